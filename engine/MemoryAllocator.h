@@ -1,0 +1,66 @@
+// Allocator interface of the engine library. Every block carries its size and
+// an allocation tag; a block is always freed through the allocator that made it.
+// Failure returns null; nothing here throws.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace zngl {
+
+// The allocation tag record handed to every request. Game code uses {37, 0};
+// the sound objects use {15, 0}.
+struct AllocTag {
+    int32_t tag = 37;
+    int32_t sub = 0;
+};
+
+inline constexpr AllocTag kGameTag{37, 0};
+inline constexpr AllocTag kSoundTag{15, 0};
+
+class IMemoryAllocator {
+public:
+    virtual ~IMemoryAllocator() = default;
+
+    virtual void* Allocate(std::size_t size, AllocTag tag = kGameTag) = 0;
+    virtual void* AllocateZeroed(std::size_t size, AllocTag tag = kGameTag) = 0;
+    // alignment is a power of two.
+    virtual void* AllocateAligned(std::size_t size, std::size_t alignment, AllocTag tag = kGameTag) = 0;
+    // Null block allocates; size 0 frees and returns null. On failure the old block stays valid.
+    virtual void* Reallocate(void* block, std::size_t size, AllocTag tag = kGameTag) = 0;
+    // Null is ignored.
+    virtual void Free(void* block) = 0;
+
+    virtual std::size_t GetUsedSize() const = 0;
+    virtual std::size_t GetPeakSize() const = 0;
+    virtual std::size_t GetLargestFreeSize() const = 0;
+    // Non-zero when the allocator is usable.
+    virtual int Check() const = 0;
+};
+
+// Typed helpers: construct an object in memory of the given allocator and
+// destroy it through the same allocator.
+template <class T, class... Args>
+T* New(IMemoryAllocator& a, Args&&... args);
+template <class T>
+void Delete(IMemoryAllocator& a, T* object);
+
+}  // namespace zngl
+
+#include <new>
+#include <utility>
+
+namespace zngl {
+template <class T, class... Args>
+T* New(IMemoryAllocator& a, Args&&... args) {
+    void* p = a.AllocateAligned(sizeof(T), alignof(T) < 16 ? 16 : alignof(T), kGameTag);
+    if (!p) return nullptr;
+    return ::new (p) T(std::forward<Args>(args)...);
+}
+template <class T>
+void Delete(IMemoryAllocator& a, T* object) {
+    if (!object) return;
+    object->~T();
+    a.Free(object);
+}
+}  // namespace zngl
