@@ -3,9 +3,17 @@
 #   headers are included as "engine/MemoryAllocator.h".
 function(vexor_library name)
   cmake_parse_arguments(L "" "" "SOURCES;DEPS" ${ARGN})
+  if(NOT L_SOURCES)
+    return()  # a folder whose first sources have not landed yet
+  endif()
   add_library(vx_${name} STATIC ${L_SOURCES})
   target_include_directories(vx_${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(vx_${name} PUBLIC ${L_DEPS})
+  # Our own libraries are linked only once they exist, so folders can land in any order.
+  foreach(dep IN LISTS L_DEPS)
+    if(TARGET ${dep} OR NOT dep MATCHES "^vx_")
+      target_link_libraries(vx_${name} PUBLIC ${dep})
+    endif()
+  endforeach()
 endfunction()
 
 # vexor_test(<name> SOURCES ... LIBS ...)
@@ -14,6 +22,9 @@ endfunction()
 #   never executes test binaries.
 function(vexor_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_SOURCES)
+    return()
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   gtest_discover_tests(${name}
