@@ -18,6 +18,15 @@ struct AllocTag {
 inline constexpr AllocTag kGameTag{37, 0};
 inline constexpr AllocTag kSoundTag{15, 0};
 
+// One live block as the live-block report sees it.
+struct LiveBlock {
+    const void* block;
+    std::size_t size;  // size the caller asked for
+    AllocTag tag;
+};
+// Called once per live block; `user` is passed through unchanged.
+using LiveBlockVisitor = void (*)(void* user, const LiveBlock& block);
+
 class IMemoryAllocator {
 public:
     virtual ~IMemoryAllocator() = default;
@@ -34,9 +43,29 @@ public:
     virtual std::size_t GetUsedSize() const = 0;
     virtual std::size_t GetPeakSize() const = 0;
     virtual std::size_t GetLargestFreeSize() const = 0;
-    // Non-zero when the allocator is usable.
+    // Non-zero when the allocator is usable (and its bookkeeping is intact).
     virtual int Check() const = 0;
+
+    // Calls `visit` for every live block and returns how many there were.
+    // Allocators that keep no list report nothing.
+    virtual std::size_t ReportLiveBlocks(LiveBlockVisitor visit, void* user) const {
+        (void)visit;
+        (void)user;
+        return 0;
+    }
 };
+
+// Every block made by an engine allocator carries its owner, size and tag.
+// These read that record; the block must be live and come from an engine allocator.
+IMemoryAllocator* BlockOwner(const void* block);
+std::size_t BlockSize(const void* block);
+AllocTag BlockTag(const void* block);
+// Frees a block through the allocator that made it (null is ignored).
+void FreeBlock(void* block);
+
+// The process-heap allocator: always available, also before the engine starts,
+// thread-safe, unlimited except by the machine. Fallback of every finite heap.
+IMemoryAllocator& GetDefaultAllocator();
 
 // Typed helpers: construct an object in memory of the given allocator and
 // destroy it through the same allocator.
