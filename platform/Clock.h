@@ -1,0 +1,42 @@
+// Millisecond clock of the program: a 32-bit count of milliseconds that wraps
+// around after about 49.7 days, like the system tick count games are used to.
+// Compare two readings by unsigned subtraction: `uint32_t elapsed = now - then;`.
+//
+// The clock runs on the monotonic system clock. Tests (and tools that replay
+// input) can switch to a virtual clock that only moves when told to.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// Milliseconds since an arbitrary start; wraps modulo 2^32. Thread-safe.
+uint32_t NowMs();
+
+// Waits about `ms` milliseconds. Under the virtual clock it advances the
+// virtual time by `ms` instead and returns at once.
+void SleepMs(uint32_t ms);
+
+// Switches every later NowMs() to a virtual clock that starts at `startMs`.
+void UseVirtualClock(uint32_t startMs = 0);
+// Back to the real monotonic clock.
+void UseRealClock();
+bool IsVirtualClock();
+// Virtual clock only (ignored under the real clock).
+void SetVirtualClock(uint32_t ms);
+void AdvanceVirtualClock(uint32_t ms);
+
+// Switches to the virtual clock for one scope (tests), then back to what was before.
+class VirtualClockScope {
+public:
+    explicit VirtualClockScope(uint32_t startMs = 0);
+    ~VirtualClockScope();
+    VirtualClockScope(const VirtualClockScope&) = delete;
+    VirtualClockScope& operator=(const VirtualClockScope&) = delete;
+
+private:
+    bool wasVirtual_;
+    uint32_t previous_;
+};
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+// Start of the platform layer: the command-line options it owns, the choice of
+// backend (SDL2 or headless) and the one video system of the program.
+//
+// Headless is chosen when asked (--headless, or VEXOR_HEADLESS set to anything
+// but "" or "0") or when SDL cannot start a video driver (no display).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class IVideoSystem;
+
+enum class Backend : uint8_t { Sdl, Headless };
+
+struct StartOptions {
+    bool headless = false;      // --headless
+    std::string dataFolder;     // --data DIR or --data=DIR
+};
+
+// Takes the platform's own options out of the argument list (argv[0] is skipped)
+// and returns them; the other arguments go to *rest in order, when rest is given.
+// "--data" without a folder is ignored.
+StartOptions ParseStartOptions(int argc, const char* const* argv, std::vector<std::string>* rest);
+
+// Sets the data-folder override and starts the backend. Calling Start again
+// stops the previous backend first. Always succeeds (falls back to headless).
+void Start(const StartOptions& options);
+// Destroys the video system (every window must be gone before).
+void Stop();
+bool IsStarted();
+
+Backend ActiveBackend();
+// Why the headless backend was chosen ("asked", or SDL's error), "" for SDL.
+const std::string& BackendReason();
+// The video system of the started backend. Before Start (and after Stop) this is
+// a headless video system, so code and tests never meet a null.
+IVideoSystem& Video();
+
+// The window the program shows (the message box uses it as its parent).
+// Set by the frame after creating it; null when there is none.
+class IWindow;
+void SetMainWindow(IWindow* window);
+IWindow* MainWindow();
+
+}  // namespace platform
