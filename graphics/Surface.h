@@ -1,0 +1,165 @@
+// CVexorSurface: a 32-bit drawing surface with an optional depth plane, and the
+// BlitContext that every surface embeds for the blit running into it.
+//
+// Layout (the blit kernels rely on it):
+//   - a pixel is one 32-bit word: blue in bits 0-7, green 8-15, red 16-23, alpha 24-31;
+//   - rows run top-down, `pitch` pixels apart; pitch = (width + 3) & ~3, so every row is a
+//     whole number of 16 bytes long and starts at the same address modulo 16 as the first;
+//   - the depth plane, when there is one, lies in the same block right after the pixel rows:
+//     depthPlane == pixels + pitch * height, one 32-bit depth word per pixel (depth value in
+//     bits 0-23, compared unsigned, smaller is nearer; show-through byte in bits 24-31);
+//   - the block is 16-byte aligned and zero-filled on creation, padding columns included
+//     (the kernels read and write the columns between width and pitch).
+//
+// This header stays light: the kernels library includes it for the layout alone.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace zngl {
+class IMemoryAllocator;
+}
+
+class CVexorSurface;
+
+// A rectangle of a blit or fill: position and signed size. At 1:1 a negative width or
+// height runs from x (y) leftwards (upwards); the scaled modes mirror only a negative
+// source size and draw nothing for a negative destination size.
+struct BlitRect {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t w = 0;
+    int32_t h = 0;
+};
+
+// Scale mode of a blit request.
+enum class ScaleMode : int32_t {
+    OneToOne = 0,  // unscaled; negative sizes mirror
+    Bilinear = 1,
+    Nearest = 2,
+};
+
+// Blit operator: 4 x family + kind. Families: normal, additive, subtractive. Kinds: without
+// per-pixel alpha, the same onto an alpha layer, per-pixel alpha blend, the blend onto an
+// alpha layer (keeps the larger alpha).
+enum class BlitOp : int32_t {
+    Copy = 0,
+    CopyAlphaLayer = 1,
+    Blend = 2,
+    BlendAlphaLayer = 3,
+    Add = 4,
+    AddAlphaLayer = 5,
+    AddBlend = 6,
+    AddBlendAlphaLayer = 7,
+    Subtract = 8,
+    SubtractAlphaLayer = 9,
+    SubtractBlend = 10,
+    SubtractBlendAlphaLayer = 11,
+};
+
+// Neutral colour multiplier: 0x40 in a byte multiplies that channel by 1.
+inline constexpr uint32_t kNeutralColour = 0x40404040u;
+
+// The blit request as a kernel sees it. DispatchBlit fills the destination's copy just
+// before the kernel runs; kernels only read it. Destination rectangle first.
+struct BlitContext {
+    CVexorSurface* dest = nullptr;    // the surface that holds this context
+    CVexorSurface* source = nullptr;
+    int32_t destX = 0;
+    int32_t destY = 0;
+    int32_t destWidth = 0;
+    int32_t destHeight = 0;
+    int32_t srcX = 0;
+    int32_t srcY = 0;
+    int32_t srcWidth = 0;
+    int32_t srcHeight = 0;
+    uint8_t alpha = 255;               // global alpha, 255 = none
+    uint32_t colour = kNeutralColour;  // multiplier bytes blue, green, red, alpha; 0x40 = x1
+    uint32_t depth = 0;                // constant depth, 0 = none
+    uint32_t spare = 0;                // copied from the request, read by no kernel
+};
+
+// Bits of CVexorSurface::flags.
+inline constexpr uint16_t kSurfaceChanged = 0x0001;     // contents changed since last drawn; DispatchBlit clears it
+inline constexpr uint16_t kSurfaceToolkitOwn = 0x0002;  // set on the toolkit's own sprite surfaces and text sprites
+
+class CVexorSurface {
+public:
+    CVexorSurface() = default;
+    ~CVexorSurface();
+    CVexorSurface(const CVexorSurface&) = delete;
+    CVexorSurface& operator=(const CVexorSurface&) = delete;
+
+    // Fields the dispatcher and the kernels read, in this order.
+    uint16_t flags = 0;
+    uint32_t* pixels = nullptr;      // null while the surface has no buffer
+    uint32_t* depthPlane = nullptr;  // null without a depth plane
+    int32_t hasDepth = 0;            // non-zero exactly when depthPlane is set
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t pitch = 0;          // pixels per row
+    int32_t rowsAllocated = 0;  // height, or twice the height with a depth plane
+    BlitContext blitContext;
+
+    // The allocator that holds the buffer.
+    zngl::IMemoryAllocator* allocator = nullptr;
+    // The allocator that holds this object (set by NewSurface; null for objects made elsewhere).
+    zngl::IMemoryAllocator* ownerAllocator = nullptr;
+    // Set on surfaces that DeleteSurface must not free (shared or borrowed objects).
+    bool notOwned = false;
+
+    // Largest width or height a surface may have: the scaled kernels hold coordinates in
+    // 16.16 fixed point, so positions and sizes stay below 32768.
+    static constexpr int32_t kMaxSide = 32767;
+
+    // Allocates a cleared pixel buffer without depth plane. Any earlier buffer is released
+    // first. False (and no buffer) for a side outside 1..kMaxSide, a null allocator or when
+    // the allocator has no room.
+    bool Create(int32_t width, int32_t height, zngl::IMemoryAllocator* allocator);
+    // The same, with a depth plane (cleared to 0) when withDepth is set.
+    bool CreateBuffer(zngl::IMemoryAllocator* allocator, int32_t width, int32_t height, bool withDepth);
+    // Releases the buffer to its allocator and resets the surface and its context.
+    void Destroy();
+
+    // The pixel at (x, y) with 0 <= x < pitch and 0 <= y < height; null outside or without buffer.
+    uint32_t* PixelAt(int32_t x, int32_t y);
+    const uint32_t* PixelAt(int32_t x, int32_t y) const;
+
+    // Every pixel to 0, padding columns included (the depth plane keeps its values).
+    void Clear();
+    // Sets every depth word to the value.
+    void ClearDepth(uint32_t value);
+    // Mode 0 writes the colour into the rectangle; modes 1 and 2 blend it over by its alpha
+    // byte as the per-pixel alpha blend does. The rectangle is clipped to the surface (columns
+    // up to the pitch); negative sizes draw nothing.
+    void FillRect(const BlitRect& rect, uint32_t colour, int mode);
+    // Mixes every pixel towards its grey (BT.601 weights) by amount 0..255; alpha kept.
+    void Grayscale(int amount);
+    // Mixes every pixel towards a warm grey (Y + 20, Y - 2, Y - 41 for red, green, blue,
+    // each clamped) by amount 0..255; alpha kept.
+    void Sepia(int amount);
+
+    // Blit front ends: each builds one request and hands it to DispatchBlit with this
+    // surface as the destination.
+    // The full form.
+    void Blit(CVexorSurface* source, const BlitRect& destRect, const BlitRect& srcRect, uint8_t alpha,
+              uint32_t colour, ScaleMode scaleMode, BlitOp op);
+    // Opaque 1:1 copy of the source rectangle to (destX, destY).
+    void Copy(CVexorSurface* source, const BlitRect& srcRect, int32_t destX, int32_t destY);
+    // Opaque copy, bilinear when the sizes differ.
+    void CopyScaled(const BlitRect& destRect, CVexorSurface* source, const BlitRect& srcRect);
+    // Per-pixel alpha blend at a global alpha, bilinear when the sizes differ.
+    void BlendScaled(const BlitRect& destRect, CVexorSurface* source, const BlitRect& srcRect, uint8_t alpha);
+};
+
+// Allocates and constructs a surface object in the allocator's memory (tag 37) and records
+// the allocator as its owner and as its buffer allocator. Null on failure.
+CVexorSurface* NewSurface(zngl::IMemoryAllocator* allocator);
+// Runs the destructor once and frees the object through its owner allocator. A surface
+// marked notOwned, or not made by NewSurface, only loses its buffer. Null is ignored.
+void DeleteSurface(CVexorSurface* surface);
+// count surfaces in one block of the allocator, each constructed; null on failure.
+CVexorSurface* NewSurfaceArray(zngl::IMemoryAllocator* allocator, int32_t count);
+// Destroys the count surfaces of an array made by NewSurfaceArray and frees the block.
+void DestroySurfaceArray(CVexorSurface* surfaces, int32_t count);
