@@ -1,0 +1,26 @@
+// CompareCollated: order of Shift-JIS texts for sorting by name.
+//
+// Every byte is mapped through a 256-entry collation table (a permutation of
+// 0-255, so two texts are equal exactly when their bytes are equal):
+//   - bytes 0x00-0x7F keep their order (ASCII; upper and lower case differ,
+//     upper case first);
+//   - the half-width block 0xA1-0xDF is reordered: the punctuation ｡｢｣､･ first,
+//     then the long-vowel mark ｰ, then the letters in the order of the Japanese
+//     syllabary (ｱｲｳｴｵ ｶ... ﾜｦﾝ) with every small letter right after its large
+//     one (ｱ ｧ ｲ ｨ ... ﾂ ｯ ... ﾔ ｬ ...), then the marks ﾞ ﾟ;
+//   - every other byte keeps its value.
+// A half-width voiced (0xDE) or semi-voiced (0xDF) mark that follows a
+// single-byte character is not compared in the first pass; when the texts are
+// otherwise equal, these marks decide as a second key (none < ﾞ < ﾟ), so
+// "ｶ" < "ｶﾞ" < "ｷ". The two bytes of a double-byte character are compared in
+// turn through the same table.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+// Negative, 0 or positive; a null text counts as empty.
+int CompareCollated(const char* a, const char* b);
+
+// The table itself (for tests and tools).
+std::span<const uint8_t, 256> CollationTable();
