@@ -17,21 +17,18 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "frame/Geometry.h"
+
 namespace zngl {
 class IMemoryAllocator;
 }
 
 class CVexorSurface;
 
-// A rectangle of a blit or fill: position and signed size. At 1:1 a negative width or
-// height runs from x (y) leftwards (upwards); the scaled modes mirror only a negative
-// source size and draw nothing for a negative destination size.
-struct BlitRect {
-    int32_t x = 0;
-    int32_t y = 0;
-    int32_t w = 0;
-    int32_t h = 0;
-};
+// A rectangle of a blit or fill: the program's rectangle, position and signed size. At 1:1
+// a negative width or height runs from x (y) leftwards (upwards); the scaled modes mirror
+// only a negative source size and draw nothing for a negative destination size.
+using BlitRect = VxRect;
 
 // Scale mode of a blit request.
 enum class ScaleMode : int32_t {
@@ -110,8 +107,8 @@ public:
     bool notOwned = false;
 
     // Largest width or height a surface may have: the scaled kernels hold coordinates in
-    // 16.16 fixed point, so positions and sizes stay below 32768.
-    static constexpr int32_t kMaxSide = 32767;
+    // 16.16 fixed point, so pitch and height stay below 32768.
+    static constexpr int32_t kMaxSide = 32764;
 
     // Allocates a cleared pixel buffer without depth plane. Any earlier buffer is released
     // first. False (and no buffer) for a side outside 1..kMaxSide, a null allocator or when

@@ -1,0 +1,210 @@
+#include "graphics/Surface.h"
+
+#include <cstring>
+#include <new>
+
+#include "engine/MemoryAllocator.h"
+#include "graphics/Blit.h"
+#include "graphics/kernels/PixelMath.h"
+
+CVexorSurface::~CVexorSurface() { Destroy(); }
+
+bool CVexorSurface::Create(int32_t w, int32_t h, zngl::IMemoryAllocator* alloc) {
+    return CreateBuffer(alloc, w, h, false);
+}
+
+bool CVexorSurface::CreateBuffer(zngl::IMemoryAllocator* alloc, int32_t w, int32_t h, bool withDepth) {
+    Destroy();
+    if (alloc == nullptr || w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) return false;
+    const int32_t p = (w + 3) & ~3;
+    const int32_t rows = withDepth ? h * 2 : h;
+    const std::size_t bytes = static_cast<std::size_t>(p) * static_cast<std::size_t>(rows) * 4u;
+    void* block = alloc->AllocateAligned(bytes, 16, zngl::kGameTag);
+    if (block == nullptr) return false;
+    // Padding columns and the depth plane start cleared too: the kernels read them.
+    std::memset(block, 0, bytes);
+    pixels = static_cast<uint32_t*>(block);
+    depthPlane = withDepth ? pixels + static_cast<std::size_t>(p) * static_cast<std::size_t>(h) : nullptr;
+    hasDepth = withDepth ? 1 : 0;
+    width = w;
+    height = h;
+    pitch = p;
+    rowsAllocated = rows;
+    allocator = alloc;
+    return true;
+}
+
+void CVexorSurface::Destroy() {
+    if (pixels != nullptr && allocator != nullptr) allocator->Free(pixels);
+    flags = 0;
+    pixels = nullptr;
+    depthPlane = nullptr;
+    hasDepth = 0;
+    width = 0;
+    height = 0;
+    pitch = 0;
+    rowsAllocated = 0;
+    blitContext = BlitContext{};
+}
+
+uint32_t* CVexorSurface::PixelAt(int32_t x, int32_t y) {
+    if (pixels == nullptr || x < 0 || y < 0 || x >= pitch || y >= height) return nullptr;
+    return pixels + static_cast<std::ptrdiff_t>(y) * pitch + x;
+}
+
+const uint32_t* CVexorSurface::PixelAt(int32_t x, int32_t y) const {
+    return const_cast<CVexorSurface*>(this)->PixelAt(x, y);
+}
+
+void CVexorSurface::Clear() {
+    if (pixels == nullptr) return;
+    std::memset(pixels, 0, static_cast<std::size_t>(pitch) * static_cast<std::size_t>(height) * 4u);
+}
+
+void CVexorSurface::ClearDepth(uint32_t value) {
+    if (depthPlane == nullptr) return;
+    const std::size_t n = static_cast<std::size_t>(pitch) * static_cast<std::size_t>(height);
+    for (std::size_t i = 0; i < n; ++i) depthPlane[i] = value;
+}
+
+void CVexorSurface::FillRect(const BlitRect& rect, uint32_t colour, int mode) {
+    if (pixels == nullptr || rect.w <= 0 || rect.h <= 0) return;
+    if (mode != 0 && mode != 1 && mode != 2) return;
+    int64_t x0 = rect.x, y0 = rect.y;
+    int64_t x1 = x0 + rect.w, y1 = y0 + rect.h;
+    if (x0 < 0) x0 = 0;
+    if (y0 < 0) y0 = 0;
+    if (x1 > pitch) x1 = pitch;
+    if (y1 > height) y1 = height;
+    if (x0 >= x1 || y0 >= y1) return;
+    const uint32_t a = colour >> 24;
+    if (mode != 0 && a == 0) return;
+    const bool plain = mode == 0 || a == 255;
+    for (int64_t y = y0; y < y1; ++y) {
+        uint32_t* row = pixels + y * pitch;
+        if (plain) {
+            for (int64_t x = x0; x < x1; ++x) row[x] = colour;
+        } else {
+            for (int64_t x = x0; x < x1; ++x) row[x] = kernels::BlendPixel(colour, row[x], a);
+        }
+    }
+}
+
+namespace {
+
+// BT.601 luminance with 16-bit weights.
+uint32_t Luma(uint32_t p) {
+    const uint32_t b = p & 0xFFu, g = (p >> 8) & 0xFFu, r = (p >> 16) & 0xFFu;
+    return (19595u * r + 38469u * g + 7471u * b) >> 16;
+}
+
+uint32_t ClampByte(int32_t v) { return v < 0 ? 0u : (v > 255 ? 255u : static_cast<uint32_t>(v)); }
+
+// Moves the colour bytes of every pixel towards target(pixel) by amount (0 none, 255 all of
+// the way) with the blend's weights; alpha kept.
+template <class Target>
+void MixTowards(uint32_t* pixels, std::size_t count, int amount, Target target) {
+    if (pixels == nullptr || amount <= 0) return;
+    const uint32_t a = amount > 255 ? 255u : static_cast<uint32_t>(amount);
+    for (std::size_t i = 0; i < count; ++i) {
+        const uint32_t p = pixels[i];
+        const uint32_t mixed = kernels::BlendPixel(target(p) | (p & 0xFF000000u), p, a);
+        pixels[i] = (mixed & 0x00FFFFFFu) | (p & 0xFF000000u);
+    }
+}
+
+}  // namespace
+
+void CVexorSurface::Grayscale(int amount) {
+    MixTowards(pixels, static_cast<std::size_t>(pitch) * static_cast<std::size_t>(height), amount, [](uint32_t p) {
+        const uint32_t y = Luma(p);
+        return y | (y << 8) | (y << 16);
+    });
+}
+
+void CVexorSurface::Sepia(int amount) {
+    MixTowards(pixels, static_cast<std::size_t>(pitch) * static_cast<std::size_t>(height), amount, [](uint32_t p) {
+        const int32_t y = static_cast<int32_t>(Luma(p));
+        return ClampByte(y - 41) | (ClampByte(y - 2) << 8) | (ClampByte(y + 20) << 16);
+    });
+}
+
+void CVexorSurface::Blit(CVexorSurface* source, const BlitRect& destRect, const BlitRect& srcRect, uint8_t alpha,
+                         uint32_t colour, ScaleMode scaleMode, BlitOp op) {
+    BlitParams p;
+    InitBlitParams(p, source, srcRect, destRect, alpha, colour, scaleMode, op);
+    DispatchBlit(p, this);
+}
+
+void CVexorSurface::Copy(CVexorSurface* source, const BlitRect& srcRect, int32_t destX, int32_t destY) {
+    Blit(source, BlitRect{destX, destY, srcRect.w, srcRect.h}, srcRect, 255, kNeutralColour, ScaleMode::OneToOne,
+         BlitOp::Copy);
+}
+
+namespace {
+ScaleMode BilinearWhenSizesDiffer(const BlitRect& a, const BlitRect& b) {
+    return (a.w == b.w && a.h == b.h) ? ScaleMode::OneToOne : ScaleMode::Bilinear;
+}
+}  // namespace
+
+void CVexorSurface::CopyScaled(const BlitRect& destRect, CVexorSurface* source, const BlitRect& srcRect) {
+    Blit(source, destRect, srcRect, 255, kNeutralColour, BilinearWhenSizesDiffer(destRect, srcRect), BlitOp::Copy);
+}
+
+void CVexorSurface::BlendScaled(const BlitRect& destRect, CVexorSurface* source, const BlitRect& srcRect,
+                                uint8_t alpha) {
+    Blit(source, destRect, srcRect, alpha, kNeutralColour, BilinearWhenSizesDiffer(destRect, srcRect), BlitOp::Blend);
+}
+
+CVexorSurface* NewSurface(zngl::IMemoryAllocator* allocator) {
+    if (allocator == nullptr) return nullptr;
+    CVexorSurface* s = zngl::New<CVexorSurface>(*allocator);
+    if (s == nullptr) return nullptr;
+    s->allocator = allocator;
+    s->ownerAllocator = allocator;
+    return s;
+}
+
+void DeleteSurface(CVexorSurface* surface) {
+    if (surface == nullptr) return;
+    if (surface->notOwned || surface->ownerAllocator == nullptr) {
+        surface->Destroy();
+        return;
+    }
+    zngl::Delete(*surface->ownerAllocator, surface);
+}
+
+namespace {
+// The block of a surface array starts with this record; the surfaces follow it.
+struct SurfaceArrayHeader {
+    zngl::IMemoryAllocator* allocator;
+    int64_t count;
+};
+constexpr std::size_t kArrayHeaderSize = 16;
+static_assert(sizeof(SurfaceArrayHeader) <= kArrayHeaderSize);
+static_assert(alignof(CVexorSurface) <= kArrayHeaderSize);
+}  // namespace
+
+CVexorSurface* NewSurfaceArray(zngl::IMemoryAllocator* allocator, int32_t count) {
+    if (allocator == nullptr || count <= 0) return nullptr;
+    const std::size_t bytes = kArrayHeaderSize + sizeof(CVexorSurface) * static_cast<std::size_t>(count);
+    void* block = allocator->AllocateAligned(bytes, 16, zngl::kGameTag);
+    if (block == nullptr) return nullptr;
+    ::new (block) SurfaceArrayHeader{allocator, count};
+    auto* surfaces = reinterpret_cast<CVexorSurface*>(static_cast<unsigned char*>(block) + kArrayHeaderSize);
+    for (int32_t i = 0; i < count; ++i) {
+        CVexorSurface* s = ::new (surfaces + i) CVexorSurface();
+        s->allocator = allocator;
+        s->notOwned = true;  // part of the array block, never freed one by one
+    }
+    return surfaces;
+}
+
+void DestroySurfaceArray(CVexorSurface* surfaces, int32_t count) {
+    (void)count;  // the block records its own count
+    if (surfaces == nullptr) return;
+    unsigned char* block = reinterpret_cast<unsigned char*>(surfaces) - kArrayHeaderSize;
+    auto* header = reinterpret_cast<SurfaceArrayHeader*>(block);
+    for (int64_t i = 0; i < header->count; ++i) surfaces[i].~CVexorSurface();
+    header->allocator->Free(block);
+}

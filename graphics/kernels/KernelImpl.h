@@ -1,0 +1,107 @@
+// The body of every blit kernel: one pixel stage (colour multiplier, source depth, depth
+// test, the operator's rule, depth write) run by one of the three walks. Included only by
+// the files that instantiate kernels.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "graphics/Surface.h"
+#include "graphics/kernels/BlitIndex.h"
+#include "graphics/kernels/KernelTemplate.h"
+#include "graphics/kernels/Operators.h"
+#include "graphics/kernels/PixelMath.h"
+#include "graphics/kernels/Walks.h"
+
+namespace kernels {
+
+// One destination pixel: everything an index fixes is settled at compile time, so the
+// per-pixel code tests no flag.
+template <class Rule, uint32_t Flags>
+struct PixelStage {
+    static constexpr bool A = (Flags & kBlitAlphaBit) != 0;
+    static constexpr bool C = (Flags & kBlitColourBit) != 0;
+    static constexpr bool T = (Flags & kBlitDepthTestBit) != 0;
+    static constexpr bool W = (Flags & kBlitDepthWriteBit) != 0;
+    static constexpr bool K = (Flags & kBlitConstDepthBit) != 0;
+    static constexpr bool kReadsSourceDepth = (T || W) && !K;
+
+    uint32_t g;               // global alpha
+    uint32_t m;               // colour multiplier
+    uint32_t k;               // constant depth
+    std::ptrdiff_t destDist;  // words from a destination pixel to its depth word
+
+    // d: destination pixel; s: source sample; zs: source depth word (when read).
+    void Pixel(uint32_t* d, uint32_t s, uint32_t zs) const {
+        if constexpr (C) s = ModulateColour(s, m);
+        if constexpr (K) zs = k;
+        bool pass = true;
+        uint32_t f = 255;
+        if constexpr (T) {
+            const uint32_t zd = d[destDist];
+            pass = DepthPasses(zs, zd);
+            f = pass ? 255u : zd >> 24;
+        }
+        uint32_t v = *d;
+        const bool drawn = Rule::template Apply<A, T>(s, v, pass, f, g);
+        *d = v;
+        if constexpr (W) {
+            if (drawn) d[destDist] = zs;
+        } else {
+            (void)drawn;
+            (void)zs;
+        }
+    }
+
+    // A run of n pixels where source and destination both step +1. Pixel by pixel in order,
+    // so a copy within one surface whose destination runs ahead of its source reads what it
+    // has just written, as the walk order says.
+    void Row(uint32_t* d, const uint32_t* s, int n, std::ptrdiff_t sourceDist) const {
+        if constexpr (Rule::kStraightCopy && !C && !T && !W) {
+            // The opaque copy: a block move gives the same pixels unless the destination
+            // starts inside the source run, ahead of it.
+            const auto ds = reinterpret_cast<std::uintptr_t>(d), ss = reinterpret_cast<std::uintptr_t>(s);
+            const std::uintptr_t bytes = static_cast<std::uintptr_t>(n) * 4u;
+            if (ds <= ss || ds >= ss + bytes) {
+                std::memmove(d, s, bytes);
+                return;
+            }
+        }
+        for (int i = 0; i < n; ++i) Pixel(d + i, s[i], kReadsSourceDepth ? s[i + sourceDist] : 0u);
+    }
+};
+
+template <uint32_t Index>
+void BlitKernelAt(CVexorSurface* dest) {
+    static_assert(CanonicalKernelIndex(Index) == Index, "instantiate only the canonical index of a kernel");
+    constexpr uint32_t kOp = Index & kBlitOpMask;
+    using Rule = OperatorRule<kOp, (Index & kBlitSse2Bit) != 0>;
+    using Stage = PixelStage<Rule, Index & kBlitFlagMask>;
+    const BlitContext& c = dest->blitContext;
+    const Stage stage{c.alpha, c.colour, c.depth, DepthDistance(dest)};
+    if constexpr ((Index & kBlitBilinearBit) != 0) {
+        WalkBilinear(dest, stage);
+    } else if constexpr ((Index & kBlitNearestBit) != 0) {
+        WalkNearest(dest, stage);
+    } else {
+        WalkOneToOne(dest, stage);
+    }
+}
+
+}  // namespace kernels
+
+// Explicit instantiation of the canonical kernels of one operator at one scale. base is the
+// operator | the scale bit (| 0x200 for an SSE2 variant). The depth cases are: none, test,
+// write, test and write, and the three again with a constant depth.
+#define VX_KERNEL_INSTANCE(index) template void BlitKernelAt<(index)>(CVexorSurface*);
+#define VX_KERNEL_DEPTH_CASES(X, base) \
+    X((base)) X((base) | 0x040) X((base) | 0x080) X((base) | 0x0C0) X((base) | 0x140) X((base) | 0x180) X((base) | 0x1C0)
+// Operators that ignore the global alpha: 14 kernels.
+#define VX_INSTANTIATE_KERNELS_WITHOUT_ALPHA(base)            \
+    VX_KERNEL_DEPTH_CASES(VX_KERNEL_INSTANCE, (base))         \
+    VX_KERNEL_DEPTH_CASES(VX_KERNEL_INSTANCE, (base) | 0x020)
+// Operators that use it: 28 kernels.
+#define VX_INSTANTIATE_KERNELS_WITH_ALPHA(base)     \
+    VX_INSTANTIATE_KERNELS_WITHOUT_ALPHA((base))    \
+    VX_INSTANTIATE_KERNELS_WITHOUT_ALPHA((base) | 0x010)

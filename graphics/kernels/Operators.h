@@ -1,0 +1,94 @@
+// The per-pixel rule of each blit operator, as a small policy type.
+//
+// A rule sees one destination pixel at a time, after the kernel frame has sampled the
+// source, applied the colour multiplier and run the depth test:
+//   s     the source sample after the colour multiplier
+//   d     the destination pixel (in and out)
+//   pass  whether the depth test passed (always true without a test)
+//   f     the depth factor: 255 without a test or where it passed, else the show-through
+//         byte of the destination's depth word
+//   g     the global alpha (read only by operators that use it, and only with the 0x10 bit)
+// and returns true where it drew the pixel: a depth write follows exactly there.
+//
+// A new operator is one more rule and one more OperatorRule specialisation; the walks, the
+// table and the dispatcher stay as they are (docs/kernels.md).
+#pragma once
+
+#include <cstdint>
+
+#include "graphics/kernels/PixelMath.h"
+
+namespace kernels {
+
+// Operator 0: the source replaces the destination, all four bytes. A failed depth test
+// leaves the pixel (and its depth word).
+struct CopyRule {
+    static constexpr bool kStraightCopy = true;  // without colour and depth, a row is a plain copy
+    template <bool A, bool T>
+    static bool Apply(uint32_t s, uint32_t& d, bool pass, uint32_t f, uint32_t g) {
+        (void)f;
+        (void)g;
+        if constexpr (T) {
+            if (!pass) return false;
+        }
+        d = s;
+        return true;
+    }
+};
+
+// Operator 1: copies the colour only where the source has alpha, and keeps the larger of
+// the two alphas, so a layer's coverage only grows. With a depth test the source alpha is
+// weighed by the depth factor first; a pixel whose weight comes out 0 stays as it was.
+struct CopyAlphaLayerRule {
+    static constexpr bool kStraightCopy = false;
+    template <bool A, bool T>
+    static bool Apply(uint32_t s, uint32_t& d, bool pass, uint32_t f, uint32_t g) {
+        (void)pass;
+        (void)g;
+        const uint32_t sa = s >> 24;
+        const uint32_t w = EffectiveAlpha<false, T>(sa, f, 0);
+        if (w == 0) return false;
+        d = (s & 0x00FFFFFFu) | (MaxU32(sa, d >> 24) << 24);
+        return true;
+    }
+};
+
+// Operators 2 and 3: per-pixel alpha blend with the effective alpha a (source alpha weighed
+// by the global alpha and the depth factor). a = 0 leaves the pixel, a = 255 copies the
+// source, otherwise every byte becomes (s * (a + 1) + d * (256 - a)) >> 8. Operator 3 then
+// gives the pixel the larger of the source alpha and the destination alpha.
+template <bool KeepLargerAlpha>
+struct BlendRule {
+    static constexpr bool kStraightCopy = false;
+    template <bool A, bool T>
+    static bool Apply(uint32_t s, uint32_t& d, bool pass, uint32_t f, uint32_t g) {
+        (void)pass;
+        const uint32_t sa = s >> 24;
+        const uint32_t a = EffectiveAlpha<A, T>(sa, f, g);
+        // Written without branches on a: the blend gives d at a = 0 and s at a = 255, so
+        // only operator 3 (whose alpha must stay at a = 0) needs the select.
+        uint32_t out = BlendPixel(s, d, a);
+        if constexpr (KeepLargerAlpha) {
+            out = (out & 0x00FFFFFFu) | (MaxU32(sa, d >> 24) << 24);
+            out = a == 0 ? d : out;
+        }
+        d = out;
+        return a != 0;
+    }
+};
+
+// OperatorRule<operator, sse2>: the rule a kernel runs. sse2 is the arithmetic variant of
+// the 0x200 half of the table; it is instantiated only where HasSse2Variant says one exists.
+template <uint32_t Op, bool Sse2>
+struct OperatorRule;  // not defined: the operator has no kernels yet
+
+template <bool Sse2>
+struct OperatorRule<0, Sse2> : CopyRule {};
+template <bool Sse2>
+struct OperatorRule<1, Sse2> : CopyAlphaLayerRule {};
+template <>
+struct OperatorRule<2, false> : BlendRule<false> {};
+template <bool Sse2>
+struct OperatorRule<3, Sse2> : BlendRule<true> {};
+
+}  // namespace kernels
