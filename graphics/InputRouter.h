@@ -1,0 +1,37 @@
+// The input router: sends each window input event to a view of the display.
+//   - While display flag kDisplayDiscardInput is set every event is dropped.
+//   - Pointer events go to the capture view (the pressed view) when there is
+//     one, else to the view found by hit test; while a modal view is set, only
+//     the modal view and its descendants are hit-tested, and a point outside
+//     them goes to the modal view itself. The hover follows the hit view, with
+//     OnMouseLeave / OnMouseEnter on each change.
+//   - Keys and characters go to the capture view, else the focused view, else
+//     the modal view, else the hovered view, else the top view.
+//   - Touch moves become pan gestures (notification 17) for views that want
+//     them, while display flag kDisplayTouch is set.
+// A capture or focus outside the current modal view's subtree is ignored.
+#pragma once
+
+namespace platform {
+struct Event;
+class IWindow;
+}  // namespace platform
+class CVexorDisplayManager;
+class CView;
+
+// True when a view received the event.
+bool RouteInput(CVexorDisplayManager& display, const platform::Event& event);
+// On the program's display; false when there is none.
+bool RouteInput(const platform::Event& event);
+
+// The view pointer events would reach now (capture, else the hit view, else the
+// modal view); null when none.
+CView* FindPointerTarget(CVexorDisplayManager& display, int x, int y);
+
+// Registers the window for touch input when display flag kDisplayTouch is set and
+// unregisters it otherwise.
+void ApplyTouchRegistration(const CVexorDisplayManager& display, platform::IWindow* window);
+// The pen's flick and press-and-hold settings (flags 4 and 8) have no system
+// service to reach on this platform; the flags stay in the display for the
+// screens that read them.
+void ApplyTabletPenSettings(const CVexorDisplayManager& display, platform::IWindow* window);
