@@ -15,7 +15,9 @@ namespace platform {
 
 class HeadlessWindow final : public IWindow {
 public:
-    explicit HeadlessWindow(const WindowDesc& desc);
+    // closeOnSignals: SIGINT and SIGTERM become a CloseRequest (see
+    // HeadlessVideoSystem::CloseWindowsOnSignals).
+    explicit HeadlessWindow(const WindowDesc& desc, bool closeOnSignals = false);
 
     void SetTitle(std::string_view utf8) override;
     int32_t ClientWidth() const override { return width_; }
@@ -69,6 +71,7 @@ private:
     std::vector<Event> pending_;
     InputState state_;
     bool minimized_ = false;
+    bool closeOnSignals_ = false;
     bool cursorShown_ = true;
     bool customCursor_ = false;
     CursorShape cursorShape_ = CursorShape::Arrow;
@@ -97,6 +100,9 @@ public:
     void SetModes(std::vector<DisplayMode> modes);
     // Makes the next CreateWindow calls fail (window creation errors).
     void SetFailWindowCreation(bool fail) { failCreate_ = fail; }
+    // From now on SIGINT and SIGTERM ask the windows of this system to close
+    // (a headless program then ends cleanly); used by platform::Start.
+    void CloseWindowsOnSignals();
     // Error boxes shown so far, as "caption: text".
     const std::vector<std::string>& ShownErrorBoxes() const { return boxes_; }
 
@@ -104,6 +110,7 @@ private:
     DisplayInfo display_;
     std::vector<DisplayMode> modes_;
     bool failCreate_ = false;
+    bool closeOnSignals_ = false;
     std::string lastError_;
     std::vector<std::string> boxes_;
 };

@@ -43,7 +43,8 @@ struct Event {
     MouseButton button = MouseButton::Left;
     bool repeat = false;        // KeyDown produced by auto-repeat
     bool fromTouch = false;     // mouse event the system made from a touch
-    uint32_t vk = 0;            // KeyDown / KeyUp
+    uint32_t vk = 0;            // KeyDown / KeyUp (vk::Shift, not vk::LShift, as Windows sends)
+    uint32_t sideVk = 0;        // KeyDown / KeyUp of Shift, Control, Alt: vk::LShift, vk::RShift, ...; else 0
     uint32_t modifiers = 0;     // ModifierBits at the time of the event
     int32_t x = 0, y = 0;       // client coordinates
     int32_t wheelDelta = 0;     // Wheel

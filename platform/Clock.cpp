@@ -1,0 +1,65 @@
+#include "platform/Clock.h"
+
+#include <atomic>
+#include <cerrno>
+#include <ctime>
+
+namespace platform {
+namespace {
+
+std::atomic<bool> g_virtual{false};
+std::atomic<uint32_t> g_virtualNow{0};
+
+uint32_t RealNowMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    // Unsigned arithmetic: the count wraps modulo 2^32 as intended.
+    const uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+    return static_cast<uint32_t>(ms);
+}
+
+}  // namespace
+
+uint32_t NowMs() {
+    if (g_virtual.load(std::memory_order_acquire)) return g_virtualNow.load(std::memory_order_acquire);
+    return RealNowMs();
+}
+
+void SleepMs(uint32_t ms) {
+    if (g_virtual.load(std::memory_order_acquire)) {
+        g_virtualNow.fetch_add(ms, std::memory_order_acq_rel);
+        return;
+    }
+    timespec req{static_cast<time_t>(ms / 1000u), static_cast<long>(ms % 1000u) * 1000000L};
+    timespec rem{};
+    while (nanosleep(&req, &rem) != 0 && errno == EINTR) req = rem;
+}
+
+void UseVirtualClock(uint32_t startMs) {
+    g_virtualNow.store(startMs, std::memory_order_release);
+    g_virtual.store(true, std::memory_order_release);
+}
+
+void UseRealClock() { g_virtual.store(false, std::memory_order_release); }
+
+bool IsVirtualClock() { return g_virtual.load(std::memory_order_acquire); }
+
+void SetVirtualClock(uint32_t ms) {
+    if (IsVirtualClock()) g_virtualNow.store(ms, std::memory_order_release);
+}
+
+void AdvanceVirtualClock(uint32_t ms) {
+    if (IsVirtualClock()) g_virtualNow.fetch_add(ms, std::memory_order_acq_rel);
+}
+
+VirtualClockScope::VirtualClockScope(uint32_t startMs)
+    : wasVirtual_(IsVirtualClock()), previous_(g_virtualNow.load(std::memory_order_acquire)) {
+    UseVirtualClock(startMs);
+}
+
+VirtualClockScope::~VirtualClockScope() {
+    g_virtualNow.store(previous_, std::memory_order_release);
+    g_virtual.store(wasVirtual_, std::memory_order_release);
+}
+
+}  // namespace platform

@@ -1,0 +1,229 @@
+#include "platform/HeadlessVideo.h"
+
+#include <signal.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/Clock.h"
+
+namespace platform {
+namespace {
+
+// Intersects a rectangle with [0, w) x [0, h); empty (w or h 0) when outside.
+Rect Clip(const Rect& r, int32_t w, int32_t h) {
+    int64_t x0 = std::max<int64_t>(r.x, 0);
+    int64_t y0 = std::max<int64_t>(r.y, 0);
+    int64_t x1 = std::min<int64_t>(static_cast<int64_t>(r.x) + std::max(r.w, 0), w);
+    int64_t y1 = std::min<int64_t>(static_cast<int64_t>(r.y) + std::max(r.h, 0), h);
+    if (x1 <= x0 || y1 <= y0) return Rect{0, 0, 0, 0};
+    return Rect{static_cast<int32_t>(x0), static_cast<int32_t>(y0), static_cast<int32_t>(x1 - x0),
+                static_cast<int32_t>(y1 - y0)};
+}
+
+constexpr int32_t kMaxSide = 16384;
+
+volatile sig_atomic_t g_closeSignal = 0;
+
+extern "C" void OnCloseSignal(int) { g_closeSignal = 1; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// HeadlessWindow
+
+HeadlessWindow::HeadlessWindow(const WindowDesc& desc, bool closeOnSignals)
+    : title_(desc.titleUtf8), width_(desc.width), height_(desc.height), mode_(desc.mode),
+      closeOnSignals_(closeOnSignals) {
+    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
+}
+
+void HeadlessWindow::SetTitle(std::string_view utf8) { title_ = std::string(utf8); }
+
+bool HeadlessWindow::SetMode(int32_t width, int32_t height, ScreenMode mode) {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
+    if (width != width_ || height != height_) {
+        width_ = width;
+        height_ = height;
+        pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
+    }
+    mode_ = mode;
+    return true;
+}
+
+bool HeadlessWindow::Present(const PixelView& frame, std::span<const Rect> rects) {
+    if (!frame.pixels || frame.width <= 0 || frame.height <= 0 || frame.pitch < frame.width) return false;
+    const int32_t w = std::min(frame.width, width_);
+    const int32_t h = std::min(frame.height, height_);
+    lastRects_.clear();
+    for (const Rect& r : rects) {
+        Rect c = Clip(r, w, h);
+        if (c.w == 0) continue;
+        for (int32_t y = c.y; y < c.y + c.h; ++y) {
+            const uint32_t* src = frame.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.pitch) + c.x;
+            uint32_t* dst = pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + c.x;
+            std::memcpy(dst, src, static_cast<std::size_t>(c.w) * sizeof(uint32_t));
+        }
+        lastRects_.push_back(c);
+    }
+    ++presentCount_;
+    return true;
+}
+
+void HeadlessWindow::PumpEvents() {
+    if (closeOnSignals_ && g_closeSignal) {
+        g_closeSignal = 0;
+        RequestClose();
+    }
+    for (const Event& e : pending_) {
+        if (e.type == EventType::Minimized) minimized_ = true;
+        if (e.type == EventType::Restored) minimized_ = false;
+        state_.Post(e);
+    }
+    pending_.clear();
+}
+
+bool HeadlessWindow::PollEvent(Event& out) { return state_.Poll(out); }
+
+bool HeadlessWindow::GetCursorClientPos(int32_t& x, int32_t& y) const {
+    if (!state_.HasCursor()) {
+        x = -1;
+        y = -1;
+        return false;
+    }
+    x = state_.CursorX();
+    y = state_.CursorY();
+    return true;
+}
+
+bool HeadlessWindow::SetCustomCursor(const PixelView& image, int32_t hotX, int32_t hotY) {
+    if (!image.pixels || image.width <= 0 || image.height <= 0 || image.pitch < image.width) return false;
+    if (hotX < 0 || hotY < 0 || hotX >= image.width || hotY >= image.height) return false;
+    customCursor_ = true;
+    return true;
+}
+
+void HeadlessWindow::Raise() {
+    if (minimized_) InjectEvent(Event{.type = EventType::Restored});
+    if (!state_.IsActive()) InjectEvent(Event{.type = EventType::Activate});
+}
+
+void HeadlessWindow::Minimize() {
+    if (!minimized_) InjectEvent(Event{.type = EventType::Minimized});
+    if (state_.IsActive()) InjectEvent(Event{.type = EventType::Deactivate});
+}
+
+void HeadlessWindow::InjectEvent(const Event& event) {
+    Event e = event;
+    if (e.timeMs == 0) e.timeMs = NowMs();
+    e.text[sizeof e.text - 1] = '\0';
+    pending_.push_back(e);
+}
+
+void HeadlessWindow::RequestClose() { InjectEvent(Event{.type = EventType::CloseRequest}); }
+
+uint32_t HeadlessWindow::PixelAt(int32_t x, int32_t y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+}
+
+// ---------------------------------------------------------------------------
+// HeadlessVideoSystem
+
+std::vector<DisplayMode> StandardModesWithin(int32_t width, int32_t height, int32_t bitsPerPixel) {
+    static constexpr int32_t kSizes[][2] = {
+        {2560, 1600}, {2560, 1440}, {1920, 1200}, {1920, 1080}, {1680, 1050}, {1600, 1200}, {1600, 900},
+        {1440, 900},  {1366, 768},  {1280, 1024}, {1280, 960},  {1280, 800},  {1280, 720},  {1152, 864},
+        {1024, 768},  {1024, 576},  {800, 600},
+    };
+    std::vector<DisplayMode> modes;
+    bool haveOwn = false;
+    for (const auto& s : kSizes) {
+        if (s[0] > width || s[1] > height) continue;
+        if (s[0] == width && s[1] == height) haveOwn = true;
+        modes.push_back(DisplayMode{s[0], s[1], bitsPerPixel, 60});
+    }
+    if (!haveOwn && width > 0 && height > 0) modes.push_back(DisplayMode{width, height, bitsPerPixel, 60});
+    std::sort(modes.begin(), modes.end(), [](const DisplayMode& a, const DisplayMode& b) {
+        if (a.width != b.width) return a.width > b.width;
+        return a.height > b.height;
+    });
+    return modes;
+}
+
+HeadlessVideoSystem::HeadlessVideoSystem(bool readEnvironment) {
+    int32_t w = 1920, h = 1200;
+    if (readEnvironment) {
+        if (const char* env = std::getenv("VEXOR_HEADLESS_DISPLAY")) {
+            int ew = 0, eh = 0;
+            char tail = 0;
+            if (std::sscanf(env, "%dx%d%c", &ew, &eh, &tail) == 2 && ew > 0 && eh > 0 && ew <= kMaxSide &&
+                eh <= kMaxSide) {
+                w = ew;
+                h = eh;
+            }
+        }
+    }
+    SetDisplay(w, h, 32);
+}
+
+void HeadlessVideoSystem::SetDisplay(int32_t width, int32_t height, int32_t bitsPerPixel) {
+    display_.name = "HEADLESS";
+    display_.bounds = Rect{0, 0, width, height};
+    display_.usableBounds = Rect{0, 0, width, height};
+    display_.desktopMode = DisplayMode{width, height, bitsPerPixel, 60};
+    modes_ = StandardModesWithin(width, height, bitsPerPixel);
+}
+
+void HeadlessVideoSystem::SetModes(std::vector<DisplayMode> modes) { modes_ = std::move(modes); }
+
+std::vector<DisplayInfo> HeadlessVideoSystem::Displays() const { return {display_}; }
+
+std::vector<DisplayMode> HeadlessVideoSystem::DisplayModes(int32_t displayIndex) const {
+    if (displayIndex != 0) return {};
+    return modes_;
+}
+
+std::unique_ptr<IWindow> HeadlessVideoSystem::CreateWindow(const WindowDesc& desc) {
+    if (failCreate_) {
+        lastError_ = "window creation refused (test setting)";
+        return nullptr;
+    }
+    if (desc.width <= 0 || desc.height <= 0 || desc.width > kMaxSide || desc.height > kMaxSide) {
+        lastError_ = "window size out of range";
+        return nullptr;
+    }
+    if (desc.displayIndex != 0) {
+        lastError_ = "no such display";
+        return nullptr;
+    }
+    lastError_.clear();
+    return std::make_unique<HeadlessWindow>(desc, closeOnSignals_);
+}
+
+void HeadlessVideoSystem::CloseWindowsOnSignals() {
+    if (closeOnSignals_) return;
+    closeOnSignals_ = true;
+    struct sigaction sa {};
+    sa.sa_handler = OnCloseSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+}
+
+void HeadlessVideoSystem::ShowErrorBox(const char* captionUtf8, const char* textUtf8) {
+    std::fprintf(stderr, "%s: %s\n", captionUtf8, textUtf8);
+    std::fflush(stderr);
+    boxes_.push_back(std::string(captionUtf8) + ": " + textUtf8);
+}
+
+int32_t IVideoSystem::FindDisplay(const std::string& name) const {
+    std::vector<DisplayInfo> displays = Displays();
+    for (std::size_t i = 0; i < displays.size(); ++i)
+        if (displays[i].name == name) return static_cast<int32_t>(i);
+    return -1;
+}
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+#include "platform/Clock.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Clock, RealClockMovesForward) {
+    platform::UseRealClock();
+    uint32_t a = platform::NowMs();
+    platform::SleepMs(20);
+    uint32_t elapsed = platform::NowMs() - a;
+    EXPECT_GE(elapsed, 19u);
+    EXPECT_LT(elapsed, 5000u);
+}
+
+TEST(Clock, VirtualClockMovesOnlyWhenTold) {
+    platform::VirtualClockScope scope(1000);
+    EXPECT_TRUE(platform::IsVirtualClock());
+    EXPECT_EQ(platform::NowMs(), 1000u);
+    EXPECT_EQ(platform::NowMs(), 1000u);
+    platform::AdvanceVirtualClock(34);
+    EXPECT_EQ(platform::NowMs(), 1034u);
+    platform::SetVirtualClock(5);
+    EXPECT_EQ(platform::NowMs(), 5u);
+    platform::SleepMs(2000);  // advances instead of waiting
+    EXPECT_EQ(platform::NowMs(), 2005u);
+}
+
+TEST(Clock, VirtualClockWrapsAroundLikeATickCount) {
+    platform::VirtualClockScope scope(0xFFFFFFF0u);
+    uint32_t before = platform::NowMs();
+    platform::AdvanceVirtualClock(0x20);
+    uint32_t after = platform::NowMs();
+    EXPECT_EQ(after, 0x10u);
+    EXPECT_EQ(after - before, 0x20u);  // elapsed time survives the wrap
+}
+
+TEST(Clock, ScopeRestoresTheRealClock) {
+    platform::UseRealClock();
+    {
+        platform::VirtualClockScope scope(7);
+        EXPECT_EQ(platform::NowMs(), 7u);
+    }
+    EXPECT_FALSE(platform::IsVirtualClock());
+    platform::SetVirtualClock(1);  // ignored under the real clock
+    EXPECT_FALSE(platform::IsVirtualClock());
+}
+
+}  // namespace

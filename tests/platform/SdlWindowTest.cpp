@@ -1,0 +1,238 @@
+// The SDL backend, run on SDL's "dummy" (or "offscreen") video driver so it needs
+// no display. Events are fed in through SDL's own queue.
+#include "platform/SdlVideo.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/KeyCodes.h"
+#include "TestSupport.h"
+
+namespace {
+
+using namespace platform;
+
+class SdlBackend : public testing::Test {
+protected:
+    void SetUp() override {
+        const char* driver = std::getenv("SDL_VIDEODRIVER");
+        if (!driver || (std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0))
+            env_.emplace("SDL_VIDEODRIVER", "dummy");
+        std::string error;
+        video_ = CreateSdlVideoSystem(&error);
+        if (!video_) GTEST_SKIP() << "SDL cannot start its dummy video driver here: " << error;
+    }
+    void TearDown() override {
+        window_.reset();
+        video_.reset();
+    }
+
+    IWindow& Open(int w = 64, int h = 48) {
+        WindowDesc desc;
+        desc.titleUtf8 = "VexorQZ 試験";
+        desc.width = w;
+        desc.height = h;
+        window_ = video_->CreateWindow(desc);
+        EXPECT_NE(window_, nullptr) << video_->LastError();
+        if (window_) {
+            window_->PumpEvents();  // window-creation events
+            Event e;
+            while (window_->PollEvent(e)) {
+            }
+        }
+        return *window_;
+    }
+
+    static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+
+    static SDL_Event Key(bool down, SDL_Keycode sym, SDL_Scancode sc, bool repeat = false) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.repeat = repeat ? 1 : 0;
+        e.key.keysym.sym = sym;
+        e.key.keysym.scancode = sc;
+        return e;
+    }
+
+    std::vector<Event> Drain() {
+        window_->PumpEvents();
+        std::vector<Event> out;
+        Event e;
+        while (window_->PollEvent(e)) out.push_back(e);
+        return out;
+    }
+
+    std::optional<platform_test::ScopedEnv> env_;
+    std::unique_ptr<IVideoSystem> video_;
+    std::unique_ptr<IWindow> window_;
+};
+
+TEST_F(SdlBackend, ListsADisplayWithModes) {
+    EXPECT_STREQ(video_->BackendName(), "sdl");
+    auto displays = video_->Displays();
+    ASSERT_FALSE(displays.empty());
+    EXPECT_GT(displays[0].desktopMode.width, 0);
+    EXPECT_GT(displays[0].desktopMode.height, 0);
+    EXPECT_GE(displays[0].desktopMode.bitsPerPixel, 16);
+    auto modes = video_->DisplayModes(0);
+    ASSERT_FALSE(modes.empty());
+    EXPECT_EQ(video_->FindDisplay(displays[0].name), 0);
+}
+
+TEST_F(SdlBackend, CreatesAWindowAndPresentsRectangles) {
+    IWindow& w = Open(64, 48);
+    ASSERT_NE(window_, nullptr);
+    EXPECT_EQ(w.ClientWidth(), 64);
+    EXPECT_EQ(w.ClientHeight(), 48);
+    std::vector<uint32_t> back(64 * 48, 0xFF336699u);
+    const Rect rects[] = {{0, 0, 64, 48}, {60, 40, 100, 100}, {-10, -10, 5, 5}};
+    EXPECT_TRUE(w.Present(PixelView{back.data(), 64, 48, 64}, rects));
+    EXPECT_TRUE(w.Present(PixelView{back.data(), 64, 48, 64}, {}));
+    EXPECT_FALSE(w.Present(PixelView{nullptr, 64, 48, 64}, rects));
+    w.SetTitle("別の題");
+    EXPECT_TRUE(w.SetMode(80, 60, ScreenMode::Windowed));
+    EXPECT_EQ(w.ClientWidth(), 80);
+    std::vector<uint32_t> bigger(80 * 60, 0xFF000000u);
+    const Rect all[] = {{0, 0, 80, 60}};
+    EXPECT_TRUE(w.Present(PixelView{bigger.data(), 80, 60, 80}, all));
+    EXPECT_FALSE(w.SetMode(-1, 60, ScreenMode::Windowed));
+    EXPECT_EQ(w.ClientWidth(), 80);
+    uint32_t img[16 * 16] = {};
+    img[0] = 0xFFFFFFFFu;
+    w.SetCustomCursor(PixelView{img, 16, 16, 16}, 0, 0);  // the dummy driver may lack cursors: no check
+    EXPECT_FALSE(w.SetCustomCursor(PixelView{img, 16, 16, 16}, 16, 0));
+    w.SetCursorShape(CursorShape::Hand);
+    w.ShowCursor(true);
+    EXPECT_FALSE(w.MouseButtonsSwapped());
+}
+
+TEST_F(SdlBackend, KeysBecomeVirtualKeysWithState) {
+    Open();
+    ASSERT_NE(window_, nullptr);
+    Push(Key(true, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT));
+    Push(Key(true, SDLK_a, SDL_SCANCODE_A));
+    Push(Key(true, SDLK_a, SDL_SCANCODE_A, true));
+    Push(Key(true, SDLK_RETURN, SDL_SCANCODE_RETURN));
+    auto events = Drain();
+    ASSERT_EQ(events.size(), 5u);  // Return also types a carriage return
+    EXPECT_EQ(events[0].type, EventType::KeyDown);
+    EXPECT_EQ(events[0].vk, vk::Shift);
+    EXPECT_EQ(events[0].sideVk, vk::LShift);
+    EXPECT_EQ(events[1].vk, 'A');
+    EXPECT_EQ(events[1].modifiers, static_cast<uint32_t>(kModShift));
+    EXPECT_FALSE(events[1].repeat);
+    EXPECT_TRUE(events[2].repeat);
+    EXPECT_EQ(events[3].vk, vk::Return);
+    EXPECT_EQ(events[4].type, EventType::Char);
+    EXPECT_STREQ(events[4].text, "\r");
+    EXPECT_TRUE(window_->IsKeyDown(vk::Shift));
+    EXPECT_TRUE(window_->IsKeyDown(vk::LShift));
+    EXPECT_TRUE(window_->IsKeyDown('A'));
+
+    Push(Key(false, SDLK_a, SDL_SCANCODE_A));
+    Push(Key(false, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT));
+    events = Drain();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].type, EventType::KeyUp);
+    EXPECT_FALSE(window_->IsKeyDown('A'));
+    EXPECT_FALSE(window_->IsKeyDown(vk::Shift));
+}
+
+TEST_F(SdlBackend, MouseWheelTextAndWindowEvents) {
+    Open(64, 48);
+    ASSERT_NE(window_, nullptr);
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 10;
+    e.motion.y = 12;
+    Push(e);
+    e = SDL_Event{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.clicks = 1;
+    e.button.x = 11;
+    e.button.y = 13;
+    Push(e);
+    e.type = SDL_MOUSEBUTTONUP;
+    Push(e);
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.clicks = 2;
+    Push(e);
+    e = SDL_Event{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = -1;
+    e.wheel.preciseY = -1.0f;
+    Push(e);
+    e = SDL_Event{};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", "漢字");
+    Push(e);
+    e = SDL_Event{};
+    e.type = SDL_QUIT;
+    Push(e);
+
+    auto events = Drain();
+    ASSERT_EQ(events.size(), 7u);
+    EXPECT_EQ(events[0].type, EventType::MouseMove);
+    EXPECT_EQ(events[0].x, 10);
+    EXPECT_EQ(events[0].y, 12);
+    EXPECT_EQ(events[1].type, EventType::MouseDown);
+    EXPECT_EQ(events[1].button, MouseButton::Left);
+    EXPECT_EQ(events[2].type, EventType::MouseUp);
+    EXPECT_EQ(events[3].type, EventType::MouseDoubleClick);
+    EXPECT_EQ(events[4].type, EventType::Wheel);
+    EXPECT_EQ(events[4].wheelDelta, -120);
+    EXPECT_EQ(events[5].type, EventType::Char);
+    EXPECT_STREQ(events[5].text, "漢字");
+    EXPECT_EQ(events[6].type, EventType::CloseRequest);
+    EXPECT_TRUE(window_->IsKeyDown(vk::LButton));  // the double click holds the button
+    int32_t x = 0, y = 0;
+    ASSERT_TRUE(window_->GetCursorClientPos(x, y));
+    EXPECT_EQ(x, 11);
+    EXPECT_EQ(y, 13);
+}
+
+struct KeyCase {
+    SDL_Keycode sym;
+    SDL_Scancode sc;
+    uint32_t vk;
+};
+
+TEST(SdlKeyMap, TableOfKeys) {
+    const KeyCase cases[] = {
+        {SDLK_a, SDL_SCANCODE_A, 'A'},
+        {SDLK_z, SDL_SCANCODE_Z, 'Z'},
+        {SDLK_q, SDL_SCANCODE_A, 'Q'},      // AZERTY: the letter follows the layout
+        {0x3042, SDL_SCANCODE_A, 'A'},      // non-Latin layout: the key's place
+        {SDLK_1, SDL_SCANCODE_1, '1'},
+        {SDLK_0, SDL_SCANCODE_0, '0'},
+        {SDLK_EXCLAIM, SDL_SCANCODE_1, '1'},
+        {SDLK_F1, SDL_SCANCODE_F1, vk::F1},
+        {SDLK_F12, SDL_SCANCODE_F12, vk::F1 + 11},
+        {SDLK_F13, SDL_SCANCODE_F13, vk::F1 + 12},
+        {SDLK_KP_0, SDL_SCANCODE_KP_0, vk::Numpad0},
+        {SDLK_KP_9, SDL_SCANCODE_KP_9, vk::Numpad0 + 9},
+        {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, vk::Return},
+        {SDLK_RETURN, SDL_SCANCODE_RETURN, vk::Return},
+        {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, vk::Escape},
+        {SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, vk::Back},
+        {SDLK_SPACE, SDL_SCANCODE_SPACE, vk::Space},
+        {SDLK_LEFT, SDL_SCANCODE_LEFT, vk::Left},
+        {SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN, vk::Next},
+        {SDLK_RCTRL, SDL_SCANCODE_RCTRL, vk::RControl},
+        {SDLK_LALT, SDL_SCANCODE_LALT, vk::LMenu},
+        {SDLK_MINUS, SDL_SCANCODE_MINUS, vk::OemMinus},
+        {SDLK_SLASH, SDL_SCANCODE_SLASH, vk::Oem2},
+        {0, SDL_SCANCODE_INTERNATIONAL3, vk::Oem5},
+        {0, SDL_SCANCODE_INTERNATIONAL4, vk::Convert},
+        {0, SDL_SCANCODE_UNKNOWN, 0},
+    };
+    for (const KeyCase& c : cases) EXPECT_EQ(VirtualKeyFromSdl(c.sym, c.sc), c.vk) << SDL_GetScancodeName(c.sc);
+}
+
+}  // namespace
