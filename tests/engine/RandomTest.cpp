@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "engine/Random.h"
+
+namespace zngl {
+namespace {
+
+TEST(EngineRandom, KnownSequences) {
+    struct Case {
+        uint32_t seed;
+        int draws[5];
+    };
+    // state = state * 214013 + 2531011 (mod 2^32); result = bits 16..30.
+    const Case cases[] = {
+        {1, {41, 18467, 6334, 26500, 19169}},
+        {0, {38, 7719, 21238, 2437, 8855}},
+        {12345, {7584, 19164, 25795, 22125, 5828}},
+        {0xFFFFFFFFu, {35, 29739, 3374, 11141, 31308}},
+    };
+    for (const Case& c : cases) {
+        EngineSrand(c.seed);
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(EngineRand(), c.draws[i]) << "seed " << c.seed << " draw " << i;
+    }
+}
+
+TEST(EngineRandom, RangeAndReseed) {
+    EngineSrand(777);
+    const int first = EngineRand();
+    for (int i = 0; i < 10000; ++i) {
+        const int r = EngineRand();
+        ASSERT_GE(r, 0);
+        ASSERT_LE(r, kEngineRandMax);
+    }
+    EngineSrand(777);
+    EXPECT_EQ(EngineRand(), first);
+}
+
+TEST(EngineRandom, StateIsPerThread) {
+    EngineSrand(1);
+    EXPECT_EQ(EngineRand(), 41);
+    int otherFirst = -1;
+    std::thread t([&] { otherFirst = EngineRand(); });  // a fresh thread starts at state 1
+    t.join();
+    EXPECT_EQ(otherFirst, 41);
+    EXPECT_EQ(EngineRand(), 18467);  // this thread's sequence was not disturbed
+}
+
+}  // namespace
+}  // namespace zngl
