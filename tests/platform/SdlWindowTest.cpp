@@ -1,5 +1,5 @@
-// The SDL backend, run on SDL's "dummy" (or "offscreen") video driver so it needs
-// no display. Events are fed in through SDL's own queue.
+// The SDL backend, run on SDL's "dummy" video driver so it needs no display.
+// Events are fed in through SDL's own queue.
 #include "platform/SdlVideo.h"
 
 #include <SDL.h>
@@ -19,9 +19,10 @@ using namespace platform;
 class SdlBackend : public testing::Test {
 protected:
     void SetUp() override {
-        const char* driver = std::getenv("SDL_VIDEODRIVER");
-        if (!driver || (std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0))
-            env_.emplace("SDL_VIDEODRIVER", "dummy");
+        // The dummy driver needs nothing of the machine; VEXOR_TEST_SDL_DRIVER picks
+        // another one (x11 under Xvfb, offscreen) for a manual run.
+        const char* driver = std::getenv("VEXOR_TEST_SDL_DRIVER");
+        env_.emplace("SDL_VIDEODRIVER", driver && driver[0] ? driver : "dummy");
         std::string error;
         video_ = CreateSdlVideoSystem(&error);
         if (!video_) GTEST_SKIP() << "SDL cannot start its dummy video driver here: " << error;
@@ -195,6 +196,36 @@ TEST_F(SdlBackend, MouseWheelTextAndWindowEvents) {
     ASSERT_TRUE(window_->GetCursorClientPos(x, y));
     EXPECT_EQ(x, 11);
     EXPECT_EQ(y, 13);
+}
+
+TEST_F(SdlBackend, FullScreenScalesAndMapsThePointerBack) {
+    Open(64, 48);
+    ASSERT_NE(window_, nullptr);
+    ASSERT_TRUE(window_->SetMode(64, 48, ScreenMode::FullScreen));
+    EXPECT_EQ(window_->Mode(), ScreenMode::FullScreen);
+    EXPECT_EQ(window_->ClientWidth(), 64);  // the back buffer keeps its size
+    Drain();
+    int winW = 0, winH = 0;
+    // The one window SDL has: the last created.
+    for (Uint32 id = 1; id < 64; ++id)
+        if (SDL_Window* w = SDL_GetWindowFromID(id)) SDL_GetWindowSize(w, &winW, &winH);
+    // Full screen covers the display, so the 64 x 48 buffer is scaled up.
+    EXPECT_EQ(winW, video_->Displays()[0].bounds.w);
+    EXPECT_EQ(winH, video_->Displays()[0].bounds.h);
+    ASSERT_GT(winW, 64);
+    // The window centre is the back buffer's centre, whatever the display size.
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = winW / 2;
+    e.motion.y = winH / 2;
+    Push(e);
+    auto events = Drain();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().type, EventType::MouseMove);
+    EXPECT_NEAR(events.back().x, 32, 1);
+    EXPECT_NEAR(events.back().y, 24, 1);
+    ASSERT_TRUE(window_->SetMode(64, 48, ScreenMode::Windowed));
+    EXPECT_EQ(window_->Mode(), ScreenMode::Windowed);
 }
 
 struct KeyCase {
