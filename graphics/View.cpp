@@ -230,13 +230,14 @@ void CView::OnRepeatPress(VxPoint p) {
 
 void CView::OnMouseWheel(VxPoint p, int32_t steps) { Notify(ViewNotify::Wheel, p, steps); }
 
-void CView::OnKeyDown(int32_t key, uint32_t) {
+void CView::NotifyKey(int32_t key) {
     ViewNotification n = ViewNotification::Make(ViewNotify::Key, key, NowMs());
     if (const CVexorDisplayManager* d = GetDisplayManager()) n.pos = d->cursor;
     ForwardEvent(this, n);
 }
 
-void CView::OnSysKeyDown(int32_t key, uint32_t modifiers) { OnKeyDown(key, modifiers); }
+void CView::OnKeyDown(int32_t key, uint32_t) { NotifyKey(key); }
+void CView::OnSysKeyDown(int32_t key, uint32_t) { NotifyKey(key); }
 void CView::OnChar(uint32_t) {}
 
 void CView::OnGesture(VxPoint p, int32_t dx, int32_t dy, uint32_t flags) {

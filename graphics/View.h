@@ -140,6 +140,8 @@ public:
 protected:
     // Sends a notification of the kind from this view (ForwardEvent from this view).
     void Notify(ViewNotify kind, VxPoint p = {}, int32_t value = 0);
+    // Sends notification 7 with the key and the cursor position.
+    void NotifyKey(int32_t key);
     // Places the own sprite and the children's sprites at their absolute positions.
     void UpdateSpritePlacement();
     static uint32_t NowMs();
