@@ -1,0 +1,82 @@
+// vexor-mkdata: builds the sample data set into a folder: the 17 "LINK" archives (image
+// sets drawn by code, their directory, background pictures) and the message files
+// compiled from the UTF-8 sources. The font is made by vexor-fontbuild.
+//
+//   vexor-mkdata --out build/sample-data --messages data-src/messages
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "graphics/ResourceFormats.h"
+#include "tools/resources/ResourceWriters.h"
+#include "tools/resources/SamplePictures.h"
+
+namespace {
+
+std::string HostPath(const std::string& root, const std::string& gamePath) {
+    std::string p = gamePath;
+    for (char& c : p)
+        if (c == '\\') c = '/';
+    return root + "/" + p;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string outDir, messageDir;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--out") == 0) outDir = argv[i + 1];
+        else if (std::strcmp(argv[i], "--messages") == 0) messageDir = argv[i + 1];
+    }
+    if (outDir.empty() || messageDir.empty()) {
+        std::fprintf(stderr, "usage: vexor-mkdata --out DIR --messages SOURCE-DIR\n");
+        return 2;
+    }
+    int failures = 0;
+
+    // Messages: every *.txt of the source folder, in name order.
+    std::map<uint32_t, std::string> messages;
+    std::vector<std::filesystem::path> sources;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(messageDir, ec))
+        if (e.path().extension() == ".txt") sources.push_back(e.path());
+    std::sort(sources.begin(), sources.end());
+    for (const auto& path : sources) {
+        restools::Bytes bytes;
+        if (!restools::ReadWholeFile(path.string(), bytes)) {
+            std::fprintf(stderr, "%s: cannot read\n", path.string().c_str());
+            ++failures;
+            continue;
+        }
+        std::vector<restools::SourceError> errors;
+        if (!restools::CompileMessageSource(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                                            messages, errors)) {
+            for (const auto& err : errors)
+                std::fprintf(stderr, "%s:%d: %s\n", path.string().c_str(), err.line, err.text.c_str());
+            ++failures;
+        }
+    }
+    for (const auto& [number, file] : restools::BuildMessageFiles(messages)) {
+        char name[64];
+        std::snprintf(name, sizeof name, vxfmt::kMessageFilePattern, number);
+        if (!restools::WriteFileAtomic(HostPath(outDir, name), file)) {
+            std::fprintf(stderr, "cannot write %s\n", name);
+            ++failures;
+        }
+    }
+
+    // Archives.
+    const std::vector<restools::Bytes> archives = restools::BuildArchives(restools::MakeSampleResources());
+    for (int k = 0; k < vxfmt::kLinkArchiveCount; ++k) {
+        if (!restools::WriteFileAtomic(HostPath(outDir, vxfmt::kLinkArchiveFiles[k].path), archives[k])) {
+            std::fprintf(stderr, "cannot write %s\n", vxfmt::kLinkArchiveFiles[k].path);
+            ++failures;
+        }
+    }
+    if (failures == 0)
+        std::printf("vexor-mkdata: %zu messages, %d archives in %s\n", messages.size(), vxfmt::kLinkArchiveCount,
+                    outDir.c_str());
+    return failures == 0 ? 0 : 1;
+}

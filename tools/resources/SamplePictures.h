@@ -1,0 +1,39 @@
+// The sample data set's resources, drawn by code: frames, bars, buttons and a title
+// background, packed into image sets, plus the image-set directory and the 17 archives.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "tools/resources/ResourceWriters.h"
+
+namespace restools {
+
+// An image set of the sample data: set id, its first image id and its pictures.
+struct SampleImageSet {
+    uint32_t setId = 0;
+    uint32_t firstImageId = 0;
+    std::vector<Image> pictures;
+};
+
+// Global resource id of the sample data's image set `setId`.
+inline constexpr int32_t SampleImageSetResource(uint32_t setId) { return 1000 + static_cast<int32_t>(setId); }
+
+// Every image set of the sample data.
+std::vector<SampleImageSet> MakeSampleImageSets();
+// Every resource of the sample data (global id -> bytes), the image sets and their
+// directory included.
+std::map<int32_t, Bytes> MakeSampleResources();
+// The 17 archive files (index as in vxfmt::kLinkArchiveFiles) holding the resources.
+std::vector<Bytes> BuildArchives(const std::map<int32_t, Bytes>& resources);
+
+// Drawing helpers (also used by tests).
+Image MakeFramePicture(uint32_t width, uint32_t height, uint32_t border, uint32_t fill, uint32_t light,
+                       uint32_t dark, uint32_t thickness);
+// Cuts a picture into nine parts around a centre rectangle {cx, cy, cw, ch}, row by row.
+std::vector<Image> SliceNine(const Image& picture, uint32_t cx, uint32_t cy, uint32_t cw, uint32_t ch);
+// Cuts a picture into three parts side by side at columns a and b.
+std::vector<Image> SliceThree(const Image& picture, uint32_t a, uint32_t b);
+
+}  // namespace restools
