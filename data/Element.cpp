@@ -1,0 +1,63 @@
+#include "data/Element.h"
+
+#include "data/SaveDataFile.h"
+#include "data/ScenarioFile.h"
+#include "frame/FormatText.h"
+#include "frame/Log.h"
+
+bool CElement::CheckScenario(const CScenarioFile& file) const {
+    (void)file;
+    return true;
+}
+
+bool CElement::LoadScenario(CScenarioFile& file) {
+    (void)file;
+    return true;
+}
+
+bool CElement::Save(CSaveDataFile& file) {
+    SaveBlockList blocks;
+    AppendSaveBlocks(blocks);
+    for (int i = 0; i < blocks.Count(); ++i)
+        if (!file.WriteBlock(blocks[i].data, blocks[i].size)) return false;
+    return true;
+}
+
+bool CElement::Load(CSaveDataFile& file) {
+    SaveBlockList blocks;
+    AppendSaveBlocks(blocks);
+    for (int i = 0; i < blocks.Count(); ++i)
+        if (!file.ReadBlock(blocks[i].data, blocks[i].size)) return false;
+    return true;
+}
+
+bool CheckSectionSize(const CScenarioFile& file, uint16_t sectionId, uint32_t recordBytes, uint32_t capacity,
+                      const char* collection) {
+    if (FindScenarioSection(file, sectionId) < 0) return true;
+    const uint32_t size = GetScenarioSectionSize(file, sectionId);
+    const uint64_t capacityBytes = static_cast<uint64_t>(recordBytes) * capacity;
+    const char* why = nullptr;
+    if (recordBytes == 0 || size % recordBytes != 0) why = "not a whole number of records";
+    else if (size > capacityBytes) why = "longer than the collection";
+    if (!why) return true;
+    GetErrLog().Write(FormatToString("scenario section %u (%s): %u bytes refused: %s\n", sectionId, collection, size,
+                                     why)
+                          .c_str());
+    return false;
+}
+
+bool ReadCheckedSection(CScenarioFile& file, uint16_t sectionId, std::span<uint8_t> block, uint32_t recordBytes,
+                        const char* collection, uint32_t* count, bool* present) {
+    if (present) *present = false;
+    if (FindScenarioSection(file, sectionId) < 0) return true;
+    if (present) *present = true;
+    const uint32_t capacity = recordBytes ? static_cast<uint32_t>(block.size() / recordBytes) : 0;
+    if (!CheckSectionSize(file, sectionId, recordBytes, capacity, collection)) return false;
+    const uint32_t size = GetScenarioSectionSize(file, sectionId);
+    if (!ReadScenarioSection(file, sectionId, block.first(size))) {
+        GetErrLog().Write(FormatToString("scenario section %u (%s) could not be read\n", sectionId, collection).c_str());
+        return false;
+    }
+    if (count) *count = size / recordBytes;
+    return true;
+}

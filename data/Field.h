@@ -1,0 +1,172 @@
+// Packed record fields as data. A record is an array of little-endian 32-bit
+// words; a field is a run of bits inside one word (a whole word, a byte and a
+// 16-bit half are bit runs too), or a fixed-length text. Each field is one
+// constexpr FieldSpec (position, width, signedness, clamp range, none value,
+// array shape, name, event-script number); one reader and one clamping writer
+// serve every getter, setter, test and dump.
+//
+// Declaring fields (one namespace per record kind, see data/RecordFields.h):
+//   inline constexpr FieldSpec location = Bits(58, 17, 29).Max(2304).None().Name("location").Script(68);
+//   inline constexpr FieldSpec birthYear = Bits(16, 0, 9).Signed().Range(-300, 353).Name("birthYear");
+//   inline constexpr FieldSpec spouses = Word(42).Range(0, 1499).None().Array(3).Name("spouses");
+//   inline constexpr TextSpec  familyName = Text(9, 5, "familyName");
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+// How a setter turns a requested value into the stored value.
+enum class FieldMode : uint8_t {
+    Clamp,  // -1 stores the none value (when the field has one), else clamp to [min, max]
+    Bool,   // any non-zero value stores 1
+    Raw,    // the value's low bits are stored as they are
+};
+
+struct FieldSpec {
+    uint16_t word = 0;      // index of the (first) 32-bit word
+    uint8_t shift = 0;      // lowest bit inside the word
+    uint8_t width = 32;     // number of bits, 1..32
+    bool isSigned = false;  // read with sign extension from the top bit
+    bool hasNone = false;   // -1 stores all ones
+    FieldMode mode = FieldMode::Clamp;
+    int32_t minValue = 0;
+    int32_t maxValue = 0;
+    uint16_t count = 1;     // array entries
+    uint16_t stride = 1;    // words from one entry to the next
+    int16_t script = -1;    // event-script field number of entry 0, -1 none
+    const char* name = "";
+
+    constexpr uint32_t Mask() const { return width >= 32 ? 0xFFFFFFFFu : ((1u << width) - 1u); }
+    // Read with sign extension; the setter's range stays (0 by default) and its
+    // maximum is capped to the largest positive value of the width.
+    constexpr FieldSpec Signed() const {
+        FieldSpec f = *this;
+        f.isSigned = true;
+        if (width < 32) {
+            const int32_t top = static_cast<int32_t>((1u << (width - 1)) - 1u);
+            if (f.maxValue > top) f.maxValue = top;
+        }
+        return f;
+    }
+    constexpr FieldSpec Range(int32_t lo, int32_t hi) const {
+        FieldSpec f = *this;
+        f.minValue = lo;
+        f.maxValue = hi;
+        return f;
+    }
+    constexpr FieldSpec Max(int32_t hi) const { return Range(0, hi); }
+    constexpr FieldSpec None() const {
+        FieldSpec f = *this;
+        f.hasNone = true;
+        return f;
+    }
+    constexpr FieldSpec Bool() const {
+        FieldSpec f = *this;
+        f.mode = FieldMode::Bool;
+        f.minValue = 0;
+        f.maxValue = 1;
+        return f;
+    }
+    constexpr FieldSpec RawBits() const {
+        FieldSpec f = *this;
+        f.mode = FieldMode::Raw;
+        return f;
+    }
+    constexpr FieldSpec Array(uint16_t n, uint16_t wordsApart = 1) const {
+        FieldSpec f = *this;
+        f.count = n;
+        f.stride = wordsApart;
+        return f;
+    }
+    constexpr FieldSpec Name(const char* n) const {
+        FieldSpec f = *this;
+        f.name = n;
+        return f;
+    }
+    constexpr FieldSpec Script(int16_t n) const {
+        FieldSpec f = *this;
+        f.script = n;
+        return f;
+    }
+    // Byte offset of entry i's word inside the record.
+    constexpr std::size_t ByteOffset(int i = 0) const {
+        return (static_cast<std::size_t>(word) + static_cast<std::size_t>(i) * stride) * 4u;
+    }
+    // Bytes a record needs to hold every entry of the field.
+    constexpr std::size_t EndOffset() const { return ByteOffset(count - 1) + 4u; }
+};
+
+// Bits lo..hi (inclusive) of word w; unsigned, range 0..all ones - 1 when the
+// field has a none value, else 0..all ones, until Range/Max narrows it.
+constexpr FieldSpec Bits(uint16_t w, uint8_t lo, uint8_t hi) {
+    FieldSpec f;
+    f.word = w;
+    f.shift = lo;
+    f.width = static_cast<uint8_t>(hi - lo + 1);
+    f.minValue = 0;
+    f.maxValue = f.width >= 31 ? INT32_MAX : static_cast<int32_t>((1u << f.width) - 1u);
+    return f;
+}
+// A whole signed 32-bit word (ids with -1 for none, amounts).
+constexpr FieldSpec Word(uint16_t w) {
+    FieldSpec f = Bits(w, 0, 31);
+    f.isSigned = true;
+    f.minValue = 0;
+    f.maxValue = INT32_MAX;
+    return f;
+}
+// The byte at a byte offset, or the 16-bit half at an even byte offset.
+constexpr FieldSpec Byte(uint16_t offset) {
+    return Bits(static_cast<uint16_t>(offset / 4), static_cast<uint8_t>((offset % 4) * 8),
+                static_cast<uint8_t>((offset % 4) * 8 + 7));
+}
+constexpr FieldSpec Half(uint16_t offset) {
+    return Bits(static_cast<uint16_t>(offset / 4), static_cast<uint8_t>((offset % 4) * 8),
+                static_cast<uint8_t>((offset % 4) * 8 + 15));
+}
+
+struct TextSpec {
+    uint16_t offset = 0;  // byte offset in the record
+    uint16_t length = 0;  // field length in bytes, terminator included
+    const char* name = "";
+    constexpr std::size_t EndOffset() const { return static_cast<std::size_t>(offset) + length; }
+};
+constexpr TextSpec Text(uint16_t offset, uint16_t length, const char* name) { return {offset, length, name}; }
+
+// --- little-endian words --------------------------------------------------
+
+inline uint32_t LoadWordLE(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+inline void StoreWordLE(uint8_t* p, uint32_t v) {
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+    p[2] = static_cast<uint8_t>(v >> 16);
+    p[3] = static_cast<uint8_t>(v >> 24);
+}
+
+// --- reading and writing --------------------------------------------------
+// `record` points at the first byte of the packed record. Entry indices outside
+// 0..count-1 read 0 and write nothing (they never touch another field).
+
+// The stored bits of entry i, sign-extended for signed fields.
+int32_t ReadField(const uint8_t* record, const FieldSpec& f, int i = 0);
+// The clamping setter: returns the value as it reads back afterwards.
+int32_t WriteField(uint8_t* record, const FieldSpec& f, int32_t value, int i = 0);
+// Stores the low bits of the value without any clamp (loaders, builders, tests).
+void WriteFieldRaw(uint8_t* record, const FieldSpec& f, uint32_t bits, int i = 0);
+// Adder: old value plus the signed amount (no overflow), clamped to [min, max].
+int32_t AddField(uint8_t* record, const FieldSpec& f, int32_t amount, int i = 0);
+// The value the clamping setter would store for v (before masking).
+int32_t ClampFieldValue(const FieldSpec& f, int32_t value);
+// The all-ones none value as it reads back (-1 for signed fields).
+int32_t FieldNoneValue(const FieldSpec& f);
+
+// The text up to its first zero byte (or the whole field when it has none).
+std::string_view ReadText(const uint8_t* record, const TextSpec& t);
+// Copies text bytes up to the first zero, at most length - 1, then a zero byte
+// inside the field. Bytes after the terminator keep their values.
+void WriteText(uint8_t* record, const TextSpec& t, std::string_view text);

@@ -1,0 +1,93 @@
+// The sound calls as the rest of the game makes them. The sound manager plugs
+// in behind ISoundService; without one every call returns the fixed value of
+// a missing manager (PlaySound 0, PlayBgm -1, GetBgm -1, GetBgmVolume -10000,
+// the rest 0 / false) and nothing sounds.
+#pragma once
+
+#include <string>
+#include <vector>
+
+inline constexpr int kNoSoundBgmVolume = -10000;
+
+class ISoundService {
+public:
+    virtual ~ISoundService() = default;
+    // Effect or voice id 0..3308; the channel used, or -1 when none started.
+    virtual int PlaySound(int id) = 0;
+    virtual bool PlaySoundOnChannel(int id, int channel) = 0;
+    virtual int StopSoundChannel(int channel, int fadeMs) = 0;
+    virtual bool IsSoundChannelPlaying(int channel) = 0;
+    virtual int StopAllSounds(int fadeMs) = 0;
+    virtual bool IsVoicePlaying() = 0;
+    // Tune 0..41; the tune that was current before.
+    virtual int PlayBgm(int tune) = 0;
+    virtual void StopBgm(int fadeMs) = 0;
+    virtual int GetBgm() = 0;
+    virtual int GetBgmVolume() = 0;
+    virtual bool SetBgmVolume(int volume) = 0;
+    virtual bool FadeBgmVolume(int volume, int fadeMs) = 0;
+};
+
+// Records every call and plays nothing; results are configurable.
+class CRecordingSoundService final : public ISoundService {
+public:
+    struct Call {
+        std::string name;
+        int a = 0;
+        int b = 0;
+    };
+    std::vector<Call> calls;
+    int playResult = 0;
+    int bgm = -1;
+    int bgmVolume = 100;
+    bool voicePlaying = false;
+
+    int PlaySound(int id) override { return Log("PlaySound", id), playResult; }
+    bool PlaySoundOnChannel(int id, int channel) override { return Log("PlaySoundOnChannel", id, channel), true; }
+    int StopSoundChannel(int channel, int fadeMs) override { return Log("StopSoundChannel", channel, fadeMs), 1; }
+    bool IsSoundChannelPlaying(int channel) override { return Log("IsSoundChannelPlaying", channel), false; }
+    int StopAllSounds(int fadeMs) override { return Log("StopAllSounds", fadeMs), 1; }
+    bool IsVoicePlaying() override { return voicePlaying; }
+    int PlayBgm(int tune) override {
+        Log("PlayBgm", tune);
+        const int old = bgm;
+        bgm = tune;
+        return old;
+    }
+    void StopBgm(int fadeMs) override {
+        Log("StopBgm", fadeMs);
+        bgm = -1;
+    }
+    int GetBgm() override { return bgm; }
+    int GetBgmVolume() override { return bgmVolume; }
+    bool SetBgmVolume(int volume) override {
+        Log("SetBgmVolume", volume);
+        bgmVolume = volume;
+        return true;
+    }
+    bool FadeBgmVolume(int volume, int fadeMs) override {
+        Log("FadeBgmVolume", volume, fadeMs);
+        bgmVolume = volume;
+        return true;
+    }
+
+private:
+    void Log(const char* name, int a = 0, int b = 0) { calls.push_back({name, a, b}); }
+};
+
+// The service in use, null without sound.
+ISoundService* GetSoundService();
+ISoundService* SetSoundService(ISoundService* service);
+
+int PlaySound(int id);
+bool PlaySoundOnChannel(int id, int channel);
+int StopSoundChannel(int channel, int fadeMs);
+bool IsSoundChannelPlaying(int channel);
+int StopAllSounds(int fadeMs);
+bool IsVoicePlaying();
+int PlayBgm(int tune);
+void StopBgm(int fadeMs);
+int GetBgm();
+int GetBgmVolume();
+bool SetBgmVolume(int volume);
+bool FadeBgmVolume(int volume, int fadeMs);

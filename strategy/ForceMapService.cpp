@@ -1,0 +1,6 @@
+#include "strategy/ForceMapService.h"
+
+IForceMap& GetNullForceMap() {
+    static CNullForceMap map;
+    return map;
+}
