@@ -10,8 +10,9 @@ namespace platform {
 
 // Initialises SDL's video subsystem (honouring SDL_VIDEODRIVER) and returns the
 // video system, or null with the reason in *error when SDL cannot start a video
-// driver (for example no display). The SDL video subsystem is shut down when
-// the returned object is destroyed.
+// driver (for example no display). SDL's "offscreen" and "dummy" drivers, which
+// show nothing, are used only when SDL_VIDEODRIVER names them. The SDL video
+// subsystem is shut down when the returned object is destroyed.
 std::unique_ptr<IVideoSystem> CreateSdlVideoSystem(std::string* error);
 
 // The virtual key for an SDL key code and scan code (SDL_Keycode, SDL_Scancode as

@@ -330,6 +330,31 @@ TEST(Platform, StartsHeadlessWhenAskedAndParsesItsOptions) {
     SetProgramFolderOverride("");
 }
 
+TEST(Platform, FallsBackToHeadlessWhenNoVideoDriverStarts) {
+    platform_test::ScopedEnv h("VEXOR_HEADLESS", std::nullopt);
+    platform_test::ScopedEnv d("SDL_VIDEODRIVER", "no-such-driver");
+    Start(StartOptions{});
+    EXPECT_EQ(ActiveBackend(), Backend::Headless);
+    EXPECT_NE(BackendReason(), "asked");
+    EXPECT_FALSE(BackendReason().empty());
+    EXPECT_STREQ(Video().BackendName(), "headless");
+    Stop();
+}
+
+TEST(Platform, StartsSdlWhenItsDriverWorks) {
+    platform_test::ScopedEnv h("VEXOR_HEADLESS", "0");
+    platform_test::ScopedEnv d("SDL_VIDEODRIVER", "dummy");
+    Start(StartOptions{});
+    if (ActiveBackend() != Backend::Sdl) {
+        std::string why = BackendReason();
+        Stop();
+        GTEST_SKIP() << "SDL cannot start its dummy video driver here: " << why;
+    }
+    EXPECT_STREQ(Video().BackendName(), "sdl");
+    EXPECT_TRUE(BackendReason().empty());
+    Stop();
+}
+
 TEST(Platform, HeadlessEnvironmentVariableChoosesHeadless) {
     platform_test::ScopedEnv e("VEXOR_HEADLESS", "1");
     Start(StartOptions{});
