@@ -43,7 +43,6 @@ void InputState::Post(const Event& event) {
             SetKey(VirtualKeyOfButton(event.button), true);
             [[fallthrough]];
         case EventType::MouseMove:
-        case EventType::Wheel:
             cursorX_ = event.x;
             cursorY_ = event.y;
             hasCursor_ = true;

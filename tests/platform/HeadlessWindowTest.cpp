@@ -194,6 +194,12 @@ TEST(HeadlessVideo, InjectedEventsArriveInOrderAfterAPump) {
     EXPECT_FALSE(w->IsKeyDown(vk::RButton));
     EXPECT_FALSE(w->IsKeyDown(0));
     EXPECT_FALSE(w->IsKeyDown(100000));
+    // A wheel turn carries the position but does not move the cursor.
+    hw.InjectEvent(Event{.type = EventType::Wheel, .x = -1, .y = -1, .wheelDelta = 120});
+    w->PumpEvents();
+    ASSERT_TRUE(w->GetCursorClientPos(x, y));
+    EXPECT_EQ(x, 1);
+    EXPECT_EQ(y, 2);
 }
 
 TEST(HeadlessVideo, FocusLossReleasesKeysAndMarksInactive) {
