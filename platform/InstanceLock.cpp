@@ -75,7 +75,8 @@ long InstanceLock::ReadHolderPid(const std::string& lockFilePath) {
 
 std::string DefaultInstanceLockPath() {
     std::string folder = RuntimeFolder();
-    if (folder.empty()) folder = "/tmp";
+    // No home and no runtime folder: a per-user name in /tmp, so users never share a lock.
+    if (folder.empty()) return "/tmp/vexorqz-" + std::to_string(static_cast<unsigned long>(getuid())) + ".lock";
     return JoinPath(folder, "vexorqz.lock");
 }
 

@@ -37,7 +37,7 @@ private:
     int fd_ = -1;
 };
 
-// RuntimeFolder()/vexorqz.lock
+// RuntimeFolder()/vexorqz.lock (/tmp/vexorqz-<uid>.lock when no folder is known)
 std::string DefaultInstanceLockPath();
 
 }  // namespace platform
