@@ -10,7 +10,7 @@
 namespace zngl {
 namespace {
 
-struct FileFindFixture : ::testing::Test {
+struct EngineFileFindFixture : ::testing::Test {
     test::TempDir tmp;
     CFileSystem fs;
     void SetUp() override {
@@ -33,7 +33,7 @@ struct FileFindFixture : ::testing::Test {
     }
 };
 
-TEST_F(FileFindFixture, WildcardSearchInStableOrder) {
+TEST_F(EngineFileFindFixture, WildcardSearchInStableOrder) {
     const std::vector<std::string> expect = {"a.dat", "B.dat", "Old.dat", "Scenario1.DAT", "Scenario10.dat",
                                              "scenario2.dat"};
     EXPECT_EQ(List("QZ\\Scenario\\*.dat"), expect);
@@ -45,7 +45,7 @@ TEST_F(FileFindFixture, WildcardSearchInStableOrder) {
     EXPECT_EQ(List("QZ\\Scenario\\*"), List("QZ\\Scenario\\*"));
 }
 
-TEST_F(FileFindFixture, EntryDetailsAndDots) {
+TEST_F(EngineFileFindFixture, EntryDetailsAndDots) {
     CFileFind find(&fs);
     ASSERT_EQ(find.FindFirst("QZ\\Scenario\\*"), 0);
     std::vector<std::string> dots;
@@ -75,7 +75,7 @@ TEST_F(FileFindFixture, EntryDetailsAndDots) {
     EXPECT_NE(find.FindNext(), 0);
 }
 
-TEST_F(FileFindFixture, FailuresAndRefusedPatterns) {
+TEST_F(EngineFileFindFixture, FailuresAndRefusedPatterns) {
     CFileFind find(&fs);
     EXPECT_EQ(find.FindFirst("QZ\\Missing\\*.dat"), kFileNotFound);
     EXPECT_EQ(find.FindFirst("QZ\\Scenario\\*.none"), kFileNotFound);

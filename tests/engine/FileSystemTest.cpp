@@ -15,7 +15,7 @@
 namespace zngl {
 namespace {
 
-struct FileSystemFixture : ::testing::Test {
+struct EngineFileSystemFixture : ::testing::Test {
     test::TempDir tmp;
     CFileSystem fs;
     void SetUp() override {
@@ -33,7 +33,7 @@ struct FileSystemFixture : ::testing::Test {
     }
 };
 
-TEST_F(FileSystemFixture, MountsAreCheckedAndListed) {
+TEST_F(EngineFileSystemFixture, MountsAreCheckedAndListed) {
     EXPECT_EQ(fs.Mount("program", tmp / "docs"), kFileInvalid);  // name taken
     EXPECT_EQ(fs.Mount("", tmp / "docs"), kFileInvalid);
     EXPECT_EQ(fs.Mount("x", tmp / "missing"), kFileNotFound);
@@ -47,7 +47,7 @@ TEST_F(FileSystemFixture, MountsAreCheckedAndListed) {
     EXPECT_EQ(fs.Open((tmp / "docs/SAVEDATAQZ/a.bin").c_str(), 6, 2, &h), kPathRefused);  // no longer a root
 }
 
-TEST_F(FileSystemFixture, OpenModeTable) {
+TEST_F(EngineFileSystemFixture, OpenModeTable) {
     struct Case {
         const char* name;
         uint32_t access;
@@ -108,7 +108,7 @@ TEST_F(FileSystemFixture, OpenModeTable) {
     EXPECT_EQ(fs.GetOpenCount(), 0u);
 }
 
-TEST_F(FileSystemFixture, ReadSeekAndInfo) {
+TEST_F(EngineFileSystemFixture, ReadSeekAndInfo) {
     FileHandle h;
     ASSERT_EQ(fs.Open("qz\\scenario\\SCENARIO0.DAT", 1, 5, &h), 0);
     FileInfo info;
@@ -138,7 +138,7 @@ TEST_F(FileSystemFixture, ReadSeekAndInfo) {
     EXPECT_EQ(fs.Close(h), kFileBadHandle);  // closed twice
 }
 
-TEST_F(FileSystemFixture, BadHandlesAreRefused) {
+TEST_F(EngineFileSystemFixture, BadHandlesAreRefused) {
     char b;
     std::size_t got = 7;
     FileInfo info;
@@ -168,7 +168,7 @@ TEST_F(FileSystemFixture, BadHandlesAreRefused) {
     EXPECT_EQ(fs.GetOpenCount(), 0u);
 }
 
-TEST_F(FileSystemFixture, OpenRangeReadsItsBytesFromOffsetZero) {
+TEST_F(EngineFileSystemFixture, OpenRangeReadsItsBytesFromOffsetZero) {
     FileHandle h, r, rr;
     ASSERT_EQ(fs.Open("QZ\\Scenario\\Scenario0.dat", 1, 0, &h), 0);
     ASSERT_EQ(fs.Seek(h, 8, 0, nullptr), 0);
@@ -205,7 +205,7 @@ TEST_F(FileSystemFixture, OpenRangeReadsItsBytesFromOffsetZero) {
     EXPECT_EQ(fs.CloseHandle(bad), 0);
 }
 
-TEST_F(FileSystemFixture, ReplacingWriteKeepsTheOldFileUntilClose) {
+TEST_F(EngineFileSystemFixture, ReplacingWriteKeepsTheOldFileUntilClose) {
     const std::string path = tmp / "docs" + "\\SAVEDATAQZ\\SaveDat_01.VXR";
     tmp.Write("docs/SAVEDATAQZ/SaveDat_01.VXR", "old save");
     ::chmod((tmp / "docs/SAVEDATAQZ/SaveDat_01.VXR").c_str(), 0600);
@@ -228,7 +228,7 @@ TEST_F(FileSystemFixture, ReplacingWriteKeepsTheOldFileUntilClose) {
     EXPECT_EQ(files, 1u);
 }
 
-TEST_F(FileSystemFixture, FailedReplacingWriteKeepsTheOldFile) {
+TEST_F(EngineFileSystemFixture, FailedReplacingWriteKeepsTheOldFile) {
     tmp.Write("docs/SAVEDATAQZ/c.bin", "precious");
     FileHandle h;
     ASSERT_EQ(fs.Open((tmp / "docs/SAVEDATAQZ/c.bin").c_str(), 6, 2, &h), 0);
@@ -254,7 +254,7 @@ TEST_F(FileSystemFixture, FailedReplacingWriteKeepsTheOldFile) {
     EXPECT_EQ(files, 1u);  // the temporary file is gone
 }
 
-TEST_F(FileSystemFixture, ReplacingWriteAbandonedByTheFileSystemStillCommits) {
+TEST_F(EngineFileSystemFixture, ReplacingWriteAbandonedByTheFileSystemStillCommits) {
     tmp.Write("docs/SAVEDATAQZ/b.bin", "old");
     {
         CFileSystem other;
@@ -267,7 +267,7 @@ TEST_F(FileSystemFixture, ReplacingWriteAbandonedByTheFileSystemStillCommits) {
     EXPECT_EQ(tmp.Read("docs/SAVEDATAQZ/b.bin"), "new");
 }
 
-TEST_F(FileSystemFixture, ReadAndWriteHandlesShareTheFile) {
+TEST_F(EngineFileSystemFixture, ReadAndWriteHandlesShareTheFile) {
     FileHandle w, r;
     ASSERT_EQ(fs.Open("QZ\\log.txt", 2 | 4 | 8, 0, &w), 0);
     std::size_t n;

@@ -10,7 +10,7 @@
 namespace zngl {
 namespace {
 
-struct GamePathFixture : ::testing::Test {
+struct EngineGamePathFixture : ::testing::Test {
     test::TempDir tmp;
     std::vector<MountRoot> roots;
     void SetUp() override {
@@ -25,7 +25,7 @@ struct GamePathFixture : ::testing::Test {
     }
 };
 
-TEST_F(GamePathFixture, ResolvesBackslashesAndLetterCase) {
+TEST_F(EngineGamePathFixture, ResolvesBackslashesAndLetterCase) {
     struct Case {
         std::string path;
         PathMode mode;
@@ -59,7 +59,7 @@ TEST_F(GamePathFixture, ResolvesBackslashesAndLetterCase) {
     }
 }
 
-TEST_F(GamePathFixture, RefusesPathsThatLeaveTheirRoot) {
+TEST_F(EngineGamePathFixture, RefusesPathsThatLeaveTheirRoot) {
     const std::string docs = tmp / "docs";
     const std::string cases[] = {
         "..\\docs\\Marbledun",
@@ -84,7 +84,7 @@ TEST_F(GamePathFixture, RefusesPathsThatLeaveTheirRoot) {
     EXPECT_EQ(ResolveGamePath({}, "readme.txt", PathMode::Existing, out), kFileNotFound);
 }
 
-TEST_F(GamePathFixture, ExactSpellingWinsAndTiesAreStable) {
+TEST_F(EngineGamePathFixture, ExactSpellingWinsAndTiesAreStable) {
     tmp.Write("prog/Data/file.bin", "lower");
     tmp.Write("prog/Data/FILE.BIN", "upper");
     std::string out;
@@ -96,7 +96,7 @@ TEST_F(GamePathFixture, ExactSpellingWinsAndTiesAreStable) {
     EXPECT_EQ(out, tmp / "prog/Data/FILE.BIN");  // first in byte order among the case variants
 }
 
-TEST_F(GamePathFixture, ShiftJisSecondByteIsNotASeparator) {
+TEST_F(EngineGamePathFixture, ShiftJisSecondByteIsNotASeparator) {
     // "表" in Shift-JIS is 0x95 0x5C: its second byte is a backslash.
     const std::string hyo = "\x95\x5C";
     tmp.MakeDir("prog/QZ");
@@ -114,7 +114,7 @@ TEST_F(GamePathFixture, ShiftJisSecondByteIsNotASeparator) {
     EXPECT_EQ(last, "b.txt");
 }
 
-TEST(Wildcard, Matches) {
+TEST(EngineWildcard, Matches) {
     struct Case {
         const char* pattern;
         const char* name;

@@ -10,7 +10,7 @@
 namespace zngl {
 namespace {
 
-TEST(HeapAllocator, BlocksCarrySizeTagAndOwner) {
+TEST(EngineHeapAllocator, BlocksCarrySizeTagAndOwner) {
     CHeapAllocator a;
     void* p = a.Allocate(100, AllocTag{15, 3});
     ASSERT_NE(p, nullptr);
@@ -26,7 +26,7 @@ TEST(HeapAllocator, BlocksCarrySizeTagAndOwner) {
     EXPECT_EQ(a.GetPeakSize(), 100u);
 }
 
-TEST(HeapAllocator, AlignedZeroedAndReallocate) {
+TEST(EngineHeapAllocator, AlignedZeroedAndReallocate) {
     CHeapAllocator a;
     for (std::size_t align : {16u, 32u, 64u, 256u, 4096u}) {
         void* p = a.AllocateAligned(40, align);
@@ -49,7 +49,7 @@ TEST(HeapAllocator, AlignedZeroedAndReallocate) {
     EXPECT_NE(a.Check(), 0);
 }
 
-TEST(HeapAllocator, LimitMakesItFinite) {
+TEST(EngineHeapAllocator, LimitMakesItFinite) {
     CHeapAllocator a(1000);
     void* p = a.Allocate(600);
     ASSERT_NE(p, nullptr);
@@ -63,7 +63,7 @@ TEST(HeapAllocator, LimitMakesItFinite) {
     a.Free(q);
 }
 
-TEST(HeapAllocator, DefaultAllocatorIsSharedAndThreadSafe) {
+TEST(EngineHeapAllocator, DefaultAllocatorIsSharedAndThreadSafe) {
     IMemoryAllocator& d = GetDefaultAllocator();
     EXPECT_EQ(&d, &GetDefaultAllocator());
     const std::size_t before = d.GetUsedSize();

@@ -13,7 +13,7 @@ namespace zngl {
 namespace {
 
 // A heap over a 1 MiB block of plain memory, with a counting fallback.
-struct HeapFixture : ::testing::Test {
+struct EngineHeapFixture : ::testing::Test {
     std::vector<unsigned char> memory = std::vector<unsigned char>(1 << 20);
     CHeapAllocator fallback;
     CMemoryAllocator heap;
@@ -35,7 +35,7 @@ struct AllocCase {
     AllocTag tag;
 };
 
-TEST_F(HeapFixture, TableOfSizesAlignmentsAndTags) {
+TEST_F(EngineHeapFixture, TableOfSizesAlignmentsAndTags) {
     const AllocCase cases[] = {
         {0, 0, {37, 0}},     {1, 0, {37, 0}},     {15, 0, {15, 0}},     {16, 0, {1, 2}},
         {17, 0, {37, 0}},    {100, 0, {37, 0}},   {464, 0, {37, 0}},    {465, 0, {37, 0}},
@@ -72,7 +72,7 @@ TEST_F(HeapFixture, TableOfSizesAlignmentsAndTags) {
     EXPECT_EQ(heap.GetLargestFreeSize(), initialLargest);
 }
 
-TEST_F(HeapFixture, BadAlignmentAndHugeSizesReturnNull) {
+TEST_F(EngineHeapFixture, BadAlignmentAndHugeSizesReturnNull) {
     EXPECT_EQ(heap.AllocateAligned(16, 24), nullptr);
     EXPECT_EQ(heap.AllocateAligned(16, 0), nullptr);
     EXPECT_EQ(heap.Allocate(SIZE_MAX), nullptr);
@@ -82,7 +82,7 @@ TEST_F(HeapFixture, BadAlignmentAndHugeSizesReturnNull) {
     EXPECT_EQ(heap.Check(), 1);
 }
 
-TEST_F(HeapFixture, ExhaustionReturnsNullAndRecovers) {
+TEST_F(EngineHeapFixture, ExhaustionReturnsNullAndRecovers) {
     std::vector<void*> blocks;
     while (void* p = heap.Allocate(1000)) blocks.push_back(p);
     EXPECT_GT(blocks.size(), 900u);
@@ -99,7 +99,7 @@ TEST_F(HeapFixture, ExhaustionReturnsNullAndRecovers) {
     EXPECT_EQ(heap.Check(), 1);
 }
 
-TEST_F(HeapFixture, SmallFreedBlocksAreMergedWhenSpaceRunsOut) {
+TEST_F(EngineHeapFixture, SmallFreedBlocksAreMergedWhenSpaceRunsOut) {
     // Fill the heap with small blocks, free them all, then ask for one large block:
     // the freed small chunks must be merged to serve it.
     std::vector<void*> blocks;
@@ -112,7 +112,7 @@ TEST_F(HeapFixture, SmallFreedBlocksAreMergedWhenSpaceRunsOut) {
     EXPECT_EQ(heap.Check(), 1);
 }
 
-TEST_F(HeapFixture, LargestFreeSizeCanBeTakenWhole) {
+TEST_F(EngineHeapFixture, LargestFreeSizeCanBeTakenWhole) {
     void* a = heap.Allocate(5000);
     const std::size_t largest = heap.GetLargestFreeSize();
     void* all = heap.Allocate(largest);
@@ -124,7 +124,7 @@ TEST_F(HeapFixture, LargestFreeSizeCanBeTakenWhole) {
     EXPECT_EQ(heap.Check(), 1);
 }
 
-TEST_F(HeapFixture, FillerPlacesABlockAtTheTopWithoutAHole) {
+TEST_F(EngineHeapFixture, FillerPlacesABlockAtTheTopWithoutAHole) {
     // The strategy code's placement: filler of (largest - N - 96), the N-byte
     // block, then the filler is freed; the block lands at the top of the space.
     const std::size_t n = 64 * 1024;
@@ -144,7 +144,7 @@ TEST_F(HeapFixture, FillerPlacesABlockAtTheTopWithoutAHole) {
     EXPECT_EQ(heap.GetLargestFreeSize(), initialLargest);
 }
 
-TEST_F(HeapFixture, ReallocateGrowsShrinksAndFailsSoftly) {
+TEST_F(EngineHeapFixture, ReallocateGrowsShrinksAndFailsSoftly) {
     auto* p = static_cast<unsigned char*>(heap.Allocate(600, AllocTag{15, 0}));
     ASSERT_NE(p, nullptr);
     for (int i = 0; i < 600; ++i) p[i] = static_cast<unsigned char>(i);
@@ -176,7 +176,7 @@ TEST_F(HeapFixture, ReallocateGrowsShrinksAndFailsSoftly) {
     EXPECT_EQ(heap.Check(), 1);
 }
 
-TEST_F(HeapFixture, ZeroedBlocksAreZeroEvenWhenReused) {
+TEST_F(EngineHeapFixture, ZeroedBlocksAreZeroEvenWhenReused) {
     auto* p = static_cast<unsigned char*>(heap.Allocate(200));
     std::memset(p, 0xFF, 200);
     heap.Free(p);
@@ -186,7 +186,7 @@ TEST_F(HeapFixture, ZeroedBlocksAreZeroEvenWhenReused) {
     heap.Free(z);
 }
 
-TEST_F(HeapFixture, DetachSendsLaterCallsToTheFallback) {
+TEST_F(EngineHeapFixture, DetachSendsLaterCallsToTheFallback) {
     void* before = heap.Allocate(100);
     ASSERT_TRUE(Inside(before));
     heap.Detach();
@@ -203,7 +203,7 @@ TEST_F(HeapFixture, DetachSendsLaterCallsToTheFallback) {
     EXPECT_NE(heap.Check(), 0);  // the fallback's check
 }
 
-TEST(MemoryAllocator, EmptyHeapUsesFallbackAndInitializeRejectsBadLayouts) {
+TEST(EngineMemoryAllocator, EmptyHeapUsesFallbackAndInitializeRejectsBadLayouts) {
     CHeapAllocator fallback;
     CMemoryAllocator heap;
     heap.SetFallback(&fallback);
@@ -227,7 +227,7 @@ TEST(MemoryAllocator, EmptyHeapUsesFallbackAndInitializeRejectsBadLayouts) {
     heap.Free(q);
 }
 
-TEST(MemoryAllocator, LargerAlignmentShiftAlignsEveryBlock) {
+TEST(EngineMemoryAllocator, LargerAlignmentShiftAlignsEveryBlock) {
     std::vector<unsigned char> block(1 << 16);
     CMemoryAllocator heap;
     ASSERT_TRUE(heap.Initialize(block.data(), block.size(), 6, 6, 8));
@@ -243,7 +243,7 @@ TEST(MemoryAllocator, LargerAlignmentShiftAlignsEveryBlock) {
     EXPECT_EQ(heap.Check(), 1);
 }
 
-TEST_F(HeapFixture, FreeThroughTheOwner) {
+TEST_F(EngineHeapFixture, FreeThroughTheOwner) {
     // A block of another allocator given to this heap goes back to its owner;
     // FreeBlock finds the owner from the block itself.
     void* foreign = fallback.Allocate(40);
@@ -264,7 +264,7 @@ TEST_F(HeapFixture, FreeThroughTheOwner) {
     EXPECT_EQ(heap.Check(), 1);
 }
 
-TEST_F(HeapFixture, ClearDropsEverythingAndKeepsPeak) {
+TEST_F(EngineHeapFixture, ClearDropsEverythingAndKeepsPeak) {
     for (int i = 0; i < 100; ++i) ASSERT_NE(heap.Allocate(static_cast<std::size_t>(i * 13)), nullptr);
     const std::size_t peak = heap.GetPeakSize();
     heap.Clear();
@@ -275,7 +275,7 @@ TEST_F(HeapFixture, ClearDropsEverythingAndKeepsPeak) {
     EXPECT_EQ(heap.Check(), 1);
 }
 
-TEST_F(HeapFixture, LiveBlockReportListsEveryBlock) {
+TEST_F(EngineHeapFixture, LiveBlockReportListsEveryBlock) {
     void* a = heap.Allocate(10, AllocTag{37, 0});
     void* b = heap.AllocateAligned(20, 64, AllocTag{15, 1});
     void* c = heap.Allocate(30, AllocTag{37, 0});
@@ -296,7 +296,7 @@ TEST_F(HeapFixture, LiveBlockReportListsEveryBlock) {
     heap.Free(b);
 }
 
-TEST_F(HeapFixture, RandomWorkloadKeepsTheHeapSound) {
+TEST_F(EngineHeapFixture, RandomWorkloadKeepsTheHeapSound) {
     // Random allocations, reallocations and frees against a model of what each
     // block must hold; the heap is checked as it goes.
     std::mt19937 rng(12345);
@@ -356,7 +356,7 @@ TEST_F(HeapFixture, RandomWorkloadKeepsTheHeapSound) {
     EXPECT_EQ(fallback.GetLiveCount(), 0u);
 }
 
-TEST_F(HeapFixture, CheckFindsDamage) {
+TEST_F(EngineHeapFixture, CheckFindsDamage) {
     auto* p = static_cast<unsigned char*>(heap.Allocate(100));
     ASSERT_EQ(heap.Check(), 1);
     unsigned char saved[48];

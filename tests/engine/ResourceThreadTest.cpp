@@ -42,7 +42,7 @@ struct MultiBase : Padding, CSafeResource {
     int* destroyed_;
 };
 
-TEST(Resource, LastReleaseDestroysAndFreesThroughItsAllocator) {
+TEST(EngineResource, LastReleaseDestroysAndFreesThroughItsAllocator) {
     CHeapAllocator heap;
     int destroyed = 0;
     Counted* r = CreateResource<Counted>(heap, &destroyed);
@@ -59,7 +59,7 @@ TEST(Resource, LastReleaseDestroysAndFreesThroughItsAllocator) {
     EXPECT_EQ(heap.GetLiveCount(), 0u);
 }
 
-TEST(Resource, SafeResourceWithASecondBaseFreesTheWholeObject) {
+TEST(EngineResource, SafeResourceWithASecondBaseFreesTheWholeObject) {
     CHeapAllocator heap;
     int destroyed = 0;
     MultiBase* r = CreateResource<MultiBase>(heap, &destroyed);
@@ -72,7 +72,7 @@ TEST(Resource, SafeResourceWithASecondBaseFreesTheWholeObject) {
     EXPECT_EQ(heap.GetLiveCount(), 0u);  // the block freed is the one allocated
 }
 
-TEST(Resource, OwnedResourceAndOverRelease) {
+TEST(EngineResource, OwnedResourceAndOverRelease) {
     Recording r;  // on the stack: final release does the override's work only
     EXPECT_EQ(r.Release(), 0);
     EXPECT_EQ(r.finalReleases, 1);
@@ -80,7 +80,7 @@ TEST(Resource, OwnedResourceAndOverRelease) {
     EXPECT_EQ(r.finalReleases, 1);
 }
 
-TEST(Resource, SafeCountsFromManyThreads) {
+TEST(EngineResource, SafeCountsFromManyThreads) {
     CHeapAllocator heap;
     int destroyed = 0;
     SafeCounted* r = CreateResource<SafeCounted>(heap, &destroyed);
@@ -100,7 +100,7 @@ TEST(Resource, SafeCountsFromManyThreads) {
     EXPECT_EQ(destroyed, 1);
 }
 
-TEST(Thread, RunsAndWaitReturnsTheExitCode) {
+TEST(EngineThread, RunsAndWaitReturnsTheExitCode) {
     CDX9SimpleThread thread;
     std::atomic<int> ran{0};
     ASSERT_TRUE(thread.Start(
@@ -119,7 +119,7 @@ TEST(Thread, RunsAndWaitReturnsTheExitCode) {
     EXPECT_FALSE(thread.Start([](void*) -> uint32_t { return 0; }, nullptr, 0, 3, "again"));  // only once
 }
 
-TEST(Thread, EveryPriorityIndexStarts) {
+TEST(EngineThread, EveryPriorityIndexStarts) {
     for (int priority = -1; priority <= 7; ++priority) {
         CDX9SimpleThread thread;
         ASSERT_TRUE(thread.Start([](void*) -> uint32_t { return 7; }, nullptr, 0, priority, "p")) << priority;
@@ -132,7 +132,7 @@ TEST(Thread, EveryPriorityIndexStarts) {
     EXPECT_FALSE(never.Start(nullptr, nullptr, 0, 3, "null entry"));
 }
 
-TEST(CriticalSection, GuardsSharedStateAndIsRecursive) {
+TEST(EngineCriticalSection, GuardsSharedStateAndIsRecursive) {
     CDX9CriticalSection cs;
     long counter = 0;
     struct Ctx {
@@ -158,7 +158,7 @@ TEST(CriticalSection, GuardsSharedStateAndIsRecursive) {
     cs.Leave();
 }
 
-TEST(CriticalSection, TryEnterFailsWhileAnotherThreadHoldsIt) {
+TEST(EngineCriticalSection, TryEnterFailsWhileAnotherThreadHoldsIt) {
     CDX9CriticalSection cs;
     std::atomic<int> state{0};
     std::thread holder([&] {

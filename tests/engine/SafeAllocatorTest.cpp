@@ -14,7 +14,7 @@
 namespace zngl {
 namespace {
 
-TEST(SafeAllocator, EighteenDistinctNamedGlobals) {
+TEST(EngineSafeAllocator, EighteenDistinctNamedGlobals) {
     std::set<const void*> seen;
     std::set<std::string> names;
     for (int i = 0; i < kSafeAllocatorCount; ++i) {
@@ -30,7 +30,7 @@ TEST(SafeAllocator, EighteenDistinctNamedGlobals) {
     EXPECT_EQ(&SystemAllocator(), &GetSafeAllocator(SafeAllocatorId::System));
 }
 
-TEST(SafeAllocator, GlobalsWorkBeforeTheEngineStarts) {
+TEST(EngineSafeAllocator, GlobalsWorkBeforeTheEngineStarts) {
     ASSERT_EQ(GetDX9System(), nullptr);
     CSafeMemoryAllocator& a = GetSafeAllocator(SafeAllocatorId::Collaboration);
     EXPECT_NE(a.Check(), 0);
@@ -43,7 +43,7 @@ TEST(SafeAllocator, GlobalsWorkBeforeTheEngineStarts) {
     EXPECT_EQ(a.GetUsedSize(), used);
 }
 
-TEST(SafeAllocator, VoiceReaderIsAFixedHeapThatGivesItsLargestBlockWhole) {
+TEST(EngineSafeAllocator, VoiceReaderIsAFixedHeapThatGivesItsLargestBlockWhole) {
     CSafeMemoryAllocator& a = GetSafeAllocator(SafeAllocatorId::VoiceReader);
     const std::size_t largest = a.GetLargestFreeSize();
     EXPECT_GT(largest, std::size_t{3} << 20);
@@ -57,7 +57,7 @@ TEST(SafeAllocator, VoiceReaderIsAFixedHeapThatGivesItsLargestBlockWhole) {
     EXPECT_EQ(a.Check(), 1);
 }
 
-TEST(SafeAllocator, InitializeDetachOnAnInstanceWithoutReserve) {
+TEST(EngineSafeAllocator, InitializeDetachOnAnInstanceWithoutReserve) {
     // The event work allocator's pattern: empty, attached to a block, detached.
     CSafeMemoryAllocator work("work", 0);
     void* early = work.Allocate(10);  // no block yet: from the fallback (process heap)
@@ -80,7 +80,7 @@ TEST(SafeAllocator, InitializeDetachOnAnInstanceWithoutReserve) {
     strategy.Free(arena);
 }
 
-TEST(SafeAllocator, ConcurrentThreadsKeepTheHeapSound) {
+TEST(EngineSafeAllocator, ConcurrentThreadsKeepTheHeapSound) {
     std::vector<unsigned char> block(4 << 20);
     CSafeMemoryAllocator a("test", 0);
     ASSERT_TRUE(a.Initialize(block.data(), block.size(), 4, 4, 16));
@@ -118,7 +118,7 @@ TEST(SafeAllocator, ConcurrentThreadsKeepTheHeapSound) {
     EXPECT_EQ(a.Check(), 1);
 }
 
-TEST(SafeAllocator, CallsWaitForTheSystemLock) {
+TEST(EngineSafeAllocator, CallsWaitForTheSystemLock) {
     CSafeMemoryAllocator& a = GetSafeAllocator(SafeAllocatorId::P2PLink);
     std::atomic<bool> done{false};
     std::thread other;

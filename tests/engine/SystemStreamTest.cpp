@@ -14,7 +14,7 @@
 namespace zngl {
 namespace {
 
-TEST(ByteArrayStream, ReadsSeeksAndCloses) {
+TEST(EngineByteArrayStream, ReadsSeeksAndCloses) {
     const char data[] = "XXabcdefgh";
     CByteArrayInputStream s;
     EXPECT_FALSE(s.Init(nullptr, 0, 4));
