@@ -77,7 +77,7 @@ void* ThreadTrampoline(void* arg) {
     std::shared_ptr<CDX9SimpleThread::Impl> keep = std::move(static_cast<CDX9SimpleThread::Impl*>(arg)->self);
     CDX9SimpleThread::Impl* impl = keep.get();
     char shortName[16] = {};
-    std::strncpy(shortName, impl->name, sizeof shortName - 1);
+    std::memcpy(shortName, impl->name, std::min(std::strlen(impl->name), sizeof shortName - 1));
     if (shortName[0]) pthread_setname_np(pthread_self(), shortName);
     const int nice = kNiceOfPriority[impl->priority];
     if (nice != 0) {
@@ -112,7 +112,7 @@ bool CDX9SimpleThread::Start(ThreadEntry entry, void* user, uint32_t stackSize, 
     impl_->entry = entry;
     impl_->user = user;
     impl_->priority = std::clamp(priorityIndex, 0, 6);
-    if (name) std::strncpy(impl_->name, name, sizeof impl_->name - 1);
+    if (name) std::memcpy(impl_->name, name, std::min(std::strlen(name), sizeof impl_->name - 1));
 
     pthread_attr_t attr;
     if (pthread_attr_init(&attr) != 0) return false;
