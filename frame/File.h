@@ -1,19 +1,14 @@
 // CFile: one open file of the engine file system, opened by name and path kind.
 // Failures to open are written to the log as
 //   "failed(err [%d]) to open %s to read\n" / "... to write\n".
+// Opening for writing replaces the file only when Close succeeds (the engine
+// writes to a temporary file and renames it), so a failed write loses nothing.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
-// Folder a CFile name is relative to. Values are stored in files and passed by
-// callers as plain numbers, so keep them stable.
-enum FilePathKind : int {
-    kPathProgram = 0,   // the program (data) folder
-    kPathSave = 2,      // documents\Marbledun\Vexor\SAVEDATAQZ
-    kPathUserData = 6,  // documents\Marbledun\Vexor
-    // Further kinds (edit, exchange, parts, scenario, base edition) are listed
-    // with their builders in frame/Paths.h.
-};
+#include "frame/Paths.h"  // FilePathKind and the path builders
 
 class CFile {
 public:
@@ -30,18 +25,34 @@ public:
     bool OpenPathRead(const char* path);
     bool OpenPathWrite(const char* path);
 
-    // Return 1 when the call succeeded; *count (optional) receives the bytes moved.
+    // Return 1 when the call succeeded and all `size` bytes moved; *count
+    // (optional) receives the bytes moved.
     int Read(void* buffer, uint32_t size, uint32_t* count = nullptr);
     int Write(const void* buffer, uint32_t size, uint32_t* count = nullptr);
-    // Absolute seek (origin 0 = from the start); returns the new position or 0.
+    // Seek (origin 0 = from the start, 1 = from the current position, 2 = from
+    // the end); returns the new position or 0.
     uint64_t Seek(uint64_t offset, int origin = 0);
     uint64_t GetSize() const;  // 0 when not open
     bool IsOpen() const;
-    // 1 when an open handle was closed without error.
+    // 1 when an open handle was closed without error (for a written file: the
+    // new contents are in place); the handle becomes none.
     int Close();
 
     uint64_t Handle() const { return handle_; }
+    // Error code of the last failed operation (engine file-system codes), 0 after success.
+    int GetLastError() const { return lastError_; }
+    // The path given to the last open.
+    const std::string& GetPath() const { return path_; }
+    // Last modification time of the open file in seconds since 1970; false when unknown.
+    bool GetTime(int64_t& unixSeconds) const;
 
 protected:
     uint64_t handle_ = ~uint64_t{0};  // engine file-system handle; all ones = none
+
+private:
+    bool OpenPath(const char* path, uint32_t access, const char* verb);
+
+    std::string path_;
+    std::string nativePath_;
+    int lastError_ = 0;
 };

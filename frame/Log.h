@@ -1,15 +1,62 @@
 // CErrLogFile: the program log "Vexor.log". Starts with "Opend\n", every entry
 // follows the local time "%02d/%02d %02d:%02d:%02d\t", and it ends with "Close\n".
+//
+// The log lives in the program folder; when that folder is not writable it is
+// kept in the user's state folder instead (platform::StateFolder()), and its
+// first entry names the place. Entries may come from any thread.
 #pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "frame/FormatText.h"
+
+// Local time of a log entry.
+struct LogTime {
+    int month = 1, day = 1, hour = 0, minute = 0, second = 0;
+};
 
 class CErrLogFile {
 public:
+    CErrLogFile();
+    ~CErrLogFile();
+    CErrLogFile(const CErrLogFile&) = delete;
+    CErrLogFile& operator=(const CErrLogFile&) = delete;
+
+    // Creates (truncates) "Vexor.log" in `folder` (native path), falling back to
+    // `fallbackFolder` when that fails, and writes "Opend\n". True when a file is open.
+    bool Open(const std::string& folder, const std::string& fallbackFolder);
+    // Writes "Close\n" and closes; nothing when not open.
+    void Close();
+    bool IsOpen() const;
+    // Native path of the open file ("" when closed).
+    std::string GetPath() const;
+    bool UsedFallback() const { return usedFallback_; }
+
     // Appends one time-stamped entry (the text carries its own newline).
+    // Dropped while the log is not open.
     void Write(const char* text);
-    // printf-style convenience over FormatText.
-    void Writef(const char* format, ...);
-    // ... further operations (Open, Close, WriteSystemError) in frame/Log.cpp
+    // printf-style convenience over FormatText (same conversions).
+    template <class... Args>
+    void Writef(const char* format, const Args&... args) {
+        Write(FormatToString(format, args...).c_str());
+    }
+    // Writes the system's message text for an error code (errno values; 0
+    // takes the calling thread's last error) as an entry.
+    void WriteSystemError(int code);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    bool usedFallback_ = false;
 };
 
 // The one program log. Usable before it is opened (entries are then dropped).
 CErrLogFile& GetErrLog();
+
+// Source of the local time (tests inject a fixed clock); null restores the system's.
+using LogTimeSource = LogTime (*)();
+void SetLogTimeSource(LogTimeSource source);
+// The entry prefix for a time: "MM/DD hh:mm:ss\t".
+std::string FormatLogTimePrefix(const LogTime& t);
