@@ -105,7 +105,6 @@ bool CMemoryAllocator::Initialize(void* block, std::size_t size, unsigned alignS
     blockSize_ = size;
     base_ = reinterpret_cast<unsigned char*>(first);
     end_ = reinterpret_cast<unsigned char*>(stop - grain);
-    oldBase_ = oldEnd_ = nullptr;
     Reset();
     peak_ = 0;
     Clear();

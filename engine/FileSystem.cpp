@@ -153,6 +153,11 @@ int CFileSystem::Unmount(std::string_view name) {
     return kFileNotFound;
 }
 
+void CFileSystem::UnmountAll() {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->roots.clear();
+}
+
 std::string CFileSystem::GetMountRoot(std::string_view name) const {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     for (const MountRoot& r : impl_->roots)
@@ -365,6 +370,23 @@ int CFileSystem::GetInfo(FileHandle handle, FileInfo* info) const {
 uint64_t CFileSystem::GetSize(FileHandle handle) const {
     FileInfo info;
     return GetInfo(handle, &info) == kFileOk ? info.size : 0;
+}
+
+std::size_t CFileSystem::CloseAll() {
+    std::vector<std::shared_ptr<HandleEntry>> open;
+    {
+        std::lock_guard<std::mutex> lock(impl_->mutex);
+        for (uint32_t i = 0; i < impl_->slots.size(); ++i) {
+            auto& slot = impl_->slots[i];
+            if (!slot.entry) continue;
+            open.push_back(std::move(slot.entry));
+            ++slot.generation;
+            impl_->freeSlots.push_back(i);
+        }
+        impl_->openCount = 0;
+    }
+    for (auto& e : open) (void)Finish(e);
+    return open.size();
 }
 
 std::size_t CFileSystem::GetOpenCount() const {

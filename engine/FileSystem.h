@@ -88,6 +88,7 @@ public:
     int Mount(std::string_view name, std::string_view nativeRoot);
     // Removes a mount root by name; 0 or kFileNotFound.
     int Unmount(std::string_view name);
+    void UnmountAll();
     // The native folder of a mount root, or empty.
     std::string GetMountRoot(std::string_view name) const;
     std::vector<MountRoot> GetMounts() const;
@@ -122,6 +123,8 @@ public:
     // Convenience: size of an open handle's file (0 for a bad handle).
     uint64_t GetSize(FileHandle handle) const;
     std::size_t GetOpenCount() const;
+    // Closes every open handle (replacing writes are committed); returns how many.
+    std::size_t CloseAll();
 
 private:
     struct Impl;

@@ -16,8 +16,21 @@ std::mutex g_startMutex;
 
 CDX9System::CDX9System(const EngineConfig& config) : config_(config) {}
 
+// The engine's file system outlives every start and stop: a stream still holding
+// it after StopEngine only meets closed handles, never freed memory.
+namespace {
+CFileSystem& EngineFileSystem() {
+    alignas(CFileSystem) static unsigned char storage[sizeof(CFileSystem)];
+    static CFileSystem* fs = ::new (storage) CFileSystem();
+    return *fs;
+}
+}  // namespace
+
 CDX9System::~CDX9System() {
-    if (fileSystem_) Delete(GetDefaultAllocator(), fileSystem_);
+    if (fileSystem_) {
+        fileSystem_->CloseAll();
+        fileSystem_->UnmountAll();
+    }
     SafeRelease(lock_);
 }
 
@@ -55,7 +68,9 @@ bool StartEngine(const EngineConfig& config) {
     if (!memory) return false;
     auto* system = ::new (memory) CDX9System(config);
     system->lock_ = CDX9CriticalSection::WrapSystemLock();
-    system->fileSystem_ = New<CFileSystem>(heap);
+    system->fileSystem_ = &EngineFileSystem();
+    system->fileSystem_->CloseAll();
+    system->fileSystem_->UnmountAll();
     bool ok = system->lock_ && system->fileSystem_;
     if (ok) ok = system->fileSystem_->Mount("program", config.programRoot.empty() ? "." : config.programRoot) == 0;
     if (ok && !config.userRoot.empty()) ok = system->fileSystem_->Mount("user", config.userRoot) == 0;

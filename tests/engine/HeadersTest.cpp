@@ -1,4 +1,5 @@
 // Every public header of the engine compiles on its own and together.
+#include "engine/AllocatorReport.h"
 #include "engine/CMemoryAllocator.h"
 #include "engine/FileFind.h"
 #include "engine/FileSystem.h"

@@ -113,7 +113,14 @@ TEST(EngineSystem, StartStopAndServices) {
     ASSERT_EQ(find.FindFirst("QZ\\Snd\\*.ogg"), 0);
     EXPECT_STREQ(find.GetFileName(), "voice.ogg");
 
+    // A stream left open across the stop finds its handle closed, nothing worse.
+    CSimpleFileInputStream leftOpen;
+    ASSERT_TRUE(leftOpen.Open("QZ\\Snd\\voice.ogg"));
+    CFileSystem* fs = sys->GetFileSystem();
     StopEngine();
+    EXPECT_EQ(fs->GetOpenCount(), 0u);
+    EXPECT_EQ(leftOpen.Read(buf, 0, 4), 0u);
+    leftOpen.Close();
     EXPECT_EQ(GetDX9System(), nullptr);
     StopEngine();  // twice is harmless
     // Without the system, file streams fail cleanly.
