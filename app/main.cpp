@@ -1,0 +1,78 @@
+// vexorqz: the game program.
+//
+//   vexorqz [--headless] [--data DIR] [--frames N]
+//
+// --headless runs without a window system; --data names the program's data
+// folder; --frames N asks the program to quit after N frames (for tests and
+// scripted runs). Exit status: 0 after a normal end, 1 when start-up failed
+// (the error box has shown "ERROR nnnn"), 2 for a bad command line.
+#include "app/EmptyScreen.h"
+#include "frame/FrameStep.h"
+#include "frame/GameFlow.h"
+#include "frame/Startup.h"
+#include "platform/Platform.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool ParseCount(const std::string& text, uint64_t& out) {
+    if (text.empty() || text.size() > 18) return false;
+    uint64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + static_cast<uint64_t>(c - '0');
+    }
+    out = v;
+    return true;
+}
+
+void Usage() { std::fprintf(stderr, "usage: vexorqz [--headless] [--data DIR] [--frames N]\n"); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> rest;
+    platform::StartOptions options = platform::ParseStartOptions(argc, argv, &rest);
+    uint64_t frames = 0;
+    for (std::size_t k = 0; k < rest.size(); ++k) {
+        const std::string& a = rest[k];
+        if (a == "--frames" && k + 1 < rest.size()) {
+            if (!ParseCount(rest[++k], frames)) {
+                Usage();
+                return 2;
+            }
+        } else if (a.rfind("--frames=", 0) == 0) {
+            if (!ParseCount(a.substr(9), frames)) {
+                Usage();
+                return 2;
+            }
+        } else if (a == "--help" || a == "-h") {
+            Usage();
+            return 0;
+        } else {
+            std::fprintf(stderr, "vexorqz: unknown argument \"%s\"\n", a.c_str());
+            Usage();
+            return 2;
+        }
+    }
+
+    platform::Start(options);
+    InstallEmptyScreen();
+    if (frames != 0) SetQuitAfterFrames(frames);
+
+    const int32_t error = RunStartup();
+    if (error != 0) {
+        RunStartupTeardown();
+        platform::Stop();
+        return 1;
+    }
+    StartUpGame();
+    RunGameMain();
+    RunShutdown();
+    platform::Stop();
+    return 0;
+}
