@@ -58,6 +58,25 @@ void ForEachCodePoint(const char* s, size_t cap, F&& f) {
     }
 }
 
+// Shift-JIS characters of a zero-terminated text; a lead byte without its trail
+// byte ends the walk.
+template <class F>
+void ForEachSjisChar(const char* s, F&& f) {
+    for (size_t i = 0; s[i];) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+        if (!lead) {
+            f(b);
+            ++i;
+            continue;
+        }
+        const auto t = static_cast<unsigned char>(s[i + 1]);
+        if (t == 0) return;
+        f((uint32_t{b} << 8) | t);
+        i += 2;
+    }
+}
+
 bool RoutePointer(CVexorDisplayManager& d, const platform::Event& e) {
     const VxPoint p{e.x, e.y};
     d.cursor = p;
@@ -136,7 +155,7 @@ bool RouteTouch(CVexorDisplayManager& d, const platform::Event& e) {
 
 }  // namespace
 
-bool RouteInput(CVexorDisplayManager& d, const platform::Event& e) {
+bool RouteInput(CVexorDisplayManager& d, const platform::Event& e, const char* sjisText) {
     if (d.HasFlag(kDisplayDiscardInput)) return false;
     using T = platform::EventType;
     switch (e.type) {
@@ -157,7 +176,8 @@ bool RouteInput(CVexorDisplayManager& d, const platform::Event& e) {
     case T::Char: {
         CView* t = KeyTarget(d);
         if (!t) return false;
-        ForEachCodePoint(e.text, sizeof e.text, [&](uint32_t cp) { t->OnChar(cp); });
+        if (sjisText && sjisText[0]) ForEachSjisChar(sjisText, [&](uint32_t c) { t->OnChar(c); });
+        else ForEachCodePoint(e.text, sizeof e.text, [&](uint32_t cp) { t->OnChar(cp); });
         return true;
     }
     case T::TouchDown:

@@ -19,8 +19,10 @@ class IWindow;
 class CVexorDisplayManager;
 class CView;
 
-// True when a view received the event.
-bool RouteInput(CVexorDisplayManager& display, const platform::Event& event);
+// True when a view received the event. Character events deliver the Shift-JIS
+// text when it is given (one call of OnChar per character, a double-byte
+// character as lead << 8 | trail), else the event's Unicode code points.
+bool RouteInput(CVexorDisplayManager& display, const platform::Event& event, const char* sjisText = nullptr);
 // On the program's display; false when there is none.
 bool RouteInput(const platform::Event& event);
 
