@@ -18,14 +18,15 @@ class CSaveDataFile;
 struct SaveBlock {
     uint8_t* data = nullptr;
     uint32_t size = 0;
+    uint16_t section = 0;  // the scenario section id, for section lists
 };
 
 // The blocks of a save body in order (at most kMax).
 class SaveBlockList {
 public:
     static constexpr int kMax = 64;
-    void Add(uint8_t* data, uint32_t size) {
-        if (count_ < kMax) blocks_[count_++] = {data, size};
+    void Add(uint8_t* data, uint32_t size, uint16_t section = 0) {
+        if (count_ < kMax) blocks_[count_++] = {data, size, section};
         else overflow_ = true;
     }
     int Count() const { return count_; }
@@ -70,6 +71,9 @@ public:
     virtual bool LoadScenario(CScenarioFile& file);
     // Appends the blocks this collection writes into a save body.
     virtual void AppendSaveBlocks(SaveBlockList& blocks) { (void)blocks; }
+    // Appends the scenario sections of this collection as they stand (for the
+    // writers of scenario files): id, bytes, length.
+    virtual void AppendScenarioSections(SaveBlockList& sections) { (void)sections; }
     // Write and read this collection's blocks through a save file.
     bool Save(CSaveDataFile& file);
     bool Load(CSaveDataFile& file);
@@ -149,6 +153,10 @@ public:
             if (present && Variable) SetCount(n);
             return true;
         }
+    }
+    void AppendScenarioSections(SaveBlockList& sections) override {
+        if constexpr (Section != 0) sections.Add(records_.data(), Limit() * kRecordBytes, Section);
+        else (void)sections;
     }
     void AppendSaveBlocks(SaveBlockList& blocks) override {
         if constexpr (Saved == SaveKind::Block) {

@@ -123,6 +123,10 @@ public:
         return ReadCheckedSection(file, StateSection, StateBlock(), kForceStateRecordBytes, this->Name(), nullptr,
                                   &present);
     }
+    void AppendScenarioSections(SaveBlockList& sections) override {
+        Base::AppendScenarioSections(sections);
+        sections.Add(states_.data(), kStateBlockBytes, StateSection);
+    }
     void AppendSaveBlocks(SaveBlockList& blocks) override {
         Base::AppendSaveBlocks(blocks);
         blocks.Add(states_.data(), kStateBlockBytes);

@@ -8,6 +8,7 @@
 #include "data/SaveDataFile.h"
 #include "engine/SafeAllocators.h"
 #include "frame/FormatText.h"
+#include "frame/Game.h"
 #include "frame/Log.h"
 #include "frame/SjisTexts.h"
 #include "platform/Clock.h"
@@ -16,7 +17,6 @@ namespace {
 
 std::array<GameDataHookFn, static_cast<std::size_t>(GameDataHook::Count)> g_hooks{};
 EndForceCeasefireFn g_endCeasefire = nullptr;
-SaveLoadedFn g_saveLoaded = nullptr;
 
 void RunHook(GameDataHook which, CGameData& data) {
     if (GameDataHookFn fn = g_hooks[static_cast<std::size_t>(which)]) fn(data);
@@ -66,12 +66,6 @@ EndForceCeasefireFn SetEndForceCeasefireHook(EndForceCeasefireFn fn) {
 }
 EndForceCeasefireFn GetEndForceCeasefireHook() { return g_endCeasefire; }
 
-SaveLoadedFn SetSaveLoadedHook(SaveLoadedFn fn) {
-    SaveLoadedFn old = g_saveLoaded;
-    g_saveLoaded = fn;
-    return old;
-}
-SaveLoadedFn GetSaveLoadedHook() { return g_saveLoaded; }
 
 const char* LoadResultText(LoadResult r) {
     switch (r) {
@@ -339,7 +333,8 @@ LoadResult CGameData::LoadGameData(CSaveDataFile& file) {
         std::memcpy(blocks[i].data, staging + offset, blocks[i].size);
         offset += blocks[i].size;
     }
-    if (g_saveLoaded) g_saveLoaded(savedScenario);
+    // The game object keeps the loaded save's scenario as the current one.
+    GetGame().SetScenarioNumber(static_cast<uint8_t>(savedScenario));
     return LoadResult::Ok;
 }
 

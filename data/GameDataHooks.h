@@ -47,9 +47,3 @@ const char* GameDataHookName(GameDataHook which);
 using EndForceCeasefireFn = void (*)(CGameData& data, int forceA, int forceB, int flag);
 EndForceCeasefireFn SetEndForceCeasefireHook(EndForceCeasefireFn fn);
 EndForceCeasefireFn GetEndForceCeasefireHook();
-
-// Called by LoadGameData after a save body was taken over, with the scenario
-// number of the loaded save (the game object keeps it as its current scenario).
-using SaveLoadedFn = void (*)(int scenarioNumber);
-SaveLoadedFn SetSaveLoadedHook(SaveLoadedFn fn);
-SaveLoadedFn GetSaveLoadedHook();

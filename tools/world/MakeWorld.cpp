@@ -1,0 +1,58 @@
+// vexor-mkworld: writes the synthetic world's data files into a folder:
+//   QZ/Scenario/Scenario<n>.dat, QZ/AdjustParam/AdjustParam.dat, DIST.bin
+// Usage: vexor-mkworld --out FOLDER [--scenario N] [--seed S] [--small CITIES [FORCES]]
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "tools/world/World.h"
+
+int main(int argc, char** argv) {
+    std::string out;
+    WorldOptions options = StandardWorldOptions();
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto next = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "vexor-mkworld: %s needs a value\n", what);
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (a == "--out") {
+            out = next("--out");
+        } else if (a == "--scenario") {
+            options.scenario = std::atoi(next("--scenario"));
+        } else if (a == "--seed") {
+            options.seed = static_cast<uint32_t>(std::strtoul(next("--seed"), nullptr, 10));
+        } else if (a == "--small") {
+            const int cities = std::atoi(next("--small"));
+            int forces = cities;
+            if (i + 1 < argc && argv[i + 1][0] != '-') forces = std::atoi(argv[++i]);
+            const int scenario = options.scenario;
+            const uint32_t seed = options.seed;
+            options = SmallWorldOptions(cities, forces);
+            options.scenario = scenario;
+            options.seed = seed;
+        } else {
+            std::fprintf(stderr, "usage: vexor-mkworld --out FOLDER [--scenario N] [--seed S] [--small CITIES [FORCES]]\n");
+            return 2;
+        }
+    }
+    if (out.empty()) {
+        std::fprintf(stderr, "vexor-mkworld: --out FOLDER is required\n");
+        return 2;
+    }
+    if (options.scenario < 0 || options.scenario > 127) {
+        std::fprintf(stderr, "vexor-mkworld: scenario number must be 0..127\n");
+        return 2;
+    }
+    if (!WriteWorldFiles(out, options)) {
+        std::fprintf(stderr, "vexor-mkworld: could not write the files under %s\n", out.c_str());
+        return 1;
+    }
+    std::printf("wrote %s, %s, %s\n", ScenarioNativePath(out, options.scenario).c_str(),
+                AdjustParamNativePath(out).c_str(), DistNativePath(out).c_str());
+    return 0;
+}

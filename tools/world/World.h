@@ -1,0 +1,87 @@
+// The synthetic world: a scenario built in code (cities on a map with
+// neighbours, forces with rulers and districts, officers with generated names
+// and abilities, treasures), the balance parameters and the city distance
+// table, written through the real file formats. Tests and the sample data set
+// use it instead of any original data.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "data/AdjustParam.h"
+
+class CGameData;
+
+struct WorldOptions {
+    int32_t scenario = 0;     // scenario number written into the header
+    int cityCount = 40;       // 3..40 (small worlds for focused tests)
+    int forceCount = 12;      // forces with a ruler, at most cityCount
+    int officerCount = 360;   // officers 0..officerCount-1 (at most 1000)
+    int treasureCount = 30;   // treasures 0..treasureCount-1 (at most 250)
+    int32_t startYear = 190;
+    int32_t startMonthOffset = 0;
+    uint32_t seed = 1;        // the same options give the same world
+    std::string titleUtf8 = "仮想の天下";
+};
+
+// The standard 40-city world and small worlds of 3..10 cities in a ring.
+WorldOptions StandardWorldOptions();
+WorldOptions SmallWorldOptions(int cityCount, int forceCount);
+
+struct WorldMap {
+    int cityCount = 0;
+    std::array<std::array<int32_t, 6>, 40> neighbours{};  // -1 for empty slots
+    std::array<int32_t, 40> x{};
+    std::array<int32_t, 40> y{};
+    // Steps over the neighbour graph; 0 itself, -1 unreachable (or no city).
+    std::array<std::array<int32_t, 40>, 40> distance{};
+};
+
+class CWorldBuilder {
+public:
+    explicit CWorldBuilder(const WorldOptions& options);
+
+    // Clears the database and fills every record the world has. The result is
+    // the scenario as it would load (the database is not reset).
+    void Build(CGameData& data) const;
+
+    const WorldOptions& Options() const { return options_; }
+    const WorldMap& Map() const { return map_; }
+    // Every parameter is non-zero, so no rule divides by zero.
+    const std::array<int32_t, kAdjustParamCount>& BalanceParams() const { return balance_; }
+    // The "DIST" resource: magic, count 40, 40 x 40 int32 steps.
+    std::vector<uint8_t> DistResource() const;
+
+    // The ruler of force f, the force of city c (-1 none).
+    int32_t RulerOf(int force) const;
+    int32_t ForceOfCity(int city) const;
+
+private:
+    void MakeMap();
+    void MakeOwners();
+    void MakeBalance();
+
+    WorldOptions options_;
+    WorldMap map_;
+    std::array<int32_t, 40> cityForce_{};
+    std::array<int32_t, 40> forceRuler_{};
+    std::array<int32_t, 40> forceCapital_{};
+    std::array<int32_t, kAdjustParamCount> balance_{};
+};
+
+// A scenario file of the database's content. sections empty: every section
+// of scenario 0 (the complete base data); otherwise the header and the given
+// section ids (an overlay scenario).
+std::vector<uint8_t> BuildScenarioFile(CGameData& data, std::span<const uint16_t> sections = {});
+// The balance file: section 127 with the 1191 eight-byte records.
+std::vector<uint8_t> BuildBalanceFile(std::span<const int32_t, kAdjustParamCount> values);
+
+// Writes QZ/Scenario/Scenario<n>.dat, QZ/AdjustParam/AdjustParam.dat and the
+// DIST resource (DIST.bin) under a native folder. False on any failure.
+bool WriteWorldFiles(const std::string& folder, const WorldOptions& options);
+std::string ScenarioNativePath(const std::string& folder, int32_t n);
+std::string AdjustParamNativePath(const std::string& folder);
+std::string DistNativePath(const std::string& folder);
