@@ -104,3 +104,42 @@ TEST_F(SpriteScreenTest, CreateResetAndBind) {
 }
 
 }  // namespace
+
+#include "graphics/TiledGauge.h"
+
+namespace {
+
+class TiledGaugeTest : public DisplayTest {};
+
+TEST_F(TiledGaugeTest, TilesShowValueTimesLengthOverMaximum) {
+    zngl::IMemoryAllocator& a = zngl::GetDefaultAllocator();
+    CVexorSurface sheet;
+    ASSERT_TRUE(sheet.Create(64, 16, &a));
+    TiledGauge g;
+    EXPECT_FALSE(g.Create({10, 20}, nullptr, {0, 0, 8, 6}, 8, 50, 100, 3, nullptr, &a));
+    EXPECT_FALSE(g.Create({10, 20}, &sheet, {0, 0, 8, 6}, 8, 50, 0, 3, nullptr, &a));
+    ASSERT_TRUE(g.Create({10, 20}, &sheet, {16, 2, 8, 6}, 8, 50, 100, 3, nullptr, &a));
+    EXPECT_EQ(g.TileCount(), 7);  // 50 / 8, rounded up
+    EXPECT_EQ(display_.CurrentScreen()->Count(), 7);
+    g.SetValue(45, 1);  // 22 pixels: two whole tiles and 6 of the third
+    EXPECT_EQ(g.ShownLength(), 22);
+    EXPECT_TRUE(g.Tile(1)->IsVisible());
+    EXPECT_TRUE(SameRect(g.Tile(2)->Rect(), {26, 20, 6, 6}));
+    EXPECT_TRUE(SameRect(g.Tile(2)->SourceRect(), {16, 2, 6, 6}));
+    EXPECT_FALSE(g.Tile(3)->IsVisible());
+    // Smoothing moves a share of the distance, at least one unit, never past it.
+    g.SetValue(100, 4);
+    EXPECT_EQ(g.Value(), 58);
+    for (int i = 0; i < 100; ++i) g.SetValue(100, 4);
+    EXPECT_EQ(g.Value(), 100);
+    g.SetValue(500, 1);  // clamped to the maximum
+    EXPECT_EQ(g.ShownLength(), 50);
+    g.SetAlpha(9);
+    EXPECT_EQ(g.Tile(6)->Alpha(), 9);
+    g.SetVisible(false);
+    EXPECT_FALSE(g.Tile(0)->IsVisible());
+    g.Release();
+    EXPECT_EQ(display_.CurrentScreen()->Count(), 0);
+}
+
+}  // namespace
