@@ -1,0 +1,255 @@
+// The kernel index that DispatchBlit builds, and which kernel fills which slot.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "graphics/Blit.h"
+#include "graphics/kernels/BlitIndex.h"
+#include "tests/graphics/kernels/KernelTestSupport.h"
+
+namespace {
+
+class Sse2FlagScope {
+public:
+    explicit Sse2FlagScope(bool on) : saved_(GetSse2Flag() != 0) { SetSse2Flag(on); }
+    ~Sse2FlagScope() { SetSse2Flag(saved_); }
+
+private:
+    bool saved_;
+};
+
+struct IndexCase {
+    const char* what;
+    BlitOp op;
+    uint8_t alpha;
+    uint32_t colour;
+    uint32_t depth;
+    int32_t test, write;
+    bool destDepth, srcDepth;
+    ScaleMode scale;
+    int32_t expected;  // without the SSE2 flag
+};
+
+TEST(BlitIndexTest, DispatcherBuildsTheIndexFromTheRequest) {
+    const IndexCase cases[] = {
+        {"plain copy", BlitOp::Copy, 255, kNeutralColour, 0, 0, 0, false, false, ScaleMode::OneToOne, 0x000},
+        {"alpha below 255", BlitOp::Blend, 254, kNeutralColour, 0, 0, 0, false, false, ScaleMode::OneToOne, 0x012},
+        {"alpha 0 still a kernel", BlitOp::Blend, 0, kNeutralColour, 0, 0, 0, false, false, ScaleMode::OneToOne, 0x012},
+        {"colour 0 is not neutral", BlitOp::Copy, 255, 0, 0, 0, 0, false, false, ScaleMode::OneToOne, 0x020},
+        {"depth test with both planes", BlitOp::Blend, 255, kNeutralColour, 0, 1, 0, true, true, ScaleMode::OneToOne, 0x042},
+        {"depth write with both planes", BlitOp::Blend, 255, kNeutralColour, 0, 0, 1, true, true, ScaleMode::OneToOne, 0x082},
+        {"test without destination depth", BlitOp::Blend, 255, kNeutralColour, 0, 1, 1, false, true, ScaleMode::OneToOne, 0x002},
+        {"test without source depth or constant", BlitOp::Blend, 255, kNeutralColour, 0, 1, 1, true, false, ScaleMode::OneToOne, 0x002},
+        {"constant depth stands in for the source", BlitOp::Blend, 255, kNeutralColour, 7, 1, 1, true, false, ScaleMode::OneToOne, 0x1C2},
+        {"constant depth without requests", BlitOp::Copy, 255, kNeutralColour, 7, 0, 0, false, false, ScaleMode::OneToOne, 0x100},
+        {"constant depth top bit", BlitOp::Copy, 255, kNeutralColour, 0x80000000u, 1, 0, true, false, ScaleMode::OneToOne, 0x140},
+        {"bilinear", BlitOp::BlendAlphaLayer, 100, 0x40404041u, 0, 0, 0, false, false, ScaleMode::Bilinear, 0x433},
+        {"nearest", BlitOp::CopyAlphaLayer, 255, kNeutralColour, 0, 0, 0, false, false, ScaleMode::Nearest, 0x801},
+        {"no such scale", BlitOp::Copy, 255, kNeutralColour, 0, 0, 0, false, false, static_cast<ScaleMode>(3), 0x1000},
+        {"reset sprite operator 16", static_cast<BlitOp>(16), 255, kNeutralColour, 0, 0, 0, false, false, ScaleMode::OneToOne, 0x010},
+        {"operator 17 refused", static_cast<BlitOp>(17), 255, kNeutralColour, 0, 0, 0, false, false, ScaleMode::OneToOne, -1},
+        {"negative operator refused", static_cast<BlitOp>(-1), 255, kNeutralColour, 0, 0, 0, false, false, ScaleMode::OneToOne, -1},
+        {"operator 12 has an index", static_cast<BlitOp>(12), 255, kNeutralColour, 0, 0, 0, false, false, ScaleMode::OneToOne, 0x00C},
+    };
+    GuardedAllocator alloc;
+    for (const IndexCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CVexorSurface dst, src;
+        ASSERT_TRUE(dst.CreateBuffer(&alloc, 4, 4, c.destDepth));
+        ASSERT_TRUE(src.CreateBuffer(&alloc, 4, 4, c.srcDepth));
+        BlitParams p;
+        InitBlitParams(p, &src, {0, 0, 4, 4}, {0, 0, 4, 4}, c.alpha, c.colour, c.scale, c.op);
+        p.depth = c.depth;
+        p.depthTest = c.test;
+        p.depthWrite = c.write;
+        {
+            Sse2FlagScope plain(false);
+            EXPECT_EQ(BlitKernelIndex(p, &dst), c.expected);
+        }
+        Sse2FlagScope sse2(true);
+        EXPECT_EQ(BlitKernelIndex(p, &dst), c.expected < 0 ? -1 : (c.expected | 0x200));
+    }
+}
+
+TEST(BlitIndexTest, RequestsThatDrawNothingBeforeTheTable) {
+    GuardedAllocator alloc;
+    CVexorSurface dst, src, empty;
+    ASSERT_TRUE(dst.Create(4, 4, &alloc));
+    ASSERT_TRUE(src.Create(4, 4, &alloc));
+    BlitParams p;
+    InitBlitParams(p, &src, {0, 0, 4, 4}, {0, 0, 4, 4}, 255, kNeutralColour, ScaleMode::OneToOne, BlitOp::Copy);
+    ASSERT_GE(BlitKernelIndex(p, &dst), 0);
+    struct Case {
+        const char* what;
+        void (*change)(BlitParams&);
+    };
+    const Case cases[] = {
+        {"no source", [](BlitParams& q) { q.source = nullptr; }},
+        {"source width 0", [](BlitParams& q) { q.srcWidth = 0; }},
+        {"source height 0", [](BlitParams& q) { q.srcHeight = 0; }},
+        {"destination width 0", [](BlitParams& q) { q.destWidth = 0; }},
+        {"destination height 0", [](BlitParams& q) { q.destHeight = 0; }},
+        {"width 32768", [](BlitParams& q) { q.destWidth = 32768; }},
+        {"width -32768", [](BlitParams& q) { q.srcWidth = -32768; }},
+        {"height beyond 16 bits", [](BlitParams& q) { q.srcHeight = 70000; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BlitParams q = p;
+        c.change(q);
+        EXPECT_EQ(BlitKernelIndex(q, &dst), -1);
+    }
+    BlitParams q = p;
+    q.source = &empty;  // no pixels
+    EXPECT_EQ(BlitKernelIndex(q, &dst), -1);
+    EXPECT_EQ(BlitKernelIndex(p, &empty), -1);
+    p.srcWidth = 32767;
+    p.destHeight = -32767;
+    EXPECT_GE(BlitKernelIndex(p, &dst), 0) << "sizes up to 32767 in magnitude pass";
+}
+
+TEST(BlitIndexTest, RefusedRequestLeavesContextAndFlags) {
+    GuardedAllocator alloc;
+    CVexorSurface dst, src;
+    ASSERT_TRUE(dst.Create(4, 4, &alloc));
+    ASSERT_TRUE(src.Create(4, 4, &alloc));
+    src.pixels[0] = 0x11223344u;
+    dst.flags = kSurfaceChanged | kSurfaceToolkitOwn;
+    BlitParams p;
+    InitBlitParams(p, &src, {0, 0, 0, 4}, {0, 0, 4, 4}, 255, kNeutralColour, ScaleMode::OneToOne, BlitOp::Copy);
+    DispatchBlit(p, &dst);
+    EXPECT_EQ(dst.blitContext.source, nullptr);
+    EXPECT_EQ(dst.blitContext.alpha, 255);
+    EXPECT_EQ(dst.blitContext.colour, kNeutralColour);
+    EXPECT_EQ(dst.flags, kSurfaceChanged | kSurfaceToolkitOwn);
+    EXPECT_EQ(dst.pixels[0], 0u);
+
+    // Scale mode 3: the request reaches the context, but no kernel runs.
+    p.srcWidth = 4;
+    p.scaleMode = static_cast<ScaleMode>(3);
+    p.spare = 99;
+    DispatchBlit(p, &dst);
+    EXPECT_EQ(dst.blitContext.dest, &dst);
+    EXPECT_EQ(dst.blitContext.source, &src);
+    EXPECT_EQ(dst.blitContext.spare, 99u);
+    EXPECT_EQ(dst.flags, kSurfaceChanged | kSurfaceToolkitOwn);
+    EXPECT_EQ(dst.pixels[0], 0u);
+
+    // An empty slot (operator 12): the same.
+    p.scaleMode = ScaleMode::OneToOne;
+    p.op = static_cast<BlitOp>(12);
+    DispatchBlit(p, &dst);
+    EXPECT_EQ(dst.flags, kSurfaceChanged | kSurfaceToolkitOwn);
+    EXPECT_EQ(dst.pixels[0], 0u);
+
+    // A kernel ran: bit 0 of the flag word is cleared, bit 1 kept, the context filled.
+    p.op = BlitOp::Copy;
+    p.alpha = 17;
+    p.colour = 0x40404040u;
+    p.depth = 5;
+    DispatchBlit(p, &dst);
+    EXPECT_EQ(dst.pixels[0], 0x11223344u);
+    EXPECT_EQ(dst.flags, kSurfaceToolkitOwn);
+    const BlitContext& c = dst.blitContext;
+    EXPECT_EQ(c.destWidth, 4);
+    EXPECT_EQ(c.srcWidth, 4);
+    EXPECT_EQ(c.alpha, 17);
+    EXPECT_EQ(c.depth, 5u);
+}
+
+TEST(BlitIndexTest, ResetSpriteOperatorDrawsTheOpaqueCopy) {
+    GuardedAllocator alloc;
+    CVexorSurface dst, src;
+    ASSERT_TRUE(dst.Create(2, 1, &alloc));
+    ASSERT_TRUE(src.Create(2, 1, &alloc));
+    src.pixels[0] = 0x00123456u;  // alpha 0: an opaque copy still copies it
+    src.pixels[1] = 0x80ABCDEFu;
+    dst.pixels[0] = dst.pixels[1] = 0xFFFFFFFFu;
+    BlitParams p;
+    InitBlitParams(p, &src, {0, 0, 2, 1}, {0, 0, 2, 1}, 255, kNeutralColour, ScaleMode::OneToOne,
+                   static_cast<BlitOp>(16));
+    DispatchBlit(p, &dst);
+    EXPECT_EQ(dst.pixels[0], 0x00123456u);
+    EXPECT_EQ(dst.pixels[1], 0x80ABCDEFu);
+    p.op = static_cast<BlitOp>(18);
+    src.pixels[0] = 1;
+    DispatchBlit(p, &dst);
+    EXPECT_EQ(dst.pixels[0], 0x00123456u) << "operator 18 draws nothing";
+}
+
+TEST(KernelTableTest, SlotsFollowTheSharingRules) {
+    for (uint32_t i = 0; i < kBlitKernelCount; ++i) {
+        const uint32_t op = i & 0xF, flags = i & 0x1F0, scale = i & 0xC00;
+        const kernels::OperatorInfo& info = kernels::kOperatorInfo[op];
+        const uint32_t c = kernels::CanonicalKernelIndex(i);
+        SCOPED_TRACE(i);
+        if (!info.built || (scale != 0 && !info.scaled)) {
+            EXPECT_EQ(BlitKernelTable[i], nullptr);
+            EXPECT_EQ(c, kernels::kNoKernel);
+            continue;
+        }
+        ASSERT_NE(BlitKernelTable[i], nullptr);
+        ASSERT_NE(c, kernels::kNoKernel);
+        EXPECT_EQ(BlitKernelTable[i], BlitKernelTable[c]);
+        // Constant depth without depth test or write selects the kernel without it.
+        if ((flags & 0xC0) == 0) {
+            EXPECT_EQ(BlitKernelTable[i], BlitKernelTable[i & ~0x100u]);
+        }
+        // Operators without per-pixel alpha weighting ignore the global alpha.
+        if (!info.usesGlobalAlpha) {
+            EXPECT_EQ(BlitKernelTable[i], BlitKernelTable[i & ~0x10u]);
+        }
+        // Odd operators, and every operator until its SSE2 kernels exist, hold the plain
+        // kernel in the SSE2 half: nothing goes blank on an SSE2 processor.
+        if ((i & 0x200) != 0 && ((op & 1) != 0 || !kernels::HasSse2Variant(op, scale, c & 0x1F0))) {
+            EXPECT_EQ(BlitKernelTable[i], BlitKernelTable[i & ~0x200u]);
+        }
+    }
+    // The operators of this table's first family, and which of them scale.
+    for (uint32_t op = 0; op < 4; ++op) {
+        EXPECT_TRUE(kernels::kOperatorInfo[op].built);
+        EXPECT_TRUE(kernels::kOperatorInfo[op].scaled);
+        EXPECT_EQ(kernels::kOperatorInfo[op].usesGlobalAlpha, op >= 2);
+    }
+    for (uint32_t op : {5u, 9u, 11u}) EXPECT_FALSE(kernels::kOperatorInfo[op].scaled);
+    for (uint32_t op = 12; op < 16; ++op) EXPECT_FALSE(kernels::kOperatorInfo[op].built);
+}
+
+TEST(KernelTableTest, DistinctKernelsPerOperatorAndScale) {
+    for (uint32_t op = 0; op < 4; ++op) {
+        for (uint32_t scale : {0u, 0x400u, 0x800u}) {
+            std::set<BlitKernel> distinct;
+            for (uint32_t f = 0; f < 0x400; f += 0x10) distinct.insert(BlitKernelTable[op | f | scale]);
+            // 14 for the operators that ignore the global alpha, 28 for the blends: the four
+            // combinations of alpha and colour, each without depth and with test, write and both,
+            // each of those with and without the constant depth.
+            EXPECT_EQ(distinct.size(), op <= 1 ? 14u : 28u) << "operator " << op << " scale " << scale;
+        }
+    }
+    size_t filled = 0, expected = 0;
+    for (BlitKernel k : BlitKernelTable) filled += k != nullptr;
+    bool all = true;
+    for (uint32_t op = 0; op < 16; ++op) {
+        const kernels::OperatorInfo& info = kernels::kOperatorInfo[op];
+        if (info.built) expected += 64u * (info.scaled ? 3u : 1u);
+        if (op < 12) all = all && info.built;
+    }
+    EXPECT_EQ(filled, expected);
+    EXPECT_GE(filled, 768u);
+    if (all) {
+        EXPECT_EQ(filled, 1920u) << "with every operator built, 1920 slots are filled";
+    }
+}
+
+TEST(KernelTableTest, CanonicalIndexOfOperatorsStillToCome) {
+    // The rules the later operators will follow are already in the index mapping.
+    EXPECT_EQ(kernels::CanonicalKernelIndex(0x3072), kernels::kNoKernel);
+    EXPECT_EQ(kernels::CanonicalKernelIndex(3072), kernels::kNoKernel);
+    EXPECT_EQ(kernels::CanonicalKernelIndex(0x112), 0x012u);
+    EXPECT_EQ(kernels::CanonicalKernelIndex(0x152), 0x152u);
+    EXPECT_EQ(kernels::CanonicalKernelIndex(0x3F0), 0x1E0u);
+    EXPECT_EQ(kernels::CanonicalKernelIndex(0xA13), 0x813u);
+    EXPECT_EQ(kernels::CanonicalKernelIndex(0x00D), kernels::kNoKernel);
+}
+
+}  // namespace
