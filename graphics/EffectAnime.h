@@ -25,7 +25,7 @@ struct EffectAnimeTrack {
     int32_t sheet = -1;  // index into EffectAnimeData::sheets
     std::vector<AnimeFrame> frames;
     bool loop = false;
-    int32_t op = kOpAlphaBlend;
+    int32_t op = kSpriteOpAlphaBlend;
 };
 
 struct EffectAnimeSheet {

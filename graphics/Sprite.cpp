@@ -129,7 +129,7 @@ void CVexorSprite::Reset() {
     RemoveFromScreen();
     alpha_ = 255;
     colour_ = kNeutralColour;
-    op_ = kOpReset;
+    op_ = kSpriteOpReset;
     depth_ = 0;
     depthTest_ = depthWrite_ = false;
     flags_ = 0;

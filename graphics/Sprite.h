@@ -20,14 +20,14 @@ enum SpriteFlag : uint32_t {
 
 // Blit operators a sprite may draw with (the kernel table's low four bits).
 enum SpriteOperator : int32_t {
-    kOpCopy = 0,
-    kOpAlphaBlend = 2,       // per-pixel alpha blend
-    kOpAlphaBlendMax = 3,    // blend keeping the larger alpha
-    kOpAdd = 4,
-    kOpAddBlend = 6,
-    kOpSubtract = 8,
-    kOpSubtractBlend = 10,
-    kOpReset = 16,           // the operator a reset sprite holds: a copy at its alpha
+    kSpriteOpCopy = 0,
+    kSpriteOpAlphaBlend = 2,       // per-pixel alpha blend
+    kSpriteOpAlphaBlendMax = 3,    // blend keeping the larger alpha
+    kSpriteOpAdd = 4,
+    kSpriteOpAddBlend = 6,
+    kSpriteOpSubtract = 8,
+    kSpriteOpSubtractBlend = 10,
+    kSpriteOpReset = 16,           // the operator a reset sprite holds: a copy at its alpha
 };
 
 class CVexorSprite : public CField {
@@ -128,7 +128,7 @@ protected:
     bool depthTest_ = false;
     bool depthWrite_ = false;
     int32_t scaleMode_ = 1;
-    int32_t op_ = kOpReset;
+    int32_t op_ = kSpriteOpReset;
 
 private:
     friend class CVexorSpriteScreen;

@@ -25,7 +25,7 @@ bool TiledGauge::Create(VxPoint pos, CVexorSurface* sheet, const VxRect& image, 
             Release();
             return false;
         }
-        s->Create(sheet, priority, parent, kOpAlphaBlend);
+        s->Create(sheet, priority, parent, kSpriteOpAlphaBlend);
         s->AddToCurrentScreen();
         tiles_.push_back(s);
     }

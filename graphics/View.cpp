@@ -130,7 +130,7 @@ CVexorSprite* CView::CreateSprite(const VxRect& localRect) {
     sprite_ = s;
     spriteLocal_ = localRect;
     const VxPoint abs = GetAbsolutePosition();
-    s->Bind(priority_, {abs.x + localRect.x, abs.y + localRect.y, localRect.w, localRect.h}, this, kOpAlphaBlend);
+    s->Bind(priority_, {abs.x + localRect.x, abs.y + localRect.y, localRect.w, localRect.h}, this, kSpriteOpAlphaBlend);
     s->SetSourceRect({0, 0, localRect.w, localRect.h});
     s->SetVisible((flags_ & kViewShown) != 0);
     if (screen) s->AddToScreen(screen);

@@ -42,11 +42,11 @@ struct Scene {
         icon.Create(64, 64, &alloc);
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x) *icon.PixelAt(x, y) = (uint32_t((x + y) * 2) << 24) | 0x00FF8020u;
-        back.Create(&backdrop, 0, nullptr, kOpCopy);
+        back.Create(&backdrop, 0, nullptr, kSpriteOpCopy);
         back.AddToScreen(display.CurrentScreen());
         for (int i = 0; i < kSprites; ++i) {
             auto s = std::make_unique<CVexorSprite>();
-            s->Create(&icon, 10 + i % 7, nullptr, kOpAlphaBlend);
+            s->Create(&icon, 10 + i % 7, nullptr, kSpriteOpAlphaBlend);
             s->SetPosition(static_cast<int32_t>(Next() % (kW - 64)), static_cast<int32_t>(Next() % (kH - 64)));
             s->AddToScreen(display.CurrentScreen());
             sprites.push_back(std::move(s));

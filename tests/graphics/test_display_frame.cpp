@@ -20,13 +20,13 @@ protected:
         MakeSurface(backdrop_, kW, kH, [](int x, int y) { return 0xFF000000u | uint32_t(x * 3) << 16 | uint32_t(y * 5 & 255) << 8 | uint32_t((x ^ y) & 255); });
         MakeSurface(panel_, 40, 30, [](int x, int y) { return (uint32_t((x + y) * 6 & 255) << 24) | 0x00C08040u; });
         MakeSurface(picture_, 16, 16, [](int x, int y) { return 0x90000000u | uint32_t(x * 16) << 16 | uint32_t(y * 16); });
-        back_.Create(&backdrop_, 0, nullptr, kOpCopy);
-        panel.Create(&panel_, 10, nullptr, kOpAlphaBlend);
+        back_.Create(&backdrop_, 0, nullptr, kSpriteOpCopy);
+        panel.Create(&panel_, 10, nullptr, kSpriteOpAlphaBlend);
         panel.SetPosition(50, 40);
-        scaled.Create(&picture_, 5, nullptr, kOpAlphaBlend);
+        scaled.Create(&picture_, 5, nullptr, kSpriteOpAlphaBlend);
         // 16x16 stretched and half transparent: drawing it twice over itself would show.
         scaled.SetRect({150, 60, 70, 45});
-        small.Create(&panel_, 20, nullptr, kOpAlphaBlend);
+        small.Create(&panel_, 20, nullptr, kSpriteOpAlphaBlend);
         small.SetPosition(10, 150);
         for (CVexorSprite* s : {&back_, &panel, &scaled, &small}) s->AddToCurrentScreen();
     }
@@ -121,8 +121,8 @@ TEST_F(FrameTest, ChangedRectangleCrossingAScaledSpriteMatchesTheFullComposition
     // Two separate changed areas in one frame, both cutting the scaled sprite:
     // drawing it for one area must not draw over the other.
     CVexorSprite dotA, dotB;
-    dotA.Create(&panel_, 30, nullptr, kOpAlphaBlend);
-    dotB.Create(&panel_, 30, nullptr, kOpAlphaBlend);
+    dotA.Create(&panel_, 30, nullptr, kSpriteOpAlphaBlend);
+    dotB.Create(&panel_, 30, nullptr, kSpriteOpAlphaBlend);
     dotA.SetRect({140, 50, 20, 20});
     dotB.SetRect({210, 95, 20, 20});
     dotA.AddToCurrentScreen();
@@ -162,7 +162,7 @@ TEST_F(FrameTest, ScreenEffectAndLayersPresentTheWholeScreen) {
     // A sprite on a layer above draws over everything below.
     ASSERT_TRUE(display_.PushSpriteScreen());
     CVexorSprite top;
-    top.Create(&panel_, 0, nullptr, kOpAlphaBlend);
+    top.Create(&panel_, 0, nullptr, kSpriteOpAlphaBlend);
     top.SetPosition(60, 45);
     top.AddToCurrentScreen();
     display_.DrawFrame();
@@ -179,7 +179,7 @@ TEST_F(FrameTest, ManyScatteredChangesBecomeOneFullPresent) {
     for (int y = 0; y < kH; y += 25)
         for (int x = 0; x < kW; x += 25) {
             dots.push_back(std::make_unique<CVexorSprite>());
-            dots.back()->Create(&picture_, 30, nullptr, kOpCopy);
+            dots.back()->Create(&picture_, 30, nullptr, kSpriteOpCopy);
             dots.back()->SetRect({x, y, 20, 20});
             dots.back()->AddToCurrentScreen();
         }

@@ -60,8 +60,8 @@ public:
         if (!sheet.surface || !sheet.surface->Create(64, 16, &zngl::GetDefaultAllocator())) return false;
         out.sheets.push_back(std::move(sheet));
         if (fail) return false;  // the manager must free what was built so far
-        out.tracks[3] = {0, {{50, {0, 0, 16, 16}, {8, 16}}, {100, {16, 0, 16, 16}, {8, 16}}}, false, kOpAlphaBlend};
-        out.tracks[5] = {0, {{40, {32, 0, 8, 8}, {0, 0}}, {80, {40, 0, 8, 8}, {0, 0}}}, true, kOpAdd};
+        out.tracks[3] = {0, {{50, {0, 0, 16, 16}, {8, 16}}, {100, {16, 0, 16, 16}, {8, 16}}}, false, kSpriteOpAlphaBlend};
+        out.tracks[5] = {0, {{40, {32, 0, 8, 8}, {0, 0}}, {80, {40, 0, 8, 8}, {0, 0}}}, true, kSpriteOpAdd};
         return true;
     }
     bool LoadFigures(CVexorSurface*& sheet, CAnimeTable& table) override {
@@ -164,7 +164,7 @@ TEST_F(EffectAnimeTest, AnimeManagerLoadsFiguresOrReportsFailure) {
     CVexorAnimeManager* m = GetAnimeManager();
     ASSERT_TRUE(m->Ready());
     CVexorAnime a;
-    a.Setup(&m->Table(), m->Sheet(), 3, kOpAlphaBlend);
+    a.Setup(&m->Table(), m->Sheet(), 3, kSpriteOpAlphaBlend);
     EXPECT_FALSE(a.Play(0, 0, false));
     ASSERT_TRUE(a.Play(0, 2, false));
     a.SetPosition({40, 40});

@@ -25,7 +25,7 @@ TEST_F(SpriteScreenTest, PriorityOrderKeepsInsertionOrderForEqualPriorities) {
     CVexorSprite s[6];
     const int32_t prio[6] = {5, 1, 5, 3, 1, 9};
     for (int i = 0; i < 6; ++i) {
-        s[i].Bind(prio[i], {0, 0, 4, 4}, nullptr, kOpCopy);
+        s[i].Bind(prio[i], {0, 0, 4, 4}, nullptr, kSpriteOpCopy);
         ASSERT_TRUE(s[i].AddToCurrentScreen());
     }
     EXPECT_EQ(Order(), (std::vector<const CVexorSprite*>{&s[1], &s[4], &s[3], &s[0], &s[2], &s[5]}));
@@ -76,13 +76,13 @@ TEST_F(SpriteScreenTest, CreateResetAndBind) {
     CVexorSurface surf;
     ASSERT_TRUE(surf.Create(30, 20, &a));
     CVexorSprite s;
-    EXPECT_FALSE(s.Create(nullptr, 1, nullptr, kOpAlphaBlend));
+    EXPECT_FALSE(s.Create(nullptr, 1, nullptr, kSpriteOpAlphaBlend));
     s.SetPosition(7, 8);
-    ASSERT_TRUE(s.Create(&surf, 4, nullptr, kOpAlphaBlend));
+    ASSERT_TRUE(s.Create(&surf, 4, nullptr, kSpriteOpAlphaBlend));
     EXPECT_TRUE(SameRect(s.Rect(), {7, 8, 30, 20}));
     EXPECT_TRUE(SameRect(s.SourceRect(), {0, 0, 30, 20}));
     EXPECT_EQ(s.Priority(), 4);
-    EXPECT_EQ(s.Operator(), kOpAlphaBlend);
+    EXPECT_EQ(s.Operator(), kSpriteOpAlphaBlend);
     EXPECT_TRUE(s.IsVisible());
     s.SetAlpha(10);
     s.SetColour(0x40202020u);
@@ -91,10 +91,10 @@ TEST_F(SpriteScreenTest, CreateResetAndBind) {
     EXPECT_EQ(s.Screen(), nullptr);
     EXPECT_EQ(s.Alpha(), 255);
     EXPECT_EQ(s.Colour(), 0x40404040u);
-    EXPECT_EQ(s.Operator(), kOpReset);
+    EXPECT_EQ(s.Operator(), kSpriteOpReset);
     EXPECT_FALSE(s.IsVisible());
     EXPECT_EQ(s.Surface(), nullptr);
-    s.Bind(3, {1, 2, 3, 4}, nullptr, kOpAddBlend);
+    s.Bind(3, {1, 2, 3, 4}, nullptr, kSpriteOpAddBlend);
     EXPECT_TRUE(s.IsVisible());
     EXPECT_TRUE(SameRect(s.Rect(), {1, 2, 3, 4}));
     // Hidden with its parent: not drawn although its own flag is set.
