@@ -179,7 +179,9 @@ void CView::SetInputEnabled(bool on) {
         OnMouseLeave();
         d->SetHoveredViewQuietly((flags_ & kViewPassUp) ? Parent() : nullptr);
     }
-    if (d->PressedView() == this) d->SetPressedView(Parent());
+    // The capture is dropped, not handed on: a parent that never asked for it
+    // would keep every pointer event.
+    if (d->PressedView() == this) d->SetPressedView(nullptr);
     if (d->FocusedView() == this) d->SetFocusedView(nullptr);
 }
 

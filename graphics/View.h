@@ -58,8 +58,7 @@ public:
     // Shows or hides the view, its sprite and its children.
     virtual void SetVisible(bool on);
     // Sets or clears the input flag. Losing input hands the display's hover to the
-    // parent (pass-up views) or clears it, hands the capture to the parent and
-    // drops the focus.
+    // parent (pass-up views) or clears it, and drops the capture and the focus.
     virtual void SetInputEnabled(bool on);
     // false: a shown view is hidden and marked (flag bit 5); true: a marked view is
     // shown again and the mark cleared.

@@ -55,14 +55,14 @@ TEST_F(RoutingTest, CaptureTakesPointerEventsAnywhere) {
     EXPECT_TRUE(display_.leftDown);
 }
 
-TEST_F(RoutingTest, LosingInputHandsHoverAndCaptureToTheParent) {
+TEST_F(RoutingTest, LosingInputHandsHoverToTheParentAndDropsCaptureAndFocus) {
     Send(Mouse(EventType::MouseMove, 115, 25));
     ASSERT_EQ(display_.HoveredView(), &bChild);
     display_.SetPressedView(&bChild);
     display_.SetFocusedView(&bChild);
     bChild.SetInputEnabled(false);
     EXPECT_EQ(display_.HoveredView(), &b);  // pass-up view: the parent takes the hover
-    EXPECT_EQ(display_.PressedView(), &b);
+    EXPECT_EQ(display_.PressedView(), nullptr);
     EXPECT_EQ(display_.FocusedView(), nullptr);
     EXPECT_EQ(bChild.calls.back(), "leave");
     // Without pass-up the hover is cleared.
