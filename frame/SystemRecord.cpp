@@ -195,8 +195,9 @@ void SystemRecord::AddPlayTime(uint32_t ms) {
 }
 
 void SystemRecord::CopyLoginId(char* dst, std::size_t size) const {
-    char id[sysrec::kLoginIdBytes + 1] = {};
-    std::memcpy(id, bytes_.data() + sysrec::kLoginId, sysrec::kLoginIdBytes);
+    // At most 16 bytes of text: the 17th byte is the terminator even in a damaged record.
+    char id[sysrec::kLoginIdBytes] = {};
+    std::memcpy(id, bytes_.data() + sysrec::kLoginId, sysrec::kLoginIdBytes - 1);
     CopySjisString(dst, size, id);
 }
 

@@ -23,7 +23,7 @@ std::string Format(const char* fmt, const std::vector<FormatArg>& args) {
     return buf;
 }
 
-TEST(FormatText, TableOfCases) {
+TEST(FrameFormatText, TableOfCases) {
     const char* null = nullptr;
     const std::vector<Case> cases = {
         {"plain", {}, "plain"},
@@ -99,7 +99,7 @@ TEST(FormatText, TableOfCases) {
     }
 }
 
-TEST(FormatText, ArrayBufferIsBoundedByItsSize) {
+TEST(FrameFormatText, ArrayBufferIsBoundedByItsSize) {
     char buf[8];
     std::memset(buf, 'Z', sizeof buf);
     int n = FormatText(buf, "%s", "0123456789");
@@ -107,7 +107,7 @@ TEST(FormatText, ArrayBufferIsBoundedByItsSize) {
     EXPECT_STREQ(buf, "0123456");
 }
 
-TEST(FormatText, PointerBufferAndReturnedLength) {
+TEST(FrameFormatText, PointerBufferAndReturnedLength) {
     std::vector<char> storage(64, 'Z');
     char* p = storage.data();
     int n = FormatText(p, "%s-%d", "ab", 12);
@@ -124,7 +124,7 @@ struct LimitCase {
     int length;
 };
 
-TEST(FormatTextN, TruncationTable) {
+TEST(FrameFormatTextN, TruncationTable) {
     const std::vector<LimitCase> cases = {
         {10, "%s", "abc", "abc", 3},
         {4, "%s", "abcdef", "abc", 3},
@@ -143,19 +143,19 @@ TEST(FormatTextN, TruncationTable) {
     }
 }
 
-TEST(FormatTextN, ZeroSizeWritesNothing) {
+TEST(FrameFormatTextN, ZeroSizeWritesNothing) {
     char buf[2] = {'Z', 'Z'};
     EXPECT_EQ(FormatTextN(buf, 0, "%d", 5), 0);
     EXPECT_EQ(buf[0], 'Z');
 }
 
-TEST(FormatText, FormatToStringAndLength) {
+TEST(FrameFormatText, FormatToStringAndLength) {
     EXPECT_EQ(FormatToString("%3d|%-3s|", 5, "a"), "  5|a  |");
     const FormatArg args[] = {FormatArg(123)};
     EXPECT_EQ(FormattedLength("[%6d]", args), 8u);
 }
 
-TEST(FormatText, HugeWidthIsCappedWithoutOverflow) {
+TEST(FrameFormatText, HugeWidthIsCappedWithoutOverflow) {
     std::string s = FormatToString("%999999999d", 1);
     EXPECT_EQ(s.size(), 100000u);  // widths saturate at 100000
     EXPECT_EQ(s.back(), '1');

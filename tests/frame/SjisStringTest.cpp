@@ -14,7 +14,7 @@ const char kBusho[] = "\x95\x90\x8F\xAB";
 // "ソ" (0x83 0x5C): its second byte is a backslash.
 const char kSo[] = "\x83\x5C";
 
-TEST(ParseInteger, TableOfCases) {
+TEST(FrameParseInteger, TableOfCases) {
     struct Case {
         const char* text;
         int32_t expected;
@@ -33,7 +33,7 @@ TEST(ParseInteger, TableOfCases) {
     EXPECT_EQ(ParseInteger(nullptr), 0);
 }
 
-TEST(ParseInteger, NeverReadsPastTheTerminator) {
+TEST(FrameParseInteger, NeverReadsPastTheTerminator) {
     // Each text is copied into a heap block of exactly its size: AddressSanitizer
     // reports any read past the terminator.
     struct Case {
@@ -46,7 +46,7 @@ TEST(ParseInteger, NeverReadsPastTheTerminator) {
     }
 }
 
-TEST(SjisString, LeadAndKanaBytes) {
+TEST(FrameSjisString, LeadAndKanaBytes) {
     struct Case {
         int byte;
         int lead;
@@ -60,7 +60,7 @@ TEST(SjisString, LeadAndKanaBytes) {
     }
 }
 
-TEST(SjisString, CopySjisStringNeverSplitsADoubleByteCharacter) {
+TEST(FrameSjisString, CopySjisStringNeverSplitsADoubleByteCharacter) {
     struct Case {
         const char* src;
         std::size_t size;
@@ -85,7 +85,7 @@ TEST(SjisString, CopySjisStringNeverSplitsADoubleByteCharacter) {
     }
 }
 
-TEST(SjisString, CopySjisStringNTakesTheSmallerLimit) {
+TEST(FrameSjisString, CopySjisStringNTakesTheSmallerLimit) {
     char buf[16];
     CopySjisStringN(buf, sizeof buf, kBusho, 3);  // n = 3 cuts inside the second character
     EXPECT_STREQ(buf, "\x95\x90");
@@ -99,7 +99,7 @@ TEST(SjisString, CopySjisStringNTakesTheSmallerLimit) {
     EXPECT_STREQ(id, "abcdefghijklmno");
 }
 
-TEST(SjisString, CopyStringFamily) {
+TEST(FrameSjisString, CopyStringFamily) {
     char buf[8];
     EXPECT_EQ(CopyString(buf, "abc"), buf);
     EXPECT_STREQ(buf, "abc");
@@ -115,7 +115,7 @@ TEST(SjisString, CopyStringFamily) {
     EXPECT_EQ(SafeStrLen(kBusho), 4u);
 }
 
-TEST(SjisString, AppendStringN) {
+TEST(FrameSjisString, AppendStringN) {
     struct Case {
         const char* start;
         const char* add;
@@ -137,7 +137,7 @@ TEST(SjisString, AppendStringN) {
     }
 }
 
-TEST(SjisString, CountVisibleChars) {
+TEST(FrameSjisString, CountVisibleChars) {
     struct Case {
         const char* text;
         int expected;
@@ -158,7 +158,7 @@ TEST(SjisString, CountVisibleChars) {
     EXPECT_EQ(CountVisibleChars(nullptr), 0);
 }
 
-TEST(SjisString, ToHalfWidthKana) {
+TEST(FrameSjisString, ToHalfWidthKana) {
     struct Case {
         const char* src;
         std::size_t limit;
@@ -186,7 +186,7 @@ TEST(SjisString, ToHalfWidthKana) {
     }
 }
 
-TEST(SjisString, GetPathFileNameSkipsSecondBytes) {
+TEST(FrameSjisString, GetPathFileNameSkipsSecondBytes) {
     char buf[32];
     GetPathFileName(buf, sizeof buf, "QZ\\Scenario\\Scenario3.dat");
     EXPECT_STREQ(buf, "Scenario3.dat");
@@ -199,7 +199,7 @@ TEST(SjisString, GetPathFileNameSkipsSecondBytes) {
     EXPECT_STREQ(buf, "plain");
 }
 
-TEST(Collation, TableOfOrders) {
+TEST(FrameCollation, TableOfOrders) {
     struct Case {
         const char* a;
         const char* b;
@@ -237,7 +237,7 @@ TEST(Collation, TableOfOrders) {
     EXPECT_NE(CompareCollated("x", nullptr), 0);
 }
 
-TEST(Collation, TableIsAPermutation) {
+TEST(FrameCollation, TableIsAPermutation) {
     auto t = CollationTable();
     std::vector<int> seen(256, 0);
     for (uint8_t v : t) ++seen[v];

@@ -26,7 +26,7 @@ bool Convert(const char* to, const char* from, const std::string& in, std::strin
     return true;
 }
 
-TEST(SjisTexts, EveryEntryConvertsBackToItsUtf8Text) {
+TEST(FrameSjisTexts, EveryEntryConvertsBackToItsUtf8Text) {
     ASSERT_GT(AllSjisTexts().size(), 1000u);
     std::size_t checked = 0;
     for (const SjisTextEntry& e : AllSjisTexts()) {
@@ -38,14 +38,14 @@ TEST(SjisTexts, EveryEntryConvertsBackToItsUtf8Text) {
     EXPECT_EQ(checked, AllSjisTexts().size());
 }
 
-TEST(SjisTexts, TableIsSortedAndUnique) {
+TEST(FrameSjisTexts, TableIsSortedAndUnique) {
     auto all = AllSjisTexts();
     for (std::size_t k = 1; k < all.size(); ++k) {
         EXPECT_LT(sjis_detail::CompareBytes(all[k - 1].utf8, all[k].utf8), 0) << all[k].utf8;
     }
 }
 
-TEST(SjisTexts, CompileTimeLookupGivesShiftJisBytes) {
+TEST(FrameSjisTexts, CompileTimeLookupGivesShiftJisBytes) {
     // "名" is 0x96 0xBC and "カ月" is 0x83 0x4A 0x8C 0x8E in code page 932.
     constexpr const char* mei = SJ("名");
     constexpr const char* kagetsu = SJ("カ月");

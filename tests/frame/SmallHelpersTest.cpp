@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(Geometry, PointInRectTable) {
+TEST(FrameGeometry, PointInRectTable) {
     struct Case {
         VxRect r;
         VxPoint p;
@@ -31,7 +31,7 @@ TEST(Geometry, PointInRectTable) {
     }
 }
 
-TEST(Geometry, SnapToMainAxisTable) {
+TEST(FrameGeometry, SnapToMainAxisTable) {
     struct Case {
         int32_t dx, dy, ex, ey;
     };
@@ -48,7 +48,7 @@ TEST(Geometry, SnapToMainAxisTable) {
     }
 }
 
-TEST(ValueTables, GradesTable) {
+TEST(FrameValueTables, GradesTable) {
     struct Case {
         int32_t points, grade;
     };
@@ -61,7 +61,7 @@ TEST(ValueTables, GradesTable) {
     }
 }
 
-TEST(ValueTables, VoiceTone) {
+TEST(FrameValueTables, VoiceTone) {
     const int expected[45] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 8, 14, 15, 3, 0, 2, 7, 6, 16,
                               5, 1, 0, 7, 6, 6, 8, 7, 9, 3, 2, 9, 8, 3,  3,  9, 3,  1, 3, 1, 1, 4};
     for (int v = 0; v < 45; ++v) EXPECT_EQ(GetVoiceToneIndex(v), expected[v]) << v;

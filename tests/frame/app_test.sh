@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Runs the vexorqz program the way a player would, in temporary folders.
+#   app_test.sh <vexorqz> second-instance   two at once: the second stops with ERROR 1003
+#   app_test.sh <vexorqz> log-format        a few frames; the log has the program's format
+#   app_test.sh <vexorqz> xvfb              a real window under Xvfb (skipped without xvfb-run)
+set -u
+exe=$1
+mode=$2
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+mkdir -p "$tmp/data" "$tmp/docs" "$tmp/config" "$tmp/state" "$tmp/run"
+export VEXOR_DOCUMENTS=$tmp/docs VEXOR_CONFIG=$tmp/config VEXOR_STATE=$tmp/state XDG_RUNTIME_DIR=$tmp/run
+log=$tmp/data/Vexor.log
+
+fail() { echo "FAIL: $*"; [ -f "$log" ] && { echo "--- log"; cat "$log"; }; exit 1; }
+
+check_log_format() {
+    [ -f "$log" ] || fail "no log"
+    [ "$(head -n 1 "$log")" = "Opend" ] || fail "the log does not start with Opend"
+    [ "$(tail -n 1 "$log")" = "Close" ] || fail "the log does not end with Close"
+    local middle
+    middle=$(sed '1d;$d' "$log")
+    [ -n "$middle" ] || fail "no entries between Opend and Close"
+    if printf '%s\n' "$middle" | grep -v -P '^\d\d/\d\d \d\d:\d\d:\d\d\t' >/dev/null; then
+        fail "an entry without the time prefix"
+    fi
+    grep -q -P '\tDisplay 0 ' "$log" || fail "no machine description"
+}
+
+case $mode in
+second-instance)
+    "$exe" --headless --data "$tmp/data" --frames 100000 >"$tmp/first.out" 2>&1 &
+    first=$!
+    for _ in $(seq 1 200); do
+        grep -q 'Mode ' "$log" 2>/dev/null && break
+        sleep 0.05
+    done
+    grep -q 'Mode ' "$log" 2>/dev/null || { kill $first; fail "the first instance did not start"; }
+    "$exe" --headless --data "$tmp/data" --frames 5 >"$tmp/second.out" 2>&1
+    rc=$?
+    kill -TERM $first
+    wait $first
+    rc1=$?
+    [ $rc -ne 0 ] || fail "the second instance exited with 0"
+    grep -q 'VEXOR ERROR: ERROR 1003' "$tmp/second.out" || { cat "$tmp/second.out"; fail "no ERROR 1003"; }
+    [ $rc1 -eq 0 ] || { cat "$tmp/first.out"; fail "the first instance did not end cleanly on SIGTERM ($rc1)"; }
+    check_log_format
+    ;;
+log-format)
+    "$exe" --headless --data "$tmp/data" --frames 5 || fail "exit status $?"
+    check_log_format
+    grep -q -P '\tVideo headless$' "$log" || fail "not headless"
+    for d in SAVEDATAQZ EDITQZ EXCHANGEQZ/PERSON EXCHANGEQZ/ITEM PARTS SCENARIOQZ; do
+        [ -d "$tmp/docs/Marbledun/Vexor/$d" ] || fail "user folder $d missing"
+    done
+    ;;
+xvfb)
+    command -v xvfb-run >/dev/null || { echo "xvfb-run not installed"; exit 77; }
+    # The desktop libraries under SDL keep a few blocks until exit; they are not ours.
+    export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan-desktop.supp:${LSAN_OPTIONS:-}"
+    env -u VEXOR_HEADLESS -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 1280x1024x24" \
+        "$exe" --data "$tmp/data" --frames 30 || fail "exit status $?"
+    check_log_format
+    grep -q -P '\tVideo sdl$' "$log" || fail "no real window (not the SDL video system)"
+    ;;
+*)
+    echo "unknown mode $mode"
+    exit 2
+    ;;
+esac
+echo "ok"
