@@ -2,8 +2,11 @@
 
 namespace {
 
+// a + (b - a) * t / span with 0 <= t <= span; the product can pass 2^63 for
+// keys far apart, so it is formed in 128 bits.
 int32_t Lerp(int32_t a, int32_t b, int64_t t, int64_t span) {
-    return static_cast<int32_t>(a + (int64_t{b} - a) * t / span);
+    const __int128 d = static_cast<__int128>(int64_t{b} - a) * t / span;
+    return static_cast<int32_t>(a + static_cast<int64_t>(d));
 }
 
 // Index i of the segment [i, i+1] that holds the time, or -1 before the first and

@@ -19,6 +19,9 @@ TEST(KeyframeTest, LinearBetweenKeysAndClampedAtBothEnds) {
     // Large values do not overflow.
     const Keyframe wide[] = {{0, INT32_MIN}, {INT32_MAX, INT32_MAX}};
     EXPECT_EQ(InterpolateKeyframes(wide, INT32_MAX / 2), -2);  // (2^32 - 1) * (2^30 - 1) / (2^31 - 1) = 2^31 - 2
+    const Keyframe widest[] = {{INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MAX}};
+    EXPECT_EQ(InterpolateKeyframes(widest, 0), 0);
+    EXPECT_EQ(InterpolateKeyframes(widest, INT32_MAX - 1), INT32_MAX - 1);
 }
 
 TEST(KeyframeTest, PointsFollowThePath) {
