@@ -46,14 +46,14 @@ inline constexpr OperatorInfo kOperatorInfo[16] = {
     {true, false, true},    // 1 copy onto an alpha layer
     {true, true, true},     // 2 per-pixel alpha blend
     {true, true, true},     // 3 alpha blend keeping the larger alpha
-    {false, false, true},   // 4 saturating add
-    {false, false, false},  // 5 saturating add onto an alpha layer
-    {false, true, true},    // 6 alpha-weighted saturating add
-    {false, true, true},    // 7 the same keeping the larger alpha
-    {false, false, true},   // 8 saturating subtract
-    {false, false, false},  // 9 saturating subtract onto an alpha layer
-    {false, true, true},    // 10 alpha-weighted saturating subtract
-    {false, true, false},   // 11 the same onto an alpha layer
+    {true, false, true},    // 4 saturating add
+    {true, false, false},   // 5 saturating add onto an alpha layer
+    {true, true, true},     // 6 alpha-weighted saturating add
+    {true, true, true},     // 7 the same keeping the larger alpha
+    {true, false, true},    // 8 saturating subtract
+    {true, false, false},   // 9 saturating subtract onto an alpha layer
+    {true, true, true},     // 10 alpha-weighted saturating subtract
+    {true, true, false},    // 11 the same onto an alpha layer
     {false, false, false},  // 12-15: no operator
     {false, false, false},
     {false, false, false},

@@ -173,6 +173,15 @@ const Plane kFourClear{1, 4, {0, 0, 0, 0}};
 
 Plane Col(std::vector<uint32_t> v) { return Plane{1, static_cast<int32_t>(v.size()), std::move(v)}; }
 Plane RowOf(std::vector<uint32_t> v) { return Plane{static_cast<int32_t>(v.size()), 1, std::move(v)}; }
+// A source whose padding columns repeat its last column: it samples as a surface whose
+// pitch equals its width would.
+Plane EdgePadded(int32_t w, int32_t h, std::vector<uint32_t> v) {
+    const int32_t pitch = PitchOf(w);
+    std::vector<uint32_t> out(static_cast<size_t>(pitch * h));
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < pitch; ++x) out[static_cast<size_t>(y * pitch + x)] = v[static_cast<size_t>(y * w + (x < w ? x : w - 1))];
+    return Plane{w, h, std::move(out)};
+}
 Plane Zeros(int32_t w, int32_t h) { return Plane{w, h, std::vector<uint32_t>(static_cast<size_t>(w * h), 0u)}; }
 Plane Fill(int32_t w, int32_t h, uint32_t v) { return Plane{w, h, std::vector<uint32_t>(static_cast<size_t>(w * h), v)}; }
 
@@ -199,17 +208,17 @@ const std::vector<GeoCase>& GeoCases() {
          .srcRect = {-4, 0, 4, 1}, .destRect = {0, 0, 4, 1}, .expect = Fill(4, 2, 7)},
 
         // --- Operator 4, bilinear.
-        {.name = "Op4BilinearMagnifies", .op = kAdd, .scale = kBil, .src = RowOf({BA(0, 255), BA(200, 255)}),
+        {.name = "Op4BilinearMagnifies", .op = kAdd, .scale = kBil, .src = EdgePadded(2, 1, {BA(0, 255), BA(200, 255)}),
          .dst = Zeros(4, 1), .srcRect = {0, 0, 2, 1}, .destRect = {0, 0, 4, 1},
          .expect = RowOf({BA(0, 255), BA(50, 255), BA(150, 255), BA(200, 255)})},
-        {.name = "Op4BilinearTwoDimensions", .op = kAdd, .scale = kBil, .src = Plane{2, 2, {0, 100, 200, 40}}, .dst = Zeros(4, 4),
-         .srcRect = {0, 0, 2, 2}, .destRect = {0, 0, 4, 4},
+        {.name = "Op4BilinearTwoDimensions", .op = kAdd, .scale = kBil, .src = EdgePadded(2, 2, {0, 100, 200, 40}),
+         .dst = Zeros(4, 4), .srcRect = {0, 0, 2, 2}, .destRect = {0, 0, 4, 4},
          .expect = Plane{4, 4, {0, 25, 75, 100, 50, 58, 76, 85, 150, 126, 78, 55, 200, 160, 80, 40}}},
         {.name = "Op4BilinearReduces", .op = kAdd, .scale = kBil, .src = RowOf({10, 21, 30, 41}), .dst = Zeros(2, 1),
          .srcRect = {0, 0, 4, 1}, .destRect = {0, 0, 2, 1}, .expect = RowOf({15, 35})},
         {.name = "Op4BilinearThreeToTwo", .op = kAdd, .scale = kBil, .src = RowOf({10, 20, 30}), .dst = Zeros(2, 1),
          .srcRect = {0, 0, 3, 1}, .destRect = {0, 0, 2, 1}, .expect = RowOf({12, 27})},
-        {.name = "Op4BilinearTwoToThree", .op = kAdd, .scale = kBil, .src = RowOf({10, 20}), .dst = Zeros(3, 1),
+        {.name = "Op4BilinearTwoToThree", .op = kAdd, .scale = kBil, .src = EdgePadded(2, 1, {10, 20}), .dst = Zeros(3, 1),
          .srcRect = {0, 0, 2, 1}, .destRect = {0, 0, 3, 1}, .expect = RowOf({10, 14, 20})},
         {.name = "Op4BilinearTapsReachOutsideRectangle", .op = kAdd, .scale = kBil, .src = RowOf({10, 20, 30, 40}),
          .dst = Zeros(4, 1), .srcRect = {1, 0, 2, 1}, .destRect = {0, 0, 4, 1}, .expect = RowOf({17, 22, 27, 32})},

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -42,35 +43,35 @@ struct Probe {
 // A blit of a whole geometry. Without expectDepth the destination's depth plane must be
 // unchanged; without expect, only the probes are checked.
 struct GeoCase {
-    const char* name;
-    BlitOp op;
+    const char* name = "";
+    BlitOp op = BlitOp::Copy;
     ScaleMode scale = ScaleMode::OneToOne;
-    Plane src;
-    Plane srcDepth;
-    Plane dst;
-    Plane dstDepth;
-    BlitRect srcRect;
-    BlitRect destRect;
+    Plane src = {};
+    Plane srcDepth = {};
+    Plane dst = {};
+    Plane dstDepth = {};
+    BlitRect srcRect = {};
+    BlitRect destRect = {};
     uint8_t alpha = 255;
     uint32_t colour = kNeutralColour;
     uint32_t constDepth = 0;
     bool test = false;
     bool write = false;
-    Plane expect;
-    Plane expectDepth;
-    std::vector<Probe> probes;
-    std::vector<Probe> depthProbes;
+    Plane expect = {};
+    Plane expectDepth = {};
+    std::vector<Probe> probes = {};
+    std::vector<Probe> depthProbes = {};
 };
 
 // One source pixel onto one destination pixel at equal sizes. The case runs at 1:1 and,
 // where the operator has them, at nearest scale and (when the source depth's low byte is 0,
 // which bilinear sampling drops) at bilinear scale; each with the SSE2 flag on and off.
 struct PixelCase {
-    const char* name;
-    BlitOp op;
-    uint32_t s;
-    uint32_t d;
-    uint32_t expect;
+    const char* name = "";
+    BlitOp op = BlitOp::Copy;
+    uint32_t s = 0;
+    uint32_t d = 0;
+    uint32_t expect = 0;
     uint8_t alpha = 255;
     uint32_t colour = kNeutralColour;
     bool test = false;
@@ -78,7 +79,7 @@ struct PixelCase {
     uint32_t zs = 0;          // source depth word (a source depth plane exists when test or write)
     uint32_t zd = 0;          // destination depth word
     uint32_t constDepth = 0;  // when set, the source has no depth plane
-    std::optional<uint32_t> expectZd;  // destination depth word after the blit (unchanged if absent)
+    std::optional<uint32_t> expectZd = std::nullopt;  // destination depth word after the blit (unchanged if absent)
 };
 
 inline int32_t PitchOf(int32_t w) { return (w + 3) & ~3; }
@@ -199,13 +200,19 @@ inline void RunPixelCase(const PixelCase& c) {
             p.spare = 0x12345678u;  // read by no kernel
             DispatchBlit(p, &dst);
             EXPECT_EQ(Hex(dst.pixels[0]), Hex(c.expect)) << "pixel";
-            if (dst.depthPlane) EXPECT_EQ(Hex(dst.depthPlane[0]), Hex(c.expectZd.value_or(c.zd))) << "depth word";
+            if (dst.depthPlane) {
+                EXPECT_EQ(Hex(dst.depthPlane[0]), Hex(c.expectZd.value_or(c.zd))) << "depth word";
+            }
             EXPECT_EQ(src.pixels[0], c.s) << "the source was written";
             EXPECT_TRUE(alloc.GuardsIntact());
         }
     }
     SetSse2Flag(sse2Before);
 }
+
+// Cases print as their names in test output.
+inline void PrintTo(const GeoCase& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const PixelCase& c, std::ostream* os) { *os << c.name; }
 
 // Test names for the parameterised suites.
 template <class Case>

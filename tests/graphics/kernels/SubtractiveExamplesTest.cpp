@@ -196,7 +196,7 @@ const std::vector<GeoCase>& GeoCases() {
          .expect = RowOf({0xFFFFFFFFu, 0xFFFFFFDFu, 0xFFFFFF9Fu, 0xFFFFFF8Fu})},
         {.name = "Op8BilinearColourOnSample", .op = kSub, .scale = kBil, .src = RowOf({0, 0xC0}), .dst = Fill(4, 1, 0xFF),
          .srcRect = kTwoAcross, .destRect = kFourAcross, .colour = 0x40404080u, .expect = RowOf({0xFF, 0x9F, 0, 0})},
-        {.name = "Op8BilinearConstantDepthStored", .op = kSub, .scale = kBil, .src = RowOf({0x01010101u, 0x01010101u}),
+        {.name = "Op8BilinearConstantDepthStored", .op = kSub, .scale = kBil, .src = Fill(4, 1, 0x01010101u),
          .dst = kWhite4, .dstDepth = Fill(4, 1, 0x00000010u), .srcRect = kTwoAcross, .destRect = kFourAcross,
          .constDepth = 0xFF000010u, .test = true, .write = true, .expect = Fill(4, 1, 0xFEFEFEFEu),
          .expectDepth = Fill(4, 1, 0xFF000010u)},

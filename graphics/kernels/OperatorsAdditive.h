@@ -1,0 +1,45 @@
+// The additive operators 4 to 7: the source sample is added onto the destination pixel byte
+// by byte, each byte limited to 255, and the sum is drawn by the rule of its kind
+// (CombinedOperators.h):
+//   4  the sum, where the depth test passes
+//   5  the sum, where its alpha (weighed by the depth factor) is not 0
+//   6  every byte moved towards the sum by the sum's alpha (with the global alpha and the
+//      depth factor)
+//   7  the colour moved as in 6, the alpha set to the sum's alpha
+// Operators 5 and 7 draw the same pixels on every processor: their kernels fill both halves
+// of the table. Operator 5 exists at 1:1 only.
+#pragma once
+
+#include <cstdint>
+
+#include "graphics/kernels/CombinedOperators.h"
+
+namespace kernels {
+
+// Per-byte min(255, d + s) over the whole word: the low seven bits of each byte are added
+// side by side, the top bit of each byte is then put back, and a byte that carried out is
+// filled with 0xFF. No carry crosses into the next byte.
+inline uint32_t SaturatingAdd(uint32_t d, uint32_t s) {
+    constexpr uint32_t kHigh = 0x80808080u;
+    const uint32_t highDiffer = (d ^ s) & kHigh;
+    const uint32_t low = (d & ~kHigh) + (s & ~kHigh);
+    const uint32_t carry = ((d & s) | (highDiffer & low)) & kHigh;  // bit 7 of each byte that overflows
+    // 0x80 -> 0xFF in each overflowing byte; the top byte's 0x100 falls off the word (mod 2^32).
+    const uint32_t fill = (carry << 1) - (carry >> 7);
+    return (low ^ highDiffer) | fill;
+}
+
+struct AddCombine {
+    static uint32_t Apply(uint32_t d, uint32_t s) { return SaturatingAdd(d, s); }
+};
+
+template <>
+struct OperatorRule<4, false> : CombineRule<AddCombine> {};
+template <bool Sse2>
+struct OperatorRule<5, Sse2> : CombineAlphaLayerRule<AddCombine> {};
+template <>
+struct OperatorRule<6, false> : CombineBlendRule<AddCombine, false> {};
+template <bool Sse2>
+struct OperatorRule<7, Sse2> : CombineBlendRule<AddCombine, true> {};
+
+}  // namespace kernels

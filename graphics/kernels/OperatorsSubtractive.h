@@ -1,0 +1,43 @@
+// The subtractive operators 8 to 11: the source sample is taken from the destination pixel
+// byte by byte, each byte floored at 0, and the difference is drawn by the rule of its kind
+// (CombinedOperators.h):
+//   8   the difference, where the depth test passes
+//   9   the difference's colour, where its alpha (weighed by the depth factor) is not 0; the
+//       alpha stays the destination's
+//   10  every byte moved towards the difference by the difference's alpha (with the global
+//       alpha and the depth factor)
+//   11  the colour moved as in 10; the alpha stays the destination's
+// Operators 9 and 11 draw the same pixels on every processor: their kernels fill both halves
+// of the table. Operators 9 and 11 exist at 1:1 only.
+#pragma once
+
+#include <cstdint>
+
+#include "graphics/kernels/CombinedOperators.h"
+
+namespace kernels {
+
+// Per-byte max(0, d - s) over the whole word. The average of d and ~s has bit 7 set in
+// exactly the bytes where d is the larger; those bytes become 0xFF in a mask, and the
+// subtraction of the masked words then borrows in no byte.
+inline uint32_t SaturatingSubtract(uint32_t d, uint32_t s) {
+    const uint32_t ns = ~s;
+    const uint32_t average = (d & ns) + (((d ^ ns) >> 1) & 0x7F7F7F7Fu);
+    const uint32_t mask = ((average >> 7) & 0x01010101u) * 0xFFu;
+    return (d & mask) - (s & mask);
+}
+
+struct SubtractCombine {
+    static uint32_t Apply(uint32_t d, uint32_t s) { return SaturatingSubtract(d, s); }
+};
+
+template <>
+struct OperatorRule<8, false> : CombineRule<SubtractCombine> {};
+template <bool Sse2>
+struct OperatorRule<9, Sse2> : CombineAlphaLayerRule<SubtractCombine> {};
+template <>
+struct OperatorRule<10, false> : CombineBlendRule<SubtractCombine, false> {};
+template <bool Sse2>
+struct OperatorRule<11, Sse2> : CombineBlendRule<SubtractCombine, true> {};
+
+}  // namespace kernels
