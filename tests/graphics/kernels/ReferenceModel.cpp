@@ -110,7 +110,9 @@ void RefPixel(uint32_t index, const RefRequest& r, uint32_t s, uint32_t zs, uint
             break;
         }
         default:
-            return;
+            if (op > 11) return;
+            drawn = RefAddSubRule(op, A, T, pass, f, r.alpha, s, d);
+            break;
     }
     if (W && drawn) zd = zs;
 }
@@ -220,7 +222,7 @@ bool RefScaled(uint32_t index, const RefRequest& r, RefImage& dst, const RefImag
 
 bool RefBlit(uint32_t index, const RefRequest& r, RefImage& dst, const RefImage& src, std::string* why) {
     const uint32_t op = index & 0xFu;
-    if (op > 3) {
+    if (op > 11) {
         if (why) *why = "the model has no rule for operator " + std::to_string(op);
         return false;
     }

@@ -43,5 +43,11 @@ void RefPixel(uint32_t index, const RefRequest& r, uint32_t s, uint32_t zs, uint
 // does not know (an operator without a rule, or an SSE2-arithmetic kernel).
 bool RefBlit(uint32_t index, const RefRequest& r, RefImage& dst, const RefImage& src, std::string* why);
 
+// The rule of operators 4 to 11 (ReferenceModelAddSub.cpp): s after the colour multiplier,
+// pass and f from the depth test (f = 255 without a test or where it passed), g the global
+// alpha. Changes d and returns true where the pixel is drawn (a depth write follows there).
+bool RefAddSubRule(uint32_t op, bool globalAlpha, bool depthTest, bool pass, uint32_t f, uint32_t g, uint32_t s,
+                   uint32_t& d);
+
 // Single-pixel helpers the worked-example tables use.
 uint32_t RefModulate(uint32_t pixel, uint32_t colour);
