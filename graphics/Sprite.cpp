@@ -1,5 +1,6 @@
 #include "graphics/Sprite.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "graphics/Blit.h"
@@ -9,11 +10,26 @@
 #include "graphics/View.h"
 
 namespace {
+// A negative size runs left (up) from x (y): the covered pixels are x + w + 1 .. x.
 VxRect Normalised(const VxRect& r) {
-    VxRect n = r;
-    if (n.w < 0) n.x += n.w + 1, n.w = -n.w;
-    if (n.h < 0) n.y += n.h + 1, n.h = -n.h;
+    auto axis = [](int32_t p, int32_t s, int32_t& outP, int32_t& outS) {
+        int64_t lo = p, len = s;
+        if (s < 0) lo = int64_t{p} + s + 1, len = -int64_t{s};
+        lo = std::clamp<int64_t>(lo, INT32_MIN, INT32_MAX);
+        outP = static_cast<int32_t>(lo);
+        outS = static_cast<int32_t>(std::min<int64_t>({len, int64_t{INT32_MAX} - lo, int64_t{INT32_MAX}}));
+    };
+    VxRect n;
+    axis(r.x, r.w, n.x, n.w);
+    axis(r.y, r.h, n.y, n.h);
     return n;
+}
+// Rectangles far outside any display are not drawn, which keeps every sum below
+// in range.
+constexpr int32_t kFar = 1 << 28;
+bool Sane(const VxRect& r) {
+    return r.x > -kFar && r.x < kFar && r.y > -kFar && r.y < kFar && r.w > -kFar && r.w < kFar && r.h > -kFar &&
+           r.h < kFar;
 }
 }  // namespace
 
@@ -78,7 +94,8 @@ bool CVexorSprite::NeedsTargetClip() const {
 }
 
 void CVexorSprite::Draw(CVexorSurface& target, const VxRect& clip, VxPoint origin) const {
-    if (!surface_ || !surface_->pixels || RectEmpty(Normalised(src_)) || RectEmpty(Normalised(rect_))) return;
+    if (!surface_ || !surface_->pixels || !Sane(src_) || !Sane(rect_)) return;
+    if (RectEmpty(Normalised(src_)) || RectEmpty(Normalised(rect_))) return;
     const VxRect bounds{0, 0, surface_->width, surface_->height};
     BlitRect src, dst;
     ::ScaleMode mode = ::ScaleMode::OneToOne;
@@ -108,12 +125,12 @@ void CVexorSprite::Draw(CVexorSurface& target, const VxRect& clip, VxPoint origi
 }
 
 bool CVexorSprite::IsOpaqueAt(VxPoint p) const {
-    if (!surface_ || !surface_->pixels) return false;
+    if (!surface_ || !surface_->pixels || !Sane(src_) || !Sane(rect_)) return false;
     const VxRect d = CoveredRect();
     if (!RectHoldsPixel(d, p) || src_.w == 0 || src_.h == 0) return false;
     // Map the point into the source, mirroring where a size is negative.
-    int64_t fx = int64_t{p.x - d.x} * std::abs(src_.w) / d.w;
-    int64_t fy = int64_t{p.y - d.y} * std::abs(src_.h) / d.h;
+    int64_t fx = (int64_t{p.x} - d.x) * std::abs(src_.w) / d.w;
+    int64_t fy = (int64_t{p.y} - d.y) * std::abs(src_.h) / d.h;
     if ((src_.w < 0) != (rect_.w < 0)) fx = std::abs(src_.w) - 1 - fx;
     if ((src_.h < 0) != (rect_.h < 0)) fy = std::abs(src_.h) - 1 - fy;
     const VxRect ns = Normalised(src_);

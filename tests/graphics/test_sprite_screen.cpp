@@ -143,3 +143,28 @@ TEST_F(TiledGaugeTest, TilesShowValueTimesLengthOverMaximum) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SpriteScreenTest, ExtremeRectanglesAreHarmless) {
+    CVexorSurface surf;
+    ASSERT_TRUE(surf.Create(8, 8, &zngl::GetDefaultAllocator()));
+    CVexorSprite s;
+    s.Create(&surf, 1, nullptr, kSpriteOpCopy);
+    s.AddToCurrentScreen();
+    const VxRect rects[] = {{INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN},
+                            {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX},
+                            {INT32_MIN, 0, INT32_MAX, -5},
+                            {5, 5, -8, -8}};
+    for (const VxRect& r : rects) {
+        s.SetRect(r);
+        s.SetSourceRect(r);
+        EXPECT_FALSE(s.IsOpaqueAt({0, 0}));
+        display_.DrawFrame();  // draws nothing outside the buffers (sanitizers watch)
+    }
+    // A mirrored 1:1 rectangle covers the pixels left and up of its origin.
+    s.SetRect({5, 5, -8, -8});
+    EXPECT_TRUE(SameRect(s.CoveredRect(), {-2, -2, 8, 8}));
+}
+
+}  // namespace
