@@ -59,6 +59,13 @@ public:
     CElement& operator=(const CElement&) = delete;
 
     virtual const char* Name() const = 0;
+    virtual uint32_t GetCapacity() const = 0;
+    virtual uint32_t GetRecordSize() const = 0;
+    // Used slots: the capacity, or the loaded count of a variable collection.
+    virtual uint32_t UsedCount() const = 0;
+    virtual bool IsVariable() const = 0;
+    // The look-up by id as a plain object (null outside, as the typed look-ups).
+    virtual CObject* GetObject(uint32_t id) = 0;
     // Binds every wrapper to its record and performs the collection's own relinking.
     virtual void Reset() = 0;
     // The scenario section that makes the database call LoadScenario (0: none).
@@ -132,6 +139,11 @@ public:
         if (buffer) std::memcpy(records_.data(), buffer, records_.size());
     }
 
+    uint32_t GetCapacity() const override { return Capacity; }
+    uint32_t GetRecordSize() const override { return kRecordBytes; }
+    uint32_t UsedCount() const override { return GetCount(); }
+    bool IsVariable() const override { return Variable; }
+    CObject* GetObject(uint32_t id) override { return Get(id); }
     void Reset() override { Bind(); }
     uint16_t ScenarioSection() const override { return Section; }
     bool CheckScenario(const CScenarioFile& file) const override {

@@ -476,8 +476,9 @@ void CGameData::UpdateForcePairs(int a) {
     for (uint32_t i = 0; i < CForceElement::kCapacity; ++i) {
         CForce* fi = forces_.Slot(i);
         if (fi->Get(ForceField::ruler) == 4095 || !fi->GetState(ForceStateField::inCoalition)) continue;
-        for (uint32_t j = 0; j < CForceElement::kCapacity; ++j) {
-            if (j == i) continue;
+        // Each pair once: shortening both directions when (i, j) and again when
+        // (j, i) came up would shorten the ceasefire twice.
+        for (uint32_t j = i + 1; j < CForceElement::kCapacity; ++j) {
             CForce* fj = forces_.Slot(j);
             if (fj->Get(ForceField::ruler) == 4095 || !fj->GetState(ForceStateField::inCoalition)) continue;
             const int32_t t = fi->Get(ForceField::ceasefireMonths, static_cast<int>(j));
