@@ -56,8 +56,11 @@ log-format)
     ;;
 xvfb)
     command -v xvfb-run >/dev/null || { echo "xvfb-run not installed"; exit 77; }
-    # The desktop libraries under SDL keep a few blocks until exit; they are not ours.
-    export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan-desktop.supp:${LSAN_OPTIONS:-}"
+    # The desktop libraries SDL loads at run time (X11, D-Bus) keep a few blocks
+    # until exit and are unloaded before the leak check, so their blocks cannot be
+    # told apart by a suppression. The headless runs and the unit tests check our
+    # own code for leaks; this run checks the real window.
+    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
     env -u VEXOR_HEADLESS -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 1280x1024x24" \
         "$exe" --data "$tmp/data" --frames 30 || fail "exit status $?"
     check_log_format
