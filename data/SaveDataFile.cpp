@@ -58,6 +58,7 @@ bool CreateSaveFile(const char* name, CSaveDataFile& file) {
     file.state_ = SaveFileState::Closed;
     file.header_.bytes.fill(0);
     std::memcpy(file.header_.bytes.data(), kSaveMagic, sizeof(kSaveMagic));
+    file.header_.SetRaw(SaveHeaderField::version, static_cast<uint32_t>(kSaveVersion));
     file.ResetCounts();
     if (!name || !file.OpenWrite(name, 0, kPathSave)) return false;
     // The header area stays empty until FinishSaveFile writes it.
