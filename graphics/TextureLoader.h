@@ -1,0 +1,28 @@
+// Textures from "GT1G" containers into surfaces: from a stream at its position, from a
+// whole resource, or the first picture of a resource into a surface of a given size.
+#pragma once
+
+#include <cstdint>
+
+class CVexorSurface;
+namespace zngl {
+class IInputStream;
+class IMemoryAllocator;
+}  // namespace zngl
+
+// Reads one container at the stream's position into a new array of surfaces made with
+// the allocator (NewSurfaceArray); *outSurfaces and *outCount receive them. Returns the
+// surface count, 0 on failure (a damaged container is logged; nothing is left allocated).
+// Free the array with DestroySurfaceArray.
+int ReadTextureContainer(zngl::IInputStream* stream, CVexorSurface** outSurfaces, int32_t* outCount,
+                         zngl::IMemoryAllocator* allocator);
+// The same for a whole resource.
+int LoadTextureResource(int32_t resourceId, CVexorSurface** outSurfaces, int32_t* outCount,
+                        zngl::IMemoryAllocator* allocator);
+// Reads the first picture of a resource's container into *holder. With an empty holder a
+// surface is made with the allocator, at width x height or, when those are 0, at the
+// picture's size; an existing surface keeps its size. A picture of another size is
+// scaled (bilinear). Returns 1, or 0 when the resource is absent or damaged (the holder
+// is then left as it was).
+int LoadSurfaceFromResource(int32_t resourceId, CVexorSurface** holder, zngl::IMemoryAllocator* allocator,
+                            int32_t width = 0, int32_t height = 0);
