@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "sound/SoundService.h"
+#include "strategy/ForceMapService.h"
+#include "ui/ListSelection.h"
+#include "ui/MessageService.h"
+
+namespace {
+
+TEST(SoundService, WithoutASoundManagerEveryCallGivesItsFixedValue) {
+    ISoundService* old = SetSoundService(nullptr);
+    EXPECT_EQ(PlaySound(18), 0);
+    EXPECT_EQ(PlayBgm(3), -1);
+    EXPECT_EQ(GetBgm(), -1);
+    EXPECT_EQ(GetBgmVolume(), -10000);
+    EXPECT_FALSE(SetBgmVolume(50));
+    EXPECT_FALSE(FadeBgmVolume(50, 100));
+    EXPECT_EQ(StopSoundChannel(3, 100), 0);
+    EXPECT_FALSE(IsVoicePlaying());
+    EXPECT_FALSE(PlaySoundOnChannel(1, 2));
+    EXPECT_EQ(StopAllSounds(0), 0);
+    SetSoundService(old);
+}
+
+TEST(SoundService, ARecordingServiceSeesEveryCall) {
+    CRecordingSoundService rec;
+    ISoundService* old = SetSoundService(&rec);
+    rec.playResult = 4;
+    EXPECT_EQ(PlaySound(126), 4);
+    EXPECT_EQ(PlayBgm(7), -1);
+    EXPECT_EQ(PlayBgm(9), 7);  // the previous tune
+    EXPECT_TRUE(SetBgmVolume(30));
+    EXPECT_EQ(GetBgmVolume(), 30);
+    ASSERT_EQ(rec.calls.size(), 4u);
+    EXPECT_EQ(rec.calls[0].name, "PlaySound");
+    EXPECT_EQ(rec.calls[0].a, 126);
+    SetSoundService(old);
+}
+
+TEST(MessageService, HeadlessShowsNothingAndAnswersNo) {
+    IMessageService* old = SetMessageService(nullptr);
+    ShowMessage("x", 1, 0);
+    EXPECT_EQ(AskYesNo("really?"), 0);
+    SetMessageService(old);
+}
+
+TEST(MessageService, RecordingServiceAnswersFromItsQueue) {
+    CRecordingMessageService rec;
+    IMessageService* old = SetMessageService(&rec);
+    rec.answers = {1, 0};
+    rec.defaultAnswer = 1;
+    ShowMessage("hello", 0, 1500);
+    ShowMessageByPersonId(12, "speech");
+    EXPECT_EQ(AskYesNo("a"), 1);
+    EXPECT_EQ(AskYesNo("b"), 0);
+    EXPECT_EQ(AskYesNo("c"), 1);  // queue empty: the default
+    ASSERT_EQ(rec.entries.size(), 5u);
+    EXPECT_EQ(rec.entries[0].durationMs, 1500);
+    EXPECT_EQ(rec.entries[1].officerId, 12);
+    EXPECT_EQ(rec.entries[4].text, "c");
+    SetMessageService(old);
+}
+
+TEST(ListSelection, HeadlessCancelsAndScriptedSelectsEnabledRows) {
+    std::array<ListItem, 4> items{};
+    for (auto& i : items) InitListItem(i);
+    items[2].enabled = 0;
+    ListSelectionRequest req{items, 78, 1, 0};
+    EXPECT_EQ(RunListSelection(req), -1);
+
+    CScriptedListSelectionService scripted;
+    IListSelectionService* old = SetListSelectionService(&scripted);
+    scripted.script.push_back({false, {0, 2, 3, 9}});
+    scripted.script.push_back({true, {}});
+    EXPECT_EQ(RunListSelection(req), 2);  // row 2 is disabled, row 9 does not exist
+    EXPECT_EQ(items[0].selected, 1);
+    EXPECT_EQ(items[2].selected, 0);
+    EXPECT_EQ(items[3].selected, 1);
+    EXPECT_EQ(RunListSelection(req), -1);
+    ASSERT_EQ(scripted.seen.size(), 2u);
+    EXPECT_EQ(scripted.seen[0].columnSet, 78);
+    EXPECT_EQ(scripted.seen[0].count, 4);
+    SetListSelectionService(old);
+}
+
+TEST(ForceMap, RecordingMapKeepsTheArguments) {
+    CRecordingForceMap map;
+    std::array<uint8_t, 40> a{}, b{};
+    a[3] = 1;
+    b[3] = 1;
+    b[5] = 1;
+    IForceMap& m = map;
+    m.Refresh(-1);
+    m.HighlightTwoSets(a, b, 42, 3, 0, 1, 1);
+    ASSERT_EQ(map.calls.size(), 2u);
+    EXPECT_EQ(map.calls[0].args, std::vector<int>{-1});
+    EXPECT_EQ(map.calls[1].flags[3], 3);
+    EXPECT_EQ(map.calls[1].flags[5], 2);
+    EXPECT_EQ(map.calls[1].args, (std::vector<int>{42, 3, 0, 1, 1}));
+    GetNullForceMap().Refresh(-1);  // draws nothing
+}
+
+}  // namespace

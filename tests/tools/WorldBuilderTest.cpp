@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "data/GameData.h"
+#include "data/ScenarioSections.h"
+#include "events/XorScramble.h"
+#include "tools/world/ContainerWriter.h"
+#include "tools/world/World.h"
+#include "tools/world/WorldFolders.h"
+
+namespace {
+
+std::vector<uint8_t> ReadAll(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
+}
+
+void CheckMap(const CWorldBuilder& b) {
+    const WorldMap& m = b.Map();
+    for (int c = 0; c < m.cityCount; ++c) {
+        std::set<int> seen;
+        for (int nb : m.neighbours[static_cast<std::size_t>(c)]) {
+            if (nb < 0) continue;
+            EXPECT_LT(nb, m.cityCount);
+            EXPECT_NE(nb, c);
+            EXPECT_TRUE(seen.insert(nb).second) << "duplicate neighbour";
+            const auto& back = m.neighbours[static_cast<std::size_t>(nb)];
+            EXPECT_NE(std::find(back.begin(), back.end(), c), back.end()) << c << "-" << nb << " one way only";
+        }
+        EXPECT_GE(seen.size(), 2u) << c;
+        for (int d = 0; d < m.cityCount; ++d) {
+            EXPECT_GE(m.distance[static_cast<std::size_t>(c)][static_cast<std::size_t>(d)], 0) << "not connected";
+            EXPECT_EQ(m.distance[static_cast<std::size_t>(c)][static_cast<std::size_t>(d)],
+                      m.distance[static_cast<std::size_t>(d)][static_cast<std::size_t>(c)]);
+        }
+        EXPECT_EQ(m.distance[static_cast<std::size_t>(c)][static_cast<std::size_t>(c)], 0);
+    }
+}
+
+TEST(WorldBuilder, TheStandardMapIsAConnectedGraphOfAtMostSixNeighbours) {
+    CWorldBuilder b(StandardWorldOptions());
+    EXPECT_EQ(b.Map().cityCount, 40);
+    CheckMap(b);
+}
+
+TEST(WorldBuilder, SmallWorldsAreRings) {
+    for (int n = 3; n <= 10; ++n) {
+        CWorldBuilder b(SmallWorldOptions(n, 2));
+        EXPECT_EQ(b.Map().cityCount, n);
+        CheckMap(b);
+        EXPECT_EQ(b.Map().distance[0][static_cast<std::size_t>(n / 2)], n / 2);
+    }
+}
+
+TEST(WorldBuilder, DistResourceLayout) {
+    CWorldBuilder b(StandardWorldOptions());
+    const std::vector<uint8_t> dist = b.DistResource();
+    ASSERT_EQ(dist.size(), 8u + 6400u);
+    EXPECT_EQ(std::string(dist.begin(), dist.begin() + 4), "DIST");
+    EXPECT_EQ(LoadWordLE(dist.data() + 4), 40u);
+    for (int a = 0; a < 40; ++a)
+        for (int c = 0; c < 40; ++c)
+            EXPECT_EQ(static_cast<int32_t>(LoadWordLE(dist.data() + 8 + 4 * (a * 40 + c))),
+                      b.Map().distance[static_cast<std::size_t>(a)][static_cast<std::size_t>(c)]);
+}
+
+TEST(WorldBuilder, EveryBalanceParameterIsNonZero) {
+    CWorldBuilder b(StandardWorldOptions());
+    for (int i = 0; i < kAdjustParamCount; ++i) EXPECT_NE(b.BalanceParams()[static_cast<std::size_t>(i)], 0) << i;
+}
+
+TEST(WorldBuilder, TheSameOptionsGiveTheSameWorldAndAnotherSeedAnother) {
+    auto a = std::make_unique<CGameData>();
+    auto b = std::make_unique<CGameData>();
+    WorldOptions o = StandardWorldOptions();
+    CWorldBuilder(o).Build(*a);
+    CWorldBuilder(o).Build(*b);
+    EXPECT_EQ(BuildScenarioFile(*a), BuildScenarioFile(*b));
+    o.seed = 2;
+    CWorldBuilder(o).Build(*b);
+    EXPECT_NE(BuildScenarioFile(*a), BuildScenarioFile(*b));
+}
+
+TEST(WorldBuilder, ForcesRulersDistrictsAndOfficersAgree) {
+    auto d = std::make_unique<CGameData>();
+    WorldOptions o = StandardWorldOptions();
+    CWorldBuilder b(o);
+    b.Build(*d);
+    int liveForces = 0;
+    for (uint32_t f = 0; f < 40; ++f) {
+        CForce* force = d->GetForceElement().GetForce(f);
+        if (!force->IsValid()) continue;
+        ++liveForces;
+        CPerson* ruler = d->GetPersonElement().GetPerson(static_cast<uint32_t>(force->Get(ForceField::ruler)));
+        ASSERT_NE(ruler, nullptr);
+        EXPECT_TRUE(ruler->IsValid());
+        EXPECT_EQ(ruler->Get(PersonField::status), static_cast<int32_t>(PersonStatus::Serving));
+        // The ruler stands in a city of his own force.
+        const int32_t city = ruler->Get(PersonField::location);
+        EXPECT_EQ(b.ForceOfCity(city), static_cast<int>(f));
+        CDistrict* district = d->GetDistrictElement().GetDistrict(static_cast<uint32_t>(ruler->Get(PersonField::district)));
+        ASSERT_NE(district, nullptr);
+        EXPECT_EQ(district->Get(DistrictField::force), static_cast<int32_t>(f));
+    }
+    EXPECT_EQ(liveForces, o.forceCount);
+    int officers = 0;
+    for (uint32_t id = 0; id < 1500; ++id) {
+        CPerson* p = d->GetPersonElement().GetPerson(id);
+        if (!p->IsValid()) continue;
+        ++officers;
+        EXPECT_GE(p->Get(PersonField::leadership), 1);
+        EXPECT_LE(p->Get(PersonField::deathYear), 353);
+        // Serving officers belong to a district of a live force in their city.
+        if (p->Get(PersonField::status) == static_cast<int32_t>(PersonStatus::Serving)) {
+            CCity* city = d->GetCityElement().GetCity(static_cast<uint32_t>(p->Get(PersonField::location)));
+            ASSERT_NE(city, nullptr);
+            EXPECT_EQ(city->Get(CityField::district), p->Get(PersonField::district));
+        }
+    }
+    EXPECT_EQ(officers, o.officerCount);
+}
+
+TEST(ContainerWriter, LayoutAndScrambling) {
+    CContainerWriter w;
+    const std::vector<uint8_t> a = {1, 2, 3, 4, 5};
+    const std::vector<uint8_t> b = {9, 9};
+    w.AddSection(149, a);
+    w.AddSection(127, b, false);
+    const std::vector<uint8_t> f = w.Build();
+    EXPECT_EQ(LoadWordLE(f.data() + 4), 3u);  // two sections and the id table
+    const uint32_t o0 = LoadWordLE(f.data() + 8), o1 = LoadWordLE(f.data() + 12), o2 = LoadWordLE(f.data() + 16),
+                   o3 = LoadWordLE(f.data() + 20);
+    EXPECT_EQ(o0, 24u);
+    EXPECT_EQ(o1, o0 + 8);
+    EXPECT_EQ(o2, o1 + 5);
+    EXPECT_EQ(o3, f.size());
+    EXPECT_EQ(LoadWordLE(f.data() + o0), 149u);
+    EXPECT_EQ(LoadWordLE(f.data() + o0 + 4), 127u);
+    std::vector<uint8_t> s(f.begin() + o1, f.begin() + o2);
+    EXPECT_NE(s, a);
+    XorScrambleBuffer(s, kDataScrambleSeed);
+    EXPECT_EQ(s, a);
+    EXPECT_EQ(std::vector<uint8_t>(f.begin() + o2, f.end()), b);  // kept plain
+}
+
+TEST(MakeWorldCommand, WritesTheThreeFiles) {
+    CWorldFolders folders;
+    ASSERT_TRUE(folders.Ok());
+    const std::string out = folders.Root() + "/out";
+    const std::string cmd = std::string(VX_MKWORLD) + " --out " + out + " --scenario 2 --small 5 3 > /dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const std::vector<uint8_t> scenario = ReadAll(out + "/QZ/Scenario/Scenario2.dat");
+    ASSERT_GT(scenario.size(), 1000u);
+    EXPECT_EQ(ReadAll(out + "/QZ/AdjustParam/AdjustParam.dat").size(), 24u + 9528u);
+    EXPECT_EQ(ReadAll(out + "/DIST.bin").size(), 6408u);
+    // The header names scenario 2.
+    std::vector<uint8_t> header(scenario.begin() + LoadWordLE(scenario.data() + 12),
+                                scenario.begin() + LoadWordLE(scenario.data() + 12) + kScenarioHeaderBytes);
+    XorScrambleBuffer(header, kDataScrambleSeed);
+    EXPECT_EQ(header[0], 2);
+    EXPECT_NE(std::system((std::string(VX_MKWORLD) + " --bogus 2> /dev/null").c_str()), 0);
+}
+
+}  // namespace
