@@ -1,6 +1,11 @@
 // Cities (CCity, 40 packed 248-byte records) and city types.
 #pragma once
 
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "data/DatabaseLink.h"
 #include "data/Element.h"
 #include "data/ScenarioSections.h"
 
@@ -61,10 +66,34 @@ inline constexpr int kCityCount = 40;
 
 inline constexpr int kCityAmountKinds = 7;
 
-// A city wrapper. Run-time state derived from the records is rebuilt after
-// every load; the officer lists and distance rows are added by the city rules.
-class CCity : public TRecordObject<RecordKind::City, 248> {
+// The seven amount types of a city (0 rams, 1 catapults: 0-500; 2 heavy
+// armour, 3 great shields, 4 tiger armour, 5 chariots, 6 repeating
+// crossbows: 0-999999), in type order.
+inline constexpr const FieldSpec* kCityAmountFields[kCityAmountKinds] = {
+    &CityField::rams,        &CityField::catapults, &CityField::heavyArmour,       &CityField::greatShields,
+    &CityField::tigerArmour, &CityField::chariots,  &CityField::repeatingCrossbows};
+
+// The officer lists of a city, by the status of the officers in them.
+enum class CityOfficerList : int32_t { Serving = 0, Prisoners = 1, Free = 2, Undiscovered = 3 };
+inline constexpr int kCityOfficerLists = 4;
+inline constexpr int kCityOfficerListCapacity = 1300;
+
+class CPerson;
+
+// A city wrapper. The run-time members (officer lists, distance rows, cut-off
+// flag, goods on the road) are not saved; the relink rebuilds them.
+class CCity : public TRecordObject<RecordKind::City, 248>, public CDatabaseLink {
 public:
+    int32_t GetId() const { return Get(CityField::id); }
+
+    // --- amounts (type 0-6; other types change nothing and read 0) -------------
+    int32_t GetAmount(int t) const;
+    // value + n, clamped to 0..max (a result at or below 0 stores 0).
+    void AddAmount(int t, int32_t n);
+    void SubAmount(int t, int32_t n);
+    void SetAmount(int t, int32_t n);
+    static int32_t AmountMaximum(int t) { return t == 0 || t == 1 ? 500 : (t >= 2 && t < kCityAmountKinds ? 999999 : 0); }
+
     // Troops and goods that transports are carrying away from this city.
     int32_t GetPendingTroops() const { return pendingTroops_; }
     void SetPendingTroops(int32_t n) { pendingTroops_ = n; }
@@ -82,11 +111,52 @@ public:
     int32_t IsCutOff() const { return isCutOff_; }
     void SetCutOff(int32_t v) { isCutOff_ = v; }
 
+    // --- battlefield structures ---------------------------------------------------
+    // Gate i (0-2) of battlefield A plus n, within 0..the gate maximum.
+    void AddGateDefenceA(int i, int32_t n);
+    // Every present structure plus n (n may be negative), within 0..its maximum.
+    void RaiseDefences(int32_t n);
+    // Every present structure above 0 back to its maximum; destroyed ones stay 0.
+    void RestoreDefences();
+
+    // --- officer lists ---------------------------------------------------------------
+    void ClearOfficerLists();
+    int32_t GetOfficerCount(CityOfficerList list) const;
+    // Every officer in the city (the sum of the four counts).
+    int32_t GetAllOfficerCount() const;
+    CPerson* GetOfficer(CityOfficerList list, int32_t index) const;
+    bool ListHasOfficer(CityOfficerList list, int32_t officerId) const;
+    // Appends the officer unless he does not exist, is in any list of this city
+    // already, or the list is full.
+    void AddOfficerToList(CityOfficerList list, int32_t officerId);
+    void RemoveOfficerFromList(CityOfficerList list, int32_t officerId);
+    bool IsServingHere(int32_t officerId) const { return ListHasOfficer(CityOfficerList::Serving, officerId); }
+
+    // --- distances ------------------------------------------------------------------
+    // Distance through cities of the city's own force (0 itself, -1 unreachable).
+    int32_t GetRouteDistance(int32_t city) const { return city >= 0 && city < kCityCount ? routeDistance_[city] : -1; }
+    // Distance over the whole map (the city distance table).
+    int32_t GetDistance(int32_t city) const { return city >= 0 && city < kCityCount ? distance_[city] : -1; }
+    std::span<int32_t, kCityCount> RouteDistanceRow() { return routeDistance_; }
+    std::span<int32_t, kCityCount> DistanceRow() { return distance_; }
+    // Recomputes the route distances (the city distance rules).
+    void RefreshRouteDistances();
+
+    // --- holder and neighbours ----------------------------------------------------
+    // The force holding the city through its district, -1 when none.
+    int32_t GetForceId() const;
+    // Some neighbour of the city is held by the force.
+    bool BordersForce(int32_t forceId) const;
+
 private:
     static int32_t WrapAdd(int32_t a, int64_t b) {
         return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(a) + b));
     }
+    std::array<std::array<CPerson*, kCityOfficerListCapacity + 1>, kCityOfficerLists> officerLists_{};
+    std::array<int32_t, kCityOfficerLists> officerCounts_{};
     int32_t isCutOff_ = 0;
+    std::array<int32_t, kCityCount> routeDistance_{};
+    std::array<int32_t, kCityCount> distance_{};
     int32_t pendingTroops_ = 0;
     int32_t pendingAmounts_[kCityAmountKinds] = {};
 };
@@ -95,10 +165,30 @@ class CCityElement : public TRecordElement<CCity, 40, Section::City> {
 public:
     const char* Name() const override { return "CCityElement"; }
     CCity* GetCity(uint32_t id) { return Get(id); }
+    const CCity* GetCity(uint32_t id) const { return Get(id); }
 };
 
-// City types: 6 records of 128 bytes (name at byte 4).
-class CCityType : public TRecordObject<RecordKind::CityType, 128> {};
+// Fields of the 128-byte city type record.
+namespace CityTypeField {
+inline constexpr FieldSpec id = Bits(0, 0, 3).Max(5).Name("id");
+inline constexpr TextSpec name = Text(4, 20, "name");
+// Percentages added to 100 for the gold income and for the food income and recruits.
+inline constexpr FieldSpec goldRate = Word(6).Range(INT32_MIN, INT32_MAX).Name("goldRate");
+inline constexpr FieldSpec foodRate = Word(7).Range(INT32_MIN, INT32_MAX).Name("foodRate");
+inline constexpr TextSpec description = Text(48, 80, "description");
+
+inline constexpr const FieldSpec* kAll[] = {&id, &goldRate, &foodRate};
+inline constexpr const TextSpec* kTexts[] = {&name, &description};
+}  // namespace CityTypeField
+
+// City types: exactly 6 records of 128 bytes.
+class CCityType : public TRecordObject<RecordKind::CityType, 128> {
+public:
+    std::string_view GetName() const { return GetText(CityTypeField::name); }
+    // The description; for type 3 a format with one number, filled with
+    // balance parameter 373 into the ring of temporary strings.
+    std::string_view GetDescription() const;
+};
 
 class CCityTypeElement : public TRecordElement<CCityType, 6, Section::CityType> {
 public:

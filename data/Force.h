@@ -2,6 +2,9 @@
 // force) and the foreign forces that share both layouts.
 #pragma once
 
+#include <array>
+
+#include "data/DatabaseLink.h"
 #include "data/Element.h"
 #include "data/ScenarioSections.h"
 
@@ -41,7 +44,7 @@ inline constexpr FieldSpec requestMonths = Bits(0, 14, 20).Name("requestMonths")
 inline constexpr FieldSpec inCoalition = Bits(0, 21, 21).Bool().Name("inCoalition");
 inline constexpr FieldSpec infamyMonths = Bits(0, 22, 28).Name("infamyMonths");
 inline constexpr FieldSpec diplomacyLockMonths = Bits(1, 0, 6).Name("diplomacyLockMonths");
-inline constexpr FieldSpec goal = Bits(1, 7, 9).Signed().Max(2).Name("goal");
+inline constexpr FieldSpec goal = Bits(1, 7, 9).Max(2).Name("goal");
 inline constexpr FieldSpec goalForce = Bits(1, 10, 16).Max(39).None().Name("goalForce");
 inline constexpr FieldSpec cityPerForce = Word(2).Range(0, 39).None().Array(40).Name("cityPerForce");
 inline constexpr FieldSpec hisakuUses = Half(168).Signed().Max(32767).Name("hisakuUses");
@@ -77,10 +80,89 @@ private:
     uint8_t* state_ = nullptr;
 };
 
+inline constexpr int kForceCount = 40;
+inline constexpr int kHisakuCount = 60;
+inline constexpr int kForceDistrictCapacity = 4;
+
+class CDistrict;
+
+// Which forces apply one secret plan against a force (run-time, rebuilt after
+// loads and after every change of an executed plan).
+struct HisakuEffect {
+    std::array<int32_t, kForceCount> sources{};  // ids of the forces applying the plan
+    int32_t boosted = 0;                          // non-zero when any of them runs it boosted
+    int32_t sourceCount = 0;
+    int32_t longestTurns = 0;                     // the greatest hisakuTurns among them
+};
+
 // A force (and a foreign force) is alive while its ruler field is not 4095.
-class CForce : public TForceObject<RecordKind::Force> {
+class CForce : public TForceObject<RecordKind::Force>, public CDatabaseLink {
 public:
+    CForce() { InitRunTimeState(); runTime_[0] = 0; }
     bool IsValid() const override { return record_ && Get(ForceField::ruler) != 4095; }
+    int32_t GetId() const { return Get(ForceField::id); }
+
+    // --- setters with their own rules -----------------------------------------
+    void SetKingdom(int32_t k) { Set(ForceField::kingdom, k); }
+    void DecrementHisakuTurns() { Add(ForceField::hisakuTurns, -1); }
+    // i 0-39 only: below 0 stores -1 (no attitude), 100 or more stores 100.
+    void SetRelationValue(int32_t value, int32_t i);
+    void SetAllianceMonths(int32_t value, int32_t i) { Set(ForceField::allianceMonths, value, i); }
+    void SetCeasefireMonths(int32_t value, int32_t i) { Set(ForceField::ceasefireMonths, value, i); }
+    void SetRequestForce(int32_t f) { SetState(ForceStateField::requestForce, f); }
+    void SetGoalForce(int32_t f) { SetState(ForceStateField::goalForce, f); }
+    // The reset a force gets when it ends.
+    void Clear();
+    // Run-time entries 1 and 2 to -1, 5 and 6 to 0.
+    void InitRunTimeState();
+    int32_t GetRunTime(int i) const { return i >= 0 && i < 7 ? runTime_[static_cast<std::size_t>(i)] : 0; }
+    void SetRunTime(int i, int32_t v) {
+        if (i >= 0 && i < 7) runTime_[static_cast<std::size_t>(i)] = v;
+    }
+
+    // --- developed secret plans (three slots, -1 empty, kept sorted) --------------
+    bool AddSecretPlan(int32_t plan);
+    bool RemoveSecretPlan(int32_t plan);
+    void SortSecretPlans();
+    int32_t CountSecretPlans() const;
+    bool HasSecretPlan(int32_t plan) const;
+
+    // --- districts ---------------------------------------------------------------
+    // The null-ended list of the force's districts (the ruler's first).
+    CDistrict* const* GetDistricts(int32_t* count = nullptr) const {
+        if (count) *count = districtCount_;
+        return districts_.data();
+    }
+    int32_t GetDistrictCount() const { return districtCount_; }
+    void ClearDistricts();
+    void AddDistrict(int32_t districtId);
+    void RemoveDistrict(int32_t districtId);
+    int32_t PutRulerDistrictFirst();
+    void RebuildDistricts();
+    void RefreshRouteDistances();
+
+    // --- secret plans in force against this force -----------------------------------
+    void ClearHisakuEffects();
+    void AddHisakuSource(int32_t sourceForceId);
+    const HisakuEffect* GetHisakuEffect(int32_t plan) const {
+        return plan >= 0 && plan < kHisakuCount ? &hisakuEffects_[static_cast<std::size_t>(plan)] : nullptr;
+    }
+    // Whether the plan is in force against this force (false for a plan that does not exist).
+    bool IsUnderHisaku(int32_t plan, HisakuEffect* out = nullptr) const;
+    // The executed plan, -1 for none or while plan 8 is in force against the force.
+    int32_t GetActiveHisaku() const;
+
+    // --- treaties and borders ------------------------------------------------------
+    // False for its own id and for a force it has an alliance or a ceasefire with.
+    bool CanTargetForce(int32_t other) const;
+    // Some city of the force borders a city held by the other force.
+    bool BordersForce(int32_t other) const;
+
+private:
+    std::array<CDistrict*, kForceDistrictCapacity + 1> districts_{};
+    int32_t districtCount_ = 0;
+    std::array<int32_t, 7> runTime_{};
+    std::array<HisakuEffect, kHisakuCount> hisakuEffects_{};
 };
 class CForeignerForce : public TForceObject<RecordKind::ForeignerForce> {
 public:
@@ -147,6 +229,9 @@ class CForceElement : public TForceElement<CForce, 40, Section::Force, Section::
 public:
     const char* Name() const override { return "CForceElement"; }
     CForce* GetForce(uint32_t id) { return Get(id); }
+    const CForce* GetForce(uint32_t id) const { return Get(id); }
+    // Rebuilds every force's secret-plan effect blocks from the executed plans.
+    void RebuildHisakuEffects();
 };
 
 class CForeignerForceElement

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/DatabaseLink.h"
 #include "data/GameDataHooks.h"
 #include "data/SaveDataFile.h"
 #include "engine/SafeAllocators.h"
@@ -139,6 +140,7 @@ CGameData::CGameData()
                    &cityTechEntities_,
                    &eventSaveData_} {
     actionUnits_.Clear();  // every action unit starts free
+    AttachRecordsToDatabase(*this);  // wrappers whose queries reach other collections
 }
 
 CElement* CGameData::FindCollectionBySection(uint16_t sectionId) const {

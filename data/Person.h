@@ -1,6 +1,12 @@
 // Officers (CPerson, 1500 packed 292-byte records) and officer biographies.
 #pragma once
 
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/DatabaseLink.h"
 #include "data/Element.h"
 #include "data/ScenarioSections.h"
 
@@ -16,7 +22,7 @@ inline constexpr TextSpec nameReading = Text(14, 25, "nameReading");
 inline constexpr TextSpec courtesyName = Text(39, 5, "courtesyName");
 inline constexpr TextSpec courtesyNameReading = Text(44, 13, "courtesyNameReading");
 inline constexpr FieldSpec sex = Bits(15, 0, 1).Max(1).Name("sex").Script(6);
-inline constexpr FieldSpec face = Bits(15, 2, 13).Signed().Max(1999).Name("face").Script(7);
+inline constexpr FieldSpec face = Bits(15, 2, 13).Max(1999).Name("face").Script(7);
 inline constexpr FieldSpec birthYear = Bits(16, 0, 9).Signed().Range(-300, 353).Name("birthYear").Script(9);
 inline constexpr FieldSpec appearanceYear = Bits(16, 10, 19).Signed().Range(-300, 353).Name("appearanceYear").Script(10);
 inline constexpr FieldSpec deathYear = Bits(16, 20, 29).Signed().Range(-300, 353).Name("deathYear").Script(11);
@@ -86,32 +92,195 @@ enum class PersonStatus : int32_t {
     None = 6,
 };
 
-class CPerson : public TRecordObject<RecordKind::Person, 292> {
+// Officer place codes (the 13-bit `location` field).
+namespace PlaceCode {
+inline constexpr int32_t kCityEnd = 40;              // 0-39 a city
+inline constexpr int32_t kForeignCity = 64;          // 64-69 a foreign tribe's city
+inline constexpr int32_t kActionUnit = 256;          // 256-1555 an action unit (id + 256)
+inline constexpr int32_t kActionUnitLast = 1555;
+inline constexpr int32_t kArmy = 2048;               // 2048-2089 an army (id + 2048)
+inline constexpr int32_t kArmyLast = 2089;
+inline constexpr int32_t kForeignArmy = 2100;        // 2100-2105 a foreign army (id + 2100)
+inline constexpr int32_t kForeignArmyLast = 2105;
+inline constexpr int32_t kNowhere = 8191;
+}  // namespace PlaceCode
+
+enum class PlaceKind : int32_t { City, ForeignCity, ActionUnit, Army, ForeignArmy, Nowhere, Other };
+// The kind of a place code; *index receives the city, tribe, unit or army id.
+PlaceKind ClassifyPlaceCode(int32_t code, int32_t* index = nullptr);
+
+// List categories of GetPositionKind.
+enum class PositionKind : int32_t {
+    Ruler = 0,
+    Viceroy = 1,
+    Governor = 2,
+    Serving = 3,
+    Prisoner = 4,
+    Free = 5,
+    Undiscovered = 6,
+    NotYetAppeared = 7,
+    Dead = 8,
+    Other = 9,
+};
+
+inline constexpr int32_t kPersonCount = 1500;
+inline constexpr int32_t kFirstCreatedPerson = 1000;   // 1000-1149 the player's created officers
+inline constexpr int32_t kLastCreatedPerson = 1149;
+inline constexpr int32_t kLastFilePerson = 1299;       // 1150-1299 carried by the created-officer file
+inline constexpr int32_t kFirstSpecialPerson = 1300;   // 1300-1349 special officers
+inline constexpr int32_t kLastSpecialPerson = 1349;
+
+class CActionUnit;
+class CButai;
+class CCity;
+class CForce;
+class CGunzei;
+class CForeignerGunzei;
+
+class CPerson : public TRecordObject<RecordKind::Person, 292>, public CDatabaseLink {
 public:
     // An officer is valid when his given name or his family name is not empty.
     bool IsValid() const override { return record_ && (record_[4] != 0 || record_[9] != 0); }
-    // Head of the chain of treasures he owns (rebuilt by the collection reset).
+    int32_t GetId() const { return Get(PersonField::id); }
+
+    // --- treasures ------------------------------------------------------------
+    // Head of the chain of treasures he owns (rebuilt by the collection reset);
+    // the chain continues through the treasures' own links, in treasure id order.
     CItem* FirstItem() const { return firstItem_; }
     void SetFirstItem(CItem* item) { firstItem_ = item; }
+    // Appends a treasure at the end of his chain (nothing when it is null or
+    // already in the chain).
+    void AppendItem(CItem* item);
+    // Unlinks a treasure from his chain and clears its link (nothing when it is
+    // null or not in the chain).
+    void RemoveItem(CItem* item);
+    bool OwnsItemInChain(const CItem* item) const;
+
+    // --- fields with their own setters ---------------------------------------
+    // Skill flag n (n clamped to 0-19): any value is stored as it is.
+    int32_t GetSkill(int32_t n) const;
+    void SetSkill(int32_t n, int32_t value);
+    // Place setters: the code is clamped to 0-2304, -1 stores nowhere (8191).
+    void SetLocation(int32_t code) { Set(PersonField::location, code); }
+    void SetLocationActionUnit(int32_t unitId);
+    void SetLocationArmy(int32_t armyId);
+    void SetLocationForeignArmy(int32_t armyId);
+    bool HasTribeFlag(int32_t tribe) const;
+    void SetTribeFlag(int32_t tribe, bool on);
+
+    // --- status ----------------------------------------------------------------
+    int32_t GetStatus() const { return Get(PersonField::status); }
+    bool IsNotYetAppeared() const { return GetStatus() == 0; }
+    bool IsUndiscovered() const { return GetStatus() == 1; }
+    bool IsFree() const { return GetStatus() == 2; }
+    bool IsServing() const { return GetStatus() == 3; }
+    bool IsPrisoner() const { return GetStatus() == 4; }
+    bool IsDead() const { return GetStatus() == 5; }
+    PositionKind GetPositionKind() const;
+
+    // --- place and membership --------------------------------------------------
+    int32_t GetForceId() const;
+    CForce* GetForce() const;
+    int32_t GetForeignForceId() const;
+    int32_t GetRulerId() const;
+    bool IsInPlayerForce() const;
+    bool IsInPlayerDistrictForce() const;
+    bool IsRuler() const;
+    bool IsViceroy() const;
+    bool IsGovernor() const;
+    int32_t GetCityId() const;
+    CCity* GetCity() const;
+    CActionUnit* GetActionUnit() const;
+    CGunzei* GetGunzei() const;
+    CForeignerGunzei* GetForeignGunzei() const;
+    int32_t GetForeignCityId() const;
+    bool IsInCity() const;
+    bool IsInForeignCity() const;
+    int32_t GetTargetCityId() const;
+
+    // --- kin and relations (another officer's id; ids without a record give false)
+    bool Likes(int32_t other) const;
+    bool Dislikes(int32_t other) const;
+    bool IsParent(int32_t other) const;
+    bool IsParentOrChildOf(int32_t other) const;
+    bool HasSameFather(int32_t other) const;
+    bool IsSiblingOf(int32_t other) const;
+    bool IsSwornSiblingOf(int32_t other) const;
+    bool IsSpouseOf(int32_t other) const;
+    bool IsSameBloodline(int32_t other) const;
+    bool IsMale() const { return Get(PersonField::sex) == 0; }
+    bool HasUnappearedChild() const;
+    int32_t GetCompatibilityDistance(const CPerson& other) const;
+    bool KnowsHisaku(int32_t plan) const;
+    bool IsNotable() const;
+    bool IsRulerKinOfCoalitionTarget(int32_t force) const;
+
+    // --- names -------------------------------------------------------------------
+    // Family name followed by given name (each only when not empty), in a
+    // fresh text of the shared ring of temporary strings.
+    const char* GetFullName() const;
+    // The same into a caller's buffer (cut at its end, always terminated).
+    void GetFullName(std::span<char> out) const;
+    std::string_view GetReading() const { return GetText(PersonField::nameReading); }
+
+    // --- records -------------------------------------------------------------------
+    void CopyRecord(uint8_t* destination) const;
+    // For officers 1000-1149 only: the state of an empty created-officer slot.
+    void ClearCreatedSlot();
+    // Prepares his own troop unit (the troop unit record with his id); returns his id.
+    int32_t SetupTroopUnit(int32_t troops, int32_t troopKind, int32_t formation);
 
 private:
     CItem* firstItem_ = nullptr;
 };
 
+// The extension fields of a created officer's record: initValue 100, the
+// secret plans {0, -1, -1, -1, -1}, no tribe flags, no foreign district.
+void InitPersonExtension(uint8_t* record);
+
 class CPersonElement : public TRecordElement<CPerson, 1500, Section::Person> {
 public:
+    static constexpr uint32_t kCreatedFirst = 1000;
+    static constexpr uint32_t kCreatedCount = 300;  // ids 1000-1299
+    static constexpr uint32_t kCreatedBytes = kCreatedCount * kRecordBytes;
+    static constexpr uint32_t kOldCreatedRecordBytes = 264;
+
     const char* Name() const override { return "CPersonElement"; }
     CPerson* GetPerson(uint32_t id) { return Get(id); }
+    const CPerson* GetPerson(uint32_t id) const { return Get(id); }
+    // Binds every wrapper, then builds every officer's treasure chain from the
+    // treasures' owner fields (treasure id order).
+    void Reset() override;
+
+    // The officer-record part of the created-officer file: the 300 records of
+    // ids 1000-1299, 292 bytes each, in id order.
+    void WriteCreatedRecords(std::vector<uint8_t>& out) const;
+    // Reads that part from the start of `bytes`. A record whose slot has
+    // savedFlag set, or (protectUpper) whose id is 1150 or more, is skipped;
+    // any other replaces its slot (savedFlag cleared). Every taken record is
+    // checked first (each field within its range, texts terminated, its own id
+    // stored); a short buffer or a damaged record fails with *why set and
+    // leaves every live record untouched.
+    bool ReadCreatedRecords(std::span<const uint8_t> bytes, bool protectUpper, std::string* why = nullptr);
 };
+
+// Checks one officer record taken from outside: every field within its range.
+bool CheckPersonRecord(const uint8_t* record, std::string* why);
 
 // Officer biography texts: 200 records of 1024 bytes (text from byte 4).
 namespace PersonBiographyField {
 inline constexpr TextSpec text = Text(4, 1020, "text");
 }
-class CPersonBiography : public TRecordObject<RecordKind::PersonBiography, 1024> {};
+class CPersonBiography : public TRecordObject<RecordKind::PersonBiography, 1024> {
+public:
+    std::string_view GetBiography() const { return GetText(PersonBiographyField::text); }
+};
 
 class CPersonBiographyElement : public TRecordElement<CPersonBiography, 200, 0> {
 public:
     const char* Name() const override { return "CPersonBiographyElement"; }
     CPersonBiography* GetPersonBiography(uint32_t number) { return Get(number); }
+    // Reads the 204800-byte block from the start of a created-officer file's
+    // part; a short buffer fails and changes nothing. Every text is terminated.
+    bool ReadFromFile(std::span<const uint8_t> bytes);
 };

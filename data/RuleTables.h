@@ -3,8 +3,25 @@
 // expeditions), recollections and petitions.
 #pragma once
 
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "data/DatabaseLink.h"
 #include "data/Element.h"
 #include "data/ScenarioSections.h"
+
+// --- kingdoms (100 bytes) ------------------------------------------------------------
+namespace KingdomField {
+inline constexpr FieldSpec id = Bits(0, 0, 11).Signed().Max(42).Name("id");
+inline constexpr TextSpec name = Text(4, 5, "name");
+inline constexpr TextSpec reading = Text(9, 10, "reading");
+inline constexpr TextSpec description = Text(19, 61, "description");
+inline constexpr FieldSpec bloodlineNumber = Bits(20, 0, 11).Signed().Range(-1, 1499).Name("bloodlineNumber");
+
+inline constexpr const FieldSpec* kAll[] = {&id, &bloodlineNumber};
+inline constexpr const TextSpec* kTexts[] = {&name, &reading, &description};
+}  // namespace KingdomField
 
 class CKingdom : public TRecordObject<RecordKind::Kingdom, 100> {};
 class CKingdomElement : public TRecordElement<CKingdom, 43, Section::Kingdom> {
@@ -13,6 +30,27 @@ public:
     CKingdom* GetKingdom(uint32_t id) { return Get(id); }
 };
 
+// --- court ranks (104 bytes) ------------------------------------------------------------
+namespace RankField {
+inline constexpr FieldSpec id = Byte(0).Signed().Max(81).Name("id");
+inline constexpr TextSpec name = Text(4, 9, "name");
+inline constexpr TextSpec reading = Text(13, 15, "reading");
+// Troops an officer of this rank commands.
+inline constexpr FieldSpec commandTroops = Half(28).Signed().Range(-32768, 32767).Name("commandTroops");
+// Which abilities the rank raises (1 leadership and war, 2 intelligence and
+// politics, 3 all four) and by how much.
+inline constexpr FieldSpec abilityBonusKind = Bits(7, 16, 18).Signed().Range(-4, 3).Name("abilityBonusKind");
+inline constexpr FieldSpec abilityBonus = Bits(7, 19, 23).Signed().Range(-16, 15).Name("abilityBonus");
+// Fame needed for the rank; negative: none.
+inline constexpr FieldSpec requiredFame = Half(32).Signed().Range(-32768, 32767).Name("requiredFame");
+inline constexpr FieldSpec grade = Bits(8, 16, 20).Signed().Range(-16, 15).Name("grade");
+inline constexpr TextSpec condition = Text(36, 68, "condition");
+
+inline constexpr const FieldSpec* kAll[] = {&id, &commandTroops, &abilityBonusKind, &abilityBonus, &requiredFame,
+                                            &grade};
+inline constexpr const TextSpec* kTexts[] = {&name, &reading, &condition};
+}  // namespace RankField
+
 class CRank : public TNamedRecordObject<RecordKind::Rank, 104> {};
 class CRankElement : public TRecordElement<CRank, 82, Section::Rank> {
 public:
@@ -20,12 +58,64 @@ public:
     CRank* GetRank(uint32_t id) { return Get(id); }
 };
 
-class CHisaku : public TNamedRecordObject<RecordKind::Hisaku, 140> {};
-class CHisakuElement : public TRecordElement<CHisaku, 256, Section::Hisaku, true> {
+// --- secret plans (140 bytes) --------------------------------------------------------------
+namespace HisakuField {
+inline constexpr FieldSpec id = Byte(0).Signed().Max(59).Name("id");
+inline constexpr TextSpec name = Text(4, 11, "name");
+inline constexpr TextSpec reading = Text(15, 21, "reading");
+inline constexpr TextSpec description = Text(36, 64, "description");
+inline constexpr FieldSpec hisakuFlag = Bits(25, 19, 25).Max(1).Name("hisakuFlag");
+inline constexpr FieldSpec duration = Bits(26, 9, 28).Signed().Range(-524288, 524287).Name("duration");
+inline constexpr FieldSpec sortKey = Byte(112).Signed().Range(-128, 127).Name("sortKey");
+inline constexpr FieldSpec baseCost = Bits(28, 8, 23).Signed().Range(-32768, 32767).Name("baseCost");
+// 1 = aimed at another force; 2 and 3 are shown differently by the lists.
+inline constexpr FieldSpec hisakuCategory = Bits(28, 24, 27).Signed().Range(-8, 7).Name("hisakuCategory");
+// The plan that counters this one (0-59); any other value: none.
+inline constexpr FieldSpec counterPlanId = Byte(116).Signed().Range(-128, 127).Name("counterPlanId");
+
+inline constexpr const FieldSpec* kAll[] = {&id, &hisakuFlag, &duration, &sortKey, &baseCost, &hisakuCategory,
+                                            &counterPlanId};
+inline constexpr const TextSpec* kTexts[] = {&name, &reading, &description};
+}  // namespace HisakuField
+
+inline constexpr uint32_t kOldHisakuRecordBytes = 124;
+
+class CHisaku : public TNamedRecordObject<RecordKind::Hisaku, 140> {
+public:
+    // baseCost x balance parameter 727 / 100 when the plan has a counter plan (0-59), else 0.
+    int32_t GetCost() const;
+    bool IsBasicCategory() const {
+        const int32_t c = Get(HisakuField::hisakuCategory);
+        return c == 0 || c == 1;
+    }
+};
+class CHisakuElement : public TRecordElement<CHisaku, 256, Section::Hisaku, true>, public CDatabaseLink {
 public:
     const char* Name() const override { return "CHisakuElement"; }
-    CHisaku* GetHisaku(uint32_t id) { return Get(id); }
+    // Plans 0-59 below the loaded count.
+    CHisaku* GetHisaku(uint32_t id) { return id < 60 ? Get(id) : nullptr; }
+    const CHisaku* GetHisaku(uint32_t id) const { return id < 60 ? Get(id) : nullptr; }
+    // Cancels the executed plans aimed at a force that is gone or out of reach.
+    // Stops after the first force whose target is no longer valid.
+    void UpdateForForces();
+    // Online replacement: 16-byte entries (id, duration, flag); nothing when the
+    // count exceeds 256 or the entries are shorter than count x 16 bytes.
+    bool FillFromOnline(std::span<const uint8_t> entries, uint32_t count);
+    // Older saves: count x 124-byte records, of which only the int32 at byte 88
+    // (the duration) is taken. The records are cleared first, so the result does
+    // not depend on what was loaded before; false for a short buffer.
+    bool ConvertOldFormat(std::span<const uint8_t> block, uint32_t count);
 };
+
+// --- monthly results (32 bytes) ----------------------------------------------------------------
+namespace ResultField {
+inline constexpr FieldSpec id = Bits(0, 0, 9).Signed().Max(479).Name("id");
+inline constexpr FieldSpec resultDesignId = Bits(0, 17, 23).Signed().Max(39).None().Name("resultDesignId");
+inline constexpr FieldSpec resultPersonId = Bits(1, 0, 11).Signed().Max(1499).None().Name("resultPersonId");
+inline constexpr FieldSpec resultState = Bits(1, 12, 16).Max(15).None().Name("resultState");
+
+inline constexpr const FieldSpec* kAll[] = {&id, &resultDesignId, &resultPersonId, &resultState};
+}  // namespace ResultField
 
 class CResult : public TRecordObject<RecordKind::Result, 32> {};
 class CResultElement : public TRecordElement<CResult, 480, Section::Result> {
@@ -34,26 +124,100 @@ public:
     CResult* GetResult(uint32_t id) { return Get(id); }
 };
 
+// --- single-combat cards (68 bytes) ---------------------------------------------------------------
+namespace SingleCombatCardField {
+inline constexpr FieldSpec cardKind = Bits(0, 0, 4).Name("cardKind");
+inline constexpr FieldSpec cardValues = Word(4).Range(INT32_MIN, INT32_MAX).Array(8).Name("cardValues");
+
+inline constexpr const FieldSpec* kAll[] = {&cardKind, &cardValues};
+}  // namespace SingleCombatCardField
+
 class CSingleCombatCard : public TRecordObject<RecordKind::SingleCombatCard, 68> {};
 class CSingleCombatCardElement : public TRecordElement<CSingleCombatCard, 8, Section::SingleCombatCard> {
 public:
     const char* Name() const override { return "CSingleCombatCardElement"; }
     CSingleCombatCard* GetSingleCombatCard(uint32_t id) { return Get(id); }
+    // Online replacement: exactly 8 entries of 12 bytes (kind, eight values).
+    bool FillFromOnline(std::span<const uint8_t> entries, uint32_t count);
 };
 
-class CBattekiTraining : public TRecordObject<RecordKind::BattekiTraining, 56> {};
+// --- talent promotion: trainings (56 bytes) -----------------------------------------------------------
+// Four lessons, each a kind (0 leadership, 1 war, 2 politics, 3 intelligence,
+// 4 a skill), a value, A (the skill id of kind 4) and B (the sort key).
+namespace BattekiTrainingField {
+struct Lesson {
+    FieldSpec kind, value, a, b;
+};
+inline constexpr Lesson kLessons[4] = {
+    {Bits(6, 4, 7).Signed().Range(-8, 7).Name("lessonKind0"), Byte(25).Signed().Range(-128, 127).Name("lessonValue0"),
+     Bits(6, 16, 21).Signed().Range(-32, 31).Name("lessonA0"), Bits(6, 22, 29).Signed().Range(-128, 127).Name("lessonB0")},
+    {Bits(7, 0, 3).Signed().Range(-8, 7).Name("lessonKind1"), Bits(7, 4, 11).Signed().Range(-128, 127).Name("lessonValue1"),
+     Bits(7, 12, 17).Signed().Range(-32, 31).Name("lessonA1"), Bits(7, 18, 25).Signed().Range(-128, 127).Name("lessonB1")},
+    {Bits(7, 26, 29).Signed().Range(-8, 7).Name("lessonKind2"), Byte(32).Signed().Range(-128, 127).Name("lessonValue2"),
+     Bits(8, 8, 13).Signed().Range(-32, 31).Name("lessonA2"), Bits(8, 14, 21).Signed().Range(-128, 127).Name("lessonB2")},
+    {Bits(8, 22, 25).Signed().Range(-8, 7).Name("lessonKind3"), Byte(36).Signed().Range(-128, 127).Name("lessonValue3"),
+     Bits(9, 8, 13).Signed().Range(-32, 31).Name("lessonA3"), Bits(9, 14, 21).Signed().Range(-128, 127).Name("lessonB3")},
+};
+}  // namespace BattekiTrainingField
+
+struct TrainingLesson {
+    int32_t kind = 0;
+    int32_t value = 0;
+    int32_t a = 0;
+    int32_t b = 0;
+    int32_t position = 0;  // the lesson's place in the record (0-3)
+};
+
+class CBattekiPerson;
+
+class CBattekiTraining : public TRecordObject<RecordKind::BattekiTraining, 56> {
+public:
+    int32_t GetLessonKind(int32_t i) const;
+    int32_t GetLessonValue(int32_t i) const;
+    // The four lessons in record order; with sorted set, by B, largest first
+    // (equal B keep record order).
+    std::array<TrainingLesson, 4> GetLessons(bool sorted) const;
+    // Whether the candidate meets lesson i of the sorted lessons (true without a candidate).
+    bool MeetsRequirement(const CBattekiPerson* candidate, int32_t i) const;
+};
 class CBattekiTrainingElement : public TRecordElement<CBattekiTraining, 50, Section::BattekiTraining> {
 public:
     const char* Name() const override { return "CBattekiTrainingElement"; }
     CBattekiTraining* GetBattekiTraining(uint32_t id) { return Get(id); }
 };
 
+// --- talent promotion: candidates (160 bytes) ---------------------------------------------------
+namespace BattekiPersonField {
+inline constexpr FieldSpec selected = Bits(0, 5, 5).Bool().Name("selected");
+inline constexpr FieldSpec personId = Bits(0, 6, 17).Max(1499).None().Name("personId");
+inline constexpr FieldSpec gainedSkills = Word(3).RawBits().Array(20).Name("gainedSkills");
+inline constexpr FieldSpec planSlots = Word(23).Range(0, 59).None().Array(3).Name("planSlots");
+
+inline constexpr const FieldSpec* kAll[] = {&selected, &personId, &gainedSkills, &planSlots};
+}  // namespace BattekiPersonField
+
+class CPerson;
+
 // Promotion candidates: no scenario section, but saved.
-class CBattekiPerson : public TRecordObject<RecordKind::BattekiPerson, 160> {};
+class CBattekiPerson : public TRecordObject<RecordKind::BattekiPerson, 160>, public CDatabaseLink {
+public:
+    CPerson* GetPerson() const;
+    // The officer's base ability plus its growth, -1 when the officer is missing.
+    int32_t GetBaseLeadership() const;
+    int32_t GetBaseWar() const;
+    int32_t GetBaseIntelligence() const;
+    int32_t GetBasePolitics() const;
+    // His gained flag for a skill below 20, else the officer's own skill test.
+    bool HasSkill(int32_t skill) const;
+    // Clears selected and empties the three plan slots.
+    void ResetSelection();
+};
 class CBattekiPersonElement : public TRecordElement<CBattekiPerson, 10, 0> {
 public:
     const char* Name() const override { return "CBattekiPersonElement"; }
     CBattekiPerson* GetBattekiPerson(uint32_t id) { return Get(id); }
+    // The first selected candidate, -1 when none.
+    int32_t FindSelected() const;
 };
 
 class CBattekiExpedition : public TRecordObject<RecordKind::BattekiExpedition, 100> {};
@@ -63,6 +227,10 @@ public:
     CBattekiExpedition* GetBattekiExpedition(uint32_t id) { return Get(id); }
 };
 
+// --- recollections ---------------------------------------------------------------------------------
+namespace KaisouDataKindField {
+inline constexpr TextSpec name = Text(4, 52, "name");
+}
 class CKaisouDataKind : public TNamedRecordObject<RecordKind::KaisouDataKind, 56> {};
 class CKaisouDataKindElement : public TRecordElement<CKaisouDataKind, 100, Section::KaisouDataKind> {
 public:
@@ -70,12 +238,48 @@ public:
     CKaisouDataKind* GetKaisouDataKind(uint32_t id) { return Get(id); }
 };
 
-class CKaisouData : public TRecordObject<RecordKind::KaisouData, 232> {};
+namespace KaisouDataField {
+// 255 (read -1) marks an empty entry.
+inline constexpr FieldSpec kaisouKind = Bits(0, 9, 16).Signed().Max(99).None().Name("kaisouKind");
+inline constexpr FieldSpec kaisouCounters = Word(2).Range(INT32_MIN, INT32_MAX).Array(40).Name("kaisouCounters");
+inline constexpr FieldSpec kaisouSeen = Bits(42, 19, 19).Bool().Name("kaisouSeen");
+
+inline constexpr const FieldSpec* kAll[] = {&kaisouKind, &kaisouCounters, &kaisouSeen};
+}  // namespace KaisouDataField
+
+class CKaisouData : public TRecordObject<RecordKind::KaisouData, 232> {
+public:
+    bool IsValid() const override { return record_ && Get(KaisouDataField::kaisouKind) != -1; }
+    void ClearCounters() {
+        for (int i = 0; i < KaisouDataField::kaisouCounters.count; ++i) Set(KaisouDataField::kaisouCounters, 0, i);
+    }
+};
 class CKaisouDataElement : public TRecordElement<CKaisouData, 120, Section::KaisouData> {
 public:
     const char* Name() const override { return "CKaisouDataElement"; }
     CKaisouData* GetKaisouData(uint32_t id) { return Get(id); }
+    void ClearSeenFlags() {
+        for (auto& e : objects_) e.Set(KaisouDataField::kaisouSeen, 0);
+    }
 };
+
+// --- petitions (72 bytes) -------------------------------------------------------------------------
+namespace PetitionField {
+inline constexpr FieldSpec id = Bits(0, 0, 8).Signed().Max(99).Name("id");
+inline constexpr TextSpec name = Text(4, 28, "name");
+// 0 leadership, 1 war, 2 intelligence, 3 politics; 15 none.
+inline constexpr FieldSpec raisedAbility = Bits(8, 0, 3).Max(3).None().Name("raisedAbility");
+inline constexpr FieldSpec petitionCost = Bits(9, 0, 16).Signed().Range(-65536, 65535).Name("petitionCost");
+inline constexpr FieldSpec injuryRisk = Half(44).Signed().Range(-32768, 32767).Name("injuryRisk");
+inline constexpr FieldSpec raiseAmount = Bits(11, 16, 20).Signed().Range(-16, 15).Name("raiseAmount");
+inline constexpr FieldSpec learnedSkill = Bits(11, 21, 29).Signed().Range(-1, 19).None().Name("learnedSkill");
+inline constexpr FieldSpec fameGain = Bits(12, 0, 8).Signed().Range(-256, 255).Name("fameGain");
+inline constexpr FieldSpec requiredAbility = Bits(12, 21, 24).Signed().Max(3).None().Name("requiredAbility");
+inline constexpr FieldSpec requiredValue = Byte(52).Signed().Range(-128, 127).Name("requiredValue");
+
+inline constexpr const FieldSpec* kAll[] = {&id, &raisedAbility, &petitionCost, &injuryRisk, &raiseAmount,
+                                            &learnedSkill, &fameGain, &requiredAbility, &requiredValue};
+}  // namespace PetitionField
 
 // Petitions come from the scenario and are not saved.
 class CPetition : public TRecordObject<RecordKind::Petition, 72> {};

@@ -1,0 +1,191 @@
+#include "data/City.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "data/AdjustParam.h"
+#include "data/GameData.h"
+#include "data/RecordHooks.h"
+#include "graphics/RingStringBuffer.h"
+
+namespace {
+
+struct Structure {
+    const FieldSpec* field;
+    CityStructureKind kind;
+    bool onB;  // belongs to battlefield B
+};
+
+// The order in which the structure steps walk a city's structures.
+constexpr Structure kStructures[] = {
+    {&CityField::gateDefenceA, CityStructureKind::Gate, false}, {&CityField::passDefenceA, CityStructureKind::Pass, false},
+    {&CityField::postDefenceA, CityStructureKind::Post, false}, {&CityField::keepDefenceA, CityStructureKind::Keep, false},
+    {&CityField::gateDefenceB, CityStructureKind::Gate, true},  {&CityField::passDefenceB, CityStructureKind::Pass, true},
+    {&CityField::postDefenceB, CityStructureKind::Post, true},  {&CityField::keepDefenceB, CityStructureKind::Keep, true},
+};
+
+bool HasBattlefield(const CCity& city, bool b) {
+    const FieldSpec& f = b ? CityField::battlefieldB : CityField::battlefieldA;
+    return city.Get(f) != FieldNoneValue(f);
+}
+
+int32_t ClampTo(int64_t v, int32_t lo, int32_t hi) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, lo, hi));
+}
+
+}  // namespace
+
+// --- amounts -------------------------------------------------------------------------
+
+int32_t CCity::GetAmount(int t) const {
+    return t >= 0 && t < kCityAmountKinds ? Get(*kCityAmountFields[t]) : 0;
+}
+
+void CCity::AddAmount(int t, int32_t n) {
+    if (t < 0 || t >= kCityAmountKinds) return;
+    SetAmount(t, ClampTo(static_cast<int64_t>(GetAmount(t)) + n, 0, AmountMaximum(t)));
+}
+
+void CCity::SubAmount(int t, int32_t n) {
+    if (t < 0 || t >= kCityAmountKinds) return;
+    SetAmount(t, ClampTo(static_cast<int64_t>(GetAmount(t)) - n, 0, AmountMaximum(t)));
+}
+
+void CCity::SetAmount(int t, int32_t n) {
+    if (t < 0 || t >= kCityAmountKinds) return;
+    Set(*kCityAmountFields[t], std::clamp(n, 0, AmountMaximum(t)));
+}
+
+// --- structures ------------------------------------------------------------------------
+
+void CCity::AddGateDefenceA(int i, int32_t n) {
+    if (i < 0 || i > 2) return;
+    auto maximum = GetRecordHooks().structureMaximum;
+    if (!maximum) return;
+    const int32_t max = maximum(*this, CityStructureKind::Gate);
+    int64_t v = static_cast<int64_t>(Get(CityField::gateDefenceA, i)) + n;
+    v = std::min<int64_t>(v, max);
+    if (v == -1) Set(CityField::gateDefenceA, -1, i);
+    else if (v <= 0) Set(CityField::gateDefenceA, 0, i);
+    else Set(CityField::gateDefenceA, static_cast<int32_t>(v), i);
+}
+
+void CCity::RaiseDefences(int32_t n) {
+    auto maximum = GetRecordHooks().structureMaximum;
+    if (!maximum) return;
+    for (const Structure& s : kStructures) {
+        if (!HasBattlefield(*this, s.onB)) continue;
+        const int32_t max = maximum(*this, s.kind);
+        for (int i = 0; i < s.field->count; ++i) {
+            const int32_t v = Get(*s.field, i);
+            if (v < 0) continue;  // absent
+            Set(*s.field, ClampTo(static_cast<int64_t>(v) + n, 0, std::max(max, 0)), i);
+        }
+    }
+}
+
+void CCity::RestoreDefences() {
+    auto maximum = GetRecordHooks().structureMaximum;
+    if (!maximum) return;
+    for (const Structure& s : kStructures) {
+        if (!HasBattlefield(*this, s.onB)) continue;
+        const int32_t max = maximum(*this, s.kind);
+        for (int i = 0; i < s.field->count; ++i)
+            if (Get(*s.field, i) > 0) Set(*s.field, std::max(max, 0), i);
+    }
+}
+
+// --- officer lists ----------------------------------------------------------------------
+
+void CCity::ClearOfficerLists() {
+    for (auto& list : officerLists_) list.fill(nullptr);
+    officerCounts_.fill(0);
+}
+
+int32_t CCity::GetOfficerCount(CityOfficerList list) const {
+    const auto l = static_cast<std::size_t>(list);
+    return l < officerCounts_.size() ? officerCounts_[l] : 0;
+}
+
+int32_t CCity::GetAllOfficerCount() const {
+    int32_t n = 0;
+    for (int32_t c : officerCounts_) n += c;
+    return n;
+}
+
+CPerson* CCity::GetOfficer(CityOfficerList list, int32_t index) const {
+    const auto l = static_cast<std::size_t>(list);
+    if (l >= officerCounts_.size() || index < 0 || index >= officerCounts_[l]) return nullptr;
+    return officerLists_[l][static_cast<std::size_t>(index)];
+}
+
+bool CCity::ListHasOfficer(CityOfficerList list, int32_t officerId) const {
+    const auto l = static_cast<std::size_t>(list);
+    if (l >= officerCounts_.size() || officerCounts_[l] == 0) return false;
+    const CPerson* p = Db().GetPersonElement().GetPerson(static_cast<uint32_t>(officerId));
+    if (!p) return false;
+    const auto& entries = officerLists_[l];
+    return std::find(entries.begin(), entries.begin() + officerCounts_[l], p) != entries.begin() + officerCounts_[l];
+}
+
+void CCity::AddOfficerToList(CityOfficerList list, int32_t officerId) {
+    const auto l = static_cast<std::size_t>(list);
+    if (l >= officerCounts_.size()) return;
+    CPerson* p = Db().GetPersonElement().GetPerson(static_cast<uint32_t>(officerId));
+    if (!p) return;
+    for (int k = 0; k < kCityOfficerLists; ++k)
+        if (ListHasOfficer(static_cast<CityOfficerList>(k), officerId)) return;
+    if (officerCounts_[l] >= kCityOfficerListCapacity) return;
+    officerLists_[l][static_cast<std::size_t>(officerCounts_[l]++)] = p;
+}
+
+void CCity::RemoveOfficerFromList(CityOfficerList list, int32_t officerId) {
+    const auto l = static_cast<std::size_t>(list);
+    if (l >= officerCounts_.size()) return;
+    const CPerson* p = Db().GetPersonElement().GetPerson(static_cast<uint32_t>(officerId));
+    if (!p) return;
+    auto& entries = officerLists_[l];
+    const int32_t n = officerCounts_[l];
+    for (int32_t i = 0; i < n; ++i) {
+        if (entries[static_cast<std::size_t>(i)] != p) continue;
+        for (int32_t j = i; j + 1 < n; ++j) entries[static_cast<std::size_t>(j)] = entries[static_cast<std::size_t>(j + 1)];
+        entries[static_cast<std::size_t>(n - 1)] = nullptr;
+        officerCounts_[l] = n - 1;
+        return;
+    }
+}
+
+// --- distances and holder ----------------------------------------------------------------
+
+void CCity::RefreshRouteDistances() {
+    if (auto compute = GetRecordHooks().computeRouteDistances) compute(GetId(), routeDistance_);
+}
+
+int32_t CCity::GetForceId() const {
+    const CDistrict* d = Db().GetDistrictElement().GetDistrict(static_cast<uint32_t>(Get(CityField::district)));
+    if (!d) return -1;
+    const int32_t f = d->Get(DistrictField::force);
+    return f >= 0 && f < 40 ? f : -1;
+}
+
+bool CCity::BordersForce(int32_t forceId) const {
+    if (forceId < 0 || forceId >= 40) return false;
+    CCityElement& cities = Db().GetCityElement();
+    for (int i = 0; i < CityField::neighbours.count; ++i) {
+        const CCity* n = cities.GetCity(static_cast<uint32_t>(Get(CityField::neighbours, i)));
+        if (n && n->GetForceId() == forceId) return true;
+    }
+    return false;
+}
+
+// --- city types ----------------------------------------------------------------------------
+
+std::string_view CCityType::GetDescription() const {
+    const std::string_view text = GetText(CityTypeField::description);
+    if (Get(CityTypeField::id) != 3) return text;
+    char format[CityTypeField::description.length + 1] = {};
+    std::memcpy(format, text.data(), text.size());
+    char* out = CRingStringBuffer::NextBuffer();
+    FormatTextN(out, CRingStringBuffer::kBufferSize, format, GetAdjustParamValue(373));
+    return out;
+}

@@ -1,0 +1,22 @@
+#include "data/DatabaseLink.h"
+
+#include "data/GameData.h"
+
+CGameData& CDatabaseLink::Db() const { return db_ ? *db_ : GetGameData(); }
+
+namespace {
+template <class TElement>
+void AttachAll(TElement& element, CGameData& db) {
+    for (uint32_t i = 0; i < TElement::kCapacity; ++i) element.Slot(i)->SetDatabase(&db);
+}
+}  // namespace
+
+void AttachRecordsToDatabase(CGameData& db) {
+    AttachAll(db.GetPersonElement(), db);
+    AttachAll(db.GetCityElement(), db);
+    AttachAll(db.GetForceElement(), db);
+    AttachAll(db.GetCityTechEntityElement(), db);
+    AttachAll(db.GetTacticsElement(), db);
+    AttachAll(db.GetBattekiPersonElement(), db);
+    db.GetHisakuElement().SetDatabase(&db);
+}
