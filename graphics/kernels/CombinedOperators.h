@@ -1,7 +1,7 @@
 // Pixel rules of the operators that first combine the source into the destination and then
 // draw the combined pixel: the additive family (4 to 7) and the subtractive family (8 to 11).
 //
-// Combine(d, s) gives the combined pixel C of a destination pixel d and a source sample s
+// A Combine policy gives the combined pixel C of a destination pixel d and a source sample s
 // (after the colour multiplier): the per-byte saturating sum for the additive family, the
 // per-byte saturating difference d - s for the subtractive family. The four kinds of each
 // family mirror the four kinds of the normal family (Operators.h), with C in the place of the
@@ -15,6 +15,12 @@
 // (kinds 2 and 3 only), each as (x + 1) / 256, truncated once. A depth write follows the
 // weight: wherever the weight is not 0 the depth word is written, also where the test failed
 // but the destination's show-through byte let the pixel through.
+//
+// A Combine policy provides:
+//   Apply(d, s)         the combined pixel C
+//   Blend(c, d, w)      every byte (c * (w + 1) + d * (256 - w)) >> 8, w in 0..255
+//   kGrows              whether C is at least d in every byte (the sum) or at most d (the
+//                       difference): so the larger alpha of C and d is C's or d's outright
 #pragma once
 
 #include <cstdint>
@@ -24,11 +30,8 @@
 
 namespace kernels {
 
-// The larger of the alpha bytes of a and b, in place (bits 24-31).
-inline uint32_t LargerAlpha(uint32_t a, uint32_t b) {
-    const uint32_t aa = a & 0xFF000000u, ba = b & 0xFF000000u;
-    return aa > ba ? aa : ba;
-}
+// The alpha byte in place (bits 24-31).
+inline uint32_t AlphaOf(uint32_t p) { return p & 0xFF000000u; }
 
 // Kind 0: operators 4 and 8.
 template <class Combine>
@@ -38,11 +41,15 @@ struct CombineRule {
     static bool Apply(uint32_t s, uint32_t& d, bool pass, uint32_t f, uint32_t g) {
         (void)f;
         (void)g;
+        const uint32_t c = Combine::Apply(d, s);
         if constexpr (T) {
-            if (!pass) return false;
+            d = pass ? c : d;
+            return pass;
+        } else {
+            (void)pass;
+            d = c;
+            return true;
         }
-        d = Combine::Apply(d, s);
-        return true;
     }
 };
 
@@ -56,9 +63,11 @@ struct CombineAlphaLayerRule {
         (void)g;
         const uint32_t c = Combine::Apply(d, s);
         const uint32_t w = EffectiveAlpha<false, T>(c >> 24, f, 0);
-        if (w == 0) return false;
-        d = (c & 0x00FFFFFFu) | LargerAlpha(c, d);
-        return true;
+        // The larger alpha is the sum's for the additive family, the destination's own for
+        // the subtractive one.
+        const uint32_t drawn = Combine::kGrows ? c : (c & 0x00FFFFFFu) | AlphaOf(d);
+        d = w != 0 ? drawn : d;
+        return w != 0;
     }
 };
 
@@ -71,14 +80,18 @@ struct CombineBlendRule {
         (void)pass;
         const uint32_t c = Combine::Apply(d, s);
         const uint32_t w = EffectiveAlpha<A, T>(c >> 24, f, g);
-        if (w == 0) return false;  // the blend would give d itself
+        // No branch on w: the blend gives d itself at w = 0 and c itself at w = 255, and the
+        // weights of real pictures change too often for a branch to be predicted.
+        const uint32_t blended = Combine::Blend(c, d, w);
         if constexpr (KeepLargerAlpha) {
-            const uint32_t colour = w == 255 ? c : BlendPixel(c, d, w);
-            d = (colour & 0x00FFFFFFu) | LargerAlpha(c, d);
+            // Operator 7 takes the summed alpha wherever it draws; operator 11 keeps the
+            // destination's, which is never below the difference's.
+            const uint32_t alpha = Combine::kGrows ? (w != 0 ? AlphaOf(c) : AlphaOf(d)) : AlphaOf(d);
+            d = (blended & 0x00FFFFFFu) | alpha;
         } else {
-            d = w == 255 ? c : BlendPixel(c, d, w);
+            d = blended;
         }
-        return true;
+        return w != 0;
     }
 };
 

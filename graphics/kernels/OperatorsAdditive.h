@@ -30,7 +30,18 @@ inline uint32_t SaturatingAdd(uint32_t d, uint32_t s) {
 }
 
 struct AddCombine {
+    static constexpr bool kGrows = true;
     static uint32_t Apply(uint32_t d, uint32_t s) { return SaturatingAdd(d, s); }
+    // (c * (w + 1) + d * (256 - w)) >> 8 in every byte, for c at least d in every byte. The sum
+    // is 257 * d + (c - d) * (w + 1): the word c - d borrows in no byte, so one multiply per
+    // pair of bytes (blue with red, green with alpha) remains; every 16-bit lane stays at or
+    // below 255 * 257.
+    static uint32_t Blend(uint32_t c, uint32_t d, uint32_t w) {
+        const uint32_t e = c - d, k = w + 1;
+        const uint32_t rb = (((d & 0x00FF00FFu) * 257u + (e & 0x00FF00FFu) * k) >> 8) & 0x00FF00FFu;
+        const uint32_t ga = (((d >> 8) & 0x00FF00FFu) * 257u + ((e >> 8) & 0x00FF00FFu) * k) & 0xFF00FF00u;
+        return rb | ga;
+    }
 };
 
 template <>

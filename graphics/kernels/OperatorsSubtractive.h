@@ -28,7 +28,17 @@ inline uint32_t SaturatingSubtract(uint32_t d, uint32_t s) {
 }
 
 struct SubtractCombine {
+    static constexpr bool kGrows = false;
     static uint32_t Apply(uint32_t d, uint32_t s) { return SaturatingSubtract(d, s); }
+    // (c * (w + 1) + d * (256 - w)) >> 8 in every byte, for c at most d in every byte. The sum
+    // is 257 * d - (d - c) * (w + 1), never below d: the word d - c borrows in no byte, and no
+    // 16-bit lane (blue with red, green with alpha) borrows from the next.
+    static uint32_t Blend(uint32_t c, uint32_t d, uint32_t w) {
+        const uint32_t e = d - c, k = w + 1;
+        const uint32_t rb = (((d & 0x00FF00FFu) * 257u - (e & 0x00FF00FFu) * k) >> 8) & 0x00FF00FFu;
+        const uint32_t ga = (((d >> 8) & 0x00FF00FFu) * 257u - ((e >> 8) & 0x00FF00FFu) * k) & 0xFF00FF00u;
+        return rb | ga;
+    }
 };
 
 template <>
