@@ -5,6 +5,7 @@
 #include "engine/InputStream.h"
 #include "engine/MemoryAllocator.h"
 #include "frame/Log.h"
+#include "graphics/FramedSurface.h"
 #include "graphics/ResourceStream.h"
 #include "graphics/Surface.h"
 #include "graphics/TextureFormat.h"
@@ -105,10 +106,8 @@ int LoadSurfaceFromResource(int32_t resourceId, CVexorSurface** holder, zngl::IM
         if (made) DeleteSurface(target);
         return 0;
     }
-    const BlitRect src{0, 0, picture.width, picture.height};
-    const BlitRect dst{0, 0, target->width, target->height};
-    if (src.w == dst.w && src.h == dst.h) target->Copy(&picture, src, 0, 0);
-    else target->CopyScaled(dst, &picture, src);
+    StretchImage(target, {0, 0, target->width, target->height}, &picture, {0, 0, picture.width, picture.height},
+                 BlitOp::Copy);
     target->flags |= kSurfaceChanged;
     DestroySurfaceArray(pictures, count);
     *holder = target;
