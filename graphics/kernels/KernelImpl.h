@@ -58,13 +58,11 @@ struct PixelStage {
     // so a copy within one surface whose destination runs ahead of its source reads what it
     // has just written, as the walk order says.
     void Row(uint32_t* d, const uint32_t* s, int n, std::ptrdiff_t sourceDist) const {
-        if constexpr (Rule::kStraightCopy && !C && !T && !W) {
-            // The opaque copy: a block move gives the same pixels unless the destination
-            // starts inside the source run, ahead of it.
+        if constexpr (!A && !C && !T && !W && requires { Rule::RowNoFlags(d, s, n); }) {
+            // The rule's own run, unless the destination starts inside the source run.
             const auto ds = reinterpret_cast<std::uintptr_t>(d), ss = reinterpret_cast<std::uintptr_t>(s);
-            const std::uintptr_t bytes = static_cast<std::uintptr_t>(n) * 4u;
-            if (ds <= ss || ds >= ss + bytes) {
-                std::memmove(d, s, bytes);
+            if (ds <= ss || ds >= ss + static_cast<std::uintptr_t>(n) * 4u) {
+                Rule::RowNoFlags(d, s, n);
                 return;
             }
         }

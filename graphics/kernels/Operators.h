@@ -10,11 +10,17 @@
 //   g     the global alpha (read only by operators that use it, and only with the 0x10 bit)
 // and returns true where it drew the pixel: a depth write follows exactly there.
 //
+// A rule may also give RowNoFlags(d, s, n): a run of n pixels, both sides stepping +1,
+// without global alpha, colour multiplier or depth, drawing what Apply would draw pixel by
+// pixel. The frame calls it only where the destination does not start inside the source run
+// ahead of it, so reading a few pixels before writing them gives the same result.
+//
 // A new operator is one more rule and one more OperatorRule specialisation; the walks, the
 // table and the dispatcher stay as they are (docs/kernels.md).
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "graphics/kernels/PixelMath.h"
 
@@ -23,7 +29,6 @@ namespace kernels {
 // Operator 0: the source replaces the destination, all four bytes. A failed depth test
 // leaves the pixel (and its depth word).
 struct CopyRule {
-    static constexpr bool kStraightCopy = true;  // without colour and depth, a row is a plain copy
     template <bool A, bool T>
     static bool Apply(uint32_t s, uint32_t& d, bool pass, uint32_t f, uint32_t g) {
         (void)f;
@@ -34,13 +39,15 @@ struct CopyRule {
         d = s;
         return true;
     }
+    static void RowNoFlags(uint32_t* d, const uint32_t* s, int n) {
+        std::memmove(d, s, static_cast<std::size_t>(n) * 4u);
+    }
 };
 
 // Operator 1: copies the colour only where the source has alpha, and keeps the larger of
 // the two alphas, so a layer's coverage only grows. With a depth test the source alpha is
 // weighed by the depth factor first; a pixel whose weight comes out 0 stays as it was.
 struct CopyAlphaLayerRule {
-    static constexpr bool kStraightCopy = false;
     template <bool A, bool T>
     static bool Apply(uint32_t s, uint32_t& d, bool pass, uint32_t f, uint32_t g) {
         (void)pass;
@@ -59,7 +66,6 @@ struct CopyAlphaLayerRule {
 // gives the pixel the larger of the source alpha and the destination alpha.
 template <bool KeepLargerAlpha>
 struct BlendRule {
-    static constexpr bool kStraightCopy = false;
     template <bool A, bool T>
     static bool Apply(uint32_t s, uint32_t& d, bool pass, uint32_t f, uint32_t g) {
         (void)pass;
@@ -74,6 +80,23 @@ struct BlendRule {
         }
         d = out;
         return a != 0;
+    }
+    // Sprites come in runs of opaque and of transparent pixels: a group of four that is all
+    // opaque is copied, one that is all transparent is left, the rest are blended together.
+    static void RowNoFlags(uint32_t* d, const uint32_t* s, int n) {
+        constexpr uint64_t kAlphas = 0xFF000000FF000000u;  // the alpha bytes of two pixels
+        int i = 0;
+        for (; i + 4 <= n; i += 4) {
+            uint64_t lo, hi;
+            std::memcpy(&lo, s + i, 8);
+            std::memcpy(&hi, s + i + 2, 8);
+            if ((lo & hi & kAlphas) == kAlphas) {
+                std::memmove(d + i, s + i, 16);
+            } else if (((lo | hi) & kAlphas) != 0) {
+                BlendFour<KeepLargerAlpha>(d + i, s + i);
+            }
+        }
+        for (; i < n; ++i) Apply<false, false>(s[i], d[i], true, 255, 255);
     }
 };
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 namespace kernels {
 
@@ -28,6 +29,35 @@ inline uint32_t BlendPixel(uint32_t s, uint32_t d, uint32_t a) {
     const uint32_t rb = (((s & 0x00FF00FFu) * sw + (d & 0x00FF00FFu) * dw) >> 8) & 0x00FF00FFu;
     const uint32_t ga = (((s >> 8) & 0x00FF00FFu) * sw + ((d >> 8) & 0x00FF00FFu) * dw) & 0xFF00FF00u;
     return rb | ga;
+}
+
+// Four pixels at once, each blended by its own source alpha a as BlendPixel does; with
+// KeepLargerAlpha the alpha byte becomes the larger of the two alphas (which is also what
+// a = 0 must leave, since then the source alpha is 0). Written byte-wise with 16-bit sums
+// (at most 255 * 257) so that the compiler can do all sixteen bytes in vector registers.
+template <bool KeepLargerAlpha>
+inline void BlendFour(uint32_t* d, const uint32_t* s) {
+    uint8_t sb[16], db[16], ab[16], out[16];
+    std::memcpy(sb, s, 16);
+    std::memcpy(db, d, 16);
+    uint32_t alphas[4];
+    for (int p = 0; p < 4; ++p) alphas[p] = (s[p] >> 24) * 0x01010101u;
+    std::memcpy(ab, alphas, 16);
+    for (int k = 0; k < 16; ++k) {
+        const uint32_t a = ab[k];
+        out[k] = static_cast<uint8_t>((sb[k] * (a + 1u) + db[k] * (256u - a)) >> 8);
+    }
+    if constexpr (KeepLargerAlpha) {
+        // The larger of every byte pair, then its alpha bytes put in place.
+        uint8_t larger[16];
+        for (int k = 0; k < 16; ++k) larger[k] = sb[k] > db[k] ? sb[k] : db[k];
+        uint32_t blended[4], top[4];
+        std::memcpy(blended, out, 16);
+        std::memcpy(top, larger, 16);
+        for (int p = 0; p < 4; ++p) blended[p] = (blended[p] & 0x00FFFFFFu) | (top[p] & 0xFF000000u);
+        std::memcpy(out, blended, 16);
+    }
+    std::memcpy(d, out, 16);
 }
 
 // The effective alpha of the per-pixel blend from the (modulated) source alpha, the depth

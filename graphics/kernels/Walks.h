@@ -37,6 +37,12 @@ inline std::ptrdiff_t DepthDistance(const CVexorSurface* s) {
     return s->depthPlane ? s->depthPlane - s->pixels : 0;
 }
 
+// Whether the n words from a and the m words from b share no word (any two pointers).
+inline bool Disjoint(const uint32_t* a, int64_t n, const uint32_t* b, int64_t m) {
+    const auto ua = reinterpret_cast<std::uintptr_t>(a), ub = reinterpret_cast<std::uintptr_t>(b);
+    return ua + static_cast<std::uintptr_t>(n) * 4u <= ub || ub + static_cast<std::uintptr_t>(m) * 4u <= ua;
+}
+
 // Arithmetic shift of a 16.16 position held modulo 2^32: its whole part, rounded down.
 inline int32_t WholePart(uint32_t pos) { return static_cast<int32_t>(pos) >> 16; }
 
@@ -83,8 +89,16 @@ void WalkOneToOne(CVexorSurface* dest, const Stage& stage) {
     const uint32_t* const sBase = src->pixels;
     uint32_t* const dBase = dest->pixels;
     const bool forward = sdx == 1 && ddx == 1;
-    const int n = static_cast<int>(cw);
-    for (int64_t j = 0; j < ch; ++j) {
+    int64_t rows = ch;
+    int64_t runLength = cw;
+    if (forward && sdy == 1 && ddy == 1 && cw == ps && cw == pd) {
+        // Whole rows on both sides, top to bottom: the rows follow each other in memory, so
+        // the block is one run in the same pixel order.
+        runLength = cw * ch;
+        rows = 1;
+    }
+    const int n = static_cast<int>(runLength);
+    for (int64_t j = 0; j < rows; ++j) {
         const uint32_t* s = sBase + (sy0 + sdy * j) * ps + sx0;
         uint32_t* d = dBase + (dy0 + ddy * j) * pd + dx0;
         if (forward) {
@@ -132,8 +146,14 @@ inline ScaledSpan ScaleAxis(int64_t s, int64_t sSize, int64_t sBound, int64_t d,
     return span;
 }
 
+// Samples of a scaled row are gathered in runs of this many pixels and handed to the stage's
+// run, where the stage reads no source depth and the destination row is not one of the
+// source rows being read (then each pixel must see the pixels written before it).
+inline constexpr int kSampleRun = 64;
+
 // Nearest: the one source pixel at (whole x, whole y) of the sample position, clamped.
-// Stage interface: kReadsSourceDepth; Pixel(uint32_t* d, uint32_t s, uint32_t zs).
+// Stage interface: kReadsSourceDepth; Pixel(uint32_t* d, uint32_t s, uint32_t zs);
+// Row(d, s, n, sDist).
 template <class Stage>
 void WalkNearest(CVexorSurface* dest, const Stage& stage) {
     const BlitContext& c = dest->blitContext;
@@ -143,12 +163,25 @@ void WalkNearest(CVexorSurface* dest, const Stage& stage) {
     if (xs.first >= xs.end || ys.first >= ys.end) return;
     const int32_t lastCol = src->pitch - 1, lastRow = src->height - 1;
     const std::ptrdiff_t sDist = Stage::kReadsSourceDepth ? DepthDistance(src) : 0;
+    const int64_t count = xs.end - xs.first;
+    const uint32_t xstep = static_cast<uint32_t>(xs.step);
     uint32_t ay = ys.start;
     for (int64_t i = ys.first; i < ys.end; ++i, ay += static_cast<uint32_t>(ys.step)) {
         const uint32_t* srow = src->pixels + static_cast<int64_t>(ClampI32(WholePart(ay), 0, lastRow)) * src->pitch;
         uint32_t* d = dest->pixels + ((c.destY + i) * dest->pitch + c.destX + xs.first);
         uint32_t ax = xs.start;
-        for (int64_t j = xs.first; j < xs.end; ++j, ++d, ax += static_cast<uint32_t>(xs.step)) {
+        if (!Stage::kReadsSourceDepth && Disjoint(d, count, srow, src->pitch)) {
+            uint32_t run[kSampleRun];
+            for (int64_t left = count; left > 0;) {
+                const int m = left < kSampleRun ? static_cast<int>(left) : kSampleRun;
+                for (int k = 0; k < m; ++k, ax += xstep) run[k] = srow[ClampI32(WholePart(ax), 0, lastCol)];
+                stage.Row(d, run, m, 0);
+                d += m;
+                left -= m;
+            }
+            continue;
+        }
+        for (int64_t j = 0; j < count; ++j, ++d, ax += xstep) {
             const uint32_t* sp = srow + ClampI32(WholePart(ax), 0, lastCol);
             stage.Pixel(d, *sp, Stage::kReadsSourceDepth ? sp[sDist] : 0u);
         }
@@ -161,26 +194,33 @@ void WalkNearest(CVexorSurface* dest, const Stage& stage) {
 // depth word (when read) mixes bits 8-23 of the four words into a 24-bit depth (>> 6) and
 // their top bytes into the show-through byte (>> 14); bits 0-7 take no part.
 //
-// The weights factor into a horizontal and a vertical pass, which the code uses: first
-// across each row with 7-bit weights (sums of at most 128 * 255, two bytes per 32-bit word),
-// then down with 7-bit weights in 32-bit lanes. No sum is truncated in between, so the
-// result is exactly the four-weight sum.
+// The weights factor into a vertical and a horizontal pass, which the code uses: first down
+// each source column with 7-bit weights (sums of at most 128 * 255, two bytes to a 32-bit
+// word), then across with 7-bit weights in 32-bit lanes of 64-bit words. No sum is truncated
+// in between, so the result is exactly the four-weight sum. A column's vertical mix serves
+// every destination pixel that reads that column in the row.
+struct ColumnMix {
+    uint64_t br;  // blue in bits 0-31, red in bits 32-63
+    uint64_t ga;  // green, alpha
+};
+
+inline uint64_t SpreadLanes(uint32_t v) { return static_cast<uint64_t>(v & 0xFFFFu) | (static_cast<uint64_t>(v >> 16) << 32); }
+
+inline ColumnMix MixColumn(uint32_t top, uint32_t bottom, uint32_t gy, uint32_t fy) {
+    const uint32_t br = (top & 0x00FF00FFu) * gy + (bottom & 0x00FF00FFu) * fy;
+    const uint32_t ga = ((top >> 8) & 0x00FF00FFu) * gy + ((bottom >> 8) & 0x00FF00FFu) * fy;
+    return {SpreadLanes(br), SpreadLanes(ga)};
+}
+
+inline uint32_t MixAcross(const ColumnMix& left, const ColumnMix& right, uint32_t gx, uint32_t fx) {
+    const uint64_t br = left.br * gx + right.br * fx;
+    const uint64_t ga = left.ga * gx + right.ga * fx;
+    return (static_cast<uint32_t>(br >> 14) & 0xFFu) | ((static_cast<uint32_t>(ga >> 14) & 0xFFu) << 8) |
+           ((static_cast<uint32_t>(br >> 46) & 0xFFu) << 16) | ((static_cast<uint32_t>(ga >> 46) & 0xFFu) << 24);
+}
+
 inline uint32_t BilinearMix(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, uint32_t fx, uint32_t fy) {
-    const uint32_t gx = 128 - fx, gy = 128 - fy;
-    // Row sums: blue and red in one word, green and alpha in another.
-    const uint32_t top_br = (p00 & 0x00FF00FFu) * gx + (p01 & 0x00FF00FFu) * fx;
-    const uint32_t top_ga = ((p00 >> 8) & 0x00FF00FFu) * gx + ((p01 >> 8) & 0x00FF00FFu) * fx;
-    const uint32_t bot_br = (p10 & 0x00FF00FFu) * gx + (p11 & 0x00FF00FFu) * fx;
-    const uint32_t bot_ga = ((p10 >> 8) & 0x00FF00FFu) * gx + ((p11 >> 8) & 0x00FF00FFu) * fx;
-    // Spread each 16-bit lane into a 32-bit lane of a 64-bit word, then mix the rows.
-    auto spread = [](uint32_t v) { return static_cast<uint64_t>(v & 0xFFFFu) | (static_cast<uint64_t>(v >> 16) << 32); };
-    const uint64_t br = spread(top_br) * gy + spread(bot_br) * fy;
-    const uint64_t ga = spread(top_ga) * gy + spread(bot_ga) * fy;
-    const uint32_t b = static_cast<uint32_t>(br >> 14) & 0xFFu;
-    const uint32_t r = static_cast<uint32_t>(br >> 46) & 0xFFu;
-    const uint32_t g = static_cast<uint32_t>(ga >> 14) & 0xFFu;
-    const uint32_t a = static_cast<uint32_t>(ga >> 46) & 0xFFu;
-    return b | (g << 8) | (r << 16) | (a << 24);
+    return MixAcross(MixColumn(p00, p10, 128 - fy, fy), MixColumn(p01, p11, 128 - fy, fy), 128 - fx, fx);
 }
 
 inline uint32_t BilinearDepth(uint32_t z00, uint32_t z01, uint32_t z10, uint32_t z11, uint32_t fx, uint32_t fy) {
@@ -196,6 +236,55 @@ inline uint32_t BilinearDepth(uint32_t z00, uint32_t z01, uint32_t z10, uint32_t
     return (show << 24) | depth;
 }
 
+// The colour samples of one bilinear row, pixel by pixel, keeping the vertical mixes of the
+// two columns the previous pixel read (the next pixel usually reads one or both again).
+class BilinearRowSampler {
+public:
+    BilinearRowSampler(const uint32_t* row0, const uint32_t* row1, uint32_t fy, int32_t lastCol, uint32_t ax)
+        : row0_(row0), row1_(row1), fy_(fy), gy_(128 - fy), lastCol_(lastCol), ax_(ax) {}
+
+    // The sample at the current position; then moves on by step.
+    uint32_t Next(uint32_t step) {
+        const int32_t x0 = WholePart(ax_);
+        const uint32_t fx = (ax_ >> 9) & 0x7Fu;
+        c0_ = ClampI32(x0, 0, lastCol_);
+        c1_ = ClampI32(x0 + 1, 0, lastCol_);
+        fx_ = fx;
+        if (c0_ != cached0_ || c1_ != cached1_) {
+            if (c0_ == cached1_) {
+                m0_ = m1_;
+            } else if (c0_ != cached0_) {
+                m0_ = MixColumn(row0_[c0_], row1_[c0_], gy_, fy_);
+            }
+            m1_ = c1_ == c0_ ? m0_ : MixColumn(row0_[c1_], row1_[c1_], gy_, fy_);
+            cached0_ = c0_;
+            cached1_ = c1_;
+        }
+        ax_ += step;
+        return MixAcross(m0_, m1_, 128 - fx, fx);
+    }
+    // Without the cache: for rows that the blit itself may be changing.
+    uint32_t NextFresh(uint32_t step) {
+        cached0_ = cached1_ = -1;
+        return Next(step);
+    }
+    // The depth sample at the position the last Next read.
+    uint32_t Depth(std::ptrdiff_t dist) const {
+        return BilinearDepth(row0_[c0_ + dist], row0_[c1_ + dist], row1_[c0_ + dist], row1_[c1_ + dist], fx_, fy_);
+    }
+
+private:
+    const uint32_t* row0_;
+    const uint32_t* row1_;
+    uint32_t fy_, gy_;
+    int32_t lastCol_;
+    uint32_t ax_;
+    int32_t c0_ = 0, c1_ = 0;
+    uint32_t fx_ = 0;
+    int32_t cached0_ = -1, cached1_ = -1;
+    ColumnMix m0_{}, m1_{};
+};
+
 template <class Stage>
 void WalkBilinear(CVexorSurface* dest, const Stage& stage) {
     const BlitContext& c = dest->blitContext;
@@ -205,24 +294,32 @@ void WalkBilinear(CVexorSurface* dest, const Stage& stage) {
     if (xs.first >= xs.end || ys.first >= ys.end) return;
     const int32_t lastCol = src->pitch - 1, lastRow = src->height - 1;
     const std::ptrdiff_t sDist = Stage::kReadsSourceDepth ? DepthDistance(src) : 0;
+    const int64_t count = xs.end - xs.first;
+    const uint32_t xstep = static_cast<uint32_t>(xs.step);
     uint32_t ay = ys.start;
     for (int64_t i = ys.first; i < ys.end; ++i, ay += static_cast<uint32_t>(ys.step)) {
         const int32_t y0 = WholePart(ay);
-        const uint32_t fy = (ay >> 9) & 0x7Fu;
         const uint32_t* row0 = src->pixels + static_cast<int64_t>(ClampI32(y0, 0, lastRow)) * src->pitch;
         const uint32_t* row1 = src->pixels + static_cast<int64_t>(ClampI32(y0 + 1, 0, lastRow)) * src->pitch;
         uint32_t* d = dest->pixels + ((c.destY + i) * dest->pitch + c.destX + xs.first);
-        uint32_t ax = xs.start;
-        for (int64_t j = xs.first; j < xs.end; ++j, ++d, ax += static_cast<uint32_t>(xs.step)) {
-            const int32_t x0 = WholePart(ax);
-            const uint32_t fx = (ax >> 9) & 0x7Fu;
-            const int32_t c0 = ClampI32(x0, 0, lastCol), c1 = ClampI32(x0 + 1, 0, lastCol);
-            const uint32_t s = BilinearMix(row0[c0], row0[c1], row1[c0], row1[c1], fx, fy);
-            uint32_t zs = 0;
-            if constexpr (Stage::kReadsSourceDepth) {
-                zs = BilinearDepth(row0[c0 + sDist], row0[c1 + sDist], row1[c0 + sDist], row1[c1 + sDist], fx, fy);
+        BilinearRowSampler sampler(row0, row1, (ay >> 9) & 0x7Fu, lastCol, xs.start);
+        // Within one surface the destination row may be a source row: then each pixel reads
+        // the source afresh, after the pixels written before it.
+        const bool apart = Disjoint(d, count, row0, src->pitch) && Disjoint(d, count, row1, src->pitch);
+        if (!Stage::kReadsSourceDepth && apart) {
+            uint32_t run[kSampleRun];
+            for (int64_t left = count; left > 0;) {
+                const int m = left < kSampleRun ? static_cast<int>(left) : kSampleRun;
+                for (int k = 0; k < m; ++k) run[k] = sampler.Next(xstep);
+                stage.Row(d, run, m, 0);
+                d += m;
+                left -= m;
             }
-            stage.Pixel(d, s, zs);
+            continue;
+        }
+        for (int64_t j = 0; j < count; ++j, ++d) {
+            const uint32_t s = apart ? sampler.Next(xstep) : sampler.NextFresh(xstep);
+            stage.Pixel(d, s, Stage::kReadsSourceDepth ? sampler.Depth(sDist) : 0u);
         }
     }
 }
