@@ -41,10 +41,6 @@ public:
     uint64_t Remaining() const { return remaining_; }
 
 private:
-    uint32_t Next() {
-        state_ = state_ * kScrambleMultiplier + kScrambleAddend;
-        return state_ >> 16;
-    }
     uint32_t state_;
     uint64_t remaining_;
     bool pendingHigh_ = false;  // the high byte of a 16-bit step is still due
