@@ -58,7 +58,12 @@ struct PixelStage {
     // so a copy within one surface whose destination runs ahead of its source reads what it
     // has just written, as the walk order says.
     void Row(uint32_t* d, const uint32_t* s, int n, std::ptrdiff_t sourceDist) const {
-        if constexpr (!A && !C && !T && !W && requires { Rule::RowNoFlags(d, s, n); }) {
+        if constexpr (requires { Rule::RunForward(*this, d, s, n, sourceDist); }) {
+            // A rule with its own frame for forward runs (for example one that works in groups
+            // of pixels): it gets the stage, with the flags and per-call values, and the run.
+            Rule::RunForward(*this, d, s, n, sourceDist);
+            return;
+        } else if constexpr (!A && !C && !T && !W && requires { Rule::RowNoFlags(d, s, n); }) {
             // The rule's own run, unless the destination starts inside the source run.
             const auto ds = reinterpret_cast<std::uintptr_t>(d), ss = reinterpret_cast<std::uintptr_t>(s);
             if (ds <= ss || ds >= ss + static_cast<std::uintptr_t>(n) * 4u) {
