@@ -177,6 +177,17 @@ TEST(BlitIndexTest, ResetSpriteOperatorDrawsTheOpaqueCopy) {
     EXPECT_EQ(dst.pixels[0], 0x00123456u) << "operator 18 draws nothing";
 }
 
+TEST(BlitIndexTest, DetectSse2SetsTheFlag) {
+    const bool found = DetectSse2();
+    EXPECT_EQ(GetSse2Flag(), found ? 0x200u : 0u);
+#if defined(__x86_64__)
+    EXPECT_TRUE(found) << "every x86-64 processor has SSE2";
+#endif
+    SetSse2Flag(false);
+    EXPECT_EQ(GetSse2Flag(), 0u);
+    SetSse2Flag(found);
+}
+
 TEST(KernelTableTest, SlotsFollowTheSharingRules) {
     for (uint32_t i = 0; i < kBlitKernelCount; ++i) {
         const uint32_t op = i & 0xF, flags = i & 0x1F0, scale = i & 0xC00;
