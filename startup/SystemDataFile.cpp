@@ -10,6 +10,7 @@
 namespace {
 
 std::array<uint8_t, kSystemDataBytes> g_image{};
+bool g_imageReady = false;
 
 struct MigratedRange {
     uint32_t from;  // offset in the base edition's file
@@ -33,15 +34,27 @@ constexpr MigratedRange kMigration[] = {
 
 }  // namespace
 
-std::span<uint8_t, kSystemDataBytes> SystemDataImage() { return std::span<uint8_t, kSystemDataBytes>(g_image); }
-
 void ResetSystemData() {
     g_image.fill(0);
     std::memcpy(g_image.data(), kSaveMagic, 16);
     InitSystemRecordDefaults(std::span<uint8_t, sysrec::kSize>(g_image.data() + 16, sysrec::kSize));
+    g_imageReady = true;
+}
+
+namespace {
+// The image holds the default image until something fills it.
+void EnsureImage() {
+    if (!g_imageReady) ResetSystemData();
+}
+}  // namespace
+
+std::span<uint8_t, kSystemDataBytes> SystemDataImage() {
+    EnsureImage();
+    return std::span<uint8_t, kSystemDataBytes>(g_image);
 }
 
 bool ImportLegacySystemData() {
+    EnsureImage();
     CFile file;
     if (!file.OpenRead(kLegacySystemDataFileName, 1, kPathBaseSave)) return false;
     std::array<uint8_t, kLegacySystemDataBytes> base{};
@@ -55,6 +68,7 @@ bool ImportLegacySystemData() {
 }
 
 void WriteSystemData() {
+    EnsureImage();
     CFile file;
     if (!file.OpenWrite(kSystemDataFileName, 0, kPathSave)) return;
     file.Write(g_image.data(), kSystemDataBytes);
@@ -82,10 +96,12 @@ bool ReadSystemData() {
 }
 
 void StoreSystemDataBlock(std::span<const uint8_t, sysrec::kSize> record) {
+    EnsureImage();
     std::memcpy(g_image.data() + 16, record.data(), sysrec::kSize);
 }
 
 void FetchSystemDataBlock(std::span<uint8_t, sysrec::kSize> record) {
+    EnsureImage();
     std::memcpy(record.data(), g_image.data() + 16, sysrec::kSize);
 }
 
