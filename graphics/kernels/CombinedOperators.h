@@ -36,7 +36,6 @@ inline uint32_t AlphaOf(uint32_t p) { return p & 0xFF000000u; }
 // Kind 0: operators 4 and 8.
 template <class Combine>
 struct CombineRule {
-    static constexpr bool kStraightCopy = false;
     template <bool A, bool T>
     static bool Apply(uint32_t s, uint32_t& d, bool pass, uint32_t f, uint32_t g) {
         (void)f;
@@ -56,7 +55,6 @@ struct CombineRule {
 // Kind 1: operators 5 and 9 (the global alpha is never read).
 template <class Combine>
 struct CombineAlphaLayerRule {
-    static constexpr bool kStraightCopy = false;
     template <bool A, bool T>
     static bool Apply(uint32_t s, uint32_t& d, bool pass, uint32_t f, uint32_t g) {
         (void)pass;
@@ -74,7 +72,6 @@ struct CombineAlphaLayerRule {
 // Kinds 2 and 3: operators 6 and 10, 7 and 11.
 template <class Combine, bool KeepLargerAlpha>
 struct CombineBlendRule {
-    static constexpr bool kStraightCopy = false;
     template <bool A, bool T>
     static bool Apply(uint32_t s, uint32_t& d, bool pass, uint32_t f, uint32_t g) {
         (void)pass;
