@@ -54,6 +54,10 @@ bool CSaveDataFile::ReadBlock(void* data, uint32_t size) {
     return ok && got == size;
 }
 
+CSaveDataFile::~CSaveDataFile() {
+    if (state_ == SaveFileState::Writing) Abandon();
+}
+
 bool CreateSaveFile(const char* name, CSaveDataFile& file) {
     file.state_ = SaveFileState::Closed;
     file.header_.bytes.fill(0);

@@ -61,7 +61,9 @@ enum class SaveFileState : int32_t {
 class CSaveDataFile : public CFile {
 public:
     CSaveDataFile() = default;
-    ~CSaveDataFile() override = default;
+    // A save still being written when its file object goes away is dropped,
+    // so a half-written save never replaces the slot.
+    ~CSaveDataFile() override;
 
     // Appends one body block: the bytes are scrambled on the way out (the
     // caller's data is never changed) and counted into the byte count and

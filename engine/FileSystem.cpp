@@ -346,6 +346,15 @@ int CFileSystem::CloseHandle(FileHandle handle) {
     return Finish(e);
 }
 
+int CFileSystem::Discard(FileHandle handle) {
+    auto e = impl_->Remove(handle);
+    if (!e) return kFileBadHandle;
+    if (!e->isRange && !e->file->tempPath.empty() && !e->file->committed && !e->file->writeError)
+        e->file->writeError = kFileCancelled;
+    const int rc = Finish(e);
+    return rc == kFileCancelled ? kFileOk : rc;
+}
+
 int CFileSystem::GetState(FileHandle handle) const { return impl_->Find(handle) ? kFileStateIdle : kFileStateNone; }
 
 bool CFileSystem::IsBusy(FileHandle handle) const {

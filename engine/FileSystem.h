@@ -48,6 +48,7 @@ inline constexpr int kFileOk = 0;
 inline constexpr int kPathRefused = 1;      // EPERM: the path would leave its root
 inline constexpr int kFileNotFound = 2;     // ENOENT
 inline constexpr int kFileIoError = 5;      // EIO
+inline constexpr int kFileCancelled = 125;  // ECANCELED: a write dropped on purpose
 inline constexpr int kFileBadHandle = 9;    // EBADF: unknown/closed handle, or wrong access
 inline constexpr int kFileAccessDenied = 13;  // EACCES
 inline constexpr int kFileNotDirectory = 20;  // ENOTDIR
@@ -116,6 +117,9 @@ public:
                   FileHandle* rangeHandle);
     int CloseHandle(FileHandle handle);
     int Close(FileHandle handle) { return CloseHandle(handle); }
+    // Closes a handle without keeping what was written: a replacing write drops
+    // its temporary file and the old file stays as it was. Other handles just close.
+    int Discard(FileHandle handle);
 
     int GetState(FileHandle handle) const;
     bool IsBusy(FileHandle handle) const;

@@ -115,6 +115,13 @@ int CFile::Close() {
     return err == 0 ? 1 : 0;
 }
 
+void CFile::Abandon() {
+    if (!IsOpen()) return;
+    zngl::CFileSystem* fs = FileSystem();
+    lastError_ = fs ? fs->Discard(handle_) : zngl::kFileBadHandle;
+    handle_ = ~uint64_t{0};
+}
+
 bool CFile::GetTime(int64_t& unixSeconds) const {
     if (!IsOpen() || nativePath_.empty()) return false;
     std::error_code ec;

@@ -37,6 +37,9 @@ public:
     // 1 when an open handle was closed without error (for a written file: the
     // new contents are in place); the handle becomes none.
     int Close();
+    // Closes without keeping what was written: a file being replaced keeps its
+    // old contents. Used when a write is given up half-way.
+    void Abandon();
 
     uint64_t Handle() const { return handle_; }
     // Error code of the last failed operation (engine file-system codes), 0 after success.

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -178,6 +179,29 @@ TEST_F(SaveSlots, AnInterruptedSaveLeavesTheOldSlotIntact) {
     EXPECT_EQ(ReadAll(SlotPath(4)), old);
     EXPECT_EQ(ListSaveSlots(), 1);
     EXPECT_EQ(LoadGameFromSaveFile(SaveSlotFileName(4).c_str()), LoadSaveResult::Ok);
+}
+
+TEST_F(SaveSlots, ASaveFileDroppedHalfWayLeavesTheOldSlotIntact) {
+    ASSERT_EQ(SaveGameToSlot(5), SaveSlotResult::Ok);
+    const std::vector<uint8_t> old = ReadAll(SlotPath(5));
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (const auto& entry : std::filesystem::directory_iterator(folders.SaveFolder()))
+            out.push_back(entry.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const std::vector<std::string> before = names();
+    {
+        CSaveDataFile file;
+        ASSERT_TRUE(CreateSaveFile(SaveSlotFileName(5).c_str(), file));
+        const std::vector<uint8_t> junk(4096, 0xAB);
+        ASSERT_TRUE(file.WriteBlock(junk.data(), static_cast<uint32_t>(junk.size())));
+        // Goes out of scope without FinishSaveFile.
+    }
+    EXPECT_EQ(ReadAll(SlotPath(5)), old);
+    EXPECT_EQ(names(), before) << "a temporary file was left behind";
+    EXPECT_EQ(LoadGameFromSaveFile(SaveSlotFileName(5).c_str()), LoadSaveResult::Ok);
 }
 
 TEST_F(SaveSlots, LoadRefusesDamagedOrMissingSavesAndKeepsTheGame) {
