@@ -30,7 +30,7 @@ const FontSizeData* CBitmapFont::GetSize(int fontSize) const {
     return &sizes_[static_cast<std::size_t>(fontSize)];
 }
 
-const uint8_t* CBitmapFont::GetWidenedMask(const FontSizeData& size, const FontGlyph& glyph, int radius) {
+const CBitmapFont::WidenedMask* CBitmapFont::GetWidenedMask(const FontSizeData& size, const FontGlyph& glyph, int radius) {
     if (radius < 1 || radius > kMaxRadius) return nullptr;
     const std::size_t s = static_cast<std::size_t>(&size - sizes_.data());
     if (s >= sizes_.size()) return nullptr;
@@ -54,7 +54,11 @@ const uint8_t* CBitmapFont::GetWidenedMask(const FontSizeData& size, const FontG
                     for (int dx = 0; dx <= 2 * radius; ++dx) row[dx] = std::max(row[dx], c);
                 }
             }
-        slot = std::move(mask);
+        auto widened = std::make_unique<WidenedMask>();
+        widened->width = mw;
+        AppendInkRuns(mask.get(), static_cast<uint32_t>(mw), static_cast<uint32_t>(mh), widened->runs);
+        widened->mask = std::move(mask);
+        slot = std::move(widened);
     }
     return slot.get();
 }

@@ -35,13 +35,19 @@ public:
     int GetSizeCount() const { return static_cast<int>(sizes_.size()); }
 
     // The glyph's coverage widened by `radius` pixels (1 or 2) in every direction: a mask
-    // of (width + 2 radius) x (cellHeight + 2 radius) bytes, made on first use and kept.
-    const uint8_t* GetWidenedMask(const FontSizeData& size, const FontGlyph& glyph, int radius);
+    // of (width + 2 radius) x (cellHeight + 2 radius) bytes with its ink runs, made on first
+    // use and kept.
+    struct WidenedMask {
+        std::unique_ptr<uint8_t[]> mask;
+        int width = 0;
+        std::vector<uint32_t> runs;
+    };
+    const WidenedMask* GetWidenedMask(const FontSizeData& size, const FontGlyph& glyph, int radius);
 
 private:
     std::vector<FontSizeData> sizes_;
     // Per size, per radius: one mask per glyph (made on demand).
-    std::vector<std::array<std::vector<std::unique_ptr<uint8_t[]>>, kMaxRadius>> widened_;
+    std::vector<std::array<std::vector<std::unique_ptr<WidenedMask>>, kMaxRadius>> widened_;
     std::mutex widenLock_;
 };
 

@@ -111,12 +111,35 @@ FormatError ParseSize(std::span<const uint8_t> file, vxfmt::ByteCursor& c, FontS
         in += std::size_t{rowBytes} * size.cellHeight;
         out += std::size_t{w} * size.cellHeight;
     }
+    for (uint32_t i = 0; i < count; ++i) {
+        FontGlyph& g = size.glyphs[i];
+        g.runOffset = static_cast<uint32_t>(size.runs.size());
+        g.runCount = AppendInkRuns(size.coverage.data() + g.offset, g.width, size.cellHeight, size.runs);
+    }
     size.lookup.assign(65536, 0);
     for (uint32_t i = 0; i < count; ++i) size.lookup[size.codes[i]] = static_cast<uint16_t>(i + 1);
     return FormatError::None;
 }
 
 }  // namespace
+
+uint32_t AppendInkRuns(const uint8_t* mask, uint32_t width, uint32_t height, std::vector<uint32_t>& runs) {
+    uint32_t added = 0;
+    for (uint32_t y = 0; y < height; ++y) {
+        const uint8_t* row = mask + std::size_t{y} * width;
+        uint32_t x = 0;
+        while (x < width) {
+            while (x < width && row[x] == 0) ++x;
+            const uint32_t start = x;
+            while (x < width && row[x] != 0) ++x;
+            if (x > start) {
+                runs.push_back(MakeInkRun(y, start, x - start));
+                ++added;
+            }
+        }
+    }
+    return added;
+}
 
 FormatError ParseBitmapFont(std::span<const uint8_t> file, std::vector<FontSizeData>& sizes) {
     sizes.clear();

@@ -16,7 +16,19 @@ struct FontGlyph {
     uint8_t bottom = 0;    // one past the last row with ink (top == bottom: blank glyph)
     uint8_t left = 0;      // first column with ink
     uint8_t right = 0;     // one past the last column with ink
+    uint32_t runOffset = 0;  // first ink run in FontSizeData::runs
+    uint32_t runCount = 0;   // runs of this glyph
 };
+
+// A run of inked pixels of one glyph row: row in bits 0-7, first column in bits 8-15,
+// length in bits 16-23. Drawing walks the runs and never visits blank pixels.
+inline uint32_t MakeInkRun(uint32_t row, uint32_t x, uint32_t length) { return row | (x << 8) | (length << 16); }
+inline uint32_t InkRunRow(uint32_t run) { return run & 0xFF; }
+inline uint32_t InkRunX(uint32_t run) { return (run >> 8) & 0xFF; }
+inline uint32_t InkRunLength(uint32_t run) { return (run >> 16) & 0xFF; }
+
+// Appends the ink runs of a width x height coverage mask; returns how many were added.
+uint32_t AppendInkRuns(const uint8_t* mask, uint32_t width, uint32_t height, std::vector<uint32_t>& runs);
 
 struct FontSizeData {
     uint32_t cellWidth = 0;   // advance of a single-byte character
@@ -24,6 +36,7 @@ struct FontSizeData {
     std::vector<uint16_t> codes;       // ascending Shift-JIS codes
     std::vector<FontGlyph> glyphs;     // parallel to codes
     std::vector<uint8_t> coverage;     // width x cellHeight bytes per glyph
+    std::vector<uint32_t> runs;        // ink runs of every glyph
     std::vector<uint16_t> lookup;      // 65536 entries: glyph index + 1, 0 when the code has no glyph
 
     const FontGlyph* Find(uint32_t code) const {

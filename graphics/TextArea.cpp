@@ -26,21 +26,23 @@ constexpr Reciprocals kRecip;
 inline uint32_t Div255(uint32_t v) { return (v + 1 + (v >> 8)) >> 8; }
 
 // Straight-alpha "over": colour (with its own alpha already folded into a) onto dst.
+// Over an opaque destination (the usual case) it is one branch-free mix with exact
+// rounding, so anti-aliased edges cost no mispredicted branches.
 inline void Blend(uint32_t& dst, uint32_t colour, uint32_t a) {
-    if (a == 0) return;
-    if (a >= 255) {
-        dst = colour | 0xFF000000u;
-        return;
-    }
     const uint32_t d = dst;
     const uint32_t da = d >> 24;
     if (da == 255) {
         const uint32_t ia = 255 - a;
-        const uint32_t rb = ((colour & 0xFF00FFu) * a + (d & 0xFF00FFu) * ia + 0x800080u);
-        const uint32_t g = ((colour & 0x00FF00u) * a + (d & 0x00FF00u) * ia + 0x008000u);
-        const uint32_t rb2 = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
-        const uint32_t g2 = ((g + ((g >> 8) & 0x00FF00u)) >> 8) & 0x00FF00u;
-        dst = 0xFF000000u | rb2 | g2;
+        uint32_t rb = (colour & 0xFF00FFu) * a + (d & 0xFF00FFu) * ia + 0x800080u;
+        uint32_t g = (colour & 0x00FF00u) * a + (d & 0x00FF00u) * ia + 0x008000u;
+        rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+        g = ((g + ((g >> 8) & 0x00FF00u)) >> 8) & 0x00FF00u;
+        dst = 0xFF000000u | rb | g;
+        return;
+    }
+    if (a == 0) return;
+    if (a >= 255 || da == 0) {  // nothing below to mix with: the colour at the coverage's alpha
+        dst = (colour & 0x00FFFFFFu) | (std::min<uint32_t>(a, 255) << 24);
         return;
     }
     const uint32_t w = Div255(da * (255 - a));  // weight of the destination colour
@@ -233,43 +235,49 @@ void CTextArea::DrawGlyph(DrawState& st, uint32_t code, int x, int y) {
     const int bottom = static_cast<int>(std::min<int64_t>(RectBottom(clip_), target_->height));
     if (left >= right || top >= bottom) return;
 
-    auto paint = [&](const uint8_t* mask, int maskW, int x0, int y0, int mx0, int my0, int mx1, int my1,
+    // Paints the ink runs of a mask whose pixel (mx, my) lands at (x0 + mx, y0 + my); row
+    // colours are taken at glyph row my - rowShift.
+    auto paint = [&](const uint8_t* mask, int maskW, const uint32_t* runs, uint32_t runCount, int x0, int y0,
                      const uint32_t* rowColours, int rowShift) {
-        // Mask pixels [mx0, mx1) x [my0, my1) land at (x0 + mx, y0 + my).
-        const int sx0 = std::max(mx0, left - x0), sx1 = std::min(mx1, right - x0);
-        const int sy0 = std::max(my0, top - y0), sy1 = std::min(my1, bottom - y0);
-        for (int my = sy0; my < sy1; ++my) {
+        for (uint32_t i = 0; i < runCount; ++i) {
+            const uint32_t run = runs[i];
+            const int my = static_cast<int>(InkRunRow(run));
+            const int py = y0 + my;
+            if (py < top || py >= bottom) continue;
+            int mx0 = static_cast<int>(InkRunX(run));
+            int mx1 = mx0 + static_cast<int>(InkRunLength(run));
+            mx0 = std::max(mx0, left - x0);
+            mx1 = std::min(mx1, right - x0);
+            if (mx0 >= mx1) continue;
             const uint8_t* m = mask + static_cast<std::ptrdiff_t>(my) * maskW;
-            uint32_t* row = target_->pixels + static_cast<std::ptrdiff_t>(y0 + my) * target_->pitch + x0;
-            const int colourRow = std::clamp(my - rowShift, 0, kMaxCellHeight - 1);
-            const uint32_t colour = rowColours[colourRow];
+            uint32_t* row = target_->pixels + static_cast<std::ptrdiff_t>(py) * target_->pitch + x0;
+            const uint32_t colour = rowColours[std::clamp(my - rowShift, 0, kMaxCellHeight - 1)];
             const uint32_t ca = colour >> 24;
-            for (int mx = sx0; mx < sx1; ++mx) {
-                const uint32_t c = m[mx];
-                if (c == 0) continue;
-                Blend(row[mx], colour, ca == 255 ? c : Div255(c * ca));
+            if (ca == 255) {
+                for (int mx = mx0; mx < mx1; ++mx) Blend(row[mx], colour, m[mx]);
+            } else {
+                for (int mx = mx0; mx < mx1; ++mx) Blend(row[mx], colour, Div255(m[mx] * ca));
             }
         }
     };
 
     const uint8_t* cov = st.glyphs->coverage.data() + g->offset;
+    const uint32_t* runs = st.glyphs->runs.data() + g->runOffset;
     const int w = g->width;
     const int mode = st.mode;
-    const int yTop = y;  // glyph rows start at the cell's top
     if (mode & kTextOutline) {
         const int r = (mode & kTextWideOutline) ? 2 : 1;
-        if (const uint8_t* mask = st.font->GetWidenedMask(*st.glyphs, *g, r)) {
-            const int mw = w + 2 * r;
-            const int mx0 = g->left, mx1 = g->right + 2 * r, my0 = g->top, my1 = g->bottom + 2 * r;
+        if (const CBitmapFont::WidenedMask* wm = st.font->GetWidenedMask(*st.glyphs, *g, r)) {
+            const uint32_t n = static_cast<uint32_t>(wm->runs.size());
             if (mode & kTextOutlineShadow)
-                paint(mask, mw, x - r + 1, yTop - r + 1, mx0, my0, mx1, my1, st.outlineRows, r);
-            paint(mask, mw, x - r, yTop - r, mx0, my0, mx1, my1, st.outlineRows, r);
+                paint(wm->mask.get(), wm->width, wm->runs.data(), n, x - r + 1, y - r + 1, st.outlineRows, r);
+            paint(wm->mask.get(), wm->width, wm->runs.data(), n, x - r, y - r, st.outlineRows, r);
         }
     } else if (mode & kTextShadow) {
-        paint(cov, w, x + 1, yTop + 1, g->left, g->top, g->right, g->bottom, st.outlineRows, 0);
+        paint(cov, w, runs, g->runCount, x + 1, y + 1, st.outlineRows, 0);
     }
-    paint(cov, w, x, yTop, g->left, g->top, g->right, g->bottom, st.textRows, 0);
-    if (mode & kTextBold) paint(cov, w, x + 1, yTop, g->left, g->top, g->right, g->bottom, st.textRows, 0);
+    paint(cov, w, runs, g->runCount, x, y, st.textRows, 0);
+    if (mode & kTextBold) paint(cov, w, runs, g->runCount, x + 1, y, st.textRows, 0);
 }
 
 void CTextArea::DrawSpan(DrawState& st, const char* p, const char* end) {

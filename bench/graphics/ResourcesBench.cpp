@@ -1,0 +1,211 @@
+// Text drawing and image-set loading.
+//   BM_FillWindow             baseline: clearing the 40-line text window's surface
+//   BM_DrawText40Lines        a 40-line window of Japanese text, plain (style 0)
+//   BM_DrawText40LinesOutline the same with outlined text (style 2)
+//   BM_DrawText40LinesOnClear plain text onto a cleared (transparent) surface
+//     counters: us_per_window, budget_share (share of 1 ms), vs_fill (time / baseline's time)
+//   BM_ReadImageSetBytes      baseline: reading the image set's resource bytes
+//   BM_LoadImageSet100        loading (decoding) and releasing an image set of 100 textures
+//     counters: ms_per_load, vs_read (time / baseline's time)
+// The text benchmarks use the sample data's font (built by the sample_data target).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "engine/FileSystem.h"
+#include "engine/MemoryAllocator.h"
+#include "graphics/BitmapFont.h"
+#include "graphics/ImageSet.h"
+#include "graphics/ResourceArchive.h"
+#include "graphics/ResourceFormats.h"
+#include "graphics/Surface.h"
+#include "graphics/TextArea.h"
+#include "tools/resources/ResourceWriters.h"
+#include "tools/resources/SamplePictures.h"
+
+namespace {
+
+double gFillSeconds = 0, gReadSeconds = 0;
+
+struct TextWindow {
+    CVexorSurface surface;
+    std::vector<std::string> lines;
+    bool ok = false;
+
+    TextWindow() {
+        restools::Bytes font;
+        ok = restools::ReadWholeFile(std::string(VEXOR_SAMPLE_DATA_DIR) + "/Font/F_FONTJ.bin", font) &&
+             LoadBitmapFontFromBytes(font);
+        surface.Create(760, 40 * 24, &zngl::GetDefaultAllocator());
+        const char* samples[] = {"関羽は許昌へ向かった。兵糧と金を運び、城の守りを固める。", "曹操軍が北から攻めてきた。",
+                                 "「ＡＢＣ」の計略が成功し、敵の士気が大きく下がった！", "諸葛亮 知力１００ 政治９５ 統率９２ 武力３８"};
+        for (int i = 0; i < 40; ++i) {
+            std::string sj;
+            restools::Utf8ToCp932(samples[i % 4], sj);
+            lines.push_back(sj);
+        }
+    }
+    void Draw(int style) {
+        CTextArea area;
+        area.InitOnSurface(&surface, 8, 0, 8, 0);
+        area.ApplyTextStyle(style);
+        area.SetLineSpacing(4);
+        for (int i = 0; i < 40; ++i) {
+            area.SetPosition(0, i * 24);
+            area.DrawText(lines[static_cast<std::size_t>(i)].c_str());
+        }
+    }
+};
+
+TextWindow& Window() {
+    static TextWindow w;
+    return w;
+}
+
+void BM_FillWindow(benchmark::State& state) {
+    TextWindow& w = Window();
+    const auto start = std::chrono::steady_clock::now();
+    int64_t n = 0;
+    for (auto _ : state) {
+        w.surface.FillRect({0, 0, w.surface.width, w.surface.height}, 0xFF102030u, 0);
+        benchmark::DoNotOptimize(w.surface.pixels[0]);
+        ++n;
+    }
+    gFillSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / static_cast<double>(n);
+}
+BENCHMARK(BM_FillWindow);
+
+void DrawTextBench(benchmark::State& state, int style) {
+    TextWindow& w = Window();
+    if (!w.ok) {
+        state.SkipWithError("sample font missing: build the sample_data target");
+        return;
+    }
+    // The window's panel: an opaque background, as text windows have.
+    w.surface.FillRect({0, 0, w.surface.width, w.surface.height}, 0xFF102030u, 0);
+    const auto start = std::chrono::steady_clock::now();
+    int64_t n = 0;
+    for (auto _ : state) {
+        w.Draw(style);
+        benchmark::DoNotOptimize(w.surface.pixels[0]);
+        ++n;
+    }
+    const double per = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / static_cast<double>(n);
+    state.counters["us_per_window"] = per * 1e6;
+    state.counters["budget_share"] = per / 1e-3;
+    if (gFillSeconds > 0) state.counters["vs_fill"] = per / gFillSeconds;
+}
+void BM_DrawText40Lines(benchmark::State& state) { DrawTextBench(state, 0); }
+void BM_DrawText40LinesOutline(benchmark::State& state) { DrawTextBench(state, 2); }
+BENCHMARK(BM_DrawText40Lines);
+BENCHMARK(BM_DrawText40LinesOutline);
+
+// Text onto a cleared (transparent) surface, as sprite labels are drawn.
+void BM_DrawText40LinesOnClear(benchmark::State& state) {
+    TextWindow& w = Window();
+    if (!w.ok) {
+        state.SkipWithError("sample font missing: build the sample_data target");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.surface.Clear();
+        state.ResumeTiming();
+        w.Draw(0);
+        benchmark::DoNotOptimize(w.surface.pixels[0]);
+    }
+}
+BENCHMARK(BM_DrawText40LinesOnClear);
+
+// A data folder with one image set of 100 textures (64 x 64, one container each).
+struct SetFolder {
+    std::filesystem::path dir;
+    zngl::CFileSystem fs;
+    bool ok = false;
+
+    SetFolder() {
+        dir = std::filesystem::temp_directory_path() / ("vexor-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        std::vector<restools::Bytes> containers;
+        std::vector<restools::PictureRect> pictures;
+        for (uint32_t i = 0; i < 100; ++i) {
+            restools::Image img(64, 64);
+            for (uint32_t y = 0; y < 64; ++y)
+                for (uint32_t x = 0; x < 64; ++x) {
+                    const uint32_t noise = (x * 73856093u ^ y * 19349663u ^ i * 83492791u) >> 28;
+                    img.At(x, y) = 0xFF000000u | ((x * 4 + noise) << 16) | ((y * 4) << 8) | (i * 2);
+                }
+            containers.push_back(restools::BuildTextureContainer(std::span<const restools::Image>(&img, 1)));
+            pictures.push_back({0, 0, 64, 64, i});
+        }
+        std::map<int32_t, restools::Bytes> res;
+        res[1500] = restools::BuildImageArchive(containers, pictures, 5000);
+        res[vxfmt::kImageSetDirectoryResource] = restools::BuildImageSetDirectory({{150, 1500, 5000, 100}});
+        const auto archives = restools::BuildArchives(res);
+        for (int k = 0; k < vxfmt::kLinkArchiveCount; ++k) {
+            std::string p = vxfmt::kLinkArchiveFiles[k].path;
+            for (char& c : p)
+                if (c == '\\') c = '/';
+            restools::WriteFileAtomic((dir / p).string(), archives[static_cast<std::size_t>(k)]);
+        }
+        ok = fs.Mount("program", dir.string()) == 0 && OpenResourceArchiveManager(fs) && InitImageSetManager();
+    }
+    ~SetFolder() {
+        ShutdownImageSetManager();
+        CloseResourceArchiveManager();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+SetFolder& Folder() {
+    static SetFolder f;
+    return f;
+}
+
+void BM_ReadImageSetBytes(benchmark::State& state) {
+    SetFolder& f = Folder();
+    if (!f.ok) {
+        state.SkipWithError("could not build the image set");
+        return;
+    }
+    std::vector<uint8_t> bytes;
+    const auto start = std::chrono::steady_clock::now();
+    int64_t n = 0;
+    for (auto _ : state) {
+        GetResourceArchiveManager()->ReadResource(1500, bytes);
+        benchmark::DoNotOptimize(bytes.data());
+        ++n;
+    }
+    gReadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / static_cast<double>(n);
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_ReadImageSetBytes);
+
+void BM_LoadImageSet100(benchmark::State& state) {
+    SetFolder& f = Folder();
+    if (!f.ok) {
+        state.SkipWithError("could not build the image set");
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    int64_t n = 0;
+    for (auto _ : state) {
+        if (!LoadImageSet(150)) state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(GetImageSurface(5099));
+        ReleaseImageSet(150);
+        ++n;
+    }
+    const double per = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / static_cast<double>(n);
+    state.counters["ms_per_load"] = per * 1e3;
+    if (gReadSeconds > 0) state.counters["vs_read"] = per / gReadSeconds;
+}
+BENCHMARK(BM_LoadImageSet100);
+
+}  // namespace
+
+BENCHMARK_MAIN();
