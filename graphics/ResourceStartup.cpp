@@ -3,11 +3,13 @@
 #include "engine/MemoryAllocator.h"
 #include "frame/Startup.h"
 #include "graphics/BitmapFont.h"
+#include "graphics/DisplayManager.h"
 #include "graphics/FramedSurface.h"
 #include "graphics/ImageSet.h"
 #include "graphics/MessageStore.h"
 #include "graphics/PreloadCache.h"
 #include "graphics/ResourceArchive.h"
+#include "graphics/Sprite.h"
 #include "graphics/Surface.h"
 #include "graphics/TextArea.h"
 #include "graphics/TextureLoader.h"
@@ -22,7 +24,47 @@ bool StartTextServices() {
     return store;
 }
 
+namespace {
+
+struct PlaceholderTitle {
+    CVexorSurface surface;
+    CVexorSprite sprite;
+    bool shown = false;
+};
+
+PlaceholderTitle& Title() {
+    static PlaceholderTitle title;
+    return title;
+}
+
+}  // namespace
+
+bool ShowPlaceholderTitle(CVexorDisplayManager* display) {
+    if (!display) display = GetDisplayManager();
+    if (!display || !display->CurrentScreen()) return false;
+    HidePlaceholderTitle();
+    PlaceholderTitle& t = Title();
+    if (!t.surface.Create(display->Width(), display->Height(), &zngl::GetDefaultAllocator())) return false;
+    DrawPlaceholderTitle(&t.surface);
+    if (!t.sprite.Create(&t.surface, 0, nullptr, kSpriteOpCopy) || !t.sprite.AddToScreen(display->CurrentScreen())) {
+        t.surface.Destroy();
+        return false;
+    }
+    t.shown = true;
+    return true;
+}
+
+void HidePlaceholderTitle() {
+    PlaceholderTitle& t = Title();
+    if (!t.shown) return;
+    t.sprite.RemoveFromScreen();
+    t.sprite.SetSurface(nullptr);
+    t.surface.Destroy();
+    t.shown = false;
+}
+
 void StopResourceServices() {
+    HidePlaceholderTitle();
     UnloadBitmapFont();
     ShutdownMessageStore();
     ShutdownPreloadCache();

@@ -8,6 +8,7 @@
 #pragma once
 
 class CVexorSurface;
+class CVexorDisplayManager;
 
 bool StartResourceArchives();
 bool StartImageSets();
@@ -25,3 +26,10 @@ void InstallResourceStartupSteps();
 // 5000 (title), 5001-5004 (menu) and 5006 (greeting). False when the picture is missing
 // (the surface is then cleared and the texts still drawn).
 bool DrawPlaceholderTitle(CVexorSurface* target);
+
+// Shows the placeholder title on the display (null: the program's display) as a sprite
+// of the display's size in its current sprite screen, at the lowest priority; false when
+// there is no display or no room. HidePlaceholderTitle takes it away again (also done by
+// StopResourceServices).
+bool ShowPlaceholderTitle(CVexorDisplayManager* display = nullptr);
+void HidePlaceholderTitle();

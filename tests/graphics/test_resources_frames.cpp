@@ -5,6 +5,7 @@
 #include "graphics/BitmapFont.h"
 #include "graphics/Button.h"
 #include "graphics/ButtonSkin.h"
+#include "graphics/DisplayManager.h"
 #include "graphics/FramedSurface.h"
 #include "graphics/MessageStore.h"
 #include "graphics/ResourceStartup.h"
@@ -178,4 +179,23 @@ TEST(ResourcesFrames, ScreenTitleAndPlaceholderTitleFromTheSampleData) {
     EXPECT_EQ(Px(&screen, 1023, 575) >> 24, 0xFFu);
     EXPECT_NE(Px(&screen, 512, 288), Px(&screen, 512, 100));  // the panel differs from the sky
     EXPECT_EQ(GetImageSetRefCount(53), 0);
+}
+
+TEST(ResourcesFrames, PlaceholderTitleShowsOnTheDisplay) {
+    ResourceFolder folder;
+    ASSERT_TRUE(folder.Start(restools::MakeSampleResources()));
+    EXPECT_FALSE(ShowPlaceholderTitle(nullptr));  // no display yet
+    CVexorDisplayManager display(1024, 576, &zngl::GetDefaultAllocator());
+    ASSERT_TRUE(display.Ok());
+    display.SetBackgroundColour(0xFF000000u);
+    ASSERT_TRUE(ShowPlaceholderTitle(&display));
+    display.InvalidateAll();
+    display.DrawFrame();
+    ASSERT_NE(display.BackBuffer(), nullptr);
+    EXPECT_NE(*display.BackBuffer()->PixelAt(10, 10), 0xFF000000u);  // the background picture
+    HidePlaceholderTitle();
+    display.InvalidateAll();
+    display.DrawFrame();
+    EXPECT_EQ(*display.BackBuffer()->PixelAt(10, 10), 0xFF000000u);
+    HidePlaceholderTitle();  // twice is harmless
 }
