@@ -10,6 +10,7 @@
 #include "data/ScenarioSections.h"
 #include "platform/TextCodec.h"
 #include "tools/world/ContainerWriter.h"
+#include "tools/world/WorldTables.h"
 
 namespace {
 
@@ -533,6 +534,9 @@ void CWorldBuilder::Build(CGameData& data) const {
     nameTable(data.GetHouseDesignElement(), 40, 7, numbered("施設"));
     // Every officer's own troop unit record carries his id.
     for (int id = 0; id < nOfficers; ++id) data.GetButaiElement().RecordBytes(static_cast<uint32_t>(id))[0] = static_cast<uint8_t>(id);
+
+    // Officer ties, force plans, city technologies and the rule tables' values.
+    FillWorldTables(data, options_, map_);
 }
 
 std::vector<uint8_t> BuildScenarioFile(CGameData& data, std::span<const uint16_t> sections) {

@@ -1,0 +1,307 @@
+// The city record's field table, the city type record, and the city
+// operations: amounts, structures, officer lists, distances and holders.
+#include <gtest/gtest.h>
+
+#include "data/RecordHooks.h"
+#include "tests/data/RecordFieldCheck.h"
+#include "tests/data/RecordTestDb.h"
+
+namespace {
+
+using namespace CityField;
+
+const std::vector<FieldRow> kCityRows = {
+    {&id, 0, 0, 6, true, 0, 39, kNoNone},
+    {&region, 6, 0, 3, true, 0, 5, kNoNone},
+    {&isProvinceSeat, 6, 4, 4, false, 0, 1, kNoNone},
+    {&province, 6, 5, 9, true, 0, 12, kNoNone},
+    {&neighbours, 7, 0, 31, true, 0, 39, -1, 6},
+    {&cityType, 13, 0, 3, true, 0, 5, kNoNone},
+    {&facilitySlotCount, 13, 4, 8, true, 0, 12, kNoNone},
+    {&battlefieldA, 13, 9, 16, false, 0, 44, 255},
+    {&battlefieldB, 13, 17, 24, false, 0, 44, 255},
+    {&cityTechs, 15, 0, 31, true, 0, 36, -1, 12},
+    {&approachCities, 27, 0, 31, true, 0, 39, -1, 3},
+    {&district, 30, 0, 6, true, 0, 39, -1},
+    {&governor, 30, 7, 18, true, 0, 1499, -1},
+    {&troops, 31, 0, 20, true, 0, 999999, kNoNone},
+    {&wounded, 32, 0, 20, true, 0, 999999, kNoNone},
+    {&rams, 32, 21, 31, false, 0, 500, kNoNone},
+    {&catapults, 33, 0, 10, true, 0, 500, kNoNone},
+    {&heavyArmour, 33, 11, 31, true, 0, 999999, kNoNone},
+    {&greatShields, 34, 0, 20, true, 0, 999999, kNoNone},
+    {&tigerArmour, 35, 0, 20, true, 0, 999999, kNoNone},
+    {&chariots, 36, 0, 20, true, 0, 999999, kNoNone},
+    {&repeatingCrossbows, 37, 0, 20, true, 0, 999999, kNoNone},
+    {&gateDefenceA, 38, 0, 31, true, 0, INT32_MAX, -1, 3},
+    {&publicOrder, 41, 0, 15, true, 0, 1000, kNoNone},
+    {&passDefenceA, 41, 16, 28, true, 0, 4095, -1},
+    {&plague, 42, 0, 7, false, 0, 1, kNoNone},
+    {&locusts, 42, 8, 8, false, 0, 1, kNoNone},
+    {&goodHarvest, 42, 9, 9, false, 0, 1, kNoNone},
+    {&aiUnlockMonth, 42, 10, 25, true, 0, 32767, kNoNone},
+    {&flood, 43, 19, 19, false, 0, 1, kNoNone},
+    {&keepDefenceA, 43, 20, 30, true, 0, 1023, -1},
+    {&postDefenceA, 44, 0, 31, true, 0, INT32_MAX, -1, 5},
+    {&gateDefenceB, 49, 0, 31, true, 0, INT32_MAX, -1, 3},
+    {&passDefenceB, 52, 0, 12, true, 0, 4095, -1},
+    {&keepDefenceB, 52, 13, 23, true, 0, 1023, -1},
+    {&postDefenceB, 53, 0, 31, true, 0, INT32_MAX, -1, 5},
+};
+
+TEST(CityFields, EveryFieldSitsWhereTheRecordPutsItAndClampsAsItsSetter) {
+    for (const FieldRow& row : kCityRows) {
+        SCOPED_TRACE(row.field->name);
+        CheckFieldRow(row, CCity::kRecordBytes);
+    }
+    ExpectRowsCover(kAll, kCityRows);
+    CheckTextRow({&name, 4, 7}, CCity::kRecordBytes);
+    CheckTextRow({&reading, 11, 13}, CCity::kRecordBytes);
+}
+
+TEST(CityFields, EventScriptFieldCodes) {
+    struct Row {
+        const FieldSpec* field;
+        int script;
+    };
+    const Row rows[] = {{&region, 3},        {&province, 5},      {&neighbours, 8},    {&cityType, 14},
+                        {&facilitySlotCount, 15}, {&battlefieldA, 16}, {&battlefieldB, 17}, {&approachCities, 32},
+                        {&district, 35},     {&governor, 36},     {&troops, 37},       {&wounded, 38},
+                        {&rams, 39},         {&repeatingCrossbows, 45}, {&gateDefenceA, 46}, {&publicOrder, 49},
+                        {&passDefenceA, 50}, {&plague, 51},       {&locusts, 52},      {&goodHarvest, 53},
+                        {&aiUnlockMonth, 54}, {&gateDefenceB, 64}, {&passDefenceB, 67}};
+    for (const Row& r : rows) EXPECT_EQ(r.field->script, r.script) << r.field->name;
+    for (int t = 0; t < kCityAmountKinds; ++t) EXPECT_EQ(kCityAmountFields[t]->script, 39 + t) << t;
+}
+
+TEST(CityTypeFields, Table) {
+    const std::vector<FieldRow> rows = {
+        {&CityTypeField::id, 0, 0, 3, false, 0, 5, kNoNone},
+        {&CityTypeField::goldRate, 6, 0, 31, true, INT32_MIN, INT32_MAX, kNoNone},
+        {&CityTypeField::foodRate, 7, 0, 31, true, INT32_MIN, INT32_MAX, kNoNone},
+    };
+    for (const FieldRow& row : rows) CheckFieldRow(row, CCityType::kRecordBytes);
+    ExpectRowsCover(CityTypeField::kAll, rows);
+    CheckTextRow({&CityTypeField::name, 4, 20}, CCityType::kRecordBytes);
+    CheckTextRow({&CityTypeField::description, 48, 80}, CCityType::kRecordBytes);
+}
+
+class CityRecords : public RecordTestDb {
+protected:
+    RecordHooks saved = GetRecordHooks();
+    void TearDown() override {
+        SetRecordHooks(saved);
+        RecordTestDb::TearDown();
+    }
+    static int32_t Maximum(const CCity&, CityStructureKind kind) {
+        switch (kind) {
+            case CityStructureKind::Gate: return 1000;
+            case CityStructureKind::Pass: return 2000;
+            case CityStructureKind::Keep: return 800;
+            case CityStructureKind::Post: return 300;
+        }
+        return 0;
+    }
+    void InstallMaxima() {
+        RecordHooks h = saved;
+        h.structureMaximum = &Maximum;
+        SetRecordHooks(h);
+    }
+};
+
+TEST_F(CityRecords, AmountSettersClampPerType) {
+    CCity& c = City(4);
+    struct Case {
+        int op;  // 0 add, 1 sub, 2 set
+        int type;
+        int32_t start, n, stored;
+    };
+    const Case cases[] = {
+        {0, 0, 10, 600, 500},          {1, 2, 3, 5, 0},           {0, 1, 499, 1, 500},
+        {0, 6, 999990, 20, 999999},    {1, 3, 100, -50, 150},     {2, 4, 7, -9, 0},
+        {2, 5, 7, 2000000, 999999},    {0, 2, 5, INT32_MAX, 999999}, {1, 2, 5, INT32_MIN, 999999},
+        {0, 1, 5, -10, 0},             {2, 0, 0, 501, 500},
+    };
+    for (const Case& k : cases) {
+        c.SetAmount(k.type, k.start);
+        if (k.op == 0) c.AddAmount(k.type, k.n);
+        else if (k.op == 1) c.SubAmount(k.type, k.n);
+        else c.SetAmount(k.type, k.n);
+        EXPECT_EQ(c.GetAmount(k.type), k.stored) << k.op << "/" << k.type << "/" << k.n;
+        EXPECT_EQ(c.Get(*kCityAmountFields[k.type]), k.stored);
+    }
+    // Types outside 0-6 change nothing.
+    std::vector<uint8_t> before(c.Record(), c.Record() + CCity::kRecordBytes);
+    c.AddAmount(7, 5);
+    c.SubAmount(-1, 5);
+    c.SetAmount(9, 5);
+    EXPECT_EQ(std::vector<uint8_t>(c.Record(), c.Record() + CCity::kRecordBytes), before);
+    EXPECT_EQ(c.GetAmount(7), 0);
+}
+
+TEST_F(CityRecords, PendingAmounts) {
+    CCity& c = City(2);
+    c.AddPendingAmount(40, 3);
+    c.SubPendingAmount(15, 3);
+    c.AddPendingAmount(5, 7);
+    EXPECT_EQ(c.GetPendingAmount(3), 25);
+    EXPECT_EQ(c.GetPendingAmount(7), 0);
+    c.SubPendingAmount(30, 3);
+    EXPECT_EQ(c.GetPendingAmount(3), -5);  // not clamped
+    c.ClearPendingAmount(3);
+    EXPECT_EQ(c.GetPendingAmount(3), 0);
+}
+
+TEST_F(CityRecords, StructureStepsWithMaxima) {
+    InstallMaxima();
+    CCity& c = City(1);
+    c.Set(battlefieldA, 3);
+    c.Set(battlefieldB, -1);  // no battlefield B: its values are not touched
+    const int32_t gates[] = {0, 400, -1};
+    for (int i = 0; i < 3; ++i) c.Set(gateDefenceA, gates[i], i);
+    c.Set(passDefenceA, 1500);
+    c.Set(keepDefenceA, -1);
+    for (int i = 0; i < 5; ++i) c.Set(postDefenceA, i == 0 ? 250 : 0, i);
+    c.Set(gateDefenceB, 10, 0);
+
+    c.RaiseDefences(-100);
+    EXPECT_EQ(c.Get(gateDefenceA, 0), 0);
+    EXPECT_EQ(c.Get(gateDefenceA, 1), 300);
+    EXPECT_EQ(c.Get(gateDefenceA, 2), -1);  // absent stays absent
+    EXPECT_EQ(c.Get(passDefenceA), 1400);
+    EXPECT_EQ(c.Get(keepDefenceA), -1);
+    EXPECT_EQ(c.Get(postDefenceA, 0), 150);
+    EXPECT_EQ(c.Get(gateDefenceB, 0), 10);
+
+    c.RaiseDefences(5000);
+    EXPECT_EQ(c.Get(gateDefenceA, 0), 1000);
+    EXPECT_EQ(c.Get(passDefenceA), 2000);
+    EXPECT_EQ(c.Get(postDefenceA, 1), 300);
+
+    for (int i = 0; i < 3; ++i) c.Set(gateDefenceA, gates[i], i);
+    c.Set(passDefenceA, 0);
+    c.RestoreDefences();
+    EXPECT_EQ(c.Get(gateDefenceA, 0), 0);     // destroyed stays destroyed
+    EXPECT_EQ(c.Get(gateDefenceA, 1), 1000);  // damaged comes back to the maximum
+    EXPECT_EQ(c.Get(gateDefenceA, 2), -1);
+    EXPECT_EQ(c.Get(passDefenceA), 0);
+    EXPECT_EQ(c.Get(gateDefenceB, 0), 10);
+}
+
+TEST_F(CityRecords, AddGateDefenceA) {
+    InstallMaxima();
+    CCity& c = City(1);
+    struct Case {
+        int gate;
+        int32_t start, n, stored;
+    };
+    const Case cases[] = {{0, 500, 100, 600}, {0, 900, 500, 1000}, {1, 50, -80, 0}, {1, 0, -1, -1},
+                          {2, -1, 0, -1},     {2, -1, 5, 4},       {3, 7, 5, 7}};
+    for (const Case& k : cases) {
+        if (k.gate <= 2) c.Set(gateDefenceA, k.start, k.gate);
+        c.AddGateDefenceA(k.gate, k.n);
+        if (k.gate <= 2) {
+            EXPECT_EQ(c.Get(gateDefenceA, k.gate), k.stored) << k.start << "+" << k.n;
+        }
+    }
+    // Gate 3 does not exist: the pass field after the gates is untouched.
+    c.Set(passDefenceA, 77);
+    c.AddGateDefenceA(3, 5);
+    EXPECT_EQ(c.Get(passDefenceA), 77);
+}
+
+TEST_F(CityRecords, WithoutMaximaTheStructureStepsChangeNothing) {
+    RecordHooks h = saved;
+    h.structureMaximum = nullptr;
+    SetRecordHooks(h);
+    CCity& c = City(1);
+    c.Set(battlefieldA, 3);
+    c.Set(gateDefenceA, 400, 0);
+    c.RaiseDefences(50);
+    c.RestoreDefences();
+    c.AddGateDefenceA(0, 10);
+    EXPECT_EQ(c.Get(gateDefenceA, 0), 400);
+}
+
+TEST_F(CityRecords, OfficerLists) {
+    CCity& c = City(5);
+    for (int id : {10, 11, 12, 13}) Officer(id, 3, -1, 5);
+    c.AddOfficerToList(CityOfficerList::Serving, 10);
+    c.AddOfficerToList(CityOfficerList::Serving, 11);
+    c.AddOfficerToList(CityOfficerList::Serving, 12);
+    c.AddOfficerToList(CityOfficerList::Prisoners, 13);
+    c.AddOfficerToList(CityOfficerList::Serving, 13);  // already a prisoner here: nothing
+    c.AddOfficerToList(CityOfficerList::Serving, 10);  // twice: nothing
+    c.AddOfficerToList(CityOfficerList::Serving, 1500);
+    c.AddOfficerToList(static_cast<CityOfficerList>(4), 14);
+    EXPECT_EQ(c.GetOfficerCount(CityOfficerList::Serving), 3);
+    EXPECT_EQ(c.GetOfficerCount(CityOfficerList::Prisoners), 1);
+    EXPECT_EQ(c.GetAllOfficerCount(), 4);
+    EXPECT_TRUE(c.IsServingHere(11));
+    EXPECT_FALSE(c.IsServingHere(13));
+    EXPECT_TRUE(c.ListHasOfficer(CityOfficerList::Prisoners, 13));
+    EXPECT_FALSE(c.ListHasOfficer(CityOfficerList::Free, 13));
+    EXPECT_FALSE(c.ListHasOfficer(CityOfficerList::Serving, -1));
+
+    c.RemoveOfficerFromList(CityOfficerList::Serving, 10);  // later entries move up
+    EXPECT_EQ(c.GetOfficer(CityOfficerList::Serving, 0), &Person(11));
+    EXPECT_EQ(c.GetOfficer(CityOfficerList::Serving, 1), &Person(12));
+    EXPECT_EQ(c.GetOfficer(CityOfficerList::Serving, 2), nullptr);
+    c.RemoveOfficerFromList(CityOfficerList::Serving, 13);  // not in that list: nothing
+    EXPECT_EQ(c.GetOfficerCount(CityOfficerList::Serving), 2);
+    c.ClearOfficerLists();
+    EXPECT_EQ(c.GetAllOfficerCount(), 0);
+    EXPECT_FALSE(c.IsServingHere(11));
+}
+
+TEST_F(CityRecords, AListHoldsAtMost1300Officers) {
+    CCity& c = City(6);
+    for (int id = 0; id < 1301; ++id) c.AddOfficerToList(CityOfficerList::Free, id);
+    EXPECT_EQ(c.GetOfficerCount(CityOfficerList::Free), 1300);
+    EXPECT_FALSE(c.ListHasOfficer(CityOfficerList::Free, 1300));
+    EXPECT_TRUE(c.ListHasOfficer(CityOfficerList::Free, 1299));
+}
+
+TEST_F(CityRecords, HolderBordersAndRouteDistances) {
+    MakeForce(1, 100, 1, 0);
+    MakeForce(2, 200, 2, 3);
+    City(1).Set(district, 1);
+    Link(0, 1);
+    Link(1, 2);
+    Link(2, 3);
+    EXPECT_EQ(City(1).GetForceId(), 1);
+    EXPECT_EQ(City(2).GetForceId(), -1);  // no district
+    EXPECT_FALSE(City(1).BordersForce(2));
+    EXPECT_TRUE(City(2).BordersForce(2));
+    EXPECT_TRUE(City(2).BordersForce(1));
+    EXPECT_FALSE(City(2).BordersForce(-1));  // unheld neighbours are no force
+    EXPECT_FALSE(City(2).BordersForce(40));
+
+    static int32_t calledFor = -1;
+    RecordHooks h = saved;
+    h.computeRouteDistances = [](int32_t city, std::span<int32_t, 40> out) {
+        calledFor = city;
+        for (int i = 0; i < 40; ++i) out[static_cast<std::size_t>(i)] = i == city ? 0 : (i < 3 ? i + 1 : -1);
+    };
+    SetRecordHooks(h);
+    City(1).RefreshRouteDistances();
+    EXPECT_EQ(calledFor, 1);
+    EXPECT_EQ(City(1).GetRouteDistance(1), 0);
+    EXPECT_EQ(City(1).GetRouteDistance(2), 3);
+    EXPECT_EQ(City(1).GetRouteDistance(39), -1);
+    EXPECT_EQ(City(1).GetRouteDistance(40), -1);
+}
+
+TEST_F(CityRecords, CityTypeDescriptionTakesParameter373ForType3) {
+    Param(373, 25);
+    CCityTypeElement& types = db->GetCityTypeElement();
+    for (uint32_t t = 0; t < 6; ++t) {
+        types.GetCityType(t)->Set(CityTypeField::id, static_cast<int32_t>(t));
+        types.GetCityType(t)->SetText(CityTypeField::description, "gold +%d%%");
+    }
+    EXPECT_EQ(types.GetCityType(3)->GetDescription(), "gold +25%");
+    EXPECT_EQ(types.GetCityType(2)->GetDescription(), "gold +%d%%");
+    EXPECT_EQ(types.GetCityType(6), nullptr);
+}
+
+}  // namespace

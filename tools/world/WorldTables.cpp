@@ -1,0 +1,292 @@
+#include "tools/world/WorldTables.h"
+
+#include <algorithm>
+#include <string>
+
+#include "data/GameData.h"
+#include "platform/TextCodec.h"
+#include "tools/world/World.h"
+
+namespace {
+
+void Text(CObject& o, const TextSpec& t, const std::string& utf8) { o.SetText(t, platform::Utf8ToSjis(utf8)); }
+
+std::string Num(const char* stem, uint32_t i) { return std::string(stem) + std::to_string(i + 1); }
+
+// Fathers, siblings, spouses, sworn groups, likes and dislikes among the
+// generated officers (never a ruler's parent, so rulers head their bloodlines).
+void MakeKin(CGameData& data, const WorldOptions& o) {
+    CPersonElement& persons = data.GetPersonElement();
+    const int first = o.forceCount;
+    const int n = o.officerCount;
+    for (int id = first; id < n; ++id) {
+        CPerson& p = *persons.GetPerson(static_cast<uint32_t>(id));
+        const int k = id % 10;
+        if (k == 3 && id - 2 >= first) {
+            p.Set(PersonField::father, id - 2);
+            p.Set(PersonField::bloodline, persons.GetPerson(static_cast<uint32_t>(id - 2))->Get(PersonField::bloodline));
+        } else if (k == 4 && id - 3 >= first) {
+            p.Set(PersonField::father, id - 3);  // a brother of id - 1
+            p.Set(PersonField::bloodline, persons.GetPerson(static_cast<uint32_t>(id - 3))->Get(PersonField::bloodline));
+        } else if (k == 5 && id + 1 < n) {
+            p.Set(PersonField::spouses, id + 1, 0);
+            persons.GetPerson(static_cast<uint32_t>(id + 1))->Set(PersonField::spouses, id, 0);
+        }
+        if (id % 15 < 3) p.Set(PersonField::swornGroup, id - id % 15 < first ? first : id - id % 15);
+        if (id + 1 < n) p.Set(PersonField::liked, id + 1, 0);
+        if (id % 4 == 0 && id + 2 < n) p.Set(PersonField::disliked, id + 2, 0);
+    }
+    // Created-officer slots: the player's are empty, the file's upper slots hold
+    // officers who have not come into the game.
+    for (uint32_t id = 1000; id < 1300; ++id) {
+        CPerson& p = *persons.GetPerson(id);
+        if (id < 1150) {
+            p.ClearCreatedSlot();
+            continue;
+        }
+        for (const FieldSpec* f : {&PersonField::leadership, &PersonField::war, &PersonField::intelligence,
+                                   &PersonField::politics})
+            p.Set(*f, 60 + static_cast<int32_t>(id % 30));
+        p.Set(PersonField::status, static_cast<int32_t>(PersonStatus::Dead));
+        p.Set(PersonField::location, -1);
+        p.Set(PersonField::district, -1);
+        p.Set(PersonField::birthYear, 160);
+        p.Set(PersonField::deathYear, 240);
+    }
+}
+
+void MakeForcePlans(CGameData& data, const WorldOptions& o) {
+    for (int f = 0; f < o.forceCount; ++f) {
+        CForce& force = *data.GetForceElement().GetForce(static_cast<uint32_t>(f));
+        force.AddSecretPlan(f % 60);
+        force.AddSecretPlan((f * 7 + 3) % 60);
+        force.SetKingdom(f % 3 == 0 ? f % 43 : -1);
+        force.SetGoalForce(-1);
+        for (int t = 0; t < 35; ++t) force.Set(ForceField::techLimits, 5, t);
+    }
+}
+
+void MakeCityTechs(CGameData& data, const WorldOptions& o) {
+    CCityTechElement& techs = data.GetCityTechElement();
+    techs.SetCount(kCityTechCount);
+    for (uint32_t i = 0; i < static_cast<uint32_t>(kCityTechCount); ++i) {
+        CCityTech& t = *techs.GetCityTech(i);
+        t.Set(CityTechField::id, static_cast<int32_t>(i));
+        Text(t, CityTechField::name, Num("都市技術", i));
+        Text(t, CityTechField::reading, Num("としぎじゅつ", i));
+        Text(t, CityTechField::description, "施設がそろうと使える技術");
+        t.Set(CityTechField::requiredKinds, static_cast<int32_t>(i % 8), 0);
+        t.Set(CityTechField::requiredLevels, 5 + static_cast<int32_t>(i % 10), 0);
+        t.Set(CityTechField::requiredKinds, i % 2 ? static_cast<int32_t>((i + 3) % 8) : -1, 1);
+        t.Set(CityTechField::requiredLevels, i % 2 ? 3 : 0, 1);
+        t.Set(CityTechField::requiredKinds, -1, 2);
+        t.Set(CityTechField::announce, i % 4 != 0);
+    }
+    // Three technologies listed for each city, each tied to one facility slot.
+    CCityTechEntityElement& entities = data.GetCityTechEntityElement();
+    uint32_t n = 0;
+    for (int c = 0; c < o.cityCount; ++c) {
+        CCity& city = *data.GetCityElement().GetCity(static_cast<uint32_t>(c));
+        for (int k = 0; k < 3; ++k) {
+            const int32_t tech = (c * 3 + k) % kCityTechCount;
+            city.Set(CityField::cityTechs, tech, k);
+            uint8_t* r = entities.RecordBytes(n++);
+            WriteField(r, CityTechEntityField::slotIndex, c * 12 + k);
+            WriteField(r, CityTechEntityField::techId, tech);
+        }
+    }
+    entities.SetCount(n);
+}
+
+void MakeCityTypes(CGameData& data) {
+    const int32_t gold[] = {20, -10, 0, 10, 5, 0};
+    const int32_t food[] = {0, 25, -10, 10, 0, 5};
+    for (uint32_t t = 0; t < 6; ++t) {
+        CCityType& type = *data.GetCityTypeElement().GetCityType(t);
+        type.Set(CityTypeField::id, static_cast<int32_t>(t));
+        type.Set(CityTypeField::goldRate, gold[t]);
+        type.Set(CityTypeField::foodRate, food[t]);
+        Text(type, CityTypeField::description, t == 3 ? "収入が%d%%増える" : "特徴のある都市");
+    }
+}
+
+void MakeTroopTypes(CGameData& data) {
+    CHeikaElement& heika = data.GetHeikaElement();
+    for (uint32_t i = 0; i < 18; ++i) {
+        CHeika& h = *heika.Slot(i);
+        using namespace HeikaField;
+        const int32_t k = static_cast<int32_t>(i);
+        Text(h, reading, Num("へいか", i));
+        Text(h, description, "兵の種類");
+        h.Set(lineage, k % 3);
+        h.Set(attack, 60 + k * 3);
+        h.Set(rangedAttack, k % 3 == 2 ? 70 : 0);
+        h.Set(destruction, 20 + k);
+        h.Set(defense, 50 + (k * 5) % 40);
+        h.Set(mobility, 4 + k % 5);
+        h.Set(range, k % 3 == 2 ? 5 : 1);
+        h.Set(preAttackTime, 30 + k);
+        h.Set(postAttackTime, 40 + k);
+        h.Set(heikaValue12, 100 + k);
+        h.Set(specialAttack, k % 4);
+    }
+}
+
+void MakeTactics(CGameData& data) {
+    CTacticsElement& tactics = data.GetTacticsElement();
+    for (uint32_t i = 0; i < tactics.GetCount(); ++i) {
+        CTactics& t = *tactics.Slot(i);
+        using namespace TacticsField;
+        const int32_t k = static_cast<int32_t>(i);
+        t.Set(id, k);
+        Text(t, reading, Num("せんぽう", i));
+        Text(t, description, "敵を打ち破る戦法");
+        t.Set(commandCost, 30 + k * 5);
+        t.Set(areaShape, k % 4);
+        t.Set(areaKind, k % 5);
+        t.Set(areaHeight, 100 + k * 10);
+        t.Set(areaWidth, 120 + k * 10);
+        t.Set(areaDistance, 200 + k * 5);
+        t.Set(leadershipValue, 50);
+        t.Set(tacticValues[0], 10);
+        t.Set(tacticValues[2], 5);
+        t.Set(tacticValues[4], 5);
+        t.Set(tacticValues[5], 3);
+        t.Set(tacticValues[10], 20 + k);
+        t.Set(baseEffectTime, 600 + k * 30);
+        t.Set(effectTimeFactor, 2);
+        t.Set(damageKind, k % 2);
+        for (int l = 0; l < 3; ++l) t.Set(lineageValues, (l + 1) * (k % 4), l);
+    }
+}
+
+void MakePlansSkillsTechniques(CGameData& data) {
+    CHisakuElement& plans = data.GetHisakuElement();
+    for (uint32_t i = 0; i < plans.GetCount(); ++i) {
+        CHisaku& h = *plans.GetHisaku(i);
+        using namespace HisakuField;
+        const int32_t k = static_cast<int32_t>(i);
+        Text(h, reading, Num("ひさく", i));
+        Text(h, description, "敵の力をそぐ秘策");
+        h.Set(hisakuFlag, k % 2);
+        h.Set(duration, 3 + k % 6);
+        h.Set(sortKey, k);
+        h.Set(baseCost, 20 + (k % 10) * 10);
+        h.Set(hisakuCategory, k % 3 == 0 ? 0 : 1);
+        h.Set(counterPlanId, k % 5 == 4 ? -1 : (k + 30) % 60);
+    }
+    for (uint32_t i = 0; i < 20; ++i) {
+        CSkill& s = *data.GetSkillElement().GetSkill(i);
+        s.Set(SkillField::id, static_cast<int32_t>(i));
+        Text(s, SkillField::reading, Num("とく", i));
+        Text(s, SkillField::description, "武将の特技");
+    }
+    for (uint32_t i = 0; i < 22; ++i) {
+        CTechnology& t = *data.GetTechnologyElement().GetTechnology(i);
+        using namespace TechnologyField;
+        const int32_t k = static_cast<int32_t>(i);
+        t.Set(id, k);
+        Text(t, reading, Num("ぎほう", i));
+        Text(t, description, "勢力の技法");
+        for (int l = 0; l < 5; ++l) {
+            const char* level = k % 3 == 0 ? "攻撃Lv+%d" : (k % 3 == 1 ? "攻撃Lv+%d%%" : "練度");
+            Text(t, levelNames[l], level);
+        }
+        t.Set(lineage, k % 3);
+        t.Set(effectBase, k, 0);
+        t.Set(effectBase, 2 * k, 1);
+        t.Set(levelArgument, 1 + k % 5);
+    }
+}
+
+void MakeRanksAndKingdoms(CGameData& data) {
+    for (uint32_t i = 0; i < 82; ++i) {
+        CRank& r = *data.GetRankElement().GetRank(i);
+        using namespace RankField;
+        const int32_t k = static_cast<int32_t>(i);
+        r.Set(id, k);
+        Text(r, reading, Num("かん", i));
+        r.Set(commandTroops, 1000 + k * 100);
+        r.Set(abilityBonusKind, k % 4);
+        r.Set(abilityBonus, 1 + k % 5);
+        r.Set(requiredFame, k < 10 ? -1 : k * 50);
+        r.Set(grade, k / 10);
+        Text(r, condition, "名声が足りること");
+    }
+    for (uint32_t i = 0; i < 43; ++i) {
+        CKingdom& kd = *data.GetKingdomElement().GetKingdom(i);
+        kd.Set(KingdomField::id, static_cast<int32_t>(i));
+        Text(kd, KingdomField::reading, Num("く", i));
+        Text(kd, KingdomField::description, "国号");
+        kd.Set(KingdomField::bloodlineNumber, -1);
+    }
+}
+
+void MakeSmallTables(CGameData& data) {
+    CComboElement& combos = data.GetComboElement();
+    combos.SetCount(24);
+    for (uint32_t i = 0; i < 24; ++i) {
+        uint8_t* r = combos.RecordBytes(i);
+        WriteField(r, ComboField::comboId, static_cast<int32_t>(i));
+        WriteField(r, ComboField::partA, static_cast<int32_t>(i * 3));
+        WriteField(r, ComboField::partB, static_cast<int32_t>(i * 5 + 1));
+        WriteField(r, ComboField::flagA, i % 2);
+        WriteField(r, ComboField::valueA, static_cast<int32_t>(i % 16));
+        WriteField(r, ComboField::valueB, static_cast<int32_t>((i + 1) % 16));
+    }
+    for (uint32_t i = 0; i < 20; ++i) {
+        CPetition& p = *data.GetPetitionElement().GetPetition(i);
+        using namespace PetitionField;
+        const int32_t k = static_cast<int32_t>(i);
+        p.Set(id, k);
+        Text(p, name, Num("嘆願", i));
+        p.Set(raisedAbility, k % 4);
+        p.Set(petitionCost, 100 + k * 10);
+        p.Set(injuryRisk, k % 10);
+        p.Set(raiseAmount, 1 + k % 3);
+        p.Set(learnedSkill, -1);
+        p.Set(fameGain, 5);
+        p.Set(requiredAbility, -1);
+    }
+    for (uint32_t i = 0; i < CResultElement::kCapacity; ++i) {
+        CResult& r = *data.GetResultElement().GetResult(i);
+        r.Set(ResultField::id, static_cast<int32_t>(i));
+        r.Set(ResultField::resultDesignId, -1);
+        r.Set(ResultField::resultPersonId, -1);
+        r.Set(ResultField::resultState, -1);
+    }
+    for (uint32_t i = 0; i < 8; ++i) {
+        CSingleCombatCard& c = *data.GetSingleCombatCardElement().GetSingleCombatCard(i);
+        c.Set(SingleCombatCardField::cardKind, static_cast<int32_t>(i));
+        for (int v = 0; v < 8; ++v) c.Set(SingleCombatCardField::cardValues, static_cast<int32_t>(i) + v, v);
+    }
+    for (uint32_t i = 0; i < 10; ++i) {
+        CBattekiTraining& t = *data.GetBattekiTrainingElement().GetBattekiTraining(i);
+        for (int l = 0; l < 4; ++l) {
+            const auto& lesson = BattekiTrainingField::kLessons[l];
+            t.Set(lesson.kind, (static_cast<int32_t>(i) + l) % 5);
+            t.Set(lesson.value, 5 + l);
+            t.Set(lesson.a, (static_cast<int32_t>(i) + l) % 20);
+            t.Set(lesson.b, 10 * l);
+        }
+    }
+    for (uint32_t i = 0; i < 20; ++i)
+        Text(*data.GetKaisouDataKindElement().GetKaisouDataKind(i), KaisouDataKindField::name, Num("回想", i));
+    for (uint32_t i = 0; i < CKaisouDataElement::kCapacity; ++i)
+        data.GetKaisouDataElement().GetKaisouData(i)->Set(KaisouDataField::kaisouKind, -1);
+}
+
+}  // namespace
+
+void FillWorldTables(CGameData& data, const WorldOptions& options, const WorldMap& map) {
+    (void)map;
+    MakeKin(data, options);
+    MakeForcePlans(data, options);
+    MakeCityTechs(data, options);
+    MakeCityTypes(data);
+    MakeTroopTypes(data);
+    MakeTactics(data);
+    MakePlansSkillsTechniques(data);
+    MakeRanksAndKingdoms(data);
+    MakeSmallTables(data);
+}
