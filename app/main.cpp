@@ -1,15 +1,17 @@
 // vexorqz: the game program.
 //
-//   vexorqz [--headless] [--data DIR] [--frames N]
+//   vexorqz [--headless] [--data DIR] [--frames N] [--screenshot FILE]
 //
 // --headless runs without a window system; --data names the program's data
 // folder; --frames N asks the program to quit after N frames (for tests and
-// scripted runs). Exit status: 0 after a normal end, 1 when start-up failed
+// scripted runs); --screenshot FILE writes the last frame shown as a PNG file. Exit status: 0 after a normal end, 1 when start-up failed
 // (the error box has shown "ERROR nnnn"), 2 for a bad command line.
-#include "app/EmptyScreen.h"
+#include "app/ProgramServices.h"
+#include "app/Screenshot.h"
 #include "frame/FrameStep.h"
 #include "frame/GameFlow.h"
 #include "frame/Startup.h"
+#include "graphics/DisplayManager.h"
 #include "platform/Platform.h"
 
 #include <cstdio>
@@ -30,7 +32,7 @@ bool ParseCount(const std::string& text, uint64_t& out) {
     return true;
 }
 
-void Usage() { std::fprintf(stderr, "usage: vexorqz [--headless] [--data DIR] [--frames N]\n"); }
+void Usage() { std::fprintf(stderr, "usage: vexorqz [--headless] [--data DIR] [--frames N] [--screenshot FILE]\n"); }
 
 }  // namespace
 
@@ -38,6 +40,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> rest;
     platform::StartOptions options = platform::ParseStartOptions(argc, argv, &rest);
     uint64_t frames = 0;
+    std::string screenshot;
     for (std::size_t k = 0; k < rest.size(); ++k) {
         const std::string& a = rest[k];
         if (a == "--frames" && k + 1 < rest.size()) {
@@ -50,6 +53,8 @@ int main(int argc, char** argv) {
                 Usage();
                 return 2;
             }
+        } else if (a == "--screenshot" && k + 1 < rest.size()) {
+            screenshot = rest[++k];
         } else if (a == "--help" || a == "-h") {
             Usage();
             return 0;
@@ -61,18 +66,29 @@ int main(int argc, char** argv) {
     }
 
     platform::Start(options);
-    InstallEmptyScreen();
+    InstallProgramServices();
     if (frames != 0) SetQuitAfterFrames(frames);
 
     const int32_t error = RunStartup();
     if (error != 0) {
+        StopProgramServices();
         RunStartupTeardown();
         platform::Stop();
         return 1;
     }
+    ShowFirstScreen();
     StartUpGame();
     RunGameMain();
+    int status = 0;
+    if (!screenshot.empty()) {
+        CVexorDisplayManager* display = GetDisplayManager();
+        if (!display || !display->BackBuffer() || !WriteSurfacePng(*display->BackBuffer(), screenshot.c_str())) {
+            std::fprintf(stderr, "vexorqz: could not write %s\n", screenshot.c_str());
+            status = 1;
+        }
+    }
+    StopProgramServices();
     RunShutdown();
     platform::Stop();
-    return 0;
+    return status;
 }

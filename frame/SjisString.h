@@ -13,8 +13,9 @@
 // 1 for a Shift-JIS lead byte (0x81-0x9F, 0xE0-0xFC), else 0.
 inline int IsSjisLeadByte(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC) ? 1 : 0; }
 inline int IsSjisLeadByte(char c) { return IsSjisLeadByte(static_cast<uint8_t>(c)); }
-// 1 for a half-width katakana byte or half-width punctuation (0xA1-0xDF).
-inline int IsHalfWidthKatakana(uint8_t b) { return b >= 0xA1 && b <= 0xDF ? 1 : 0; }
+// 1 for a half-width katakana byte (0xA6-0xDF); the half-width punctuation
+// 0xA1-0xA5 is not katakana.
+inline int IsHalfWidthKatakana(uint8_t b) { return b >= 0xA6 && b <= 0xDF ? 1 : 0; }
 inline int IsHalfWidthKatakana(char c) { return IsHalfWidthKatakana(static_cast<uint8_t>(c)); }
 
 // The largest character boundary at or below `n` in the text's first n bytes:

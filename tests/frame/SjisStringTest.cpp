@@ -53,7 +53,7 @@ TEST(FrameSjisString, LeadAndKanaBytes) {
         int kana;
     };
     const std::vector<Case> cases = {{0x40, 0, 0}, {0x80, 0, 0}, {0x81, 1, 0}, {0x9F, 1, 0}, {0xA0, 0, 0},
-                                     {0xA1, 0, 1}, {0xDF, 0, 1}, {0xE0, 1, 0}, {0xFC, 1, 0}, {0xFD, 0, 0}};
+                                     {0xA1, 0, 0}, {0xA5, 0, 0}, {0xA6, 0, 1}, {0xDF, 0, 1}, {0xE0, 1, 0}, {0xFC, 1, 0}, {0xFD, 0, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(IsSjisLeadByte(static_cast<uint8_t>(c.byte)), c.lead) << c.byte;
         EXPECT_EQ(IsHalfWidthKatakana(static_cast<uint8_t>(c.byte)), c.kana) << c.byte;

@@ -3,12 +3,19 @@
 #   app_test.sh <vexorqz> second-instance   two at once: the second stops with ERROR 1003
 #   app_test.sh <vexorqz> log-format        a few frames; the log has the program's format
 #   app_test.sh <vexorqz> xvfb              a real window under Xvfb (skipped without xvfb-run)
+#   app_test.sh <vexorqz> screenshot        the title screen drawn from the sample data
+# A third argument names the sample data set, copied into the program folder.
 set -u
 exe=$1
 mode=$2
+sample=${3:-}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$tmp/data" "$tmp/docs" "$tmp/config" "$tmp/state" "$tmp/run"
+if [ -n "$sample" ]; then
+    [ -d "$sample" ] || { echo "FAIL: no sample data at $sample"; exit 1; }
+    cp -r "$sample/." "$tmp/data/"
+fi
 export VEXOR_DOCUMENTS=$tmp/docs VEXOR_CONFIG=$tmp/config VEXOR_STATE=$tmp/state XDG_RUNTIME_DIR=$tmp/run
 log=$tmp/data/Vexor.log
 
@@ -65,6 +72,14 @@ xvfb)
         "$exe" --data "$tmp/data" --frames 30 || fail "exit status $?"
     check_log_format
     grep -q -P '\tVideo sdl$' "$log" || fail "no real window (not the SDL video system)"
+    ;;
+screenshot)
+    "$exe" --headless --data "$tmp/data" --frames 10 --screenshot "$tmp/title.png" || fail "exit status $?"
+    check_log_format
+    [ "$(head -c 4 "$tmp/title.png" | od -An -tx1 | tr -d ' ')" = "89504e47" ] || fail "no PNG written"
+    # A drawn title is far from one flat colour: the compressed picture is not tiny.
+    [ "$(stat -c %s "$tmp/title.png")" -gt 20000 ] || fail "the title screen looks empty"
+    ! grep -q 'title screen could not be shown' "$log" || fail "the title screen was not shown"
     ;;
 *)
     echo "unknown mode $mode"

@@ -2,12 +2,19 @@
 // sets drawn by code, their directory, background pictures) and the message files
 // compiled from the UTF-8 sources. The font is made by vexor-fontbuild.
 //
-//   vexor-mkdata --out build/sample-data --messages data-src/messages
+//   vexor-mkdata --out build/sample-data --messages data-src/messages [--resource ID=FILE ...]
+//
+// --resource adds a resource made by another tool (for example the city distance
+// table written by vexor-mkworld) under its global resource id.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "graphics/ResourceFormats.h"
 #include "tools/resources/ResourceWriters.h"
@@ -26,12 +33,21 @@ std::string HostPath(const std::string& root, const std::string& gamePath) {
 
 int main(int argc, char** argv) {
     std::string outDir, messageDir;
+    std::vector<std::pair<int32_t, std::string>> extraResources;
+    bool badArgument = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--out") == 0) outDir = argv[i + 1];
         else if (std::strcmp(argv[i], "--messages") == 0) messageDir = argv[i + 1];
+        else if (std::strcmp(argv[i], "--resource") == 0) {
+            const char* spec = argv[i + 1];
+            char* end = nullptr;
+            const long id = std::strtol(spec, &end, 10);
+            if (end == spec || *end != '=' || id < 0 || id > 1810 || end[1] == 0) badArgument = true;
+            else extraResources.emplace_back(static_cast<int32_t>(id), std::string(end + 1));
+        } else badArgument = true;
     }
-    if (outDir.empty() || messageDir.empty()) {
-        std::fprintf(stderr, "usage: vexor-mkdata --out DIR --messages SOURCE-DIR\n");
+    if (outDir.empty() || messageDir.empty() || badArgument) {
+        std::fprintf(stderr, "usage: vexor-mkdata --out DIR --messages SOURCE-DIR [--resource ID=FILE ...]\n");
         return 2;
     }
     int failures = 0;
@@ -68,7 +84,17 @@ int main(int argc, char** argv) {
     }
 
     // Archives.
-    const std::vector<restools::Bytes> archives = restools::BuildArchives(restools::MakeSampleResources());
+    std::map<int32_t, restools::Bytes> resources = restools::MakeSampleResources();
+    for (const auto& [id, path] : extraResources) {
+        restools::Bytes bytes;
+        if (!restools::ReadWholeFile(path, bytes)) {
+            std::fprintf(stderr, "%s: cannot read\n", path.c_str());
+            ++failures;
+            continue;
+        }
+        resources[id] = std::move(bytes);
+    }
+    const std::vector<restools::Bytes> archives = restools::BuildArchives(resources);
     for (int k = 0; k < vxfmt::kLinkArchiveCount; ++k) {
         if (!restools::WriteFileAtomic(HostPath(outDir, vxfmt::kLinkArchiveFiles[k].path), archives[k])) {
             std::fprintf(stderr, "cannot write %s\n", vxfmt::kLinkArchiveFiles[k].path);

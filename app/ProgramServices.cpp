@@ -1,0 +1,60 @@
+#include "app/ProgramServices.h"
+
+#include <memory>
+
+#include "data/DataFlowHooks.h"
+#include "engine/System.h"
+#include "frame/Log.h"
+#include "frame/MainWindow.h"
+#include "frame/Startup.h"
+#include "graphics/Blit.h"
+#include "graphics/DisplayFrameHooks.h"
+#include "graphics/DisplayManager.h"
+#include "graphics/ResourceStartup.h"
+#include "platform/Window.h"
+#include "startup/SystemDataFile.h"
+
+namespace {
+
+std::unique_ptr<CVexorDisplayManager> g_display;
+
+// The display manager: the back buffer of the window's client size, presented
+// to the main window by changed rectangles, plugged into the frame step.
+bool StartDisplay(void*) {
+    platform::IWindow* window = GetMainWindow();
+    if (!window) return false;
+    DetectSse2();
+    g_display = std::make_unique<CVexorDisplayManager>(window->ClientWidth(), window->ClientHeight(),
+                                                       &zngl::SystemAllocator());
+    if (!g_display->Ok()) {
+        g_display.reset();
+        return false;
+    }
+    SetDisplayManager(g_display.get());
+    g_display->SetPresentWindow(window);
+    InstallDisplayFrameHooks(g_display.get());
+    return true;
+}
+
+}  // namespace
+
+void InstallProgramServices() {
+    SetStartupStep(StartupStep::Display, StartDisplay, nullptr);
+    InstallResourceStartupSteps();
+    InstallDatabaseFlowHooks();
+    InstallSystemDataHooks();
+}
+
+void ShowFirstScreen() {
+    if (!ShowPlaceholderTitle()) GetErrLog().Write("title screen could not be shown\n");
+}
+
+void StopProgramServices() {
+    HidePlaceholderTitle();
+    StopResourceServices();
+    if (g_display) {
+        RemoveDisplayFrameHooks(g_display.get());
+        SetDisplayManager(nullptr);
+        g_display.reset();
+    }
+}
