@@ -1,7 +1,10 @@
 // Armies (CGunzei, 42 records of 100 bytes) and troop units (CButai, one
-// 32-byte record per officer).
+// 32-byte record per officer); the rate by which a force's yields are scaled.
 #pragma once
 
+#include <cstddef>
+
+#include "data/DatabaseLink.h"
 #include "data/Element.h"
 #include "data/ScenarioSections.h"
 
@@ -28,13 +31,106 @@ inline constexpr const FieldSpec* kAll[] = {&leaderId, &unitIds, &districtId, &c
                                             &foreignDistrictId};
 }  // namespace GunzeiField
 
-class CGunzei : public TRecordObject<RecordKind::Gunzei, 100> {};
+inline constexpr int kArmyUnitSlots = 10;
+inline constexpr int32_t kArmyReserveMax = 800000;
+
+class CForce;
+class CForeignerForce;
+struct RuleMessage;
+
+// An army: a leader, up to ten troop units in two rows of five (slots 0-4 and
+// 5-9), an adjutant, the city it stands in and the city it marches to. A slot
+// is free while its leader is none.
+class CGunzei : public TRecordObject<RecordKind::Gunzei, 100>, public CDatabaseLink {
+public:
+    // The army's index 0-41 (officers in it have place code 2048 + index).
+    int32_t GetIndex() const { return index_; }
+    void SetIndex(int32_t index) { index_ = index; }
+    bool IsFree() const { return Get(GunzeiField::leaderId) == -1; }
+    int32_t GetUnitId(int slot) const {
+        return slot >= 0 && slot < kArmyUnitSlots ? Get(GunzeiField::unitIds, slot) : -1;
+    }
+
+    // Run-time state (not saved).
+    int32_t GetArmyLink() const { return armyLink_; }
+    void SetArmyLink(int32_t v) { armyLink_ = v; }
+    int32_t GetArmyFlag() const { return armyFlag_; }
+    void SetArmyFlag(int32_t v) { armyFlag_ = v; }
+
+    // --- owners -----------------------------------------------------------------------
+    // The force of its district, -1 when the district is missing.
+    int32_t GetForceId() const;
+    // That force, null when the district or the force is missing or invalid.
+    CForce* GetForce() const;
+    // The foreign force of its foreign district, -1 / null when none.
+    int32_t GetForeignForceId() const;
+    CForeignerForce* GetForeignForce() const;
+    // The leader's full name, an empty text when none.
+    const char* GetLeaderName() const;
+
+    // --- units ------------------------------------------------------------------------
+    int32_t CountUnits() const;
+    int32_t CountUnitsOfHeika3() const { return CountUnitsOfHeika(3); }
+    int32_t CountUnitsOfHeika4() const { return CountUnitsOfHeika(4); }
+    // Puts the unit into the first empty slot (the unit's leader then stands in
+    // this army); the slot, or -1 when all ten are taken.
+    int32_t AddUnit(int32_t unitId);
+    // Empties slot 0-9 (-1 for another slot); with moveLeader the unit's leader
+    // first gets his own status again at the army's city. (Defined with the
+    // officer status rules.)
+    int32_t RemoveUnitAt(int32_t slot, int32_t arg, int32_t moveLeader);
+    // RemoveUnitAt with the leader moved; -1 when the unit is not in the army.
+    int32_t RemoveUnit(int32_t unitId, int32_t arg);
+    // With moveOfficer the adjutant gets his status again at the army's city; then none.
+    void RemoveAdjutant(int32_t moveOfficer);
+    // All units and the adjutant back to the city; the slot becomes free.
+    // (These three are defined with RemoveUnitAt.)
+    void Dissolve();
+    // Releases every unit record and clears the army; no officer is moved.
+    void Reset();
+    // Empties the slots and clears the army's place and march; the units, the
+    // officers, the adjutant, the counters and the foreign district stay.
+    void ClearRecord();
+    void SubtractReserveTroops(int32_t n);
+    // Soldiers lost to secret plan 22 applied against the army's force (k1-k4:
+    // forces whose player sees the news). (Defined with the rules it draws on.)
+    void ApplyPlan22Loss(int32_t cityId, int32_t k1, int32_t k2, int32_t k3, int32_t k4);
+
+private:
+    int32_t CountUnitsOfHeika(int32_t heika) const;
+    int32_t index_ = 0;
+    int32_t armyLink_ = 0;
+    int32_t armyFlag_ = 0;
+};
 
 class CGunzeiElement : public TRecordElement<CGunzei, 42, Section::Gunzei> {
 public:
+    CGunzeiElement() { NumberArmies(); }
     const char* Name() const override { return "CGunzeiElement"; }
     CGunzei* GetGunzei(uint32_t id) { return Get(id); }
+    const CGunzei* GetGunzei(uint32_t id) const { return Get(id); }
+    // The first army whose leader is none, null when all 42 are in use.
+    CGunzei* FindFreeGunzei();
+    // Binds the wrappers; every army's flag becomes 1 and its link 0.
+    void Reset() override;
+
+private:
+    void NumberArmies() {
+        for (uint32_t i = 0; i < kCapacity; ++i) objects_[i].SetIndex(static_cast<int32_t>(i));
+    }
 };
+
+// The rate (percent) by which a force's yields are scaled; 0 without the force.
+int32_t GetForceRate(CGameData& db, int32_t forceId, int32_t rateFlag, int32_t planFlag);
+// a x the force rate / 100, at least 1 (0 for a = 0, and 0 while the force
+// runs secret plan 4 boosted and planFlag is set).
+int32_t ScaleByForceRate(CGameData& db, int32_t a, int32_t forceId, int32_t planFlag, int32_t rateFlag);
+// An object's position in the wrapper array that starts at first (their
+// address distance / stride) when both have the same kind; 0 otherwise.
+int32_t GetObjectIndex(const CObject* object, const CObject* first, std::size_t stride);
+// Message 5170 and the like: persons as tags 0 and 1, the city as tag 0, two numbers.
+RuleMessage* MakeArmyMessage(int32_t messageId, RuleMessage* request, int32_t firstPerson, int32_t secondPerson,
+                             int32_t city, int32_t firstNumber, int32_t secondNumber);
 
 // Fields of the 32-byte troop unit record (slot = the leading officer's id).
 namespace ButaiField {

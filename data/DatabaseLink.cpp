@@ -18,5 +18,10 @@ void AttachRecordsToDatabase(CGameData& db) {
     AttachAll(db.GetCityTechEntityElement(), db);
     AttachAll(db.GetTacticsElement(), db);
     AttachAll(db.GetBattekiPersonElement(), db);
+    AttachAll(db.GetActionUnitElement(), db);
+    AttachAll(db.GetItemElement(), db);
+    AttachAll(db.GetHouseElement(), db);
+    AttachAll(db.GetHouseDesignElement(), db);
+    AttachAll(db.GetGunzeiElement(), db);
     db.GetHisakuElement().SetDatabase(&db);
 }

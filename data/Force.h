@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 #include "data/DatabaseLink.h"
 #include "data/Element.h"
@@ -164,9 +165,43 @@ private:
     std::array<int32_t, 7> runTime_{};
     std::array<HisakuEffect, kHisakuCount> hisakuEffects_{};
 };
+class CForeignerDistrict;
+class CGameData;
+
+// A tribe's force. Its district list (the ruler's first) is run-time state;
+// the operations that reach other collections take the database.
 class CForeignerForce : public TForceObject<RecordKind::ForeignerForce> {
 public:
     bool IsValid() const override { return record_ && Get(ForceField::ruler) != 4095; }
+    int32_t GetId() const { return Get(ForceField::id); }
+
+    CForeignerDistrict* const* GetDistricts(int32_t* count = nullptr) const {
+        if (count) *count = districtCount_;
+        return districts_.data();
+    }
+    int32_t GetDistrictCount() const { return districtCount_; }
+    void ClearDistricts();
+    // Appends the foreign district while fewer than four are listed, then puts
+    // the ruler's district first.
+    void AddDistrict(CGameData& db, int32_t districtId);
+    // The listed district whose viceroy is the ruler, -1 when none.
+    int32_t GetRulerDistrictId() const;
+    // Officers in the cities of the listed districts.
+    int32_t SumDistrictValue() const;
+    // Gold and food of the listed districts.
+    int64_t SumGold() const;
+    int64_t SumFood() const;
+    // The kingdom's name and reading (empty when none).
+    std::string_view GetKingdomName(CGameData& db) const;
+    std::string_view GetKingdomReading(CGameData& db) const;
+    // The tribe may be called in: its entry exists, the entry's required value
+    // is at most parameter 1020, no army of this force is in the field and the
+    // entry does not block calls.
+    bool CanBeCalled(CGameData& db) const;
+
+private:
+    std::array<CForeignerDistrict*, kForceDistrictCapacity + 1> districts_{};
+    int32_t districtCount_ = 0;
 };
 
 // A force collection: the main records from one section, the state records

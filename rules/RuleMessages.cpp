@@ -1,0 +1,66 @@
+#include "rules/RuleMessages.h"
+
+#include "data/GameData.h"
+#include "graphics/MessageStore.h"
+#include "ui/MessageService.h"
+
+namespace {
+
+RuleMessageFormatter g_formatter = nullptr;
+
+// The record of a tag, when it is one the message texts can name.
+const IMessageTagObject* TagObject(CGameData& db, const RecordTag& tag) {
+    if (tag.id < 0) return nullptr;
+    const auto id = static_cast<uint32_t>(tag.id);
+    const CObject* object = nullptr;
+    switch (tag.kind) {
+        case RecordKind::Person: object = db.GetPersonElement().GetPerson(id); break;
+        case RecordKind::City: object = db.GetCityElement().GetCity(id); break;
+        case RecordKind::Force: object = db.GetForceElement().GetForce(id); break;
+        case RecordKind::District: object = db.GetDistrictElement().GetDistrict(id); break;
+        case RecordKind::Hisaku: object = db.GetHisakuElement().GetHisaku(id); break;
+        default: break;
+    }
+    return dynamic_cast<const IMessageTagObject*>(object);
+}
+
+}  // namespace
+
+RuleMessage& RuleMessage::Tag(RecordKind kind, int32_t id, int32_t slot) {
+    if (tagCount < static_cast<int32_t>(tags.size())) tags[static_cast<std::size_t>(tagCount++)] = {kind, id, slot};
+    return *this;
+}
+
+RuleMessage& RuleMessage::Number(int32_t value) {
+    if (numberCount < static_cast<int32_t>(numbers.size())) numbers[static_cast<std::size_t>(numberCount++)] = value;
+    return *this;
+}
+
+RuleMessageFormatter SetRuleMessageFormatter(RuleMessageFormatter formatter) {
+    const RuleMessageFormatter old = g_formatter;
+    g_formatter = formatter;
+    return old;
+}
+
+std::string RuleMessageText(CGameData& db, const RuleMessage& message) {
+    if (g_formatter) return g_formatter(message);
+    MessageRequest request(message.messageId);
+    for (int32_t i = 0; i < message.tagCount; ++i) {
+        const RecordTag& tag = message.tags[static_cast<std::size_t>(i)];
+        if (const IMessageTagObject* object = TagObject(db, tag)) request.SetTagObject(object, tag.slot);
+    }
+    for (int32_t i = 0; i < message.numberCount; ++i) request.SetNumber(i, message.numbers[static_cast<std::size_t>(i)]);
+    const char* text = GetMessageText(request);
+    return text ? text : "";
+}
+
+void ShowRuleMessage(CGameData& db, const RuleMessage& message, int wait, int durationMs) {
+    const std::string text = RuleMessageText(db, message);
+    ShowMessage(text.c_str(), wait, durationMs);
+}
+
+void ShowRuleMessageBySpeaker(CGameData& db, const RuleMessage& message, int32_t officer) {
+    const std::string text = RuleMessageText(db, message);
+    const CPerson* speaker = officer >= 0 ? db.GetPersonElement().GetPerson(static_cast<uint32_t>(officer)) : nullptr;
+    ShowMessageBySpeaker(text.c_str(), speaker);
+}
