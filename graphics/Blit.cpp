@@ -116,7 +116,7 @@ void DispatchBlit(const BlitParams& params, CVexorSurface* dest) {
     const BlitKernel kernel = BlitKernelTable[static_cast<uint32_t>(index)];
     if (kernel == nullptr) return;
     kernel(dest);
-    dest->flags = static_cast<uint16_t>(dest->flags & ~kSurfaceChanged);
+    MarkSurfaceWritten(*dest);
 }
 
 void DrawImage(const BlitRect& destRect, const BlitRect& srcRect, CVexorSurface* dest, CVexorSurface* source,

@@ -150,7 +150,7 @@ void CVexorDisplayManager::UpdateScreenEffects() {
 
 // ---- drawing -----------------------------------------------------------------
 
-// A surface shown by a sprite carries kSurfaceChanged set once the display has
+// A surface shown by a sprite carries kSurfaceShown set once the display has
 // shown its contents; every blit into it clears the bit (DispatchBlit), so a
 // clear bit means the surface changed since it was last shown.
 void CVexorDisplayManager::CollectChangedSurfaces() {
@@ -159,7 +159,7 @@ void CVexorDisplayManager::CollectChangedSurfaces() {
         for (const CVexorSprite* s = screen->First(); s; s = s->NextInScreen()) {
             if (!s->IsVisible()) continue;
             const CVexorSurface* surf = s->ContentSurface();
-            if (surf && !(surf->flags & kSurfaceChanged)) dirty_.Add(s->CoveredRect());
+            if (surf && !(surf->flags & kSurfaceShown)) dirty_.Add(s->CoveredRect());
         }
     }
 }
@@ -168,7 +168,7 @@ void CVexorDisplayManager::MarkSurfacesShown() {
     for (const auto& screen : screens_) {
         if (!screen) continue;
         for (const CVexorSprite* s = screen->First(); s; s = s->NextInScreen())
-            if (CVexorSurface* surf = s->ContentSurface()) surf->flags |= kSurfaceChanged;
+            if (CVexorSurface* surf = s->ContentSurface()) surf->flags |= kSurfaceShown;
     }
 }
 

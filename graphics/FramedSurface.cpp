@@ -101,7 +101,7 @@ int BuildFramedSurface(int32_t firstImage, int32_t lastImage, CVexorSurface** ho
         for (int row = 0; row < 3; ++row)
             for (int col = 0; col < 3; ++col) Put(target, parts[row * 3 + col], xs[col], ys[row], ws[col], hs[row], op);
     }
-    target->flags |= kSurfaceChanged;
+    MarkSurfaceWritten(*target);
     if (made) *holder = target;
     return 1;
 }

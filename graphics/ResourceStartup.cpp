@@ -112,6 +112,6 @@ bool DrawPlaceholderTitle(CVexorSurface* target) {
     area.SetLineSpacing(4);
     request.Init(5006);
     area.DrawTextAt(0, 180, GetMessageText(request));
-    target->flags |= kSurfaceChanged;
+    MarkSurfaceWritten(*target);
     return picture;
 }

@@ -18,7 +18,8 @@ int SetSpriteLabelText(const SpriteLabel& label, CVexorSprite* sprite, const cha
         else if (label.alignment == 2) area.DrawTextAt(0, 0, text, 2);
         else area.DrawTextAt(0, 0, text, 0);
     }
-    surface->flags |= kSurfaceChanged | kSurfaceToolkitOwn;
+    surface->flags |= kSurfaceToolkitOwn;
+    MarkSurfaceWritten(*surface);
     sprite->Invalidate();
     return 1;
 }

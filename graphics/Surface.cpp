@@ -58,6 +58,7 @@ const uint32_t* CVexorSurface::PixelAt(int32_t x, int32_t y) const {
 
 void CVexorSurface::Clear() {
     if (pixels == nullptr) return;
+    MarkSurfaceWritten(*this);
     std::memset(pixels, 0, static_cast<std::size_t>(pitch) * static_cast<std::size_t>(height) * 4u);
 }
 
@@ -79,6 +80,7 @@ void CVexorSurface::FillRect(const BlitRect& rect, uint32_t colour, int mode) {
     if (x0 >= x1 || y0 >= y1) return;
     const uint32_t a = colour >> 24;
     if (mode != 0 && a == 0) return;
+    MarkSurfaceWritten(*this);
     const bool plain = mode == 0 || a == 255;
     for (int64_t y = y0; y < y1; ++y) {
         uint32_t* row = pixels + y * pitch;
@@ -116,6 +118,7 @@ void MixTowards(uint32_t* pixels, std::size_t count, int amount, Target target) 
 }  // namespace
 
 void CVexorSurface::Grayscale(int amount) {
+    if (amount > 0) MarkSurfaceWritten(*this);
     MixTowards(pixels, static_cast<std::size_t>(pitch) * static_cast<std::size_t>(height), amount, [](uint32_t p) {
         const uint32_t y = Luma(p);
         return y | (y << 8) | (y << 16);
@@ -123,6 +126,7 @@ void CVexorSurface::Grayscale(int amount) {
 }
 
 void CVexorSurface::Sepia(int amount) {
+    if (amount > 0) MarkSurfaceWritten(*this);
     MixTowards(pixels, static_cast<std::size_t>(pitch) * static_cast<std::size_t>(height), amount, [](uint32_t p) {
         const int32_t y = static_cast<int32_t>(Luma(p));
         return ClampByte(y - 41) | (ClampByte(y - 2) << 8) | (ClampByte(y + 20) << 16);

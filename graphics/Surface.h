@@ -78,7 +78,11 @@ struct BlitContext {
 };
 
 // Bits of CVexorSurface::flags.
-inline constexpr uint16_t kSurfaceChanged = 0x0001;     // contents changed since last drawn; DispatchBlit clears it
+// kSurfaceShown: set by the display once it has shown the surface's contents;
+// every write into the surface clears it (DispatchBlit after its kernel, the pixel
+// operations below, text and picture loaders through MarkSurfaceWritten), so a
+// clear bit means the display must draw the surface again.
+inline constexpr uint16_t kSurfaceShown = 0x0001;
 inline constexpr uint16_t kSurfaceToolkitOwn = 0x0002;  // set on the toolkit's own sprite surfaces and text sprites
 
 class CVexorSurface {
@@ -149,6 +153,9 @@ public:
     // Per-pixel alpha blend at a global alpha, bilinear when the sizes differ.
     void BlendScaled(const BlitRect& destRect, CVexorSurface* source, const BlitRect& srcRect, uint8_t alpha);
 };
+
+// Marks a surface written outside DispatchBlit, so the display draws it again.
+inline void MarkSurfaceWritten(CVexorSurface& s) { s.flags = static_cast<uint16_t>(s.flags & ~kSurfaceShown); }
 
 // Allocates and constructs a surface object in the allocator's memory (tag 37) and records
 // the allocator as its owner and as its buffer allocator. Null on failure.

@@ -342,7 +342,7 @@ const char* CTextArea::DrawText(const char* text) {
             penY_ += st.cellHeight + lineSpacing_;
         }
     }
-    if (drewSomething && target_) target_->flags |= kSurfaceChanged;
+    if (drewSomething && target_) MarkSurfaceWritten(*target_);
     return p;
 }
 

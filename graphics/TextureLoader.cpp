@@ -108,7 +108,7 @@ int LoadSurfaceFromResource(int32_t resourceId, CVexorSurface** holder, zngl::IM
     }
     StretchImage(target, {0, 0, target->width, target->height}, &picture, {0, 0, picture.width, picture.height},
                  BlitOp::Copy);
-    target->flags |= kSurfaceChanged;
+    MarkSurfaceWritten(*target);
     DestroySurfaceArray(pictures, count);
     *holder = target;
     return 1;

@@ -147,6 +147,33 @@ TEST_F(FrameTest, BlitIntoAShownSurfaceIsPresented) {
     ExpectWindowMatchesReference();
 }
 
+TEST_F(FrameTest, PixelOperationsOnAShownSurfaceArePresented) {
+    struct Case {
+        const char* what;
+        void (*write)(CVexorSurface&);
+    };
+    const Case cases[] = {
+        {"FillRect", [](CVexorSurface& s) { s.FillRect({2, 2, 6, 6}, 0xFF00FF00u, 0); }},
+        {"blended FillRect", [](CVexorSurface& s) { s.FillRect({0, 0, 16, 4}, 0x80FFFFFFu, 1); }},
+        {"Clear", [](CVexorSurface& s) { s.Clear(); }},
+        {"Grayscale", [](CVexorSurface& s) { s.Grayscale(255); }},
+        {"Sepia", [](CVexorSurface& s) { s.Sepia(128); }},
+        {"MarkSurfaceWritten", [](CVexorSurface& s) {
+             *s.PixelAt(3, 3) = 0xFF123456u;
+             MarkSurfaceWritten(s);
+         }},
+    };
+    for (const Case& c : cases) {
+        MakeSurface(picture_, 16, 16, [](int x, int y) { return 0x90000000u | uint32_t(x * 16) << 16 | uint32_t(y * 16); });
+        scaled.Invalidate();
+        display_.DrawFrame();
+        EXPECT_FALSE(display_.DrawFrame()) << c.what << ": nothing changed yet";
+        c.write(picture_);
+        EXPECT_TRUE(display_.DrawFrame()) << c.what << " was not noticed";
+        ExpectWindowMatchesReference();
+    }
+}
+
 TEST_F(FrameTest, ScreenEffectAndLayersPresentTheWholeScreen) {
     display_.DrawFrame();
     display_.CurrentScreen()->Effect(0).Start(100, 15, 178, 0);  // between the panel and the small sprite

@@ -72,13 +72,14 @@ protected:
 
 TEST_F(ResourcesTextArea, DrawsCellsAtThePenAndAdvancesIt) {
     const std::string text = "A" + Sj("あ") + "A";
+    surface.flags |= kSurfaceShown;  // as if the display had shown it
     const char* end = area.DrawText(text.c_str());
     EXPECT_EQ(*end, 0);
     EXPECT_EQ(Count(0, 0, 40, 20, 0xFFFF0000u), 40 * 20);  // 10 + 20 + 10 pixels wide
     EXPECT_EQ(CountNot(kBg), 40 * 20);
     EXPECT_EQ(area.GetPosition().x, 40);
     EXPECT_EQ(area.GetPosition().y, 0);
-    EXPECT_TRUE(surface.flags & kSurfaceChanged);
+    EXPECT_FALSE(surface.flags & kSurfaceShown) << "drawn text must be shown again";
     // A space advances without drawing; spacing adds between characters.
     area.SetPosition(0, 40);
     area.SetCharSpacing(3);

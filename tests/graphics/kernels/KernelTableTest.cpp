@@ -114,14 +114,14 @@ TEST(BlitIndexTest, RefusedRequestLeavesContextAndFlags) {
     ASSERT_TRUE(dst.Create(4, 4, &alloc));
     ASSERT_TRUE(src.Create(4, 4, &alloc));
     src.pixels[0] = 0x11223344u;
-    dst.flags = kSurfaceChanged | kSurfaceToolkitOwn;
+    dst.flags = kSurfaceShown | kSurfaceToolkitOwn;
     BlitParams p;
     InitBlitParams(p, &src, {0, 0, 0, 4}, {0, 0, 4, 4}, 255, kNeutralColour, ScaleMode::OneToOne, BlitOp::Copy);
     DispatchBlit(p, &dst);
     EXPECT_EQ(dst.blitContext.source, nullptr);
     EXPECT_EQ(dst.blitContext.alpha, 255);
     EXPECT_EQ(dst.blitContext.colour, kNeutralColour);
-    EXPECT_EQ(dst.flags, kSurfaceChanged | kSurfaceToolkitOwn);
+    EXPECT_EQ(dst.flags, kSurfaceShown | kSurfaceToolkitOwn);
     EXPECT_EQ(dst.pixels[0], 0u);
 
     // Scale mode 3: the request reaches the context, but no kernel runs.
@@ -132,14 +132,14 @@ TEST(BlitIndexTest, RefusedRequestLeavesContextAndFlags) {
     EXPECT_EQ(dst.blitContext.dest, &dst);
     EXPECT_EQ(dst.blitContext.source, &src);
     EXPECT_EQ(dst.blitContext.spare, 99u);
-    EXPECT_EQ(dst.flags, kSurfaceChanged | kSurfaceToolkitOwn);
+    EXPECT_EQ(dst.flags, kSurfaceShown | kSurfaceToolkitOwn);
     EXPECT_EQ(dst.pixels[0], 0u);
 
     // An empty slot (operator 12): the same.
     p.scaleMode = ScaleMode::OneToOne;
     p.op = static_cast<BlitOp>(12);
     DispatchBlit(p, &dst);
-    EXPECT_EQ(dst.flags, kSurfaceChanged | kSurfaceToolkitOwn);
+    EXPECT_EQ(dst.flags, kSurfaceShown | kSurfaceToolkitOwn);
     EXPECT_EQ(dst.pixels[0], 0u);
 
     // A kernel ran: bit 0 of the flag word is cleared, bit 1 kept, the context filled.

@@ -100,7 +100,7 @@ TEST_F(SurfaceTest, RecreateAndDestroyReleaseTheBuffer) {
     EXPECT_EQ(alloc_.LiveBlocks(), 1u);
     s.blitContext.alpha = 3;
     s.blitContext.colour = 7;
-    s.flags = kSurfaceChanged;
+    s.flags = kSurfaceShown;
     s.Destroy();
     EXPECT_EQ(alloc_.LiveBlocks(), 0u);
     EXPECT_EQ(s.pixels, nullptr);
