@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstring>
 #include <string_view>
 
 #include "data/DatabaseLink.h"
@@ -267,6 +268,19 @@ public:
     const CForce* GetForce(uint32_t id) const { return Get(id); }
     // Rebuilds every force's secret-plan effect blocks from the executed plans.
     void RebuildHisakuEffects();
+    // Copies both record blocks out of / into a caller's buffer: the main
+    // block first, the state block kBlockBytes further (nothing for null).
+    static constexpr uint32_t kCopyBytes = kBlockBytes + kStateBlockBytes;
+    void CopyRecordsTo(uint8_t* buffer) {
+        if (!buffer) return;
+        CopyRecordsOut(buffer);
+        std::memcpy(buffer + kBlockBytes, StateBlock().data(), kStateBlockBytes);
+    }
+    void CopyRecordsFrom(const uint8_t* buffer) {
+        if (!buffer) return;
+        CopyRecordsIn(buffer);
+        std::memcpy(StateBlock().data(), buffer + kBlockBytes, kStateBlockBytes);
+    }
 };
 
 class CForeignerForceElement

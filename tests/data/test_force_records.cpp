@@ -313,6 +313,24 @@ TEST_F(ForceRecords, TreatiesAndBorders) {
     EXPECT_FALSE(Force(1).BordersForce(40));
 }
 
+TEST_F(ForceRecords, BlockCopiesCarryBothRecords) {
+    CForceElement& forces = db->GetForceElement();
+    std::vector<uint8_t> saved(CForceElement::kCopyBytes);
+    ASSERT_EQ(saved.size(), 32000u + 7680u);
+    Force(3).Set(ForceField::credit, 123);
+    Force(3).SetState(ForceStateField::hisakuPoints, 45);
+    forces.CopyRecordsTo(saved.data());
+    Force(3).Set(ForceField::credit, 9);
+    Force(3).SetState(ForceStateField::hisakuPoints, 1);
+    forces.CopyRecordsTo(nullptr);
+    forces.CopyRecordsFrom(nullptr);
+    EXPECT_EQ(Force(3).Get(ForceField::credit), 9);
+    forces.CopyRecordsFrom(saved.data());
+    EXPECT_EQ(Force(3).Get(ForceField::credit), 123);
+    EXPECT_EQ(Force(3).GetState(ForceStateField::hisakuPoints), 45);
+    EXPECT_EQ(ReadField(saved.data() + 32000 + 3 * 192, ForceStateField::hisakuPoints), 45);
+}
+
 TEST_F(ForceRecords, RunTimeStateAndLookUps) {
     CForce& f = Force(0);
     EXPECT_EQ(f.GetRunTime(0), 0);
