@@ -1,5 +1,7 @@
 #include "data/RecordHooks.h"
 
+#include "frame/Game.h"
+
 namespace {
 RecordHooks g_hooks;
 CRecordingAnnouncer* g_recorder = nullptr;
@@ -18,7 +20,12 @@ RecordHooks SetRecordHooks(const RecordHooks& hooks) {
     return old;
 }
 
-bool RecordIsLeavingPlay() { return g_hooks.isLeavingPlay ? g_hooks.isLeavingPlay() : false; }
+bool RecordIsLeavingPlay() {
+    if (g_hooks.isLeavingPlay) return g_hooks.isLeavingPlay();
+    const int32_t state = GetGameState();
+    return state == static_cast<int32_t>(GameStateCode::ReturnToTitle) ||
+           state == static_cast<int32_t>(GameStateCode::Ending);
+}
 
 void RecordAnnounce(const RecordAnnouncement& message) {
     if (g_hooks.announce) g_hooks.announce(message);

@@ -39,8 +39,8 @@ struct RecordAnnouncement {
 enum class CityStructureKind : int32_t { Gate = 0, Pass = 1, Keep = 2, Post = 3 };
 
 struct RecordHooks {
-    // True while the game-state word says the game is leaving strategic play
-    // (1 back to the title, 2 the ending). Not installed: the game is in play.
+    // True while the game is leaving strategic play. Not installed: the game
+    // object's state word is 1 (back to the title) or 2 (the ending).
     bool (*isLeavingPlay)() = nullptr;
     // Shows an announcement in the message window. Not installed: nothing is shown.
     void (*announce)(const RecordAnnouncement& message) = nullptr;

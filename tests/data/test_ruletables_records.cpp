@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "data/RecordHooks.h"
+#include "frame/Game.h"
 #include "tests/data/RecordFieldCheck.h"
 #include "tests/data/RecordTestDb.h"
 
@@ -199,6 +200,19 @@ TEST_F(PlanCancellation, NoMessageWhileLeavingPlay) {
     db->GetHisakuElement().UpdateForForces();
     EXPECT_TRUE(Cancelled(1));
     EXPECT_TRUE(recorder.messages.empty());
+}
+
+TEST_F(PlanCancellation, TheGameStateSaysWhenPlayIsLeft) {
+    RecordHooks saved = GetRecordHooks();
+    RecordHooks h = saved;
+    h.isLeavingPlay = nullptr;
+    SetRecordHooks(h);
+    EXPECT_FALSE(RecordIsLeavingPlay());
+    RequestReturnToTitle();
+    EXPECT_TRUE(RecordIsLeavingPlay());
+    GetGame().SetGameState(GameStateCode::Play);
+    EXPECT_FALSE(RecordIsLeavingPlay());
+    SetRecordHooks(saved);
 }
 
 TEST_F(PlanCancellation, ATargetOutOfReachOrUnderTreatyIsDropped) {
