@@ -35,7 +35,7 @@ struct RuleCallLog {
 inline RuleCallLog* g_ruleLog = nullptr;
 
 class SmallWorld : public ::testing::Test {
-protected:
+public:
     std::unique_ptr<CGameData> db = std::make_unique<CGameData>();
     CRuleHookScope hookScope;
     RuleCallLog log;
@@ -93,6 +93,9 @@ protected:
         p.Set(PersonField::district, district);
         p.Set(PersonField::location, location);
         p.Set(PersonField::birthYear, 160);
+        for (const FieldSpec* f : {&PersonField::sex, &PersonField::voice, &PersonField::compatibility,
+                                   &PersonField::grade})
+            p.Set(*f, 0);
         return p;
     }
     // A treasure owned by an officer, with a name and a state.
