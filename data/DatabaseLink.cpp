@@ -14,6 +14,7 @@ void AttachAll(TElement& element, CGameData& db) {
 void AttachRecordsToDatabase(CGameData& db) {
     AttachAll(db.GetPersonElement(), db);
     AttachAll(db.GetCityElement(), db);
+    AttachAll(db.GetDistrictElement(), db);
     AttachAll(db.GetForceElement(), db);
     AttachAll(db.GetCityTechEntityElement(), db);
     AttachAll(db.GetTacticsElement(), db);

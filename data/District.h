@@ -1,6 +1,10 @@
 // Districts (CDistrict, 40 packed 84-byte records).
 #pragma once
 
+#include <array>
+#include <cstdint>
+
+#include "data/DatabaseLink.h"
 #include "data/Element.h"
 #include "data/ScenarioSections.h"
 
@@ -20,12 +24,107 @@ inline constexpr const FieldSpec* kAll[] = {&id, &force, &viceroy, &gold, &food,
                                             &conquestTarget, &transportPolicy, &transportTarget, &orders};
 }  // namespace DistrictField
 
-// A district wrapper; its city list and captured-officer list are run-time
-// state added by the district rules.
-class CDistrict : public TRecordObject<RecordKind::District, 84> {
+class CCity;
+
+inline constexpr int kDistrictCityCapacity = 40;
+inline constexpr int kDistrictCapturedCapacity = 1300;
+
+// Services of the city economy that the district totals read; a service left
+// null counts 0 for every city.
+struct DistrictServices {
+    // CCity::GetGoldBalance: the city's gold income minus its expenses.
+    int32_t (*cityGoldBalance)(const CCity& city) = nullptr;
+};
+DistrictServices& GetDistrictServices();
+DistrictServices SetDistrictServices(const DistrictServices& services);
+
+// A district wrapper. Its city list and the list of its officers held captive
+// by other forces are run-time state, rebuilt by the relink and kept by the
+// city-transfer and officer-status rules.
+class CDistrict : public TRecordObject<RecordKind::District, 84>, public CDatabaseLink {
 public:
+    CDistrict() { ClearCapturedOfficers(); }
     // A district is in use while its force field is not 127.
     bool IsValid() const override { return record_ && Get(DistrictField::force) != 127; }
+    int32_t GetId() const { return Get(DistrictField::id); }
+    // The owning force, -1 for none.
+    int32_t GetForceId() const;
+
+    // --- record maintenance ---------------------------------------------------------
+    // Empties both lists and sets the record to an unused district (the id stays).
+    void Clear();
+    // Copies a whole 84-byte record over this one, keeping the id bits.
+    void CopyRecordFrom(const uint8_t* record);
+
+    // --- cities ------------------------------------------------------------------------
+    // The null-ended list of the district's cities.
+    CCity* const* GetCities(int32_t* count = nullptr) const {
+        if (count) *count = cityCount_;
+        return cities_.data();
+    }
+    int32_t GetCityCount() const { return cityCount_; }
+    CCity* GetCity(int32_t index) const {
+        return index >= 0 && index < cityCount_ ? cities_[static_cast<std::size_t>(index)] : nullptr;
+    }
+    bool HasCity(int32_t cityId) const;
+    void ClearCities();
+    // Appends the city unless listed already; at most 40.
+    void AddCity(int32_t cityId);
+    // Removes it, closing the gap; nothing when it is not listed.
+    void RemoveCity(int32_t cityId);
+    void RefreshRouteDistances();
+
+    // --- officers held captive elsewhere ---------------------------------------------------
+    int32_t GetCapturedCount() const { return capturedCount_; }
+    int32_t GetCapturedOfficer(int32_t index) const {
+        return index >= 0 && index < capturedCount_ ? captured_[static_cast<std::size_t>(index)] : -1;
+    }
+    bool HasCapturedOfficer(int32_t officerId) const;
+    void ClearCapturedOfficers();
+    // Appends while fewer than 1300 are listed.
+    void AddCapturedOfficer(int32_t officerId);
+    // Removes the first occurrence, closing the gap.
+    void RemoveCapturedOfficer(int32_t officerId);
+
+    // --- ownership and viceroy ----------------------------------------------------------------
+    bool IsPlayerDistrict() const;
+    // A player district led by the force's ruler.
+    bool IsRulerDistrict() const;
+    // Led by its force's ruler (any force).
+    bool IsLedByRuler() const;
+    // The viceroy's full name / reading, null without a viceroy.
+    const char* GetViceroyName() const;
+    const char* GetViceroyReading() const;
+    bool IsSuitableViceroy(int32_t officerId) const;
+    bool IsExcellentViceroy(int32_t officerId) const;
+    // The admission test for an officer the district would take into service.
+    bool CanAdmitOfficer(int32_t officerId) const;
+    // The serving officer with the highest politics, -1 when none is above 0.
+    int32_t GetBestPolitician() const;
+    // For skills 0-19: 1 when a serving officer of the force has it; nothing
+    // written when the force is missing. Returns whether it was written.
+    bool CollectForceSkills(std::array<uint8_t, 20>& out) const;
+
+    // --- totals over the listed cities -------------------------------------------------
+    int32_t CountServingOfficers() const;
+    int32_t CountPrisoners() const;
+    int32_t CountFreeOfficers() const;
+    int32_t CountUndiscovered() const;
+    int64_t SumTroops() const;
+    int64_t SumWounded() const;
+    int64_t SumPendingTroops() const;
+    // The facility slots of its cities.
+    int32_t GetSlotTotals() const;
+    // The sum of its cities' gold balances (the city economy's service).
+    int64_t GetGoldBalance() const;
+    // min(gold + gold balance, 10,000,000).
+    int32_t GetExpectedGold() const;
+
+private:
+    std::array<CCity*, kDistrictCityCapacity + 1> cities_{};
+    int32_t cityCount_ = 0;
+    std::array<int32_t, kDistrictCapturedCapacity> captured_{};
+    int32_t capturedCount_ = 0;
 };
 
 class CDistrictElement : public TRecordElement<CDistrict, 40, Section::District> {

@@ -35,6 +35,11 @@ inline constexpr FieldSpec gold = Word(1).Name("gold");
 inline constexpr FieldSpec food = Word(2).Name("food");
 }  // namespace ForeignerDistrictField
 
+namespace ForeignerCityField {
+// The foreign district the city belongs to (127 none).
+inline constexpr FieldSpec foreignDistrict = Bits(36, 0, 6).Max(5).None().Name("foreignDistrict");
+}  // namespace ForeignerCityField
+
 namespace ForeignerGunzeiField {
 inline constexpr FieldSpec leaderId = Bits(0, 16, 27).Signed().Max(1499).None().Name("leaderId");
 inline constexpr FieldSpec unitIds = Word(1).Range(0, 1499).None().Array(10).Name("unitIds");

@@ -223,6 +223,47 @@ public:
     void GetFullName(std::span<char> out) const;
     std::string_view GetReading() const { return GetText(PersonField::nameReading); }
 
+    // --- effective values (abilities with injury, court rank, treasures and plans) ---
+    // Ability types: 0 leadership, 1 war, 2 intelligence, 3 politics.
+    int32_t GetLeadership() const { return GetAbility(0); }
+    int32_t GetWar() const { return GetAbility(1); }
+    int32_t GetIntelligence() const { return GetAbility(2); }
+    int32_t GetPolitics() const { return GetAbility(3); }
+    // The effective ability of type 0-3; 0 for other types.
+    int32_t GetAbility(int32_t type) const;
+    // Stored byte plus its growth byte.
+    int32_t GetBaseAbility(int32_t type) const;
+    int32_t GetBaseLeadership() const { return GetBaseAbility(0); }
+    int32_t GetBaseWar() const { return GetBaseAbility(1); }
+    int32_t GetBaseIntelligence() const { return GetBaseAbility(2); }
+    int32_t GetBasePolitics() const { return GetBaseAbility(3); }
+    // The stored byte alone.
+    int32_t GetRawAbility(int32_t type) const;
+    int32_t GetMaxRawAbility() const;
+    int32_t GetRawAbilitySum() const;
+    int32_t GetMaxBaseAbility() const;
+    int32_t GetBaseAbilitySum() const;
+    int32_t GetMaxAbility() const;
+    int32_t GetAbilitySum() const;
+    // 0-5 by effective intelligence.
+    int32_t GetIntelligenceGrade() const;
+    bool CanGrowAbility(int32_t type) const;
+    // The best effect value among his treasures of an effect kind, 0 without one.
+    int32_t GetBestTreasureBonus(int32_t kind) const;
+    bool HasTreasureKind4() const;
+    // His own flag, a treasure granting it, or for skills 12-16 the city
+    // technology (skill - 12) of the city he serves in.
+    bool HasSkill(int32_t skill) const;
+    bool IsRulerOrHasSkill18() const;
+    // Troops he may lead, -1 without any force.
+    int32_t GetMaxTroops() const;
+    // Current year - service start + 1; -1 without a force and for the ruler.
+    int32_t GetYearsOfService() const;
+    // Current year - birth year + 1; -1 for status 0 or 5.
+    int32_t GetAge() const;
+    // The year at the end of which he dies of natural causes.
+    int32_t GetLifespanYear() const;
+
     // --- records -------------------------------------------------------------------
     void CopyRecord(uint8_t* destination) const;
     // For officers 1000-1149 only: the state of an empty created-officer slot.

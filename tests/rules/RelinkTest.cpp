@@ -1,0 +1,249 @@
+// The derived lists on the synthetic world: the full rebuild against lists
+// kept step by step, a copy of the saved blocks into a second database, and
+// the rebuild's own edge cases (late prisoners, the dead).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "data/GameData.h"
+#include "data/GameDataHooks.h"
+#include "data/RuleHooks.h"
+#include "rules/Distances.h"
+#include "rules/Relink.h"
+#include "tools/world/World.h"
+
+namespace {
+
+// Every list the relink derives, as sorted id lists (the order of a list kept
+// step by step follows the steps; the rebuild lists in id order).
+struct DerivedState {
+    std::vector<std::vector<int32_t>> forceDistricts, districtCities, captured, cityOfficers, foreignCityOfficers;
+    std::vector<std::vector<int32_t>> routeRows, distanceRows;
+    std::vector<int32_t> cutOff;
+    bool operator==(const DerivedState&) const = default;
+};
+
+std::vector<int32_t> Sorted(std::vector<int32_t> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+DerivedState Capture(CGameData& db) {
+    DerivedState s;
+    for (uint32_t f = 0; f < 40; ++f) {
+        CForce* force = db.GetForceElement().Slot(f);
+        std::vector<int32_t> ids;
+        for (int32_t i = 0; i < force->GetDistrictCount(); ++i) ids.push_back(force->GetDistricts()[i]->GetId());
+        s.forceDistricts.push_back(ids);  // order kept: the ruler's district first
+    }
+    for (uint32_t d = 0; d < 40; ++d) {
+        CDistrict* district = db.GetDistrictElement().Slot(d);
+        std::vector<int32_t> cities, captured;
+        for (int32_t i = 0; i < district->GetCityCount(); ++i) cities.push_back(district->GetCity(i)->GetId());
+        for (int32_t i = 0; i < district->GetCapturedCount(); ++i) captured.push_back(district->GetCapturedOfficer(i));
+        s.districtCities.push_back(Sorted(cities));
+        s.captured.push_back(Sorted(captured));
+    }
+    for (uint32_t c = 0; c < 40; ++c) {
+        CCity* city = db.GetCityElement().Slot(c);
+        for (int l = 0; l < kCityOfficerLists; ++l) {
+            std::vector<int32_t> ids;
+            const auto list = static_cast<CityOfficerList>(l);
+            for (int32_t i = 0; i < city->GetOfficerCount(list); ++i) ids.push_back(city->GetOfficer(list, i)->GetId());
+            s.cityOfficers.push_back(Sorted(ids));
+        }
+        s.routeRows.emplace_back(city->RouteDistanceRow().begin(), city->RouteDistanceRow().end());
+        s.distanceRows.emplace_back(city->DistanceRow().begin(), city->DistanceRow().end());
+        s.cutOff.push_back(city->IsCutOff());
+    }
+    for (uint32_t c = 0; c < 6; ++c) {
+        CForeignerCity* fc = db.GetForeignerCityElement().Slot(c);
+        std::vector<int32_t> ids;
+        for (int32_t i = 0; i < fc->GetOfficerCount(); ++i) ids.push_back(fc->GetOfficer(i)->GetId());
+        s.foreignCityOfficers.push_back(Sorted(ids));
+    }
+    return s;
+}
+
+class Relink : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (int i = 0; i < static_cast<int>(GameDataHook::Count); ++i)
+            saved_[static_cast<std::size_t>(i)] = GetGameDataHook(static_cast<GameDataHook>(i));
+        InstallRelinkRules();
+        InstallDistanceRules();
+        DistanceServices s;
+        s.readDistResource = [](std::vector<uint8_t>&) { return false; };
+        SetDistanceServices(s);
+        db = std::make_unique<CGameData>();
+        CWorldBuilder(StandardWorldOptions()).Build(*db);
+        db->ResetGameData();
+    }
+    void TearDown() override {
+        for (int i = 0; i < static_cast<int>(GameDataHook::Count); ++i)
+            SetGameDataHook(static_cast<GameDataHook>(i), saved_[static_cast<std::size_t>(i)]);
+    }
+    CPerson& Person(int id) { return *db->GetPersonElement().GetPerson(static_cast<uint32_t>(id)); }
+
+    CDistanceServiceScope services;
+    CRuleHookScope ruleHooks;
+    std::array<GameDataHookFn, static_cast<std::size_t>(GameDataHook::Count)> saved_{};
+    std::unique_ptr<CGameData> db;
+};
+
+TEST_F(Relink, ListsFollowTheRecords) {
+    int32_t serving = 0;
+    for (uint32_t c = 0; c < 40; ++c) {
+        CCity& city = *db->GetCityElement().GetCity(c);
+        CDistrict* d = db->GetDistrictElement().GetDistrict(static_cast<uint32_t>(city.Get(CityField::district)));
+        if (d) EXPECT_TRUE(d->HasCity(static_cast<int32_t>(c)));
+        for (int32_t i = 0; i < city.GetOfficerCount(CityOfficerList::Serving); ++i) {
+            const CPerson* p = city.GetOfficer(CityOfficerList::Serving, i);
+            EXPECT_TRUE(p->IsServing());
+            EXPECT_EQ(p->GetCityId(), static_cast<int32_t>(c));
+            ++serving;
+        }
+    }
+    EXPECT_GT(serving, 100);
+    // Each force lists its districts, the ruler's first.
+    for (uint32_t f = 0; f < 12; ++f) {
+        const CForce& force = *db->GetForceElement().GetForce(f);
+        ASSERT_GE(force.GetDistrictCount(), 1) << f;
+        EXPECT_EQ(force.GetDistricts()[0]->Get(DistrictField::force), static_cast<int32_t>(f));
+    }
+    // Route rows and the whole-map rows are filled; a force's capital is not cut off.
+    EXPECT_EQ(db->GetCityElement().GetCity(0)->GetDistance(0), 0);
+    EXPECT_GT(db->GetCityElement().GetCity(0)->GetDistance(39), 0);
+}
+
+TEST_F(Relink, PrisonersFromThirteenHundredAndTheDeadAreNotListed) {
+    const int32_t district = Person(0).Get(PersonField::district);
+    ASSERT_GE(district, 0);
+    for (int id : {200, 1300}) {
+        Person(id).Set(PersonField::status, 4);
+        Person(id).Set(PersonField::district, district);
+        Person(id).Set(PersonField::location, 5);
+        Person(id).SetText(PersonField::familyName, "A");
+    }
+    Person(201).Set(PersonField::status, 5);
+    Person(201).Set(PersonField::location, 5);
+    db->RelinkGameData();
+    const CDistrict& d = *db->GetDistrictElement().GetDistrict(static_cast<uint32_t>(district));
+    EXPECT_TRUE(d.HasCapturedOfficer(200));
+    EXPECT_FALSE(d.HasCapturedOfficer(1300));
+    const CCity& city = *db->GetCityElement().GetCity(5);
+    EXPECT_TRUE(city.ListHasOfficer(CityOfficerList::Prisoners, 200));
+    EXPECT_TRUE(city.ListHasOfficer(CityOfficerList::Prisoners, 1300));  // the city list covers every slot
+    for (int l = 0; l < kCityOfficerLists; ++l) EXPECT_FALSE(city.ListHasOfficer(static_cast<CityOfficerList>(l), 201));
+}
+
+TEST_F(Relink, CutOffCitiesOfAForce) {
+    // Give force 0's capital's neighbour ring to force 1, leaving a far city of force 0 behind.
+    CCity& far = *db->GetCityElement().GetCity(39);
+    far.Set(CityField::district, 0);
+    db->RelinkGameData();
+    EXPECT_EQ(far.IsCutOff(), 1);
+    EXPECT_EQ(db->GetCityElement().GetCity(0)->IsCutOff(), 0);
+}
+
+// Incremental upkeep of the lists through their own operations, in random
+// order, then a full rebuild: both give the same lists.
+TEST_F(Relink, RebuildEqualsIncrementalUpkeep) {
+    std::mt19937 rng(7);
+    auto pick = [&](int n) { return static_cast<int32_t>(rng() % static_cast<uint32_t>(n)); };
+    CDistrictElement& districts = db->GetDistrictElement();
+    CCityElement& cities = db->GetCityElement();
+    for (int step = 0; step < 300; ++step) {
+        switch (pick(3)) {
+            case 0: {  // a city changes district (within valid districts)
+                CCity& city = *cities.GetCity(static_cast<uint32_t>(pick(40)));
+                const int32_t to = pick(12);
+                if (CDistrict* from = districts.GetDistrict(static_cast<uint32_t>(city.Get(CityField::district))))
+                    from->RemoveCity(city.GetId());
+                city.Set(CityField::district, to);
+                districts.GetDistrict(static_cast<uint32_t>(to))->AddCity(city.GetId());
+                break;
+            }
+            case 1: {  // a serving officer moves to another city
+                const int32_t id = pick(360);
+                CPerson& p = Person(id);
+                if (!p.IsServing() || !p.GetCity()) break;
+                p.GetCity()->RemoveOfficerFromList(CityOfficerList::Serving, id);
+                const int32_t to = pick(40);
+                p.Set(PersonField::location, to);
+                cities.GetCity(static_cast<uint32_t>(to))->AddOfficerToList(CityOfficerList::Serving, id);
+                break;
+            }
+            case 2: {  // an officer is taken prisoner, or freed again
+                const int32_t id = pick(360);
+                CPerson& p = Person(id);
+                CDistrict* home = districts.GetDistrict(static_cast<uint32_t>(p.Get(PersonField::district)));
+                if (!home || !p.GetCity()) break;
+                if (p.IsServing()) {
+                    p.GetCity()->RemoveOfficerFromList(CityOfficerList::Serving, id);
+                    p.Set(PersonField::status, 4);
+                    p.GetCity()->AddOfficerToList(CityOfficerList::Prisoners, id);
+                    home->AddCapturedOfficer(id);
+                } else if (p.IsPrisoner()) {
+                    p.GetCity()->RemoveOfficerFromList(CityOfficerList::Prisoners, id);
+                    p.Set(PersonField::status, 3);
+                    p.GetCity()->AddOfficerToList(CityOfficerList::Serving, id);
+                    home->RemoveCapturedOfficer(id);
+                }
+                break;
+            }
+        }
+    }
+    // The steps really changed the lists.
+    int32_t captured = 0;
+    for (uint32_t d = 0; d < 40; ++d) captured += districts.Slot(d)->GetCapturedCount();
+    EXPECT_GT(captured, 5);
+    RefreshCityLinks(*db);
+    for (uint32_t c = 0; c < 40; ++c) cities.GetCity(c)->SetCutOff(0);
+    UpdateAllCutOffCities(*db);
+    const DerivedState incremental = Capture(*db);
+    db->RelinkGameData();
+    const DerivedState rebuilt = Capture(*db);
+    EXPECT_TRUE(incremental.districtCities == rebuilt.districtCities);
+    EXPECT_TRUE(incremental.captured == rebuilt.captured);
+    EXPECT_TRUE(incremental.cityOfficers == rebuilt.cityOfficers);
+    EXPECT_TRUE(incremental.routeRows == rebuilt.routeRows);
+    EXPECT_TRUE(incremental.cutOff == rebuilt.cutOff);
+    EXPECT_TRUE(incremental == rebuilt);
+}
+
+// The saved blocks alone give the same derived state in another database.
+TEST_F(Relink, SavedBlocksRelinkToTheSameState) {
+    // Stir the world first: prisoners, moved cities, a foreign city's officer.
+    Person(30).Set(PersonField::status, 4);
+    db->GetCityElement().GetCity(20)->Set(CityField::district, 3);
+    db->GetForeignerDistrictElement().GetForeignerDistrict(1)->Set(ForeignerDistrictField::force, 1);
+    db->GetForeignerForceElement().GetForeignerForce(1)->Set(ForceField::ruler, 1411);
+    db->GetForeignerCityElement().GetForeignerCity(2)->Set(ForeignerCityField::foreignDistrict, 1);
+    db->RelinkGameData();
+    const DerivedState before = Capture(*db);
+
+    // Same variable counts (same world), different contents until the copy.
+    auto other = std::make_unique<CGameData>();
+    WorldOptions o = StandardWorldOptions();
+    o.seed = 99;
+    CWorldBuilder(o).Build(*other);
+    SaveBlockList from, to;
+    db->CollectSaveBlocks(from);
+    other->CollectSaveBlocks(to);
+    ASSERT_EQ(from.Count(), to.Count());
+    for (int i = 0; i < from.Count(); ++i) {
+        ASSERT_EQ(from[i].size, to[i].size);
+        std::copy(from[i].data, from[i].data + from[i].size, to[i].data);
+    }
+    std::copy(db->ScenarioHeader().begin(), db->ScenarioHeader().end(), other->ScenarioHeader().begin());
+    other->ResetGameData();
+    EXPECT_TRUE(Capture(*other) == before);
+    EXPECT_EQ(other->GetForeignerForceElement().GetForeignerForce(1)->GetDistrictCount(), 1);
+    EXPECT_EQ(other->GetForeignerDistrictElement().GetForeignerDistrict(1)->GetCityCount(), 1);
+}
+
+}  // namespace
