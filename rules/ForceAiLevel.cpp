@@ -34,7 +34,11 @@ const CPerson* RulerOf(CGameData& db, const CForce& f) {
     return r >= 0 && r < 1500 ? db.GetPersonElement().GetPerson(static_cast<uint32_t>(r)) : nullptr;
 }
 
-int32_t EndingSwitch(CGameData& db) { return ReadField(db.ScenarioHeader().data(), ScenarioHeaderField::scenarioKind); }
+// The ending switch takes the values 8 and 9, which a signed 4-bit read could
+// never give: its four bits are read unsigned.
+int32_t EndingSwitch(CGameData& db) {
+    return ReadField(db.ScenarioHeader().data(), ScenarioHeaderField::scenarioKind) & 0xF;
+}
 
 }  // namespace
 
