@@ -1,0 +1,29 @@
+// The serving roster of a city (its officer list 0) and its governor: officers
+// come and go through these operations, which decide the governor again when
+// the roster changes; the governors of a whole force are re-decided at once.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+class CGameData;
+struct RuleHooks;
+
+// Either span may be empty; -1 entries are skipped. Unless quiet, the
+// governor is re-decided when ids were added, or when the governor left.
+void UpdateCityOfficerRoster(CGameData& db, int32_t city, std::span<const int32_t> added,
+                             std::span<const int32_t> removed, int32_t quiet);
+void AddOfficerToCity(CGameData& db, int32_t officer, int32_t city, int32_t quiet);
+void RemoveOfficerFromCity(CGameData& db, int32_t officer, int32_t city, int32_t quiet);
+
+// The ruler standing in the city, else its viceroy, else the best leader of
+// the roster; an empty roster has no governor. A ruler who becomes governor
+// makes his district re-decide a viceroy who is not a ruler.
+void RefreshCityGovernor(CGameData& db, int32_t city);
+// Every city of a force with a ruler; forces 36-39 (the user-made forces).
+void RefreshForceGovernors(CGameData& db, int32_t force);
+void RefreshNewForceGovernors(CGameData& db);
+
+// Installs the roster operations (and the city queries the records call)
+// into a hook set.
+void InstallCityRuleHooks(RuleHooks& hooks);
