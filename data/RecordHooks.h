@@ -50,8 +50,9 @@ struct RecordHooks {
     // The current maximum of a structure kind of a city. Not installed: the
     // structure operations that need a maximum change nothing.
     int32_t (*structureMaximum)(const CCity& city, CityStructureKind kind) = nullptr;
-    // The full officer skill test (own flags, treasures, city technologies).
-    // Not installed: only the officer's own skill flags count.
+    // An officer skill test for callers that want to replace CPerson::HasSkill
+    // (own flags, treasures, city technologies); the record operations of this
+    // folder call CPerson::HasSkill itself.
     bool (*personHasSkill)(const CPerson& person, int32_t skill) = nullptr;
 };
 

@@ -186,9 +186,7 @@ int32_t CBattekiPerson::GetBasePolitics() const {
 bool CBattekiPerson::HasSkill(int32_t skill) const {
     if (skill >= 0 && skill < 20 && Get(BattekiPersonField::gainedSkills, skill) != 0) return true;
     const CPerson* p = GetPerson();
-    if (!p) return false;
-    if (auto full = GetRecordHooks().personHasSkill) return full(*p, skill);
-    return p->GetSkill(skill) != 0;
+    return p && p->HasSkill(skill);
 }
 
 void CBattekiPerson::ResetSelection() {

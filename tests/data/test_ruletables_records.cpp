@@ -342,14 +342,12 @@ TEST_F(RuleTables, CandidatesSelectionAndSkills) {
     EXPECT_TRUE(c.HasSkill(3));   // gained in the promotion
     EXPECT_TRUE(c.HasSkill(7));   // his own
     EXPECT_FALSE(c.HasSkill(8));
-    // The full officer skill test replaces the own-flag test when installed.
-    RecordHooks saved = GetRecordHooks();
-    RecordHooks h = saved;
-    h.personHasSkill = [](const CPerson&, int32_t skill) { return skill == 8; };
-    SetRecordHooks(h);
+    // The officer's full skill test counts a treasure that grants the skill.
+    CItem& item = *db->GetItemElement().GetItem(12);
+    item.Set(ItemField::grantedSkill, 8);
+    item.Set(ItemField::ownerPersonId, 55);
+    db->GetPersonElement().Reset();
     EXPECT_TRUE(c.HasSkill(8));
-    EXPECT_FALSE(c.HasSkill(7));
-    SetRecordHooks(saved);
 }
 
 TEST_F(RuleTables, LessonsSortedByBAndRequirements) {
