@@ -1,25 +1,12 @@
 #include "graphics/FontFormat.h"
 
-#include <zlib.h>
-
 #include <cstring>
 
+#include "graphics/Inflate.h"
 #include "graphics/ResourceFormats.h"
 
 namespace {
 
-bool Inflate(std::span<const uint8_t> in, uint8_t* out, std::size_t outSize) {
-    z_stream zs{};
-    if (inflateInit(&zs) != Z_OK) return false;
-    zs.next_in = const_cast<Bytef*>(in.data());
-    zs.avail_in = static_cast<uInt>(in.size());
-    zs.next_out = out;
-    zs.avail_out = static_cast<uInt>(outSize);
-    const int rc = inflate(&zs, Z_FINISH);
-    const bool ok = rc == Z_STREAM_END && zs.avail_out == 0 && zs.avail_in == 0;
-    inflateEnd(&zs);
-    return ok;
-}
 
 bool IsValidCode(uint32_t code) {
     if (code < 0x100) return code >= 0x20 && code != 0x7F && !(code >= 0x80 && code <= 0xA0) && code <= 0xDF;
@@ -69,7 +56,7 @@ FormatError ParseSize(std::span<const uint8_t> file, vxfmt::ByteCursor& c, FontS
     } else {
         if (storedSize == 0 || uint64_t{storedSize} * 1032 + 64 < rawSize) return FormatError::BadData;
         inflated.resize(rawSize);
-        if (!Inflate(std::span<const uint8_t>(packed, storedSize), inflated.data(), rawSize)) return FormatError::BadData;
+        if (!InflateExact(std::span<const uint8_t>(packed, storedSize), inflated.data(), rawSize)) return FormatError::BadData;
         packed = inflated.data();
     }
 

@@ -1,9 +1,8 @@
 #include "graphics/TextureFormat.h"
 
-#include <zlib.h>
-
 #include <cstring>
 
+#include "graphics/Inflate.h"
 #include "graphics/ResourceFormats.h"
 
 bool SpanByteSource::ReadExact(void* dst, std::size_t n) {
@@ -27,18 +26,6 @@ int ParseVersion(const uint8_t* v) {
 // Largest stored size a zlib stream of `raw` bytes may have (zlib's own bound).
 uint64_t ZlibBound(uint64_t raw) { return raw + raw / 1000 + 64 + (raw >> 12) + (raw >> 14) + (raw >> 25) + 13; }
 
-bool Inflate(std::span<const uint8_t> in, uint8_t* out, std::size_t outSize) {
-    z_stream zs{};
-    if (inflateInit(&zs) != Z_OK) return false;
-    zs.next_in = const_cast<Bytef*>(in.data());
-    zs.avail_in = static_cast<uInt>(in.size());
-    zs.next_out = out;
-    zs.avail_out = static_cast<uInt>(outSize);
-    const int rc = inflate(&zs, Z_FINISH);
-    const bool ok = rc == Z_STREAM_END && zs.avail_out == 0 && zs.avail_in == 0;
-    inflateEnd(&zs);
-    return ok;
-}
 
 }  // namespace
 
@@ -105,7 +92,7 @@ FormatError ReadTextureSurface(IByteSource& source, const TextureSurfaceInfo& in
         scratch.resize(std::size_t{info.storedSize} + raw);
         if (!source.ReadExact(scratch.data(), info.storedSize)) return FormatError::Truncated;
         uint8_t* out = scratch.data() + info.storedSize;
-        if (!Inflate(std::span<const uint8_t>(scratch.data(), info.storedSize), out, raw)) return FormatError::BadData;
+        if (!InflateExact(std::span<const uint8_t>(scratch.data(), info.storedSize), out, raw)) return FormatError::BadData;
         pixels = out;
     } else {
         return FormatError::BadData;
