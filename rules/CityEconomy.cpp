@@ -154,7 +154,9 @@ int32_t CityBaseIncome(CGameData& db, const CCity& city, int32_t kind) {
     if (const CCityType* t = TypeOf(db, city); t && (kind == 0 || kind == 1))
         typeRate = 100 + static_cast<int64_t>(t->Get(kind == 0 ? CityTypeField::goldRate : CityTypeField::foodRate));
     const int64_t weather = kind == 1 ? FoodWeather(db, city) : 100;
-    const int64_t hasDistrict = city.Get(CityField::district) != 127 ? 1 : 0;
+    // The district field reads -1 for its none value (127).
+    const int32_t district = city.Get(CityField::district);
+    const int64_t hasDistrict = district != -1 && district != 127 ? 1 : 0;
     return ClampInt(typeRate * rate * slots10 / div / 100 * weather * hasDistrict / 100);
 }
 

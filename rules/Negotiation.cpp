@@ -29,7 +29,8 @@ const CDistrict* RulerDistrict(CGameData& db, const CForce& f) {
     return district && district->IsValid() ? district : nullptr;
 }
 
-int64_t RoundDown500(int64_t v) { return v / 500 * 500; }
+// Capped to the 32-bit range first, so the result stays a multiple of 500.
+int64_t RoundDown500(int64_t v) { return std::min<int64_t>(v, INT32_MAX) / 500 * 500; }
 
 }  // namespace
 
@@ -54,7 +55,7 @@ int32_t ComputeFoodTribute(CGameData& db, int32_t giving, int32_t receiving) {
     const int64_t upkeep = P(371) * (troops * GetForceRate(db, giving, 0, 0) / 100) / 100;
     const int64_t b = food - upkeep;
     const int64_t rate = AllianceMonths(*r, giving) > 0 ? P(370) : P(369);
-    return ClampInt(std::max<int64_t>(0, (b < 0 ? 0 : rate * b) / 50000 * 500));
+    return ClampInt(std::max<int64_t>(0, RoundDown500((b < 0 ? 0 : rate * b) / 50000 * 500)));
 }
 
 int32_t ComputeTroopDemand(CGameData& db, int32_t receiving, int32_t giving) {
@@ -163,7 +164,7 @@ int32_t ListTradeableSecretPlans(CGameData& db, int32_t giving, int32_t receivin
     if (!(AllianceMonths(*r, giving) > 11 || !ForceBordersForce(db, receiving, giving))) return 0;
     int32_t n = 0;
     for (int32_t j = 0; j < 60; ++j)
-        if (g->HasSecretPlan(j) && CanDistrictsHandOverPlan(db, giving, j)) out[static_cast<std::size_t>(n++)] = j;
+        if (g->HasSecretPlan(j) && DistrictsCanHandOverPlan(db, giving, j)) out[static_cast<std::size_t>(n++)] = j;
     return n;
 }
 

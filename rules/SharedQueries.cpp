@@ -341,7 +341,7 @@ bool ForeignerHoldsCity(CGameData& db, int32_t tribe, int32_t city) {
 
 // --- secret plans ------------------------------------------------------------------------------
 
-int32_t IsSecretPlanAvailable(CGameData& db, int32_t force, int32_t plan) {
+int32_t SecretPlanAvailableForHandOver(CGameData& db, int32_t force, int32_t plan) {
     // The availability search runs over no officers and no required skills
     // and its answer is not used: the check reports 0 for every plan.
     (void)db;
@@ -350,7 +350,7 @@ int32_t IsSecretPlanAvailable(CGameData& db, int32_t force, int32_t plan) {
     return 0;
 }
 
-int32_t CanDistrictsHandOverPlan(CGameData& db, int32_t force, int32_t plan) {
+int32_t DistrictsCanHandOverPlan(CGameData& db, int32_t force, int32_t plan) {
     const CForce* f = FindForce(db, force);
     if (!f) return 0;
     for (int32_t d = 0; d < 40; ++d) {
@@ -360,7 +360,7 @@ int32_t CanDistrictsHandOverPlan(CGameData& db, int32_t force, int32_t plan) {
         for (int32_t c = 0; c < kCityCount && !hasCity; ++c) hasCity = FindCity(db, c)->Get(CityField::district) == d;
         if (!hasCity) continue;
         // Every plan starts marked 3 (not handed over); an available plan is marked 0.
-        if (IsSecretPlanAvailable(db, force, plan) != 0) return 1;
+        if (SecretPlanAvailableForHandOver(db, force, plan) != 0) return 1;
     }
     return 0;
 }

@@ -71,7 +71,8 @@ int32_t GetLevelForPoints(int32_t points);
 int32_t ForceVacantRanks(CGameData& db, const CForce& f, std::span<int32_t, 82> flags, int32_t armyOnly);
 
 // Whether an officer can take a new command, and the officers of a city's
-// serving roster that can (out may be empty to count only).
+// serving roster that can (out may be empty to count only); the installed
+// officer-list operation answers the second when there is one.
 int32_t IsOfficerAvailable(CGameData& db, int32_t officer, int32_t allowKind6, int32_t excludeKinds7And8,
                            int32_t excludeKind3);
 int32_t ListCityOfficers(CGameData& db, const CCity& city, std::span<int32_t> out, int32_t allowKind6,
@@ -80,9 +81,10 @@ int32_t ListCityOfficers(CGameData& db, const CCity& city, std::span<int32_t> ou
 bool IsHouseWorkerInActionUnit(CGameData& db, const CHouse& house);
 // Foreign tribe 0-5 counts the city as its own.
 bool ForeignerHoldsCity(CGameData& db, int32_t tribe, int32_t city);
-// Secret plans a force may hand over: no plan is available for hand-over
-// while the availability check answers 0 for every plan.
-int32_t IsSecretPlanAvailable(CGameData& db, int32_t force, int32_t plan);
-int32_t CanDistrictsHandOverPlan(CGameData& db, int32_t force, int32_t plan);
+// Secret plans a force's districts may hand over (the hand-over marks of the
+// plan-use record): a plan is marked for hand-over only when the secret-plan
+// availability check holds, and that check answers 0 for every plan.
+int32_t SecretPlanAvailableForHandOver(CGameData& db, int32_t force, int32_t plan);
+int32_t DistrictsCanHandOverPlan(CGameData& db, int32_t force, int32_t plan);
 // The district re-decides its viceroy among its cities' serving governors.
 void ChooseDistrictViceroy(CGameData& db, int32_t district);

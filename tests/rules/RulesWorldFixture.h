@@ -87,6 +87,9 @@ public:
         }
         for (uint32_t t = 0; t < 300; ++t) std::memset(db->GetItemElement().GetItem(t)->Record(), 0, 76);
         for (uint32_t u = 0; u < db->GetActionUnitElement().GetCount(); ++u) db->GetActionUnitElement().Get(u)->Clear();
+        for (uint32_t a = 0; a < db->GetGunzeiElement().GetCount(); ++a)
+            db->GetGunzeiElement().Get(a)->Set(GunzeiField::leaderId, -1);
+        db->SetProgress(ProgressField::emperor, -1);
         db->GetForceElement().RebuildHisakuEffects();
     }
     void TearDown() override {
