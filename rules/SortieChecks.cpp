@@ -98,8 +98,10 @@ int32_t CheckSortieAllowed(CGameData& db, int32_t targetForce, int32_t city, int
     }
     if (!CheckOfficersFoodTroops(db, *c, *d, reason, type)) return 0;
     if (type == 1 || type == 3) {
-        const CForce* own = decision::FindForce(db, d->Get(DistrictField::force));
-        if (decision::FindForce(db, targetForce) && own && !own->CanTargetForce(targetForce)) {
+        // The target force must be free to act against the district's force
+        // (its own treaty months decide).
+        const CForce* target = decision::FindForce(db, targetForce);
+        if (target && !target->CanTargetForce(d->Get(DistrictField::force))) {
             if (reason) *reason = static_cast<int32_t>(SortieRefusal::NotHostile);
             return 0;
         }

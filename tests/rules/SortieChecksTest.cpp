@@ -77,7 +77,10 @@ TEST_F(SortieChecks, ReasonsInOrder) {
     EXPECT_EQ(reason, 4);
     City(0).Set(CityField::troops, 1000);
     EXPECT_EQ(Check(1, -1), 1);
-    // 5: types 1 and 3 against a force under treaty; types 2 and 4 do not ask.
+    // 5: types 1 and 3 against a force under treaty (the target force's own
+    // months decide); types 2 and 4 do not ask.
+    EXPECT_EQ(Check(1, 1), 1);
+    Force(1).SetAllianceMonths(12, 0);
     EXPECT_EQ(Check(1, 1), 0);
     EXPECT_EQ(reason, 5);
     EXPECT_EQ(Check(3, 1), 0);
@@ -85,10 +88,10 @@ TEST_F(SortieChecks, ReasonsInOrder) {
     EXPECT_EQ(Check(4, 1), 1);
     EXPECT_EQ(Check(1, 0), 0);  // its own force
     EXPECT_EQ(Check(1, 7), 1);  // a force that does not exist is not asked about
-    Force(0).SetAllianceMonths(0, 1);
-    Force(0).SetCeasefireMonths(3, 1);
+    Force(1).SetAllianceMonths(0, 0);
+    Force(1).SetCeasefireMonths(3, 0);
     EXPECT_EQ(Check(1, 1), 0);
-    Force(0).SetCeasefireMonths(0, 1);
+    Force(1).SetCeasefireMonths(0, 0);
     EXPECT_EQ(Check(1, 1), 1);
 }
 
