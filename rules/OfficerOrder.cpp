@@ -9,6 +9,7 @@
 #include "rules/CommandCandidates.h"
 #include "rules/MergeSort.h"
 #include "rules/SharedQueries.h"
+#include "rules/SortKeys.h"
 
 namespace {
 
@@ -64,6 +65,9 @@ void InstallOfficerOrderHooks(RuleHooks& hooks) {
 void SetOfficerSortReferences(int32_t technology, int32_t force) {
     g_refTechnology = technology;
     g_refForce = force;
+    // The program's object sort reads the same two references.
+    SetSortReferenceTechnology(technology);
+    SetSortReferenceForce(force);
 }
 
 int32_t OfficerSortKeyValue(CGameData& db, int32_t officer, int32_t key) {
