@@ -137,6 +137,27 @@ TEST_F(SortiePlanning, CommanderOrderWithRoleBonuses) {
     EXPECT_EQ(two[0], 100);
 }
 
+TEST_F(SortiePlanning, SpecialUnitRoleFillsTheLastSlots) {
+    // Role C: skill 16 counts once the special units (S = 2) must fill the
+    // remaining slots: S >= units + skill-16 leaders so far - slot.
+    City(0).Set(CityField::rams, 1);
+    City(0).Set(CityField::catapults, 1);
+    Candidate(100, 90);
+    Candidate(101, 40).SetSkill(16, 1);
+    Candidate(103, 80);
+    Candidate(104, 70);
+    std::array<int32_t, 4> officers{100, 101, 103, 104};
+    int32_t units = 4;
+    OrderSortieCommanders(*db, 1, nullptr, &City(0), officers, &units, 0);
+    EXPECT_EQ(V(officers), (std::vector<int32_t>{100, 103, 101, 104}));
+    // Without rams and catapults there are no special units to fill.
+    City(0).Set(CityField::rams, 0);
+    City(0).Set(CityField::catapults, 0);
+    officers = {100, 101, 103, 104};
+    OrderSortieCommanders(*db, 1, nullptr, &City(0), officers, &units, 0);
+    EXPECT_EQ(V(officers), (std::vector<int32_t>{100, 103, 104, 101}));
+}
+
 TEST_F(SortiePlanning, SiegeBonusesAndModeA) {
     SetTactic(5, -3, 0);
     Candidate(100, 90, 50, 2);
@@ -386,6 +407,64 @@ TEST_F(SortiePlanChoiceTest, PlanTests) {
     EXPECT_EQ(Choose(4, 40999, 0, 0, &City(2)).plan, 34);
     EXPECT_EQ(Choose(4, 29999, 0, 0, &City(2)).plan, 21);
     EXPECT_EQ(Choose(4, 29999, 0, 0, nullptr).plan, 21);  // no target: refused
+}
+
+TEST_F(SortiePlanChoiceTest, ModeAndBattlefieldPlans) {
+    Person(105).Set(PersonField::hisaku, -1, 0);
+    Person(105).Set(PersonField::hisaku, -1, 1);
+    auto only = [&](int plan) {
+        BattlePlan(plan, 1, 10);
+        Person(104).Set(PersonField::hisaku, plan, 0);
+    };
+    // Plan 19 only in mode A; plan 15 always outside the field, else as plan 14.
+    only(19);
+    EXPECT_EQ(Choose(4, 0, 0, 0).plan, -1);
+    EXPECT_EQ(Choose(4, 0, 0, 1).plan, 19);
+    only(15);
+    EXPECT_EQ(Choose(4, 0, 0, 0, nullptr, 0).plan, 15);
+    EXPECT_EQ(Choose(4, 0).plan, -1);
+    EXPECT_EQ(Choose(4, 41000).plan, 15);
+    // Plan 31: never in mode A; the target's pass on the side the first candidate comes from.
+    only(31);
+    CCity& t = City(2);
+    for (int i = 0; i < 3; ++i) t.Set(CityField::approachCities, i == 0 ? 0 : -1, i);
+    t.Set(CityField::battlefieldB, 3);
+    t.Set(CityField::passDefenceB, 100);
+    EXPECT_EQ(Choose(4, 0, 0, 0, &t).plan, 31);
+    EXPECT_EQ(Choose(4, 0, 0, 1, &t).plan, -1);
+    EXPECT_EQ(Choose(4, 0, 0, 0, nullptr).plan, -1);
+    t.Set(CityField::passDefenceB, 0);
+    EXPECT_EQ(Choose(4, 0, 0, 0, &t).plan, -1);
+    t.Set(CityField::approachCities, 4, 0);  // from any other city: side A
+    t.Set(CityField::battlefieldA, -1);
+    t.Set(CityField::passDefenceA, 50);
+    EXPECT_EQ(Choose(4, 0, 0, 0, &t).plan, -1);  // no battlefield A
+    t.Set(CityField::battlefieldA, 2);
+    EXPECT_EQ(Choose(4, 0, 0, 0, &t).plan, 31);
+    // Plan 13: the army's city decides the side of the first candidate's city.
+    only(13);
+    CCity& home = City(0);
+    for (int i = 0; i < 3; ++i) home.Set(CityField::approachCities, i == 0 ? 3 : -1, i);
+    home.Set(CityField::battlefieldB, 4);
+    home.Set(CityField::passDefenceB, 10);
+    home.Set(CityField::battlefieldA, -1);
+    CGunzei& army = Army(0);
+    army.Set(GunzeiField::cityId, 3);
+    SortiePlanChoice c;
+    auto withArmy = [&](const CGunzei* a) {
+        c = SortiePlanChoice{};
+        EXPECT_TRUE(ChooseSortiePlan(*db, &c, candidates, 1, 4, 0, nullptr, -1, a, 0, 0));
+        return c.plan;
+    };
+    EXPECT_EQ(withArmy(&army), 13);
+    EXPECT_EQ(withArmy(nullptr), -1);
+    home.Set(CityField::passDefenceB, 0);
+    EXPECT_EQ(withArmy(&army), -1);
+    army.Set(GunzeiField::cityId, 1);
+    EXPECT_EQ(withArmy(&army), -1);
+    home.Set(CityField::battlefieldA, 5);
+    home.Set(CityField::passDefenceA, 7);
+    EXPECT_EQ(withArmy(&army), 13);
 }
 
 TEST_F(SortiePlanChoiceTest, StrategistQualification) {
