@@ -25,6 +25,7 @@ std::vector<Family> Families() {
         {"house", 20, {std::begin(HouseField::kAll), std::end(HouseField::kAll)}},
         {"houseDesign", 92, {std::begin(HouseDesignField::kAll), std::end(HouseDesignField::kAll)}},
         {"gunzei", 100, {std::begin(GunzeiField::kAll), std::end(GunzeiField::kAll)}},
+        {"butai", 32, {std::begin(ButaiField::kAll), std::end(ButaiField::kAll)}},
         {"recollection", 232, recollection},
         {"recollectionKind", 56, {std::begin(RecollectionKindField::kAll), std::end(RecollectionKindField::kAll)}},
     };
