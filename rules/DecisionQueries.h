@@ -3,11 +3,11 @@
 // costs, a force's fame and technique values, city technologies, defence
 // ratings and district questions.
 //
-// Where the operation that owns a value is installed in the rule hooks
-// (data/RuleHooks.h), the hook answers; otherwise the value is computed here
-// from the records by the same rule. Each function names the query it stands
-// for; when that query has its own home in the rule modules these become thin
-// forwarders.
+// Most of them forward to the query's home (the officer record, the shared
+// force and city queries); where the owning operation is installed in the
+// rule hooks (data/RuleHooks.h) the hook answers first. The secret-plan cost,
+// the facility value of an officer and the city technology amount limit are
+// computed here from the records.
 #pragma once
 
 #include <cstdint>
@@ -66,7 +66,7 @@ bool CityCanUseTech(CGameData& db, const CCity& city, int32_t tech);
 // The city technology amount limit (city A, city B, flag).
 int32_t CityAmountLimit(CGameData& db, const CCity* a, const CCity* b, int32_t flag);
 // CCity::GetDefencePercent: -1 without any structure.
-int32_t DefencePercent(const CCity& city);
+int32_t DefencePercent(CGameData& db, const CCity& city);
 // CCity::IsForceUnderHisaku6.
 bool CityForceUnderHisaku6(CGameData& db, const CCity& city);
 // CDistrict::IsRulerDistrict: a player district whose viceroy is the force's ruler.

@@ -161,7 +161,7 @@ bool ChooseSortiePlan(CGameData& db, SortiePlanChoice* inOut, std::span<const in
                 if (count == 1) RemoveSwapLast(pool, found);
             };
             takeOutSingle([&](const CPerson& p) { return HasTacticGroupA(db, p.GetId()) != 0; });
-            if (modeA == 0 && fieldFlag == 0 && (!target || decision::DefencePercent(*target) >= P(95)))
+            if (modeA == 0 && fieldFlag == 0 && (!target || decision::DefencePercent(db, *target) >= P(95)))
                 takeOutSingle([&](const CPerson& p) { return TacticValue6(db, p) < 0; });
             if (t > 0) {
                 const int64_t o = GetSortieRating(db, leaders[static_cast<std::size_t>(t - 1)], fieldFlag);

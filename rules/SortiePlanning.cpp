@@ -32,7 +32,10 @@ bool IsGroupATactic(int32_t t) {
     }
 }
 
-bool IsStrong(CGameData& db, const CCity* target) { (void)db; return !target || decision::DefencePercent(*target) >= P(95); }
+// No target, or a target whose entry score reaches parameter 95.
+bool IsStrong(CGameData& db, const CCity* target) {
+    return !target || decision::DefencePercent(db, *target) >= P(95);
+}
 
 // The rams and catapults that can go out as special units.
 int32_t SpecialUnitLimit(const CCity& source, int32_t unitCount) {

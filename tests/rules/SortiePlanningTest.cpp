@@ -95,6 +95,17 @@ TEST_F(SortiePlanning, ReserveRules) {
     }
     EXPECT_EQ(GetSortieReserveTroops(*db, source, nullptr, &City(2), 3, 20000), 2000);
     // The target's city technology 36 limits the amounts (kind 0 judges the target, kind 3 the army's city).
+    // A city may use the technologies listed in its slots.
+    GetRuleHooks().cityCanUseTech = [](const CCity& c, int32_t tech) {
+        for (int i = 0; i < CityField::cityTechs.count; ++i)
+            if (c.Get(CityField::cityTechs, i) == tech) return true;
+        return false;
+    };
+    for (int i = 0; i < CityField::cityTechs.count; ++i) {
+        City(0).Set(CityField::cityTechs, -1, i);
+        City(2).Set(CityField::cityTechs, -1, i);
+    }
+    EXPECT_EQ(GetSortieReserveTroops(*db, source, target, nullptr, 0, 20000), 2000);
     City(2).Set(CityField::cityTechs, 36, 0);
     Param(898, 1500);
     EXPECT_EQ(GetSortieReserveTroops(*db, source, target, nullptr, 0, 20000), 1500);
