@@ -1,0 +1,70 @@
+// The strategic AI's work record and the preparation the rules do on it:
+// the goods and soldiers that action units carry towards each city (kept at
+// every unit set-up and release), the total of the force's pending
+// foreign-tribe deals, and the city technologies each of the force's cities
+// should apply this turn. The AI manager (one per program) holds the record.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+class CActionUnit;
+class CGameData;
+struct RuleHooks;
+
+inline constexpr int kAiCities = 40;
+inline constexpr int kAiGoodsTypes = 7;
+inline constexpr int kAiCityTechs = 37;
+inline constexpr int kAiTargetRecordInts = 19;
+
+struct AiWorkRecord {
+    // Per city: non-zero when the city borders a hostile force (the AI's district preparation).
+    std::array<int32_t, kAiCities> hostileBorder{};
+    // Per city and goods type 0-6: what action units are carrying towards the city.
+    std::array<std::array<int32_t, kAiGoodsTypes>, kAiCities> incoming{};
+    int32_t foreignDealTotal = 0;
+    // Per city: the city technologies (0-36) to apply, and their count.
+    std::array<std::array<int32_t, kAiCityTechs>, kAiCities> techUsage{};
+    std::array<int32_t, kAiCities> techUsageCount{};
+    // Three per-city tables the AI fills during its runs (read by the city sort keys).
+    std::array<int32_t, kAiCities> tableA{};
+    std::array<int32_t, kAiCities> tableB{};
+    std::array<int32_t, kAiCities> tableC{};
+};
+
+// The target record that several AI algorithms keep on their stack.
+using AiTargetRecord = std::array<int32_t, kAiTargetRecordInts>;
+
+class StrategyAiManager {
+public:
+    AiWorkRecord& WorkRecord() { return work_; }
+    const AiWorkRecord& WorkRecord() const { return work_; }
+
+private:
+    AiWorkRecord work_;
+};
+
+// The program's AI manager (null until one is installed).
+StrategyAiManager* GetStrategyAiManager();
+StrategyAiManager* SetStrategyAiManager(StrategyAiManager* manager);
+
+// adding 1 at a unit's set-up, 0 at its release: transports (command 11) add
+// or take their seven carried amounts at their target city; weapon makers
+// (command 3) with target 0 or 1 count one unit at their home city.
+void TrackUnitCargo(AiWorkRecord& record, const CActionUnit& unit, int32_t adding);
+// The same on the program manager's record (nothing without a manager).
+void TrackUnitCargo(CGameData& db, const CActionUnit& unit, int32_t adding);
+// Puts TrackUnitCargo into a hook set.
+void InstallAiWorkRecordHooks(RuleHooks& hooks);
+
+// The tribes' answers to the force's envoys on deals 8-11 in the field.
+void SumForeignTribeDeals(CGameData& db, AiWorkRecord& record, int32_t force);
+// The force's player-controlled neighbour with more troops and no lasting treaty.
+bool IsForceOutmatchedByPlayer(CGameData& db, int32_t force);
+void BuildCityTechUsage(CGameData& db, AiWorkRecord& record, int32_t force);
+// A city's technology list and count (outCount 0 and out37 untouched for other ids).
+void GetCityTechUsage(std::span<int32_t, kAiCityTechs> out37, int32_t city, const AiWorkRecord& record,
+                      int32_t* outCount);
+// Ints 1-5 and 7-9 become -1, 6 and 10-18 become 0; int 0 keeps its value.
+AiTargetRecord& InitAiTargetRecord(AiTargetRecord& record);
