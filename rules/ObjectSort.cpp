@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/GameData.h"
+#include "data/RuleHooks.h"
 #include "frame/Collation.h"
 #include "rules/MergeSort.h"
 #include "rules/SortKeyQueries.h"
@@ -122,7 +123,7 @@ void FillActionUnitStaffValues(CGameData& db, std::span<const int32_t> units) {
         if (!worker || !design) continue;
         // Kept as a 16-bit value and read back without sign.
         st.actionUnitStaff[static_cast<std::size_t>(u->GetIndex())] =
-            static_cast<uint16_t>(SortQuery::OfficerStatValue(db, *worker, *design));
+            static_cast<uint16_t>(SortQuery::OfficerStatValue(*worker, *design));
     }
 }
 
@@ -169,6 +170,18 @@ int32_t SortCityTechEntityList(CGameData& db, std::span<int32_t> ids, std::span<
                                std::span<const int32_t> ascending) {
     return SortObjectList(db, SortFamily::CityTechEntity, ids, keys.first(std::min<std::size_t>(keys.size(), 2)),
                           ascending);
+}
+
+void InstallObjectSortHooks(RuleHooks& hooks) {
+    hooks.sortPersonList = [](CGameData& db, std::span<int32_t> ids, std::span<const PersonSortKey> keys) {
+        std::vector<int32_t> k, dirs;
+        for (const PersonSortKey& key : keys) {
+            k.push_back(key.key);
+            dirs.push_back(key.ascending ? 1 : 0);
+        }
+        SortPersonList(db, ids, k, dirs);
+    };
+    hooks.setPersonSortKey = [](CGameData&, int32_t value, int32_t officer) { SetPersonSortKey(value, officer); };
 }
 
 // --- list-window entries ------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "rules/SortKeys.h"
 
 class CGameData;
+struct RuleHooks;
 
 // The generic entry: family, ids, keys, directions (empty: all descending),
 // officer key parameters per key position (empty: -1 each) and the officer
@@ -57,6 +58,10 @@ int32_t SortCityTechEntityList(CGameData& db, std::span<int32_t> ids, std::span<
 // listed units: the value of the officer working in the facility of the
 // unit's member task for that facility's design (0 when either is missing).
 void FillActionUnitStaffValues(CGameData& db, std::span<const int32_t> units);
+
+// Installs SortPersonList and SetPersonSortKey as the person sort and the
+// score setter of a rule-hook set (the records' rules reach the sort there).
+void InstallObjectSortHooks(RuleHooks& hooks);
 
 // --- list-window entries ------------------------------------------------------------------------
 // A 12-byte list entry: a record id (or object handle), enabled and selected flags.

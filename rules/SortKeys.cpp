@@ -5,11 +5,15 @@
 
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
+#include "rules/CityEconomy.h"
+#include "rules/CityQueries.h"
+#include "rules/CommandCandidates.h"
 #include "rules/Distances.h"
 #include "rules/ForceAiLevel.h"
 #include "rules/ForeignTribes.h"
 #include "rules/Kinship.h"
 #include "rules/SeededRandom.h"
+#include "rules/SharedQueries.h"
 #include "rules/SortKeyQueries.h"
 
 using namespace SortQuery;
@@ -94,7 +98,7 @@ int32_t UnitCommand(const CPerson& p) {
 const CPerson* RefPerson(Ctx& c) { return PersonById(c.db, c.st.refs.person); }
 // Officer keys 62-65: the ability when it reaches the technique threshold, else 1601.
 int32_t AtThreshold(Ctx& c, const CPerson& p, int32_t type) {
-    const int64_t t = static_cast<int64_t>(TechniqueCost(c.db, c.st.refs.technology, c.st.refs.force)) + P(34);
+    const int64_t t = static_cast<int64_t>(ComputeTechniqueCost(c.db, c.st.refs.technology, c.st.refs.force)) + P(34);
     const int32_t v = Adj(c, p, type);
     return v >= t ? v : kSortKeyBelowThreshold;
 }
@@ -103,11 +107,43 @@ bool TacticIn(int32_t tactic, std::initializer_list<int32_t> list) {
 }
 int32_t CountOwnedTreasures(Ctx& c, const CPerson& p) {
     const int32_t me = p.GetId();
-    int32_t n = 0;
     CItemElement& items = c.db.GetItemElement();
+    if (c.cache && me >= 0 && me < 1500) {
+        if (!c.cache->treasureCountsReady) {
+            c.cache->treasureCounts.fill(0);
+            for (uint32_t i = 0; i < CItemElement::kCapacity; ++i) {
+                const CItem* it = items.GetItem(i);
+                const int32_t owner = it ? it->GetOwnerId() : -1;
+                if (owner >= 0 && owner < 1500) ++c.cache->treasureCounts[static_cast<std::size_t>(owner)];
+            }
+            c.cache->treasureCountsReady = true;
+        }
+        return c.cache->treasureCounts[static_cast<std::size_t>(me)];
+    }
+    int32_t n = 0;
     for (uint32_t i = 0; i < CItemElement::kCapacity; ++i)
         if (const CItem* it = items.GetItem(i); it && it->GetOwnerId() == me) ++n;
     return n;
+}
+// CPerson::HasUnappearedChild, from a table built once per sort.
+bool HasUnappearedChild(Ctx& c, const CPerson& p) {
+    const int32_t me = p.GetId();
+    if (!c.cache || me < 0 || me >= 1500) return p.HasUnappearedChild();
+    if (!c.cache->unappearedParentsReady) {
+        auto& flags = c.cache->unappearedParent;
+        flags.fill(0);
+        CPersonElement& persons = c.db.GetPersonElement();
+        for (uint32_t id = 0; id <= static_cast<uint32_t>(kLastFilePerson); ++id) {
+            const CPerson* child = persons.GetPerson(id);
+            if (!child || child->GetStatus() != 0) continue;
+            for (const FieldSpec* f : {&PersonField::father, &PersonField::mother}) {
+                const int32_t parent = child->Get(*f);
+                if (parent >= 0 && parent < 1500) flags[static_cast<std::size_t>(parent)] = 1;
+            }
+        }
+        c.cache->unappearedParentsReady = true;
+    }
+    return c.cache->unappearedParent[static_cast<std::size_t>(me)] != 0;
 }
 int32_t AppointmentScore(Ctx& c, const CPerson& p) {
     const CPerson* ruler = PersonById(c.db, p.GetRulerId());
@@ -150,8 +186,8 @@ constexpr PersonKeyFn kPersonKeys[kPersonSortKeyCount] = {
     /* 0 */ [](Ctx&, const CPerson& p) { return p.GetId(); },
     /* 1 */ [](Ctx&, const CPerson&) { return 0; },  // the reading, compared as text
     /* 2 */ [](Ctx&, const CPerson& p) { return p.Get(SignedView::sex); },
-    /* 3 */ [](Ctx& c, const CPerson& p) { return p.GetMaxAbility(); },
-    /* 4 */ [](Ctx& c, const CPerson& p) { return p.GetAbilitySum(); },
+    /* 3 */ [](Ctx&, const CPerson& p) { return p.GetMaxAbility(); },
+    /* 4 */ [](Ctx&, const CPerson& p) { return p.GetAbilitySum(); },
     /* 5 */ [](Ctx&, const CPerson& p) { return p.GetMaxRawAbility(); },
     /* 6 */ [](Ctx&, const CPerson& p) { return p.GetRawAbilitySum(); },
     /* 7 */ [](Ctx&, const CPerson& p) { return p.GetMaxBaseAbility(); },
@@ -191,7 +227,7 @@ constexpr PersonKeyFn kPersonKeys[kPersonSortKeyCount] = {
         const CRank* rank = c.db.GetRankElement().GetRank(static_cast<uint32_t>(r));
         return rank ? rank->Get(RankField::grade) : 0;
     },
-    /* 31 */ [](Ctx& c, const CPerson& p) {
+    /* 31 */ [](Ctx&, const CPerson& p) {
         const int32_t t = p.GetMaxTroops();
         return t < 0 ? kNone : t;
     },
@@ -233,8 +269,8 @@ constexpr PersonKeyFn kPersonKeys[kPersonSortKeyCount] = {
     /* 48 */ [](Ctx&, const CPerson& p) { return p.Get(PersonField::birthYear); },
     /* 49 */ [](Ctx&, const CPerson& p) { return static_cast<int32_t>(p.GetPositionKind()); },
     /* 50 */ [](Ctx&, const CPerson& p) { return p.Get(SignedView::grade); },
-    /* 51 */ [](Ctx& c, const CPerson& p) { return p.GetAbilitySum(); },
-    /* 52 */ [](Ctx& c, const CPerson& p) { return p.GetMaxAbility(); },
+    /* 51 */ [](Ctx&, const CPerson& p) { return p.GetAbilitySum(); },
+    /* 52 */ [](Ctx&, const CPerson& p) { return p.GetMaxAbility(); },
     /* 53 */ [](Ctx&, const CPerson& p) { return B(p.IsViceroy()); },
     /* 54 */ [](Ctx&, const CPerson& p) { return B(p.IsGovernor()); },
     /* 55 */ [](Ctx& c, const CPerson& p) { return Read(c.st.personScoreA, p.GetId()); },
@@ -245,9 +281,9 @@ constexpr PersonKeyFn kPersonKeys[kPersonSortKeyCount] = {
         if (p.IsRuler()) v = std::max(v, 70);
         return v;
     },
-    /* 58 */ [](Ctx& c, const CPerson& p) { return B(p.HasSkill(9)); },
+    /* 58 */ [](Ctx&, const CPerson& p) { return B(p.HasSkill(9)); },
     /* 59 */ [](Ctx& c, const CPerson& p) { return B(Adj(c, p, kIntelligence) >= P(313)); },
-    /* 60 */ [](Ctx& c, const CPerson& p) { return B(p.HasSkill(16)); },
+    /* 60 */ [](Ctx&, const CPerson& p) { return B(p.HasSkill(16)); },
     /* 61 */ [](Ctx& c, const CPerson& p) {
         const int32_t v = Adj(c, p, kIntelligence);
         return v >= 85 ? v : kSortKeyBelowThreshold;
@@ -284,7 +320,7 @@ constexpr PersonKeyFn kPersonKeys[kPersonSortKeyCount] = {
         const CPerson* r = RefPerson(c);
         return B(r && r->Likes(p.GetId()));
     },
-    /* 77 */ [](Ctx& c, const CPerson& p) { return p.GetLifespanYear(); },
+    /* 77 */ [](Ctx&, const CPerson& p) { return p.GetLifespanYear(); },
     /* 78 */ [](Ctx& c, const CPerson& p) {
         const int32_t d = c.st.refs.district;
         const CDistrict* district = d >= 0 ? c.db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(d)) : nullptr;
@@ -301,7 +337,7 @@ constexpr PersonKeyFn kPersonKeys[kPersonSortKeyCount] = {
     },
     /* 79 */ [](Ctx& c, const CPerson& p) { return B(CountOwnedTreasures(c, p) > 0); },
     /* 80 */ [](Ctx& c, const CPerson& p) { return CountOwnedTreasures(c, p); },
-    /* 81 */ [](Ctx&, const CPerson& p) { return B(p.HasUnappearedChild()); },
+    /* 81 */ [](Ctx& c, const CPerson& p) { return B(HasUnappearedChild(c, p)); },
     /* 82 */ [](Ctx&, const CPerson& p) {
         const CGunzei* g = p.GetGunzei();
         return B(g && g->Get(GunzeiField::leaderId) == p.GetId());
@@ -329,7 +365,7 @@ int32_t ForceKey(Ctx& c, const CForce& f, int32_t key) {
         case 0: return id;
         case 1: return player;
         case 2: return c.db.GetProgress(ProgressField::gamePhase) == 0 ? 0 : player;
-        case 3: return ForceLevel(c.db, id);
+        case 3: return ForceLevel(c.db, f);
         case 4: return ForceTotalTroops(c.db, id);
         case 5: return Read(c.st.forceScoreA, id);
         case 6: return Read(c.st.forceScoreB, id);
@@ -366,20 +402,21 @@ int32_t CityKey(Ctx& c, CCity& city, int32_t key) {
     const CCity* ref = CityById(db, c.st.refs.city);
     switch (key) {
         case 0: return id;
-        case 1: return B(HasEmptyFacilitySlot(db, id));
+        case 1: return B(CityFindEmptyFacilitySlot(db, city, nullptr));
         case 2: return B(type == 0);
         case 3: case 4: case 5: case 6: return B(type == key - 2);
         case 7: return B(type == 4 || type == 5);
         case 8: case 9: {
             int32_t front = 0, effective = 0;
-            FindHostileNeighbour(db, id, &front, &effective);
+            CityFindHostileNeighbour(db, city, &front, &effective);
             return B((key == 8 ? front : effective) == 0);
         }
         case 10: {
             bool any = false;
             ForEachNeighbour(db, city, [&](const CCity& n) {
                 int32_t front = 0;
-                FindHostileNeighbour(db, n.Get(CityField::id), &front, nullptr);
+                int32_t effective = 0;
+                CityFindHostileNeighbour(db, n, &front, &effective);
                 any = any || front != 0;
             });
             return B(any);
@@ -388,7 +425,7 @@ int32_t CityKey(Ctx& c, CCity& city, int32_t key) {
         case 12:
             return B(AiTable(c.st.aiCityTableA, id) == 0 && AiTable(c.st.aiCityTableB, id) == 0 &&
                      AiTable(c.st.aiCityTableC, id) != 0);
-        case 13: return CountAvailableCityOfficers(db, id, false, false, false);
+        case 13: return CountAvailableCityOfficers(db, city);
         case 14: return city.Get(CityField::troops);
         case 15: return city.Get(CityField::catapults);
         case 16: return city.Get(Bits(32, 21, 31).Signed());
@@ -402,7 +439,7 @@ int32_t CityKey(Ctx& c, CCity& city, int32_t key) {
             });
             return n;
         }
-        case 20: return CountFacilitiesOfKind(db, id, 5, false);
+        case 20: return CityCountFacilitiesOfKind(db, city, 5, 0);
         case 21: {
             int32_t sum = 0;
             const int32_t slots = std::min(city.Get(CityField::facilitySlotCount), kHouseSlotsPerCity);
@@ -414,7 +451,7 @@ int32_t CityKey(Ctx& c, CCity& city, int32_t key) {
         }
         case 22: case 23: {
             const int32_t slots = city.Get(CityField::facilitySlotCount);
-            if (key == 23 && CountFacilitiesOfKind(db, id, 5, true) >= 2) return slots;
+            if (key == 23 && CityCountFacilitiesOfKind(db, city, 5, 1) >= 2) return slots;
             int32_t empty = 0;
             for (int32_t s = 0; s < std::min(slots, kHouseSlotsPerCity); ++s)
                 if (const CHouse* h = db.GetHouseElement().GetHouse(static_cast<uint32_t>(id * kHouseSlotsPerCity + s));
@@ -423,7 +460,7 @@ int32_t CityKey(Ctx& c, CCity& city, int32_t key) {
             return empty;
         }
         case 24: return city.Get(CityField::isProvinceSeat) != 0 ? -1 : 0;
-        case 25: return B(IsRulerSeat(db, id));
+        case 25: return B(CityIsRulerSeat(db, city));
         case 26: return B(city.IsCutOff() == 0);
         case 27: return force;
         case 28: return B(ref && c.st.refs.city == id);
@@ -446,14 +483,14 @@ int32_t CityKey(Ctx& c, CCity& city, int32_t key) {
             const int32_t v = ref->GetDistance(id);
             return B(v == 0 || v == 1);
         }
-        case 36: return B(IsPlayerCity(db, id));
+        case 36: return B(CityIsPlayerCity(db, city));
         case 37: return B(city.Get(CityField::troops) > 10000);
         case 38: {
             int32_t n = 0;
             if (force >= 0) ForEachNeighbour(db, city, [&](const CCity& nb) { n += B(nb.GetForceId() == force); });
             return n;
         }
-        case 39: return DefencePercent(db, id);
+        case 39: return CityDefencePercent(db, city);
         case 40: {
             const int32_t d = city.Get(CityField::district);
             const CDistrict* district = d >= 0 ? db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(d)) : nullptr;

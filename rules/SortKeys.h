@@ -110,12 +110,21 @@ struct PersonKeyArgs {
     int32_t namedPerson = -1;
 };
 
-// Caches of one sort call: values that every element of one call shares
-// (the reference district's force skills for officer key 78), computed on
-// first use. Keep one per sort call; the default is empty.
+// Caches of one sort call: tables that every element of one call shares,
+// each built on first use with one pass over its collection, so that a key
+// which would scan a whole collection per officer costs one look-up:
+//   - the reference district's force skills (officer key 78);
+//   - the number of treasures each officer owns (officer keys 79, 80);
+//   - the officers named as father or mother by an officer 0-1299 who has not
+//     yet appeared (officer key 81).
+// Keep one per sort call (the records must not change meanwhile); the default is empty.
 struct SortKeyCache {
     bool forceSkillsReady = false;
     std::array<uint8_t, 20> forceSkills{};
+    bool treasureCountsReady = false;
+    std::array<uint16_t, 1500> treasureCounts{};
+    bool unappearedParentsReady = false;
+    std::array<uint8_t, 1500> unappearedParent{};
 };
 
 // The value of one key of the record with this id. A record that does not

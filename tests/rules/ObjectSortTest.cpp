@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/GameData.h"
+#include "data/RuleHooks.h"
 #include "rules/ObjectSort.h"
 #include "rules/SortKeys.h"
 #include "tests/rules/SortWorld.h"
@@ -219,6 +220,19 @@ TEST_F(ObjectSort, ActionUnitSortFillsStaffValues) {
     EXPECT_EQ(ids, (Ids{31, 30}));
     EXPECT_EQ(GetSortState().actionUnitStaff[30], 0);
     EXPECT_GT(GetSortState().actionUnitStaff[31], 0);
+}
+
+TEST_F(ObjectSort, InstalledAsThePersonSortOfTheRuleHooks) {
+    CRuleHookScope keep;
+    RuleHooks hooks;
+    InstallObjectSortHooks(hooks);
+    SetRuleHooks(hooks);
+    for (int id : {200, 201, 202}) RuleSetPersonSortKey(*db, 300 - id % 2, id);  // 300, 299, 300
+    Ids ids = {200, 201, 202};
+    const PersonSortKey keys[] = {{55, true}, {0, false}};
+    RuleSortPersonList(*db, ids, keys);
+    EXPECT_EQ(ids, (Ids{201, 202, 200}));
+    EXPECT_EQ(GetSortState().personScoreA[201], 299);
 }
 
 // --- list-window entries ------------------------------------------------------------------------

@@ -311,6 +311,28 @@ TEST_F(PersonKeys, ViceroyKeyAgreesWithTheDistrictTest) {
     EXPECT_GT(no, 0);
 }
 
+TEST_F(PersonKeys, SharedTablesAgreeWithThePerOfficerScan) {
+    // Some unappeared children and owned treasures beyond the world's own.
+    for (int child : {1290, 1291, 1299}) {
+        CPerson& p = Fresh(child);
+        p.Set(PersonField::status, 0);
+        p.Set(PersonField::father, child - 1000);
+        p.Set(PersonField::mother, kLone);
+    }
+    Fresh(1298).Set(PersonField::father, 12);  // status none: does not count
+    for (uint32_t i = 100; i < 110; ++i) db->GetItemElement().GetItem(i)->SetOwner(static_cast<int32_t>(i % 3));
+    SetSortReferenceDistrict(Person(builder.RulerOf(1)).Get(PersonField::district));
+    SortKeyCache cache;
+    for (int id = 0; id < 1500; ++id)
+        for (int32_t key : {78, 79, 80, 81})
+            ASSERT_EQ(EvaluateSortKey(*db, SortFamily::Person, id, key, {}, &cache),
+                      EvaluateSortKey(*db, SortFamily::Person, id, key))
+                << "officer " << id << " key " << key;
+    EXPECT_EQ(Key(kLone, 81), 1);
+    EXPECT_EQ(Key(290, 81), 1);
+    EXPECT_EQ(Key(12, 81), Person(12).HasUnappearedChild() ? 1 : 0);
+}
+
 // --- cities ---------------------------------------------------------------------------------------
 
 class CityKeys : public SortWorld {
