@@ -65,6 +65,7 @@ public:
             p.Set(PersonField::compatibility, 0);
             p.Set(PersonField::grade, 0);
             p.Set(PersonField::injury, 0);
+            p.SetFirstItem(nullptr);  // no treasures: no ability bonuses
         }
         for (uint32_t c = 0; c < CCityElement::kCapacity; ++c) {
             CCity& city = *db->GetCityElement().Slot(c);
@@ -72,6 +73,7 @@ public:
             city.Set(CityField::troops, 0);
             city.Set(CityField::wounded, 0);
             city.Set(CityField::facilitySlotCount, 0);
+            for (int k = 0; k < 12; ++k) city.Set(CityField::cityTechs, -1, k);
             city.ClearOfficerLists();
         }
         for (uint32_t d = 0; d < 40; ++d) {
@@ -108,6 +110,7 @@ public:
             item.SetText(ItemField::name, "");
             item.Set(ItemField::ownerForceId, -1);
             item.Set(ItemField::ownerPersonId, -1);
+            item.SetNextOwnedItem(nullptr);
         }
         // Force f holds cities 2f and 2f+1; its ruler stands in city 2f.
         for (int c = 0; c < kCities; ++c) Own(c, c / 2);
