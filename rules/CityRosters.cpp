@@ -49,6 +49,27 @@ void RemoveOfficerFromCity(CGameData& db, int32_t officer, int32_t city, int32_t
     UpdateCityOfficerRoster(db, city, {}, ids, quiet);
 }
 
+void UpdateForeignCityPersons(CGameData& db, int32_t foreignCity, std::span<const int32_t> added,
+                              std::span<const int32_t> removed) {
+    if (foreignCity < 0) return;
+    CForeignerCity* city = db.GetForeignerCityElement().GetForeignerCity(static_cast<uint32_t>(foreignCity));
+    if (!city) return;
+    for (int32_t id : added)
+        if (id != -1) city->AddOfficer(db, id);
+    for (int32_t id : removed)
+        if (id != -1) city->RemoveOfficer(id);
+}
+
+void AddPersonToForeignCity(CGameData& db, int32_t person, int32_t foreignCity) {
+    const int32_t ids[1] = {person};
+    UpdateForeignCityPersons(db, foreignCity, ids, {});
+}
+
+void RemovePersonFromForeignCity(CGameData& db, int32_t person, int32_t foreignCity) {
+    const int32_t ids[1] = {person};
+    UpdateForeignCityPersons(db, foreignCity, {}, ids);
+}
+
 void RefreshCityGovernor(CGameData& db, int32_t cityId) {
     CCity* city = FindCity(db, cityId);
     if (!city) return;
@@ -106,6 +127,12 @@ void InstallCityRuleHooks(RuleHooks& hooks) {
     };
     hooks.removeOfficerFromCity = [](CPerson& officer, CCity& city, int32_t quiet) {
         RemoveOfficerFromCity(city.Db(), officer.GetId(), city.GetId(), quiet);
+    };
+    hooks.addPersonToForeignCity = [](CPerson& person, int32_t foreignCity) {
+        AddPersonToForeignCity(person.Db(), person.GetId(), foreignCity);
+    };
+    hooks.removePersonFromForeignCity = [](CPerson& person, int32_t foreignCity) {
+        RemovePersonFromForeignCity(person.Db(), person.GetId(), foreignCity);
     };
     hooks.cityCanUseTech = [](const CCity& city, int32_t tech) { return CityCanUseTech(city.Db(), city, tech); };
     hooks.cityHeadroom = [](const CCity& city, int32_t kind) { return CityHeadroom(city.Db(), city, kind); };

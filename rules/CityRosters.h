@@ -16,6 +16,12 @@ void UpdateCityOfficerRoster(CGameData& db, int32_t city, std::span<const int32_
 void AddOfficerToCity(CGameData& db, int32_t officer, int32_t city, int32_t quiet);
 void RemoveOfficerFromCity(CGameData& db, int32_t officer, int32_t city, int32_t quiet);
 
+// The person roster of foreign city 0-5 (no governor).
+void UpdateForeignCityPersons(CGameData& db, int32_t foreignCity, std::span<const int32_t> added,
+                              std::span<const int32_t> removed);
+void AddPersonToForeignCity(CGameData& db, int32_t person, int32_t foreignCity);
+void RemovePersonFromForeignCity(CGameData& db, int32_t person, int32_t foreignCity);
+
 // The ruler standing in the city, else its viceroy, else the best leader of
 // the roster; an empty roster has no governor. A ruler who becomes governor
 // makes his district re-decide a viceroy who is not a ruler.

@@ -17,10 +17,6 @@ int32_t P(int index) { return GetAdjustParamValue(index); }
 
 int32_t Saturate(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
-constexpr FieldSpec kAbilityBytes[kAbilityKinds] = {PersonField::leadership, PersonField::war,
-                                                    PersonField::intelligence, PersonField::politics};
-constexpr FieldSpec kGrowthBytes[kAbilityKinds] = {PersonField::growthLeadership, PersonField::growthWar,
-                                                   PersonField::growthIntelligence, PersonField::growthPolitics};
 
 // Technique record words the research check reads.
 constexpr FieldSpec kTechField = Bits(0, 0, 6).Max(127);
@@ -55,71 +51,25 @@ CForce* FindForce(CGameData& db, int32_t id) {
 
 // --- officer values --------------------------------------------------------------
 
-int32_t PersonRawAbility(const CPerson& p, int kind) {
-    if (kind < 0 || kind >= kAbilityKinds) return 0;
-    return p.Get(kAbilityBytes[kind]);
-}
+int32_t PersonRawAbility(const CPerson& p, int kind) { return p.GetRawAbility(kind); }
 
-int32_t PersonBaseAbility(const CPerson& p, int kind) {
-    if (kind < 0 || kind >= kAbilityKinds) return 0;
-    return p.Get(kAbilityBytes[kind]) + p.Get(kGrowthBytes[kind]);
-}
+int32_t PersonBaseAbility(const CPerson& p, int kind) { return p.GetBaseAbility(kind); }
 
-int32_t PersonBestTreasureBonus(const CPerson& p, int32_t effectKind) {
-    int32_t best = 0;
-    int guard = 0;
-    for (const CItem* item = p.FirstItem(); item && guard < 300; item = item->NextOwnedItem(), ++guard)
-        if (item->Get(ItemField::effectKind) == effectKind) best = std::max(best, item->Get(ItemField::effectValue));
-    return best;
-}
+int32_t PersonBestTreasureBonus(const CPerson& p, int32_t effectKind) { return p.GetBestTreasureBonus(effectKind); }
 
 int32_t PersonAbility(CGameData& db, const CPerson& p, int kind) {
-    if (kind < 0 || kind >= kAbilityKinds) return 0;
-    const int64_t bg = PersonBaseAbility(p, kind);
-    const int64_t h = p.Get(PersonField::injury) != 0 ? 1 : 2;
-    int32_t rankBonus = 0;
-    const int32_t rankId = p.Get(PersonField::courtRank);
-    if (const CRank* rank = rankId >= 0 && rankId < 82 ? db.GetRankElement().GetRank(static_cast<uint32_t>(rankId)) : nullptr) {
-        const int32_t k = rank->Get(RankField::abilityBonusKind);
-        const bool raises = kind <= 1 ? (k == 1 || k == 3) : (k == 2 || k == 3);
-        if (raises && rank->IsValid()) rankBonus = rank->Get(RankField::abilityBonus);
-    }
-    const int32_t treasure = PersonBestTreasureBonus(p, kind);
-    const CForce* force = FindForce(db, p.GetForceId());
-    int64_t value = 0;
-    if (kind == 0) {
-        const int64_t rate = force && force->IsUnderHisaku(22) ? P(803) : 100;
-        value = std::max<int64_t>(1, rate * bg * h / 200);
-    } else if (kind == 1) {
-        value = std::max<int64_t>(1, bg * h / 2);
-    } else {
-        const int64_t e = force && force->GetActiveHisaku() == 8 && force->Get(ForceField::hisakuBoosted) ? P(804) : 0;
-        value = std::max<int64_t>(1, e + bg * h / 2);
-    }
-    return Saturate(value + rankBonus + treasure);
+    (void)db;
+    return p.GetAbility(kind);
 }
 
 int32_t PersonMaxTroops(CGameData& db, const CPerson& p) {
-    const CForce* force = FindForce(db, p.GetForceId());
-    if (!force && p.GetForeignForceId() < 0) return -1;
-    int64_t troops = 5000 + static_cast<int64_t>(PersonAbility(db, p, 0) / 5) * 500;
-    if (force) {
-        const int32_t rankId = p.Get(PersonField::courtRank);
-        if (rankId >= 0 && rankId < 82)
-            if (const CRank* rank = db.GetRankElement().GetRank(static_cast<uint32_t>(rankId)))
-                troops += rank->Get(RankField::commandTroops);
-        if (force->GetActiveHisaku() == 3) {
-            troops += P(794);
-            if (force->Get(ForceField::hisakuBoosted)) troops = std::max<int64_t>(troops, 30000);
-        }
-    }
-    return Saturate(std::min<int64_t>(troops, 30000));
+    (void)db;
+    return p.GetMaxTroops();
 }
 
 int32_t PersonYearsOfService(CGameData& db, const CPerson& p) {
-    const CForce* force = FindForce(db, p.GetForceId());
-    if (!force || force->Get(ForceField::ruler) == p.GetId()) return -1;
-    return db.GetCurrentYear() - p.Get(PersonField::serviceStartYear) + 1;
+    (void)db;
+    return p.GetYearsOfService();
 }
 
 int32_t PersonStipend(CGameData& db, const CPerson& p) {
@@ -158,8 +108,7 @@ bool PersonCanResearchTechnology(CGameData& db, const CPerson& p, int32_t tech) 
 
 bool PersonHasSkill(CGameData& db, const CPerson& p, int32_t skill) {
     (void)db;
-    if (GetRuleHooks().personHasSkill) return RulePersonHasSkill(p, skill);
-    return p.GetSkill(skill) != 0;
+    return p.HasSkill(skill);
 }
 
 // --- force values --------------------------------------------------------------------
@@ -212,20 +161,26 @@ int32_t ListForceCityIds(CGameData& db, int32_t force, std::span<int32_t, 40> ou
     if (!f) return 0;
     int32_t n = 0;
     std::array<bool, kCityCount> placed{};
+    auto place = [&](const CCity* city, int32_t districtId) {
+        if (!city) return;
+        const int32_t c = city->GetId();
+        if (c < 0 || c >= kCityCount || placed[static_cast<std::size_t>(c)]) return;
+        if (city->Get(CityField::district) != districtId || city->GetForceId() != force) return;
+        placed[static_cast<std::size_t>(c)] = true;
+        out[static_cast<std::size_t>(n++)] = c;
+    };
+    // A district's cities in the order of its city list, then any city that
+    // names the district but is not listed yet (by id).
+    auto take = [&](const CDistrict& district) {
+        const int32_t id = district.Get(DistrictField::id);
+        for (int32_t i = 0; i < district.GetCityCount(); ++i) place(district.GetCity(i), id);
+        for (int32_t c = 0; c < kCityCount; ++c) place(FindCity(db, c), id);
+    };
     int32_t count = 0;
     CDistrict* const* districts = f->GetDistricts(&count);
-    auto take = [&](int32_t districtId) {
-        for (int32_t c = 0; c < kCityCount; ++c) {
-            const CCity* city = FindCity(db, c);
-            if (!city || placed[static_cast<std::size_t>(c)] || city->Get(CityField::district) != districtId) continue;
-            if (city->GetForceId() != force) continue;
-            placed[static_cast<std::size_t>(c)] = true;
-            out[static_cast<std::size_t>(n++)] = c;
-        }
-    };
-    for (int32_t i = 0; i < count && districts && districts[i]; ++i) take(districts[i]->Get(DistrictField::id));
-    // Cities of districts the run-time list does not hold yet, in district order.
-    for (int32_t d = 0; d < 40; ++d) take(d);
+    for (int32_t i = 0; i < count && districts && districts[i]; ++i) take(*districts[i]);
+    for (uint32_t d = 0; d < 40; ++d)
+        if (const CDistrict* district = db.GetDistrictElement().GetDistrict(d)) take(*district);
     return n;
 }
 
@@ -336,7 +291,7 @@ bool IsHouseWorkerInActionUnit(CGameData& db, const CHouse& house) {
 bool ForeignerHoldsCity(CGameData& db, int32_t tribe, int32_t city) {
     if (tribe < 0 || tribe > 5 || city < 0 || city >= kCityCount) return false;
     const CForeigner* f = db.GetForeignerElement().GetForeigner(static_cast<uint32_t>(tribe));
-    return f && f->Get(ForeignerField::cityFlags, city) != 0;
+    return f && f->HoldsCity(city);
 }
 
 // --- secret plans ------------------------------------------------------------------------------

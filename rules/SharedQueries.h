@@ -23,9 +23,9 @@ CPerson* FindPerson(CGameData& db, int32_t id);  // null when missing or not val
 CCity* FindCity(CGameData& db, int32_t id);      // null outside 0..39
 CForce* FindForce(CGameData& db, int32_t id);    // null when missing or without a ruler
 
-// The raw ability byte (without growth), base (byte plus growth) and the
-// effective ability (injury halves base and growth; court-rank bonus,
-// treasure bonus, secret plans 22 and 8).
+// The officer values of the officer record (CPerson::GetRawAbility,
+// GetBaseAbility, GetAbility, GetBestTreasureBonus, GetMaxTroops,
+// GetYearsOfService, HasSkill), by ability kind.
 int32_t PersonRawAbility(const CPerson& p, int kind);
 int32_t PersonBaseAbility(const CPerson& p, int kind);
 int32_t PersonAbility(CGameData& db, const CPerson& p, int kind);
@@ -39,7 +39,7 @@ int32_t PersonYearsOfService(CGameData& db, const CPerson& p);
 int32_t PersonStipend(CGameData& db, const CPerson& p);
 // He meets the ability requirements of a technique (0-21).
 bool PersonCanResearchTechnology(CGameData& db, const CPerson& p, int32_t tech);
-// Skill test (the installed full test, else his own skill flag).
+// The full skill test of the officer record.
 bool PersonHasSkill(CGameData& db, const CPerson& p, int32_t skill);
 
 // A force's technique value (index 0-34; 0 above), lowered by P 806 while

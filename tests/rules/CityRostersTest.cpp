@@ -123,4 +123,20 @@ TEST_F(Rosters, InstalledHooksReachTheRosters) {
     EXPECT_EQ(Governor(2), -1);
 }
 
+TEST_F(Rosters, ForeignCityRosters) {
+    Officer(1300, 3, -1, 64);
+    Officer(1301, 3, -1, 64);
+    const std::vector<int32_t> ids = {1300, -1, 1301};
+    UpdateForeignCityPersons(*db, 0, ids, {});
+    CForeignerCity& city = *db->GetForeignerCityElement().GetForeignerCity(0);
+    ASSERT_EQ(city.GetOfficerCount(), 2);
+    AddPersonToForeignCity(*db, 1300, 0);
+    EXPECT_EQ(city.GetOfficerCount(), 2);
+    RemovePersonFromForeignCity(*db, 1300, 0);
+    ASSERT_EQ(city.GetOfficerCount(), 1);
+    EXPECT_EQ(city.GetOfficer(0)->GetId(), 1301);
+    UpdateForeignCityPersons(*db, 6, ids, {});
+    UpdateForeignCityPersons(*db, -1, ids, {});
+}
+
 }  // namespace

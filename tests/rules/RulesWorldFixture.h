@@ -17,6 +17,7 @@
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
 #include "data/RuleHooks.h"
+#include "rules/CityRosters.h"
 #include "rules/OfficerOrder.h"
 #include "rules/SharedQueries.h"
 #include "tools/world/World.h"
@@ -34,6 +35,7 @@ public:
         RuleHooks hooks;
         InstallOfficerOrderHooks(hooks);
         InstallForceValueHooks(hooks);
+        InstallCityRuleHooks(hooks);
         SetRuleHooks(hooks);
         SetMissingRuleHookHandler([](const char* op) { ADD_FAILURE() << "rule operation not installed: " << op; });
         for (uint32_t id = 0; id < 1500; ++id) std::memset(Person(static_cast<int>(id)).Record(), 0, 292);
