@@ -10,6 +10,7 @@
 #include "rules/CityQueries.h"
 #include "rules/Kinship.h"
 #include "rules/Leaders.h"
+#include "rules/SecretPlanOfficers.h"
 
 namespace {
 
@@ -296,15 +297,6 @@ bool ForeignerHoldsCity(CGameData& db, int32_t tribe, int32_t city) {
 
 // --- secret plans ------------------------------------------------------------------------------
 
-int32_t SecretPlanAvailableForHandOver(CGameData& db, int32_t force, int32_t plan) {
-    // The availability search runs over no officers and no required skills
-    // and its answer is not used: the check reports 0 for every plan.
-    (void)db;
-    (void)force;
-    (void)plan;
-    return 0;
-}
-
 int32_t DistrictsCanHandOverPlan(CGameData& db, int32_t force, int32_t plan) {
     const CForce* f = FindForce(db, force);
     if (!f) return 0;
@@ -314,8 +306,9 @@ int32_t DistrictsCanHandOverPlan(CGameData& db, int32_t force, int32_t plan) {
         bool hasCity = false;
         for (int32_t c = 0; c < kCityCount && !hasCity; ++c) hasCity = FindCity(db, c)->Get(CityField::district) == d;
         if (!hasCity) continue;
-        // Every plan starts marked 3 (not handed over); an available plan is marked 0.
-        if (SecretPlanAvailableForHandOver(db, force, plan) != 0) return 1;
+        // Every plan starts marked 3 (not handed over); a plan the secret-plan
+        // availability check admits is marked 0.
+        if (plan >= 0 && plan < kHisakuCount && IsSecretPlanAvailable(db, plan) != 0) return 1;
     }
     return 0;
 }

@@ -84,7 +84,6 @@ bool ForeignerHoldsCity(CGameData& db, int32_t tribe, int32_t city);
 // Secret plans a force's districts may hand over (the hand-over marks of the
 // plan-use record): a plan is marked for hand-over only when the secret-plan
 // availability check holds, and that check answers 0 for every plan.
-int32_t SecretPlanAvailableForHandOver(CGameData& db, int32_t force, int32_t plan);
 int32_t DistrictsCanHandOverPlan(CGameData& db, int32_t force, int32_t plan);
 // The district re-decides its viceroy among its cities' serving governors.
 void ChooseDistrictViceroy(CGameData& db, int32_t district);
