@@ -79,9 +79,6 @@ int64_t CommanderKey(void* ctx, int32_t id) {
 // --- unit types and upgrades ------------------------------------------------------------------
 struct UnitContext {
     CGameData* db;
-    int32_t withSkill15;
-    const int32_t* troopsOf;  // troops per officer id position (upgrades)
-    std::span<const int32_t> officers;
 };
 
 int64_t KeyTroopType12To17(void* ctx, int32_t id) {
@@ -201,7 +198,7 @@ void ChooseSortieUnitTypes(CGameData& db, std::span<int32_t, kSortieUnitSlots> u
             const int32_t s = SpecialUnitLimit(*source, n);
             // The units by troop types 12-17, skill 16, then the weaker in war first.
             std::vector<int32_t> units(officers.begin(), officers.begin() + n);
-            UnitContext ctx{&db, 0, nullptr, officers};
+            UnitContext ctx{&db};
             decision::SortIds(units, {{&KeyTroopType12To17, false}, {&KeySkill16, false}, {&KeyWar, true}, {&KeyId, true}},
                               &ctx);
             for (int32_t k = 0; k < s && k < n; ++k) {
