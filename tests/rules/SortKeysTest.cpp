@@ -5,6 +5,7 @@
 // family is a table of cases over records the test sets up itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -331,6 +332,49 @@ TEST_F(PersonKeys, SharedTablesAgreeWithThePerOfficerScan) {
     EXPECT_EQ(Key(kLone, 81), 1);
     EXPECT_EQ(Key(290, 81), 1);
     EXPECT_EQ(Key(12, 81), Person(12).HasUnappearedChild() ? 1 : 0);
+}
+
+TEST_F(PersonKeys, StipendKeys) {
+    const int ruler = builder.RulerOf(0);
+    // A serving officer of force 0 who is not close kin of its ruler.
+    int officer = -1;
+    for (int id = 0; id < 360 && officer < 0; ++id) {
+        const CPerson& p = Person(id);
+        if (id != ruler && p.IsServing() && p.GetForceId() == 0 && GetOfficerKinship(*db, id, ruler, 1) < 2)
+            officer = id;
+    }
+    ASSERT_GE(officer, 0);
+    int cities = 0;
+    for (int c = 0; c < 40; ++c) cities += City(c).GetForceId() == 0 ? 1 : 0;
+    ASSERT_GE(cities, 1);
+    Param(291, 10);
+    Param(292, 2);
+    Param(293, 30);
+    Param(294, 2);
+    Param(295, 5);
+    Param(297, 100000);
+    CPerson& p = Person(officer);
+    for (const FieldSpec* f : {&PersonField::leadership, &PersonField::war, &PersonField::intelligence,
+                               &PersonField::politics})
+        p.Set(*f, 40);
+    p.Set(PersonField::war, 80);
+    p.Set(PersonField::serviceStartYear, db->GetCurrentYear() - 4);  // 5 years of service
+    // Deserved: 5 x (80 x (10 + min(5 x 2, cities x 30) / 10) / 2) = 5 x 440 = 2200.
+    const int32_t deserved = 5 * (80 * (10 + std::min(10, cities * 30) / 10) / 2);
+    ASSERT_EQ(deserved, 2200);
+    struct Case {
+        int32_t stipend, satisfaction, underpaid, notAbove;
+    };
+    const Case cases[] = {{2200, 1, 0, 1}, {2000, 2, 1, 1}, {3000, 0, 0, 0}, {0, 2, 1, 1}};
+    for (const Case& c : cases) {
+        p.Set(PersonField::stipend, c.stipend);
+        EXPECT_EQ(Key(officer, 67), c.satisfaction) << c.stipend;
+        EXPECT_EQ(Key(officer, 68), c.underpaid) << c.stipend;
+        EXPECT_EQ(Key(officer, 70), c.notAbove) << c.stipend;
+    }
+    // The ruler himself is not eligible.
+    EXPECT_EQ(Key(ruler, 67), -1);
+    EXPECT_EQ(Key(ruler, 68), 0);
 }
 
 // --- cities ---------------------------------------------------------------------------------------
