@@ -29,7 +29,7 @@ public:
     void SetUp() override {
         for (int i = 0; i < kAdjustParamCount; ++i) savedParams[static_cast<std::size_t>(i)] = GetAdjustParamValue(i);
         for (int i = 0; i < kAdjustParamCount; ++i) Param(i, 1);
-        Param(290, 100);  // force rate 100 percent
+        Param(290, 1);  // force rate: 100 x 1 x 100 / 100 = 100 percent
         Param(314, 0);
         Param(489, 3);    // a treaty of at most 3 months is ending
         SetNegotiationServices(NegotiationServices{});
