@@ -6,6 +6,7 @@
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
 #include "data/RuleHooks.h"
+#include "rules/CityQueries.h"
 #include "rules/RuleRequest.h"
 #include "rules/SharedQueries.h"
 #include "sound/SoundService.h"
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr int32_t kInstituteKind = 5;
-constexpr int32_t kFacilityKinds = 8;
 constexpr int32_t kDistrictStockMax = 10000000;
 constexpr int32_t kCityStockMax = 999999;
 constexpr int32_t kEquipmentMax = 500;
@@ -28,34 +28,6 @@ int32_t AddClamped(int32_t value, int32_t delta, int32_t hi) {
 
 CHouse* House(CGameData& db, int32_t id) {
     return id >= 0 && id < 480 ? db.GetHouseElement().GetHouse(static_cast<uint32_t>(id)) : nullptr;
-}
-
-bool IsFinished(const CHouse& h) { return !h.IsEmpty() && h.Get(HouseField::buildState) != 0; }
-
-// The sum of the levels of the city's finished facilities of each kind.
-std::array<int32_t, kFacilityKinds> BuiltLevels(CGameData& db, int32_t city) {
-    std::array<int32_t, kFacilityKinds> levels{};
-    for (int32_t s = 0; s < kHouseSlotsPerCity; ++s) {
-        const CHouse* h = House(db, city * kHouseSlotsPerCity + s);
-        if (!h || !IsFinished(*h)) continue;
-        const int32_t kind = h->GetHouseKind();
-        if (kind >= 0 && kind < kFacilityKinds) levels[static_cast<std::size_t>(kind)] += h->GetLevel();
-    }
-    return levels;
-}
-
-// Every required (kind, level) pair of the city technology is met by the levels.
-bool TechRequirementsMet(CGameData& db, int32_t tech, const std::array<int32_t, kFacilityKinds>& levels) {
-    if (tech < 0 || tech >= kCityTechCount) return false;
-    const CCityTech* t = db.GetCityTechElement().GetCityTech(static_cast<uint32_t>(tech));
-    if (!t || !t->IsValid()) return false;
-    for (int i = 0; i < 3; ++i) {
-        const int32_t kind = t->Get(CityTechField::requiredKinds, i);
-        if (kind < 0) continue;
-        if (kind >= kFacilityKinds) return false;
-        if (levels[static_cast<std::size_t>(kind)] < t->Get(CityTechField::requiredLevels, i)) return false;
-    }
-    return true;
 }
 
 bool DistrictHoldsCity(CGameData& db, int32_t district, int32_t city) {
@@ -134,15 +106,11 @@ int32_t TurnsForDistance(int32_t length) {
 }
 
 int32_t GetCityMapGrade(CGameData& db, int32_t city) {
-    if (!FindCity(db, city)) return 0;
-    const auto levels = BuiltLevels(db, city);
+    const CCity* c = FindCity(db, city);
+    if (!c) return 0;
     for (int32_t tech = 12; tech <= 15; ++tech)
-        if (TechRequirementsMet(db, tech, levels)) return 4;
-    int32_t sum = 0;
-    for (int32_t s = 0; s < kHouseSlotsPerCity; ++s) {
-        const CHouse* h = House(db, city * kHouseSlotsPerCity + s);
-        if (h && IsFinished(*h)) sum += h->GetBaseLevel();
-    }
+        if (CityMeetsCityTechRequirements(db, *c, tech)) return 4;
+    const int32_t sum = CitySumBuiltBaseLevels(db, *c);
     return sum >= 40 ? 3 : (sum >= 20 ? 2 : 1);
 }
 

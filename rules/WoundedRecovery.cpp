@@ -5,6 +5,7 @@
 
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
+#include "rules/CityQueries.h"
 #include "rules/SharedQueries.h"
 
 int32_t ForceTouchesForce(CGameData& db, int32_t forceA, int32_t forceB) {
@@ -22,15 +23,8 @@ int32_t ForceTouchesForce(CGameData& db, int32_t forceA, int32_t forceB) {
 }
 
 int32_t CountRecoveryBarracks(CGameData& db, int32_t city) {
-    if (!FindCity(db, city)) return 0;
-    int32_t n = 0;
-    for (int32_t s = 0; s < kHouseSlotsPerCity; ++s) {
-        const CHouse* h = db.GetHouseElement().GetHouse(static_cast<uint32_t>(city * kHouseSlotsPerCity + s));
-        if (!h || h->IsEmpty() || h->GetHouseKind() != kHouseKindBarracks) continue;
-        const CPerson* worker = FindPerson(db, h->WorkerId());
-        if (worker && PersonHasSkill(db, *worker, 3)) ++n;
-    }
-    return n;
+    const CCity* c = FindCity(db, city);
+    return c ? CityCountFacilitiesOfKind(db, *c, kHouseKindBarracks, 0, 3) : 0;
 }
 
 int32_t ComputeWoundedRecovery(CGameData& db, int32_t cityId) {

@@ -18,6 +18,8 @@ protected:
         Rules4World::SetUp();
         district = City(city).Get(CityField::district);
         force = City(city).GetForceId();
+        City(city).Set(CityField::facilitySlotCount, 12);
+        for (int s = 0; s < 12; ++s) City(city).Set(CityField::cityTechs, -1, s);
         // Designs kind x 5 + level - 1 for kinds 0 (fields) and 5 (institutes).
         for (int kind : {0, 5})
             for (int level = 1; level <= 5; ++level) {
@@ -144,12 +146,16 @@ TEST_F(FacilityConstruction, GradeRiseOnStartIsHighlightedWithEffect42) {
 TEST_F(FacilityConstruction, CityTechnologyRequirementsGiveGradeFour) {
     Facility(0, 29, 1, 0);  // institute level 5
     EXPECT_EQ(GetCityMapGrade(*db, city), 1);
+    City(city).Set(CityField::cityTechs, 13, 4);  // the city lists technology 13
     CCityTech* tech = db->GetCityTechElement().GetCityTech(13);
     tech->Set(CityTechField::requiredKinds, 5, 0);
     tech->Set(CityTechField::requiredLevels, 5, 0);
     tech->Set(CityTechField::requiredKinds, -1, 1);
     tech->Set(CityTechField::requiredKinds, -1, 2);
     EXPECT_EQ(GetCityMapGrade(*db, city), 4);
+    City(city).Set(CityField::cityTechs, -1, 4);  // not listed: not met
+    EXPECT_EQ(GetCityMapGrade(*db, city), 1);
+    City(city).Set(CityField::cityTechs, 13, 4);
     tech->Set(CityTechField::requiredKinds, 8, 1);  // kind 8 never met
     EXPECT_EQ(GetCityMapGrade(*db, city), 1);
 }

@@ -79,6 +79,7 @@ protected:
         Param(323, 5);
         Param(327, 10);
         const int32_t force = City(city).GetForceId();
+        City(city).Set(CityField::facilitySlotCount, 12);
         for (int t = 0; t < 35; ++t) Force(force).SetRaw(ForceField::techLevels, 0, t);
         // Barracks type: kind 2, level 1 (design 10).
         CHouseDesign& design = *db->GetHouseDesignElement().GetHouseDesign(10);

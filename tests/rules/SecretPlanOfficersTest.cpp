@@ -206,7 +206,9 @@ TEST_F(SecretPlans, SkilledPickTakesOnlyAnOfficerWithTheRequiredSkill) {
     SelectSecretPlanOfficers(*db, district, 5, s);
     ASSERT_EQ(s.count, 3);
     EXPECT_EQ(s.officers[0], 350);
-    if (SeededRandom(*db, 100, 0, 0, 0, 0) < 100) EXPECT_EQ(s.officers[1], 353);
+    if (SeededRandom(*db, 100, 0, 0, 0, 0) < 100) {
+        EXPECT_EQ(s.officers[1], 353);
+    }
     EXPECT_EQ(std::set<int32_t>(s.officers.begin(), s.officers.end()).size(), 3u);
     // Role 0 goes to the skilled officer; the others share role 1 after the second pass.
     EXPECT_EQ(s.roles[1], 0);
