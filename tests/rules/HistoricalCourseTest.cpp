@@ -152,11 +152,18 @@ TEST_F(HistoricalCourse, SortieTroopsKeepTheOfficersShares) {
 }
 
 TEST_F(HistoricalCourse, NeighbourForcesAndEngagement) {
+    // Every city of force 0's neighbours that is not its own goes to force 1.
+    for (int c = 0; c < 5; ++c)
+        if (City(c).GetForceId() == 0)
+            for (int k = 0; k < 6; ++k) {
+                const int32_t nb = City(c).Get(CityField::neighbours, k);
+                if (nb >= 0 && City(nb).GetForceId() != 0) City(nb).Set(CityField::district, 1);
+            }
     std::array<int32_t, 40> out{};
     int32_t n = -1;
     EXPECT_EQ(ListNeighbourForces(*db, 0, out, &n, 0), 0);
-    const bool touches = n > 0;
-    if (touches) EXPECT_EQ(out[0], 1);
+    ASSERT_EQ(n, 1);  // force 1 once, however many cities it holds next to force 0
+    EXPECT_EQ(out[0], 1);
     Force(0).SetCeasefireMonths(5, 1);
     ListNeighbourForces(*db, 0, out, &n, 1);
     EXPECT_EQ(n, 0);
