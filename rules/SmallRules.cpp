@@ -92,8 +92,8 @@ int32_t IsUnitOfForce(CGameData& db, const CActionUnit* unit, int32_t force) {
     const CPerson* leader = unit ? unit->GetLeader() : nullptr;
     if (!leader) return 0;
     const CDistrict* d = db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(leader->Get(PersonField::district)));
-    if (leader->Get(PersonField::district) < 0) return 1;
-    return d && d->Get(DistrictField::force) == force ? 1 : 0;
+    if (!d) return 1;  // no district (the none value reads 127)
+    return d->Get(DistrictField::force) == force ? 1 : 0;
 }
 
 int32_t IsUnitOfDistrict(const CActionUnit* unit, int32_t district) {
