@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "data/GameData.h"
+#include "data/RecordHooks.h"
 #include "data/RuleHooks.h"
 #include "rules/CityEconomy.h"
 #include "rules/CityQueries.h"
+#include "rules/Distances.h"
 #include "rules/Leaders.h"
 #include "rules/SharedQueries.h"
 
@@ -142,4 +144,15 @@ void InstallCityRuleHooks(RuleHooks& hooks) {
     hooks.cityResource = [](const CCity& city, int32_t type, int32_t* techId, int32_t* maximum) {
         return CityGetResource(city, type, techId, nullptr, maximum);
     };
+}
+
+void InstallCityRules() {
+    InstallCityRuleHooks(GetRuleHooks());
+    InstallCityEconomyRecordHooks(GetRecordHooks());
+    DistrictServices district = GetDistrictServices();
+    district.cityGoldBalance = [](const CCity& city) { return CityGoldBalance(city.Db(), city); };
+    SetDistrictServices(district);
+    DistanceServices distance = GetDistanceServices();
+    distance.cityCanUseTech = [](const CCity& city, int32_t tech) { return CityCanUseTech(city.Db(), city, tech); };
+    SetDistanceServices(distance);
 }

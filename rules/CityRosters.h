@@ -33,3 +33,8 @@ void RefreshNewForceGovernors(CGameData& db);
 // Installs the roster operations (and the city queries the records call)
 // into a hook set.
 void InstallCityRuleHooks(RuleHooks& hooks);
+// Installs, once at start-up, everything the city rules offer to the layers
+// below: the roster and city-query operations of the rule hooks, the
+// structure maxima of the record hooks, the city gold balance of the district
+// totals and the city-technology test of the distance rules.
+void InstallCityRules();

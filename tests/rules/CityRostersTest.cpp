@@ -5,7 +5,9 @@
 
 #include <vector>
 
+#include "data/RecordHooks.h"
 #include "rules/CityRosters.h"
+#include "rules/Distances.h"
 #include "tests/rules/RulesWorldFixture.h"
 
 namespace {
@@ -121,6 +123,25 @@ TEST_F(Rosters, InstalledHooksReachTheRosters) {
     EXPECT_EQ(Governor(2), 20);
     RuleRemoveOfficerFromCity(Person(20), City(2), 0);
     EXPECT_EQ(Governor(2), -1);
+}
+
+TEST_F(Rosters, InstallCityRulesReachesEveryLayer) {
+    const RecordHooks savedRecord = GetRecordHooks();
+    const DistrictServices savedDistrict = GetDistrictServices();
+    CDistanceServiceScope distanceScope;
+    SetRuleHooks(RuleHooks{});
+    InstallCityRules();
+    EXPECT_NE(GetRuleHooks().addOfficerToCity, nullptr);
+    EXPECT_NE(GetRuleHooks().cityHeadroom, nullptr);
+    ASSERT_NE(GetRecordHooks().structureMaximum, nullptr);
+    ASSERT_NE(GetDistrictServices().cityGoldBalance, nullptr);
+    ASSERT_NE(GetDistanceServices().cityCanUseTech, nullptr);
+    Param(850, 0);
+    EXPECT_EQ(GetRecordHooks().structureMaximum(City(5), CityStructureKind::Gate), 800);
+    EXPECT_EQ(GetDistrictServices().cityGoldBalance(City(4)), 0);
+    EXPECT_FALSE(GetDistanceServices().cityCanUseTech(City(0), 11));
+    SetRecordHooks(savedRecord);
+    SetDistrictServices(savedDistrict);
 }
 
 TEST_F(Rosters, ForeignCityRosters) {
