@@ -247,7 +247,8 @@ int32_t EvaluateResourceTransfer(CGameData& db, int32_t* forceB, const int32_t* 
     if (!nq::Force(db, b)) return 0;
     if (forceB) *forceB = b;
 
-    int32_t kind = askedKind;
+    // A term priced by the goods of the offer is asked as "no term".
+    int32_t kind = askedKind == kTermPricedByGoods ? kTermNone : askedKind;
     int32_t argument = 0;
     int32_t index = 0;  // the candidate in use
     // The amount A asks for when no candidates are given.
@@ -267,8 +268,6 @@ int32_t EvaluateResourceTransfer(CGameData& db, int32_t* forceB, const int32_t* 
             const int32_t floor = P(askedKind == kTermGold ? 480 : askedKind == kTermFood ? 481 : 482);
             if (amount < 1 || amount < floor) return 0;
             argument = Clamp32(amount);
-        } else if (askedKind == kTermPricedByGoods) {
-            kind = kTermNone;
         } else if (askedKind == kTermItem || askedKind == kTermPrisoner || askedKind == kTermTechnique ||
                    askedKind == kTermSecretPlan) {
             argument = -1;
@@ -290,7 +289,6 @@ int32_t EvaluateResourceTransfer(CGameData& db, int32_t* forceB, const int32_t* 
             if (index >= candidateCount) return 0;
             const int32_t v = candidates[index++];
             if (askedKind == kTermPricedByGoods) {
-                kind = kTermNone;
                 argument = 0;
             } else if (askedKind == kTermReinforcement) {
                 if (!CheckReinforcementRequest(db, b, a, v, nullptr)) continue;
