@@ -7,8 +7,8 @@
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
 #include "rules/CityQueries.h"
-#include "rules/Kinship.h"
 #include "rules/OfficerOrder.h"
+#include "rules/OfficerRules.h"
 #include "rules/SharedQueries.h"
 
 namespace {
@@ -148,13 +148,10 @@ int32_t EvaluateReward(CGameData& db, int32_t officer, int32_t value, int32_t a,
                        int32_t skipCheck) {
     if (!skipCheck) {
         const CPerson* p = FindPerson(db, officer);
-        const CForce* f = p ? FindForce(db, p->GetForceId()) : nullptr;
-        if (f) {
-            const int32_t ruler = f->Get(ForceField::ruler);
-            if (ruler == officer || GetOfficerKinship(db, officer, ruler, 1) >= 2) {
-                if (result) *result = 0;
-                return 0;
-            }
+        int32_t deserved = 0;
+        if (p && !ComputeDeservedStipend(db, *p, &deserved, -1, 0)) {
+            if (result) *result = 0;
+            return 0;
         }
     }
     if (result)

@@ -10,6 +10,7 @@
 #include "rules/CityQueries.h"
 #include "rules/Kinship.h"
 #include "rules/Leaders.h"
+#include "rules/OfficerRules.h"
 #include "rules/SecretPlanOfficers.h"
 
 namespace {
@@ -74,13 +75,8 @@ int32_t PersonYearsOfService(CGameData& db, const CPerson& p) {
 }
 
 int32_t PersonStipend(CGameData& db, const CPerson& p) {
-    if (!p.IsServing()) return 0;
-    if (const CForce* force = FindForce(db, p.GetForceId())) {
-        const int32_t ruler = force->Get(ForceField::ruler);
-        if (ruler == p.GetId()) return 0;
-        if (GetOfficerKinship(db, p.GetId(), ruler, 0) >= 2) return 0;
-    }
-    return p.Get(PersonField::stipend);
+    int32_t stipend = 0;
+    return GetPersonStipend(db, p, &stipend) ? stipend : 0;
 }
 
 bool PersonCanResearchTechnology(CGameData& db, const CPerson& p, int32_t tech) {
