@@ -1,0 +1,246 @@
+// Force queries and operations: fame thresholds, credit, help requests, the
+// secret-plan countdown and users, ranks, prisoners, strategists and hostile
+// neighbours, on a small synthetic world.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "data/AdjustParam.h"
+#include "data/GameData.h"
+#include "data/GameDataHooks.h"
+#include "data/RuleHooks.h"
+#include "rules/Distances.h"
+#include "rules/ForceQueries.h"
+#include "rules/Relink.h"
+#include "tools/world/World.h"
+
+namespace {
+
+class ParamScope {
+public:
+    ParamScope(int index, int32_t value) : index_(index) {
+        CAdjustParam* p = GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(index));
+        old_ = p->GetValue();
+        p->Set(AdjustParamField::value, value);
+    }
+    ~ParamScope() {
+        GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(index_))->Set(AdjustParamField::value, old_);
+    }
+
+private:
+    int index_;
+    int32_t old_ = 0;
+};
+
+class ForceQueries : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (int i = 0; i < static_cast<int>(GameDataHook::Count); ++i)
+            saved_[static_cast<std::size_t>(i)] = GetGameDataHook(static_cast<GameDataHook>(i));
+        InstallRelinkRules();
+        InstallDistanceRules();
+        DistanceServices s;
+        s.readDistResource = [](std::vector<uint8_t>&) { return false; };
+        SetDistanceServices(s);
+        db = std::make_unique<CGameData>();
+        CWorldBuilder(SmallWorldOptions(6, 3)).Build(*db);
+        for (int f = 0; f < 40; ++f) Force(f).Set(ForceField::isPlayer, 0);
+        db->ResetGameData();
+    }
+    void TearDown() override {
+        for (int i = 0; i < static_cast<int>(GameDataHook::Count); ++i)
+            SetGameDataHook(static_cast<GameDataHook>(i), saved_[static_cast<std::size_t>(i)]);
+    }
+    CPerson& Person(int id) { return *db->GetPersonElement().GetPerson(static_cast<uint32_t>(id)); }
+    CForce& Force(int id) { return *db->GetForceElement().GetForce(static_cast<uint32_t>(id)); }
+    std::vector<int32_t> Officers(int f) {
+        std::vector<int32_t> ids(1500);
+        ids.resize(static_cast<std::size_t>(ListForceOfficers(*db, f, ids)));
+        return ids;
+    }
+
+    CDistanceServiceScope services;
+    CRuleHookScope ruleHooks;
+    std::array<GameDataHookFn, static_cast<std::size_t>(GameDataHook::Count)> saved_{};
+    std::unique_ptr<CGameData> db;
+};
+
+TEST_F(ForceQueries, PointsToNextLevelAndBonus) {
+    ParamScope a(498, 100), b(499, 300), c(500, 600), d(501, 1000), e(502, 2000);
+    const std::pair<int32_t, int32_t> cases[] = {{0, 100},   {99, 1},    {100, 200}, {299, 1},  {300, 300},
+                                                 {600, 400}, {999, 1},   {1000, 1000}, {1999, 1}, {2000, 0}, {5000, 0}};
+    for (auto [x, expected] : cases) EXPECT_EQ(GetPointsToNextLevel(x), expected) << x;
+    ParamScope f(703, 10), g(704, 3), h(705, 50);
+    EXPECT_EQ(ComputeScaledBonus(5), 25);
+    EXPECT_EQ(ComputeScaledBonus(100), 60);
+}
+
+TEST_F(ForceQueries, CreditClampsAndHelpRequestEnds) {
+    CForce& f = Force(1);
+    f.Set(ForceField::credit, 9990);
+    AddForcePoints(*db, 1, 50, 0);
+    EXPECT_EQ(f.Get(ForceField::credit), 9999);
+    AddForcePoints(*db, 1, -20000, 0);
+    EXPECT_EQ(f.Get(ForceField::credit), 0);
+    ParamScope p307(307, 40);
+    f.SetState(ForceStateField::requestForce, 2);
+    f.SetState(ForceStateField::requestTargetCity, 3);
+    f.SetState(ForceStateField::requestMonths, 5);
+    EndHelpRequest(*db, 1, 1, 0);
+    EXPECT_EQ(f.Get(ForceField::credit), 40);
+    EXPECT_EQ(f.GetState(ForceStateField::requestForce), 127);
+    EXPECT_EQ(f.GetState(ForceStateField::requestTargetCity), 127);
+    EXPECT_EQ(f.GetState(ForceStateField::requestMonths), 0);
+}
+
+TEST_F(ForceQueries, PlanCountdown) {
+    CForce& f = Force(0);
+    f.Set(ForceField::activeHisaku, 3);
+    f.Set(ForceField::hisakuTurns, 3);
+    f.Set(ForceField::hisakuBoosted, 1);
+    f.SetState(ForceStateField::hisakuTargetForce, 1);
+    TickHisaku(*db, 0);
+    EXPECT_EQ(f.Get(ForceField::hisakuTurns), 2);
+    EXPECT_EQ(f.GetActiveHisaku(), 3);
+    EXPECT_GT(Force(1).GetHisakuEffect(3)->sourceCount, 0);  // effects recomputed
+    TickHisaku(*db, 0);
+    TickHisaku(*db, 0);
+    EXPECT_EQ(f.Get(ForceField::hisakuTurns), 0);
+    EXPECT_EQ(f.GetActiveHisaku(), -1);
+    EXPECT_EQ(f.Get(ForceField::hisakuBoosted), 0);
+    EXPECT_EQ(Force(1).GetHisakuEffect(3)->sourceCount, 0);
+    TickHisaku(*db, 0);  // nothing executed: nothing changes
+    EXPECT_EQ(f.Get(ForceField::hisakuTurns), 0);
+}
+
+TEST_F(ForceQueries, PlanUsers) {
+    CHisaku& plan = *db->GetHisakuElement().GetHisaku(3);
+    ASSERT_TRUE(plan.IsValid());
+    plan.Set(HisakuField::counterPlanId, 3);
+    const int32_t ruler = Force(1).Get(ForceField::ruler);
+    const std::vector<int32_t> officers = Officers(1);
+    ASSERT_GE(officers.size(), 2u);
+    for (int32_t id : officers) {
+        for (int i = 0; i < PersonField::hisaku.count; ++i) Person(id).Set(PersonField::hisaku, -1, i);
+        Person(id).SetSkill(18, 0);
+        Person(id).Set(PersonField::growthIntelligence, 0);
+        Person(id).Set(PersonField::injury, 0);
+        Person(id).Set(PersonField::courtRank, -1);
+    }
+    EXPECT_EQ(FindHisakuUser(*db, 1, 3), -1);  // nobody knows it
+    Person(ruler).Set(PersonField::hisaku, 3, 0);
+    Person(ruler).Set(PersonField::intelligence, 60);
+    EXPECT_EQ(FindHisakuUser(*db, 1, 3), ruler);
+    int32_t other = -1;
+    for (int32_t id : officers)
+        if (id != ruler) other = id;
+    Person(other).Set(PersonField::hisaku, 3, 0);
+    Person(other).Set(PersonField::intelligence, 90);
+    EXPECT_EQ(FindHisakuUser(*db, 1, 3), ruler);  // no skill 18
+    Person(other).SetSkill(18, 1);
+    EXPECT_EQ(FindHisakuUser(*db, 1, 3), other);
+    plan.Set(HisakuField::counterPlanId, 60);
+    EXPECT_EQ(FindHisakuUser(*db, 1, 3), -1);
+    EXPECT_EQ(FindHisakuUser(*db, 1, 60), -1);
+
+    // Candidates: the cheaper user wins; points decide unless any cost is allowed.
+    for (int i = 0; i < PersonField::hisaku.count; ++i) Person(other).Set(PersonField::hisaku, -1, i);
+    Person(other).Set(PersonField::hisaku, 3, 0);
+    plan.Set(HisakuField::baseCost, 500);
+    ParamScope a(708, 0), b(709, 0), c(998, 0), d(711, 100), e(984, 0), f(712, 1000);
+    std::array<int32_t, 60> values{}, users{};
+    Force(1).SetState(ForceStateField::hisakuPoints, 450);
+    const int32_t n = CollectHisakuCandidates(*db, 1, values, users, 0, {1, 1, 1, 1}, {});
+    EXPECT_EQ(users[3], other);  // 500 - 100 (skill 18) = 400 against the ruler's 500
+    EXPECT_EQ(values[3], 400);
+    EXPECT_GE(n, 1);
+    Force(1).SetState(ForceStateField::hisakuPoints, 100);
+    CollectHisakuCandidates(*db, 1, values, users, 0, {1, 1, 1, 1}, {});
+    EXPECT_EQ(users[3], -1);
+    CollectHisakuCandidates(*db, 1, values, users, 1, {1, 1, 1, 1}, {});
+    EXPECT_EQ(users[3], other);
+    const int32_t kind = plan.Get(HisakuField::hisakuCategory);
+    std::array<int32_t, 4> kinds{1, 1, 1, 1};
+    if (kind >= 0 && kind < 4) {
+        kinds[static_cast<std::size_t>(kind)] = 0;
+        CollectHisakuCandidates(*db, 1, values, users, 1, kinds, {});
+        EXPECT_EQ(users[3], -1);
+    }
+}
+
+TEST_F(ForceQueries, RanksPrisonersAndStrategist) {
+    const std::vector<int32_t> officers = Officers(0);
+    const int32_t ruler = Force(0).Get(ForceField::ruler);
+    for (int32_t id : officers) Person(id).Set(PersonField::courtRank, -1);
+    int32_t other = -1;
+    for (int32_t id : officers)
+        if (id != ruler) other = id;
+    ASSERT_GE(other, 0);
+    Person(other).Set(PersonField::courtRank, 12);
+    Person(ruler).Set(PersonField::courtRank, 5);
+    std::array<uint8_t, 82> flags{};
+    EXPECT_EQ(MarkHeldRanks(*db, 0, flags), 1);
+    EXPECT_EQ(flags[12], 1);
+    EXPECT_EQ(flags[5], 0);
+    // Strategist: the ruler counts at least 70.
+    for (int32_t id : officers) {
+        Person(id).Set(PersonField::intelligence, 40);
+        Person(id).Set(PersonField::growthIntelligence, 0);
+        Person(id).Set(PersonField::courtRank, -1);
+        Person(id).Set(PersonField::injury, 0);
+    }
+    EXPECT_EQ(FindBestStrategist(*db, 0), ruler);
+    Person(other).Set(PersonField::intelligence, 71);
+    EXPECT_EQ(FindBestStrategist(*db, 0), other);
+    EXPECT_EQ(FindBestStrategist(*db, 39), -1);
+    // A prisoner of force 1 held in force 0's city.
+    const int32_t captive = Officers(1).back();
+    CCity& city = *db->GetCityElement().GetCity(static_cast<uint32_t>(Person(ruler).GetCityId()));
+    Person(captive).Set(PersonField::status, 4);
+    Person(captive).Set(PersonField::location, city.GetId());
+    db->RelinkGameData();
+    EXPECT_TRUE(ForceHoldsPrisoner(*db, 0, captive));
+    EXPECT_FALSE(ForceHoldsPrisoner(*db, 1, captive));
+    std::vector<int32_t> out(10);
+    EXPECT_EQ(ListPrisonersOf(*db, 0, 1, out), 1);
+    EXPECT_EQ(out[0], captive);
+    EXPECT_EQ(ListPrisonersOf(*db, 0, 2, out), 0);
+    std::array<uint8_t, 82> captured{};
+    Person(captive).Set(PersonField::courtRank, 30);
+    EXPECT_EQ(MarkCapturedRanks(*db, 1, captured), 1);
+    EXPECT_EQ(captured[30], 1);
+}
+
+TEST_F(ForceQueries, HostileNeighbours) {
+    // City 1, next to force 0's capital 0, goes to force 1.
+    db->GetCityElement().GetCity(1)->Set(CityField::district, 1);
+    db->RelinkGameData();
+    std::array<uint8_t, 40> flags{};
+    std::array<int32_t, 40> cities{};
+    const int32_t n = ListHostileForces(*db, 0, flags);
+    EXPECT_GE(n, 1);
+    EXPECT_EQ(flags[1], 1);
+    const int32_t m = ListBorderingEnemyCities(*db, 0, cities);
+    ASSERT_GE(m, 1);
+    EXPECT_EQ(cities[0], 1);
+    for (int32_t i = 0; i < m; ++i) {
+        const CCity& c = *db->GetCityElement().GetCity(static_cast<uint32_t>(cities[static_cast<std::size_t>(i)]));
+        EXPECT_NE(c.GetForceId(), 0);
+        EXPECT_TRUE(c.BordersForce(0));
+        EXPECT_EQ(flags[static_cast<std::size_t>(c.GetForceId())], 1);
+    }
+    // Alliances with every other force: nobody is hostile.
+    for (int f = 1; f < 40; ++f) Force(0).SetAllianceMonths(12, f);
+    EXPECT_EQ(ListHostileForces(*db, 0, flags), 0);
+    EXPECT_EQ(ListBorderingEnemyCities(*db, 0, cities), 0);
+    // City-per-force entries.
+    for (int i = 0; i < 40; ++i) Force(0).SetState(ForceStateField::cityPerForce, -1, i);
+    EXPECT_FALSE(HasCityPerForceOf(*db, 0, 1));
+    Force(0).SetState(ForceStateField::cityPerForce, 1, 5);
+    EXPECT_TRUE(HasCityPerForceOf(*db, 0, 1));
+    EXPECT_FALSE(HasCityPerForceOf(*db, 0, 2));
+    EXPECT_FALSE(HasCityPerForceOf(*db, 0, -1));
+}
+
+}  // namespace
