@@ -10,6 +10,7 @@
 #include "rules/NegotiableGoods.h"
 #include "rules/NegotiationQueries.h"
 #include "rules/NegotiationValues.h"
+#include "rules/SeededRandom.h"
 
 namespace nq = NegotiationQuery;
 
@@ -71,14 +72,24 @@ void AddListOffers(CGameData& db, OfferBuilder& builder, int32_t goodsKind, cons
 }
 
 // A pairwise exchange sort of the index list by key, swapping only on a
-// strict difference.
+// strict difference (descending order sorts the negated keys).
 void ExchangeSort(std::vector<int32_t>& idx, const std::vector<int64_t>& key, bool ascending) {
-    for (std::size_t i = 0; i < idx.size(); ++i)
-        for (std::size_t j = i + 1; j < idx.size(); ++j) {
-            const int64_t ki = key[static_cast<std::size_t>(idx[i])];
-            const int64_t kj = key[static_cast<std::size_t>(idx[j])];
-            if (ascending ? kj < ki : kj > ki) std::swap(idx[i], idx[j]);
+    std::vector<int64_t> k(idx.size());
+    for (std::size_t i = 0; i < idx.size(); ++i) {
+        const int64_t v = key[static_cast<std::size_t>(idx[i])];
+        k[i] = ascending ? v : -v;  // worths stay far from the int64 limits
+    }
+    const std::size_t n = idx.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        int64_t ki = k[i];
+        for (std::size_t j = i + 1; j < n; ++j) {
+            if (k[j] < ki) {
+                std::swap(k[i], k[j]);
+                std::swap(idx[i], idx[j]);
+                ki = k[i];
+            }
         }
+    }
 }
 
 }  // namespace
@@ -279,7 +290,9 @@ int32_t EvaluateResourceTransfer(CGameData& db, int32_t* forceB, const int32_t* 
     const int32_t sa = nq::ComputeForceStanding(db, a);
     const int32_t sb = nq::ComputeForceStanding(db, b);
     const bool playerB = nq::IsPlayerForce(db, b);
-    const int32_t rounds = GetNegotiationRounds(db, negotiator);
+    // The draw of RollNegotiation: the same for every probe, so drawn once.
+    const int32_t roll =
+        playerB || compareChance ? 0 : SeededRandom(db, 99, GetNegotiationRounds(db, negotiator), negotiator, b, 0);
     const int32_t lowFloor = askedKind == kTermGold ? P(483) : askedKind == kTermFood ? P(484) : P(485);
     const bool narrowed = askedKind == kTermGold || askedKind == kTermFood || askedKind == kTermTroops;
     CounterOffers offers;
@@ -303,12 +316,14 @@ int32_t EvaluateResourceTransfer(CGameData& db, int32_t* forceB, const int32_t* 
         for (int32_t o = 0; o < offers.Count(); ++o) {
             const NegotiationTerm offer{offers.kinds[static_cast<std::size_t>(o)],
                                         offers.arguments[static_cast<std::size_t>(o)]};
+            // Player force: the chance against P 994; computer force: against
+            // P 646, or RollNegotiation (the same seeded draw for every probe).
+            const CProposalChance chance(db, negotiator, a, b, offer, &sa, &sb);
             auto accepted = [&](int32_t amount) {
-                const NegotiationTerm asked{kind, amount};
-                if (playerB)
-                    return ComputeProposalChance(db, negotiator, a, b, asked, offer, &sa, &sb) >= P(994);
-                if (compareChance) return ComputeProposalChance(db, negotiator, a, b, asked, offer, &sa, &sb) >= P(646);
-                return RollNegotiation(db, a, asked, offer, negotiator, b, &sa, &sb, rounds) != 0;
+                const int32_t c = chance.For({kind, amount});
+                if (playerB) return c >= P(994);
+                if (compareChance) return c >= P(646);
+                return roll < c;
             };
             int32_t best = -1;
             int32_t probe = argument;

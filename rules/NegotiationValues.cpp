@@ -27,6 +27,9 @@ using Wide = __int128;
 using Wide = long double;
 #endif
 int64_t ScaledRatio(int64_t diff, int64_t p, int64_t divisor) {
+    int64_t num64 = 0;
+    if (!__builtin_mul_overflow(diff, p, &num64) && !__builtin_mul_overflow(num64, int64_t{1000000}, &num64))
+        return num64 / divisor / 1000000;
     const Wide num = static_cast<Wide>(diff) * p * 1000000;
     const Wide q = num / divisor / 1000000;
     if (q > static_cast<Wide>(INT64_MAX)) return INT64_MAX;
@@ -210,19 +213,22 @@ int32_t FindOfferForBalance(CGameData& db, int32_t goodsKind, int32_t* amount, i
     return lo;
 }
 
-int32_t ComputeProposalChance(CGameData& db, int32_t negotiator, int32_t a, int32_t b, NegotiationTerm first,
-                              NegotiationTerm second, const int32_t* standingA, const int32_t* standingB) {
-    if (!nq::Person(db, negotiator) || !nq::Force(db, a) || !nq::Force(db, b)) return 0;
-    if (first.kind == kTermNone && second.kind != kTermNone) return 100;
+CProposalChance::CProposalChance(CGameData& db, int32_t negotiator, int32_t a, int32_t b, NegotiationTerm second,
+                                 const int32_t* standingA, const int32_t* standingB)
+    : db_(db), a_(a), b_(b), second_(second) {
+    valid_ = nq::Person(db, negotiator) && nq::Force(db, a) && nq::Force(db, b);
+    if (!valid_) return;
+    secondOk_ = true;
     if (second.kind == kTermSecretPlan) {
         std::array<int32_t, 60> plans{};
         const int32_t n = ListSecretPlansToTakeUp(db, b, plans);
-        if (std::find(plans.begin(), plans.begin() + n, second.argument) == plans.begin() + n) return 0;
+        secondOk_ = std::find(plans.begin(), plans.begin() + n, second.argument) != plans.begin() + n;
     } else if (second.kind == kTermTechnique) {
         std::array<int32_t, 22> techs{};
         const int32_t n = ListTechniquesToRaise(db, techs, b);
-        if (std::find(techs.begin(), techs.begin() + n, second.argument) == techs.begin() + n) return 0;
+        secondOk_ = std::find(techs.begin(), techs.begin() + n, second.argument) != techs.begin() + n;
     }
+    if (!secondOk_) return;
     const int64_t sa = standingA ? *standingA : nq::ComputeForceStanding(db, a);
     const int64_t sb = standingB ? *standingB : nq::ComputeForceStanding(db, b);
     const int64_t s = (std::min<int64_t>(sa + 4 * nq::ForceValue(db, a, 21), 85) - sb) / 2;
@@ -235,16 +241,30 @@ int32_t ComputeProposalChance(CGameData& db, int32_t negotiator, int32_t a, int3
     if (nq::CeasefireMonths(db, a, b) > 0) bonus += P(361);
     if (nq::InCoalition(db, a) && nq::InCoalition(db, b)) bonus += P(362);
     if (nq::AllianceMonths(db, a, b) > 0) bonus += P(363);
-    if (second.kind == kTermGold) second.argument = std::min(second.argument, GetGoldRoom(db, b));
-    else if (second.kind == kTermFood) second.argument = std::min(second.argument, GetFoodRoom(db, b));
-    else if (second.kind == kTermTroops) second.argument = std::min(second.argument, GetTroopRoom(db, b));
-    const int32_t d = ComputeTermDemandValue(db, a, first.kind, b, first.argument, second.kind, second.argument);
-    const int32_t o = ComputeTermOfferValue(db, a, second.kind, b, second.argument, first.kind, first.argument);
-    const int64_t j = ComputeExchangeBalance(db, a, b, first.kind, d, o, 1);
+    if (second_.kind == kTermGold) second_.argument = std::min(second_.argument, GetGoldRoom(db, b));
+    else if (second_.kind == kTermFood) second_.argument = std::min(second_.argument, GetFoodRoom(db, b));
+    else if (second_.kind == kTermTroops) second_.argument = std::min(second_.argument, GetTroopRoom(db, b));
+    // The offer's plain worth does not depend on the first term.
+    offerWorth_ = ComputeTermOfferValue(db, a, second_.kind, b, second_.argument, kTermNone, 0);
     const int64_t r = nq::IsPlayerForce(db, b) ? 100 : nq::RelationValue(db, b, a);
-    const int64_t m = (r - 50) / 2 + j + bonus + n + s - c / 2;
-    if ((first.kind != kTermNone || second.kind != kTermNone) && m > 0) return static_cast<int32_t>(std::min<int64_t>(m, 100));
+    base_ = (r - 50) / 2 + bonus + n + s - c / 2;
+}
+
+int32_t CProposalChance::For(NegotiationTerm first) const {
+    if (!valid_) return 0;
+    if (first.kind == kTermNone && second_.kind != kTermNone) return 100;
+    if (!secondOk_) return 0;
+    const int32_t d = ComputeTermDemandValue(db_, a_, first.kind, b_, first.argument, second_.kind, second_.argument);
+    const int64_t j = ComputeExchangeBalance(db_, a_, b_, first.kind, d, offerWorth_, 1);
+    const int64_t m = base_ + j;
+    if ((first.kind != kTermNone || second_.kind != kTermNone) && m > 0)
+        return static_cast<int32_t>(std::min<int64_t>(m, 100));
     return 0;
+}
+
+int32_t ComputeProposalChance(CGameData& db, int32_t negotiator, int32_t a, int32_t b, NegotiationTerm first,
+                              NegotiationTerm second, const int32_t* standingA, const int32_t* standingB) {
+    return CProposalChance(db, negotiator, a, b, second, standingA, standingB).For(first);
 }
 
 int32_t RollNegotiation(CGameData& db, int32_t a, NegotiationTerm first, NegotiationTerm second, int32_t negotiator,

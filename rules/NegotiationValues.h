@@ -35,6 +35,25 @@ int32_t FindOfferForBalance(CGameData& db, int32_t goodsKind, int32_t* amount, i
 // negotiating officer. Null standings are computed.
 int32_t ComputeProposalChance(CGameData& db, int32_t negotiator, int32_t a, int32_t b, NegotiationTerm first,
                               NegotiationTerm second, const int32_t* standingA, const int32_t* standingB);
+// ComputeProposalChance for many first terms against one second term: what
+// does not depend on the first term is worked out once.
+class CProposalChance {
+public:
+    CProposalChance(CGameData& db, int32_t negotiator, int32_t a, int32_t b, NegotiationTerm second,
+                    const int32_t* standingA, const int32_t* standingB);
+    int32_t For(NegotiationTerm first) const;
+
+private:
+    CGameData& db_;
+    int32_t a_ = -1;
+    int32_t b_ = -1;
+    NegotiationTerm second_;  // after the cut to the addressed force's room
+    bool valid_ = false;      // the negotiator and both forces exist
+    bool secondOk_ = false;   // a secret plan or technique given can be taken up
+    int32_t offerWorth_ = 0;
+    int64_t base_ = 0;        // relation, bonuses, negotiator, standings and compatibility terms
+};
+
 // 1 when the proposal succeeds: the draw SeededRandom (99, key, negotiator, b, 0)
 // is below the chance.
 int32_t RollNegotiation(CGameData& db, int32_t a, NegotiationTerm first, NegotiationTerm second, int32_t negotiator,
