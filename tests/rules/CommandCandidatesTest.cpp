@@ -170,6 +170,13 @@ TEST_F(Commands, CourtRankProposals) {
     EXPECT_EQ(ProposeCourtRanks(*db, 0, 0, out), 1);
     EXPECT_EQ(out[2], 13);
     EXPECT_EQ(ProposeCourtRanks(*db, 7, 0, out), 0);
+    // Without reassignAll a weak leader still gets the military rank.
+    Person(12).Set(PersonField::courtRank, 5);
+    Person(13).Set(PersonField::courtRank, 6);
+    Person(11).Set(PersonField::courtRank, -1);
+    Person(11).Set(PersonField::leadership, 10);
+    EXPECT_EQ(ProposeCourtRanks(*db, 0, 0, out), 1);
+    EXPECT_EQ(out[0], 11);
 }
 
 }  // namespace
