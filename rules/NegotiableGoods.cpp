@@ -114,13 +114,12 @@ int32_t ListPrisonersToRecover(CGameData& db, int32_t force, std::span<int32_t, 
             }
         }
     }
-    if (n > 1 && GetNegotiationServices().sortOfficers) {
+    if (n > 1) {
         static constexpr std::array<int32_t, 7> kKeys = {74, 76, 78, 79, 81, 7, 0};
         static constexpr std::array<bool, 7> kAscending = {false, false, false, false, false, false, true};
         const CPerson* ruler = nq::Ruler(db, force);
-        GetNegotiationServices().sortOfficers(db, out.first(static_cast<std::size_t>(n)),
-                                              std::span<const int32_t>(kKeys), std::span<const bool>(kAscending),
-                                              ruler ? ruler->GetId() : -1, home);
+        nq::SortOfficers(db, out.first(static_cast<std::size_t>(n)), kKeys, kAscending, ruler ? ruler->GetId() : -1,
+                         home);
     }
     return n;
 }

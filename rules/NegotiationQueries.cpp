@@ -11,7 +11,10 @@
 #include "rules/ForceAiLevel.h"
 #include "rules/Kinship.h"
 #include "rules/Negotiation.h"
+#include "rules/ObjectSort.h"
 #include "rules/SharedQueries.h"
+#include "rules/SortKeys.h"
+#include "rules/SortieChecks.h"
 
 namespace {
 NegotiationServices g_services;
@@ -265,13 +268,8 @@ int32_t ForceAiLevel(CGameData& db, int32_t force) { return GetForceAiLevel(db, 
 
 int32_t DistrictGoldBalance(CGameData& db, int32_t district) {
     if (g_services.districtGoldBalance) return g_services.districtGoldBalance(db, district);
-    if (!District(db, district)) return 0;
-    int64_t sum = 0;
-    for (int32_t c = 0; c < kCityCount; ++c) {
-        const CCity* city = City(db, c);
-        if (city && city->Get(CityField::district) == district) sum += CityGoldBalance(db, *city);
-    }
-    return Clamp32(sum);
+    const CDistrict* d = District(db, district);
+    return d ? Clamp32(d->GetGoldBalance()) : 0;
 }
 
 int32_t DistrictFoodIncome(CGameData& db, int32_t district) {
@@ -287,96 +285,33 @@ int32_t DistrictFoodIncome(CGameData& db, int32_t district) {
 
 bool CanAdmitOfficer(CGameData& db, int32_t district, int32_t officer) {
     const CDistrict* d = District(db, district);
-    if (!d) return false;
-    int32_t slots = 0;
-    int32_t serving = 0;
-    for (int32_t c = 0; c < kCityCount; ++c) {
-        const CCity* city = City(db, c);
-        if (!city || city->Get(CityField::district) != district) continue;
-        slots += city->Get(CityField::facilitySlotCount);
-        serving += city->GetOfficerCount(CityOfficerList::Serving);
-    }
-    const int64_t treasury = static_cast<int64_t>(GetAdjustParamValue(301)) * d->Get(DistrictField::gold) / 100 +
-                             DistrictGoldBalance(db, district);
-    if (treasury < GetAdjustParamValue(300)) return false;
-    if (serving < slots) return true;
-    for (uint32_t i = 0; i < CItemElement::kCapacity; ++i) {
-        const CItem* item = db.GetItemElement().Get(i);
-        if (item && item->IsValid() && item->GetOwnerId() == officer) return true;
-    }
-    const CPerson* p = Person(db, officer);
-    if (!p) return false;
-    bool unbornChild = false;
-    for (int32_t i = 0; i <= kLastFilePerson && !unbornChild; ++i) {
-        const CPerson* c = Person(db, i);
-        unbornChild = c && c->IsNotYetAppeared() &&
-                      (c->Get(PersonField::father) == officer || c->Get(PersonField::mother) == officer);
-    }
-    const CPerson* ruler = Ruler(db, d->Get(DistrictField::force));
-    if (ruler && (ruler->Likes(officer) || ruler->IsParentOrChildOf(officer) || ruler->IsSpouseOf(officer) ||
-                  ruler->IsSwornSiblingOf(officer) || ruler->IsSameBloodline(officer)))
-        return true;
-    if (unbornChild) return true;
-    // CDistrict::IsSuitableViceroy on the base abilities.
-    const int32_t lead = PersonBaseAbility(*p, 0);
-    const int32_t war = PersonBaseAbility(*p, 1);
-    const int32_t intl = PersonBaseAbility(*p, 2);
-    const int32_t pol = PersonBaseAbility(*p, 3);
-    if (std::max(std::max(pol, intl), std::max(war, lead)) >= 80 || std::max(pol, lead) >= 70) return true;
-    std::array<bool, 20> held{};
-    const int32_t force = d->Get(DistrictField::force);
-    for (int32_t i = 0; i < kPersonCount; ++i) {
-        const CPerson* o = Person(db, i);
-        if (!o || !o->IsServing() || o->GetForceId() != force) continue;
-        for (int32_t s = 0; s < 20; ++s)
-            if (!held[static_cast<std::size_t>(s)] && HasSkill(db, *o, s)) held[static_cast<std::size_t>(s)] = true;
-    }
-    for (int32_t s = 0; s < 20; ++s)
-        if (!held[static_cast<std::size_t>(s)] && HasSkill(db, *p, s)) return true;
-    return false;
+    return d && d->CanAdmitOfficer(officer);
 }
 
 int32_t ListSortieTargets(CGameData& db, int32_t city, std::span<int32_t, 40> out) {
-    const int32_t f = CityForce(db, city);
-    const CForce* force = Force(db, f);
-    if (!force) return 0;
-    std::array<bool, 40> marked{};
-    for (uint32_t g = 0; g < CGunzeiElement::kCapacity; ++g) {
-        const CGunzei* army = db.GetGunzeiElement().Get(g);
-        if (!army || army->Get(GunzeiField::leaderId) == -1) continue;
-        const CDistrict* d = District(db, army->Get(GunzeiField::districtId));
-        const int32_t t = army->Get(GunzeiField::targetCityId);
-        if (d && d->Get(DistrictField::force) == f && t >= 0 && t < 40) marked[static_cast<std::size_t>(t)] = true;
-    }
-    int32_t count = 0;
-    for (int32_t i = 0; i < kCityCount; ++i) {
-        const CCity* c = City(db, i);
-        if (!c || i == city || marked[static_cast<std::size_t>(i)]) continue;
-        bool adjacent = false;
-        for (int k = 0; k < 6 && !adjacent; ++k) adjacent = c->Get(CityField::neighbours, k) == city;
-        if (!adjacent) continue;
-        const int32_t holder = c->GetForceId();
-        if (c->Get(CityField::district) == -1 || force->CanTargetForce(holder)) out[static_cast<std::size_t>(count++)] = i;
-    }
-    return count;
+    return ::ListSortieTargets(db, city, out);
 }
 
 int32_t ListForceSortieTargets(CGameData& db, int32_t force, std::span<int32_t, 40> out) {
-    std::array<int32_t, 40> cities{};
-    const int32_t n = ForceCities(db, force, cities);
-    std::array<bool, 40> seen{};
-    int32_t count = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        std::array<int32_t, 40> targets{};
-        const int32_t m = ListSortieTargets(db, cities[static_cast<std::size_t>(i)], targets);
-        for (int32_t k = 0; k < m; ++k) {
-            const int32_t t = targets[static_cast<std::size_t>(k)];
-            if (seen[static_cast<std::size_t>(t)]) continue;
-            seen[static_cast<std::size_t>(t)] = true;
-            out[static_cast<std::size_t>(count++)] = t;
-        }
+    return ::ListForceSortieTargets(db, force, out);
+}
+
+void SortOfficers(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys, std::span<const bool> ascending,
+                  int32_t referenceOfficer, int32_t referenceDistrict) {
+    if (g_services.sortOfficers) {
+        g_services.sortOfficers(db, ids, keys, ascending, referenceOfficer, referenceDistrict);
+        return;
     }
-    return count;
+    std::array<int32_t, 16> directions{};
+    const std::size_t n = std::min(keys.size(), directions.size());
+    for (std::size_t i = 0; i < n && i < ascending.size(); ++i) directions[i] = ascending[i] ? 1 : 0;
+    // The sort references are module state of the sort keys: set for this
+    // sort, then put back.
+    const SortReferences saved = GetSortState().refs;
+    SetSortReferencePerson(referenceOfficer);
+    SetSortReferenceDistrict(referenceDistrict);
+    SortPersonList(db, ids, keys.first(n), std::span<const int32_t>(directions.data(), n));
+    GetSortState().refs = saved;
 }
 
 int32_t ComputeGoldTribute(CGameData& db, int32_t giving, int32_t receiving) {

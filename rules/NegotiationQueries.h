@@ -19,11 +19,12 @@ class CPerson;
 // overrides for tests. A null service behaves as stated.
 struct NegotiationServices {
     // CDistrict::GetGoldBalance and CDistrict::SumCityResources (1), the food
-    // income. Null: the sums of the cities' gold balances and food incomes.
+    // income. Null: the district's gold balance and the sum of its cities'
+    // food incomes.
     int32_t (*districtGoldBalance)(CGameData& db, int32_t district) = nullptr;
     int32_t (*districtFoodIncome)(CGameData& db, int32_t district) = nullptr;
     // The officer sort with a key list (descending unless ascending is set),
-    // a reference officer and a reference district. Null: ids stay in order.
+    // a reference officer and a reference district. Null: the object sort.
     void (*sortOfficers)(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
                          std::span<const bool> ascending, int32_t referenceOfficer, int32_t referenceDistrict) = nullptr;
     // The force's technique advancement check (CForce::CanResearchExclusiveLevel). Null: false.
@@ -129,6 +130,9 @@ bool CanAdmitOfficer(CGameData& db, int32_t district, int32_t officer);
 int32_t ListSortieTargets(CGameData& db, int32_t city, std::span<int32_t, 40> out);
 // ListForceSortieTargets: the targets of every city of the force, each once.
 int32_t ListForceSortieTargets(CGameData& db, int32_t force, std::span<int32_t, 40> out);
+// The officer sort by keys with a reference officer and district (at most 16 keys).
+void SortOfficers(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys, std::span<const bool> ascending,
+                  int32_t referenceOfficer, int32_t referenceDistrict);
 
 // --- goods a force can hand over -------------------------------------------------------------
 int32_t ComputeGoldTribute(CGameData& db, int32_t giving, int32_t receiving);

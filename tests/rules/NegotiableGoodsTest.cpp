@@ -4,6 +4,7 @@
 // prisoners to recover and the force's own treasures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -215,6 +216,12 @@ TEST_F(NegotiableGoods, PrisonersToRecover) {
     EXPECT_EQ(Head(out, 2), (std::vector<int32_t>{22, 21}));  // the sort's order
     EXPECT_EQ(ListPrisonersToRecover(*db, 0, out, 1), 1);
     EXPECT_EQ(out[0], 21);
+    // The object sort by default: the same two officers.
+    SetNegotiationServices(NegotiationServices{});
+    ASSERT_EQ(ListPrisonersToRecover(*db, 0, out, -1), 2);
+    std::vector<int32_t> sorted = Head(out, 2);
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<int32_t>{21, 22}));
     // The treasury test refuses everybody.
     Param(300, 1000);
     EXPECT_EQ(ListPrisonersToRecover(*db, 0, out, -1), 0);

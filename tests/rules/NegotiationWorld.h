@@ -136,6 +136,12 @@ public:
     // City c held by district d (-1 none); the forces' district lists follow.
     void Own(int c, int d) { City(c).Set(CityField::district, d); }
     void Relink() {
+        for (uint32_t d = 0; d < 40; ++d) {
+            CDistrict& district = *db->GetDistrictElement().Slot(d);
+            district.ClearCities();
+            for (int c = 0; c < kCities; ++c)
+                if (City(c).Get(CityField::district) == static_cast<int32_t>(d)) district.AddCity(c);
+        }
         for (uint32_t f = 0; f < 40; ++f) db->GetForceElement().Slot(f)->RebuildDistricts();
     }
     // An officer serving district d in city c (listed in its serving roster).
