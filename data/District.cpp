@@ -288,3 +288,72 @@ int64_t CDistrict::GetGoldBalance() const {
 int32_t CDistrict::GetExpectedGold() const {
     return static_cast<int32_t>(std::clamp<int64_t>(Get(DistrictField::gold) + GetGoldBalance(), INT32_MIN, kMaxTreasury));
 }
+
+// --- armies and goods -------------------------------------------------------------------------------
+
+namespace {
+template <class F>
+void ForEachArmyUnit(CGameData& db, int32_t districtId, F f) {
+    CGunzeiElement& armies = db.GetGunzeiElement();
+    for (uint32_t a = 0; a < CGunzeiElement::kCapacity; ++a) {
+        const CGunzei* army = armies.GetGunzei(a);
+        if (!army || army->Get(GunzeiField::leaderId) < 0 || army->Get(GunzeiField::districtId) != districtId) continue;
+        f(*army, static_cast<const CButai*>(nullptr));
+        for (int slot = 0; slot < GunzeiField::unitIds.count; ++slot)
+            if (const CButai* u = db.GetButaiElement().GetButai(static_cast<uint32_t>(army->Get(GunzeiField::unitIds, slot))))
+                f(*army, u);
+    }
+}
+}  // namespace
+
+int64_t CDistrict::SumArmyUnits(int32_t troopType, int32_t soldiers) const {
+    int64_t n = 0;
+    ForEachArmyUnit(Db(), GetId(), [&](const CGunzei&, const CButai* u) {
+        if (u && u->Get(ButaiField::heikaId) == troopType) n += soldiers ? u->Get(ButaiField::troops) : 1;
+    });
+    return n;
+}
+
+int64_t CDistrict::GetTotalTroops(int32_t excludeWounded) const {
+    int64_t n = SumTroops() + SumPendingTroops() + (excludeWounded ? 0 : SumWounded());
+    ForEachArmyUnit(Db(), GetId(), [&](const CGunzei& army, const CButai* u) {
+        if (!u) {
+            n += army.Get(GunzeiField::amount12);
+            return;
+        }
+        n += u->Get(ButaiField::troops) + (excludeWounded ? 0 : u->Get(ButaiField::wounded));
+    });
+    return n;
+}
+
+int64_t CDistrict::GetGoodsTotal(int32_t type) const {
+    if (type < 0 || type >= kCityAmountKinds) return 0;
+    int64_t n = SumCities(cities_.data(), cityCount_,
+                          [&](const CCity& c) { return static_cast<int64_t>(c.GetAmount(type)) + c.GetPendingAmount(type); });
+    switch (type) {
+        case 0: return n + SumArmyUnits(3, 0);
+        case 1: return n + SumArmyUnits(4, 0);
+        case 2: return n + SumArmyUnits(5, 1) + SumArmyUnits(6, 1) + SumArmyUnits(7, 1);
+        default: return n + SumArmyUnits(type + 5, 1);  // 3-6: troop types 8-11
+    }
+}
+
+void CDistrict::ApplyEdit(const uint8_t* source, int32_t districtId, int32_t gold, int32_t food) {
+    if (!source || !record_) return;
+    auto src = [&](const FieldSpec& f, int i = 0) { return ReadField(source, f, i); };
+    Set(DistrictField::gold, std::clamp(src(DistrictField::gold), 0, kMaxTreasury));
+    Set(DistrictField::food, std::clamp(src(DistrictField::food), 0, kMaxTreasury));
+    const int32_t policy = src(DistrictField::conquestPolicy);
+    SetRaw(DistrictField::conquestPolicy, static_cast<uint32_t>(policy <= 0 ? 0 : policy));
+    const int32_t target = src(DistrictField::conquestTarget);
+    Set(DistrictField::conquestTarget, target == 127 ? -1 : std::clamp(target, 0, 39));
+    const int32_t transport = src(DistrictField::transportPolicy);
+    Set(DistrictField::transportPolicy, transport <= 0 ? 0 : std::min(transport, 2));
+    const int32_t transportTarget = src(DistrictField::transportTarget);
+    Set(DistrictField::transportTarget, transportTarget == 127 ? -1 : transportTarget);
+    for (int i = 0; i < DistrictField::orders.count; ++i) Set(DistrictField::orders, src(DistrictField::orders, i) ? 1 : 0, i);
+    if (CDistrict* d = Db().GetDistrictElement().GetDistrict(static_cast<uint32_t>(districtId))) {
+        d->Set(DistrictField::gold, std::clamp(gold, 0, kMaxTreasury));
+        d->Set(DistrictField::food, food > 0 ? std::min(food, kMaxTreasury) : 0);
+    }
+}

@@ -119,6 +119,20 @@ public:
     int64_t GetGoldBalance() const;
     // min(gold + gold balance, 10,000,000).
     int32_t GetExpectedGold() const;
+    // Over the district's armies in the field (leader set, districtId this
+    // district): the number of units of a troop type (soldiers 0), or the
+    // soldiers of those units (soldiers 1).
+    int64_t SumArmyUnits(int32_t troopType, int32_t soldiers) const;
+    // Troops (+ wounded unless excluded) and troops on the road of its cities,
+    // plus each army's own troops and its units' soldiers (+ their wounded).
+    int64_t GetTotalTroops(int32_t excludeWounded) const;
+    // A city goods type 0-6 over its cities: amount + amount on the road +
+    // the matching army units (rams 3 and catapults 4 as unit counts; heavy
+    // armour the soldiers of types 5-7; the rest of types 8-11).
+    int64_t GetGoodsTotal(int32_t type) const;
+    // The data editor's copy of a record's policies and orders, then the
+    // treasury of district districtId.
+    void ApplyEdit(const uint8_t* source, int32_t districtId, int32_t gold, int32_t food);
 
 private:
     std::array<CCity*, kDistrictCityCapacity + 1> cities_{};

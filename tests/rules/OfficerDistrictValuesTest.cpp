@@ -371,3 +371,64 @@ TEST_F(Values, DistrictTotalsAndBestPolitician) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Values, DistrictArmyAndGoodsTotals) {
+    CDistrict& d = District(0);
+    const int64_t troops0 = d.GetTotalTroops(0), troops1 = d.GetTotalTroops(1);
+    const int64_t rams0 = d.GetGoodsTotal(0), shields0 = d.GetGoodsTotal(3), heavy0 = d.GetGoodsTotal(2);
+    CGunzei* army = nullptr;
+    for (uint32_t a = 0; a < CGunzeiElement::kCapacity && !army; ++a)
+        if (db->GetGunzeiElement().GetGunzei(a)->Get(GunzeiField::leaderId) < 0) army = db->GetGunzeiElement().GetGunzei(a);
+    ASSERT_NE(army, nullptr);
+    for (int s = 0; s < 10; ++s) army->Set(GunzeiField::unitIds, -1, s);
+    army->Set(GunzeiField::districtId, 0);
+    army->Set(GunzeiField::amount12, 1000);
+    const struct { int32_t unit, type, troops, wounded; } units[] = {{100, 3, 500, 20}, {101, 8, 300, 7}, {102, 6, 40, 1}};
+    for (int i = 0; i < 3; ++i) {
+        CButai& u = *db->GetButaiElement().GetButai(static_cast<uint32_t>(units[i].unit));
+        u.Set(ButaiField::heikaId, units[i].type);
+        u.Set(ButaiField::troops, units[i].troops);
+        u.Set(ButaiField::wounded, units[i].wounded);
+        army->Set(GunzeiField::unitIds, units[i].unit, i);
+    }
+    // Not in the field yet: nothing counts.
+    EXPECT_EQ(d.GetTotalTroops(0), troops0);
+    army->Set(GunzeiField::leaderId, 100);
+    EXPECT_EQ(d.GetTotalTroops(0), troops0 + 1000 + 520 + 307 + 41);
+    EXPECT_EQ(d.GetTotalTroops(1), troops1 + 1000 + 500 + 300 + 40);
+    EXPECT_EQ(d.SumArmyUnits(3, 0), 1);
+    EXPECT_EQ(d.SumArmyUnits(3, 1), 500);
+    EXPECT_EQ(d.GetGoodsTotal(0), rams0 + 1);      // one ram unit
+    EXPECT_EQ(d.GetGoodsTotal(3), shields0 + 300);  // great shields: soldiers of type 8
+    EXPECT_EQ(d.GetGoodsTotal(2), heavy0 + 40);     // heavy armour: types 5-7
+    EXPECT_EQ(d.GetGoodsTotal(7), 0);
+    army->Set(GunzeiField::districtId, 1);
+    EXPECT_EQ(d.GetTotalTroops(0), troops0);
+}
+
+TEST_F(Values, DistrictEditorCopy) {
+    std::array<uint8_t, 84> src{};
+    WriteField(src.data(), DistrictField::gold, 20000000);
+    WriteField(src.data(), DistrictField::food, 500);
+    WriteFieldRaw(src.data(), DistrictField::conquestPolicy, 5);
+    WriteFieldRaw(src.data(), DistrictField::conquestTarget, 127);
+    WriteFieldRaw(src.data(), DistrictField::transportPolicy, 6);
+    WriteFieldRaw(src.data(), DistrictField::transportTarget, 12);
+    WriteField(src.data(), DistrictField::orders, 1, 4);
+    CDistrict& d = District(2);
+    d.ApplyEdit(src.data(), 3, 12345678, -4);
+    EXPECT_EQ(d.Get(DistrictField::gold), 10000000);
+    EXPECT_EQ(d.Get(DistrictField::food), 500);
+    EXPECT_EQ(d.Get(DistrictField::conquestPolicy), 5);
+    EXPECT_EQ(d.Get(DistrictField::conquestTarget), 127);
+    EXPECT_EQ(d.Get(DistrictField::transportPolicy), 2);
+    EXPECT_EQ(d.Get(DistrictField::transportTarget), 12);
+    EXPECT_EQ(d.Get(DistrictField::orders, 4), 1);
+    EXPECT_EQ(d.Get(DistrictField::orders, 5), 0);
+    EXPECT_EQ(District(3).Get(DistrictField::gold), 10000000);
+    EXPECT_EQ(District(3).Get(DistrictField::food), 0);
+}
+
+}  // namespace
