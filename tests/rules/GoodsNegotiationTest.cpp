@@ -107,6 +107,12 @@ TEST_F(GoodsNegotiation, CounterOfferKinds) {
     ASSERT_GT(BuildCounterOffers(*db, o, 0, nullptr, nullptr, 0, kTermAlliance, 0, 0, 1, 50, 0), 0);
     EXPECT_FALSE(Has(o, kTermPrisoner));
     EXPECT_TRUE(Has(o, kTermGold));
+    // A receiver already holding more food than its cap (negative room) gets no food offer.
+    District(1).Set(DistrictField::food, 200000);
+    ASSERT_GT(BuildCounterOffers(*db, o, 5000, nullptr, nullptr, 0, kTermGold, 5000, 0, 1, 50, 0), 0);
+    EXPECT_LT(GetFoodRoom(*db, 1), 0);
+    EXPECT_FALSE(Has(o, kTermFood));
+    District(1).Set(DistrictField::food, 0);
     // Terms already on the table are left out.
     const int32_t exKinds[] = {kTermItem, kTermTechnique};
     const int32_t exArgs[] = {30, 2};
