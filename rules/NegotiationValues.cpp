@@ -27,9 +27,11 @@ using Wide = __int128;
 using Wide = long double;
 #endif
 int64_t ScaledRatio(int64_t diff, int64_t p, int64_t divisor) {
+#if defined(__GNUC__) || defined(__clang__)
     int64_t num64 = 0;
     if (!__builtin_mul_overflow(diff, p, &num64) && !__builtin_mul_overflow(num64, int64_t{1000000}, &num64))
         return num64 / divisor / 1000000;
+#endif
     const Wide num = static_cast<Wide>(diff) * p * 1000000;
     const Wide q = num / divisor / 1000000;
     if (q > static_cast<Wide>(INT64_MAX)) return INT64_MAX;
