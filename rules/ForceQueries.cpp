@@ -350,3 +350,127 @@ int32_t ListForceOfficers(CGameData& db, int32_t forceId, std::span<int32_t> out
     });
     return n;
 }
+
+namespace {
+bool Negotiating(CGameData& db, int32_t forceId, int32_t other, bool foreign) {
+    const CForce* force = ForceOf(db, forceId);
+    if (!force) return false;
+    bool found = false;
+    ForEachOfficer(*force, [&](const CPerson& p) {
+        if (found) return;
+        int32_t index = -1;
+        if (ClassifyPlaceCode(p.Get(PersonField::location), &index) != PlaceKind::ActionUnit) return;
+        const CActionUnit* unit = db.GetActionUnitElement().GetActionUnit(static_cast<uint32_t>(index));
+        if (!unit || unit->Get(ActionUnitField::command) != kCommandDiplomacy) return;
+        const int32_t target = foreign ? unit->GetTargetForeignerId() : unit->Get(ActionUnitField::target);
+        found = other == -1 || target == other;
+    });
+    return found;
+}
+}  // namespace
+
+bool IsNegotiatingWith(CGameData& db, int32_t force, int32_t other) { return Negotiating(db, force, other, false); }
+bool IsNegotiatingWithForeign(CGameData& db, int32_t force, int32_t tribe) { return Negotiating(db, force, tribe, true); }
+
+int32_t ListForcesOpenToDiplomacy(CGameData& db, int32_t forceId, std::span<int32_t, 40> out) {
+    if (!ForceOf(db, forceId)) return 0;
+    int32_t n = 0;
+    for (int32_t f = 0; f < kForceCount; ++f) {
+        const CForce* other = ForceOf(db, f);
+        if (f == forceId || !other || !other->IsValid() || IsNegotiatingWith(db, forceId, f)) continue;
+        out[static_cast<std::size_t>(n++)] = f;
+    }
+    return n;
+}
+
+int32_t ListForeignForcesOpenToDiplomacy(CGameData& db, int32_t forceId, std::span<int32_t, 6> out) {
+    if (!ForceOf(db, forceId)) return 0;
+    int32_t n = 0;
+    for (uint32_t f = 0; f < CForeignerForceElement::kCapacity; ++f) {
+        const CForeignerForce* other = db.GetForeignerForceElement().GetForeignerForce(f);
+        if (!other || !other->IsValid() || other->GetId() == 0) continue;
+        if (IsNegotiatingWithForeign(db, forceId, static_cast<int32_t>(f))) continue;
+        out[static_cast<std::size_t>(n++)] = static_cast<int32_t>(f);
+    }
+    return n;
+}
+
+bool ForceTreatyEnding(CGameData& db, int32_t forceId, int32_t other) {
+    const CForce* force = ForceOf(db, forceId);
+    if (!force) return false;
+    if (force->CanTargetForce(other)) return true;
+    if (other < 0 || other >= kForceCount) return false;
+    const int32_t m = std::max(force->Get(ForceField::ceasefireMonths, other), force->Get(ForceField::allianceMonths, other));
+    return m > 0 && m <= GetAdjustParamValue(489);
+}
+
+ForceTotals GetForceTotals(CGameData& db, int32_t forceId) {
+    ForceTotals t;
+    const CForce* force = ForceOf(db, forceId);
+    if (!force) return t;
+    for (int32_t d = 0; d < force->GetDistrictCount(); ++d) {
+        const CDistrict* district = force->GetDistricts()[d];
+        if (!district) continue;
+        t.gold += district->Get(DistrictField::gold);
+        t.food += district->Get(DistrictField::food);
+        t.goldBalance += district->GetGoldBalance();
+        t.serving += district->CountServingOfficers();
+        t.prisoners += district->CountPrisoners();
+        t.free += district->CountFreeOfficers();
+        t.undiscovered += district->CountUndiscovered();
+        t.cities += district->GetCityCount();
+        t.troops += district->SumTroops();
+        t.wounded += district->SumWounded();
+        t.totalTroops += district->GetTotalTroops(0);
+    }
+    return t;
+}
+
+bool IsOutmatchedByPlayer(CGameData& db, int32_t forceId) {
+    const CForce* force = ForceOf(db, forceId);
+    if (!force) return false;
+    const int64_t mine = GetForceTotals(db, forceId).totalTroops;
+    for (int32_t f = 0; f < kForceCount; ++f) {
+        const CForce* other = ForceOf(db, f);
+        if (f == forceId || !other || !IsPlayer(*other)) continue;
+        bool borders = false;
+        ForEachCity(*other, [&](const CCity& c) { borders = borders || c.BordersForce(forceId); });
+        if (!borders || !ForceTreatyEnding(db, forceId, f)) continue;
+        if (GetForceTotals(db, f).totalTroops > mine) return true;
+    }
+    return false;
+}
+
+int32_t SumTechLevels(CGameData& db, int32_t forceId) {
+    const CForce* force = ForceOf(db, forceId);
+    if (!force) return 0;
+    int32_t n = 0;
+    for (int i = 0; i < 22; ++i) n += std::max(force->Get(ForceField::techLevels, i), 0);
+    return n;
+}
+
+int32_t GetResearchTurnsBase(CGameData& db, int32_t forceId, int32_t index) {
+    const CForce* force = ForceOf(db, forceId);
+    if (!force || index < 0 || index >= ForceField::techLevels.count) return -1;
+    const int32_t level = force->Get(ForceField::techLevels, index);
+    if (level < 0 || level > 4) return -1;
+    const int64_t turns = static_cast<int64_t>(GetAdjustParamValue(493 + level)) -
+                          GetLevelForPoints(ForceSumInstituteLevels(db, forceId));
+    return static_cast<int32_t>(std::max<int64_t>(turns, 1));
+}
+
+void GetTechnologyRates(CGameData& db, int32_t forceId, int32_t* a, int32_t* b, int32_t* c) {
+    const CForce* force = ForceOf(db, forceId);
+    const int32_t t = force ? ForceTechValue(db, *force, 12) : 0;
+    if (a) *a = t * 50 + 50;
+    if (b) *b = t * 60 + 60;
+    if (c) *c = t * 40 + 40;
+}
+
+bool IsUnderBoostedHisaku(CGameData& db, int32_t forceId, int32_t plan) {
+    const CForce* force = ForceOf(db, forceId);
+    if (!force) return false;
+    HisakuEffect effect;
+    if (!force->IsUnderHisaku(plan, &effect)) return false;
+    return effect.sourceCount > 0 && effect.boosted != 0;
+}

@@ -51,5 +51,36 @@ int32_t ListHostileForces(CGameData& db, int32_t force, std::span<uint8_t, 40> f
 int32_t ListBorderingEnemyCities(CGameData& db, int32_t force, std::span<int32_t, 40> out);
 bool HasCityPerForceOf(CGameData& db, int32_t force, int32_t other);
 
+// Diplomacy: some officer of the force leads or serves in a diplomacy unit
+// (command 10) aimed at the other force (-1: at any force) / foreign tribe.
+bool IsNegotiatingWith(CGameData& db, int32_t force, int32_t other);
+bool IsNegotiatingWithForeign(CGameData& db, int32_t force, int32_t tribe);
+// Forces with a ruler (other than this one) it is not negotiating with.
+int32_t ListForcesOpenToDiplomacy(CGameData& db, int32_t force, std::span<int32_t, 40> out);
+// Foreign forces 1-5 with a ruler it is not negotiating with.
+int32_t ListForeignForcesOpenToDiplomacy(CGameData& db, int32_t force, std::span<int32_t, 6> out);
+// Some player force whose cities border this force's cities, whose treaty is
+// ending or absent, has more troops than this force.
+bool IsOutmatchedByPlayer(CGameData& db, int32_t force);
+// CForce::IsTreatyEnding (i): no treaty, or one with at most P489 months left.
+bool ForceTreatyEnding(CGameData& db, int32_t force, int32_t other);
+
+// Totals over the force's districts and cities.
+struct ForceTotals {
+    int64_t gold = 0, food = 0, goldBalance = 0;
+    int32_t serving = 0, prisoners = 0, free = 0, undiscovered = 0, cities = 0;
+    int64_t troops = 0, wounded = 0, totalTroops = 0;
+};
+ForceTotals GetForceTotals(CGameData& db, int32_t force);
+// The positive values among technique levels 0-21.
+int32_t SumTechLevels(CGameData& db, int32_t force);
+// Research turns of a technique at level 0-4 (P493-P497) less the level that
+// the force's technique institutes reach; at least 1 (-1 for another level).
+int32_t GetResearchTurnsBase(CGameData& db, int32_t force, int32_t index);
+// Rates from the force's technique value 12: T x 50 + 50, T x 60 + 60, T x 40 + 40.
+void GetTechnologyRates(CGameData& db, int32_t force, int32_t* a, int32_t* b, int32_t* c);
+// The plan exists, is in force against the force and runs boosted.
+bool IsUnderBoostedHisaku(CGameData& db, int32_t force, int32_t plan);
+
 // The officers of a force: the serving officers of its cities, district by district.
 int32_t ListForceOfficers(CGameData& db, int32_t force, std::span<int32_t> out);

@@ -243,4 +243,69 @@ TEST_F(ForceQueries, HostileNeighbours) {
     EXPECT_FALSE(HasCityPerForceOf(*db, 0, -1));
 }
 
+TEST_F(ForceQueries, DiplomacyUnits) {
+    const std::vector<int32_t> officers = Officers(0);
+    ASSERT_FALSE(officers.empty());
+    const int32_t envoy = officers.back();
+    CActionUnit& unit = *db->GetActionUnitElement().GetActionUnit(20);
+    unit.Set(ActionUnitField::command, 10);
+    unit.Set(ActionUnitField::target, 2);
+    unit.Set(ActionUnitField::homeCity, Person(envoy).GetCityId());  // he stays on his city's roster
+    Person(envoy).Set(PersonField::location, PlaceCode::kActionUnit + 20);
+    db->RelinkGameData();
+    EXPECT_TRUE(IsNegotiatingWith(*db, 0, 2));
+    EXPECT_TRUE(IsNegotiatingWith(*db, 0, -1));
+    EXPECT_FALSE(IsNegotiatingWith(*db, 0, 1));
+    EXPECT_FALSE(IsNegotiatingWith(*db, 1, 2));
+    std::array<int32_t, 40> open{};
+    const int32_t n = ListForcesOpenToDiplomacy(*db, 0, open);
+    EXPECT_EQ(n, 1);  // forces 1 and 2 have rulers; 2 is being negotiated with
+    EXPECT_EQ(open[0], 1);
+    unit.Set(ActionUnitField::command, 11);
+    EXPECT_FALSE(IsNegotiatingWith(*db, 0, 2));
+    EXPECT_EQ(ListForcesOpenToDiplomacy(*db, 0, open), 2);
+}
+
+TEST_F(ForceQueries, TotalsTechniquesAndOutmatch) {
+    const ForceTotals t = GetForceTotals(*db, 0);
+    EXPECT_EQ(t.serving, static_cast<int32_t>(Officers(0).size()));
+    EXPECT_EQ(t.cities, 1);
+    EXPECT_EQ(t.troops, db->GetCityElement().GetCity(0)->Get(CityField::troops));
+    EXPECT_EQ(GetForceTotals(*db, 39).cities, 0);
+
+    CForce& f = Force(0);
+    for (int i = 0; i < 35; ++i) f.Set(ForceField::techLevels, 0, i);
+    f.Set(ForceField::techLevels, 3, 2);
+    f.Set(ForceField::techLevels, -1, 5);
+    f.Set(ForceField::techLevels, 4, 21);
+    f.Set(ForceField::techLevels, 9, 22);  // beyond 0-21: not summed
+    EXPECT_EQ(SumTechLevels(*db, 0), 7);
+    ParamScope a(493, 9), b(494, 8), c(495, 7), d(496, 6), e(497, 5);
+    ParamScope g(498, 100), h(499, 200), i(500, 300), j(501, 400), k(502, 500);
+    EXPECT_EQ(GetResearchTurnsBase(*db, 0, 2), 6);   // level 3
+    EXPECT_EQ(GetResearchTurnsBase(*db, 0, 0), 9);   // level 0
+    EXPECT_EQ(GetResearchTurnsBase(*db, 0, 5), -1);  // level -1
+    f.Set(ForceField::techLevels, 2, 12);
+    int32_t ra = 0, rb = 0, rc = 0;
+    GetTechnologyRates(*db, 0, &ra, &rb, &rc);
+    EXPECT_EQ(ra, 150);
+    EXPECT_EQ(rb, 180);
+    EXPECT_EQ(rc, 120);
+
+    // Force 1 plays, borders force 0 through city 1 and has more troops.
+    db->GetCityElement().GetCity(1)->Set(CityField::district, 1);
+    db->RelinkGameData();
+    db->GetCityElement().GetCity(0)->Set(CityField::troops, 100);
+    db->GetCityElement().GetCity(1)->Set(CityField::troops, 900000);
+    EXPECT_FALSE(IsOutmatchedByPlayer(*db, 0));  // nobody plays yet
+    Force(1).Set(ForceField::isPlayer, 1);
+    EXPECT_TRUE(IsOutmatchedByPlayer(*db, 0));
+    ParamScope ending(489, 3);
+    Force(0).SetAllianceMonths(12, 1);
+    EXPECT_FALSE(IsOutmatchedByPlayer(*db, 0));  // a long alliance
+    Force(0).SetAllianceMonths(2, 1);
+    EXPECT_TRUE(IsOutmatchedByPlayer(*db, 0));   // ending soon
+    EXPECT_TRUE(ForceTreatyEnding(*db, 0, 1));
+}
+
 }  // namespace
