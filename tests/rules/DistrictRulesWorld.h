@@ -1,0 +1,183 @@
+// The world of the officer-move, city-transfer, district and succession
+// tests: the controlled six-city ring of RulesWorld with three forces, the
+// rule operations of this layer installed, recording message, sound and list
+// services, and recording fakes for the operations of the neighbouring rules
+// (disbanding a unit, treaties, city-technology effects, target cancellation).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/RuleHooks.h"
+#include "frame/Game.h"
+#include "rules/DistrictLife.h"
+#include "rules/Distances.h"
+#include "rules/EventEffects.h"
+#include "rules/OfficerLists.h"
+#include "rules/OfficerMoves.h"
+#include "rules/Relink.h"
+#include "rules/RuleMessages.h"
+#include "rules/RuleRequest.h"
+#include "sound/SoundService.h"
+#include "tests/rules/RulesWorldFixture.h"
+#include "ui/ListSelection.h"
+#include "ui/MessageService.h"
+
+inline std::vector<std::string>* g_districtWorldCalls = nullptr;
+
+class DistrictWorld : public RulesWorld {
+public:
+    CRecordingMessageService messages;
+    CRecordingSoundService sound;
+    CScriptedListSelectionService lists;
+    std::vector<std::string> calls;
+
+    void SetUp() override {
+        RulesWorld::SetUp();
+        g_districtWorldCalls = &calls;
+        RuleHooks& hooks = GetRuleHooks();
+        InstallOfficerMoveHooks(hooks);
+        hooks.addCapturedOfficer = [](CDistrict& d, int32_t officer) { d.AddCapturedOfficer(officer); };
+        hooks.removeCapturedOfficer = [](CDistrict& d, int32_t officer) { d.RemoveCapturedOfficer(officer); };
+        // Disbanding: the members stand in the unit's city again, the unit is released.
+        hooks.disbandActionUnit = [](CGameData& db, int32_t unitId, int32_t quiet) {
+            Log("disband " + std::to_string(unitId) + " quiet " + std::to_string(quiet));
+            CActionUnit* unit = db.GetActionUnitElement().GetActionUnit(static_cast<uint32_t>(unitId));
+            for (int i = 0; i < 5; ++i)
+                if (CPerson* m = unit->GetMember(i)) m->SetLocation(unit->Get(ActionUnitField::homeCity));
+            unit->Release();
+        };
+        hooks.playerForceId = [](CGameData& db) { return GetPlayerForceId(db); };
+        hooks.trackUnitCargo = [](CGameData&, const CActionUnit&, int32_t) {};
+        DistrictRuleServices services;
+        services.endForceAlliance = [](CGameData&, int32_t a, int32_t b, int32_t) {
+            Log("endAlliance " + std::to_string(a) + " " + std::to_string(b));
+        };
+        services.endForceCeasefire = [](CGameData&, int32_t a, int32_t b, int32_t) {
+            Log("endCeasefire " + std::to_string(a) + " " + std::to_string(b));
+        };
+        services.refreshCityTech = [](CGameData&, int32_t city, int32_t tech, int32_t form) {
+            Log("tech " + std::to_string(city) + " " + std::to_string(tech) + " " + std::to_string(form));
+        };
+        services.cancelDistrictTargets = [](CGameData&, std::span<const int32_t> cities, std::span<const int32_t>,
+                                            int32_t, int32_t) {
+            Log("cancelTargets " + std::to_string(cities.empty() ? -1 : cities[0]));
+        };
+        savedServices_ = SetDistrictRuleServices(services);
+        savedOps_ = GetDistrictEventOperations();
+        InstallDistrictRules();
+        previousMessages_ = SetMessageService(&messages);
+        previousSound_ = SetSoundService(&sound);
+        previousLists_ = SetListSelectionService(&lists);
+        previousFormatter_ = SetRuleMessageFormatter([](const RuleMessage& m) { return "m" + std::to_string(m.messageId); });
+        previousRequestFormatter_ =
+            SetRuleRequestFormatter([](const RuleRequest& r) { return "m" + std::to_string(r.messageId); });
+        GetGame().SetGameState(GameStateCode::Play);
+        DistanceServices distances;
+        distances.readDistResource = [](std::vector<uint8_t>&) { return false; };
+        SetDistanceServices(distances);
+        Param(48, 2);
+        Param(492, 10);
+    }
+    void TearDown() override {
+        SetMessageService(previousMessages_);
+        SetSoundService(previousSound_);
+        SetListSelectionService(previousLists_);
+        SetRuleMessageFormatter(previousFormatter_);
+        SetRuleRequestFormatter(previousRequestFormatter_);
+        SetDistrictRuleServices(savedServices_);
+        SetDistrictEventOperations(savedOps_);
+        GetGame().SetGameState(GameStateCode::Play);
+        g_districtWorldCalls = nullptr;
+        RulesWorld::TearDown();
+    }
+    static void Log(const std::string& s) {
+        if (g_districtWorldCalls) g_districtWorldCalls->push_back(s);
+    }
+    bool Called(const std::string& s) const {
+        for (const std::string& c : calls)
+            if (c == s) return true;
+        return false;
+    }
+    // Message ids shown or asked, in order.
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> t;
+        for (const auto& e : messages.entries) t.push_back(e.text);
+        return t;
+    }
+    bool Shown(int id) const {
+        for (const auto& e : messages.entries)
+            if (e.text == "m" + std::to_string(id)) return true;
+        return false;
+    }
+
+    // Rebuilds every run-time list from the records (after a world is set up).
+    void Relink() {
+        RebuildDistrictCityLists(*db);
+        RebuildDistrictPrisonerLists(*db);
+        RebuildOfficerLinks(*db);
+        RebuildForceDistrictLists(*db);
+        RefreshCityLinks(*db);
+    }
+    std::vector<int32_t> Serving(int city) {
+        std::vector<int32_t> ids;
+        for (int i = 0; i < City(city).GetOfficerCount(CityOfficerList::Serving); ++i)
+            ids.push_back(City(city).GetOfficer(CityOfficerList::Serving, i)->GetId());
+        return ids;
+    }
+    std::vector<int32_t> Prisoners(int city) {
+        std::vector<int32_t> ids;
+        for (int i = 0; i < City(city).GetOfficerCount(CityOfficerList::Prisoners); ++i)
+            ids.push_back(City(city).GetOfficer(CityOfficerList::Prisoners, i)->GetId());
+        return ids;
+    }
+    std::vector<int32_t> Captured(int district) {
+        std::vector<int32_t> ids;
+        for (int i = 0; i < District(district).GetCapturedCount(); ++i)
+            ids.push_back(District(district).GetCapturedOfficer(i));
+        return ids;
+    }
+    std::vector<int32_t> Cities(int district) {
+        std::vector<int32_t> ids;
+        for (int i = 0; i < District(district).GetCityCount(); ++i) ids.push_back(District(district).GetCity(i)->GetId());
+        return ids;
+    }
+    std::vector<int32_t> Districts(int force) {
+        std::vector<int32_t> ids;
+        for (int i = 0; i < Force(force).GetDistrictCount(); ++i) ids.push_back(Force(force).GetDistricts()[i]->GetId());
+        return ids;
+    }
+
+    // The standard three forces on the ring 0-1-2-3-4-5-0:
+    //   force 0: ruler 1 (city 0), district 0 = cities 0, 1; officer 2 in city 1
+    //   force 1: ruler 10 (city 2), district 2 = cities 2, 3; officer 11 in city 3
+    //   force 2: ruler 20 (city 4), district 4 = cities 4, 5; officer 21 in city 5
+    void ThreeForces() {
+        const int layout[3][4] = {{0, 1, 0, 1}, {1, 10, 2, 3}, {2, 20, 4, 5}};
+        for (const auto& f : layout) {
+            const int force = f[0], ruler = f[1], d = f[2];
+            CityInDistrict(d, d);
+            CityInDistrict(f[3], d);
+            Officer(ruler, 3, d, d, 60);
+            Officer(ruler + 1, 3, d, f[3], 40);
+            MakeForce(force, ruler, d);
+            City(d).Set(CityField::governor, ruler);
+            City(f[3]).Set(CityField::governor, ruler + 1);
+            for (int other = 0; other < 3; ++other)
+                if (other != force) Force(force).SetRelationValue(50, other);
+        }
+        Relink();
+    }
+
+private:
+    DistrictRuleServices savedServices_;
+    DistrictEventOperations savedOps_;
+    IMessageService* previousMessages_ = nullptr;
+    ISoundService* previousSound_ = nullptr;
+    IListSelectionService* previousLists_ = nullptr;
+    RuleMessageFormatter previousFormatter_ = nullptr;
+    RuleRequestFormatter previousRequestFormatter_ = nullptr;
+    CDistanceServiceScope distanceScope_;
+};
