@@ -247,3 +247,30 @@ TEST_F(Relink, SavedBlocksRelinkToTheSameState) {
 }
 
 }  // namespace
+
+#include "rules/DatabaseRules.h"
+
+namespace {
+
+TEST(DatabaseRules, InstallFillsEveryRelinkStep) {
+    std::array<GameDataHookFn, static_cast<std::size_t>(GameDataHook::Count)> saved{};
+    for (int i = 0; i < static_cast<int>(GameDataHook::Count); ++i)
+        saved[static_cast<std::size_t>(i)] = SetGameDataHook(static_cast<GameDataHook>(i), nullptr);
+    CRuleHookScope rules;
+    CDistanceServiceScope distances;
+    SetDistanceServices({});
+    InstallDatabaseRules();
+    for (int i = 0; i < static_cast<int>(GameDataHook::Count); ++i) {
+        const auto h = static_cast<GameDataHook>(i);
+        if (h == GameDataHook::ResetEventManager) continue;  // the event system's step
+        EXPECT_NE(GetGameDataHook(h), nullptr) << GameDataHookName(h);
+    }
+    EXPECT_NE(GetRuleHooks().playerForceId, nullptr);
+    EXPECT_NE(GetRuleHooks().addCapturedOfficer, nullptr);
+    EXPECT_NE(GetRuleHooks().officerStatValue, nullptr);
+    EXPECT_NE(GetDistanceServices().cityCanUseTech, nullptr);
+    for (int i = 0; i < static_cast<int>(GameDataHook::Count); ++i)
+        SetGameDataHook(static_cast<GameDataHook>(i), saved[static_cast<std::size_t>(i)]);
+}
+
+}  // namespace

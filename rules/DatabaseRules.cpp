@@ -1,0 +1,24 @@
+#include "rules/DatabaseRules.h"
+
+#include "data/RuleHooks.h"
+#include "rules/Distances.h"
+#include "rules/OfficerLists.h"
+#include "rules/Relink.h"
+#include "rules/SmallRules.h"
+
+namespace {
+// The city-technology test of the city rules, when they have installed it.
+bool CityCanUseTechIfKnown(const CCity& city, int32_t tech) {
+    return GetRuleHooks().cityCanUseTech ? RuleCityCanUseTech(city, tech) : false;
+}
+}  // namespace
+
+void InstallDatabaseRules() {
+    InstallDistanceRules();
+    InstallRelinkRules();
+    InstallOfficerListRules();
+    InstallSmallRules();
+    DistanceServices services = GetDistanceServices();
+    if (!services.cityCanUseTech) services.cityCanUseTech = &CityCanUseTechIfKnown;
+    SetDistanceServices(services);
+}
