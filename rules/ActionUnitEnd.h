@@ -1,0 +1,38 @@
+// Ending the groups that carry officers, troops and goods away from a city:
+// an action unit ended before its command is carried out (its refunds and
+// returns by command kind), an army dissolved after its campaign (troops,
+// wounded, siege engines and goods back into a city, its officers back into
+// the city or moved on to the target city), and the action units that were
+// suspended while their members marched with an army.
+#pragma once
+
+#include <cstdint>
+
+class CGameData;
+class CCity;
+class CGunzei;
+struct RuleHooks;
+
+// Ends action unit 0-1299 before its command runs. Unless quiet, the player's
+// district hears what the unit was making, developing or researching. Secret
+// plan development refunds 3 gold, research refunds its cost, transports and
+// returns hand their troops and goods to the unit's city; the members stand in
+// that city again and the unit is released.
+void DisbandActionUnit(CGameData& db, int32_t unit, int32_t quiet);
+
+// Dissolves army 0-41 into the target city (-1 or a missing city: the army's
+// own city). quiet goes to the status changes of its officers. An army
+// without a valid own city is not touched.
+void ReturnArmyToCity(CGameData& db, int32_t army, int32_t targetCity, int32_t quiet);
+
+// The army's five carried goods into the city's amounts 2-6 (null: the
+// army's own city; nothing when that is missing).
+void UnloadArmyGoods(CGameData& db, CGunzei& army, CCity* city);
+
+// Action units of the city that were suspended: the flag is cleared; a unit
+// whose members all serve in the city again takes back its members of the
+// city's force, any other is released with its members standing in the city.
+void RestoreSuspendedUnits(CGameData& db, int32_t city);
+
+// Installs DisbandActionUnit as the disbanding rule hook.
+void InstallActionUnitEndHooks(RuleHooks& hooks);
