@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
@@ -11,6 +12,7 @@
 #include "rules/OfficerStatus.h"
 #include "rules/Recollection.h"
 #include "rules/SeededRandom.h"
+#include "rules/SharedRandom.h"
 #include "rules/SharedQueries.h"
 
 namespace {
@@ -191,6 +193,57 @@ int32_t GetPlanContestRate(CGameData& db, const CPerson& p, int32_t other) {
     const int64_t w = P(990) * v / 100 + P(991);
     if (w <= P(754)) return Clamp32(P(754));
     return Clamp32(std::min(w, P(755)));
+}
+
+int32_t DrawCreatedOfficerHisaku(CGameData& db, std::span<int32_t, 5> out, int32_t seed, int32_t a, int32_t b) {
+    std::fill(out.begin(), out.end(), -1);
+    std::vector<int32_t> lp, lq, lr;
+    for (int32_t plan = 0; plan < 60; ++plan) {
+        const CHisaku* h = db.GetHisakuElement().GetHisaku(static_cast<uint32_t>(plan));
+        if (!h || !h->IsValid()) continue;
+        switch (h->Get(HisakuField::hisakuCategory)) {
+            case 2: lp.push_back(plan); break;
+            case 0: case 1: lq.push_back(plan); break;
+            case 3: lr.push_back(plan); break;
+            default: break;
+        }
+    }
+    if (lp.size() < 2 || lq.size() < 2 || lr.empty()) {
+        out[0] = 0;
+        return 1;
+    }
+    const int64_t s = seed;
+    auto draw16 = [] { return static_cast<int64_t>(NextSharedRandom() >> 16); };
+    int32_t count = 0;
+    auto pick = [&](std::vector<int32_t>& list, int64_t j) {
+        const int64_t n = static_cast<int64_t>(list.size());
+        int64_t x, y;
+        if (s >= 0) {
+            x = (s + (s % 10 + 1) * j) % n;
+            y = (x + 1) % n;
+        } else {
+            const int64_t u = draw16(), v = draw16();
+            x = u % n;
+            // A one-plan list has no other entry to move up (no division by zero).
+            y = n > 1 ? (x + (v % (n - 1)) + n + 1) % n : x;
+        }
+        if (count < static_cast<int32_t>(out.size())) out[static_cast<std::size_t>(count++)] = list[static_cast<std::size_t>(x)];
+        list[static_cast<std::size_t>(x)] = list[static_cast<std::size_t>(y)];
+    };
+    const int32_t fromP = a >= 80 ? 2 : (a >= 60 ? 1 : 0);
+    for (int32_t j = 0; j < fromP; ++j) pick(lp, j);
+    const int32_t fromQR = b >= 100 ? 3 : (b >= 80 ? 2 : 1);
+    for (int32_t j = 0; j < fromQR; ++j) {
+        bool fromR;
+        if (fromQR == 3) {
+            fromR = j == 2;
+        } else {
+            const int64_t parity = s >= 0 ? s + j * (s % 9) : draw16();
+            fromR = (parity & 1) != 0;
+        }
+        pick(fromR ? lr : lq, j);
+    }
+    return count;
 }
 
 int32_t GetPoliticsScore(const CPerson& p) {

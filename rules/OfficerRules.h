@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 class CGameData;
 class CPerson;
@@ -30,6 +31,11 @@ int32_t GetHisakuCost(CGameData& db, const CPerson& p, int32_t plan);
 int32_t GetMaxHisakuCost(CGameData& db, const CPerson& p);
 // His chance against another officer in a secret-plan contest.
 int32_t GetPlanContestRate(CGameData& db, const CPerson& p, int32_t other);
+
+// The secret plans of a created officer (out: five entries, -1 empty);
+// seed -1 draws from the shared random generator. a: his leadership, b: his
+// intelligence. Returns the number of plans written.
+int32_t DrawCreatedOfficerHisaku(CGameData& db, std::span<int32_t, 5> out, int32_t seed, int32_t a, int32_t b);
 
 // AI scores (effective abilities; S(k) the balance value of skill k when he has it).
 int32_t GetPoliticsScore(const CPerson& p);

@@ -289,3 +289,65 @@ TEST_F(OfficerRules, AiScores) {
 }
 
 }  // namespace
+
+#include "rules/SharedRandom.h"
+
+namespace {
+
+class CreatedOfficerPlans : public OfficerRules {
+protected:
+    // Plans 0-2 of category 2, 3-6 of categories 0 and 1, 7-8 of category 3; the rest unnamed.
+    void Plans(int rCount) {
+        CHisakuElement& plans = db->GetHisakuElement();
+        plans.SetCount(60);
+        for (uint32_t i = 0; i < 60; ++i) {
+            CHisaku& h = *plans.GetHisaku(i);
+            const int cat = i <= 2 ? 2 : (i <= 4 ? 0 : (i <= 6 ? 1 : 3));
+            const bool named = i <= 6 || (i >= 7 && static_cast<int>(i) < 7 + rCount);
+            h.SetText(HisakuField::name, named ? "P" : "");
+            h.Set(HisakuField::hisakuCategory, cat);
+        }
+    }
+};
+
+TEST_F(CreatedOfficerPlans, SeededPicks) {
+    Plans(2);
+    std::array<int32_t, 5> out{};
+    // P: (25 + 6j) mod 3 -> 1 then 1 (now holding 2); QR: parity 25 odd -> R[1] = 8,
+    // parity 32 even -> Q[(25 + 6) mod 4 = 3] = 6.
+    EXPECT_EQ(DrawCreatedOfficerHisaku(*db, out, 25, 85, 90), 4);
+    EXPECT_EQ(out, (std::array<int32_t, 5>{1, 2, 8, 6, -1}));
+    // Three picks: two from Q, the third from R.
+    EXPECT_EQ(DrawCreatedOfficerHisaku(*db, out, 7, 50, 100), 3);
+    EXPECT_EQ(out, (std::array<int32_t, 5>{6, 3, 8, -1, -1}));
+    // One pick from P, one from Q or R.
+    EXPECT_EQ(DrawCreatedOfficerHisaku(*db, out, 0, 60, 10), 2);
+    EXPECT_EQ(out[0], 0);  // x = 0
+    EXPECT_EQ(out[1], 3);  // parity 0: Q[0]
+}
+
+TEST_F(CreatedOfficerPlans, TooFewPlans) {
+    Plans(0);  // no plan of category 3
+    std::array<int32_t, 5> out{};
+    EXPECT_EQ(DrawCreatedOfficerHisaku(*db, out, 5, 90, 100), 1);
+    EXPECT_EQ(out, (std::array<int32_t, 5>{0, -1, -1, -1, -1}));
+}
+
+TEST_F(CreatedOfficerPlans, RandomDrawsFromTheSharedGenerator) {
+    Plans(1);  // one plan of category 3: drawing from it must not divide by zero
+    std::array<int32_t, 5> a{}, b{};
+    SetSharedRandomState(1);
+    const int32_t n = DrawCreatedOfficerHisaku(*db, a, -1, 90, 100);
+    SetSharedRandomState(1);
+    EXPECT_EQ(DrawCreatedOfficerHisaku(*db, b, -1, 90, 100), n);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(n, 5);
+    EXPECT_TRUE(a[0] <= 2 && a[1] <= 2 && a[0] != a[1]);
+    EXPECT_TRUE(a[2] >= 3 && a[2] <= 6 && a[3] >= 3 && a[3] <= 6);
+    EXPECT_EQ(a[4], 7);
+    EXPECT_NE(GetSharedRandomState(), 1u);
+    SetSharedRandomState(1);
+    EXPECT_EQ(NextSharedRandom(), 1812433253u + 12345u);
+}
+
+}  // namespace
