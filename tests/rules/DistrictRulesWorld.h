@@ -17,6 +17,7 @@
 #include "rules/EventEffects.h"
 #include "rules/OfficerLists.h"
 #include "rules/OfficerMoves.h"
+#include "rules/Recollection.h"
 #include "rules/Relink.h"
 #include "rules/RuleMessages.h"
 #include "rules/RuleRequest.h"
@@ -71,13 +72,22 @@ public:
         previousMessages_ = SetMessageService(&messages);
         previousSound_ = SetSoundService(&sound);
         previousLists_ = SetListSelectionService(&lists);
-        previousFormatter_ = SetRuleMessageFormatter([](const RuleMessage& m) { return "m" + std::to_string(m.messageId); });
+        previousFormatter_ = SetRuleMessageFormatter([](const RuleMessage& m) {
+            std::string t = "m" + std::to_string(m.messageId);
+            for (int i = 0; i < m.numberCount; ++i) t += " n" + std::to_string(m.numbers[static_cast<std::size_t>(i)]);
+            return t;
+        });
         previousRequestFormatter_ =
             SetRuleRequestFormatter([](const RuleRequest& r) { return "m" + std::to_string(r.messageId); });
         GetGame().SetGameState(GameStateCode::Play);
         DistanceServices distances;
         distances.readDistResource = [](std::vector<uint8_t>&) { return false; };
         SetDistanceServices(distances);
+        for (int k = 0; k < 100; ++k) {
+            CKaisouDataKind& kind = *db->GetKaisouDataKindElement().GetKaisouDataKind(static_cast<uint32_t>(k));
+            kind.SetText(KaisouDataKindField::name, "K");
+            kind.Set(RecollectionKindField::maxEntries, 30);
+        }
         Param(48, 2);
         Param(492, 10);
     }

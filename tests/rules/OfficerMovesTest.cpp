@@ -16,11 +16,6 @@ protected:
     void SetUp() override {
         DistrictWorld::SetUp();
         ThreeForces();
-        for (int k = 0; k < 100; ++k) {
-            CKaisouDataKind& kind = *db->GetKaisouDataKindElement().GetKaisouDataKind(static_cast<uint32_t>(k));
-            kind.SetText(KaisouDataKindField::name, "K");
-            kind.Set(RecollectionKindField::maxEntries, 30);
-        }
     }
 };
 
