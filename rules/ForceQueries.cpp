@@ -6,6 +6,7 @@
 
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
+#include "rules/ForceAiLevel.h"
 #include "rules/Kinship.h"
 #include "rules/OfficerLists.h"
 #include "rules/OfficerRules.h"
@@ -473,4 +474,64 @@ bool IsUnderBoostedHisaku(CGameData& db, int32_t forceId, int32_t plan) {
     HisakuEffect effect;
     if (!force->IsUnderHisaku(plan, &effect)) return false;
     return effect.sourceCount > 0 && effect.boosted != 0;
+}
+
+int32_t GetResearchTarget(CGameData& db, int32_t forceId) {
+    const CForce* force = ForceOf(db, forceId);
+    if (!force) return -1;
+    const CActionUnit* unit =
+        db.GetActionUnitElement().GetActionUnit(static_cast<uint32_t>(force->Get(ForceField::researchActionUnit)));
+    return unit ? unit->Get(ActionUnitField::target) : -1;
+}
+
+namespace {
+constexpr FieldSpec kTechSharedLevel = Bits(57, 0, 3).Signed();
+constexpr FieldSpec kTechKind = Bits(48, 0, 3).Signed();
+
+int32_t LevelOf(const CForce* f, int32_t t) {
+    return f && t >= 0 && t < ForceField::techLevels.count ? f->Get(ForceField::techLevels, t) : 0;
+}
+}  // namespace
+
+bool CanResearchExclusiveLevel(CGameData& db, int32_t forceId, int32_t technique) {
+    const CForce* force = ForceOf(db, forceId);
+    const CTechnology* t = db.GetTechnologyElement().GetTechnology(static_cast<uint32_t>(technique));
+    if (!t) return false;
+    const int32_t a = LevelOf(force, technique);
+    const int32_t limit = force && technique < ForceField::techLimits.count ? force->Get(ForceField::techLimits, technique) : 0;
+    const int32_t u = t->Get(kTechSharedLevel);
+    if (u >= a + 1 || t->Get(kTechKind) == 4 || limit <= a) return false;
+    bool anyOther = false;
+    for (int32_t s = 0; s < kForceCount; ++s) {
+        const CForce* other = ForceOf(db, s);
+        if (s == forceId || !other || !other->IsValid()) continue;
+        const int32_t level = LevelOf(other, technique);
+        if (level >= a + 1) return false;
+        if (GetResearchTarget(db, s) == technique && (level >= a || level >= u)) return false;
+        anyOther = true;
+    }
+    return anyOther;
+}
+
+int32_t CompareTechniquePriority(CGameData& db, int32_t forceId, int32_t c, int32_t d, std::span<const int32_t, 22> states,
+                                 std::span<const int32_t, 22> values, bool second) {
+    if (c < 0 || c >= 22 || d < 0 || d >= 22) return 0;
+    const bool sc = states[static_cast<std::size_t>(c)] != 0, sd = states[static_cast<std::size_t>(d)] != 0;
+    if (sd && !sc) return 1;
+    if (sc && !sd) return 0;
+    // The priority groups: 5, 8, 16, 19 (first comparator) or 2, 5, 9, 16 (second) are left out.
+    auto inGroup = [&](int32_t t) {
+        return second ? !(t == 2 || t == 5 || t == 9 || t == 16) : !(t == 5 || t == 8 || t == 16 || t == 19);
+    };
+    if (inGroup(c) && !inGroup(d)) return 0;
+    if (inGroup(d) && !inGroup(c)) return 1;
+    if (GetForceAiLevel(db, forceId) == 3) {
+        const bool ac = CanResearchExclusiveLevel(db, forceId, c), ad = CanResearchExclusiveLevel(db, forceId, d);
+        if (ac && !ad) return 0;
+        if (ad && !ac) return 1;
+    }
+    const int32_t vc = values[static_cast<std::size_t>(c)], vd = values[static_cast<std::size_t>(d)];
+    if (vc < vd) return 0;
+    if (vd < vc) return 1;
+    return d > c ? 1 : 0;
 }

@@ -82,5 +82,16 @@ void GetTechnologyRates(CGameData& db, int32_t force, int32_t* a, int32_t* b, in
 // The plan exists, is in force against the force and runs boosted.
 bool IsUnderBoostedHisaku(CGameData& db, int32_t force, int32_t plan);
 
+// The technique the force researches (its research unit's target), -1 for none.
+int32_t GetResearchTarget(CGameData& db, int32_t force);
+// The force may advance technique t to a level no other force holds yet.
+bool CanResearchExclusiveLevel(CGameData& db, int32_t force, int32_t technique);
+// Technique priority: 1 when candidate d must move before current c.
+// states: 0 = the force can research the technique itself; values: the
+// force's values per technique; second: the comparator used while the force
+// is outmatched by the player.
+int32_t CompareTechniquePriority(CGameData& db, int32_t force, int32_t c, int32_t d, std::span<const int32_t, 22> states,
+                                 std::span<const int32_t, 22> values, bool second);
+
 // The officers of a force: the serving officers of its cities, district by district.
 int32_t ListForceOfficers(CGameData& db, int32_t force, std::span<int32_t> out);

@@ -25,6 +25,8 @@ void AdjustLoyaltyForNewRuler(CGameData& db, CPerson& p, int32_t district);
 // f is not -1). A city without neighbours leaves him where he is. Returns
 // the city he went to, -1 when he stayed.
 int32_t FleeToNeighbourCity(CGameData& db, CPerson& p, int32_t force, int32_t quiet);
+// He meets the technique's troop class and its two ability requirements.
+bool CanResearchTechnology(CGameData& db, const CPerson& p, int32_t technique);
 // The points the plan costs when he carries it out (0 for a missing plan or one without cost).
 int32_t GetHisakuCost(CGameData& db, const CPerson& p, int32_t plan);
 // The largest cost among his known plans of category 2; 0 without one.

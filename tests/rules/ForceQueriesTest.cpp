@@ -308,4 +308,59 @@ TEST_F(ForceQueries, TotalsTechniquesAndOutmatch) {
     EXPECT_TRUE(ForceTreatyEnding(*db, 0, 1));
 }
 
+TEST_F(ForceQueries, TechniquePriorityAndExclusiveLevels) {
+    for (int f = 0; f < 40; ++f)
+        for (int i = 0; i < 35; ++i) {
+            Force(f).Set(ForceField::techLevels, 0, i);
+            Force(f).Set(ForceField::techLimits, 0, i);
+        }
+    std::array<int32_t, 22> states{}, values{};
+    const struct { int32_t c, d, sc, sd, vc, vd; bool second; int32_t expected; } cases[] = {
+        {0, 1, 0, 1, 0, 0, false, 1},   // d cannot be researched by the force: first
+        {0, 1, 1, 0, 0, 0, false, 0},
+        {5, 1, 0, 0, 0, 0, false, 1},   // 5 is outside the first group, 1 inside
+        {1, 5, 0, 0, 0, 0, false, 0},
+        {2, 8, 0, 0, 0, 0, true, 1},    // second comparator: 2 is outside its group
+        {2, 8, 0, 0, 0, 0, false, 0},   // first comparator: 8 is outside
+        {0, 1, 0, 0, 5, 3, false, 1},   // lower value first
+        {0, 1, 0, 0, 3, 5, false, 0},
+        {0, 1, 0, 0, 4, 4, false, 1},   // equal: the higher id moves forward
+        {1, 0, 0, 0, 4, 4, false, 0},
+    };
+    for (const auto& k : cases) {
+        states.fill(0);
+        values.fill(0);
+        states[static_cast<std::size_t>(k.c)] = k.sc;
+        states[static_cast<std::size_t>(k.d)] = k.sd;
+        values[static_cast<std::size_t>(k.c)] = k.vc;
+        values[static_cast<std::size_t>(k.d)] = k.vd;
+        EXPECT_EQ(CompareTechniquePriority(*db, 0, k.c, k.d, states, values, k.second), k.expected)
+            << k.c << " " << k.d;
+    }
+
+    // Exclusive levels: force 0 at level 1 of technique 2 with room up to 3.
+    CTechnology* t = db->GetTechnologyElement().GetTechnology(2);
+    ASSERT_NE(t, nullptr);
+    t->SetRaw(Bits(57, 0, 3), 0);
+    t->SetRaw(Bits(48, 0, 3), 1);
+    Force(0).Set(ForceField::techLevels, 1, 2);
+    Force(0).Set(ForceField::techLimits, 3, 2);
+    EXPECT_TRUE(CanResearchExclusiveLevel(*db, 0, 2));
+    Force(0).Set(ForceField::techLimits, 1, 2);
+    EXPECT_FALSE(CanResearchExclusiveLevel(*db, 0, 2));  // no room left
+    Force(0).Set(ForceField::techLimits, 3, 2);
+    Force(1).Set(ForceField::techLevels, 2, 2);
+    EXPECT_FALSE(CanResearchExclusiveLevel(*db, 0, 2));  // another force is ahead
+    Force(1).Set(ForceField::techLevels, 1, 2);
+    CActionUnit& unit = *db->GetActionUnitElement().GetActionUnit(30);
+    unit.Set(ActionUnitField::target, 2);
+    Force(1).Set(ForceField::researchActionUnit, 30);
+    EXPECT_EQ(GetResearchTarget(*db, 1), 2);
+    EXPECT_FALSE(CanResearchExclusiveLevel(*db, 0, 2));  // researching it at the same level
+    Force(1).Set(ForceField::researchActionUnit, -1);
+    EXPECT_TRUE(CanResearchExclusiveLevel(*db, 0, 2));
+    t->SetRaw(Bits(48, 0, 3), 4);
+    EXPECT_FALSE(CanResearchExclusiveLevel(*db, 0, 2));  // kind 4 never
+}
+
 }  // namespace

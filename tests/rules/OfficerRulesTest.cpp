@@ -351,3 +351,34 @@ TEST_F(CreatedOfficerPlans, RandomDrawsFromTheSharedGenerator) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OfficerRules, ResearchRequirements) {
+    CTechnology* t = db->GetTechnologyElement().GetTechnology(4);
+    ASSERT_NE(t, nullptr);
+    CPerson& p = Person(officer);
+    p.Set(PersonField::intelligence, 70);
+    p.Set(PersonField::growthIntelligence, 0);
+    p.Set(PersonField::injury, 0);
+    p.Set(PersonField::courtRank, -1);
+    CForce& f = *db->GetForceElement().GetForce(static_cast<uint32_t>(p.GetForceId()));
+    t->SetRaw(Bits(48, 10, 13), 15);  // no troop type: any officer
+    t->SetRaw(Bits(0, 0, 6), 7);      // the force's value 7 gives the level
+    f.Set(ForceField::techLevels, 2, 7);
+    t->SetRaw(Word(49), 2);           // intelligence ...
+    t->SetRaw(Word(51), 40);          // ... at least P317 + 40
+    t->SetRaw(Word(50), static_cast<uint32_t>(-1));
+    ParamScope level2(317, 25);
+    EXPECT_TRUE(CanResearchTechnology(*db, p, 4));    // 70 >= 65
+    t->SetRaw(Word(51), 46);
+    EXPECT_FALSE(CanResearchTechnology(*db, p, 4));   // 70 < 71
+    t->SetRaw(Word(51), 40);
+    t->SetRaw(Word(50), 9);                            // an unknown kind fails
+    EXPECT_FALSE(CanResearchTechnology(*db, p, 4));
+    t->SetRaw(Word(50), static_cast<uint32_t>(-1));
+    p.Set(PersonField::district, -1);                  // without a force
+    EXPECT_FALSE(CanResearchTechnology(*db, p, 4));
+}
+
+}  // namespace
