@@ -10,6 +10,7 @@
 #include "data/RuleHooks.h"
 #include "frame/Game.h"
 #include "rules/CityRosters.h"
+#include "rules/CityTechChanges.h"
 #include "rules/CityQueries.h"
 #include "rules/Distances.h"
 #include "rules/DistrictLife.h"
@@ -92,7 +93,8 @@ void RefreshCityTechs(CGameData& db, const CCity& city, int32_t form) {
         const int32_t tech = city.Get(CityField::cityTechs, i);
         if (tech < 0 || tech > 36 || !CityCanUseTech(db, city, tech)) continue;
         if (auto fn = GetDistrictRuleServices().refreshCityTech) fn(db, city.GetId(), tech, form);
-        else ReportMissingRuleHook("RefreshCityTechEffect");
+        else if (form == 1) ApplyLostCityTech(db, tech, city.GetId());
+        else ApplyGainedCityTech(db, city.GetId(), tech);
     }
 }
 

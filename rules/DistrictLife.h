@@ -14,8 +14,8 @@ class IForceMap;
 
 // Operations of the treaty, city-technology and presentation rules that these
 // rules call; each is installed by its owner. An operation that is not
-// installed is reported as a missing rule operation and skipped, except the
-// full-screen picture, which headless play does not show.
+// installed is reported as a missing rule operation and skipped, unless its
+// entry says otherwise (the full-screen picture is not shown headless).
 struct DistrictRuleServices {
     // Ends the alliance of force a with force b (the treaty rules).
     void (*endForceAlliance)(CGameData& db, int32_t a, int32_t b, int32_t flag) = nullptr;
@@ -23,7 +23,8 @@ struct DistrictRuleServices {
     // ceasefire hook (data/GameDataHooks.h) is used.
     void (*endForceCeasefire)(CGameData& db, int32_t a, int32_t b, int32_t flag) = nullptr;
     // The effect refresh of a city technology the city may use: form 1 works
-    // on the city (kinds 11, 16, 17), form 2 also on its neighbours (11, 28, 29).
+    // on the city (kinds 11, 16, 17), form 2 also on its neighbours (11, 28,
+    // 29). Null: the city-technology rules' own effects.
     void (*refreshCityTech)(CGameData& db, int32_t city, int32_t tech, int32_t form) = nullptr;
     // Cancels the districts' targets that point at the cities (forces empty:
     // any force) for a reason, quietly or not.
