@@ -1,6 +1,8 @@
 #include "rules/DatabaseRules.h"
 
+#include "data/GameData.h"
 #include "data/RuleHooks.h"
+#include "rules/CityEconomy.h"
 #include "rules/Distances.h"
 #include "rules/OfficerLists.h"
 #include "rules/Relink.h"
@@ -21,4 +23,8 @@ void InstallDatabaseRules() {
     DistanceServices services = GetDistanceServices();
     if (!services.cityCanUseTech) services.cityCanUseTech = &CityCanUseTechIfKnown;
     SetDistanceServices(services);
+    DistrictServices districts = GetDistrictServices();
+    if (!districts.cityGoldBalance)
+        districts.cityGoldBalance = [](const CCity& city) { return CityGoldBalance(city.Db(), city); };
+    SetDistrictServices(districts);
 }
