@@ -8,6 +8,7 @@
 #include "rules/ActionUnitEnd.h"
 #include "rules/CityEconomy.h"
 #include "rules/CityQueries.h"
+#include "rules/DistrictLife.h"
 #include "rules/OfficerLists.h"
 #include "rules/RuleRequest.h"
 #include "rules/SharedQueries.h"
@@ -452,4 +453,13 @@ void ReapplyForceCityTechs(CGameData& db, int32_t force) {
             if (t >= 0 && t < kCityTechCount && CityCanUseTech(db, *city, t)) ApplyGainedCityTech(db, c, t);
         }
     });
+}
+
+void InstallCityTechRules() {
+    DistrictRuleServices services = GetDistrictRuleServices();
+    services.refreshCityTech = [](CGameData& db, int32_t city, int32_t tech, int32_t form) {
+        if (form == 1) ApplyLostCityTech(db, tech, city);
+        else if (form == 2) ApplyGainedCityTech(db, city, tech);
+    };
+    SetDistrictRuleServices(services);
 }

@@ -1,0 +1,50 @@
+// Alliances and ceasefires between forces, counted in months per pair of
+// forces (0-60 each way; above 0 the treaty is in force). Making and ending
+// them keeps the dependent state consistent: help requests that a treaty
+// makes void, officers held prisoner by a new ally, the conquest and transport
+// targets of districts, and the city-technology effects that depend on which
+// forces may attack each other.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+class CGameData;
+
+// Balance parameters of the treaty rules.
+inline constexpr int kAllianceExtendParam = 538;
+inline constexpr int kCeasefireExtendParam = 539;
+inline constexpr int kVoidHelpRequestParam = 307;
+
+// extend non-zero adds parameter 538 (alliance) or 539 (ceasefire) to the
+// months of both sides, otherwise both are set to months; each is kept to 0-60.
+// Nothing happens unless both forces exist.
+void MakeAlliance(CGameData& db, int32_t forceA, int32_t months, int32_t forceB, int32_t extend, int32_t quiet);
+void MakeCeasefire(CGameData& db, int32_t forceA, int32_t forceB, int32_t extend, int32_t months);
+void EndForceCeasefire(CGameData& db, int32_t forceA, int32_t forceB, int32_t quiet);
+void EndForceAlliance(CGameData& db, int32_t forceA, int32_t forceB, int32_t quiet);
+
+// reason: 0 the cities changed hands, 1 an alliance, 2 a ceasefire. For every
+// district with a force and a viceroy whose force is listed (every district
+// when forces is empty): a conquest target in the city list, or one no city
+// of the district borders any more, is cancelled (the player's districts are
+// told unless quiet). A transport target in the list or out of reach is
+// cancelled only for a player district told of it (not quiet); other
+// districts keep theirs.
+void CancelDistrictTargets(CGameData& db, std::span<const int32_t> cities, std::span<const int32_t> forces,
+                           int32_t reason, int32_t quiet);
+
+// The officer-move operation the treaties call (InstallTreatyRules installs
+// UpdateOfficerAllegiance; tests put fakes here; not installed: reported as a
+// missing rule operation).
+struct TreatyServices {
+    void (*updateOfficerAllegiance)(CGameData& db, int32_t officer, int32_t fleeFlag) = nullptr;
+};
+TreatyServices& GetTreatyServices();
+TreatyServices SetTreatyServices(const TreatyServices& services);
+
+// Installs the treaty operations where the other rules call them: the end of
+// a coalition's ceasefires (database), the target cancellation of the event
+// effects, the treaty ends and target cancellation of the district and
+// city-transfer rules; and UpdateOfficerAllegiance as the officer move.
+void InstallTreatyRules();
