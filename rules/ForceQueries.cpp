@@ -1,11 +1,14 @@
 #include "rules/ForceQueries.h"
 
 #include <algorithm>
+#include <string>
 #include <tuple>
 #include <vector>
 
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
+#include "graphics/RingStringBuffer.h"
+#include "rules/CityQueries.h"
 #include "rules/ForceAiLevel.h"
 #include "rules/Kinship.h"
 #include "rules/OfficerLists.h"
@@ -534,4 +537,42 @@ int32_t CompareTechniquePriority(CGameData& db, int32_t forceId, int32_t c, int3
     if (vc < vd) return 0;
     if (vd < vc) return 1;
     return d > c ? 1 : 0;
+}
+
+std::string_view GetForceRulerName(CGameData& db, int32_t forceId) {
+    const CForce* force = ForceOf(db, forceId);
+    const CPerson* ruler = force ? PersonOf(db, force->Get(ForceField::ruler)) : nullptr;
+    return ruler ? std::string_view(ruler->GetFullName()) : std::string_view{};
+}
+
+std::string_view GetForceRulerReading(CGameData& db, int32_t forceId) {
+    const CForce* force = ForceOf(db, forceId);
+    const CPerson* ruler = force ? PersonOf(db, force->Get(ForceField::ruler)) : nullptr;
+    return ruler ? ruler->GetReading() : std::string_view{};
+}
+
+int32_t GetHisakuDevTarget(CGameData& db, int32_t forceId) {
+    const CForce* force = ForceOf(db, forceId);
+    if (!force) return -1;
+    const CActionUnit* unit =
+        db.GetActionUnitElement().GetActionUnit(static_cast<uint32_t>(force->Get(ForceField::hisakuDevActionUnit)));
+    return unit ? unit->Get(ActionUnitField::target) : -1;
+}
+
+int32_t SumFacilityLevelsKind4(CGameData& db, int32_t forceId) {
+    const CForce* force = ForceOf(db, forceId);
+    if (!force) return 0;
+    int64_t sum = 0;
+    ForEachCity(*force, [&](const CCity& c) { sum += CitySumFacilityLevels(db, c, 4, 1); });
+    return static_cast<int32_t>(std::min<int64_t>(sum, INT32_MAX));
+}
+
+const char* FormatTechniqueLevelLabel(CGameData& db, int32_t forceId, int32_t technique) {
+    const CTechnology* t = db.GetTechnologyElement().GetTechnology(static_cast<uint32_t>(technique));
+    if (!t) return "";
+    const std::string name(t->GetText(TechnologyField::name));
+    const CForce* force = ForceOf(db, forceId);
+    if (!force) return CRingStringBuffer::Format("%s", name.c_str());
+    const int32_t value = technique >= 0 && technique <= 34 ? force->Get(ForceField::techLevels, technique) : 0;
+    return CRingStringBuffer::Format("%sLv%d", name.c_str(), value + 1);
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 class CGameData;
 
@@ -92,6 +93,17 @@ bool CanResearchExclusiveLevel(CGameData& db, int32_t force, int32_t technique);
 // is outmatched by the player.
 int32_t CompareTechniquePriority(CGameData& db, int32_t force, int32_t c, int32_t d, std::span<const int32_t, 22> states,
                                  std::span<const int32_t, 22> values, bool second);
+
+// The ruler's full name / reading, empty without a ruler.
+std::string_view GetForceRulerName(CGameData& db, int32_t force);
+std::string_view GetForceRulerReading(CGameData& db, int32_t force);
+// The target of the force's plan-development unit, -1 when it does not exist.
+int32_t GetHisakuDevTarget(CGameData& db, int32_t force);
+// Finished strategy-office (kind 4) levels of the force's cities.
+int32_t SumFacilityLevelsKind4(CGameData& db, int32_t force);
+// "<name>Lv<level + 1>" of a technique for the force, the name alone without
+// a force (a text of the shared ring of temporary strings).
+const char* FormatTechniqueLevelLabel(CGameData& db, int32_t force, int32_t technique);
 
 // The officers of a force: the serving officers of its cities, district by district.
 int32_t ListForceOfficers(CGameData& db, int32_t force, std::span<int32_t> out);

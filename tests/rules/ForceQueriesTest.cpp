@@ -363,4 +363,24 @@ TEST_F(ForceQueries, TechniquePriorityAndExclusiveLevels) {
     EXPECT_FALSE(CanResearchExclusiveLevel(*db, 0, 2));  // kind 4 never
 }
 
+TEST_F(ForceQueries, NamesTargetsAndLabels) {
+    const int32_t ruler = Force(1).Get(ForceField::ruler);
+    EXPECT_EQ(GetForceRulerName(*db, 1), std::string_view(Person(ruler).GetFullName()));
+    EXPECT_FALSE(GetForceRulerName(*db, 1).empty());
+    EXPECT_EQ(GetForceRulerReading(*db, 1), Person(ruler).GetReading());
+    EXPECT_TRUE(GetForceRulerName(*db, 40).empty());
+    db->GetActionUnitElement().GetActionUnit(40)->Set(ActionUnitField::target, 7);
+    Force(1).Set(ForceField::hisakuDevActionUnit, 40);
+    EXPECT_EQ(GetHisakuDevTarget(*db, 1), 7);
+    Force(1).Set(ForceField::hisakuDevActionUnit, -1);
+    EXPECT_EQ(GetHisakuDevTarget(*db, 1), -1);
+    CTechnology& t = *db->GetTechnologyElement().GetTechnology(3);
+    t.SetText(TechnologyField::name, "ABC");
+    Force(1).Set(ForceField::techLevels, 2, 3);
+    EXPECT_EQ(std::string(FormatTechniqueLevelLabel(*db, 1, 3)), "ABCLv3");
+    EXPECT_EQ(std::string(FormatTechniqueLevelLabel(*db, 40, 3)), "ABC");
+    EXPECT_GE(SumFacilityLevelsKind4(*db, 1), 0);
+    EXPECT_EQ(SumFacilityLevelsKind4(*db, 40), 0);
+}
+
 }  // namespace
