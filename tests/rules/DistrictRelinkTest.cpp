@@ -1,5 +1,6 @@
 // The derived lists kept by the officer moves, the city transfers (with their
-// district and force endings) and the status changes, against a full rebuild:
+// district and force endings), the status changes, the ends of action units
+// and armies and the treaties, against a full rebuild:
 // after a random sequence of these operations on the standard world, the
 // relink gives exactly the lists the operations kept.
 #include <gtest/gtest.h>
@@ -14,7 +15,9 @@
 #include "data/GameDataHooks.h"
 #include "data/RuleHooks.h"
 #include "frame/Game.h"
+#include "rules/ActionUnitEnd.h"
 #include "rules/CityRosters.h"
+#include "rules/CityTechChanges.h"
 #include "rules/CityTransfer.h"
 #include "rules/Distances.h"
 #include "rules/DistrictLife.h"
@@ -26,6 +29,7 @@
 #include "rules/OfficerStatus.h"
 #include "rules/Relink.h"
 #include "rules/SharedQueries.h"
+#include "rules/Treaties.h"
 #include "sound/SoundService.h"
 #include "tools/world/World.h"
 #include "ui/MessageService.h"
@@ -100,20 +104,18 @@ protected:
         hooks.removeCapturedOfficer = [](CDistrict& d, int32_t officer) { d.RemoveCapturedOfficer(officer); };
         hooks.playerForceId = [](CGameData& db) { return GetPlayerForceId(db); };
         hooks.trackUnitCargo = [](CGameData&, const CActionUnit&, int32_t) {};
-        hooks.disbandActionUnit = [](CGameData& db, int32_t unitId, int32_t) {
-            CActionUnit* unit = db.GetActionUnitElement().GetActionUnit(static_cast<uint32_t>(unitId));
-            for (int i = 0; i < 5; ++i)
-                if (CPerson* m = unit->GetMember(i)) m->SetLocation(unit->Get(ActionUnitField::homeCity));
-            unit->Release();
-        };
+        InstallActionUnitEndHooks(hooks);
         SetMissingRuleHookHandler([](const char* op) { ADD_FAILURE() << "rule operation not installed: " << op; });
         DistrictRuleServices services;
-        services.endForceAlliance = [](CGameData&, int32_t, int32_t, int32_t) {};
-        services.endForceCeasefire = [](CGameData&, int32_t, int32_t, int32_t) {};
-        services.refreshCityTech = [](CGameData&, int32_t, int32_t, int32_t) {};
-        services.cancelDistrictTargets = [](CGameData&, std::span<const int32_t>, std::span<const int32_t>, int32_t,
-                                            int32_t) {};
+        services.endForceAlliance = &EndForceAlliance;
+        services.endForceCeasefire = &EndForceCeasefire;
+        services.refreshCityTech = [](CGameData& d, int32_t city, int32_t tech, int32_t form) {
+            if (form == 1) ApplyLostCityTech(d, tech, city);
+            else ApplyGainedCityTech(d, city, tech);
+        };
+        services.cancelDistrictTargets = &CancelDistrictTargets;
         savedServices_ = SetDistrictRuleServices(services);
+        savedTreaties_ = SetTreatyServices(TreatyServices{&UpdateOfficerAllegiance});
         previousMessages_ = SetMessageService(&messages_);
         previousSound_ = SetSoundService(&sound_);
         db = std::make_unique<CGameData>();
@@ -125,6 +127,7 @@ protected:
         for (int i = 0; i < static_cast<int>(GameDataHook::Count); ++i)
             SetGameDataHook(static_cast<GameDataHook>(i), saved_[static_cast<std::size_t>(i)]);
         SetDistrictRuleServices(savedServices_);
+        SetTreatyServices(savedTreaties_);
         SetMessageService(previousMessages_);
         SetSoundService(previousSound_);
         GetGame().SetGameState(GameStateCode::Play);
@@ -138,6 +141,7 @@ protected:
     IMessageService* previousMessages_ = nullptr;
     ISoundService* previousSound_ = nullptr;
     DistrictRuleServices savedServices_;
+    TreatyServices savedTreaties_;
     std::array<GameDataHookFn, static_cast<std::size_t>(GameDataHook::Count)> saved_{};
     std::unique_ptr<CGameData> db;
 };
@@ -154,9 +158,9 @@ int32_t ValidDistrictOf(CGameData& db, std::mt19937& rng) {
 TEST_F(DistrictRelink, RebuildEqualsTheListsKeptByMovesTransfersAndStatusChanges) {
     std::mt19937 rng(11);
     auto pick = [&](int n) { return static_cast<int32_t>(rng() % static_cast<uint32_t>(n)); };
-    int transfers = 0, conquests = 0, moves = 0, captures = 0;
-    for (int step = 0; step < 240; ++step) {
-        switch (pick(5)) {
+    int transfers = 0, conquests = 0, moves = 0, captures = 0, ends = 0, treaties = 0;
+    for (int step = 0; step < 320; ++step) {
+        switch (pick(8)) {
             case 0: {  // a city changes hands (a conquest or a peaceful handover)
                 const int32_t city = pick(40);
                 const int32_t to = ValidDistrictOf(*db, rng);
@@ -199,11 +203,75 @@ TEST_F(DistrictRelink, RebuildEqualsTheListsKeptByMovesTransfersAndStatusChanges
                 if (Person(id).IsServing()) ChangeOfficerDistrict(*db, id, ValidDistrictOf(*db, rng), 1, 1, -1);
                 break;
             }
+            case 5: {  // an officer sets out in an action unit, or his unit is disbanded
+                const int32_t id = pick(360);
+                CPerson& p = Person(id);
+                if (CActionUnit* unit = p.GetActionUnit(); unit && unit->InUse()) {
+                    DisbandActionUnit(*db, unit->GetIndex(), pick(2));
+                    ++ends;
+                } else if (p.IsServing() && p.GetCity() && !p.GetGunzei()) {
+                    CActionUnit* u = db->GetActionUnitElement().FindFreeActionUnit();
+                    const std::array<int32_t, 5> members{id, -1, -1, -1, -1};
+                    u->Clear();
+                    u->SetupWithHouse(pick(2) ? 11 : 12, members, p.Get(PersonField::district), p.GetCityId(), pick(40),
+                                      3, pick(500), 0, -1, -1, -1, -1);
+                    u->Set(ActionUnitField::suspended, pick(3) == 0 ? 1 : 0);
+                } else {
+                    RestoreSuspendedUnits(*db, pick(40));
+                }
+                break;
+            }
+            case 6: {  // an officer joins an army of his city, or an army comes back
+                const int32_t id = pick(360);
+                CPerson& p = Person(id);
+                const int32_t city = p.GetCityId();
+                if (p.IsServing() && city >= 0 && !p.GetGunzei() && pick(2)) {
+                    CGunzei* army = nullptr;
+                    for (uint32_t a = 0; a < 42 && !army; ++a) {
+                        CGunzei* g = db->GetGunzeiElement().GetGunzei(a);
+                        if (!g->IsFree() && g->Get(GunzeiField::cityId) == city && g->CountUnits() < 10) army = g;
+                    }
+                    if (!army && (army = db->GetGunzeiElement().FindFreeGunzei())) {
+                        army->Reset();
+                        army->Set(GunzeiField::leaderId, id);
+                        army->Set(GunzeiField::districtId, p.Get(PersonField::district));
+                        army->Set(GunzeiField::cityId, city);
+                    }
+                    if (!army) break;
+                    CButai& troop = *db->GetButaiElement().GetButai(static_cast<uint32_t>(id));
+                    troop.Set(ButaiField::leaderId, id);
+                    troop.Set(ButaiField::heikaId, pick(5));
+                    troop.Set(ButaiField::troops, pick(3000));
+                    army->AddUnit(id);
+                } else {
+                    for (uint32_t a = 0; a < 42; ++a) {
+                        if (db->GetGunzeiElement().GetGunzei(a)->IsFree()) continue;
+                        ReturnArmyToCity(*db, static_cast<int32_t>(a), pick(2) ? pick(40) : -1, 1);
+                        ++ends;
+                        break;
+                    }
+                }
+                break;
+            }
+            case 7: {  // two forces make or end a treaty
+                const int32_t a = pick(12), b = pick(12);
+                if (a == b) break;
+                switch (pick(4)) {
+                    case 0: MakeAlliance(*db, a, 12, b, pick(2), pick(2)); break;
+                    case 1: MakeCeasefire(*db, a, b, pick(2), 12); break;
+                    case 2: EndForceAlliance(*db, a, b, pick(2)); break;
+                    case 3: EndForceCeasefire(*db, a, b, pick(2)); break;
+                }
+                ++treaties;
+                break;
+            }
         }
     }
     EXPECT_GT(conquests, 10);
     EXPECT_GT(moves, 10);
     EXPECT_GT(captures, 5);
+    EXPECT_GT(ends, 10);
+    EXPECT_GT(treaties, 10);
     RefreshCityLinks(*db);
     for (uint32_t c = 0; c < 40; ++c) db->GetCityElement().GetCity(c)->SetCutOff(0);
     UpdateAllCutOffCities(*db);
