@@ -7,7 +7,9 @@
 #include "data/GameData.h"
 #include "data/GameDataHooks.h"
 #include "data/RuleHooks.h"
+#include "rules/ObjectSort.h"
 #include "rules/OfficerStatus.h"
+#include "rules/SortKeys.h"
 
 void RebuildForceDistrictLists(CGameData& db) {
     CForceElement& forces = db.GetForceElement();
@@ -103,15 +105,21 @@ void UpdateForceCutOffCities(CGameData& db, int32_t forceId) {
 
     const CCity* reference = rulerCity;
     if (ruler->IsPrisoner() && ownCount > 0) {
-        // The nearest city of the force from his prison; the lowest id on a tie.
-        auto score = [&](const CCity* c) {
-            const int32_t d = rulerCity->GetRouteDistance(c->GetId());
-            return d < 0 ? INT32_MAX : d;
-        };
-        reference = *std::min_element(own.begin(), own.begin() + ownCount, [&](const CCity* a, const CCity* b) {
-            const int32_t sa = score(a), sb = score(b);
-            return sa != sb ? sa < sb : a->GetId() < b->GetId();
-        });
+        // The force's city nearest to his prison: city score = the prison's
+        // route distance (unreachable last), sorted by keys 29 ascending,
+        // 38 descending and 0 ascending.
+        std::array<int32_t, kCityCount> ids{};
+        for (int32_t i = 0; i < ownCount; ++i) {
+            const int32_t id = own[static_cast<std::size_t>(i)]->GetId();
+            const int32_t d = rulerCity->GetRouteDistance(id);
+            SetCitySortKey(d < 0 ? INT32_MAX : d, id);
+            ids[static_cast<std::size_t>(i)] = id;
+        }
+        static constexpr int32_t kKeys[] = {29, 38, 0};
+        static constexpr int32_t kAscending[] = {1, 0, 1};
+        SortCityList(db, std::span<int32_t>(ids.data(), static_cast<std::size_t>(ownCount)), kKeys, kAscending);
+        reference = db.GetCityElement().GetCity(static_cast<uint32_t>(ids[0]));
+        if (!reference) reference = rulerCity;
     }
     for (int32_t i = 0; i < ownCount; ++i)
         own[static_cast<std::size_t>(i)]->SetCutOff(reference->GetRouteDistance(own[static_cast<std::size_t>(i)]->GetId()) < 0 ? 1 : 0);

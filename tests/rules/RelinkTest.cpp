@@ -276,3 +276,27 @@ TEST(DatabaseRules, InstallFillsEveryRelinkStep) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Relink, CaptiveRulerJudgesFromTheNearestOwnCity) {
+    // Force 0's ruler is held in a city of another force; the force's cities
+    // reached from the nearest one of them are not cut off.
+    const int32_t ruler = db->GetForceElement().GetForce(0)->Get(ForceField::ruler);
+    const int32_t prison = db->GetCityElement().GetCity(5)->GetForceId() != 0 ? 5 : 6;
+    ASSERT_NE(db->GetCityElement().GetCity(static_cast<uint32_t>(prison))->GetForceId(), 0);
+    Person(ruler).Set(PersonField::status, 4);
+    Person(ruler).Set(PersonField::location, prison);
+    db->RelinkGameData();
+    int32_t own = 0, cut = 0;
+    for (uint32_t c = 0; c < 40; ++c) {
+        const CCity& city = *db->GetCityElement().GetCity(c);
+        if (city.GetForceId() != 0) continue;
+        ++own;
+        cut += city.IsCutOff();
+    }
+    EXPECT_GT(own, 0);
+    EXPECT_LT(cut, own);  // the reference city itself is never cut off
+}
+
+}  // namespace
