@@ -228,3 +228,21 @@ TEST_F(DistrictLife, AMergedForcesPrisonerElsewhereStaysAPrisonerOfTheNewForce) 
 }
 
 }  // namespace
+
+namespace {
+
+// Both forces aiming a secret plan at a force that falls lose their plans in
+// the one update that follows the fall (not only the first of them).
+TEST_F(DistrictLife, EveryPlanAimedAtAFallenForceIsCancelled) {
+    db->GetHisakuElement().GetHisaku(3)->Set(HisakuField::hisakuCategory, 1);
+    PlanAgainst(0, 3, 2);
+    PlanAgainst(1, 3, 2);
+    ASSERT_EQ(Force(0).GetActiveHisaku(), 3);
+    ASSERT_EQ(Force(1).GetActiveHisaku(), 3);
+    DissolveDistrict(*db, 4, 0, nullptr);
+    EXPECT_FALSE(Force(2).IsValid());
+    EXPECT_EQ(Force(0).GetActiveHisaku(), -1);
+    EXPECT_EQ(Force(1).GetActiveHisaku(), -1);
+}
+
+}  // namespace
