@@ -9,6 +9,7 @@
 #include "data/GameData.h"
 #include "graphics/RingStringBuffer.h"
 #include "rules/CityQueries.h"
+#include "rules/CityTechChanges.h"
 #include "rules/ForceAiLevel.h"
 #include "rules/Kinship.h"
 #include "rules/OfficerLists.h"
@@ -123,6 +124,8 @@ void TickHisaku(CGameData& db, int32_t forceId) {
                 ids.begin() + std::min<int32_t>(n, static_cast<int32_t>(ids.size())))
                 unit->Set(ActionUnitField::target, -1);
         }
+        // The end of plan 24 gives the target force its city technologies back.
+        if (plan == 24) ReapplyForceCityTechs(db, force->GetState(ForceStateField::hisakuTargetForce));
     } else if (turns == 1 && IsPlayer(*force)) {
         ShowRuleMessage(db, RuleMessage(10115).Tag(RecordKind::Hisaku, plan, 0));
     }

@@ -112,6 +112,15 @@ TEST_F(ForceQueries, PlanCountdown) {
     EXPECT_EQ(Force(1).GetHisakuEffect(3)->sourceCount, 0);
     TickHisaku(*db, 0);  // nothing executed: nothing changes
     EXPECT_EQ(f.Get(ForceField::hisakuTurns), 0);
+    // Plan 24 (the target's city technologies blocked) ends the same way and
+    // gives the target its technologies back.
+    if (db->GetHisakuElement().GetHisaku(24)) {
+        f.Set(ForceField::activeHisaku, 24);
+        f.Set(ForceField::hisakuTurns, 1);
+        TickHisaku(*db, 0);
+        EXPECT_EQ(f.GetActiveHisaku(), -1);
+        EXPECT_EQ(Force(1).GetHisakuEffect(24)->sourceCount, 0);
+    }
 }
 
 TEST_F(ForceQueries, PlanUsers) {
