@@ -14,7 +14,6 @@
 #include "rules/CityQueries.h"
 #include "rules/Distances.h"
 #include "rules/DistrictLife.h"
-#include "rules/EventEffects.h"
 #include "rules/ForceQueries.h"
 #include "rules/ObjectSort.h"
 #include "rules/OfficerMoves.h"
@@ -24,6 +23,7 @@
 #include "rules/RuleMessages.h"
 #include "rules/SharedQueries.h"
 #include "rules/SortKeys.h"
+#include "rules/Treaties.h"
 #include "sound/SoundService.h"
 #include "strategy/ForceMapService.h"
 
@@ -83,8 +83,7 @@ void CancelTargets(CGameData& db, int32_t city, int32_t quiet) {
     const std::array<int32_t, 1> one = {city};
     const std::span<const int32_t> cities(one);
     if (auto fn = GetDistrictRuleServices().cancelDistrictTargets) fn(db, cities, {}, 0, quiet);
-    else if (auto op = GetDistrictEventOperations().cancelDistrictTargets) op(db, cities, {}, 0, quiet);
-    else ReportMissingRuleHook("CancelDistrictTargets");
+    else CancelDistrictTargets(db, cities, {}, 0, quiet);
 }
 
 // Runs the effect refresh of every technology slot the city may use.

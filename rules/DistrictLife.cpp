@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "data/GameData.h"
-#include "data/GameDataHooks.h"
 #include "data/RuleHooks.h"
 #include "frame/Game.h"
 #include "rules/CityTransfer.h"
@@ -17,6 +16,7 @@
 #include "rules/OfficerStatus.h"
 #include "rules/RuleMessages.h"
 #include "rules/SharedQueries.h"
+#include "rules/Treaties.h"
 #include "sound/SoundService.h"
 #include "strategy/ForceMapService.h"
 
@@ -59,13 +59,12 @@ int32_t RulerDistrictOf(CGameData& db, CForce& f) {
 
 void EndCeasefire(CGameData& db, int32_t a, int32_t b) {
     if (g_services.endForceCeasefire) g_services.endForceCeasefire(db, a, b, 0);
-    else if (EndForceCeasefireFn fn = GetEndForceCeasefireHook()) fn(db, a, b, 0);
-    else ReportMissingRuleHook("EndForceCeasefire");
+    else EndForceCeasefire(db, a, b, 0);
 }
 
 void EndAlliance(CGameData& db, int32_t a, int32_t b) {
     if (g_services.endForceAlliance) g_services.endForceAlliance(db, a, b, 0);
-    else ReportMissingRuleHook("EndForceAlliance");
+    else EndForceAlliance(db, a, b, 0);
 }
 
 int32_t CountPlayerForceRecords(CGameData& db) {
@@ -429,4 +428,9 @@ void InstallDistrictRules() {
         TransferCityToDistrict(db, city, district, quiet, keepOfficers, batch, map);
     };
     SetDistrictEventOperations(ops);
+    TreatyServices treaties = GetTreatyServices();
+    treaties.updateOfficerAllegiance = [](CGameData& db, int32_t officer, int32_t fleeFlag) {
+        UpdateOfficerAllegiance(db, officer, fleeFlag);
+    };
+    SetTreatyServices(treaties);
 }

@@ -12,22 +12,20 @@
 class CGameData;
 class IForceMap;
 
-// Operations of the treaty, city-technology and presentation rules that these
-// rules call; each is installed by its owner. An operation that is not
-// installed is reported as a missing rule operation and skipped, unless its
-// entry says otherwise (the full-screen picture is not shown headless).
+// Replacements for operations of the treaty, city-technology and
+// presentation rules that these rules call (tests install recording ones).
+// An entry left null calls the owner's operation itself; the full-screen
+// picture is then not shown (as in a window-less run).
 struct DistrictRuleServices {
-    // Ends the alliance of force a with force b (the treaty rules).
+    // Ends the alliance / the ceasefire of force a with force b (EndForceAlliance, EndForceCeasefire).
     void (*endForceAlliance)(CGameData& db, int32_t a, int32_t b, int32_t flag) = nullptr;
-    // Ends the ceasefire of force a with force b; null: the database's
-    // ceasefire hook (data/GameDataHooks.h) is used.
     void (*endForceCeasefire)(CGameData& db, int32_t a, int32_t b, int32_t flag) = nullptr;
     // The effect refresh of a city technology the city may use: form 1 works
     // on the city (kinds 11, 16, 17), form 2 also on its neighbours (11, 28,
-    // 29). Null: the city-technology rules' own effects.
+    // 29) (ApplyLostCityTech, ApplyGainedCityTech).
     void (*refreshCityTech)(CGameData& db, int32_t city, int32_t tech, int32_t form) = nullptr;
     // Cancels the districts' targets that point at the cities (forces empty:
-    // any force) for a reason, quietly or not.
+    // any force) for a reason, quietly or not (CancelDistrictTargets).
     void (*cancelDistrictTargets)(CGameData& db, std::span<const int32_t> cities, std::span<const int32_t> forces,
                                   int32_t reason, int32_t quiet) = nullptr;
     // Shows a full-screen picture of a kind and fades it out.
@@ -62,6 +60,7 @@ void DecideDistrictViceroy(CGameData& db, int32_t district, IForceMap* map, int3
 // Cancels the executed secret plans of every force whose target is gone or out of reach.
 void UpdateSecretPlansForAllForces(CGameData& db);
 
-// Installs the officer moves, the district and city-transfer operations of
-// the event effects and the end of a force into the rule hooks. Once at start-up.
+// Installs, once at start-up, the officer move of the rule hooks, the
+// district and city-transfer operations of the event effects and the
+// officer allegiance of the treaty rules.
 void InstallDistrictRules();

@@ -258,3 +258,19 @@ TEST_F(CityTransfer, AConquestReportsTheCitysFacilities) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without a replacement the treaty rules' own target cancellation runs: a
+// district aiming at the taken city drops that target.
+TEST_F(CityTransfer, TargetsAtATakenCityAreCancelledByTheTreatyRules) {
+    DistrictRuleServices services = GetDistrictRuleServices();
+    services.cancelDistrictTargets = nullptr;
+    SetDistrictRuleServices(services);
+    District(4).Set(DistrictField::conquestPolicy, 1);
+    District(4).Set(DistrictField::conquestTarget, 1);
+    TransferCityToDistrict(*db, 1, 2, 1, 1, 1, nullptr);
+    EXPECT_EQ(District(4).Get(DistrictField::conquestTarget), 127);
+}
+
+}  // namespace
