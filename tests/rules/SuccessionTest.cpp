@@ -183,3 +183,29 @@ TEST_F(Succession, AViceroyWithoutASuccessorIsAnnouncedUnlessQuiet) {
 }
 
 }  // namespace
+
+namespace {
+
+// A foreign tribe whose only heir is its dead special officer gets him back
+// alive, serving in the tribe's city, as its ruler, viceroy and governor.
+TEST_F(Succession, ATribesDeadSpecialOfficerComesBackAsItsRuler) {
+    CForeignerForce& tribe = *db->GetForeignerForceElement().GetForeignerForce(0);
+    CForeignerDistrict& district = *db->GetForeignerDistrictElement().GetForeignerDistrict(0);
+    for (uint32_t c = 0; c < 6; ++c)
+        db->GetForeignerCityElement().GetForeignerCity(c)->Set(ForeignerCityField::foreignDistrict, c == 0 ? 0 : -1);
+    district.Set(ForeignerDistrictField::force, 0);
+    district.Set(ForeignerDistrictField::viceroy, 1370);
+    tribe.Set(ForceField::ruler, 1370);
+    Officer(1370, 3, -1, 64).Set(PersonField::foreignDistrict, 0);
+    Officer(1373, 5, -1, -1).Set(PersonField::foreignDistrict, 0);
+    ASSERT_TRUE(Person(1370).IsRuler());
+    RemoveOfficer(*db, 1370, -1, 1, 1);
+    EXPECT_EQ(tribe.Get(ForceField::ruler), 1373);
+    EXPECT_EQ(Person(1373).GetStatus(), 3);
+    EXPECT_EQ(Person(1373).Get(PersonField::location), 64);
+    EXPECT_EQ(district.Get(ForeignerDistrictField::viceroy), 1373);
+    EXPECT_EQ(db->GetForeignerCityElement().GetForeignerCity(0)->Get(Bits(36, 7, 18)), 1373);
+    EXPECT_EQ(Person(1370).GetStatus(), 5);
+}
+
+}  // namespace
