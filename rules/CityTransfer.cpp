@@ -296,8 +296,9 @@ void TransferCityToDistrict(CGameData& db, int32_t cityId, int32_t district, int
         if (!keepOfficers || oldForceGone) ResolvePlayerOfficerCity(db, cityId, quiet);
         CancelTargets(db, cityId, quiet);
         if (!batch && (!keepOfficers || oldForceGone)) {
+            // A city without a holder before counts as taken from a force that is no longer valid.
             const CPerson* r = FindPerson(db, oldRulerId);
-            if (oldForceGone || (r && !r->IsPrisoner())) UpdateCityIsolation(db);
+            if (!FindForce(db, oldForce) || (r && !r->IsPrisoner())) UpdateCityIsolation(db);
             UpdateSecretPlansForAllForces(db);
         }
     }

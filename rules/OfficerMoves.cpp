@@ -99,7 +99,7 @@ void MoveOfficer(CGameData& db, int32_t status, int32_t officer, int32_t distric
     unit = p->GetActionUnit();
     const bool inUnit = unit && unit->InUse();
     if (inUnit || (oldForce != kNoForce && oldForce == newForce))
-        if (unit) unit->SetDistrict(district);
+        if (unit && unit->InUse()) unit->SetDistrict(district);
 
     SetOfficerStatus(db, officer, status, place, quiet);
 

@@ -274,3 +274,19 @@ TEST_F(CityTransfer, TargetsAtATakenCityAreCancelledByTheTreatyRules) {
 }
 
 }  // namespace
+
+namespace {
+
+// Taking an ownerless city refreshes the routes and cut-off cities at once.
+TEST_F(CityTransfer, TakingAnOwnerlessCityRefreshesTheRoutes) {
+    TransferCityToDistrict(*db, 1, -1, 1, 0, 1, nullptr);
+    RefreshCityLinks(*db);
+    ASSERT_EQ(City(1).GetForceId(), -1);
+    ASSERT_LE(City(1).GetRouteDistance(2), 0);
+    TransferCityToDistrict(*db, 1, 2, 1, 0, 0, nullptr);
+    EXPECT_EQ(City(1).GetForceId(), 1);
+    EXPECT_GT(City(1).GetRouteDistance(2), 0);
+    EXPECT_GT(City(2).GetRouteDistance(1), 0);
+}
+
+}  // namespace
