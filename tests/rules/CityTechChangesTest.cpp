@@ -246,6 +246,30 @@ TEST_F(CityTechs, APlayerDistrictHearsTheFanfareAndSeesEveryChange) {
     EXPECT_TRUE(messages.entries.empty());
 }
 
+TEST_F(CityTechs, UpgradeAnnouncements) {
+    SlotTech(0, 0, 3);
+    SlotTech(3, 0, 3);
+    SlotTech(3, 1, 12);
+    BuiltLevelRows before{}, after{};
+    after[0] = Levels({{3, 3}});
+    after[3] = Levels({{3, 3}});
+    // The player's district: message 5157 without the fanfare or the map.
+    ApplyDistrictCityTechChanges(*db, 0, before, after, &map, 1);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"say:m5157" + Names()});
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(map.calls.empty());
+    // Another district: only with an announced technology, and only that one is listed.
+    messages.entries.clear();
+    ApplyDistrictCityTechChanges(*db, 1, before, after, &map, 1);
+    EXPECT_TRUE(messages.entries.empty());
+    after[3] = Levels({{3, 3}, {1, 2}});
+    before[3] = Levels({{3, 3}});
+    ApplyDistrictCityTechChanges(*db, 1, before, after, &map, 1);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"say:m5158" + Names()});
+    EXPECT_EQ(lists.seen.back().count, 1);
+    EXPECT_EQ(CityTechListState(37), 0);
+}
+
 TEST_F(CityTechs, AGainHeldBackBySecretPlan24IsListedWithState2) {
     SlotTech(0, 0, 3);
     PlanAgainst(1, 24, 0);
