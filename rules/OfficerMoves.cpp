@@ -84,7 +84,6 @@ void MoveOfficer(CGameData& db, int32_t status, int32_t officer, int32_t distric
         !(place >= PlaceCode::kForeignCity && place < PlaceCode::kForeignCity + 6))
         place = PlaceToCity(db, place);
     if (status == -1) status = p->GetStatus();
-    const int32_t oldStatus = p->GetStatus();
     const int32_t oldDistrictId = StoredDistrict(*p);
     CDistrict* oldDistrict = ValidDistrict(db, oldDistrictId);
     const int32_t oldForce = DistrictForce(db, oldDistrict);
@@ -103,9 +102,12 @@ void MoveOfficer(CGameData& db, int32_t status, int32_t officer, int32_t distric
 
     SetOfficerStatus(db, officer, status, place, quiet);
 
-    if (oldStatus == 4 && status == 4 && oldDistrictId != district) {
+    // A prisoner who changes district changes captive lists. (A serving
+    // officer captured by this move was listed with his old district by the
+    // status change: he moves on the same way.)
+    if (status == 4 && p->IsPrisoner() && oldDistrictId != district) {
         if (oldDistrict) oldDistrict->RemoveCapturedOfficer(officer);
-        if (target) target->AddCapturedOfficer(officer);
+        if (target && !target->HasCapturedOfficer(officer)) target->AddCapturedOfficer(officer);
     }
     ChangeOfficerDistrict(db, officer, district, 0, noNews, foreignDistrict);
 }

@@ -192,10 +192,11 @@ TEST_F(DistrictRelink, RebuildEqualsTheListsKeptByMovesTransfersAndStatusChanges
                 }
                 break;
             }
-            case 3: {  // a prisoner is handed to another district of the same status
+            case 3: {  // a prisoner is handed to another district, or an officer is taken prisoner by the move
                 const int32_t id = pick(360);
                 const int32_t to = ValidDistrictOf(*db, rng);
                 if (Person(id).IsPrisoner() && to >= 0) MoveOfficer(*db, 4, id, to, -1, 1, 1, 1, -1);
+                else if (Person(id).IsServing() && to >= 0) MoveOfficer(*db, 4, id, to, pick(40), 1, 1, 1, -1);
                 break;
             }
             case 4: {  // an officer leaves his district

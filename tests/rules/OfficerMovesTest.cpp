@@ -139,3 +139,18 @@ TEST_F(OfficerMoves, ARulerWithoutOwnNeighboursStillPicksACity) {
 }
 
 }  // namespace
+
+namespace {
+
+// A serving officer made a prisoner of another district by the move is
+// listed only by the district he now belongs to.
+TEST_F(OfficerMoves, AnOfficerCapturedByAMoveIsListedByHisNewDistrict) {
+    MoveOfficer(*db, 4, 2, 4, 3, 1, 1, 1, -1);
+    EXPECT_EQ(Person(2).GetStatus(), 4);
+    EXPECT_EQ(Person(2).Get(PersonField::district), 4);
+    EXPECT_TRUE(Captured(0).empty());
+    EXPECT_EQ(Captured(4), std::vector<int32_t>{2});
+    EXPECT_EQ(Prisoners(3), std::vector<int32_t>{2});
+}
+
+}  // namespace
