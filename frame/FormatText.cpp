@@ -46,7 +46,7 @@ private:
     bool truncated_ = false;
 };
 
-struct Spec {
+struct Conversion {
     bool left = false, plus = false, space = false, alt = false, zero = false;
     int width = 0;
     int precision = -1;  // -1: none
@@ -70,14 +70,14 @@ private:
 };
 
 // Integer value as the conversion sees it: 32 bits unless ll / I64 was given.
-uint64_t IntegerBits(const FormatArg& a, const Spec& spec) {
+uint64_t IntegerBits(const FormatArg& a, const Conversion& form) {
     if (a.kind == FormatArg::Kind::Text) return 0;
     uint64_t v = a.u;
-    return spec.wide64 ? v : (v & 0xFFFFFFFFu);
+    return form.wide64 ? v : (v & 0xFFFFFFFFu);
 }
 
-bool IsNegative(uint64_t bits, const Spec& spec) {
-    return spec.wide64 ? (bits >> 63) != 0 : (bits >> 31) != 0;
+bool IsNegative(uint64_t bits, const Conversion& form) {
+    return form.wide64 ? (bits >> 63) != 0 : (bits >> 31) != 0;
 }
 
 // Digits of the magnitude, most significant first, into `digits`; returns the count.
@@ -93,49 +93,49 @@ int ToDigits(uint64_t magnitude, unsigned base, bool upper, char* digits) {
     return n;
 }
 
-void FormatInteger(Sink& out, const Spec& spec, const FormatArg& arg) {
-    uint64_t bits = IntegerBits(arg, spec);
-    bool isSigned = spec.conv == 'd' || spec.conv == 'i';
-    bool negative = isSigned && IsNegative(bits, spec);
+void FormatInteger(Sink& out, const Conversion& form, const FormatArg& arg) {
+    uint64_t bits = IntegerBits(arg, form);
+    bool isSigned = form.conv == 'd' || form.conv == 'i';
+    bool negative = isSigned && IsNegative(bits, form);
     uint64_t magnitude = bits;
     if (negative) {
-        magnitude = spec.wide64 ? (~bits + 1) : ((~bits + 1) & 0xFFFFFFFFu);
+        magnitude = form.wide64 ? (~bits + 1) : ((~bits + 1) & 0xFFFFFFFFu);
     }
     unsigned base = 10;
-    if (spec.conv == 'x' || spec.conv == 'X') base = 16;
-    if (spec.conv == 'o') base = 8;
+    if (form.conv == 'x' || form.conv == 'X') base = 16;
+    if (form.conv == 'o') base = 8;
 
     char digits[64];
-    int ndigits = ToDigits(magnitude, base, spec.conv == 'X', digits);
-    if (spec.precision == 0 && magnitude == 0) ndigits = 0;  // "%.0d" of 0 prints nothing
+    int ndigits = ToDigits(magnitude, base, form.conv == 'X', digits);
+    if (form.precision == 0 && magnitude == 0) ndigits = 0;  // "%.0d" of 0 prints nothing
 
     char prefix[3] = {};
     int nprefix = 0;
     if (negative) {
         prefix[nprefix++] = '-';
-    } else if (isSigned && spec.plus) {
+    } else if (isSigned && form.plus) {
         prefix[nprefix++] = '+';
-    } else if (isSigned && spec.space) {
+    } else if (isSigned && form.space) {
         prefix[nprefix++] = ' ';
     }
-    if (spec.alt && magnitude != 0 && base == 16) {
+    if (form.alt && magnitude != 0 && base == 16) {
         prefix[nprefix++] = '0';
-        prefix[nprefix++] = spec.conv;
+        prefix[nprefix++] = form.conv;
     }
-    int zeros = spec.precision > ndigits ? spec.precision - ndigits : 0;
-    if (spec.alt && base == 8 && zeros == 0 && (ndigits == 0 || digits[0] != '0')) zeros = 1;
+    int zeros = form.precision > ndigits ? form.precision - ndigits : 0;
+    if (form.alt && base == 8 && zeros == 0 && (ndigits == 0 || digits[0] != '0')) zeros = 1;
 
     int body = nprefix + zeros + ndigits;
-    int pad = spec.width > body ? spec.width - body : 0;
-    if (spec.zero && !spec.left && spec.precision < 0) {
+    int pad = form.width > body ? form.width - body : 0;
+    if (form.zero && !form.left && form.precision < 0) {
         zeros += pad;
         pad = 0;
     }
-    if (!spec.left) out.Repeat(' ', static_cast<std::size_t>(pad));
+    if (!form.left) out.Repeat(' ', static_cast<std::size_t>(pad));
     out.Put(prefix, static_cast<std::size_t>(nprefix));
     out.Repeat('0', static_cast<std::size_t>(zeros));
     out.Put(digits, static_cast<std::size_t>(ndigits));
-    if (spec.left) out.Repeat(' ', static_cast<std::size_t>(pad));
+    if (form.left) out.Repeat(' ', static_cast<std::size_t>(pad));
 }
 
 // Full-width Shift-JIS forms used by %w.
@@ -144,23 +144,23 @@ constexpr char kWidePlus[2] = {'\x81', '\x7B'};   // FULLWIDTH PLUS SIGN
 constexpr char kWideMinus[2] = {'\x81', '\x7C'};  // FULLWIDTH HYPHEN-MINUS (code page 932)
 constexpr char kWideZero[2] = {'\x82', '\x4F'};   // FULLWIDTH DIGIT ZERO; digits follow in order
 
-void FormatWide(Sink& out, const Spec& spec, const FormatArg& arg) {
-    uint64_t bits = IntegerBits(arg, spec);
-    bool negative = IsNegative(bits, spec);
-    uint64_t magnitude = negative ? (spec.wide64 ? (~bits + 1) : ((~bits + 1) & 0xFFFFFFFFu)) : bits;
+void FormatWide(Sink& out, const Conversion& form, const FormatArg& arg) {
+    uint64_t bits = IntegerBits(arg, form);
+    bool negative = IsNegative(bits, form);
+    uint64_t magnitude = negative ? (form.wide64 ? (~bits + 1) : ((~bits + 1) & 0xFFFFFFFFu)) : bits;
     char digits[64];
     int ndigits = ToDigits(magnitude, 10, false, digits);
-    if (spec.precision == 0 && magnitude == 0) ndigits = 0;
-    int zeros = spec.precision > ndigits ? spec.precision - ndigits : 0;
-    const char* sign = negative ? kWideMinus : (spec.plus ? kWidePlus : (spec.space ? kWideBlank : nullptr));
+    if (form.precision == 0 && magnitude == 0) ndigits = 0;
+    int zeros = form.precision > ndigits ? form.precision - ndigits : 0;
+    const char* sign = negative ? kWideMinus : (form.plus ? kWidePlus : (form.space ? kWideBlank : nullptr));
     int chars = (sign ? 1 : 0) + zeros + ndigits;
-    int pad = spec.width > chars ? spec.width - chars : 0;
-    if (spec.zero && !spec.left && spec.precision < 0) {
+    int pad = form.width > chars ? form.width - chars : 0;
+    if (form.zero && !form.left && form.precision < 0) {
         zeros += pad;
         pad = 0;
     }
     auto putWide = [&out](const char* c) { out.Put(c, 2); };
-    if (!spec.left)
+    if (!form.left)
         for (int k = 0; k < pad; ++k) putWide(kWideBlank);
     if (sign) putWide(sign);
     for (int k = 0; k < zeros; ++k) putWide(kWideZero);
@@ -168,31 +168,31 @@ void FormatWide(Sink& out, const Spec& spec, const FormatArg& arg) {
         char c[2] = {kWideZero[0], static_cast<char>(kWideZero[1] + (digits[k] - '0'))};
         putWide(c);
     }
-    if (spec.left)
+    if (form.left)
         for (int k = 0; k < pad; ++k) putWide(kWideBlank);
 }
 
-void FormatString(Sink& out, const Spec& spec, const FormatArg& arg) {
+void FormatString(Sink& out, const Conversion& form, const FormatArg& arg) {
     const char* text = arg.kind == FormatArg::Kind::Text ? arg.s : nullptr;
     if (!text) text = "(null)";
     std::size_t n = std::strlen(text);
-    if (spec.precision >= 0 && static_cast<std::size_t>(spec.precision) < n) {
-        n = SjisCharBoundary(text, static_cast<std::size_t>(spec.precision));
+    if (form.precision >= 0 && static_cast<std::size_t>(form.precision) < n) {
+        n = SjisCharBoundary(text, static_cast<std::size_t>(form.precision));
     }
-    std::size_t pad = spec.width > 0 && static_cast<std::size_t>(spec.width) > n
-                          ? static_cast<std::size_t>(spec.width) - n
+    std::size_t pad = form.width > 0 && static_cast<std::size_t>(form.width) > n
+                          ? static_cast<std::size_t>(form.width) - n
                           : 0;
-    if (!spec.left) out.Repeat(' ', pad);
+    if (!form.left) out.Repeat(' ', pad);
     out.Put(text, n);
-    if (spec.left) out.Repeat(' ', pad);
+    if (form.left) out.Repeat(' ', pad);
 }
 
-void FormatChar(Sink& out, const Spec& spec, const FormatArg& arg) {
-    char c = static_cast<char>(IntegerBits(arg, spec) & 0xFF);
-    std::size_t pad = spec.width > 1 ? static_cast<std::size_t>(spec.width) - 1 : 0;
-    if (!spec.left) out.Repeat(' ', pad);
+void FormatChar(Sink& out, const Conversion& form, const FormatArg& arg) {
+    char c = static_cast<char>(IntegerBits(arg, form) & 0xFF);
+    std::size_t pad = form.width > 1 ? static_cast<std::size_t>(form.width) - 1 : 0;
+    if (!form.left) out.Repeat(' ', pad);
     out.Put(c);
-    if (spec.left) out.Repeat(' ', pad);
+    if (form.left) out.Repeat(' ', pad);
 }
 
 // Widths and precisions saturate here, far below int overflow.
@@ -219,63 +219,63 @@ void Run(Sink& out, const char* format, std::span<const FormatArg> args) {
             continue;
         }
         const char* start = p++;
-        Spec spec;
+        Conversion form;
         for (;; ++p) {
-            if (*p == '-') spec.left = true;
-            else if (*p == '+') spec.plus = true;
-            else if (*p == ' ') spec.space = true;
-            else if (*p == '#') spec.alt = true;
-            else if (*p == '0') spec.zero = true;
+            if (*p == '-') form.left = true;
+            else if (*p == '+') form.plus = true;
+            else if (*p == ' ') form.space = true;
+            else if (*p == '#') form.alt = true;
+            else if (*p == '0') form.zero = true;
             else break;
         }
         if (*p == '*') {
             int64_t w = reader.NextInt();
             if (w < 0) {
-                spec.left = true;
+                form.left = true;
                 w = w < -kMaxField ? kMaxField : -w;
             }
-            spec.width = static_cast<int>(w > kMaxField ? kMaxField : w);
+            form.width = static_cast<int>(w > kMaxField ? kMaxField : w);
             ++p;
         } else {
-            spec.width = ReadNumber(p);
+            form.width = ReadNumber(p);
         }
         if (*p == '.') {
             ++p;
             if (*p == '*') {
                 int64_t pr = reader.NextInt();
-                spec.precision = pr < 0 ? -1 : static_cast<int>(pr > kMaxField ? kMaxField : pr);
+                form.precision = pr < 0 ? -1 : static_cast<int>(pr > kMaxField ? kMaxField : pr);
                 ++p;
             } else {
-                spec.precision = ReadNumber(p);
+                form.precision = ReadNumber(p);
             }
         }
         // Length modifiers.
         if (p[0] == 'I' && p[1] == '6' && p[2] == '4') {
-            spec.wide64 = true;
+            form.wide64 = true;
             p += 3;
         } else {
             while (*p == 'h' || *p == 'l' || *p == 'j' || *p == 'z' || *p == 't') {
                 if (p[0] == 'l' && p[1] == 'l') {
-                    spec.wide64 = true;
+                    form.wide64 = true;
                     ++p;
                 }
-                if (*p == 'j' || *p == 'z' || *p == 't') spec.wide64 = true;
+                if (*p == 'j' || *p == 'z' || *p == 't') form.wide64 = true;
                 ++p;
             }
         }
-        spec.conv = *p;
-        switch (spec.conv) {
+        form.conv = *p;
+        switch (form.conv) {
             case 'd': case 'i': case 'u': case 'x': case 'X': case 'o':
-                FormatInteger(out, spec, reader.Next());
+                FormatInteger(out, form, reader.Next());
                 break;
             case 'w':
-                FormatWide(out, spec, reader.Next());
+                FormatWide(out, form, reader.Next());
                 break;
             case 's':
-                FormatString(out, spec, reader.Next());
+                FormatString(out, form, reader.Next());
                 break;
             case 'c':
-                FormatChar(out, spec, reader.Next());
+                FormatChar(out, form, reader.Next());
                 break;
             case '%':
                 out.Put('%');

@@ -15,10 +15,10 @@ class ViewTreeTest : public DisplayTest {};
 
 TEST_F(ViewTreeTest, ChildrenOrderedByPriorityKeepingInsertionOrder) {
     CView root({0, 0, kW, kH}, 0, nullptr, nullptr);
-    struct Spec { int32_t id, prio; };
-    const Spec specs[] = {{1, 5}, {2, 1}, {3, 5}, {4, 3}, {5, 1}, {6, 9}};
+    struct ViewCase { int32_t id, prio; };
+    const ViewCase cases[] = {{1, 5}, {2, 1}, {3, 5}, {4, 3}, {5, 1}, {6, 9}};
     std::vector<std::unique_ptr<CView>> kids;
-    for (const Spec& s : specs) {
+    for (const ViewCase& s : cases) {
         kids.push_back(std::make_unique<CView>(VxRect{0, 0, 10, 10}, s.prio, &root, nullptr));
         kids.back()->SetId(s.id);
     }

@@ -39,10 +39,10 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--out") == 0) outDir = argv[i + 1];
         else if (std::strcmp(argv[i], "--messages") == 0) messageDir = argv[i + 1];
         else if (std::strcmp(argv[i], "--resource") == 0) {
-            const char* spec = argv[i + 1];
+            const char* arg = argv[i + 1];
             char* end = nullptr;
-            const long id = std::strtol(spec, &end, 10);
-            if (end == spec || *end != '=' || id < 0 || id > 1810 || end[1] == 0) badArgument = true;
+            const long id = std::strtol(arg, &end, 10);
+            if (end == arg || *end != '=' || id < 0 || id > 1810 || end[1] == 0) badArgument = true;
             else extraResources.emplace_back(static_cast<int32_t>(id), std::string(end + 1));
         } else badArgument = true;
     }
