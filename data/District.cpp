@@ -5,7 +5,6 @@
 
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
-#include "data/RecordHooks.h"
 
 namespace {
 DistrictServices g_services{};
@@ -20,11 +19,6 @@ int32_t BaseAbility(const CPerson& p, int type) {
     static constexpr const FieldSpec* kGrowth[] = {&PersonField::growthLeadership, &PersonField::growthWar,
                                                    &PersonField::growthIntelligence, &PersonField::growthPolitics};
     return p.Get(*kBase[type]) + p.Get(*kGrowth[type]);
-}
-
-bool PersonHasSkill(const CPerson& p, int32_t skill) {
-    if (auto full = GetRecordHooks().personHasSkill) return full(p, skill);
-    return p.GetSkill(skill) != 0;
 }
 
 template <class F>
@@ -168,7 +162,7 @@ bool CDistrict::CollectForceSkills(std::array<uint8_t, 20>& out) const {
                 const CPerson* p = city.GetOfficer(CityOfficerList::Serving, i);
                 if (!p) continue;
                 for (int s = 0; s < 20; ++s)
-                    if (!out[static_cast<std::size_t>(s)] && PersonHasSkill(*p, s)) out[static_cast<std::size_t>(s)] = 1;
+                    if (!out[static_cast<std::size_t>(s)] && p->HasSkill(s)) out[static_cast<std::size_t>(s)] = 1;
             }
         }
     }
@@ -181,7 +175,7 @@ bool BringsNewSkill(const CDistrict& d, const CPerson& p) {
     std::array<uint8_t, 20> have{};
     d.CollectForceSkills(have);
     for (int s = 0; s < 20; ++s)
-        if (!have[static_cast<std::size_t>(s)] && PersonHasSkill(p, s)) return true;
+        if (!have[static_cast<std::size_t>(s)] && p.HasSkill(s)) return true;
     return false;
 }
 

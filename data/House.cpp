@@ -226,9 +226,9 @@ int32_t CHouse::GetProduction(int32_t type, const CPerson* person, const int32_t
     if (type == 2 && force->IsUnderHisaku(kPlanTroopLoss)) v = v * P(kTroopPlanLoss) / 100;
     // 4.
     const int64_t s = RuleOfficerStatValue(*person, *design);
-    const int64_t o = RulePersonHasSkill(*person, 0) ? s + P(kSkill0Bonus) : s;
-    const int64_t t = RulePersonHasSkill(*person, 1) ? s + P(kSkill1Bonus) : s;
-    const int64_t u = RulePersonHasSkill(*person, 4) ? s + P(kSkill4Bonus) : s;
+    const int64_t o = person->HasSkill(0) ? s + P(kSkill0Bonus) : s;
+    const int64_t t = person->HasSkill(1) ? s + P(kSkill1Bonus) : s;
+    const int64_t u = person->HasSkill(4) ? s + P(kSkill4Bonus) : s;
     // 5.
     const int64_t d = PDiv(kDivisor);
     const int32_t code = db.GetProgress(kDifficultyCode);

@@ -103,7 +103,9 @@ bool CPerson::HasSkill(int32_t skill) const {
     for (const CItem* item = FirstItem(); item; item = item->NextOwnedItem())
         if (item->Get(ItemField::grantedSkill) == skill) return true;
     if (skill < 12 || skill > 16) return false;
-    if (GetStatus() != 3 || Get(PersonField::foreignDistrict) != -1) return false;
+    // Only a serving officer outside the foreign districts (the field's none value) uses his city's technologies.
+    if (GetStatus() != 3 || Get(PersonField::foreignDistrict) != FieldNoneValue(PersonField::foreignDistrict))
+        return false;
     const CCity* city = GetCity();
     if (!city) return false;
     for (int i = 0; i < CityField::cityTechs.count; ++i)

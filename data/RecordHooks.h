@@ -1,7 +1,6 @@
 // Services that the record operations of the database call but that belong to
 // other subsystems (the message window, the game state) or to rule operations
-// that live above the database (city distances, structure maxima, the full
-// officer skill test). Each service is one function pointer; a service that
+// that live above the database (city distances, structure maxima). Each service is one function pointer; a service that
 // has not been installed behaves as stated next to it (the headless null
 // implementation). The owners install theirs at start-up; tests install
 // recording or fake ones and restore the previous set afterwards.
@@ -15,7 +14,6 @@
 #include "data/Object.h"
 
 class CCity;
-class CPerson;
 
 // One record named by an announcement, put into tag slot `slot` of its kind.
 struct RecordTag {
@@ -50,10 +48,6 @@ struct RecordHooks {
     // The current maximum of a structure kind of a city. Not installed: the
     // structure operations that need a maximum change nothing.
     int32_t (*structureMaximum)(const CCity& city, CityStructureKind kind) = nullptr;
-    // An officer skill test for callers that want to replace CPerson::HasSkill
-    // (own flags, treasures, city technologies); the record operations of this
-    // folder call CPerson::HasSkill itself.
-    bool (*personHasSkill)(const CPerson& person, int32_t skill) = nullptr;
 };
 
 // The hooks in use.

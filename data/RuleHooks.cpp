@@ -94,9 +94,6 @@ int32_t RulePlayerForceId(CGameData& db) { return Call<int32_t>(g_hooks.playerFo
 int32_t RuleOfficerStatValue(const CPerson& officer, const CHouseDesign& design) {
     return Call<int32_t>(g_hooks.officerStatValue, "GetOfficerStatValue", 0, officer, design);
 }
-bool RulePersonHasSkill(const CPerson& officer, int32_t skill) {
-    return Call<bool>(g_hooks.personHasSkill, "CPerson::HasSkill", false, officer, skill);
-}
 bool RuleCityCanUseTech(const CCity& city, int32_t tech) {
     return Call<bool>(g_hooks.cityCanUseTech, "CCity::CanUseCityTech", false, city, tech);
 }

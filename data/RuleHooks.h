@@ -63,9 +63,8 @@ struct RuleHooks {
     // The player-controlled force, -1 for none (neutral value -1).
     int32_t (*playerForceId)(CGameData& db) = nullptr;
 
-    // --- officer values (neutral value 0 / false) -------------------------------------
+    // --- officer values (neutral value 0); the skill test is CPerson::HasSkill --------
     int32_t (*officerStatValue)(const CPerson& officer, const CHouseDesign& design) = nullptr;
-    bool (*personHasSkill)(const CPerson& officer, int32_t skill) = nullptr;
 
     // --- city queries (neutral value 0 / false) ---------------------------------------
     bool (*cityCanUseTech)(const CCity& city, int32_t tech) = nullptr;
@@ -115,7 +114,6 @@ int32_t RuleForceLevel(const CForce& force);
 int32_t RuleForceCityCount(const CForce& force);
 int32_t RulePlayerForceId(CGameData& db);
 int32_t RuleOfficerStatValue(const CPerson& officer, const CHouseDesign& design);
-bool RulePersonHasSkill(const CPerson& officer, int32_t skill);
 bool RuleCityCanUseTech(const CCity& city, int32_t tech);
 int32_t RuleCityHeadroom(const CCity& city, int32_t kind);
 bool RuleCityHasActiveFacilityKind(const CCity& city, int32_t kind);

@@ -288,7 +288,7 @@ int32_t CityCountFacilitiesOfKind(CGameData& db, const CCity& city, int32_t kind
         if (h.GetHouseKind() != kind || (onlyFinished && !FacilityIsFinished(h))) return;
         if (skill >= 0) {
             const CPerson* p = h.GetOfficer();
-            if (!p || !PersonHasSkill(db, *p, skill)) return;
+            if (!p || !p->HasSkill(skill)) return;
         }
         ++n;
     });

@@ -54,7 +54,6 @@ int32_t Ability(CGameData& db, const CPerson& p, int kind) {
 
 bool HasSkill(CGameData& db, const CPerson& p, int32_t skill) {
     (void)db;
-    if (GetRuleHooks().personHasSkill) return RulePersonHasSkill(p, skill);
     return p.HasSkill(skill);
 }
 

@@ -49,7 +49,7 @@ int32_t Intelligence(CGameData& db, const CPerson& p) { return PersonAbility(db,
 // Officer key 85 while the officers are chosen: intelligence, plus P517 with skill 18.
 int32_t PlannerScore(const CPerson& p) {
     CGameData& db = p.Db();
-    return Intelligence(db, p) + (PersonHasSkill(db, p, kSkillPlanner) ? P(517) : 0);
+    return Intelligence(db, p) + (p.HasSkill(kSkillPlanner) ? P(517) : 0);
 }
 
 void SortCandidates(CGameData& db, std::vector<int32_t>& ids, int32_t rulerCompatibility) {
@@ -114,7 +114,7 @@ void SelectSecretPlanOfficers(CGameData& db, int32_t district, int32_t pick, Sec
     if (!candidates.empty() && SeededRandom(db, 100, 0, 0, 0, 0) < 100 && skill != -1) {
         std::vector<int32_t> skilled;
         for (int32_t id : candidates)
-            if (const CPerson* p = FindPerson(db, id); p && PersonHasSkill(db, *p, skill)) skilled.push_back(id);
+            if (const CPerson* p = FindPerson(db, id); p && p->HasSkill(skill)) skilled.push_back(id);
         if (!skilled.empty()) choose(PickFrom(db, skilled, compatibility, 11, pick));
     }
     while (out.count < kSecretPlanOfficers && !candidates.empty()) {
@@ -222,12 +222,12 @@ void EvaluateSecretPlanReadiness(CGameData& db, int32_t force, int32_t officer, 
     const int32_t planId = f->GetActiveHisaku();
     const CHisaku* plan = FindPlan(db, planId);
     const int32_t skill = plan ? plan->Get(kRequiredSkill) : -1;
-    if (!held[0] && plan && skill != -1 && PersonHasSkill(db, *p, skill) &&
+    if (!held[0] && plan && skill != -1 && p->HasSkill(skill) &&
         SecretPlanHasTarget(db, force, plan->Get(HisakuField::id), district)) {
         *outRole = 0;
         return;
     }
-    const bool planner = PersonHasSkill(db, *p, kSkillPlanner);
+    const bool planner = p->HasSkill(kSkillPlanner);
     if (!held[1] && planner) *outRole = 1;
     else if (plan && plan->Get(kAlternativeMarker) != 0 && !held[2] &&
              (planner || SeededRandom(db, 100, f->Get(ForceField::ruler), 0, 0, 0) < 50))
@@ -239,7 +239,7 @@ int32_t GetSecretPlanIntelligenceRate(CGameData& db, int32_t officer) {
     const CPerson* p = FindPerson(db, officer);
     if (!p) return 0;
     const int64_t i = std::max(Intelligence(db, *p), 69);
-    const int64_t rate = (PersonHasSkill(db, *p, kSkillPlanner) ? P(517) : 0) + std::max<int64_t>(0, i - 95) + i * i / 95;
+    const int64_t rate = (p->HasSkill(kSkillPlanner) ? P(517) : 0) + std::max<int64_t>(0, i - 95) + i * i / 95;
     return static_cast<int32_t>(std::min<int64_t>(rate, 100));
 }
 
@@ -413,7 +413,7 @@ struct MatchState {
 
 bool HasSkillId(CGameData& db, int32_t officer, int32_t skill) {
     const CPerson* p = FindPerson(db, officer);
-    return p && PersonHasSkill(db, *p, skill);
+    return p && p->HasSkill(skill);
 }
 
 void NoteUncovered(MatchState& s, int32_t covered) {

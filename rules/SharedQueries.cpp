@@ -103,11 +103,6 @@ bool PersonCanResearchTechnology(CGameData& db, const CPerson& p, int32_t tech) 
     return true;
 }
 
-bool PersonHasSkill(CGameData& db, const CPerson& p, int32_t skill) {
-    (void)db;
-    return p.HasSkill(skill);
-}
-
 // --- force values --------------------------------------------------------------------
 
 int32_t ForceTechValue(CGameData& db, const CForce& f, int32_t index) {

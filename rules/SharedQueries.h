@@ -39,8 +39,6 @@ int32_t PersonYearsOfService(CGameData& db, const CPerson& p);
 int32_t PersonStipend(CGameData& db, const CPerson& p);
 // He meets the ability requirements of a technique (0-21).
 bool PersonCanResearchTechnology(CGameData& db, const CPerson& p, int32_t tech);
-// The full skill test of the officer record.
-bool PersonHasSkill(CGameData& db, const CPerson& p, int32_t skill);
 
 // A force's technique value (index 0-34; 0 above), lowered by P 806 while
 // plan 23 is in force against it.

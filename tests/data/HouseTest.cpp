@@ -15,7 +15,6 @@ struct Answers {
     std::map<int, int32_t> tech;          // force tech value by index (force 0)
     int32_t fame = 1000;
     int32_t stat = 70;
-    std::set<int> skills{0, 4};
     std::set<std::pair<int, int>> cityTechs;  // (city, tech) usable
     int32_t headroom = 1000000;
     bool activeTopFacility = false;
@@ -51,7 +50,6 @@ public:
         };
         h.forceLevel = [](const CForce&) { return g_answers->fame; };
         h.officerStatValue = [](const CPerson&, const CHouseDesign&) { return g_answers->stat; };
-        h.personHasSkill = [](const CPerson&, int32_t s) { return g_answers->skills.count(s) > 0; };
         h.cityCanUseTech = [](const CCity& c, int32_t t) { return g_answers->cityTechs.count({c.GetId(), t}) > 0; };
         h.cityHeadroom = [](const CCity&, int32_t) { return g_answers->headroom; };
         h.cityHasActiveFacilityKind = [](const CCity&, int32_t) { return g_answers->activeTopFacility; };
@@ -92,7 +90,10 @@ public:
         City(kCity).Set(CityField::goodHarvest, 1);
         WriteFieldRaw(db->ProgressBlock().data(), Bits(67, 0, 11), 3);
         WriteFieldRaw(db->ProgressBlock().data(), ProgressField::difficultyCode, 2);
+        // The worker has skills 0 and 4 of his own (not 1).
         Officer(100, 3, 0, kCity);
+        Person(100).SetSkill(0, 1);
+        Person(100).SetSkill(4, 1);
     }
     void TearDown() override {
         g_answers = nullptr;

@@ -406,4 +406,26 @@ TEST_F(PersonQueries, SkillNumbersAreClamped) {
     EXPECT_EQ(p.GetSkill(99), 9);
 }
 
+TEST_F(PersonQueries, CityTechnologiesGiveSkills12To16ToServingOfficersOutsideForeignDistricts) {
+    CCity& city = City(5);
+    for (int i = 0; i < CityField::cityTechs.count; ++i) city.Set(CityField::cityTechs, -1, i);
+    city.Set(CityField::cityTechs, 2, 3);  // technology 2 stands for skill 14
+    CPerson& p = Officer(20, 3, -1, 5);
+    p.Set(PersonField::foreignDistrict, -1);
+    ASSERT_EQ(p.Get(PersonField::foreignDistrict), FieldNoneValue(PersonField::foreignDistrict));
+    ASSERT_EQ(p.GetCity(), &city);
+    EXPECT_TRUE(p.HasSkill(14));
+    EXPECT_FALSE(p.HasSkill(12));
+    EXPECT_FALSE(p.HasSkill(2));  // the technology's own number is no skill
+    city.Set(CityField::cityTechs, 4, 0);  // technology 4: skill 16, the last one a technology gives
+    EXPECT_TRUE(p.HasSkill(16));
+    city.Set(CityField::cityTechs, 5, 0);  // technology 5 would be skill 17: never from a city
+    EXPECT_FALSE(p.HasSkill(17));
+    p.Set(PersonField::foreignDistrict, 3);  // in a foreign district
+    EXPECT_FALSE(p.HasSkill(14));
+    p.Set(PersonField::foreignDistrict, -1);
+    p.Set(PersonField::status, 2);  // not serving
+    EXPECT_FALSE(p.HasSkill(14));
+}
+
 }  // namespace
