@@ -98,16 +98,17 @@ public:
     }
 };
 
-// Fields of the 24-byte combo record.
+// Fields of the 24-byte combo record. The id, the two officers and the four
+// values are signed.
 namespace ComboField {
-inline constexpr FieldSpec comboId = Bits(0, 0, 7).Name("comboId");
-inline constexpr FieldSpec partA = Bits(0, 8, 19).Name("partA");
-inline constexpr FieldSpec partB = Bits(0, 20, 31).Name("partB");
+inline constexpr FieldSpec comboId = Bits(0, 0, 7).Signed().Range(-128, 127).Name("comboId");
+inline constexpr FieldSpec partA = Bits(0, 8, 19).Signed().Range(-2048, 2047).Name("partA");
+inline constexpr FieldSpec partB = Bits(0, 20, 31).Signed().Range(-2048, 2047).Name("partB");
 inline constexpr FieldSpec flagA = Bits(1, 0, 0).Bool().Name("flagA");
-inline constexpr FieldSpec valueA = Bits(1, 1, 4).Name("valueA");
-inline constexpr FieldSpec valueB = Bits(1, 5, 8).Name("valueB");
-inline constexpr FieldSpec valueC = Bits(1, 9, 12).Name("valueC");
-inline constexpr FieldSpec valueD = Bits(1, 13, 16).Name("valueD");
+inline constexpr FieldSpec valueA = Bits(1, 1, 4).Signed().Range(-8, 7).Name("valueA");
+inline constexpr FieldSpec valueB = Bits(1, 5, 8).Signed().Range(-8, 7).Name("valueB");
+inline constexpr FieldSpec valueC = Bits(1, 9, 12).Signed().Range(-8, 7).Name("valueC");
+inline constexpr FieldSpec valueD = Bits(1, 13, 16).Signed().Range(-8, 7).Name("valueD");
 inline constexpr FieldSpec flagB = Bits(1, 17, 17).Bool().Name("flagB");
 
 inline constexpr const FieldSpec* kAll[] = {&comboId, &partA, &partB, &flagA, &valueA,

@@ -21,7 +21,7 @@ constexpr int32_t kEventCombos[] = {41, 42};
 constexpr int32_t kExtraEffectCombos[] = {0,  1,  2,  3,  4,  12, 19, 20, 23, 35, 36, 39, 48,
                                           54, 58, 59, 61, 62, 66, 69, 70, 71, 74, 75, 78};
 
-// Values that the record reads unsigned but that the rules read as signed fields.
+// The officer's compatibility, which the kinship rules read as a signed value.
 int32_t SignExtend(int32_t v, int bits) {
     const uint32_t m = 1u << (bits - 1);
     const uint32_t u = static_cast<uint32_t>(v) & ((m << 1) - 1u);
@@ -34,9 +34,9 @@ CPerson* Person(CGameData& db, int32_t id) {
 
 bool Contains(std::span<const int32_t> set, int32_t v) { return std::find(set.begin(), set.end(), v) != set.end(); }
 
-int32_t ComboId(const CCombo& c) { return SignExtend(c.Get(ComboField::comboId), 8); }
-int32_t PartA(const CCombo& c) { return SignExtend(c.Get(ComboField::partA), 12); }
-int32_t PartB(const CCombo& c) { return SignExtend(c.Get(ComboField::partB), 12); }
+int32_t ComboId(const CCombo& c) { return c.Get(ComboField::comboId); }
+int32_t PartA(const CCombo& c) { return c.Get(ComboField::partA); }
+int32_t PartB(const CCombo& c) { return c.Get(ComboField::partB); }
 
 // The need of a listed combo: married pair, or the event flag, or nothing.
 bool ComboNeedMet(CGameData& db, int32_t comboId, int32_t a, int32_t b) {
@@ -138,7 +138,7 @@ int32_t GetComboTacticId(CGameData& db, int32_t id, int32_t full) {
     if (id < 0) return -1;
     const CCombo* c = db.GetComboElement().GetCombo(static_cast<uint32_t>(id));
     if (!c) return -1;
-    const int32_t v = 202 + 5 * SignExtend(c->Get(ComboField::valueC), 4) + SignExtend(c->Get(ComboField::valueD), 4);
+    const int32_t v = 202 + 5 * c->Get(ComboField::valueC) + c->Get(ComboField::valueD);
     return full ? v + 25 : v;
 }
 

@@ -27,14 +27,14 @@ TEST(CityTechFields, Tables) {
     ExpectRowsCover(CityTechEntityField::kAll, entity);
 
     const std::vector<FieldRow> combo = {
-        {&ComboField::comboId, 0, 0, 7, false, 0, 255, kNoNone},
-        {&ComboField::partA, 0, 8, 19, false, 0, 4095, kNoNone},
-        {&ComboField::partB, 0, 20, 31, false, 0, 4095, kNoNone},
+        {&ComboField::comboId, 0, 0, 7, true, -128, 127, kNoNone},
+        {&ComboField::partA, 0, 8, 19, true, -2048, 2047, kNoNone},
+        {&ComboField::partB, 0, 20, 31, true, -2048, 2047, kNoNone},
         {&ComboField::flagA, 1, 0, 0, false, 0, 1, kNoNone},
-        {&ComboField::valueA, 1, 1, 4, false, 0, 15, kNoNone},
-        {&ComboField::valueB, 1, 5, 8, false, 0, 15, kNoNone},
-        {&ComboField::valueC, 1, 9, 12, false, 0, 15, kNoNone},
-        {&ComboField::valueD, 1, 13, 16, false, 0, 15, kNoNone},
+        {&ComboField::valueA, 1, 1, 4, true, -8, 7, kNoNone},
+        {&ComboField::valueB, 1, 5, 8, true, -8, 7, kNoNone},
+        {&ComboField::valueC, 1, 9, 12, true, -8, 7, kNoNone},
+        {&ComboField::valueD, 1, 13, 16, true, -8, 7, kNoNone},
         {&ComboField::flagB, 1, 17, 17, false, 0, 1, kNoNone},
     };
     for (const FieldRow& row : combo) CheckFieldRow(row, CCombo::kRecordBytes);
@@ -165,15 +165,15 @@ TEST_F(CityTechRecords, CombosFromOnlineEntries) {
     const CCombo& a = *combos.GetCombo(0);
     EXPECT_EQ(a.Get(ComboField::comboId), 7);
     EXPECT_EQ(a.Get(ComboField::partA), 0x234);  // low 12 bits of 0xF234
-    EXPECT_EQ(a.Get(ComboField::partB), 0xFFF);
+    EXPECT_EQ(a.Get(ComboField::partB), -1);     // 0xFFF read as a signed 12-bit value
     EXPECT_EQ(a.Get(ComboField::flagA), 1);
-    EXPECT_EQ(a.Get(ComboField::valueA), 0xA);  // low 4 bits of 0x1A
+    EXPECT_EQ(a.Get(ComboField::valueA), -6);  // low 4 bits of 0x1A, signed
     EXPECT_EQ(a.Get(ComboField::valueB), 5);
     EXPECT_EQ(a.Get(ComboField::valueC), 6);
-    EXPECT_EQ(a.Get(ComboField::valueD), 15);
+    EXPECT_EQ(a.Get(ComboField::valueD), -1);
     EXPECT_EQ(a.Get(ComboField::flagB), 0);
     const CCombo& b = *combos.GetCombo(1);
-    EXPECT_EQ(b.Get(ComboField::comboId), 200);
+    EXPECT_EQ(b.Get(ComboField::comboId), -56);  // byte 200, signed
     EXPECT_EQ(b.Get(ComboField::partB), 2);
     EXPECT_EQ(b.Get(ComboField::flagA), 0);
     EXPECT_EQ(b.Get(ComboField::flagB), 1);

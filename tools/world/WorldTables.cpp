@@ -231,8 +231,9 @@ void MakeSmallTables(CGameData& data) {
         WriteField(r, ComboField::partA, static_cast<int32_t>(i * 3));
         WriteField(r, ComboField::partB, static_cast<int32_t>(i * 5 + 1));
         WriteField(r, ComboField::flagA, i % 2);
-        WriteField(r, ComboField::valueA, static_cast<int32_t>(i % 16));
-        WriteField(r, ComboField::valueB, static_cast<int32_t>((i + 1) % 16));
+        // The 4-bit values are signed: bit patterns 8-15 stand for -8..-1.
+        WriteField(r, ComboField::valueA, static_cast<int32_t>(i % 16) - (i % 16 >= 8 ? 16 : 0));
+        WriteField(r, ComboField::valueB, static_cast<int32_t>((i + 1) % 16) - ((i + 1) % 16 >= 8 ? 16 : 0));
     }
     for (uint32_t i = 0; i < 20; ++i) {
         CPetition& p = *data.GetPetitionElement().GetPetition(i);
