@@ -12,6 +12,7 @@
 #include "graphics/DisplayManager.h"
 #include "graphics/ResourceStartup.h"
 #include "platform/Window.h"
+#include "rules/GameRules.h"
 #include "startup/SystemDataFile.h"
 
 namespace {
@@ -42,6 +43,7 @@ void InstallProgramServices() {
     SetStartupStep(StartupStep::Display, StartDisplay, nullptr);
     InstallResourceStartupSteps();
     InstallDatabaseFlowHooks();
+    InstallGameRules();
     InstallSystemDataHooks();
 }
 

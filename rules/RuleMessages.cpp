@@ -1,5 +1,7 @@
 #include "rules/RuleMessages.h"
 
+#include <algorithm>
+
 #include "data/GameData.h"
 #include "graphics/MessageStore.h"
 #include "ui/MessageService.h"
@@ -63,4 +65,14 @@ void ShowRuleMessageBySpeaker(CGameData& db, const RuleMessage& message, int32_t
     const std::string text = RuleMessageText(db, message);
     const CPerson* speaker = officer >= 0 ? db.GetPersonElement().GetPerson(static_cast<uint32_t>(officer)) : nullptr;
     ShowMessageBySpeaker(text.c_str(), speaker);
+}
+
+void ShowRecordAnnouncement(CGameData& db, const RecordAnnouncement& announcement) {
+    RuleMessage message(announcement.messageId);
+    const int32_t tags = std::clamp<int32_t>(announcement.tagCount, 0, static_cast<int32_t>(message.tags.size()));
+    for (int32_t i = 0; i < tags; ++i) {
+        const RecordTag& tag = announcement.tags[static_cast<std::size_t>(i)];
+        message.Tag(tag.kind, tag.id, tag.slot);
+    }
+    ShowRuleMessage(db, message, announcement.wait, announcement.durationMs);
 }

@@ -35,3 +35,7 @@ std::string RuleMessageText(CGameData& db, const RuleMessage& message);
 void ShowRuleMessage(CGameData& db, const RuleMessage& message, int wait = 1, int durationMs = 0);
 // Spoken by an officer, waiting for a click.
 void ShowRuleMessageBySpeaker(CGameData& db, const RuleMessage& message, int32_t officer);
+
+// Shows an announcement of the record operations (data/RecordHooks.h) as a
+// rule message: its tags name the records, its wait and duration are kept.
+void ShowRecordAnnouncement(CGameData& db, const RecordAnnouncement& announcement);

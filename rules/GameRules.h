@@ -1,0 +1,18 @@
+// The one start-up call that connects the rule modules to the database and to
+// each other: every rule hook, record hook, relink step and rule service that
+// the rules built so far provide.
+//
+// Left empty on purpose (their owners are later subsystems, or the defaults
+// are the intended behaviour):
+// - RuleHooks::updatePersonDictionary (the encyclopedia);
+// - RecordHooks::isLeavingPlay (the game state word answers while it is empty);
+// - GameDataHook::ResetEventManager (the event system);
+// - DistanceServices::readDistResource (the program's resource archives are read);
+// - NegotiationServices::districtGoldBalance / districtFoodIncome / sortOfficers
+//   (the district's own totals and the object sort are used while they are empty).
+// The officer moves, action-unit ends, districts, treaties and city-technology
+// changes install their own operations (see their headers).
+#pragma once
+
+// Installs everything listed above. Safe to call more than once.
+void InstallGameRules();
