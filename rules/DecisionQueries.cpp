@@ -17,9 +17,6 @@ int32_t P(int index) { return GetAdjustParamValue(index); }
 
 int32_t Saturate(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
-// Bit 18 of a facility design's word 7: the design names no officer value.
-constexpr FieldSpec kDesignNoValueBit = Bits(7, 18, 18);
-
 }  // namespace
 
 CPerson* FindOfficer(CGameData& db, int32_t id) {
@@ -67,43 +64,6 @@ int32_t IntelligenceGrade(CGameData& db, const CPerson& p) {
     return p.GetIntelligenceGrade();
 }
 
-int32_t HisakuCost(CGameData& db, const CPerson& p, int32_t plan) {
-    if (plan < 0 || plan >= kHisakuCount) return 0;
-    const CHisaku* h = db.GetHisakuElement().GetHisaku(static_cast<uint32_t>(plan));
-    if (!h || !h->IsValid()) return 0;
-    const int64_t x = h->Get(HisakuField::baseCost);
-    if (x == 0) return 0;
-    const int64_t i = Ability(db, p, 2);
-    int64_t v = x - static_cast<int64_t>(P(709)) * std::max<int64_t>(i - P(708), 0) / 100 - i * P(998) / 100 -
-                (HasSkill(db, p, 18) ? P(711) : 0);
-    v = std::max<int64_t>(v, P(984));
-    v = std::min<int64_t>(v, P(712));
-    return Saturate(v);
-}
-
-int32_t StatValue(CGameData& db, const CPerson& p, const CHouseDesign& design) {
-    if (GetRuleHooks().officerStatValue) return RuleOfficerStatValue(p, design);
-    if (design.Get(kDesignNoValueBit) != 0) return 0;
-    switch (design.Get(HouseDesignField::relatedAbility)) {
-        case 0: return Ability(db, p, 0);
-        case 1: return Ability(db, p, 1);
-        case 2: return Ability(db, p, 2);
-        case 3: return Ability(db, p, 3);
-        case 4: return p.Get(PersonField::loyalty);
-        case 6: return p.Get(PersonField::troopType);
-        case 7: return p.Get(PersonField::tactic);
-        default: return 0;
-    }
-}
-
-int32_t FacilityValue(CGameData& db, const CPerson& p) {
-    const int32_t slot = p.Get(PersonField::house);
-    if (slot < 0 || slot >= static_cast<int32_t>(CHouseElement::kCapacity)) return 0;
-    const CHouse* house = db.GetHouseElement().GetHouse(static_cast<uint32_t>(slot));
-    const CHouseDesign* design = house ? house->GetDesign() : nullptr;
-    return design ? StatValue(db, p, *design) : 0;
-}
-
 bool HasTroopType12To17(const CPerson& p) {
     const int32_t t = p.Get(PersonField::troopType);
     return t >= 12 && t <= 17;
@@ -135,18 +95,6 @@ int32_t ForceCityCount(CGameData& db, int32_t force) {
 bool CityCanUseTech(CGameData& db, const CCity& city, int32_t tech) {
     if (GetRuleHooks().cityCanUseTech) return RuleCityCanUseTech(city, tech);
     return ::CityCanUseTech(db, city, tech);
-}
-
-int32_t CityAmountLimit(CGameData& db, const CCity* a, const CCity* b, int32_t flag) {
-    if (flag != 0 || !b) {
-        if (!a || !decision::FindForce(db, a->GetForceId())) return 500000;
-        if (decision::CityCanUseTech(db, *a, 36)) return P(900);
-        if (!decision::CityCanUseTech(db, *a, 35)) return 500000;
-        return P(901);
-    }
-    if (decision::CityCanUseTech(db, *b, 36)) return P(898);
-    if (decision::CityCanUseTech(db, *b, 35)) return P(899);
-    return 500000;
 }
 
 int32_t DefencePercent(CGameData& db, const CCity& city) { return CityDefencePercent(db, city); }

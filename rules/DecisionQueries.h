@@ -39,14 +39,9 @@ bool HasSkill(CGameData& db, const CPerson& p, int32_t skill);
 int32_t MaxTroops(CGameData& db, const CPerson& p);
 // CPerson::GetIntelligenceGrade: 0-5.
 int32_t IntelligenceGrade(CGameData& db, const CPerson& p);
-// CPerson::GetHisakuCost: what the plan costs when he carries it out (0 for a
-// missing plan or one without a base cost).
-int32_t HisakuCost(CGameData& db, const CPerson& p, int32_t plan);
-// GetOfficerStatValue: the officer value a facility design names.
-int32_t StatValue(CGameData& db, const CPerson& p, const CHouseDesign& design);
-// The officer's facility value: StatValue for the design of the facility in
-// his `house` slot, 0 when that slot holds none.
-int32_t FacilityValue(CGameData& db, const CPerson& p);
+// The plan cost of an officer is GetHisakuCost (rules/OfficerRules.h); the
+// officer values of facilities are GetOfficerStatValue and
+// GetOfficerFacilityValue (rules/SmallRules.h).
 // Troop types 12-17.
 bool HasTroopType12To17(const CPerson& p);
 
@@ -63,8 +58,7 @@ int32_t ForceCityCount(CGameData& db, int32_t force);
 // --- cities and districts ---------------------------------------------------------------
 // CCity::CanUseCityTech.
 bool CityCanUseTech(CGameData& db, const CCity& city, int32_t tech);
-// The city technology amount limit (city A, city B, flag).
-int32_t CityAmountLimit(CGameData& db, const CCity* a, const CCity* b, int32_t flag);
+// (The city technology amount limit is CityTechAmountLimit, rules/SmallRules.h.)
 // CCity::GetDefencePercent: -1 without any structure.
 int32_t DefencePercent(CGameData& db, const CCity& city);
 // CCity::IsForceUnderHisaku6.

@@ -9,6 +9,7 @@
 #include "rules/IntSqrt.h"
 #include "rules/Kinship.h"
 #include "rules/SeededRandom.h"
+#include "rules/SmallRules.h"
 
 using decision::FindCity;
 using decision::FindForce;
@@ -53,7 +54,7 @@ void SumStaffedKind4Facilities(CGameData& db, int32_t city, int32_t* outValue, i
             const CPerson* officer = FindOfficer(db, h->WorkerId());
             if (!officer || !officer->GetActionUnit()) continue;
             const int64_t g = h->GetLevel();
-            const int64_t v = decision::FacilityValue(db, *officer);
+            const int64_t v = GetOfficerFacilityValue(db, officer->GetId());
             value += std::max<int64_t>(1, v * (g + 1) / 80);
             if (decision::HasSkill(db, *officer, 19)) skilled += v + 20 * g;
         }
@@ -132,7 +133,7 @@ int32_t EvaluateRecruitChance(CGameData& db, int32_t recruiter, int32_t target, 
 
     // 4. Values.
     const CHouseDesign* statDesign = design ? design : db.GetHouseDesignElement().GetByKindAndLevel(1, 6);
-    int64_t v = statDesign ? decision::StatValue(db, *r, *statDesign) : 0;
+    int64_t v = statDesign ? GetOfficerStatValue(*r, *statDesign) : 0;
     if (recruiter == 417) v = std::max<int64_t>(v, 100);
     else if (r->IsRuler()) v = std::max<int64_t>(v, 70);
 
@@ -182,7 +183,7 @@ int32_t EvaluateRecruitChance(CGameData& db, int32_t recruiter, int32_t target, 
 
 int32_t GetDiscoveryChance(CGameData& db, int32_t hiddenCount, int32_t searcher) {
     const CPerson* s = FindOfficer(db, searcher);
-    const int64_t h = std::max<int64_t>(s ? decision::FacilityValue(db, *s) : 0, 50);
+    const int64_t h = std::max<int64_t>(s ? GetOfficerFacilityValue(db, s->GetId()) : 0, 50);
     const int64_t n = std::max<int64_t>(hiddenCount, 5);
     return static_cast<int32_t>(std::min<int64_t>(100, (h * h / 50) * (3 * n + 7) / 30));
 }

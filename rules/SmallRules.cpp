@@ -6,7 +6,7 @@
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
 #include "data/RuleHooks.h"
-#include "rules/Distances.h"
+#include "rules/DecisionQueries.h"
 
 namespace {
 constexpr int32_t kMaxTreasury = 10000000;
@@ -16,10 +16,8 @@ constexpr const FieldSpec* kGrowth[] = {&PersonField::growthLeadership, &PersonF
 
 int32_t CommandOf(const CActionUnit* unit) { return unit ? unit->Get(ActionUnitField::command) : -1; }
 
-bool CityUsesTech(const CCity& city, int32_t tech) {
-    auto test = GetDistanceServices().cityCanUseTech;
-    return test && test(city, tech);
-}
+// The city-technology test of the city rules (the installed operation when there is one).
+bool CityUsesTech(const CCity& city, int32_t tech) { return decision::CityCanUseTech(city.Db(), city, tech); }
 
 int32_t ClampTreasury(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, 0, kMaxTreasury)); }
 }  // namespace

@@ -7,6 +7,7 @@
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
 #include "rules/DecisionQueries.h"
+#include "rules/SmallRules.h"
 
 namespace {
 
@@ -196,7 +197,7 @@ void ComputeCommandCostTable(CGameData& db, std::span<int32_t, 7> out, int32_t o
     int32_t s = 0;
     const CPerson* p = decision::FindOfficer(db, officer);
     const CHouseDesign* design = db.GetHouseDesignElement().GetHouseDesign(15);
-    if (p && design && decision::StatValue(db, *p, *design) >= P(313)) s = 1;
+    if (p && design && GetOfficerStatValue(*p, *design) >= P(313)) s = 1;
     static constexpr int kParams[7] = {311, 312, 780, 781, 782, 783, 784};
     for (std::size_t i = 0; i < out.size(); ++i) out[i] = P(kParams[i]) - s;
 }

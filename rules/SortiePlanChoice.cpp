@@ -8,6 +8,7 @@
 #include "data/GameData.h"
 #include "rules/DecisionQueries.h"
 #include "rules/Kinship.h"
+#include "rules/OfficerRules.h"
 #include "rules/SortiePlanning.h"
 
 namespace {
@@ -57,7 +58,7 @@ int64_t KeyId(void*, int32_t id) { return id; }
 int64_t KeyPlanValue(void* c, int32_t id) {
     const Context& x = *static_cast<Context*>(c);
     const CPerson* p = decision::FindOfficer(*x.db, id);
-    return p && p->KnowsHisaku(x.plan) ? decision::HisakuCost(*x.db, *p, x.plan) : kNoValue;
+    return p && p->KnowsHisaku(x.plan) ? GetHisakuCost(*x.db, *p, x.plan) : kNoValue;
 }
 int64_t KeyIntelligence(void* c, int32_t id) {
     const Context& x = *static_cast<Context*>(c);
@@ -208,7 +209,7 @@ bool ChooseSortiePlan(CGameData& db, SortiePlanChoice* inOut, std::span<const in
             e.user = users.empty() ? -1 : users[0];
         }
         const CPerson* u = decision::FindOfficer(db, e.user);
-        e.value = u ? decision::HisakuCost(db, *u, e.plan) : 0;
+        e.value = u ? GetHisakuCost(db, *u, e.plan) : 0;
     }
     // 6. The force's points limit the plans.
     if (ignoreForceLimit == 0) {

@@ -6,6 +6,7 @@
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
 #include "rules/DecisionQueries.h"
+#include "rules/SmallRules.h"
 #include "rules/SortiePlanChoice.h"
 
 namespace {
@@ -15,6 +16,11 @@ int32_t P(int index) { return GetAdjustParamValue(index); }
 int32_t Saturate(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 constexpr int64_t kCanHoldShare = 1073741824;
+
+// The city technology amount limit between the source and the other city.
+int32_t CityAmountLimitOf(CGameData& db, const CCity* source, const CCity* other) {
+    return CityTechAmountLimit(db, source ? source->GetId() : -1, other ? other->GetId() : -1, 0);
+}
 
 const CTactics* TacticOf(CGameData& db, const CPerson& p) {
     const int32_t t = p.Get(PersonField::tactic);
@@ -139,7 +145,7 @@ int32_t HasTacticGroupA(CGameData& db, int32_t officer) {
 int32_t GetSortieReserveTroops(CGameData& db, const CCity* source, const CCity* target, const CCity* armyCity,
                                int32_t kind, int32_t troops) {
     if (kind != 0 && kind != 3) return 0;
-    const int64_t l = decision::CityAmountLimit(db, source, kind == 0 ? target : armyCity, 0);
+    const int64_t l = CityAmountLimitOf(db, source, kind == 0 ? target : armyCity);
     const int64_t f = kind == 0 && source && decision::CityForceUnderHisaku6(db, *source) ? P(491) : troops;
     const int64_t t = troops;
     return Saturate(std::min({std::max<int64_t>(t * P(98) / 100, P(97)), std::max<int64_t>(t - P(96), 0), f, l}));
@@ -148,7 +154,7 @@ int32_t GetSortieReserveTroops(CGameData& db, const CCity* source, const CCity* 
 int32_t CapSortieReserve(CGameData& db, const CCity* source, const CCity* target, const CCity* armyCity, int32_t kind,
                          int32_t remaining) {
     if (kind != 0 && kind != 3) return 0;
-    const int64_t l = decision::CityAmountLimit(db, source, kind == 0 ? target : armyCity, 0);
+    const int64_t l = CityAmountLimitOf(db, source, kind == 0 ? target : armyCity);
     const int64_t e = kind == 0 && source && decision::CityForceUnderHisaku6(db, *source) ? P(491) : remaining;
     return Saturate(std::min<int64_t>({remaining, 500000, e, l}));
 }
