@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "data/GameData.h"
-#include "data/GameDataHooks.h"
 #include "data/RuleHooks.h"
 #include "rules/CityEconomy.h"
 #include "rules/CityQueries.h"
@@ -21,30 +20,17 @@
 #include "rules/OfficerOrder.h"
 #include "rules/Relink.h"
 #include "rules/SharedQueries.h"
+#include "tests/rules/RelinkedWorld.h"
 #include "tools/world/World.h"
 
 namespace {
 
-class StandardWorld : public ::testing::Test {
+class StandardWorld : public RelinkedWorld {
 protected:
-    std::unique_ptr<CGameData> db = std::make_unique<CGameData>();
-    CRuleHookScope hookScope;
-    CDistanceServiceScope distanceScope;
-    std::array<GameDataHookFn, static_cast<std::size_t>(GameDataHook::Count)> saved_{};
-
-    void TearDown() override {
-        for (int i = 0; i < static_cast<int>(GameDataHook::Count); ++i)
-            SetGameDataHook(static_cast<GameDataHook>(i), saved_[static_cast<std::size_t>(i)]);
-    }
     void SetUp() override {
-        for (int i = 0; i < static_cast<int>(GameDataHook::Count); ++i)
-            saved_[static_cast<std::size_t>(i)] = GetGameDataHook(static_cast<GameDataHook>(i));
+        db = std::make_unique<CGameData>();
         // The relink and distance rules rebuild the rosters and rows at reset.
-        InstallRelinkRules();
-        InstallDistanceRules();
-        DistanceServices s;
-        s.readDistResource = [](std::vector<uint8_t>&) { return false; };
-        SetDistanceServices(s);
+        InstallWorldRules();
         CWorldBuilder builder(StandardWorldOptions());
         builder.Build(*db);
         RuleHooks hooks;

@@ -11,6 +11,7 @@
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
 #include "rules/Distances.h"
+#include "tests/rules/RelinkedWorld.h"
 #include "tools/world/World.h"
 
 namespace {
@@ -33,23 +34,6 @@ bool FakeReadDist(std::vector<uint8_t>& out) {
     out = g_dist;
     return true;
 }
-
-// Keeps one balance parameter for the test and puts the old value back.
-class ParamScope {
-public:
-    ParamScope(int index, int32_t value) : index_(index) {
-        CAdjustParam* p = GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(index));
-        old_ = p->GetValue();
-        p->Set(AdjustParamField::value, value);
-    }
-    ~ParamScope() {
-        GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(index_))->Set(AdjustParamField::value, old_);
-    }
-
-private:
-    int index_;
-    int32_t old_ = 0;
-};
 
 class Distances : public ::testing::Test {
 protected:

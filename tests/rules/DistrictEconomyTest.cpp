@@ -4,53 +4,17 @@
 #include <memory>
 #include <vector>
 
-#include "data/AdjustParam.h"
-#include "data/GameData.h"
-#include "data/GameDataHooks.h"
-#include "data/RuleHooks.h"
 #include "rules/DistrictEconomy.h"
-#include "rules/Distances.h"
-#include "rules/Relink.h"
-#include "tools/world/World.h"
+#include "tests/rules/RelinkedWorld.h"
 
 namespace {
 
-class ParamScope {
-public:
-    ParamScope(int index, int32_t value) : index_(index) {
-        CAdjustParam* p = GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(index));
-        old_ = p->GetValue();
-        p->Set(AdjustParamField::value, value);
-    }
-    ~ParamScope() {
-        GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(index_))->Set(AdjustParamField::value, old_);
-    }
-
-private:
-    int index_;
-    int32_t old_ = 0;
-};
-
-class DistrictEconomy : public ::testing::Test {
+class DistrictEconomy : public RelinkedWorld {
 protected:
     void SetUp() override {
-        for (int i = 0; i < static_cast<int>(GameDataHook::Count); ++i)
-            saved_[static_cast<std::size_t>(i)] = GetGameDataHook(static_cast<GameDataHook>(i));
-        InstallRelinkRules();
-        InstallDistanceRules();
-        DistanceServices s;
-        s.readDistResource = [](std::vector<uint8_t>&) { return false; };
-        SetDistanceServices(s);
-        db = std::make_unique<CGameData>();
-        CWorldBuilder(StandardWorldOptions()).Build(*db);
-        for (int f = 0; f < 40; ++f) db->GetForceElement().GetForce(static_cast<uint32_t>(f))->Set(ForceField::isPlayer, 0);
-        db->ResetGameData();
+        InstallWorldRules();
+        BuildWorld(StandardWorldOptions(), true);
     }
-    void TearDown() override {
-        for (int i = 0; i < static_cast<int>(GameDataHook::Count); ++i)
-            SetGameDataHook(static_cast<GameDataHook>(i), saved_[static_cast<std::size_t>(i)]);
-    }
-    CDistrict& District(int id) { return *db->GetDistrictElement().GetDistrict(static_cast<uint32_t>(id)); }
     void ClearHouses(int district) {
         CDistrict& d = District(district);
         for (int32_t i = 0; i < d.GetCityCount(); ++i)
@@ -59,11 +23,6 @@ protected:
                     .GetHouse(static_cast<uint32_t>(d.GetCity(i)->GetId() * kHouseSlotsPerCity + s))
                     ->Set(HouseField::designId, -1);
     }
-
-    CDistanceServiceScope services;
-    CRuleHookScope ruleHooks;
-    std::array<GameDataHookFn, static_cast<std::size_t>(GameDataHook::Count)> saved_{};
-    std::unique_ptr<CGameData> db;
 };
 
 TEST_F(DistrictEconomy, ReserveFollowsTheTreasuryOutsideThePlayer) {

@@ -31,69 +31,16 @@
 #include "rules/SharedQueries.h"
 #include "rules/Treaties.h"
 #include "sound/SoundService.h"
+#include "tests/rules/RelinkedWorld.h"
 #include "tools/world/World.h"
 #include "ui/MessageService.h"
 
 namespace {
 
-struct DerivedLists {
-    std::vector<std::vector<int32_t>> forceDistricts, districtCities, captured, cityOfficers, foreignCityOfficers;
-    std::vector<std::vector<int32_t>> routeRows;
-    std::vector<int32_t> cutOff;
-    bool operator==(const DerivedLists&) const = default;
-};
-
-std::vector<int32_t> Sorted(std::vector<int32_t> v) {
-    std::sort(v.begin(), v.end());
-    return v;
-}
-
-DerivedLists Capture(CGameData& db) {
-    DerivedLists s;
-    for (uint32_t f = 0; f < 40; ++f) {
-        CForce* force = db.GetForceElement().Slot(f);
-        std::vector<int32_t> ids;
-        for (int32_t i = 0; i < force->GetDistrictCount(); ++i) ids.push_back(force->GetDistricts()[i]->GetId());
-        s.forceDistricts.push_back(ids);
-    }
-    for (uint32_t d = 0; d < 40; ++d) {
-        CDistrict* district = db.GetDistrictElement().Slot(d);
-        std::vector<int32_t> cities, captured;
-        for (int32_t i = 0; i < district->GetCityCount(); ++i) cities.push_back(district->GetCity(i)->GetId());
-        for (int32_t i = 0; i < district->GetCapturedCount(); ++i) captured.push_back(district->GetCapturedOfficer(i));
-        s.districtCities.push_back(Sorted(cities));
-        s.captured.push_back(Sorted(captured));
-    }
-    for (uint32_t c = 0; c < 40; ++c) {
-        CCity* city = db.GetCityElement().Slot(c);
-        for (int l = 0; l < kCityOfficerLists; ++l) {
-            std::vector<int32_t> ids;
-            const auto list = static_cast<CityOfficerList>(l);
-            for (int32_t i = 0; i < city->GetOfficerCount(list); ++i) ids.push_back(city->GetOfficer(list, i)->GetId());
-            s.cityOfficers.push_back(Sorted(ids));
-        }
-        s.routeRows.emplace_back(city->RouteDistanceRow().begin(), city->RouteDistanceRow().end());
-        s.cutOff.push_back(city->IsCutOff());
-    }
-    for (uint32_t c = 0; c < 6; ++c) {
-        CForeignerCity* fc = db.GetForeignerCityElement().Slot(c);
-        std::vector<int32_t> ids;
-        for (int32_t i = 0; i < fc->GetOfficerCount(); ++i) ids.push_back(fc->GetOfficer(i)->GetId());
-        s.foreignCityOfficers.push_back(Sorted(ids));
-    }
-    return s;
-}
-
-class DistrictRelink : public ::testing::Test {
+class DistrictRelink : public RelinkedWorld {
 protected:
     void SetUp() override {
-        for (int i = 0; i < static_cast<int>(GameDataHook::Count); ++i)
-            saved_[static_cast<std::size_t>(i)] = GetGameDataHook(static_cast<GameDataHook>(i));
-        InstallRelinkRules();
-        InstallDistanceRules();
-        DistanceServices s;
-        s.readDistResource = [](std::vector<uint8_t>&) { return false; };
-        SetDistanceServices(s);
+        InstallWorldRules();
         RuleHooks& hooks = GetRuleHooks();
         InstallOfficerOrderHooks(hooks);
         InstallForceValueHooks(hooks);
@@ -106,44 +53,35 @@ protected:
         hooks.trackUnitCargo = [](CGameData&, const CActionUnit&, int32_t) {};
         InstallActionUnitEndHooks(hooks);
         SetMissingRuleHookHandler([](const char* op) { ADD_FAILURE() << "rule operation not installed: " << op; });
-        DistrictRuleServices services;
-        services.endForceAlliance = &EndForceAlliance;
-        services.endForceCeasefire = &EndForceCeasefire;
-        services.refreshCityTech = [](CGameData& d, int32_t city, int32_t tech, int32_t form) {
+        DistrictRuleServices districtServices;
+        districtServices.endForceAlliance = &EndForceAlliance;
+        districtServices.endForceCeasefire = &EndForceCeasefire;
+        districtServices.refreshCityTech = [](CGameData& d, int32_t city, int32_t tech, int32_t form) {
             if (form == 1) ApplyLostCityTech(d, tech, city);
             else ApplyGainedCityTech(d, city, tech);
         };
-        services.cancelDistrictTargets = &CancelDistrictTargets;
-        savedServices_ = SetDistrictRuleServices(services);
+        districtServices.cancelDistrictTargets = &CancelDistrictTargets;
+        savedServices_ = SetDistrictRuleServices(districtServices);
         savedTreaties_ = SetTreatyServices(TreatyServices{&UpdateOfficerAllegiance});
         previousMessages_ = SetMessageService(&messages_);
         previousSound_ = SetSoundService(&sound_);
-        db = std::make_unique<CGameData>();
-        CWorldBuilder(StandardWorldOptions()).Build(*db);
-        db->ResetGameData();
+        BuildWorld(StandardWorldOptions(), false);
         GetGame().SetGameState(GameStateCode::Play);
     }
     void TearDown() override {
-        for (int i = 0; i < static_cast<int>(GameDataHook::Count); ++i)
-            SetGameDataHook(static_cast<GameDataHook>(i), saved_[static_cast<std::size_t>(i)]);
+        RelinkedWorld::TearDown();
         SetDistrictRuleServices(savedServices_);
         SetTreatyServices(savedTreaties_);
         SetMessageService(previousMessages_);
         SetSoundService(previousSound_);
         GetGame().SetGameState(GameStateCode::Play);
     }
-    CPerson& Person(int id) { return *db->GetPersonElement().GetPerson(static_cast<uint32_t>(id)); }
-
-    CDistanceServiceScope services_;
-    CRuleHookScope ruleHooks_;
     CRecordingMessageService messages_;
     CRecordingSoundService sound_;
     IMessageService* previousMessages_ = nullptr;
     ISoundService* previousSound_ = nullptr;
     DistrictRuleServices savedServices_;
     TreatyServices savedTreaties_;
-    std::array<GameDataHookFn, static_cast<std::size_t>(GameDataHook::Count)> saved_{};
-    std::unique_ptr<CGameData> db;
 };
 
 int32_t ValidDistrictOf(CGameData& db, std::mt19937& rng) {
@@ -273,12 +211,7 @@ TEST_F(DistrictRelink, RebuildEqualsTheListsKeptByMovesTransfersAndStatusChanges
     EXPECT_GT(captures, 5);
     EXPECT_GT(ends, 10);
     EXPECT_GT(treaties, 10);
-    RefreshCityLinks(*db);
-    for (uint32_t c = 0; c < 40; ++c) db->GetCityElement().GetCity(c)->SetCutOff(0);
-    UpdateAllCutOffCities(*db);
-    const DerivedLists incremental = Capture(*db);
-    db->RelinkGameData();
-    const DerivedLists rebuilt = Capture(*db);
+    const auto [incremental, rebuilt] = RelinkAndCapture(*db, false);
     EXPECT_TRUE(incremental.forceDistricts == rebuilt.forceDistricts);
     EXPECT_TRUE(incremental.districtCities == rebuilt.districtCities);
     EXPECT_TRUE(incremental.captured == rebuilt.captured);

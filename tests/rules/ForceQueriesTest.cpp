@@ -6,64 +6,22 @@
 #include <memory>
 #include <vector>
 
-#include "data/AdjustParam.h"
-#include "data/GameData.h"
-#include "data/GameDataHooks.h"
-#include "data/RuleHooks.h"
-#include "rules/Distances.h"
 #include "rules/ForceQueries.h"
-#include "rules/Relink.h"
-#include "tools/world/World.h"
+#include "tests/rules/RelinkedWorld.h"
 
 namespace {
 
-class ParamScope {
-public:
-    ParamScope(int index, int32_t value) : index_(index) {
-        CAdjustParam* p = GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(index));
-        old_ = p->GetValue();
-        p->Set(AdjustParamField::value, value);
-    }
-    ~ParamScope() {
-        GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(index_))->Set(AdjustParamField::value, old_);
-    }
-
-private:
-    int index_;
-    int32_t old_ = 0;
-};
-
-class ForceQueries : public ::testing::Test {
+class ForceQueries : public RelinkedWorld {
 protected:
     void SetUp() override {
-        for (int i = 0; i < static_cast<int>(GameDataHook::Count); ++i)
-            saved_[static_cast<std::size_t>(i)] = GetGameDataHook(static_cast<GameDataHook>(i));
-        InstallRelinkRules();
-        InstallDistanceRules();
-        DistanceServices s;
-        s.readDistResource = [](std::vector<uint8_t>&) { return false; };
-        SetDistanceServices(s);
-        db = std::make_unique<CGameData>();
-        CWorldBuilder(SmallWorldOptions(6, 3)).Build(*db);
-        for (int f = 0; f < 40; ++f) Force(f).Set(ForceField::isPlayer, 0);
-        db->ResetGameData();
+        InstallWorldRules();
+        BuildWorld(SmallWorldOptions(6, 3), true);
     }
-    void TearDown() override {
-        for (int i = 0; i < static_cast<int>(GameDataHook::Count); ++i)
-            SetGameDataHook(static_cast<GameDataHook>(i), saved_[static_cast<std::size_t>(i)]);
-    }
-    CPerson& Person(int id) { return *db->GetPersonElement().GetPerson(static_cast<uint32_t>(id)); }
-    CForce& Force(int id) { return *db->GetForceElement().GetForce(static_cast<uint32_t>(id)); }
     std::vector<int32_t> Officers(int f) {
         std::vector<int32_t> ids(1500);
         ids.resize(static_cast<std::size_t>(ListForceOfficers(*db, f, ids)));
         return ids;
     }
-
-    CDistanceServiceScope services;
-    CRuleHookScope ruleHooks;
-    std::array<GameDataHookFn, static_cast<std::size_t>(GameDataHook::Count)> saved_{};
-    std::unique_ptr<CGameData> db;
 };
 
 TEST_F(ForceQueries, PointsToNextLevelAndBonus) {

@@ -5,45 +5,15 @@
 #include <memory>
 #include <vector>
 
-#include "data/AdjustParam.h"
-#include "data/GameData.h"
-#include "data/GameDataHooks.h"
-#include "data/RuleHooks.h"
-#include "rules/Distances.h"
-#include "rules/Relink.h"
-#include "tools/world/World.h"
+#include "tests/rules/RelinkedWorld.h"
 
 namespace {
 
-class ParamScope {
-public:
-    ParamScope(int index, int32_t value) : index_(index) {
-        CAdjustParam* p = GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(index));
-        old_ = p->GetValue();
-        p->Set(AdjustParamField::value, value);
-    }
-    ~ParamScope() {
-        GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(index_))->Set(AdjustParamField::value, old_);
-    }
-
-private:
-    int index_;
-    int32_t old_ = 0;
-};
-
-class Values : public ::testing::Test {
+class Values : public RelinkedWorld {
 protected:
     void SetUp() override {
-        for (int i = 0; i < static_cast<int>(GameDataHook::Count); ++i)
-            saved_[static_cast<std::size_t>(i)] = GetGameDataHook(static_cast<GameDataHook>(i));
-        InstallRelinkRules();
-        InstallDistanceRules();
-        DistanceServices s;
-        s.readDistResource = [](std::vector<uint8_t>&) { return false; };
-        SetDistanceServices(s);
-        db = std::make_unique<CGameData>();
-        CWorldBuilder(StandardWorldOptions()).Build(*db);
-        db->ResetGameData();
+        InstallWorldRules();
+        BuildWorld(StandardWorldOptions(), false);
         // No rank, no treasures, no injury for the officer under test.
         CPerson& p = Person(kOfficer);
         p.Set(PersonField::courtRank, -1);
@@ -51,12 +21,6 @@ protected:
         for (uint32_t i = 0; i < CItemElement::kCapacity; ++i)
             if (db->GetItemElement().GetItem(i)->GetOwnerId() == kOfficer) db->GetItemElement().GetItem(i)->SetOwner(-1);
     }
-    void TearDown() override {
-        for (int i = 0; i < static_cast<int>(GameDataHook::Count); ++i)
-            SetGameDataHook(static_cast<GameDataHook>(i), saved_[static_cast<std::size_t>(i)]);
-    }
-    CPerson& Person(int id) { return *db->GetPersonElement().GetPerson(static_cast<uint32_t>(id)); }
-    CDistrict& District(int id) { return *db->GetDistrictElement().GetDistrict(static_cast<uint32_t>(id)); }
     void Abilities(int id, int32_t lead, int32_t war, int32_t intel, int32_t pol) {
         CPerson& p = Person(id);
         p.Set(PersonField::leadership, lead);
@@ -69,10 +33,6 @@ protected:
     }
 
     static constexpr int kOfficer = 0;  // the ruler of force 0
-    CDistanceServiceScope services;
-    CRuleHookScope ruleHooks;
-    std::array<GameDataHookFn, static_cast<std::size_t>(GameDataHook::Count)> saved_{};
-    std::unique_ptr<CGameData> db;
 };
 
 struct AbilityCase {

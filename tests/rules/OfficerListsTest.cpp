@@ -5,61 +5,26 @@
 #include <memory>
 #include <vector>
 
-#include "data/AdjustParam.h"
-#include "data/GameData.h"
-#include "data/GameDataHooks.h"
-#include "data/RuleHooks.h"
-#include "rules/Distances.h"
 #include "rules/OfficerLists.h"
 #include "rules/SharedQueries.h"
-#include "rules/Relink.h"
-#include "tools/world/World.h"
+#include "tests/rules/RelinkedWorld.h"
 
 namespace {
 
-class ParamScope {
-public:
-    ParamScope(int index, int32_t value) : index_(index) {
-        CAdjustParam* p = GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(index));
-        old_ = p->GetValue();
-        p->Set(AdjustParamField::value, value);
-    }
-    ~ParamScope() {
-        GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(index_))->Set(AdjustParamField::value, old_);
-    }
-
-private:
-    int index_;
-    int32_t old_ = 0;
-};
-
 bool g_spectating = false;
 
-class OfficerLists : public ::testing::Test {
+class OfficerLists : public RelinkedWorld {
 protected:
     void SetUp() override {
-        for (int i = 0; i < static_cast<int>(GameDataHook::Count); ++i)
-            saved_[static_cast<std::size_t>(i)] = GetGameDataHook(static_cast<GameDataHook>(i));
-        InstallRelinkRules();
-        InstallDistanceRules();
-        DistanceServices s;
-        s.readDistResource = [](std::vector<uint8_t>&) { return false; };
-        SetDistanceServices(s);
+        InstallWorldRules();
         g_spectating = false;
         oldSpectator_ = SetSpectatorModeQuery([] { return g_spectating; });
-        db = std::make_unique<CGameData>();
-        CWorldBuilder(SmallWorldOptions(6, 3)).Build(*db);
-        for (uint32_t f = 0; f < 40; ++f) Force(static_cast<int>(f)).Set(ForceField::isPlayer, 0);
-        db->ResetGameData();
+        BuildWorld(SmallWorldOptions(6, 3), true);
     }
     void TearDown() override {
         SetSpectatorModeQuery(oldSpectator_);
-        for (int i = 0; i < static_cast<int>(GameDataHook::Count); ++i)
-            SetGameDataHook(static_cast<GameDataHook>(i), saved_[static_cast<std::size_t>(i)]);
+        RelinkedWorld::TearDown();
     }
-    CPerson& Person(int id) { return *db->GetPersonElement().GetPerson(static_cast<uint32_t>(id)); }
-    CForce& Force(int id) { return *db->GetForceElement().GetForce(static_cast<uint32_t>(id)); }
-    CCity& City(int id) { return *db->GetCityElement().GetCity(static_cast<uint32_t>(id)); }
     // Makes officer id a plain serving officer of city c (relinked later).
     void Serve(int id, int c, int32_t intelligence) {
         CPerson& p = Person(id);
@@ -98,11 +63,7 @@ protected:
             if (std::find(keep.begin(), keep.end(), id) == keep.end()) Person(id).Set(PersonField::status, 5);
     }
 
-    CDistanceServiceScope services;
-    CRuleHookScope ruleHooks;
     SpectatorModeQuery oldSpectator_ = nullptr;
-    std::array<GameDataHookFn, static_cast<std::size_t>(GameDataHook::Count)> saved_{};
-    std::unique_ptr<CGameData> db;
 };
 
 TEST_F(OfficerLists, PlayerQueries) {

@@ -5,47 +5,19 @@
 #include <memory>
 #include <vector>
 
-#include "data/AdjustParam.h"
-#include "data/GameData.h"
-#include "data/GameDataHooks.h"
-#include "data/RuleHooks.h"
 #include "rules/CityRosters.h"
-#include "rules/Distances.h"
 #include "rules/Kinship.h"
 #include "rules/OfficerRules.h"
-#include "rules/Relink.h"
-#include "tools/world/World.h"
+#include "tests/rules/RelinkedWorld.h"
 
 namespace {
 
-class ParamScope {
-public:
-    ParamScope(int index, int32_t value) : index_(index) {
-        CAdjustParam* p = GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(index));
-        old_ = p->GetValue();
-        p->Set(AdjustParamField::value, value);
-    }
-    ~ParamScope() {
-        GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(index_))->Set(AdjustParamField::value, old_);
-    }
-
-private:
-    int index_;
-    int32_t old_ = 0;
-};
-
 std::vector<int32_t> g_moves;
 
-class OfficerRules : public ::testing::Test {
+class OfficerRules : public RelinkedWorld {
 protected:
     void SetUp() override {
-        for (int i = 0; i < static_cast<int>(GameDataHook::Count); ++i)
-            saved_[static_cast<std::size_t>(i)] = GetGameDataHook(static_cast<GameDataHook>(i));
-        InstallRelinkRules();
-        InstallDistanceRules();
-        DistanceServices s;
-        s.readDistResource = [](std::vector<uint8_t>&) { return false; };
-        SetDistanceServices(s);
+        InstallWorldRules();
         InstallCityRuleHooks(GetRuleHooks());
         g_moves.clear();
         GetRuleHooks().moveOfficer = [](CGameData& db, int32_t, int32_t officer, int32_t district, int32_t, int32_t,
@@ -53,20 +25,13 @@ protected:
             g_moves.push_back(officer);
             db.GetPersonElement().GetPerson(static_cast<uint32_t>(officer))->Set(PersonField::district, district);
         };
-        db = std::make_unique<CGameData>();
-        CWorldBuilder(SmallWorldOptions(6, 3)).Build(*db);
-        db->ResetGameData();
+        BuildWorld(SmallWorldOptions(6, 3), false);
         // Officer 10 serves force f without ties to its ruler.
         officer = 10;
         while (Person(officer).IsRuler() || !Person(officer).IsServing() || Person(officer).GetForceId() < 0) ++officer;
         ClearTies(officer);
         ClearTies(Ruler());
     }
-    void TearDown() override {
-        for (int i = 0; i < static_cast<int>(GameDataHook::Count); ++i)
-            SetGameDataHook(static_cast<GameDataHook>(i), saved_[static_cast<std::size_t>(i)]);
-    }
-    CPerson& Person(int id) { return *db->GetPersonElement().GetPerson(static_cast<uint32_t>(id)); }
     int32_t Ruler() { return db->GetForceElement().GetForce(static_cast<uint32_t>(Person(officer).GetForceId()))->Get(ForceField::ruler); }
     void ClearTies(int id) {
         for (uint32_t o = 0; o < CPersonElement::kCapacity; ++o) {
@@ -82,10 +47,6 @@ protected:
         Person(id).Set(PersonField::swornGroup, -1);
     }
 
-    CDistanceServiceScope services;
-    CRuleHookScope ruleHooks;
-    std::array<GameDataHookFn, static_cast<std::size_t>(GameDataHook::Count)> saved_{};
-    std::unique_ptr<CGameData> db;
     int officer = 0;
 };
 

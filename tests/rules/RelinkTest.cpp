@@ -8,90 +8,16 @@
 #include <random>
 #include <vector>
 
-#include "data/GameData.h"
-#include "data/GameDataHooks.h"
-#include "data/RuleHooks.h"
-#include "rules/Distances.h"
-#include "rules/Relink.h"
-#include "tools/world/World.h"
+#include "tests/rules/RelinkedWorld.h"
 
 namespace {
 
-// Every list the relink derives, as sorted id lists (the order of a list kept
-// step by step follows the steps; the rebuild lists in id order).
-struct DerivedState {
-    std::vector<std::vector<int32_t>> forceDistricts, districtCities, captured, cityOfficers, foreignCityOfficers;
-    std::vector<std::vector<int32_t>> routeRows, distanceRows;
-    std::vector<int32_t> cutOff;
-    bool operator==(const DerivedState&) const = default;
-};
-
-std::vector<int32_t> Sorted(std::vector<int32_t> v) {
-    std::sort(v.begin(), v.end());
-    return v;
-}
-
-DerivedState Capture(CGameData& db) {
-    DerivedState s;
-    for (uint32_t f = 0; f < 40; ++f) {
-        CForce* force = db.GetForceElement().Slot(f);
-        std::vector<int32_t> ids;
-        for (int32_t i = 0; i < force->GetDistrictCount(); ++i) ids.push_back(force->GetDistricts()[i]->GetId());
-        s.forceDistricts.push_back(ids);  // order kept: the ruler's district first
-    }
-    for (uint32_t d = 0; d < 40; ++d) {
-        CDistrict* district = db.GetDistrictElement().Slot(d);
-        std::vector<int32_t> cities, captured;
-        for (int32_t i = 0; i < district->GetCityCount(); ++i) cities.push_back(district->GetCity(i)->GetId());
-        for (int32_t i = 0; i < district->GetCapturedCount(); ++i) captured.push_back(district->GetCapturedOfficer(i));
-        s.districtCities.push_back(Sorted(cities));
-        s.captured.push_back(Sorted(captured));
-    }
-    for (uint32_t c = 0; c < 40; ++c) {
-        CCity* city = db.GetCityElement().Slot(c);
-        for (int l = 0; l < kCityOfficerLists; ++l) {
-            std::vector<int32_t> ids;
-            const auto list = static_cast<CityOfficerList>(l);
-            for (int32_t i = 0; i < city->GetOfficerCount(list); ++i) ids.push_back(city->GetOfficer(list, i)->GetId());
-            s.cityOfficers.push_back(Sorted(ids));
-        }
-        s.routeRows.emplace_back(city->RouteDistanceRow().begin(), city->RouteDistanceRow().end());
-        s.distanceRows.emplace_back(city->DistanceRow().begin(), city->DistanceRow().end());
-        s.cutOff.push_back(city->IsCutOff());
-    }
-    for (uint32_t c = 0; c < 6; ++c) {
-        CForeignerCity* fc = db.GetForeignerCityElement().Slot(c);
-        std::vector<int32_t> ids;
-        for (int32_t i = 0; i < fc->GetOfficerCount(); ++i) ids.push_back(fc->GetOfficer(i)->GetId());
-        s.foreignCityOfficers.push_back(Sorted(ids));
-    }
-    return s;
-}
-
-class Relink : public ::testing::Test {
+class Relink : public RelinkedWorld {
 protected:
     void SetUp() override {
-        for (int i = 0; i < static_cast<int>(GameDataHook::Count); ++i)
-            saved_[static_cast<std::size_t>(i)] = GetGameDataHook(static_cast<GameDataHook>(i));
-        InstallRelinkRules();
-        InstallDistanceRules();
-        DistanceServices s;
-        s.readDistResource = [](std::vector<uint8_t>&) { return false; };
-        SetDistanceServices(s);
-        db = std::make_unique<CGameData>();
-        CWorldBuilder(StandardWorldOptions()).Build(*db);
-        db->ResetGameData();
+        InstallWorldRules();
+        BuildWorld(StandardWorldOptions(), false);
     }
-    void TearDown() override {
-        for (int i = 0; i < static_cast<int>(GameDataHook::Count); ++i)
-            SetGameDataHook(static_cast<GameDataHook>(i), saved_[static_cast<std::size_t>(i)]);
-    }
-    CPerson& Person(int id) { return *db->GetPersonElement().GetPerson(static_cast<uint32_t>(id)); }
-
-    CDistanceServiceScope services;
-    CRuleHookScope ruleHooks;
-    std::array<GameDataHookFn, static_cast<std::size_t>(GameDataHook::Count)> saved_{};
-    std::unique_ptr<CGameData> db;
 };
 
 TEST_F(Relink, ListsFollowTheRecords) {
@@ -201,12 +127,7 @@ TEST_F(Relink, RebuildEqualsIncrementalUpkeep) {
     int32_t captured = 0;
     for (uint32_t d = 0; d < 40; ++d) captured += districts.Slot(d)->GetCapturedCount();
     EXPECT_GT(captured, 5);
-    RefreshCityLinks(*db);
-    for (uint32_t c = 0; c < 40; ++c) cities.GetCity(c)->SetCutOff(0);
-    UpdateAllCutOffCities(*db);
-    const DerivedState incremental = Capture(*db);
-    db->RelinkGameData();
-    const DerivedState rebuilt = Capture(*db);
+    const auto [incremental, rebuilt] = RelinkAndCapture(*db, true);
     EXPECT_TRUE(incremental.districtCities == rebuilt.districtCities);
     EXPECT_TRUE(incremental.captured == rebuilt.captured);
     EXPECT_TRUE(incremental.cityOfficers == rebuilt.cityOfficers);
@@ -224,7 +145,7 @@ TEST_F(Relink, SavedBlocksRelinkToTheSameState) {
     db->GetForeignerForceElement().GetForeignerForce(1)->Set(ForceField::ruler, 1411);
     db->GetForeignerCityElement().GetForeignerCity(2)->Set(ForeignerCityField::foreignDistrict, 1);
     db->RelinkGameData();
-    const DerivedState before = Capture(*db);
+    const DerivedLists before = CaptureDerivedLists(*db, true);
 
     // Same variable counts (same world), different contents until the copy.
     auto other = std::make_unique<CGameData>();
@@ -241,7 +162,7 @@ TEST_F(Relink, SavedBlocksRelinkToTheSameState) {
     }
     std::copy(db->ScenarioHeader().begin(), db->ScenarioHeader().end(), other->ScenarioHeader().begin());
     other->ResetGameData();
-    EXPECT_TRUE(Capture(*other) == before);
+    EXPECT_TRUE(CaptureDerivedLists(*other, true) == before);
     EXPECT_EQ(other->GetForeignerForceElement().GetForeignerForce(1)->GetDistrictCount(), 1);
     EXPECT_EQ(other->GetForeignerDistrictElement().GetForeignerDistrict(1)->GetCityCount(), 1);
 }

@@ -4,39 +4,15 @@
 #include <memory>
 #include <vector>
 
-#include "data/AdjustParam.h"
-#include "data/GameData.h"
 #include "rules/SmallRules.h"
-#include "tools/world/World.h"
+#include "tests/rules/RelinkedWorld.h"
 
 namespace {
 
-class ParamScope {
-public:
-    ParamScope(int index, int32_t value) : index_(index) {
-        CAdjustParam* p = GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(index));
-        old_ = p->GetValue();
-        p->Set(AdjustParamField::value, value);
-    }
-    ~ParamScope() {
-        GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(index_))->Set(AdjustParamField::value, old_);
-    }
-
-private:
-    int index_;
-    int32_t old_ = 0;
-};
-
-class SmallRules : public ::testing::Test {
+// The world as built, without the relink and distance rules.
+class SmallRules : public RelinkedWorld {
 protected:
-    void SetUp() override {
-        db = std::make_unique<CGameData>();
-        CWorldBuilder(SmallWorldOptions(6, 3)).Build(*db);
-        db->ResetGameData();
-    }
-    CPerson& Person(int id) { return *db->GetPersonElement().GetPerson(static_cast<uint32_t>(id)); }
-    CForce& Force(int id) { return *db->GetForceElement().GetForce(static_cast<uint32_t>(id)); }
-    std::unique_ptr<CGameData> db;
+    void SetUp() override { BuildWorld(SmallWorldOptions(6, 3), false); }
 };
 
 TEST_F(SmallRules, GrowthAddersClamp) {

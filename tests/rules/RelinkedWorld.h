@@ -1,0 +1,154 @@
+// The set-up shared by the rule tests that run on a synthetic world after a
+// relink: a scope for one balance parameter, a fixture base that installs
+// the relink and distance rules (no "DIST" table) and builds the world, and
+// the lists the relink derives, captured for comparison.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "data/AdjustParam.h"
+#include "data/GameData.h"
+#include "data/GameDataHooks.h"
+#include "data/RuleHooks.h"
+#include "rules/Distances.h"
+#include "rules/Relink.h"
+#include "tools/world/World.h"
+
+// Keeps one balance parameter for the test and puts the old value back.
+class ParamScope {
+public:
+    ParamScope(int index, int32_t value) : index_(index) {
+        CAdjustParam* p = GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(index));
+        old_ = p->GetValue();
+        p->Set(AdjustParamField::value, value);
+    }
+    ~ParamScope() {
+        GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(index_))->Set(AdjustParamField::value, old_);
+    }
+    ParamScope(const ParamScope&) = delete;
+    ParamScope& operator=(const ParamScope&) = delete;
+
+private:
+    int index_;
+    int32_t old_ = 0;
+};
+
+// A synthetic world with the relink and distance rules. A test fixture calls
+// InstallWorldRules() (saves every game-data hook; TearDown puts them back),
+// does its own set-up that must come before the world, then BuildWorld().
+class RelinkedWorld : public ::testing::Test {
+protected:
+    void TearDown() override {
+        if (!hooksSaved_) return;
+        for (int i = 0; i < static_cast<int>(GameDataHook::Count); ++i)
+            SetGameDataHook(static_cast<GameDataHook>(i), saved_[static_cast<std::size_t>(i)]);
+    }
+    // Saves the game-data hooks and installs the relink and distance rules;
+    // the distance table is never found, so the rows come from the searches.
+    void InstallWorldRules() {
+        for (int i = 0; i < static_cast<int>(GameDataHook::Count); ++i)
+            saved_[static_cast<std::size_t>(i)] = GetGameDataHook(static_cast<GameDataHook>(i));
+        hooksSaved_ = true;
+        InstallRelinkRules();
+        InstallDistanceRules();
+        DistanceServices s;
+        s.readDistResource = [](std::vector<uint8_t>&) { return false; };
+        SetDistanceServices(s);
+    }
+    // Builds the world into a new database (every force computer-run when
+    // clearPlayers) and resets it, which relinks.
+    void BuildWorld(const WorldOptions& options, bool clearPlayers) {
+        db = std::make_unique<CGameData>();
+        CWorldBuilder(options).Build(*db);
+        if (clearPlayers)
+            for (int f = 0; f < 40; ++f) Force(f).Set(ForceField::isPlayer, 0);
+        db->ResetGameData();
+    }
+
+    CPerson& Person(int id) { return *db->GetPersonElement().GetPerson(static_cast<uint32_t>(id)); }
+    CForce& Force(int id) { return *db->GetForceElement().GetForce(static_cast<uint32_t>(id)); }
+    CDistrict& District(int id) { return *db->GetDistrictElement().GetDistrict(static_cast<uint32_t>(id)); }
+    CCity& City(int id) { return *db->GetCityElement().GetCity(static_cast<uint32_t>(id)); }
+
+    CDistanceServiceScope services;
+    CRuleHookScope ruleHooks;
+    std::array<GameDataHookFn, static_cast<std::size_t>(GameDataHook::Count)> saved_{};
+    bool hooksSaved_ = false;
+    std::unique_ptr<CGameData> db;
+};
+
+// Every list the relink derives, as sorted id lists (the order of a list kept
+// step by step follows the steps; the rebuild lists in id order). The force's
+// district list keeps its order: the ruler's district first.
+struct DerivedLists {
+    std::vector<std::vector<int32_t>> forceDistricts, districtCities, captured, cityOfficers, foreignCityOfficers;
+    std::vector<std::vector<int32_t>> routeRows, distanceRows;
+    std::vector<int32_t> cutOff;
+    bool operator==(const DerivedLists&) const = default;
+};
+
+// The derived lists of db; the cities' distance rows only when withDistanceRows.
+inline DerivedLists CaptureDerivedLists(CGameData& db, bool withDistanceRows) {
+    const auto sorted = [](std::vector<int32_t> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    DerivedLists s;
+    for (uint32_t f = 0; f < 40; ++f) {
+        CForce* force = db.GetForceElement().Slot(f);
+        std::vector<int32_t> ids;
+        for (int32_t i = 0; i < force->GetDistrictCount(); ++i) ids.push_back(force->GetDistricts()[i]->GetId());
+        s.forceDistricts.push_back(ids);
+    }
+    for (uint32_t d = 0; d < 40; ++d) {
+        CDistrict* district = db.GetDistrictElement().Slot(d);
+        std::vector<int32_t> cities, captured;
+        for (int32_t i = 0; i < district->GetCityCount(); ++i) cities.push_back(district->GetCity(i)->GetId());
+        for (int32_t i = 0; i < district->GetCapturedCount(); ++i) captured.push_back(district->GetCapturedOfficer(i));
+        s.districtCities.push_back(sorted(cities));
+        s.captured.push_back(sorted(captured));
+    }
+    for (uint32_t c = 0; c < 40; ++c) {
+        CCity* city = db.GetCityElement().Slot(c);
+        for (int l = 0; l < kCityOfficerLists; ++l) {
+            std::vector<int32_t> ids;
+            const auto list = static_cast<CityOfficerList>(l);
+            for (int32_t i = 0; i < city->GetOfficerCount(list); ++i) ids.push_back(city->GetOfficer(list, i)->GetId());
+            s.cityOfficers.push_back(sorted(ids));
+        }
+        s.routeRows.emplace_back(city->RouteDistanceRow().begin(), city->RouteDistanceRow().end());
+        if (withDistanceRows) s.distanceRows.emplace_back(city->DistanceRow().begin(), city->DistanceRow().end());
+        s.cutOff.push_back(city->IsCutOff());
+    }
+    for (uint32_t c = 0; c < 6; ++c) {
+        CForeignerCity* fc = db.GetForeignerCityElement().Slot(c);
+        std::vector<int32_t> ids;
+        for (int32_t i = 0; i < fc->GetOfficerCount(); ++i) ids.push_back(fc->GetOfficer(i)->GetId());
+        s.foreignCityOfficers.push_back(sorted(ids));
+    }
+    return s;
+}
+
+// The lists as the steps kept them (after the links and cut-off cities are
+// brought up to date) and as a full relink rebuilds them.
+struct KeptAndRebuilt {
+    DerivedLists kept, rebuilt;
+};
+
+inline KeptAndRebuilt RelinkAndCapture(CGameData& db, bool withDistanceRows) {
+    RefreshCityLinks(db);
+    for (uint32_t c = 0; c < 40; ++c) db.GetCityElement().GetCity(c)->SetCutOff(0);
+    UpdateAllCutOffCities(db);
+    KeptAndRebuilt r;
+    r.kept = CaptureDerivedLists(db, withDistanceRows);
+    db.RelinkGameData();
+    r.rebuilt = CaptureDerivedLists(db, withDistanceRows);
+    return r;
+}
