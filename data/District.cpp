@@ -171,24 +171,36 @@ bool CDistrict::CollectForceSkills(std::array<uint8_t, 20>& out) const {
 
 namespace {
 // The officer has a skill that no serving officer of the district's force has.
-bool BringsNewSkill(const CDistrict& d, const CPerson& p) {
-    std::array<uint8_t, 20> have{};
-    d.CollectForceSkills(have);
+bool HasSkillBeyond(const std::array<uint8_t, 20>& have, const CPerson& p) {
     for (int s = 0; s < 20; ++s)
         if (!have[static_cast<std::size_t>(s)] && p.HasSkill(s)) return true;
     return false;
 }
 
+bool BringsNewSkill(const CDistrict& d, const CPerson& p) {
+    std::array<uint8_t, 20> have{};
+    d.CollectForceSkills(have);
+    return HasSkillBeyond(have, p);
+}
+
 int32_t BestOfFour(const CPerson& p) {
     return std::max(std::max(BaseAbility(p, 3), BaseAbility(p, 2)), std::max(BaseAbility(p, 1), BaseAbility(p, 0)));
+}
+
+// Able enough for a viceroy by his abilities alone.
+bool AbleViceroy(const CPerson& p) {
+    return BestOfFour(p) >= 80 || std::max(BaseAbility(p, 3), BaseAbility(p, 0)) >= 70;
 }
 }  // namespace
 
 bool CDistrict::IsSuitableViceroy(int32_t officerId) const {
     const CPerson* p = Db().GetPersonElement().GetPerson(static_cast<uint32_t>(officerId));
     if (!p) return false;
-    if (BestOfFour(*p) >= 80 || std::max(BaseAbility(*p, 3), BaseAbility(*p, 0)) >= 70) return true;
-    return BringsNewSkill(*this, *p);
+    return AbleViceroy(*p) || BringsNewSkill(*this, *p);
+}
+
+bool CDistrict::IsSuitableViceroyGiven(const CPerson& officer, const std::array<uint8_t, 20>& forceSkills) {
+    return AbleViceroy(officer) || HasSkillBeyond(forceSkills, officer);
 }
 
 bool CDistrict::IsExcellentViceroy(int32_t officerId) const {

@@ -25,6 +25,7 @@ inline constexpr const FieldSpec* kAll[] = {&id, &force, &viceroy, &gold, &food,
 }  // namespace DistrictField
 
 class CCity;
+class CPerson;
 
 inline constexpr int kDistrictCityCapacity = 40;
 inline constexpr int kDistrictCapturedCapacity = 1300;
@@ -96,6 +97,9 @@ public:
     const char* GetViceroyName() const;
     const char* GetViceroyReading() const;
     bool IsSuitableViceroy(int32_t officerId) const;
+    // The same test with the force's skills already collected by
+    // CollectForceSkills (for callers that test many officers of one force).
+    static bool IsSuitableViceroyGiven(const CPerson& officer, const std::array<uint8_t, 20>& forceSkills);
     bool IsExcellentViceroy(int32_t officerId) const;
     // The admission test for an officer the district would take into service.
     bool CanAdmitOfficer(int32_t officerId) const;

@@ -9,7 +9,7 @@
 #include "data/RuleHooks.h"
 #include "frame/Collation.h"
 #include "rules/MergeSort.h"
-#include "rules/SortKeyQueries.h"
+#include "rules/SmallRules.h"
 
 namespace {
 
@@ -123,7 +123,7 @@ void FillActionUnitStaffValues(CGameData& db, std::span<const int32_t> units) {
         if (!worker || !design) continue;
         // Kept as a 16-bit value and read back without sign.
         st.actionUnitStaff[static_cast<std::size_t>(u->GetIndex())] =
-            static_cast<uint16_t>(SortQuery::OfficerStatValue(*worker, *design));
+            static_cast<uint16_t>(GetOfficerStatValue(*worker, *design));
     }
 }
 

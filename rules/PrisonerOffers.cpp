@@ -10,10 +10,10 @@
 #include "rules/NegotiationQueries.h"
 #include "rules/ObjectSort.h"
 #include "rules/OfficerLists.h"
+#include "rules/OfficerRules.h"
 #include "rules/Recruitment.h"
 #include "rules/RuleRequest.h"
 #include "rules/SharedQueries.h"
-#include "rules/SortKeyQueries.h"
 #include "ui/ListSelection.h"
 
 namespace {
@@ -74,7 +74,7 @@ std::vector<int32_t> ChooseByPlayer(CGameData& db, const CCity& city, const Hold
         int64_t stipends = 0;
         for (int32_t id : chosen) {
             int32_t deserved = 0;
-            if (const CPerson* p = FindPerson(db, id); p && SortQuery::DeservedStipend(db, *p, h.force, 0, &deserved))
+            if (const CPerson* p = FindPerson(db, id); p && ComputeDeservedStipend(db, *p, &deserved, h.force, 0))
                 stipends += deserved;
         }
         const CDistrict* d = db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(h.district));

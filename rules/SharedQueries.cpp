@@ -10,6 +10,7 @@
 #include "rules/CityQueries.h"
 #include "rules/Kinship.h"
 #include "rules/Leaders.h"
+#include "rules/OfficerLists.h"
 #include "rules/OfficerRules.h"
 #include "rules/SecretPlanOfficers.h"
 
@@ -262,15 +263,7 @@ int32_t ListCityOfficers(CGameData& db, const CCity& city, std::span<int32_t> ou
                          int32_t excludeKinds7And8, int32_t excludeKind3) {
     if (GetRuleHooks().listCityOfficers)
         return RuleListCityOfficers(city, out, allowKind6, excludeKinds7And8, excludeKind3);
-    int32_t n = 0;
-    const int32_t count = city.GetOfficerCount(CityOfficerList::Serving);
-    for (int32_t i = 0; i < count; ++i) {
-        const CPerson* p = city.GetOfficer(CityOfficerList::Serving, i);
-        if (!p || !IsOfficerAvailable(db, p->GetId(), allowKind6, excludeKinds7And8, excludeKind3)) continue;
-        if (static_cast<std::size_t>(n) < out.size()) out[static_cast<std::size_t>(n)] = p->GetId();
-        ++n;
-    }
-    return n;
+    return ListCityOfficers(db, city.GetId(), out, allowKind6, excludeKinds7And8, excludeKind3);
 }
 
 bool IsHouseWorkerInActionUnit(CGameData& db, const CHouse& house) {

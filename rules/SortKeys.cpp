@@ -11,7 +11,10 @@
 #include "rules/Distances.h"
 #include "rules/ForceAiLevel.h"
 #include "rules/ForeignTribes.h"
+#include "rules/DecisionQueries.h"
 #include "rules/Kinship.h"
+#include "rules/OfficerLists.h"
+#include "rules/OfficerRules.h"
 #include "rules/SeededRandom.h"
 #include "rules/SharedQueries.h"
 #include "rules/SortKeyQueries.h"
@@ -158,7 +161,7 @@ int32_t AppointmentScore(Ctx& c, const CPerson& p) {
 int32_t StrengthScore(Ctx& c, const CPerson& p) {
     int64_t v = static_cast<int64_t>(Adj(c, p, kLeadership)) * P(99) + static_cast<int64_t>(Adj(c, p, kWar)) * P(100) +
                 static_cast<int64_t>(Adj(c, p, kIntelligence)) * P(101);
-    if (HasTroopType12To17(p)) v += 10;
+    if (decision::HasTroopType12To17(p)) v += 10;
     const int32_t t = p.Get(PersonField::tactic);
     if (t == 1 || (t >= 53 && t <= 55) || (t >= 57 && t <= 64) || t == 66 || t == 69 || t == 70 || t == 76) v += P(102);
     if (p.HasSkill(10)) v += P(103);
@@ -295,12 +298,12 @@ constexpr PersonKeyFn kPersonKeys[kPersonSortKeyCount] = {
     /* 66 */ [](Ctx& c, const CPerson& p) {
         return B(CityById(c.db, c.st.refs.city) && p.Get(PersonField::location) == c.st.refs.city);
     },
-    /* 67 */ [](Ctx& c, const CPerson& p) { return StipendSatisfaction(c.db, p, nullptr); },
-    /* 68 */ [](Ctx& c, const CPerson& p) { return B(StipendSatisfaction(c.db, p, nullptr) == 2); },
+    /* 67 */ [](Ctx& c, const CPerson& p) { return GetStipendSatisfaction(c.db, p, nullptr); },
+    /* 68 */ [](Ctx& c, const CPerson& p) { return B(GetStipendSatisfaction(c.db, p, nullptr) == 2); },
     /* 69 */ [](Ctx&, const CPerson& p) { return p.Get(SignedView::stipend); },
     /* 70 */ [](Ctx& c, const CPerson& p) {
         int32_t deserved = 0;
-        DeservedStipend(c.db, p, -1, 0, &deserved);
+        ComputeDeservedStipend(c.db, p, &deserved, -1, 0);
         return B(p.Get(PersonField::stipend) <= deserved);
     },
     /* 71 */ [](Ctx&, const CPerson& p) { return B(p.Get(PersonField::district) != 127); },
@@ -333,7 +336,7 @@ constexpr PersonKeyFn kPersonKeys[kPersonSortKeyCount] = {
             district->CollectForceSkills(cache.forceSkills);
             cache.forceSkillsReady = true;
         }
-        return B(SuitableViceroy(cache.forceSkills, p));
+        return B(CDistrict::IsSuitableViceroyGiven(p, cache.forceSkills));
     },
     /* 79 */ [](Ctx& c, const CPerson& p) { return B(CountOwnedTreasures(c, p) > 0); },
     /* 80 */ [](Ctx& c, const CPerson& p) { return CountOwnedTreasures(c, p); },
@@ -425,7 +428,7 @@ int32_t CityKey(Ctx& c, CCity& city, int32_t key) {
         case 12:
             return B(AiTable(c.st.aiCityTableA, id) == 0 && AiTable(c.st.aiCityTableB, id) == 0 &&
                      AiTable(c.st.aiCityTableC, id) != 0);
-        case 13: return CountAvailableCityOfficers(db, city);
+        case 13: return ListCityOfficers(db, city.GetId(), {}, 0, 0, 0);
         case 14: return city.Get(CityField::troops);
         case 15: return city.Get(CityField::catapults);
         case 16: return city.Get(Bits(32, 21, 31).Signed());
