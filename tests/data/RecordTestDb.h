@@ -8,14 +8,11 @@
 #include <memory>
 #include <vector>
 
-#include "data/AdjustParam.h"
 #include "data/GameData.h"
+#include "tests/data/DatabaseFixture.h"
 
-class RecordTestDb : public ::testing::Test {
+class RecordTestDb : public DatabaseFixture {
 protected:
-    std::unique_ptr<CGameData> db = std::make_unique<CGameData>();
-    std::vector<std::pair<int, int32_t>> savedParams;
-
     void SetUp() override {
         db->Clear();
         for (uint32_t i = 0; i < CPersonElement::kCapacity; ++i) {
@@ -90,25 +87,6 @@ protected:
             r[4] = 'H';
         }
     }
-
-    void TearDown() override {
-        for (auto it = savedParams.rbegin(); it != savedParams.rend(); ++it) RawParam(it->first, it->second);
-    }
-
-    static void RawParam(int index, int32_t value) {
-        GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(index))->SetRaw(AdjustParamField::value,
-                                                                                      static_cast<uint32_t>(value));
-    }
-    // Sets a balance parameter for this test (restored afterwards).
-    void Param(int index, int32_t value) {
-        savedParams.emplace_back(index, GetAdjustParamValue(index));
-        RawParam(index, value);
-    }
-
-    CPerson& Person(int id) { return *db->GetPersonElement().GetPerson(static_cast<uint32_t>(id)); }
-    CCity& City(int id) { return *db->GetCityElement().GetCity(static_cast<uint32_t>(id)); }
-    CForce& Force(int id) { return *db->GetForceElement().GetForce(static_cast<uint32_t>(id)); }
-    CDistrict& District(int id) { return *db->GetDistrictElement().GetDistrict(static_cast<uint32_t>(id)); }
 
     CPerson& Officer(int id, int status, int district, int location, const char* name = "A") {
         CPerson& p = Person(id);

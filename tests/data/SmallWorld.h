@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "data/AdjustParam.h"
 #include "data/GameData.h"
 #include "data/RuleHooks.h"
+#include "tests/data/DatabaseFixture.h"
 #include "tools/world/World.h"
 
 // The calls the fakes saw, and the lists they keep.
@@ -34,12 +34,10 @@ struct RuleCallLog {
 
 inline RuleCallLog* g_ruleLog = nullptr;
 
-class SmallWorld : public ::testing::Test {
+class SmallWorld : public DatabaseFixture {
 public:
-    std::unique_ptr<CGameData> db = std::make_unique<CGameData>();
     CRuleHookScope hookScope;
     RuleCallLog log;
-    std::vector<std::pair<int, int32_t>> savedParams;
     CWorldBuilder builder{SmallWorldOptions(5, 2)};
 
     void SetUp() override {
@@ -51,25 +49,11 @@ public:
             [](const char* op) { ADD_FAILURE() << "rule operation not installed: " << op; });
     }
     void TearDown() override {
-        for (auto it = savedParams.rbegin(); it != savedParams.rend(); ++it) RawParam(it->first, it->second);
+        RestoreParams();
         g_ruleLog = nullptr;
     }
 
-    // --- balance parameters (restored after the test) --------------------------------
-    static void RawParam(int index, int32_t value) {
-        GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(index))->SetRaw(AdjustParamField::value,
-                                                                                      static_cast<uint32_t>(value));
-    }
-    void Param(int index, int32_t value) {
-        savedParams.emplace_back(index, GetAdjustParamValue(index));
-        RawParam(index, value);
-    }
-
     // --- records ----------------------------------------------------------------------
-    CPerson& Person(int id) { return *db->GetPersonElement().GetPerson(static_cast<uint32_t>(id)); }
-    CCity& City(int id) { return *db->GetCityElement().GetCity(static_cast<uint32_t>(id)); }
-    CForce& Force(int id) { return *db->GetForceElement().GetForce(static_cast<uint32_t>(id)); }
-    CDistrict& District(int id) { return *db->GetDistrictElement().GetDistrict(static_cast<uint32_t>(id)); }
     CItem& Item(int id) { return *db->GetItemElement().GetItem(static_cast<uint32_t>(id)); }
     CActionUnit& Unit(int id) { return *db->GetActionUnitElement().GetActionUnit(static_cast<uint32_t>(id)); }
     CHouse& House(int id) { return *db->GetHouseElement().GetHouse(static_cast<uint32_t>(id)); }

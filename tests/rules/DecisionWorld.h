@@ -14,16 +14,14 @@
 #include <utility>
 #include <vector>
 
-#include "data/AdjustParam.h"
 #include "data/GameData.h"
 #include "data/RuleHooks.h"
+#include "tests/data/DatabaseFixture.h"
 #include "tools/world/World.h"
 
-class DecisionWorld : public ::testing::Test {
+class DecisionWorld : public DatabaseFixture {
 protected:
-    std::unique_ptr<CGameData> db = std::make_unique<CGameData>();
     CRuleHookScope hookScope;
-    std::vector<std::pair<int, int32_t>> savedParams;
     CWorldBuilder builder{SmallWorldOptions(5, 2)};
 
     void SetUp() override {
@@ -54,25 +52,7 @@ protected:
         db->GetHisakuElement().SetCount(60);
         db->GetForceElement().RebuildHisakuEffects();
     }
-    void TearDown() override {
-        for (auto it = savedParams.rbegin(); it != savedParams.rend(); ++it) RawParam(it->first, it->second);
-    }
-
-    // --- balance parameters (restored after the test) --------------------------------
-    static void RawParam(int index, int32_t value) {
-        GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(index))->SetRaw(AdjustParamField::value,
-                                                                                      static_cast<uint32_t>(value));
-    }
-    void Param(int index, int32_t value) {
-        savedParams.emplace_back(index, GetAdjustParamValue(index));
-        RawParam(index, value);
-    }
-
     // --- records ----------------------------------------------------------------------
-    CPerson& Person(int id) { return *db->GetPersonElement().GetPerson(static_cast<uint32_t>(id)); }
-    CCity& City(int id) { return *db->GetCityElement().GetCity(static_cast<uint32_t>(id)); }
-    CForce& Force(int id) { return *db->GetForceElement().GetForce(static_cast<uint32_t>(id)); }
-    CDistrict& District(int id) { return *db->GetDistrictElement().GetDistrict(static_cast<uint32_t>(id)); }
     CItem& Item(int id) { return *db->GetItemElement().GetItem(static_cast<uint32_t>(id)); }
     CHouse& House(int id) { return *db->GetHouseElement().GetHouse(static_cast<uint32_t>(id)); }
     CHouseDesign& Design(int id) { return *db->GetHouseDesignElement().GetHouseDesign(static_cast<uint32_t>(id)); }

@@ -12,12 +12,12 @@
 #include <utility>
 #include <vector>
 
-#include "data/AdjustParam.h"
 #include "data/GameData.h"
 #include "data/RuleHooks.h"
 #include "rules/RuleRequest.h"
 #include "sound/SoundService.h"
 #include "strategy/ForceMapService.h"
+#include "tests/data/DatabaseFixture.h"
 #include "tools/world/World.h"
 #include "ui/ListSelection.h"
 #include "ui/MessageService.h"
@@ -42,11 +42,9 @@ inline std::string Rules4RequestText(const RuleRequest& r) {
     return s;
 }
 
-class Rules4World : public ::testing::Test {
+class Rules4World : public DatabaseFixture {
 protected:
-    std::unique_ptr<CGameData> db = std::make_unique<CGameData>();
     CRuleHookScope hookScope;
-    std::vector<std::pair<int, int32_t>> savedParams;
     CWorldBuilder builder{SmallWorldOptions(5, 2)};
     CRecordingMessageService messages;
     CRecordingSoundService sounds;
@@ -81,7 +79,7 @@ protected:
         SetListSelectionService(oldLists);
         SetSoundService(oldSound);
         SetMessageService(oldMessages);
-        for (auto it = savedParams.rbegin(); it != savedParams.rend(); ++it) RawParam(it->first, it->second);
+        RestoreParams();
         g_rules4Calls = nullptr;
     }
 
@@ -111,21 +109,7 @@ protected:
         return out;
     }
 
-    // --- balance parameters (restored after the test) ---------------------------------
-    static void RawParam(int index, int32_t value) {
-        GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(index))->SetRaw(AdjustParamField::value,
-                                                                                      static_cast<uint32_t>(value));
-    }
-    void Param(int index, int32_t value) {
-        savedParams.emplace_back(index, GetAdjustParamValue(index));
-        RawParam(index, value);
-    }
-
     // --- records -----------------------------------------------------------------------
-    CPerson& Person(int id) { return *db->GetPersonElement().GetPerson(static_cast<uint32_t>(id)); }
-    CCity& City(int id) { return *db->GetCityElement().GetCity(static_cast<uint32_t>(id)); }
-    CForce& Force(int id) { return *db->GetForceElement().GetForce(static_cast<uint32_t>(id)); }
-    CDistrict& District(int id) { return *db->GetDistrictElement().GetDistrict(static_cast<uint32_t>(id)); }
     CActionUnit& Unit(int id) { return *db->GetActionUnitElement().GetActionUnit(static_cast<uint32_t>(id)); }
     CHouse& House(int id) { return *db->GetHouseElement().GetHouse(static_cast<uint32_t>(id)); }
     int32_t RulerOf(int force) { return Force(force).Get(ForceField::ruler); }
