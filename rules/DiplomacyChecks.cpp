@@ -6,7 +6,9 @@
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
 #include "rules/Distances.h"
+#include "rules/Negotiation.h"
 #include "rules/NegotiationQueries.h"
+#include "rules/SortieChecks.h"
 
 namespace nq = NegotiationQuery;
 
@@ -33,7 +35,7 @@ bool SomeoneAskedAgainst(CGameData& db, int32_t from, std::span<const int32_t> c
 bool HasHostileInReach(CGameData& db, int32_t a, int32_t b, bool aliveOnly) {
     for (int32_t i = 0; i < kForceCount; ++i) {
         if (i == b || (aliveOnly && !nq::Force(db, i))) continue;
-        if (nq::ForceBordersForce(db, i, a) && nq::ForcesAreHostile(db, i, a)) return true;
+        if (ForceBordersForce(db, i, a) && nq::ForcesAreHostile(db, i, a)) return true;
     }
     std::array<int32_t, 40> cities{};
     const int32_t n = nq::ForceCities(db, a, cities);
@@ -101,7 +103,7 @@ int32_t CheckReinforcementRequest(CGameData& db, int32_t asked, int32_t requesti
             if (!c || c->GetOfficerCount(CityOfficerList::Serving) < 2 || c->Get(CityField::troops) < 10000)
                 continue;
             std::array<int32_t, 40> targets{};
-            const int32_t m = nq::ListSortieTargets(db, cities[static_cast<std::size_t>(k)], targets);
+            const int32_t m = ListSortieTargets(db, cities[static_cast<std::size_t>(k)], targets);
             reachable = Contains(std::span<const int32_t>(targets.data(), static_cast<std::size_t>(m)), city);
         }
     }
@@ -170,27 +172,27 @@ int32_t CheckNegotiationTerm(CGameData& db, int32_t kind, int32_t* reason, int32
         return static_cast<int32_t>(list.size());
     };
     switch (kind) {
-    case kTermGold: return amountTerm(nq::ComputeGoldTribute(db, giving, receiving));
-    case kTermFood: return amountTerm(nq::ComputeFoodTribute(db, giving, receiving));
-    case kTermTroops: return amountTerm(nq::ComputeTroopDemand(db, receiving, giving));
+    case kTermGold: return amountTerm(ComputeGoldTribute(db, giving, receiving));
+    case kTermFood: return amountTerm(ComputeFoodTribute(db, giving, receiving));
+    case kTermTroops: return amountTerm(ComputeTroopDemand(db, receiving, giving));
     case kTermItem: {
         std::array<int32_t, 300> list{};
-        const int32_t n = nq::ListTradeableItems(db, giving, list);
+        const int32_t n = ListTradeableItems(db, giving, list);
         return listTerm(std::span<const int32_t>(list.data(), static_cast<std::size_t>(n)));
     }
     case kTermPrisoner: {
         std::array<int32_t, 1300> list{};
-        const int32_t n = nq::ListReturnablePrisoners(db, receiving, giving, list);
+        const int32_t n = ListReturnablePrisoners(db, receiving, giving, list);
         return listTerm(std::span<const int32_t>(list.data(), static_cast<std::size_t>(n)));
     }
     case kTermTechnique: {
         std::array<int32_t, 22> list{};
-        const int32_t n = nq::ListTradeableTechLevels(db, argument, receiving, giving, list);
+        const int32_t n = ListTradeableTechLevels(db, argument, receiving, giving, list);
         return listTerm(std::span<const int32_t>(list.data(), static_cast<std::size_t>(n)));
     }
     case kTermSecretPlan: {
         std::array<int32_t, 60> list{};
-        const int32_t n = nq::ListTradeableSecretPlans(db, giving, receiving, list);
+        const int32_t n = ListTradeableSecretPlans(db, giving, receiving, list);
         return listTerm(std::span<const int32_t>(list.data(), static_cast<std::size_t>(n)));
     }
     case kTermAlliance: return *out = CheckAllianceProposal(db, giving, receiving, reason, 0);
@@ -207,8 +209,8 @@ int32_t ListCommonTargetCities(CGameData& db, int32_t a, int32_t b, std::span<in
     if (!nq::Force(db, a)) return 0;
     std::array<int32_t, 40> ta{};
     std::array<int32_t, 40> tb{};
-    const int32_t na = nq::ListForceSortieTargets(db, a, ta);
-    const int32_t nbt = nq::ListForceSortieTargets(db, b, tb);
+    const int32_t na = ListForceSortieTargets(db, a, ta);
+    const int32_t nbt = ListForceSortieTargets(db, b, tb);
     const std::span<const int32_t> listB(tb.data(), static_cast<std::size_t>(nbt));
     const int32_t requested = nq::RequestTargetCity(db, a);
     int32_t n = 0;

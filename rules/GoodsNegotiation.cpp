@@ -8,6 +8,7 @@
 #include "data/GameData.h"
 #include "rules/DiplomacyChecks.h"
 #include "rules/NegotiableGoods.h"
+#include "rules/Negotiation.h"
 #include "rules/NegotiationQueries.h"
 #include "rules/NegotiationValues.h"
 #include "rules/SeededRandom.h"
@@ -154,11 +155,11 @@ int32_t BuildCounterOffers(CGameData& db, CounterOffers& out, int32_t firstCandi
     out.sure.reserve(kCounterOfferRoom);
     OfferBuilder builder{db, out, excludedKinds, excludedArguments, excludedCount};
     if (askedKind != kTermGold) {
-        const int64_t f = useDistrictTotals ? nq::ForceGold(db, a) : nq::ComputeGoldTribute(db, a, b);
+        const int64_t f = useDistrictTotals ? nq::ForceGold(db, a) : ComputeGoldTribute(db, a, b);
         AddAmountOffer(db, builder, kTermGold, f, GetGoldRoom(db, b), 0, askedKind, askedArgument, a, b, threshold);
     }
     if (askedKind != kTermFood) {
-        const int64_t f = useDistrictTotals ? nq::ForceFood(db, a) : nq::ComputeFoodTribute(db, a, b);
+        const int64_t f = useDistrictTotals ? nq::ForceFood(db, a) : ComputeFoodTribute(db, a, b);
         AddAmountOffer(db, builder, kTermFood, f, GetFoodRoom(db, b), 347, askedKind, askedArgument, a, b, threshold);
     }
     if (askedKind != kTermTroops) {
@@ -168,19 +169,19 @@ int32_t BuildCounterOffers(CGameData& db, CounterOffers& out, int32_t firstCandi
             const CCity* c = ruler && ruler->IsInCity() ? nq::City(db, ruler->GetCityId()) : nullptr;
             f = c ? c->Get(CityField::troops) : 0;
         } else {
-            f = nq::ComputeTroopDemand(db, b, a);
+            f = ComputeTroopDemand(db, b, a);
         }
         AddAmountOffer(db, builder, kTermTroops, f, GetTroopRoom(db, b), 351, askedKind, askedArgument, a, b,
                        threshold);
     }
     {
         std::array<int32_t, 300> items{};
-        const int32_t n = nq::ListTradeableItems(db, a, items);
+        const int32_t n = ListTradeableItems(db, a, items);
         AddListOffers(db, builder, kTermItem, items, n, askedKind, askedArgument, a, b, threshold);
     }
     if (askedKind != kTermAlliance && askedKind != kTermAllianceExtension) {
         std::array<int32_t, 1300> prisoners{};
-        const int32_t n = nq::ListReturnablePrisoners(db, b, a, prisoners);
+        const int32_t n = ListReturnablePrisoners(db, b, a, prisoners);
         AddListOffers(db, builder, kTermPrisoner, prisoners, n, askedKind, askedArgument, a, b, threshold);
     }
     {
@@ -189,7 +190,7 @@ int32_t BuildCounterOffers(CGameData& db, CounterOffers& out, int32_t firstCandi
         std::array<bool, 22> flagged{};
         for (int32_t i = 0; i < nr; ++i) flagged[static_cast<std::size_t>(raisable[static_cast<std::size_t>(i)])] = true;
         std::array<int32_t, 22> levels{};
-        const int32_t nl = nq::ListTradeableTechLevels(db, askedKind == kTermTechnique ? askedArgument : -1, b, a, levels);
+        const int32_t nl = ListTradeableTechLevels(db, askedKind == kTermTechnique ? askedArgument : -1, b, a, levels);
         std::array<int32_t, 22> techs{};
         int32_t n = 0;
         for (int32_t i = 0; i < nl; ++i)
@@ -266,14 +267,14 @@ int32_t EvaluateResourceTransfer(CGameData& db, int32_t* forceB, const int32_t* 
     if (!candidates) {
         int64_t amount = -1;
         if (askedKind == kTermGold)
-            amount = std::min<int64_t>({nq::ComputeGoldTribute(db, b, a), GetGoldRoom(db, a),
+            amount = std::min<int64_t>({ComputeGoldTribute(db, b, a), GetGoldRoom(db, a),
                                         static_cast<int64_t>(P(458)) * RulerDistrictValue(db, a, DistrictField::gold)});
         else if (askedKind == kTermFood)
-            amount = std::min<int64_t>({nq::ComputeFoodTribute(db, b, a), GetFoodRoom(db, a),
+            amount = std::min<int64_t>({ComputeFoodTribute(db, b, a), GetFoodRoom(db, a),
                                         static_cast<int64_t>(P(459)) * RulerDistrictValue(db, a, DistrictField::food)});
         else if (askedKind == kTermTroops)
             amount = std::min<int64_t>(
-                {nq::ComputeTroopDemand(db, a, b), GetTroopRoom(db, a),
+                {ComputeTroopDemand(db, a, b), GetTroopRoom(db, a),
                  static_cast<int64_t>(nq::DistrictTotalTroops(db, nq::RulerDistrictId(db, a), false)) * P(460)});
         if (amount != -1) {
             const int32_t floor = P(askedKind == kTermGold ? 480 : askedKind == kTermFood ? 481 : 482);
@@ -287,8 +288,8 @@ int32_t EvaluateResourceTransfer(CGameData& db, int32_t* forceB, const int32_t* 
     if (outKind) *outKind = kind;
     if (outArgument) *outArgument = 0;
 
-    const int32_t sa = nq::ComputeForceStanding(db, a);
-    const int32_t sb = nq::ComputeForceStanding(db, b);
+    const int32_t sa = ComputeForceStanding(db, a);
+    const int32_t sb = ComputeForceStanding(db, b);
     const bool playerB = nq::IsPlayerForce(db, b);
     // The draw of RollNegotiation: the same for every probe, so drawn once.
     const int32_t roll =

@@ -7,6 +7,7 @@
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
 #include "rules/CommandCandidates.h"
+#include "rules/Negotiation.h"
 #include "rules/NegotiationQueries.h"
 
 namespace nq = NegotiationQuery;
@@ -68,7 +69,7 @@ struct TechOrder {
 bool OutmatchedByPlayer(CGameData& db, int32_t force) {
     const int32_t own = nq::ForceTotalTroops(db, force);
     for (int32_t i = 0; i < kForceCount; ++i) {
-        if (i == force || !nq::IsPlayerForce(db, i) || !nq::ForceBordersForce(db, i, force)) continue;
+        if (i == force || !nq::IsPlayerForce(db, i) || !ForceBordersForce(db, i, force)) continue;
         if (nq::IsTreatyEnding(db, force, i) && nq::ForceTotalTroops(db, i) > own) return true;
     }
     return false;

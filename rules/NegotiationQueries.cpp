@@ -144,8 +144,6 @@ bool ForcesAreHostile(CGameData& db, int32_t a, int32_t b) {
     return false;
 }
 
-bool ForceBordersForce(CGameData& db, int32_t a, int32_t b) { return ::ForceBordersForce(db, a, b); }
-
 int32_t ForceCities(CGameData& db, int32_t force, std::span<int32_t, 40> out) {
     return Force(db, force) ? ListForceCityIds(db, force, out) : 0;
 }
@@ -288,14 +286,6 @@ bool CanAdmitOfficer(CGameData& db, int32_t district, int32_t officer) {
     return d && d->CanAdmitOfficer(officer);
 }
 
-int32_t ListSortieTargets(CGameData& db, int32_t city, std::span<int32_t, 40> out) {
-    return ::ListSortieTargets(db, city, out);
-}
-
-int32_t ListForceSortieTargets(CGameData& db, int32_t force, std::span<int32_t, 40> out) {
-    return ::ListForceSortieTargets(db, force, out);
-}
-
 void SortOfficers(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys, std::span<const bool> ascending,
                   int32_t referenceOfficer, int32_t referenceDistrict) {
     if (g_services.sortOfficers) {
@@ -313,30 +303,5 @@ void SortOfficers(CGameData& db, std::span<int32_t> ids, std::span<const int32_t
     SortPersonList(db, ids, keys.first(n), std::span<const int32_t>(directions.data(), n));
     GetSortState().refs = saved;
 }
-
-int32_t ComputeGoldTribute(CGameData& db, int32_t giving, int32_t receiving) {
-    return ::ComputeGoldTribute(db, giving, receiving);
-}
-int32_t ComputeFoodTribute(CGameData& db, int32_t giving, int32_t receiving) {
-    return ::ComputeFoodTribute(db, giving, receiving);
-}
-int32_t ComputeTroopDemand(CGameData& db, int32_t receiving, int32_t giving) {
-    return ::ComputeTroopDemand(db, receiving, giving);
-}
-bool IsTradeableItem(CGameData& db, int32_t force, int32_t item) { return ::IsTradeableItem(db, force, item); }
-int32_t ListTradeableItems(CGameData& db, int32_t force, std::span<int32_t, 300> out) {
-    return ::ListTradeableItems(db, force, out);
-}
-int32_t ListReturnablePrisoners(CGameData& db, int32_t receiving, int32_t giving, std::span<int32_t, 1300> out) {
-    return ::ListReturnablePrisoners(db, receiving, giving, out);
-}
-int32_t ListTradeableTechLevels(CGameData& db, int32_t argument, int32_t receiving, int32_t giving,
-                                std::span<int32_t, 22> out) {
-    return ::ListTradeableTechLevels(db, argument, receiving, giving, out);
-}
-int32_t ListTradeableSecretPlans(CGameData& db, int32_t giving, int32_t receiving, std::span<int32_t, 60> out) {
-    return ::ListTradeableSecretPlans(db, giving, receiving, out);
-}
-int32_t ComputeForceStanding(CGameData& db, int32_t force) { return ::ComputeForceStanding(db, force); }
 
 }  // namespace NegotiationQuery

@@ -79,8 +79,6 @@ int32_t RequestForce(CGameData& db, int32_t force);
 int32_t RequestTargetCity(CGameData& db, int32_t force);
 // ForcesAreHostile: CanTargetForce on b's record for a, else on a's record for b, else 0.
 bool ForcesAreHostile(CGameData& db, int32_t a, int32_t b);
-// ForceBordersForce (a, b): a city of a has a neighbour held by b.
-bool ForceBordersForce(CGameData& db, int32_t a, int32_t b);
 // The city ids of the force, district by district in the force's district
 // order, by id inside a district; returns the count.
 int32_t ForceCities(CGameData& db, int32_t force, std::span<int32_t, 40> out);
@@ -124,27 +122,13 @@ int32_t DistrictFoodIncome(CGameData& db, int32_t district);
 // CDistrict::CanAdmitOfficer (officer).
 bool CanAdmitOfficer(CGameData& db, int32_t district, int32_t officer);
 
-// --- sortie targets --------------------------------------------------------------------------
-// ListSortieTargets (city): neighbours not aimed at by an army in use of the
-// holder, ownerless or held by a force the holder may act against; id order.
-int32_t ListSortieTargets(CGameData& db, int32_t city, std::span<int32_t, 40> out);
-// ListForceSortieTargets: the targets of every city of the force, each once.
-int32_t ListForceSortieTargets(CGameData& db, int32_t force, std::span<int32_t, 40> out);
+// The goods a force can hand over, the force standing and the border test are
+// the negotiation rules' own (rules/Negotiation.h); the sortie targets are the
+// sortie checks' (rules/SortieChecks.h).
+
+// --- officer sort ----------------------------------------------------------------------------
 // The officer sort by keys with a reference officer and district (at most 16 keys).
 void SortOfficers(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys, std::span<const bool> ascending,
                   int32_t referenceOfficer, int32_t referenceDistrict);
-
-// --- goods a force can hand over -------------------------------------------------------------
-int32_t ComputeGoldTribute(CGameData& db, int32_t giving, int32_t receiving);
-int32_t ComputeFoodTribute(CGameData& db, int32_t giving, int32_t receiving);
-int32_t ComputeTroopDemand(CGameData& db, int32_t receiving, int32_t giving);
-bool IsTradeableItem(CGameData& db, int32_t force, int32_t item);
-int32_t ListTradeableItems(CGameData& db, int32_t force, std::span<int32_t, 300> out);
-int32_t ListReturnablePrisoners(CGameData& db, int32_t receiving, int32_t giving, std::span<int32_t, 1300> out);
-int32_t ListTradeableTechLevels(CGameData& db, int32_t argument, int32_t receiving, int32_t giving,
-                                std::span<int32_t, 22> out);
-int32_t ListTradeableSecretPlans(CGameData& db, int32_t giving, int32_t receiving, std::span<int32_t, 60> out);
-// ComputeForceStanding: 25-75 (25 for a missing force, 0 when no force is alive).
-int32_t ComputeForceStanding(CGameData& db, int32_t force);
 
 }  // namespace NegotiationQuery

@@ -8,6 +8,7 @@
 #include "rules/DiplomacyChecks.h"
 #include "rules/GoodsNegotiation.h"
 #include "rules/NegotiableGoods.h"
+#include "rules/Negotiation.h"
 #include "rules/NegotiationQueries.h"
 #include "rules/SeededRandom.h"
 
@@ -231,8 +232,8 @@ CProposalChance::CProposalChance(CGameData& db, int32_t negotiator, int32_t a, i
         secondOk_ = std::find(techs.begin(), techs.begin() + n, second.argument) != techs.begin() + n;
     }
     if (!secondOk_) return;
-    const int64_t sa = standingA ? *standingA : nq::ComputeForceStanding(db, a);
-    const int64_t sb = standingB ? *standingB : nq::ComputeForceStanding(db, b);
+    const int64_t sa = standingA ? *standingA : ComputeForceStanding(db, a);
+    const int64_t sb = standingB ? *standingB : ComputeForceStanding(db, b);
     const int64_t s = (std::min<int64_t>(sa + 4 * nq::ForceValue(db, a, 21), 85) - sb) / 2;
     const int64_t v = nq::NegotiationAbility(db, negotiator);
     const int64_t n = v * v / 100 - 40;
@@ -355,8 +356,8 @@ int32_t EvaluateSurrenderAdvice(CGameData& db, int32_t negotiator, int32_t force
     const CPerson* ruler = nq::Ruler(db, force);
     const int64_t l = (ruler ? ruler->Get(PersonField::grade) : 0) + 1;
     const int64_t a = nq::AffinityBand(db, negotiator, ruler ? ruler->GetId() : -1);
-    int64_t t = nq::Ability(db, *p, 3) + nq::ComputeForceStanding(db, own) - 2 * (l * l + 5 * a) -
-                nq::ComputeForceStanding(db, force);
+    int64_t t = nq::Ability(db, *p, 3) + ComputeForceStanding(db, own) - 2 * (l * l + 5 * a) -
+                ComputeForceStanding(db, force);
     t = std::clamp<int64_t>(t, 0, 100);
     return t > P(445) ? 100 : 0;
 }
