@@ -18,14 +18,7 @@ protected:
     // holds cities 2, 3 (district 2); cities 4 and 5 have no district.
     void SetUp() override {
         RulesWorld::SetUp();
-        CityInDistrict(0, 0);
-        CityInDistrict(1, 0);
-        CityInDistrict(2, 2);
-        CityInDistrict(3, 2);
-        Officer(10, 3, 0, 0);
-        Officer(20, 3, 2, 2);
-        MakeForce(0, 10, 0);
-        MakeForce(1, 20, 2);
+        MakeTwoForces();
     }
     std::pair<int32_t, int32_t> Front(int city) {
         int32_t front = -7;

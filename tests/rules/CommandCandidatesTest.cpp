@@ -17,14 +17,7 @@ protected:
     // district 2: cities 2, 3), force 0's target force.
     void SetUp() override {
         RulesWorld::SetUp();
-        CityInDistrict(0, 0);
-        CityInDistrict(1, 0);
-        CityInDistrict(2, 2);
-        CityInDistrict(3, 2);
-        Officer(10, 3, 0, 0);
-        Officer(20, 3, 2, 2);
-        MakeForce(0, 10, 0);
-        MakeForce(1, 20, 2);
+        MakeTwoForces();
         Force(0).SetState(ForceStateField::hisakuTargetForce, 1);
         for (int p = 315; p <= 319; ++p) Param(p, (p - 314) * 100);
         for (int p = 604; p <= 608; ++p) Param(p, (p - 603) * 1000);

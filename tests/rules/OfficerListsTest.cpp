@@ -39,20 +39,6 @@ protected:
         p.Set(PersonField::swornGroup, -1);
         for (int s = 0; s < 20; ++s) p.SetSkill(s, 0);
     }
-    // No family, spouse, sworn or liked ties to or from the officer.
-    void ClearTies(int id) {
-        for (uint32_t o = 0; o < CPersonElement::kCapacity; ++o) {
-            CPerson& q = *db->GetPersonElement().GetPerson(o);
-            if (static_cast<int>(o) == id || q.Get(PersonField::father) == id) q.Set(PersonField::father, -1);
-            if (static_cast<int>(o) == id || q.Get(PersonField::mother) == id) q.Set(PersonField::mother, -1);
-            for (int i = 0; i < PersonField::spouses.count; ++i)
-                if (static_cast<int>(o) == id || q.Get(PersonField::spouses, i) == id) q.Set(PersonField::spouses, -1, i);
-            for (int i = 0; i < PersonField::liked.count; ++i)
-                if (static_cast<int>(o) == id || q.Get(PersonField::liked, i) == id) q.Set(PersonField::liked, -1, i);
-        }
-        Person(id).Set(PersonField::bloodline, id);
-        Person(id).Set(PersonField::swornGroup, -1);
-    }
     // Empties a city's roster except the officers named.
     void OnlyServing(int c, std::initializer_list<int> keep) {
         CCity& city = City(c);

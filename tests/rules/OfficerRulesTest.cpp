@@ -33,19 +33,6 @@ protected:
         ClearTies(Ruler());
     }
     int32_t Ruler() { return db->GetForceElement().GetForce(static_cast<uint32_t>(Person(officer).GetForceId()))->Get(ForceField::ruler); }
-    void ClearTies(int id) {
-        for (uint32_t o = 0; o < CPersonElement::kCapacity; ++o) {
-            CPerson& q = *db->GetPersonElement().GetPerson(o);
-            if (static_cast<int>(o) == id || q.Get(PersonField::father) == id) q.Set(PersonField::father, -1);
-            if (static_cast<int>(o) == id || q.Get(PersonField::mother) == id) q.Set(PersonField::mother, -1);
-            for (int i = 0; i < PersonField::spouses.count; ++i)
-                if (static_cast<int>(o) == id || q.Get(PersonField::spouses, i) == id) q.Set(PersonField::spouses, -1, i);
-            for (int i = 0; i < PersonField::liked.count; ++i)
-                if (static_cast<int>(o) == id || q.Get(PersonField::liked, i) == id) q.Set(PersonField::liked, -1, i);
-        }
-        Person(id).Set(PersonField::bloodline, id);
-        Person(id).Set(PersonField::swornGroup, -1);
-    }
 
     int officer = 0;
 };

@@ -76,6 +76,20 @@ protected:
     CForce& Force(int id) { return *db->GetForceElement().GetForce(static_cast<uint32_t>(id)); }
     CDistrict& District(int id) { return *db->GetDistrictElement().GetDistrict(static_cast<uint32_t>(id)); }
     CCity& City(int id) { return *db->GetCityElement().GetCity(static_cast<uint32_t>(id)); }
+    // No family, spouse, sworn or liked ties to or from the officer.
+    void ClearTies(int id) {
+        for (uint32_t o = 0; o < CPersonElement::kCapacity; ++o) {
+            CPerson& q = *db->GetPersonElement().GetPerson(o);
+            if (static_cast<int>(o) == id || q.Get(PersonField::father) == id) q.Set(PersonField::father, -1);
+            if (static_cast<int>(o) == id || q.Get(PersonField::mother) == id) q.Set(PersonField::mother, -1);
+            for (int i = 0; i < PersonField::spouses.count; ++i)
+                if (static_cast<int>(o) == id || q.Get(PersonField::spouses, i) == id) q.Set(PersonField::spouses, -1, i);
+            for (int i = 0; i < PersonField::liked.count; ++i)
+                if (static_cast<int>(o) == id || q.Get(PersonField::liked, i) == id) q.Set(PersonField::liked, -1, i);
+        }
+        Person(id).Set(PersonField::bloodline, id);
+        Person(id).Set(PersonField::swornGroup, -1);
+    }
 
     CDistanceServiceScope services;
     CRuleHookScope ruleHooks;

@@ -111,6 +111,18 @@ public:
         return force;
     }
     void CityInDistrict(int city, int d) { City(city).Set(CityField::district, d); }
+    // Force 0 (ruler 10) holds cities 0, 1 through district 0; force 1 (ruler
+    // 20) holds cities 2, 3 through district 2.
+    void MakeTwoForces() {
+        CityInDistrict(0, 0);
+        CityInDistrict(1, 0);
+        CityInDistrict(2, 2);
+        CityInDistrict(3, 2);
+        Officer(10, 3, 0, 0);
+        Officer(20, 3, 2, 2);
+        MakeForce(0, 10, 0);
+        MakeForce(1, 20, 2);
+    }
     // A named officer: no kin, given status, district (-1 none) and place;
     // a serving officer in a city enters its roster.
     CPerson& Officer(int id, int status, int district, int location, int leadership = 50) {
