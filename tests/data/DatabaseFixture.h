@@ -13,6 +13,24 @@
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
 
+// An officer in no place and of no one: no kin, sworn group, district,
+// place, house, refusal, foreign district, rank, relations or plans; status
+// none (6) and every ability 50.
+inline void SetUnplacedOfficer(CPerson& p) {
+    for (const FieldSpec* f : {&PersonField::bloodline, &PersonField::father, &PersonField::mother,
+                               &PersonField::swornGroup, &PersonField::district, &PersonField::location,
+                               &PersonField::house, &PersonField::refusedForce, &PersonField::foreignDistrict,
+                               &PersonField::courtRank})
+        p.Set(*f, -1);
+    for (const FieldSpec* f : {&PersonField::spouses, &PersonField::liked, &PersonField::disliked,
+                               &PersonField::hisaku})
+        for (int k = 0; k < f->count; ++k) p.Set(*f, -1, k);
+    p.Set(PersonField::status, 6);
+    for (const FieldSpec* f : {&PersonField::leadership, &PersonField::war, &PersonField::intelligence,
+                               &PersonField::politics})
+        p.Set(*f, 50);
+}
+
 class DatabaseFixture : public ::testing::Test {
 public:
     std::unique_ptr<CGameData> db = std::make_unique<CGameData>();

@@ -18,18 +18,7 @@ protected:
         for (uint32_t i = 0; i < CPersonElement::kCapacity; ++i) {
             CPerson& p = *db->GetPersonElement().Slot(i);
             p.Set(PersonField::id, static_cast<int32_t>(i));
-            for (const FieldSpec* f : {&PersonField::bloodline, &PersonField::father, &PersonField::mother,
-                                       &PersonField::swornGroup, &PersonField::district, &PersonField::location,
-                                       &PersonField::house, &PersonField::refusedForce, &PersonField::foreignDistrict,
-                                       &PersonField::courtRank})
-                p.Set(*f, -1);
-            for (const FieldSpec* f : {&PersonField::spouses, &PersonField::liked, &PersonField::disliked,
-                                       &PersonField::hisaku})
-                for (int k = 0; k < f->count; ++k) p.Set(*f, -1, k);
-            p.Set(PersonField::status, 6);
-            for (const FieldSpec* f : {&PersonField::leadership, &PersonField::war, &PersonField::intelligence,
-                                       &PersonField::politics})
-                p.Set(*f, 50);
+            SetUnplacedOfficer(p);
         }
         for (uint32_t c = 0; c < CCityElement::kCapacity; ++c) {
             CCity& city = *db->GetCityElement().Slot(c);

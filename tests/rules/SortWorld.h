@@ -14,6 +14,7 @@
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
 #include "rules/SortKeys.h"
+#include "tests/data/DatabaseFixture.h"
 #include "tools/world/World.h"
 
 class SortWorld : public ::testing::Test {
@@ -64,18 +65,7 @@ protected:
         p.Set(PersonField::id, id);
         p.SetText(PersonField::familyName, "A");
         p.SetText(PersonField::givenName, "B");
-        for (const FieldSpec* f : {&PersonField::bloodline, &PersonField::father, &PersonField::mother,
-                                   &PersonField::swornGroup, &PersonField::district, &PersonField::location,
-                                   &PersonField::house, &PersonField::refusedForce, &PersonField::foreignDistrict,
-                                   &PersonField::courtRank})
-            p.Set(*f, -1);
-        for (const FieldSpec* f : {&PersonField::spouses, &PersonField::liked, &PersonField::disliked,
-                                   &PersonField::hisaku})
-            for (int k = 0; k < f->count; ++k) p.Set(*f, -1, k);
-        p.Set(PersonField::status, 6);
-        for (const FieldSpec* f : {&PersonField::leadership, &PersonField::war, &PersonField::intelligence,
-                                   &PersonField::politics})
-            p.Set(*f, 50);
+        SetUnplacedOfficer(p);
         p.SetFirstItem(nullptr);
         return p;
     }
