@@ -89,15 +89,7 @@ void CGunzei::Reset() {
     CButaiElement& units = Db().GetButaiElement();
     for (int s = 0; s < kArmyUnitSlots; ++s) {
         const int32_t u = GetUnitId(s);
-        if (CButai* unit = u >= 0 ? units.GetButai(static_cast<uint32_t>(u)) : nullptr) {
-            unit->Set(ButaiField::heikaId, 0);
-            unit->Set(ButaiField::troops, 0);
-            unit->Set(ButaiField::wounded, 0);
-            unit->Set(ButaiField::unitMorale, 100);
-            unit->Set(ButaiField::unitState, -1);
-            unit->Set(ButaiField::unitArmyLink, -1);
-            unit->Set(ButaiField::unitFlag, 0);
-        }
+        if (CButai* unit = u >= 0 ? units.GetButai(static_cast<uint32_t>(u)) : nullptr) unit->ResetForArmy();
         Set(GunzeiField::unitIds, -1, s);
     }
     ClearRecord();
@@ -105,6 +97,16 @@ void CGunzei::Reset() {
     Set(GunzeiField::foreignDistrictId, -1);
     for (int i = 0; i < GunzeiField::counters.count; ++i) Set(GunzeiField::counters, 0, i);
     armyLink_ = 0;
+}
+
+void CButai::ResetForArmy() {
+    Set(ButaiField::heikaId, 0);
+    Set(ButaiField::troops, 0);
+    Set(ButaiField::wounded, 0);
+    Set(ButaiField::unitMorale, 100);
+    Set(ButaiField::unitState, -1);
+    Set(ButaiField::unitArmyLink, -1);
+    Set(ButaiField::unitFlag, 0);
 }
 
 void CGunzei::ClearRecord() {

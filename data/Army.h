@@ -152,7 +152,12 @@ inline constexpr const FieldSpec* kAll[] = {&leaderId, &heikaId, &troops, &wound
                                             &startTroopsWord};
 }  // namespace ButaiField
 
-class CButai : public TRecordObject<RecordKind::Butai, 32> {};
+class CButai : public TRecordObject<RecordKind::Butai, 32> {
+public:
+    // Empties the unit when its army (or foreign army) is reset: troop kind 0,
+    // no troops or wounded, morale 100, no state, army link or flag.
+    void ResetForArmy();
+};
 
 class CButaiElement : public TRecordElement<CButai, 1500, Section::Butai> {
 public:

@@ -193,15 +193,8 @@ void CForeignerGunzei::ClearSlot(int32_t slot) {
 void CForeignerGunzei::Reset(CGameData& db) {
     CButaiElement& units = db.GetButaiElement();
     for (int slot = 0; slot < kUnitSlots; ++slot) {
-        if (CButai* unit = units.GetButai(static_cast<uint32_t>(Get(ForeignerGunzeiField::unitIds, slot)))) {
-            unit->Set(ButaiField::heikaId, 0);
-            unit->Set(ButaiField::troops, 0);
-            unit->Set(ButaiField::wounded, 0);
-            unit->Set(ButaiField::unitMorale, 100);
-            unit->Set(ButaiField::unitState, -1);
-            unit->Set(ButaiField::unitArmyLink, -1);
-            unit->Set(ButaiField::unitFlag, 0);
-        }
+        if (CButai* unit = units.GetButai(static_cast<uint32_t>(Get(ForeignerGunzeiField::unitIds, slot))))
+            unit->ResetForArmy();
         Set(ForeignerGunzeiField::unitIds, -1, slot);
     }
     Set(ForeignerGunzeiField::leaderId, -1);
