@@ -3,8 +3,11 @@
 #include "data/GameData.h"
 #include "data/RecordHooks.h"
 #include "data/RuleHooks.h"
+#include "rules/ActionUnitEnd.h"
 #include "rules/CityRosters.h"
+#include "rules/CityTechChanges.h"
 #include "rules/DatabaseRules.h"
+#include "rules/DistrictLife.h"
 #include "rules/ForceQueries.h"
 #include "rules/HistoricalCourse.h"
 #include "rules/NegotiableGoods.h"
@@ -12,6 +15,7 @@
 #include "rules/ObjectSort.h"
 #include "rules/RuleMessages.h"
 #include "rules/SharedQueries.h"
+#include "rules/Treaties.h"
 #include "strategy/AiWorkRecord.h"
 
 namespace {
@@ -37,6 +41,13 @@ void InstallGameRules() {
     InstallObjectSortHooks(hooks);
     InstallForceValueHooks(hooks);
     InstallAiWorkRecordHooks(hooks);
+    InstallActionUnitEndHooks(hooks);
+
+    // Officer moves, the district and city-transfer operations of the event
+    // effects, treaties and city-technology changes.
+    InstallDistrictRules();
+    InstallTreatyRules();
+    InstallCityTechRules();
 
     RecordHooks& records = GetRecordHooks();
     records.announce = &AnnounceRecordOperation;

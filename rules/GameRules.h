@@ -10,8 +10,8 @@
 // - DistanceServices::readDistResource (the program's resource archives are read);
 // - NegotiationServices::districtGoldBalance / districtFoodIncome / sortOfficers
 //   (the district's own totals and the object sort are used while they are empty).
-// The officer moves, action-unit ends, districts, treaties and city-technology
-// changes install their own operations (see their headers).
+// It also installs the officer moves, action-unit ends, district operations,
+// treaties and city-technology changes.
 #pragma once
 
 // Installs everything listed above. Safe to call more than once.

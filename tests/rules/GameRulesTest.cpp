@@ -16,10 +16,13 @@
 #include "data/RecordHooks.h"
 #include "data/RuleHooks.h"
 #include "rules/Distances.h"
+#include "rules/DistrictLife.h"
+#include "rules/EventEffects.h"
 #include "rules/GameRules.h"
 #include "rules/HistoricalCourse.h"
 #include "rules/NegotiationQueries.h"
 #include "rules/RuleMessages.h"
+#include "rules/Treaties.h"
 #include "strategy/AiWorkRecord.h"
 #include "ui/MessageService.h"
 
@@ -34,8 +37,6 @@ struct HookSlot {
 
 // Operations that stay empty after InstallGameRules, with their owners.
 const std::vector<std::string_view> kLeftToOthers = {
-    "moveOfficer",             // the officer-move rules
-    "disbandActionUnit",       // the action-unit end rules
     "updatePersonDictionary",  // the encyclopedia
     "isLeavingPlay",           // empty: the game state word answers
     "readDistResource",        // empty: the resource archives are read
@@ -62,6 +63,10 @@ protected:
         distances_ = GetDistanceServices();
         negotiation_ = GetNegotiationServices();
         manager_ = GetStrategyAiManager();
+        eventOps_ = GetDistrictEventOperations();
+        treaties_ = GetTreatyServices();
+        districtRules_ = GetDistrictRuleServices();
+        ceasefire_ = GetEndForceCeasefireHook();
         SetRuleHooks(RuleHooks{});
         SetRecordHooks(RecordHooks{});
         for (int i = 0; i < static_cast<int>(GameDataHook::Count); ++i)
@@ -84,6 +89,10 @@ protected:
         SetTechniqueOrderFunction(technique_);
         SetBalloonHideFunction(balloon_);
         SetStrategyAiManager(manager_);
+        SetDistrictEventOperations(eventOps_);
+        SetTreatyServices(treaties_);
+        SetDistrictRuleServices(districtRules_);
+        SetEndForceCeasefireHook(ceasefire_);
     }
 
 private:
@@ -96,6 +105,10 @@ private:
     TechniqueOrderFunction technique_ = nullptr;
     BalloonHideFunction balloon_ = nullptr;
     StrategyAiManager* manager_ = nullptr;
+    DistrictEventOperations eventOps_;
+    TreatyServices treaties_;
+    DistrictRuleServices districtRules_;
+    EndForceCeasefireFn ceasefire_ = nullptr;
 };
 
 TEST_F(GameRulesInstall, EveryOperationOfTheDatabaseAndTheRulesIsInstalled) {
@@ -146,6 +159,14 @@ TEST_F(GameRulesInstall, EveryOperationOfTheDatabaseAndTheRulesIsInstalled) {
     EXPECT_NE(balloon, nullptr);
     SetBalloonHideFunction(balloon);
     EXPECT_NE(GetStrategyAiManager(), nullptr);
+    // The district, treaty and city-technology operations.
+    EXPECT_NE(GetDistrictEventOperations().transferCityToDistrict, nullptr);
+    EXPECT_NE(GetDistrictEventOperations().dissolveDistrict, nullptr);
+    EXPECT_NE(GetDistrictEventOperations().cancelDistrictTargets, nullptr);
+    EXPECT_NE(GetTreatyServices().updateOfficerAllegiance, nullptr);
+    EXPECT_NE(GetDistrictRuleServices().endForceAlliance, nullptr);
+    EXPECT_NE(GetDistrictRuleServices().refreshCityTech, nullptr);
+    EXPECT_NE(GetEndForceCeasefireHook(), nullptr);
 }
 
 TEST_F(GameRulesInstall, InstallingTwiceKeepsTheSameOperationsAndManager) {
