@@ -19,22 +19,10 @@ int32_t Saturate(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v,
 
 }  // namespace
 
-CPerson* FindOfficer(CGameData& db, int32_t id) {
-    if (id < 0 || id >= kPersonCount) return nullptr;
-    CPerson* p = db.GetPersonElement().GetPerson(static_cast<uint32_t>(id));
-    return p && p->IsValid() ? p : nullptr;
-}
-
-CCity* FindCity(CGameData& db, int32_t id) {
-    if (id < 0 || id >= kCityCount) return nullptr;
-    return db.GetCityElement().GetCity(static_cast<uint32_t>(id));
-}
-
-CForce* FindForce(CGameData& db, int32_t id) {
-    if (id < 0 || id >= kForceCount) return nullptr;
-    CForce* f = db.GetForceElement().GetForce(static_cast<uint32_t>(id));
-    return f && f->IsValid() ? f : nullptr;
-}
+// The look-ups of the shared queries.
+CPerson* FindOfficer(CGameData& db, int32_t id) { return ::FindPerson(db, id); }
+CCity* FindCity(CGameData& db, int32_t id) { return ::FindCity(db, id); }
+CForce* FindForce(CGameData& db, int32_t id) { return ::FindForce(db, id); }
 
 CDistrict* FindDistrict(CGameData& db, int32_t id) {
     if (id < 0 || id >= 40) return nullptr;

@@ -4,27 +4,12 @@
 
 #include "data/GameData.h"
 #include "graphics/MessageStore.h"
+#include "rules/RuleRequest.h"
 #include "ui/MessageService.h"
 
 namespace {
 
 RuleMessageFormatter g_formatter = nullptr;
-
-// The record of a tag, when it is one the message texts can name.
-const IMessageTagObject* TagObject(CGameData& db, const RecordTag& tag) {
-    if (tag.id < 0) return nullptr;
-    const auto id = static_cast<uint32_t>(tag.id);
-    const CObject* object = nullptr;
-    switch (tag.kind) {
-        case RecordKind::Person: object = db.GetPersonElement().GetPerson(id); break;
-        case RecordKind::City: object = db.GetCityElement().GetCity(id); break;
-        case RecordKind::Force: object = db.GetForceElement().GetForce(id); break;
-        case RecordKind::District: object = db.GetDistrictElement().GetDistrict(id); break;
-        case RecordKind::Hisaku: object = db.GetHisakuElement().GetHisaku(id); break;
-        default: break;
-    }
-    return dynamic_cast<const IMessageTagObject*>(object);
-}
 
 }  // namespace
 
@@ -49,7 +34,7 @@ std::string RuleMessageText(CGameData& db, const RuleMessage& message) {
     MessageRequest request(message.messageId);
     for (int32_t i = 0; i < message.tagCount; ++i) {
         const RecordTag& tag = message.tags[static_cast<std::size_t>(i)];
-        if (const IMessageTagObject* object = TagObject(db, tag)) request.SetTagObject(object, tag.slot);
+        if (const IMessageTagObject* object = FindMessageTagObject(db, tag)) request.SetTagObject(object, tag.slot);
     }
     for (int32_t i = 0; i < message.numberCount; ++i) request.SetNumber(i, message.numbers[static_cast<std::size_t>(i)]);
     const char* text = GetMessageText(request);

@@ -11,7 +11,9 @@ namespace {
 
 RuleRequestFormatter g_formatter = nullptr;
 
-const IMessageTagObject* TagObject(CGameData& db, const RecordTag& tag) {
+}  // namespace
+
+const IMessageTagObject* FindMessageTagObject(CGameData& db, const RecordTag& tag) {
     if (tag.id < 0) return nullptr;
     const auto id = static_cast<uint32_t>(tag.id);
     const CObject* object = nullptr;
@@ -26,6 +28,8 @@ const IMessageTagObject* TagObject(CGameData& db, const RecordTag& tag) {
     }
     return dynamic_cast<const IMessageTagObject*>(object);
 }
+
+namespace {
 
 bool IsLeadByte(uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
@@ -74,7 +78,7 @@ std::string RuleRequestText(CGameData& db, const RuleRequest& request) {
     MessageRequest out(request.messageId);
     for (int32_t i = 0; i < request.tagCount; ++i) {
         const RecordTag& tag = request.tags[static_cast<std::size_t>(i)];
-        if (const IMessageTagObject* object = TagObject(db, tag)) out.SetTagObject(object, tag.slot);
+        if (const IMessageTagObject* object = FindMessageTagObject(db, tag)) out.SetTagObject(object, tag.slot);
     }
     for (int s = 0; s < RuleRequest::kSlots; ++s) {
         out.SetNumber(s, request.numbers[static_cast<std::size_t>(s)]);

@@ -12,6 +12,7 @@
 #include "data/RecordHooks.h"
 
 class CGameData;
+class IMessageTagObject;
 
 struct RuleRequest {
     static constexpr int kSlots = 9;
@@ -38,6 +39,10 @@ struct RuleRequest {
     RuleRequest& Text(int32_t slot, const char* text);
     const char* GetText(int32_t slot) const;
 };
+
+// The record a tag names when it is one the message texts can name (officer,
+// city, force, district, secret plan, facility); null otherwise.
+const IMessageTagObject* FindMessageTagObject(CGameData& db, const RecordTag& tag);
 
 // The text of a request: the message store's text filled from the request,
 // or what an installed formatter returns. Returns the previous formatter.
