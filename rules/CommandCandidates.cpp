@@ -115,7 +115,7 @@ int32_t CollectForceCityOfficers(CGameData& db, std::span<const int32_t> cities,
         int32_t apt = 0;
         for (int32_t id : officers) {
             if (apt >= 2) break;
-            if (const CPerson* p = FindPerson(db, id); p && PersonCanResearchTechnology(db, *p, i)) ++apt;
+            if (const CPerson* p = FindPerson(db, id); p && CanResearchTechnology(db, *p, i)) ++apt;
         }
         if (cap == 0) {
             state = 1;

@@ -11,13 +11,6 @@
 #include "rules/SharedQueries.h"
 
 namespace decision {
-namespace {
-
-int32_t P(int index) { return GetAdjustParamValue(index); }
-
-int32_t Saturate(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
-
-}  // namespace
 
 // The look-ups of the shared queries.
 CPerson* FindOfficer(CGameData& db, int32_t id) { return ::FindPerson(db, id); }

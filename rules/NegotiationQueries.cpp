@@ -248,7 +248,7 @@ int32_t MaxAbility(CGameData& db, const CPerson& p) {
     return m;
 }
 
-bool HasSkill(CGameData& db, const CPerson& p, int32_t skill) { return p.HasSkill(skill); }
+bool HasSkill(CGameData&, const CPerson& p, int32_t skill) { return p.HasSkill(skill); }
 
 int32_t NegotiationAbility(CGameData& db, int32_t officer) {
     const CPerson* p = Person(db, officer);

@@ -20,13 +20,6 @@ int32_t P(int index) { return GetAdjustParamValue(index); }
 
 int32_t Saturate(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
-
-// Technique record words the research check reads.
-constexpr FieldSpec kTechField = Bits(0, 0, 6).Max(127);
-constexpr FieldSpec kTechTroopType = Bits(48, 10, 13).Max(15);
-constexpr FieldSpec kTechRequirementKind = Word(49).Range(INT32_MIN, INT32_MAX).Array(2);
-constexpr FieldSpec kTechRequirementValue = Word(51).Range(INT32_MIN, INT32_MAX).Array(2);
-constexpr FieldSpec kHeikaClass = Bits(8, 0, 6).Max(127);
 constexpr FieldSpec kRankGradeWord = Word(8).RawBits();
 
 bool IdInPersons(int32_t id) { return id >= 0 && id < kPersonCount; }
@@ -78,30 +71,6 @@ int32_t PersonYearsOfService(CGameData& db, const CPerson& p) {
 int32_t PersonStipend(CGameData& db, const CPerson& p) {
     int32_t stipend = 0;
     return GetPersonStipend(db, p, &stipend) ? stipend : 0;
-}
-
-bool PersonCanResearchTechnology(CGameData& db, const CPerson& p, int32_t tech) {
-    if (tech < 0 || tech >= 22) return false;
-    const CTechnology* t = db.GetTechnologyElement().GetTechnology(static_cast<uint32_t>(tech));
-    if (!t || !t->IsValid()) return false;
-    const int32_t techTroop = t->Get(kTechTroopType);
-    const int32_t ownTroop = p.Get(PersonField::troopType);
-    const CHeika* a = db.GetHeikaElement().GetHeika(static_cast<uint32_t>(techTroop));
-    const CHeika* b = db.GetHeikaElement().GetHeika(static_cast<uint32_t>(ownTroop));
-    if (a && b && a->IsValid() && b->IsValid() && a->Get(kHeikaClass) != b->Get(kHeikaClass)) return false;
-    const CForce* force = FindForce(db, p.GetForceId());
-    if (!force) return false;
-    const int32_t index = t->Get(kTechField);
-    const int32_t level = index <= 34 ? force->Get(ForceField::techLevels, index) : 0;
-    for (int i = 0; i < 2; ++i) {
-        const int32_t kind = t->Get(kTechRequirementKind, i);
-        if (kind == -1) continue;
-        if (kind < 0 || kind > 3) return false;
-        const int64_t threshold =
-            static_cast<int64_t>(level >= 0 && level <= 4 ? P(315 + level) : 0) + t->Get(kTechRequirementValue, i);
-        if (PersonAbility(db, p, kind) < threshold) return false;
-    }
-    return true;
 }
 
 // --- force values --------------------------------------------------------------------

@@ -37,8 +37,7 @@ int32_t PersonMaxTroops(CGameData& db, const CPerson& p);
 int32_t PersonYearsOfService(CGameData& db, const CPerson& p);
 // His stipend as paid: 0 unless serving, 0 for the ruler and his close kin.
 int32_t PersonStipend(CGameData& db, const CPerson& p);
-// He meets the ability requirements of a technique (0-21).
-bool PersonCanResearchTechnology(CGameData& db, const CPerson& p, int32_t tech);
+// (Whether he meets a technique's requirements is CanResearchTechnology, rules/OfficerRules.h.)
 
 // A force's technique value (index 0-34; 0 above), lowered by P 806 while
 // plan 23 is in force against it.
