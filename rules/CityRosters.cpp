@@ -11,6 +11,7 @@
 #include "rules/Distances.h"
 #include "rules/Leaders.h"
 #include "rules/SharedQueries.h"
+#include "rules/Succession.h"
 
 namespace {
 
@@ -19,9 +20,6 @@ bool Contains(std::span<const int32_t> ids, int32_t id) {
         if (v == id) return true;
     return false;
 }
-
-// Stores a governor id: -1 none, other ids below 0 as 0, above 1499 as 1499.
-void SetCityGovernor(CCity& city, int32_t id) { city.Set(CityField::governor, id); }
 
 }  // namespace
 
