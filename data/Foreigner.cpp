@@ -9,6 +9,15 @@ namespace {
 constexpr int32_t kCallParam = 1020;
 
 bool OfficerIdOk(int32_t officer) { return officer >= 0 && officer < static_cast<int32_t>(CPersonElement::kCapacity); }
+
+// A troop-unit field summed over the foreign army's unit slots.
+int32_t SumUnitField(CGameData& db, const CForeignerGunzei& army, const FieldSpec& field) {
+    int32_t n = 0;
+    for (int slot = 0; slot < CForeignerGunzei::kUnitSlots; ++slot)
+        if (const CButai* u = db.GetButaiElement().GetButai(static_cast<uint32_t>(army.Get(ForeignerGunzeiField::unitIds, slot))))
+            n += u->Get(field);
+    return n;
+}
 }  // namespace
 
 // --- tribe entries ---------------------------------------------------------------
@@ -209,18 +218,6 @@ void CForeignerGunzei::Reset(CGameData& db) {
     Set(ForeignerGunzeiField::foreignRouteB, -1);
 }
 
-int32_t CForeignerGunzei::SumButaiTroops(CGameData& db) const {
-    int32_t n = 0;
-    for (int slot = 0; slot < kUnitSlots; ++slot)
-        if (const CButai* u = db.GetButaiElement().GetButai(static_cast<uint32_t>(Get(ForeignerGunzeiField::unitIds, slot))))
-            n += u->Get(ButaiField::troops);
-    return n;
-}
+int32_t CForeignerGunzei::SumButaiTroops(CGameData& db) const { return SumUnitField(db, *this, ButaiField::troops); }
 
-int32_t CForeignerGunzei::SumButaiWounded(CGameData& db) const {
-    int32_t n = 0;
-    for (int slot = 0; slot < kUnitSlots; ++slot)
-        if (const CButai* u = db.GetButaiElement().GetButai(static_cast<uint32_t>(Get(ForeignerGunzeiField::unitIds, slot))))
-            n += u->Get(ButaiField::wounded);
-    return n;
-}
+int32_t CForeignerGunzei::SumButaiWounded(CGameData& db) const { return SumUnitField(db, *this, ButaiField::wounded); }
