@@ -54,7 +54,7 @@ TEST_F(StandardWorld, GovernorsStandInTheirRosters) {
         // A ruler in the roster is always the governor.
         for (int32_t i = 0; i < city.GetOfficerCount(CityOfficerList::Serving); ++i) {
             const CPerson* p = city.GetOfficer(CityOfficerList::Serving, i);
-            if (p && p->IsServing() && p->IsRuler()) EXPECT_EQ(governor, p->GetId());
+            if (p && p->IsServing() && p->IsRuler()) { EXPECT_EQ(governor, p->GetId()); }
         }
     }
     EXPECT_GT(checked, 10);

@@ -123,7 +123,9 @@ TEST_F(GoodsNegotiation, CounterOfferKinds) {
     // Amount offers: gold worth of the asked alliance, capped by the gold at hand.
     ASSERT_GT(BuildCounterOffers(*db, o, 0, nullptr, nullptr, 0, kTermAlliance, 0, 0, 1, 50, 0), 0);
     for (int32_t i = 0; i < o.Count(); ++i)
-        if (o.kinds[static_cast<std::size_t>(i)] == kTermGold) EXPECT_EQ(o.arguments[static_cast<std::size_t>(i)], 1);
+        if (o.kinds[static_cast<std::size_t>(i)] == kTermGold) {
+            EXPECT_EQ(o.arguments[static_cast<std::size_t>(i)], 1);
+        }
 }
 
 TEST_F(GoodsNegotiation, CounterOffersAreOrderedSufficientFirst) {
@@ -144,7 +146,7 @@ TEST_F(GoodsNegotiation, CounterOffersAreOrderedSufficientFirst) {
         const int64_t b = ComputeTermOfferValue(*db, 1, o.kinds[k], 0, o.arguments[k], kTermGold, 3000);
         const bool weak = !o.sure[k] && b < a;
         SCOPED_TRACE(testing::Message() << i << ": kind " << o.kinds[k] << " arg " << o.arguments[k] << " b " << b);
-        if (weakSeen) EXPECT_TRUE(weak);
+        if (weakSeen) { EXPECT_TRUE(weak); }
         if (i > 0 && weak == weakSeen) {
             if (weak) EXPECT_LE(b, last);
             else EXPECT_GE(b, last);
@@ -179,7 +181,9 @@ TEST_F(GoodsNegotiation, SmallestAcceptedGift) {
     ASSERT_GT(BuildCounterOffers(*db, o, 0, nullptr, nullptr, 0, kTermNone, 0, 0, 1, 70, 0), 0);
     ASSERT_TRUE(Has(o, kTermGold, s));
     for (int32_t i = 0; i < o.Count(); ++i)
-        if (o.kinds[static_cast<std::size_t>(i)] == kTermGold) EXPECT_EQ(o.sure[static_cast<std::size_t>(i)], 1);
+        if (o.kinds[static_cast<std::size_t>(i)] == kTermGold) {
+            EXPECT_EQ(o.sure[static_cast<std::size_t>(i)], 1);
+        }
 }
 
 class AskedGold : public GoodsNegotiation {

@@ -159,7 +159,7 @@ TEST_F(NegotiationValues, OfferBisectionFindsTheSmallestReachingOffer) {
         ASSERT_GE(r, 0);
         ASSERT_LE(r, 30000);  // P 348 x 10000
         EXPECT_GE(ComputeExchangeBalance(*db, 0, 1, 0, 1000, r, 0), wanted);
-        if (r > 0) EXPECT_LT(ComputeExchangeBalance(*db, 0, 1, 0, 1000, r - 1, 0), wanted);
+        if (r > 0) { EXPECT_LT(ComputeExchangeBalance(*db, 0, 1, 0, 1000, r - 1, 0), wanted); }
     }
     // Above the offer's worth the half-scale balance is P 486 = 40 at most:
     // 41 is never reached and the bound comes back.

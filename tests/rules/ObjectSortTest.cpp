@@ -89,7 +89,7 @@ TEST_F(ObjectSort, StableAndTwoPassesEqualOneCall) {
     // Within equal keys the input order stays.
     for (std::size_t i = 1; i < oneCall.size(); ++i) {
         const int32_t x = oneCall[i - 1], y = oneCall[i];
-        if ((x * 13) % 3 == (y * 13) % 3 && (x * 7) % 5 == (y * 7) % 5) EXPECT_GT(x, y);
+        if ((x * 13) % 3 == (y * 13) % 3 && (x * 7) % 5 == (y * 7) % 5) { EXPECT_GT(x, y); }
     }
     // All keys equal: the list does not move.
     Ids same = {9, 3, 7, 1};

@@ -161,7 +161,9 @@ TEST_F(OfficerRules, FleeingNeedsANeighbour) {
         const CCity* n = db->GetCityElement().GetCity(static_cast<uint32_t>(city.Get(CityField::neighbours, k)));
         anyOther = anyOther || (n && n->GetForceId() != 2);
     }
-    if (anyOther) EXPECT_NE(db->GetCityElement().GetCity(static_cast<uint32_t>(to))->GetForceId(), 2);
+    if (anyOther) {
+        EXPECT_NE(db->GetCityElement().GetCity(static_cast<uint32_t>(to))->GetForceId(), 2);
+    }
 }
 
 TEST_F(OfficerRules, PlanCostAndContest) {

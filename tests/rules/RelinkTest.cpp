@@ -25,7 +25,7 @@ TEST_F(Relink, ListsFollowTheRecords) {
     for (uint32_t c = 0; c < 40; ++c) {
         CCity& city = *db->GetCityElement().GetCity(c);
         CDistrict* d = db->GetDistrictElement().GetDistrict(static_cast<uint32_t>(city.Get(CityField::district)));
-        if (d) EXPECT_TRUE(d->HasCity(static_cast<int32_t>(c)));
+        if (d) { EXPECT_TRUE(d->HasCity(static_cast<int32_t>(c))); }
         for (int32_t i = 0; i < city.GetOfficerCount(CityOfficerList::Serving); ++i) {
             const CPerson* p = city.GetOfficer(CityOfficerList::Serving, i);
             EXPECT_TRUE(p->IsServing());
