@@ -107,6 +107,15 @@ int32_t SortPersonList(CGameData& db, std::span<int32_t> ids, std::span<const in
     return SortObjectList(db, SortFamily::Person, ids, keys, ascending, parameters, namedPerson);
 }
 
+int32_t SortPersonListByKeys(CGameData& db, std::span<int32_t> ids, std::span<const PersonSortKey> keys) {
+    std::vector<int32_t> k, dirs;
+    for (const PersonSortKey& key : keys) {
+        k.push_back(key.key);
+        dirs.push_back(key.ascending ? 1 : 0);
+    }
+    return SortPersonList(db, ids, k, dirs);
+}
+
 void FillActionUnitStaffValues(CGameData& db, std::span<const int32_t> units) {
     SortState& st = GetSortState();
     st.actionUnitStaff.fill(0);
@@ -174,12 +183,7 @@ int32_t SortCityTechEntityList(CGameData& db, std::span<int32_t> ids, std::span<
 
 void InstallObjectSortHooks(RuleHooks& hooks) {
     hooks.sortPersonList = [](CGameData& db, std::span<int32_t> ids, std::span<const PersonSortKey> keys) {
-        std::vector<int32_t> k, dirs;
-        for (const PersonSortKey& key : keys) {
-            k.push_back(key.key);
-            dirs.push_back(key.ascending ? 1 : 0);
-        }
-        SortPersonList(db, ids, k, dirs);
+        SortPersonListByKeys(db, ids, keys);
     };
     hooks.setPersonSortKey = [](CGameData&, int32_t value, int32_t officer) { SetPersonSortKey(value, officer); };
 }

@@ -16,6 +16,7 @@
 #include "rules/SortKeys.h"
 
 class CGameData;
+struct PersonSortKey;
 struct RuleHooks;
 
 // The generic entry: family, ids, keys, directions (empty: all descending),
@@ -30,6 +31,8 @@ int32_t SortObjectList(CGameData& db, SortFamily family, std::span<int32_t> ids,
 int32_t SortPersonList(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
                        std::span<const int32_t> ascending = {}, std::span<const int32_t> parameters = {},
                        int32_t namedPerson = -1);
+// Officers by the (key, ascending) pairs the rule hooks pass.
+int32_t SortPersonListByKeys(CGameData& db, std::span<int32_t> ids, std::span<const PersonSortKey> keys);
 // Action units: fills the staff values of the listed units first.
 int32_t SortActionUnitList(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
                            std::span<const int32_t> ascending);

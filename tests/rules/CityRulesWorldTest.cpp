@@ -17,7 +17,7 @@
 #include "rules/CityRosters.h"
 #include "rules/Distances.h"
 #include "rules/Leaders.h"
-#include "rules/OfficerOrder.h"
+#include "rules/ObjectSort.h"
 #include "rules/Relink.h"
 #include "rules/SharedQueries.h"
 #include "tests/rules/RelinkedWorld.h"
@@ -34,7 +34,7 @@ protected:
         CWorldBuilder builder(StandardWorldOptions());
         builder.Build(*db);
         RuleHooks hooks;
-        InstallOfficerOrderHooks(hooks);
+        InstallObjectSortHooks(hooks);
         InstallForceValueHooks(hooks);
         InstallCityRuleHooks(hooks);
         SetRuleHooks(hooks);

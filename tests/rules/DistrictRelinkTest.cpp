@@ -25,7 +25,6 @@
 #include "rules/ObjectSort.h"
 #include "rules/OfficerLists.h"
 #include "rules/OfficerMoves.h"
-#include "rules/OfficerOrder.h"
 #include "rules/OfficerStatus.h"
 #include "rules/Relink.h"
 #include "rules/SharedQueries.h"
@@ -42,7 +41,6 @@ protected:
     void SetUp() override {
         InstallWorldRules();
         RuleHooks& hooks = GetRuleHooks();
-        InstallOfficerOrderHooks(hooks);
         InstallForceValueHooks(hooks);
         InstallCityRuleHooks(hooks);
         InstallObjectSortHooks(hooks);

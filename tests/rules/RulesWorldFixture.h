@@ -17,7 +17,7 @@
 #include "data/GameData.h"
 #include "data/RuleHooks.h"
 #include "rules/CityRosters.h"
-#include "rules/OfficerOrder.h"
+#include "rules/ObjectSort.h"
 #include "rules/SharedQueries.h"
 #include "tests/data/DatabaseFixture.h"
 #include "tools/world/World.h"
@@ -31,7 +31,7 @@ public:
         builder.Build(*db);
         db->ResetGameData();
         RuleHooks hooks;
-        InstallOfficerOrderHooks(hooks);
+        InstallObjectSortHooks(hooks);
         InstallForceValueHooks(hooks);
         InstallCityRuleHooks(hooks);
         SetRuleHooks(hooks);
