@@ -11,7 +11,6 @@
 #include "rules/Distances.h"
 #include "rules/Leaders.h"
 #include "rules/SharedQueries.h"
-#include "rules/Succession.h"
 
 namespace {
 
@@ -69,6 +68,8 @@ void RemovePersonFromForeignCity(CGameData& db, int32_t person, int32_t foreignC
     const int32_t ids[1] = {person};
     UpdateForeignCityPersons(db, foreignCity, {}, ids);
 }
+
+void SetCityGovernor(CCity& city, int32_t id) { city.Set(CityField::governor, id); }
 
 void RefreshCityGovernor(CGameData& db, int32_t cityId) {
     CCity* city = FindCity(db, cityId);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 
+class CCity;
 class CGameData;
 struct RuleHooks;
 
@@ -21,6 +22,9 @@ void UpdateForeignCityPersons(CGameData& db, int32_t foreignCity, std::span<cons
                               std::span<const int32_t> removed);
 void AddPersonToForeignCity(CGameData& db, int32_t person, int32_t foreignCity);
 void RemovePersonFromForeignCity(CGameData& db, int32_t person, int32_t foreignCity);
+
+// -1 stores none, 0 and below 0, above 1499 1499.
+void SetCityGovernor(CCity& city, int32_t id);
 
 // The ruler standing in the city, else its viceroy, else the best leader of
 // the roster; an empty roster has no governor. A ruler who becomes governor

@@ -8,6 +8,7 @@
 
 #include "data/GameData.h"
 #include "data/RuleHooks.h"
+#include "rules/CityRosters.h"
 #include "rules/DistrictLife.h"
 #include "rules/Kinship.h"
 #include "rules/Leaders.h"
@@ -85,7 +86,6 @@ void TakePosts(CGameData& db, CPerson& heir) {
 }  // namespace
 
 void SetForceRuler(CForce& force, int32_t id) { force.Set(ForceField::ruler, id); }
-void SetCityGovernor(CCity& city, int32_t id) { city.Set(CityField::governor, id); }
 
 int32_t ChooseRulerSuccessor(CGameData& db, int32_t officer, int32_t force) {
     // The list lives in a scratch arena released when the choice is made.

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 
-class CCity;
 class CForce;
 class CGameData;
 
@@ -25,4 +24,3 @@ int32_t ChooseRulerSuccessor(CGameData& db, int32_t officer, int32_t force);
 
 // -1 stores none, 0 and below 0, above 1499 1499.
 void SetForceRuler(CForce& force, int32_t id);
-void SetCityGovernor(CCity& city, int32_t id);
