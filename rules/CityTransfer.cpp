@@ -250,17 +250,7 @@ void TransferCityToDistrict(CGameData& db, int32_t cityId, int32_t district, int
     for (int32_t id : ListCopy(*city, CityOfficerList::Serving))
         ChangeOfficerDistrict(db, id, district, keepOfficers, batch, -1);
     // 4. Units and armies standing in the city.
-    CActionUnitElement& units = db.GetActionUnitElement();
-    for (uint32_t u = 0; u < CActionUnitElement::kCapacity; ++u) {
-        CActionUnit* unit = units.GetActionUnit(u);
-        if (unit && unit->InUse() && unit->Get(ActionUnitField::homeCity) == cityId) unit->SetDistrict(district);
-    }
-    CGunzeiElement& armies = db.GetGunzeiElement();
-    for (uint32_t a = 0; a < CGunzeiElement::kCapacity; ++a) {
-        CGunzei* army = armies.Get(a);
-        if (army && army->Get(GunzeiField::leaderId) != -1 && army->Get(GunzeiField::cityId) == cityId)
-            army->Set(GunzeiField::districtId, district);
-    }
+    MoveUnitsAndArmiesToDistrict(db, ActionUnitField::homeCity, GunzeiField::cityId, cityId, district);
     // 5-7. Technologies around the change of district.
     RefreshCityTechs(db, *city, 1);
     city->Set(CityField::district, district);
@@ -414,4 +404,19 @@ void WriteFacilityResult(CGameData& db, int32_t slot, int32_t state, int32_t val
     if (state != -1) r->Set(kResultState, std::clamp(state, 0, 15));
     if (value != -1) r->Set(kResultValue, value < 0 ? -1 : std::min(value, 999999));
     if (value2 != -1) r->Set(kResultValue2, value2 < 0 ? -1 : std::min(value2, 999999));
+}
+
+void MoveUnitsAndArmiesToDistrict(CGameData& db, const FieldSpec& unitField, const FieldSpec& armyField,
+                                  int32_t value, int32_t district) {
+    CActionUnitElement& units = db.GetActionUnitElement();
+    for (uint32_t u = 0; u < CActionUnitElement::kCapacity; ++u) {
+        CActionUnit* unit = units.GetActionUnit(u);
+        if (unit && unit->InUse() && unit->Get(unitField) == value) unit->SetDistrict(district);
+    }
+    CGunzeiElement& armies = db.GetGunzeiElement();
+    for (uint32_t a = 0; a < CGunzeiElement::kCapacity; ++a) {
+        CGunzei* army = armies.Get(a);
+        if (army && army->Get(GunzeiField::leaderId) != -1 && army->Get(armyField) == value)
+            army->Set(GunzeiField::districtId, district);
+    }
 }

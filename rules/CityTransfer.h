@@ -10,6 +10,7 @@
 
 class CGameData;
 class IForceMap;
+struct FieldSpec;
 
 // city 0-39 (others do nothing); district -1 leaves the city ownerless; quiet:
 // no messages; keepOfficers: the city's officers go with it (a peaceful
@@ -28,3 +29,8 @@ void UpdateCityIsolation(CGameData& db);
 // Rewrites the result record of facility slot 0-479; -1 in state, value or
 // value2 leaves that field alone.
 void WriteFacilityResult(CGameData& db, int32_t slot, int32_t state, int32_t value, int32_t value2);
+// Moves into district the action units whose unitField holds value and the
+// led armies whose armyField holds it (the unit's home city or district, the
+// army's city or district).
+void MoveUnitsAndArmiesToDistrict(CGameData& db, const FieldSpec& unitField, const FieldSpec& armyField,
+                                  int32_t value, int32_t district);

@@ -226,17 +226,7 @@ int32_t ReassignDistrictCities(CGameData& db, int32_t removed, int32_t kept) {
         CPerson* p = db.GetPersonElement().GetPerson(static_cast<uint32_t>(id));
         if (p && p->Get(PersonField::district) == rid) p->Set(PersonField::district, kid);
     }
-    CActionUnitElement& units = db.GetActionUnitElement();
-    for (uint32_t u = 0; u < CActionUnitElement::kCapacity; ++u) {
-        CActionUnit* unit = units.GetActionUnit(u);
-        if (unit && unit->InUse() && unit->Get(ActionUnitField::district) == rid) unit->SetDistrict(kid);
-    }
-    CGunzeiElement& armies = db.GetGunzeiElement();
-    for (uint32_t a = 0; a < CGunzeiElement::kCapacity; ++a) {
-        CGunzei* army = armies.Get(a);
-        if (army && army->Get(GunzeiField::leaderId) != -1 && army->Get(GunzeiField::districtId) == rid)
-            army->Set(GunzeiField::districtId, kid);
-    }
+    MoveUnitsAndArmiesToDistrict(db, ActionUnitField::district, GunzeiField::districtId, rid, kid);
     for (int32_t i = 0; i < r->GetCapturedCount(); ++i) k->AddCapturedOfficer(r->GetCapturedOfficer(i));
     const int64_t gold = static_cast<int64_t>(k->Get(DistrictField::gold)) + r->Get(DistrictField::gold);
     const int64_t food = static_cast<int64_t>(k->Get(DistrictField::food)) + r->Get(DistrictField::food);
