@@ -42,6 +42,14 @@ public:
     int bgmVolume = 100;
     bool voicePlaying = false;
 
+    // The ids of the effects played, in order.
+    std::vector<int> SoundsPlayed() const {
+        std::vector<int> out;
+        for (const Call& c : calls)
+            if (c.name == "PlaySound") out.push_back(c.a);
+        return out;
+    }
+
     int PlaySound(int id) override { return Log("PlaySound", id), playResult; }
     bool PlaySoundOnChannel(int id, int channel) override { return Log("PlaySoundOnChannel", id, channel), true; }
     int StopSoundChannel(int channel, int fadeMs) override { return Log("StopSoundChannel", channel, fadeMs), 1; }

@@ -102,12 +102,7 @@ protected:
         }
         return out;
     }
-    std::vector<int> SoundsPlayed() const {
-        std::vector<int> out;
-        for (const auto& c : sounds.calls)
-            if (c.name == "PlaySound") out.push_back(c.a);
-        return out;
-    }
+    std::vector<int> SoundsPlayed() const { return sounds.SoundsPlayed(); }
 
     // --- records -----------------------------------------------------------------------
     CActionUnit& Unit(int id) { return *db->GetActionUnitElement().GetActionUnit(static_cast<uint32_t>(id)); }
