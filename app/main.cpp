@@ -11,7 +11,7 @@
 #include "frame/FrameStep.h"
 #include "frame/GameFlow.h"
 #include "frame/Startup.h"
-#include "graphics/DisplayManager.h"
+#include "graphics/display/DisplayManager.h"
 #include "platform/Platform.h"
 
 #include <cstdio>

@@ -6,7 +6,7 @@
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
 #include "data/RecordHooks.h"
-#include "graphics/RingStringBuffer.h"
+#include "graphics/text/RingStringBuffer.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
 #include "frame/FormatText.h"
-#include "graphics/RingStringBuffer.h"
+#include "graphics/text/RingStringBuffer.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "data/GameData.h"
 #include "frame/FormatText.h"
-#include "graphics/RingStringBuffer.h"
+#include "graphics/text/RingStringBuffer.h"
 
 namespace {
 

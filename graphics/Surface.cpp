@@ -4,7 +4,7 @@
 #include <new>
 
 #include "engine/MemoryAllocator.h"
-#include "graphics/Blit.h"
+#include "graphics/surface/Blit.h"
 #include "graphics/kernels/PixelMath.h"
 
 CVexorSurface::~CVexorSurface() { Destroy(); }

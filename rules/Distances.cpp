@@ -8,7 +8,7 @@
 #include "data/GameData.h"
 #include "data/GameDataHooks.h"
 #include "data/RecordHooks.h"
-#include "graphics/ResourceArchive.h"
+#include "graphics/resources/ResourceArchive.h"
 
 namespace {
 

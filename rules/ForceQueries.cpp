@@ -7,7 +7,7 @@
 
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
-#include "graphics/RingStringBuffer.h"
+#include "graphics/text/RingStringBuffer.h"
 #include "rules/CityQueries.h"
 #include "rules/CityTechChanges.h"
 #include "rules/ForceAiLevel.h"

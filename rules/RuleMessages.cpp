@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "data/GameData.h"
-#include "graphics/MessageStore.h"
+#include "graphics/messages/MessageStore.h"
 #include "rules/RuleRequest.h"
 #include "ui/MessageService.h"
 

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "data/GameData.h"
-#include "graphics/MessageRequest.h"
-#include "graphics/MessageStore.h"
+#include "graphics/messages/MessageRequest.h"
+#include "graphics/messages/MessageStore.h"
 #include "ui/MessageService.h"
 
 namespace {

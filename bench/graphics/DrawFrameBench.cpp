@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/MemoryAllocator.h"
-#include "graphics/DisplayManager.h"
-#include "graphics/Sprite.h"
+#include "graphics/display/DisplayManager.h"
+#include "graphics/sprite/Sprite.h"
 #include "graphics/Surface.h"
 #include "platform/HeadlessVideo.h"
 

@@ -18,12 +18,12 @@
 
 #include "engine/FileSystem.h"
 #include "engine/MemoryAllocator.h"
-#include "graphics/BitmapFont.h"
-#include "graphics/ImageSet.h"
-#include "graphics/ResourceArchive.h"
-#include "graphics/ResourceFormats.h"
+#include "graphics/text/BitmapFont.h"
+#include "graphics/resources/ImageSet.h"
+#include "graphics/resources/ResourceArchive.h"
+#include "graphics/resources/ResourceFormats.h"
 #include "graphics/Surface.h"
-#include "graphics/TextArea.h"
+#include "graphics/text/TextArea.h"
 #include "tools/resources/ResourceWriters.h"
 #include "tools/resources/SamplePictures.h"
 

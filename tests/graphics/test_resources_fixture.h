@@ -11,10 +11,10 @@
 #include <string>
 
 #include "engine/FileSystem.h"
-#include "graphics/ImageSet.h"
-#include "graphics/PreloadCache.h"
-#include "graphics/ResourceArchive.h"
-#include "graphics/ResourceFormats.h"
+#include "graphics/resources/ImageSet.h"
+#include "graphics/resources/PreloadCache.h"
+#include "graphics/resources/ResourceArchive.h"
+#include "graphics/resources/ResourceFormats.h"
 #include "tools/resources/ResourceWriters.h"
 #include "tools/resources/SamplePictures.h"
 

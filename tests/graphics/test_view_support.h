@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/MemoryAllocator.h"
-#include "graphics/DisplayManager.h"
-#include "graphics/View.h"
+#include "graphics/display/DisplayManager.h"
+#include "graphics/view/View.h"
 #include "platform/Clock.h"
 #include "platform/InputEvent.h"
 

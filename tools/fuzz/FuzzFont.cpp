@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "graphics/FontFormat.h"
+#include "graphics/text/FontFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::vector<FontSizeData> sizes;

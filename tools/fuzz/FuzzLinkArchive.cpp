@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "graphics/LinkArchiveFormat.h"
+#include "graphics/resources/LinkArchiveFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::span<const uint8_t> bytes(data, size);

@@ -6,10 +6,10 @@
 #include <span>
 #include <string_view>
 
-#include "graphics/MessageFileFormat.h"
-#include "graphics/MessageRequest.h"
-#include "graphics/MessageTemplate.h"
-#include "graphics/TextLayout.h"
+#include "graphics/messages/MessageFileFormat.h"
+#include "graphics/messages/MessageRequest.h"
+#include "graphics/messages/MessageTemplate.h"
+#include "graphics/text/TextLayout.h"
 
 namespace {
 

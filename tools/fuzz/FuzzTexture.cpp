@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "graphics/TextureFormat.h"
+#include "graphics/resources/TextureFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::vector<DecodedTexture> out;

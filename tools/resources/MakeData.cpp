@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "graphics/ResourceFormats.h"
+#include "graphics/resources/ResourceFormats.h"
 #include "tools/resources/ResourceWriters.h"
 #include "tools/resources/SamplePictures.h"
 

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "graphics/ResourceFormats.h"
+#include "graphics/resources/ResourceFormats.h"
 #include "tools/resources/ResourceWriters.h"
 
 namespace restools {

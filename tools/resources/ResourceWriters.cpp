@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "graphics/ResourceFormats.h"
+#include "graphics/resources/ResourceFormats.h"
 
 namespace restools {
 

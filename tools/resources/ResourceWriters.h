@@ -1,6 +1,6 @@
 // Writers of the presentation core's data files: "LINK" archives (top level and nested
 // image archives), the image-set directory, "GT1G" texture containers, the "F_FONTJ"
-// bitmap font and the "VXRMSG" message files. The layouts are in graphics/ResourceFormats.h
+// bitmap font and the "VXRMSG" message files. The layouts are in graphics/resources/ResourceFormats.h
 // and docs/formats/. Used by the sample-data builder and by the tests' fixtures.
 #pragma once
 

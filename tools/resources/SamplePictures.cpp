@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "graphics/ResourceFormats.h"
+#include "graphics/resources/ResourceFormats.h"
 
 namespace restools {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/MemoryAllocator.h"
-#include "graphics/Blit.h"
+#include "graphics/surface/Blit.h"
 
 namespace {
 

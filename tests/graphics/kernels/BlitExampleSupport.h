@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/Blit.h"
+#include "graphics/surface/Blit.h"
 #include "graphics/Surface.h"
 #include "tests/graphics/kernels/GuardedAllocator.h"
 

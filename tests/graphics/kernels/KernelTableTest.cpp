@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "graphics/Blit.h"
+#include "graphics/surface/Blit.h"
 #include "graphics/kernels/BlitIndex.h"
 #include "tests/graphics/kernels/KernelTestSupport.h"
 

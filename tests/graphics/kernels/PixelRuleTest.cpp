@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "graphics/Blit.h"
+#include "graphics/surface/Blit.h"
 #include "graphics/kernels/PixelMath.h"
 #include "tests/graphics/kernels/KernelTestSupport.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "graphics/Blit.h"
+#include "graphics/surface/Blit.h"
 #include "graphics/kernels/PixelMath.h"
 #include "tests/graphics/kernels/KernelTestSupport.h"
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "graphics/Blit.h"
+#include "graphics/surface/Blit.h"
 #include "tests/graphics/kernels/KernelTestSupport.h"
 
 namespace {

@@ -1,0 +1,272 @@
+#include "graphics/display/DisplayManager.h"
+
+#include <cstring>
+
+#include "engine/MemoryAllocator.h"
+#include "graphics/sprite/Sprite.h"
+#include "graphics/sprite/SpriteScreen.h"
+#include "graphics/Surface.h"
+#include "graphics/view/View.h"
+#include "platform/Clock.h"
+#include "platform/Window.h"
+
+namespace {
+CVexorDisplayManager* g_display = nullptr;
+// Depth value of an empty back buffer: the farthest depth, so every test passes.
+constexpr uint32_t kFarDepth = 0x00FFFFFFu;
+}  // namespace
+
+CVexorDisplayManager* GetDisplayManager() { return g_display; }
+void SetDisplayManager(CVexorDisplayManager* display) { g_display = display; }
+
+CVexorDisplayManager::CVexorDisplayManager(int32_t width, int32_t height, zngl::IMemoryAllocator* allocator)
+    : allocator_(allocator), width_(width), height_(height) {
+    timeOrigin_ = platform::NowMs();
+    screens_[0] = std::make_unique<CVexorSpriteScreen>(this, width, height);
+    dirty_.SetBounds(Bounds());
+    MakeBuffers();
+    dirty_.AddAll();
+}
+
+CVexorDisplayManager::~CVexorDisplayManager() {
+    for (auto& s : screens_) s.reset();
+    DeleteSurface(scratch_);
+    DeleteSurface(back_);
+    if (g_display == this) g_display = nullptr;
+}
+
+bool CVexorDisplayManager::MakeBuffers() {
+    if (!allocator_ || width_ <= 0 || height_ <= 0) return false;
+    if (!back_) back_ = NewSurface(allocator_);
+    if (!back_ || !back_->CreateBuffer(allocator_, width_, height_, true)) return false;
+    back_->ClearDepth(kFarDepth);
+    return true;
+}
+
+bool CVexorDisplayManager::Ok() const { return back_ && back_->pixels && back_->depthPlane && screens_[0]; }
+
+bool CVexorDisplayManager::Resize(int32_t width, int32_t height) {
+    if (width <= 0 || height <= 0) return false;
+    width_ = width;
+    height_ = height;
+    for (auto& s : screens_)
+        if (s) s->Resize(width, height);
+    dirty_.Clear();
+    dirty_.SetBounds(Bounds());
+    dirty_.AddAll();
+    return MakeBuffers();
+}
+
+// ---- views -------------------------------------------------------------------
+
+void CVexorDisplayManager::SetHoveredView(CView* v) {
+    if (v == hovered_) return;
+    CView* old = hovered_;
+    hovered_ = v;
+    if (old) old->OnMouseLeave();
+    if (v && hovered_ == v) v->OnMouseEnter();
+}
+
+void CVexorDisplayManager::ForgetView(const CView* v) {
+    if (!v) return;
+    if (top_ == v) top_ = nullptr;
+    if (active_ == v) active_ = nullptr;
+    if (drag_ == v) drag_ = nullptr;
+    if (pressed_ == v) pressed_ = nullptr;
+    if (focused_ == v) focused_ = nullptr;
+    if (hovered_ == v) hovered_ = nullptr;
+    modal_.Forget(v);
+    timers_.StopAll(v);
+}
+
+bool CVexorDisplayManager::PushModalView(CView* v) {
+    const bool recorded = modal_.Push(v);
+    if (v) v->AttachSprites();
+    return recorded;
+}
+
+void CVexorDisplayManager::RemoveModalView(CView* v) {
+    if (!v) return;
+    modal_.Remove(v);
+    v->DetachSprites();
+}
+
+// ---- timers and clock --------------------------------------------------------
+
+uint32_t CVexorDisplayManager::Now() const { return platform::NowMs() - timeOrigin_; }
+
+bool CVexorDisplayManager::SetViewTimer(CView* owner, uint32_t id, uint32_t intervalMs) {
+    return timers_.Set(owner, id, intervalMs, Now());
+}
+
+void CVexorDisplayManager::StopViewTimer(uint32_t id, const CView* owner) { timers_.Stop(id, owner); }
+
+ViewTimerEntry* CVexorDisplayManager::FindDisplayViewEntry(uint32_t id, const CView* owner) {
+    return timers_.Find(id, owner);
+}
+
+void CVexorDisplayManager::RunViewTimers() { timers_.Run(Now()); }
+
+// ---- sprite screens ----------------------------------------------------------
+
+CVexorSpriteScreen* CVexorDisplayManager::CurrentScreen() const {
+    for (int i = kMaxExtraScreens; i >= 0; --i)
+        if (screens_[static_cast<size_t>(i)]) return screens_[static_cast<size_t>(i)].get();
+    return nullptr;
+}
+
+CVexorSpriteScreen* CVexorDisplayManager::Screen(int i) const {
+    return (i >= 0 && i <= kMaxExtraScreens) ? screens_[static_cast<size_t>(i)].get() : nullptr;
+}
+
+int CVexorDisplayManager::ScreenCount() const {
+    int n = 0;
+    for (const auto& s : screens_) n += s != nullptr;
+    return n;
+}
+
+bool CVexorDisplayManager::PushSpriteScreen() {
+    const int n = ScreenCount();
+    if (n > kMaxExtraScreens) return false;
+    screens_[static_cast<size_t>(n)] = std::make_unique<CVexorSpriteScreen>(this, width_, height_);
+    modal_.Set(nullptr);
+    return true;
+}
+
+bool CVexorDisplayManager::PopSpriteScreen() {
+    const int n = ScreenCount();
+    if (n <= 1) return false;
+    screens_[static_cast<size_t>(n - 1)].reset();
+    modal_.RestoreFromStack();
+    dirty_.AddAll();
+    return true;
+}
+
+void CVexorDisplayManager::UpdateScreenEffects() {
+    const uint32_t now = Now();
+    for (auto& s : screens_)
+        if (s) s->UpdateEffects(now);
+}
+
+// ---- drawing -----------------------------------------------------------------
+
+// A surface shown by a sprite carries kSurfaceShown set once the display has
+// shown its contents; every blit into it clears the bit (DispatchBlit), so a
+// clear bit means the surface changed since it was last shown.
+void CVexorDisplayManager::CollectChangedSurfaces() {
+    for (const auto& screen : screens_) {
+        if (!screen) continue;
+        for (const CVexorSprite* s = screen->First(); s; s = s->NextInScreen()) {
+            if (!s->IsVisible()) continue;
+            const CVexorSurface* surf = s->ContentSurface();
+            if (surf && !(surf->flags & kSurfaceShown)) dirty_.Add(s->CoveredRect());
+        }
+    }
+}
+
+void CVexorDisplayManager::MarkSurfacesShown() {
+    for (const auto& screen : screens_) {
+        if (!screen) continue;
+        for (const CVexorSprite* s = screen->First(); s; s = s->NextInScreen())
+            if (CVexorSurface* surf = s->ContentSurface()) surf->flags |= kSurfaceShown;
+    }
+}
+
+bool CVexorDisplayManager::RectNeedsScratch(const VxRect& r) const {
+    if (SameRect(r, Bounds())) return false;
+    for (const auto& screen : screens_) {
+        if (!screen) continue;
+        for (const CVexorSprite* s = screen->First(); s; s = s->NextInScreen()) {
+            if (!s->IsVisible() || !s->NeedsTargetClip()) continue;
+            const VxRect c = s->CoveredRect();
+            if (RectsOverlap(c, r) && !SameRect(IntersectRect(c, r), c)) return true;
+        }
+    }
+    return false;
+}
+
+void CVexorDisplayManager::ComposeInto(CVexorSurface& target, const VxRect& r, VxPoint origin) {
+    const VxRect local{r.x - origin.x, r.y - origin.y, r.w, r.h};
+    target.FillRect({local.x, local.y, local.w, local.h}, background_, 0);
+    if (target.depthPlane) {
+        for (int32_t y = 0; y < local.h; ++y) {
+            uint32_t* row = target.depthPlane + static_cast<size_t>(local.y + y) * static_cast<size_t>(target.pitch) +
+                            static_cast<size_t>(local.x);
+            std::fill(row, row + local.w, kFarDepth);
+        }
+    }
+    for (const auto& screen : screens_)
+        if (screen) CVexorSpriteManager::DrawSprites(*screen, target, r, origin);
+}
+
+void CVexorDisplayManager::ComposeRect(const VxRect& r) {
+    if (!RectNeedsScratch(r)) {
+        ComposeInto(*back_, r, {0, 0});
+        return;
+    }
+    // Scaled or mirrored sprites cross the rectangle's edge: compose the rectangle
+    // alone in a surface of its size, which the kernels clip to, and copy it in.
+    if (!scratch_) scratch_ = NewSurface(allocator_);
+    if (!scratch_) return;
+    if (scratch_->width != r.w || scratch_->height != r.h || !scratch_->depthPlane) {
+        if (!scratch_->CreateBuffer(allocator_, r.w, r.h, true)) {
+            ComposeInto(*back_, r, {0, 0});  // best effort without the scratch
+            return;
+        }
+    }
+    ComposeInto(*scratch_, {r.x, r.y, r.w, r.h}, {r.x, r.y});
+    for (int32_t y = 0; y < r.h; ++y) {
+        std::memcpy(back_->pixels + static_cast<size_t>(r.y + y) * static_cast<size_t>(back_->pitch) +
+                        static_cast<size_t>(r.x),
+                    scratch_->pixels + static_cast<size_t>(y) * static_cast<size_t>(scratch_->pitch),
+                    static_cast<size_t>(r.w) * sizeof(uint32_t));
+    }
+}
+
+bool CVexorDisplayManager::DrawFrame() {
+    UpdateScreenEffects();
+    lastFrame_ = FrameStats{};
+    lastFrame_.screenArea = RectArea(Bounds());
+    if (!Ok()) return false;
+    CollectChangedSurfaces();
+    if (dirty_.Empty()) {
+        lastRects_.clear();
+        return false;
+    }
+    lastRects_ = dirty_.Resolve();
+    dirty_.Clear();
+    for (const VxRect& r : lastRects_) ComposeRect(r);
+    MarkSurfacesShown();
+    lastFrame_.drawn = true;
+    lastFrame_.rectCount = static_cast<int>(lastRects_.size());
+    for (const VxRect& r : lastRects_) lastFrame_.presentedArea += RectArea(r);
+    if (window_) {
+        std::vector<platform::Rect> rects;
+        rects.reserve(lastRects_.size());
+        for (const VxRect& r : lastRects_) rects.push_back({r.x, r.y, r.w, r.h});
+        window_->Present(platform::PixelView{back_->pixels, width_, height_, back_->pitch}, rects);
+    }
+    return true;
+}
+
+// ---- free forms --------------------------------------------------------------
+
+bool PushModalView(CView* v) { return g_display && g_display->PushModalView(v); }
+void SetModalView(CView* v) {
+    if (g_display) g_display->SetModalView(v);
+}
+void RemoveModalView(CView* v) {
+    if (g_display) g_display->RemoveModalView(v);
+}
+bool SetViewTimer(CView* owner, uint32_t id, uint32_t intervalMs) {
+    return g_display && g_display->SetViewTimer(owner, id, intervalMs);
+}
+void StopViewTimer(uint32_t id, const CView* owner) {
+    if (g_display) g_display->StopViewTimer(id, owner);
+}
+ViewTimerEntry* FindDisplayViewEntry(uint32_t id, const CView* owner) {
+    return g_display ? g_display->FindDisplayViewEntry(id, owner) : nullptr;
+}
+bool PushSpriteScreen() { return g_display && g_display->PushSpriteScreen(); }
+bool PopSpriteScreen() { return g_display && g_display->PopSpriteScreen(); }
+bool DrawFrame() { return g_display && g_display->DrawFrame(); }

@@ -1,0 +1,217 @@
+// CVexorDisplayManager: the display object. It holds the display flags, the
+// logical screen size, the views that input concerns (top, active window, drag
+// window, pressed = capture, focused, hovered, modal with its stack), the
+// sprite screens, the eight view timers, the display clock and the back buffer,
+// and draws a frame when something has changed, presenting only the changed
+// rectangles.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "graphics/surface/DirtyRegion.h"
+#include "graphics/surface/Geometry.h"
+#include "graphics/view/ModalStack.h"
+#include "graphics/view/ViewTimers.h"
+
+namespace zngl {
+class IMemoryAllocator;
+}
+namespace platform {
+class IWindow;
+}
+class CView;
+class CVexorSpriteScreen;
+class CVexorSurface;
+
+// Display flags.
+enum DisplayFlag : uint32_t {
+    kDisplayTouch = 1u << 0,         // register the window for touch input
+    kDisplayPanGesture = 1u << 1,    // the root view takes pan gestures
+    kDisplayPenFlicks = 1u << 2,     // pen flicks allowed
+    kDisplayPressAndHold = 1u << 3,  // press-and-hold allowed
+    kDisplayDiscardInput = 1u << 5,  // every input event is dropped
+    kDisplayMouseInput = 1u << 6,    // mouse buttons count in key-state queries
+};
+
+// Input-mode flags.
+enum InputModeFlag : uint32_t {
+    kInputModeListBox = 1u << 0,  // set while a list box lives
+};
+
+// What one DrawFrame did.
+struct FrameStats {
+    bool drawn = false;         // something changed and was composed
+    int rectCount = 0;          // rectangles presented
+    int64_t presentedArea = 0;  // pixels presented (overlaps counted twice)
+    int64_t screenArea = 0;
+};
+
+class CVexorDisplayManager {
+public:
+    static constexpr int kMaxExtraScreens = 2;
+
+    // A display of the logical size; the back buffer (with a depth plane) comes
+    // from the allocator. Check Ok() afterwards.
+    CVexorDisplayManager(int32_t width, int32_t height, zngl::IMemoryAllocator* allocator);
+    ~CVexorDisplayManager();
+    CVexorDisplayManager(const CVexorDisplayManager&) = delete;
+    CVexorDisplayManager& operator=(const CVexorDisplayManager&) = delete;
+
+    bool Ok() const;
+    // New logical size: the back buffer is made again and everything redrawn.
+    bool Resize(int32_t width, int32_t height);
+    int32_t Width() const { return width_; }
+    int32_t Height() const { return height_; }
+    VxRect Bounds() const { return {0, 0, width_, height_}; }
+
+    // ---- flags ----------------------------------------------------------------
+    uint32_t Flags() const { return flags_; }
+    bool HasFlag(uint32_t f) const { return (flags_ & f) == f; }
+    void SetFlags(uint32_t f, bool on) { flags_ = on ? (flags_ | f) : (flags_ & ~f); }
+    uint32_t InputModeFlags() const { return inputMode_; }
+    void SetInputModeFlags(uint32_t f, bool on) { inputMode_ = on ? (inputMode_ | f) : (inputMode_ & ~f); }
+
+    // ---- views ----------------------------------------------------------------
+    CView* TopView() const { return top_; }
+    void SetTopView(CView* v) { top_ = v; }
+    CView* ActiveWindow() const { return active_; }
+    void SetActiveWindow(CView* v) { active_ = v; }
+    CView* DragWindow() const { return drag_; }
+    void SetDragWindow(CView* v) { drag_ = v; }
+    CView* PressedView() const { return pressed_; }  // the input capture
+    void SetPressedView(CView* v) { pressed_ = v; }
+    CView* FocusedView() const { return focused_; }
+    void SetFocusedView(CView* v) { focused_ = v; }
+    CView* HoveredView() const { return hovered_; }
+    // Changes the hover, calling OnMouseLeave on the old and OnMouseEnter on the new view.
+    void SetHoveredView(CView* v);
+    // Changes the hover without notifications.
+    void SetHoveredViewQuietly(CView* v) { hovered_ = v; }
+    // Drops every reference to a view that goes away (views, modal stack, timers).
+    void ForgetView(const CView* v);
+
+    // ---- modal view -----------------------------------------------------------
+    CView* ModalView() const { return modal_.Current(); }
+    // Makes the view the current modal view, records it and attaches its sprites.
+    bool PushModalView(CView* v);
+    // Makes the view current without recording it.
+    void SetModalView(CView* v) { modal_.Set(v); }
+    // Takes the view off the stack and detaches its sprites; when it was current
+    // the most recent remaining entry becomes current.
+    void RemoveModalView(CView* v);
+    const CModalStack& ModalStack() const { return modal_; }
+
+    // ---- view timers ----------------------------------------------------------
+    bool SetViewTimer(CView* owner, uint32_t id, uint32_t intervalMs);
+    void StopViewTimer(uint32_t id, const CView* owner);
+    ViewTimerEntry* FindDisplayViewEntry(uint32_t id, const CView* owner);
+    // Calls the due timers (the frame step does this once a frame).
+    void RunViewTimers();
+    const CViewTimerTable& Timers() const { return timers_; }
+
+    // ---- clock ----------------------------------------------------------------
+    // Milliseconds since the time origin (wraps).
+    uint32_t Now() const;
+    uint32_t TimeOrigin() const { return timeOrigin_; }
+    void SetTimeOrigin(uint32_t platformMs) { timeOrigin_ = platformMs; }
+
+    // ---- sprite screens -------------------------------------------------------
+    // The current (topmost) screen.
+    CVexorSpriteScreen* CurrentScreen() const;
+    CVexorSpriteScreen* Screen(int i) const;  // 0 = base
+    int ScreenCount() const;
+    // Adds a layer on top and makes it current; the modal view is cleared. False
+    // when two extra layers exist already.
+    bool PushSpriteScreen();
+    // Removes the top layer (its sprites leave it) and restores the modal view
+    // from the stack. False when only the base screen is left.
+    bool PopSpriteScreen();
+    // Moves the screen effects of every layer to the current time.
+    void UpdateScreenEffects();
+
+    // ---- drawing --------------------------------------------------------------
+    void InvalidateRect(const VxRect& r) { dirty_.Add(r); }
+    void InvalidateAll() { dirty_.AddAll(); }
+    bool HasChanges() const { return !dirty_.Empty(); }
+    // The window the frames are presented to (may be null: compose only).
+    void SetPresentWindow(platform::IWindow* w) { window_ = w; }
+    platform::IWindow* PresentWindow() const { return window_; }
+    // Updates the screen effects, looks for sprites whose surfaces changed, and
+    // when anything changed composes the changed rectangles into the back buffer
+    // and presents them. Returns true when it drew.
+    bool DrawFrame();
+    const FrameStats& LastFrame() const { return lastFrame_; }
+    const std::vector<VxRect>& LastPresentedRects() const { return lastRects_; }
+    CVexorSurface* BackBuffer() const { return back_; }
+    // Clear colour of the back buffer under all sprites.
+    void SetBackgroundColour(uint32_t c) { background_ = c; }
+
+private:
+    void ComposeRect(const VxRect& r);
+    void ComposeInto(CVexorSurface& target, const VxRect& r, VxPoint origin);
+    bool RectNeedsScratch(const VxRect& r) const;
+    void CollectChangedSurfaces();
+    void MarkSurfacesShown();
+    bool MakeBuffers();
+
+    zngl::IMemoryAllocator* allocator_;
+    int32_t width_, height_;
+    uint32_t flags_ = kDisplayMouseInput;
+    uint32_t inputMode_ = 0;
+    CView* top_ = nullptr;
+    CView* active_ = nullptr;
+    CView* drag_ = nullptr;
+    CView* pressed_ = nullptr;
+    CView* focused_ = nullptr;
+    CView* hovered_ = nullptr;
+    CModalStack modal_;
+    CViewTimerTable timers_;
+    uint32_t timeOrigin_ = 0;
+    std::array<std::unique_ptr<CVexorSpriteScreen>, 1 + kMaxExtraScreens> screens_;
+    CDirtyRegion dirty_;
+    platform::IWindow* window_ = nullptr;
+    CVexorSurface* back_ = nullptr;
+    CVexorSurface* scratch_ = nullptr;
+    uint32_t background_ = 0xFF000000u;
+    FrameStats lastFrame_;
+    std::vector<VxRect> lastRects_;
+
+public:
+    // Input state kept by the router.
+    VxPoint cursor{-1, -1};
+    bool leftDown = false;
+    bool rightDown = false;
+    int32_t wheelRemainder = 0;
+    VxPoint touchLast{};
+    bool touchActive = false;
+};
+
+// The program's one display; null before start-up and after shutdown.
+CVexorDisplayManager* GetDisplayManager();
+void SetDisplayManager(CVexorDisplayManager* display);
+
+// Makes a display the program's one for a scope (tests, tools).
+class DisplayScope {
+public:
+    explicit DisplayScope(CVexorDisplayManager* d) : previous_(GetDisplayManager()) { SetDisplayManager(d); }
+    ~DisplayScope() { SetDisplayManager(previous_); }
+    DisplayScope(const DisplayScope&) = delete;
+    DisplayScope& operator=(const DisplayScope&) = delete;
+
+private:
+    CVexorDisplayManager* previous_;
+};
+
+// Free forms on the program's display (nothing when there is none).
+bool PushModalView(CView* v);
+void SetModalView(CView* v);
+void RemoveModalView(CView* v);
+bool SetViewTimer(CView* owner, uint32_t id, uint32_t intervalMs);
+void StopViewTimer(uint32_t id, const CView* owner);
+ViewTimerEntry* FindDisplayViewEntry(uint32_t id, const CView* owner);
+bool PushSpriteScreen();
+bool PopSpriteScreen();
+bool DrawFrame();

@@ -1,0 +1,191 @@
+#include "graphics/messages/MessageStore.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/FileSystem.h"
+#include "engine/System.h"
+#include "frame/Log.h"
+#include "frame/SjisString.h"
+#include "graphics/messages/MessageTemplate.h"
+#include "graphics/resources/ResourceFormats.h"
+
+namespace {
+
+thread_local char tText[kMessageTextCapacity];
+
+std::unique_ptr<CVexorMessageManager> gStore;
+std::mutex gStoreLock;  // guards gStore itself (creation and teardown)
+
+bool ReadWholeFile(zngl::CFileSystem& fs, const char* path, std::vector<uint8_t>& out, int& error) {
+    zngl::FileHandle h = zngl::kNoFileHandle;
+    error = fs.Open(path, zngl::kFileAccessRead, 0, &h);
+    if (error != 0) return false;
+    const uint64_t size = fs.GetSize(h);
+    // A message file holds at most 5000 texts of 4096 bytes and its offsets.
+    constexpr uint64_t kMaxFile = vxfmt::kMessageHeaderSize + (vxfmt::kMessagesPerFile + 1) * 4ull +
+                                  uint64_t{vxfmt::kMessagesPerFile} * vxfmt::kMessageMaxLength;
+    if (size > kMaxFile) {
+        fs.Close(h);
+        error = zngl::kFileInvalid;
+        return false;
+    }
+    out.resize(static_cast<std::size_t>(size));
+    std::size_t got = 0;
+    error = out.empty() ? 0 : fs.Read(h, out.data(), out.size(), &got);
+    fs.Close(h);
+    if (error == 0 && got != out.size()) error = zngl::kFileIoError;
+    return error == 0;
+}
+
+}  // namespace
+
+CVexorMessageManager::CVexorMessageManager() = default;
+CVexorMessageManager::~CVexorMessageManager() = default;
+
+int CVexorMessageManager::LoadFiles(zngl::CFileSystem& fs) {
+    int loaded = 0;
+    for (uint32_t n = 0; n < vxfmt::kMessageMaxFiles; ++n) {
+        char path[64];
+        std::snprintf(path, sizeof path, vxfmt::kMessageFilePattern, n);
+        std::vector<uint8_t> bytes;
+        int error = 0;
+        if (!ReadWholeFile(fs, path, bytes, error)) {
+            if (error != zngl::kFileNotFound) GetErrLog().Writef("failed(err [%d]) to open %s to read\n", error, path);
+            continue;
+        }
+        MessageFileIndex index;
+        const FormatError e = ParseMessageFile(bytes, static_cast<int>(n), index);
+        if (e != FormatError::None) {
+            GetErrLog().Writef("message file %s refused: %s\n", path, FormatErrorText(e));
+            continue;
+        }
+        if (AddFile(static_cast<int>(n), std::move(bytes))) ++loaded;
+    }
+    return loaded;
+}
+
+bool CVexorMessageManager::AddFile(int fileNumber, std::vector<uint8_t> bytes) {
+    if (fileNumber < 0 || fileNumber >= static_cast<int>(files_.size())) return false;
+    auto file = std::make_unique<File>();
+    if (ParseMessageFile(bytes, fileNumber, file->index) != FormatError::None) return false;
+    file->bytes = std::move(bytes);
+    std::lock_guard<std::mutex> guard(lock_);
+    if (!files_[fileNumber]) ++fileCount_;
+    files_[fileNumber] = std::move(file);
+    return true;
+}
+
+void CVexorMessageManager::Clear() {
+    std::lock_guard<std::mutex> guard(lock_);
+    for (auto& f : files_) f.reset();
+    fileCount_ = 0;
+}
+
+int CVexorMessageManager::GetFileCount() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return fileCount_;
+}
+
+std::string_view CVexorMessageManager::TemplateLocked(int32_t messageId) const {
+    if (messageId < 0) return {};
+    const uint32_t number = static_cast<uint32_t>(messageId) / vxfmt::kMessagesPerFile;
+    const uint32_t entry = static_cast<uint32_t>(messageId) % vxfmt::kMessagesPerFile;
+    if (number >= files_.size() || !files_[number]) return {};
+    const File& f = *files_[number];
+    if (entry >= f.index.Count()) return {};
+    const uint32_t begin = f.index.offsets[entry], end = f.index.offsets[entry + 1];
+    return std::string_view(reinterpret_cast<const char*>(f.bytes.data()) + begin, end - begin);
+}
+
+std::string_view CVexorMessageManager::GetTemplate(int32_t messageId) const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return TemplateLocked(messageId);
+}
+
+const char* CVexorMessageManager::GetText(const MessageRequest& request) {
+    std::lock_guard<std::mutex> guard(lock_);
+    ExpandMessageTemplate(TemplateLocked(request.messageId), request, tText, sizeof tText);
+    return tText;
+}
+
+const char* CVexorMessageManager::BuildText(int32_t messageId) {
+    std::lock_guard<std::mutex> guard(lock_);
+    shared_.messageId = messageId;
+    ExpandMessageTemplate(TemplateLocked(messageId), shared_, tText, sizeof tText);
+    return tText;
+}
+
+void CVexorMessageManager::SetSharedTagObject(int slot, const IMessageTagObject* object) {
+    std::lock_guard<std::mutex> guard(lock_);
+    shared_.SetTagObject(object, slot);
+}
+void CVexorMessageManager::SetSharedTagText(int slot, const char* text) {
+    std::lock_guard<std::mutex> guard(lock_);
+    shared_.SetTagText(slot, text);
+}
+void CVexorMessageManager::SetSharedTagNumber(int slot, int32_t value) {
+    std::lock_guard<std::mutex> guard(lock_);
+    shared_.SetNumber(slot, value);
+}
+void CVexorMessageManager::ClearSharedTags() {
+    std::lock_guard<std::mutex> guard(lock_);
+    shared_.Init(-1);
+}
+
+CVexorMessageManager* GetMessageManager() {
+    std::lock_guard<std::mutex> guard(gStoreLock);
+    return gStore.get();
+}
+
+bool InitMessageStore(zngl::CFileSystem& fs) {
+    auto store = std::make_unique<CVexorMessageManager>();
+    const int loaded = store->LoadFiles(fs);
+    if (loaded == 0) GetErrLog().Write("no message file loaded: every message text is empty\n");
+    std::lock_guard<std::mutex> guard(gStoreLock);
+    gStore = std::move(store);
+    return true;
+}
+
+bool InitMessageStore() {
+    zngl::CDX9System* system = zngl::GetDX9System();
+    zngl::CFileSystem* fs = system ? system->GetFileSystem() : nullptr;
+    if (!fs) {
+        std::lock_guard<std::mutex> guard(gStoreLock);
+        gStore = std::make_unique<CVexorMessageManager>();
+        return true;
+    }
+    return InitMessageStore(*fs);
+}
+
+void ShutdownMessageStore() {
+    std::lock_guard<std::mutex> guard(gStoreLock);
+    gStore.reset();
+}
+
+const char* GetMessageText(const MessageRequest& request) {
+    CVexorMessageManager* store = GetMessageManager();
+    if (!store) {
+        tText[0] = 0;
+        return tText;
+    }
+    return store->GetText(request);
+}
+
+const char* GetMessageText(const MessageRequest* request) {
+    if (!request) {
+        tText[0] = 0;
+        return tText;
+    }
+    return GetMessageText(*request);
+}
+
+void SetSharedTagObject(int slot, const IMessageTagObject* object) {
+    if (CVexorMessageManager* s = GetMessageManager()) s->SetSharedTagObject(slot, object);
+}
+void SetSharedTagText(int slot, const char* text) {
+    if (CVexorMessageManager* s = GetMessageManager()) s->SetSharedTagText(slot, text);
+}
+void SetSharedTagNumber(int slot, int32_t value) {
+    if (CVexorMessageManager* s = GetMessageManager()) s->SetSharedTagNumber(slot, value);
+}

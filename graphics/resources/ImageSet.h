@@ -1,0 +1,38 @@
+// Image sets: reference-counted groups of pictures with global image ids, each one
+// nested "LINK" archive of "GT1G" sheets (docs/formats/image-sets.md). The image-set
+// directory (global resource 1) says which resource holds which set and which image ids it
+// covers. Every LoadImageSet is paired with a ReleaseImageSet; the sheets are decoded on
+// the first load and freed when the last reference goes. Safe from any thread; the
+// surfaces handed out stay valid while their set is held.
+#pragma once
+
+#include <cstdint>
+
+#include "graphics/surface/Geometry.h"
+
+class CVexorSurface;
+
+// Start-up step ("ERROR 4003" on failure): reads and checks the image-set directory. Needs
+// the resource archive manager.
+bool InitImageSetManager();
+// Frees every loaded set (whatever its count) and forgets the directory.
+void ShutdownImageSetManager();
+
+// Loads the set, or adds a reference when it is loaded. 1 on success, 0 when the set is
+// not in the directory or its resource is missing or damaged (logged; no reference taken).
+int LoadImageSet(int32_t setId);
+// Drops one reference; at zero the set's surfaces are freed. A set that is not held is
+// ignored.
+void ReleaseImageSet(int32_t setId);
+int GetImageSetRefCount(int32_t setId);
+
+// Sets 6 to 9 and 80 together: a non-zero flag loads them (1 when all loaded), 0 releases
+// them in reverse order.
+int AcquireImageSets6To9(int flag);
+// Sets 10 to 21 and 80 together, the same way.
+int AcquireImageSets10To21(int flag);
+
+// The surface of the loaded set that holds the image, and the image's rectangle on it;
+// null (and the rectangle untouched) when no loaded set holds the id. When several loaded
+// sets cover an id, the one loaded last answers.
+CVexorSurface* GetImageSurface(int32_t imageId, VxRect* rect = nullptr);

@@ -1,0 +1,269 @@
+#include "graphics/sprite/Sprite.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "graphics/surface/Blit.h"
+#include "graphics/display/DisplayManager.h"
+#include "graphics/sprite/SpriteScreen.h"
+#include "graphics/Surface.h"
+#include "graphics/view/View.h"
+
+namespace {
+// A negative size runs left (up) from x (y): the covered pixels are x + w + 1 .. x.
+VxRect Normalised(const VxRect& r) {
+    auto axis = [](int32_t p, int32_t s, int32_t& outP, int32_t& outS) {
+        int64_t lo = p, len = s;
+        if (s < 0) lo = int64_t{p} + s + 1, len = -int64_t{s};
+        lo = std::clamp<int64_t>(lo, INT32_MIN, INT32_MAX);
+        outP = static_cast<int32_t>(lo);
+        outS = static_cast<int32_t>(std::min<int64_t>({len, int64_t{INT32_MAX} - lo, int64_t{INT32_MAX}}));
+    };
+    VxRect n;
+    axis(r.x, r.w, n.x, n.w);
+    axis(r.y, r.h, n.y, n.h);
+    return n;
+}
+// Rectangles far outside any display are not drawn, which keeps every sum below
+// in range.
+constexpr int32_t kFar = 1 << 28;
+bool Sane(const VxRect& r) {
+    return r.x > -kFar && r.x < kFar && r.y > -kFar && r.y < kFar && r.w > -kFar && r.w < kFar && r.h > -kFar &&
+           r.h < kFar;
+}
+}  // namespace
+
+CVexorSprite::CVexorSprite() = default;
+
+CVexorSprite::~CVexorSprite() { RemoveFromScreen(); }
+
+CView* CVexorSprite::ParentView() const { return static_cast<CView*>(parentView_); }
+
+VxRect CVexorSprite::CoveredRect() const { return Normalised(rect_); }
+
+void CVexorSprite::MarkCovered() const {
+    if (screen_ && IsVisible()) screen_->Invalidate(CoveredRect());
+}
+
+void CVexorSprite::Invalidate() const { MarkCovered(); }
+
+// ---- virtual slots -----------------------------------------------------------
+
+void CVexorSprite::SetParent(CField* parentView) { parentView_ = parentView; }
+
+void CVexorSprite::SetRect(const VxRect& rect) {
+    if (SameRect(rect, rect_)) return;
+    MarkCovered();
+    rect_ = rect;
+    MarkCovered();
+}
+
+void CVexorSprite::Resize(int32_t w, int32_t h) {
+    MarkCovered();
+    src_.w = w;
+    src_.h = h;
+    rect_.w = w;
+    rect_.h = h;
+    MarkCovered();
+}
+
+void CVexorSprite::SetVisible(bool on) {
+    const uint32_t f = on ? (flags_ | kSpriteVisible) : (flags_ & ~kSpriteVisible);
+    if (f == flags_) return;
+    MarkCovered();
+    flags_ = f;
+    MarkCovered();
+}
+
+void CVexorSprite::SetHiddenWithParent(bool hidden) {
+    const uint32_t f = hidden ? (flags_ | kSpriteHiddenWithParent) : (flags_ & ~kSpriteHiddenWithParent);
+    if (f == flags_) return;
+    MarkCovered();
+    flags_ = f;
+    MarkCovered();
+}
+
+void CVexorSprite::SetAlpha(uint8_t alpha) {
+    if (alpha == alpha_) return;
+    alpha_ = alpha;
+    MarkCovered();
+}
+
+bool CVexorSprite::NeedsTargetClip() const {
+    return src_.w != rect_.w || src_.h != rect_.h || rect_.w < 0 || rect_.h < 0 || src_.w < 0 || src_.h < 0;
+}
+
+void CVexorSprite::Draw(CVexorSurface& target, const VxRect& clip, VxPoint origin) const {
+    if (!surface_ || !surface_->pixels || !Sane(src_) || !Sane(rect_)) return;
+    if (RectEmpty(Normalised(src_)) || RectEmpty(Normalised(rect_))) return;
+    const VxRect bounds{0, 0, surface_->width, surface_->height};
+    BlitRect src, dst;
+    ::ScaleMode mode = ::ScaleMode::OneToOne;
+    if (!NeedsTargetClip()) {
+        // 1:1: clip exactly, to the clip rectangle and to the source surface.
+        VxRect s = IntersectRect(src_, bounds);
+        VxRect d{rect_.x + (s.x - src_.x), rect_.y + (s.y - src_.y), s.w, s.h};
+        const VxRect c = IntersectRect(d, clip);
+        if (RectEmpty(c)) return;
+        src = {s.x + (c.x - d.x), s.y + (c.y - d.y), c.w, c.h};
+        dst = {c.x - origin.x, c.y - origin.y, c.w, c.h};
+    } else {
+        if (!RectsOverlap(CoveredRect(), clip)) return;
+        src = {src_.x, src_.y, src_.w, src_.h};
+        dst = {rect_.x - origin.x, rect_.y - origin.y, rect_.w, rect_.h};
+        const VxRect ns = Normalised(src_);
+        if (!SameRect(IntersectRect(ns, bounds), ns)) return;  // would read outside the source
+        if (std::abs(src_.w) != std::abs(rect_.w) || std::abs(src_.h) != std::abs(rect_.h))
+            mode = scaleMode_ == 2 ? ::ScaleMode::Nearest : ::ScaleMode::Bilinear;
+    }
+    BlitParams p;
+    InitBlitParams(p, surface_, src, dst, alpha_, colour_, mode, static_cast<BlitOp>(op_));
+    p.depth = depth_;
+    p.depthTest = depthTest_ ? 1 : 0;
+    p.depthWrite = depthWrite_ ? 1 : 0;
+    DispatchBlit(p, &target);
+}
+
+bool CVexorSprite::IsOpaqueAt(VxPoint p) const {
+    if (!surface_ || !surface_->pixels || !Sane(src_) || !Sane(rect_)) return false;
+    const VxRect d = CoveredRect();
+    if (!RectHoldsPixel(d, p) || src_.w == 0 || src_.h == 0) return false;
+    // Map the point into the source, mirroring where a size is negative.
+    int64_t fx = (int64_t{p.x} - d.x) * std::abs(src_.w) / d.w;
+    int64_t fy = (int64_t{p.y} - d.y) * std::abs(src_.h) / d.h;
+    if ((src_.w < 0) != (rect_.w < 0)) fx = std::abs(src_.w) - 1 - fx;
+    if ((src_.h < 0) != (rect_.h < 0)) fy = std::abs(src_.h) - 1 - fy;
+    const VxRect ns = Normalised(src_);
+    const int64_t sx = ns.x + fx, sy = ns.y + fy;
+    if (sx < 0 || sy < 0 || sx >= surface_->width || sy >= surface_->height) return false;
+    const uint32_t* px = surface_->PixelAt(static_cast<int32_t>(sx), static_cast<int32_t>(sy));
+    return px && (*px >> 24) != 0;
+}
+
+// ---- set-up ------------------------------------------------------------------
+
+void CVexorSprite::Reset() {
+    RemoveFromScreen();
+    alpha_ = 255;
+    colour_ = kNeutralColour;
+    op_ = kSpriteOpReset;
+    depth_ = 0;
+    depthTest_ = depthWrite_ = false;
+    flags_ = 0;
+    surface_ = nullptr;
+    src_ = {};
+}
+
+bool CVexorSprite::Create(CVexorSurface* surface, int32_t priority, CView* parent, int32_t op) {
+    if (!surface) return false;
+    Bind(priority, {rect_.x, rect_.y, surface->width, surface->height}, parent, op);
+    surface_ = surface;
+    src_ = {0, 0, surface->width, surface->height};
+    return true;
+}
+
+void CVexorSprite::Bind(int32_t priority, const VxRect& rect, CView* parent, int32_t op) {
+    RemoveFromScreen();
+    priority_ = priority;
+    parentView_ = parent;
+    rect_ = rect;
+    alpha_ = 255;
+    colour_ = kNeutralColour;
+    op_ = op;
+    flags_ |= kSpriteVisible;
+}
+
+void CVexorSprite::SetSurface(CVexorSurface* surface) {
+    if (surface == surface_) return;
+    surface_ = surface;
+    MarkCovered();
+}
+
+void CVexorSprite::SetSourceRect(const VxRect& src) {
+    if (SameRect(src, src_)) return;
+    src_ = src;
+    MarkCovered();
+}
+
+// ---- screen membership -------------------------------------------------------
+
+bool CVexorSprite::AddToCurrentScreen() {
+    CVexorDisplayManager* d = GetDisplayManager();
+    return d && AddToScreen(d->CurrentScreen());
+}
+
+bool CVexorSprite::AddToScreen(CVexorSpriteScreen* screen) {
+    if (!screen) return false;
+    if (screen_ == screen) return true;
+    RemoveFromScreen();
+    screen->Insert(this);
+    MarkCovered();
+    return true;
+}
+
+void CVexorSprite::RemoveFromScreen() {
+    if (!screen_) return;
+    MarkCovered();
+    screen_->Remove(this);
+}
+
+void CVexorSprite::ReinsertIntoScreen() {
+    if (!screen_) return;
+    CVexorSpriteScreen* s = screen_;
+    s->Remove(this);
+    s->Insert(this);
+    MarkCovered();
+}
+
+void CVexorSprite::SetPriority(int32_t priority) {
+    if (priority == priority_) return;
+    priority_ = priority;
+    ReinsertIntoScreen();
+}
+
+void CVexorSprite::SetColour(uint32_t colour) {
+    if (colour == colour_) return;
+    colour_ = colour;
+    MarkCovered();
+}
+
+void CVexorSprite::SetOperator(int32_t op) {
+    if (op == op_) return;
+    op_ = op;
+    MarkCovered();
+}
+
+void CVexorSprite::SetDepth(uint32_t depth, bool test, bool write) {
+    if (depth == depth_ && test == depthTest_ && write == depthWrite_) return;
+    depth_ = depth;
+    depthTest_ = test;
+    depthWrite_ = write;
+    MarkCovered();
+}
+
+void CVexorSprite::SetScaleMode(int32_t mode) {
+    if (mode == scaleMode_) return;
+    scaleMode_ = mode;
+    MarkCovered();
+}
+
+// ---- colour sprite -----------------------------------------------------------
+
+void CVexorColourSprite::SetFillColour(uint32_t argb) {
+    if (argb == fill_) return;
+    fill_ = argb;
+    MarkCovered();
+}
+
+void CVexorColourSprite::Draw(CVexorSurface& target, const VxRect& clip, VxPoint origin) const {
+    const VxRect c = IntersectRect(CoveredRect(), clip);
+    if (RectEmpty(c)) return;
+    const uint32_t a = ((fill_ >> 24) * alpha_ + 127) / 255;
+    if (a == 0) return;
+    const BlitRect r{c.x - origin.x, c.y - origin.y, c.w, c.h};
+    target.FillRect(r, (fill_ & 0x00FFFFFFu) | (a << 24), a == 255 ? 0 : 2);
+}
+
+bool CVexorColourSprite::IsOpaqueAt(VxPoint p) const {
+    return RectHoldsPixel(CoveredRect(), p) && (fill_ >> 24) != 0 && alpha_ != 0;
+}

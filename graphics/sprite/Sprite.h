@@ -1,0 +1,153 @@
+// CVexorSprite: a drawable part of a surface placed on the display. Sprites live
+// in the priority-ordered draw list of a sprite screen (higher priorities draw
+// later, on top; equal priorities keep their insertion order). Every visible
+// change marks the covered display area as changed so that the next frame
+// redraws and presents only that area.
+#pragma once
+
+#include <cstdint>
+
+#include "graphics/view/Field.h"
+
+class CVexorSurface;
+class CVexorSpriteScreen;
+class CView;
+
+enum SpriteFlag : uint32_t {
+    kSpriteVisible = 1u << 0,
+    kSpriteHiddenWithParent = 1u << 1,
+};
+
+// Blit operators a sprite may draw with (the kernel table's low four bits).
+enum SpriteOperator : int32_t {
+    kSpriteOpCopy = 0,
+    kSpriteOpAlphaBlend = 2,       // per-pixel alpha blend
+    kSpriteOpAlphaBlendMax = 3,    // blend keeping the larger alpha
+    kSpriteOpAdd = 4,
+    kSpriteOpAddBlend = 6,
+    kSpriteOpSubtract = 8,
+    kSpriteOpSubtractBlend = 10,
+    kSpriteOpReset = 16,           // the operator a reset sprite holds: a copy at its alpha
+};
+
+class CVexorSprite : public CField {
+public:
+    CVexorSprite();
+    ~CVexorSprite() override;  // leaves its screen
+
+    // ---- virtual slots --------------------------------------------------------
+    // The parent is the view the sprite belongs to (may be null).
+    void SetParent(CField* parentView) override;
+    // Destination rectangle in display coordinates.
+    void SetRect(const VxRect& rect) override;
+    using CField::SetPosition;
+    // Sets both the source and the destination size.
+    virtual void Resize(int32_t w, int32_t h);
+    virtual void SetVisible(bool on);
+    virtual void SetHiddenWithParent(bool hidden);
+    virtual void SetAlpha(uint8_t alpha);
+    // Draws the part of the sprite inside `clip` (display coordinates) onto the
+    // target, whose pixel (0, 0) shows display point `origin`. `clip` lies inside
+    // the target. A sprite for which NeedsTargetClip() is true may draw outside
+    // `clip` (up to the target's edges) unless it lies wholly inside it.
+    virtual void Draw(CVexorSurface& target, const VxRect& clip, VxPoint origin) const;
+    // True when the sprite cannot clip itself exactly to a rectangle (scaled or
+    // mirrored blits).
+    virtual bool NeedsTargetClip() const;
+    // Whether the sprite's pixel at a display point is not fully transparent.
+    virtual bool IsOpaqueAt(VxPoint p) const;
+    // The surface whose contents this sprite shows, if any (change tracking).
+    virtual CVexorSurface* ContentSurface() const { return surface_; }
+
+    // ---- set-up ---------------------------------------------------------------
+    // Alpha 255, neutral colour, operator 16, no depth, hidden, out of any screen.
+    void Reset();
+    // Binds the sprite to a whole surface: source = the surface, source and
+    // destination size = the surface's size (the position is kept), visible.
+    // False (nothing changed) for a null surface.
+    bool Create(CVexorSurface* surface, int32_t priority, CView* parent, int32_t op);
+    // Leaves its screen; sets priority, parent, rectangle, alpha 255, neutral
+    // colour and operator; visible.
+    void Bind(int32_t priority, const VxRect& rect, CView* parent, int32_t op);
+    void SetSurface(CVexorSurface* surface);
+    // Set only when different.
+    void SetSourceRect(const VxRect& src);
+    void SetDestRect(const VxRect& rect) { SetRect(rect); }
+
+    // ---- screen membership ----------------------------------------------------
+    // Into the display's current sprite screen; false when the display has none.
+    bool AddToCurrentScreen();
+    // Into the screen by priority (out of any other first); false for null.
+    bool AddToScreen(CVexorSpriteScreen* screen);
+    void RemoveFromScreen();
+    // Re-sorts after a priority change.
+    void ReinsertIntoScreen();
+    CVexorSpriteScreen* Screen() const { return screen_; }
+
+    // ---- drawing state --------------------------------------------------------
+    void SetPriority(int32_t priority);  // re-sorts in its screen
+    void SetColour(uint32_t colour);     // multiplier bytes B, G, R, A; 0x40 = x1
+    void SetOperator(int32_t op);
+    // Constant depth and the depth test and write requests.
+    void SetDepth(uint32_t depth, bool test, bool write);
+    // Scale mode used when the source and destination sizes differ: 1 bilinear, 2 nearest.
+    void SetScaleMode(int32_t mode);
+    // Marks the sprite's area as changed (after drawing into its surface by hand).
+    void Invalidate() const;
+
+    int32_t Priority() const { return priority_; }
+    uint32_t Flags() const { return flags_; }
+    bool IsVisible() const { return (flags_ & (kSpriteVisible | kSpriteHiddenWithParent)) == kSpriteVisible; }
+    CView* ParentView() const;
+    CVexorSurface* Surface() const { return surface_; }
+    const VxRect& SourceRect() const { return src_; }
+    uint8_t Alpha() const { return alpha_; }
+    uint32_t Colour() const { return colour_; }
+    int32_t Operator() const { return op_; }
+    uint32_t Depth() const { return depth_; }
+    int32_t ScaleMode() const { return scaleMode_; }
+    // The display area the sprite covers when drawn (its destination rectangle
+    // with negative sizes normalised).
+    VxRect CoveredRect() const;
+    CVexorSprite* NextInScreen() const { return next_; }
+    CVexorSprite* PrevInScreen() const { return prev_; }
+
+protected:
+    // Marks the covered area when the sprite is drawn in a screen.
+    void MarkCovered() const;
+
+    int32_t priority_ = 0;
+    uint32_t flags_ = 0;
+    CField* parentView_ = nullptr;
+    CVexorSpriteScreen* screen_ = nullptr;
+    CVexorSurface* surface_ = nullptr;
+    VxRect src_{};
+    uint8_t alpha_ = 255;
+    uint32_t colour_ = 0x40404040u;
+    uint32_t depth_ = 0;
+    bool depthTest_ = false;
+    bool depthWrite_ = false;
+    int32_t scaleMode_ = 1;
+    int32_t op_ = kSpriteOpReset;
+
+private:
+    friend class CVexorSpriteScreen;
+    CVexorSprite* prev_ = nullptr;
+    CVexorSprite* next_ = nullptr;
+};
+
+// A sprite kind that fills its rectangle with one colour (bytes B, G, R, A),
+// blended over by the colour's alpha times the sprite's alpha. Used by the
+// screen effects.
+class CVexorColourSprite : public CVexorSprite {
+public:
+    void SetFillColour(uint32_t argb);
+    uint32_t FillColour() const { return fill_; }
+    void Draw(CVexorSurface& target, const VxRect& clip, VxPoint origin) const override;
+    bool NeedsTargetClip() const override { return false; }
+    bool IsOpaqueAt(VxPoint p) const override;
+    CVexorSurface* ContentSurface() const override { return nullptr; }
+
+private:
+    uint32_t fill_ = 0xFF000000u;
+};

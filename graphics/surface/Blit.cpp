@@ -1,0 +1,133 @@
+#include "graphics/surface/Blit.h"
+
+#include <atomic>
+
+#include "graphics/kernels/KernelTable.h"
+
+namespace {
+
+#if defined(__x86_64__) || defined(_M_X64)
+constexpr uint32_t kInitialSse2Flag = kBlitSse2Bit;  // SSE2 is part of x86-64
+#else
+constexpr uint32_t kInitialSse2Flag = 0;
+#endif
+
+std::atomic<uint32_t> g_sse2Flag{kInitialSse2Flag};
+
+// The 16.16 arithmetic of the scaled kernels needs sizes below 32768 in magnitude.
+bool SizeUsable(int32_t v) { return v != 0 && v > -32768 && v < 32768; }
+
+}  // namespace
+
+bool DetectSse2() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_cpu_init();
+    g_sse2Flag.store(__builtin_cpu_supports("sse2") ? kBlitSse2Bit : 0u, std::memory_order_relaxed);
+#else
+    g_sse2Flag.store(0, std::memory_order_relaxed);
+#endif
+    return GetSse2Flag() == kBlitSse2Bit;
+}
+
+uint32_t GetSse2Flag() { return g_sse2Flag.load(std::memory_order_relaxed); }
+
+void SetSse2Flag(bool enabled) { g_sse2Flag.store(enabled ? kBlitSse2Bit : 0u, std::memory_order_relaxed); }
+
+BlitParams& InitBlitParams(BlitParams& params, CVexorSurface* source, const BlitRect& srcRect,
+                           const BlitRect& destRect, uint8_t alpha, uint32_t colour, ScaleMode scaleMode,
+                           BlitOp op) {
+    params.source = source;
+    params.srcX = srcRect.x;
+    params.srcY = srcRect.y;
+    params.srcWidth = srcRect.w;
+    params.srcHeight = srcRect.h;
+    params.destX = destRect.x;
+    params.destY = destRect.y;
+    params.destWidth = destRect.w;
+    params.destHeight = destRect.h;
+    params.alpha = alpha;
+    params.colour = colour;
+    params.depth = 0;
+    params.spare = 0;
+    params.depthTest = 0;
+    params.depthWrite = 0;
+    params.scaleMode = scaleMode;
+    params.op = op;
+    return params;
+}
+
+int32_t BlitKernelIndex(const BlitParams& params, const CVexorSurface* dest) {
+    const CVexorSurface* src = params.source;
+    if (dest == nullptr || src == nullptr) return -1;
+    if (!SizeUsable(params.srcWidth) || !SizeUsable(params.srcHeight) || !SizeUsable(params.destWidth) ||
+        !SizeUsable(params.destHeight)) {
+        return -1;
+    }
+    if (dest->pixels == nullptr || src->pixels == nullptr) return -1;
+
+    const int32_t op = static_cast<int32_t>(params.op);
+    uint32_t index;
+    if (op >= 0 && op <= 15) {
+        index = static_cast<uint32_t>(op);
+    } else if (op == 16) {
+        index = kBlitAlphaBit;  // a reset sprite's operator: the opaque copy with the alpha bit
+    } else {
+        return -1;
+    }
+    if (params.alpha < 255) index |= kBlitAlphaBit;
+    if (params.colour != kNeutralColour) index |= kBlitColourBit;
+    const bool destDepth = dest->hasDepth != 0 && dest->depthPlane != nullptr;
+    const bool srcDepth = src->hasDepth != 0 && src->depthPlane != nullptr;
+    const bool depthUsable = destDepth && (params.depth != 0 || srcDepth);
+    if (params.depthTest != 0 && depthUsable) index |= kBlitDepthTestBit;
+    if (params.depthWrite != 0 && depthUsable) index |= kBlitDepthWriteBit;
+    if (params.depth != 0) index |= kBlitConstDepthBit;
+    index |= GetSse2Flag();
+    switch (params.scaleMode) {
+        case ScaleMode::OneToOne: break;
+        case ScaleMode::Bilinear: index |= kBlitBilinearBit; break;
+        case ScaleMode::Nearest: index |= kBlitNearestBit; break;
+        default: index |= 0x1000; break;  // no such scale: past the end of the table
+    }
+    return static_cast<int32_t>(index);
+}
+
+void DispatchBlit(const BlitParams& params, CVexorSurface* dest) {
+    const int32_t index = BlitKernelIndex(params, dest);
+    if (index < 0) return;
+
+    BlitContext& c = dest->blitContext;
+    c.dest = dest;
+    c.source = params.source;
+    c.destX = params.destX;
+    c.destY = params.destY;
+    c.destWidth = params.destWidth;
+    c.destHeight = params.destHeight;
+    c.srcX = params.srcX;
+    c.srcY = params.srcY;
+    c.srcWidth = params.srcWidth;
+    c.srcHeight = params.srcHeight;
+    c.alpha = params.alpha;
+    c.colour = params.colour;
+    c.depth = params.depth;
+    c.spare = params.spare;
+
+    if (static_cast<uint32_t>(index) >= kBlitKernelCount) return;
+    const BlitKernel kernel = BlitKernelTable[static_cast<uint32_t>(index)];
+    if (kernel == nullptr) return;
+    kernel(dest);
+    MarkSurfaceWritten(*dest);
+}
+
+void DrawImage(const BlitRect& destRect, const BlitRect& srcRect, CVexorSurface* dest, CVexorSurface* source,
+               uint8_t alpha, ScaleMode scaleMode, BlitOp op) {
+    DrawImageTinted(destRect, srcRect, dest, source, kNeutralColour, alpha, scaleMode, op);
+}
+
+void DrawImageTinted(const BlitRect& destRect, const BlitRect& srcRect, CVexorSurface* dest,
+                     CVexorSurface* source, uint32_t colour, uint8_t alpha, ScaleMode scaleMode, BlitOp op) {
+    if (dest == nullptr) return;
+    BlitParams p;
+    InitBlitParams(p, source, srcRect, destRect, alpha, colour, scaleMode, op);
+    DispatchBlit(p, dest);
+}

@@ -1,0 +1,115 @@
+#include "graphics/text/BitmapFont.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/FileSystem.h"
+#include "engine/System.h"
+#include "frame/Log.h"
+#include "graphics/resources/ResourceFormats.h"
+
+CBitmapFont::CBitmapFont() = default;
+CBitmapFont::~CBitmapFont() = default;
+
+FormatError CBitmapFont::LoadFromBytes(std::span<const uint8_t> file) {
+    std::vector<FontSizeData> sizes;
+    const FormatError e = ParseBitmapFont(file, sizes);
+    if (e != FormatError::None) return e;
+    std::lock_guard<std::mutex> guard(widenLock_);
+    sizes_ = std::move(sizes);
+    widened_.clear();
+    widened_.resize(sizes_.size());
+    for (std::size_t s = 0; s < sizes_.size(); ++s)
+        for (auto& perRadius : widened_[s]) perRadius.resize(sizes_[s].glyphs.size());
+    return FormatError::None;
+}
+
+const FontSizeData* CBitmapFont::GetSize(int fontSize) const {
+    if (sizes_.empty()) return nullptr;
+    if (fontSize < 0 || fontSize >= static_cast<int>(sizes_.size())) fontSize = 0;
+    return &sizes_[static_cast<std::size_t>(fontSize)];
+}
+
+const CBitmapFont::WidenedMask* CBitmapFont::GetWidenedMask(const FontSizeData& size, const FontGlyph& glyph, int radius) {
+    if (radius < 1 || radius > kMaxRadius) return nullptr;
+    const std::size_t s = static_cast<std::size_t>(&size - sizes_.data());
+    if (s >= sizes_.size()) return nullptr;
+    const std::size_t g = static_cast<std::size_t>(&glyph - size.glyphs.data());
+    if (g >= size.glyphs.size()) return nullptr;
+    std::lock_guard<std::mutex> guard(widenLock_);
+    auto& slot = widened_[s][static_cast<std::size_t>(radius - 1)][g];
+    if (!slot) {
+        const int w = glyph.width, h = static_cast<int>(size.cellHeight);
+        const int mw = w + 2 * radius, mh = h + 2 * radius;
+        auto mask = std::make_unique<uint8_t[]>(static_cast<std::size_t>(mw) * mh);
+        std::memset(mask.get(), 0, static_cast<std::size_t>(mw) * mh);
+        const uint8_t* src = size.coverage.data() + glyph.offset;
+        // Maximum over the (2r+1) x (2r+1) neighbourhood.
+        for (int y = glyph.top; y < glyph.bottom; ++y)
+            for (int x = glyph.left; x < glyph.right; ++x) {
+                const uint8_t c = src[y * w + x];
+                if (!c) continue;
+                for (int dy = 0; dy <= 2 * radius; ++dy) {
+                    uint8_t* row = mask.get() + static_cast<std::size_t>(y + dy) * mw + x;
+                    for (int dx = 0; dx <= 2 * radius; ++dx) row[dx] = std::max(row[dx], c);
+                }
+            }
+        auto widened = std::make_unique<WidenedMask>();
+        widened->width = mw;
+        AppendInkRuns(mask.get(), static_cast<uint32_t>(mw), static_cast<uint32_t>(mh), widened->runs);
+        widened->mask = std::move(mask);
+        slot = std::move(widened);
+    }
+    return slot.get();
+}
+
+namespace {
+std::unique_ptr<CBitmapFont> gFont;
+}
+
+CBitmapFont* GetBitmapFont() { return gFont && gFont->IsLoaded() ? gFont.get() : nullptr; }
+
+bool LoadBitmapFontFromBytes(std::span<const uint8_t> file) {
+    auto font = std::make_unique<CBitmapFont>();
+    const FormatError e = font->LoadFromBytes(file);
+    if (e != FormatError::None) {
+        GetErrLog().Writef("font %s refused: %s\n", vxfmt::kFontFilePath, FormatErrorText(e));
+        return false;
+    }
+    gFont = std::move(font);
+    return true;
+}
+
+bool LoadBitmapFont(zngl::CFileSystem& fs) {
+    zngl::FileHandle h = zngl::kNoFileHandle;
+    int error = fs.Open(vxfmt::kFontFilePath, zngl::kFileAccessRead, 0, &h);
+    if (error != 0) {
+        GetErrLog().Writef("failed(err [%d]) to open %s to read\n", error, vxfmt::kFontFilePath);
+        return false;
+    }
+    const uint64_t size = fs.GetSize(h);
+    constexpr uint64_t kMaxFontFile = 64ull << 20;
+    std::vector<uint8_t> bytes;
+    if (size <= kMaxFontFile) {
+        bytes.resize(static_cast<std::size_t>(size));
+        std::size_t got = 0;
+        error = bytes.empty() ? 0 : fs.Read(h, bytes.data(), bytes.size(), &got);
+        if (error == 0 && got != bytes.size()) error = zngl::kFileIoError;
+    } else {
+        error = zngl::kFileInvalid;
+    }
+    fs.Close(h);
+    if (error != 0) {
+        GetErrLog().Writef("failed(err [%d]) to open %s to read\n", error, vxfmt::kFontFilePath);
+        return false;
+    }
+    return LoadBitmapFontFromBytes(bytes);
+}
+
+bool LoadBitmapFont() {
+    zngl::CDX9System* system = zngl::GetDX9System();
+    zngl::CFileSystem* fs = system ? system->GetFileSystem() : nullptr;
+    return fs && LoadBitmapFont(*fs);
+}
+
+void UnloadBitmapFont() { gFont.reset(); }

@@ -1,0 +1,149 @@
+#include "graphics/text/FontFormat.h"
+
+#include <cstring>
+
+#include "graphics/resources/Inflate.h"
+#include "graphics/resources/ResourceFormats.h"
+
+namespace {
+
+
+bool IsValidCode(uint32_t code) {
+    if (code < 0x100) return code >= 0x20 && code != 0x7F && !(code >= 0x80 && code <= 0xA0) && code <= 0xDF;
+    const uint32_t lead = code >> 8, trail = code & 0xFF;
+    const bool leadOk = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC);
+    return leadOk && trail >= 0x40 && trail <= 0xFC && trail != 0x7F;
+}
+
+FormatError ParseSize(std::span<const uint8_t> file, vxfmt::ByteCursor& c, FontSizeData& size) {
+    size.cellWidth = c.U8();
+    size.cellHeight = c.U8();
+    const uint32_t bpp = c.U8();
+    const uint32_t compression = c.U8();
+    const uint32_t count = c.U32();
+    const uint32_t codeOffset = c.U32();
+    const uint32_t dataOffset = c.U32();
+    const uint32_t storedSize = c.U32();
+    const uint32_t rawSize = c.U32();
+    c.Skip(8);
+    if (c.Failed()) return FormatError::Truncated;
+    if (size.cellWidth == 0 || size.cellHeight == 0 || size.cellWidth * 2 > vxfmt::kFontMaxCell ||
+        size.cellHeight > vxfmt::kFontMaxCell)
+        return FormatError::BadSize;
+    if (bpp != 1 && bpp != 2 && bpp != 4 && bpp != 8) return FormatError::BadData;
+    if (compression > 1) return FormatError::BadData;
+    if (count > vxfmt::kFontMaxGlyphs) return FormatError::BadCount;
+    if (uint64_t{codeOffset} + uint64_t{count} * 2 > file.size()) return FormatError::BadOffset;
+    if (uint64_t{dataOffset} + storedSize > file.size()) return FormatError::BadOffset;
+    if (codeOffset < vxfmt::kFontHeaderSize || dataOffset < vxfmt::kFontHeaderSize) return FormatError::BadOffset;
+
+    // Codes: strictly ascending and valid; the raw size must be their glyph sizes' sum.
+    size.codes.resize(count);
+    uint64_t expectedRaw = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t code = vxfmt::LoadU16(file.data() + codeOffset + 2 * i);
+        if (!IsValidCode(code)) return FormatError::BadData;
+        if (i > 0 && code <= size.codes[i - 1]) return FormatError::BadData;
+        size.codes[i] = static_cast<uint16_t>(code);
+        expectedRaw += vxfmt::FontGlyphBytes(code, size.cellWidth, size.cellHeight, bpp);
+    }
+    if (expectedRaw != rawSize) return FormatError::BadSize;
+
+    std::vector<uint8_t> inflated;
+    const uint8_t* packed = file.data() + dataOffset;
+    if (compression == 0) {
+        if (storedSize != rawSize) return FormatError::BadSize;
+    } else {
+        if (storedSize == 0 || uint64_t{storedSize} * 1032 + 64 < rawSize) return FormatError::BadData;
+        inflated.resize(rawSize);
+        if (!InflateExact(std::span<const uint8_t>(packed, storedSize), inflated.data(), rawSize)) return FormatError::BadData;
+        packed = inflated.data();
+    }
+
+    // Expand every glyph to one coverage byte a pixel and note its inked box.
+    size.glyphs.resize(count);
+    uint64_t coverageTotal = 0;
+    for (uint32_t i = 0; i < count; ++i) coverageTotal += uint64_t{vxfmt::FontGlyphWidth(size.codes[i], size.cellWidth)} * size.cellHeight;
+    size.coverage.assign(static_cast<std::size_t>(coverageTotal), 0);
+    const uint32_t maxValue = (1u << bpp) - 1;
+    std::size_t in = 0, out = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t w = vxfmt::FontGlyphWidth(size.codes[i], size.cellWidth);
+        const uint32_t rowBytes = (w * bpp + 7) / 8;
+        FontGlyph& g = size.glyphs[i];
+        g.offset = static_cast<uint32_t>(out);
+        g.width = static_cast<uint8_t>(w);
+        uint32_t top = size.cellHeight, bottom = 0, left = w, right = 0;
+        for (uint32_t y = 0; y < size.cellHeight; ++y) {
+            const uint8_t* row = packed + in + std::size_t{y} * rowBytes;
+            uint8_t* dst = size.coverage.data() + out + std::size_t{y} * w;
+            for (uint32_t x = 0; x < w; ++x) {
+                const uint32_t bit = x * bpp;
+                const uint32_t v = (row[bit >> 3] >> (8 - bpp - (bit & 7))) & maxValue;
+                const uint8_t cov = static_cast<uint8_t>(v * 255 / maxValue);
+                dst[x] = cov;
+                if (cov) {
+                    if (y < top) top = y;
+                    if (y + 1 > bottom) bottom = y + 1;
+                    if (x < left) left = x;
+                    if (x + 1 > right) right = x + 1;
+                }
+            }
+        }
+        if (bottom == 0) top = bottom = left = right = 0;
+        g.top = static_cast<uint8_t>(top);
+        g.bottom = static_cast<uint8_t>(bottom);
+        g.left = static_cast<uint8_t>(left);
+        g.right = static_cast<uint8_t>(right);
+        in += std::size_t{rowBytes} * size.cellHeight;
+        out += std::size_t{w} * size.cellHeight;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        FontGlyph& g = size.glyphs[i];
+        g.runOffset = static_cast<uint32_t>(size.runs.size());
+        g.runCount = AppendInkRuns(size.coverage.data() + g.offset, g.width, size.cellHeight, size.runs);
+    }
+    size.lookup.assign(65536, 0);
+    for (uint32_t i = 0; i < count; ++i) size.lookup[size.codes[i]] = static_cast<uint16_t>(i + 1);
+    return FormatError::None;
+}
+
+}  // namespace
+
+uint32_t AppendInkRuns(const uint8_t* mask, uint32_t width, uint32_t height, std::vector<uint32_t>& runs) {
+    uint32_t added = 0;
+    for (uint32_t y = 0; y < height; ++y) {
+        const uint8_t* row = mask + std::size_t{y} * width;
+        uint32_t x = 0;
+        while (x < width) {
+            while (x < width && row[x] == 0) ++x;
+            const uint32_t start = x;
+            while (x < width && row[x] != 0) ++x;
+            if (x > start) {
+                runs.push_back(MakeInkRun(y, start, x - start));
+                ++added;
+            }
+        }
+    }
+    return added;
+}
+
+FormatError ParseBitmapFont(std::span<const uint8_t> file, std::vector<FontSizeData>& sizes) {
+    sizes.clear();
+    vxfmt::ByteCursor c(file);
+    if (file.size() < vxfmt::kFontHeaderSize) return FormatError::Truncated;
+    if (!c.Expect(vxfmt::kFontMagic, 8)) return FormatError::BadMagic;
+    if (c.U16() != 1) return FormatError::BadVersion;
+    const uint32_t count = c.U16();
+    c.U32();
+    if (count == 0 || count > vxfmt::kFontMaxSizes) return FormatError::BadCount;
+    if (!c.Has(uint64_t{count} * vxfmt::kFontSizeEntrySize)) return FormatError::Truncated;
+    sizes.resize(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        if (FormatError e = ParseSize(file, c, sizes[i]); e != FormatError::None) {
+            sizes.clear();
+            return e;
+        }
+    }
+    return FormatError::None;
+}

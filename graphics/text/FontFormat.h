@@ -1,0 +1,49 @@
+// Reader of the "F_FONTJ" bitmap font (graphics/resources/ResourceFormats.h, docs/formats/font.md).
+// The glyphs are expanded to one coverage byte (0..255) a pixel so that drawing is a
+// plain table walk.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "graphics/resources/FormatError.h"
+
+struct FontGlyph {
+    uint32_t offset = 0;   // first coverage byte in FontSizeData::coverage
+    uint8_t width = 0;     // pixels: the cell width, twice that for double-byte characters
+    uint8_t top = 0;       // first row with ink
+    uint8_t bottom = 0;    // one past the last row with ink (top == bottom: blank glyph)
+    uint8_t left = 0;      // first column with ink
+    uint8_t right = 0;     // one past the last column with ink
+    uint32_t runOffset = 0;  // first ink run in FontSizeData::runs
+    uint32_t runCount = 0;   // runs of this glyph
+};
+
+// A run of inked pixels of one glyph row: row in bits 0-7, first column in bits 8-15,
+// length in bits 16-23. Drawing walks the runs and never visits blank pixels.
+inline uint32_t MakeInkRun(uint32_t row, uint32_t x, uint32_t length) { return row | (x << 8) | (length << 16); }
+inline uint32_t InkRunRow(uint32_t run) { return run & 0xFF; }
+inline uint32_t InkRunX(uint32_t run) { return (run >> 8) & 0xFF; }
+inline uint32_t InkRunLength(uint32_t run) { return (run >> 16) & 0xFF; }
+
+// Appends the ink runs of a width x height coverage mask; returns how many were added.
+uint32_t AppendInkRuns(const uint8_t* mask, uint32_t width, uint32_t height, std::vector<uint32_t>& runs);
+
+struct FontSizeData {
+    uint32_t cellWidth = 0;   // advance of a single-byte character
+    uint32_t cellHeight = 0;  // rows of every glyph
+    std::vector<uint16_t> codes;       // ascending Shift-JIS codes
+    std::vector<FontGlyph> glyphs;     // parallel to codes
+    std::vector<uint8_t> coverage;     // width x cellHeight bytes per glyph
+    std::vector<uint32_t> runs;        // ink runs of every glyph
+    std::vector<uint16_t> lookup;      // 65536 entries: glyph index + 1, 0 when the code has no glyph
+
+    const FontGlyph* Find(uint32_t code) const {
+        if (code >= lookup.size() || lookup[code] == 0) return nullptr;
+        return &glyphs[lookup[code] - 1u];
+    }
+};
+
+// Reads a whole font file. On failure `sizes` is empty.
+FormatError ParseBitmapFont(std::span<const uint8_t> file, std::vector<FontSizeData>& sizes);

@@ -1,0 +1,245 @@
+// Changed-rectangle presentation: after every frame the headless window must
+// show exactly what a full composition of all sprites gives, while only the
+// changed rectangles were presented.
+#include <memory>
+
+#include "graphics/surface/Blit.h"
+#include "graphics/sprite/Sprite.h"
+#include "graphics/sprite/SpriteScreen.h"
+#include "graphics/Surface.h"
+#include "platform/HeadlessVideo.h"
+#include "tests/graphics/test_view_support.h"
+
+namespace {
+
+class FrameTest : public DisplayTest {
+protected:
+    FrameTest() : window_(platform::WindowDesc{"t", kW, kH}) {
+        display_.SetPresentWindow(&window_);
+        // A backdrop with a pattern, a half-transparent panel, a scaled picture.
+        MakeSurface(backdrop_, kW, kH, [](int x, int y) { return 0xFF000000u | uint32_t(x * 3) << 16 | uint32_t(y * 5 & 255) << 8 | uint32_t((x ^ y) & 255); });
+        MakeSurface(panel_, 40, 30, [](int x, int y) { return (uint32_t((x + y) * 6 & 255) << 24) | 0x00C08040u; });
+        MakeSurface(picture_, 16, 16, [](int x, int y) { return 0x90000000u | uint32_t(x * 16) << 16 | uint32_t(y * 16); });
+        back_.Create(&backdrop_, 0, nullptr, kSpriteOpCopy);
+        panel.Create(&panel_, 10, nullptr, kSpriteOpAlphaBlend);
+        panel.SetPosition(50, 40);
+        scaled.Create(&picture_, 5, nullptr, kSpriteOpAlphaBlend);
+        // 16x16 stretched and half transparent: drawing it twice over itself would show.
+        scaled.SetRect({150, 60, 70, 45});
+        small.Create(&panel_, 20, nullptr, kSpriteOpAlphaBlend);
+        small.SetPosition(10, 150);
+        for (CVexorSprite* s : {&back_, &panel, &scaled, &small}) s->AddToCurrentScreen();
+    }
+
+    template <class F>
+    void MakeSurface(CVexorSurface& s, int w, int h, F f) {
+        ASSERT_TRUE(s.Create(w, h, &zngl::GetDefaultAllocator()));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) *s.PixelAt(x, y) = f(x, y);
+    }
+
+    // Full composition of every layer from scratch, the way a display that
+    // always redraws everything would show it.
+    void ExpectWindowMatchesReference() {
+        CVexorSurface ref;
+        ASSERT_TRUE(ref.CreateBuffer(&zngl::GetDefaultAllocator(), kW, kH, true));
+        ref.ClearDepth(0x00FFFFFFu);
+        ref.FillRect({0, 0, kW, kH}, 0xFF000000u, 0);
+        for (int i = 0; i < display_.ScreenCount(); ++i)
+            CVexorSpriteManager::DrawSprites(*display_.Screen(i), ref, {0, 0, kW, kH}, {0, 0});
+        int bad = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                if (window_.PixelAt(x, y) != *ref.PixelAt(x, y) && bad++ < 5)
+                    ADD_FAILURE() << "pixel " << x << "," << y << ": shown " << std::hex << window_.PixelAt(x, y)
+                                  << " reference " << *ref.PixelAt(x, y);
+        EXPECT_EQ(bad, 0);
+    }
+
+    // Every presented rectangle lies inside the union of the expected areas.
+    void ExpectPresentedWithin(std::initializer_list<VxRect> areas) {
+        ASSERT_FALSE(window_.LastPresentedRects().empty());
+        VxRect u{};
+        for (const VxRect& a : areas) u = UnionRect(u, a);
+        for (const platform::Rect& r : window_.LastPresentedRects()) {
+            const VxRect v{r.x, r.y, r.w, r.h};
+            EXPECT_TRUE(SameRect(IntersectRect(v, u), v)) << r.x << "," << r.y << " " << r.w << "x" << r.h;
+        }
+    }
+
+    platform::HeadlessWindow window_;
+    CVexorSurface backdrop_, panel_, picture_;
+    CVexorSprite back_, panel, scaled, small;
+};
+
+TEST_F(FrameTest, FirstFrameIsPresentedWholeAndAnUnchangedFrameNotAtAll) {
+    ASSERT_TRUE(display_.Ok());
+    EXPECT_TRUE(display_.DrawFrame());
+    ASSERT_EQ(window_.LastPresentedRects().size(), 1u);
+    EXPECT_EQ(window_.LastPresentedRects()[0].w, kW);
+    EXPECT_EQ(window_.LastPresentedRects()[0].h, kH);
+    ExpectWindowMatchesReference();
+    const uint64_t presents = window_.PresentCount();
+    EXPECT_FALSE(display_.DrawFrame());
+    EXPECT_EQ(window_.PresentCount(), presents);
+    EXPECT_FALSE(display_.LastFrame().drawn);
+}
+
+TEST_F(FrameTest, MovingASpritePresentsOnlyItsOldAndNewPlace) {
+    display_.DrawFrame();
+    small.SetPosition(14, 153);
+    EXPECT_TRUE(display_.DrawFrame());
+    ExpectPresentedWithin({{10, 150, 40, 30}, {14, 153, 40, 30}});
+    EXPECT_LT(display_.LastFrame().presentedArea, 2 * 40 * 30);
+    ExpectWindowMatchesReference();
+    // Alpha, colour, priority and visibility changes are presented too.
+    panel.SetAlpha(100);
+    display_.DrawFrame();
+    ExpectPresentedWithin({{50, 40, 40, 30}});
+    ExpectWindowMatchesReference();
+    panel.SetPriority(1);  // now under the scaled picture? no overlap, but below the backdrop's neighbours
+    panel.SetColour(0x40204020u);
+    display_.DrawFrame();
+    ExpectWindowMatchesReference();
+    small.SetVisible(false);
+    display_.DrawFrame();
+    ExpectPresentedWithin({{14, 153, 40, 30}});
+    ExpectWindowMatchesReference();
+}
+
+TEST_F(FrameTest, ChangedRectangleCrossingAScaledSpriteMatchesTheFullComposition) {
+    display_.DrawFrame();
+    // The panel moves over a corner of the stretched picture: the changed area cuts
+    // through the scaled sprite.
+    panel.SetPosition(140, 50);
+    display_.DrawFrame();
+    ExpectPresentedWithin({{50, 40, 40, 30}, {140, 50, 40, 30}});
+    ExpectWindowMatchesReference();
+    panel.SetPosition(200, 90);
+    display_.DrawFrame();
+    ExpectWindowMatchesReference();
+    // Two separate changed areas in one frame, both cutting the scaled sprite:
+    // drawing it for one area must not draw over the other.
+    CVexorSprite dotA, dotB;
+    dotA.Create(&panel_, 30, nullptr, kSpriteOpAlphaBlend);
+    dotB.Create(&panel_, 30, nullptr, kSpriteOpAlphaBlend);
+    dotA.SetRect({140, 50, 20, 20});
+    dotB.SetRect({210, 95, 20, 20});
+    dotA.AddToCurrentScreen();
+    dotB.AddToCurrentScreen();
+    display_.DrawFrame();
+    EXPECT_GE(window_.LastPresentedRects().size(), 2u);
+    ExpectWindowMatchesReference();
+}
+
+TEST_F(FrameTest, BlitIntoAShownSurfaceIsPresented) {
+    display_.DrawFrame();
+    // Draw into the picture through the blit front end: the display notices.
+    picture_.Copy(&panel_, {0, 0, 8, 8}, 4, 4);
+    EXPECT_TRUE(display_.DrawFrame());
+    ExpectPresentedWithin({{150, 60, 70, 45}});
+    ExpectWindowMatchesReference();
+    // Pixels written by hand need an explicit invalidation.
+    *picture_.PixelAt(0, 0) = 0xFFFFFFFFu;
+    EXPECT_FALSE(display_.DrawFrame());
+    scaled.Invalidate();
+    EXPECT_TRUE(display_.DrawFrame());
+    ExpectWindowMatchesReference();
+}
+
+TEST_F(FrameTest, PixelOperationsOnAShownSurfaceArePresented) {
+    struct Case {
+        const char* what;
+        void (*write)(CVexorSurface&);
+    };
+    const Case cases[] = {
+        {"FillRect", [](CVexorSurface& s) { s.FillRect({2, 2, 6, 6}, 0xFF00FF00u, 0); }},
+        {"blended FillRect", [](CVexorSurface& s) { s.FillRect({0, 0, 16, 4}, 0x80FFFFFFu, 1); }},
+        {"Clear", [](CVexorSurface& s) { s.Clear(); }},
+        {"Grayscale", [](CVexorSurface& s) { s.Grayscale(255); }},
+        {"Sepia", [](CVexorSurface& s) { s.Sepia(128); }},
+        {"MarkSurfaceWritten", [](CVexorSurface& s) {
+             *s.PixelAt(3, 3) = 0xFF123456u;
+             MarkSurfaceWritten(s);
+         }},
+    };
+    for (const Case& c : cases) {
+        MakeSurface(picture_, 16, 16, [](int x, int y) { return 0x90000000u | uint32_t(x * 16) << 16 | uint32_t(y * 16); });
+        scaled.Invalidate();
+        display_.DrawFrame();
+        EXPECT_FALSE(display_.DrawFrame()) << c.what << ": nothing changed yet";
+        c.write(picture_);
+        EXPECT_TRUE(display_.DrawFrame()) << c.what << " was not noticed";
+        ExpectWindowMatchesReference();
+    }
+}
+
+TEST_F(FrameTest, ScreenEffectAndLayersPresentTheWholeScreen) {
+    display_.DrawFrame();
+    display_.CurrentScreen()->Effect(0).Start(100, 15, 178, 0);  // between the panel and the small sprite
+    Advance(50);
+    EXPECT_TRUE(display_.DrawFrame());
+    ASSERT_EQ(window_.LastPresentedRects().size(), 1u);
+    EXPECT_EQ(display_.LastFrame().presentedArea, display_.LastFrame().screenArea);
+    ExpectWindowMatchesReference();
+    Advance(50);
+    display_.DrawFrame();
+    ExpectWindowMatchesReference();
+    EXPECT_FALSE(display_.DrawFrame());  // the fade has ended: nothing changes any more
+    // A sprite on a layer above draws over everything below.
+    ASSERT_TRUE(display_.PushSpriteScreen());
+    CVexorSprite top;
+    top.Create(&panel_, 0, nullptr, kSpriteOpAlphaBlend);
+    top.SetPosition(60, 45);
+    top.AddToCurrentScreen();
+    display_.DrawFrame();
+    ExpectPresentedWithin({{60, 45, 40, 30}});
+    ExpectWindowMatchesReference();
+    display_.PopSpriteScreen();
+    display_.DrawFrame();
+    ExpectWindowMatchesReference();
+}
+
+TEST_F(FrameTest, ManyScatteredChangesBecomeOneFullPresent) {
+    display_.DrawFrame();
+    std::vector<std::unique_ptr<CVexorSprite>> dots;
+    for (int y = 0; y < kH; y += 25)
+        for (int x = 0; x < kW; x += 25) {
+            dots.push_back(std::make_unique<CVexorSprite>());
+            dots.back()->Create(&picture_, 30, nullptr, kSpriteOpCopy);
+            dots.back()->SetRect({x, y, 20, 20});
+            dots.back()->AddToCurrentScreen();
+        }
+    display_.DrawFrame();
+    ASSERT_EQ(window_.LastPresentedRects().size(), 1u);
+    EXPECT_EQ(window_.LastPresentedRects()[0].w * window_.LastPresentedRects()[0].h, kW * kH);
+    ExpectWindowMatchesReference();
+}
+
+TEST(DirtyRegionTest, MergesNearbyAndKeepsDistantRectanglesApart) {
+    CDirtyRegion d;
+    d.SetBounds({0, 0, 1000, 1000});
+    d.Add({10, 10, 20, 20});
+    d.Add({15, 15, 20, 20});      // overlaps: merged
+    d.Add({500, 500, 10, 10});    // far away: separate
+    d.Add({-50, -50, 55, 55});    // clipped to the bounds
+    d.Add({2000, 2000, 10, 10});  // outside: dropped
+    auto r = d.Resolve();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_TRUE(SameRect(r[0], {0, 0, 35, 35}));
+    EXPECT_TRUE(SameRect(r[1], {500, 500, 10, 10}));
+    // Too many rectangles fold together.
+    CDirtyRegion many;
+    many.SetBounds({0, 0, 10000, 10000});
+    for (int i = 0; i < 100; ++i) many.Add({i * 97, (i * 31) % 9000, 3, 3});
+    EXPECT_LE(many.Resolve().size(), CDirtyRegion::kMaxRects);
+    // Most of the bounds: one full rectangle.
+    CDirtyRegion big;
+    big.SetBounds({0, 0, 100, 100});
+    big.Add({0, 0, 100, 40});
+    big.Add({0, 50, 100, 30});
+    ASSERT_EQ(big.Resolve().size(), 1u);
+    EXPECT_TRUE(SameRect(big.Resolve()[0], {0, 0, 100, 100}));
+}
+
+}  // namespace

@@ -1,0 +1,379 @@
+// The archive manager over real files: resource ids at the bounds, streams, the preload
+// cache, textures from resources and reference-counted image sets.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "engine/FileSystem.h"
+#include "engine/MemoryAllocator.h"
+#include "graphics/resources/ImageSet.h"
+#include "graphics/resources/PreloadCache.h"
+#include "graphics/resources/ResourceArchive.h"
+#include "graphics/resources/ResourceFormats.h"
+#include "graphics/resources/ResourceStream.h"
+#include "graphics/Surface.h"
+#include "graphics/resources/TextureLoader.h"
+#include "tools/resources/ResourceWriters.h"
+#include "tools/resources/SamplePictures.h"
+
+namespace fs = std::filesystem;
+using restools::Bytes;
+using restools::Image;
+
+namespace {
+
+Bytes Filled(std::size_t n, uint8_t seed) {
+    Bytes b(n);
+    for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>(seed + i * 7);
+    return b;
+}
+
+Image Solid(uint32_t w, uint32_t h, uint32_t colour) { return Image(w, h, colour); }
+
+// One image set of `count` solid pictures of 4 x 3 pixels, colour = base + index.
+Bytes SolidSet(uint32_t firstImage, uint32_t count, uint32_t base) {
+    std::vector<Image> pictures;
+    for (uint32_t i = 0; i < count; ++i) pictures.push_back(Solid(4 + i, 3, base + i));
+    return restools::BuildImageSet(pictures, firstImage, 16);
+}
+
+class ResourcesArchiveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static std::atomic<int> counter{0};
+        dir = fs::temp_directory_path() / ("vexor-res-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::create_directories(dir);
+        // Resources at the bounds of the id map and a few special ones.
+        resources[0] = Filled(10, 1);
+        resources[99] = Filled(300, 2);
+        resources[100] = Filled(5, 3);
+        resources[1810] = Filled(64, 4);
+        resources[500] = restools::BuildTextureContainer(std::vector<Image>{Solid(8, 6, 0xFF112233u), Solid(2, 2, 0xFF445566u)});
+        resources[501] = Bytes{1, 2, 3};  // not a texture
+        // Image sets: 6..9 and 80 small sets, 30 and 31 overlapping, 40 damaged.
+        std::vector<restools::ImageSetDirRecord> records;
+        auto addSet = [&](uint32_t set, uint32_t res, uint32_t first, uint32_t count, uint32_t base) {
+            resources[static_cast<int32_t>(res)] = SolidSet(first, count, base);
+            records.push_back({set, res, first, count});
+        };
+        for (uint32_t s = 6; s <= 9; ++s) addSet(s, 1100 + s, 100 * s, 2, 0xFF000000u + s * 16);
+        addSet(80, 1180, 8000, 3, 0xFF800000u);
+        addSet(30, 1130, 3000, 10, 0xFF300000u);
+        addSet(31, 1131, 3005, 10, 0xFF310000u);
+        resources[1140] = Bytes{'L', 'I', 'N', 'K', 0, 0};
+        records.push_back({40, 1140, 4000, 1});
+        records.push_back({41, 1141, 4100, 1});  // its resource is absent
+        resources[vxfmt::kImageSetDirectoryResource] = restools::BuildImageSetDirectory(records);
+        WriteArchives();
+        ASSERT_EQ(fileSystem.Mount("program", dir.string()), 0);
+        ResetPreloadCache();
+    }
+    void TearDown() override {
+        ShutdownImageSetManager();
+        ResetPreloadCache();
+        CloseResourceArchiveManager();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    void WriteArchives() {
+        const auto archives = restools::BuildArchives(resources);
+        for (int k = 0; k < vxfmt::kLinkArchiveCount; ++k) {
+            std::string path = vxfmt::kLinkArchiveFiles[k].path;
+            for (char& c : path)
+                if (c == '\\') c = '/';
+            ASSERT_TRUE(restools::WriteFileAtomic((dir / path).string(), archives[static_cast<std::size_t>(k)]));
+        }
+    }
+    fs::path ArchivePath(int k) const {
+        std::string path = vxfmt::kLinkArchiveFiles[k].path;
+        for (char& c : path)
+            if (c == '\\') c = '/';
+        return dir / path;
+    }
+
+    fs::path dir;
+    std::map<int32_t, Bytes> resources;
+    zngl::CFileSystem fileSystem;
+};
+
+}  // namespace
+
+TEST_F(ResourcesArchiveTest, ResourcesReadBackByIdAtTheBounds) {
+    ASSERT_TRUE(OpenResourceArchiveManager(fileSystem));
+    CResourceArchiveManager* m = GetResourceArchiveManager();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(OpenResourceArchives(), 1);
+    for (int32_t id : {0, 99, 100, 1810, 501}) {
+        Bytes got;
+        ASSERT_TRUE(m->ReadResource(id, got)) << id;
+        EXPECT_EQ(got, resources[id]) << id;
+        EXPECT_EQ(m->GetResourceSize(id), resources[id].size());
+    }
+    for (int32_t id : {-1, 1, 2, 98, 101, 999, 1811, 123456}) {
+        if (resources.count(id)) continue;
+        EXPECT_EQ(m->GetResourceSize(id), 0u) << id;
+        Bytes got;
+        EXPECT_FALSE(m->ReadResource(id, got)) << id;
+        CResManFileInputStream s;
+        EXPECT_FALSE(s.Open(id)) << id;
+        EXPECT_FALSE(s.IsOpen());
+    }
+    Bytes big;
+    EXPECT_FALSE(m->ReadResource(99, big, 100));  // larger than the caller allows
+}
+
+TEST_F(ResourcesArchiveTest, MissingOrDamagedArchiveStopsStartUp) {
+    fs::remove(ArchivePath(16));
+    EXPECT_FALSE(OpenResourceArchiveManager(fileSystem));
+    EXPECT_EQ(GetResourceArchiveManager(), nullptr);
+    EXPECT_EQ(OpenResourceArchives(), 0);
+
+    WriteArchives();
+    ASSERT_TRUE(OpenResourceArchiveManager(fileSystem));
+    CloseResourceArchiveManager();
+    // Damage: one archive cut short in its data, another with a bad magic.
+    Bytes a;
+    ASSERT_TRUE(restools::ReadWholeFile(ArchivePath(0).string(), a));
+    a.resize(a.size() - 1);
+    ASSERT_TRUE(restools::WriteFileAtomic(ArchivePath(0).string(), a));
+    EXPECT_FALSE(OpenResourceArchiveManager(fileSystem));
+    WriteArchives();
+    ASSERT_TRUE(restools::ReadWholeFile(ArchivePath(3).string(), a));
+    a[1] = 'X';
+    ASSERT_TRUE(restools::WriteFileAtomic(ArchivePath(3).string(), a));
+    EXPECT_FALSE(OpenResourceArchiveManager(fileSystem));
+    EXPECT_EQ(fileSystem.GetOpenCount(), 0u);  // nothing left open after a refusal
+}
+
+TEST_F(ResourcesArchiveTest, StreamsReadSkipSeekIndependently) {
+    ASSERT_TRUE(OpenResourceArchiveManager(fileSystem));
+    CResManFileInputStream a, b;
+    ASSERT_TRUE(a.Open(99));
+    ASSERT_TRUE(b.Open(99));
+    EXPECT_EQ(a.GetSize(), 300u);
+    uint8_t buf[400];
+    EXPECT_EQ(a.Read(buf, 10), 10u);
+    EXPECT_EQ(std::memcmp(buf, resources[99].data(), 10), 0);
+    EXPECT_TRUE(a.Skip(90));
+    EXPECT_EQ(a.Read(buf, 1), 1u);
+    EXPECT_EQ(buf[0], resources[99][100]);
+    EXPECT_EQ(b.Read(buf, 5), 5u);  // the other stream kept its own position
+    EXPECT_EQ(std::memcmp(buf, resources[99].data(), 5), 0);
+    EXPECT_EQ(a.Read(buf, 400), 199u);  // up to the end of the resource, not of the archive
+    EXPECT_EQ(a.Read(buf, 1), 0u);
+    EXPECT_FALSE(a.Seek(301));
+    EXPECT_TRUE(a.Seek(299));
+    EXPECT_EQ(a.Read(buf, 0, 10), 1u);
+    EXPECT_FALSE(a.Skip(5));
+    a.Close();
+    EXPECT_EQ(a.Read(buf, 1), 0u);
+    EXPECT_EQ(a.GetResourceId(), -1);
+    ASSERT_TRUE(a.Open(0));  // reopening another resource
+    EXPECT_EQ(a.GetSize(), 10u);
+}
+
+TEST_F(ResourcesArchiveTest, PreloadCacheHoldsFiftyAndResets) {
+    ASSERT_TRUE(OpenResourceArchiveManager(fileSystem));
+    EXPECT_EQ(GetPreloadedCount(), 0);
+    EXPECT_TRUE(PreloadResource(99));
+    EXPECT_TRUE(PreloadResource(99));  // once only
+    EXPECT_EQ(GetPreloadedCount(), 1);
+    EXPECT_FALSE(PreloadResource(2));  // absent
+    EXPECT_EQ(GetPreloadedSize(99), 300u);
+
+    // A copy through CArchiveInputStream survives a reset of the cache.
+    CArchiveInputStream s;
+    ASSERT_TRUE(s.OpenPreloaded(99));
+    EXPECT_EQ(ResetPreloadCache(), 1);
+    EXPECT_EQ(GetPreloadedCount(), 0);
+    uint8_t buf[300];
+    EXPECT_EQ(s.Read(buf, 300), 300u);
+    EXPECT_EQ(std::memcmp(buf, resources[99].data(), 300), 0);
+    s.Close();
+    EXPECT_FALSE(s.IsOpen());
+
+    // OpenPreloaded of a resource not cached yet preloads it.
+    ASSERT_TRUE(s.OpenPreloaded(0));
+    EXPECT_EQ(GetPreloadedSize(0), 10u);
+    EXPECT_FALSE(s.OpenPreloaded(3));
+
+    // Fifty entries at most; a full cache still serves OpenPreloaded from the archive.
+    std::vector<int32_t> many;
+    for (int32_t id = 0; id < 60; ++id) many.push_back(id);
+    resources.clear();
+    for (int32_t id = 0; id < 60; ++id) resources[id] = Filled(8, static_cast<uint8_t>(id));
+    CloseResourceArchiveManager();
+    WriteArchives();
+    ASSERT_TRUE(OpenResourceArchiveManager(fileSystem));
+    ResetPreloadCache();
+    EXPECT_EQ(PreloadResources(many), kPreloadCacheEntries);
+    EXPECT_EQ(GetPreloadedSize(55), 0u);
+    ASSERT_TRUE(s.OpenPreloaded(55));
+    EXPECT_EQ(s.Read(buf, 8), 8u);
+    EXPECT_EQ(buf[0], 55);
+}
+
+TEST_F(ResourcesArchiveTest, FileResManReadsFromCacheOrArchive) {
+    ASSERT_TRUE(OpenResourceArchiveManager(fileSystem));
+    CFileResMan f;
+    ASSERT_TRUE(f.Open(100));
+    EXPECT_EQ(f.GetSize(), 5u);
+    uint8_t buf[8] = {};
+    uint32_t got = 0;
+    EXPECT_EQ(f.Read(buf, 8, &got), 0);  // fewer than asked
+    EXPECT_EQ(got, 5u);
+    EXPECT_EQ(f.Seek(2, 0), 2u);
+    EXPECT_EQ(f.Read(buf, 3, &got), 1);
+    EXPECT_EQ(buf[0], resources[100][2]);
+    EXPECT_EQ(f.Seek(-1, 2), 4u);
+    EXPECT_EQ(f.Seek(-10, 1), 4u);  // before the start: stays
+    ASSERT_NE(f.GetStream(), nullptr);
+    f.Close();
+    EXPECT_FALSE(f.IsOpen());
+    EXPECT_EQ(f.GetStream(), nullptr);
+
+    ASSERT_TRUE(PreloadResource(0));
+    ASSERT_TRUE(f.Open(0));
+    EXPECT_EQ(f.GetSize(), 10u);
+
+    uint8_t exact[5];
+    EXPECT_TRUE(CFileResMan::ReadResource(100, exact, 5));
+    EXPECT_EQ(std::memcmp(exact, resources[100].data(), 5), 0);
+    uint8_t untouched[6] = {9, 9, 9, 9, 9, 9};
+    EXPECT_FALSE(CFileResMan::ReadResource(100, untouched, 6));  // another size
+    EXPECT_FALSE(CFileResMan::ReadResource(2, untouched, 6));    // absent
+    EXPECT_EQ(untouched[0], 9);
+    EXPECT_FALSE(f.Open(2));
+}
+
+TEST_F(ResourcesArchiveTest, TexturesFromResources) {
+    ASSERT_TRUE(OpenResourceArchiveManager(fileSystem));
+    zngl::IMemoryAllocator& alloc = zngl::GetDefaultAllocator();
+    CVexorSurface* surfaces = nullptr;
+    int32_t count = 0;
+    ASSERT_EQ(LoadTextureResource(500, &surfaces, &count, &alloc), 2);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(surfaces[0].width, 8);
+    EXPECT_EQ(surfaces[0].height, 6);
+    EXPECT_EQ(*surfaces[0].PixelAt(7, 5), 0xFF112233u);
+    EXPECT_EQ(*surfaces[1].PixelAt(1, 1), 0xFF445566u);
+    DestroySurfaceArray(surfaces, count);
+    EXPECT_EQ(LoadTextureResource(501, &surfaces, &count, &alloc), 0);  // damaged
+    EXPECT_EQ(surfaces, nullptr);
+    EXPECT_EQ(LoadTextureResource(2, &surfaces, &count, &alloc), 0);    // absent
+
+    // Into a new surface at the picture's size, at a given size, and into an existing one.
+    CVexorSurface* holder = nullptr;
+    ASSERT_EQ(LoadSurfaceFromResource(500, &holder, &alloc), 1);
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->width, 8);
+    EXPECT_EQ(*holder->PixelAt(3, 3), 0xFF112233u);
+    DeleteSurface(holder);
+    holder = nullptr;
+    ASSERT_EQ(LoadSurfaceFromResource(500, &holder, &alloc, 32, 12), 1);
+    EXPECT_EQ(holder->width, 32);
+    EXPECT_EQ(holder->height, 12);
+    EXPECT_EQ(*holder->PixelAt(16, 6), 0xFF112233u);  // scaled solid colour
+    CVexorSurface* kept = holder;
+    ASSERT_EQ(LoadSurfaceFromResource(500, &holder, &alloc), 1);
+    EXPECT_EQ(holder, kept);
+    EXPECT_EQ(holder->width, 32);
+    EXPECT_EQ(LoadSurfaceFromResource(501, &holder, &alloc), 0);
+    EXPECT_EQ(holder, kept);
+    DeleteSurface(holder);
+    CVexorSurface* none = nullptr;
+    EXPECT_EQ(LoadSurfaceFromResource(2, &none, &alloc), 0);
+    EXPECT_EQ(none, nullptr);
+}
+
+TEST_F(ResourcesArchiveTest, ImageSetsAreReferenceCounted) {
+    EXPECT_FALSE(InitImageSetManager());  // no archives yet
+    ASSERT_TRUE(OpenResourceArchiveManager(fileSystem));
+    ASSERT_TRUE(InitImageSetManager());
+    VxRect r{-1, -1, -1, -1};
+    EXPECT_EQ(GetImageSurface(3000, &r), nullptr);
+    EXPECT_EQ(r.x, -1);
+    ASSERT_EQ(LoadImageSet(30), 1);
+    ASSERT_EQ(LoadImageSet(30), 1);
+    EXPECT_EQ(GetImageSetRefCount(30), 2);
+    CVexorSurface* s = GetImageSurface(3002, &r);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(r.w, 6);
+    EXPECT_EQ(r.h, 3);
+    EXPECT_EQ(*s->PixelAt(r.x + r.w - 1, r.y + r.h - 1), 0xFF300002u);
+    EXPECT_EQ(GetImageSurface(3010), nullptr);  // past the set
+    EXPECT_EQ(GetImageSurface(2999), nullptr);
+    ReleaseImageSet(30);
+    EXPECT_NE(GetImageSurface(3002), nullptr);  // one reference left
+    ReleaseImageSet(30);
+    EXPECT_EQ(GetImageSetRefCount(30), 0);
+    EXPECT_EQ(GetImageSurface(3002), nullptr);
+    ReleaseImageSet(30);  // not held: ignored
+    EXPECT_EQ(GetImageSetRefCount(30), 0);
+
+    EXPECT_EQ(LoadImageSet(999), 0);  // not in the directory
+    EXPECT_EQ(LoadImageSet(-1), 0);
+    EXPECT_EQ(LoadImageSet(40), 0);   // damaged
+    EXPECT_EQ(LoadImageSet(41), 0);   // resource absent
+    EXPECT_EQ(GetImageSetRefCount(40), 0);
+}
+
+TEST_F(ResourcesArchiveTest, OverlappingSetsNewestAnswersAndOlderComesBack) {
+    ASSERT_TRUE(OpenResourceArchiveManager(fileSystem));
+    ASSERT_TRUE(InitImageSetManager());
+    ASSERT_EQ(LoadImageSet(30), 1);  // 3000-3009
+    ASSERT_EQ(LoadImageSet(31), 1);  // 3005-3014
+    VxRect r;
+    CVexorSurface* s = GetImageSurface(3006, &r);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(*s->PixelAt(r.x, r.y), 0xFF310001u);
+    ReleaseImageSet(31);
+    s = GetImageSurface(3006, &r);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(*s->PixelAt(r.x, r.y), 0xFF300006u);
+    EXPECT_EQ(GetImageSurface(3012), nullptr);
+    ReleaseImageSet(30);
+}
+
+TEST_F(ResourcesArchiveTest, GroupedAcquiresAreAllOrNothing) {
+    ASSERT_TRUE(OpenResourceArchiveManager(fileSystem));
+    ASSERT_TRUE(InitImageSetManager());
+    EXPECT_EQ(AcquireImageSets6To9(1), 1);
+    for (int s : {6, 7, 8, 9, 80}) EXPECT_EQ(GetImageSetRefCount(s), 1) << s;
+    EXPECT_NE(GetImageSurface(801), nullptr);
+    EXPECT_NE(GetImageSurface(8002), nullptr);
+    AcquireImageSets6To9(0);
+    for (int s : {6, 7, 8, 9, 80}) EXPECT_EQ(GetImageSetRefCount(s), 0) << s;
+    // Sets 10 to 21 are not in this directory: nothing stays held.
+    ASSERT_EQ(LoadImageSet(80), 1);
+    EXPECT_EQ(AcquireImageSets10To21(1), 0);
+    EXPECT_EQ(GetImageSetRefCount(80), 1);  // only the reference taken outside
+    ReleaseImageSet(80);
+}
+
+TEST_F(ResourcesArchiveTest, TheSampleDataSetLoads) {
+    resources = restools::MakeSampleResources();
+    WriteArchives();
+    ASSERT_TRUE(OpenResourceArchiveManager(fileSystem));
+    ASSERT_TRUE(InitImageSetManager());
+    for (const restools::SampleImageSet& set : restools::MakeSampleImageSets()) {
+        ASSERT_EQ(LoadImageSet(static_cast<int32_t>(set.setId)), 1) << set.setId;
+        for (std::size_t i = 0; i < set.pictures.size(); ++i) {
+            VxRect r;
+            ASSERT_NE(GetImageSurface(static_cast<int32_t>(set.firstImageId + i), &r), nullptr);
+            EXPECT_EQ(static_cast<uint32_t>(r.w), set.pictures[i].width);
+        }
+        ReleaseImageSet(static_cast<int32_t>(set.setId));
+    }
+    CVexorSurface* bg = nullptr;
+    ASSERT_EQ(LoadSurfaceFromResource(498, &bg, &zngl::GetDefaultAllocator()), 1);
+    EXPECT_EQ(bg->width, 1920);
+    EXPECT_EQ(bg->height, 1200);
+    DeleteSurface(bg);
+}

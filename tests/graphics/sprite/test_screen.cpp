@@ -1,0 +1,170 @@
+#include <memory>
+
+#include "graphics/sprite/Sprite.h"
+#include "graphics/sprite/SpriteScreen.h"
+#include "graphics/Surface.h"
+#include "tests/graphics/test_view_support.h"
+
+namespace {
+
+class SpriteScreenTest : public DisplayTest {
+protected:
+    std::vector<const CVexorSprite*> Order() const {
+        std::vector<const CVexorSprite*> v;
+        for (const CVexorSprite* s = display_.CurrentScreen()->First(); s; s = s->NextInScreen()) v.push_back(s);
+        // The backward links agree with the forward ones.
+        std::vector<const CVexorSprite*> back;
+        for (const CVexorSprite* s = display_.CurrentScreen()->Last(); s; s = s->PrevInScreen()) back.push_back(s);
+        EXPECT_EQ(std::vector<const CVexorSprite*>(back.rbegin(), back.rend()), v);
+        EXPECT_EQ(static_cast<int32_t>(v.size()), display_.CurrentScreen()->Count());
+        return v;
+    }
+};
+
+TEST_F(SpriteScreenTest, PriorityOrderKeepsInsertionOrderForEqualPriorities) {
+    CVexorSprite s[6];
+    const int32_t prio[6] = {5, 1, 5, 3, 1, 9};
+    for (int i = 0; i < 6; ++i) {
+        s[i].Bind(prio[i], {0, 0, 4, 4}, nullptr, kSpriteOpCopy);
+        ASSERT_TRUE(s[i].AddToCurrentScreen());
+    }
+    EXPECT_EQ(Order(), (std::vector<const CVexorSprite*>{&s[1], &s[4], &s[3], &s[0], &s[2], &s[5]}));
+    // A priority change re-sorts: after the sprites of equal priority.
+    s[5].SetPriority(1);
+    EXPECT_EQ(Order(), (std::vector<const CVexorSprite*>{&s[1], &s[4], &s[5], &s[3], &s[0], &s[2]}));
+    s[0].SetPriority(0);
+    EXPECT_EQ(Order().front(), &s[0]);
+    // Reinsertion after an equal priority moves the sprite behind its equals.
+    s[1].ReinsertIntoScreen();
+    EXPECT_EQ(Order(), (std::vector<const CVexorSprite*>{&s[0], &s[4], &s[5], &s[1], &s[3], &s[2]}));
+    // Adding twice to the same screen changes nothing; removing unlinks.
+    EXPECT_TRUE(s[3].AddToCurrentScreen());
+    EXPECT_EQ(Order().size(), 6u);
+    s[4].RemoveFromScreen();
+    EXPECT_EQ(s[4].Screen(), nullptr);
+    EXPECT_EQ(Order(), (std::vector<const CVexorSprite*>{&s[0], &s[5], &s[1], &s[3], &s[2]}));
+}
+
+TEST_F(SpriteScreenTest, DestroyedSpriteLeavesItsScreen) {
+    CVexorSprite keep;
+    keep.Bind(2, {0, 0, 1, 1}, nullptr, 0);
+    keep.AddToCurrentScreen();
+    {
+        auto s = std::make_unique<CVexorSprite>();
+        s->Bind(1, {0, 0, 1, 1}, nullptr, 0);
+        s->AddToCurrentScreen();
+        EXPECT_EQ(display_.CurrentScreen()->Count(), 2);
+    }
+    EXPECT_EQ(Order(), (std::vector<const CVexorSprite*>{&keep}));
+}
+
+TEST_F(SpriteScreenTest, ScreensMoveSpritesBetweenThem) {
+    CVexorSprite s;
+    s.Bind(1, {0, 0, 1, 1}, nullptr, 0);
+    CVexorSpriteScreen* base = display_.CurrentScreen();
+    ASSERT_TRUE(s.AddToScreen(base));
+    ASSERT_TRUE(display_.PushSpriteScreen());
+    ASSERT_TRUE(s.AddToCurrentScreen());
+    EXPECT_EQ(base->Count(), 0);
+    EXPECT_EQ(display_.CurrentScreen()->Count(), 1);
+    EXPECT_FALSE(s.AddToScreen(nullptr));
+    EXPECT_EQ(s.Screen(), display_.CurrentScreen());
+}
+
+TEST_F(SpriteScreenTest, CreateResetAndBind) {
+    zngl::IMemoryAllocator& a = zngl::GetDefaultAllocator();
+    CVexorSurface surf;
+    ASSERT_TRUE(surf.Create(30, 20, &a));
+    CVexorSprite s;
+    EXPECT_FALSE(s.Create(nullptr, 1, nullptr, kSpriteOpAlphaBlend));
+    s.SetPosition(7, 8);
+    ASSERT_TRUE(s.Create(&surf, 4, nullptr, kSpriteOpAlphaBlend));
+    EXPECT_TRUE(SameRect(s.Rect(), {7, 8, 30, 20}));
+    EXPECT_TRUE(SameRect(s.SourceRect(), {0, 0, 30, 20}));
+    EXPECT_EQ(s.Priority(), 4);
+    EXPECT_EQ(s.Operator(), kSpriteOpAlphaBlend);
+    EXPECT_TRUE(s.IsVisible());
+    s.SetAlpha(10);
+    s.SetColour(0x40202020u);
+    s.AddToCurrentScreen();
+    s.Reset();
+    EXPECT_EQ(s.Screen(), nullptr);
+    EXPECT_EQ(s.Alpha(), 255);
+    EXPECT_EQ(s.Colour(), 0x40404040u);
+    EXPECT_EQ(s.Operator(), kSpriteOpReset);
+    EXPECT_FALSE(s.IsVisible());
+    EXPECT_EQ(s.Surface(), nullptr);
+    s.Bind(3, {1, 2, 3, 4}, nullptr, kSpriteOpAddBlend);
+    EXPECT_TRUE(s.IsVisible());
+    EXPECT_TRUE(SameRect(s.Rect(), {1, 2, 3, 4}));
+    // Hidden with its parent: not drawn although its own flag is set.
+    s.SetHiddenWithParent(true);
+    EXPECT_FALSE(s.IsVisible());
+    EXPECT_TRUE(s.Flags() & kSpriteVisible);
+}
+
+}  // namespace
+
+#include "graphics/sprite/TiledGauge.h"
+
+namespace {
+
+class TiledGaugeTest : public DisplayTest {};
+
+TEST_F(TiledGaugeTest, TilesShowValueTimesLengthOverMaximum) {
+    zngl::IMemoryAllocator& a = zngl::GetDefaultAllocator();
+    CVexorSurface sheet;
+    ASSERT_TRUE(sheet.Create(64, 16, &a));
+    TiledGauge g;
+    EXPECT_FALSE(g.Create({10, 20}, nullptr, {0, 0, 8, 6}, 8, 50, 100, 3, nullptr, &a));
+    EXPECT_FALSE(g.Create({10, 20}, &sheet, {0, 0, 8, 6}, 8, 50, 0, 3, nullptr, &a));
+    ASSERT_TRUE(g.Create({10, 20}, &sheet, {16, 2, 8, 6}, 8, 50, 100, 3, nullptr, &a));
+    EXPECT_EQ(g.TileCount(), 7);  // 50 / 8, rounded up
+    EXPECT_EQ(display_.CurrentScreen()->Count(), 7);
+    g.SetValue(45, 1);  // 22 pixels: two whole tiles and 6 of the third
+    EXPECT_EQ(g.ShownLength(), 22);
+    EXPECT_TRUE(g.Tile(1)->IsVisible());
+    EXPECT_TRUE(SameRect(g.Tile(2)->Rect(), {26, 20, 6, 6}));
+    EXPECT_TRUE(SameRect(g.Tile(2)->SourceRect(), {16, 2, 6, 6}));
+    EXPECT_FALSE(g.Tile(3)->IsVisible());
+    // Smoothing moves a share of the distance, at least one unit, never past it.
+    g.SetValue(100, 4);
+    EXPECT_EQ(g.Value(), 58);
+    for (int i = 0; i < 100; ++i) g.SetValue(100, 4);
+    EXPECT_EQ(g.Value(), 100);
+    g.SetValue(500, 1);  // clamped to the maximum
+    EXPECT_EQ(g.ShownLength(), 50);
+    g.SetAlpha(9);
+    EXPECT_EQ(g.Tile(6)->Alpha(), 9);
+    g.SetVisible(false);
+    EXPECT_FALSE(g.Tile(0)->IsVisible());
+    g.Release();
+    EXPECT_EQ(display_.CurrentScreen()->Count(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SpriteScreenTest, ExtremeRectanglesAreHarmless) {
+    CVexorSurface surf;
+    ASSERT_TRUE(surf.Create(8, 8, &zngl::GetDefaultAllocator()));
+    CVexorSprite s;
+    s.Create(&surf, 1, nullptr, kSpriteOpCopy);
+    s.AddToCurrentScreen();
+    const VxRect rects[] = {{INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN},
+                            {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX},
+                            {INT32_MIN, 0, INT32_MAX, -5},
+                            {5, 5, -8, -8}};
+    for (const VxRect& r : rects) {
+        s.SetRect(r);
+        s.SetSourceRect(r);
+        EXPECT_FALSE(s.IsOpaqueAt({0, 0}));
+        display_.DrawFrame();  // draws nothing outside the buffers (sanitizers watch)
+    }
+    // A mirrored 1:1 rectangle covers the pixels left and up of its origin.
+    s.SetRect({5, 5, -8, -8});
+    EXPECT_TRUE(SameRect(s.CoveredRect(), {-2, -2, 8, 8}));
+}
+
+}  // namespace

@@ -1,0 +1,246 @@
+// Text drawing: pen, clip, wrapping, escapes, alignment and outline modes, with a small
+// font of solid blocks so every pixel is predictable.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/MemoryAllocator.h"
+#include "graphics/text/BitmapFont.h"
+#include "graphics/Surface.h"
+#include "graphics/text/TextArea.h"
+#include "graphics/text/TextStyle.h"
+#include "tests/graphics/test_resources_sjis.h"
+
+namespace {
+
+constexpr uint32_t kBg = 0xFF000000u;
+
+// Size 0: 10 x 20 cells. 'A' is a solid block, 'B' a block inset by 2 pixels (for the
+// outline), "あ" a solid 20 x 20 block, "〓" (the fallback) a block with a hole.
+std::vector<uint8_t> MakeFont() {
+    std::vector<restools::FontSizeSource> sizes(3);
+    const int cells[3][2] = {{10, 20}, {12, 24}, {8, 16}};
+    for (int s = 0; s < 3; ++s) {
+        auto& size = sizes[s];
+        const int w = cells[s][0], h = cells[s][1];
+        size.cellWidth = static_cast<uint8_t>(w);
+        size.cellHeight = static_cast<uint8_t>(h);
+        size.bitsPerPixel = 8;
+        size.glyphs['A'] = std::vector<uint8_t>(static_cast<std::size_t>(w * h), 255);
+        std::vector<uint8_t> inset(static_cast<std::size_t>(w * h), 0);
+        for (int y = 2; y < h - 2; ++y)
+            for (int x = 2; x < w - 2; ++x) inset[static_cast<std::size_t>(y * w + x)] = 255;
+        size.glyphs['B'] = inset;
+        size.glyphs[0x82A0] = std::vector<uint8_t>(static_cast<std::size_t>(2 * w * h), 255);
+        std::vector<uint8_t> geta(static_cast<std::size_t>(2 * w * h), 255);
+        geta[static_cast<std::size_t>(h / 2 * 2 * w + w)] = 0;
+        size.glyphs[0x81AC] = geta;
+        std::vector<uint8_t> question(static_cast<std::size_t>(w * h), 0);
+        for (int y = 0; y < h / 2; ++y)
+            for (int x = 0; x < w; ++x) question[static_cast<std::size_t>(y * w + x)] = 255;
+        size.glyphs['?'] = question;  // top half of the cell
+    }
+    return restools::BuildBitmapFont(sizes);
+}
+
+class ResourcesTextArea : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(LoadBitmapFontFromBytes(MakeFont()));
+        ASSERT_TRUE(surface.Create(200, 100, &zngl::GetDefaultAllocator()));
+        surface.FillRect({0, 0, 200, 100}, kBg, 0);
+        area.InitOnSurface(&surface);
+        area.SetTextColours(0xFFFF0000u, 0xFFFF0000u);
+    }
+    void TearDown() override { UnloadBitmapFont(); }
+
+    uint32_t Px(int x, int y) const { return surface.pixels[y * surface.pitch + x]; }
+    // Number of pixels of the colour in a rectangle.
+    int Count(int x, int y, int w, int h, uint32_t colour) const {
+        int n = 0;
+        for (int yy = y; yy < y + h; ++yy)
+            for (int xx = x; xx < x + w; ++xx) n += Px(xx, yy) == colour;
+        return n;
+    }
+    int CountNot(uint32_t colour) const { return 200 * 100 - Count(0, 0, 200, 100, colour); }
+
+    CVexorSurface surface;
+    CTextArea area;
+};
+
+}  // namespace
+
+TEST_F(ResourcesTextArea, DrawsCellsAtThePenAndAdvancesIt) {
+    const std::string text = "A" + Sj("あ") + "A";
+    surface.flags |= kSurfaceShown;  // as if the display had shown it
+    const char* end = area.DrawText(text.c_str());
+    EXPECT_EQ(*end, 0);
+    EXPECT_EQ(Count(0, 0, 40, 20, 0xFFFF0000u), 40 * 20);  // 10 + 20 + 10 pixels wide
+    EXPECT_EQ(CountNot(kBg), 40 * 20);
+    EXPECT_EQ(area.GetPosition().x, 40);
+    EXPECT_EQ(area.GetPosition().y, 0);
+    EXPECT_FALSE(surface.flags & kSurfaceShown) << "drawn text must be shown again";
+    // A space advances without drawing; spacing adds between characters.
+    area.SetPosition(0, 40);
+    area.SetCharSpacing(3);
+    area.DrawText("A A");
+    EXPECT_EQ(Count(0, 40, 10, 20, 0xFFFF0000u), 200);
+    EXPECT_EQ(Count(10, 40, 16, 20, kBg), 320);
+    EXPECT_EQ(Count(26, 40, 10, 20, 0xFFFF0000u), 200);
+}
+
+TEST_F(ResourcesTextArea, NothingLeavesTheClipRectangle) {
+    area.SetClipRect({5, 5, 25, 30});
+    area.DrawText("AAAAAAAAAA");
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (x < 5 || y < 5 || x >= 30 || y >= 35) {
+                ASSERT_EQ(Px(x, y), kBg) << x << "," << y;
+            }
+    // Two whole cells fit a line (25 wide); the first line is full, the second would cross
+    // the bottom edge (5 + 20 + 20 > 35), so only two characters were drawn.
+    EXPECT_EQ(Count(5, 5, 20, 20, 0xFFFF0000u), 400);
+    EXPECT_EQ(Count(25, 5, 5, 20, kBg), 100);
+}
+
+TEST_F(ResourcesTextArea, WrapsAndReportsWhereTheClipFilledUp) {
+    area.SetClipRect({0, 0, 40, 50});
+    area.SetLineSpacing(4);
+    const std::string text = "AAAAAAAAAAAA";  // 12 characters, 4 a line
+    const char* stop = area.DrawText(text.c_str());
+    // Lines at y 0 and 24 fit (24 + 20 <= 50); the third (48) would not.
+    ASSERT_NE(stop, nullptr);
+    EXPECT_EQ(stop - text.c_str(), 8);
+    EXPECT_EQ(Count(0, 0, 40, 20, 0xFFFF0000u), 800);
+    EXPECT_EQ(Count(0, 24, 40, 20, 0xFFFF0000u), 800);
+    EXPECT_EQ(Count(0, 20, 40, 4, kBg), 160);
+    // Line feeds start a new line at the clip's left edge.
+    surface.FillRect({0, 0, 200, 100}, kBg, 0);
+    area.SetClipRect({0, 0, 200, 100});
+    area.SetLineSpacing(0);
+    EXPECT_EQ(*area.DrawText("A\nAA"), 0);
+    EXPECT_EQ(Count(0, 0, 10, 20, 0xFFFF0000u), 200);
+    EXPECT_EQ(Count(10, 0, 10, 20, kBg), 200);
+    EXPECT_EQ(Count(0, 20, 20, 20, 0xFFFF0000u), 400);
+}
+
+TEST_F(ResourcesTextArea, EscapesChangeColourModeAndColumnForOneCall) {
+    const TextStyle& s41 = GetTextStyle(41);
+    area.DrawText("A\x1b[41xA\x1b[0xA\x1b[4hA\x1b[41xA\x1b[zA");
+    EXPECT_EQ(Px(5, 10), 0xFFFF0000u);
+    EXPECT_EQ(Px(15, 10), s41.text[0]);
+    EXPECT_EQ(Px(25, 10), 0xFFFF0000u);
+    EXPECT_EQ(Px(35, 10), kBg);         // skipped by the column escape
+    EXPECT_EQ(Px(45, 10), 0xFFFF0000u);  // column 4 = 40 pixels
+    EXPECT_EQ(Px(55, 10), s41.text[0]);
+    EXPECT_EQ(Px(65, 10), 0xFFFF0000u);  // back to the start
+    // The next call starts from the area's own colours again.
+    area.SetPosition(0, 40);
+    area.DrawText("A");
+    EXPECT_EQ(Px(5, 50), 0xFFFF0000u);
+    EXPECT_EQ(area.GetTextColours().first, 0xFFFF0000u);
+}
+
+TEST_F(ResourcesTextArea, BrokenEscapeDrawsAsPlainCharacters) {
+    // ESC '[' 1 2 3 'x' is no escape: all six bytes are characters; the font lacks them,
+    // so each shows the one-cell fallback '?' (the top half of its cell).
+    area.DrawText("\x1b[123x");
+    EXPECT_EQ(area.GetPosition().x, 60);
+    EXPECT_EQ(Count(0, 0, 60, 10, 0xFFFF0000u), 600);
+    EXPECT_EQ(Count(0, 10, 60, 10, kBg), 600);
+    // A double-byte character the font lacks shows the two-cell geta mark.
+    area.SetPosition(0, 40);
+    area.DrawText(Sj("漢").c_str());
+    EXPECT_EQ(Count(0, 40, 20, 20, 0xFFFF0000u), 399);
+}
+
+TEST_F(ResourcesTextArea, FontSizeSelectsTheCellAndTheGlyphs) {
+    area.SetFontSize(1);
+    EXPECT_EQ(area.GetCellWidth(), 12);
+    EXPECT_EQ(area.GetCellHeight(), 24);
+    area.DrawText("A");
+    EXPECT_EQ(Count(0, 0, 12, 24, 0xFFFF0000u), 12 * 24);
+    area.SetFontSize(7);  // out of range reads as 0
+    EXPECT_EQ(area.GetCellHeight(), 20);
+    EXPECT_EQ(GetFontCell(2).x, 8);
+    EXPECT_EQ(GetFontCell(2).y, 16);
+}
+
+TEST_F(ResourcesTextArea, AlignmentAndCentring) {
+    area.SetClipRect({0, 0, 200, 100});
+    area.DrawAlignedText(100, 0, 1, "%s", "AA");  // right-aligned: ends at 100
+    EXPECT_EQ(Count(80, 0, 20, 20, 0xFFFF0000u), 400);
+    EXPECT_EQ(Px(79, 5), kBg);
+    EXPECT_EQ(Px(100, 5), kBg);
+    area.DrawAlignedText(100, 30, 2, "A%s", "A");  // centred on 100
+    EXPECT_EQ(Count(90, 30, 20, 20, 0xFFFF0000u), 400);
+    EXPECT_EQ(Px(89, 40), kBg);
+    EXPECT_EQ(Px(110, 40), kBg);
+    surface.FillRect({0, 0, 200, 100}, kBg, 0);
+    area.DrawTextAt(0, 0, "A", 2);  // centred both ways in the clip
+    EXPECT_EQ(Count(95, 40, 10, 20, 0xFFFF0000u), 200);
+    EXPECT_EQ(CountNot(kBg), 200);
+    area.DrawTextAt(5, 0, "A", 1);  // right-aligned 5 pixels from the right edge, centred vertically
+    EXPECT_EQ(Count(185, 40, 10, 20, 0xFFFF0000u), 200);
+    EXPECT_EQ(area.MeasureText(("A" + Sj("あ") + "\x1b[41x\nAAAA").c_str()), 30);
+}
+
+TEST_F(ResourcesTextArea, OutlineShadowAndUnderline) {
+    area.SetOutlineColours(0xFF00FF00u, 0xFF00FF00u);
+    area.SetOutlineMode(kTextOutline);
+    area.DrawText("B");  // block from (2,2) to (8,18)
+    EXPECT_EQ(Px(5, 10), 0xFFFF0000u);
+    EXPECT_EQ(Px(1, 10), 0xFF00FF00u);   // one pixel of outline
+    EXPECT_EQ(Px(0, 10), kBg);
+    EXPECT_EQ(Px(8, 18), 0xFF00FF00u);   // diagonal corner
+    area.SetPosition(20, 0);
+    area.SetOutlineMode(kTextOutline | kTextWideOutline);
+    area.DrawText("B");
+    EXPECT_EQ(Px(20, 10), 0xFF00FF00u);  // two pixels of outline
+    EXPECT_EQ(Px(19, 10), kBg);
+    area.SetPosition(40, 0);
+    area.SetOutlineMode(kTextShadow);
+    area.DrawText("B");
+    EXPECT_EQ(Px(48, 18), 0xFF00FF00u);  // shadow one pixel down-right
+    EXPECT_EQ(Px(41, 10), kBg);
+    area.SetPosition(60, 0);
+    area.SetOutlineMode(0);
+    area.SetUnderline(true);
+    area.DrawText("B");
+    EXPECT_EQ(Px(60, 18), 0xFFFF0000u);  // the underline row (cell height - 2)
+    EXPECT_EQ(Px(60, 17), kBg);
+}
+
+TEST_F(ResourcesTextArea, StylesSetColoursAndModeAndBlendKeepsCoverage) {
+    area.ApplyTextStyle(7);
+    const TextStyle& s7 = GetTextStyle(7);
+    EXPECT_EQ(area.GetTextColours().first, s7.text[0]);
+    EXPECT_EQ(area.GetOutlineMode(), s7.mode);
+    EXPECT_EQ(area.GetOutlineColours().first, s7.outline[0]);
+    area.ApplyTextStyle(999);
+    EXPECT_EQ(area.GetTextStyle(), 0);
+    EXPECT_EQ(area.GetTextColours().first, kDefaultTextColour);
+    // Half-transparent text over an opaque background mixes; over a clear surface it
+    // keeps its colour with the coverage as alpha.
+    area.InitOnSurface(&surface);
+    area.SetTextColours(0x80FFFFFFu, 0x80FFFFFFu);
+    area.DrawText("A");
+    const uint32_t mixed = Px(5, 5);
+    EXPECT_EQ(mixed >> 24, 0xFFu);
+    EXPECT_NEAR(static_cast<int>(mixed & 0xFF), 128, 2);
+    surface.Clear();
+    area.SetPosition(0, 0);
+    area.DrawText("A");
+    EXPECT_EQ(Px(5, 5), 0x80FFFFFFu);
+}
+
+TEST_F(ResourcesTextArea, WithoutFontOrSurfaceNothingBreaks) {
+    UnloadBitmapFont();
+    EXPECT_EQ(*area.DrawText("AA"), 0);
+    EXPECT_EQ(CountNot(kBg), 0);
+    EXPECT_EQ(area.GetPosition().x, 20);
+    CTextArea none;
+    EXPECT_EQ(none.DrawText(nullptr), nullptr);
+    none.InitOnSurface(nullptr);
+    EXPECT_NE(none.DrawText("A"), nullptr);
+}

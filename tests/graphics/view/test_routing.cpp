@@ -1,0 +1,201 @@
+#include "graphics/view/InputRouter.h"
+#include "platform/KeyCodes.h"
+#include "tests/graphics/test_view_support.h"
+
+namespace {
+
+using platform::EventType;
+
+class RoutingTest : public DisplayTest {
+protected:
+    RoutingTest()
+        : root({0, 0, kW, kH}, 0, nullptr, nullptr),
+          a({10, 10, 50, 50}, 1, &root, nullptr),
+          b({100, 10, 50, 50}, 1, &root, nullptr),
+          bChild({10, 10, 20, 20}, 0, &b, nullptr) {
+        display_.SetTopView(&root);
+        a.SetId(1);
+        b.SetId(2);
+        bChild.SetId(3);
+    }
+    bool Send(const platform::Event& e) { return RouteInput(display_, e); }
+
+    RecordingView root, a, b, bChild;
+};
+
+TEST_F(RoutingTest, HoverTransitionsCallLeaveThenEnter) {
+    Send(Mouse(EventType::MouseMove, 20, 20));
+    EXPECT_EQ(display_.HoveredView(), &a);
+    EXPECT_EQ(a.calls, (std::vector<std::string>{"enter"}));
+    EXPECT_TRUE(a.HasFlag(kViewHovered));
+    Send(Mouse(EventType::MouseMove, 25, 25));
+    EXPECT_EQ(a.calls.size(), 1u);  // still inside: no new enter
+    Send(Mouse(EventType::MouseMove, 115, 25));
+    EXPECT_EQ(a.calls, (std::vector<std::string>{"enter", "leave"}));
+    EXPECT_FALSE(a.HasFlag(kViewHovered));
+    EXPECT_EQ(display_.HoveredView(), &bChild);
+    EXPECT_EQ(bChild.calls, (std::vector<std::string>{"enter"}));
+    // Enter and leave notifications climb to the parents.
+    EXPECT_EQ(root.Count(ViewNotify::MouseEnter), 2);
+    EXPECT_EQ(root.Count(ViewNotify::MouseLeave), 1);
+    Send(Mouse(EventType::MouseMove, 300, 190));
+    EXPECT_EQ(display_.HoveredView(), &root);
+    EXPECT_EQ(bChild.calls.back(), "leave");
+}
+
+TEST_F(RoutingTest, CaptureTakesPointerEventsAnywhere) {
+    display_.SetPressedView(&a);
+    Send(Mouse(EventType::MouseUp, 120, 30));
+    EXPECT_EQ(a.calls.back(), "up");
+    EXPECT_TRUE(bChild.calls.empty() || bChild.calls.back() != "up");
+    EXPECT_EQ(display_.HoveredView(), &bChild);  // the hover follows the pointer regardless
+    display_.SetPressedView(nullptr);
+    Send(Mouse(EventType::MouseDown, 120, 30));
+    EXPECT_EQ(bChild.calls.back(), "down");
+    EXPECT_TRUE(display_.leftDown);
+}
+
+TEST_F(RoutingTest, LosingInputHandsHoverToTheParentAndDropsCaptureAndFocus) {
+    Send(Mouse(EventType::MouseMove, 115, 25));
+    ASSERT_EQ(display_.HoveredView(), &bChild);
+    display_.SetPressedView(&bChild);
+    display_.SetFocusedView(&bChild);
+    bChild.SetInputEnabled(false);
+    EXPECT_EQ(display_.HoveredView(), &b);  // pass-up view: the parent takes the hover
+    EXPECT_EQ(display_.PressedView(), nullptr);
+    EXPECT_EQ(display_.FocusedView(), nullptr);
+    EXPECT_EQ(bChild.calls.back(), "leave");
+    // Without pass-up the hover is cleared.
+    b.SetFlags(kViewPassUp, false);
+    Send(Mouse(EventType::MouseMove, 140, 50));
+    ASSERT_EQ(display_.HoveredView(), &b);
+    b.SetInputEnabled(false);
+    EXPECT_EQ(display_.HoveredView(), nullptr);
+}
+
+TEST_F(RoutingTest, ModalViewTakesInputExclusively) {
+    display_.SetModalView(&b);
+    Send(Mouse(EventType::MouseDown, 20, 20));  // over a, outside the modal view
+    EXPECT_TRUE(a.calls.empty());
+    EXPECT_EQ(b.calls.back(), "down");  // outside points reach the modal view itself
+    EXPECT_EQ(display_.HoveredView(), nullptr);
+    Send(Mouse(EventType::MouseDown, 115, 25));
+    EXPECT_EQ(bChild.calls.back(), "down");
+    // A capture outside the modal subtree is ignored.
+    display_.SetPressedView(&a);
+    Send(Mouse(EventType::MouseUp, 20, 20));
+    EXPECT_TRUE(a.calls.empty());
+    EXPECT_EQ(b.calls.back(), "up");
+    // Keys: focus outside the modal subtree is ignored too.
+    display_.SetPressedView(nullptr);
+    display_.SetFocusedView(&a);
+    platform::Event k;
+    k.type = EventType::KeyDown;
+    k.vk = platform::vk::Return;
+    Send(k);
+    EXPECT_TRUE(a.calls.empty());
+    EXPECT_EQ(b.calls.back(), "key");
+    display_.SetModalView(nullptr);
+    Send(k);
+    EXPECT_EQ(a.calls.back(), "key");
+}
+
+TEST_F(RoutingTest, DiscardFlagDropsEveryEvent) {
+    display_.SetFlags(kDisplayDiscardInput, true);
+    platform::Event k;
+    k.type = EventType::KeyDown;
+    k.vk = 'A';
+    const platform::Event events[] = {Mouse(EventType::MouseMove, 20, 20), Mouse(EventType::MouseDown, 20, 20),
+                                      Mouse(EventType::MouseUp, 20, 20), k};
+    for (const auto& e : events) EXPECT_FALSE(Send(e));
+    EXPECT_TRUE(a.calls.empty());
+    EXPECT_TRUE(root.calls.empty());
+    EXPECT_EQ(display_.HoveredView(), nullptr);
+    display_.SetFlags(kDisplayDiscardInput, false);
+    EXPECT_TRUE(Send(Mouse(EventType::MouseDown, 20, 20)));
+    EXPECT_EQ(a.calls.back(), "down");
+}
+
+TEST_F(RoutingTest, KeysGoToCaptureThenFocusThenHover) {
+    platform::Event k;
+    k.type = EventType::KeyDown;
+    k.vk = 'Q';
+    Send(Mouse(EventType::MouseMove, 20, 20));
+    Send(k);
+    EXPECT_EQ(a.calls.back(), "key");
+    EXPECT_EQ(a.events.back().id, 'Q');
+    EXPECT_TRUE(SamePoint(a.events.back().pos, {20, 20}));
+    display_.SetFocusedView(&bChild);
+    Send(k);
+    EXPECT_EQ(bChild.calls.back(), "key");
+    display_.SetPressedView(&b);
+    k.modifiers = platform::kModAlt;
+    Send(k);
+    EXPECT_EQ(b.calls.back(), "syskey");
+    EXPECT_TRUE(b.events.back().Is(ViewNotify::Key));
+    platform::Event c;
+    c.type = EventType::Char;
+    std::snprintf(c.text, sizeof c.text, "a\xE3\x81\x82");  // 'a', U+3042
+    display_.SetPressedView(nullptr);
+    Send(c);
+    EXPECT_EQ(bChild.chars, (std::vector<uint32_t>{'a', 0x3042}));
+}
+
+TEST_F(RoutingTest, WheelCountsWholeNotches) {
+    platform::Event w = Mouse(EventType::Wheel, 20, 20);
+    w.wheelDelta = 60;
+    EXPECT_FALSE(Send(w));  // half a notch
+    EXPECT_TRUE(Send(w));
+    ASSERT_EQ(a.Count(ViewNotify::Wheel), 1);
+    EXPECT_EQ(a.events.back().value, 1);
+    w.wheelDelta = -360;
+    Send(w);
+    EXPECT_EQ(a.events.back().value, -3);
+}
+
+TEST_F(RoutingTest, TouchMovesBecomePanGesturesWhereWanted) {
+    platform::Event t = Mouse(EventType::TouchDown, 20, 20);
+    EXPECT_FALSE(Send(t));
+    t.type = EventType::TouchMove;
+    t.x = 30;
+    EXPECT_FALSE(Send(t));  // touch flag off
+    display_.SetFlags(kDisplayTouch, true);
+    t.type = EventType::TouchDown;
+    t.x = 20;
+    Send(t);
+    t.type = EventType::TouchMove;
+    t.x = 26;
+    t.y = 17;
+    EXPECT_FALSE(Send(t));  // nobody wants pan gestures yet
+    display_.SetFlags(kDisplayPanGesture, true);
+    t.x = 30;
+    t.y = 20;
+    EXPECT_TRUE(Send(t));
+    ASSERT_EQ(a.Count(ViewNotify::Gesture), 1);
+    EXPECT_EQ(a.events.back().dx, 4);
+    EXPECT_EQ(a.events.back().dy, 3);
+    t.type = EventType::TouchUp;
+    EXPECT_TRUE(Send(t));
+    EXPECT_EQ(static_cast<uint32_t>(a.events.back().id), kGestureEnd);
+}
+
+TEST_F(RoutingTest, DestroyedViewsLeaveNoDanglingReferences) {
+    auto temp = std::make_unique<RecordingView>(VxRect{200, 100, 50, 50}, 3, &root, nullptr);
+    Send(Mouse(EventType::MouseMove, 210, 110));
+    ASSERT_EQ(display_.HoveredView(), temp.get());
+    display_.SetPressedView(temp.get());
+    display_.SetFocusedView(temp.get());
+    display_.PushModalView(temp.get());
+    display_.SetViewTimer(temp.get(), 7, 100);
+    temp.reset();
+    EXPECT_EQ(display_.HoveredView(), nullptr);
+    EXPECT_EQ(display_.PressedView(), nullptr);
+    EXPECT_EQ(display_.FocusedView(), nullptr);
+    EXPECT_EQ(display_.ModalView(), nullptr);
+    EXPECT_EQ(display_.ModalStack().Depth(), 0);
+    EXPECT_EQ(display_.Timers().BusyCount(), 0);
+    EXPECT_TRUE(Send(Mouse(EventType::MouseMove, 210, 110)));
+    EXPECT_EQ(display_.HoveredView(), &root);
+}
+
+}  // namespace
