@@ -389,17 +389,16 @@ uint32_t znolNetStartup(const ZnolNetParam* param) {
             g_net->flags = param->flags;
             g_net->ops = &SocketDriverOps();
             if (SocketStartup() != ZNOL_OK) {
-                // No system start-up exists here: only memory can be missing.
+                // The socket layer has no system start-up here: only its table
+                // can fail, for want of memory.
                 ReleaseNet();
-                znolSetLastErrorEx(ZNOL_ERR_NET_STARTUP, 0);
                 r = ZNOL_ERR_NET_NO_MEMORY;
             }
         }
     }
     if (r != ZNOL_OK) {
-        if (r != ZNOL_ERR_NET_NO_MEMORY) znolSetLastError(r);
         znolUnregisterModule(ZNOL_MODULE_NET);
-        if (r == ZNOL_ERR_NET_NO_MEMORY) znolSetLastError(r);
+        znolSetLastError(r);
     }
     return r;
 }

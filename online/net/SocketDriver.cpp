@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "engine/Thread.h"
 #include "online/net/NetFraming.h"
 #include "online/net/Znol.h"
 
@@ -26,9 +27,17 @@ int32_t P2PFailure() {
     return -1;
 }
 
+// Entries are taken by the caller's thread (open) and by listeners' workers
+// (accept), and cleared by the caller's thread: both under this lock.
+zngl::CDX9CriticalSection& TableLock() {
+    static zngl::CDX9CriticalSection lock;
+    return lock;
+}
+
 bool Valid(int32_t index) { return g_table && index >= 0 && index < kDriverSocketCount && g_table[index].socket >= 0; }
 
 int32_t TakeEntry(int32_t socket, uint32_t kind) {
+    zngl::CriticalSectionLock lock(TableLock());
     if (!g_table || socket < 0) return -1;
     const int32_t start = socket % kDriverSocketCount;
     for (int32_t k = 0; k < kDriverSocketCount; ++k) {
@@ -85,6 +94,7 @@ void SocketCleanup() {
 DriverSocket* SocketEntry(int32_t index) { return Valid(index) ? &g_table[index] : nullptr; }
 
 int SocketCountInUse() {
+    zngl::CriticalSectionLock lock(TableLock());
     int n = 0;
     for (int i = 0; g_table && i < kDriverSocketCount; ++i) n += g_table[i].socket >= 0;
     return n;
@@ -97,6 +107,8 @@ int32_t SocketCreate(uint32_t kind) {
         znolSetLastError(ZNOL_ERR_NET_BAD_KIND);
         return -1;
     }
+    // Held across the creation so that a free entry cannot be taken meanwhile.
+    zngl::CriticalSectionLock lock(TableLock());
     if (!g_table || SocketCountInUse() >= kDriverSocketCount) return -1;
     if (SocketIsP2P(kind)) {
         const P2PDriver* p2p = g_p2p.load();
@@ -166,6 +178,7 @@ int32_t SocketClose(int32_t index) {
     } else {
         r = SocketApi().close(e.socket);
     }
+    zngl::CriticalSectionLock lock(TableLock());
     e = DriverSocket{-1, 0, 0, 0, 0, 0};
     return r < 0 ? -1 : 0;
 }
