@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "battle/core/BattleManagers.h"
 #include "data/DataFlowHooks.h"
 #include "engine/System.h"
 #include "frame/Log.h"
@@ -45,6 +46,7 @@ void InstallProgramServices() {
     InstallDatabaseFlowHooks();
     InstallGameRules();
     InstallSystemDataHooks();
+    InstallBattleStartupSteps();
 }
 
 void ShowFirstScreen() {
@@ -54,6 +56,7 @@ void ShowFirstScreen() {
 void StopProgramServices() {
     HidePlaceholderTitle();
     StopResourceServices();
+    StopBattleManagers();
     if (g_display) {
         RemoveDisplayFrameHooks(g_display.get());
         SetDisplayManager(nullptr);

@@ -1,0 +1,49 @@
+// Integer arithmetic shared by every battle rule. Products and sums that can
+// pass 32 bits are formed in 64 bits and narrowed once; nothing here has
+// undefined behaviour for any input (no signed overflow, no INT_MIN / -1).
+#pragma once
+
+#include <cstdint>
+
+namespace battle {
+
+struct Vec2 {
+    int32_t x = 0;
+    int32_t y = 0;
+    friend bool operator==(const Vec2&, const Vec2&) = default;
+};
+
+// Length of (x, y): both absolute values are halved together (arithmetic
+// shift) until each is at most 32,766, then the integer square root of the
+// sum of squares is shifted back by the number of halvings.
+int32_t IntVectorLength(int32_t x, int32_t y);
+// Battlefield distance between two points (the length of their difference).
+int32_t BattleDistance(Vec2 a, Vec2 b);
+
+// v x length / divisor per component with 64-bit intermediates, narrowed to
+// 32 bits by saturation; a zero divisor copies the vector.
+Vec2 ScaleVector(Vec2 v, int32_t length, int32_t divisor);
+// ScaleVector with the vector's own length as divisor (a zero vector stays zero).
+Vec2 ScaleVectorToLength(Vec2 v, int32_t length);
+
+// a x b / c in 64 bits, truncating toward zero, saturated to 32 bits;
+// c = 0 gives 0.
+int32_t MulDiv(int64_t a, int64_t b, int64_t c);
+// Quotient and remainder without undefined behaviour: a zero divisor counts
+// as 1 and INT_MIN / -1 wraps to INT_MIN (remainder 0).
+int32_t SafeDiv(int32_t a, int32_t b);
+int32_t SafeMod(int32_t a, int32_t b);
+// Two's-complement wrap-around arithmetic (the results the expression nodes give).
+int32_t WrapAdd32(int32_t a, int32_t b);
+int32_t WrapSub32(int32_t a, int32_t b);
+int32_t WrapMul32(int32_t a, int32_t b);
+// A 64-bit value clamped into [lo, hi].
+int32_t Clamp64(int64_t v, int32_t lo, int32_t hi);
+
+// Balance parameters used as divisors: the value, 1 when it is 0 or below.
+int32_t ParamDivisor(int index);
+// The value of a divisor parameter when it is above 0, else 0 (callers that
+// skip a rule when its divisor is missing test for 0).
+int32_t ParamDivisorOrZero(int index);
+
+}  // namespace battle

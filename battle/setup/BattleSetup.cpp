@@ -1,0 +1,168 @@
+#include "battle/setup/BattleSetup.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "data/Army.h"
+#include "data/GameData.h"
+#include "data/Person.h"
+#include "graphics/text/RingStringBuffer.h"
+
+void InitBattleSetup(BattleSetup& setup) {
+    for (BattleUnitEntry& e : setup.entries) {
+        std::memset(&e, 0, sizeof e);
+        e.officer = -1;
+    }
+    for (int s = 0; s < 2; ++s) {
+        setup.secretPlan[s] = -1;
+        setup.leader[s] = -1;
+        setup.reserveTroops[s] = 0;
+        setup.strategist[s] = -1;
+        setup.sideFlags[s] = 0;
+    }
+    std::memset(setup.forceValues, 0, sizeof setup.forceValues);
+    std::memset(setup.slotName, 0, sizeof setup.slotName);
+    setup.practiceType = -1;
+    setup.foreignAttacker = 0;
+}
+
+namespace {
+
+// Collection limits of the ids an entry may name.
+constexpr int32_t kOfficerLimit = 1500;
+constexpr int32_t kTroopClassLimit = 18;
+constexpr int32_t kTacticLimit = 255;
+constexpr int32_t kPlanLimit = 60;
+constexpr int32_t kTroopMaximum = 32767;  // the troop unit's 16-bit counts
+
+bool IdOrNone(int32_t v, int32_t limit, int32_t none = -1) { return v == -1 || v == none || (v >= 0 && v < limit); }
+
+bool Fail(std::string* reason, std::string text) {
+    if (reason) *reason = std::move(text);
+    return false;
+}
+
+}  // namespace
+
+bool ValidateBattleSetup(const BattleSetup& s, std::string* reason) {
+    if (s.kind != 0 && s.kind != 1 && s.kind != 2 && s.kind != 4 && s.kind != 5)
+        return Fail(reason, "kind " + std::to_string(s.kind));
+    if (s.mapCode < 0 || s.mapCode > 49) return Fail(reason, "map code " + std::to_string(s.mapCode));
+    if (s.practiceType < -1 || s.practiceType > 2)
+        return Fail(reason, "practice type " + std::to_string(s.practiceType));
+    for (int side = 0; side < 2; ++side) {
+        if (!IdOrNone(s.leader[side], kOfficerLimit)) return Fail(reason, "leader of side " + std::to_string(side));
+        if (!IdOrNone(s.strategist[side], kOfficerLimit))
+            return Fail(reason, "strategist of side " + std::to_string(side));
+        if (!IdOrNone(s.secretPlan[side], kPlanLimit))
+            return Fail(reason, "secret plan of side " + std::to_string(side));
+    }
+    for (int p = 0; p < kBattleArmySlots; ++p)
+        if (std::memchr(s.slotName[p], 0, kSlotNameBytes) == nullptr)
+            return Fail(reason, "slot name " + std::to_string(p) + " not terminated");
+    int othersOfSide[2] = {0, 0};
+    for (int i = 0; i < kBattleEntries; ++i) {
+        const BattleUnitEntry& e = s.entries[i];
+        const std::string where = "entry " + std::to_string(i) + ": ";
+        if (e.used == 0) continue;
+        if (e.used != 1) return Fail(reason, where + "used flag");
+        if (e.officer < 0 || e.officer >= kOfficerLimit) return Fail(reason, where + "officer");
+        if (!IdOrNone(e.troopClass, kTroopClassLimit)) return Fail(reason, where + "troop class");
+        if (!IdOrNone(e.secondTroopClass, kTroopClassLimit)) return Fail(reason, where + "second troop class");
+        if (!IdOrNone(e.tacticId, kTacticLimit, 511)) return Fail(reason, where + "tactic");
+        if (e.troops < 0 || e.troops > kTroopMaximum) return Fail(reason, where + "troops");
+        if (e.troopsAux < 0 || e.troopsAux > kTroopMaximum) return Fail(reason, where + "wounded");
+        const int slot = i / kEntriesPerArmySlot;
+        if (slot % 10 != 0) ++othersOfSide[slot / 10];
+    }
+    for (int side = 0; side < 2; ++side)
+        if (othersOfSide[side] > 8)
+            return Fail(reason, "side " + std::to_string(side) + " brings more than 8 units outside its main army");
+    if (reason) reason->clear();
+    return true;
+}
+
+// --- unit entries ---------------------------------------------------------------------------
+
+void InitBattleUnitEntry(BattleUnitEntry& e) {
+    e.used = 0;
+    e.officer = -1;
+    // The 35 name bytes (given, family and the first 25 of the reading).
+    std::memset(e.givenName, 0, 35);
+    e.linkedId12 = 0;
+    e.troopClass = e.troops = e.troopsAux = e.morale = e.leadership = e.war = e.intelligence = e.personCode = 0;
+    std::memset(e.skills, 0, sizeof e.skills);
+}
+
+namespace {
+
+// Copies up to max bytes (stopping at a zero) to dst + 0, then writes a zero
+// after them: a full-length part is followed directly by the next field,
+// whose copy then overwrites that zero.
+void CopyNamePart(uint8_t* dst, std::string_view src, std::size_t max) {
+    std::size_t n = 0;
+    for (; n < max && n < src.size() && src[n] != 0; ++n) dst[n] = static_cast<uint8_t>(src[n]);
+    dst[n] = 0;
+}
+
+void FillFromPerson(BattleUnitEntry& e, const CPerson& person) {
+    auto* bytes = reinterpret_cast<uint8_t*>(&e);
+    CopyNamePart(bytes + offsetof(BattleUnitEntry, givenName), person.GetText(PersonField::givenName), 5);
+    CopyNamePart(bytes + offsetof(BattleUnitEntry, familyName), person.GetText(PersonField::familyName), 5);
+    CopyNamePart(bytes + offsetof(BattleUnitEntry, reading), person.GetText(PersonField::nameReading), 25);
+    e.linkedId12 = person.Get(PersonField::face);
+    e.tacticId = person.Get(PersonField::tactic);
+    e.secondTroopClass = person.Get(PersonField::troopType);
+    e.morale = 100;
+    e.war = person.GetWar();
+    e.intelligence = person.GetIntelligence();
+    e.personCode = person.Get(PersonField::bravery);
+    e.injury = person.Get(PersonField::injury);
+    for (int k = 0; k < 20; ++k) e.skills[k] = person.HasSkill(k) ? 1 : 0;
+}
+
+}  // namespace
+
+int32_t FillUnitEntryFromArmy(CGameData& db, BattleUnitEntry& e, int32_t unitId, int32_t bonus) {
+    if (unitId < 0) return 0;
+    CButai* unit = db.GetButaiElement().GetButai(static_cast<uint32_t>(unitId));
+    if (!unit) return 0;
+    const int32_t officer = unit->Get(ButaiField::leaderId);
+    const CPerson* person = officer >= 0 ? db.GetPersonElement().GetPerson(static_cast<uint32_t>(officer)) : nullptr;
+    if (!person) return 0;
+    e.officer = officer;
+    FillFromPerson(e, *person);
+    e.troopClass = unit->Get(ButaiField::heikaId);
+    e.troops = unit->Get(ButaiField::troops);
+    e.troopsAux = unit->Get(ButaiField::wounded);
+    e.leadership = person->GetLeadership() + bonus;
+    e.used = 1;
+    return 1;
+}
+
+int32_t FillUnitEntryFromOfficer(CGameData& db, int32_t officerId, BattleUnitEntry& e, int32_t troopClass,
+                                 int32_t troops) {
+    const CPerson* person =
+        officerId >= 0 ? db.GetPersonElement().GetPerson(static_cast<uint32_t>(officerId)) : nullptr;
+    if (!person) return 0;
+    e.officer = officerId;
+    FillFromPerson(e, *person);
+    e.troopClass = troopClass;
+    e.troops = troops;
+    e.troopsAux = 0;
+    e.leadership = person->GetLeadership();
+    e.used = 1;
+    return 1;
+}
+
+const char* FormatBattleUnitName(const BattleUnitEntry& e) {
+    char* out = CRingStringBuffer::NextBuffer();
+    std::size_t n = 0;
+    auto append = [&](const char* part) {
+        for (std::size_t i = 0; i < 5 && part[i] != 0; ++i) out[n++] = part[i];
+    };
+    append(e.familyName);
+    append(e.givenName);
+    out[n] = 0;
+    return out;
+}

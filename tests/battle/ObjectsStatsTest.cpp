@@ -1,0 +1,337 @@
+// The object model, the statistics block and hints, the city battlefield
+// values, the small setters, the record adders, the picture index records,
+// the battle arithmetic and the presentation posts.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+
+#include "BattleTestKit.h"
+#include "battle/core/BattleDirections.h"
+#include "battle/core/BattleMath.h"
+#include "battle/core/BattleState.h"
+#include "battle/core/BtlList.h"
+#include "battle/core/BattleManagers.h"
+#include "battle/stats/BattleStatistics.h"
+#include "data/City.h"
+#include "data/Force.h"
+#include "data/RecordAdders.h"
+#include "data/RuleTables.h"
+#include "data/District.h"
+#include "rules/CityEconomy.h"
+#include "ui/PictureArchiveIndex.h"
+#include "WarWorld.h"
+
+namespace {
+
+TEST(BattleObjects, PointDefaultsAndKindRanges) {
+    CBtlObjPoint p;
+    EXPECT_EQ(p.displayVariant, 2) << "the first Update always redraws";
+    EXPECT_EQ(p.refresh, 1);
+    EXPECT_EQ(p.index, 0);
+    EXPECT_EQ(p.GetKind(), kBtlObjPoint);
+    EXPECT_EQ(p.IsTargetable(), 0);
+    EXPECT_EQ(p.IsUnitFlagged(0xFFFFFFFFu), 0);
+    EXPECT_EQ(p.GetUnitIndex(), -1);
+    battle::Vec2 out{1, 1};
+    EXPECT_EQ(p.GetPosition(out), (battle::Vec2{0, 0}));
+    p.side = 1;
+    p.position = {51200, 102400};
+    EXPECT_EQ(p.GetSide(), 1);
+    EXPECT_EQ(&p.GetPosition(out), &out);
+    EXPECT_EQ(out, (battle::Vec2{51200, 102400}));
+}
+
+TEST(BattleObjects, IsPointKindInGroupAtEveryEdge) {
+    const int32_t starts[kPointKindGroups + 1] = {0, 2, 5, 8, 10, 12, 18, 22, 25, 28, 31, 34,
+                                                  38, 42, 43, 44, 48, 55, 61, 83, 87, 91, 95};
+    for (int g = 0; g < kPointKindGroups; ++g) {
+        SCOPED_TRACE(g);
+        EXPECT_FALSE(IsPointKindInGroup(g, starts[g] - 1));
+        EXPECT_TRUE(IsPointKindInGroup(g, starts[g]));
+        EXPECT_TRUE(IsPointKindInGroup(g, starts[g + 1] - 1));
+        EXPECT_FALSE(IsPointKindInGroup(g, starts[g + 1]));
+    }
+    EXPECT_TRUE(IsPointKindInGroup(21, 94));
+    EXPECT_FALSE(IsPointKindInGroup(21, 95));
+    EXPECT_FALSE(IsPointKindInGroup(22, 95));
+    EXPECT_FALSE(IsPointKindInGroup(-1, 0));
+}
+
+TEST(BattleStatisticsBlock, ResetAndFortShares) {
+    BattleStatistics& s = GetBattleStatistics();
+    std::memset(&s, 0x11, sizeof s);
+    ResetBattleStatistics();
+    EXPECT_EQ(s.units[0].officer, -1);
+    EXPECT_EQ(s.units[35].officer, -1);
+    EXPECT_EQ(s.units[35].troopsLost, 0);
+    EXPECT_EQ(s.headquarters[1].officer, -1);
+    EXPECT_EQ(s.forts[5].officer, -1);
+    EXPECT_EQ(s.forts[5].kills, 0);
+    EXPECT_EQ(s.plansInForce[0], -1);
+    EXPECT_EQ(s.plansInForce[1], -1);
+    EXPECT_EQ(s.reservePoolsAtEnd[1], 0);
+    EXPECT_EQ(s.outcome[7], 0);
+    EXPECT_EQ(GetFortHoldingShare(0), 0) << "no time held";
+    // Side 0 holds two forts and side 1 one fort for 10 s (100 ticks).
+    const int32_t sides[6] = {0, 0, 1, -1, 2, 2};
+    for (int t = 0; t < 100; ++t) AddFortHoldingTicks(sides);
+    EXPECT_EQ(s.fortHoldingTime[0][0], 10000);
+    EXPECT_EQ(s.fortHoldingTime[4][0] + s.fortHoldingTime[4][1], 0) << "neutral forts count for nobody";
+    EXPECT_EQ(GetFortHoldingShare(0), 66);
+    EXPECT_EQ(GetFortHoldingShare(1), 33);
+    EXPECT_EQ(GetFortHoldingShare(2), 0);
+    s.units[16 + 3].officer = 77;
+    s.units[16 + 3].damageDealt = 500;
+    s.units[16 + 3].kills = 2;
+    s.units[16 + 3].secondCount = 4;
+    s.units[16 + 3].tacticsUsed = 1;
+    EXPECT_EQ(GetUnitStatOfficer(1, 3), 77);
+    EXPECT_EQ(GetUnitStatDamage(1, 3), 500);
+    EXPECT_EQ(GetUnitStatKills(1, 3), 2);
+    EXPECT_EQ(GetUnitStatCount(1, 3), 4);
+    EXPECT_EQ(GetUnitStatTactics(1, 3), 1);
+    EXPECT_EQ(GetUnitStatistics(2, 0), nullptr);
+    EXPECT_EQ(GetUnitStatOfficer(0, 16), -1);
+}
+
+TEST(BattleHints, PendingOnlyInGuidedPracticeOutsideOnlineKinds) {
+    battle::BattleState s;
+    EXPECT_FALSE(IsHintPending(9, s));
+    s.practice = 1;
+    s.guidance = 1;
+    EXPECT_TRUE(IsHintSystemActive(s));
+    EXPECT_TRUE(IsHintPending(9, s));
+    MarkHintShown(9, s);
+    MarkHintShown(100, s);
+    EXPECT_FALSE(IsHintPending(9, s));
+    EXPECT_TRUE(IsHintPending(10, s));
+    EXPECT_FALSE(IsHintPending(100, s));
+    EXPECT_EQ(s.hintsShown[1], uint64_t{1} << 36) << "hints 64-127 in the second word";
+    EXPECT_FALSE(IsHintPending(128, s));
+    EXPECT_FALSE(IsHintPending(-1, s));
+    s.kind = 2;
+    EXPECT_FALSE(IsHintPending(10, s));
+    s.kind = 0;
+    s.guidance = 0;
+    EXPECT_FALSE(IsHintPending(10, s));
+}
+
+TEST(BattleStateRecord, ResetKeepsTheReplayCounter) {
+    battle::BattleState s;
+    s.replaySlot = 7;
+    s.clock = 5;
+    s.playerSideMask = 2;
+    s.defaultPlayerSide = 0;
+    EXPECT_EQ(battle::GetPlayerSide(s), 1);
+    EXPECT_EQ(battle::GetEnemySide(s), 0);
+    battle::ResetBattleState(s);
+    EXPECT_EQ(s.replaySlot, 7);
+    EXPECT_EQ(s.clock, 0);
+    EXPECT_EQ(s.firstRulerSlot, -1);
+    EXPECT_EQ(s.result, -1);
+    EXPECT_EQ(s.pauseOwner, 1);
+    EXPECT_EQ(s.practiceType, -1);
+    EXPECT_EQ(s.currentTune, -1);
+    s.defaultPlayerSide = 1;
+    EXPECT_EQ(battle::GetPlayerSide(s), 1) << "mask 0 answers the default side";
+}
+
+class CityValuesTest : public WarWorld {};
+
+TEST_F(CityValuesTest, FirstAndSecondMapValues) {
+    CCity& c = City(war.targetCity);
+    const int32_t gateCap = CityGateMaximum(*db, c);
+    const int32_t mainCap = CityPassMaximum(*db, c);
+    ASSERT_GT(gateCap, 0);
+    ASSERT_GT(mainCap, 0);
+    c.Set(CityField::battlefieldA, 4);
+    c.Set(CityField::battlefieldB, 5);
+    struct Case { int32_t value, stored; };
+    for (const Case& k : {Case{100, 100}, Case{gateCap + 1, gateCap}, Case{-7, 0}, Case{-1, -1}}) {
+        SetCityBattlefieldParam(c, 1, k.value);
+        EXPECT_EQ(GetCityBattlefieldParam(c, 1), k.stored) << k.value;
+        SetCitySecondBattlefieldParam(c, 2, k.value);
+        EXPECT_EQ(GetCitySecondBattlefieldParam(c, 2), k.stored) << k.value;
+    }
+    const int32_t wordBefore = static_cast<int32_t>(LoadWordLE(c.Record() + 41 * 4));
+    SetCityBattlefieldParam4(c, mainCap + 50);
+    EXPECT_EQ(GetCityBattlefieldParam4(c), std::min(mainCap, 4095));
+    SetCityBattlefieldParam4(c, -1);
+    EXPECT_EQ(GetCityBattlefieldParam4(c), -1);
+    EXPECT_EQ(LoadWordLE(c.Record() + 41 * 4) >> 16 & 0x1FFF, 0x1FFFu) << "all ones";
+    EXPECT_EQ(static_cast<int32_t>(LoadWordLE(c.Record() + 41 * 4)) & 0xFFFF, wordBefore & 0xFFFF)
+        << "the public order beside it stays";
+    SetCitySecondBattlefieldParam4(c, 300);
+    EXPECT_EQ(GetCitySecondBattlefieldParam4(c), std::min(300, mainCap));
+    EXPECT_EQ(GetCityBattlefieldParam(c, 3), 0) << "index above 2";
+    SetCityBattlefieldParam(c, 3, 5);  // nothing
+    // Without a first map every first-map value reads -1, whatever is stored.
+    SetCityBattlefieldParam(c, 0, 60);
+    c.Set(CityField::battlefieldA, -1);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(GetCityBattlefieldParam(c, i), -1);
+    EXPECT_EQ(GetCityBattlefieldParam4(c), -1);
+    EXPECT_EQ(c.Get(CityField::gateDefenceA, 0), 60);
+    EXPECT_NE(GetCitySecondBattlefieldParam4(c), -1) << "the second map is still there";
+}
+
+TEST(SmallSetters, ArmyAmountStateAndValue30000) {
+    uint8_t record[100];
+    std::memset(record, 0xAB, sizeof record);
+    struct Case { int32_t value; uint32_t stored; };
+    for (const Case& c : {Case{5, 2}, Case{2, 2}, Case{1, 1}, Case{0, 0}, Case{-1, 7}, Case{-3, 0}}) {
+        SetArmyStateField(record, c.value);
+        EXPECT_EQ(LoadWordLE(record + 60) & 7u, c.stored) << c.value;
+        EXPECT_EQ(LoadWordLE(record + 60) & ~7u, 0xABABABABu & ~7u) << "other bits stay";
+    }
+    for (const Case& c : {Case{900000, 800000}, Case{123, 123}, Case{0, 0}, Case{-5, 0}}) {
+        SetArmyAmountField(record, c.value);
+        EXPECT_EQ(LoadWordLE(record + 52) & 0x1FFFFFu, c.stored) << c.value;
+        EXPECT_EQ(LoadWordLE(record + 52) & ~0x1FFFFFu, 0xABABABABu & ~0x1FFFFFu);
+    }
+    for (const Case& c : {Case{40000, 30000}, Case{-1, 0}, Case{600, 600}}) {
+        SetRecordValue30000(record, c.value);
+        EXPECT_EQ(LoadWordLE(record + 4), c.stored);
+    }
+}
+
+class RecordAddersTest : public WarWorld {};
+
+TEST_F(RecordAddersTest, ClampsKeepOtherBits) {
+    CDistrict& d = *db->GetDistrictElement().GetDistrict(0);
+    d.SetRaw(DistrictField::gold, 9999990);
+    EXPECT_EQ(AddAmount1(d, 100), 10000000);
+    EXPECT_EQ(AddAmount1(d, INT32_MIN), 0);
+    EXPECT_EQ(AddAmount1(d, 55), 55);
+    CForce& f = *db->GetForceElement().GetForce(0);
+    f.SetRaw(ForceField::credit, 9000);
+    EXPECT_EQ(AddPoints(f, 999), 9999);
+    EXPECT_EQ(AddPoints(f, 5), 9999);
+    EXPECT_EQ(AddPoints(f, -20000), 0);
+
+    CResult& r = *db->GetResultElement().GetResult(3);
+    std::memset(r.Record(), 0x5A, 8);
+    struct Case { void (*set)(CResult&, int32_t); int word, lo, width; int32_t value; uint32_t stored; };
+    const Case cases[] = {
+        {SetResultHouseDesign, 0, 17, 7, -1, 127}, {SetResultHouseDesign, 0, 17, 7, -4, 0},
+        {SetResultHouseDesign, 0, 17, 7, 50, 39},  {SetResultHouseDesign, 0, 17, 7, 12, 12},
+        {SetResultOfficer, 1, 0, 12, -1, 4095},    {SetResultOfficer, 1, 0, 12, -5, 0},
+        {SetResultOfficer, 1, 0, 12, 2000, 1499},  {SetResultOfficer, 1, 0, 12, 321, 321},
+        {SetResultKind, 1, 12, 5, -1, 31},         {SetResultKind, 1, 12, 5, -2, 0},
+        {SetResultKind, 1, 12, 5, 16, 15},         {SetResultKind, 1, 12, 5, 3, 3},
+    };
+    for (const Case& c : cases) {
+        const uint32_t before = LoadWordLE(r.Record() + 4 * c.word);
+        c.set(r, c.value);
+        const uint32_t mask = ((1u << c.width) - 1u) << c.lo;
+        const uint32_t word = LoadWordLE(r.Record() + 4 * c.word);
+        EXPECT_EQ((word & mask) >> c.lo, c.stored) << c.value;
+        EXPECT_EQ(word & ~mask, before & ~mask) << "other bits stay";
+    }
+}
+
+TEST(PictureIndex, ResetReleaseContainsAndRanges) {
+    PictureArchiveIndex index;
+    EXPECT_EQ(index.resourceId, -1);
+    EXPECT_EQ(index.entries[1999].surface, -1);
+    index.resourceId = 504;
+    index.firstId = 10;
+    index.lastId = 20;
+    index.header[0] = 'L';
+    index.state = 1;
+    index.keep = 1;
+    index.entries[3] = {{1, 2, 3, 4}, 7};
+    index.Release();  // no surfaces: only id, header and state words
+    EXPECT_EQ(index.resourceId, -1);
+    EXPECT_EQ(index.header[0], 0);
+    EXPECT_EQ(index.state, 0);
+    EXPECT_EQ(index.keep, 0);
+    EXPECT_EQ(index.firstId, 10u);
+    EXPECT_EQ(index.entries[3].surface, 7);
+    EXPECT_EQ(index.Contains(10), 1);
+    EXPECT_EQ(index.Contains(20), 1);
+    EXPECT_EQ(index.Contains(21), 0);
+    EXPECT_EQ(index.Contains(9), 0);
+    EXPECT_EQ(index.Contains(-1), 0);
+    index.lastId = 0xFFFFFFFFu;
+    EXPECT_EQ(index.Contains(-1), 1) << "only a range ending at the largest unsigned value holds -1";
+    index.Reset();
+    EXPECT_EQ(index.entries[3].surface, -1);
+    EXPECT_EQ(index.firstId, 0u);
+    const ResourceRange* faces = GetFaceResourceRanges();
+    EXPECT_EQ(faces[0].resourceId, 504);
+    EXPECT_EQ(faces[4].lastId, 8219);
+    EXPECT_EQ(faces[2].firstId, 4000);
+    EXPECT_EQ(faces[4].extra, 0);
+    const ResourceRange* pictures = GetPictureResourceRanges();
+    EXPECT_EQ(pictures[6].resourceId, 567);
+    EXPECT_EQ(pictures[6].firstId, 261);
+    EXPECT_EQ(pictures[1].lastId, 214);
+}
+
+TEST(BattleArithmetic, VectorLengthAndScaling) {
+    using namespace battle;
+    struct Case { int32_t x, y, length; };
+    const Case cases[] = {{3, 4, 5},         {32766, 0, 32766}, {32767, 0, 32766}, {65535, 0, 65532},
+                          {-3, -4, 5},       {0, 0, 0},         {INT32_MIN, 0, INT32_MAX}, {0, -32767, 32766}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(IntVectorLength(c.x, c.y), c.length) << c.x << "," << c.y;
+    }
+    EXPECT_EQ(BattleDistance({0, 0}, {30000, 40000}), 50000);
+    EXPECT_GT(BattleDistance({INT32_MIN, 0}, {INT32_MAX, 0}), 0);
+    EXPECT_EQ(ScaleVector({100, -50}, 3, 2), (Vec2{150, -75}));
+    EXPECT_EQ(ScaleVector({100, -50}, 3, 0), (Vec2{100, -50}));
+    EXPECT_EQ(ScaleVector({2000000000, 0}, 2000000000, 1), (Vec2{INT32_MAX, 0}));
+    EXPECT_EQ(ScaleVectorToLength({3, 4}, 10), (Vec2{6, 8}));
+    EXPECT_EQ(ScaleVectorToLength({0, 0}, 10), (Vec2{0, 0}));
+    EXPECT_EQ(MulDiv(2000000000, 3, 4), 1500000000);
+    EXPECT_EQ(MulDiv(-7, 1, 2), -3);
+    EXPECT_EQ(MulDiv(5, 5, 0), 0);
+    EXPECT_EQ(SafeDiv(INT32_MIN, -1), INT32_MIN);
+    EXPECT_EQ(SafeMod(INT32_MIN, -1), 0);
+    EXPECT_EQ(SafeDiv(9, 0), 9);
+    EXPECT_EQ(WrapMul32(INT32_MAX, 2), -2);
+}
+
+class BattleMathParams : public WarWorld {};
+
+TEST_F(BattleMathParams, DivisorsOfMissingParameters) {
+    Param(871, 0);
+    Param(161, -5);
+    Param(163, 40);
+    EXPECT_EQ(battle::ParamDivisor(871), 1);
+    EXPECT_EQ(battle::ParamDivisorOrZero(871), 0);
+    EXPECT_EQ(battle::ParamDivisor(161), 1);
+    EXPECT_EQ(battle::ParamDivisor(163), 40);
+    EXPECT_EQ(battle::ParamDivisorOrZero(163), 40);
+}
+
+TEST(BattlePosts, ArrowMarkerAndResume) {
+    battle::RecordingBattleDirections d;
+    battle::PostArrowMarker(d, {51200, 2048}, 3);
+    battle::PostResume(d);
+    d.PostBattleEndReason(4);
+    ASSERT_EQ(d.posted.size(), 3u);
+    EXPECT_EQ(d.posted[0].kind, 15);
+    EXPECT_EQ(d.posted[0].param, (std::array<int32_t, 8>{51200, 2048, -1, -1, 3, 1, 0, 2000}));
+    EXPECT_EQ(d.posted[1].kind, 21);
+    EXPECT_EQ(d.posted[1].param, (std::array<int32_t, 8>{}));
+    EXPECT_EQ(d.posted[2].kind, 8);
+    EXPECT_EQ(d.posted[2].param[0], 4);
+    d.ApplyBtlDirectionAtOnce(2, 5, 1);
+    EXPECT_EQ(d.applied.size(), 1u);
+    EXPECT_FALSE(d.IsBusy());
+}
+
+TEST(BattleManagersStep, ResetsThePoolRecordAndTheStatistics) {
+    GetBattleStatistics().units[0].officer = 99;
+    GetBtlNodePool().drops = 5;
+    EXPECT_TRUE(StartBattleManagers());
+    EXPECT_EQ(GetBattleStatistics().units[0].officer, -1);
+    EXPECT_EQ(GetBtlNodePool().drops, 0u);
+    EXPECT_EQ(GetBtlNodePool().nodes, nullptr);
+    EXPECT_EQ(battle::GetBattleAllocator(), nullptr) << "no battle allocator between battles";
+    StopBattleManagers();
+}
+
+}  // namespace
