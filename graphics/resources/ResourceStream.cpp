@@ -102,8 +102,9 @@ uint64_t CFileResMan::Seek(int64_t offset, int origin) {
     const int64_t base = origin == 1 ? static_cast<int64_t>(open_->GetPosition())
                         : origin == 2 ? static_cast<int64_t>(open_->GetSize())
                                       : 0;
-    const int64_t target = base + offset;
-    if (target >= 0) open_->Seek(static_cast<uint64_t>(target));
+    // A target that does not fit the signed range lies outside any resource: refused.
+    int64_t target = 0;
+    if (!__builtin_add_overflow(base, offset, &target) && target >= 0) open_->Seek(static_cast<uint64_t>(target));
     return open_->GetPosition();
 }
 

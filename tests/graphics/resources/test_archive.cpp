@@ -233,6 +233,11 @@ TEST_F(ResourcesArchiveTest, FileResManReadsFromCacheOrArchive) {
     EXPECT_EQ(buf[0], resources[100][2]);
     EXPECT_EQ(f.Seek(-1, 2), 4u);
     EXPECT_EQ(f.Seek(-10, 1), 4u);  // before the start: stays
+    // Targets beyond the signed range are refused, not wrapped around.
+    EXPECT_EQ(f.Seek(INT64_MAX, 1), 4u);
+    EXPECT_EQ(f.Seek(INT64_MAX, 2), 4u);
+    EXPECT_EQ(f.Seek(INT64_MIN, 1), 4u);
+    EXPECT_EQ(f.Seek(INT64_MAX, 0), 4u);  // past the end
     ASSERT_NE(f.GetStream(), nullptr);
     f.Close();
     EXPECT_FALSE(f.IsOpen());
