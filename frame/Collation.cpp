@@ -62,7 +62,7 @@ public:
         }
         uint8_t b = *p_++;
         key = kCollation[b];
-        if (IsSjisLeadByte(b) && *p_ != 0) {
+        if (IsSjisLeadByte(b) && IsSjisTrailByte(*p_)) {
             pendingTrail_ = true;  // the trail byte follows as its own unit
         } else if (*p_ == 0xDE || *p_ == 0xDF) {
             mark = *p_ == 0xDE ? 1 : 2;

@@ -124,7 +124,7 @@ std::string ToNativePath(const std::string& path) {
     }
     std::string out = path;
     for (std::size_t i = start; i < out.size();) {
-        if (IsSjisLeadByte(out[i]) && i + 1 < out.size()) {
+        if (SjisCharLength(out.data() + i, out.size() - i) == 2) {
             i += 2;
             continue;
         }

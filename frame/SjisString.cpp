@@ -27,7 +27,7 @@ inline uint8_t U8(char c) { return static_cast<uint8_t>(c); }
 
 // Bytes of the character at text[i]: 2 for a complete double-byte character, else 1.
 inline std::size_t CharBytes(const char* text, std::size_t i) {
-    return IsSjisLeadByte(text[i]) && text[i + 1] != '\0' ? 2 : 1;
+    return static_cast<std::size_t>(SjisCharLength(text + i));
 }
 
 }  // namespace
@@ -35,12 +35,8 @@ inline std::size_t CharBytes(const char* text, std::size_t i) {
 std::size_t SjisCharBoundary(const char* text, std::size_t n) {
     std::size_t i = 0;
     while (i < n) {
-        if (IsSjisLeadByte(text[i])) {
-            if (i + 1 >= n) return i;  // the pair would be cut
-            i += 2;
-        } else {
-            ++i;
-        }
+        if (IsSjisLeadByte(text[i]) && i + 1 >= n) return i;  // a pair would be cut
+        i += static_cast<std::size_t>(SjisCharLength(text + i, n - i));
     }
     return n;
 }

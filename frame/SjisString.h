@@ -13,6 +13,23 @@
 // 1 for a Shift-JIS lead byte (0x81-0x9F, 0xE0-0xFC), else 0.
 inline int IsSjisLeadByte(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC) ? 1 : 0; }
 inline int IsSjisLeadByte(char c) { return IsSjisLeadByte(static_cast<uint8_t>(c)); }
+// 1 for a byte that can be the second byte of a double-byte character (0x40-0x7E,
+// 0x80-0xFC), else 0. Control bytes, digits and the terminator never are.
+inline int IsSjisTrailByte(uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC) ? 1 : 0; }
+inline int IsSjisTrailByte(char c) { return IsSjisTrailByte(static_cast<uint8_t>(c)); }
+// Bytes of the character at p within `avail` readable bytes: 0 when avail is 0, 2 for a
+// lead byte followed by a trail byte, else 1. A lead byte followed by anything else (a
+// line feed, the terminator, the end) is one invalid single byte, so the byte after it is
+// never swallowed. Every walker over Shift-JIS text steps with this.
+inline int SjisCharLength(const char* p, std::size_t avail) {
+    if (avail == 0) return 0;
+    return avail >= 2 && IsSjisLeadByte(p[0]) && IsSjisTrailByte(p[1]) ? 2 : 1;
+}
+// The same for a terminated text: 0 at the terminator.
+inline int SjisCharLength(const char* p) {
+    if (*p == '\0') return 0;
+    return IsSjisLeadByte(p[0]) && IsSjisTrailByte(p[1]) ? 2 : 1;
+}
 // 1 for a half-width katakana byte (0xA6-0xDF); the half-width punctuation
 // 0xA1-0xA5 is not katakana.
 inline int IsHalfWidthKatakana(uint8_t b) { return b >= 0xA6 && b <= 0xDF ? 1 : 0; }

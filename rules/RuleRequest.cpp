@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "data/GameData.h"
+#include "frame/SjisString.h"
 #include "graphics/messages/MessageRequest.h"
 #include "graphics/messages/MessageStore.h"
 #include "ui/MessageService.h"
@@ -29,12 +30,6 @@ const IMessageTagObject* FindMessageTagObject(CGameData& db, const RecordTag& ta
     return dynamic_cast<const IMessageTagObject*>(object);
 }
 
-namespace {
-
-bool IsLeadByte(uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
-}  // namespace
-
 void RuleRequest::Init(int32_t id) { *this = RuleRequest(id); }
 
 RuleRequest& RuleRequest::Tag(RecordKind kind, int32_t id, int32_t slot) {
@@ -54,8 +49,7 @@ RuleRequest& RuleRequest::Text(int32_t slot, const char* text) {
     if (!text) return *this;
     std::size_t n = 0;
     while (text[n] != 0) {
-        const bool lead = IsLeadByte(static_cast<uint8_t>(text[n]));
-        const std::size_t step = lead && text[n + 1] != 0 ? 2 : 1;
+        const std::size_t step = static_cast<std::size_t>(SjisCharLength(text + n));
         if (n + step > static_cast<std::size_t>(kTextBytes - 1)) break;
         n += step;
     }

@@ -20,9 +20,7 @@ struct Output {
     void Append(std::string_view s) {
         std::size_t i = 0;
         while (i < s.size() && !full) {
-            std::size_t n = 1;
-            const uint8_t b = static_cast<uint8_t>(s[i]);
-            if (((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && i + 1 < s.size() && s[i + 1] != 0) n = 2;
+            const std::size_t n = static_cast<std::size_t>(SjisCharLength(s.data() + i, s.size() - i));
             if (length + n + 1 > capacity) {
                 full = true;
                 break;
@@ -42,9 +40,7 @@ struct State {
 
 // Length of the character at s[i] within s.
 std::size_t CharLen(std::string_view s, std::size_t i) {
-    const uint8_t b = static_cast<uint8_t>(s[i]);
-    if (((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && i + 1 < s.size() && s[i + 1] != 0) return 2;
-    return 1;
+    return static_cast<std::size_t>(SjisCharLength(s.data() + i, s.size() - i));
 }
 
 // Finds the end of a variant tag's body starting after "{?s:", splitting its

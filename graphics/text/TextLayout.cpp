@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -86,8 +87,14 @@ bool IsLineTailForbidden(const char* p) {
 TextLineBreak BreakTextLine(const char* text, int maxWidth, ITextMeasure& measure, bool forceOne) {
     TextLineBreak r{text, text, 0};
     const char* p = text;
-    const char* lastChar = nullptr;  // start of the last character on the line
-    int chars = 0, width = 0, widthBeforeLast = 0;
+    // Start of every character on the line and the line's width before it, for moving the
+    // break back.
+    struct CharStart {
+        const char* at;
+        int widthBefore;
+    };
+    std::vector<CharStart> starts;
+    int width = 0;
     while (true) {
         if (*p == 0) {
             r.end = r.next = p;
@@ -108,28 +115,35 @@ TextLineBreak BreakTextLine(const char* text, int maxWidth, ITextMeasure& measur
         }
         const int n = SjisCharBytes(p);
         const int w = measure.CharWidth(p, n);
-        if (width + w > maxWidth && !(chars == 0 && forceOne)) {
-            if (chars == 0) {  // nothing fits: an empty line, the caller stops
+        if (width + w > maxWidth && !(starts.empty() && forceOne)) {
+            if (starts.empty()) {  // nothing fits: an empty line, the caller stops
                 r.end = r.next = text;
                 r.width = 0;
                 return r;
             }
+            // Move the break back, a character at a time, while the next line would start
+            // with a head-forbidden character or this one end with a tail-forbidden one.
+            // The line keeps at least one character: with no allowed break on it, it
+            // breaks at the width.
             const char* brk = p;
             int brkWidth = width;
-            // Push the last character down when the break would start the next line with a
-            // head-forbidden character or end this one with a tail-forbidden one.
-            if (chars >= 2 && (IsLineHeadForbidden(p) || IsLineTailForbidden(lastChar))) {
-                brk = lastChar;
-                brkWidth = widthBeforeLast;
+            for (std::size_t i = starts.size(); i > 0; --i) {
+                const char* before = starts[i - 1].at;
+                if (!IsLineHeadForbidden(brk) && !IsLineTailForbidden(before)) break;
+                if (i == 1) {  // no allowed break on the line
+                    brk = p;
+                    brkWidth = width;
+                    break;
+                }
+                brk = before;
+                brkWidth = starts[i - 1].widthBefore;
             }
             r.end = r.next = brk;
             r.width = brkWidth;
             return r;
         }
-        lastChar = p;
-        widthBeforeLast = width;
+        starts.push_back({p, width});
         width += w;
-        ++chars;
         p += n;
     }
 }

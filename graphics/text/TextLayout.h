@@ -3,12 +3,15 @@
 // A text-style escape is ESC (0x1B) '[' followed by at most two decimal digits and one of
 // the letters d, g, h, x, z; it takes no room on a line (docs/formats/text.md lists what
 // each letter does when drawn). Any other ESC is an ordinary one-byte character. A lead
-// byte (0x81-0x9F, 0xE0-0xFC) followed by a non-zero byte is one double-byte character,
-// two cells wide; every other byte is one cell wide. A lead byte right before the
-// terminator counts as a one-byte character, so nothing is ever read past the end.
+// byte (0x81-0x9F, 0xE0-0xFC) followed by a trail byte (0x40-0x7E, 0x80-0xFC) is one
+// double-byte character, two cells wide; every other byte is one cell wide. A lead byte
+// followed by anything else (a line feed, the terminator) is one invalid one-byte
+// character, so no control byte is swallowed and nothing is read past the end.
 #pragma once
 
 #include <cstdint>
+
+#include "frame/SjisString.h"
 
 inline constexpr char kTextEscapeByte = 0x1B;
 
@@ -22,12 +25,7 @@ struct TextEscape {
 int ParseTextEscape(const char* p, TextEscape* escape = nullptr);
 
 // Bytes of the character at p: 0 at the terminator, 2 for a double-byte character, else 1.
-inline int SjisCharBytes(const char* p) {
-    const uint8_t b = static_cast<uint8_t>(*p);
-    if (b == 0) return 0;
-    if (((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && p[1] != 0) return 2;
-    return 1;
-}
+inline int SjisCharBytes(const char* p) { return SjisCharLength(p); }
 
 // The character code at p for the font: the byte for a one-byte character, lead x 256 +
 // trail for a double-byte one.
@@ -66,8 +64,9 @@ struct TextLineBreak {
 // Finds the end of the line that starts at `text` within maxWidth: at a line feed (CR LF
 // and a lone CR count as one), at the terminator, or before the first character that does
 // not fit. A line that breaks for width is adjusted so that it does not begin the next
-// line with a head-forbidden character nor end with a tail-forbidden one, by moving the
-// break one character back when the line keeps at least one character. When
+// line with a head-forbidden character nor end with a tail-forbidden one: the break moves
+// back a character at a time until both hold; when no such break exists on the line, it
+// stays at the width (a line always keeps at least one character). When
 // `forceOne` is set a first character wider than maxWidth still goes on the line; without
 // it the line is empty (end == next == text) so the caller can stop.
 TextLineBreak BreakTextLine(const char* text, int maxWidth, ITextMeasure& measure, bool forceOne);

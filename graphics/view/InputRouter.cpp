@@ -2,6 +2,7 @@
 
 #include "graphics/display/DisplayManager.h"
 #include "graphics/view/View.h"
+#include "frame/SjisString.h"
 #include "platform/InputEvent.h"
 #include "platform/KeyCodes.h"
 #include "platform/Window.h"
@@ -58,22 +59,15 @@ void ForEachCodePoint(const char* s, size_t cap, F&& f) {
     }
 }
 
-// Shift-JIS characters of a zero-terminated text; a lead byte without its trail
-// byte ends the walk.
+// Shift-JIS characters of a zero-terminated text; a lead byte without a trail byte
+// is delivered as a one-byte character and the byte after it keeps its own meaning.
 template <class F>
 void ForEachSjisChar(const char* s, F&& f) {
     for (size_t i = 0; s[i];) {
         const auto b = static_cast<unsigned char>(s[i]);
-        const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-        if (!lead) {
-            f(b);
-            ++i;
-            continue;
-        }
-        const auto t = static_cast<unsigned char>(s[i + 1]);
-        if (t == 0) return;
-        f((uint32_t{b} << 8) | t);
-        i += 2;
+        const int n = SjisCharLength(s + i);
+        f(n == 2 ? (uint32_t{b} << 8) | static_cast<unsigned char>(s[i + 1]) : uint32_t{b});
+        i += static_cast<size_t>(n);
     }
 }
 

@@ -60,6 +60,32 @@ TEST(FrameSjisString, LeadAndKanaBytes) {
     }
 }
 
+TEST(FrameSjisString, AStrayLeadByteIsOneByteAndSwallowsNothing) {
+    struct Case {
+        const char* text;
+        int length;  // of the character at the start
+    };
+    const Case cases[] = {
+        {"\x82\xA0", 2}, {"\x82\x40", 2}, {"\x82\x7E", 2}, {"\x82\\", 2}, {"\xFC\xFC", 2},
+        {"\x82\n", 1},   {"\x82\r", 1},   {"\x82\x1B", 1}, {"\x82" "0", 1}, {"\x82\x7F", 1},
+        {"\x82\xFD", 1}, {"\x82", 1},      {"a", 1},        {"", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SjisCharLength(c.text), c.length) << static_cast<int>(static_cast<uint8_t>(c.text[1]));
+        EXPECT_EQ(SjisCharLength(c.text, std::strlen(c.text)), c.length);
+    }
+    EXPECT_EQ(SjisCharLength("\x82\xA0", 1), 1);  // the trail byte lies beyond what may be read
+
+    // The walkers keep the line feed after a stray lead byte.
+    char buf[16];
+    CopySjisString(buf, 4, "ab\x82\ncd");
+    EXPECT_STREQ(buf, "ab\x82");
+    EXPECT_EQ(CountVisibleChars("ab\x82\ncd"), 6);
+    GetPathFileName(buf, sizeof buf, "dir\x82/name");
+    EXPECT_STREQ(buf, "name");
+    EXPECT_EQ(SjisCharBoundary("ab\x82\ncd", 4), 4u);
+}
+
 TEST(FrameSjisString, CopySjisStringNeverSplitsADoubleByteCharacter) {
     struct Case {
         const char* src;

@@ -52,6 +52,7 @@ TEST(ResourcesTextLayout, CellCountSkipsEscapesAndNeverReadsPastTheEnd) {
     EXPECT_EQ(CountTextCells("\x1b[999x"), 6);  // not an escape: ESC counts as a character
     const char dangling[] = {'a', static_cast<char>(0x82), 0};  // lead byte at the end
     EXPECT_EQ(CountTextCells(dangling), 2);
+    EXPECT_EQ(CountTextCells("a\x82\x1b[41xb"), 3);  // a stray lead byte does not eat the escape
 }
 
 TEST(ResourcesTextLayout, KinsokuTables) {
@@ -81,10 +82,18 @@ TEST(ResourcesTextLayout, WrapTable) {
         {"mixed widths", "ab" + Sj("あい") + "c", 5, {"ab" + Sj("あ"), Sj("い") + "c"}},
         {"line feeds", Sj("あ") + "\n\n" + Sj("い"), 10, {Sj("あ"), "", Sj("い")}},
         {"CR LF is one break", "ab\r\ncd", 10, {"ab", "cd"}},
+        {"a stray lead byte keeps the line feed", "ab\x82\ncd", 10, {"ab\x82", "cd"}},
         {"head-forbidden pushes one character down", Sj("あいう。"), 6, {Sj("あい"), Sj("う。")}},
         {"small kana pushes down", Sj("かきしゃ"), 6, {Sj("かき"), Sj("しゃ")}},
         {"tail-forbidden opener goes down", Sj("あい「う」"), 6, {Sj("あい"), Sj("「う」")}},
         {"a lone character is never pushed", Sj("あ。"), 2, {Sj("あ"), Sj("。")}},
+        // A pushed-down character that is itself head-forbidden pushes further.
+        {"two ellipses go down with the character before them", Sj("はいそうです……わかりました"), 14,
+         {Sj("はいそうで"), Sj("す……わかりま"), Sj("した")}},
+        {"closing bracket and full stop", Sj("「はい」。それから"), 8, {Sj("「は"), Sj("い」。そ"), Sj("れから")}},
+        {"exclamation and question marks", Sj("なんだと！？本当か"), 10, {Sj("なんだ"), Sj("と！？本当"), Sj("か")}},
+        {"no allowed break breaks at the width", Sj("」」」」あ"), 6, {Sj("」」」"), Sj("」あ")}},
+        {"an opener goes down with what follows it", Sj("あ「い」。"), 8, {Sj("あ"), Sj("「い」。")}},
         {"escapes take no room", "\x1b[41x" + Sj("あい") + "\x1b[0x" + Sj("う"), 4,
          {"\x1b[41x" + Sj("あい") + "\x1b[0x", Sj("う")}},
     };
