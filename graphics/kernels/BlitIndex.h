@@ -64,10 +64,9 @@ inline constexpr OperatorInfo kOperatorInfo[16] = {
 // bits (already reduced by the sharing rules). Until one exists, the SSE2 half of the table
 // holds the plain kernel of the same request. Odd operators never get one.
 constexpr bool HasSse2Variant(uint32_t op, uint32_t scaleBits, uint32_t flags) {
-    (void)op;
-    (void)scaleBits;
     (void)flags;
-    return false;
+    // 1:1 kernels of the opaque copy and the per-pixel alpha blend.
+    return (op == 0 || op == 2) && scaleBits == 0;
 }
 
 // The index of the kernel that serves `index`, or kNoKernel for an empty slot.

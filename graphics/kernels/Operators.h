@@ -101,12 +101,13 @@ struct BlendRule {
 };
 
 // OperatorRule<operator, sse2>: the rule a kernel runs. sse2 is the arithmetic variant of
-// the 0x200 half of the table; it is instantiated only where HasSse2Variant says one exists.
+// the 0x200 half of the table; it is instantiated only where HasSse2Variant says one exists
+// (the SSE2 rules of operators 0 and 2 are in OperatorsSse2.h).
 template <uint32_t Op, bool Sse2>
 struct OperatorRule;  // not defined: the operator has no kernels yet
 
-template <bool Sse2>
-struct OperatorRule<0, Sse2> : CopyRule {};
+template <>
+struct OperatorRule<0, false> : CopyRule {};
 template <bool Sse2>
 struct OperatorRule<1, Sse2> : CopyAlphaLayerRule {};
 template <>

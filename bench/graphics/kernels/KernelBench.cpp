@@ -1,7 +1,9 @@
 // Blit kernel throughput in megapixels per second, per operator and scale, at full screen
 // (1920 x 1200) and for a 64 x 64 sprite, beside the baselines of the same run: memcpy of
-// the same bytes and pixman's SRC, OVER and ADD (1:1 and bilinear). After the run a table gives
-// each kernel's ratio to its baseline.
+// the same bytes and pixman's SRC, OVER and ADD (1:1 and bilinear). Every kernel runs in both
+// halves of the table: "blit_..." with the SSE2 flag as the processor has it, "plain_blit_..."
+// with it cleared. After the run a table gives each kernel's ratio to its baseline and each
+// SSE2 kernel's ratio to its plain twin.
 //
 //   kernels_bench [--benchmark_filter=...]   (build with CMAKE_BUILD_TYPE=Release, no sanitizers)
 #include <benchmark/benchmark.h>
@@ -40,24 +42,79 @@ void FillSprite(CVexorSurface& s, uint32_t seed) {
     }
 }
 
+// Depth words in a narrow range, so that about half of a depth test passes, with mixed
+// see-through bytes.
+void FillDepth(CVexorSurface& s, uint32_t seed) {
+    if (s.depthPlane == nullptr) return;
+    std::mt19937 rng(seed);
+    const size_t n = static_cast<size_t>(s.pitch) * static_cast<size_t>(s.height);
+    for (size_t i = 0; i < n; ++i) s.depthPlane[i] = ((rng() % 3) * 0x7F000000u) | (0x1000u + rng() % 16);
+}
+
 struct Surfaces {
     CVexorSurface src, dst;
-    Surfaces(Size srcSize, Size dstSize) {
+    Surfaces(Size srcSize, Size dstSize, bool depth = false) {
         zngl::IMemoryAllocator* a = &zngl::GetDefaultAllocator();
-        if (!src.Create(srcSize.w, srcSize.h, a) || !dst.Create(dstSize.w, dstSize.h, a)) std::abort();
+        if (!src.CreateBuffer(a, srcSize.w, srcSize.h, depth) || !dst.CreateBuffer(a, dstSize.w, dstSize.h, depth))
+            std::abort();
         FillSprite(src, 1);
         FillSprite(dst, 2);
+        FillDepth(src, 3);
+        FillDepth(dst, 4);
     }
+};
+
+// The request flags of a benchmark case beside the operator and scale.
+struct Variant {
+    const char* name;  // "" for the plain request
+    uint8_t alpha;
+    uint32_t colour;
+    bool test, write;
+    uint32_t constDepth;
+    bool Depth() const { return test || write; }
+};
+constexpr uint32_t kBenchColour = 0x40485058u;
+constexpr uint32_t kBenchDepth = 0x7F001008u;
+const Variant kPlainRequest{"", 255, kNeutralColour, false, false, 0};
+// The flag cases measured for the operators with SSE2 kernels.
+const Variant kVariants[] = {
+    {"+alpha", 160, kNeutralColour, false, false, 0},
+    {"+colour", 255, kBenchColour, false, false, 0},
+    {"+alpha+colour", 160, kBenchColour, false, false, 0},
+    {"+test", 255, kNeutralColour, true, false, 0},
+    {"+write", 255, kNeutralColour, false, true, 0},
+    {"+test+write", 255, kNeutralColour, true, true, 0},
+    {"+colour+test+write", 255, kBenchColour, true, true, 0},
+    {"+alpha+test", 160, kNeutralColour, true, false, 0},
+    {"+const_test", 255, kNeutralColour, true, false, kBenchDepth},
+    {"+const_write", 255, kNeutralColour, false, true, kBenchDepth},
+    {"+const_test+write", 255, kNeutralColour, true, true, kBenchDepth},
+};
+
+// Sets the SSE2 flag for one benchmark and restores what the processor has.
+class Sse2FlagScope {
+public:
+    explicit Sse2FlagScope(bool on) : saved_(GetSse2Flag() != 0) { SetSse2Flag(on); }
+    ~Sse2FlagScope() { SetSse2Flag(saved_); }
+    Sse2FlagScope(const Sse2FlagScope&) = delete;
+    Sse2FlagScope& operator=(const Sse2FlagScope&) = delete;
+
+private:
+    bool saved_;
 };
 
 // The source of a scaled blit: two thirds of the destination, enlarged to fill it.
 Size ScaledSource(Size d) { return {d.w * 2 / 3, d.h * 2 / 3}; }
 
-void BM_Blit(benchmark::State& state, BlitOp op, ScaleMode scale, Size size) {
+void BM_Blit(benchmark::State& state, BlitOp op, ScaleMode scale, Size size, Variant v, bool sse2) {
+    const Sse2FlagScope flag(sse2 && DetectSse2());
     const Size srcSize = scale == ScaleMode::OneToOne ? size : ScaledSource(size);
-    Surfaces s(srcSize, size);
+    Surfaces s(srcSize, size, v.Depth());
     BlitParams p;
-    InitBlitParams(p, &s.src, {0, 0, srcSize.w, srcSize.h}, {0, 0, size.w, size.h}, 255, kNeutralColour, scale, op);
+    InitBlitParams(p, &s.src, {0, 0, srcSize.w, srcSize.h}, {0, 0, size.w, size.h}, v.alpha, v.colour, scale, op);
+    p.depthTest = v.test ? 1 : 0;
+    p.depthWrite = v.write ? 1 : 0;
+    p.depth = v.constDepth;
     for (auto _ : state) {
         DispatchBlit(p, &s.dst);
         benchmark::DoNotOptimize(s.dst.pixels);
@@ -109,6 +166,14 @@ const char* kScaleNames[] = {"1to1", "bilinear", "nearest"};
 
 std::string SizeName(Size s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
 
+// Operators and scales whose flag cases are measured in both halves (those with SSE2 kernels).
+bool HasSse2Cases(int op, int scale) { return (op == 0 || op == 2) && scale == 0; }
+bool ReadsGlobalAlpha(int op) { return op == 2 || op == 3 || op == 6 || op == 7 || op == 10 || op == 11; }
+
+std::string BlitName(int op, int scale, const Variant& v, const std::string& sz, bool sse2) {
+    return std::string(sse2 ? "" : "plain_") + "blit_" + kOpNames[op] + v.name + "/" + kScaleNames[scale] + "/" + sz;
+}
+
 void RegisterAll() {
     for (Size size : {kScreen, kSprite}) {
         const std::string sz = SizeName(size);
@@ -119,11 +184,19 @@ void RegisterAll() {
         benchmark::RegisterBenchmark(("pixman_over/bilinear/" + sz).c_str(), BM_Pixman, PIXMAN_OP_OVER, true, size);
         benchmark::RegisterBenchmark(("pixman_add/1to1/" + sz).c_str(), BM_Pixman, PIXMAN_OP_ADD, false, size);
         benchmark::RegisterBenchmark(("pixman_add/bilinear/" + sz).c_str(), BM_Pixman, PIXMAN_OP_ADD, true, size);
-        for (int op = 0; op < kOpCount; ++op)
-            for (int scale = 0; scale < (HasScaledKernels(op) ? 3 : 1); ++scale)
-                benchmark::RegisterBenchmark(
-                    (std::string("blit_") + kOpNames[op] + "/" + kScaleNames[scale] + "/" + sz).c_str(), BM_Blit,
-                    static_cast<BlitOp>(op), static_cast<ScaleMode>(scale), size);
+        for (int op = 0; op < kOpCount; ++op) {
+            for (int scale = 0; scale < (HasScaledKernels(op) ? 3 : 1); ++scale) {
+                std::vector<Variant> variants{kPlainRequest};
+                if (HasSse2Cases(op, scale)) variants.insert(variants.end(), std::begin(kVariants), std::end(kVariants));
+                for (const Variant& v : variants) {
+                    if (v.alpha != 255 && !ReadsGlobalAlpha(op)) continue;
+                    for (bool sse2 : {true, false}) {
+                        benchmark::RegisterBenchmark(BlitName(op, scale, v, sz, sse2).c_str(), BM_Blit,
+                                                     static_cast<BlitOp>(op), static_cast<ScaleMode>(scale), size, v, sse2);
+                    }
+                }
+            }
+        }
     }
 }
 
@@ -157,6 +230,26 @@ public:
                 }
             }
         }
+        // Each SSE2 kernel beside its plain twin (the same request with the SSE2 flag cleared).
+        std::printf("\nSSE2 kernels / their plain twins (goal >= 1 unless stated above):\n");
+        for (Size size : {kScreen, kSprite}) {
+            const std::string sz = SizeName(size);
+            for (int op = 0; op < kOpCount; ++op) {
+                for (int scale = 0; scale < (HasScaledKernels(op) ? 3 : 1); ++scale) {
+                    if (!HasSse2Cases(op, scale)) continue;
+                    std::vector<Variant> variants{kPlainRequest};
+                    variants.insert(variants.end(), std::begin(kVariants), std::end(kVariants));
+                    for (const Variant& v : variants) {
+                        if (v.alpha != 255 && !ReadsGlobalAlpha(op)) continue;
+                        Ratio(BlitName(op, scale, v, sz, true), BlitName(op, scale, v, sz, false), "", true);
+                    }
+                }
+            }
+        }
+        std::printf("\nSSE2 goals at %s:\n", SizeName(kScreen).c_str());
+        const std::string scr = SizeName(kScreen);
+        Goal("blit_copy/1to1/" + scr, "memcpy/" + scr, 0.8, "SSE2 opaque copy vs memcpy");
+        Goal("blit_blend/1to1/" + scr, "pixman_over/1to1/" + scr, 1.0, "SSE2 alpha blend vs pixman OVER");
         for (const char* op : kOpNames) {
             const std::string name = std::string("blit_") + op + "/bilinear/" + SizeName(kScreen);
             auto it = rate_.find(name);
@@ -167,11 +260,19 @@ public:
     }
 
 private:
-    void Ratio(const std::string& a, const std::string& b, const char* note) const {
+    void Ratio(const std::string& a, const std::string& b, const char* note, bool sse2Goal = false) const {
         auto ia = rate_.find(a), ib = rate_.find(b);
         if (ia == rate_.end() || ib == rate_.end() || ib->second <= 0) return;
-        std::printf("  %-36s / %-30s = %5.2f  (%7.0f / %7.0f Mpix/s) %s\n", a.c_str(), b.c_str(), ia->second / ib->second,
+        const double ratio = ia->second / ib->second;
+        if (sse2Goal) note = ratio >= 0.97 ? "" : "SLOWER";
+        std::printf("  %-36s / %-30s = %5.2f  (%7.0f / %7.0f Mpix/s) %s\n", a.c_str(), b.c_str(), ratio,
                     ia->second / 1e6, ib->second / 1e6, note);
+    }
+    void Goal(const std::string& a, const std::string& b, double goal, const char* what) const {
+        auto ia = rate_.find(a), ib = rate_.find(b);
+        if (ia == rate_.end() || ib == rate_.end() || ib->second <= 0) return;
+        const double ratio = ia->second / ib->second;
+        std::printf("  %-44s %5.2f (goal >= %.2f) %s\n", what, ratio, goal, ratio >= goal ? "pass" : "MISS");
     }
     std::map<std::string, double> rate_;
 };

@@ -1,6 +1,10 @@
 // A malloc-backed allocator for the kernel tests: every block sits between two guard
 // zones filled with a pattern, so a write just outside a surface's planes is caught.
 // It can also be told to refuse requests, to test failure paths.
+//
+// Page-guard modes (where the system has memory protection): a block is placed so that its
+// last byte is followed at once by an inaccessible page, or its first byte preceded by one,
+// so any read or write past the end or before the start faults, also without sanitizers.
 #pragma once
 
 #include <cstddef>
@@ -34,14 +38,24 @@ public:
     // While set, every request fails.
     void SetRefuse(bool refuse) { refuse_ = refuse; }
 
+    enum class PageGuard { None, AfterEnd, BeforeStart };
+    // Where the blocks allocated from now on touch an inaccessible page. Blocks whose size is
+    // a multiple of their alignment end exactly at the page (surface buffers always are).
+    void SetPageGuard(PageGuard mode) { pageGuard_ = mode; }
+    // Whether page guards work on this system.
+    static bool PageGuardsAvailable();
+
 private:
     struct Block {
         unsigned char* raw;
         std::size_t size;
+        std::size_t mappedBytes;  // non-zero for a page-guarded block (raw is the mapping)
     };
+    void* AllocatePageGuarded(std::size_t size, std::size_t alignment);
     std::map<void*, Block> blocks_;
     std::size_t used_ = 0;
     std::size_t peak_ = 0;
     bool refuse_ = false;
     bool badFree_ = false;
+    PageGuard pageGuard_ = PageGuard::None;
 };

@@ -102,6 +102,9 @@ TEST_P(KernelModelTest, EveryFilledSlotMatchesTheModel) {
                 FillRandom(srcOwn, rng);
             }
             FillRandom(dst, rng);
+            // The SSE2 kernels' groups follow the destination's address: the model takes it
+            // from the column, which holds for 16-byte aligned planes.
+            ASSERT_EQ(reinterpret_cast<std::uintptr_t>(dst.pixels) % 16, 0u);
 
             RefRequest r;
             // At 1:1 every sign combination mirrors or not; scaled, a negative destination size

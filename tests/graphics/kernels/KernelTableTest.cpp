@@ -9,15 +9,6 @@
 
 namespace {
 
-class Sse2FlagScope {
-public:
-    explicit Sse2FlagScope(bool on) : saved_(GetSse2Flag() != 0) { SetSse2Flag(on); }
-    ~Sse2FlagScope() { SetSse2Flag(saved_); }
-
-private:
-    bool saved_;
-};
-
 struct IndexCase {
     const char* what;
     BlitOp op;
@@ -227,16 +218,46 @@ TEST(KernelTableTest, SlotsFollowTheSharingRules) {
 }
 
 TEST(KernelTableTest, DistinctKernelsPerOperatorAndScale) {
-    for (uint32_t op = 0; op < 4; ++op) {
+    size_t sse2Kernels = 0;
+    for (uint32_t op = 0; op < 12; ++op) {
+        const kernels::OperatorInfo& info = kernels::kOperatorInfo[op];
         for (uint32_t scale : {0u, 0x400u, 0x800u}) {
-            std::set<BlitKernel> distinct;
-            for (uint32_t f = 0; f < 0x400; f += 0x10) distinct.insert(BlitKernelTable[op | f | scale]);
-            // 14 for the operators that ignore the global alpha, 28 for the blends: the four
+            if (scale != 0 && !info.scaled) continue;
+            std::set<BlitKernel> plain, sse2;
+            bool anySse2 = false;
+            for (uint32_t f = 0; f < 0x200; f += 0x10) {
+                plain.insert(BlitKernelTable[op | f | scale]);
+                sse2.insert(BlitKernelTable[op | f | 0x200 | scale]);
+                anySse2 = anySse2 || kernels::CanonicalKernelIndex(op | f | 0x200 | scale) == (op | f | 0x200 | scale);
+            }
+            // 14 for the operators that ignore the global alpha, 28 for the others: the four
             // combinations of alpha and colour, each without depth and with test, write and both,
             // each of those with and without the constant depth.
-            EXPECT_EQ(distinct.size(), op <= 1 ? 14u : 28u) << "operator " << op << " scale " << scale;
+            const size_t expected = info.usesGlobalAlpha ? 28u : 14u;
+            SCOPED_TRACE("operator " + std::to_string(op) + " scale " + std::to_string(scale));
+            EXPECT_EQ(plain.size(), expected);
+            EXPECT_EQ(sse2.size(), expected);
+            if (anySse2) {
+                // Kernels of their own, shared across the flags exactly as the plain ones.
+                for (BlitKernel k : sse2) EXPECT_EQ(plain.count(k), 0u);
+                for (uint32_t f = 0; f < 0x200; f += 0x10)
+                    for (uint32_t g = 0; g < 0x200; g += 0x10)
+                        EXPECT_EQ(BlitKernelTable[op | f | scale] == BlitKernelTable[op | g | scale],
+                                  BlitKernelTable[op | f | 0x200 | scale] == BlitKernelTable[op | g | 0x200 | scale]);
+                sse2Kernels += sse2.size();
+            } else {
+                EXPECT_EQ(sse2, plain);
+            }
         }
     }
+    // The opaque copy and the alpha blend at 1:1.
+    EXPECT_EQ(sse2Kernels, 14u + 28u);
+    EXPECT_TRUE(kernels::HasSse2Variant(0, 0, 0) && kernels::HasSse2Variant(2, 0, 0x1F0));
+    for (uint32_t op = 0; op < 16; ++op)
+        for (uint32_t scale : {0u, 0x400u, 0x800u})
+            if (!((op == 0 || op == 2) && scale == 0)) {
+                EXPECT_FALSE(kernels::HasSse2Variant(op, scale, 0)) << op << " " << scale;
+            }
     size_t filled = 0, expected = 0;
     for (BlitKernel k : BlitKernelTable) filled += k != nullptr;
     bool all = true;
@@ -258,7 +279,9 @@ TEST(KernelTableTest, CanonicalIndexOfOperatorsStillToCome) {
     EXPECT_EQ(kernels::CanonicalKernelIndex(3072), kernels::kNoKernel);
     EXPECT_EQ(kernels::CanonicalKernelIndex(0x112), 0x012u);
     EXPECT_EQ(kernels::CanonicalKernelIndex(0x152), 0x152u);
-    EXPECT_EQ(kernels::CanonicalKernelIndex(0x3F0), 0x1E0u);
+    EXPECT_EQ(kernels::CanonicalKernelIndex(0x3F0), 0x3E0u);  // SSE2 copy: alpha ignored, its own kernel
+    EXPECT_EQ(kernels::CanonicalKernelIndex(0x7F0), 0x5E0u);  // scaled copy: the plain kernel still
+    EXPECT_EQ(kernels::CanonicalKernelIndex(0x312), 0x212u);  // SSE2 blend: constant depth unread
     EXPECT_EQ(kernels::CanonicalKernelIndex(0xA13), 0x813u);
     EXPECT_EQ(kernels::CanonicalKernelIndex(0x00D), kernels::kNoKernel);
 }

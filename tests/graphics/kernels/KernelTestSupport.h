@@ -4,10 +4,24 @@
 #include <cstdint>
 #include <vector>
 
+#include "graphics/surface/Blit.h"
 #include "graphics/Surface.h"
 #include "graphics/kernels/KernelTable.h"
 #include "tests/graphics/kernels/GuardedAllocator.h"
 #include "tests/graphics/kernels/ReferenceModel.h"
+
+// Sets the SSE2 flag that DispatchBlit adds to every index for one scope (tests of the plain
+// kernels through DispatchBlit clear it), and restores it afterwards.
+class Sse2FlagScope {
+public:
+    explicit Sse2FlagScope(bool on) : saved_(GetSse2Flag() != 0) { SetSse2Flag(on); }
+    ~Sse2FlagScope() { SetSse2Flag(saved_); }
+    Sse2FlagScope(const Sse2FlagScope&) = delete;
+    Sse2FlagScope& operator=(const Sse2FlagScope&) = delete;
+
+private:
+    bool saved_;
+};
 
 // Fills the destination's context as DispatchBlit would, and runs table entry `index`.
 inline void RunKernelAt(uint32_t index, CVexorSurface* dest, CVexorSurface* src, const RefRequest& r) {

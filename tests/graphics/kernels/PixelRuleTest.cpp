@@ -138,8 +138,10 @@ std::string Hex(uint32_t v) {
     return b;
 }
 
-// Runs one example at 1:1 and at nearest scale (equal sizes), through DispatchBlit.
+// Runs one example at 1:1 and at nearest scale (equal sizes), through DispatchBlit, with the
+// plain kernels.
 void RunExample(const Example& e, ScaleMode scale) {
+    const Sse2FlagScope plain(false);
     GuardedAllocator alloc;
     CVexorSurface dst, src;
     ASSERT_TRUE(dst.CreateBuffer(&alloc, 1, 1, true));

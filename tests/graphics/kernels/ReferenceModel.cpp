@@ -227,6 +227,10 @@ bool RefBlit(uint32_t index, const RefRequest& r, RefImage& dst, const RefImage&
         return false;
     }
     if ((index & 0x200) != 0) {
+        if ((index & 0xC00) == 0 && (op == 0 || op == 2)) {
+            RefOneToOneSse2(index, r, dst, src);
+            return true;
+        }
         if (why) *why = "the model has no SSE2 arithmetic (index " + std::to_string(index) + ")";
         return false;
     }

@@ -40,7 +40,7 @@ void RefPixel(uint32_t index, const RefRequest& r, uint32_t s, uint32_t zs, uint
 
 // Runs the kernel of table index `index` on the model. `src` may be the same object as
 // `dst` (a blit within one surface). Returns false, with a reason, for an index the model
-// does not know (an operator without a rule, or an SSE2-arithmetic kernel).
+// does not know (an operator without a rule, or an SSE2 kernel the model has no rule for).
 bool RefBlit(uint32_t index, const RefRequest& r, RefImage& dst, const RefImage& src, std::string* why);
 
 // The rule of operators 4 to 11 (ReferenceModelAddSub.cpp): s after the colour multiplier,
@@ -48,6 +48,16 @@ bool RefBlit(uint32_t index, const RefRequest& r, RefImage& dst, const RefImage&
 // alpha. Changes d and returns true where the pixel is drawn (a depth write follows there).
 bool RefAddSubRule(uint32_t op, bool globalAlpha, bool depthTest, bool pass, uint32_t f, uint32_t g, uint32_t s,
                    uint32_t& d);
+
+// The SSE2 kernels of operators 0 and 2 at 1:1 (ReferenceModelSse2.cpp).
+// The group sizes of a forward run of n pixels whose first destination pixel lies
+// addressMod16 bytes past a 16-byte boundary; widest is 4 or 2.
+std::vector<int> RefGroupList(int64_t n, int addressMod16, int widest);
+// The SSE2 pixel rule of operators 0 and 2 (index with 0x200).
+void RefPixelSse2(uint32_t index, const RefRequest& r, uint32_t s, uint32_t zs, uint32_t& d, uint32_t& zd);
+// The whole 1:1 blit: forward rows group by group, mirrored rows pixel by pixel. The
+// destination is taken to be 16-byte aligned (tests assert it).
+void RefOneToOneSse2(uint32_t index, const RefRequest& r, RefImage& dst, const RefImage& src);
 
 // Single-pixel helpers the worked-example tables use.
 uint32_t RefModulate(uint32_t pixel, uint32_t colour);

@@ -263,6 +263,7 @@ TEST_F(SurfaceTest, GrayscaleAndSepia) {
 }
 
 TEST_F(SurfaceTest, FrontEnds) {
+    const Sse2FlagScope plain(false);  // the plain kernels' values
     CVexorSurface src, dst;
     ASSERT_TRUE(src.Create(4, 2, &alloc_));
     ASSERT_TRUE(dst.Create(8, 4, &alloc_));

@@ -109,7 +109,9 @@ TEST_F(WalkTest, OneToOneVerticalMirror) {
 
 // ---- blits within one surface -----------------------------------------------------------
 
+// The plain kernels (the SSE2 kernels read in groups: Sse2KernelTest).
 TEST_F(WalkTest, CopyWithinOneSurfaceFollowsTheWalkOrder) {
+    const Sse2FlagScope plain(false);
     CVexorSurface s;
     Make(s, 16, 2);
     const std::vector<uint32_t> row = {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25};
@@ -138,6 +140,7 @@ TEST_F(WalkTest, CopyWithinOneSurfaceFollowsTheWalkOrder) {
 }
 
 TEST_F(WalkTest, DepthTestedCopyWithinOneSurface) {
+    const Sse2FlagScope plain(false);
     CVexorSurface s;
     Make(s, 8, 1, true);
     for (int32_t x = 0; x < 8; ++x) {

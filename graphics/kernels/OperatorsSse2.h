@@ -1,0 +1,252 @@
+// The SSE2 rules of the 1:1 kernels of operators 0 (opaque copy) and 2 (per-pixel alpha
+// blend): the forward runs go through the group engine (RowGroups.h) with vector group steps,
+// mirrored runs pixel by pixel through the rule's scalar Apply, which gives the same values.
+//
+// Operator 0 draws the plain copy's pixels and depth words. Operator 2 weighs the source by
+// its effective alpha a and the destination by 256 - a, every byte alike and with no shortcut
+// at 0 or 255: (s * a + d * (256 - a)) >> 8. The effective alpha is the (tinted) source alpha,
+// scaled by the global alpha as ((g + 1) * a) >> 8, then, where the depth test fails, by the
+// destination's see-through byte as (a * (t + 1)) >> 8, each truncated on its own. The depth
+// word is written where a is not 0 and, with a test, where the test passed.
+#pragma once
+
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "graphics/kernels/Operators.h"
+#include "graphics/kernels/PixelMath.h"
+#include "graphics/kernels/RowGroups.h"
+#include "graphics/kernels/Sse2Lanes.h"
+#include "graphics/kernels/Walks.h"
+
+namespace kernels {
+
+// The per-call values a group reads, prepared once per run.
+template <class Stage>
+struct GroupContext {
+    using S = Stage;
+    std::ptrdiff_t sourceDist;  // words from a source pixel to its depth word
+    std::ptrdiff_t destDist;    // words from a destination pixel to its depth word
+    uint32_t g, m, k;
+#if defined(__SSE2__)
+    __m128i colour;      // colour factors, 16-bit lanes, two pixels
+    __m128i alphaPlus1;  // g + 1 in every 32-bit lane
+    __m128i constDepth;  // k in every 32-bit lane
+#endif
+
+    GroupContext(const Stage& st, std::ptrdiff_t sDist)
+        : sourceDist(sDist), destDist(st.destDist), g(st.g), m(st.m), k(st.k) {
+        // DispatchBlit selects a depth kernel only for a destination with a depth plane (and
+        // a source with one, or a constant depth).
+        assert(!(Stage::T || Stage::W) || st.destDist != 0);
+#if defined(__SSE2__)
+        colour = ColourLanes(m);
+        alphaPlus1 = _mm_set1_epi32(static_cast<int32_t>(g + 1));
+        constDepth = _mm_set1_epi32(static_cast<int32_t>(k));
+#endif
+    }
+};
+
+// The frame of every forward run: where the two sides do not overlap the rule takes its
+// widest steps; otherwise the groups of PlanRowGroups, in order.
+template <class Rule>
+struct GroupRowEngine {
+    template <class Stage>
+    static void RunForward(const Stage& st, uint32_t* d, const uint32_t* s, int n, std::ptrdiff_t sourceDist) {
+        const GroupContext<Stage> c(st, sourceDist);
+        if (Disjoint(d, n, s, n)) {
+            Rule::RunApart(c, d, s, n);
+            return;
+        }
+        const auto address = static_cast<uint32_t>(reinterpret_cast<std::uintptr_t>(d) & 15u);
+        // Pixel planes are 16-byte aligned with a pitch of a multiple of 4 pixels.
+        assert((address & 3u) == 0);
+        const RowGroups plan = PlanRowGroups(n, address, Rule::template Widest<Stage>());
+        for (int i = 0; i < plan.headCount; ++i) Step(c, d, s, plan.head[i]);
+        for (int64_t i = 0; i < plan.body; ++i) Step(c, d, s, plan.widest);
+        for (int i = 0; i < plan.tailCount; ++i) Step(c, d, s, plan.tail[i]);
+    }
+
+    // Groups of four, then two and one, for runs whose sides do not overlap.
+    template <class Context>
+    static void RunInFours(const Context& c, uint32_t* d, const uint32_t* s, int n) {
+        int i = 0;
+        for (; i + 4 <= n; i += 4) Rule::template Group<4>(c, d + i, s + i);
+        if (n - i >= 2) {
+            Rule::template Group<2>(c, d + i, s + i);
+            i += 2;
+        }
+        if (i < n) Rule::template Group<1>(c, d + i, s + i);
+    }
+
+private:
+    template <class Context>
+    static void Step(const Context& c, uint32_t*& d, const uint32_t*& s, int width) {
+        switch (width) {
+            case 1: Rule::template Group<1>(c, d, s); break;
+            case 2: Rule::template Group<2>(c, d, s); break;
+            default: Rule::template Group<4>(c, d, s); break;
+        }
+        d += width;
+        s += width;
+    }
+};
+
+// Scalar group step for processors without SSE2: the loads of the group, the rule's Apply
+// per pixel, then the stores, which is what the vector steps compute.
+template <class Rule, int N, class Context>
+inline void ScalarGroup(const Context& c, uint32_t* d, const uint32_t* s) {
+    using St = typename Context::S;
+    uint32_t sv[N], dv[N], zs[N] = {}, zd[N] = {};
+    std::memcpy(sv, s, N * 4);
+    std::memcpy(dv, d, N * 4);
+    if constexpr (St::T || St::W) {
+        if constexpr (St::K) {
+            for (uint32_t& z : zs) z = c.k;
+        } else {
+            std::memcpy(zs, s + c.sourceDist, N * 4);
+        }
+        std::memcpy(zd, d + c.destDist, N * 4);
+    }
+    for (int i = 0; i < N; ++i) {
+        uint32_t p = sv[i];
+        if constexpr (St::C) p = ModulateColour(p, c.m);
+        bool pass = true;
+        uint32_t f = 255;
+        if constexpr (St::T) {
+            pass = DepthPasses(zs[i], zd[i]);
+            f = pass ? 255u : zd[i] >> 24;
+        }
+        const bool drawn = Rule::template Apply<St::A, St::T>(p, dv[i], pass, f, c.g);
+        if (drawn) zd[i] = zs[i];
+    }
+    std::memcpy(d, dv, N * 4);
+    if constexpr (St::W) std::memcpy(d + c.destDist, zd, N * 4);
+}
+
+// ---------------------------------------------------------------------------------------
+// Operator 0.
+struct Sse2CopyRule : CopyRule, GroupRowEngine<Sse2CopyRule> {
+    // The colour multiplier works on two pixels per vector (16-bit lanes).
+    template <class Stage>
+    static constexpr uint8_t Widest() { return Stage::C ? 2 : 4; }
+
+    template <class Context>
+    static void RunApart(const Context& c, uint32_t* d, const uint32_t* s, int n) {
+        using St = typename Context::S;
+        if constexpr (!St::C && !St::T && !St::W) {
+            std::memcpy(d, s, static_cast<std::size_t>(n) * 4u);
+        } else {
+            GroupRowEngine::RunInFours(c, d, s, n);
+        }
+    }
+
+    template <int N, class Context>
+    static void Group(const Context& c, uint32_t* d, const uint32_t* s) {
+#if defined(__SSE2__)
+        using St = typename Context::S;
+        __m128i sv = LoadPixels<N>(s);
+        if constexpr (St::T || St::W) {
+            __m128i zs;
+            if constexpr (St::K) {
+                zs = c.constDepth;
+            } else {
+                zs = LoadPixels<N>(s + c.sourceDist);
+            }
+            if constexpr (St::T) {
+                const __m128i dv = LoadPixels<N>(d);
+                const __m128i zd = LoadPixels<N>(d + c.destDist);
+                if constexpr (St::C) sv = Tint<N>(sv, c.colour);
+                const __m128i behind = BehindMask(zs, zd);
+                StorePixels<N>(d, Select(behind, dv, sv));
+                if constexpr (St::W) StorePixels<N>(d + c.destDist, Select(behind, zd, zs));
+            } else {
+                if constexpr (St::C) sv = Tint<N>(sv, c.colour);
+                StorePixels<N>(d, sv);
+                StorePixels<N>(d + c.destDist, zs);
+            }
+        } else {
+            if constexpr (St::C) sv = Tint<N>(sv, c.colour);
+            StorePixels<N>(d, sv);
+        }
+#else
+        ScalarGroup<Sse2CopyRule, N>(c, d, s);
+#endif
+    }
+};
+
+// ---------------------------------------------------------------------------------------
+// Operator 2.
+struct Sse2BlendRule : GroupRowEngine<Sse2BlendRule> {
+    template <bool A, bool T>
+    static bool Apply(uint32_t s, uint32_t& d, bool pass, uint32_t f, uint32_t g) {
+        uint32_t a = s >> 24;
+        if constexpr (A) a = (a * (g + 1)) >> 8;
+        if constexpr (T) a = (a * (f + 1)) >> 8;  // f = 255 where the test passed: a unchanged
+        d = Sse2BlendPixel(s, d, a);
+        if constexpr (T) {
+            return a != 0 && pass;
+        } else {
+            (void)pass;
+            (void)f;
+            (void)g;
+            return a != 0;
+        }
+    }
+
+    template <class Stage>
+    static constexpr uint8_t Widest() { return 2; }
+
+    // Apart, four pixels per step; groups whose pixels all come out with weight 0 change
+    // nothing and are left.
+    template <class Context>
+    static void RunApart(const Context& c, uint32_t* d, const uint32_t* s, int n) {
+        GroupRowEngine::RunInFours(c, d, s, n);
+    }
+
+    template <int N, class Context>
+    static void Group(const Context& c, uint32_t* d, const uint32_t* s) {
+#if defined(__SSE2__)
+        using St = typename Context::S;
+        __m128i sv = LoadPixels<N>(s);
+        const __m128i dv = LoadPixels<N>(d);
+        __m128i zs = _mm_setzero_si128(), zd = _mm_setzero_si128();
+        if constexpr (St::T || St::W) {
+            if constexpr (St::K) {
+                zs = c.constDepth;
+            } else {
+                zs = LoadPixels<N>(s + c.sourceDist);
+            }
+            zd = LoadPixels<N>(d + c.destDist);
+        }
+        if constexpr (St::C) sv = Tint<N>(sv, c.colour);
+        __m128i a = _mm_srli_epi32(sv, 24);
+        if constexpr (St::A) a = ScaleAlpha(a, c.alphaPlus1);
+        __m128i keepDepth = _mm_setzero_si128();
+        if constexpr (St::T) {
+            const __m128i behind = BehindMask(zs, zd);
+            const __m128i full = _mm_set1_epi32(255);
+            const __m128i f = Select(behind, _mm_srli_epi32(zd, 24), full);
+            a = ScaleAlpha(a, _mm_add_epi32(f, _mm_set1_epi32(1)));
+            keepDepth = behind;
+        }
+        const __m128i none = _mm_cmpeq_epi32(a, _mm_setzero_si128());
+        if constexpr (N == 4) {
+            if (_mm_movemask_epi8(none) == 0xFFFF) return;  // every weight 0: nothing changes
+        }
+        StorePixels<N>(d, Blend<N>(sv, dv, a));
+        if constexpr (St::W) StorePixels<N>(d + c.destDist, Select(_mm_or_si128(keepDepth, none), zd, zs));
+#else
+        ScalarGroup<Sse2BlendRule, N>(c, d, s);
+#endif
+    }
+};
+
+template <>
+struct OperatorRule<0, true> : Sse2CopyRule {};
+template <>
+struct OperatorRule<2, true> : Sse2BlendRule {};
+
+}  // namespace kernels

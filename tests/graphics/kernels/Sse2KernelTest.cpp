@@ -1,0 +1,702 @@
+// The SSE2 kernels of the opaque copy and the per-pixel alpha blend at 1:1: the groups of a
+// row, the vector arithmetic over all inputs, worked values, blits within one surface that
+// show the group order, the relation to the plain kernels, and requests at the edges of
+// page-guarded surfaces.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "graphics/kernels/BlitIndex.h"
+#include "graphics/kernels/RowGroups.h"
+#include "graphics/kernels/Sse2Lanes.h"
+#include "tests/graphics/kernels/KernelTestSupport.h"
+
+namespace {
+
+std::string Hex(uint32_t v) {
+    char b[16];
+    snprintf(b, sizeof b, "0x%03X", v);
+    return b;
+}
+
+std::vector<int> Expand(const kernels::RowGroups& g) {
+    std::vector<int> list;
+    for (int i = 0; i < g.headCount; ++i) list.push_back(g.head[i]);
+    for (int64_t i = 0; i < g.body; ++i) list.push_back(g.widest);
+    for (int i = 0; i < g.tailCount; ++i) list.push_back(g.tail[i]);
+    return list;
+}
+
+// The distinct SSE2 kernels of an operator at 1:1 (their canonical indexes).
+std::vector<uint32_t> Sse2Kernels(uint32_t op) {
+    std::vector<uint32_t> list;
+    for (uint32_t f = 0; f < 0x200; f += 0x10) {
+        const uint32_t index = op | f | kBlitSse2Bit;
+        if (kernels::CanonicalKernelIndex(index) == index) list.push_back(index);
+    }
+    return list;
+}
+
+std::vector<uint32_t> AllSse2Kernels() {
+    std::vector<uint32_t> list = Sse2Kernels(0);
+    for (uint32_t i : Sse2Kernels(2)) list.push_back(i);
+    return list;
+}
+
+bool UsesDepth(uint32_t index) { return (index & (kBlitDepthTestBit | kBlitDepthWriteBit)) != 0; }
+bool ReadsSourceDepth(uint32_t index) { return UsesDepth(index) && (index & kBlitConstDepthBit) == 0; }
+
+// Request values for a kernel: a global alpha and a colour where its bits ask for them.
+RefRequest RequestFor(uint32_t index, std::mt19937& rng) {
+    RefRequest r;
+    r.alpha = (index & kBlitAlphaBit) ? rng() % 255 : 255;
+    r.colour = (index & kBlitColourBit) ? (rng() % 2 ? static_cast<uint32_t>(rng()) : (rng() & 0x7F7F7F7Fu) | 0x01u)
+                                        : kNeutralColour;
+    if ((index & kBlitColourBit) && r.colour == kNeutralColour) r.colour = 0x40404041u;
+    r.constDepth = (index & kBlitConstDepthBit) ? (static_cast<uint32_t>(rng()) & 0xFF000000u) | (0x1000u + rng() % 8) : 0;
+    return r;
+}
+
+uint32_t RandomPixel(std::mt19937& rng) {
+    const uint32_t p = static_cast<uint32_t>(rng());
+    switch (rng() % 4) {
+        case 0: return p & 0x00FFFFFFu;
+        case 1: return p | 0xFF000000u;
+        default: return p;
+    }
+}
+
+void Fill(CVexorSurface& s, std::mt19937& rng) {
+    const size_t n = static_cast<size_t>(s.pitch) * static_cast<size_t>(s.height);
+    for (size_t i = 0; i < n; ++i) s.pixels[i] = RandomPixel(rng);
+    if (s.depthPlane != nullptr)
+        for (size_t i = 0; i < n; ++i)
+            s.depthPlane[i] = (static_cast<uint32_t>(rng() % 3) * 0x7F000000u) | (0x1000u + rng() % 8);
+}
+
+// Runs `index` on dst (from src, which may be dst) and on the model, and compares both planes.
+void ExpectModel(uint32_t index, const RefRequest& r, CVexorSurface& dst, CVexorSurface& src) {
+    ASSERT_EQ(reinterpret_cast<std::uintptr_t>(dst.pixels) % 16, 0u) << "the model takes 16-byte aligned planes";
+    const bool same = &dst == &src;
+    RefImage expect = RefImage::From(dst);
+    const RefImage srcModel = same ? RefImage{} : RefImage::From(src);
+    std::string why;
+    ASSERT_TRUE(RefBlit(index, r, expect, same ? expect : srcModel, &why)) << why;
+    RunKernelAt(index, &dst, &src, r);
+    const RefImage got = RefImage::From(dst);
+    ASSERT_EQ(got.pixels, expect.pixels) << "pixels, index " << Hex(index) << " d(" << r.dx << "," << r.dy << ","
+                                         << r.dw << "," << r.dh << ") s(" << r.sx << "," << r.sy << "," << r.sw << ","
+                                         << r.sh << ")";
+    ASSERT_EQ(got.depth, expect.depth) << "depth, index " << Hex(index);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Groups of a row.
+
+TEST(Sse2RowGroupsTest, ListsOfTheGroupRule) {
+    struct Case {
+        int64_t n;
+        uint32_t address;
+        uint8_t widest;
+        std::vector<int> groups;
+    };
+    const std::vector<int> eightPairs(8, 2);
+    std::vector<int> w37{2};
+    for (int i = 0; i < 17; ++i) w37.push_back(2);
+    w37.push_back(1);
+    std::vector<int> w27{1};
+    for (int i = 0; i < 13; ++i) w27.push_back(2);
+    std::vector<int> w16at4{1};
+    for (int i = 0; i < 7; ++i) w16at4.push_back(2);
+    w16at4.push_back(1);
+    const Case cases[] = {
+        {1, 8, 4, {1}},
+        {2, 4, 4, {2}},
+        {3, 12, 4, {1, 2}},
+        {3, 0, 2, {1, 2}},
+        {4, 4, 4, {1, 2, 1}},
+        {17, 12, 4, {1, 4, 4, 4, 4}},
+        {16, 0, 4, {4, 4, 4, 4}},
+        {19, 4, 4, {1, 2, 4, 4, 4, 4}},
+        {20, 4, 4, {1, 2, 4, 4, 4, 4, 1}},
+        {8, 4, 4, {1, 2, 4, 1}},
+        {8, 4, 2, {1, 2, 2, 2, 1}},
+        {16, 0, 2, eightPairs},
+        {16, 4, 2, w16at4},
+        {27, 4, 2, w27},
+        {6, 12, 2, {1, 2, 2, 1}},
+        {5, 8, 2, {2, 2, 1}},
+        {37, 8, 2, w37},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("n " + std::to_string(c.n) + " at " + std::to_string(c.address) + " widest " + std::to_string(c.widest));
+        EXPECT_EQ(Expand(kernels::PlanRowGroups(c.n, c.address, c.widest)), c.groups);
+    }
+}
+
+// The head / body / tail of every width class and alignment of the four-pixel kernels, as a
+// table: "head pieces / groups of four outside the passes of sixteen / tail pieces".
+TEST(Sse2RowGroupsTest, WidthClassTable) {
+    const char* table[16][4] = {
+        {"-/4/-", "12/3/1", "2/3/2", "1/3/21"}, {"-/4/1", "12/3/2", "2/3/21", "1/4/-"},
+        {"-/4/2", "12/3/21", "2/4/-", "1/4/1"}, {"-/4/21", "12/4/-", "2/4/1", "1/4/2"},
+        {"-/1/-", "12/0/1", "2/0/2", "1/0/21"}, {"-/1/1", "12/0/2", "2/0/21", "1/1/-"},
+        {"-/1/2", "12/0/21", "2/1/-", "1/1/1"}, {"-/1/21", "12/1/-", "2/1/1", "1/1/2"},
+        {"-/2/-", "12/1/1", "2/1/2", "1/1/21"}, {"-/2/1", "12/1/2", "2/1/21", "1/2/-"},
+        {"-/2/2", "12/1/21", "2/2/-", "1/2/1"}, {"-/2/21", "12/2/-", "2/2/1", "1/2/2"},
+        {"-/3/-", "12/2/1", "2/2/2", "1/2/21"}, {"-/3/1", "12/2/2", "2/2/21", "1/3/-"},
+        {"-/3/2", "12/2/21", "2/3/-", "1/3/1"}, {"-/3/21", "12/3/-", "2/3/1", "1/3/2"},
+    };
+    for (int64_t n = 4; n < 4 + 16 * 4; ++n) {
+        for (uint32_t a = 0; a < 4; ++a) {
+            const std::string cell = table[n % 16][a];
+            std::vector<int> expect;
+            const size_t s1 = cell.find('/'), s2 = cell.find('/', s1 + 1);
+            for (char ch : cell.substr(0, s1))
+                if (ch != '-') expect.push_back(ch - '0');
+            const int64_t passes = (n - 4) >> 4;
+            const int64_t units = std::stoi(cell.substr(s1 + 1, s2 - s1 - 1)) + 4 * passes;
+            for (int64_t u = 0; u < units; ++u) expect.push_back(4);
+            for (char ch : cell.substr(s2 + 1))
+                if (ch != '-') expect.push_back(ch - '0');
+            SCOPED_TRACE("n " + std::to_string(n) + " at " + std::to_string(4 * a));
+            EXPECT_EQ(Expand(kernels::PlanRowGroups(n, 4 * a, 4)), expect);
+        }
+    }
+}
+
+TEST(Sse2RowGroupsTest, EveryListCoversTheRunAndAlignsTheBody) {
+    for (uint8_t widest : {uint8_t{2}, uint8_t{4}}) {
+        for (int64_t n = 1; n <= 100; ++n) {
+            for (uint32_t a = 0; a < 16; a += 4) {
+                const std::vector<int> list = Expand(kernels::PlanRowGroups(n, a, widest));
+                EXPECT_EQ(list, RefGroupList(n, static_cast<int>(a), widest)) << n << " at " << a;
+                int64_t sum = 0;
+                uint32_t address = a;
+                for (int g : list) {
+                    if (g == 4) {
+                        EXPECT_EQ(address % 16, 0u) << "a group of four stores on a 16-byte boundary";
+                    }
+                    sum += g;
+                    address = (address + 4u * static_cast<uint32_t>(g)) % 16;
+                }
+                EXPECT_EQ(sum, n);
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The vector arithmetic over all its inputs.
+
+#if defined(__SSE2__)
+TEST(Sse2LanesTest, TintOfEveryByteAndFactor) {
+    for (uint32_t f = 0; f < 256; ++f) {
+        const __m128i colour = kernels::ColourLanes(f * 0x01010101u);
+        for (uint32_t s = 0; s < 256; s += 2) {
+            // Two pixels: s in every byte of the first, s + 1 in every byte of the second.
+            const uint32_t in[2] = {s * 0x01010101u, (s + 1) * 0x01010101u};
+            const __m128i out = kernels::Tint<2>(kernels::LoadPixels<2>(in), colour);
+            uint32_t got[2];
+            kernels::StorePixels<2>(got, out);
+            for (uint32_t p = 0; p < 2; ++p) {
+                const uint32_t v = std::min(255u, ((s + p) * f) >> 6);
+                ASSERT_EQ(got[p], v * 0x01010101u) << "byte " << s + p << " factor " << f;
+            }
+        }
+    }
+}
+
+TEST(Sse2LanesTest, BlendOfEverySourceDestinationAndAlpha) {
+    for (uint32_t a = 0; a < 256; ++a) {
+        const __m128i alpha = _mm_set1_epi32(static_cast<int32_t>(a));
+        for (uint32_t s = 0; s < 256; ++s) {
+            const uint32_t src[4] = {s * 0x01010101u, s * 0x01010101u, s * 0x01010101u, s * 0x01010101u};
+            const __m128i sv = kernels::LoadPixels<4>(src);
+            for (uint32_t d0 = 0; d0 < 256; d0 += 16) {
+                uint8_t db[16];
+                for (uint32_t i = 0; i < 16; ++i) db[i] = static_cast<uint8_t>(d0 + i);
+                uint32_t dst[4];
+                std::memcpy(dst, db, 16);
+                uint32_t got[4];
+                kernels::StorePixels<4>(got, kernels::Blend<4>(sv, kernels::LoadPixels<4>(dst), alpha));
+                uint8_t gb[16];
+                std::memcpy(gb, got, 16);
+                for (uint32_t i = 0; i < 16; ++i) {
+                    const uint32_t d = d0 + i;
+                    ASSERT_EQ(gb[i], (s * a + d * (256 - a)) >> 8) << "s " << s << " d " << d << " a " << a;
+                }
+                // The scalar form used for mirrored rows, on the same inputs.
+                for (uint32_t p = 0; p < 4; ++p) {
+                    ASSERT_EQ(kernels::Sse2BlendPixel(src[p], dst[p], a), got[p]) << "s " << s << " a " << a;
+                }
+            }
+        }
+    }
+}
+#endif
+
+// ---------------------------------------------------------------------------------------
+// Blits within one surface: each group reads all it uses before it writes.
+
+class OneRowSurface {
+public:
+    OneRowSurface(bool depth) { EXPECT_TRUE(s.CreateBuffer(&alloc, 16, 1, depth)); }
+    GuardedAllocator alloc;
+    CVexorSurface s;
+};
+
+// Copies columns from..from+n-1 onto to..to+n-1 of row 0 with kernel `index`.
+void CopyWithinRow(uint32_t index, CVexorSurface& s, int32_t from, int32_t to, int32_t n, uint32_t colour = kNeutralColour) {
+    RefRequest r;
+    r.sx = from;
+    r.dx = to;
+    r.sw = r.dw = n;
+    r.sh = r.dh = 1;
+    r.colour = colour;
+    RunKernelAt(index, &s, &s, r);
+}
+
+std::vector<uint32_t> Columns(const uint32_t* plane, int32_t from, int32_t n) { return {plane + from, plane + from + n}; }
+
+TEST(Sse2OverlapTest, CopyOnePixelRightReadsWholeGroups) {
+    OneRowSurface row(false);
+    // p0..p7 at columns 0..7; column 1 lies 4 bytes past a 16-byte boundary: groups [1, 2, 4, 1].
+    for (uint32_t i = 0; i < 16; ++i) row.s.pixels[i] = 0x01000000u * (i + 1) + i;
+    std::vector<uint32_t> p(row.s.pixels, row.s.pixels + 8);
+    CopyWithinRow(0x200, row.s, 0, 1, 8);
+    EXPECT_EQ(Columns(row.s.pixels, 1, 8), (std::vector<uint32_t>{p[0], p[0], p[2], p[2], p[4], p[5], p[6], p[6]}));
+    // The plain copy reads what it has just written.
+    for (uint32_t i = 0; i < 8; ++i) row.s.pixels[i] = p[i];
+    CopyWithinRow(0x000, row.s, 0, 1, 8);
+    EXPECT_EQ(Columns(row.s.pixels, 1, 8), std::vector<uint32_t>(8, p[0]));
+}
+
+TEST(Sse2OverlapTest, TintedCopyOnePixelRightMultipliesWhatEachPairReads) {
+    OneRowSurface row(false);
+    const uint32_t colour = 0x30507090u;
+    for (uint32_t i = 0; i < 16; ++i) row.s.pixels[i] = 0x11223344u * (i + 1);
+    std::vector<uint32_t> p(row.s.pixels, row.s.pixels + 8);
+    auto t = [&](uint32_t v) { return RefModulate(v, colour); };
+    CopyWithinRow(0x220, row.s, 0, 1, 8, colour);  // groups [1, 2, 2, 2, 1]
+    EXPECT_EQ(Columns(row.s.pixels, 1, 8), (std::vector<uint32_t>{t(p[0]), t(t(p[0])), t(p[2]), t(t(p[2])), t(p[4]),
+                                                                  t(t(p[4])), t(p[6]), t(t(p[6]))}));
+}
+
+TEST(Sse2OverlapTest, DepthTestedCopyOnePixelRight) {
+    OneRowSurface row(true);
+    for (uint32_t i = 0; i < 16; ++i) {
+        row.s.pixels[i] = 0xA0000000u + i;
+        row.s.depthPlane[i] = i == 6 ? 0x05u : 0x10u;
+    }
+    std::vector<uint32_t> p(row.s.pixels, row.s.pixels + 8);
+    const std::vector<uint32_t> depthBefore(row.s.depthPlane, row.s.depthPlane + 16);
+    CopyWithinRow(0x240, row.s, 0, 1, 8);
+    EXPECT_EQ(Columns(row.s.pixels, 1, 8), (std::vector<uint32_t>{p[0], p[0], p[2], p[2], p[4], p[6], p[6], p[6]}));
+    EXPECT_EQ(Columns(row.s.depthPlane, 0, 16), depthBefore);
+    for (uint32_t i = 0; i < 8; ++i) row.s.pixels[i] = p[i];
+    CopyWithinRow(0x040, row.s, 0, 1, 8);
+    EXPECT_EQ(Columns(row.s.pixels, 1, 8), (std::vector<uint32_t>{p[0], p[0], p[0], p[0], p[0], p[6], p[6], p[6]}));
+}
+
+TEST(Sse2OverlapTest, DepthWritingCopiesOnAlignedGroups) {
+    // Columns 3..10 onto 4..11: the destination starts on a 16-byte boundary.
+    {
+        OneRowSurface row(true);
+        for (uint32_t i = 0; i < 16; ++i) {
+            row.s.pixels[i] = 10 + (i - 3);
+            row.s.depthPlane[i] = 0x100u + i;
+        }
+        CopyWithinRow(0x280, row.s, 3, 4, 8);
+        EXPECT_EQ(Columns(row.s.pixels, 4, 8), (std::vector<uint32_t>{10, 11, 12, 13, 13, 15, 16, 17}));
+        EXPECT_EQ(Columns(row.s.depthPlane, 4, 8),
+                  (std::vector<uint32_t>{0x103, 0x104, 0x105, 0x106, 0x106, 0x108, 0x109, 0x10A}));
+    }
+    {
+        OneRowSurface row(true);
+        const uint32_t colour = 0x40404080u;
+        for (uint32_t i = 0; i < 16; ++i) {
+            row.s.pixels[i] = 0x10203000u + i;
+            row.s.depthPlane[i] = 0x7F000100u + i;
+        }
+        std::vector<uint32_t> a(row.s.pixels + 3, row.s.pixels + 12), z(row.s.depthPlane + 3, row.s.depthPlane + 12);
+        auto t = [&](uint32_t v) { return RefModulate(v, colour); };
+        CopyWithinRow(0x2A0, row.s, 3, 4, 8, colour);
+        EXPECT_EQ(Columns(row.s.pixels, 4, 8),
+                  (std::vector<uint32_t>{t(a[0]), t(a[1]), t(t(a[1])), t(a[3]), t(t(a[3])), t(a[5]), t(t(a[5])), t(a[7])}));
+        EXPECT_EQ(Columns(row.s.depthPlane, 4, 8), (std::vector<uint32_t>{z[0], z[1], z[1], z[3], z[3], z[5], z[5], z[7]}));
+    }
+}
+
+// Every kernel, the destination 1 to 4 pixels right or left of its source on the same row
+// (and on the next row), every alignment, widths 1 to 40: the model's group order.
+TEST(Sse2OverlapTest, EveryKernelFollowsTheGroupOrderWithinOneSurface) {
+    std::mt19937 rng(77);
+    for (uint32_t index : AllSse2Kernels()) {
+        SCOPED_TRACE(Hex(index));
+        GuardedAllocator alloc;
+        CVexorSurface s;
+        ASSERT_TRUE(s.CreateBuffer(&alloc, 52, 3, UsesDepth(index)));
+        for (int32_t shift : {-4, -3, -2, -1, 1, 2, 3, 4}) {
+            for (int32_t start = 4; start < 8; ++start) {
+                for (int32_t n = 1; n <= 40; ++n) {
+                    Fill(s, rng);
+                    RefRequest r = RequestFor(index, rng);
+                    r.sx = start;
+                    r.dx = start + shift;
+                    // Two rows onto themselves; now and then onto the rows below instead.
+                    r.sy = 0;
+                    r.dy = n % 5 == 0 ? 1 : 0;
+                    r.sw = r.dw = n;
+                    r.sh = r.dh = 2;
+                    ExpectModel(index, r, s, s);
+                    if (HasFatalFailure()) return;
+                }
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Worked values.
+
+struct PixelCase {
+    uint32_t index;
+    uint32_t g, colour;
+    uint32_t s, d, zs, zd, k;
+    uint32_t pixel, depth;  // expected destination pixel and depth word
+};
+
+// Each case drawn as one pixel, as a pair and inside a run of seven (groups of 1, 2 and 4),
+// at every destination column alignment.
+void RunPixelCase(const PixelCase& c) {
+    SCOPED_TRACE(Hex(c.index) + " source " + Hex(c.s) + " destination " + Hex(c.d));
+    for (int32_t n : {1, 2, 7}) {
+        for (int32_t dx = 0; dx < 4; ++dx) {
+            GuardedAllocator alloc;
+            CVexorSurface dst, src;
+            const bool depth = UsesDepth(c.index);
+            ASSERT_TRUE(dst.CreateBuffer(&alloc, 12, 1, depth));
+            ASSERT_TRUE(src.CreateBuffer(&alloc, 12, 1, depth));
+            for (int32_t i = 0; i < 12; ++i) {
+                src.pixels[i] = c.s;
+                dst.pixels[i] = c.d;
+                if (depth) {
+                    src.depthPlane[i] = c.zs;
+                    dst.depthPlane[i] = c.zd;
+                }
+            }
+            RefRequest r;
+            r.dx = dx;
+            r.sx = 1;
+            r.sw = r.dw = n;
+            r.sh = r.dh = 1;
+            r.alpha = c.g;
+            r.colour = c.colour;
+            r.constDepth = c.k;
+            RunKernelAt(c.index, &dst, &src, r);
+            for (int32_t i = dx; i < dx + n; ++i) {
+                EXPECT_EQ(Px(dst, i, 0), c.pixel) << "n " << n << " column " << i;
+                if (depth) {
+                    EXPECT_EQ(Zw(dst, i, 0), c.depth) << "n " << n << " column " << i;
+                }
+            }
+            EXPECT_EQ(Px(dst, dx + n, 0), c.d) << "past the run";
+        }
+    }
+}
+
+TEST(Sse2ValuesTest, BlendRows) {
+    const PixelCase cases[] = {
+    {0x202, 255, kNeutralColour, Bgra(64, 128, 192, 128), Bgra(16, 32, 48, 255), 0, 0, 0, Bgra(40, 80, 120, 191), 0},
+    {0x202, 255, kNeutralColour, Bgra(255, 255, 255, 255), Bgra(0, 0, 0, 0), 0, 0, 0, Bgra(254, 254, 254, 254), 0},
+    {0x202, 255, kNeutralColour, Bgra(0, 255, 128, 255), Bgra(0, 128, 255, 255), 0, 0, 0, Bgra(0, 254, 128, 255), 0},
+    {0x202, 255, kNeutralColour, Bgra(96, 64, 32, 255), Bgra(128, 128, 128, 255), 0, 0, 0, Bgra(96, 64, 32, 255), 0},
+    {0x202, 255, kNeutralColour, Bgra(86, 52, 18, 0), Bgra(239, 205, 171, 137), 0, 0, 0, Bgra(239, 205, 171, 137), 0},
+    {0x202, 255, kNeutralColour, Bgra(0, 0, 255, 64), Bgra(0, 255, 0, 128), 0, 0, 0, Bgra(0, 191, 63, 112), 0},
+    {0x202, 255, kNeutralColour, Bgra(200, 100, 50, 1), Bgra(10, 20, 30, 40), 0, 0, 0, Bgra(10, 20, 30, 39), 0},
+    {0x202, 255, kNeutralColour, Bgra(200, 100, 50, 254), Bgra(10, 20, 30, 40), 0, 0, 0, Bgra(198, 99, 49, 252), 0},
+    {0x212, 128, kNeutralColour, Bgra(32, 128, 255, 192), Bgra(16, 64, 0, 255), 0, 0, 0, Bgra(22, 88, 95, 231), 0},
+    {0x212, 200, kNeutralColour, Bgra(0, 0, 255, 128), Bgra(255, 0, 0, 255), 0, 0, 0, Bgra(155, 0, 99, 205), 0},
+    {0x212, 128, kNeutralColour, Bgra(200, 100, 50, 255), Bgra(10, 20, 30, 255), 0, 0, 0, Bgra(105, 60, 40, 255), 0},
+    {0x212, 254, kNeutralColour, Bgra(255, 255, 255, 255), Bgra(0, 0, 0, 0), 0, 0, 0, Bgra(253, 253, 253, 253), 0},
+    {0x212, 128, kNeutralColour, Bgra(255, 255, 255, 255), Bgra(0, 0, 0, 0), 0, 0, 0, Bgra(127, 127, 127, 127), 0},
+    {0x212, 1, kNeutralColour, Bgra(255, 255, 255, 128), Bgra(0, 0, 0, 0), 0, 0, 0, Bgra(0, 0, 0, 0), 0},
+    {0x212, 1, kNeutralColour, Bgra(255, 255, 255, 127), Bgra(40, 80, 120, 200), 0, 0, 0, Bgra(40, 80, 120, 200), 0},
+    {0x212, 254, kNeutralColour, Bgra(255, 255, 255, 1), Bgra(16, 32, 64, 128), 0, 0, 0, Bgra(16, 32, 64, 128), 0},
+    {0x212, 0, kNeutralColour, Bgra(128, 128, 128, 255), Bgra(48, 32, 16, 64), 0, 0, 0, Bgra(48, 32, 16, 64), 0},
+    {0x212, 77, kNeutralColour, Bgra(90, 60, 30, 255), Bgra(90, 60, 30, 255), 0, 0, 0, Bgra(90, 60, 30, 255), 0},
+    {0x242, 255, kNeutralColour, Bgra(0, 0, 255, 200), Bgra(255, 0, 0, 255), DepthWord(0, 300), DepthWord(0, 300), 0, Bgra(55, 0, 199, 212), DepthWord(0, 300)},
+    {0x242, 255, kNeutralColour, Bgra(0, 0, 255, 200), Bgra(255, 0, 0, 255), DepthWord(255, 299), DepthWord(0, 300), 0, Bgra(55, 0, 199, 212), DepthWord(0, 300)},
+    {0x242, 255, kNeutralColour, Bgra(0, 0, 255, 200), Bgra(255, 0, 0, 255), DepthWord(0, 301), DepthWord(0, 300), 0, Bgra(255, 0, 0, 255), DepthWord(0, 300)},
+    {0x242, 255, kNeutralColour, Bgra(0, 0, 255, 200), Bgra(255, 0, 0, 255), DepthWord(0, 301), DepthWord(127, 300), 0, Bgra(155, 0, 99, 233), DepthWord(127, 300)},
+    {0x242, 255, kNeutralColour, Bgra(0, 0, 255, 200), Bgra(255, 0, 0, 255), DepthWord(0, 301), DepthWord(255, 300), 0, Bgra(55, 0, 199, 212), DepthWord(255, 300)},
+    {0x242, 255, kNeutralColour, Bgra(255, 255, 255, 255), Bgra(0, 0, 0, 0), DepthWord(0, 4096), DepthWord(128, 8192), 0, Bgra(254, 254, 254, 254), DepthWord(128, 8192)},
+    {0x242, 255, kNeutralColour, Bgra(255, 255, 255, 255), Bgra(0, 0, 0, 0), DepthWord(0, 12288), DepthWord(128, 8192), 0, Bgra(127, 127, 127, 127), DepthWord(128, 8192)},
+    {0x242, 255, kNeutralColour, Bgra(10, 20, 30, 255), Bgra(50, 60, 70, 80), DepthWord(7, 16777215), DepthWord(0, 16777214), 0, Bgra(50, 60, 70, 80), DepthWord(0, 16777214)},
+    {0x252, 127, kNeutralColour, Bgra(0, 0, 255, 255), Bgra(255, 0, 0, 255), DepthWord(0, 256), DepthWord(255, 512), 0, Bgra(128, 0, 126, 255), DepthWord(255, 512)},
+    {0x252, 199, kNeutralColour, Bgra(0, 0, 255, 200), Bgra(255, 0, 0, 255), DepthWord(0, 768), DepthWord(199, 512), 0, Bgra(134, 0, 120, 229), DepthWord(199, 512)},
+    {0x252, 127, kNeutralColour, Bgra(0, 0, 255, 255), Bgra(255, 0, 0, 255), DepthWord(0, 768), DepthWord(0, 512), 0, Bgra(255, 0, 0, 255), DepthWord(0, 512)},
+    {0x262, 255, Bgra(64, 64, 64, 128), Bgra(0, 0, 255, 100), Bgra(255, 0, 0, 255), DepthWord(0, 768), DepthWord(127, 512), 0, Bgra(155, 0, 99, 233), DepthWord(127, 512)},
+    {0x262, 255, Bgra(32, 64, 128, 64), Bgra(128, 128, 128, 255), Bgra(0, 0, 0, 255), DepthWord(0, 768), DepthWord(255, 512), 0, Bgra(63, 127, 254, 255), DepthWord(255, 512)},
+    {0x272, 127, Bgra(64, 64, 64, 128), Bgra(0, 0, 255, 100), Bgra(255, 0, 0, 255), DepthWord(0, 256), DepthWord(199, 512), 0, Bgra(155, 0, 99, 233), DepthWord(199, 512)},
+    {0x272, 127, Bgra(64, 64, 64, 128), Bgra(0, 0, 255, 100), Bgra(255, 0, 0, 255), DepthWord(0, 768), DepthWord(199, 512), 0, Bgra(177, 0, 77, 238), DepthWord(199, 512)},
+    {0x282, 255, kNeutralColour, Bgra(0, 0, 255, 128), Bgra(255, 0, 0, 255), DepthWord(18, 256), DepthWord(255, 512), 0, Bgra(127, 0, 127, 191), DepthWord(18, 256)},
+    {0x282, 255, kNeutralColour, Bgra(10, 20, 30, 0), Bgra(40, 50, 60, 70), DepthWord(0, 5), DepthWord(200, 300), 0, Bgra(40, 50, 60, 70), DepthWord(200, 300)},
+    {0x282, 255, kNeutralColour, Bgra(255, 255, 255, 255), Bgra(0, 0, 0, 0), DepthWord(0, 768), DepthWord(0, 256), 0, Bgra(254, 254, 254, 254), DepthWord(0, 768)},
+    {0x282, 255, kNeutralColour, Bgra(200, 100, 50, 1), Bgra(10, 20, 30, 40), DepthWord(127, 16), DepthWord(0, 32), 0, Bgra(10, 20, 30, 39), DepthWord(127, 16)},
+    {0x292, 127, kNeutralColour, Bgra(255, 255, 255, 1), Bgra(16, 32, 64, 128), DepthWord(0, 1), DepthWord(0, 9), 0, Bgra(16, 32, 64, 128), DepthWord(0, 9)},
+    {0x292, 127, kNeutralColour, Bgra(255, 255, 255, 2), Bgra(16, 32, 64, 128), DepthWord(0, 1), DepthWord(0, 9), 0, Bgra(16, 32, 64, 127), DepthWord(0, 1)},
+    {0x292, 0, kNeutralColour, Bgra(255, 255, 255, 255), Bgra(16, 32, 64, 128), DepthWord(0, 1), DepthWord(0, 9), 0, Bgra(16, 32, 64, 128), DepthWord(0, 9)},
+    {0x292, 200, kNeutralColour, Bgra(0, 0, 255, 128), Bgra(255, 0, 0, 255), DepthWord(0, 256), DepthWord(255, 512), 0, Bgra(155, 0, 99, 205), DepthWord(0, 256)},
+    {0x2a2, 255, Bgra(64, 64, 64, 0), Bgra(0, 0, 255, 255), Bgra(255, 0, 0, 255), DepthWord(0, 256), DepthWord(0, 512), 0, Bgra(255, 0, 0, 255), DepthWord(0, 512)},
+    {0x2a2, 255, Bgra(64, 64, 64, 128), Bgra(0, 0, 255, 100), Bgra(255, 0, 0, 255), DepthWord(0, 256), DepthWord(255, 512), 0, Bgra(55, 0, 199, 212), DepthWord(0, 256)},
+    {0x2a2, 255, Bgra(64, 64, 64, 1), Bgra(0, 0, 255, 100), Bgra(255, 0, 0, 255), DepthWord(0, 256), DepthWord(0, 512), 0, Bgra(254, 0, 0, 254), DepthWord(0, 256)},
+    {0x2a2, 255, Bgra(64, 64, 64, 1), Bgra(0, 0, 255, 63), Bgra(255, 0, 0, 255), DepthWord(0, 256), DepthWord(0, 512), 0, Bgra(255, 0, 0, 255), DepthWord(0, 512)},
+    {0x2b2, 127, Bgra(64, 64, 64, 128), Bgra(0, 0, 255, 100), Bgra(255, 0, 0, 255), DepthWord(0, 256), DepthWord(255, 512), 0, Bgra(155, 0, 99, 233), DepthWord(0, 256)},
+    {0x2b2, 127, Bgra(64, 64, 64, 128), Bgra(0, 0, 255, 1), Bgra(255, 0, 0, 255), DepthWord(0, 256), DepthWord(255, 512), 0, Bgra(254, 0, 0, 254), DepthWord(0, 256)},
+    {0x2c2, 255, kNeutralColour, Bgra(0, 0, 255, 128), Bgra(255, 0, 0, 255), DepthWord(0, 256), DepthWord(255, 512), 0, Bgra(127, 0, 127, 191), DepthWord(0, 256)},
+    {0x2c2, 255, kNeutralColour, Bgra(0, 255, 0, 255), Bgra(255, 0, 0, 255), DepthWord(18, 512), DepthWord(52, 512), 0, Bgra(0, 254, 0, 255), DepthWord(18, 512)},
+    {0x2c2, 255, kNeutralColour, Bgra(255, 255, 255, 255), Bgra(255, 0, 0, 255), DepthWord(0, 768), DepthWord(0, 512), 0, Bgra(255, 0, 0, 255), DepthWord(0, 512)},
+    {0x2c2, 255, kNeutralColour, Bgra(0, 0, 255, 192), Bgra(255, 0, 0, 255), DepthWord(0, 768), DepthWord(255, 512), 0, Bgra(63, 0, 191, 207), DepthWord(255, 512)},
+    {0x2c2, 255, kNeutralColour, Bgra(0, 0, 255, 255), Bgra(255, 0, 0, 255), DepthWord(0, 768), DepthWord(127, 512), 0, Bgra(128, 0, 126, 255), DepthWord(127, 512)},
+    {0x2c2, 255, kNeutralColour, Bgra(0, 0, 255, 0), Bgra(255, 0, 0, 255), DepthWord(0, 256), DepthWord(255, 512), 0, Bgra(255, 0, 0, 255), DepthWord(255, 512)},
+    {0x2c2, 255, kNeutralColour, Bgra(0, 255, 0, 255), Bgra(0, 0, 0, 0), DepthWord(255, 256), DepthWord(0, 256), 0, Bgra(0, 254, 0, 254), DepthWord(255, 256)},
+    {0x2d2, 127, kNeutralColour, Bgra(0, 0, 255, 255), Bgra(255, 0, 0, 255), DepthWord(0, 256), DepthWord(255, 512), 0, Bgra(128, 0, 126, 255), DepthWord(0, 256)},
+    {0x2d2, 199, kNeutralColour, Bgra(0, 0, 255, 200), Bgra(255, 0, 0, 255), DepthWord(0, 768), DepthWord(199, 512), 0, Bgra(134, 0, 120, 229), DepthWord(199, 512)},
+    {0x2d2, 127, kNeutralColour, Bgra(0, 0, 255, 1), Bgra(255, 0, 0, 255), DepthWord(0, 256), DepthWord(255, 512), 0, Bgra(255, 0, 0, 255), DepthWord(255, 512)},
+    {0x2e2, 255, Bgra(64, 64, 64, 128), Bgra(0, 0, 255, 100), Bgra(255, 0, 0, 255), DepthWord(0, 256), DepthWord(255, 512), 0, Bgra(55, 0, 199, 212), DepthWord(0, 256)},
+    {0x2e2, 255, Bgra(32, 64, 128, 64), Bgra(128, 128, 128, 255), Bgra(0, 0, 0, 255), DepthWord(0, 768), DepthWord(255, 512), 0, Bgra(63, 127, 254, 255), DepthWord(255, 512)},
+    {0x2f2, 127, Bgra(64, 64, 64, 128), Bgra(0, 0, 255, 100), Bgra(255, 0, 0, 255), DepthWord(0, 256), DepthWord(255, 512), 0, Bgra(155, 0, 99, 233), DepthWord(0, 256)},
+        // Constant depth: tested on its low 24 bits, written whole, where the weight is not 0
+        // (and, with a test, where it passed).
+        {0x342, 255, kNeutralColour, Bgra(255, 255, 255, 255), Bgra(0, 0, 0, 0), 0, DepthWord(0, 0x1000), DepthWord(0, 0x1000), Bgra(254, 254, 254, 254), DepthWord(0, 0x1000)},
+        {0x342, 255, kNeutralColour, Bgra(255, 255, 255, 255), Bgra(10, 20, 30, 40), 0, DepthWord(0, 0xFFF), DepthWord(0, 0x1000), Bgra(10, 20, 30, 40), DepthWord(0, 0xFFF)},
+        {0x342, 255, kNeutralColour, Bgra(255, 255, 255, 255), Bgra(0, 0, 0, 0), 0, DepthWord(255, 0xFFF), DepthWord(0, 0x1000), Bgra(254, 254, 254, 254), DepthWord(255, 0xFFF)},
+        {0x342, 255, kNeutralColour, Bgra(255, 255, 255, 255), Bgra(0, 0, 0, 0), 0, DepthWord(127, 0xFFF), DepthWord(0, 0x1000), Bgra(126, 126, 126, 126), DepthWord(127, 0xFFF)},
+        {0x342, 255, kNeutralColour, Bgra(200, 100, 50, 128), Bgra(0, 0, 0, 255), 0, DepthWord(63, 0xFFF), DepthWord(0, 0x1000), Bgra(25, 12, 6, 239), DepthWord(63, 0xFFF)},
+        {0x342, 255, kNeutralColour, Bgra(255, 255, 255, 255), Bgra(0, 0, 0, 0), 0, DepthWord(0, 4), DepthWord(255, 5), Bgra(0, 0, 0, 0), DepthWord(0, 4)},
+        {0x342, 255, kNeutralColour, Bgra(255, 255, 255, 255), Bgra(0, 0, 0, 0), 0, DepthWord(0, 5), DepthWord(255, 5), Bgra(254, 254, 254, 254), DepthWord(0, 5)},
+        {0x352, 127, kNeutralColour, Bgra(255, 255, 255, 255), Bgra(0, 0, 0, 0), 0, DepthWord(0, 0x1000), DepthWord(0, 0x1000), Bgra(126, 126, 126, 126), DepthWord(0, 0x1000)},
+        {0x352, 127, kNeutralColour, Bgra(255, 255, 255, 255), Bgra(0, 0, 0, 0), 0, DepthWord(128, 0xFFF), DepthWord(0, 0x1000), Bgra(62, 62, 62, 62), DepthWord(128, 0xFFF)},
+        {0x362, 255, Bgra(0x40, 0x40, 0x40, 0x20), Bgra(255, 255, 255, 255), Bgra(0, 0, 0, 0), 0, DepthWord(0, 0x1000), DepthWord(0, 0x1000), Bgra(126, 126, 126, 63), DepthWord(0, 0x1000)},
+        {0x362, 255, Bgra(0x80, 0x40, 0x40, 0x40), Bgra(200, 100, 50, 255), Bgra(0, 0, 0, 0), 0, DepthWord(127, 0xFFF), DepthWord(0, 0x1000), Bgra(126, 49, 24, 126), DepthWord(127, 0xFFF)},
+        {0x372, 127, kNeutralColour, Bgra(200, 100, 50, 128), Bgra(0, 0, 0, 255), 0, DepthWord(255, 0xFFF), DepthWord(0, 0x1000), Bgra(50, 25, 12, 223), DepthWord(255, 0xFFF)},
+        {0x382, 255, kNeutralColour, Bgra(255, 255, 255, 1), Bgra(0, 0, 0, 0), 0, DepthWord(9, 9), DepthWord(0, 0x1000), Bgra(0, 0, 0, 0), DepthWord(0, 0x1000)},
+        {0x382, 255, kNeutralColour, Bgra(255, 255, 255, 255), Bgra(0, 0, 0, 0), 0, DepthWord(9, 9), DepthWord(255, 1), Bgra(254, 254, 254, 254), DepthWord(255, 1)},
+        {0x382, 255, kNeutralColour, Bgra(255, 255, 255, 0), Bgra(1, 2, 3, 4), 0, DepthWord(9, 9), DepthWord(255, 1), Bgra(1, 2, 3, 4), DepthWord(9, 9)},
+        {0x392, 254, kNeutralColour, Bgra(255, 255, 255, 1), Bgra(1, 2, 3, 4), 0, DepthWord(9, 9), DepthWord(0, 0x1000), Bgra(1, 2, 3, 4), DepthWord(9, 9)},
+        {0x392, 254, kNeutralColour, Bgra(255, 255, 255, 255), Bgra(0, 0, 0, 0), 0, DepthWord(9, 9), DepthWord(0, 0x1000), Bgra(253, 253, 253, 253), DepthWord(0, 0x1000)},
+        {0x3A2, 255, Bgra(0x40, 0x40, 0x40, 0), Bgra(255, 255, 255, 255), Bgra(1, 2, 3, 4), 0, DepthWord(9, 9), DepthWord(0, 0x1000), Bgra(1, 2, 3, 4), DepthWord(9, 9)},
+        {0x3C2, 255, kNeutralColour, Bgra(255, 255, 255, 255), Bgra(0, 0, 0, 0), 0, DepthWord(200, 0x1000), DepthWord(0, 0x1000), Bgra(254, 254, 254, 254), DepthWord(0, 0x1000)},
+        {0x3C2, 255, kNeutralColour, Bgra(255, 255, 255, 255), Bgra(0, 0, 0, 0), 0, DepthWord(127, 0xFFF), DepthWord(0, 0x1000), Bgra(126, 126, 126, 126), DepthWord(127, 0xFFF)},
+        {0x3C2, 255, kNeutralColour, Bgra(255, 255, 255, 255), Bgra(0, 0, 0, 0), 0, DepthWord(255, 0xFFF), DepthWord(0, 0x1000), Bgra(254, 254, 254, 254), DepthWord(255, 0xFFF)},
+        {0x3C2, 255, kNeutralColour, Bgra(255, 255, 255, 0), Bgra(5, 6, 7, 8), 0, DepthWord(0, 0x2000), DepthWord(0, 0x1000), Bgra(5, 6, 7, 8), DepthWord(0, 0x2000)},
+        {0x3C2, 255, kNeutralColour, Bgra(255, 255, 255, 1), Bgra(0, 0, 0, 0), 0, DepthWord(0, 0x2000), DepthWord(0, 0x1000), Bgra(0, 0, 0, 0), DepthWord(0, 0x1000)},
+        {0x3D2, 254, kNeutralColour, Bgra(255, 255, 255, 1), Bgra(5, 6, 7, 8), 0, DepthWord(0, 0x2000), DepthWord(0, 0x1000), Bgra(5, 6, 7, 8), DepthWord(0, 0x2000)},
+        {0x3D2, 254, kNeutralColour, Bgra(255, 255, 255, 255), Bgra(0, 0, 0, 0), 0, DepthWord(0, 0x2000), DepthWord(0, 0x1000), Bgra(253, 253, 253, 253), DepthWord(0, 0x1000)},
+    };
+    for (const PixelCase& c : cases) RunPixelCase(c);
+}
+
+TEST(Sse2ValuesTest, CopyRows) {
+    const uint32_t p = 0x80FF4020u;
+    const PixelCase cases[] = {
+        // The colour multiplier on whole pixels, and byte by byte.
+        {0x220, 255, 0x40804000u, p, 0, 0, 0, 0, 0x80FF4000u, 0},
+        {0x220, 255, 0x20FF8040u, 0xFF102030u, 0, 0, 0, 0, 0x7F3F4030u, 0},
+        {0x220, 255, 0x81404080u, 0x7FFEFF80u, 0, 0, 0, 0, 0xFFFEFFFFu, 0},
+        {0x220, 255, 0x404020FFu, 0x0000103Fu, 0, 0, 0, 0, 0x000008FBu, 0},
+        {0x220, 255, 0x00404040u, 0xFF112233u, 0, 0, 0, 0, 0x00112233u, 0},
+        {0x220, 255, 0x40404041u, 0x00000000u, 0x12345678u, 0, 0, 0, 0x00000000u, 0},
+        // Depth test on the low 24 bits; the top bytes take no part.
+        {0x240, 255, kNeutralColour, p, 1, 0x00000010u, 0x00000010u, 0, p, 0x00000010u},
+        {0x240, 255, kNeutralColour, p, 1, 0xFF000010u, 0x00000010u, 0, p, 0x00000010u},
+        {0x240, 255, kNeutralColour, p, 1, 0x00000011u, 0xFF000010u, 0, 1, 0xFF000010u},
+        {0x240, 255, kNeutralColour, p, 1, 0x00800000u, 0x007FFFFFu, 0, 1, 0x007FFFFFu},
+        {0x240, 255, kNeutralColour, p, 1, 0x007FFFFFu, 0x00800000u, 0, p, 0x00800000u},
+        {0x2C0, 255, kNeutralColour, p, 1, 0x7F000010u, 0x00000010u, 0, p, 0x7F000010u},
+        {0x2C0, 255, kNeutralColour, p, 1, 0x00000011u, 0x00000010u, 0, 1, 0x00000010u},
+        {0x2E0, 255, 0x40404080u, p, 1, 0x00000001u, 0x00000002u, 0, RefModulate(p, 0x40404080u), 0x00000001u},
+        {0x280, 255, kNeutralColour, p, 1, 0xAB000001u, 0x00FFFFFFu, 0, p, 0xAB000001u},
+        // Constant depths: 0x01000000 tests as 0 and is written whole; 0xFFFFFFFF passes only
+        // over 0xFFFFFF; a top byte of 0x7F is written with the rest.
+        {0x340, 255, kNeutralColour, p, 1, 0, 0x00000000u, 0x01000000u, p, 0x00000000u},
+        {0x3C0, 255, kNeutralColour, p, 1, 0, 0x00000000u, 0x01000000u, p, 0x01000000u},
+        {0x3C0, 255, kNeutralColour, p, 1, 0, 0x00FFFFFEu, 0xFFFFFFFFu, 1, 0x00FFFFFEu},
+        {0x3C0, 255, kNeutralColour, p, 1, 0, 0x00FFFFFFu, 0xFFFFFFFFu, p, 0xFFFFFFFFu},
+        {0x3C0, 255, kNeutralColour, p, 1, 0, 0x00000010u, 0x7F000010u, p, 0x7F000010u},
+        {0x3C0, 255, kNeutralColour, p, 1, 0, 0xFF00000Fu, 0x7F000010u, 1, 0xFF00000Fu},
+        {0x380, 255, kNeutralColour, p, 1, 0, 0x00000000u, 0x7F000010u, p, 0x7F000010u},
+        {0x3A0, 255, 0x20404040u, p, 1, 0, 0x00000000u, 0xFFFFFFFFu, RefModulate(p, 0x20404040u), 0xFFFFFFFFu},
+        {0x360, 255, 0x20404040u, p, 1, 0, 0x00000005u, 0x00000006u, 1, 0x00000005u},
+        {0x3E0, 255, 0x20404040u, p, 1, 0, 0x00000006u, 0x00000006u, RefModulate(p, 0x20404040u), 0x00000006u},
+    };
+    for (const PixelCase& c : cases) RunPixelCase(c);
+}
+
+// ---------------------------------------------------------------------------------------
+// The SSE2 kernels beside the plain ones, on separate surfaces. One row per operator: how far
+// a channel of the SSE2 result may lie from the plain result, and when the depth words agree.
+
+struct Relation {
+    uint32_t op;
+    int lowest, highest;              // channel - plain channel, without global alpha and test together
+    int lowestBoth, highestBoth;      // with global alpha and depth test together
+    bool depthEqualWherePassed;       // with test and write: equal where the test passed, old word elsewhere
+};
+
+constexpr Relation kRelations[] = {
+    {0, 0, 0, 0, 0, false},
+    {2, -1, 0, -2, 1, true},
+};
+
+TEST(Sse2RelationTest, SeparateSurfacesStayWithinTheirBounds) {
+    std::mt19937 rng(4242);
+    for (const Relation& rel : kRelations) {
+        for (uint32_t index : Sse2Kernels(rel.op)) {
+            SCOPED_TRACE(Hex(index));
+            const bool both = (index & kBlitAlphaBit) && (index & kBlitDepthTestBit);
+            const int lo = both ? rel.lowestBoth : rel.lowest, hi = both ? rel.highestBoth : rel.highest;
+            const bool test = (index & kBlitDepthTestBit) != 0, write = (index & kBlitDepthWriteBit) != 0;
+            for (int trial = 0; trial < 24; ++trial) {
+                GuardedAllocator alloc;
+                CVexorSurface src, a, b;
+                const int32_t w = 1 + static_cast<int32_t>(rng() % 40);
+                ASSERT_TRUE(src.CreateBuffer(&alloc, 44, 3, UsesDepth(index)));
+                ASSERT_TRUE(a.CreateBuffer(&alloc, 44, 3, UsesDepth(index)));
+                ASSERT_TRUE(b.CreateBuffer(&alloc, 44, 3, UsesDepth(index)));
+                Fill(src, rng);
+                Fill(a, rng);
+                const size_t count = 44u * 3u;
+                std::copy(a.pixels, a.pixels + count * (UsesDepth(index) ? 2 : 1), b.pixels);
+                RefRequest r = RequestFor(index, rng);
+                r.sx = static_cast<int32_t>(rng() % 4);
+                r.dx = static_cast<int32_t>(rng() % 4);
+                r.sw = r.dw = w;
+                r.sh = r.dh = 3;
+                if (rng() % 4 == 0) r.dw = -w, r.dx += w - 1;  // mirrored
+                const std::vector<uint32_t> depthBefore = UsesDepth(index) ? std::vector<uint32_t>(a.depthPlane, a.depthPlane + count)
+                                                                          : std::vector<uint32_t>{};
+                RunKernelAt(index, &a, &src, r);
+                RunKernelAt(index & ~kBlitSse2Bit, &b, &src, r);
+                for (size_t i = 0; i < count; ++i) {
+                    for (int n = 0; n < 4; ++n) {
+                        const int got = static_cast<int>((a.pixels[i] >> (8 * n)) & 0xFF);
+                        const int plain = static_cast<int>((b.pixels[i] >> (8 * n)) & 0xFF);
+                        ASSERT_GE(got - plain, lo) << "pixel " << i << " byte " << n;
+                        ASSERT_LE(got - plain, hi) << "pixel " << i << " byte " << n;
+                    }
+                    if (!write) continue;
+                    if (!test || !rel.depthEqualWherePassed) {
+                        ASSERT_EQ(a.depthPlane[i], b.depthPlane[i]) << "depth " << i;
+                    } else if (a.depthPlane[i] != b.depthPlane[i]) {
+                        // Only where the test failed: the SSE2 kernel keeps the old word there.
+                        ASSERT_EQ(a.depthPlane[i], depthBefore[i]) << "depth " << i;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Page guards: a read or write past the planes faults.
+
+TEST(Sse2PageGuardTest, RunsEndingAtTheLastColumnAndStartingAtTheFirst) {
+    if (!GuardedAllocator::PageGuardsAvailable()) GTEST_SKIP() << "no memory protection here";
+    std::mt19937 rng(99);
+    for (uint32_t index : AllSse2Kernels()) {
+        SCOPED_TRACE(Hex(index));
+        for (auto mode : {GuardedAllocator::PageGuard::AfterEnd, GuardedAllocator::PageGuard::BeforeStart}) {
+            GuardedAllocator alloc;
+            alloc.SetPageGuard(mode);
+            CVexorSurface dst, src;
+            const bool depth = UsesDepth(index);
+            ASSERT_TRUE(dst.CreateBuffer(&alloc, 40, 3, depth));
+            ASSERT_TRUE(src.CreateBuffer(&alloc, 40, 3, ReadsSourceDepth(index)));
+            const bool atEnd = mode == GuardedAllocator::PageGuard::AfterEnd;
+            // With a depth plane the guard touches the depth plane: its words are read and written too.
+            for (int32_t n = 1; n <= 40; ++n) {
+                for (int32_t other = 0; other < 4; ++other) {
+                    Fill(dst, rng);
+                    Fill(src, rng);
+                    RefRequest r = RequestFor(index, rng);
+                    r.sw = r.dw = n;
+                    r.sh = r.dh = 1;
+                    if (atEnd) {
+                        // The source run ends at the last column of the last row; the destination
+                        // run ends there too, or starts at each alignment on that row.
+                        r.sx = 40 - n;
+                        r.sy = r.dy = 2;
+                        r.dx = other == 0 ? 40 - n : std::min(other, 40 - n);
+                    } else {
+                        r.dx = other == 0 ? 0 : std::min(other, 40 - n);
+                        r.sx = 0;
+                        r.sy = r.dy = 0;
+                    }
+                    ExpectModel(index, r, dst, src);
+                    if (HasFatalFailure()) return;
+                }
+            }
+        }
+    }
+}
+
+// Requests at the limits, on page-guarded surfaces: nothing faults and the model's pixels come out.
+TEST(Sse2BadInputTest, ExtremeRequests) {
+    if (!GuardedAllocator::PageGuardsAvailable()) GTEST_SKIP() << "no memory protection here";
+    struct Req {
+        const char* what;
+        int32_t dx, dy, dw, dh, sx, sy, sw, sh;
+        bool same;
+    };
+    constexpr int32_t kMax = 2147483647, kMin = -2147483647 - 1;
+    const Req reqs[] = {
+        {"positions near +2^31", kMax - 3, kMax, 8, 8, 0, 0, 8, 8, false},
+        {"positions near -2^31", kMin, kMin + 2, 8, 8, 0, 0, 8, 8, false},
+        {"source near +2^31", 0, 0, 8, 8, kMax - 1, kMax - 1, 32767, 32767, false},
+        {"source near -2^31, mirrored", 0, 0, 8, 8, kMin + 5, 1, -32767, 8, false},
+        {"sizes 32767", -16000, -16000, 32767, 32767, -16000, -16000, 32767, 32767, false},
+        {"sizes -32767", 32000, 32000, -32767, -32767, 32000, 32000, -32767, -32767, false},
+        {"size 1", 19, 6, 1, 1, 19, 6, 1, 1, false},
+        {"size -1", 0, 0, -1, -1, 0, 0, -1, -1, false},
+        {"one pixel over the right edge", 1, 0, 20, 7, 0, 0, 20, 7, false},
+        {"one pixel over the left edge", -1, 0, 20, 7, 0, 0, 20, 7, false},
+        {"one pixel over the bottom", 0, 1, 20, 7, 0, 0, 20, 7, false},
+        {"one pixel over the top", 0, -1, 20, 7, 0, 0, 20, 7, false},
+        {"source one over the right", 0, 0, 20, 7, 1, 0, 20, 7, false},
+        {"mirrored across the pitch", 20, 0, -21, 7, 0, 0, 21, 7, false},
+        {"mirrored both ways", 19, 6, -20, -7, 0, 0, 20, 7, false},
+        {"same surface one right", 1, 0, 20, 7, 0, 0, 20, 7, true},
+        {"same surface one up", 0, 0, 20, 7, 0, 1, 20, 7, true},
+        {"same surface mirrored", 19, 0, -20, 7, 0, 0, 20, 7, true},
+        {"same surface whole", 0, 0, 20, 7, 0, 0, 20, 7, true},
+    };
+    std::mt19937 rng(5);
+    for (uint32_t index : AllSse2Kernels()) {
+        for (auto mode : {GuardedAllocator::PageGuard::AfterEnd, GuardedAllocator::PageGuard::BeforeStart}) {
+            GuardedAllocator alloc;
+            alloc.SetPageGuard(mode);
+            CVexorSurface dst, src;
+            ASSERT_TRUE(dst.CreateBuffer(&alloc, 20, 7, UsesDepth(index)));
+            ASSERT_TRUE(src.CreateBuffer(&alloc, 20, 7, UsesDepth(index)));
+            for (const Req& q : reqs) {
+                SCOPED_TRACE(Hex(index) + " " + q.what);
+                Fill(dst, rng);
+                Fill(src, rng);
+                RefRequest r = RequestFor(index, rng);
+                r.dx = q.dx, r.dy = q.dy, r.dw = q.dw, r.dh = q.dh;
+                r.sx = q.sx, r.sy = q.sy, r.sw = q.sw, r.sh = q.sh;
+                ExpectModel(index, r, dst, q.same ? dst : src);
+                if (HasFatalFailure()) return;
+            }
+        }
+    }
+}
