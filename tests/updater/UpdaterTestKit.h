@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -120,8 +121,21 @@ public:
         nth_ = nth;
         error_ = error;
     }
-    void FailAlways(Op op, int error = EIO) { FailAt(op, -1, error); }
-    void Clear() { op_ = OpNone; }
+    void FailAlways(Op op, int error = EIO) {
+        always_.insert(op);
+        error_ = error;
+    }
+    void Clear() {
+        op_ = OpNone;
+        always_.clear();
+    }
+    // Fails the k-th call of any kind (counted from 1); with `die`, that call
+    // and every later one fail, as if the machine had stopped there.
+    void FailCall(int k, bool die = false) {
+        failCall_ = k;
+        die_ = die;
+    }
+    bool triggered = false;
     int calls = 0;              // calls of every changing operation
     std::map<int, int> count;   // per kind
     uint64_t freeBytes = UINT64_MAX;
@@ -158,12 +172,21 @@ private:
     int Hit(Op op) {
         ++calls;
         int n = ++count[op];
+        if (triggered && die_) return EIO;
+        if (failCall_ > 0 && calls == failCall_) {
+            triggered = true;
+            return EIO;
+        }
+        if (always_.count(op)) return error_;
         if (op != op_) return 0;
         return (nth_ < 0 || n == nth_) ? error_ : 0;
     }
     Op op_ = OpNone;
     int nth_ = 0;
     int error_ = EIO;
+    int failCall_ = 0;
+    std::set<int> always_;
+    bool die_ = false;
 };
 
 }  // namespace updtest

@@ -67,7 +67,7 @@ struct PatchHeader {
     uint16_t confirmationStyle = 0;
 };
 Bytes MakePatchData(const PatchHeader& header, const std::vector<FileRecord>& files,
-                    const std::vector<RegistryRecord>& registry);
+                    const std::vector<RegistryRecord>& registry = {});
 
 // ---- delta files ----
 struct DeltaCommand {
