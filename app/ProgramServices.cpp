@@ -13,7 +13,7 @@
 #include "graphics/display/DisplayManager.h"
 #include "graphics/resources/ResourceStartup.h"
 #include "platform/Window.h"
-#include "rules/GameRules.h"
+#include "rules/core/GameRules.h"
 #include "startup/SystemDataFile.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
 #include "data/RuleHooks.h"
-#include "rules/ForeignDeals.h"
-#include "rules/SharedQueries.h"
-#include "rules/WoundedRecovery.h"
+#include "rules/diplomacy/ForeignDeals.h"
+#include "rules/core/SharedQueries.h"
+#include "rules/officers/WoundedRecovery.h"
 
 namespace {
 

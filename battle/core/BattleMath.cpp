@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "data/AdjustParam.h"
-#include "rules/IntSqrt.h"
+#include "rules/core/IntSqrt.h"
 
 namespace battle {
 

@@ -4,7 +4,7 @@
 
 #include "data/City.h"
 #include "data/Field.h"
-#include "rules/CityEconomy.h"
+#include "rules/cities/CityEconomy.h"
 
 namespace {
 

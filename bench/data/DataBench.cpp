@@ -13,7 +13,7 @@
 #include "engine/Random.h"
 #include "frame/File.h"
 #include "frame/Game.h"
-#include "rules/SeededRandom.h"
+#include "rules/core/SeededRandom.h"
 #include "tools/world/World.h"
 #include "tools/world/WorldFolders.h"
 

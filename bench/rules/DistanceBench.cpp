@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "data/GameData.h"
-#include "rules/Distances.h"
+#include "rules/forces/Distances.h"
 #include "tools/world/World.h"
 
 namespace {

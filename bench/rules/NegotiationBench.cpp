@@ -12,9 +12,9 @@
 
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
-#include "rules/DiplomacyChecks.h"
-#include "rules/GoodsNegotiation.h"
-#include "rules/NegotiationValues.h"
+#include "rules/diplomacy/DiplomacyChecks.h"
+#include "rules/diplomacy/GoodsNegotiation.h"
+#include "rules/diplomacy/NegotiationValues.h"
 #include "tools/world/World.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "data/GameData.h"
-#include "rules/MergeSort.h"
-#include "rules/ObjectSort.h"
-#include "rules/SortKeys.h"
+#include "rules/sorting/MergeSort.h"
+#include "rules/sorting/ObjectSort.h"
+#include "rules/sorting/SortKeys.h"
 #include "tools/world/World.h"
 
 namespace {

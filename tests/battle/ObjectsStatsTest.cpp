@@ -18,7 +18,7 @@
 #include "data/RecordAdders.h"
 #include "data/RuleTables.h"
 #include "data/District.h"
-#include "rules/CityEconomy.h"
+#include "rules/cities/CityEconomy.h"
 #include "ui/PictureArchiveIndex.h"
 #include "WarWorld.h"
 

@@ -14,7 +14,7 @@
 #include "data/GameData.h"
 #include "data/GameDataHooks.h"
 #include "data/RuleHooks.h"
-#include "rules/GameRules.h"
+#include "rules/core/GameRules.h"
 #include "tools/world/WarFixture.h"
 #include "tools/world/World.h"
 

@@ -8,7 +8,7 @@
 
 #include "data/Army.h"
 #include "data/House.h"
-#include "rules/Recollection.h"
+#include "rules/officers/Recollection.h"
 
 namespace {
 

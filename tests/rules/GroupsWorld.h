@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "data/RuleHooks.h"
-#include "rules/ActionUnitEnd.h"
-#include "rules/OfficerStatus.h"
-#include "rules/Relink.h"
-#include "rules/RuleRequest.h"
+#include "rules/military/ActionUnitEnd.h"
+#include "rules/officers/OfficerStatus.h"
+#include "rules/core/Relink.h"
+#include "rules/core/RuleRequest.h"
 #include "sound/SoundService.h"
 #include "strategy/ForceMapService.h"
 #include "tests/rules/RulesWorldFixture.h"

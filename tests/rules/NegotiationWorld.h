@@ -12,8 +12,8 @@
 
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
-#include "rules/Distances.h"
-#include "rules/NegotiationQueries.h"
+#include "rules/forces/Distances.h"
+#include "rules/diplomacy/NegotiationQueries.h"
 #include "tools/world/World.h"
 
 class NegotiationWorld : public ::testing::Test {

@@ -17,8 +17,8 @@
 #include "data/GameData.h"
 #include "data/GameDataHooks.h"
 #include "data/RuleHooks.h"
-#include "rules/Distances.h"
-#include "rules/Relink.h"
+#include "rules/forces/Distances.h"
+#include "rules/core/Relink.h"
 #include "tools/world/World.h"
 
 // Keeps one balance parameter for the test and puts the old value back.

@@ -14,7 +14,7 @@
 
 #include "data/GameData.h"
 #include "data/RuleHooks.h"
-#include "rules/RuleRequest.h"
+#include "rules/core/RuleRequest.h"
 #include "sound/SoundService.h"
 #include "strategy/ForceMapService.h"
 #include "tests/data/DatabaseFixture.h"

@@ -16,9 +16,9 @@
 
 #include "data/GameData.h"
 #include "data/RuleHooks.h"
-#include "rules/CityRosters.h"
-#include "rules/ObjectSort.h"
-#include "rules/SharedQueries.h"
+#include "rules/cities/CityRosters.h"
+#include "rules/sorting/ObjectSort.h"
+#include "rules/core/SharedQueries.h"
 #include "tests/data/DatabaseFixture.h"
 #include "tools/world/World.h"
 

@@ -13,7 +13,7 @@
 
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
-#include "rules/SortKeys.h"
+#include "rules/sorting/SortKeys.h"
 #include "tests/data/DatabaseFixture.h"
 #include "tools/world/World.h"
 

@@ -1,0 +1,157 @@
+#include "rules/cities/CityRosters.h"
+
+#include <array>
+#include <vector>
+
+#include "data/GameData.h"
+#include "data/RecordHooks.h"
+#include "data/RuleHooks.h"
+#include "rules/cities/CityEconomy.h"
+#include "rules/cities/CityQueries.h"
+#include "rules/forces/Distances.h"
+#include "rules/officers/Leaders.h"
+#include "rules/core/SharedQueries.h"
+
+namespace {
+
+bool Contains(std::span<const int32_t> ids, int32_t id) {
+    for (int32_t v : ids)
+        if (v == id) return true;
+    return false;
+}
+
+}  // namespace
+
+void UpdateCityOfficerRoster(CGameData& db, int32_t cityId, std::span<const int32_t> added,
+                             std::span<const int32_t> removed, int32_t quiet) {
+    CCity* city = FindCity(db, cityId);
+    if (!city) return;
+    for (int32_t id : added)
+        if (id != -1) city->AddOfficerToList(CityOfficerList::Serving, id);
+    for (int32_t id : removed)
+        if (id != -1) city->RemoveOfficerFromList(CityOfficerList::Serving, id);
+    if (quiet) return;
+    if (!added.empty()) {
+        RefreshCityGovernor(db, cityId);
+    } else if (!removed.empty() && Contains(removed, city->Get(CityField::governor))) {
+        RefreshCityGovernor(db, cityId);
+    }
+}
+
+void AddOfficerToCity(CGameData& db, int32_t officer, int32_t city, int32_t quiet) {
+    const int32_t ids[1] = {officer};
+    UpdateCityOfficerRoster(db, city, ids, {}, quiet);
+}
+
+void RemoveOfficerFromCity(CGameData& db, int32_t officer, int32_t city, int32_t quiet) {
+    const int32_t ids[1] = {officer};
+    UpdateCityOfficerRoster(db, city, {}, ids, quiet);
+}
+
+void UpdateForeignCityPersons(CGameData& db, int32_t foreignCity, std::span<const int32_t> added,
+                              std::span<const int32_t> removed) {
+    if (foreignCity < 0) return;
+    CForeignerCity* city = db.GetForeignerCityElement().GetForeignerCity(static_cast<uint32_t>(foreignCity));
+    if (!city) return;
+    for (int32_t id : added)
+        if (id != -1) city->AddOfficer(db, id);
+    for (int32_t id : removed)
+        if (id != -1) city->RemoveOfficer(id);
+}
+
+void AddPersonToForeignCity(CGameData& db, int32_t person, int32_t foreignCity) {
+    const int32_t ids[1] = {person};
+    UpdateForeignCityPersons(db, foreignCity, ids, {});
+}
+
+void RemovePersonFromForeignCity(CGameData& db, int32_t person, int32_t foreignCity) {
+    const int32_t ids[1] = {person};
+    UpdateForeignCityPersons(db, foreignCity, {}, ids);
+}
+
+void SetCityGovernor(CCity& city, int32_t id) { city.Set(CityField::governor, id); }
+
+void RefreshCityGovernor(CGameData& db, int32_t cityId) {
+    CCity* city = FindCity(db, cityId);
+    if (!city) return;
+    const int32_t count = city->GetOfficerCount(CityOfficerList::Serving);
+    std::vector<int32_t> roster;
+    roster.reserve(static_cast<std::size_t>(count));
+    int32_t ruler = -1;
+    int32_t viceroy = -1;
+    for (int32_t i = 0; i < count; ++i) {
+        const CPerson* p = city->GetOfficer(CityOfficerList::Serving, i);
+        if (!p) continue;
+        roster.push_back(p->GetId());
+        if (!p->IsServing()) continue;
+        if (p->IsRuler()) ruler = p->GetId();
+        if (p->IsViceroy()) viceroy = p->GetId();
+    }
+    if (count <= 0) {
+        SetCityGovernor(*city, -1);
+    } else if (ruler >= 0) {
+        SetCityGovernor(*city, ruler);
+    } else if (viceroy >= 0) {
+        SetCityGovernor(*city, viceroy);
+    } else {
+        const int32_t best = PickBestLeader(db, roster, 0);
+        if (PersonExists(db, best)) SetCityGovernor(*city, best);
+    }
+
+    const CPerson* governor = FindPerson(db, city->Get(CityField::governor));
+    const int32_t districtId = city->Get(CityField::district);
+    CDistrict* district = districtId >= 0 && districtId < 40
+                              ? db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(districtId))
+                              : nullptr;
+    if (!governor || !district) return;
+    if (governor->IsRuler()) {
+        const CPerson* v = FindPerson(db, district->Get(DistrictField::viceroy));
+        if (v && !v->IsRuler()) ChooseDistrictViceroy(db, districtId);
+    }
+    if (CForce* force = FindForce(db, district->Get(DistrictField::force))) force->RebuildDistricts();
+}
+
+void RefreshForceGovernors(CGameData& db, int32_t force) {
+    if (!FindForce(db, force)) return;
+    std::array<int32_t, 40> ids{};
+    const int32_t n = ListForceCityIds(db, force, ids);
+    for (int32_t i = 0; i < n; ++i) RefreshCityGovernor(db, ids[static_cast<std::size_t>(i)]);
+}
+
+void RefreshNewForceGovernors(CGameData& db) {
+    for (int32_t f = 36; f <= 39; ++f) RefreshForceGovernors(db, f);
+}
+
+void InstallCityRuleHooks(RuleHooks& hooks) {
+    hooks.addOfficerToCity = [](CPerson& officer, CCity& city, int32_t quiet) {
+        AddOfficerToCity(city.Db(), officer.GetId(), city.GetId(), quiet);
+    };
+    hooks.removeOfficerFromCity = [](CPerson& officer, CCity& city, int32_t quiet) {
+        RemoveOfficerFromCity(city.Db(), officer.GetId(), city.GetId(), quiet);
+    };
+    hooks.addPersonToForeignCity = [](CPerson& person, int32_t foreignCity) {
+        AddPersonToForeignCity(person.Db(), person.GetId(), foreignCity);
+    };
+    hooks.removePersonFromForeignCity = [](CPerson& person, int32_t foreignCity) {
+        RemovePersonFromForeignCity(person.Db(), person.GetId(), foreignCity);
+    };
+    hooks.cityCanUseTech = [](const CCity& city, int32_t tech) { return CityCanUseTech(city.Db(), city, tech); };
+    hooks.cityHeadroom = [](const CCity& city, int32_t kind) { return CityHeadroom(city.Db(), city, kind); };
+    hooks.cityHasActiveFacilityKind = [](const CCity& city, int32_t kind) {
+        return CityHasActiveFacilityKind(city.Db(), city, kind);
+    };
+    hooks.cityResource = [](const CCity& city, int32_t type, int32_t* techId, int32_t* maximum) {
+        return CityGetResource(city, type, techId, nullptr, maximum);
+    };
+}
+
+void InstallCityRules() {
+    InstallCityRuleHooks(GetRuleHooks());
+    InstallCityEconomyRecordHooks(GetRecordHooks());
+    DistrictServices district = GetDistrictServices();
+    district.cityGoldBalance = [](const CCity& city) { return CityGoldBalance(city.Db(), city); };
+    SetDistrictServices(district);
+    DistanceServices distance = GetDistanceServices();
+    distance.cityCanUseTech = [](const CCity& city, int32_t tech) { return CityCanUseTech(city.Db(), city, tech); };
+    SetDistanceServices(distance);
+}

@@ -1,0 +1,295 @@
+#include "rules/officers/Leaders.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "data/GameData.h"
+#include "rules/officers/Kinship.h"
+#include "rules/sorting/OfficerOrder.h"
+#include "rules/officers/OfficerStatus.h"
+#include "rules/core/SharedQueries.h"
+
+namespace {
+
+constexpr int32_t kMaxList = 1300;
+
+bool IsPersonId(int32_t id) { return id >= 0 && id < kPersonCount; }
+
+// A parent field as an id, -1 for none.
+int32_t Father(const CPerson* p) {
+    if (!p) return -1;
+    const int32_t v = p->Get(PersonField::father);
+    return IsPersonId(v) ? v : -1;
+}
+int32_t Mother(const CPerson* p) {
+    if (!p) return -1;
+    const int32_t v = p->Get(PersonField::mother);
+    return IsPersonId(v) ? v : -1;
+}
+
+bool Excluded(std::span<const uint8_t> excluded, int32_t id) {
+    return id >= 0 && static_cast<std::size_t>(id) < excluded.size() && excluded[static_cast<std::size_t>(id)] != 0;
+}
+
+bool HasSpouse(const CPerson& p, int32_t other) {
+    for (int i = 0; i < 3; ++i)
+        if (p.Get(PersonField::spouses, i) == other) return true;
+    return false;
+}
+
+// The ladder of heirs over a sorted candidate list.
+class CSuccessionList {
+public:
+    CSuccessionList(CGameData& db, std::vector<int32_t> candidates)
+        : db_(db), candidates_(std::move(candidates)), placed_(kPersonCount, 0) {}
+
+    bool IsCandidate(int32_t id) const {
+        return std::find(candidates_.begin(), candidates_.end(), id) != candidates_.end();
+    }
+    bool IsPlaced(int32_t id) const { return IsPersonId(id) && placed_[static_cast<std::size_t>(id)] != 0; }
+    // Appends a candidate not placed yet; true when appended.
+    bool Place(int32_t id) {
+        if (!IsPersonId(id) || IsPlaced(id) || !IsCandidate(id)) return false;
+        placed_[static_cast<std::size_t>(id)] = 1;
+        order_.push_back(id);
+        return true;
+    }
+    const std::vector<int32_t>& Candidates() const { return candidates_; }
+    std::vector<int32_t>& Order() { return order_; }
+    // Sorts the ids appended since `from`.
+    void SortFrom(std::size_t from, std::initializer_list<PersonSortKey> keys) {
+        if (order_.size() > from + 1)
+            SortOfficerIds(db_, std::span<int32_t>(order_.data() + from, order_.size() - from), keys);
+    }
+
+private:
+    CGameData& db_;
+    std::vector<int32_t> candidates_;
+    std::vector<uint8_t> placed_;
+    std::vector<int32_t> order_;
+};
+
+// Steps 3-11 of the succession ladder; heir: the fixed heir (or -1).
+void BuildSuccession(CGameData& db, CSuccessionList& list, int32_t ruler, int32_t heir) {
+    const CPerson* r = FindPerson(db, ruler);
+    if (heir >= 0) list.Place(heir);
+
+    // Children, sons first; every child found is remembered in order.
+    std::vector<int32_t> children;
+    for (int32_t sex = 0; sex <= 1; ++sex) {
+        for (int32_t id : list.Candidates()) {
+            const CPerson* p = FindPerson(db, id);
+            if (!p || p->Get(PersonField::sex) != sex) continue;
+            if (ruler < 0 || (Father(p) != ruler && Mother(p) != ruler)) continue;
+            children.push_back(id);
+            list.Place(id);
+        }
+    }
+
+    // Grandchildren, ordered by sex, then by their parent's place among the
+    // children, then by id.
+    for (int32_t id = 0; id < kPersonCount; ++id) SetOfficerSortScore(db, 0, id);
+    std::size_t from = list.Order().size();
+    for (int32_t id : list.Candidates()) {
+        if (list.IsPlaced(id)) continue;
+        const CPerson* p = FindPerson(db, id);
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            if (Father(p) == children[i] || Mother(p) == children[i]) {
+                SetOfficerSortScore(db, static_cast<int32_t>(i), id);
+                list.Place(id);
+                break;
+            }
+        }
+    }
+    list.SortFrom(from, {{2, true}, {55, true}, {0, true}});
+
+    // Siblings by the first parent, then by the second.
+    from = list.Order().size();
+    const int32_t rf = Father(r);
+    const int32_t rm = Mother(r);
+    if (rf >= 0)
+        for (int32_t id : list.Candidates())
+            if (Father(FindPerson(db, id)) == rf) list.Place(id);
+    if (rm >= 0)
+        for (int32_t id : list.Candidates())
+            if (Mother(FindPerson(db, id)) == rm) list.Place(id);
+    list.SortFrom(from, {{2, true}});
+
+    // Parents, then spouses in slot order.
+    list.Place(rf);
+    list.Place(rm);
+    if (r)
+        for (int i = 0; i < 3; ++i) list.Place(r->Get(PersonField::spouses, i));
+
+    // Other kin.
+    from = list.Order().size();
+    for (int32_t id : list.Candidates())
+        if (!list.IsPlaced(id) && GetOfficerKinship(db, id, ruler, 0) > 0) list.Place(id);
+    list.SortFrom(from, {{11, false}, {2, true}, {0, true}});
+
+    // The head of the ruler's sworn group, then his sworn siblings.
+    if (r) {
+        const int32_t group = r->Get(PersonField::swornGroup);
+        if (IsPersonId(group)) {
+            list.Place(group);
+            for (int32_t id : list.Candidates()) {
+                const CPerson* p = FindPerson(db, id);
+                if (p && id != ruler && p->Get(PersonField::swornGroup) == group) list.Place(id);
+            }
+        }
+    }
+
+    // Officers whose service start year field is 5 or more.
+    from = list.Order().size();
+    for (int32_t id : list.Candidates()) {
+        const CPerson* p = FindPerson(db, id);
+        if (p && !list.IsPlaced(id) && p->Get(PersonField::serviceStartYear) >= 5) list.Place(id);
+    }
+    list.SortFrom(from, {{11, false}, {0, true}});
+
+    // Everybody else in the first order.
+    for (int32_t id : list.Candidates()) list.Place(id);
+}
+
+int32_t WriteOut(CSuccessionList& list, std::span<int32_t> out) {
+    const std::vector<int32_t>& order = list.Order();
+    for (std::size_t i = 0; i < order.size() && i < out.size(); ++i) out[i] = order[i];
+    return static_cast<int32_t>(list.Candidates().size());
+}
+
+int32_t FixedHeirOf(int32_t ruler) {
+    for (const auto& pair : kFixedHeirs)
+        if (pair[0] == ruler) return pair[1];
+    return -1;
+}
+
+}  // namespace
+
+int32_t PickBestLeader(CGameData& db, std::span<const int32_t> ids, int32_t postsFirst) {
+    if (ids.empty()) return -1;
+    if (ids.size() == 1) return ids[0];
+    const CPerson* first = FindPerson(db, ids[0]);
+    const CForce* force = first ? FindForce(db, first->GetForceId()) : nullptr;
+    if (!force) return ids[0];
+    const int32_t ruler = force->Get(ForceField::ruler);
+    const CPerson* r = FindPerson(db, ruler);
+
+    std::vector<int32_t> list(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(ids.size(), kMaxList)));
+    SortOfficerIds(db, list, {{48, true}, {2, true}, {0, true}});
+    std::vector<int32_t> kin(list.size(), 0);
+    std::vector<int32_t> post(list.size(), 9);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        kin[i] = GetOfficerKinship(db, list[i], ruler, 0);
+        if (const CPerson* p = FindPerson(db, list[i])) post[i] = static_cast<int32_t>(p->GetPositionKind());
+    }
+    auto firstWhere = [&](auto pred) -> int32_t {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (pred(i, FindPerson(db, list[i]))) return list[i];
+        return -1;
+    };
+    auto isId = [&](int32_t target) {
+        return [&, target](std::size_t i, const CPerson*) { return target >= 0 && list[i] == target; };
+    };
+
+    int32_t found = firstWhere([&](std::size_t i, const CPerson*) { return post[i] == 0; });
+    if (found < 0 && postsFirst) found = firstWhere([&](std::size_t i, const CPerson*) { return post[i] == 1; });
+    if (found < 0 && postsFirst) found = firstWhere([&](std::size_t i, const CPerson*) { return post[i] == 2; });
+    const int32_t rf = Father(r);
+    const int32_t rm = Mother(r);
+    if (found < 0) found = firstWhere(isId(rf));
+    if (found < 0) found = firstWhere(isId(rm));
+    if (found < 0 && ruler >= 0) found = firstWhere([&](std::size_t, const CPerson* p) { return Father(p) == ruler; });
+    if (found < 0 && ruler >= 0)
+        found = firstWhere([&](std::size_t, const CPerson* p) { return p && HasSpouse(*p, ruler); });
+    if (found < 0 && r)
+        found = firstWhere([&](std::size_t, const CPerson* p) {
+            return (rf >= 0 && Father(p) == rf) || (rm >= 0 && Mother(p) == rm);
+        });
+    if (found < 0 && ruler >= 0) {
+        const int32_t g = PickGrandchildOf(db, ruler, list);
+        if (IsPersonId(g)) found = g;
+    }
+    if (found < 0 && rf >= 0) {
+        const CPerson* grand = FindPerson(db, rf);
+        const int32_t gf = Father(grand);
+        const int32_t gm = Mother(grand);
+        found = firstWhere([&](std::size_t i, const CPerson*) { return (gf >= 0 && list[i] == gf) || (gm >= 0 && list[i] == gm); });
+    }
+    if (found < 0)
+        found = firstWhere([&](std::size_t i, const CPerson* p) {
+            return kin[i] == 2 && p && p->Get(PersonField::swornGroup) == list[i];
+        });
+    if (found < 0) found = firstWhere([&](std::size_t i, const CPerson*) { return kin[i] == 2; });
+    if (found < 0) found = firstWhere([&](std::size_t i, const CPerson*) { return kin[i] == 1; });
+    if (found >= 0) return found;
+
+    SortOfficerIds(db, list, {{12, false}, {0, true}});
+    for (int32_t id : list)
+        if (const CPerson* p = FindPerson(db, id); p && PersonYearsOfService(db, *p) >= 5) return id;
+    return list.front();
+}
+
+int32_t PickDistrictSuccessor(CGameData& db, int32_t district, std::span<const uint8_t> excluded) {
+    if (district < 0 || district >= 40) return -1;
+    std::vector<int32_t> candidates;
+    for (int32_t id = 0; id <= kLastFilePerson; ++id) {
+        const CPerson* p = FindPerson(db, id);
+        if (!p || Excluded(excluded, id) || !p->IsServing()) continue;
+        const CCity* city = FindCity(db, GetOfficerCityId(db, id));
+        if (city && city->Get(CityField::district) == district) candidates.push_back(id);
+    }
+    return PickBestLeader(db, candidates, 0);
+}
+
+int32_t ListRulerSuccessors(CGameData& db, int32_t force, std::span<const uint8_t> excluded, std::span<int32_t> out) {
+    const CForce* f = FindForce(db, force);
+    if (!f) return 0;
+    std::vector<int32_t> candidates;
+    for (int32_t id = 0; id <= kLastFilePerson; ++id) {
+        const CPerson* p = FindPerson(db, id);
+        if (p && p->IsServing() && !Excluded(excluded, id) && p->GetForceId() == force) candidates.push_back(id);
+    }
+    if (candidates.empty() || out.empty()) return static_cast<int32_t>(candidates.size());
+    SortOfficerIds(db, candidates, {{48, true}, {0, true}});
+    const int32_t ruler = f->Get(ForceField::ruler);
+    CSuccessionList list(db, std::move(candidates));
+    BuildSuccession(db, list, ruler, FixedHeirOf(ruler));
+    return WriteOut(list, out);
+}
+
+int32_t ListForeignRulerSuccessors(CGameData& db, int32_t foreignForce, std::span<const uint8_t> excluded,
+                                   std::span<int32_t> out) {
+    if (foreignForce < 0) return 0;
+    CForeignerForce* ff = db.GetForeignerForceElement().GetForeignerForce(static_cast<uint32_t>(foreignForce));
+    std::vector<int32_t> candidates;
+    if (ff && ff->IsValid()) {
+        // The persons the tribe record lists stay with the tribe.
+        const int32_t tribe = ff->GetState(ForceStateField::tribeEntry);
+        const CForeigner* record = tribe < 6 ? db.GetForeignerElement().GetForeigner(static_cast<uint32_t>(tribe)) : nullptr;
+        for (int32_t id = 0; id <= kLastFilePerson; ++id) {
+            const CPerson* p = FindPerson(db, id);
+            if (!p || p->GetForeignForceId() != foreignForce || !p->IsServing() || p->Get(PersonField::sex) != 0 ||
+                Excluded(excluded, id))
+                continue;
+            bool listed = false;
+            for (int i = 0; record && i < 5; ++i) listed = listed || record->Get(ForeignerField::localOfficers, i) == id;
+            if (!listed) candidates.push_back(id);
+        }
+    }
+    if (candidates.empty()) {
+        if (foreignForce > 5) return 0;
+        if (!out.empty()) out[0] = kForeignDefaultHeirs[foreignForce];
+        return 1;
+    }
+    if (out.empty()) return static_cast<int32_t>(candidates.size());
+    SortOfficerIds(db, candidates, {{48, true}, {0, true}});
+    const int32_t ruler = ff->Get(ForceField::ruler);
+    int32_t heir = FixedHeirOf(ruler);
+    if (heir >= 0) {
+        const CPerson* h = FindPerson(db, heir);
+        if (!h || h->GetForceId() != foreignForce) heir = -1;
+    }
+    CSuccessionList list(db, std::move(candidates));
+    BuildSuccession(db, list, ruler, heir);
+    return WriteOut(list, out);
+}

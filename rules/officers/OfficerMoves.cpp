@@ -1,0 +1,252 @@
+#include "rules/officers/OfficerMoves.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "data/GameData.h"
+#include "data/RuleHooks.h"
+#include "rules/forces/DistrictLife.h"
+#include "rules/diplomacy/Negotiation.h"
+#include "rules/sorting/ObjectSort.h"
+#include "rules/officers/OfficerRules.h"
+#include "rules/officers/OfficerStatus.h"
+#include "rules/officers/Recollection.h"
+#include "rules/core/SharedQueries.h"
+#include "rules/core/SmallRules.h"
+#include "rules/sorting/SortKeys.h"
+
+namespace {
+
+constexpr int32_t kNoForce = -1;
+
+CDistrict* ValidDistrict(CGameData& db, int32_t id) {
+    if (id < 0 || id >= 40) return nullptr;
+    CDistrict* d = db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(id));
+    return d && d->IsValid() ? d : nullptr;
+}
+
+// The force of a district, -1 when the district or its force is missing.
+int32_t DistrictForce(CGameData& db, const CDistrict* d) {
+    if (!d) return kNoForce;
+    const int32_t f = d->Get(DistrictField::force);
+    return FindForce(db, f) ? f : kNoForce;
+}
+
+// The stored district of an officer, -1 for none.
+int32_t StoredDistrict(const CPerson& p) {
+    const int32_t d = p.Get(PersonField::district);
+    return d == 127 || d < 0 ? -1 : d;
+}
+
+// The city of a place code that is an action unit or an army; other codes stay.
+int32_t PlaceToCity(CGameData& db, int32_t place) {
+    int32_t index = -1;
+    switch (ClassifyPlaceCode(place, &index)) {
+        case PlaceKind::ActionUnit:
+            if (const CActionUnit* u = db.GetActionUnitElement().GetActionUnit(static_cast<uint32_t>(index)))
+                return u->Get(ActionUnitField::homeCity);
+            return place;
+        case PlaceKind::Army:
+            if (CGunzei* a = db.GetGunzeiElement().Get(static_cast<uint32_t>(index))) return a->Get(GunzeiField::cityId);
+            return place;
+        default: return place;
+    }
+}
+
+// The index 0-3 of his highest effective ability (the lower index on a tie).
+int32_t BestAbility(const CPerson& p) {
+    int32_t best = 0;
+    for (int32_t k = 1; k < 4; ++k)
+        if (p.GetAbility(k) > p.GetAbility(best)) best = k;
+    return best;
+}
+
+// The foreign city (0-5) that the tribe of a foreign force calls home: the
+// tribe entry of its state record.
+int32_t ForeignHomeCity(CGameData& db, int32_t foreignForce) {
+    if (foreignForce < 0 || foreignForce >= 6) return -1;
+    CForeignerForce* g = db.GetForeignerForceElement().GetForeignerForce(static_cast<uint32_t>(foreignForce));
+    if (!g || !g->IsValid()) return -1;
+    return g->GetState(ForceStateField::tribeEntry);
+}
+
+}  // namespace
+
+void MoveOfficer(CGameData& db, int32_t status, int32_t officer, int32_t district, int32_t place, int32_t quiet,
+                 int32_t disbandQuiet, int32_t noNews, int32_t foreignDistrict) {
+    CPerson* p = FindPerson(db, officer);
+    if (!p) return;
+    const int32_t here = p->Get(PersonField::location);
+    if (here >= PlaceCode::kArmy && here <= PlaceCode::kArmyLast) return;
+    if (place != -1 && !(place >= 0 && place < PlaceCode::kCityEnd) &&
+        !(place >= PlaceCode::kForeignCity && place < PlaceCode::kForeignCity + 6))
+        place = PlaceToCity(db, place);
+    if (status == -1) status = p->GetStatus();
+    const int32_t oldDistrictId = StoredDistrict(*p);
+    CDistrict* oldDistrict = ValidDistrict(db, oldDistrictId);
+    const int32_t oldForce = DistrictForce(db, oldDistrict);
+    CDistrict* target = ValidDistrict(db, district);
+    const int32_t newForce = DistrictForce(db, target);
+
+    if (!oldDistrict) p->Set(PersonField::refusedForce, -1);
+    else if (oldForce != kNoForce && oldForce != newForce) p->Set(PersonField::refusedForce, oldForce);
+
+    CActionUnit* unit = p->GetActionUnit();
+    if (unit && unit->InUse() && oldForce != newForce) RuleDisbandActionUnit(db, unit->GetIndex(), disbandQuiet);
+    unit = p->GetActionUnit();
+    const bool inUnit = unit && unit->InUse();
+    if (inUnit || (oldForce != kNoForce && oldForce == newForce))
+        if (unit && unit->InUse()) unit->SetDistrict(district);
+
+    SetOfficerStatus(db, officer, status, place, quiet);
+
+    // A prisoner who changes district changes captive lists. (A serving
+    // officer captured by this move was listed with his old district by the
+    // status change: he moves on the same way.)
+    if (status == 4 && p->IsPrisoner() && oldDistrictId != district) {
+        if (oldDistrict) oldDistrict->RemoveCapturedOfficer(officer);
+        if (target && !target->HasCapturedOfficer(officer)) target->AddCapturedOfficer(officer);
+    }
+    ChangeOfficerDistrict(db, officer, district, 0, noNews, foreignDistrict);
+}
+
+int32_t ChangeOfficerDistrict(CGameData& db, int32_t officer, int32_t district, int32_t noViceroyCheck,
+                              int32_t noNews, int32_t foreignDistrict) {
+    CPerson* p = FindPerson(db, officer);
+    if (!p) return 0;
+    const int32_t oldDistrictId = StoredDistrict(*p);
+    CDistrict* oldDistrict = ValidDistrict(db, oldDistrictId);
+    const int32_t oldForce = DistrictForce(db, oldDistrict);
+    CDistrict* target = ValidDistrict(db, district);
+    const int32_t newForce = DistrictForce(db, target);
+    const bool forceChange = !target || !oldDistrict || oldForce != newForce;
+
+    // 2. A dead officer's treasures go to his old force's store.
+    if (p->IsDead()) {
+        CItemElement& items = db.GetItemElement();
+        for (uint32_t t = 0; t < CItemElement::kCapacity; ++t) {
+            const CItem* item = items.GetItem(t);
+            if (item && item->IsValid() && item->Get(ItemField::ownerPersonId) == officer)
+                ResetItemOwner(db, -1, oldForce, static_cast<int32_t>(t), 0);
+        }
+    }
+    // 3-5. Rank, loyalty and service year.
+    if (forceChange) SetPersonRank(db, *p, -1, 1);
+    if (!target) p->Set(PersonField::loyalty, 0);
+    else if (!oldDistrict || forceChange) AdjustLoyaltyForNewRuler(db, *p, district);
+    if (forceChange) {
+        p->Set(PersonField::serviceStartYear, std::clamp(db.GetCurrentYear(), -350, 350));
+        p->Set(PersonField::hasActed, 0);
+    }
+    // 6. The district or foreign district.
+    if (foreignDistrict >= 0 && foreignDistrict <= 5) {
+        p->Set(PersonField::foreignDistrict, foreignDistrict);
+        p->Set(PersonField::district, -1);
+    } else {
+        p->Set(PersonField::district, district);
+        p->Set(PersonField::foreignDistrict, -1);
+    }
+    // 7. Stipend.
+    if (!target) {
+        p->Set(PersonField::stipend, 0);
+    } else if (!oldDistrict || forceChange) {
+        int32_t stipend = 0;
+        ComputeDeservedStipend(db, *p, &stipend, newForce, 1);
+        p->Set(PersonField::stipend, std::clamp(stipend, 0, 5000));
+    }
+    // 8. A new member of a force enters the recollections.
+    if (officer <= 749 && district != -1 && (!oldDistrict || oldForce != newForce) && !noNews) {
+        const CForce* f = FindForce(db, newForce);
+        const CPerson* ruler = f ? FindPerson(db, f->Get(ForceField::ruler)) : nullptr;
+        const std::string rulerName = ruler ? ruler->GetFullName() : "";
+        const std::string ability(AbilityKindName(BestAbility(*p)));
+        RecordRecollection(db, p->Get(PersonField::grade) == 3 ? 8 : 9, newForce, p->GetCityId(), officer,
+                           f && f->Get(ForceField::isPlayer) ? -1 : 0, 0, ruler ? rulerName.c_str() : nullptr,
+                           ability.c_str(), nullptr);
+    }
+    // 9. A ruler moving inside his force: the districts decide their viceroys again.
+    if (!noViceroyCheck && p->IsRuler() && newForce != kNoForce && newForce == oldForce) {
+        DecideDistrictViceroy(db, district, nullptr, noNews);
+        if (oldDistrict && oldDistrict->IsValid() && oldDistrict->Get(DistrictField::viceroy) == officer)
+            DecideDistrictViceroy(db, oldDistrictId, nullptr, noNews);
+    }
+    if (CForce* f = FindForce(db, oldForce)) f->RebuildDistricts();
+    return 1;
+}
+
+void UpdateOfficerAllegiance(CGameData& db, int32_t officer, int32_t fleeFlag) {
+    CPerson* p = FindPerson(db, officer);
+    if (!p) return;
+    const int32_t districtId = StoredDistrict(*p);
+    const int32_t fd = p->Get(PersonField::foreignDistrict);
+    const bool hasForeignDistrict = fd >= 0 && fd < 6;
+    if (districtId < 0 && !hasForeignDistrict) {
+        FleeToNeighbourCity(db, *p, -1, fleeFlag);
+        return;
+    }
+    CDistrict* district = ValidDistrict(db, districtId);
+    const int32_t forceId = DistrictForce(db, district);
+    CForce* force = FindForce(db, forceId);
+    const int32_t foreignForce = p->GetForeignForceId();
+    if (!force && foreignForce < 0) return;
+
+    auto foreignBranch = [&] {
+        const int32_t home = ForeignHomeCity(db, foreignForce);
+        if (home >= 0 && home <= 5) SetOfficerStatus(db, officer, 3, PlaceCode::kForeignCity + home, 0);
+    };
+
+    if (!p->IsRuler()) {
+        const int32_t rulerCity = force ? GetOfficerCityId(db, force->Get(ForceField::ruler)) : -1;
+        if (rulerCity >= 0 && rulerCity < 40) {
+            SetOfficerStatus(db, officer, 3, rulerCity, 0);
+            return;
+        }
+        if (foreignForce >= 0) {
+            const CForeignerForce* g =
+                db.GetForeignerForceElement().GetForeignerForce(static_cast<uint32_t>(foreignForce));
+            const int32_t fc = g ? GetOfficerForeignCityId(db, g->Get(ForceField::ruler)) : -1;
+            if (fc >= 0 && fc <= 5) SetOfficerStatus(db, officer, 3, PlaceCode::kForeignCity + fc, 0);
+        }
+        return;
+    }
+    if (!force || CountForceCities(db, forceId) == 0) {
+        if (foreignForce < 0) FleeToNeighbourCity(db, *p, -1, fleeFlag);
+        else foreignBranch();
+        return;
+    }
+    if (foreignForce >= 0) {
+        foreignBranch();
+        return;
+    }
+    // A ruler of a force with cities: the city of his district with the most
+    // neighbours of his force, then by the distance keys from where he stands.
+    std::vector<int32_t> cities;
+    for (int32_t i = 0; district && i < district->GetCityCount(); ++i) {
+        const CCity* c = district->GetCity(i);
+        if (!c) continue;
+        int32_t own = 0;
+        for (int k = 0; k < 6; ++k) {
+            const CCity* n = FindCity(db, c->Get(CityField::neighbours, k));
+            if (n && n->GetForceId() == forceId) ++own;
+        }
+        SetCitySortKey(own, c->GetId());
+        cities.push_back(c->GetId());
+    }
+    if (cities.empty()) return;
+    const SortReferences saved = GetSortState().refs;
+    SetSortReferenceCity(p->GetCityId());
+    const int32_t keys[] = {35, 33, 29, 0};
+    const int32_t directions[] = {0, 1, 0, 1};
+    SortCityList(db, cities, keys, directions);
+    GetSortState().refs = saved;
+    if (cities.front() != -1) SetOfficerStatus(db, officer, 3, cities.front(), 0);
+}
+
+void InstallOfficerMoveHooks(RuleHooks& hooks) {
+    hooks.moveOfficer = [](CGameData& db, int32_t status, int32_t officer, int32_t district, int32_t place,
+                           int32_t quiet, int32_t disbandQuiet, int32_t noNews, int32_t foreignDistrict) {
+        MoveOfficer(db, status, officer, district, place, quiet, disbandQuiet, noNews, foreignDistrict);
+    };
+}

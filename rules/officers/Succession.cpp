@@ -1,0 +1,242 @@
+#include "rules/officers/Succession.h"
+
+#include <algorithm>
+#include <array>
+#include <memory_resource>
+#include <string>
+#include <vector>
+
+#include "data/GameData.h"
+#include "data/RuleHooks.h"
+#include "rules/cities/CityRosters.h"
+#include "rules/forces/DistrictLife.h"
+#include "rules/officers/Kinship.h"
+#include "rules/officers/Leaders.h"
+#include "rules/diplomacy/Negotiation.h"
+#include "rules/officers/OfficerMoves.h"
+#include "rules/officers/OfficerRules.h"
+#include "rules/officers/OfficerStatus.h"
+#include "rules/officers/Recollection.h"
+#include "rules/core/RuleRequest.h"
+#include "rules/core/SharedQueries.h"
+#include "ui/ListSelection.h"
+
+namespace {
+
+constexpr int32_t kExcludedOfficers = 1300;
+constexpr int32_t kMessagePlayerHeir = 5041;
+constexpr int32_t kMessageConfirmHeir = 5064;
+constexpr int32_t kMessageConfirmHeirElsewhere = 5065;
+constexpr int32_t kMessageRulerSucceeded = 5066;
+constexpr int32_t kMessageViceroySucceeded = 5067;
+constexpr int32_t kMessageViceroyNotSucceeded = 5068;
+constexpr int32_t kRecollectionSuccession = 15;
+constexpr int kHeirListColumns = 78;
+constexpr int kSingleChoice = 0;
+// The special officers of the foreign tribes.
+constexpr int32_t kFirstTribeSpecial = 1350;
+constexpr int32_t kLastTribeSpecial = 1409;
+// Governor of a foreign city (word 36 bits 7-18).
+constexpr FieldSpec kForeignCityGovernor = Bits(36, 7, 18).Max(1499).None().Name("governor");
+
+std::array<uint8_t, kExcludedOfficers> ExcludeOnly(int32_t officer) {
+    std::array<uint8_t, kExcludedOfficers> excluded{};
+    if (officer >= 0 && officer < kExcludedOfficers) excluded[static_cast<std::size_t>(officer)] = 1;
+    return excluded;
+}
+
+CForeignerForce* ForeignForce(CGameData& db, int32_t id) {
+    if (id < 0 || id >= 6) return nullptr;
+    CForeignerForce* f = db.GetForeignerForceElement().GetForeignerForce(static_cast<uint32_t>(id));
+    return f && f->IsValid() ? f : nullptr;
+}
+
+void ClearTies(CPerson& other, int32_t officer) {
+    for (const FieldSpec* f : {&PersonField::spouses, &PersonField::liked, &PersonField::disliked})
+        for (int k = 0; k < f->count; ++k)
+            if (other.Get(*f, k) == officer) other.Set(*f, -1, k);
+}
+
+// The foreign city of the tribe special officer's foreign district, -1 when none.
+int32_t ForeignCityOfDistrict(CGameData& db, int32_t foreignDistrict) {
+    for (uint32_t c = 0; c < 6; ++c) {
+        const CForeignerCity* city = db.GetForeignerCityElement().GetForeignerCity(c);
+        if (city && city->Get(ForeignerCityField::foreignDistrict) == foreignDistrict) return static_cast<int32_t>(c);
+    }
+    return -1;
+}
+
+// The heir takes his posts: viceroy of his district and foreign district,
+// governor of his city and foreign city.
+void TakePosts(CGameData& db, CPerson& heir) {
+    const int32_t id = heir.GetId();
+    CDistrict* d = db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(heir.Get(PersonField::district)));
+    if (d && d->IsValid()) d->Set(DistrictField::viceroy, id);
+    const int32_t fd = heir.Get(PersonField::foreignDistrict);
+    if (fd >= 0 && fd < 6)
+        if (CForeignerDistrict* x = db.GetForeignerDistrictElement().GetForeignerDistrict(static_cast<uint32_t>(fd)))
+            x->Set(ForeignerDistrictField::viceroy, id);
+    if (CCity* c = FindCity(db, GetOfficerCityId(db, id))) SetCityGovernor(*c, id);
+    const int32_t fc = GetOfficerForeignCityId(db, id);
+    if (fc >= 0 && fc < 6)
+        if (CForeignerCity* x = db.GetForeignerCityElement().GetForeignerCity(static_cast<uint32_t>(fc)))
+            x->Set(kForeignCityGovernor, id);
+}
+
+}  // namespace
+
+void SetForceRuler(CForce& force, int32_t id) { force.Set(ForceField::ruler, id); }
+
+int32_t ChooseRulerSuccessor(CGameData& db, int32_t officer, int32_t force) {
+    // The list lives in a scratch arena released when the choice is made.
+    std::array<std::byte, 16384> buffer{};
+    std::pmr::monotonic_buffer_resource arena(buffer.data(), buffer.size());
+    const auto excluded = ExcludeOnly(officer);
+    const int32_t count = ListRulerSuccessors(db, force, excluded, {});
+    if (count <= 0) return -1;
+    std::pmr::vector<int32_t> candidates(static_cast<std::size_t>(count), -1, &arena);
+    ListRulerSuccessors(db, force, excluded, candidates);
+    std::pmr::vector<ListItem> items(candidates.size(), ListItem{}, &arena);
+    const CPerson* dead = FindPerson(db, officer);
+    const int32_t deadDistrict = dead ? dead->Get(PersonField::district) : -1;
+    CForce* f = FindForce(db, force);
+    for (;;) {
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            InitListItem(items[i]);
+            items[i].record = FindPerson(db, candidates[i]);
+        }
+        ListSelectionRequest request;
+        request.items = std::span<ListItem>(items.data(), items.size());
+        request.columnSet = kHeirListColumns;
+        request.mode = kSingleChoice;
+        const int result = RunListSelection(request);
+        int32_t chosen = -1;
+        if (result > 0)
+            for (std::size_t i = 0; i < items.size() && chosen < 0; ++i)
+                if (items[i].selected) chosen = candidates[i];
+        // A list that cannot be answered (cancelled) keeps the succession order.
+        if (chosen < 0) return candidates.front();
+        const CPerson* c = FindPerson(db, chosen);
+        if (c && c->Get(PersonField::district) != deadDistrict) {
+            if (AskRuleRequestYesNo(db, RuleRequest(kMessageConfirmHeirElsewhere).Tag(RecordKind::Person, chosen, 0))) {
+                if (f) f->SetRunTime(0, 1);
+                return chosen;
+            }
+        } else if (AskRuleRequestYesNo(db, RuleRequest(kMessageConfirmHeir).Tag(RecordKind::Person, chosen, 0))) {
+            return chosen;
+        }
+    }
+}
+
+void RemoveOfficer(CGameData& db, int32_t officer, int32_t successor, int32_t quiet, int32_t keepRankEffects) {
+    if (officer < 0 || officer >= kPersonCount) return;
+    CPerson* p = FindPerson(db, officer);
+    if (!p) return;
+    // 1-2. Nobody keeps a tie to him.
+    ReassignSwornGroupHead(db, officer);
+    for (int32_t id = 0; id < kPersonCount; ++id) {
+        if (id == officer) continue;
+        if (CPerson* other = db.GetPersonElement().GetPerson(static_cast<uint32_t>(id))) ClearTies(*other, officer);
+    }
+    // 3. The ruler's succession.
+    const int32_t forceId = p->GetForceId();
+    CForce* force = FindForce(db, forceId);
+    const int32_t foreignId = p->GetForeignForceId();
+    CForeignerForce* foreign = ForeignForce(db, foreignId);
+    const bool wasRuler = (force || foreign) && p->IsRuler();
+    bool failed = false;
+    if (wasRuler) {
+        if (successor == -1) {
+            if (force && force->Get(ForceField::isPlayer)) {
+                successor = ChooseRulerSuccessor(db, officer, forceId);
+            } else {
+                const auto excluded = ExcludeOnly(officer);
+                std::array<int32_t, 1> first{-1};
+                const int32_t n = force ? ListRulerSuccessors(db, forceId, excluded, first)
+                                        : ListForeignRulerSuccessors(db, foreignId, excluded, first);
+                successor = n > 0 ? first[0] : -1;
+                CPerson* heir = db.GetPersonElement().GetPerson(static_cast<uint32_t>(std::max(successor, 0)));
+                if (successor >= kFirstTribeSpecial && successor <= kLastTribeSpecial && heir && heir->IsDead() &&
+                    heir->GetForeignForceId() >= 0) {
+                    const int32_t fc = ForeignCityOfDistrict(db, heir->Get(PersonField::foreignDistrict));
+                    heir->Set(PersonField::status, 0);
+                    SetOfficerStatus(db, successor, 3, fc >= 0 ? PlaceCode::kForeignCity + fc : -1, 1);
+                }
+            }
+            failed = successor < 0;
+        }
+        CPerson* heir = failed ? nullptr : FindPerson(db, successor);
+        if (!heir) failed = true;
+        if (!failed) {
+            if (force) SetForceRuler(*force, successor);
+            if (foreign) foreign->Set(ForceField::ruler, successor);
+            if (!quiet) {
+                if (force && force->Get(ForceField::isPlayer)) {
+                    ShowRuleRequestBySpeaker(db,
+                                             RuleRequest(kMessagePlayerHeir)
+                                                 .Tag(RecordKind::Person, successor, 0)
+                                                 .Tag(RecordKind::Person, officer, 1)
+                                                 .Tag(RecordKind::Person, officer, 2),
+                                             successor);
+                } else {
+                    ShowRuleRequest(db, RuleRequest(kMessageRulerSucceeded)
+                                            .Tag(RecordKind::Person, successor, 0)
+                                            .Tag(RecordKind::Person, officer, 1));
+                }
+            }
+            const int32_t heirForce = heir->GetForceId();
+            CItemElement& items = db.GetItemElement();
+            for (uint32_t t = 0; t < CItemElement::kCapacity; ++t) {
+                const CItem* item = items.GetItem(t);
+                if (item && item->IsValid() && item->Get(ItemField::ownerPersonId) == officer)
+                    ResetItemOwner(db, -1, heirForce, static_cast<int32_t>(t), 0);
+            }
+            SetPersonRank(db, *heir, p->Get(PersonField::courtRank) == FieldNoneValue(PersonField::courtRank)
+                                         ? -1
+                                         : p->Get(PersonField::courtRank),
+                          keepRankEffects);
+            if (force) SetForceRuler(*force, successor);
+            if (foreign) foreign->Set(ForceField::ruler, successor);
+            if (const CForce* hf = FindForce(db, heirForce)) {
+                const std::string name = p->GetFullName();
+                RecordRecollection(db, kRecollectionSuccession, heirForce, GetOfficerCityId(db, successor), successor,
+                                   hf->Get(ForceField::isPlayer), 0, name.c_str(), nullptr, nullptr);
+            }
+            TakePosts(db, *heir);
+        }
+    } else if (p->IsViceroy()) {
+        // 4. A viceroy's district finds a successor among its officers.
+        const int32_t districtId = p->Get(PersonField::district);
+        const auto excluded = ExcludeOnly(officer);
+        const int32_t next = PickDistrictSuccessor(db, districtId, excluded);
+        const bool tell = !quiet && p->IsInPlayerForce();
+        if (CPerson* heir = FindPerson(db, next)) {
+            if (tell)
+                ShowRuleRequest(db, RuleRequest(kMessageViceroySucceeded)
+                                        .Tag(RecordKind::Person, next, 0)
+                                        .Tag(RecordKind::Person, officer, 1));
+            CDistrict* d = db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(heir->Get(PersonField::district)));
+            if (d && d->IsValid()) d->Set(DistrictField::viceroy, next);
+            if (CCity* c = FindCity(db, GetOfficerCityId(db, next))) SetCityGovernor(*c, next);
+        } else if (tell) {
+            ShowRuleRequest(db, RuleRequest(kMessageViceroyNotSucceeded).Tag(RecordKind::Person, officer, 0));
+        }
+    }
+    // 5. His unit ends.
+    if (CActionUnit* unit = p->GetActionUnit(); unit && unit->InUse())
+        RuleDisbandActionUnit(db, unit->GetIndex(), quiet || failed ? 1 : 0);
+    // 6-7. His own ties, then his death.
+    for (int k = 0; k < PersonField::spouses.count; ++k) p->Set(PersonField::spouses, -1, k);
+    p->Set(PersonField::swornGroup, -1);
+    p->Set(PersonField::stipend, 0);
+    p->Set(PersonField::refusedForce, -1);
+    SetOfficerStatus(db, officer, 5, -1, 0);
+    ChangeOfficerDistrict(db, officer, -1, 0, 0, -1);
+    if (CForce* f = FindForce(db, forceId)) f->PutRulerDistrictFirst();
+    // A ruler without an heir does not stay in place dead: his force ends
+    // (a foreign tribe is left without a ruler).
+    if (wasRuler && failed) {
+        if (force && force->IsValid() && force->Get(ForceField::ruler) == officer) EndForce(db, forceId, quiet);
+        if (foreign && foreign->Get(ForceField::ruler) == officer) foreign->Set(ForceField::ruler, -1);
+    }
+}

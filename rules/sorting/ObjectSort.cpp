@@ -1,0 +1,226 @@
+#include "rules/sorting/ObjectSort.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "data/GameData.h"
+#include "data/RuleHooks.h"
+#include "frame/Collation.h"
+#include "rules/sorting/MergeSort.h"
+#include "rules/core/SmallRules.h"
+
+namespace {
+
+// The key columns of one sort call: row r holds the values of element r.
+struct KeyColumns {
+    std::size_t keyCount = 0;
+    std::vector<int32_t> values;        // rows x keyCount
+    std::vector<uint8_t> ascending;     // per key position
+    std::vector<uint8_t> text;          // per key position: compares the row's text
+    std::vector<std::string> texts;     // per row, when any key is a text key
+};
+
+// The columns of the sort in progress. The merge sort hands its comparator
+// only the two elements; the columns are set around that one call (all keys
+// are evaluated before it, so a key that sorts on its own cannot disturb it).
+const KeyColumns* g_active = nullptr;
+
+int Sign(int64_t v) { return (v > 0) - (v < 0); }
+
+int CompareRows(void*, const void* a, const void* b) {
+    uint32_t ra = 0, rb = 0;
+    std::memcpy(&ra, a, sizeof ra);
+    std::memcpy(&rb, b, sizeof rb);
+    const KeyColumns& k = *g_active;
+    for (std::size_t j = 0; j < k.keyCount; ++j) {
+        int c = 0;
+        if (k.text[j]) {
+            c = Sign(CompareCollated(k.texts[ra].c_str(), k.texts[rb].c_str()));
+        } else {
+            // Compared as numbers: a 32-bit difference would wrap for the none
+            // value against a negative value and put none first.
+            const int32_t va = k.values[ra * k.keyCount + j];
+            const int32_t vb = k.values[rb * k.keyCount + j];
+            c = (va > vb) - (va < vb);
+        }
+        if (c != 0) return k.ascending[j] ? c : -c;
+    }
+    return 0;
+}
+
+std::string ReadingOf(CGameData& db, int32_t id) {
+    const CPerson* p = id >= 0 ? db.GetPersonElement().GetPerson(static_cast<uint32_t>(id)) : nullptr;
+    return p ? std::string(p->GetReading()) : std::string();
+}
+
+}  // namespace
+
+int32_t SortObjectList(CGameData& db, SortFamily family, std::span<int32_t> ids, std::span<const int32_t> keys,
+                       std::span<const int32_t> ascending, std::span<const int32_t> parameters,
+                       int32_t namedPerson) {
+    const std::size_t n = ids.size();
+    if (n < 2 || keys.empty()) return 1;
+    KeyColumns cols;
+    cols.keyCount = keys.size();
+    cols.values.resize(n * cols.keyCount);
+    cols.ascending.resize(cols.keyCount);
+    cols.text.resize(cols.keyCount);
+    bool anyText = false;
+    for (std::size_t j = 0; j < cols.keyCount; ++j) {
+        cols.ascending[j] = j < ascending.size() && ascending[j] != 0 ? 1 : 0;
+        cols.text[j] = IsTextSortKey(family, keys[j]) ? 1 : 0;
+        anyText = anyText || cols.text[j];
+    }
+    SortKeyCache cache;
+    for (std::size_t r = 0; r < n; ++r) {
+        for (std::size_t j = 0; j < cols.keyCount; ++j) {
+            if (cols.text[j]) continue;
+            PersonKeyArgs args;
+            args.parameter = j < parameters.size() ? parameters[j] : -1;
+            args.namedPerson = namedPerson;
+            cols.values[r * cols.keyCount + j] = EvaluateSortKey(db, family, ids[r], keys[j], args, &cache);
+        }
+    }
+    if (anyText) {
+        cols.texts.reserve(n);
+        for (std::size_t r = 0; r < n; ++r) cols.texts.push_back(ReadingOf(db, ids[r]));
+    }
+    std::vector<uint32_t> rows(n);
+    for (std::size_t r = 0; r < n; ++r) rows[r] = static_cast<uint32_t>(r);
+
+    const KeyColumns* saved = g_active;
+    g_active = &cols;
+    MergeSortWithComparator(rows.data(), n, sizeof(uint32_t), &CompareRows, nullptr);
+    g_active = saved;
+
+    std::vector<int32_t> sorted(n);
+    for (std::size_t r = 0; r < n; ++r) sorted[r] = ids[rows[r]];
+    std::copy(sorted.begin(), sorted.end(), ids.begin());
+    return 1;
+}
+
+int32_t SortPersonList(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
+                       std::span<const int32_t> ascending, std::span<const int32_t> parameters,
+                       int32_t namedPerson) {
+    return SortObjectList(db, SortFamily::Person, ids, keys, ascending, parameters, namedPerson);
+}
+
+int32_t SortPersonListByKeys(CGameData& db, std::span<int32_t> ids, std::span<const PersonSortKey> keys) {
+    std::vector<int32_t> k, dirs;
+    for (const PersonSortKey& key : keys) {
+        k.push_back(key.key);
+        dirs.push_back(key.ascending ? 1 : 0);
+    }
+    return SortPersonList(db, ids, k, dirs);
+}
+
+void FillActionUnitStaffValues(CGameData& db, std::span<const int32_t> units) {
+    SortState& st = GetSortState();
+    st.actionUnitStaff.fill(0);
+    for (const int32_t id : units) {
+        const CActionUnit* u = id >= 0 ? db.GetActionUnitElement().GetActionUnit(static_cast<uint32_t>(id)) : nullptr;
+        if (!u) continue;
+        std::array<int32_t, 3> tasks{};
+        u->GetMemberTaskIds(tasks);
+        const CHouse* h = tasks[0] >= 0 ? db.GetHouseElement().GetHouse(static_cast<uint32_t>(tasks[0])) : nullptr;
+        if (!h) continue;
+        const CPerson* worker =
+            h->WorkerId() >= 0 ? db.GetPersonElement().GetPerson(static_cast<uint32_t>(h->WorkerId())) : nullptr;
+        const CHouseDesign* design = h->GetDesign();
+        if (!worker || !design) continue;
+        // Kept as a 16-bit value and read back without sign.
+        st.actionUnitStaff[static_cast<std::size_t>(u->GetIndex())] =
+            static_cast<uint16_t>(GetOfficerStatValue(*worker, *design));
+    }
+}
+
+int32_t SortActionUnitList(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
+                           std::span<const int32_t> ascending) {
+    if (ids.size() < 2) return 1;
+    FillActionUnitStaffValues(db, ids);
+    return SortObjectList(db, SortFamily::ActionUnit, ids, keys, ascending);
+}
+int32_t SortForceList(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
+                      std::span<const int32_t> ascending) {
+    return SortObjectList(db, SortFamily::Force, ids, keys, ascending);
+}
+int32_t SortForeignForceList(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
+                             std::span<const int32_t> ascending) {
+    return SortObjectList(db, SortFamily::ForeignForce, ids, keys, ascending);
+}
+int32_t SortCityList(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
+                     std::span<const int32_t> ascending) {
+    return SortObjectList(db, SortFamily::City, ids, keys, ascending);
+}
+int32_t SortHouseList(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
+                      std::span<const int32_t> ascending) {
+    return SortObjectList(db, SortFamily::House, ids, keys, ascending);
+}
+int32_t SortHisakuList(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
+                       std::span<const int32_t> ascending) {
+    return SortObjectList(db, SortFamily::Hisaku, ids, keys, ascending);
+}
+int32_t SortItemList(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
+                     std::span<const int32_t> ascending) {
+    return SortObjectList(db, SortFamily::Item, ids, keys.first(std::min<std::size_t>(keys.size(), 2)), ascending);
+}
+int32_t SortRankList(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
+                     std::span<const int32_t> ascending) {
+    return SortObjectList(db, SortFamily::Rank, ids, keys.first(std::min<std::size_t>(keys.size(), 1)), ascending);
+}
+int32_t SortCityTechList(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
+                         std::span<const int32_t> ascending) {
+    return SortObjectList(db, SortFamily::CityTech, ids, keys.first(std::min<std::size_t>(keys.size(), 1)),
+                          ascending);
+}
+int32_t SortCityTechEntityList(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
+                               std::span<const int32_t> ascending) {
+    return SortObjectList(db, SortFamily::CityTechEntity, ids, keys.first(std::min<std::size_t>(keys.size(), 2)),
+                          ascending);
+}
+
+void InstallObjectSortHooks(RuleHooks& hooks) {
+    hooks.sortPersonList = [](CGameData& db, std::span<int32_t> ids, std::span<const PersonSortKey> keys) {
+        SortPersonListByKeys(db, ids, keys);
+    };
+    hooks.setPersonSortKey = [](CGameData&, int32_t value, int32_t officer) { SetPersonSortKey(value, officer); };
+}
+
+// --- list-window entries ------------------------------------------------------------------------
+
+namespace {
+struct ActiveColumn {
+    ListEntryComparator compare = nullptr;
+    bool negate = false;
+};
+const ActiveColumn* g_column = nullptr;
+
+int CompareEntries(void*, const void* a, const void* b) {
+    SortListEntry ea, eb;
+    std::memcpy(&ea, a, sizeof ea);
+    std::memcpy(&eb, b, sizeof eb);
+    const int c = Sign(g_column->compare(ea, eb));
+    // Negating the sign, not the value: -INT_MIN does not exist.
+    return g_column->negate ? -c : c;
+}
+}  // namespace
+
+void SortListByCallback(std::span<SortListEntry> entries, int32_t columnKey, ListColumnLookup lookup,
+                        bool ascending) {
+    if (entries.size() < 2 || !lookup) return;
+    const ListColumnDescriptor* column = lookup(columnKey);
+    if (!column || !column->ascending) return;
+    ActiveColumn active;
+    if (ascending) active.compare = column->ascending;
+    else if (column->descending) active.compare = column->descending;
+    else {
+        active.compare = column->ascending;
+        active.negate = true;
+    }
+    const ActiveColumn* saved = g_column;
+    g_column = &active;
+    MergeSortWithComparator(entries.data(), entries.size(), sizeof(SortListEntry), &CompareEntries, nullptr);
+    g_column = saved;
+}

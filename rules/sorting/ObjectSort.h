@@ -1,0 +1,89 @@
+// Sorting id lists by numbered sort keys (rules/sorting/SortKeys.h). Each entry takes
+// the ids (sorted in place), the key list and one direction flag per key
+// position (non-zero ascending, 0 descending), and returns 1.
+//
+// Every key of every element is evaluated once, before sorting, into a key
+// column; the stable merge sort (rules/sorting/MergeSort.h) then compares columns
+// only, so a key that scans every officer costs one scan per element, not one
+// per comparison. Values are compared as numbers (never by subtracting), so
+// the none value 2147483647 sorts above every negative value. Equal keys keep
+// the input order. Lists of fewer than two ids are left alone.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "rules/sorting/SortKeys.h"
+
+class CGameData;
+struct PersonSortKey;
+struct RuleHooks;
+
+// The generic entry: family, ids, keys, directions (empty: all descending),
+// officer key parameters per key position (empty: -1 each) and the officer
+// named for officer key 34 (-1 none). Ids that name no record stay in the list
+// and take the family's missing-record values.
+int32_t SortObjectList(CGameData& db, SortFamily family, std::span<int32_t> ids, std::span<const int32_t> keys,
+                       std::span<const int32_t> ascending, std::span<const int32_t> parameters = {},
+                       int32_t namedPerson = -1);
+
+// Officers: directions may be omitted (all descending).
+int32_t SortPersonList(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
+                       std::span<const int32_t> ascending = {}, std::span<const int32_t> parameters = {},
+                       int32_t namedPerson = -1);
+// Officers by the (key, ascending) pairs the rule hooks pass.
+int32_t SortPersonListByKeys(CGameData& db, std::span<int32_t> ids, std::span<const PersonSortKey> keys);
+// Action units: fills the staff values of the listed units first.
+int32_t SortActionUnitList(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
+                           std::span<const int32_t> ascending);
+int32_t SortForceList(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
+                      std::span<const int32_t> ascending);
+int32_t SortForeignForceList(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
+                             std::span<const int32_t> ascending);
+int32_t SortCityList(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
+                     std::span<const int32_t> ascending);
+int32_t SortHouseList(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
+                      std::span<const int32_t> ascending);
+int32_t SortHisakuList(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
+                       std::span<const int32_t> ascending);
+// Treasures and technology entities sort by the first two keys given; court
+// ranks and city technologies by the first key.
+int32_t SortItemList(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
+                     std::span<const int32_t> ascending);
+int32_t SortRankList(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
+                     std::span<const int32_t> ascending);
+int32_t SortCityTechList(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
+                         std::span<const int32_t> ascending);
+int32_t SortCityTechEntityList(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
+                               std::span<const int32_t> ascending);
+
+// Fills the action-unit staff values (SortState::actionUnitStaff) of the
+// listed units: the value of the officer working in the facility of the
+// unit's member task for that facility's design (0 when either is missing).
+void FillActionUnitStaffValues(CGameData& db, std::span<const int32_t> units);
+
+// Installs SortPersonList and SetPersonSortKey as the person sort and the
+// score setter of a rule-hook set (the records' rules reach the sort there).
+void InstallObjectSortHooks(RuleHooks& hooks);
+
+// --- list-window entries ------------------------------------------------------------------------
+// A 12-byte list entry: a record id (or object handle), enabled and selected flags.
+struct SortListEntry {
+    int32_t value = 0;
+    int32_t enabled = 1;
+    int32_t selected = 0;
+};
+static_assert(sizeof(SortListEntry) == 12);
+
+// A comparator of two entries: > 0 when a comes after b.
+using ListEntryComparator = int (*)(const SortListEntry& a, const SortListEntry& b);
+struct ListColumnDescriptor {
+    ListEntryComparator ascending = nullptr;
+    ListEntryComparator descending = nullptr;  // null: the ascending one, negated
+};
+using ListColumnLookup = const ListColumnDescriptor* (*)(int32_t columnKey);
+
+// Sorts entries by the comparators of a list column (stable). Nothing happens
+// when the column or its ascending comparator is missing.
+void SortListByCallback(std::span<SortListEntry> entries, int32_t columnKey, ListColumnLookup lookup,
+                        bool ascending);

@@ -1,0 +1,292 @@
+// City transfers: a conquest whose officers are captured or flee to a refuge,
+// a peaceful handover inside one force, the fall of a force with its last
+// city, prisoners released to allies, the player's own officer in a taken
+// city, cut-off cities and their troop losses, and facility results.
+#include <gtest/gtest.h>
+
+#include "rules/cities/CityTransfer.h"
+#include "rules/officers/OfficerStatus.h"
+#include "rules/officers/Recollection.h"
+#include "tests/rules/DistrictRulesWorld.h"
+
+namespace {
+
+class CityTransfer : public DistrictWorld {
+protected:
+    void SetUp() override {
+        DistrictWorld::SetUp();
+        ThreeForces();
+    }
+    CActionUnit& UnitOf(int officer) {
+        CActionUnit* u = Person(officer).GetActionUnit();
+        EXPECT_NE(u, nullptr);
+        return *u;
+    }
+};
+
+TEST_F(CityTransfer, AConquestWithoutARefugeCapturesTheServingOfficers) {
+    // City 3 of force 1 reaches no other city of its force.
+    for (int c = 0; c < 40; ++c) City(3).RouteDistanceRow()[static_cast<std::size_t>(c)] = c == 3 ? 0 : -1;
+    Officer(12, 3, 2, 3);
+    TransferCityToDistrict(*db, 3, 4, 1, 0, 1, nullptr);
+    EXPECT_EQ(Person(11).GetStatus(), 4);
+    EXPECT_EQ(Person(12).GetStatus(), 4);
+    EXPECT_EQ(Prisoners(3), (std::vector<int32_t>{11, 12}));
+    EXPECT_TRUE(Serving(3).empty());
+    EXPECT_EQ(Captured(2), (std::vector<int32_t>{11, 12}));
+    EXPECT_EQ(Person(11).Get(PersonField::district), 2);  // a prisoner keeps his force's district
+    EXPECT_EQ(City(3).Get(CityField::district), 4);
+    EXPECT_EQ(Cities(2), std::vector<int32_t>{2});
+    EXPECT_EQ(Cities(4), (std::vector<int32_t>{4, 5, 3}));
+    EXPECT_EQ(City(3).Get(CityField::governor), -1);
+    EXPECT_EQ(District(2).Get(DistrictField::viceroy), 10);
+    EXPECT_TRUE(Called("cancelTargets 3"));
+}
+
+TEST_F(CityTransfer, ALeaverFleesToTheRefugeInAReturnUnit) {
+    // Force 1 takes city 1; officer 2 flees to city 0 of his force.
+    db->SetProgress(ProgressField::monthCounter, 40);
+    Force(2).SetState(ForceStateField::requestForce, 1);
+    Force(2).SetState(ForceStateField::requestTargetCity, 1);
+    const int32_t distance = City(1).GetRouteDistance(0);
+    ASSERT_GT(distance, 0);
+    TransferCityToDistrict(*db, 1, 2, 1, 0, 1, nullptr);
+    CPerson& p = Person(2);
+    EXPECT_EQ(p.GetStatus(), 3);
+    EXPECT_EQ(p.Get(PersonField::district), 0);
+    CActionUnit& unit = UnitOf(2);
+    EXPECT_EQ(unit.GetCommand(), 13);
+    EXPECT_EQ(unit.Get(ActionUnitField::homeCity), 0);
+    EXPECT_EQ(unit.Get(ActionUnitField::target), 0);
+    EXPECT_EQ(unit.Get(ActionUnitField::district), 0);
+    EXPECT_EQ(unit.Get(ActionUnitField::turnsLeft), (distance + 1) / 2);
+    EXPECT_EQ(Serving(0), (std::vector<int32_t>{1, 2}));
+    EXPECT_TRUE(Serving(1).empty());
+    EXPECT_EQ(City(1).GetForceId(), 1);
+    EXPECT_EQ(City(1).Get(Bits(43, 7, 18)), 40);
+    EXPECT_EQ(Force(2).GetState(ForceStateField::requestForce), 127);
+    EXPECT_EQ(Force(2).GetState(ForceStateField::requestTargetCity), 127);
+    EXPECT_EQ(Districts(1), std::vector<int32_t>{2});
+}
+
+TEST_F(CityTransfer, OfficersInUnitsAreDisbandedBeforeTheLeaversAreCollected) {
+    CActionUnit& unit = *db->GetActionUnitElement().FindFreeActionUnit();
+    unit.SetupWithHouse(3, std::array<int32_t, 5>{2, -1, -1, -1, -1}, 0, 1, 1, 3, 0, 0, -1, -1, -1, -1);
+    for (int c = 0; c < 40; ++c) City(1).RouteDistanceRow()[static_cast<std::size_t>(c)] = c == 1 ? 0 : -1;
+    TransferCityToDistrict(*db, 1, 2, 1, 0, 1, nullptr);
+    EXPECT_TRUE(Called("disband " + std::to_string(unit.GetIndex()) + " quiet 1"));
+    EXPECT_EQ(Person(2).GetStatus(), 4);
+    EXPECT_EQ(Prisoners(1), std::vector<int32_t>{2});
+}
+
+TEST_F(CityTransfer, AHandoverInsideOneForceOnlyReregisters) {
+    // District 1 of force 0 led by officer 2 takes city 1 with its officers.
+    District(1).Set(DistrictField::force, 0);
+    District(1).Set(DistrictField::viceroy, 2);
+    Force(0).RebuildDistricts();
+    CActionUnit& unit = *db->GetActionUnitElement().FindFreeActionUnit();
+    unit.SetupWithHouse(3, std::array<int32_t, 5>{2, -1, -1, -1, -1}, 0, 1, 1, 3, 0, 0, -1, -1, -1, -1);
+    CGunzei& army = *db->GetGunzeiElement().Get(0);
+    army.Set(GunzeiField::leaderId, 1);
+    army.Set(GunzeiField::cityId, 1);
+    army.Set(GunzeiField::districtId, 0);
+    Person(2).Set(PersonField::courtRank, 9);
+    TransferCityToDistrict(*db, 1, 1, 1, 1, 1, nullptr);
+    EXPECT_EQ(Person(2).GetStatus(), 3);
+    EXPECT_EQ(Person(2).Get(PersonField::district), 1);
+    EXPECT_EQ(Person(2).Get(PersonField::courtRank), 9);
+    EXPECT_TRUE(unit.InUse());
+    EXPECT_EQ(unit.Get(ActionUnitField::district), 1);
+    EXPECT_EQ(army.Get(GunzeiField::districtId), 1);
+    EXPECT_EQ(Cities(0), std::vector<int32_t>{0});
+    EXPECT_EQ(Cities(1), std::vector<int32_t>{1});
+    EXPECT_EQ(Districts(0), (std::vector<int32_t>{0, 1}));
+    EXPECT_FALSE(Called("cancelTargets 1"));
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(CityTransfer, TheLastCityOfAForceEndsIt) {
+    Force(0).SetAllianceMonths(5, 2);
+    Force(0).SetCeasefireMonths(3, 1);
+    CItem& item = Item(4);
+    item.SetText(ItemField::name, "Seal");
+    item.Set(ItemField::ownerForceId, 0);
+    item.Set(ItemField::ownerPersonId, -1);
+    TransferCityToDistrict(*db, 1, 2, 1, 0, 1, nullptr);
+    RefreshCityLinks(*db);  // a batch transfer leaves the route rows to its caller
+    const int before = CountRecollections(*db, 11);
+    TransferCityToDistrict(*db, 0, 2, 0, 0, 0, nullptr);
+    EXPECT_EQ(CountRecollections(*db, 11), before + 1);
+    EXPECT_FALSE(Force(0).IsValid());
+    EXPECT_FALSE(District(0).IsValid());
+    EXPECT_EQ(Cities(2), (std::vector<int32_t>{2, 3, 1, 0}));
+    // The ruler was captured; with his force gone he belongs nowhere.
+    EXPECT_EQ(Person(1).GetStatus(), 4);
+    EXPECT_EQ(Person(1).Get(PersonField::district), 127);
+    EXPECT_TRUE(Called("endAlliance 2 0"));
+    EXPECT_TRUE(Called("endCeasefire 1 0"));
+    EXPECT_EQ(Force(1).Get(ForceField::relation, 0), -1);
+    EXPECT_EQ(item.Get(ItemField::ownerForceId), -1);
+    EXPECT_TRUE(Shown(5069));
+    EXPECT_EQ(sound.calls.front().name, "SetBgmVolume");
+}
+
+TEST_F(CityTransfer, ABatchFallIsNotRecorded) {
+    TransferCityToDistrict(*db, 1, 2, 1, 0, 1, nullptr);
+    const int before = CountRecollections(*db, 11) + CountRecollections(*db, 10);
+    TransferCityToDistrict(*db, 0, 2, 1, 0, 1, nullptr);
+    EXPECT_EQ(CountRecollections(*db, 11) + CountRecollections(*db, 10), before);
+    EXPECT_FALSE(Force(0).IsValid());
+    EXPECT_TRUE(messages.entries.empty());
+}
+
+TEST_F(CityTransfer, PrisonersOfTheNewHolderAndItsAlliesAreReleased) {
+    SetOfficerStatus(*db, 21, 4, 1, 1);  // force 2's officer held in city 1
+    Officer(30, 3, 0, 0);
+    SetOfficerStatus(*db, 11, 4, 1, 1);  // force 1's officer held in city 1
+    Force(1).SetAllianceMonths(4, 2);
+    TransferCityToDistrict(*db, 1, 2, 1, 0, 1, nullptr);
+    EXPECT_EQ(Person(21).GetStatus(), 3);
+    EXPECT_EQ(Person(21).Get(PersonField::location), 4);  // next to his ruler
+    EXPECT_EQ(Person(11).GetStatus(), 3);
+    EXPECT_EQ(Person(11).Get(PersonField::location), 2);
+    EXPECT_TRUE(Captured(4).empty());
+    EXPECT_TRUE(Prisoners(1).empty() || Prisoners(1) == std::vector<int32_t>{2});
+}
+
+TEST_F(CityTransfer, ThePlayersOfficerDiesInACityOfKingdom36ThroughTheStatusChange) {
+    db->SetProgress(ProgressField::emperor, 21);
+    SetOfficerStatus(*db, 21, 2, 5, 1);  // the player's own officer stands free in city 5
+    Force(1).SetKingdom(36);
+    for (int c = 0; c < 40; ++c) City(5).RouteDistanceRow()[static_cast<std::size_t>(c)] = c == 5 ? 0 : -1;
+    Officer(22, 3, 4, 5);
+    // Force 1 conquers city 5: the player's officer meets kingdom 36.
+    TransferCityToDistrict(*db, 5, 2, 0, 0, 1, nullptr);
+    EXPECT_EQ(Person(21).GetStatus(), 5);
+    EXPECT_EQ(Person(21).Get(PersonField::location), 8191);
+    EXPECT_FALSE(City(5).ListHasOfficer(CityOfficerList::Free, 21));
+    EXPECT_EQ(db->GetProgress(ProgressField::emperor), 4095);
+    EXPECT_EQ(Prisoners(5), std::vector<int32_t>{22});
+    EXPECT_TRUE(Shown(5076));
+}
+
+TEST_F(CityTransfer, ThePlayersOfficerMeetsAnotherHolder) {
+    db->SetProgress(ProgressField::emperor, 21);
+    SetOfficerStatus(*db, 21, 2, 5, 1);
+    Force(1).SetKingdom(5);
+    Force(1).Set(ForceField::isPlayer, 1);
+    TransferCityToDistrict(*db, 5, 2, 0, 0, 1, nullptr);
+    EXPECT_EQ(Person(21).GetStatus(), 2);
+    EXPECT_TRUE(Shown(5077));
+    ASSERT_FALSE(sound.calls.empty());
+    EXPECT_EQ(sound.calls.front().a, 20);
+}
+
+TEST_F(CityTransfer, ACityCutOffFromItsRulerLosesTroops) {
+    struct Case {
+        int troops, after, loss;
+    };
+    for (const Case& c : {Case{1, 0, 1}, Case{0, 0, 0}, Case{100, 90, 10}}) {
+        SCOPED_TRACE(c.troops);
+        TearDown();
+        SetUp();
+        // Force 1 receives city 5 across force 2's city 4: city 5 is cut off.
+        City(5).Set(CityField::troops, c.troops);
+        TransferCityToDistrict(*db, 5, 2, 1, 1, 1, nullptr);
+        messages.entries.clear();
+        UpdateCityIsolation(*db);
+        EXPECT_EQ(City(5).IsCutOff(), 1);
+        EXPECT_EQ(City(5).Get(CityField::troops), c.after);
+        EXPECT_EQ(Texts(), std::vector<std::string>{"m5074 n" + std::to_string(c.loss)});
+    }
+}
+
+TEST_F(CityTransfer, AReconnectedCityOfThePlayerIsAnnounced) {
+    Force(1).Set(ForceField::isPlayer, 1);
+    TransferCityToDistrict(*db, 5, 2, 1, 1, 1, nullptr);
+    UpdateCityIsolation(*db);
+    ASSERT_EQ(City(5).IsCutOff(), 1);
+    messages.entries.clear();
+    TransferCityToDistrict(*db, 4, 2, 1, 1, 1, nullptr);
+    UpdateCityIsolation(*db);
+    EXPECT_EQ(City(5).IsCutOff(), 0);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"m5075"});
+}
+
+TEST_F(CityTransfer, AWholeAreaConqueredIsRecorded) {
+    for (int c = 0; c < 6; ++c) City(c).Set(CityField::region, c == 1 ? 3 : 0);
+    const int before = CountRecollections(*db, 3);
+    TransferCityToDistrict(*db, 1, 2, 1, 1, 1, nullptr);
+    EXPECT_EQ(CountRecollections(*db, 3), before + 1);
+}
+
+TEST_F(CityTransfer, FacilityResultsAreClampedAndFieldsLeftAlone) {
+    CHouse& h = Facility(1, 0, 3, 2);
+    h.SetWorkerId(2);
+    CResult& r = *db->GetResultElement().GetResult(12);
+    WriteFacilityResult(*db, 12, 20, -5, 2000000);
+    EXPECT_EQ(r.Get(Bits(0, 10, 16)), 0);
+    EXPECT_EQ(r.Get(Bits(0, 17, 23)), 3 * 5 + 1);
+    EXPECT_EQ(r.Get(Bits(0, 24, 27)), 2);
+    EXPECT_EQ(r.Get(Bits(1, 0, 11)), 2);
+    EXPECT_EQ(r.Get(Bits(1, 12, 16)), 15);
+    EXPECT_EQ(r.Get(Word(2).Range(INT32_MIN, INT32_MAX)), -1);
+    EXPECT_EQ(r.Get(Word(3).Range(INT32_MIN, INT32_MAX)), 999999);
+    WriteFacilityResult(*db, 12, -1, -1, 7);
+    EXPECT_EQ(r.Get(Bits(1, 12, 16)), 15);
+    EXPECT_EQ(r.Get(Word(2).Range(INT32_MIN, INT32_MAX)), -1);
+    EXPECT_EQ(r.Get(Word(3).Range(INT32_MIN, INT32_MAX)), 7);
+    h.Set(HouseField::designId, -1);
+    h.SetWorkerId(-1);
+    WriteFacilityResult(*db, 12, 0, 0, -1);
+    EXPECT_EQ(r.Get(Bits(0, 17, 23)), 127);
+    EXPECT_EQ(r.Get(Bits(0, 24, 27)), 0);
+    EXPECT_EQ(r.Get(Bits(1, 0, 11)), 4095);
+}
+
+TEST_F(CityTransfer, AConquestReportsTheCitysFacilities) {
+    Facility(1, 0, 3, 1, 1);  // operating
+    Facility(1, 1, 3, 1, 2);  // another state
+    Facility(1, 2, 3, 1, 0);  // not yet operating
+    TransferCityToDistrict(*db, 1, 2, 1, 1, 1, nullptr);
+    auto state = [&](int slot) { return db->GetResultElement().GetResult(static_cast<uint32_t>(12 + slot))->Get(Bits(1, 12, 16)); };
+    EXPECT_EQ(state(0), 0);
+    EXPECT_EQ(state(1), 1);
+    EXPECT_EQ(state(2), 31);
+    // Reported before the city changes district.
+    EXPECT_EQ(db->GetResultElement().GetResult(12)->Get(Bits(0, 10, 16)), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Without a replacement the treaty rules' own target cancellation runs: a
+// district aiming at the taken city drops that target.
+TEST_F(CityTransfer, TargetsAtATakenCityAreCancelledByTheTreatyRules) {
+    DistrictRuleServices services = GetDistrictRuleServices();
+    services.cancelDistrictTargets = nullptr;
+    SetDistrictRuleServices(services);
+    District(4).Set(DistrictField::conquestPolicy, 1);
+    District(4).Set(DistrictField::conquestTarget, 1);
+    TransferCityToDistrict(*db, 1, 2, 1, 1, 1, nullptr);
+    EXPECT_EQ(District(4).Get(DistrictField::conquestTarget), 127);
+}
+
+}  // namespace
+
+namespace {
+
+// Taking an ownerless city refreshes the routes and cut-off cities at once.
+TEST_F(CityTransfer, TakingAnOwnerlessCityRefreshesTheRoutes) {
+    TransferCityToDistrict(*db, 1, -1, 1, 0, 1, nullptr);
+    RefreshCityLinks(*db);
+    ASSERT_EQ(City(1).GetForceId(), -1);
+    ASSERT_LE(City(1).GetRouteDistance(2), 0);
+    TransferCityToDistrict(*db, 1, 2, 1, 0, 0, nullptr);
+    EXPECT_EQ(City(1).GetForceId(), 1);
+    EXPECT_GT(City(1).GetRouteDistance(2), 0);
+    EXPECT_GT(City(2).GetRouteDistance(1), 0);
+}
+
+}  // namespace

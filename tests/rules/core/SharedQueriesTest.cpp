@@ -1,0 +1,139 @@
+// The force and officer values the city, leader and negotiation rules share:
+// the force's cities in district order, total troops with armies in the
+// field, fame, technique values under secret plan 23, research levels, vacant
+// court ranks and the command availability of officers.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "rules/core/SharedQueries.h"
+#include "tests/rules/RulesWorldFixture.h"
+
+namespace {
+
+class Shared : public RulesWorld {
+protected:
+    // Force 0: ruler 10 in district 3 (city 4); district 1 (cities 2, 0).
+    void SetUp() override {
+        RulesWorld::SetUp();
+        CityInDistrict(0, 1);
+        CityInDistrict(2, 1);
+        CityInDistrict(4, 3);
+        Officer(10, 3, 3, 4);
+        MakeForce(0, 10, 3);
+        District(1).Set(DistrictField::force, 0);
+        Force(0).RebuildDistricts();
+        Force(0).PutRulerDistrictFirst();
+    }
+};
+
+TEST_F(Shared, ForceCitiesComeDistrictByDistrictRulersFirst) {
+    District(1).ClearCities();
+    District(1).AddCity(2);
+    District(1).AddCity(0);
+    std::array<int32_t, 40> out{};
+    ASSERT_EQ(ListForceCityIds(*db, 0, out), 3);
+    EXPECT_EQ(out[0], 4);
+    EXPECT_EQ(out[1], 2);
+    EXPECT_EQ(out[2], 0);
+    EXPECT_EQ(CountForceCities(*db, 0), 3);
+    EXPECT_EQ(ListForceCityIds(*db, 5, out), 0);
+}
+
+TEST_F(Shared, TotalTroopsCountArmiesInTheField) {
+    City(0).Set(CityField::troops, 1000);
+    City(0).Set(CityField::wounded, 200);
+    City(4).Set(CityField::troops, 30);
+    City(4).SetPendingTroops(5);
+    CGunzei& army = *db->GetGunzeiElement().Get(3);
+    army.Set(GunzeiField::leaderId, 10);
+    army.Set(GunzeiField::districtId, 1);
+    army.Set(GunzeiField::amount12, 400);
+    for (int i = 0; i < 10; ++i) army.Set(GunzeiField::unitIds, -1, i);
+    army.Set(GunzeiField::unitIds, 77, 0);
+    CButai& unit = *db->GetButaiElement().Get(77);
+    unit.Set(ButaiField::troops, 600);
+    unit.Set(ButaiField::wounded, 60);
+    EXPECT_EQ(ForceTotalTroops(*db, 0), 1000 + 200 + 30 + 5 + 400 + 600 + 60);
+    // An army of another district, or without a leader, does not count.
+    army.Set(GunzeiField::districtId, 2);
+    EXPECT_EQ(ForceTotalTroops(*db, 0), 1235);
+    EXPECT_EQ(ForceTotalTroops(*db, 9), 0);
+}
+
+TEST_F(Shared, TechniqueValueUnderPlan23AndFame) {
+    Force(0).Set(ForceField::techLevels, 4, 7);
+    EXPECT_EQ(ForceTechValueHere(*db, Force(0), 7), 4);
+    EXPECT_EQ(ForceTechValueHere(*db, Force(0), 35), 0);
+    Officer(20, 3, 5, -1);
+    MakeForce(1, 20, 5);
+    Param(806, 3);
+    PlanAgainst(1, 23, 0);
+    ASSERT_TRUE(Force(0).IsUnderHisaku(23));
+    EXPECT_EQ(ForceTechValueHere(*db, Force(0), 7), 1);
+    Param(806, 9);
+    EXPECT_EQ(ForceTechValueHere(*db, Force(0), 7), 0);
+    // Fame: credit + patrol bureaus with officers x P 391 + the emperor + treasure 178.
+    Param(391, 10);
+    Param(843, 0);
+    Force(0).Set(ForceField::credit, 100);
+    Facility(4, 0, 7, 3).SetWorkerId(10);
+    Facility(4, 1, 7, 5);  // no officer
+    db->SetProgress(ProgressField::emperor, 10);
+    CItem& seal = Item(178);
+    seal.Set(ItemField::ownerForceId, 0);
+    seal.Set(ItemField::effectValue, 40);
+    EXPECT_EQ(ForceLevelHere(*db, Force(0)), 100 + 3 * 10 + 500 + 40);
+    Force(0).Set(ForceField::credit, 9999);
+    EXPECT_EQ(ForceLevelHere(*db, Force(0)), 9999);
+}
+
+TEST_F(Shared, ResearchLevelForPoints) {
+    for (int i = 0; i < 5; ++i) {
+        Param(498 + i, 10 * (i + 1));
+        Param(503 + i, i + 1);
+    }
+    const int32_t points[] = {0, 9, 10, 25, 30, 49, 50, 999};
+    const int32_t levels[] = {0, 0, 1, 2, 3, 4, 5, 5};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(GetLevelForPoints(points[i]), levels[i]) << points[i];
+    Facility(4, 0, 5, 3);
+    Facility(0, 0, 5, 4);
+    Facility(0, 1, 5, 2, 0);
+    EXPECT_EQ(ForceSumInstituteLevels(*db, 0), 7);
+}
+
+TEST_F(Shared, VacantRanks) {
+    for (int r = 0; r < 82; ++r)
+        db->GetRankElement().GetRank(static_cast<uint32_t>(r))->Set(RankField::grade, r < 5 ? 1 : 3);
+    Person(10).Set(PersonField::courtRank, 40);
+    Officer(11, 3, 1, 0).Set(PersonField::courtRank, 2);
+    std::array<int32_t, 82> flags{};
+    EXPECT_EQ(ForceVacantRanks(*db, Force(0), flags, 0), 4);
+    EXPECT_EQ(flags[2], 0);
+    EXPECT_EQ(flags[3], 1);
+    // Army only: a rank held outside an army stays vacant.
+    EXPECT_EQ(ForceVacantRanks(*db, Force(0), flags, 1), 5);
+    Person(10).Set(PersonField::courtRank, -1);
+    EXPECT_EQ(ForceVacantRanks(*db, Force(0), flags, 0), 0);
+}
+
+TEST_F(Shared, CommandAvailability) {
+    Officer(11, 3, 1, 0);
+    EXPECT_EQ(IsOfficerAvailable(*db, 11, 0, 0, 0), 1);
+    Person(11).SetLocationArmy(2);
+    EXPECT_EQ(IsOfficerAvailable(*db, 11, 1, 0, 0), 0);
+    struct Row {
+        int command, allow6, ex78, ex3, expected;
+    };
+    const Row rows[] = {{6, 0, 0, 0, 0}, {6, 1, 0, 0, 1}, {10, 1, 0, 0, 0}, {13, 1, 0, 0, 0}, {7, 0, 1, 0, 0},
+                        {8, 0, 0, 0, 1}, {3, 0, 0, 1, 0}, {3, 0, 0, 0, 1}, {5, 0, 1, 1, 1}};
+    CActionUnit& unit = *db->GetActionUnitElement().Get(9);
+    Person(11).SetLocationActionUnit(9);
+    for (const Row& r : rows) {
+        unit.Set(ActionUnitField::command, r.command);
+        EXPECT_EQ(IsOfficerAvailable(*db, 11, r.allow6, r.ex78, r.ex3), r.expected) << r.command;
+    }
+    EXPECT_EQ(IsOfficerAvailable(*db, 999, 1, 0, 0), 0);
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// Choosing leaders and successors on a small controlled world: the leader
+// ladder (posts, parents, children, spouses, siblings, grandchildren, kin,
+// service years), the district successor, and the heirs of a ruler and of a
+// foreign ruler.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "rules/officers/Leaders.h"
+#include "tests/rules/RulesWorldFixture.h"
+
+namespace {
+
+class Leaders : public RulesWorld {
+protected:
+    // Force 0 with ruler 10 in district 0 (cities 0 and 1).
+    void SetUp() override {
+        RulesWorld::SetUp();
+        CityInDistrict(0, 0);
+        CityInDistrict(1, 0);
+        Officer(10, 3, 0, 0);
+        MakeForce(0, 10, 0);
+        City(0).Set(CityField::governor, 10);
+    }
+    int32_t Pick(std::vector<int32_t> ids, int32_t postsFirst) { return PickBestLeader(*db, ids, postsFirst); }
+    std::vector<int32_t> Heirs(int force, std::span<const uint8_t> excluded = {}) {
+        std::vector<int32_t> out(1300, -1);
+        const int32_t n = ListRulerSuccessors(*db, force, excluded, out);
+        out.resize(static_cast<std::size_t>(n));
+        return out;
+    }
+};
+
+TEST_F(Leaders, EmptyAndSingleLists) {
+    EXPECT_EQ(Pick({}, 0), -1);
+    // A single officer is chosen even without a force.
+    Officer(20, 2, -1, 3);
+    EXPECT_EQ(Pick({20}, 0), 20);
+    // The first officer without a force ends the choice.
+    Officer(21, 2, -1, 3);
+    EXPECT_EQ(Pick({21, 20}, 0), 21);
+}
+
+TEST_F(Leaders, RulerComesFirst) {
+    Officer(11, 3, 0, 1);
+    EXPECT_EQ(Pick({11, 10}, 0), 10);
+}
+
+TEST_F(Leaders, PostsFirstPutsViceroyBeforeTheRulersSon) {
+    // District 1 (city 2) led by viceroy 12; 11 is the ruler's son.
+    CityInDistrict(2, 1);
+    District(1).Set(DistrictField::force, 0);
+    Officer(12, 3, 1, 2);
+    District(1).Set(DistrictField::viceroy, 12);
+    Officer(11, 3, 0, 1).Set(PersonField::father, 10);
+    EXPECT_EQ(Pick({11, 12}, 1), 12);
+    EXPECT_EQ(Pick({11, 12}, 0), 11);
+}
+
+TEST_F(Leaders, KinLadder) {
+    // The ruler's parents, children, spouse, sibling in ladder order.
+    Officer(30, 3, 0, 1);                                      // no kin
+    Officer(31, 3, 0, 1);                                      // his spouse
+    Person(31).Set(PersonField::spouses, 10, 0);
+    Officer(32, 3, 0, 1).Set(PersonField::father, 10);         // his son
+    Officer(33, 3, 0, 1);                                      // his father
+    Person(10).Set(PersonField::father, 33);
+    Officer(34, 3, 0, 1).Set(PersonField::father, 33);         // his brother
+    EXPECT_EQ(Pick({30, 31, 32, 33, 34}, 0), 33);
+    EXPECT_EQ(Pick({30, 31, 32, 34}, 0), 32);
+    EXPECT_EQ(Pick({30, 31, 34}, 0), 31);
+    EXPECT_EQ(Pick({30, 34}, 0), 34);
+}
+
+TEST_F(Leaders, WithoutKinTheBestLeaderWithFiveYearsOfService) {
+    const int32_t year = db->GetCurrentYear();
+    Officer(40, 3, 0, 1, 60);
+    Officer(41, 3, 0, 1, 90);
+    Officer(42, 3, 0, 1, 70).Set(PersonField::serviceStartYear, year - 10);
+    EXPECT_EQ(Pick({40, 41, 42}, 0), 42);
+    // Nobody with five years: the best leadership, lower id among equals.
+    Person(42).Set(PersonField::serviceStartYear, year - 3);
+    EXPECT_EQ(Pick({40, 41, 42}, 0), 41);
+    Officer(39, 3, 0, 1, 90);
+    EXPECT_EQ(Pick({41, 39, 40}, 0), 39);
+}
+
+TEST_F(Leaders, DistrictSuccessorSkipsExcludedOfficers) {
+    Officer(50, 3, 0, 1, 40);
+    Officer(51, 3, 0, 0, 80);
+    Officer(52, 3, 0, 4, 99);  // city 4 is not the district's
+    std::vector<uint8_t> excluded(1500, 0);
+    excluded[10] = 1;
+    EXPECT_EQ(PickDistrictSuccessor(*db, 0, excluded), 51);
+    excluded[51] = 1;
+    EXPECT_EQ(PickDistrictSuccessor(*db, 0, excluded), 50);
+    excluded[50] = 1;
+    EXPECT_EQ(PickDistrictSuccessor(*db, 0, excluded), -1);
+}
+
+TEST_F(Leaders, SuccessionLadderOrder) {
+    std::vector<uint8_t> excluded(1500, 0);
+    excluded[10] = 1;
+    Officer(60, 3, 0, 1);                                            // unrelated, five years of field
+    Person(60).Set(PersonField::serviceStartYear, 6);
+    Officer(61, 3, 0, 1);                                            // unrelated
+    Person(61).Set(PersonField::serviceStartYear, 0);
+    Officer(62, 3, 0, 1).Set(PersonField::mother, 10);               // daughter (sex 1)
+    Person(62).Set(PersonField::sex, 1);
+    Officer(63, 3, 0, 1).Set(PersonField::father, 10);               // son, younger
+    Person(63).Set(PersonField::birthYear, 170);
+    Officer(64, 3, 0, 1).Set(PersonField::father, 10);               // son, older
+    Person(64).Set(PersonField::birthYear, 165);
+    Officer(65, 3, 0, 1).Set(PersonField::father, 63);               // grandson through 63
+    Officer(66, 3, 0, 1).Set(PersonField::father, 64);               // grandson through 64
+    Officer(67, 3, 0, 1);                                            // spouse
+    Person(10).Set(PersonField::spouses, 67, 0);
+    Person(61).Set(PersonField::serviceStartYear, 0);
+    const std::vector<int32_t> heirs = Heirs(0, excluded);
+    const std::vector<int32_t> expected = {64, 63, 62, 66, 65, 67, 60, 61};
+    EXPECT_EQ(heirs, expected);
+    // Counting only.
+    EXPECT_EQ(ListRulerSuccessors(*db, 0, excluded, {}), 8);
+}
+
+TEST_F(Leaders, FixedHeirComesBeforeTheSons) {
+    // Ruler 237 with officer 235 serving.
+    Officer(237, 3, 0, 0);
+    Force(0).Set(ForceField::ruler, 237);
+    Officer(70, 3, 0, 1).Set(PersonField::father, 237);
+    Officer(235, 3, 0, 1);
+    std::vector<uint8_t> excluded(1500, 0);
+    excluded[237] = 1;
+    excluded[10] = 1;
+    const std::vector<int32_t> heirs = Heirs(0, excluded);
+    ASSERT_EQ(heirs.size(), 2u);
+    EXPECT_EQ(heirs[0], 235);
+    EXPECT_EQ(heirs[1], 70);
+}
+
+TEST_F(Leaders, ForeignForceWithoutCandidatesGetsItsDefaultHeir) {
+    std::array<int32_t, 4> out{-1, -1, -1, -1};
+    EXPECT_EQ(ListForeignRulerSuccessors(*db, 2, {}, out), 1);
+    EXPECT_EQ(out[0], kForeignDefaultHeirs[2]);
+    EXPECT_EQ(ListForeignRulerSuccessors(*db, 6, {}, out), 0);
+}
+
+}  // namespace

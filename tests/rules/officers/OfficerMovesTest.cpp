@@ -1,0 +1,156 @@
+// Officer moves between districts and forces: captive lists, what a change of
+// force does to rank, loyalty, stipend, service year, former force and
+// treasures, recollections, foreign districts, officers in armies, and where
+// an officer goes when his surroundings change.
+#include <gtest/gtest.h>
+
+#include "rules/officers/OfficerMoves.h"
+#include "rules/officers/OfficerStatus.h"
+#include "rules/officers/Recollection.h"
+#include "tests/rules/DistrictRulesWorld.h"
+
+namespace {
+
+class OfficerMoves : public DistrictWorld {
+protected:
+    void SetUp() override {
+        DistrictWorld::SetUp();
+        ThreeForces();
+    }
+};
+
+TEST_F(OfficerMoves, APrisonerMovedToAnotherDistrictChangesCaptiveLists) {
+    // Officer 11 of force 1 is held in city 0; a second district of force 1 is made.
+    SetOfficerStatus(*db, 11, 4, 0, 1);
+    ASSERT_EQ(Captured(2), std::vector<int32_t>{11});
+    District(3).Set(DistrictField::force, 1);
+    District(3).Set(DistrictField::viceroy, 11);
+    MoveOfficer(*db, 4, 11, 3, -1, 1, 1, 1, -1);
+    EXPECT_TRUE(Captured(2).empty());
+    EXPECT_EQ(Captured(3), std::vector<int32_t>{11});
+    EXPECT_EQ(Person(11).Get(PersonField::district), 3);
+    EXPECT_EQ(Prisoners(0), std::vector<int32_t>{11});
+}
+
+TEST_F(OfficerMoves, AMoveInsideTheForceKeepsRankLoyaltyStipendAndYearAndRepointsTheUnit) {
+    CPerson& p = Person(2);
+    p.Set(PersonField::courtRank, 12);
+    p.Set(PersonField::loyalty, 77);
+    p.Set(PersonField::stipend, 300);
+    p.Set(PersonField::serviceStartYear, 150);
+    District(1).Set(DistrictField::force, 0);
+    District(1).Set(DistrictField::viceroy, 2);
+    CActionUnit& unit = *db->GetActionUnitElement().FindFreeActionUnit();
+    unit.SetupWithHouse(3, std::array<int32_t, 5>{2, -1, -1, -1, -1}, 0, 1, 1, 3, 0, 0, -1, -1, -1, -1);
+    MoveOfficer(*db, -1, 2, 1, 1, 1, 1, 1, -1);
+    EXPECT_EQ(p.Get(PersonField::courtRank), 12);
+    EXPECT_EQ(p.Get(PersonField::loyalty), 77);
+    EXPECT_EQ(p.Get(PersonField::stipend), 300);
+    EXPECT_EQ(p.Get(PersonField::serviceStartYear), 150);
+    EXPECT_EQ(p.Get(PersonField::district), 1);
+    EXPECT_EQ(unit.Get(ActionUnitField::district), 1);
+    EXPECT_TRUE(unit.InUse());
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(OfficerMoves, AChangeOfForceResetsHisServiceAndRemembersTheOldForce) {
+    CPerson& p = Person(2);
+    p.Set(PersonField::courtRank, 12);
+    p.Set(PersonField::serviceStartYear, 150);
+    p.Set(PersonField::hasActed, 1);
+    CActionUnit& unit = *db->GetActionUnitElement().FindFreeActionUnit();
+    unit.SetupWithHouse(3, std::array<int32_t, 5>{2, -1, -1, -1, -1}, 0, 1, 1, 3, 0, 0, -1, -1, -1, -1);
+    const int before = CountRecollections(*db, 9);
+    MoveOfficer(*db, 3, 2, 2, 3, 1, 1, 0, -1);
+    EXPECT_TRUE(Called("disband " + std::to_string(unit.GetIndex()) + " quiet 1"));
+    EXPECT_EQ(p.Get(PersonField::refusedForce), 0);
+    EXPECT_EQ(p.Get(PersonField::courtRank), 255);
+    EXPECT_EQ(p.Get(PersonField::serviceStartYear), db->GetCurrentYear());
+    EXPECT_EQ(p.Get(PersonField::hasActed), 0);
+    EXPECT_EQ(p.Get(PersonField::district), 2);
+    EXPECT_EQ(p.GetForceId(), 1);
+    EXPECT_EQ(p.Get(PersonField::location), 3);
+    EXPECT_EQ(Serving(1), std::vector<int32_t>{});
+    EXPECT_EQ(Serving(3), (std::vector<int32_t>{11, 2}));
+    EXPECT_GT(p.Get(PersonField::loyalty), 0);
+    EXPECT_EQ(CountRecollections(*db, 9), before + 1);
+}
+
+TEST_F(OfficerMoves, OfficersFrom750OnAndNoNewsLeaveNoRecollection) {
+    Officer(800, 3, 0, 1);
+    const int before = CountRecollections(*db, 9) + CountRecollections(*db, 8);
+    MoveOfficer(*db, 3, 800, 2, 3, 1, 1, 0, -1);
+    MoveOfficer(*db, 3, 2, 2, 3, 1, 1, 1, -1);
+    EXPECT_EQ(CountRecollections(*db, 9) + CountRecollections(*db, 8), before);
+    EXPECT_EQ(Person(800).GetForceId(), 1);
+}
+
+TEST_F(OfficerMoves, ADeadOfficersTreasuresGoToHisOldForceEvenWithoutATargetDistrict) {
+    CItem& item = Item(7);
+    item.SetText(ItemField::name, "Sword");
+    item.Set(ItemField::ownerPersonId, 2);
+    item.Set(ItemField::ownerForceId, -1);
+    item.Set(ItemField::value, 10);
+    ASSERT_TRUE(item.IsValid());
+    SetOfficerStatus(*db, 2, 5, -1, 1);
+    ChangeOfficerDistrict(*db, 2, -1, 0, 0, -1);
+    EXPECT_EQ(item.Get(ItemField::ownerPersonId), -1);
+    EXPECT_EQ(item.Get(ItemField::ownerForceId), 0);
+    EXPECT_EQ(Person(2).Get(PersonField::loyalty), 0);
+    EXPECT_EQ(Person(2).Get(PersonField::stipend), 0);
+    EXPECT_EQ(Person(2).Get(PersonField::district), 127);
+}
+
+TEST_F(OfficerMoves, ForeignDistrictFiveIsTakenAndSixMeansTheDistrict) {
+    ChangeOfficerDistrict(*db, 2, 2, 1, 1, 5);
+    EXPECT_EQ(Person(2).Get(PersonField::foreignDistrict), 5);
+    EXPECT_EQ(Person(2).Get(PersonField::district), 127);
+    ChangeOfficerDistrict(*db, 2, 2, 1, 1, 6);
+    EXPECT_EQ(Person(2).Get(PersonField::foreignDistrict), 255);
+    EXPECT_EQ(Person(2).Get(PersonField::district), 2);
+}
+
+TEST_F(OfficerMoves, AnOfficerInAnArmyIsNotMoved) {
+    Person(2).SetLocationArmy(3);
+    MoveOfficer(*db, 4, 2, 2, 3, 1, 1, 1, -1);
+    EXPECT_EQ(Person(2).GetStatus(), 3);
+    EXPECT_EQ(Person(2).Get(PersonField::district), 0);
+    EXPECT_EQ(Person(2).Get(PersonField::location), 2048 + 3);
+}
+
+TEST_F(OfficerMoves, AnOfficerGoesBackToHisRuler) {
+    // Officer 2 stands free in city 4 but still belongs to district 0.
+    SetOfficerStatus(*db, 2, 2, 4, 1);
+    UpdateOfficerAllegiance(*db, 2, 0);
+    EXPECT_EQ(Person(2).GetStatus(), 3);
+    EXPECT_EQ(Person(2).Get(PersonField::location), 0);
+    EXPECT_EQ(Serving(0), (std::vector<int32_t>{1, 2}));
+}
+
+TEST_F(OfficerMoves, ARulerWithoutOwnNeighboursStillPicksACity) {
+    // Ruler 1 is held in city 4; his district's cities 0 and 1 have no neighbours.
+    for (int c = 0; c < 2; ++c) Neighbours(c, {});
+    SetOfficerStatus(*db, 1, 4, 4, 1);
+    UpdateOfficerAllegiance(*db, 1, 0);
+    EXPECT_EQ(Person(1).GetStatus(), 3);
+    const int32_t place = Person(1).Get(PersonField::location);
+    EXPECT_TRUE(place == 0 || place == 1) << place;
+    EXPECT_TRUE(Prisoners(4).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A serving officer made a prisoner of another district by the move is
+// listed only by the district he now belongs to.
+TEST_F(OfficerMoves, AnOfficerCapturedByAMoveIsListedByHisNewDistrict) {
+    MoveOfficer(*db, 4, 2, 4, 3, 1, 1, 1, -1);
+    EXPECT_EQ(Person(2).GetStatus(), 4);
+    EXPECT_EQ(Person(2).Get(PersonField::district), 4);
+    EXPECT_TRUE(Captured(0).empty());
+    EXPECT_EQ(Captured(4), std::vector<int32_t>{2});
+    EXPECT_EQ(Prisoners(3), std::vector<int32_t>{2});
+}
+
+}  // namespace
