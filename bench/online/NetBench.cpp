@@ -32,9 +32,11 @@ ZnolNetSocketParam Param(ZnolNetAddress peer, uint16_t port) {
     p.address = peer;
     p.port = port;
     p.kindFlags = ZNOL_KIND_TCP | ZNOL_KIND_MESSAGE_MODE;
-    p.maxSend = 1024;
-    p.maxRecv = 2048;
-    p.workBufferSize = 0x10000;
+    // Large byte buffers, so that one worker step can move many messages; the
+    // messages themselves stay 64 and 800 bytes.
+    p.maxSend = 0x10000;
+    p.maxRecv = 0x10000;
+    p.workBufferSize = 0x80000;
     p.options = ZNOL_OPT_NO_DELAY;
     p.localAddress = platform::LoopbackAddress();
     return p;
@@ -80,25 +82,39 @@ struct NetPair {
     }
 };
 
-// Runs `total` messages with `inFlight` outstanding; returns seconds.
+// Runs `total` messages with `inFlight` outstanding; returns seconds. A send
+// refused while the socket's queue is full is tried again the next frame.
 double RunNet(NetPair& p, const std::vector<uint8_t>& msg, int total, int inFlight) {
     std::vector<uint8_t> buf(4096);
+    std::vector<uint8_t> held(4096);
+    int32_t heldLength = 0;  // an echo the server could not queue yet
+    int owed = inFlight < total ? inFlight : total;  // client sends not yet queued
     int sent = 0;
     int echoed = 0;
+    const auto size = static_cast<uint32_t>(msg.size());
     const auto t0 = Clock::now();
-    for (; sent < inFlight && sent < total; ++sent) znolNetSend(p.client, msg.data(), static_cast<uint32_t>(msg.size()), 1);
     const auto deadline = t0 + std::chrono::seconds(60);
     while (echoed < total && Clock::now() < deadline) {
+        while (owed > 0 && znolNetSend(p.client, msg.data(), size, 1) == static_cast<int32_t>(size)) {
+            --owed;
+            ++sent;
+        }
         znolUpdate();
+        for (;;) {
+            if (heldLength > 0) {
+                if (znolNetSend(p.server, held.data(), static_cast<uint32_t>(heldLength), 1) != heldLength) break;
+                heldLength = 0;
+            }
+            heldLength = znolNetRecv(p.server, held.data(), static_cast<uint32_t>(held.size()), 1);
+            if (heldLength <= 0) {
+                heldLength = 0;
+                break;
+            }
+        }
         int32_t n = 0;
-        while ((n = znolNetRecv(p.server, buf.data(), static_cast<uint32_t>(buf.size()), 1)) > 0)
-            znolNetSend(p.server, buf.data(), static_cast<uint32_t>(n), 1);
         while ((n = znolNetRecv(p.client, buf.data(), static_cast<uint32_t>(buf.size()), 1)) > 0) {
             ++echoed;
-            if (sent < total) {
-                znolNetSend(p.client, msg.data(), static_cast<uint32_t>(msg.size()), 1);
-                ++sent;
-            }
+            if (sent + owed < total) ++owed;
         }
     }
     return std::chrono::duration<double>(Clock::now() - t0).count();

@@ -51,6 +51,7 @@ void* WorkBufferAlloc(WorkBuffer* buffer, uint32_t size) {
 void EventSet::Signal(uint32_t bit) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        if ((mask_ & bit) == bit) return;  // already signalled: every waiter was told
         mask_ |= bit;
     }
     changed_.notify_all();

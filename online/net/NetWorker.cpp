@@ -581,7 +581,8 @@ bool IsWorkerThreadOf(const NetSocket& s) { return t_worker == &s; }
 void WakeWorker(NetSocket& s) {
     if (s.workerEnded.load() || !s.signals) return;
     s.signals->wake.Signal(kSigWake);
-    if (s.thread) s.thread->timer.Signal(kSigWake);
+    // Only a worker with an interval waits on its timer event.
+    if (s.thread && s.waitInterval > 0) s.thread->timer.Signal(kSigWake);
 }
 
 uint32_t StartWorker(NetSocket& s) {
