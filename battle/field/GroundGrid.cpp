@@ -1,0 +1,237 @@
+#include "battle/field/GroundGrid.h"
+
+#include <cstring>
+#include <new>
+
+#include "battle/field/BattleTerrain.h"
+#include "battle/field/PathSearch.h"
+#include "data/Field.h"
+#include "engine/MemoryAllocator.h"
+#include "frame/Log.h"
+
+namespace battle {
+
+namespace {
+
+CBtlGroundGrid* g_grid = nullptr;
+
+struct TypeRule {
+    uint32_t flags;
+    int8_t cls;
+    int8_t level;
+};
+// Flags, class and level of each terrain type (types 1-3 and 11 also take an object).
+constexpr TypeRule kTypes[32] = {
+    {0x800004, 0, 0},           {0, 0, 0},         {0, 0, 0},         {0x100000, 0, 0},
+    {0, 0, 0},                  {0, 0, 0},         {0x2000, 0, 0},    {0x1000, 0, 0},
+    {0x4, 0, 0},                {0x4000 | 0x20, 2, 4}, {0x8, 0, 0},   {0x8020, 0, 0},
+    {0x8004, 0, 0},             {0x4000 | 0x10000 | 0x20, 1, 3},      {0x10000 | 0x20, 1, 1},
+    {0x10000 | 0x20, 1, 2},     {0x40000 | 0x20, 2, 1},               {0x40000 | 0x20, 2, 2},
+    {0x20200, 0, 0},            {0x4, 0, 0},       {0x20100, 0, 0},   {0x80000 | 0x20, 2, 2},
+    {0x80000 | 0x20, 2, 1},     {0x2000 | 0x8, 0, 0},                 {0x1000 | 0x8, 0, 0},
+    {0x20004, 0, 0},            {0x4, 0, 0},       {0x4000 | 0x20, 2, 4}, {0, 0, 3},
+    {0, 0, 2},                  {0, 0, 1},         {0x4000 | 0x8 | 0x20, 2, 4},
+};
+
+bool InSquare(int ax, int ay, int x, int y, int size) { return ax >= x && ax < x + size && ay >= y && ay < y + size; }
+
+constexpr int32_t kPathResources[27] = {883, 884, 885, 886, 512, 888, 889, 513, 891, 892, 514, 515, 895, 529,
+                                        516, 517, 518, 519, 901, 520, 521, 522, 905, 523, 524, 908, 525};
+constexpr int32_t kSpecialPathResources[5] = {526, 527, 528, 624, 625};
+
+}  // namespace
+
+CBtlGroundGrid* GetGroundGrid() { return g_grid; }
+void SetGroundGrid(CBtlGroundGrid* grid) { g_grid = grid; }
+
+int32_t GroundPathResourceId(int32_t n) { return n >= 1 && n <= 27 ? kPathResources[n - 1] : 0; }
+int32_t SpecialGroundPathResourceId(int32_t n) { return n >= 1 && n <= 5 ? kSpecialPathResources[n - 1] : 0; }
+
+CBtlGroundGrid::CBtlGroundGrid()
+    : cells_(new GroundCell[kGridCells]), zoneRepCodes_(kZones * kZones, 0), zoneDistance_(kZones * kZones * kZones * kZones, 0) {}
+
+CBtlGroundGrid::~CBtlGroundGrid() { Release(); }
+
+void CBtlGroundGrid::Release() {
+    if (routeNodes_ && allocator_) allocator_->Free(routeNodes_);
+    routeNodes_ = nullptr;
+}
+
+void CBtlGroundGrid::Classify(GroundCell& c, uint8_t type) {
+    const TypeRule& r = kTypes[type & 31];
+    c.terrainType = type & 31;
+    c.flags = r.flags;
+    c.cls = r.cls;
+    c.level = r.level;
+    const int ax = c.x + kGridFirst, ay = c.y + kGridFirst;
+    int32_t x = 0, y = 0, side = 0, durability = 0;
+    switch (c.terrainType) {
+        case 1:
+        case 2:
+            for (int s = 0; s < 2 && objects_; ++s)
+                if (objects_->HeadquartersCell(s, x, y) && InSquare(ax, ay, x, y, 8)) {
+                    c.flags |= s == 0 ? kCellHq0 : kCellHq1;
+                    c.objectIndex = s;
+                    break;
+                }
+            break;
+        case 3:
+            for (int i = 0; objects_ && i < objects_->FortCount() && i < 6; ++i)
+                if (objects_->FortState(i, x, y, side, durability) && InSquare(ax, ay, x, y, 6)) {
+                    c.objectIndex = i;
+                    break;
+                }
+            break;
+        case 11:
+            for (int i = 0; objects_ && i < objects_->GateCount() && i < 4; ++i)
+                if (objects_->GateState(i, x, y, durability) && InSquare(ax, ay, x, y, 2)) {
+                    c.objectIndex = i;
+                    break;
+                }
+            break;
+        default: break;
+    }
+    if (c.flags & kCellImpassable) c.flags |= kCellClosed;
+}
+
+void CBtlGroundGrid::LoadPathTables(std::span<const uint8_t> bytes) {
+    pathTablesLoaded_ = false;
+    std::fill(zoneRepCodes_.begin(), zoneRepCodes_.end(), 0);
+    std::fill(zoneDistance_.begin(), zoneDistance_.end(), 0);
+    if (bytes.empty()) return;
+    if (bytes.size() != kPathTableBytes) {
+        GetErrLog().Writef("battlefield path table of %u bytes ignored\n", static_cast<unsigned>(bytes.size()));
+        return;
+    }
+    const uint8_t* p = bytes.data();
+    // Check every zone coordinate before anything is taken (representatives
+    // name grid cells 0-127, which their none bits already bound).
+    const uint8_t* addr = p + 2048;
+    for (int i = 0; i < kGridCells; ++i)
+        if (addr[2 * i] >= kZones || addr[2 * i + 1] >= kZones) {
+            GetErrLog().Write("battlefield path table: zone address outside the grid; ignored\n");
+            return;
+        }
+    for (int i = 0; i < kZones * kZones; ++i) zoneRepCodes_[i] = static_cast<uint16_t>(p[2 * i] | (p[2 * i + 1] << 8));
+    std::memcpy(zoneDistance_.data(), p + 2048 + 32768, zoneDistance_.size());
+    const uint8_t* area = p + 2048 + 32768 + 1048576;
+    const uint8_t* masks = area + 16384;
+    for (int i = 0; i < kGridCells; ++i) {
+        GroundCell& c = cells_[i];
+        c.zoneX = addr[2 * i];
+        c.zoneY = addr[2 * i + 1];
+        c.area = area[i];
+        c.gateMask = static_cast<uint16_t>(masks[2 * i] | (masks[2 * i + 1] << 8));
+    }
+    pathTablesLoaded_ = true;
+}
+
+int32_t CBtlGroundGrid::Build(const BattleTerrain& terrain, const IGroundObjects* objects,
+                              std::span<const uint8_t> pathTables) {
+    terrain_ = &terrain;
+    objects_ = objects;
+    if (!allocator_) return 0;
+    Release();
+    void* block = allocator_->AllocateAligned(sizeof(RouteNode) * kRouteNodes, 16);
+    if (!block) return 0;
+    routeNodes_ = static_cast<RouteNode*>(block);
+    for (int i = 0; i < kRouteNodes; ++i) new (&routeNodes_[i]) RouteNode{};
+    routeCursor_ = 0;
+
+    for (int gx = 0; gx < kGridSize; ++gx)
+        for (int gy = 0; gy < kGridSize; ++gy) {
+            GroundCell& c = CellAtGrid(gx, gy);
+            c = GroundCell{};
+            c.x = gx;
+            c.y = gy;
+            Classify(c, terrain.TerrainCode(gx + kGridFirst, gy + kGridFirst));
+        }
+    // Entry rings around ramp cells.
+    for (int gx = 1; gx < kGridSize - 1; ++gx)
+        for (int gy = 1; gy < kGridSize - 1; ++gy) {
+            const uint32_t f = CellAtGrid(gx, gy).flags;
+            if (!(f & (kCellRampA | kCellRampB))) continue;
+            const uint32_t ring = (f & kCellRampA) ? kCellRampRingA : kCellRampRingB;
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy) {
+                    GroundCell& n = CellAtGrid(gx + dx, gy + dy);
+                    if ((dx || dy) && !(n.flags & (kCellRampA | kCellRampB))) n.flags |= ring;
+                }
+        }
+    // Obstacle zones.
+    for (int gx = 1; gx < kGridSize - 1; ++gx)
+        for (int gy = 1; gy < kGridSize - 1; ++gy) {
+            const GroundCell& c = CellAtGrid(gx, gy);
+            auto mark = [&](uint32_t bits) {
+                for (int dx = -1; dx <= 1; ++dx)
+                    for (int dy = -1; dy <= 1; ++dy) CellAtGrid(gx + dx, gy + dy).flags |= bits;
+            };
+            if (c.flags & (kCellImpassable | kCellOrthogonal | kCellHq0 | kCellHq1 | kCellGate | kCellSlope)) {
+                mark((c.flags & kCellHq0) ? kCellNearObstacleB : kCellNearObstacle);
+            } else if (c.flags & kCellFort) {
+                int32_t x, y, side, durability;
+                if (objects_ && c.objectIndex != kNoObject && objects_->FortState(c.objectIndex, x, y, side, durability) &&
+                    durability > 0)
+                    mark(side == 0 ? kCellNearObstacleB : kCellNearObstacleA);
+            } else {
+                for (int dx = -1; dx <= 1; ++dx)
+                    for (int dy = -1; dy <= 1; ++dy) {
+                        GroundCell& n = CellAtGrid(gx + dx, gy + dy);
+                        const int32_t d = n.level - c.level;
+                        if (d > 1 || d < -1) n.flags |= kCellNearObstacle;
+                    }
+            }
+        }
+    LoadPathTables(pathTables);
+    RefreshGateClosure();
+    return 1;
+}
+
+void CBtlGroundGrid::RefreshGateClosure() {
+    if (!objects_) return;
+    uint32_t m = 0;
+    for (int i = 0; i < objects_->GateCount() && i < 4; ++i) {
+        int32_t x, y, durability;
+        if (objects_->GateState(i, x, y, durability) && durability == 0) m |= 1u << i;
+    }
+    for (int i = 0; i < kGridCells; ++i)
+        if ((cells_[i].gateMask >> m) & 1u) cells_[i].flags |= kCellClosed;
+}
+
+void CBtlGroundGrid::ClearUnitLayers() {
+    for (int i = 0; i < kGridCells; ++i) std::memset(cells_[i].layers, 0, sizeof cells_[i].layers);
+}
+
+void CBtlGroundGrid::SpreadUnitLayers() {
+    for (int gx = 2; gx <= kGridSize - 3; ++gx)
+        for (int gy = 2; gy <= kGridSize - 3; ++gy) {
+            GroundCell& c = CellAtGrid(gx, gy);
+            const uint32_t units = c.layers[0] | c.layers[1];
+            if (!units) continue;
+            for (int dx = -2; dx <= 2; ++dx)
+                for (int dy = -2; dy <= 2; ++dy) {
+                    GroundCell& n = CellAtGrid(gx + dx, gy + dy);
+                    if (n.level == c.level) n.layers[2] |= units;
+                }
+            c.layers[3] |= units;
+        }
+}
+
+int32_t CBtlGroundGrid::GetZoneDistanceValue(const GroundCell& a, const GroundCell& b) const {
+    const std::size_t i = ((static_cast<std::size_t>(a.zoneX) * kZones + a.zoneY) * kZones + b.zoneX) * kZones + b.zoneY;
+    return zoneDistance_[i];
+}
+
+uint8_t CBtlGroundGrid::ZoneDistanceAt(int ax, int ay, int bx, int by) const {
+    if (ax < 0 || ay < 0 || bx < 0 || by < 0 || ax >= kZones || ay >= kZones || bx >= kZones || by >= kZones) return 255;
+    return zoneDistance_[((static_cast<std::size_t>(ax) * kZones + ay) * kZones + bx) * kZones + by];
+}
+
+const GroundCell* CBtlGroundGrid::ZoneRepresentative(int zx, int zy) const {
+    if (zx < 0 || zy < 0 || zx >= kZones || zy >= kZones) return nullptr;
+    const uint16_t code = zoneRepCodes_[static_cast<std::size_t>(zx) * kZones + zy];
+    if ((code & 0x80) || (code & 0x8000)) return nullptr;
+    return &CellAtGrid(code & 0xFF, code >> 8);
+}
+
+}  // namespace battle

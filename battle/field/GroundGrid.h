@@ -1,0 +1,200 @@
+// The ground grid: the battlefield as the rules see it, 128 x 128 cells of
+// 50 x 50 battlefield units (absolute cells 64-191 on both axes), each with
+// terrain flags, the battlefield object it belongs to, a height level, five
+// unit-mask layers and the path search's working fields; plus the terrain's
+// zone tables. Built when a battle starts, refreshed every frame by the unit
+// code, re-flagged when a gate breaks.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "battle/core/BattleMath.h"
+
+namespace zngl {
+class IMemoryAllocator;
+}
+
+namespace battle {
+
+struct BattleTerrain;
+
+// Cell flags.
+enum GroundFlag : uint32_t {
+    kCellImpassable = 0x4,
+    kCellCostly = 0x8,
+    kCellOrthogonal = 0x20,
+    kCellHq0 = 0x40,
+    kCellHq1 = 0x80,
+    kCellRampA = 0x100,      // type 20
+    kCellRampB = 0x200,      // type 18
+    kCellRampRingA = 0x400,
+    kCellRampRingB = 0x800,
+    kCellKind1000 = 0x1000,
+    kCellKind2000 = 0x2000,
+    kCellRestricted = 0x4000,  // only troop kinds that allow it
+    kCellGate = 0x8000,
+    kCellKind10000 = 0x10000,
+    kCellSlope = 0x20000,
+    kCellHqFire = 0x40000,
+    kCellKind80000 = 0x80000,
+    kCellFort = 0x100000,
+    kCellNearObstacleA = 0x200000,
+    kCellNearObstacleB = 0x400000,
+    kCellNearObstacle = 0x600000,
+    kCellSolid = 0x800000,
+    kCellClosed = 0x1000000,
+};
+
+inline constexpr int kGridSize = 128;
+inline constexpr int kGridCells = kGridSize * kGridSize;
+inline constexpr int kGridFirst = 64;  // first absolute cell
+inline constexpr int kGridLast = 191;
+inline constexpr int32_t kCellFixed = 51200;  // one cell in fixed point
+inline constexpr int32_t kNoObject = 255;
+inline constexpr int kZones = 32;
+inline constexpr std::size_t kPathTableBytes = 2048 + 32768 + 1048576 + 16384 + 32768;
+
+// The battlefield objects as the grid and the path search see them; the
+// object manager answers. Squares are given by their top-left absolute cell.
+class IGroundObjects {
+public:
+    virtual ~IGroundObjects() = default;
+    // Side 0 or 1's headquarters (8 x 8 cells); false when it does not exist.
+    virtual bool HeadquartersCell(int32_t side, int32_t& x, int32_t& y) const = 0;
+    virtual int32_t FortCount() const = 0;  // 0-6
+    // Fort i (6 x 6 cells): false when it does not exist.
+    virtual bool FortState(int32_t i, int32_t& x, int32_t& y, int32_t& side, int32_t& durability) const = 0;
+    virtual int32_t GateCount() const = 0;  // 0-4
+    // Gate i (2 x 2 cells): false when it does not exist.
+    virtual bool GateState(int32_t i, int32_t& x, int32_t& y, int32_t& durability) const = 0;
+    // Whether units of the side may pass the gate now.
+    virtual bool IsGatePassable(int32_t gate, int32_t side) const = 0;
+};
+
+struct GroundCell {
+    int32_t x = 0, y = 0;  // grid coordinates 0-127
+    uint32_t flags = 0;
+    int32_t objectIndex = kNoObject;
+    int32_t cls = 0;
+    int32_t level = 0;
+    // Path search fields.
+    int64_t stepCost = 0;
+    int64_t g = 0;
+    int64_t h = 0;
+    uint8_t searchState = 0;  // 1 open, 2 closed
+    GroundCell* link = nullptr;
+    GroundCell* parent = nullptr;
+    uint32_t layers[5] = {};
+    uint8_t terrainType = 0;
+    uint8_t area = 0;
+    uint16_t gateMask = 0;
+    uint8_t zoneX = 0, zoneY = 0;
+};
+
+struct RouteNode;
+
+class CBtlGroundGrid {
+public:
+    CBtlGroundGrid();
+    ~CBtlGroundGrid();
+    CBtlGroundGrid(const CBtlGroundGrid&) = delete;
+    CBtlGroundGrid& operator=(const CBtlGroundGrid&) = delete;
+
+    void SetAllocator(zngl::IMemoryAllocator* allocator) { allocator_ = allocator; }
+    // Builds the grid from the terrain and the objects. pathTables holds the
+    // terrain's path resource (checked; empty or bad leaves the zone tables
+    // zero, a bad one with a log line). 0 without an allocator or when the
+    // route node pool cannot be allocated.
+    int32_t Build(const BattleTerrain& terrain, const IGroundObjects* objects, std::span<const uint8_t> pathTables);
+    void Release();
+    bool IsBuilt() const { return routeNodes_ != nullptr; }
+
+    void ClearUnitLayers();
+    void SpreadUnitLayers();
+    // Closes the cells of the current combination of broken gates.
+    void RefreshGateClosure();
+
+    // --- cells ----------------------------------------------------------------------------
+    static int ClampAbsolute(int c) { return c < kGridFirst ? kGridFirst : c > kGridLast ? kGridLast : c; }
+    static bool InsideAbsolute(int c) { return c >= kGridFirst && c <= kGridLast; }
+    // Absolute cell of a fixed-point coordinate.
+    static int AbsoluteCellOf(int32_t fixed) { return (fixed >> 10) / 50; }
+    GroundCell& CellAtGrid(int gx, int gy) { return cells_[Index(gx, gy)]; }
+    const GroundCell& CellAtGrid(int gx, int gy) const { return cells_[Index(gx, gy)]; }
+    // The cell of an absolute cell coordinate pair, clamped into the grid.
+    GroundCell& CellAt(int ax, int ay) { return CellAtGrid(ClampAbsolute(ax) - kGridFirst, ClampAbsolute(ay) - kGridFirst); }
+    const GroundCell& CellAt(int ax, int ay) const {
+        return CellAtGrid(ClampAbsolute(ax) - kGridFirst, ClampAbsolute(ay) - kGridFirst);
+    }
+    GroundCell& CellOfPoint(Vec2 p) { return CellAt(AbsoluteCellOf(p.x), AbsoluteCellOf(p.y)); }
+    // A cell's corner in fixed point.
+    static Vec2 Corner(const GroundCell& c) {
+        return {c.x * kCellFixed + kGridFirst * kCellFixed, c.y * kCellFixed + kGridFirst * kCellFixed};
+    }
+    std::span<GroundCell> Cells() { return {cells_.get(), kGridCells}; }
+
+    // --- unit layers ----------------------------------------------------------------------
+    static bool AnyUnitOfSideInCell(const GroundCell& c, int side, int layer) {
+        return (c.layers[layer] & (side == 0 ? 0x0000FFFFu : 0xFFFF0000u)) != 0;
+    }
+    bool AnyUnitOfSideAt(int ax, int ay, int side, int layer) const {
+        return AnyUnitOfSideInCell(CellAt(ax, ay), side, layer);
+    }
+    static bool AnyOtherUnitOfSideInCell(int side, const GroundCell& c, int unit) {
+        return (c.layers[2] & (side == 0 ? 0x0000FFFFu : 0xFFFF0000u) & ~(1u << (unit & 31))) != 0;
+    }
+    static void SetUnitInCell(GroundCell& c, int layer, int unit) { c.layers[layer] |= 1u << (unit & 31); }
+    static bool IsUnitInCell(const GroundCell& c, int layer, int unit) { return (c.layers[layer] >> (unit & 31)) & 1u; }
+    bool IsCellCostly(Vec2 p) const {
+        return (CellAt(AbsoluteCellOf(p.x), AbsoluteCellOf(p.y)).flags & kCellCostly) != 0;
+    }
+
+    // --- zones ----------------------------------------------------------------------------
+    // The zone distance byte of two cells' zones (0 within a zone, 255 unreachable).
+    int32_t GetZoneDistanceValue(const GroundCell& a, const GroundCell& b) const;
+    // The same in fixed point (60 battlefield units per step).
+    int64_t GetZoneDistance(const GroundCell& a, const GroundCell& b) const {
+        return static_cast<int64_t>(GetZoneDistanceValue(a, b)) * 61440;
+    }
+    // The zone's representative cell, null when none.
+    const GroundCell* ZoneRepresentative(int zx, int zy) const;
+    uint8_t ZoneDistanceAt(int ax, int ay, int bx, int by) const;
+
+    const BattleTerrain* Terrain() const { return terrain_; }
+    const IGroundObjects* Objects() const { return objects_; }
+    zngl::IMemoryAllocator* Allocator() const { return allocator_; }
+    RouteNode* RouteNodes() const { return routeNodes_; }
+    int32_t& RouteCursor() { return routeCursor_; }
+    // Whether the last Build found usable path tables.
+    bool HasPathTables() const { return pathTablesLoaded_; }
+
+    static int Index(int gx, int gy) { return gx * kGridSize + gy; }
+
+private:
+    void Classify(GroundCell& c, uint8_t type);
+    void LoadPathTables(std::span<const uint8_t> bytes);
+
+    std::unique_ptr<GroundCell[]> cells_;
+    std::vector<uint16_t> zoneRepCodes_;
+    std::vector<uint8_t> zoneDistance_;
+    const BattleTerrain* terrain_ = nullptr;
+    const IGroundObjects* objects_ = nullptr;
+    zngl::IMemoryAllocator* allocator_ = nullptr;
+    RouteNode* routeNodes_ = nullptr;
+    int32_t routeCursor_ = 0;
+    bool pathTablesLoaded_ = false;
+};
+
+// The program's one grid (null until the start-up step makes it).
+CBtlGroundGrid* GetGroundGrid();
+void SetGroundGrid(CBtlGroundGrid* grid);
+
+// The path resource of a terrain number (1-27) or special terrain (1-5); 0 for others.
+int32_t GroundPathResourceId(int32_t terrainNumber);
+int32_t SpecialGroundPathResourceId(int32_t special);
+
+}  // namespace battle

@@ -1,0 +1,143 @@
+// Routes over the ground grid: the passability tests (walls, gates, camps,
+// forts, ramps, restricted ground, units), an A* search over the 128 x 128
+// grid, straight walks that skip the search when the line is clear, line
+// queries and the pooled route nodes that hold the results.
+#pragma once
+
+#include <cstdint>
+
+#include "battle/core/BattleMath.h"
+#include "battle/field/GroundGrid.h"
+
+namespace battle {
+
+inline constexpr int kRouteNodes = 16384;
+
+struct RouteNode {
+    int32_t x = -1, y = -1;        // world point (fixed point)
+    int32_t aimX = -1, aimY = -1;  // where the unit aims on reaching the node
+    GroundCell* cell = nullptr;    // null: free
+    RouteNode* prev = nullptr;
+    RouteNode* next = nullptr;
+};
+
+// Allocates a node of the grid's pool (from its cursor, wrapping); null when none is free.
+RouteNode* AllocRouteNode(CBtlGroundGrid& grid);
+void FreeRouteNode(RouteNode* node);
+
+class RouteList {
+public:
+    RouteList() { Init(); }
+    ~RouteList() { Clear(); }
+    RouteList(const RouteList&) = delete;
+    RouteList& operator=(const RouteList&) = delete;
+
+    void Init();
+    // False when the pool is exhausted (nothing added).
+    bool PushFront(CBtlGroundGrid& grid, GroundCell* cell, Vec2 aim);
+    bool PushBack(CBtlGroundGrid& grid, GroundCell* cell, Vec2 aim);
+    bool PushBackPoint(CBtlGroundGrid& grid, Vec2 point, Vec2 aim);
+    // Copies the other list's nodes in order; false (and nothing added) when the pool runs out.
+    bool AppendAll(CBtlGroundGrid& grid, const RouteList& other);
+    bool RemoveCell(const GroundCell* cell);
+    void Clear();
+    RouteNode* First() const { return head_.next; }
+    int32_t Count() const { return count_; }
+
+private:
+    RouteNode head_;
+    RouteNode* tail_ = &head_;
+    int32_t count_ = 0;
+};
+
+inline constexpr int kRouteWaypoints = 21;
+
+// A unit's route: the cells to walk, the waypoint nodes and table, the
+// current node, the final point and the query flags used.
+struct UnitRoute {
+    RouteList nodes;
+    RouteList waypoints;
+    Vec2 waypointFrom[kRouteWaypoints] = {};
+    Vec2 waypointTo[kRouteWaypoints] = {};
+    int32_t waypointCount = 0;
+    RouteNode* current = nullptr;
+    Vec2 finalPoint{};
+    int32_t queryFlags = 0;
+    void Clear() {
+        nodes.Clear();
+        waypoints.Clear();
+        waypointCount = 0;
+        current = nullptr;
+    }
+};
+
+// The unit that moves, as the search sees it.
+class IPathMover {
+public:
+    virtual ~IPathMover() = default;
+    virtual int32_t Side() const = 0;
+    virtual int32_t UnitIndex() const = 0;
+    // Units that ignore other units when moving.
+    virtual bool IsExemptFromUnitBlocking() const = 0;
+    // The troop kind may enter restricted ground (troop flags 0x600).
+    virtual bool MayEnterRestricted() const = 0;
+    // Unit flag 0x20000: may cross ramps and slopes.
+    virtual bool CrossesSlopes() const = 0;
+    // Units this one counts as friends, and those the unit manager counts as its enemies.
+    virtual uint32_t FriendsMask() const = 0;
+    virtual uint32_t EnemyMask() const = 0;
+    // The spacing value of the unit's formation (straight walks push a goal by it).
+    virtual int32_t Spacing() const = 0;
+};
+
+// Query flags.
+enum PathQuery : uint32_t {
+    kQuerySoftOrthogonal = 0x1,
+    kQuerySoftEnemies = 0x2,
+    kQuerySoftStrangers = 0x4,
+    kQuerySoftOwnSide = 0x8,
+    kQuerySoftIsHard = 0x10,
+    kQueryStraight = 0x20,
+    kQueryLevel = 0x40,
+    kQueryOrthogonal = 0x80,
+    kQueryGate = 0x100,
+    kQueryLayer3Enemies = 0x200,
+    kQueryPushGoal = 0x400,
+    kQueryNoSlopes = 0x800,
+    kQuerySlopesNeedFlag = 0x1000,
+    kQuerySoftGate = 0x2000,
+    kQueryCostlyGate = 0x4000,
+};
+
+bool IsCellBlocked(const CBtlGroundGrid& grid, const IPathMover* m, const GroundCell& c, uint32_t q, int32_t level);
+bool IsCellSoftBlocked(const CBtlGroundGrid& grid, const IPathMover* m, const GroundCell& c, uint32_t q);
+int64_t GetStepCost(const CBtlGroundGrid& grid, const GroundCell& from, const GroundCell& to, const IPathMover* m,
+                    uint32_t q);
+
+// The A* search from start to goal; see the design notes in docs/battle.md.
+bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, const IPathMover* m, uint32_t q,
+               bool keepExisting);
+// Walks the line from start to goal; falls back to FindRoute at the first blocked sample.
+bool WalkStraight(CBtlGroundGrid& grid, UnitRoute& route, Vec2 start, Vec2& goal, const IPathMover* m, uint32_t q,
+                  bool keepExisting);
+// The first blocked sample's corner on the line (true), or the goal (whether its cell is blocked).
+bool FindFirstBlocked(const CBtlGroundGrid& grid, Vec2 start, Vec2 goal, Vec2& out, const IPathMover* m, uint32_t q);
+// The target, or the first free sample walking back from it toward the start.
+Vec2 AdjustTarget(const CBtlGroundGrid& grid, Vec2 target, Vec2 start, const IPathMover* m, uint32_t q);
+// Straight reachability of cell b from cell a (zones, water, gates, slopes); range as the Part gives.
+bool CanReachCell(const CBtlGroundGrid& grid, const GroundCell& a, const GroundCell& b, int32_t* range);
+bool CanPassCells(const CBtlGroundGrid& grid, const GroundCell& a, const GroundCell& b);
+
+// The literal search of the design (full reset, linear open list): the
+// reference the tests and the benchmark compare FindRoute with.
+bool FindRouteReference(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, const IPathMover* m,
+                        uint32_t q, bool keepExisting);
+
+// Search statistics: searches run, routes refused for lack of nodes.
+struct PathSearchStats {
+    uint64_t searches = 0;
+    uint64_t nodeFailures = 0;
+};
+PathSearchStats& GetPathSearchStats();
+
+}  // namespace battle

@@ -1,0 +1,213 @@
+// The ground grid: classification of every terrain type, objects' ground,
+// ramp rings, obstacle zones, path tables, gate closure and unit layers.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "BattleTestKit.h"
+#include "FieldKit.h"
+#include "battle/field/BattleTerrain.h"
+#include "battle/field/GroundGrid.h"
+#include "frame/Log.h"
+
+namespace {
+
+using namespace battle;
+
+TEST_F(GroundFixture, EveryTerrainTypeHasItsFlagsClassAndLevel) {
+    struct Row { uint32_t flags; int cls, level; };
+    const Row rows[32] = {
+        {0x800004 | 0x1000000, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0x100000, 0, 0}, {0, 0, 0}, {0, 0, 0},
+        {0x2000, 0, 0}, {0x1000, 0, 0}, {0x4 | 0x1000000, 0, 0}, {0x4020, 2, 4}, {0x8, 0, 0},
+        {0x8020, 0, 0}, {0x8004 | 0x1000000, 0, 0}, {0x14020, 1, 3}, {0x10020, 1, 1}, {0x10020, 1, 2},
+        {0x40020, 2, 1}, {0x40020, 2, 2}, {0x20200, 0, 0}, {0x4 | 0x1000000, 0, 0}, {0x20100, 0, 0},
+        {0x80020, 2, 2}, {0x80020, 2, 1}, {0x2008, 0, 0}, {0x1008, 0, 0}, {0x20004 | 0x1000000, 0, 0},
+        {0x4 | 0x1000000, 0, 0}, {0x4020, 2, 4}, {0, 0, 3}, {0, 0, 2}, {0, 0, 1}, {0x4028, 2, 4},
+    };
+    // Each type on its own cell, far apart, on the grid's border row (no
+    // neighbour marks reach another sample there).
+    for (int t = 0; t < 32; ++t) terrain.SetTerrainCode(64 + 4 * t, 64, static_cast<uint8_t>(t));
+    ASSERT_EQ(Build(), 1);
+    for (int t = 0; t < 32; ++t) {
+        const GroundCell& c = grid.CellAt(64 + 4 * t, 64);
+        EXPECT_EQ(c.flags & ~kCellNearObstacle & ~(kCellRampRingA | kCellRampRingB), rows[t].flags) << t;
+        EXPECT_EQ(c.cls, rows[t].cls) << t;
+        EXPECT_EQ(c.level, rows[t].level) << t;
+        EXPECT_EQ(c.terrainType, t);
+        EXPECT_EQ(c.objectIndex, kNoObject) << t;
+    }
+}
+
+TEST_F(GroundFixture, ObjectGroundTakesTheObjectsIndexAndSide) {
+    objects.hq[0] = {true, 80, 80, 0, 1};
+    objects.hq[1] = {true, 150, 150, 1, 1};
+    objects.forts.push_back({true, 100, 100, 1, 50});
+    objects.forts.push_back({true, 120, 100, 0, 50});
+    objects.gates.push_back({true, 130, 130, 0, 200});
+    objects.gates.push_back({true, 140, 130, 0, 200});
+    Fill(80, 80, 8, 8, 1);
+    Fill(150, 150, 8, 8, 2);
+    terrain.SetTerrainCode(70, 70, 1);  // inside neither square
+    Fill(100, 100, 6, 6, 3);
+    Fill(120, 100, 6, 6, 3);
+    Fill(140, 130, 2, 2, 11);
+    ASSERT_EQ(Build(), 1);
+    EXPECT_TRUE(grid.CellAt(87, 87).flags & kCellHq0);
+    EXPECT_EQ(grid.CellAt(87, 87).objectIndex, 0);
+    EXPECT_TRUE(grid.CellAt(150, 157).flags & kCellHq1);
+    EXPECT_EQ(grid.CellAt(150, 157).objectIndex, 1);
+    EXPECT_EQ(grid.CellAt(70, 70).flags & (kCellHq0 | kCellHq1), 0u) << "a type-1 cell outside both squares";
+    EXPECT_EQ(grid.CellAt(70, 70).objectIndex, kNoObject);
+    EXPECT_EQ(grid.CellAt(105, 105).objectIndex, 0);
+    EXPECT_EQ(grid.CellAt(121, 100).objectIndex, 1);
+    EXPECT_EQ(grid.CellAt(141, 131).objectIndex, 1);
+    EXPECT_TRUE(grid.CellAt(141, 131).flags & kCellGate);
+    // Obstacle zones: side 0's camp marks 0x400000 only, other obstacles both bits;
+    // a durable fort marks by its side.
+    EXPECT_EQ(grid.CellAt(79, 83).flags & kCellNearObstacle, kCellNearObstacleB);
+    EXPECT_EQ(grid.CellAt(149, 153).flags & kCellNearObstacle, kCellNearObstacle);
+    EXPECT_EQ(grid.CellAt(99, 102).flags & kCellNearObstacle, kCellNearObstacleA) << "side-1 fort";
+    EXPECT_EQ(grid.CellAt(119, 102).flags & kCellNearObstacle, kCellNearObstacleB) << "side-0 fort";
+    EXPECT_EQ(grid.CellAt(139, 131).flags & kCellNearObstacle, kCellNearObstacle) << "gate";
+}
+
+TEST_F(GroundFixture, BrokenFortsMarkNoObstacleZone) {
+    objects.forts.push_back({true, 100, 100, 1, 0});
+    Fill(100, 100, 6, 6, 3);
+    ASSERT_EQ(Build(), 1);
+    EXPECT_EQ(grid.CellAt(99, 102).flags & kCellNearObstacle, 0u);
+    EXPECT_EQ(grid.CellAt(102, 102).objectIndex, 0);
+}
+
+TEST_F(GroundFixture, RampRingsAndCliffEdges) {
+    terrain.SetTerrainCode(100, 100, 20);  // ramp kind 0x100
+    terrain.SetTerrainCode(101, 100, 18);  // ramp kind 0x200, beside it
+    Fill(120, 120, 3, 3, 28);              // level 3 on level 0 ground
+    terrain.SetTerrainCode(130, 130, 30);  // level 1: no cliff
+    ASSERT_EQ(Build(), 1);
+    EXPECT_TRUE(grid.CellAt(99, 100).flags & kCellRampRingA);
+    EXPECT_FALSE(grid.CellAt(99, 100).flags & kCellRampRingB);
+    EXPECT_TRUE(grid.CellAt(102, 101).flags & kCellRampRingB);
+    EXPECT_TRUE(grid.CellAt(100, 101).flags & (kCellRampRingA | kCellRampRingB));
+    EXPECT_FALSE(grid.CellAt(101, 100).flags & kCellRampRingA) << "ramp cells get no ring";
+    EXPECT_FALSE(grid.CellAt(100, 100).flags & kCellRampRingB);
+    // The level-3 block: its border cells and the level-0 cells beside them are cliff edges.
+    EXPECT_EQ(grid.CellAt(119, 121).flags & kCellNearObstacle, kCellNearObstacle);
+    EXPECT_EQ(grid.CellAt(120, 121).flags & kCellNearObstacle, kCellNearObstacle);
+    EXPECT_EQ(grid.CellAt(121, 121).flags & kCellNearObstacle, 0u) << "the block's centre is level with its neighbours";
+    EXPECT_EQ(grid.CellAt(118, 121).flags & kCellNearObstacle, 0u);
+    EXPECT_EQ(grid.CellAt(131, 130).flags & kCellNearObstacle, 0u);
+}
+
+TEST_F(GroundFixture, LookupsClampToTheGrid) {
+    terrain.SetTerrainCode(64, 64, 10);
+    terrain.SetTerrainCode(191, 191, 7);
+    ASSERT_EQ(Build(), 1);
+    EXPECT_EQ(&grid.CellAt(10, 10), &grid.CellAt(64, 64));
+    EXPECT_EQ(&grid.CellAt(300, 250), &grid.CellAt(191, 191));
+    EXPECT_TRUE(grid.IsCellCostly({10 * kCellFixed, 10 * kCellFixed}));
+    EXPECT_FALSE(grid.IsCellCostly({100 * kCellFixed, 64 * kCellFixed}));
+    EXPECT_EQ(CBtlGroundGrid::Corner(grid.CellAt(64, 64)), (Vec2{3276800, 3276800}));
+}
+
+TEST_F(GroundFixture, PathTablesAreCheckedAndGatesCloseTheirCombination) {
+    objects.gates = {{true, 100, 100, 0, 200}, {true, 104, 100, 0, 200}, {true, 108, 100, 0, 200}};
+    std::vector<uint8_t> table = PathTable();
+    // Combination masks: bit 5 on cells (70, 70) and (71, 70); bit 1 on (72, 70); bit 0 on (73, 70).
+    auto setMask = [&](int ax, int ay, uint16_t mask) {
+        const std::size_t i = static_cast<std::size_t>(CBtlGroundGrid::Index(ax - 64, ay - 64));
+        const std::size_t at = 2048 + 32768 + 1048576 + 16384 + 2 * i;
+        table[at] = static_cast<uint8_t>(mask);
+        table[at + 1] = static_cast<uint8_t>(mask >> 8);
+    };
+    setMask(70, 70, 1u << 5);
+    setMask(71, 70, (1u << 5) | (1u << 1));
+    setMask(72, 70, 1u << 1);
+    setMask(73, 70, 1u << 0);
+    ASSERT_EQ(Build(table), 1);
+    ASSERT_TRUE(grid.HasPathTables());
+    EXPECT_TRUE(grid.CellAt(73, 70).flags & kCellClosed) << "no gate broken: combination 0";
+    EXPECT_FALSE(grid.CellAt(70, 70).flags & kCellClosed);
+    objects.gates[0].durability = 0;
+    objects.gates[2].durability = 0;
+    grid.RefreshGateClosure();
+    EXPECT_TRUE(grid.CellAt(70, 70).flags & kCellClosed);
+    EXPECT_TRUE(grid.CellAt(71, 70).flags & kCellClosed);
+    EXPECT_FALSE(grid.CellAt(72, 70).flags & kCellClosed);
+    int closed = 0;
+    for (const GroundCell& c : grid.Cells()) closed += (c.flags & kCellClosed) != 0;
+    EXPECT_EQ(closed, 3);
+
+    // A table of another size, or with a zone address above 31, is ignored with a log line.
+    std::vector<uint8_t> shorter(table.begin(), table.end() - 1);
+    ASSERT_EQ(Build(shorter), 1);
+    EXPECT_FALSE(grid.HasPathTables());
+    EXPECT_FALSE(grid.CellAt(70, 70).flags & kCellClosed);
+    table[2048 + 2 * 100] = 32;
+    ASSERT_EQ(Build(table), 1);
+    EXPECT_FALSE(grid.HasPathTables());
+    EXPECT_EQ(grid.CellAt(70, 70).gateMask, 0u);
+}
+
+TEST_F(GroundFixture, ZoneTablesAnswerByCellZones) {
+    std::vector<uint8_t> table = PathTable();
+    // Cell (64 + 8, 64) in zone (2, 0); zone (2, 0) to (0, 0) is 7 steps; zone (0, 1) has no representative.
+    const std::size_t cell = static_cast<std::size_t>(CBtlGroundGrid::Index(8, 0));
+    table[2048 + 2 * cell] = 2;
+    table[2048 + 32768 + ((2u * 32 + 0) * 32 + 0) * 32 + 0] = 7;
+    table[2 * (0 * 32 + 1) + 0] = 0x80;
+    table[2 * (2 * 32 + 0) + 0] = 9;   // zone (2, 0) represented by grid cell (9, 3)
+    table[2 * (2 * 32 + 0) + 1] = 3;
+    ASSERT_EQ(Build(table), 1);
+    EXPECT_EQ(grid.GetZoneDistanceValue(grid.CellAt(72, 64), grid.CellAt(64, 64)), 7);
+    EXPECT_EQ(grid.GetZoneDistance(grid.CellAt(72, 64), grid.CellAt(64, 64)), 7 * 61440);
+    EXPECT_EQ(grid.GetZoneDistanceValue(grid.CellAt(64, 64), grid.CellAt(72, 64)), 0);
+    EXPECT_EQ(grid.ZoneRepresentative(0, 1), nullptr);
+    EXPECT_EQ(grid.ZoneRepresentative(2, 0), &grid.CellAtGrid(9, 3));
+    EXPECT_EQ(grid.ZoneDistanceAt(32, 0, 0, 0), 255);
+}
+
+TEST_F(GroundFixture, UnitLayersSpreadOverTheSameLevel) {
+    Fill(100, 100, 1, 1, 29);  // level 2 where the unit stands
+    Fill(101, 100, 1, 1, 29);
+    Fill(102, 100, 1, 1, 30);  // level 1 inside the square
+    ASSERT_EQ(Build(), 1);
+    CBtlGroundGrid::SetUnitInCell(grid.CellAt(100, 100), 0, 3);
+    CBtlGroundGrid::SetUnitInCell(grid.CellAt(64, 64), 1, 20);  // outside 2-125: no spread
+    grid.SpreadUnitLayers();
+    EXPECT_TRUE(CBtlGroundGrid::IsUnitInCell(grid.CellAt(101, 100), 2, 3));
+    EXPECT_TRUE(CBtlGroundGrid::IsUnitInCell(grid.CellAt(100, 100), 2, 3));
+    EXPECT_TRUE(CBtlGroundGrid::IsUnitInCell(grid.CellAt(100, 100), 3, 3));
+    EXPECT_FALSE(CBtlGroundGrid::IsUnitInCell(grid.CellAt(101, 100), 3, 3));
+    EXPECT_FALSE(CBtlGroundGrid::IsUnitInCell(grid.CellAt(102, 100), 2, 3)) << "another level";
+    EXPECT_FALSE(CBtlGroundGrid::IsUnitInCell(grid.CellAt(98, 98), 2, 3)) << "level 0 cell";
+    EXPECT_FALSE(CBtlGroundGrid::IsUnitInCell(grid.CellAt(65, 65), 2, 20));
+    EXPECT_TRUE(CBtlGroundGrid::AnyUnitOfSideInCell(grid.CellAt(101, 100), 0, 2));
+    EXPECT_FALSE(CBtlGroundGrid::AnyUnitOfSideInCell(grid.CellAt(101, 100), 1, 2));
+    EXPECT_FALSE(CBtlGroundGrid::AnyOtherUnitOfSideInCell(0, grid.CellAt(101, 100), 3));
+    EXPECT_TRUE(grid.AnyUnitOfSideAt(10, 10, 1, 1)) << "clamped to cell 64";
+    grid.ClearUnitLayers();
+    EXPECT_FALSE(CBtlGroundGrid::IsUnitInCell(grid.CellAt(100, 100), 0, 3));
+}
+
+TEST(GroundGridLife, BuildNeedsAnAllocatorWithRoomForTheRouteNodes) {
+    BattleTerrain terrain;
+    CBtlGroundGrid grid;
+    EXPECT_EQ(grid.Build(terrain, nullptr, {}), 0);
+    TestArena small(64 * 1024);
+    grid.SetAllocator(&small.Heap());
+    EXPECT_EQ(grid.Build(terrain, nullptr, {}), 0);
+    TestArena arena(1200 * 1024);
+    grid.SetAllocator(&arena.Heap());
+    EXPECT_EQ(grid.Build(terrain, nullptr, {}), 1);
+    grid.Release();
+    EXPECT_EQ(arena.Heap().GetUsedSize(), 0u);
+    EXPECT_EQ(GroundPathResourceId(1), 883);
+    EXPECT_EQ(GroundPathResourceId(14), 529);
+    EXPECT_EQ(GroundPathResourceId(27), 525);
+    EXPECT_EQ(GroundPathResourceId(28), 0);
+    EXPECT_EQ(SpecialGroundPathResourceId(4), 624);
+}
+
+}  // namespace

@@ -1,0 +1,306 @@
+// Path search over hand-made ground: the passability tests by query flag,
+// the search's edge cases, golden routes, straight walks and reachability.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "FieldKit.h"
+
+namespace {
+
+using namespace battle;
+
+std::vector<std::pair<int, int>> Cells(const UnitRoute& r) {
+    std::vector<std::pair<int, int>> v;
+    for (RouteNode* n = r.nodes.First(); n; n = n->next) v.emplace_back(n->cell->x + 64, n->cell->y + 64);
+    return v;
+}
+
+class PathFixture : public GroundFixture {};
+
+TEST_F(PathFixture, BlockedByQueryFlags) {
+    objects.hq[0] = {true, 80, 80, 0, 1};
+    objects.forts.push_back({true, 100, 100, 1, 50});
+    objects.gates.push_back({true, 120, 120, 1, 200});
+    Fill(80, 80, 8, 8, 1);
+    Fill(100, 100, 6, 6, 3);
+    Fill(120, 120, 2, 2, 11);
+    terrain.SetTerrainCode(130, 130, 8);   // wall
+    terrain.SetTerrainCode(140, 140, 9);   // restricted water, level 4, orthogonal
+    terrain.SetTerrainCode(150, 150, 18);  // ramp
+    Fill(160, 160, 1, 1, 28);              // level 3
+    ASSERT_EQ(Build(), 1);
+    FakeMover side0, side1;
+    side1.side = 1;
+    side1.index = 16;
+    const GroundCell& camp = grid.CellAt(83, 83);
+    const GroundCell& fort = grid.CellAt(102, 102);
+    const GroundCell& gate = grid.CellAt(120, 120);
+    const GroundCell& wall = grid.CellAt(130, 130);
+    const GroundCell& water = grid.CellAt(140, 140);
+    const GroundCell& ramp = grid.CellAt(150, 150);
+    const GroundCell& high = grid.CellAt(160, 160);
+    const GroundCell& open = grid.CellAt(170, 100);
+    struct Case { const char* what; const GroundCell* cell; const IPathMover* m; uint32_t q; int32_t level; bool blocked; };
+    const Case cases[] = {
+        {"wall", &wall, nullptr, 0, 0, true},
+        {"open ground", &open, &side0, 0xFFFF, 0, false},
+        {"side 0 in its camp", &camp, &side0, 0, 0, false},
+        {"side 1 in side 0's camp", &camp, &side1, 0, 0, true},
+        {"no mover in a camp", &camp, nullptr, 0, 0, false},
+        {"side 0 in a durable side-1 fort", &fort, &side0, 0, 0, true},
+        {"side 1 in its own fort", &fort, &side1, 0, 0, false},
+        {"closed gate, gate test", &gate, &side0, kQueryGate, 0, true},
+        {"closed gate, owner", &gate, &side1, kQueryGate, 0, false},
+        {"closed gate, no gate test", &gate, &side0, 0, 0, false},
+        {"restricted water", &water, &side0, 0, 0, true},
+        {"ramp, slopes refused", &ramp, &side1, kQueryNoSlopes, 0, true},
+        {"ramp, flag needed", &ramp, &side1, kQuerySlopesNeedFlag, 0, true},
+        {"ramp, free", &ramp, &side1, 0, 0, false},
+        {"level 3 from level 0", &high, nullptr, kQueryLevel, 0, true},
+        {"level 3 from level 2", &high, nullptr, kQueryLevel, 2, false},
+        {"level 3, no level test", &high, nullptr, 0, 0, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsCellBlocked(grid, c.m, *c.cell, c.q, c.level), c.blocked) << c.what;
+    FakeMover restricted = side0;
+    restricted.restricted = true;
+    EXPECT_FALSE(IsCellBlocked(grid, &restricted, water, 0, 4));
+    FakeMover climber = side1;
+    climber.slopes = true;
+    EXPECT_FALSE(IsCellBlocked(grid, &climber, ramp, kQuerySlopesNeedFlag, 0));
+    objects.forts[0].durability = 0;
+    EXPECT_FALSE(IsCellBlocked(grid, &side0, fort, 0, 0)) << "a broken fort lets anyone in";
+    objects.gates[0].durability = 0;
+    EXPECT_FALSE(IsCellBlocked(grid, &side0, gate, kQueryGate, 0));
+}
+
+TEST_F(PathFixture, UnitsBlockByLayerAndQuery) {
+    ASSERT_EQ(Build(), 1);
+    GroundCell& c = grid.CellAt(100, 100);
+    FakeMover m;
+    m.index = 2;
+    m.friends = 0x3;
+    m.enemies = 0xFFFF0000u;
+    struct Case { uint32_t layer2, layer3; uint32_t q; bool soft, blocked; };
+    const Case cases[] = {
+        {0, 0, 0xF, false, false},
+        {1u << 20, 0, kQuerySoftEnemies, true, false},
+        {1u << 20, 0, kQuerySoftEnemies | kQuerySoftIsHard, true, true},
+        {0, 1u << 20, kQueryLayer3Enemies, false, true},
+        {0, 1u << 5, kQueryLayer3Enemies, false, false},
+        {1u << 2, 0, kQuerySoftStrangers | kQuerySoftOwnSide, false, false},  // only the mover itself
+        {1u << 3, 0, kQuerySoftStrangers | kQuerySoftOwnSide, true, false},
+        {1u << 1, 0, kQuerySoftStrangers, true, false},   // a friend stands there
+        {1u << 9, 0, kQuerySoftStrangers, false, false},
+        {1u << 9, 0, kQuerySoftOwnSide, true, false},     // own side, no friend
+        {(1u << 9) | 1u, 0, kQuerySoftOwnSide, false, false},
+    };
+    for (const Case& k : cases) {
+        c.layers[2] = k.layer2;
+        c.layers[3] = k.layer3;
+        EXPECT_EQ(IsCellSoftBlocked(grid, &m, c, k.q), k.soft) << k.layer2 << " " << k.q;
+        EXPECT_EQ(IsCellBlocked(grid, &m, c, k.q, 0), k.blocked) << k.layer2 << " " << k.q;
+    }
+    m.exempt = true;
+    c.layers[2] = c.layers[3] = 1u << 20;
+    EXPECT_FALSE(IsCellSoftBlocked(grid, &m, c, 0xFFFF));
+    EXPECT_FALSE(IsCellBlocked(grid, &m, c, 0xFFFF, 0));
+    terrain.SetTerrainCode(110, 110, 9);
+    ASSERT_EQ(Build(), 1);
+    EXPECT_TRUE(IsCellSoftBlocked(grid, nullptr, grid.CellAt(110, 110), kQuerySoftOrthogonal));
+}
+
+TEST_F(PathFixture, StepCosts) {
+    terrain.SetTerrainCode(101, 100, 10);  // costly
+    objects.gates.push_back({true, 120, 120, 1, 200});
+    Fill(120, 120, 2, 2, 11);
+    ASSERT_EQ(Build(), 1);
+    FakeMover m;
+    const GroundCell& a = grid.CellAt(100, 100);
+    EXPECT_EQ(GetStepCost(grid, a, grid.CellAt(100, 101), &m, 0), 51200);
+    EXPECT_EQ(GetStepCost(grid, a, grid.CellAt(101, 101), &m, 0), 72406);
+    EXPECT_EQ(GetStepCost(grid, a, grid.CellAt(101, 100), &m, 0), 51200 * 256);
+    const GroundCell& g = grid.CellAt(120, 120);
+    const GroundCell& beside = grid.CellAt(119, 120);
+    EXPECT_EQ(GetStepCost(grid, beside, g, &m, kQueryCostlyGate), 51200 * 256);
+    EXPECT_EQ(GetStepCost(grid, beside, g, &m, kQuerySoftGate), 51200 * 8);
+    EXPECT_EQ(GetStepCost(grid, beside, g, &m, 0), 51200);
+}
+
+TEST_F(PathFixture, GoldenRoutesOnOpenGround) {
+    ASSERT_EQ(Build(), 1);
+    FakeMover m;
+    UnitRoute r;
+    ASSERT_TRUE(FindRoute(grid, Centre(100, 100), r, Centre(105, 100), &m, 0, false));
+    EXPECT_EQ(Cells(r), (std::vector<std::pair<int, int>>{{100, 100}, {101, 100}, {102, 100}, {103, 100}, {104, 100}, {105, 100}}));
+    EXPECT_EQ(r.finalPoint, Centre(105, 100));
+    EXPECT_EQ(r.current, r.nodes.First());
+    ASSERT_EQ(r.waypoints.Count(), 1);
+    EXPECT_EQ(r.waypoints.First()->x, Centre(105, 100).x);
+    EXPECT_EQ(r.waypointCount, 1);
+    r.Clear();
+    ASSERT_TRUE(FindRoute(grid, Centre(100, 100), r, Centre(103, 103), &m, 0, false));
+    EXPECT_EQ(Cells(r), (std::vector<std::pair<int, int>>{{100, 100}, {101, 101}, {102, 102}, {103, 103}}));
+    // keep: a second leg is appended.
+    ASSERT_TRUE(FindRoute(grid, Centre(103, 103), r, Centre(103, 105), &m, 0, true));
+    EXPECT_EQ(r.nodes.Count(), 7);
+    EXPECT_EQ(r.waypointCount, 2);
+    EXPECT_EQ(r.waypointFrom[1], Centre(103, 103));
+}
+
+TEST_F(PathFixture, SameCellSucceedsWithoutNodes) {
+    ASSERT_EQ(Build(), 1);
+    UnitRoute r;
+    EXPECT_TRUE(FindRoute(grid, Centre(100, 100), r, {100 * kCellFixed + 5, 100 * kCellFixed + 9}, nullptr, 0, false));
+    EXPECT_EQ(r.nodes.Count(), 0);
+    EXPECT_EQ(r.waypointCount, 0);
+}
+
+TEST_F(PathFixture, AGoalOnAWallIsPulledBackTowardTheStart) {
+    Fill(110, 90, 1, 30, 8);
+    ASSERT_EQ(Build(), 1);
+    UnitRoute r;
+    FakeMover m;
+    ASSERT_TRUE(FindRoute(grid, Centre(100, 100), r, Centre(110, 100), &m, 0, false));
+    EXPECT_EQ(Cells(r).back(), (std::pair<int, int>{109, 100}));
+    EXPECT_EQ(r.finalPoint, CBtlGroundGrid::Corner(grid.CellAt(109, 100)));
+    EXPECT_EQ(AdjustTarget(grid, Centre(110, 100), Centre(100, 100), &m, 0), CBtlGroundGrid::Corner(grid.CellAt(109, 100)));
+    EXPECT_EQ(AdjustTarget(grid, Centre(104, 100), Centre(100, 100), &m, 0), Centre(104, 100)) << "a free target stays";
+}
+
+TEST_F(PathFixture, RoutesBesideWallsStepOnlyOrthogonally) {
+    Fill(110, 80, 1, 40, 8);  // wall from y 80 to 119
+    ASSERT_EQ(Build(), 1);
+    UnitRoute r;
+    FakeMover m;
+    ASSERT_TRUE(FindRoute(grid, Centre(105, 100), r, Centre(115, 100), &m, 0, false));
+    const auto cells = Cells(r);
+    ASSERT_GE(cells.size(), 2u);
+    EXPECT_EQ(cells.back(), (std::pair<int, int>{115, 100}));
+    for (std::size_t i = 1; i < cells.size(); ++i) {
+        const GroundCell& from = grid.CellAt(cells[i - 1].first, cells[i - 1].second);
+        bool blockedNeighbour = false;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                blockedNeighbour |= IsCellBlocked(grid, &m, grid.CellAt(cells[i - 1].first + dx, cells[i - 1].second + dy),
+                                                  kQueryLevel, from.level);
+        const int steps = std::abs(cells[i].first - cells[i - 1].first) + std::abs(cells[i].second - cells[i - 1].second);
+        if (blockedNeighbour) {
+            EXPECT_EQ(steps, 1) << "from " << cells[i - 1].first << "," << cells[i - 1].second;
+        }
+    }
+    for (const auto& c : cells) EXPECT_FALSE(grid.CellAt(c.first, c.second).flags & kCellImpassable) << "never through the wall";
+    EXPECT_TRUE(std::any_of(cells.begin(), cells.end(), [](const auto& c) { return c.second == 79 || c.second == 120; }))
+        << "around an end of the wall";
+}
+
+TEST_F(PathFixture, CampsAndFortsKeepStrangersOut) {
+    objects.hq[0] = {true, 100, 96, 0, 1};
+    objects.forts.push_back({true, 120, 96, 1, 80});
+    Fill(100, 96, 8, 8, 1);
+    Fill(120, 96, 6, 6, 3);
+    ASSERT_EQ(Build(), 1);
+    FakeMover side1;
+    side1.side = 1;
+    side1.index = 16;
+    UnitRoute r;
+    ASSERT_TRUE(FindRoute(grid, Centre(95, 100), r, Centre(112, 100), &side1, 0, false));
+    for (const auto& c : Cells(r)) EXPECT_FALSE(grid.CellAt(c.first, c.second).flags & kCellHq0);
+    FakeMover side0;
+    r.Clear();
+    ASSERT_TRUE(FindRoute(grid, Centre(115, 100), r, Centre(130, 100), &side0, 0, false));
+    for (const auto& c : Cells(r)) EXPECT_FALSE(grid.CellAt(c.first, c.second).flags & kCellFort);
+    r.Clear();
+    ASSERT_TRUE(FindRoute(grid, Centre(95, 100), r, Centre(103, 100), &side1, 0, false));
+    EXPECT_EQ(Cells(r).back(), (std::pair<int, int>{99, 100})) << "a goal inside the enemy camp is pulled back to its edge";
+}
+
+TEST_F(PathFixture, UnreachableGoalsFailAndLeaveTheRoute) {
+    // A closed ring around (150, 150).
+    Fill(145, 145, 11, 1, 8);
+    Fill(145, 155, 11, 1, 8);
+    Fill(145, 145, 1, 11, 8);
+    Fill(155, 145, 1, 11, 8);
+    ASSERT_EQ(Build(), 1);
+    UnitRoute r;
+    ASSERT_TRUE(FindRoute(grid, Centre(100, 100), r, Centre(102, 100), nullptr, 0, false));
+    const int before = r.nodes.Count();
+    EXPECT_FALSE(FindRoute(grid, Centre(100, 100), r, Centre(150, 150), nullptr, 0, true));
+    EXPECT_EQ(r.nodes.Count(), before) << "a failed search leaves the route";
+    EXPECT_FALSE(FindRoute(grid, Centre(100, 100), r, Centre(150, 150), nullptr, 0, false));
+    EXPECT_EQ(r.nodes.Count(), before) << "the open list ran dry: left as it was";
+    EXPECT_FALSE(FindRoute(grid, Centre(10, 100), r, Centre(100, 100), nullptr, 0, false)) << "start outside the grid";
+    EXPECT_EQ(r.nodes.Count(), 0) << "an outside start clears the route unless kept";
+}
+
+TEST_F(PathFixture, CostlyGroundIsAvoidedWhenADetourIsCheaper) {
+    Fill(105, 95, 1, 11, 10);  // a costly strip from y 95 to 105
+    ASSERT_EQ(Build(), 1);
+    UnitRoute r;
+    ASSERT_TRUE(FindRoute(grid, Centre(100, 100), r, Centre(110, 100), nullptr, 0, false));
+    for (const auto& c : Cells(r)) EXPECT_FALSE(grid.CellAt(c.first, c.second).flags & kCellCostly);
+}
+
+TEST_F(PathFixture, ARouteThatRunsOutOfNodesFailsWhole) {
+    ASSERT_EQ(Build(), 1);
+    // Hold all but three nodes.
+    std::vector<RouteNode*> held;
+    for (int i = 0; i < kRouteNodes - 3; ++i) {
+        RouteNode* n = AllocRouteNode(grid);
+        ASSERT_NE(n, nullptr);
+        n->cell = &grid.CellAt(64, 64);
+        held.push_back(n);
+    }
+    UnitRoute r;
+    const uint64_t failures = GetPathSearchStats().nodeFailures;
+    EXPECT_FALSE(FindRoute(grid, Centre(100, 100), r, Centre(110, 100), nullptr, 0, false));
+    EXPECT_EQ(r.nodes.Count(), 0);
+    EXPECT_EQ(r.waypoints.Count(), 0);
+    EXPECT_EQ(GetPathSearchStats().nodeFailures, failures + 1);
+    for (RouteNode* n : held) FreeRouteNode(n);
+    EXPECT_TRUE(FindRoute(grid, Centre(100, 100), r, Centre(110, 100), nullptr, 0, false));
+    EXPECT_EQ(r.nodes.Count(), 11);
+}
+
+TEST_F(PathFixture, StraightWalksAndTheirFallback) {
+    Fill(110, 95, 1, 11, 8);
+    ASSERT_EQ(Build(), 1);
+    UnitRoute r;
+    Vec2 goal = Centre(100, 108);
+    ASSERT_TRUE(WalkStraight(grid, r, Centre(100, 100), goal, nullptr, 0, false));
+    EXPECT_EQ(Cells(r).front(), (std::pair<int, int>{100, 100}));
+    EXPECT_EQ(Cells(r).back(), (std::pair<int, int>{100, 108}));
+    EXPECT_EQ(r.finalPoint, goal);
+    r.Clear();
+    goal = Centre(115, 100);
+    ASSERT_TRUE(WalkStraight(grid, r, Centre(105, 100), goal, nullptr, 0, false));
+    for (const auto& c : Cells(r)) EXPECT_FALSE(grid.CellAt(c.first, c.second).flags & kCellImpassable);
+    EXPECT_EQ(Cells(r).back(), (std::pair<int, int>{115, 100}));
+    Vec2 same = Centre(105, 100);
+    EXPECT_FALSE(WalkStraight(grid, r, Centre(105, 100), same, nullptr, 0, false)) << "zero length";
+    Vec2 out;
+    EXPECT_TRUE(FindFirstBlocked(grid, Centre(105, 100), Centre(115, 100), out, nullptr, 0));
+    EXPECT_EQ(out, CBtlGroundGrid::Corner(grid.CellAt(110, 100)));
+    EXPECT_FALSE(FindFirstBlocked(grid, Centre(105, 100), Centre(105, 110), out, nullptr, 0));
+    EXPECT_EQ(out, Centre(105, 110));
+}
+
+TEST_F(PathFixture, ReachabilityAcrossWaterGatesAndSolidGround) {
+    Fill(120, 90, 1, 20, 0);   // solid impassable column
+    Fill(140, 90, 2, 20, 9);   // water
+    ASSERT_EQ(Build(), 1);
+    EXPECT_TRUE(CanReachCell(grid, grid.CellAt(100, 100), grid.CellAt(110, 100), nullptr));
+    EXPECT_FALSE(CanReachCell(grid, grid.CellAt(115, 100), grid.CellAt(125, 100), nullptr)) << "solid ground";
+    EXPECT_FALSE(CanReachCell(grid, grid.CellAt(135, 100), grid.CellAt(145, 100), nullptr)) << "across water";
+    int32_t range = 0;
+    EXPECT_TRUE(CanReachCell(grid, grid.CellAt(135, 100), grid.CellAt(140, 100), &range)) << "into the water";
+    EXPECT_EQ(range, 307200);
+    EXPECT_TRUE(CanReachCell(grid, grid.CellAt(130, 130), grid.CellAt(130, 130), nullptr));
+    EXPECT_FALSE(CanPassCells(grid, grid.CellAt(135, 100), grid.CellAt(145, 100)));
+    EXPECT_TRUE(CanPassCells(grid, grid.CellAt(100, 100), grid.CellAt(110, 105)));
+}
+
+}  // namespace
