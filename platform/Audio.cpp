@@ -1,0 +1,188 @@
+#include "platform/Audio.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace platform {
+namespace {
+
+class SdlAudioOutput final : public IAudioOutput {
+public:
+    SdlAudioOutput() { info_.name = "SDL audio"; }
+    ~SdlAudioOutput() override { Close(); }
+
+    int Open(AudioRenderFn render, void* user) override {
+        if (device_ != 0) return -2;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return -4;
+        SDL_AudioSpec want{};
+        want.freq = static_cast<int>(kAudioRate);
+        want.format = AUDIO_S16SYS;
+        want.channels = static_cast<Uint8>(kAudioChannels);
+        want.samples = 1024;
+        want.callback = &SdlAudioOutput::Callback;
+        want.userdata = this;
+        render_ = render;
+        user_ = user;
+        SDL_AudioSpec have{};
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (device_ == 0) {
+            render_ = nullptr;
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return -4;
+        }
+        const char* driver = SDL_GetCurrentAudioDriver();
+        info_.name = std::string("SDL audio (") + (driver ? driver : "?") + ")";
+        SDL_PauseAudioDevice(device_, 0);
+        return 0;
+    }
+
+    void Close() override {
+        if (device_ == 0) return;
+        SDL_CloseAudioDevice(device_);  // waits for a running callback
+        device_ = 0;
+        render_ = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    bool IsOpen() const override { return device_ != 0; }
+    const AudioDeviceInfo& Info() const override { return info_; }
+
+private:
+    static void Callback(void* user, Uint8* stream, int len) {
+        auto* self = static_cast<SdlAudioOutput*>(user);
+        const uint32_t frames = static_cast<uint32_t>(len) / (2 * kAudioChannels);
+        self->render_(self->user_, reinterpret_cast<int16_t*>(stream), frames);
+    }
+
+    AudioDeviceInfo info_;
+    SDL_AudioDeviceID device_ = 0;
+    AudioRenderFn render_ = nullptr;
+    void* user_ = nullptr;
+};
+
+// Renders 10 ms at a time on its own thread, paced by the steady clock.
+class NullAudioOutput final : public IAudioOutput {
+public:
+    NullAudioOutput() { info_.name = "Null audio output"; }
+    ~NullAudioOutput() override { Close(); }
+
+    int Open(AudioRenderFn render, void* user) override {
+        if (thread_.joinable()) return -2;
+        render_ = render;
+        user_ = user;
+        quit_.store(false);
+        thread_ = std::thread([this] { Run(); });
+        return 0;
+    }
+    void Close() override {
+        if (!thread_.joinable()) return;
+        quit_.store(true);
+        thread_.join();
+        render_ = nullptr;
+    }
+    bool IsOpen() const override { return render_ != nullptr; }
+    const AudioDeviceInfo& Info() const override { return info_; }
+
+private:
+    void Run() {
+        constexpr uint32_t kFrames = kAudioRate / 100;
+        int16_t block[kFrames * kAudioChannels];
+        auto next = std::chrono::steady_clock::now();
+        while (!quit_.load()) {
+            render_(user_, block, kFrames);
+            next += std::chrono::milliseconds(10);
+            const auto now = std::chrono::steady_clock::now();
+            if (next < now - std::chrono::milliseconds(200)) next = now;  // fell far behind: do not race
+            std::this_thread::sleep_until(next);
+        }
+    }
+
+    AudioDeviceInfo info_;
+    AudioRenderFn render_ = nullptr;
+    void* user_ = nullptr;
+    std::atomic<bool> quit_{false};
+    std::thread thread_;
+};
+
+void PutLe(std::FILE* f, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) std::fputc(static_cast<int>((v >> (8 * i)) & 0xFF), f);
+}
+
+}  // namespace
+
+AudioKind ChooseAudioKind(bool headless) {
+    if (const char* v = std::getenv("VEXOR_AUDIO")) {
+        if (std::strcmp(v, "sdl") == 0) return AudioKind::Sdl;
+        if (std::strcmp(v, "null") == 0) return AudioKind::Null;
+        if (std::strcmp(v, "none") == 0) return AudioKind::None;
+    }
+    return headless ? AudioKind::Null : AudioKind::Sdl;
+}
+
+std::unique_ptr<IAudioOutput> MakeAudioOutput(AudioKind kind) {
+    switch (kind) {
+        case AudioKind::Sdl: return MakeSdlAudioOutput();
+        case AudioKind::Null: return MakeNullAudioOutput();
+        case AudioKind::None: break;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<IAudioOutput> MakeSdlAudioOutput() { return std::make_unique<SdlAudioOutput>(); }
+std::unique_ptr<IAudioOutput> MakeNullAudioOutput() { return std::make_unique<NullAudioOutput>(); }
+
+CaptureAudioOutput::CaptureAudioOutput() { info_.name = "Capture audio output"; }
+
+int CaptureAudioOutput::Open(AudioRenderFn render, void* user) {
+    if (render_ != nullptr) return -2;
+    if (openFails_ || render == nullptr) return -4;
+    render_ = render;
+    user_ = user;
+    return 0;
+}
+
+void CaptureAudioOutput::Close() {
+    render_ = nullptr;
+    user_ = nullptr;
+}
+
+void CaptureAudioOutput::Pull(uint32_t frames) {
+    const size_t at = samples_.size();
+    samples_.resize(at + static_cast<size_t>(frames) * kAudioChannels, 0);
+    if (render_ != nullptr) render_(user_, samples_.data() + at, frames);
+}
+
+bool WriteWaveFile(const std::string& path, const std::vector<int16_t>& samples) {
+    const std::string temp = path + ".tmp";
+    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    if (f == nullptr) return false;
+    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
+    std::fwrite("RIFF", 1, 4, f);
+    PutLe(f, 36 + dataBytes, 4);
+    std::fwrite("WAVEfmt ", 1, 8, f);
+    PutLe(f, 16, 4);
+    PutLe(f, 1, 2);
+    PutLe(f, kAudioChannels, 2);
+    PutLe(f, kAudioRate, 4);
+    PutLe(f, kAudioRate * kAudioChannels * 2, 4);
+    PutLe(f, kAudioChannels * 2, 2);
+    PutLe(f, 16, 2);
+    std::fwrite("data", 1, 4, f);
+    PutLe(f, dataBytes, 4);
+    for (int16_t s : samples) PutLe(f, static_cast<uint16_t>(s), 2);
+    const bool ok = std::fflush(f) == 0 && std::ferror(f) == 0;
+    std::fclose(f);
+    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace platform
