@@ -88,7 +88,8 @@ void CZnslBuffer::ComputeFold() {
             case kSpkCentre: foldL_[ch] = foldR_[ch] = kMinus3dB; break;
             case kSpkBackLeft: case kSpkSideLeft: foldL_[ch] = kMinus3dB; break;
             case kSpkBackRight: case kSpkSideRight: foldR_[ch] = kMinus3dB; break;
-            default: break;  // LFE and other speakers are dropped
+            case kSpkLfe: break;  // dropped
+            default: break;       // speakers without a place in stereo are dropped too
         }
     }
 }

@@ -387,3 +387,24 @@ TEST(SoundBank, StopFadesAndLongestPlayTime) {
     f.sys.Run(150);
     EXPECT_EQ(f.Status(a), 0u);
 }
+
+TEST(SoundBank, HandleSerialsSkipZeroWhenTheyWrap) {
+    BankFixture f;
+    BankSpec spec;
+    spec.sounds.push_back(OneElement(Constant(1000, 480)));
+    ASSERT_EQ(f.Set(spec), 0);
+    uint32_t previous = 0;
+    bool wrapped = false;
+    for (int i = 0; i < 70000 && !wrapped; ++i) {
+        ZnslSoundParams p;
+        uint32_t h = 0;
+        ASSERT_EQ(ZnslPlaySound(f.player, 0, &p, &h), 0);
+        ASSERT_NE(h >> 16, 0u) << i;
+        wrapped = previous != 0 && (h >> 16) < (previous >> 16);
+        previous = h;
+        ASSERT_EQ(ZnslStopSound(f.player, h, kStopAtOnce, 0), 0);  // never started: dropped
+        ASSERT_EQ(ZnslReleaseSoundHandle(f.player, h), 0);
+    }
+    EXPECT_TRUE(wrapped);
+    EXPECT_EQ(previous >> 16, 1u);  // 0xFFFF, then 1
+}

@@ -63,7 +63,9 @@ TEST(SoundSystem, RefusalsOfTheDeviceAndTheFormat) {
         }
         if (c.result == 0) {
             ASSERT_NE(sys, nullptr);
-            if (c.channels == 6) EXPECT_EQ(sys->primary.channelMask, 0x3Fu);
+            if (c.channels == 6) {
+                EXPECT_EQ(sys->primary.channelMask, 0x3Fu);
+            }
             ZnslDestroySystem(sys);
         } else {
             EXPECT_EQ(sys, nullptr) << c.name;
@@ -165,7 +167,9 @@ TEST(SoundSystem, SlotsAndClosedCalls) {
         const size_t ps = ZnslGetStreamPlayerWorkSize(&sp);
         const int r = ZnslCreateStreamPlayer(&players[i], s.system, &sp, works[i].Aligned(ps), ps);
         EXPECT_EQ(r, i < 4 ? 0 : -2) << i;
-        if (i < 4) EXPECT_EQ(ZnslGetStreamPlayerIndex(players[i]), i);
+        if (i < 4) {
+            EXPECT_EQ(ZnslGetStreamPlayerIndex(players[i]), i);
+        }
     }
     ZnslDestroyStreamPlayer(players[1]);
     EXPECT_EQ(ZnslGetStreamPlayerIndex(players[1]), -1);
@@ -183,4 +187,18 @@ TEST(SoundSystem, KeepAliveBufferIsASilentLoopAndIsRepairedWhenLost) {
     EXPECT_NE(s.system->keepAlive->Status() & CZnslBuffer::kPlaying, 0u);
     s.Run(50);
     EXPECT_EQ(soundtest::Peak(s.output.Samples(), 0, 2400), 0);
+}
+
+TEST(SoundSystem, StrBufKeepsALongEnoughBlock) {
+    CZnslStrBuf b;
+    b.Assign(nullptr);
+    EXPECT_STREQ(b.Text(), "");
+    EXPECT_EQ(b.Size(), 1u);
+    b.Assign("device");
+    EXPECT_EQ(b.Size(), 7u);  // exactly the length + 1
+    const char* block = b.Data();
+    b.Assign("dev");
+    EXPECT_EQ(b.Data(), block);  // long enough: kept
+    EXPECT_EQ(b.Size(), 7u);
+    EXPECT_STREQ(b.Text(), "dev");
 }
