@@ -155,7 +155,11 @@ int32_t RecvImpl(ZnolNetHandle handle, void* buffer, uint32_t size, uint32_t cla
     if (!buffer) return FailLength(ZNOL_ERR_NET_BAD_ARG);
     if (IsListener(*s)) return FailLength(ZNOL_ERR_NET_NOT_ALLOWED);
     if (!s->work) return FailLength(ZNOL_ERR_NET_BAD_HANDLE);
-    if (s->state.load() != kStateOpen) return FailLength(ZNOL_ERR_NET_NOT_OPEN);
+    // Messages that arrived before the socket ended on its own stay readable
+    // until the user closes it.
+    const int state = s->state.load();
+    if (state != kStateOpen && state != kStateEnded && !(state == kStateEnding && s->workerEnded.load()))
+        return FailLength(ZNOL_ERR_NET_NOT_OPEN);
     TakeNotifications(*s);
     NetWork& w = *s->work;
     zngl::CriticalSectionLock lock(s->lock);

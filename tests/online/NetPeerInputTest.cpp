@@ -165,9 +165,15 @@ TEST_F(RawPeer, APeerEndingMidMessageIsReportedAfterTheDeliveredMessages) {
         fd = -1;
         EXPECT_EQ(WaitEnd(), ZNOL_ERR_NET_CLOSED_PEER);
         EXPECT_EQ(Recorder::Get().Count(4, accepted), 1);
-        char got[16];
-        EXPECT_EQ(znolNetRecv(accepted, got, sizeof got, 1), -1);  // no longer open
         EXPECT_EQ(znolNetGetState(accepted), 6);
+        // The complete message is still there to be read; the cut one never comes.
+        char got[256];
+        EXPECT_EQ(znolNetRecv(accepted, got, sizeof got, 1), 7);
+        EXPECT_EQ(got[0], 1);
+        EXPECT_EQ(znolNetRecv(accepted, got, sizeof got, 1), 0);
+        const char more[2] = {1, 2};
+        EXPECT_EQ(znolNetSend(accepted, more, 2, 1), -1);
+        EXPECT_EQ(znolTakeLastError(), ZNOL_ERR_NET_NOT_OPEN);
         EXPECT_EQ(znolNetClose(accepted), ZNOL_OK);
         Cycle({accepted}, 2);
         EXPECT_EQ(Recorder::Get().Count(2, accepted), 1);

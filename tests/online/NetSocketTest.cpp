@@ -277,3 +277,31 @@ TEST(NetSocketTest, AddressComparison) {
     EXPECT_TRUE(znol::AddressEqual(both, onlyLocalSeen));  // B's public is A's local
     EXPECT_TRUE(znol::AddressEqual(both, pub));
 }
+
+// Failing each allocation of an open in turn (work buffer, thread record)
+// returns the code and leaves no block behind.
+TEST(NetSocketTest, FailingEachAllocationOfAnOpenLeavesNoBlock) {
+    for (uint32_t kind : {kUdp, kTcpMessages}) {
+        SCOPED_TRACE(kind);
+        Library lib(2);
+        const int before = LiveBlocks();
+        const int callsBefore = Stats().calls.load();
+        const ZnolNetSocketParam p = Param(kind);
+        ZnolNetHandle h{};
+        ASSERT_EQ(znolNetOpen(&p, &h), ZNOL_OK);
+        const int perOpen = Stats().calls.load() - callsBefore;
+        ASSERT_GE(perOpen, 2);
+        ASSERT_EQ(znolNetClose(h), ZNOL_OK);
+        ASSERT_TRUE(PumpUntil([&] { return znolNetGetState(h) == 0; }));
+        EXPECT_EQ(LiveBlocks(), before);
+        for (int k = 1; k <= perOpen; ++k) {
+            SCOPED_TRACE(k);
+            Stats().failAt = Stats().calls.load() + k;
+            EXPECT_EQ(znolNetOpen(&p, &h), ZNOL_ERR_NET_NO_MEMORY);
+            EXPECT_EQ(h.serial, 0);
+            EXPECT_EQ(LiveBlocks(), before);
+            EXPECT_EQ(znol::SocketCountInUse(), 0);
+        }
+        Stats().failAt = 0;
+    }
+}
