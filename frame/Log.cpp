@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kLogName = "Vexor.log";
+std::string g_logName = "Vexor.log";  // set once at start, before the log opens
 
 LogTime SystemLocalTime() {
     std::time_t now = std::time(nullptr);
@@ -45,7 +45,7 @@ bool CErrLogFile::Open(const std::string& folder, const std::string& fallbackFol
     usedFallback_ = false;
     auto tryOpen = [this](const std::string& dir) {
         if (dir.empty()) return false;
-        std::string path = platform::JoinPath(dir, kLogName);
+        std::string path = platform::JoinPath(dir, g_logName);
         impl_->file = std::fopen(path.c_str(), "wb");
         if (impl_->file) impl_->path = path;
         return impl_->file != nullptr;
@@ -108,3 +108,5 @@ void SetLogTimeSource(LogTimeSource source) { g_timeSource = source; }
 std::string FormatLogTimePrefix(const LogTime& t) {
     return FormatToString("%02d/%02d %02d:%02d:%02d\t", t.month, t.day, t.hour, t.minute, t.second);
 }
+
+void SetLogFileName(const std::string& name) { g_logName = name.empty() ? std::string("Vexor.log") : name; }

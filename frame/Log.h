@@ -52,6 +52,10 @@ private:
     bool usedFallback_ = false;
 };
 
+// The log file's name for the next Open ("Vexor.log" by default; the updater
+// writes "Renovix.log"). Call before opening.
+void SetLogFileName(const std::string& name);
+
 // The one program log. Usable before it is opened (entries are then dropped).
 CErrLogFile& GetErrLog();
 

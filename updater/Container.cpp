@@ -34,8 +34,11 @@ int InflateContainerStream(uint64_t packedSize, uint64_t unpackedSize, const Str
     z_stream zs{};
     int rc = inflateInit(&zs);
     if (rc != Z_OK) return rc < 0 ? rc : Z_STREAM_ERROR;
-    uint8_t in[kInflateStep];
-    uint8_t out[kInflateStep];
+    // Steps of kInflateStep when someone shows progress, larger ones otherwise.
+    const std::size_t step = progress ? kInflateStep : kInflateStep * 32;
+    std::vector<uint8_t> inBuf(step), outBuf(progress ? step : step * 4);
+    uint8_t* in = inBuf.data();
+    uint8_t* out = outBuf.data();
     uint64_t consumed = 0, produced = 0;
     int result = Z_OK;
     bool ended = false;
@@ -46,7 +49,7 @@ int InflateContainerStream(uint64_t packedSize, uint64_t unpackedSize, const Str
                 result = Z_DATA_ERROR;  // the stream ends early or needs more than its packed size
                 break;
             }
-            std::size_t n = static_cast<std::size_t>(std::min<uint64_t>(kInflateStep, packedSize - consumed));
+            std::size_t n = static_cast<std::size_t>(std::min<uint64_t>(step, packedSize - consumed));
             if (int e = read(in, n)) {
                 ioError = e;
                 result = 1;
@@ -57,9 +60,9 @@ int InflateContainerStream(uint64_t packedSize, uint64_t unpackedSize, const Str
             zs.avail_in = static_cast<uInt>(n);
         }
         zs.next_out = out;
-        zs.avail_out = sizeof out;
+        zs.avail_out = static_cast<uInt>(outBuf.size());
         rc = inflate(&zs, Z_NO_FLUSH);
-        std::size_t made = sizeof out - zs.avail_out;
+        std::size_t made = outBuf.size() - zs.avail_out;
         outputFull = zs.avail_out == 0;
         if (made > 0) {
             if (produced + made > unpackedSize) {

@@ -202,11 +202,7 @@ struct Extraction {
             if (Cancelled()) return kCancelled;
             sink.Notify(1, MulDivRound(i + 1, 100, count), "", false);
         }
-        if (int e = files.Sync(patchFd)) {
-            ctx.lastSystemError = e;
-            return Fail(kPatchWriteFailed, "cannot sync the patch data file", 0);
-        }
-        return 0;
+        return 0;  // the work folder is private and temporary: no sync needed
     }
 
     int WritePatch(const uint8_t* data, std::size_t n) {

@@ -27,7 +27,8 @@ double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::d
 struct Sandbox {
     std::string root;
     Sandbox() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vx_updbench_XXXXXX").string();
+        static const std::string base = std::filesystem::temp_directory_path().string();  // before any override
+        std::string pattern = base + "/vx_updbench_XXXXXX";
         root = ::mkdtemp(pattern.data());
         for (const char* d : {"config", "state", "tmp", "game", "work"}) std::filesystem::create_directories(root + "/" + d);
         setenv("VEXOR_CONFIG", (root + "/config").c_str(), 1);
@@ -115,8 +116,11 @@ void RunDeltaBench(benchmark::State& state, bool sequential) {
     Bytes result;
     std::mt19937 rng(3);
     if (sequential) {
-        for (std::size_t at = 0; at < n; at += 1 << 20) cmds.push_back({true, static_cast<uint32_t>(at), 1u << 20, {}});
-        result = source;
+        // 1 MiB blocks in reverse order: sequential reads, a result unlike the source.
+        for (std::size_t at = n; at > 0; at -= 1 << 20) {
+            cmds.push_back({true, static_cast<uint32_t>(at - (1 << 20)), 1u << 20, {}});
+            result.insert(result.end(), source.begin() + (at - (1 << 20)), source.begin() + at);
+        }
     } else {
         for (std::size_t done = 0; done < n; done += 64) {
             uint32_t from = static_cast<uint32_t>(rng() % (n - 64));

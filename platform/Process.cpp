@@ -1,0 +1,48 @@
+#include "platform/Process.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+extern char** environ;
+
+namespace platform {
+
+int SpawnProgram(const std::string& path, const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    return ::posix_spawn(&pid, path.c_str(), nullptr, nullptr, args.data(), environ);
+}
+
+bool RunsWithChangedIdentity() { return ::getuid() != ::geteuid() || ::getgid() != ::getegid(); }
+
+bool IsExecutableFile(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return false;
+    return S_ISREG(st.st_mode) && (st.st_mode & S_IXUSR) != 0;
+}
+
+namespace {
+std::atomic<bool>* g_flag = nullptr;
+void OnSignal(int) {
+    if (g_flag) g_flag->store(true);
+}
+}  // namespace
+
+void SetFlagOnTerminationSignals(std::atomic<bool>* flag) {
+    g_flag = flag;
+    struct sigaction sa {};
+    sa.sa_handler = OnSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+}
+
+bool StdinIsTerminal() { return ::isatty(0) == 1; }
+
+}  // namespace platform

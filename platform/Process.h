@@ -1,0 +1,26 @@
+// Starting another program and facts about this process, for the updater.
+#pragma once
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Starts `path` with exactly `argv` (argv[0] included) through posix_spawn: no
+// shell, this process's environment and current folder. 0 or errno.
+int SpawnProgram(const std::string& path, const std::vector<std::string>& argv);
+
+// True when the real and effective user or group differ (setuid, setgid).
+bool RunsWithChangedIdentity();
+
+// True for a regular file (not a link) that its owner may execute.
+bool IsExecutableFile(const std::string& path);
+
+// SIGINT and SIGTERM set the flag (from then on, for the whole process).
+void SetFlagOnTerminationSignals(std::atomic<bool>* flag);
+
+// True when standard input is a terminal.
+bool StdinIsTerminal();
+
+}  // namespace platform
