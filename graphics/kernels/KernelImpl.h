@@ -3,6 +3,7 @@
 // the files that instantiate kernels.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -40,7 +41,7 @@ struct PixelStage {
         uint32_t f = 255;
         if constexpr (T) {
             const uint32_t zd = d[destDist];
-            pass = DepthPasses(zs, zd);
+            pass = RuleDepthPasses<Rule, K>(zs, zd);
             f = pass ? 255u : zd >> 24;
         }
         uint32_t v = *d;
@@ -82,6 +83,9 @@ void BlitKernelAt(CVexorSurface* dest) {
     using Rule = OperatorRule<kOp, (Index & kBlitSse2Bit) != 0>;
     using Stage = PixelStage<Rule, Index & kBlitFlagMask>;
     const BlitContext& c = dest->blitContext;
+    // DispatchBlit sets the depth bits only for a destination with a depth plane; without one
+    // the kernel would take the pixels' own bits for depth words.
+    assert(!(Stage::T || Stage::W) || dest->depthPlane != nullptr);
     const Stage stage{c.alpha, c.colour, c.depth, DepthDistance(dest)};
     if constexpr ((Index & kBlitBilinearBit) != 0) {
         WalkBilinear(dest, stage);

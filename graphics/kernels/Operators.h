@@ -100,6 +100,19 @@ struct BlendRule {
     }
 };
 
+// The depth test a rule runs: whether the source depth word zs (with K, the request's constant
+// depth) passes over the destination word zd. The default compares the low 24 bits of both; a
+// rule may give its own DepthTest<K>(zs, zd) (the SSE2 combining rules compare a constant depth
+// whole, as a signed number).
+template <class Rule, bool K>
+inline bool RuleDepthPasses(uint32_t zs, uint32_t zd) {
+    if constexpr (requires { Rule::template DepthTest<K>(zs, zd); }) {
+        return Rule::template DepthTest<K>(zs, zd);
+    } else {
+        return DepthPasses(zs, zd);
+    }
+}
+
 // OperatorRule<operator, sse2>: the rule a kernel runs. sse2 is the arithmetic variant of
 // the 0x200 half of the table; it is instantiated only where HasSse2Variant says one exists
 // (the SSE2 rules of operators 0 and 2 are in OperatorsSse2.h).

@@ -116,7 +116,7 @@ inline void ScalarGroup(const Context& c, uint32_t* d, const uint32_t* s) {
         bool pass = true;
         uint32_t f = 255;
         if constexpr (St::T) {
-            pass = DepthPasses(zs[i], zd[i]);
+            pass = RuleDepthPasses<Rule, St::K>(zs[i], zd[i]);
             f = pass ? 255u : zd[i] >> 24;
         }
         const bool drawn = Rule::template Apply<St::A, St::T>(p, dv[i], pass, f, c.g);
@@ -127,8 +127,59 @@ inline void ScalarGroup(const Context& c, uint32_t* d, const uint32_t* s) {
 }
 
 // ---------------------------------------------------------------------------------------
-// Operator 0.
-struct Sse2CopyRule : CopyRule, GroupRowEngine<Sse2CopyRule> {
+// How the SSE2 rules test depth. Operators 0 and 2 compare the low 24 bits of both words, a
+// constant depth included. With WholeConstant (the combining operators 4, 6, 8 and 10) a
+// constant depth K is compared whole, as a signed 32-bit number, against the destination's
+// 24-bit key: K from 2^24 to 2^31 - 1 lies behind every word, K from 2^31 in front of all.
+template <bool WholeConstant>
+struct Sse2DepthTest {
+    template <bool K>
+    static bool DepthTest(uint32_t zs, uint32_t zd) {
+        if constexpr (K && WholeConstant) {
+            return static_cast<int32_t>(zs) <= static_cast<int32_t>(zd & 0xFFFFFFu);
+        } else {
+            return DepthPasses(zs, zd);
+        }
+    }
+#if defined(__SSE2__)
+    // All ones in the lanes where the source lies behind.
+    template <bool K>
+    static __m128i Behind(__m128i zs, __m128i zd) {
+        if constexpr (K && WholeConstant) {
+            return _mm_cmpgt_epi32(zs, DepthKey(zd));
+        } else {
+            return BehindMask(zs, zd);
+        }
+    }
+#endif
+};
+
+// The group results of the replacing rules: the source itself (operator 0) or the per-byte
+// saturating sum with the destination (operator 4).
+struct CopyLanes {
+    static constexpr bool kReadsDestination = false;
+#if defined(__SSE2__)
+    static __m128i Apply(__m128i s, __m128i d) {
+        (void)d;
+        return s;
+    }
+#endif
+};
+struct AddLanes {
+    static constexpr bool kReadsDestination = true;
+#if defined(__SSE2__)
+    static __m128i Apply(__m128i s, __m128i d) { return _mm_adds_epu8(d, s); }
+#endif
+};
+
+// Operators 0 and 4: the group's result (Lanes) replaces the destination pixel where the depth
+// test passes; the depth word is written wherever the pixel is. Scalar is the plain rule of the
+// same operator, whose Apply gives the same values pixel by pixel (mirrored rows, scaled pixels).
+template <class Scalar, class Lanes, bool WholeConstant>
+struct Sse2ReplaceRule : Scalar, Sse2DepthTest<WholeConstant>, GroupRowEngine<Sse2ReplaceRule<Scalar, Lanes, WholeConstant>> {
+    using Engine = GroupRowEngine<Sse2ReplaceRule>;
+    using Sse2DepthTest<WholeConstant>::DepthTest;
+
     // The colour multiplier works on two pixels per vector (16-bit lanes).
     template <class Stage>
     static constexpr uint8_t Widest() { return Stage::C ? 2 : 4; }
@@ -136,10 +187,10 @@ struct Sse2CopyRule : CopyRule, GroupRowEngine<Sse2CopyRule> {
     template <class Context>
     static void RunApart(const Context& c, uint32_t* d, const uint32_t* s, int n) {
         using St = typename Context::S;
-        if constexpr (!St::C && !St::T && !St::W) {
+        if constexpr (!St::C && !St::T && !St::W && !Lanes::kReadsDestination) {
             std::memcpy(d, s, static_cast<std::size_t>(n) * 4u);
         } else {
-            GroupRowEngine::RunInFours(c, d, s, n);
+            Engine::RunInFours(c, d, s, n);
         }
     }
 
@@ -148,34 +199,35 @@ struct Sse2CopyRule : CopyRule, GroupRowEngine<Sse2CopyRule> {
 #if defined(__SSE2__)
         using St = typename Context::S;
         __m128i sv = LoadPixels<N>(s);
+        __m128i dv = _mm_setzero_si128();
+        if constexpr (St::T || Lanes::kReadsDestination) dv = LoadPixels<N>(d);
+        __m128i zs = _mm_setzero_si128(), zd = _mm_setzero_si128();
         if constexpr (St::T || St::W) {
-            __m128i zs;
             if constexpr (St::K) {
                 zs = c.constDepth;
             } else {
                 zs = LoadPixels<N>(s + c.sourceDist);
             }
-            if constexpr (St::T) {
-                const __m128i dv = LoadPixels<N>(d);
-                const __m128i zd = LoadPixels<N>(d + c.destDist);
-                if constexpr (St::C) sv = Tint<N>(sv, c.colour);
-                const __m128i behind = BehindMask(zs, zd);
-                StorePixels<N>(d, Select(behind, dv, sv));
-                if constexpr (St::W) StorePixels<N>(d + c.destDist, Select(behind, zd, zs));
-            } else {
-                if constexpr (St::C) sv = Tint<N>(sv, c.colour);
-                StorePixels<N>(d, sv);
-                StorePixels<N>(d + c.destDist, zs);
-            }
+            if constexpr (St::T) zd = LoadPixels<N>(d + c.destDist);
+        }
+        if constexpr (St::C) sv = Tint<N>(sv, c.colour);
+        const __m128i result = Lanes::Apply(sv, dv);
+        if constexpr (St::T) {
+            const __m128i behind = Sse2DepthTest<WholeConstant>::template Behind<St::K>(zs, zd);
+            StorePixels<N>(d, Select(behind, dv, result));
+            if constexpr (St::W) StorePixels<N>(d + c.destDist, Select(behind, zd, zs));
         } else {
-            if constexpr (St::C) sv = Tint<N>(sv, c.colour);
-            StorePixels<N>(d, sv);
+            StorePixels<N>(d, result);
+            if constexpr (St::W) StorePixels<N>(d + c.destDist, zs);
         }
 #else
-        ScalarGroup<Sse2CopyRule, N>(c, d, s);
+        ScalarGroup<Sse2ReplaceRule, N>(c, d, s);
 #endif
     }
 };
+
+// Operator 0.
+using Sse2CopyRule = Sse2ReplaceRule<CopyRule, CopyLanes, false>;
 
 // ---------------------------------------------------------------------------------------
 // Operator 2.

@@ -167,7 +167,7 @@ const char* kScaleNames[] = {"1to1", "bilinear", "nearest"};
 std::string SizeName(Size s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
 
 // Operators and scales whose flag cases are measured in both halves (those with SSE2 kernels).
-bool HasSse2Cases(int op, int scale) { return (op == 0 || op == 2) && scale == 0; }
+bool HasSse2Cases(int op, int scale) { return (op == 0 || op == 2 || op == 4) && scale == 0; }
 bool ReadsGlobalAlpha(int op) { return op == 2 || op == 3 || op == 6 || op == 7 || op == 10 || op == 11; }
 
 std::string BlitName(int op, int scale, const Variant& v, const std::string& sz, bool sse2) {
@@ -250,6 +250,7 @@ public:
         const std::string scr = SizeName(kScreen);
         Goal("blit_copy/1to1/" + scr, "memcpy/" + scr, 0.8, "SSE2 opaque copy vs memcpy");
         Goal("blit_blend/1to1/" + scr, "pixman_over/1to1/" + scr, 1.0, "SSE2 alpha blend vs pixman OVER");
+        Goal("blit_add/1to1/" + scr, "pixman_add/1to1/" + scr, 0.8, "SSE2 saturating add vs pixman ADD");
         for (const char* op : kOpNames) {
             const std::string name = std::string("blit_") + op + "/bilinear/" + SizeName(kScreen);
             auto it = rate_.find(name);

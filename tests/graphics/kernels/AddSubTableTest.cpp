@@ -52,8 +52,13 @@ TEST(AddSubTable, SharingRules) {
             for (uint32_t f = 0; f <= kBlitFlagMask; f += 0x10) {
                 const uint32_t i = op | f | scale;
                 SCOPED_TRACE(testing::Message() << "slot 0x" << std::hex << i);
-                // Odd operators have no SSE2 kernels; the even ones have none yet either.
-                EXPECT_EQ(BlitKernelTable[i | kBlitSse2Bit], BlitKernelTable[i]);
+                // Operator 4 has SSE2 kernels of its own at 1:1; the odd operators never get
+                // any, and the other even ones have none yet.
+                if (kernels::HasSse2Variant(op, scale, f)) {
+                    EXPECT_NE(BlitKernelTable[i | kBlitSse2Bit], BlitKernelTable[i]);
+                } else {
+                    EXPECT_EQ(BlitKernelTable[i | kBlitSse2Bit], BlitKernelTable[i]);
+                }
                 // The global alpha bit.
                 if ((f & kBlitAlphaBit) == 0) {
                     if (IgnoresGlobalAlpha(op)) {
@@ -75,7 +80,8 @@ TEST(AddSubTable, SharingRules) {
     }
 }
 
-// 224 additive and 168 subtractive kernels; no kernel serves two operators or two scales.
+// 224 plain additive kernels and 14 SSE2 ones (operator 4 at 1:1), 168 subtractive kernels; no
+// kernel serves two operators or two scales.
 TEST(AddSubTable, DistinctKernelsPerFamily) {
     auto count = [](uint32_t firstOp) {
         std::set<BlitKernel> kernels;
@@ -85,7 +91,7 @@ TEST(AddSubTable, DistinctKernelsPerFamily) {
                     if (BlitKernelTable[op | f | scale] != nullptr) kernels.insert(BlitKernelTable[op | f | scale]);
         return kernels.size();
     };
-    EXPECT_EQ(count(4), 224u);
+    EXPECT_EQ(count(4), 224u + 14u);
     EXPECT_EQ(count(8), 168u);
     std::set<BlitKernel> all;
     size_t groups = 0;

@@ -1,4 +1,4 @@
-// The SSE2 kernels of the opaque copy and the per-pixel alpha blend at 1:1: the groups of a
+// The SSE2 kernels of the opaque copy, the per-pixel alpha blend and the saturating add at 1:1: the groups of a
 // row, the vector arithmetic over all inputs, worked values, blits within one surface that
 // show the group order, the relation to the plain kernels, and requests at the edges of
 // page-guarded surfaces.
@@ -43,7 +43,8 @@ std::vector<uint32_t> Sse2Kernels(uint32_t op) {
 
 std::vector<uint32_t> AllSse2Kernels() {
     std::vector<uint32_t> list = Sse2Kernels(0);
-    for (uint32_t i : Sse2Kernels(2)) list.push_back(i);
+    for (uint32_t op : {2u, 4u})
+        for (uint32_t i : Sse2Kernels(op)) list.push_back(i);
     return list;
 }
 
@@ -137,6 +138,26 @@ TEST(Sse2RowGroupsTest, ListsOfTheGroupRule) {
     for (const Case& c : cases) {
         SCOPED_TRACE("n " + std::to_string(c.n) + " at " + std::to_string(c.address) + " widest " + std::to_string(c.widest));
         EXPECT_EQ(Expand(kernels::PlanRowGroups(c.n, c.address, c.widest)), c.groups);
+    }
+}
+
+// Row layouts of the four-pixel kernels written out unit by unit (S one pixel, P two, B four).
+TEST(Sse2RowGroupsTest, LayoutsOfTheFourPixelKernels) {
+    struct Case {
+        int64_t n;
+        uint32_t address;
+        const char* units;
+    };
+    const Case cases[] = {
+        {4, 0, "B"},          {4, 4, "SPS"},        {4, 8, "PP"},         {4, 12, "SPS"},
+        {15, 0, "BBBPS"},     {15, 4, "SPBBB"},     {16, 0, "BBBB"},      {16, 4, "SPBBBS"},
+        {17, 0, "BBBBS"},     {20, 0, "BBBBB"},     {32, 0, "BBBBBBBB"},  {36, 8, "PBBBBBBBBP"},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> expect;
+        for (const char* u = c.units; *u != 0; ++u) expect.push_back(*u == 'S' ? 1 : (*u == 'P' ? 2 : 4));
+        EXPECT_EQ(Expand(kernels::PlanRowGroups(c.n, c.address, 4)), expect) << c.n << " at " << c.address;
+        EXPECT_EQ(RefGroupList(c.n, static_cast<int>(c.address), 4), expect) << c.n << " at " << c.address;
     }
 }
 
@@ -541,6 +562,100 @@ TEST(Sse2ValuesTest, CopyRows) {
     for (const PixelCase& c : cases) RunPixelCase(c);
 }
 
+// The saturating add: sums per byte, the colour multiplier before the sum, the depth test on
+// the low 24 bits of source depth words, and a constant depth compared whole as a signed number.
+TEST(Sse2ValuesTest, AddRows) {
+    const uint32_t s = Bgra(0x10, 0x40, 0xFF, 0x80), d = Bgra(0x03, 0x02, 0x01, 0x90);
+    const uint32_t sum = Bgra(0x13, 0x42, 0xFF, 0xFF);
+    const uint32_t k2p24 = 16777216u, kMaxPositive = 2147483647u, kMinus3 = 4294967293u;
+    const PixelCase cases[] = {
+        {0x204, 255, kNeutralColour, s, d, 0, 0, 0, sum, 0},
+        {0x214, 0, kNeutralColour, s, d, 0, 0, 0, sum, 0},
+        {0x204, 255, kNeutralColour, 0, d, 0, 0, 0, d, 0},
+        {0x204, 255, kNeutralColour, 0xFFFFFFFFu, d, 0, 0, 0, 0xFFFFFFFFu, 0},
+        {0x204, 255, kNeutralColour, Bgra(0xC0, 0x10, 1, 127), Bgra(0x80, 0x20, 127, 1), 0, 0, 0, Bgra(0xFF, 0x30, 128, 128), 0},
+        // Source depth words: equal passes, one more is kept, the top bytes take no part.
+        {0x244, 255, kNeutralColour, s, d, DepthWord(0, 0x1000), DepthWord(0, 0x1000), 0, sum, DepthWord(0, 0x1000)},
+        {0x244, 255, kNeutralColour, s, d, DepthWord(0, 0x1001), DepthWord(0, 0x1000), 0, d, DepthWord(0, 0x1000)},
+        {0x244, 255, kNeutralColour, s, d, DepthWord(255, 0x1000), DepthWord(0, 0x1000), 0, sum, DepthWord(0, 0x1000)},
+        {0x2C4, 255, kNeutralColour, s, d, DepthWord(7, 0x0FFF), DepthWord(9, 0x1000), 0, sum, DepthWord(7, 0x0FFF)},
+        {0x2C4, 255, kNeutralColour, s, d, DepthWord(7, 0x1001), DepthWord(9, 0x1000), 0, d, DepthWord(9, 0x1000)},
+        {0x284, 255, kNeutralColour, s, d, DepthWord(7, 0xFFFFFF), DepthWord(9, 0x1000), 0, sum, DepthWord(7, 0xFFFFFF)},
+        // The colour multiplier: 0x20, 0x40, 0x80, 0xFF on the worked pixel; 0xFF x 0x3F = 0xFB;
+        // 0x80 x 0x7F = 0xFE and x 0x80 = 0xFF; 0x3F x 1 = 0.
+        {0x264, 255, Bgra(0x20, 0x40, 0x80, 0xFF), s, d, DepthWord(0, 5), DepthWord(0, 5), 0, Bgra(0x0B, 0x42, 0xFF, 0xFF), DepthWord(0, 5)},
+        {0x274, 0, Bgra(0x20, 0x40, 0x80, 0xFF), s, d, DepthWord(0, 5), DepthWord(0, 5), 0, Bgra(0x0B, 0x42, 0xFF, 0xFF), DepthWord(0, 5)},
+        {0x264, 255, Bgra(0x20, 0x40, 0x80, 0xFF), s, d, DepthWord(0, 6), DepthWord(0, 5), 0, d, DepthWord(0, 5)},
+        {0x224, 255, Bgra(0xFF, 0x80, 0x80, 0x01), Bgra(0x3F, 0x7F, 0x80, 0x3F), 0, 0, 0, 0, Bgra(0xFB, 0xFE, 0xFF, 0), 0},
+        {0x224, 255, Bgra(0x00, 0x40, 0x80, 0x20), Bgra(200, 255, 100, 255), Bgra(9, 0, 20, 1), 0, 0, 0, Bgra(9, 255, 220, 128), 0},
+        // Constant depth, test only: equal passes, one below keeps, the top byte of the word is
+        // ignored; 2^24 to 2^31 - 1 keeps every pixel, from 2^31 on every pixel is drawn.
+        {0x344, 255, kNeutralColour, s, d, 0, DepthWord(0, 0x1000), 0x1000, sum, DepthWord(0, 0x1000)},
+        {0x344, 255, kNeutralColour, s, d, 0, DepthWord(0, 0x0FFF), 0x1000, d, DepthWord(0, 0x0FFF)},
+        {0x354, 9, kNeutralColour, s, d, 0, DepthWord(255, 0x1000), 0x1000, sum, DepthWord(255, 0x1000)},
+        {0x344, 255, kNeutralColour, s, d, 0, DepthWord(255, 0xFFFFFF), k2p24, d, DepthWord(255, 0xFFFFFF)},
+        {0x344, 255, kNeutralColour, s, d, 0, DepthWord(0, 0xFFFFFF), kMaxPositive, d, DepthWord(0, 0xFFFFFF)},
+        {0x344, 255, kNeutralColour, s, d, 0, DepthWord(0, 0), kMinus3, sum, DepthWord(0, 0)},
+        // Constant depth written: whole, whatever the word held.
+        {0x384, 255, kNeutralColour, Bgra(1, 127, 255, 128), Bgra(1, 127, 1, 128), 0, DepthWord(0, 0xFFFFFF), DepthWord(255, 1), Bgra(2, 254, 255, 255), DepthWord(255, 1)},
+        {0x394, 0, kNeutralColour, Bgra(4, 3, 2, 1), Bgra(64, 48, 32, 16), 0, DepthWord(0, 0), DepthWord(255, 1), Bgra(68, 51, 34, 17), DepthWord(255, 1)},
+        // Constant depth tested and written.
+        {0x3C4, 255, kNeutralColour, s, d, 0, DepthWord(255, 0x1000), 0x1000, sum, 0x1000},
+        {0x3C4, 255, kNeutralColour, s, d, 0, DepthWord(255, 0x0FFF), 0x1000, d, DepthWord(255, 0x0FFF)},
+        {0x3C4, 255, kNeutralColour, s, d, 0, DepthWord(0, 0x1001), 0x1000, sum, 0x1000},
+        {0x3C4, 255, kNeutralColour, s, d, 0, DepthWord(0, 0xFFFFFF), k2p24, d, DepthWord(0, 0xFFFFFF)},
+        {0x3C4, 255, kNeutralColour, s, d, 0, DepthWord(0, 0xFFFFFF), kMaxPositive, d, DepthWord(0, 0xFFFFFF)},
+        {0x3C4, 255, kNeutralColour, s, d, 0, DepthWord(3, 0), kMinus3, sum, kMinus3},
+        {0x3C4, 255, kNeutralColour, s, d, 0, DepthWord(3, 0), 0x80000000u, sum, 0x80000000u},
+        // Colour and constant depth: write, test, test and write.
+        {0x3A4, 255, kNeutralColour, s, d, 0, DepthWord(0, 7), 0x7F000001u, sum, 0x7F000001u},
+        {0x3A4, 255, Bgra(0xFF, 0xFF, 0x20, 0x20), Bgra(63, 1, 255, 1), Bgra(0, 0, 0, 9), 0, DepthWord(0, 7), 3, Bgra(251, 3, 127, 9), 3},
+        {0x3A4, 255, 0, s, d, 0, DepthWord(0, 7), 3, d, 3},
+        {0x364, 255, Bgra(0x80, 0x40, 0x40, 0x40), Bgra(100, 0, 0, 0), Bgra(20, 0, 0, 0), 0, DepthWord(0xFF, 0x10), 0x10, Bgra(220, 0, 0, 0), DepthWord(0xFF, 0x10)},
+        {0x364, 255, Bgra(0x80, 0x40, 0x40, 0x40), Bgra(100, 0, 0, 0), Bgra(20, 0, 0, 0), 0, DepthWord(0xFF, 0x10), 0x11, Bgra(20, 0, 0, 0), DepthWord(0xFF, 0x10)},
+        {0x364, 255, Bgra(0x80, 0x40, 0x40, 0x40), Bgra(100, 0, 0, 0), Bgra(20, 0, 0, 0), 0, DepthWord(0, 0), 1, Bgra(20, 0, 0, 0), DepthWord(0, 0)},
+        {0x374, 0, 0, s, d, 0, DepthWord(0, 5), 1, d, DepthWord(0, 5)},
+        {0x364, 255, Bgra(0x80, 0x40, 0x40, 0x40), s, d, 0, DepthWord(0, 0xFFFFFF), kMaxPositive, d, DepthWord(0, 0xFFFFFF)},
+        {0x364, 255, Bgra(0x80, 0x40, 0x40, 0x40), Bgra(100, 0, 0, 0), Bgra(20, 0, 0, 0), 0, DepthWord(0, 0), kMinus3, Bgra(220, 0, 0, 0), DepthWord(0, 0)},
+        // The five rows of the tinted add with constant depth test and write (most significant
+        // byte first, as words).
+        {0x3E4, 255, 0x80808080u, 0x80402010u, 0x00000000u, 0, 0x00000100u, 0x00000080u, 0xFF804020u, 0x00000080u},
+        {0x3E4, 255, 0x80808080u, 0x80402010u, 0x00000000u, 0, 0x00000040u, 0x00000080u, 0x00000000u, 0x00000040u},
+        {0x3E4, 255, 0x40404041u, 0x80402010u, 0x11223344u, 0, 0x00000100u, 0x00000100u, 0x91625354u, 0x00000100u},
+        {0x3E4, 255, 0x10203040u, 0xFFFFFFFFu, 0xF0F0F0F0u, 0, 0x00000100u, 0x00000080u, 0xFFFFFFFFu, 0x00000080u},
+        {0x3F4, 7, 0x00FF4000u, 0x12345678u, 0x01020304u, 0, 0xFF000100u, 0x00000080u, 0x01D15904u, 0x00000080u},
+        {0x3E4, 255, 0x80808080u, s, d, 0, DepthWord(0, 0xFFFFFF), k2p24, d, DepthWord(0, 0xFFFFFF)},
+        {0x3E4, 255, 0x40404041u, 0, d, 0, DepthWord(0, 0), kMinus3, d, kMinus3},
+    };
+    for (const PixelCase& c : cases) RunPixelCase(c);
+}
+
+// The plain twins of the constant-depth add kernels compare the constant's low 24 bits,
+// unsigned, and write all 32 bits; below 2^24 they agree with the SSE2 kernels.
+TEST(Sse2ValuesTest, PlainAddTwinsTestTheConstantsLow24Bits) {
+    const uint32_t s = Bgra(0x10, 0x40, 0xFF, 0x80), d = Bgra(0x03, 0x02, 0x01, 0x90);
+    const uint32_t sum = Bgra(0x13, 0x42, 0xFF, 0xFF);
+    const uint32_t tinted = Bgra(0x0B, 0x42, 0xFF, 0xFF), colour = Bgra(0x20, 0x40, 0x80, 0xFF);
+    const PixelCase cases[] = {
+        {0x144, 255, kNeutralColour, s, d, 0, DepthWord(0, 0x20), 0x01000010u, sum, DepthWord(0, 0x20)},
+        {0x144, 255, kNeutralColour, s, d, 0, DepthWord(0, 0x0F), 0x01000010u, d, DepthWord(0, 0x0F)},
+        {0x154, 0, kNeutralColour, s, d, 0, DepthWord(0, 0x10), 0x10, sum, DepthWord(0, 0x10)},
+        {0x164, 255, colour, s, d, 0, DepthWord(9, 0x10), 0x7F000010u, tinted, DepthWord(9, 0x10)},
+        {0x164, 255, colour, s, d, 0, DepthWord(9, 0x0F), 0x10, d, DepthWord(9, 0x0F)},
+        {0x184, 255, kNeutralColour, s, d, 0, DepthWord(9, 0xFFFFFF), 0x7F000010u, sum, 0x7F000010u},
+        {0x1A4, 255, colour, s, d, 0, DepthWord(9, 0), 0xFF000001u, tinted, 0xFF000001u},
+        {0x1C4, 255, kNeutralColour, s, d, 0, DepthWord(0, 0x10), 4294967293u, d, DepthWord(0, 0x10)},
+        {0x1C4, 255, kNeutralColour, s, d, 0, DepthWord(0, 0xFFFFFD), 4294967293u, sum, 4294967293u},
+        {0x1D4, 0, kNeutralColour, s, d, 0, DepthWord(0xFF, 0x1000), 0x1000, sum, 0x1000},
+        {0x1E4, 255, 0x80808080u, 0x80402010u, 0x00000000u, 0, 0x00000100u, 0x00000080u, 0xFF804020u, 0x00000080u},
+        {0x1E4, 255, 0x80808080u, 0x80402010u, 0x00000000u, 0, 0x00000040u, 0x00000080u, 0x00000000u, 0x00000040u},
+        {0x1E4, 255, 0x40404041u, 0x80402010u, 0x11223344u, 0, 0x00000100u, 0x00000100u, 0x91625354u, 0x00000100u},
+        {0x1E4, 255, 0x10203040u, 0xFFFFFFFFu, 0xF0F0F0F0u, 0, 0x00000100u, 0x00000080u, 0xFFFFFFFFu, 0x00000080u},
+        {0x1F4, 7, 0x00FF4000u, 0x12345678u, 0x01020304u, 0, 0xFF000100u, 0x00000080u, 0x01D15904u, 0x00000080u},
+    };
+    for (const PixelCase& c : cases) RunPixelCase(c);
+}
+
 // ---------------------------------------------------------------------------------------
 // The SSE2 kernels beside the plain ones, on separate surfaces. One row per operator: how far
 // a channel of the SSE2 result may lie from the plain result, and when the depth words agree.
@@ -550,11 +665,13 @@ struct Relation {
     int lowest, highest;              // channel - plain channel, without global alpha and test together
     int lowestBoth, highestBoth;      // with global alpha and depth test together
     bool depthEqualWherePassed;       // with test and write: equal where the test passed, old word elsewhere
+    bool constantBelow2p24;           // holds only for constant depths below 2^24
 };
 
 constexpr Relation kRelations[] = {
-    {0, 0, 0, 0, 0, false},
-    {2, -1, 0, -2, 1, true},
+    {0, 0, 0, 0, 0, false, false},
+    {2, -1, 0, -2, 1, true, false},
+    {4, 0, 0, 0, 0, false, true},
 };
 
 TEST(Sse2RelationTest, SeparateSurfacesStayWithinTheirBounds) {
@@ -577,6 +694,7 @@ TEST(Sse2RelationTest, SeparateSurfacesStayWithinTheirBounds) {
                 const size_t count = 44u * 3u;
                 std::copy(a.pixels, a.pixels + count * (UsesDepth(index) ? 2 : 1), b.pixels);
                 RefRequest r = RequestFor(index, rng);
+                if (rel.constantBelow2p24 && r.constDepth != 0) r.constDepth = 1u + r.constDepth % 0xFFFFFFu;
                 r.sx = static_cast<int32_t>(rng() % 4);
                 r.dx = static_cast<int32_t>(rng() % 4);
                 r.sw = r.dw = w;
