@@ -1,0 +1,53 @@
+// Opening battle data resources by id as byte streams: from the archives in
+// the program, from memory in tests and tools. Readers take the stream, so
+// most checks can be fed bytes directly.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/InputStream.h"
+
+namespace battle {
+
+class IBattleResources {
+public:
+    virtual ~IBattleResources() = default;
+    // The resource as an open stream; null when it does not exist.
+    virtual std::unique_ptr<zngl::IInputStream> Open(int32_t resourceId) = 0;
+};
+
+// Resources read straight from the archives (CResManFileInputStream).
+class ArchiveBattleResources final : public IBattleResources {
+public:
+    std::unique_ptr<zngl::IInputStream> Open(int32_t resourceId) override;
+};
+
+// Resources held in memory by id.
+class MemoryBattleResources final : public IBattleResources {
+public:
+    std::unique_ptr<zngl::IInputStream> Open(int32_t resourceId) override;
+    std::map<int32_t, std::vector<uint8_t>> data;
+};
+
+// The program's resources for battles: the archives unless a test installs others.
+IBattleResources& GetBattleResources();
+void SetBattleResources(IBattleResources* resources);  // null: the archives
+
+// Reads the whole stream (at most maxBytes; false when it is longer or a read falls short).
+bool ReadAllBytes(zngl::IInputStream& in, std::vector<uint8_t>& out, std::size_t maxBytes);
+
+// Little-endian readers over a byte span (the caller has checked the length).
+inline int32_t LoadI32(const uint8_t* p) {
+    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+}
+inline void StoreI32(uint8_t* p, int32_t v) {
+    const uint32_t u = static_cast<uint32_t>(v);
+    p[0] = static_cast<uint8_t>(u), p[1] = static_cast<uint8_t>(u >> 8), p[2] = static_cast<uint8_t>(u >> 16),
+    p[3] = static_cast<uint8_t>(u >> 24);
+}
+
+}  // namespace battle

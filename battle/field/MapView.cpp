@@ -1,0 +1,397 @@
+#include "battle/field/MapView.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "battle/core/BattleResources.h"
+#include "battle/field/GroundGrid.h"
+#include "engine/InputStream.h"
+#include "frame/Log.h"
+
+namespace battle {
+
+namespace {
+
+MapView* g_view = nullptr;
+
+constexpr int32_t kLayouts[45] = {2,  3,  7,  10, 4,  20, 5,  6,  12, 1,  9,  11, 16, 10, 14, 15, 3,  7,  12, 13, 17, 11, 5,
+                                  6,  10, 8,  4,  1,  19, 13, 9,  6,  3,  5,  8,  21, 22, 9,  18, 23, 24, 25, 26, 27, 2};
+constexpr int32_t kCityKinds[40] = {2,  1,  2,  1,  0,  2,  1,  6,  5,  6,  5,  5,  4,  5,  3,  7,  8,  8,  11, 11,
+                                    9,  10, 10, 11, 14, 15, 12, 13, 15, 14, 13, 13, 15, 15, 18, 18, 17, 17, 16, 19};
+
+constexpr uint8_t kMagic[4] = {'Q', 'M', 'V', 'B'};
+
+int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+bool ReadExact(zngl::IInputStream& in, std::vector<uint8_t>& bytes, std::size_t expected, const char** why) {
+    if (!ReadAllBytes(in, bytes, expected) || bytes.size() != expected) {
+        *why = "length does not match";
+        return false;
+    }
+    return true;
+}
+
+// One triangle of a cell: corner P0 and the two others weighted w1 and w2.
+struct Triangle {
+    int32_t x0, y0, x1, y1, x2, y2;
+    int64_t w1, w2;
+};
+
+// The triangle of position (x, y) with cells of `cell` units; `split` is the
+// cell's diagonal bit.
+Triangle ChooseTriangle(int64_t x, int64_t y, int64_t cell, bool split, int32_t& cx, int32_t& cy) {
+    cx = static_cast<int32_t>(x / cell);
+    cy = static_cast<int32_t>(y / cell);
+    const int64_t fx = x % cell, fy = y % cell;
+    if (split) {
+        if (fx + fy > cell - 1) return {cx + 1, cy + 1, cx, cy + 1, cx + 1, cy, cell - fx, cell - fy};
+        return {cx, cy, cx + 1, cy, cx, cy + 1, fx, fy};
+    }
+    if (fx < fy) return {cx, cy + 1, cx + 1, cy + 1, cx, cy, fx, cell - fy};
+    return {cx + 1, cy, cx, cy, cx + 1, cy + 1, cell - fx, fy};
+}
+
+}  // namespace
+
+MapTables::MapTables() {
+    for (auto& layer : projection)
+        for (auto& grid : layer) grid.assign(kVertexCount * 2, 0);
+}
+
+int32_t GetBattlefieldLayout(int32_t mapCode) {
+    if (mapCode >= 0 && mapCode < 45) return kLayouts[mapCode];
+    if (mapCode >= 45 && mapCode <= 49) return mapCode - 44;
+    return 0;
+}
+
+int32_t GetCityPictureKind(int32_t mapCode) { return mapCode >= 50 ? kCityKinds[(mapCode - 50) % 40] : 0; }
+
+bool GetMapResourceIds(int32_t mapCode, MapResourceIds& out) {
+    if (mapCode < 0) return false;
+    if (mapCode == 14) {
+        out = {{533, 534, 532}, 536, 535, 530};
+    } else if (mapCode < 45) {
+        const int32_t l = kLayouts[mapCode];
+        out = {{990 + l, 1017 + l, 1044 + l}, 963 + l, 720 + l, 1116 + l};
+    } else if (mapCode <= 47) {
+        const int32_t d = mapCode - 44;
+        out = {{71 + d, 74 + d, 77 + d}, 68 + d, 50 + d, 83 + d};
+    } else if (mapCode <= 49) {
+        const int32_t d = mapCode - 44;
+        out = {{604 + d, 606 + d, 608 + d}, 610 + d, 614 + d, 612 + d};
+    } else {
+        const int32_t k = GetCityPictureKind(mapCode);
+        out = {{1245 + k, 1245 + k, 1245 + k}, 1225 + k, 0, 1144 + k};
+    }
+    return true;
+}
+
+uint8_t TranslateOldTerrainCode(uint8_t code) {
+    switch (code) {
+        case 0: case 2: case 5: return 4;
+        case 3: case 4: return 6;
+        case 6: case 7: return 0;
+        case 8: case 10: case 13: return 7;
+        case 12: case 14: return 16;
+        case 15: return 19;
+        case 16: return 11;
+        case 1: case 9: case 11: case 17: return 8;
+        default: return code;
+    }
+}
+
+bool ReadProjection(zngl::IInputStream& in, std::vector<int32_t>& grid, const char** why) {
+    std::vector<uint8_t> b;
+    if (!ReadAllBytes(in, b, 8 + static_cast<std::size_t>(kVertexCount) * 8) || b.size() < 8) {
+        *why = "length does not match";
+        return false;
+    }
+    const int32_t w = LoadI32(b.data()), h = LoadI32(b.data() + 4);
+    if (w < 1 || h < 1 || w > kMapVertices || h > kMapVertices) {
+        *why = "size beyond the vertex grid";
+        return false;
+    }
+    if (b.size() != 8 + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 8) {
+        *why = "length does not match";
+        return false;
+    }
+    std::vector<int32_t> out(kVertexCount * 2, 0);
+    const uint8_t* p = b.data() + 8;
+    for (int32_t x = 0; x < w; ++x)
+        for (int32_t y = 0; y < h; ++y, p += 8) {
+            const std::size_t i = (static_cast<std::size_t>(x) * kMapVertices + static_cast<std::size_t>(y)) * 2;
+            out[i] = LoadI32(p);
+            out[i + 1] = LoadI32(p + 4);
+        }
+    grid.swap(out);
+    return true;
+}
+
+bool ReadHeights(zngl::IInputStream& in, BattleTerrain& terrain, const char** why) {
+    std::vector<uint8_t> b;
+    if (!ReadExact(in, b, kHeightResourceBytes, why)) return false;
+    for (std::size_t i = 0; i < terrain.heights.size(); ++i) terrain.heights[i] = LoadI32(b.data() + 8 + 4 * i);
+    return true;
+}
+
+bool ReadPictureLookup(zngl::IInputStream& in, std::vector<int16_t>& lookup, const char** why) {
+    std::vector<uint8_t> b;
+    if (!ReadExact(in, b, kLookupResourceBytes, why)) return false;
+    if (std::memcmp(b.data(), kMagic, 4) != 0) {
+        *why = "bad magic";
+        return false;
+    }
+    lookup.resize(kLookupColumns * kLookupRows * 2);
+    for (std::size_t i = 0; i < lookup.size(); ++i)
+        lookup[i] = static_cast<int16_t>(b[16 + 2 * i] | (b[16 + 2 * i + 1] << 8));
+    return true;
+}
+
+bool ReadTerrainAttributes(zngl::IInputStream& in, BattleTerrain& terrain, std::vector<float>& values,
+                           const char** why) {
+    constexpr std::size_t kHead = 16, kCellsAt = kHead + kVertexValueBytes + 8;
+    std::vector<uint8_t> b;
+    if (!ReadAllBytes(in, b, kCellsAt + 256 * 256 * 4) || b.size() < kCellsAt) {
+        *why = "length does not match";
+        return false;
+    }
+    if (std::memcmp(b.data(), kMagic, 4) != 0) {
+        *why = "bad magic";
+        return false;
+    }
+    const bool old = std::memcmp(b.data() + 4, "1001", 4) == 0;
+    if (!old && std::memcmp(b.data() + 4, "2002", 4) != 0) {
+        *why = "unknown version";
+        return false;
+    }
+    const int32_t vw = LoadI32(b.data() + 8), vh = LoadI32(b.data() + 12);
+    const int32_t cw = LoadI32(b.data() + kCellsAt - 8), ch = LoadI32(b.data() + kCellsAt - 4);
+    if (vw < 0 || vh < 0 || vw > kMapVertices || vh > kMapVertices || cw < 0 || ch < 0 || cw > 256 || ch > 256) {
+        *why = "size beyond the tables";
+        return false;
+    }
+    if (b.size() != kCellsAt + static_cast<std::size_t>(cw) * static_cast<std::size_t>(ch) * 4) {
+        *why = "length does not match";
+        return false;
+    }
+    std::vector<float> v(kVertexCount, 0.0f);
+    const std::size_t n = static_cast<std::size_t>(vw) * static_cast<std::size_t>(vh);
+    if (n) std::memcpy(v.data(), b.data() + kHead, n * 4);
+    std::vector<uint8_t> attr(256 * 256 * 4, 0);
+    const uint8_t* p = b.data() + kCellsAt;
+    for (int32_t x = 0; x < cw; ++x)
+        for (int32_t y = 0; y < ch; ++y, p += 4) {
+            uint8_t* a = &attr[(static_cast<std::size_t>(x) * 256 + static_cast<std::size_t>(y)) * 4];
+            std::memcpy(a, p, 4);
+            if (old) a[2] = TranslateOldTerrainCode(a[2]);
+        }
+    values.swap(v);
+    terrain.attributes.swap(attr);
+    return true;
+}
+
+MapView::MapView() : tables_(std::make_unique<MapTables>()) {}
+MapView::~MapView() = default;
+
+MapView* GetMapView() { return g_view; }
+void SetMapView(MapView* view) { g_view = view; }
+
+void MapView::SetMapViewSize(int32_t width, int32_t height) {
+    viewWidth = width;
+    viewHeight = height;
+    visible = 1;
+    scrollOffset = {};
+    centre = {};
+    zoom = 0;
+}
+
+int32_t MapView::OpenMapView(int32_t newZoom, zngl::IMemoryAllocator* newAllocator, int32_t code,
+                             IBattleResources& resources) {
+    MapResourceIds ids;
+    if (!GetMapResourceIds(code, ids)) {
+        GetErrLog().Writef("map view: no map %d\n", code);
+        return 0;
+    }
+    auto staged = std::make_unique<MapTables>();
+    const char* why = "missing";
+    int32_t failed = 0;
+    auto read = [&](int32_t id, auto&& reader) {
+        if (failed) return;
+        auto s = resources.Open(id);
+        why = "missing";
+        if (!s || !reader(*s)) failed = id;
+    };
+    for (int l = 0; l < kHeightLayers; ++l)
+        read(ids.projection[l], [&](zngl::IInputStream& s) { return ReadProjection(s, staged->projection[l][0], &why); });
+    read(ids.heights, [&](zngl::IInputStream& s) { return ReadHeights(s, staged->terrain, &why); });
+    if (code < 50) read(ids.lookup, [&](zngl::IInputStream& s) { return ReadPictureLookup(s, staged->lookup, &why); });
+    read(ids.attributes, [&](zngl::IInputStream& s) {
+        return ReadTerrainAttributes(s, staged->terrain, staged->vertexValues, &why);
+    });
+    if (failed) {
+        GetErrLog().Writef("map view: map %d not opened, resource %d %s\n", code, failed, why);
+        return 0;
+    }
+    // The reduced zoom's projection.
+    int64_t nx = 1920, dx = 3072, ny = 1680, dy = 2688;
+    if (code >= 50) {
+        if (3 * static_cast<int64_t>(viewWidth) < 4 * static_cast<int64_t>(viewHeight))
+            nx = ny = viewHeight, dx = dy = 1440;
+        else
+            nx = ny = viewWidth, dx = dy = 1920;
+    }
+    for (auto& layer : staged->projection)
+        for (int i = 0; i < kVertexCount; ++i) {
+            layer[1][2 * i] = static_cast<int32_t>(layer[0][2 * i] * nx / dx);
+            layer[1][2 * i + 1] = static_cast<int32_t>(layer[0][2 * i + 1] * ny / dy);
+        }
+    tables_ = std::move(staged);
+    zoom = newZoom == 1 ? 1 : 0;
+    mapCode = code;
+    allocator = newAllocator;
+    if (code < 50) {
+        layerWidth = zoom ? 1920 : 3072;
+        layerHeight = zoom ? 1680 : 2688;
+    } else {
+        if (3 * static_cast<int64_t>(viewWidth) < 4 * static_cast<int64_t>(viewHeight)) {
+            layerWidth = viewHeight * 1920 / 1440;
+            layerHeight = viewHeight;
+        } else {
+            layerWidth = viewWidth;
+            layerHeight = viewWidth * 1440 / 1920;
+        }
+        tileColumns = (viewWidth + 256) / 256 + 1;
+        tileRows = (viewHeight + 256) / 256 + 1;
+    }
+    return 1;
+}
+
+void MapView::CloseMapView() { mapCode = -1; }
+
+int32_t MapView::GetMapWidth(int32_t z) const {
+    if (mapCode < 50) return z ? 1920 : 3072;
+    if (4 * static_cast<int64_t>(viewHeight) > 3 * static_cast<int64_t>(viewWidth))
+        return static_cast<int32_t>(static_cast<int64_t>(layerHeight) * 3600 / 1440);
+    return static_cast<int32_t>(static_cast<int64_t>(layerWidth) * 3600 / 1920);
+}
+
+int32_t MapView::GetMapHeight(int32_t z) const {
+    if (mapCode < 50) return z ? 1680 : 2688;
+    if (4 * static_cast<int64_t>(viewHeight) > 3 * static_cast<int64_t>(viewWidth))
+        return static_cast<int32_t>(static_cast<int64_t>(layerHeight) * 3152 / 1440);
+    return static_cast<int32_t>(static_cast<int64_t>(layerWidth) * 3152 / 1920);
+}
+
+Vec2 MapView::ClampScroll(Vec2 c) const {
+    auto axis = [](int32_t v, int32_t extent, int32_t view) {
+        const int64_t corner = std::min<int64_t>(v, static_cast<int64_t>(extent) - view / 2) - view / 2;
+        return static_cast<int32_t>(std::max<int64_t>(corner, 0));
+    };
+    return {axis(c.x, GetMapWidth(zoom), viewWidth), axis(c.y, GetMapHeight(zoom), viewHeight)};
+}
+
+void MapView::ScrollMapView(Vec2 c) {
+    centre = c;
+    const Vec2 corner = ClampScroll(c);
+    scrollOffset = {-corner.x, -corner.y};
+}
+
+void MapView::SetMapZoom(Vec2 c, int32_t newZoom) {
+    newZoom = newZoom == 1 ? 1 : 0;
+    if (newZoom == zoom) return;
+    const int64_t ow = std::max(1, GetMapWidth(zoom)), oh = std::max(1, GetMapHeight(zoom));
+    const int64_t nw = GetMapWidth(newZoom), nh = GetMapHeight(newZoom);
+    const Vec2 next{static_cast<int32_t>((c.x - ow / 2) * nw / ow + nw / 2),
+                    static_cast<int32_t>((c.y - oh / 2) * nh / oh + nh / 2)};
+    zoom = newZoom;
+    if (mapCode < 50) {
+        layerWidth = zoom ? 1920 : 3072;
+        layerHeight = zoom ? 1680 : 2688;
+    }
+    ScrollMapView(next);
+}
+
+Vec2 MapView::GetProjectionEntry(int32_t x, int32_t y, int32_t layer, int32_t z) const {
+    const auto& g = tables_->projection[Clamp(layer, 0, 2)][z == 1 ? 1 : 0];
+    const std::size_t i = (static_cast<std::size_t>(Clamp(x, 0, 256)) * kMapVertices + Clamp(y, 0, 256)) * 2;
+    return {g[i], g[i + 1]};
+}
+
+int32_t MapView::GetVertexHeight(int32_t x, int32_t y) const {
+    return tables_->terrain.heights[static_cast<std::size_t>(Clamp(x, 0, 255)) * 256 + Clamp(y, 0, 255)];
+}
+
+float MapView::VertexValue(int32_t x, int32_t y) const {
+    return tables_->vertexValues[static_cast<std::size_t>(Clamp(x, 0, 256)) * kMapVertices + Clamp(y, 0, 256)];
+}
+
+int32_t MapView::GetCellHeightLayer(int32_t cx, int32_t cy) const {
+    const CBtlGroundGrid* grid = GetGroundGrid();
+    if (!grid || !grid->IsBuilt()) return 0;
+    return grid->CellAt(cx, cy).level;
+}
+
+namespace {
+
+bool SplitBit(const BattleTerrain& t, int32_t cx, int32_t cy) {
+    return (t.attributes[(static_cast<std::size_t>(std::min(cx, 255)) * 256 + std::min(cy, 255)) * 4 + 3] & 0x10) != 0;
+}
+
+}  // namespace
+
+Vec2 MapView::PlaceBattleMapPoint(int32_t z, int32_t layer, int32_t x, int32_t y) const {
+    x = Clamp(x, 0, kGroundExtent);
+    y = Clamp(y, 0, kGroundExtent);
+    int32_t cx, cy;
+    const bool split = SplitBit(tables_->terrain, x / 50, y / 50);
+    const Triangle t = ChooseTriangle(x, y, 50, split, cx, cy);
+    const Vec2 p0 = GetProjectionEntry(t.x0, t.y0, layer, z), p1 = GetProjectionEntry(t.x1, t.y1, layer, z),
+               p2 = GetProjectionEntry(t.x2, t.y2, layer, z);
+    auto mix = [&](int64_t a, int64_t b, int64_t c) {
+        return static_cast<int32_t>(((b - a) * t.w1 + (c - a) * t.w2 + 50 * a + 25) / 50);
+    };
+    return {mix(p0.x, p1.x, p2.x), mix(p0.y, p1.y, p2.y)};
+}
+
+Vec2 MapView::PlaceBattleMapPointFixed(Vec2 position) const {
+    constexpr int32_t kMax = kGroundExtent * 1024;
+    const int32_t x = Clamp(position.x, 0, kMax), y = Clamp(position.y, 0, kMax);
+    int32_t cx, cy;
+    const bool split = SplitBit(tables_->terrain, x / 51200, y / 51200);
+    const Triangle t = ChooseTriangle(x, y, 51200, split, cx, cy);
+    const Vec2 p0 = GetProjectionEntry(t.x0, t.y0, 2, 1), p1 = GetProjectionEntry(t.x1, t.y1, 2, 1),
+               p2 = GetProjectionEntry(t.x2, t.y2, 2, 1);
+    auto mix = [&](int64_t a, int64_t b, int64_t c) {
+        return static_cast<int32_t>(((b - a) * t.w1 + (c - a) * t.w2 + 51200 * a + 25600) / 51200);
+    };
+    return {mix(p0.x, p1.x, p2.x), mix(p0.y, p1.y, p2.y)};
+}
+
+int32_t MapView::GetGroundHeight(int32_t z, int32_t layer, Vec2 position) const {
+    (void)z;
+    (void)layer;
+    const int32_t x = Clamp(position.x, 0, kGroundExtent), y = Clamp(position.y, 0, kGroundExtent);
+    int32_t cx, cy;
+    const Triangle t = ChooseTriangle(x, y, 50, SplitBit(tables_->terrain, x / 50, y / 50), cx, cy);
+    const int64_t a = GetVertexHeight(t.x0, t.y0), b = GetVertexHeight(t.x1, t.y1), c = GetVertexHeight(t.x2, t.y2);
+    return static_cast<int32_t>(a + ((b - a) * t.w1 + (c - a) * t.w2 + 25) / 50);
+}
+
+int32_t MapView::GetGroundHeightFixed(Vec2 position) const {
+    constexpr int32_t kMax = kGroundExtent * 1024;
+    const int32_t x = Clamp(position.x, 0, kMax), y = Clamp(position.y, 0, kMax);
+    int32_t cx, cy;
+    const Triangle t = ChooseTriangle(x, y, 51200, SplitBit(tables_->terrain, x / 51200, y / 51200), cx, cy);
+    const int64_t a = GetVertexHeight(t.x0, t.y0), b = GetVertexHeight(t.x1, t.y1), c = GetVertexHeight(t.x2, t.y2);
+    return static_cast<int32_t>(a + ((b - a) * (t.w1 / 1024) + (c - a) * (t.w2 / 1024) + 25) / 50);
+}
+
+Vec2 MapView::MapPointToGround(int32_t z, Vec2 p) const {
+    const int64_t ex = std::max(1, GetMapWidth(z)), ey = std::max(1, GetMapHeight(z));
+    const int64_t bx = std::clamp<int64_t>(p.x * int64_t{3072} / ex / 8, 0, kLookupColumns - 1);
+    const int64_t by = std::clamp<int64_t>(p.y * int64_t{2688} / ey / 8, 0, kLookupRows - 1);
+    const std::size_t i = (static_cast<std::size_t>(bx) * kLookupRows + static_cast<std::size_t>(by)) * 2;
+    return {tables_->lookup[i], tables_->lookup[i + 1]};
+}
+
+}  // namespace battle
