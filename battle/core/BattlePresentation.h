@@ -1,0 +1,147 @@
+// The one seam between the battle rules and what the player sees and hears:
+// effects at battlefield points, battle sounds (plain and positional), alert
+// banners, mini-map marks, command-window counts, the side panel, hints and
+// arrow volleys. The rules call it and never read anything back that changes
+// an outcome; the headless implementation does nothing, the recording one
+// keeps every call for tests. Positions are world points (10 fraction bits).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "battle/core/BattleMath.h"
+
+namespace battle {
+
+class IBattlePresentation {
+public:
+    virtual ~IBattlePresentation() = default;
+    // --- effects ---------------------------------------------------------------------
+    // A one-shot effect; the presentation lets it end by itself.
+    virtual void PlayEffect(int32_t kind, Vec2 at) = 0;
+    // A tracked effect: a handle (0 none) the caller moves and releases.
+    virtual int32_t StartEffect(int32_t kind, Vec2 at) = 0;
+    virtual bool IsEffectRunning(int32_t effect) const = 0;
+    virtual void MoveEffect(int32_t effect, Vec2 at) = 0;
+    virtual void ReleaseEffect(int32_t effect) = 0;
+    // The scene's tinted battle effect, `pixelsAbove` pixels above the point.
+    virtual void SpawnBattleEffect(int32_t tint, Vec2 at, int32_t pixelsAbove) = 0;
+    // An arrow of a projectile kind in an owner colour.
+    virtual void ShootArrow(int32_t projectileKind, int32_t colour, Vec2 from, Vec2 to) = 0;
+    // --- sounds ----------------------------------------------------------------------
+    virtual void PlayBattleSe(int32_t id) = 0;
+    virtual void PlaySoundAt(int32_t id, Vec2 at) = 0;
+    // A tracked positional sound: handle 0 none.
+    virtual int32_t StartSoundAt(int32_t id, Vec2 at, bool loop) = 0;
+    virtual bool IsSoundPlaying(int32_t sound) const = 0;
+    virtual int32_t SoundPlayedMs(int32_t sound) const = 0;
+    // Clears the loop flag: the sound ends by itself.
+    virtual void EndSoundLoop(int32_t sound) = 0;
+    virtual void ReleaseSound(int32_t sound) = 0;
+    // --- windows, banners, hints -----------------------------------------------------
+    virtual void RaiseAlertBanner(int32_t kind) = 0;
+    virtual void MarkMiniMap(int32_t objectKind, int32_t index) = 0;
+    virtual void AddCommandWindowCount(int32_t side, int32_t delta) = 0;
+    virtual void SetSidePanelValue(int32_t side, int32_t value) = 0;
+    virtual void ShowHint(int32_t hint, int32_t displayParameter) = 0;
+    // A practice script over a range of hints.
+    virtual void RunHintScript(int32_t firstHint, int32_t lastHint) = 0;
+};
+
+// Nothing is shown or heard; no handle is ever given.
+class HeadlessBattlePresentation final : public IBattlePresentation {
+public:
+    void PlayEffect(int32_t, Vec2) override {}
+    int32_t StartEffect(int32_t, Vec2) override { return 0; }
+    bool IsEffectRunning(int32_t) const override { return false; }
+    void MoveEffect(int32_t, Vec2) override {}
+    void ReleaseEffect(int32_t) override {}
+    void SpawnBattleEffect(int32_t, Vec2, int32_t) override {}
+    void ShootArrow(int32_t, int32_t, Vec2, Vec2) override {}
+    void PlayBattleSe(int32_t) override {}
+    void PlaySoundAt(int32_t, Vec2) override {}
+    int32_t StartSoundAt(int32_t, Vec2, bool) override { return 0; }
+    bool IsSoundPlaying(int32_t) const override { return false; }
+    int32_t SoundPlayedMs(int32_t) const override { return 0; }
+    void EndSoundLoop(int32_t) override {}
+    void ReleaseSound(int32_t) override {}
+    void RaiseAlertBanner(int32_t) override {}
+    void MarkMiniMap(int32_t, int32_t) override {}
+    void AddCommandWindowCount(int32_t, int32_t) override {}
+    void SetSidePanelValue(int32_t, int32_t) override {}
+    void ShowHint(int32_t, int32_t) override {}
+    void RunHintScript(int32_t, int32_t) override {}
+};
+
+// Keeps every call in order as (operation, a, b, point, point2); tracked effects
+// and sounds run until the test ends them.
+class RecordingBattlePresentation final : public IBattlePresentation {
+public:
+    struct Call {
+        std::string op;
+        int32_t a = 0, b = 0;
+        Vec2 at{}, to{};
+        friend bool operator==(const Call&, const Call&) = default;
+    };
+    void PlayEffect(int32_t kind, Vec2 at) override { calls.push_back({"effect", kind, 0, at}); }
+    int32_t StartEffect(int32_t kind, Vec2 at) override {
+        calls.push_back({"startEffect", kind, next, at});
+        effects[next] = kind;
+        return next++;
+    }
+    bool IsEffectRunning(int32_t e) const override { return effects.count(e) != 0; }
+    void MoveEffect(int32_t e, Vec2 at) override { calls.push_back({"moveEffect", e, 0, at}); }
+    void ReleaseEffect(int32_t e) override {
+        calls.push_back({"releaseEffect", e});
+        effects.erase(e);
+    }
+    void SpawnBattleEffect(int32_t tint, Vec2 at, int32_t above) override {
+        calls.push_back({"battleEffect", tint, above, at});
+    }
+    void ShootArrow(int32_t kind, int32_t colour, Vec2 from, Vec2 to) override {
+        calls.push_back({"arrow", kind, colour, from, to});
+    }
+    void PlayBattleSe(int32_t id) override { calls.push_back({"se", id}); }
+    void PlaySoundAt(int32_t id, Vec2 at) override { calls.push_back({"soundAt", id, 0, at}); }
+    int32_t StartSoundAt(int32_t id, Vec2 at, bool loop) override {
+        calls.push_back({"startSound", id, loop ? 1 : 0, at});
+        sounds[next] = 0;
+        return next++;
+    }
+    bool IsSoundPlaying(int32_t s) const override { return sounds.count(s) != 0; }
+    int32_t SoundPlayedMs(int32_t s) const override {
+        const auto it = sounds.find(s);
+        return it == sounds.end() ? 0 : it->second;
+    }
+    void EndSoundLoop(int32_t s) override { calls.push_back({"endLoop", s}); }
+    void ReleaseSound(int32_t s) override {
+        calls.push_back({"releaseSound", s});
+        sounds.erase(s);
+    }
+    void RaiseAlertBanner(int32_t kind) override { calls.push_back({"banner", kind}); }
+    void MarkMiniMap(int32_t kind, int32_t index) override { calls.push_back({"miniMap", kind, index}); }
+    void AddCommandWindowCount(int32_t side, int32_t delta) override { calls.push_back({"count", side, delta}); }
+    void SetSidePanelValue(int32_t side, int32_t value) override { calls.push_back({"panel", side, value}); }
+    void ShowHint(int32_t hint, int32_t param) override { calls.push_back({"hint", hint, param}); }
+    void RunHintScript(int32_t first, int32_t last) override { calls.push_back({"hintScript", first, last}); }
+
+    // The calls of one operation, in order.
+    std::vector<Call> Of(const std::string& op) const {
+        std::vector<Call> out;
+        for (const Call& c : calls)
+            if (c.op == op) out.push_back(c);
+        return out;
+    }
+    std::vector<Call> calls;
+    std::map<int32_t, int32_t> effects;  // running effects: handle -> kind
+    std::map<int32_t, int32_t> sounds;   // playing sounds: handle -> ms played
+    int32_t next = 1;
+};
+
+// The program's presentation: headless unless one is installed.
+IBattlePresentation& GetBattlePresentation();
+void SetBattlePresentation(IBattlePresentation* presentation);  // null: headless
+
+}  // namespace battle
