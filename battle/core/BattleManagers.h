@@ -4,6 +4,7 @@
 
 // Registers the BattleManagers start-up step.
 void InstallBattleStartupSteps();
-// The step's work: the node-pool record emptied and the statistics block reset.
+// The step's work: the node-pool record emptied, the statistics block reset, and the
+// map view, the battlefield object manager and the ground grid made (once).
 bool StartBattleManagers();
 void StopBattleManagers();

@@ -12,6 +12,9 @@
 #include "battle/core/BattleState.h"
 #include "battle/core/BtlList.h"
 #include "battle/core/BattleManagers.h"
+#include "battle/field/GroundGrid.h"
+#include "battle/field/MapView.h"
+#include "battle/objects/BtlObjManager.h"
 #include "battle/stats/BattleStatistics.h"
 #include "data/City.h"
 #include "data/Force.h"
@@ -331,7 +334,14 @@ TEST(BattleManagersStep, ResetsThePoolRecordAndTheStatistics) {
     EXPECT_EQ(GetBtlNodePool().drops, 0u);
     EXPECT_EQ(GetBtlNodePool().nodes, nullptr);
     EXPECT_EQ(battle::GetBattleAllocator(), nullptr) << "no battle allocator between battles";
+    ASSERT_NE(battle::GetMapView(), nullptr);
+    ASSERT_NE(battle::GetBtlObjManager(), nullptr);
+    ASSERT_NE(battle::GetGroundGrid(), nullptr);
+    EXPECT_EQ(battle::GetMapView()->mapCode, -1);
+    EXPECT_EQ(battle::GetBtlObjManager()->mapCode, -1);
     StopBattleManagers();
+    EXPECT_EQ(battle::GetMapView(), nullptr);
+    EXPECT_EQ(battle::GetGroundGrid(), nullptr);
 }
 
 }  // namespace
