@@ -67,15 +67,33 @@ uint32_t MixColour(uint32_t c0, uint32_t c1, int t, int n) {
     return out;
 }
 
-// Measures characters with the cell of the state's font size (the breaker's view).
+// Measures characters exactly as DrawSpan will draw them: the font size and cell the line
+// starts with, the call's start values for the escapes that return to them, and the column
+// escape relative to the clip's left edge (lineStart: the pen's offset from it).
 class AreaMeasure final : public ITextMeasure {
 public:
-    AreaMeasure(int fontSize, int cellWidth, int baseCellWidth, int spacing)
-        : fontSize_(fontSize), cellWidth_(cellWidth), baseCellWidth_(baseCellWidth), baseFontSize_(fontSize), spacing_(spacing) {}
+    AreaMeasure(int fontSize, int cellWidth, int baseFontSize, int baseCellWidth, int spacing, int lineStart)
+        : fontSize_(fontSize),
+          cellWidth_(cellWidth),
+          baseFontSize_(baseFontSize),
+          baseCellWidth_(baseCellWidth),
+          spacing_(spacing),
+          lineStart_(lineStart) {}
     int CharWidth(const char*, int bytes) override { return cellWidth_ * bytes + spacing_; }
-    void OnEscape(const TextEscape& e) override {
-        if (e.letter == 'g') SetSize(e.hasDigits ? e.value : baseFontSize_);
-        else if (e.letter == 'z') SetSize(baseFontSize_);
+    int OnEscape(const TextEscape& e, int width) override {
+        switch (e.letter) {
+            case 'g':
+                SetSize(e.hasDigits ? e.value : baseFontSize_);
+                break;
+            case 'z':
+                SetSize(baseFontSize_);
+                break;
+            case 'h':
+                return e.value * cellWidth_ - lineStart_;
+            default:
+                break;
+        }
+        return width;
     }
 
 private:
@@ -83,7 +101,7 @@ private:
         fontSize_ = (size >= 0 && size <= 2) ? size : 0;
         cellWidth_ = fontSize_ == baseFontSize_ ? baseCellWidth_ : kFontCells[fontSize_].x;
     }
-    int fontSize_, cellWidth_, baseCellWidth_, baseFontSize_, spacing_;
+    int fontSize_, cellWidth_, baseFontSize_, baseCellWidth_, spacing_, lineStart_;
 };
 
 }  // namespace
@@ -325,7 +343,7 @@ const char* CTextArea::DrawText(const char* text) {
     bool drewSomething = false;
     while (*p) {
         if (int64_t{penY_} + st.cellHeight > RectBottom(clip_)) break;  // the clip is full
-        AreaMeasure measure(st.fontSize, st.cellWidth, st.baseCellWidth, charSpacing_);
+        AreaMeasure measure(st.fontSize, st.cellWidth, st.baseFontSize, st.baseCellWidth, charSpacing_, penX_ - clip_.x);
         const int avail = static_cast<int>(RectRight(clip_) - penX_);
         const bool lineStart = penX_ <= clip_.x;
         TextLineBreak b = BreakTextLine(p, std::max(avail, 0), measure, lineStart);
@@ -348,9 +366,9 @@ const char* CTextArea::DrawText(const char* text) {
 
 int CTextArea::MeasureText(const char* text) const {
     if (!text) return 0;
-    AreaMeasure measure(fontSize_, cellWidth_, cellWidth_, charSpacing_);
+    AreaMeasure measure(fontSize_, cellWidth_, fontSize_, cellWidth_, charSpacing_, 0);
     const TextLineBreak b = BreakTextLine(text, 1 << 30, measure, true);
-    return b.width;
+    return std::max(b.width, 0);
 }
 
 const char* CTextArea::DrawTextAt(int x, int y, const char* text, int placement) {

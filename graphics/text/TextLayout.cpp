@@ -109,7 +109,7 @@ TextLineBreak BreakTextLine(const char* text, int maxWidth, ITextMeasure& measur
         }
         TextEscape esc;
         if (int e = ParseTextEscape(p, &esc)) {
-            measure.OnEscape(esc);
+            width = measure.OnEscape(esc, width);
             p += e;
             continue;
         }

@@ -50,8 +50,9 @@ public:
     virtual ~ITextMeasure() = default;
     // Width of the character of `bytes` bytes at p.
     virtual int CharWidth(const char* p, int bytes) = 0;
-    // Called for every escape met while measuring (it may change later widths).
-    virtual void OnEscape(const TextEscape&) {}
+    // Called for every escape met while measuring, with the line's width so far; returns
+    // the width after it (a column escape moves it), and may change later widths.
+    virtual int OnEscape(const TextEscape&, int width) { return width; }
 };
 
 // One laid-out line: [start, end) is drawn, the next line starts at next.

@@ -244,3 +244,25 @@ TEST_F(ResourcesTextArea, WithoutFontOrSurfaceNothingBreaks) {
     none.InitOnSurface(nullptr);
     EXPECT_NE(none.DrawText("A"), nullptr);
 }
+
+TEST_F(ResourcesTextArea, WrappedLinesAreMeasuredWithTheStateTheyAreDrawnWith) {
+    // The call starts at size 0 (10 pixels) and switches to size 1 (12 pixels): eight
+    // characters fill the first line. The second line starts at size 1, goes to size 0 for
+    // one character and back to size 1: 12 + 10 + 6 x 12 = 94 pixels; a seventh 12-pixel
+    // character would cross the clip's edge, so three are left for the third line.
+    area.SetClipRect({0, 0, 100, 100});
+    area.DrawText("\x1b[1gAAAAAAAAA\x1b[0gA\x1b[1gAAAAAAAAA");
+    EXPECT_EQ(area.GetPosition().x, 3 * 12);
+    EXPECT_EQ(area.GetPosition().y, 24 + 24);
+    EXPECT_EQ(Count(88, 24, 12, 24, 0xFFFF0000u), 6 * 24) << "the second line ends at 94 pixels";
+
+    // A column escape moves the pen; what follows it is measured from there: two
+    // characters fit after column 8, the other two go to the next line.
+    surface.FillRect({0, 0, 200, 100}, kBg, 0);
+    area.SetClipRect({0, 0, 100, 100});
+    area.DrawText("AA\x1b[8hAAAA");
+    EXPECT_EQ(area.GetPosition().x, 20);
+    EXPECT_EQ(area.GetPosition().y, 20);
+    EXPECT_EQ(Count(80, 0, 20, 20, 0xFFFF0000u), 400);
+    EXPECT_EQ(Count(0, 20, 20, 20, 0xFFFF0000u), 400);
+}
