@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "data/Field.h"
+#include "graphics/messages/MessageTag.h"
 
 // Record kind codes returned by CObject::GetKind.
 enum class RecordKind : int32_t {
@@ -69,16 +70,23 @@ enum class RecordKind : int32_t {
     CityTechEntity = 65,
 };
 
-class CObject {
+// Every record can be named in a message: its tag kind is the letter of its record kind
+// (MessageTagKindOfRecord, -1 for kinds messages never name) and its texts are the name
+// (code 0), the reading (code 1) and a few kind-specific fields (data/MessageTagText.cpp,
+// listed in docs/formats/messages.md).
+class CObject : public IMessageTagObject {
 public:
     CObject() = default;
-    virtual ~CObject() = default;
+    ~CObject() override = default;
     CObject(const CObject&) = delete;
     CObject& operator=(const CObject&) = delete;
 
     virtual RecordKind GetKind() const = 0;
     // Whether the slot holds a live record; true unless a record kind says otherwise.
     virtual bool IsValid() const { return true; }
+
+    int GetMessageTagKind() const override;
+    bool GetMessageTagText(int code, char* out, std::size_t size) const override;
 
     void SetRecord(uint8_t* record) { record_ = record; }
     uint8_t* Record() { return record_; }
@@ -95,6 +103,9 @@ public:
 protected:
     uint8_t* record_ = nullptr;
 };
+
+// The message tag kind (0..25, letter 'A' + kind) of a record kind, -1 for none.
+int MessageTagKindOfRecord(RecordKind kind);
 
 // A wrapper class of one record kind with a fixed record size.
 template <RecordKind Kind, std::size_t Bytes>

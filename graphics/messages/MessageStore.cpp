@@ -103,17 +103,36 @@ std::string_view CVexorMessageManager::GetTemplate(int32_t messageId) const {
     return TemplateLocked(messageId);
 }
 
-const char* CVexorMessageManager::GetText(const MessageRequest& request) {
-    std::lock_guard<std::mutex> guard(lock_);
-    ExpandMessageTemplate(TemplateLocked(request.messageId), request, tText, sizeof tText);
+// The template is copied under the lock and expanded after it: the expansion calls the
+// tag objects and column providers, which may look up messages themselves (and files may
+// be replaced meanwhile). It writes into a buffer of its own, so a nested look-up cannot
+// overwrite the text being built.
+const char* CVexorMessageManager::Expand(std::string templ, const MessageRequest& request) {
+    std::unique_ptr<char[]> out(new char[kMessageTextCapacity]);
+    ExpandMessageTemplate(templ, request, out.get(), kMessageTextCapacity);
+    std::memcpy(tText, out.get(), std::strlen(out.get()) + 1);
     return tText;
 }
 
+const char* CVexorMessageManager::GetText(const MessageRequest& request) {
+    std::string templ;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        templ = TemplateLocked(request.messageId);
+    }
+    return Expand(std::move(templ), request);
+}
+
 const char* CVexorMessageManager::BuildText(int32_t messageId) {
-    std::lock_guard<std::mutex> guard(lock_);
-    shared_.messageId = messageId;
-    ExpandMessageTemplate(TemplateLocked(messageId), shared_, tText, sizeof tText);
-    return tText;
+    std::string templ;
+    auto request = std::make_unique<MessageRequest>();
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        shared_.messageId = messageId;
+        templ = TemplateLocked(messageId);
+        *request = shared_;
+    }
+    return Expand(std::move(templ), *request);
 }
 
 void CVexorMessageManager::SetSharedTagObject(int slot, const IMessageTagObject* object) {

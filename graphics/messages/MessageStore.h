@@ -1,8 +1,9 @@
 // The message store: every message text of the game, read from the message files
 // "QZ\Msg\VXRMSGnn.VXR" (message id = nn x 5000 + entry), and the expansion of a
-// MessageRequest into text. Look-ups run under the store's lock, so any thread may ask;
-// the returned text belongs to the store (one buffer per thread) until that thread's
-// next look-up.
+// MessageRequest into text. Look-ups take the template under the store's lock, so any
+// thread may ask, and expand it after the lock is released, so tag objects and column
+// providers may look up messages themselves; the returned text belongs to the store (one
+// buffer per thread) until that thread's next look-up.
 #pragma once
 
 #include <array>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -59,6 +61,7 @@ private:
         MessageFileIndex index;
     };
     std::string_view TemplateLocked(int32_t messageId) const;
+    static const char* Expand(std::string templ, const MessageRequest& request);
 
     mutable std::mutex lock_;
     std::array<std::unique_ptr<File>, 100> files_;

@@ -25,9 +25,13 @@ const IMessageTagObject* FindMessageTagObject(CGameData& db, const RecordTag& ta
         case RecordKind::District: object = db.GetDistrictElement().GetDistrict(id); break;
         case RecordKind::Hisaku: object = db.GetHisakuElement().GetHisaku(id); break;
         case RecordKind::House: object = db.GetHouseElement().GetHouse(id); break;
+        case RecordKind::Item: object = db.GetItemElement().GetItem(id); break;
+        case RecordKind::Technology: object = db.GetTechnologyElement().GetTechnology(id); break;
+        case RecordKind::CityTech: object = db.GetCityTechElement().GetCityTech(id); break;
+        case RecordKind::Kingdom: object = db.GetKingdomElement().GetKingdom(id); break;
         default: break;
     }
-    return dynamic_cast<const IMessageTagObject*>(object);
+    return object;
 }
 
 void RuleRequest::Init(int32_t id) { *this = RuleRequest(id); }

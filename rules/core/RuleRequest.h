@@ -41,7 +41,8 @@ struct RuleRequest {
 };
 
 // The record a tag names when it is one the message texts can name (officer,
-// city, force, district, secret plan, facility); null otherwise.
+// city, force, district, secret plan, facility, item, technique, city
+// technology, kingdom title); null otherwise.
 const IMessageTagObject* FindMessageTagObject(CGameData& db, const RecordTag& tag);
 
 // The text of a request: the message store's text filled from the request,

@@ -223,3 +223,38 @@ TEST(ResourcesMessageStore, GlobalTextIsEmptyWithoutAStoreAndPerThread) {
     EXPECT_STREQ(mine, "main");  // another thread's look-up does not overwrite this thread's text
     EXPECT_EQ(fromThread, "other");
 }
+
+namespace {
+
+// A record whose name is itself a message of the store (a name provider that reads
+// another message while the first one is being expanded).
+class NameFromMessage final : public IMessageTagObject {
+public:
+    NameFromMessage(CVexorMessageManager& store, int32_t id) : store_(store), id_(id) {}
+    int GetMessageTagKind() const override { return MessageTagKindOf('P'); }
+    bool GetMessageTagText(int code, char* out, std::size_t size) const override {
+        if (code != 0) return false;
+        MessageRequest inner(id_);
+        std::snprintf(out, size, "%s", store_.GetText(inner));
+        return true;
+    }
+
+private:
+    CVexorMessageManager& store_;
+    int32_t id_;
+};
+
+}  // namespace
+
+TEST(ResourcesMessageStore, TagObjectsMayLookUpMessagesWhileTheStoreExpands) {
+    CVexorMessageManager store;
+    ASSERT_TRUE(store.AddFile(1, restools::BuildMessageFile(1, {"{P0} went to {P1}.", "Cao Cao", "Xuchang"})));
+    NameFromMessage who(store, 5001), where(store, 5002);
+    MessageRequest r(5000);
+    r.SetTagObject(&who, 0);
+    r.SetTagObject(&where, 1);
+    EXPECT_STREQ(store.GetText(r), "Cao Cao went to Xuchang.");
+    store.SetSharedTagObject(0, &who);
+    store.SetSharedTagObject(1, &where);
+    EXPECT_STREQ(store.BuildText(5000), "Cao Cao went to Xuchang.");
+}

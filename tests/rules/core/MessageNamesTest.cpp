@@ -1,0 +1,123 @@
+// Rule messages name the records they tag: the sample message file, expanded with
+// officers, cities, forces, corps and the other named records of a small world.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/RuleTables.h"
+#include "graphics/messages/MessageStore.h"
+#include "rules/core/RuleRequest.h"
+#include "tests/graphics/test_resources_sjis.h"
+#include "tests/rules/RulesWorldFixture.h"
+#include "tools/resources/ResourceWriters.h"
+
+namespace {
+
+class RuleMessageNames : public RulesWorld {
+protected:
+    void SetUp() override {
+        RulesWorld::SetUp();
+        std::ifstream in(VEXOR_SOURCE_DIR "/data-src/messages/system.txt", std::ios::binary);
+        ASSERT_TRUE(in) << "the sample message source";
+        std::stringstream source;
+        source << in.rdbuf();
+        std::map<uint32_t, std::string> messages;
+        std::vector<restools::SourceError> errors;
+        ASSERT_TRUE(restools::CompileMessageSource(source.str(), messages, errors));
+        ASSERT_TRUE(InitMessageStore());
+        for (auto& [number, bytes] : restools::BuildMessageFiles(messages)) {
+            ASSERT_TRUE(GetMessageManager()->AddFile(static_cast<int>(number), bytes));
+        }
+        Name(Person(7), "関", "羽", "かんう");
+        Name(Person(8), "張", "飛", "ちょうひ");
+        City(2).SetText(CityField::name, Sj("成都"));
+    }
+    void TearDown() override {
+        ShutdownMessageStore();
+        RulesWorld::TearDown();
+    }
+    static void Name(CPerson& p, const char* family, const char* given, const char* reading) {
+        p.SetText(PersonField::familyName, Sj(family));
+        p.SetText(PersonField::givenName, Sj(given));
+        p.SetText(PersonField::nameReading, Sj(reading));
+    }
+    static std::string Text(const IMessageTagObject& object, int code) {
+        char out[128];
+        EXPECT_TRUE(object.GetMessageTagText(code, out, sizeof out)) << code;
+        return out;
+    }
+};
+
+TEST_F(RuleMessageNames, AMessageTaggingAnOfficerAndACityNamesBoth) {
+    RuleRequest request(5010);
+    request.Tag(RecordKind::Person, 7, 0).Tag(RecordKind::City, 2, 0);
+    EXPECT_EQ(RuleRequestText(*db, request), Sj("関羽は成都へ向かった。"));
+    // Two officers in slots 0 and 1 of the officer kind, a city in slot 0 of its own.
+    RuleRequest meeting(5011);
+    meeting.Tag(RecordKind::Person, 7, 0).Tag(RecordKind::Person, 8, 1).Tag(RecordKind::City, 2, 0);
+    EXPECT_EQ(RuleRequestText(*db, meeting), Sj("関羽と張飛が成都で会見した。"));
+}
+
+TEST_F(RuleMessageNames, EmptyOrMissingRecordsGiveTheEmptyText) {
+    // Person 9 is an empty slot; city 39 lies outside the six-city world; id -1 is no record.
+    RuleRequest request(5010);
+    request.Tag(RecordKind::Person, 9, 0).Tag(RecordKind::City, 39, 0);
+    EXPECT_EQ(RuleRequestText(*db, request), Sj("は") + Sj("へ向かった。"));
+    request.Init(5010);
+    request.Tag(RecordKind::Person, -1, 0).Tag(RecordKind::City, 5000, 0);
+    EXPECT_EQ(RuleRequestText(*db, request), Sj("は") + Sj("へ向かった。"));
+    // A force without a ruler and a corps without a viceroy have no name either.
+    EXPECT_EQ(Text(Force(5), 0), "");
+    EXPECT_EQ(Text(District(5), 0), "");
+    EXPECT_EQ(Text(Person(9), 0), "");
+}
+
+TEST_F(RuleMessageNames, EveryNamedKindGivesItsNameAndReading) {
+    MakeForce(0, 7, 0);
+    Force(0).SetKingdom(-1);  // no kingdom title
+    EXPECT_EQ(Text(Force(0), 0), Sj("関羽軍")) << "a force without a kingdom title";
+    EXPECT_EQ(Text(Force(0), 1), Sj("かんう"));
+    EXPECT_EQ(Text(Force(0), 2), Sj("関羽"));
+    EXPECT_EQ(Text(District(0), 0), Sj("関羽軍団"));
+    EXPECT_EQ(Text(District(0), 2), Sj("関羽"));
+    CKingdom& kingdom = *db->GetKingdomElement().GetKingdom(3);
+    kingdom.SetText(KingdomField::name, Sj("蜀"));
+    Force(0).SetKingdom(3);
+    EXPECT_EQ(Text(Force(0), 0), Sj("蜀")) << "a force with a kingdom title is shown as the kingdom";
+
+    EXPECT_EQ(Text(Person(7), 1), Sj("かんう"));
+    EXPECT_EQ(Text(Person(7), 4), Sj("関"));
+    EXPECT_EQ(Text(Person(7), 5), Sj("羽"));
+    char out[16];
+    EXPECT_FALSE(Person(7).GetMessageTagText(6, out, sizeof out)) << "no such field";
+
+    Item(4).SetText(ItemField::name, Sj("青龍刀"));
+    EXPECT_EQ(Text(Item(4), 0), Sj("青龍刀"));
+    EXPECT_EQ(Text(City(2), 0), Sj("成都"));
+
+    struct Case {
+        const CObject* object;
+        char letter;
+    };
+    const Case cases[] = {
+        {&Person(7), 'P'}, {&City(2), 'C'}, {&Force(0), 'F'}, {&District(0), 'D'}, {&Item(4), 'I'},
+        {&House(0, 0), 'S'}, {&kingdom, 'N'},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.object, nullptr);
+        EXPECT_EQ(c.object->GetMessageTagKind(), MessageTagKindOf(c.letter)) << c.letter;
+    }
+    EXPECT_EQ(MessageTagKindOfRecord(RecordKind::Hisaku), MessageTagKindOf('H'));
+    EXPECT_EQ(MessageTagKindOfRecord(RecordKind::Technology), MessageTagKindOf('T'));
+    EXPECT_EQ(MessageTagKindOfRecord(RecordKind::Butai), -1) << "a kind messages never name";
+    // A name longer than the buffer is cut on a character boundary.
+    char small[6];
+    ASSERT_TRUE(Force(0).GetMessageTagText(2, small, 4));
+    EXPECT_EQ(std::string(small), Sj("関"));
+}
+
+}  // namespace
