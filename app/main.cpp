@@ -39,6 +39,11 @@ void Usage() { std::fprintf(stderr, "usage: vexorqz [--headless] [--data DIR] [-
 int main(int argc, char** argv) {
     std::vector<std::string> rest;
     platform::StartOptions options = platform::ParseStartOptions(argc, argv, &rest);
+    if (!options.error.empty()) {
+        std::fprintf(stderr, "vexorqz: %s\n", options.error.c_str());
+        Usage();
+        return 2;
+    }
     uint64_t frames = 0;
     std::string screenshot;
     for (std::size_t k = 0; k < rest.size(); ++k) {

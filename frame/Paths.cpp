@@ -3,6 +3,7 @@
 #include "engine/FileSystem.h"
 #include "engine/System.h"
 #include "frame/SjisString.h"
+#include "platform/FileOps.h"
 #include "platform/Folders.h"
 
 #include <algorithm>
@@ -90,7 +91,28 @@ VX_PATH_BUILDER(MakePrevTitlePersonPath, kPathPrevTitlePerson)
 
 #undef VX_PATH_BUILDER
 
-bool CreateUserDataFolders(std::string* failedFolder) {
+namespace {
+
+platform::FileOps* g_userFolderOps = nullptr;
+
+// Creates and removes a probe file in the folder; false when either fails.
+bool FolderIsWritable(const std::string& folder) {
+    platform::FileOps& ops = g_userFolderOps ? *g_userFolderOps : platform::SystemFileOps();
+    const std::string probe = platform::JoinPath(folder, ".vexorqz-write-probe");
+    int fd = -1;
+    int rc = ops.CreateExclusive(probe, 0600, fd);
+    if (rc != 0 && ops.Unlink(probe) == 0) rc = ops.CreateExclusive(probe, 0600, fd);  // one left by a crash
+    if (rc != 0) return false;
+    const int closed = ops.Close(fd);
+    return ops.Unlink(probe) == 0 && closed == 0;
+}
+
+}  // namespace
+
+void SetUserFolderFileOps(platform::FileOps* ops) { g_userFolderOps = ops; }
+
+bool CreateUserDataFolders(std::string* failedFolder, bool* notWritable) {
+    if (notWritable) *notWritable = false;
     std::string docs = platform::DocumentsFolder();
     if (docs.empty()) {
         if (failedFolder) *failedFolder = "(no documents folder)";
@@ -101,6 +123,11 @@ bool CreateUserDataFolders(std::string* failedFolder) {
         std::string path = platform::JoinPath(base, f);
         if (!platform::CreateDirectories(path)) {
             if (failedFolder) *failedFolder = path;
+            return false;
+        }
+        if (!FolderIsWritable(path)) {
+            if (failedFolder) *failedFolder = path;
+            if (notWritable) *notWritable = true;
             return false;
         }
     }

@@ -12,6 +12,10 @@
 #include <cstdint>
 #include <string>
 
+namespace platform {
+class FileOps;
+}
+
 // Folder a file name is relative to. The numbers are passed by callers as plain
 // numbers, so keep them stable.
 enum FilePathKind : int {
@@ -51,10 +55,15 @@ const char* MakeUserDataPath(const char* name);
 const char* MakePrevTitlePersonPath(const char* name);
 
 // Creates the user's folders (SAVEDATAQZ, EDITQZ, EXCHANGEQZ\PERSON,
-// EXCHANGEQZ\ITEM, PARTS, SCENARIOQZ under documents/Marbledun/Vexor).
-// False when the documents folder is unknown or a folder cannot be made;
-// *failedFolder (optional) then names it.
-bool CreateUserDataFolders(std::string* failedFolder = nullptr);
+// EXCHANGEQZ\ITEM, PARTS, SCENARIOQZ under documents/Marbledun/Vexor) and
+// checks that each is writable by creating and removing a probe file in it.
+// False when the documents folder is unknown, a folder cannot be made or is not
+// writable; *failedFolder (optional) then names it and *notWritable (optional)
+// tells the last case from the others.
+bool CreateUserDataFolders(std::string* failedFolder = nullptr, bool* notWritable = nullptr);
+// The file operations the writability probe uses (null: the system's); tests
+// inject failures with it where permissions would not stop them.
+void SetUserFolderFileOps(platform::FileOps* ops);
 
 // A built path as a native path for code outside the engine file system
 // (the shell): resolved through the engine when it runs and the file exists,

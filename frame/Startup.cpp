@@ -36,7 +36,6 @@ constexpr StartupStepInfo kSteps[] = {
     {StartupStep::CreateWindow, "CreateWindow", 1002},
     {StartupStep::EngineServices, "EngineServices", 4001},
     {StartupStep::Display, "Display", 0},
-    {StartupStep::ScreenSize, "ScreenSize", 4000},
     {StartupStep::OpenLog, "OpenLog", 0},
     {StartupStep::CpuCheck, "CpuCheck", 0},
     {StartupStep::ResourceArchives, "ResourceArchives", 4002},
@@ -53,6 +52,7 @@ constexpr StartupStepInfo kSteps[] = {
     {StartupStep::BattleManagers, "BattleManagers", 0},
     {StartupStep::AiManager, "AiManager", 0},
     {StartupStep::UserFolders, "UserFolders", 4006},
+    {StartupStep::ScreenSize, "ScreenSize", 4000},
     {StartupStep::SystemData, "SystemData", 0},
 };
 static_assert(std::size(kSteps) == static_cast<std::size_t>(StartupStep::Count));
@@ -169,8 +169,11 @@ bool StepCallbackList() {
 
 bool StepUserFolders() {
     std::string failed;
-    if (!CreateUserDataFolders(&failed)) {
-        GetErrLog().Writef("failed to create the user data folder %s\n", failed.c_str());
+    bool notWritable = false;
+    if (!CreateUserDataFolders(&failed, &notWritable)) {
+        GetErrLog().Writef(notWritable ? "the user data folder %s is not writable\n"
+                                       : "failed to create the user data folder %s\n",
+                           failed.c_str());
         return false;
     }
     if (zngl::CDX9System* sys = zngl::GetDX9System()) {
@@ -225,8 +228,15 @@ std::string FormatStartupError(int32_t code) { return FormatToString("ERROR %04d
 
 void ShowStartupError(int32_t code) {
     std::string text = FormatStartupError(code);
-    GetErrLog().Writef("%s\n", text.c_str());
+    CErrLogFile& log = GetErrLog();
+    log.Writef("%s\n", text.c_str());
     platform::ShowErrorBox(kErrorCaption, text.c_str());
+    if (log.IsOpen()) {
+        std::fprintf(stderr, "vexorqz: %s; the log is %s\n", text.c_str(), log.GetPath().c_str());
+    } else {
+        std::fprintf(stderr, "vexorqz: %s; no log could be written\n", text.c_str());
+    }
+    std::fflush(stderr);
 }
 
 int32_t RunStartup() {

@@ -18,7 +18,6 @@ enum class StartupStep : uint8_t {
     CreateWindow,      // ERROR 1002
     EngineServices,    // ERROR 4001: the engine library
     Display,           // the display manager (back buffer)
-    ScreenSize,        // ERROR 4000: the screen is too small
     OpenLog,           // "Vexor.log"; then the machine description
     CpuCheck,          // "not supported CPU" without SSE2; the program runs on
     ResourceArchives,  // ERROR 4002
@@ -34,7 +33,8 @@ enum class StartupStep : uint8_t {
     EffectManager,     // ERROR 4005
     BattleManagers,
     AiManager,
-    UserFolders,       // ERROR 4006: the user's folders under the documents folder
+    UserFolders,       // ERROR 4006: the user's folders under the documents folder (made and writable)
+    ScreenSize,        // ERROR 4000: the screen is too small (after the log is open, so it is logged)
     SystemData,        // the system-data file and the sound setting
     Count
 };
@@ -61,7 +61,8 @@ void RunStartupTeardown();
 
 // "ERROR" and the four-digit code, e.g. "ERROR 1003".
 std::string FormatStartupError(int32_t code);
-// Shows the error box (caption "VEXOR ERROR") and writes the error to the log when open.
+// Shows the error box (caption "VEXOR ERROR"), writes the error to the log when open
+// and tells on standard error where the log is.
 void ShowStartupError(int32_t code);
 
 // The window caption.

@@ -42,9 +42,14 @@ StartOptions ParseStartOptions(int argc, const char* const* argv, std::vector<st
         if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--data") {
-            if (i + 1 < argc && argv[i + 1] && argv[i + 1][0] != '\0') options.dataFolder = argv[++i];
+            if (i + 1 < argc && argv[i + 1] && argv[i + 1][0] != '\0' && std::string_view(argv[i + 1]).substr(0, 2) != "--") {
+                options.dataFolder = argv[++i];
+            } else {
+                options.error = "--data needs a folder";
+            }
         } else if (arg.substr(0, 7) == "--data=") {
             if (arg.size() > 7) options.dataFolder = std::string(arg.substr(7));
+            else options.error = "--data needs a folder";
         } else if (rest) {
             rest->emplace_back(arg);
         }

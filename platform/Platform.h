@@ -18,11 +18,13 @@ enum class Backend : uint8_t { Sdl, Headless };
 struct StartOptions {
     bool headless = false;      // --headless
     std::string dataFolder;     // --data DIR or --data=DIR
+    std::string error;          // a platform option given wrongly ("" when all are right)
 };
 
 // Takes the platform's own options out of the argument list (argv[0] is skipped)
 // and returns them; the other arguments go to *rest in order, when rest is given.
-// "--data" without a folder is ignored.
+// "--data" without a folder (at the end, before another option, or "--data=")
+// sets `error`; the program then gives its usage text and stops.
 StartOptions ParseStartOptions(int argc, const char* const* argv, std::vector<std::string>* rest);
 
 // Sets the data-folder override and starts the backend. Calling Start again

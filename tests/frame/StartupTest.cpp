@@ -5,13 +5,16 @@
 #include "frame/GameFlow.h"
 #include "frame/Log.h"
 #include "frame/MainWindow.h"
+#include "frame/Paths.h"
 #include "frame/Settings.h"
 #include "frame/Startup.h"
+#include "platform/FileOps.h"
 #include "platform/HeadlessVideo.h"
 #include "platform/InstanceLock.h"
 #include "platform/Platform.h"
 #include "tests/frame/FrameTestEnv.h"
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -98,11 +101,12 @@ TEST_F(FrameStartupTest, StepsWithoutACodeLogAndGoOn) {
 TEST_F(FrameStartupTest, StepOrderFollowsTheTable) {
     StubAllExcept(StartupStep::Count);
     EXPECT_EQ(RunStartup(), 0);
-    const std::vector<std::string> firstSteps(g_ran.begin(), g_ran.begin() + 11);
+    const std::vector<std::string> firstSteps(g_ran.begin(), g_ran.begin() + 10);
     EXPECT_EQ(firstSteps, (std::vector<std::string>{"Caption", "InstanceGuard", "ChooseDisplay", "ColourDepth",
                                                     "WindowSettings", "RegisterWindow", "CreateWindow",
-                                                    "EngineServices", "Display", "ScreenSize", "OpenLog"}));
-    EXPECT_EQ(g_ran[g_ran.size() - 2], "UserFolders");
+                                                    "EngineServices", "Display", "OpenLog"}));
+    EXPECT_EQ(g_ran[g_ran.size() - 3], "UserFolders");
+    EXPECT_EQ(g_ran[g_ran.size() - 2], "ScreenSize") << "the screen check runs with the log open";
 }
 
 TEST_F(FrameStartupTest, TheFramesOwnStepsStartTheProgram) {
@@ -168,6 +172,53 @@ TEST_F(FrameStartupTest, UnwritableDocumentsFolderGives4006WithALogLine) {
               std::string::npos)
         << log;
     EXPECT_NE(log.find("\tERROR 4006\n"), std::string::npos);
+}
+
+// The real file system with creation refused below one folder (tests run as root,
+// where a read-only folder would not stop anything).
+class RefuseCreationBelow final : public platform::FileOps {
+public:
+    explicit RefuseCreationBelow(std::string folder) : folder_(std::move(folder)) {}
+    int CreateExclusive(const std::string& path, uint32_t mode, int& fd) override {
+        if (path.rfind(folder_, 0) == 0) return EACCES;
+        return FileOps::CreateExclusive(path, mode, fd);
+    }
+
+private:
+    std::string folder_;
+};
+
+TEST_F(FrameStartupTest, ReadOnlyUserFolderGives4006AndSaysWhereTheLogIs) {
+    SetLogTimeSource(FixedLogTime);
+    const std::string save = docs + "/Marbledun/Vexor/SAVEDATAQZ";
+    RefuseCreationBelow ops(save);
+    SetUserFolderFileOps(&ops);
+    testing::internal::CaptureStderr();
+    const int32_t code = RunStartup();
+    const std::string err = testing::internal::GetCapturedStderr();
+    SetUserFolderFileOps(nullptr);
+    EXPECT_EQ(code, 4006);
+    EXPECT_TRUE(Exists(save)) << "the folder itself could be made";
+    GetErrLog().Close();
+    const std::string log = ReadFile(data + "/Vexor.log");
+    EXPECT_NE(log.find("\tthe user data folder " + save + " is not writable\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\tERROR 4006\n"), std::string::npos);
+    EXPECT_NE(err.find("ERROR 4006; the log is " + data + "/Vexor.log\n"), std::string::npos) << err;
+
+    // Writable folders pass and keep no probe file.
+    RunStartupTeardown();
+    ASSERT_EQ(RunStartup(), 0);
+    std::vector<std::string> names;
+    ASSERT_EQ(platform::SystemFileOps().List(save, names), 0);
+    EXPECT_TRUE(names.empty());
+}
+
+TEST_F(FrameStartupTest, TooSmallScreenIsLogged) {
+    SetLogTimeSource(FixedLogTime);
+    video_->SetDisplay(1000, 700, 32);
+    EXPECT_EQ(RunStartup(), 4000);
+    GetErrLog().Close();
+    EXPECT_NE(ReadFile(data + "/Vexor.log").find("01/02 03:04:05\tERROR 4000\n"), std::string::npos);
 }
 
 TEST_F(FrameStartupTest, DisplayChosenByName) {

@@ -4,6 +4,8 @@
 #   app_test.sh <vexorqz> log-format        a few frames; the log has the program's format
 #   app_test.sh <vexorqz> xvfb              a real window under Xvfb (skipped without xvfb-run)
 #   app_test.sh <vexorqz> screenshot        the title screen drawn from the sample data
+#   app_test.sh <vexorqz> bad-options       --data without a folder gives the usage text and status 2
+#   app_test.sh <vexorqz> small-screen      a too small screen: ERROR 4000 in the log and on standard error
 # A third argument names the sample data set, copied into the program folder.
 set -u
 exe=$1
@@ -80,6 +82,25 @@ screenshot)
     # A drawn title is far from one flat colour: the compressed picture is not tiny.
     [ "$(stat -c %s "$tmp/title.png")" -gt 20000 ] || fail "the title screen looks empty"
     ! grep -q 'title screen could not be shown' "$log" || fail "the title screen was not shown"
+    ;;
+bad-options)
+    for args in "--data" "--data=" "--data --headless"; do
+        # shellcheck disable=SC2086
+        "$exe" --frames 1 $args >"$tmp/out" 2>&1
+        rc=$?
+        [ $rc -eq 2 ] || { cat "$tmp/out"; fail "\"$args\": exit status $rc, not 2"; }
+        grep -q '^usage: vexorqz' "$tmp/out" || { cat "$tmp/out"; fail "\"$args\": no usage text"; }
+    done
+    [ ! -f "$log" ] || fail "a log was written for a bad command line"
+    ;;
+small-screen)
+    echo "previous run" >"$log"
+    VEXOR_HEADLESS_DISPLAY=1000x700 "$exe" --headless --data "$tmp/data" --frames 5 >"$tmp/out" 2>&1
+    rc=$?
+    [ $rc -eq 1 ] || { cat "$tmp/out"; fail "exit status $rc, not 1"; }
+    grep -q -P '\tERROR 4000$' "$log" || fail "ERROR 4000 is not in the log"
+    ! grep -q 'previous run' "$log" || fail "the previous run's log was kept"
+    grep -q -F "ERROR 4000; the log is $log" "$tmp/out" || { cat "$tmp/out"; fail "standard error does not name the log"; }
     ;;
 *)
     echo "unknown mode $mode"

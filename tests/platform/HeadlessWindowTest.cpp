@@ -310,10 +310,20 @@ TEST(Platform, StartsHeadlessWhenAskedAndParsesItsOptions) {
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(options.dataFolder, "/games/vx");
     EXPECT_EQ(rest, (std::vector<std::string>{"--other", "x"}));
-    const char* argv2[] = {"vexorqz", "--data=/d", "--data", nullptr};
-    options = ParseStartOptions(3, argv2, nullptr);
+    EXPECT_EQ(options.error, "--data needs a folder") << "\"--data=\" names no folder";
+    const char* argv2[] = {"vexorqz", "--data=/d", nullptr};
+    options = ParseStartOptions(2, argv2, nullptr);
     EXPECT_FALSE(options.headless);
     EXPECT_EQ(options.dataFolder, "/d");
+    EXPECT_TRUE(options.error.empty());
+    // --data without its folder: at the end or before another option.
+    for (std::vector<const char*> args : {std::vector<const char*>{"vexorqz", "--data"},
+                                          std::vector<const char*>{"vexorqz", "--data", "--headless"},
+                                          std::vector<const char*>{"vexorqz", "--data", ""}}) {
+        options = ParseStartOptions(static_cast<int>(args.size()), args.data(), nullptr);
+        EXPECT_EQ(options.error, "--data needs a folder") << args.size();
+        EXPECT_TRUE(options.dataFolder.empty());
+    }
 
     // Before Start there is a usable headless video system.
     EXPECT_STREQ(Video().BackendName(), "headless");
