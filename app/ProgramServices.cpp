@@ -5,12 +5,14 @@
 #include "battle/core/BattleManagers.h"
 #include "data/DataFlowHooks.h"
 #include "engine/System.h"
+#include "frame/DisplayMode.h"
 #include "frame/Log.h"
 #include "frame/MainWindow.h"
 #include "frame/Startup.h"
 #include "graphics/surface/Blit.h"
 #include "graphics/display/DisplayFrameHooks.h"
 #include "graphics/display/DisplayManager.h"
+#include "graphics/display/ScreenBackground.h"
 #include "graphics/resources/ResourceStartup.h"
 #include "platform/Window.h"
 #include "rules/core/GameRules.h"
@@ -38,10 +40,18 @@ bool StartDisplay(void*) {
     return true;
 }
 
+// A new display mode: the back buffer takes the new client size and the backdrop is
+// rebuilt for it.
+void OnDisplayModeChanged(int32_t width, int32_t height, int32_t) {
+    if (g_display) g_display->Resize(width, height);
+    if (!RefreshScreenBackground()) GetErrLog().Write("the screen background could not be rebuilt\n");
+}
+
 }  // namespace
 
 void InstallProgramServices() {
     SetStartupStep(StartupStep::Display, StartDisplay, nullptr);
+    SetDisplayModeChangedHook(OnDisplayModeChanged);
     InstallResourceStartupSteps();
     InstallDatabaseFlowHooks();
     InstallGameRules();
@@ -54,6 +64,8 @@ void ShowFirstScreen() {
 }
 
 void StopProgramServices() {
+    SetDisplayModeChangedHook(nullptr);
+    HideScreenBackground();
     HidePlaceholderTitle();
     StopResourceServices();
     StopBattleManagers();

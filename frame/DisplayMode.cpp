@@ -48,7 +48,9 @@ std::vector<platform::DisplayMode> ListDisplayModes() { return platform::Video()
 bool WindowFitsDisplay(int32_t width, int32_t height) {
     int32_t dw = 0, dh = 0;
     if (!GetChosenDisplaySize(dw, dh)) return false;
-    return width <= dw && height <= dh;
+    const platform::WindowFrameInsets f = platform::Video().WindowFrame();
+    const int64_t outerW = int64_t{width} + f.left + f.right, outerH = int64_t{height} + f.top + f.bottom;
+    return outerW <= dw && outerH <= dh;
 }
 
 const ScreenSettings& GetScreenSettings() { return g_screen; }

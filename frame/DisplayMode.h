@@ -24,8 +24,8 @@ bool GetChosenDisplaySize(int32_t& width, int32_t& height);
 // Full-screen modes of the chosen display, largest first.
 std::vector<platform::DisplayMode> ListDisplayModes();
 
-// True when a window of that client size is no wider and no higher than the
-// chosen display's current size (the desktop draws no frame of ours around it).
+// True when a window of that client size, with the frame the window system draws
+// around it, is no wider and no higher than the chosen display's current size.
 bool WindowFitsDisplay(int32_t width, int32_t height);
 
 // The program's current client size and mode.

@@ -89,6 +89,7 @@ public:
     const char* BackendName() const override { return "headless"; }
     std::vector<DisplayInfo> Displays() const override;
     std::vector<DisplayMode> DisplayModes(int32_t displayIndex) const override;
+    WindowFrameInsets WindowFrame() const override { return frame_; }
     bool HasTouchDevice() const override { return false; }
     std::unique_ptr<IWindow> CreateWindow(const WindowDesc& desc) override;
     std::string LastError() const override { return lastError_; }
@@ -98,6 +99,8 @@ public:
     // Display size and depth; the mode list becomes the standard modes that fit.
     void SetDisplay(int32_t width, int32_t height, int32_t bitsPerPixel = 32);
     void SetModes(std::vector<DisplayMode> modes);
+    // The window frame reported (none by default).
+    void SetWindowFrame(const WindowFrameInsets& frame) { frame_ = frame; }
     // Makes the next CreateWindow calls fail (window creation errors).
     void SetFailWindowCreation(bool fail) { failCreate_ = fail; }
     // From now on SIGINT and SIGTERM ask the windows of this system to close
@@ -109,6 +112,7 @@ public:
 private:
     DisplayInfo display_;
     std::vector<DisplayMode> modes_;
+    WindowFrameInsets frame_;
     bool failCreate_ = false;
     bool closeOnSignals_ = false;
     std::string lastError_;

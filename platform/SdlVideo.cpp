@@ -545,6 +545,18 @@ public:
         return modes;
     }
 
+    WindowFrameInsets WindowFrame() const override {
+        // Only a shown windowed window knows its frame; the last one read stands in while
+        // the window is full screen or before it exists.
+        if (auto* w = dynamic_cast<SdlWindow*>(MainWindow()); w && w->Mode() == ScreenMode::Windowed) {
+            int top = 0, left = 0, bottom = 0, right = 0;
+            if (SDL_GetWindowBordersSize(w->Handle(), &top, &left, &bottom, &right) == 0) {
+                frame_ = WindowFrameInsets{left, top, right, bottom};
+            }
+        }
+        return frame_;
+    }
+
     bool HasTouchDevice() const override { return SDL_GetNumTouchDevices() > 0; }
 
     std::unique_ptr<IWindow> CreateWindow(const WindowDesc& desc) override {
@@ -599,6 +611,7 @@ private:
     }
 
     std::string lastError_;
+    mutable WindowFrameInsets frame_;
 };
 
 }  // namespace

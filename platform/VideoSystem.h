@@ -24,6 +24,15 @@ struct DisplayInfo {
     DisplayMode desktopMode;   // the current mode
 };
 
+// The frame the window system draws around a windowed program window (borders and
+// title bar), in pixels per side.
+struct WindowFrameInsets {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+};
+
 class IVideoSystem {
 public:
     virtual ~IVideoSystem() = default;
@@ -36,6 +45,9 @@ public:
     virtual std::vector<DisplayMode> DisplayModes(int32_t displayIndex) const = 0;
     // Index of the display with that name, -1 when none has it.
     int32_t FindDisplay(const std::string& name) const;
+    // The frame around a windowed program window; all zero where there is none or it
+    // is not known (no windowed window has been shown yet).
+    virtual WindowFrameInsets WindowFrame() const = 0;
     // Whether a touch device is present (for the log).
     virtual bool HasTouchDevice() const = 0;
 

@@ -61,6 +61,14 @@ TEST_F(FrameDisplayTest, WindowFitsTheChosenDisplay) {
     EXPECT_TRUE(WindowFitsDisplay(1280, 720));
     EXPECT_FALSE(WindowFitsDisplay(1601, 900));
     EXPECT_FALSE(WindowFitsDisplay(1600, 901));
+    // With a frame the window needs its room too.
+    video_->SetWindowFrame({4, 30, 5, 6});
+    EXPECT_FALSE(WindowFitsDisplay(1600, 900));
+    EXPECT_FALSE(WindowFitsDisplay(1592, 864));
+    EXPECT_FALSE(WindowFitsDisplay(1591, 865));
+    EXPECT_TRUE(WindowFitsDisplay(1591, 864));
+    EXPECT_FALSE(WindowFitsDisplay(INT32_MAX, INT32_MAX));
+    video_->SetWindowFrame({});
     EXPECT_EQ(GetChosenDisplayName(), nullptr) << "the primary display has no name";
     int32_t w = 0, h = 0;
     EXPECT_TRUE(GetChosenDisplaySize(w, h));

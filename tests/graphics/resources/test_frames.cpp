@@ -6,6 +6,7 @@
 #include "graphics/view/Button.h"
 #include "graphics/view/ButtonSkin.h"
 #include "graphics/display/DisplayManager.h"
+#include "graphics/display/ScreenBackground.h"
 #include "graphics/surface/Blit.h"
 #include "graphics/surface/FramedSurface.h"
 #include "graphics/messages/MessageStore.h"
@@ -203,4 +204,34 @@ TEST(ResourcesFrames, PlaceholderTitleShowsOnTheDisplay) {
     display.DrawFrame();
     EXPECT_EQ(*display.BackBuffer()->PixelAt(10, 10), 0xFF000000u);
     HidePlaceholderTitle();  // twice is harmless
+}
+
+TEST(ResourcesFrames, ScreenBackgroundFollowsTheDisplaySize) {
+    ResourceFolder folder;
+    ASSERT_TRUE(folder.Start(restools::MakeSampleResources()));
+    EXPECT_TRUE(RefreshScreenBackground()) << "nothing shown: nothing to do";
+    EXPECT_FALSE(IsScreenBackgroundShown());
+    CVexorDisplayManager display(1024, 576, &zngl::GetDefaultAllocator());
+    ASSERT_TRUE(display.Ok());
+    display.SetBackgroundColour(0xFF000000u);
+    ASSERT_TRUE(ShowScreenBackground(&display));
+    display.InvalidateAll();
+    display.DrawFrame();
+    EXPECT_NE(*display.BackBuffer()->PixelAt(1023, 575), 0xFF000000u) << "the picture covers the display";
+
+    // The display grows: the old backdrop leaves the new part bare until it is rebuilt.
+    ASSERT_TRUE(display.Resize(1280, 720));
+    display.DrawFrame();
+    EXPECT_EQ(*display.BackBuffer()->PixelAt(1279, 719), 0xFF000000u);
+    ASSERT_TRUE(RefreshScreenBackground());
+    EXPECT_TRUE(IsScreenBackgroundShown());
+    display.InvalidateAll();
+    display.DrawFrame();
+    EXPECT_NE(*display.BackBuffer()->PixelAt(1279, 719), 0xFF000000u);
+    EXPECT_NE(*display.BackBuffer()->PixelAt(0, 0), 0xFF000000u);
+    HideScreenBackground();
+    display.InvalidateAll();
+    display.DrawFrame();
+    EXPECT_EQ(*display.BackBuffer()->PixelAt(640, 360), 0xFF000000u);
+    EXPECT_FALSE(IsScreenBackgroundShown());
 }
