@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +18,20 @@ int SpawnProgram(const std::string& path, const std::vector<std::string>& argv) 
     args.push_back(nullptr);
     pid_t pid = 0;
     return ::posix_spawn(&pid, path.c_str(), nullptr, nullptr, args.data(), environ);
+}
+
+int RunProgramAndWait(const std::string& path, const std::vector<std::string>& argv, int* exitStatus) {
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    if (int rc = ::posix_spawn(&pid, path.c_str(), nullptr, nullptr, args.data(), environ)) return rc;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return errno;
+    }
+    if (exitStatus) *exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return 0;
 }
 
 bool RunsWithChangedIdentity() { return ::getuid() != ::geteuid() || ::getgid() != ::getegid(); }

@@ -11,6 +11,10 @@ namespace platform {
 // shell, this process's environment and current folder. 0 or errno.
 int SpawnProgram(const std::string& path, const std::vector<std::string>& argv);
 
+// Starts `path` the same way and waits for it to end: 0 with *exitStatus set to the
+// program's exit status (128 + the signal number when a signal ended it), or errno.
+int RunProgramAndWait(const std::string& path, const std::vector<std::string>& argv, int* exitStatus);
+
 // True when the real and effective user or group differ (setuid, setgid).
 bool RunsWithChangedIdentity();
 
