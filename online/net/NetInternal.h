@@ -108,6 +108,11 @@ struct NetWork {
     std::atomic<uint32_t> lastSend{0};
     std::atomic<uint32_t> lastIdleEvent{0};
     bool deferredSend = false;
+
+    // Packet filter operations (option 4) and their state word.
+    ZnolNetFilterOps filter{};
+    uint32_t filterState = 0;
+    bool filterAttached = false;
 };
 
 struct NetSocket {
@@ -147,6 +152,7 @@ struct NetRecord {
     int32_t priority = -1;
     uint32_t flags = 0;
     uint16_t nextSerial = 0;
+    ZnolNetFilterOps filter{};  // under the table lock
     zngl::CDX9CriticalSection tableLock;
 };
 

@@ -51,15 +51,23 @@ uint32_t BuildWork(NetSocket& s, const ZnolNetSocketParam& param) {
     w->minSendInterval = param.minSendInterval;
     w->idleSendInterval = param.idleSendInterval;
     w->silenceInterval = param.silenceInterval;
-    // Packet filter operations are not offered by this library: option 4 has
-    // nothing to attach.
-    if (param.options & ZNOL_OPT_FILTER) return ZNOL_ERR_NET_BAD_ARG;
+    if (param.options & ZNOL_OPT_FILTER) {
+        {
+            zngl::CriticalSectionLock lock(g_net->tableLock);
+            w->filter = g_net->filter;
+        }
+        if (!w->filter.create || !w->filter.destroy) return ZNOL_ERR_NET_BAD_ARG;
+        const uint32_t r = w->filter.create(w, &w->filterState);
+        if (r != ZNOL_OK) return r;
+        w->filterAttached = true;
+    }
     return ZNOL_OK;
 }
 
 void ReleaseWork(NetSocket& s) {
     NetWork* w = s.work;
     if (!w) return;
+    if (w->filterAttached) w->filter.destroy(w, &w->filterState);
     if (w->sendPool.table) ListDestroy(&w->sendList);
     if (w->recvPool.table) ListDestroy(&w->recvList);
     RingDestroy(&w->outgoing);

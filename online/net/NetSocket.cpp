@@ -568,6 +568,14 @@ ZnolNetCallback znolNetSetCallback(ZnolNetCallback callback) {
     return g_net->callback.exchange(callback);
 }
 
+uint32_t znolNetSetFilter(const ZnolNetFilterOps* ops) {
+    if (!g_net) return Fail(ZNOL_ERR_NET_NOT_STARTED);
+    if (ops && (!ops->create || !ops->destroy)) return Fail(ZNOL_ERR_NET_BAD_ARG);
+    zngl::CriticalSectionLock lock(g_net->tableLock);
+    g_net->filter = ops ? *ops : ZnolNetFilterOps{};
+    return ZNOL_OK;
+}
+
 uint32_t znolNetGetSockName(ZnolNetHandle handle, ZnolNetAddress* address, uint16_t* port) {
     NetSocket* s = Lookup(handle);
     if (!s) return Fail(ZNOL_ERR_NET_BAD_HANDLE);

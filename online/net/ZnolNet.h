@@ -154,6 +154,20 @@ uint32_t znolNetSockAddrToAddress(const ZnolSockAddrIn* sockAddr, ZnolNetAddress
 // Address record (public part) and port -> IPv4 socket address.
 uint32_t znolNetAddressToSockAddr(const ZnolNetAddress* address, uint16_t port, ZnolSockAddrIn* sockAddr);
 
+// Packet filter operations, attached to every socket opened with option 4
+// (accepted sockets of such a listener included). `create` runs when the
+// socket's work context is built and may refuse the open with a code;
+// `destroy` runs when the context is released. Both get the context (opaque)
+// and a state word of their own, zero at first. Accepted sockets are built on
+// their listener's worker thread, so the entries must be thread-safe.
+struct ZnolNetFilterOps {
+    uint32_t (*create)(void* work, uint32_t* state);
+    void (*destroy)(void* work, uint32_t* state);
+};
+// Copies the operations for sockets opened from now on; null removes them.
+// Opening with option 4 while none are set fails with ZNOL_ERR_NET_BAD_ARG.
+uint32_t znolNetSetFilter(const ZnolNetFilterOps* ops);
+
 // Manual workers only: runs one step of the socket's worker on this thread.
 // Returns 0, or the code with which the worker ended.
 uint32_t znolNetStepWorker(ZnolNetHandle handle);

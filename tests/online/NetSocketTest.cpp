@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "NetTestSupport.h"
@@ -304,4 +306,94 @@ TEST(NetSocketTest, FailingEachAllocationOfAnOpenLeavesNoBlock) {
         }
         Stats().failAt = 0;
     }
+}
+
+namespace {
+
+// A packet filter that records what its entries were given.
+struct FilterLog {
+    std::mutex mutex;
+    std::vector<std::pair<void*, uint32_t>> created;    // context, state word seen
+    std::vector<std::pair<void*, uint32_t>> destroyed;  // context, state word seen
+    uint32_t refuseWith = 0;
+    uint32_t nextState = 0x100;
+};
+
+FilterLog& Filters() {
+    static FilterLog log;
+    return log;
+}
+
+uint32_t FilterCreate(void* work, uint32_t* state) {
+    FilterLog& f = Filters();
+    std::lock_guard<std::mutex> lock(f.mutex);
+    f.created.emplace_back(work, *state);
+    if (f.refuseWith != 0) return f.refuseWith;
+    *state = f.nextState++;
+    return 0;
+}
+
+void FilterDestroy(void* work, uint32_t* state) {
+    FilterLog& f = Filters();
+    std::lock_guard<std::mutex> lock(f.mutex);
+    f.destroyed.emplace_back(work, *state);
+}
+
+}  // namespace
+
+TEST(NetSocketTest, PacketFilterOperationsFollowTheWorkContext) {
+    Library lib(3, ZNOL_NET_MANUAL_WORKERS);
+    FilterLog& f = Filters();
+    f.created.clear();
+    f.destroyed.clear();
+    f.refuseWith = 0;
+    const ZnolNetFilterOps incomplete{FilterCreate, nullptr};
+    EXPECT_EQ(znolNetSetFilter(&incomplete), ZNOL_ERR_NET_BAD_ARG);
+    const ZnolNetFilterOps ops{FilterCreate, FilterDestroy};
+    ASSERT_EQ(znolNetSetFilter(&ops), ZNOL_OK);
+
+    // Without option 4 nothing is attached.
+    const ZnolNetHandle plain = OpenOk(Param(kUdp));
+    EXPECT_TRUE(f.created.empty());
+
+    auto p = Param(kUdpMessages);
+    p.options = ZNOL_OPT_FILTER;
+    const ZnolNetHandle a = OpenOk(p);
+    const ZnolNetHandle b = OpenOk(p);
+    ASSERT_EQ(f.created.size(), 2u);
+    EXPECT_EQ(f.created[0].second, 0u);  // a fresh state word
+    EXPECT_EQ(f.created[0].first, znol::g_net->table[a.index].work);
+    EXPECT_EQ(f.created[1].first, znol::g_net->table[b.index].work);
+    Cycle({plain, a, b}, 2);
+    ASSERT_EQ(znolNetGetState(a), 3);
+
+    // The close releases the context through the filter, with its own state.
+    void* const contextOfA = znol::g_net->table[a.index].work;
+    ASSERT_EQ(znolNetClose(a), ZNOL_OK);
+    Cycle({a}, 3);
+    EXPECT_EQ(znolNetGetState(a), 0);
+    ASSERT_EQ(f.destroyed.size(), 1u);
+    EXPECT_EQ(f.destroyed[0], std::make_pair(contextOfA, 0x100u));
+
+    // A refusing create fails the open with its code and leaves nothing.
+    const int before = LiveBlocks();
+    f.refuseWith = ZNOL_ERR_NET_BAD_VALUE;
+    ZnolNetHandle refused{};
+    EXPECT_EQ(znolNetOpen(&p, &refused), ZNOL_ERR_NET_BAD_VALUE);
+    EXPECT_EQ(refused.serial, 0);
+    EXPECT_EQ(f.destroyed.size(), 1u);
+    EXPECT_EQ(LiveBlocks(), before);
+    f.refuseWith = 0;
+
+    // Removed operations: option 4 is refused again.
+    ASSERT_EQ(znolNetSetFilter(nullptr), ZNOL_OK);
+    EXPECT_EQ(znolNetOpen(&p, &refused), ZNOL_ERR_NET_BAD_ARG);
+    EXPECT_EQ(f.created.size(), 3u);
+
+    // The clean-up releases the socket still open (b) through the filter too.
+    EXPECT_EQ(znolNetCleanup(), ZNOL_OK);
+    ASSERT_EQ(f.destroyed.size(), 2u);
+    EXPECT_EQ(f.destroyed[1].second, 0x101u);
+    const ZnolNetParam np{Recorder::Callback, 3, -1, ZNOL_NET_MANUAL_WORKERS};
+    EXPECT_EQ(znolNetStartup(&np), ZNOL_OK);  // for the library scope's own clean-up
 }
