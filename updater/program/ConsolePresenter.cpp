@@ -32,7 +32,7 @@ void ConsolePresenter::Show(const DialogView& v) {
 }
 
 void ConsolePresenter::Message(const std::string& text, bool error) {
-    std::fprintf(err_, "%s%s\n", error ? "error: " : "", text.c_str());
+    std::fprintf(err_, "%s%s\n", error ? "error: " : "", NormaliseLineEnds(text).c_str());
     std::fflush(err_);
 }
 

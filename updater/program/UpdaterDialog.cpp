@@ -317,7 +317,8 @@ int UpdaterDialog::Run() {
             std::shared_ptr<Event> e;
             {
                 std::unique_lock<std::mutex> lock(mutex_);
-                wake_.wait_for(lock, std::chrono::milliseconds(100), [&] { return !queue_.empty() || !thread.IsRunning(); });
+                wake_.wait_for(lock, std::chrono::milliseconds(presenter_.IdleIntervalMs()),
+                               [&] { return !queue_.empty() || !thread.IsRunning(); });
                 if (!queue_.empty()) {
                     e = queue_.front();
                     queue_.pop_front();
@@ -325,7 +326,10 @@ int UpdaterDialog::Run() {
                     ended = true;
                 }
             }
-            if (e == nullptr) continue;
+            if (e == nullptr) {
+                presenter_.Idle(*this);
+                continue;
+            }
             if (e->kind == Event::Question) {
                 e->answer = presenter_.Ask(e->question, e->caption);
                 e->answered = true;

@@ -41,6 +41,8 @@ std::string ErrorText(int code, unsigned systemError, uint16_t flags, uint32_t r
 // The required version of code 605 as the flags write it ("" for none).
 std::string RequiredVersionText(uint16_t flags, uint32_t version);
 
+class UpdaterDialog;
+
 class IDialogPresenter {
 public:
     virtual ~IDialogPresenter() = default;
@@ -49,6 +51,10 @@ public:
     virtual void Message(const std::string& text, bool error) = 0;
     // A yes/no question (UTF-8); true for yes.
     virtual bool Ask(const std::string& text, const std::string& caption) = 0;
+    // Called on the dialog's thread at least every IdleIntervalMs while it
+    // waits for its workers (a window handles its input and redraws here).
+    virtual void Idle(UpdaterDialog& /*dialog*/) {}
+    virtual int IdleIntervalMs() const { return 100; }
 };
 
 struct RestartResult {

@@ -1,0 +1,113 @@
+// The update program's dialog model with both workers, the notice queue and
+// the per-record handshakes (console presenter writing to a null stream)
+// against the engine applying the same package directly, in the same run.
+// ratio = dialog time / engine time (goal: at most 1.25).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/Settings.h"
+#include "tools/updater/UpdateWriters.h"
+#include "updater/Context.h"
+#include "updater/Renewal.h"
+#include "updater/SelfExtraction.h"
+#include "updater/program/ConsolePresenter.h"
+#include "updater/program/UpdaterDialog.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using updtools::Bytes;
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+struct Sandbox {
+    std::string root;
+    Sandbox() {
+        static const std::string base = std::filesystem::temp_directory_path().string();
+        std::string pattern = base + "/vx_progbench_XXXXXX";
+        root = ::mkdtemp(pattern.data());
+        for (const char* d : {"config", "state", "tmp", "game", "updater"})
+            std::filesystem::create_directories(root + "/" + d);
+        setenv("VEXOR_CONFIG", (root + "/config").c_str(), 1);
+        setenv("VEXOR_STATE", (root + "/state").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (root + "/tmp").c_str(), 1);
+        setenv("TMPDIR", (root + "/tmp").c_str(), 1);
+    }
+    ~Sandbox() { std::filesystem::remove_all(root); }
+};
+
+class NullSink : public updater::IUpdateSink, public updater::IUpdateQuestions {
+public:
+    void Notify(int, int64_t, const std::string&, bool) override {}
+    bool Confirm(const std::string&, bool) override { return true; }
+    bool KeepWaiting() override { return true; }
+    bool Retry() override { return false; }
+};
+
+void BM_DialogAgainstEngine(benchmark::State& state) {
+    Sandbox box;
+    const std::string game = box.root + "/game";
+    platform::SettingsStore::ForKey("Software\\Marbledun\\VexorQZ\\Install").WriteString("InstallInfo", game);
+    std::vector<updtools::FileRecord> records;
+    for (int i = 0; i < 200; ++i) {
+        const std::string name = "f" + std::to_string(i) + ".dat";
+        const uint16_t op = i % 3 == 0 ? 0x01 : i % 3 == 1 ? 0x08 : 0x02;
+        records.push_back({op, name, "", op == 0x02 ? Bytes{} : Bytes(2000, static_cast<uint8_t>(i)), 0});
+    }
+    updtools::PatchHeader h;
+    h.flags = 0x0100;
+    h.versionValueNumber = 2;
+    h.companyName = "Marbledun";
+    h.productName = "VexorQZ";
+    h.requiredVersion = 0;
+    h.newVersion = 3;
+    const std::string package = box.root + "/updater/update";
+    updtools::WriteFileBytes(package, updtools::MakePackage(Bytes(64, 'P'),
+                                                            updtools::MakeSplitArchive(updtools::MakePatchData(h, records, {})),
+                                                            nullptr));
+    const Bytes old(1500, 'o');
+    auto prepare = [&](updater::UpdaterContext& ctx) {
+        platform::SettingsStore::ForKey("Software\\Marbledun\\VexorQZ\\PL").WriteDword("2", 2);
+        for (const auto& e : std::filesystem::directory_iterator(game)) std::filesystem::remove_all(e.path());
+        for (int i = 0; i < 200; ++i)
+            if (i % 3 != 0) updtools::WriteFileBytes(game + "/f" + std::to_string(i) + ".dat", old);
+        ctx.packageFile = package;
+        ctx.packageFolder = box.root + "/updater";
+        ctx.allowUnsigned = true;
+        updater::MakePrivateWorkFolder(ctx.Files(), "", ctx.workFolder);
+    };
+    std::FILE* null = std::fopen("/dev/null", "w");
+    double dialogTime = 0, engineTime = 0;
+    for (auto _ : state) {
+        {
+            updater::UpdaterContext ctx;
+            prepare(ctx);
+            renovix::ConsolePresenter console(null, null, 1, false);
+            renovix::UpdaterDialog dialog(ctx, console);
+            dialog.SetSelfDeleteAllowed(false);
+            const auto t0 = Clock::now();
+            if (dialog.Run() != 0) state.SkipWithError("the dialog's run failed");
+            dialogTime += Seconds(t0, Clock::now());
+            updater::RemoveTree(ctx.Files(), ctx.workFolder);
+        }
+        {
+            updater::UpdaterContext ctx;
+            prepare(ctx);
+            NullSink sink;
+            updater::RenewalOutcome outcome;
+            const auto t0 = Clock::now();
+            if (updater::RunSelfExtraction(ctx, sink) != 0 || updater::RunRenewal(ctx, sink, sink, outcome) != 0)
+                state.SkipWithError("the engine's run failed");
+            engineTime += Seconds(t0, Clock::now());
+            updater::RemoveTree(ctx.Files(), ctx.workFolder);
+        }
+    }
+    std::fclose(null);
+    state.counters["ratio"] = dialogTime / engineTime;  // goal: at most 1.25
+}
+BENCHMARK(BM_DialogAgainstEngine)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
