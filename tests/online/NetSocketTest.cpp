@@ -347,6 +347,7 @@ TEST(NetSocketTest, PacketFilterOperationsFollowTheWorkContext) {
     f.created.clear();
     f.destroyed.clear();
     f.refuseWith = 0;
+    f.nextState = 0x100;
     const ZnolNetFilterOps incomplete{FilterCreate, nullptr};
     EXPECT_EQ(znolNetSetFilter(&incomplete), ZNOL_ERR_NET_BAD_ARG);
     const ZnolNetFilterOps ops{FilterCreate, FilterDestroy};
