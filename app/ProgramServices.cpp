@@ -16,6 +16,7 @@
 #include "graphics/resources/ResourceStartup.h"
 #include "platform/Window.h"
 #include "rules/core/GameRules.h"
+#include "sound/game/SoundManagerService.h"
 #include "startup/SystemDataFile.h"
 
 namespace {
@@ -49,7 +50,7 @@ void OnDisplayModeChanged(int32_t width, int32_t height, int32_t) {
 
 }  // namespace
 
-void InstallProgramServices() {
+void InstallProgramServices(bool headless) {
     SetStartupStep(StartupStep::Display, StartDisplay, nullptr);
     SetDisplayModeChangedHook(OnDisplayModeChanged);
     InstallResourceStartupSteps();
@@ -57,6 +58,7 @@ void InstallProgramServices() {
     InstallGameRules();
     InstallSystemDataHooks();
     InstallBattleStartupSteps();
+    InstallSoundServices(headless);
 }
 
 void ShowFirstScreen() {

@@ -2,7 +2,8 @@
 // start-up sequence, and undoes it at shutdown.
 #pragma once
 
-void InstallProgramServices();
+// headless: the sound plays to the null output unless VEXOR_AUDIO says otherwise.
+void InstallProgramServices(bool headless);
 // After start-up: the first screen the game flow shows.
 void ShowFirstScreen();
 void StopProgramServices();

@@ -10,6 +10,7 @@
 #include "app/Screenshot.h"
 #include "frame/FrameStep.h"
 #include "frame/GameFlow.h"
+#include "sound/game/SoundManagerService.h"
 #include "frame/Startup.h"
 #include "graphics/display/DisplayManager.h"
 #include "platform/Platform.h"
@@ -71,11 +72,12 @@ int main(int argc, char** argv) {
     }
 
     platform::Start(options);
-    InstallProgramServices();
+    InstallProgramServices(options.headless);
     if (frames != 0) SetQuitAfterFrames(frames);
 
     const int32_t error = RunStartup();
     if (error != 0) {
+        StopSoundServices();
         StopProgramServices();
         RunStartupTeardown();
         platform::Stop();

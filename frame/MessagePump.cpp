@@ -34,6 +34,8 @@ void (*g_drained)(void*) = nullptr;
 void* g_drainedUser = nullptr;
 void (*g_expose)(void*) = nullptr;
 void* g_exposeUser = nullptr;
+void (*g_activation)(void*, bool) = nullptr;
+void* g_activationUser = nullptr;
 
 std::mutex g_postLock;
 std::deque<PostedMessage> g_posted;
@@ -94,14 +96,21 @@ void SetExposeHook(void (*fn)(void*), void* user) {
     g_exposeUser = user;
 }
 
+void SetActivationHook(void (*fn)(void*, bool), void* user) {
+    g_activation = fn;
+    g_activationUser = user;
+}
+
 void GameWindowProc(const platform::Event& e) {
     using T = platform::EventType;
     switch (e.type) {
         case T::Activate:
             g_windowActive = 1;
+            if (g_activation) g_activation(g_activationUser, true);
             break;
         case T::Deactivate:
             g_windowActive = 0;
+            if (g_activation) g_activation(g_activationUser, false);
             break;
         case T::CloseRequest:
             if (!g_close || g_close(g_closeUser)) PostQuitMessage();

@@ -49,6 +49,8 @@ void SetCloseRequestHandler(CloseRequestFn fn, void* user);
 // discard-input flag here) and when the window must be drawn whole again.
 void SetQueueDrainedHook(void (*fn)(void* user), void* user);
 void SetExposeHook(void (*fn)(void* user), void* user);
+// Called when the game window gains (true) or loses (false) the focus.
+void SetActivationHook(void (*fn)(void* user, bool active), void* user);
 
 // --- pump -------------------------------------------------------------------
 // Dispatches every queued event and posted message. Returns 1 when the quit

@@ -25,3 +25,36 @@ int GetBgm() { return g_sound ? g_sound->GetBgm() : -1; }
 int GetBgmVolume() { return g_sound ? g_sound->GetBgmVolume() : kNoSoundBgmVolume; }
 bool SetBgmVolume(int volume) { return g_sound ? g_sound->SetBgmVolume(volume) : false; }
 bool FadeBgmVolume(int volume, int fadeMs) { return g_sound ? g_sound->FadeBgmVolume(volume, fadeMs) : false; }
+bool PlayPositionalSound(int channel, int id, float x, float y, float z) {
+    return g_sound ? g_sound->PlayPositionalSound(channel, id, x, y, z) : false;
+}
+bool SetSoundChannelPosition(int channel, float x, float y, float z) {
+    return g_sound ? g_sound->SetSoundChannelPosition(channel, x, y, z) : false;
+}
+int StopVoices(int fadeMs) { return g_sound ? g_sound->StopVoices(fadeMs) : 0; }
+int StopEventSoundChannels() { return g_sound ? g_sound->StopEventSoundChannels() : 0; }
+int StopPositionalSounds() { return g_sound ? g_sound->StopPositionalSounds() : 0; }
+bool SetSeVolume(int volume) { return g_sound ? g_sound->SetSeVolume(volume) : false; }
+bool SetVoiceVolume(int volume) { return g_sound ? g_sound->SetVoiceVolume(volume) : false; }
+bool SetSoundChannelVolume(int channel, int volume) {
+    return g_sound ? g_sound->SetSoundChannelVolume(channel, volume) : false;
+}
+int GetSoundChannelVolume(int channel) { return g_sound ? g_sound->GetSoundChannelVolume(channel) : 0; }
+bool PreloadVoice(int id) { return g_sound ? g_sound->PreloadVoice(id) : false; }
+void ClearVoiceCache() {
+    if (g_sound) g_sound->ClearVoiceCache();
+}
+bool SetListenerPosition(float x, float y, float z) { return g_sound ? g_sound->SetListenerPosition(x, y, z) : false; }
+bool GetListenerPosition(float* x, float* y, float* z) {
+    return g_sound ? g_sound->GetListenerPosition(x, y, z) : false;
+}
+bool SetListenerOrientation(float fx, float fy, float fz, float tx, float ty, float tz) {
+    return g_sound ? g_sound->SetListenerOrientation(fx, fy, fz, tx, ty, tz) : false;
+}
+void SetSoundCutoffDistance(float distance) {
+    if (g_sound) g_sound->SetSoundCutoffDistance(distance);
+}
+void StopBgmNow() {
+    if (g_sound) g_sound->StopBgmNow();
+}
+bool SetBgmSection(int section) { return g_sound ? g_sound->SetBgmSection(section) : false; }

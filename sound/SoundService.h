@@ -26,6 +26,25 @@ public:
     virtual int GetBgmVolume() = 0;
     virtual bool SetBgmVolume(int volume) = 0;
     virtual bool FadeBgmVolume(int volume, int fadeMs) = 0;
+
+    // The further calls; the defaults are the values without a manager.
+    virtual bool PlayPositionalSound(int, int, float, float, float) { return false; }
+    virtual bool SetSoundChannelPosition(int, float, float, float) { return false; }
+    virtual int StopVoices(int) { return 0; }
+    virtual int StopEventSoundChannels() { return 0; }
+    virtual int StopPositionalSounds() { return 0; }
+    virtual bool SetSeVolume(int) { return false; }
+    virtual bool SetVoiceVolume(int) { return false; }
+    virtual bool SetSoundChannelVolume(int, int) { return false; }
+    virtual int GetSoundChannelVolume(int) { return 0; }
+    virtual bool PreloadVoice(int) { return false; }
+    virtual void ClearVoiceCache() {}
+    virtual bool SetListenerPosition(float, float, float) { return false; }
+    virtual bool GetListenerPosition(float*, float*, float*) { return false; }
+    virtual bool SetListenerOrientation(float, float, float, float, float, float) { return false; }
+    virtual void SetSoundCutoffDistance(float) {}
+    virtual void StopBgmNow() { StopBgm(0); }
+    virtual bool SetBgmSection(int) { return false; }
 };
 
 // Records every call and plays nothing; results are configurable.
@@ -99,3 +118,20 @@ int GetBgm();
 int GetBgmVolume();
 bool SetBgmVolume(int volume);
 bool FadeBgmVolume(int volume, int fadeMs);
+bool PlayPositionalSound(int channel, int id, float x, float y, float z);
+bool SetSoundChannelPosition(int channel, float x, float y, float z);
+int StopVoices(int fadeMs);
+int StopEventSoundChannels();
+int StopPositionalSounds();
+bool SetSeVolume(int volume);
+bool SetVoiceVolume(int volume);
+bool SetSoundChannelVolume(int channel, int volume);
+int GetSoundChannelVolume(int channel);
+bool PreloadVoice(int id);
+void ClearVoiceCache();
+bool SetListenerPosition(float x, float y, float z);
+bool GetListenerPosition(float* x, float* y, float* z);
+bool SetListenerOrientation(float fx, float fy, float fz, float tx, float ty, float tz);
+void SetSoundCutoffDistance(float distance);
+void StopBgmNow();
+bool SetBgmSection(int section);

@@ -388,4 +388,30 @@ bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) 
     return true;
 }
 
+std::vector<uint8_t> WrapBankFile(const std::vector<uint8_t>& block, bool header) {
+    std::vector<uint8_t> out(12 + block.size());
+    std::memcpy(out.data(), header ? "_HBW0000" : "_DBW0000", 8);
+    const uint32_t total = static_cast<uint32_t>(out.size());
+    for (int i = 0; i < 4; ++i) out[8 + i] = static_cast<uint8_t>(total >> (8 * i));
+    std::copy(block.begin(), block.end(), out.begin() + 12);
+    return out;
+}
+
+std::vector<uint8_t> BuildStreamset(const std::vector<std::vector<uint8_t>>& streams) {
+    const uint32_t head = static_cast<uint32_t>(24 + 4 * streams.size());
+    std::vector<uint8_t> out(head);
+    auto put = [&out](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    std::memcpy(out.data(), "_L1G0000", 8);
+    put(12, head);
+    put(20, static_cast<uint32_t>(streams.size()));
+    for (size_t i = 0; i < streams.size(); ++i) {
+        put(24 + 4 * i, static_cast<uint32_t>(out.size()));
+        out.insert(out.end(), streams[i].begin(), streams[i].end());
+    }
+    put(8, static_cast<uint32_t>(out.size()));
+    return out;
+}
+
 }  // namespace soundtools

@@ -90,6 +90,10 @@ struct BankBlocks {
 };
 BankBlocks BuildBank(const BankSpec& spec);
 
+// A ".whd" (header) or ".wbd" (data) file: the 12-byte head and the block.
+std::vector<uint8_t> WrapBankFile(const std::vector<uint8_t>& block, bool header);
+// A "_L1G" stream set holding the streams one after the other.
+std::vector<uint8_t> BuildStreamset(const std::vector<std::vector<uint8_t>>& streams);
 bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
 }  // namespace soundtools

@@ -1,0 +1,430 @@
+// The game's sound manager over the real library on the capture output, with
+// manual stepping and a virtual clock; banks, voices and a tune are written
+// into a temporary program folder by the sound writers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "engine/InputStream.h"
+#include "engine/System.h"
+#include "frame/Game.h"
+#include "sound/game/GameSound.h"
+#include "sound/game/SoundManager.h"
+#include "sound/game/SoundManagerService.h"
+#include "sound/game/SoundTable.h"
+#include "sound/zngl/SoundDevice.h"
+#include "SoundTestSupport.h"
+#include "tools/sound/SoundWriters.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Native(const fs::path& root, std::string gamePath) {
+    for (char& c : gamePath)
+        if (c == '\\') c = '/';
+    const fs::path p = root / gamePath;
+    fs::create_directories(p.parent_path());
+    return p.string();
+}
+
+// Banks with one short tone per entry (every entry shares the first one's data).
+soundtools::BankBlocks MakeBank(int entries, bool threeD) {
+    soundtools::BankSpec spec;
+    const auto pcm = soundtools::MakeTone(22050, 1, 2205, 660.0, 0.5);
+    for (int i = 0; i < entries; ++i) {
+        soundtools::SoundSpec s;
+        soundtools::ElementSpec e = soundtools::MakePcmElement(pcm, 16);
+        if (i > 0) {
+            e.data.clear();
+            e.shareDataOf = 0;
+        }
+        s.elements.push_back(e);
+        s.flags = threeD ? 0 : 0;
+        s.minDistance = 1;
+        s.maxDistance = 100;
+        spec.sounds.push_back(s);
+    }
+    return soundtools::BuildBank(spec);
+}
+
+class SoundManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        soundtest::DrainDiagnostics();
+        root_ = fs::temp_directory_path() / ("vx_sndmgr_" + std::to_string(::getpid()) + "_" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(root_);
+        static constexpr int kEntries[7] = {25, 26, 76, 9, 86, 6, 84};
+        for (int b = 0; b < 7; ++b) {
+            const auto bank = MakeBank(kEntries[b], b == 6);
+            const std::string base = soundgame::BankBasePath(b);
+            soundtools::WriteFileBytes(Native(root_, base + ".whd"), soundtools::WrapBankFile(bank.header, true));
+            soundtools::WriteFileBytes(Native(root_, base + ".wbd"), soundtools::WrapBankFile(bank.data, false));
+        }
+        voice_ = soundtools::BuildStreamset(
+            {soundtools::EncodeVorbis(soundtools::MakeTone(22050, 1, 11025, 440.0, 0.5), 0.1f, -1)});
+        for (int id : {1532, 1533, 1534, 956, 957}) WriteVoice(id);
+        const auto music = soundtools::EncodeVorbis(soundtools::MakeChord(44100, 2, 44100, {262, 330}, 0.4), 0.1f, 0);
+        soundtools::WriteFileBytes(Native(root_, soundgame::TuneFile(2)), soundtools::WrapQswf(music, 0, false));
+        soundtools::WriteFileBytes(Native(root_, soundgame::TuneFile(3)), soundtools::WrapQswf(music, 0, false));
+        zngl::EngineConfig config;
+        config.programRoot = root_.string();
+        ASSERT_TRUE(zngl::StartEngine(config));
+        GetGame().SetSoundOn(true);
+    }
+    void TearDown() override {
+        DestroySoundManager();
+        zngl::StopEngine();
+        SetSoundService(nullptr);
+        soundtest::DrainDiagnostics();
+        fs::remove_all(root_);
+    }
+    void WriteVoice(int id) { soundtools::WriteFileBytes(Native(root_, soundgame::VoiceFilePath(id)), voice_); }
+
+    CSoundManager* Make(bool window = true) {
+        SoundManagerConfig config;
+        config.window = window ? &windowStandIn_ : nullptr;
+        config.output = &output_;
+        config.manualStep = true;
+        return InitSoundManager(config);
+    }
+    // One frame: the manager's update, then `ms` of audio.
+    void Frame(uint32_t ms = 16) {
+        UpdateSound();
+        output_.Pull(platform::kAudioRate * ms / 1000);
+        platform::AdvanceVirtualClock(ms);
+    }
+    int PeakSince(size_t fromFrame) const {
+        return soundtest::Peak(output_.Samples(), fromFrame, output_.Samples().size() / 2);
+    }
+    size_t Frames() const { return output_.Samples().size() / 2; }
+
+    platform::VirtualClockScope clock_{1000};
+    fs::path root_;
+    std::vector<uint8_t> voice_;
+    platform::CaptureAudioOutput output_;
+    int windowStandIn_ = 0;
+};
+
+TEST_F(SoundManagerTest, EffectRingAndBanksLoadedAndHeard) {
+    CSoundManager* m = Make();
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(m->AreEffectsReady());
+    ASSERT_TRUE(m->IsMusicReady());
+    for (int b = 0; b < 7; ++b) EXPECT_TRUE(m->IsBankLoaded(b)) << b;
+    const size_t from = Frames();
+    std::vector<int> channels;
+    for (int i = 0; i < 7; ++i) channels.push_back(m->PlaySound(i));
+    EXPECT_EQ(channels, (std::vector<int>{0, 1, 2, 3, 4, 5, 0}));
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_GT(PeakSince(from), 1000);
+    EXPECT_EQ(m->PlaySound(3309), -1);
+}
+
+TEST_F(SoundManagerTest, VoicePairsAndReportLines) {
+    CSoundManager* m = Make();
+    ASSERT_NE(m, nullptr);
+    const size_t from = Frames();
+    EXPECT_EQ(m->PlaySound(1532), 10);
+    Frame();
+    EXPECT_TRUE(m->IsChannelPlaying(10));
+    // The second voice takes the pair's other channel; the first fades out over 300 ms.
+    EXPECT_EQ(m->PlaySound(1534), 11);
+    EXPECT_TRUE(m->IsChannelPlaying(10));
+    for (int i = 0; i < 30; ++i) Frame(16);
+    EXPECT_FALSE(m->IsChannelPlaying(10));
+    EXPECT_TRUE(m->IsChannelPlaying(11));
+    // A report line never interrupts an ordinary voice.
+    EXPECT_EQ(m->PlaySound(956), 12);
+    EXPECT_TRUE(m->IsChannelPlaying(11));
+    EXPECT_TRUE(m->IsVoicePlaying());
+    Frame();
+    EXPECT_GT(PeakSince(from), 1000);
+    // A voice without a file plays nothing.
+    EXPECT_EQ(m->PlaySound(2000), -1);
+}
+
+TEST_F(SoundManagerTest, FocusMutesAndRefusesAndTheTuneWaits) {
+    CSoundManager* m = Make();
+    ASSERT_NE(m, nullptr);
+    m->SetFocus(false);
+    EXPECT_EQ(m->PlaySound(1), -1);
+    EXPECT_EQ(m->PlayBgm(2), -1);
+    EXPECT_EQ(m->GetBgm(), 2);
+    for (int i = 0; i < 20; ++i) Frame();
+    EXPECT_EQ(m->CurrentBgmFile(), soundgame::TuneFile(2));
+    size_t from = Frames();
+    for (int i = 0; i < 20; ++i) Frame();
+    EXPECT_LT(PeakSince(from), 4);  // silence while inactive
+    m->SetFocus(true);
+    for (int i = 0; i < 10; ++i) Frame();
+    from = Frames();
+    for (int i = 0; i < 20; ++i) Frame();
+    EXPECT_GT(PeakSince(from), 500);
+    EXPECT_GE(m->PlaySound(1), 0);
+}
+
+TEST_F(SoundManagerTest, MusicRequestsAndVolumes) {
+    CSoundManager* m = Make();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->PlayBgm(2), -1);
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_TRUE(m->IsBgmPlaying());
+    EXPECT_EQ(m->PlayBgm(2), 2);  // the same tune is not restarted
+    EXPECT_TRUE(m->IsBgmPlaying());
+    m->StopBgm(0);
+    EXPECT_EQ(m->GetBgm(), -1);
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(m->PlayBgm(2), -1);  // after the stop it starts again
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_TRUE(m->IsBgmPlaying());
+    EXPECT_EQ(m->PlayBgm(42), 2);  // stops the music and records 42
+    EXPECT_EQ(m->GetBgm(), 42);
+    for (int i = 0; i < 200; ++i) Frame();
+    EXPECT_FALSE(m->IsBgmPlaying());
+    struct Case {
+        int set, stored;
+    };
+    for (Case c : {Case{150, 100}, Case{-5, 0}, Case{40, 40}}) {
+        EXPECT_TRUE(m->SetBgmVolume(c.set, 0));
+        EXPECT_EQ(m->GetBgmVolume(), c.stored);
+    }
+    // A missing tune file: silence, and the current name is one line feed.
+    EXPECT_EQ(m->PlayBgm(5), 42);
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(m->CurrentBgmFile(), "\n");
+}
+
+TEST_F(SoundManagerTest, PositionalEffectBeyondTheCutoffIsRefused) {
+    CSoundManager* m = Make();
+    ASSERT_NE(m, nullptr);
+    CSoundManagerService service(m);
+    EXPECT_TRUE(m->SetListenerPosition(0, 0, 0));
+    service.SetSoundCutoffDistance(500.0f);
+    EXPECT_FALSE(service.PlayPositionalSound(20, 150, 600, 0, 0));
+    EXPECT_FALSE(m->IsChannelPlaying(20));
+    EXPECT_TRUE(service.PlayPositionalSound(20, 150, 100, 0, 0));
+    EXPECT_TRUE(m->IsChannelPlaying(20));
+    EXPECT_FALSE(service.PlayPositionalSound(20, 150, 100, 0, 0));  // the same id is not restarted
+    float x = 0, y = 0, z = 0;
+    EXPECT_TRUE(m->SetListenerPosition(250, 10, -5));
+    EXPECT_TRUE(service.GetListenerPosition(&x, &y, &z));
+    EXPECT_NEAR(x, 250, 1e-3);
+    EXPECT_NEAR(y, 10, 1e-3);
+    EXPECT_NEAR(z, -5, 1e-3);
+}
+
+TEST_F(SoundManagerTest, FullVoiceCacheRefusesUntilCleared) {
+    CSoundManager* m = Make();
+    ASSERT_NE(m, nullptr);
+    for (int id = 1600; id < 1625; ++id) WriteVoice(id);
+    for (int id = 1600; id < 1624; ++id) EXPECT_TRUE(m->PreloadVoice(id)) << id;
+    EXPECT_TRUE(m->PreloadVoice(1600));   // already cached
+    EXPECT_FALSE(m->PreloadVoice(1624));  // no free entry
+    EXPECT_FALSE(m->PreloadVoice(5));     // an effect id
+    EXPECT_EQ(m->PlaySound(1605), 10);    // from the cache
+    m->ClearVoiceCache();
+    EXPECT_EQ(m->GetChannelSoundId(10), -1);
+    EXPECT_TRUE(m->PreloadVoice(1624));
+}
+
+TEST_F(SoundManagerTest, WithoutAWindowTheManagerIsUnreadyAndCallsFail) {
+    EXPECT_EQ(Make(false), nullptr);
+    CSoundManager* m = GetSoundManager();
+    ASSERT_NE(m, nullptr);
+    CSoundManagerService service(m);
+    SetSoundService(&service);
+    EXPECT_EQ(PlaySound(1), -1);
+    EXPECT_EQ(PlayBgm(3), -1);
+    EXPECT_EQ(GetBgmVolume(), kNoSoundBgmVolume);
+    EXPECT_FALSE(SetBgmVolume(50));
+    EXPECT_FALSE(SetSeVolume(50));
+    EXPECT_FALSE(SetListenerPosition(1, 2, 3));
+    EXPECT_EQ(StopAllSounds(0), 0);
+    SetSoundService(nullptr);
+    // Without any manager: the fixed values.
+    EXPECT_EQ(PlaySound(1), 0);
+    EXPECT_EQ(PlayBgm(3), -1);
+    EXPECT_EQ(GetBgmVolume(), kNoSoundBgmVolume);
+}
+
+TEST_F(SoundManagerTest, NoDeviceLeavesTheManagerSilentButAlive) {
+    SoundManagerConfig config;
+    config.window = &windowStandIn_;
+    config.manualStep = true;
+    CSoundManager* m = InitSoundManager(config);
+    ASSERT_NE(m, nullptr);
+    EXPECT_FALSE(m->AreEffectsReady());
+    EXPECT_FALSE(m->IsMusicReady());
+    EXPECT_EQ(m->PlaySound(1), -1);
+    EXPECT_FALSE(m->SetBgmVolume(10, 0));
+}
+
+TEST_F(SoundManagerTest, DamagedBankStaysUnloadedAndIsTriedAgain) {
+    const std::string base = soundgame::BankBasePath(3);
+    auto bad = soundtools::WrapBankFile(MakeBank(9, false).header, true);
+    bad[0] = 'X';
+    soundtools::WriteFileBytes(Native(root_, base + ".whd"), bad);
+    CSoundManager* m = Make();
+    ASSERT_NE(m, nullptr);
+    EXPECT_FALSE(m->IsBankLoaded(3));
+    EXPECT_TRUE(m->IsBankLoaded(2));
+    soundtools::WriteFileBytes(Native(root_, base + ".whd"),
+                               soundtools::WrapBankFile(MakeBank(9, false).header, true));
+    EXPECT_EQ(m->PlaySound(120), 0);  // the start loads the bank again
+    EXPECT_TRUE(m->IsBankLoaded(3));
+}
+
+TEST(SoundDeviceTest, BankFileHeadsAndStreamSetsAreChecked) {
+    platform::VirtualClockScope clock(0);
+    platform::CaptureAudioOutput output;
+    zngl::SoundDeviceCreateRecord record;
+    record.window = &record;
+    record.flags |= znsl::kZnslManualStep;
+    record.output = &output;
+    zngl::CSoundDevice* device = zngl::CreateSoundDevice(record, nullptr);
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(zngl::CreateSoundDevice(record, nullptr), device);  // the same device, one more reference
+    EXPECT_EQ(device->GetRefCount(), 2);
+    device->Release();
+
+    const auto bank = MakeBank(2, false);
+    const auto good = soundtools::WrapBankFile(bank.header, true);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool ok;
+    };
+    auto with = [&](size_t at, uint8_t v) {
+        auto b = good;
+        b[at] = v;
+        return b;
+    };
+    const std::vector<Case> cases = {{"good", good, true},
+                                     {"magic", with(0, 'X'), false},
+                                     {"version", with(4, '1'), false},
+                                     {"total past the end", with(8, static_cast<uint8_t>(good.size() + 1)), false},
+                                     {"short", std::vector<uint8_t>(good.begin(), good.begin() + 8), false}};
+    for (const Case& c : cases) {
+        zngl::CByteArrayInputStream in(c.bytes.data(), 0, c.bytes.size());
+        zngl::CSoundBankHeaderData* h = zngl::ReadSoundBankHeader(device, in);
+        EXPECT_EQ(h != nullptr, c.ok) << c.what;
+        if (h != nullptr) h->Release();
+    }
+    zngl::CByteArrayInputStream dataAsHeader(good.data(), 0, good.size());
+    EXPECT_EQ(zngl::ReadSoundBankData(device, dataAsHeader), nullptr);
+
+    // Stream sets: the copy from memory outlives the caller's buffer.
+    auto set = soundtools::BuildStreamset({{'O', 'g', 'g', 'S', 1, 2, 3}, {9, 9}});
+    {
+        std::vector<uint8_t> copy = set;
+        zngl::CByteArrayInputStream in(copy.data(), 0, copy.size());
+        zngl::CSoundStreamset* s = zngl::OpenSoundStreamsetFromMemory(device, in);
+        ASSERT_NE(s, nullptr);
+        copy.assign(copy.size(), 0);
+        uint8_t head[4] = {};
+        EXPECT_EQ(s->StreamFile()->Read(head, 4, 0), 0);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(head), 4), "OggS");
+        EXPECT_EQ(s->StreamFile()->GetSize(), 7u);
+        EXPECT_EQ(s->StreamFile()->Read(head, 0, 7), 0);  // zero bytes read nothing
+        EXPECT_NE(s->StreamFile()->Read(head, 4, 5), 0);  // past the stream's end
+        s->Release();
+    }
+    auto bad = [&](size_t at, uint8_t v) {
+        auto b = set;
+        b[at] = v;
+        return b;
+    };
+    for (const auto& b : {bad(0, 'X'), bad(20, 0), bad(12, 8), bad(24, 200), bad(8, 250)}) {
+        zngl::CByteArrayInputStream in(b.data(), 0, b.size());
+        EXPECT_EQ(zngl::OpenSoundStreamsetFromMemory(device, in), nullptr);
+    }
+    device->Release();
+    EXPECT_EQ(zngl::GetSoundDevice(), nullptr);
+}
+
+TEST(GameSoundCalls, VariantGeneratorFoldAndColumns) {
+    soundgame::ResetVoiceVariantGenerator();
+    // state = state * 1812433253 + 12345, the draw is the high half.
+    uint32_t state = 1;
+    for (int i = 0; i < 4; ++i) {
+        state = state * 1812433253u + 12345u;
+        EXPECT_EQ(soundgame::DrawVoiceVariant(), (state >> 16) & 0xFFFFu);
+    }
+    EXPECT_EQ(soundgame::FoldVoiceType(24), 1);
+    EXPECT_EQ(soundgame::FoldVoiceType(44), 4);
+    EXPECT_EQ(soundgame::FoldVoiceType(45), 0);
+    EXPECT_EQ(soundgame::FoldVoiceType(-1), 0);
+    struct Col {
+        bool close, ruler;
+        int situation, column;
+    };
+    for (Col c : {Col{true, false, 0, 0}, Col{false, false, 0, 1}, Col{true, true, 3, 11}, Col{true, true, 11, 33},
+                  Col{false, true, 11, 34}, Col{false, true, 12, 37}, Col{true, false, 13, 38},
+                  Col{false, false, 14, 42}, Col{true, true, 15, 43}, Col{true, true, 16, -1}})
+        EXPECT_EQ(soundgame::SituationColumn(c.close, c.ruler, c.situation), c.column) << c.situation;
+    EXPECT_EQ(soundgame::EffectiveVoiceType(23, 1126), 3);
+    EXPECT_EQ(soundgame::EffectiveVoiceType(23, 1125), 23);
+    EXPECT_EQ(soundgame::TacticVoiceEntry(7, 3), 1);
+    EXPECT_EQ(soundgame::TacticVoiceEntry(-7, 3), 0);
+    EXPECT_EQ(soundgame::CountTacticVoices(0, 0), 4);
+    EXPECT_EQ(soundgame::CountTacticVoices(9, 0), 1);
+    EXPECT_EQ(soundgame::CountTacticVoices(10, 0), 1);
+    EXPECT_EQ(soundgame::ChooseTacticVoice(21, 61, 3, 0), 999);
+    EXPECT_EQ(soundgame::ChooseTacticVoice(0, 5, 0, 7), 1065);  // 7 modulo 4 entries
+    EXPECT_EQ(soundgame::BattleKindColumn(1, true), 1);
+    EXPECT_EQ(soundgame::BattleKindColumn(1, false), 2);
+    EXPECT_EQ(soundgame::BattleKindColumn(10, false), 11);
+    EXPECT_EQ(soundgame::DuelKindColumn(2, 1), 5);
+    EXPECT_EQ(soundgame::DuelKindColumn(6, 1), 11);
+}
+
+TEST(GameSoundCalls, QuotedTableRowsAndTunes) {
+    using namespace soundgame;
+    const int battle0[] = {942, 884, 885, 818, 734, 786, 842, 972, 1234, 1999, 3122, 1057};
+    for (int c = 0; c < 12; ++c) EXPECT_EQ(BattleVoiceCell(0, c), battle0[c]);
+    const int situation0[] = {2308, 2346, 2404, 2806, 2841, 2886, 3246, 3246, 3282};
+    for (int c = 0; c < 9; ++c) EXPECT_EQ(SituationVoiceCell(0, c), situation0[c]);
+    const int situation15[] = {2298, 2336, 2394, 2796, 2796, 2796};
+    for (int c = 0; c < 6; ++c) EXPECT_EQ(SituationVoiceCell(15, c), situation15[c]);
+    EXPECT_EQ(DuelVoiceCell(2, 5), 1364 + 24 + 5);
+    EXPECT_EQ(DuelVoiceCell(14, 0), 1340);
+    EXPECT_EQ(DuelVoiceCell(15, 0), 1256);
+    EXPECT_EQ(TacticVoiceCell(0, 0, 3), 1065);
+    EXPECT_EQ(TacticVoiceCell(9, 0, 1), -1);
+    // Bank entries of the effect table.
+    struct Fx {
+        int id, bank, entry;
+    };
+    for (Fx f : {Fx{0, 0, 1}, Fx{17, 0, 24}, Fx{18, 1, 0}, Fx{123, 3, 4}, Fx{142, 4, 84}, Fx{150, 6, 4},
+                 Fx{158, 6, 21}, Fx{203, 6, 83}}) {
+        EXPECT_EQ(GetSoundEntry(f.id).bank, f.bank) << f.id;
+        EXPECT_EQ(GetSoundEntry(f.id).entry, f.entry) << f.id;
+    }
+    EXPECT_TRUE(GetSoundEntry(149).nonPositional);
+    EXPECT_FALSE(GetSoundEntry(150).nonPositional);
+    EXPECT_EQ(VoiceFilePath(956).find("SND\\VOICE\\Battle\\B_RPT_"), 0u);
+    EXPECT_EQ(GetVoiceVariantCount(1548), 3);
+    EXPECT_EQ(GetVoiceVariantCount(100), 1);
+    for (int id = kFirstVoiceId; id < kSoundCount; ++id) {
+        const int n = GetVoiceVariantCount(id);
+        ASSERT_TRUE(n >= 1 && n <= 4) << id;
+    }
+    struct Tune {
+        int tune;
+        const char* file;
+        int section;
+    };
+    for (Tune t : {Tune{0, "SND\\BGM\\Common\\BGM01.qsw", 0}, Tune{13, "SND\\BGM\\Strategy\\BGM13.qsw", 0},
+                   Tune{21, "SND\\BGM\\Battle\\VEXOR_BATTLE.atslw", 8}, Tune{33, "SND\\BGM\\Strategy\\BGM32.atslw", 1},
+                   Tune{36, "SND\\BGM\\Common\\BGM35.qsw", 0}, Tune{38, "SND\\BGM\\Battle\\VEXOR_BATTLE.atslw", 9},
+                   Tune{41, "SND\\BGM\\Strategy\\BGM30.atslw", 1}}) {
+        EXPECT_STREQ(TuneFile(t.tune), t.file);
+        EXPECT_EQ(TuneStartSection(t.tune), t.section) << t.tune;
+    }
+    EXPECT_EQ(TuneFile(42), nullptr);
+}
+
+}  // namespace
