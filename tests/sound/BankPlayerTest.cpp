@@ -5,6 +5,7 @@
 
 #include "SoundTestSupport.h"
 #include "sound/znsl/BankFormat.h"
+#include "sound/znsl/StrFile.h"
 #include "sound/znsl/SystemImpl.h"
 #include "tools/sound/SoundWriters.h"
 
@@ -407,4 +408,44 @@ TEST(SoundBank, HandleSerialsSkipZeroWhenTheyWrap) {
     }
     EXPECT_TRUE(wrapped);
     EXPECT_EQ(previous >> 16, 1u);  // 0xFFFF, then 1
+}
+
+// The update pass serves only the players its mask names: bit 0 the bank
+// player, 0x100 << n stream player n.
+TEST(SoundUpdatePass, MaskBitsReachOnlyTheirPlayers) {
+    BankFixture f;
+    BankSpec spec;
+    spec.sounds.push_back(OneElement(Constant(8000, 4800)));
+    ASSERT_EQ(f.Set(spec), 0);
+    znsl::CZnslStreamPlayer* player = f.sys.MakeStreamPlayer();
+    const auto ogg = soundtools::EncodeVorbis(soundtools::MakeTone(48000, 2, 48000, 440.0, 0.3), 0.1f, -1);
+    znsl::CZnslStrFile file;
+    ASSERT_EQ(file.OpenMemory(ogg.data(), ogg.size()), 0);
+    file.AddRef();
+    uint32_t handle = 0;
+    ZnslSoundParams p;
+    ASSERT_EQ(ZnslPlaySound(f.player, 0, &p, &handle), 0);
+    ZnslPlayParams play;
+    ASSERT_EQ(ZnslPlayStream(player, &file, 0, &play), 0);
+    auto bankStatus = [&] {
+        uint32_t s = 0;
+        ZnslGetSoundStatus(f.player, handle, &s);
+        return s;
+    };
+    const uint32_t bankBefore = bankStatus();
+    const uint32_t streamBefore = ZnslGetStreamStatus(player);
+    ZnslUpdateSystem(f.sys.system, kUpdateStreamPlayer0 << 1);  // a player slot nobody uses
+    EXPECT_EQ(bankStatus(), bankBefore);
+    EXPECT_EQ(ZnslGetStreamStatus(player), streamBefore);
+    ZnslUpdateSystem(f.sys.system, kUpdateBank);
+    ZnslRunStreamPasses(f.sys.system);
+    EXPECT_NE(bankStatus(), bankBefore);
+    EXPECT_EQ(ZnslGetStreamStatus(player), streamBefore);  // the command still waits in the player
+    ZnslUpdateSystem(f.sys.system, kUpdateStreamPlayer0);
+    ZnslRunStreamPasses(f.sys.system);
+    EXPECT_NE(ZnslGetStreamStatus(player), streamBefore);
+    ZnslStopStream(player, 0, 1);
+    ZnslUpdateSystem(f.sys.system, 0);
+    f.sys.Run(50);
+    file.Release();
 }
