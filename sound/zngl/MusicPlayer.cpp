@@ -34,7 +34,7 @@ CSoundATStreamPlayer* CSoundATStreamPlayer::Create(IMemoryAllocator* allocator,
     p->state_ = kIdle;
     bool ok = p->player_ != nullptr;
     if (ok && !record.device->IsManualStep()) {
-        p->thread_ = new (std::nothrow) CDX9SimpleThread();
+        p->thread_ = CreateResource<CDX9SimpleThread>(a);
         ok = p->thread_ != nullptr && p->thread_->Start(&CSoundATStreamPlayer::ThreadMain, p, 0x10000,
                                                         record.playerPriority, "ATStreamPlayer");
     }
