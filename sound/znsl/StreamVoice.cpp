@@ -526,7 +526,7 @@ bool CZnslStreamVoice::RampsRunning() const {
 }
 
 bool CZnslStreamVoice::Idle() const {
-    return (status_.load() & (kStreamPlaying | kStreamPaused)) == 0 && !HasCommand();
+    return (status_.load() & (kStreamPlaying | kStreamPaused)) == 0 && !HasCommand() && !starting_.load();
 }
 
 void CZnslStreamVoice::EndStream(bool failed) {
@@ -623,6 +623,8 @@ void CZnslStreamVoice::WorkerPass(uint32_t tick) {
             cmd = command_;
             hasCommand_ = false;
             have = true;
+            // Until the play has started (the spooler may take a while) the voice reports it pending.
+            if ((cmd.flags & kCmdPlay) != 0) starting_.store(true);
         }
     }
     const uint32_t step = tickValid_ ? tick - lastTick_ : 0;
@@ -630,6 +632,7 @@ void CZnslStreamVoice::WorkerPass(uint32_t tick) {
     tickValid_ = true;
     if (have) {
         if ((cmd.flags & kCmdPlay) != 0) DoPlay(cmd, tick);
+        starting_.store(false);
         const bool active = (status_.load() & (kStreamPlaying | kStreamPaused)) != 0;
         if ((cmd.flags & kCmdStop) != 0 && active) {
             if (cmd.stopFade == 0) {
@@ -733,7 +736,7 @@ void CZnslStreamVoice::RunPasses(uint32_t tick) {
 void CZnslStreamVoice::FillInfo(ZnslStreamInfo* info) const {
     std::lock_guard<std::recursive_mutex> lock(lock_);
     info->status = status_.load();
-    if (hasCommand_ && (command_.flags & kCmdPlay) != 0) info->status = 3;
+    if ((hasCommand_ && (command_.flags & kCmdPlay) != 0) || starting_.load()) info->status = 3;
     info->playerVolume = playerVolume_.value;
     info->streamVolume = streamVolume_.value;
     info->pitch = pitch_.value;

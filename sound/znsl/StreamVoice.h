@@ -201,6 +201,7 @@ private:
     ZnslEvent doneEvent_;
     zngl::CDX9SimpleThread* worker_ = nullptr;
     std::atomic<bool> quit_{false};
+    std::atomic<bool> starting_{false};  // a play command taken and not yet started
     std::atomic<bool> bufferMessage_{false};
     bool manual_ = false;
     uint32_t blockCount_ = 8;
