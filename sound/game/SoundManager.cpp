@@ -9,7 +9,9 @@
 #include "engine/SafeAllocators.h"
 #include "frame/Game.h"
 #include "frame/Log.h"
+#include "platform/Clock.h"
 #include "sound/game/SoundTable.h"
+#include "sound/zngl/MusicEngine.h"
 #include "sound/zngl/MusicPlayer.h"
 #include "sound/zngl/SoundDevice.h"
 
@@ -128,6 +130,7 @@ bool CSoundManager::InitBgmPlayer() {
     bgm_.player->SetPlayerVolume(15000, bgm_.volume * 45.0f / 100.0f);
     bgm_.player->SetVolume(15000, 1.0f);
     bgm_.player->SetPitch(0, 0.0f);
+    if (bgm_.player->Engine() != nullptr) bgm_.player->Engine()->SetLeadTime(5000);
     return true;
 }
 
@@ -576,7 +579,7 @@ bool CSoundManager::IsBgmPlaying() { return musicReady_ && IsBgmPlayerPlaying();
 void CSoundManager::CloseBgmStream() {
     if (bgm_.stream != nullptr && bgm_.player != nullptr) {
         bgm_.player->Stop(1);
-        if (manualStep_) bgm_.player->RunPass(0);
+        if (manualStep_) bgm_.player->RunPass(platform::NowMs());
         if (device_ != nullptr) znsl::ZnslUpdateSystem(device_->System(), 0);
     }
     zngl::SafeRelease(bgm_.stream);
@@ -614,7 +617,15 @@ void CSoundManager::StartPendingBgm() {
 
 void CSoundManager::UpdateBgmPlayer() {
     if (bgm_.player == nullptr) return;
-    if (manualStep_) bgm_.player->RunPass(0);
+    if (manualStep_) bgm_.player->RunPass(platform::NowMs());
+    // A tune the player refused (damaged head or stream): one log line per tune.
+    const int failures = bgm_.player->PlayFailures();
+    if (failures != musicFailures_) {
+        musicFailures_ = failures;
+        if (lastMusicFailure_ != bgm_.current && bgm_.current != "\n")
+            GetErrLog().Writef("music %s could not be played\n", bgm_.current.c_str());
+        lastMusicFailure_ = bgm_.current;
+    }
     if (bgm_.stopRequested) {
         if (IsBgmPlayerPlaying()) return;
         bgm_.player->Stop(0);

@@ -165,6 +165,7 @@ private:
     znsl::ZnslListener listener_;
     uint32_t listenerMask_ = 61;
     std::string lastMusicFailure_;
+    int musicFailures_ = 0;
 };
 
 // The one manager: made by InitSoundManager (null when the allocation failed).

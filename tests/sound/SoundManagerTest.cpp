@@ -13,6 +13,7 @@
 #include "sound/game/SoundManager.h"
 #include "sound/game/SoundManagerService.h"
 #include "sound/game/SoundTable.h"
+#include "sound/zngl/MusicPlayer.h"
 #include "sound/zngl/SoundDevice.h"
 #include "SoundTestSupport.h"
 #include "tools/sound/SoundWriters.h"
@@ -52,6 +53,7 @@ soundtools::BankBlocks MakeBank(int entries, bool threeD) {
 class SoundManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (!threaded_) clock_ = std::make_unique<platform::VirtualClockScope>(1000);
         soundtest::DrainDiagnostics();
         root_ = fs::temp_directory_path() / ("vx_sndmgr_" + std::to_string(::getpid()) + "_" +
                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -69,6 +71,18 @@ protected:
         const auto music = soundtools::EncodeVorbis(soundtools::MakeChord(44100, 2, 44100, {262, 330}, 0.4), 0.1f, 0);
         soundtools::WriteFileBytes(Native(root_, soundgame::TuneFile(2)), soundtools::WrapQswf(music, 0, false));
         soundtools::WriteFileBytes(Native(root_, soundgame::TuneFile(3)), soundtools::WrapQswf(music, 0, false));
+        {
+            soundtools::AtslSectionSpec a, b;
+            a.id = 0;
+            b.id = 1;
+            a.rate = b.rate = 48000;
+            a.loopLength = b.loopLength = 48000;
+            a.audio = soundtools::EncodeVorbis(soundtools::MakeTone(48000, 2, 48000, 220, 0.4), 0.1f, 0);
+            b.audio = soundtools::EncodeVorbis(soundtools::MakeTone(48000, 2, 48000, 880, 0.4), 0.1f, 0);
+            a.transitions.push_back({1, {{0x100, 0, 100000, 0, 200, 0}}});
+            b.transitions.push_back({0, {{0x100, 0, 100000, 0, 200, 0}}});
+            soundtools::WriteFileBytes(Native(root_, soundgame::TuneFile(14)), soundtools::BuildAtsl({a, b}, 300));
+        }
         zngl::EngineConfig config;
         config.programRoot = root_.string();
         ASSERT_TRUE(zngl::StartEngine(config));
@@ -101,7 +115,8 @@ protected:
     }
     size_t Frames() const { return output_.Samples().size() / 2; }
 
-    platform::VirtualClockScope clock_{1000};
+    bool threaded_ = false;
+    std::unique_ptr<platform::VirtualClockScope> clock_;
     fs::path root_;
     std::vector<uint8_t> voice_;
     platform::CaptureAudioOutput output_;
@@ -197,6 +212,34 @@ TEST_F(SoundManagerTest, MusicRequestsAndVolumes) {
     EXPECT_EQ(m->CurrentBgmFile(), "\n");
 }
 
+TEST_F(SoundManagerTest, SectionedTuneChangesSectionAndCrossesToAnotherTune) {
+    CSoundManager* m = Make();
+    ASSERT_NE(m, nullptr);
+    auto crossings = [this](uint32_t ms) {
+        const auto& v = output_.Samples();
+        const size_t frames = v.size() / 2, n = platform::kAudioRate * ms / 1000;
+        int count = 0;
+        for (size_t f = frames - n; f < frames; ++f)
+            if ((v[2 * f] >= 0) != (v[2 * (f - 1)] >= 0)) ++count;
+        return count;
+    };
+    EXPECT_EQ(m->PlayBgm(14), -1);
+    for (int i = 0; i < 60; ++i) Frame();
+    EXPECT_TRUE(m->IsBgmPlaying());
+    EXPECT_NEAR(crossings(100), 44, 4);  // section 0 at 220 Hz
+    EXPECT_TRUE(m->SetBgmSection(1));
+    for (int i = 0; i < 120; ++i) Frame();
+    EXPECT_NEAR(crossings(100), 176, 6);  // section 1 at 880 Hz
+    // Another tune: the sectioned one fades out, then the plain one starts.
+    EXPECT_EQ(m->PlayBgm(2), 14);
+    for (int i = 0; i < 200; ++i) Frame();
+    EXPECT_EQ(m->CurrentBgmFile(), soundgame::TuneFile(2));
+    EXPECT_TRUE(m->IsBgmPlaying());
+    const int chord = crossings(100);  // tune 2's chord of 262 and 330 Hz: neither 220 nor 880 Hz
+    EXPECT_GT(chord, 52);
+    EXPECT_LT(chord, 90);
+}
+
 TEST_F(SoundManagerTest, PositionalEffectBeyondTheCutoffIsRefused) {
     CSoundManager* m = Make();
     ASSERT_NE(m, nullptr);
@@ -275,6 +318,37 @@ TEST_F(SoundManagerTest, DamagedBankStaysUnloadedAndIsTriedAgain) {
                                soundtools::WrapBankFile(MakeBank(9, false).header, true));
     EXPECT_EQ(m->PlaySound(120), 0);  // the start loads the bank again
     EXPECT_TRUE(m->IsBankLoaded(3));
+}
+
+// The manager with every thread (library voices, music engine and player) on the
+// null output at real-time pace: sounds, a sectioned tune and its section
+// change, then the teardown joins every thread.
+class SoundManagerThreadedTest : public SoundManagerTest {
+protected:
+    SoundManagerThreadedTest() { threaded_ = true; }
+};
+
+TEST_F(SoundManagerThreadedTest, NullOutputRunEndsCleanly) {
+    std::unique_ptr<platform::IAudioOutput> output = platform::MakeNullAudioOutput();
+    SoundManagerConfig config;
+    config.window = &windowStandIn_;
+    config.output = output.get();
+    CSoundManager* m = InitSoundManager(config);
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(m->AreEffectsReady());
+    EXPECT_EQ(m->PlayBgm(14), -1);
+    EXPECT_EQ(m->PlaySound(3), 0);
+    EXPECT_EQ(m->PlaySound(1532), 10);
+    for (int i = 0; i < 40; ++i) {
+        UpdateSound();
+        if (i == 20) m->SetBgmSection(1);
+        platform::SleepMs(16);
+    }
+    EXPECT_TRUE(m->IsBgmPlaying()) << m->MusicPlayer()->GetState() << " " << m->MusicPlayer()->GetKind() << " "
+                                   << m->MusicPlayer()->PlayFailures() << " [" << m->CurrentBgmFile() << "]";
+    DestroySoundManager();
+    EXPECT_EQ(GetSoundManager(), nullptr);
+    EXPECT_EQ(zngl::GetSoundDevice(), nullptr);
 }
 
 TEST(SoundDeviceTest, BankFileHeadsAndStreamSetsAreChecked) {

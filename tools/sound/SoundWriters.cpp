@@ -414,4 +414,89 @@ std::vector<uint8_t> BuildStreamset(const std::vector<std::vector<uint8_t>>& str
     return out;
 }
 
+namespace {
+void Put32At(std::vector<uint8_t>& out, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+}  // namespace
+
+std::vector<uint8_t> BuildAtsl(const std::vector<AtslSectionSpec>& sections, uint32_t leadMs) {
+    size_t tables = 64 + 40 * sections.size();
+    for (const auto& s : sections) {
+        tables += 16 * s.transitions.size();
+        for (const auto& t : s.transitions) tables += 28 * t.rules.size();
+    }
+    std::vector<uint8_t> out(tables, 0);
+    std::memcpy(out.data(), "ATSL", 4);
+    out[15] = 1;
+    Put32At(out, 16, leadMs);
+    Put32At(out, 20, static_cast<uint32_t>(sections.size()));
+    Put32At(out, 24, 64);
+    Put32At(out, 32, static_cast<uint32_t>(tables));
+    size_t next = 64 + 40 * sections.size();
+    for (size_t i = 0; i < sections.size(); ++i) {
+        const auto& s = sections[i];
+        const size_t at = 64 + 40 * i;
+        Put32At(out, at, s.id);
+        Put32At(out, at + 12, s.rate);
+        Put32At(out, at + 20, s.loopStart);
+        Put32At(out, at + 24, s.loopLength);
+        Put32At(out, at + 28, s.lead);
+        Put32At(out, at + 32, static_cast<uint32_t>(next));
+        Put32At(out, at + 36, static_cast<uint32_t>(s.transitions.size()));
+        const size_t transitions = next;
+        next += 16 * s.transitions.size();
+        for (size_t t = 0; t < s.transitions.size(); ++t) {
+            const size_t tat = transitions + 16 * t;
+            Put32At(out, tat + 4, s.transitions[t].target);
+            Put32At(out, tat + 8, static_cast<uint32_t>(next));
+            Put32At(out, tat + 12, static_cast<uint32_t>(s.transitions[t].rules.size()));
+            for (const auto& r : s.transitions[t].rules) {
+                const uint32_t values[6] = {r.flags, r.from, r.to, r.start, r.fadeOut, r.fadeIn};
+                for (int k = 0; k < 6; ++k) Put32At(out, next + 4 * k, values[k]);
+                next += 28;
+            }
+        }
+    }
+    for (size_t i = 0; i < sections.size(); ++i) {
+        Put32At(out, 64 + 40 * i + 4, static_cast<uint32_t>(out.size()));
+        Put32At(out, 64 + 40 * i + 8, static_cast<uint32_t>(sections[i].audio.size()));
+        out.insert(out.end(), sections[i].audio.begin(), sections[i].audio.end());
+    }
+    return out;
+}
+
+std::vector<uint8_t> BuildAtsp(const std::vector<AtspNodeSpec>& nodes, const std::vector<AtspSegmentSpec>& segments,
+                               uint32_t leadMs) {
+    const size_t nodeTable = 64, segTable = 64 + 12 * nodes.size();
+    const size_t total = segTable + 16 * segments.size();
+    std::vector<uint8_t> out(total, 0);
+    std::memcpy(out.data(), "ATSP", 4);
+    out[15] = 3;
+    Put32At(out, 20, static_cast<uint32_t>(nodes.size()));
+    Put32At(out, 24, static_cast<uint32_t>(segments.size()));
+    Put32At(out, 32, static_cast<uint32_t>(nodeTable));
+    Put32At(out, 36, static_cast<uint32_t>(segTable));
+    Put32At(out, 40, static_cast<uint32_t>(total));
+    Put32At(out, 52, leadMs);
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const size_t at = nodeTable + 12 * i;
+        out[at] = static_cast<uint8_t>(nodes[i].section);
+        out[at + 1] = static_cast<uint8_t>(nodes[i].section >> 8);
+        out[at + 2] = static_cast<uint8_t>(nodes[i].segment);
+        out[at + 3] = static_cast<uint8_t>(nodes[i].segment >> 8);
+        Put32At(out, at + 4, static_cast<uint32_t>(nodes[i].next));
+        Put32At(out, at + 8, static_cast<uint32_t>(nodes[i].alternative));
+    }
+    for (size_t i = 0; i < segments.size(); ++i) {
+        const size_t at = segTable + 16 * i;
+        Put32At(out, at, static_cast<uint32_t>(out.size()));
+        Put32At(out, at + 4, static_cast<uint32_t>(segments[i].audio.size()));
+        Put32At(out, at + 8, segments[i].lead);
+        Put32At(out, at + 12, segments[i].duration);
+        out.insert(out.end(), segments[i].audio.begin(), segments[i].audio.end());
+    }
+    return out;
+}
+
 }  // namespace soundtools

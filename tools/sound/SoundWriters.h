@@ -94,6 +94,32 @@ BankBlocks BuildBank(const BankSpec& spec);
 std::vector<uint8_t> WrapBankFile(const std::vector<uint8_t>& block, bool header);
 // A "_L1G" stream set holding the streams one after the other.
 std::vector<uint8_t> BuildStreamset(const std::vector<std::vector<uint8_t>>& streams);
+// Sectioned music files: the 64-byte head, the tables and then the audio of
+// every section or segment (offsets from the head's start).
+struct AtslRuleSpec {
+    uint32_t flags = 0, from = 0, to = 0, start = 0, fadeOut = 0, fadeIn = 0;
+};
+struct AtslTransitionSpec {
+    uint32_t target = 0;
+    std::vector<AtslRuleSpec> rules;
+};
+struct AtslSectionSpec {
+    uint32_t id = 0;
+    std::vector<uint8_t> audio;  // a whole stream ("OggS" or "QSWF")
+    uint32_t rate = 44100, loopStart = 0, loopLength = 0, lead = 0;
+    std::vector<AtslTransitionSpec> transitions;
+};
+std::vector<uint8_t> BuildAtsl(const std::vector<AtslSectionSpec>& sections, uint32_t leadMs);
+struct AtspNodeSpec {
+    uint16_t section = 0, segment = 0;  // segment >= the segment count: no audio
+    int32_t next = -1, alternative = -1;
+};
+struct AtspSegmentSpec {
+    std::vector<uint8_t> audio;
+    uint32_t lead = 0, duration = 0;
+};
+std::vector<uint8_t> BuildAtsp(const std::vector<AtspNodeSpec>& nodes, const std::vector<AtspSegmentSpec>& segments,
+                               uint32_t leadMs);
 bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
 }  // namespace soundtools
