@@ -97,6 +97,16 @@ public:
         bgmVolume = volume;
         return true;
     }
+    bool PlayPositionalSound(int channel, int id, float, float, float) override {
+        return Log("PlayPositionalSound", channel, id), true;
+    }
+    int StopVoices(int fadeMs) override { return Log("StopVoices", fadeMs), 1; }
+    bool SetSeVolume(int volume) override { return Log("SetSeVolume", volume), true; }
+    bool SetVoiceVolume(int volume) override { return Log("SetVoiceVolume", volume), true; }
+    bool PreloadVoice(int id) override { return Log("PreloadVoice", id), true; }
+    void ClearVoiceCache() override { Log("ClearVoiceCache"); }
+    void StopBgmNow() override { StopBgm(0); }
+    bool SetBgmSection(int section) override { return Log("SetBgmSection", section), true; }
 
 private:
     void Log(const char* name, int a = 0, int b = 0) { calls.push_back({name, a, b}); }
