@@ -42,6 +42,7 @@ int32_t RulerTagId(const CForce* force) {
 void CHisakuElement::UpdateForForces() {
     CGameData& db = Db();
     CForceElement& forces = db.GetForceElement();
+    bool cancelled = false;
     for (uint32_t f = 0; f < CForceElement::kCapacity; ++f) {
         CForce* force = forces.GetForce(f);
         if (!force || !force->IsValid()) continue;
@@ -57,6 +58,7 @@ void CHisakuElement::UpdateForForces() {
 
         if (!target->IsValid()) {
             CancelPlan(*force);
+            cancelled = true;
             if (!RecordIsLeavingPlay() && playerConcerned) {
                 RecordAnnouncement m;
                 m.messageId = 5171;
@@ -65,10 +67,11 @@ void CHisakuElement::UpdateForForces() {
                 m.tags[1] = {RecordKind::Hisaku, plan, 0};
                 RecordAnnounce(m);
             }
-            return;  // the walk ends with the first vanished target
+            break;  // the walk ends with the first vanished target
         }
         if (force->CanTargetForce(target->GetId()) && force->BordersForce(target->GetId())) continue;
         CancelPlan(*force);
+        cancelled = true;
         if (playerConcerned) {
             RecordAnnouncement m;
             m.messageId = 5172;
@@ -79,6 +82,8 @@ void CHisakuElement::UpdateForForces() {
             RecordAnnounce(m);
         }
     }
+    // The effect links follow the plans the forces still execute.
+    if (cancelled) forces.RebuildHisakuEffects();
 }
 
 bool CHisakuElement::FillFromOnline(std::span<const uint8_t> entries, uint32_t count) {

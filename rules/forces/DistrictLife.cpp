@@ -16,6 +16,7 @@
 #include "rules/officers/OfficerStatus.h"
 #include "rules/core/RuleMessages.h"
 #include "rules/core/SharedQueries.h"
+#include "rules/core/SmallRules.h"
 #include "rules/diplomacy/Treaties.h"
 #include "sound/SoundService.h"
 #include "strategy/ForceMapService.h"
@@ -144,6 +145,8 @@ void EndForceSteps(CGameData& db, CForce& force, CDistrict* d, int32_t silent, I
         other->SetRelationValue(-1, f);
     }
     force.Clear();
+    // Its plan ended with it: the effect links of its target follow.
+    RecomputeForceDependencies(db);
     if (!silent) {
         CheckUnification(db);
         UpdateCityIsolation(db);

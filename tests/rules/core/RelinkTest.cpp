@@ -1,14 +1,16 @@
-// The derived lists on the synthetic world: the full rebuild against lists
-// kept step by step, a copy of the saved blocks into a second database, and
-// the rebuild's own edge cases (late prisoners, the dead).
+// The derived lists on the synthetic world: a round trip of the saved records
+// through a save file into a second database, and the rebuild's own edge
+// cases (late prisoners, the dead, a captive ruler). The lists kept by the
+// rule operations against the rebuild: tests/rules/core/DistrictRelinkTest.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
-#include <random>
 #include <vector>
 
+#include "data/SaveDataFile.h"
 #include "tests/rules/RelinkedWorld.h"
+#include "tools/world/WorldFolders.h"
 
 namespace {
 
@@ -75,68 +77,7 @@ TEST_F(Relink, CutOffCitiesOfAForce) {
     EXPECT_EQ(db->GetCityElement().GetCity(0)->IsCutOff(), 0);
 }
 
-// Incremental upkeep of the lists through their own operations, in random
-// order, then a full rebuild: both give the same lists.
-TEST_F(Relink, RebuildEqualsIncrementalUpkeep) {
-    std::mt19937 rng(7);
-    auto pick = [&](int n) { return static_cast<int32_t>(rng() % static_cast<uint32_t>(n)); };
-    CDistrictElement& districts = db->GetDistrictElement();
-    CCityElement& cities = db->GetCityElement();
-    for (int step = 0; step < 300; ++step) {
-        switch (pick(3)) {
-            case 0: {  // a city changes district (within valid districts)
-                CCity& city = *cities.GetCity(static_cast<uint32_t>(pick(40)));
-                const int32_t to = pick(12);
-                if (CDistrict* from = districts.GetDistrict(static_cast<uint32_t>(city.Get(CityField::district))))
-                    from->RemoveCity(city.GetId());
-                city.Set(CityField::district, to);
-                districts.GetDistrict(static_cast<uint32_t>(to))->AddCity(city.GetId());
-                break;
-            }
-            case 1: {  // a serving officer moves to another city
-                const int32_t id = pick(360);
-                CPerson& p = Person(id);
-                if (!p.IsServing() || !p.GetCity()) break;
-                p.GetCity()->RemoveOfficerFromList(CityOfficerList::Serving, id);
-                const int32_t to = pick(40);
-                p.Set(PersonField::location, to);
-                cities.GetCity(static_cast<uint32_t>(to))->AddOfficerToList(CityOfficerList::Serving, id);
-                break;
-            }
-            case 2: {  // an officer is taken prisoner, or freed again
-                const int32_t id = pick(360);
-                CPerson& p = Person(id);
-                CDistrict* home = districts.GetDistrict(static_cast<uint32_t>(p.Get(PersonField::district)));
-                if (!home || !p.GetCity()) break;
-                if (p.IsServing()) {
-                    p.GetCity()->RemoveOfficerFromList(CityOfficerList::Serving, id);
-                    p.Set(PersonField::status, 4);
-                    p.GetCity()->AddOfficerToList(CityOfficerList::Prisoners, id);
-                    home->AddCapturedOfficer(id);
-                } else if (p.IsPrisoner()) {
-                    p.GetCity()->RemoveOfficerFromList(CityOfficerList::Prisoners, id);
-                    p.Set(PersonField::status, 3);
-                    p.GetCity()->AddOfficerToList(CityOfficerList::Serving, id);
-                    home->RemoveCapturedOfficer(id);
-                }
-                break;
-            }
-        }
-    }
-    // The steps really changed the lists.
-    int32_t captured = 0;
-    for (uint32_t d = 0; d < 40; ++d) captured += districts.Slot(d)->GetCapturedCount();
-    EXPECT_GT(captured, 5);
-    const auto [incremental, rebuilt] = RelinkAndCapture(*db, true);
-    EXPECT_TRUE(incremental.districtCities == rebuilt.districtCities);
-    EXPECT_TRUE(incremental.captured == rebuilt.captured);
-    EXPECT_TRUE(incremental.cityOfficers == rebuilt.cityOfficers);
-    EXPECT_TRUE(incremental.routeRows == rebuilt.routeRows);
-    EXPECT_TRUE(incremental.cutOff == rebuilt.cutOff);
-    EXPECT_TRUE(incremental == rebuilt);
-}
-
-// The saved blocks alone give the same derived state in another database.
+// The saved records alone give the same derived state in another database.
 TEST_F(Relink, SavedBlocksRelinkToTheSameState) {
     // Stir the world first: prisoners, moved cities, a foreign city's officer.
     Person(30).Set(PersonField::status, 4);
@@ -147,20 +88,27 @@ TEST_F(Relink, SavedBlocksRelinkToTheSameState) {
     db->RelinkGameData();
     const DerivedLists before = CaptureDerivedLists(*db, true);
 
-    // Same variable counts (same world), different contents until the copy.
+    // Written to a save file, read into a database of another world (same
+    // variable counts), then reset: the same derived state.
+    CWorldFolders folders;
+    ASSERT_TRUE(folders.Ok());
+    {
+        CSaveDataFile file;
+        ASSERT_TRUE(CreateSaveFile("SaveDat_06.VXR", file));
+        const bool blocks = db->SaveGameData(file);
+        ASSERT_TRUE(FinishSaveFile(file));
+        ASSERT_TRUE(blocks);
+    }
     auto other = std::make_unique<CGameData>();
     WorldOptions o = StandardWorldOptions();
     o.seed = 99;
     CWorldBuilder(o).Build(*other);
-    SaveBlockList from, to;
-    db->CollectSaveBlocks(from);
-    other->CollectSaveBlocks(to);
-    ASSERT_EQ(from.Count(), to.Count());
-    for (int i = 0; i < from.Count(); ++i) {
-        ASSERT_EQ(from[i].size, to[i].size);
-        std::copy(from[i].data, from[i].data + from[i].size, to[i].data);
+    {
+        CSaveDataFile file;
+        ASSERT_TRUE(OpenSaveFile(file, "SaveDat_06.VXR"));
+        ASSERT_EQ(other->LoadGameData(file), LoadResult::Ok);
+        CloseSaveFile(file);
     }
-    std::copy(db->ScenarioHeader().begin(), db->ScenarioHeader().end(), other->ScenarioHeader().begin());
     other->ResetGameData();
     EXPECT_TRUE(CaptureDerivedLists(*other, true) == before);
     EXPECT_EQ(other->GetForeignerForceElement().GetForeignerForce(1)->GetDistrictCount(), 1);
