@@ -6,8 +6,8 @@
 #include "data/GameData.h"
 #include "data/RuleHooks.h"
 #include "rules/diplomacy/ForeignDeals.h"
+#include "rules/forces/ForceQueries.h"
 #include "rules/core/SharedQueries.h"
-#include "rules/officers/WoundedRecovery.h"
 
 namespace {
 
@@ -16,15 +16,6 @@ StrategyAiManager* g_manager = nullptr;
 constexpr int32_t kDealFirst = 8;
 constexpr int32_t kDealLast = 11;
 constexpr FieldSpec kCityTechByte72 = Byte(72).Signed().Range(-128, 127);
-
-// True when the force may attack the other, or their treaty has at most P489 months left.
-bool IsTreatyEnding(CGameData& db, const CForce& self, int32_t other) {
-    if (self.CanTargetForce(other)) return true;
-    if (other < 0 || other >= kForceCount) return false;
-    const int32_t m = std::max(self.Get(ForceField::ceasefireMonths, other), self.Get(ForceField::allianceMonths, other));
-    (void)db;
-    return m > 0 && m <= GetAdjustParamValue(489);
-}
 
 }  // namespace
 
@@ -94,20 +85,6 @@ void SumForeignTribeDeals(CGameData& db, AiWorkRecord& record, int32_t force) {
     record.foreignDealTotal = static_cast<int32_t>(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
 }
 
-bool IsForceOutmatchedByPlayer(CGameData& db, int32_t force) {
-    const CForce* self = FindForce(db, force);
-    if (!self) return false;
-    const int32_t own = ForceTotalTroops(db, force);
-    for (int32_t other = 0; other < kForceCount; ++other) {
-        const CForce* f = FindForce(db, other);
-        if (!f || other == force || f->Get(ForceField::isPlayer) == 0) continue;
-        if (!ForceTouchesForce(db, other, force)) continue;
-        if (!IsTreatyEnding(db, *self, other)) continue;
-        if (ForceTotalTroops(db, other) > own) return true;
-    }
-    return false;
-}
-
 void BuildCityTechUsage(CGameData& db, AiWorkRecord& record, int32_t force) {
     for (auto& row : record.techUsage) row.fill(0);
     record.techUsageCount.fill(0);
@@ -135,7 +112,7 @@ void BuildCityTechUsage(CGameData& db, AiWorkRecord& record, int32_t force) {
             }
         }
     }
-    const bool outmatched = IsForceOutmatchedByPlayer(db, force);
+    const bool outmatched = IsOutmatchedByPlayer(db, force);
     const int64_t perFront = strongestTroops / std::max(1, hostile);
     for (int32_t i = 0; i < n; ++i) {
         const int32_t c = cities[static_cast<std::size_t>(i)];

@@ -60,8 +60,8 @@ void InstallAiWorkRecordHooks(RuleHooks& hooks);
 
 // The tribes' answers to the force's envoys on deals 8-11 in the field.
 void SumForeignTribeDeals(CGameData& db, AiWorkRecord& record, int32_t force);
-// The force's player-controlled neighbour with more troops and no lasting treaty.
-bool IsForceOutmatchedByPlayer(CGameData& db, int32_t force);
+// The city technologies each city of the force uses; an outmatched force (the
+// force queries' IsOutmatchedByPlayer) takes those marked 3.
 void BuildCityTechUsage(CGameData& db, AiWorkRecord& record, int32_t force);
 // A city's technology list and count (outCount 0 and out37 untouched for other ids).
 void GetCityTechUsage(std::span<int32_t, kAiCityTechs> out37, int32_t city, const AiWorkRecord& record,

@@ -8,6 +8,7 @@
 #include "data/GameData.h"
 #include "rules/cities/CityRosters.h"
 #include "rules/forces/Distances.h"
+#include "rules/forces/ForceQueries.h"
 #include "rules/sorting/OfficerOrder.h"
 #include "rules/core/SharedQueries.h"
 
@@ -483,11 +484,7 @@ int32_t CityResearchCost(CGameData& db, const CCity& city, int32_t index) {
 int32_t CityTechResearchTurns(CGameData& db, const CCity& city, int32_t index) {
     const int32_t p = city.Get(CityField::cityType) == 3 ? P(373) : 0;
     int32_t value = 0;
-    if (const CForce* f = HoldingForce(db, city)) {
-        const int32_t level = index >= 0 && index <= 34 ? f->Get(ForceField::techLevels, index) : -1;
-        const int64_t base = level >= 0 && level <= 4 ? P(493 + level) : -1;
-        value = ClampInt(std::max<int64_t>(1, base - GetLevelForPoints(ForceSumInstituteLevels(db, f->GetId()))));
-    }
+    if (const CForce* f = HoldingForce(db, city)) value = GetResearchTurnsBase(db, f->GetId(), index);
     return value == 1 ? value : ClampInt(static_cast<int64_t>(value) - p);
 }
 

@@ -458,12 +458,13 @@ int32_t SumTechLevels(CGameData& db, int32_t forceId) {
 
 int32_t GetResearchTurnsBase(CGameData& db, int32_t forceId, int32_t index) {
     const CForce* force = ForceOf(db, forceId);
-    if (!force || index < 0 || index >= ForceField::techLevels.count) return -1;
-    const int32_t level = force->Get(ForceField::techLevels, index);
-    if (level < 0 || level > 4) return -1;
-    const int64_t turns = static_cast<int64_t>(GetAdjustParamValue(493 + level)) -
-                          GetLevelForPoints(ForceSumInstituteLevels(db, forceId));
-    return static_cast<int32_t>(std::max<int64_t>(turns, 1));
+    if (!force) return 1;
+    const int32_t level =
+        index >= 0 && index < ForceField::techLevels.count ? force->Get(ForceField::techLevels, index) : -1;
+    // P493-P497 for levels 0-4; any other level has the base -1.
+    const int64_t base = level >= 0 && level <= 4 ? GetAdjustParamValue(493 + level) : -1;
+    const int64_t turns = base - GetLevelForPoints(ForceSumInstituteLevels(db, forceId));
+    return static_cast<int32_t>(std::clamp<int64_t>(turns, 1, INT32_MAX));
 }
 
 void GetTechnologyRates(CGameData& db, int32_t forceId, int32_t* a, int32_t* b, int32_t* c) {

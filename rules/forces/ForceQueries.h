@@ -75,8 +75,9 @@ struct ForceTotals {
 ForceTotals GetForceTotals(CGameData& db, int32_t force);
 // The positive values among technique levels 0-21.
 int32_t SumTechLevels(CGameData& db, int32_t force);
-// Research turns of a technique at level 0-4 (P493-P497) less the level that
-// the force's technique institutes reach; at least 1 (-1 for another level).
+// Research turns of a technique at level 0-4 (P493-P497; any other level -1)
+// less the level that the force's technique institutes reach; never below 1
+// (also 1 for a missing force).
 int32_t GetResearchTurnsBase(CGameData& db, int32_t force, int32_t index);
 // Rates from the force's technique value 12: T x 50 + 50, T x 60 + 60, T x 40 + 40.
 void GetTechnologyRates(CGameData& db, int32_t force, int32_t* a, int32_t* b, int32_t* c);

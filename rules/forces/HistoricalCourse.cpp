@@ -69,7 +69,8 @@ int32_t AreHistoricalRestraintsLifted(CGameData& db, int32_t skipStrengthTests) 
             else computer = std::max(computer, cities);
         }
         if (forces <= P(128)) return 1;
-        const int32_t setting = db.GetProgress(ProgressField::lifespanMode);
+        // The AI setting of the game (word 0 bits 16-18).
+        const int32_t setting = db.GetProgress(ProgressField::difficulty);
         if (setting != 0) {
             const int64_t e = setting == 1 ? 0 : P(130);
             if (player >= std::max<int64_t>(P(129), computer + e)) return 1;

@@ -8,6 +8,7 @@
 #include "rules/cities/CityEconomy.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/forces/CommandCandidates.h"
+#include "rules/forces/ForceQueries.h"
 #include "rules/officers/Kinship.h"
 #include "rules/diplomacy/NegotiationQueries.h"
 #include "rules/sorting/ObjectSort.h"
@@ -25,7 +26,6 @@ constexpr FieldSpec kOutcome0Base = Bits(29, 8, 23).Signed();
 constexpr FieldSpec kBaseTurns = Bits(26, 9, 28).Signed();
 // The technique's ability kind (its first ability requirement).
 constexpr FieldSpec kTechAbilityKind = Word(49).Range(INT32_MIN, INT32_MAX);
-constexpr FieldSpec kTechIndex = Bits(0, 0, 6);
 
 constexpr int32_t kSkillPlanner = 18;
 constexpr int32_t kPlanKeyFunction = 85;
@@ -375,12 +375,7 @@ int32_t EvaluateResearchPair(CGameData& db, ResearchPairResult& out, std::span<c
     out.average = static_cast<int32_t>(
         (static_cast<int64_t>(PersonAbility(db, *a, abilityKind)) + PersonAbility(db, *b, abilityKind)) / 2);
     out.requirement = P(34) + ComputeTechniqueCost(db, technology, force);
-    // The force's base research turns of the technique's current level.
-    const int32_t index = tech->Get(kTechIndex);
-    const int32_t level = index <= 34 ? ForceTechValue(db, *f, index) : 0;
-    const int32_t base = level >= 0 && level <= 4 ? P(493 + level) : -1;
-    const int32_t turnsBase = std::max(base - GetLevelForPoints(ForceSumInstituteLevels(db, force)), 1);
-    out.qualified = turnsBase != 1 && out.average >= out.requirement ? 1 : 0;
+    out.qualified = GetResearchTurnsBase(db, force, technology) != 1 && out.average >= out.requirement ? 1 : 0;
     out.turns = CityTechResearchTurns(db, *city, technology) - out.qualified;
     return out.turns;
 }

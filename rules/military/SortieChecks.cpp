@@ -126,7 +126,7 @@ int32_t CheckForeignSortieAllowed(CGameData& db, int32_t city, int32_t* reason, 
             }
         } else if (tribe >= 0) {
             const CForeignerGunzei* army = db.GetForeignerGunzeiElement().GetForeignerGunzei(static_cast<uint32_t>(tribe));
-            present = army && army->Get(ForeignerGunzeiField::cityId) == city;
+            present = army && army->IsInField() && army->Get(ForeignerGunzeiField::cityId) == city;
         }
         if (!present) {
             if (reason) *reason = static_cast<int32_t>(SortieRefusal::NoTarget);

@@ -59,9 +59,10 @@ void ApplyOfficerGrowth(CGameData& db, int32_t officerId, int32_t cause, int32_t
 
     int32_t changeKind = -1;
     int32_t shownSkill = -1;
+    int32_t written = 0;  // the gain as stored, after the limit of 120
     if (amount >= 0) {
         if (ability) {
-            p->Set(*kGrowth[abilityIndex], std::clamp(g + e, 0, kGrowthMax));
+            written = p->Set(*kGrowth[abilityIndex], std::clamp(g + e, 0, kGrowthMax)) - g;
             changeKind = abilityIndex;
         }
     } else {
@@ -88,7 +89,7 @@ void ApplyOfficerGrowth(CGameData& db, int32_t officerId, int32_t cause, int32_t
                 skillName = std::string(s->GetText(SkillField::name));
         // The gain shown is the one written, not the one asked for.
         RuleRequest request;
-        BuildOfficerNumbersMessage(request, officerId, changeKind, amount >= 0 ? e : amount, skillName.c_str());
+        BuildOfficerNumbersMessage(request, officerId, changeKind, amount >= 0 ? written : amount, skillName.c_str());
         ShowRuleRequest(db, request, 1, 0);
         if (e > 0 && ability && amount >= 0 &&
             (static_cast<int64_t>(g) + e >= P(447) || static_cast<int64_t>(g) + a + e >= P(448))) {

@@ -9,6 +9,7 @@
 #include "data/GameData.h"
 #include "data/RuleHooks.h"
 #include "rules/officers/Kinship.h"
+#include "rules/officers/OfficerMoves.h"
 #include "rules/officers/OfficerStatus.h"
 #include "rules/officers/Recollection.h"
 #include "rules/core/SeededRandom.h"
@@ -157,8 +158,10 @@ int32_t FleeToNeighbourCity(CGameData& db, CPerson& p, int32_t force, int32_t qu
     if (ClassifyPlaceCode(p.Get(PersonField::location), &unit) == PlaceKind::ActionUnit)
         RuleDisbandActionUnit(db, unit, quiet);
     SetOfficerStatus(db, id, 2, chosen, 0);
-    // Out of his district (a free officer has none).
-    RuleMoveOfficer(db, -1, id, -1, -1, quiet, quiet, quiet, -1);
+    // Out of his district (a free officer has none). Only the district change:
+    // a full move would store his old force as the refused one over the force
+    // stored above.
+    ChangeOfficerDistrict(db, id, -1, 0, quiet, -1);
     return chosen;
 }
 

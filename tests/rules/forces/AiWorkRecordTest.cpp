@@ -2,7 +2,9 @@
 // per-city technology lists and the threat and outmatched rules.
 #include <array>
 
+#include "rules/core/Relink.h"
 #include "rules/core/SharedQueries.h"
+#include "rules/forces/ForceQueries.h"
 #include "strategy/AiWorkRecord.h"
 #include "tests/rules/Rules4Fixture.h"
 
@@ -97,6 +99,9 @@ protected:
         ASSERT_GE(nb, 0);
         City(nb).Set(CityField::district, 1);
         City(nb).Set(CityField::troops, 70000);
+        // The districts' and forces' lists follow the records again.
+        RebuildDistrictCityLists(*db);
+        RebuildForceDistrictLists(*db);
         const int32_t listed[] = {3, 35, 7};
         for (int s = 0; s < 3; ++s) City(city).Set(CityField::cityTechs, listed[s], s);
         for (int t : {3, 35, 7}) {
@@ -147,13 +152,22 @@ TEST_F(CityTechUsage, OutmatchedForcesUseTheTechnologiesMarkedThree) {
     std::array<int32_t, 40> cities{};
     const int32_t n = ListForceCityIds(*db, 1, cities);
     for (int i = 0; i < n; ++i) City(cities[static_cast<std::size_t>(i)]).Set(CityField::troops, 900000);
-    ASSERT_TRUE(IsForceOutmatchedByPlayer(*db, 0));
+    ASSERT_TRUE(IsOutmatchedByPlayer(*db, 0));
     BuildCityTechUsage(*db, record, 0);
     EXPECT_EQ(Usage(city), std::vector<int32_t>{7});
-    Force(0).SetAllianceMonths(30, 1);  // a lasting treaty: not outmatched
-    EXPECT_FALSE(IsForceOutmatchedByPlayer(*db, 0));
-    Force(0).SetAllianceMonths(5, 1);  // ending within P489 months
-    EXPECT_TRUE(IsForceOutmatchedByPlayer(*db, 0));
+    // The choice follows the force queries' rule both ways.
+    struct Row {
+        int32_t allianceMonths;
+        bool outmatched;
+    };
+    const Row rows[] = {{30, false}, {5, true}, {7, false}, {6, true}};  // a treaty ending within P489 months
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "alliance months " << r.allianceMonths);
+        Force(0).SetAllianceMonths(r.allianceMonths, 1);
+        EXPECT_EQ(IsOutmatchedByPlayer(*db, 0), r.outmatched);
+        BuildCityTechUsage(*db, record, 0);
+        EXPECT_EQ(Usage(city), r.outmatched ? std::vector<int32_t>{7} : std::vector<int32_t>{3});
+    }
 }
 
 TEST_F(CityTechUsage, AForceWithoutCitiesGetsNoLists) {

@@ -251,7 +251,7 @@ TEST_F(ForceQueries, TotalsTechniquesAndOutmatch) {
     ParamScope g(498, 100), h(499, 200), i(500, 300), j(501, 400), k(502, 500);
     EXPECT_EQ(GetResearchTurnsBase(*db, 0, 2), 6);   // level 3
     EXPECT_EQ(GetResearchTurnsBase(*db, 0, 0), 9);   // level 0
-    EXPECT_EQ(GetResearchTurnsBase(*db, 0, 5), -1);  // level -1
+    EXPECT_EQ(GetResearchTurnsBase(*db, 0, 5), 1);   // level -1: never below 1
     f.Set(ForceField::techLevels, 2, 12);
     int32_t ra = 0, rb = 0, rc = 0;
     GetTechnologyRates(*db, 0, &ra, &rb, &rc);

@@ -87,13 +87,27 @@ TEST_F(HistoricalCourse, PlayerSizeAgainstTheLargestComputerForce) {
     int own = 0, other = 0;
     for (int c = 0; c < 5; ++c) (City(c).GetForceId() == player ? own : other) += City(c).GetForceId() >= 0;
     Param(129, 0);
-    Param(130, own - other + 1);
-    WriteFieldRaw(db->ProgressBlock().data(), ProgressField::lifespanMode, 2);
-    EXPECT_EQ(AreHistoricalRestraintsLifted(*db, 0), 0);  // own < other + e
-    Param(130, own - other);
-    EXPECT_EQ(AreHistoricalRestraintsLifted(*db, 0), 1);
-    WriteFieldRaw(db->ProgressBlock().data(), ProgressField::lifespanMode, 0);  // setting 0: no test
-    EXPECT_EQ(AreHistoricalRestraintsLifted(*db, 0), 0);
+    // The test reads the AI setting (word 0 bits 16-18), never the lifespan
+    // mode beside it: each row sets one of the two and not the other.
+    struct Row {
+        int32_t difficulty, lifespan, e, lifted;
+    };
+    const Row rows[] = {
+        {2, 0, own - other + 1, 0},  // own < other + e
+        {2, 0, own - other, 1},
+        {0, 0, own - other, 0},      // setting 0: no test
+        {0, 2, own - other, 0},      // the lifespan mode is no setting of this test
+        {0, 3, -1000, 0},
+        {1, 0, 1000, own >= other ? 1 : 0},  // setting 1: e is 0
+        {3, 0, own - other, 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "setting " << r.difficulty << " lifespan " << r.lifespan << " e " << r.e);
+        WriteFieldRaw(db->ProgressBlock().data(), ProgressField::difficulty, static_cast<uint32_t>(r.difficulty));
+        WriteFieldRaw(db->ProgressBlock().data(), ProgressField::lifespanMode, static_cast<uint32_t>(r.lifespan));
+        Param(130, r.e);
+        EXPECT_EQ(AreHistoricalRestraintsLifted(*db, 0), r.lifted);
+    }
 }
 
 TEST_F(HistoricalCourse, Event38Window) {

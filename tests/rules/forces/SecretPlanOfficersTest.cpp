@@ -4,7 +4,9 @@
 #include <array>
 #include <set>
 
+#include "rules/forces/ForceQueries.h"
 #include "rules/forces/SecretPlanOfficers.h"
+#include "rules/cities/CityQueries.h"
 #include "rules/core/SeededRandom.h"
 #include "tests/rules/Rules4Fixture.h"
 
@@ -283,6 +285,36 @@ TEST_F(SecretPlans, SkillMatching) {
     ResetSkillMatchSearch(search, 1);
     EXPECT_EQ(MatchOfficersToSkills(*db, search, officers, three), 0);  // gives up: 2 officers, 3 skills
     EXPECT_EQ(MatchOfficersToSkills(*db, search, {}, {}), 1);
+}
+
+// The research pair and the force's research turns give one answer: the base
+// of a technique level 0-4 less the institutes' level, never below 1 (a level
+// outside 0-4 counts as -1, so 1).
+TEST_F(SecretPlans, ResearchPairQualifiesByTheForcesResearchTurns) {
+    constexpr int kTech = 3;
+    db->GetTechnologyElement().GetTechnology(kTech)->Set(TechnologyField::id, kTech);
+    for (int k = 0; k < 5; ++k) Param(498 + k, 1000000);  // institutes reach no level
+    Param(34, -1000000);                                   // every pair meets the requirement
+    for (int k = 0; k < 5; ++k) Param(493 + k, 9 - k);
+    Param(497, 0);
+    Planner(300, 90);
+    Planner(301, 90);
+    struct Row {
+        int level;
+        int base;
+        int qualified;
+    };
+    const Row rows[] = {{0, 9, 1}, {2, 7, 1}, {4, 1, 0}, {-1, 1, 0}, {5, 1, 0}, {9, 1, 0}};
+    const std::array<int32_t, 2> pair{300, 301};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "level " << r.level);
+        Force(force).Set(ForceField::techLevels, r.level, kTech);
+        EXPECT_EQ(GetResearchTurnsBase(*db, force, kTech), r.base);
+        ResearchPairResult out;
+        EvaluateResearchPair(*db, out, pair, city, kTech);
+        EXPECT_EQ(out.qualified, r.qualified);
+        EXPECT_EQ(out.turns, CityTechResearchTurns(*db, City(city), kTech) - r.qualified);
+    }
 }
 
 }  // namespace

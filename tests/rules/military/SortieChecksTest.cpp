@@ -149,6 +149,15 @@ TEST_F(SortieChecks, ForeignSorties) {
     EXPECT_EQ(CheckForeignSortieAllowed(*db, 0, &reason, 2, 2), 1);
     EXPECT_EQ(CheckForeignSortieAllowed(*db, 0, &reason, 3, 2), 0);
     EXPECT_EQ(reason, 1);
+    // ... and the tribe's army must be in the field: a record that still names
+    // the city but has no leader is no army.
+    army.Set(ForeignerGunzeiField::leaderId, -1);
+    ASSERT_EQ(army.Get(ForeignerGunzeiField::cityId), 0);
+    reason = -1;
+    EXPECT_EQ(CheckForeignSortieAllowed(*db, 0, &reason, 2, 2), 0);
+    EXPECT_EQ(reason, 1);
+    army.SetLeader(100);
+    army.Set(ForeignerGunzeiField::cityId, 0);
     // Other types need no army.
     EXPECT_EQ(CheckForeignSortieAllowed(*db, 0, &reason, 3, 1), 1);
     // An army already marching on the city (state 1).

@@ -120,6 +120,25 @@ TEST_F(AbilityGrowth, ResultShowsTheGainWrittenAndTheCeilingOnlyForAbilities) {
     EXPECT_EQ(Shown(), (std::vector<std::string>{"show:m5148 P120@0 n0=4 n1=-1 t0=" + skillName}));
 }
 
+TEST_F(AbilityGrowth, ResultShowsTheGainLeftByTheLimitOf120) {
+    Param(449, 500);
+    Param(447, 1000);  // no ceiling message
+    Param(448, 1000);
+    struct Row {
+        int growth, amount;
+        int written;
+    };
+    const Row rows[] = {{118, 50, 2}, {100, 7, 7}, {115, 5, 5}, {119, 3, 1}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "growth " << r.growth << " amount " << r.amount);
+        messages.entries.clear();
+        SetGrowth(1, r.growth);
+        ApplyOfficerGrowth(*db, kOfficer, 2, 1, r.amount, -1, 0, 1);
+        EXPECT_EQ(Growth(1), r.growth + r.written);
+        EXPECT_EQ(Shown(), (std::vector<std::string>{"show:m5148 P120@0 n0=1 n1=" + std::to_string(r.written)}));
+    }
+}
+
 TEST_F(AbilityGrowth, CeilingMessageNeedsTheResultAnnouncement) {
     SetGrowth(1, 19);
     ApplyOfficerGrowth(*db, kOfficer, 3, 1, 5, -1, 0, 0);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "rules/officers/OfficerMoves.h"
+#include "rules/officers/OfficerRules.h"
 #include "rules/officers/OfficerStatus.h"
 #include "rules/officers/Recollection.h"
 #include "tests/rules/DistrictRulesWorld.h"
@@ -151,6 +152,37 @@ TEST_F(OfficerMoves, AnOfficerCapturedByAMoveIsListedByHisNewDistrict) {
     EXPECT_TRUE(Captured(0).empty());
     EXPECT_EQ(Captured(4), std::vector<int32_t>{2});
     EXPECT_EQ(Prisoners(3), std::vector<int32_t>{2});
+}
+
+// A flight ends in the district change alone: the refused force stored on the
+// way (or kept from before) stays, for the recruitment refusal reads it.
+struct FleeCase {
+    const char* what;
+    int officer;
+    bool free;          // made a free officer without a district first
+    int refusedBefore;  // -1: none
+    int refusing;       // the force handed to the flight, -1 none
+    int refusedAfter;
+};
+
+TEST_F(OfficerMoves, FleeingKeepsTheRefusedForce) {
+    const FleeCase cases[] = {
+        {"serving officer of force 0 refusing force 1", 2, false, -1, 1, 1},
+        {"serving officer of force 1 refusing force 2", 11, false, 0, 2, 2},
+        {"free officer, refused force 2, nothing to refuse", 30, true, 2, -1, 2},
+    };
+    for (const FleeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPerson& p = c.free ? Officer(c.officer, 2, -1, 1) : Person(c.officer);
+        if (c.free) Relink();
+        p.Set(PersonField::refusedForce, c.refusedBefore);
+        const int32_t to = FleeToNeighbourCity(*db, p, c.refusing, 1);
+        ASSERT_GE(to, 0);
+        EXPECT_TRUE(p.IsFree());
+        EXPECT_EQ(p.GetCityId(), to);
+        EXPECT_EQ(db->GetDistrictElement().GetDistrict(static_cast<uint32_t>(p.Get(PersonField::district))), nullptr);
+        EXPECT_EQ(p.Get(PersonField::refusedForce), c.refusedAfter);
+    }
 }
 
 }  // namespace

@@ -154,7 +154,7 @@ TEST_F(OfficerRules, FleeingNeedsANeighbour) {
     EXPECT_TRUE(p.IsFree());
     EXPECT_EQ(p.GetCityId(), to);
     EXPECT_EQ(p.Get(PersonField::refusedForce), 2);
-    ASSERT_EQ(g_moves.size(), 1u);
+    EXPECT_TRUE(g_moves.empty());  // only the district change, never a full move
     EXPECT_EQ(db->GetDistrictElement().GetDistrict(static_cast<uint32_t>(p.Get(PersonField::district))), nullptr);
     bool anyOther = false;
     for (int k = 0; k < 6; ++k) {
