@@ -5,7 +5,8 @@
 // --headless runs without a window system; --data names the program's data
 // folder; --frames N asks the program to quit after N frames (for tests and
 // scripted runs); --screenshot FILE writes the last frame shown as a PNG file. Exit status: 0 after a normal end, 1 when start-up failed
-// (the error box has shown "ERROR nnnn"), 2 for a bad command line.
+// or the game's data could not be loaded (the error box has shown "ERROR nnnn"),
+// 2 for a bad command line.
 #include "app/ProgramServices.h"
 #include "app/Screenshot.h"
 #include "frame/FrameStep.h"
@@ -84,7 +85,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     ShowFirstScreen();
-    StartUpGame();
+    if (StartUpGame() != 0) {
+        // The game's data could not be loaded: the error box has said which.
+        StopProgramServices();
+        RunStartupTeardown();
+        platform::Stop();
+        return 1;
+    }
     RunGameMain();
     int status = 0;
     if (!screenshot.empty()) {

@@ -3,11 +3,20 @@
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
 #include "data/ScenarioLoad.h"
+#include "data/ScenarioFile.h"
+#include "frame/FormatText.h"
 #include "frame/GameFlow.h"
+#include "frame/Paths.h"
 
 void InstallDatabaseFlowHooks() {
     GameFlowHooks& hooks = GetGameFlowHooks();
     hooks.loadScenarioFile = [](int32_t n) { return LoadScenarioFile(GetGameData(), n) == 1; };
     hooks.resetGameData = [] { GetGameData().ResetGameData(); };
-    hooks.reloadBalanceTable = [] { GetAdjustParamElement().Reload(); };
+    hooks.reloadBalanceTable = [](std::string* failure) {
+        if (GetAdjustParamElement().Reload()) return true;
+        if (failure)
+            *failure = FormatToString("The balance file %s is missing or damaged in the program folder %s.",
+                                      kAdjustParamFileName, GetPathKindFolder(kPathProgram).c_str());
+        return false;
+    };
 }

@@ -265,9 +265,9 @@ void CGameData::CollectSaveBlocks(SaveBlockList& blocks) {
         &actionUnits_, &butai_, &cities_, &cityTypes_, &districts_, &forces_, &gunzei_, &houses_,
         &houseDesigns_, &hisaku_, &heika_, &items_, &kingdoms_, &persons_, &ranks_, &results_,
         &singleCombatCards_, &skills_, &tactics_, &technologies_, &kaisouKinds_, &kaisou_,
-        &eventSaveData_, &personBiographies_, &battekiExpeditions_, &battekiPersons_, &battekiTrainings_,
-        &itemBiographies_, &cityTechs_, &foreigners_, &foreignerGunzei_, &combos_, &foreignerCities_,
-        &foreignerDistricts_, &foreignerForces_, &cityTechEntities_};
+        &eventSaveData_, &makeNames_, &personBiographies_, &battekiExpeditions_, &battekiPersons_,
+        &battekiTrainings_, &itemBiographies_, &cityTechs_, &foreigners_, &foreignerGunzei_, &combos_,
+        &foreignerCities_, &foreignerDistricts_, &foreignerForces_, &cityTechEntities_};
     for (CElement* e : order) e->AppendSaveBlocks(blocks);
 }
 

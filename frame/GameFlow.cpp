@@ -6,6 +6,8 @@
 #include "frame/MainWindow.h"
 #include "frame/MessagePump.h"
 #include "frame/Startup.h"
+
+#include <string>
 #include "platform/Clock.h"
 
 #include <cstdlib>
@@ -39,10 +41,15 @@ int32_t LoadScenario(int32_t n) {
     return result;
 }
 
-void StartUpGame() {
-    if (g_hooks.reloadBalanceTable) g_hooks.reloadBalanceTable();
+int32_t StartUpGame() {
+    std::string failure;
+    if (g_hooks.reloadBalanceTable && !g_hooks.reloadBalanceTable(&failure)) {
+        ShowStartupError(kStartupErrorGameData, failure);
+        return kStartupErrorGameData;
+    }
     LoadScenario(0);
     if (g_hooks.opening && !IsQuitting()) g_hooks.opening();
+    return 0;
 }
 
 void RunStrategicPlay() {
@@ -78,7 +85,9 @@ void RunGameMain() {
                 break;
             case TitleChoice::Online:
                 if (g_hooks.onlineMode) g_hooks.onlineMode();
-                if (g_hooks.reloadBalanceTable) g_hooks.reloadBalanceTable();  // the online mode replaced it
+                // The online mode replaced the table; a failed reload is logged and
+                // the table keeps what it holds.
+                if (g_hooks.reloadBalanceTable) g_hooks.reloadBalanceTable(nullptr);
                 break;
             case TitleChoice::Quit:
             default:

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // What the title menu chose.
 enum class TitleChoice : int32_t { NewGame = 0, Load = 1, Online = 2, Quit = 3 };
@@ -21,7 +22,9 @@ struct GameFlowHooks {
     void (*furtherExit)() = nullptr;              // game state 3
     void (*onlineMode)() = nullptr;               // RunOnlineMode
     // Data.
-    void (*reloadBalanceTable)() = nullptr;       // the balance table's reset (reload from its file)
+    // The balance table's reset (reload from its file): false when the table
+    // could not be loaded, with what failed (file and folder) in *failure.
+    bool (*reloadBalanceTable)(std::string* failure) = nullptr;
     bool (*loadScenarioFile)(int32_t n) = nullptr;  // loads scenario file n into the database
     void (*resetGameData)() = nullptr;
     void (*refreshCityLinks)() = nullptr;
@@ -37,8 +40,11 @@ GameFlowHooks& GetGameFlowHooks();
 // n >= 1, then resets the game data and refreshes the city links. Logs
 // "failed to load scenario %d\n" when file n fails. Returns 1 on success, 0 on failure.
 int32_t LoadScenario(int32_t n);
-// The start-up of the game: reloads the balance table, loads scenario 0, plays the opening.
-void StartUpGame();
+// The start-up of the game: reloads the balance table, loads scenario 0, plays
+// the opening. Returns 0, or kStartupErrorGameData when the balance table could
+// not be loaded: then the error box has named the file and folder, nothing
+// else ran, and the caller ends the program as after a failed start-up.
+int32_t StartUpGame();
 // The title loop; returns when the player quits or the window closes.
 void RunGameMain();
 // Runs strategic play until its game-state word ends it, then clears the word.

@@ -226,15 +226,19 @@ void ResetStartupSteps() {
 
 std::string FormatStartupError(int32_t code) { return FormatToString("ERROR %04d", code); }
 
-void ShowStartupError(int32_t code) {
-    std::string text = FormatStartupError(code);
+void ShowStartupError(int32_t code) { ShowStartupError(code, std::string()); }
+
+void ShowStartupError(int32_t code, const std::string& detail) {
+    const std::string codeText = FormatStartupError(code);
     CErrLogFile& log = GetErrLog();
-    log.Writef("%s\n", text.c_str());
+    log.Writef("%s\n", codeText.c_str());
+    if (!detail.empty()) log.Writef("%s\n", detail.c_str());
+    const std::string text = detail.empty() ? codeText : codeText + "\n" + detail;
     platform::ShowErrorBox(kErrorCaption, text.c_str());
     if (log.IsOpen()) {
-        std::fprintf(stderr, "vexorqz: %s; the log is %s\n", text.c_str(), log.GetPath().c_str());
+        std::fprintf(stderr, "vexorqz: %s; the log is %s\n", codeText.c_str(), log.GetPath().c_str());
     } else {
-        std::fprintf(stderr, "vexorqz: %s; no log could be written\n", text.c_str());
+        std::fprintf(stderr, "vexorqz: %s; no log could be written\n", codeText.c_str());
     }
     std::fflush(stderr);
 }

@@ -64,6 +64,11 @@ std::string FormatStartupError(int32_t code);
 // Shows the error box (caption "VEXOR ERROR"), writes the error to the log when open
 // and tells on standard error where the log is.
 void ShowStartupError(int32_t code);
+// The same with a line that says what failed under the code ("ERROR nnnn\n" detail).
+void ShowStartupError(int32_t code, const std::string& detail);
+
+// The game's own data (the balance file) could not be loaded at the start of the game.
+inline constexpr int32_t kStartupErrorGameData = 4007;
 
 // The window caption.
 inline constexpr const char* kWindowCaption = "VexorQZ";

@@ -188,6 +188,7 @@ TEST_F(Collections, SaveBodyOrderAndSizes) {
         22800,    4300,  438000, 8528, 15360, 544, 2720,  // treasures .. skills
         20 * 168, 5368,         // tactics (count), technologies
         5600,     27840, 1016,  // recollection kinds, recollections, event save data
+        44,                     // the first created-names record
         204800,   5000,  1600,  2800, 5200,  // biographies, expeditions, candidates, trainings, treasure biographies
         37 * 224, 6 * 364, 480, 10 * 24, 1632, 384,  // city techs .. foreign districts
         4800,     1152,         // foreign forces: main and state records

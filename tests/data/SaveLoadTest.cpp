@@ -90,6 +90,19 @@ TEST_F(SaveBody, RoundTripByteForByte) {
     EXPECT_EQ(GetGame().GetScenarioNumber(), 0);
 }
 
+// The first created-names record travels with the save; the others do not.
+TEST_F(SaveBody, TheFirstCreatedNamesRecordRoundTrips) {
+    CMakeNameElement& names = a->GetMakeNameElement();
+    for (uint32_t k = 0; k < CMakeName::kRecordBytes; ++k) names.RecordBytes(0)[k] = static_cast<uint8_t>(0xA0 + k);
+    names.RecordBytes(1)[0] = 0x33;
+    ASSERT_TRUE(Write(*a));
+    b->GetMakeNameElement().RecordBytes(1)[0] = 0x44;
+    ASSERT_EQ(Load(*b), LoadResult::Ok);
+    const uint8_t* got = b->GetMakeNameElement().RecordBytes(0);
+    EXPECT_TRUE(std::equal(got, got + CMakeName::kRecordBytes, names.RecordBytes(0)));
+    EXPECT_EQ(b->GetMakeNameElement().RecordBytes(1)[0], 0x44);
+}
+
 TEST_F(SaveBody, BlocksAreStoredScrambled) {
     const std::vector<uint8_t> file = ReadAll(path);
     const uint8_t* name = a->GetCityElement().RecordBytes(0) + 4;

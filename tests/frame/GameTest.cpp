@@ -1,6 +1,7 @@
 #include "frame/Game.h"
 #include "frame/GameFlow.h"
 #include "frame/Log.h"
+#include "frame/Startup.h"
 #include "platform/Clock.h"
 #include "tests/frame/FrameTestEnv.h"
 
@@ -203,7 +204,13 @@ bool LoadFile(int32_t n) {
 }
 void ResetData() { g_flow.push_back("reset"); }
 void Links() { g_flow.push_back("links"); }
-void Balance() { g_flow.push_back("balance"); }
+bool g_balanceMissing = false;
+bool Balance(std::string* failure) {
+    g_flow.push_back("balance");
+    if (!g_balanceMissing) return true;
+    if (failure) *failure = "The balance file B.dat is missing or damaged in the program folder /x.";
+    return false;
+}
 
 TEST_F(FrameGameTest, LoadScenarioSequenceAndFailureLog) {
     SetLogTimeSource(FixedLogTime);
@@ -216,7 +223,7 @@ TEST_F(FrameGameTest, LoadScenarioSequenceAndFailureLog) {
     SetGameFlowHooks(h);
     g_flow.clear();
 
-    StartUpGame();
+    EXPECT_EQ(StartUpGame(), 0);
     EXPECT_EQ(g_flow, (std::vector<std::string>{"balance", "file0", "reset", "links"}));
     EXPECT_EQ(GetGame().GetScenarioNumber(), 0);
 
@@ -230,6 +237,30 @@ TEST_F(FrameGameTest, LoadScenarioSequenceAndFailureLog) {
     g_failScenario = false;
     GetErrLog().Close();
     EXPECT_NE(ReadFile(data + "/Vexor.log").find("01/02 03:04:05\tfailed to load scenario 3\n"), std::string::npos);
+}
+
+// A balance table that cannot be loaded stops the start of the game before any
+// scenario is loaded, through the start-up error path with the file and folder.
+TEST_F(FrameGameTest, AMissingBalanceFileStopsTheStartOfTheGame) {
+    SetLogTimeSource(FixedLogTime);
+    ASSERT_TRUE(GetErrLog().Open(data, ""));
+    GameFlowHooks h;
+    h.loadScenarioFile = LoadFile;
+    h.resetGameData = ResetData;
+    h.refreshCityLinks = Links;
+    h.reloadBalanceTable = Balance;
+    SetGameFlowHooks(h);
+    g_flow.clear();
+    g_balanceMissing = true;
+    EXPECT_EQ(StartUpGame(), kStartupErrorGameData);
+    g_balanceMissing = false;
+    EXPECT_EQ(g_flow, std::vector<std::string>{"balance"});
+    GetErrLog().Close();
+    const std::string log = ReadFile(data + "/Vexor.log");
+    EXPECT_NE(log.find("\tERROR 4007\n01/02 03:04:05\tThe balance file B.dat is missing or damaged in the program "
+                       "folder /x.\n"),
+              std::string::npos)
+        << log;
 }
 
 // --- strategic play and the game-state word ---

@@ -6,6 +6,7 @@
 #   app_test.sh <vexorqz> screenshot        the title screen drawn from the sample data
 #   app_test.sh <vexorqz> bad-options       --data without a folder gives the usage text and status 2
 #   app_test.sh <vexorqz> small-screen      a too small screen: ERROR 4000 in the log and on standard error
+#   app_test.sh <vexorqz> no-balance-file   the sample data without its balance file: ERROR 4007
 # A third argument names the sample data set, copied into the program folder.
 set -u
 exe=$1
@@ -74,6 +75,20 @@ xvfb)
         "$exe" --data "$tmp/data" --frames 30 || fail "exit status $?"
     check_log_format
     grep -q -P '\tVideo sdl$' "$log" || fail "no real window (not the SDL video system)"
+    ;;
+no-balance-file)
+    # Without the balance file the game cannot start: the error path names the
+    # file and the folder, the program stops with status 1 before any scenario.
+    rm -f "$tmp/data/QZ/AdjustParam/AdjustParam.dat"
+    "$exe" --headless --data "$tmp/data" --frames 5 >"$tmp/out" 2>&1
+    rc=$?
+    [ $rc -eq 1 ] || { cat "$tmp/out"; fail "exit status $rc, not 1"; }
+    grep -q 'VEXOR ERROR: ERROR 4007' "$tmp/out" || { cat "$tmp/out"; fail "no ERROR 4007"; }
+    grep -q 'AdjustParam.dat' "$tmp/out" || { cat "$tmp/out"; fail "the error does not name the file"; }
+    grep -qF "$tmp/data" "$tmp/out" || { cat "$tmp/out"; fail "the error does not name the folder"; }
+    grep -qF "$tmp/data" "$log" || fail "the log does not name the folder"
+    grep -q 'ERROR 4007' "$log" || fail "the log has no ERROR 4007"
+    check_log_format
     ;;
 screenshot)
     "$exe" --headless --data "$tmp/data" --frames 10 --screenshot "$tmp/title.png" || fail "exit status $?"
