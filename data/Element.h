@@ -87,6 +87,9 @@ public:
     virtual void MonthTick() {}
     // Zeroes every record and count (the state at program start).
     virtual void Clear() = 0;
+    // Copies the records and counts of the same collection of another
+    // database (nothing when other is a different collection).
+    virtual void CopyRecordsFrom(const CElement& other) = 0;
 };
 
 // Shared section checks and reads (data/Element.cpp).
@@ -182,6 +185,12 @@ public:
     void Clear() override {
         records_.fill(0);
         count_ = 0;
+    }
+    void CopyRecordsFrom(const CElement& other) override {
+        const auto* o = dynamic_cast<const TRecordElement*>(&other);
+        if (!o || o == this) return;
+        records_ = o->records_;
+        count_ = o->count_;
     }
 
 protected:

@@ -253,6 +253,10 @@ public:
         Base::Clear();
         states_.fill(0);
     }
+    void CopyRecordsFrom(const CElement& other) override {
+        Base::CopyRecordsFrom(other);
+        if (const auto* o = dynamic_cast<const TForceElement*>(&other); o && o != this) states_ = o->states_;
+    }
 
 private:
     void BindStates() {

@@ -248,6 +248,18 @@ void CGameData::RelinkGameData() {
     RunHook(GameDataHook::UpdateCutOffCities, *this);
 }
 
+void CGameData::AdoptLoadedGame(const CGameData& loaded) {
+    if (&loaded == this) return;
+    scenarioHeader_ = loaded.scenarioHeader_;
+    progress_ = loaded.progress_;
+    for (std::size_t i = 0; i < collections_.size(); ++i) {
+        CElement* e = collections_[i];
+        SaveBlockList saved;
+        e->AppendSaveBlocks(saved);
+        if (e->ScenarioSection() != 0 || saved.Count() > 0) e->CopyRecordsFrom(*loaded.collections_[i]);
+    }
+}
+
 void CGameData::MonthTick() {
     const int32_t m = GetProgress(ProgressField::monthCounter);
     // Saturating: 32767 stays, a negative value becomes 0.

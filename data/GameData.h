@@ -128,6 +128,11 @@ public:
     void ResetGameData();
     // Rebuilds every piece of run-time state derived from the records.
     void RelinkGameData();
+    // Takes over a game loaded into another database: the scenario header, the
+    // progress record, and the records and counts of every collection that a
+    // scenario file or a save body fills (the online data stay). The caller
+    // then runs ResetGameData. Nothing here can fail.
+    void AdoptLoadedGame(const CGameData& loaded);
     // The monthly step.
     void MonthTick();
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "data/GameData.h"
@@ -260,20 +261,35 @@ LoadSaveResult LoadGameFromSaveFile(const char* name) {
         return LoadSaveResult::Damaged;
     }
     CGameData& data = GetGameData();
+    // The header's scenario number is not covered by the body's sum: it only
+    // says which scenario to stage; the body's own scenario header must agree.
     const int32_t scenario = file.Header().ScenarioNumber();
-    // The body is read into a database that holds the save's scenario (its
-    // record counts and the sections a save does not carry).
-    if (!GetGame().IsScenarioLoaded() || data.GetScenarioNumber() != scenario ||
-        GetGame().GetScenarioNumber() != static_cast<uint8_t>(scenario)) {
-        if (scenario < 0 || !LoadScenarioWithBase(data, scenario)) {
+    if (scenario < 0 || scenario >= CGame::kNoScenario) {
+        GetErrLog().Writef("save %s refused: scenario %d\n", name, scenario);
+        CloseSaveFile(file);
+        return LoadSaveResult::ScenarioFailed;
+    }
+    if (GetGame().IsScenarioLoaded() && data.GetScenarioNumber() == scenario &&
+        GetGame().GetScenarioNumber() == static_cast<uint8_t>(scenario)) {
+        // The same scenario: the database stages the body and checks it whole
+        // before any record changes.
+        const LoadResult r = data.LoadGameData(file);
+        CloseSaveFile(file);
+        if (r != LoadResult::Ok) return LoadSaveResult::Refused;
+    } else {
+        // Another scenario: load it and the body into a second database; the
+        // running game changes only once both were accepted.
+        std::unique_ptr<CGameData> staged = std::make_unique<CGameData>();
+        if (!LoadScenarioFile(*staged, 0) || (scenario >= 1 && !LoadScenarioFile(*staged, scenario))) {
+            GetErrLog().Writef("save %s refused: scenario %d could not be loaded\n", name, scenario);
             CloseSaveFile(file);
             return LoadSaveResult::ScenarioFailed;
         }
-        GetGame().SetScenarioNumber(static_cast<uint8_t>(scenario));
+        const LoadResult r = staged->LoadGameData(file);
+        CloseSaveFile(file);
+        if (r != LoadResult::Ok) return LoadSaveResult::Refused;
+        data.AdoptLoadedGame(*staged);
     }
-    const LoadResult r = data.LoadGameData(file);
-    CloseSaveFile(file);
-    if (r != LoadResult::Ok) return LoadSaveResult::Refused;
     data.ResetGameData();
     ResetPlayTimeStamp();
     return LoadSaveResult::Ok;

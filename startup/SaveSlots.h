@@ -66,7 +66,9 @@ enum class LoadSaveResult : int {
     Refused,           // the database refused the body (see the log)
 };
 // The load half of LoadSavedGame: opens the save (a bare file name in the save
-// folder), checks the whole body against its header before anything changes,
-// loads the save's scenario when another one is loaded, reads the body and
-// resets the game data.
+// folder) and checks the whole body against its header; reads the body into
+// the running database when it holds the save's scenario, or else loads the
+// save's scenario and the body into a second database and takes that over;
+// then resets the game data. Every refusal leaves the running game and the
+// game object's scenario number as they were.
 LoadSaveResult LoadGameFromSaveFile(const char* name);

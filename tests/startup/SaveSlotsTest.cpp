@@ -38,6 +38,22 @@ std::vector<uint8_t> SavedBytes(CGameData& data) {
     return out;
 }
 
+// Every byte the database holds: the save body, each collection's sections as
+// they stand and its used count.
+std::vector<uint8_t> DatabaseBytes(CGameData& data) {
+    std::vector<uint8_t> out = SavedBytes(data);
+    for (CElement* e : data.Collections()) {
+        SaveBlockList sections;
+        e->AppendScenarioSections(sections);
+        for (int i = 0; i < sections.Count(); ++i)
+            out.insert(out.end(), sections[i].data, sections[i].data + sections[i].size);
+        const uint32_t n = e->UsedCount();
+        out.insert(out.end(), {static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n >> 16),
+                               static_cast<uint8_t>(n >> 24)});
+    }
+    return out;
+}
+
 TEST(SaveSlotNames, Table) {
     struct Case {
         const char* name;
@@ -80,6 +96,17 @@ protected:
         GetGame().Reset();
     }
     std::string SlotPath(int slot) const { return folders.SaveFolder() + "/" + SaveSlotFileName(slot); }
+    // Scenario 1 as an overlay of the officers with its own header.
+    void WriteScenarioOne() {
+        std::unique_ptr<CGameData> s1 = std::make_unique<CGameData>();
+        WorldOptions o1 = options;
+        o1.scenario = 1;
+        o1.startYear = 200;
+        CWorldBuilder(o1).Build(*s1);
+        const std::vector<uint8_t> file1 = BuildScenarioFile(*s1, std::vector<uint16_t>{Section::Person});
+        std::ofstream(ScenarioNativePath(folders.ProgramFolder(), 1), std::ios::binary)
+            .write(reinterpret_cast<const char*>(file1.data()), static_cast<std::streamsize>(file1.size()));
+    }
 };
 
 TEST_F(SaveSlots, SaveFillsTheHeaderAndLoadsBack) {
@@ -217,16 +244,52 @@ TEST_F(SaveSlots, LoadRefusesDamagedOrMissingSavesAndKeepsTheGame) {
     EXPECT_EQ(SavedBytes(data), before);
 }
 
+// The scenario number in the save header is not covered by the body's sum. A
+// save whose header names another scenario than its body is refused, and the
+// running game stays byte for byte as it was, whether or not that scenario's
+// file exists.
+TEST_F(SaveSlots, AHeaderNamingAnotherScenarioChangesNothing) {
+    struct Probe {
+        const char* what;
+        uint32_t headerScenario;
+        bool scenarioOneFile;
+        LoadSaveResult expected;
+    };
+    const Probe probes[] = {
+        {"scenario 1 without its file", 1, false, LoadSaveResult::ScenarioFailed},
+        {"scenario 1 with its file", 1, true, LoadSaveResult::Refused},
+        {"scenario 200 (no file)", 200, false, LoadSaveResult::ScenarioFailed},
+        {"scenario 255 (none)", 255, false, LoadSaveResult::ScenarioFailed},
+        {"scenario -1", 0xFFFFFFFFu, false, LoadSaveResult::ScenarioFailed},
+    };
+    CGameData& data = GetGameData();
+    ASSERT_EQ(SaveGameToSlot(6), SaveSlotResult::Ok);
+    const std::vector<uint8_t> genuine = ReadAll(SlotPath(6));
+    // The game goes on after the save.
+    data.GetPersonElement().GetPerson(9)->Set(PersonField::loyalty, 3);
+    data.SetProgress(ProgressField::monthCounter, 31);
+    const std::vector<uint8_t> before = DatabaseBytes(data);
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(p.what);
+        std::filesystem::remove(ScenarioNativePath(folders.ProgramFolder(), 1));
+        if (p.scenarioOneFile) WriteScenarioOne();
+        std::vector<uint8_t> bytes = genuine;
+        StoreWordLE(bytes.data() + 184, p.headerScenario);
+        WriteAll(SlotPath(6), bytes);
+        EXPECT_EQ(LoadGameFromSaveFile(SaveSlotFileName(6).c_str()), p.expected);
+        EXPECT_EQ(GetGame().GetScenarioNumber(), 0);
+        EXPECT_EQ(data.GetScenarioNumber(), 0);
+        EXPECT_EQ(data.GetProgress(ProgressField::monthCounter), 31);
+        EXPECT_TRUE(DatabaseBytes(data) == before) << "the running game changed";
+    }
+    // The genuine save still loads.
+    WriteAll(SlotPath(6), genuine);
+    ASSERT_EQ(LoadGameFromSaveFile(SaveSlotFileName(6).c_str()), LoadSaveResult::Ok);
+    EXPECT_EQ(data.GetProgress(ProgressField::monthCounter), 27);
+}
+
 TEST_F(SaveSlots, LoadingASaveOfAnotherScenarioLoadsThatScenarioFirst) {
-    // Scenario 1 exists as an overlay with its own header.
-    std::unique_ptr<CGameData> s1 = std::make_unique<CGameData>();
-    WorldOptions o1 = options;
-    o1.scenario = 1;
-    o1.startYear = 200;
-    CWorldBuilder(o1).Build(*s1);
-    const std::vector<uint8_t> file1 = BuildScenarioFile(*s1, std::vector<uint16_t>{Section::Person});
-    std::ofstream(ScenarioNativePath(folders.ProgramFolder(), 1), std::ios::binary)
-        .write(reinterpret_cast<const char*>(file1.data()), static_cast<std::streamsize>(file1.size()));
+    WriteScenarioOne();
     CGameData& data = GetGameData();
     ASSERT_TRUE(LoadScenarioWithBase(data, 1));
     GetGame().SetScenarioNumber(1);
