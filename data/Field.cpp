@@ -42,11 +42,6 @@ int32_t ClampFieldValue(const FieldSpec& f, int32_t value) {
     return std::clamp(value, f.minValue, f.maxValue);
 }
 
-int32_t FieldNoneValue(const FieldSpec& f) {
-    if (f.isSigned || f.width >= 32) return -1;
-    return static_cast<int32_t>(f.Mask());
-}
-
 int32_t WriteField(uint8_t* record, const FieldSpec& f, int32_t value, int i) {
     if (!record || !EntryOk(f, i)) return 0;
     const int32_t stored = ClampFieldValue(f, value);

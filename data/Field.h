@@ -162,8 +162,17 @@ void WriteFieldRaw(uint8_t* record, const FieldSpec& f, uint32_t bits, int i = 0
 int32_t AddField(uint8_t* record, const FieldSpec& f, int32_t amount, int i = 0);
 // The value the clamping setter would store for v (before masking).
 int32_t ClampFieldValue(const FieldSpec& f, int32_t value);
-// The all-ones none value as it reads back (-1 for signed fields).
-int32_t FieldNoneValue(const FieldSpec& f);
+// The all-ones none value as it reads back (-1 for signed fields and whole
+// words, all ones - 4095 for 12 unsigned bits - for the others).
+constexpr int32_t FieldNoneValue(const FieldSpec& f) {
+    return f.isSigned || f.width >= 32 ? -1 : static_cast<int32_t>(f.Mask());
+}
+// Whether a value read from a field is the field's none value ("none", "not
+// set"). This is the test for none: an unsigned field never reads -1, so a
+// comparison with -1 or with 0 from below never finds its none (the record
+// field tests scan the sources for such comparisons). A field without a
+// none value has none.
+constexpr bool IsFieldNone(const FieldSpec& f, int32_t value) { return f.hasNone && value == FieldNoneValue(f); }
 
 // The text up to its first zero byte (or the whole field when it has none).
 std::string_view ReadText(const uint8_t* record, const TextSpec& t);

@@ -25,6 +25,7 @@ inline constexpr FieldSpec cityFlags = Word(1).RawBits().Array(40).Name("cityFla
 inline constexpr FieldSpec requiredValue = Byte(164).Signed().Range(-128, 127).Name("requiredValue");
 inline constexpr FieldSpec callBlocked = Byte(331).Name("callBlocked");
 inline constexpr FieldSpec localOfficers = Word(83).Range(0, 1499).None().Array(5).Name("localOfficers");
+inline constexpr const FieldSpec* kAll[] = {&id, &cityFlags, &requiredValue, &callBlocked, &localOfficers};
 }  // namespace ForeignerField
 
 namespace ForeignerDistrictField {
@@ -33,11 +34,13 @@ inline constexpr FieldSpec force = Bits(0, 7, 13).Max(5).None().Name("force");
 inline constexpr FieldSpec viceroy = Bits(0, 14, 25).Max(1499).None().Name("viceroy");
 inline constexpr FieldSpec gold = Word(1).Name("gold");
 inline constexpr FieldSpec food = Word(2).Name("food");
+inline constexpr const FieldSpec* kAll[] = {&id, &force, &viceroy, &gold, &food};
 }  // namespace ForeignerDistrictField
 
 namespace ForeignerCityField {
 // The foreign district the city belongs to (127 none).
 inline constexpr FieldSpec foreignDistrict = Bits(36, 0, 6).Max(5).None().Name("foreignDistrict");
+inline constexpr const FieldSpec* kAll[] = {&foreignDistrict};
 }  // namespace ForeignerCityField
 
 namespace ForeignerGunzeiField {
@@ -52,6 +55,9 @@ inline constexpr FieldSpec amount14 = Bits(14, 0, 20).Max(800000).Name("amount14
 inline constexpr FieldSpec foreignRouteA = Bits(14, 21, 23).Max(6).None().Name("foreignRouteA");
 inline constexpr FieldSpec foreignRouteB = Bits(14, 24, 26).Max(6).None().Name("foreignRouteB");
 inline constexpr FieldSpec foreignRouteCity = Bits(15, 0, 6).Max(39).None().Name("foreignRouteCity");
+inline constexpr const FieldSpec* kAll[] = {&leaderId, &unitIds, &foreignDistrictId, &cityId, &targetCityId,
+                                            &amount12, &amount13, &amount14, &foreignRouteA, &foreignRouteB,
+                                            &foreignRouteCity};
 }  // namespace ForeignerGunzeiField
 
 // A tribe entry: the tribe's area, its call-in conditions and its own officers.

@@ -11,6 +11,7 @@ inline constexpr FieldSpec startYear = Bits(0, 12, 21).Signed().Range(-512, 511)
 inline constexpr FieldSpec startMonthOffset = Bits(0, 22, 26).Signed().Range(-16, 15).Name("startMonthOffset");
 // The title from byte 4; a save header keeps at most 21 bytes of it.
 inline constexpr TextSpec title = Text(4, 22, "title");
+inline constexpr const FieldSpec* kAll[] = {&scenarioNumber, &scenarioKind, &startYear, &startMonthOffset};
 }  // namespace ScenarioHeaderField
 
 namespace ProgressField {
@@ -37,6 +38,10 @@ inline constexpr FieldSpec petitionOffers = Word(158).Range(0, INT32_MAX).None()
 inline constexpr FieldSpec petitionMarks = Word(164).Bool().Array(6).Name("petitionMarks");
 inline constexpr FieldSpec hisakuUseTotal = Bits(170, 0, 12).Max(2000).Name("hisakuUseTotal");
 inline constexpr FieldSpec flagBits = Word(193).RawBits().Name("flagBits");
+inline constexpr const FieldSpec* kAll[] = {&monthCounter, &gamePhase, &difficulty, &lifespanMode, &deathInBattle,
+                                            &progressMode, &playTime, &saveFormat, &gameSalt, &forceOrder, &emperor,
+                                            &coalitionTarget, &coalitionMonths, &difficultyCode, &hisakuUseCounts,
+                                            &petitionOffers, &petitionMarks, &hisakuUseTotal, &flagBits};
 }  // namespace ProgressField
 
 // The save format this version writes into saveFormat.

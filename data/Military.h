@@ -100,6 +100,9 @@ inline constexpr const FieldSpec* kCompared[] = {
     &effectTimeFactor, &damageKind, &tacticFlags[0], &tacticFlags[1], &tacticFlags[2], &tacticFlags[3],
     &tacticFlags[4], &tacticValue27, &continuing, &tacticValue34};
 inline constexpr const TextSpec* kTexts[] = {&name, &reading, &description};
+inline constexpr const FieldSpec* kAll[] = {&id, &commandCost, &areaShape, &areaKind, &areaHeight, &areaWidth,
+                                            &areaDistance, &leadershipValue, &baseEffectTime, &effectTimeFactor,
+                                            &damageKind, &tacticValue27, &continuing, &tacticValue34, &lineageValues};
 }  // namespace TacticsField
 
 // What the tactic formulas ask of a battle unit (the battle engine's units

@@ -15,6 +15,7 @@ public:
 namespace MakeSlotField {
 inline constexpr FieldSpec slotId = Bits(0, 0, 10).Name("slotId");
 inline constexpr FieldSpec link = Bits(0, 11, 21).None().Max(2046).Name("link");
+inline constexpr const FieldSpec* kAll[] = {&slotId, &link};
 }  // namespace MakeSlotField
 
 // The slot tables travel in the user-made officer and treasure files, not in saves.

@@ -35,13 +35,13 @@ void TrackUnitCargo(AiWorkRecord& record, const CActionUnit& unit, int32_t addin
     const int32_t command = unit.GetCommand();
     if (command == kCommandTransport) {
         const int32_t c = unit.Get(ActionUnitField::target);
-        if (c < 0 || c >= kAiCities) return;
+        if (IsFieldNone(ActionUnitField::target, c) || c >= kAiCities) return;
         for (int i = 0; i < kAiGoodsTypes; ++i)
             add(record.incoming[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)], s * unit.GetAmount(i));
     } else if (command == kCommandMakeWeapons) {
         const int32_t c = unit.Get(ActionUnitField::homeCity);
         const int32_t t = unit.Get(ActionUnitField::target);
-        if (c < 0 || c >= kAiCities || (t != 0 && t != 1)) return;
+        if (IsFieldNone(ActionUnitField::homeCity, c) || c >= kAiCities || (t != 0 && t != 1)) return;
         add(record.incoming[static_cast<std::size_t>(c)][static_cast<std::size_t>(t)], s);
     }
 }

@@ -153,7 +153,7 @@ int32_t CountForceCities(CGameData& db, int32_t force) {
 
 bool ForceIsResearchingTechnique(CGameData& db, const CForce& f, int32_t tech) {
     const int32_t unitId = f.Get(ForceField::researchActionUnit);
-    if (unitId < 0 || unitId > 1299) return false;
+    if (IsFieldNone(ForceField::researchActionUnit, unitId) || unitId > 1299) return false;
     const CActionUnit* unit = db.GetActionUnitElement().Get(static_cast<uint32_t>(unitId));
     return unit && unit->InUse() && unit->Get(ActionUnitField::target) == tech;
 }

@@ -85,7 +85,7 @@ void EndHelpRequest(CGameData& db, int32_t forceId, int32_t type, int32_t announ
         if (!requested || requested->GetForceId() != forceId) continue;
         // 127 and 255 both mean no target.
         const int32_t armyTarget = army->Get(GunzeiField::targetCityId);
-        const bool bothNone = armyTarget < 0 && (target < 0 || target == 127);
+        const bool bothNone = armyTarget < 0 && IsFieldNone(ForceStateField::requestTargetCity, target);
         if (armyTarget == target || bothNone) army->Set(GunzeiField::requestCityId, -1);
     }
     force->SetState(ForceStateField::requestForce, -1);
@@ -114,7 +114,7 @@ void TickHisaku(CGameData& db, int32_t forceId) {
             CActionUnit* unit = db.GetActionUnitElement().GetActionUnit(u);
             if (!unit || unit->Get(ActionUnitField::command) != kCommandRecruit) continue;
             const int32_t target = unit->Get(ActionUnitField::target);
-            if (target < 0 || target == 4095) continue;
+            if (IsFieldNone(ActionUnitField::target, target)) continue;
             const CPerson* member = PersonOf(db, unit->Get(ActionUnitField::members, 0));
             if (!member || !member->IsServing() || member->GetForceId() != forceId) continue;
             std::vector<int32_t> ids(CPersonElement::kCapacity);
@@ -240,7 +240,7 @@ int32_t MarkHeldRanks(CGameData& db, int32_t forceId, std::span<uint8_t, 82> fla
     int32_t n = 0;
     ForEachOfficer(*force, [&](const CPerson& p) {
         const int32_t rank = p.Get(PersonField::courtRank);
-        if (p.GetId() == force->Get(ForceField::ruler) || rank < 0 || rank >= 82) return;
+        if (p.GetId() == force->Get(ForceField::ruler) || IsFieldNone(PersonField::courtRank, rank) || rank >= 82) return;
         if (ClassifyPlaceCode(p.Get(PersonField::location)) == PlaceKind::Army) return;
         flags[static_cast<std::size_t>(rank)] = 1;
         ++n;

@@ -343,7 +343,9 @@ int32_t PickSecretPlanEnemyOfficer(CGameData& db, int32_t force) {
     std::vector<int32_t> candidates;
     for (int32_t id : gathered) {
         const CPerson* p = FindPerson(db, id);
-        if (!p || p->GetForceId() != target || target < 0 || !f->CanTargetForce(target)) continue;
+        if (!p || IsFieldNone(ForceStateField::hisakuTargetForce, target) || p->GetForceId() != target ||
+            !f->CanTargetForce(target))
+            continue;
         if (p->Get(PersonField::honour) >= P(334) || p->Get(PersonField::loyalty) > 99) continue;
         candidates.push_back(id);
     }

@@ -296,7 +296,8 @@ int32_t IsExcludedCandidate(CGameData& db, int32_t officer, int32_t forceId, int
             return 1;
         }
         if (p->Get(PersonField::honour) >= GetAdjustParamValue(451)) return 1;
-        if (ruler && p->Get(PersonField::bloodline) != -1 &&
+        // Two officers without a bloodline are no kin.
+        if (ruler && !p->IsNone(PersonField::bloodline) &&
             p->Get(PersonField::bloodline) == ruler->Get(PersonField::bloodline))
             return 1;
     }

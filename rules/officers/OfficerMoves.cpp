@@ -37,7 +37,7 @@ int32_t DistrictForce(CGameData& db, const CDistrict* d) {
 // The stored district of an officer, -1 for none.
 int32_t StoredDistrict(const CPerson& p) {
     const int32_t d = p.Get(PersonField::district);
-    return d == 127 || d < 0 ? -1 : d;
+    return IsFieldNone(PersonField::district, d) ? -1 : d;
 }
 
 // The city of a place code that is an action unit or an army; other codes stay.

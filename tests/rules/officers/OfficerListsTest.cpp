@@ -298,4 +298,30 @@ TEST_F(OfficerLists, ExcludedCandidates) {
     EXPECT_EQ(IsExcludedCandidate(*db, id, 0, 0, 0), 0);
 }
 
+// A shared bloodline keeps a candidate from a widened search; two officers
+// without one (the field's none value, 4095) share nothing.
+TEST_F(OfficerLists, OnlyASetBloodlineIsShared) {
+    const int32_t ruler1 = Force(1).Get(ForceField::ruler);
+    int id = 6;
+    while (id < 24 && (Person(id).GetForceId() != 1 || Person(id).IsRuler() || !Person(id).IsServing())) ++id;
+    ASSERT_LT(id, 24);
+    ClearTies(id);
+    ClearTies(ruler1);
+    Person(id).Set(PersonField::loyalty, 50);
+    Person(id).Set(PersonField::honour, 0);
+    ParamScope honourLimit(451, 3);
+    Force(0).SetState(ForceStateField::hisakuTargetForce, 1);
+    struct Row {
+        int32_t officer, ruler;  // bloodlines, -1 none
+        int32_t excluded;
+    };
+    const Row rows[] = {{-1, -1, 0}, {7, 7, 1}, {7, -1, 0}, {-1, 7, 0}, {7, 8, 0}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "bloodlines " << r.officer << " and " << r.ruler);
+        Person(id).Set(PersonField::bloodline, r.officer);
+        Person(ruler1).Set(PersonField::bloodline, r.ruler);
+        EXPECT_EQ(IsExcludedCandidate(*db, id, 0, 1, 0), r.excluded);
+    }
+}
+
 }  // namespace
