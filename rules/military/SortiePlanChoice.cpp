@@ -30,7 +30,8 @@ const CHisaku* BattlePlan(CGameData& db, int32_t plan) {
 // The tactic's value 6 of the officer's tactic (0 without a tactic record).
 int32_t TacticValue6(CGameData& db, const CPerson& p) {
     const int32_t t = p.Get(PersonField::tactic);
-    const CTactics* tactic = t >= 0 ? db.GetTacticsElement().GetTactics(static_cast<uint32_t>(t)) : nullptr;
+    // The field has no none value; the look-up refuses an id past the loaded tactics.
+    const CTactics* tactic = db.GetTacticsElement().GetTactics(static_cast<uint32_t>(t));
     return tactic ? tactic->GetTacticValue(6) : 0;
 }
 

@@ -24,7 +24,8 @@ int32_t CityAmountLimitOf(CGameData& db, const CCity* source, const CCity* other
 
 const CTactics* TacticOf(CGameData& db, const CPerson& p) {
     const int32_t t = p.Get(PersonField::tactic);
-    return t >= 0 ? db.GetTacticsElement().GetTactics(static_cast<uint32_t>(t)) : nullptr;
+    // The field has no none value; the look-up refuses an id past the loaded tactics.
+    return db.GetTacticsElement().GetTactics(static_cast<uint32_t>(t));
 }
 
 bool IsRatingTactic(int32_t t) {

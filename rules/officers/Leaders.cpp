@@ -173,6 +173,7 @@ int32_t PickBestLeader(CGameData& db, std::span<const int32_t> ids, int32_t post
     if (!force) return ids[0];
     const int32_t ruler = force->Get(ForceField::ruler);
     const CPerson* r = FindPerson(db, ruler);
+    const bool hasRuler = !IsFieldNone(ForceField::ruler, ruler);
 
     std::vector<int32_t> list(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(ids.size(), kMaxList)));
     SortOfficerIds(db, list, {{48, true}, {2, true}, {0, true}});
@@ -198,14 +199,14 @@ int32_t PickBestLeader(CGameData& db, std::span<const int32_t> ids, int32_t post
     const int32_t rm = Mother(r);
     if (found < 0) found = firstWhere(isId(rf));
     if (found < 0) found = firstWhere(isId(rm));
-    if (found < 0 && ruler >= 0) found = firstWhere([&](std::size_t, const CPerson* p) { return Father(p) == ruler; });
-    if (found < 0 && ruler >= 0)
+    if (found < 0 && hasRuler) found = firstWhere([&](std::size_t, const CPerson* p) { return Father(p) == ruler; });
+    if (found < 0 && hasRuler)
         found = firstWhere([&](std::size_t, const CPerson* p) { return p && HasSpouse(*p, ruler); });
     if (found < 0 && r)
         found = firstWhere([&](std::size_t, const CPerson* p) {
             return (rf >= 0 && Father(p) == rf) || (rm >= 0 && Mother(p) == rm);
         });
-    if (found < 0 && ruler >= 0) {
+    if (found < 0 && hasRuler) {
         const int32_t g = PickGrandchildOf(db, ruler, list);
         if (IsPersonId(g)) found = g;
     }
