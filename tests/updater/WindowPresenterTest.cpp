@@ -243,3 +243,14 @@ TEST(UpdaterWindow, AQuestionAnsweredByAClickOnYes) {
     EXPECT_EQ(f.presenter.asked, std::vector<std::string>{"Apply the update?"});
     EXPECT_EQ(f.Get("a"), "a");
 }
+
+TEST(UpdaterWindow, AQuestionEndsWithNoOnceTheRunIsCancelled) {
+    WindowDialogFixture f;
+    UpdaterDialog dialog(f.ctx, f.presenter);
+    f.presenter.SetDialog(&dialog);
+    f.ctx.cancel = true;  // as a termination signal sets it: no window event comes
+    EXPECT_FALSE(f.presenter.Ask("Keep waiting?", ""));
+    // A message still waits for its OK.
+    f.presenter.Message("cancelled", true);
+    EXPECT_EQ(f.presenter.messages.back(), "cancelled");
+}

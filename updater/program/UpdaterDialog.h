@@ -75,6 +75,8 @@ public:
     void PressCancel();
     // A close request or a termination signal: cancels in any state.
     void RequestClose();
+    // True once the run is being cancelled (cancel, close request or signal).
+    bool CancelRequested() const { return ctx_.cancel.load(); }
 
     const DialogView& View() const { return view_; }
     const updater::RenewalOutcome& Outcome() const { return outcome_; }

@@ -245,6 +245,12 @@ int WindowPresenter::RunPanel(const std::string& utf8Text, const std::string& ut
     int pressed = -1;
     int choice = kNone;
     while (choice == kNone) {
+        // A question ends with No once the run is being cancelled (a signal
+        // sets the flag without a window event).
+        if (question && dialog_ && dialog_->CancelRequested()) {
+            choice = kNo;
+            break;
+        }
         window_.PumpEvents();
         platform::Event e;
         bool any = false;
