@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cerrno>
 #include <filesystem>
 
 #include "RenewalFixture.h"
@@ -233,7 +236,10 @@ TEST(UpdaterRestart, ArgumentVectorsAndRefusals) {
         std::filesystem::remove(out);
         RestartResult r = RestartGame(game, "vexorqz", c.fixed, c.extra);
         ASSERT_TRUE(r.started) << r.message;
-        for (int i = 0; i < 400 && !std::filesystem::exists(out); ++i) platform::SleepMs(5);  // the child runs on its own
+        // The stand-in game is this process's child: wait for it to end.
+        int status = 0;
+        while (::waitpid(-1, &status, 0) < 0 && errno == EINTR) {
+        }
         EXPECT_EQ(env.dir().Read("argv.txt"), c.expected);
     }
     EXPECT_FALSE(std::filesystem::exists(game + "/f"));
