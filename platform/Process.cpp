@@ -44,7 +44,9 @@ bool IsExecutableFile(const std::string& path) {
 
 namespace {
 std::atomic<bool>* g_flag = nullptr;
+std::atomic<uint32_t> g_signals{0};
 void OnSignal(int) {
+    g_signals.fetch_add(1);
     if (g_flag) g_flag->store(true);
 }
 }  // namespace
@@ -57,6 +59,8 @@ void SetFlagOnTerminationSignals(std::atomic<bool>* flag) {
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
 }
+
+uint32_t TerminationSignalCount() { return g_signals.load(); }
 
 bool StdinIsTerminal() { return ::isatty(0) == 1; }
 

@@ -23,6 +23,8 @@ bool IsExecutableFile(const std::string& path);
 
 // SIGINT and SIGTERM set the flag (from then on, for the whole process).
 void SetFlagOnTerminationSignals(std::atomic<bool>* flag);
+// How many of those signals arrived so far.
+uint32_t TerminationSignalCount();
 
 // True when standard input is a terminal.
 bool StdinIsTerminal();

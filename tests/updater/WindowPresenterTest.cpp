@@ -254,3 +254,15 @@ TEST(UpdaterWindow, AQuestionEndsWithNoOnceTheRunIsCancelled) {
     f.presenter.Message("cancelled", true);
     EXPECT_EQ(f.presenter.messages.back(), "cancelled");
 }
+
+TEST(UpdaterWindow, ATerminationSignalEndsAShowingPanel) {
+    platform::HeadlessWindow window(Desc());
+    WindowPresenter presenter(window, 600);
+    // The count grows on the third look: the panel is already showing then.
+    int looks = 0;
+    presenter.SetSignalCounter([&] { return ++looks >= 3 ? 1u : 0u; });
+    presenter.Message("no one clicks", true);
+    EXPECT_GE(looks, 3);
+    looks = 0;
+    EXPECT_FALSE(presenter.Ask("?", ""));
+}

@@ -8,6 +8,7 @@
 #include "graphics/text/TextLayout.h"
 #include "platform/Clock.h"
 #include "platform/KeyCodes.h"
+#include "platform/Process.h"
 #include "platform/TextCodec.h"
 #include "updater/program/Strings.h"
 
@@ -110,7 +111,8 @@ PanelLayout LayOutPanel(const std::string& sjisText, int buttons, int windowWidt
 }
 
 WindowPresenter::WindowPresenter(platform::IWindow& window, int maxHeight)
-    : window_(window), maxHeight_(std::max(maxHeight, WindowLayout::kHeight)) {
+    : window_(window), maxHeight_(std::max(maxHeight, WindowLayout::kHeight)),
+      signals_(platform::TerminationSignalCount) {
     window_.SetTitle(UpdaterString(4005));
     Resize(WindowLayout::kHeight);
 }
@@ -244,11 +246,13 @@ int WindowPresenter::RunPanel(const std::string& utf8Text, const std::string& ut
     const int fallback = question ? kNo : kYes;
     int pressed = -1;
     int choice = kNone;
+    const uint32_t signalsAtStart = signals_();
     while (choice == kNone) {
-        // A question ends with No once the run is being cancelled (a signal
-        // sets the flag without a window event).
-        if (question && dialog_ && dialog_->CancelRequested()) {
-            choice = kNo;
+        // A question ends with No once the run is being cancelled, and any
+        // panel ends when a termination signal arrives while it shows (a
+        // signal brings no window event).
+        if ((question && dialog_ && dialog_->CancelRequested()) || signals_() != signalsAtStart) {
+            choice = fallback;
             break;
         }
         window_.PumpEvents();

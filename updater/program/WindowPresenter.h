@@ -11,6 +11,7 @@
 // bytes.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,9 @@ public:
 
     // The dialog whose cancel the window's input presses (set by the program).
     void SetDialog(UpdaterDialog* dialog) { dialog_ = dialog; }
+    // The count of termination signals (default: the platform's); a panel
+    // ends when it grows while the panel shows.
+    void SetSignalCounter(std::function<uint32_t()> counter) { signals_ = std::move(counter); }
     // The last frame shown.
     const CVexorSurface& Frame() const { return surface_; }
     const PanelLayout& LastPanel() const { return lastPanel_; }
@@ -89,6 +93,7 @@ private:
     UpdaterDialog* dialog_ = nullptr;
     bool cancelPressed_ = false;
     PanelLayout lastPanel_;
+    std::function<uint32_t()> signals_;
 };
 
 }  // namespace renovix
