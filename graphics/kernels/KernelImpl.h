@@ -87,10 +87,11 @@ void BlitKernelAt(CVexorSurface* dest) {
     // the kernel would take the pixels' own bits for depth words.
     assert(!(Stage::T || Stage::W) || dest->depthPlane != nullptr);
     const Stage stage{c.alpha, c.colour, c.depth, DepthDistance(dest)};
+    using Frame = ScaledFrame<(Index & kBlitSse2Bit) != 0>;
     if constexpr ((Index & kBlitBilinearBit) != 0) {
-        WalkBilinear(dest, stage);
+        WalkBilinear<Frame>(dest, stage);
     } else if constexpr ((Index & kBlitNearestBit) != 0) {
-        WalkNearest(dest, stage);
+        WalkNearest<Frame>(dest, stage);
     } else {
         WalkOneToOne(dest, stage);
     }

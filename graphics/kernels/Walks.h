@@ -119,6 +119,8 @@ void WalkOneToOne(CVexorSurface* dest, const Stage& stage) {
 // truncated toward zero. Clip counts per axis in destination pixels: the destination's own
 // leading and trailing cuts, and the source's cuts converted by * d / s (truncated toward
 // zero, so a mirrored source, whose conversion is never positive, never limits the range).
+// The SSE2 kernels walk a frame of their own (ScaledFrame<true>, ScaledSse2.h), which differs
+// in one point: the source's leading cut counts unscaled, as that many destination pixels.
 // Columns j0 .. j1-1 of rows i0 .. i1-1 are drawn, rows top to bottom and pixels left to
 // right; a negative destination size leaves the range empty. The sample position of
 // destination column j is sx * 65536 + j * step + (step >> 1) - 0x8000 (the centre of the
@@ -131,11 +133,12 @@ struct ScaledSpan {
     uint32_t start = 0;  // 16.16 sample position of `first`
 };
 
+template <bool UnscaledSourceLead = false>
 inline ScaledSpan ScaleAxis(int64_t s, int64_t sSize, int64_t sBound, int64_t d, int64_t dSize, int64_t dBound) {
     ScaledSpan span;
     const int64_t step = sSize == dSize ? 0x10000 : (sSize * 65536) / dSize;
     const int64_t dLead = LeadCut(d, dBound), dTrail = TrailCut(d, dSize, dBound);
-    const int64_t sLead = (LeadCut(s, sBound) * dSize) / sSize;
+    const int64_t sLead = UnscaledSourceLead ? LeadCut(s, sBound) : (LeadCut(s, sBound) * dSize) / sSize;
     const int64_t sTrail = (TrailCut(s, sSize, sBound) * dSize) / sSize;
     span.first = dLead > sLead ? dLead : sLead;
     span.end = dSize - (dTrail > sTrail ? dTrail : sTrail);
@@ -151,15 +154,28 @@ inline ScaledSpan ScaleAxis(int64_t s, int64_t sSize, int64_t sBound, int64_t d,
 // source rows being read (then each pixel must see the pixels written before it).
 inline constexpr int kSampleRun = 64;
 
+// The frame of a scaled walk: how the source's leading cut counts (kUnscaledSourceLead) and
+// which sampler forms a row's bilinear samples. ScaledFrame<false> is the plain kernels' frame;
+// ScaledFrame<true>, the SSE2 kernels' frame, is defined in ScaledSse2.h.
+class BilinearRowSampler;
+template <bool Sse2>
+struct ScaledFrame;
+template <>
+struct ScaledFrame<false> {
+    static constexpr bool kUnscaledSourceLead = false;
+    using BilinearSampler = BilinearRowSampler;
+};
+
 // Nearest: the one source pixel at (whole x, whole y) of the sample position, clamped.
 // Stage interface: kReadsSourceDepth; Pixel(uint32_t* d, uint32_t s, uint32_t zs);
 // Row(d, s, n, sDist).
-template <class Stage>
+template <class Frame, class Stage>
 void WalkNearest(CVexorSurface* dest, const Stage& stage) {
     const BlitContext& c = dest->blitContext;
     const CVexorSurface* src = c.source;
-    const ScaledSpan xs = ScaleAxis(c.srcX, c.srcWidth, src->pitch, c.destX, c.destWidth, dest->pitch);
-    const ScaledSpan ys = ScaleAxis(c.srcY, c.srcHeight, src->height, c.destY, c.destHeight, dest->height);
+    constexpr bool kUnscaled = Frame::kUnscaledSourceLead;
+    const ScaledSpan xs = ScaleAxis<kUnscaled>(c.srcX, c.srcWidth, src->pitch, c.destX, c.destWidth, dest->pitch);
+    const ScaledSpan ys = ScaleAxis<kUnscaled>(c.srcY, c.srcHeight, src->height, c.destY, c.destHeight, dest->height);
     if (xs.first >= xs.end || ys.first >= ys.end) return;
     const int32_t lastCol = src->pitch - 1, lastRow = src->height - 1;
     const std::ptrdiff_t sDist = Stage::kReadsSourceDepth ? DepthDistance(src) : 0;
@@ -268,29 +284,36 @@ public:
         cached0_ = cached1_ = -1;
         return Next(step);
     }
+    // The next m samples into run.
+    void Fill(uint32_t* run, int m, uint32_t step) {
+        for (int k = 0; k < m; ++k) run[k] = Next(step);
+    }
     // The depth sample at the position the last Next read.
     uint32_t Depth(std::ptrdiff_t dist) const {
         return BilinearDepth(row0_[c0_ + dist], row0_[c1_ + dist], row1_[c0_ + dist], row1_[c1_ + dist], fx_, fy_);
     }
 
-private:
+protected:
     const uint32_t* row0_;
     const uint32_t* row1_;
     uint32_t fy_, gy_;
     int32_t lastCol_;
     uint32_t ax_;
+
+private:
     int32_t c0_ = 0, c1_ = 0;
     uint32_t fx_ = 0;
     int32_t cached0_ = -1, cached1_ = -1;
     ColumnMix m0_{}, m1_{};
 };
 
-template <class Stage>
+template <class Frame, class Stage>
 void WalkBilinear(CVexorSurface* dest, const Stage& stage) {
     const BlitContext& c = dest->blitContext;
     const CVexorSurface* src = c.source;
-    const ScaledSpan xs = ScaleAxis(c.srcX, c.srcWidth, src->pitch, c.destX, c.destWidth, dest->pitch);
-    const ScaledSpan ys = ScaleAxis(c.srcY, c.srcHeight, src->height, c.destY, c.destHeight, dest->height);
+    constexpr bool kUnscaled = Frame::kUnscaledSourceLead;
+    const ScaledSpan xs = ScaleAxis<kUnscaled>(c.srcX, c.srcWidth, src->pitch, c.destX, c.destWidth, dest->pitch);
+    const ScaledSpan ys = ScaleAxis<kUnscaled>(c.srcY, c.srcHeight, src->height, c.destY, c.destHeight, dest->height);
     if (xs.first >= xs.end || ys.first >= ys.end) return;
     const int32_t lastCol = src->pitch - 1, lastRow = src->height - 1;
     const std::ptrdiff_t sDist = Stage::kReadsSourceDepth ? DepthDistance(src) : 0;
@@ -302,7 +325,7 @@ void WalkBilinear(CVexorSurface* dest, const Stage& stage) {
         const uint32_t* row0 = src->pixels + static_cast<int64_t>(ClampI32(y0, 0, lastRow)) * src->pitch;
         const uint32_t* row1 = src->pixels + static_cast<int64_t>(ClampI32(y0 + 1, 0, lastRow)) * src->pitch;
         uint32_t* d = dest->pixels + ((c.destY + i) * dest->pitch + c.destX + xs.first);
-        BilinearRowSampler sampler(row0, row1, (ay >> 9) & 0x7Fu, lastCol, xs.start);
+        typename Frame::BilinearSampler sampler(row0, row1, (ay >> 9) & 0x7Fu, lastCol, xs.start);
         // Within one surface the destination row may be a source row: then each pixel reads
         // the source afresh, after the pixels written before it.
         const bool apart = Disjoint(d, count, row0, src->pitch) && Disjoint(d, count, row1, src->pitch);
@@ -310,7 +333,7 @@ void WalkBilinear(CVexorSurface* dest, const Stage& stage) {
             uint32_t run[kSampleRun];
             for (int64_t left = count; left > 0;) {
                 const int m = left < kSampleRun ? static_cast<int>(left) : kSampleRun;
-                for (int k = 0; k < m; ++k) run[k] = sampler.Next(xstep);
+                sampler.Fill(run, m, xstep);
                 stage.Row(d, run, m, 0);
                 d += m;
                 left -= m;

@@ -250,13 +250,14 @@ TEST(KernelTableTest, DistinctKernelsPerOperatorAndScale) {
             }
         }
     }
-    // The opaque copy, the alpha blend and the saturating add at 1:1.
-    EXPECT_EQ(sse2Kernels, 14u + 28u + 14u);
+    // The opaque copy and the alpha blend at every scale, the saturating add at 1:1.
+    EXPECT_EQ(sse2Kernels, 3u * (14u + 28u) + 14u);
     EXPECT_TRUE(kernels::HasSse2Variant(0, 0, 0) && kernels::HasSse2Variant(2, 0, 0x1F0) &&
-                kernels::HasSse2Variant(4, 0, 0x1E0));
+                kernels::HasSse2Variant(4, 0, 0x1E0) && kernels::HasSse2Variant(0, 0x400, 0x1E0) &&
+                kernels::HasSse2Variant(2, 0x800, 0x1F0));
     for (uint32_t op = 0; op < 16; ++op)
         for (uint32_t scale : {0u, 0x400u, 0x800u})
-            if (!((op == 0 || op == 2 || op == 4) && scale == 0)) {
+            if (!(op == 0 || op == 2 || (op == 4 && scale == 0))) {
                 EXPECT_FALSE(kernels::HasSse2Variant(op, scale, 0)) << op << " " << scale;
             }
     size_t filled = 0, expected = 0;
@@ -281,7 +282,8 @@ TEST(KernelTableTest, CanonicalIndexOfOperatorsStillToCome) {
     EXPECT_EQ(kernels::CanonicalKernelIndex(0x112), 0x012u);
     EXPECT_EQ(kernels::CanonicalKernelIndex(0x152), 0x152u);
     EXPECT_EQ(kernels::CanonicalKernelIndex(0x3F0), 0x3E0u);  // SSE2 copy: alpha ignored, its own kernel
-    EXPECT_EQ(kernels::CanonicalKernelIndex(0x7F0), 0x5E0u);  // scaled copy: the plain kernel still
+    EXPECT_EQ(kernels::CanonicalKernelIndex(0x7F0), 0x7E0u);  // SSE2 scaled copy: alpha ignored
+    EXPECT_EQ(kernels::CanonicalKernelIndex(0x7F6), 0x5F6u);  // scaled add-blend: the plain kernel still
     EXPECT_EQ(kernels::CanonicalKernelIndex(0x312), 0x212u);  // SSE2 blend: constant depth unread
     EXPECT_EQ(kernels::CanonicalKernelIndex(0xA13), 0x813u);
     EXPECT_EQ(kernels::CanonicalKernelIndex(0x00D), kernels::kNoKernel);

@@ -153,11 +153,11 @@ struct Axis {
 };
 
 // Steps and clip of one scaled axis: destination counts, and source counts converted by
-// * d / s, truncated toward zero.
-Axis ScaledAxis(int64_t s, int64_t sSize, int64_t sBound, int64_t d, int64_t dSize, int64_t dBound) {
+// * d / s, truncated toward zero; the SSE2 kernels count the source's leading cut unconverted.
+Axis ScaledAxis(int64_t s, int64_t sSize, int64_t sBound, int64_t d, int64_t dSize, int64_t dBound, bool sse2) {
     Axis a;
     a.step = sSize == dSize ? 65536 : sSize * 65536 / dSize;
-    a.first = std::max(Lead(d, dBound), Lead(s, sBound) * dSize / sSize);
+    a.first = std::max(Lead(d, dBound), sse2 ? Lead(s, sBound) : Lead(s, sBound) * dSize / sSize);
     a.end = dSize - std::max(Trail(d, dSize, dBound), Trail(s, sSize, sBound) * dSize / sSize);
     return a;
 }
@@ -172,8 +172,9 @@ int64_t Floor16(int32_t pos) { return pos >> 16; }
 
 bool RefScaled(uint32_t index, const RefRequest& r, RefImage& dst, const RefImage& src) {
     const bool bilinear = (index & 0x400) != 0;
-    const Axis ax = ScaledAxis(r.sx, r.sw, src.pitch, r.dx, r.dw, dst.pitch);
-    const Axis ay = ScaledAxis(r.sy, r.sh, src.height, r.dy, r.dh, dst.height);
+    const bool sse2 = (index & 0x200) != 0;
+    const Axis ax = ScaledAxis(r.sx, r.sw, src.pitch, r.dx, r.dw, dst.pitch, sse2);
+    const Axis ay = ScaledAxis(r.sy, r.sh, src.height, r.dy, r.dh, dst.height, sse2);
     auto col = [&](int64_t x) { return std::clamp<int64_t>(x, 0, src.pitch - 1); };
     auto row = [&](int64_t y) { return std::clamp<int64_t>(y, 0, src.height - 1); };
     auto at = [&](int64_t x, int64_t y) { return static_cast<size_t>(row(y) * src.pitch + col(x)); };
@@ -212,7 +213,11 @@ bool RefScaled(uint32_t index, const RefRequest& r, RefImage& dst, const RefImag
             if (!InSurface(dst, dx, dy)) return false;  // the clip would leave the destination
             uint32_t zdummy = 0;
             uint32_t& zd = dst.depth.empty() ? zdummy : dst.Z(dx, dy);
-            RefPixel(index, r, s, zs, dst.Px(dx, dy), zd);
+            if (sse2) {
+                RefPixelSse2(index, r, s, zs, dst.Px(dx, dy), zd);
+            } else {
+                RefPixel(index, r, s, zs, dst.Px(dx, dy), zd);
+            }
         }
     }
     return true;
@@ -231,13 +236,18 @@ bool RefBlit(uint32_t index, const RefRequest& r, RefImage& dst, const RefImage&
             RefOneToOneSse2(index, r, dst, src);
             return true;
         }
-        if (why) *why = "the model has no SSE2 arithmetic (index " + std::to_string(index) + ")";
-        return false;
+        if ((index & 0xC00) == 0 || (op != 0 && op != 2)) {
+            if (why) *why = "the model has no SSE2 arithmetic (index " + std::to_string(index) + ")";
+            return false;
+        }
+        // The scaled SSE2 kernels of operators 0 and 2 fall through to the scaled walk.
     }
     if ((index & 0xC00) == 0) {
         RefOneToOne(index, r, dst, src);
         return true;
     }
+    // Scaled: the SSE2 kernels' frame (source leading cut unconverted) and pixel rule where the
+    // index has 0x200.
     if (!RefScaled(index, r, dst, src)) {
         if (why) *why = "the scaled clip reaches outside the destination";
         return false;

@@ -1,4 +1,5 @@
-// The three walks: extent, clipping, mirroring, sampling, and blits within one surface.
+// The plain kernels' three walks: extent, clipping, mirroring, sampling, and blits within one
+// surface.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -36,6 +37,8 @@ protected:
     }
     void TearDown() override { EXPECT_TRUE(alloc_.GuardsIntact()); }
 
+    // The plain kernels' walks (the SSE2 scaled frame cuts the source's start differently).
+    Sse2FlagScope plain_{false};
     GuardedAllocator alloc_;
 };
 

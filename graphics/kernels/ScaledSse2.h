@@ -1,0 +1,89 @@
+// The frame of the SSE2 scaled kernels (bilinear and nearest) and their bilinear sampler.
+//
+// The frame is the plain kernels' scaled walk (Walks.h) with one difference: the source's
+// leading cut counts unscaled, as that many destination columns (rows), where the plain walk
+// converts it by * d / s. So a source that starts two columns left of the surface leaves the
+// first two destination columns, and a mirrored source starting at x = pitch its first one,
+// whatever the scale. Steps, trailing cuts, sample positions (16.16, wrapping modulo 2^32),
+// clamps (32 bits), the row order and the per-pixel sampling of rows the blit itself writes
+// are the walk's own.
+//
+// Sse2BilinearRowSampler forms runs of samples four at a time in vector registers, exactly the
+// four-weight sum of the plain sampler: for each pixel the two source columns it reads are mixed
+// down the two rows with 7-bit weights in 16-bit lanes (at most 128 * 255 = 32640, inside the
+// signed lanes of madd_epi16), then the (left, right) pair of every channel is mixed across with
+// one madd_epi16 against (128 - fx, fx) and shifted right by 14. Single samples (rows the blit
+// writes, depth kernels) go through the plain sampler, which gives the same values.
+#pragma once
+
+#include <cstdint>
+
+#include "graphics/kernels/Sse2Lanes.h"
+#include "graphics/kernels/Walks.h"
+
+namespace kernels {
+
+class Sse2BilinearRowSampler : public BilinearRowSampler {
+public:
+    using BilinearRowSampler::BilinearRowSampler;
+
+    // The next m samples into run (positions advance by step, as Next does).
+    void Fill(uint32_t* run, int m, uint32_t step) {
+#if defined(__SSE2__)
+        const __m128i gy = _mm_set1_epi16(static_cast<int16_t>(gy_));
+        const __m128i fy = _mm_set1_epi16(static_cast<int16_t>(fy_));
+        int k = 0;
+        for (; k + 4 <= m; k += 4) {
+            const __m128i a = Sample(gy, fy, step);
+            const __m128i b = Sample(gy, fy, step);
+            const __m128i c = Sample(gy, fy, step);
+            const __m128i d = Sample(gy, fy, step);
+            const __m128i four = _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
+            StorePixels<4>(run + k, four);
+        }
+        for (; k < m; ++k) {
+            const __m128i a = Sample(gy, fy, step);
+            StorePixels<1>(run + k, _mm_packus_epi16(_mm_packs_epi32(a, a), a));  // low word: the sample
+        }
+#else
+        BilinearRowSampler::Fill(run, m, step);
+#endif
+    }
+
+private:
+#if defined(__SSE2__)
+    // The sample at the current position as four 32-bit channels (blue, green, red, alpha,
+    // each 0 to 255); then moves on by step.
+    __m128i Sample(__m128i gy, __m128i fy, uint32_t step) {
+        const int32_t x0 = WholePart(ax_);
+        const uint32_t fx = (ax_ >> 9) & 0x7Fu;
+        ax_ += step;
+        __m128i top, bottom;  // columns x0 and x0 + 1 (clamped) of both rows, in the low 8 bytes
+        if (static_cast<uint32_t>(x0) < static_cast<uint32_t>(lastCol_)) {
+            top = LoadPixels<2>(row0_ + x0);
+            bottom = LoadPixels<2>(row1_ + x0);
+        } else {
+            const int32_t c0 = ClampI32(x0, 0, lastCol_);
+            const int32_t c1 = ClampI32(x0 + 1, 0, lastCol_);
+            top = _mm_unpacklo_epi32(LoadPixels<1>(row0_ + c0), LoadPixels<1>(row0_ + c1));
+            bottom = _mm_unpacklo_epi32(LoadPixels<1>(row1_ + c0), LoadPixels<1>(row1_ + c1));
+        }
+        const __m128i zero = _mm_setzero_si128();
+        // Down the columns: left pixel's channels in lanes 0-3, the right pixel's in 4-7.
+        const __m128i v = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), gy),
+                                        _mm_mullo_epi16(_mm_unpacklo_epi8(bottom, zero), fy));
+        // (left, right) of each channel side by side, then across with (128 - fx, fx).
+        const __m128i pairs = _mm_unpacklo_epi16(v, _mm_srli_si128(v, 8));
+        const __m128i weights = _mm_set1_epi32(static_cast<int32_t>((128u - fx) | (fx << 16)));
+        return _mm_srli_epi32(_mm_madd_epi16(pairs, weights), 14);
+    }
+#endif
+};
+
+template <>
+struct ScaledFrame<true> {
+    static constexpr bool kUnscaledSourceLead = true;
+    using BilinearSampler = Sse2BilinearRowSampler;
+};
+
+}  // namespace kernels

@@ -1,0 +1,421 @@
+// The SSE2 scaled kernels of the opaque copy and the per-pixel alpha blend: the scaled frame's
+// clip (the source's leading cut counted unscaled), worked rows of the bilinear and nearest
+// kernels, the vector bilinear sampler against the four-weight sum, the relation to the plain
+// kernels, and extreme requests on page-guarded surfaces.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "graphics/kernels/BlitIndex.h"
+#include "graphics/kernels/ScaledSse2.h"
+#include "tests/graphics/kernels/KernelTestSupport.h"
+
+namespace {
+
+constexpr uint32_t kBilinearCopy = 0x600, kNearestCopy = 0xA00, kBilinearBlend = 0x602, kNearestBlend = 0xA02;
+
+std::string Hex(uint32_t v) {
+    char b[16];
+    snprintf(b, sizeof b, "0x%03X", v);
+    return b;
+}
+
+// Per byte: a op b with op given per byte value.
+template <class F>
+uint32_t PerByte(uint32_t a, uint32_t b, F f) {
+    uint32_t out = 0;
+    for (int n = 0; n < 4; ++n) out |= (f((a >> (8 * n)) & 0xFFu, (b >> (8 * n)) & 0xFFu) & 0xFFu) << (8 * n);
+    return out;
+}
+uint32_t Quarter(uint32_t a, uint32_t b) { return PerByte(a, b, [](uint32_t x, uint32_t y) { return (3 * x + y) / 4; }); }
+uint32_t Half(uint32_t a, uint32_t b) { return PerByte(a, b, [](uint32_t x, uint32_t y) { return (x + y) / 2; }); }
+// One axis of the filter: ((128 - f) * a + f * b) / 128 per byte.
+uint32_t Mix(uint32_t a, uint32_t b, uint32_t f) {
+    return PerByte(a, b, [f](uint32_t x, uint32_t y) { return ((128 - f) * x + f * y) / 128; });
+}
+// The SSE2 blend of an opaque sample over d: (s * 255 + d) / 256 per byte.
+uint32_t OverOpaque(uint32_t s, uint32_t d) { return PerByte(s, d, [](uint32_t x, uint32_t y) { return (x * 255 + y) / 256; }); }
+
+// Source and destination surfaces with guard zones; the source's pixels are distinct opaque
+// values, the destination is filled with one marker.
+struct Pair {
+    GuardedAllocator alloc;
+    CVexorSurface src, dst;
+    static constexpr uint32_t kMarker = 0x5A5A5A5Au;
+    Pair(int32_t sw, int32_t sh, int32_t dw, int32_t dh, bool depth = false) {
+        EXPECT_TRUE(src.CreateBuffer(&alloc, sw, sh, depth));
+        EXPECT_TRUE(dst.CreateBuffer(&alloc, dw, dh, depth));
+        for (int32_t i = 0; i < src.pitch * src.height; ++i)
+            src.pixels[i] = 0xFF000000u | ((static_cast<uint32_t>(i) * 0x2F1B37u + 0x103050u) & 0x00FFFFFFu);
+        for (int32_t i = 0; i < dst.pitch * dst.height; ++i) dst.pixels[i] = kMarker;
+    }
+    uint32_t S(int32_t x, int32_t y = 0) const { return src.pixels[y * src.pitch + x]; }
+    uint32_t D(int32_t x, int32_t y = 0) const { return dst.pixels[y * dst.pitch + x]; }
+};
+
+RefRequest Req(int32_t sx, int32_t sw, int32_t dx, int32_t dw, int32_t sy = 0, int32_t sh = 1, int32_t dy = 0, int32_t dh = 1) {
+    RefRequest r;
+    r.sx = sx, r.sw = sw, r.dx = dx, r.dw = dw;
+    r.sy = sy, r.sh = sh, r.dy = dy, r.dh = dh;
+    return r;
+}
+
+// ---------------------------------------------------------------------------------------
+// Worked rows.
+
+TEST(Sse2ScaledTest, BilinearCopyRows) {
+    {  // four pixels to eight: the last one's right neighbour is clamped
+        Pair p(4, 1, 8, 1);
+        RunKernelAt(kBilinearCopy, &p.dst, &p.src, Req(0, 4, 0, 8));
+        const uint32_t* s = p.src.pixels;
+        EXPECT_EQ(Row(p.dst, 0), (std::vector<uint32_t>{s[0], Quarter(s[0], s[1]), Quarter(s[1], s[0]), Quarter(s[1], s[2]),
+                                                         Quarter(s[2], s[1]), Quarter(s[2], s[3]), Quarter(s[3], s[2]), s[3]}));
+    }
+    {  // a column of two to four rows
+        Pair p(4, 2, 4, 4);
+        RunKernelAt(kBilinearCopy, &p.dst, &p.src, Req(0, 1, 0, 1, 0, 2, 0, 4));
+        const uint32_t a = p.S(0, 0), b = p.S(0, 1);
+        EXPECT_EQ((std::vector<uint32_t>{p.D(0, 0), p.D(0, 1), p.D(0, 2), p.D(0, 3)}),
+                  (std::vector<uint32_t>{a, Quarter(a, b), Quarter(b, a), b}));
+    }
+    {  // eight to four: the mean of each pair
+        Pair p(8, 1, 4, 1);
+        RunKernelAt(kBilinearCopy, &p.dst, &p.src, Req(0, 8, 0, 4));
+        const uint32_t* s = p.src.pixels;
+        EXPECT_EQ(Row(p.dst, 0), (std::vector<uint32_t>{Half(s[0], s[1]), Half(s[2], s[3]), Half(s[4], s[5]), Half(s[6], s[7])}));
+    }
+    {  // sx = -2: the cut of 2 is not scaled, columns 0 and 1 stay
+        Pair p(4, 1, 8, 1);
+        RunKernelAt(kBilinearCopy, &p.dst, &p.src, Req(-2, 4, 0, 8));
+        const uint32_t* s = p.src.pixels;
+        const uint32_t m = Pair::kMarker;
+        EXPECT_EQ(Row(p.dst, 0), (std::vector<uint32_t>{m, m, s[0], s[0], s[0], Quarter(s[0], s[1]), Quarter(s[1], s[0]), Quarter(s[1], s[2])}));
+    }
+    {  // mirrored source: sw = -4 from sx = 6 reads columns 5, 4, 3, 2
+        Pair p(8, 1, 4, 1);
+        RunKernelAt(kBilinearCopy, &p.dst, &p.src, Req(6, -4, 0, 4));
+        EXPECT_EQ(Row(p.dst, 0), (std::vector<uint32_t>{p.S(5), p.S(4), p.S(3), p.S(2)}));
+    }
+    {  // the colour multiplier after the filter; products from 255 x 64 up give 255
+        Pair p(4, 1, 4, 1);
+        p.src.pixels[0] = Bgra(0x20, 0x40, 0x80, 0xFF);
+        p.src.pixels[1] = Bgra(0xFF, 200, 3, 0x80);
+        RefRequest r = Req(0, 2, 0, 2);
+        r.colour = Bgra(0x80, 0x80, 0x40, 0);
+        RunKernelAt(kBilinearCopy | kBlitColourBit, &p.dst, &p.src, r);
+        EXPECT_EQ(p.D(0), Bgra(0x40, 0x80, 0x80, 0));
+        EXPECT_EQ(p.D(1), Bgra(0xFF, 0xFF, 3, 0));
+    }
+    {  // a uniform source depth samples as itself with its low byte cleared
+        Pair p(4, 2, 8, 3, true);
+        for (int32_t i = 0; i < 8; ++i) p.src.depthPlane[i] = 0x7F123456u;
+        RunKernelAt(kBilinearCopy | kBlitDepthWriteBit, &p.dst, &p.src, Req(0, 4, 0, 8, 0, 2, 0, 3));
+        for (int32_t y = 0; y < 3; ++y)
+            for (int32_t x = 0; x < 8; ++x) EXPECT_EQ(Zw(p.dst, x, y), 0x7F123400u) << x << "," << y;
+    }
+}
+
+TEST(Sse2ScaledTest, NearestCopyRows) {
+    struct Case {
+        int32_t srcPitch, sx, sw, dw;
+        std::vector<int32_t> columns;  // source column of each destination column; -1 untouched
+    };
+    const Case cases[] = {
+        {4, 0, 4, 8, {0, 0, 0, 1, 1, 2, 2, 3}},
+        {8, 2, 4, 8, {1, 2, 2, 3, 3, 4, 4, 5}},
+        {4, 0, 3, 7, {0, 0, 0, 0, 1, 1, 2}},  // step 28086: column 3 just short of source column 1
+        {4, 3, 12, 4, {3, -1, -1, -1}},       // end cut 11 * 4 / 12 = 3; column 4 clamped to 3
+        {4, -2, 4, 8, {-1, -1, 0, 0, 0, 0, 0, 1}},
+        {8, 6, -4, 4, {5, 4, 3, 2}},
+        {8, 8, -8, 8, {-1, 6, 5, 4, 3, 2, 1, 0}},  // mirrored from x = pitch: the first column is cut
+    };
+    for (const Case& c : cases) {
+        const int32_t dw = static_cast<int32_t>(c.columns.size());
+        Pair p(c.srcPitch, 1, dw, 1);
+        RunKernelAt(kNearestCopy, &p.dst, &p.src, Req(c.sx, c.sw, 0, c.dw));
+        std::vector<uint32_t> expect;
+        for (int32_t col : c.columns) expect.push_back(col < 0 ? Pair::kMarker : p.S(col));
+        EXPECT_EQ(std::vector<uint32_t>(p.dst.pixels, p.dst.pixels + dw), expect) << "sx " << c.sx << " sw " << c.sw << " dw " << c.dw;
+    }
+    // The bilinear frame clips and clamps alike: sx = 3, sw = 12, dw = 4 on pitch 4.
+    Pair p(4, 1, 4, 1);
+    RunKernelAt(kBilinearCopy, &p.dst, &p.src, Req(3, 12, 0, 4));
+    EXPECT_EQ(Row(p.dst, 0), (std::vector<uint32_t>{p.S(3), Pair::kMarker, Pair::kMarker, Pair::kMarker}));
+}
+
+TEST(Sse2ScaledTest, BilinearBlendRows) {
+    {  // enlarged x2: the first column reads sx - 1 and sx with fx = 96
+        Pair p(8, 1, 8, 1);
+        RunKernelAt(kBilinearBlend, &p.dst, &p.src, Req(2, 4, 0, 8));
+        EXPECT_EQ(p.D(0), OverOpaque(Mix(p.S(1), p.S(2), 96), Pair::kMarker));
+    }
+    {  // three to four: (x0, fx) = (sx - 1, 112), (sx, 80), (sx + 1, 48), (sx + 2, 16)
+        Pair p(8, 1, 4, 1);
+        RunKernelAt(kBilinearBlend, &p.dst, &p.src, Req(1, 3, 0, 4));
+        const uint32_t m = Pair::kMarker;
+        EXPECT_EQ(Row(p.dst, 0), (std::vector<uint32_t>{OverOpaque(Mix(p.S(0), p.S(1), 112), m), OverOpaque(Mix(p.S(1), p.S(2), 80), m),
+                                                         OverOpaque(Mix(p.S(2), p.S(3), 48), m), OverOpaque(Mix(p.S(3), p.S(4), 16), m)}));
+    }
+    {  // mirrored from sx = pitch: the first destination column is cut (the plain kernel draws it)
+        for (uint32_t sse2 : {kBlitSse2Bit, 0u}) {
+            Pair p(8, 1, 8, 1);
+            RunKernelAt((kBilinearBlend & ~kBlitSse2Bit) | sse2, &p.dst, &p.src, Req(8, -8, 0, 8));
+            if (sse2 != 0) {
+                EXPECT_EQ(p.D(0), Pair::kMarker);
+                for (int32_t i = 1; i < 8; ++i) EXPECT_EQ(p.D(i), OverOpaque(p.S(7 - i), Pair::kMarker)) << i;
+            } else {
+                EXPECT_EQ(p.D(0), p.S(7));
+            }
+        }
+    }
+    {  // srcX = -5 enlarged x2: five columns stay (the plain kernel leaves 5 * 20 / 10 = 10)
+        for (uint32_t sse2 : {kBlitSse2Bit, 0u}) {
+            Pair p(12, 1, 20, 1);
+            RunKernelAt((kBilinearBlend & ~kBlitSse2Bit) | sse2, &p.dst, &p.src, Req(-5, 10, 0, 20));
+            const int32_t kept = sse2 != 0 ? 5 : 10;
+            for (int32_t i = 0; i < 20; ++i) EXPECT_EQ(p.D(i) == Pair::kMarker, i < kept) << "column " << i << " sse2 " << sse2;
+        }
+    }
+    {  // 29 rows to 3 over a source of 20: the cut 9 * 3 / 29 = 0 keeps row 2, which samples
+       // beyond the source and takes its last row
+        Pair p(4, 20, 4, 3);
+        RunKernelAt(kBilinearBlend, &p.dst, &p.src, Req(0, 4, 0, 4, 0, 29, 0, 3));
+        for (int32_t x = 0; x < 4; ++x) EXPECT_EQ(p.D(x, 2), OverOpaque(p.S(x, 19), Pair::kMarker)) << x;
+    }
+    {  // depth words 0x1000 and 0x2000 reduced 2:1 sample as 0x1800, in both operators
+        for (uint32_t index : {kBilinearBlend, kBilinearCopy}) {
+            Pair p(4, 1, 4, 1, true);
+            for (int32_t i = 0; i < 4; ++i) p.src.depthPlane[i] = i % 2 == 0 ? 0x1000u : 0x2000u;
+            RunKernelAt(index | kBlitDepthWriteBit, &p.dst, &p.src, Req(0, 4, 0, 2));
+            EXPECT_EQ(Zw(p.dst, 0, 0), 0x1800u) << Hex(index);
+            EXPECT_EQ(Zw(p.dst, 1, 0), 0x1800u) << Hex(index);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The vector sampler: every run equals the four-weight sum of the two rows at each position,
+// for random positions, steps and pitches (reads clamped to the pitch, not the width).
+
+uint32_t FourWeightSample(const uint32_t* row0, const uint32_t* row1, int32_t lastCol, uint32_t pos, uint32_t fy) {
+    const int32_t x0 = static_cast<int32_t>(pos) >> 16;
+    const uint32_t fx = (pos >> 9) & 0x7Fu;
+    auto clamp = [lastCol](int64_t x) { return static_cast<int32_t>(x < 0 ? 0 : (x > lastCol ? lastCol : x)); };
+    const uint32_t p[4] = {row0[clamp(x0)], row0[clamp(int64_t{x0} + 1)], row1[clamp(x0)], row1[clamp(int64_t{x0} + 1)]};
+    const uint32_t w[4] = {(128 - fx) * (128 - fy), fx * (128 - fy), (128 - fx) * fy, fx * fy};
+    uint32_t out = 0;
+    for (int n = 0; n < 4; ++n) {
+        uint32_t sum = 0;
+        for (int t = 0; t < 4; ++t) sum += w[t] * ((p[t] >> (8 * n)) & 0xFFu);
+        out |= (sum >> 14) << (8 * n);
+    }
+    return out;
+}
+
+void ExpectSamplerRuns(const uint32_t* row0, const uint32_t* row1, int32_t pitch, std::mt19937& rng, int runs) {
+    for (int trial = 0; trial < runs; ++trial) {
+        const uint32_t fy = static_cast<uint32_t>(rng() % 128);
+        uint32_t start;
+        switch (rng() % 4) {
+            case 0: start = static_cast<uint32_t>(rng()); break;  // anywhere, far outside too
+            case 1: start = static_cast<uint32_t>(static_cast<int32_t>(rng() % 0x60000u) - 0x30000); break;  // around column 0
+            default: start = static_cast<uint32_t>(static_cast<int32_t>(rng() % static_cast<uint32_t>(pitch + 4)) - 2) << 16 |
+                             (static_cast<uint32_t>(rng()) & 0xFFFFu);
+        }
+        int32_t step = static_cast<int32_t>(rng() % 0x40000u) - 0x20000;
+        if (rng() % 8 == 0) step = static_cast<int32_t>(rng());
+        const int m = 1 + static_cast<int>(rng() % 64);
+        kernels::Sse2BilinearRowSampler sampler(row0, row1, fy, pitch - 1, start);
+        uint32_t run[64];
+        sampler.Fill(run, m, static_cast<uint32_t>(step));
+        uint32_t pos = start;
+        for (int k = 0; k < m; ++k, pos += static_cast<uint32_t>(step)) {
+            ASSERT_EQ(run[k], FourWeightSample(row0, row1, pitch - 1, pos, fy))
+                << "sample " << k << " position " << Hex(pos) << " step " << step << " fy " << fy << " pitch " << pitch;
+        }
+    }
+}
+
+TEST(Sse2BilinearSamplerTest, RunsEqualTheFourWeightSum) {
+    std::mt19937 rng(31);
+    for (int round = 0; round < 200; ++round) {
+        const int32_t pitch = 4 * (1 + static_cast<int32_t>(rng() % 24));
+        std::vector<uint32_t> a(static_cast<size_t>(pitch)), b(static_cast<size_t>(pitch));
+        for (uint32_t& v : a) v = static_cast<uint32_t>(rng());
+        for (uint32_t& v : b) v = rng() % 4 == 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(rng());
+        ExpectSamplerRuns(a.data(), rng() % 4 == 0 ? a.data() : b.data(), pitch, rng, 20);
+        if (HasFatalFailure()) return;
+    }
+}
+
+// The rows at the ends of page-guarded planes: no read past the last column of the last row, or
+// before the first of the first.
+TEST(Sse2BilinearSamplerTest, PageGuardedEdges) {
+    if (!GuardedAllocator::PageGuardsAvailable()) GTEST_SKIP() << "no memory protection here";
+    std::mt19937 rng(32);
+    for (auto mode : {GuardedAllocator::PageGuard::AfterEnd, GuardedAllocator::PageGuard::BeforeStart}) {
+        for (int32_t width : {1, 3, 4, 9, 16}) {
+            GuardedAllocator alloc;
+            alloc.SetPageGuard(mode);
+            CVexorSurface s;
+            ASSERT_TRUE(s.CreateBuffer(&alloc, width, 2, false));
+            for (int32_t i = 0; i < s.pitch * 2; ++i) s.pixels[i] = static_cast<uint32_t>(rng());
+            ExpectSamplerRuns(s.pixels, s.pixels + s.pitch, s.pitch, rng, 300);
+            ExpectSamplerRuns(s.pixels + s.pitch, s.pixels + s.pitch, s.pitch, rng, 100);
+            if (HasFatalFailure()) return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Beside the plain kernels, on separate surfaces, with the source's start inside the source:
+// the copy draws the same pixels and depth words, the blend stays within the 1:1 bounds.
+
+std::vector<uint32_t> ScaledSse2Kernels(uint32_t op) {
+    std::vector<uint32_t> list;
+    for (uint32_t scale : {kBlitBilinearBit, kBlitNearestBit})
+        for (uint32_t f = 0; f < 0x200; f += 0x10) {
+            const uint32_t index = op | f | kBlitSse2Bit | scale;
+            if (kernels::CanonicalKernelIndex(index) == index) list.push_back(index);
+        }
+    return list;
+}
+
+bool UsesDepth(uint32_t index) { return (index & (kBlitDepthTestBit | kBlitDepthWriteBit)) != 0; }
+
+void FillRandom(CVexorSurface& s, std::mt19937& rng) {
+    const size_t n = static_cast<size_t>(s.pitch) * static_cast<size_t>(s.height);
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t v = static_cast<uint32_t>(rng());
+        s.pixels[i] = rng() % 4 == 0 ? v | 0xFF000000u : (rng() % 4 == 0 ? v & 0x00FFFFFFu : v);
+    }
+    if (s.depthPlane != nullptr)
+        for (size_t i = 0; i < n; ++i) s.depthPlane[i] = (static_cast<uint32_t>(rng() % 3) * 0x7F000000u) | (0x1000u + rng() % 8 * 0x100u);
+}
+
+RefRequest Flags(uint32_t index, std::mt19937& rng) {
+    RefRequest r;
+    r.alpha = (index & kBlitAlphaBit) ? rng() % 255 : 255;
+    r.colour = (index & kBlitColourBit) ? (static_cast<uint32_t>(rng()) & 0x7F7F7F7Fu) | 0x01u : kNeutralColour;
+    r.constDepth = (index & kBlitConstDepthBit) ? (static_cast<uint32_t>(rng()) & 0xFF000000u) | (0x1000u + rng() % 8 * 0x100u) | 1u : 0;
+    return r;
+}
+
+TEST(Sse2ScaledRelationTest, UnclippedSourceStartsMatchThePlainKernels) {
+    std::mt19937 rng(4343);
+    for (uint32_t op : {0u, 2u}) {
+        for (uint32_t index : ScaledSse2Kernels(op)) {
+            SCOPED_TRACE(Hex(index));
+            const bool both = (index & kBlitAlphaBit) && (index & kBlitDepthTestBit);
+            const int lo = op == 0 ? 0 : (both ? -2 : -1), hi = op == 0 ? 0 : (both ? 1 : 0);
+            const bool test = (index & kBlitDepthTestBit) != 0, write = (index & kBlitDepthWriteBit) != 0;
+            for (int trial = 0; trial < 16; ++trial) {
+                GuardedAllocator alloc;
+                CVexorSurface src, a, b;
+                ASSERT_TRUE(src.CreateBuffer(&alloc, 1 + rng() % 30, 1 + rng() % 12, UsesDepth(index)));
+                ASSERT_TRUE(a.CreateBuffer(&alloc, 1 + rng() % 30, 1 + rng() % 12, UsesDepth(index)));
+                ASSERT_TRUE(b.CreateBuffer(&alloc, a.width, a.height, UsesDepth(index)));
+                FillRandom(src, rng);
+                FillRandom(a, rng);
+                const size_t count = static_cast<size_t>(a.pitch) * static_cast<size_t>(a.height);
+                std::copy(a.pixels, a.pixels + count, b.pixels);
+                if (UsesDepth(index)) std::copy(a.depthPlane, a.depthPlane + count, b.depthPlane);
+                const std::vector<uint32_t> depthBefore =
+                    UsesDepth(index) ? std::vector<uint32_t>(a.depthPlane, a.depthPlane + count) : std::vector<uint32_t>{};
+                RefRequest r = Flags(index, rng);
+                // The source starts inside the source surface (no leading cut); sizes of either
+                // sign, the rectangles may run past the far edges.
+                r.sx = static_cast<int32_t>(rng() % static_cast<uint32_t>(src.pitch));
+                r.sy = static_cast<int32_t>(rng() % static_cast<uint32_t>(src.height));
+                r.sw = (1 + static_cast<int32_t>(rng() % 40)) * (rng() % 4 == 0 ? -1 : 1);
+                r.sh = (1 + static_cast<int32_t>(rng() % 16)) * (rng() % 4 == 0 ? -1 : 1);
+                r.dw = 1 + static_cast<int32_t>(rng() % 40);
+                r.dh = 1 + static_cast<int32_t>(rng() % 16);
+                r.dx = static_cast<int32_t>(rng() % 12) - 4;
+                r.dy = static_cast<int32_t>(rng() % 6) - 2;
+                RunKernelAt(index, &a, &src, r);
+                RunKernelAt(index & ~kBlitSse2Bit, &b, &src, r);
+                for (size_t i = 0; i < count; ++i) {
+                    for (int n = 0; n < 4; ++n) {
+                        const int got = static_cast<int>((a.pixels[i] >> (8 * n)) & 0xFF);
+                        const int plain = static_cast<int>((b.pixels[i] >> (8 * n)) & 0xFF);
+                        ASSERT_GE(got - plain, lo) << "pixel " << i << " byte " << n;
+                        ASSERT_LE(got - plain, hi) << "pixel " << i << " byte " << n;
+                    }
+                    if (!write) continue;
+                    if (op == 0 || !test) {
+                        ASSERT_EQ(a.depthPlane[i], b.depthPlane[i]) << "depth " << i;
+                    } else if (a.depthPlane[i] != b.depthPlane[i]) {
+                        ASSERT_EQ(a.depthPlane[i], depthBefore[i]) << "depth " << i;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Extreme requests on page-guarded surfaces: nothing faults, the model's pixels come out.
+
+TEST(Sse2ScaledBadInputTest, ExtremeRequests) {
+    if (!GuardedAllocator::PageGuardsAvailable()) GTEST_SKIP() << "no memory protection here";
+    struct Q {
+        const char* what;
+        int32_t dx, dy, dw, dh, sx, sy, sw, sh;
+        bool same;
+    };
+    constexpr int32_t kMax = 2147483647, kMin = -2147483647 - 1;
+    const Q reqs[] = {
+        {"source beyond +32767", 0, 0, 20, 7, 40000, 40000, 8, 8, false},
+        {"source beyond -32767", 0, 0, 20, 7, -40000, -40000, 8, 8, false},
+        {"source near +2^31", 0, 0, 20, 7, kMax - 3, kMax - 3, 32767, 32767, false},
+        {"source near -2^31, mirrored", 0, 0, 20, 7, kMin + 5, kMin + 5, -32767, -32767, false},
+        {"source far past the right and bottom", 0, 0, 20, 7, 1000, 1000, 50, 50, false},
+        {"source far past the left and top", 0, 0, 20, 7, -1000, -1000, 50, 50, false},
+        {"one pixel from 32767", 3, 2, 1, 1, 0, 0, 32767, 32767, false},
+        {"one pixel from -32767", 3, 2, 1, 1, 19, 6, -32767, -32767, false},
+        {"mirrored at sx = pitch", 0, 0, 20, 7, 20, 7, -20, -7, false},
+        {"mirrored at sx = pitch, reduced", 0, 0, 20, 7, 20, 7, -60, -21, false},
+        {"enlarged 32767 times", -100, -100, 32767, 32767, 0, 0, 1, 1, false},
+        {"destination sizes 32767", -16000, -16000, 32767, 32767, 0, 0, 20, 7, false},
+        {"negative destination", 19, 6, -20, -7, 0, 0, 20, 7, false},
+        {"destination near 2^31", kMax - 3, kMax, 8, 8, 0, 0, 8, 8, false},
+        {"same surface, enlarged onto itself", 0, 0, 20, 7, 0, 0, 10, 4, true},
+        {"same surface, reduced onto itself", 0, 0, 10, 4, 0, 0, 20, 7, true},
+        {"same surface, mirrored", 0, 0, 20, 7, 19, 6, -20, -7, true},
+    };
+    std::mt19937 rng(6);
+    for (uint32_t op : {0u, 2u}) {
+        for (uint32_t index : ScaledSse2Kernels(op)) {
+            for (auto mode : {GuardedAllocator::PageGuard::AfterEnd, GuardedAllocator::PageGuard::BeforeStart}) {
+                GuardedAllocator alloc;
+                alloc.SetPageGuard(mode);
+                CVexorSurface dst, src;
+                ASSERT_TRUE(dst.CreateBuffer(&alloc, 20, 7, UsesDepth(index)));
+                ASSERT_TRUE(src.CreateBuffer(&alloc, 20, 7, UsesDepth(index)));
+                for (const Q& q : reqs) {
+                    SCOPED_TRACE(Hex(index) + " " + q.what);
+                    FillRandom(dst, rng);
+                    FillRandom(src, rng);
+                    RefRequest r = Flags(index, rng);
+                    r.dx = q.dx, r.dy = q.dy, r.dw = q.dw, r.dh = q.dh;
+                    r.sx = q.sx, r.sy = q.sy, r.sw = q.sw, r.sh = q.sh;
+                    CVexorSurface& from = q.same ? dst : src;
+                    RefImage expect = RefImage::From(dst);
+                    const RefImage srcModel = q.same ? RefImage{} : RefImage::From(from);
+                    std::string why;
+                    ASSERT_TRUE(RefBlit(index, r, expect, q.same ? expect : srcModel, &why)) << why;
+                    RunKernelAt(index, &dst, &from, r);
+                    const RefImage got = RefImage::From(dst);
+                    ASSERT_EQ(got.pixels, expect.pixels);
+                    ASSERT_EQ(got.depth, expect.depth);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
