@@ -32,17 +32,39 @@ public:
 #if defined(__SSE2__)
         const __m128i gy = _mm_set1_epi16(static_cast<int16_t>(gy_));
         const __m128i fy = _mm_set1_epi16(static_cast<int16_t>(fy_));
+        // Positions of the next four samples, for their weights.
+        __m128i pos = _mm_set_epi32(static_cast<int32_t>(ax_ + 3u * step), static_cast<int32_t>(ax_ + 2u * step),
+                            static_cast<int32_t>(ax_ + step), static_cast<int32_t>(ax_));
+        const __m128i step4 = _mm_set1_epi32(static_cast<int32_t>(4u * step));
+        // A group of four reads without clamping where its first and last sample have both
+        // columns inside the row: with steps below 2^29 in size the two in between do too.
+        const int32_t s = static_cast<int32_t>(step);
+        const bool smallStep = s > -(1 << 29) && s < (1 << 29);
+        const uint32_t safeEnd = static_cast<uint32_t>(lastCol_) << 16;  // x0 < lastCol: position below this
         int k = 0;
         for (; k + 4 <= m; k += 4) {
-            const __m128i a = Sample(gy, fy, step);
-            const __m128i b = Sample(gy, fy, step);
-            const __m128i c = Sample(gy, fy, step);
-            const __m128i d = Sample(gy, fy, step);
-            const __m128i four = _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
-            StorePixels<4>(run + k, four);
+            const __m128i f = _mm_and_si128(_mm_srli_epi32(pos, 9), _mm_set1_epi32(0x7F));
+            const __m128i w = _mm_or_si128(_mm_sub_epi32(_mm_set1_epi32(128), f), _mm_slli_epi32(f, 16));
+            pos = _mm_add_epi32(pos, step4);
+            const bool safe = smallStep && ax_ < safeEnd && ax_ + 3u * step < safeEnd;
+            __m128i a, b, c, d;
+            if (safe) {
+                a = Sample<true>(gy, fy, _mm_shuffle_epi32(w, 0x00), step);
+                b = Sample<true>(gy, fy, _mm_shuffle_epi32(w, 0x55), step);
+                c = Sample<true>(gy, fy, _mm_shuffle_epi32(w, 0xAA), step);
+                d = Sample<true>(gy, fy, _mm_shuffle_epi32(w, 0xFF), step);
+            } else {
+                a = Sample<false>(gy, fy, _mm_shuffle_epi32(w, 0x00), step);
+                b = Sample<false>(gy, fy, _mm_shuffle_epi32(w, 0x55), step);
+                c = Sample<false>(gy, fy, _mm_shuffle_epi32(w, 0xAA), step);
+                d = Sample<false>(gy, fy, _mm_shuffle_epi32(w, 0xFF), step);
+            }
+            StorePixels<4>(run + k, _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d)));
         }
         for (; k < m; ++k) {
-            const __m128i a = Sample(gy, fy, step);
+            const uint32_t fx = (ax_ >> 9) & 0x7Fu;
+            const __m128i w = _mm_set1_epi32(static_cast<int32_t>((128u - fx) | (fx << 16)));
+            const __m128i a = Sample<false>(gy, fy, w, step);
             StorePixels<1>(run + k, _mm_packus_epi16(_mm_packs_epi32(a, a), a));  // low word: the sample
         }
 #else
@@ -53,13 +75,15 @@ public:
 private:
 #if defined(__SSE2__)
     // The sample at the current position as four 32-bit channels (blue, green, red, alpha,
-    // each 0 to 255); then moves on by step.
-    __m128i Sample(__m128i gy, __m128i fy, uint32_t step) {
+    // each 0 to 255), with the position's weights (128 - fx, fx) in every 32-bit lane of w;
+    // then moves on by step. Inside (the caller knows 0 <= x0 < last column) the two columns
+    // are read with one 8-byte load per row; otherwise each column is clamped on its own.
+    template <bool Inside>
+    __m128i Sample(__m128i gy, __m128i fy, __m128i w, uint32_t step) {
         const int32_t x0 = WholePart(ax_);
-        const uint32_t fx = (ax_ >> 9) & 0x7Fu;
         ax_ += step;
         __m128i top, bottom;  // columns x0 and x0 + 1 (clamped) of both rows, in the low 8 bytes
-        if (static_cast<uint32_t>(x0) < static_cast<uint32_t>(lastCol_)) {
+        if (Inside || static_cast<uint32_t>(x0) < static_cast<uint32_t>(lastCol_)) {
             top = LoadPixels<2>(row0_ + x0);
             bottom = LoadPixels<2>(row1_ + x0);
         } else {
@@ -74,8 +98,7 @@ private:
                                         _mm_mullo_epi16(_mm_unpacklo_epi8(bottom, zero), fy));
         // (left, right) of each channel side by side, then across with (128 - fx, fx).
         const __m128i pairs = _mm_unpacklo_epi16(v, _mm_srli_si128(v, 8));
-        const __m128i weights = _mm_set1_epi32(static_cast<int32_t>((128u - fx) | (fx << 16)));
-        return _mm_srli_epi32(_mm_madd_epi16(pairs, weights), 14);
+        return _mm_srli_epi32(_mm_madd_epi16(pairs, w), 14);
     }
 #endif
 };

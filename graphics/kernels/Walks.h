@@ -152,7 +152,7 @@ inline ScaledSpan ScaleAxis(int64_t s, int64_t sSize, int64_t sBound, int64_t d,
 // Samples of a scaled row are gathered in runs of this many pixels and handed to the stage's
 // run, where the stage reads no source depth and the destination row is not one of the
 // source rows being read (then each pixel must see the pixels written before it).
-inline constexpr int kSampleRun = 64;
+inline constexpr int kSampleRun = 256;
 
 // The frame of a scaled walk: how the source's leading cut counts (kUnscaledSourceLead) and
 // which sampler forms a row's bilinear samples. ScaledFrame<false> is the plain kernels' frame;

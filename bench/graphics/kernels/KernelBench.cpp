@@ -1,6 +1,7 @@
 // Blit kernel throughput in megapixels per second, per operator and scale, at full screen
 // (1920 x 1200) and for a 64 x 64 sprite, beside the baselines of the same run: memcpy of
-// the same bytes and pixman's SRC, OVER and ADD (1:1 and bilinear). Every kernel runs in both
+// the same bytes and pixman's SRC, OVER and ADD (1:1, bilinear and nearest, enlarged 1.5x and
+// reduced 2:1). Every kernel runs in both
 // halves of the table: "blit_..." with the SSE2 flag as the processor has it, "plain_blit_..."
 // with it cleared. After the run a table gives each kernel's ratio to its baseline and each
 // SSE2 kernel's ratio to its plain twin.
@@ -103,12 +104,13 @@ private:
     bool saved_;
 };
 
-// The source of a scaled blit: two thirds of the destination, enlarged to fill it.
-Size ScaledSource(Size d) { return {d.w * 2 / 3, d.h * 2 / 3}; }
+// The source of a scaled blit: two thirds of the destination, enlarged to fill it, or (a
+// reduction) twice the destination.
+Size ScaledSource(Size d, bool reduce = false) { return reduce ? Size{d.w * 2, d.h * 2} : Size{d.w * 2 / 3, d.h * 2 / 3}; }
 
-void BM_Blit(benchmark::State& state, BlitOp op, ScaleMode scale, Size size, Variant v, bool sse2) {
+void BM_Blit(benchmark::State& state, BlitOp op, ScaleMode scale, Size size, Variant v, bool sse2, bool reduce) {
     const Sse2FlagScope flag(sse2 && DetectSse2());
-    const Size srcSize = scale == ScaleMode::OneToOne ? size : ScaledSource(size);
+    const Size srcSize = scale == ScaleMode::OneToOne ? size : ScaledSource(size, reduce);
     Surfaces s(srcSize, size, v.Depth());
     BlitParams p;
     InitBlitParams(p, &s.src, {0, 0, srcSize.w, srcSize.h}, {0, 0, size.w, size.h}, v.alpha, v.colour, scale, op);
@@ -134,16 +136,17 @@ void BM_Memcpy(benchmark::State& state, Size size) {
     state.SetItemsProcessed(state.iterations() * size.w * size.h);
 }
 
-void BM_Pixman(benchmark::State& state, pixman_op_t op, bool bilinear, Size size) {
-    const Size srcSize = bilinear ? ScaledSource(size) : size;
+// pixman's composite of the same sizes; scale 0 1:1, 1 bilinear, 2 nearest.
+void BM_Pixman(benchmark::State& state, pixman_op_t op, int scale, Size size, bool reduce) {
+    const Size srcSize = scale != 0 ? ScaledSource(size, reduce) : size;
     Surfaces s(srcSize, size);
     pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, srcSize.w, srcSize.h, s.src.pixels, s.src.pitch * 4);
     pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, size.w, size.h, s.dst.pixels, s.dst.pitch * 4);
-    if (bilinear) {
+    if (scale != 0) {
         pixman_transform_t t;
         pixman_transform_init_scale(&t, pixman_int_to_fixed(srcSize.w) / size.w, pixman_int_to_fixed(srcSize.h) / size.h);
         pixman_image_set_transform(src, &t);
-        pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        pixman_image_set_filter(src, scale == 1 ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
         pixman_image_set_repeat(src, PIXMAN_REPEAT_PAD);
     }
     for (auto _ : state) {
@@ -163,36 +166,48 @@ constexpr int kOpCount = 12;
 // Operators 5, 9 and 11 have 1:1 kernels only.
 bool HasScaledKernels(int op) { return op != 5 && op != 9 && op != 11; }
 const char* kScaleNames[] = {"1to1", "bilinear", "nearest"};
+// Scaled cases also run as a 2:1 reduction ("..._half") where the SSE2 kernels exist.
+std::string ScaleName(int scale, bool reduce) { return std::string(kScaleNames[scale]) + (reduce ? "_half" : ""); }
 
 std::string SizeName(Size s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
 
 // Operators and scales whose flag cases are measured in both halves (those with SSE2 kernels).
-bool HasSse2Cases(int op, int scale) { return (op == 0 || op == 2 || op == 4) && scale == 0; }
+bool HasSse2Cases(int op, int scale) { return op == 0 || op == 2 || (op == 4 && scale == 0); }
 bool ReadsGlobalAlpha(int op) { return op == 2 || op == 3 || op == 6 || op == 7 || op == 10 || op == 11; }
 
-std::string BlitName(int op, int scale, const Variant& v, const std::string& sz, bool sse2) {
-    return std::string(sse2 ? "" : "plain_") + "blit_" + kOpNames[op] + v.name + "/" + kScaleNames[scale] + "/" + sz;
+std::string BlitName(int op, int scale, const Variant& v, const std::string& sz, bool sse2, bool reduce = false) {
+    return std::string(sse2 ? "" : "plain_") + "blit_" + kOpNames[op] + v.name + "/" + ScaleName(scale, reduce) + "/" + sz;
 }
 
 void RegisterAll() {
     for (Size size : {kScreen, kSprite}) {
         const std::string sz = SizeName(size);
         benchmark::RegisterBenchmark(("memcpy/" + sz).c_str(), BM_Memcpy, size);
-        benchmark::RegisterBenchmark(("pixman_src/1to1/" + sz).c_str(), BM_Pixman, PIXMAN_OP_SRC, false, size);
-        benchmark::RegisterBenchmark(("pixman_over/1to1/" + sz).c_str(), BM_Pixman, PIXMAN_OP_OVER, false, size);
-        benchmark::RegisterBenchmark(("pixman_src/bilinear/" + sz).c_str(), BM_Pixman, PIXMAN_OP_SRC, true, size);
-        benchmark::RegisterBenchmark(("pixman_over/bilinear/" + sz).c_str(), BM_Pixman, PIXMAN_OP_OVER, true, size);
-        benchmark::RegisterBenchmark(("pixman_add/1to1/" + sz).c_str(), BM_Pixman, PIXMAN_OP_ADD, false, size);
-        benchmark::RegisterBenchmark(("pixman_add/bilinear/" + sz).c_str(), BM_Pixman, PIXMAN_OP_ADD, true, size);
+        const std::pair<const char*, pixman_op_t> pixmanOps[] = {{"src", PIXMAN_OP_SRC}, {"over", PIXMAN_OP_OVER}, {"add", PIXMAN_OP_ADD}};
+        for (const auto& [name, pop] : pixmanOps) {
+            for (int scale = 0; scale < 3; ++scale) {
+                for (bool reduce : {false, true}) {
+                    if (reduce && scale == 0) continue;
+                    benchmark::RegisterBenchmark((std::string("pixman_") + name + "/" + ScaleName(scale, reduce) + "/" + sz).c_str(),
+                                                 BM_Pixman, pop, scale, size, reduce);
+                }
+            }
+        }
         for (int op = 0; op < kOpCount; ++op) {
             for (int scale = 0; scale < (HasScaledKernels(op) ? 3 : 1); ++scale) {
                 std::vector<Variant> variants{kPlainRequest};
                 if (HasSse2Cases(op, scale)) variants.insert(variants.end(), std::begin(kVariants), std::end(kVariants));
                 for (const Variant& v : variants) {
                     if (v.alpha != 255 && !ReadsGlobalAlpha(op)) continue;
-                    for (bool sse2 : {true, false}) {
-                        benchmark::RegisterBenchmark(BlitName(op, scale, v, sz, sse2).c_str(), BM_Blit,
-                                                     static_cast<BlitOp>(op), static_cast<ScaleMode>(scale), size, v, sse2);
+                    // The reduction: the plain request of the operators with SSE2 scaled kernels.
+                    const bool reduceToo = scale != 0 && HasSse2Cases(op, scale) && v.name[0] == 0;
+                    for (bool reduce : {false, true}) {
+                        if (reduce && !reduceToo) continue;
+                        for (bool sse2 : {true, false}) {
+                            benchmark::RegisterBenchmark(BlitName(op, scale, v, sz, sse2, reduce).c_str(), BM_Blit,
+                                                         static_cast<BlitOp>(op), static_cast<ScaleMode>(scale), size, v, sse2,
+                                                         reduce);
+                        }
                     }
                 }
             }
@@ -218,8 +233,11 @@ public:
             Ratio("blit_copy/1to1/" + sz, "pixman_src/1to1/" + sz, "");
             Ratio("blit_blend/1to1/" + sz, "pixman_over/1to1/" + sz, "goal >= 1");
             Ratio("blit_blend_alpha_layer/1to1/" + sz, "pixman_over/1to1/" + sz, "");
-            Ratio("blit_copy/bilinear/" + sz, "pixman_src/bilinear/" + sz, "");
-            Ratio("blit_blend/bilinear/" + sz, "pixman_over/bilinear/" + sz, "");
+            for (const char* sc : {"bilinear", "bilinear_half", "nearest", "nearest_half"}) {
+                const bool bilinear = sc[0] == 'b';
+                Ratio(std::string("blit_copy/") + sc + "/" + sz, std::string("pixman_src/") + sc + "/" + sz, bilinear ? "goal >= 1" : "");
+                Ratio(std::string("blit_blend/") + sc + "/" + sz, std::string("pixman_over/") + sc + "/" + sz, bilinear ? "goal >= 1" : "");
+            }
             // The additive and subtractive operators: pixman's ADD is the saturating add of
             // operator 4; the others, which pixman lacks, are shown beside it and memcpy.
             for (int op = 4; op < kOpCount; ++op) {
@@ -242,6 +260,8 @@ public:
                     for (const Variant& v : variants) {
                         if (v.alpha != 255 && !ReadsGlobalAlpha(op)) continue;
                         Ratio(BlitName(op, scale, v, sz, true), BlitName(op, scale, v, sz, false), "", true);
+                        if (scale != 0 && v.name[0] == 0)
+                            Ratio(BlitName(op, scale, v, sz, true, true), BlitName(op, scale, v, sz, false, true), "", true);
                     }
                 }
             }
@@ -251,6 +271,10 @@ public:
         Goal("blit_copy/1to1/" + scr, "memcpy/" + scr, 0.8, "SSE2 opaque copy vs memcpy");
         Goal("blit_blend/1to1/" + scr, "pixman_over/1to1/" + scr, 1.0, "SSE2 alpha blend vs pixman OVER");
         Goal("blit_add/1to1/" + scr, "pixman_add/1to1/" + scr, 0.8, "SSE2 saturating add vs pixman ADD");
+        Goal("blit_copy/bilinear/" + scr, "pixman_src/bilinear/" + scr, 1.0, "SSE2 bilinear copy vs pixman SRC (x1.5)");
+        Goal("blit_copy/bilinear_half/" + scr, "pixman_src/bilinear_half/" + scr, 1.0, "SSE2 bilinear copy vs pixman SRC (x0.5)");
+        Goal("blit_blend/bilinear/" + scr, "pixman_over/bilinear/" + scr, 1.0, "SSE2 bilinear blend vs pixman OVER (x1.5)");
+        Goal("blit_blend/bilinear_half/" + scr, "pixman_over/bilinear_half/" + scr, 1.0, "SSE2 bilinear blend vs pixman OVER (x0.5)");
         for (const char* op : kOpNames) {
             const std::string name = std::string("blit_") + op + "/bilinear/" + SizeName(kScreen);
             auto it = rate_.find(name);

@@ -219,13 +219,21 @@ void ExpectSamplerRuns(const uint32_t* row0, const uint32_t* row1, int32_t pitch
     for (int trial = 0; trial < runs; ++trial) {
         const uint32_t fy = static_cast<uint32_t>(rng() % 128);
         uint32_t start;
-        switch (rng() % 4) {
+        int32_t step = static_cast<int32_t>(rng() % 0x40000u) - 0x20000;
+        const int32_t column = static_cast<int32_t>(rng() % static_cast<uint32_t>(pitch + 4)) - 2;
+        switch (rng() % 5) {
             case 0: start = static_cast<uint32_t>(rng()); break;  // anywhere, far outside too
             case 1: start = static_cast<uint32_t>(static_cast<int32_t>(rng() % 0x60000u) - 0x30000); break;  // around column 0
-            default: start = static_cast<uint32_t>(static_cast<int32_t>(rng() % static_cast<uint32_t>(pitch + 4)) - 2) << 16 |
-                             (static_cast<uint32_t>(rng()) & 0xFFFFu);
+            case 2: {
+                // Whole positions and steps: samples exactly on a column, the last one included,
+                // whose right neighbour has weight 0 and must still not be read past the row.
+                start = static_cast<uint32_t>(column) << 16;
+                const int32_t steps[] = {0x10000, -0x10000, 0x8000, -0x8000, 0x20000, -0x20000};
+                step = steps[rng() % 6];
+                break;
+            }
+            default: start = (static_cast<uint32_t>(column) << 16) | (static_cast<uint32_t>(rng()) & 0xFFFFu);
         }
-        int32_t step = static_cast<int32_t>(rng() % 0x40000u) - 0x20000;
         if (rng() % 8 == 0) step = static_cast<int32_t>(rng());
         const int m = 1 + static_cast<int>(rng() % 64);
         kernels::Sse2BilinearRowSampler sampler(row0, row1, fy, pitch - 1, start);
