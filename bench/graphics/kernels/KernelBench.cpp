@@ -172,7 +172,7 @@ std::string ScaleName(int scale, bool reduce) { return std::string(kScaleNames[s
 std::string SizeName(Size s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
 
 // Operators and scales whose flag cases are measured in both halves (those with SSE2 kernels).
-bool HasSse2Cases(int op, int scale) { return op == 0 || op == 2 || (op == 4 && scale == 0); }
+bool HasSse2Cases(int op, int scale) { return op == 0 || op == 2 || op == 8 || (op == 4 && scale == 0); }
 bool ReadsGlobalAlpha(int op) { return op == 2 || op == 3 || op == 6 || op == 7 || op == 10 || op == 11; }
 
 std::string BlitName(int op, int scale, const Variant& v, const std::string& sz, bool sse2, bool reduce = false) {
@@ -271,6 +271,9 @@ public:
         Goal("blit_copy/1to1/" + scr, "memcpy/" + scr, 0.8, "SSE2 opaque copy vs memcpy");
         Goal("blit_blend/1to1/" + scr, "pixman_over/1to1/" + scr, 1.0, "SSE2 alpha blend vs pixman OVER");
         Goal("blit_add/1to1/" + scr, "pixman_add/1to1/" + scr, 0.8, "SSE2 saturating add vs pixman ADD");
+        Goal("blit_sub/1to1/" + scr, "pixman_add/1to1/" + scr, 0.8, "SSE2 saturating subtract vs pixman ADD");
+        Goal("blit_sub/bilinear/" + scr, "pixman_add/bilinear/" + scr, 1.0, "SSE2 bilinear subtract vs pixman ADD (x1.5)");
+        Goal("blit_sub/bilinear_half/" + scr, "pixman_add/bilinear_half/" + scr, 1.0, "SSE2 bilinear subtract vs pixman ADD (x0.5)");
         Goal("blit_copy/bilinear/" + scr, "pixman_src/bilinear/" + scr, 1.0, "SSE2 bilinear copy vs pixman SRC (x1.5)");
         Goal("blit_copy/bilinear_half/" + scr, "pixman_src/bilinear_half/" + scr, 1.0, "SSE2 bilinear copy vs pixman SRC (x0.5)");
         Goal("blit_blend/bilinear/" + scr, "pixman_over/bilinear/" + scr, 1.0, "SSE2 bilinear blend vs pixman OVER (x1.5)");

@@ -126,7 +126,9 @@ TEST_P(KernelModelTest, EveryFilledSlotMatchesTheModel) {
             r.alpha = (index & kBlitAlphaBit) ? rng() % 255 : 255;
             r.colour = (index & kBlitColourBit) ? (rng() % 3 == 0 ? rng() : (rng() & 0x7F7F7F7Fu)) : kNeutralColour;
             if (r.colour == kNeutralColour && (index & kBlitColourBit)) r.colour = 0x40404041u;
-            r.constDepth = constDepth ? RandomDepth(rng) | 1u : 0;
+            // Half of the constants are plain depths (top byte 0); the others carry a top byte,
+            // which some kernels compare as the sign of a whole 32-bit number.
+            r.constDepth = constDepth ? ((rng() % 2 == 0 ? RandomDepth(rng) & 0xFFFFFFu : RandomDepth(rng)) | 1u) : 0;
 
             const RefImage before = RefImage::From(dst);
             RefImage expect = before;

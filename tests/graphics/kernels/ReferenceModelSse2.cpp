@@ -1,4 +1,4 @@
-// The reference model of the SSE2 kernels of operators 0, 2 and 4 at 1:1: their pixel rule and
+// The reference model of the SSE2 kernels of operators 0, 2, 4 and 8 at 1:1: their pixel rule and
 // the group order of forward rows, applied literally (every group reads all its words, then
 // writes its pixels, then its depth words). Written plainly, sharing no code with the kernels.
 #include <algorithm>
@@ -44,19 +44,22 @@ uint32_t Byte(uint32_t v, int n) { return (v >> (8 * n)) & 0xFFu; }
 
 void RefPixelSse2(uint32_t index, const RefRequest& r, uint32_t s, uint32_t zs, uint32_t& d, uint32_t& zd) {
     const uint32_t op = index & 0xFu;
-    if (op == 4 && (index & 0x140) == 0x140) {
-        // The saturating add against a constant depth: the constant compared whole, as a signed
-        // number, with the destination word's low 24 bits.
+    if ((op == 4 || op == 8) && (index & 0x140) == 0x140) {
+        // The saturating add or subtract against a constant depth: the constant compared whole,
+        // as a signed number, with the destination word's low 24 bits.
         if ((index & 0x20) != 0) s = RefModulate(s, r.colour);
         const int64_t k = static_cast<int32_t>(r.constDepth);
         if (k > static_cast<int64_t>(zd & 0xFFFFFFu)) return;
         uint32_t out = 0;
-        for (int n = 0; n < 4; ++n) out |= std::min(255u, Byte(s, n) + Byte(d, n)) << (8 * n);
+        for (int n = 0; n < 4; ++n) {
+            const uint32_t x = Byte(d, n), y = Byte(s, n);
+            out |= (op == 4 ? std::min(255u, x + y) : (x > y ? x - y : 0u)) << (8 * n);
+        }
         d = out;
         if ((index & 0x80) != 0) zd = r.constDepth;
         return;
     }
-    if (op != 2) {  // operators 0 and 4 otherwise draw what their plain kernels draw
+    if (op != 2) {  // operators 0, 4 and 8 otherwise draw what their plain kernels draw
         RefPixel(index & ~0x200u, r, s, zs, d, zd);
         return;
     }
@@ -78,7 +81,7 @@ void RefPixelSse2(uint32_t index, const RefRequest& r, uint32_t s, uint32_t zs, 
 
 void RefOneToOneSse2(uint32_t index, const RefRequest& r, RefImage& dst, const RefImage& src) {
     const uint32_t op = index & 0xFu;
-    const int widest = ((op == 0 || op == 4) && (index & 0x20) == 0) ? 4 : 2;
+    const int widest = ((op == 0 || op == 4 || op == 8) && (index & 0x20) == 0) ? 4 : 2;
     const int64_t w = std::min(std::abs(int64_t{r.sw}), std::abs(int64_t{r.dw}));
     const int64_t h = std::min(std::abs(int64_t{r.sh}), std::abs(int64_t{r.dh}));
     const int64_t sdx = r.sw > 0 ? 1 : -1, sdy = r.sh > 0 ? 1 : -1;

@@ -43,7 +43,7 @@ std::vector<uint32_t> Sse2Kernels(uint32_t op) {
 
 std::vector<uint32_t> AllSse2Kernels() {
     std::vector<uint32_t> list = Sse2Kernels(0);
-    for (uint32_t op : {2u, 4u})
+    for (uint32_t op : {2u, 4u, 8u})
         for (uint32_t i : Sse2Kernels(op)) list.push_back(i);
     return list;
 }
@@ -630,6 +630,141 @@ TEST(Sse2ValuesTest, AddRows) {
     for (const PixelCase& c : cases) RunPixelCase(c);
 }
 
+// The saturating subtract, destination minus source per byte with a floor of 0: the colour
+// multiplier before the difference, source depth words tested on their low 24 bits and written
+// whole, a constant depth compared whole as a signed number and written whole.
+TEST(Sse2ValuesTest, SubtractRows) {
+    const uint32_t d = Bgra(5, 32, 64, 128), s16 = Bgra(16, 16, 16, 16), diff = Bgra(0, 16, 48, 112);
+    const uint32_t white = 0xFFFFFFFFu, n = kNeutralColour;
+    const PixelCase cases[] = {
+        {0x208, 255, n, s16, d, 0, 0, 0, diff, 0},
+        {0x218, 0, n, s16, d, 0, 0, 0, diff, 0},
+        {0x308, 255, n, s16, d, 0, 0, 0x1234, diff, 0},
+        {0x208, 255, n, 0, Bgra(0, 1, 0, 0), 0, 0, 0, Bgra(0, 1, 0, 0), 0},
+        {0x208, 255, n, 0, Bgra(1, 0, 0, 0), 0, 0, 0, Bgra(1, 0, 0, 0), 0},
+        {0x208, 255, n, white, d, 0, 0, 0, 0, 0},
+        {0x208, 255, n, 0, d, 0, 0, 0, d, 0},
+        // Source depth words, test only: equal passes, one more keeps the pixel, top bytes take no
+        // part, bit 23 is a depth bit, a source depth of 0 passes everywhere.
+        {0x248, 255, n, s16, d, 100, 100, 0, diff, 100},
+        {0x248, 255, n, s16, d, 101, 100, 0, d, 100},
+        {0x258, 9, n, s16, d, DepthWord(0xFF, 16), DepthWord(0, 16), 0, diff, DepthWord(0, 16)},
+        {0x248, 255, n, s16, d, DepthWord(0, 17), DepthWord(0xFF, 16), 0, d, DepthWord(0xFF, 16)},
+        {0x248, 255, n, s16, d, 0x800000, 0x7FFFFF, 0, d, 0x7FFFFF},
+        {0x248, 255, n, s16, d, 0xFFFFFF, 0xFFFFFF, 0, diff, 0xFFFFFF},
+        {0x248, 255, n, s16, d, DepthWord(9, 0), DepthWord(0, 0), 0, diff, DepthWord(0, 0)},
+        // Colour multiplier before the difference: (0x20, 0x40, 0x40, 0x80) scales 16s to
+        // 8, 16, 16, 32; 0x01 x 255 = 3; 0x80 x 0x80 and 0x81 x 0x7F saturate to 255; 0x3F x 1
+        // = 0 and 0x3F x 255 = 251.
+        {0x268, 255, Bgra(0x20, 0x40, 0x40, 0x80), s16, d, 100, 100, 0, Bgra(0, 16, 48, 96), 100},
+        {0x268, 255, 0x01010101u, white, white, 5, 5, 0, Bgra(252, 252, 252, 252), 5},
+        {0x268, 255, Bgra(0x80, 0x81, 0x3F, 0x3F), Bgra(0x80, 0x7F, 1, 0xFF), white, 5, 5, 0, Bgra(0, 0, 255, 4), 5},
+        {0x268, 255, Bgra(0x20, 0x40, 0x40, 0x80), s16, d, 101, 100, 0, d, 100},
+        {0x228, 255, 0x00404040u, s16, d, 0, 0, 0, Bgra(0, 16, 48, 128), 0},
+        {0x238, 3, Bgra(0x80, 0xFF, 0x20, 0x41), Bgra(100, 63, 255, 255), white, 0, 0, 0, Bgra(55, 4, 128, 0), 0},
+        // Source depth words written whole; with a test only where it passes.
+        {0x288, 255, n, s16, d, white, 0x12345678u, 0, diff, white},
+        {0x298, 1, n, s16, d, 0xAB000001u, 0x00FFFFFFu, 0, diff, 0xAB000001u},
+        {0x2C8, 255, n, s16, d, DepthWord(7, 0x0FFF), DepthWord(9, 0x1000), 0, diff, DepthWord(7, 0x0FFF)},
+        {0x2C8, 255, n, s16, d, DepthWord(7, 0x1001), DepthWord(9, 0x1000), 0, d, DepthWord(9, 0x1000)},
+        {0x2E8, 255, Bgra(0x20, 0x40, 0x40, 0x80), s16, d, 100, 100, 0, Bgra(0, 16, 48, 96), 100},
+        {0x2A8, 255, 0, s16, d, 0x7F000042u, 0x10, 0, d, 0x7F000042u},
+        {0x2A8, 255, Bgra(0xFF, 0x3F, 0x3F, 0x80), Bgra(64, 1, 0xFF, 0x80), white, 3, 9, 0, Bgra(0, 255, 4, 0), 3},
+        // Constant depth, test only: equal passes whatever the word's top byte, one below keeps;
+        // 0xFFFFFF passes only over 0xFFFFFF; 2^24 to 2^31 - 1 keeps every pixel, from 2^31 on
+        // every pixel is drawn.
+        {0x348, 255, n, Bgra(3, 5, 0, 255), Bgra(5, 3, 255, 255), 0, DepthWord(0, 5), 5, Bgra(2, 0, 255, 0), DepthWord(0, 5)},
+        {0x358, 0, n, Bgra(3, 5, 0, 255), Bgra(5, 3, 255, 255), 0, DepthWord(0xFF, 5), 5, Bgra(2, 0, 255, 0), DepthWord(0xFF, 5)},
+        {0x348, 255, n, s16, d, 0, DepthWord(0, 4), 5, d, DepthWord(0, 4)},
+        {0x348, 255, n, s16, d, 0, DepthWord(0, 0xFFFFFE), 0xFFFFFF, d, DepthWord(0, 0xFFFFFE)},
+        {0x348, 255, n, s16, d, 0, DepthWord(0, 0xFFFFFF), 0xFFFFFF, diff, DepthWord(0, 0xFFFFFF)},
+        {0x348, 255, n, s16, d, 0, DepthWord(0, 0xFFFFFF), 0x01000000u, d, DepthWord(0, 0xFFFFFF)},
+        {0x348, 255, n, s16, d, 0, DepthWord(0, 0xFFFFFF), 0x7FFFFFFFu, d, DepthWord(0, 0xFFFFFF)},
+        {0x348, 255, n, s16, d, 0, DepthWord(0, 0), 0x80000000u, diff, DepthWord(0, 0)},
+        {0x348, 255, n, s16, d, 0, DepthWord(0, 0), white, diff, DepthWord(0, 0)},
+        // Constant depth written whole; tested and written.
+        {0x388, 255, n, s16, d, 0, 0x12, 0xFF000001u, diff, 0xFF000001u},
+        {0x398, 8, n, s16, d, 0, white, 3, diff, 3},
+        {0x3C8, 255, n, s16, d, 0, DepthWord(5, 1000), 1000, diff, 1000},
+        {0x3C8, 255, n, s16, d, 0, DepthWord(5, 999), 1000, d, DepthWord(5, 999)},
+        {0x3D8, 0, n, s16, d, 0, DepthWord(0xFF, 1001), 1000, diff, 1000},
+        {0x3C8, 255, n, s16, d, 0, DepthWord(0, 0xFFFFFF), 0x01000000u, d, DepthWord(0, 0xFFFFFF)},
+        {0x3C8, 255, n, s16, d, 0, DepthWord(0, 0), 0x80000000u, diff, 0x80000000u},
+        {0x3C8, 255, n, s16, d, 0, DepthWord(0, 0), white, diff, white},
+        {0x368, 255, Bgra(0x20, 0x40, 0x40, 0x80), s16, d, 0, DepthWord(0, 9), 9, Bgra(0, 16, 48, 96), DepthWord(0, 9)},
+        {0x368, 255, Bgra(0x20, 0x40, 0x40, 0x80), s16, d, 0, DepthWord(0, 8), 9, d, DepthWord(0, 8)},
+        {0x3A8, 255, 0, s16, d, 0, DepthWord(0, 8), 0x7F000009u, d, 0x7F000009u},
+        {0x3A8, 255, Bgra(0x20, 0x40, 0x40, 0x80), s16, d, 0, DepthWord(0, 8), 9, Bgra(0, 16, 48, 96), 9},
+        // Colour with constant depth test and write.
+        {0x3E8, 255, Bgra(0x80, 0x40, 0x20, 0x40), Bgra(30, 120, 10, 255), Bgra(200, 100, 50, 255), 0, 1000, 1000, Bgra(140, 0, 45, 0), 1000},
+        {0x3F8, 100, Bgra(0x80, 0x40, 0x20, 0x40), Bgra(30, 120, 10, 255), Bgra(200, 100, 50, 255), 0, 1000, 1000, Bgra(140, 0, 45, 0), 1000},
+        {0x3E8, 255, Bgra(0x20, 0, 0xFF, 0x40), Bgra(100, 100, 100, 100), Bgra(90, 150, 250, 200), 0, DepthWord(5, 1000), 1000, Bgra(40, 150, 0, 100), 1000},
+        {0x3E8, 255, Bgra(0x20, 0, 0xFF, 0x40), Bgra(100, 100, 100, 100), Bgra(90, 150, 250, 200), 0, 999, 1000, Bgra(90, 150, 250, 200), 999},
+        {0x3E8, 255, Bgra(0x20, 0, 0xFF, 0x40), Bgra(100, 100, 100, 100), Bgra(90, 150, 250, 200), 0, DepthWord(0xFF, 1001), 1000, Bgra(40, 150, 0, 100), 1000},
+        {0x3E8, 255, white, Bgra(63, 64, 65, 1), white, 0, 5, 5, Bgra(4, 0, 0, 252), 5},
+        {0x3E8, 255, white, Bgra(63, 64, 65, 1), white, 0, 0xFFFFFF, 0x01000000u, white, 0xFFFFFF},
+        {0x3E8, 255, white, Bgra(63, 64, 65, 1), white, 0, 0, 0x80000000u, Bgra(4, 0, 0, 252), 0x80000000u},
+    };
+    for (const PixelCase& c : cases) RunPixelCase(c);
+}
+
+// Within one row, columns 0..7 onto 1..8 (column 1 lies 4 bytes past a 16-byte boundary): the
+// subtract reads what each group finds, in groups 1, 2, 4, 1 (2, 2, 2, 1 after the single with
+// the colour multiplier); identical rectangles clear every pixel.
+TEST(Sse2OverlapTest, SubtractOnePixelRight) {
+    auto sub = [](uint32_t a, uint32_t b) {
+        uint32_t out = 0;
+        for (int k = 0; k < 4; ++k) {
+            const uint32_t x = (a >> (8 * k)) & 0xFF, y = (b >> (8 * k)) & 0xFF;
+            out |= (x > y ? x - y : 0u) << (8 * k);
+        }
+        return out;
+    };
+    OneRowSurface row(true);
+    std::vector<uint32_t> p(16), z(16);
+    for (uint32_t i = 0; i < 16; ++i) {
+        p[i] = 0xF0E0D0C0u - 0x03070B0Du * i;
+        z[i] = 0x100u + i;
+    }
+    auto reset = [&] {
+        for (uint32_t i = 0; i < 16; ++i) {
+            row.s.pixels[i] = p[i];
+            row.s.depthPlane[i] = z[i];
+        }
+    };
+    reset();
+    CopyWithinRow(0x208, row.s, 0, 1, 8);
+    std::vector<uint32_t> e(9);
+    e[1] = sub(p[1], p[0]);
+    e[2] = sub(p[2], e[1]);
+    e[3] = sub(p[3], p[2]);
+    e[4] = sub(p[4], e[3]);
+    for (int i = 5; i <= 7; ++i) e[i] = sub(p[i], p[i - 1]);
+    e[8] = sub(p[8], e[7]);
+    EXPECT_EQ(Columns(row.s.pixels, 1, 8), std::vector<uint32_t>(e.begin() + 1, e.end()));
+
+    // Colour multiplier and depth write: pairs after the single.
+    reset();
+    const uint32_t colour = 0x40304050u;
+    CopyWithinRow(0x2A8, row.s, 0, 1, 8, colour);
+    auto t = [&](uint32_t v) { return RefModulate(v, colour); };
+    e[1] = sub(p[1], t(p[0]));
+    for (int i = 2; i <= 6; i += 2) {
+        e[i] = sub(p[i], t(e[i - 1]));
+        e[i + 1] = sub(p[i + 1], t(p[i]));
+    }
+    e[8] = sub(p[8], t(e[7]));
+    EXPECT_EQ(Columns(row.s.pixels, 1, 8), std::vector<uint32_t>(e.begin() + 1, e.end()));
+    EXPECT_EQ(Columns(row.s.depthPlane, 1, 8), (std::vector<uint32_t>{z[0], z[0], z[2], z[2], z[4], z[4], z[6], z[6]}));
+
+    // Identical rectangles.
+    reset();
+    CopyWithinRow(0x208, row.s, 2, 2, 11);
+    EXPECT_EQ(Columns(row.s.pixels, 2, 11), std::vector<uint32_t>(11, 0u));
+    EXPECT_EQ(row.s.pixels[1], p[1]);
+    EXPECT_EQ(row.s.pixels[13], p[13]);
+}
+
 // The plain twins of the constant-depth add kernels compare the constant's low 24 bits,
 // unsigned, and write all 32 bits; below 2^24 they agree with the SSE2 kernels.
 TEST(Sse2ValuesTest, PlainAddTwinsTestTheConstantsLow24Bits) {
@@ -672,6 +807,7 @@ constexpr Relation kRelations[] = {
     {0, 0, 0, 0, 0, false, false},
     {2, -1, 0, -2, 1, true, false},
     {4, 0, 0, 0, 0, false, true},
+    {8, 0, 0, 0, 0, false, true},
 };
 
 TEST(Sse2RelationTest, SeparateSurfacesStayWithinTheirBounds) {

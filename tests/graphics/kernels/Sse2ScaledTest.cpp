@@ -1,4 +1,5 @@
-// The SSE2 scaled kernels of the opaque copy and the per-pixel alpha blend: the scaled frame's
+// The SSE2 scaled kernels of the opaque copy, the per-pixel alpha blend and the saturating
+// subtract: the scaled frame's
 // clip (the source's leading cut counted unscaled), worked rows of the bilinear and nearest
 // kernels, the vector bilinear sampler against the four-weight sum, the relation to the plain
 // kernels, and extreme requests on page-guarded surfaces.
@@ -196,6 +197,93 @@ TEST(Sse2ScaledTest, BilinearBlendRows) {
     }
 }
 
+// The saturating subtract, scaled: a row whose blue bytes are 0, 40, 80, 120 taken from white.
+TEST(Sse2ScaledTest, SubtractRows) {
+    auto blues = [](const CVexorSurface& s, int32_t n) {
+        std::vector<uint32_t> v;
+        for (int32_t i = 0; i < n; ++i) v.push_back(s.pixels[i] & 0xFFu);
+        return v;
+    };
+    struct Case {
+        uint32_t index;
+        int32_t srcPitch, sx, sw, dw;
+        std::vector<uint32_t> blue;  // blue byte of each destination column
+    };
+    const Case cases[] = {
+        {0x608, 4, 0, 4, 8, {255, 245, 225, 205, 185, 165, 145, 135}},
+        {0xA08, 4, 0, 4, 8, {255, 255, 255, 215, 215, 175, 175, 135}},
+        {0x618, 4, 0, 4, 8, {255, 245, 225, 205, 185, 165, 145, 135}},
+        {0x708, 4, 0, 4, 8, {255, 245, 225, 205, 185, 165, 145, 135}},
+        {0x608, 8, 0, 8, 4, {255 - 15, 255 - 35, 255 - 55, 255 - 75}},
+        {0xA08, 8, 0, 8, 4, {255 - 10, 255 - 30, 255 - 50, 255 - 70}},
+        {0xA08, 4, 0, 10, 3, {255 - 40, 255 - 120, 255}},  // two columns: source 1 and 3 (clamped from 4)
+        {0x608, 12, 9, -10, 10, {165, 175, 185, 195, 205, 215, 225, 235, 245, 245}},
+        {0xA08, 12, 9, -10, 10, {165, 175, 185, 195, 205, 215, 225, 235, 245, 245}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Hex(c.index) + " sx " + std::to_string(c.sx) + " sw " + std::to_string(c.sw) + " dw " + std::to_string(c.dw));
+        const int32_t dw = static_cast<int32_t>(c.blue.size());
+        Pair p(c.srcPitch, 2, dw, 1);
+        for (int32_t i = 0; i < p.src.pitch * 2; ++i) p.src.pixels[i] = 0;
+        // Blue 0, 40, 80, 120 on a source of pitch 4; 10, 20, 30, ... on the wider ones.
+        for (int32_t i = 0; i < c.srcPitch; ++i)
+            p.src.pixels[i] = c.srcPitch == 4 ? 40u * static_cast<uint32_t>(i) : 10u * static_cast<uint32_t>(i + 1);
+        for (int32_t i = 0; i < p.dst.pitch; ++i) p.dst.pixels[i] = 0xFFFFFFFFu;
+        RefRequest r = Req(c.sx, c.sw, 0, c.dw);
+        r.constDepth = 0x1234;
+        RunKernelAt(c.index, &p.dst, &p.src, r);
+        EXPECT_EQ(blues(p.dst, dw), c.blue);
+        for (int32_t i = 0; i < dw; ++i) EXPECT_EQ(p.D(i) >> 8, 0x00FFFFFFu) << "column " << i;
+    }
+}
+
+TEST(Sse2ScaledTest, SubtractDepth) {
+    {  // depth words 0x100, 0x10000, 0x10000, 0x10000 enlarged to eight, written
+        Pair p(4, 1, 8, 1, true);
+        const uint32_t words[4] = {0x100, 0x10000, 0x10000, 0x10000};
+        for (int32_t i = 0; i < 4; ++i) p.src.depthPlane[i] = words[i];
+        RunKernelAt(0x688, &p.dst, &p.src, Req(0, 4, 0, 8));
+        EXPECT_EQ(std::vector<uint32_t>(p.dst.depthPlane, p.dst.depthPlane + 8),
+                  (std::vector<uint32_t>{0x100, 0x40C0, 0xC040, 0x10000, 0x10000, 0x10000, 0x10000, 0x10000}));
+    }
+    for (uint32_t scale : {kBlitBilinearBit, kBlitNearestBit}) {
+        SCOPED_TRACE(Hex(scale));
+        {  // equal sizes, depth write: bilinear clears the low byte, nearest copies the word whole
+            Pair p(4, 1, 4, 1, true);
+            for (int32_t i = 0; i < 4; ++i) p.src.depthPlane[i] = 0xAB0012FFu + static_cast<uint32_t>(i) * 0x100u;
+            RunKernelAt(0x288 | scale, &p.dst, &p.src, Req(0, 4, 0, 4));
+            for (int32_t i = 0; i < 4; ++i) {
+                const uint32_t word = 0xAB0012FFu + static_cast<uint32_t>(i) * 0x100u;
+                EXPECT_EQ(Zw(p.dst, i, 0), scale == kBlitBilinearBit ? word & 0xFFFFFF00u : word) << i;
+            }
+        }
+        {  // constant depth 0x10 over words of 0x10: drawn and written; 2^24 + 0x10 draws nothing;
+           // bit 31 draws everything and is written whole
+            for (uint32_t k : {0x10u, 0x01000010u, 0x80000010u}) {
+                Pair p(4, 1, 4, 1, true);
+                for (int32_t i = 0; i < 4; ++i) p.dst.depthPlane[i] = 0x10;
+                RefRequest r = Req(0, 4, 0, 4);
+                r.constDepth = k;
+                RunKernelAt(0x3C8 | scale, &p.dst, &p.src, r);
+                const bool drawn = k != 0x01000010u;
+                for (int32_t i = 0; i < 4; ++i) {
+                    EXPECT_EQ(p.D(i) != Pair::kMarker, drawn) << Hex(k) << " column " << i;
+                    EXPECT_EQ(Zw(p.dst, i, 0), drawn ? k : 0x10u) << Hex(k) << " column " << i;
+                }
+            }
+        }
+        {  // a source depth equal in its low 24 bits passes
+            Pair p(4, 1, 4, 1, true);
+            for (int32_t i = 0; i < 4; ++i) {
+                p.src.depthPlane[i] = 0x7F001000u;
+                p.dst.depthPlane[i] = 0x00001000u;
+            }
+            RunKernelAt(0x248 | scale, &p.dst, &p.src, Req(0, 4, 0, 4));
+            for (int32_t i = 0; i < 4; ++i) EXPECT_NE(p.D(i), Pair::kMarker) << i;
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // The vector sampler: every run equals the four-weight sum of the two rows at each position,
 // for random positions, steps and pitches (reads clamped to the pitch, not the width).
@@ -314,11 +402,11 @@ RefRequest Flags(uint32_t index, std::mt19937& rng) {
 
 TEST(Sse2ScaledRelationTest, UnclippedSourceStartsMatchThePlainKernels) {
     std::mt19937 rng(4343);
-    for (uint32_t op : {0u, 2u}) {
+    for (uint32_t op : {0u, 2u, 8u}) {
         for (uint32_t index : ScaledSse2Kernels(op)) {
             SCOPED_TRACE(Hex(index));
             const bool both = (index & kBlitAlphaBit) && (index & kBlitDepthTestBit);
-            const int lo = op == 0 ? 0 : (both ? -2 : -1), hi = op == 0 ? 0 : (both ? 1 : 0);
+            const int lo = op != 2 ? 0 : (both ? -2 : -1), hi = op != 2 ? 0 : (both ? 1 : 0);
             const bool test = (index & kBlitDepthTestBit) != 0, write = (index & kBlitDepthWriteBit) != 0;
             for (int trial = 0; trial < 16; ++trial) {
                 GuardedAllocator alloc;
@@ -334,6 +422,8 @@ TEST(Sse2ScaledRelationTest, UnclippedSourceStartsMatchThePlainKernels) {
                 const std::vector<uint32_t> depthBefore =
                     UsesDepth(index) ? std::vector<uint32_t>(a.depthPlane, a.depthPlane + count) : std::vector<uint32_t>{};
                 RefRequest r = Flags(index, rng);
+                // Operator 8 compares a constant depth whole: equal to plain below 2^24.
+                if (op == 8) r.constDepth &= 0xFFFFFFu;
                 // The source starts inside the source surface (no leading cut); sizes of either
                 // sign, the rectangles may run past the far edges.
                 r.sx = static_cast<int32_t>(rng() % static_cast<uint32_t>(src.pitch));
@@ -354,7 +444,7 @@ TEST(Sse2ScaledRelationTest, UnclippedSourceStartsMatchThePlainKernels) {
                         ASSERT_LE(got - plain, hi) << "pixel " << i << " byte " << n;
                     }
                     if (!write) continue;
-                    if (op == 0 || !test) {
+                    if (op != 2 || !test) {
                         ASSERT_EQ(a.depthPlane[i], b.depthPlane[i]) << "depth " << i;
                     } else if (a.depthPlane[i] != b.depthPlane[i]) {
                         ASSERT_EQ(a.depthPlane[i], depthBefore[i]) << "depth " << i;
@@ -396,7 +486,7 @@ TEST(Sse2ScaledBadInputTest, ExtremeRequests) {
         {"same surface, mirrored", 0, 0, 20, 7, 19, 6, -20, -7, true},
     };
     std::mt19937 rng(6);
-    for (uint32_t op : {0u, 2u}) {
+    for (uint32_t op : {0u, 2u, 8u}) {
         for (uint32_t index : ScaledSse2Kernels(op)) {
             for (auto mode : {GuardedAllocator::PageGuard::AfterEnd, GuardedAllocator::PageGuard::BeforeStart}) {
                 GuardedAllocator alloc;
