@@ -400,7 +400,8 @@ int CSoundManager::GetChannelSoundId(uint32_t channel) const {
 
 bool CSoundManager::SetChannelPosition(uint32_t channel, float x, float y, float z) {
     if (!effectsReady_ || channel >= kSoundChannelCount) return false;
-    if (kind_[channel] != 1) return true;
+    // Voices and non-positional effects have no position: true without change.
+    if (kind_[channel] != 1 || soundId_[channel] < 0 || GetSoundEntry(soundId_[channel]).nonPositional) return true;
     znsl::ZnslSound3DParams p;
     p.position[0] = x * distanceScale;
     p.position[1] = y * distanceScale;

@@ -157,11 +157,13 @@ void OnFocus(void*, bool active) {
 
 int WriteSoundDiagnostics() {
     int n = 0;
+    const int dropped = znsl::ZnslDroppedDiagnostics();  // counted until the queue is emptied
     znsl::ZnslDiagnostic d;
     while (znsl::ZnslPopDiagnostic(&d)) {
         GetErrLog().Writef("sound: %s (%d)\n", d.text, d.code);
         ++n;
     }
+    if (dropped > 0) GetErrLog().Writef("sound: %d further reports dropped\n", dropped);
     return n;
 }
 

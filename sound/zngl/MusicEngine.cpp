@@ -617,8 +617,7 @@ void CSoundATStreamEngine::RunPass(uint32_t now) {
             n.position = static_cast<int64_t>(timeline * 1000 / info.loader.sampleRate);
             n.lastTick = now;
         } else if ((st & znsl::kStreamPlaying) != 0) {
-            if (n.position > 0) Advance(n, now);
-            else n.lastTick = now;
+            if (n.position > 0) Advance(n, now);  // at 0 it waits for the library's first sample position
         } else {
             Advance(n, now);
         }

@@ -240,6 +240,36 @@ TEST_F(SoundManagerTest, SectionedTuneChangesSectionAndCrossesToAnotherTune) {
     EXPECT_LT(chord, 90);
 }
 
+// The service's SetBgmVolume fades down over 300 ms and up over 1000 ms.
+TEST_F(SoundManagerTest, MusicVolumeFadesDownQuicklyAndUpSlowly) {
+    CSoundManager* m = Make();
+    ASSERT_NE(m, nullptr);
+    CSoundManagerService service(m);
+    EXPECT_EQ(service.PlayBgm(2), -1);
+    for (int i = 0; i < 40; ++i) Frame();
+    const size_t loud = Frames();
+    for (int i = 0; i < 10; ++i) Frame();
+    const int full = PeakSince(loud);
+    ASSERT_GT(full, 1000);
+    EXPECT_TRUE(service.SetBgmVolume(0));
+    for (int i = 0; i < 22; ++i) Frame();  // 352 ms
+    size_t from = Frames();
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_LT(PeakSince(from), full / 50);  // down within 300 ms
+    EXPECT_EQ(service.GetBgmVolume(), 0);
+    EXPECT_TRUE(service.SetBgmVolume(100));
+    for (int i = 0; i < 25; ++i) Frame();  // 400 ms of 1000
+    from = Frames();
+    for (int i = 0; i < 3; ++i) Frame();
+    const int partway = PeakSince(from);
+    EXPECT_GT(partway, full / 5);
+    EXPECT_LT(partway, full * 3 / 4);  // still rising
+    for (int i = 0; i < 50; ++i) Frame();
+    from = Frames();
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_GT(PeakSince(from), full * 9 / 10);
+}
+
 TEST_F(SoundManagerTest, PositionalEffectBeyondTheCutoffIsRefused) {
     CSoundManager* m = Make();
     ASSERT_NE(m, nullptr);
@@ -251,6 +281,9 @@ TEST_F(SoundManagerTest, PositionalEffectBeyondTheCutoffIsRefused) {
     EXPECT_TRUE(service.PlayPositionalSound(20, 150, 100, 0, 0));
     EXPECT_TRUE(m->IsChannelPlaying(20));
     EXPECT_FALSE(service.PlayPositionalSound(20, 150, 100, 0, 0));  // the same id is not restarted
+    EXPECT_TRUE(service.SetSoundChannelPosition(20, 50, 0, 0));
+    EXPECT_EQ(m->PlaySound(1), 0);
+    EXPECT_TRUE(service.SetSoundChannelPosition(0, 50, 0, 0));  // a non-positional effect: true, unchanged
     float x = 0, y = 0, z = 0;
     EXPECT_TRUE(m->SetListenerPosition(250, 10, -5));
     EXPECT_TRUE(service.GetListenerPosition(&x, &y, &z));
