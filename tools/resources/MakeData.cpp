@@ -3,9 +3,12 @@
 // compiled from the UTF-8 sources. The font is made by vexor-fontbuild.
 //
 //   vexor-mkdata --out build/sample-data --messages data-src/messages [--resource ID=FILE ...]
+//                [--resource-dir DIR ...]
 //
 // --resource adds a resource made by another tool (for example the city distance
-// table written by vexor-mkworld) under its global resource id.
+// table written by vexor-mkworld) under its global resource id; --resource-dir adds
+// every <id>.bin of a folder (the battle data vexor-mkworld writes). An id given
+// twice, or one the sample pictures already use, is refused.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -44,10 +47,29 @@ int main(int argc, char** argv) {
             const long id = std::strtol(arg, &end, 10);
             if (end == arg || *end != '=' || id < 0 || id > 1810 || end[1] == 0) badArgument = true;
             else extraResources.emplace_back(static_cast<int32_t>(id), std::string(end + 1));
+        } else if (std::strcmp(argv[i], "--resource-dir") == 0) {
+            std::error_code ec;
+            std::vector<std::filesystem::path> files;
+            for (const auto& e : std::filesystem::directory_iterator(argv[i + 1], ec))
+                if (e.path().extension() == ".bin") files.push_back(e.path());
+            if (ec) badArgument = true;
+            std::sort(files.begin(), files.end());
+            for (const auto& f : files) {
+                const std::string stem = f.stem().string();
+                char* end = nullptr;
+                const long id = std::strtol(stem.c_str(), &end, 10);
+                if (stem.empty() || *end != 0 || id < 0 || id > 1810) {
+                    std::fprintf(stderr, "vexor-mkdata: %s: not a resource id\n", f.string().c_str());
+                    badArgument = true;
+                } else {
+                    extraResources.emplace_back(static_cast<int32_t>(id), f.string());
+                }
+            }
         } else badArgument = true;
     }
     if (outDir.empty() || messageDir.empty() || badArgument) {
-        std::fprintf(stderr, "usage: vexor-mkdata --out DIR --messages SOURCE-DIR [--resource ID=FILE ...]\n");
+        std::fprintf(stderr,
+                     "usage: vexor-mkdata --out DIR --messages SOURCE-DIR [--resource ID=FILE ...] [--resource-dir DIR ...]\n");
         return 2;
     }
     int failures = 0;
@@ -86,6 +108,11 @@ int main(int argc, char** argv) {
     // Archives.
     std::map<int32_t, restools::Bytes> resources = restools::MakeSampleResources();
     for (const auto& [id, path] : extraResources) {
+        if (resources.count(id)) {
+            std::fprintf(stderr, "vexor-mkdata: resource %d given twice (%s)\n", id, path.c_str());
+            ++failures;
+            continue;
+        }
         restools::Bytes bytes;
         if (!restools::ReadWholeFile(path, bytes)) {
             std::fprintf(stderr, "%s: cannot read\n", path.c_str());

@@ -54,12 +54,26 @@ Bytes LinkArchiveBuilder::Build(uint32_t blockSize) const {
     Put32(out, vxfmt::kLinkHeaderSize);
     const std::size_t table = out.size();
     out.resize(table + entries_.size() * vxfmt::kLinkEntrySize, 0);
+    // Entries with the same bytes share one copy.
+    std::vector<std::pair<std::size_t, uint32_t>> stored;  // entry index, block
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i].empty()) continue;
-        PadTo(out, blockSize);
-        Set32(out, table + i * 8, static_cast<uint32_t>(out.size() / blockSize));
+        uint32_t block = 0;
+        bool shared = false;
+        for (const auto& [j, b] : stored)
+            if (entries_[j] == entries_[i]) {
+                block = b;
+                shared = true;
+                break;
+            }
+        if (!shared) {
+            PadTo(out, blockSize);
+            block = static_cast<uint32_t>(out.size() / blockSize);
+            stored.emplace_back(i, block);
+            PutBytes(out, entries_[i].data(), entries_[i].size());
+        }
+        Set32(out, table + i * 8, block);
         Set32(out, table + i * 8 + 4, static_cast<uint32_t>(entries_[i].size()));
-        PutBytes(out, entries_[i].data(), entries_[i].size());
     }
     return out;
 }

@@ -166,11 +166,20 @@ std::vector<SampleImageSet> MakeSampleImageSets() {
     return sets;
 }
 
+int32_t SampleImageSetResource(uint32_t setId) {
+    constexpr uint32_t kSets[] = {40, 44, 45, 50, 53, 65, 69, 70, 71, 72, 79, 80, 81, 83};
+    constexpr int32_t kIds[] = {1302, 1303, 1304, 1307, 1309, 1310, 1311, 1313, 1314, 1315, 1325, 1326, 1327, 1328};
+    for (std::size_t i = 0; i < std::size(kSets); ++i)
+        if (kSets[i] == setId) return kIds[i];
+    return -1;
+}
+
 std::map<int32_t, Bytes> MakeSampleResources() {
     std::map<int32_t, Bytes> resources;
     std::vector<ImageSetDirRecord> directory;
     for (const SampleImageSet& set : MakeSampleImageSets()) {
         const int32_t res = SampleImageSetResource(set.setId);
+        if (res < 0) continue;
         resources[res] = BuildImageSet(set.pictures, set.firstImageId);
         directory.push_back({set.setId, static_cast<uint32_t>(res), set.firstImageId,
                              static_cast<uint32_t>(set.pictures.size())});

@@ -18,7 +18,9 @@ struct SampleImageSet {
 };
 
 // Global resource id of the sample data's image set `setId`.
-inline constexpr int32_t SampleImageSetResource(uint32_t setId) { return 1000 + static_cast<int32_t>(setId); }
+// The sets sit on ids the program reads for nothing else (the directory names them);
+// -1 for a set id without a place.
+int32_t SampleImageSetResource(uint32_t setId);
 
 // Every image set of the sample data.
 std::vector<SampleImageSet> MakeSampleImageSets();

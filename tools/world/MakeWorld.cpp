@@ -1,11 +1,14 @@
 // vexor-mkworld: writes the synthetic world's data files into a folder:
-//   QZ/Scenario/Scenario<n>.dat, QZ/AdjustParam/AdjustParam.dat, DIST.bin
+//   QZ/Scenario/Scenario<n>.dat, QZ/AdjustParam/AdjustParam.dat, DIST.bin, and the
+//   battle data resources, one file a resource: battle-resources/<id>.bin
 // Usage: vexor-mkworld --out FOLDER [--scenario N] [--seed S] [--small CITIES [FORCES]]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "tools/world/BattleMaps.h"
+#include "tools/world/ContainerWriter.h"
 #include "tools/world/World.h"
 
 int main(int argc, char** argv) {
@@ -52,6 +55,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vexor-mkworld: could not write the files under %s\n", out.c_str());
         return 1;
     }
+    const auto battle = world::MakeBattleResources();
+    for (const auto& [id, bytes] : battle)
+        if (!WriteNativeFile(out + "/battle-resources/" + std::to_string(id) + ".bin", bytes)) {
+            std::fprintf(stderr, "vexor-mkworld: could not write battle resource %d\n", id);
+            return 1;
+        }
+    std::printf("wrote %zu battle resources under %s/battle-resources\n", battle.size(), out.c_str());
     std::printf("wrote %s, %s, %s\n", ScenarioNativePath(out, options.scenario).c_str(),
                 AdjustParamNativePath(out).c_str(), DistNativePath(out).c_str());
     return 0;

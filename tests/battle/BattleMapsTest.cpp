@@ -1,0 +1,250 @@
+// The synthetic battlefields: every map code opens from archives holding the
+// sample data's battle resources, builds its objects and its grid; each
+// design's zone table agrees with a flood fill of the grid it describes.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <queue>
+
+#include "BattleTestKit.h"
+#include "battle/core/BattleResources.h"
+#include "battle/core/BattleState.h"
+#include "battle/field/Battlefield.h"
+#include "battle/field/GroundGrid.h"
+#include "battle/field/MapView.h"
+#include "battle/objects/BtlObjManager.h"
+#include "engine/FileSystem.h"
+#include "graphics/resources/PreloadCache.h"
+#include "graphics/resources/ResourceArchive.h"
+#include "graphics/resources/ResourceFormats.h"
+#include "tools/resources/ResourceWriters.h"
+#include "tools/resources/SamplePictures.h"
+#include "tools/world/BattleMaps.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using battle::Vec2;
+
+const std::map<int32_t, std::vector<uint8_t>>& BattleResources() {
+    static const auto r = world::MakeBattleResources();
+    return r;
+}
+
+TEST(BattleMapResources, NoIdIsTakenTwiceInTheSampleData) {
+    const auto sample = restools::MakeSampleResources();
+    for (const auto& [id, bytes] : BattleResources()) {
+        EXPECT_EQ(sample.count(id), 0u) << "resource " << id << " is already a sample picture";
+        EXPECT_FALSE(bytes.empty()) << id;
+    }
+    // The battle reads projections at 1040-1071 and mini-map pictures at 1072-1116.
+    for (const auto& [id, bytes] : sample) EXPECT_FALSE(id >= 1040 && id <= 1116) << id;
+}
+
+TEST(BattleMapResources, SharedEntriesAreStoredOnceAndReadBack) {
+    restools::LinkArchiveBuilder b;
+    const restools::Bytes big(1000, 7), other(1000, 8);
+    b.SetEntry(0, big);
+    b.SetEntry(1, other);
+    b.SetEntry(2, big);
+    const restools::Bytes one = b.Build(16);
+    EXPECT_LT(one.size(), 16u + 3 * 8 + 3 * 1000) << "the second copy shares the first's bytes";
+    const uint32_t block0 = one[16] | one[17] << 8, block2 = one[32] | one[33] << 8;
+    EXPECT_EQ(block0, block2);
+}
+
+class BattleMapsArchives : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("vexor-maps-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        std::map<int32_t, restools::Bytes> all(BattleResources().begin(), BattleResources().end());
+        const auto archives = restools::BuildArchives(all);
+        for (int k = 0; k < vxfmt::kLinkArchiveCount; ++k) {
+            std::string path = vxfmt::kLinkArchiveFiles[k].path;
+            std::replace(path.begin(), path.end(), '\\', '/');
+            ASSERT_TRUE(restools::WriteFileAtomic((dir / path).string(), archives[static_cast<std::size_t>(k)]));
+        }
+        ASSERT_EQ(fileSystem.Mount("program", dir.string()), 0);
+        ResetPreloadCache();
+        ASSERT_TRUE(OpenResourceArchiveManager(fileSystem));
+        ASSERT_EQ(OpenResourceArchives(), 1);
+    }
+    void TearDown() override {
+        ResetPreloadCache();
+        CloseResourceArchiveManager();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    fs::path dir;
+    zngl::CFileSystem fileSystem;
+};
+
+TEST_F(BattleMapsArchives, EveryMapCodeOpensAndBuildsObjectsAndGrid) {
+    TestArena arena(1400 * 1024);
+    battle::ArchiveBattleResources archives;
+    battle::MapView view;
+    battle::CBtlObjManager objects;
+    battle::CBtlGroundGrid grid;
+    battle::BattleState scene;
+    battle::BattleObjectContext context;
+    context.scene = &scene;
+    context.view = &view;
+    context.grid = &grid;
+    objects.SetContext(context);
+    for (int32_t code = 0; code <= 49; ++code) {
+        ASSERT_TRUE(battle::OpenBattlefield(code, &arena.Heap(), archives, view, objects, grid)) << code;
+        EXPECT_EQ(view.mapCode, code);
+        EXPECT_TRUE(grid.HasPathTables()) << code;
+        ASSERT_NE(objects.headquartersBySide[0], nullptr) << code;
+        ASSERT_NE(objects.headquartersBySide[1], nullptr) << code;
+        // Side 0 camps at the bottom, except on map 36, whose terrain is drawn upside down.
+        if (code == 36)
+            EXPECT_LT(objects.headquartersBySide[0]->cell.y, objects.headquartersBySide[1]->cell.y) << code;
+        else
+            EXPECT_GT(objects.headquartersBySide[0]->cell.y, objects.headquartersBySide[1]->cell.y) << code;
+        const int32_t n = battle::GetTerrainNumber(code);
+        const world::BattleDesign design = world::DesignOfTerrain(code >= 45 ? 27 + n : n);
+        if (design == world::BattleDesign::Castle) {
+            EXPECT_EQ(objects.gateCount, 4) << code;
+            for (int f = 0; f < 6; ++f) EXPECT_NE(objects.forts[f], nullptr) << code << " fort " << f;
+            const int32_t main = battle::GetMainGateIndex(code >= 45 ? 27 + n : n);
+            const int32_t frontGateY = code == 36 ? 256 - 120 - 2 : 120;
+            for (int g = 0; g < 4; ++g) {
+                EXPECT_EQ(objects.gates[g]->mainGate, g == main ? 1 : 0) << code;
+                if (g == main) {
+                    EXPECT_EQ(objects.gates[g]->cell, (Vec2{127, frontGateY})) << "the front gate is the main gate";
+                }
+            }
+            // The castle's gate cells are gates for the grid.
+            EXPECT_EQ(grid.CellAt(127, frontGateY).objectIndex, main >= 0 ? main : 0);
+        }
+        if (code != 47) {  // the old attribute numbering has no camp ground
+            EXPECT_EQ(grid.CellAt(objects.headquartersBySide[0]->cell.x, objects.headquartersBySide[0]->cell.y).flags &
+                          battle::kCellHq0,
+                      battle::kCellHq0)
+                << code;
+        }
+        // Side 1 holds the castle: its camp is enclosed ground, side 0's outside.
+        if (design == world::BattleDesign::Castle) {
+            EXPECT_EQ(grid.CellAt(objects.headquartersBySide[1]->cell.x, objects.headquartersBySide[1]->cell.y).area, 0x01) << code;
+            EXPECT_EQ(grid.CellAt(objects.headquartersBySide[0]->cell.x, objects.headquartersBySide[0]->cell.y).area, 0x03) << code;
+        }
+        battle::CloseBattlefield(view, objects, grid);
+    }
+    EXPECT_EQ(arena.Heap().GetUsedSize(), 0u);
+    // Map 47's attributes are in the old numbering: they read as the field design's.
+    ASSERT_TRUE(battle::OpenBattlefield(47, &arena.Heap(), archives, view, objects, grid));
+    EXPECT_EQ(view.Terrain().TerrainCode(155, 110), 7) << "wood";
+    EXPECT_EQ(view.Terrain().TerrainCode(90, 137), 29) << "hill top";
+    EXPECT_EQ(view.Terrain().TerrainCode(70, 70), 4);
+    battle::CloseBattlefield(view, objects, grid);
+}
+
+// Connected pieces of passable ground (8 neighbours, no cut corners): a label per grid cell.
+std::vector<int> LabelPieces(const battle::CBtlGroundGrid& grid) {
+    auto open = [&](int x, int y) { return !(grid.CellAtGrid(x, y).flags & battle::kCellImpassable); };
+    std::vector<int> label(battle::kGridCells, -1);
+    int next = 0;
+    for (int start = 0; start < battle::kGridCells; ++start) {
+        if (label[start] >= 0 || !open(start / 128, start % 128)) continue;
+        std::queue<int> q;
+        q.push(start);
+        label[start] = next;
+        while (!q.empty()) {
+            const int c = q.front();
+            q.pop();
+            const int x = c / 128, y = c % 128;
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy) {
+                    const int nx = x + dx, ny = y + dy;
+                    if ((!dx && !dy) || nx < 0 || ny < 0 || nx > 127 || ny > 127 || !open(nx, ny)) continue;
+                    if (dx && dy && (!open(x + dx, y) || !open(x, y + dy))) continue;
+                    const int n = battle::CBtlGroundGrid::Index(nx, ny);
+                    if (label[n] < 0) label[n] = next, q.push(n);
+                }
+        }
+        ++next;
+    }
+    return label;
+}
+
+TEST(BattleMapDesigns, ZoneTablesAgreeWithAFloodFill) {
+    TestArena arena(1400 * 1024);
+    struct Case {
+        world::BattleDesign design;
+        int32_t terrainNumber;
+        Vec2 attackerCamp, defenderCamp;
+    } cases[] = {
+        {world::BattleDesign::Field, 1, {124, 176}, {125, 77}},
+        {world::BattleDesign::River, 3, {124, 176}, {125, 77}},
+        {world::BattleDesign::Castle, 14, {124, 170}, {125, 77}},
+        {world::BattleDesign::Pass, 2, {124, 170}, {125, 77}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(world::DesignOfTerrain(c.terrainNumber), c.design);
+        const world::BattleMapDesign design = world::DrawBattleDesign(c.design, battle::GetMainGateIndex(c.terrainNumber));
+        battle::BattleTerrain terrain;
+        for (int x = 0; x < 256; ++x)
+            for (int y = 0; y < 256; ++y) terrain.SetTerrainCode(x, y, design.terrain[static_cast<std::size_t>(x) * 256 + y]);
+        battle::CBtlGroundGrid grid;
+        grid.SetAllocator(&arena.Heap());
+        ASSERT_TRUE(grid.Build(terrain, nullptr, BattleResources().at(battle::GroundPathResourceId(c.terrainNumber))));
+        ASSERT_TRUE(grid.HasPathTables());
+        const std::vector<int> piece = LabelPieces(grid);
+        int unreachable = 0, asymmetric = 0, wrong = 0, diagonal = 0;
+        for (int za = 0; za < 1024; ++za) {
+            const battle::GroundCell* ra = grid.ZoneRepresentative(za / 32, za % 32);
+            diagonal += grid.ZoneDistanceAt(za / 32, za % 32, za / 32, za % 32) != 0;
+            for (int zb = 0; zb < 1024; ++zb) {
+                if (za == zb) continue;
+                const uint8_t ab = grid.ZoneDistanceAt(za / 32, za % 32, zb / 32, zb % 32);
+                asymmetric += ab != grid.ZoneDistanceAt(zb / 32, zb % 32, za / 32, za % 32);
+                const battle::GroundCell* rb = grid.ZoneRepresentative(zb / 32, zb % 32);
+                const bool path = ra && rb &&
+                                  piece[static_cast<std::size_t>(battle::CBtlGroundGrid::Index(ra->x, ra->y))] ==
+                                      piece[static_cast<std::size_t>(battle::CBtlGroundGrid::Index(rb->x, rb->y))];
+                wrong += (ab == 255) != !path || (path && ab == 0);
+                unreachable += !path;
+            }
+        }
+        const int d = static_cast<int>(c.design);
+        EXPECT_EQ(diagonal, 0) << d;
+        EXPECT_EQ(asymmetric, 0) << d;
+        EXPECT_EQ(wrong, 0) << d << ": 255 exactly where no path exists";
+        if (c.design == world::BattleDesign::River || c.design == world::BattleDesign::Pass)
+            EXPECT_GT(unreachable, 0) << d << ": water and mountains fill zones without a representative";
+        // The camps reach each other (through the gates on the castle).
+        const uint8_t campToCamp = grid.GetZoneDistanceValue(grid.CellAt(c.attackerCamp.x, c.attackerCamp.y),
+                                                             grid.CellAt(c.defenderCamp.x, c.defenderCamp.y));
+        EXPECT_LT(campToCamp, 255) << d;
+        EXPECT_GT(campToCamp, 0) << d;
+        if (c.design == world::BattleDesign::Castle) {
+            EXPECT_EQ(grid.CellAt(125, 80).area, 0x01) << "inside the walls";
+            EXPECT_EQ(grid.CellAt(125, 150).area, 0x03);
+            EXPECT_EQ(grid.CellAt(100, 66).area, 0x00);
+        } else {
+            EXPECT_EQ(grid.CellAt(125, 80).area, 0x03);
+        }
+        grid.Release();
+    }
+}
+
+TEST(BattleMapDesigns, BlockedTerrainCodesMatchTheGrid) {
+    TestArena arena(1400 * 1024);
+    battle::BattleTerrain terrain;
+    for (int code = 0; code < 32; ++code) terrain.SetTerrainCode(64 + code, 64, static_cast<uint8_t>(code));
+    battle::CBtlGroundGrid grid;
+    grid.SetAllocator(&arena.Heap());
+    ASSERT_TRUE(grid.Build(terrain, nullptr, {}));
+    for (int code = 0; code < 32; ++code)
+        EXPECT_EQ(world::IsTerrainCodeImpassable(static_cast<uint8_t>(code)),
+                  (grid.CellAt(64 + code, 64).flags & battle::kCellImpassable) != 0)
+            << code;
+    grid.Release();
+}
+
+}  // namespace

@@ -1,0 +1,382 @@
+#include "tools/world/BattleMaps.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace world {
+
+namespace {
+
+constexpr int kWorld = 256;
+constexpr int kFirst = 64;  // first cell of the ground grid
+constexpr int kGrid = 128;
+constexpr int kZones = 32;
+
+struct Canvas {
+    std::vector<uint8_t> t = std::vector<uint8_t>(kWorld * kWorld, 4);
+    void Fill(int x, int y, int w, int h, uint8_t code) {
+        for (int i = x; i < x + w; ++i)
+            for (int j = y; j < y + h; ++j)
+                if (i >= 0 && j >= 0 && i < kWorld && j < kWorld) t[static_cast<std::size_t>(i) * kWorld + j] = code;
+    }
+    uint8_t At(int x, int y) const { return t[static_cast<std::size_t>(x) * kWorld + y]; }
+};
+
+PointRecord Point(int32_t kind, int32_t x, int32_t y) {
+    PointRecord p;
+    p.kind = kind;
+    p.cellX = x;
+    p.cellY = y;
+    p.markerX = 12 * x;  // the shared projection's picture position of the cell
+    p.markerY = 10 * y + 64;
+    p.markerW = 48;
+    p.markerH = 40;
+    return p;
+}
+
+void AddGroup(std::vector<PointRecord>& out, int32_t firstKind, int32_t count, int32_t x, int32_t y) {
+    for (int32_t k = 0; k < count; ++k) out.push_back(Point(firstKind + k, x, y));
+}
+
+void Headquarters(Canvas& c, std::vector<PointRecord>& points, int32_t firstKind, int32_t x, int32_t y) {
+    c.Fill(x, y, 8, 8, 1);
+    AddGroup(points, firstKind, 2, x, y);
+}
+
+void Fort(Canvas& c, std::vector<PointRecord>& points, int32_t firstKind, int32_t x, int32_t y) {
+    c.Fill(x, y, 6, 6, 3);
+    AddGroup(points, firstKind, firstKind >= 83 ? 4 : 3, x, y);
+}
+
+int32_t LevelOf(uint8_t code) {
+    switch (code) {
+        case 28: return 3;
+        case 29: return 2;
+        case 30: return 1;
+        default: return 0;
+    }
+}
+
+int32_t MainGateOf(int32_t terrainNumber) {
+    switch (terrainNumber) {
+        case 18: return 0;
+        case 14: case 22: return 1;
+        case 21: return 2;
+        case 15: return 3;
+        default: return -1;
+    }
+}
+
+// Terrain codes in the old attribute numbering (codes above 17 are the same).
+uint8_t OldTerrainCode(uint8_t code) {
+    switch (code) {
+        case 4: return 0;
+        case 6: return 3;
+        case 0: return 6;
+        case 7: return 8;
+        case 16: return 12;
+        case 19: return 15;
+        case 11: return 16;
+        case 8: return 1;
+        default: return code > 17 ? code : 0;
+    }
+}
+
+void PutWords(uint8_t* out, const int32_t* words, int count) {
+    for (int i = 0; i < count; ++i)
+        for (int b = 0; b < 4; ++b) out[4 * i + b] = static_cast<uint8_t>(static_cast<uint32_t>(words[i]) >> (8 * b));
+}
+
+}  // namespace
+
+bool IsTerrainCodeImpassable(uint8_t code) {
+    switch (code & 31) {
+        case 0: case 8: case 12: case 19: case 25: case 26: return true;
+        default: return false;
+    }
+}
+
+BattleDesign DesignOfTerrain(int32_t n) {
+    if (n >= 28 && n <= 32) {
+        constexpr BattleDesign kSpecial[5] = {BattleDesign::Field, BattleDesign::Pass, BattleDesign::Field,
+                                              BattleDesign::Castle, BattleDesign::River};
+        return kSpecial[n - 28];
+    }
+    if (MainGateOf(n) >= 0) return BattleDesign::Castle;
+    switch (n % 3) {
+        case 0: return BattleDesign::River;
+        case 1: return BattleDesign::Field;
+        default: return BattleDesign::Pass;
+    }
+}
+
+BattleMapDesign DrawBattleDesign(BattleDesign design, int32_t mainGate) {
+    BattleMapDesign d;
+    d.design = design;
+    Canvas c;
+    std::vector<PointRecord>& pts = d.points;
+    // Side 1 (the defender) camps at the top of the map, side 0 at the bottom.
+    switch (design) {
+        case BattleDesign::Field:
+            Headquarters(c, pts, 0, 124, 72);
+            Headquarters(c, pts, 8, 124, 176);
+            c.Fill(84, 130, 14, 14, 30);  // a hill: a ring of level 1 round a top of level 2
+            c.Fill(87, 133, 8, 8, 29);
+            c.Fill(150, 100, 16, 20, 7);  // a wood
+            Fort(c, pts, 5, 100, 100);
+            Fort(c, pts, 5, 160, 140);
+            d.fortTypes[0] = 6;
+            d.fortTypes[1] = 7;
+            break;
+        case BattleDesign::River:
+            Headquarters(c, pts, 0, 124, 72);
+            Headquarters(c, pts, 8, 124, 176);
+            c.Fill(0, 120, kWorld, 4, 8);    // the river
+            c.Fill(80, 120, 6, 4, 10);       // fords, costly
+            c.Fill(170, 120, 6, 4, 10);
+            c.Fill(124, 120, 8, 4, 5);       // the bridge
+            c.Fill(80, 150, 10, 10, 7);
+            Fort(c, pts, 5, 140, 100);
+            d.fortTypes[0] = 8;
+            break;
+        case BattleDesign::Castle: {
+            // A wall ring two cells thick with a gate in each side.
+            c.Fill(96, 66, 64, 2, 26);
+            c.Fill(96, 120, 64, 2, 26);
+            c.Fill(96, 66, 2, 56, 26);
+            c.Fill(158, 66, 2, 56, 26);
+            Headquarters(c, pts, 0, 124, 76);
+            Headquarters(c, pts, 8, 124, 170);
+            Fort(c, pts, 2, 104, 100);
+            Fort(c, pts, 2, 146, 100);
+            Fort(c, pts, 5, 80, 140);
+            Fort(c, pts, 5, 170, 140);
+            Fort(c, pts, 83, 78, 90);
+            Fort(c, pts, 87, 172, 90);
+            const int32_t types[6] = {0, 2, 6, 7, 8, 6};
+            std::copy(std::begin(types), std::end(types), d.fortTypes);
+            // Gates: the front (south) gate takes the main gate's place.
+            struct Gate {
+                int32_t kind, x, y;
+            };
+            const Gate front{25, 127, 120};
+            const Gate others[3] = {{25, 127, 66}, {22, 96, 92}, {22, 158, 92}};
+            std::array<Gate, 4> order{front, others[0], others[1], others[2]};
+            if (mainGate > 0 && mainGate < 4) {
+                int o = 0;
+                for (int g = 0; g < 4; ++g) order[g] = g == mainGate ? front : others[o++];
+            }
+            for (const Gate& g : order) {
+                c.Fill(g.x, g.y, 2, 2, 11);
+                AddGroup(pts, g.kind, 3, g.x, g.y);
+            }
+            break;
+        }
+        case BattleDesign::Pass:
+            c.Fill(0, 0, kWorld, 100, 28);   // level 3 up the pass
+            c.Fill(0, 100, kWorld, 20, 29);  // level 2
+            c.Fill(0, 120, kWorld, 20, 30);  // level 1; level 0 below
+            c.Fill(64, 90, 36, 60, 26);      // mountains on both sides
+            c.Fill(156, 90, 36, 60, 26);
+            c.Fill(120, 139, 16, 2, 20);     // ramps between the levels
+            c.Fill(120, 119, 16, 2, 18);
+            c.Fill(120, 99, 16, 2, 20);
+            Headquarters(c, pts, 0, 124, 72);
+            Headquarters(c, pts, 8, 124, 170);
+            Fort(c, pts, 83, 110, 80);
+            d.fortTypes[0] = 7;
+            break;
+    }
+    d.terrain = std::move(c.t);
+    d.heights.assign(kWorld * kWorld, 0);
+    for (int x = 0; x < kWorld; ++x)
+        for (int y = 0; y < kWorld; ++y)
+            d.heights[static_cast<std::size_t>(x) * kWorld + y] = 40 * LevelOf(d.terrain[static_cast<std::size_t>(x) * kWorld + y]);
+    return d;
+}
+
+BattleMapDesign MirrorBattleDesign(const BattleMapDesign& d) {
+    BattleMapDesign m = d;
+    for (int x = 0; x < kWorld; ++x)
+        for (int y = 0; y < kWorld; ++y) {
+            m.terrain[static_cast<std::size_t>(x) * kWorld + y] = d.terrain[static_cast<std::size_t>(x) * kWorld + (kWorld - 1 - y)];
+            m.heights[static_cast<std::size_t>(x) * kWorld + y] = d.heights[static_cast<std::size_t>(x) * kWorld + (kWorld - 1 - y)];
+        }
+    for (PointRecord& p : m.points) {
+        const int32_t k = p.kind;
+        const int32_t size = (k <= 1 || (k >= 8 && k <= 11)) ? 8 : ((k >= 2 && k <= 7) || (k >= 83 && k <= 94)) ? 6 : (k >= 22 && k <= 33) ? 2 : 1;
+        p.cellY = kWorld - p.cellY - size;
+        p.markerY = 10 * p.cellY + 64;
+    }
+    std::swap(m.directions[0], m.directions[1]);
+    return m;
+}
+
+std::vector<uint8_t> ComputePathTables(const std::vector<uint8_t>& terrain) {
+    constexpr std::size_t kReps = 0, kAddr = 2048, kDist = kAddr + 32768, kArea = kDist + 1048576, kMasks = kArea + 16384;
+    std::vector<uint8_t> out(kMasks + 32768, 0);
+    std::vector<uint8_t> open(kGrid * kGrid);
+    for (int gx = 0; gx < kGrid; ++gx)
+        for (int gy = 0; gy < kGrid; ++gy)
+            open[gx * kGrid + gy] = !IsTerrainCodeImpassable(terrain[static_cast<std::size_t>(gx + kFirst) * kWorld + (gy + kFirst)]);
+    auto passable = [&](int gx, int gy) { return open[gx * kGrid + gy] != 0; };
+    auto gate = [&](int gx, int gy) { return terrain[static_cast<std::size_t>(gx + kFirst) * kWorld + (gy + kFirst)] == 11; };
+    // Zone addresses and representatives (the passable cell nearest the zone centre).
+    std::vector<int> rep(kZones * kZones, -1);
+    for (int zx = 0; zx < kZones; ++zx)
+        for (int zy = 0; zy < kZones; ++zy) {
+            int best = -1;
+            int bestD = 1 << 30;
+            for (int gx = 4 * zx; gx < 4 * zx + 4; ++gx)
+                for (int gy = 4 * zy; gy < 4 * zy + 4; ++gy) {
+                    out[kAddr + 2 * (gx * kGrid + gy)] = static_cast<uint8_t>(zx);
+                    out[kAddr + 2 * (gx * kGrid + gy) + 1] = static_cast<uint8_t>(zy);
+                    if (!passable(gx, gy)) continue;
+                    const int dx = 2 * gx - (8 * zx + 3), dy = 2 * gy - (8 * zy + 3);
+                    if (dx * dx + dy * dy < bestD) bestD = dx * dx + dy * dy, best = gx * kGrid + gy;
+                }
+            rep[zx * kZones + zy] = best;
+            const uint16_t code = best < 0 ? 0x8080 : static_cast<uint16_t>((best / kGrid) | ((best % kGrid) << 8));
+            out[kReps + 2 * (zx * kZones + zy)] = static_cast<uint8_t>(code);
+            out[kReps + 2 * (zx * kZones + zy) + 1] = static_cast<uint8_t>(code >> 8);
+        }
+    // Zone distances: shortest 8-neighbour walks (50 a side step, 71 a diagonal one
+    // that cuts no blocked corner) between representatives, in 60-unit steps rounded up.
+    constexpr int kInf = 1 << 30;
+    std::vector<int> dist(kGrid * kGrid);
+    std::array<std::vector<int>, 72> buckets;
+    for (int a = 0; a < kZones * kZones; ++a) {
+        uint8_t* row = &out[kDist + static_cast<std::size_t>(a) * kZones * kZones];
+        std::fill(row, row + kZones * kZones, 255);
+        row[a] = 0;
+        if (rep[a] < 0) continue;
+        std::fill(dist.begin(), dist.end(), kInf);
+        dist[rep[a]] = 0;
+        buckets[0].push_back(rep[a]);
+        int pending = 1;
+        for (int d = 0; pending > 0; ++d) {
+            std::vector<int>& b = buckets[d % 72];
+            for (std::size_t k = 0; k < b.size(); ++k) {
+                const int cell = b[k];
+                --pending;
+                if (dist[cell] != d) continue;
+                const int gx = cell / kGrid, gy = cell % kGrid;
+                for (int dx = -1; dx <= 1; ++dx)
+                    for (int dy = -1; dy <= 1; ++dy) {
+                        if (!dx && !dy) continue;
+                        const int nx = gx + dx, ny = gy + dy;
+                        if (nx < 0 || ny < 0 || nx >= kGrid || ny >= kGrid || !passable(nx, ny)) continue;
+                        if (dx && dy && (!passable(gx + dx, gy) || !passable(gx, gy + dy))) continue;
+                        const int nd = d + (dx && dy ? 71 : 50);
+                        if (nd < dist[nx * kGrid + ny]) {
+                            dist[nx * kGrid + ny] = nd;
+                            buckets[nd % 72].push_back(nx * kGrid + ny);
+                            ++pending;
+                        }
+                    }
+            }
+            b.clear();
+        }
+        for (int z = 0; z < kZones * kZones; ++z) {
+            if (z == a || rep[z] < 0 || dist[rep[z]] == kInf) continue;
+            row[z] = static_cast<uint8_t>(std::min(254, (dist[rep[z]] + 59) / 60));
+        }
+    }
+    // Area bytes: ground reached from the grid's edge without passing a gate is
+    // outside (0x03), other passable ground enclosed (0x01), blocked ground 0.
+    std::vector<uint8_t> seen(kGrid * kGrid, 0);
+    std::vector<int> stack;
+    for (int i = 0; i < kGrid; ++i)
+        for (int e : {i * kGrid, i * kGrid + kGrid - 1, i, (kGrid - 1) * kGrid + i}) stack.push_back(e);
+    while (!stack.empty()) {
+        const int cell = stack.back();
+        stack.pop_back();
+        const int gx = cell / kGrid, gy = cell % kGrid;
+        if (seen[cell] || !passable(gx, gy) || gate(gx, gy)) continue;
+        seen[cell] = 1;
+        if (gx > 0) stack.push_back(cell - kGrid);
+        if (gx < kGrid - 1) stack.push_back(cell + kGrid);
+        if (gy > 0) stack.push_back(cell - 1);
+        if (gy < kGrid - 1) stack.push_back(cell + 1);
+    }
+    for (int cell = 0; cell < kGrid * kGrid; ++cell)
+        out[kArea + cell] = !passable(cell / kGrid, cell % kGrid) ? 0 : seen[cell] ? 0x03 : 0x01;
+    return out;
+}
+
+std::map<int32_t, std::vector<uint8_t>> MakeBattleResources() {
+    std::map<int32_t, std::vector<uint8_t>> r;
+    std::vector<uint8_t> projection[3];
+    for (int l = 0; l < 3; ++l) projection[l] = WriteProjection(257, 257, ObliqueProjectionPairs(l));
+    const std::vector<uint8_t> lookup = WritePictureLookup(ObliqueLookup());
+    const std::vector<float> noValues(257 * 257, 0.0f);
+    auto cells = [](const std::vector<uint8_t>& terrain, bool old) {
+        std::vector<uint8_t> out(kWorld * kWorld * 4, 0);
+        for (int x = 0; x < kWorld; ++x)
+            for (int y = 0; y < kWorld; ++y) {
+                const std::size_t i = static_cast<std::size_t>(x) * kWorld + y;
+                out[i * 4 + 2] = old ? OldTerrainCode(terrain[i]) : terrain[i];
+                out[i * 4 + 3] = ((x + y) & 1) ? 0x10 : 0;
+            }
+        return out;
+    };
+    // Each design's terrain-dependent data, drawn once (the castle's points by main gate).
+    std::map<std::pair<int, int32_t>, BattleMapDesign> drawn;
+    std::map<int, std::vector<uint8_t>> paths;
+    auto design = [&](int32_t terrainNumber) -> const BattleMapDesign& {
+        const BattleDesign d = DesignOfTerrain(terrainNumber);
+        const int32_t gate = d == BattleDesign::Castle ? MainGateOf(terrainNumber) : -1;
+        // Map 36 hands the camps over to the other sides: its terrain (22) is drawn upside down.
+        const int key = static_cast<int>(d) + (terrainNumber == 22 ? 8 : 0);
+        auto it = drawn.find({key, gate});
+        if (it == drawn.end()) {
+            BattleMapDesign made = DrawBattleDesign(d, gate);
+            if (terrainNumber == 22) made = MirrorBattleDesign(made);
+            it = drawn.emplace(std::make_pair(key, gate), std::move(made)).first;
+        }
+        if (!paths.count(key)) paths[key] = ComputePathTables(it->second.terrain);
+        return it->second;
+    };
+    struct Ids {
+        int32_t projection[3], heights, lookup, attributes;
+    };
+    auto store = [&](const Ids& ids, const BattleMapDesign& d, bool old) {
+        for (int l = 0; l < 3; ++l) r[ids.projection[l]] = projection[l];
+        r[ids.heights] = WriteHeights(d.heights);
+        r[ids.lookup] = lookup;
+        r[ids.attributes] = WriteTerrainAttributes(old ? "1001" : "2002", 257, 257, noValues, 256, 256, cells(d.terrain, old));
+    };
+    constexpr int32_t kPaths[27] = {883, 884, 885, 886, 512, 888, 889, 513, 891, 892, 514, 515, 895, 529,
+                                    516, 517, 518, 519, 901, 520, 521, 522, 905, 523, 524, 908, 525};
+    constexpr int32_t kSpecialPaths[5] = {526, 527, 528, 624, 625};
+    std::vector<uint8_t> directions(8 * 32, 0);
+    for (int32_t n = 1; n <= 27; ++n) {
+        const BattleMapDesign& d = design(n);
+        store({{990 + n, 1017 + n, 1044 + n}, 963 + n, 720 + n, 1116 + n}, d, false);
+        if (n == 14) store({{533, 534, 532}, 536, 535, 530}, d, false);
+        r[1714 + n] = WritePointTable(d.points);
+        r[kPaths[n - 1]] = paths[static_cast<int>(d.design) + (n == 22 ? 8 : 0)];
+        PutWords(&directions[8 * (n - 1)], d.directions, 2);
+    }
+    for (int32_t s = 1; s <= 5; ++s) {
+        const BattleMapDesign& d = design(27 + s);
+        if (s <= 3)
+            store({{71 + s, 74 + s, 77 + s}, 68 + s, 50 + s, 83 + s}, d, s == 3);
+        else
+            store({{604 + s, 606 + s, 608 + s}, 610 + s, 614 + s, 612 + s}, d, false);
+        r[598 + s] = WritePointTable(d.points);
+        r[kSpecialPaths[s - 1]] = paths[static_cast<int>(d.design)];
+        PutWords(&directions[8 * (26 + s)], d.directions, 2);
+    }
+    r[665] = directions;
+    // Fort types of map codes 0-44 by their terrain number.
+    constexpr int32_t kLayouts[45] = {2, 3, 7, 10, 4, 20, 5, 6, 12, 1, 9, 11, 16, 10, 14, 15, 3, 7, 12, 13, 17, 11, 5,
+                                      6, 10, 8, 4, 1, 19, 13, 9, 6, 3, 5, 8, 21, 22, 9, 18, 23, 24, 25, 26, 27, 2};
+    std::vector<uint8_t> types(24 * 45, 0);
+    for (int m = 0; m < 45; ++m) PutWords(&types[24 * m], design(kLayouts[m]).fortTypes, 6);
+    r[669] = types;
+    return r;
+}
+
+}  // namespace world
