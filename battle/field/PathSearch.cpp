@@ -1,5 +1,8 @@
 #include "battle/field/PathSearch.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "battle/field/BattleTerrain.h"
 
 namespace battle {
@@ -329,9 +332,96 @@ bool FindRouteReference(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2
     return true;
 }
 
+namespace {
+
+// The search's working state outside the cells: a visit stamp per cell (a cell
+// belongs to this search only when its stamp is the current generation), its
+// open or closed state, and the open cells as a heap keyed (g + h, newest first).
+struct OpenEntry {
+    int64_t f;
+    uint32_t order;
+    int32_t cell;
+};
+struct SearchSpace {
+    std::vector<uint32_t> stamp = std::vector<uint32_t>(kGridCells, 0);
+    std::vector<uint8_t> state = std::vector<uint8_t>(kGridCells, 0);
+    std::vector<OpenEntry> open;
+    uint32_t generation = 0;
+};
+thread_local SearchSpace t_space;
+
+// The heap's order: a comes after b when its g + h is larger, or equal and opened earlier.
+bool After(const OpenEntry& a, const OpenEntry& b) { return a.f > b.f || (a.f == b.f && a.order < b.order); }
+
+}  // namespace
+
 bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, const IPathMover* m, uint32_t q,
                bool keepExisting) {
-    return FindRouteReference(grid, start, route, goal, m, q, keepExisting);
+    ++g_stats.searches;
+    const Vec2 adjusted = AdjustTarget(grid, goal, start, m, q & ~kQuerySoftIsHard);
+    const int sx = Abs(start.x), sy = Abs(start.y), gx = Abs(adjusted.x), gy = Abs(adjusted.y);
+    GroundCell& s = grid.CellAt(sx, sy);
+    GroundCell& g = grid.CellAt(gx, gy);
+    if (&s == &g && CBtlGroundGrid::InsideAbsolute(sx) && CBtlGroundGrid::InsideAbsolute(sy)) return true;
+    if (IsCellBlocked(grid, m, g, q & ~kQueryLevel, 0) || !CBtlGroundGrid::InsideAbsolute(sx) ||
+        !CBtlGroundGrid::InsideAbsolute(sy) || !CBtlGroundGrid::InsideAbsolute(gx) ||
+        !CBtlGroundGrid::InsideAbsolute(gy)) {
+        if (!keepExisting) route.Clear();
+        return false;
+    }
+    SearchSpace& sp = t_space;
+    if (++sp.generation == 0) {  // wrapped: forget every stamp
+        std::fill(sp.stamp.begin(), sp.stamp.end(), 0);
+        sp.generation = 1;
+    }
+    const uint32_t gen = sp.generation;
+    auto visit = [&](GroundCell& c, uint8_t state) {
+        const int i = CBtlGroundGrid::Index(c.x, c.y);
+        sp.stamp[static_cast<std::size_t>(i)] = gen;
+        sp.state[static_cast<std::size_t>(i)] = state;
+    };
+    auto stateOf = [&](const GroundCell& c) -> uint8_t {
+        const int i = CBtlGroundGrid::Index(c.x, c.y);
+        return sp.stamp[static_cast<std::size_t>(i)] == gen ? sp.state[static_cast<std::size_t>(i)] : 0;
+    };
+    sp.open.clear();
+    uint32_t order = 0;
+    s.g = s.h = s.stepCost = 0;
+    s.parent = nullptr;
+    visit(s, 1);
+    sp.open.push_back({0, order++, CBtlGroundGrid::Index(s.x, s.y)});
+    GroundCell* cells = grid.Cells().data();
+    while (true) {
+        if (sp.open.empty()) return false;
+        std::pop_heap(sp.open.begin(), sp.open.end(), After);
+        GroundCell* best = &cells[sp.open.back().cell];
+        sp.open.pop_back();
+        if (best == &g) break;
+        visit(*best, 2);
+        const bool orthogonal =
+            (q & kQueryOrthogonal) || (best->flags & kCellOrthogonal) || AnyNeighbourBlocked(grid, *best, m, q);
+        for (int k = 0; k < 8; k += orthogonal ? 2 : 1) {
+            const int nx = best->x + kNeighbours[k][0], ny = best->y + kNeighbours[k][1];
+            if (nx < 0 || ny < 0 || nx >= kGridSize || ny >= kGridSize) continue;
+            GroundCell& n = grid.CellAtGrid(nx, ny);
+            if (IsCellBlocked(grid, m, n, q | kQueryLevel, best->level)) continue;
+            if (RampRefuses(*best, n) || stateOf(n) != 0) continue;
+            n.stepCost = GetStepCost(grid, *best, n, m, q);
+            const Vec2 corner = CBtlGroundGrid::Corner(n);
+            n.h = IntVectorLength(adjusted.x - corner.x, adjusted.y - corner.y);
+            n.g = best->g + n.stepCost;
+            n.parent = best;
+            visit(n, 1);
+            sp.open.push_back({n.g + n.h, order++, CBtlGroundGrid::Index(nx, ny)});
+            std::push_heap(sp.open.begin(), sp.open.end(), After);
+        }
+    }
+    if (!StoreRoute(grid, route, &g, goal, adjusted)) {
+        ++g_stats.nodeFailures;
+        route.Clear();
+        return false;
+    }
+    return true;
 }
 
 bool WalkStraight(CBtlGroundGrid& grid, UnitRoute& route, Vec2 start, Vec2& goal, const IPathMover* m, uint32_t q,

@@ -166,6 +166,30 @@ TEST(MakeWorldCommand, WritesTheThreeFiles) {
     XorScrambleBuffer(header, kDataScrambleSeed);
     EXPECT_EQ(header[0], 2);
     EXPECT_NE(std::system((std::string(VX_MKWORLD) + " --bogus 2> /dev/null").c_str()), 0);
+    // The battle data, one file a resource: the point table of terrain 1 and resource 665.
+    EXPECT_EQ(ReadAll(out + "/battle-resources/1715.bin").size() % 64, 12u);
+    EXPECT_EQ(ReadAll(out + "/battle-resources/665.bin").size(), 256u);
+}
+
+TEST(MakeDataCommand, RefusesAResourceIdGivenTwice) {
+    CWorldFolders folders;
+    ASSERT_TRUE(folders.Ok());
+    const std::string root = folders.Root();
+    std::filesystem::create_directories(root + "/msg");
+    std::filesystem::create_directories(root + "/extra");
+    {
+        std::ofstream(root + "/one.bin") << "abc";
+        std::ofstream(root + "/extra/700.bin") << "def";
+    }
+    auto run = [&](const std::string& args) {
+        return std::system((std::string(VX_MKDATA) + " --out " + root + "/out --messages " + root + "/msg " + args +
+                            " > /dev/null 2>&1")
+                               .c_str());
+    };
+    EXPECT_EQ(run("--resource 700=" + root + "/one.bin"), 0);
+    EXPECT_NE(run("--resource 700=" + root + "/one.bin --resource-dir " + root + "/extra"), 0) << "twice";
+    EXPECT_NE(run("--resource 1302=" + root + "/one.bin"), 0) << "a sample picture's id";
+    EXPECT_EQ(run("--resource-dir " + root + "/extra"), 0);
 }
 
 }  // namespace

@@ -305,6 +305,34 @@ std::vector<uint8_t> ComputePathTables(const std::vector<uint8_t>& terrain) {
     return out;
 }
 
+std::map<int32_t, std::vector<uint8_t>> MakeBattlefieldResources(int32_t mapCode, bool withPathTables) {
+    std::map<int32_t, std::vector<uint8_t>> r;
+    if (mapCode < 0 || mapCode >= 45 || mapCode == 14) return r;
+    constexpr int32_t kLayouts[45] = {2, 3, 7, 10, 4, 20, 5, 6, 12, 1, 9, 11, 16, 10, 14, 15, 3, 7, 12, 13, 17, 11, 5,
+                                      6, 10, 8, 4, 1, 19, 13, 9, 6, 3, 5, 8, 21, 22, 9, 18, 23, 24, 25, 26, 27, 2};
+    const int32_t n = kLayouts[mapCode];
+    BattleMapDesign d = DrawBattleDesign(DesignOfTerrain(n), MainGateOf(n));
+    if (n == 22) d = MirrorBattleDesign(d);
+    for (int l = 0; l < 3; ++l) r[990 + 27 * l + n] = WriteProjection(257, 257, ObliqueProjectionPairs(l));
+    r[963 + n] = WriteHeights(d.heights);
+    r[720 + n] = WritePictureLookup(ObliqueLookup());
+    std::vector<uint8_t> cells(kWorld * kWorld * 4, 0);
+    for (std::size_t i = 0; i < d.terrain.size(); ++i) cells[i * 4 + 2] = d.terrain[i];
+    r[1116 + n] = WriteTerrainAttributes("2002", 257, 257, std::vector<float>(257 * 257, 0.0f), 256, 256, cells);
+    r[1714 + n] = WritePointTable(d.points);
+    std::vector<uint8_t> directions(8 * 32, 0), types(24 * 45, 0);
+    PutWords(&directions[8 * (n - 1)], d.directions, 2);
+    PutWords(&types[24 * mapCode], d.fortTypes, 6);
+    r[665] = directions;
+    r[669] = types;
+    if (withPathTables) {
+        constexpr int32_t kPaths[27] = {883, 884, 885, 886, 512, 888, 889, 513, 891, 892, 514, 515, 895, 529,
+                                        516, 517, 518, 519, 901, 520, 521, 522, 905, 523, 524, 908, 525};
+        r[kPaths[n - 1]] = ComputePathTables(d.terrain);
+    }
+    return r;
+}
+
 std::map<int32_t, std::vector<uint8_t>> MakeBattleResources() {
     std::map<int32_t, std::vector<uint8_t>> r;
     std::vector<uint8_t> projection[3];

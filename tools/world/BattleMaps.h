@@ -39,6 +39,11 @@ std::vector<uint8_t> ComputePathTables(const std::vector<uint8_t>& terrain);
 // Whether a terrain code blocks the zone walk (the ground grid's impassable types).
 bool IsTerrainCodeImpassable(uint8_t code);
 
+// The resources that open one battlefield map code 0-44 (not 14) with the design of
+// its terrain: projections, heights, look-up, attributes, points, 665 and 669, and
+// the path tables when asked (they take a while to compute).
+std::map<int32_t, std::vector<uint8_t>> MakeBattlefieldResources(int32_t mapCode, bool withPathTables);
+
 // Every battle data resource of the sample data, by resource id.
 std::map<int32_t, std::vector<uint8_t>> MakeBattleResources();
 

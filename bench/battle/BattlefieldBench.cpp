@@ -1,0 +1,158 @@
+// The battlefield against plain forms measured in the same run:
+//  - FindRoute over fixed start and goal pairs on the castle battlefield
+//    (unreachable goals included), mean and worst microseconds a search,
+//    against the literal search (full reset, linear open list); goal: mean
+//    ratio (literal / fast) at least 10 and a mean under 50 us;
+//  - opening the battlefield (map view tables without pictures, points and
+//    objects, the ground grid) against reading the same resource bytes raw;
+//    goal: ratio under 2.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "battle/core/BattleResources.h"
+#include "battle/core/BattleState.h"
+#include "battle/field/Battlefield.h"
+#include "battle/field/GroundGrid.h"
+#include "battle/field/MapView.h"
+#include "battle/field/PathSearch.h"
+#include "battle/objects/BtlObjManager.h"
+#include "engine/CMemoryAllocator.h"
+#include "tools/world/BattleMaps.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double Micros(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::micro>(b - a).count(); }
+
+constexpr int32_t kCastleMap = 15;
+
+class AttackerMover final : public battle::IPathMover {
+public:
+    int32_t Side() const override { return 0; }
+    int32_t UnitIndex() const override { return 0; }
+    bool IsExemptFromUnitBlocking() const override { return false; }
+    bool MayEnterRestricted() const override { return false; }
+    bool CrossesSlopes() const override { return false; }
+    uint32_t FriendsMask() const override { return 1; }
+    uint32_t EnemyMask() const override { return 0; }
+    int32_t Spacing() const override { return 2; }
+};
+
+struct Castle {
+    Castle() : block(8 << 20) {
+        heap.Initialize(block.data(), block.size());
+        resources.data = world::MakeBattlefieldResources(kCastleMap, true);
+        context.scene = &scene;
+        context.view = &view;
+        context.grid = &grid;
+        objects.SetContext(context);
+    }
+    ~Castle() { heap.Detach(); }
+    std::vector<uint8_t> block;
+    zngl::CMemoryAllocator heap;
+    battle::MemoryBattleResources resources;
+    battle::MapView view;
+    battle::CBtlObjManager objects;
+    battle::CBtlGroundGrid grid;
+    battle::BattleState scene;
+    battle::BattleObjectContext context;
+};
+
+Castle& TheCastle() {
+    static Castle c;
+    return c;
+}
+
+// Start and goal cells: across the field, round the walls, into the castle
+// (gates closed to the attacker: unreachable), onto walls and mountains.
+std::vector<std::pair<battle::Vec2, battle::Vec2>> Pairs() {
+    auto at = [](int x, int y) { return battle::Vec2{x * battle::kCellFixed + 25600, y * battle::kCellFixed + 25600}; };
+    std::vector<std::pair<battle::Vec2, battle::Vec2>> p = {
+        {at(128, 178), at(128, 130)}, {at(70, 180), at(185, 70)},   {at(128, 178), at(128, 90)},
+        {at(80, 70), at(180, 180)},   {at(100, 130), at(160, 130)}, {at(128, 178), at(97, 100)},
+        {at(65, 65), at(190, 190)},   {at(180, 75), at(70, 160)},   {at(128, 178), at(128, 66)},
+        {at(90, 175), at(165, 60)},
+    };
+    uint32_t s = 99;
+    for (int i = 0; i < 22; ++i) {
+        auto next = [&] {
+            s = s * 1103515245u + 12345u;
+            return 64 + static_cast<int>((s >> 8) % 128);
+        };
+        const int ax = next(), ay = next(), bx = next(), by = next();
+        p.push_back({at(ax, ay), at(bx, by)});
+    }
+    return p;
+}
+
+void BM_FindRouteCastle(benchmark::State& state) {
+    Castle& c = TheCastle();
+    if (!battle::OpenBattlefield(kCastleMap, &c.heap, c.resources, c.view, c.objects, c.grid)) {
+        state.SkipWithError("castle did not open");
+        return;
+    }
+    const auto pairs = Pairs();
+    AttackerMover mover;
+    double fastSum = 0, fastWorst = 0, literalSum = 0, literalWorst = 0;
+    int64_t searches = 0, found = 0;
+    for (auto _ : state) {
+        for (const auto& [from, to] : pairs) {
+            battle::UnitRoute a, b;
+            const auto t0 = Clock::now();
+            const bool f = battle::FindRoute(c.grid, from, a, to, &mover, 0, false);
+            const auto t1 = Clock::now();
+            battle::FindRouteReference(c.grid, from, b, to, &mover, 0, false);
+            const auto t2 = Clock::now();
+            fastSum += Micros(t0, t1);
+            fastWorst = std::max(fastWorst, Micros(t0, t1));
+            literalSum += Micros(t1, t2);
+            literalWorst = std::max(literalWorst, Micros(t1, t2));
+            ++searches;
+            found += f;
+        }
+    }
+    battle::CloseBattlefield(c.view, c.objects, c.grid);
+    const double n = static_cast<double>(searches);
+    state.counters["fast_mean_us"] = fastSum / n;
+    state.counters["fast_worst_us"] = fastWorst;
+    state.counters["literal_mean_us"] = literalSum / n;
+    state.counters["literal_worst_us"] = literalWorst;
+    state.counters["ratio_mean"] = literalSum / fastSum;
+    state.counters["found_share"] = static_cast<double>(found) / n;
+}
+
+void BM_OpenCastle(benchmark::State& state) {
+    Castle& c = TheCastle();
+    double open = 0, raw = 0;
+    std::vector<uint8_t> sink;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        if (!battle::OpenBattlefield(kCastleMap, &c.heap, c.resources, c.view, c.objects, c.grid)) {
+            state.SkipWithError("castle did not open");
+            return;
+        }
+        const auto t1 = Clock::now();
+        battle::CloseBattlefield(c.view, c.objects, c.grid);
+        const auto t2 = Clock::now();
+        for (const auto& [id, bytes] : c.resources.data) {
+            auto s = c.resources.Open(id);
+            battle::ReadAllBytes(*s, sink, bytes.size());
+            benchmark::DoNotOptimize(sink.data());
+        }
+        const auto t3 = Clock::now();
+        open += Micros(t0, t1);
+        raw += Micros(t2, t3);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["open_us"] = open / n;
+    state.counters["raw_read_us"] = raw / n;
+    state.counters["ratio"] = open / raw;
+}
+
+}  // namespace
+
+BENCHMARK(BM_FindRouteCastle)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_OpenCastle)->Unit(benchmark::kMillisecond)->Iterations(20);
