@@ -9,6 +9,7 @@
 #include "battle/core/BattleState.h"
 #include "battle/field/MapView.h"
 #include "battle/setup/BattleSetup.h"
+#include "battle/stats/BattleStatistics.h"
 #include "engine/InputStream.h"
 #include "engine/MemoryAllocator.h"
 #include "frame/Log.h"
@@ -71,6 +72,12 @@ int32_t GetMainGateIndex(int32_t terrainNumber) {
         case 15: return 3;
         default: return -1;
     }
+}
+
+void AddFortHoldingTime(const CBtlObjManager& objects) {
+    int32_t sides[6];
+    for (int i = 0; i < 6; ++i) sides[i] = objects.forts[i] ? objects.forts[i]->side : -1;
+    AddFortHoldingTicks(sides);
 }
 
 Vec2 HeadquartersDirectionVector(int32_t d) {

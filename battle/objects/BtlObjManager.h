@@ -140,6 +140,8 @@ private:
 // The program's one manager (null until the start-up step makes it).
 CBtlObjManager* GetBtlObjManager();
 void SetBtlObjManager(CBtlObjManager* manager);
+// One battle tick of fort holding time: each fort that exists and is held by side 0 or 1.
+void AddFortHoldingTime(const CBtlObjManager& objects);
 // Direction number 0-8 as a vector of length 32768 per component step.
 Vec2 HeadquartersDirectionVector(int32_t direction);
 

@@ -2,6 +2,7 @@
 
 #include "ObjectKit.h"
 #include "battle/setup/BattleSetup.h"
+#include "battle/stats/BattleStatistics.h"
 #include "engine/InputStream.h"
 
 namespace {
@@ -215,6 +216,21 @@ TEST_F(ObjectFixture, DurabilitiesFromTheSetUpAndFortSums) {
     EXPECT_EQ(manager.forts[0]->durability, 100);
     EXPECT_EQ(manager.forts[2]->durability, 50);
     EXPECT_EQ(manager.SumFortDurability(), 200);
+}
+
+TEST_F(ObjectFixture, FortHoldingTimeByTick) {
+    FortTypes(kMap, {0, 9});
+    Setup(Castle());
+    ResetBattleStatistics();
+    manager.forts[0]->side = 0;  // fort 1 is neutral (type 9), forts 2-5 do not exist
+    battle::AddFortHoldingTime(manager);
+    battle::AddFortHoldingTime(manager);
+    manager.forts[0]->side = 1;
+    battle::AddFortHoldingTime(manager);
+    EXPECT_EQ(GetBattleStatistics().fortHoldingTime[0][0], 200);
+    EXPECT_EQ(GetBattleStatistics().fortHoldingTime[0][1], 100);
+    EXPECT_EQ(GetBattleStatistics().fortHoldingTime[1][0] + GetBattleStatistics().fortHoldingTime[1][1], 0);
+    EXPECT_EQ(GetFortHoldingShare(0), 66);
 }
 
 TEST_F(ObjectFixture, CityImagesAndOtherMaps) {
