@@ -1,11 +1,27 @@
 #include "battle/core/BattleMath.h"
 
+#include <cmath>
+
 #include <climits>
 
 #include "data/AdjustParam.h"
 #include "rules/core/IntSqrt.h"
 
 namespace battle {
+
+namespace {
+
+// The largest integer whose square is at most a (as IntSqrt), from the double root
+// corrected to exactness.
+int32_t FloorSqrt(int32_t a) {
+    if (a <= 0) return 0;
+    int64_t r = static_cast<int64_t>(std::sqrt(static_cast<double>(a)));
+    while (r * r > a) --r;
+    while ((r + 1) * (r + 1) <= a) ++r;
+    return static_cast<int32_t>(r);
+}
+
+}  // namespace
 
 int32_t IntVectorLength(int32_t x, int32_t y) {
     int64_t ax = x < 0 ? -static_cast<int64_t>(x) : x;
@@ -16,7 +32,7 @@ int32_t IntVectorLength(int32_t x, int32_t y) {
         ay >>= 1;
         ++shift;
     }
-    const int32_t root = IntSqrt(static_cast<int32_t>(ax * ax + ay * ay));
+    const int32_t root = FloorSqrt(static_cast<int32_t>(ax * ax + ay * ay));
     // Only lengths of vectors near INT_MIN pass 32 bits: they saturate.
     return Clamp64(static_cast<int64_t>(root) << shift, 0, INT32_MAX);
 }

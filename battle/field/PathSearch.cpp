@@ -398,13 +398,24 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
         sp.open.pop_back();
         if (best == &g) break;
         visit(*best, 2);
-        const bool orthogonal =
-            (q & kQueryOrthogonal) || (best->flags & kCellOrthogonal) || AnyNeighbourBlocked(grid, *best, m, q);
+        // The neighbours' blocked tests are the same question the orthogonal rule
+        // asks: each is answered once (-1 not yet asked).
+        int8_t blocked[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+        auto isBlocked = [&](int k, const GroundCell& n) {
+            if (blocked[k] < 0) blocked[k] = IsCellBlocked(grid, m, n, q | kQueryLevel, best->level) ? 1 : 0;
+            return blocked[k] != 0;
+        };
+        bool orthogonal = (q & kQueryOrthogonal) || (best->flags & kCellOrthogonal);
+        for (int k = 0; k < 8 && !orthogonal; ++k) {
+            const int nx = best->x + kNeighbours[k][0], ny = best->y + kNeighbours[k][1];
+            if (nx < 0 || ny < 0 || nx >= kGridSize || ny >= kGridSize) continue;
+            orthogonal = isBlocked(k, grid.CellAtGrid(nx, ny));
+        }
         for (int k = 0; k < 8; k += orthogonal ? 2 : 1) {
             const int nx = best->x + kNeighbours[k][0], ny = best->y + kNeighbours[k][1];
             if (nx < 0 || ny < 0 || nx >= kGridSize || ny >= kGridSize) continue;
             GroundCell& n = grid.CellAtGrid(nx, ny);
-            if (IsCellBlocked(grid, m, n, q | kQueryLevel, best->level)) continue;
+            if (isBlocked(k, n)) continue;
             if (RampRefuses(*best, n) || stateOf(n) != 0) continue;
             n.stepCost = GetStepCost(grid, *best, n, m, q);
             const Vec2 corner = CBtlGroundGrid::Corner(n);

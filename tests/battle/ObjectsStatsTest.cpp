@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "BattleTestKit.h"
+#include "rules/core/IntSqrt.h"
 #include "battle/core/BattleDirections.h"
 #include "battle/core/BattleMath.h"
 #include "battle/core/BattleState.h"
@@ -294,6 +295,23 @@ TEST(BattleArithmetic, VectorLengthAndScaling) {
     EXPECT_EQ(SafeMod(INT32_MIN, -1), 0);
     EXPECT_EQ(SafeDiv(9, 0), 9);
     EXPECT_EQ(WrapMul32(INT32_MAX, 2), -2);
+}
+
+TEST(BattleArithmetic, VectorLengthsAreTheIntegerRootsOfTheRules) {
+    // Every length equals the rules' IntSqrt of the halved squares, shifted back.
+    uint32_t seed = 1;
+    int differ = 0;
+    for (int i = 0; i < 200000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const int32_t x = static_cast<int32_t>(seed) >> (seed & 15), y = static_cast<int32_t>(seed * 2654435761u) >> ((seed >> 4) & 15);
+        int64_t ax = x < 0 ? -static_cast<int64_t>(x) : x, ay = y < 0 ? -static_cast<int64_t>(y) : y;
+        int shift = 0;
+        while (ax > 32766 || ay > 32766) ax >>= 1, ay >>= 1, ++shift;
+        const int64_t expected = static_cast<int64_t>(IntSqrt(static_cast<int32_t>(ax * ax + ay * ay))) << shift;
+        differ += battle::IntVectorLength(x, y) != std::min<int64_t>(expected, INT32_MAX);
+    }
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(battle::IntVectorLength(32766, 32766), IntSqrt(2 * 32766 * 32766));
 }
 
 class BattleMathParams : public WarWorld {};
