@@ -454,12 +454,3 @@ void ReapplyForceCityTechs(CGameData& db, int32_t force) {
         }
     });
 }
-
-void InstallCityTechRules() {
-    DistrictRuleServices services = GetDistrictRuleServices();
-    services.refreshCityTech = [](CGameData& db, int32_t city, int32_t tech, int32_t form) {
-        if (form == 1) ApplyLostCityTech(db, tech, city);
-        else if (form == 2) ApplyGainedCityTech(db, city, tech);
-    };
-    SetDistrictRuleServices(services);
-}

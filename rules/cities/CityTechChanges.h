@@ -114,8 +114,3 @@ void ReapplyForceCityTechs(CGameData& db, int32_t force);
 void RefreshAllForceRoutes(CGameData& db);
 void ClampCityStructuresGatesPass(CGameData& db, int32_t city);
 void ClampCityStructuresKeepPosts(CGameData& db, int32_t city);
-
-// Installs the effect refresh the city transfer runs for every usable
-// technology of a city: form 1 the loss effects on the city itself (11, 16,
-// 17), form 2 the gain effects that reach its neighbours (11, 28, 29).
-void InstallCityTechRules();

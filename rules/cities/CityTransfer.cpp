@@ -82,8 +82,7 @@ bool InUnit(const CPerson& p) {
 void CancelTargets(CGameData& db, int32_t city, int32_t quiet) {
     const std::array<int32_t, 1> one = {city};
     const std::span<const int32_t> cities(one);
-    if (auto fn = GetDistrictRuleServices().cancelDistrictTargets) fn(db, cities, {}, 0, quiet);
-    else CancelDistrictTargets(db, cities, {}, 0, quiet);
+    CancelDistrictTargets(db, cities, {}, 0, quiet);
 }
 
 // Runs the effect refresh of every technology slot the city may use.
@@ -91,8 +90,9 @@ void RefreshCityTechs(CGameData& db, const CCity& city, int32_t form) {
     for (int i = 0; i < CityField::cityTechs.count; ++i) {
         const int32_t tech = city.Get(CityField::cityTechs, i);
         if (tech < 0 || tech > 36 || !CityCanUseTech(db, city, tech)) continue;
-        if (auto fn = GetDistrictRuleServices().refreshCityTech) fn(db, city.GetId(), tech, form);
-        else if (form == 1) ApplyLostCityTech(db, tech, city.GetId());
+        // Form 1 works on the city (kinds 11, 16, 17), form 2 also on its
+        // neighbours (11, 28, 29).
+        if (form == 1) ApplyLostCityTech(db, tech, city.GetId());
         else ApplyGainedCityTech(db, city.GetId(), tech);
     }
 }

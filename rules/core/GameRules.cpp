@@ -47,7 +47,6 @@ void InstallGameRules() {
     // effects, treaties and city-technology changes.
     InstallDistrictRules();
     InstallTreatyRules();
-    InstallCityTechRules();
 
     RecordHooks& records = GetRecordHooks();
     records.announce = &AnnounceRecordOperation;

@@ -10,8 +10,8 @@
 // - DistanceServices::readDistResource (the program's resource archives are read);
 // - NegotiationServices::districtGoldBalance / districtFoodIncome / sortOfficers
 //   (the district's own totals and the object sort are used while they are empty).
-// It also installs the officer moves, action-unit ends, district operations,
-// treaties and city-technology changes.
+// It also installs the officer moves, action-unit ends, district operations
+// and treaties where the database and the event effects call them.
 #pragma once
 
 // Installs everything listed above. Safe to call more than once.

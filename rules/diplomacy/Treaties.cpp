@@ -21,8 +21,6 @@
 
 namespace {
 
-TreatyServices g_services;
-
 constexpr int32_t kNone = 127;
 constexpr int32_t kPolicyNone = 2;
 constexpr int32_t kReasonCities = 0;
@@ -57,8 +55,7 @@ std::vector<int32_t> CitiesOf(CGameData& db, int32_t force) {
 }
 
 void UpdateAllegiance(CGameData& db, int32_t officer) {
-    if (g_services.updateOfficerAllegiance) g_services.updateOfficerAllegiance(db, officer, 0);
-    else ReportMissingRuleHook("UpdateOfficerAllegiance");
+    UpdateOfficerAllegiance(db, officer, 0);
 }
 
 bool IsPlayer(const CForce& f) { return f.Get(ForceField::isPlayer) != 0; }
@@ -249,24 +246,10 @@ void CancelDistrictTargets(CGameData& db, std::span<const int32_t> cities, std::
     }
 }
 
-TreatyServices& GetTreatyServices() { return g_services; }
-
-TreatyServices SetTreatyServices(const TreatyServices& services) {
-    const TreatyServices old = g_services;
-    g_services = services;
-    return old;
-}
-
 void InstallTreatyRules() {
     SetEndForceCeasefireHook(
         [](CGameData& db, int forceA, int forceB, int flag) { EndForceCeasefire(db, forceA, forceB, flag); });
     DistrictEventOperations ops = GetDistrictEventOperations();
     ops.cancelDistrictTargets = &CancelDistrictTargets;
     SetDistrictEventOperations(ops);
-    DistrictRuleServices district = GetDistrictRuleServices();
-    district.endForceAlliance = &EndForceAlliance;
-    district.endForceCeasefire = &EndForceCeasefire;
-    district.cancelDistrictTargets = &CancelDistrictTargets;
-    SetDistrictRuleServices(district);
-    g_services.updateOfficerAllegiance = &UpdateOfficerAllegiance;
 }

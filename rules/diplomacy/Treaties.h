@@ -34,17 +34,7 @@ void EndForceAlliance(CGameData& db, int32_t forceA, int32_t forceB, int32_t qui
 void CancelDistrictTargets(CGameData& db, std::span<const int32_t> cities, std::span<const int32_t> forces,
                            int32_t reason, int32_t quiet);
 
-// The officer-move operation the treaties call (InstallTreatyRules installs
-// UpdateOfficerAllegiance; tests put fakes here; not installed: reported as a
-// missing rule operation).
-struct TreatyServices {
-    void (*updateOfficerAllegiance)(CGameData& db, int32_t officer, int32_t fleeFlag) = nullptr;
-};
-TreatyServices& GetTreatyServices();
-TreatyServices SetTreatyServices(const TreatyServices& services);
-
-// Installs the treaty operations where the other rules call them: the end of
-// a coalition's ceasefires (database), the target cancellation of the event
-// effects, the treaty ends and target cancellation of the district and
-// city-transfer rules; and UpdateOfficerAllegiance as the officer move.
+// Installs the treaty operations where the lower layers call them: the end of
+// a coalition's ceasefires (database) and the target cancellation of the event
+// effects. The other rules call the treaty operations directly.
 void InstallTreatyRules();

@@ -58,16 +58,6 @@ int32_t RulerDistrictOf(CGameData& db, CForce& f) {
     return -1;
 }
 
-void EndCeasefire(CGameData& db, int32_t a, int32_t b) {
-    if (g_services.endForceCeasefire) g_services.endForceCeasefire(db, a, b, 0);
-    else EndForceCeasefire(db, a, b, 0);
-}
-
-void EndAlliance(CGameData& db, int32_t a, int32_t b) {
-    if (g_services.endForceAlliance) g_services.endForceAlliance(db, a, b, 0);
-    else EndForceAlliance(db, a, b, 0);
-}
-
 int32_t CountPlayerForceRecords(CGameData& db) {
     int32_t n = 0;
     for (uint32_t f = 0; f < kForceCount; ++f)
@@ -140,8 +130,8 @@ void EndForceSteps(CGameData& db, CForce& force, CDistrict* d, int32_t silent, I
         if (k == f) continue;
         CForce* other = FindForce(db, k);
         if (!other) continue;
-        if (force.Get(ForceField::ceasefireMonths, k) > 0) EndCeasefire(db, k, f);
-        if (force.Get(ForceField::allianceMonths, k) > 0) EndAlliance(db, k, f);
+        if (force.Get(ForceField::ceasefireMonths, k) > 0) EndForceCeasefire(db, k, f, 0);
+        if (force.Get(ForceField::allianceMonths, k) > 0) EndForceAlliance(db, k, f, 0);
         other->SetRelationValue(-1, f);
     }
     force.Clear();
@@ -421,9 +411,4 @@ void InstallDistrictRules() {
         TransferCityToDistrict(db, city, district, quiet, keepOfficers, batch, map);
     };
     SetDistrictEventOperations(ops);
-    TreatyServices treaties = GetTreatyServices();
-    treaties.updateOfficerAllegiance = [](CGameData& db, int32_t officer, int32_t fleeFlag) {
-        UpdateOfficerAllegiance(db, officer, fleeFlag);
-    };
-    SetTreatyServices(treaties);
 }

@@ -12,22 +12,10 @@
 class CGameData;
 class IForceMap;
 
-// Replacements for operations of the treaty, city-technology and
-// presentation rules that these rules call (tests install recording ones).
-// An entry left null calls the owner's operation itself; the full-screen
-// picture is then not shown (as in a window-less run).
+// The presentation the district rules show: filled by the screens (none
+// yet); left null, the full-screen picture is not shown (as in a window-less
+// run).
 struct DistrictRuleServices {
-    // Ends the alliance / the ceasefire of force a with force b (EndForceAlliance, EndForceCeasefire).
-    void (*endForceAlliance)(CGameData& db, int32_t a, int32_t b, int32_t flag) = nullptr;
-    void (*endForceCeasefire)(CGameData& db, int32_t a, int32_t b, int32_t flag) = nullptr;
-    // The effect refresh of a city technology the city may use: form 1 works
-    // on the city (kinds 11, 16, 17), form 2 also on its neighbours (11, 28,
-    // 29) (ApplyLostCityTech, ApplyGainedCityTech).
-    void (*refreshCityTech)(CGameData& db, int32_t city, int32_t tech, int32_t form) = nullptr;
-    // Cancels the districts' targets that point at the cities (forces empty:
-    // any force) for a reason, quietly or not (CancelDistrictTargets).
-    void (*cancelDistrictTargets)(CGameData& db, std::span<const int32_t> cities, std::span<const int32_t> forces,
-                                  int32_t reason, int32_t quiet) = nullptr;
     // Shows a full-screen picture of a kind and fades it out.
     void (*showFullScreenPicture)(int32_t kind) = nullptr;
 };

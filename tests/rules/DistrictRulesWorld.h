@@ -52,21 +52,7 @@ public:
         };
         hooks.playerForceId = [](CGameData& db) { return GetPlayerForceId(db); };
         hooks.trackUnitCargo = [](CGameData&, const CActionUnit&, int32_t) {};
-        DistrictRuleServices services;
-        services.endForceAlliance = [](CGameData&, int32_t a, int32_t b, int32_t) {
-            Log("endAlliance " + std::to_string(a) + " " + std::to_string(b));
-        };
-        services.endForceCeasefire = [](CGameData&, int32_t a, int32_t b, int32_t) {
-            Log("endCeasefire " + std::to_string(a) + " " + std::to_string(b));
-        };
-        services.refreshCityTech = [](CGameData&, int32_t city, int32_t tech, int32_t form) {
-            Log("tech " + std::to_string(city) + " " + std::to_string(tech) + " " + std::to_string(form));
-        };
-        services.cancelDistrictTargets = [](CGameData&, std::span<const int32_t> cities, std::span<const int32_t>,
-                                            int32_t, int32_t) {
-            Log("cancelTargets " + std::to_string(cities.empty() ? -1 : cities[0]));
-        };
-        savedServices_ = SetDistrictRuleServices(services);
+        savedServices_ = SetDistrictRuleServices(DistrictRuleServices{});
         savedOps_ = GetDistrictEventOperations();
         InstallDistrictRules();
         previousMessages_ = SetMessageService(&messages);

@@ -379,25 +379,21 @@ TEST_F(CityTechs, GainingTechnology28ClampsOnlyNeighboursThatMayBeAttacked) {
 }
 
 TEST_F(CityTechs, TheCityTransfersTwoRefreshFormsAreTheLossAndGainEffects) {
-    const DistrictRuleServices saved = GetDistrictRuleServices();
-    InstallCityTechRules();
-    ASSERT_NE(GetDistrictRuleServices().refreshCityTech, nullptr);
     Param(850, 0);
     for (int c : {2, 3}) {
         City(c).Set(CityField::battlefieldA, 1);
         City(c).Set(CityField::gateDefenceA, 5000, 0);
     }
     // Form 1 on technology 28 does nothing; form 2 reaches the attackable neighbour.
-    GetDistrictRuleServices().refreshCityTech(*db, 2, 28, 1);
+    ApplyLostCityTech(*db, 28, 2);
     EXPECT_EQ(City(3).Get(CityField::gateDefenceA, 0), 5000);
-    GetDistrictRuleServices().refreshCityTech(*db, 2, 28, 2);
+    ApplyGainedCityTech(*db, 2, 28);
     EXPECT_EQ(City(3).Get(CityField::gateDefenceA, 0), CityGateMaximum(*db, City(3)));
     // Form 1 on technology 16 works on the city itself; form 2 does not.
-    GetDistrictRuleServices().refreshCityTech(*db, 2, 16, 2);
+    ApplyGainedCityTech(*db, 2, 16);
     EXPECT_EQ(City(2).Get(CityField::gateDefenceA, 0), 5000);
-    GetDistrictRuleServices().refreshCityTech(*db, 2, 16, 1);
+    ApplyLostCityTech(*db, 16, 2);
     EXPECT_EQ(City(2).Get(CityField::gateDefenceA, 0), CityGateMaximum(*db, City(2)));
-    SetDistrictRuleServices(saved);
 }
 
 TEST_F(CityTechs, TechnologyElevenRefreshesEveryForcesRoutes) {

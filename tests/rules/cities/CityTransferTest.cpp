@@ -28,6 +28,8 @@ TEST_F(CityTransfer, AConquestWithoutARefugeCapturesTheServingOfficers) {
     // City 3 of force 1 reaches no other city of its force.
     for (int c = 0; c < 40; ++c) City(3).RouteDistanceRow()[static_cast<std::size_t>(c)] = c == 3 ? 0 : -1;
     Officer(12, 3, 2, 3);
+    District(0).Set(DistrictField::conquestPolicy, 1);
+    District(0).Set(DistrictField::conquestTarget, 3);
     TransferCityToDistrict(*db, 3, 4, 1, 0, 1, nullptr);
     EXPECT_EQ(Person(11).GetStatus(), 4);
     EXPECT_EQ(Person(12).GetStatus(), 4);
@@ -40,7 +42,7 @@ TEST_F(CityTransfer, AConquestWithoutARefugeCapturesTheServingOfficers) {
     EXPECT_EQ(Cities(4), (std::vector<int32_t>{4, 5, 3}));
     EXPECT_EQ(City(3).Get(CityField::governor), -1);
     EXPECT_EQ(District(2).Get(DistrictField::viceroy), 10);
-    EXPECT_TRUE(Called("cancelTargets 3"));
+    EXPECT_EQ(District(0).Get(DistrictField::conquestTarget), 127);  // the taken city is nobody's target
 }
 
 TEST_F(CityTransfer, ALeaverFleesToTheRefugeInAReturnUnit) {
@@ -91,6 +93,8 @@ TEST_F(CityTransfer, AHandoverInsideOneForceOnlyReregisters) {
     army.Set(GunzeiField::cityId, 1);
     army.Set(GunzeiField::districtId, 0);
     Person(2).Set(PersonField::courtRank, 9);
+    District(4).Set(DistrictField::conquestPolicy, 1);
+    District(4).Set(DistrictField::conquestTarget, 1);
     TransferCityToDistrict(*db, 1, 1, 1, 1, 1, nullptr);
     EXPECT_EQ(Person(2).GetStatus(), 3);
     EXPECT_EQ(Person(2).Get(PersonField::district), 1);
@@ -101,13 +105,15 @@ TEST_F(CityTransfer, AHandoverInsideOneForceOnlyReregisters) {
     EXPECT_EQ(Cities(0), std::vector<int32_t>{0});
     EXPECT_EQ(Cities(1), std::vector<int32_t>{1});
     EXPECT_EQ(Districts(0), (std::vector<int32_t>{0, 1}));
-    EXPECT_FALSE(Called("cancelTargets 1"));
+    EXPECT_EQ(District(4).Get(DistrictField::conquestTarget), 1);  // targets stay
     EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(CityTransfer, TheLastCityOfAForceEndsIt) {
     Force(0).SetAllianceMonths(5, 2);
+    Force(2).SetAllianceMonths(5, 0);
     Force(0).SetCeasefireMonths(3, 1);
+    Force(1).SetCeasefireMonths(3, 0);
     CItem& item = Item(4);
     item.SetText(ItemField::name, "Seal");
     item.Set(ItemField::ownerForceId, 0);
@@ -123,8 +129,8 @@ TEST_F(CityTransfer, TheLastCityOfAForceEndsIt) {
     // The ruler was captured; with his force gone he belongs nowhere.
     EXPECT_EQ(Person(1).GetStatus(), 4);
     EXPECT_EQ(Person(1).Get(PersonField::district), 127);
-    EXPECT_TRUE(Called("endAlliance 2 0"));
-    EXPECT_TRUE(Called("endCeasefire 1 0"));
+    EXPECT_EQ(Force(2).Get(ForceField::allianceMonths, 0), 0);  // the treaties with it ended
+    EXPECT_EQ(Force(1).Get(ForceField::ceasefireMonths, 0), 0);
     EXPECT_EQ(Force(1).Get(ForceField::relation, 0), -1);
     EXPECT_EQ(item.Get(ItemField::ownerForceId), -1);
     EXPECT_TRUE(Shown(5069));
@@ -261,12 +267,9 @@ TEST_F(CityTransfer, AConquestReportsTheCitysFacilities) {
 
 namespace {
 
-// Without a replacement the treaty rules' own target cancellation runs: a
-// district aiming at the taken city drops that target.
+// The treaty rules' target cancellation runs: a district aiming at the taken
+// city drops that target.
 TEST_F(CityTransfer, TargetsAtATakenCityAreCancelledByTheTreatyRules) {
-    DistrictRuleServices services = GetDistrictRuleServices();
-    services.cancelDistrictTargets = nullptr;
-    SetDistrictRuleServices(services);
     District(4).Set(DistrictField::conquestPolicy, 1);
     District(4).Set(DistrictField::conquestTarget, 1);
     TransferCityToDistrict(*db, 1, 2, 1, 1, 1, nullptr);

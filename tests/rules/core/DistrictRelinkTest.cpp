@@ -58,16 +58,6 @@ protected:
         hooks.trackUnitCargo = [](CGameData&, const CActionUnit&, int32_t) {};
         InstallActionUnitEndHooks(hooks);
         SetMissingRuleHookHandler([](const char* op) { ADD_FAILURE() << "rule operation not installed: " << op; });
-        DistrictRuleServices districtServices;
-        districtServices.endForceAlliance = &EndForceAlliance;
-        districtServices.endForceCeasefire = &EndForceCeasefire;
-        districtServices.refreshCityTech = [](CGameData& d, int32_t city, int32_t tech, int32_t form) {
-            if (form == 1) ApplyLostCityTech(d, tech, city);
-            else ApplyGainedCityTech(d, city, tech);
-        };
-        districtServices.cancelDistrictTargets = &CancelDistrictTargets;
-        savedServices_ = SetDistrictRuleServices(districtServices);
-        savedTreaties_ = SetTreatyServices(TreatyServices{&UpdateOfficerAllegiance});
         previousMessages_ = SetMessageService(&messages_);
         previousSound_ = SetSoundService(&sound_);
         BuildWorld(StandardWorldOptions(), false);
@@ -75,8 +65,6 @@ protected:
     }
     void TearDown() override {
         RelinkedWorld::TearDown();
-        SetDistrictRuleServices(savedServices_);
-        SetTreatyServices(savedTreaties_);
         SetMessageService(previousMessages_);
         SetSoundService(previousSound_);
         GetGame().SetGameState(GameStateCode::Play);
@@ -85,8 +73,6 @@ protected:
     CRecordingSoundService sound_;
     IMessageService* previousMessages_ = nullptr;
     ISoundService* previousSound_ = nullptr;
-    DistrictRuleServices savedServices_;
-    TreatyServices savedTreaties_;
 };
 
 int32_t ValidDistrictOf(CGameData& db, std::mt19937& rng) {

@@ -64,8 +64,6 @@ protected:
         negotiation_ = GetNegotiationServices();
         manager_ = GetStrategyAiManager();
         eventOps_ = GetDistrictEventOperations();
-        treaties_ = GetTreatyServices();
-        districtRules_ = GetDistrictRuleServices();
         ceasefire_ = GetEndForceCeasefireHook();
         SetRuleHooks(RuleHooks{});
         SetRecordHooks(RecordHooks{});
@@ -90,8 +88,6 @@ protected:
         SetBalloonHideFunction(balloon_);
         SetStrategyAiManager(manager_);
         SetDistrictEventOperations(eventOps_);
-        SetTreatyServices(treaties_);
-        SetDistrictRuleServices(districtRules_);
         SetEndForceCeasefireHook(ceasefire_);
     }
 
@@ -106,8 +102,6 @@ private:
     BalloonHideFunction balloon_ = nullptr;
     StrategyAiManager* manager_ = nullptr;
     DistrictEventOperations eventOps_;
-    TreatyServices treaties_;
-    DistrictRuleServices districtRules_;
     EndForceCeasefireFn ceasefire_ = nullptr;
 };
 
@@ -163,9 +157,6 @@ TEST_F(GameRulesInstall, EveryOperationOfTheDatabaseAndTheRulesIsInstalled) {
     EXPECT_NE(GetDistrictEventOperations().transferCityToDistrict, nullptr);
     EXPECT_NE(GetDistrictEventOperations().dissolveDistrict, nullptr);
     EXPECT_NE(GetDistrictEventOperations().cancelDistrictTargets, nullptr);
-    EXPECT_NE(GetTreatyServices().updateOfficerAllegiance, nullptr);
-    EXPECT_NE(GetDistrictRuleServices().endForceAlliance, nullptr);
-    EXPECT_NE(GetDistrictRuleServices().refreshCityTech, nullptr);
     EXPECT_NE(GetEndForceCeasefireHook(), nullptr);
 }
 

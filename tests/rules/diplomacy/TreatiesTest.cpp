@@ -10,6 +10,7 @@
 
 #include "data/GameDataHooks.h"
 #include "data/RecordHooks.h"
+#include "rules/cities/CityRosters.h"
 #include "rules/forces/DistrictLife.h"
 #include "rules/core/EventEffects.h"
 #include "rules/officers/OfficerMoves.h"
@@ -18,15 +19,11 @@
 
 namespace {
 
-int g_missing = 0;
-
 // Force 0 (the player's, ruler 10) holds cities 0 and 1 through district 0;
 // force 1 (ruler 20) cities 2 and 3 through district 1; force 2 (ruler 30)
 // cities 4 and 5 through district 2. Cities 1-2, 3-4 and 5-0 border.
 class Treaties : public GroupsWorld {
 public:
-    TreatyServices oldServices;
-
     void SetUp() override {
         GroupsWorld::SetUp();
         Found(0, 10, 0, 0, true);
@@ -37,16 +34,13 @@ public:
         CityInDistrict(5, 2);
         for (int f = 0; f < 3; ++f) Force(f).Set(ForceField::credit, 500);
         for (int d = 0; d < 3; ++d) NoTargets(d);
-        oldServices = SetTreatyServices(TreatyServices{[](CGameData&, int32_t officer, int32_t flee) {
-            Log("allegiance " + std::to_string(officer) + " " + std::to_string(flee));
-        }});
+        InstallCityRuleHooks(GetRuleHooks());
         Relink();
         // Every city reaches every other city of its force.
         for (int c = 0; c < 6; ++c)
             for (int o = 0; o < 6; ++o) City(c).RouteDistanceRow()[static_cast<std::size_t>(o)] = c == o ? 0 : 1;
     }
     void TearDown() override {
-        SetTreatyServices(oldServices);
         GroupsWorld::TearDown();
     }
     void NoTargets(int d) {
@@ -160,22 +154,16 @@ TEST_F(Treaties, PrisonersHeldByTheNewAllyAreResettled) {
     Officer(102, 4, 2, 3);  // force 2's officer held by force 1: not concerned
     Officer(1300, 4, 0, 3);  // beyond officer 1299: not looked at
     Relink();
-    MakeAlliance(*db, 0, 12, 1, 0, 1);
-    EXPECT_EQ(calls, (std::vector<std::string>{"allegiance 100 0", "allegiance 101 0"}));
-    calls.clear();
     MakeCeasefire(*db, 0, 1, 0, 12);  // a ceasefire leaves prisoners where they are
-    EXPECT_TRUE(calls.empty());
-}
-
-TEST_F(Treaties, WithoutTheAllegianceOperationTheCallIsReported) {
-    SetTreatyServices(TreatyServices{});
-    const MissingRuleHookHandler old = SetMissingRuleHookHandler([](const char*) { ++g_missing; });
-    g_missing = 0;
-    Officer(100, 4, 0, 3);
-    Relink();
+    for (int id : {100, 101, 102, 1300}) EXPECT_EQ(Person(id).GetStatus(), 4) << id;
     MakeAlliance(*db, 0, 12, 1, 0, 1);
-    SetMissingRuleHookHandler(old);
-    EXPECT_EQ(g_missing, 1);
+    // Back in service in their rulers' cities: force 0's in city 0, force 1's in city 2.
+    EXPECT_EQ(Person(100).GetStatus(), 3);
+    EXPECT_EQ(Person(100).GetCityId(), 0);
+    EXPECT_EQ(Person(101).GetStatus(), 3);
+    EXPECT_EQ(Person(101).GetCityId(), 2);
+    EXPECT_EQ(Person(102).GetStatus(), 4);
+    EXPECT_EQ(Person(1300).GetStatus(), 4);
 }
 
 TEST_F(Treaties, AnAllianceCancelsTheConquestTargetsBetweenTheAllies) {
@@ -294,14 +282,9 @@ TEST_F(Treaties, TechnologyEffectsOfBothForcesAreAppliedAgain) {
 TEST_F(Treaties, InstalledWhereTheLowerLayersCallThem) {
     const EndForceCeasefireFn oldEnd = GetEndForceCeasefireHook();
     const DistrictEventOperations oldOps = GetDistrictEventOperations();
-    const DistrictRuleServices oldDistrict = GetDistrictRuleServices();
     InstallTreatyRules();
     ASSERT_NE(GetEndForceCeasefireHook(), nullptr);
     ASSERT_NE(GetDistrictEventOperations().cancelDistrictTargets, nullptr);
-    EXPECT_EQ(GetDistrictRuleServices().endForceAlliance, &EndForceAlliance);
-    EXPECT_EQ(GetDistrictRuleServices().endForceCeasefire, &EndForceCeasefire);
-    EXPECT_EQ(GetDistrictRuleServices().cancelDistrictTargets, &CancelDistrictTargets);
-    EXPECT_EQ(GetTreatyServices().updateOfficerAllegiance, &UpdateOfficerAllegiance);
     Force(0).SetCeasefireMonths(9, 1);
     Force(1).SetCeasefireMonths(9, 0);
     GetEndForceCeasefireHook()(*db, 1, 0, 1);
@@ -312,7 +295,6 @@ TEST_F(Treaties, InstalledWhereTheLowerLayersCallThem) {
     EXPECT_EQ(Conquest(0), FieldNoneValue(DistrictField::conquestTarget));
     SetEndForceCeasefireHook(oldEnd);
     SetDistrictEventOperations(oldOps);
-    SetDistrictRuleServices(oldDistrict);
 }
 
 }  // namespace
