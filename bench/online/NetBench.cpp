@@ -100,6 +100,9 @@ double RunNet(NetPair& p, const std::vector<uint8_t>& msg, int total, int inFlig
             ++sent;
         }
         znolUpdate();
+        // A frame loop gives the processor back between frames; so does this
+        // one once per pass, so the workers it woke can run.
+        std::this_thread::yield();
         for (;;) {
             if (heldLength > 0) {
                 if (znolNetSend(p.server, held.data(), static_cast<uint32_t>(heldLength), 1) != heldLength) break;
