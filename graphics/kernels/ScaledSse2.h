@@ -13,7 +13,9 @@
 // down the two rows with 7-bit weights in 16-bit lanes (at most 128 * 255 = 32640, inside the
 // signed lanes of madd_epi16), then the (left, right) pair of every channel is mixed across with
 // one madd_epi16 against (128 - fx, fx) and shifted right by 14. Single samples (rows the blit
-// writes, depth kernels) go through the plain sampler, which gives the same values.
+// writes) go through the plain sampler, which gives the same values. The depth kernels take
+// their runs too: the source depth samples of a run (the plain depth sample, per position) go
+// into the second half of the run buffer, and the rule's group steps test and write them.
 #pragma once
 
 #include <cstdint>
@@ -106,6 +108,7 @@ private:
 template <>
 struct ScaledFrame<true> {
     static constexpr bool kUnscaledSourceLead = true;
+    static constexpr bool kDepthRuns = true;
     using BilinearSampler = Sse2BilinearRowSampler;
 };
 

@@ -150,8 +150,10 @@ inline ScaledSpan ScaleAxis(int64_t s, int64_t sSize, int64_t sBound, int64_t d,
 }
 
 // Samples of a scaled row are gathered in runs of this many pixels and handed to the stage's
-// run, where the stage reads no source depth and the destination row is not one of the
-// source rows being read (then each pixel must see the pixels written before it).
+// run, where the destination row is not one of the source rows being read (then each pixel must
+// see the pixels written before it) and, in the plain frame, the stage reads no source depth.
+// The SSE2 frame (kDepthRuns) gathers the source depth samples too, into the second half of the
+// run buffer, which the stage's run reads at a distance of kSampleRun words.
 inline constexpr int kSampleRun = 256;
 
 // The frame of a scaled walk: how the source's leading cut counts (kUnscaledSourceLead) and
@@ -163,6 +165,7 @@ struct ScaledFrame;
 template <>
 struct ScaledFrame<false> {
     static constexpr bool kUnscaledSourceLead = false;
+    static constexpr bool kDepthRuns = false;
     using BilinearSampler = BilinearRowSampler;
 };
 
@@ -186,12 +189,16 @@ void WalkNearest(CVexorSurface* dest, const Stage& stage) {
         const uint32_t* srow = src->pixels + static_cast<int64_t>(ClampI32(WholePart(ay), 0, lastRow)) * src->pitch;
         uint32_t* d = dest->pixels + ((c.destY + i) * dest->pitch + c.destX + xs.first);
         uint32_t ax = xs.start;
-        if (!Stage::kReadsSourceDepth && Disjoint(d, count, srow, src->pitch)) {
-            uint32_t run[kSampleRun];
+        if ((!Stage::kReadsSourceDepth || Frame::kDepthRuns) && Disjoint(d, count, srow, src->pitch)) {
+            uint32_t run[2 * kSampleRun];  // samples, then (where read) their source depth words
             for (int64_t left = count; left > 0;) {
                 const int m = left < kSampleRun ? static_cast<int>(left) : kSampleRun;
-                for (int k = 0; k < m; ++k, ax += xstep) run[k] = srow[ClampI32(WholePart(ax), 0, lastCol)];
-                stage.Row(d, run, m, 0);
+                for (int k = 0; k < m; ++k, ax += xstep) {
+                    const uint32_t* sp = srow + ClampI32(WholePart(ax), 0, lastCol);
+                    run[k] = *sp;
+                    if constexpr (Stage::kReadsSourceDepth) run[kSampleRun + k] = sp[sDist];
+                }
+                stage.Row(d, run, m, Stage::kReadsSourceDepth ? kSampleRun : 0);
                 d += m;
                 left -= m;
             }
@@ -288,6 +295,17 @@ public:
     void Fill(uint32_t* run, int m, uint32_t step) {
         for (int k = 0; k < m; ++k) run[k] = Next(step);
     }
+    // The current 16.16 position (of the sample Next gives next).
+    uint32_t Position() const { return ax_; }
+    // The depth samples of the m positions from `at` on, step apart, into out.
+    void FillDepth(uint32_t* out, int m, uint32_t at, uint32_t step, std::ptrdiff_t dist) const {
+        for (int k = 0; k < m; ++k, at += step) {
+            const int32_t x0 = WholePart(at);
+            const int32_t c0 = ClampI32(x0, 0, lastCol_), c1 = ClampI32(x0 + 1, 0, lastCol_);
+            out[k] = BilinearDepth(row0_[c0 + dist], row0_[c1 + dist], row1_[c0 + dist], row1_[c1 + dist],
+                                   (at >> 9) & 0x7Fu, fy_);
+        }
+    }
     // The depth sample at the position the last Next read.
     uint32_t Depth(std::ptrdiff_t dist) const {
         return BilinearDepth(row0_[c0_ + dist], row0_[c1_ + dist], row1_[c0_ + dist], row1_[c1_ + dist], fx_, fy_);
@@ -329,12 +347,13 @@ void WalkBilinear(CVexorSurface* dest, const Stage& stage) {
         // Within one surface the destination row may be a source row: then each pixel reads
         // the source afresh, after the pixels written before it.
         const bool apart = Disjoint(d, count, row0, src->pitch) && Disjoint(d, count, row1, src->pitch);
-        if (!Stage::kReadsSourceDepth && apart) {
-            uint32_t run[kSampleRun];
+        if ((!Stage::kReadsSourceDepth || Frame::kDepthRuns) && apart) {
+            uint32_t run[2 * kSampleRun];  // samples, then (where read) their source depth samples
             for (int64_t left = count; left > 0;) {
                 const int m = left < kSampleRun ? static_cast<int>(left) : kSampleRun;
+                if constexpr (Stage::kReadsSourceDepth) sampler.FillDepth(run + kSampleRun, m, sampler.Position(), xstep, sDist);
                 sampler.Fill(run, m, xstep);
-                stage.Row(d, run, m, 0);
+                stage.Row(d, run, m, Stage::kReadsSourceDepth ? kSampleRun : 0);
                 d += m;
                 left -= m;
             }
