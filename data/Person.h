@@ -191,6 +191,11 @@ public:
     int32_t GetCityId() const;
     CCity* GetCity() const;
     CActionUnit* GetActionUnit() const;
+    // A member of an action unit (place code 256-1555; the unit is the code - 256).
+    bool HasActionUnit() const {
+        const int32_t code = Get(PersonField::location);
+        return code >= PlaceCode::kActionUnit && code <= PlaceCode::kActionUnitLast;
+    }
     CGunzei* GetGunzei() const;
     CForeignerGunzei* GetForeignGunzei() const;
     int32_t GetForeignCityId() const;

@@ -1,0 +1,33 @@
+#include "strategy/commands/CommandReason.h"
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+
+#include "frame/SjisString.h"
+#include "rules/core/RuleRequest.h"
+
+void SetCommandReasonText(CommandReason& reason, const char* text) {
+    reason.text.fill(0);
+    if (!text) return;
+    std::size_t n = 0;
+    while (text[n] != 0) {
+        const std::size_t step = static_cast<std::size_t>(SjisCharLength(text + n));
+        if (n + step > static_cast<std::size_t>(kCommandReasonBytes)) break;
+        n += step;
+    }
+    std::memcpy(reason.text.data(), text, n);
+}
+
+int32_t RefuseCommand(CGameData& db, CommandReason* reason, int32_t messageId) {
+    if (reason) SetCommandReasonText(*reason, RuleRequestText(db, RuleRequest(messageId)).c_str());
+    return 0;
+}
+
+RuleRequest& BuildMessageWithTwoRecords(RuleRequest& request, int32_t messageId, RecordKind kindA, int32_t idA,
+                                        RecordKind kindB, int32_t idB) {
+    request.Init(messageId);
+    request.Tag(kindA, idA, 0);
+    request.Tag(kindB, idB, 0);
+    return request;
+}

@@ -1,0 +1,81 @@
+#include "strategy/commands/HisakuAreaTints.h"
+
+#include <cstddef>
+
+#include "data/City.h"
+#include "data/District.h"
+#include "data/Force.h"
+#include "data/GameData.h"
+
+namespace {
+
+enum class Area { All, Own, Target, OwnAndTarget };
+
+struct AreaEntry {
+    int32_t plan;
+    Area area;
+};
+
+constexpr AreaEntry kAreaTable[] = {
+    {0, Area::All},     {7, Area::All},     {3, Area::Own},     {4, Area::Own},          {5, Area::Own},
+    {9, Area::Own},     {21, Area::Own},    {1, Area::Target},  {6, Area::Target},       {8, Area::Target},
+    {20, Area::Target}, {22, Area::Target}, {23, Area::Target}, {24, Area::Target},      {2, Area::OwnAndTarget},
+};
+
+const CForce* FindForce(CGameData& db, int32_t id) {
+    if (id < 0 || id >= kForceCount) return nullptr;
+    const CForce* force = db.GetForceElement().GetForce(static_cast<uint32_t>(id));
+    return force && force->IsValid() ? force : nullptr;
+}
+
+int32_t TintForceCities(const CForce* force, HisakuAreaTints& table, uint32_t tint) {
+    if (!force) return 0;
+    int32_t count = 0;
+    for (CDistrict* const* d = force->GetDistricts(); *d; ++d) {
+        for (CCity* const* c = (*d)->GetCities(); *c; ++c) {
+            const int32_t id = (*c)->Get(CityField::id);
+            if (id < 0 || id >= kHisakuAreaCities) continue;
+            table[static_cast<std::size_t>(id)] = tint;
+            ++count;
+        }
+    }
+    return count;
+}
+
+int32_t TintAllCities(CGameData& db, HisakuAreaTints& table) {
+    int32_t count = 0;
+    for (int32_t id = 0; id < kHisakuAreaCities; ++id) {
+        const CCity* city = db.GetCityElement().GetCity(static_cast<uint32_t>(id));
+        if (!city || !city->IsValid()) continue;
+        table[static_cast<std::size_t>(id)] = kOwnAreaTint;
+        ++count;
+    }
+    return count;
+}
+
+int32_t TintTargetCities(CGameData& db, HisakuAreaTints& table, int32_t targetForce, int32_t flagA, int32_t flagB) {
+    const uint32_t tint = flagA == 0 ? kTargetAreaTint : flagB != 0 ? kTargetAreaTintAB : kTargetAreaTintA;
+    return TintForceCities(FindForce(db, targetForce), table, tint);
+}
+
+}  // namespace
+
+int32_t BuildHisakuAreaTints(CGameData& db, HisakuAreaTints& table, int32_t actingForce, int32_t plan,
+                             int32_t targetForce, int32_t flagA, int32_t flagB) {
+    table.fill(kNoAreaTint);
+    const CForce* acting = FindForce(db, actingForce);
+    if (!acting) return 0;
+    for (const AreaEntry& entry : kAreaTable) {
+        if (entry.plan != plan) continue;
+        switch (entry.area) {
+        case Area::All: return TintAllCities(db, table);
+        case Area::Own: return TintForceCities(acting, table, kOwnAreaTint);
+        case Area::Target: return TintTargetCities(db, table, targetForce, flagA, flagB);
+        case Area::OwnAndTarget: {
+            const int32_t own = flagB == 0 ? TintForceCities(acting, table, kOwnAreaTint) : 0;
+            return own + TintTargetCities(db, table, targetForce, flagA, flagB);
+        }
+        }
+    }
+    return 0;
+}
