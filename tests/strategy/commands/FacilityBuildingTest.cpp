@@ -11,6 +11,7 @@
 #include "sound/SoundService.h"
 #include "strategy/CommandQueue.h"
 #include "strategy/commands/FacilityBuilding.h"
+#include "strategy/commands/FacilityUpgrade.h"
 #include "tests/rules/RelinkedWorld.h"
 #include "ui/MessageService.h"
 
@@ -138,6 +139,39 @@ TEST_F(FacilityBuilding, BadIdsChangeNothing) {
     EXPECT_EQ(Snapshot(), before);
     EXPECT_TRUE(sound.SoundsPlayed().empty());
     EXPECT_TRUE(messages.entries.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FacilityBuilding, UpgradePaysAndStoresTheTurns) {
+    // Level 1 of kind k is design 5k; the facility gets design 5 (kind 1,
+    // level 1), whose next level is design 6.
+    SetFacilityDesign(5, House(facility));
+    House(facility).Set(HouseField::buildState, 1);
+    const int32_t cost = House(facility).GetUpgradeCost();
+    const int32_t turns = House(facility).GetUpgradeTurns();
+    ASSERT_GT(cost, 0);
+    ASSERT_GT(turns, 0);
+    EXPECT_EQ(StartHouseUpgrade(*db, facility), 5000 - cost);
+    EXPECT_EQ(Gold(), 5000 - cost);
+    EXPECT_EQ(House(facility).Get(HouseField::upgradeTurns), std::min(turns, 12));
+    // Paying exactly what is left leaves 0 and answers 0, the upgrade started.
+    House(facility).Set(HouseField::upgradeTurns, 0);
+    District(DistrictOf()).Set(DistrictField::gold, cost);
+    EXPECT_EQ(StartHouseUpgrade(*db, facility), 0);
+    EXPECT_EQ(Gold(), 0);
+    EXPECT_GT(House(facility).Get(HouseField::upgradeTurns), 0);
+}
+
+TEST_F(FacilityBuilding, UpgradeWithoutANextLevelChangesNothing) {
+    const std::vector<uint8_t> before = Snapshot();
+    // The slot is empty; then ids outside the table.
+    for (int32_t id : {facility, -1, 480, 5000}) {
+        EXPECT_EQ(StartHouseUpgrade(*db, id), 0) << id;
+        ASSERT_EQ(Snapshot(), before) << id;
+    }
 }
 
 }  // namespace
