@@ -1,0 +1,216 @@
+// Posting officers to facilities on a small synthetic world: design kind ->
+// unit kind and notice code, work-lost notices and the empty-post message,
+// production and talent orders, nothing without notify, and a full unit
+// table that refuses before anything is paid, released or said.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/ActionUnit.h"
+#include "data/House.h"
+#include "rules/core/RuleRequest.h"
+#include "rules/military/SortieChecks.h"
+#include "sound/SoundService.h"
+#include "strategy/CommandQueue.h"
+#include "strategy/commands/FacilityPosting.h"
+#include "tests/rules/RelinkedWorld.h"
+#include "ui/MessageService.h"
+
+namespace {
+
+std::string FormatIdAndCode(const RuleRequest& request) {
+    return std::to_string(request.messageId) + ":" + std::to_string(request.numbers[0]);
+}
+
+class FacilityPosting : public RelinkedWorld {
+protected:
+    void SetUp() override {
+        InstallWorldRules();
+        BuildWorld(SmallWorldOptions(6, 3), true);
+        oldSound = SetSoundService(&sound);
+        oldMessages = SetMessageService(&messages);
+        oldFormatter = SetRuleRequestFormatter(&FormatIdAndCode);
+        city = Force(0).GetDistricts()[0]->GetCity(0)->Get(CityField::id);
+        // Design kind k level 1 is design 5k.
+        for (int k = 0; k < 8; ++k)
+            db->GetHouseDesignElement().GetHouseDesign(static_cast<uint32_t>(5 * k))->Set(HouseDesignField::houseKind, k);
+        for (int id = 0; id < 1500 && officers.size() < 3; ++id) {
+            CPerson& p = Person(id);
+            if (p.GetForceId() == 0 && p.GetCityId() == city && !p.HasActionUnit() && !p.IsRuler()) {
+                officers.push_back(id);
+                for (int s = 0; s < 20; ++s) p.SetSkill(s, 0);
+            }
+        }
+        ASSERT_EQ(officers.size(), 3u);
+    }
+    void TearDown() override {
+        SetSoundService(oldSound);
+        SetMessageService(oldMessages);
+        SetRuleRequestFormatter(oldFormatter);
+        RelinkedWorld::TearDown();
+    }
+    CHouse& House(int32_t id) { return *db->GetHouseElement().GetHouse(static_cast<uint32_t>(id)); }
+    // A built facility of the kind in slot `slot` of the city.
+    int32_t Facility(int kind, int slot) {
+        const int32_t id = city * 12 + slot;
+        SetFacilityDesign(5 * kind, House(id));
+        House(id).Set(HouseField::buildState, 1);
+        return id;
+    }
+    void MakePlayer() { Force(0).Set(ForceField::isPlayer, 1); }
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> out;
+        for (const auto& e : messages.entries) out.push_back(e.text);
+        return out;
+    }
+    std::vector<uint8_t> Snapshot() {
+        std::vector<uint8_t> bytes;
+        for (uint32_t u = 0; u < 1300; ++u) {
+            const CActionUnit& unit = *db->GetActionUnitElement().GetActionUnit(u);
+            bytes.insert(bytes.end(), unit.Record(), unit.Record() + 80);
+        }
+        for (int p = 0; p < 1500; ++p) bytes.insert(bytes.end(), Person(p).Record(), Person(p).Record() + 292);
+        for (int32_t h = 0; h < 480; ++h) bytes.insert(bytes.end(), House(h).Record(), House(h).Record() + 20);
+        return bytes;
+    }
+
+    CRecordingSoundService sound;
+    CRecordingMessageService messages;
+    ISoundService* oldSound = nullptr;
+    IMessageService* oldMessages = nullptr;
+    RuleRequestFormatter oldFormatter = nullptr;
+    int32_t city = -1;
+    std::vector<int32_t> officers;
+};
+
+TEST_F(FacilityPosting, DesignKindGivesUnitKindAndNoticeCode) {
+    MakePlayer();
+    const int32_t a = officers[0];
+    struct Case {
+        int kind, skill;
+        bool skilled;
+        int32_t unitKind, code;
+    };
+    const Case cases[] = {
+        {0, 0, false, 0, 1}, {0, 0, true, 0, 2},  {1, 1, false, 1, 3},  {1, 1, true, 1, 4},  {2, 4, false, 2, 5},
+        {2, 4, true, 2, 6},  {4, 18, false, 4, 8}, {4, 18, true, 4, 9}, {7, 0, false, 9, 14}, {7, 0, true, 9, 14},
+    };
+    for (const Case& c : cases) {
+        messages.entries.clear();
+        Person(a).SetSkill(c.skill, c.skilled ? 1 : 0);
+        const int32_t facility = Facility(c.kind, 11);
+        ASSERT_TRUE(AssignOfficerToHouse(*db, {facility, a, 1})) << c.kind;
+        const CActionUnit* unit = Person(a).GetActionUnit();
+        ASSERT_NE(unit, nullptr) << c.kind;
+        EXPECT_EQ(unit->GetCommand(), c.unitKind) << c.kind;
+        EXPECT_EQ(Person(a).Get(PersonField::house), facility) << c.kind;
+        EXPECT_EQ(Texts(), std::vector<std::string>{"10572:" + std::to_string(c.code)}) << c.kind;
+        ASSERT_EQ(messages.entries.size(), 1u);
+        EXPECT_EQ(messages.entries[0].kind, CRecordingMessageService::Kind::Speaker);
+        Person(a).SetSkill(c.skill, 0);
+        CancelOfficerCommand(*db, a);
+    }
+    // Production, research and talent facilities are posted through their own orders.
+    for (int kind : {3, 5, 6}) {
+        const int32_t facility = Facility(kind, 10);
+        const std::vector<uint8_t> ready = Snapshot();
+        messages.entries.clear();
+        EXPECT_FALSE(AssignOfficerToHouse(*db, {facility, a, 1})) << kind;
+        EXPECT_EQ(Snapshot(), ready) << kind;
+        EXPECT_TRUE(messages.entries.empty());
+    }
+}
+
+TEST_F(FacilityPosting, WorkLostAndEmptyPostNotices) {
+    MakePlayer();
+    const int32_t a = officers[0], b = officers[1];
+    const int32_t workshop = Facility(3, 9), gold = Facility(0, 11);
+    ASSERT_TRUE(IssueProductionOrder(*db, {workshop, a, 2, 1}));
+    EXPECT_EQ(Texts(), std::vector<std::string>{"10572:7"});
+    // Re-posted halfway through a production: the work-lost notice comes first.
+    messages.entries.clear();
+    ASSERT_TRUE(AssignOfficerToHouse(*db, {gold, a, 1}));
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"10570:0", "10572:1"}));
+    // Leaving the gold facility empty: message 10588.
+    messages.entries.clear();
+    ASSERT_TRUE(AssignOfficerToHouse(*db, {gold, -1, 1}));
+    EXPECT_FALSE(Person(a).HasActionUnit());
+    EXPECT_EQ(Texts(), std::vector<std::string>{"10588:0"});
+    // Leaving a producing facility empty: the work-lost notice instead.
+    ASSERT_TRUE(IssueProductionOrder(*db, {workshop, b, 1, 0}));
+    messages.entries.clear();
+    ASSERT_TRUE(AssignOfficerToHouse(*db, {workshop, -1, 1}));
+    EXPECT_EQ(Texts(), std::vector<std::string>{"10570:0"});
+}
+
+TEST_F(FacilityPosting, NothingIsSaidWithoutNotify) {
+    const int32_t a = officers[0];
+    const int32_t workshop = Facility(3, 9), gold = Facility(0, 11), talent = Facility(6, 8);
+    // Computer-run force, flag set; then the player's force without the flag.
+    for (int player : {0, 1}) {
+        Force(0).Set(ForceField::isPlayer, player);
+        const int32_t flag = player ? 0 : 1;
+        ASSERT_TRUE(IssueProductionOrder(*db, {workshop, a, 2, flag}));
+        ASSERT_TRUE(AssignOfficerToHouse(*db, {gold, a, flag}));
+        ASSERT_TRUE(IssueTalentOrder(*db, {talent, a, kTalentSearch, -1, flag}));
+        ASSERT_TRUE(AssignOfficerToHouse(*db, {talent, -1, flag}));
+    }
+    EXPECT_TRUE(messages.entries.empty());
+    EXPECT_TRUE(sound.calls.empty());
+}
+
+TEST_F(FacilityPosting, ProductionAndTalentUnits) {
+    const int32_t a = officers[0], b = officers[1];
+    const int32_t workshop = Facility(3, 9), talent = Facility(6, 8);
+    ASSERT_TRUE(IssueProductionOrder(*db, {workshop, a, 4, 0}));
+    const CActionUnit* unit = Person(a).GetActionUnit();
+    ASSERT_NE(unit, nullptr);
+    std::array<int32_t, 7> durations{};
+    ComputeCommandCostTable(*db, durations, a);
+    EXPECT_EQ(unit->GetCommand(), kCommandMakeWeapons);
+    EXPECT_EQ(unit->Get(ActionUnitField::target), 4);
+    EXPECT_EQ(unit->Get(ActionUnitField::turnsLeft), std::clamp(durations[4], 0, 31));
+
+    ASSERT_TRUE(IssueTalentOrder(*db, {talent, b, kTalentSearch, -1, 0}));
+    EXPECT_EQ(Person(b).GetActionUnit()->GetCommand(), kCommandSearch);
+    ASSERT_TRUE(IssueTalentOrder(*db, {talent, b, kTalentRecruitNamed, officers[2], 0}));
+    EXPECT_EQ(Person(b).GetActionUnit()->GetCommand(), kCommandRecruit);
+    EXPECT_EQ(Person(b).GetActionUnit()->Get(ActionUnitField::target), officers[2]);
+    // A target that names no officer counts as none.
+    ASSERT_TRUE(IssueTalentOrder(*db, {talent, b, kTalentRecruit, 4000, 0}));
+    EXPECT_TRUE(IsFieldNone(ActionUnitField::target, Person(b).GetActionUnit()->Get(ActionUnitField::target)));
+}
+
+TEST_F(FacilityPosting, RefusedOrdersChangeNothingAndSayNothing) {
+    MakePlayer();
+    const int32_t a = officers[0], b = officers[1];
+    const int32_t workshop = Facility(3, 9), gold = Facility(0, 11), talent = Facility(6, 8);
+    ASSERT_TRUE(IssueProductionOrder(*db, {workshop, a, 2, 1}));
+    ASSERT_TRUE(AssignOfficerToHouse(*db, {gold, b, 1}));
+    // Every other unit in use.
+    for (uint32_t u = 0; u < 1300; ++u) {
+        CActionUnit& unit = *db->GetActionUnitElement().GetActionUnit(u);
+        if (!unit.InUse()) unit.Set(ActionUnitField::command, kCommandTransport);
+    }
+    messages.entries.clear();
+    sound.calls.clear();
+    const std::vector<uint8_t> before = Snapshot();
+    const auto refused = [&](bool result, const char* what) {
+        EXPECT_FALSE(result) << what;
+        EXPECT_EQ(Snapshot(), before) << what;
+    };
+    refused(AssignOfficerToHouse(*db, {gold, a, 1}), "full table, posting");
+    refused(IssueProductionOrder(*db, {workshop, b, 1, 1}), "full table, production");
+    refused(IssueTalentOrder(*db, {talent, a, kTalentSearch, -1, 1}), "full table, talent");
+    refused(AssignOfficerToHouse(*db, {480, a, 1}), "facility 480");
+    refused(AssignOfficerToHouse(*db, {-1, a, 1}), "facility -1");
+    refused(AssignOfficerToHouse(*db, {gold, 1500, 1}), "officer 1500");
+    refused(IssueProductionOrder(*db, {workshop, a, 7, 1}), "product 7");
+    refused(IssueProductionOrder(*db, {workshop, a, -1, 1}), "product -1");
+    refused(IssueTalentOrder(*db, {talent, a, 3, -1, 1}), "mode 3");
+    EXPECT_TRUE(messages.entries.empty());
+    EXPECT_TRUE(sound.calls.empty());
+}
+
+}  // namespace
