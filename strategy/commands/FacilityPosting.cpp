@@ -11,7 +11,10 @@
 #include "data/Person.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SmallRules.h"
+#include "rules/core/SharedQueries.h"
+#include "rules/military/ActionUnitEnd.h"
 #include "rules/military/SortieChecks.h"
+#include "rules/officers/OfficerLists.h"
 #include "rules/officers/OfficerVoice.h"
 #include "rules/officers/Recruitment.h"
 #include "strategy/CommandQueue.h"
@@ -240,4 +243,49 @@ std::string FormatStopWorkQuestion(CGameData& db, int32_t officer, const CAction
 
 void SetUnitTargetCode(CActionUnit& unit, int32_t code) {
     unit.Set(ActionUnitField::target, code < 0 ? -1 : std::min(code, 1299));
+}
+
+int32_t CheckFacilityPosting(CGameData& db, int32_t facility, CommandReason* reason) {
+    const CHouse* house = FindFacility(db, facility);
+    if (!house || !house->GetForce() || house->GetCityId() < 0) return 0;
+    if (house->IsEmpty()) return RefuseCommand(db, reason, 10242);
+    if (house->IsUnbuilt()) return RefuseCommand(db, reason, 10241);
+    if (ListCityOfficers(db, house->GetCityId(), {}, 0, 0, 0) == 0) return RefuseCommand(db, reason, 10249);
+    return 1;
+}
+
+int32_t CheckProductionPosting(CGameData& db, int32_t facility, CommandReason* reason) {
+    const CHouse* house = FindFacility(db, facility);
+    if (!house || !house->GetForce() || house->GetCityId() < 0) return 0;
+    int32_t workers = ListCityOfficers(db, house->GetCityId(), {}, 0, 0, 1);
+    if (IsHouseWorkerInActionUnit(db, *house)) ++workers;
+    if (workers == 0) return RefuseCommand(db, reason, 10245);
+    int32_t count = 0;
+    std::array<int32_t, kWorkshopGoods> canMake{};
+    std::array<int32_t, kWorkshopGoods> why{};
+    house->GetWorkshopChoices(&count, canMake, why);
+    if (std::none_of(canMake.begin(), canMake.end(), [](int32_t v) { return v != 0; }))
+        return RefuseCommand(db, reason, 10246);
+    return 1;
+}
+
+bool CheckTalentPosting(CGameData& db, int32_t city) {
+    return city >= 0 && city < kCityCount && ListCityOfficers(db, city, {}, 0, 0, 0) > 0;
+}
+
+bool IsProducingHouse(CGameData& db, int32_t facility) {
+    const CHouse* house = FindFacility(db, facility);
+    if (!house || house->IsEmpty() || house->IsUnbuilt() || house->GetHouseKind() != 3) return false;
+    const CActionUnit* unit = house->GetOfficerActionUnit();
+    return house->GetOfficer() && unit && unit->InUse() && unit->GetCommand() == kCommandMakeWeapons;
+}
+
+bool AskStopProduction(CGameData& db, int32_t facility) {
+    if (!IsProducingHouse(db, facility)) return false;
+    const CHouse& house = *FindFacility(db, facility);
+    const CActionUnit& unit = *house.GetOfficerActionUnit();
+    const std::string question = FormatStopWorkQuestion(db, house.GetOfficer()->GetId(), unit);
+    if (AskYesNo(question.c_str()) == 0) return false;
+    DisbandActionUnit(db, unit.GetIndex(), 0);
+    return true;
 }

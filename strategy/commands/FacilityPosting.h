@@ -13,6 +13,7 @@
 
 class CActionUnit;
 class CGameData;
+struct CommandReason;
 
 inline constexpr int32_t kPostingNoticeMessage = 10572;
 inline constexpr int32_t kPostLeftEmptyMessage = 10588;
@@ -67,3 +68,21 @@ std::string FormatWorkLostNotice(CGameData& db, int32_t city, const CActionUnit&
 std::string FormatStopWorkQuestion(CGameData& db, int32_t officer, const CActionUnit& unit);
 // The unit's target code: -1 for a negative code, at most 1299.
 void SetUnitTargetCode(CActionUnit& unit, int32_t code);
+
+// --- checks of the city view's facility clicks (no game data written) -------------
+// 1 when an officer can be posted to the facility; 0 with the reason stored
+// (10242 empty slot, 10241 not yet built, 10249 nobody in the city), or 0
+// without a reason for a facility, force or city that does not exist.
+int32_t CheckFacilityPosting(CGameData& db, int32_t facility, CommandReason* reason);
+// 1 when the facility can be given a production order; 0 with 10245 (nobody
+// to work, members of production units not counted, the facility's own
+// working officer counted) or 10246 (nothing it can make now).
+int32_t CheckProductionPosting(CGameData& db, int32_t facility, CommandReason* reason);
+// The city has an officer who may take a command.
+bool CheckTalentPosting(CGameData& db, int32_t city);
+
+// A built production facility whose officer is in a production unit.
+bool IsProducingHouse(CGameData& db, int32_t facility);
+// For a producing facility: asks the stop-work question and on yes disbands
+// the officer's unit. Returns whether the unit was disbanded.
+bool AskStopProduction(CGameData& db, int32_t facility);

@@ -13,6 +13,7 @@
 #include "rules/military/SortieChecks.h"
 #include "sound/SoundService.h"
 #include "strategy/CommandQueue.h"
+#include "strategy/commands/CommandReason.h"
 #include "strategy/commands/FacilityPosting.h"
 #include "tests/rules/RelinkedWorld.h"
 #include "ui/MessageService.h"
@@ -211,6 +212,73 @@ TEST_F(FacilityPosting, RefusedOrdersChangeNothingAndSayNothing) {
     refused(IssueTalentOrder(*db, {talent, a, 3, -1, 1}), "mode 3");
     EXPECT_TRUE(messages.entries.empty());
     EXPECT_TRUE(sound.calls.empty());
+}
+
+TEST_F(FacilityPosting, CheckReasonsInPrecedenceOrder) {
+    const int32_t slot = city * 12 + 7;
+    CommandReason reason;
+    const auto check = [&](int32_t (*fn)(CGameData&, int32_t, CommandReason*), int32_t facility) {
+        reason.text.fill(0);
+        const int32_t result = fn(*db, facility, &reason);
+        return std::to_string(result) + " " + reason.text.data();
+    };
+    House(slot).Set(HouseField::buildState, 15);
+    SetFacilityDesign(-1, House(slot));
+    EXPECT_EQ(check(&CheckFacilityPosting, slot), "0 10242:0");
+    SetFacilityDesign(15, House(slot));  // a production facility, not yet built
+    House(slot).Set(HouseField::buildState, 0);
+    EXPECT_EQ(check(&CheckFacilityPosting, slot), "0 10241:0");
+    House(slot).Set(HouseField::buildState, 1);
+    EXPECT_EQ(check(&CheckFacilityPosting, slot), "1 ");
+    EXPECT_TRUE(CheckTalentPosting(*db, city));
+    // Ids that name nothing: 0 without a reason.
+    for (int32_t id : {-1, 480, 100000}) {
+        EXPECT_EQ(check(&CheckFacilityPosting, id), "0 ");
+        EXPECT_EQ(check(&CheckProductionPosting, id), "0 ");
+    }
+    EXPECT_FALSE(CheckTalentPosting(*db, -1));
+    EXPECT_FALSE(CheckTalentPosting(*db, 40));
+    // Nobody free in the city: every officer there busy in a move.
+    int32_t moved = 0;
+    for (int id = 0; id < 1500; ++id)
+        if (Person(id).GetCityId() == city && !Person(id).HasActionUnit())
+            moved += CreateMoveCommand(*db, {id, 0, city, (city + 1) % 6, 3}) ? 1 : 0;
+    ASSERT_GT(moved, 0);
+    EXPECT_EQ(check(&CheckFacilityPosting, slot), "0 10249:0");
+    EXPECT_EQ(check(&CheckProductionPosting, slot), "0 10245:0");
+    EXPECT_FALSE(CheckTalentPosting(*db, city));
+}
+
+TEST_F(FacilityPosting, ChecksOnEveryFacilityChangeNoByte) {
+    MakePlayer();
+    Facility(3, 9);
+    ASSERT_TRUE(IssueProductionOrder(*db, {city * 12 + 9, officers[0], 2, 0}));
+    const std::vector<uint8_t> before = Snapshot();
+    CommandReason reason;
+    for (int32_t f = 0; f < 480; ++f) {
+        CheckFacilityPosting(*db, f, &reason);
+        CheckProductionPosting(*db, f, &reason);
+        IsProducingHouse(*db, f);
+    }
+    for (int32_t c = 0; c < 40; ++c) CheckTalentPosting(*db, c);
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_TRUE(messages.entries.empty());
+}
+
+TEST_F(FacilityPosting, StopProductionAsksThenDisbands) {
+    const int32_t workshop = Facility(3, 9), gold = Facility(0, 11);
+    ASSERT_TRUE(IssueProductionOrder(*db, {workshop, officers[0], 2, 0}));
+    ASSERT_TRUE(AssignOfficerToHouse(*db, {gold, officers[1], 0}));
+    EXPECT_TRUE(IsProducingHouse(*db, workshop));
+    EXPECT_FALSE(IsProducingHouse(*db, gold));
+    EXPECT_FALSE(AskStopProduction(*db, gold));
+    EXPECT_TRUE(messages.entries.empty());
+    messages.answers = {0, 1};
+    EXPECT_FALSE(AskStopProduction(*db, workshop));
+    EXPECT_TRUE(Person(officers[0]).HasActionUnit());
+    EXPECT_TRUE(AskStopProduction(*db, workshop));
+    EXPECT_FALSE(Person(officers[0]).HasActionUnit());
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"10565:0", "10565:0"}));
 }
 
 }  // namespace
