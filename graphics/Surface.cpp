@@ -19,10 +19,10 @@ bool CVexorSurface::CreateBuffer(zngl::IMemoryAllocator* alloc, int32_t w, int32
     const int32_t p = (w + 3) & ~3;
     const int32_t rows = withDepth ? h * 2 : h;
     const std::size_t bytes = static_cast<std::size_t>(p) * static_cast<std::size_t>(rows) * 4u;
-    void* block = alloc->AllocateAligned(bytes, 16, zngl::kGameTag);
+    // Padding columns and the depth plane start cleared too: the kernels read them. A zeroed
+    // allocation (16-byte aligned) lets fresh memory from the system stay untouched until used.
+    void* block = alloc->AllocateZeroed(bytes, zngl::kGameTag);
     if (block == nullptr) return false;
-    // Padding columns and the depth plane start cleared too: the kernels read them.
-    std::memset(block, 0, bytes);
     pixels = static_cast<uint32_t*>(block);
     depthPlane = withDepth ? pixels + static_cast<std::size_t>(p) * static_cast<std::size_t>(h) : nullptr;
     hasDepth = withDepth ? 1 : 0;

@@ -13,7 +13,7 @@ CBitmapFont::~CBitmapFont() = default;
 
 FormatError CBitmapFont::LoadFromBytes(std::span<const uint8_t> file) {
     std::vector<FontSizeData> sizes;
-    const FormatError e = ParseBitmapFont(file, sizes);
+    const FormatError e = ParseBitmapFont(file, sizes, false);  // glyphs expand when first drawn
     if (e != FormatError::None) return e;
     std::lock_guard<std::mutex> guard(widenLock_);
     sizes_ = std::move(sizes);

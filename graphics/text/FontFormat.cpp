@@ -49,66 +49,98 @@ FormatError ParseSize(std::span<const uint8_t> file, vxfmt::ByteCursor& c, FontS
     }
     if (expectedRaw != rawSize) return FormatError::BadSize;
 
-    std::vector<uint8_t> inflated;
-    const uint8_t* packed = file.data() + dataOffset;
+    const uint8_t* stored = file.data() + dataOffset;
     if (compression == 0) {
         if (storedSize != rawSize) return FormatError::BadSize;
+        size.packed.assign(stored, stored + rawSize);
     } else {
         if (storedSize == 0 || uint64_t{storedSize} * 1032 + 64 < rawSize) return FormatError::BadData;
-        inflated.resize(rawSize);
-        if (!InflateExact(std::span<const uint8_t>(packed, storedSize), inflated.data(), rawSize)) return FormatError::BadData;
-        packed = inflated.data();
+        size.packed.resize(rawSize);
+        if (!InflateExact(std::span<const uint8_t>(stored, storedSize), size.packed.data(), rawSize)) return FormatError::BadData;
     }
 
-    // Expand every glyph to one coverage byte a pixel and note its inked box.
+    // Fixed slots of every glyph: its packed bits, its coverage bytes and room for its ink
+    // runs (at most one run per two pixels of a row). Filled when the glyph is expanded.
+    size.bitsPerPixel = bpp;
     size.glyphs.resize(count);
-    uint64_t coverageTotal = 0;
-    for (uint32_t i = 0; i < count; ++i) coverageTotal += uint64_t{vxfmt::FontGlyphWidth(size.codes[i], size.cellWidth)} * size.cellHeight;
-    size.coverage.assign(static_cast<std::size_t>(coverageTotal), 0);
-    const uint32_t maxValue = (1u << bpp) - 1;
-    std::size_t in = 0, out = 0;
+    size.packedOffset.resize(count);
+    uint64_t in = 0, out = 0, runSlots = 0;
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t w = vxfmt::FontGlyphWidth(size.codes[i], size.cellWidth);
-        const uint32_t rowBytes = (w * bpp + 7) / 8;
         FontGlyph& g = size.glyphs[i];
         g.offset = static_cast<uint32_t>(out);
         g.width = static_cast<uint8_t>(w);
-        uint32_t top = size.cellHeight, bottom = 0, left = w, right = 0;
-        for (uint32_t y = 0; y < size.cellHeight; ++y) {
-            const uint8_t* row = packed + in + std::size_t{y} * rowBytes;
-            uint8_t* dst = size.coverage.data() + out + std::size_t{y} * w;
-            for (uint32_t x = 0; x < w; ++x) {
-                const uint32_t bit = x * bpp;
-                const uint32_t v = (row[bit >> 3] >> (8 - bpp - (bit & 7))) & maxValue;
-                const uint8_t cov = static_cast<uint8_t>(v * 255 / maxValue);
-                dst[x] = cov;
-                if (cov) {
-                    if (y < top) top = y;
-                    if (y + 1 > bottom) bottom = y + 1;
-                    if (x < left) left = x;
-                    if (x + 1 > right) right = x + 1;
-                }
-            }
-        }
-        if (bottom == 0) top = bottom = left = right = 0;
-        g.top = static_cast<uint8_t>(top);
-        g.bottom = static_cast<uint8_t>(bottom);
-        g.left = static_cast<uint8_t>(left);
-        g.right = static_cast<uint8_t>(right);
-        in += std::size_t{rowBytes} * size.cellHeight;
-        out += std::size_t{w} * size.cellHeight;
+        g.runOffset = static_cast<uint32_t>(runSlots);
+        size.packedOffset[i] = static_cast<uint32_t>(in);
+        in += uint64_t{(w * bpp + 7) / 8} * size.cellHeight;
+        out += uint64_t{w} * size.cellHeight;
+        runSlots += uint64_t{(w + 1) / 2} * size.cellHeight;
     }
-    for (uint32_t i = 0; i < count; ++i) {
-        FontGlyph& g = size.glyphs[i];
-        g.runOffset = static_cast<uint32_t>(size.runs.size());
-        g.runCount = AppendInkRuns(size.coverage.data() + g.offset, g.width, size.cellHeight, size.runs);
-    }
+    size.coverage.resize(static_cast<std::size_t>(out));
+    size.runs.resize(static_cast<std::size_t>(runSlots));
+    size.expanded = std::make_unique<std::atomic<uint8_t>[]>(count);
+    for (uint32_t i = 0; i < count; ++i) size.expanded[i].store(0, std::memory_order_relaxed);
     size.lookup.assign(65536, 0);
     for (uint32_t i = 0; i < count; ++i) size.lookup[size.codes[i]] = static_cast<uint16_t>(i + 1);
     return FormatError::None;
 }
 
 }  // namespace
+
+void FontSizeData::Expand(uint32_t index) const {
+    std::lock_guard<std::mutex> guard(*expandLock);
+    if (expanded[index].load(std::memory_order_relaxed)) return;
+    // The slots belong to this glyph alone; writing them under the lock through a cast is
+    // safe because no reader looks at them before `expanded` says so.
+    auto& self = const_cast<FontSizeData&>(*this);
+    FontGlyph& g = self.glyphs[index];
+    const uint32_t w = g.width, bpp = bitsPerPixel;
+    const uint32_t rowBytes = (w * bpp + 7) / 8;
+    const uint32_t maxValue = (1u << bpp) - 1;
+    const uint8_t* src = packed.data() + packedOffset[index];
+    uint8_t* cov = self.coverage.data() + g.offset;
+    uint32_t top = cellHeight, bottom = 0, left = w, right = 0;
+    for (uint32_t y = 0; y < cellHeight; ++y) {
+        const uint8_t* row = src + std::size_t{y} * rowBytes;
+        uint8_t* dst = cov + std::size_t{y} * w;
+        for (uint32_t x = 0; x < w; ++x) {
+            const uint32_t bit = x * bpp;
+            const uint32_t v = (row[bit >> 3] >> (8 - bpp - (bit & 7))) & maxValue;
+            const uint8_t c = static_cast<uint8_t>(v * 255 / maxValue);
+            dst[x] = c;
+            if (c) {
+                if (y < top) top = y;
+                if (y + 1 > bottom) bottom = y + 1;
+                if (x < left) left = x;
+                if (x + 1 > right) right = x + 1;
+            }
+        }
+    }
+    if (bottom == 0) top = bottom = left = right = 0;
+    g.top = static_cast<uint8_t>(top);
+    g.bottom = static_cast<uint8_t>(bottom);
+    g.left = static_cast<uint8_t>(left);
+    g.right = static_cast<uint8_t>(right);
+    uint32_t* runOut = self.runs.data() + g.runOffset;
+    uint32_t n = 0;
+    for (uint32_t y = 0; y < cellHeight; ++y) {
+        const uint8_t* row = cov + std::size_t{y} * w;
+        uint32_t x = 0;
+        while (x < w) {
+            while (x < w && row[x] == 0) ++x;
+            const uint32_t start = x;
+            while (x < w && row[x] != 0) ++x;
+            if (x > start) runOut[n++] = MakeInkRun(y, start, x - start);
+        }
+    }
+    g.runCount = n;
+    expanded[index].store(1, std::memory_order_release);
+}
+
+void FontSizeData::ExpandAll() const {
+    for (uint32_t i = 0; i < glyphs.size(); ++i)
+        if (!expanded[i].load(std::memory_order_acquire)) Expand(i);
+}
 
 uint32_t AppendInkRuns(const uint8_t* mask, uint32_t width, uint32_t height, std::vector<uint32_t>& runs) {
     uint32_t added = 0;
@@ -128,7 +160,7 @@ uint32_t AppendInkRuns(const uint8_t* mask, uint32_t width, uint32_t height, std
     return added;
 }
 
-FormatError ParseBitmapFont(std::span<const uint8_t> file, std::vector<FontSizeData>& sizes) {
+FormatError ParseBitmapFont(std::span<const uint8_t> file, std::vector<FontSizeData>& sizes, bool expandNow) {
     sizes.clear();
     vxfmt::ByteCursor c(file);
     if (file.size() < vxfmt::kFontHeaderSize) return FormatError::Truncated;
@@ -145,5 +177,7 @@ FormatError ParseBitmapFont(std::span<const uint8_t> file, std::vector<FontSizeD
             return e;
         }
     }
+    if (expandNow)
+        for (const FontSizeData& s : sizes) s.ExpandAll();
     return FormatError::None;
 }

@@ -1,9 +1,12 @@
 // Reader of the "F_FONTJ" bitmap font (graphics/resources/ResourceFormats.h, docs/formats/font.md).
 // The glyphs are expanded to one coverage byte (0..255) a pixel so that drawing is a
-// plain table walk.
+// plain table walk; the program expands each glyph when it is first drawn.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <span>
 #include <vector>
 
@@ -30,20 +33,58 @@ inline uint32_t InkRunLength(uint32_t run) { return (run >> 16) & 0xFF; }
 // Appends the ink runs of a width x height coverage mask; returns how many were added.
 uint32_t AppendInkRuns(const uint8_t* mask, uint32_t width, uint32_t height, std::vector<uint32_t>& runs);
 
+// Allocates without value-initializing: the large glyph tables take memory the system
+// hands out lazily and fill it glyph by glyph.
+template <class T>
+struct UninitializedAllocator {
+    using value_type = T;
+    UninitializedAllocator() = default;
+    template <class U>
+    UninitializedAllocator(const UninitializedAllocator<U>&) {}
+    T* allocate(std::size_t n) { return std::allocator<T>().allocate(n); }
+    void deallocate(T* p, std::size_t n) { std::allocator<T>().deallocate(p, n); }
+    template <class U>
+    void construct(U* p) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... A>
+    void construct(U* p, A&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(args)...);
+    }
+    friend bool operator==(const UninitializedAllocator&, const UninitializedAllocator&) { return true; }
+};
+
+// One font size. Reading a font checks every size and inflates its bitmaps; a glyph is
+// expanded to coverage bytes, its inked box and its ink runs the first time Find returns
+// it (each glyph has fixed slots in `coverage` and `runs`, so expanding one never moves
+// another). Find may be called from any thread.
 struct FontSizeData {
     uint32_t cellWidth = 0;   // advance of a single-byte character
     uint32_t cellHeight = 0;  // rows of every glyph
+    uint32_t bitsPerPixel = 0;
     std::vector<uint16_t> codes;       // ascending Shift-JIS codes
     std::vector<FontGlyph> glyphs;     // parallel to codes
-    std::vector<uint8_t> coverage;     // width x cellHeight bytes per glyph
-    std::vector<uint32_t> runs;        // ink runs of every glyph
+    std::vector<uint8_t, UninitializedAllocator<uint8_t>> coverage;  // width x cellHeight bytes per glyph
+    std::vector<uint32_t, UninitializedAllocator<uint32_t>> runs;    // ink runs: cellHeight x ceil(width / 2) slots per glyph
     std::vector<uint16_t> lookup;      // 65536 entries: glyph index + 1, 0 when the code has no glyph
+    std::vector<uint8_t, UninitializedAllocator<uint8_t>> packed;  // the glyph bitmaps as stored (inflated)
+    std::vector<uint32_t> packedOffset;  // per glyph, into packed
+    std::unique_ptr<std::atomic<uint8_t>[]> expanded;  // per glyph: 1 once expanded
+    std::unique_ptr<std::mutex> expandLock = std::make_unique<std::mutex>();
 
     const FontGlyph* Find(uint32_t code) const {
         if (code >= lookup.size() || lookup[code] == 0) return nullptr;
-        return &glyphs[lookup[code] - 1u];
+        const uint32_t i = lookup[code] - 1u;
+        if (!expanded[i].load(std::memory_order_acquire)) Expand(i);
+        return &glyphs[i];
     }
+    // Expands every glyph now (readers that walk the whole font).
+    void ExpandAll() const;
+
+private:
+    void Expand(uint32_t index) const;
 };
 
-// Reads a whole font file. On failure `sizes` is empty.
-FormatError ParseBitmapFont(std::span<const uint8_t> file, std::vector<FontSizeData>& sizes);
+// Reads a whole font file and checks it. On failure `sizes` is empty. With `expandNow`
+// every glyph is expanded at once; without it each is expanded on first use.
+FormatError ParseBitmapFont(std::span<const uint8_t> file, std::vector<FontSizeData>& sizes, bool expandNow = true);

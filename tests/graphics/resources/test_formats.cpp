@@ -1,6 +1,9 @@
 // Round trips of the resource writers and readers, and damaged files refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 #include <cstring>
 #include <functional>
 
@@ -291,6 +294,64 @@ TEST(ResourcesFont, RoundTripKeepsCoverageAtTheStoredDepth) {
     EXPECT_EQ(m[1], 255);
     EXPECT_EQ(m[3], 0);
     EXPECT_EQ(m[11], 255);
+}
+
+TEST(ResourcesFont, GlyphsExpandedOnFirstUseMatchTheWholeExpansion) {
+    // Glyphs with gaps in their rows (several ink runs), a blank one and a full one, at
+    // two depths; the program reads the font lazily, the tools and the fuzz target whole.
+    std::vector<restools::FontSizeSource> sizes(2);
+    for (int s = 0; s < 2; ++s) {
+        restools::FontSizeSource& size = sizes[static_cast<std::size_t>(s)];
+        size.cellWidth = 5;
+        size.cellHeight = 4;
+        size.bitsPerPixel = s == 0 ? 4 : 8;
+        size.compress = s == 0;
+        for (uint16_t c = 0x41; c < 0x48; ++c) {
+            std::vector<uint8_t> g(20, 0);
+            for (std::size_t i = 0; i < g.size(); ++i)
+                if ((i * (c - 0x40) + i / 5) % 3 == 0) g[i] = static_cast<uint8_t>(17 * ((i + c) % 16));
+            size.glyphs[c] = g;
+        }
+        std::vector<uint8_t> stripes(20, 0);
+        for (std::size_t i = 0; i < stripes.size(); i += 2) stripes[i] = 255;
+        size.glyphs[0x43] = stripes;  // two or three runs in every row
+        size.glyphs[0x20] = std::vector<uint8_t>(20, 0);
+        size.glyphs[0x82A0] = std::vector<uint8_t>(40, 255);
+    }
+    const Bytes file = restools::BuildBitmapFont(sizes);
+    std::vector<FontSizeData> whole, lazy;
+    ASSERT_EQ(ParseBitmapFont(file, whole), FormatError::None);
+    ASSERT_EQ(ParseBitmapFont(file, lazy, false), FormatError::None);
+    ASSERT_EQ(whole.size(), lazy.size());
+    for (std::size_t s = 0; s < whole.size(); ++s) {
+        // Backwards, so that no glyph is expanded in file order by accident.
+        for (std::size_t k = whole[s].codes.size(); k-- > 0;) {
+            const uint16_t code = whole[s].codes[k];
+            const FontGlyph* w = whole[s].Find(code);
+            const FontGlyph* l = lazy[s].Find(code);
+            ASSERT_NE(w, nullptr);
+            ASSERT_NE(l, nullptr);
+            EXPECT_EQ(std::tie(w->width, w->top, w->bottom, w->left, w->right, w->runCount),
+                      std::tie(l->width, l->top, l->bottom, l->left, l->right, l->runCount))
+                << s << " " << code;
+            const std::size_t bytes = std::size_t{w->width} * whole[s].cellHeight;
+            EXPECT_TRUE(std::equal(whole[s].coverage.data() + w->offset, whole[s].coverage.data() + w->offset + bytes,
+                                   lazy[s].coverage.data() + l->offset))
+                << s << " " << code;
+            EXPECT_TRUE(std::equal(whole[s].runs.data() + w->runOffset, whole[s].runs.data() + w->runOffset + w->runCount,
+                                   lazy[s].runs.data() + l->runOffset))
+                << s << " " << code;
+            // The runs are those of the coverage (walked by the widened masks' own routine).
+            std::vector<uint32_t> runs;
+            AppendInkRuns(lazy[s].coverage.data() + l->offset, l->width, lazy[s].cellHeight, runs);
+            EXPECT_EQ(runs, std::vector<uint32_t>(lazy[s].runs.data() + l->runOffset,
+                                                  lazy[s].runs.data() + l->runOffset + l->runCount))
+                << s << " " << code;
+        }
+    }
+    EXPECT_EQ(lazy[0].Find(0x43)->runCount, 10u) << "3, 2, 3 and 2 runs in the rows";
+    const uint8_t* stripes = lazy[1].coverage.data() + lazy[1].Find(0x43)->offset;
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(stripes[i], i % 2 == 0 ? 255 : 0) << i;
 }
 
 TEST(ResourcesFont, DamagedFontsAreRefused) {
