@@ -260,6 +260,39 @@ bool StoreRoute(CBtlGroundGrid& grid, UnitRoute& route, GroundCell* goalCell, Ve
     return true;
 }
 
+// The part every search begins with: counts it, adjusts the target and
+// settles the cases that need no search (start cell is the goal cell: found;
+// goal blocked or either end off the ground: not found, the route cleared
+// unless it is kept).
+struct SearchEnds {
+    bool done = false;
+    bool found = false;
+    Vec2 adjusted{};
+    GroundCell* start = nullptr;
+    GroundCell* goal = nullptr;
+};
+
+SearchEnds StartSearch(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, const IPathMover* m,
+                       uint32_t q, bool keepExisting) {
+    ++g_stats.searches;
+    SearchEnds e;
+    e.adjusted = AdjustTarget(grid, goal, start, m, q & ~kQuerySoftIsHard);
+    const int sx = Abs(start.x), sy = Abs(start.y), gx = Abs(e.adjusted.x), gy = Abs(e.adjusted.y);
+    e.start = &grid.CellAt(sx, sy);
+    e.goal = &grid.CellAt(gx, gy);
+    if (e.start == e.goal && CBtlGroundGrid::InsideAbsolute(sx) && CBtlGroundGrid::InsideAbsolute(sy)) {
+        e.done = e.found = true;
+        return e;
+    }
+    if (IsCellBlocked(grid, m, *e.goal, q & ~kQueryLevel, 0) || !CBtlGroundGrid::InsideAbsolute(sx) ||
+        !CBtlGroundGrid::InsideAbsolute(sy) || !CBtlGroundGrid::InsideAbsolute(gx) ||
+        !CBtlGroundGrid::InsideAbsolute(gy)) {
+        if (!keepExisting) route.Clear();
+        e.done = true;
+    }
+    return e;
+}
+
 bool AnyNeighbourBlocked(const CBtlGroundGrid& grid, const GroundCell& c, const IPathMover* m, uint32_t q) {
     for (const auto& d : kNeighbours) {
         const int nx = c.x + d[0], ny = c.y + d[1];
@@ -273,18 +306,11 @@ bool AnyNeighbourBlocked(const CBtlGroundGrid& grid, const GroundCell& c, const 
 
 bool FindRouteReference(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, const IPathMover* m,
                         uint32_t q, bool keepExisting) {
-    ++g_stats.searches;
-    const Vec2 adjusted = AdjustTarget(grid, goal, start, m, q & ~kQuerySoftIsHard);
-    const int sx = Abs(start.x), sy = Abs(start.y), gx = Abs(adjusted.x), gy = Abs(adjusted.y);
-    GroundCell& s = grid.CellAt(sx, sy);
-    GroundCell& g = grid.CellAt(gx, gy);
-    if (&s == &g && CBtlGroundGrid::InsideAbsolute(sx) && CBtlGroundGrid::InsideAbsolute(sy)) return true;
-    if (IsCellBlocked(grid, m, g, q & ~kQueryLevel, 0) || !CBtlGroundGrid::InsideAbsolute(sx) ||
-        !CBtlGroundGrid::InsideAbsolute(sy) || !CBtlGroundGrid::InsideAbsolute(gx) ||
-        !CBtlGroundGrid::InsideAbsolute(gy)) {
-        if (!keepExisting) route.Clear();
-        return false;
-    }
+    const SearchEnds ends = StartSearch(grid, start, route, goal, m, q, keepExisting);
+    if (ends.done) return ends.found;
+    const Vec2 adjusted = ends.adjusted;
+    GroundCell& s = *ends.start;
+    GroundCell& g = *ends.goal;
     for (GroundCell& c : grid.Cells()) {
         c.searchState = 0;
         c.stepCost = c.g = c.h = 0;
@@ -357,18 +383,11 @@ bool After(const OpenEntry& a, const OpenEntry& b) { return a.f > b.f || (a.f ==
 
 bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, const IPathMover* m, uint32_t q,
                bool keepExisting) {
-    ++g_stats.searches;
-    const Vec2 adjusted = AdjustTarget(grid, goal, start, m, q & ~kQuerySoftIsHard);
-    const int sx = Abs(start.x), sy = Abs(start.y), gx = Abs(adjusted.x), gy = Abs(adjusted.y);
-    GroundCell& s = grid.CellAt(sx, sy);
-    GroundCell& g = grid.CellAt(gx, gy);
-    if (&s == &g && CBtlGroundGrid::InsideAbsolute(sx) && CBtlGroundGrid::InsideAbsolute(sy)) return true;
-    if (IsCellBlocked(grid, m, g, q & ~kQueryLevel, 0) || !CBtlGroundGrid::InsideAbsolute(sx) ||
-        !CBtlGroundGrid::InsideAbsolute(sy) || !CBtlGroundGrid::InsideAbsolute(gx) ||
-        !CBtlGroundGrid::InsideAbsolute(gy)) {
-        if (!keepExisting) route.Clear();
-        return false;
-    }
+    const SearchEnds ends = StartSearch(grid, start, route, goal, m, q, keepExisting);
+    if (ends.done) return ends.found;
+    const Vec2 adjusted = ends.adjusted;
+    GroundCell& s = *ends.start;
+    GroundCell& g = *ends.goal;
     SearchSpace& sp = t_space;
     if (++sp.generation == 0) {  // wrapped: forget every stamp
         std::fill(sp.stamp.begin(), sp.stamp.end(), 0);

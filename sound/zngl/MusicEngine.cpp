@@ -201,20 +201,27 @@ void CSoundATStreamEngine::RemoveFromQueue(int q) {
     --queued_;
 }
 
+int CSoundATStreamEngine::TakeQueuedNode(CSoundStreamFile* file, uint64_t offset, uint64_t size) {
+    const int i = TakeNode();
+    if (i < 0) return -1;
+    Node& n = nodes_[i];
+    if (!OpenRange(n, file, offset, size)) {
+        FreeNode(i);
+        return -1;
+    }
+    n.state = kNodeQueued;
+    n.position = 0;
+    return i;
+}
+
 uint32_t CSoundATStreamEngine::QueueSegment(CSoundStreamFile* file, uint64_t offset, uint64_t size,
                                             uint32_t startLead, uint32_t duration, uint32_t playFlags,
                                             uint32_t user) {
     std::lock_guard<std::recursive_mutex> lock(lock_);
     if (!running_ || exclusive_ >= 0) return 0;
-    const int i = TakeNode();
+    const int i = TakeQueuedNode(file, offset, size);
     if (i < 0) return 0;
     Node& n = nodes_[i];
-    if (!OpenRange(n, file, offset, size)) {
-        FreeNode(i);
-        return 0;
-    }
-    n.state = kNodeQueued;
-    n.position = 0;
     n.startLead = startLead;
     n.end = static_cast<int64_t>(startLead) + duration;
     n.playFlags = playFlags & ~kHeldFlags;
@@ -230,15 +237,9 @@ uint32_t CSoundATStreamEngine::QueueTransition(int32_t start, uint32_t tflags, C
                                                uint32_t user) {
     std::lock_guard<std::recursive_mutex> lock(lock_);
     if (!running_ || exclusive_ >= 0 || sampleRate == 0) return 0;
-    const int i = TakeNode();
+    const int i = TakeQueuedNode(file, offset, size);
     if (i < 0) return 0;
     Node& n = nodes_[i];
-    if (!OpenRange(n, file, offset, size)) {
-        FreeNode(i);
-        return 0;
-    }
-    n.state = kNodeQueued;
-    n.position = 0;
     n.startLead = start < 0 ? static_cast<uint32_t>(-static_cast<int64_t>(start)) : 0u;
     n.end = 0;
     n.flags = kFromSamples | kOpenEnd;

@@ -122,6 +122,8 @@ private:
     int TakeSlot();
     void ReturnSlot(int s, bool stopping);
     bool OpenRange(Node& node, CSoundStreamFile* file, uint64_t offset, uint64_t size);
+    // A free node with the range opened and marked queued, or -1 (nothing held).
+    int TakeQueuedNode(CSoundStreamFile* file, uint64_t offset, uint64_t size);
     int FindQueued(uint32_t id) const;
     void RemoveFromQueue(int q);
     void UpdatePlayers(uint32_t mask);

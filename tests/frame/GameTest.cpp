@@ -212,9 +212,11 @@ bool Balance(std::string* failure) {
     return false;
 }
 
-TEST_F(FrameGameTest, LoadScenarioSequenceAndFailureLog) {
+// Opens the log in the folder at a fixed time and installs game-flow hooks that record
+// their calls in g_flow.
+bool InstallRecordingFlow(const std::string& folder) {
     SetLogTimeSource(FixedLogTime);
-    ASSERT_TRUE(GetErrLog().Open(data, ""));
+    if (!GetErrLog().Open(folder, "")) return false;
     GameFlowHooks h;
     h.loadScenarioFile = LoadFile;
     h.resetGameData = ResetData;
@@ -222,6 +224,11 @@ TEST_F(FrameGameTest, LoadScenarioSequenceAndFailureLog) {
     h.reloadBalanceTable = Balance;
     SetGameFlowHooks(h);
     g_flow.clear();
+    return true;
+}
+
+TEST_F(FrameGameTest, LoadScenarioSequenceAndFailureLog) {
+    ASSERT_TRUE(InstallRecordingFlow(data));
 
     EXPECT_EQ(StartUpGame(), 0);
     EXPECT_EQ(g_flow, (std::vector<std::string>{"balance", "file0", "reset", "links"}));
@@ -242,15 +249,7 @@ TEST_F(FrameGameTest, LoadScenarioSequenceAndFailureLog) {
 // A balance table that cannot be loaded stops the start of the game before any
 // scenario is loaded, through the start-up error path with the file and folder.
 TEST_F(FrameGameTest, AMissingBalanceFileStopsTheStartOfTheGame) {
-    SetLogTimeSource(FixedLogTime);
-    ASSERT_TRUE(GetErrLog().Open(data, ""));
-    GameFlowHooks h;
-    h.loadScenarioFile = LoadFile;
-    h.resetGameData = ResetData;
-    h.refreshCityLinks = Links;
-    h.reloadBalanceTable = Balance;
-    SetGameFlowHooks(h);
-    g_flow.clear();
+    ASSERT_TRUE(InstallRecordingFlow(data));
     g_balanceMissing = true;
     EXPECT_EQ(StartUpGame(), kStartupErrorGameData);
     g_balanceMissing = false;
