@@ -13,6 +13,7 @@
 #include "graphics/kernels/BlitIndex.h"
 #include "graphics/kernels/RowGroups.h"
 #include "graphics/kernels/Sse2Lanes.h"
+#include "tests/graphics/kernels/ExtremeRequests.h"
 #include "tests/graphics/kernels/KernelTestSupport.h"
 
 namespace {
@@ -906,13 +907,8 @@ TEST(Sse2PageGuardTest, RunsEndingAtTheLastColumnAndStartingAtTheFirst) {
 // Requests at the limits, on page-guarded surfaces: nothing faults and the model's pixels come out.
 TEST(Sse2BadInputTest, ExtremeRequests) {
     if (!GuardedAllocator::PageGuardsAvailable()) GTEST_SKIP() << "no memory protection here";
-    struct Req {
-        const char* what;
-        int32_t dx, dy, dw, dh, sx, sy, sw, sh;
-        bool same;
-    };
     constexpr int32_t kMax = 2147483647, kMin = -2147483647 - 1;
-    const Req reqs[] = {
+    const ExtremeRequest reqs[] = {
         {"positions near +2^31", kMax - 3, kMax, 8, 8, 0, 0, 8, 8, false},
         {"positions near -2^31", kMin, kMin + 2, 8, 8, 0, 0, 8, 8, false},
         {"source near +2^31", 0, 0, 8, 8, kMax - 1, kMax - 1, 32767, 32767, false},
@@ -935,22 +931,8 @@ TEST(Sse2BadInputTest, ExtremeRequests) {
     };
     std::mt19937 rng(5);
     for (uint32_t index : AllSse2Kernels()) {
-        for (auto mode : {GuardedAllocator::PageGuard::AfterEnd, GuardedAllocator::PageGuard::BeforeStart}) {
-            GuardedAllocator alloc;
-            alloc.SetPageGuard(mode);
-            CVexorSurface dst, src;
-            ASSERT_TRUE(dst.CreateBuffer(&alloc, 20, 7, UsesDepth(index)));
-            ASSERT_TRUE(src.CreateBuffer(&alloc, 20, 7, UsesDepth(index)));
-            for (const Req& q : reqs) {
-                SCOPED_TRACE(Hex(index) + " " + q.what);
-                Fill(dst, rng);
-                Fill(src, rng);
-                RefRequest r = RequestFor(index, rng);
-                r.dx = q.dx, r.dy = q.dy, r.dw = q.dw, r.dh = q.dh;
-                r.sx = q.sx, r.sy = q.sy, r.sw = q.sw, r.sh = q.sh;
-                ExpectModel(index, r, dst, q.same ? dst : src);
-                if (HasFatalFailure()) return;
-            }
-        }
+        SCOPED_TRACE(Hex(index));
+        ForEachGuardedRequest(index, UsesDepth(index), reqs, rng, Fill, RequestFor, ExpectModel);
+        if (HasFatalFailure()) return;
     }
 }

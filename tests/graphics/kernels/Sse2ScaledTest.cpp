@@ -12,6 +12,7 @@
 
 #include "graphics/kernels/BlitIndex.h"
 #include "graphics/kernels/ScaledSse2.h"
+#include "tests/graphics/kernels/ExtremeRequests.h"
 #include "tests/graphics/kernels/KernelTestSupport.h"
 
 namespace {
@@ -460,13 +461,8 @@ TEST(Sse2ScaledRelationTest, UnclippedSourceStartsMatchThePlainKernels) {
 
 TEST(Sse2ScaledBadInputTest, ExtremeRequests) {
     if (!GuardedAllocator::PageGuardsAvailable()) GTEST_SKIP() << "no memory protection here";
-    struct Q {
-        const char* what;
-        int32_t dx, dy, dw, dh, sx, sy, sw, sh;
-        bool same;
-    };
     constexpr int32_t kMax = 2147483647, kMin = -2147483647 - 1;
-    const Q reqs[] = {
+    const ExtremeRequest reqs[] = {
         {"source beyond +32767", 0, 0, 20, 7, 40000, 40000, 8, 8, false},
         {"source beyond -32767", 0, 0, 20, 7, -40000, -40000, 8, 8, false},
         {"source near +2^31", 0, 0, 20, 7, kMax - 3, kMax - 3, 32767, 32767, false},
@@ -486,32 +482,22 @@ TEST(Sse2ScaledBadInputTest, ExtremeRequests) {
         {"same surface, mirrored", 0, 0, 20, 7, 19, 6, -20, -7, true},
     };
     std::mt19937 rng(6);
+    const auto check = [](uint32_t index, const RefRequest& r, CVexorSurface& dst, CVexorSurface& from) {
+        const bool same = &from == &dst;
+        RefImage expect = RefImage::From(dst);
+        const RefImage srcModel = same ? RefImage{} : RefImage::From(from);
+        std::string why;
+        ASSERT_TRUE(RefBlit(index, r, expect, same ? expect : srcModel, &why)) << why;
+        RunKernelAt(index, &dst, &from, r);
+        const RefImage got = RefImage::From(dst);
+        ASSERT_EQ(got.pixels, expect.pixels);
+        ASSERT_EQ(got.depth, expect.depth);
+    };
     for (uint32_t op : {0u, 2u, 8u}) {
         for (uint32_t index : ScaledSse2Kernels(op)) {
-            for (auto mode : {GuardedAllocator::PageGuard::AfterEnd, GuardedAllocator::PageGuard::BeforeStart}) {
-                GuardedAllocator alloc;
-                alloc.SetPageGuard(mode);
-                CVexorSurface dst, src;
-                ASSERT_TRUE(dst.CreateBuffer(&alloc, 20, 7, UsesDepth(index)));
-                ASSERT_TRUE(src.CreateBuffer(&alloc, 20, 7, UsesDepth(index)));
-                for (const Q& q : reqs) {
-                    SCOPED_TRACE(Hex(index) + " " + q.what);
-                    FillRandom(dst, rng);
-                    FillRandom(src, rng);
-                    RefRequest r = Flags(index, rng);
-                    r.dx = q.dx, r.dy = q.dy, r.dw = q.dw, r.dh = q.dh;
-                    r.sx = q.sx, r.sy = q.sy, r.sw = q.sw, r.sh = q.sh;
-                    CVexorSurface& from = q.same ? dst : src;
-                    RefImage expect = RefImage::From(dst);
-                    const RefImage srcModel = q.same ? RefImage{} : RefImage::From(from);
-                    std::string why;
-                    ASSERT_TRUE(RefBlit(index, r, expect, q.same ? expect : srcModel, &why)) << why;
-                    RunKernelAt(index, &dst, &from, r);
-                    const RefImage got = RefImage::From(dst);
-                    ASSERT_EQ(got.pixels, expect.pixels);
-                    ASSERT_EQ(got.depth, expect.depth);
-                }
-            }
+            SCOPED_TRACE(Hex(index));
+            ForEachGuardedRequest(index, UsesDepth(index), reqs, rng, FillRandom, Flags, check);
+            if (HasFatalFailure()) return;
         }
     }
 }
