@@ -5,6 +5,7 @@
 #include "battle/core/BattleManagers.h"
 #include "data/DataFlowHooks.h"
 #include "engine/System.h"
+#include "events/flow/EventManager.h"
 #include "frame/DisplayMode.h"
 #include "frame/Log.h"
 #include "frame/MainWindow.h"
@@ -56,6 +57,7 @@ void InstallProgramServices(bool headless) {
     InstallResourceStartupSteps();
     InstallDatabaseFlowHooks();
     InstallGameRules();
+    InstallEventSystem();
     InstallSystemDataHooks();
     InstallBattleStartupSteps();
     InstallSoundServices(headless);

@@ -93,20 +93,47 @@ std::string BuildEventFilePattern(int kind, const char* extension, int32_t selec
     return p + "." + extension;
 }
 
+namespace {
+
+bool SameLetter(char a, char b) {
+    if (a >= 'a' && a <= 'z') a = static_cast<char>(a - 'a' + 'A');
+    if (b >= 'a' && b <= 'z') b = static_cast<char>(b - 'a' + 'A');
+    return a == b;
+}
+
+// Whether a found name matches the search pattern of its kind (see
+// BuildEventFilePattern): "E", the letter, one character, then for kind 5
+// the selector's three digits; the extension was matched by the listing.
+bool MatchesKindPattern(std::string_view name, int kind, int32_t selector) {
+    const std::size_t dot = name.rfind('.');
+    const std::string_view stem = name.substr(0, dot == std::string_view::npos ? name.size() : dot);
+    if (stem.size() < 3 || !SameLetter(stem[0], 'E') || !SameLetter(stem[1], kKindLetters[kind])) return false;
+    if (kind != 5) return true;
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%03X", static_cast<unsigned>(selector) & 0xFFFu);
+    if (stem.size() < 6) return false;
+    for (int i = 0; i < 3; ++i)
+        if (!SameLetter(stem[3 + static_cast<std::size_t>(i)], digits[i])) return false;
+    return true;
+}
+
+}  // namespace
+
 std::vector<uint32_t> FindEventFiles(int32_t selector) {
+    // One listing per folder; each name is kept when it matches its kind's
+    // pattern (kind 5 with the selector, kinds 0-4 with none).
     std::vector<uint32_t> ids;
-    const int kinds[] = {5, 1, 2, 3, 4, 0};
-    for (int kind : kinds) {
-        const std::string pattern = BuildEventFilePattern(kind, "SEH", kind == 5 ? selector : -1);
-        for (int pathKind : {static_cast<int>(kPathProgram), static_cast<int>(kPathUserData)}) {
-            const std::string full = MakePath(pathKind, pattern.c_str());
-            if (full.empty()) continue;
-            zngl::CFileFind find;
-            for (int r = find.FindFirst(full.c_str()); r == 0; r = find.FindNext()) {
-                if (find.IsDirectory()) continue;
-                const uint32_t id = ParseEventFileName(find.GetFileName());
-                if (id != kNoEventFile) ids.push_back(id);
-            }
+    const std::string pattern = std::string(kEventFolder) + "E*.SEH";
+    for (int pathKind : {static_cast<int>(kPathProgram), static_cast<int>(kPathUserData)}) {
+        const std::string full = MakePath(pathKind, pattern.c_str());
+        if (full.empty()) continue;
+        zngl::CFileFind find;
+        for (int r = find.FindFirst(full.c_str()); r == 0; r = find.FindNext()) {
+            if (find.IsDirectory()) continue;
+            const std::string_view name = find.GetFileName();
+            const uint32_t id = ParseEventFileName(name);
+            if (id == kNoEventFile || !MatchesKindPattern(name, static_cast<int>(id >> 24), selector)) continue;
+            ids.push_back(id);
         }
     }
     std::stable_sort(ids.begin(), ids.end(), [](uint32_t a, uint32_t b) { return a > b; });

@@ -1,5 +1,7 @@
 #include "tools/world/World.h"
 
+#include "tools/world/SampleEvents.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -578,5 +580,6 @@ bool WriteWorldFiles(const std::string& folder, const WorldOptions& options) {
     const std::vector<uint8_t> balance = BuildBalanceFile(builder.BalanceParams());
     const std::vector<uint8_t> dist = builder.DistResource();
     return WriteNativeFile(ScenarioNativePath(folder, options.scenario), scenario) &&
-           WriteNativeFile(AdjustParamNativePath(folder), balance) && WriteNativeFile(DistNativePath(folder), dist);
+           WriteNativeFile(AdjustParamNativePath(folder), balance) && WriteNativeFile(DistNativePath(folder), dist) &&
+           WriteSampleEvents(folder);
 }

@@ -1,0 +1,89 @@
+#include "rules/forces/ForceGoals.h"
+
+#include "data/Force.h"
+#include "data/GameData.h"
+#include "rules/core/SeededRandom.h"
+
+namespace {
+
+// The force's preferred kingdom title (-1 none), byte 796 of the force record.
+constexpr FieldSpec kPreferredKingdom = Byte(796).Signed();
+constexpr int kTargetEntries = 40;
+
+CForce* LiveForce(CGameData& db, int32_t id) {
+    CForce* f = id >= 0 ? db.GetForceElement().Get(static_cast<uint32_t>(id)) : nullptr;
+    return f && f->IsValid() ? f : nullptr;
+}
+
+void ClearTargetCities(CForce& f) {
+    for (int i = 0; i < kTargetEntries; ++i) f.SetState(ForceStateField::cityPerForce, -1, i);
+}
+
+}  // namespace
+
+void SetForceTargetForce(CGameData& db, int32_t force, int32_t target) {
+    CForce* f = LiveForce(db, force);
+    if (!f) return;
+    if (f->GetState(ForceStateField::goal) != 1) {
+        ClearTargetCities(*f);
+        f->SetState(ForceStateField::goal, 1);
+    }
+    f->SetState(ForceStateField::goalForce, target);
+}
+
+void AddForceTargetCity(CGameData& db, int32_t force, int32_t city) {
+    CForce* f = LiveForce(db, force);
+    if (!f || city < 0 || city >= 40) return;
+    if (f->GetState(ForceStateField::goal) != 2) {
+        f->SetState(ForceStateField::goal, 2);
+        f->SetState(ForceStateField::goalForce, -1);
+        ClearTargetCities(*f);
+    }
+    for (int i = 0; i < kTargetEntries; ++i)
+        if (f->GetState(ForceStateField::cityPerForce, i) == city) return;
+    for (int i = 0; i < kTargetEntries; ++i)
+        if (f->GetState(ForceStateField::cityPerForce, i) == -1) {
+            f->SetState(ForceStateField::cityPerForce, city, i);
+            return;
+        }
+}
+
+void EndForceTargets(CGameData& db, int32_t force, bool onlyWhenSet) {
+    CForce* f = LiveForce(db, force);
+    if (!f || (onlyWhenSet && f->GetState(ForceStateField::goal) == 0)) return;
+    f->SetState(ForceStateField::goal, 0);
+    f->SetState(ForceStateField::goalForce, -1);
+    ClearTargetCities(*f);
+}
+
+bool IsKingdomTitleHeld(CGameData& db, int32_t title) {
+    for (int32_t f = 0; f < 40; ++f) {
+        CForce* force = LiveForce(db, f);
+        if (force && force->Get(ForceField::kingdom) == title) return true;
+    }
+    return false;
+}
+
+std::vector<int32_t> ListFreeKingdomTitles(CGameData& db, int32_t first, int32_t last) {
+    std::vector<int32_t> out;
+    for (int32_t t = first < 0 ? 0 : first; t <= last && t <= 42; ++t)
+        if (!IsKingdomTitleHeld(db, t)) out.push_back(t);
+    return out;
+}
+
+int32_t GrantKingdomTitle(CGameData& db, int32_t force) {
+    CForce* f = LiveForce(db, force);
+    if (!f) return -1;
+    int32_t title = -1;
+    const int32_t preferred = f->Get(kPreferredKingdom);
+    if (preferred >= 0 && preferred <= 42 && !IsKingdomTitleHeld(db, preferred)) {
+        title = preferred;
+    } else {
+        const std::vector<int32_t> free = ListFreeKingdomTitles(db, 5, 34);
+        if (free.empty()) return -1;
+        title = free.size() == 1 ? free[0]
+                                 : free[static_cast<std::size_t>(SeededRandom(db, static_cast<int32_t>(free.size()) - 1, 0, 0, 0, 0))];
+    }
+    f->SetKingdom(title);
+    return title;
+}

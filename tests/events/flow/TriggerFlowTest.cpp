@@ -1,0 +1,255 @@
+// The trigger flow over event files written into a temporary program folder:
+// which events play, flags, exclusivity, chapters, results, music and the
+// sample world's synthetic events run headless.
+#include "tests/events/EventWorld.h"
+
+#include "data/City.h"
+#include "data/District.h"
+#include "data/GameDataHooks.h"
+#include "data/GameProgress.h"
+#include "events/flow/EventManager.h"
+#include "frame/Game.h"
+#include "rules/core/SharedQueries.h"
+#include "rules/officers/OfficerLists.h"
+#include "tools/world/SampleEvents.h"
+#include "tools/world/WorldFolders.h"
+
+namespace {
+
+class TriggerFlow : public EventWorld {
+protected:
+    void SetUp() override {
+        EventWorld::SetUp();
+        db->ResetGameData();  // relinks districts and cities
+        oldScene = GetEventInterface().SetScene(&scene);
+    }
+    void TearDown() override {
+        GetEventInterface().SetScene(oldScene);
+        GetEventInterface().UnloadEvents();
+        EventWorld::TearDown();
+    }
+    void Load(const EventSource& src) {
+        ASSERT_TRUE(folders.Ok());
+        ASSERT_TRUE(src.Write(folders.ProgramFolder() + "/QZ/event"));
+        GetEventInterface().LoadEvents(0, db->GetScenarioNumber());
+    }
+    int Trigger(int kind) {
+        TriggerRecord r;
+        InitTriggerRecordKind(r, kind);
+        return TriggerEvents(*db, r);
+    }
+    int32_t Counter(int n) { return GetEventCounter(*db, n); }
+    static ScriptBlock Bump(int counter) {
+        ScriptBlock b;
+        b.SetVariable(40, 0, ::Counter(static_cast<uint32_t>(counter)), Lit(1)).StoreOperand(Var(40), ::Counter(static_cast<uint32_t>(counter)));
+        return b;
+    }
+    CWorldFolders folders;
+    IEventScene* oldScene = nullptr;
+};
+
+TEST_F(TriggerFlow, KindsOneAndSevenPlayNothingButRestoreMusic) {
+    EventSource src(0x00F00000u);
+    const uint32_t scene0 = src.AddScene({});
+    for (int kind : {1, 7, 3}) src.AddEvent(kind, EventSpec{1, scene0, 0xFFFFFF, 0}, {}, {}, Bump(kind));
+    Load(src);
+    sound.bgm = 5;
+    EXPECT_EQ(Trigger(1), 0);
+    EXPECT_EQ(Trigger(7), 0);
+    EXPECT_EQ(Counter(1) + Counter(7), 0);
+    EXPECT_EQ(scene.Count("BeginScene"), 2);
+    EXPECT_EQ(scene.Count("EndScene"), 2);
+    // Kinds 0-2 fade the music out; later kinds start the saved tune again
+    // (none was saved for kind 7 once kind 1 had faded it out).
+    int stops = 0, plays = 0;
+    for (const auto& c : sound.calls) {
+        stops += c.name == "StopBgm" ? 1 : 0;
+        plays += c.name == "PlayBgm" ? 1 : 0;
+    }
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(plays, 0);
+    sound.bgm = 5;
+    EXPECT_EQ(Trigger(3), 1);
+    EXPECT_EQ(Counter(3), 1);
+    EXPECT_EQ(sound.calls.back().name, "PlayBgm");
+    EXPECT_EQ(sound.calls.back().a, 5);
+}
+
+TEST_F(TriggerFlow, FlagsExclusiveRepeatableChaptersAndProperFile) {
+    EventSource src(0x00F00000u);
+    const uint32_t s = src.AddScene({});
+    ScriptBlock never;
+    never.Condition(5, Lit(0), Lit(1));
+    src.AddEvent(3, EventSpec{0, s, 10, 0}, {}, {}, Bump(0));        // plays once per game
+    src.AddEvent(3, EventSpec{2, s, 11, 0}, {}, {}, Bump(1));        // exclusive
+    src.AddEvent(3, EventSpec{1, s, 0xFFFFFF, 0}, {}, {}, Bump(2));  // repeatable
+    src.AddEvent(3, EventSpec{0, s, 12, 5}, {}, {}, Bump(3));        // chapter 5
+    src.AddEvent(3, EventSpec{0, s, 13, 0}, never, {}, Bump(4));     // condition fails
+    src.AddEvent(3, EventSpec{0, s, 14, 0}, {}, {}, Bump(5));
+    // Index 14 is claimed by a higher source ("P" before "C"): never played from this one.
+    EventSource owner(0x05F00000u);
+    owner.AddProperIndex(14);
+    ASSERT_TRUE(owner.Write(folders.ProgramFolder() + "/QZ/event"));
+    Load(src);
+    ASSERT_EQ(GetEventInterface().Data().ProperFileTable()[14], static_cast<int32_t>(0x05F00000u));
+    GetEventInterface().Data().SetChapterState(5, 2);
+    EXPECT_EQ(Trigger(3), 1);
+    EXPECT_EQ(Counter(0), 1);
+    EXPECT_EQ(Counter(1), 0);
+    EXPECT_EQ(Counter(2), 1);
+    EXPECT_EQ(Counter(3), 0);
+    EXPECT_EQ(Counter(4), 0);
+    EXPECT_EQ(Counter(5), 0);
+    EXPECT_EQ(GetEventFlag(*db, 10), 1);
+    // Second month: index 10 is played, the exclusive event is the first to play.
+    EXPECT_EQ(Trigger(3), 1);
+    EXPECT_EQ(Counter(0), 1);
+    EXPECT_EQ(Counter(1), 1);
+    EXPECT_EQ(Counter(2), 2);  // repeatable: again
+    GetEventInterface().Data().SetChapterState(5, 1);
+    SetEventFlag(*db, 11, 0);
+    EXPECT_EQ(Trigger(3), 1);
+    EXPECT_EQ(Counter(3), 1);
+}
+
+TEST_F(TriggerFlow, EndedSceneRunsTheAlternativeResultsAreCappedIndex72Unfaded) {
+    EventSource src(0x00F00000u);
+    ScriptBlock ends;
+    ends.Cmd(44).Line(18, 1, 0, 0, "not shown");
+    const uint32_t endScene = src.AddScene(ends);
+    const uint32_t plain = src.AddScene({});
+    ScriptBlock results;
+    for (int i = 0; i < 12; ++i) results.Line(19, 0, 0, 0, std::string(1, static_cast<char>('a' + i)));
+    src.AddEvent(3, EventSpec{0, endScene, 20, 0}, {}, Bump(0), Bump(1));
+    src.AddEvent(3, EventSpec{0, plain, 21, 0}, {}, Bump(2), results);
+    src.AddEvent(9, EventSpec{0, plain, 72, 0}, {}, {}, Bump(3));
+    Load(src);
+    Force(0).Set(ForceField::isPlayer, 1);
+    ASSERT_FALSE(IsEventSpectatorMode(*db));
+    EXPECT_EQ(Trigger(3), 1);
+    EXPECT_EQ(Counter(0), 1);  // alternative after the ended scene
+    EXPECT_EQ(Counter(1), 1);  // and the effect block
+    EXPECT_EQ(Counter(2), 0);  // a scene run to its end skips the alternative
+    ASSERT_EQ(scene.Count("ShowResults"), 1);
+    for (const auto& c : scene.calls) {
+        if (c.name == "ShowResults") {
+            EXPECT_EQ(c.args[0], 10);
+        }
+    }
+    for (const auto& c : scene.calls) EXPECT_NE(c.text, "not shown");
+    scene.calls.clear();
+    EXPECT_EQ(Trigger(9), 1);
+    EXPECT_EQ(scene.Count("StartScreenEffect"), 0);
+    // In spectator mode no result window is shown.
+    for (int f = 0; f < 40; ++f) Force(f).Set(ForceField::isPlayer, 0);
+    SetEventFlag(*db, 21, 0);
+    scene.calls.clear();
+    EXPECT_EQ(Trigger(3), 1);
+    EXPECT_EQ(scene.Count("ShowResults"), 0);
+}
+
+TEST_F(TriggerFlow, GameStateStopsTheWalkAndMissingScriptsSkipEvents) {
+    EventSource src(0x00F00000u);
+    const uint32_t s = src.AddScene({});
+    src.AddEvent(3, EventSpec{0, 9, 30, 0}, {}, {}, Bump(0));  // no such scene: skipped, flag not set
+    src.AddEvent(3, EventSpec{0, s, 31, 0}, {}, {}, Bump(1));
+    src.AddEvent(3, EventSpec{0, s, 32, 0}, {}, {}, Bump(2));
+    Load(src);
+    EXPECT_EQ(Trigger(3), 1);
+    EXPECT_EQ(Counter(0), 0);
+    EXPECT_EQ(GetEventFlag(*db, 30), 0);
+    EXPECT_EQ(Counter(1), 1);
+    GetGame().SetGameState(1);
+    EXPECT_EQ(Trigger(3), 0);
+    GetGame().SetGameState(0);
+}
+
+// A scene whose line ends the game (as closing the window would).
+class QuittingScene final : public IEventScene {
+public:
+    void ShowLine(int, int, int, int, std::string_view, std::string_view) override { GetGame().SetGameState(1); }
+    int AskLine(int, int, std::string_view) override { return 0; }
+    int AskChoice(std::span<const std::string>) override { return 0; }
+    void ShowChoiceText(std::string_view) override {}
+};
+
+TEST_F(TriggerFlow, AGameStateSetByASceneStopsTheWalkAfterThatEvent) {
+    EventSource src(0x00F00000u);
+    ScriptBlock line;
+    line.Line(18, 0, 0, 0, "bye");
+    const uint32_t s = src.AddScene(line);
+    src.AddEvent(3, EventSpec{1, s, 0xFFFFFF, 0}, {}, {}, Bump(0));
+    src.AddEvent(3, EventSpec{1, s, 0xFFFFFF, 0}, {}, {}, Bump(1));
+    Load(src);
+    QuittingScene quitting;
+    GetEventInterface().SetScene(&quitting);
+    sound.bgm = 4;
+    EXPECT_EQ(Trigger(3), 1);
+    GetGame().SetGameState(0);
+    EXPECT_EQ(Counter(0), 0);  // the scene's block stopped; the effect block stops at once too
+    EXPECT_EQ(Counter(1), 0);  // the second event never started
+    EXPECT_EQ(sound.calls.back().name, "PlayBgm");  // music restored all the same
+}
+
+TEST_F(TriggerFlow, TheSameSaveAndTriggerGiveTheSameResult) {
+    ScriptBlock draws;
+    draws.SetVariable(40, 15, Var(1), 0).StoreOperand(Var(40), ::Counter(7));
+    ScriptBlock shuffle;
+    shuffle.ListCommand(21, 28, 7, 0, 0).Word(27u | (1u << 8) | (1u << 11)).Word(28u | (41u << 8)).StoreOperand(Var(41), ::Counter(8));
+    EventSource src(0x00F00000u);
+    const uint32_t s = src.AddScene({});
+    src.AddEvent(3, EventSpec{1, s, 0xFFFFFF, 0}, {}, {}, draws);
+    src.AddEvent(3, EventSpec{1, s, 0xFFFFFF, 0}, {}, {}, shuffle);
+    Load(src);
+    std::vector<uint8_t> before(db->GetEventSaveDataElement().GetEventSaveData()->Record(),
+                                db->GetEventSaveDataElement().GetEventSaveData()->Record() + 1016);
+    Trigger(3);
+    const int32_t a = Counter(7), b = Counter(8);
+    std::copy(before.begin(), before.end(), db->GetEventSaveDataElement().GetEventSaveData()->Record());
+    Trigger(3);
+    EXPECT_EQ(Counter(7), a);
+    EXPECT_EQ(Counter(8), b);
+}
+
+TEST_F(TriggerFlow, InstallerFillsTheResetHook) {
+    const GameDataHookFn old = SetGameDataHook(GameDataHook::ResetEventManager, nullptr);
+    InstallEventSystem();
+    EXPECT_NE(GetGameDataHook(GameDataHook::ResetEventManager), nullptr);
+    Load(BuildSampleEvents());
+    GetEventInterface().UnloadEvents();
+    db->ResetGameData();  // the reset rebuilds the tables through the hook
+    EXPECT_TRUE(GetEventInterface().IsLoaded());
+    EXPECT_EQ(GetEventInterface().Data().TriggerList(3).Count(), 5u);
+    SetGameDataHook(GameDataHook::ResetEventManager, old);
+}
+
+TEST_F(TriggerFlow, SampleEventsPlayHeadlessForEveryRaisedKind) {
+    GetEventInterface().SetScene(nullptr);  // the program's null scene
+    Load(BuildSampleEvents());
+    messages.defaultAnswer = 0;
+    const int32_t gold = db->GetDistrictElement().Get(0)->Get(DistrictField::gold);
+    EXPECT_EQ(Trigger(0), 1);
+    EXPECT_EQ(GetEventFlag(*db, 1), 1);
+    EXPECT_EQ(Trigger(3), 1);
+    EXPECT_EQ(Counter(3), 1);  // the ended scene's alternative block ran
+    EXPECT_GE(db->GetDistrictElement().Get(0)->Get(DistrictField::gold), gold);
+    TriggerRecord r8;
+    // Force 0 takes the free city 1 beside its capital.
+    City(1).Set(CityField::district, GetForceRulerDistrictId(*db, 0));
+    db->ResetGameData();
+    int32_t bigForce = -1;
+    for (int f = 0; f < 40 && bigForce < 0; ++f)
+        if (Force(f).IsValid() && CountForceCities(*db, f) >= 2) bigForce = f;
+    ASSERT_GE(bigForce, 0);
+    Force(bigForce).Set(ForceField::kingdom, -1);
+    InitTriggerRecordKind8(r8, bigForce, 0, 0);
+    EXPECT_EQ(TriggerEvents(*db, r8), 1);
+    EXPECT_NE(Force(bigForce).Get(ForceField::kingdom), -1);
+    TriggerRecord r9;
+    const int32_t war = Person(4).Get(PersonField::war);
+    InitTriggerRecordKind9(r9, 0, 4, 0);
+    EXPECT_EQ(TriggerEvents(*db, r9), 1);
+    EXPECT_EQ(Person(4).Get(PersonField::war), std::min(war + 1, 100));
+}
+
+}  // namespace
