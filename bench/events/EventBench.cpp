@@ -2,7 +2,8 @@
 //  - loading the sample events' tables against reading the same files' bytes;
 //  - one month of triggers (40 of kind 8, one of kind 3) over 200 events whose
 //    conditions fail on their third test, against a walk over the record bytes;
-//  - the interpreter over a block of conditions against a loop summing its words.
+//  - the interpreter over a block of assignments against a loop summing the same
+//    command words, command by command through their length fields.
 // ratio: event system time / baseline time.
 #include <benchmark/benchmark.h>
 
@@ -131,11 +132,13 @@ void BM_InterpreterThroughput(benchmark::State& state) {
         CEventScriptPlayer p(env, 0);
         RunScript(p, bytes);
         auto t1 = Clock::now();
+        // The same command words summed, command by command through their length fields.
         for (std::size_t i = 0; i + 4 <= bytes.size();) {
             const uint32_t w = LoadScriptWord(bytes.data() + i);
-            sink += w;
-            i += (w & 0xFF) ? 12 : 4;
             if ((w & 0xFF) == 0) break;
+            const std::size_t len = static_cast<std::size_t>(w >> 20) * 4;
+            for (std::size_t k = 0; k < len && i + k + 4 <= bytes.size(); k += 4) sink += LoadScriptWord(bytes.data() + i + k);
+            i += len ? len : 4;
         }
         auto t2 = Clock::now();
         run += Seconds(t0, t1);

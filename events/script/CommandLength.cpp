@@ -21,7 +21,7 @@ enum class Len : uint8_t {
     Choice,    // bits 8-15 texts
 };
 
-constexpr Len Rule(uint8_t op) {
+constexpr Len RuleOf(int op) {
     switch (op) {
         case 2: case 14: case 15: return Len::Bits8;
         case 4: case 5: return Len::Bits19;
@@ -38,6 +38,16 @@ constexpr Len Rule(uint8_t op) {
         default: return Len::Four;
     }
 }
+
+struct RuleTable {
+    Len rules[256];
+    constexpr RuleTable() : rules() {
+        for (int op = 0; op < 256; ++op) rules[op] = RuleOf(op);
+    }
+};
+constexpr RuleTable kRules;
+
+inline Len Rule(uint8_t op) { return kRules.rules[op]; }
 
 }  // namespace
 

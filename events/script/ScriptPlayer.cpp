@@ -264,12 +264,25 @@ void WriteOperand(ScriptEnv& env, uint32_t word, int32_t value) {
     }
 }
 
+namespace {
+// Literals and the plain stored variables without the general look-up.
+inline int32_t ReadOperandFast(ScriptEnv& env, uint32_t w) {
+    const uint32_t kind = w & 0xFFu;
+    if (kind == kOperandLiteral) return SignExtend(w >> 8, 20);
+    if (kind == kOperandVariable) {
+        const uint32_t n = w >> 20;
+        if (n >= 11 && n <= 255 && n != 35 && n != 36) return env.state.vars[n];
+    }
+    return ReadOperand(env, w);
+}
+}  // namespace
+
 int32_t EvalScriptOperator(ScriptEnv& env, std::span<const uint8_t> operands, uint32_t op) {
     const uint32_t wa = WordAt(operands, 0);
-    const int32_t a = ReadOperand(env, wa);
+    const int32_t a = ReadOperandFast(env, wa);
     if (op == 15) return a;
     const uint32_t wb = WordAt(operands, 4);
-    const int32_t b = ReadOperand(env, wb);
+    const int32_t b = ReadOperandFast(env, wb);
     const uint32_t ua = static_cast<uint32_t>(a), ub = static_cast<uint32_t>(b);
     const bool truth = (wa & 0xFFu) == kOperandTruth || (wb & 0xFFu) == kOperandTruth;
     switch (op) {
@@ -416,6 +429,27 @@ bool IsControl(uint8_t op) {
     return (op >= 2 && op <= 7) || op == 9 || op == 10 || op == 11 || op == 14 || op == 15 || op == 16;
 }
 
+// Which handler family runs an opcode, built once from the families' own lists.
+enum class Family : uint8_t { None, Control, Text, List, Scene, GameData };
+struct FamilyTable {
+    Family family[256];
+    FamilyTable() {
+        for (int i = 0; i < 256; ++i) {
+            const uint8_t op = static_cast<uint8_t>(i);
+            family[i] = IsControl(op)            ? Family::Control
+                        : IsTextCommand(op)      ? Family::Text
+                        : IsListCommand(op)      ? Family::List
+                        : IsSceneCommand(op)     ? Family::Scene
+                        : IsGameDataCommand(op)  ? Family::GameData
+                                                 : Family::None;
+        }
+    }
+};
+const FamilyTable& Families() {
+    static const FamilyTable table;
+    return table;
+}
+
 }  // namespace
 
 int RunScript(CEventScriptPlayer& p, std::span<const uint8_t> block) {
@@ -424,6 +458,7 @@ int RunScript(CEventScriptPlayer& p, std::span<const uint8_t> block) {
     p.elsePending = 1;
     p.stop = 0;
     ScriptState& s = p.env.state;
+    const FamilyTable& families = Families();
     std::size_t pos = 0;
     while (true) {
         if (block.size() < 4 || pos > block.size() - 4) {
@@ -446,18 +481,15 @@ int RunScript(CEventScriptPlayer& p, std::span<const uint8_t> block) {
             break;
         }
         const std::span<const uint8_t> cmd = block.subspan(pos, len);
-        if (p.inSwitch && op != 7 && op != 9) {
-            // other commands inside a switch body are skipped
-        } else if (IsControl(op)) {
-            RunControl(p, op, cmd);
-        } else if (IsTextCommand(op)) {
-            RunTextCommand(p, cmd);
-        } else if (IsListCommand(op)) {
-            RunListCommand(p, cmd);
-        } else if (IsSceneCommand(op)) {
-            RunSceneCommand(p, cmd);
-        } else if (IsGameDataCommand(op)) {
-            RunGameDataCommand(p, cmd);
+        if (!p.inSwitch || op == 7 || op == 9) {  // other commands inside a switch body are skipped
+            switch (families.family[op]) {
+                case Family::Control: RunControl(p, op, cmd); break;
+                case Family::Text: RunTextCommand(p, cmd); break;
+                case Family::List: RunListCommand(p, cmd); break;
+                case Family::Scene: RunSceneCommand(p, cmd); break;
+                case Family::GameData: RunGameDataCommand(p, cmd); break;
+                case Family::None: break;
+            }
         }
         if (op == 17 || op == 18 || op == 19 || op == 30) s.textShown = 1;
         p.lastWasCondition = (op == 10 || op == 14 || op == 15) ? 1 : 0;
