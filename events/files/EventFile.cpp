@@ -193,8 +193,8 @@ bool ExtractSceneScript(std::span<const uint8_t> bytes, uint32_t fileId, uint32_
     return true;
 }
 
-CScriptFile::CScriptFile() : file_(new CFile) {}
-CScriptFile::~CScriptFile() { delete file_; }
+CScriptFile::CScriptFile() : file_(std::make_unique<CFile>()) {}
+CScriptFile::~CScriptFile() = default;
 
 bool CScriptFile::IsOpen() const { return file_->IsOpen(); }
 

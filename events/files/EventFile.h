@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -77,7 +78,7 @@ public:
 
 private:
     bool OpenTable(uint32_t fileId);
-    CFile* file_;
+    std::unique_ptr<CFile> file_;
     uint32_t openId_ = 0xFFFFFFFFu;
     uint64_t fileSize_ = 0;
     std::vector<uint32_t> table_;
