@@ -127,6 +127,17 @@ public:
     bool SetFromOnline(std::span<const uint8_t> entries, uint32_t count);
 };
 
+// The event save-data record (1016 bytes, saved with the game): the event
+// flags (flag i is set once event i has played; scripts may set or clear it)
+// and the event counters. Bytes 1000-1015 are carried unchanged.
+namespace EventSaveField {
+inline constexpr int32_t kFlagCount = 200;
+inline constexpr int32_t kCounterCount = 50;
+inline constexpr FieldSpec flags = Word(0).Bool().Array(kFlagCount).Name("flags");
+inline constexpr FieldSpec counters = Word(200).Array(kCounterCount).Name("counters");
+inline constexpr const FieldSpec* kAll[] = {&flags, &counters};
+}  // namespace EventSaveField
+
 class CEventSaveData : public TRecordObject<RecordKind::EventSaveData, 1016> {};
 class CEventSaveDataElement : public TRecordElement<CEventSaveData, 1, Section::EventSaveData> {
 public:

@@ -16,31 +16,24 @@
 namespace {
 
 constexpr int32_t kTalentPromotionEvent = 72;
-constexpr int kEventFlagCount = 200;
-constexpr int kEventCounterCount = 50;
-constexpr std::size_t kCounterOffset = 800;
+constexpr int kEventFlagCount = EventSaveField::kFlagCount;
 constexpr int kFirstEventChannel = 6;
 
 CNullEventScene g_nullScene;
 
-uint8_t* EventSaveRecord(CGameData& db) {
-    CEventSaveData* e = db.GetEventSaveDataElement().GetEventSaveData();
-    return e ? e->Record() : nullptr;
-}
-
 }  // namespace
 
 int32_t GetEventFlag(CGameData& db, int32_t index) {
-    const uint8_t* r = EventSaveRecord(db);
-    return r && index >= 0 && index < kEventFlagCount ? static_cast<int32_t>(LoadWordLE(r + 4 * index)) : 0;
+    CEventSaveData* e = db.GetEventSaveDataElement().GetEventSaveData();
+    return e ? e->Get(EventSaveField::flags, index) : 0;
 }
 void SetEventFlag(CGameData& db, int32_t index, int32_t value) {
-    uint8_t* r = EventSaveRecord(db);
-    if (r && index >= 0 && index < kEventFlagCount) StoreWordLE(r + 4 * index, value != 0 ? 1u : 0u);
+    CEventSaveData* e = db.GetEventSaveDataElement().GetEventSaveData();
+    if (e) e->Set(EventSaveField::flags, value, index);
 }
 int32_t GetEventCounter(CGameData& db, int32_t index) {
-    const uint8_t* r = EventSaveRecord(db);
-    return r && index >= 0 && index < kEventCounterCount ? static_cast<int32_t>(LoadWordLE(r + kCounterOffset + 4 * index)) : 0;
+    CEventSaveData* e = db.GetEventSaveDataElement().GetEventSaveData();
+    return e ? e->Get(EventSaveField::counters, index) : 0;
 }
 
 CEventManager::CEventManager() = default;

@@ -18,10 +18,6 @@ namespace {
 
 RerunForceAiFn g_rerunForceAi = nullptr;
 
-constexpr std::size_t kFlagWords = 200;
-constexpr std::size_t kCounterWords = 50;
-constexpr std::size_t kCounterOffset = 800;
-
 uint32_t WordAt(std::span<const uint8_t> s, std::size_t off) {
     return off + 4 <= s.size() ? LoadScriptWord(s.data() + off) : 0;
 }
@@ -31,14 +27,6 @@ int32_t SignExtend(uint32_t v, int bits) {
     v &= (bits >= 32) ? 0xFFFFFFFFu : ((1u << bits) - 1u);
     return static_cast<int32_t>((v ^ m) - m);
 }
-
-uint8_t* EventSaveRecord(CGameData& db) {
-    CEventSaveData* e = db.GetEventSaveDataElement().GetEventSaveData();
-    return e ? e->Record() : nullptr;
-}
-
-int32_t LoadInt(const uint8_t* p) { return static_cast<int32_t>(LoadScriptWord(p)); }
-void StoreInt(uint8_t* p, int32_t v) { StoreWordLE(p, static_cast<uint32_t>(v)); }
 
 // The seeded draw of variable 2: the month counter and the troops of the first
 // city (in id order) that belongs to a force.
@@ -218,15 +206,12 @@ int32_t ReadOperand(ScriptEnv& env, uint32_t word) {
     switch (kind) {
         case kOperandLiteral: return SignExtend(word >> 8, 20);
         case kOperandVariable: return ReadScriptVariable(env, word >> 20);
-        case kOperandFlag: {
-            const uint32_t n = word >> 8;
-            const uint8_t* r = EventSaveRecord(env.db);
-            return r && n < kFlagWords ? LoadInt(r + 4 * n) : 0;
-        }
+        case kOperandFlag:
         case kOperandCounter: {
             const uint32_t n = word >> 8;
-            const uint8_t* r = EventSaveRecord(env.db);
-            return r && n < kCounterWords ? LoadInt(r + kCounterOffset + 4 * n) : 0;
+            const FieldSpec& f = kind == kOperandFlag ? EventSaveField::flags : EventSaveField::counters;
+            CEventSaveData* e = env.db.GetEventSaveDataElement().GetEventSaveData();
+            return e && n < f.count ? e->Get(f, static_cast<int>(n)) : 0;
         }
         case kOperandGlobal: return ReadGlobalCount(env, static_cast<int32_t>(word >> 20));
         default:
@@ -242,16 +227,13 @@ void WriteOperand(ScriptEnv& env, uint32_t word, int32_t value) {
     const uint32_t kind = word & 0xFFu;
     switch (kind) {
         case kOperandVariable: WriteScriptVariable(env, word >> 20, value); return;
-        case kOperandFlag: {
-            const uint32_t n = word >> 8;
-            uint8_t* r = EventSaveRecord(env.db);
-            if (r && n < kFlagWords) StoreInt(r + 4 * n, value != 0 ? 1 : 0);
-            return;
-        }
+        case kOperandFlag:
         case kOperandCounter: {
+            // Flags store 1 for any non-zero value; counters store negative values as 0.
             const uint32_t n = word >> 8;
-            uint8_t* r = EventSaveRecord(env.db);
-            if (r && n < kCounterWords) StoreInt(r + kCounterOffset + 4 * n, value < 0 ? 0 : value);
+            const FieldSpec& f = kind == kOperandFlag ? EventSaveField::flags : EventSaveField::counters;
+            CEventSaveData* e = env.db.GetEventSaveDataElement().GetEventSaveData();
+            if (e && n < f.count) e->Set(f, value, static_cast<int>(n));
             return;
         }
         default:

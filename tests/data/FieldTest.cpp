@@ -7,6 +7,7 @@
 
 #include "data/ActionUnit.h"
 #include "data/City.h"
+#include "data/CityTech.h"
 #include "data/District.h"
 #include "data/Force.h"
 #include "data/GameProgress.h"
@@ -26,6 +27,7 @@ const Family kFamilies[] = {
     {"district", 84, DistrictField::kAll}, {"force", 800, ForceField::kAll},
     {"forceState", 192, ForceStateField::kAll}, {"item", 76, ItemField::kAll},
     {"actionUnit", 80, ActionUnitField::kAll},
+    {"eventSave", 1016, EventSaveField::kAll},
 };
 
 // Every field fits its record, and no two fields of a record share a bit.
