@@ -1,7 +1,8 @@
 // The game's sound content tables: the 3309-entry sound table (effects 0..203
 // by bank and entry, voice lines 204..3308 by file and variant count), the
 // seven wave banks, the 42 music tunes, and the officer voice tables
-// (situation, battle, duel, tactic). All are constant data built once.
+// (situation, battle, duel, tactic). The sound table and the voice tables are generated at
+// build time from data-src/sound/ (see docs/formats/sound.md, "Table sources").
 #pragma once
 
 #include <array>
