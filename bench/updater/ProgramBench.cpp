@@ -17,26 +17,16 @@
 #include "updater/program/ConsolePresenter.h"
 #include "updater/program/UpdaterDialog.h"
 
+#include "bench/updater/BenchSandbox.h"
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using benchsandbox::Clock;
+using benchsandbox::Seconds;
 using updtools::Bytes;
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
-struct Sandbox {
-    std::string root;
-    Sandbox() {
-        static const std::string base = std::filesystem::temp_directory_path().string();
-        std::string pattern = base + "/vx_progbench_XXXXXX";
-        root = ::mkdtemp(pattern.data());
-        for (const char* d : {"config", "state", "tmp", "game", "updater"})
-            std::filesystem::create_directories(root + "/" + d);
-        setenv("VEXOR_CONFIG", (root + "/config").c_str(), 1);
-        setenv("VEXOR_STATE", (root + "/state").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (root + "/tmp").c_str(), 1);
-        setenv("TMPDIR", (root + "/tmp").c_str(), 1);
-    }
-    ~Sandbox() { std::filesystem::remove_all(root); }
+struct Sandbox : benchsandbox::Sandbox {
+    Sandbox() : benchsandbox::Sandbox("vx_progbench") {}
 };
 
 class NullSink : public updater::IUpdateSink, public updater::IUpdateQuestions {

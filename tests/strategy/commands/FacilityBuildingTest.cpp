@@ -12,22 +12,18 @@
 #include "strategy/CommandQueue.h"
 #include "strategy/commands/FacilityBuilding.h"
 #include "strategy/commands/FacilityUpgrade.h"
-#include "tests/rules/RelinkedWorld.h"
+#include "tests/strategy/commands/CommandWorld.h"
 #include "ui/MessageService.h"
 
 namespace {
 
 std::string FormatId(const RuleRequest& request) { return "message " + std::to_string(request.messageId); }
 
-class FacilityBuilding : public RelinkedWorld {
+class FacilityBuilding : public CommandWorld {
 protected:
+    FacilityBuilding() : CommandWorld(&FormatId) {}
     void SetUp() override {
-        InstallWorldRules();
-        BuildWorld(SmallWorldOptions(6, 3), true);
-        oldSound = SetSoundService(&sound);
-        oldMessages = SetMessageService(&messages);
-        oldFormatter = SetRuleRequestFormatter(&FormatId);
-        city = Force(0).GetDistricts()[0]->GetCity(0)->Get(CityField::id);
+        CommandWorld::SetUp();
         facility = city * 12 + 11;
         House(facility).Set(HouseField::buildState, 15);
         SetFacilityDesign(-1, House(facility));
@@ -35,13 +31,6 @@ protected:
         design.Set(HouseDesignField::cost, 300);
         District(DistrictOf()).Set(DistrictField::gold, 5000);
     }
-    void TearDown() override {
-        SetSoundService(oldSound);
-        SetMessageService(oldMessages);
-        SetRuleRequestFormatter(oldFormatter);
-        RelinkedWorld::TearDown();
-    }
-    CHouse& House(int32_t id) { return *db->GetHouseElement().GetHouse(static_cast<uint32_t>(id)); }
     int32_t DistrictOf() { return City(city).Get(CityField::district); }
     int32_t Gold() { return District(DistrictOf()).Get(DistrictField::gold); }
     int32_t Cost() {
@@ -56,12 +45,6 @@ protected:
     }
 
     static constexpr uint32_t kDesign = 6;
-    CRecordingSoundService sound;
-    CRecordingMessageService messages;
-    ISoundService* oldSound = nullptr;
-    IMessageService* oldMessages = nullptr;
-    RuleRequestFormatter oldFormatter = nullptr;
-    int32_t city = -1;
     int32_t facility = -1;
 };
 

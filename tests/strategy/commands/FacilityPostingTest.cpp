@@ -15,7 +15,7 @@
 #include "strategy/CommandQueue.h"
 #include "strategy/commands/CommandReason.h"
 #include "strategy/commands/FacilityPosting.h"
-#include "tests/rules/RelinkedWorld.h"
+#include "tests/strategy/commands/CommandWorld.h"
 #include "ui/MessageService.h"
 
 namespace {
@@ -24,15 +24,11 @@ std::string FormatIdAndCode(const RuleRequest& request) {
     return std::to_string(request.messageId) + ":" + std::to_string(request.numbers[0]);
 }
 
-class FacilityPosting : public RelinkedWorld {
+class FacilityPosting : public CommandWorld {
 protected:
+    FacilityPosting() : CommandWorld(&FormatIdAndCode) {}
     void SetUp() override {
-        InstallWorldRules();
-        BuildWorld(SmallWorldOptions(6, 3), true);
-        oldSound = SetSoundService(&sound);
-        oldMessages = SetMessageService(&messages);
-        oldFormatter = SetRuleRequestFormatter(&FormatIdAndCode);
-        city = Force(0).GetDistricts()[0]->GetCity(0)->Get(CityField::id);
+        CommandWorld::SetUp();
         // Design kind k level 1 is design 5k.
         for (int k = 0; k < 8; ++k)
             db->GetHouseDesignElement().GetHouseDesign(static_cast<uint32_t>(5 * k))->Set(HouseDesignField::houseKind, k);
@@ -45,13 +41,6 @@ protected:
         }
         ASSERT_EQ(officers.size(), 3u);
     }
-    void TearDown() override {
-        SetSoundService(oldSound);
-        SetMessageService(oldMessages);
-        SetRuleRequestFormatter(oldFormatter);
-        RelinkedWorld::TearDown();
-    }
-    CHouse& House(int32_t id) { return *db->GetHouseElement().GetHouse(static_cast<uint32_t>(id)); }
     // A built facility of the kind in slot `slot` of the city.
     int32_t Facility(int kind, int slot) {
         const int32_t id = city * 12 + slot;
@@ -76,12 +65,6 @@ protected:
         return bytes;
     }
 
-    CRecordingSoundService sound;
-    CRecordingMessageService messages;
-    ISoundService* oldSound = nullptr;
-    IMessageService* oldMessages = nullptr;
-    RuleRequestFormatter oldFormatter = nullptr;
-    int32_t city = -1;
     std::vector<int32_t> officers;
 };
 
