@@ -9,6 +9,7 @@
 #include "rules/forces/CommandCandidates.h"
 #include "rules/diplomacy/Negotiation.h"
 #include "rules/diplomacy/NegotiationQueries.h"
+#include "rules/forces/ForceQueries.h"
 
 namespace nq = NegotiationQuery;
 
@@ -64,16 +65,6 @@ struct TechOrder {
         return d > c;
     }
 };
-
-// CForce::IsOutmatchedByPlayer.
-bool OutmatchedByPlayer(CGameData& db, int32_t force) {
-    const int32_t own = nq::ForceTotalTroops(db, force);
-    for (int32_t i = 0; i < kForceCount; ++i) {
-        if (i == force || !nq::IsPlayerForce(db, i) || !ForceBordersForce(db, i, force)) continue;
-        if (nq::IsTreatyEnding(db, force, i) && nq::ForceTotalTroops(db, i) > own) return true;
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -233,7 +224,7 @@ int32_t ListTechniquesToRaise(CGameData& db, std::span<int32_t, 22> out, int32_t
 }
 
 void SortTechniquesByPriority(CGameData& db, int32_t force, std::span<int32_t> ids) {
-    TechOrder order{&db, force, OutmatchedByPlayer(db, force) ? 1 : 0, nq::ForceAiLevel(db, force) == 3, {}, {}};
+    TechOrder order{&db, force, IsOutmatchedByPlayer(db, force) ? 1 : 0, nq::ForceAiLevel(db, force) == 3, {}, {}};
     std::array<int32_t, 40> cities{};
     const int32_t n = nq::ForceCities(db, force, cities);
     CollectForceCityOfficers(db, std::span<const int32_t>(cities.data(), static_cast<std::size_t>(n)), force,

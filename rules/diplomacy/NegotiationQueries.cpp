@@ -226,14 +226,6 @@ int32_t CoalitionTarget(CGameData& db) {
     return IdOrNone(db.GetProgress(ProgressField::coalitionTarget), ProgressField::coalitionTarget);
 }
 
-bool IsTreatyEnding(CGameData& db, int32_t force, int32_t other) {
-    const CForce* f = Force(db, force);
-    if (!f) return false;
-    if (f->CanTargetForce(other)) return true;
-    const int32_t m = std::max(CeasefireMonths(db, force, other), AllianceMonths(db, force, other));
-    return m > 0 && m <= GetAdjustParamValue(489);
-}
-
 int32_t Ability(CGameData& db, const CPerson& p, int32_t kind) { return PersonAbility(db, p, kind); }
 
 int32_t AbilitySum(CGameData& db, const CPerson& p) {

@@ -100,8 +100,6 @@ int32_t HisakuDevTarget(CGameData& db, int32_t force);
 bool IsDevelopingPlan(CGameData& db, int32_t force);
 // The force of the progress record's word 66 bits 12-18, -1 for none.
 int32_t CoalitionTarget(CGameData& db);
-// CForce::IsTreatyEnding (i).
-bool IsTreatyEnding(CGameData& db, int32_t force, int32_t other);
 
 // --- officer values -------------------------------------------------------------------------
 int32_t Ability(CGameData& db, const CPerson& p, int32_t kind);
