@@ -6,30 +6,12 @@
 #include <vector>
 
 #include "NetTestSupport.h"
+#include "tests/online/NetStepSupport.h"
 #include "online/net/NetInternal.h"
 
 using namespace net_test;
 
 namespace {
-
-void Cycle(std::initializer_list<ZnolNetHandle> handles, int passes = 1) {
-    for (int i = 0; i < passes; ++i) {
-        for (ZnolNetHandle h : handles) znolNetStepWorker(h);
-        znolUpdate();
-    }
-}
-
-ZnolNetHandle OpenOk(const ZnolNetSocketParam& p) {
-    ZnolNetHandle h{};
-    EXPECT_EQ(znolNetOpen(&p, &h), ZNOL_OK);
-    return h;
-}
-
-class ApiScope {
-public:
-    explicit ApiScope(const platform::SocketApi& api) { znol::SocketSetApi(&api); }
-    ~ApiScope() { znol::SocketSetApi(nullptr); }
-};
 
 // A TCP pair run step by step: listener, client and the accepted server.
 struct Pair {

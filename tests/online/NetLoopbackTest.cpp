@@ -5,16 +5,11 @@
 #include <vector>
 
 #include "NetTestSupport.h"
+#include "tests/online/NetStepSupport.h"
 
 using namespace net_test;
 
 namespace {
-
-ZnolNetHandle OpenOk(const ZnolNetSocketParam& p) {
-    ZnolNetHandle h{};
-    EXPECT_EQ(znolNetOpen(&p, &h), ZNOL_OK);
-    return h;
-}
 
 std::vector<uint8_t> Message(uint32_t length, uint32_t seed) {
     std::vector<uint8_t> m(length);

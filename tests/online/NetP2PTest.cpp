@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "NetTestSupport.h"
+#include "tests/online/NetStepSupport.h"
 #include "online/net/NetFraming.h"
 #include "online/net/NetInternal.h"
 
@@ -100,13 +101,6 @@ protected:
     }
     void TearDown() override { znol::SocketSetP2PDriver(nullptr); }
 };
-
-void Cycle(std::initializer_list<ZnolNetHandle> handles, int passes = 1) {
-    for (int i = 0; i < passes; ++i) {
-        for (ZnolNetHandle h : handles) znolNetStepWorker(h);
-        znolUpdate();
-    }
-}
 
 ZnolNetHandle OpenP2P(uint16_t port, uint32_t kindFlags, uint32_t maxSend = 1024) {
     ZnolNetSocketParam p = Param(kindFlags, {}, PortNet(port));

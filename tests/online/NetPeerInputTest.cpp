@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "NetTestSupport.h"
+#include "tests/online/NetStepSupport.h"
 #include "online/net/NetFraming.h"
 #include "online/net/NetInternal.h"
 
@@ -15,19 +16,6 @@ using namespace net_test;
 namespace {
 
 const platform::SocketApi& Sys() { return platform::SystemSocketApi(); }
-
-void Cycle(std::initializer_list<ZnolNetHandle> handles, int passes = 1) {
-    for (int i = 0; i < passes; ++i) {
-        for (ZnolNetHandle h : handles) znolNetStepWorker(h);
-        znolUpdate();
-    }
-}
-
-ZnolNetHandle OpenOk(const ZnolNetSocketParam& p) {
-    ZnolNetHandle h{};
-    EXPECT_EQ(znolNetOpen(&p, &h), ZNOL_OK);
-    return h;
-}
 
 std::vector<uint8_t> Prefixed(uint32_t length, uint8_t seed) {
     std::vector<uint8_t> out(4);

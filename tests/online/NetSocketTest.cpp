@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "NetTestSupport.h"
+#include "tests/online/NetStepSupport.h"
 #include "online/net/NetInternal.h"
 
 using namespace net_test;
@@ -18,19 +19,6 @@ constexpr uint32_t kUdpMessages = ZNOL_KIND_UDP | ZNOL_KIND_MESSAGE_MODE;
 constexpr uint32_t kTcpMessages = ZNOL_KIND_TCP | ZNOL_KIND_MESSAGE_MODE;
 
 // Manual workers: runs every worker step and one update, `passes` times.
-void Cycle(std::initializer_list<ZnolNetHandle> handles, int passes = 1) {
-    for (int i = 0; i < passes; ++i) {
-        for (ZnolNetHandle h : handles) znolNetStepWorker(h);
-        znolUpdate();
-    }
-}
-
-ZnolNetHandle OpenOk(const ZnolNetSocketParam& p) {
-    ZnolNetHandle h{};
-    EXPECT_EQ(znolNetOpen(&p, &h), ZNOL_OK);
-    return h;
-}
-
 }  // namespace
 
 TEST(NetSocketTest, TheFourthOpenOfAThreeSocketTableIsRefused) {

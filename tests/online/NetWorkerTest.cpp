@@ -3,33 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "NetTestSupport.h"
+#include "tests/online/NetStepSupport.h"
 #include "online/net/NetInternal.h"
 
 using namespace net_test;
-
-namespace {
-
-void Cycle(std::initializer_list<ZnolNetHandle> handles, int passes = 1) {
-    for (int i = 0; i < passes; ++i) {
-        for (ZnolNetHandle h : handles) znolNetStepWorker(h);
-        znolUpdate();
-    }
-}
-
-ZnolNetHandle OpenOk(const ZnolNetSocketParam& p) {
-    ZnolNetHandle h{};
-    EXPECT_EQ(znolNetOpen(&p, &h), ZNOL_OK);
-    return h;
-}
-
-// Puts a socket table in place of the system one for one scope.
-class ApiScope {
-public:
-    explicit ApiScope(const platform::SocketApi& api) { znol::SocketSetApi(&api); }
-    ~ApiScope() { znol::SocketSetApi(nullptr); }
-};
-
-}  // namespace
 
 TEST(NetWorkerTest, AWorkerWithoutIntervalDoesNoIOUntilWoken) {
     Library lib(2, ZNOL_NET_MANUAL_WORKERS);
