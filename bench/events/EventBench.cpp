@@ -67,7 +67,7 @@ std::vector<uint8_t> MonthFile() {
     cond.Condition(5, Lit(1), Lit(1)).Condition(7, Var(3), Lit(-500)).Condition(5, Var(9), Lit(999)).Condition(5, Lit(0), Lit(0));
     ScriptBlock effect;
     effect.Line(19, 0, 0, 0, "never");
-    for (int i = 0; i < 200; ++i) src.AddEvent(i % 2 ? 3 : 8, EventSpec{1, 0, 0xFFFFFF, 0}, cond, {}, effect);
+    for (int i = 0; i < 200; ++i) src.AddEvent(i % 2 ? 3 : 8, EventDesc{1, 0, 0xFFFFFF, 0}, cond, {}, effect);
     src.AddScene({});
     return src.EventFileBytes();
 }

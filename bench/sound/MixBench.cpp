@@ -26,7 +26,7 @@ struct Aligned {
 };
 
 soundtools::BankBlocks MakeBank() {
-    soundtools::BankSpec spec;
+    soundtools::BankDesc desc;
     for (int i = 0; i < 8; ++i) {
         soundtools::SoundSpec s;
         const int channels = 1 + i % 2;
@@ -42,9 +42,9 @@ soundtools::BankBlocks MakeBank() {
         s.elements.push_back(e);
         s.minDistance = 1;
         s.maxDistance = 100;
-        spec.sounds.push_back(s);
+        desc.sounds.push_back(s);
     }
-    return soundtools::BuildBank(spec);
+    return soundtools::BuildBank(desc);
 }
 
 void BM_MixTenSeconds(benchmark::State& state) {

@@ -11,7 +11,7 @@
 
 using namespace znsl;
 using soundtest::CaptureSystem;
-using soundtools::BankSpec;
+using soundtools::BankDesc;
 using soundtools::ElementSpec;
 using soundtools::SoundSpec;
 
@@ -36,8 +36,8 @@ SoundSpec OneElement(ElementSpec e, uint8_t flags = 0, uint8_t priority = 0) {
 
 struct BankFixture {
     explicit BankFixture(ZnslBankPlayerParams params = {}) { player = sys.MakeBankPlayer(params); }
-    int Set(const BankSpec& spec, int category = 0, int slot = 0) {
-        blocks = soundtools::BuildBank(spec);
+    int Set(const BankDesc& desc, int category = 0, int slot = 0) {
+        blocks = soundtools::BuildBank(desc);
         return ZnslSetBank(player, category, slot, blocks.header.data(), blocks.header.size(), blocks.data.data(),
                            blocks.data.size());
     }
@@ -64,9 +64,9 @@ struct BankFixture {
 
 TEST(SoundBank, PlaysAndEndsAndTheHandleGoesStale) {
     BankFixture f;
-    BankSpec spec;
-    spec.sounds.push_back(OneElement(Constant(10000, 4800)));  // 100 ms
-    ASSERT_EQ(f.Set(spec), 0);
+    BankDesc desc;
+    desc.sounds.push_back(OneElement(Constant(10000, 4800)));  // 100 ms
+    ASSERT_EQ(f.Set(desc), 0);
     const uint32_t h = f.Play(0);
     EXPECT_EQ(h >> 16 != 0, true);
     EXPECT_EQ(f.Status(h), 3u);  // start pending
@@ -93,9 +93,9 @@ TEST(SoundBank, HandlesRunOutAndUnheldSoundsFreeTheirEntries) {
     ZnslBankPlayerParams params;
     params.handles2D = 2;
     BankFixture f(params);
-    BankSpec spec;
-    spec.sounds.push_back(OneElement(Constant(1000, 2400)));
-    ASSERT_EQ(f.Set(spec), 0);
+    BankDesc desc;
+    desc.sounds.push_back(OneElement(Constant(1000, 2400)));
+    ASSERT_EQ(f.Set(desc), 0);
     ZnslSoundParams p;
     EXPECT_EQ(ZnslPlaySound(f.player, 0, &p, nullptr), 0);
     EXPECT_EQ(ZnslPlaySound(f.player, 0, &p, nullptr), 0);
@@ -105,7 +105,7 @@ TEST(SoundBank, HandlesRunOutAndUnheldSoundsFreeTheirEntries) {
 }
 
 TEST(SoundBank, BadBanksAreRefusedWithADiagnosticAndNothingPlays) {
-    BankSpec good;
+    BankDesc good;
     good.sounds.push_back(OneElement(Constant(1000, 480)));
     {
         ElementSpec a = soundtools::MakeAdpcmElement(soundtools::MakeTone(22050, 1, 2000, 440, 0.5), 129);
@@ -113,30 +113,30 @@ TEST(SoundBank, BadBanksAreRefusedWithADiagnosticAndNothingPlays) {
     }
     struct Case {
         const char* name;
-        void (*spoil)(BankSpec&);
+        void (*spoil)(BankDesc&);
         void (*spoilBytes)(soundtools::BankBlocks&);
         const char* text;
     };
     const Case cases[] = {
-        {"flag bit 7", [](BankSpec& s) { s.flags = 0; }, nullptr, "bit 7"},
-        {"priority", [](BankSpec& s) { s.priority = 101; }, nullptr, "priority"},
-        {"sound count", [](BankSpec& s) { s.sounds.resize(129, s.sounds[0]); }, nullptr, "128"},
-        {"rate", [](BankSpec& s) { s.sounds[0].elements[0].rate = 200001; }, nullptr, "sound 0 element 0: sample rate"},
-        {"channels", [](BankSpec& s) { s.sounds[0].elements[0].channels = 7; }, nullptr, "channel count"},
-        {"mask", [](BankSpec& s) { s.sounds[0].elements[0].channels = 5; }, nullptr, "channel mask"},
-        {"even block", [](BankSpec& s) { s.sounds[1].elements[0].samplesPerBlock = 128; }, nullptr, "sound 1 element 0"},
-        {"data past the block", [](BankSpec& s) { s.sounds[1].elements[0].length = 5000; }, nullptr, "outside the data"},
-        {"loop start", [](BankSpec& s) { s.sounds[0].elements[0].flags = 1; s.sounds[0].elements[0].loopStart = 480; }, nullptr, "loop start"},
-        {"pan", [](BankSpec& s) { s.sounds[0].elements[0].pan = 9601; }, nullptr, "pan"},
+        {"flag bit 7", [](BankDesc& s) { s.flags = 0; }, nullptr, "bit 7"},
+        {"priority", [](BankDesc& s) { s.priority = 101; }, nullptr, "priority"},
+        {"sound count", [](BankDesc& s) { s.sounds.resize(129, s.sounds[0]); }, nullptr, "128"},
+        {"rate", [](BankDesc& s) { s.sounds[0].elements[0].rate = 200001; }, nullptr, "sound 0 element 0: sample rate"},
+        {"channels", [](BankDesc& s) { s.sounds[0].elements[0].channels = 7; }, nullptr, "channel count"},
+        {"mask", [](BankDesc& s) { s.sounds[0].elements[0].channels = 5; }, nullptr, "channel mask"},
+        {"even block", [](BankDesc& s) { s.sounds[1].elements[0].samplesPerBlock = 128; }, nullptr, "sound 1 element 0"},
+        {"data past the block", [](BankDesc& s) { s.sounds[1].elements[0].length = 5000; }, nullptr, "outside the data"},
+        {"loop start", [](BankDesc& s) { s.sounds[0].elements[0].flags = 1; s.sounds[0].elements[0].loopStart = 480; }, nullptr, "loop start"},
+        {"pan", [](BankDesc& s) { s.sounds[0].elements[0].pan = 9601; }, nullptr, "pan"},
         {"entry outside", nullptr, [](soundtools::BankBlocks& b) { b.header[16] = 0xF0; b.header[17] = 0xFF; }, "sound 0: entry outside"},
         {"elements outside", nullptr, [](soundtools::BankBlocks& b) { b.header.resize(b.header.size() - 10); }, "sound 1: elements outside"},
         {"short header", nullptr, [](soundtools::BankBlocks& b) { b.header.resize(12); }, "too short"},
     };
     for (const Case& c : cases) {
         BankFixture f;
-        BankSpec spec = good;
-        if (c.spoil != nullptr) c.spoil(spec);
-        f.blocks = soundtools::BuildBank(spec);
+        BankDesc desc = good;
+        if (c.spoil != nullptr) c.spoil(desc);
+        f.blocks = soundtools::BuildBank(desc);
         if (c.spoilBytes != nullptr) c.spoilBytes(f.blocks);
         soundtest::DrainDiagnostics();
         EXPECT_EQ(ZnslSetBank(f.player, 0, 0, f.blocks.header.data(), f.blocks.header.size(), f.blocks.data.data(),
@@ -161,11 +161,11 @@ TEST(SoundBank, BadBanksAreRefusedWithADiagnosticAndNothingPlays) {
 TEST(SoundBank, InstanceLimitRefusesOrStopsTheOlderOnes) {
     for (const bool refuse : {true, false}) {
         BankFixture f;
-        BankSpec spec;
+        BankDesc desc;
         SoundSpec s = OneElement(Constant(3000, 48000), refuse ? kSoundRefuseAtLimit : 0);
         s.instanceLimit = 1;
-        spec.sounds.push_back(s);
-        ASSERT_EQ(f.Set(spec), 0);
+        desc.sounds.push_back(s);
+        ASSERT_EQ(f.Set(desc), 0);
         const uint32_t first = f.Play(0);
         f.sys.Step(10);
         const uint32_t second = f.Play(0);
@@ -183,14 +183,14 @@ TEST(SoundBank, InstanceLimitRefusesOrStopsTheOlderOnes) {
 
 TEST(SoundBank, ExclusiveGroupLimit) {
     BankFixture f;
-    BankSpec spec;
+    BankDesc desc;
     for (int i = 0; i < 2; ++i) {
         SoundSpec s = OneElement(Constant(3000, 48000), kSoundRefuseAtLimit);
         s.group = 3;
         s.groupLimit = 1;
-        spec.sounds.push_back(s);
+        desc.sounds.push_back(s);
     }
-    ASSERT_EQ(f.Set(spec), 0);
+    ASSERT_EQ(f.Set(desc), 0);
     const uint32_t a = f.Play(0);
     f.sys.Step(10);
     const uint32_t b = f.Play(1);
@@ -203,11 +203,11 @@ TEST(SoundBank, StealingFreesLowerPriorityVoices) {
     ZnslBankPlayerParams params;
     params.voices = 1;
     BankFixture f(params);
-    BankSpec spec;
-    spec.sounds.push_back(OneElement(Constant(3000, 48000), 0, 10));
-    spec.sounds.push_back(OneElement(Constant(3000, 48000), 0, 20));
-    spec.sounds.push_back(OneElement(Constant(3000, 48000), 0, 5));
-    ASSERT_EQ(f.Set(spec), 0);
+    BankDesc desc;
+    desc.sounds.push_back(OneElement(Constant(3000, 48000), 0, 10));
+    desc.sounds.push_back(OneElement(Constant(3000, 48000), 0, 20));
+    desc.sounds.push_back(OneElement(Constant(3000, 48000), 0, 5));
+    ASSERT_EQ(f.Set(desc), 0);
     const uint32_t low = f.Play(0);
     f.sys.Step(10);
     const uint32_t high = f.Play(1);
@@ -222,7 +222,7 @@ TEST(SoundBank, StealingFreesLowerPriorityVoices) {
 
 TEST(SoundBank, RandomGroupsFollowTheGenerator) {
     BankFixture f;
-    BankSpec spec;
+    BankDesc desc;
     SoundSpec s;
     s.flags = kSoundRandomGroups;
     s.randomGroups = 2;
@@ -231,8 +231,8 @@ TEST(SoundBank, RandomGroupsFollowTheGenerator) {
     ElementSpec g1 = Constant(5000, 4800);
     g1.randomGroup = 1;
     s.elements = {g0, g1};
-    spec.sounds.push_back(s);
-    ASSERT_EQ(f.Set(spec), 0);
+    desc.sounds.push_back(s);
+    ASSERT_EQ(f.Set(desc), 0);
     // Draws of the seed-1 generator: 41 -> group 0, 18467 -> group 1.
     f.Play(0);
     f.sys.Step(10);
@@ -246,13 +246,13 @@ TEST(SoundBank, RandomGroupsFollowTheGenerator) {
 
 TEST(SoundBank, VolumeAndPitchVariation) {
     BankFixture f;
-    BankSpec spec;
+    BankDesc desc;
     ElementSpec e = Constant(10000, 48000);
     e.flags = kElementSharedRandom;
     e.volumeVariation = 2.0f;  // one random number r: + trunc(2000 log10(1 + r))
     e.pitchVariation = 1.0f;   // factor x 2^r
-    spec.sounds.push_back(OneElement(e));
-    ASSERT_EQ(f.Set(spec), 0);
+    desc.sounds.push_back(OneElement(e));
+    ASSERT_EQ(f.Set(desc), 0);
     f.Play(0);
     f.sys.Step(10);
     const double r = 41 * 1.0000305 / 32768;  // the first fraction of the generator
@@ -267,7 +267,7 @@ TEST(SoundBank, VolumeAndPitchVariation) {
 
 TEST(SoundBank, LoopingElementLayoutOf1000And400Bytes) {
     BankFixture f;
-    BankSpec spec;
+    BankDesc desc;
     soundtools::ElementSpec e;
     e.rate = 8000;
     e.channels = 1;
@@ -276,8 +276,8 @@ TEST(SoundBank, LoopingElementLayoutOf1000And400Bytes) {
     e.loopStart = 400;
     e.flags = kElementLoop;
     for (int i = 0; i < 1000; ++i) e.data.push_back(static_cast<uint8_t>(20 + (i * 37) % 200));
-    spec.sounds.push_back(OneElement(e));
-    ASSERT_EQ(f.Set(spec), 0);
+    desc.sounds.push_back(OneElement(e));
+    ASSERT_EQ(f.Set(desc), 0);
     f.Play(0);
     znsl::ZnslUpdateSystem(f.sys.system, 0);  // builds the buffer
     // Pull audio and check the played sequence.
@@ -305,7 +305,7 @@ TEST(SoundBank, LoopLayoutBufferBytes) {
     CaptureSystem sys;
     ZnslBankPlayerParams params;
     CZnslBankPlayer* player = sys.MakeBankPlayer(params);
-    BankSpec spec;
+    BankDesc desc;
     soundtools::ElementSpec e;
     e.rate = 8000;
     e.channels = 1;
@@ -314,8 +314,8 @@ TEST(SoundBank, LoopLayoutBufferBytes) {
     e.loopStart = 400;
     e.flags = kElementLoop;
     for (int i = 0; i < 1000; ++i) e.data.push_back(static_cast<uint8_t>(i % 251));
-    spec.sounds.push_back(OneElement(e));
-    const auto blocks = soundtools::BuildBank(spec);
+    desc.sounds.push_back(OneElement(e));
+    const auto blocks = soundtools::BuildBank(desc);
     ASSERT_EQ(ZnslSetBank(player, 0, 0, blocks.header.data(), blocks.header.size(), blocks.data.data(), blocks.data.size()), 0);
     ZnslSoundParams p;
     ZnslPlaySound(player, 0, &p, nullptr);
@@ -344,12 +344,12 @@ TEST(SoundBank, ThreeDimensionalSoundGainAndPan) {
     params.handles2D = 1;
     params.handles3D = 4;
     BankFixture f(params);
-    BankSpec spec;
+    BankDesc desc;
     SoundSpec s = OneElement(Constant(8000, 48000));
     s.minDistance = 1;
     s.maxDistance = 50;
-    spec.sounds.push_back(s);
-    ASSERT_EQ(f.Set(spec), 0);
+    desc.sounds.push_back(s);
+    ASSERT_EQ(f.Set(desc), 0);
     ZnslSound3DParams p;
     p.position[0] = 3;  // three units to the right: gain 1 / (1 + 2)
     uint32_t h = 0;
@@ -371,13 +371,13 @@ TEST(SoundBank, ThreeDimensionalSoundGainAndPan) {
 
 TEST(SoundBank, StopFadesAndLongestPlayTime) {
     BankFixture f;
-    BankSpec spec;
+    BankDesc desc;
     SoundSpec s = OneElement(Constant(10000, 48000 * 5));
     s.longest = 100;
     s.release = 100;
-    spec.sounds.push_back(s);
-    spec.sounds.push_back(OneElement(Constant(10000, 48000 * 5)));
-    ASSERT_EQ(f.Set(spec), 0);
+    desc.sounds.push_back(s);
+    desc.sounds.push_back(OneElement(Constant(10000, 48000 * 5)));
+    ASSERT_EQ(f.Set(desc), 0);
     const uint32_t a = f.Play(0);
     const uint32_t b = f.Play(1);
     f.sys.Step(10);
@@ -391,9 +391,9 @@ TEST(SoundBank, StopFadesAndLongestPlayTime) {
 
 TEST(SoundBank, HandleSerialsSkipZeroWhenTheyWrap) {
     BankFixture f;
-    BankSpec spec;
-    spec.sounds.push_back(OneElement(Constant(1000, 480)));
-    ASSERT_EQ(f.Set(spec), 0);
+    BankDesc desc;
+    desc.sounds.push_back(OneElement(Constant(1000, 480)));
+    ASSERT_EQ(f.Set(desc), 0);
     uint32_t previous = 0;
     bool wrapped = false;
     for (int i = 0; i < 70000 && !wrapped; ++i) {
@@ -414,9 +414,9 @@ TEST(SoundBank, HandleSerialsSkipZeroWhenTheyWrap) {
 // player, 0x100 << n stream player n.
 TEST(SoundUpdatePass, MaskBitsReachOnlyTheirPlayers) {
     BankFixture f;
-    BankSpec spec;
-    spec.sounds.push_back(OneElement(Constant(8000, 4800)));
-    ASSERT_EQ(f.Set(spec), 0);
+    BankDesc desc;
+    desc.sounds.push_back(OneElement(Constant(8000, 4800)));
+    ASSERT_EQ(f.Set(desc), 0);
     znsl::CZnslStreamPlayer* player = f.sys.MakeStreamPlayer();
     const auto ogg = soundtools::EncodeVorbis(soundtools::MakeTone(48000, 2, 48000, 440.0, 0.3), 0.1f, -1);
     znsl::CZnslStrFile file;

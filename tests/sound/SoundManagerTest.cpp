@@ -32,7 +32,7 @@ std::string Native(const fs::path& root, std::string gamePath) {
 
 // Banks with one short tone per entry (every entry shares the first one's data).
 soundtools::BankBlocks MakeBank(int entries, bool threeD) {
-    soundtools::BankSpec spec;
+    soundtools::BankDesc desc;
     const auto pcm = soundtools::MakeTone(22050, 1, 2205, 660.0, 0.5);
     for (int i = 0; i < entries; ++i) {
         soundtools::SoundSpec s;
@@ -45,9 +45,9 @@ soundtools::BankBlocks MakeBank(int entries, bool threeD) {
         s.flags = threeD ? 0 : 0;
         s.minDistance = 1;
         s.maxDistance = 100;
-        spec.sounds.push_back(s);
+        desc.sounds.push_back(s);
     }
-    return soundtools::BuildBank(spec);
+    return soundtools::BuildBank(desc);
 }
 
 class SoundManagerTest : public ::testing::Test {

@@ -15,11 +15,11 @@ using namespace znsl;
 TEST(SoundThreaded, NullOutputRunEndsCleanly) {
     soundtest::DrainDiagnostics();
     const auto ogg = soundtools::EncodeVorbis(soundtools::MakeChord(44100, 2, 22050, {220, 330}, 0.5), 0.0f, 1000);
-    soundtools::BankSpec spec;
+    soundtools::BankDesc desc;
     soundtools::SoundSpec snd;
     snd.elements.push_back(soundtools::MakeAdpcmElement(soundtools::MakeTone(22050, 1, 4410, 880, 0.5), 505));
-    spec.sounds.push_back(snd);
-    const auto bank = soundtools::BuildBank(spec);
+    desc.sounds.push_back(snd);
+    const auto bank = soundtools::BuildBank(desc);
     CZnslStrFile file;
     file.OpenMemory(ogg.data(), ogg.size());
     {

@@ -134,27 +134,27 @@ std::vector<uint32_t> ScriptBlock::Finished() const {
     return w;
 }
 
-std::vector<uint8_t> BuildEventRecord(const EventSpec& spec, const ScriptBlock& condition,
+std::vector<uint8_t> BuildEventRecord(const EventDesc& desc, const ScriptBlock& condition,
                                       const ScriptBlock& alternative, const ScriptBlock& effect) {
     std::vector<uint8_t> r;
     PutWord(r, 0);
-    PutWord(r, spec.scene);
-    PutWord(r, spec.index);
-    PutWord(r, spec.chapter);
+    PutWord(r, desc.scene);
+    PutWord(r, desc.index);
+    PutWord(r, desc.chapter);
     for (const ScriptBlock* b : {&condition, &alternative, &effect})
         for (uint32_t w : b->Finished()) PutWord(r, w);
-    SetWord(r, 0, static_cast<uint32_t>(r.size() / 4) | static_cast<uint32_t>(spec.flags) << 16);
+    SetWord(r, 0, static_cast<uint32_t>(r.size() / 4) | static_cast<uint32_t>(desc.flags) << 16);
     return r;
 }
 
-void EventSource::AddEvent(int kind, const EventSpec& spec, const ScriptBlock& condition,
+void EventSource::AddEvent(int kind, const EventDesc& desc, const ScriptBlock& condition,
                            const ScriptBlock& alternative, const ScriptBlock& effect) {
-    records_[static_cast<std::size_t>(kind)].push_back(BuildEventRecord(spec, condition, alternative, effect));
-    if (spec.index != 0xFFFFFFu) {
-        if (std::find(proper_.begin(), proper_.end(), spec.index) == proper_.end()) proper_.push_back(spec.index);
-        highestIndex_ = std::max(highestIndex_, spec.index);
+    records_[static_cast<std::size_t>(kind)].push_back(BuildEventRecord(desc, condition, alternative, effect));
+    if (desc.index != 0xFFFFFFu) {
+        if (std::find(proper_.begin(), proper_.end(), desc.index) == proper_.end()) proper_.push_back(desc.index);
+        highestIndex_ = std::max(highestIndex_, desc.index);
     }
-    highestChapter_ = std::max(highestChapter_, spec.chapter);
+    highestChapter_ = std::max(highestChapter_, desc.chapter);
 }
 
 uint32_t EventSource::AddScene(const ScriptBlock& scene) {

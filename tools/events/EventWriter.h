@@ -5,7 +5,7 @@
 //   ScriptBlock cond;  cond.Condition(5, Var(3), Lit(200));      // year == 200
 //   ScriptBlock effect; effect.Line(19, 0, 0, 0, "...");
 //   EventSource src(0x00F00001);
-//   src.AddEvent(3, EventSpec{...}, cond, {}, effect);
+//   src.AddEvent(3, EventDesc{...}, cond, {}, effect);
 //   src.AddScene(scene);  src.Write(folder);
 #pragma once
 
@@ -68,7 +68,7 @@ private:
     std::vector<uint32_t> words_;
 };
 
-struct EventSpec {
+struct EventDesc {
     uint16_t flags = 0;  // bit 0 repeatable, bit 1 exclusive
     uint32_t scene = 0;  // scene script number in the source's script file
     uint32_t index = 0xFFFFFF;
@@ -76,7 +76,7 @@ struct EventSpec {
 };
 
 // The bytes of one event record.
-std::vector<uint8_t> BuildEventRecord(const EventSpec& spec, const ScriptBlock& condition,
+std::vector<uint8_t> BuildEventRecord(const EventDesc& desc, const ScriptBlock& condition,
                                       const ScriptBlock& alternative, const ScriptBlock& effect);
 
 class EventSource {
@@ -84,7 +84,7 @@ public:
     explicit EventSource(uint32_t id) : id_(id) {}
     uint32_t Id() const { return id_; }
     // Adds an event of a trigger kind; its index (when set) joins the proper list.
-    void AddEvent(int kind, const EventSpec& spec, const ScriptBlock& condition, const ScriptBlock& alternative,
+    void AddEvent(int kind, const EventDesc& desc, const ScriptBlock& condition, const ScriptBlock& alternative,
                   const ScriptBlock& effect);
     void AddRawRecord(int kind, std::vector<uint8_t> record) { records_[kind].push_back(std::move(record)); }
     void AddProperIndex(uint32_t index) { proper_.push_back(index); }

@@ -107,13 +107,13 @@ void SoundSeeds(Writer& w) {
     w.Put("fuzz_adpcm", "stereo", Concat({{1, 33, 0, 200, 0}, soundtools::EncodeImaAdpcm(stereo, 33)}));
 
     // A bank of a PCM sound and an ADPCM sound: header length, header, data.
-    soundtools::BankSpec spec;
+    soundtools::BankDesc desc;
     soundtools::SoundSpec pcm, packed;
     pcm.elements.push_back(soundtools::MakePcmElement(tone, 16));
     packed.elements.push_back(soundtools::MakeAdpcmElement(stereo, 33));
     packed.elements.back().flags = 1;
-    spec.sounds = {pcm, packed};
-    const soundtools::BankBlocks bank = soundtools::BuildBank(spec);
+    desc.sounds = {pcm, packed};
+    const soundtools::BankBlocks bank = soundtools::BuildBank(desc);
     const Bytes split = {static_cast<uint8_t>(bank.header.size() >> 8), static_cast<uint8_t>(bank.header.size())};
     w.Put("fuzz_sound_bank", "bank", Concat({split, bank.header, bank.data}));
 
@@ -198,7 +198,7 @@ void EventSeeds(Writer& w) {
     condition.Condition(5, Var(3), Lit(200));
     effect.Line(19, 0, 0, 0, "\x82\xa0\x82\xa2");
     scene.Line(17, 1, 0, 0, "\x82\xa4").If(1023, ScriptBlock().Store(0, 5, Var(1)));
-    source.AddEvent(3, EventSpec{1, 0, 7, 0}, condition, {}, effect);
+    source.AddEvent(3, EventDesc{1, 0, 7, 0}, condition, {}, effect);
     source.AddScene(scene);
     const Bytes id = {static_cast<uint8_t>(kId), static_cast<uint8_t>(kId >> 8), static_cast<uint8_t>(kId >> 16),
                       static_cast<uint8_t>(kId >> 24)};

@@ -45,7 +45,7 @@ BankBlocks MakeSampleBank(int bank, int entries) {
     click.samples.assign(rate / 50, 0);
     for (size_t i = 0; i < click.samples.size(); i += 40) click.samples[i] = 20000;
     kinds.push_back(MakePcmElement(click, 16));
-    BankSpec spec;
+    BankDesc desc;
     for (int e = 0; e < entries; ++e) {
         SoundSpec s;
         const int kind = e % static_cast<int>(kinds.size());
@@ -63,9 +63,9 @@ BankBlocks MakeSampleBank(int bank, int entries) {
         s.elements.push_back(el);
         s.minDistance = 1.0f;
         s.maxDistance = 80.0f;
-        spec.sounds.push_back(s);
+        desc.sounds.push_back(s);
     }
-    return BuildBank(spec);
+    return BuildBank(desc);
 }
 
 // A short voice line: a vowel-like chord gliding in pitch, mono.

@@ -308,24 +308,24 @@ ElementSpec MakeAdpcmElement(const Pcm& pcm, int samplesPerBlock) {
     return e;
 }
 
-BankBlocks BuildBank(const BankSpec& spec) {
+BankBlocks BuildBank(const BankDesc& desc) {
     BankBlocks b;
-    const size_t count = spec.sounds.size();
+    const size_t count = desc.sounds.size();
     size_t size = znsl::kBankHeaderBytes + 4 * count;
     std::vector<size_t> offsets(count, 0);
     for (size_t s = 0; s < count; ++s) {
-        if (!spec.sounds[s].present) continue;
+        if (!desc.sounds[s].present) continue;
         offsets[s] = size;
-        size += znsl::kSoundEntryBytes + znsl::kElementBytes * spec.sounds[s].elements.size();
+        size += znsl::kSoundEntryBytes + znsl::kElementBytes * desc.sounds[s].elements.size();
     }
     b.header.assign(size, 0);
-    b.header[0] = spec.flags;
-    b.header[1] = spec.priority;
+    b.header[0] = desc.flags;
+    b.header[1] = desc.priority;
     Put16(b.header, 2, static_cast<uint16_t>(count));
     std::vector<uint32_t> dataOffsets;  // per element in bank order
     for (size_t s = 0; s < count; ++s) {
         Put32(b.header, znsl::kBankHeaderBytes + 4 * s, static_cast<uint32_t>(offsets[s]));
-        const SoundSpec& sd = spec.sounds[s];
+        const SoundSpec& sd = desc.sounds[s];
         if (!sd.present) continue;
         const size_t o = offsets[s];
         b.header[o] = sd.flags;

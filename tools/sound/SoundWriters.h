@@ -74,7 +74,7 @@ struct SoundSpec {
     std::vector<ElementSpec> elements;
 };
 
-struct BankSpec {
+struct BankDesc {
     uint8_t flags = 0x80;
     uint8_t priority = 0;
     std::vector<SoundSpec> sounds;
@@ -88,7 +88,7 @@ struct BankBlocks {
     std::vector<uint8_t> header;
     std::vector<uint8_t> data;
 };
-BankBlocks BuildBank(const BankSpec& spec);
+BankBlocks BuildBank(const BankDesc& desc);
 
 // A ".whd" (header) or ".wbd" (data) file: the 12-byte head and the block.
 std::vector<uint8_t> WrapBankFile(const std::vector<uint8_t>& block, bool header);

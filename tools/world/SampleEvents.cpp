@@ -31,7 +31,7 @@ EventSource BuildSampleEvents() {
     greetingStore.Condition(5, Lit(1), Lit(1));
     const uint32_t greetingScene = src.AddScene(greeting);
     ScriptBlock greetingEffect = Notice("\\%003");
-    src.AddEvent(0, EventSpec{0, greetingScene, 1, 0}, {}, {}, greetingEffect);
+    src.AddEvent(0, EventDesc{0, greetingScene, 1, 0}, {}, {}, greetingEffect);
 
     // Kind 3, repeatable: a roll of variable 2 below 60 adds 100 gold to district 0.
     ScriptBlock roll;
@@ -40,15 +40,15 @@ EventSource BuildSampleEvents() {
     gold.SetVariable(40, 0, Obj(kDistrict, kDistrictGold, 0), Lit(100)).StoreOperand(Var(40), Obj(kDistrict, kDistrictGold, 0));
     gold.Line(19, 0, 0, 0, "Gold +100");
     const uint32_t emptyScene = src.AddScene(ScriptBlock{});
-    src.AddEvent(3, EventSpec{1, emptyScene, 0xFFFFFF, 0}, roll, {}, gold);
+    src.AddEvent(3, EventDesc{1, emptyScene, 0xFFFFFF, 0}, roll, {}, gold);
 
     // Kind 3, an exclusive pair: the second plays only in a month when the first did not.
     ScriptBlock counterUp;
     counterUp.SetVariable(40, 0, Counter(1), Lit(1)).StoreOperand(Var(40), Counter(1));
-    src.AddEvent(3, EventSpec{0, emptyScene, 3, 0}, {}, {}, counterUp);
+    src.AddEvent(3, EventDesc{0, emptyScene, 3, 0}, {}, {}, counterUp);
     ScriptBlock counterTwo;
     counterTwo.SetVariable(40, 0, Counter(2), Lit(1)).StoreOperand(Var(40), Counter(2));
-    src.AddEvent(3, EventSpec{2, emptyScene, 4, 0}, {}, {}, counterTwo);
+    src.AddEvent(3, EventDesc{2, emptyScene, 4, 0}, {}, {}, counterTwo);
 
     // Kind 3, a list event: every officer of loyalty below 50 gains 10 loyalty.
     ScriptBlock each;
@@ -59,7 +59,7 @@ EventSource BuildSampleEvents() {
     ScriptBlock loyalty;
     loyalty.ListCommand(21, kOfficer, 2, Lit(50), Obj(kOfficer, kOfficerLoyalty, 0)).ListCommand(22, 0, 0, Lit(3), Obj(kOfficer, 41, 0));
     loyalty.Loop(each).Line(19, 0, 0, 0, "Loyalty");
-    src.AddEvent(3, EventSpec{0, emptyScene, 5, 0}, {}, {}, loyalty);
+    src.AddEvent(3, EventDesc{0, emptyScene, 5, 0}, {}, {}, loyalty);
 
     // Kind 3: a scene that ends early; its alternative block marks counter 3.
     ScriptBlock early;
@@ -67,14 +67,14 @@ EventSource BuildSampleEvents() {
     const uint32_t earlyScene = src.AddScene(early);
     ScriptBlock alternative;
     alternative.StoreOperand(Lit(1), Counter(3));
-    src.AddEvent(3, EventSpec{0, earlyScene, 6, 0}, {}, alternative, {});
+    src.AddEvent(3, EventDesc{0, earlyScene, 6, 0}, {}, alternative, {});
 
     // Kind 8: a force of at least two cities (variable 9) receives a kingdom title.
     ScriptBlock enough;
     enough.SetVariable(108, 15, Var(9), 0).Cmd(84, kFirstVariableForce).Condition(9, Var(12), Lit(2));
     ScriptBlock title;
     title.SetVariable(108, 15, Var(9), 0).Cmd(82, kFirstVariableForce).Line(19, 0, 0, 0, "Title");
-    src.AddEvent(8, EventSpec{0, emptyScene, 7, 0}, enough, {}, title);
+    src.AddEvent(8, EventDesc{0, emptyScene, 7, 0}, enough, {}, title);
     (void)kForce;
 
     // Kind 9, repeatable: the promoted officer (variable 10) gains 1 war.
@@ -82,7 +82,7 @@ EventSource BuildSampleEvents() {
     war.SetVariable(64, 15, Var(10), 0)
         .SetVariable(41, 0, Obj(kOfficer, kOfficerWar, kFirstVariableOfficer), Lit(1))
         .StoreOperand(Var(41), Obj(kOfficer, kOfficerWar, kFirstVariableOfficer));
-    src.AddEvent(9, EventSpec{1, emptyScene, 0xFFFFFF, 0}, {}, {}, war);
+    src.AddEvent(9, EventDesc{1, emptyScene, 0xFFFFFF, 0}, {}, {}, war);
     (void)greetingStore;
     return src;
 }

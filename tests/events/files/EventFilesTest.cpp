@@ -68,8 +68,8 @@ EventSource SampleSource(uint32_t id) {
     cond.Condition(5, Var(3), Lit(200));
     ScriptBlock effect;
     effect.Line(19, 0, 0, 0, "gold");
-    src.AddEvent(0, EventSpec{0, 0, 5, 0}, cond, {}, effect);
-    src.AddEvent(3, EventSpec{1, 1, 0xFFFFFF, 2}, {}, {}, effect);
+    src.AddEvent(0, EventDesc{0, 0, 5, 0}, cond, {}, effect);
+    src.AddEvent(3, EventDesc{1, 1, 0xFFFFFF, 2}, {}, {}, effect);
     ScriptBlock scene;
     scene.Line(18, 1, 0, 0, "scene zero");
     src.AddScene(scene);
@@ -140,19 +140,19 @@ TEST(EventFile, DamagedRecordsAreDroppedAlone) {
         EventSource src(0x00100000u);
         ScriptBlock effect;
         effect.Cmd(73);
-        src.AddEvent(3, EventSpec{}, {}, {}, effect);
+        src.AddEvent(3, EventDesc{}, {}, {}, effect);
         src.AddRawRecord(3, std::move(middle));
-        src.AddEvent(3, EventSpec{}, {}, {}, effect);
+        src.AddEvent(3, EventDesc{}, {}, {}, effect);
         return src.EventFileBytes();
     };
-    const std::vector<uint8_t> good = BuildEventRecord(EventSpec{}, {}, {}, ScriptBlock{});
+    const std::vector<uint8_t> good = BuildEventRecord(EventDesc{}, {}, {}, ScriptBlock{});
     // A block whose end word is missing: the effect block's zero word becomes a command.
     std::vector<uint8_t> noEnd = good;
     Put(noEnd, noEnd.size() - 4, 73);
     // A loop whose length passes the record.
     ScriptBlock longLoop;
     longLoop.Word(2u | 50u << 8);
-    std::vector<uint8_t> pastRecord = BuildEventRecord(EventSpec{}, longLoop, {}, {});
+    std::vector<uint8_t> pastRecord = BuildEventRecord(EventDesc{}, longLoop, {}, {});
 
     std::vector<uint8_t> bytes = build(noEnd);
     EventFileContents c;

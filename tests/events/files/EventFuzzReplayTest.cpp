@@ -24,8 +24,8 @@ TEST(EventFuzzReplay, MutatedFilesNeverReadOutsideTheirBytes) {
     body.Condition(5, Var(3), Lit(200)).Line(17, 0, 3, 4, "text").Choice({"a", "b", "c"});
     ScriptBlock loop;
     loop.Loop(body).If(1, body);
-    src.AddEvent(3, EventSpec{}, loop, body, loop);
-    src.AddEvent(8, EventSpec{2, 0, 4, 1}, body, {}, {});
+    src.AddEvent(3, EventDesc{}, loop, body, loop);
+    src.AddEvent(8, EventDesc{2, 0, 4, 1}, body, {}, {});
     src.AddScene(loop);
     const std::vector<std::vector<uint8_t>> seeds = {Seed(0, src.EventFileBytes(), src.Id()),
                                                      Seed(1, src.ScriptFileBytes(), src.Id()),

@@ -36,10 +36,10 @@ TEST_F(SavedFlags, FlagsAndCountersSurviveASave) {
     const uint32_t s = src.AddScene({});
     ScriptBlock bump;
     bump.SetVariable(40, 0, Counter(9), Lit(1)).StoreOperand(Var(40), Counter(9));
-    src.AddEvent(3, EventSpec{0, s, 40, 0}, {}, {}, bump);
+    src.AddEvent(3, EventDesc{0, s, 40, 0}, {}, {}, bump);
     ScriptBlock later;
     later.Condition(9, Counter(9), Lit(2));
-    src.AddEvent(3, EventSpec{0, s, 41, 0}, later, {}, bump);
+    src.AddEvent(3, EventDesc{0, s, 41, 0}, later, {}, bump);
     ASSERT_TRUE(src.Write(folders.ProgramFolder() + "/QZ/event"));
     GetEventInterface().LoadEvents(0, db->GetScenarioNumber());
 

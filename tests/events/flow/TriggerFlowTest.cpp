@@ -51,7 +51,7 @@ protected:
 TEST_F(TriggerFlow, KindsOneAndSevenPlayNothingButRestoreMusic) {
     EventSource src(0x00F00000u);
     const uint32_t scene0 = src.AddScene({});
-    for (int kind : {1, 7, 3}) src.AddEvent(kind, EventSpec{1, scene0, 0xFFFFFF, 0}, {}, {}, Bump(kind));
+    for (int kind : {1, 7, 3}) src.AddEvent(kind, EventDesc{1, scene0, 0xFFFFFF, 0}, {}, {}, Bump(kind));
     Load(src);
     sound.bgm = 5;
     EXPECT_EQ(Trigger(1), 0);
@@ -80,12 +80,12 @@ TEST_F(TriggerFlow, FlagsExclusiveRepeatableChaptersAndProperFile) {
     const uint32_t s = src.AddScene({});
     ScriptBlock never;
     never.Condition(5, Lit(0), Lit(1));
-    src.AddEvent(3, EventSpec{0, s, 10, 0}, {}, {}, Bump(0));        // plays once per game
-    src.AddEvent(3, EventSpec{2, s, 11, 0}, {}, {}, Bump(1));        // exclusive
-    src.AddEvent(3, EventSpec{1, s, 0xFFFFFF, 0}, {}, {}, Bump(2));  // repeatable
-    src.AddEvent(3, EventSpec{0, s, 12, 5}, {}, {}, Bump(3));        // chapter 5
-    src.AddEvent(3, EventSpec{0, s, 13, 0}, never, {}, Bump(4));     // condition fails
-    src.AddEvent(3, EventSpec{0, s, 14, 0}, {}, {}, Bump(5));
+    src.AddEvent(3, EventDesc{0, s, 10, 0}, {}, {}, Bump(0));        // plays once per game
+    src.AddEvent(3, EventDesc{2, s, 11, 0}, {}, {}, Bump(1));        // exclusive
+    src.AddEvent(3, EventDesc{1, s, 0xFFFFFF, 0}, {}, {}, Bump(2));  // repeatable
+    src.AddEvent(3, EventDesc{0, s, 12, 5}, {}, {}, Bump(3));        // chapter 5
+    src.AddEvent(3, EventDesc{0, s, 13, 0}, never, {}, Bump(4));     // condition fails
+    src.AddEvent(3, EventDesc{0, s, 14, 0}, {}, {}, Bump(5));
     // Index 14 is claimed by a higher source ("P" before "C"): never played from this one.
     EventSource owner(0x05F00000u);
     owner.AddProperIndex(14);
@@ -120,9 +120,9 @@ TEST_F(TriggerFlow, EndedSceneRunsTheAlternativeResultsAreCappedIndex72Unfaded) 
     const uint32_t plain = src.AddScene({});
     ScriptBlock results;
     for (int i = 0; i < 12; ++i) results.Line(19, 0, 0, 0, std::string(1, static_cast<char>('a' + i)));
-    src.AddEvent(3, EventSpec{0, endScene, 20, 0}, {}, Bump(0), Bump(1));
-    src.AddEvent(3, EventSpec{0, plain, 21, 0}, {}, Bump(2), results);
-    src.AddEvent(9, EventSpec{0, plain, 72, 0}, {}, {}, Bump(3));
+    src.AddEvent(3, EventDesc{0, endScene, 20, 0}, {}, Bump(0), Bump(1));
+    src.AddEvent(3, EventDesc{0, plain, 21, 0}, {}, Bump(2), results);
+    src.AddEvent(9, EventDesc{0, plain, 72, 0}, {}, {}, Bump(3));
     Load(src);
     Force(0).Set(ForceField::isPlayer, 1);
     ASSERT_FALSE(IsEventSpectatorMode(*db));
@@ -151,9 +151,9 @@ TEST_F(TriggerFlow, EndedSceneRunsTheAlternativeResultsAreCappedIndex72Unfaded) 
 TEST_F(TriggerFlow, GameStateStopsTheWalkAndMissingScriptsSkipEvents) {
     EventSource src(0x00F00000u);
     const uint32_t s = src.AddScene({});
-    src.AddEvent(3, EventSpec{0, 9, 30, 0}, {}, {}, Bump(0));  // no such scene: skipped, flag not set
-    src.AddEvent(3, EventSpec{0, s, 31, 0}, {}, {}, Bump(1));
-    src.AddEvent(3, EventSpec{0, s, 32, 0}, {}, {}, Bump(2));
+    src.AddEvent(3, EventDesc{0, 9, 30, 0}, {}, {}, Bump(0));  // no such scene: skipped, flag not set
+    src.AddEvent(3, EventDesc{0, s, 31, 0}, {}, {}, Bump(1));
+    src.AddEvent(3, EventDesc{0, s, 32, 0}, {}, {}, Bump(2));
     Load(src);
     EXPECT_EQ(Trigger(3), 1);
     EXPECT_EQ(Counter(0), 0);
@@ -178,8 +178,8 @@ TEST_F(TriggerFlow, AGameStateSetByASceneStopsTheWalkAfterThatEvent) {
     ScriptBlock line;
     line.Line(18, 0, 0, 0, "bye");
     const uint32_t s = src.AddScene(line);
-    src.AddEvent(3, EventSpec{1, s, 0xFFFFFF, 0}, {}, {}, Bump(0));
-    src.AddEvent(3, EventSpec{1, s, 0xFFFFFF, 0}, {}, {}, Bump(1));
+    src.AddEvent(3, EventDesc{1, s, 0xFFFFFF, 0}, {}, {}, Bump(0));
+    src.AddEvent(3, EventDesc{1, s, 0xFFFFFF, 0}, {}, {}, Bump(1));
     Load(src);
     QuittingScene quitting;
     GetEventInterface().SetScene(&quitting);
@@ -198,8 +198,8 @@ TEST_F(TriggerFlow, TheSameSaveAndTriggerGiveTheSameResult) {
     shuffle.ListCommand(21, 28, 7, 0, 0).Word(27u | (1u << 8) | (1u << 11)).Word(28u | (41u << 8)).StoreOperand(Var(41), ::Counter(8));
     EventSource src(0x00F00000u);
     const uint32_t s = src.AddScene({});
-    src.AddEvent(3, EventSpec{1, s, 0xFFFFFF, 0}, {}, {}, draws);
-    src.AddEvent(3, EventSpec{1, s, 0xFFFFFF, 0}, {}, {}, shuffle);
+    src.AddEvent(3, EventDesc{1, s, 0xFFFFFF, 0}, {}, {}, draws);
+    src.AddEvent(3, EventDesc{1, s, 0xFFFFFF, 0}, {}, {}, shuffle);
     Load(src);
     std::vector<uint8_t> before(db->GetEventSaveDataElement().GetEventSaveData()->Record(),
                                 db->GetEventSaveDataElement().GetEventSaveData()->Record() + 1016);
