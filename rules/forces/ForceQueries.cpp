@@ -1,6 +1,7 @@
 #include "rules/forces/ForceQueries.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -359,20 +360,36 @@ int32_t ListForceOfficers(CGameData& db, int32_t forceId, std::span<int32_t> out
 }
 
 namespace {
-bool Negotiating(CGameData& db, int32_t forceId, int32_t other, bool foreign) {
-    const CForce* force = ForceOf(db, forceId);
-    if (!force) return false;
-    bool found = false;
-    ForEachOfficer(*force, [&](const CPerson& p) {
-        if (found) return;
+// What the force's envoys are under way to, from one walk over its officers:
+// the diplomacy units' target codes (forces 0-39, tribes as 64-69).
+struct EnvoyTargets {
+    std::array<uint8_t, 40> forces{};
+    std::array<uint8_t, 6> tribes{};
+    bool any = false;
+};
+
+EnvoyTargets CollectEnvoyTargets(CGameData& db, const CForce& force) {
+    EnvoyTargets out;
+    ForEachOfficer(force, [&](const CPerson& p) {
         int32_t index = -1;
         if (ClassifyPlaceCode(p.Get(PersonField::location), &index) != PlaceKind::ActionUnit) return;
         const CActionUnit* unit = db.GetActionUnitElement().GetActionUnit(static_cast<uint32_t>(index));
         if (!unit || unit->Get(ActionUnitField::command) != kCommandDiplomacy) return;
-        const int32_t target = foreign ? unit->GetTargetForeignerId() : unit->Get(ActionUnitField::target);
-        found = other == -1 || target == other;
+        out.any = true;
+        const int32_t target = unit->Get(ActionUnitField::target);
+        if (target >= 0 && target < kForceCount) out.forces[static_cast<std::size_t>(target)] = 1;
+        if (const int32_t tribe = unit->GetTargetForeignerId(); tribe >= 0) out.tribes[static_cast<std::size_t>(tribe)] = 1;
     });
-    return found;
+    return out;
+}
+
+bool Negotiating(CGameData& db, int32_t forceId, int32_t other, bool foreign) {
+    const CForce* force = ForceOf(db, forceId);
+    if (!force) return false;
+    const EnvoyTargets targets = CollectEnvoyTargets(db, *force);
+    if (other == -1) return targets.any;
+    if (foreign) return other >= 0 && other < 6 && targets.tribes[static_cast<std::size_t>(other)];
+    return other >= 0 && other < kForceCount && targets.forces[static_cast<std::size_t>(other)];
 }
 }  // namespace
 
@@ -380,23 +397,26 @@ bool IsNegotiatingWith(CGameData& db, int32_t force, int32_t other) { return Neg
 bool IsNegotiatingWithForeign(CGameData& db, int32_t force, int32_t tribe) { return Negotiating(db, force, tribe, true); }
 
 int32_t ListForcesOpenToDiplomacy(CGameData& db, int32_t forceId, std::span<int32_t, 40> out) {
-    if (!ForceOf(db, forceId)) return 0;
+    const CForce* force = ForceOf(db, forceId);
+    if (!force) return 0;
+    const EnvoyTargets targets = CollectEnvoyTargets(db, *force);
     int32_t n = 0;
     for (int32_t f = 0; f < kForceCount; ++f) {
         const CForce* other = ForceOf(db, f);
-        if (f == forceId || !other || !other->IsValid() || IsNegotiatingWith(db, forceId, f)) continue;
+        if (f == forceId || !other || !other->IsValid() || targets.forces[static_cast<std::size_t>(f)]) continue;
         out[static_cast<std::size_t>(n++)] = f;
     }
     return n;
 }
 
 int32_t ListForeignForcesOpenToDiplomacy(CGameData& db, int32_t forceId, std::span<int32_t, 6> out) {
-    if (!ForceOf(db, forceId)) return 0;
+    const CForce* force = ForceOf(db, forceId);
+    if (!force) return 0;
+    const EnvoyTargets targets = CollectEnvoyTargets(db, *force);
     int32_t n = 0;
     for (uint32_t f = 0; f < CForeignerForceElement::kCapacity; ++f) {
         const CForeignerForce* other = db.GetForeignerForceElement().GetForeignerForce(f);
-        if (!other || !other->IsValid() || other->GetId() == 0) continue;
-        if (IsNegotiatingWithForeign(db, forceId, static_cast<int32_t>(f))) continue;
+        if (!other || !other->IsValid() || other->GetId() == 0 || targets.tribes[f]) continue;
         out[static_cast<std::size_t>(n++)] = static_cast<int32_t>(f);
     }
     return n;
