@@ -1,0 +1,87 @@
+// The command panel asks every command check of every city: the move,
+// diplomacy and foreign-tribe checks (with their reasons) on the 40 cities of
+// the standard world, force 0 the player's with envoys on the way to five
+// forces and two tribes, against one plain pass over the 1300 action units'
+// command kinds in the same run.
+// passes_per_city: the checks of one city in units of that pass (goal: at
+// most 20).
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "data/ActionUnit.h"
+#include "data/Force.h"
+#include "data/GameData.h"
+#include "rules/core/Relink.h"
+#include "rules/forces/Distances.h"
+#include "rules/officers/OfficerLists.h"
+#include "strategy/commands/CommandReason.h"
+#include "strategy/commands/DiplomacyOrders.h"
+#include "strategy/commands/ForeignTribeOrders.h"
+#include "strategy/commands/MoveOrders.h"
+#include "tools/world/World.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+std::unique_ptr<CGameData> BuildWorld() {
+    InstallRelinkRules();
+    InstallDistanceRules();
+    DistanceServices s;
+    s.readDistResource = [](std::vector<uint8_t>&) { return false; };
+    SetDistanceServices(s);
+    auto db = std::make_unique<CGameData>();
+    CWorldBuilder(StandardWorldOptions()).Build(*db);
+    for (uint32_t f = 0; f < 40; ++f) db->GetForceElement().GetForce(f)->Set(ForceField::isPlayer, f == 0 ? 1 : 0);
+    db->ResetGameData();
+    for (uint32_t t = 1; t < 6; ++t) {
+        CForeignerForce& tribe = *db->GetForeignerForceElement().GetForeignerForce(t);
+        tribe.Set(ForceField::ruler, 1400 + static_cast<int32_t>(t));
+        tribe.Set(ForceField::kingdom, 10 + static_cast<int32_t>(t));
+    }
+    std::array<int32_t, 1500> ids{};
+    const int32_t n = ListCityOfficers(*db, 8, ids, 0, 0, 0);
+    for (int32_t i = 0; i < 7 && i < n; ++i) {
+        const int32_t envoy = ids[static_cast<std::size_t>(i)];
+        if (i < 5) IssueDiplomacyOrder(*db, {envoy, 8, i + 1, 2, -1, -1, -1});
+        else IssueForeignTribeOrder(*db, {envoy, 8, i - 4, 3, -1, -1});
+    }
+    return db;
+}
+
+void BM_EveryCommandCheckOf40Cities(benchmark::State& state) {
+    std::unique_ptr<CGameData> db = BuildWorld();
+    CActionUnitElement& units = db->GetActionUnitElement();
+    CommandReason reason;
+    double checks = 0, pass = 0;
+    int64_t sink = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        for (int32_t c = 0; c < kCityCount; ++c) {
+            sink += CheckIdouCommand(*db, c, &reason);
+            sink += CheckGaikouCommand(*db, c, &reason);
+            sink += CheckIminzokuCommand(*db, c, &reason);
+        }
+        auto t1 = Clock::now();
+        for (uint32_t u = 0; u < CActionUnitElement::kCapacity; ++u)
+            sink += units.GetActionUnit(u)->GetCommand() == kCommandDiplomacy ? 1 : 0;
+        auto t2 = Clock::now();
+        checks += Seconds(t0, t1);
+        pass += Seconds(t1, t2);
+    }
+    benchmark::DoNotOptimize(sink);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["checks_us"] = checks / n * 1e6;
+    state.counters["unit_pass_us"] = pass / n * 1e6;
+    state.counters["passes_per_city"] = checks / pass / kCityCount;
+}
+BENCHMARK(BM_EveryCommandCheckOf40Cities)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
