@@ -151,7 +151,4 @@ void InstallCityRules() {
     DistrictServices district = GetDistrictServices();
     district.cityGoldBalance = [](const CCity& city) { return CityGoldBalance(city.Db(), city); };
     SetDistrictServices(district);
-    DistanceServices distance = GetDistanceServices();
-    distance.cityCanUseTech = [](const CCity& city, int32_t tech) { return CityCanUseTech(city.Db(), city, tech); };
-    SetDistanceServices(distance);
 }

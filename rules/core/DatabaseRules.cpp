@@ -8,21 +8,11 @@
 #include "rules/core/Relink.h"
 #include "rules/core/SmallRules.h"
 
-namespace {
-// The city-technology test of the city rules, when they have installed it.
-bool CityCanUseTechIfKnown(const CCity& city, int32_t tech) {
-    return GetRuleHooks().cityCanUseTech ? RuleCityCanUseTech(city, tech) : false;
-}
-}  // namespace
-
 void InstallDatabaseRules() {
     InstallDistanceRules();
     InstallRelinkRules();
     InstallOfficerListRules();
     InstallSmallRules();
-    DistanceServices services = GetDistanceServices();
-    if (!services.cityCanUseTech) services.cityCanUseTech = &CityCanUseTechIfKnown;
-    SetDistanceServices(services);
     DistrictServices districts = GetDistrictServices();
     if (!districts.cityGoldBalance)
         districts.cityGoldBalance = [](const CCity& city) { return CityGoldBalance(city.Db(), city); };

@@ -6,6 +6,9 @@
 
 #include "data/GameData.h"
 #include "data/RuleHooks.h"
+#include "rules/cities/CityTransfer.h"
+#include "rules/diplomacy/Treaties.h"
+#include "rules/forces/DistrictLife.h"
 #include "rules/forces/Distances.h"
 #include "rules/officers/Leaders.h"
 #include "rules/sorting/ObjectSort.h"
@@ -15,28 +18,14 @@
 
 namespace {
 
-DistrictEventOperations g_ops;
-
 constexpr int32_t kDistricts = 40;
 constexpr int32_t kFreeDistrict = 127;
 
-int32_t Reassign(CGameData& db, int32_t removed, int32_t kept) {
-    if (g_ops.reassignDistrictCities) return g_ops.reassignDistrictCities(db, removed, kept);
-    ReportMissingRuleHook("ReassignDistrictCities");
-    return 0;
-}
-void Dissolve(CGameData& db, int32_t district) {
-    if (g_ops.dissolveDistrict) g_ops.dissolveDistrict(db, district, 1, nullptr);
-    else ReportMissingRuleHook("DissolveDistrict");
-}
-void Transfer(CGameData& db, int32_t city, int32_t district) {
-    if (g_ops.transferCityToDistrict) g_ops.transferCityToDistrict(db, city, district, 1, 0, 1, nullptr);
-    else ReportMissingRuleHook("TransferCityToDistrict");
-}
-void CancelTargets(CGameData& db, std::span<const int32_t> cities) {
-    if (g_ops.cancelDistrictTargets) g_ops.cancelDistrictTargets(db, cities, {}, 0, 1);
-    else ReportMissingRuleHook("CancelDistrictTargets");
-}
+// The district operations as the events use them: quietly, without a map.
+void Reassign(CGameData& db, int32_t removed, int32_t kept) { ReassignDistrictCities(db, removed, kept); }
+void Dissolve(CGameData& db, int32_t district) { DissolveDistrict(db, district, 1, nullptr); }
+void Transfer(CGameData& db, int32_t city, int32_t district) { TransferCityToDistrict(db, city, district, 1, 0, 1, nullptr); }
+void CancelTargets(CGameData& db, std::span<const int32_t> cities) { CancelDistrictTargets(db, cities, {}, 0, 1); }
 
 CDistrict* FindDistrict(CGameData& db, int32_t id) {
     if (id < 0 || id >= kDistricts) return nullptr;
@@ -84,14 +73,6 @@ void LeaveLists(CGameData& db, CPerson& p) {
 }
 
 }  // namespace
-
-DistrictEventOperations& GetDistrictEventOperations() { return g_ops; }
-
-DistrictEventOperations SetDistrictEventOperations(const DistrictEventOperations& operations) {
-    const DistrictEventOperations old = g_ops;
-    g_ops = operations;
-    return old;
-}
 
 void EndForceByEvent(CGameData& db, int32_t force, int32_t district) {
     CForce* f = FindForce(db, force);

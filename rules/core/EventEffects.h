@@ -5,25 +5,8 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 
 class CGameData;
-class IForceMap;
-
-// District and city operations of the district and treaty rules that these
-// effects call (installed by their owner). An operation that is not installed
-// is reported as a missing operation and does nothing.
-struct DistrictEventOperations {
-    // ReassignDistrictCities (removed district, kept district or -1): 1 when done.
-    int32_t (*reassignDistrictCities)(CGameData& db, int32_t removed, int32_t kept) = nullptr;
-    void (*dissolveDistrict)(CGameData& db, int32_t district, int32_t silent, IForceMap* map) = nullptr;
-    void (*transferCityToDistrict)(CGameData& db, int32_t city, int32_t district, int32_t quiet,
-                                   int32_t keepOfficers, int32_t batch, IForceMap* map) = nullptr;
-    void (*cancelDistrictTargets)(CGameData& db, std::span<const int32_t> cities, std::span<const int32_t> forces,
-                                  int32_t reason, int32_t quiet) = nullptr;
-};
-DistrictEventOperations& GetDistrictEventOperations();
-DistrictEventOperations SetDistrictEventOperations(const DistrictEventOperations& operations);
 
 // Ends the force through the given district of it (the other districts first
 // hand their cities to it).

@@ -54,10 +54,6 @@ void InstallGameRules() {
     SetTechniqueOrderFunction(&SortTechniquesByPriority);
     SetBalloonHideFunction(&HideNoBalloon);
 
-    NegotiationServices negotiation = GetNegotiationServices();
-    negotiation.canAdvanceTechnique = &CanResearchExclusiveLevel;
-    SetNegotiationServices(negotiation);
-
     // The AI's work record that the cargo bookkeeping and the city sort keys use.
     static StrategyAiManager manager;
     if (!GetStrategyAiManager()) SetStrategyAiManager(&manager);

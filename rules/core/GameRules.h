@@ -8,8 +8,6 @@
 // - RecordHooks::isLeavingPlay (the game state word answers while it is empty);
 // - GameDataHook::ResetEventManager (the event system);
 // - DistanceServices::readDistResource (the program's resource archives are read);
-// - NegotiationServices::districtGoldBalance / districtFoodIncome / sortOfficers
-//   (the district's own totals and the object sort are used while they are empty).
 // It also installs the officer moves, action-unit ends, district operations
 // and treaties where the database and the event effects call them.
 #pragma once

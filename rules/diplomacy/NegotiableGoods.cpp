@@ -46,8 +46,7 @@ struct TechOrder {
     int32_t Value(int32_t t) const { return In(t) ? values[static_cast<std::size_t>(t)] : 0; }
     bool Group(int32_t t) const { return In(t) && kPriorityGroup[which][static_cast<std::size_t>(t)]; }
     bool Advance(int32_t t) const {
-        const auto f = GetNegotiationServices().canAdvanceTechnique;
-        return f && f(*db, force, t);
+        return CanResearchExclusiveLevel(*db, force, t);
     }
     bool MovesBefore(int32_t c, int32_t d) const {
         if (State(d) != 0 && State(c) == 0) return true;

@@ -17,8 +17,6 @@
 #include "rules/military/SortieChecks.h"
 
 namespace {
-NegotiationServices g_services;
-
 // A field that names a record: its none value reads as -1.
 int32_t IdOrNone(int32_t v, const FieldSpec& f) { return v == FieldNoneValue(f) ? -1 : v; }
 
@@ -28,13 +26,6 @@ int32_t Clamp32(int64_t v) {
     return static_cast<int32_t>(v);
 }
 }  // namespace
-
-NegotiationServices& GetNegotiationServices() { return g_services; }
-NegotiationServices SetNegotiationServices(const NegotiationServices& services) {
-    NegotiationServices old = g_services;
-    g_services = services;
-    return old;
-}
 
 namespace NegotiationQuery {
 
@@ -257,13 +248,11 @@ int32_t AffinityBand(CGameData& db, int32_t a, int32_t b) { return GetOfficerAff
 int32_t ForceAiLevel(CGameData& db, int32_t force) { return GetForceAiLevel(db, force); }
 
 int32_t DistrictGoldBalance(CGameData& db, int32_t district) {
-    if (g_services.districtGoldBalance) return g_services.districtGoldBalance(db, district);
     const CDistrict* d = District(db, district);
     return d ? Clamp32(d->GetGoldBalance()) : 0;
 }
 
 int32_t DistrictFoodIncome(CGameData& db, int32_t district) {
-    if (g_services.districtFoodIncome) return g_services.districtFoodIncome(db, district);
     if (!District(db, district)) return 0;
     int64_t sum = 0;
     for (int32_t c = 0; c < kCityCount; ++c) {
@@ -280,10 +269,6 @@ bool CanAdmitOfficer(CGameData& db, int32_t district, int32_t officer) {
 
 void SortOfficers(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys, std::span<const bool> ascending,
                   int32_t referenceOfficer, int32_t referenceDistrict) {
-    if (g_services.sortOfficers) {
-        g_services.sortOfficers(db, ids, keys, ascending, referenceOfficer, referenceDistrict);
-        return;
-    }
     std::array<int32_t, 16> directions{};
     const std::size_t n = std::min(keys.size(), directions.size());
     for (std::size_t i = 0; i < n && i < ascending.size(); ++i) directions[i] = ascending[i] ? 1 : 0;

@@ -15,35 +15,6 @@ class CForce;
 class CGameData;
 class CPerson;
 
-// Services from neighbouring modules that are not reachable here yet, and
-// overrides for tests. A null service behaves as stated.
-struct NegotiationServices {
-    // CDistrict::GetGoldBalance and CDistrict::SumCityResources (1), the food
-    // income. Null: the district's gold balance and the sum of its cities'
-    // food incomes.
-    int32_t (*districtGoldBalance)(CGameData& db, int32_t district) = nullptr;
-    int32_t (*districtFoodIncome)(CGameData& db, int32_t district) = nullptr;
-    // The officer sort with a key list (descending unless ascending is set),
-    // a reference officer and a reference district. Null: the object sort.
-    void (*sortOfficers)(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
-                         std::span<const bool> ascending, int32_t referenceOfficer, int32_t referenceDistrict) = nullptr;
-    // The force's technique advancement check (CForce::CanResearchExclusiveLevel). Null: false.
-    bool (*canAdvanceTechnique)(CGameData& db, int32_t force, int32_t technique) = nullptr;
-};
-NegotiationServices& GetNegotiationServices();
-NegotiationServices SetNegotiationServices(const NegotiationServices& services);
-
-class CNegotiationServiceScope {
-public:
-    CNegotiationServiceScope() : saved_(GetNegotiationServices()) {}
-    ~CNegotiationServiceScope() { SetNegotiationServices(saved_); }
-    CNegotiationServiceScope(const CNegotiationServiceScope&) = delete;
-    CNegotiationServiceScope& operator=(const CNegotiationServiceScope&) = delete;
-
-private:
-    NegotiationServices saved_;
-};
-
 namespace NegotiationQuery {
 
 inline constexpr int32_t kTradeableItemCap = 300;

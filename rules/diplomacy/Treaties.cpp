@@ -11,7 +11,6 @@
 #include "rules/cities/CityQueries.h"
 #include "rules/cities/CityTechChanges.h"
 #include "rules/forces/DistrictLife.h"
-#include "rules/core/EventEffects.h"
 #include "rules/forces/ForceQueries.h"
 #include "rules/officers/OfficerMoves.h"
 #include "rules/officers/OfficerStatus.h"
@@ -249,7 +248,4 @@ void CancelDistrictTargets(CGameData& db, std::span<const int32_t> cities, std::
 void InstallTreatyRules() {
     SetEndForceCeasefireHook(
         [](CGameData& db, int forceA, int forceB, int flag) { EndForceCeasefire(db, forceA, forceB, flag); });
-    DistrictEventOperations ops = GetDistrictEventOperations();
-    ops.cancelDistrictTargets = &CancelDistrictTargets;
-    SetDistrictEventOperations(ops);
 }

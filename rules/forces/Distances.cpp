@@ -9,6 +9,7 @@
 #include "data/GameDataHooks.h"
 #include "data/RecordHooks.h"
 #include "graphics/resources/ResourceArchive.h"
+#include "rules/cities/CityQueries.h"
 
 namespace {
 
@@ -26,10 +27,6 @@ bool ReadDistFromArchives(std::vector<uint8_t>& out) {
     if (!manager) return false;
     // Only the table's own bytes are read; a larger resource is refused outright.
     return manager->ReadResource(kDistResourceId, out, 1u << 16);
-}
-
-bool CityCanUseTech(const CCity& city, int32_t tech) {
-    return g_services.cityCanUseTech ? g_services.cityCanUseTech(city, tech) : false;
 }
 
 int32_t LoadLe32(const uint8_t* p) {
@@ -58,7 +55,7 @@ struct MapSnapshot {
             const CCity* city = cities.GetCity(static_cast<uint32_t>(c));
             exists[c] = city != nullptr;
             force[c] = city ? ForceOfCity(db, *city) : -1;
-            freeStep[c] = city && CityCanUseTech(*city, kFreeStepTech);
+            freeStep[c] = city && CityCanUseTech(db, *city, kFreeStepTech);
             for (int k = 0; k < 6; ++k) {
                 const int32_t n = city ? city->Get(CityField::neighbours, k) : -1;
                 neighbours[c][k] = n >= 0 && n < kCityCount && cities.GetCity(static_cast<uint32_t>(n)) ? n : -1;
@@ -419,7 +416,7 @@ int32_t HasHostileNeighbourWithCityTech(CGameData& db, int32_t cityId) {
         if (!n) continue;
         const int32_t nf = ForceOfCity(db, *n);
         const bool hostile = nf < 0 || (nf != f && !ForcesHaveTreaty(db, f, nf));
-        if (hostile && CityCanUseTech(*n, kHostileNeighbourTech)) return 1;
+        if (hostile && CityCanUseTech(db, *n, kHostileNeighbourTech)) return 1;
     }
     return 0;
 }

@@ -19,12 +19,10 @@ inline constexpr std::size_t kDistResourceBytes = 8 + 40 * 40 * 4;
 
 using CityDistanceRows = std::array<std::array<int32_t, 40>, 40>;
 
-// Services the distance rules take from neighbours; a service left null behaves
-// as stated. Tests install fakes through CDistanceServiceScope.
+// Where the distance rules read the "DIST" table from; tests install their own
+// bytes through CDistanceServiceScope. City technologies (11 makes steps out of
+// a city free, 32 is the hostile-neighbour test) are asked of the city rules.
 struct DistanceServices {
-    // Whether the city may use a city technology (tech 11 makes steps out of
-    // the city free, tech 32 is the hostile-neighbour test). Null: no city may.
-    bool (*cityCanUseTech)(const CCity& city, int32_t tech) = nullptr;
     // Reads the bytes of resource 501. Null: the program's resource archives.
     bool (*readDistResource)(std::vector<uint8_t>& out) = nullptr;
 };

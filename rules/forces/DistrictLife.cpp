@@ -8,7 +8,6 @@
 #include "data/RuleHooks.h"
 #include "frame/Game.h"
 #include "rules/cities/CityTransfer.h"
-#include "rules/core/EventEffects.h"
 #include "rules/forces/ForceAiLevel.h"
 #include "rules/diplomacy/Negotiation.h"
 #include "rules/officers/OfficerMoves.h"
@@ -399,16 +398,4 @@ void UpdateSecretPlansForAllForces(CGameData& db) {
 
 void InstallDistrictRules() {
     InstallOfficerMoveHooks(GetRuleHooks());
-    DistrictEventOperations ops = GetDistrictEventOperations();
-    ops.reassignDistrictCities = [](CGameData& db, int32_t removed, int32_t kept) {
-        return ReassignDistrictCities(db, removed, kept);
-    };
-    ops.dissolveDistrict = [](CGameData& db, int32_t district, int32_t silent, IForceMap* map) {
-        DissolveDistrict(db, district, silent, map);
-    };
-    ops.transferCityToDistrict = [](CGameData& db, int32_t city, int32_t district, int32_t quiet,
-                                    int32_t keepOfficers, int32_t batch, IForceMap* map) {
-        TransferCityToDistrict(db, city, district, quiet, keepOfficers, batch, map);
-    };
-    SetDistrictEventOperations(ops);
 }

@@ -53,7 +53,6 @@ public:
         hooks.playerForceId = [](CGameData& db) { return GetPlayerForceId(db); };
         hooks.trackUnitCargo = [](CGameData&, const CActionUnit&, int32_t) {};
         savedServices_ = SetDistrictRuleServices(DistrictRuleServices{});
-        savedOps_ = GetDistrictEventOperations();
         InstallDistrictRules();
         previousMessages_ = SetMessageService(&messages);
         previousSound_ = SetSoundService(&sound);
@@ -84,7 +83,6 @@ public:
         SetRuleMessageFormatter(previousFormatter_);
         SetRuleRequestFormatter(previousRequestFormatter_);
         SetDistrictRuleServices(savedServices_);
-        SetDistrictEventOperations(savedOps_);
         GetGame().SetGameState(GameStateCode::Play);
         g_districtWorldCalls = nullptr;
         RulesWorld::TearDown();
@@ -169,7 +167,6 @@ public:
 
 private:
     DistrictRuleServices savedServices_;
-    DistrictEventOperations savedOps_;
     IMessageService* previousMessages_ = nullptr;
     ISoundService* previousSound_ = nullptr;
     IListSelectionService* previousLists_ = nullptr;

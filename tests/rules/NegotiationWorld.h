@@ -22,7 +22,6 @@ public:
     static constexpr int kForces = 4;
 
     std::unique_ptr<CGameData> db = std::make_unique<CGameData>();
-    CNegotiationServiceScope serviceScope;
     CDistanceServiceScope distanceScope;
     std::array<int32_t, kAdjustParamCount> savedParams{};
 
@@ -32,7 +31,6 @@ public:
         Param(290, 1);  // force rate: 100 x 1 x 100 / 100 = 100 percent
         Param(314, 0);
         Param(489, 3);    // a treaty of at most 3 months is ending
-        SetNegotiationServices(NegotiationServices{});
         SetDistanceServices(DistanceServices{});
 
         CWorldBuilder builder(SmallWorldOptions(kCities, kForces));

@@ -128,18 +128,15 @@ TEST_F(Rosters, InstalledHooksReachTheRosters) {
 TEST_F(Rosters, InstallCityRulesReachesEveryLayer) {
     const RecordHooks savedRecord = GetRecordHooks();
     const DistrictServices savedDistrict = GetDistrictServices();
-    CDistanceServiceScope distanceScope;
     SetRuleHooks(RuleHooks{});
     InstallCityRules();
     EXPECT_NE(GetRuleHooks().addOfficerToCity, nullptr);
     EXPECT_NE(GetRuleHooks().cityHeadroom, nullptr);
     ASSERT_NE(GetRecordHooks().structureMaximum, nullptr);
     ASSERT_NE(GetDistrictServices().cityGoldBalance, nullptr);
-    ASSERT_NE(GetDistanceServices().cityCanUseTech, nullptr);
     Param(850, 0);
     EXPECT_EQ(GetRecordHooks().structureMaximum(City(5), CityStructureKind::Gate), 800);
     EXPECT_EQ(GetDistrictServices().cityGoldBalance(City(4)), 0);
-    EXPECT_FALSE(GetDistanceServices().cityCanUseTech(City(0), 11));
     SetRecordHooks(savedRecord);
     SetDistrictServices(savedDistrict);
 }

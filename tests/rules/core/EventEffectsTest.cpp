@@ -11,33 +11,26 @@ namespace {
 
 class EventEffects : public Rules4World {
 protected:
-    DistrictEventOperations oldOps;
     void SetUp() override {
         Rules4World::SetUp();
         InstallListFakes();
         InstallMoveFakes();
-        DistrictEventOperations ops;
-        ops.reassignDistrictCities = [](CGameData&, int32_t a, int32_t b) {
-            Log("reassign:" + std::to_string(a) + ">" + std::to_string(b));
-            return 1;
-        };
-        ops.dissolveDistrict = [](CGameData&, int32_t d, int32_t silent, IForceMap*) {
-            Log("dissolve:" + std::to_string(d) + ":" + std::to_string(silent));
-        };
-        ops.transferCityToDistrict = [](CGameData&, int32_t c, int32_t d, int32_t, int32_t, int32_t, IForceMap*) {
-            Log("transfer:" + std::to_string(c) + ">" + std::to_string(d));
-        };
-        ops.cancelDistrictTargets = [](CGameData&, std::span<const int32_t> cities, std::span<const int32_t>, int32_t,
-                                       int32_t) {
-            std::string s = "cancel:";
-            for (int32_t c : cities) s += std::to_string(c);
-            Log(s);
-        };
-        oldOps = SetDistrictEventOperations(ops);
     }
-    void TearDown() override {
-        SetDistrictEventOperations(oldOps);
-        Rules4World::TearDown();
+    // A second district of the force, led by a new officer and holding the city.
+    int AddDistrict(int force, int city, int viceroy) {
+        int slot = -1;
+        for (int d = 39; d >= 0 && slot < 0; --d)
+            if (District(d).Get(DistrictField::force) == 127) slot = d;
+        EXPECT_GE(slot, 0);
+        CDistrict& d = District(slot);
+        d.Set(DistrictField::id, slot);
+        d.Set(DistrictField::force, force);
+        Officer(viceroy, 3, slot, city);
+        d.Set(DistrictField::viceroy, viceroy);
+        Force(force).AddDistrict(slot);
+        City(city).Set(CityField::district, slot);
+        d.AddCity(city);
+        return slot;
     }
     int CityOf(int force) {
         for (int c = 0; c < 5; ++c)
@@ -147,8 +140,18 @@ TEST_F(EventEffects, EvacuationHandsTheDistrictOverWhenOthersServeInIt) {
     for (int c = 0; c < 5; ++c)
         if (City(c).GetForceId() == 1) target = c;
     ASSERT_GE(target, 0);
+    // Force 0 has a second district: the evacuated district, the ruler's,
+    // takes it over (its city and its officers).
+    int third = -1;
+    for (int c = 0; c < 5; ++c)
+        if (c != a && c != other && c != target && City(c).GetForceId() < 0) third = c;
+    ASSERT_GE(third, 0);
+    const int second = AddDistrict(0, third, 522);
     EvacuateCity(*db, a, target);
-    EXPECT_EQ(calls.front(), "reassign:" + std::to_string(d) + ">-1");
+    EXPECT_EQ(City(third).Get(CityField::district), d);
+    EXPECT_EQ(City(other).Get(CityField::district), d);
+    EXPECT_EQ(Person(522).Get(PersonField::district), d);
+    EXPECT_NE(District(second).Get(DistrictField::force), 0);
 }
 
 TEST_F(EventEffects, FoundingWithoutAFreeDistrictChangesOnlyRulerAndRelations) {
@@ -182,7 +185,9 @@ TEST_F(EventEffects, FoundingMakesADistrictForTheNewForce) {
     for (int d = 0; d < 40 && slot < 0; ++d)
         if (District(d).Get(DistrictField::force) == 127) slot = d;
     ASSERT_GE(slot, 0);
+    District(0).Set(DistrictField::conquestTarget, city);  // aimed at the city before the founding
     FoundForceByEvent(*db, 6, 531, city, 1000, 2000, 1234567);
+    EXPECT_EQ(District(0).Get(DistrictField::conquestTarget), FieldNoneValue(DistrictField::conquestTarget));
     CDistrict& d = District(slot);
     EXPECT_EQ(d.Get(DistrictField::force), 6);
     EXPECT_EQ(d.Get(DistrictField::viceroy), 531);
@@ -195,8 +200,7 @@ TEST_F(EventEffects, FoundingMakesADistrictForTheNewForce) {
     EXPECT_EQ(City(city).Get(CityField::troops), 999999);
     EXPECT_EQ(Force(6).GetDistrictCount(), 1);
     EXPECT_EQ(Person(531).Get(PersonField::loyalty), 100);
-    EXPECT_EQ(Calls(), "move:531:3:" + std::to_string(slot) + ":" + std::to_string(city) + ":011:-1 cancel:" +
-                           std::to_string(city));
+    EXPECT_EQ(Calls(), "move:531:3:" + std::to_string(slot) + ":" + std::to_string(city) + ":011:-1");
 }
 
 TEST_F(EventEffects, MovingAnOfficerKeepsHisStatus) {
@@ -219,7 +223,7 @@ TEST_F(EventEffects, MovingARulerViceroyTakesTheCityIntoHisDistrict) {
     ASSERT_TRUE(Person(ruler).IsViceroy());
     City(to).Set(CityField::district, 1);  // another district than the ruler's
     MoveOfficerToCityByEvent(*db, to, ruler);
-    EXPECT_EQ(calls.front(), "transfer:" + std::to_string(to) + ">" + std::to_string(Person(ruler).Get(PersonField::district)));
+    EXPECT_EQ(City(to).Get(CityField::district), Person(ruler).Get(PersonField::district));
     EXPECT_EQ(Person(ruler).Get(PersonField::location), to);
 }
 
@@ -227,12 +231,19 @@ TEST_F(EventEffects, EndingAForceGathersItsDistrictsFirst) {
     int second = -1;
     for (int d = 39; d >= 0 && second < 0; --d)
         if (District(d).Get(DistrictField::force) == 127) second = d;
-    District(second).Set(DistrictField::force, 0);
-    Force(0).AddDistrict(second);
+    const int city = FreeCity();
+    ASSERT_GE(city, 0);
+    ASSERT_EQ(AddDistrict(0, city, 550), second);
     EndForceByEvent(*db, 0, 0);
-    EXPECT_EQ(Calls(), "reassign:" + std::to_string(second) + ">0 dissolve:0:1");
+    // Both districts are gone with the force; the second one's city went
+    // through district 0 before it was dissolved.
+    EXPECT_NE(District(0).Get(DistrictField::force), 0);
+    EXPECT_NE(District(second).Get(DistrictField::force), 0);
+    EXPECT_FALSE(Force(0).IsValid());
+    EXPECT_EQ(City(city).GetForceId(), -1);
+    const std::string before = Calls();
     EndForceByEvent(*db, 9, 0);  // no such force
-    EXPECT_EQ(calls.size(), 2u);
+    EXPECT_EQ(Calls(), before);
 }
 
 }  // namespace

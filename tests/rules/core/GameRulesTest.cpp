@@ -40,9 +40,6 @@ const std::vector<std::string_view> kLeftToOthers = {
     "updatePersonDictionary",  // the encyclopedia
     "isLeavingPlay",           // empty: the game state word answers
     "readDistResource",        // empty: the resource archives are read
-    "districtGoldBalance",     // empty: the district's own balance
-    "districtFoodIncome",      // empty: the district's cities' food incomes
-    "sortOfficers",            // empty: the object sort
 };
 
 bool LeftToOthers(std::string_view name) {
@@ -61,9 +58,7 @@ protected:
             data_[i] = GetGameDataHook(static_cast<GameDataHook>(i));
         districts_ = GetDistrictServices();
         distances_ = GetDistanceServices();
-        negotiation_ = GetNegotiationServices();
         manager_ = GetStrategyAiManager();
-        eventOps_ = GetDistrictEventOperations();
         ceasefire_ = GetEndForceCeasefireHook();
         SetRuleHooks(RuleHooks{});
         SetRecordHooks(RecordHooks{});
@@ -71,7 +66,6 @@ protected:
             SetGameDataHook(static_cast<GameDataHook>(i), nullptr);
         SetDistrictServices(DistrictServices{});
         SetDistanceServices(DistanceServices{});
-        SetNegotiationServices(NegotiationServices{});
         technique_ = SetTechniqueOrderFunction(nullptr);
         balloon_ = SetBalloonHideFunction(nullptr);
         SetStrategyAiManager(nullptr);
@@ -83,11 +77,9 @@ protected:
             SetGameDataHook(static_cast<GameDataHook>(i), data_[i]);
         SetDistrictServices(districts_);
         SetDistanceServices(distances_);
-        SetNegotiationServices(negotiation_);
         SetTechniqueOrderFunction(technique_);
         SetBalloonHideFunction(balloon_);
         SetStrategyAiManager(manager_);
-        SetDistrictEventOperations(eventOps_);
         SetEndForceCeasefireHook(ceasefire_);
     }
 
@@ -97,11 +89,9 @@ private:
     GameDataHookFn data_[static_cast<int>(GameDataHook::Count)]{};
     DistrictServices districts_;
     DistanceServices distances_;
-    NegotiationServices negotiation_;
     TechniqueOrderFunction technique_ = nullptr;
     BalloonHideFunction balloon_ = nullptr;
     StrategyAiManager* manager_ = nullptr;
-    DistrictEventOperations eventOps_;
     EndForceCeasefireFn ceasefire_ = nullptr;
 };
 
@@ -111,7 +101,6 @@ TEST_F(GameRulesInstall, EveryOperationOfTheDatabaseAndTheRulesIsInstalled) {
     const RecordHooks& r = GetRecordHooks();
     const DistrictServices& d = GetDistrictServices();
     const DistanceServices& s = GetDistanceServices();
-    const NegotiationServices& n = GetNegotiationServices();
     const HookSlot ruleSlots[] = {
         VX_SLOT(h, addOfficerToCity),      VX_SLOT(h, removeOfficerFromCity),   VX_SLOT(h, addPersonToForeignCity),
         VX_SLOT(h, removePersonFromForeignCity), VX_SLOT(h, addCapturedOfficer), VX_SLOT(h, removeCapturedOfficer),
@@ -127,14 +116,12 @@ TEST_F(GameRulesInstall, EveryOperationOfTheDatabaseAndTheRulesIsInstalled) {
         VX_SLOT(r, structureMaximum),
     };
     const HookSlot serviceSlots[] = {
-        VX_SLOT(d, cityGoldBalance),     VX_SLOT(s, cityCanUseTech),      VX_SLOT(s, readDistResource),
-        VX_SLOT(n, districtGoldBalance), VX_SLOT(n, districtFoodIncome), VX_SLOT(n, sortOfficers),
-        VX_SLOT(n, canAdvanceTechnique),
+        VX_SLOT(d, cityGoldBalance),     VX_SLOT(s, readDistResource),
     };
     // A new operation in one of the sets must be added to the lists above.
     static_assert(sizeof(RuleHooks) == std::size(ruleSlots) * sizeof(void*));
     static_assert(sizeof(RecordHooks) == std::size(recordSlots) * sizeof(void*));
-    static_assert(sizeof(DistrictServices) + sizeof(DistanceServices) + sizeof(NegotiationServices) ==
+    static_assert(sizeof(DistrictServices) + sizeof(DistanceServices) ==
                   std::size(serviceSlots) * sizeof(void*));
     const std::span<const HookSlot> sets[] = {ruleSlots, recordSlots, serviceSlots};
     for (std::span<const HookSlot> slots : sets)
@@ -153,10 +140,7 @@ TEST_F(GameRulesInstall, EveryOperationOfTheDatabaseAndTheRulesIsInstalled) {
     EXPECT_NE(balloon, nullptr);
     SetBalloonHideFunction(balloon);
     EXPECT_NE(GetStrategyAiManager(), nullptr);
-    // The district, treaty and city-technology operations.
-    EXPECT_NE(GetDistrictEventOperations().transferCityToDistrict, nullptr);
-    EXPECT_NE(GetDistrictEventOperations().dissolveDistrict, nullptr);
-    EXPECT_NE(GetDistrictEventOperations().cancelDistrictTargets, nullptr);
+    // The treaty rules' ceasefire end, which the database calls.
     EXPECT_NE(GetEndForceCeasefireHook(), nullptr);
 }
 

@@ -137,7 +137,6 @@ TEST(DatabaseRules, InstallFillsEveryRelinkStep) {
     EXPECT_NE(GetRuleHooks().playerForceId, nullptr);
     EXPECT_NE(GetRuleHooks().addCapturedOfficer, nullptr);
     EXPECT_NE(GetRuleHooks().officerStatValue, nullptr);
-    EXPECT_NE(GetDistanceServices().cityCanUseTech, nullptr);
     EXPECT_NE(GetDistrictServices().cityGoldBalance, nullptr);
     SetDistrictServices({});
     for (int i = 0; i < static_cast<int>(GameDataHook::Count); ++i)

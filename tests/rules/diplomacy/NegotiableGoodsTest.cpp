@@ -150,55 +150,35 @@ TEST_F(NegotiableGoods, TroopNeeds) {
     EXPECT_EQ(ForceNeedsTroops(*db, 30, 1), 0);
 }
 
-int32_t FakeGoldBalance(CGameData&, int32_t) { return 100; }
-int32_t FakeFoodIncome(CGameData&, int32_t) { return 100; }
-
+// The shortfalls read the district's real gold balance and food income, so
+// the boundaries are placed from those two figures.
 TEST_F(NegotiableGoods, FoodAndGoldShortfalls) {
-    NegotiationServices s;
-    s.districtGoldBalance = &FakeGoldBalance;
-    s.districtFoodIncome = &FakeFoodIncome;
-    SetNegotiationServices(s);
     Param(364, 2);
     Param(365, 1000);
     City(0).Set(CityField::troops, 2000);
-    // Food: 2000 eaten - 100 x 2 income - food.
-    District(0).Set(DistrictField::food, 1800);
+    City(0).Set(CityField::facilitySlotCount, 10);  // a city with room earns gold and food
+    const int32_t income = NegotiationQuery::DistrictFoodIncome(*db, 0);
+    const int32_t balance = NegotiationQuery::DistrictGoldBalance(*db, 0);
+    ASSERT_GT(income, 0);
+    // Food: 2000 eaten - income x 2 - food.
+    District(0).Set(DistrictField::food, 2000 - income * 2);
     EXPECT_EQ(ForceLacksFood(*db, 0), 0);
-    District(0).Set(DistrictField::food, 1799);
+    District(0).Set(DistrictField::food, 2000 - income * 2 - 1);
     EXPECT_EQ(ForceLacksFood(*db, 0), 1);
-    // Gold: 1000 - 100 x 2 balance - gold.
-    District(0).Set(DistrictField::gold, 800);
+    // Gold: 1000 - balance x 2 - gold.
+    District(0).Set(DistrictField::gold, 1000 - balance * 2);
     EXPECT_EQ(ForceLacksGold(*db, 0), 0);
-    District(0).Set(DistrictField::gold, 799);
+    District(0).Set(DistrictField::gold, 1000 - balance * 2 - 1);
     EXPECT_EQ(ForceLacksGold(*db, 0), 1);
     District(0).Set(DistrictField::viceroy, 20);  // the ruler leads no district
     EXPECT_EQ(ForceLacksFood(*db, 0), 0);
     EXPECT_EQ(ForceLacksGold(*db, 0), 0);
 }
 
-struct SortCall {
-    std::vector<int32_t> ids, keys;
-    std::vector<bool> ascending;
-    int32_t officer = -2, district = -2;
-};
-SortCall* g_sortCall = nullptr;
-void FakeSort(CGameData&, std::span<int32_t> ids, std::span<const int32_t> keys, std::span<const bool> ascending,
-              int32_t officer, int32_t district) {
-    g_sortCall->ids.assign(ids.begin(), ids.end());
-    g_sortCall->keys.assign(keys.begin(), keys.end());
-    g_sortCall->ascending.assign(ascending.begin(), ascending.end());
-    g_sortCall->officer = officer;
-    g_sortCall->district = district;
-    std::reverse(ids.begin(), ids.end());
-}
-
+// The prisoners come back in the order of the officer sort, which looks at
+// them from the ruler (whom he likes) and from the ruler's district (which
+// skills the force lacks).
 TEST_F(NegotiableGoods, PrisonersToRecover) {
-    NegotiationServices s;
-    s.districtGoldBalance = &FakeGoldBalance;
-    SortCall call;
-    g_sortCall = &call;
-    s.sortOfficers = &FakeSort;
-    SetNegotiationServices(s);
     Param(300, 0);
     Imprison(21, 0, 2);  // held by force 1, brings a skill force 0 lacks
     Person(21).SetSkill(3, 1);
@@ -207,25 +187,22 @@ TEST_F(NegotiableGoods, PrisonersToRecover) {
     Imprison(23, 0, 3);  // nothing to recommend him
     Imprison(24, 1, 5);  // an officer of force 1
     std::array<int32_t, 1300> out{};
+    // The ruler's liking ranks first, then the missing skill.
     ASSERT_EQ(ListPrisonersToRecover(*db, 0, out, -1), 2);
-    EXPECT_EQ(call.ids, (std::vector<int32_t>{21, 22}));
-    EXPECT_EQ(call.keys, (std::vector<int32_t>{74, 76, 78, 79, 81, 7, 0}));
-    EXPECT_EQ(call.ascending, (std::vector<bool>{false, false, false, false, false, false, true}));
-    EXPECT_EQ(call.officer, 0);
-    EXPECT_EQ(call.district, 0);
-    EXPECT_EQ(Head(out, 2), (std::vector<int32_t>{22, 21}));  // the sort's order
+    EXPECT_EQ(Head(out, 2), (std::vector<int32_t>{22, 21}));
+    // Without the liking, the officer who brings the missing skill leads the
+    // one who only owns a treasure, although his id is the higher one.
+    Person(0).Set(PersonField::liked, -1, 0);
+    Person(21).SetSkill(3, 0);
+    Treasure(40, -1, 10).SetOwnerIdRaw(21);
+    Person(22).SetSkill(3, 1);
+    ASSERT_EQ(ListPrisonersToRecover(*db, 0, out, -1), 2);
+    EXPECT_EQ(Head(out, 2), (std::vector<int32_t>{22, 21}));
     EXPECT_EQ(ListPrisonersToRecover(*db, 0, out, 1), 1);
     EXPECT_EQ(out[0], 21);
-    // The object sort by default: the same two officers.
-    SetNegotiationServices(NegotiationServices{});
-    ASSERT_EQ(ListPrisonersToRecover(*db, 0, out, -1), 2);
-    std::vector<int32_t> sorted = Head(out, 2);
-    std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(sorted, (std::vector<int32_t>{21, 22}));
     // The treasury test refuses everybody.
     Param(300, 1000);
     EXPECT_EQ(ListPrisonersToRecover(*db, 0, out, -1), 0);
-    g_sortCall = nullptr;
 }
 
 }  // namespace

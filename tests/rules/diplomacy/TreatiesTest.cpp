@@ -281,20 +281,13 @@ TEST_F(Treaties, TechnologyEffectsOfBothForcesAreAppliedAgain) {
 
 TEST_F(Treaties, InstalledWhereTheLowerLayersCallThem) {
     const EndForceCeasefireFn oldEnd = GetEndForceCeasefireHook();
-    const DistrictEventOperations oldOps = GetDistrictEventOperations();
     InstallTreatyRules();
     ASSERT_NE(GetEndForceCeasefireHook(), nullptr);
-    ASSERT_NE(GetDistrictEventOperations().cancelDistrictTargets, nullptr);
     Force(0).SetCeasefireMonths(9, 1);
     Force(1).SetCeasefireMonths(9, 0);
     GetEndForceCeasefireHook()(*db, 1, 0, 1);
     EXPECT_EQ(Ceasefire(0, 1), 0);
-    District(0).Set(DistrictField::conquestTarget, 2);
-    const std::array<int32_t, 1> cities{2};
-    GetDistrictEventOperations().cancelDistrictTargets(*db, cities, {}, 0, 1);
-    EXPECT_EQ(Conquest(0), FieldNoneValue(DistrictField::conquestTarget));
     SetEndForceCeasefireHook(oldEnd);
-    SetDistrictEventOperations(oldOps);
 }
 
 }  // namespace

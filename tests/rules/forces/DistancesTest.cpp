@@ -18,17 +18,13 @@ namespace {
 
 using Row = std::array<int32_t, 40>;
 
-// Test services: cities using city technologies and the DIST bytes.
-std::array<std::array<bool, 40>, 40> g_tech{};  // [tech slot][city], techs 11 and 32 only
+// The DIST bytes the test hands to the distance rules.
 std::vector<uint8_t> g_dist;
 bool g_distPresent = false;
 
-int TechSlot(int32_t tech) { return tech == 11 ? 0 : (tech == 32 ? 1 : -1); }
-bool FakeCanUseTech(const CCity& city, int32_t tech) {
-    const int s = TechSlot(tech);
-    const int32_t id = city.GetId();
-    return s >= 0 && id >= 0 && id < 40 && g_tech[static_cast<std::size_t>(s)][static_cast<std::size_t>(id)];
-}
+constexpr int32_t kFreeStepTech = 11;
+constexpr int32_t kHostileNeighbourTech = 32;
+
 bool FakeReadDist(std::vector<uint8_t>& out) {
     if (!g_distPresent) return false;
     out = g_dist;
@@ -39,10 +35,8 @@ class Distances : public ::testing::Test {
 protected:
     void SetUp() override {
         DistanceServices s;
-        s.cityCanUseTech = &FakeCanUseTech;
         s.readDistResource = &FakeReadDist;
         SetDistanceServices(s);
-        for (auto& row : g_tech) row.fill(false);
         g_dist.clear();
         g_distPresent = false;
         db = std::make_unique<CGameData>();
@@ -68,7 +62,25 @@ protected:
                 force->Set(ForceField::ceasefireMonths, 0, i);
             }
         }
-        for (int c = 0; c < 40; ++c) Own(c, -1);
+        for (int c = 0; c < 40; ++c) {
+            Own(c, -1);
+            for (int i = 0; i < CityField::cityTechs.count; ++i) City(c).Set(CityField::cityTechs, -1, i);
+        }
+    }
+    // City c gets technology tech in a free technology slot, and the
+    // technology needs no facilities: the city can use it while a force that
+    // runs no blocking plan holds it.
+    void GrantCityTech(int c, int32_t tech) {
+        CCity& city = City(c);
+        int slot = 0;
+        while (slot + 1 < CityField::cityTechs.count && !city.IsNone(CityField::cityTechs, slot) &&
+               city.Get(CityField::cityTechs, slot) != tech)
+            ++slot;
+        city.Set(CityField::cityTechs, tech, slot);
+        CCityTech* t = db->GetCityTechElement().GetCityTech(static_cast<uint32_t>(tech));
+        ASSERT_NE(t, nullptr);
+        ASSERT_TRUE(t->IsValid());
+        for (int i = 0; i < CityTechField::requiredKinds.count; ++i) t->Set(CityTechField::requiredKinds, -1, i);
     }
     // City c held by force f (through district f), -1 for none.
     void Own(int c, int f) { db->GetCityElement().GetCity(static_cast<uint32_t>(c))->Set(CityField::district, f); }
@@ -167,8 +179,9 @@ TEST_F(Distances, CeasefireCountsAsTreaty) {
 
 TEST_F(Distances, FreeStepsAreReportedAsOne) {
     Ring(8);
-    g_tech[0][0] = true;  // steps out of city 0 cost nothing
-    g_tech[0][1] = true;
+    Owners({0, 0, 0, 0, 0, 0, 0, 0});  // a city uses its technologies only while a force holds it
+    GrantCityTech(0, kFreeStepTech);  // steps out of city 0 cost nothing
+    GrantCityTech(1, kFreeStepTech);
     EXPECT_EQ(Compute(0, 1, 0), Expect({0, 1, 1, 1, 2, 2, 1, 1}));
     // From city 4 the free steps shorten the way round through 0.
     EXPECT_EQ(Compute(4, 1, 0), Expect({3, 3, 2, 1, 0, 1, 2, 3}));
@@ -179,7 +192,7 @@ TEST_F(Distances, FreeStepsAreReportedAsOne) {
 TEST_F(Distances, FastFormMatchesPerTargetSearches) {
     builder = std::make_unique<CWorldBuilder>(StandardWorldOptions());
     builder->Build(*db);
-    for (int c = 0; c < 40; c += 7) g_tech[0][static_cast<std::size_t>(c)] = true;
+    for (int c = 0; c < 40; c += 7) GrantCityTech(c, kFreeStepTech);
     Force(1).SetAllianceMonths(5, 2);
     Force(3).SetCeasefireMonths(5, 1);
     for (int start = 0; start < 40; ++start)
@@ -369,13 +382,15 @@ TEST_F(Distances, HostileNeighbourWithCityTech) {
     Ring(6);
     Owners({0, 1, 0, -1, 0, 0});
     EXPECT_EQ(HasHostileNeighbourWithCityTech(*db, 0), 0);
-    g_tech[1][1] = true;  // city 1 (force 1) may use tech 32
+    GrantCityTech(1, kHostileNeighbourTech);  // city 1 (force 1) may use tech 32
     EXPECT_EQ(HasHostileNeighbourWithCityTech(*db, 0), 1);
     EXPECT_EQ(HasHostileNeighbourWithCityTech(*db, 2), 1);
     Force(0).SetCeasefireMonths(2, 1);
     EXPECT_EQ(HasHostileNeighbourWithCityTech(*db, 0), 0);
-    g_tech[1][3] = true;  // ownerless city 3
-    EXPECT_EQ(HasHostileNeighbourWithCityTech(*db, 2), 1);
+    // A city no force holds cannot use a technology, so ownerless city 3
+    // never counts, whatever its slots say.
+    GrantCityTech(3, kHostileNeighbourTech);
+    EXPECT_EQ(HasHostileNeighbourWithCityTech(*db, 2), 0);
     EXPECT_EQ(HasHostileNeighbourWithCityTech(*db, 3), 0);  // a city without force
     EXPECT_EQ(HasHostileNeighbourWithCityTech(*db, 40), 0);
 }
