@@ -19,6 +19,8 @@
 #include "rules/core/GameRules.h"
 #include "sound/game/SoundManagerService.h"
 #include "startup/SystemDataFile.h"
+#include "ui/widgets/WidgetSounds.h"
+#include "ui/widgets/WorkSurfaces.h"
 
 namespace {
 
@@ -39,6 +41,9 @@ bool StartDisplay(void*) {
     SetDisplayManager(g_display.get());
     g_display->SetPresentWindow(window);
     InstallDisplayFrameHooks(g_display.get());
+    // The shared work surfaces, from their own locked allocator; one that cannot be made
+    // is logged and stays empty (its pool slot is skipped).
+    CreateWorkSurfaces();
     return true;
 }
 
@@ -61,6 +66,7 @@ void InstallProgramServices(bool headless) {
     InstallSystemDataHooks();
     InstallBattleStartupSteps();
     InstallSoundServices(headless);
+    InstallWidgetSounds();
 }
 
 void ShowFirstScreen() {
@@ -73,6 +79,7 @@ void StopProgramServices() {
     HidePlaceholderTitle();
     StopResourceServices();
     StopBattleManagers();
+    DestroyWorkSurfaces();
     if (g_display) {
         RemoveDisplayFrameHooks(g_display.get());
         SetDisplayManager(nullptr);

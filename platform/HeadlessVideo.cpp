@@ -77,6 +77,15 @@ void HeadlessWindow::PumpEvents() {
         g_closeSignal = 0;
         RequestClose();
     }
+    if (!timed_.empty()) {
+        const uint32_t now = NowMs();
+        std::vector<std::pair<uint32_t, Event>> later;
+        for (auto& [at, e] : timed_) {
+            if (static_cast<int32_t>(now - at) >= 0) pending_.push_back(e);
+            else later.emplace_back(at, e);
+        }
+        timed_.swap(later);
+    }
     for (const Event& e : pending_) {
         if (e.type == EventType::Minimized) minimized_ = true;
         if (e.type == EventType::Restored) minimized_ = false;
@@ -120,6 +129,13 @@ void HeadlessWindow::InjectEvent(const Event& event) {
     if (e.timeMs == 0) e.timeMs = NowMs();
     e.text[sizeof e.text - 1] = '\0';
     pending_.push_back(e);
+}
+
+void HeadlessWindow::InjectEventAt(uint32_t atMs, const Event& event) {
+    Event e = event;
+    e.timeMs = atMs;
+    e.text[sizeof e.text - 1] = '\0';
+    timed_.emplace_back(atMs, e);
 }
 
 void HeadlessWindow::RequestClose() { InjectEvent(Event{.type = EventType::CloseRequest}); }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/InputState.h"
@@ -27,6 +28,7 @@ public:
     bool Present(const PixelView& frame, std::span<const Rect> rects) override;
     void PumpEvents() override;
     bool PollEvent(Event& out) override;
+    bool HasQueuedCloseRequest() const override { return state_.HasQueued(EventType::CloseRequest); }
     bool IsKeyDown(uint32_t vk) const override { return state_.IsKeyDown(vk); }
     bool GetCursorClientPos(int32_t& x, int32_t& y) const override;
     bool IsActive() const override { return state_.IsActive(); }
@@ -46,6 +48,11 @@ public:
     // Queues an event as if the window system had delivered it; it reaches the
     // queue (and the key state) at the next PumpEvents.
     void InjectEvent(const Event& event);
+    // Queues an event for the first PumpEvents at or after the clock reading `atMs`
+    // (platform::NowMs, compared by wrapping difference); it carries that time.
+    void InjectEventAt(uint32_t atMs, const Event& event);
+    // Events injected for a later time that have not reached the queue yet.
+    std::size_t TimedEventCount() const { return timed_.size(); }
     // Queues a CloseRequest.
     void RequestClose();
     const std::string& Title() const { return title_; }
@@ -69,6 +76,7 @@ private:
     std::vector<Rect> lastRects_;
     uint64_t presentCount_ = 0;
     std::vector<Event> pending_;
+    std::vector<std::pair<uint32_t, Event>> timed_;  // (due time, event), in injection order
     InputState state_;
     bool minimized_ = false;
     bool closeOnSignals_ = false;

@@ -34,6 +34,12 @@ uint32_t InputState::Modifiers() const {
 
 void InputState::ReleaseAll() { keys_.fill(0); }
 
+bool InputState::HasQueued(EventType type) const {
+    for (const Event& e : queue_)
+        if (e.type == type) return true;
+    return false;
+}
+
 void InputState::Post(const Event& event) {
     switch (event.type) {
         case EventType::KeyDown: SetKey(event.sideVk ? event.sideVk : event.vk, true); break;

@@ -19,6 +19,8 @@ public:
     void Post(const Event& event);
     bool Poll(Event& out);
     std::size_t Queued() const { return queue_.size(); }
+    // Whether an event of the type waits in the queue.
+    bool HasQueued(EventType type) const;
 
     bool IsKeyDown(uint32_t vk) const { return vk < vk::kCount && keys_[vk] != 0; }
     bool HasCursor() const { return hasCursor_; }

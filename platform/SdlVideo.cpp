@@ -224,6 +224,7 @@ public:
     }
 
     bool PollEvent(Event& out) override { return state_.Poll(out); }
+    bool HasQueuedCloseRequest() const override { return state_.HasQueued(EventType::CloseRequest); }
     bool IsKeyDown(uint32_t key) const override { return state_.IsKeyDown(key); }
 
     bool GetCursorClientPos(int32_t& x, int32_t& y) const override {

@@ -59,6 +59,8 @@ public:
     virtual void PumpEvents() = 0;
     // Takes the oldest queued event; false when the queue is empty.
     virtual bool PollEvent(Event& out) = 0;
+    // Whether a close request waits in the queue (as of the last PumpEvents).
+    virtual bool HasQueuedCloseRequest() const = 0;
 
     // State as of the last PumpEvents. Keys by virtual key (vk::Shift is down
     // while either shift key is, likewise Control and Menu); mouse buttons are

@@ -12,10 +12,27 @@ CVexorDisplayManager* g_hooked = nullptr;
 
 void DrawSlot(void* user, uint32_t) { static_cast<CVexorDisplayManager*>(user)->DrawFrame(); }
 
+// Ticks the top view, then the current modal view and the modal stack's entries that
+// are not part of the top view's tree (root windows: dialogs, questions, menus), each
+// view once.
 void AnimationSlot(void* user, uint32_t elapsedMs) {
     auto* d = static_cast<CVexorDisplayManager*>(user);
     d->UpdateScreenEffects();
-    if (CView* top = d->TopView()) top->OnFrame(elapsedMs);
+    CView* ticked[2 + CModalStack::kCount] = {};
+    int n = 0;
+    auto tick = [&](CView* v) {
+        if (!v) return;
+        CView* top = d->TopView();
+        if (top && v != top && top->IsAncestorOf(v)) return;
+        for (int i = 0; i < n; ++i)
+            if (ticked[i] == v) return;
+        ticked[n++] = v;
+        v->OnFrame(elapsedMs);
+    };
+    tick(d->TopView());
+    tick(d->ModalView());
+    const CModalStack& stack = d->ModalStack();
+    for (int i = 0; i < stack.Depth(); ++i) tick(stack.Entry(i));
 }
 
 void TimerSlot(void* user, uint32_t) { static_cast<CVexorDisplayManager*>(user)->RunViewTimers(); }

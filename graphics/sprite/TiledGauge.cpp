@@ -1,31 +1,57 @@
 #include "graphics/sprite/TiledGauge.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/MemoryAllocator.h"
-#include "graphics/sprite/Sprite.h"
+#include "frame/Log.h"
 #include "graphics/Surface.h"
+#include "graphics/resources/ImageSet.h"
+#include "graphics/sprite/Sprite.h"
+#include "graphics/view/View.h"
 
-bool TiledGauge::Create(VxPoint pos, CVexorSurface* sheet, const VxRect& image, int32_t tileWidth, int32_t length,
-                        int32_t maximum, int32_t priority, CView* parent, zngl::IMemoryAllocator* allocator) {
+bool TiledGauge::Init(int32_t cellImageId, int32_t cellWidth, int32_t length, int32_t maximum, int32_t priority,
+                      CView* parent, zngl::IMemoryAllocator* allocator, int32_t x, int32_t y, int direction) {
+    VxRect image{0, 0, cellWidth, 0};
+    CVexorSurface* sheet = GetImageSurface(cellImageId, &image);
+    if (!sheet) GetErrLog().Writef("gauge cell image %d is not in a loaded image set\n", cellImageId);
+    return Build(sheet, image, cellWidth, length, maximum, priority, parent, allocator, {x, y}, direction);
+}
+
+bool TiledGauge::Create(VxPoint pos, CVexorSurface* sheet, const VxRect& image, int32_t cellWidth, int32_t length,
+                        int32_t maximum, int32_t priority, CView* parent, zngl::IMemoryAllocator* allocator,
+                        int direction) {
+    return Build(sheet, image, cellWidth, length, maximum, priority, parent, allocator, pos, direction);
+}
+
+bool TiledGauge::Build(CVexorSurface* sheet, const VxRect& image, int32_t cellWidth, int32_t length, int32_t maximum,
+                       int32_t priority, CView* parent, zngl::IMemoryAllocator* allocator, VxPoint pos,
+                       int direction) {
     Release();
-    if (!sheet || !allocator || tileWidth < 1 || length < 1 || maximum < 1 || RectEmpty(image)) return false;
+    if (!allocator || cellWidth < 1 || length < 1 || maximum < 0) return false;
     allocator_ = allocator;
+    parent_ = parent;
     pos_ = pos;
     image_ = image;
-    tileWidth_ = std::min(tileWidth, image.w);
+    cellWidth_ = cellWidth;
+    cellHeight_ = image.h;
     length_ = length;
     maximum_ = maximum;
     value_ = 0;
+    smoothed_ = 0.0f;
+    direction_ = direction == kLeftward ? kLeftward : kRightward;
     visible_ = true;
-    const int32_t count = (length + tileWidth_ - 1) / tileWidth_;
+    const int32_t count = (length - 1) / cellWidth + 1;
     for (int32_t i = 0; i < count; ++i) {
         CVexorSprite* s = zngl::New<CVexorSprite>(*allocator);
         if (!s) {
             Release();
             return false;
         }
-        s->Create(sheet, priority, parent, kSpriteOpAlphaBlend);
+        s->Bind(priority, {0, 0, cellWidth, cellHeight_}, parent, kSpriteOpAlphaBlend);
+        if (sheet) s->SetSurface(sheet);
+        s->SetSourceRect({image.x, image.y, cellWidth, cellHeight_});
+        s->SetVisible(false);
         s->AddToCurrentScreen();
         tiles_.push_back(s);
     }
@@ -33,20 +59,46 @@ bool TiledGauge::Create(VxPoint pos, CVexorSurface* sheet, const VxRect& image, 
     return true;
 }
 
+int32_t TiledGauge::LengthOf(int32_t value) const {
+    if (maximum_ <= 0) return 0;
+    const int64_t v = std::clamp<int64_t>(value, 0, maximum_);
+    return static_cast<int32_t>(std::min<int64_t>(v * length_ / maximum_, length_));
+}
+
 int32_t TiledGauge::ShownLength() const {
-    return static_cast<int32_t>(int64_t{value_} * length_ / maximum_);
+    const double t = std::trunc(double{smoothed_});
+    if (!(t > 0.0)) return 0;  // also a NaN from a strange factor
+    return LengthOf(t >= static_cast<double>(maximum_) ? maximum_ : static_cast<int32_t>(t));
 }
 
 void TiledGauge::Layout() {
-    const int32_t shown = ShownLength();
-    for (size_t i = 0; i < tiles_.size(); ++i) {
-        const int32_t x = static_cast<int32_t>(i) * tileWidth_;
-        const int32_t w = std::clamp(shown - x, 0, tileWidth_);
-        CVexorSprite* s = tiles_[i];
-        s->SetSourceRect({image_.x, image_.y, w, image_.h});
-        s->SetRect({pos_.x + x, pos_.y, w, image_.h});
-        s->SetVisible(visible_ && w > 0);
+    VxPoint origin = pos_;
+    if (parent_) {
+        const VxPoint p = parent_->GetAbsolutePosition();
+        origin = {pos_.x + p.x, pos_.y + p.y};
     }
+    const int32_t filled = ShownLength();
+    for (size_t i = 0; i < tiles_.size(); ++i) {
+        CVexorSprite* s = tiles_[i];
+        const int32_t start = static_cast<int32_t>(i) * cellWidth_;
+        const int32_t r = std::min(filled - start, cellWidth_);
+        if (r < 1) {
+            s->SetVisible(false);
+            continue;
+        }
+        const int32_t cellX =
+            direction_ == kRightward ? origin.x + start : origin.x - start - cellWidth_ + (cellWidth_ - r);
+        s->SetSourceRect({image_.x, image_.y, r, cellHeight_});
+        s->SetRect({cellX, origin.y, r, cellHeight_});
+        s->SetVisible(visible_);
+    }
+}
+
+void TiledGauge::SetValue(int32_t value, float k) {
+    value_ = std::clamp(value, 0, std::max(maximum_, 0));
+    const double smoothed = (1.0 - double{k}) * double{smoothed_} + double{k} * static_cast<double>(value_);
+    smoothed_ = static_cast<float>(smoothed);
+    Layout();
 }
 
 void TiledGauge::SetVisible(bool on) {
@@ -58,16 +110,12 @@ void TiledGauge::SetAlpha(uint8_t alpha) {
     for (CVexorSprite* s : tiles_) s->SetAlpha(alpha);
 }
 
-void TiledGauge::SetValue(int32_t value, int32_t smoothing) {
-    value = std::clamp(value, 0, maximum_);
-    if (smoothing <= 1) {
-        value_ = value;
-    } else {
-        const int32_t diff = value - value_;
-        int32_t step = diff / smoothing;
-        if (step == 0 && diff != 0) step = diff > 0 ? 1 : -1;
-        value_ += step;
-    }
+void TiledGauge::SetPriority(int32_t priority) {
+    for (CVexorSprite* s : tiles_) s->SetPriority(priority);
+}
+
+void TiledGauge::SetPosition(int32_t x, int32_t y) {
+    pos_ = {x, y};
     Layout();
 }
 
@@ -75,4 +123,5 @@ void TiledGauge::Release() {
     for (CVexorSprite* s : tiles_) zngl::Delete(*allocator_, s);
     tiles_.clear();
     value_ = 0;
+    smoothed_ = 0.0f;
 }

@@ -1,5 +1,9 @@
-// TiledGauge: a horizontal gauge made of sprites that tile one image. The shown
-// length is value x length / maximum; the last tile is cut to fit.
+// TiledGauge: the tiled bar. A row of sprites, each showing one cell image, filled
+// from the start towards the right (direction 1) or towards the left (direction 0);
+// the last filled cell shows only the filled part of its cell. The filled length is
+// trunc(smoothed value) x length / maximum (64-bit), never past the bar's length;
+// a maximum of 0 draws an empty bar. The start lies relative to the parent view
+// (display coordinates without one).
 #pragma once
 
 #include <cstdint>
@@ -16,39 +20,61 @@ class CView;
 
 class TiledGauge {
 public:
+    static constexpr int kLeftward = 0;
+    static constexpr int kRightward = 1;
+
     TiledGauge() = default;
     ~TiledGauge() { Release(); }
     TiledGauge(const TiledGauge&) = delete;
     TiledGauge& operator=(const TiledGauge&) = delete;
 
-    // Builds the tiles at `pos` from the image (a rectangle of `sheet`), each
-    // `tileWidth` wide, over `length` pixels, into the current sprite screen.
-    // The gauge starts at value 0. False (nothing built) for a null sheet, a
-    // tile width or length below 1, a maximum below 1 or no allocator.
-    bool Create(VxPoint pos, CVexorSurface* sheet, const VxRect& image, int32_t tileWidth, int32_t length,
-                int32_t maximum, int32_t priority, CView* parent, zngl::IMemoryAllocator* allocator);
+    // Builds (length - 1) / cellWidth + 1 cell sprites showing the cell image, hidden,
+    // into the current sprite screen; value 0, visible. False (nothing built) for a cell
+    // width or length below 1, a negative maximum or no allocator. A cell image that no
+    // loaded set holds is logged and the bar draws nothing.
+    bool Init(int32_t cellImageId, int32_t cellWidth, int32_t length, int32_t maximum, int32_t priority,
+              CView* parent, zngl::IMemoryAllocator* allocator, int32_t x, int32_t y, int direction = kRightward);
+    // The same with the cell image given as a rectangle of a sheet.
+    bool Create(VxPoint pos, CVexorSurface* sheet, const VxRect& image, int32_t cellWidth, int32_t length,
+                int32_t maximum, int32_t priority, CView* parent, zngl::IMemoryAllocator* allocator,
+                int direction = kRightward);
+    // smoothed = (1 - k) x smoothed + k x value, value clamped to 0..maximum; k = 1 sets it.
+    void SetValue(int32_t value, float k = 1.0f);
     void SetVisible(bool on);
     void SetAlpha(uint8_t alpha);
-    // Moves the shown value towards `value` (clamped to 0..maximum) by 1/smoothing
-    // of the distance, at least one unit; smoothing 1 or less sets it at once.
-    void SetValue(int32_t value, int32_t smoothing);
+    void SetPriority(int32_t priority);
+    // Moves the start (relative to the parent view) and lays the cells out again.
+    void SetPosition(int32_t x, int32_t y);
+    // Lays the cells out again (after the parent view moved).
+    void Layout();
     void Release();
 
+    bool IsInitialised() const { return !tiles_.empty(); }
     int32_t Value() const { return value_; }
+    float Smoothed() const { return smoothed_; }
+    int32_t Maximum() const { return maximum_; }
+    // The filled length in pixels.
     int32_t ShownLength() const;
+    // The length a value fills: 0 for a maximum of 0, else length x value / maximum.
+    int32_t LengthOf(int32_t value) const;
     int TileCount() const { return static_cast<int>(tiles_.size()); }
     const CVexorSprite* Tile(int i) const { return tiles_[static_cast<size_t>(i)]; }
 
 private:
-    void Layout();
+    bool Build(CVexorSurface* sheet, const VxRect& image, int32_t cellWidth, int32_t length, int32_t maximum,
+               int32_t priority, CView* parent, zngl::IMemoryAllocator* allocator, VxPoint pos, int direction);
 
     std::vector<CVexorSprite*> tiles_;
     zngl::IMemoryAllocator* allocator_ = nullptr;
+    CView* parent_ = nullptr;
     VxPoint pos_{};
     VxRect image_{};
-    int32_t tileWidth_ = 0;
+    int32_t cellWidth_ = 0;
+    int32_t cellHeight_ = 0;
     int32_t length_ = 0;
-    int32_t maximum_ = 1;
+    int32_t maximum_ = 0;
     int32_t value_ = 0;
+    float smoothed_ = 0.0f;
+    int direction_ = kRightward;
     bool visible_ = true;
 };

@@ -25,6 +25,7 @@ void CButton::OnLButtonDown(VxPoint) {
     if ((flags_ & (kViewShown | kViewInput)) != (kViewShown | kViewInput)) return;
     if (!IsEnabled()) {
         PlaySound(sounds_[1]);
+        flags_ &= ~kViewSilentPress;
         return;
     }
     flags_ |= kViewPressed;
@@ -32,6 +33,7 @@ void CButton::OnLButtonDown(VxPoint) {
     if (d) d->SetPressedView(this);
     Refresh();
     if (!(flags_ & kViewSilentPress)) PlaySound(sounds_[0]);
+    flags_ &= ~kViewSilentPress;
     if ((flags_ & kViewAutoRepeat) && d) d->SetViewTimer(this, kButtonRepeatTimerId, kButtonRepeatFirstMs);
 }
 
@@ -55,10 +57,7 @@ void CButton::OnLButtonUp(VxPoint p) {
     if (d) d->StopViewTimer(kButtonRepeatTimerId, this);
     const bool click = captured && (flags_ & kViewPressed) && IsEnabled() && HitTestPoint(p);
     flags_ &= ~kViewPressed;
-    if (click) {
-        if (flags_ & kViewToggle) flags_ ^= kViewChecked;
-        else if (flags_ & kViewLatched) flags_ |= kViewChecked;
-    }
+    if (click && IsToggleKind()) flags_ ^= kViewChecked;
     Refresh();
     if (click) CView::OnLButtonUp(p);
 }
@@ -112,11 +111,18 @@ void CButton::SetLookImage(ButtonLook look, CVexorSurface* surface, const VxRect
 }
 
 ButtonLook CButton::CurrentLook() const {
-    if (!IsEnabled()) return ButtonLook::Disabled;
-    if (flags_ & kViewPressed) return ButtonLook::Pressed;
     const bool hovered = (flags_ & kViewHovered) != 0;
-    if (IsToggleKind() && (flags_ & kViewChecked)) return hovered ? ButtonLook::OnHovered : ButtonLook::On;
+    if (!IsEnabled()) return hovered ? ButtonLook::DisabledHovered : ButtonLook::Disabled;
+    const bool pressed = IsToggleKind() ? (flags_ & kViewChecked) != 0 : (flags_ & kViewPressed) != 0;
+    if (pressed) return hovered ? ButtonLook::PressedHovered : ButtonLook::Pressed;
     return hovered ? ButtonLook::Hovered : ButtonLook::Normal;
+}
+
+CVexorSurface* CButton::LookSurface(ButtonLook look, VxRect* rect) const {
+    const auto i = static_cast<size_t>(look);
+    if (i >= looks_.size()) return nullptr;
+    if (rect) *rect = looks_[i].rect;
+    return looks_[i].surface;
 }
 
 void CButton::Refresh() {

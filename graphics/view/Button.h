@@ -1,8 +1,7 @@
 // CButton: a pressable view. Pressing an enabled button shows it pressed, takes
 // the input capture and plays its press sound; pressing a disabled one plays its
 // refusal sound; releasing over it sends notification 2 with its id. Toggle
-// kinds flip (kViewToggle) or switch on (kViewLatched) their checked state on a
-// click. With kViewAutoRepeat a held button repeats its command on view timer
+// kinds (kViewToggle, kViewLatched) flip their checked state on a click. A silent press (kViewSilentPress) lasts one press. With kViewAutoRepeat a held button repeats its command on view timer
 // kButtonRepeatTimerId: first after 333 ms, then every 120 ms.
 #pragma once
 
@@ -22,8 +21,8 @@ using ButtonSoundHandler = void (*)(int32_t soundId);
 void SetButtonSoundHandler(ButtonSoundHandler handler);
 ButtonSoundHandler GetButtonSoundHandler();
 
-// Look states a skin provides images for.
-enum class ButtonLook : int { Normal = 0, Hovered, Pressed, Disabled, On, OnHovered, Count };
+// Look states a skin provides images for: pressed means checked for toggle kinds.
+enum class ButtonLook : int { Normal = 0, Hovered, Pressed, PressedHovered, Disabled, DisabledHovered, Count };
 
 class CButton : public CView {
 public:
@@ -53,6 +52,8 @@ public:
     // The image of a look state (a skin sets all six).
     void SetLookImage(ButtonLook look, CVexorSurface* surface, const VxRect& rect);
     ButtonLook CurrentLook() const;
+    // The image of a look state (null surface when none was given).
+    CVexorSurface* LookSurface(ButtonLook look, VxRect* rect = nullptr) const;
 
 private:
     static void PlaySound(int32_t id);

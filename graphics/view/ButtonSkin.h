@@ -1,5 +1,5 @@
 // Button skins: the six look images of a button (in ButtonLook order: normal, hovered,
-// pressed, disabled, on, on and hovered) taken from a run of images of a loaded image
+// pressed, pressed and hovered, disabled, disabled and hovered) taken from a run of images of a loaded image
 // set. A skin is named by its first image id; the known skins whose images repeat are in
 // a table (the list button 832 uses 832, 833, 834, 834, 835, 835), any other id uses six
 // consecutive images. The caller holds the image set while the button shows the skin.

@@ -28,8 +28,8 @@ enum ViewFlag : uint32_t {
     kViewScrollEnabled = 1u << 18,  // enabled (scroll bars)
     kViewEnabled = 1u << 19,        // enabled (buttons)
     kViewAutoRepeat = 1u << 21,
-    kViewToggle = 1u << 22,         // toggles on each click
-    kViewLatched = 1u << 23,        // switches on with a click and stays on
+    kViewToggle = 1u << 22,         // toggles on each click (single-choice groups)
+    kViewLatched = 1u << 23,        // toggles on each click (multiple-choice groups)
     kViewSilentPress = 1u << 24,
     kViewOwnsImages = 1u << 25,
 };

@@ -15,6 +15,8 @@ enum class ViewNotify : int32_t {
     Ignored = 9,      // delivered and ignored by the start-up dialogs
     MouseEnter = 11,  // pointer entered the view
     MouseLeave = 12,  // pointer left the view
+    GroupPressClear = 13,  // a group member's press ended: the current member loses its checked state
+    GroupPressFlip = 14,   // a group member's press changed: the current member's checked state flips
     // Kind 17 depends on the sender: a touch gesture (dx, dy, gesture flags in
     // the id word: kGestureInertia, kGestureEnd) or a scroll bar / list move.
     Gesture = 17,

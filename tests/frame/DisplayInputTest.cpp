@@ -119,6 +119,7 @@ public:
     bool Present(const platform::PixelView&, std::span<const platform::Rect>) override { return true; }
     void PumpEvents() override {}
     bool PollEvent(platform::Event&) override { return false; }
+    bool HasQueuedCloseRequest() const override { return false; }
     bool IsKeyDown(uint32_t vk) const override { return vk < 256 && keys[vk]; }
     bool GetCursorClientPos(int32_t& x, int32_t& y) const override {
         if (!hasCursor) {

@@ -47,15 +47,17 @@ std::vector<Image> ThreeBar(uint32_t end, uint32_t height, uint32_t border, uint
 }
 
 // Six look pictures of a button, in the order of the button's looks: normal, hovered,
-// pressed, disabled, on, on and hovered.
+// pressed, pressed and hovered, disabled, disabled and hovered.
 std::vector<Image> ButtonStates(uint32_t w, uint32_t h, uint32_t fill) {
     std::vector<Image> states;
     const uint32_t hover = Mix(fill, Argb(255, 255, 255, 255), 1, 4);
     const uint32_t pressed = Mix(fill, Argb(255, 0, 0, 0), 1, 3);
+    const uint32_t pressedHover = Mix(pressed, Argb(255, 255, 255, 255), 1, 6);
     const uint32_t disabled = Argb(255, 96, 96, 96);
-    const uint32_t fills[6] = {fill, hover, pressed, disabled, pressed, pressed};
+    const uint32_t disabledHover = Argb(255, 112, 112, 112);
+    const uint32_t fills[6] = {fill, hover, pressed, pressedHover, disabled, disabledHover};
     for (uint32_t f : fills) {
-        const bool down = f == pressed;
+        const bool down = f == pressed || f == pressedHover;
         states.push_back(MakeFramePicture(w, h, Argb(255, 24, 20, 16), f, down ? Argb(255, 40, 30, 20) : Argb(255, 240, 220, 170),
                                           down ? Argb(255, 240, 220, 170) : Argb(255, 40, 30, 20), 2));
     }

@@ -47,6 +47,35 @@ TEST_F(HookTest, StepFrameDrawsRunsTimersAndTicksViews) {
     SetGamePaused(false);
 }
 
+TEST_F(HookTest, RootWindowsOnTheModalStackAreTickedOncePerFrame) {
+    struct Ticking : CView {
+        using CView::CView;
+        int ticks = 0;
+        void OnFrame(uint32_t ms) override {
+            ++ticks;
+            CView::OnFrame(ms);
+        }
+    };
+    Ticking inTree({0, 0, 1, 1}, 0, &root, nullptr);
+    Ticking dialog({0, 0, 10, 10}, 5, nullptr, nullptr), question({0, 0, 10, 10}, 6, nullptr, nullptr);
+    display_.PushModalView(&inTree);  // part of the top view's tree: ticked through it
+    display_.PushModalView(&dialog);
+    display_.PushModalView(&question);  // current
+    StepFrame();
+    StepFrame();
+    EXPECT_EQ(inTree.ticks, 2);
+    EXPECT_EQ(dialog.ticks, 2);
+    EXPECT_EQ(question.ticks, 2);
+    display_.RemoveModalView(&question);
+    display_.SetModalView(&question);  // current without being recorded
+    StepFrame();
+    EXPECT_EQ(question.ticks, 3);
+    EXPECT_EQ(dialog.ticks, 3);
+    display_.SetModalView(nullptr);
+    display_.RemoveModalView(&dialog);
+    display_.RemoveModalView(&inTree);
+}
+
 TEST_F(HookTest, WindowProcedureRoutesInputAndDrainedQueueClearsTheDiscardFlag) {
     GameWindowProc(Mouse(platform::EventType::MouseDown, 5, 5));
     EXPECT_EQ(root.calls.back(), "down");

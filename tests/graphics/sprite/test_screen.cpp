@@ -111,35 +111,67 @@ namespace {
 
 class TiledGaugeTest : public DisplayTest {};
 
-TEST_F(TiledGaugeTest, TilesShowValueTimesLengthOverMaximum) {
+TEST_F(TiledGaugeTest, CellsShowTheFilledLengthTowardsEitherSide) {
     zngl::IMemoryAllocator& a = zngl::GetDefaultAllocator();
     CVexorSurface sheet;
     ASSERT_TRUE(sheet.Create(64, 16, &a));
     TiledGauge g;
-    EXPECT_FALSE(g.Create({10, 20}, nullptr, {0, 0, 8, 6}, 8, 50, 100, 3, nullptr, &a));
-    EXPECT_FALSE(g.Create({10, 20}, &sheet, {0, 0, 8, 6}, 8, 50, 0, 3, nullptr, &a));
-    ASSERT_TRUE(g.Create({10, 20}, &sheet, {16, 2, 8, 6}, 8, 50, 100, 3, nullptr, &a));
-    EXPECT_EQ(g.TileCount(), 7);  // 50 / 8, rounded up
-    EXPECT_EQ(display_.CurrentScreen()->Count(), 7);
-    g.SetValue(45, 1);  // 22 pixels: two whole tiles and 6 of the third
-    EXPECT_EQ(g.ShownLength(), 22);
-    EXPECT_TRUE(g.Tile(1)->IsVisible());
-    EXPECT_TRUE(SameRect(g.Tile(2)->Rect(), {26, 20, 6, 6}));
-    EXPECT_TRUE(SameRect(g.Tile(2)->SourceRect(), {16, 2, 6, 6}));
-    EXPECT_FALSE(g.Tile(3)->IsVisible());
-    // Smoothing moves a share of the distance, at least one unit, never past it.
-    g.SetValue(100, 4);
-    EXPECT_EQ(g.Value(), 58);
-    for (int i = 0; i < 100; ++i) g.SetValue(100, 4);
-    EXPECT_EQ(g.Value(), 100);
-    g.SetValue(500, 1);  // clamped to the maximum
-    EXPECT_EQ(g.ShownLength(), 50);
+    EXPECT_FALSE(g.Create({10, 20}, &sheet, {0, 0, 10, 6}, 0, 50, 100, 3, nullptr, &a));   // no cell width
+    EXPECT_FALSE(g.Create({10, 20}, &sheet, {0, 0, 10, 6}, 10, 50, -1, 3, nullptr, &a));   // negative maximum
+    EXPECT_FALSE(g.Create({10, 20}, &sheet, {0, 0, 10, 6}, 10, 50, 100, 3, nullptr, nullptr));
+    // Cell width 10 over 95 pixels: ten cells, the tenth holds at most 5 pixels.
+    ASSERT_TRUE(g.Create({10, 20}, &sheet, {16, 2, 10, 6}, 10, 95, 95, 3, nullptr, &a));
+    EXPECT_EQ(g.TileCount(), 10);
+    EXPECT_EQ(display_.CurrentScreen()->Count(), 10);
+    for (int i = 0; i < 10; ++i) EXPECT_FALSE(g.Tile(i)->IsVisible());
+    g.SetValue(95);
+    EXPECT_EQ(g.ShownLength(), 95);
+    EXPECT_TRUE(SameRect(g.Tile(8)->Rect(), {90, 20, 10, 6}));
+    EXPECT_TRUE(SameRect(g.Tile(9)->Rect(), {100, 20, 5, 6}));
+    EXPECT_TRUE(SameRect(g.Tile(9)->SourceRect(), {16, 2, 5, 6}));  // the first columns of the cell image
+    g.SetValue(5000);  // over the maximum: clamped, never past the bar
+    EXPECT_EQ(g.ShownLength(), 95);
+    g.SetValue(0);
+    for (int i = 0; i < 10; ++i) EXPECT_FALSE(g.Tile(i)->IsVisible());
+    // Smoothing: half of the distance each time (truncated when drawn).
+    g.SetValue(40, 0.5f);
+    EXPECT_EQ(g.ShownLength(), 20);
+    g.SetValue(40, 0.5f);
+    EXPECT_EQ(g.ShownLength(), 30);
     g.SetAlpha(9);
-    EXPECT_EQ(g.Tile(6)->Alpha(), 9);
+    EXPECT_EQ(g.Tile(0)->Alpha(), 9);
     g.SetVisible(false);
     EXPECT_FALSE(g.Tile(0)->IsVisible());
     g.Release();
     EXPECT_EQ(display_.CurrentScreen()->Count(), 0);
+
+    // Leftwards, length 30, cell 10, filled 15: a whole cell at x - 10 and 5 pixels flush
+    // against the right edge of the cell at x - 20.
+    ASSERT_TRUE(g.Create({100, 20}, &sheet, {0, 0, 10, 6}, 10, 30, 30, 3, nullptr, &a, TiledGauge::kLeftward));
+    g.SetValue(15);
+    EXPECT_TRUE(SameRect(g.Tile(0)->Rect(), {90, 20, 10, 6}));
+    EXPECT_TRUE(SameRect(g.Tile(1)->Rect(), {85, 20, 5, 6}));
+    EXPECT_TRUE(SameRect(g.Tile(1)->SourceRect(), {0, 0, 5, 6}));
+    EXPECT_FALSE(g.Tile(2)->IsVisible());
+
+    // A maximum of 0 draws an empty bar.
+    ASSERT_TRUE(g.Create({0, 0}, &sheet, {0, 0, 10, 6}, 10, 30, 0, 3, nullptr, &a));
+    g.SetValue(7);
+    EXPECT_EQ(g.ShownLength(), 0);
+    EXPECT_EQ(g.LengthOf(7), 0);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(g.Tile(i)->IsVisible());
+}
+
+TEST_F(TiledGaugeTest, LargeValuesUseWideProducts) {
+    zngl::IMemoryAllocator& a = zngl::GetDefaultAllocator();
+    CVexorSurface sheet;
+    ASSERT_TRUE(sheet.Create(16, 4, &a));
+    TiledGauge g;
+    ASSERT_TRUE(g.Create({0, 0}, &sheet, {0, 0, 8, 4}, 8, 400, INT32_MAX, 1, nullptr, &a));
+    g.SetValue(INT32_MAX / 2);
+    EXPECT_EQ(g.ShownLength(), 200);  // 2^30 x 400 / (2^31 - 1), truncated
+    g.SetValue(INT32_MAX);
+    EXPECT_EQ(g.ShownLength(), 400);
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST_F(ButtonTest, DisabledButtonRefusesWithItsSecondSound) {
 
 TEST_F(ButtonTest, ToggleKinds) {
     struct Case { uint32_t kind; bool afterOne, afterTwo; };
-    const Case cases[] = {{kViewToggle, true, false}, {kViewLatched, true, true}};
+    const Case cases[] = {{kViewToggle, true, false}, {kViewLatched, true, false}};
     for (const Case& c : cases) {
         CButton t({100, 100, 20, 20}, 2, &root, nullptr);
         t.SetFlags(c.kind, true);
@@ -82,7 +82,7 @@ TEST_F(ButtonTest, ToggleKinds) {
         Send(Mouse(EventType::MouseDown, 105, 105));
         Send(Mouse(EventType::MouseUp, 105, 105));
         EXPECT_EQ(t.IsOn(), c.afterTwo);
-        EXPECT_EQ(t.CurrentLook(), c.afterTwo ? ButtonLook::OnHovered : ButtonLook::Hovered);
+        EXPECT_EQ(t.CurrentLook(), c.afterTwo ? ButtonLook::PressedHovered : ButtonLook::Hovered);
     }
 }
 
@@ -90,7 +90,7 @@ TEST_F(ButtonTest, DisablingAndLosingInputDropThePressedState) {
     Send(Mouse(EventType::MouseDown, 20, 20));
     button.SetEnabled(false);
     EXPECT_FALSE(button.HasFlag(kViewPressed));
-    EXPECT_EQ(button.CurrentLook(), ButtonLook::Disabled);
+    EXPECT_EQ(button.CurrentLook(), ButtonLook::DisabledHovered);  // the pointer is still on it
     button.SetEnabled(true);
     display_.SetPressedView(&button);
     button.SetFlags(kViewPressed | kViewChecked, true);
