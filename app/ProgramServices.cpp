@@ -17,8 +17,10 @@
 #include "graphics/resources/ResourceStartup.h"
 #include "platform/Window.h"
 #include "rules/core/GameRules.h"
+#include "rules/forces/HistoricalCourse.h"
 #include "sound/game/SoundManagerService.h"
 #include "startup/SystemDataFile.h"
+#include "ui/widgets/Buttons.h"
 #include "ui/widgets/WidgetSounds.h"
 #include "ui/widgets/WorkSurfaces.h"
 
@@ -67,6 +69,8 @@ void InstallProgramServices(bool headless) {
     InstallBattleStartupSteps();
     InstallSoundServices(headless);
     InstallWidgetSounds();
+    // The rules hide the tooltip balloon through the toolkit's balloon seam.
+    SetBalloonHideFunction(&HideTooltipBalloon);
 }
 
 void ShowFirstScreen() {

@@ -30,6 +30,15 @@
 #include "ui/widgets/WidgetImages.h"
 #include "ui/widgets/WidgetSounds.h"
 
+// Two colours agree in every channel (alpha too when `bits` is 32) within 2.
+inline ::testing::AssertionResult ColourNear(uint32_t p, uint32_t want, int bits = 32) {
+    for (int shift = 0; shift < bits; shift += 8) {
+        const int d = static_cast<int>(p >> shift & 0xFF) - static_cast<int>(want >> shift & 0xFF);
+        if (d > 2 || d < -2) return ::testing::AssertionFailure() << std::hex << p << " is not " << want;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 class WidgetHarness : public ::testing::Test {
 protected:
     static constexpr int32_t kW = 1024;
@@ -111,14 +120,7 @@ protected:
     uint32_t Pixel(int32_t x, int32_t y) const { return window_.PixelAt(x, y); }
     // The presented pixel is the colour (each channel within 2: blends round).
     ::testing::AssertionResult PixelIs(int32_t x, int32_t y, uint32_t argb) const {
-        const uint32_t p = Pixel(x, y);
-        for (int shift = 0; shift < 24; shift += 8) {
-            const int d = static_cast<int>(p >> shift & 0xFF) - static_cast<int>(argb >> shift & 0xFF);
-            if (d > 2 || d < -2)
-                return ::testing::AssertionFailure() << "pixel " << x << "," << y << " is " << std::hex << p
-                                                     << ", not " << argb;
-        }
-        return ::testing::AssertionSuccess();
+        return ColourNear(Pixel(x, y), argb, 24);
     }
     std::vector<int> Sounds() const { return sound_.SoundsPlayed(); }
     void ClearSounds() { sound_.calls.clear(); }
