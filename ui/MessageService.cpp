@@ -19,3 +19,6 @@ void ShowMessageBySpeaker(const char* text, const CPerson* officer) {
 }
 void ShowMessageByPersonId(int officerId, const char* text) { GetMessageService().ShowMessageByPersonId(officerId, text); }
 int AskYesNo(const char* text) { return GetMessageService().AskYesNo(text); }
+void ShowMessageWithPicture(int picture, const char* text) {
+    GetMessageService().ShowMessageWithPicture(picture, text);
+}

@@ -19,6 +19,8 @@ public:
     virtual void ShowMessageByPersonId(int officerId, const char* text) = 0;
     // 1 for yes, 0 for no.
     virtual int AskYesNo(const char* text) = 0;
+    // The text beside a picture of the message pictures, waiting for a click.
+    virtual void ShowMessageWithPicture(int picture, const char* text) = 0;
 };
 
 // Shows nothing; every question is answered "no".
@@ -28,12 +30,13 @@ public:
     void ShowMessageBySpeaker(const char*, const CPerson*) override {}
     void ShowMessageByPersonId(int, const char*) override {}
     int AskYesNo(const char*) override { return 0; }
+    void ShowMessageWithPicture(int, const char*) override {}
 };
 
 // Records every call; questions take their answers from a queue (then the default).
 class CRecordingMessageService final : public IMessageService {
 public:
-    enum class Kind { Message, Speaker, SpeakerId, Question };
+    enum class Kind { Message, Speaker, SpeakerId, Question, Picture };
     struct Entry {
         Kind kind;
         std::string text;
@@ -41,6 +44,7 @@ public:
         int officerId = -1;
         int wait = 0;
         int durationMs = 0;
+        int picture = -1;
     };
     std::vector<Entry> entries;
     std::deque<int> answers;
@@ -62,6 +66,9 @@ public:
         answers.pop_front();
         return a;
     }
+    void ShowMessageWithPicture(int picture, const char* text) override {
+        entries.push_back({Kind::Picture, text ? text : "", nullptr, -1, 1, 0, picture});
+    }
 };
 
 // The service in use (the headless one until another is installed).
@@ -75,3 +82,4 @@ void ShowMessage(const char* text, int wait, int durationMs);
 void ShowMessageBySpeaker(const char* text, const CPerson* officer);
 void ShowMessageByPersonId(int officerId, const char* text);
 int AskYesNo(const char* text);
+void ShowMessageWithPicture(int picture, const char* text);

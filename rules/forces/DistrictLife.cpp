@@ -19,10 +19,10 @@
 #include "rules/diplomacy/Treaties.h"
 #include "sound/SoundService.h"
 #include "strategy/ForceMapService.h"
+#include "ui/PictureService.h"
 
 namespace {
 
-DistrictRuleServices g_services;
 
 constexpr int32_t kDistrictCount = 40;
 // Officers 0-1299 are the ones the district rules walk.
@@ -101,7 +101,7 @@ void EndForceSteps(CGameData& db, CForce& force, CDistrict* d, int32_t silent, I
         const int volume = GetBgmVolume();
         SetBgmVolume(0);
         const int channel = PlaySound(kSoundForceFell);
-        if (g_services.showFullScreenPicture) g_services.showFullScreenPicture(kPictureForceFell);
+        ShowEventPicture(kPictureForceFell);
         ShowRuleMessage(db, RuleMessage(kMessageForceFell).Tag(RecordKind::Force, f, 0));
         StopSoundChannel(channel, 200);
         SetBgmVolume(volume);
@@ -153,12 +153,6 @@ std::vector<int32_t> ListCopy(const CCity& city, CityOfficerList list) {
 
 }  // namespace
 
-DistrictRuleServices& GetDistrictRuleServices() { return g_services; }
-DistrictRuleServices SetDistrictRuleServices(const DistrictRuleServices& services) {
-    const DistrictRuleServices old = g_services;
-    g_services = services;
-    return old;
-}
 
 int32_t CreateDistrict(CGameData& db, int32_t viceroy, int32_t force, std::span<const int32_t> cities) {
     CDistrict* d = nullptr;

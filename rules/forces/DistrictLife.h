@@ -3,7 +3,8 @@
 // its last city or governor; a force merges into another or ends when its
 // last district goes; the cities of a force that ends become ownerless.
 // Also the district's viceroy decision (which dissolves a district without a
-// serving governor).
+// serving governor). The fall of a force shows its full-screen picture
+// through the picture service (ui/PictureService.h).
 #pragma once
 
 #include <cstdint>
@@ -11,16 +12,6 @@
 
 class CGameData;
 class IForceMap;
-
-// The presentation the district rules show: filled by the screens (none
-// yet); left null, the full-screen picture is not shown (as in a window-less
-// run).
-struct DistrictRuleServices {
-    // Shows a full-screen picture of a kind and fades it out.
-    void (*showFullScreenPicture)(int32_t kind) = nullptr;
-};
-DistrictRuleServices& GetDistrictRuleServices();
-DistrictRuleServices SetDistrictRuleServices(const DistrictRuleServices& services);
 
 // The first free district slot becomes a district of the force led by the
 // viceroy, and the cities move into it. -1 (nothing changed) when no slot is free.

@@ -52,7 +52,6 @@ public:
         };
         hooks.playerForceId = [](CGameData& db) { return GetPlayerForceId(db); };
         hooks.trackUnitCargo = [](CGameData&, const CActionUnit&, int32_t) {};
-        savedServices_ = SetDistrictRuleServices(DistrictRuleServices{});
         InstallDistrictRules();
         previousMessages_ = SetMessageService(&messages);
         previousSound_ = SetSoundService(&sound);
@@ -82,7 +81,6 @@ public:
         SetListSelectionService(previousLists_);
         SetRuleMessageFormatter(previousFormatter_);
         SetRuleRequestFormatter(previousRequestFormatter_);
-        SetDistrictRuleServices(savedServices_);
         GetGame().SetGameState(GameStateCode::Play);
         g_districtWorldCalls = nullptr;
         RulesWorld::TearDown();
@@ -166,7 +164,6 @@ public:
     }
 
 private:
-    DistrictRuleServices savedServices_;
     IMessageService* previousMessages_ = nullptr;
     ISoundService* previousSound_ = nullptr;
     IListSelectionService* previousLists_ = nullptr;

@@ -1,0 +1,25 @@
+#include "ui/PictureService.h"
+
+namespace {
+CHeadlessPictureService g_headless;
+IPictureService* g_service = nullptr;
+bool IsEventPicture(int kind) { return kind >= 0 && kind < kEventPictureKinds; }
+}  // namespace
+
+IPictureService& GetPictureService() { return g_service ? *g_service : g_headless; }
+
+IPictureService* SetPictureService(IPictureService* service) {
+    IPictureService* old = g_service;
+    g_service = service;
+    return old;
+}
+
+void ShowEventPicture(int kind) {
+    if (IsEventPicture(kind)) GetPictureService().ShowEventPicture(kind);
+}
+void FadeInEventPicture(int kind) {
+    if (IsEventPicture(kind)) GetPictureService().FadeInEventPicture(kind);
+}
+void FadeOutEventPicture() { GetPictureService().FadeOutEventPicture(); }
+void ShowPlanCard(int plan) { GetPictureService().ShowPlanCard(plan); }
+void RemovePlanCard() { GetPictureService().RemovePlanCard(); }
