@@ -100,12 +100,13 @@ TEST_F(MoveOrders, OfficersFreeFirstThenAblestThenById) {
     std::sort(sortedListed.begin(), sortedListed.end());
     std::sort(sortedFree.begin(), sortedFree.end());
     EXPECT_EQ(sortedListed, sortedFree);
-    EXPECT_EQ(listed.back(), ablest);
-    for (std::size_t i = 0; i + 2 < listed.size(); ++i) {
+    EXPECT_NE(listed.front(), ablest);
+    for (std::size_t i = 0; i + 1 < listed.size(); ++i) {
         const CPerson& a = Person(listed[i]);
         const CPerson& b = Person(listed[i + 1]);
-        EXPECT_TRUE(a.GetAbilitySum() > b.GetAbilitySum() ||
-                    (a.GetAbilitySum() == b.GetAbilitySum() && a.GetId() < b.GetId()))
+        const bool busyA = a.HasActionUnit(), busyB = b.HasActionUnit();
+        EXPECT_TRUE(busyA < busyB || (busyA == busyB && (a.GetAbilitySum() > b.GetAbilitySum() ||
+                                                         (a.GetAbilitySum() == b.GetAbilitySum() && a.GetId() < b.GetId()))))
             << a.GetId() << " " << b.GetId();
     }
     // A short output takes the first officers only.
@@ -167,11 +168,12 @@ TEST_F(MoveOrders, ThreeOfficersGiveThreeUnitsAndOneNotice) {
     MakePlayer();
     const std::vector<int32_t> free = Free(8);
     const std::vector<int32_t> three(free.begin(), free.begin() + 3);
+    const int32_t unitsBefore = UnitsInUse();
     std::vector<int32_t> group = three;
     const int32_t speaker = PickSeniorOfficer(*db, group);
     const std::vector<std::string> expectedSound = VoiceThenSound(speaker);
     ASSERT_TRUE(IssueMoveOrders(*db, Decision(three, 9, 2, 0)));
-    EXPECT_EQ(UnitsInUse(), 3);
+    EXPECT_EQ(UnitsInUse() - unitsBefore, 3);
     for (int32_t id : three) {
         const CActionUnit* unit = Person(id).GetActionUnit();
         ASSERT_NE(unit, nullptr) << id;
@@ -192,10 +194,11 @@ TEST_F(MoveOrders, ThreeOfficersGiveThreeUnitsAndOneNotice) {
 
 TEST_F(MoveOrders, QuietAndComputerRunOrdersSayNothing) {
     const std::vector<int32_t> free = Free(8);
+    const int32_t unitsBefore = UnitsInUse();
     ASSERT_TRUE(IssueMoveOrders(*db, Decision({free[0]}, 9, 2, 0)));  // computer-run force
     MakePlayer();
     ASSERT_TRUE(IssueMoveOrders(*db, Decision({free[1], free[2]}, 9, 2, 1)));
-    EXPECT_EQ(UnitsInUse(), 3);
+    EXPECT_EQ(UnitsInUse() - unitsBefore, 3);
     EXPECT_TRUE(messages.entries.empty());
     EXPECT_TRUE(sound.calls.empty());
 }
@@ -204,9 +207,10 @@ TEST_F(MoveOrders, CountsAreHeldAndRepeatedOrMissingOfficersSkipped) {
     MakePlayer();
     const std::vector<int32_t> free = Free(8);
     ASSERT_FALSE(Person(1499).IsValid());
+    const int32_t unitsBefore = UnitsInUse();
     MoveDecision d = Decision({free[0], -1, free[0], 1499, 1500, free[1]}, 9, 2, 0);
     ASSERT_TRUE(IssueMoveOrders(*db, d));
-    EXPECT_EQ(UnitsInUse(), 2);
+    EXPECT_EQ(UnitsInUse() - unitsBefore, 2);
     ASSERT_EQ(messages.entries.size(), 1u);
     EXPECT_NE(Texts()[0].find(" n0=2"), std::string::npos);
     // A count past the record's capacity reads the whole record only.
@@ -218,7 +222,7 @@ TEST_F(MoveOrders, CountsAreHeldAndRepeatedOrMissingOfficersSkipped) {
     d.officers[kMoveDecisionCapacity - 1] = free[2];
     d.count = 1 << 30;
     ASSERT_TRUE(IssueMoveOrders(*db, d));
-    EXPECT_EQ(UnitsInUse(), 1);
+    EXPECT_EQ(UnitsInUse() - unitsBefore, 1);
     EXPECT_NE(Texts()[0].find(" n0=1"), std::string::npos);
 }
 
