@@ -187,11 +187,21 @@ inline constexpr TextSpec levelNames[5] = {Text(85, 21, "levelName0"), Text(106,
                                            Text(127, 21, "levelName2"), Text(148, 21, "levelName3"),
                                            Text(169, 21, "levelName4")};
 inline constexpr FieldSpec lineage = Bits(48, 0, 3).Signed().Range(-8, 7).Name("lineage");
+// The troop type a researcher's own type must share a lineage with; -1 none.
+inline constexpr FieldSpec troopType = Bits(48, 10, 13).Signed().Range(-8, 7).Name("troopType");
+// The ability (0 leadership, 1 war, 2 intelligence, 3 politics) each of the two
+// research requirements asks for; -1 none.
+inline constexpr FieldSpec requirementAbility = Word(49).Range(INT32_MIN, INT32_MAX).Array(2).Name("requirementAbility");
+// effectBase[0] is the first requirement's base value; a second requirement
+// exists when effectBase[1] is not negative.
 inline constexpr FieldSpec effectBase = Word(51).Range(INT32_MIN, INT32_MAX).Array(2).Name("effectBase");
+// A level no force may pass alone (the exclusive-research test).
+inline constexpr FieldSpec sharedLevel = Bits(57, 0, 3).Signed().Range(-8, 7).Name("sharedLevel");
 // The number put into a level name that ends with a format.
 inline constexpr FieldSpec levelArgument = Byte(213).Signed().Range(-128, 127).Name("levelArgument");
 
-inline constexpr const FieldSpec* kAll[] = {&id, &lineage, &effectBase, &levelArgument};
+inline constexpr const FieldSpec* kAll[] = {&id,         &lineage,     &troopType,    &requirementAbility,
+                                            &effectBase, &sharedLevel, &levelArgument};
 }  // namespace TechnologyField
 
 class CTechnology : public TNamedRecordObject<RecordKind::Technology, 244> {

@@ -15,8 +15,6 @@ namespace {
 
 int64_t P(int index) { return GetAdjustParamValue(index); }
 
-constexpr FieldSpec kTechForceValue = Bits(0, 0, 6).Max(127);
-constexpr FieldSpec kTechBaseCost = Word(51).Range(INT32_MIN, INT32_MAX);
 constexpr FieldSpec kRankCategory = Bits(7, 16, 18).Signed().Range(-4, 3);
 
 bool StandingGateOrPass(const CCity& city) {
@@ -73,10 +71,10 @@ int32_t ComputeTechniqueCost(CGameData& db, int32_t technology, int32_t force) {
         technology >= 0 ? db.GetTechnologyElement().GetTechnology(static_cast<uint32_t>(technology)) : nullptr;
     if (!t) return 0;
     const CForce* f = FindForce(db, force);
-    const int32_t index = t->Get(kTechForceValue);
-    const int32_t level = f && index <= 34 ? f->Get(ForceField::techLevels, index) : 0;
+    const int32_t index = t->Get(TechnologyField::id);
+    const int32_t level = f && index >= 0 && index <= 34 ? f->Get(ForceField::techLevels, index) : 0;
     const int64_t surcharge = level >= 0 && level <= 4 ? P(315 + level) : 0;
-    return static_cast<int32_t>(std::clamp<int64_t>(t->Get(kTechBaseCost) + surcharge, INT32_MIN, INT32_MAX));
+    return static_cast<int32_t>(std::clamp<int64_t>(t->Get(TechnologyField::effectBase, 0) + surcharge, INT32_MIN, INT32_MAX));
 }
 
 int32_t GetResearchCostBase(int32_t level) {

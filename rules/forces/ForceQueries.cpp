@@ -512,8 +512,6 @@ int32_t GetResearchTarget(CGameData& db, int32_t forceId) {
 }
 
 namespace {
-constexpr FieldSpec kTechSharedLevel = Bits(57, 0, 3).Signed();
-constexpr FieldSpec kTechKind = Bits(48, 0, 3).Signed();
 
 int32_t LevelOf(const CForce* f, int32_t t) {
     return f && t >= 0 && t < ForceField::techLevels.count ? f->Get(ForceField::techLevels, t) : 0;
@@ -526,8 +524,8 @@ bool CanResearchExclusiveLevel(CGameData& db, int32_t forceId, int32_t technique
     if (!t) return false;
     const int32_t a = LevelOf(force, technique);
     const int32_t limit = force && technique < ForceField::techLimits.count ? force->Get(ForceField::techLimits, technique) : 0;
-    const int32_t u = t->Get(kTechSharedLevel);
-    if (u >= a + 1 || t->Get(kTechKind) == 4 || limit <= a) return false;
+    const int32_t u = t->Get(TechnologyField::sharedLevel);
+    if (u >= a + 1 || t->Get(TechnologyField::lineage) == 4 || limit <= a) return false;
     bool anyOther = false;
     for (int32_t s = 0; s < kForceCount; ++s) {
         const CForce* other = ForceOf(db, s);

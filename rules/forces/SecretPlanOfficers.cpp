@@ -24,8 +24,6 @@ constexpr FieldSpec kAlternativeMarker = Bits(25, 19, 25);
 constexpr FieldSpec kOutcome12Base = Bits(28, 8, 23).Signed();
 constexpr FieldSpec kOutcome0Base = Bits(29, 8, 23).Signed();
 constexpr FieldSpec kBaseTurns = Bits(26, 9, 28).Signed();
-// The technique's ability kind (its first ability requirement).
-constexpr FieldSpec kTechAbilityKind = Word(49).Range(INT32_MIN, INT32_MAX);
 
 constexpr int32_t kSkillPlanner = 18;
 constexpr int32_t kPlanKeyFunction = 85;
@@ -372,7 +370,7 @@ int32_t EvaluateResearchPair(CGameData& db, ResearchPairResult& out, std::span<c
     const int32_t force = city->GetForceId();
     const CForce* f = FindForce(db, force);
     if (!f) return 0;
-    const int32_t kind = tech->Get(kTechAbilityKind);
+    const int32_t kind = tech->Get(TechnologyField::requirementAbility, 0);
     const int32_t abilityKind = kind >= 0 && kind < 4 ? kind : 0;
     out.average = static_cast<int32_t>(
         (static_cast<int64_t>(PersonAbility(db, *a, abilityKind)) + PersonAbility(db, *b, abilityKind)) / 2);

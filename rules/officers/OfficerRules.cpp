@@ -165,27 +165,19 @@ int32_t FleeToNeighbourCity(CGameData& db, CPerson& p, int32_t force, int32_t qu
     return chosen;
 }
 
-namespace {
-// Technique record words the research test reads.
-constexpr FieldSpec kTechTroopType = Bits(48, 10, 13).Signed();
-constexpr FieldSpec kTechRequirementKind = Word(49).Range(INT32_MIN, INT32_MAX).Array(2);
-constexpr FieldSpec kTechRequirementBase = Word(51).Range(INT32_MIN, INT32_MAX).Array(2);
-constexpr FieldSpec kTechForceIndex = Bits(0, 0, 6).Signed();
-}  // namespace
-
 bool CanResearchTechnology(CGameData& db, const CPerson& p, int32_t technique) {
     const CTechnology* t = db.GetTechnologyElement().GetTechnology(static_cast<uint32_t>(technique));
     if (!t) return false;
-    const CHeika* techType = db.GetHeikaElement().GetHeika(static_cast<uint32_t>(t->Get(kTechTroopType)));
+    const CHeika* techType = db.GetHeikaElement().GetHeika(static_cast<uint32_t>(t->Get(TechnologyField::troopType)));
     const CHeika* ownType = db.GetHeikaElement().GetHeika(static_cast<uint32_t>(p.Get(PersonField::troopType)));
     if (techType && ownType && techType->Get(HeikaField::lineage) != ownType->Get(HeikaField::lineage)) return false;
     const CForce* force = ForceOf(db, p.GetForceId());
     if (!force) return false;
-    const int32_t index = t->Get(kTechForceIndex);
+    const int32_t index = t->Get(TechnologyField::id);
     const int32_t f = index >= 0 && index <= 34 ? force->Get(ForceField::techLevels, index) : 0;
     for (int i = 0; i < 2; ++i) {
-        const int32_t kind = t->Get(kTechRequirementKind, i);
-        const int64_t threshold = (f >= 0 && f <= 4 ? P(315 + f) : 0) + t->Get(kTechRequirementBase, i);
+        const int32_t kind = t->Get(TechnologyField::requirementAbility, i);
+        const int64_t threshold = (f >= 0 && f <= 4 ? P(315 + f) : 0) + t->Get(TechnologyField::effectBase, i);
         if (kind == -1) continue;
         if (kind < 0 || kind > 3 || p.GetAbility(kind) < threshold) return false;
     }

@@ -81,7 +81,10 @@ TEST(MilitaryFields, Tables) {
     const std::vector<FieldRow> tech = {
         {&TechnologyField::id, 0, 0, 6, true, -64, 63, kNoNone},
         {&TechnologyField::lineage, 48, 0, 3, true, -8, 7, kNoNone},
+        {&TechnologyField::troopType, 48, 10, 13, true, -8, 7, kNoNone},
+        {&TechnologyField::requirementAbility, 49, 0, 31, true, INT32_MIN, INT32_MAX, kNoNone, 2},
         {&TechnologyField::effectBase, 51, 0, 31, true, INT32_MIN, INT32_MAX, kNoNone, 2},
+        {&TechnologyField::sharedLevel, 57, 0, 3, true, -8, 7, kNoNone},
         {&TechnologyField::levelArgument, 53, 8, 15, true, -128, 127, kNoNone},
     };
     for (const FieldRow& row : tech) CheckFieldRow(row, CTechnology::kRecordBytes);

@@ -12,6 +12,7 @@
 #include "data/ScenarioSections.h"
 #include "platform/TextCodec.h"
 #include "tools/world/ContainerWriter.h"
+#include "tools/world/WorldFacilities.h"
 #include "tools/world/WorldTables.h"
 
 namespace {
@@ -478,6 +479,8 @@ void CWorldBuilder::Build(CGameData& data) const {
         house.Set(HouseField::slotIndex, static_cast<int32_t>(h));
         house.Set(HouseField::designId, -1);
     }
+    FillWorldFacilityDesigns(data);
+    FillWorldFacilities(data, options_);
     for (uint32_t u = 0; u < CActionUnitElement::kCapacity; ++u) {
         CActionUnit& unit = *data.GetActionUnitElement().Slot(u);
         unit.Set(ActionUnitField::id, static_cast<int32_t>(u));
@@ -506,7 +509,7 @@ void CWorldBuilder::Build(CGameData& data) const {
     }
 
     // Named tables: troop types, tactics, secret plans, skills, techniques,
-    // court ranks, city types (id in the first byte, name at byte 4).
+    // court ranks, city types, kingdoms (id in the first byte, name at byte 4).
     // room: bytes of the name field (the next field begins after it).
     auto nameTable = [](auto& element, uint32_t count, std::size_t room, auto nameOf) {
         for (uint32_t i = 0; i < count; ++i) {
@@ -533,7 +536,6 @@ void CWorldBuilder::Build(CGameData& data) const {
     nameTable(data.GetRankElement(), 82, 9, numbered("官位"));
     nameTable(data.GetCityTypeElement(), 6, 9, numbered("特徴"));
     nameTable(data.GetKingdomElement(), 43, 5, numbered("国"));
-    nameTable(data.GetHouseDesignElement(), 40, 7, numbered("施設"));
     // Every officer's own troop unit record carries his id.
     for (int id = 0; id < nOfficers; ++id) data.GetButaiElement().RecordBytes(static_cast<uint32_t>(id))[0] = static_cast<uint8_t>(id);
 

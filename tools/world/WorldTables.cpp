@@ -193,8 +193,14 @@ void MakePlansSkillsTechniques(CGameData& data) {
             Text(t, levelNames[l], level);
         }
         t.Set(lineage, k % 3);
+        // Requirements: every fourth technique asks for a troop type's lineage;
+        // the first ability by id, a second one except for every third.
+        t.Set(troopType, k % 4 == 0 ? k % 8 : -1);
+        t.Set(requirementAbility, k % 4, 0);
+        t.Set(requirementAbility, k % 3 == 0 ? -1 : (k + 1) % 4, 1);
+        t.Set(sharedLevel, 0);
         t.Set(effectBase, k, 0);
-        t.Set(effectBase, 2 * k, 1);
+        t.Set(effectBase, k % 3 == 0 ? -1 : 2 * k, 1);  // negative: no second requirement
         t.Set(levelArgument, 1 + k % 5);
     }
 }
