@@ -7,6 +7,7 @@
 #include "engine/System.h"
 #include "events/flow/EventManager.h"
 #include "frame/DisplayMode.h"
+#include "frame/Input.h"
 #include "frame/Log.h"
 #include "frame/MainWindow.h"
 #include "frame/Startup.h"
@@ -21,6 +22,7 @@
 #include "sound/game/SoundManagerService.h"
 #include "startup/SystemDataFile.h"
 #include "ui/widgets/Buttons.h"
+#include "ui/widgets/Cursors.h"
 #include "ui/widgets/WidgetSounds.h"
 #include "ui/widgets/WorkSurfaces.h"
 
@@ -74,6 +76,8 @@ void InstallProgramServices(bool headless) {
 }
 
 void ShowFirstScreen() {
+    LoadProgramCursors();
+    SetDefaultCursor();
     if (!ShowPlaceholderTitle()) GetErrLog().Write("title screen could not be shown\n");
 }
 
@@ -81,6 +85,7 @@ void StopProgramServices() {
     SetDisplayModeChangedHook(nullptr);
     HideScreenBackground();
     HidePlaceholderTitle();
+    ReleaseProgramCursors();
     StopResourceServices();
     StopBattleManagers();
     DestroyWorkSurfaces();

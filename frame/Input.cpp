@@ -48,6 +48,10 @@ bool AreMouseButtonsEnabled() { return g_mouseButtons; }
 void SetDefaultCursor() { SetCursorShapeIndex(0); }
 
 void SetHandCursor() {
+    if (g_cursorHook) {
+        g_cursorHook(kHandCursorShape);
+        return;
+    }
     if (platform::IWindow* w = GetMainWindow()) w->SetCursorShape(platform::CursorShape::Hand);
 }
 

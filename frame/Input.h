@@ -24,8 +24,10 @@ void SetMouseButtonsEnabled(bool enabled);
 bool AreMouseButtonsEnabled();
 
 // Cursors. The code that loads the program's cursor images installs a hook
-// that makes shape 0 (the program's cursor) to 5 (the battle cursors) current;
-// without it every shape shows the standard arrow.
+// that makes shape 0 (the program's cursor) to 5 (the battle cursors) current,
+// and kHandCursorShape the hand; without it every shape shows the standard
+// arrow and the hand the standard hand.
+inline constexpr int32_t kHandCursorShape = 100;
 void SetDefaultCursor();  // shape 0
 void SetHandCursor();
 void SetCursorShapeIndex(int32_t shape);

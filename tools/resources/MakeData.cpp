@@ -2,9 +2,11 @@
 // sets drawn by code, their directory, background pictures) and the message files
 // compiled from the UTF-8 sources. The font is made by vexor-fontbuild.
 //
-//   vexor-mkdata --out build/sample-data --messages data-src/messages [--resource ID=FILE ...]
-//                [--resource-dir DIR ...]
+//   vexor-mkdata --out build/sample-data --messages data-src/messages [--font FILE]
+//                [--resource ID=FILE ...] [--resource-dir DIR ...]
 //
+// --font names the sample bitmap font: the widget pictures then carry their words
+// (はい, いいえ, 閉じる) drawn with it; without it they carry a mark.
 // --resource adds a resource made by another tool (for example the city distance
 // table written by vexor-mkworld) under its global resource id; --resource-dir adds
 // every <id>.bin of a folder (the battle data vexor-mkworld writes). An id given
@@ -19,7 +21,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/MemoryAllocator.h"
+#include "graphics/Surface.h"
 #include "graphics/resources/ResourceFormats.h"
+#include "graphics/text/BitmapFont.h"
+#include "graphics/text/TextArea.h"
+#include "graphics/text/TextStyle.h"
 #include "tools/resources/ResourceWriters.h"
 #include "tools/resources/SamplePictures.h"
 
@@ -32,15 +39,43 @@ std::string HostPath(const std::string& root, const std::string& gamePath) {
     return root + "/" + p;
 }
 
+// Draws a word centred on a picture with the program's text drawing and the loaded font.
+void PaintWord(restools::Image& picture, const char* sjis, uint32_t colour) {
+    CVexorSurface s;
+    if (!s.Create(static_cast<int32_t>(picture.width), static_cast<int32_t>(picture.height), &zngl::GetDefaultAllocator()))
+        return;
+    CTextArea area;
+    area.InitOnSurface(&s);
+    area.SetFontSize(2);  // 8 x 16 cells
+    area.SetTextColours(colour, colour);
+    area.SetOutlineColours(0xFF201810u, 0xFF201810u);
+    area.SetOutlineMode(kTextOutline);
+    area.DrawTextAt(0, 0, sjis, 2);
+    for (uint32_t y = 0; y < picture.height; ++y)
+        for (uint32_t x = 0; x < picture.width; ++x) {
+            const uint32_t p = *s.PixelAt(static_cast<int32_t>(x), static_cast<int32_t>(y));
+            const uint32_t a = p >> 24;
+            if (a == 0) continue;
+            uint32_t& d = picture.At(x, y);
+            uint32_t out = 0xFF000000u;
+            for (int sh = 0; sh < 24; sh += 8) {
+                const uint32_t c = ((p >> sh & 0xFF) * a + (d >> sh & 0xFF) * (255 - a)) / 255;
+                out |= c << sh;
+            }
+            d = out;
+        }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string outDir, messageDir;
+    std::string outDir, messageDir, fontFile;
     std::vector<std::pair<int32_t, std::string>> extraResources;
     bool badArgument = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--out") == 0) outDir = argv[i + 1];
         else if (std::strcmp(argv[i], "--messages") == 0) messageDir = argv[i + 1];
+        else if (std::strcmp(argv[i], "--font") == 0) fontFile = argv[i + 1];
         else if (std::strcmp(argv[i], "--resource") == 0) {
             const char* arg = argv[i + 1];
             char* end = nullptr;
@@ -69,7 +104,8 @@ int main(int argc, char** argv) {
     }
     if (outDir.empty() || messageDir.empty() || badArgument) {
         std::fprintf(stderr,
-                     "usage: vexor-mkdata --out DIR --messages SOURCE-DIR [--resource ID=FILE ...] [--resource-dir DIR ...]\n");
+                     "usage: vexor-mkdata --out DIR --messages SOURCE-DIR [--font FILE] [--resource ID=FILE ...] "
+                     "[--resource-dir DIR ...]\n");
         return 2;
     }
     int failures = 0;
@@ -106,7 +142,17 @@ int main(int argc, char** argv) {
     }
 
     // Archives.
-    std::map<int32_t, restools::Bytes> resources = restools::MakeSampleResources();
+    restools::WordPainter painter;
+    if (!fontFile.empty()) {
+        restools::Bytes font;
+        if (!restools::ReadWholeFile(fontFile, font) || !LoadBitmapFontFromBytes(font)) {
+            std::fprintf(stderr, "%s: not a bitmap font\n", fontFile.c_str());
+            ++failures;
+        } else {
+            painter = &PaintWord;
+        }
+    }
+    std::map<int32_t, restools::Bytes> resources = restools::MakeSampleResources(painter);
     for (const auto& [id, path] : extraResources) {
         if (resources.count(id)) {
             std::fprintf(stderr, "vexor-mkdata: resource %d given twice (%s)\n", id, path.c_str());

@@ -129,7 +129,125 @@ std::vector<Image> SliceThree(const Image& p, uint32_t a, uint32_t b) {
     return {Crop(p, 0, 0, a, p.height), Crop(p, a, 0, b - a, p.height), Crop(p, b, 0, p.width - b, p.height)};
 }
 
-std::vector<SampleImageSet> MakeSampleImageSets() {
+// ---- widget pictures ---------------------------------------------------------------
+
+// A 76 x 56 round button of a state: 0 normal, 1 hovered, 2 pressed.
+Image RoundButton(uint32_t base, int state, const WordPainter& painter, const char* word, bool yes) {
+    const uint32_t w = 76, h = 56;
+    Image img(w, h, 0);
+    const uint32_t fill = state == 1 ? Mix(base, Argb(255, 255, 255, 255), 1, 4)
+                                     : (state == 2 ? Mix(base, Argb(255, 0, 0, 0), 1, 3) : base);
+    const double cx = (w - 1) / 2.0, cy = (h - 1) / 2.0;
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x) {
+            // A rounded plate: an ellipse-cornered rectangle.
+            const double dx = std::max(std::abs(x - cx) - (cx - 14), 0.0), dy = std::max(std::abs(y - cy) - (cy - 14), 0.0);
+            const double d = std::hypot(dx, dy);
+            if (d > 13.5) continue;
+            img.At(x, y) = d > 11.5 ? Argb(255, 24, 18, 12) : (d > 9.5 ? (state == 2 ? Argb(255, 60, 44, 24) : Argb(255, 230, 200, 130)) : fill);
+        }
+    const uint32_t ink = Argb(255, 250, 246, 230);
+    if (painter) {
+        painter(img, word, ink);
+    } else {
+        // A mark instead of the word: a ring for yes, a cross for no.
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x) {
+                const double dx = x - cx, dy = y - cy;
+                const bool on = yes ? std::abs(std::hypot(dx, dy) - 12) < 2.2
+                                    : (std::abs(std::abs(dx) - std::abs(dy)) < 2.2 && std::abs(dx) < 11);
+                if (on) img.At(x, y) = ink;
+            }
+    }
+    return img;
+}
+
+// The 360 x 88 plate of the question and notice windows.
+Image QueryPlate() {
+    Image img = MakeFramePicture(360, 88, Argb(255, 8, 8, 8), Argb(235, 30, 26, 40), Argb(255, 200, 170, 100),
+                                 Argb(255, 90, 70, 30), 3);
+    for (uint32_t y = 4; y < 84; ++y)
+        for (uint32_t x = 4; x < 356; ++x) img.At(x, y) = Mix(Argb(240, 44, 36, 60), Argb(240, 20, 18, 28), y - 4, 80);
+    return img;
+}
+
+// A 16 x 16 arrow of a state pointing 0 up, 1 down, 2 left, 3 right (states 0-3:
+// normal, hovered, pressed, disabled).
+Image Arrow(int dir, int state) {
+    const uint32_t face = state == 3 ? Argb(255, 90, 90, 90)
+                          : state == 2 ? Argb(255, 120, 90, 40)
+                          : state == 1 ? Argb(255, 220, 190, 120) : Argb(255, 180, 150, 90);
+    Image img = MakeFramePicture(16, 16, Argb(255, 16, 12, 8), face, Argb(255, 240, 220, 170), Argb(255, 70, 50, 20), 1);
+    const uint32_t ink = state == 3 ? Argb(255, 150, 150, 150) : Argb(255, 30, 20, 10);
+    for (uint32_t k = 0; k < 5; ++k)
+        for (uint32_t j = 0; j <= 2 * k; ++j) {
+            const uint32_t a = 5 + k, b = 8 - k + j;  // a triangle pointing up
+            uint32_t x = b, y = a;
+            if (dir == 1) y = 15 - a;
+            if (dir == 2) x = a, y = b;
+            if (dir == 3) x = 15 - a, y = b;
+            img.At(x, y) = ink;
+        }
+    return img;
+}
+
+// Track and thumb pictures: start cap, middle, end cap (vertical: 16 wide; horizontal: 16 high).
+std::vector<Image> BarParts(bool vertical, bool thumb) {
+    const uint32_t fill = thumb ? Argb(255, 190, 160, 100) : Argb(200, 30, 26, 22);
+    const uint32_t edge = thumb ? Argb(255, 90, 70, 30) : Argb(255, 10, 8, 6);
+    Image pic = vertical ? MakeFramePicture(16, 24, edge, fill, thumb ? Argb(255, 240, 220, 170) : fill, edge, 1)
+                         : MakeFramePicture(24, 16, edge, fill, thumb ? Argb(255, 240, 220, 170) : fill, edge, 1);
+    if (vertical) return {Crop(pic, 0, 0, 16, 8), Crop(pic, 0, 8, 16, 8), Crop(pic, 0, 16, 16, 8)};
+    return SliceThree(pic, 8, 16);
+}
+
+// Sliced frame pictures: a frame of the given size with its slice lines visible.
+Image SlicedPicture(uint32_t w, uint32_t h, uint32_t fill) {
+    return MakeFramePicture(w, h, Argb(255, 12, 10, 8), fill, Argb(255, 230, 200, 130), Argb(255, 90, 70, 30), 2);
+}
+
+// Seven-segment digits 0-9 side by side in cells of cw x ch.
+Image DigitStrip(uint32_t cw, uint32_t ch, uint32_t colour) {
+    static constexpr uint8_t kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+    Image img(cw * 10, ch, 0);
+    const uint32_t t = std::max<uint32_t>(1, std::min(cw, ch) / 6);  // stroke
+    const uint32_t l = 1, r = cw - 2, top = 1, mid = ch / 2, bot = ch - 2;
+    for (uint32_t d = 0; d < 10; ++d) {
+        const uint32_t ox = d * cw;
+        auto hline = [&](uint32_t y) { Fill(img, ox + l, y >= t / 2 ? y - t / 2 : 0, r - l + 1, t, colour); };
+        auto vline = [&](uint32_t x, uint32_t y0, uint32_t y1) { Fill(img, ox + (x >= t / 2 ? x - t / 2 : 0), y0, t, y1 - y0 + 1, colour); };
+        const uint8_t s = kSegments[d];
+        if (s & 0x01) hline(top);
+        if (s & 0x02) vline(r, top, mid);
+        if (s & 0x04) vline(r, mid, bot);
+        if (s & 0x08) hline(bot);
+        if (s & 0x10) vline(l, mid, bot);
+        if (s & 0x20) vline(l, top, mid);
+        if (s & 0x40) hline(mid);
+    }
+    return img;
+}
+
+// A 32 x 32 cursor: 0 the program's arrow, 1 a pointing hand.
+Image CursorPicture(int kind) {
+    Image img(32, 32, 0);
+    const uint32_t ink = Argb(255, 250, 240, 210), edge = Argb(255, 20, 14, 8);
+    for (uint32_t y = 0; y < 32; ++y)
+        for (uint32_t x = 0; x < 32; ++x) {
+            bool in = false, border = false;
+            if (kind == 0) {
+                in = x <= y / 2 + 1 && y < 22;
+                border = in && (x == 0 || x == y / 2 + 1 || y == 21);
+            } else {
+                in = (x >= 8 && x < 14 && y < 18) || (x >= 8 && x < 24 && y >= 12 && y < 28);
+                border = in && (x == 8 || y == 27 || x == 23 || (x == 13 && y < 12) || y == 0);
+            }
+            if (in) img.At(x, y) = border ? edge : ink;
+        }
+    return img;
+}
+
+std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     std::vector<SampleImageSet> sets;
     auto make = [&](uint32_t setId, uint32_t firstId) -> SampleImageSet& {
         sets.push_back({setId, firstId, {}});
@@ -165,21 +283,89 @@ std::vector<SampleImageSet> MakeSampleImageSets() {
         std::vector<Image> plain = ButtonStates(40, 28, Argb(255, 90, 90, 50));
         AddRun(lists, 839, plain);                                      // plain skin 839: six states
     }
+    // The question and notice windows: the plate, the close button (normal, hovered,
+    // pressed), the scroll arrows, the skin overlays and the yes and no buttons.
+    AddRun(lists, 846, {QueryPlate()});
+    const uint32_t closeBase = Argb(255, 70, 90, 130), yesBase = Argb(255, 40, 110, 60), noBase = Argb(255, 140, 50, 40);
+    const char* kClose = "\x95\xC2\x82\xB6\x82\xE9";  // "閉じる"
+    const char* kYes = "\x82\xCD\x82\xA2";              // "はい"
+    const char* kNo = "\x82\xA2\x82\xA2\x82\xA6";      // "いいえ"
+    AddRun(lists, 847, {RoundButton(closeBase, 0, painter, kClose, true), RoundButton(closeBase, 1, painter, kClose, true),
+                        RoundButton(closeBase, 2, painter, kClose, true)});
+    for (int dir = 0; dir < 4; ++dir) {
+        // Down 863-866, up 867-870, left 871-874, right 875-878.
+        const int order[4] = {1, 0, 2, 3};
+        std::vector<Image> states;
+        for (int s = 0; s < 4; ++s) states.push_back(Arrow(order[dir], s));
+        AddRun(lists, static_cast<uint32_t>(863 + dir * 4), states);
+    }
+    {
+        const uint32_t overlayColours[4] = {Argb(255, 200, 60, 50), Argb(255, 60, 140, 200), Argb(255, 220, 190, 60),
+                                            Argb(255, 120, 200, 120)};
+        std::vector<Image> overlays;
+        for (uint32_t c : overlayColours) {
+            Image o(24, 24, 0);
+            for (uint32_t y = 0; y < 24; ++y)
+                for (uint32_t x = 0; x < 24; ++x)
+                    if (std::hypot(x - 11.5, y - 11.5) < 9) o.At(x, y) = c;
+            overlays.push_back(o);
+        }
+        AddRun(lists, 882, overlays);
+    }
+    AddRun(lists, 905, {RoundButton(noBase, 0, painter, kNo, false), RoundButton(noBase, 1, painter, kNo, false),
+                        RoundButton(noBase, 2, painter, kNo, false), RoundButton(yesBase, 0, painter, kYes, true),
+                        RoundButton(yesBase, 1, painter, kYes, true), RoundButton(yesBase, 2, painter, kYes, true)});
+    // Scroll bar tracks and thumbs, one set each.
+    AddRun(make(60, 678), 678, BarParts(true, false));
+    AddRun(make(61, 681), 681, BarParts(true, true));
+    AddRun(make(62, 684), 684, BarParts(false, false));
+    AddRun(make(63, 687), 687, BarParts(false, true));
+    // Sliced frame pictures 168-194 (laid out as their slice tables expect).
+    {
+        SampleImageSet& sliced = make(14, 168);
+        const uint32_t wood = Argb(235, 60, 40, 28), ink = Argb(235, 28, 32, 48);
+        AddRun(sliced, 168, {SlicedPicture(192, 44, wood), SlicedPicture(192, 44, ink), SlicedPicture(192, 44, Argb(235, 40, 60, 40))});
+        AddRun(sliced, 171, {SlicedPicture(56, 32, ink), SlicedPicture(56, 32, wood), SlicedPicture(56, 32, ink),
+                             SlicedPicture(64, 32, Argb(235, 50, 50, 70)), SlicedPicture(156, 8, wood),
+                             SlicedPicture(64, 8, ink), SlicedPicture(8, 24, wood), Image(1, 1, 0),
+                             SlicedPicture(32, 24, ink), SlicedPicture(16, 24, wood)});
+        AddRun(sliced, 191, {SlicedPicture(148, 108, ink)});
+        AddRun(sliced, 194, {SlicedPicture(124, 24, wood)});
+    }
+    // Gauge cells and the fort icon.
+    {
+        SampleImageSet& gauges = make(84, static_cast<uint32_t>(kSampleGaugeCells));
+        const uint32_t cells[4] = {Argb(255, 70, 200, 90), Argb(255, 210, 60, 50), Argb(255, 70, 110, 220), Argb(255, 230, 190, 60)};
+        std::vector<Image> pics;
+        for (uint32_t c : cells) {
+            Image cell(10, 8, c);
+            Fill(cell, 9, 0, 1, 8, Mix(c, Argb(255, 0, 0, 0), 1, 2));  // a gap line between cells
+            Fill(cell, 0, 0, 9, 2, Mix(c, Argb(255, 255, 255, 255), 1, 3));
+            pics.push_back(cell);
+        }
+        Image fort(24, 24, 0);
+        Fill(fort, 3, 8, 18, 14, Argb(255, 150, 120, 80));
+        for (uint32_t x = 3; x < 21; x += 4) Fill(fort, x, 4, 2, 4, Argb(255, 150, 120, 80));
+        Fill(fort, 10, 14, 4, 8, Argb(255, 40, 28, 20));
+        pics.push_back(fort);
+        AddRun(gauges, static_cast<uint32_t>(kSampleGaugeCells), pics);
+    }
     return sets;
 }
 
 int32_t SampleImageSetResource(uint32_t setId) {
-    constexpr uint32_t kSets[] = {40, 44, 45, 50, 53, 65, 69, 70, 71, 72, 79, 80, 81, 83};
-    constexpr int32_t kIds[] = {1302, 1303, 1304, 1307, 1309, 1310, 1311, 1313, 1314, 1315, 1325, 1326, 1327, 1328};
+    constexpr uint32_t kSets[] = {40, 44, 45, 50, 53, 65, 69, 70, 71, 72, 79, 80, 81, 83, 60, 61, 62, 63, 14, 84};
+    constexpr int32_t kIds[] = {1302, 1303, 1304, 1307, 1309, 1310, 1311, 1313, 1314, 1315,
+                                1325, 1326, 1327, 1328, 1316, 1317, 1318, 1319, 1320, 1321};
     for (std::size_t i = 0; i < std::size(kSets); ++i)
         if (kSets[i] == setId) return kIds[i];
     return -1;
 }
 
-std::map<int32_t, Bytes> MakeSampleResources() {
+std::map<int32_t, Bytes> MakeSampleResources(const WordPainter& painter) {
     std::map<int32_t, Bytes> resources;
     std::vector<ImageSetDirRecord> directory;
-    for (const SampleImageSet& set : MakeSampleImageSets()) {
+    for (const SampleImageSet& set : MakeSampleImageSets(painter)) {
         const int32_t res = SampleImageSetResource(set.setId);
         if (res < 0) continue;
         resources[res] = BuildImageSet(set.pictures, set.firstImageId);
@@ -193,6 +379,29 @@ std::map<int32_t, Bytes> MakeSampleResources() {
         resources[498] = BuildTextureContainer(std::span<const Image>(&bg, 1), {600, true, vxfmt::kTexFormatBgr888});
         Image dlg = TitleBackground(640, 400);
         resources[355] = BuildTextureContainer(std::span<const Image>(&dlg, 1), {600, true, vxfmt::kTexFormatBgr888});
+    }
+    // The frame backgrounds of the first work surface (1289 upper, 1290 lower shade).
+    {
+        Image upper = TitleBackground(640, 400);
+        resources[1289] = BuildTextureContainer(std::span<const Image>(&upper, 1), {600, true, vxfmt::kTexFormatBgr888});
+        Image lower(640, 400, 0);
+        for (uint32_t y = 360; y < 400; ++y)
+            for (uint32_t x = 0; x < 640; ++x) lower.At(x, y) = Argb((y - 360) * 4, 0, 0, 0);
+        resources[1290] = BuildTextureContainer(std::span<const Image>(&lower, 1));
+    }
+    // The eleven digit fonts, each ten digits side by side in the font's cells.
+    {
+        static constexpr uint32_t kCells[11][2] = {{7, 16}, {10, 16}, {12, 12}, {10, 16}, {12, 12}, {18, 12},
+                                                   {18, 12}, {8, 14},  {32, 32}, {12, 16}, {10, 12}};
+        const uint32_t colours[3] = {Argb(255, 250, 240, 200), Argb(255, 255, 210, 90), Argb(255, 160, 230, 255)};
+        std::vector<Image> fonts;
+        for (int i = 0; i < 11; ++i) fonts.push_back(DigitStrip(kCells[i][0], kCells[i][1], colours[i % 3]));
+        resources[1551] = BuildTextureContainer(fonts);
+    }
+    // The program's cursors: the arrow and the hand.
+    {
+        std::vector<Image> cursors{CursorPicture(0), CursorPicture(1)};
+        resources[kSampleCursors] = BuildTextureContainer(cursors);
     }
     return resources;
 }

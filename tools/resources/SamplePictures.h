@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -22,11 +23,20 @@ struct SampleImageSet {
 // -1 for a set id without a place.
 int32_t SampleImageSetResource(uint32_t setId);
 
+// Draws a Shift-JIS word centred on a picture in a colour (bytes B, G, R, A); the tool
+// that has the sample font gives one. Without it the widget pictures carry a mark.
+using WordPainter = std::function<void(Image& picture, const char* sjisText, uint32_t colour)>;
+
 // Every image set of the sample data.
-std::vector<SampleImageSet> MakeSampleImageSets();
+std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter = {});
 // Every resource of the sample data (global id -> bytes), the image sets and their
-// directory included.
-std::map<int32_t, Bytes> MakeSampleResources();
+// directory, the picture resources and the digit fonts included.
+std::map<int32_t, Bytes> MakeSampleResources(const WordPainter& painter = {});
+
+// The widget pictures' ids.
+inline constexpr int32_t kSampleGaugeCells = 1140;  // four cells (green, red, blue, gold), 10 x 8
+inline constexpr int32_t kSampleFortIcon = 1144;    // 24 x 24
+inline constexpr int32_t kSampleCursors = 129;      // picture resource: program cursor, hand cursor (32 x 32)
 // The 17 archive files (index as in vxfmt::kLinkArchiveFiles) holding the resources.
 std::vector<Bytes> BuildArchives(const std::map<int32_t, Bytes>& resources);
 

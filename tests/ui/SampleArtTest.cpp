@@ -1,0 +1,73 @@
+// The sample data carries the pictures the widgets load, and the program's cursors.
+#include <algorithm>
+
+#include "engine/HeapAllocator.h"
+#include "frame/Input.h"
+#include "graphics/Surface.h"
+#include "tests/ui/WidgetHarness.h"
+#include "ui/widgets/Cursors.h"
+#include "ui/widgets/DigitStrip.h"
+
+namespace {
+
+class SampleArtTest : public WidgetHarness {
+protected:
+    SampleArtTest() { EXPECT_TRUE(folder.Start(restools::MakeSampleResources())); }
+    ResourceFolder folder;
+};
+
+TEST_F(SampleArtTest, EveryWidgetPictureIsInItsSet) {
+    struct Run {
+        int32_t set, first, last;
+    };
+    const Run runs[] = {{83, 846, 849}, {83, 863, 878}, {83, 882, 885}, {83, 905, 910}, {60, 678, 680},
+                        {61, 681, 683}, {62, 684, 686}, {63, 687, 689}, {14, 168, 177}, {14, 179, 180},
+                        {14, 191, 191}, {14, 194, 194}, {84, 1140, 1144}, {80, 783, 791}};
+    for (const Run& r : runs) {
+        ASSERT_EQ(LoadImageSet(r.set), 1) << "set " << r.set;
+        for (int32_t id = r.first; id <= r.last; ++id) {
+            VxRect rect;
+            EXPECT_NE(GetImageSurface(id, &rect), nullptr) << "image " << id;
+            EXPECT_GT(rect.w, 1) << "image " << id;
+        }
+        ReleaseImageSet(r.set);
+    }
+    LoadImageSet(83);
+    VxRect plate, yes;
+    GetImageSurface(846, &plate);
+    GetImageSurface(908, &yes);
+    EXPECT_EQ(plate.w, 360);
+    EXPECT_EQ(plate.h, 88);
+    EXPECT_EQ(yes.w, 76);
+    EXPECT_EQ(yes.h, 56);
+    ReleaseImageSet(83);
+}
+
+TEST_F(SampleArtTest, NoTwoSetsShareAnImage) {
+    std::vector<std::pair<uint32_t, uint32_t>> ranges;
+    for (const restools::SampleImageSet& s : restools::MakeSampleImageSets())
+        ranges.emplace_back(s.firstImageId, s.firstImageId + static_cast<uint32_t>(s.pictures.size()));
+    std::sort(ranges.begin(), ranges.end());
+    for (size_t i = 1; i < ranges.size(); ++i)
+        EXPECT_LE(ranges[i - 1].second, ranges[i].first) << "images from " << ranges[i].first;
+}
+
+TEST_F(SampleArtTest, DigitFontsAndCursorsLoad) {
+    zngl::CHeapAllocator heap;
+    ASSERT_EQ(LoadDigitFonts(&heap), 1);
+    for (int f = 0; f < kDigitFontCount; ++f) EXPECT_GE(GetDigitFont(f)->width, kDigitFontCells[f].x * 10);
+    ReleaseDigitFonts();
+    ASSERT_EQ(LoadProgramCursors(), 1);
+    SetDefaultCursor();
+    EXPECT_TRUE(window_.HasCustomCursor());
+    SetCursorShapeIndex(3);  // a shape without a picture: the standard arrow
+    EXPECT_FALSE(window_.HasCustomCursor());
+    SetHandCursor();
+    EXPECT_TRUE(window_.HasCustomCursor());
+    ReleaseProgramCursors();
+    SetHandCursor();
+    EXPECT_FALSE(window_.HasCustomCursor());
+    EXPECT_EQ(window_.CurrentCursorShape(), platform::CursorShape::Hand);
+}
+
+}  // namespace

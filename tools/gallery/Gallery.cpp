@@ -1,0 +1,395 @@
+// vexor-gallery: the widget toolkit on one screen.
+//
+//   vexor-gallery [--data DIR] [--headless] [--page N] [--frames N] [--screenshot FILE]
+//
+// Page 1 shows every button kind in every state and a button group, the yes/no and
+// notice windows (open, without a wait), both scroll bars, the 11 digit fonts, gauges
+// (a leftward bar and a fort bar among them), the sliced frames, an animated sprite and
+// the dialog area outlined. --data names the data folder (default: the sample data of
+// the build); --frames N ends after N frames (headless runs end after one frame when
+// not given); --screenshot writes the last frame as a PNG file. Headless runs use the
+// virtual clock, 16 ms a frame, so they are reproducible. Exit status 0, 1 when the
+// data or the window could not be opened or the screenshot not written, 2 for a bad
+// command line.
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Screenshot.h"
+#include "engine/FileSystem.h"
+#include "engine/MemoryAllocator.h"
+#include "frame/FrameStep.h"
+#include "frame/MainWindow.h"
+#include "frame/MessagePump.h"
+#include "graphics/Surface.h"
+#include "graphics/display/DisplayFrameHooks.h"
+#include "graphics/display/DisplayManager.h"
+#include "graphics/resources/ImageSet.h"
+#include "graphics/resources/ResourceArchive.h"
+#include "graphics/sprite/Sprite.h"
+#include "graphics/text/BitmapFont.h"
+#include "graphics/text/TextArea.h"
+#include "graphics/text/TextStyle.h"
+#include "platform/Clock.h"
+#include "platform/Platform.h"
+#include "platform/VideoSystem.h"
+#include "platform/Window.h"
+#include "ui/widgets/Buttons.h"
+#include "ui/widgets/DigitStrip.h"
+#include "ui/widgets/Gauge.h"
+#include "ui/widgets/GroupButton.h"
+#include "ui/widgets/ImageSprites.h"
+#include "ui/widgets/ScrollBars.h"
+#include "ui/widgets/SlicedFrame.h"
+#include "ui/widgets/WorkSurfaces.h"
+#include "ui/widgets/Windows.h"
+
+namespace {
+
+constexpr int32_t kWidth = 1280;
+constexpr int32_t kHeight = 720;
+constexpr int kPageCount = 1;
+constexpr int32_t kHeldSets[] = {14, 40, 60, 61, 62, 63, 80, 83, 84};
+
+bool ParseCount(const std::string& text, uint64_t& out) {
+    if (text.empty() || text.size() > 18) return false;
+    uint64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + static_cast<uint64_t>(c - '0');
+    }
+    out = v;
+    return true;
+}
+
+void Usage() {
+    std::fprintf(stderr,
+                 "usage: vexor-gallery [--data DIR] [--headless] [--page N] [--frames N] [--screenshot FILE]\n");
+}
+
+// A text in a style at a point of a surface.
+void Label(CVexorSurface* s, int32_t x, int32_t y, const char* text, int style = 7) {
+    CTextArea area;
+    area.InitOnSurface(s);
+    area.ApplyTextStyle(style);
+    area.SetFontSize(2);
+    area.DrawTextAt(x, y, text, 0);
+}
+
+// Ticks the animated sprite every frame.
+class Ticker : public CView {
+public:
+    using CView::CView;
+    CAnimeSprite* anime = nullptr;
+    void OnFrame(uint32_t ms) override {
+        if (anime) anime->Tick();
+        CView::OnFrame(ms);
+    }
+};
+
+// Page 1: every widget of the first layer.
+class WidgetPage {
+public:
+    explicit WidgetPage(zngl::IMemoryAllocator* a) : allocator_(a), root_({0, 0, kWidth, kHeight}, 0, nullptr, a) {}
+    ~WidgetPage() {
+        notice_.Close();
+        question_.Close();
+        anime_.Release();
+        for (auto& b : imageButtons_) b.Release();
+        for (auto& b : textButtons_) b.Release();
+        for (auto& b : groupMembers_) b.Release();
+        marker_.Release();
+        narration_.Release();
+        balloon_.Release();
+        link_.Release();
+        scalable_.Release();
+        group_.Release();
+        vbar_.Release();
+        hbar_.Release();
+        for (auto& d : digits_) d.Destroy();
+        for (auto& g : gauges_) g.Release();
+        fort_.Release();
+        backdrop_.ReleaseSurface();
+        ReleaseDigitFonts();
+    }
+
+    bool Build(CVexorDisplayManager& display) {
+        display.SetTopView(&root_);
+        // The backdrop: titles, sliced frames and the dialog area outline.
+        if (!backdrop_.CreateSurface(allocator_, {0, 0}, 0, {kWidth, kHeight}, &root_, true)) return false;
+        backdrop_.AddToCurrentScreen();
+        CVexorSurface* bg = backdrop_.OwnSurface();
+        bg->FillRect({0, 0, kWidth, kHeight}, 0xFF1C1A24u, 0);
+        const VxRect area = GetDialogArea(kWidth, kHeight);
+        for (const VxRect& edge : {VxRect{area.x + 2, area.y + 2, area.w - 4, 2}, VxRect{area.x + 2, area.y + area.h - 4, area.w - 4, 2},
+                                   VxRect{area.x + 2, area.y + 2, 2, area.h - 4}, VxRect{area.x + area.w - 4, area.y + 2, 2, area.h - 4}})
+            bg->FillRect(edge, 0xFF40C0FFu, 0);
+        Label(bg, 8, 6, "buttons: states 0-5");
+        Label(bg, 8, 236, "group, marker, narration, balloon, link, strip");
+        Label(bg, 600, 6, "sliced frames");
+        Label(bg, 600, 300, "digit fonts 0-10");
+        Label(bg, 900, 300, "gauges");
+        Label(bg, 8, 470, "scroll bars");
+        const struct {
+            int32_t id;
+            VxRect r;
+        } slices[] = {{168, {600, 28, 300, 44}}, {172, {600, 80, 200, 32}}, {173, {810, 80, 120, 32}},
+                      {171, {600, 120, 140, 60}}, {191, {750, 120, 220, 140}}, {194, {980, 28, 200, 40}},
+                      {177, {1200, 28, 8, 120}},  {180, {1220, 28, 16, 120}}, {175, {980, 80, 200, 8}},
+                      {174, {980, 100, 120, 40}}};
+        for (const auto& s : slices) {
+            CVexorSurface* target = bg;
+            BuildSlicedSurface(&target, s.id, s.r, allocator_, 1);
+        }
+        MarkSurfaceWritten(*bg);
+
+        // Image buttons (the yes pictures) and text buttons in each of the six states.
+        const char* kCaption = "\x8C\x88\x92\xE8";  // "決定"
+        for (int n = 0; n < kButtonStates; ++n) {
+            CVexorButton& b = imageButtons_[n];
+            b.SetAllocator(allocator_);
+            InitViewInParent(&b, 100 + n, 10, &root_, {8 + n * 84, 28, 76, 56});
+            b.SetImages({908, 909, 910, 910, 908, 909});
+            CVexorStrButton& t = textButtons_[n];
+            t.Create(&root_, 200 + n, 10, {8 + n * 96, 100, 88, 36}, allocator_);
+            t.SetSkin({350, 351, 352, 352, 350, 351}, 2);
+            t.SetText(kCaption);
+            CVexorStrButton& p = plainButtons_[n];
+            p.Create(&root_, 300 + n, 10, {8 + n * 96, 146, 88, 36}, allocator_);
+            p.SetSkin({882 + n % 4, 882, 883, 883, 884, 884}, n < 3 ? 0 : 1);
+            p.SetText("OK");
+            ForceState(b, n);
+            ForceState(t, n);
+            ForceState(p, n);
+        }
+        // A group of three toggles, the middle one checked.
+        group_.Init(3, allocator_, 10, {8, 258, 300, 40}, &root_);
+        for (int i = 0; i < 3; ++i) {
+            CVexorStrButton& m = groupMembers_[i];
+            m.Create(nullptr, 400 + i, 11, {i * 96, 0, 88, 36}, allocator_);
+            group_.AddButton(&m);
+            m.SetSkin({350, 351, 352, 352, 350, 351}, 2);
+            m.SetText(i == 0 ? "A" : (i == 1 ? "B" : "C"));
+        }
+        group_.SelectButton(&groupMembers_[1], false);
+        marker_.Create(&root_, 500, 10, {300, 258, 120, 36}, allocator_);
+        marker_.SetSkin({350, 351, 352, 352, 350, 351}, 2);
+        VxRect checkRect;
+        if (CVexorSurface* check = GetImageSurface(821, &checkRect)) {
+            const VxRect at{6, 8, 20, 20};
+            marker_.SetMarker(check, checkRect, kButtonStates, &at);
+        }
+        marker_.SetText("marker");
+        narration_.SetAllocator(allocator_);
+        InitViewInParent(&narration_, 501, 10, &root_, {430, 250, 76, 56});
+        narration_.SetImages({905, 906, 907, 907, 905, 906});
+        narration_.SetNarrations("narration", "");
+        balloon_.SetAllocator(allocator_);
+        InitViewInParent(&balloon_, 502, 10, &root_, {510, 250, 76, 56});
+        balloon_.SetImages({847, 848, 849, 849, 847, 848});
+        balloon_.SetBalloonText("balloon");
+        link_.Create(allocator_, 503, 10, &root_, {8, 310, 160, 24});
+        link_.SetText("link text", 0);
+        // A strip button cut from a three-row strip of the yes pictures.
+        strip_ = NewSurface(allocator_);
+        if (strip_ && strip_->Create(76, 56 * 4, allocator_)) {
+            const int32_t ids[4] = {908, 909, 910, 905};
+            for (int k = 0; k < 4; ++k) {
+                VxRect r;
+                if (CVexorSurface* s = GetImageSurface(ids[k], &r)) strip_->Copy(s, r, 0, k * 56);
+            }
+            scalable_.SetAllocator(allocator_);
+            scalable_.Create(strip_, {0, 0}, {180, 300, 76, 56}, &root_);
+            scalable_.SetShownSize(114, 84);
+        }
+        // Scroll bars.
+        vbar_.Create(10, {8, 494, 16, 200}, &root_, allocator_);
+        vbar_.SetRange(100, 20, 30);
+        hbar_.Create(10, {40, 494, 400, 16}, &root_, allocator_);
+        hbar_.SetRange(50, 10, 35);
+        // Digit fonts, 0 to 10.
+        LoadDigitFonts(allocator_);
+        for (int f = 0, y = 322; f < kDigitFontCount; y += kDigitFontCells[f].y + 6, ++f) {
+            digits_[f].Create(0, allocator_, f, 1, 10, 10, &root_, 600, y);
+            digits_[f].SetNumber(1234567890);
+        }
+        // Gauges: rightward, leftward and a fort bar.
+        const int32_t values[3] = {70, 35, 90};
+        for (int g = 0; g < 3; ++g) {
+            GaugeLayout l;
+            l.cellImageId = 1140 + g;
+            l.cellWidth = 10;
+            l.barLength = 150;
+            l.maximum = 100;
+            l.barX = g == 1 ? 150 : 0;
+            l.barY = 4;
+            l.digitFont = 10;
+            l.digitCount = 3;
+            l.digitX = 170;
+            l.digitY = 2;
+            l.parent = &root_;
+            l.rect = {900, 330 + g * 40, 220, 16};
+            l.priority = 10;
+            l.allocator = allocator_;
+            l.direction = g == 1 ? TiledGauge::kLeftward : TiledGauge::kRightward;
+            if (g < 2) {
+                gauges_[g].Create(l);
+                gauges_[g].SetValue(values[g]);
+            } else {
+                l.rect.x += 24;
+                fort_.Create(l, 1144);
+                fort_.SetValue(values[g]);
+            }
+        }
+        // An animated sprite: the digits of font 8 as ten 32 x 32 frames.
+        if (CVexorSurface* cells = GetDigitFont(8)) {
+            anime_.Create(&root_, {1200, 200, 32, 32}, 12, allocator_);
+            anime_.SetSurface(cells, {32, 32});
+            if (anime_.Primary()) {
+                anime_.Primary()->flags = SpriteFrameAnim::kLoop;
+                anime_.Primary()->ticksPerFrame = 8;
+            }
+            anime_.Show(0);
+            anime_.SetVisible(true);
+            ticker_.anime = &anime_;
+            ticker_.Setup(allocator_, 0, 0, {0, 0, 0, 0}, &root_);
+        }
+        // The question and notice windows, open without a wait.
+        question_.Create({900, 610}, nullptr, allocator_);
+        notice_.Create({220, 600}, nullptr, allocator_);
+        return true;
+    }
+
+private:
+    static void ForceState(CButton& b, int n) {
+        b.SetFlags(kViewHovered, n == 1 || n == 3 || n == 5);
+        b.SetFlags(kViewPressed, n == 2 || n == 3);
+        b.SetEnabled(n < 4);
+        b.SetFlags(kViewInput, false);  // the shown states stay as they are
+        b.Refresh();
+    }
+
+    zngl::IMemoryAllocator* allocator_;
+    CView root_;
+    CImageSprite backdrop_;
+    CVexorButton imageButtons_[kButtonStates];
+    CVexorStrButton textButtons_[kButtonStates];
+    CVexorStrButton plainButtons_[kButtonStates];
+    CGroupButton group_;
+    CVexorStrButton groupMembers_[3];
+    CVexorMarkerButton marker_;
+    CVexorNarButton narration_;
+    CVexorBalloonButton balloon_;
+    CVexorLinkButton link_;
+    CScalableButton scalable_;
+    CVexorSurface* strip_ = nullptr;
+    CVScrollBar vbar_;
+    CHScrollBar hbar_;
+    CDigitStrip digits_[kDigitFontCount];
+    CBarWithNumber gauges_[2];
+    CFortBar fort_;
+    CAnimeSprite anime_;
+    Ticker ticker_;
+    CYNWindow question_;
+    CNoticeWindow notice_;
+};
+
+void AdvanceClock(void*, uint32_t) { platform::AdvanceVirtualClock(16); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> rest;
+    platform::StartOptions options = platform::ParseStartOptions(argc, argv, &rest);
+    if (!options.error.empty()) {
+        std::fprintf(stderr, "vexor-gallery: %s\n", options.error.c_str());
+        Usage();
+        return 2;
+    }
+    uint64_t page = 1, frames = 0;
+    std::string screenshot;
+    for (std::size_t k = 0; k < rest.size(); ++k) {
+        const std::string& a = rest[k];
+        if (a == "--page" && k + 1 < rest.size()) {
+            if (!ParseCount(rest[++k], page) || page < 1 || page > kPageCount) {
+                std::fprintf(stderr, "vexor-gallery: pages run from 1 to %d\n", kPageCount);
+                return 2;
+            }
+        } else if (a == "--frames" && k + 1 < rest.size()) {
+            if (!ParseCount(rest[++k], frames)) {
+                Usage();
+                return 2;
+            }
+        } else if (a == "--screenshot" && k + 1 < rest.size()) {
+            screenshot = rest[++k];
+        } else if (a == "--help" || a == "-h") {
+            Usage();
+            return 0;
+        } else {
+            std::fprintf(stderr, "vexor-gallery: unknown argument \"%s\"\n", a.c_str());
+            Usage();
+            return 2;
+        }
+    }
+    const std::string data = options.dataFolder.empty() ? std::string(VEXOR_GALLERY_DATA) : options.dataFolder;
+    platform::Start(options);
+    const bool headless = platform::ActiveBackend() == platform::Backend::Headless;
+    if (headless) platform::UseVirtualClock(0);
+    if (headless && frames == 0) frames = 1;
+
+    int status = 0;
+    {
+        zngl::CFileSystem fs;
+        if (fs.Mount("program", data) != 0 || !OpenResourceArchiveManager(fs) || !InitImageSetManager()) {
+            std::fprintf(stderr, "vexor-gallery: no data at %s\n", data.c_str());
+            platform::Stop();
+            return 1;
+        }
+        if (!LoadBitmapFont(fs)) std::fprintf(stderr, "vexor-gallery: no font in %s; texts are left out\n", data.c_str());
+        std::unique_ptr<platform::IWindow> window =
+            platform::Video().CreateWindow({"vexor-gallery", kWidth, kHeight, platform::ScreenMode::Windowed, 0});
+        if (!window) {
+            std::fprintf(stderr, "vexor-gallery: no window: %s\n", platform::Video().LastError().c_str());
+            platform::Stop();
+            return 1;
+        }
+        platform::IWindow* w = window.get();
+        SetMainWindow(std::move(window));
+        platform::SetMainWindow(w);
+        zngl::IMemoryAllocator* a = &zngl::GetDefaultAllocator();
+        CVexorDisplayManager display(kWidth, kHeight, a);
+        if (!display.Ok()) {
+            std::fprintf(stderr, "vexor-gallery: no back buffer\n");
+            return 1;
+        }
+        SetDisplayManager(&display);
+        display.SetPresentWindow(w);
+        InstallDisplayFrameHooks(&display);
+        if (headless) SetFrameSlot(FrameSlot::Sound, &AdvanceClock, nullptr);
+        for (int32_t set : kHeldSets) LoadImageSet(set);
+        {
+            WidgetPage widgets(a);
+            widgets.Build(display);
+            if (frames != 0) SetQuitAfterFrames(frames);
+            while (StepFrame() == 0) {
+                if (!headless) platform::SleepMs(16);
+            }
+            if (!screenshot.empty() && !WriteSurfacePng(*display.BackBuffer(), screenshot.c_str())) {
+                std::fprintf(stderr, "vexor-gallery: could not write %s\n", screenshot.c_str());
+                status = 1;
+            }
+        }
+        for (int32_t set : kHeldSets) ReleaseImageSet(set);
+        RemoveDisplayFrameHooks(&display);
+        SetDisplayManager(nullptr);
+        platform::SetMainWindow(nullptr);
+        SetMainWindow(nullptr);
+        ShutdownImageSetManager();
+        CloseResourceArchiveManager();
+        UnloadBitmapFont();
+    }
+    platform::Stop();
+    return status;
+}
