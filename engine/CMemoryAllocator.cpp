@@ -1,5 +1,6 @@
 #include "engine/CMemoryAllocator.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/BlockHeader.h"
@@ -105,6 +106,7 @@ bool CMemoryAllocator::Initialize(void* block, std::size_t size, unsigned alignS
     blockSize_ = size;
     base_ = reinterpret_cast<unsigned char*>(first);
     end_ = reinterpret_cast<unsigned char*>(stop - grain);
+    touched_ = end_;  // a caller's block may hold anything
     Reset();
     peak_ = 0;
     Clear();
@@ -123,11 +125,18 @@ void CMemoryAllocator::Clear() {
     InsertFree(c);
 }
 
+void CMemoryAllocator::DeclareBlockZeroed() {
+    if (!base_ || liveCount_ != 0 || used_ != 0) return;
+    // Only the first chunk's link and free-list words have been written.
+    touched_ = base_ + sizeof(Chunk);
+}
+
 void CMemoryAllocator::Detach() {
     if (!base_) return;
     oldBase_ = base_;
     oldEnd_ = end_ + kLinkSize;
     base_ = end_ = nullptr;
+    touched_ = nullptr;
     block_ = nullptr;
     blockSize_ = 0;
     Reset();
@@ -244,7 +253,10 @@ void* CMemoryAllocator::AllocateImpl(std::size_t size, std::size_t alignment, Al
     used_ += size;
     if (used_ > peak_) peak_ = used_;
     ++liveCount_;
-    if (zero) std::memset(user, 0, size);
+    // Bytes at or above the mark are still zero; the chunk and the next
+    // chunk's link (the split's free rest, or its size word) are written now.
+    if (zero && user < touched_) std::memset(user, 0, std::min<std::size_t>(size, static_cast<std::size_t>(touched_ - user)));
+    Touch(bytes + SizeOf(c) + sizeof(Chunk));
     return user;
 }
 
@@ -290,6 +302,7 @@ void* CMemoryAllocator::Reallocate(void* block, std::size_t size, AllocTag tag) 
             have += SizeOf(next);
             c->sizeFlags = have | kInUse;
             reinterpret_cast<Chunk*>(bytes + have)->prevSize = have;
+            Touch(bytes + have + sizeof(Chunk));
         }
         if (need <= have) {
             if (have - need >= lead) {  // give the tail back

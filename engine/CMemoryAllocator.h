@@ -42,6 +42,12 @@ public:
     // number is out of range.
     virtual bool Initialize(void* block, std::size_t size, unsigned alignShift = 4, unsigned minBlockShift = 4,
                     unsigned bins = 16);
+    // Tells the heap that its block was all zero when it was laid (fresh memory
+    // from calloc or the system): zeroed allocations then clear only the bytes
+    // that an earlier block or the heap itself has written, and the rest of the
+    // block is never touched before it is handed out. Only right after
+    // Initialize (no live block yet); ignored otherwise.
+    void DeclareBlockZeroed();
     // Forgets the block; later calls go to the fallback allocator. Blocks made
     // from the forgotten block must not be used any more; freeing one is ignored.
     virtual void Detach();
@@ -90,6 +96,10 @@ private:
     void FlushQuick();
     unsigned BinOf(std::size_t chunkSize) const;
     void Reset();
+    // Raises the mark of the highest byte written in the block to p.
+    void Touch(const void* p) {
+        if (static_cast<const unsigned char*>(p) > touched_) touched_ = static_cast<const unsigned char*>(p);
+    }
 
     static constexpr unsigned kQuickClasses = 32;  // chunk sizes 16 .. 512 in 16-byte steps
 
@@ -98,6 +108,9 @@ private:
     std::size_t blockSize_ = 0;
     unsigned char* base_ = nullptr;  // first chunk (aligned)
     unsigned char* end_ = nullptr;   // end sentinel chunk
+    // Every byte of the block from here up (below the end sentinel) is still
+    // zero and has never been handed out; the block's end when unknown.
+    const unsigned char* touched_ = nullptr;
     const unsigned char* oldBase_ = nullptr;  // range of the last detached block
     const unsigned char* oldEnd_ = nullptr;
     unsigned alignShift_ = 4;

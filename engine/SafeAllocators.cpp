@@ -42,13 +42,17 @@ void CSafeMemoryAllocator::EnsureReserve() const {
     if (reserveTried_) return;
     reserveTried_ = true;
     if (reserve_ == 0 || IsInitialized()) return;
-    reserveBlock_ = GetDefaultAllocator().Allocate(reserve_, AllocTag{0, 0});
+    // Zeroed by the system as its pages are first touched (calloc of a large
+    // block): the heap then never writes a page before a caller uses it.
+    reserveBlock_ = GetDefaultAllocator().AllocateZeroed(reserve_, AllocTag{0, 0});
     if (!reserveBlock_) return;  // stays on the fallback allocator
     auto* self = const_cast<CSafeMemoryAllocator*>(this);
     if (!self->CMemoryAllocator::Initialize(reserveBlock_, reserve_, 4, 4, 16)) {
         GetDefaultAllocator().Free(reserveBlock_);
         reserveBlock_ = nullptr;
+        return;
     }
+    self->DeclareBlockZeroed();
 }
 
 bool CSafeMemoryAllocator::Initialize(void* block, std::size_t size, unsigned alignShift, unsigned minBlockShift,

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "platform/Clock.h"
 
@@ -37,7 +38,15 @@ extern "C" void OnCloseSignal(int) { g_closeSignal = 1; }
 HeadlessWindow::HeadlessWindow(const WindowDesc& desc, bool closeOnSignals)
     : title_(desc.titleUtf8), width_(desc.width), height_(desc.height), mode_(desc.mode),
       closeOnSignals_(closeOnSignals) {
-    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
+    AllocatePixels();
+}
+
+void HeadlessWindow::FreeDeleter::operator()(uint32_t* p) const { std::free(p); }
+
+void HeadlessWindow::AllocatePixels() {
+    pixelCount_ = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    pixels_.reset(static_cast<uint32_t*>(std::calloc(pixelCount_ ? pixelCount_ : 1, sizeof(uint32_t))));
+    if (!pixels_) throw std::bad_alloc();
 }
 
 void HeadlessWindow::SetTitle(std::string_view utf8) { title_ = std::string(utf8); }
@@ -47,7 +56,7 @@ bool HeadlessWindow::SetMode(int32_t width, int32_t height, ScreenMode mode) {
     if (width != width_ || height != height_) {
         width_ = width;
         height_ = height;
-        pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
+        AllocatePixels();
     }
     mode_ = mode;
     return true;
@@ -63,7 +72,7 @@ bool HeadlessWindow::Present(const PixelView& frame, std::span<const Rect> rects
         if (c.w == 0) continue;
         for (int32_t y = c.y; y < c.y + c.h; ++y) {
             const uint32_t* src = frame.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.pitch) + c.x;
-            uint32_t* dst = pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + c.x;
+            uint32_t* dst = pixels_.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + c.x;
             std::memcpy(dst, src, static_cast<std::size_t>(c.w) * sizeof(uint32_t));
         }
         lastRects_.push_back(c);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,7 +58,7 @@ public:
     void RequestClose();
     const std::string& Title() const { return title_; }
     // The shown image: ClientWidth() x ClientHeight() pixels, pitch = width.
-    const std::vector<uint32_t>& Pixels() const { return pixels_; }
+    std::span<const uint32_t> Pixels() const { return {pixels_.get(), pixelCount_}; }
     uint32_t PixelAt(int32_t x, int32_t y) const;
     // The rectangles of the last Present, after clipping (empty ones dropped).
     const std::vector<Rect>& LastPresentedRects() const { return lastRects_; }
@@ -72,7 +73,14 @@ private:
     std::string title_;
     int32_t width_, height_;
     ScreenMode mode_;
-    std::vector<uint32_t> pixels_;
+    // Zero-filled by calloc: a large window costs no writes until a frame
+    // lands in it.
+    struct FreeDeleter {
+        void operator()(uint32_t* p) const;
+    };
+    std::unique_ptr<uint32_t[], FreeDeleter> pixels_;
+    std::size_t pixelCount_ = 0;
+    void AllocatePixels();
     std::vector<Rect> lastRects_;
     uint64_t presentCount_ = 0;
     std::vector<Event> pending_;

@@ -1,5 +1,6 @@
 #include "graphics/resources/TextureFormat.h"
 
+#include <bit>
 #include <cstring>
 
 #include "graphics/resources/Inflate.h"
@@ -82,6 +83,23 @@ FormatError ReadTextureSurface(IByteSource& source, const TextureSurfaceInfo& in
     if (bpp == 0) return FormatError::BadData;
     if (info.storedSize > source.Remaining()) return FormatError::Truncated;
     const std::size_t raw = std::size_t{info.width} * info.height * bpp;
+    // 32-bit pixels in whole rows are the surface's own layout: they go
+    // straight into it, without a staging copy.
+    if (std::endian::native == std::endian::little && info.format == vxfmt::kTexFormatBgra8888 && pitch == info.width) {
+        auto* out = reinterpret_cast<uint8_t*>(dst);
+        if (info.compression == vxfmt::kTexCompressNone) {
+            if (info.storedSize != raw) return FormatError::BadSize;
+            return source.ReadExact(out, raw) ? FormatError::None : FormatError::Truncated;
+        }
+        if (info.compression == vxfmt::kTexCompressZlib) {
+            scratch.resize(info.storedSize);
+            if (!source.ReadExact(scratch.data(), info.storedSize)) return FormatError::Truncated;
+            return InflateExact(std::span<const uint8_t>(scratch.data(), info.storedSize), out, raw)
+                       ? FormatError::None
+                       : FormatError::BadData;
+        }
+        return FormatError::BadData;
+    }
     const uint8_t* pixels = nullptr;
     if (info.compression == vxfmt::kTexCompressNone) {
         if (info.storedSize != raw) return FormatError::BadSize;

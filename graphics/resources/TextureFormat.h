@@ -52,7 +52,8 @@ FormatError ReadTextureHeader(IByteSource& source, TextureHeader& header);
 
 // Reads the stored bytes of one surface (the next in table order) and writes its pixels,
 // as 32-bit blue/green/red/alpha words, into dst: `height` rows of `pitch` pixels
-// (pitch >= width). `scratch` is reused between calls.
+// (pitch >= width). `scratch` is reused between calls. On an error dst may hold
+// part of the picture: callers drop the surface they were filling.
 FormatError ReadTextureSurface(IByteSource& source, const TextureSurfaceInfo& info, uint32_t* dst, uint32_t pitch,
                                std::vector<uint8_t>& scratch);
 

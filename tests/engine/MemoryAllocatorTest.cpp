@@ -186,6 +186,107 @@ TEST_F(EngineHeapFixture, ZeroedBlocksAreZeroEvenWhenReused) {
     heap.Free(z);
 }
 
+// A heap told that its block was zero clears only what was written before:
+// random allocations, growths, frees and clears, every byte handed out is
+// scribbled on, and every zeroed allocation still reads all zero.
+TEST(EngineHeapZeroedBlock, ZeroedAllocationsStayZeroAfterAnyReuse) {
+    std::vector<unsigned char> memory(1 << 20, 0);
+    CHeapAllocator fallback;
+    CMemoryAllocator heap;
+    heap.SetFallback(&fallback);
+    ASSERT_TRUE(heap.Initialize(memory.data(), memory.size(), 4, 4, 16));
+    heap.DeclareBlockZeroed();
+    std::mt19937 rng(77);
+    std::vector<std::pair<unsigned char*, std::size_t>> live;
+    for (int step = 0; step < 4000; ++step) {
+        const unsigned pick = rng() % 10;
+        if (pick < 4 || live.empty()) {
+            const std::size_t size = (rng() % 4 == 0) ? rng() % 40000 : rng() % 700;
+            const bool zero = rng() % 2 == 0;
+            auto* p = static_cast<unsigned char*>(zero ? heap.AllocateZeroed(size) : heap.Allocate(size));
+            if (!p) continue;
+            if (zero)
+                for (std::size_t i = 0; i < size; ++i) ASSERT_EQ(p[i], 0) << "step " << step << " byte " << i;
+            std::memset(p, 0xA5, size);
+            live.emplace_back(p, size);
+        } else if (pick < 6) {
+            auto& [p, size] = live[rng() % live.size()];
+            const std::size_t grown = size + rng() % 3000;
+            if (auto* q = static_cast<unsigned char*>(heap.Reallocate(p, grown))) {
+                std::memset(q, 0x5A, grown);
+                p = q;
+                size = grown;
+            }
+        } else if (pick < 9) {
+            const std::size_t i = rng() % live.size();
+            heap.Free(live[i].first);
+            live.erase(live.begin() + static_cast<std::ptrdiff_t>(i));
+        } else if (rng() % 50 == 0) {
+            heap.Clear();
+            live.clear();
+        }
+    }
+    EXPECT_EQ(heap.Check(), 1);
+}
+
+// The cases the random walk meets only rarely: the top block freed at once
+// and merged back (the heap's own words lie inside the next block), and a
+// block grown in place before it is freed.
+TEST(EngineHeapZeroedBlock, MergedAndGrownBlocksAreClearedWhenReused) {
+    std::vector<unsigned char> memory(1 << 20, 0);
+    CMemoryAllocator heap;
+    ASSERT_TRUE(heap.Initialize(memory.data(), memory.size(), 4, 4, 16));
+    heap.DeclareBlockZeroed();
+    auto allZero = [](const unsigned char* p, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (p[i] != 0) return false;
+        return true;
+    };
+    auto* a = static_cast<unsigned char*>(heap.Allocate(600));
+    std::memset(a, 0xA5, 600);
+    heap.Free(a);
+    auto* z = static_cast<unsigned char*>(heap.AllocateZeroed(4000));
+    ASSERT_NE(z, nullptr);
+    EXPECT_TRUE(allZero(z, 4000));
+    auto* g = static_cast<unsigned char*>(heap.Reallocate(z, 20000));
+    ASSERT_EQ(g, z);  // grown in place into the free rest
+    std::memset(g, 0x5A, 20000);
+    heap.Free(g);
+    auto* y = static_cast<unsigned char*>(heap.AllocateZeroed(30000));
+    ASSERT_NE(y, nullptr);
+    EXPECT_TRUE(allZero(y, 30000));
+}
+
+// The point of the declaration: bytes nobody has used are not written again.
+// (The test breaks the promise on purpose to see that no clearing happens.)
+TEST(EngineHeapZeroedBlock, UntouchedBytesAreNotClearedAgain) {
+    std::vector<unsigned char> memory(1 << 20, 0);
+    CMemoryAllocator heap;
+    ASSERT_TRUE(heap.Initialize(memory.data(), memory.size(), 4, 4, 16));
+    heap.DeclareBlockZeroed();
+    auto* first = static_cast<unsigned char*>(heap.AllocateZeroed(1000));
+    ASSERT_NE(first, nullptr);
+    std::memset(first, 0xEE, 1000);
+    // Beyond everything handed out so far.
+    unsigned char* far = first + 200000;
+    *far = 0x77;
+    auto* big = static_cast<unsigned char*>(heap.AllocateZeroed(400000));
+    ASSERT_NE(big, nullptr);
+    ASSERT_LE(big, far);
+    EXPECT_EQ(*far, 0x77);
+    // Declared late (a block is live): ignored, zeroed allocations clear.
+    std::vector<unsigned char> dirty(1 << 16, 0xFF);
+    CMemoryAllocator other;
+    ASSERT_TRUE(other.Initialize(dirty.data(), dirty.size(), 4, 4, 16));
+    void* keep = other.Allocate(16);
+    other.DeclareBlockZeroed();
+    auto* z = static_cast<unsigned char*>(other.AllocateZeroed(5000));
+    ASSERT_NE(z, nullptr);
+    for (int i = 0; i < 5000; ++i) ASSERT_EQ(z[i], 0) << i;
+    other.Free(z);
+    other.Free(keep);
+}
+
 TEST_F(EngineHeapFixture, DetachSendsLaterCallsToTheFallback) {
     void* before = heap.Allocate(100);
     ASSERT_TRUE(Inside(before));

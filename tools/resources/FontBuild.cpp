@@ -88,6 +88,9 @@ int main(int argc, char** argv) {
         size.cellWidth = s.cellWidth;
         size.cellHeight = s.cellHeight;
         size.bitsPerPixel = 4;
+        // Stored as it is: zlib saves little on 4-bit glyphs and inflating
+        // the whole font cost the program a good part of its start-up.
+        size.compress = false;
         // Pixel size one below the cell height leaves a pixel between lines; the baseline
         // sits where the font's ascent puts it.
         const int pixels = s.cellHeight - 1;
