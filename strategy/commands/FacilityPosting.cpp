@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <span>
+#include <vector>
 
 #include "data/ActionUnit.h"
 #include "data/District.h"
@@ -17,6 +19,8 @@
 #include "rules/officers/OfficerLists.h"
 #include "rules/officers/OfficerVoice.h"
 #include "rules/officers/Recruitment.h"
+#include "rules/sorting/ObjectSort.h"
+#include "rules/sorting/OfficerOrder.h"
 #include "strategy/CommandQueue.h"
 #include "strategy/commands/CommandReason.h"
 #include "ui/MessageService.h"
@@ -243,6 +247,35 @@ std::string FormatStopWorkQuestion(CGameData& db, int32_t officer, const CAction
 
 void SetUnitTargetCode(CActionUnit& unit, int32_t code) {
     unit.Set(ActionUnitField::target, code < 0 ? -1 : std::min(code, 1299));
+}
+
+void SortOfficersForHouse(CGameData& db, std::span<int32_t> ids, int32_t aptitudeKind, int32_t design,
+                          int32_t currentOfficer) {
+    // Skill weights: the facility work skills count 2, the lesser ones 1.
+    static constexpr int32_t kSkillWeights[20] = {2, 2, 1, 1, 2, 1, 2, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2};
+    static constexpr int32_t kAptitudeKeys[] = {12, 14, 13, 15, 24, 25, 26};
+    constexpr int32_t kCurrentOfficerKey = 34;
+    constexpr int32_t kScoreKey = 55;
+    const CHouseDesign* d = design >= 0 && design < static_cast<int32_t>(CHouseDesignElement::kCapacity)
+                                ? db.GetHouseDesignElement().GetHouseDesign(static_cast<uint32_t>(design))
+                                : nullptr;
+    for (int32_t id : ids) {
+        const CPerson* p = FindOfficer(db, id);
+        if (!p) continue;
+        int32_t score = 0;
+        for (int i = 0; d && i < HouseDesignField::relatedSkills.count; ++i) {
+            const int32_t skill = d->Get(HouseDesignField::relatedSkills, i);
+            if (skill >= 0 && skill < 20 && p->HasSkill(skill)) score += kSkillWeights[skill];
+        }
+        SetOfficerSortScore(db, score, id);
+    }
+    std::vector<int32_t> keys, ascending;
+    if (currentOfficer >= 0) keys.push_back(kCurrentOfficerKey), ascending.push_back(0);
+    if (aptitudeKind >= 0 && aptitudeKind < static_cast<int32_t>(std::size(kAptitudeKeys)))
+        keys.push_back(kAptitudeKeys[aptitudeKind]), ascending.push_back(0);
+    keys.push_back(kScoreKey), ascending.push_back(0);
+    keys.push_back(0), ascending.push_back(1);
+    SortPersonList(db, ids, keys, ascending, {}, currentOfficer);
 }
 
 int32_t CheckFacilityPosting(CGameData& db, int32_t facility, CommandReason* reason) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 class CActionUnit;
@@ -68,6 +69,14 @@ std::string FormatWorkLostNotice(CGameData& db, int32_t city, const CActionUnit&
 std::string FormatStopWorkQuestion(CGameData& db, int32_t officer, const CActionUnit& unit);
 // The unit's target code: -1 for a negative code, at most 1299.
 void SetUnitTargetCode(CActionUnit& unit, int32_t code);
+
+// Orders candidate officers for a facility: the facility's current officer
+// first (when one is given), then by the aptitude the design asks for (kind
+// 0 leadership, 1 war, 2 intelligence, 3 politics, 4 loyalty, 5 none, 6 troop
+// type; other kinds add no key), then by the weight of the design's two
+// skills each officer has, then by id. Sets each officer's sort score.
+void SortOfficersForHouse(CGameData& db, std::span<int32_t> ids, int32_t aptitudeKind, int32_t design,
+                          int32_t currentOfficer);
 
 // --- checks of the city view's facility clicks (no game data written) -------------
 // 1 when an officer can be posted to the facility; 0 with the reason stored
