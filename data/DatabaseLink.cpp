@@ -21,6 +21,8 @@ void AttachRecordsToDatabase(CGameData& db) {
     AttachAll(db.GetBattekiPersonElement(), db);
     AttachAll(db.GetActionUnitElement(), db);
     AttachAll(db.GetItemElement(), db);
+    AttachAll(db.GetMakePersonElement(), db);
+    AttachAll(db.GetMakeItemElement(), db);
     AttachAll(db.GetHouseElement(), db);
     AttachAll(db.GetHouseDesignElement(), db);
     AttachAll(db.GetGunzeiElement(), db);

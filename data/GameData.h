@@ -147,6 +147,31 @@ public:
     // only then copies it into the records. The caller then runs ResetGameData.
     LoadResult LoadGameData(CSaveDataFile& file);
 
+    // --- user-made officers and treasures ------------------------------------
+    // The bodies of the user's created-officer and created-treasure files.
+    // Officers: the records of ids 1000-1299, the 300 slot words, the 200
+    // officer biographies (293600 bytes). Treasures: the records of ids
+    // 250-299, the 50 slot words, the 50 treasure biographies (9200 bytes).
+    static constexpr uint32_t kCreatedOfficerBytes = 300 * 292 + 300 * 4 + 200 * 1024;
+    static constexpr uint32_t kOldCreatedOfficerBytes = 300 * 264 + 300 * 4 + 200 * 1024;
+    static constexpr uint32_t kCreatedItemBytes = 50 * 76 + 50 * 4 + 50 * 104;
+    void WriteCreatedOfficers(std::vector<uint8_t>& out);
+    // Reads a body of exactly kCreatedOfficerBytes. The keep marks (savedFlag)
+    // of officers 1150-1299 are noted first; a record whose slot carries the
+    // keep mark, or (protectUpper) of ids 1150-1299, is dropped, any other
+    // replaces its slot with the keep mark cleared; then the slot words and the
+    // biographies. Every officer 1150-1299 whose keep mark was clear ends dead,
+    // in no place and no district. Everything is checked before the first live
+    // byte changes: false with *why set leaves the database as it was.
+    bool ReadCreatedOfficers(std::span<const uint8_t> bytes, bool protectUpper, std::string* why = nullptr);
+    // The base edition's body (exactly kOldCreatedOfficerBytes): the records of
+    // ids 1000-1149 converted, the others dropped; then the slot words and the
+    // biographies. Keep marks are not looked at.
+    bool ReadOldCreatedOfficers(std::span<const uint8_t> bytes, std::string* why = nullptr);
+    void WriteCreatedItems(std::vector<uint8_t>& out);
+    // Reads a body of exactly kCreatedItemBytes, checked before anything changes.
+    bool ReadCreatedItems(std::span<const uint8_t> bytes, std::string* why = nullptr);
+
     // --- calendar -----------------------------------------------------------
     int32_t GetCurrentMonth() const;  // 0..11
     int32_t GetCurrentYear() const;   // negative before the era

@@ -574,6 +574,91 @@ bool CheckPersonRecord(const uint8_t* record, std::string* why) {
     return true;
 }
 
+void ClampPersonRecord(uint8_t* record) {
+    if (!record) return;
+    TerminateTexts(record);
+    for (const FieldSpec* f : PersonField::kAll) {
+        if (f == &PersonField::id || f == &PersonField::location || f->mode != FieldMode::Clamp) continue;
+        // Bravery and grade keep their none values 4-7 (CheckPersonRecord accepts them).
+        if (f == &PersonField::bravery || f == &PersonField::grade) continue;
+        for (int i = 0; i < f->count; ++i) {
+            const int32_t v = ReadField(record, *f, i);
+            if (IsFieldNone(*f, v)) continue;
+            WriteField(record, *f, v, i);
+        }
+    }
+    if (!PlaceCodeOk(ReadField(record, PersonField::location))) WriteField(record, PersonField::location, -1);
+}
+
+namespace {
+
+// Copies bits lo..hi of word w from one record to another.
+void CopyBits(uint8_t* to, const uint8_t* from, uint32_t w, uint32_t lo, uint32_t hi) {
+    const uint32_t mask = (hi - lo == 31 ? 0xFFFFFFFFu : ((1u << (hi - lo + 1)) - 1u)) << lo;
+    const uint32_t t = LoadWordLE(to + 4 * w), s = LoadWordLE(from + 4 * w);
+    StoreWordLE(to + 4 * w, (t & ~mask) | (s & mask));
+}
+
+void CopyWords(uint8_t* to, const uint8_t* from, uint32_t first, uint32_t count) {
+    std::memcpy(to + 4 * first, from + 4 * first, 4 * count);
+}
+
+}  // namespace
+
+void ConvertBaseEditionOfficer(uint8_t* target, const uint8_t* source) {
+    if (!target || !source) return;
+    for (const TextSpec* t : PersonField::kTexts) {
+        const char* from = reinterpret_cast<const char*>(source + t->offset);
+        const void* z = std::memchr(from, 0, t->length);
+        const std::size_t n = z ? static_cast<std::size_t>(static_cast<const char*>(z) - from) : t->length;
+        std::memset(target + t->offset, 0, t->length);
+        WriteText(target, *t, std::string_view(from, n));
+    }
+    CopyBits(target, source, 15, 0, 25);  // sex, portrait, bits 14-25
+    CopyWords(target, source, 16, 1);     // birth, debut and death years, bits 30-31
+    std::memcpy(target + 68, source + 68, 4);  // the four abilities
+    // Word 18 of the older record: troop type signed in bits 0-4, tactic in bits 5-13.
+    const uint32_t w18 = LoadWordLE(source + 72);
+    const int32_t troop = static_cast<int32_t>(w18 << 27) >> 27;
+    WriteFieldRaw(target, PersonField::troopType, static_cast<uint32_t>(troop));
+    WriteFieldRaw(target, PersonField::tactic, (w18 >> 5) & 0x1FFu);
+    CopyWords(target, source, 19, 20);    // the skill flags
+    CopyBits(target, source, 39, 0, 23);  // bravery, court rank, status, compatibility
+    CopyBits(target, source, 40, 0, 23);  // bloodline, father
+    CopyBits(target, source, 41, 0, 11);  // mother
+    CopyWords(target, source, 42, 3);     // spouses
+    CopyBits(target, source, 45, 0, 11);  // sworn group
+    CopyWords(target, source, 46, 10);    // liked and disliked officers
+    CopyBits(target, source, 56, 0, 24);
+    CopyBits(target, source, 57, 0, 24);  // loyalty, stipend
+    CopyBits(target, source, 58, 0, 29);  // service start, district, location
+    CopyBits(target, source, 59, 0, 23);
+    CopyBits(target, source, 60, 0, 29);
+    std::memcpy(target + 244, source + 244, 4);  // ability growth
+    InitPersonExtension(target);
+    ClampPersonRecord(target);
+}
+
+bool CPersonElement::ReadOldCreatedRecords(std::span<const uint8_t> bytes, std::string* why) {
+    constexpr std::size_t kOldBytes = static_cast<std::size_t>(kCreatedCount) * kBaseEditionPersonBytes;
+    if (bytes.size() < kOldBytes)
+        return Fail(why, FormatToString("older created officers: %u bytes, %u needed",
+                                        static_cast<uint32_t>(bytes.size()), static_cast<uint32_t>(kOldBytes)));
+    constexpr uint32_t kConverted = kLastCreatedPerson - kFirstCreatedPerson + 1;
+    std::vector<uint8_t> staged(static_cast<std::size_t>(kConverted) * kRecordBytes);
+    for (uint32_t k = 0; k < kConverted; ++k) {
+        const uint32_t id = kCreatedFirst + k;
+        uint8_t* rec = staged.data() + static_cast<std::size_t>(k) * kRecordBytes;
+        std::memcpy(rec, RecordBytes(id), kRecordBytes);
+        ConvertBaseEditionOfficer(rec, bytes.data() + static_cast<std::size_t>(k) * kBaseEditionPersonBytes);
+        std::string reason;
+        if (!CheckPersonRecord(rec, &reason))
+            return Fail(why, FormatToString("older created officer %u: %s", id, reason.c_str()));
+    }
+    std::memcpy(RecordBytes(kCreatedFirst), staged.data(), staged.size());
+    return true;
+}
+
 bool CPersonElement::ReadCreatedRecords(std::span<const uint8_t> bytes, bool protectUpper, std::string* why) {
     if (bytes.size() < kCreatedBytes)
         return Fail(why, FormatToString("created officers: %u bytes, %u needed", static_cast<uint32_t>(bytes.size()),

@@ -308,10 +308,30 @@ public:
     // stored); a short buffer or a damaged record fails with *why set and
     // leaves every live record untouched.
     bool ReadCreatedRecords(std::span<const uint8_t> bytes, bool protectUpper, std::string* why = nullptr);
+    // The same part in the base edition's layout (300 records of 264 bytes):
+    // the records of ids 1000-1149 are converted into their slots
+    // (ConvertBaseEditionOfficer), the others are dropped. False (nothing
+    // changed) for a short buffer.
+    bool ReadOldCreatedRecords(std::span<const uint8_t> bytes, std::string* why = nullptr);
 };
 
 // Checks one officer record taken from outside: every field within its range.
 bool CheckPersonRecord(const uint8_t* record, std::string* why);
+// Brings a record made by other means into the ranges CheckPersonRecord
+// accepts: every text terminated inside its field, every field that does not
+// hold its none value passed through its setter's clamp, a place code that
+// names no place made none. The id is left as it is.
+void ClampPersonRecord(uint8_t* record);
+
+// The officer record of the base edition: 264 bytes, laid out like the present
+// record up to byte 247 except word 18 (troop type signed in bits 0-4, tactic
+// in bits 5-13).
+inline constexpr uint32_t kBaseEditionPersonBytes = 264;
+// Copies the base-edition record's fields into a present record (the target's
+// id and every field the older record does not carry, the keep mark among
+// them, stay), puts the run-time extension fields back to their start values
+// (secret plans {0, -1, -1, -1, -1}) and clamps the result (ClampPersonRecord).
+void ConvertBaseEditionOfficer(uint8_t* target, const uint8_t* source);
 
 // Officer biography texts: 200 records of 1024 bytes (text from byte 4).
 namespace PersonBiographyField {

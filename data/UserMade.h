@@ -1,8 +1,18 @@
 // User-made data: name parts, user-made officer slots and user-made treasure slots.
 #pragma once
 
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "data/DatabaseLink.h"
 #include "data/Element.h"
 #include "data/ScenarioSections.h"
+
+class CItem;
+class CItemBiography;
+class CPerson;
+class CPersonBiography;
 
 class CMakeName : public TRecordObject<RecordKind::MakeName, 44> {};
 // Only the first record reaches a save.
@@ -18,12 +28,40 @@ inline constexpr FieldSpec link = Bits(0, 11, 21).None().Max(2046).Name("link");
 inline constexpr const FieldSpec* kAll[] = {&slotId, &link};
 }  // namespace MakeSlotField
 
+inline constexpr int32_t kMakePersonUsedSlots = 150;  // slots 0-149 hold the player's officers 1000-1149
+
 // The slot tables travel in the user-made officer and treasure files, not in saves.
-class CMakePerson : public TRecordObject<RecordKind::MakePerson, 4> {};
+// Slot i belongs to officer 1000 + i and to officer biography i.
+class CMakePerson : public TRecordObject<RecordKind::MakePerson, 4>, public CDatabaseLink {
+public:
+    int32_t GetSlotId() const { return Get(MakeSlotField::slotId); }
+    // In use while officer 1000 + slotId exists and is valid.
+    bool IsValid() const override;
+    CPerson* GetPerson() const;
+    CPersonBiography* GetBiography() const;
+    // The biography text, empty when the biography record is missing.
+    std::string_view GetBiographyText() const;
+    // The officer whose compatibility he shares: the link read signed, with
+    // values below -1 read unsigned (2047 reads -1 = none).
+    int32_t GetAffinityOfficerId() const;
+    // Link none, biography text (1001 bytes) zeroed.
+    void Clear();
+};
 class CMakePersonElement : public TRecordElement<CMakePerson, 300, 0, false, SaveKind::None> {
 public:
+    static constexpr uint32_t kUserBlockBytes = kCapacity * kRecordBytes;  // 1200
     const char* Name() const override { return "CMakePersonElement"; }
     CMakePerson* GetMakePerson(uint32_t id) { return Get(id); }
+    // The first of slots 0-149 not in use, null when all are.
+    CMakePerson* FindFree();
+    // Slots 0-149 in use.
+    int32_t CountUsed() const;
+    // The 1200-byte block as stored in the user-made officer file.
+    void WriteUserBlock(std::vector<uint8_t>& out) const;
+    // Reads the block from the start of bytes: the words of slots 0-149 are
+    // taken (slot id forced, a link that names no officer becomes none), the
+    // other 150 are dropped. False (nothing changed) for a short buffer.
+    bool ReadUserBlock(std::span<const uint8_t> bytes);
     // Every slot: slotId = its index, link = none (2047).
     void Reset() override {
         TRecordElement::Reset();
@@ -34,11 +72,29 @@ public:
     }
 };
 
-class CMakeItem : public TRecordObject<RecordKind::MakeItem, 4> {};
+// Slot i belongs to treasure 250 + i and to treasure biography i.
+class CMakeItem : public TRecordObject<RecordKind::MakeItem, 4>, public CDatabaseLink {
+public:
+    int32_t GetSlotId() const { return Get(MakeSlotField::slotId); }
+    // In use while treasure 250 + slotId exists and is valid.
+    bool IsValid() const override;
+    CItem* GetItem() const;
+    CItemBiography* GetBiography() const;
+    std::string_view GetBiographyText() const;
+    // Link none, biography text cleared.
+    void Clear();
+};
 class CMakeItemElement : public TRecordElement<CMakeItem, 50, 0, false, SaveKind::None> {
 public:
+    static constexpr uint32_t kUserBlockBytes = kCapacity * kRecordBytes;  // 200
     const char* Name() const override { return "CMakeItemElement"; }
     CMakeItem* GetMakeItem(uint32_t id) { return Get(id); }
+    CMakeItem* FindFree();
+    int32_t CountUsed() const;
+    void WriteUserBlock(std::vector<uint8_t>& out) const;
+    // Reads the 200-byte block: slot ids forced, a link that names no treasure
+    // becomes none. False (nothing changed) for a short buffer.
+    bool ReadUserBlock(std::span<const uint8_t> bytes);
     void Reset() override {
         TRecordElement::Reset();
         for (uint32_t i = 0; i < kCapacity; ++i) {

@@ -354,7 +354,7 @@ TEST(NoneComparisons, NoGameSourceComparesAFieldThatCannotHoldMinusOneWithMinusO
     const std::filesystem::path root = VEXOR_SOURCE_DIR;
     std::size_t files = 0;
     std::string report;
-    for (const char* folder : {"data", "rules", "strategy", "battle", "events", "startup", "ui"}) {
+    for (const char* folder : {"data", "rules", "strategy", "battle", "events", "startup", "ui", "editor"}) {
         const std::filesystem::path dir = root / folder;
         if (!std::filesystem::is_directory(dir)) continue;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {

@@ -1,0 +1,57 @@
+#include "editor/UserData.h"
+
+#include "data/GameData.h"
+#include "editor/EditPersonData.h"
+#include "editor/ItemFiles.h"
+#include "editor/OfficerFiles.h"
+#include "editor/TacticsEdit.h"
+#include "frame/Game.h"
+#include "frame/Log.h"
+
+namespace {
+
+// The new-officer file, or the base edition's when this edition has none. A
+// taken-over file is written back at once as this edition's.
+void ReadNewOfficers(CGameData& db, bool keepSpecial, bool writeWhenMissing) {
+    const EditFileRead own = ReadMakeDataFile(db, keepSpecial);
+    if (own == EditFileRead::Refused) return;  // the user's file stays untouched
+    if (own == EditFileRead::Ok) {
+        if (writeWhenMissing) WriteMakeData(db);
+        return;
+    }
+    if (ReadBaseMakeDataFile(db) == EditFileRead::Ok) {
+        GetErrLog().Write("the base edition's new officers were taken over\n");
+        WriteMakeData(db);
+        return;
+    }
+    if (writeWhenMissing) WriteMakeData(db);
+}
+
+}  // namespace
+
+UserDataOptions UserDataOptionsFromSettings() {
+    UserDataOptions o;
+    o.enabled = true;
+    o.editReflection = EditDataOption();
+    o.newItems = GetNewItemOption();
+    return o;
+}
+
+void StartUpUserData(CGameData& db) { ReadNewOfficers(db, true, true); }
+
+int ApplySavedOfficerEdits(CGameData& db) {
+    CEditPersonElement table;
+    if (!table.Build(db)) return 0;
+    const int loaded = LoadEditData(table);
+    if (loaded) ApplyAllEditData(db, table);
+    table.Release();
+    return loaded;
+}
+
+void PrepareUserDataForNewGame(CGameData& db, const UserDataOptions& options) {
+    if (!options.enabled) return;
+    if (options.editReflection == 0 || options.editReflection == 2) ApplyEditTacticsAtNewGame(db);
+    if (options.newItems == 0) PrepareCreatedItemsForNewGame(db);
+    ReadNewOfficers(db, false, false);
+    if (options.editReflection == 0 || options.editReflection == 1) ApplySavedOfficerEdits(db);
+}
