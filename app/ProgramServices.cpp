@@ -4,6 +4,7 @@
 
 #include "battle/core/BattleManagers.h"
 #include "data/DataFlowHooks.h"
+#include "editor/UserData.h"
 #include "engine/System.h"
 #include "events/flow/EventManager.h"
 #include "frame/DisplayMode.h"
@@ -65,6 +66,7 @@ void InstallProgramServices(bool headless) {
     SetDisplayModeChangedHook(OnDisplayModeChanged);
     InstallResourceStartupSteps();
     InstallDatabaseFlowHooks();
+    InstallUserDataHooks();
     InstallGameRules();
     InstallEventSystem();
     InstallSystemDataHooks();

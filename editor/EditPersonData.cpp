@@ -213,8 +213,12 @@ bool IsFullWidthText(const char* text, std::size_t length) {
 
 bool HasNoFullWidthBlank(const char* text, std::size_t length) {
     if (!text) return true;
-    for (std::size_t i = 0; i + 1 < length && text[i] != 0; ++i)
-        if (IsFullWidthBlank(text + i)) return false;
+    // Character by character, so a trail byte never starts a pair.
+    for (std::size_t i = 0; i < length && text[i] != 0;) {
+        if (i + 1 < length && IsFullWidthBlank(text + i)) return false;
+        if (IsSjisLeadByte(text[i]) && i + 1 < length && text[i + 1] == 0) break;
+        i += IsSjisLeadByte(text[i]) ? 2 : 1;
+    }
     return true;
 }
 

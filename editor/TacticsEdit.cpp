@@ -91,10 +91,9 @@ void CTacticsEditManager::Save(std::vector<uint8_t>& out) const { out.insert(out
 
 bool CTacticsEditManager::Load(std::span<const uint8_t> block) {
     if (!IsCreated() || block.size() != edited_.size()) return false;
+    // Only the edited numbers ever reach the live tactics (clamped), so the
+    // records are kept exactly as the file holds them.
     std::memcpy(edited_.data(), block.data(), block.size());
-    for (int32_t id = 0; id < kEditTacticCount; ++id)
-        WriteFieldRaw(edited_.data() + static_cast<std::size_t>(id) * kTacticRecordBytes, TF::id,
-                      static_cast<uint32_t>(id));
     return true;
 }
 

@@ -42,7 +42,7 @@ public:
     void ApplyAllToGame(CGameData& db);
     // The 255 edited records (42840 bytes).
     void Save(std::vector<uint8_t>& out) const;
-    // Exactly that block; every record's id is forced to its index.
+    // Exactly that block (false, nothing changed, for another length).
     bool Load(std::span<const uint8_t> block);
 
 private:

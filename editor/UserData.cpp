@@ -6,6 +6,7 @@
 #include "editor/OfficerFiles.h"
 #include "editor/TacticsEdit.h"
 #include "frame/Game.h"
+#include "frame/GameFlow.h"
 #include "frame/Log.h"
 
 namespace {
@@ -55,3 +56,5 @@ void PrepareUserDataForNewGame(CGameData& db, const UserDataOptions& options) {
     ReadNewOfficers(db, false, false);
     if (options.editReflection == 0 || options.editReflection == 1) ApplySavedOfficerEdits(db);
 }
+
+void InstallUserDataHooks() { GetGameFlowHooks().userDataAtStartUp = [] { StartUpUserData(GetGameData()); }; }

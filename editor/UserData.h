@@ -35,3 +35,7 @@ int ApplySavedOfficerEdits(CGameData& db);
 // created items (new-items option 0), the new-officer file (or the base
 // edition's, then written back), officer edits (options 0 and 1).
 void PrepareUserDataForNewGame(CGameData& db, const UserDataOptions& options);
+
+// Fills the game flow's start-up hook with StartUpUserData on the program's
+// database. Called once at start-up.
+void InstallUserDataHooks();

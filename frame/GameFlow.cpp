@@ -48,6 +48,7 @@ int32_t StartUpGame() {
         return kStartupErrorGameData;
     }
     LoadScenario(0);
+    if (g_hooks.userDataAtStartUp) g_hooks.userDataAtStartUp();
     if (g_hooks.opening && !IsQuitting()) g_hooks.opening();
     return 0;
 }

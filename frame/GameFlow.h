@@ -28,6 +28,8 @@ struct GameFlowHooks {
     bool (*loadScenarioFile)(int32_t n) = nullptr;  // loads scenario file n into the database
     void (*resetGameData)() = nullptr;
     void (*refreshCityLinks)() = nullptr;
+    // After the first scenario load at start-up: the user's own data (new officers).
+    void (*userDataAtStartUp)() = nullptr;
     // Shutdown.
     void (*fadeOutMusic)(uint32_t ms) = nullptr;
     void (*resetOnline)() = nullptr;
@@ -40,8 +42,8 @@ GameFlowHooks& GetGameFlowHooks();
 // n >= 1, then resets the game data and refreshes the city links. Logs
 // "failed to load scenario %d\n" when file n fails. Returns 1 on success, 0 on failure.
 int32_t LoadScenario(int32_t n);
-// The start-up of the game: reloads the balance table, loads scenario 0, plays
-// the opening. Returns 0, or kStartupErrorGameData when the balance table could
+// The start-up of the game: reloads the balance table, loads scenario 0, takes
+// the user's data in (hook), plays the opening. Returns 0, or kStartupErrorGameData when the balance table could
 // not be loaded: then the error box has named the file and folder, nothing
 // else ran, and the caller ends the program as after a failed start-up.
 int32_t StartUpGame();

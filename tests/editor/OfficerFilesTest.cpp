@@ -9,6 +9,7 @@
 #include "editor/EditPersonData.h"
 #include "editor/OfficerFiles.h"
 #include "editor/UserData.h"
+#include "frame/GameFlow.h"
 #include "tests/editor/UserFileFixture.h"
 
 namespace {
@@ -65,7 +66,7 @@ TEST_F(OfficerFiles, MakeDataRoundTripIsByteExact) {
     EXPECT_EQ(db->GetMakePersonElement().GetMakePerson(5)->GetBiographyText(), "bio five");
     EXPECT_EQ(UserTablesHash(*db), before);
     ASSERT_EQ(WriteMakeData(*db), 1);
-    EXPECT_EQ(ReadUser(MakeDataPath()), first);
+    EXPECT_TRUE(ReadUser(MakeDataPath()) == first);
 }
 
 TEST_F(OfficerFiles, KeepMarkAndSpecialOfficers) {
@@ -134,9 +135,16 @@ TEST_F(OfficerFiles, DamagedFilesAreRefusedAndChangeNothing) {
         const uint64_t before = UserTablesHash(*db);
         EXPECT_EQ(ReadMakeData(*db, false), 0) << c.what;
         EXPECT_EQ(UserTablesHash(*db), before) << c.what;
-        EXPECT_EQ(ReadUser(MakeDataPath()), bad) << c.what;
+        EXPECT_TRUE(ReadUser(MakeDataPath()) == bad) << c.what;
     }
     EXPECT_NE(Log().find("refused " + MakePath(kPathEdit, "MakeData.vxr")), std::string::npos);
+}
+
+TEST_F(OfficerFiles, StartUpHookIsInstalled) {
+    SetGameFlowHooks({});
+    InstallUserDataHooks();
+    EXPECT_NE(GetGameFlowHooks().userDataAtStartUp, nullptr);
+    SetGameFlowHooks({});
 }
 
 TEST_F(OfficerFiles, FirstStartWithoutFilesWritesTheFile) {
@@ -154,7 +162,7 @@ TEST_F(OfficerFiles, StartUpLeavesAnUnreadableFileAsItWas) {
     WriteUser(MakeDataPath(), bad);
     const uint64_t before = UserTablesHash(*db);
     StartUpUserData(*db);
-    EXPECT_EQ(ReadUser(MakeDataPath()), bad);
+    EXPECT_TRUE(ReadUser(MakeDataPath()) == bad);
     EXPECT_EQ(UserTablesHash(*db), before);
 }
 
@@ -219,7 +227,7 @@ TEST_F(OfficerFiles, EditDataRoundTripIsByteExact) {
     ASSERT_EQ(LoadEditData(other), 1);
     EXPECT_TRUE(other.GetEditPerson(7)->IsValid());
     ASSERT_EQ(WriteEditData(other), 1);
-    EXPECT_EQ(ReadUser("EDITQZ/EditData.vxr"), first);
+    EXPECT_TRUE(ReadUser("EDITQZ/EditData.vxr") == first);
 }
 
 TEST_F(OfficerFiles, BaseEditionEditWords) {
@@ -253,7 +261,9 @@ TEST_F(OfficerFiles, BaseEditionEditWords) {
         EXPECT_EQ(e.IsValid(), c.edited) << c.id;
         const int32_t lead = c.fromDefault ? ReadField(table.GetDefaultRecord(c.id), EditPersonField::leadership) : 70;
         EXPECT_EQ(e.Get(EditPersonField::leadership), lead) << c.id;
-        if (c.portrait != -1) EXPECT_EQ(e.Get(EditPersonField::portrait), c.portrait) << c.id;
+        if (c.portrait != -1) {
+            EXPECT_EQ(e.Get(EditPersonField::portrait), c.portrait) << c.id;
+        }
     }
     // Officers 900 and above are never touched by the base edition's list.
     EXPECT_FALSE(table.GetEditPerson(900)->IsValid());

@@ -204,6 +204,7 @@ bool LoadFile(int32_t n) {
 }
 void ResetData() { g_flow.push_back("reset"); }
 void Links() { g_flow.push_back("links"); }
+void UserData() { g_flow.push_back("user"); }
 bool g_balanceMissing = false;
 bool Balance(std::string* failure) {
     g_flow.push_back("balance");
@@ -221,6 +222,7 @@ bool InstallRecordingFlow(const std::string& folder) {
     h.loadScenarioFile = LoadFile;
     h.resetGameData = ResetData;
     h.refreshCityLinks = Links;
+    h.userDataAtStartUp = UserData;
     h.reloadBalanceTable = Balance;
     SetGameFlowHooks(h);
     g_flow.clear();
@@ -231,7 +233,8 @@ TEST_F(FrameGameTest, LoadScenarioSequenceAndFailureLog) {
     ASSERT_TRUE(InstallRecordingFlow(data));
 
     EXPECT_EQ(StartUpGame(), 0);
-    EXPECT_EQ(g_flow, (std::vector<std::string>{"balance", "file0", "reset", "links"}));
+    // The user's data come in after the first scenario load, once.
+    EXPECT_EQ(g_flow, (std::vector<std::string>{"balance", "file0", "reset", "links", "user"}));
     EXPECT_EQ(GetGame().GetScenarioNumber(), 0);
 
     g_flow.clear();

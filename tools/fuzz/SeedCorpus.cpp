@@ -6,10 +6,13 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "data/GameData.h"
 #include "tools/events/EventWriter.h"
+#include "tools/fuzz/UserFileImages.h"
 #include "tools/resources/ResourceWriters.h"
 #include "tools/sound/SoundWriters.h"
 #include "tools/updater/UpdateWriters.h"
@@ -217,6 +220,33 @@ void BattleSeeds(Writer& w) {
     w.Put("fuzz_battle_maps", "paths-empty", {5, 0, 0, 0, 0});
 }
 
+void UserFileSeeds(Writer& w) {
+    // Selector byte; selectors 0-2 (new officers, base edition's new officers,
+    // officer edits) take three offset bytes and a patch over a valid image,
+    // the others the whole file.
+    auto db = std::make_unique<CGameData>();
+    userfiles::PrepareUserRanges(*db);
+    const Bytes at20 = {20, 0, 0};
+    const Bytes record3 = {static_cast<uint8_t>((20 + 3 * 292) & 0xFF), static_cast<uint8_t>((20 + 3 * 292) >> 8), 0};
+    const Bytes officer(db->GetPersonElement().GetPerson(1003)->Record(),
+                        db->GetPersonElement().GetPerson(1003)->Record() + 292);
+    w.Put("fuzz_user_files", "make-unchanged", {0, 0, 0, 0});
+    w.Put("fuzz_user_files", "make-keep-special", {0x87, 0, 0, 0});  // selector 0 (135 % 9) with the flag bit
+    w.Put("fuzz_user_files", "make-record", Concat({{0}, record3, officer}));
+    w.Put("fuzz_user_files", "make-header", Concat({{0}, {0, 0, 0}, {'V', 'E', 'X', 'O', 'R', 'E', 'D', 'I', 'T'}}));
+    w.Put("fuzz_user_files", "base-make", {1, 0, 0, 0});
+    w.Put("fuzz_user_files", "base-make-troop", Concat({{1}, {static_cast<uint8_t>((20 + 72) & 0xFF), 0, 0}, {0x1D, 0x19, 0, 0}}));
+    w.Put("fuzz_user_files", "edit", {2, 0, 0, 0});
+    w.Put("fuzz_user_files", "edit-entry", Concat({{2}, at20, {0, 0x80, 0xFF, 0x80, 0x0C, 0x10, 0, 0}}));
+    w.Put("fuzz_user_files", "base-edit", Concat({{3}, userfiles::BaseEditDataImage()}));
+    w.Put("fuzz_user_files", "items", Concat({{4}, userfiles::MakeItemDataImage(*db)}));
+    w.Put("fuzz_user_files", "tactics", Concat({{5}, userfiles::EditTacticsImage(*db)}));
+    w.Put("fuzz_user_files", "exchange", Concat({{6}, userfiles::ExchangeImage(*db, 1003)}));
+    w.Put("fuzz_user_files", "base-exchange", Concat({{6}, userfiles::BaseExchangeImage(*db, 1003)}));
+    w.Put("fuzz_user_files", "previous-title", Concat({{7}, userfiles::PreviousTitleImage()}));
+    w.Put("fuzz_user_files", "item-exchange", Concat({{8}, userfiles::ItemExchangeImage(*db, 252)}));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -235,5 +265,6 @@ int main(int argc, char** argv) {
     NetSeeds(w);
     EventSeeds(w);
     BattleSeeds(w);
+    UserFileSeeds(w);
     return w.ok ? 0 : 1;
 }
