@@ -29,11 +29,16 @@ inline constexpr FieldSpec specialAttack = Bits(34, 1, 8).Signed().Range(-128, 1
 inline constexpr FieldSpec heikaFlagB = Bits(34, 9, 10).Max(1).Name("heikaFlagB");
 inline constexpr FieldSpec heikaFlagC = Bits(34, 11, 12).Max(1).Name("heikaFlagC");
 inline constexpr FieldSpec heikaFlagD = Bits(35, 8, 8).Bool().Name("heikaFlagD");
+// The battle's soldier image kind of the troop type.
+inline constexpr FieldSpec figureCode = Bits(34, 13, 20).Signed().Range(-128, 127).Name("figureCode");
+// The battle formation kind 0-6 (rows of the formation tables).
+inline constexpr FieldSpec formationKind = Byte(140).Name("formationKind");
 
 inline constexpr const FieldSpec* kAll[] = {&id,           &lineage,       &attack,        &rangedAttack,
                                             &destruction,  &defense,       &mobility,      &range,
                                             &preAttackTime, &postAttackTime, &heikaValue12, &heikaFlagA,
-                                            &specialAttack, &heikaFlagB,    &heikaFlagC,    &heikaFlagD};
+                                            &specialAttack, &heikaFlagB,    &heikaFlagC,    &heikaFlagD,
+                                            &figureCode,    &formationKind};
 inline constexpr const TextSpec* kTexts[] = {&name, &reading, &description};
 }  // namespace HeikaField
 

@@ -1,5 +1,8 @@
 #include "battle/core/BattleMath.h"
 
+#include <bit>
+#include <climits>
+
 #include <cmath>
 
 #include <climits>
@@ -93,6 +96,24 @@ int32_t WrapSub32(int32_t a, int32_t b) {
 int32_t WrapMul32(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
 }
+
+int32_t VectorToDirection12(int32_t dx, int32_t dy) {
+    int64_t t;
+    if (dx != 0)
+        t = static_cast<int64_t>(dy) * 1000 / dx;
+    else
+        t = dy <= 0 ? INT32_MIN : INT32_MAX;
+    static constexpr int64_t kTangents[5] = {-3732, -1000, 0, 1000, 3732};
+    int32_t c = 0;
+    for (int i = 0; i < 5; ++i)
+        if (kTangents[i] > t) {
+            c = (7 - i) % 12;
+            break;
+        }
+    return dx >= 0 ? c : (c + 6) % 12;
+}
+
+int32_t CountBits(uint32_t v) { return static_cast<int32_t>(std::popcount(v)); }
 
 int32_t ParamDivisor(int index) { return GetAdjustParamDivisor(index); }
 

@@ -26,6 +26,13 @@ Vec2 ScaleVector(Vec2 v, int32_t length, int32_t divisor);
 // ScaleVector with the vector's own length as divisor (a zero vector stays zero).
 Vec2 ScaleVectorToLength(Vec2 v, int32_t length);
 
+// Direction 0-11 of a vector: the tangent dy x 1000 / dx (64 bits) against
+// {-3732, -1000, 0, 1000, 3732}; the left half turns by 6. Directions 2 and 8
+// never result.
+int32_t VectorToDirection12(int32_t dx, int32_t dy);
+// Number of set bits.
+int32_t CountBits(uint32_t v);
+
 // a x b / c in 64 bits, truncating toward zero, saturated to 32 bits;
 // c = 0 gives 0.
 int32_t MulDiv(int64_t a, int64_t b, int64_t c);

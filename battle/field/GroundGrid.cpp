@@ -55,6 +55,9 @@ CBtlGroundGrid::~CBtlGroundGrid() { Release(); }
 void CBtlGroundGrid::Release() {
     if (routeNodes_ && allocator_) allocator_->Free(routeNodes_);
     routeNodes_ = nullptr;
+    marked_.clear();
+    touched_.clear();
+    isMarked_.assign(kGridCells, 0);
 }
 
 void CBtlGroundGrid::Classify(GroundCell& c, uint8_t type) {
@@ -200,6 +203,45 @@ void CBtlGroundGrid::RefreshGateClosure() {
 
 void CBtlGroundGrid::ClearUnitLayers() {
     for (int i = 0; i < kGridCells; ++i) std::memset(cells_[i].layers, 0, sizeof cells_[i].layers);
+}
+
+void CBtlGroundGrid::MarkUnit(GroundCell& c, int layer, int unit) {
+    c.layers[layer & 1] |= 1u << (unit & 31);
+    const int32_t i = Index(c.x, c.y);
+    if (isMarked_.size() != static_cast<std::size_t>(kGridCells)) isMarked_.assign(kGridCells, 0);
+    if (!isMarked_[static_cast<std::size_t>(i)]) {
+        isMarked_[static_cast<std::size_t>(i)] = 1;
+        marked_.push_back(i);
+    }
+}
+
+void CBtlGroundGrid::ClearTouchedUnitLayers() {
+    for (int32_t i : marked_) {
+        std::memset(cells_[i].layers, 0, sizeof cells_[i].layers);
+        isMarked_[static_cast<std::size_t>(i)] = 0;
+    }
+    for (int32_t i : touched_) std::memset(cells_[i].layers, 0, sizeof cells_[i].layers);
+    marked_.clear();
+    touched_.clear();
+}
+
+void CBtlGroundGrid::SpreadMarkedUnitLayers() {
+    for (int32_t i : marked_) {
+        GroundCell& c = cells_[i];
+        const int gx = c.x, gy = c.y;
+        if (gx < 2 || gx > kGridSize - 3 || gy < 2 || gy > kGridSize - 3) continue;
+        const uint32_t units = c.layers[0] | c.layers[1];
+        if (!units) continue;
+        for (int dx = -2; dx <= 2; ++dx)
+            for (int dy = -2; dy <= 2; ++dy) {
+                GroundCell& n = CellAtGrid(gx + dx, gy + dy);
+                if (n.level == c.level) {
+                    n.layers[2] |= units;
+                    touched_.push_back(Index(gx + dx, gy + dy));
+                }
+            }
+        c.layers[3] |= units;
+    }
 }
 
 void CBtlGroundGrid::SpreadUnitLayers() {

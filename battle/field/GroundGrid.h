@@ -113,8 +113,16 @@ public:
     void Release();
     bool IsBuilt() const { return routeNodes_ != nullptr; }
 
+    // Every cell's unit layers cleared, and layers 2 and 3 spread from layers 0
+    // and 1 over all cells (the reference forms).
     void ClearUnitLayers();
     void SpreadUnitLayers();
+    // A unit's mark in layer 0 or 1 of a cell, remembered for the two forms below.
+    void MarkUnit(GroundCell& c, int layer, int unit);
+    // The same results for marks made through MarkUnit, over the touched cells only:
+    // the marked cells and the cells the spread reached since the last clear.
+    void ClearTouchedUnitLayers();
+    void SpreadMarkedUnitLayers();
     // Closes the cells of the current combination of broken gates.
     void RefreshGateClosure();
 
@@ -186,6 +194,10 @@ private:
     zngl::IMemoryAllocator* allocator_ = nullptr;
     RouteNode* routeNodes_ = nullptr;
     int32_t routeCursor_ = 0;
+    // Cells marked through MarkUnit and cells written by the spread since the last clear.
+    std::vector<int32_t> marked_;
+    std::vector<int32_t> touched_;
+    std::vector<uint8_t> isMarked_;
     bool pathTablesLoaded_ = false;
 };
 

@@ -32,6 +32,8 @@ TEST(MilitaryFields, Tables) {
         {&heikaFlagB, 34, 9, 10, false, 0, 1, kNoNone},
         {&heikaFlagC, 34, 11, 12, false, 0, 1, kNoNone},
         {&heikaFlagD, 35, 8, 8, false, 0, 1, kNoNone},
+        {&figureCode, 34, 13, 20, true, -128, 127, kNoNone},
+        {&formationKind, 35, 0, 7, false, 0, 255, kNoNone},
     };
     for (const FieldRow& row : heika) {
         SCOPED_TRACE(row.field->name);

@@ -1,5 +1,7 @@
 #include "tools/world/BattleMaps.h"
 
+#include "tools/world/BattleFormations.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -404,6 +406,8 @@ std::map<int32_t, std::vector<uint8_t>> MakeBattleResources() {
     std::vector<uint8_t> types(24 * 45, 0);
     for (int m = 0; m < 45; ++m) PutWords(&types[24 * m], design(kLayouts[m]).fortTypes, 6);
     r[669] = types;
+    r[663] = MakeFormationGridTable();
+    r[664] = MakeFormationCountTable();
     return r;
 }
 

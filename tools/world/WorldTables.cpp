@@ -118,7 +118,16 @@ void MakeTroopTypes(CGameData& data) {
         const int32_t k = static_cast<int32_t>(i);
         Text(h, reading, Num("へいか", i));
         Text(h, description, "兵の種類");
-        h.Set(lineage, k % 3);
+        // Troop types 3 and 4 are the siege types (attack type 3, the siege formations 5 and 6).
+        const bool siege = k == 3 || k == 4;
+        h.Set(lineage, siege ? 3 : k % 3);
+        h.Set(formationKind, siege ? k + 2 : k % 5);
+        // Soldier image kinds: 9 and 10 for the siege types, otherwise by attack type.
+        constexpr int32_t kFigures[18] = {0, 7, 2, 9, 10, 1, 6, 12, 2, 14, 5, 7, 0, 13, 11, 3, 4, 8};
+        h.Set(figureCode, kFigures[i]);
+        // Types that man approach positions and walls (0x600), and splash (0x1000).
+        if (k % 6 == 1) h.SetRaw(heikaFlagB, 3);
+        if (k % 6 == 2) h.SetRaw(heikaFlagC, 2);
         h.Set(attack, 60 + k * 3);
         h.Set(rangedAttack, k % 3 == 2 ? 70 : 0);
         h.Set(destruction, 20 + k);

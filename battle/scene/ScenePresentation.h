@@ -1,0 +1,120 @@
+// What the battle scene, its clock and its units ask of the screen: images,
+// windows, the per-frame presentation work, unit markers and windows, alerts,
+// the pause sprite and the quick-battle banner. Nothing the battle rules
+// decide is read back from it. The headless form does nothing and has no
+// display (no waits, no held keys); the recording form keeps every call.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "battle/core/BattleMath.h"
+
+namespace battle {
+
+struct BattleState;
+
+class IBattleScenePresentation {
+public:
+    virtual ~IBattleScenePresentation() = default;
+    // True when something is drawn (a quick battle then waits between ticks
+    // and the held keys are tested).
+    virtual bool HasDisplay() const = 0;
+    virtual bool IsInputHeld() const = 0;
+    // Set-up steps: fonts and image sets; the map's layers, markers and object
+    // graphics; the battle view renderer and windows; the scene window; the
+    // side markers, the online data and the combos.
+    virtual bool LoadBattleImages() = 0;
+    virtual bool PrepareBattleMap(int32_t zoom, bool quick) = 0;
+    virtual bool CreateBattleWindows(const BattleState& scene) = 0;
+    virtual bool OpenSceneWindow() = 0;
+    virtual bool FinishSceneSetup(const BattleState& scene, bool combos) = 0;
+    virtual void ReleaseScene() = 0;
+    // A unit's markers, focus window and soldier sprites; false refuses the unit.
+    virtual bool AttachUnit(int32_t unitIndex, bool withWindow) = 0;
+    virtual void DetachUnit(int32_t unitIndex) = 0;
+    // A newly sighted enemy: the mini-map blip and the unit's alert sound.
+    virtual void SightingAlert(int32_t side, int32_t unitIndex, Vec2 at) = 0;
+    // Frame work around the clock: scrolling, camera, markers (before); input,
+    // routes, projectiles, effects, renderer, selection, combos (after).
+    virtual void FrameBeforeClock(const BattleState& scene) = 0;
+    virtual void FrameAfterClock(const BattleState& scene) = 0;
+    virtual void FollowTune(const BattleState& scene) = 0;
+    virtual void UpdateWindows(const BattleState& scene) = 0;
+    virtual void ShowPauseSprite(bool shown) = 0;
+    virtual void RefreshTotals() = 0;
+    // The quick battle's banner: the winner (-1 none) and both sides' troops.
+    virtual void UpdateQuickBanner(int32_t winner, int32_t troops0, int32_t troops1) = 0;
+};
+
+class HeadlessScenePresentation final : public IBattleScenePresentation {
+public:
+    bool HasDisplay() const override { return false; }
+    bool IsInputHeld() const override { return false; }
+    bool LoadBattleImages() override { return true; }
+    bool PrepareBattleMap(int32_t, bool) override { return true; }
+    bool CreateBattleWindows(const BattleState&) override { return true; }
+    bool OpenSceneWindow() override { return true; }
+    bool FinishSceneSetup(const BattleState&, bool) override { return true; }
+    void ReleaseScene() override {}
+    bool AttachUnit(int32_t, bool) override { return true; }
+    void DetachUnit(int32_t) override {}
+    void SightingAlert(int32_t, int32_t, Vec2) override {}
+    void FrameBeforeClock(const BattleState&) override {}
+    void FrameAfterClock(const BattleState&) override {}
+    void FollowTune(const BattleState&) override {}
+    void UpdateWindows(const BattleState&) override {}
+    void ShowPauseSprite(bool) override {}
+    void RefreshTotals() override {}
+    void UpdateQuickBanner(int32_t, int32_t, int32_t) override {}
+};
+
+// Keeps each call as "name a b"; a step named in failAt answers false.
+class RecordingScenePresentation final : public IBattleScenePresentation {
+public:
+    bool HasDisplay() const override { return display; }
+    bool IsInputHeld() const override { return held; }
+    bool LoadBattleImages() override { return Step("images"); }
+    bool PrepareBattleMap(int32_t zoom, bool quick) override { return Step("map", zoom, quick ? 1 : 0); }
+    bool CreateBattleWindows(const BattleState&) override { return Step("windows"); }
+    bool OpenSceneWindow() override { return Step("sceneWindow"); }
+    bool FinishSceneSetup(const BattleState&, bool combos) override { return Step("finish", combos ? 1 : 0); }
+    void ReleaseScene() override { Log("release"); }
+    bool AttachUnit(int32_t unit, bool window) override { return Step("attach", unit, window ? 1 : 0); }
+    void DetachUnit(int32_t unit) override { Log("detach", unit); }
+    void SightingAlert(int32_t side, int32_t unit, Vec2) override { Log("alert", side, unit); }
+    void FrameBeforeClock(const BattleState&) override { Log("before"); }
+    void FrameAfterClock(const BattleState&) override { Log("after"); }
+    void FollowTune(const BattleState&) override { Log("tune"); }
+    void UpdateWindows(const BattleState&) override { Log("windows"); }
+    void ShowPauseSprite(bool shown) override { Log("pause", shown ? 1 : 0); }
+    void RefreshTotals() override { Log("totals"); }
+    void UpdateQuickBanner(int32_t winner, int32_t, int32_t) override { Log("banner", winner); }
+
+    // The calls whose name starts with the prefix.
+    std::vector<std::string> Of(const std::string& prefix) const {
+        std::vector<std::string> out;
+        for (const std::string& c : calls)
+            if (c.compare(0, prefix.size(), prefix) == 0) out.push_back(c);
+        return out;
+    }
+    std::vector<std::string> calls;
+    std::string failAt;
+    bool display = false;
+    bool held = false;
+    bool quiet = false;  // per-frame calls are not kept
+
+private:
+    bool Step(const char* name, int32_t a = 0, int32_t b = 0) {
+        Log(name, a, b);
+        return failAt != name;
+    }
+    void Log(const char* name, int32_t a = 0, int32_t b = 0) {
+        const std::string n = name;
+        if (quiet && (n == "before" || n == "after" || n == "tune" || n == "windows")) return;
+        calls.push_back(n + " " + std::to_string(a) + " " + std::to_string(b));
+    }
+};
+
+}  // namespace battle

@@ -1,0 +1,286 @@
+// One battle unit: an officer leading troops of one troop type, drawn as
+// soldier figures on a 17 x 17 formation grid. The unit manager owns 32 of
+// them and builds each from a unit entry of the battle set-up. Movement,
+// combat, effects and the order states are later steps of the unit's tick;
+// here they exist as members that change nothing.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "battle/core/BattleMath.h"
+#include "battle/core/BtlList.h"
+#include "battle/objects/BattlefieldObjects.h"
+#include "battle/objects/BtlObject.h"
+
+struct BattleUnitEntry;
+class CHeikaElement;
+namespace zngl {
+class IMemoryAllocator;
+}
+
+namespace battle {
+
+struct BattleState;
+struct FormationTables;
+class CUnitSoldier;
+class CBtlObjManager;
+class CBtlGroundGrid;
+class IBattleScenePresentation;
+
+// Unit flags.
+enum UnitFlag : uint32_t {
+    kUnitLeaderOnly = 0x1,
+    kUnitOut = 0x2,
+    kUnitHidden = 0x4,
+    kUnitStopped = 0x8,
+    kUnitCaptured = 0x80,
+    kUnitKilled = 0x100,
+    kUnitEscaped = 0x200,
+    kUnitFateMask = 0x380,
+    kUnitConfused = 0x800,
+    kUnitPushed = 0x1000,
+    kUnitHasMoveTarget = 0x2000,
+    kUnitKindChanged = 0x4000,
+    kUnitSighted = 0x8000,
+    kUnitTargetHighlight = 0x10000,
+    kUnitMissileMode = 0x100000,
+    kUnitTacticCandidate = 0x800000,
+    kUnitMarkerSuppressed = 0x4000000,
+    kUnitHasDestination = 0x10000000,
+    kUnitViaBInUse = 0x20000000,
+};
+// Display flags.
+enum UnitDisplayFlag : uint32_t {
+    kDisplaySelectable = 0x01,
+    kDisplayHit = 0x02,
+    kDisplayUnderPointer = 0x04,
+    kDisplayHighlighted = 0x08,
+    kDisplaySelected = 0x10,
+    kDisplayWaypoints = 0x20,
+};
+
+// What every unit of a battle reads: the battle allocator, the formation and
+// troop type tables, the scene, the objects and the grid, the presentation.
+struct UnitContext {
+    zngl::IMemoryAllocator* allocator = nullptr;
+    const FormationTables* tables = nullptr;
+    const CHeikaElement* troopKinds = nullptr;
+    const BattleState* scene = nullptr;
+    CBtlObjManager* objects = nullptr;
+    CBtlGroundGrid* grid = nullptr;
+    IBattleScenePresentation* presentation = nullptr;
+};
+
+// The battle values of a troop type (zeros for a missing type).
+struct TroopKindFacts {
+    int32_t attackType = 0;     // 0 close, 1 and 2 missiles, 3 siege
+    int32_t formationKind = 0;  // 0-6
+    int32_t figureCode = 0;     // soldier image kind
+    uint32_t word34 = 0;        // flags: 0x600 walls and water, 0x1000 splash
+};
+TroopKindFacts GetTroopKindFacts(const CHeikaElement* kinds, int32_t troopKind);
+
+// The first i with troops >= {26000, 22000, 18000, 14000, 10000, 7500, 5000,
+// 2500, 1, 0}[i]; in a quick battle at least 8 for the siege types 3 and 4
+// and 9 for the others.
+int32_t GetFormationSizeLevel(int32_t troops, int32_t troopKind, bool quick);
+
+inline constexpr int kEffectSlots = 8;
+inline constexpr int kViaPoints = 10;
+inline constexpr int kOrderQueueEntries = 16;
+
+// One entry of a unit's order stack: its state and its two objects.
+struct OrderEntry {
+    int32_t state = 0;
+    IBtlFocusableObj* objectA = nullptr;
+    IBtlFocusableObj* objectB = nullptr;  // the current target object
+    Vec2 point{};
+};
+// The order stack's storage, allocated with the unit.
+struct OrderQueue {
+    int32_t count = 0;
+    std::array<OrderEntry, kOrderQueueEntries> entries{};
+    bool Push(const OrderEntry& e) {
+        if (count >= kOrderQueueEntries) return false;
+        entries[static_cast<std::size_t>(count++)] = e;
+        return true;
+    }
+    void Pop() {
+        if (count > 0) --count;
+    }
+    const OrderEntry* Top() const { return count > 0 ? &entries[static_cast<std::size_t>(count - 1)] : nullptr; }
+};
+
+struct ViaPoints {
+    int32_t count = 0;
+    std::array<Vec2, kViaPoints> points{};
+};
+
+class CUnitFormation final : public IBtlFocusableObj {
+public:
+    CUnitFormation() { Reset(); }
+    ~CUnitFormation() override;
+    CUnitFormation(const CUnitFormation&) = delete;
+    CUnitFormation& operator=(const CUnitFormation&) = delete;
+
+    // Every field to its reset value (nothing is released).
+    void Reset();
+
+    // --- IBtlFocusableObj ------------------------------------------------------------------
+    void Update() override {}
+    int32_t IsUnitFlagged(uint32_t) const override { return (displayFlags & kDisplayUnderPointer) ? 1 : 0; }
+    int32_t GetKind() const override { return kBtlObjUnit; }
+    int32_t GetSide() const override { return side; }
+    int32_t IsTargetable() const override { return 1; }
+    Vec2& GetPosition(Vec2& out) const override;
+    int32_t GetUnitIndex() const override { return unitIndex; }
+
+    // --- queries ---------------------------------------------------------------------------
+    CUnitSoldier* GetLeaderSoldier() const { return leaderSoldier; }
+    int32_t GetTacticId() const;
+    const int32_t* GetDuelRecord() const { return duel; }
+    void SetEntryIndex(int32_t index) { entryIndex = index; }
+    bool InUse() const { return soldiers != nullptr; }
+    bool IsOnField() const { return (flags & kUnitFateMask) == 0; }
+    bool HasSkill(int32_t skill) const;
+    const OrderEntry* CurrentOrder() const { return orders ? orders->Top() : nullptr; }
+    int32_t OrderState() const {
+        const OrderEntry* e = CurrentOrder();
+        return e ? e->state : 0;
+    }
+    IBtlFocusableObj* OrderTarget() const {
+        const OrderEntry* e = CurrentOrder();
+        return e ? e->objectB : nullptr;
+    }
+    // Sum of the values a desync or replay check compares.
+    int64_t GetStateSum() const;
+    // Places the unit and all its figures (the rows follow the unit in the later steps).
+    void PlaceAt(Vec2 point, Vec2 facingVector, bool reform);
+
+    // --- the later steps of a tick (no effect yet) -----------------------------------------
+    void UpdateOwnSpeed() {}
+    void UpdateRoute() {}
+    void StepMovement() {}
+    void CheckStuck() {}
+    void UpdateFigureOrder() {}
+    void CheckFortNearby() {}
+    void MarkFigureContacts() {}
+    int32_t RecoilFromEnemy() { return 0; }
+    int32_t SidestepFriend() { return 0; }
+    void UpdateCombat() {}
+    void UpdateState() {}
+    void UpdateLifeState() {}
+    void RecalcCombatParams() {}
+    void ApplyTroopLoss(int32_t) {}
+    // The unit's mark on the ground grid: layer 0 the cell of the previous
+    // position, layer 1 that of the position (tick frames only).
+    void InterpolateRows(CBtlGroundGrid* grid, bool tickFrame);
+
+    // --- fields ----------------------------------------------------------------------------
+    int32_t side = 0;
+    const BattleUnitEntry* entry = nullptr;
+    int32_t troops = 0;
+    int32_t wounded = 0;
+    int32_t unitIndex = 0;
+    int32_t troopKind = 0;
+    int32_t attackType = 0;
+    int32_t leaderInjury = 0;
+    uint32_t flags = 0;
+    int32_t withdrawalWait = 0;
+    int32_t sightRange = 400;
+    Vec2 moveTarget{};
+    Vec2 facing{};
+    Vec2 previousPosition{};
+    Vec2 position{};
+    // Five arrays of 17 points: draw points, targets, facings, previous and current row points.
+    Vec2* rows[5] = {};
+    Vec2 returnPoint{};
+    Vec2 placementPoint{}, placementFacing{};
+    IBtlFocusableObj* approachObject = nullptr;
+    int32_t attackDelay = 0, hitPeriod = 0;
+    std::array<std::array<uint8_t, 60>, kEffectSlots> effectSlots{};
+    int32_t attackBase = 0, closeAttack = 0, defence = 0, missileAttack = 0, reach = 0, siegeAttack = 0, speed = 0;
+    int32_t leadershipBase = 0, closeBase = 0, defenceBase = 0, missileBase = 0, siegeBase = 0;
+    int32_t damageTaken = 0;
+    std::array<int32_t, 8> damageRatios{};
+    int32_t damageCursor = 0;
+    int32_t heavyLosses = 0;
+    int32_t aiPointId = 255;
+    int32_t areaPoint = 255;
+    int32_t armySlot = 0;
+    int32_t troopsSnapshot = 0;
+    int32_t startingTroops = 0;
+    int32_t effectLevel = 0;
+    int32_t movementColumn = 0;
+    int32_t attackTimer = 0, disengageTimer = 0, chargePeriod = 0, chargeStrikePeriod = 0;
+    ViaPoints* viaA = nullptr;
+    ViaPoints* viaB = nullptr;
+    int32_t confusionTime = 0;
+    int32_t morale = 0;
+    int32_t entryIndex = 0;
+    BtlList soldierList;
+    BtlList reserveList;
+    int32_t frenzyTime = 0, stunTime = 0;
+    CUnitSoldier* soldiers = nullptr;
+    CUnitSoldier* leaderSoldier = nullptr;
+    CUnitSoldier* siegeSoldier = nullptr;
+    int32_t maximumTroops = 0;
+    int32_t figuresReturned = 0;
+    int32_t activeFigures = 0;
+    int32_t figureCapacity = 0;
+    int32_t rowsInUse = 0;
+    int32_t formationRows = 0;
+    int32_t sizeLevel = 0;
+    int32_t formationState = 0;
+    int32_t facingAngle = 0;
+    OrderQueue* orders = nullptr;
+    uint32_t routeContactMask = 0, contactMask = 0, proximityMask = 0, linkMask = 0, escortMask = 0;
+    uint32_t groupMask = 0;
+    uint32_t aiGroupMask = 0;
+    BtlList* contactLists = nullptr;  // 8 lists
+    IBtlFocusableObj* routeObject = nullptr;
+    CUnitFormation* lockedTarget = nullptr;
+    CUnitFormation* defeatedBy = nullptr;
+    CUnitFormation* approachUnit = nullptr;
+    int32_t figuresTouchingFriends = 0, figuresTouchingEnemies = 0;
+    int32_t ownSpeed = 0;
+    uint32_t skillState = 0;
+    uint32_t displayFlags = 0;
+    uint32_t aiFlags = 0;
+    Vec2 aiMovePoint{};
+    int32_t aiTimer = 0;
+    IBtlFocusableObj* aiGoal = nullptr;
+    IBtlFocusableObj* areaObject = nullptr;
+    IBtlFocusableObj* aiTarget = nullptr;
+    IBtlFocusableObj* lastAttackTarget = nullptr;
+    IBtlFocusableObj* destinationObject = nullptr;
+    Vec2 destinationPoint{};
+    std::array<uint8_t, 3> markerAlpha{};
+    int16_t blinkValue = 0, blinkMaximum = 1000;
+    int32_t blinkRising = 1;
+    int32_t* duel = nullptr;  // {-1, -1, 2147483647, 0}
+    int32_t assignedFort = 6;
+    int32_t supportDrain = 0, supportHeal = 0, rescue = 0, support = 0, largeFort = 0, newlySupported = 0,
+            nearFort = 0;
+    int32_t stuckTime = -1;
+    int32_t garrisonTimer = 0;
+    int32_t lastReinforced = 0;
+    // Whether the presentation attached markers and a window to the unit.
+    bool presented = false;
+    const UnitContext* context = nullptr;
+    Vec2 markedCell{-1, -1};
+};
+
+// Builds the unit for a battle from its entry: 1, or 0 with nothing left
+// allocated (missing entry, allocator or tables, memory, or a refusal of the
+// presentation).
+int32_t CreateUnitFormation(CUnitFormation& unit, const UnitContext& context, int32_t unitIndex, int32_t side,
+                            int32_t armySlot, const BattleUnitEntry* entry, bool withWindow);
+// Releases everything the creation made and resets the unit.
+void DestroyUnitFormation(CUnitFormation& unit);
+
+// Adds up to the unit's troop maximum.
+void AddUnitTroopsCapped(CUnitFormation& unit, int32_t amount);
+
+}  // namespace battle

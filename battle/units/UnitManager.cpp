@@ -1,0 +1,501 @@
+#include "battle/units/UnitManager.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+#include "battle/core/BattleResources.h"
+#include "battle/core/BattleState.h"
+#include "battle/field/GroundGrid.h"
+#include "battle/objects/BtlObjManager.h"
+#include "battle/scene/BattleAi.h"
+#include "battle/scene/ScenePresentation.h"
+#include "battle/setup/BattleSetup.h"
+#include "battle/stats/BattleStatistics.h"
+#include "battle/units/UnitSoldier.h"
+#include "data/Military.h"
+#include "engine/MemoryAllocator.h"
+#include "frame/Log.h"
+
+namespace battle {
+
+namespace {
+
+UnitManager* g_manager = nullptr;
+
+template <class T>
+T* MakeArray(zngl::IMemoryAllocator& a, std::size_t n) {
+    void* block = a.AllocateAligned(sizeof(T) * n, 16);
+    if (!block) return nullptr;
+    T* p = static_cast<T*>(block);
+    for (std::size_t i = 0; i < n; ++i) new (p + i) T();
+    return p;
+}
+
+template <class T>
+void DropArray(zngl::IMemoryAllocator* a, T*& p, std::size_t n) {
+    if (!p) return;
+    for (std::size_t i = n; i-- > 0;) p[i].~T();
+    if (a) a->Free(p);
+    p = nullptr;
+}
+
+}  // namespace
+
+UnitManager* GetUnitManager() { return g_manager; }
+void SetUnitManager(UnitManager* manager) { g_manager = manager; }
+
+int32_t UnitManager::Create(const UnitManagerArgs& args) {
+    Destroy();
+    if (!args.allocator) return 0;
+    // Siege cells belong to the formations of the siege troop types 3 and 4.
+    uint32_t siegeKinds = 0;
+    for (int32_t k : {3, 4})
+        if (args.troopKinds && args.troopKinds->GetHeika(static_cast<uint32_t>(k)))
+            siegeKinds |= 1u << GetTroopKindFacts(args.troopKinds, k).formationKind;
+    std::string why;
+    if (!args.resources || !LoadFormationTables(*args.resources, siegeKinds, tables_, &why)) {
+        GetErrLog().Writef("battle units: formation tables refused: %s\n", why.empty() ? "no resources" : why.c_str());
+        return 0;
+    }
+    allocator_ = args.allocator;
+    scene_ = args.scene;
+    ai_ = args.ai;
+    context_ = UnitContext{args.allocator, &tables_, args.troopKinds, args.scene, args.objects, args.grid,
+                           args.presentation};
+    zngl::IMemoryAllocator& a = *allocator_;
+    units_ = MakeArray<CUnitFormation>(a, kUnitSlots);
+    selection_ = MakeArray<BtlList>(a, 1);
+    allUnits_ = MakeArray<BtlList>(a, 1);
+    sideLists_ = MakeArray<BtlList>(a, 2);
+    groupLists_ = MakeArray<BtlList>(a, 4);
+    armyLists_ = MakeArray<BtlList>(a, 20);
+    if (!units_ || !selection_ || !allUnits_ || !sideLists_ || !groupLists_ || !armyLists_ ||
+        !normalLog_.Create(allocator_) || !pauseLog_.Create(allocator_)) {
+        GetErrLog().Write("battle units: out of battle memory\n");
+        Destroy();
+        return 0;
+    }
+    pauseLog_.flags = 1;
+    knownMasks_ = {};
+    alternation = {};
+    focusUnit = nullptr;
+    focusTarget = nullptr;
+    commandMenuUnit = nullptr;
+    return 1;
+}
+
+void UnitManager::Destroy() {
+    normalLog_.Release();
+    pauseLog_.Release();
+    DropArray(allocator_, armyLists_, 20);
+    DropArray(allocator_, groupLists_, 4);
+    DropArray(allocator_, sideLists_, 2);
+    DropArray(allocator_, allUnits_, 1);
+    DropArray(allocator_, selection_, 1);
+    DropArray(allocator_, units_, kUnitSlots);
+    focusUnit = nullptr;
+    focusTarget = nullptr;
+    commandMenuUnit = nullptr;
+    knownMasks_ = {};
+    allocator_ = nullptr;
+}
+
+int32_t UnitManager::AddUnit(int32_t slot, const BattleUnitEntry* entry, int32_t side, int32_t army, bool withWindow) {
+    if (!allUnits_ || slot < 0 || slot >= kUnitSlots || side != ((slot >> 4) & 1) || army < 0 || army >= 20)
+        return 0;
+    CUnitFormation& u = units_[slot];
+    if (u.InUse()) return 0;
+    if (!CreateUnitFormation(u, context_, slot, side, army, entry, withWindow)) return 0;
+    allUnits_->Add(slot, &u, false);
+    sideLists_[side].Add(slot, &u, false);
+    groupLists_[(slot >> 3) & 3].Add(slot, &u, false);
+    armyLists_[army].Add(slot, &u, false);
+    knownMasks_[static_cast<std::size_t>(side)] |= 1u << slot;
+    return 1;
+}
+
+CUnitFormation* UnitManager::GetActiveUnit(int32_t slot) const {
+    if (!units_ || slot < 0 || slot >= kUnitSlots || !units_[slot].InUse()) return nullptr;
+    return &units_[slot];
+}
+
+CUnitFormation* UnitManager::GetCommandUnit() const {
+    if (commandMenuUnit) return commandMenuUnit;
+    CUnitFormation* found = nullptr;
+    for (int32_t i = 0; units_ && i < kUnitSlots; ++i)
+        if (units_[i].InUse() && (units_[i].displayFlags & kDisplaySelected)) {
+            if (found) return nullptr;
+            found = &units_[i];
+        }
+    return found;
+}
+
+int32_t UnitManager::IsUnitVisibleToPlayer(int32_t slot) const {
+    if (!scene_ || slot < 0 || slot >= kUnitSlots) return 0;
+    const uint32_t bit = 1u << slot;
+    if ((scene_->visibleSideMask & 1) && (knownMasks_[0] & bit)) return 1;
+    if ((scene_->visibleSideMask & 2) && (knownMasks_[1] & bit)) return 1;
+    return 0;
+}
+
+int32_t UnitManager::FindSideGuardUnit(int32_t side, CUnitFormation** out) const {
+    const BtlList* list = GetUnitList(side);
+    for (BtlNode* n = list ? list->Head() : nullptr; n; n = n->next) {
+        auto* u = static_cast<CUnitFormation*>(n->item);
+        if (u->armySlot & 1) {
+            if (out) *out = u;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int64_t UnitManager::SumUnitStates() const {
+    int64_t sum = 0;
+    for (int32_t i = 0; units_ && i < kUnitSlots; ++i)
+        if (units_[i].InUse()) sum += units_[i].GetStateSum();
+    return sum;
+}
+
+void UnitManager::UpdateSighting() {
+    if (!allUnits_ || !scene_) return;
+    for (int32_t i = 0; i < 2; ++i) {
+        uint32_t mask = 0;
+        for (BtlNode* n = sideLists_[1 - i].Head(); n; n = n->next) {
+            auto* u = static_cast<CUnitFormation*>(n->item);
+            if (!(u->flags & kUnitSighted)) continue;
+            const uint32_t bit = 1u << u->unitIndex;
+            mask |= bit;
+            const bool newly = !(knownMasks_[static_cast<std::size_t>(i)] & bit);
+            if (newly && ((scene_->playerSideMask >> i) & 1) && !scene_->quickAtStart && context_.presentation) {
+                Vec2 at;
+                context_.presentation->SightingAlert(i, u->unitIndex, u->GetPosition(at));
+            }
+        }
+        knownMasks_[static_cast<std::size_t>(i)] = sideLists_[i].GetUnitMask() | mask;
+    }
+    ForEachUnit([](CUnitFormation& u) { u.flags &= ~kUnitTacticCandidate; });
+    if (CUnitFormation* c = GetCommandUnit(); c && c->contactLists)
+        for (BtlNode* n = c->contactLists[6].Head(); n; n = n->next) {
+            const int32_t idx = n->item ? n->item->GetUnitIndex() : -1;
+            if (idx >= 0 && IsUnitVisibleToPlayer(idx)) units_[idx].flags |= kUnitTacticCandidate;
+        }
+}
+
+void UnitManager::UpdateFormationGroups() {
+    if (!allUnits_) return;
+    ForEachUnit([](CUnitFormation& u) { u.groupMask = 0; });
+    ForEachUnit([this](CUnitFormation& q) {
+        for (BtlNode* n = sideLists_[q.side & 1].Head(); n; n = n->next) {
+            auto* r = static_cast<CUnitFormation*>(n->item);
+            const uint32_t bit = 1u << r->unitIndex;
+            if (!(q.proximityMask & bit) || (q.groupMask & bit)) continue;
+            if (BattleDistance(q.position, r->position) <= 819200) {
+                q.groupMask |= bit;
+                r->groupMask |= 1u << q.unitIndex;
+            }
+        }
+    });
+    for (bool changed = true; changed;) {
+        changed = false;
+        ForEachUnit([&](CUnitFormation& q) {
+            uint32_t m = q.groupMask;
+            for (BtlNode* n = sideLists_[q.side & 1].Head(); n; n = n->next) {
+                auto* r = static_cast<CUnitFormation*>(n->item);
+                if (q.groupMask & (1u << r->unitIndex)) m |= r->groupMask;
+            }
+            if (m != q.groupMask) {
+                q.groupMask = m;
+                changed = true;
+            }
+        });
+    }
+}
+
+void UnitManager::RefreshUnits() {
+    if (!allUnits_) return;
+    UpdateSighting();
+    ForEachUnit([](CUnitFormation& u) {
+        u.UpdateLifeState();
+        u.RecalcCombatParams();
+    });
+}
+
+void UnitManager::UpdateFrame(bool paused, bool runCommands) {
+    if (!allUnits_ || !units_ || !scene_) return;
+    const BattleState& s = *scene_;
+    const int32_t tick = s.tickCount;
+    const bool running = s.tickFlag != 0;
+    const bool commandTick = s.stepFlag != 0;
+    const int32_t frame = s.stepCount;
+    CBtlGroundGrid* grid = context_.grid && context_.grid->IsBuilt() ? context_.grid : nullptr;
+    // 1. Contacts every second tick; sighting and groups.
+    if (running) {
+        if (!paused && tick % 2 == 0) Trace("contacts");
+        Trace("sighting");
+        UpdateSighting();
+        Trace("groups");
+        UpdateFormationGroups();
+    }
+    // 2. The battle AI once per command frame.
+    if (commandTick && !paused) {
+        Trace("ai");
+        if (ai_) ai_->Step();
+    }
+    // 3. Commands due (the normal log two frames late outside kind 0).
+    const bool commands = runCommands && (commandTick || (s.kind == 0 && paused));
+    const int32_t delay = s.kind != 0 ? 2 : 0;
+    if (commands) {
+        Trace("commands");
+        for (int32_t row = 0; row < 2; ++row) {
+            pauseLog_.ExecuteDue(s, row, frame, false);
+            normalLog_.ExecuteDue(s, row, frame - delay, false);
+        }
+    }
+    // 4. Movement passes, then the unit layers are cleared.
+    if (running && !paused) {
+        Trace("movement");
+        ForEachUnit([](CUnitFormation& u) { u.routeContactMask = 0; });
+        ForEachUnit([](CUnitFormation& u) { u.UpdateOwnSpeed(); });
+        ForEachUnit([](CUnitFormation& u) { u.UpdateRoute(); });
+        ForEachUnit([](CUnitFormation& u) { u.StepMovement(); });
+        ForEachUnit([](CUnitFormation& u) { u.CheckStuck(); });
+        ForEachUnit([](CUnitFormation& u) {
+            u.contactMask = 0;
+            u.figuresTouchingFriends = u.figuresTouchingEnemies = 0;
+        });
+    }
+    if (running) Trace("clearLayers");
+    if (running && grid) {
+        if (fullLayers_)
+            grid->ClearUnitLayers();
+        else
+            grid->ClearTouchedUnitLayers();
+    }
+    // 5. Rows and the units' marks.
+    Trace("rows");
+    ForEachUnit([&](CUnitFormation& u) { u.InterpolateRows(grid, running); });
+    // 6. Figures, contacts, recoil, object counters, spread, combat.
+    if (running) {
+        Trace("figures");
+        ForEachUnit([](CUnitFormation& u) {
+            const int32_t st = u.OrderState();
+            if (st == 6 || st == 14 || st == 20) return;
+            u.UpdateFigureOrder();
+            u.CheckFortNearby();
+        });
+        ForEachUnit([](CUnitFormation& u) { u.MarkFigureContacts(); });
+        if (!paused && tick % 2 == 0) {
+            Trace("recoil");
+            for (int32_t side = 0; side < 2; ++side) {
+                for (BtlNode* n = sideLists_[side].Head(); n; n = n->next)
+                    static_cast<CUnitFormation*>(n->item)->RecoilFromEnemy();
+                for (BtlNode* n = sideLists_[side].Head(); n; n = n->next)
+                    if (static_cast<CUnitFormation*>(n->item)->SidestepFriend()) {
+                        alternation[static_cast<std::size_t>(side)] ^= 1;
+                        break;
+                    }
+                if (tick % 40 == (side == 0 ? 0 : 20))
+                    for (BtlNode* n = sideLists_[side].Head(); n; n = n->next)
+                        static_cast<CUnitFormation*>(n->item)->flags &= ~kUnitPushed;
+            }
+        }
+        if (CBtlObjManager* o = context_.objects) {
+            for (CBtlObjHeadQuarters* h : o->headquarters)
+                if (h) h->contacted = 0;
+            for (CBtlObjDoor* g : o->gates)
+                if (g) g->contacted = 0;
+            for (CBtlObjFort* f : o->forts)
+                if (f) f->contacted = 0;
+        }
+        Trace("spreadLayers");
+        if (grid) {
+            if (fullLayers_)
+                grid->SpreadUnitLayers();
+            else
+                grid->SpreadMarkedUnitLayers();
+        }
+        if (!paused) {
+            Trace("combat");
+            ForEachUnit([](CUnitFormation& u) { u.UpdateCombat(); });
+            if (CBtlObjManager* o = context_.objects) {
+                for (CBtlObjHeadQuarters* h : o->headquarters)
+                    if (h) h->FireTick();
+                for (CBtlObjFort* f : o->forts)
+                    if (f) f->FireTick();
+            }
+        }
+    }
+    // 7. Every unit's own frame.
+    Trace("update");
+    ForEachUnit([](CUnitFormation& u) { u.Update(); });
+    // 8. Order states.
+    if (running && !paused) {
+        Trace("state");
+        ForEachUnit([](CUnitFormation& u) { u.UpdateState(); });
+    }
+    // 9. The selection.
+    Trace("selection");
+    selection_->Clear();
+    ForEachUnit([this](CUnitFormation& u) {
+        if (u.displayFlags & kDisplaySelected) selection_->Add(-1, &u, false);
+        u.flags &= ~kUnitMarkerSuppressed;
+    });
+    // 10. One destination marker per destination.
+    for (BtlNode* a = selection_->Head(); a; a = a->next) {
+        auto* u = static_cast<CUnitFormation*>(a->item);
+        if (!(u->flags & kUnitHasDestination) || (u->flags & kUnitMarkerSuppressed)) continue;
+        for (BtlNode* b = selection_->Head(); b; b = b->next) {
+            auto* v = static_cast<CUnitFormation*>(b->item);
+            if (v != u && v->destinationPoint == u->destinationPoint) v->flags |= kUnitMarkerSuppressed;
+        }
+    }
+    // 11. Commands stamped while paused; each refreshes the units at once.
+    if (commands) {
+        Trace("markedCommands");
+        auto after = [](void* user) { static_cast<UnitManager*>(user)->UpdateFrame(true, false); };
+        for (int32_t row = 0; row < 2; ++row) {
+            pauseLog_.ExecuteDue(s, row, frame, true, after, this);
+            normalLog_.ExecuteDue(s, row, frame - delay, true, after, this);
+        }
+    }
+}
+
+BattleCommand* UnitManager::PostBattleCommand(int32_t kind, std::span<const int32_t> args, int32_t side, bool paused) {
+    if (!allUnits_ || !scene_) return nullptr;
+    const bool toPause = (!IsOnlineKind(scene_->kind) || kind == kCmdSingleCombatResult) && paused;
+    CommandLog& log = toPause ? pauseLog_ : normalLog_;
+    return log.Append(*scene_, side, kind, scene_->stepCount, args);
+}
+
+uint32_t UnitManager::ReplenishUnitsFromReserve(uint32_t mask) {
+    if (!allUnits_ || !scene_ || mask == 0) return mask;
+    const bool side0 = (mask & 0x0000FFFFu) != 0, side1 = (mask & 0xFFFF0000u) != 0;
+    if (side0 && side1) return mask;
+    const int32_t side = side0 ? 0 : 1;
+    // Candidates in list order (newest first), keyed by their missing troops.
+    struct Candidate {
+        int64_t missing;
+        CUnitFormation* unit;
+    };
+    std::vector<Candidate> all;
+    for (BtlNode* n = allUnits_->Head(); n; n = n->next) {
+        auto* u = static_cast<CUnitFormation*>(n->item);
+        if ((mask >> u->unitIndex) & 1u && u->OrderState() == 6)
+            all.insert(all.begin(), {static_cast<int64_t>(u->maximumTroops) - u->troops, u});
+    }
+    const int32_t d = static_cast<int32_t>(all.size());
+    if (d == 0) return mask;
+    int32_t& reserve = scene_->reservePool[static_cast<std::size_t>(side)];
+    const int64_t t = reserve;
+    int64_t r = t - (d >= 62 ? 0 : t / (int64_t{1} << d));
+    if (r < d || scene_->activePlan[static_cast<std::size_t>(1 - side)] == 16) {
+        for (const Candidate& c : all) mask &= ~(1u << c.unit->unitIndex);
+        return mask;
+    }
+    auto give = [](CUnitFormation& u, int64_t amount) {
+        const int64_t v = std::min<int64_t>(static_cast<int64_t>(u.troops) + amount, u.maximumTroops);
+        u.troops = static_cast<int32_t>(v);
+    };
+    int64_t sum = 0;
+    for (const Candidate& c : all) sum += std::max<int64_t>(c.missing, 0);
+    if (r >= sum) {
+        for (const Candidate& c : all) give(*c.unit, c.missing);
+        reserve = static_cast<int32_t>(t - sum);
+    } else {
+        std::vector<Candidate> list = all;
+        std::stable_sort(list.begin(), list.end(),
+                         [](const Candidate& a, const Candidate& b) { return a.missing < b.missing; });
+        while (!list.empty() && r > 0) {
+            const int64_t count = static_cast<int64_t>(list.size());
+            const int64_t smallest = list.front().missing;
+            const int64_t e = count * smallest;
+            if (e <= r) {
+                for (Candidate& c : list) {
+                    give(*c.unit, smallest);
+                    c.missing -= smallest;
+                }
+                reserve = static_cast<int32_t>(reserve - e);
+                r -= e;
+                list.erase(list.begin());
+            } else {
+                std::stable_sort(list.begin(), list.end(),
+                                 [](const Candidate& a, const Candidate& b) { return a.missing > b.missing; });
+                const int64_t each = r / count, extra = r % count;
+                for (int64_t i = 0; i < count; ++i) give(*list[static_cast<std::size_t>(i)].unit, each + (i < extra ? 1 : 0));
+                reserve = static_cast<int32_t>(reserve - r);
+                r = 0;
+            }
+        }
+    }
+    for (const Candidate& c : all)
+        if (c.unit->troops > 0) c.unit->lastReinforced = c.unit->troops;
+    return mask;
+}
+
+// --- the objects' view of the units ----------------------------------------------------------------
+
+const BtlList* UnitManager::ListOf(int32_t list) const {
+    if (!allUnits_) return nullptr;
+    return list == 0 || list == 1 ? &sideLists_[list] : list == 2 ? allUnits_ : nullptr;
+}
+int32_t UnitManager::ListCount(int32_t list) const {
+    const BtlList* l = ListOf(list);
+    return l ? l->Count() : 0;
+}
+int32_t UnitManager::ListUnit(int32_t list, int32_t i) const {
+    const BtlList* l = ListOf(list);
+    const BtlNode* n = l ? l->GetNodeAt(i) : nullptr;
+    return n && n->item ? n->item->GetUnitIndex() : -1;
+}
+bool UnitManager::IsOutOfBattle(int32_t unit) const {
+    const CUnitFormation* u = GetActiveUnit(unit);
+    return !u || (u->flags & (kUnitOut | kUnitFateMask)) != 0;
+}
+int32_t UnitManager::Troops(int32_t unit) const {
+    const CUnitFormation* u = GetActiveUnit(unit);
+    return u ? u->troops : 0;
+}
+Vec2 UnitManager::Position(int32_t unit) const {
+    const CUnitFormation* u = GetActiveUnit(unit);
+    return u ? u->position : Vec2{};
+}
+Vec2 UnitManager::LeaderPosition(int32_t unit) const {
+    const CUnitFormation* u = GetActiveUnit(unit);
+    Vec2 p{};
+    if (u) u->GetPosition(p);
+    return p;
+}
+bool UnitManager::SoldierPosition(int32_t unit, int32_t soldier, Vec2& out) const {
+    const CUnitFormation* u = GetActiveUnit(unit);
+    if (!u || soldier < 0 || soldier >= u->activeFigures) return false;
+    out = u->soldiers[soldier].position;
+    return true;
+}
+int32_t UnitManager::Defence(int32_t unit) const {
+    const CUnitFormation* u = GetActiveUnit(unit);
+    return u ? u->defence : 0;
+}
+uint32_t UnitManager::Flags(int32_t unit) const {
+    const CUnitFormation* u = GetActiveUnit(unit);
+    return u ? u->flags : 0;
+}
+void UnitManager::TakeTroopLoss(int32_t unit, int32_t loss) {
+    if (CUnitFormation* u = GetActiveUnit(unit)) u->ApplyTroopLoss(loss);
+}
+int32_t UnitManager::SideValue(int32_t side) const {
+    if (!scene_ || !scene_->setup || side < 0 || side > 1) return 0;
+    return scene_->setup->forceValues[side][0];
+}
+
+void RegisterUnitOfficers(const UnitManager& manager) {
+    BattleStatistics& stats = GetBattleStatistics();
+    const BtlList* all = manager.GetAllUnits();
+    for (BtlNode* n = all ? all->Head() : nullptr; n; n = n->next) {
+        const auto* u = static_cast<const CUnitFormation*>(n->item);
+        if (u->unitIndex >= 0 && u->unitIndex < 36 && u->entry) stats.units[u->unitIndex].officer = u->entry->officer;
+    }
+}
+
+}  // namespace battle

@@ -1,0 +1,143 @@
+// The unit manager: the 32 unit slots of a battle, the lists that group them
+// (all units, sides, slot groups, armies), the two command logs through
+// which every order reaches them, the sighting masks of both sides, and the
+// per-frame unit step in its fixed order. One for the program; its battle
+// contents live from the scene's set-up to its release.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "battle/commands/CommandLog.h"
+#include "battle/core/BtlList.h"
+#include "battle/objects/BattleUnitsView.h"
+#include "battle/units/FormationTables.h"
+#include "battle/units/UnitFormation.h"
+
+struct BattleUnitEntry;
+
+namespace battle {
+
+class IBattleResources;
+class IBattleAi;
+
+// Everything the manager is created with.
+struct UnitManagerArgs {
+    zngl::IMemoryAllocator* allocator = nullptr;
+    IBattleResources* resources = nullptr;  // formation tables 663 and 664
+    const CHeikaElement* troopKinds = nullptr;
+    BattleState* scene = nullptr;
+    CBtlObjManager* objects = nullptr;
+    CBtlGroundGrid* grid = nullptr;
+    IBattleScenePresentation* presentation = nullptr;
+    IBattleAi* ai = nullptr;
+};
+
+// One step of UpdateFrame, for tests that watch the order.
+using UnitFrameTrace = void (*)(void* user, const char* step);
+
+class UnitManager final : public IBattleUnitsView {
+public:
+    UnitManager() = default;
+    ~UnitManager() override { Destroy(); }
+    UnitManager(const UnitManager&) = delete;
+    UnitManager& operator=(const UnitManager&) = delete;
+
+    // 1, or 0 without an allocator or tables (log line), or out of memory.
+    int32_t Create(const UnitManagerArgs& args);
+    void Destroy();
+    bool IsCreated() const { return allUnits_ != nullptr; }
+    // 1 when the unit of the slot was created and filed in the lists.
+    int32_t AddUnit(int32_t slot, const BattleUnitEntry* entry, int32_t side, int32_t army, bool withWindow);
+
+    void UpdateFrame(bool paused, bool runCommands);
+    void UpdateSighting();
+    void UpdateFormationGroups();
+    void RefreshUnits();
+    BattleCommand* PostBattleCommand(int32_t kind, std::span<const int32_t> args, int32_t side, bool paused);
+    uint32_t ReplenishUnitsFromReserve(uint32_t mask);
+
+    // --- look-ups ------------------------------------------------------------------------
+    BtlList* GetAllUnits() const { return allUnits_; }
+    BtlList* GetUnitList(int32_t side) const { return side == 0 || side == 1 ? &sideLists_[side] : nullptr; }
+    BtlList* GetGroupUnitList(int32_t group) const { return group >= 0 && group < 4 ? &groupLists_[group] : nullptr; }
+    BtlList* GetArmyUnitList(int32_t army) const { return army >= 0 && army < 20 ? &armyLists_[army] : nullptr; }
+    CUnitFormation* GetActiveUnit(int32_t slot) const;
+    CUnitFormation* GetCommandUnit() const;
+    int32_t IsUnitVisibleToPlayer(int32_t slot) const;
+    // 1 and the first unit of the side with the guard flag (odd army slot), else 0.
+    int32_t FindSideGuardUnit(int32_t side, CUnitFormation** out) const;
+    int64_t SumUnitStates() const;
+    CommandLog& NormalLog() { return normalLog_; }
+    CommandLog& PauseLog() { return pauseLog_; }
+    const FormationTables& Tables() const { return tables_; }
+    const UnitContext& Context() const { return context_; }
+    uint32_t KnownMask(int32_t side) const { return knownMasks_[side & 1]; }
+    void SetKnownMask(int32_t side, uint32_t mask) { knownMasks_[side & 1] = mask; }
+    void SetAi(IBattleAi* ai) { ai_ = ai; }
+    // Tests: each step of UpdateFrame reports its name.
+    void SetFrameTrace(UnitFrameTrace trace, void* user) {
+        trace_ = trace;
+        traceUser_ = user;
+    }
+    // The reference form of the per-tick unit layers: every cell cleared and spread.
+    void UseFullGridLayers(bool full) { fullLayers_ = full; }
+
+    // --- IBattleUnitsView ------------------------------------------------------------------
+    int32_t ListCount(int32_t list) const override;
+    int32_t ListUnit(int32_t list, int32_t i) const override;
+    bool IsOutOfBattle(int32_t unit) const override;
+    int32_t Troops(int32_t unit) const override;
+    Vec2 Position(int32_t unit) const override;
+    Vec2 LeaderPosition(int32_t unit) const override;
+    bool SoldierPosition(int32_t unit, int32_t soldier, Vec2& out) const override;
+    int32_t Defence(int32_t unit) const override;
+    uint32_t Flags(int32_t unit) const override;
+    void TakeTroopLoss(int32_t unit, int32_t loss) override;
+    int32_t SideValue(int32_t side) const override;
+
+    CUnitFormation* focusUnit = nullptr;
+    IBtlFocusableObj* focusTarget = nullptr;
+    CUnitFormation* commandMenuUnit = nullptr;
+    Vec2 clickPoint{};
+    std::array<int32_t, 2> alternation{};
+
+private:
+    void Trace(const char* step) {
+        if (trace_) trace_(traceUser_, step);
+    }
+    const BtlList* ListOf(int32_t list) const;
+    template <class F>
+    void ForEachUnit(F f) const {
+        for (BtlNode* n = allUnits_ ? allUnits_->Head() : nullptr; n; n = n->next) f(*static_cast<CUnitFormation*>(n->item));
+    }
+
+    zngl::IMemoryAllocator* allocator_ = nullptr;
+    CUnitFormation* units_ = nullptr;
+    BtlList* selection_ = nullptr;
+    BtlList* allUnits_ = nullptr;
+    BtlList* sideLists_ = nullptr;
+    BtlList* groupLists_ = nullptr;
+    BtlList* armyLists_ = nullptr;
+    CommandLog normalLog_;
+    CommandLog pauseLog_;
+    std::array<uint32_t, 2> knownMasks_{};
+    FormationTables tables_;
+    UnitContext context_;
+    BattleState* scene_ = nullptr;
+    IBattleAi* ai_ = nullptr;
+    UnitFrameTrace trace_ = nullptr;
+    void* traceUser_ = nullptr;
+    bool fullLayers_ = false;
+};
+
+// The program's manager (null until the start-up step makes it).
+UnitManager* GetUnitManager();
+void SetUnitManager(UnitManager* manager);
+
+// Every unit's officer into the statistics block (slots below 36).
+void RegisterUnitOfficers(const UnitManager& manager);
+
+}  // namespace battle

@@ -1,0 +1,138 @@
+// A battle unit's soldier: one or three figures standing in a formation cell
+// of its unit, with their animation state. The unit builds, places and
+// destroys its soldiers; sprites and images belong to the presentation.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "battle/core/BattleMath.h"
+#include "battle/objects/BtlObject.h"
+
+namespace battle {
+
+class CUnitFormation;
+
+// Soldier state bits.
+enum SoldierState : uint32_t {
+    kSoldierDying = 0x1,
+    kSoldierFallen = 0x2,
+    kSoldierAlwaysStrikes = 0x8,
+    kSoldierFar = 0x10,
+    kSoldierStruck = 0x20,
+    kSoldierOnRoute = 0x40,
+    kSoldierRunning = 0x80,
+    kSoldierShooting = 0x100,
+    kSoldierOutOfAction = 0x400,
+    kSoldierRouteMode = 0x800,
+    kSoldierCatchingUp = 0x1000,
+    kSoldierReadyToShoot = 0x2000,
+};
+
+// Animation states.
+enum SoldierAnimation : int32_t {
+    kAnimStand = 0,
+    kAnimWalk = 1,
+    kAnimRun = 2,
+    kAnimAttack = 3,
+    kAnimDefend = 4,
+    kAnimWalk2 = 5,
+    kAnimSpecial = 6,
+    kAnimFall = 7,
+    kAnimCheer = 8,
+};
+
+inline constexpr int kImageKinds = 15;
+inline constexpr int kAnimations = 9;
+
+// 1 or 3 figures by image kind (1, 3, 4, 5, 8, 9, 10, 11 and 13 show one).
+int32_t FiguresOfImageKind(int32_t imageKind);
+bool IsRangedImageKind(int32_t imageKind);  // 2 or 7
+bool IsSiegeImageKind(int32_t imageKind);   // 9 or 10
+// The animation row of an animation state for an image kind; -1 outside the table.
+int32_t AnimationRow(int32_t imageKind, int32_t animation);
+
+// One frame of an animation: its end time, source rectangle and offset.
+struct AnimationFrame {
+    int32_t endTime = 0;
+    int32_t sx = 0, sy = 0, sw = 0, sh = 0;
+    int32_t ox = 0, oy = 0;
+};
+// An image set's animations: per (direction + row x columns) a frame list.
+struct AnimationTable {
+    int32_t columns = 0;
+    std::span<const std::array<int32_t, 2>> lists;  // {first frame, frame count}
+    std::span<const AnimationFrame> frames;
+};
+// The frame shown at a time: false when the direction is not below the column
+// count or the list is empty or outside the table.
+bool FindAnimationFrame(int32_t direction, const AnimationTable& table, int32_t row, int32_t time, bool loop,
+                        AnimationFrame& out);
+// One step of a 12-direction turn from d toward t.
+int32_t TurnToward(int32_t d, int32_t t);
+
+struct SoldierFigure {
+    Vec2 previous{}, current{}, display{};
+    Vec2 randomOffset{};
+    int32_t direction = 0;
+    int32_t phase = 0;
+    int32_t mirror = 0;
+    int32_t depth = 0;
+};
+
+class CUnitSoldier final : public IBtlFocusableObj {
+public:
+    CUnitSoldier() { Reset(); }
+
+    void Reset();
+    // Binds the soldier to its unit with an image kind: figure count, phases,
+    // offsets and mirror flags (presentation only), placed at the origin.
+    int32_t Setup(int32_t imageKind, CUnitFormation* unit, int32_t troopKind, int32_t figureNumber);
+    void SelectImageSet(int32_t imageKind);
+    // Every position pair to p; the figures face the facing vector and stand
+    // around p (on p when their own spot is not passable).
+    void PlaceAt(Vec2 p, Vec2 facing);
+    void MarkFallen();
+    // Only a dying or fallen soldier: back at its unit's leader; 1, else 0.
+    int32_t Revive();
+    void CountPressure();
+    void RequestAnimation(int32_t animation, int32_t loop);
+
+    // IBtlFocusableObj
+    void Update() override;
+    int32_t GetKind() const override { return kBtlObjSoldier; }
+    int32_t GetSide() const override { return side; }
+    int32_t IsTargetable() const override { return 0; }
+    Vec2& GetPosition(Vec2& out) const override { return out = position; }
+
+    // --- positions (fixed point) ------------------------------------------------------
+    Vec2 display{}, next{}, previous{}, position{};
+    Vec2 cell{};
+    Vec2 velocity{}, acceleration{};
+    Vec2 dashPoint{};
+    int32_t figureCount = 3;
+    std::array<SoldierFigure, 3> figures{};
+    // --- image set ----------------------------------------------------------------------
+    int32_t imageKind = 0;
+    int32_t imageSet = -1;
+    int32_t troopKind = -1;
+    // --- animation ------------------------------------------------------------------------
+    int32_t animation = 0, requestedAnimation = 0;
+    int32_t loop = 1, requestedLoop = 1;
+    int32_t animationTimer = 0;
+    int32_t finished = 0;
+    int32_t hitFired = 0;
+    // --- state ----------------------------------------------------------------------------
+    uint32_t state = 0;
+    int32_t previousAlpha = 0, alpha = 0, targetAlpha = 0, tint = 0;
+    CUnitFormation* unit = nullptr;
+    IBtlFocusableObj* target = nullptr;
+    int32_t pressure = 0;
+    int32_t side = 0;
+    // Where the soldier stands in its unit: formation row and column - 8, and its marks.
+    int32_t row = 0, column = 0;
+    bool isLeader = false, isSiege = false, isSpare = false, parked = false;
+};
+
+}  // namespace battle
