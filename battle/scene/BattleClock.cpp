@@ -1,0 +1,325 @@
+// The battle's time: frames into ticks and steps, one tick's work, the pause,
+// the quick resolution and the end of the battle.
+#include <algorithm>
+#include <climits>
+
+#include "battle/core/BattleDirections.h"
+#include "battle/core/BattleMath.h"
+#include "battle/objects/BtlObjManager.h"
+#include "battle/scene/BattleScene.h"
+#include "battle/scene/ScenePresentation.h"
+#include "battle/setup/BattleSetup.h"
+#include "battle/units/UnitManager.h"
+#include "data/AdjustParam.h"
+#include "frame/Log.h"
+#include "platform/Clock.h"
+
+namespace battle {
+
+namespace {
+
+int32_t StepDivisor(const BattleState& s) { return s.kind == 0 ? 1 : 2; }
+int32_t ClockStart(const BattleState& s) { return s.kindAtStart != 0 ? 500000 : 900000; }
+
+}  // namespace
+
+int32_t CBtlSceneManager::StopAfterTicks() const { return ClockStart(state) / 100 + 1000; }
+
+void CBtlSceneManager::ResetTickBase() { state.lastTickTime = state.lastFrameTime = platform::NowMs(); }
+
+void CBtlSceneManager::AutoPauseCheck() {
+    if (!state.autoPause) return;
+    bool any = false;
+    if (UnitManager* units = services_.units; units && units->GetAllUnits())
+        for (BtlNode* n = units->GetAllUnits()->Head(); n && !any; n = n->next)
+            any = (static_cast<CUnitFormation*>(n->item)->displayFlags & kDisplaySelected) != 0;
+    if (any && !autoPaused) {
+        state.savedPause = state.paused;
+        if (!state.paused) state.paused = 1;
+        autoPaused = 1;
+    } else if (!any && autoPaused) {
+        if (state.paused) state.paused = state.savedPause;
+        Presentation().RefreshTotals();
+        autoPaused = 0;
+    }
+}
+
+int32_t CBtlSceneManager::StepBattleFrame(int32_t reset) {
+    BattleState& s = state;
+    IBattleScenePresentation& shown = Presentation();
+    const uint32_t now = platform::NowMs();
+    const uint64_t scaled = static_cast<uint64_t>(now - s.lastTickTime) << (s.speedShift & 3);
+    const int32_t n = StepDivisor(s);
+    int32_t tick = 0, step = 0;
+    if (reset) {
+        s.frameDelta = static_cast<int32_t>(now - s.lastFrameTime);
+        s.lastFrameTime = now;
+        s.appliedDelta = 0;
+        s.lastTickTime = now;
+    } else {
+        AutoPauseCheck();
+        tick = s.paused || scaled >= 100 ? 1 : 0;
+        s.frameDelta = static_cast<int32_t>(now - s.lastFrameTime);
+        s.lastFrameTime = now;
+        step = s.paused ? 1 : (tick && s.tickCount % n == n - 1) ? 1 : 0;
+        bool stalled = false;
+        // Online battles wait for the peer's commands of the step (none are missing yet).
+        if (IsOnlineKind(s.kind) && !s.paused && step) s.netCounters = {};
+        if (!s.paused && !stalled) {
+            // The remainder is carried in real milliseconds.
+            if (tick) s.lastTickTime = now - static_cast<uint32_t>((scaled % 100) >> (s.speedShift & 3));
+            s.tickCount += tick;
+            s.tickFraction = tick ? 0 : static_cast<int32_t>(std::min<uint64_t>(scaled, 100) * 256 / 100);
+            s.stepCount = s.tickCount / n;
+            s.appliedDelta = s.frameDelta;
+        } else {
+            s.appliedDelta = 0;
+            s.lastTickTime = now;
+        }
+    }
+    s.tickFlag = tick;
+    s.stepFlag = step;
+    const int32_t time = static_cast<int32_t>(static_cast<int64_t>(s.tickCount) * 100 + s.tickFraction * 100 / 256);
+    s.battleTimeDelta = time - s.battleTime;
+    s.battleTime = time;
+    shown.FrameBeforeClock(s);
+    UpdateBattleClock();
+    shown.FrameAfterClock(s);
+    shown.FollowTune(s);
+    if (soundManager) soundManager->Update(s.frameDelta);
+    if (s.pauseAtNextStep && step) {
+        s.pauseAtNextStep = 0;
+        s.paused = 1;
+        shown.RefreshTotals();
+    }
+    shown.UpdateWindows(s);
+    shown.ShowPauseSprite(s.paused != 0);
+    return TestBattleFlag(s, kBattleOver) ? 0 : 1;
+}
+
+void CBtlSceneManager::UpdateBattleClock() {
+    BattleState& s = state;
+    IBattleDirections* d = Directions();
+    const bool tick = s.tickFlag != 0;
+    const bool wasBusy = s.presentationBusy != 0;
+    if (tick && d) {
+        const bool asks = d->AsksForPause();
+        if (asks && !s.paused && !s.pauseAtNextStep) {
+            s.paused = 1;
+            s.pauseOwner = 0;
+        }
+        const bool busy = asks || d->IsBusy();
+        if (wasBusy && !busy) {
+            Presentation().RefreshTotals();
+            if (s.pauseOwner == 0) {
+                s.paused = 0;
+                s.pauseOwner = 1;
+            }
+        }
+        s.presentationBusy = busy ? 1 : 0;
+    }
+    if (wasBusy || s.presentationBusy || TestBattleFlag(s, kBattleOver)) return;
+    UnitManager* units = services_.units;
+    if (units) units->UpdateFrame(s.paused != 0, true);
+    if (tick) {
+        s.fieldTroops = {};
+        s.fieldSecond = {};
+        const BtlList* all = units ? units->GetAllUnits() : nullptr;
+        for (BtlNode* n = all ? all->Head() : nullptr; n; n = n->next) {
+            const auto* u = static_cast<const CUnitFormation*>(n->item);
+            if (u->flags & kUnitFateMask) continue;
+            const std::size_t side = static_cast<std::size_t>(u->side & 1);
+            s.fieldTroops[side] = Clamp64(static_cast<int64_t>(s.fieldTroops[side]) + u->troops, INT32_MIN, INT32_MAX);
+            s.fieldSecond[side] = Clamp64(static_cast<int64_t>(s.fieldSecond[side]) + u->wounded, INT32_MIN, INT32_MAX);
+        }
+        for (std::size_t side = 0; side < 2; ++side) {
+            s.fieldSecond[side] = Clamp64(static_cast<int64_t>(s.fieldSecond[side]) + s.secondPool[side], INT32_MIN, INT32_MAX);
+            s.totalTroops[side] = Clamp64(static_cast<int64_t>(s.reservePool[side]) + s.fieldTroops[side], INT32_MIN, INT32_MAX);
+        }
+    }
+    if (tick && !s.paused) {
+        const BattleSetup* setup = s.setup;
+        // a. Reserve recovery (none without parameter 871).
+        const int32_t every = ParamDivisorOrZero(871);
+        if (every > 0 && s.clock % every != 0)
+            for (std::size_t side = 0; side < 2; ++side) {
+                if (!setup || !(setup->sideFlags[side] & kSideFlagTech24) || s.secondPool[side] <= 0) continue;
+                const int64_t divisor = std::max<int64_t>(1, ParamDivisorOrZero(561) / 2);
+                int64_t e = static_cast<int64_t>(s.secondPool[side]) * s.totalTroops[side] / divisor;
+                e = std::clamp<int64_t>(e, 1, s.secondPool[side]);
+                s.secondPool[side] = static_cast<int32_t>(s.secondPool[side] - e);
+                s.reservePool[side] = Clamp64(static_cast<int64_t>(s.reservePool[side]) + e, 0, INT32_MAX);
+            }
+        // b. Secret-plan timers.
+        for (std::size_t side = 0; side < 2; ++side) {
+            if (s.activePlan[side] < 0) continue;
+            plannedTimers_[side] -= 100;
+            if (plannedTimers_[side] <= 0) {
+                s.activePlan[side] = -1;
+                if (soundManager) soundManager->PlayOnce(136);
+            }
+        }
+        // d. The clock.
+        s.clock -= 100;
+        // e. Gauges by time.
+        const int32_t g = ParamDivisor(161);
+        for (int32_t j = 0; j < kArmySlots; ++j) {
+            const int32_t div = g * (j % 10 == 0 ? 1 : 2);
+            if (SafeMod(s.clock, div) != 0) continue;
+            const bool tech = setup && (setup->sideFlags[j / 10] & kSideFlagTech25);
+            int32_t& gauge = s.gauge[static_cast<std::size_t>(j)];
+            gauge = Clamp64(static_cast<int64_t>(gauge) + GetAdjustParamValue(162) + (tech ? GetAdjustParamValue(870) : 0),
+                            INT32_MIN, 120);
+        }
+        // f. Strongholds held.
+        s.strongholdsHeld = {};
+        if (const CBtlObjManager* o = services_.objects)
+            for (const CBtlObjFort* f : o->forts)
+                if (f && (f->side == 0 || f->side == 1)) ++s.strongholdsHeld[static_cast<std::size_t>(f->side)];
+        // g. Gauges by strongholds.
+        const int32_t b = GetAdjustParamValue(164), e = ParamDivisor(163);
+        for (int32_t j = 0; j < kArmySlots; ++j) {
+            if (SafeMod(s.clock, e * (j % 10 == 0 ? 1 : 2)) != 0) continue;
+            int32_t& gauge = s.gauge[static_cast<std::size_t>(j)];
+            gauge = Clamp64(static_cast<int64_t>(gauge) + static_cast<int64_t>(b) * s.strongholdsHeld[static_cast<std::size_t>(j / 10)],
+                            INT32_MIN, 120);
+        }
+        // h. The battlefield objects.
+        if (CBtlObjManager* o = services_.objects) {
+            o->UpdateObjects();
+            AddFortHoldingTime(*o);
+        }
+    }
+    if (TestBattleFlag(s, kBattleRunning)) CheckBattleEnd();
+    // A battle whose end step never runs is ended by the time rule.
+    if (tick && !TestBattleFlag(s, kBattleOver) && s.tickCount > StopAfterTicks()) {
+        GetErrLog().Write("battle did not end\n");
+        const int32_t w = IsOnlineKind(s.kind) ? (s.totalTroops[0] >= s.totalTroops[1] ? 1 : 0) |
+                                                     (s.totalTroops[1] >= s.totalTroops[0] ? 2 : 0)
+                                               : (s.foreignAttacker ? 1 : 2);
+        s.winner = {w & 1 ? 1 : 0, w & 2 ? 1 : 0};
+        s.battleFlags &= ~kBattleRunning;
+        s.battleFlags |= kBattleOver;
+    }
+}
+
+void CBtlSceneManager::CheckBattleEnd() {
+    BattleState& s = state;
+    UnitManager* units = services_.units;
+    int32_t w = 0, reason = -1;
+    // 1. Headquarters reached while the losing side has no reserve left.
+    std::array<int32_t, 2> atCamp{};
+    for (int32_t i = 0; units && i < kUnitSlots; ++i) {
+        const CUnitFormation* u = units->GetActiveUnit(i);
+        if (!u || (u->flags & kUnitMissileMode)) continue;
+        const IBtlFocusableObj* t = u->OrderTarget();
+        if (t && t->GetKind() == kBtlObjHeadQuarters) ++atCamp[static_cast<std::size_t>(u->side & 1)];
+    }
+    if (s.reservePool[1] == 0 && atCamp[0] > 0) w |= 1;
+    if (s.reservePool[0] == 0 && atCamp[1] > 0) w |= 2;
+    if (w) {
+        reason = kEndByHeadquarters;
+        const int32_t loser = (w & 1) ? 1 : 0;
+        const CBtlObjManager* o = services_.objects;
+        const CBtlObjHeadQuarters* hq = o ? o->headquartersBySide[static_cast<std::size_t>(loser)] : nullptr;
+        if (IBattleDirections* d = Directions(); d && hq) d->PostBtlDirection(kDirCameraMove, hq->position.x, hq->position.y, 500);
+    }
+    // 2. Troops.
+    if (!w) {
+        if (s.totalTroops[0] <= 0) w |= 2;
+        if (s.totalTroops[1] <= 0) w |= 1;
+        if (w) reason = kEndByTroops;
+    }
+    // 3. A main army whose units are all held, killed or escaped.
+    if (!w && units) {
+        for (int32_t side = 0; side < 2; ++side) {
+            const BtlList* main = units->GetArmyUnitList(10 * side);
+            if (!main || main->Empty()) continue;
+            bool allGone = true;
+            for (BtlNode* n = main->Head(); n && allGone; n = n->next)
+                allGone = (static_cast<CUnitFormation*>(n->item)->flags & kUnitFateMask) != 0;
+            if (allGone) w |= side == 0 ? 2 : 1;
+        }
+        if (w) reason = kEndByTroops;
+    }
+    // 4. Time.
+    if (!w && s.clock <= 0) {
+        if (IsOnlineKind(s.kind))
+            w = (s.totalTroops[0] >= s.totalTroops[1] ? 1 : 0) | (s.totalTroops[1] >= s.totalTroops[0] ? 2 : 0);
+        else
+            w = s.foreignAttacker ? 1 : 2;
+        reason = kEndByTime;
+    }
+    if (!w) return;
+    endReason = reason;
+    bannerOutcome = reason == kEndByHeadquarters ? 1 : reason == kEndByTime ? 2 : 0;
+    s.battleFlags &= ~kBattleRunning;
+    if (w == 3 && !IsOnlineKind(s.kind)) w = 2;
+    AnnounceEnd(w, reason);
+}
+
+void CBtlSceneManager::AnnounceEnd(int32_t w, int32_t reason) {
+    BattleState& s = state;
+    s.winner = {w & 1 ? 1 : 0, w & 2 ? 1 : 0};
+    IBattleDirections* d = Directions();
+    if (!d) return;
+    d->PostBtlDirection(kDirWait, 500, 0, 0);
+    d->PostBattleEndReason(reason);
+    d->PostBtlDirection(kDirWait, 500, 0, 0);
+    if (w == 3) {
+        d->PostBtlDirection(kDirDraw, 0, 0, 0);
+        return;
+    }
+    const int32_t winner = (w & 1) ? 0 : 1;
+    if (s.groupOfSlotKind[static_cast<std::size_t>(2 * winner)] < 2) {
+        int32_t unit = -1;
+        if (IsOnlineKind(s.kind)) {
+            unit = 16 * winner;
+        } else if (UnitManager* units = services_.units; units && s.setup) {
+            for (int32_t i = 0; i < kUnitSlots && unit < 0; ++i)
+                if (const CUnitFormation* u = units->GetActiveUnit(i);
+                    u && u->side == winner && u->entry && u->entry->officer == s.setup->leader[winner])
+                    unit = i;
+        }
+        d->PostBtlDirection(kDirWin, unit, 0, 0);
+    } else {
+        d->PostBtlDirection(kDirLose, winner, 1 - winner, 0);
+    }
+}
+
+int32_t CBtlSceneManager::ResolveBattleFast(int32_t fromInteractive) {
+    BattleState& s = state;
+    IBattleScenePresentation& shown = Presentation();
+    const int32_t savedQuick = s.quickAtStart;
+    s.quickAtStart = 1;
+    s.paused = 0;
+    const int32_t n = StepDivisor(s);
+    uint32_t last = platform::NowMs();
+    for (int64_t round = 0; round < INT32_MAX && !TestBattleFlag(s, kBattleOver); ++round) {
+        // Waits and held keys only matter while something is drawn.
+        const bool display = shown.HasDisplay();
+        const bool held = display && shown.IsInputHeld();
+        if (!fromInteractive && display && !held)
+            while (static_cast<uint32_t>(platform::NowMs() - last) <= 3) platform::SleepMs(1);
+        last = platform::NowMs();
+        s.tickFlag = 1;
+        s.stepFlag = s.tickCount % n == n - 1 ? 1 : 0;
+        s.frameDelta = s.appliedDelta = s.battleTimeDelta = 100;
+        s.tickFraction = 0;
+        ++s.tickCount;
+        s.stepCount = s.tickCount / n;
+        s.battleTime = static_cast<int32_t>(static_cast<int64_t>(s.tickCount) * 100);
+        UpdateBattleClock();
+        const int32_t every = !fromInteractive && !held ? 25 : 100;
+        const bool won = s.winner[0] || s.winner[1];
+        if (!fromInteractive && (round % every == 0 || won)) {
+            const int32_t winner = s.winner[0] && !s.winner[1] ? 0 : s.winner[1] && !s.winner[0] ? 1 : -1;
+            shown.UpdateQuickBanner(winner, s.fieldTroops[0] + s.reservePool[0], s.fieldTroops[1] + s.reservePool[1]);
+        }
+    }
+    s.quickAtStart = savedQuick;
+    s.lastTickTime = platform::NowMs();
+    return fromInteractive ? 1 : 0;
+}
+
+}  // namespace battle

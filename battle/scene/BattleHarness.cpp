@@ -1,0 +1,96 @@
+#include "battle/scene/BattleHarness.h"
+
+#include "battle/core/BattleAllocator.h"
+#include "battle/field/Battlefield.h"
+#include "battle/setup/BattleSetup.h"
+#include "frame/Log.h"
+
+namespace battle {
+
+namespace {
+// The scene's second and third allocators serve the presentation only.
+constexpr std::size_t kSideArenaBytes = 64 * 1024;
+}  // namespace
+
+BattleHarness::BattleHarness(CGameData& db, IBattleResources& resources, std::size_t arenaBytes)
+    : db_(db), resources_(resources), arenaBytes_(arenaBytes) {
+    Connect();
+}
+
+void BattleHarness::Connect() {
+    directions_ = InterimBattleDirections(&scene_.state);
+    SceneServices s;
+    s.db = &db_;
+    s.resources = &resources_;
+    s.presentation = presentation_;
+    s.directions = &directions_;
+    s.units = &units_;
+    s.objects = &objects_;
+    s.grid = &grid_;
+    s.view = &view_;
+    scene_.SetServices(s);
+    BattleObjectContext c;
+    c.scene = &scene_.state;
+    c.directions = &directions_;
+    c.view = &view_;
+    c.grid = &grid_;
+    objects_.SetContext(c);
+}
+
+BattleHarness::~BattleHarness() { Release(); }
+
+void BattleHarness::SetPresentation(IBattleScenePresentation* presentation) {
+    presentation_ = presentation;
+    Connect();
+}
+
+int32_t BattleHarness::Start(const BattleSetup& setup, const HarnessOptions& o) {
+    Release();
+    peak_ = 0;
+    const std::size_t sizes[3] = {arenaBytes_, kSideArenaBytes, kSideArenaBytes};
+    zngl::CMemoryAllocator* heaps[3] = {&main_, &second_, &third_};
+    for (int i = 0; i < 3; ++i) {
+        blocks_[i].reset(new (std::nothrow) uint8_t[sizes[i]]);
+        if (!blocks_[i] || !heaps[i]->Initialize(blocks_[i].get(), sizes[i])) {
+            GetErrLog().Write("battle harness: no arena\n");
+            Release();
+            return 0;
+        }
+    }
+    started_ = true;
+    if (!scene_.BeginBattleScene(o.firstRulerSlot, &setup, o.quick, o.lastRulerSlot, o.playerSide, o.practice)) {
+        Release();
+        return 0;
+    }
+    if (!OpenBattlefield(setup.mapCode, &main_, resources_, view_, objects_, grid_)) {
+        GetErrLog().Writef("battle harness: battlefield %d not opened\n", setup.mapCode);
+        Release();
+        return 0;
+    }
+    if (!scene_.SetupBattleScene(&main_, &second_, &setup, &third_)) {
+        Release();
+        return 0;
+    }
+    scene_.ResetTickBase();
+    return 1;
+}
+
+int32_t BattleHarness::RunQuick() { return started_ && scene_.state.setup ? scene_.ResolveBattleFast(0), 1 : 0; }
+
+int32_t BattleHarness::Frame() { return started_ && scene_.state.setup ? scene_.StepBattleFrame(0) : 0; }
+
+void BattleHarness::Release() {
+    if (!started_) return;
+    scene_.ReleaseBattleScene();
+    // A set-up that failed before the scene registered leaves the battlefield to close here.
+    grid_.Release();
+    objects_.TeardownBattle();
+    view_.CloseMapView();
+    leftInArena_ = main_.GetUsedSize();
+    peak_ = main_.GetPeakSize();
+    for (zngl::CMemoryAllocator* h : {&main_, &second_, &third_}) h->Detach();
+    for (auto& b : blocks_) b.reset();
+    started_ = false;
+}
+
+}  // namespace battle

@@ -1,0 +1,79 @@
+// A battle without a screen: the arenas, the battlefield opened without
+// pictures (map view tables, objects, grid), the scene begun and set up from a
+// set-up record, then run at full speed or frame by frame, and released. The
+// tests and benchmarks use it; the battle driver wraps it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "battle/field/GroundGrid.h"
+#include "battle/field/MapView.h"
+#include "battle/objects/BtlObjManager.h"
+#include "battle/scene/BattleScene.h"
+#include "battle/scene/InterimDirections.h"
+#include "battle/units/UnitManager.h"
+#include "engine/CMemoryAllocator.h"
+
+namespace battle {
+
+struct HarnessOptions {
+    int32_t firstRulerSlot = -1;
+    int32_t lastRulerSlot = -1;
+    int32_t quick = 1;
+    int32_t playerSide = 0;
+    int32_t practice = 0;
+};
+
+class BattleHarness {
+public:
+    // arenaBytes: the main arena (reserved at Start, not before).
+    BattleHarness(CGameData& db, IBattleResources& resources, std::size_t arenaBytes);
+    ~BattleHarness();
+    BattleHarness(const BattleHarness&) = delete;
+    BattleHarness& operator=(const BattleHarness&) = delete;
+
+    // Null: headless.
+    void SetPresentation(IBattleScenePresentation* presentation);
+    // Begin, open the battlefield and set the scene up: 1, or 0 with everything released.
+    int32_t Start(const BattleSetup& setup, const HarnessOptions& options = {});
+    // ResolveBattleFast for a quick battle; 0 when no battle was started.
+    int32_t RunQuick();
+    // One StepBattleFrame: 1 while the battle goes on.
+    int32_t Frame();
+    void Release();
+
+    CBtlSceneManager& Scene() { return scene_; }
+    UnitManager& Units() { return units_; }
+    CBtlObjManager& Objects() { return objects_; }
+    CBtlGroundGrid& Grid() { return grid_; }
+    MapView& View() { return view_; }
+    InterimBattleDirections& Directions() { return directions_; }
+    zngl::CMemoryAllocator& Arena() { return main_; }
+    // The most the main arena held at once since Start.
+    std::size_t PeakArenaUse() const { return peak_ ? peak_ : main_.GetPeakSize(); }
+    // What the main arena still held when the last battle was released (0 when all was given back).
+    std::size_t LeftInArena() const { return leftInArena_; }
+
+private:
+    void Connect();
+
+    CGameData& db_;
+    IBattleResources& resources_;
+    std::size_t arenaBytes_;
+    std::unique_ptr<uint8_t[]> blocks_[3];
+    zngl::CMemoryAllocator main_, second_, third_;
+    MapView view_;
+    CBtlObjManager objects_;
+    CBtlGroundGrid grid_;
+    UnitManager units_;
+    InterimBattleDirections directions_;
+    CBtlSceneManager scene_;
+    IBattleScenePresentation* presentation_ = nullptr;
+    bool started_ = false;
+    std::size_t leftInArena_ = 0;
+    std::size_t peak_ = 0;
+};
+
+}  // namespace battle

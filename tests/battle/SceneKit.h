@@ -1,0 +1,62 @@
+// The battle scene tests' world: the war fixture's record on a battlefield of
+// the sample data (formation tables included) and a harness over them.
+#pragma once
+
+#include <memory>
+
+#include "WarWorld.h"
+#include "battle/core/BattleResources.h"
+#include "battle/objects/BtlObjManager.h"
+#include "battle/scene/BattleHarness.h"
+#include "battle/scene/ScenePresentation.h"
+#include "battle/setup/BattleSetup.h"
+#include "battle/setup/WarSetup.h"
+#include "tools/world/BattleFormations.h"
+#include "tools/world/BattleMaps.h"
+
+// The first map code drawn as the castle.
+inline int32_t CastleMapCode() {
+    for (int32_t code = 0; code < 45; ++code)
+        if (code != 14 && world::DesignOfTerrain(battle::GetTerrainNumber(code)) == world::BattleDesign::Castle)
+            return code;
+    return -1;
+}
+
+// Battle options the scene reads and writes in the tests.
+inline battle::BattleOptions& TestOptions() {
+    static battle::BattleOptions options;
+    return options;
+}
+
+class SceneWorld : public WarWorld {
+protected:
+    // The main arena a war battle of the fixture measured to need, with room to spare.
+    static constexpr std::size_t kArena = 3u << 20;
+
+    void SetUp() override {
+        WarWorld::SetUp();
+        TestOptions() = battle::BattleOptions{};
+        battle::SetBattleOptionsHooks([] { return TestOptions(); },
+                                      [](const battle::BattleOptions& o) { TestOptions() = o; });
+        mapCode = CastleMapCode();
+        ASSERT_GE(mapCode, 0);
+        resources.data = world::MakeBattlefieldResources(mapCode, false);
+        resources.data[663] = world::MakeFormationGridTable();
+        resources.data[664] = world::MakeFormationCountTable();
+        setup = std::make_unique<BattleSetup>();
+        BuildWarBattleSetup(*db, *setup, war.armySlots, war.plans, mapCode, 0);
+        harness = std::make_unique<battle::BattleHarness>(*db, resources, kArena);
+    }
+    void TearDown() override {
+        harness.reset();
+        battle::SetBattleOptionsHooks(nullptr, nullptr);
+        WarWorld::TearDown();
+    }
+    battle::CBtlSceneManager& Scene() { return harness->Scene(); }
+    battle::BattleState& S() { return harness->Scene().state; }
+
+    int32_t mapCode = -1;
+    battle::MemoryBattleResources resources;
+    std::unique_ptr<BattleSetup> setup;
+    std::unique_ptr<battle::BattleHarness> harness;
+};
