@@ -7,16 +7,24 @@
 #include "battle/field/GroundGrid.h"
 #include "battle/field/MapView.h"
 #include "battle/objects/BtlObjManager.h"
+#include "battle/scene/BattleScene.h"
+#include "battle/scene/InterimDirections.h"
+#include "battle/units/UnitManager.h"
+#include "data/GameData.h"
 #include "battle/stats/BattleStatistics.h"
 #include "frame/Startup.h"
 
 namespace {
 
-// The program's battlefield objects: the map view, the object manager and the ground grid.
+// The program's battle objects: the map view, the object manager, the ground
+// grid, the unit manager, the presentation queue and the scene over them.
 struct BattleObjects {
     battle::MapView view;
     battle::CBtlObjManager objects;
     battle::CBtlGroundGrid grid;
+    battle::UnitManager units;
+    battle::InterimBattleDirections directions;
+    battle::CBtlSceneManager scene;
 };
 std::unique_ptr<BattleObjects> g_objects;
 
@@ -31,11 +39,24 @@ bool StartBattleManagers() {
         battle::SetMapView(&g_objects->view);
         battle::SetBtlObjManager(&g_objects->objects);
         battle::SetGroundGrid(&g_objects->grid);
+        battle::SetUnitManager(&g_objects->units);
+        battle::SetBattleScene(&g_objects->scene);
+        g_objects->directions.SetScene(&g_objects->scene.state);
+        battle::SceneServices services;
+        services.db = &GetGameData();
+        services.directions = &g_objects->directions;
+        services.units = &g_objects->units;
+        services.objects = &g_objects->objects;
+        services.grid = &g_objects->grid;
+        services.view = &g_objects->view;
+        g_objects->scene.SetServices(services);
     }
     return true;
 }
 
 void StopBattleManagers() {
+    // A battle still set up gives its units' list nodes back before the pool goes.
+    if (g_objects) g_objects->scene.ReleaseBattleScene();
     ReleaseBtlNodePool();
     battle::SetBattleAllocator(nullptr);
     if (g_objects) {
@@ -44,6 +65,8 @@ void StopBattleManagers() {
         battle::SetMapView(nullptr);
         battle::SetBtlObjManager(nullptr);
         battle::SetGroundGrid(nullptr);
+        battle::SetUnitManager(nullptr);
+        battle::SetBattleScene(nullptr);
         g_objects.reset();
     }
 }

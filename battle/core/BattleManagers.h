@@ -5,6 +5,7 @@
 // Registers the BattleManagers start-up step.
 void InstallBattleStartupSteps();
 // The step's work: the node-pool record emptied, the statistics block reset, and the
-// map view, the battlefield object manager and the ground grid made (once).
+// map view, the battlefield object manager, the ground grid, the unit manager
+// and the battle scene made (once).
 bool StartBattleManagers();
 void StopBattleManagers();

@@ -191,6 +191,44 @@ TEST_F(GroundFixture, UnitLayersSpreadOverTheSameLevel) {
     EXPECT_FALSE(CBtlGroundGrid::IsUnitInCell(grid.CellAt(100, 100), 0, 3));
 }
 
+// The touched-cell forms give every cell the layers of the full forms, over
+// several rounds of marks (levels mixed, edges included), and leave nothing behind.
+TEST_F(GroundFixture, TouchedUnitLayersMatchTheFullForms) {
+    uint32_t seed = 7;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int i = 0; i < 400; ++i) Fill(64 + static_cast<int>(next(128)), 64 + static_cast<int>(next(128)), 1, 1, 29);
+    ASSERT_EQ(Build(), 1);
+    TestArena second{1 << 20};
+    CBtlGroundGrid full;
+    full.SetAllocator(&second.Heap());
+    ASSERT_EQ(full.Build(terrain, &objects, {}), 1);
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        grid.ClearTouchedUnitLayers();
+        full.ClearUnitLayers();
+        for (int m = 0; m < 60; ++m) {
+            const int ax = 64 + static_cast<int>(next(128)), ay = 64 + static_cast<int>(next(128));
+            const int layer = static_cast<int>(next(2)), unit = static_cast<int>(next(32));
+            grid.MarkUnit(grid.CellAt(ax, ay), layer, unit);
+            CBtlGroundGrid::SetUnitInCell(full.CellAt(ax, ay), layer, unit);
+        }
+        grid.SpreadMarkedUnitLayers();
+        full.SpreadUnitLayers();
+        int differing = 0;
+        for (int gx = 0; gx < kGridSize; ++gx)
+            for (int gy = 0; gy < kGridSize; ++gy)
+                for (int l = 0; l < 5; ++l) differing += grid.CellAtGrid(gx, gy).layers[l] != full.CellAtGrid(gx, gy).layers[l];
+        EXPECT_EQ(differing, 0);
+    }
+    grid.ClearTouchedUnitLayers();
+    for (GroundCell& c : grid.Cells())
+        for (uint32_t l : c.layers) ASSERT_EQ(l, 0u);
+    full.Release();
+}
+
 TEST(GroundGridLife, BuildNeedsAnAllocatorWithRoomForTheRouteNodes) {
     BattleTerrain terrain;
     CBtlGroundGrid grid;

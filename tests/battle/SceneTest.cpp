@@ -10,6 +10,9 @@
 #include "battle/stats/BattleStatistics.h"
 #include "battle/units/UnitSoldier.h"
 #include "data/Person.h"
+#include "battle/scene/BattleShells.h"
+#include "engine/MemoryAllocator.h"
+#include "graphics/display/DisplayManager.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -450,6 +453,56 @@ TEST_F(ClockTest, HeadlessRecordingAndWallClocksGiveEqualStateSums) {
         EXPECT_EQ(SumsPerTick(*harness, *setup, nullptr), headless);
         platform::UseVirtualClock(5);
     }
+}
+
+}  // namespace
+
+// --- bars and focus window shells -------------------------------------------------------------
+
+namespace {
+
+TEST(BattleShells, AFreshBarRedrawsOnItsFirstValueOnly) {
+    battle::CBarWithNumber bar;
+    EXPECT_EQ(bar.value, -1);
+    EXPECT_EQ(bar.number.index, -1);
+    EXPECT_EQ(bar.number.mode, 1);
+    EXPECT_EQ(bar.Flags(), static_cast<uint32_t>(kViewShown | kViewInput | kViewPassUp));
+    bar.SetValue(0);
+    bar.SetValue(0);
+    EXPECT_EQ(bar.redraws, 1);
+    EXPECT_EQ(bar.bar.fraction, 256);
+    bar.SetBarPriority(10);
+    EXPECT_EQ(bar.bar.priority, 11);
+    battle::CFortBar fort;
+    EXPECT_EQ(fort.value, -1);
+}
+
+TEST(BattleShells, ADestroyedFocusWindowLeavesNoHoveredView) {
+    CVexorDisplayManager display(320, 200, &zngl::GetDefaultAllocator());
+    DisplayScope scope(&display);
+    auto window = std::make_unique<battle::CBtlUnitFocusWindow>();
+    display.SetHoveredViewQuietly(&window->texts[4]);
+    window.reset();
+    EXPECT_EQ(display.HoveredView(), nullptr);
+    battle::CBtlUnitFocusWindow other;
+    display.SetHoveredViewQuietly(&other);
+    battle::SurfaceView stray;
+    display.SetHoveredViewQuietly(&stray);
+    EXPECT_EQ(display.HoveredView(), &stray);
+}
+
+TEST(BattleShells, NumberAnchorBesideTheView) {
+    CView parent;
+    parent.SetRect({100, 50, 10, 10});
+    battle::SurfaceView v;
+    v.SetRect({5, 6, 1, 1});
+    v.SetParent(&parent);
+    EXPECT_EQ(battle::GetFocusNumberAnchor(v).x, 100 + 5 + 60);
+    EXPECT_EQ(battle::GetFocusNumberAnchor(v).y, 50 + 6 + 42);
+    v.largeLayout = 1;
+    EXPECT_EQ(battle::GetFocusNumberAnchor(v).x, 100 + 5 + 64);
+    EXPECT_EQ(battle::GetFocusNumberAnchor(v).y, 50 + 6 + 73);
+    v.SetParent(nullptr);
 }
 
 }  // namespace

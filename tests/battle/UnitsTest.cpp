@@ -316,6 +316,34 @@ TEST_F(FrameOrderTest, PauseCommandsRunAtOnceAndNormalOnesLateOnline) {
     }
 }
 
+TEST_F(FrameOrderTest, NormalCommandsRunTwoCommandFramesLateOutsideKindZero) {
+    Make();
+    ASSERT_NE(Add(0, 0, 0), nullptr);
+    static std::vector<int32_t> ran;
+    BattleCommandHandlers table;
+    table.handler[kCmdMove] = [](void*, const BattleCommand& c, int32_t, bool) { ran.push_back(c.args[0]); };
+    const BattleCommandHandlers previous = SetBattleCommandHandlers(table);
+    for (int32_t kind : {0, 1}) {
+        SCOPED_TRACE(kind);
+        ran.clear();
+        scene.kind = kind;
+        scene.paused = 0;
+        scene.stepCount = 5;
+        const int32_t args[3] = {kind + 10, 0, 0};
+        ASSERT_NE(manager->PostBattleCommand(kCmdMove, args, 0, false), nullptr);
+        std::vector<int32_t> ranAt;
+        for (int32_t frame = 5; frame <= 8; ++frame) {
+            scene.stepCount = frame;
+            Run(false, frame * 2, true, true, kind);
+            if (!ran.empty() && ranAt.empty()) ranAt.push_back(frame);
+        }
+        ASSERT_EQ(ranAt.size(), 1u);
+        EXPECT_EQ(ranAt[0], kind == 0 ? 5 : 7);
+        EXPECT_EQ(ran, std::vector<int32_t>{kind + 10});
+    }
+    SetBattleCommandHandlers(previous);
+}
+
 // --- reserves -------------------------------------------------------------------------------
 
 class ReplenishTest : public UnitWorld {

@@ -1,0 +1,85 @@
+// The battle's bar and focus-window shells: their members, construction and
+// teardown order. How they are drawn and what they answer to input belongs to
+// the battle presentation; the scene and each unit own them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "graphics/sprite/Sprite.h"
+#include "graphics/view/View.h"
+
+class CVexorSurface;
+namespace zngl {
+class IMemoryAllocator;
+}
+
+namespace battle {
+
+// A view drawn from one surface: counters, mode 1 and index -1 after Init.
+class SurfaceView final : public CView {
+public:
+    SurfaceView() { Init(); }
+    // Drops itself as the display's hovered view and gives its surface back.
+    ~SurfaceView() override;
+    void Init();
+    // The surface and the allocator that made it (released at destruction).
+    void AdoptSurface(CVexorSurface* surface, zngl::IMemoryAllocator* allocator);
+
+    CVexorSurface* surface = nullptr;
+    zngl::IMemoryAllocator* surfaceAllocator = nullptr;
+    int32_t counters[2] = {};
+    int32_t mode = 1;
+    int32_t index = -1;
+    int32_t largeLayout = 0;
+};
+
+// A gauge with its number beside it.
+class CBarWithNumber : public CView {
+public:
+    CBarWithNumber();
+    ~CBarWithNumber() override = default;
+    // Redraws the number and the bar (at full fraction) when the value changes.
+    virtual void SetValue(int32_t v);
+    // The bar above the view, the number above the bar.
+    virtual void SetBarPriority(int32_t priority);
+
+    struct Gauge {
+        int32_t value = 0;
+        int32_t fraction = 0;  // 0-256
+        int32_t priority = 0;
+    } bar;
+    SurfaceView number;
+    int32_t value = -1;
+    int32_t redraws = 0;
+};
+
+// The bar of a fort or a headquarters, with its icon.
+class CFortBar final : public CBarWithNumber {
+public:
+    ~CFortBar() override;
+    CVexorSprite icon;
+};
+
+// The window of the unit under the pointer or in focus.
+class CBtlUnitFocusWindow final : public CView {
+public:
+    CBtlUnitFocusWindow() = default;
+    ~CBtlUnitFocusWindow() override;
+
+    CVexorSprite ownSprite;
+    std::array<CVexorSprite, 5> sprites;
+    std::array<SurfaceView, 9> texts;
+    std::array<CVexorSprite, 14> icons;
+    std::array<CVexorSprite, 2> lines;
+    int32_t state = 0;
+    const void* unit = nullptr;
+    const void* officer = nullptr;
+    const void* images[2] = {nullptr, nullptr};
+};
+
+// Where a number pop-up stands beside a view: its position plus its parent's
+// absolute position, plus (64, 73) for the large layout, else (60, 42).
+VxPoint GetFocusNumberAnchor(const SurfaceView& view);
+
+}  // namespace battle

@@ -1,0 +1,125 @@
+// A quick battle on the castle with all 32 unit slots filled (the war
+// fixture's ten units and the other slots added directly), units idle, run to
+// its time end (9,000 ticks): milliseconds a battle and microseconds a tick,
+// against the same battle with the per-tick unit layers cleared and spread
+// over all 16,384 cells, measured in the same run. Goal: under 10 ms a battle
+// and a ratio (full layers / touched layers) of at least 10. The same battle
+// with the formations of a battle that is not quick is reported beside them.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "battle/core/BattleResources.h"
+#include "battle/objects/BtlObjManager.h"
+#include "battle/scene/BattleHarness.h"
+#include "battle/setup/BattleSetup.h"
+#include "battle/setup/WarSetup.h"
+#include "data/GameData.h"
+#include "data/GameDataHooks.h"
+#include "data/RuleHooks.h"
+#include "rules/core/GameRules.h"
+#include "tools/world/BattleFormations.h"
+#include "tools/world/BattleMaps.h"
+#include "tools/world/WarFixture.h"
+#include "tools/world/World.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct IdleWorld {
+    IdleWorld() {
+        InstallGameRules();
+        db = std::make_unique<CGameData>();
+        builder = std::make_unique<CWorldBuilder>(StandardWorldOptions());
+        builder->Build(*db);
+        db->ResetGameData();
+        war = BuildWarFixture(*db, *builder);
+        for (mapCode = 0; mapCode < 45; ++mapCode)
+            if (mapCode != 14 &&
+                world::DesignOfTerrain(battle::GetTerrainNumber(mapCode)) == world::BattleDesign::Castle)
+                break;
+        resources.data = world::MakeBattlefieldResources(mapCode, false);
+        resources.data[663] = world::MakeFormationGridTable();
+        resources.data[664] = world::MakeFormationCountTable();
+        setup = std::make_unique<BattleSetup>();
+        BuildWarBattleSetup(*db, *setup, war.armySlots, war.plans, mapCode, 0);
+        // Entries for the slots the record leaves empty: copies of the record's first units.
+        for (int slot = 0; slot < 32; ++slot) extra.push_back(setup->entries[slot % 2 == 0 ? 0 : 60]);
+    }
+    std::unique_ptr<CGameData> db;
+    std::unique_ptr<CWorldBuilder> builder;
+    WarFixture war;
+    int32_t mapCode = 0;
+    battle::MemoryBattleResources resources;
+    std::unique_ptr<BattleSetup> setup;
+    std::vector<BattleUnitEntry> extra;
+};
+
+IdleWorld& World() {
+    static IdleWorld w;
+    return w;
+}
+
+struct Run {
+    double ms = 0;
+    int32_t ticks = 0;
+    int32_t figures = 0;
+};
+
+// One battle: started and filled outside the timing, resolved inside it.
+Run OneBattle(bool fullLayers, bool quick) {
+    IdleWorld& w = World();
+    battle::BattleHarness h(*w.db, w.resources, 3u << 20);
+    battle::HarnessOptions o;
+    o.quick = quick ? 1 : 0;
+    Run r;
+    if (!h.Start(*w.setup, o)) return r;
+    battle::UnitManager& units = h.Units();
+    for (int slot = 0; slot < 32; ++slot) {
+        if (units.GetActiveUnit(slot)) continue;
+        const int side = slot >> 4;
+        const int army = side * 10 + ((slot >> 3) & 1);
+        if (units.AddUnit(slot, &w.extra[static_cast<std::size_t>(slot)], side, army, false))
+            units.GetActiveUnit(slot)->PlaceAt(units.GetActiveUnit(side * 16)->position, {32768, 0}, false);
+    }
+    for (int slot = 0; slot < 32; ++slot)
+        if (const battle::CUnitFormation* u = units.GetActiveUnit(slot)) r.figures += u->activeFigures;
+    units.UseFullGridLayers(fullLayers);
+    const auto t0 = Clock::now();
+    h.Scene().ResolveBattleFast(0);
+    r.ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    r.ticks = h.Scene().state.tickCount;
+    return r;
+}
+
+void BM_IdleQuickBattle(benchmark::State& state) {
+    double fast = 0, full = 0, slow = 0;
+    int32_t ticks = 0, figures = 0, slowFigures = 0;
+    for (auto _ : state) {
+        const Run a = OneBattle(false, true);
+        const Run b = OneBattle(true, true);
+        const Run c = OneBattle(false, false);
+        fast += a.ms;
+        full += b.ms;
+        slow += c.ms;
+        ticks = a.ticks;
+        figures = a.figures;
+        slowFigures = c.figures;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ms_per_battle"] = fast / n;
+    state.counters["us_per_tick"] = ticks ? fast / n * 1000.0 / ticks : 0;
+    state.counters["full_layers_ms"] = full / n;
+    state.counters["ratio"] = fast > 0 ? full / fast : 0;
+    state.counters["ticks"] = ticks;
+    state.counters["figures"] = figures;
+    state.counters["not_quick_us_per_tick"] = ticks ? slow / n * 1000.0 / ticks : 0;
+    state.counters["not_quick_figures"] = slowFigures;
+}
+
+}  // namespace
+
+BENCHMARK(BM_IdleQuickBattle)->Unit(benchmark::kMillisecond)->Iterations(5);
