@@ -38,24 +38,6 @@ SurfaceView::~SurfaceView() {
     }
 }
 
-CBarWithNumber::CBarWithNumber() {
-    SetFlags(~0u, false);
-    SetFlags(kViewShown | kViewInput, true);
-    SetFlags(kViewShown | kViewInput | kViewPassUp, true);
-}
-
-void CBarWithNumber::SetValue(int32_t v) {
-    if (v == value) return;
-    value = v;
-    bar.value = v;
-    bar.fraction = 256;
-    ++redraws;
-}
-
-void CBarWithNumber::SetBarPriority(int32_t priority) { bar.priority = priority + 1; }
-
-CFortBar::~CFortBar() { icon.SetParent(nullptr); }
-
 CBtlUnitFocusWindow::~CBtlUnitFocusWindow() {
     // Text views first drop the hover, then the sprites leave their screens.
     for (auto it = texts.rbegin(); it != texts.rend(); ++it) DropHover(&*it);

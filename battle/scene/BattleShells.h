@@ -1,6 +1,7 @@
-// The battle's bar and focus-window shells: their members, construction and
-// teardown order. How they are drawn and what they answer to input belongs to
-// the battle presentation; the scene and each unit own them.
+// The battle's focus-window shells: their members, construction and teardown
+// order. How they are drawn and what they answer to input belongs to the battle
+// presentation; the scene and each unit own them. (The headquarters, gate and
+// fort bars are the widget toolkit's gauges, ui/widgets/Gauge.h.)
 #pragma once
 
 #include <array>
@@ -32,33 +33,6 @@ public:
     int32_t mode = 1;
     int32_t index = -1;
     int32_t largeLayout = 0;
-};
-
-// A gauge with its number beside it.
-class CBarWithNumber : public CView {
-public:
-    CBarWithNumber();
-    ~CBarWithNumber() override = default;
-    // Redraws the number and the bar (at full fraction) when the value changes.
-    virtual void SetValue(int32_t v);
-    // The bar above the view, the number above the bar.
-    virtual void SetBarPriority(int32_t priority);
-
-    struct Gauge {
-        int32_t value = 0;
-        int32_t fraction = 0;  // 0-256
-        int32_t priority = 0;
-    } bar;
-    SurfaceView number;
-    int32_t value = -1;
-    int32_t redraws = 0;
-};
-
-// The bar of a fort or a headquarters, with its icon.
-class CFortBar final : public CBarWithNumber {
-public:
-    ~CFortBar() override;
-    CVexorSprite icon;
 };
 
 // The window of the unit under the pointer or in focus.

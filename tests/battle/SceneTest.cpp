@@ -457,25 +457,9 @@ TEST_F(ClockTest, HeadlessRecordingAndWallClocksGiveEqualStateSums) {
 
 }  // namespace
 
-// --- bars and focus window shells -------------------------------------------------------------
+// --- focus window shells -------------------------------------------------------------
 
 namespace {
-
-TEST(BattleShells, AFreshBarRedrawsOnItsFirstValueOnly) {
-    battle::CBarWithNumber bar;
-    EXPECT_EQ(bar.value, -1);
-    EXPECT_EQ(bar.number.index, -1);
-    EXPECT_EQ(bar.number.mode, 1);
-    EXPECT_EQ(bar.Flags(), static_cast<uint32_t>(kViewShown | kViewInput | kViewPassUp));
-    bar.SetValue(0);
-    bar.SetValue(0);
-    EXPECT_EQ(bar.redraws, 1);
-    EXPECT_EQ(bar.bar.fraction, 256);
-    bar.SetBarPriority(10);
-    EXPECT_EQ(bar.bar.priority, 11);
-    battle::CFortBar fort;
-    EXPECT_EQ(fort.value, -1);
-}
 
 TEST(BattleShells, ADestroyedFocusWindowLeavesNoHoveredView) {
     CVexorDisplayManager display(320, 200, &zngl::GetDefaultAllocator());
