@@ -12,6 +12,7 @@
 #include "rules/cities/CityTransfer.h"
 #include "rules/core/SeededRandom.h"
 #include "rules/core/SmallRules.h"
+#include "rules/military/ActionUnitEnd.h"
 #include "rules/military/SortieChecks.h"
 #include "rules/officers/AbilityGrowth.h"
 #include "rules/officers/OfficerLists.h"
@@ -301,7 +302,7 @@ int32_t ExecuteResearch(CommandActionTable&, CGameData& db, CActionUnit& unit, I
     const bool player = IsPlayerForce(force);
     // 2.
     if (force->Get(ForceField::techLevels, k) >= force->Get(ForceField::techLimits, k)) {
-        RuleDisbandActionUnit(db, unit.GetIndex(), 1);
+        DisbandActionUnit(db, unit.GetIndex(), 1);
         if (player) Show(db, RuleRequest(kMessageResearchAtMost).Tag(RecordKind::Technology, k, 0));
         return kCommandBrokenOff;
     }

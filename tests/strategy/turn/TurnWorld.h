@@ -12,6 +12,7 @@
 
 #include "data/ActionUnit.h"
 #include "data/House.h"
+#include "rules/core/SmallRules.h"
 #include "strategy/turn/CommandActions.h"
 #include "tests/strategy/commands/CommandWorld.h"
 #include "ui/PictureService.h"
@@ -41,6 +42,7 @@ protected:
 
     void SetUp() override {
         CommandWorld::SetUp();
+        InstallSmallRules();  // the officer value of facility production
         oldPictures = SetPictureService(&pictures);
         ruler = Force(0).Get(ForceField::ruler);
         // Officers of the first city first, then of force 0's other cities,
