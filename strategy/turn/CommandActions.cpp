@@ -115,6 +115,7 @@ CommandAction GetStandardCommandAction(int32_t kind) {
         case kCommandFame: return &ExecuteFacilityWork;
         case kCommandMakeWeapons: return &ExecuteManufacture;
         case kCommandGuard: return &ExecuteStratagem;
+        case kCommandDevelopHisaku: return &ExecutePlanDevelopment;
         case kCommandResearch: return &ExecuteResearch;
         case kCommandDiplomacy: return &ExecuteDiplomaticMission;
         case kCommandTransport: return &ExecuteTransport;

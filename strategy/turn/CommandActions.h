@@ -144,6 +144,7 @@ int32_t ExecuteTransport(CommandActionTable& table, CGameData& db, CActionUnit& 
 int32_t ExecuteStratagem(CommandActionTable& table, CGameData& db, CActionUnit& unit, IForceMap* map);
 int32_t ExecuteResearch(CommandActionTable& table, CGameData& db, CActionUnit& unit, IForceMap* map);
 int32_t ExecuteManufacture(CommandActionTable& table, CGameData& db, CActionUnit& unit, IForceMap* map);
+int32_t ExecutePlanDevelopment(CommandActionTable& table, CGameData& db, CActionUnit& unit, IForceMap* map);
 
 // One turn of work of the unit's leader at a facility (0-479): output, force
 // points and the facility's result record.
