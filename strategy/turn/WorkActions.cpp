@@ -42,11 +42,8 @@ constexpr int32_t kPlanBlocksProducts = 23;
 constexpr int32_t kTechForProducts = 9;
 constexpr int32_t kPictureFirstToLevel = 49;
 
-// Technology record words the research reads.
-constexpr FieldSpec kTechKind = Bits(48, 0, 3).Max(15);
-constexpr FieldSpec kTechPicture = Bits(48, 10, 13).Max(15);
-constexpr FieldSpec kTechAbility = Word(49).Range(INT32_MIN, INT32_MAX);
-constexpr FieldSpec kTechHighest = Bits(57, 0, 3).Max(15);
+// The technology kind never compared between forces.
+constexpr int32_t kTechKindOwn = 4;
 
 int32_t ForcePoints(const CForce& force) { return std::clamp(force.Get(ForceField::credit), 0, kMaxForcePoints); }
 void SetForcePoints(CForce& force, int64_t points) {
@@ -330,7 +327,8 @@ int32_t ExecuteResearch(CommandActionTable&, CGameData& db, CActionUnit& unit, I
         const int volume = GetBgmVolume();
         SetBgmVolume(0);
         const int channel = PlaySound(126);
-        FadeInEventPicture(tech->Get(kTechPicture) == 15 && k != 9 ? 8 : 7);
+        // The troop-type word doubles as the picture selector: none (all bits set) shows picture 8.
+        FadeInEventPicture(tech->Get(TechnologyField::troopType) == -1 && k != 9 ? 8 : 7);
         Say(db,
             RuleRequest(kMessageResearchDone)
                 .Tag(RecordKind::Person, speaker, 0)
@@ -359,7 +357,7 @@ int32_t ExecuteResearch(CommandActionTable&, CGameData& db, CActionUnit& unit, I
     const int32_t level = force->Get(ForceField::techLevels, k);
     // 7.
     bool bonus = false;
-    if (tech->Get(kTechKind) != 4) {
+    if (tech->Get(TechnologyField::lineage) != kTechKindOwn) {
         bool others = false;
         bool below = true;
         for (int32_t f = 0; f < kForceCount; ++f) {
@@ -370,7 +368,7 @@ int32_t ExecuteResearch(CommandActionTable&, CGameData& db, CActionUnit& unit, I
         }
         bonus = others && below;
     }
-    if (bonus && tech->Get(kTechHighest) < level) {
+    if (bonus && tech->Get(TechnologyField::sharedLevel) < level) {
         const int32_t before = ForcePoints(*force);
         SetForcePoints(*force, before + static_cast<int64_t>(P(610)) * level);
         if (ForcePoints(*force) > before && ForceOf(db, playerForceId)) {
@@ -384,9 +382,9 @@ int32_t ExecuteResearch(CommandActionTable&, CGameData& db, CActionUnit& unit, I
         }
     }
     // 8.
-    if (tech->Get(kTechHighest) < level) tech->Set(kTechHighest, std::clamp(level, 0, 5));
+    if (tech->Get(TechnologyField::sharedLevel) < level) tech->Set(TechnologyField::sharedLevel, std::clamp(level, 0, 5));
     // 9.
-    const int32_t ability = tech->Get(kTechAbility);
+    const int32_t ability = tech->Get(TechnologyField::requirementAbility, 0);
     std::vector<int32_t> candidates;
     for (int i = 0; i < kActionUnitMembers; ++i) {
         const CPerson* m = unit.GetMember(i);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/ActionUnit.h"
+#include "data/Military.h"
 #include "data/RuleTables.h"
 #include "rules/core/SmallRules.h"
 #include "strategy/turn/CommandActions.h"
@@ -18,8 +19,9 @@ namespace {
 constexpr FieldSpec kResultState = Bits(1, 12, 16).Max(15);
 constexpr FieldSpec kResultValue = Word(2).Range(-1, 999999);
 constexpr FieldSpec kResultExtra = Word(3).Range(-1, 999999);
-constexpr FieldSpec kTechKind = Bits(48, 0, 3).Max(15);
-constexpr FieldSpec kTechHighest = Bits(57, 0, 3).Max(15);
+constexpr const FieldSpec& kTechKind = TechnologyField::lineage;
+constexpr const FieldSpec& kTechHighest = TechnologyField::sharedLevel;
+constexpr const FieldSpec& kTechPicture = TechnologyField::troopType;
 
 class WorkActions : public TurnWorld {
 protected:
@@ -155,8 +157,11 @@ protected:
                 Force(f).Set(ForceField::techLevels, 0, k);
                 Force(f).Set(ForceField::techLimits, 5, k);
             }
-        Tech(2).Set(kTechKind, 0);
-        Tech(2).Set(kTechHighest, 0);
+        for (const int32_t k : {2, 3, 9}) {
+            Tech(k).Set(kTechKind, 0);
+            Tech(k).Set(kTechHighest, 0);
+            Tech(k).Set(kTechPicture, 0);
+        }
         SetParam(610, 7);
     }
     int32_t facility = -1;
@@ -206,6 +211,22 @@ TEST_F(Research, Kind4NeverGivesTheBonus) {
     EXPECT_EQ(ExecuteUnitCommand(table, *db, Unit(Start(2, 1)), nullptr), kCommandDone);
     EXPECT_EQ(Force(0).Get(ForceField::credit), 0);
     EXPECT_EQ(Force(0).Get(ForceField::techLevels, 2), 1);
+}
+
+TEST_F(Research, ThePictureSelector15ShowsPicture8ExceptForTechnology9) {
+    Force(0).Set(ForceField::isPlayer, 1);
+    struct Case {
+        int32_t k, selector, picture;
+    };
+    const Case cases[] = {{2, -1, 8}, {2, 3, 7}, {9, -1, 7}};
+    for (const Case& c : cases) {
+        pictures.calls.clear();
+        Tech(c.k).Set(kTechPicture, c.selector);
+        Force(0).Set(ForceField::techLevels, 0, c.k);
+        EXPECT_EQ(ExecuteUnitCommand(table, *db, Unit(Start(c.k, 1)), nullptr), kCommandDone);
+        ASSERT_FALSE(pictures.calls.empty());
+        EXPECT_EQ(pictures.calls[0].arg, c.picture) << c.k << " " << c.selector;
+    }
 }
 
 TEST_F(Research, ThePlayerHearsOfItWithAPictureOrFromHisAdvisor) {
