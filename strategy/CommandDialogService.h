@@ -1,85 +1,90 @@
-// The command dialogs' choices as the command logic sees them: the
-// recruitment dialog (a found or won officer, taken or left) and the choice
-// of the developed plan to give up when a fourth is developed. The dialog
-// windows plug in behind ICommandDialogService; without one the headless
-// service answers as a player who leaves every officer and keeps the plans he
-// has.
+// The dialogs the turn and the AI's orders open for the player while a
+// command is carried out. The recruitment dialog: an officer's recruitment
+// succeeded and the player takes the new officer or leaves him (the choice
+// form), or only hears of it (the notice form). The plan choice: a fourth
+// secret plan was developed and the player names the plan to give up. The
+// program's dialog plugs in behind ICommandDialogService; without one the
+// headless answer applies.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
 
-// What the recruitment dialog shows: who recruits, whom, at which facility,
-// and the two city names of its text (Shift-JIS, terminated).
-struct RecruitDialogRecord {
+struct RecruitmentDialogRecord {
     int32_t recruiter = -1;
-    int32_t officer = -1;
+    int32_t officer = -1;  // the recruited officer; -1 once the player leaves him
     int32_t facility = -1;
-    std::array<char, 32> cityA{};
-    std::array<char, 32> cityB{};
+    std::string recruiterCity;  // Shift-JIS city names shown in the dialog
+    std::string officerCity;
 };
 
-enum class RecruitDialogForm : int32_t { Choice = 0, Notice = 1 };
+enum class RecruitmentDialogForm : int32_t { Choice = 0, Notice = 1 };
 
+// Answers of the plan choice besides a plan id 0-59.
 inline constexpr int kPlanChoiceCancelled = -1;
 inline constexpr int kPlanChoiceClosing = -2;
 
 class ICommandDialogService {
 public:
     virtual ~ICommandDialogService() = default;
-    // The choice form returns 1 (take him) or 0 (leave him); the notice form 1.
-    virtual int ShowRecruitDialog(const RecruitDialogRecord& record, RecruitDialogForm form) = 0;
+    // Non-zero: take him (choice) or close (notice).
+    virtual int RunRecruitmentDialog(const RecruitmentDialogRecord& record, RecruitmentDialogForm form) = 0;
     // The plan to give up (0-59; the new plan itself discards it),
     // kPlanChoiceCancelled, or kPlanChoiceClosing when the program is closing.
     virtual int ChooseDevelopedPlan(int32_t force, int32_t newPlan) = 0;
 };
 
+// No player to ask: every recruited officer is left, and a fourth plan is dropped.
 class CHeadlessCommandDialogService final : public ICommandDialogService {
 public:
-    int ShowRecruitDialog(const RecruitDialogRecord&, RecruitDialogForm form) override {
-        return form == RecruitDialogForm::Notice ? 1 : 0;
-    }
+    int RunRecruitmentDialog(const RecruitmentDialogRecord&, RecruitmentDialogForm) override { return 0; }
     int ChooseDevelopedPlan(int32_t, int32_t newPlan) override { return newPlan; }
 };
 
-// Records every call and answers from its queues; an empty queue answers as
-// the headless service does for the recruitment dialog and "closing" for the
-// plan choice (so no loop waits on an answer that never comes).
+// Answers from a queue (then defaultAnswer) and records every call. The plan
+// choice answers from its own queue, then "closing" (so no loop waits on an
+// answer that never comes).
 class CScriptedCommandDialogService final : public ICommandDialogService {
 public:
     struct Call {
-        std::string name;
-        std::vector<int32_t> args;
+        RecruitmentDialogForm form;
+        RecruitmentDialogRecord record;
     };
+    std::deque<int> answers;
+    int defaultAnswer = 0;
     std::vector<Call> calls;
-    std::deque<int> recruitAnswers;
+
+    int RunRecruitmentDialog(const RecruitmentDialogRecord& record, RecruitmentDialogForm form) override {
+        calls.push_back({form, record});
+        if (answers.empty()) return defaultAnswer;
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    struct PlanCall {
+        int32_t force;
+        int32_t newPlan;
+    };
     std::deque<int> planAnswers;
+    std::vector<PlanCall> planCalls;
 
-    int ShowRecruitDialog(const RecruitDialogRecord& record, RecruitDialogForm form) override {
-        calls.push_back({"ShowRecruitDialog",
-                         {record.recruiter, record.officer, record.facility, static_cast<int32_t>(form)}});
-        if (form == RecruitDialogForm::Notice) return 1;
-        return Take(recruitAnswers, 0);
-    }
     int ChooseDevelopedPlan(int32_t force, int32_t newPlan) override {
-        calls.push_back({"ChooseDevelopedPlan", {force, newPlan}});
-        return Take(planAnswers, kPlanChoiceClosing);
-    }
-
-private:
-    static int Take(std::deque<int>& queue, int otherwise) {
-        if (queue.empty()) return otherwise;
-        const int a = queue.front();
-        queue.pop_front();
-        return a;
+        planCalls.push_back({force, newPlan});
+        if (planAnswers.empty()) return kPlanChoiceClosing;
+        const int answer = planAnswers.front();
+        planAnswers.pop_front();
+        return answer;
     }
 };
 
-// The service in use (the headless one until another is installed).
+// The service in use; the headless one when none is installed.
 ICommandDialogService& GetCommandDialogService();
-// Installs a service (null: back to headless); returns the previous one, or
-// null when that was the headless one.
+// Returns the previous service (null when none was installed).
 ICommandDialogService* SetCommandDialogService(ICommandDialogService* service);
+
+// Runs the dialog. The choice form returns 1 when the player takes the
+// officer, else 0 and clears the record's officer; the notice form returns 1.
+int RunRecruitmentDialog(RecruitmentDialogRecord& record, RecruitmentDialogForm form);

@@ -58,6 +58,7 @@ TEST_F(PlanActions, AnAiForceAddsThePlanOrDropsItSilently) {
     EXPECT_EQ(ExecuteUnitCommand(table, *db, Unit(again), nullptr), kCommandDone);
     EXPECT_EQ(Plans(), (std::vector<int32_t>{2, 3, 4}));
     EXPECT_TRUE(messages.entries.empty());
+    EXPECT_TRUE(dialogs.planCalls.empty());
     EXPECT_TRUE(dialogs.calls.empty());
     EXPECT_TRUE(pictures.calls.empty());
 }
@@ -68,7 +69,7 @@ TEST_F(PlanActions, ThePlayersFourthPlanIsChosenAgainAfterACancel) {
     dialogs.planAnswers = {kPlanChoiceCancelled, 3};
     const int32_t unit = MakeUnit(kCommandDevelopHisaku, officers[0], 7, 1);
     EXPECT_EQ(ExecuteUnitCommand(table, *db, Unit(unit), nullptr), kCommandDone);
-    EXPECT_EQ(dialogs.calls.size(), 2u);
+    EXPECT_EQ(dialogs.planCalls.size(), 2u);
     EXPECT_TRUE(Force(0).HasSecretPlan(7));
     EXPECT_FALSE(Force(0).HasSecretPlan(3));
     EXPECT_EQ(Heads(), (std::vector<std::string>{"10125 n0=7", "10303", "10303", "10305"}));
@@ -82,7 +83,7 @@ TEST_F(PlanActions, AClosingProgramEndsTheChoiceAndTheNewPlanIsDropped) {
     dialogs.planAnswers = {kPlanChoiceCancelled, kPlanChoiceClosing, 3};
     const int32_t unit = MakeUnit(kCommandDevelopHisaku, officers[0], 7, 1);
     EXPECT_EQ(ExecuteUnitCommand(table, *db, Unit(unit), nullptr), kCommandDone);
-    EXPECT_EQ(dialogs.calls.size(), 2u);
+    EXPECT_EQ(dialogs.planCalls.size(), 2u);
     EXPECT_EQ(Plans(), (std::vector<int32_t>{2, 3, 4}));
 }
 
@@ -102,11 +103,10 @@ TEST_F(PlanActions, AUnitWithoutItsPlanIsCancelled) {
     EXPECT_EQ(Person(officers[0]).GetCityId(), city);
 }
 
-TEST_F(PlanActions, TheHeadlessDialogsKeepThePlansAndLeaveOfficers) {
+TEST_F(PlanActions, TheHeadlessDialogDropsTheNewPlanAndLeavesOfficers) {
     CHeadlessCommandDialogService headless;
     EXPECT_EQ(headless.ChooseDevelopedPlan(0, 9), 9);
-    EXPECT_EQ(headless.ShowRecruitDialog({}, RecruitDialogForm::Choice), 0);
-    EXPECT_EQ(headless.ShowRecruitDialog({}, RecruitDialogForm::Notice), 1);
+    EXPECT_EQ(headless.RunRecruitmentDialog({}, RecruitmentDialogForm::Choice), 0);
 }
 
 }  // namespace
