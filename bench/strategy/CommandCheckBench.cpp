@@ -1,5 +1,5 @@
 // The command panel asks every command check of every city: the move,
-// diplomacy and foreign-tribe checks (with their reasons) on the 40 cities of
+// diplomacy, foreign-tribe and research checks (with their reasons) on the 40 cities of
 // the standard world, force 0 the player's with envoys on the way to five
 // forces and two tribes, against one plain pass over the 1300 action units'
 // command kinds in the same run.
@@ -22,6 +22,7 @@
 #include "strategy/commands/DiplomacyOrders.h"
 #include "strategy/commands/ForeignTribeOrders.h"
 #include "strategy/commands/MoveOrders.h"
+#include "strategy/commands/Research.h"
 #include "tools/world/World.h"
 
 namespace {
@@ -66,6 +67,7 @@ void BM_EveryCommandCheckOf40Cities(benchmark::State& state) {
             sink += CheckIdouCommand(*db, c, &reason);
             sink += CheckGaikouCommand(*db, c, &reason);
             sink += CheckIminzokuCommand(*db, c, &reason);
+            sink += CheckKenkyuuCommand(*db, c, 0, &reason);
         }
         auto t1 = Clock::now();
         for (uint32_t u = 0; u < CActionUnitElement::kCapacity; ++u)
