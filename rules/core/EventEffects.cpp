@@ -27,12 +27,6 @@ void Dissolve(CGameData& db, int32_t district) { DissolveDistrict(db, district, 
 void Transfer(CGameData& db, int32_t city, int32_t district) { TransferCityToDistrict(db, city, district, 1, 0, 1, nullptr); }
 void CancelTargets(CGameData& db, std::span<const int32_t> cities) { CancelDistrictTargets(db, cities, {}, 0, 1); }
 
-CDistrict* FindDistrict(CGameData& db, int32_t id) {
-    if (id < 0 || id >= kDistricts) return nullptr;
-    CDistrict* d = db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(id));
-    return d && d->IsValid() ? d : nullptr;
-}
-
 // The district of the officer's place when he stands in a city of it.
 int32_t CityDistrict(CGameData& db, int32_t city) {
     const CCity* c = FindCity(db, city);

@@ -45,6 +45,12 @@ CForce* FindForce(CGameData& db, int32_t id) {
     return f && f->IsValid() ? f : nullptr;
 }
 
+CDistrict* FindDistrict(CGameData& db, int32_t id) {
+    if (id < 0 || id >= 40) return nullptr;
+    CDistrict* d = db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(id));
+    return d && d->IsValid() ? d : nullptr;
+}
+
 // --- officer values --------------------------------------------------------------
 
 int32_t PersonRawAbility(const CPerson& p, int kind) { return p.GetRawAbility(kind); }

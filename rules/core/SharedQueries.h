@@ -12,6 +12,7 @@ class CCity;
 class CForce;
 class CGameData;
 class CHouse;
+class CDistrict;
 class CPerson;
 struct RuleHooks;
 
@@ -22,6 +23,7 @@ bool PersonExists(CGameData& db, int32_t id);
 CPerson* FindPerson(CGameData& db, int32_t id);  // null when missing or not valid
 CCity* FindCity(CGameData& db, int32_t id);      // null outside 0..39
 CForce* FindForce(CGameData& db, int32_t id);    // null when missing or without a ruler
+CDistrict* FindDistrict(CGameData& db, int32_t id);  // null outside 0..39 or not in use
 
 // The officer values of the officer record (CPerson::GetRawAbility,
 // GetBaseAbility, GetAbility, GetBestTreasureBonus, GetMaxTroops,

@@ -18,6 +18,7 @@
 #include "rules/officers/OfficerVoice.h"
 #include "rules/sorting/ObjectSort.h"
 #include "rules/sorting/SortKeys.h"
+#include "rules/core/SharedQueries.h"
 #include "sound/SoundService.h"
 #include "strategy/commands/CommandReason.h"
 #include "strategy/commands/MoveOrders.h"
@@ -27,28 +28,6 @@ namespace {
 constexpr int32_t kNotPlayerDistrict = 10208;
 constexpr int32_t kNoEnvoy = 10285;
 constexpr int32_t kNoForceToAddress = 10286;
-
-CCity* FindCity(CGameData& db, int32_t id) {
-    return id >= 0 && id < kCityCount ? db.GetCityElement().GetCity(static_cast<uint32_t>(id)) : nullptr;
-}
-
-CPerson* FindOfficer(CGameData& db, int32_t id) {
-    if (id < 0 || id >= kPersonCount) return nullptr;
-    CPerson* p = db.GetPersonElement().GetPerson(static_cast<uint32_t>(id));
-    return p && p->IsValid() ? p : nullptr;
-}
-
-const CForce* FindForce(CGameData& db, int32_t id) {
-    if (id < 0 || id >= kForceCount) return nullptr;
-    const CForce* force = db.GetForceElement().GetForce(static_cast<uint32_t>(id));
-    return force && force->IsValid() ? force : nullptr;
-}
-
-const CDistrict* FindDistrict(CGameData& db, int32_t id) {
-    if (id < 0 || id >= 40) return nullptr;
-    const CDistrict* district = db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(id));
-    return district && district->IsValid() ? district : nullptr;
-}
 
 }  // namespace
 
@@ -91,7 +70,7 @@ int32_t DiplomacyDuration(CGameData& db, int32_t city, int32_t forceId) {
 }
 
 int32_t DiplomacyOfferObstacle(CGameData& db, int32_t envoy, int32_t targetForce) {
-    const CPerson* p = FindOfficer(db, envoy);
+    const CPerson* p = FindPerson(db, envoy);
     if (!p || !FindForce(db, targetForce) || !FindForce(db, p->GetForceId())) return 0;
     int32_t reason = 0;
     if (EvaluateAllianceOffer(db, p->GetForceId(), targetForce, envoy, &reason) != 0) return 0;
@@ -99,12 +78,12 @@ int32_t DiplomacyOfferObstacle(CGameData& db, int32_t envoy, int32_t targetForce
 }
 
 bool EnvoyLeavesCityUnguarded(CGameData& db, int32_t envoy, int32_t city) {
-    const CPerson* p = FindOfficer(db, envoy);
+    const CPerson* p = FindPerson(db, envoy);
     return p && LeavesCityUnguarded(db, city, p->Get(PersonField::district), 1);
 }
 
 bool IssueDiplomacyOrder(CGameData& db, const DiplomacyDecision& decision) {
-    const CPerson* envoy = FindOfficer(db, decision.envoy);
+    const CPerson* envoy = FindPerson(db, decision.envoy);
     const CDistrict* district = envoy ? FindDistrict(db, envoy->Get(PersonField::district)) : nullptr;
     if (!district || !FindCity(db, decision.sourceCity) || !FindForce(db, decision.targetForce)) return false;
     CActionUnit* unit = db.GetActionUnitElement().FindFreeActionUnit();

@@ -15,6 +15,7 @@
 #include "rules/officers/OfficerVoice.h"
 #include "rules/sorting/ObjectSort.h"
 #include "rules/sorting/SortKeys.h"
+#include "rules/core/SharedQueries.h"
 #include "sound/SoundService.h"
 #include "strategy/AiWorkRecord.h"
 #include "strategy/commands/CommandReason.h"
@@ -27,33 +28,11 @@ constexpr int32_t kNoEnvoy = 10285;
 constexpr int32_t kNoTribeToAddress = 10197;
 constexpr int32_t kTribes = 6;
 
-CCity* FindCity(CGameData& db, int32_t id) {
-    return id >= 0 && id < kCityCount ? db.GetCityElement().GetCity(static_cast<uint32_t>(id)) : nullptr;
-}
-
-CPerson* FindOfficer(CGameData& db, int32_t id) {
-    if (id < 0 || id >= kPersonCount) return nullptr;
-    CPerson* p = db.GetPersonElement().GetPerson(static_cast<uint32_t>(id));
-    return p && p->IsValid() ? p : nullptr;
-}
-
-const CForce* FindForce(CGameData& db, int32_t id) {
-    if (id < 0 || id >= kForceCount) return nullptr;
-    const CForce* force = db.GetForceElement().GetForce(static_cast<uint32_t>(id));
-    return force && force->IsValid() ? force : nullptr;
-}
-
 // A tribe an envoy can be sent to: slots 1-5 that hold a tribe (slot 0 is no tribe).
 const CForeignerForce* FindTribe(CGameData& db, int32_t id) {
     if (id < 0 || id >= kTribes) return nullptr;
     const CForeignerForce* tribe = db.GetForeignerForceElement().GetForeignerForce(static_cast<uint32_t>(id));
     return tribe && tribe->IsValid() && tribe->GetId() != 0 ? tribe : nullptr;
-}
-
-const CDistrict* FindDistrict(CGameData& db, int32_t id) {
-    if (id < 0 || id >= 40) return nullptr;
-    const CDistrict* district = db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(id));
-    return district && district->IsValid() ? district : nullptr;
 }
 
 }  // namespace
@@ -89,7 +68,7 @@ int32_t ForeignTribeMonths(CGameData& db, int32_t city, int32_t tribe) {
 }
 
 bool IssueForeignTribeOrder(CGameData& db, const ForeignTribeDecision& decision) {
-    const CPerson* officer = FindOfficer(db, decision.officer);
+    const CPerson* officer = FindPerson(db, decision.officer);
     const CDistrict* district = officer ? FindDistrict(db, officer->Get(PersonField::district)) : nullptr;
     if (!district || !FindCity(db, decision.city) || !FindTribe(db, decision.tribe)) return false;
     CActionUnit* unit = db.GetActionUnitElement().FindFreeActionUnit();

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "rules/core/SharedQueries.h"
 #include "data/City.h"
 #include "data/District.h"
 #include "data/Force.h"
@@ -21,12 +22,6 @@ constexpr AreaEntry kAreaTable[] = {
     {9, Area::Own},     {21, Area::Own},    {1, Area::Target},  {6, Area::Target},       {8, Area::Target},
     {20, Area::Target}, {22, Area::Target}, {23, Area::Target}, {24, Area::Target},      {2, Area::OwnAndTarget},
 };
-
-const CForce* FindForce(CGameData& db, int32_t id) {
-    if (id < 0 || id >= kForceCount) return nullptr;
-    const CForce* force = db.GetForceElement().GetForce(static_cast<uint32_t>(id));
-    return force && force->IsValid() ? force : nullptr;
-}
 
 int32_t TintForceCities(const CForce* force, HisakuAreaTints& table, uint32_t tint) {
     if (!force) return 0;

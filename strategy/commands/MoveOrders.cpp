@@ -15,6 +15,7 @@
 #include "rules/officers/OfficerLists.h"
 #include "rules/officers/OfficerVoice.h"
 #include "rules/sorting/SortKeys.h"
+#include "rules/core/SharedQueries.h"
 #include "sound/SoundService.h"
 #include "strategy/CommandQueue.h"
 #include "strategy/commands/CommandReason.h"
@@ -24,22 +25,10 @@ namespace {
 constexpr int32_t kNobodyToMove = 10275;
 constexpr int32_t kNowhereToGo = 10276;
 
-CCity* FindCity(CGameData& db, int32_t id) {
-    if (id < 0 || id >= kCityCount) return nullptr;
-    CCity* city = db.GetCityElement().GetCity(static_cast<uint32_t>(id));
+// A city that exists in the scenario.
+CCity* FindValidCity(CGameData& db, int32_t id) {
+    CCity* city = FindCity(db, id);
     return city && city->IsValid() ? city : nullptr;
-}
-
-CPerson* FindOfficer(CGameData& db, int32_t id) {
-    if (id < 0 || id >= kPersonCount) return nullptr;
-    CPerson* p = db.GetPersonElement().GetPerson(static_cast<uint32_t>(id));
-    return p && p->IsValid() ? p : nullptr;
-}
-
-const CDistrict* FindDistrict(CGameData& db, int32_t id) {
-    if (id < 0 || id >= 40) return nullptr;
-    const CDistrict* district = db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(id));
-    return district && district->IsValid() ? district : nullptr;
 }
 
 bool IsRulerDistrictId(CGameData& db, int32_t id) {
@@ -53,7 +42,7 @@ bool ViceroyCanGo(CGameData& db, CCity& source, const CPerson& viceroy) {
     const auto row = source.RouteDistanceRow();
     for (int32_t j = 0; j < kCityCount; ++j) {
         if (row[static_cast<std::size_t>(j)] <= 0) continue;
-        const CCity* target = FindCity(db, j);
+        const CCity* target = FindValidCity(db, j);
         if (target && target->Get(CityField::district) == district) return true;
     }
     return false;
@@ -63,7 +52,7 @@ bool ViceroyCanGo(CGameData& db, CCity& source, const CPerson& viceroy) {
 
 int32_t ListSortedCityOfficers(CGameData& db, int32_t city, std::span<int32_t> out, std::span<const int32_t> keys,
                                std::span<const int32_t> ascending) {
-    if (!FindCity(db, city)) return 0;
+    if (!FindValidCity(db, city)) return 0;
     std::array<int32_t, kPersonCount> all{};
     const auto n = static_cast<std::size_t>(std::min<int32_t>(ListCityOfficers(db, city, all, 0, 0, 0), kPersonCount));
     SortPersonList(db, std::span<int32_t>(all).first(n), keys, ascending);
@@ -73,7 +62,7 @@ int32_t ListSortedCityOfficers(CGameData& db, int32_t city, std::span<int32_t> o
 }
 
 int32_t CheckIdouCommand(CGameData& db, int32_t cityId, CommandReason* reason) {
-    CCity* city = FindCity(db, cityId);
+    CCity* city = FindValidCity(db, cityId);
     if (!city) return 0;
     std::array<int32_t, 2> first{};
     const int32_t officers = ListCityOfficers(db, cityId, first, 0, 0, 0);
@@ -82,7 +71,7 @@ int32_t CheckIdouCommand(CGameData& db, int32_t cityId, CommandReason* reason) {
     if (std::none_of(row.begin(), row.end(), [](int32_t d) { return d > 0; }))
         return RefuseCommand(db, reason, kNowhereToGo);
     if (officers == 1) {
-        const CPerson* only = FindOfficer(db, first[0]);
+        const CPerson* only = FindPerson(db, first[0]);
         if (only && only->IsViceroy() && !ViceroyCanGo(db, *city, *only)) return RefuseCommand(db, reason, kNowhereToGo);
     }
     return 1;
@@ -96,7 +85,7 @@ int32_t ListMoveOfficers(CGameData& db, int32_t city, std::span<int32_t> out) {
 }
 
 int32_t ListMoveTargets(CGameData& db, int32_t cityId, std::span<int32_t, 40> out) {
-    CCity* city = FindCity(db, cityId);
+    CCity* city = FindValidCity(db, cityId);
     if (!city) return 0;
     const auto row = city->RouteDistanceRow();
     int32_t n = 0;
@@ -113,9 +102,9 @@ int32_t ListMoveTargets(CGameData& db, int32_t cityId, std::span<int32_t, 40> ou
 }
 
 bool MoveTargetExcludesOfficer(CGameData& db, int32_t sourceCity, int32_t targetCity, int32_t officer) {
-    const CCity* source = FindCity(db, sourceCity);
-    const CCity* target = FindCity(db, targetCity);
-    const CPerson* p = FindOfficer(db, officer);
+    const CCity* source = FindValidCity(db, sourceCity);
+    const CCity* target = FindValidCity(db, targetCity);
+    const CPerson* p = FindPerson(db, officer);
     if (!source || !target || !p) return false;
     return target->Get(CityField::district) != source->Get(CityField::district) && p->IsViceroy();
 }
@@ -134,7 +123,7 @@ int32_t ApplyMoveTarget(CGameData& db, int32_t sourceCity, int32_t targetCity, s
 }
 
 bool LeavesCityUnguarded(CGameData& db, int32_t cityId, int32_t district, int32_t leaving) {
-    const CCity* city = FindCity(db, cityId);
+    const CCity* city = FindValidCity(db, cityId);
     if (!city || !IsRulerDistrictId(db, district)) return false;
     int32_t front = 0, effective = 0;
     CityFindHostileNeighbour(db, *city, &front, &effective);
@@ -143,19 +132,19 @@ bool LeavesCityUnguarded(CGameData& db, int32_t cityId, int32_t district, int32_
 }
 
 bool MoveLeavesCityUnguarded(CGameData& db, int32_t sourceCity, int32_t selected) {
-    const CCity* city = FindCity(db, sourceCity);
+    const CCity* city = FindValidCity(db, sourceCity);
     return city && LeavesCityUnguarded(db, sourceCity, city->Get(CityField::district), selected);
 }
 
 bool IssueMoveOrders(CGameData& db, std::span<const int32_t> officers, int32_t targetCity, int32_t turns,
                      int32_t quiet) {
-    if (!FindCity(db, targetCity)) return false;
+    if (!FindValidCity(db, targetCity)) return false;
     if (officers.size() > static_cast<std::size_t>(kMoveDecisionCapacity))
         officers = officers.first(static_cast<std::size_t>(kMoveDecisionCapacity));
     std::vector<int32_t> moved;
     std::bitset<kPersonCount> seen;
     for (int32_t id : officers) {
-        const CPerson* p = FindOfficer(db, id);
+        const CPerson* p = FindPerson(db, id);
         if (!p || seen.test(static_cast<std::size_t>(id))) continue;
         seen.set(static_cast<std::size_t>(id));
         const MoveRequest request{id, p->Get(PersonField::district), p->GetCityId(), targetCity, turns};
@@ -164,7 +153,7 @@ bool IssueMoveOrders(CGameData& db, std::span<const int32_t> officers, int32_t t
     if (moved.empty()) return false;
     const int32_t count = static_cast<int32_t>(moved.size());
     std::vector<int32_t> group = moved;
-    const CPerson* speaker = FindOfficer(db, PickSeniorOfficer(db, group));
+    const CPerson* speaker = FindPerson(db, PickSeniorOfficer(db, group));
     if (!speaker || quiet || !IsRulerDistrictId(db, speaker->Get(PersonField::district))) return true;
     PlayOfficerVoice(db, speaker, kOrderGivenVoice);
     PlaySound(kOrderGivenSound);

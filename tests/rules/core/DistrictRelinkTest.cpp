@@ -92,8 +92,10 @@ bool IsForceRuler(CGameData& db, int32_t id) {
 
 // What one step did, for the checks after it and the tallies at the end.
 struct StepReport {
-    const char* what = "";
-    bool routesCurrent = false;  // the step ran the isolation update
+    StepReport(const char* w = "", bool routes = false, std::string d = {})
+        : what(w), routesCurrent(routes), detail(std::move(d)) {}
+    const char* what;
+    bool routesCurrent;  // the step ran the isolation update
     std::string detail;
 };
 
