@@ -34,32 +34,67 @@ void CDirtyRegion::Clear() {
 std::vector<VxRect> CDirtyRegion::Resolve(double fullShare) const {
     if (full_) return {bounds_};
     std::vector<VxRect> out = rects_;
-    // Merge until no pair is worth merging.
+    // Merge until no pair is worth merging; a rectangle that grew is tried again against
+    // the rest in the same pass.
     bool merged = true;
     while (merged) {
         merged = false;
-        for (size_t i = 0; i < out.size() && !merged; ++i) {
-            for (size_t j = i + 1; j < out.size(); ++j) {
+        for (size_t i = 0; i < out.size(); ++i) {
+            for (size_t j = i + 1; j < out.size();) {
                 if (WorthMerging(out[i], out[j])) {
                     out[i] = UnionRect(out[i], out[j]);
-                    out.erase(out.begin() + static_cast<std::ptrdiff_t>(j));
+                    out[j] = out.back();
+                    out.pop_back();
                     merged = true;
-                    break;
+                    j = i + 1;
+                } else {
+                    ++j;
                 }
             }
         }
     }
-    // Too many rectangles: fold the pair that wastes least until few enough.
-    while (out.size() > kMaxRects) {
-        size_t bi = 0, bj = 1;
-        int64_t best = std::numeric_limits<int64_t>::max();
-        for (size_t i = 0; i < out.size(); ++i)
-            for (size_t j = i + 1; j < out.size(); ++j) {
-                const int64_t waste = RectArea(UnionRect(out[i], out[j])) - RectArea(out[i]) - RectArea(out[j]);
-                if (waste < best) best = waste, bi = i, bj = j;
+    // Too many rectangles: fold the pair that wastes least until few enough. Each
+    // rectangle keeps its best partner, so a fold only revisits the rectangles that
+    // pointed at the two it joined.
+    if (out.size() > kMaxRects) {
+        const size_t n = out.size();
+        auto waste = [&](size_t a, size_t b) {
+            return RectArea(UnionRect(out[a], out[b])) - RectArea(out[a]) - RectArea(out[b]);
+        };
+        std::vector<bool> alive(n, true);
+        std::vector<int64_t> bestWaste(n, std::numeric_limits<int64_t>::max());
+        std::vector<size_t> partner(n, 0);
+        auto findBest = [&](size_t i) {
+            bestWaste[i] = std::numeric_limits<int64_t>::max();
+            for (size_t j = 0; j < n; ++j) {
+                if (j == i || !alive[j]) continue;
+                const int64_t w = waste(i, j);
+                if (w < bestWaste[i]) bestWaste[i] = w, partner[i] = j;
             }
-        out[bi] = UnionRect(out[bi], out[bj]);
-        out.erase(out.begin() + static_cast<std::ptrdiff_t>(bj));
+        };
+        for (size_t i = 0; i < n; ++i) findBest(i);
+        for (size_t count = n; count > kMaxRects; --count) {
+            size_t a = n;
+            for (size_t i = 0; i < n; ++i)
+                if (alive[i] && (a == n || bestWaste[i] < bestWaste[a])) a = i;
+            const size_t b = partner[a];
+            out[a] = UnionRect(out[a], out[b]);
+            alive[b] = false;
+            findBest(a);
+            for (size_t k = 0; k < n; ++k) {
+                if (!alive[k] || k == a) continue;
+                if (partner[k] == a || partner[k] == b) {
+                    findBest(k);
+                } else {
+                    const int64_t w = waste(k, a);
+                    if (w < bestWaste[k]) bestWaste[k] = w, partner[k] = a;
+                }
+            }
+        }
+        std::vector<VxRect> kept;
+        for (size_t i = 0; i < n; ++i)
+            if (alive[i]) kept.push_back(out[i]);
+        out.swap(kept);
     }
     if (!RectEmpty(bounds_)) {
         int64_t area = 0;

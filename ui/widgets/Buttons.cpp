@@ -182,7 +182,17 @@ void CVexorButton::ShowState(int n) {
 CVexorStrButton::CVexorStrButton() { colours_.fill(kDefaultCaptionColour); }
 
 CVexorStrButton::~CVexorStrButton() {
+    FreeStateSurfaces();
     for (CVexorSurface* s : base_) DeleteSurface(s);
+}
+
+void CVexorStrButton::FreeStateSurfaces() {
+    for (int n = 0; n < kButtonStates; ++n) {
+        SetLookImage(static_cast<ButtonLook>(n), nullptr, {});
+        DeleteSurface(stateOwn_[static_cast<size_t>(n)]);
+        stateOwn_[static_cast<size_t>(n)] = nullptr;
+    }
+    if (sprite_) sprite_->SetSurface(nullptr);
 }
 
 bool CVexorStrButton::Create(CView* parent, int32_t id, int32_t priority, const VxRect& rect,
@@ -195,8 +205,10 @@ bool CVexorStrButton::Create(CView* parent, int32_t id, int32_t priority, const 
     bool complete = true;
     for (int n = 0; n < kButtonStates; ++n) {
         CVexorSurface* state = MakeSurface(allocator_, rect.w, rect.h);
+        stateOwn_[static_cast<size_t>(n)] = state;
         SetLookImage(static_cast<ButtonLook>(n), state, {0, 0, rect.w, rect.h});
         base_[static_cast<size_t>(n)] = MakeSurface(allocator_, rect.w, rect.h);
+        baseKey_[static_cast<size_t>(n)] = 0;  // all cleared alike
         complete = complete && state && base_[static_cast<size_t>(n)];
     }
     Refresh();
@@ -204,6 +216,7 @@ bool CVexorStrButton::Create(CView* parent, int32_t id, int32_t priority, const 
 }
 
 void CVexorStrButton::Release() {
+    FreeStateSurfaces();
     for (CVexorSurface*& s : base_) {
         DeleteSurface(s);
         s = nullptr;
@@ -225,6 +238,10 @@ void CVexorStrButton::SetSkin(const std::array<int32_t, kButtonStates>& ids, int
         base->Clear();
         const VxRect whole{0, 0, base->width, base->height};
         const int32_t id = ids[static_cast<size_t>(n)];
+        // The key tells which states get the same picture.
+        baseKey_[static_cast<size_t>(n)] = (mode >= 2 && first >= 350 && first <= 373) ? -1
+                                           : (mode < 2 && id >= 882 && id <= 885)     ? id
+                                                                                      : -2;
         if (mode >= 2 && first >= 350 && first <= 373) {
             CVexorSurface* holder = base;
             BuildFramedSurface(783, 791, &holder, whole, FrameLayout::Auto, allocator_);
@@ -239,7 +256,6 @@ void CVexorStrButton::SetSkin(const std::array<int32_t, kButtonStates>& ids, int
             DrawPlainSkin(base);
         }
         MarkSurfaceWritten(*base);
-        SetLookImage(static_cast<ButtonLook>(n), GetStateSurface(n), whole);
     }
     Redraw();
 }
@@ -285,13 +301,33 @@ void CVexorStrButton::DrawCaption(int state, CVexorSurface* target) const {
 
 void CVexorStrButton::Redraw() {
     for (int n = 0; n < kButtonStates; ++n) {
-        CVexorSurface* target = GetStateSurface(n);
+        const auto i = static_cast<size_t>(n);
+        CVexorSurface* target = stateOwn_[i];
         if (!target) break;  // a missing state surface stops the redraw
-        CVexorSurface* base = base_[static_cast<size_t>(n)];
-        target->Clear();
-        if (base) target->Copy(base, {0, 0, base->width, base->height}, 0, 0);
+        const VxRect whole{0, 0, target->width, target->height};
+        // A state that looks like an earlier one shows that one's surface.
+        int same = -1;
+        for (int k = 0; ShareStates() && k < n && same < 0; ++k) {
+            const auto j = static_cast<size_t>(k);
+            const bool look = useStyles_ ? styles_[j] == styles_[i] : colours_[j] == colours_[i];
+            const VxPoint a = StateOffset(k), b = StateOffset(n);
+            if (stateOwn_[j] && baseKey_[j] == baseKey_[i] && base_[j] && base_[i] && look && a.x == b.x && a.y == b.y)
+                same = k;
+        }
+        if (same >= 0) {
+            SetLookImage(static_cast<ButtonLook>(n), GetStateSurface(same), whole);
+            continue;
+        }
+        CVexorSurface* base = base_[i];
+        if (base && base->width == target->width && base->height == target->height) {
+            target->Copy(base, whole, 0, 0);  // opaque: covers the whole surface
+        } else {
+            target->Clear();
+            if (base) target->Copy(base, {0, 0, base->width, base->height}, 0, 0);
+        }
         DrawCaption(n, target);
         MarkSurfaceWritten(*target);
+        SetLookImage(static_cast<ButtonLook>(n), target, whole);
     }
     Refresh();
 }

@@ -108,7 +108,8 @@ public:
     void SetPressedOffset(VxPoint p) { pressedOffset_ = p; }
     void SetHoveredOffset(VxPoint p) { hoveredOffset_ = p; }
     void SetForwardMoves(bool on) { forwardMoves_ = on; }
-    // Draws the six state surfaces.
+    // Draws the six state surfaces. States whose skin, text look and caption offset are
+    // the same show one surface (drawn once).
     virtual void Redraw();
 
     const char* Caption() const { return caption_.data(); }
@@ -118,7 +119,12 @@ protected:
     // The caption into a state surface at the state's offset.
     void DrawCaption(int state, CVexorSurface* target) const;
     VxPoint StateOffset(int state) const;
+    // Whether two states may show one surface (marker buttons draw per state).
+    virtual bool ShareStates() const { return true; }
+    void FreeStateSurfaces();
 
+    std::array<CVexorSurface*, kButtonStates> stateOwn_{};  // the six surfaces made for the states
+    std::array<int64_t, kButtonStates> baseKey_{};          // equal keys: equal skin pictures
     std::array<CVexorSurface*, kButtonStates> base_{};
     std::array<uint32_t, kButtonStates> colours_;
     std::array<int32_t, kButtonStates> styles_{10, 11, 12, 12, 13, 13};
@@ -137,6 +143,9 @@ public:
     // State 0-5, or 6 for every state; a null marker rectangle keeps the last one.
     void SetMarker(CVexorSurface* surface, const VxRect& source, int state, const VxRect* markerRect = nullptr);
     void Redraw() override;
+
+protected:
+    bool ShareStates() const override { return false; }
 
 private:
     VxRect markerRect_{};

@@ -1,0 +1,233 @@
+// Widget toolkit costs, each against a baseline measured in the same run:
+//   caption change of a 200 x 36 text button (six states)  vs  one DrawText of the caption
+//                                                              into a 200 x 36 surface   (goal <= 10x)
+//   the frame after a hover change, 200 image buttons over a 1920 x 1200 backdrop
+//                                                          vs  a full redraw of that screen (goal <= 0.05x)
+//   40 number gauges changing every frame                  vs  the same full redraw      (goal <= 0.25x)
+// Runs on the sample data (VEXOR_SAMPLE_DATA_DIR): its font, gauge cells and digit fonts.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/FileSystem.h"
+#include "engine/MemoryAllocator.h"
+#include "graphics/Surface.h"
+#include "graphics/display/DisplayManager.h"
+#include "graphics/resources/ImageSet.h"
+#include "graphics/resources/ResourceArchive.h"
+#include "graphics/sprite/Sprite.h"
+#include "graphics/text/BitmapFont.h"
+#include "graphics/text/TextArea.h"
+#include "platform/Clock.h"
+#include "platform/HeadlessVideo.h"
+#include "ui/widgets/Buttons.h"
+#include "ui/widgets/DigitStrip.h"
+#include "ui/widgets/Gauge.h"
+
+namespace {
+
+constexpr int32_t kW = 1920, kH = 1200;
+const char* const kCaptions[2] = {"\x8C\x88\x92\xE8\x82\xB7\x82\xE9", "\x8E\x86\x8E\x7E\x82\xB7\x82\xE9"};  // 決定する / 中止する
+
+// The sample data: archives, image sets, font, digit fonts.
+struct SampleData {
+    zngl::CFileSystem fs;
+    bool ok = false;
+    SampleData() {
+        ok = fs.Mount("program", VEXOR_SAMPLE_DATA_DIR) == 0 && OpenResourceArchiveManager(fs) && InitImageSetManager() &&
+             LoadBitmapFont(fs) && LoadImageSet(84) == 1 && LoadDigitFonts(&zngl::GetDefaultAllocator()) == 1;
+    }
+    ~SampleData() {
+        ReleaseDigitFonts();
+        ReleaseImageSet(84);
+        UnloadBitmapFont();
+        ShutdownImageSetManager();
+        CloseResourceArchiveManager();
+    }
+};
+SampleData& Data() {
+    static SampleData data;
+    return data;
+}
+
+// A 1920 x 1200 screen with a backdrop and a root view, presented to a headless window.
+struct Screen {
+    zngl::IMemoryAllocator& alloc = zngl::GetDefaultAllocator();
+    platform::VirtualClockScope clock{0};
+    platform::HeadlessWindow window{platform::WindowDesc{"bench", kW, kH}};
+    CVexorDisplayManager display{kW, kH, &alloc};
+    DisplayScope scope{&display};
+    CVexorSurface backdrop;
+    CVexorSprite back;
+    CView root{{0, 0, kW, kH}, 0, nullptr, &alloc};
+
+    Screen() {
+        display.SetPresentWindow(&window);
+        display.SetTopView(&root);
+        backdrop.Create(kW, kH, &alloc);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                *backdrop.PixelAt(x, y) = 0xFF000000u | uint32_t(x & 255) << 16 | uint32_t(y & 255) << 8 | 0x40u;
+        back.Create(&backdrop, 0, nullptr, kSpriteOpCopy);
+        back.AddToScreen(display.CurrentScreen());
+    }
+};
+
+void BM_Baseline_DrawCaption(benchmark::State& state) {
+    if (!Data().ok) return state.SkipWithError("no sample data");
+    CVexorSurface s;
+    s.Create(200, 36, &zngl::GetDefaultAllocator());
+    CTextArea area;
+    int k = 0;
+    for (auto _ : state) {
+        s.Clear();
+        area.InitOnSurface(&s);
+        area.ApplyTextStyle(10);
+        benchmark::DoNotOptimize(area.DrawTextAt(0, 0, kCaptions[k++ & 1], 2));
+    }
+    int inked = 0;
+    for (int y = 0; y < 36; ++y)
+        for (int x = 0; x < 200; ++x) inked += *s.PixelAt(x, y) != 0;
+    state.counters["inked"] = inked;  // pixels the caption covers
+}
+
+void BM_CaptionChange(benchmark::State& state) {
+    if (!Data().ok) return state.SkipWithError("no sample data");
+    Screen screen;
+    CVexorStrButton b;
+    b.Create(&screen.root, 1, 1, {100, 100, 200, 36}, &screen.alloc);
+    b.SetSkin({900, 901, 902, 902, 900, 901}, 0);  // the plain skin
+    int k = 0;
+    for (auto _ : state) b.SetText(kCaptions[k++ & 1]);
+    b.Release();
+}
+
+void BM_Baseline_FullRedraw(benchmark::State& state) {
+    Screen screen;
+    screen.display.DrawFrame();
+    for (auto _ : state) {
+        screen.display.InvalidateAll();
+        screen.display.DrawFrame();
+    }
+}
+
+void BM_HoverFrame_200Buttons(benchmark::State& state) {
+    Screen screen;
+    CVexorSurface looks;
+    looks.Create(76, 56 * 6, &screen.alloc);
+    for (int n = 0; n < 6; ++n) looks.FillRect({0, n * 56, 76, 56}, 0xFF204060u + static_cast<uint32_t>(n) * 0x101010u, 0);
+    std::vector<std::unique_ptr<CVexorButton>> buttons;
+    for (int i = 0; i < 200; ++i) {
+        auto b = std::make_unique<CVexorButton>();
+        b->SetAllocator(&screen.alloc);
+        InitViewInParent(b.get(), i + 1, 1, &screen.root, {20 + (i % 20) * 94, 40 + (i / 20) * 110, 76, 56});
+        for (int n = 0; n < 6; ++n) {
+            const VxRect r{0, n * 56, 76, 56};
+            b->SetStateSurface(n, &looks, &r);
+        }
+        b->Refresh();
+        buttons.push_back(std::move(b));
+    }
+    screen.display.DrawFrame();
+    int k = 0;
+    double presented = 0;
+    for (auto _ : state) {
+        screen.display.SetHoveredView(buttons[static_cast<size_t>(k++ % 200)].get());
+        screen.display.DrawFrame();
+        presented += static_cast<double>(screen.display.LastFrame().presentedArea);
+    }
+    state.counters["presented"] = presented / static_cast<double>(state.iterations()) / (double{kW} * kH);
+    screen.display.SetHoveredView(nullptr);
+    for (auto& b : buttons) b->Release();
+}
+
+void BM_Gauges40(benchmark::State& state) {
+    if (!Data().ok) return state.SkipWithError("no sample data");
+    Screen screen;
+    std::vector<std::unique_ptr<CBarWithNumber>> gauges;
+    for (int i = 0; i < 40; ++i) {
+        GaugeLayout l;
+        l.cellImageId = 1140 + i % 4;
+        l.cellWidth = 10;
+        l.barLength = 150;
+        l.maximum = 1000;
+        l.digitFont = 10;
+        l.digitCount = 4;
+        l.digitX = 160;
+        l.parent = &screen.root;
+        l.rect = {40 + (i % 4) * 460, 60 + (i / 4) * 100, 220, 16};
+        l.priority = 5;
+        l.allocator = &screen.alloc;
+        auto g = std::make_unique<CBarWithNumber>();
+        g->Create(l);
+        gauges.push_back(std::move(g));
+    }
+    screen.display.DrawFrame();
+    int frame = 0;
+    double presented = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 40; ++i) gauges[static_cast<size_t>(i)]->SetValue((frame * 7 + i * 37) % 1000);
+        ++frame;
+        screen.display.DrawFrame();
+        presented += static_cast<double>(screen.display.LastFrame().presentedArea);
+    }
+    state.counters["presented"] = presented / static_cast<double>(state.iterations()) / (double{kW} * kH);
+    for (auto& g : gauges) g->Release();
+}
+
+BENCHMARK(BM_Baseline_DrawCaption)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_CaptionChange)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_Baseline_FullRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HoverFrame_200Buttons)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Gauges40)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Prints each case against its baseline from this run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            // With repetitions the median counts; single runs count as they come.
+            if (r.error_occurred || (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median")) continue;
+            const std::string name = r.benchmark_name();
+            times_[name.substr(0, name.find('/'))] = r.GetAdjustedRealTime() * Scale(r.time_unit);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        Ratio("caption change / DrawText", "BM_CaptionChange", "BM_Baseline_DrawCaption", 10.0);
+        Ratio("hover frame, 200 buttons / full redraw", "BM_HoverFrame_200Buttons", "BM_Baseline_FullRedraw", 0.05);
+        Ratio("40 gauges / full redraw", "BM_Gauges40", "BM_Baseline_FullRedraw", 0.25);
+    }
+
+private:
+    static double Scale(benchmark::TimeUnit u) {
+        switch (u) {
+            case benchmark::kNanosecond: return 1e-9;
+            case benchmark::kMicrosecond: return 1e-6;
+            case benchmark::kMillisecond: return 1e-3;
+            default: return 1.0;
+        }
+    }
+    void Ratio(const char* what, const std::string& run, const std::string& base, double goal) {
+        if (!times_.count(run) || !times_.count(base) || times_[base] <= 0) return;
+        const double ratio = times_[run] / times_[base];
+        std::printf("%s: %.4fx (goal <= %gx) %s\n", what, ratio, goal, ratio <= goal ? "met" : "MISSED");
+    }
+    std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
