@@ -344,9 +344,7 @@ int32_t CBtlSceneManager::CreateBattleUnits(const BattleSetup& setup) {
             m.unit->PlaceAt(at, facing, true);
         }
     }
-    units->GetAllUnits()->SortByKey(true);
-    units->GetUnitList(0)->SortByKey(true);
-    units->GetUnitList(1)->SortByKey(true);
+    units->SortLists();
     if (state.playerSideMask != 0 && !state.quick)
         for (BtlNode* n = units->GetAllUnits()->Head(); n; n = n->next) {
             auto* u = static_cast<CUnitFormation*>(n->item);

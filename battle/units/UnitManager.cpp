@@ -1,6 +1,7 @@
 #include "battle/units/UnitManager.h"
 
 #include <algorithm>
+#include <bit>
 #include <new>
 #include <vector>
 
@@ -98,6 +99,7 @@ void UnitManager::Destroy() {
     focusTarget = nullptr;
     commandMenuUnit = nullptr;
     knownMasks_ = {};
+    listCacheCount_ = {};
     allocator_ = nullptr;
 }
 
@@ -112,7 +114,27 @@ int32_t UnitManager::AddUnit(int32_t slot, const BattleUnitEntry* entry, int32_t
     groupLists_[(slot >> 3) & 3].Add(slot, &u, false);
     armyLists_[army].Add(slot, &u, false);
     knownMasks_[static_cast<std::size_t>(side)] |= 1u << slot;
+    RefreshListCache();
     return 1;
+}
+
+void UnitManager::SortLists() {
+    if (!allUnits_) return;
+    allUnits_->SortByKey(true);
+    sideLists_[0].SortByKey(true);
+    sideLists_[1].SortByKey(true);
+    RefreshListCache();
+}
+
+void UnitManager::RefreshListCache() {
+    for (int32_t list = 0; list < 3; ++list) {
+        const BtlList* l = ListOf(list);
+        int32_t n = 0;
+        for (BtlNode* node = l ? l->Head() : nullptr; node && n < kUnitSlots; node = node->next)
+            listCache_[static_cast<std::size_t>(list)][static_cast<std::size_t>(n++)] =
+                static_cast<int8_t>(node->item ? node->item->GetUnitIndex() : -1);
+        listCacheCount_[static_cast<std::size_t>(list)] = n;
+    }
 }
 
 CUnitFormation* UnitManager::GetActiveUnit(int32_t slot) const {
@@ -185,15 +207,18 @@ void UnitManager::UpdateSighting() {
 
 void UnitManager::UpdateFormationGroups() {
     if (!allUnits_) return;
+    // Pairs are tested once each way and the closure is a union: walking the
+    // bits of the masks gives the list walk's result.
+    const uint32_t sideMask[2] = {sideLists_[0].GetUnitMask(), sideLists_[1].GetUnitMask()};
     ForEachUnit([](CUnitFormation& u) { u.groupMask = 0; });
-    ForEachUnit([this](CUnitFormation& q) {
-        for (BtlNode* n = sideLists_[q.side & 1].Head(); n; n = n->next) {
-            auto* r = static_cast<CUnitFormation*>(n->item);
-            const uint32_t bit = 1u << r->unitIndex;
-            if (!(q.proximityMask & bit) || (q.groupMask & bit)) continue;
-            if (BattleDistance(q.position, r->position) <= 819200) {
+    ForEachUnit([&](CUnitFormation& q) {
+        for (uint32_t m = q.proximityMask & sideMask[q.side & 1]; m; m &= m - 1) {
+            const uint32_t bit = m & (~m + 1);
+            if (q.groupMask & bit) continue;
+            CUnitFormation& r = units_[std::countr_zero(bit)];
+            if (BattleDistance(q.position, r.position) <= 819200) {
                 q.groupMask |= bit;
-                r->groupMask |= 1u << q.unitIndex;
+                r.groupMask |= 1u << q.unitIndex;
             }
         }
     });
@@ -201,10 +226,7 @@ void UnitManager::UpdateFormationGroups() {
         changed = false;
         ForEachUnit([&](CUnitFormation& q) {
             uint32_t m = q.groupMask;
-            for (BtlNode* n = sideLists_[q.side & 1].Head(); n; n = n->next) {
-                auto* r = static_cast<CUnitFormation*>(n->item);
-                if (q.groupMask & (1u << r->unitIndex)) m |= r->groupMask;
-            }
+            for (uint32_t b = q.groupMask & sideMask[q.side & 1]; b; b &= b - 1) m |= units_[std::countr_zero(b)].groupMask;
             if (m != q.groupMask) {
                 q.groupMask = m;
                 changed = true;
@@ -441,13 +463,11 @@ const BtlList* UnitManager::ListOf(int32_t list) const {
     return list == 0 || list == 1 ? &sideLists_[list] : list == 2 ? allUnits_ : nullptr;
 }
 int32_t UnitManager::ListCount(int32_t list) const {
-    const BtlList* l = ListOf(list);
-    return l ? l->Count() : 0;
+    return allUnits_ && list >= 0 && list < 3 ? listCacheCount_[static_cast<std::size_t>(list)] : 0;
 }
 int32_t UnitManager::ListUnit(int32_t list, int32_t i) const {
-    const BtlList* l = ListOf(list);
-    const BtlNode* n = l ? l->GetNodeAt(i) : nullptr;
-    return n && n->item ? n->item->GetUnitIndex() : -1;
+    if (!allUnits_ || list < 0 || list > 2 || i < 0 || i >= listCacheCount_[static_cast<std::size_t>(list)]) return -1;
+    return listCache_[static_cast<std::size_t>(list)][static_cast<std::size_t>(i)];
 }
 bool UnitManager::IsOutOfBattle(int32_t unit) const {
     const CUnitFormation* u = GetActiveUnit(unit);

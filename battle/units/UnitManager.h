@@ -76,6 +76,8 @@ public:
     const UnitContext& Context() const { return context_; }
     uint32_t KnownMask(int32_t side) const { return knownMasks_[side & 1]; }
     void SetKnownMask(int32_t side, uint32_t mask) { knownMasks_[side & 1] = mask; }
+    // Sorts the all-units and side lists by slot.
+    void SortLists();
     void SetAi(IBattleAi* ai) { ai_ = ai; }
     // Tests: each step of UpdateFrame reports its name.
     void SetFrameTrace(UnitFrameTrace trace, void* user) {
@@ -109,6 +111,11 @@ private:
         if (trace_) trace_(traceUser_, step);
     }
     const BtlList* ListOf(int32_t list) const;
+    // The unit indexes of the all-units and side lists in list order (the
+    // objects read them by position every tick), refreshed when a list changes.
+    void RefreshListCache();
+    std::array<std::array<int8_t, kUnitSlots>, 3> listCache_{};
+    std::array<int32_t, 3> listCacheCount_{};
     template <class F>
     void ForEachUnit(F f) const {
         for (BtlNode* n = allUnits_ ? allUnits_->Head() : nullptr; n; n = n->next) f(*static_cast<CUnitFormation*>(n->item));

@@ -176,6 +176,30 @@ TEST_F(UnitsTest, CreatedUnitTakesItsEntryAndReleasesEverything) {
     EXPECT_EQ(presentation.Of("detach"), std::vector<std::string>{"detach 1 0"});
 }
 
+TEST_F(UnitsTest, TheObjectsSeeTheListsInListOrder) {
+    UnitManager& m = Make();
+    ASSERT_NE(Add(3, 3, 0), nullptr);
+    ASSERT_NE(Add(1, 1, 0), nullptr);
+    ASSERT_NE(Add(17, 61, 10), nullptr);
+    const IBattleUnitsView& view = m;
+    EXPECT_EQ(view.ListCount(2), 3);
+    EXPECT_EQ(view.ListUnit(2, 0), 17) << "newest first";
+    EXPECT_EQ(view.ListUnit(2, 2), 3);
+    m.SortLists();
+    EXPECT_EQ(view.ListUnit(2, 0), 1);
+    EXPECT_EQ(view.ListUnit(2, 1), 3);
+    EXPECT_EQ(view.ListUnit(2, 2), 17);
+    EXPECT_EQ(view.ListCount(1), 1);
+    EXPECT_EQ(view.ListUnit(1, 0), 17);
+    EXPECT_EQ(view.ListUnit(0, 2), -1);
+    EXPECT_EQ(view.ListUnit(3, 0), -1);
+    EXPECT_EQ(view.Troops(17), setup->entries[61].troops);
+    EXPECT_FALSE(view.IsOutOfBattle(1));
+    EXPECT_TRUE(view.IsOutOfBattle(2));
+    m.Destroy();
+    EXPECT_EQ(view.ListCount(2), 0);
+}
+
 TEST_F(UnitsTest, SiegeFiguresComeFirstAndSparesWaitInReserve) {
     UnitManager& m = Make();
     // Entry 60 leads troop type 3 (a siege type).
