@@ -1,0 +1,113 @@
+// A month's command walks on the standard world with all 1300 action units in
+// use, spread over the forces and the command kinds: the unit and district
+// walks of all 40 forces, against 40 plain passes over the units' kind and
+// leader in the same run.
+// overhead_ratio: the walks with every action a no-op, in units of the
+//   baseline (goal: at most 8).
+// actions_ratio: the same walks with the real actions (reported), the units
+//   restored before each run outside the timing.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "data/ActionUnit.h"
+#include "data/GameData.h"
+#include "rules/core/GameRules.h"
+#include "rules/core/Relink.h"
+#include "rules/forces/Distances.h"
+#include "strategy/turn/CommandActions.h"
+#include "tools/world/World.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+int32_t NoAction(CommandActionTable&, CGameData&, CActionUnit&, IForceMap*) { return kCommandDone; }
+
+std::unique_ptr<CGameData> BuildWorld() {
+    InstallGameRules();  // every rule operation the program installs
+    InstallRelinkRules();
+    InstallDistanceRules();
+    DistanceServices s;
+    s.readDistResource = [](std::vector<uint8_t>&) { return false; };
+    SetDistanceServices(s);
+    auto db = std::make_unique<CGameData>();
+    CWorldBuilder(StandardWorldOptions()).Build(*db);
+    for (uint32_t f = 0; f < 40; ++f) db->GetForceElement().GetForce(f)->Set(ForceField::isPlayer, 0);
+    db->ResetGameData();
+    // Every unit in use: kinds 2-13 in turn, led by the serving officers in turn.
+    std::vector<int32_t> serving;
+    for (uint32_t p = 0; p < CPersonElement::kCapacity; ++p) {
+        const CPerson& o = *db->GetPersonElement().GetPerson(p);
+        if (o.IsValid() && o.IsServing() && o.IsInCity()) serving.push_back(static_cast<int32_t>(p));
+    }
+    for (uint32_t u = 0; u < CActionUnitElement::kCapacity && !serving.empty(); ++u) {
+        CActionUnit& unit = *db->GetActionUnitElement().GetActionUnit(u);
+        const CPerson& leader = *db->GetPersonElement().GetPerson(static_cast<uint32_t>(serving[u % serving.size()]));
+        unit.Clear();
+        unit.Set(ActionUnitField::id, static_cast<int32_t>(u));
+        unit.Set(ActionUnitField::command, 2 + static_cast<int32_t>(u % 12));
+        unit.Set(ActionUnitField::members, leader.GetId(), 0);
+        for (int m = 1; m < 5; ++m) unit.Set(ActionUnitField::members, -1, m);
+        unit.Set(ActionUnitField::district, leader.Get(PersonField::district));
+        unit.Set(ActionUnitField::homeCity, leader.GetCityId());
+        unit.Set(ActionUnitField::target, static_cast<int32_t>((u * 7) % 40));
+        unit.Set(ActionUnitField::turnsLeft, static_cast<int32_t>(u % 4));
+    }
+    return db;
+}
+
+double Baseline(CGameData& db, int rounds) {
+    CActionUnitElement& units = db.GetActionUnitElement();
+    int64_t sum = 0;
+    const Clock::time_point t0 = Clock::now();
+    for (int r = 0; r < rounds; ++r)
+        for (int f = 0; f < 40; ++f)
+            for (uint32_t u = 0; u < CActionUnitElement::kCapacity; ++u) {
+                const CActionUnit& unit = *units.GetActionUnit(u);
+                sum += unit.GetCommand() + unit.GetMemberId(0);
+            }
+    benchmark::DoNotOptimize(sum);
+    return Seconds(t0, Clock::now()) / rounds;
+}
+
+void Walk(CommandActionTable& table, CGameData& db) {
+    for (int32_t f = 0; f < 40; ++f) {
+        ExecuteDueUnitCommands(table, db, f, nullptr);
+        ExecuteDueDistrictCommands(table, db, f, nullptr);
+    }
+}
+
+void BM_CommandWalks(benchmark::State& state) {
+    const bool realActions = state.range(0) != 0;
+    std::unique_ptr<CGameData> db = BuildWorld();
+    CActionUnitElement& units = db->GetActionUnitElement();
+    std::vector<uint8_t> saved(CActionUnitElement::kCapacity * CActionUnitElement::kRecordBytes);
+    std::memcpy(saved.data(), units.RecordBytes(0), saved.size());
+    CommandActionTable table;
+    if (!realActions)
+        for (CommandAction& a : table.actions)
+            if (a) a = &NoAction;
+    double walked = 0;
+    int64_t runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::memcpy(units.RecordBytes(0), saved.data(), saved.size());
+        state.ResumeTiming();
+        const Clock::time_point t0 = Clock::now();
+        Walk(table, *db);
+        walked += Seconds(t0, Clock::now());
+        ++runs;
+    }
+    const double base = Baseline(*db, 20);
+    state.counters[realActions ? "actions_ratio" : "overhead_ratio"] = walked / static_cast<double>(runs) / base;
+}
+BENCHMARK(BM_CommandWalks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
