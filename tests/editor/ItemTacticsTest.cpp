@@ -4,7 +4,9 @@
 
 #include <functional>
 
+#include "editor/EditPersonData.h"
 #include "editor/ExchangeFiles.h"
+#include "editor/OfficerFiles.h"
 #include "editor/ItemFiles.h"
 #include "editor/TacticsEdit.h"
 #include "editor/UserData.h"
@@ -137,6 +139,10 @@ TEST_F(CreatedItems, ExchangeFolderScanAndImport) {
     NameOfficer(1000, "Of", "f");
     WriteExchangePersonFile(*db, 0, &name);
     WriteUser("EXCHANGEQZ/ITEM/person.vxrqz", ReadUser("EXCHANGEQZ/PERSON/" + name));
+    // So is a file of the item length with the officer magic.
+    std::string officerMagic = ReadUser("EXCHANGEQZ/ITEM/Gem.vxrqz");
+    std::memcpy(officerMagic.data(), "VEXOREXCHANGE  ", 15);
+    WriteUser("EXCHANGEQZ/ITEM/magic.vxrqz", officerMagic);
     CExchangeItemElement pool;
     ASSERT_TRUE(pool.Build());
     EXPECT_EQ(ScanItemExchangeFolder(pool, false), 2);
@@ -212,6 +218,46 @@ TEST_F(TacticEdits, FileRoundTripAndNewGame) {
     EXPECT_EQ(db->GetTacticsElement().GetTactics(3)->Get(TF::commandCost), 200);
     EXPECT_EQ(db->GetTacticsElement().GetTactics(4)->Get(TF::commandCost), 0);
     EXPECT_EQ(db->GetTacticsElement().GetTactics(3)->GetText(TF::name), name);
+}
+
+TEST_F(TacticEdits, DamagedEditFilesChangeNothing) {
+    CTacticsEditManager m;
+    ASSERT_TRUE(m.Create(*db));
+    WriteFieldRaw(m.GetEditTactics(3), TF::commandCost, 150);
+    ASSERT_EQ(SaveEditTacticsData(m), 1);
+    const std::string tactics = ReadUser("EDITQZ/EditTacticsData.vxr");
+    CEditPersonElement table;
+    ASSERT_TRUE(table.Build(*db));
+    table.GetEditPerson(3)->SetRaw(EditPersonField::edited, 1);
+    ASSERT_EQ(WriteEditData(table), 1);
+    const std::string edits = ReadUser("EDITQZ/EditData.vxr");
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> damage;
+    };
+    const Case cases[] = {
+        {"truncated", [](std::string& f) { f.pop_back(); }},
+        {"longer", [](std::string& f) { f.push_back('x'); }},
+        {"padding", [](std::string& f) { f[14] = 0; }},
+        {"no header", [](std::string& f) { std::memset(f.data(), 0, 20); }},
+    };
+    for (const Case& c : cases) {
+        std::string badTactics = tactics, badEdits = edits;
+        c.damage(badTactics);
+        c.damage(badEdits);
+        WriteUser("EDITQZ/EditTacticsData.vxr", badTactics);
+        WriteUser("EDITQZ/EditData.vxr", badEdits);
+        const uint64_t before = UserTablesHash(*db);
+        EXPECT_EQ(ApplyEditTacticsAtNewGame(*db), 0) << c.what;
+        EXPECT_EQ(ApplySavedOfficerEdits(*db), 0) << c.what;
+        EXPECT_EQ(UserTablesHash(*db), before) << c.what;
+        CEditPersonElement fresh;
+        ASSERT_TRUE(fresh.Build(*db));
+        EXPECT_EQ(ReadEditData(fresh), 0) << c.what;
+        EXPECT_FALSE(fresh.GetEditPerson(3)->IsValid()) << c.what;
+        EXPECT_TRUE(ReadUser("EDITQZ/EditTacticsData.vxr") == badTactics) << c.what;
+        EXPECT_TRUE(ReadUser("EDITQZ/EditData.vxr") == badEdits) << c.what;
+    }
 }
 
 TEST_F(TacticEdits, OptionsDecideWhatIsRead) {
