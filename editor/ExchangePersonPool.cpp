@@ -1,5 +1,6 @@
 #include "editor/ExchangePersonPool.h"
 
+#include <array>
 #include <cstring>
 #include <new>
 
@@ -71,9 +72,12 @@ bool CExchangePersonElement::Build() {
     records_ = std::move(records);
     words_ = std::move(words);
     biographies_ = std::move(bios);
+    // Every slot starts as the same blank officer: made once, copied, then given its ids.
+    std::array<uint8_t, kExchangeRecordBytes> blank{};
+    WriteBlankOfficer(blank.data());
     for (int32_t i = 0; i < kExchangeSlotCount; ++i) {
+        std::memcpy(GetRecord(i), blank.data(), kExchangeRecordBytes);
         RestoreIds(i);
-        ResetSlot(i);
     }
     return true;
 }
