@@ -172,7 +172,10 @@ std::string ScaleName(int scale, bool reduce) { return std::string(kScaleNames[s
 std::string SizeName(Size s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
 
 // Operators and scales whose flag cases are measured in both halves (those with SSE2 kernels).
-bool HasSse2Cases(int op, int scale) { return op == 0 || op == 2 || op == 8 || (op == 4 && scale == 0); }
+bool HasSse2Cases(int op, int scale) {
+    (void)scale;
+    return op == 0 || op == 2 || op == 4 || op == 8;
+}
 bool ReadsGlobalAlpha(int op) { return op == 2 || op == 3 || op == 6 || op == 7 || op == 10 || op == 11; }
 
 std::string BlitName(int op, int scale, const Variant& v, const std::string& sz, bool sse2, bool reduce = false) {
@@ -243,7 +246,8 @@ public:
             for (int op = 4; op < kOpCount; ++op) {
                 for (int scale = 0; scale < (HasScaledKernels(op) ? 2 : 1); ++scale) {
                     const std::string k = std::string("blit_") + kOpNames[op] + "/" + kScaleNames[scale] + "/" + sz;
-                    Ratio(k, std::string("pixman_add/") + kScaleNames[scale] + "/" + sz, op == 4 ? "same operation" : "");
+                    Ratio(k, std::string("pixman_add/") + kScaleNames[scale] + "/" + sz,
+                          op != 4 ? "" : (scale == 1 ? "same operation, goal >= 1" : "same operation"));
                     if (scale == 0) Ratio(k, "memcpy/" + sz, "");
                 }
             }

@@ -52,8 +52,8 @@ TEST(AddSubTable, SharingRules) {
             for (uint32_t f = 0; f <= kBlitFlagMask; f += 0x10) {
                 const uint32_t i = op | f | scale;
                 SCOPED_TRACE(testing::Message() << "slot 0x" << std::hex << i);
-                // Operator 4 has SSE2 kernels of its own at 1:1, operator 8 at every scale; the
-                // odd operators never get any, and 6 and 10 have none yet.
+                // Operators 4 and 8 have SSE2 kernels of their own at every scale; the odd
+                // operators never get any, and 6 and 10 have none yet.
                 if (kernels::HasSse2Variant(op, scale, f)) {
                     EXPECT_NE(BlitKernelTable[i | kBlitSse2Bit], BlitKernelTable[i]);
                 } else {
@@ -80,7 +80,7 @@ TEST(AddSubTable, SharingRules) {
     }
 }
 
-// 224 plain additive kernels and 14 SSE2 ones (operator 4 at 1:1), 168 plain subtractive
+// 224 plain additive kernels and 42 SSE2 ones (operator 4 at every scale), 168 plain subtractive
 // kernels and 42 SSE2 ones (operator 8 at every scale); no kernel serves two operators or two
 // scales.
 TEST(AddSubTable, DistinctKernelsPerFamily) {
@@ -92,7 +92,7 @@ TEST(AddSubTable, DistinctKernelsPerFamily) {
                     if (BlitKernelTable[op | f | scale] != nullptr) kernels.insert(BlitKernelTable[op | f | scale]);
         return kernels.size();
     };
-    EXPECT_EQ(count(4), 224u + 14u);
+    EXPECT_EQ(count(4), 224u + 42u);
     EXPECT_EQ(count(8), 168u + 42u);
     std::set<BlitKernel> all;
     size_t groups = 0;

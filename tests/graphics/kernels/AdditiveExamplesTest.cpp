@@ -253,7 +253,7 @@ const std::vector<GeoCase>& GeoCases() {
         {.name = "Op4BilinearConstantDepth", .op = kAdd, .scale = kBil, .src = RowOf({1, 2}), .dst = Zeros(2, 1),
          .dstDepth = RowOf({0x00000100, 0xFF0000FF}), .srcRect = {0, 0, 2, 1}, .destRect = {0, 0, 2, 1},
          .constDepth = 0x7F000100u, .test = true, .write = true, .expect = RowOf({1, 0}),
-         .expectDepth = RowOf({0x7F000100, 0xFF0000FF})},
+         .expectDepth = RowOf({0x7F000100, 0xFF0000FF}), .plainOnly = true},
 
         // --- Operator 4, nearest.
         {.name = "Op4NearestMagnifies", .op = kAdd, .scale = kNear, .src = Plane{2, 2, {0, 100, 200, 40}}, .dst = Zeros(4, 4),

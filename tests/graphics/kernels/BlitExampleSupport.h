@@ -61,6 +61,9 @@ struct GeoCase {
     Plane expectDepth = {};
     std::vector<Probe> probes = {};
     std::vector<Probe> depthProbes = {};
+    // Runs with the SSE2 flag cleared: the case shows a plain kernel where its SSE2 twin
+    // differs on purpose (a constant depth with a top byte).
+    bool plainOnly = false;
 };
 
 // One source pixel onto one destination pixel at equal sizes. The case runs at 1:1 and,
@@ -143,7 +146,10 @@ inline void RunGeoCase(const GeoCase& c) {
     p.depth = c.constDepth;
     p.depthTest = c.test ? 1 : 0;
     p.depthWrite = c.write ? 1 : 0;
+    const bool sse2Before = GetSse2Flag() != 0;
+    if (c.plainOnly) SetSse2Flag(false);
     DispatchBlit(p, &dst);
+    SetSse2Flag(sse2Before);
 
     const std::vector<uint32_t> px = Snapshot(dst.pixels, dst);
     if (!c.expect.empty()) {

@@ -250,15 +250,16 @@ TEST(KernelTableTest, DistinctKernelsPerOperatorAndScale) {
             }
         }
     }
-    // The opaque copy, the alpha blend and the saturating subtract at every scale, the
-    // saturating add at 1:1.
-    EXPECT_EQ(sse2Kernels, 3u * (14u + 28u + 14u) + 14u);
+    // The opaque copy, the alpha blend, the saturating add and the saturating subtract at every
+    // scale.
+    EXPECT_EQ(sse2Kernels, 3u * (14u + 28u + 14u + 14u));
     EXPECT_TRUE(kernels::HasSse2Variant(0, 0, 0) && kernels::HasSse2Variant(2, 0, 0x1F0) &&
                 kernels::HasSse2Variant(4, 0, 0x1E0) && kernels::HasSse2Variant(0, 0x400, 0x1E0) &&
-                kernels::HasSse2Variant(2, 0x800, 0x1F0) && kernels::HasSse2Variant(8, 0x400, 0x1E0));
+                kernels::HasSse2Variant(2, 0x800, 0x1F0) && kernels::HasSse2Variant(8, 0x400, 0x1E0) &&
+                kernels::HasSse2Variant(4, 0x400, 0x1E0) && kernels::HasSse2Variant(4, 0x800, 0));
     for (uint32_t op = 0; op < 16; ++op)
         for (uint32_t scale : {0u, 0x400u, 0x800u})
-            if (!(op == 0 || op == 2 || op == 8 || (op == 4 && scale == 0))) {
+            if (!(op == 0 || op == 2 || op == 4 || op == 8)) {
                 EXPECT_FALSE(kernels::HasSse2Variant(op, scale, 0)) << op << " " << scale;
             }
     size_t filled = 0, expected = 0;

@@ -50,7 +50,7 @@ bool RefAddSubRule(uint32_t op, bool globalAlpha, bool depthTest, bool pass, uin
                    uint32_t& d);
 
 // The SSE2 kernels of operators 0, 2, 4 and 8 at 1:1 (ReferenceModelSse2.cpp). The scaled SSE2
-// kernels of operators 0, 2 and 8 run the scaled walk with the source's leading cut unconverted
+// kernels of the same operators run the scaled walk with the source's leading cut unconverted
 // (as that many destination pixels) and RefPixelSse2.
 // The group sizes of a forward run of n pixels whose first destination pixel lies
 // addressMod16 bytes past a 16-byte boundary; widest is 4 or 2.

@@ -1,5 +1,5 @@
-// The SSE2 scaled kernels of the opaque copy, the per-pixel alpha blend and the saturating
-// subtract: the scaled frame's
+// The SSE2 scaled kernels of the opaque copy, the per-pixel alpha blend, the saturating add and
+// the saturating subtract: the scaled frame's
 // clip (the source's leading cut counted unscaled), worked rows of the bilinear and nearest
 // kernels, the vector bilinear sampler against the four-weight sum, the relation to the plain
 // kernels, and extreme requests on page-guarded surfaces.
@@ -238,6 +238,114 @@ TEST(Sse2ScaledTest, SubtractRows) {
     }
 }
 
+// The saturating add, scaled. The destination is 0x0107C800 (alpha 1, red 7, green 200, blue
+// 0) and the source's green bytes are 100, so every drawn pixel reads alpha 1, red 7, green 255
+// and the sampled blue byte; untouched pixels keep green 200.
+TEST(Sse2ScaledTest, AddRows) {
+    constexpr uint32_t kDest = 0x0107C800u;
+    struct Case {
+        uint32_t index;
+        int32_t srcPitch, sx, sw, dw;
+        std::vector<uint32_t> source;  // blue bytes of the source row
+        std::vector<int32_t> blue;     // blue byte of each destination column; -1 untouched
+    };
+    const Case cases[] = {
+        {0x604, 4, 0, 4, 8, {0, 128, 0, 0}, {0, 32, 96, 96, 32, 0, 0, 0}},
+        {0x734, 4, 0, 4, 8, {0, 128, 0, 0}, {0, 32, 96, 96, 32, 0, 0, 0}},  // alpha and constant bits: the same kernel
+        {0x604, 4, -2, 4, 8, {0, 128, 0, 0}, {-1, -1, 0, 0, 0, 32, 96, 96}},
+        {0xA04, 4, -2, 4, 8, {0, 128, 0, 0}, {-1, -1, 0, 0, 0, 0, 0, 128}},
+        {0x604, 12, 9, -10, 10, {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120}, {90, 80, 70, 60, 50, 40, 30, 20, 10, 10}},
+        {0xA04, 12, 9, -10, 10, {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120}, {90, 80, 70, 60, 50, 40, 30, 20, 10, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Hex(c.index) + " sx " + std::to_string(c.sx) + " sw " + std::to_string(c.sw) + " dw " + std::to_string(c.dw));
+        const int32_t dw = static_cast<int32_t>(c.blue.size());
+        Pair p(c.srcPitch, 1, dw, 1);
+        for (int32_t i = 0; i < c.srcPitch; ++i) p.src.pixels[i] = 0x6400u | c.source[static_cast<size_t>(i)];
+        for (int32_t i = 0; i < p.dst.pitch; ++i) p.dst.pixels[i] = kDest;
+        RefRequest r = Req(c.sx, c.sw, 0, c.dw);
+        r.alpha = 17;
+        RunKernelAt(c.index, &p.dst, &p.src, r);
+        std::vector<uint32_t> expect;
+        for (int32_t b : c.blue) expect.push_back(b < 0 ? kDest : 0x0107FF00u | static_cast<uint32_t>(b));
+        EXPECT_EQ(std::vector<uint32_t>(p.dst.pixels, p.dst.pixels + dw), expect);
+    }
+}
+
+// The nearest add takes one source column per destination column.
+TEST(Sse2ScaledTest, AddNearestColumns) {
+    struct Case {
+        int32_t srcPitch, sx, sw;
+        std::vector<int32_t> columns;  // source column of each destination column
+    };
+    const Case cases[] = {
+        {4, 0, 4, {0, 0, 0, 1, 1, 2, 2, 3}},
+        {8, 0, 8, {0, 2, 4, 6}},
+        {8, 0, 8, {0, 3, 6}},    // step 8 * 65536 / 3, truncated
+        {16, 3, 24, {8, 15}},    // the right cut 11 * 2 / 24 truncates to 0; column 20 clamps to 15
+        {12, 9, -10, {8, 7, 6, 5, 4, 3, 2, 1, 0, 0}},
+    };
+    const auto add = [](uint32_t a, uint32_t b) { return PerByte(a, b, [](uint32_t x, uint32_t y) { return x + y > 255 ? 255 : x + y; }); };
+    for (const Case& c : cases) {
+        const int32_t dw = static_cast<int32_t>(c.columns.size());
+        SCOPED_TRACE("pitch " + std::to_string(c.srcPitch) + " sx " + std::to_string(c.sx) + " sw " + std::to_string(c.sw) +
+                     " dw " + std::to_string(dw));
+        Pair p(c.srcPitch, 1, dw, 1);
+        for (int32_t i = 0; i < p.dst.pitch; ++i) p.dst.pixels[i] = 0x01020304u;
+        RunKernelAt(0xA04, &p.dst, &p.src, Req(c.sx, c.sw, 0, dw));
+        std::vector<uint32_t> expect;
+        for (int32_t col : c.columns) expect.push_back(add(p.S(col), 0x01020304u));
+        EXPECT_EQ(std::vector<uint32_t>(p.dst.pixels, p.dst.pixels + dw), expect);
+    }
+}
+
+TEST(Sse2ScaledTest, AddDepth) {
+    for (uint32_t scale : {kBlitBilinearBit, kBlitNearestBit}) {
+        SCOPED_TRACE(Hex(scale));
+        {  // constant 0x000100 over a key of 0x000100 draws and writes; over 0x0000FF it leaves
+           // pixel and word alone. Constants from 2^24 draw nothing; from 2^31 everything,
+           // written whole.
+            for (uint32_t k : {0x100u, 0x01000100u, 0x7FFFFFFFu, 0x80000100u}) {
+                for (uint32_t key : {0x100u, 0xFFu}) {
+                    Pair p(4, 1, 4, 1, true);
+                    for (int32_t i = 0; i < 4; ++i) p.dst.depthPlane[i] = 0x5A000000u | key;
+                    RefRequest r = Req(0, 4, 0, 4);
+                    r.constDepth = k;
+                    RunKernelAt(0x3C4 | scale, &p.dst, &p.src, r);
+                    const bool drawn = k >= 0x80000000u || (k < 0x01000000u && key >= k);
+                    for (int32_t i = 0; i < 4; ++i) {
+                        EXPECT_EQ(p.D(i) != Pair::kMarker, drawn) << Hex(k) << " key " << key << " column " << i;
+                        EXPECT_EQ(Zw(p.dst, i, 0), drawn ? k : 0x5A000000u | key) << Hex(k) << " key " << key << " column " << i;
+                    }
+                }
+            }
+        }
+        {  // source depth: equal keys draw, a key one greater leaves pixel and word alone
+            for (uint32_t dkey : {0x1100u, 0x10FFu}) {
+                Pair p(4, 1, 4, 1, true);
+                for (int32_t i = 0; i < 4; ++i) {
+                    p.src.depthPlane[i] = 0x1100u;
+                    p.dst.depthPlane[i] = dkey;
+                }
+                RunKernelAt(0x2C4 | scale, &p.dst, &p.src, Req(0, 4, 0, 4));
+                for (int32_t i = 0; i < 4; ++i) {
+                    EXPECT_EQ(p.D(i) != Pair::kMarker, dkey == 0x1100u) << Hex(dkey) << " column " << i;
+                    EXPECT_EQ(Zw(p.dst, i, 0), dkey == 0x1100u ? 0x1100u : dkey) << Hex(dkey) << " column " << i;
+                }
+            }
+        }
+        {  // depth write alone overwrites every drawn word, a greater key too
+            Pair p(4, 1, 4, 1, true);
+            for (int32_t i = 0; i < 4; ++i) {
+                p.src.depthPlane[i] = 0x00FFFF00u;
+                p.dst.depthPlane[i] = 0x10u;
+            }
+            RunKernelAt(0x284 | scale, &p.dst, &p.src, Req(0, 4, 0, 4));
+            for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(Zw(p.dst, i, 0), 0x00FFFF00u) << i;
+        }
+    }
+}
+
 TEST(Sse2ScaledTest, SubtractDepth) {
     {  // depth words 0x100, 0x10000, 0x10000, 0x10000 enlarged to eight, written
         Pair p(4, 1, 8, 1, true);
@@ -403,7 +511,7 @@ RefRequest Flags(uint32_t index, std::mt19937& rng) {
 
 TEST(Sse2ScaledRelationTest, UnclippedSourceStartsMatchThePlainKernels) {
     std::mt19937 rng(4343);
-    for (uint32_t op : {0u, 2u, 8u}) {
+    for (uint32_t op : {0u, 2u, 4u, 8u}) {
         for (uint32_t index : ScaledSse2Kernels(op)) {
             SCOPED_TRACE(Hex(index));
             const bool both = (index & kBlitAlphaBit) && (index & kBlitDepthTestBit);
@@ -423,8 +531,8 @@ TEST(Sse2ScaledRelationTest, UnclippedSourceStartsMatchThePlainKernels) {
                 const std::vector<uint32_t> depthBefore =
                     UsesDepth(index) ? std::vector<uint32_t>(a.depthPlane, a.depthPlane + count) : std::vector<uint32_t>{};
                 RefRequest r = Flags(index, rng);
-                // Operator 8 compares a constant depth whole: equal to plain below 2^24.
-                if (op == 8) r.constDepth &= 0xFFFFFFu;
+                // Operators 4 and 8 compare a constant depth whole: equal to plain below 2^24.
+                if (op == 4 || op == 8) r.constDepth &= 0xFFFFFFu;
                 // The source starts inside the source surface (no leading cut); sizes of either
                 // sign, the rectangles may run past the far edges.
                 r.sx = static_cast<int32_t>(rng() % static_cast<uint32_t>(src.pitch));
@@ -493,7 +601,7 @@ TEST(Sse2ScaledBadInputTest, ExtremeRequests) {
         ASSERT_EQ(got.pixels, expect.pixels);
         ASSERT_EQ(got.depth, expect.depth);
     };
-    for (uint32_t op : {0u, 2u, 8u}) {
+    for (uint32_t op : {0u, 2u, 4u, 8u}) {
         for (uint32_t index : ScaledSse2Kernels(op)) {
             SCOPED_TRACE(Hex(index));
             ForEachGuardedRequest(index, UsesDepth(index), reqs, rng, FillRandom, Flags, check);
