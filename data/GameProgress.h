@@ -37,11 +37,16 @@ inline constexpr FieldSpec hisakuUseCounts = Word(98).Max(100).Array(60).Name("h
 inline constexpr FieldSpec petitionOffers = Word(158).Range(0, INT32_MAX).None().Array(6).Name("petitionOffers");
 inline constexpr FieldSpec petitionMarks = Word(164).Bool().Array(6).Name("petitionMarks");
 inline constexpr FieldSpec hisakuUseTotal = Bits(170, 0, 12).Max(2000).Name("hisakuUseTotal");
+// The month counter when the last talent promotion ended (written 0-2047, read signed).
+inline constexpr FieldSpec lastPromotionMonth = Bits(170, 13, 28).Signed().Range(0, 2047).Name("lastPromotionMonth");
+// Set when the new game was started without talent promotion.
+inline constexpr FieldSpec talentPromotionOff = Bits(171, 16, 16).Bool().Name("talentPromotionOff");
 inline constexpr FieldSpec flagBits = Word(193).RawBits().Name("flagBits");
 inline constexpr const FieldSpec* kAll[] = {&monthCounter, &gamePhase, &difficulty, &lifespanMode, &deathInBattle,
                                             &progressMode, &playTime, &saveFormat, &gameSalt, &forceOrder, &emperor,
                                             &coalitionTarget, &coalitionMonths, &difficultyCode, &hisakuUseCounts,
-                                            &petitionOffers, &petitionMarks, &hisakuUseTotal, &flagBits};
+                                            &petitionOffers, &petitionMarks, &hisakuUseTotal, &lastPromotionMonth,
+                                            &talentPromotionOff, &flagBits};
 }  // namespace ProgressField
 
 // The save format this version writes into saveFormat.

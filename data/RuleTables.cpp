@@ -147,20 +147,20 @@ std::array<TrainingLesson, 4> CBattekiTraining::GetLessons(bool sorted) const {
     return out;
 }
 
-bool CBattekiTraining::MeetsRequirement(const CBattekiPerson* candidate, int32_t i) const {
+bool CBattekiTraining::IsLessonBlocked(const CBattekiPerson* candidate, const TrainingLesson& lesson) {
+    if (!candidate) return true;
+    if (lesson.kind == 4) return candidate->HasSkill(lesson.a);
+    // Kinds 0-3 are leadership, war, politics, intelligence.
+    static constexpr int32_t kAbilityOfKind[4] = {0, 1, 3, 2};
+    if (lesson.kind < 0 || lesson.kind > 3) return false;
+    const int32_t ability = candidate->GetBattekiAbility(kAbilityOfKind[lesson.kind]);
+    return ability > 0 && ability + lesson.value > 90;
+}
+
+bool CBattekiTraining::IsLessonBlocked(const CBattekiPerson* candidate, int32_t i) const {
     if (!candidate) return true;
     if (i < 0 || i >= 4) return false;
-    const TrainingLesson lesson = GetLessons(true)[static_cast<std::size_t>(i)];
-    int32_t ability = -1;
-    switch (lesson.kind) {
-        case 0: ability = candidate->GetBaseLeadership(); break;
-        case 1: ability = candidate->GetBaseWar(); break;
-        case 2: ability = candidate->GetBasePolitics(); break;
-        case 3: ability = candidate->GetBaseIntelligence(); break;
-        case 4: return candidate->HasSkill(lesson.a);
-        default: return false;
-    }
-    return ability > 0 && ability + lesson.value > 90;
+    return IsLessonBlocked(candidate, GetLessons(true)[static_cast<std::size_t>(i)]);
 }
 
 // --- candidates -------------------------------------------------------------------------------
@@ -170,22 +170,25 @@ CPerson* CBattekiPerson::GetPerson() const {
 }
 
 namespace {
-int32_t BaseWithGrowth(const CPerson* p, const FieldSpec& base, const FieldSpec& growth) {
-    return p ? p->Get(base) + p->Get(growth) : -1;
-}
+constexpr const FieldSpec* kStoredAbility[4] = {&PersonField::leadership, &PersonField::war,
+                                                &PersonField::intelligence, &PersonField::politics};
 }  // namespace
 
-int32_t CBattekiPerson::GetBaseLeadership() const {
-    return BaseWithGrowth(GetPerson(), PersonField::leadership, PersonField::growthLeadership);
+int32_t CBattekiPerson::GetBattekiAbility(int32_t type) const {
+    const CPerson* p = GetPerson();
+    if (!p || type < 0 || type > 3) return -1;
+    return p->Get(*kStoredAbility[type]);
 }
-int32_t CBattekiPerson::GetBaseWar() const {
-    return BaseWithGrowth(GetPerson(), PersonField::war, PersonField::growthWar);
-}
-int32_t CBattekiPerson::GetBaseIntelligence() const {
-    return BaseWithGrowth(GetPerson(), PersonField::intelligence, PersonField::growthIntelligence);
-}
-int32_t CBattekiPerson::GetBasePolitics() const {
-    return BaseWithGrowth(GetPerson(), PersonField::politics, PersonField::growthPolitics);
+int32_t CBattekiPerson::GetBattekiLeadership() const { return GetBattekiAbility(0); }
+int32_t CBattekiPerson::GetBattekiWar() const { return GetBattekiAbility(1); }
+int32_t CBattekiPerson::GetBattekiIntelligence() const { return GetBattekiAbility(2); }
+int32_t CBattekiPerson::GetBattekiPolitics() const { return GetBattekiAbility(3); }
+
+CPerson* CBattekiPerson::SetBattekiAbility(int32_t type, int32_t value) {
+    CPerson* p = GetPerson();
+    if (!p || type < 0 || type > 3) return nullptr;
+    p->Set(*kStoredAbility[type], value);
+    return p;
 }
 
 bool CBattekiPerson::HasSkill(int32_t skill) const {
@@ -194,9 +197,20 @@ bool CBattekiPerson::HasSkill(int32_t skill) const {
     return p && p->HasSkill(skill);
 }
 
+int32_t CBattekiPerson::CountTrainings() const {
+    for (int i = 0; i < 3; ++i)
+        if (Get(BattekiPersonField::trainingSlots, i) == -1) return i;
+    return 3;
+}
+
+void CBattekiPerson::SetOfficerId(int32_t id) {
+    if (id > 0) Set(BattekiPersonField::personId, std::min(id, 1499));
+    else SetRaw(BattekiPersonField::personId, 0);
+}
+
 void CBattekiPerson::ResetSelection() {
     Set(BattekiPersonField::selected, 0);
-    for (int i = 0; i < BattekiPersonField::planSlots.count; ++i) Set(BattekiPersonField::planSlots, -1, i);
+    for (int i = 0; i < BattekiPersonField::trainingSlots.count; ++i) Set(BattekiPersonField::trainingSlots, -1, i);
 }
 
 int32_t CBattekiPersonElement::FindSelected() const {

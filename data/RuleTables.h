@@ -142,9 +142,14 @@ public:
 };
 
 // --- talent promotion: trainings (56 bytes) -----------------------------------------------------------
-// Four lessons, each a kind (0 leadership, 1 war, 2 politics, 3 intelligence,
-// 4 a skill), a value, A (the skill id of kind 4) and B (the sort key).
+// A name, a category (0-5) and four lessons (effects), each a kind (0
+// leadership, 1 war, 2 politics, 3 intelligence, 4 a skill), a value (the
+// amount), A (the skill id of kind 4) and B (the success rate, also the order
+// in which the lessons are shown and drawn).
 namespace BattekiTrainingField {
+inline constexpr FieldSpec id = Bits(0, 0, 6).Signed().Range(-64, 63).Name("id");
+inline constexpr TextSpec name = Text(4, 20, "name");
+inline constexpr FieldSpec category = Bits(6, 0, 3).Signed().Range(-8, 7).Name("category");
 struct Lesson {
     FieldSpec kind, value, a, b;
 };
@@ -177,8 +182,13 @@ public:
     // The four lessons in record order; with sorted set, by B, largest first
     // (equal B keep record order).
     std::array<TrainingLesson, 4> GetLessons(bool sorted) const;
-    // Whether the candidate meets lesson i of the sorted lessons (true without a candidate).
-    bool MeetsRequirement(const CBattekiPerson* candidate, int32_t i) const;
+    // Whether a lesson cannot help the candidate (always without a candidate):
+    // an ability lesson whose stored ability is above 0 and would pass 90 with
+    // the lesson's value, or a skill lesson whose skill he already has.
+    // Other kinds are never blocked.
+    static bool IsLessonBlocked(const CBattekiPerson* candidate, const TrainingLesson& lesson);
+    // The same for lesson i of the sorted lessons (false outside 0-3 with a candidate).
+    bool IsLessonBlocked(const CBattekiPerson* candidate, int32_t i) const;
 };
 class CBattekiTrainingElement : public TRecordElement<CBattekiTraining, 50, Section::BattekiTraining> {
 public:
@@ -188,12 +198,34 @@ public:
 
 // --- talent promotion: candidates (160 bytes) ---------------------------------------------------
 namespace BattekiPersonField {
+inline constexpr FieldSpec slotIndex = Bits(0, 0, 4).Max(9).Name("slotIndex");
+// Set while the slot holds the current candidate.
 inline constexpr FieldSpec selected = Bits(0, 5, 5).Bool().Name("selected");
 inline constexpr FieldSpec personId = Bits(0, 6, 17).Max(1499).None().Name("personId");
+// Aptitudes 1-100 found at the discovery.
+inline constexpr FieldSpec aptitudeLeadership = Bits(0, 18, 25).Range(1, 100).Name("aptitudeLeadership");
+inline constexpr FieldSpec aptitudeWar = Byte(4).Range(1, 100).Name("aptitudeWar");
+inline constexpr FieldSpec aptitudeIntelligence = Byte(5).Range(1, 100).Name("aptitudeIntelligence");
+inline constexpr FieldSpec aptitudePolitics = Byte(6).Range(1, 100).Name("aptitudePolitics");
+inline constexpr FieldSpec tactic = Bits(2, 0, 8).Max(254).Name("tactic");
 inline constexpr FieldSpec gainedSkills = Word(3).RawBits().Array(20).Name("gainedSkills");
-inline constexpr FieldSpec planSlots = Word(23).Range(0, 59).None().Array(3).Name("planSlots");
+// The three chosen trainings (0-49).
+inline constexpr FieldSpec trainingSlots = Word(23).Range(0, 49).None().Array(3).Name("trainingSlots");
+// The month counter at the start of the expedition.
+inline constexpr FieldSpec startMonth = Bits(26, 0, 15).Signed().Range(0, 2047).None().Name("startMonth");
+// The expedition events met in stages 1-3 (0-49).
+inline constexpr FieldSpec expeditionSlots = Word(27).Range(0, 49).None().Array(3).Name("expeditionSlots");
+inline constexpr FieldSpec learnedTactics = Word(30).Range(0, 254).None().Array(5).Name("learnedTactics");
+// 0 leadership-and-war talents, 1 intelligence-and-politics talents.
+inline constexpr FieldSpec course = Bits(35, 0, 2).Max(7).Name("course");
+inline constexpr FieldSpec facilityKind = Bits(35, 3, 7).Max(7).Name("facilityKind");
+// Trainings carried out so far (0-3); a training is carried out once.
+inline constexpr FieldSpec trainingsDone = Word(36).Range(0, 3).Name("trainingsDone");
 
-inline constexpr const FieldSpec* kAll[] = {&selected, &personId, &gainedSkills, &planSlots};
+inline constexpr const FieldSpec* kAll[] = {&slotIndex,       &selected,        &personId,       &aptitudeLeadership,
+                                            &aptitudeWar,     &aptitudeIntelligence, &aptitudePolitics, &tactic,
+                                            &gainedSkills,    &trainingSlots,   &startMonth,     &expeditionSlots,
+                                            &learnedTactics,  &course,          &facilityKind,   &trainingsDone};
 }  // namespace BattekiPersonField
 
 class CPerson;
@@ -202,14 +234,23 @@ class CPerson;
 class CBattekiPerson : public TRecordObject<RecordKind::BattekiPerson, 160>, public CDatabaseLink {
 public:
     CPerson* GetPerson() const;
-    // The officer's base ability plus its growth, -1 when the officer is missing.
-    int32_t GetBaseLeadership() const;
-    int32_t GetBaseWar() const;
-    int32_t GetBaseIntelligence() const;
-    int32_t GetBasePolitics() const;
+    // The officer's stored ability byte (without growth, rank, treasure or
+    // injury), -1 when the officer is missing.
+    int32_t GetBattekiLeadership() const;
+    int32_t GetBattekiWar() const;
+    int32_t GetBattekiIntelligence() const;
+    int32_t GetBattekiPolitics() const;
+    // The stored ability of type 0 leadership, 1 war, 2 intelligence, 3 politics (-1 else).
+    int32_t GetBattekiAbility(int32_t type) const;
+    // Writes the stored ability (1-100); the officer, null when he is missing.
+    CPerson* SetBattekiAbility(int32_t type, int32_t value);
     // His gained flag for a skill below 20, else the officer's own skill test.
     bool HasSkill(int32_t skill) const;
-    // Clears selected and empties the three plan slots.
+    // The index of the first empty training slot (0-2), 3 when all are filled.
+    int32_t CountTrainings() const;
+    // id above 0: min(id, 1499); 0 or less clears the field.
+    void SetOfficerId(int32_t id);
+    // Clears selected and empties the three training slots.
     void ResetSelection();
 };
 class CBattekiPersonElement : public TRecordElement<CBattekiPerson, 10, 0> {
@@ -219,6 +260,30 @@ public:
     // The first selected candidate, -1 when none.
     int32_t FindSelected() const;
 };
+
+// --- talent promotion: expedition events (100 bytes) --------------------------------------------
+namespace BattekiExpeditionField {
+inline constexpr FieldSpec id = Bits(0, 0, 6).Signed().Range(-64, 63).Name("id");
+inline constexpr TextSpec name = Text(4, 20, "name");
+// 0, 1 or 2 (2: a scripted event).
+inline constexpr FieldSpec kind = Bits(6, 0, 3).Signed().Range(-8, 7).Name("kind");
+// Non-zero: the event can happen in region 0-5.
+inline constexpr FieldSpec regions = Word(7).RawBits().Array(6).Name("regions");
+// Base gains (-1 none).
+inline constexpr FieldSpec gainLeadership = Byte(52).Signed().Range(-128, 127).Name("gainLeadership");
+inline constexpr FieldSpec gainWar = Byte(53).Signed().Range(-128, 127).Name("gainWar");
+inline constexpr FieldSpec gainPolitics = Byte(54).Signed().Range(-128, 127).Name("gainPolitics");
+inline constexpr FieldSpec gainIntelligence = Byte(55).Signed().Range(-128, 127).Name("gainIntelligence");
+inline constexpr FieldSpec skills = Word(14).Range(0, 19).None().Array(2).Name("skills");
+inline constexpr FieldSpec tactics = Word(16).Range(0, 254).None().Array(5).Name("tactics");
+inline constexpr FieldSpec plans = Word(21).Range(0, 59).None().Array(3).Name("plans");
+
+inline constexpr const FieldSpec* kAll[] = {&id,      &kind,    &regions, &gainLeadership, &gainWar, &gainPolitics,
+                                            &gainIntelligence, &skills, &tactics, &plans};
+}  // namespace BattekiExpeditionField
+
+// The expedition event that meets a mentor officer; never drawn by kind.
+inline constexpr int32_t kMentorExpeditionEvent = 29;
 
 class CBattekiExpedition : public TRecordObject<RecordKind::BattekiExpedition, 100> {};
 class CBattekiExpeditionElement : public TRecordElement<CBattekiExpedition, 50, Section::BattekiExpedition> {

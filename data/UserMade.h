@@ -14,6 +14,22 @@ class CItemBiography;
 class CPerson;
 class CPersonBiography;
 
+// Name parts from which new officers are named: the part as written into a
+// family or given name, its reading and the flags of where it may be used.
+namespace MakeNameField {
+inline constexpr TextSpec namePart = Text(4, 5, "namePart");
+inline constexpr TextSpec namePartReading = Text(9, 15, "namePartReading");
+inline constexpr FieldSpec nameFlags = Byte(24).RawBits().Name("nameFlags");
+inline constexpr const FieldSpec* kAll[] = {&nameFlags};
+inline constexpr const TextSpec* kTexts[] = {&namePart, &namePartReading};
+}  // namespace MakeNameField
+
+// nameFlags bits.
+inline constexpr int32_t kNamePartFamily = 1 << 0;
+inline constexpr int32_t kNamePartGiven = 1 << 1;
+inline constexpr int32_t kNamePartMale = 1 << 3;
+inline constexpr int32_t kNamePartFemale = 1 << 4;
+
 class CMakeName : public TRecordObject<RecordKind::MakeName, 44> {};
 // Only the first record reaches a save.
 class CMakeNameElement : public TRecordElement<CMakeName, 400, Section::MakeName, false, SaveKind::FirstRecord> {

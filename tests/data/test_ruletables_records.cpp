@@ -56,16 +56,30 @@ TEST(RuleTableFields, Tables) {
          {{&SingleCombatCardField::cardKind, 0, 0, 4, false, 0, 31, kNoNone},
           {&SingleCombatCardField::cardValues, 4, 0, 31, true, INT32_MIN, INT32_MAX, kNoNone, 8}}},
         {"CBattekiPerson", CBattekiPerson::kRecordBytes,
-         {{&BattekiPersonField::selected, 0, 5, 5, false, 0, 1, kNoNone},
+         {{&BattekiPersonField::slotIndex, 0, 0, 4, false, 0, 9, kNoNone},
+          {&BattekiPersonField::selected, 0, 5, 5, false, 0, 1, kNoNone},
           {&BattekiPersonField::personId, 0, 6, 17, false, 0, 1499, 4095},
+          {&BattekiPersonField::aptitudeLeadership, 0, 18, 25, false, 1, 100, kNoNone},
+          {&BattekiPersonField::aptitudeWar, 1, 0, 7, false, 1, 100, kNoNone},
+          {&BattekiPersonField::aptitudeIntelligence, 1, 8, 15, false, 1, 100, kNoNone},
+          {&BattekiPersonField::aptitudePolitics, 1, 16, 23, false, 1, 100, kNoNone},
+          {&BattekiPersonField::tactic, 2, 0, 8, false, 0, 254, kNoNone},
           {&BattekiPersonField::gainedSkills, 3, 0, 31, true, 0, 0, kNoNone, 20},
-          {&BattekiPersonField::planSlots, 23, 0, 31, true, 0, 59, -1, 3}}},
+          {&BattekiPersonField::trainingSlots, 23, 0, 31, true, 0, 49, -1, 3},
+          {&BattekiPersonField::startMonth, 26, 0, 15, true, 0, 2047, -1},
+          {&BattekiPersonField::expeditionSlots, 27, 0, 31, true, 0, 49, -1, 3},
+          {&BattekiPersonField::learnedTactics, 30, 0, 31, true, 0, 254, -1, 5},
+          {&BattekiPersonField::course, 35, 0, 2, false, 0, 7, kNoNone},
+          {&BattekiPersonField::facilityKind, 35, 3, 7, false, 0, 7, kNoNone},
+          {&BattekiPersonField::trainingsDone, 36, 0, 31, true, 0, 3, kNoNone}}},
         {"CKaisouData", CKaisouData::kRecordBytes,
          {{&KaisouDataField::kaisouKind, 0, 9, 16, true, 0, 99, -1},
           {&KaisouDataField::kaisouCounters, 2, 0, 31, true, INT32_MIN, INT32_MAX, kNoNone, 40},
           {&KaisouDataField::kaisouSeen, 42, 19, 19, false, 0, 1, kNoNone}}},
         {"CBattekiTraining", CBattekiTraining::kRecordBytes,
-         {{&kLessons[0].kind, 6, 4, 7, true, -8, 7, kNoNone},
+         {{&BattekiTrainingField::id, 0, 0, 6, true, -64, 63, kNoNone},
+          {&category, 6, 0, 3, true, -8, 7, kNoNone},
+          {&kLessons[0].kind, 6, 4, 7, true, -8, 7, kNoNone},
           {&kLessons[0].value, 6, 8, 15, true, -128, 127, kNoNone},
           {&kLessons[0].a, 6, 16, 21, true, -32, 31, kNoNone},
           {&kLessons[0].b, 6, 22, 29, true, -128, 127, kNoNone},
@@ -81,6 +95,17 @@ TEST(RuleTableFields, Tables) {
           {&kLessons[3].value, 9, 0, 7, true, -128, 127, kNoNone},
           {&kLessons[3].a, 9, 8, 13, true, -32, 31, kNoNone},
           {&kLessons[3].b, 9, 14, 21, true, -128, 127, kNoNone}}},
+        {"CBattekiExpedition", CBattekiExpedition::kRecordBytes,
+         {{&BattekiExpeditionField::id, 0, 0, 6, true, -64, 63, kNoNone},
+          {&BattekiExpeditionField::kind, 6, 0, 3, true, -8, 7, kNoNone},
+          {&BattekiExpeditionField::regions, 7, 0, 31, true, 0, 0, kNoNone, 6},
+          {&BattekiExpeditionField::gainLeadership, 13, 0, 7, true, -128, 127, kNoNone},
+          {&BattekiExpeditionField::gainWar, 13, 8, 15, true, -128, 127, kNoNone},
+          {&BattekiExpeditionField::gainPolitics, 13, 16, 23, true, -128, 127, kNoNone},
+          {&BattekiExpeditionField::gainIntelligence, 13, 24, 31, true, -128, 127, kNoNone},
+          {&BattekiExpeditionField::skills, 14, 0, 31, true, 0, 19, -1, 2},
+          {&BattekiExpeditionField::tactics, 16, 0, 31, true, 0, 254, -1, 5},
+          {&BattekiExpeditionField::plans, 21, 0, 31, true, 0, 59, -1, 3}}},
     };
     for (const Table& t : tables)
         for (const FieldRow& row : t.rows) {
@@ -95,6 +120,7 @@ TEST(RuleTableFields, Tables) {
     ExpectRowsCover(SingleCombatCardField::kAll, tables[5].rows);
     ExpectRowsCover(BattekiPersonField::kAll, tables[6].rows);
     ExpectRowsCover(KaisouDataField::kAll, tables[7].rows);
+    ExpectRowsCover(BattekiExpeditionField::kAll, tables[9].rows);
 
     const std::pair<TextRow, std::size_t> texts[] = {
         {{&HisakuField::name, 4, 11}, 140},      {{&HisakuField::reading, 15, 21}, 140},
@@ -102,7 +128,8 @@ TEST(RuleTableFields, Tables) {
         {{&RankField::reading, 13, 15}, 104},    {{&RankField::condition, 36, 68}, 104},
         {{&KingdomField::name, 4, 5}, 100},      {{&KingdomField::reading, 9, 10}, 100},
         {{&KingdomField::description, 19, 61}, 100}, {{&PetitionField::name, 4, 28}, 72},
-        {{&KaisouDataKindField::name, 4, 52}, 56},
+        {{&KaisouDataKindField::name, 4, 52}, 56}, {{&BattekiTrainingField::name, 4, 20}, 56},
+        {{&BattekiExpeditionField::name, 4, 20}, 100},
     };
     for (const auto& [row, bytes] : texts) CheckTextRow(row, bytes);
 }
@@ -323,20 +350,20 @@ TEST_F(RuleTables, CandidatesSelectionAndSkills) {
     candidates.GetBattekiPerson(8)->Set(BattekiPersonField::selected, 1);
     EXPECT_EQ(candidates.FindSelected(), 6);
     CBattekiPerson& c = *candidates.GetBattekiPerson(6);
-    c.Set(BattekiPersonField::planSlots, 4, 1);
+    c.Set(BattekiPersonField::trainingSlots, 4, 1);
     c.ResetSelection();
     EXPECT_EQ(c.Get(BattekiPersonField::selected), 0);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(c.Get(BattekiPersonField::planSlots, i), -1);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(c.Get(BattekiPersonField::trainingSlots, i), -1);
     EXPECT_EQ(candidates.FindSelected(), 8);
     EXPECT_EQ(candidates.GetBattekiPerson(10), nullptr);
 
     c.Set(BattekiPersonField::personId, -1);
-    EXPECT_EQ(c.GetBaseWar(), -1);
+    EXPECT_EQ(c.GetBattekiWar(), -1);
     EXPECT_FALSE(c.HasSkill(3));
     c.Set(BattekiPersonField::personId, 55);
     Person(55).Set(PersonField::war, 80);
     Person(55).Set(PersonField::growthWar, 6);
-    EXPECT_EQ(c.GetBaseWar(), 86);
+    EXPECT_EQ(c.GetBattekiWar(), 80);  // the stored byte: growth does not count
     c.Set(BattekiPersonField::gainedSkills, 1, 3);
     Person(55).SetSkill(7, 1);
     EXPECT_TRUE(c.HasSkill(3));   // gained in the promotion
@@ -373,7 +400,7 @@ TEST_F(RuleTables, LessonsSortedByBAndRequirements) {
     EXPECT_EQ(t.GetLessons(false)[2].position, 2);
 
     CBattekiPerson& c = *db->GetBattekiPersonElement().GetBattekiPerson(0);
-    EXPECT_TRUE(t.MeetsRequirement(nullptr, 0));
+    EXPECT_TRUE(t.IsLessonBlocked(nullptr, 0));
     c.Set(BattekiPersonField::personId, 60);
     CPerson& p = Person(60);
     struct Case {
@@ -398,12 +425,12 @@ TEST_F(RuleTables, LessonsSortedByBAndRequirements) {
         p.Set(PersonField::war, k.war);
         p.Set(PersonField::intelligence, k.intelligence);
         p.SetSkill(12, k.skill12 ? 1 : 0);
-        EXPECT_EQ(t.MeetsRequirement(&c, k.i), k.meets) << k.i;
+        EXPECT_EQ(t.IsLessonBlocked(&c, k.i), k.meets) << k.i;
     }
     c.Set(BattekiPersonField::personId, -1);  // the officer is missing: no ability
-    EXPECT_FALSE(t.MeetsRequirement(&c, 0));
+    EXPECT_FALSE(t.IsLessonBlocked(&c, 0));
     t.Set(kLessons[3].kind, 6);  // an unknown kind
-    EXPECT_FALSE(t.MeetsRequirement(&c, 0));
+    EXPECT_FALSE(t.IsLessonBlocked(&c, 0));
 }
 
 TEST_F(RuleTables, Recollections) {

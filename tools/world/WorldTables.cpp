@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/GameData.h"
+#include "data/UserMade.h"
 #include "platform/TextCodec.h"
 #include "tools/world/World.h"
 
@@ -276,20 +277,95 @@ void MakeSmallTables(CGameData& data) {
         c.Set(SingleCombatCardField::cardKind, static_cast<int32_t>(i));
         for (int v = 0; v < 8; ++v) c.Set(SingleCombatCardField::cardValues, static_cast<int32_t>(i) + v, v);
     }
-    for (uint32_t i = 0; i < 10; ++i) {
-        CBattekiTraining& t = *data.GetBattekiTrainingElement().GetBattekiTraining(i);
-        for (int l = 0; l < 4; ++l) {
-            const auto& lesson = BattekiTrainingField::kLessons[l];
-            t.Set(lesson.kind, (static_cast<int32_t>(i) + l) % 5);
-            t.Set(lesson.value, 5 + l);
-            t.Set(lesson.a, (static_cast<int32_t>(i) + l) % 20);
-            t.Set(lesson.b, 10 * l);
-        }
-    }
     for (uint32_t i = 0; i < 20; ++i)
         Text(*data.GetKaisouDataKindElement().GetKaisouDataKind(i), KaisouDataKindField::name, Num("回想", i));
     for (uint32_t i = 0; i < CKaisouDataElement::kCapacity; ++i)
         data.GetKaisouDataElement().GetKaisouData(i)->Set(KaisouDataField::kaisouKind, -1);
+}
+
+// Talent promotion: 50 trainings (categories 0-5, four lessons each), 50
+// expedition events (kinds 0-2 by region, the mentor meeting 29, scripted
+// events 30-42), the name parts of new officers and the free talent officer
+// slots 750-785.
+void MakeTalentTables(CGameData& data, const WorldOptions& o) {
+    for (uint32_t i = 0; i < CBattekiTrainingElement::kCapacity; ++i) {
+        CBattekiTraining& t = *data.GetBattekiTrainingElement().GetBattekiTraining(i);
+        const int32_t k = static_cast<int32_t>(i);
+        t.Set(BattekiTrainingField::id, k);
+        Text(t, BattekiTrainingField::name, Num("修練", i));
+        t.Set(BattekiTrainingField::category, k % 6);
+        struct L {
+            int32_t kind, value, a, rate;
+        };
+        const L lessons[4] = {{k % 4, 3 + k % 4, 0, 80}, {(k + 1) % 4, 2 + k % 3, 0, 60}, {4, 0, k % 18, 40},
+                              {(k + 2) % 4, 2, 0, 20}};
+        for (int l = 0; l < 4; ++l) {
+            const auto& lesson = BattekiTrainingField::kLessons[l];
+            t.Set(lesson.kind, lessons[l].kind);
+            t.Set(lesson.value, lessons[l].value);
+            t.Set(lesson.a, lessons[l].a);
+            t.Set(lesson.b, lessons[l].rate);
+        }
+    }
+    for (uint32_t i = 0; i < CBattekiExpeditionElement::kCapacity; ++i) {
+        using namespace BattekiExpeditionField;
+        CBattekiExpedition& e = *data.GetBattekiExpeditionElement().GetBattekiExpedition(i);
+        const int32_t k = static_cast<int32_t>(i);
+        e.Set(id, k);
+        Text(e, name, Num("遠征", i));
+        e.Set(kind, k >= 30 && k <= 42 ? 2 : k == 29 ? 0 : k % 2);
+        for (int r = 0; r < 6; ++r) e.Set(regions, (k + r) % 3 != 0 ? 1 : 0, r);
+        e.Set(gainLeadership, k % 5 == 4 ? -1 : 2 + k % 5);
+        e.Set(gainWar, 1 + (k + 1) % 4);
+        e.Set(gainPolitics, (k + 2) % 4);
+        e.Set(gainIntelligence, 1 + (k + 3) % 5);
+        e.Set(skills, k % 3 == 0 ? k % 18 : -1, 0);
+        e.Set(skills, -1, 1);
+        for (int t = 0; t < 5; ++t) e.Set(tactics, t < 3 ? (k + 3 * t) % 20 : -1, t);
+        e.Set(plans, k % 60, 0);
+        e.Set(plans, (k + 7) % 60, 1);
+        e.Set(plans, -1, 2);
+    }
+    struct Part {
+        const char* part;
+        const char* reading;
+        int32_t flags;
+    };
+    constexpr int32_t kFamily = kNamePartFamily | kNamePartMale | kNamePartFemale;
+    constexpr int32_t kMale = kNamePartGiven | kNamePartMale;
+    constexpr int32_t kFemale = kNamePartGiven | kNamePartFemale;
+    const Part parts[] = {
+        {"張", "ﾁｮｳ", kFamily}, {"李", "ﾘ", kFamily},     {"王", "ｵｳ", kFamily},   {"劉", "ﾘｭｳ", kFamily},
+        {"陳", "ﾁﾝ", kFamily},  {"楊", "ﾖｳ", kFamily},    {"趙", "ﾁｮｳ", kFamily},  {"黄", "ｺｳ", kFamily},
+        {"周", "ｼｭｳ", kFamily}, {"呉", "ｺﾞ", kFamily},    {"徐", "ｼﾞｮ", kFamily},  {"孫", "ｿﾝ", kFamily},
+        {"馬", "ﾊﾞ", kFamily},  {"朱", "ｼｭ", kFamily},    {"胡", "ｺ", kFamily},    {"郭", "ｶｸ", kFamily},
+        {"雄", "ﾕｳ", kMale},    {"剛", "ｺﾞｳ", kMale},     {"勇", "ﾕｳ", kMale},     {"武", "ﾌﾞ", kMale},
+        {"達", "ﾀﾂ", kMale},    {"明", "ﾒｲ", kMale},      {"仁", "ｼﾞﾝ", kMale},    {"義", "ｷﾞ", kMale},
+        {"忠", "ﾁｭｳ", kMale},   {"信", "ｼﾝ", kMale},      {"華", "ｶ", kFemale},    {"蘭", "ﾗﾝ", kFemale},
+        {"玉", "ｷﾞｮｸ", kFemale}, {"麗", "ﾚｲ", kFemale},   {"雪", "ｾﾂ", kFemale},   {"鈴", "ﾚｲ", kFemale},
+        {"月", "ｹﾞﾂ", kFemale}, {"香", "ｺｳ", kFemale},    {"梅", "ﾊﾞｲ", kFemale},  {"桃", "ﾄｳ", kFemale},
+    };
+    for (uint32_t i = 0; i < std::size(parts); ++i) {
+        CMakeName& n = *data.GetMakeNameElement().GetMakeName(i);
+        Text(n, MakeNameField::namePart, parts[i].part);
+        Text(n, MakeNameField::namePartReading, parts[i].reading);
+        n.Set(MakeNameField::nameFlags, parts[i].flags);
+    }
+    // Free talent officer slots: records of status 5 that name no one.
+    for (int32_t id = std::max(750, o.officerCount); id <= 785; ++id) {
+        CPerson& p = *data.GetPersonElement().GetPerson(static_cast<uint32_t>(id));
+        p.Set(PersonField::id, id);
+        p.Set(PersonField::status, static_cast<int32_t>(PersonStatus::Dead));
+        for (const FieldSpec* f : {&PersonField::bloodline, &PersonField::father, &PersonField::mother,
+                                   &PersonField::swornGroup, &PersonField::house, &PersonField::courtRank,
+                                   &PersonField::foreignDistrict, &PersonField::refusedForce, &PersonField::district,
+                                   &PersonField::location})
+            p.Set(*f, -1);
+        for (const FieldSpec* f : {&PersonField::spouses, &PersonField::liked, &PersonField::disliked,
+                                   &PersonField::hisaku})
+            for (int k = 0; k < f->count; ++k) p.Set(*f, -1, k);
+        p.Set(PersonField::face, 0);
+    }
 }
 
 }  // namespace
@@ -303,6 +379,7 @@ void FillWorldTables(CGameData& data, const WorldOptions& options, const WorldMa
     MakeTroopTypes(data);
     MakeTactics(data);
     MakePlansSkillsTechniques(data);
+    MakeTalentTables(data, options);
     MakeRanksAndKingdoms(data);
     MakeSmallTables(data);
 }

@@ -1,0 +1,116 @@
+// The talent promotion steps of one player month on the 40-city world,
+// measured against one pass over the validity of the 1500 officer records in
+// the same run. Three months: a quiet month of the expedition (nothing due),
+// a month whose discovery event is checked and its chance roll fails, and a
+// training month (the chosen training carried out, the next one offered and
+// declined by the headless player).
+// ratio_*: the month's time over the validity pass.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "data/AdjustParam.h"
+#include "data/GameData.h"
+#include "data/GameProgress.h"
+#include "data/Person.h"
+#include "data/RuleTables.h"
+#include "rules/core/GameRules.h"
+#include "strategy/talent/TalentDiscovery.h"
+#include "strategy/talent/TalentTurn.h"
+#include "tools/world/TalentFixture.h"
+#include "tools/world/World.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+void Param(int index, int32_t value) {
+    GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(index))->SetRaw(AdjustParamField::value,
+                                                                                  static_cast<uint32_t>(value));
+}
+
+constexpr int32_t kPlayer = 1;
+
+// A candidate in slot 0 with a hidden officer 750.
+CBattekiPerson& MakeCandidate(CGameData& db) {
+    using namespace BattekiPersonField;
+    CBattekiPerson& c = *db.GetBattekiPersonElement().GetBattekiPerson(0);
+    c.Set(slotIndex, 0);
+    c.Set(selected, 1);
+    for (const FieldSpec* f : {&aptitudeLeadership, &aptitudeWar, &aptitudeIntelligence, &aptitudePolitics}) c.Set(*f, 50);
+    for (int i = 0; i < 3; ++i) c.Set(trainingSlots, -1, i);
+    c.Set(startMonth, -1);
+    for (int i = 0; i < 3; ++i) c.Set(expeditionSlots, -1, i);
+    for (int i = 0; i < 5; ++i) c.Set(learnedTactics, -1, i);
+    const int32_t ruler = db.GetForceElement().GetForce(kPlayer)->Get(ForceField::ruler);
+    BuildTalentOfficerRecord(db, 0, ruler, 750, 1902);
+    return c;
+}
+
+int64_t ValidityPass(CGameData& db) {
+    int64_t n = 0;
+    for (uint32_t id = 0; id < CPersonElement::kCapacity; ++id) n += db.GetPersonElement().GetPerson(id)->IsValid() ? 1 : 0;
+    return n;
+}
+
+void BM_TalentMonth(benchmark::State& state) {
+    InstallGameRules();
+    auto db = std::make_unique<CGameData>();
+    CWorldBuilder builder(StandardWorldOptions());
+    builder.Build(*db);
+    MakeTalentPlayerFixture(*db, kPlayer);
+    db->ResetGameData();
+    for (int i = 0; i < kAdjustParamCount; ++i) Param(i, builder.BalanceParams()[static_cast<std::size_t>(i)]);
+    Param(569, 0);
+    Param(570, 0);  // the discovery chance is 0: its checks run, the roll fails
+    Param(580, 60);
+    Param(632, 0);
+    db->SetProgress(ProgressField::monthCounter, 40);
+    CBattekiPerson& c = MakeCandidate(*db);
+
+    double quiet = 0, discovery = 0, training = 0, pass = 0;
+    int64_t sink = 0;
+    for (auto _ : state) {
+        // Quiet: on expedition, three months after the start.
+        c.Set(BattekiPersonField::selected, 1);
+        c.Set(BattekiPersonField::startMonth, 37);
+        auto t0 = Clock::now();
+        RunTalentMonthlySteps(*db, kPlayer);
+        auto t1 = Clock::now();
+        // Discovery checked: no candidate.
+        c.Set(BattekiPersonField::selected, 0);
+        RunTalentMonthlySteps(*db, kPlayer);
+        auto t2 = Clock::now();
+        // Training: the first training chosen last month.
+        c.Set(BattekiPersonField::selected, 1);
+        c.Set(BattekiPersonField::startMonth, -1);
+        c.Set(BattekiPersonField::trainingSlots, 1, 0);
+        c.Set(BattekiPersonField::trainingsDone, 0);
+        auto t3 = Clock::now();
+        RunTalentMonthlySteps(*db, kPlayer);
+        auto t4 = Clock::now();
+        sink += ValidityPass(*db);
+        auto t5 = Clock::now();
+        c.Set(BattekiPersonField::trainingSlots, -1, 0);
+        quiet += Seconds(t0, t1);
+        discovery += Seconds(t1, t2);
+        training += Seconds(t3, t4);
+        pass += Seconds(t4, t5);
+    }
+    benchmark::DoNotOptimize(sink);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["pass_us"] = pass / n * 1e6;
+    state.counters["quiet_us"] = quiet / n * 1e6;
+    state.counters["discovery_us"] = discovery / n * 1e6;
+    state.counters["training_us"] = training / n * 1e6;
+    state.counters["ratio_quiet"] = quiet / pass;
+    state.counters["ratio_discovery"] = discovery / pass;
+    state.counters["ratio_training"] = training / pass;
+}
+BENCHMARK(BM_TalentMonth)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
