@@ -40,7 +40,7 @@ CBattekiTraining* Training(CGameData& db, int32_t id) {
 bool CategoryAllowed(const CBattekiPerson& c, int32_t category) {
     const int32_t course = c.Get(BattekiPersonField::course);
     const int32_t choice = c.CountTrainings();
-    if (course < 0 || course > 2 || choice > 2) return false;
+    if (course > 2 || choice > 2) return false;
     const int32_t allowed = kCourseTable[course][choice];
     if (allowed == 0) return category >= 0 && category <= 2;
     if (allowed == 1) return category >= 3 && category <= 5;
@@ -165,7 +165,7 @@ int32_t ChooseBattekiInstructor(CGameData& db, int32_t trainingId, int32_t ruler
     const CPerson* r = FindPerson(db, ruler);
     if (!Training(db, trainingId) || !r) return -1;
     const int32_t district = r->Get(PersonField::district);
-    if (district < 0 || district >= 40) return -1;
+    if (IsFieldNone(PersonField::district, district)) return -1;
     std::vector<int32_t> officers(1500);
     const int32_t count = ListDistrictOfficers(db, district, 0, officers);
     const int32_t advisor = GetForceAdvisorId(db, r->GetForceId());

@@ -1,7 +1,11 @@
 // A scripted player takes a talent from the discovery through three
 // trainings and the expedition to the graduation, month by month; the same
-// save and choices give the same officers, biographies and messages.
+// save and choices give the same officers, biographies and messages. The
+// months of computer forces change nothing, and the talent records travel
+// with a saved game.
 #include "tests/strategy/talent/TalentWorld.h"
+
+#include <algorithm>
 
 #include "data/City.h"
 #include "data/SaveDataFile.h"
@@ -82,6 +86,54 @@ TEST_F(TalentRun, DiscoveryTrainingsExpeditionAndGraduationRepeatFromTheSameSave
     EXPECT_EQ(second.biography, first.biography);
     EXPECT_EQ(second.messages, first.messages);
     EXPECT_EQ(second.calls, first.calls);
+}
+
+TEST_F(TalentRun, ComputerForcesAreUnaffected) {
+    messages.answers = {1, 1, 1};
+    ui.facilityKinds = {2};
+    ui.candidates = {100};
+    MakeCandidate(0, 750);
+    Candidate(0).Set(BattekiPersonField::trainingSlots, 1, 0);
+    const std::vector<uint8_t> before(db->GetBattekiPersonElement().RecordBytes(0),
+                                      db->GetBattekiPersonElement().RecordBytes(0) + 1600);
+    const std::vector<uint8_t> officer(Person(750).Record(), Person(750).Record() + CPerson::kRecordBytes);
+    for (int32_t force : {0, 2, 39, -1}) {
+        SetMonth(30);
+        RunTalentMonthlySteps(*db, force);
+    }
+    EXPECT_TRUE(messages.entries.empty());
+    EXPECT_TRUE(ui.calls.empty());
+    EXPECT_EQ(std::vector<uint8_t>(db->GetBattekiPersonElement().RecordBytes(0),
+                                   db->GetBattekiPersonElement().RecordBytes(0) + 1600),
+              before);
+    EXPECT_EQ(std::vector<uint8_t>(Person(750).Record(), Person(750).Record() + CPerson::kRecordBytes), officer);
+}
+
+TEST_F(TalentRun, TalentRecordsTravelWithTheSave) {
+    ASSERT_TRUE(folders.Ok());
+    MakeCandidate(3, 751);
+    Candidate(3).Set(BattekiPersonField::trainingSlots, 12, 0);
+    Candidate(3).Set(BattekiPersonField::learnedTactics, 6, 2);
+    Training(40).Set(BattekiTrainingField::category, 5);
+    Expedition(33).Set(BattekiExpeditionField::regions, 0, 4);
+    db->SetProgress(ProgressField::lastPromotionMonth, 321);
+    auto bytes = [&](auto& e, uint32_t n) {
+        return std::vector<uint8_t>(e.RecordBytes(0), e.RecordBytes(0) + n);
+    };
+    const auto candidates = bytes(db->GetBattekiPersonElement(), 1600);
+    const auto trainings = bytes(db->GetBattekiTrainingElement(), 2800);
+    const auto expeditions = bytes(db->GetBattekiExpeditionElement(), 5000);
+    ASSERT_TRUE(Save());
+    std::fill_n(db->GetBattekiPersonElement().RecordBytes(0), 1600, uint8_t{0});
+    std::fill_n(db->GetBattekiTrainingElement().RecordBytes(0), 2800, uint8_t{0});
+    std::fill_n(db->GetBattekiExpeditionElement().RecordBytes(0), 5000, uint8_t{0});
+    db->SetProgress(ProgressField::lastPromotionMonth, 0);
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(bytes(db->GetBattekiPersonElement(), 1600), candidates);
+    EXPECT_EQ(bytes(db->GetBattekiTrainingElement(), 2800), trainings);
+    EXPECT_EQ(bytes(db->GetBattekiExpeditionElement(), 5000), expeditions);
+    EXPECT_EQ(db->GetProgress(ProgressField::lastPromotionMonth), 321);
+    EXPECT_EQ(db->GetBattekiPersonElement().FindSelected(), 3);
 }
 
 }  // namespace
