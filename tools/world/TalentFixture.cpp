@@ -9,12 +9,6 @@
 #include "data/House.h"
 
 void MakeTalentPlayerFixture(CGameData& data, int32_t force) {
-    for (uint32_t i = 0; i < 40; ++i) {
-        CHouseDesign& design = *data.GetHouseDesignElement().GetHouseDesign(i);
-        design.Set(HouseDesignField::id, static_cast<int32_t>(i));
-        design.Set(HouseDesignField::houseKind, static_cast<int32_t>(i / 5));
-        design.Set(HouseDesignField::level, static_cast<int32_t>(i % 5) + 1);
-    }
     for (uint32_t f = 0; f < CForceElement::kCapacity; ++f)
         data.GetForceElement().GetForce(f)->Set(ForceField::isPlayer, static_cast<int32_t>(f) == force ? 1 : 0);
     std::vector<int32_t> cities;

@@ -1,7 +1,6 @@
 // The talent promotion fixture on a built world: one force becomes the
 // player's and its cities hold finished facilities of the five kinds that
-// host the talent discovery (0, 2, 4, 5, 7). Facility types 0-39 get kind
-// type / 5 and level type % 5 + 1.
+// host the talent discovery (0, 2, 4, 5, 7), of the world's level-1 types.
 #pragma once
 
 #include <cstdint>
