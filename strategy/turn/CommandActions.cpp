@@ -117,6 +117,8 @@ CommandAction GetStandardCommandAction(int32_t kind) {
         case kCommandGuard: return &ExecuteStratagem;
         case kCommandDevelopHisaku: return &ExecutePlanDevelopment;
         case kCommandResearch: return &ExecuteResearch;
+        case kCommandSearch: return &ExecuteSearch;
+        case kCommandRecruit: return &ExecuteRecruitment;
         case kCommandDiplomacy: return &ExecuteDiplomaticMission;
         case kCommandTransport: return &ExecuteTransport;
         case kCommandMove: return &ExecuteMove;

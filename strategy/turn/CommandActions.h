@@ -103,6 +103,9 @@ public:
     ArrivalReport moveReport{false};
     ArrivalReport transportReport{true};
     PolicyEffectPool pool;
+    // Cities the player's searches revealed this month (the player's turn
+    // clears them before his screens run).
+    std::array<uint8_t, 40> explored{};
 };
 
 // The standard action of a command kind 0-13 (null for others).
@@ -145,6 +148,12 @@ int32_t ExecuteStratagem(CommandActionTable& table, CGameData& db, CActionUnit& 
 int32_t ExecuteResearch(CommandActionTable& table, CGameData& db, CActionUnit& unit, IForceMap* map);
 int32_t ExecuteManufacture(CommandActionTable& table, CGameData& db, CActionUnit& unit, IForceMap* map);
 int32_t ExecutePlanDevelopment(CommandActionTable& table, CGameData& db, CActionUnit& unit, IForceMap* map);
+int32_t ExecuteSearch(CommandActionTable& table, CGameData& db, CActionUnit& unit, IForceMap* map);
+int32_t ExecuteRecruitment(CommandActionTable& table, CGameData& db, CActionUnit& unit, IForceMap* map);
+
+// Shuffles a list of ids by the seeded draws: for k = n - 1 down to 2, ids[k - 1]
+// and ids[SeededRandom (k)] change places (nothing below two ids).
+void ShuffleIds(CGameData& db, std::span<int32_t> ids);
 
 // One turn of work of the unit's leader at a facility (0-479): output, force
 // points and the facility's result record.
