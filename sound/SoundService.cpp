@@ -1,5 +1,7 @@
 #include "sound/SoundService.h"
 
+#include "sound/game/GameSound.h"
+
 namespace {
 ISoundService* g_sound = nullptr;
 }  // namespace
@@ -12,6 +14,43 @@ ISoundService* SetSoundService(ISoundService* service) {
 }
 
 int PlaySound(int id) { return g_sound ? g_sound->PlaySound(id) : 0; }
+int PlayOfficerVoice(const VoiceSpeaker& speaker, int situation) {
+    return g_sound ? g_sound->PlayOfficerVoice(speaker, situation) : 0;
+}
+int PlayOfficerVoiceTo(const VoiceSpeaker& speaker, int listener, int situation) {
+    return g_sound ? g_sound->PlayOfficerVoiceTo(speaker, listener, situation) : 0;
+}
+int PlaySoundCue(int cue) { return g_sound ? g_sound->PlaySoundCue(cue) : 0; }
+
+// --- the voice choice every manager shares ---------------------------------------------
+
+namespace {
+constexpr int kFirstCue = 47;
+constexpr int kLastCue = 53;
+// Cue 47 is the first common line of situation 19.
+constexpr int kCueSituationOffset = 28;
+constexpr int kBattleLineKind = 8;
+constexpr int kSituationTo = 13;
+}  // namespace
+
+int ISoundService::PlayOfficerVoice(const VoiceSpeaker& speaker, int situation) {
+    if (situation < 0 || situation > 25) return -1;
+    return soundgame::SelectSituationVoice(speaker.close, speaker.ruler, situation, speaker.voiceType);
+}
+
+int ISoundService::PlayOfficerVoiceTo(const VoiceSpeaker& speaker, int /*listener*/, int situation) {
+    if (!speaker.ruler && situation == kSituationTo) {
+        const int column = soundgame::BattleKindColumn(kBattleLineKind, false);
+        if (column < 0 || speaker.voiceType < 0 || speaker.voiceType > 44) return -1;
+        return soundgame::PlayBattleKindVoice(speaker.voiceType, column);
+    }
+    return soundgame::SelectSituationVoice(speaker.close, speaker.ruler, situation, speaker.voiceType);
+}
+
+int ISoundService::PlaySoundCue(int cue) {
+    if (cue < kFirstCue || cue > kLastCue) return -1;
+    return soundgame::PlayCommonVoiceBk(cue - kCueSituationOffset);
+}
 bool PlaySoundOnChannel(int id, int channel) { return g_sound ? g_sound->PlaySoundOnChannel(id, channel) : false; }
 int StopSoundChannel(int channel, int fadeMs) { return g_sound ? g_sound->StopSoundChannel(channel, fadeMs) : 0; }
 bool IsSoundChannelPlaying(int channel) { return g_sound ? g_sound->IsSoundChannelPlaying(channel) : false; }

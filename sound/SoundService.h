@@ -1,13 +1,21 @@
 // The sound calls as the rest of the game makes them. The sound manager plugs
 // in behind ISoundService; without one every call returns the fixed value of
-// a missing manager (PlaySound 0, PlayBgm -1, GetBgm -1, GetBgmVolume -10000,
-// the rest 0 / false) and nothing sounds.
+// a missing manager (PlaySound and the voices 0, PlayBgm -1, GetBgm -1,
+// GetBgmVolume -10000, the rest 0 / false) and nothing sounds.
 #pragma once
 
 #include <string>
 #include <vector>
 
 inline constexpr int kNoSoundBgmVolume = -10000;
+
+// Who says a voice line: what the choice of the line needs of an officer.
+struct VoiceSpeaker {
+    int officer = -1;    // his id, for the record
+    int voiceType = 0;   // his voice type (after the fold of face 1126)
+    bool ruler = false;  // he rules his force
+    bool close = false;  // he is close to his ruler (or to the officer he speaks to)
+};
 
 class ISoundService {
 public:
@@ -26,6 +34,15 @@ public:
     virtual int GetBgmVolume() = 0;
     virtual bool SetBgmVolume(int volume) = 0;
     virtual bool FadeBgmVolume(int volume, int fadeMs) = 0;
+
+    // Voices and cues. The defaults choose the line from the voice tables and
+    // play it through the installed service's PlaySound: a situation line
+    // 0..25 (-1 for others), a line to a listener (-1 none; a non-ruler's
+    // situation 13 is his battle line kind 8), a cue 47..53 (one of the
+    // common lines 1532 + 2 x (cue - 47) and its variants; -1 for others).
+    virtual int PlayOfficerVoice(const VoiceSpeaker& speaker, int situation);
+    virtual int PlayOfficerVoiceTo(const VoiceSpeaker& speaker, int listener, int situation);
+    virtual int PlaySoundCue(int cue);
 
     // The further calls; the defaults are the values without a manager.
     virtual bool PlayPositionalSound(int, int, float, float, float) { return false; }
@@ -107,6 +124,20 @@ public:
     void ClearVoiceCache() override { Log("ClearVoiceCache"); }
     void StopBgmNow() override { StopBgm(0); }
     bool SetBgmSection(int section) override { return Log("SetBgmSection", section), true; }
+    // Voices and cues are recorded (officer and situation, the cue), then
+    // chosen and played as by a manager, so their PlaySound follows.
+    int PlayOfficerVoice(const VoiceSpeaker& speaker, int situation) override {
+        Log("PlayOfficerVoice", speaker.officer, situation);
+        return ISoundService::PlayOfficerVoice(speaker, situation);
+    }
+    int PlayOfficerVoiceTo(const VoiceSpeaker& speaker, int listener, int situation) override {
+        Log("PlayOfficerVoiceTo", speaker.officer, situation);
+        return ISoundService::PlayOfficerVoiceTo(speaker, listener, situation);
+    }
+    int PlaySoundCue(int cue) override {
+        Log("PlaySoundCue", cue);
+        return ISoundService::PlaySoundCue(cue);
+    }
 
 private:
     void Log(const char* name, int a = 0, int b = 0) { calls.push_back({name, a, b}); }
@@ -117,6 +148,10 @@ ISoundService* GetSoundService();
 ISoundService* SetSoundService(ISoundService* service);
 
 int PlaySound(int id);
+// Without a sound manager these three return 0, like PlaySound.
+int PlayOfficerVoice(const VoiceSpeaker& speaker, int situation);
+int PlayOfficerVoiceTo(const VoiceSpeaker& speaker, int listener, int situation);
+int PlaySoundCue(int cue);
 bool PlaySoundOnChannel(int id, int channel);
 int StopSoundChannel(int channel, int fadeMs);
 bool IsSoundChannelPlaying(int channel);

@@ -28,6 +28,16 @@ int TacticVoiceId(CGameData& db, const CPerson* officer, const CTactics* tactic,
                                         officer->GetId());
 }
 
+// The speaker as the voice choice sees him; close: intimate with the other officer.
+VoiceSpeaker Speaker(CGameData& db, const CPerson& officer, const CPerson* other) {
+    VoiceSpeaker s;
+    s.officer = officer.GetId();
+    s.voiceType = soundgame::EffectiveVoiceType(officer.Get(PersonField::voice), Face(officer));
+    s.ruler = officer.IsRuler();
+    s.close = other != nullptr && AreOfficersIntimate(db, officer.GetId(), other->GetId()) != 0;
+    return s;
+}
+
 }  // namespace
 
 int GetOfficerVoiceType(const CPerson* officer, int face) {
@@ -37,20 +47,14 @@ int GetOfficerVoiceType(const CPerson* officer, int face) {
 
 int PlayOfficerVoice(CGameData& db, const CPerson* officer, int situation) {
     if (officer == nullptr || situation < 0 || situation > 25) return -1;
-    const int type = GetOfficerVoiceType(officer, Face(*officer));
     const int rulerId = officer->GetRulerId();
     const CPerson* ruler = rulerId >= 0 ? db.GetPersonElement().GetPerson(static_cast<uint32_t>(rulerId)) : nullptr;
-    const bool close = ruler != nullptr && AreOfficersIntimate(db, officer->GetId(), ruler->GetId()) != 0;
-    return soundgame::SelectSituationVoice(close, officer->IsRuler(), situation, type);
+    return ::PlayOfficerVoice(Speaker(db, *officer, ruler), situation);
 }
 
 int PlayOfficerVoiceTo(CGameData& db, const CPerson* officer, const CPerson* other, int situation) {
     if (officer == nullptr) return -1;
-    const bool ruler = officer->IsRuler();
-    if (!ruler && situation == 13) return PlayOfficerVoiceByKind(officer, 8, Face(*officer));
-    const int type = GetOfficerVoiceType(officer, Face(*officer));
-    const bool close = other != nullptr && AreOfficersIntimate(db, officer->GetId(), other->GetId()) != 0;
-    return soundgame::SelectSituationVoice(close, ruler, situation, type);
+    return ::PlayOfficerVoiceTo(Speaker(db, *officer, other), other ? other->GetId() : -1, situation);
 }
 
 int PlayOfficerVoiceByKind(const CPerson* officer, int kind, int face) {

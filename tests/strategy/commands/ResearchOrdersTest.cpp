@@ -307,6 +307,11 @@ TEST_F(ResearchOrders, ForThePlayerTheBetterResearcherSpeaks) {
         for (const auto& call : alone.calls) voice.push_back(call.name + ":" + std::to_string(call.a));
     }
     EXPECT_EQ(SoundCalls(), voice);
+    // The record names the speaker and the situation of a research order.
+    ASSERT_FALSE(sound.calls.empty());
+    EXPECT_EQ(sound.calls[0].name, "PlayOfficerVoice");
+    EXPECT_EQ(sound.calls[0].a, b);
+    EXPECT_EQ(sound.calls[0].b, 5);
 }
 
 TEST_F(ResearchOrders, BadOrdersChangeNothingAndSayNothing) {
