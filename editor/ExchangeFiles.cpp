@@ -98,21 +98,8 @@ int32_t ScanBaseExchangeFolder(CExchangePersonElement& pool, bool countOnly, int
 
 int32_t ScanExchangeFolder(CExchangePersonElement& pool, bool countOnly) {
     if (!countOnly) pool.ResetAll();
-    int32_t count = 0;
-    ScanUserFolder(kPathExchangePerson, "*.vxrqz", kExchangeScanLimit, [&](const std::string& path) {
-        std::vector<uint8_t> bytes;
-        if (ReadEditFilePath(path, EditFileMagic::kExchange, kExchangeFileBytes, bytes) != EditFileRead::Ok)
-            return false;
-        if (!countOnly) {
-            std::string why;
-            if (!pool.ReadSlot(count, std::span<const uint8_t>(bytes).subspan(kEditFileHeaderBytes), &why)) {
-                LogEditFileRefusal(path, why);
-                return false;
-            }
-        }
-        ++count;
-        return true;
-    });
+    const int32_t count = ScanExchangeFilesInto(pool, kPathExchangePerson, EditFileMagic::kExchange,
+                                                kExchangeFileBytes, kExchangeScanLimit, countOnly);
     return ScanBaseExchangeFolder(pool, countOnly, count);
 }
 

@@ -197,22 +197,8 @@ int ReadMakeItemData(CGameData& db) { return ReadMakeItemDataFile(db) == EditFil
 
 int32_t ScanItemExchangeFolder(CExchangeItemElement& pool, bool countOnly) {
     if (!countOnly) pool.ClearNames();
-    int32_t count = 0;
-    ScanUserFolder(kPathExchangeItem, "*.vxrqz", kExchangeScanLimit, [&](const std::string& path) {
-        std::vector<uint8_t> bytes;
-        if (ReadEditFilePath(path, EditFileMagic::kExchangeItem, kItemExchangeFileBytes, bytes) != EditFileRead::Ok)
-            return false;
-        if (!countOnly) {
-            std::string why;
-            if (!pool.ReadSlot(count, std::span<const uint8_t>(bytes).subspan(kEditFileHeaderBytes), &why)) {
-                LogEditFileRefusal(path, why);
-                return false;
-            }
-        }
-        ++count;
-        return true;
-    });
-    return count;
+    return ScanExchangeFilesInto(pool, kPathExchangeItem, EditFileMagic::kExchangeItem, kItemExchangeFileBytes,
+                                 kExchangeScanLimit, countOnly);
 }
 
 namespace {

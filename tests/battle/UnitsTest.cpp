@@ -81,7 +81,9 @@ TEST(UnitSoldierTables, FindAnimationFrame) {
         SCOPED_TRACE(std::to_string(r.direction) + "/" + std::to_string(r.row) + "@" + std::to_string(r.time));
         AnimationFrame f;
         EXPECT_EQ(FindAnimationFrame(r.direction, table, r.row, r.time, r.loop, f), r.ok);
-        if (r.ok) EXPECT_EQ(f.sx, r.sx);
+        if (r.ok) {
+            EXPECT_EQ(f.sx, r.sx);
+        }
     }
 }
 
@@ -201,7 +203,7 @@ TEST_F(UnitsTest, TheObjectsSeeTheListsInListOrder) {
 }
 
 TEST_F(UnitsTest, SiegeFiguresComeFirstAndSparesWaitInReserve) {
-    UnitManager& m = Make();
+    Make();
     // Entry 60 leads troop type 3 (a siege type).
     ASSERT_EQ(setup->entries[60].troopClass, 3);
     CUnitFormation* u = Add(16, 60, 10);
