@@ -64,17 +64,21 @@ inline constexpr FieldSpec id = Byte(0).Signed().Max(59).Name("id");
 inline constexpr TextSpec name = Text(4, 11, "name");
 inline constexpr TextSpec reading = Text(15, 21, "reading");
 inline constexpr TextSpec description = Text(36, 64, "description");
+// The skill that qualifies an officer for the plan's own stratagem (31 none).
+inline constexpr FieldSpec stratagemSkill = Bits(25, 7, 11).Max(30).None().Name("stratagemSkill");
 inline constexpr FieldSpec hisakuFlag = Bits(25, 19, 25).Max(1).Name("hisakuFlag");
 inline constexpr FieldSpec duration = Bits(26, 9, 28).Signed().Range(-524288, 524287).Name("duration");
 inline constexpr FieldSpec sortKey = Byte(112).Signed().Range(-128, 127).Name("sortKey");
 inline constexpr FieldSpec baseCost = Bits(28, 8, 23).Signed().Range(-32768, 32767).Name("baseCost");
+// The secret-plan points of the plan's own stratagem (kind-0 proposal).
+inline constexpr FieldSpec stratagemCost = Bits(29, 8, 23).Signed().Range(-32768, 32767).Name("stratagemCost");
 // 1 = aimed at another force; 2 and 3 are shown differently by the lists.
 inline constexpr FieldSpec hisakuCategory = Bits(28, 24, 27).Signed().Range(-8, 7).Name("hisakuCategory");
 // The plan that counters this one (0-59); any other value: none.
 inline constexpr FieldSpec counterPlanId = Byte(116).Signed().Range(-128, 127).Name("counterPlanId");
 
-inline constexpr const FieldSpec* kAll[] = {&id, &hisakuFlag, &duration, &sortKey, &baseCost, &hisakuCategory,
-                                            &counterPlanId};
+inline constexpr const FieldSpec* kAll[] = {&id, &stratagemSkill, &hisakuFlag, &duration, &sortKey, &baseCost,
+                                            &stratagemCost, &hisakuCategory, &counterPlanId};
 inline constexpr const TextSpec* kTexts[] = {&name, &reading, &description};
 }  // namespace HisakuField
 

@@ -1,0 +1,132 @@
+// Punishment and stratagem proposals on the standard world with the game
+// rules installed, each against a plain pass measured in the same run.
+// Punishment: releasing 200 prisoners and executing 200 officers, against one
+// plain pass over the 1300 action units and the 300 items (ratio: how many
+// such passes the decision costs). Stratagem proposals: every district of the
+// world, against one plain pass over the 1500 officers (ratio per district).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "data/ActionUnit.h"
+#include "data/District.h"
+#include "data/Force.h"
+#include "data/GameData.h"
+#include "data/Item.h"
+#include "data/Person.h"
+#include "rules/core/GameRules.h"
+#include "rules/forces/Stratagems.h"
+#include "rules/officers/OfficerStatus.h"
+#include "strategy/commands/Punishment.h"
+#include "tools/world/World.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+std::unique_ptr<CGameData> StandardWorld() {
+    InstallGameRules();
+    auto db = std::make_unique<CGameData>();
+    WorldOptions o = StandardWorldOptions();
+    o.officerCount = 1000;
+    CWorldBuilder(o).Build(*db);
+    for (int f = 0; f < 40; ++f) db->GetForceElement().GetForce(static_cast<uint32_t>(f))->Set(ForceField::isPlayer, 0);
+    db->ResetGameData();
+    return db;
+}
+
+// One plain pass over the units and the items.
+int64_t PlainPass(CGameData& db) {
+    int64_t sum = 0;
+    for (uint32_t u = 0; u < CActionUnitElement::kCapacity; ++u)
+        sum += db.GetActionUnitElement().GetActionUnit(u)->Get(ActionUnitField::target);
+    for (uint32_t i = 0; i < CItemElement::kCapacity; ++i)
+        sum += db.GetItemElement().GetItem(i)->Get(ItemField::ownerPersonId);
+    return sum;
+}
+
+int32_t FirstCityOf(CGameData& db, int32_t force) {
+    return db.GetForceElement().GetForce(static_cast<uint32_t>(force))->GetDistricts()[0]->GetCity(0)->GetId();
+}
+
+// 200 officers of other forces held in force 0's first city (prisoners), or
+// 200 serving officers who are neither rulers nor viceroys.
+PunishmentResult Decision(CGameData& db, bool prisoners) {
+    PunishmentResult r;
+    r.city = FirstCityOf(db, 0);
+    r.kind = prisoners ? 0 : 1;
+    for (int32_t p = 0; p < 1300 && r.count < 200; ++p) {
+        CPerson* q = db.GetPersonElement().GetPerson(static_cast<uint32_t>(p));
+        if (!q || !q->IsValid() || !q->IsServing() || q->IsRuler() || q->IsViceroy()) continue;
+        if (prisoners) {
+            if (q->GetForceId() == 0) continue;
+            SetOfficerStatusInCity(db, r.city, p, 4);
+            if (!q->IsPrisoner()) continue;
+        }
+        r.ids[static_cast<std::size_t>(r.count++)] = p;
+    }
+    return r;
+}
+
+void BM_Punishment(benchmark::State& state) {
+    const bool prisoners = state.range(0) == 0;
+    double work = 0, plain = 0;
+    int64_t sink = 0;
+    int32_t count = 0;
+    for (auto _ : state) {
+        auto db = StandardWorld();
+        const PunishmentResult r = Decision(*db, prisoners);
+        count = r.count;
+        auto t0 = Clock::now();
+        sink += PlainPass(*db);
+        auto t1 = Clock::now();
+        ExecutePunishment(*db, r);
+        auto t2 = Clock::now();
+        plain += Seconds(t0, t1);
+        work += Seconds(t1, t2);
+    }
+    benchmark::DoNotOptimize(sink);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["officers"] = count;
+    state.counters["punishment_ms"] = work / n * 1e3;
+    state.counters["plain_pass_ms"] = plain / n * 1e3;
+    state.counters["ratio"] = work / plain;
+}
+BENCHMARK(BM_Punishment)->Arg(0)->Arg(1)->ArgNames({"execute"})->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_StratagemProposals(benchmark::State& state) {
+    auto db = StandardWorld();
+    // Every force runs plan 4 with turns left.
+    for (int f = 0; f < 40; ++f) {
+        CForce& force = *db->GetForceElement().GetForce(static_cast<uint32_t>(f));
+        if (!force.IsValid()) continue;
+        force.Set(ForceField::activeHisaku, 4);
+        force.Set(ForceField::hisakuTurns, 5);
+    }
+    std::vector<int32_t> districts;
+    for (uint32_t d = 0; d < 40; ++d)
+        if (db->GetDistrictElement().GetDistrict(d)->IsValid()) districts.push_back(static_cast<int32_t>(d));
+    double work = 0, plain = 0;
+    int64_t sink = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        for (uint32_t p = 0; p < CPersonElement::kCapacity; ++p)
+            sink += db->GetPersonElement().GetPerson(p)->GetIntelligence();
+        auto t1 = Clock::now();
+        for (const int32_t d : districts) sink += ComputeStratagemProposals(*db, d, d * 7919).count;
+        auto t2 = Clock::now();
+        plain += Seconds(t0, t1);
+        work += Seconds(t1, t2);
+    }
+    benchmark::DoNotOptimize(sink);
+    state.counters["districts"] = static_cast<double>(districts.size());
+    state.counters["ratio_per_district"] = work / plain / static_cast<double>(districts.size());
+}
+BENCHMARK(BM_StratagemProposals)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,76 @@
+#include "strategy/MapPresentation.h"
+
+#include "rules/officers/OfficerLists.h"
+#include "strategy/commands/HisakuExecution.h"
+
+namespace {
+
+CHeadlessSecretPlanPresentation gHeadlessPlans;
+ISecretPlanPresentation* gPlans = nullptr;
+CHeadlessInvasionEffect gHeadlessInvasion;
+IInvasionEffect* gInvasion = nullptr;
+CHeadlessMapBattleBanner gHeadlessBanner;
+IMapBattleBanner* gBanner = nullptr;
+
+template <class T>
+T* Swap(T*& slot, T* next) {
+    T* old = slot;
+    slot = next;
+    return old;
+}
+
+// The notices that follow the card and the area on the map; they speak to the
+// player, so a game without a player's ruler hears none.
+void SayNotices(CGameData& db, const HisakuAnnouncement& a) {
+    if (!GetPlayerRuler(db)) return;
+    ShowHisakuEffectNotice(db, a.target, a.acting, a.plan);
+    ShowHisakuCounterNotice(db, a.user, a.target, a.defender, a.plan, a.acting, a.attempted, a.countered);
+    ShowHisakuResultNotice(db, a.user, a.target, a.plan, a.acting, a.defender, a.attempted);
+}
+
+}  // namespace
+
+void CHeadlessSecretPlanPresentation::AnnounceOnMap(CGameData& db, IForceMap&, const HisakuAnnouncement& a) {
+    SayNotices(db, a);
+}
+
+std::vector<std::string> CRecordingSecretPlanPresentation::Names() const {
+    std::vector<std::string> out;
+    for (const Call& c : calls) out.push_back(c.name);
+    return out;
+}
+void CRecordingSecretPlanPresentation::BeginActivation(const HisakuAnimeParams& p) {
+    calls.push_back({"BeginActivation", {p.begin(), p.end()}, {}});
+}
+void CRecordingSecretPlanPresentation::PlayActivationResult(const HisakuAnimeParams& p) {
+    calls.push_back({"PlayActivationResult", {p.begin(), p.end()}, {}});
+}
+void CRecordingSecretPlanPresentation::PlayPlanMovie(int32_t plan, const char* rulerName) {
+    calls.push_back({"PlayPlanMovie", {plan}, rulerName ? rulerName : ""});
+}
+void CRecordingSecretPlanPresentation::AnnounceOnMap(CGameData& db, IForceMap&, const HisakuAnnouncement& a) {
+    calls.push_back({"AnnounceOnMap", {a.target, a.plan, a.acting, a.user, a.defender, a.attempted, a.countered}, {}});
+    SayNotices(db, a);
+}
+
+ISecretPlanPresentation& GetSecretPlanPresentation() { return gPlans ? *gPlans : gHeadlessPlans; }
+ISecretPlanPresentation* SetSecretPlanPresentation(ISecretPlanPresentation* p) { return Swap(gPlans, p); }
+
+IInvasionEffect& GetInvasionEffect() { return gInvasion ? *gInvasion : gHeadlessInvasion; }
+IInvasionEffect* SetInvasionEffect(IInvasionEffect* e) { return Swap(gInvasion, e); }
+void PlayInvasionEffect(int32_t origin, int32_t target) { GetInvasionEffect().PlayInvasionEffect(origin, target); }
+
+int32_t CRecordingMapBattleBanner::Setup(const MapBattleBannerSetup& s) {
+    calls.push_back("Setup");
+    setup = s;
+    return 1;
+}
+int32_t CRecordingMapBattleBanner::Play(int32_t result, int32_t, int32_t, int32_t, int32_t) {
+    calls.push_back("Play");
+    results.push_back(result);
+    if (framesToPlay <= 0) return 0;
+    --framesToPlay;
+    return 1;
+}
+IMapBattleBanner& GetMapBattleBanner() { return gBanner ? *gBanner : gHeadlessBanner; }
+IMapBattleBanner* SetMapBattleBanner(IMapBattleBanner* b) { return Swap(gBanner, b); }

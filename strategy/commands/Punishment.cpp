@@ -1,0 +1,346 @@
+#include "strategy/commands/Punishment.h"
+
+#include <algorithm>
+
+#include "data/ActionUnit.h"
+#include "data/AdjustParam.h"
+#include "data/City.h"
+#include "data/District.h"
+#include "data/Force.h"
+#include "data/GameData.h"
+#include "data/House.h"
+#include "data/Item.h"
+#include "data/Person.h"
+#include "data/RuleHooks.h"
+#include "rules/cities/CityQueries.h"
+#include "rules/core/RuleRequest.h"
+#include "rules/core/SharedQueries.h"
+#include "rules/diplomacy/Negotiation.h"
+#include "rules/forces/ForceQueries.h"
+#include "rules/officers/Kinship.h"
+#include "rules/officers/OfficerMoves.h"
+#include "rules/officers/OfficerRules.h"
+#include "rules/officers/OfficerVoice.h"
+#include "rules/officers/Succession.h"
+#include "rules/sorting/ObjectSort.h"
+#include "sound/SoundService.h"
+#include "strategy/commands/CommandReason.h"
+
+namespace {
+
+constexpr int32_t kPersons = static_cast<int32_t>(CPersonElement::kCapacity);
+constexpr int32_t kRecruitCommand = 8;
+constexpr int32_t kFameKind = 7;  // facility kind that brings fame
+
+int32_t P(int i) { return GetAdjustParamValue(i); }
+bool IdOk(int32_t id) { return id >= 0 && id < kPersons; }
+
+CDistrict* DistrictOrNull(CGameData& db, int32_t id) {
+    if (id < 0 || id >= 40) return nullptr;
+    CDistrict* d = db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(id));
+    return d && d->IsValid() ? d : nullptr;
+}
+bool IsPlayerForce(CGameData& db, int32_t force) {
+    const CForce* f = FindForce(db, force);
+    return f && f->Get(ForceField::isPlayer) != 0;
+}
+bool IsRulerDistrict(CGameData& db, int32_t district) {
+    const CDistrict* d = DistrictOrNull(db, district);
+    return d && d->IsRulerDistrict();
+}
+
+// The officer's own id, parents, spouses and grandparents: two officers of
+// close kin (band 2-4) always share one of these, or a sworn group.
+template <class F>
+void ForEachFamilyId(CGameData& db, const CPerson& p, F&& f) {
+    f(p.GetId());
+    for (const FieldSpec* parentField : {&PersonField::father, &PersonField::mother}) {
+        const int32_t parent = p.Get(*parentField);
+        if (!IdOk(parent)) continue;
+        f(parent);
+        if (const CPerson* pp = FindPerson(db, parent))
+            for (const FieldSpec* g : {&PersonField::father, &PersonField::mother})
+                if (IdOk(pp->Get(*g))) f(pp->Get(*g));
+    }
+    for (int i = 0; i < PersonField::spouses.count; ++i)
+        if (IdOk(p.Get(PersonField::spouses, i))) f(p.Get(PersonField::spouses, i));
+}
+
+void Hate(CPerson& q, int32_t executor) {
+    q.Set(PersonField::disliked, executor, PersonField::disliked.count - 1);
+    for (int i = 0; i < PersonField::liked.count; ++i)
+        if (q.Get(PersonField::liked, i) == executor) q.Set(PersonField::liked, -1, i);
+}
+
+void TellAll(CGameData& db, int32_t messageId, int32_t officer, int32_t force, int32_t number) {
+    RuleRequest r(messageId);
+    if (officer >= 0) r.Tag(RecordKind::Person, officer, 0);
+    r.Tag(RecordKind::Force, force, 0).Number(0, number);
+    ShowRuleRequest(db, r, 1);
+}
+
+void SpeakToRuler(CGameData& db, int32_t messageId, int32_t officer, int32_t ruler) {
+    RuleRequest r(messageId);
+    r.Tag(RecordKind::Person, officer, 0).Tag(RecordKind::Person, ruler, 1);
+    ShowRuleRequestBySpeaker(db, r, officer);
+}
+
+// Recruitment units of the force aimed at a listed officer lose their target.
+void DropRecruitTargets(CGameData& db, int32_t force, const std::vector<bool>& listed) {
+    for (uint32_t u = 0; u < CActionUnitElement::kCapacity; ++u) {
+        CActionUnit* unit = db.GetActionUnitElement().GetActionUnit(u);
+        if (!unit || unit->GetCommand() != kRecruitCommand || unit->GetForceId() != force) continue;
+        const int32_t target = unit->Get(ActionUnitField::target);
+        if (IsFieldNone(ActionUnitField::target, target) || !IdOk(target) || !listed[static_cast<std::size_t>(target)])
+            continue;
+        unit->Set(ActionUnitField::target, -1);
+        unit->Set(ActionUnitField::extraFlag, 0);
+    }
+}
+
+// Items held by a listed officer go to the force's store.
+void ReturnItems(CGameData& db, int32_t force, const std::vector<bool>& holders) {
+    for (uint32_t i = 0; i < CItemElement::kCapacity; ++i) {
+        const CItem* item = db.GetItemElement().GetItem(i);
+        if (!item || !item->IsValid()) continue;
+        const int32_t owner = item->Get(ItemField::ownerPersonId);
+        if (IsFieldNone(ItemField::ownerPersonId, owner) || !IdOk(owner) || !holders[static_cast<std::size_t>(owner)])
+            continue;
+        ResetItemOwner(db, -1, force, static_cast<int32_t>(i), 0);
+    }
+}
+
+}  // namespace
+
+// --- candidates and previews ----------------------------------------------------------------
+
+PunishmentCandidates CollectPunishmentCandidates(CGameData& db, int32_t cityId) {
+    PunishmentCandidates out;
+    const CCity* city = FindCity(db, cityId);
+    const CForce* force = city ? FindForce(db, city->GetForceId()) : nullptr;
+    if (!force) return out;
+    const int32_t forceId = force->GetId();
+    const int32_t ruler = force->Get(ForceField::ruler);
+    std::array<int32_t, 40> cities{};
+    const int32_t n = ListForceCityIds(db, forceId, cities);
+    std::vector<bool> viceroy(static_cast<std::size_t>(kPersons), false);
+    for (int32_t d = 0; d < force->GetDistrictCount(); ++d) {
+        const int32_t v = force->GetDistricts()[d]->Get(DistrictField::viceroy);
+        if (IdOk(v)) viceroy[static_cast<std::size_t>(v)] = true;
+    }
+    std::vector<int32_t> ids(static_cast<std::size_t>(kPersons));
+    for (int32_t i = 0; i < n; ++i) {
+        const CCity* c = FindCity(db, cities[static_cast<std::size_t>(i)]);
+        if (!c) continue;
+        for (int32_t k = 0; k < c->GetOfficerCount(CityOfficerList::Prisoners); ++k) {
+            const CPerson* p = c->GetOfficer(CityOfficerList::Prisoners, k);
+            if (p && p->IsPrisoner() && out.prisoners.size() < kPunishmentCapacity) out.prisoners.push_back(p->GetId());
+        }
+        const int32_t m = ListCityOfficers(db, *c, ids, 0, 0, 0);
+        for (int32_t k = 0; k < m; ++k) {
+            const int32_t o = ids[static_cast<std::size_t>(k)];
+            if (!IdOk(o) || viceroy[static_cast<std::size_t>(o)] || GetOfficerKinship(db, o, ruler, 1) > 1) continue;
+            if (out.subordinates.size() < kPunishmentCapacity) out.subordinates.push_back(o);
+        }
+    }
+    const PersonSortKey prisonerKeys[] = {{71, false}, {4, true}, {0, true}};
+    const PersonSortKey subordinateKeys[] = {{4, true}, {0, true}};
+    SortPersonListByKeys(db, out.prisoners, prisonerKeys);
+    SortPersonListByKeys(db, out.subordinates, subordinateKeys);
+    return out;
+}
+
+int32_t CheckShobatsuCommand(CGameData& db, int32_t city, CommandReason* reason) {
+    if (!FindCity(db, city)) return 0;
+    const PunishmentCandidates c = CollectPunishmentCandidates(db, city);
+    if (c.prisoners.empty() && c.subordinates.empty()) return RefuseCommand(db, reason, 10596);
+    return 1;
+}
+
+int32_t GetOfficerFacilityFame(CGameData& db, int32_t officer) {
+    const CPerson* p = FindPerson(db, officer);
+    if (!p) return 0;
+    const int32_t id = p->Get(PersonField::house);
+    if (IsFieldNone(PersonField::house, id) || id >= static_cast<int32_t>(CHouseElement::kCapacity)) return 0;
+    const CHouse* h = db.GetHouseElement().GetHouse(static_cast<uint32_t>(id));
+    if (!h) return 0;
+    // A built facility: no type (all ones) or any state bit set.
+    const bool noType = IsFieldNone(HouseField::designId, h->Get(HouseField::designId));
+    if (!(noType || h->Get(HouseField::buildState) != 0) || h->GetHouseKind() != kFameKind) return 0;
+    return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(h->GetLevel()) * P(391), INT32_MIN, INT32_MAX));
+}
+
+int32_t PreviewForceLevel(CGameData& db, int32_t forceId, int64_t points) {
+    const CForce* force = FindForce(db, forceId);
+    if (!force) return 0;
+    // The level is the fame points plus what the force holds; only the points change.
+    const int64_t rest = static_cast<int64_t>(ForceLevel(db, *force)) - force->Get(ForceField::credit);
+    return static_cast<int32_t>(std::clamp<int64_t>(rest + std::clamp<int64_t>(points, 0, 9999), 0, 9999));
+}
+
+PunishmentPreview PreviewPunishment(CGameData& db, int32_t cityId, bool subordinates, std::span<const int32_t> selected) {
+    PunishmentPreview out;
+    const CCity* city = FindCity(db, cityId);
+    const CForce* force = city ? FindForce(db, city->GetForceId()) : nullptr;
+    if (!force) return out;
+    const int64_t n = static_cast<int64_t>(selected.size());
+    const int64_t points = force->Get(ForceField::credit);
+    int64_t facilityFame = 0;
+    for (const int32_t o : selected) facilityFame += GetOfficerFacilityFame(db, o);
+    out.level = ForceLevel(db, *force);
+    if (subordinates) {
+        out.executed = static_cast<int32_t>(PreviewForceLevel(db, force->GetId(), points + n * P(50)) - facilityFame);
+        out.released = static_cast<int32_t>(out.level - facilityFame);
+    } else {
+        out.executed = out.level;
+        out.released = PreviewForceLevel(db, force->GetId(), points + n * P(51));
+    }
+    auto trend = [&](int32_t v) { return v > out.level ? 2 : (v < out.level ? 1 : 0); };
+    out.executedTrend = trend(out.executed);
+    out.releasedTrend = trend(out.released);
+    return out;
+}
+
+int32_t FindEmptiedCities(CGameData& db, std::span<const int32_t> selected, int32_t* first) {
+    std::array<int32_t, 40> leaving{};
+    for (const int32_t o : selected)
+        if (const CPerson* p = FindPerson(db, o); p && p->GetCityId() >= 0 && p->GetCityId() < 40)
+            ++leaving[static_cast<std::size_t>(p->GetCityId())];
+    int32_t count = 0;
+    if (first) *first = -1;
+    std::vector<int32_t> ids(static_cast<std::size_t>(kPersons));
+    for (int32_t c = 0; c < 40; ++c) {
+        const CCity* city = FindCity(db, c);
+        if (!city || !city->IsValid() || leaving[static_cast<std::size_t>(c)] == 0) continue;
+        int32_t front = -1, effective = -1;
+        CityFindHostileNeighbour(db, *city, &front, &effective);
+        if (front < 0) continue;
+        if (ListCityOfficers(db, *city, ids, 1, 0, 0) - leaving[static_cast<std::size_t>(c)] > 0) continue;
+        if (count++ == 0 && first) *first = c;
+    }
+    return count;
+}
+
+// --- hatred -------------------------------------------------------------------------------------
+
+void MarkExecutorHated(CGameData& db, int32_t executor, int32_t executed) {
+    const int32_t one[] = {executed};
+    MarkExecutorHatedByAll(db, executor, one);
+}
+
+void MarkExecutorHatedByAll(CGameData& db, int32_t executor, std::span<const int32_t> executed) {
+    if (!IdOk(executor)) return;
+    std::vector<bool> isExecuted(static_cast<std::size_t>(kPersons), false), family(static_cast<std::size_t>(kPersons), false);
+    std::vector<int32_t> groups, list;
+    for (const int32_t o : executed) {
+        const CPerson* p = FindPerson(db, o);
+        if (!p || isExecuted[static_cast<std::size_t>(o)]) continue;
+        isExecuted[static_cast<std::size_t>(o)] = true;
+        list.push_back(o);
+        ForEachFamilyId(db, *p, [&](int32_t id) { family[static_cast<std::size_t>(id)] = true; });
+        if (!IsFieldNone(PersonField::swornGroup, p->Get(PersonField::swornGroup)))
+            groups.push_back(p->Get(PersonField::swornGroup));
+    }
+    for (int32_t q = 0; q < kPersons; ++q) {
+        CPerson* p = FindPerson(db, q);
+        if (!p) continue;
+        if (isExecuted[static_cast<std::size_t>(q)]) {
+            Hate(*p, executor);
+            continue;
+        }
+        const int32_t status = p->GetStatus();
+        if (status < 1 || status > 4) continue;
+        bool maybe = std::find(groups.begin(), groups.end(), p->Get(PersonField::swornGroup)) != groups.end();
+        ForEachFamilyId(db, *p, [&](int32_t id) { maybe = maybe || family[static_cast<std::size_t>(id)]; });
+        if (!maybe) continue;
+        for (const int32_t o : list) {
+            const int32_t band = GetOfficerKinship(db, q, o, 1);
+            if (band >= 2 && band <= 4) {
+                Hate(*p, executor);
+                break;
+            }
+        }
+    }
+}
+
+// --- the decision -------------------------------------------------------------------------------
+
+void ExecutePunishment(CGameData& db, const PunishmentResult& result) {
+    if (result.kind != 0 && result.kind != 1) return;
+    const CCity* city = FindCity(db, result.city);
+    CDistrict* district = city ? DistrictOrNull(db, city->Get(CityField::district)) : nullptr;
+    CForce* force = city ? FindForce(db, city->GetForceId()) : nullptr;
+    if (!district || !force) return;
+    const int32_t forceId = force->GetId();
+
+    // The officers, each once, where he first appears.
+    std::vector<bool> listed(static_cast<std::size_t>(kPersons), false);
+    std::vector<int32_t> ids;
+    const int32_t count = std::clamp(result.count, 0, kPunishmentCapacity);
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t o = result.ids[static_cast<std::size_t>(i)];
+        if (!FindPerson(db, o) || listed[static_cast<std::size_t>(o)]) continue;
+        listed[static_cast<std::size_t>(o)] = true;
+        ids.push_back(o);
+    }
+    if (ids.empty()) return;
+    const PersonSortKey keys[] = {{50, true}, {0, true}};
+    SortPersonListByKeys(db, ids, keys);
+    const int32_t first = ids.front();
+    const CPerson* firstPerson = FindPerson(db, first);
+    const int32_t n = static_cast<int32_t>(ids.size());
+    const int32_t ruler = force->Get(ForceField::ruler);
+    const bool rulerDistrict = IsRulerDistrict(db, district->GetId());
+    const bool firstIsPlayers = IsPlayerForce(db, firstPerson->GetForceId());
+    const int32_t level0 = ForceLevel(db, *force);
+    std::vector<bool> prisoner(static_cast<std::size_t>(kPersons), false), notPrisoner(static_cast<std::size_t>(kPersons), false);
+    int32_t prisoners = 0;
+    for (const int32_t o : ids) {
+        const bool isPrisoner = FindPerson(db, o)->IsPrisoner();
+        prisoner[static_cast<std::size_t>(o)] = isPrisoner;
+        notPrisoner[static_cast<std::size_t>(o)] = !isPrisoner;
+        prisoners += isPrisoner ? 1 : 0;
+    }
+
+    if (result.kind == 1) {
+        if (rulerDistrict) {
+            PlaySound(25);
+            PlayOfficerVoiceTo(db, firstPerson, FindPerson(db, ruler), firstIsPlayers ? 14 : 13);
+            SpeakToRuler(db, 10599, first, ruler);
+            TellAll(db, 10602, first, forceId, n);
+        } else if (firstIsPlayers) {
+            PlaySound(25);
+            for (const int32_t o : ids) TellAll(db, 10603, o, forceId, 0);
+        }
+        AddForcePoints(db, forceId, static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(n - prisoners) * P(50), INT32_MAX)), 0);
+        MarkExecutorHatedByAll(db, ruler, ids);
+        ReturnItems(db, forceId, listed);
+        DropRecruitTargets(db, forceId, listed);
+        for (const int32_t o : ids) RemoveOfficer(db, o, -1, 0, 0);
+    } else {
+        if (rulerDistrict) {
+            PlaySound(23);
+            SpeakToRuler(db, 10608, first, ruler);
+            TellAll(db, 10612, first, forceId, n);
+        } else if (firstIsPlayers) {
+            PlaySound(20);
+            TellAll(db, 10613, first, forceId, n);
+        }
+        AddForcePoints(db, forceId, static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(prisoners) * P(51), INT32_MAX)),
+                       force->Get(ForceField::isPlayer) ? 1 : 0);
+        // A released prisoner keeps his items.
+        ReturnItems(db, forceId, notPrisoner);
+        DropRecruitTargets(db, forceId, listed);
+        for (const int32_t o : ids) {
+            CPerson* p = FindPerson(db, o);
+            if (!p) continue;
+            if (prisoner[static_cast<std::size_t>(o)]) UpdateOfficerAllegiance(db, o, 0);
+            else FleeToNeighbourCity(db, *p, forceId, 1);
+        }
+    }
+
+    if (force->Get(ForceField::isPlayer)) {
+        const int32_t level = ForceLevel(db, *force);
+        if (level < level0) TellAll(db, 5036, -1, forceId, level0 - level);
+    }
+}

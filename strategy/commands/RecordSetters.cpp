@@ -1,0 +1,63 @@
+#include "strategy/commands/RecordSetters.h"
+
+#include <algorithm>
+
+#include "data/City.h"
+#include "data/District.h"
+#include "data/Force.h"
+#include "data/GameData.h"
+#include "data/Person.h"
+#include "rules/core/SharedQueries.h"
+
+namespace {
+
+constexpr int64_t kMaxStock = 10000000;
+constexpr int64_t kMaxTroops = 999999;
+
+CDistrict* DistrictOrNull(CGameData& db, int32_t id) {
+    if (id < 0 || id >= 40) return nullptr;
+    CDistrict* d = db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(id));
+    return d && d->IsValid() ? d : nullptr;
+}
+int32_t Clamp(int64_t v, int64_t hi) { return static_cast<int32_t>(std::clamp<int64_t>(v, 0, hi)); }
+
+}  // namespace
+
+void SubtractDistrictGold(CGameData& db, int32_t district, int64_t amount) {
+    if (CDistrict* d = DistrictOrNull(db, district))
+        d->Set(DistrictField::gold, Clamp(d->Get(DistrictField::gold) - amount, kMaxStock));
+}
+void SetDistrictGold(CGameData& db, int32_t district, int64_t amount) {
+    if (CDistrict* d = DistrictOrNull(db, district)) d->Set(DistrictField::gold, Clamp(amount, kMaxStock));
+}
+void AddDistrictFood(CGameData& db, int32_t district, int64_t amount) {
+    if (CDistrict* d = DistrictOrNull(db, district))
+        d->Set(DistrictField::food, Clamp(d->Get(DistrictField::food) + amount, kMaxStock));
+}
+void SetDistrictFood(CGameData& db, int32_t district, int64_t amount) {
+    if (CDistrict* d = DistrictOrNull(db, district)) d->Set(DistrictField::food, Clamp(amount, kMaxStock));
+}
+void SubtractCityTroops(CGameData& db, int32_t city, int64_t amount) {
+    if (CCity* c = FindCity(db, city)) c->Set(CityField::troops, Clamp(c->Get(CityField::troops) - amount, kMaxTroops));
+}
+void SetCityTroops(CGameData& db, int32_t city, int64_t amount) {
+    if (CCity* c = FindCity(db, city)) c->Set(CityField::troops, Clamp(amount, kMaxTroops));
+}
+void AddCitySecondTroops(CGameData& db, int32_t city, int64_t amount) {
+    if (CCity* c = FindCity(db, city))
+        c->Set(CityField::wounded, Clamp(c->Get(CityField::wounded) + amount, kMaxTroops));
+}
+void SetCitySecondTroops(CGameData& db, int32_t city, int64_t amount) {
+    if (CCity* c = FindCity(db, city)) c->Set(CityField::wounded, Clamp(amount, kMaxTroops));
+}
+void AddForceHisakuTurns(CGameData& db, int32_t force, int32_t amount) {
+    if (CForce* f = FindForce(db, force))
+        f->Set(ForceField::hisakuTurns, Clamp(static_cast<int64_t>(f->Get(ForceField::hisakuTurns)) + amount, 12));
+}
+void AddOfficerLoyalty(CGameData& db, int32_t officer, int32_t amount) {
+    if (CPerson* p = FindPerson(db, officer))
+        p->Set(PersonField::loyalty, Clamp(static_cast<int64_t>(p->Get(PersonField::loyalty)) + amount, 255));
+}
+void SubtractOfficerLoyalty(CGameData& db, int32_t officer, int32_t amount) {
+    AddOfficerLoyalty(db, officer, amount == INT32_MIN ? INT32_MAX : -amount);
+}

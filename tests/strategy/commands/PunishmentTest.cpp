@@ -1,0 +1,285 @@
+// Releasing, exiling and executing on a small synthetic world with the game
+// rules installed: fame per kind, the items a released prisoner keeps, the
+// recruitment targets dropped, the candidates (kin and viceroys left out),
+// the previews, the emptied-city test, the hatred of the executor (one pass
+// equal to one officer at a time), what the player hears, and bad decisions.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "data/ActionUnit.h"
+#include "data/City.h"
+#include "data/District.h"
+#include "data/Force.h"
+#include "data/Item.h"
+#include "data/Person.h"
+#include "rules/core/GameRules.h"
+#include "rules/core/SharedQueries.h"
+#include "rules/officers/OfficerStatus.h"
+#include "strategy/CommandQueue.h"
+#include "strategy/commands/CommandReason.h"
+#include "strategy/commands/Punishment.h"
+#include "tests/strategy/commands/CommandWorld.h"
+
+namespace {
+
+std::string FormatId(const RuleRequest& r) { return std::to_string(r.messageId) + " #" + std::to_string(r.numbers[0]); }
+
+class Punishment : public CommandWorld {
+protected:
+    Punishment() : CommandWorld(&FormatId) {}
+    void SetUp() override {
+        CommandWorld::SetUp();
+        InstallGameRules();
+        Reset();
+    }
+    void Reset() {
+        BuildWorld(SmallWorldOptions(6, 3), true);
+        city = Force(0).GetDistricts()[0]->GetCity(0)->Get(CityField::id);
+        sound.calls.clear();
+        messages.entries.clear();
+        Force(0).Set(ForceField::credit, 1000);
+    }
+    int32_t Ruler(int f) { return Force(f).Get(ForceField::ruler); }
+    int32_t Credit() { return Force(0).Get(ForceField::credit); }
+    // Serving officers of force 0 who are neither ruler nor viceroy.
+    std::vector<int32_t> Subordinates() {
+        return CollectPunishmentCandidates(*db, city).subordinates;
+    }
+    // An officer of force 1 held in the city as a prisoner.
+    int32_t Capture() {
+        for (int p = 0; p < 1300; ++p) {
+            CPerson& q = Person(p);
+            if (!q.IsValid() || !q.IsServing() || q.GetForceId() != 1 || p == Ruler(1) || q.IsViceroy()) continue;
+            SetOfficerStatusInCity(*db, city, p, 4);
+            if (q.IsPrisoner()) return p;
+        }
+        return -1;
+    }
+    int32_t GiveItem(int32_t officer, int32_t item) {
+        CItem& t = *db->GetItemElement().GetItem(static_cast<uint32_t>(item));
+        t.Set(ItemField::ownerPersonId, officer);
+        t.Set(ItemField::ownerForceId, -1);
+        return item;
+    }
+    PunishmentResult Decision(std::vector<int32_t> ids, int32_t kind) {
+        PunishmentResult r;
+        for (std::size_t i = 0; i < ids.size(); ++i) r.ids[i] = ids[i];
+        r.count = static_cast<int32_t>(ids.size());
+        r.kind = kind;
+        r.city = city;
+        return r;
+    }
+    std::vector<uint8_t> Bytes() {
+        std::vector<uint8_t> b;
+        for (int f = 0; f < 40; ++f) b.insert(b.end(), Force(f).Record(), Force(f).Record() + kForceRecordBytes);
+        for (int p = 0; p < 1500; ++p) b.insert(b.end(), Person(p).Record(), Person(p).Record() + 256);
+        for (uint32_t i = 0; i < 300; ++i)
+            b.insert(b.end(), db->GetItemElement().GetItem(i)->Record(), db->GetItemElement().GetItem(i)->Record() + 60);
+        return b;
+    }
+};
+
+TEST_F(Punishment, FameByKindAndWhoIsTaken) {
+    ParamScope perExecution(50, 7), perRelease(51, 11);
+    struct Case {
+        const char* name;
+        bool prisoners;
+        int32_t kind;
+        int32_t fame;  // per officer
+    };
+    const Case cases[] = {{"execute prisoners", true, 1, 0},
+                          {"release prisoners", true, 0, 11},
+                          {"execute subordinates", false, 1, 7},
+                          {"exile subordinates", false, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        std::vector<int32_t> ids;
+        if (c.prisoners) {
+            ids.push_back(Capture());
+            ids.push_back(Capture());
+            ASSERT_GE(ids[0], 0);
+            ASSERT_GE(ids[1], 0);
+        } else {
+            ids = Subordinates();
+            ASSERT_GE(ids.size(), 2u);
+            ids.resize(2);
+        }
+        // Listed twice: dealt with once.
+        std::vector<int32_t> listed = ids;
+        listed.push_back(ids[0]);
+        ExecutePunishment(*db, Decision(listed, c.kind));
+        EXPECT_EQ(Credit(), 1000 + 2 * c.fame);
+        for (const int32_t o : ids) {
+            const CPerson& p = Person(o);
+            if (c.kind == 1) EXPECT_TRUE(!p.IsValid() || p.IsDead() || p.GetStatus() == 6) << o;
+            else if (c.prisoners) EXPECT_FALSE(p.IsPrisoner()) << o;
+            else EXPECT_NE(p.GetForceId(), 0) << o;
+        }
+    }
+}
+
+TEST_F(Punishment, ReleasedPrisonersKeepTheirItemsOthersLoseThem) {
+    struct Case {
+        const char* name;
+        bool prisoner;
+        int32_t kind;
+        bool keeps;
+    };
+    const Case cases[] = {{"release", true, 0, true}, {"execute prisoner", true, 1, false},
+                          {"exile", false, 0, false}, {"execute subordinate", false, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        const int32_t o = c.prisoner ? Capture() : Subordinates().front();
+        ASSERT_GE(o, 0);
+        const int32_t item = GiveItem(o, 1);
+        ExecutePunishment(*db, Decision({o}, c.kind));
+        const CItem& t = *db->GetItemElement().GetItem(static_cast<uint32_t>(item));
+        if (c.keeps) {
+            EXPECT_EQ(t.Get(ItemField::ownerPersonId), o);
+        } else {
+            EXPECT_TRUE(IsFieldNone(ItemField::ownerPersonId, t.Get(ItemField::ownerPersonId)));
+            EXPECT_EQ(t.Get(ItemField::ownerForceId), 0);
+        }
+    }
+}
+
+TEST_F(Punishment, RecruitmentTargetsOfTheForceAreDropped) {
+    const int32_t prisoner = Capture();
+    ASSERT_GE(prisoner, 0);
+    CActionUnit* unit = db->GetActionUnitElement().GetActionUnit(0);
+    unit->Set(ActionUnitField::command, 8);
+    unit->Set(ActionUnitField::district, City(city).Get(CityField::district));
+    unit->Set(ActionUnitField::target, prisoner);
+    unit->Set(ActionUnitField::extraFlag, 1);
+    ExecutePunishment(*db, Decision({prisoner}, 0));
+    EXPECT_TRUE(IsFieldNone(ActionUnitField::target, unit->Get(ActionUnitField::target)));
+    EXPECT_EQ(unit->Get(ActionUnitField::extraFlag), 0);
+}
+
+TEST_F(Punishment, CandidatesLeaveOutKinAndViceroys) {
+    const PunishmentCandidates c = CollectPunishmentCandidates(*db, city);
+    ASSERT_FALSE(c.subordinates.empty());
+    for (const int32_t o : c.subordinates) {
+        EXPECT_NE(o, Ruler(0));
+        EXPECT_FALSE(Person(o).IsViceroy()) << o;
+    }
+    // A son of the ruler is no candidate.
+    const int32_t son = c.subordinates.front();
+    Person(son).Set(PersonField::father, Ruler(0));
+    const std::vector<int32_t> after = CollectPunishmentCandidates(*db, city).subordinates;
+    EXPECT_EQ(std::count(after.begin(), after.end(), son), 0);
+    EXPECT_TRUE(c.prisoners.empty());
+    const int32_t prisoner = Capture();
+    EXPECT_EQ(CollectPunishmentCandidates(*db, city).prisoners, (std::vector<int32_t>{prisoner}));
+    // Nobody to deal with: reason 10596.
+    CommandReason reason;
+    EXPECT_EQ(CheckShobatsuCommand(*db, city, &reason), 1);
+    EXPECT_EQ(CheckShobatsuCommand(*db, 40, &reason), 0);
+}
+
+TEST_F(Punishment, PreviewsNeverWriteTheForce) {
+    ParamScope perExecution(50, 100), perRelease(51, 300);
+    const std::vector<int32_t> subs = Subordinates();
+    ASSERT_GE(subs.size(), 2u);
+    const std::vector<uint8_t> before = Bytes();
+    const std::vector<int32_t> two(subs.begin(), subs.begin() + 2);
+    const PunishmentPreview s = PreviewPunishment(*db, city, true, two);
+    EXPECT_EQ(s.executed, s.level + 200);
+    EXPECT_EQ(s.executedTrend, 2);
+    EXPECT_EQ(s.released, s.level);
+    EXPECT_EQ(s.releasedTrend, 0);
+    const PunishmentPreview p = PreviewPunishment(*db, city, false, two);
+    EXPECT_EQ(p.executed, p.level);
+    EXPECT_EQ(p.released, p.level + 600);
+    EXPECT_EQ(p.releasedTrend, 2);
+    EXPECT_EQ(Bytes(), before);
+    // Near the top the preview stops at 9999.
+    Force(0).Set(ForceField::credit, 9990);
+    EXPECT_EQ(PreviewPunishment(*db, city, false, two).released, 9999);
+}
+
+TEST_F(Punishment, HatredInOnePassEqualsOneOfficerAtATime) {
+    // Family ties around two executed officers.
+    const std::vector<int32_t> subs = Subordinates();
+    ASSERT_GE(subs.size(), 4u);
+    const int32_t a = subs[0], b = subs[1];
+    Person(subs[2]).Set(PersonField::father, a);      // a's son
+    Person(subs[3]).Set(PersonField::spouses, b, 0);  // b's wife
+    Person(100).Set(PersonField::mother, Person(a).Get(PersonField::mother));
+    const int32_t executor = Ruler(0);
+    Person(subs[2]).Set(PersonField::liked, executor, 0);
+    const std::vector<uint8_t> start = Bytes();
+    MarkExecutorHatedByAll(*db, executor, std::vector<int32_t>{a, b});
+    const std::vector<uint8_t> batch = Bytes();
+    Reset();
+    Person(subs[2]).Set(PersonField::father, a);
+    Person(subs[3]).Set(PersonField::spouses, b, 0);
+    Person(100).Set(PersonField::mother, Person(a).Get(PersonField::mother));
+    Person(subs[2]).Set(PersonField::liked, executor, 0);
+    EXPECT_EQ(Bytes(), start);
+    MarkExecutorHated(*db, executor, a);
+    MarkExecutorHated(*db, executor, b);
+    EXPECT_EQ(Bytes(), batch);
+    for (const int32_t o : {a, b, subs[2], subs[3]})
+        EXPECT_EQ(Person(o).Get(PersonField::disliked, 4), executor) << o;
+    EXPECT_NE(Person(subs[2]).Get(PersonField::liked, 0), executor);
+}
+
+TEST_F(Punishment, PlayersRulerDistrictHearsComputersSayNothing) {
+    Force(0).Set(ForceField::isPlayer, 1);
+    const std::vector<int32_t> subs = Subordinates();
+    ASSERT_GE(subs.size(), 2u);
+    ExecutePunishment(*db, Decision({subs[0], subs[1]}, 1));
+    EXPECT_EQ(sound.SoundsPlayed().front(), 25);
+    ASSERT_GE(messages.entries.size(), 2u);
+    EXPECT_EQ(messages.entries[0].text, "10599 #0");
+    EXPECT_EQ(messages.entries[1].text, "10602 #2");
+
+    Reset();
+    Force(0).Set(ForceField::isPlayer, 0);
+    const std::vector<int32_t> others = Subordinates();
+    ExecutePunishment(*db, Decision({others[0]}, 0));
+    EXPECT_TRUE(messages.entries.empty());
+    EXPECT_TRUE(sound.calls.empty());
+}
+
+TEST_F(Punishment, BadDecisionsChangeNothing) {
+    const std::vector<int32_t> subs = Subordinates();
+    const std::vector<uint8_t> before = Bytes();
+    PunishmentResult kind = Decision({subs[0]}, 2);
+    ExecutePunishment(*db, kind);
+    PunishmentResult noCity = Decision({subs[0]}, 1);
+    noCity.city = 40;
+    ExecutePunishment(*db, noCity);
+    ExecutePunishment(*db, Decision({1500, -1}, 1));
+    PunishmentResult empty = Decision({subs[0]}, 1);
+    empty.count = 0;
+    ExecutePunishment(*db, empty);
+    PunishmentResult negative = Decision({subs[0]}, 1);
+    negative.count = -5;
+    ExecutePunishment(*db, negative);
+    EXPECT_EQ(Bytes(), before);
+}
+
+TEST_F(Punishment, EmptiedCitiesBorderingAHostileForce) {
+    // Every available officer of the city leaves.
+    std::vector<int32_t> ids(1500);
+    const int32_t n = ListCityOfficers(*db, City(city), ids, 1, 0, 0);
+    ASSERT_GT(n, 0);
+    ids.resize(static_cast<std::size_t>(n));
+    int32_t first = -2;
+    const int32_t count = FindEmptiedCities(*db, ids, &first);
+    std::vector<int32_t> some(ids.begin(), ids.end() - 1);
+    int32_t none = -2;
+    const bool hostile = count > 0;
+    if (hostile) EXPECT_EQ(first, city);
+    EXPECT_EQ(FindEmptiedCities(*db, n > 1 ? std::span<const int32_t>(some) : std::span<const int32_t>(), &none), 0);
+    EXPECT_EQ(none, -1);
+}
+
+}  // namespace
