@@ -30,27 +30,6 @@ void CopyTextField(uint8_t* to, const uint8_t* from, std::size_t n) {
 
 }  // namespace
 
-const char* GetItemKindName(int32_t kind) {
-    static const char* const kNames[] = {SJ("名馬"), SJ("剣"),   SJ("刀"),   SJ("大刀"), SJ("矛"),   SJ("戟"),
-                                         SJ("斧"),   SJ("鞭"),   SJ("打撃"), SJ("暗器"), SJ("弓"),   SJ("兵書"),
-                                         SJ("政書"), SJ("史書"), SJ("経書"), SJ("論文"), SJ("医書"), SJ("奇書"),
-                                         SJ("地図"), SJ("装飾"), SJ("薬"),   SJ("宝物"), SJ("玉璽")};
-    return kind >= 0 && kind < static_cast<int32_t>(std::size(kNames)) ? kNames[kind] : SJ("－");
-}
-
-std::string FormatItemEffect(int32_t effectKind, int32_t effectValue) {
-    switch (effectKind) {
-        case 0: return FormatToString(SJ("統率+%d"), effectValue);
-        case 1: return FormatToString(SJ("武力+%d"), effectValue);
-        case 2: return FormatToString(SJ("知力+%d"), effectValue);
-        case 3: return FormatToString(SJ("政治+%d"), effectValue);
-        case 4: return SJ("退却確実");
-        case 5: return FormatToString(SJ("名声+%d"), effectValue);
-        case 6: return SJ("寿命延長");
-        default: return "";
-    }
-}
-
 // --- treasures ------------------------------------------------------------------------
 
 void CItem::SetOwner(int32_t personId) {

@@ -35,12 +35,8 @@ inline constexpr int32_t kFirstUserItem = 250;
 inline constexpr int32_t kUserItemCount = 50;
 inline constexpr uint32_t kOldItemRecordBytes = 60;
 
-// The list words of a treasure kind 0-22 and an effect kind 0-6 (Shift-JIS);
-// "－" for a kind outside the table.
-const char* GetItemKindName(int32_t kind);
-// The effect text of a treasure: "統率+%d" and the like with its value, or the
-// fixed text of effects 4 and 6; an empty text for an effect outside 0-6.
-std::string FormatItemEffect(int32_t effectKind, int32_t effectValue);
+// The names of treasure kinds and effects are the program's name tables
+// (graphics/text/EnumNames.h: GetItemKindName, FormatItemEffect).
 
 class CItem : public TNamedRecordObject<RecordKind::Item, 76>, public CDatabaseLink {
 public:

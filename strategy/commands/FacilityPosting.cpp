@@ -11,6 +11,7 @@
 #include "data/GameData.h"
 #include "data/House.h"
 #include "data/Person.h"
+#include "graphics/text/EnumNames.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SmallRules.h"
 #include "rules/core/SharedQueries.h"
@@ -176,9 +177,7 @@ bool IssueProductionOrder(CGameData& db, const ProductionPosting& posting) {
     }
     if (!HasFreeUnit(db)) return false;
     ReleaseForPosting(db, *house, posting.officer, notify);
-    // The product goes in as its type number: the product names are not
-    // reachable from the rules' layer yet.
-    if (notify) ShowPostingNotice(db, posting.officer, -1, 7, nullptr);
+    if (notify) ShowPostingNotice(db, posting.officer, -1, 7, GetSpecialTroopName(posting.product));
     CActionUnit* unit = CreateManufactureCommand(db, {posting.officer, posting.product, posting.facility});
     if (!unit) return false;
     SetUnitTargetCode(*unit, posting.product);

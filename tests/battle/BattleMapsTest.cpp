@@ -215,8 +215,9 @@ TEST(BattleMapDesigns, ZoneTablesAgreeWithAFloodFill) {
         EXPECT_EQ(diagonal, 0) << d;
         EXPECT_EQ(asymmetric, 0) << d;
         EXPECT_EQ(wrong, 0) << d << ": 255 exactly where no path exists";
-        if (c.design == world::BattleDesign::River || c.design == world::BattleDesign::Pass)
+        if (c.design == world::BattleDesign::River || c.design == world::BattleDesign::Pass) {
             EXPECT_GT(unreachable, 0) << d << ": water and mountains fill zones without a representative";
+        }
         // The camps reach each other (through the gates on the castle).
         const uint8_t campToCamp = grid.GetZoneDistanceValue(grid.CellAt(c.attackerCamp.x, c.attackerCamp.y),
                                                              grid.CellAt(c.defenderCamp.x, c.defenderCamp.y));

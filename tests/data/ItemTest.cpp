@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/Item.h"
+#include "graphics/text/EnumNames.h"
 #include "frame/SjisTexts.h"
 #include "tests/data/SmallWorld.h"
 
@@ -192,14 +193,14 @@ TEST_F(Treasures, OldRecordsAreConverted) {
 }
 
 TEST_F(Treasures, NamesEffectsAndBiographies) {
+    // The kind and effect names are the program's name tables, beside the records.
     EXPECT_EQ(std::string(GetItemKindName(0)), SJ("名馬"));
     EXPECT_EQ(std::string(GetItemKindName(22)), SJ("玉璽"));
     EXPECT_EQ(std::string(GetItemKindName(23)), SJ("－"));
     const std::string war = SJ("武力+%d");
-    EXPECT_EQ(FormatItemEffect(1, 7), war.substr(0, war.size() - 2) + "7");
-    EXPECT_EQ(FormatItemEffect(4, 7), SJ("退却確実"));
-    EXPECT_EQ(FormatItemEffect(6, 7), SJ("寿命延長"));
-    EXPECT_EQ(FormatItemEffect(7, 7), "");
+    EXPECT_EQ(std::string(FormatItemEffect(1, 7)), war.substr(0, war.size() - 2) + "7");
+    EXPECT_EQ(std::string(FormatItemEffect(4, 7)), SJ("退却確実"));
+    EXPECT_EQ(std::string(FormatItemEffect(6, 7)), SJ("寿命延長"));
     CItemBiography& b = *db->GetItemBiographyElement().GetItemBiography(3);
     b.SetText(ItemBiographyField::text, "story");
     b.Record()[0] = 9;

@@ -205,8 +205,9 @@ TEST(EngineHeapZeroedBlock, ZeroedAllocationsStayZeroAfterAnyReuse) {
             const bool zero = rng() % 2 == 0;
             auto* p = static_cast<unsigned char*>(zero ? heap.AllocateZeroed(size) : heap.Allocate(size));
             if (!p) continue;
-            if (zero)
+            if (zero) {
                 for (std::size_t i = 0; i < size; ++i) ASSERT_EQ(p[i], 0) << "step " << step << " byte " << i;
+            }
             std::memset(p, 0xA5, size);
             live.emplace_back(p, size);
         } else if (pick < 6) {

@@ -327,7 +327,7 @@ TEST(Platform, StartsHeadlessWhenAskedAndParsesItsOptions) {
 
     // Before Start there is a usable headless video system.
     EXPECT_STREQ(Video().BackendName(), "headless");
-    Start(StartOptions{.headless = true, .dataFolder = "/games/vx"});
+    Start(StartOptions{.headless = true, .dataFolder = "/games/vx", .error = {}});
     EXPECT_TRUE(IsStarted());
     EXPECT_EQ(ActiveBackend(), Backend::Headless);
     EXPECT_EQ(BackendReason(), "asked");

@@ -303,7 +303,9 @@ TEST(AttributeTable, MatchesTheFieldLayoutRowByRow) {
     // Codes without a field: computed reads, none of them writable.
     for (uint32_t kind : {78u, 28u})
         for (const AttributeRow& a : AttributeTable(kind))
-            if (!a.field) EXPECT_FALSE(a.writable);
+            if (!a.field) {
+                EXPECT_FALSE(a.writable);
+            }
     // Skills 19-38 are present; code 62 and codes past 76 are not.
     int skills = 0;
     for (const AttributeRow& a : AttributeTable(78)) {

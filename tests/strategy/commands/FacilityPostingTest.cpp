@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/text/EnumNames.h"
 #include "data/ActionUnit.h"
 #include "data/House.h"
 #include "rules/core/RuleRequest.h"
@@ -20,8 +21,11 @@
 
 namespace {
 
+// "id:code"; the posting notice (10572) adds ":text" when it carries one (the product's name).
 std::string FormatIdAndCode(const RuleRequest& request) {
-    return std::to_string(request.messageId) + ":" + std::to_string(request.numbers[0]);
+    std::string s = std::to_string(request.messageId) + ":" + std::to_string(request.numbers[0]);
+    if (request.messageId == 10572 && request.GetText(0)[0] != 0) s += std::string(":") + request.GetText(0);
+    return s;
 }
 
 class FacilityPosting : public CommandWorld {
@@ -111,7 +115,8 @@ TEST_F(FacilityPosting, WorkLostAndEmptyPostNotices) {
     const int32_t a = officers[0], b = officers[1];
     const int32_t workshop = Facility(3, 9), gold = Facility(0, 11);
     ASSERT_TRUE(IssueProductionOrder(*db, {workshop, a, 2, 1}));
-    EXPECT_EQ(Texts(), std::vector<std::string>{"10572:7"});
+    // The production notice names the product.
+    EXPECT_EQ(Texts(), std::vector<std::string>{std::string("10572:7:") + GetSpecialTroopName(2)});
     // Re-posted halfway through a production: the work-lost notice comes first.
     messages.entries.clear();
     ASSERT_TRUE(AssignOfficerToHouse(*db, {gold, a, 1}));

@@ -103,9 +103,15 @@ TEST_F(HouseCandidateSort, SkillWeights) {
         Person(O(3)).SetSkill(lesser, 1);
         const std::vector<int32_t> order = Sorted(0, -1);
         SCOPED_TRACE(skill);
-        if (weights[skill] > 1) EXPECT_EQ(order, Ids({4, 3, 0, 1, 2}));
-        if (weights[skill] == 1) EXPECT_EQ(order, Ids({3, 4, 0, 1, 2}));
-        if (weights[skill] == 0) EXPECT_EQ(order, Ids({3, 0, 1, 2, 4}));
+        if (weights[skill] > 1) {
+            EXPECT_EQ(order, Ids({4, 3, 0, 1, 2}));
+        }
+        if (weights[skill] == 1) {
+            EXPECT_EQ(order, Ids({3, 4, 0, 1, 2}));
+        }
+        if (weights[skill] == 0) {
+            EXPECT_EQ(order, Ids({3, 0, 1, 2, 4}));
+        }
     }
 }
 

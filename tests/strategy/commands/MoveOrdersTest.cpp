@@ -146,7 +146,9 @@ TEST_F(MoveOrders, ATargetInAnotherDistrictExcludesViceroys) {
         for (const SortListEntry& e : items) {
             const bool out = c.excluded && e.value == 0;
             EXPECT_EQ(e.enabled, out ? 0 : 1) << c.target << " " << e.value;
-            if (out) EXPECT_EQ(e.selected, 0);
+            if (out) {
+                EXPECT_EQ(e.selected, 0);
+            }
         }
         EXPECT_EQ(MoveTargetExcludesOfficer(*db, 0, c.target, 0), c.excluded == 1);
         EXPECT_FALSE(MoveTargetExcludesOfficer(*db, 0, c.target, ids.back()));

@@ -151,7 +151,9 @@ TEST_F(TalentDiscovery, AptitudesFollowTheFacilityKind) {
                 EXPECT_TRUE(other || second) << n << "/" << a << " = " << v;
                 secondary += second && !other ? 1 : 0;
             }
-            if (n == 1) EXPECT_EQ(secondary, 1);
+            if (n == 1) {
+                EXPECT_EQ(secondary, 1);
+            }
         }
         // Portraits of the kind's group, at most two women and three men.
         int women = 0;
@@ -167,7 +169,9 @@ TEST_F(TalentDiscovery, AptitudesFollowTheFacilityKind) {
                                                                : std::set<int32_t>{0, 1, 2, 5, 6, 9, 16};
         for (int n = 0; n < 5; ++n) {
             for (int s = 0; s < 20; ++s)
-                if (Candidate(n).Get(BattekiPersonField::gainedSkills, s)) EXPECT_TRUE(pool.count(s)) << s;
+                if (Candidate(n).Get(BattekiPersonField::gainedSkills, s)) {
+                    EXPECT_TRUE(pool.count(s)) << s;
+                }
             const std::set<int32_t> tactics{0, 6, 12, 15, 25, 5, 11, 21, 22, 23, 24};
             EXPECT_TRUE(tactics.count(Candidate(n).Get(BattekiPersonField::tactic)));
         }

@@ -80,8 +80,12 @@ TEST_F(TalentExpedition, RegionsWithOneCityOrNoneAndACancelledChoice) {
         ui.regions = {r};
         RunExpeditionStart(*db, kPlayer);
         EXPECT_EQ(C().Get(BattekiPersonField::startMonth), 20);
-        if (inRegion[r].empty()) EXPECT_EQ(Person(750).GetCityId(), before) << r;
-        if (inRegion[r].size() == 1) EXPECT_EQ(Person(750).GetCityId(), inRegion[r][0]) << r;
+        if (inRegion[r].empty()) {
+            EXPECT_EQ(Person(750).GetCityId(), before) << r;
+        }
+        if (inRegion[r].size() == 1) {
+            EXPECT_EQ(Person(750).GetCityId(), inRegion[r][0]) << r;
+        }
     }
     // A cancelled choice starts the expedition where he is.
     messages.entries.clear();
