@@ -349,7 +349,9 @@ TEST_F(HisakuExecution, CounterNoticeBySide) {
         }
         ASSERT_EQ(messages.entries.size(), 1u);
         EXPECT_EQ(messages.entries[0].text.substr(0, 5), std::to_string(c.message));
-        if (c.byNoAdvisor) EXPECT_EQ(messages.entries[0].officerId, kNoAdvisor);
+        if (c.byNoAdvisor) {
+            EXPECT_EQ(messages.entries[0].officerId, kNoAdvisor);
+        }
     }
 }
 

@@ -115,7 +115,9 @@ TEST_F(Punishment, FameByKindAndWhoIsTaken) {
         EXPECT_EQ(Credit(), 1000 + 2 * c.fame);
         for (const int32_t o : ids) {
             const CPerson& p = Person(o);
-            if (c.kind == 1) EXPECT_TRUE(!p.IsValid() || p.IsDead() || p.GetStatus() == 6) << o;
+            if (c.kind == 1) {
+                EXPECT_TRUE(!p.IsValid() || p.IsDead() || p.GetStatus() == 6) << o;
+            }
             else if (c.prisoners) EXPECT_FALSE(p.IsPrisoner()) << o;
             else EXPECT_NE(p.GetForceId(), 0) << o;
         }
@@ -277,7 +279,9 @@ TEST_F(Punishment, EmptiedCitiesBorderingAHostileForce) {
     std::vector<int32_t> some(ids.begin(), ids.end() - 1);
     int32_t none = -2;
     const bool hostile = count > 0;
-    if (hostile) EXPECT_EQ(first, city);
+    if (hostile) {
+        EXPECT_EQ(first, city);
+    }
     EXPECT_EQ(FindEmptiedCities(*db, n > 1 ? std::span<const int32_t>(some) : std::span<const int32_t>(), &none), 0);
     EXPECT_EQ(none, -1);
 }
