@@ -110,7 +110,7 @@ std::string WorkText(CGameData& db, int32_t messageId, RecordKind firstKind, int
     switch (unit.GetCommand()) {
     case kCommandDevelopHisaku: request.Tag(RecordKind::Hisaku, target, 0); break;
     case kCommandResearch: request.Tag(RecordKind::Technology, target, 0); break;
-    default: request.Number(1, target); break;  // the product type
+    default: request.Text(0, GetSpecialTroopName(target)); break;  // the product's name
     }
     CommandReason cut;
     SetCommandReasonText(cut, RuleRequestText(db, request).c_str());

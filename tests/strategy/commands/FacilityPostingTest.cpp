@@ -21,10 +21,12 @@
 
 namespace {
 
-// "id:code"; the posting notice (10572) adds ":text" when it carries one (the product's name).
+// "id:code"; the posting notice (10572) and the production's work texts (10570,
+// 10565) add ":text" when they carry one (the product's name).
 std::string FormatIdAndCode(const RuleRequest& request) {
     std::string s = std::to_string(request.messageId) + ":" + std::to_string(request.numbers[0]);
-    if (request.messageId == 10572 && request.GetText(0)[0] != 0) s += std::string(":") + request.GetText(0);
+    const bool named = request.messageId == 10572 || request.messageId == 10570 || request.messageId == 10565;
+    if (named && request.GetText(0)[0] != 0) s += std::string(":") + request.GetText(0);
     return s;
 }
 
@@ -110,6 +112,17 @@ TEST_F(FacilityPosting, DesignKindGivesUnitKindAndNoticeCode) {
     }
 }
 
+// The work-lost notice and the stop-work question of a production name its product.
+TEST_F(FacilityPosting, ProductionWorkTextsNameTheProduct) {
+    const int32_t a = officers[0];
+    const int32_t workshop = Facility(3, 9);
+    ASSERT_TRUE(IssueProductionOrder(*db, {workshop, a, 2, 0}));
+    const CActionUnit* unit = Person(a).GetActionUnit();
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(FormatWorkLostNotice(*db, city, *unit), std::string("10570:0:") + GetSpecialTroopName(2));
+    EXPECT_EQ(FormatStopWorkQuestion(*db, a, *unit), std::string("10565:0:") + GetSpecialTroopName(2));
+}
+
 TEST_F(FacilityPosting, WorkLostAndEmptyPostNotices) {
     MakePlayer();
     const int32_t a = officers[0], b = officers[1];
@@ -120,7 +133,7 @@ TEST_F(FacilityPosting, WorkLostAndEmptyPostNotices) {
     // Re-posted halfway through a production: the work-lost notice comes first.
     messages.entries.clear();
     ASSERT_TRUE(AssignOfficerToHouse(*db, {gold, a, 1}));
-    EXPECT_EQ(Texts(), (std::vector<std::string>{"10570:0", "10572:1"}));
+    EXPECT_EQ(Texts(), (std::vector<std::string>{std::string("10570:0:") + GetSpecialTroopName(2), "10572:1"}));
     // Leaving the gold facility empty: message 10588.
     messages.entries.clear();
     ASSERT_TRUE(AssignOfficerToHouse(*db, {gold, -1, 1}));
@@ -130,7 +143,7 @@ TEST_F(FacilityPosting, WorkLostAndEmptyPostNotices) {
     ASSERT_TRUE(IssueProductionOrder(*db, {workshop, b, 1, 0}));
     messages.entries.clear();
     ASSERT_TRUE(AssignOfficerToHouse(*db, {workshop, -1, 1}));
-    EXPECT_EQ(Texts(), std::vector<std::string>{"10570:0"});
+    EXPECT_EQ(Texts(), std::vector<std::string>{std::string("10570:0:") + GetSpecialTroopName(1)});
 }
 
 TEST_F(FacilityPosting, NothingIsSaidWithoutNotify) {
@@ -266,7 +279,8 @@ TEST_F(FacilityPosting, StopProductionAsksThenDisbands) {
     EXPECT_TRUE(Person(officers[0]).HasActionUnit());
     EXPECT_TRUE(AskStopProduction(*db, workshop));
     EXPECT_FALSE(Person(officers[0]).HasActionUnit());
-    EXPECT_EQ(Texts(), (std::vector<std::string>{"10565:0", "10565:0"}));
+    const std::string asked = std::string("10565:0:") + GetSpecialTroopName(2);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{asked, asked}));
 }
 
 }  // namespace
