@@ -8,6 +8,8 @@
 #include "frame/Game.h"
 #include "frame/GameFlow.h"
 #include "frame/Log.h"
+#include "frame/SjisTexts.h"
+#include "ui/MessageService.h"
 
 namespace {
 
@@ -22,6 +24,7 @@ void ReadNewOfficers(CGameData& db, bool keepSpecial, bool writeWhenMissing) {
     }
     if (ReadBaseMakeDataFile(db) == EditFileRead::Ok) {
         GetErrLog().Write("the base edition's new officers were taken over\n");
+        ShowMessage(SJ("『Vexor』の新武将データを読み込みました"), 1, 0);
         WriteMakeData(db);
         return;
     }

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "frame/SjisTexts.h"
+#include "ui/MessageService.h"
 #include "editor/EditPersonData.h"
 #include "editor/OfficerFiles.h"
 #include "editor/UserData.h"
@@ -195,7 +197,13 @@ TEST_F(OfficerFiles, BaseEditionFileIsConvertedClampedAndWrittenBack) {
         if (id == 1150) std::memcpy(r + 9, "Sp", 3);  // special officers are dropped
     });
     WriteUser("EDIT/MakeData.vxr", base);
+    CRecordingMessageService messages;
+    IMessageService* previous = SetMessageService(&messages);
     StartUpUserData(*db);
+    SetMessageService(previous);
+    // The player is told that the base edition's officers were taken over.
+    ASSERT_EQ(messages.entries.size(), 1u);
+    EXPECT_EQ(messages.entries[0].text, SJ("『Vexor』の新武将データを読み込みました"));
     EXPECT_EQ(Person(1000).GetText(PF::familyName), "Ba");
     EXPECT_EQ(Person(1000).Get(PF::troopType), 0);
     EXPECT_EQ(Person(1000).Get(PF::tactic), 200);
