@@ -265,7 +265,7 @@ std::array<RankedValue, 4> SortAptitudeValues(const std::array<int32_t, 4>& valu
 bool IsExpeditionStartDue(CGameData& db, int32_t force) {
     if (!ForceIsPlayer(db, force)) return false;
     const CBattekiPerson* c = FindActiveCandidate(db);
-    return c && c->Get(BattekiPersonField::startMonth) == -1 && c->CountTrainings() == 3;
+    return c && c->IsNone(BattekiPersonField::startMonth) && c->CountTrainings() == 3;
 }
 
 void StartExpedition(CGameData& db, int32_t region) {
@@ -607,7 +607,7 @@ void RunExpeditionStage(CGameData& db, int32_t force) {
             return;
         }
     }
-    if (!ForceIsPlayer(db, force) || !s.candidate || s.candidate->Get(BattekiPersonField::startMonth) == -1) return;
+    if (!ForceIsPlayer(db, force) || !s.candidate || s.candidate->IsNone(BattekiPersonField::startMonth)) return;
     const int32_t months = MonthsSinceStart(db, *s.candidate);
     if (months != 2 && months != 4 && months != 6) return;
     const int32_t eventId = ChooseExpeditionEvent(db, force);

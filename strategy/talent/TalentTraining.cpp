@@ -83,13 +83,13 @@ int32_t TrainingInstructorAbility(int32_t trainingId) {
 bool CanOfferBattekiTraining(CGameData& db, int32_t force) {
     if (!ForceIsPlayer(db, force)) return false;
     const CBattekiPerson* c = FindActiveCandidate(db);
-    return c && c->Get(BattekiPersonField::startMonth) == -1 && c->CountTrainings() < 3;
+    return c && c->IsNone(BattekiPersonField::startMonth) && c->CountTrainings() < 3;
 }
 
 bool HasChosenBattekiTraining(CGameData& db, int32_t force) {
     if (!ForceIsPlayer(db, force)) return false;
     const CBattekiPerson* c = FindActiveCandidate(db);
-    return c && c->Get(BattekiPersonField::startMonth) == -1 && c->CountTrainings() > 0;
+    return c && c->IsNone(BattekiPersonField::startMonth) && c->CountTrainings() > 0;
 }
 
 std::vector<int32_t> CollectOfferableTrainings(CGameData& db, int32_t slot) {

@@ -231,7 +231,7 @@ void UserFileSeeds(Writer& w) {
     const Bytes officer(db->GetPersonElement().GetPerson(1003)->Record(),
                         db->GetPersonElement().GetPerson(1003)->Record() + 292);
     w.Put("fuzz_user_files", "make-unchanged", {0, 0, 0, 0});
-    w.Put("fuzz_user_files", "make-keep-special", {0x87, 0, 0, 0});  // selector 0 (135 % 9) with the flag bit
+    w.Put("fuzz_user_files", "make-keep-flag", {0x87, 0, 0, 0});  // selector 0 (135 % 9) with the flag bit
     w.Put("fuzz_user_files", "make-record", Concat({{0}, record3, officer}));
     w.Put("fuzz_user_files", "make-header", Concat({{0}, {0, 0, 0}, {'V', 'E', 'X', 'O', 'R', 'E', 'D', 'I', 'T'}}));
     w.Put("fuzz_user_files", "base-make", {1, 0, 0, 0});

@@ -19,6 +19,24 @@
 
 namespace {
 
+// A question or notice plate becomes the active window; returns the one it replaced.
+CView* TakeActiveWindow(CView* window) {
+    CVexorDisplayManager* d = GetDisplayManager();
+    if (!d) return nullptr;
+    CView* previous = d->ActiveWindow();
+    d->SetActiveWindow(window);
+    return previous;
+}
+
+// A closing plate hands the active window back and lets go of any drag or press on it.
+void GiveBackActiveWindow(CView* window, CView* previous) {
+    CVexorDisplayManager* d = GetDisplayManager();
+    if (!d) return;
+    if (d->ActiveWindow() == window) d->SetActiveWindow(previous);
+    if (d->DragWindow() == window) d->SetDragWindow(nullptr);
+    if (d->PressedView() == window) d->SetPressedView(nullptr);
+}
+
 VxPoint g_queryPos{-1, -1};
 CView* (*g_defaultOwner)() = nullptr;
 
@@ -148,10 +166,7 @@ bool CYNWindow::Create(VxPoint position, CView* owner, zngl::IMemoryAllocator* a
     PlaceButton(no_, this, kQueryNoId, base + 2, {177, 7}, a);
     no_.SetImages({905, 906, 907, 907, 905, 906});
     no_.SetSounds(kSoundCancel, kSoundRefused);
-    if (CVexorDisplayManager* d = GetDisplayManager()) {
-        previousActive_ = d->ActiveWindow();
-        d->SetActiveWindow(this);
-    }
+    previousActive_ = TakeActiveWindow(this);
     Open();
     return plate_ != nullptr;
 }
@@ -160,11 +175,7 @@ void CYNWindow::Close() {
     if (!created_) return;
     created_ = false;
     CWindow::Close();
-    if (CVexorDisplayManager* d = GetDisplayManager()) {
-        if (d->ActiveWindow() == this) d->SetActiveWindow(previousActive_);
-        if (d->DragWindow() == this) d->SetDragWindow(nullptr);
-        if (d->PressedView() == this) d->SetPressedView(nullptr);
-    }
+    GiveBackActiveWindow(this, previousActive_);
     previousActive_ = nullptr;
     yes_.Release();
     no_.Release();
@@ -255,10 +266,7 @@ bool CNoticeWindow::Create(VxPoint position, const int32_t* ownerPriority, zngl:
     PlaceButton(close_, this, kQueryYesId, base + 2, {142, 7}, a);
     const int32_t s = kNoticeCloseSkinImage;
     close_.SetImages({s, s + 1, s + 2, s + 2, s, s + 1});
-    if (CVexorDisplayManager* d = GetDisplayManager()) {
-        previousActive_ = d->ActiveWindow();
-        d->SetActiveWindow(this);
-    }
+    previousActive_ = TakeActiveWindow(this);
     Open();
     return plate_ != nullptr;
 }
@@ -267,11 +275,7 @@ void CNoticeWindow::Close() {
     if (!created_) return;
     created_ = false;
     CWindow::Close();
-    if (CVexorDisplayManager* d = GetDisplayManager()) {
-        if (d->ActiveWindow() == this) d->SetActiveWindow(previousActive_);
-        if (d->DragWindow() == this) d->SetDragWindow(nullptr);
-        if (d->PressedView() == this) d->SetPressedView(nullptr);
-    }
+    GiveBackActiveWindow(this, previousActive_);
     previousActive_ = nullptr;
     close_.Release();
     RemoveChild(&close_);
