@@ -51,6 +51,9 @@ constexpr int32_t kMessagePlayerOfficerLost = 10163;
 constexpr int32_t kMessageFreeOfficerJoined = 10164;
 constexpr int32_t kMessageOfficerChangedForce = 10166;
 constexpr int kVoiceJoining = 11;
+// The narrator's cues: news of a found officer, the player's officer lost.
+constexpr int kCueNews = 52;
+constexpr int kCueOfficerLost = 50;
 
 // Facility result kinds of the two orders.
 enum Kind : int32_t {
@@ -150,6 +153,7 @@ int32_t FindHiddenOfficer(CGameData& db, const CPerson& worker, const Side& side
     const bool notable = PersonOf(db, found)->IsNotable();
     if (!Agrees(db, workerId, found, 1)) {
         if (player >= 0 && !rulerLed && notable) {
+            PlaySoundCue(kCueNews);
             SayById(db, ThreePersons(kMessageFoundRefusedNews, kNarrator, playerRuler, found), kNarrator);
         }
         if (rulerLed) {
@@ -181,6 +185,7 @@ int32_t FindHiddenOfficer(CGameData& db, const CPerson& worker, const Side& side
     }
     if (player >= 0 && !rulerLed && notable) {
         const CDistrict* d = DistrictOf(db, side.district);
+        PlaySoundCue(kCueNews);
         SayById(db,
                 ThreePersons(d && d->IsPlayerDistrict() ? kMessageFoundJoinedPlayerNews : kMessageFoundJoinedNews,
                              kNarrator, found, workerId),
@@ -284,6 +289,7 @@ int32_t RecruitFoundOfficer(CGameData& db, std::span<const int32_t> candidates, 
             Say(db, ThreePersons(kMessageRecruitSpeaks, officer, ruler, recruiterId), officer);
         } else if (player >= 0 && formerForce == player) {
             PlaySound(22);
+            PlaySoundCue(kCueOfficerLost);
             RuleRequest r = ThreePersons(kMessagePlayerOfficerLost, kNarrator, ruler, officer);
             r.Tag(RecordKind::Force, side.force, 0).Tag(RecordKind::City, formerCity, 0);
             SayById(db, r, kNarrator);

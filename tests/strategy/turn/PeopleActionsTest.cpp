@@ -1,6 +1,7 @@
 // Searches and recruitments on a small synthetic world: nothing to find, gold
 // and treasure only with skill 5, a hidden officer found, a dead target named
-// by a recruitment, and the shuffle of treasure lists.
+// by a recruitment, the narrator's cues before the player's news, and the
+// shuffle of treasure lists.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -117,6 +118,72 @@ TEST_F(PeopleActions, AHiddenOfficerIsFoundAndTheAiTakesHimWhenHeAgrees) {
     EXPECT_EQ(found.GetCityId(), city);
     EXPECT_TRUE(messages.entries.empty());  // an AI force's find is silent
     EXPECT_TRUE(dialogs.calls.empty());
+}
+
+// The narrator tells the player of a notable officer found by a computer
+// force: cue 52, then 10138 when he refuses, 10144 when he joins.
+class NarratedFind : public PeopleActions {
+protected:
+    void Run(bool agrees);
+};
+
+void NarratedFind::Run(bool agrees) {
+    Force(1).Set(ForceField::isPlayer, 1);
+    SetParam(298, 1000);  // no refusal for the distance to the ruler
+    const int32_t o = OfficerOf(2, 0);
+    ASSERT_GE(o, 0);
+    MoveOfficer(*db, 1, o, -1, city, 1, 1, 1, -1);
+    Person(o).Set(PersonField::leadership, 95);
+    ASSERT_TRUE(Person(o).IsNotable());
+    if (agrees)
+        Person(o).Set(PersonField::liked, ruler, 0);
+    else
+        Person(o).Set(PersonField::refusedForce, 0);
+    db->GetItemElement().GetItem(0)->Set(ItemField::ownerPersonId, o);  // room in the district
+    Person(officers[0]).Set(PersonField::intelligence, 100);
+    const int32_t f = Facility(6, 0, officers[0]);
+    const int32_t unit = MakeUnit(kCommandSearch, officers[0], -1, 0, -1, f);
+    for (int turn = 0; turn < 12 && ResultOf(f)[0] != 8 && ResultOf(f)[0] != 9; ++turn) {
+        db->GetProgressRecord()[0] = static_cast<uint8_t>(turn + 1);
+        ExecuteUnitCommand(table, *db, Unit(unit), nullptr);
+    }
+    EXPECT_EQ(ResultOf(f), (std::array<int32_t, 2>{agrees ? 9 : 8, o}));
+    EXPECT_EQ(Heads(), std::vector<std::string>{agrees ? "10144" : "10138"});
+    ASSERT_FALSE(sound.calls.empty());
+    EXPECT_EQ(sound.calls.front().name, "PlaySoundCue");
+    EXPECT_EQ(sound.calls.front().a, 52);
+}
+
+TEST_F(NarratedFind, HeRefuses) { Run(false); }
+TEST_F(NarratedFind, HeJoins) { Run(true); }
+
+// A computer force wins over an officer of the player's force: sound 22, the
+// narrator's cue 50, then 10163.
+TEST_F(PeopleActions, ThePlayerHearsOfHisOfficerWonOverByAnotherForce) {
+    // Force 0 under plan 0 reaches the serving officers of every city; an
+    // officer of force 1, the player's, is the target.
+    Force(0).Set(ForceField::activeHisaku, 0);
+    ASSERT_EQ(Force(0).GetActiveHisaku(), 0);
+    Force(1).Set(ForceField::isPlayer, 1);
+    const int32_t target = OfficerOf(1, 0);
+    ASSERT_GE(target, 0);
+    const int32_t formerCity = Person(target).GetCityId();
+    Person(target).Set(PersonField::loyalty, 0);
+    Person(target).Set(PersonField::honour, 0);
+    Person(target).Set(PersonField::liked, ruler, 0);
+    db->GetItemElement().GetItem(0)->Set(ItemField::ownerPersonId, target);
+    const int32_t f = Facility(6, 0, officers[0]);
+    const int32_t unit = MakeUnit(kCommandRecruit, officers[0], target, 0, -1, f);
+    EXPECT_EQ(ExecuteUnitCommand(table, *db, Unit(unit), nullptr), kCommandUnderWay);
+    EXPECT_EQ(ResultOf(f), (std::array<int32_t, 2>{12, target}));
+    EXPECT_EQ(Person(target).GetForceId(), 0);
+    ASSERT_EQ(messages.entries.size(), 1u);
+    EXPECT_EQ(messages.entries[0].text, "10163 | 2/0=1350 2/1=" + std::to_string(ruler) + " 2/2=" +
+                                            std::to_string(target) + " 6/0=0 3/0=" + std::to_string(formerCity));
+    std::vector<std::string> calls;
+    for (const auto& call : sound.calls)
+        if (call.name != "PlaySound" || call.a == 22) calls.push_back(call.name + ":" + std::to_string(call.a));
+    EXPECT_EQ(calls, (std::vector<std::string>{"PlaySound:22", "PlaySoundCue:50"}));
 }
 
 TEST_F(PeopleActions, ShuffleIdsSwapsByTheSeededDraws) {
