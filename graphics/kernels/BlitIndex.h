@@ -66,9 +66,8 @@ inline constexpr OperatorInfo kOperatorInfo[16] = {
 constexpr bool HasSse2Variant(uint32_t op, uint32_t scaleBits, uint32_t flags) {
     (void)flags;
     // The opaque copy, the per-pixel alpha blend, the saturating add and the saturating
-    // subtract at every scale.
-    (void)scaleBits;
-    return op == 0 || op == 2 || op == 4 || op == 8;
+    // subtract at every scale; the additive and subtractive blends at 1:1.
+    return op == 0 || op == 2 || op == 4 || op == 8 || ((op == 6 || op == 10) && scaleBits == 0);
 }
 
 // The index of the kernel that serves `index`, or kNoKernel for an empty slot.

@@ -1,6 +1,7 @@
-// The SSE2 rules of the 1:1 kernels of operators 0 (opaque copy) and 2 (per-pixel alpha
-// blend): the forward runs go through the group engine (RowGroups.h) with vector group steps,
-// mirrored runs pixel by pixel through the rule's scalar Apply, which gives the same values.
+// The SSE2 rules of operators 0 (opaque copy) and 2 (per-pixel alpha blend), and the two
+// templates the SSE2 rules of the combining operators are made of. The forward runs go through
+// the group engine (RowGroups.h) with vector group steps, mirrored runs pixel by pixel through
+// the rule's scalar Apply, which gives the same values.
 //
 // Operator 0 draws the plain copy's pixels and depth words. Operator 2 weighs the source by
 // its effective alpha a and the destination by 256 - a, every byte alike and with no shortcut
@@ -230,14 +231,31 @@ struct Sse2ReplaceRule : Scalar, Sse2DepthTest<WholeConstant>, GroupRowEngine<Ss
 using Sse2CopyRule = Sse2ReplaceRule<CopyRule, CopyLanes, false>;
 
 // ---------------------------------------------------------------------------------------
-// Operator 2.
-struct Sse2BlendRule : GroupRowEngine<Sse2BlendRule> {
+// The weighing rules: operator 2 and the blends of the combining operators 6 and 10. The
+// group's result T (Lanes: the source itself, or its saturating sum with or difference from
+// the destination; Combine gives the same pixel in scalar code) is weighed by its own alpha a
+// (after the global alpha and the depth factor, each truncating on its own) and the destination
+// by 256 - a: every byte (T * a + d * (256 - a)) >> 8, stored in every case. The depth word is
+// written where a is not 0 and, with a test, where the source does not lie behind.
+struct SourceCombine {
+    static uint32_t Apply(uint32_t d, uint32_t s) {
+        (void)d;
+        return s;
+    }
+};
+
+template <class Combine, class Lanes, bool WholeConstant>
+struct Sse2WeighRule : Sse2DepthTest<WholeConstant>, GroupRowEngine<Sse2WeighRule<Combine, Lanes, WholeConstant>> {
+    using Engine = GroupRowEngine<Sse2WeighRule>;
+    using Sse2DepthTest<WholeConstant>::DepthTest;
+
     template <bool A, bool T>
     static bool Apply(uint32_t s, uint32_t& d, bool pass, uint32_t f, uint32_t g) {
-        uint32_t a = s >> 24;
+        const uint32_t c = Combine::Apply(d, s);
+        uint32_t a = c >> 24;
         if constexpr (A) a = (a * (g + 1)) >> 8;
         if constexpr (T) a = (a * (f + 1)) >> 8;  // f = 255 where the test passed: a unchanged
-        d = Sse2BlendPixel(s, d, a);
+        d = Sse2BlendPixel(c, d, a);
         if constexpr (T) {
             return a != 0 && pass;
         } else {
@@ -255,7 +273,7 @@ struct Sse2BlendRule : GroupRowEngine<Sse2BlendRule> {
     // nothing and are left.
     template <class Context>
     static void RunApart(const Context& c, uint32_t* d, const uint32_t* s, int n) {
-        GroupRowEngine::RunInFours(c, d, s, n);
+        Engine::RunInFours(c, d, s, n);
     }
 
     template <int N, class Context>
@@ -274,11 +292,12 @@ struct Sse2BlendRule : GroupRowEngine<Sse2BlendRule> {
             zd = LoadPixels<N>(d + c.destDist);
         }
         if constexpr (St::C) sv = Tint<N>(sv, c.colour);
-        __m128i a = _mm_srli_epi32(sv, 24);
+        const __m128i tv = Lanes::Apply(sv, dv);
+        __m128i a = _mm_srli_epi32(tv, 24);
         if constexpr (St::A) a = ScaleAlpha(a, c.alphaPlus1);
         __m128i keepDepth = _mm_setzero_si128();
         if constexpr (St::T) {
-            const __m128i behind = BehindMask(zs, zd);
+            const __m128i behind = Sse2DepthTest<WholeConstant>::template Behind<St::K>(zs, zd);
             const __m128i full = _mm_set1_epi32(255);
             const __m128i f = Select(behind, _mm_srli_epi32(zd, 24), full);
             a = ScaleAlpha(a, _mm_add_epi32(f, _mm_set1_epi32(1)));
@@ -288,13 +307,16 @@ struct Sse2BlendRule : GroupRowEngine<Sse2BlendRule> {
         if constexpr (N == 4) {
             if (_mm_movemask_epi8(none) == 0xFFFF) return;  // every weight 0: nothing changes
         }
-        StorePixels<N>(d, Blend<N>(sv, dv, a));
+        StorePixels<N>(d, Blend<N>(tv, dv, a));
         if constexpr (St::W) StorePixels<N>(d + c.destDist, Select(_mm_or_si128(keepDepth, none), zd, zs));
 #else
-        ScalarGroup<Sse2BlendRule, N>(c, d, s);
+        ScalarGroup<Sse2WeighRule, N>(c, d, s);
 #endif
     }
 };
+
+// Operator 2: the source weighed by its own alpha; the depth keys compared on 24 bits.
+using Sse2BlendRule = Sse2WeighRule<SourceCombine, CopyLanes, false>;
 
 template <>
 struct OperatorRule<0, true> : Sse2CopyRule {};

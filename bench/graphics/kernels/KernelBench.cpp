@@ -90,6 +90,8 @@ const Variant kVariants[] = {
     {"+const_test", 255, kNeutralColour, true, false, kBenchDepth},
     {"+const_write", 255, kNeutralColour, false, true, kBenchDepth},
     {"+const_test+write", 255, kNeutralColour, true, true, kBenchDepth},
+    // The plan dialogs' shading: half alpha, the source's alpha byte multiplied by 0.
+    {"+dialog", 128, 0x00404040u, false, false, 0},
 };
 
 // Sets the SSE2 flag for one benchmark and restores what the processor has.
@@ -173,8 +175,7 @@ std::string SizeName(Size s) { return std::to_string(s.w) + "x" + std::to_string
 
 // Operators and scales whose flag cases are measured in both halves (those with SSE2 kernels).
 bool HasSse2Cases(int op, int scale) {
-    (void)scale;
-    return op == 0 || op == 2 || op == 4 || op == 8;
+    return op == 0 || op == 2 || op == 4 || op == 8 || ((op == 6 || op == 10) && scale == 0);
 }
 bool ReadsGlobalAlpha(int op) { return op == 2 || op == 3 || op == 6 || op == 7 || op == 10 || op == 11; }
 
@@ -276,6 +277,19 @@ public:
         Goal("blit_blend/1to1/" + scr, "pixman_over/1to1/" + scr, 1.0, "SSE2 alpha blend vs pixman OVER");
         Goal("blit_add/1to1/" + scr, "pixman_add/1to1/" + scr, 0.8, "SSE2 saturating add vs pixman ADD");
         Goal("blit_sub/1to1/" + scr, "pixman_add/1to1/" + scr, 0.8, "SSE2 saturating subtract vs pixman ADD");
+        Goal("blit_add_blend/1to1/" + scr, "pixman_over/1to1/" + scr, 1.0, "SSE2 additive blend vs pixman OVER");
+        Goal("blit_add_blend+alpha/1to1/" + scr, "pixman_over/1to1/" + scr, 1.0, "  with global alpha");
+        Goal("blit_add_blend+colour/1to1/" + scr, "pixman_over/1to1/" + scr, 1.0, "  with colour");
+        Goal("blit_add_blend+test/1to1/" + scr, "pixman_over/1to1/" + scr, 1.0, "  with depth test");
+        Goal("blit_add_blend+test+write/1to1/" + scr, "pixman_over/1to1/" + scr, 1.0, "  with depth test and write");
+        Goal("blit_sub_blend/1to1/" + scr, "pixman_over/1to1/" + scr, 1.0, "SSE2 subtractive blend vs pixman OVER");
+        Goal("blit_sub_blend+alpha/1to1/" + scr, "pixman_over/1to1/" + scr, 1.0, "  with global alpha");
+        Goal("blit_sub_blend+colour/1to1/" + scr, "pixman_over/1to1/" + scr, 1.0, "  with colour");
+        Goal("blit_sub_blend+test/1to1/" + scr, "pixman_over/1to1/" + scr, 1.0, "  with depth test");
+        Goal("blit_sub_blend+test+write/1to1/" + scr, "pixman_over/1to1/" + scr, 1.0, "  with depth test and write");
+        Goal("blit_sub_blend+dialog/1to1/" + scr, "pixman_over/1to1/" + scr, 1.0, "  the plan dialogs' shading");
+        Goal("blit_add/bilinear/" + scr, "pixman_add/bilinear/" + scr, 1.0, "SSE2 bilinear add vs pixman ADD (x1.5)");
+        Goal("blit_add/bilinear_half/" + scr, "pixman_add/bilinear_half/" + scr, 1.0, "SSE2 bilinear add vs pixman ADD (x0.5)");
         Goal("blit_sub/bilinear/" + scr, "pixman_add/bilinear/" + scr, 1.0, "SSE2 bilinear subtract vs pixman ADD (x1.5)");
         Goal("blit_sub/bilinear_half/" + scr, "pixman_add/bilinear_half/" + scr, 1.0, "SSE2 bilinear subtract vs pixman ADD (x0.5)");
         Goal("blit_copy/bilinear/" + scr, "pixman_src/bilinear/" + scr, 1.0, "SSE2 bilinear copy vs pixman SRC (x1.5)");

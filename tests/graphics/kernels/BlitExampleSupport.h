@@ -176,7 +176,14 @@ inline bool HasScaledKernels(BlitOp op) {
     return op != BlitOp::AddAlphaLayer && op != BlitOp::SubtractAlphaLayer && op != BlitOp::SubtractBlendAlphaLayer;
 }
 
-// Runs a single-pixel case at every scale it applies to, with the SSE2 flag on and off.
+// The SSE2 blends of the sum and the difference at 1:1 weigh by a and 256 - a, not a + 1: they
+// have worked values of their own (Sse2BlendOperatorsTest.cpp), not the plain kernels'.
+inline bool DrawsOwnSse2Arithmetic(BlitOp op, ScaleMode scale) {
+    return scale == ScaleMode::OneToOne && (op == BlitOp::AddBlend || op == BlitOp::SubtractBlend);
+}
+
+// Runs a single-pixel case at every scale it applies to, with the SSE2 flag on and off (on
+// only where the SSE2 kernel draws the plain arithmetic).
 inline void RunPixelCase(const PixelCase& c) {
     const bool sse2Before = GetSse2Flag() != 0;
     std::vector<ScaleMode> scales{ScaleMode::OneToOne};
@@ -188,6 +195,7 @@ inline void RunPixelCase(const PixelCase& c) {
     for (bool sse2 : {false, true}) {
         SetSse2Flag(sse2);
         for (ScaleMode scale : scales) {
+            if (sse2 && DrawsOwnSse2Arithmetic(c.op, scale)) continue;
             SCOPED_TRACE("scale " + std::to_string(static_cast<int>(scale)) + (sse2 ? " with" : " without") + " SSE2");
             GuardedAllocator alloc;
             CVexorSurface src, dst;

@@ -232,7 +232,7 @@ bool RefBlit(uint32_t index, const RefRequest& r, RefImage& dst, const RefImage&
         return false;
     }
     if ((index & 0x200) != 0) {
-        if ((index & 0xC00) == 0 && (op == 0 || op == 2 || op == 4 || op == 8)) {
+        if ((index & 0xC00) == 0 && (op == 0 || op == 2 || op == 4 || op == 6 || op == 8 || op == 10)) {
             RefOneToOneSse2(index, r, dst, src);
             return true;
         }

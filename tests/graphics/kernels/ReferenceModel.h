@@ -49,13 +49,13 @@ bool RefBlit(uint32_t index, const RefRequest& r, RefImage& dst, const RefImage&
 bool RefAddSubRule(uint32_t op, bool globalAlpha, bool depthTest, bool pass, uint32_t f, uint32_t g, uint32_t s,
                    uint32_t& d);
 
-// The SSE2 kernels of operators 0, 2, 4 and 8 at 1:1 (ReferenceModelSse2.cpp). The scaled SSE2
+// The SSE2 kernels of operators 0, 2, 4, 6, 8 and 10 at 1:1 (ReferenceModelSse2.cpp). The scaled SSE2
 // kernels of the same operators run the scaled walk with the source's leading cut unconverted
 // (as that many destination pixels) and RefPixelSse2.
 // The group sizes of a forward run of n pixels whose first destination pixel lies
 // addressMod16 bytes past a 16-byte boundary; widest is 4 or 2.
 std::vector<int> RefGroupList(int64_t n, int addressMod16, int widest);
-// The SSE2 pixel rule of operators 0, 2, 4 and 8 (index with 0x200).
+// The SSE2 pixel rule of operators 0, 2, 4, 6, 8 and 10 (index with 0x200).
 void RefPixelSse2(uint32_t index, const RefRequest& r, uint32_t s, uint32_t zs, uint32_t& d, uint32_t& zd);
 // The whole 1:1 blit: forward rows group by group, mirrored rows pixel by pixel. The
 // destination is taken to be 16-byte aligned (tests assert it).

@@ -1,4 +1,4 @@
-// The reference model of the SSE2 kernels of operators 0, 2, 4 and 8 at 1:1: their pixel rule and
+// The reference model of the SSE2 kernels of operators 0, 2, 4, 6, 8 and 10 at 1:1: their pixel rule and
 // the group order of forward rows, applied literally (every group reads all its words, then
 // writes its pixels, then its depth words). Written plainly, sharing no code with the kernels.
 #include <algorithm>
@@ -59,22 +59,36 @@ void RefPixelSse2(uint32_t index, const RefRequest& r, uint32_t s, uint32_t zs, 
         if ((index & 0x80) != 0) zd = r.constDepth;
         return;
     }
-    if (op != 2) {  // operators 0, 4 and 8 otherwise draw what their plain kernels draw
+    if (op != 2 && op != 6 && op != 10) {  // operators 0, 4 and 8 otherwise draw what their plain kernels draw
         RefPixel(index & ~0x200u, r, s, zs, d, zd);
         return;
     }
+    // Operator 2 weighs the source, operator 6 the sum and operator 10 the difference with the
+    // destination, each by its own alpha a, the destination by 256 - a.
     const bool A = (index & 0x10) != 0, C = (index & 0x20) != 0, T = (index & 0x40) != 0, W = (index & 0x80) != 0;
+    const bool K = (index & 0x100) != 0;
     if (C) s = RefModulate(s, r.colour);
-    if ((index & 0x100) != 0) zs = r.constDepth;
-    uint32_t a = s >> 24;
+    if (K) zs = r.constDepth;
+    uint32_t t = 0;
+    for (int n = 0; n < 4; ++n) {
+        const uint32_t x = Byte(d, n), y = Byte(s, n);
+        const uint32_t v = op == 2 ? y : (op == 6 ? std::min(255u, x + y) : (x > y ? x - y : 0u));
+        t |= v << (8 * n);
+    }
+    uint32_t a = t >> 24;
     if (A) a = (a * (r.alpha + 1)) / 256;
     bool pass = true;
     if (T) {
-        pass = (zs & 0xFFFFFFu) <= (zd & 0xFFFFFFu);
+        if (K && op != 2) {
+            // The blends of the combining operators compare a constant depth whole and signed.
+            pass = static_cast<int64_t>(static_cast<int32_t>(zs)) <= static_cast<int64_t>(zd & 0xFFFFFFu);
+        } else {
+            pass = (zs & 0xFFFFFFu) <= (zd & 0xFFFFFFu);
+        }
         if (!pass) a = (a * ((zd >> 24) + 1)) / 256;
     }
     uint32_t out = 0;
-    for (int n = 0; n < 4; ++n) out |= ((Byte(s, n) * a + Byte(d, n) * (256 - a)) / 256) << (8 * n);
+    for (int n = 0; n < 4; ++n) out |= ((Byte(t, n) * a + Byte(d, n) * (256 - a)) / 256) << (8 * n);
     d = out;
     if (W && a != 0 && pass) zd = zs;
 }

@@ -14,16 +14,14 @@
 #include "graphics/kernels/ScaledSse2.h"
 #include "tests/graphics/kernels/ExtremeRequests.h"
 #include "tests/graphics/kernels/KernelTestSupport.h"
+#include "tests/graphics/kernels/Sse2TestSupport.h"
 
 namespace {
 
 constexpr uint32_t kBilinearCopy = 0x600, kNearestCopy = 0xA00, kBilinearBlend = 0x602, kNearestBlend = 0xA02;
 
-std::string Hex(uint32_t v) {
-    char b[16];
-    snprintf(b, sizeof b, "0x%03X", v);
-    return b;
-}
+using sse2test::Hex;
+using sse2test::UsesDepth;
 
 // Per byte: a op b with op given per byte value.
 template <class F>
@@ -489,7 +487,6 @@ std::vector<uint32_t> ScaledSse2Kernels(uint32_t op) {
     return list;
 }
 
-bool UsesDepth(uint32_t index) { return (index & (kBlitDepthTestBit | kBlitDepthWriteBit)) != 0; }
 
 void FillRandom(CVexorSurface& s, std::mt19937& rng) {
     const size_t n = static_cast<size_t>(s.pitch) * static_cast<size_t>(s.height);
@@ -590,21 +587,10 @@ TEST(Sse2ScaledBadInputTest, ExtremeRequests) {
         {"same surface, mirrored", 0, 0, 20, 7, 19, 6, -20, -7, true},
     };
     std::mt19937 rng(6);
-    const auto check = [](uint32_t index, const RefRequest& r, CVexorSurface& dst, CVexorSurface& from) {
-        const bool same = &from == &dst;
-        RefImage expect = RefImage::From(dst);
-        const RefImage srcModel = same ? RefImage{} : RefImage::From(from);
-        std::string why;
-        ASSERT_TRUE(RefBlit(index, r, expect, same ? expect : srcModel, &why)) << why;
-        RunKernelAt(index, &dst, &from, r);
-        const RefImage got = RefImage::From(dst);
-        ASSERT_EQ(got.pixels, expect.pixels);
-        ASSERT_EQ(got.depth, expect.depth);
-    };
     for (uint32_t op : {0u, 2u, 4u, 8u}) {
         for (uint32_t index : ScaledSse2Kernels(op)) {
             SCOPED_TRACE(Hex(index));
-            ForEachGuardedRequest(index, UsesDepth(index), reqs, rng, FillRandom, Flags, check);
+            ForEachGuardedRequest(index, UsesDepth(index), reqs, rng, FillRandom, Flags, sse2test::ExpectModel);
             if (HasFatalFailure()) return;
         }
     }
