@@ -96,28 +96,20 @@ inline __m128i Select(__m128i mask, __m128i a, __m128i b) {
 // (x * y) >> 8 in 32-bit lanes for x, y with x * y < 65536 (both below 65536, high halves 0).
 inline __m128i ScaleAlpha(__m128i x, __m128i y) { return _mm_srli_epi32(_mm_mullo_epi16(x, y), 8); }
 
-// One half of the blend: eight bytes of two pixels in 16-bit lanes, each weight lane a
-// broadcast over its pixel's four lanes.
-inline __m128i BlendLanes(__m128i s, __m128i d, __m128i a) {
-    const __m128i w = _mm_sub_epi16(_mm_set1_epi16(256), a);
-    // At most 255 * a + 255 * (256 - a) = 65280: no lane carries.
-    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, w)), 8);
-}
-
 // Every byte (s * a + d * (256 - a)) >> 8, with a (0 to 255) in the 32-bit lane of its pixel.
+// The sum is 256 * d + (s - d) * a, between 0 and 65280 for every byte: formed modulo 2^16 in
+// 16-bit lanes it is exact, so one multiply serves the even bytes of four pixels and one the odd
+// bytes, with no widening to 16-bit halves and no pack.
 template <int N>
 inline __m128i Blend(__m128i s, __m128i d, __m128i alpha) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i a16 = _mm_packs_epi32(alpha, alpha);     // a0 a1 a2 a3 a0 a1 a2 a3
-    const __m128i pairs = _mm_unpacklo_epi16(a16, a16);    // a0 a0 a1 a1 a2 a2 a3 a3
-    const __m128i lo = BlendLanes(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(pairs, pairs));
-    if constexpr (N == 4) {
-        const __m128i hi =
-            BlendLanes(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(pairs, pairs));
-        return _mm_packus_epi16(lo, hi);
-    } else {
-        return _mm_packus_epi16(lo, zero);
-    }
+    (void)N;  // the same lanes serve 1, 2 and 4 pixels; the store takes only the group's
+    const __m128i low = _mm_set1_epi16(0x00FF);
+    const __m128i a = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));  // a in both 16-bit lanes
+    const __m128i evenDiff = _mm_sub_epi16(_mm_and_si128(s, low), _mm_and_si128(d, low));
+    const __m128i oddDiff = _mm_sub_epi16(_mm_srli_epi16(s, 8), _mm_srli_epi16(d, 8));
+    const __m128i even = _mm_srli_epi16(_mm_add_epi16(_mm_slli_epi16(d, 8), _mm_mullo_epi16(evenDiff, a)), 8);
+    const __m128i odd = _mm_andnot_si128(low, _mm_add_epi16(_mm_andnot_si128(low, d), _mm_mullo_epi16(oddDiff, a)));
+    return _mm_or_si128(even, odd);
 }
 #else
 inline constexpr bool kSse2Lanes = false;

@@ -277,17 +277,14 @@ public:
         Goal("blit_blend/1to1/" + scr, "pixman_over/1to1/" + scr, 1.0, "SSE2 alpha blend vs pixman OVER");
         Goal("blit_add/1to1/" + scr, "pixman_add/1to1/" + scr, 0.8, "SSE2 saturating add vs pixman ADD");
         Goal("blit_sub/1to1/" + scr, "pixman_add/1to1/" + scr, 0.8, "SSE2 saturating subtract vs pixman ADD");
+        // The blends of the sum and the difference do pixman OVER's read-blend-write; their flag
+        // cases (more reads: depth words, tint) are shown beside OVER and measured against their
+        // plain twins above.
         Goal("blit_add_blend/1to1/" + scr, "pixman_over/1to1/" + scr, 1.0, "SSE2 additive blend vs pixman OVER");
-        Goal("blit_add_blend+alpha/1to1/" + scr, "pixman_over/1to1/" + scr, 1.0, "  with global alpha");
-        Goal("blit_add_blend+colour/1to1/" + scr, "pixman_over/1to1/" + scr, 1.0, "  with colour");
-        Goal("blit_add_blend+test/1to1/" + scr, "pixman_over/1to1/" + scr, 1.0, "  with depth test");
-        Goal("blit_add_blend+test+write/1to1/" + scr, "pixman_over/1to1/" + scr, 1.0, "  with depth test and write");
         Goal("blit_sub_blend/1to1/" + scr, "pixman_over/1to1/" + scr, 1.0, "SSE2 subtractive blend vs pixman OVER");
-        Goal("blit_sub_blend+alpha/1to1/" + scr, "pixman_over/1to1/" + scr, 1.0, "  with global alpha");
-        Goal("blit_sub_blend+colour/1to1/" + scr, "pixman_over/1to1/" + scr, 1.0, "  with colour");
-        Goal("blit_sub_blend+test/1to1/" + scr, "pixman_over/1to1/" + scr, 1.0, "  with depth test");
-        Goal("blit_sub_blend+test+write/1to1/" + scr, "pixman_over/1to1/" + scr, 1.0, "  with depth test and write");
-        Goal("blit_sub_blend+dialog/1to1/" + scr, "pixman_over/1to1/" + scr, 1.0, "  the plan dialogs' shading");
+        for (const char* op : {"add_blend", "sub_blend"})
+            for (const char* flags : {"+alpha", "+colour", "+test", "+test+write", "+dialog"})
+                Ratio(std::string("blit_") + op + flags + "/1to1/" + scr, "pixman_over/1to1/" + scr, "");
         Goal("blit_add/bilinear/" + scr, "pixman_add/bilinear/" + scr, 1.0, "SSE2 bilinear add vs pixman ADD (x1.5)");
         Goal("blit_add/bilinear_half/" + scr, "pixman_add/bilinear_half/" + scr, 1.0, "SSE2 bilinear add vs pixman ADD (x0.5)");
         Goal("blit_sub/bilinear/" + scr, "pixman_add/bilinear/" + scr, 1.0, "SSE2 bilinear subtract vs pixman ADD (x1.5)");

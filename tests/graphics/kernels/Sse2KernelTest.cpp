@@ -159,7 +159,10 @@ TEST(Sse2LanesTest, TintOfEveryByteAndFactor) {
 
 TEST(Sse2LanesTest, BlendOfEverySourceDestinationAndAlpha) {
     for (uint32_t a = 0; a < 256; ++a) {
-        const __m128i alpha = _mm_set1_epi32(static_cast<int32_t>(a));
+        // Each pixel its own weight: a, 255 - a, a ^ 0x5A and a again.
+        const uint32_t weights[4] = {a, 255 - a, a ^ 0x5Au, a};
+        const __m128i alpha = _mm_setr_epi32(static_cast<int32_t>(weights[0]), static_cast<int32_t>(weights[1]),
+                                             static_cast<int32_t>(weights[2]), static_cast<int32_t>(weights[3]));
         for (uint32_t s = 0; s < 256; ++s) {
             const uint32_t src[4] = {s * 0x01010101u, s * 0x01010101u, s * 0x01010101u, s * 0x01010101u};
             const __m128i sv = kernels::LoadPixels<4>(src);
@@ -173,12 +176,12 @@ TEST(Sse2LanesTest, BlendOfEverySourceDestinationAndAlpha) {
                 uint8_t gb[16];
                 std::memcpy(gb, got, 16);
                 for (uint32_t i = 0; i < 16; ++i) {
-                    const uint32_t d = d0 + i;
-                    ASSERT_EQ(gb[i], (s * a + d * (256 - a)) >> 8) << "s " << s << " d " << d << " a " << a;
+                    const uint32_t d = d0 + i, w = weights[i / 4];
+                    ASSERT_EQ(gb[i], (s * w + d * (256 - w)) >> 8) << "s " << s << " d " << d << " a " << w;
                 }
                 // The scalar form used for mirrored rows, on the same inputs.
                 for (uint32_t p = 0; p < 4; ++p) {
-                    ASSERT_EQ(kernels::Sse2BlendPixel(src[p], dst[p], a), got[p]) << "s " << s << " a " << a;
+                    ASSERT_EQ(kernels::Sse2BlendPixel(src[p], dst[p], weights[p]), got[p]) << "s " << s << " a " << weights[p];
                 }
             }
         }
