@@ -115,6 +115,8 @@ int32_t VectorToDirection12(int32_t dx, int32_t dy) {
 
 int32_t CountBits(uint32_t v) { return static_cast<int32_t>(std::popcount(v)); }
 
+int32_t Param(int index) { return GetAdjustParamValue(index); }
+
 int32_t ParamDivisor(int index) { return GetAdjustParamDivisor(index); }
 
 int32_t ParamDivisorOrZero(int index) {

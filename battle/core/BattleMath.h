@@ -3,6 +3,7 @@
 // undefined behaviour for any input (no signed overflow, no INT_MIN / -1).
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 namespace battle {
@@ -46,6 +47,22 @@ int32_t WrapSub32(int32_t a, int32_t b);
 int32_t WrapMul32(int32_t a, int32_t b);
 // A 64-bit value clamped into [lo, hi].
 int32_t Clamp64(int64_t v, int32_t lo, int32_t hi);
+
+// A 64-bit value stored into 32 bits: saturated at INT32_MIN and INT32_MAX.
+inline int32_t Sat32(int64_t v) { return Clamp64(v, INT32_MIN, INT32_MAX); }
+// a x b in 64 bits (never overflows for 32-bit inputs).
+inline int64_t Mul64(int64_t a, int64_t b) { return a * b; }
+// Every divisor or modulus that comes from a balance parameter or from a sum
+// that can be 0 counts as at least 1: a / max(1, b) and a mod max(1, b), in
+// 64 bits and stored saturated.
+inline int64_t DivAtLeast1(int64_t a, int64_t b) { return a / (b < 1 ? 1 : b); }
+inline int64_t ModAtLeast1(int64_t a, int64_t b) { return a % (b < 1 ? 1 : b); }
+inline int32_t Div32(int64_t a, int64_t b) { return Sat32(DivAtLeast1(a, b)); }
+// A balance parameter's value (0 when the table lacks it).
+int32_t Param(int index);
+// Whether a tick counter is a multiple of a parameter period (the period
+// counting as at least 1).
+inline bool EveryParam(int64_t tick, int index) { return ModAtLeast1(tick, Param(index)) == 0; }
 
 // Balance parameters used as divisors: the value, 1 when it is 0 or below.
 int32_t ParamDivisor(int index);

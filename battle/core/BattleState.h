@@ -81,6 +81,10 @@ struct BattleState {
     int32_t practiceType = -1;
     int32_t replaySlot = 0;  // survives a reset
     int32_t troopIconSwitch = 0;
+    // The battle AI's hold on the presentation (marked commands apply at once).
+    int32_t hold = 0;
+    // Program-wide marks of the battle: the first hit on a map-39 headquarters.
+    int32_t map39HeadquartersHit = 0;
     // Practice hints already shown: bits 0-63 in word 0, 64-127 in word 1.
     std::array<uint64_t, 2> hintsShown{};
 };

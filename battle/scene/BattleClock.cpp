@@ -287,13 +287,25 @@ void CBtlSceneManager::AnnounceEnd(int32_t w, int32_t reason) {
     }
 }
 
+void CBtlSceneManager::FastTick() {
+    BattleState& s = state;
+    const int32_t n = StepDivisor(s);
+    s.tickFlag = 1;
+    s.stepFlag = s.tickCount % n == n - 1 ? 1 : 0;
+    s.frameDelta = s.appliedDelta = s.battleTimeDelta = 100;
+    s.tickFraction = 0;
+    ++s.tickCount;
+    s.stepCount = s.tickCount / n;
+    s.battleTime = static_cast<int32_t>(static_cast<int64_t>(s.tickCount) * 100);
+    UpdateBattleClock();
+}
+
 int32_t CBtlSceneManager::ResolveBattleFast(int32_t fromInteractive) {
     BattleState& s = state;
     IBattleScenePresentation& shown = Presentation();
     const int32_t savedQuick = s.quickAtStart;
     s.quickAtStart = 1;
     s.paused = 0;
-    const int32_t n = StepDivisor(s);
     uint32_t last = platform::NowMs();
     for (int64_t round = 0; round < INT32_MAX && !TestBattleFlag(s, kBattleOver); ++round) {
         // Waits and held keys only matter while something is drawn.
@@ -302,14 +314,7 @@ int32_t CBtlSceneManager::ResolveBattleFast(int32_t fromInteractive) {
         if (!fromInteractive && display && !held)
             while (static_cast<uint32_t>(platform::NowMs() - last) <= 3) platform::SleepMs(1);
         last = platform::NowMs();
-        s.tickFlag = 1;
-        s.stepFlag = s.tickCount % n == n - 1 ? 1 : 0;
-        s.frameDelta = s.appliedDelta = s.battleTimeDelta = 100;
-        s.tickFraction = 0;
-        ++s.tickCount;
-        s.stepCount = s.tickCount / n;
-        s.battleTime = static_cast<int32_t>(static_cast<int64_t>(s.tickCount) * 100);
-        UpdateBattleClock();
+        FastTick();
         const int32_t every = !fromInteractive && !held ? 25 : 100;
         const bool won = s.winner[0] || s.winner[1];
         if (!fromInteractive && (round % every == 0 || won)) {

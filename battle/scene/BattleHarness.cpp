@@ -77,6 +77,12 @@ int32_t BattleHarness::Start(const BattleSetup& setup, const HarnessOptions& o) 
 
 int32_t BattleHarness::RunQuick() { return started_ && scene_.state.setup ? scene_.ResolveBattleFast(0), 1 : 0; }
 
+int32_t BattleHarness::Tick() {
+    if (!started_ || !scene_.state.setup || TestBattleFlag(scene_.state, kBattleOver)) return 0;
+    scene_.FastTick();
+    return TestBattleFlag(scene_.state, kBattleOver) ? 0 : 1;
+}
+
 int32_t BattleHarness::Frame() { return started_ && scene_.state.setup ? scene_.StepBattleFrame(0) : 0; }
 
 void BattleHarness::Release() {

@@ -40,6 +40,8 @@ public:
     int32_t Start(const BattleSetup& setup, const HarnessOptions& options = {});
     // ResolveBattleFast for a quick battle; 0 when no battle was started.
     int32_t RunQuick();
+    // One tick at full speed: 1 while the battle goes on.
+    int32_t Tick();
     // One StepBattleFrame: 1 while the battle goes on.
     int32_t Frame();
     void Release();

@@ -227,6 +227,8 @@ int32_t CBtlSceneManager::SetupBattleScene(zngl::IMemoryAllocator* mainArena, zn
     args.grid = services_.grid;
     args.presentation = &shown;
     args.ai = &Ai();
+    args.directions = Directions();
+    args.db = services_.db;
     if (!units->Create(args)) return fail("unit manager");
     unitsCreated_ = true;
     if (!CreateBattleUnits(*setup)) return fail("units");

@@ -103,6 +103,8 @@ public:
     // Ticks until the battle is over: 0 for a quick battle, 1 when an
     // interactive battle is handed to the computer.
     int32_t ResolveBattleFast(int32_t fromInteractive);
+    // One tick at full speed as the quick resolution runs it (no waits).
+    void FastTick();
     void CheckBattleEnd();
     void ResetTickBase();
 

@@ -15,6 +15,21 @@ namespace battle {
 
 struct BattleState;
 
+// What a unit shows or sounds by itself: effects, sounds, voices, window
+// raises, numbers beside its window, tutorial hints, tactic names, notices.
+enum UnitCueKind : int32_t {
+    kCueEffect = 0,        // a: effect number, b: tint side (-1 none), at the unit's leader
+    kCueSound = 1,         // a: battle sound, at the unit
+    kCueVoice = 2,         // a: voice kind of the unit's leader
+    kCueRaiseWindow = 3,   // the unit's focus window comes to the front
+    kCueNumber = 4,        // a: number beside the unit's window, b: 1 for a second number
+    kCueHint = 5,          // a: tutorial hint
+    kCueTacticName = 6,    // a: tactic id, b: 1 when stacked
+    kCueSupportNotice = 7,
+    kCueHitEffect = 8,     // a: attacker's effect kind, b: target unit (or object kind + 100)
+    kCueMiniMapMark = 9,   // a: gate index
+};
+
 class IBattleScenePresentation {
 public:
     virtual ~IBattleScenePresentation() = default;
@@ -46,6 +61,10 @@ public:
     virtual void RefreshTotals() = 0;
     // The quick battle's banner: the winner (-1 none) and both sides' troops.
     virtual void UpdateQuickBanner(int32_t winner, int32_t troops0, int32_t troops1) = 0;
+    // A unit's cue (UnitCueKind); nothing is read back.
+    virtual void UnitCue(int32_t kind, int32_t unitIndex, int32_t a, int32_t b) {
+        (void)kind, (void)unitIndex, (void)a, (void)b;
+    }
 };
 
 class HeadlessScenePresentation final : public IBattleScenePresentation {
@@ -91,6 +110,10 @@ public:
     void ShowPauseSprite(bool shown) override { Log("pause", shown ? 1 : 0); }
     void RefreshTotals() override { Log("totals"); }
     void UpdateQuickBanner(int32_t winner, int32_t, int32_t) override { Log("banner", winner); }
+    void UnitCue(int32_t kind, int32_t unit, int32_t a, int32_t b) override {
+        if (!quietCues) calls.push_back("cue " + std::to_string(kind) + " " + std::to_string(unit) + " " +
+                                        std::to_string(a) + " " + std::to_string(b));
+    }
 
     // The calls whose name starts with the prefix.
     std::vector<std::string> Of(const std::string& prefix) const {
@@ -104,6 +127,7 @@ public:
     bool display = false;
     bool held = false;
     bool quiet = false;  // per-frame calls are not kept
+    bool quietCues = false;
 
 private:
     bool Step(const char* name, int32_t a = 0, int32_t b = 0) {

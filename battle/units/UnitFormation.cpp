@@ -92,9 +92,17 @@ void CUnitFormation::Reset() {
     duel = nullptr;
     assignedFort = 6;
     supportDrain = supportHeal = rescue = support = largeFort = newlySupported = nearFort = 0;
+    supportFlags = 0;
     stuckTime = -1;
     garrisonTimer = 0;
     lastReinforced = 0;
+    route.Clear();
+    routeSearchFlags = 0;
+    chaseObject = nullptr;
+    commandedTarget = nullptr;
+    commandedPoint = Vec2{};
+    orderCounters = {};
+    orderTimer = 0;
     presented = false;
     context = nullptr;
     markedCell = {-1, -1};
@@ -106,6 +114,13 @@ Vec2& CUnitFormation::GetPosition(Vec2& out) const {
 }
 
 int32_t CUnitFormation::GetTacticId() const { return entry ? entry->tacticId : -1; }
+
+bool ListHolds(const BtlList* lists, int list, const IBtlFocusableObj* o) {
+    if (!lists || !o) return false;
+    for (BtlNode* n = lists[list].Head(); n; n = n->next)
+        if (n->item == o) return true;
+    return false;
+}
 
 bool CUnitFormation::HasSkill(int32_t skill) const {
     return entry && skill >= 0 && skill < 20 && entry->skills[skill] != 0;
@@ -176,13 +191,14 @@ void DestroyUnitFormation(CUnitFormation& u) {
     u.soldierList.Clear();
     u.reserveList.Clear();
     if (u.contactLists)
-        for (int i = 0; i < 8; ++i) u.contactLists[i].Clear();
+        for (int i = 0; i < kContactLists; ++i) u.contactLists[i].Clear();
     Drop(a, u.soldiers, static_cast<std::size_t>(u.figureCapacity));
     for (Vec2*& r : u.rows) Drop(a, r, kFormationRows);
     Drop(a, u.viaA);
     Drop(a, u.viaB);
     Drop(a, u.orders);
-    Drop(a, u.contactLists, 8);
+    Drop(a, u.contactLists, kContactLists);
+    u.route.Clear();
     Drop(a, u.duel, 4);
     u.Reset();
 }
@@ -283,7 +299,7 @@ int32_t CreateUnitFormation(CUnitFormation& u, const UnitContext& ctx, int32_t u
     if (siegeUnit) scan(second.formationKind);
     u.formationRows = deepest + 1;
 
-    if (!(u.orders = Make<OrderQueue>(a)) || !(u.contactLists = Make<BtlList>(a, 8)) || !(u.duel = Make<int32_t>(a, 4)))
+    if (!(u.orders = Make<OrderQueue>(a)) || !(u.contactLists = Make<BtlList>(a, kContactLists)) || !(u.duel = Make<int32_t>(a, 4)))
         return fail();
     u.duel[0] = -1, u.duel[1] = -1, u.duel[2] = 2147483647, u.duel[3] = 0;
     if (ctx.presentation) {

@@ -12,21 +12,30 @@
 #include "battle/core/BtlList.h"
 #include "battle/objects/BattlefieldObjects.h"
 #include "battle/objects/BtlObject.h"
+#include "battle/field/PathSearch.h"
+#include "battle/units/OrderQueue.h"
 
 struct BattleUnitEntry;
 class CHeikaElement;
+class CTactics;
+class CGameData;
+class CTacticsElement;
+class CTechnologyElement;
 namespace zngl {
 class IMemoryAllocator;
 }
 
 namespace battle {
 
+class CUnitFormation;
 struct BattleState;
 struct FormationTables;
 class CUnitSoldier;
 class CBtlObjManager;
 class CBtlGroundGrid;
 class IBattleScenePresentation;
+class UnitManager;
+class IBattleDirections;
 
 // Unit flags.
 enum UnitFlag : uint32_t {
@@ -44,11 +53,21 @@ enum UnitFlag : uint32_t {
     kUnitKindChanged = 0x4000,
     kUnitSighted = 0x8000,
     kUnitTargetHighlight = 0x10000,
+    kUnitOnMarkedCell = 0x20000,
+    kUnitFastMarch = 0x40000,
+    kUnitMoved = 0x80000,
     kUnitMissileMode = 0x100000,
+    kUnitApproaching = 0x200000,
+    kUnitDimmed = 0x400000,
     kUnitTacticCandidate = 0x800000,
     kUnitMarkerSuppressed = 0x4000000,
     kUnitHasDestination = 0x10000000,
+    kUnitStatusIcon2 = 0x1000000,
+    kUnitStatusIcon4 = 0x2000000,
+    kUnitIconsHidden = 0x8000000,
     kUnitViaBInUse = 0x20000000,
+    kUnitEngaged = 0x40000000,
+    kUnitReformPending = 0x80000000,
 };
 // Display flags.
 enum UnitDisplayFlag : uint32_t {
@@ -70,6 +89,9 @@ struct UnitContext {
     CBtlObjManager* objects = nullptr;
     CBtlGroundGrid* grid = nullptr;
     IBattleScenePresentation* presentation = nullptr;
+    UnitManager* units = nullptr;
+    IBattleDirections* directions = nullptr;
+    const CGameData* db = nullptr;
 };
 
 // The battle values of a troop type (zeros for a missing type).
@@ -87,29 +109,18 @@ TroopKindFacts GetTroopKindFacts(const CHeikaElement* kinds, int32_t troopKind);
 int32_t GetFormationSizeLevel(int32_t troops, int32_t troopKind, bool quick);
 
 inline constexpr int kEffectSlots = 8;
+// The five row arrays.
+enum RowArray : int { kRowDraw = 0, kRowTargets = 1, kRowFacings = 2, kRowPrevious = 3, kRowPoints = 4 };
 inline constexpr int kViaPoints = 10;
-inline constexpr int kOrderQueueEntries = 16;
-
-// One entry of a unit's order stack: its state and its two objects.
-struct OrderEntry {
-    int32_t state = 0;
-    IBtlFocusableObj* objectA = nullptr;
-    IBtlFocusableObj* objectB = nullptr;  // the current target object
-    Vec2 point{};
-};
-// The order stack's storage, allocated with the unit.
-struct OrderQueue {
-    int32_t count = 0;
-    std::array<OrderEntry, kOrderQueueEntries> entries{};
-    bool Push(const OrderEntry& e) {
-        if (count >= kOrderQueueEntries) return false;
-        entries[static_cast<std::size_t>(count++)] = e;
-        return true;
-    }
-    void Pop() {
-        if (count > 0) --count;
-    }
-    const OrderEntry* Top() const { return count > 0 ? &entries[static_cast<std::size_t>(count - 1)] : nullptr; }
+// One running tactic effect (free when its tactic is null).
+struct EffectSlot {
+    const CTactics* tactic = nullptr;
+    CUnitFormation* source = nullptr;
+    int32_t timeLeft = 0;
+    int32_t leadership = 0, war = 0, intelligence = 0;
+    int32_t attackBase = 0, attack = 0, defence = 0;
+    int32_t speedFactor = 0, siege = 0, rateFactor = 0, hitPeriod = 0, sightFactor = 0;
+    int32_t strength = 0;
 };
 
 struct ViaPoints {
@@ -145,10 +156,13 @@ public:
     bool IsOnField() const { return (flags & kUnitFateMask) == 0; }
     bool HasSkill(int32_t skill) const;
     const OrderEntry* CurrentOrder() const { return orders ? orders->Top() : nullptr; }
+    OrderEntry* CurrentOrder() { return orders ? orders->Top() : nullptr; }
     int32_t OrderState() const {
         const OrderEntry* e = CurrentOrder();
         return e ? e->state : 0;
     }
+    bool IsLeaderOnly() const { return (flags & kUnitLeaderOnly) != 0; }
+    bool IsOut() const { return (flags & kUnitOut) != 0; }
     IBtlFocusableObj* OrderTarget() const {
         const OrderEntry* e = CurrentOrder();
         return e ? e->objectB : nullptr;
@@ -158,21 +172,68 @@ public:
     // Places the unit and all its figures (the rows follow the unit in the later steps).
     void PlaceAt(Vec2 point, Vec2 facingVector, bool reform);
 
-    // --- the later steps of a tick (no effect yet) -----------------------------------------
-    void UpdateOwnSpeed() {}
-    void UpdateRoute() {}
-    void StepMovement() {}
-    void CheckStuck() {}
-    void UpdateFigureOrder() {}
-    void CheckFortNearby() {}
-    void MarkFigureContacts() {}
-    int32_t RecoilFromEnemy() { return 0; }
-    int32_t SidestepFriend() { return 0; }
+    // --- movement and formation (UnitMovement.cpp) ---------------------------------------
+    int32_t MoveTo(int32_t routeFlags, Vec2 target);
+    bool PlanRoute(Vec2 from, Vec2 to, int32_t routeFlags, bool tryAvoid, const ViaPoints* via);
+    void ClearRoute();
+    void FaceAlongRoute();
+    void FollowWaypoint();
+    void ClearRouteA();
+    void AddRouteAPoint(Vec2 p);
+    void ClearRouteB();
+    void AddRouteBPoint(Vec2 p);
+    void UpdateOwnSpeed();
+    int32_t GetGroupSpeed() const;
+    void UpdateRoute();
+    void StepMovement();
+    void CheckStuck();
+    bool IsOnRestrictedGround() const;
+    void UpdateFigureOrder();
+    void CheckFortNearby();
+    void MarkFigureContacts();
+    int32_t RecoilFromEnemy();
+    int32_t SidestepFriend(bool firstSide);
+    void LayOutRows();
+    void Reform(int32_t state, int32_t level);
+    void DetachFigures(int32_t count);
+    void RejoinFigures(int32_t limit);
+    Vec2 GetFormationCellOffset(Vec2 facingVector, int32_t row, int32_t column) const;
+    Vec2 GetFormationCellPoint(int32_t row, int32_t column) const;
+    Vec2 GetFigureTarget(int32_t column, int32_t row) const;
+    int32_t Spacing() const;
+    // The terrain speed at a point for this unit (table factor x speed / 20).
+    int32_t TableSpeedAt(Vec2 p) const;
+    // The own headquarters' position (the unit's position without one).
+    Vec2 HomePoint() const;
+    bool IsInOwnHeadquarters(Vec2 p) const;
+
+    // --- order states (UnitOrders.cpp) ----------------------------------------------------
+    void RunOrderDecisions();
+    void RunOrderAction();
+    void ResetOrders();
+    void PlanRouteToPoint(Vec2 p);
+    // Removes an object from the enemies-in-reach, melee, ranged and attackers lists.
+    void Forget(IBtlFocusableObj* o);
+
+    // Effective leadership (0), war (1) and intelligence (2): the entry's value
+    // plus every running effect's bonus, at least 1.
+    int32_t GetEffectiveStat(int32_t which) const;
+    int32_t GetEffectiveStat1() const { return GetEffectiveStat(0); }
+    int32_t GetEffectiveStat2() const { return GetEffectiveStat(1); }
+    int32_t GetEffectiveStat3() const { return GetEffectiveStat(2); }
+
+    // --- combat, effects and state (later steps) ------------------------------------------
     void UpdateCombat() {}
-    void UpdateState() {}
+    void UpdateState();
     void UpdateLifeState() {}
-    void RecalcCombatParams() {}
-    void ApplyTroopLoss(int32_t) {}
+    // Rebuilds the combat values; 1 the first time a leader-only unit is rescued.
+    int32_t RecalcCombatParams();
+    int32_t ApplyDamage(int32_t amount);
+    int32_t ApplyDamageNoWounded(int32_t amount);
+    void Heal(int32_t amount);
+    void AddDamageTaken(int32_t amount) { damageTaken = Sat32(int64_t{damageTaken} + amount); }
+    void SampleDamageRatio();
+    void ApplyTroopLoss(int32_t loss) { ApplyDamage(loss); }
     // The unit's mark on the ground grid: layer 0 the cell of the previous
     // position, layer 1 that of the position (tick frames only).
     void InterpolateRows(CBtlGroundGrid* grid, bool tickFrame);
@@ -199,7 +260,7 @@ public:
     Vec2 placementPoint{}, placementFacing{};
     IBtlFocusableObj* approachObject = nullptr;
     int32_t attackDelay = 0, hitPeriod = 0;
-    std::array<std::array<uint8_t, 60>, kEffectSlots> effectSlots{};
+    std::array<EffectSlot, kEffectSlots> effectSlots{};
     int32_t attackBase = 0, closeAttack = 0, defence = 0, missileAttack = 0, reach = 0, siegeAttack = 0, speed = 0;
     int32_t leadershipBase = 0, closeBase = 0, defenceBase = 0, missileBase = 0, siegeBase = 0;
     int32_t damageTaken = 0;
@@ -238,7 +299,9 @@ public:
     uint32_t routeContactMask = 0, contactMask = 0, proximityMask = 0, linkMask = 0, escortMask = 0;
     uint32_t groupMask = 0;
     uint32_t aiGroupMask = 0;
-    BtlList* contactLists = nullptr;  // 8 lists
+    // 0 locked target, 1 contacts, 2 enemies in reach, 3 ranged, 4 melee,
+    // 5 captured units, 6 tactic candidates, 7 splash targets, 8 attackers.
+    BtlList* contactLists = nullptr;
     IBtlFocusableObj* routeObject = nullptr;
     CUnitFormation* lockedTarget = nullptr;
     CUnitFormation* defeatedBy = nullptr;
@@ -263,14 +326,56 @@ public:
     int32_t assignedFort = 6;
     int32_t supportDrain = 0, supportHeal = 0, rescue = 0, support = 0, largeFort = 0, newlySupported = 0,
             nearFort = 0;
+    uint32_t supportFlags = 0;
     int32_t stuckTime = -1;
     int32_t garrisonTimer = 0;
     int32_t lastReinforced = 0;
+    // The route and its search flags; the pursued unit of a chase.
+    UnitRoute route;
+    int32_t routeSearchFlags = 0;
+    IBtlFocusableObj* chaseObject = nullptr;
+    // What the player's commands last gave the unit.
+    IBtlFocusableObj* commandedTarget = nullptr;
+    Vec2 commandedPoint{};
+    std::array<int32_t, 2> orderCounters{};
+    int32_t orderTimer = 0;
     // Whether the presentation attached markers and a window to the unit.
     bool presented = false;
     const UnitContext* context = nullptr;
     Vec2 markedCell{-1, -1};
 };
+
+inline constexpr int kContactLists = 9;
+enum ContactList : int {
+    kListLocked = 0,
+    kListContacts = 1,
+    kListInReach = 2,
+    kListRanged = 3,
+    kListMelee = 4,
+    kListCaptured = 5,
+    kListTactic = 6,
+    kListSplash = 7,
+    kListAttackers = 8,
+};
+// A troop kind's battle values (zeros for a missing kind).
+struct TroopValues {
+    bool exists = false;
+    int32_t attackType = 0, c1 = 0, c2 = 0, c3 = 0, c5 = 0, speed = 0, reach = 0;
+    int32_t baseDelay = 0, hitPeriod = 0, chargePeriod = 0, effectKind = 0;
+    uint32_t word34 = 0;
+    bool splash = false, noCharge = false;
+};
+TroopValues GetTroopValues(const CHeikaElement* kinds, int32_t troopKind);
+// A side's technology bonus: max(0, base + step x (level - 1)) from the
+// technology record's bytes 212 and 213 and the side's level in the set-up;
+// 0 (level 0) for index -1, level 0 or a missing record.
+int32_t GetSideTechnologyBonus(const BattleState* scene, const CGameData* db, int32_t side, int32_t index,
+                               int32_t* levelOut);
+// The twelve support flags of the forts covering the unit (bit per flag).
+uint32_t GatherSupportEffects(CUnitFormation& u);
+
+// Whether a list holds the object.
+bool ListHolds(const BtlList* lists, int list, const IBtlFocusableObj* o);
 
 // Builds the unit for a battle from its entry: 1, or 0 with nothing left
 // allocated (missing entry, allocator or tables, memory, or a refusal of the

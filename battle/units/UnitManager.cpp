@@ -13,6 +13,7 @@
 #include "battle/scene/ScenePresentation.h"
 #include "battle/setup/BattleSetup.h"
 #include "battle/stats/BattleStatistics.h"
+#include "battle/units/UnitCommands.h"
 #include "battle/units/UnitSoldier.h"
 #include "data/Military.h"
 #include "engine/MemoryAllocator.h"
@@ -63,7 +64,7 @@ int32_t UnitManager::Create(const UnitManagerArgs& args) {
     scene_ = args.scene;
     ai_ = args.ai;
     context_ = UnitContext{args.allocator, &tables_, args.troopKinds, args.scene, args.objects, args.grid,
-                           args.presentation};
+                           args.presentation, this, args.directions, args.db};
     zngl::IMemoryAllocator& a = *allocator_;
     units_ = MakeArray<CUnitFormation>(a, kUnitSlots);
     selection_ = MakeArray<BtlList>(a, 1);
@@ -78,6 +79,7 @@ int32_t UnitManager::Create(const UnitManagerArgs& args) {
         return 0;
     }
     pauseLog_.flags = 1;
+    InstallUnitCommandHandlers(*this);
     knownMasks_ = {};
     alternation = {};
     focusUnit = nullptr;
@@ -87,6 +89,7 @@ int32_t UnitManager::Create(const UnitManagerArgs& args) {
 }
 
 void UnitManager::Destroy() {
+    RemoveUnitCommandHandlers(*this);
     normalLog_.Release();
     pauseLog_.Release();
     DropArray(allocator_, armyLists_, 20);
@@ -237,6 +240,7 @@ void UnitManager::UpdateFormationGroups() {
 
 void UnitManager::RefreshUnits() {
     if (!allUnits_) return;
+    UpdateContacts(true);
     UpdateSighting();
     ForEachUnit([](CUnitFormation& u) {
         u.UpdateLifeState();
@@ -254,7 +258,10 @@ void UnitManager::UpdateFrame(bool paused, bool runCommands) {
     CBtlGroundGrid* grid = context_.grid && context_.grid->IsBuilt() ? context_.grid : nullptr;
     // 1. Contacts every second tick; sighting and groups.
     if (running) {
-        if (!paused && tick % 2 == 0) Trace("contacts");
+        if (!paused && tick % 2 == 0) {
+            Trace("contacts");
+            UpdateContacts(tick % 10 == 0);
+        }
         Trace("sighting");
         UpdateSighting();
         Trace("groups");
@@ -314,7 +321,7 @@ void UnitManager::UpdateFrame(bool paused, bool runCommands) {
                 for (BtlNode* n = sideLists_[side].Head(); n; n = n->next)
                     static_cast<CUnitFormation*>(n->item)->RecoilFromEnemy();
                 for (BtlNode* n = sideLists_[side].Head(); n; n = n->next)
-                    if (static_cast<CUnitFormation*>(n->item)->SidestepFriend()) {
+                    if (static_cast<CUnitFormation*>(n->item)->SidestepFriend(alternation[static_cast<std::size_t>(side)] != 0)) {
                         alternation[static_cast<std::size_t>(side)] ^= 1;
                         break;
                     }
@@ -385,7 +392,7 @@ void UnitManager::UpdateFrame(bool paused, bool runCommands) {
 }
 
 BattleCommand* UnitManager::PostBattleCommand(int32_t kind, std::span<const int32_t> args, int32_t side, bool paused) {
-    if (!allUnits_ || !scene_) return nullptr;
+    if (!allUnits_ || !scene_ || replaying_) return nullptr;
     const bool toPause = (!IsOnlineKind(scene_->kind) || kind == kCmdSingleCombatResult) && paused;
     CommandLog& log = toPause ? pauseLog_ : normalLog_;
     return log.Append(*scene_, side, kind, scene_->stepCount, args);

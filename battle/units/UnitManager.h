@@ -14,6 +14,7 @@
 #include "battle/core/BtlList.h"
 #include "battle/objects/BattleUnitsView.h"
 #include "battle/units/FormationTables.h"
+#include "battle/units/SingleCombat.h"
 #include "battle/units/UnitFormation.h"
 
 struct BattleUnitEntry;
@@ -33,6 +34,8 @@ struct UnitManagerArgs {
     CBtlGroundGrid* grid = nullptr;
     IBattleScenePresentation* presentation = nullptr;
     IBattleAi* ai = nullptr;
+    IBattleDirections* directions = nullptr;
+    const CGameData* db = nullptr;
 };
 
 // One step of UpdateFrame, for tests that watch the order.
@@ -79,6 +82,15 @@ public:
     // Sorts the all-units and side lists by slot.
     void SortLists();
     void SetAi(IBattleAi* ai) { ai_ = ai; }
+    BattleState* Scene() const { return scene_; }
+    // The single-combat rules and runner (the stand-in answers "no duel").
+    ISingleCombat& SingleCombat() { return combat_ ? *combat_ : noCombat_; }
+    void SetSingleCombat(ISingleCombat* combat) { combat_ = combat; }
+    // Replay mode: the logs hold a recording; new posts are not appended.
+    bool IsReplaying() const { return replaying_; }
+    void SetReplaying(bool replaying) { replaying_ = replaying; }
+    // UpdateContacts (every second tick; the soldiers' part on full refreshes).
+    void UpdateContacts(bool fullRefresh);
     // Tests: each step of UpdateFrame reports its name.
     void SetFrameTrace(UnitFrameTrace trace, void* user) {
         trace_ = trace;
@@ -104,6 +116,8 @@ public:
     IBtlFocusableObj* focusTarget = nullptr;
     CUnitFormation* commandMenuUnit = nullptr;
     Vec2 clickPoint{};
+    // The player's cut-in option for tactics (1 shows the cut-in).
+    int32_t cutInOption = 1;
     std::array<int32_t, 2> alternation{};
 
 private:
@@ -138,6 +152,11 @@ private:
     UnitFrameTrace trace_ = nullptr;
     void* traceUser_ = nullptr;
     bool fullLayers_ = false;
+    // The enemy units in each headquarters' vision (bit per slot).
+    std::array<uint32_t, 2> headquartersVision_{};
+    ISingleCombat* combat_ = nullptr;
+    NoSingleCombat noCombat_;
+    bool replaying_ = false;
 };
 
 // The program's manager (null until the start-up step makes it).

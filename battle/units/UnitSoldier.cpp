@@ -77,6 +77,7 @@ void CUnitSoldier::Reset() {
     loop = requestedLoop = 1;
     animationTimer = finished = hitFired = 0;
     state = 0;
+    rear = frontLine = false;
     previousAlpha = alpha = targetAlpha = tint = 0;
     unit = nullptr;
     target = nullptr;
@@ -164,6 +165,25 @@ void CUnitSoldier::CountPressure() {
     auto* s = static_cast<CUnitSoldier*>(target);
     if (s->state & (kSoldierDying | kSoldierFallen | kSoldierOutOfAction)) return;
     ++s->pressure;
+}
+
+void CUnitSoldier::StepToward(Vec2 target, int32_t maxStep) {
+    previous = position;
+    const int32_t dx = WrapSub32(target.x, position.x), dy = WrapSub32(target.y, position.y);
+    const int32_t len = IntVectorLength(dx, dy);
+    if (len > maxStep && len > 0) {
+        const Vec2 d = ScaleVector({dx, dy}, maxStep, len);
+        position = {WrapAdd32(position.x, d.x), WrapAdd32(position.y, d.y)};
+    } else {
+        position = target;
+    }
+    next = display = position;
+    cell = {(position.x >> 10) / 50, (position.y >> 10) / 50};
+    const int32_t mx = WrapSub32(position.x, previous.x), my = WrapSub32(position.y, previous.y);
+    for (SoldierFigure& g : figures) {
+        g.previous = g.current;
+        g.current = g.display = {WrapAdd32(g.current.x, mx), WrapAdd32(g.current.y, my)};
+    }
 }
 
 void CUnitSoldier::RequestAnimation(int32_t a, int32_t l) {

@@ -97,6 +97,8 @@ public:
     // Only a dying or fallen soldier: back at its unit's leader; 1, else 0.
     int32_t Revive();
     void CountPressure();
+    // One walking step toward a point: at most maxStep, landing on it when within reach.
+    void StepToward(Vec2 target, int32_t maxStep);
     void RequestAnimation(int32_t animation, int32_t loop);
 
     // IBtlFocusableObj
@@ -133,6 +135,8 @@ public:
     // Where the soldier stands in its unit: formation row and column - 8, and its marks.
     int32_t row = 0, column = 0;
     bool isLeader = false, isSiege = false, isSpare = false, parked = false;
+    // A rear cell's figure; a figure of the front line.
+    bool rear = false, frontLine = false;
 };
 
 }  // namespace battle

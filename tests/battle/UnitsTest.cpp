@@ -162,7 +162,8 @@ TEST_F(UnitsTest, CreatedUnitTakesItsEntryAndReleasesEverything) {
     ASSERT_NE(u->GetLeaderSoldier(), nullptr);
     EXPECT_TRUE(u->GetLeaderSoldier()->isLeader);
     EXPECT_EQ(u->GetDuelRecord()[2], 2147483647);
-    EXPECT_EQ(u->sightRange, 400);
+    const int32_t i = std::max<int32_t>(1, e.intelligence);
+    EXPECT_EQ(u->sightRange, i * i / 20 + 400) << "recomputed from the intelligence at creation";
     EXPECT_EQ(u->assignedFort, 6);
     EXPECT_EQ(u->stuckTime, -1);
     EXPECT_EQ(presentation.Of("attach"), std::vector<std::string>{"attach 1 0"});

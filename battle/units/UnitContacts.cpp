@@ -1,0 +1,331 @@
+// Who sees and reaches whom: every second tick the units' contact lists,
+// sighting and proximity; on full refreshes also which soldier strikes which
+// and the melee, ranged and attackers lists (kept between full refreshes).
+#include <algorithm>
+#include <climits>
+
+#include "battle/core/BattleState.h"
+#include "battle/field/GroundGrid.h"
+#include "battle/objects/BtlObjManager.h"
+#include "battle/scene/ScenePresentation.h"
+#include "battle/units/UnitManager.h"
+#include "battle/units/UnitMovement.h"
+#include "battle/units/UnitRules.h"
+#include "battle/units/UnitSoldier.h"
+#include "data/Military.h"
+
+namespace battle {
+
+namespace {
+
+uint32_t LeaderCellFlags(const CUnitFormation& u) {
+    CBtlGroundGrid* g = UnitGrid(u);
+    if (!g) return 0;
+    Vec2 p;
+    return g->CellOfPoint(u.GetPosition(p)).flags;
+}
+
+int32_t RangeValue(const CUnitFormation& u) {
+    const CHeika* h = u.context && u.context->troopKinds && u.troopKind >= 0
+                          ? u.context->troopKinds->GetHeika(static_cast<uint32_t>(u.troopKind))
+                          : nullptr;
+    return h ? h->Get(HeikaField::range) : 0;
+}
+
+bool InReveal(const BattleState* s, int32_t side) { return s && s->activePlan[static_cast<std::size_t>(side & 1)] == 11; }
+
+Vec2 Leader(const CUnitFormation& u) {
+    Vec2 p;
+    return u.GetPosition(p);
+}
+
+// Adds an object to a list with a distance key unless it is listed already.
+void Put(CUnitFormation& u, int list, IBtlFocusableObj* o, int32_t key) {
+    if (!u.contactLists || !o) return;
+    if (BtlNode* n = u.contactLists[list].FindItem(o)) {
+        n->key = std::min(n->key, key);
+        return;
+    }
+    u.contactLists[list].Add(key, o, false);
+}
+
+bool SoldierNearObject(const CUnitSoldier& s, const IBtlFocusableObj* o, int32_t radius) {
+    switch (o->GetKind()) {
+    case kBtlObjHeadQuarters: return IsNearHeadQuartersCells(s.position, *static_cast<const CBtlObjHeadQuarters*>(o), radius);
+    case kBtlObjFort: return IsNearFortCells(s.position, *static_cast<const CBtlObjFort*>(o), radius);
+    case kBtlObjGate: return IsInGateAttackZone(*static_cast<const CBtlObjDoor*>(o), s.position, radius);
+    default: return false;
+    }
+}
+
+}  // namespace
+
+void UnitManager::UpdateContacts(bool full) {
+    if (!allUnits_ || !scene_) return;
+    const BattleState& s = *scene_;
+    CBtlObjManager* objects = context_.objects;
+    BtlList sideUnits[2];
+    // 1. Preparation.
+    ForEachUnit([&](CUnitFormation& u) {
+        if (!u.contactLists) return;
+        u.contactLists[kListContacts].Clear();
+        if (full) {
+            for (int list : {kListInReach, kListMelee, kListRanged, kListAttackers}) u.contactLists[list].Clear();
+            const bool arcs = (GetTroopKindFacts(context_.troopKinds, u.troopKind).word34 & 0x100u) != 0;
+            if (RangeValue(u) > 0 && (arcs || (LeaderCellFlags(u) & kCellRestricted)))
+                u.flags |= kUnitMissileMode;
+            else
+                u.flags &= ~kUnitMissileMode;
+            u.flags &= ~kUnitFastMarch;
+            for (BtlNode* n = u.soldierList.Head(); n; n = n->next) {
+                auto* so = static_cast<CUnitSoldier*>(n->item);
+                so->state &= ~(kSoldierShooting | kSoldierStruck);
+                so->target = nullptr;
+            }
+        }
+        u.flags &= ~kUnitSighted;
+        u.proximityMask = 0;
+        if (IsStationaryOrder(u.OrderState()) || (u.flags & (kUnitOut | kUnitFateMask))) return;
+        sideUnits[u.side & 1].Add(-1, &u, false);
+    });
+    // 2. Objects.
+    CBtlObjHeadQuarters* hq[2] = {};
+    if (objects) {
+        for (int32_t i = 0; i < 2; ++i) {
+            hq[i] = objects->headquartersBySide[static_cast<std::size_t>(i)];
+            if (hq[i]) hq[i]->contacted = 0;
+        }
+        for (CBtlObjDoor* g : objects->gates)
+            if (g) g->contacted = 0;
+        for (CBtlObjFort* f : objects->forts)
+            if (f) f->contacted = 0;
+    }
+    auto standingGate = [](const CBtlObjDoor* g) { return g && g->durability > 0; };
+    auto heldFort = [](const CBtlObjFort* f) { return f && f->durability > 0; };
+    // 3. Unit contacts.
+    for (int32_t side = 0; side < 2; ++side) {
+        const bool reveal = InReveal(&s, side);
+        for (BtlNode* n = sideUnits[side].Head(); n; n = n->next) {
+            auto& u = *static_cast<CUnitFormation*>(n->item);
+            const int64_t reach = reveal ? INT64_MAX : int64_t{std::max(1, u.sightRange)} << 10;
+            const Vec2 ul = Leader(u);
+            if (auto* c = static_cast<CUnitFormation*>(u.chaseObject); c && c->GetKind() == kBtlObjUnit) {
+                Put(u, kListContacts, c, BattleDistance(ul, Leader(*c)));
+                c->flags |= kUnitSighted;
+            }
+            if (CBtlObjHeadQuarters* h = hq[1 - side]) {
+                const int32_t d = BattleDistance(ul, h->position);
+                if (d < reach) {
+                    h->contacted = 1;
+                    Put(u, kListContacts, h, d);
+                }
+            }
+            if (side == 0 && objects) {
+                for (int32_t gi = 0; gi < 4; ++gi) {
+                    CBtlObjDoor* g = objects->gates[static_cast<std::size_t>(gi)];
+                    if (!standingGate(g)) continue;
+                    const int32_t d = BattleDistance(ul, g->position);
+                    if (d < reach) {
+                        g->contacted = 1;
+                        Put(u, kListContacts, g, d);
+                        Cue(u, kCueMiniMapMark, gi, 0);
+                    }
+                }
+                for (CBtlObjFort* f : objects->forts) {
+                    if (!heldFort(f)) continue;
+                    const int32_t d = BattleDistance(ul, f->position);
+                    if (d < reach) {
+                        f->contacted = 1;
+                        Put(u, kListContacts, f, d);
+                    }
+                    if (!(u.flags & kUnitHidden) && (d < (int64_t{f->visionRange} << 10) || InReveal(&s, 1)))
+                        u.flags |= kUnitSighted;
+                }
+            }
+            for (BtlNode* m = sideUnits[1 - side].Head(); m; m = m->next) {
+                auto& e = *static_cast<CUnitFormation*>(m->item);
+                if (e.flags & kUnitHidden) continue;
+                if (!reveal && !(LeaderCellFlags(e) & (kCellRestricted | kCellClosed))) continue;
+                const int32_t d = BattleDistance(ul, Leader(e));
+                if (d <= reach) {
+                    Put(u, kListContacts, &e, d);
+                    e.flags |= kUnitSighted;
+                }
+            }
+            for (BtlNode* m = n->next; m; m = m->next) {
+                auto& v = *static_cast<CUnitFormation*>(m->item);
+                if ((u.proximityMask >> (v.unitIndex & 31)) & 1u) continue;
+                if (BattleDistance(u.position, v.position) < 102400) {
+                    u.proximityMask |= 1u << (v.unitIndex & 31);
+                    v.proximityMask |= 1u << (u.unitIndex & 31);
+                }
+            }
+        }
+    }
+    // 4. An attacker gives itself away.
+    for (int32_t side = 0; side < 2; ++side)
+        for (BtlNode* n = sideUnits[side].Head(); n; n = n->next) {
+            auto& u = *static_cast<CUnitFormation*>(n->item);
+            if (u.OrderTarget()) u.flags |= kUnitSighted;
+        }
+    // 5. Headquarters vision.
+    const int64_t vision = int64_t{Param(213)} << 10;
+    for (int32_t i = 0; i < 2; ++i) {
+        headquartersVision_[static_cast<std::size_t>(i)] = 0;
+        if (!hq[i]) continue;
+        for (BtlNode* n = sideUnits[1 - i].Head(); n; n = n->next) {
+            auto& e = *static_cast<CUnitFormation*>(n->item);
+            if (e.flags & kUnitHidden) continue;
+            if (BattleDistance(Leader(e), hq[i]->position) < vision) {
+                e.flags |= kUnitSighted;
+                headquartersVision_[static_cast<std::size_t>(i)] |= 1u << (e.unitIndex & 31);
+            } else if (InReveal(&s, i)) {
+                e.flags |= kUnitSighted;
+            }
+        }
+    }
+    // 6. Tactic candidates.
+    ForEachUnit([](CUnitFormation& u) { CollectTacticTargets(u); });
+    if (full) {
+        // 7. Soldier contacts.
+        const int32_t melee = Sat32(int64_t{Param(212)} << 10);
+        for (int32_t side = 0; side < 2; ++side)
+            for (BtlNode* n = sideUnits[side].Head(); n; n = n->next) {
+                auto& u = *static_cast<CUnitFormation*>(n->item);
+                if (LeaderCellFlags(u) & (kCellRestricted | kCellKind10000 | kCellSlope)) continue;
+                IBtlFocusableObj* t = u.OrderTarget();
+                const bool kind4 = u.troopKind == 4;
+                const bool arcs = (GetTroopKindFacts(context_.troopKinds, u.troopKind).word34 & 0x100u) != 0;
+                const bool ranged = RangeValue(u) > 0;
+                auto objectContacts = [&](IBtlFocusableObj* o) {
+                    bool any = false, anyMelee = false;
+                    Vec2 op;
+                    o->GetPosition(op);
+                    const bool canShoot = ranged && u.reach > 0 && (!arcs || LineFree(u, Leader(u), op, 320));
+                    for (BtlNode* sn = u.soldierList.Head(); sn; sn = sn->next) {
+                        auto* so = static_cast<CUnitSoldier*>(sn->item);
+                        if (so->state & (kSoldierOutOfAction | kSoldierFar)) continue;
+                        if (SoldierNearObject(*so, o, melee)) {
+                            any = anyMelee = true;
+                            if (o == t) so->target = o;
+                        } else if ((!kind4 || (so->state & kSoldierReadyToShoot)) && canShoot &&
+                                   SoldierNearObject(*so, o, u.reach)) {
+                            any = true;
+                            if (o == t) {
+                                so->target = o;
+                                so->state |= kSoldierShooting;
+                            }
+                        }
+                    }
+                    if (!any) return;
+                    const int32_t d = BattleDistance(Leader(u), op);
+                    Put(u, kListInReach, o, d);
+                    Put(u, anyMelee ? kListMelee : kListRanged, o, d);
+                };
+                if (hq[1 - side] && hq[1 - side]->contacted) objectContacts(hq[1 - side]);
+                if (side == 0 && objects) {
+                    for (CBtlObjDoor* g : objects->gates)
+                        if (standingGate(g) && g->contacted) objectContacts(g);
+                    for (CBtlObjFort* f : objects->forts)
+                        if (heldFort(f) && f->contacted) objectContacts(f);
+                }
+                for (BtlNode* m = sideUnits[1 - side].Head(); m; m = m->next) {
+                    auto& e = *static_cast<CUnitFormation*>(m->item);
+                    if (!(e.flags & kUnitSighted)) continue;
+                    int32_t reachTo = 0;
+                    if (ranged && (arcs || LineFree(u, Leader(u), Leader(e), 320))) reachTo = u.reach;
+                    bool anyMelee = false, anyRanged = false, took = false;
+                    int32_t best = INT32_MAX;
+                    for (BtlNode* sn = u.soldierList.Head(); sn; sn = sn->next) {
+                        auto* so = static_cast<CUnitSoldier*>(sn->item);
+                        if (so->state & (kSoldierOutOfAction | kSoldierCatchingUp | kSoldierFar) || so->target) continue;
+                        for (BtlNode* fn = e.soldierList.Head(); fn; fn = fn->next) {
+                            auto* f = static_cast<CUnitSoldier*>(fn->item);
+                            if (f->state & kSoldierFar) continue;
+                            const int32_t d = BattleDistance(so->position, f->position);
+                            if (d < melee) {
+                                anyMelee = true;
+                                best = std::min(best, d);
+                                if (&e == t) {
+                                    so->target = f;
+                                    f->state |= kSoldierStruck;
+                                    took = true;
+                                }
+                                continue;
+                            }
+                            if (reachTo > 0 && (!kind4 || (so->state & kSoldierReadyToShoot)) && d < reachTo) {
+                                anyRanged = true;
+                                best = std::min(best, d);
+                                if (&e == t) {
+                                    so->state |= kSoldierShooting;
+                                    so->target = f;
+                                    took = true;
+                                    if (!(f->state & kSoldierStruck)) break;
+                                }
+                            }
+                        }
+                    }
+                    if ((anyMelee || anyRanged) && !(e.flags & kUnitHidden)) {
+                        Put(u, kListInReach, &e, best);
+                        Put(u, anyMelee ? kListMelee : kListRanged, &e, best);
+                    }
+                    if (took) Put(e, kListAttackers, &u, best);
+                }
+            }
+        // 8. Threats to the headquarters.
+        const int64_t threat = int64_t{Param(247)} << 10;
+        for (int32_t i = 0; i < 2; ++i) {
+            if (!hq[i]) continue;
+            for (uint32_t v = headquartersVision_[static_cast<std::size_t>(i)]; v; v &= v - 1) {
+                CUnitFormation& e = units_[__builtin_ctz(v)];
+                const Vec2 l = Leader(e);
+                if (IsPointInHeadQuarters(l, *hq[i]) && BattleDistance(l, hq[i]->position) < threat)
+                    e.flags |= kUnitFastMarch;
+            }
+        }
+        // 9. Melee is mutual.
+        for (BtlNode* n = sideUnits[0].Head(); n; n = n->next) {
+            auto& u = *static_cast<CUnitFormation*>(n->item);
+            for (BtlNode* c = u.contactLists[kListContacts].Head(); c; c = c->next) {
+                if (!c->item || c->item->GetKind() != kBtlObjUnit) continue;
+                auto& e = *static_cast<CUnitFormation*>(c->item);
+                auto mirror = [](CUnitFormation& a, CUnitFormation& b) {
+                    // b has a in melee, a lacks b.
+                    BtlNode* k = b.contactLists[kListMelee].FindItem(&a);
+                    if (!k || a.contactLists[kListMelee].FindItem(&b) || (b.flags & kUnitHidden)) return;
+                    Put(a, kListMelee, &b, k->key);
+                    Put(a, kListInReach, &b, k->key);
+                    a.contactLists[kListRanged].Remove(-2, &b);
+                };
+                mirror(u, e);
+                mirror(e, u);
+            }
+        }
+        // 10-11. Shooting follows the target's list; melee overrides shooting.
+        ForEachUnit([](CUnitFormation& u) {
+            if (!u.contactLists) return;
+            if (IBtlFocusableObj* t = u.OrderTarget()) {
+                if (u.contactLists[kListRanged].FindItem(t)) u.flags |= kUnitMissileMode;
+                if (u.contactLists[kListMelee].FindItem(t)) u.flags &= ~kUnitMissileMode;
+            }
+        });
+        ForEachUnit([](CUnitFormation& u) {
+            if (!u.contactLists || !(u.attackType == 2 || u.troopKind == 4)) return;
+            bool struck = false;
+            for (BtlNode* a = u.contactLists[kListAttackers].Head(); a && !struck; a = a->next)
+                if (a->item && a->item->GetKind() == kBtlObjUnit &&
+                    !(static_cast<CUnitFormation*>(a->item)->flags & kUnitMissileMode))
+                    struck = true;
+            if (!struck) return;
+            u.flags &= ~kUnitMissileMode;
+            u.contactLists[kListInReach].RemoveAll(u.contactLists[kListRanged]);
+            u.contactLists[kListRanged].Clear();
+        });
+    }
+    // 12. The units' post-contact step.
+    ForEachUnit([](CUnitFormation& u) { CollectSplashTargets(u); });
+    sideUnits[0].Clear();
+    sideUnits[1].Clear();
+}
+
+}  // namespace battle

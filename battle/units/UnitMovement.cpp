@@ -1,0 +1,805 @@
+// A unit's movement: its route over the ground grid, the anchor point and the
+// formation rows that follow it, the figures walking to their cells, the two
+// formation states, keeping clear of friends and recoiling from enemies.
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+#include "battle/core/BattleState.h"
+#include "battle/field/GroundGrid.h"
+#include "battle/objects/BtlObjManager.h"
+#include "battle/setup/BattleSetup.h"
+#include "battle/units/FormationTables.h"
+#include "battle/units/UnitFormation.h"
+#include "battle/units/UnitManager.h"
+#include "battle/units/UnitMovement.h"
+#include "battle/units/UnitSoldier.h"
+
+namespace battle {
+
+// Step factors by terrain kind (rows) and movement column.
+const int32_t kTerrainSpeedTable[32][11] = {
+#define PLAIN {10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 0}
+#define MARSH {10, 5, 5, 5, 5, 10, 5, 5, 5, 5, 0}
+#define HILL {5, 5, 8, 5, 5, 10, 10, 12, 10, 10, 0}
+#define WOOD {7, 5, 7, 5, 5, 7, 5, 7, 5, 5, 0}
+    PLAIN, PLAIN, PLAIN, PLAIN, PLAIN, PLAIN, MARSH, HILL,  PLAIN, PLAIN, PLAIN, PLAIN, PLAIN, PLAIN, PLAIN, PLAIN,
+    PLAIN, PLAIN, PLAIN, PLAIN, PLAIN, WOOD,  WOOD,  MARSH, HILL,  PLAIN, PLAIN, PLAIN, PLAIN, PLAIN, PLAIN, PLAIN,
+#undef PLAIN
+#undef MARSH
+#undef HILL
+#undef WOOD
+};
+
+namespace {
+
+Vec2 Sub(Vec2 a, Vec2 b) { return {WrapSub32(a.x, b.x), WrapSub32(a.y, b.y)}; }
+Vec2 Add(Vec2 a, Vec2 b) { return {WrapAdd32(a.x, b.x), WrapAdd32(a.y, b.y)}; }
+bool IsZero(Vec2 v) { return v.x == 0 && v.y == 0; }
+
+}  // namespace
+
+// --- the unit as the path search sees it ---------------------------------------------------------
+
+bool UnitMover::IsExemptFromUnitBlocking() const { return false; }
+bool UnitMover::MayEnterRestricted() const {
+    return (GetTroopKindFacts(u.context ? u.context->troopKinds : nullptr, u.troopKind).word34 & 0x600u) != 0;
+}
+bool UnitMover::CrossesSlopes() const { return (u.flags & kUnitOnMarkedCell) != 0; }
+uint32_t UnitMover::FriendsMask() const { return u.linkMask | u.escortMask | (1u << (u.unitIndex & 31)); }
+uint32_t UnitMover::EnemyMask() const { return u.side == 0 ? 0xFFFF0000u : 0x0000FFFFu; }
+int32_t UnitMover::Spacing() const { return u.Spacing() >> 12; }
+
+CBtlGroundGrid* UnitGrid(const CUnitFormation& u) {
+    CBtlGroundGrid* g = u.context ? u.context->grid : nullptr;
+    return g && g->IsBuilt() ? g : nullptr;
+}
+
+bool LineFree(const CUnitFormation& u, Vec2 from, Vec2 to, uint32_t q) {
+    CBtlGroundGrid* g = UnitGrid(u);
+    if (!g) return true;
+    const UnitMover m(u);
+    Vec2 out;
+    return !FindFirstBlocked(*g, from, to, out, &m, q);
+}
+
+Vec2 LastPassablePoint(const CUnitFormation& u, Vec2 from, Vec2 to, uint32_t q) {
+    CBtlGroundGrid* g = UnitGrid(u);
+    if (!g) return to;
+    const UnitMover m(u);
+    const int64_t dx = static_cast<int64_t>(to.x) - from.x, dy = static_cast<int64_t>(to.y) - from.y;
+    const int64_t span = std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
+    const int64_t n = span / (kCellFixed / 2) + 1;
+    const int32_t level = g->CellOfPoint(from).level;
+    Vec2 last = from;
+    for (int64_t i = 1; i <= n; ++i) {
+        const Vec2 p{Sat32(from.x + dx * i / n), Sat32(from.y + dy * i / n)};
+        const GroundCell& c = g->CellOfPoint(p);
+        if (IsCellBlocked(*g, &m, c, q, level)) return last;
+        last = p;
+    }
+    return to;
+}
+
+int32_t CountBlockingCells(const CUnitFormation& u, Vec2 from, Vec2 to, uint32_t q) {
+    CBtlGroundGrid* g = UnitGrid(u);
+    if (!g) return 0;
+    const UnitMover m(u);
+    const int64_t dx = static_cast<int64_t>(to.x) - from.x, dy = static_cast<int64_t>(to.y) - from.y;
+    const int64_t span = std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
+    const int64_t n = span / (kCellFixed / 2) + 1;
+    const int32_t level = g->CellOfPoint(from).level;
+    int32_t count = 0;
+    const GroundCell* prev = nullptr;
+    for (int64_t i = 1; i <= n; ++i) {
+        const GroundCell& c = g->CellOfPoint({Sat32(from.x + dx * i / n), Sat32(from.y + dy * i / n)});
+        if (&c == prev) continue;
+        prev = &c;
+        if (IsCellBlocked(*g, &m, c, q, level) || IsCellSoftBlocked(*g, &m, c, kQuerySoftOwnSide)) ++count;
+    }
+    return count;
+}
+
+Vec2 CellCentre(const GroundCell& c) {
+    const Vec2 k = CBtlGroundGrid::Corner(c);
+    return {k.x + kCellFixed / 2, k.y + kCellFixed / 2};
+}
+
+bool FindFreeCellNear(const CUnitFormation& u, Vec2 p, Vec2& out) {
+    CBtlGroundGrid* g = UnitGrid(u);
+    if (!g) return false;
+    const UnitMover m(u);
+    const int cx = CBtlGroundGrid::ClampAbsolute(CBtlGroundGrid::AbsoluteCellOf(p.x));
+    const int cy = CBtlGroundGrid::ClampAbsolute(CBtlGroundGrid::AbsoluteCellOf(p.y));
+    for (int r = 0; r < kGridSize; ++r) {
+        int64_t best = INT64_MAX;
+        const GroundCell* found = nullptr;
+        for (int y = cy - r; y <= cy + r; ++y)
+            for (int x = cx - r; x <= cx + r; ++x) {
+                if (std::max(x > cx ? x - cx : cx - x, y > cy ? y - cy : cy - y) != r) continue;
+                if (!CBtlGroundGrid::InsideAbsolute(x) || !CBtlGroundGrid::InsideAbsolute(y)) continue;
+                const GroundCell& c = g->CellAt(x, y);
+                if (IsCellBlocked(*g, &m, c, kQueryGate, c.level)) continue;
+                const int64_t d = BattleDistance(CellCentre(c), p);
+                if (d < best) best = d, found = &c;
+            }
+        if (found) {
+            out = CellCentre(*found);
+            return true;
+        }
+    }
+    return false;
+}
+
+// --- small parts ------------------------------------------------------------------------------------
+
+int32_t CUnitFormation::Spacing() const {
+    (void)GetTroopKindFacts;
+    return formationState == 0 ? 20480 : 14336;
+}
+
+Vec2 CUnitFormation::HomePoint() const {
+    const CBtlObjManager* o = context ? context->objects : nullptr;
+    const CBtlObjHeadQuarters* h = o && side >= 0 && side < 2 ? o->headquartersBySide[static_cast<std::size_t>(side)] : nullptr;
+    return h ? h->position : position;
+}
+
+bool CUnitFormation::IsInOwnHeadquarters(Vec2 p) const {
+    const CBtlObjManager* o = context ? context->objects : nullptr;
+    const CBtlObjHeadQuarters* h = o && side >= 0 && side < 2 ? o->headquartersBySide[static_cast<std::size_t>(side)] : nullptr;
+    return h && IsPointInHeadQuarters(p, *h);
+}
+
+int32_t CUnitFormation::TableSpeedAt(Vec2 p) const {
+    const CBtlGroundGrid* g = UnitGrid(*this);
+    const int32_t terrain = g ? (g->CellAt(CBtlGroundGrid::AbsoluteCellOf(p.x), CBtlGroundGrid::AbsoluteCellOf(p.y))
+                                     .terrainType &
+                                 31)
+                              : 0;
+    const int32_t column = movementColumn >= 0 && movementColumn < 11 ? movementColumn : 0;
+    return Sat32(Mul64(kTerrainSpeedTable[terrain][column], speed) / 20);
+}
+
+Vec2 CUnitFormation::GetFormationCellOffset(Vec2 f, int32_t row, int32_t column) const {
+    const int64_t e = Spacing();
+    return {Sat32((-int64_t{f.x} * row * e - int64_t{f.y} * column * e) / 32768),
+            Sat32((-int64_t{f.y} * row * e + int64_t{f.x} * column * e) / 32768)};
+}
+
+Vec2 CUnitFormation::GetFormationCellPoint(int32_t row, int32_t column) const {
+    return LastPassablePoint(*this, position, Add(position, GetFormationCellOffset(facing, row, column)), 4416);
+}
+
+Vec2 CUnitFormation::GetFigureTarget(int32_t column, int32_t row) const {
+    const int32_t r = std::clamp(row, 0, kFormationRows - 1);
+    const Vec2 at = rows[kRowPoints] ? rows[kRowPoints][r] : position;
+    const Vec2 f = rows[kRowFacings] ? rows[kRowFacings][r] : facing;
+    return LastPassablePoint(*this, at, Add(at, GetFormationCellOffset(f, 0, column)), 4416);
+}
+
+// --- route ---------------------------------------------------------------------------------------------
+
+bool CUnitFormation::PlanRoute(Vec2 from, Vec2 to, int32_t routeFlags, bool tryAvoid, const ViaPoints* via) {
+    CBtlGroundGrid* g = UnitGrid(*this);
+    if (!g) return false;
+    const UnitMover m(*this);
+    auto search = [&](uint32_t q) {
+        route.Clear();
+        route.queryFlags = static_cast<int32_t>(q);
+        Vec2 start = from;
+        const int32_t legs = via ? std::clamp(via->count, 0, kViaPoints) : 0;
+        for (int32_t i = 0; i < legs; ++i) {
+            const Vec2 p = via->points[static_cast<std::size_t>(i)];
+            if (!FindRoute(*g, start, route, p, &m, q, i > 0)) return false;
+            start = p;
+        }
+        return FindRoute(*g, start, route, to, &m, q, legs > 0);
+    };
+    const uint32_t q = static_cast<uint32_t>(routeFlags);
+    if (tryAvoid && !(q & kQuerySoftIsHard)) return search(q | kQuerySoftIsHard) || (route.Clear(), false);
+    if (search(q)) return true;
+    if (q != 0) return search(0);
+    return false;
+}
+
+void CUnitFormation::ClearRoute() {
+    route.Clear();
+    for (BtlNode* n = soldierList.Head(); n; n = n->next) static_cast<CUnitSoldier*>(n->item)->state &= ~kSoldierOnRoute;
+}
+
+void CUnitFormation::ClearRouteA() {
+    if (viaA) viaA->count = 0;
+}
+void CUnitFormation::AddRouteAPoint(Vec2 p) {
+    if (viaA && viaA->count < kViaPoints) viaA->points[static_cast<std::size_t>(viaA->count++)] = p;
+}
+void CUnitFormation::ClearRouteB() {
+    if (viaB) viaB->count = 0;
+    flags &= ~kUnitViaBInUse;
+}
+void CUnitFormation::AddRouteBPoint(Vec2 p) {
+    if (!viaB || viaB->count >= kViaPoints) return;
+    viaB->points[static_cast<std::size_t>(viaB->count++)] = p;
+    flags |= kUnitViaBInUse;
+}
+
+namespace {
+
+bool NodePassable(const CUnitFormation& u, const RouteNode* n) {
+    const CBtlGroundGrid* g = UnitGrid(u);
+    if (!g || !n || !n->cell) return false;
+    const UnitMover m(u);
+    return !IsCellBlocked(*g, &m, *n->cell, kQueryGate, n->cell->level);
+}
+
+RouteNode* LastNode(const UnitRoute& r) {
+    RouteNode* last = nullptr;
+    for (RouteNode* n = r.nodes.First(); n; n = n->next) last = n;
+    return last;
+}
+
+}  // namespace
+
+void CUnitFormation::FaceAlongRoute() {
+    RouteNode* n = route.nodes.First();
+    while (n && !NodePassable(*this, n)) n = n->next;
+    Vec2 leader;
+    GetPosition(leader);
+    Vec2 point = n ? CellCentre(*n->cell) : position;
+    Vec2 v{};
+    if (n) {
+        int64_t sx = 0, sy = 0;
+        int32_t k = 0;
+        for (RouteNode* m = n->next; m && k < 5; m = m->next, ++k) {
+            const Vec2 c = CellCentre(*m->cell);
+            sx += c.x, sy += c.y;
+        }
+        if (k > 0) v = {Sat32(sx / k - point.x), Sat32(sy / k - point.y)};
+    }
+    if (IsZero(v)) v = Sub(point, leader);
+    if (IsZero(v)) return;
+    facing = ScaleVectorToLength(v, 32768);
+    position = previousPosition = moveTarget = point;
+}
+
+void CUnitFormation::FollowWaypoint() {
+    RouteNode* n = route.waypoints.First();
+    while (n && !NodePassable(*this, n)) n = n->next;
+    if (n && n != route.current) {
+        route.current = n;
+        moveTarget = position;
+    }
+}
+
+int32_t CUnitFormation::MoveTo(int32_t routeFlags, Vec2 target) {
+    Vec2 leader;
+    GetPosition(leader);
+    const OrderEntry* e = CurrentOrder();
+    const bool busy = (flags & kUnitMoved) || !e || !e->active || (flags & kUnitMissileMode);
+    const bool noMelee = !contactLists || contactLists[kListMelee].Empty();
+    if (busy && noMelee) return PlanRoute(leader, target, routeFlags, false, viaA) ? 1 : 0;
+    if (!PlanRoute(leader, target, routeFlags, false, viaA)) return 0;
+    const CBtlGroundGrid* g = UnitGrid(*this);
+    if (g && (g->CellAt(CBtlGroundGrid::AbsoluteCellOf(leader.x), CBtlGroundGrid::AbsoluteCellOf(leader.y)).flags &
+              kCellOrthogonal))
+        return 1;
+    FaceAlongRoute();
+    LayOutRows();
+    Reform(formationState, sizeLevel);
+    return 1;
+}
+
+// --- per-tick steps ------------------------------------------------------------------------------------
+
+void CUnitFormation::UpdateOwnSpeed() {
+    Vec2 leader;
+    GetPosition(leader);
+    ownSpeed = TableSpeedAt(leader);
+}
+
+int32_t CUnitFormation::GetGroupSpeed() const {
+    int32_t result = ownSpeed;
+    UnitManager* m = context ? context->units : nullptr;
+    if (!m) return result;
+    for (int32_t i = side * 16; i < side * 16 + 16; ++i) {
+        if (!((escortMask >> i) & 1u)) continue;
+        const CUnitFormation* o = m->GetActiveUnit(i);
+        if (!o) continue;
+        if (o->OrderTarget()) return ownSpeed;
+        const int32_t st = o->OrderState();
+        if (!(o->flags & 0x40) && (st == 7 || st == 8 || st == 13 || st == 18)) result = std::min(result, o->ownSpeed);
+    }
+    return result;
+}
+
+void CUnitFormation::UpdateRoute() {
+    if (!InUse()) return;
+    if (const IBtlFocusableObj* t = OrderTarget()) {
+        const bool unit = t->GetKind() == kBtlObjUnit;
+        if (!unit || !static_cast<const CUnitFormation*>(t)->IsLeaderOnly()) {
+            FollowWaypoint();
+            return;
+        }
+    }
+    CBtlGroundGrid* g = UnitGrid(*this);
+    if (!g) return;
+    RouteNode* last = LastNode(route);
+    if (!last) {
+        // No nodes: walk straight to the final point when the line is free.
+        if (route.waypointCount > 0 && LineFree(*this, position, route.finalPoint, 320)) {
+            moveTarget = route.finalPoint;
+            ClearRoute();
+        }
+        return;
+    }
+    flags &= ~kUnitOnMarkedCell;
+    RouteNode* p = route.current ? route.current : route.nodes.First();
+    if (!NodePassable(*this, p)) {
+        for (RouteNode* b = p ? p->prev : nullptr; b && b != route.nodes.First()->prev; b = b->prev)
+            if (b->cell && NodePassable(*this, b)) {
+                p = b;
+                break;
+            }
+    }
+    if (p == last) {
+        // The last cell reached: on to the final point when the way is free.
+        if (LineFree(*this, position, route.finalPoint, 320)) {
+            moveTarget = route.finalPoint;
+            ClearRoute();
+        }
+        return;
+    }
+    int32_t v = GetGroupSpeed();
+    if (v == ownSpeed) v = TableSpeedAt(position);
+    const int32_t lookAhead = std::max<int32_t>(102400, Sat32(Mul64(5, v)));
+    Vec2 start = CellCentre(*p->cell);
+    const uint32_t sideBit = side == 0 ? (1u << 21) : (1u << 22);
+    const bool restricted = (p->cell->flags & sideBit) != 0;
+    RouteNode* w = nullptr;
+    Vec2 prevCentre = start;
+    for (RouteNode* n = p; n; n = n->next) {
+        GroundCell& c = *n->cell;
+        if (c.level > p->cell->level + 1 || c.level < p->cell->level - 1) break;
+        const Vec2 centre = CellCentre(c);
+        const int32_t d = BattleDistance(start, centre);
+        if (d > lookAhead) break;
+        if (d == 0) w = n;
+        if (NodePassable(*this, n)) {
+            start = centre;
+            w = n;
+            prevCentre = centre;
+            continue;
+        }
+        // Blocked: the front figures look one cell ahead for objects and hidden enemies.
+        const Vec2 dir = ScaleVectorToLength(Sub(centre, prevCentre), kCellFixed);
+        bool object = false;
+        for (BtlNode* sn = soldierList.Head(); sn && !object; sn = sn->next) {
+            const auto* s = static_cast<CUnitSoldier*>(sn->item);
+            if (!s->frontLine || s->column != 0) continue;
+            const Vec2 ahead = Add(s->position, dir);
+            const GroundCell& ac = g->CellOfPoint(ahead);
+            const CBtlObjManager* o = context->objects;
+            if (o) {
+                for (CBtlObjFort* f : o->forts)
+                    if (f && f->side != side && f->side != kNeutralSide && f->durability > 0 &&
+                        IsCellInFort({ac.x + kGridFirst, ac.y + kGridFirst}, *f)) {
+                        routeObject = f;
+                        object = true;
+                        break;
+                    }
+                for (CBtlObjDoor* gt : o->gates)
+                    if (!object && gt && gt->side != side && gt->durability > 0 &&
+                        IsCellInGate({ac.x + kGridFirst, ac.y + kGridFirst}, *gt)) {
+                        routeObject = gt;
+                        object = true;
+                    }
+                const CBtlObjHeadQuarters* h = o->headquartersBySide[static_cast<std::size_t>(1 - (side & 1))];
+                if (!object && h && IsCellInHeadQuarters({ac.x + kGridFirst, ac.y + kGridFirst}, *h)) {
+                    routeObject = const_cast<CBtlObjHeadQuarters*>(h);
+                    object = true;
+                }
+            }
+            if (!object) routeContactMask |= (ac.layers[1] | ac.layers[0]) & ~(1u << (unitIndex & 31));
+        }
+        if (object) break;
+        if (!rescue) SpringAmbush(*this);
+        w = n;
+        if (!restricted && !(c.flags & sideBit)) continue;
+        break;
+    }
+    if (w) {
+        const Vec2 centre = CellCentre(*w->cell);
+        Vec2 t = centre;
+        const Vec2 d = Sub(centre, position);
+        if (IntVectorLength(d.x, d.y) > v) t = Add(position, ScaleVectorToLength(d, v));
+        if (restricted) {
+            const bool xFree = LineFree(*this, position, {t.x, position.y}, 256);
+            const bool yFree = LineFree(*this, position, {position.x, t.y}, 256);
+            if (!LineFree(*this, position, t, 256)) {
+                t = {xFree ? t.x : position.x, yFree ? t.y : position.y};
+                if (!xFree && !yFree) t = position;
+            }
+        }
+        moveTarget = t;
+        route.current = w;
+    }
+    // Row targets behind the move target.
+    for (int32_t k = 0; k < kFormationRows && rows[kRowTargets]; ++k) {
+        const Vec2 anchor = k == 0 ? moveTarget : rows[kRowTargets][k - 1];
+        const Vec2 dir = k == 0 ? facing : rows[kRowFacings][k - 1];
+        const Vec2 back = Sub(anchor, ScaleVectorToLength(dir, Spacing()));
+        rows[kRowTargets][k] = LastPassablePoint(*this, anchor, back, 4416);
+        const Vec2 rv = Sub(rows[kRowTargets][k], rows[kRowPrevious][k]);
+        int32_t rs = GetGroupSpeed();
+        if (rs == ownSpeed) rs = TableSpeedAt(rows[kRowPoints][k]);
+        if (IntVectorLength(rv.x, rv.y) > rs) rows[kRowFacings][k] = ScaleVectorToLength(rv, 32768);
+        if (g->CellOfPoint(rows[kRowTargets][k]).flags & 0x20300u) flags |= kUnitOnMarkedCell;
+    }
+}
+
+namespace {
+
+// Moves p toward target by at most speed; lands on the target when within reach.
+Vec2 StepToward(Vec2 p, Vec2 target, int32_t speed) {
+    const Vec2 d = Sub(target, p);
+    const int32_t len = IntVectorLength(d.x, d.y);
+    if (len >= speed && len > 0) return Add(p, ScaleVector(d, speed, len));
+    return target;
+}
+
+}  // namespace
+
+void CUnitFormation::StepMovement() {
+    if (!InUse() || (flags & kUnitOut)) return;
+    int32_t v = GetGroupSpeed();
+    const bool own = v == ownSpeed;
+    previousPosition = position;
+    if (own) v = TableSpeedAt(position);
+    const Vec2 d = Sub(moveTarget, position);
+    const int32_t len = IntVectorLength(d.x, d.y);
+    if (len >= v && len > 0) {
+        position = Add(position, ScaleVector(d, v, len));
+        if (route.nodes.Count() > 0) facing = ScaleVector(d, 32768, len);
+    } else {
+        position = moveTarget;
+    }
+    for (int32_t k = 0; k < kFormationRows && rows[kRowPoints]; ++k) {
+        rows[kRowPrevious][k] = rows[kRowPoints][k];
+        const int32_t rs = own ? TableSpeedAt(rows[kRowPoints][k]) : v;
+        rows[kRowPoints][k] = StepToward(rows[kRowPoints][k], rows[kRowTargets][k], rs);
+    }
+    const bool moved = !(position == previousPosition);
+    flags = moved ? flags | kUnitMoved : flags & ~kUnitMoved;
+    if (moved) {
+        int32_t e = 0;
+        if (const CBtlGroundGrid* g = UnitGrid(*this))
+            for (int32_t k = 0; k < formationRows && rows[kRowPoints] && !e; ++k)
+                if (const_cast<CBtlGroundGrid*>(g)->CellOfPoint(rows[kRowPoints][k]).flags & kCellOrthogonal) e = 1;
+        if (formationState != e) Reform(e, sizeLevel);
+    }
+    facingAngle = VectorToDirection12(facing.x, facing.y);
+    Vec2 leader;
+    GetPosition(leader);
+    if (const IBtlFocusableObj* t = OrderTarget()) {
+        Vec2 at;
+        t->GetPosition(at);
+        const Vec2 tv = Sub(at, leader);
+        if (!IsZero(tv)) facingAngle = VectorToDirection12(tv.x, tv.y);
+    }
+    const int32_t figureSpeed = own ? INT32_MAX : v;
+    for (BtlNode* n = soldierList.Head(); n; n = n->next) {
+        auto* s = static_cast<CUnitSoldier*>(n->item);
+        s->StepToward(GetFigureTarget(s->column, s->row), figureSpeed);
+    }
+}
+
+void CUnitFormation::CheckStuck() {
+    const int32_t st = OrderState();
+    if (st == 6 || st == 14 || st == 20) {
+        stuckTime = -1;
+        return;
+    }
+    CBtlGroundGrid* g = UnitGrid(*this);
+    if (!g || !context->scene) return;
+    Vec2 leader;
+    GetPosition(leader);
+    if (!(g->CellOfPoint(leader).flags & kCellImpassable)) return;
+    const int32_t clock = context->scene->clock;
+    if (stuckTime < 0) {
+        stuckTime = clock;
+        return;
+    }
+    // The clock falls from its start: "beyond" is the distance either way.
+    if (static_cast<int64_t>(stuckTime) - clock > 5000 || static_cast<int64_t>(clock) - stuckTime > 5000) {
+        Vec2 free;
+        if (FindFreeCellNear(*this, leader, free)) PlaceAt(free, facing, true);
+        stuckTime = -1;
+    }
+}
+
+bool CUnitFormation::IsOnRestrictedGround() const {
+    const CBtlGroundGrid* g = UnitGrid(*this);
+    if (!g) return false;
+    const bool mayStand = (GetTroopKindFacts(context->troopKinds, troopKind).word34 & 0x600u) != 0;
+    auto bad = [&](Vec2 p) {
+        const uint32_t f =
+            g->CellAt(CBtlGroundGrid::AbsoluteCellOf(p.x), CBtlGroundGrid::AbsoluteCellOf(p.y)).flags;
+        return (f & kCellImpassable) || ((f & kCellRestricted) && !mayStand);
+    };
+    if (bad(previousPosition)) return true;
+    for (BtlNode* n = soldierList.Head(); n; n = n->next)
+        if (bad(static_cast<CUnitSoldier*>(n->item)->position)) return true;
+    return false;
+}
+
+void CUnitFormation::UpdateFigureOrder() {
+    CBtlGroundGrid* g = UnitGrid(*this);
+    if (!g) return;
+    for (BtlNode* n = soldierList.Head(); n; n = n->next) {
+        const auto* s = static_cast<CUnitSoldier*>(n->item);
+        g->MarkUnit(g->CellOfPoint(s->previous), 0, unitIndex);
+        g->MarkUnit(g->CellOfPoint(s->position), 1, unitIndex);
+    }
+}
+
+void CUnitFormation::CheckFortNearby() {
+    nearFort = 0;
+    if (IsLeaderOnly()) return;
+    CBtlGroundGrid* g = UnitGrid(*this);
+    CBtlObjManager* o = context ? context->objects : nullptr;
+    if (!g || !o) return;
+    const CBtlObjFort* met = nullptr;
+    for (BtlNode* n = soldierList.Head(); n; n = n->next) {
+        const GroundCell& c = g->CellOfPoint(static_cast<CUnitSoldier*>(n->item)->position);
+        if (!(c.flags & kCellFort) || c.objectIndex < 0 || c.objectIndex > 5) continue;
+        CBtlObjFort* f = o->forts[static_cast<std::size_t>(c.objectIndex)];
+        if (!f) continue;
+        if (f->durability < 1) {
+            const int32_t fs = f->side;
+            if (fs == kNeutralSide || !context->scene || context->scene->activePlan[static_cast<std::size_t>(fs & 1)] != 13) {
+                f->Claim(side);
+                return;
+            }
+            continue;
+        }
+        if (!met) met = f;
+    }
+    Vec2 leader;
+    GetPosition(leader);
+    if (met && BattleDistance(leader, met->position) <= 11999 * 1024) nearFort = 1;
+}
+
+void CUnitFormation::MarkFigureContacts() {
+    if (rescue) return;
+    CBtlGroundGrid* g = UnitGrid(*this);
+    if (!g) return;
+    const uint32_t own = 1u << (unitIndex & 31);
+    const uint32_t enemies = side == 0 ? 0xFFFF0000u : 0x0000FFFFu;
+    for (BtlNode* n = soldierList.Head(); n; n = n->next) {
+        const GroundCell& c = g->CellOfPoint(static_cast<CUnitSoldier*>(n->item)->position);
+        const uint32_t m = (c.layers[1] | c.layers[0]) & ~own;
+        if (!m) continue;
+        contactMask |= m;
+        if (m & enemies)
+            ++figuresTouchingEnemies;
+        else
+            ++figuresTouchingFriends;
+    }
+}
+
+int32_t CUnitFormation::RecoilFromEnemy() {
+    if (!InUse() || (context && context->scene && context->scene->quickAtStart) || formationState == 1) return 0;
+    const uint32_t enemies = contactMask & (side == 0 ? 0xFFFF0000u : 0x0000FFFFu);
+    if (!enemies) return 0;
+    if (figuresTouchingEnemies < std::max(1, 4 * soldierList.Count() / 5)) return 0;
+    if ((flags & (kUnitMoved | kUnitPushed)) || rescue) return 0;
+    UnitManager* m = context ? context->units : nullptr;
+    if (!m) return 0;
+    Vec2 leader;
+    GetPosition(leader);
+    const CUnitFormation* e = nullptr;
+    int32_t best = INT32_MAX;
+    for (int32_t i = 0; i < kUnitSlots; ++i) {
+        if (!((enemies >> i) & 1u)) continue;
+        const CUnitFormation* o = m->GetActiveUnit(i);
+        if (!o) continue;
+        Vec2 ol;
+        const int32_t d = BattleDistance(leader, o->GetPosition(ol));
+        if (d < best) best = d, e = o;
+    }
+    if (!e) return 0;
+    Vec2 el;
+    e->GetPosition(el);
+    Vec2 u = Sub(el, leader);
+    u = IsZero(u) ? Vec2{-e->facing.x, -e->facing.y} : ScaleVectorToLength(u, 32768);
+    if (!LineFree(*this, leader, Sub(leader, ScaleVector(u, 256000, 32768)), 320)) return 0;
+    const Vec2 b = Sub(Vec2{}, ScaleVector(u, 51200, 32768));
+    facing = u;
+    position = LastPassablePoint(*this, position, Add(position, b), 320);
+    moveTarget = position;
+    for (int32_t k = 0; k < formationRows && rows[kRowPoints]; ++k) {
+        rows[kRowPoints][k] = LastPassablePoint(*this, rows[kRowPoints][k], Add(rows[kRowPoints][k], b), 320);
+        rows[kRowFacings][k] = u;
+        rows[kRowTargets][k] = rows[kRowPoints][k];
+    }
+    flags |= kUnitPushed;
+    return 1;
+}
+
+int32_t CUnitFormation::SidestepFriend(bool firstSide) {
+    if (!InUse() || !orders) return 0;
+    const IBtlFocusableObj* t = OrderTarget();
+    if (!t || orders->HasBelow(9)) return 0;
+    if (!orders->HasBelow(3) && !orders->HasBelow(4) && !orders->HasBelow(12) &&
+        !(approachObject && approachObject->GetKind() == kBtlObjUnit))
+        return 0;
+    if (formationState != 0) return 0;
+    if (!(contactMask & (side == 0 ? 0x0000FFFFu : 0xFFFF0000u))) return 0;
+    if (figuresTouchingFriends < std::max(1, 4 * soldierList.Count() / 5)) return 0;
+    if (flags & (kUnitMoved | kUnitPushed)) return 0;
+    Vec2 leader, at;
+    GetPosition(leader);
+    t->GetPosition(at);
+    const Vec2 n = ScaleVectorToLength(Sub(at, leader), 32768);
+    if (IsZero(n)) return 0;
+    const Vec2 p{-n.y, n.x};
+    int32_t w[2];
+    for (int32_t i = 0; i < 2; ++i) {
+        const int32_t s = i == 0 ? 1 : -1;
+        const Vec2 probe = Add(leader, ScaleVector({s * p.x, s * p.y}, 409600, 32768));
+        w[i] = CountBlockingCells(*this, leader, probe, 320);
+    }
+    int32_t chosen;
+    if (w[0] < w[1])
+        chosen = 0;
+    else if (w[1] < w[0])
+        chosen = 1;
+    else
+        chosen = firstSide ? 0 : 1;
+    if (w[chosen] >= 4) return 0;
+    const int32_t s = chosen == 0 ? 1 : -1;
+    const Vec2 side250 = ScaleVector({s * p.x, s * p.y}, 256000, 32768);
+    const int32_t lastRow = std::clamp(rowsInUse - 1, 0, kFormationRows - 1);
+    const Vec2 rear = rows[kRowPrevious] ? rows[kRowPrevious][lastRow] : position;
+    if (!LineFree(*this, position, Add(position, side250), 832) || !LineFree(*this, leader, Add(leader, side250), 832) ||
+        !LineFree(*this, rear, Add(rear, side250), 832))
+        return 0;
+    const Vec2 step = ScaleVector({s * p.x, s * p.y}, Sat32(Mul64(Param(584), 51200)), 32768);
+    const Vec2 f = ScaleVectorToLength(Sub(at, position), 32768);
+    position = LastPassablePoint(*this, position, Add(position, step), 832);
+    moveTarget = position;
+    facing = f;
+    const Vec2 e = ScaleVectorToLength(f, Spacing());
+    for (int32_t k = 0; k < kFormationRows && rows[0]; ++k) {
+        const Vec2 r{Sat32(position.x - int64_t{k + 1} * e.x), Sat32(position.y - int64_t{k + 1} * e.y)};
+        rows[kRowDraw][k] = rows[kRowTargets][k] = rows[kRowPrevious][k] = rows[kRowPoints][k] = r;
+        rows[kRowFacings][k] = f;
+    }
+    flags |= kUnitPushed;
+    return 1;
+}
+
+// --- formation ---------------------------------------------------------------------------------------
+
+void CUnitFormation::LayOutRows() {
+    if (!rows[0] || (contactLists && !contactLists[kListMelee].Empty())) return;
+    const Vec2 step = ScaleVectorToLength(facing, Spacing());
+    Vec2 p = position;
+    for (int32_t k = 0; k < kFormationRows; ++k) {
+        p = LastPassablePoint(*this, p, Sub(p, step), 4416);
+        rows[kRowDraw][k] = rows[kRowTargets][k] = rows[kRowPrevious][k] = rows[kRowPoints][k] = p;
+        rows[kRowFacings][k] = facing;
+    }
+}
+
+void CUnitFormation::Reform(int32_t state, int32_t level) {
+    if (!context || !context->tables) return;
+    const FormationTables& t = *context->tables;
+    const int32_t kind = GetTroopKindFacts(context->troopKinds, troopKind).formationKind;
+    sizeLevel = std::clamp(level, 0, kSizeLevels - 1);
+    formationState = state & 1;
+    bool occupied[kFormationRows][kFormationCols] = {};
+    rowsInUse = 0;
+    for (int r = 0; r < kFormationRows; ++r)
+        for (int c = 0; c < kFormationCols; ++c) {
+            const int32_t v = t.Cell(formationState, kind, sizeLevel, r, c);
+            if (v == kCellLeader) {
+                if (leaderSoldier) leaderSoldier->row = r, leaderSoldier->column = c - 8;
+                occupied[r][c] = true;
+                rowsInUse = r;
+            } else if (v == 0) {
+                occupied[r][c] = true;
+            }
+        }
+    CUnitSoldier* siege = nullptr;
+    for (BtlNode* n = soldierList.Head(); n && !siege; n = n->next)
+        if (static_cast<CUnitSoldier*>(n->item)->isSiege) siege = static_cast<CUnitSoldier*>(n->item);
+    if (siege)
+        for (int r = 0; r < kFormationRows; ++r)
+            for (int c = 0; c < kFormationCols; ++c)
+                if (t.Cell(formationState, kind, sizeLevel, r, c) == kCellSiege) {
+                    siege->row = r, siege->column = c - 8;
+                    occupied[r][c] = true;
+                }
+    // The other figures in the row-major order of their current cells.
+    std::vector<CUnitSoldier*> order;
+    for (BtlNode* n = soldierList.Head(); n; n = n->next) {
+        auto* s = static_cast<CUnitSoldier*>(n->item);
+        if (s == siege || s->isLeader || (s->state & (kSoldierDying | kSoldierFallen))) continue;
+        order.push_back(s);
+    }
+    std::stable_sort(order.begin(), order.end(), [](const CUnitSoldier* a, const CUnitSoldier* b) {
+        return a->row != b->row ? a->row < b->row : a->column < b->column;
+    });
+    for (CUnitSoldier* s : order) {
+        int64_t best = INT64_MAX;
+        int br = -1, bc = -1;
+        for (int r = 0; r < kFormationRows; ++r)
+            for (int c = 0; c < kFormationCols; ++c) {
+                if (occupied[r][c]) continue;
+                const int64_t d = BattleDistance(GetFormationCellPoint(r, c - 8), s->position);
+                if (d < best) best = d, br = r, bc = c;
+            }
+        if (br < 0) break;
+        s->row = br;
+        s->column = bc - 8;
+        s->rear = t.Cell(formationState, kind, sizeLevel, br, bc) == kCellRear;
+        occupied[br][bc] = true;
+        rowsInUse = std::max(rowsInUse, br);
+    }
+    ++rowsInUse;
+    for (BtlNode* n = soldierList.Head(); n; n = n->next) {
+        auto* s = static_cast<CUnitSoldier*>(n->item);
+        const int idx = FormationTables::Index(formationState, kind, sizeLevel, std::clamp(s->row, 0, 16),
+                                               std::clamp(s->column + 8, 0, 16));
+        s->frontLine = t.frontRow[static_cast<std::size_t>(idx)] != 0;
+    }
+}
+
+void CUnitFormation::DetachFigures(int32_t count) {
+    std::vector<std::pair<int64_t, CUnitSoldier*>> keyed;
+    for (BtlNode* n = soldierList.Head(); n; n = n->next) {
+        auto* s = static_cast<CUnitSoldier*>(n->item);
+        const int32_t tkind = s->isLeader ? 0 : s->isSiege ? 1 : 2;
+        const int32_t r = tkind == 2 ? s->row : 0;
+        const int32_t d = tkind == 2 && !(s->state & kSoldierStruck) ? 1 : 0;
+        const int64_t x = 256 * d + std::min(s->pressure, 255);
+        keyed.emplace_back((x << 16) + (r << 8) + tkind, s);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (int32_t i = 0; i < count && i < static_cast<int32_t>(keyed.size()); ++i) {
+        CUnitSoldier* s = keyed[static_cast<std::size_t>(i)].second;
+        soldierList.Remove(-2, s);
+        s->state |= kSoldierDying;
+        reserveList.Add(0, s, false);
+        --figuresReturned;
+    }
+}
+
+void CUnitFormation::RejoinFigures(int32_t limit) {
+    int32_t joined = 0;
+    if (leaderSoldier && reserveList.FindItem(leaderSoldier) && joined < limit && leaderSoldier->Revive() >= 0) {
+        reserveList.Remove(-2, leaderSoldier);
+        leaderSoldier->state &= ~(kSoldierDying | kSoldierFallen);
+        soldierList.Add(-1, leaderSoldier, false);
+        ++figuresReturned;
+        ++joined;
+    }
+    std::vector<CUnitSoldier*> back;
+    for (BtlNode* n = reserveList.Head(); n && joined < limit; n = n->next) {
+        auto* s = static_cast<CUnitSoldier*>(n->item);
+        back.push_back(s);
+        ++joined;
+    }
+    for (CUnitSoldier* s : back) {
+        reserveList.Remove(-2, s);
+        s->state &= ~(kSoldierDying | kSoldierFallen | kSoldierCatchingUp);
+        s->isSpare = s->parked = false;
+        Vec2 at = leaderSoldier ? leaderSoldier->position : position;
+        s->PlaceAt(at, facing);
+        soldierList.Add(-1, s, false);
+        ++figuresReturned;
+    }
+}
+
+}  // namespace battle

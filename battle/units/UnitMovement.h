@@ -1,0 +1,45 @@
+// What the unit's movement shares with its other steps: the unit as the path
+// search sees it, line tests over the ground grid and the terrain speeds.
+#pragma once
+
+#include <cstdint>
+
+#include "battle/field/PathSearch.h"
+#include "battle/units/UnitFormation.h"
+
+namespace battle {
+
+// Step factors by terrain kind and movement column (a step is factor x speed / 20).
+extern const int32_t kTerrainSpeedTable[32][11];
+
+class UnitMover final : public IPathMover {
+public:
+    explicit UnitMover(const CUnitFormation& unit) : u(unit) {}
+    int32_t Side() const override { return u.side; }
+    int32_t UnitIndex() const override { return u.unitIndex; }
+    bool IsExemptFromUnitBlocking() const override;
+    bool MayEnterRestricted() const override;
+    bool CrossesSlopes() const override;
+    uint32_t FriendsMask() const override;
+    uint32_t EnemyMask() const override;
+    int32_t Spacing() const override;
+
+private:
+    const CUnitFormation& u;
+};
+
+// The unit's grid when it is built, else null.
+CBtlGroundGrid* UnitGrid(const CUnitFormation& u);
+// Whether the straight line is free for the unit (query flags).
+bool LineFree(const CUnitFormation& u, Vec2 from, Vec2 to, uint32_t q);
+// The last point of the line before its first blocked cell (to when none is).
+Vec2 LastPassablePoint(const CUnitFormation& u, Vec2 from, Vec2 to, uint32_t q);
+// Blocked or crowded cells on the line.
+int32_t CountBlockingCells(const CUnitFormation& u, Vec2 from, Vec2 to, uint32_t q);
+Vec2 CellCentre(const GroundCell& c);
+// The centre of the nearest cell the unit may stand on.
+bool FindFreeCellNear(const CUnitFormation& u, Vec2 p, Vec2& out);
+// Hidden enemies in the unit's route contact mask spring their ambush.
+void SpringAmbush(CUnitFormation& u);
+
+}  // namespace battle
