@@ -32,6 +32,8 @@ inline constexpr FieldSpec forceOrder = Word(26).Range(0, 39).None().Array(40).N
 inline constexpr FieldSpec emperor = Bits(66, 0, 11).Max(1499).None().Name("emperor");
 inline constexpr FieldSpec coalitionTarget = Bits(66, 12, 18).Max(39).None().Name("coalitionTarget");
 inline constexpr FieldSpec coalitionMonths = Bits(66, 19, 26).Signed().Range(-128, 127).Name("coalitionMonths");
+// Set: the month end raises lagging stipends by itself; clear: it asks the player.
+inline constexpr FieldSpec stipendOption = Bits(66, 27, 27).Bool().Name("stipendOption");
 inline constexpr FieldSpec difficultyCode = Bits(66, 28, 31).Name("difficultyCode");
 inline constexpr FieldSpec hisakuUseCounts = Word(98).Max(100).Array(60).Name("hisakuUseCounts");
 inline constexpr FieldSpec petitionOffers = Word(158).Range(0, INT32_MAX).None().Array(6).Name("petitionOffers");
@@ -44,7 +46,7 @@ inline constexpr FieldSpec talentPromotionOff = Bits(171, 16, 16).Bool().Name("t
 inline constexpr FieldSpec flagBits = Word(193).RawBits().Name("flagBits");
 inline constexpr const FieldSpec* kAll[] = {&monthCounter, &gamePhase, &difficulty, &lifespanMode, &deathInBattle,
                                             &progressMode, &playTime, &saveFormat, &gameSalt, &forceOrder, &emperor,
-                                            &coalitionTarget, &coalitionMonths, &difficultyCode, &hisakuUseCounts,
+                                            &coalitionTarget, &coalitionMonths, &stipendOption, &difficultyCode, &hisakuUseCounts,
                                             &petitionOffers, &petitionMarks, &hisakuUseTotal, &lastPromotionMonth,
                                             &talentPromotionOff, &flagBits};
 }  // namespace ProgressField

@@ -256,4 +256,16 @@ TEST_F(Database, UpdateForcePairsEndsTheCoalition) {
     SetEndForceCeasefireHook(old);
 }
 
+TEST_F(Database, StipendOptionIsBit27OfWord66) {
+    data->SetProgress(ProgressField::coalitionMonths, -1);
+    data->SetProgress(ProgressField::difficultyCode, 15);
+    data->SetProgress(ProgressField::stipendOption, 0);
+    EXPECT_EQ(LoadWordLE(data->ProgressBlock().data() + 264) & (1u << 27), 0u);
+    data->SetProgress(ProgressField::stipendOption, 1);
+    EXPECT_EQ(LoadWordLE(data->ProgressBlock().data() + 264) & (1u << 27), 1u << 27);
+    EXPECT_EQ(data->GetProgress(ProgressField::stipendOption), 1);
+    EXPECT_EQ(data->GetProgress(ProgressField::coalitionMonths), -1);
+    EXPECT_EQ(data->GetProgress(ProgressField::difficultyCode), 15);
+}
+
 }  // namespace
