@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "battle/core/BattleManagers.h"
+#include "data/GameData.h"
+#include "data/Person.h"
 #include "data/DataFlowHooks.h"
 #include "editor/UserData.h"
 #include "engine/System.h"
@@ -19,17 +21,67 @@
 #include "graphics/resources/ResourceStartup.h"
 #include "platform/Window.h"
 #include "rules/core/GameRules.h"
+#include "rules/core/SharedQueries.h"
 #include "rules/forces/HistoricalCourse.h"
 #include "sound/game/SoundManagerService.h"
 #include "startup/SystemDataFile.h"
 #include "ui/widgets/Buttons.h"
 #include "ui/widgets/Cursors.h"
+#include "ui/widgets/MessageWindow.h"
+#include "ui/widgets/WindowMessageService.h"
+#include "ui/widgets/Windows.h"
 #include "ui/widgets/WidgetSounds.h"
 #include "ui/widgets/WorkSurfaces.h"
 
 namespace {
 
 std::unique_ptr<CVexorDisplayManager> g_display;
+std::unique_ptr<CMesWin> g_messageWindow;
+std::unique_ptr<CWindowMessageService> g_messageService;
+
+// The speaker of a message: the officer record's id field read as a signed 12-bit
+// number (all ones is none).
+int32_t SpeakerPersonId(const CPerson* officer) {
+    const int32_t raw = officer->GetId() & 0xFFF;
+    return raw >= 0x800 ? raw - 0x1000 : raw;
+}
+
+void SpeakerName(int32_t personId, std::span<char> out) {
+    if (out.empty()) return;
+    out[0] = '\0';
+    if (const CPerson* p = FindPerson(GetGameData(), personId)) p->GetFullName(out);
+}
+
+// The message window over the display, with the message service and the yes/no
+// window's default owner. Without a display, or when the window cannot be built, the
+// headless service stays (logged).
+bool StartMessageWindow(void*) {
+    if (!GetDisplayManager()) return true;
+    auto window = std::make_unique<CMesWin>();
+    if (!window->Create()) {
+        GetErrLog().Write("the message window could not be built; messages are not shown\n");
+        return true;
+    }
+    g_messageWindow = std::move(window);
+    SetMessageWindow(g_messageWindow.get());
+    SetYesNoDefaultOwner([]() -> CView* { return GetMessageWindow(); });
+    CWindowMessageService::SetPersonIdFunction(&SpeakerPersonId);
+    SetSpeakerNameProvider(&SpeakerName);
+    g_messageService = std::make_unique<CWindowMessageService>(g_messageWindow.get());
+    SetMessageService(g_messageService.get());
+    return true;
+}
+
+void StopMessageWindow() {
+    if (g_messageService) {
+        IMessageService* previous = SetMessageService(nullptr);
+        if (previous != g_messageService.get()) SetMessageService(previous);  // someone else's stays
+    }
+    SetYesNoDefaultOwner(nullptr);
+    SetMessageWindow(nullptr);
+    g_messageService.reset();
+    g_messageWindow.reset();
+}
 
 // The display manager: the back buffer of the window's client size, presented
 // to the main window by changed rectangles, plugged into the frame step.
@@ -63,6 +115,7 @@ void OnDisplayModeChanged(int32_t width, int32_t height, int32_t) {
 
 void InstallProgramServices(bool headless) {
     SetStartupStep(StartupStep::Display, StartDisplay, nullptr);
+    SetStartupStep(StartupStep::Widgets, StartMessageWindow, nullptr);
     SetDisplayModeChangedHook(OnDisplayModeChanged);
     InstallResourceStartupSteps();
     InstallDatabaseFlowHooks();
@@ -88,6 +141,7 @@ void StopProgramServices() {
     HideScreenBackground();
     HidePlaceholderTitle();
     ReleaseProgramCursors();
+    StopMessageWindow();
     StopResourceServices();
     StopBattleManagers();
     DestroyWorkSurfaces();

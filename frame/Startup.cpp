@@ -54,6 +54,7 @@ constexpr StartupStepInfo kSteps[] = {
     {StartupStep::UserFolders, "UserFolders", 4006},
     {StartupStep::ScreenSize, "ScreenSize", 4000},
     {StartupStep::SystemData, "SystemData", 0},
+    {StartupStep::Widgets, "Widgets", 0},
 };
 static_assert(std::size(kSteps) == static_cast<std::size_t>(StartupStep::Count));
 

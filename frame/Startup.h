@@ -36,6 +36,7 @@ enum class StartupStep : uint8_t {
     UserFolders,       // ERROR 4006: the user's folders under the documents folder (made and writable)
     ScreenSize,        // ERROR 4000: the screen is too small (after the log is open, so it is logged)
     SystemData,        // the system-data file and the sound setting
+    Widgets,           // the message window and the loading view, with the services over them
     Count
 };
 

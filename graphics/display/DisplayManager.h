@@ -182,6 +182,7 @@ private:
 public:
     // Input state kept by the router.
     VxPoint cursor{-1, -1};
+    bool pointerFromTouch = false;  // the last pointer event was made from a touch
     bool leftDown = false;
     bool rightDown = false;
     int32_t wheelRemainder = 0;

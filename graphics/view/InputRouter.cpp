@@ -74,6 +74,7 @@ void ForEachSjisChar(const char* s, F&& f) {
 bool RoutePointer(CVexorDisplayManager& d, const platform::Event& e) {
     const VxPoint p{e.x, e.y};
     d.cursor = p;
+    d.pointerFromTouch = e.fromTouch;
     const bool left = e.button == platform::MouseButton::Left;
     const bool right = e.button == platform::MouseButton::Right;
     using T = platform::EventType;

@@ -105,8 +105,10 @@ TEST_F(FrameStartupTest, StepOrderFollowsTheTable) {
     EXPECT_EQ(firstSteps, (std::vector<std::string>{"Caption", "InstanceGuard", "ChooseDisplay", "ColourDepth",
                                                     "WindowSettings", "RegisterWindow", "CreateWindow",
                                                     "EngineServices", "Display", "OpenLog"}));
-    EXPECT_EQ(g_ran[g_ran.size() - 3], "UserFolders");
-    EXPECT_EQ(g_ran[g_ran.size() - 2], "ScreenSize") << "the screen check runs with the log open";
+    EXPECT_EQ(g_ran[g_ran.size() - 4], "UserFolders");
+    EXPECT_EQ(g_ran[g_ran.size() - 3], "ScreenSize") << "the screen check runs with the log open";
+    EXPECT_EQ(g_ran[g_ran.size() - 2], "SystemData");
+    EXPECT_EQ(g_ran.back(), "Widgets") << "the widgets start after the image sets and the system data";
 }
 
 TEST_F(FrameStartupTest, TheFramesOwnStepsStartTheProgram) {
