@@ -137,12 +137,31 @@ int32_t ListForceCityIds(CGameData& db, int32_t force, std::span<int32_t, 40> ou
         placed[static_cast<std::size_t>(c)] = true;
         out[static_cast<std::size_t>(n++)] = c;
     };
+    // The force's city records in slot order, each with its id and district,
+    // read once: the walk by id below only looks at these.
+    struct Held {
+        int32_t id, district;
+    };
+    std::array<Held, kCityCount> held{};
+    int32_t heldCount = 0;
+    for (int32_t s = 0; s < kCityCount; ++s) {
+        const CCity* city = FindCity(db, s);
+        if (!city) continue;
+        const int32_t c = city->GetId();
+        if (c < 0 || c >= kCityCount || city->GetForceId() != force) continue;
+        held[static_cast<std::size_t>(heldCount++)] = {c, city->Get(CityField::district)};
+    }
     // A district's cities in the order of its city list, then any city that
     // names the district but is not listed yet (by id).
     auto take = [&](const CDistrict& district) {
         const int32_t id = district.Get(DistrictField::id);
         for (int32_t i = 0; i < district.GetCityCount(); ++i) place(district.GetCity(i), id);
-        for (int32_t c = 0; c < kCityCount; ++c) place(FindCity(db, c), id);
+        for (int32_t k = 0; k < heldCount; ++k) {
+            const Held& h = held[static_cast<std::size_t>(k)];
+            if (h.district != id || placed[static_cast<std::size_t>(h.id)]) continue;
+            placed[static_cast<std::size_t>(h.id)] = true;
+            out[static_cast<std::size_t>(n++)] = h.id;
+        }
     };
     int32_t count = 0;
     CDistrict* const* districts = f->GetDistricts(&count);

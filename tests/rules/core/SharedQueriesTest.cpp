@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
 
 #include "rules/core/SharedQueries.h"
 #include "tests/rules/RulesWorldFixture.h"
@@ -38,6 +39,72 @@ TEST_F(Shared, ForceCitiesComeDistrictByDistrictRulersFirst) {
     EXPECT_EQ(out[2], 0);
     EXPECT_EQ(CountForceCities(*db, 0), 3);
     EXPECT_EQ(ListForceCityIds(*db, 5, out), 0);
+}
+
+// The city listing as first written: every district walks all forty city
+// records. The listing above must give the same cities in the same order.
+int32_t ListForceCityIdsByFullWalk(CGameData& db, int32_t force, std::span<int32_t, 40> out) {
+    const CForce* f = FindForce(db, force);
+    if (!f) return 0;
+    int32_t n = 0;
+    std::array<bool, kCityCount> placed{};
+    auto place = [&](const CCity* city, int32_t districtId) {
+        if (!city) return;
+        const int32_t c = city->GetId();
+        if (c < 0 || c >= kCityCount || placed[static_cast<std::size_t>(c)]) return;
+        if (city->Get(CityField::district) != districtId || city->GetForceId() != force) return;
+        placed[static_cast<std::size_t>(c)] = true;
+        out[static_cast<std::size_t>(n++)] = c;
+    };
+    auto take = [&](const CDistrict& district) {
+        const int32_t id = district.Get(DistrictField::id);
+        for (int32_t i = 0; i < district.GetCityCount(); ++i) place(district.GetCity(i), id);
+        for (int32_t c = 0; c < kCityCount; ++c) place(FindCity(db, c), id);
+    };
+    int32_t count = 0;
+    CDistrict* const* districts = f->GetDistricts(&count);
+    for (int32_t i = 0; i < count && districts && districts[i]; ++i) take(*districts[i]);
+    for (uint32_t d = 0; d < 40; ++d)
+        if (const CDistrict* district = db.GetDistrictElement().GetDistrict(d)) take(*district);
+    return n;
+}
+
+// Random maps of cities to districts and districts to forces, with district
+// city lists that miss cities, list cities of other districts, and city and
+// district records whose stored ids differ from their slots.
+TEST_F(Shared, ForceCitiesMatchTheFullWalkOnRandomMaps) {
+    std::mt19937 rng(2718);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    int listed = 0;
+    for (int round = 0; round < 300; ++round) {
+        for (int c = 0; c < kCityCount; ++c) {
+            City(c).Set(CityField::id, pick(0, 9) == 0 ? pick(0, 39) : c);
+            CityInDistrict(c, pick(0, 5) == 0 ? -1 : pick(0, 9));
+        }
+        for (int d = 0; d < 12; ++d) {
+            District(d).Set(DistrictField::id, pick(0, 7) == 0 ? pick(0, 11) : d);
+            District(d).Set(DistrictField::force, pick(0, 4) == 0 ? -1 : pick(0, 3));
+            District(d).Set(DistrictField::viceroy, -1);
+            District(d).ClearCities();
+            for (int k = pick(0, 5); k > 0; --k) District(d).AddCity(pick(0, 39));
+        }
+        for (int f = 0; f < 4; ++f) {
+            Force(f).Set(ForceField::ruler, 10 + f);
+            Force(f).RebuildDistricts();
+            if (pick(0, 3) == 0) Force(f).AddDistrict(pick(0, 11));
+        }
+        for (int f = 0; f < 6; ++f) {
+            std::array<int32_t, 40> fast{};
+            std::array<int32_t, 40> full{};
+            const int32_t n = ListForceCityIds(*db, f, fast);
+            ASSERT_EQ(n, ListForceCityIdsByFullWalk(*db, f, full)) << "round " << round << " force " << f;
+            for (int32_t i = 0; i < n; ++i)
+                ASSERT_EQ(fast[static_cast<std::size_t>(i)], full[static_cast<std::size_t>(i)])
+                    << "round " << round << " force " << f << " place " << i;
+            listed += n;
+        }
+    }
+    EXPECT_GT(listed, 1000);  // the maps do give the forces cities
 }
 
 TEST_F(Shared, TotalTroopsCountArmiesInTheField) {
