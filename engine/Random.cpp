@@ -1,16 +1,44 @@
 #include "engine/Random.h"
 
+#include <array>
+
 namespace zngl {
 
 namespace {
 thread_local uint32_t t_randState = 1;
+
+constexpr uint32_t kMultiplier = 214013u;
+constexpr uint32_t kIncrement = 2531011u;
+
+// One or more steps of the generator as state -> a * state + c (mod 2^32).
+struct Jump {
+    uint32_t a, c;
+};
+// The jump of 2^k steps for each bit k of a step count.
+constexpr std::array<Jump, 32> MakePowerJumps() {
+    std::array<Jump, 32> jumps{};
+    Jump j{kMultiplier, kIncrement};
+    for (Jump& out : jumps) {
+        out = j;
+        j = {j.a * j.a, j.a * j.c + j.c};  // the jump taken twice
+    }
+    return jumps;
 }
+constexpr std::array<Jump, 32> kPowerJumps = MakePowerJumps();
+}  // namespace
 
 void EngineSrand(uint32_t seed) { t_randState = seed; }
 
 int EngineRand() {
-    t_randState = t_randState * 214013u + 2531011u;  // unsigned: wraps mod 2^32
+    t_randState = t_randState * kMultiplier + kIncrement;  // unsigned: wraps mod 2^32
     return static_cast<int>((t_randState >> 16) & 0x7FFFu);
+}
+
+void EngineRandDiscard(uint32_t count) {
+    uint32_t s = t_randState;
+    for (std::size_t k = 0; count != 0; ++k, count >>= 1)
+        if (count & 1u) s = s * kPowerJumps[k].a + kPowerJumps[k].c;
+    t_randState = s;
 }
 
 }  // namespace zngl

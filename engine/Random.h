@@ -13,5 +13,7 @@ inline constexpr int kEngineRandMax = 32767;
 
 void EngineSrand(uint32_t seed);
 int EngineRand();
+// Advances the state as `count` calls of EngineRand would, in a few steps.
+void EngineRandDiscard(uint32_t count);
 
 }  // namespace zngl

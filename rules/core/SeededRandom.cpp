@@ -22,7 +22,7 @@ int32_t SeededRandomFrom(int32_t salt, int32_t monthCounter, int32_t n, int32_t 
                          int32_t k4) {
     zngl::EngineSrand(SeededRandomSeed(static_cast<int16_t>(salt), static_cast<int16_t>(monthCounter), k1, k2, k3, k4));
     const int c = zngl::EngineRand() % 100;
-    for (int i = 0; i < c; ++i) zngl::EngineRand();
+    zngl::EngineRandDiscard(static_cast<uint32_t>(c));
     const uint32_t hi = static_cast<uint32_t>(zngl::EngineRand());
     const uint32_t lo = static_cast<uint32_t>(zngl::EngineRand());
     const uint32_t v = hi * 65536u + lo;

@@ -37,6 +37,28 @@ TEST(EngineRandom, RangeAndReseed) {
     EXPECT_EQ(EngineRand(), first);
 }
 
+TEST(EngineRandom, DiscardLeavesTheStateOfThatManyDraws) {
+    for (uint32_t seed : {1u, 0u, 12345u, 0xFFFFFFFFu, 0x80000000u}) {
+        for (uint32_t count : {0u, 1u, 2u, 3u, 7u, 64u, 99u, 100u, 127u, 128u, 255u, 1000u, 65537u}) {
+            EngineSrand(seed);
+            for (uint32_t i = 0; i < count; ++i) EngineRand();
+            const int a = EngineRand();
+            const int b = EngineRand();
+            EngineSrand(seed);
+            EngineRandDiscard(count);
+            EXPECT_EQ(EngineRand(), a) << "seed " << seed << " count " << count;
+            EXPECT_EQ(EngineRand(), b) << "seed " << seed << " count " << count;
+        }
+    }
+    // A full period brings the state back: 2^32 draws.
+    EngineSrand(4242);
+    const int first = EngineRand();
+    EngineSrand(4242);
+    EngineRandDiscard(0xFFFFFFFFu);
+    EngineRandDiscard(1);
+    EXPECT_EQ(EngineRand(), first);
+}
+
 TEST(EngineRandom, StateIsPerThread) {
     EngineSrand(1);
     EXPECT_EQ(EngineRand(), 41);

@@ -31,6 +31,28 @@ TEST(SeededRandom, WorkedValues) {
     EXPECT_EQ(SeededRandomFrom(1234, 5, 99, 0, 0, 0, 0), 19);
 }
 
+// The draw written out call by call: seed, a count below 100, that many draws
+// thrown away, then two draws make the value. The value and the generator's
+// state afterwards (the next draw) must match.
+TEST(SeededRandom, MatchesTheDrawsOneByOne) {
+    std::mt19937 rng(99);
+    std::uniform_int_distribution<int32_t> any(INT32_MIN, INT32_MAX);
+    std::uniform_int_distribution<int32_t> small(-1, 300);
+    for (int round = 0; round < 2000; ++round) {
+        const int32_t salt = any(rng), month = small(rng), n = round % 3 == 0 ? any(rng) : small(rng);
+        const int32_t k1 = small(rng), k2 = small(rng), k3 = any(rng), k4 = small(rng);
+        zngl::EngineSrand(SeededRandomSeed(static_cast<int16_t>(salt), static_cast<int16_t>(month), k1, k2, k3, k4));
+        const int c = zngl::EngineRand() % 100;
+        for (int i = 0; i < c; ++i) zngl::EngineRand();
+        const uint32_t hi = static_cast<uint32_t>(zngl::EngineRand());
+        const uint32_t lo = static_cast<uint32_t>(zngl::EngineRand());
+        const int32_t expected = n == -1 ? 0 : static_cast<int32_t>((hi * 65536u + lo) % (static_cast<uint32_t>(n) + 1u));
+        const int next = zngl::EngineRand();
+        ASSERT_EQ(SeededRandomFrom(salt, month, n, k1, k2, k3, k4), expected) << "round " << round;
+        ASSERT_EQ(zngl::EngineRand(), next) << "round " << round;
+    }
+}
+
 TEST(SeededRandom, ReadsSaltAndMonthFromTheProgressRecord) {
     auto data = std::make_unique<CGameData>();
     data->SetProgress(ProgressField::gameSalt, 1234);
