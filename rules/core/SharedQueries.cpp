@@ -144,13 +144,20 @@ int32_t ListForceCityIds(CGameData& db, int32_t force, std::span<int32_t, 40> ou
     };
     std::array<Held, kCityCount> held{};
     int32_t heldCount = 0;
+    std::array<bool, kCityCount> heldId{};
+    int32_t distinct = 0;
     for (int32_t s = 0; s < kCityCount; ++s) {
         const CCity* city = FindCity(db, s);
         if (!city) continue;
         const int32_t c = city->GetId();
         if (c < 0 || c >= kCityCount || city->GetForceId() != force) continue;
         held[static_cast<std::size_t>(heldCount++)] = {c, city->Get(CityField::district)};
+        if (!heldId[static_cast<std::size_t>(c)]) ++distinct;
+        heldId[static_cast<std::size_t>(c)] = true;
     }
+    // Every city record a district can list is one of the forty read above,
+    // so once each id held is placed no district adds another.
+    auto done = [&] { return n == distinct; };
     // A district's cities in the order of its city list, then any city that
     // names the district but is not listed yet (by id).
     auto take = [&](const CDistrict& district) {
@@ -165,8 +172,8 @@ int32_t ListForceCityIds(CGameData& db, int32_t force, std::span<int32_t, 40> ou
     };
     int32_t count = 0;
     CDistrict* const* districts = f->GetDistricts(&count);
-    for (int32_t i = 0; i < count && districts && districts[i]; ++i) take(*districts[i]);
-    for (uint32_t d = 0; d < 40; ++d)
+    for (int32_t i = 0; i < count && districts && districts[i] && !done(); ++i) take(*districts[i]);
+    for (uint32_t d = 0; d < 40 && !done(); ++d)
         if (const CDistrict* district = db.GetDistrictElement().GetDistrict(d)) take(*district);
     return n;
 }
