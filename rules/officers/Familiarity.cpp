@@ -51,14 +51,15 @@ int32_t AreOfficersIntimate(CGameData& db, int32_t speaker, int32_t other) {
     const CPerson* s = Person(db, speaker);
     const CPerson* o = Person(db, other);
     if (!s || !o || speaker == other) return 0;
-    if (IsSovereign(*s)) return 1;
+    const bool rulesForce = RulesForce(*s);
+    if (rulesForce && s->Get(PersonField::courtRank) == 0) return 1;  // sovereign
     if (o->Get(PersonField::mother) == speaker) return 1;
     if (s->IsSameBloodline(other) && IsAtLeastAsOld(db, speaker, other)) return 1;
     if (s->IsSwornSiblingOf(other) && IsAtLeastAsOld(db, speaker, other) &&
         (Age(db, *s) != Age(db, *o) || HeadsSwornGroup(*s)))
         return 1;
     if (s->IsSpouseOf(other) && !o->IsMale()) return 1;
-    if (AreInSameForce(db, speaker, other) && RulesForce(*s)) return 1;
+    if (rulesForce && AreInSameForce(db, speaker, other)) return 1;
     if (s->Get(PersonField::voice) == kVoiceFamiliar) return 1;
     return 0;
 }

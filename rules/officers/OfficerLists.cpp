@@ -100,7 +100,7 @@ int32_t ChooseDistrictAdvisor(CGameData& db, int32_t districtId) {
     const CPerson* ruler = force ? PersonOf(db, force->Get(ForceField::ruler)) : nullptr;
     if (!ruler) return kNoAdvisor;
     const int32_t r = ruler->GetId();
-    std::vector<int32_t> candidates(CPersonElement::kCapacity);
+    std::array<int32_t, CPersonElement::kCapacity> candidates;  // filled up to n
     const int32_t n = std::min<int32_t>(ListDistrictOfficers(db, districtId, 1, candidates),
                                         static_cast<int32_t>(candidates.size()));
     const int64_t c = GetAdjustParamValue(380);
@@ -112,8 +112,7 @@ int32_t ChooseDistrictAdvisor(CGameData& db, int32_t districtId) {
         if (id == r) continue;
         if (r == 237 && id == 165) return 165;
         const CPerson* p = PersonOf(db, id);
-        // A candidate who speaks to the ruler as kin or intimate is no advisor.
-        if (!p || AreOfficersIntimate(db, id, r) || p->Get(PersonField::trait56) == 15) continue;
+        if (!p || p->Get(PersonField::trait56) == 15) continue;
         const int64_t e = p->GetCompatibilityDistance(*ruler) / div;
         int64_t s = p->GetIntelligence() - std::min(c, e);
         if (p->HasSkill(18)) s += 5;
@@ -121,7 +120,9 @@ int32_t ChooseDistrictAdvisor(CGameData& db, int32_t districtId) {
         s *= 1000;
         const int32_t rank = static_cast<int8_t>(static_cast<uint8_t>(p->Get(PersonField::courtRank)));
         if (rank >= 0) s += 82 - rank;
-        if (s > bestScore) {
+        // A candidate who speaks to the ruler as kin or intimate is no advisor
+        // (asked only of one who would lead).
+        if (s > bestScore && !AreOfficersIntimate(db, id, r)) {
             bestScore = s;
             best = id;
         }

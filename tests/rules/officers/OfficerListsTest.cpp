@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <vector>
 
+#include "rules/officers/Familiarity.h"
 #include "rules/officers/OfficerLists.h"
 #include "rules/core/SharedQueries.h"
 #include "tests/rules/RelinkedWorld.h"
@@ -170,6 +172,88 @@ TEST_F(OfficerLists, Advisor) {
     EXPECT_EQ(ChooseDistrictAdvisor(*db, 0), 12);
     EXPECT_EQ(GetForceAdvisorId(*db, 0), d.Get(DistrictField::viceroy) == ruler ? 12 : kNoAdvisor);
     EXPECT_EQ(ChooseDistrictAdvisor(*db, 39), kNoAdvisor);
+}
+
+// The advisor choice written out as first built: every candidate asked for
+// kinship first, then scored.
+int32_t AdvisorByPlainScan(CGameData& db, int32_t districtId) {
+    const CDistrict* d = db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(districtId));
+    const CForce* force = d ? db.GetForceElement().GetForce(static_cast<uint32_t>(d->GetForceId())) : nullptr;
+    const CPerson* ruler =
+        force ? db.GetPersonElement().GetPerson(static_cast<uint32_t>(force->Get(ForceField::ruler))) : nullptr;
+    if (!ruler) return kNoAdvisor;
+    const int32_t r = ruler->GetId();
+    std::vector<int32_t> candidates(CPersonElement::kCapacity);
+    const int32_t n = ListDistrictOfficers(db, districtId, 1, candidates);
+    const int64_t c = GetAdjustParamValue(380);
+    const int64_t div = std::max(GetAdjustParamValue(381), 1);
+    int32_t best = kNoAdvisor;
+    int64_t bestScore = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t id = candidates[static_cast<std::size_t>(i)];
+        if (id == r) continue;
+        const CPerson* p = db.GetPersonElement().GetPerson(static_cast<uint32_t>(id));
+        if (!p || AreOfficersIntimate(db, id, r) || p->Get(PersonField::trait56) == 15) continue;
+        int64_t s = p->GetIntelligence() - std::min(c, p->GetCompatibilityDistance(*ruler) / div);
+        if (p->HasSkill(18)) s += 5;
+        if (ruler->IsSwornSiblingOf(id)) s += 5;
+        s *= 1000;
+        const int32_t rank = static_cast<int8_t>(static_cast<uint8_t>(p->Get(PersonField::courtRank)));
+        if (rank >= 0) s += 82 - rank;
+        if (s > bestScore) {
+            bestScore = s;
+            best = id;
+        }
+    }
+    return best;
+}
+
+// Random districts of kin, sworn siblings, spouses, familiar voices and
+// officers who refuse: the choice matches the plain scan.
+TEST_F(OfficerLists, AdvisorMatchesThePlainScanOnRandomRosters) {
+    ParamScope c380(380, 20);
+    ParamScope c381(381, 3);
+    const int32_t ruler = Force(0).Get(ForceField::ruler);
+    CDistrict& d = *db->GetDistrictElement().GetDistrict(0);
+    const int city = d.GetCity(0)->GetId();
+    std::mt19937 rng(380);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    int intimate = 0;
+    for (int round = 0; round < 150; ++round) {
+        for (int32_t i = 0; i < d.GetCityCount(); ++i) OnlyServing(d.GetCity(i)->GetId(), {ruler});
+        ClearTies(ruler);
+        Person(ruler).Set(PersonField::swornGroup, pick(0, 1) ? ruler : -1);
+        Person(ruler).Set(PersonField::compatibility, pick(0, 149));
+        for (int id = 10; id < 24; ++id) {
+            if (pick(0, 3) == 0) continue;
+            Serve(id, city, pick(30, 100));
+            ClearTies(id);
+            CPerson& p = Person(id);
+            p.Set(PersonField::compatibility, pick(0, 149));
+            p.Set(PersonField::courtRank, pick(0, 2) == 0 ? -1 : pick(0, 80));
+            p.SetSkill(18, pick(0, 3) == 0 ? 1 : 0);
+            p.Set(PersonField::trait56, pick(0, 7) == 0 ? 15 : 0);
+            p.Set(PersonField::voice, pick(0, 7) == 0 ? 16 : 0);
+            p.Set(PersonField::birthYear, Person(ruler).Get(PersonField::birthYear) + pick(-10, 10));
+            switch (pick(0, 7)) {
+                case 0: p.Set(PersonField::bloodline, ruler); Person(ruler).Set(PersonField::bloodline, ruler); break;
+                case 1: p.Set(PersonField::swornGroup, Person(ruler).Get(PersonField::swornGroup)); break;
+                case 2: Person(ruler).Set(PersonField::mother, id); break;
+                case 3: p.Set(PersonField::spouses, ruler, 0); break;
+                default: break;
+            }
+        }
+        db->RelinkGameData();
+        const int32_t expected = AdvisorByPlainScan(*db, 0);
+        ASSERT_EQ(ChooseDistrictAdvisor(*db, 0), expected) << "round " << round;
+        // Officers close to the ruler, kept out of the choice.
+        std::vector<int32_t> ids(CPersonElement::kCapacity);
+        const int32_t n = ListDistrictOfficers(*db, 0, 1, ids);
+        for (int32_t i = 0; i < n; ++i)
+            if (ids[static_cast<std::size_t>(i)] != ruler && AreOfficersIntimate(*db, ids[static_cast<std::size_t>(i)], ruler))
+                ++intimate;
+    }
+    EXPECT_GT(intimate, 50);
 }
 
 struct ActivityCase {
