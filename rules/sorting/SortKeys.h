@@ -118,13 +118,15 @@ struct PersonKeyArgs {
 //   - the officers named as father or mother by an officer 0-1299 who has not
 //     yet appeared (officer key 81).
 // Keep one per sort call (the records must not change meanwhile); the default is empty.
+// A table is written in full when it is built: the large ones are left
+// unfilled until then, so that a sort which never needs them costs nothing.
 struct SortKeyCache {
     bool forceSkillsReady = false;
     std::array<uint8_t, 20> forceSkills{};
     bool treasureCountsReady = false;
-    std::array<uint16_t, 1500> treasureCounts{};
+    std::array<uint16_t, 1500> treasureCounts;  // read only once treasureCountsReady
     bool unappearedParentsReady = false;
-    std::array<uint8_t, 1500> unappearedParent{};
+    std::array<uint8_t, 1500> unappearedParent;  // read only once unappearedParentsReady
 };
 
 // The value of one key of the record with this id. A record that does not
