@@ -37,31 +37,66 @@ CBattekiTraining* Training(CGameData& db, int32_t id) {
     return t && t->IsValid() ? t : nullptr;
 }
 
-bool CategoryAllowed(const CBattekiPerson& c, int32_t category) {
-    const int32_t course = c.Get(BattekiPersonField::course);
-    const int32_t choice = c.CountTrainings();
-    if (course > 2 || choice > 2) return false;
-    const int32_t allowed = kCourseTable[course][choice];
-    if (allowed == 0) return category >= 0 && category <= 2;
-    if (allowed == 1) return category >= 3 && category <= 5;
-    return false;
-}
+// What the offer filter reads of the candidate, read once for all fifty
+// trainings: the chosen trainings, the categories its course allows at this
+// choice, its intelligence and the intelligence skills 18 and 19 need.
+struct OfferFilter {
+    std::array<int32_t, 3> chosen{};
+    int32_t allowed = -1;  // 0 categories 0-2, 1 categories 3-5, -1 none
+    int32_t intelligence = 0;
+    int32_t skillIntelligence = 0;
 
-bool IsOfferable(CGameData& db, const CBattekiPerson& c, int32_t id) {
+    // CBattekiTraining::IsLessonBlocked over values read once: the stored
+    // abilities and, as lessons ask for them, the skills 0-19.
+    const CBattekiPerson& candidate;
+    std::array<int32_t, 4> abilities{};
+    mutable std::array<int8_t, 20> skills{};  // 0 not asked yet, 1 has it, 2 has not
+
+    explicit OfferFilter(const CBattekiPerson& c) : candidate(c) {
+        for (int i = 0; i < 3; ++i) chosen[static_cast<std::size_t>(i)] = c.Get(BattekiPersonField::trainingSlots, i);
+        const int32_t course = c.Get(BattekiPersonField::course);
+        const int32_t choice = c.CountTrainings();
+        if (course <= 2 && choice <= 2) allowed = kCourseTable[course][choice];
+        skillIntelligence = GetAdjustParamValue(611) - 10;
+        for (int32_t a = 0; a < 4; ++a) abilities[static_cast<std::size_t>(a)] = c.GetBattekiAbility(a);
+        intelligence = abilities[2];
+    }
+    bool CategoryAllowed(int32_t category) const {
+        if (allowed == 0) return category >= 0 && category <= 2;
+        if (allowed == 1) return category >= 3 && category <= 5;
+        return false;
+    }
+    bool IsLessonBlocked(const TrainingLesson& lesson) const {
+        if (lesson.kind == 4) {
+            if (lesson.a < 0 || lesson.a >= 20) return candidate.HasSkill(lesson.a);
+            int8_t& known = skills[static_cast<std::size_t>(lesson.a)];
+            if (known == 0) known = candidate.HasSkill(lesson.a) ? 1 : 2;
+            return known == 1;
+        }
+        // Kinds 0-3 are leadership, war, politics, intelligence.
+        static constexpr int32_t kAbilityOfKind[4] = {0, 1, 3, 2};
+        if (lesson.kind < 0 || lesson.kind > 3) return false;
+        const int32_t ability = abilities[static_cast<std::size_t>(kAbilityOfKind[lesson.kind])];
+        return ability > 0 && ability + lesson.value > 90;
+    }
+};
+
+// Cheap tests first: the instructor type, the chosen slots and the category;
+// the lessons last.
+bool IsOfferable(CGameData& db, const OfferFilter& filter, int32_t id) {
+    if (TrainingInstructorAbility(id) < 0) return false;
+    for (int32_t chosen : filter.chosen)
+        if (chosen == id) return false;
     const CBattekiTraining* t = Training(db, id);
-    if (!t || TrainingInstructorAbility(id) < 0) return false;
-    for (int i = 0; i < 3; ++i)
-        if (c.Get(BattekiPersonField::trainingSlots, i) == id) return false;
-    const auto lessons = t->GetLessons(false);
+    if (!t || !filter.CategoryAllowed(t->Get(BattekiTrainingField::category))) return false;
     bool helps = false;
-    const int32_t intelligence = c.GetBattekiIntelligence();
-    for (const TrainingLesson& l : lessons) {
-        const bool blocked = CBattekiTraining::IsLessonBlocked(&c, l);
+    for (const TrainingLesson& l : t->GetLessons(false)) {
+        const bool blocked = filter.IsLessonBlocked(l);
         if (l.kind != -1 && !blocked) helps = true;
-        if (l.kind == 4 && (l.a == 18 || l.a == 19) && intelligence < GetAdjustParamValue(611) - 10) return false;
+        if (l.kind == 4 && (l.a == 18 || l.a == 19) && filter.intelligence < filter.skillIntelligence) return false;
         if (l.b == 100 && blocked) return false;
     }
-    return helps && CategoryAllowed(c, t->Get(BattekiTrainingField::category));
+    return helps;
 }
 
 // The training to carry out: the one of the last filled slot, while fewer
@@ -96,8 +131,9 @@ std::vector<int32_t> CollectOfferableTrainings(CGameData& db, int32_t slot) {
     std::vector<int32_t> out;
     const CBattekiPerson* c = Candidate(db, slot);
     if (!c) return out;
+    const OfferFilter filter(*c);
     for (int32_t id = 0; id < 50; ++id)
-        if (IsOfferable(db, *c, id)) out.push_back(id);
+        if (IsOfferable(db, filter, id)) out.push_back(id);
     return out;
 }
 
@@ -160,22 +196,31 @@ std::array<int32_t, 4> DrawBattekiTrainingSuccess(CGameData& db, const CBattekiP
     return flags;
 }
 
-int32_t ChooseBattekiInstructor(CGameData& db, int32_t trainingId, int32_t ruler) {
+namespace {
+
+// `knownAdvisor`: the advisor of the ruler's force when the caller has it
+// already, else null.
+int32_t ChooseInstructor(CGameData& db, int32_t trainingId, int32_t ruler, const int32_t* knownAdvisor) {
     const int32_t ability = TrainingInstructorAbility(trainingId);
     const CPerson* r = FindPerson(db, ruler);
     if (!Training(db, trainingId) || !r) return -1;
     const int32_t district = r->Get(PersonField::district);
     if (IsFieldNone(PersonField::district, district)) return -1;
-    std::vector<int32_t> officers(1500);
-    const int32_t count = ListDistrictOfficers(db, district, 0, officers);
-    const int32_t advisor = GetForceAdvisorId(db, r->GetForceId());
+    std::array<int32_t, CPersonElement::kCapacity> officers;  // filled up to count
+    const int32_t count = ability >= 0 ? std::min<int32_t>(ListDistrictOfficers(db, district, 0, officers),
+                                                           static_cast<int32_t>(officers.size()))
+                                       : 0;
+    const int32_t advisor =
+        count == 0 ? -1 : knownAdvisor ? *knownAdvisor : GetForceAdvisorId(db, r->GetForceId());
+    const int32_t minService = GetAdjustParamValue(632);
+    const int32_t minAbility = GetAdjustParamValue(580);
     std::vector<int32_t> kept;
-    for (int32_t i = 0; i < count && ability >= 0; ++i) {
+    for (int32_t i = 0; i < count; ++i) {
         const int32_t id = officers[static_cast<std::size_t>(i)];
         const CPerson* p = FindPerson(db, id);
         if (!p || id == ruler || id == advisor) continue;
-        if (p->GetYearsOfService() < GetAdjustParamValue(632)) continue;
-        if (p->GetAbility(ability) < GetAdjustParamValue(580)) continue;
+        if (p->GetYearsOfService() < minService) continue;
+        if (p->GetAbility(ability) < minAbility) continue;
         kept.push_back(id);
     }
     if (!kept.empty()) {
@@ -186,6 +231,12 @@ int32_t ChooseBattekiInstructor(CGameData& db, int32_t trainingId, int32_t ruler
     if (ability == 0 || ability == 1) return 1353;
     if (ability == 2 || ability == 3) return 1350;
     return -1;
+}
+
+}  // namespace
+
+int32_t ChooseBattekiInstructor(CGameData& db, int32_t trainingId, int32_t ruler) {
+    return ChooseInstructor(db, trainingId, ruler, nullptr);
 }
 
 void ApplyBattekiTrainingGains(CGameData& db, int32_t slot, const TalentGainRecord& gains) {
@@ -231,7 +282,10 @@ void RunChosenBattekiTraining(CGameData& db, int32_t force) {
     const int32_t ruler = ForceRulerId(db, force);
     const int32_t advisor = ForceAdvisor(db, force);
     if (!training || officer < 0 || ruler < 0 || advisor < 0) return;
-    const int32_t instructor = ChooseBattekiInstructor(db, trainingId, ruler);
+    // The instructor is never the advisor of the ruler's force: that is the
+    // force's advisor found above when the ruler belongs to the force.
+    const bool rulerInForce = db.GetPersonElement().GetPerson(static_cast<uint32_t>(ruler))->GetForceId() == force;
+    const int32_t instructor = ChooseInstructor(db, trainingId, ruler, rulerInForce ? &advisor : nullptr);
     if (instructor < 0) return;
 
     const auto lessons = training->GetLessons(true);

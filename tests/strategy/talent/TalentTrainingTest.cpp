@@ -3,6 +3,7 @@
 #include "tests/strategy/talent/TalentWorld.h"
 
 #include <algorithm>
+#include <random>
 
 #include "data/Item.h"
 #include "rules/officers/OfficerLists.h"
@@ -199,6 +200,70 @@ TEST_F(TalentTraining, EachChosenTrainingIsCarriedOutOnce) {
     // Not for another force.
     EXPECT_FALSE(CanOfferBattekiTraining(*db, 0));
     EXPECT_FALSE(HasChosenBattekiTraining(*db, 0));
+}
+
+// The offer filter written out test by test, reading the candidate afresh for
+// every lesson; the collection must give the same trainings.
+std::vector<int32_t> OfferableByPlainFilter(CGameData& db, const CBattekiPerson& c) {
+    constexpr int32_t kCourses[3][3] = {{0, 1, 0}, {1, 0, 1}, {0, 0, 0}};
+    std::vector<int32_t> out;
+    for (int32_t id = 0; id < 50; ++id) {
+        const CBattekiTraining* t = db.GetBattekiTrainingElement().GetBattekiTraining(static_cast<uint32_t>(id));
+        if (!t || !t->IsValid() || TrainingInstructorAbility(id) < 0) continue;
+        bool chosen = false;
+        for (int i = 0; i < 3; ++i) chosen = chosen || c.Get(BattekiPersonField::trainingSlots, i) == id;
+        if (chosen) continue;
+        bool helps = false;
+        bool refused = false;
+        for (const TrainingLesson& l : t->GetLessons(false)) {
+            const bool blocked = CBattekiTraining::IsLessonBlocked(&c, l);
+            if (l.kind != -1 && !blocked) helps = true;
+            if (l.kind == 4 && (l.a == 18 || l.a == 19) && c.GetBattekiIntelligence() < GetAdjustParamValue(611) - 10)
+                refused = true;
+            if (l.b == 100 && blocked) refused = true;
+        }
+        const int32_t course = c.Get(BattekiPersonField::course);
+        const int32_t choice = c.CountTrainings();
+        const int32_t category = t->Get(BattekiTrainingField::category);
+        bool allowed = false;
+        if (course <= 2 && choice <= 2)
+            allowed = kCourses[course][choice] == 0 ? category >= 0 && category <= 2 : category >= 3 && category <= 5;
+        if (helps && !refused && allowed) out.push_back(id);
+    }
+    return out;
+}
+
+TEST_F(TalentTraining, OfferedTrainingsMatchThePlainFilterOnRandomRecords) {
+    std::mt19937 rng(31);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    std::size_t offered = 0;
+    for (int round = 0; round < 200; ++round) {
+        for (int id = 0; id < 50; ++id) {
+            std::array<std::array<int32_t, 4>, 4> lessons{};
+            // Many skill lessons over a few skills, many certain lessons: the
+            // blocked tests decide often.
+            constexpr int32_t kSkills[] = {-2, 0, 3, 7, 12, 18, 19, 21};
+            for (auto& l : lessons) {
+                const int kind = pick(0, 2) == 0 ? 4 : pick(-2, 5);
+                l = {kind, pick(-20, 60), kind == 4 ? kSkills[pick(0, 7)] : pick(-2, 22),
+                     pick(0, 2) == 0 ? 100 : pick(0, 99)};
+            }
+            SetTraining(id, pick(-1, 6), lessons);
+        }
+        SetStored(750, pick(0, 100), pick(0, 100), pick(0, 100), pick(0, 100));
+        for (int k = 0; k < 20; ++k) {
+            Person(750).SetSkill(k, pick(0, 2) == 0 ? 1 : 0);
+            Candidate(0).Set(BattekiPersonField::gainedSkills, pick(0, 5) == 0 ? 1 : 0, k);
+        }
+        Candidate(0).Set(BattekiPersonField::course, pick(0, 4));
+        const int chosen = pick(0, 3);
+        for (int i = 0; i < 3; ++i) Candidate(0).Set(BattekiPersonField::trainingSlots, i < chosen ? pick(0, 49) : -1, i);
+        Param(611, pick(0, 100));
+        const std::vector<int32_t> expected = OfferableByPlainFilter(*db, Candidate(0));
+        ASSERT_EQ(CollectOfferableTrainings(*db, 0), expected) << "round " << round;
+        offered += expected.size();
+    }
+    EXPECT_GT(offered, 200u);  // the records do let trainings through
 }
 
 TEST_F(TalentTraining, InstructorNumbersOfTheTrainings) {
