@@ -27,6 +27,15 @@ struct PixelStage {
     static constexpr bool W = (Flags & kBlitDepthWriteBit) != 0;
     static constexpr bool K = (Flags & kBlitConstDepthBit) != 0;
     static constexpr bool kReadsSourceDepth = (T || W) && !K;
+    // True where a run draws its samples unchanged (a rule that stores the source, without
+    // flags): a scaled walk then forms the samples of a run in the destination itself.
+    static constexpr bool kStoresSamples = [] {
+        if constexpr (requires { Rule::kStoresSource; }) {
+            return Rule::kStoresSource && !A && !C && !T && !W;
+        } else {
+            return false;
+        }
+    }();
 
     uint32_t g;               // global alpha
     uint32_t m;               // colour multiplier

@@ -180,6 +180,8 @@ template <class Scalar, class Lanes, bool WholeConstant>
 struct Sse2ReplaceRule : Scalar, Sse2DepthTest<WholeConstant>, GroupRowEngine<Sse2ReplaceRule<Scalar, Lanes, WholeConstant>> {
     using Engine = GroupRowEngine<Sse2ReplaceRule>;
     using Sse2DepthTest<WholeConstant>::DepthTest;
+    // Without flags the opaque copy's run stores its source unchanged.
+    static constexpr bool kStoresSource = !Lanes::kReadsDestination;
 
     // The colour multiplier works on two pixels per vector (16-bit lanes).
     template <class Stage>

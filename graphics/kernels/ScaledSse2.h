@@ -12,7 +12,10 @@
 // four-weight sum of the plain sampler: for each pixel the two source columns it reads are mixed
 // down the two rows with 7-bit weights in 16-bit lanes (at most 128 * 255 = 32640, inside the
 // signed lanes of madd_epi16), then the (left, right) pair of every channel is mixed across with
-// one madd_epi16 against (128 - fx, fx) and shifted right by 14. Single samples (rows the blit
+// one madd_epi16 against (128 - fx, fx) and shifted right by 14. In an enlargement a group of
+// four samples reads at most five neighbouring columns: where they lie inside the row they are
+// mixed down once for the group, and each sample takes its (left, right) pair from them. The
+// flagless copy forms its samples in the destination row itself. Single samples (rows the blit
 // writes) go through the plain sampler, which gives the same values. The depth kernels take
 // their runs too: the source depth samples of a run (the plain depth sample, per position) go
 // into the second half of the run buffer, and the rule's group steps test and write them.
@@ -43,6 +46,10 @@ public:
         const int32_t s = static_cast<int32_t>(step);
         const bool smallStep = s > -(1 << 29) && s < (1 << 29);
         const uint32_t safeEnd = static_cast<uint32_t>(lastCol_) << 16;  // x0 < lastCol: position below this
+        // An enlargement (0 < step < 1) reads the five columns from the first sample's x0 on for
+        // a group of four: where they lie inside the row, the group mixes them down once.
+        const bool enlarging = s > 0 && s < 0x10000;
+        const uint32_t enlargedEnd = lastCol_ >= 4 ? static_cast<uint32_t>(lastCol_ - 3) << 16 : 0u;  // x0 + 4 <= lastCol
         int k = 0;
         for (; k + 4 <= m; k += 4) {
             const __m128i f = _mm_and_si128(_mm_srli_epi32(pos, 9), _mm_set1_epi32(0x7F));
@@ -50,7 +57,9 @@ public:
             pos = _mm_add_epi32(pos, step4);
             const bool safe = smallStep && ax_ < safeEnd && ax_ + 3u * step < safeEnd;
             __m128i a, b, c, d;
-            if (safe) {
+            if (enlarging && ax_ < enlargedEnd) {
+                EnlargedGroup(gy, fy, w, step, a, b, c, d);
+            } else if (safe) {
                 a = Sample<true>(gy, fy, _mm_shuffle_epi32(w, 0x00), step);
                 b = Sample<true>(gy, fy, _mm_shuffle_epi32(w, 0x55), step);
                 c = Sample<true>(gy, fy, _mm_shuffle_epi32(w, 0xAA), step);
@@ -76,6 +85,33 @@ public:
 
 private:
 #if defined(__SSE2__)
+    // Four samples of an enlargement whose first sample's columns x0 to x0 + 4 lie inside the
+    // row (the caller knows x0 >= 0 and x0 + 4 <= lastCol): the five columns are mixed down the
+    // two rows once, the four (left, right) pairs formed from them, and each sample takes the
+    // pair at its own offset (0 to 3, as the step is below 1) across with its weights.
+    void EnlargedGroup(__m128i gy, __m128i fy, __m128i w, uint32_t step, __m128i& a, __m128i& b, __m128i& c, __m128i& d) {
+        const int32_t x0 = WholePart(ax_);
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i top = LoadPixels<4>(row0_ + x0), bottom = LoadPixels<4>(row1_ + x0);
+        const __m128i top4 = LoadPixels<1>(row0_ + x0 + 4), bottom4 = LoadPixels<1>(row1_ + x0 + 4);
+        const __m128i v01 = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), gy),
+                                          _mm_mullo_epi16(_mm_unpacklo_epi8(bottom, zero), fy));
+        const __m128i v23 = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(top, zero), gy),
+                                          _mm_mullo_epi16(_mm_unpackhi_epi8(bottom, zero), fy));
+        const __m128i v4 = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(top4, zero), gy),
+                                         _mm_mullo_epi16(_mm_unpacklo_epi8(bottom4, zero), fy));
+        const __m128i v1 = _mm_srli_si128(v01, 8), v3 = _mm_srli_si128(v23, 8);
+        const __m128i pairs[4] = {_mm_unpacklo_epi16(v01, v1), _mm_unpacklo_epi16(v1, v23), _mm_unpacklo_epi16(v23, v3),
+                                  _mm_unpacklo_epi16(v3, v4)};
+        const int32_t o1 = WholePart(ax_ + step) - x0, o2 = WholePart(ax_ + 2u * step) - x0;
+        const int32_t o3 = WholePart(ax_ + 3u * step) - x0;
+        ax_ += 4u * step;
+        a = _mm_srli_epi32(_mm_madd_epi16(pairs[0], _mm_shuffle_epi32(w, 0x00)), 14);
+        b = _mm_srli_epi32(_mm_madd_epi16(pairs[o1], _mm_shuffle_epi32(w, 0x55)), 14);
+        c = _mm_srli_epi32(_mm_madd_epi16(pairs[o2], _mm_shuffle_epi32(w, 0xAA)), 14);
+        d = _mm_srli_epi32(_mm_madd_epi16(pairs[o3], _mm_shuffle_epi32(w, 0xFF)), 14);
+    }
+
     // The sample at the current position as four 32-bit channels (blue, green, red, alpha,
     // each 0 to 255), with the position's weights (128 - fx, fx) in every 32-bit lane of w;
     // then moves on by step. Inside (the caller knows 0 <= x0 < last column) the two columns

@@ -193,12 +193,14 @@ void WalkNearest(CVexorSurface* dest, const Stage& stage) {
             uint32_t run[2 * kSampleRun];  // samples, then (where read) their source depth words
             for (int64_t left = count; left > 0;) {
                 const int m = left < kSampleRun ? static_cast<int>(left) : kSampleRun;
+                // A run that stores its samples unchanged takes them in the destination itself.
+                uint32_t* samples = Stage::kStoresSamples ? d : run;
                 for (int k = 0; k < m; ++k, ax += xstep) {
                     const uint32_t* sp = srow + ClampI32(WholePart(ax), 0, lastCol);
-                    run[k] = *sp;
+                    samples[k] = *sp;
                     if constexpr (Stage::kReadsSourceDepth) run[kSampleRun + k] = sp[sDist];
                 }
-                stage.Row(d, run, m, Stage::kReadsSourceDepth ? kSampleRun : 0);
+                if constexpr (!Stage::kStoresSamples) stage.Row(d, run, m, Stage::kReadsSourceDepth ? kSampleRun : 0);
                 d += m;
                 left -= m;
             }
@@ -352,8 +354,12 @@ void WalkBilinear(CVexorSurface* dest, const Stage& stage) {
             for (int64_t left = count; left > 0;) {
                 const int m = left < kSampleRun ? static_cast<int>(left) : kSampleRun;
                 if constexpr (Stage::kReadsSourceDepth) sampler.FillDepth(run + kSampleRun, m, sampler.Position(), xstep, sDist);
-                sampler.Fill(run, m, xstep);
-                stage.Row(d, run, m, Stage::kReadsSourceDepth ? kSampleRun : 0);
+                if constexpr (Stage::kStoresSamples) {
+                    sampler.Fill(d, m, xstep);  // a run that stores its samples unchanged
+                } else {
+                    sampler.Fill(run, m, xstep);
+                    stage.Row(d, run, m, Stage::kReadsSourceDepth ? kSampleRun : 0);
+                }
                 d += m;
                 left -= m;
             }
