@@ -42,6 +42,7 @@ bool StartBattleManagers() {
         battle::SetUnitManager(&g_objects->units);
         battle::SetBattleScene(&g_objects->scene);
         g_objects->directions.SetScene(&g_objects->scene.state);
+        g_objects->directions.SetUnits(&g_objects->units);
         battle::SceneServices services;
         services.db = &GetGameData();
         services.directions = &g_objects->directions;

@@ -85,6 +85,17 @@ struct BattleState {
     int32_t hold = 0;
     // Program-wide marks of the battle: the first hit on a map-39 headquarters.
     int32_t map39HeadquartersHit = 0;
+    // Secret plans: time left and duration of the plan in force, used once a battle.
+    std::array<int32_t, kSides> planTimer{};
+    std::array<int32_t, kSides> planDuration{};
+    std::array<int32_t, kSides> planUsed{};
+    // Sides withdrawn (bit per side), surrender won, the battle-ended mark.
+    uint32_t withdrawnSides = 0;
+    std::array<int32_t, kSides> surrenderWon{};
+    int32_t battleEnded = 0;
+    // Set-up words the attacks read: the siege and gate-defence flags.
+    int32_t siege = 0;
+    int32_t gateDefence = 0;
     // Practice hints already shown: bits 0-63 in word 0, 64-127 in word 1.
     std::array<uint64_t, 2> hintsShown{};
 };

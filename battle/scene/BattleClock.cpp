@@ -16,9 +16,10 @@
 
 namespace battle {
 
+int32_t StepDivisor(const BattleState& s) { return s.kind == 0 ? 1 : 2; }
+
 namespace {
 
-int32_t StepDivisor(const BattleState& s) { return s.kind == 0 ? 1 : 2; }
 int32_t ClockStart(const BattleState& s) { return s.kindAtStart != 0 ? 500000 : 900000; }
 
 }  // namespace
@@ -153,8 +154,9 @@ void CBtlSceneManager::UpdateBattleClock() {
         // b. Secret-plan timers.
         for (std::size_t side = 0; side < 2; ++side) {
             if (s.activePlan[side] < 0) continue;
-            plannedTimers_[side] -= 100;
-            if (plannedTimers_[side] <= 0) {
+            s.planTimer[side] -= 100;
+            if (s.planTimer[side] <= 0) {
+                if (s.activePlan[side] == 12 && services_.units) services_.units->EndHidingPlan(static_cast<int32_t>(side));
                 s.activePlan[side] = -1;
                 if (soundManager) soundManager->PlayOnce(136);
             }

@@ -1,5 +1,7 @@
 #include "battle/scene/BattleHarness.h"
 
+#include <algorithm>
+
 #include "battle/core/BattleAllocator.h"
 #include "battle/field/Battlefield.h"
 #include "battle/setup/BattleSetup.h"
@@ -19,6 +21,7 @@ BattleHarness::BattleHarness(CGameData& db, IBattleResources& resources, std::si
 
 void BattleHarness::Connect() {
     directions_ = InterimBattleDirections(&scene_.state);
+    directions_.SetUnits(&units_);
     SceneServices s;
     s.db = &db_;
     s.resources = &resources_;
@@ -72,13 +75,49 @@ int32_t BattleHarness::Start(const BattleSetup& setup, const HarnessOptions& o) 
         return 0;
     }
     scene_.ResetTickBase();
+    scriptCursor_ = 0;
+    units_.SetReplaying(false);
+    if (replay_) {
+        const BattleState plain{};
+        CommandLog* logs[2] = {&units_.NormalLog(), &units_.PauseLog()};
+        for (int l = 0; l < 2; ++l)
+            for (int row = 0; row < 2; ++row)
+                for (const BattleCommand& c : replay_->logs[static_cast<std::size_t>(l)][static_cast<std::size_t>(row)])
+                    logs[l]->Append(plain, row, c.kind, c.frame, c.args);
+        units_.SetReplaying(true);
+    }
     return 1;
 }
 
 int32_t BattleHarness::RunQuick() { return started_ && scene_.state.setup ? scene_.ResolveBattleFast(0), 1 : 0; }
 
+void BattleHarness::SetScript(std::vector<ScriptedCommand> script) {
+    std::stable_sort(script.begin(), script.end(),
+                     [](const ScriptedCommand& a, const ScriptedCommand& b) { return a.frame < b.frame; });
+    script_ = std::move(script);
+    scriptCursor_ = 0;
+}
+
+CommandRecording BattleHarness::Record() const {
+    CommandRecording r;
+    const CommandLog* logs[2] = {&const_cast<UnitManager&>(units_).NormalLog(), &const_cast<UnitManager&>(units_).PauseLog()};
+    for (int l = 0; l < 2; ++l)
+        for (int row = 0; row < 2; ++row) {
+            const BattleCommand* ring = logs[l]->Row(row);
+            const int32_t n = logs[l]->Wrapped(row) ? 0 : logs[l]->WriteCursor(row);
+            for (int32_t i = 0; ring && i < n; ++i) r.logs[static_cast<std::size_t>(l)][static_cast<std::size_t>(row)].push_back(ring[i]);
+        }
+    return r;
+}
+
 int32_t BattleHarness::Tick() {
     if (!started_ || !scene_.state.setup || TestBattleFlag(scene_.state, kBattleOver)) return 0;
+    // A command is stamped with the frame it is for: the coming tick's frame at the earliest.
+    const int32_t next = (scene_.state.tickCount + 1) / StepDivisor(scene_.state);
+    while (scriptCursor_ < script_.size() && script_[scriptCursor_].frame <= next) {
+        const ScriptedCommand& c = script_[scriptCursor_++];
+        units_.PostBattleCommandAt(c.kind, c.args, c.side, scene_.state.paused != 0, std::max(c.frame, next));
+    }
     scene_.FastTick();
     return TestBattleFlag(scene_.state, kBattleOver) ? 0 : 1;
 }

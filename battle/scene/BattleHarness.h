@@ -6,7 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <array>
 #include <memory>
+#include <vector>
 
 #include "battle/field/GroundGrid.h"
 #include "battle/field/MapView.h"
@@ -17,6 +19,18 @@
 #include "engine/CMemoryAllocator.h"
 
 namespace battle {
+
+// A command a script posts for a side when the battle reaches its frame.
+struct ScriptedCommand {
+    int32_t frame = 0;
+    int32_t side = 0;
+    int32_t kind = 0;
+    std::array<int32_t, 3> args{};
+};
+// The commands of a battle as its two logs held them (log 0 normal, 1 pause; rows per side).
+struct CommandRecording {
+    std::array<std::array<std::vector<BattleCommand>, 2>, 2> logs;
+};
 
 struct HarnessOptions {
     int32_t firstRulerSlot = -1;
@@ -40,8 +54,16 @@ public:
     int32_t Start(const BattleSetup& setup, const HarnessOptions& options = {});
     // ResolveBattleFast for a quick battle; 0 when no battle was started.
     int32_t RunQuick();
-    // One tick at full speed: 1 while the battle goes on.
+    // One tick at full speed: 1 while the battle goes on. The script's
+    // commands of the current frame are posted first.
     int32_t Tick();
+    // Commands posted by Tick at their frames (kept in frame order).
+    void SetScript(std::vector<ScriptedCommand> script);
+    // Both logs as they stand.
+    CommandRecording Record() const;
+    // Replay mode for the battle started next: the logs are filled from the
+    // recording and new posts are not appended.
+    void SetReplay(const CommandRecording* recording) { replay_ = recording; }
     // One StepBattleFrame: 1 while the battle goes on.
     int32_t Frame();
     void Release();
@@ -74,6 +96,9 @@ private:
     CBtlSceneManager scene_;
     IBattleScenePresentation* presentation_ = nullptr;
     bool started_ = false;
+    std::vector<ScriptedCommand> script_;
+    std::size_t scriptCursor_ = 0;
+    const CommandRecording* replay_ = nullptr;
     std::size_t leftInArena_ = 0;
     std::size_t peak_ = 0;
 };

@@ -108,7 +108,6 @@ void CBtlSceneManager::ResetBattleScene() {
     unitCount = 0;
     endReason = -1;
     singleCombatHappened_ = 0;
-    plannedTimers_[0] = plannedTimers_[1] = 0;
 }
 
 void CBtlSceneManager::ApplyBattleOptions() {

@@ -56,6 +56,9 @@ using BattleOptionsReader = BattleOptions (*)();
 using BattleOptionsWriter = void (*)(const BattleOptions&);
 void SetBattleOptionsHooks(BattleOptionsReader reader, BattleOptionsWriter writer);
 
+// Ticks per command frame: 1 in a battle of the strategic game, else 2.
+int32_t StepDivisor(const BattleState& s);
+
 class CBtlSceneManager {
 public:
     CBtlSceneManager();
@@ -143,7 +146,6 @@ private:
     bool aiSet_ = false;
     bool poolCreated_ = false;
     int32_t singleCombatHappened_ = 0;
-    int32_t plannedTimers_[2] = {0, 0};
 };
 
 // The program's scene (null until the start-up step makes it).

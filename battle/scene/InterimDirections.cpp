@@ -1,6 +1,8 @@
 #include "battle/scene/InterimDirections.h"
 
 #include "battle/core/BattleState.h"
+#include "battle/units/UnitManager.h"
+#include "battle/units/UnitRules.h"
 
 namespace battle {
 
@@ -37,6 +39,23 @@ void InterimBattleDirections::Apply(const DirectionRequest& r) {
                 applied = true;
             }
             break;
+        case kDirTactic:
+            if (units_)
+                if (CUnitFormation* u = units_->GetActiveUnit(r.param[0])) UseTactic(*u);
+            applied = units_ != nullptr;
+            break;
+        case kDirSecretPlan:
+            if (units_) units_->ActivateSecretPlan(r.param[0], units_->PlanDuration(r.param[1]));
+            applied = units_ != nullptr;
+            break;
+        case kDirRetreat:
+        case kDirDeath:
+        case kDirArrest:
+            if (units_)
+                units_->FinishLeaderStep(r.param[0], r.kind == kDirArrest ? kFateCaptured : r.kind == kDirDeath ? kFateKilled : kFateEscaped);
+            applied = units_ != nullptr;
+            break;
+        case kDirRout:
         case kDirOpening:
         case kDirEndReason:
         case kDirCameraMove:

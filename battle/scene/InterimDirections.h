@@ -13,11 +13,15 @@
 namespace battle {
 
 struct BattleState;
+class UnitManager;
 
 class InterimBattleDirections final : public IBattleDirections {
 public:
     explicit InterimBattleDirections(BattleState* scene = nullptr) : scene_(scene) {}
     void SetScene(BattleState* scene) { scene_ = scene; }
+    // The units whose steps the queue finishes: a tactic's use, a secret plan
+    // taking force, a leader's arrest, death or retreat.
+    void SetUnits(UnitManager* units) { units_ = units; }
 
     void PostBtlDirection(int32_t kind, int32_t p0, int32_t p1, int32_t p2) override {
         PostBtlDirectionRequest(kind, 0, p0, p1, p2);
@@ -39,6 +43,7 @@ public:
 private:
     void Apply(const DirectionRequest& r);
     BattleState* scene_;
+    UnitManager* units_ = nullptr;
 };
 
 }  // namespace battle

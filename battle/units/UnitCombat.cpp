@@ -14,6 +14,9 @@
 #include "battle/units/UnitSoldier.h"
 #include "data/GameData.h"
 #include "data/Military.h"
+#include "battle/core/BattleDirections.h"
+#include "battle/scene/ScenePresentation.h"
+#include "rules/core/SeededRandom.h"
 
 namespace battle {
 
@@ -404,6 +407,359 @@ void CUnitFormation::SampleDamageRatio() {
     }
     damageCursor = (damageCursor + 1) % 8;
     damageTaken = 0;
+}
+
+}  // namespace battle
+
+// --- attacks --------------------------------------------------------------------------------------
+
+namespace battle {
+
+namespace {
+
+BattleUnitRecord* StatsOf(const CUnitFormation& u) {
+    return u.unitIndex >= 0 && u.unitIndex < 36 ? &GetBattleStatistics().units[u.unitIndex] : nullptr;
+}
+
+void CountDealt(const CUnitFormation& by, int32_t before, int32_t losses, const CUnitFormation& target) {
+    if (BattleUnitRecord* r = StatsOf(by)) {
+        r->damageDealt = Sat32(int64_t{r->damageDealt} + std::min(before, losses));
+        if (before > 0 && target.troops <= 0 && r->kills < 255) ++r->kills;
+    }
+}
+
+}  // namespace
+
+int64_t DamageMatrix(int32_t targetType, int32_t ownType) {
+    if (targetType < 0 || targetType > 3 || ownType < 0 || ownType > 3) return 100;
+    const int32_t i = targetType + 4 * ownType;
+    return i == 2 ? Param(252) : i == 4 ? Param(251) : i == 9 ? Param(250) : 100;
+}
+
+namespace {
+
+bool Quick(const CUnitFormation& u) { return u.context && u.context->scene && u.context->scene->quick; }
+
+}  // namespace
+
+int32_t ApplyDamageModifier(const CUnitFormation& u, int64_t amount) {
+    if (u.flags & kUnitMissileMode) return std::max<int32_t>(1, Sat32(amount));
+    const int64_t d = int64_t{Param(217)} + int64_t{Param(218)} * CountBits(u.proximityMask);
+    return std::max<int32_t>(1, Sat32(DivAtLeast1(amount * Param(216), d)));
+}
+
+int32_t GetHeadquartersDamage(const CUnitFormation& u, bool strike6) {
+    const BattleState* s = u.context ? u.context->scene : nullptr;
+    if (!s) return 0;
+    const int32_t enemy = 1 - (u.side & 1);
+    const int64_t e = s->kind != 0 ? int64_t{u.troopsSnapshot} * 5
+                                   : std::min<int64_t>(s->reservePool[static_cast<std::size_t>(enemy)], 100000);
+    const int64_t uu = s->activePlan[static_cast<std::size_t>(enemy)] == 13 ? Param(196) : 100;
+    const int64_t d = strike6 ? Param(715) : 100;
+    const int64_t r = s->kind != 0 ? Param(1167) : Param(1165);
+    const int64_t tech = GetSideTechnologyBonus(s, u.context->db, enemy, 19, nullptr);
+    const int64_t inner = (e + Param(175) + u.troopsSnapshot) *
+                          (u.attackBase - int64_t{Param(177)} * (r + tech + 100) / 100 + 100) / std::max(1, Param(175)) *
+                          u.siegeAttack / 10;
+    int64_t damage = d * inner / 100;
+    if (damage >= (int64_t{1} << 25) || damage < 0) damage = 0;
+    return ApplyDamageModifier(u, uu * damage / 100);
+}
+
+int32_t GetGateDamage(const CUnitFormation& u, bool mainGate, bool strike6) {
+    const BattleState* s = u.context ? u.context->scene : nullptr;
+    const int32_t enemy = 1 - (u.side & 1);
+    const int64_t uu = s && s->activePlan[static_cast<std::size_t>(enemy)] == 13 ? Param(196) : 100;
+    int64_t c = std::max<int64_t>(1, uu * (u.siegeAttack / 2) / 100);
+    if (s && s->kind == 0) {
+        const int64_t p = !mainGate && u.troopKind != 3 && u.troopKind != 4 && s->gateDefence ? Param(553) : 0;
+        c = std::max<int64_t>(1, int64_t{Param(626)} * ((100 - p) * c / 100) / 100);
+    }
+    if (strike6) c = std::max<int64_t>(c / 2, 50);
+    int64_t v = ApplyDamageModifier(u, c);
+    if (Quick(u)) v *= 2;
+    return Sat32(v);
+}
+
+int32_t GetFortDamage(const CUnitFormation& u, bool largeFort, bool strike6) {
+    const int64_t a = largeFort ? Param(609) : 100;
+    int64_t c = std::max<int64_t>(1, a * (u.siegeAttack / 2) / 100);
+    if (strike6) c = std::max<int64_t>(c / 2, 50);
+    int64_t v = ApplyDamageModifier(u, c);
+    if (Quick(u)) v *= 2;
+    return Sat32(v);
+}
+
+void CUnitFormation::UpdateDuelResult() {
+    if (!duel || duel[1] != unitIndex) return;
+    const int64_t result = duel[2];
+    const int64_t b = std::max<int64_t>(0, (200 - result) / 2);
+    const int32_t losses = ApplyDamageNoWounded(Sat32((100 - b) * troops / 200));
+    AddDamageTaken(losses);
+    if (duel[0] >= 0 && duel[0] < 36) {
+        BattleUnitRecord& r = GetBattleStatistics().units[duel[0]];
+        r.damageDealt = Sat32(int64_t{r.damageDealt} + losses);
+    }
+    if (result >= 200) {
+        flags |= kUnitConfused;
+        confusionTime = Param(273);
+        leaderInjury = 1;
+    }
+    Cue(*this, kCueNumber, losses, 0);
+    duel[1] = -1;
+}
+
+void CUnitFormation::UpdateAttackEffects() {
+    if (effectLevel == 3) return;
+    IBtlFocusableObj* t = OrderTarget();
+    CUnitFormation* tu = t && t->GetKind() == kBtlObjUnit ? static_cast<CUnitFormation*>(t) : nullptr;
+    if (!t || (tu && tu->IsLeaderOnly())) {
+        flags &= ~kUnitEngaged;
+        return;
+    }
+    if (IsLeaderOnly() || (flags & kUnitConfused) || (LeaderFlags(*this) & kCellKind80000)) return;
+    const int64_t x = int64_t{attackTimer} - attackDelay;
+    const int64_t cp = std::max(1, chargePeriod);
+    if (attackTimer == 0 || attackTimer == attackDelay || x < 0) return;
+    const int64_t r = x % cp;
+    if (!(r == 0 || cp - r <= 1000)) return;
+    const TroopValues tv = GetTroopValues(context->troopKinds, troopKind);
+    if (tv.noCharge) return;
+    const bool strikeShow = (skillState & (4 | 8)) && chargeStrikePeriod > 500 && x % chargeStrikePeriod == chargeStrikePeriod - 500;
+    const int32_t k = tv.effectKind;
+    if (k < 0 || k > 7) return;
+    auto typeFits = [&](int32_t level0, int32_t level1) {
+        if (!tu) return false;
+        const int32_t ty = tu->attackType;
+        const bool siege = tu->troopKind == 3 || tu->troopKind == 4;
+        if (effectLevel >= 2) return effectLevel == 2;
+        if (effectLevel == 0) return (level0 & (1 << ty)) != 0 || (siege && (level0 & 0x100));
+        return (level1 & (1 << ty)) != 0 || (siege && (level1 & 0x100));
+    };
+    const bool ownWater = (LeaderFlags(*this) & kCellRestricted) != 0;
+    bool ok = false;
+    switch (k) {
+    case 0: ok = tu && !ownWater && typeFits(0b10, 0b11); break;
+    case 1:
+    case 5: ok = typeFits(0b1100 | 0x100, 0b110 | 0x100); break;
+    case 6: ok = !tu || typeFits(0b1100 | 0x100, 0b110 | 0x100); break;
+    default: ok = tu && typeFits(0b1, 0b101) && !(!ownWater && (LeaderFlags(*tu) & kCellRestricted)); break;
+    }
+    if (!ok) {
+        if (k == 0 || tu) flags &= ~kUnitEngaged;
+        return;
+    }
+    if (flags & kUnitEngaged) {
+        if (strikeShow) {
+            Cue(*this, kCueHitEffect, k, tu ? tu->unitIndex : 100 + t->GetKind());
+            Cue(*this, kCueEffect, 61, side);
+        }
+        return;
+    }
+    flags |= kUnitEngaged;
+    static constexpr int32_t kChargeEffects[8] = {17, 18, 19, 67, 64, 65, 63, 66};
+    Cue(*this, kCueEffect, kChargeEffects[k], side);
+    Cue(*this, kCueSound, k == 0 ? 163 : (k == 1 || k == 5 || k == 6) ? 164 : 165, 0);
+    if (!tu) return;
+    const int32_t tick = TickCount(*this);
+    if (k == 5) {
+        const bool resists = (tu->skillState & 0x20) || SeededRandom(100, tu->unitIndex, tick, 0, 0) >= Param(630);
+        if (!resists) {
+            tu->flags |= kUnitConfused;
+            tu->confusionTime = std::max(tu->confusionTime, Param(818));
+        } else {
+            Cue(*tu, kCueEffect, 57, tu->side);
+            Cue(*tu, kCueSound, 181, 0);
+        }
+    }
+    if (k == 4 && !(GetTroopKindFacts(context->troopKinds, tu->troopKind).word34 & 0x600u))
+        tu->stunTime = std::max(tu->stunTime, Param(819));
+    if (tu->troopKind == 13 && tu->frenzyTime <= 0) {
+        tu->frenzyTime = Param(790);
+        tu->lockedTarget = this;
+        if (tu->contactLists) tu->contactLists[kListLocked].Add(0, this, false);
+        Cue(*tu, kCueEffect, 62, tu->side);
+        Cue(*tu, kCueSound, 163, 0);
+    }
+}
+
+void CUnitFormation::UpdateCombat() {
+    if (!InUse() || !context) return;
+    UpdateDuelResult();
+    UpdateAttackEffects();
+    IBtlFocusableObj* t = OrderTarget();
+    if (!t) {
+        if (disengageTimer > 0) {
+            disengageTimer = std::max(0, disengageTimer - 100);
+            if (disengageTimer == 0) attackTimer = 0;
+        }
+        return;
+    }
+    if (t != lastAttackTarget) attackTimer = disengageTimer = 0;
+    lastAttackTarget = t;
+    if (attackTimer >= attackDelay) {
+        ResolveAttack(*t);
+        for (BtlNode* n = soldierList.Head(); n; n = n->next) static_cast<CUnitSoldier*>(n->item)->CountPressure();
+        Reveal(*this);
+    }
+    attackTimer = Sat32(int64_t{attackTimer} + 100);
+    disengageTimer = 0;
+}
+
+void CUnitFormation::ResolveAttack(IBtlFocusableObj& target) {
+    BattleState* s = const_cast<BattleState*>(context->scene);
+    if (!s) return;
+    const int64_t x = int64_t{attackTimer} - attackDelay;
+    const int64_t hp = std::max(1, hitPeriod);
+    const TroopValues tv = GetTroopValues(context->troopKinds, troopKind);
+    const bool chargeHit = (flags & kUnitEngaged) && x > 0 && x % std::max(1, chargePeriod) == 0;
+    const bool strike = chargeHit && x % std::max(1, chargeStrikePeriod) == 0;
+    const bool strike6 = strike && tv.effectKind == 6;
+    const int32_t kind = target.GetKind();
+    if (kind == kBtlObjUnit) {
+        auto& t = static_cast<CUnitFormation&>(target);
+        // 1. A duel when both leaders face each other.
+        if (x % hp == 0 && !s->hold && t.OrderTarget() == this && context->units) {
+            CUnitFormation* first = side <= t.side ? this : &t;
+            CUnitFormation* second = first == this ? &t : this;
+            const int32_t roll = SeededRandom(100, unitIndex, s->tickCount, t.unitIndex, 1);
+            if (context->units->SingleCombat().CanStartSingleCombat(*first, *second, roll)) {
+                int32_t args[3] = {first->unitIndex, second->unitIndex, 0};
+                if (IsOnlineKind(s->kind)) args[2] = GetPlayerSide(*s);
+                context->units->PostBattleCommand(kCmdSingleCombat, args, side, false);
+                s->pauseAtNextStep = 1;
+            }
+        }
+        if (!chargeHit && x % hp != 0) return;
+        // 4. Attack against defence.
+        const bool missile = (flags & kUnitMissileMode) != 0;
+        const int64_t a = missile ? int64_t{Param(219)} * missileAttack / 10 : closeAttack;
+        int64_t d = a - t.defence;
+        const int64_t sum = int64_t{t.troopsSnapshot} + troopsSnapshot;
+        const int64_t p228 = std::max(1, Param(228)), p229 = std::max(1, Param(229));
+        int64_t damage;
+        if (chargeHit) {
+            const int64_t w = GetEffectiveStat2();
+            d = std::max<int64_t>(0, d);
+            const int64_t n = attackType == 0 ? Param(189) : attackType == 1 ? Param(191) : attackType == 2 ? Param(190) : 1;
+            const int64_t f = (int64_t{TechBonus(*this, troopKind == 1 ? 17 : -1)} + 100) * n / 100;
+            const int64_t r = troopKind == 2 && ((LeaderFlags(*this) | LeaderFlags(t)) & kCellKind2000) ? Param(192) : 100;
+            const int64_t sp = support ? (attackType == 0 ? Param(566) : attackType == 1 ? Param(567) : attackType == 2 ? Param(568) : 100) : 100;
+            const int64_t k = tv.effectKind == 3 ? Param(714) : tv.effectKind == 7 ? Param(820) : 100;
+            const __int128 l = (static_cast<__int128>(w) * w / 5 + static_cast<__int128>(d) * d / 10) * (sum + 1000) / p228;
+            __int128 v = (static_cast<__int128>(Param(194)) * w + (l + sum / p229) * f) * r / 100 * k / 100 * sp / 100;
+            v = std::min<__int128>(v, Param(181));
+            v = std::max<__int128>(v, Param(230));
+            v = std::min<__int128>(v, t.troops);
+            damage = static_cast<int64_t>(v);
+            if (strike) {
+                damage += damage * ((skillState & 2) ? Param(157) : Param(158)) / 10;
+                Cue(*this, kCueHint, 1, 0);
+            }
+        } else {
+            const int64_t v = std::max<int64_t>(1, DivAtLeast1((d + 50) * (sum + 1000), Param(179)) + sum / p229);
+            damage = DamageMatrix(t.attackType, attackType) * v / 100;
+        }
+        // 7. The damage taken.
+        int64_t dealt = ApplyDamageModifier(t, damage);
+        if (s->quick) dealt *= 2;
+        const int32_t before = t.troops;
+        const int32_t losses = t.ApplyDamage(Sat32(dealt));
+        t.AddDamageTaken(Sat32(dealt));
+        CountDealt(*this, before, losses, t);
+        // 8. Morale of a leader without troops.
+        if (t.IsLeaderOnly()) {
+            int64_t g;
+            if (IsLeaderOnly()) {
+                g = GetEffectiveStat2() / 10;
+            } else {
+                const int64_t p207 = missile && Param(207) > 0 ? Param(207) : 1;
+                g = std::max<int64_t>(5, (int64_t{Param(205)} - t.GetEffectiveStat2()) / std::max(1, Param(206)) / p207);
+            }
+            g = SelectedPlan(*this, side) == 34 && ActivePlan(*this, side) != -1 ? 1000 : std::max<int64_t>(g, 0);
+            const int32_t was = t.morale;
+            t.morale = Sat32(std::max<int64_t>(0, int64_t{t.morale} - g));
+            if (was > 0 && t.morale == 0) {
+                t.defeatedBy = this;
+                if (BattleUnitRecord* r = StatsOf(*this); r && r->secondCount < 255) ++r->secondCount;
+            }
+        }
+        if (chargeHit && !s->quickAtStart) {
+            Cue(*this, kCueHitEffect, tv.effectKind, t.unitIndex);
+            Cue(t, kCueNumber, losses, 0);
+        }
+        // 10. Splash.
+        if (tv.splash && x % hp == 0 && contactLists) {
+            Cue(*this, kCueEffect, 60, -1);
+            if (troopKind == 10 || troopKind == 14) Cue(*this, kCueSound, 203, 0);
+            for (BtlNode* n = contactLists[kListSplash].Head(); n; n = n->next) {
+                auto& v = *static_cast<CUnitFormation*>(n->item);
+                if (v.IsLeaderOnly()) continue;
+                const int64_t sv = int64_t{v.troopsSnapshot} + troopsSnapshot;
+                const int64_t inner = DivAtLeast1((sv + 1000) * (int64_t{closeAttack} - v.defence + 50), Param(179)) + sv / p229;
+                const int32_t dmg = std::max<int32_t>(1, Sat32(DivAtLeast1(inner, Param(713))));
+                const int32_t vb = v.troops;
+                const int32_t vl = v.ApplyDamage(dmg);
+                v.AddDamageTaken(dmg);
+                CountDealt(*this, vb, vl, v);
+            }
+        }
+        // 11. Ambushes end.
+        if (t.flags & kUnitHidden) Reveal(t);
+        if (flags & kUnitHidden) {
+            if (!s->quickAtStart) {
+                Cue(t, kCueEffect, 6, -1);
+                Cue(*this, kCueVoice, 10, 0);
+                Cue(*this, kCueRaiseWindow, 0, 0);
+            }
+            if ((s->playerSideMask >> (side & 1)) & 1u) Cue(*this, kCueSound, 152, 0);
+            if (ApplyAmbushConfusion(t, *this)) Cue(t, kCueHint, 2, 0);
+        }
+        return;
+    }
+    const bool kind4 = troopKind == 4;
+    if (kind == kBtlObjHeadQuarters) {
+        auto& h = static_cast<CBtlObjHeadQuarters&>(target);
+        h.underAttack = 1;
+        const int64_t period = int64_t{Param(174)} - (kind4 ? 400 : 0);
+        if (!strike6 && ModAtLeast1(x, period) != 0) return;
+        const std::size_t hs = static_cast<std::size_t>(h.side & 1);
+        const int32_t damage = std::min(GetHeadquartersDamage(*this, strike6), std::max(0, s->reservePool[hs]));
+        s->reservePool[hs] -= damage;
+        const int64_t p = s->foreignAttacker ? Param(1168) : Param(160);
+        s->secondPool[hs] = Sat32(int64_t{s->secondPool[hs]} + int64_t{damage} * p / 100);
+        if (BattleUnitRecord* r = StatsOf(*this)) r->damageDealt = Sat32(int64_t{r->damageDealt} + damage);
+        BattleUnitRecord& hr = GetBattleStatistics().headquarters[1 - hs];
+        hr.damageDealt = Sat32(int64_t{hr.damageDealt} + damage);
+        if (s->mapCode == 39) s->map39HeadquartersHit = 1;
+        return;
+    }
+    if (kind == kBtlObjFort) {
+        auto& f = static_cast<CBtlObjFort&>(target);
+        if (f.durability <= 0) return;
+        f.underAttack = 1;
+        const int64_t period = int64_t{Param(174)} - (kind4 ? 500 : 0);
+        if (!strike6 && ModAtLeast1(x, period) != 0) return;
+        f.durability = std::max(0, f.durability - GetFortDamage(*this, f.fortType >= 0 && f.fortType < 6, strike6));
+        if (f.durability > 0) return;
+        f.ClearTypeParameters();
+        if (UnitManager* m = context->units)
+            for (int32_t i = 0; i < kUnitSlots; ++i)
+                if (CUnitFormation* v = m->GetActiveUnit(i); v && v->assignedFort == f.index) v->assignedFort = 6;
+        if (!s->quickAtStart) Cue(*this, kCueEffect, 56, -1);
+        Cue(*this, kCueSound, 190, 0);
+        f.destroyed = 1;
+        return;
+    }
+    if (kind == kBtlObjGate) {
+        auto& g = static_cast<CBtlObjDoor&>(target);
+        const int64_t period = int64_t{s->siege ? Param(587) : Param(174)} - (kind4 ? 500 : 0);
+        g.underAttack = 1;
+        if (!strike6 && ModAtLeast1(x, period) != 0) return;
+        g.durability = std::max(0, g.durability - GetGateDamage(*this, g.mainGate != 0, strike6));
+        if (((s->playerSideMask >> (g.side & 1)) & 1u) && context->directions)
+            context->directions->PostBtlDirection(kDirCameraMove, g.position.x, g.position.y, 500);
+    }
 }
 
 }  // namespace battle

@@ -273,6 +273,14 @@ void Handle(void* user, const BattleCommand& c, int32_t row, bool marked) {
             if (u->duel) u->duel[0] = c.args[0], u->duel[1] = c.args[1], u->duel[2] = c.args[2];
         return;
     }
+    case kCmdWithdraw:
+        if (c.args[0] < -1 || c.args[0] > 19) return Refuse(c, "withdrawal code");
+        if (s && !IsOnlineKind(s->kind)) m.WithdrawArmy(c.args[0]);
+        return;
+    case kCmdSurrender:
+        if (c.args[0] < 0 || c.args[0] > 1) return Refuse(c, "side");
+        if (s && s->kind != 0) m.SurrenderSide(c.args[0]);
+        return;
     default: return;
     }
 }
@@ -281,7 +289,8 @@ void Handle(void* user, const BattleCommand& c, int32_t row, bool marked) {
 
 void InstallUnitCommandHandlers(UnitManager& m) {
     BattleCommandHandlers t;
-    for (int32_t k = 1; k <= 12; ++k) t.handler[k] = &Handle;
+    for (int32_t k = 1; k <= 15; ++k)
+        if (k != kCmdNone13) t.handler[k] = &Handle;
     t.user = &m;
     SetBattleCommandHandlers(t);
 }

@@ -1,7 +1,12 @@
 // A unit's tactic effects, its per-tick state step and the leader's fate.
 #include <algorithm>
 
+#include "battle/core/BattleDirections.h"
 #include "battle/core/BattleState.h"
+#include "battle/stats/BattleStatistics.h"
+#include "data/GameData.h"
+#include "data/Person.h"
+#include <vector>
 #include "battle/scene/ScenePresentation.h"
 #include "battle/setup/BattleSetup.h"
 #include "battle/units/FormationTables.h"
@@ -140,6 +145,12 @@ void SpringAmbush(CUnitFormation& u) {
 
 void CUnitFormation::UpdateState() {
     if (!InUse() || !context) return;
+    UpdateSkillStates(*this);
+    TickEffects(*this);
+    if (newlySupported && context->scene && !context->scene->quickAtStart && context->units &&
+        context->units->IsUnitVisibleToPlayer(unitIndex))
+        Cue(*this, kCueSupportNotice, 0, 0);
+    UpdateLifeState();
     // Frenzy, stun, the garrison timer and confusion run down.
     if (frenzyTime > 0) {
         skillState |= 2u | 8u;
@@ -156,6 +167,7 @@ void CUnitFormation::UpdateState() {
         confusionTime = std::max(0, confusionTime - 100);
         if (confusionTime == 0) flags &= ~kUnitConfused;
     }
+    if (TickCount(*this) % 5 == 0) SampleDamageRatio();
     RunOrderDecisions();
     RunOrderAction();
     // Figures follow the troops.
@@ -181,6 +193,455 @@ void CUnitFormation::UpdateState() {
         flags &= ~kUnitReformPending;
     }
     RecalcCombatParams();
+}
+
+}  // namespace battle
+
+// --- tactics ---------------------------------------------------------------------------------------
+
+namespace battle {
+
+namespace {
+
+class TacticUnit final : public ITacticUnit {
+public:
+    explicit TacticUnit(const CUnitFormation& unit) : u(unit) {}
+    int32_t GetSide() const override { return u.side; }
+    int32_t GetTroopStrength() const override { return u.troops; }
+    int32_t GetEffectiveStat2() const override { return u.GetEffectiveStat2(); }
+    int32_t GetEffectiveStat3() const override { return u.GetEffectiveStat3(); }
+    uint32_t GetLeaderStateFlags() const override { return 0; }
+
+private:
+    const CUnitFormation& u;
+};
+
+int32_t Byte(const CTactics* t, int i) { return static_cast<int8_t>(t->Record()[i]); }
+bool Confuses(const CTactics* t) { return (EffectWord(t) >> 23) & 1u; }
+bool Cures(const CTactics* t) { return (EffectWord(t) >> 24) & 1u; }
+int32_t EffectLevelOf(const CTactics* t) { return static_cast<int32_t>((EffectWord(t) >> 27) & 7u); }
+bool Periodic(const CTactics* t) { return t->Record()[136] != 0; }
+
+}  // namespace
+
+void ApplyTacticStrike(CUnitFormation& u, CUnitFormation* source, const CTactics* t, int32_t strength) {
+    if (!t || Byte(t, 106) == 0) return;
+    int64_t s = std::max(0, strength);
+    if (source && source->side == u.side) {
+        u.Heal(Sat32(s));
+        return;
+    }
+    const int32_t id = TacticIdOf(t);
+    if (u.troopKind == 13 && (id == 55 || id == 29)) s *= 2;
+    const int32_t before = u.troops;
+    const int32_t losses = u.ApplyDamage(Sat32(s));
+    if (source && source->unitIndex >= 0 && source->unitIndex < 36) {
+        BattleUnitRecord& r = GetBattleStatistics().units[source->unitIndex];
+        r.damageDealt = Sat32(int64_t{r.damageDealt} + losses);
+        if (before > 0 && u.troops <= 0 && r.kills < 255) ++r.kills;
+    }
+    Cue(u, kCueNumber, losses, 0);
+}
+
+void ApplyTacticEffect(CUnitFormation& u, int32_t slot, CUnitFormation* source, const CTactics* t, bool stack) {
+    EffectSlot& e = u.effectSlots[static_cast<std::size_t>(slot)];
+    const TacticUnit self(u);
+    const TacticUnit from(source ? *source : u);
+    const int32_t duration = CTactics::GetEffectTime(from, *t, self);
+    e.tactic = t;
+    e.source = source;
+    e.timeLeft = stack ? Sat32(int64_t{e.timeLeft} + duration) : duration;
+    const uint8_t* r = t->Record();
+    const uint32_t w23 = static_cast<uint32_t>(r[92]) | static_cast<uint32_t>(r[93]) << 8 |
+                         static_cast<uint32_t>(r[94]) << 16 | static_cast<uint32_t>(r[95]) << 24;
+    e.leadership = static_cast<int8_t>((w23 >> 21) & 0xFFu);
+    e.war = Byte(t, 96);
+    e.intelligence = Byte(t, 97);
+    e.attackBase = Byte(t, 98);
+    e.attack = Byte(t, 99);
+    e.defence = Byte(t, 100);
+    e.speedFactor = Byte(t, 101);
+    e.siege = Byte(t, 102);
+    e.rateFactor = Byte(t, 103);
+    e.sightFactor = Byte(t, 104);
+    e.hitPeriod = Byte(t, 105);
+    e.strength = CTactics::GetTroopEffect(from, *t, self);
+    const bool sameSide = !source || source->side == u.side;
+    if (!sameSide) Reveal(u);
+    if (!Periodic(t)) ApplyTacticStrike(u, source, t, e.strength);
+    if (sameSide) {
+        if (Cures(t)) {
+            u.flags &= ~kUnitConfused;
+            for (int32_t i = 0; i < kEffectSlots; ++i)
+                if (u.effectSlots[static_cast<std::size_t>(i)].tactic && Confuses(u.effectSlots[static_cast<std::size_t>(i)].tactic))
+                    EndEffect(u, i);
+            u.confusionTime = 0;
+            if (u.lockedTarget) {
+                ReleaseLock(u);
+                for (int32_t i = 0; i < kEffectSlots; ++i)
+                    if (u.effectSlots[static_cast<std::size_t>(i)].tactic && Provokes(u.effectSlots[static_cast<std::size_t>(i)].tactic))
+                        EndEffect(u, i);
+            }
+        }
+        if (Hides(t)) u.flags |= kUnitHidden;
+    } else {
+        if (Stops(t)) u.flags |= kUnitStopped;
+        if (Confuses(t)) {
+            if ((u.skillState & 0x20) && !(u.flags & kUnitConfused) &&
+                SeededRandom(100, u.unitIndex, TickCount(u), 0, 0) < Param(630)) {
+                Cue(u, kCueEffect, 57, u.side);
+                Cue(u, kCueSound, 181, 0);
+                Cue(u, kCueHint, 3, 0);
+                EndEffect(u, slot);
+                return;
+            }
+            u.flags |= kUnitConfused;
+            u.confusionTime = Sat32(int64_t{u.confusionTime} + std::max(duration, u.confusionTime));
+        }
+        if (Provokes(t) && source) {
+            source->flags |= kUnitSighted;
+            Reveal(*source);
+            u.lockedTarget = source;
+            if (u.contactLists) u.contactLists[kListLocked].Add(0, source, false);
+            Vec2 from2, to;
+            u.PlanRoute(u.GetPosition(from2), source->GetPosition(to), 12, true, nullptr);
+        }
+    }
+    if (u.context && u.context->units && u.context->units->IsUnitVisibleToPlayer(u.unitIndex))
+        Cue(u, kCueTacticName, TacticIdOf(t), stack ? 1 : 0);
+    if (e.timeLeft <= 0) EndEffect(u, slot);
+}
+
+int32_t AddTacticEffect(CUnitFormation& u, CUnitFormation* source, const CTactics* t) {
+    if (!t) return -1;
+    for (int32_t i = 0; i < kEffectSlots; ++i)
+        if (u.effectSlots[static_cast<std::size_t>(i)].tactic == t) {
+            ApplyTacticEffect(u, i, source, t, true);
+            return i;
+        }
+    for (int32_t i = 0; i < kEffectSlots; ++i)
+        if (!u.effectSlots[static_cast<std::size_t>(i)].tactic) {
+            u.effectSlots[static_cast<std::size_t>(i)] = EffectSlot{};
+            ApplyTacticEffect(u, i, source, t, false);
+            return i;
+        }
+    return -1;
+}
+
+void TickEffects(CUnitFormation& u) {
+    u.effectLevel = u.HasSkill(10) ? 1 : 0;
+    for (int32_t i = 0; i < kEffectSlots; ++i) {
+        EffectSlot& e = u.effectSlots[static_cast<std::size_t>(i)];
+        if (!e.tactic) continue;
+        e.timeLeft -= 100;
+        u.effectLevel = std::max(u.effectLevel, EffectLevelOf(e.tactic));
+        if (e.timeLeft > 0) {
+            if (Periodic(e.tactic)) ApplyTacticStrike(u, e.source, e.tactic, e.strength);
+        } else {
+            EndEffect(u, i);
+        }
+    }
+}
+
+bool CanUseTactic(const CUnitFormation& u) {
+    if (!u.contactLists || u.contactLists[kListTactic].Empty()) return false;
+    if ((u.flags & (kUnitStopped | kUnitLeaderOnly | kUnitOut)) || u.OrderState() == kOrderAtHome) return false;
+    const CTactics* t = TacticOf(u, u.GetTacticId());
+    const BattleState* s = u.context ? u.context->scene : nullptr;
+    if (!t || !s || u.armySlot < 0 || u.armySlot >= kArmySlots) return false;
+    const int32_t cost = t->Get(TacticsField::commandCost);
+    return s->gauge[static_cast<std::size_t>(u.armySlot)] >= cost && ActivePlan(u, 1 - u.side) != 10;
+}
+
+int32_t UseTactic(CUnitFormation& u) {
+    if (!CanUseTactic(u)) return 0;
+    const CTactics* t = TacticOf(u, u.GetTacticId());
+    BattleState* s = const_cast<BattleState*>(u.context->scene);
+    s->gauge[static_cast<std::size_t>(u.armySlot)] -= t->Get(TacticsField::commandCost);
+    std::vector<CUnitFormation*> targets;
+    for (BtlNode* n = u.contactLists[kListTactic].Head(); n; n = n->next) targets.push_back(static_cast<CUnitFormation*>(n->item));
+    for (CUnitFormation* v : targets) AddTacticEffect(*v, &u, t);
+    if (u.unitIndex >= 0 && u.unitIndex < 36) {
+        BattleUnitRecord& r = GetBattleStatistics().units[u.unitIndex];
+        if (r.tacticsUsed < 255) ++r.tacticsUsed;
+    }
+    return 1;
+}
+
+void UpdateSkillStates(CUnitFormation& u) {
+    const int32_t lead = u.GetEffectiveStat1(), war = u.GetEffectiveStat2(), intel = u.GetEffectiveStat3();
+    if (lead < 100 || int64_t{u.troops} * 4 >= u.startingTroops || u.troops <= 0 || (u.flags & (kUnitLeaderOnly | kUnitOut))) {
+        u.skillState &= ~2u;
+    } else if (!(u.skillState & 2u)) {
+        u.skillState |= 2u;
+        Cue(u, kCueEffect, 55, u.side);
+        Cue(u, kCueHint, 4, 0);
+        Cue(u, kCueSound, 181, 0);
+    }
+    auto skillTactic = [&](int32_t stat, uint32_t bit, int32_t id) {
+        if (stat >= 90) {
+            if (TickCount(u) <= 50 && !(u.skillState & bit)) {
+                u.skillState |= bit;
+                AddTacticEffect(u, &u, TacticOf(u, id));
+                Cue(u, kCueSound, 181, 0);
+            }
+        } else if (u.skillState & bit) {
+            RemoveTacticEffects(u, id);
+        }
+    };
+    skillTactic(lead, 1u, 200);
+    u.skillState = war >= 100 ? u.skillState | 8u : u.skillState & ~8u;
+    u.skillState = war >= 90 ? u.skillState | 4u : u.skillState & ~4u;
+    u.skillState = intel >= 100 ? u.skillState | 0x20u : u.skillState & ~0x20u;
+    skillTactic(intel, 0x10u, 201);
+}
+
+// --- the leader's fate -------------------------------------------------------------------------------
+
+int32_t DecideLeaderFateFrom(const LeaderFateFacts& f) {
+    if (f.demo && f.battleKind != 1 && f.battleKind != 2) return kFateCaptured;
+    if (f.battleKind != 0) return kFateKilled;
+    if (!f.bothSidesHaveForces) return kFateEscaped;
+    if (f.officer >= 1350 && f.officer <= 1409) return f.officerIsRuler ? kFateEscaped : kFateKilled;
+    if (!f.flag2) {
+        if (f.enemyPlan34Active && (f.noForeignDistrict || f.officer < 1350 || f.officer > 1409)) return kFateCaptured;
+        if (!f.protectedByTreasure && !f.officerIsRuler) {
+            const int64_t p = f.playerForceInBattle ? 1 : 0;
+            int64_t b = (2 - (1 - p) * f.optionU) * ((int64_t{f.optionV} - f.injuryLevel + 2) * f.p209 + (f.injured ? 100 : 0)) *
+                        f.optionV / 2;
+            b = std::min<int64_t>(100, b);
+            if (f.protectedByList) b /= 5;
+            if (f.roll + (f.flag ? f.p210 : 0) < b) return f.foreignForceOutside ? kFateKilled : kFateCaptured;
+        }
+    }
+    if (f.defender && !f.unitBit3 && !f.anyPresenceInCity) return kFateCaptured;
+    if (f.protectedByTreasure || !f.mayTarget) return kFateEscaped;
+    const int64_t m = f.injured ? 10 : 0;
+    const int64_t o = m + 10;
+    int64_t k = m;
+    if (f.playerForce)
+        k = f.optionU == 0 ? m - 10 : f.optionU == 1 ? o : m;
+    else
+        k = f.optionU == 0 ? o : f.optionU == 1 ? m - 10 : m;
+    const int64_t h = int64_t{f.p211} + k - (f.flag ? 0 : 10) + 10 - (f.flag2 ? f.p226 : 0) - f.war;
+    return f.roll < std::min<int64_t>(h, 100) ? kFateCaptured : kFateEscaped;
+}
+
+}  // namespace battle
+
+namespace battle {
+
+namespace {
+
+uint32_t PersonWord(const CPerson* p, int w) {
+    if (!p) return 0;
+    const uint8_t* r = p->Record() + 4 * w;
+    return static_cast<uint32_t>(r[0]) | static_cast<uint32_t>(r[1]) << 8 | static_cast<uint32_t>(r[2]) << 16 |
+           static_cast<uint32_t>(r[3]) << 24;
+}
+
+const CPerson* PersonOf(const CUnitFormation& u, int32_t id) {
+    if (!u.context || !u.context->db || id < 0) return nullptr;
+    return const_cast<CGameData*>(u.context->db)->GetPersonElement().GetPerson(static_cast<uint32_t>(id));
+}
+
+}  // namespace
+
+LeaderFateFacts GatherLeaderFateFacts(const CUnitFormation& u, bool flag, bool flag2) {
+    LeaderFateFacts f;
+    const BattleState* s = u.context ? u.context->scene : nullptr;
+    UnitManager* m = u.context ? u.context->units : nullptr;
+    f.battleKind = s ? s->kind : 0;
+    f.officer = u.entry ? u.entry->officer : -1;
+    const CPerson* p = PersonOf(u, f.officer);
+    f.officerIsRuler = p && p->IsRuler();
+    bool forces = s && s->setup;
+    for (int32_t side = 0; forces && side < 2; ++side) {
+        const CPerson* r = PersonOf(u, s->setup->leader[side]);
+        forces = r && r->GetForce();
+    }
+    f.bothSidesHaveForces = forces;
+    const int32_t enemy = 1 - (u.side & 1);
+    f.enemyPlan34Active = SelectedPlan(u, enemy) == 34 && ActivePlan(u, enemy) != -1;
+    f.noForeignDistrict = ((PersonWord(p, 68) >> 6) & 0xFFu) == 0xFFu;
+    f.playerForceInBattle = s && s->playerSideMask != 0;
+    f.playerForce = s && ((s->playerSideMask >> (u.side & 1)) & 1u);
+    f.optionU = m ? m->fateOptionU : 0;
+    f.optionV = m ? m->fateOptionV : 0;
+    f.injuryLevel = static_cast<int32_t>((PersonWord(p, 59) >> 21) & 7u);
+    f.injured = ((PersonWord(p, 59) >> 18) & 7u) != 0;
+    f.p209 = Param(209);
+    f.p210 = Param(210);
+    f.p211 = Param(211);
+    f.p226 = Param(226);
+    f.defender = u.side == 1;
+    f.unitBit3 = (u.unitIndex & 8) != 0;
+    f.war = u.GetEffectiveStat2();
+    f.roll = SeededRandom(99, TickCount(u), f.officer, 0, 0);
+    f.flag = flag;
+    f.flag2 = flag2;
+    return f;
+}
+
+int32_t DecideLeaderFate(const CUnitFormation& u, bool flag, bool flag2) {
+    return DecideLeaderFateFrom(GatherLeaderFateFacts(u, flag, flag2));
+}
+
+namespace {
+
+void ClearLinks(CUnitFormation& u) {
+    if (UnitManager* m = u.context ? u.context->units : nullptr)
+        for (uint32_t l = u.linkMask; l; l &= l - 1)
+            if (CUnitFormation* v = m->GetActiveUnit(__builtin_ctz(l))) v->linkMask &= ~(1u << (u.unitIndex & 31));
+    u.linkMask = 0;
+}
+
+}  // namespace
+
+void CUnitFormation::Withdraw(int32_t wait) {
+    std::vector<CUnitSoldier*> moved;
+    for (BtlNode* n = soldierList.Head(); n; n = n->next) moved.push_back(static_cast<CUnitSoldier*>(n->item));
+    for (CUnitSoldier* s : moved) {
+        soldierList.Remove(-2, s);
+        s->state |= kSoldierDying;
+        reserveList.Add(0, s, false);
+    }
+    reserveList.SortByKey(true);
+    figuresReturned = 0;
+    sizeLevel = 9;
+    if (orders) orders->Clear();
+    withdrawalWait = wait;
+    flags = (flags & ~kUnitLeaderOnly) | kUnitOut;
+    ClearRoute();
+    flags &= ~(kUnitHasDestination | kUnitHasMoveTarget);
+    approachObject = nullptr;
+    approachUnit = nullptr;
+    ClearLinks(*this);
+    const Vec2 home = HomePoint();
+    const Vec2 step = ScaleVectorToLength(facing, Spacing());
+    for (int32_t k = 0; k < kFormationRows && rows[0]; ++k) {
+        const Vec2 r{Sat32(home.x - int64_t{k + 1} * step.x), Sat32(home.y - int64_t{k + 1} * step.y)};
+        rows[kRowDraw][k] = rows[kRowTargets][k] = rows[kRowPrevious][k] = rows[kRowPoints][k] = r;
+        rows[kRowFacings][k] = facing;
+    }
+}
+
+void CUnitFormation::ChangeTroopKind() {
+    if (!entry || !context || !context->tables) return;
+    flags |= kUnitKindChanged;
+    troopKind = entry->secondTroopClass;
+    attackType = GetTroopKindFacts(context->troopKinds, troopKind).attackType;
+    const int32_t kind = GetTroopKindFacts(context->troopKinds, troopKind).formationKind;
+    const int32_t count = std::min(context->tables->Count(kind, sizeLevel), figureCapacity);
+    std::vector<CUnitSoldier*> extra;
+    int32_t i = 0;
+    for (BtlNode* n = soldierList.Head(); n; n = n->next, ++i)
+        if (i >= count && static_cast<CUnitSoldier*>(n->item) != leaderSoldier) extra.push_back(static_cast<CUnitSoldier*>(n->item));
+    for (CUnitSoldier* s : extra) {
+        soldierList.Remove(-2, s);
+        s->parked = true;
+        reserveList.Add(0, s, false);
+        --figuresReturned;
+    }
+    activeFigures = count;
+    Reform(formationState, sizeLevel);
+}
+
+void CUnitFormation::UpdateLifeState() {
+    if (!InUse() || !context || (flags & kUnitOut)) return;
+    const BattleState* s = context->scene;
+    IBattleDirections* d = context->directions;
+    const int32_t enemy = 1 - (side & 1);
+    if (morale > 0) {
+        if (IsLeaderOnly() && ActivePlan(*this, enemy) != 19 && IsInOwnHeadquarters(position)) {
+            if (armySlot & 1) {
+                if (d) d->PostBtlDirectionRequest(kDirRetreat, 0, unitIndex, 0, 0);
+                flags |= kUnitOut;
+            } else {
+                const bool long_ = s && s->setup && (s->setup->sideFlags[side & 1] & 8);
+                const int32_t b = long_ ? std::max(1000, Param(873)) : Param(208);
+                Withdraw(b / 100);
+                morale = std::max<int32_t>(1, Sat32(int64_t{entry ? entry->morale : 0} * 1000 / 100));
+                if (BattleState* ms = const_cast<BattleState*>(s)) {
+                    const std::size_t i = static_cast<std::size_t>(side & 1);
+                    ms->secondPool[i] = Sat32(int64_t{ms->secondPool[i]} + wounded);
+                }
+                wounded = 0;
+                Cue(*this, kCueSound, 179, 0);
+            }
+        }
+    } else {
+        flags |= kUnitOut;
+        const int32_t fate = DecideLeaderFate(*this, false, false);
+        if (d) {
+            if (fate == kFateCaptured && defeatedBy)
+                d->PostBtlDirectionRequest(kDirArrest, 0, unitIndex, defeatedBy->unitIndex, 0);
+            else if (fate == kFateKilled)
+                d->PostBtlDirectionRequest(kDirDeath, 0, unitIndex, s ? s->kind : 0, 0);
+            else if (fate == kFateEscaped)
+                d->PostBtlDirectionRequest(kDirRetreat, 0, unitIndex, 0, 0);
+        }
+        if (defeatedBy && fate != kFateEscaped && defeatedBy->contactLists)
+            defeatedBy->contactLists[kListCaptured].Add(0, this, false);
+        defeatedBy = nullptr;
+        return;
+    }
+    if (OrderState() != kOrderAtHome && !(flags & (kUnitLeaderOnly | kUnitOut)) && troops < 1) {
+        returnPoint = HomePoint();
+        flags |= kUnitHasMoveTarget;
+        Vec2 leader;
+        PlanRoute(GetPosition(leader), returnPoint, 258, true, nullptr);
+        if (orders) orders->Clear();
+        flags &= ~kUnitHasDestination;
+        flags |= kUnitLeaderOnly;
+        approachObject = nullptr;
+        approachUnit = nullptr;
+        destinationObject = nullptr;
+        ClearLinks(*this);
+        displayFlags &= ~(kDisplayHighlighted | kDisplaySelected);
+        if (d) d->PostBtlDirectionRequest(kDirRout, 0, unitIndex, 1, 0);
+    } else if (IsLeaderOnly() && troops > 0) {
+        flags &= ~kUnitLeaderOnly;
+        if (orders) orders->Clear();
+        FollowWaypoint();
+        ClearRoute();
+        flags &= ~(kUnitHasDestination | kUnitHasMoveTarget);
+        approachObject = nullptr;
+        approachUnit = nullptr;
+    }
+    // Effect icons (status only; the presentation draws them).
+    flags &= ~(0x20u | 0x40u | kUnitStatusIcon2 | kUnitStatusIcon4);
+    const int32_t own = ActivePlan(*this, side), foe = ActivePlan(*this, enemy);
+    if (own == 11 || own == 17 || (own >= 31 && own <= 34)) flags |= 0x1000020u;
+    if (foe == 10 || foe == 18 || foe == 19 || foe == 30 || foe == 32 || foe == 34) {
+        flags |= 0x40u;
+        if (!(flags & kUnitStatusIcon2)) flags |= kUnitStatusIcon4;
+    }
+    if ((skillState & 2) || frenzyTime > 0) flags |= 0x20u;
+    // The approach ends when its unit moves or the way is free.
+    if (flags & kUnitApproaching) {
+        bool end = approachUnit && (approachUnit->flags & kUnitMoved);
+        if (!end) {
+            Vec2 at{};
+            if (flags & kUnitHasMoveTarget)
+                at = returnPoint;
+            else if (approachObject)
+                approachObject->GetPosition(at);
+            else
+                end = true;
+            if (!end) end = LineFree(*this, position, at, 348);
+        }
+        if (end) {
+            flags &= ~kUnitApproaching;
+            approachUnit = nullptr;
+            ClearRoute();
+        }
+    }
+}
+
+void FinishLeaderStep(CUnitFormation& u, int32_t fate) {
+    u.Withdraw(0);
+    u.flags |= static_cast<uint32_t>(fate) & kUnitFateMask;
 }
 
 }  // namespace battle

@@ -223,9 +223,15 @@ public:
     int32_t GetEffectiveStat3() const { return GetEffectiveStat(2); }
 
     // --- combat, effects and state (later steps) ------------------------------------------
-    void UpdateCombat() {}
+    void UpdateCombat();
+    void UpdateAttackEffects();
+    void UpdateDuelResult();
+    void ResolveAttack(IBtlFocusableObj& target);
     void UpdateState();
-    void UpdateLifeState() {}
+    void UpdateLifeState();
+    // Every figure to the reserve, out of the battle for `wait` ticks, rows at the camp.
+    void Withdraw(int32_t wait);
+    void ChangeTroopKind();
     // Rebuilds the combat values; 1 the first time a leader-only unit is rescued.
     int32_t RecalcCombatParams();
     int32_t ApplyDamage(int32_t amount);

@@ -16,8 +16,10 @@
 #include "battle/units/UnitCommands.h"
 #include "battle/units/UnitSoldier.h"
 #include "data/Military.h"
+#include "battle/objects/BtlObject.h"
 #include "engine/MemoryAllocator.h"
 #include "frame/Log.h"
+#include "frame/SystemRecord.h"
 
 namespace battle {
 
@@ -80,6 +82,11 @@ int32_t UnitManager::Create(const UnitManagerArgs& args) {
     }
     pauseLog_.flags = 1;
     InstallUnitCommandHandlers(*this);
+    {
+        const SystemRecord defaults;
+        fateOptionU = static_cast<int32_t>((defaults.Word(0) >> 16) & 7u);
+        fateOptionV = static_cast<int32_t>((defaults.Word(0) >> 22) & 7u);
+    }
     knownMasks_ = {};
     alternation = {};
     focusUnit = nullptr;
@@ -181,6 +188,80 @@ int64_t UnitManager::SumUnitStates() const {
     for (int32_t i = 0; units_ && i < kUnitSlots; ++i)
         if (units_[i].InUse()) sum += units_[i].GetStateSum();
     return sum;
+}
+
+namespace {
+
+struct Hasher {
+    uint64_t h = 1469598103934665603ull;
+    void Add(int64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= static_cast<uint64_t>(v >> (8 * i)) & 0xFFu;
+            h *= 1099511628211ull;
+        }
+    }
+};
+
+// An object's number in the hash: units by slot, objects by kind and index.
+int64_t ObjectCode(const IBtlFocusableObj* o) {
+    if (!o) return -1;
+    if (o->GetKind() == kBtlObjUnit) return o->GetUnitIndex();
+    return 1000 * o->GetKind() + static_cast<const CBtlBaseObj*>(o)->index;
+}
+
+}  // namespace
+
+uint64_t UnitManager::StateHash() const {
+    Hasher h;
+    for (int32_t i = 0; units_ && i < kUnitSlots; ++i) {
+        const CUnitFormation& u = units_[i];
+        if (!u.InUse()) continue;
+        h.Add(i);
+        h.Add(u.GetStateSum());
+        h.Add(u.flags);
+        h.Add(u.skillState);
+        for (int32_t v : {u.attackTimer, u.disengageTimer, u.confusionTime, u.frenzyTime, u.stunTime, u.garrisonTimer,
+                          u.attackDelay, u.hitPeriod, u.effectLevel, u.speed, u.closeAttack, u.defence, u.assignedFort,
+                          u.escortMask == 0 ? 0 : static_cast<int32_t>(u.escortMask), u.formationState, u.sizeLevel})
+            h.Add(v);
+        if (u.orders) {
+            h.Add(u.orders->top);
+            h.Add(u.orders->ticks);
+            for (int32_t k = 0; k <= u.orders->top; ++k) {
+                const OrderEntry& e = u.orders->entries[static_cast<std::size_t>(k)];
+                h.Add(e.state);
+                h.Add(e.counter);
+                h.Add(e.point.x);
+                h.Add(e.point.y);
+                h.Add(ObjectCode(e.objectA));
+                h.Add(ObjectCode(e.objectB));
+            }
+        }
+        for (const EffectSlot& e : u.effectSlots) {
+            h.Add(e.tactic ? e.tactic->Get(TacticsField::id) : -1);
+            h.Add(e.timeLeft);
+            h.Add(ObjectCode(e.source));
+        }
+        if (u.duel)
+            for (int k = 0; k < 4; ++k) h.Add(u.duel[k]);
+        for (int l = 0; u.contactLists && l < kContactLists; ++l)
+            for (BtlNode* n = u.contactLists[l].Head(); n; n = n->next) {
+                h.Add(n->key);
+                h.Add(ObjectCode(n->item));
+            }
+    }
+    if (const BattleState* s = scene_) {
+        for (int side = 0; side < 2; ++side)
+            for (int32_t v : {s->reservePool[side], s->secondPool[side], s->totalTroops[side], s->secretPlan[side],
+                              s->activePlan[side], s->planTimer[side], s->planUsed[side]})
+                h.Add(v);
+        for (int32_t g : s->gauge) h.Add(g);
+        h.Add(s->clock);
+        h.Add(s->map39HeadquartersHit);
+        h.Add(s->battleEnded);
+        h.Add(static_cast<int64_t>(s->battleFlags));
+    }
+    return h.h;
 }
 
 void UnitManager::UpdateSighting() {
@@ -392,10 +473,15 @@ void UnitManager::UpdateFrame(bool paused, bool runCommands) {
 }
 
 BattleCommand* UnitManager::PostBattleCommand(int32_t kind, std::span<const int32_t> args, int32_t side, bool paused) {
+    return scene_ ? PostBattleCommandAt(kind, args, side, paused, scene_->stepCount) : nullptr;
+}
+
+BattleCommand* UnitManager::PostBattleCommandAt(int32_t kind, std::span<const int32_t> args, int32_t side, bool paused,
+                                                int32_t frame) {
     if (!allUnits_ || !scene_ || replaying_) return nullptr;
     const bool toPause = (!IsOnlineKind(scene_->kind) || kind == kCmdSingleCombatResult) && paused;
     CommandLog& log = toPause ? pauseLog_ : normalLog_;
-    return log.Append(*scene_, side, kind, scene_->stepCount, args);
+    return log.Append(*scene_, side, kind, frame, args);
 }
 
 uint32_t UnitManager::ReplenishUnitsFromReserve(uint32_t mask) {

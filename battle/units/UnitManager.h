@@ -60,6 +60,9 @@ public:
     void UpdateFormationGroups();
     void RefreshUnits();
     BattleCommand* PostBattleCommand(int32_t kind, std::span<const int32_t> args, int32_t side, bool paused);
+    // The same stamped with a given command frame (scripts stamp the frame a command is for).
+    BattleCommand* PostBattleCommandAt(int32_t kind, std::span<const int32_t> args, int32_t side, bool paused,
+                                       int32_t frame);
     uint32_t ReplenishUnitsFromReserve(uint32_t mask);
 
     // --- look-ups ------------------------------------------------------------------------
@@ -73,6 +76,10 @@ public:
     // 1 and the first unit of the side with the guard flag (odd army slot), else 0.
     int32_t FindSideGuardUnit(int32_t side, CUnitFormation** out) const;
     int64_t SumUnitStates() const;
+    // The battle-state hash: every unit's state sum with its orders, effects,
+    // timers, skill states, duel record and contact lists in list order, the
+    // side pools, plans and the battle's program-wide marks.
+    uint64_t StateHash() const;
     CommandLog& NormalLog() { return normalLog_; }
     CommandLog& PauseLog() { return pauseLog_; }
     const FormationTables& Tables() const { return tables_; }
@@ -89,6 +96,26 @@ public:
     // Replay mode: the logs hold a recording; new posts are not appended.
     bool IsReplaying() const { return replaying_; }
     void SetReplaying(bool replaying) { replaying_ = replaying; }
+    // Secret plans: the plan a side brought takes force (once a battle).
+    void ActivateSecretPlan(int32_t side, int32_t duration);
+    // A plan's duration from its record (0 when missing).
+    int32_t PlanDuration(int32_t plan) const;
+    // The player's side asks for its plan: command 10 when it may.
+    int32_t RequestSecretPlan();
+    // Plan 12 ends: units whose leaders lack the hiding skill are seen again.
+    void EndHidingPlan(int32_t side);
+    // Withdrawal and surrender commands.
+    void WithdrawArmy(int32_t code);
+    void SurrenderSide(int32_t side);
+    // The question asked before the player's own side or army withdraws
+    // (message id; null or a false answer: no).
+    using AskYesNoHook = bool (*)(void* user, int32_t message);
+    void SetWithdrawQuestion(AskYesNoHook ask, void* user) {
+        askWithdraw_ = ask;
+        askUser_ = user;
+    }
+    // The end of a unit's arrest (128), death (256) or retreat (512) step.
+    void FinishLeaderStep(int32_t unit, int32_t fate);
     // UpdateContacts (every second tick; the soldiers' part on full refreshes).
     void UpdateContacts(bool fullRefresh);
     // Tests: each step of UpdateFrame reports its name.
@@ -116,6 +143,9 @@ public:
     IBtlFocusableObj* focusTarget = nullptr;
     CUnitFormation* commandMenuUnit = nullptr;
     Vec2 clickPoint{};
+    // The system options the leaders' fates read (bits 16-18 and 22-24 of the
+    // system record's word 0; headless runs keep the record's defaults).
+    int32_t fateOptionU = 0, fateOptionV = 0;
     // The player's cut-in option for tactics (1 shows the cut-in).
     int32_t cutInOption = 1;
     std::array<int32_t, 2> alternation{};
@@ -154,10 +184,17 @@ private:
     bool fullLayers_ = false;
     // The enemy units in each headquarters' vision (bit per slot).
     std::array<uint32_t, 2> headquartersVision_{};
+    AskYesNoHook askWithdraw_ = nullptr;
+    void* askUser_ = nullptr;
     ISingleCombat* combat_ = nullptr;
     NoSingleCombat noCombat_;
     bool replaying_ = false;
 };
+
+// Battle end marks: the quick resolution runs the rest, the battle-ended mark is set.
+void MarkBattleOver(BattleState& s);
+// A side may give up when its troops or the remaining time run short.
+bool CanSideGiveUp(const BattleState& s, int32_t side);
 
 // The program's manager (null until the start-up step makes it).
 UnitManager* GetUnitManager();

@@ -29,6 +29,16 @@ int32_t ApplyAmbushConfusion(CUnitFormation& u, CUnitFormation& ambusher);
 // Releases a locked target (it leaves contact list 0, a frenzy stops).
 void ReleaseLock(CUnitFormation& u);
 
+// Damage as the unit's nearness to friends softens it (at least 1).
+int32_t ApplyDamageModifier(const CUnitFormation& u, int64_t amount);
+int32_t GetHeadquartersDamage(const CUnitFormation& u, bool strike6);
+int32_t GetGateDamage(const CUnitFormation& u, bool mainGate, bool strike6);
+int32_t GetFortDamage(const CUnitFormation& u, bool largeFort, bool strike6);
+
+// The damage matrix entry of a target's and an attacker's attack types
+// (100 but for types 0 on 2, 1 on 0 and 2 on 1; types outside 0-3: 100).
+int64_t DamageMatrix(int32_t targetType, int32_t ownType);
+
 // The unit side's technology bonus of an index.
 int32_t TechBonus(const CUnitFormation& u, int32_t index);
 
@@ -40,5 +50,50 @@ void CollectSplashTargets(CUnitFormation& u);
 // The height layer of the ground under the unit's leader and its flags.
 int32_t LeaderLevel(const CUnitFormation& u);
 uint32_t LeaderFlags(const CUnitFormation& u);
+
+// Tactics.
+int32_t AddTacticEffect(CUnitFormation& u, CUnitFormation* source, const CTactics* t);
+void ApplyTacticEffect(CUnitFormation& u, int32_t slot, CUnitFormation* source, const CTactics* t, bool stack);
+void ApplyTacticStrike(CUnitFormation& u, CUnitFormation* source, const CTactics* t, int32_t strength);
+void TickEffects(CUnitFormation& u);
+bool CanUseTactic(const CUnitFormation& u);
+// The unit's tactic on its candidates (the gauge pays); 1 when used.
+int32_t UseTactic(CUnitFormation& u);
+void UpdateSkillStates(CUnitFormation& u);
+
+// The leader's fate when a unit is defeated.
+inline constexpr int32_t kFateCaptured = 128;
+inline constexpr int32_t kFateKilled = 256;
+inline constexpr int32_t kFateEscaped = 512;
+struct LeaderFateFacts {
+    bool demo = false;
+    int32_t battleKind = 0;
+    bool bothSidesHaveForces = true;
+    int32_t officer = -1;
+    bool officerIsRuler = false;
+    bool protectedByTreasure = false;
+    bool enemyPlan34Active = false;
+    bool noForeignDistrict = false;
+    bool playerForceInBattle = false;
+    bool playerForce = false;
+    int32_t optionU = 0, optionV = 0;
+    int32_t injuryLevel = 0;
+    bool injured = false;
+    bool protectedByList = false;
+    bool foreignForceOutside = false;
+    bool defender = false;
+    bool unitBit3 = false;
+    bool anyPresenceInCity = true;
+    bool mayTarget = true;
+    int32_t war = 0;
+    int32_t roll = 0;
+    int32_t p209 = 0, p210 = 0, p211 = 0, p226 = 0;
+    bool flag = false, flag2 = false;
+};
+int32_t DecideLeaderFateFrom(const LeaderFateFacts& f);
+LeaderFateFacts GatherLeaderFateFacts(const CUnitFormation& u, bool flag, bool flag2);
+int32_t DecideLeaderFate(const CUnitFormation& u, bool flag, bool flag2);
+// The end of a unit's arrest, death or retreat step: out with the fate's flag.
+void FinishLeaderStep(CUnitFormation& u, int32_t fate);
 
 }  // namespace battle

@@ -6,13 +6,17 @@
 #include <vector>
 
 #include "SceneKit.h"
+#include "platform/Clock.h"
 #include "UnitKit.h"
 #include "battle/core/BattleDirections.h"
 #include "battle/core/BattleMath.h"
 #include "battle/units/OrderQueue.h"
 #include "battle/units/UnitCommands.h"
 #include "battle/units/UnitMovement.h"
+#include "battle/units/UnitRules.h"
 #include "battle/units/UnitSoldier.h"
+#include "battle/stats/BattleStatistics.h"
+#include "data/RuleTables.h"
 
 namespace {
 
@@ -328,6 +332,297 @@ TEST_F(UnitBehaviourTest, CanMoveToAndCanUnitAttack) {
     EXPECT_FALSE(CanUnitAttack(u, e)) << "idle and already approaching it";
 }
 
+// --- combat ----------------------------------------------------------------------------------
+
+TEST_F(UnitBehaviourTest, AttackTimerHitsOnTheFirstStepThenEveryHitPeriod) {
+    Make();
+    CUnitFormation* u = Add(0, 0, 0);
+    CUnitFormation* t = Add(16, 60, 10);
+    CUnitFormation* t2 = Add(17, 61, 10);
+    ASSERT_TRUE(u && t && t2);
+    u->orders->Push(kOrderMelee, nullptr, nullptr, t);
+    std::vector<int32_t> hits;
+    for (int32_t step = 0; step < 12; ++step) {
+        u->attackDelay = 0;
+        u->hitPeriod = 500;
+        const int32_t before = t->damageTaken;
+        u->UpdateCombat();
+        if (t->damageTaken != before) hits.push_back(step);
+    }
+    EXPECT_EQ(hits, (std::vector<int32_t>{0, 5, 10}));
+    // A new target restarts both timers.
+    u->orders->Pop();
+    u->orders->Push(kOrderMelee, nullptr, nullptr, t2);
+    const int32_t before = t2->damageTaken;
+    u->UpdateCombat();
+    EXPECT_NE(t2->damageTaken, before);
+    EXPECT_EQ(u->attackTimer, 100);
+    // Without a target the disengage timer runs down and then resets the attack timer.
+    u->orders->Pop();
+    u->disengageTimer = 200;
+    u->UpdateCombat();
+    EXPECT_EQ(u->attackTimer, 100);
+    u->UpdateCombat();
+    EXPECT_EQ(u->disengageTimer, 0);
+    EXPECT_EQ(u->attackTimer, 0);
+}
+
+TEST_F(UnitBehaviourTest, LeaderOnlyTargetsLoseAtLeastFiveMoraleAHitUntilDefeated) {
+    Make();
+    CUnitFormation* u = Add(0, 0, 0);
+    CUnitFormation* t = Add(16, 60, 10);
+    ASSERT_TRUE(u && t);
+    t->troops = 0;
+    t->flags |= kUnitLeaderOnly;
+    t->morale = 12;
+    Param(205, 0);  // (205 - war) / 206 is below 5: the floor of 5 holds
+    u->orders->Push(kOrderMelee, nullptr, nullptr, t);
+    std::vector<int32_t> morale;
+    for (int32_t step = 0; step < 3; ++step) {
+        u->attackDelay = 0;
+        u->hitPeriod = 100;
+        u->UpdateCombat();
+        morale.push_back(t->morale);
+    }
+    EXPECT_EQ(morale, (std::vector<int32_t>{7, 2, 0}));
+    EXPECT_EQ(t->defeatedBy, u);
+    EXPECT_EQ(GetBattleStatistics().units[0].secondCount, 1);
+}
+
+TEST_F(UnitBehaviourTest, DamageMatrixQuickDoublingAndObjectDamageFloors) {
+    Make();
+    CUnitFormation* u = Add(0, 0, 0);
+    CUnitFormation* t = Add(16, 60, 10);
+    ASSERT_TRUE(u && t);
+    struct Row { int32_t target, own; int64_t value; };
+    const Row rows[] = {{2, 0, 140}, {0, 2, 100}, {0, 1, 130}, {1, 2, 120}, {1, 1, 100}, {5, 0, 100}, {0, -1, 100}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.target) + " by " + std::to_string(r.own));
+        EXPECT_EQ(DamageMatrix(r.target, r.own), r.value);
+    }
+    // Every final damage doubles while the battle runs quick.
+    u->orders->Push(kOrderMelee, nullptr, nullptr, t);
+    auto hit = [&]() {
+        t->troops = t->maximumTroops = 20000;
+        u->attackTimer = 0;
+        u->attackDelay = 0;
+        u->hitPeriod = 100;
+        u->lastAttackTarget = t;
+        const int32_t before = t->troops;
+        u->UpdateCombat();
+        return before - t->troops;
+    };
+    scene.quick = 0;
+    const int32_t slow = hit();
+    scene.quick = 1;
+    EXPECT_EQ(hit(), 2 * slow);
+    u->siegeAttack = 10;
+    EXPECT_EQ(GetGateDamage(*u, false, true), 2 * 50) << "a charge strike of kind 6: at least 50, doubled when quick";
+    EXPECT_EQ(GetFortDamage(*u, true, true), 2 * 50);
+    scene.quick = 0;
+    EXPECT_EQ(GetGateDamage(*u, false, true), 50);
+    // Headquarters damage of 2^25 or more counts as 0.
+    u->attackBase = 1000000;
+    u->siegeAttack = 1000000;
+    u->troopsSnapshot = 100000;
+    scene.kind = 1;
+    EXPECT_EQ(GetHeadquartersDamage(*u, false), 1) << "0 after the modifier's floor of 1";
+}
+
+TEST_F(UnitBehaviourTest, DuelResultHitsTheLoserOnce) {
+    Make();
+    CUnitFormation* w = Add(0, 0, 0);
+    CUnitFormation* l = Add(16, 60, 10);
+    ASSERT_TRUE(w && l);
+    l->troops = 8000;
+    Run(kCmdSingleCombatResult, {0, 16, 100});
+    EXPECT_EQ(l->duel[1], 16);
+    l->UpdateDuelResult();
+    EXPECT_EQ(l->troops, 8000 - (100 - 50) * 8000 / 200);
+    EXPECT_EQ(l->duel[1], -1) << "consumed";
+    l->UpdateDuelResult();
+    EXPECT_EQ(l->troops, 6000);
+    Run(kCmdSingleCombatResult, {0, 16, 200});
+    l->UpdateDuelResult();
+    EXPECT_EQ(l->troops, 3000);
+    EXPECT_TRUE(l->flags & kUnitConfused);
+    EXPECT_EQ(l->leaderInjury, 1);
+    // A tie records nothing.
+    Run(kCmdSingleCombatResult, {-1, -1, 0});
+    EXPECT_EQ(l->duel[1], -1);
+}
+
+TEST_F(UnitBehaviourTest, TacticEffectsStackInTheirSlotAndANinthFindsNone) {
+    Make();
+    CUnitFormation* u = Add(0, 0, 0);
+    CUnitFormation* src = Add(1, 1, 0);
+    ASSERT_TRUE(u && src);
+    const CTactics* t = TacticOf(*u, 3);
+    ASSERT_NE(t, nullptr);
+    const int32_t slot = AddTacticEffect(*u, src, t);
+    ASSERT_EQ(slot, 0);
+    const int32_t first = u->effectSlots[0].timeLeft;
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(AddTacticEffect(*u, src, t), 0) << "the same slot";
+    EXPECT_EQ(u->effectSlots[0].timeLeft, 2 * first);
+    EXPECT_EQ(u->effectSlots[1].tactic, nullptr);
+    for (int32_t id = 4; id < 11; ++id) EXPECT_GE(AddTacticEffect(*u, src, TacticOf(*u, id)), 1);
+    EXPECT_EQ(AddTacticEffect(*u, src, TacticOf(*u, 20)), -1);
+    ClearAllEffects(*u);
+    for (const EffectSlot& e : u->effectSlots) EXPECT_EQ(e.tactic, nullptr);
+}
+
+TEST_F(UnitBehaviourTest, ConfusionResistanceFollowsTheRoll) {
+    Make();
+    CUnitFormation* u = Add(0, 0, 0);
+    CUnitFormation* a = Add(16, 60, 10);
+    ASSERT_TRUE(u && a);
+    u->skillState |= 0x20;
+    a->flags |= kUnitHidden;
+    Param(630, 101);  // every roll (0-100) resists
+    EXPECT_EQ(ApplyAmbushConfusion(*u, *a), 0);
+    EXPECT_FALSE(u->flags & kUnitConfused);
+    Param(630, 0);  // no roll resists
+    Param(225, 3000);
+    EXPECT_EQ(ApplyAmbushConfusion(*u, *a), 1);
+    EXPECT_TRUE(u->flags & kUnitConfused);
+    const int32_t d = a->GetEffectiveStat3() - u->GetEffectiveStat3();
+    EXPECT_EQ(u->confusionTime, std::max(1000, 3000 + (d > 0 ? 500 * d : 100 * d)));
+    a->flags &= ~kUnitHidden;
+    u->flags &= ~kUnitConfused;
+    EXPECT_EQ(ApplyAmbushConfusion(*u, *a), 0) << "only a hidden ambusher confuses";
+}
+
+TEST(LeaderFate, TableOverItsInputs) {
+    auto base = [] {
+        LeaderFateFacts f;
+        f.officer = 100;
+        f.optionU = 1;
+        f.optionV = 2;
+        f.p209 = 10;
+        f.p211 = 40;
+        f.war = 50;
+        f.roll = 50;
+        return f;
+    };
+    struct Row { const char* name; void (*change)(LeaderFateFacts&); int32_t fate; };
+    const Row rows[] = {
+        {"demo", [](LeaderFateFacts& f) { f.demo = true; }, kFateCaptured},
+        {"not a war", [](LeaderFateFacts& f) { f.battleKind = 3; }, kFateKilled},
+        {"a side without a force", [](LeaderFateFacts& f) { f.bothSidesHaveForces = false; }, kFateEscaped},
+        {"officer 1350, ruler", [](LeaderFateFacts& f) { f.officer = 1350; f.officerIsRuler = true; }, kFateEscaped},
+        {"officer 1409", [](LeaderFateFacts& f) { f.officer = 1409; f.roll = 0; }, kFateKilled},
+        {"officer 1409 under plan 34", [](LeaderFateFacts& f) { f.officer = 1409; f.enemyPlan34Active = true; }, kFateKilled},
+        {"plan 34", [](LeaderFateFacts& f) { f.enemyPlan34Active = true; }, kFateCaptured},
+        {"low roll", [](LeaderFateFacts& f) { f.roll = 0; }, kFateCaptured},
+        {"low roll, foreign force outside", [](LeaderFateFacts& f) { f.roll = 0; f.foreignForceOutside = true; }, kFateKilled},
+        {"protected by treasure", [](LeaderFateFacts& f) { f.roll = 0; f.protectedByTreasure = true; }, kFateEscaped},
+        {"defender without presence", [](LeaderFateFacts& f) { f.defender = true; f.anyPresenceInCity = false; }, kFateCaptured},
+        {"may not target", [](LeaderFateFacts& f) { f.mayTarget = false; }, kFateEscaped},
+        {"high roll", [](LeaderFateFacts& f) { f.roll = 99; }, kFateEscaped},
+        {"weak warrior", [](LeaderFateFacts& f) { f.war = 10; f.roll = 10; f.p209 = 0; }, kFateCaptured},
+        {"strong warrior", [](LeaderFateFacts& f) { f.war = 90; f.roll = 10; f.p209 = 0; }, kFateEscaped},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        LeaderFateFacts f = base();
+        r.change(f);
+        EXPECT_EQ(DecideLeaderFateFrom(f), r.fate);
+    }
+    // Officers 1350-1409 are never captured in a war with two forces.
+    for (int32_t officer = 1350; officer <= 1409; ++officer)
+        for (int32_t roll : {0, 50, 100}) {
+            LeaderFateFacts f = base();
+            f.officer = officer;
+            f.roll = roll;
+            EXPECT_NE(DecideLeaderFateFrom(f), kFateCaptured) << officer;
+        }
+}
+
+TEST_F(UnitBehaviourTest, SecretPlansActOncePlanFourteenSharesTheReserve) {
+    Make();
+    CUnitFormation* a = Add(0, 0, 0);
+    CUnitFormation* b = Add(1, 1, 0);
+    ASSERT_TRUE(a && b);
+    a->maximumTroops = 1000, a->troops = 900;   // short 100
+    b->maximumTroops = 1000, b->troops = 700;   // short 300
+    scene.secretPlan[0] = 14;
+    scene.reservePool[0] = 0;
+    manager->ActivateSecretPlan(0, 3000);
+    EXPECT_EQ(a->troops, 900) << "a reserve of 0 changes nothing";
+    EXPECT_EQ(b->troops, 700);
+    EXPECT_EQ(scene.activePlan[0], 14);
+    scene.reservePool[0] = 300;  // budget 270: 100 each, then 70 to b
+    manager->ActivateSecretPlan(0, 3000);
+    EXPECT_EQ(a->troops, 900) << "once a battle";
+    scene.planUsed[0] = 0;
+    manager->ActivateSecretPlan(0, 3000);
+    EXPECT_EQ(a->troops, 1000);
+    EXPECT_EQ(b->troops, 870);
+    EXPECT_EQ(scene.reservePool[0], 30);
+    EXPECT_EQ(b->maximumTroops, 870);
+    EXPECT_EQ(scene.planTimer[0], 3000);
+    // Plan 32: gauges stay within 0-120.
+    scene.secretPlan[1] = 32;
+    scene.gauge.fill(110);
+    scene.gauge[0] = 5;
+    Param(1156, 30);
+    Param(1157, 20);
+    manager->ActivateSecretPlan(1, 1000);
+    EXPECT_EQ(scene.gauge[10], 120);
+    EXPECT_EQ(scene.gauge[0], 0);
+    EXPECT_EQ(scene.gauge[1], 90);
+}
+
+TEST_F(UnitBehaviourTest, TechnologyBonusAtLevelsZeroAndOne) {
+    Make();
+    CTechnology* t = db->GetTechnologyElement().GetTechnology(3);
+    ASSERT_NE(t, nullptr);
+    t->Record()[212] = 7;
+    t->Record()[213] = static_cast<uint8_t>(-2);
+    BattleSetup& s = *setup;
+    struct Row { int32_t level, bonus; };
+    const Row rows[] = {{0, 0}, {1, 7}, {2, 5}, {5, 0}, {9, 0}};
+    for (const Row& r : rows) {
+        s.forceValues[0][3] = r.level;
+        int32_t level = -1;
+        EXPECT_EQ(GetSideTechnologyBonus(&scene, db.get(), 0, 3, &level), r.bonus) << r.level;
+    }
+    EXPECT_EQ(GetSideTechnologyBonus(&scene, db.get(), 0, -1, nullptr), 0);
+}
+
+TEST_F(UnitBehaviourTest, WithdrawingASideAsksOnlyTheOwnerAndAnArmyLeavesTheField) {
+    Make();
+    CUnitFormation* a = Add(0, 0, 0);
+    CUnitFormation* b = Add(8, 6, 1);
+    CUnitFormation* e = Add(16, 60, 10);
+    ASSERT_TRUE(a && b && e);
+    static std::vector<int32_t> asked;
+    static bool answer = false;
+    asked.clear();
+    manager->SetWithdrawQuestion([](void*, int32_t m) { asked.push_back(m); return answer; }, nullptr);
+    scene.playerSideMask = 1;
+    scene.kind = 0;
+    manager->WithdrawArmy(0);
+    EXPECT_EQ(asked, std::vector<int32_t>{5337});
+    EXPECT_EQ(scene.battleEnded, 0) << "the answer was no";
+    manager->WithdrawArmy(10);
+    EXPECT_EQ(asked.size(), 1u) << "the computer's side asks nothing";
+    EXPECT_EQ(scene.winner[0], 1);
+    EXPECT_EQ(scene.battleEnded, 1);
+    scene.battleEnded = 0;
+    // One army of the player's side: asked, then its units leave with their fates.
+    answer = true;
+    manager->WithdrawArmy(1);
+    EXPECT_EQ(asked.back(), 5340);
+    EXPECT_TRUE(b->flags & kUnitOut);
+    EXPECT_TRUE(b->flags & kUnitFateMask);
+    EXPECT_FALSE(a->flags & kUnitOut);
+    EXPECT_EQ(scene.quick, 1);
+    EXPECT_EQ(scene.playerSideMask, 0);
+    manager->SetWithdrawQuestion(nullptr, nullptr);
+}
+
 // --- a unit on a battlefield -----------------------------------------------------------------
 
 class UnitFieldTest : public SceneWorld {
@@ -363,6 +658,139 @@ TEST_F(UnitFieldTest, AMoveOrderWalksTheRouteAndEndsIdleOnThePoint) {
     EXPECT_FALSE(u->flags & kUnitHasMoveTarget);
     EXPECT_EQ(GetOrderQueueFaults().fullPushes, 0u);
     EXPECT_EQ(GetOrderQueueFaults().basePops, 0u);
+    harness->Release();
+}
+
+// --- scripted battles --------------------------------------------------------------------------
+
+// Both sides attack: side 0's units go for the defender's camp, side 1's for
+// the first attacker unit, then everyone charges the nearest enemy unit.
+std::vector<ScriptedCommand> AttackScript(const BattleSetup&) {
+    std::vector<ScriptedCommand> s;
+    s.push_back({1, 0, kCmdAttack, {0x0000FFFF, 33, 0}});
+    s.push_back({1, 1, kCmdAttack, {static_cast<int32_t>(0xFFFF0000u), 0, 0}});
+    s.push_back({40, 0, kCmdCharge, {0x0000FFFE, 16, 0}});
+    s.push_back({40, 1, kCmdCharge, {static_cast<int32_t>(0xFFFE0000u), 1, 0}});
+    s.push_back({80, 0, kCmdAddWaypoint, {0x3, 4000 << 10, 4000 << 10}});
+    s.push_back({81, 0, kCmdClearWaypoints, {0x3, 0, 0}});
+    s.push_back({90, 1, kCmdKeepWith, {17, 0x30000, 0}});
+    return s;
+}
+
+struct ScriptRun {
+    std::vector<uint64_t> hashes;
+    CommandRecording recording;
+    int32_t ticks = 0;
+    bool over = false;
+    int32_t peakNodes = 0;
+    int32_t endReason = -1;
+    int64_t damageDealt = 0;
+};
+
+class ScriptedBattleTest : public UnitFieldTest {
+protected:
+    ScriptRun Play(const std::vector<ScriptedCommand>& script, const CommandRecording* replay, int32_t maxTicks) {
+        ScriptRun r;
+        harness->SetScript(script);
+        harness->SetReplay(replay);
+        if (!harness->Start(*setup, {0, -1, 0, 0, 0})) return r;
+        S().reservePool = {2000, 2000};
+        for (; r.ticks < maxTicks; ++r.ticks) {
+            const bool going = harness->Tick() == 1;
+            r.hashes.push_back(harness->Units().StateHash());
+
+            if (!going) {
+                r.over = true;
+                break;
+            }
+        }
+        r.recording = harness->Record();
+        r.peakNodes = GetBtlNodePool().peak;
+        r.endReason = Scene().endReason;
+        for (const BattleUnitRecord& u : GetBattleStatistics().units) r.damageDealt += u.damageDealt;
+        harness->Release();
+        harness->SetReplay(nullptr);
+        harness->SetScript({});
+        return r;
+    }
+};
+
+TEST_F(ScriptedBattleTest, AScriptGivesTheSameHashOnEveryTickAndItsReplayMatches) {
+    const std::vector<ScriptedCommand> script = AttackScript(*setup);
+    const ScriptRun first = Play(script, nullptr, 1500);
+    ASSERT_GT(first.ticks, 100);
+    const ScriptRun second = Play(script, nullptr, 1500);
+    EXPECT_EQ(first.hashes, second.hashes);
+    platform::SetVirtualClock(987654321);
+    const ScriptRun otherClock = Play(script, nullptr, 1500);
+    platform::SetVirtualClock(0);
+    EXPECT_EQ(first.hashes, otherClock.hashes) << "the wall clock changes nothing";
+    const ScriptRun replay = Play({}, &first.recording, 1500);
+    EXPECT_EQ(first.hashes, replay.hashes);
+    EXPECT_EQ(replay.recording.logs[0][0].size(), first.recording.logs[0][0].size()) << "no new posts in a replay";
+    // The script changes the battle.
+    const ScriptRun idle = Play({}, nullptr, 200);
+    ASSERT_EQ(idle.hashes.size(), 200u);
+    EXPECT_NE(std::vector<uint64_t>(first.hashes.begin(), first.hashes.begin() + 200), idle.hashes);
+    EXPECT_EQ(GetOrderQueueFaults().fullPushes, 0u);
+    EXPECT_EQ(GetOrderQueueFaults().basePops, 0u);
+    EXPECT_LT(first.peakNodes, kBtlPoolNodes);
+}
+
+TEST_F(ScriptedBattleTest, AnAttackedCampEndsTheBattleWhenItsReserveIsGone) {
+    struct Row { int32_t reserve; int32_t within; };
+    const Row rows[] = {{0, 300}, {3000, 3000}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.reserve);
+        ASSERT_EQ(harness->Start(*setup, {0, -1, 0, 0, 0}), 1);
+        const CBtlObjHeadQuarters* own = harness->Objects().headquartersBySide[0];
+        const CBtlObjHeadQuarters* enemy = harness->Objects().headquartersBySide[1];
+        ASSERT_TRUE(own && enemy);
+        CUnitFormation* u = harness->Units().GetActiveUnit(0);
+        ASSERT_NE(u, nullptr);
+        const Vec2 away = ScaleVectorToLength({own->position.x - enemy->position.x, own->position.y - enemy->position.y}, 350 << 10);
+        Vec2 at;
+        ASSERT_TRUE(FindFreeCellNear(*u, {enemy->position.x + away.x, enemy->position.y + away.y}, at));
+        u->PlaceAt(at, {-away.x, -away.y}, true);
+        u->LayOutRows();
+        S().reservePool[1] = r.reserve;
+        const int32_t args[3] = {1, 33, 0};
+        ASSERT_NE(harness->Units().PostBattleCommand(kCmdAttack, args, 0, false), nullptr);
+        int32_t ticks = 0;
+        while (ticks < r.within && harness->Tick()) ++ticks;
+        EXPECT_TRUE(TestBattleFlag(S(), kBattleOver)) << ticks;
+        EXPECT_EQ(Scene().endReason, kEndByHeadquarters);
+        EXPECT_EQ(S().winner[0], 1);
+        EXPECT_EQ(S().reservePool[1], 0);
+        if (r.reserve > 0) {
+            EXPECT_GT(S().secondPool[1], 0) << "part of the camp's losses are wounded";
+            EXPECT_GT(GetBattleStatistics().units[0].damageDealt, 0);
+        }
+        harness->Release();
+    }
+}
+
+TEST_F(ScriptedBattleTest, UnitsMeetingInTheFieldFightAndLoseTroops) {
+    ASSERT_EQ(harness->Start(*setup, {0, -1, 0, 0, 0}), 1);
+    const CBtlObjHeadQuarters* enemy = harness->Objects().headquartersBySide[1];
+    CUnitFormation* a = harness->Units().GetActiveUnit(0);
+    CUnitFormation* b = harness->Units().GetActiveUnit(16);
+    ASSERT_TRUE(enemy && a && b);
+    // Both stand in sight of the defender's camp, a little apart.
+    Vec2 pa, pb;
+    ASSERT_TRUE(FindFreeCellNear(*a, {enemy->position.x, enemy->position.y - (420 << 10)}, pa));
+    ASSERT_TRUE(FindFreeCellNear(*b, {enemy->position.x + (120 << 10), enemy->position.y - (420 << 10)}, pb));
+    a->PlaceAt(pa, {1, 0}, true);
+    b->PlaceAt(pb, {-1, 0}, true);
+    a->LayOutRows();
+    b->LayOutRows();
+    const int32_t args[3] = {1 << 16, 0, 0};
+    ASSERT_NE(harness->Units().PostBattleCommand(kCmdAttack, args, 1, false), nullptr);
+    const int32_t troops = a->troops + b->troops;
+    for (int i = 0; i < 400 && harness->Tick(); ++i) {
+    }
+    EXPECT_LT(a->troops + b->troops, troops);
+    EXPECT_GT(a->wounded + b->wounded, 0);
     harness->Release();
 }
 
