@@ -10,9 +10,15 @@ struct KnownSkin {
     std::array<int32_t, 6> images;
 };
 
-// Skins whose looks share images.
+constexpr KnownSkin Run4(int32_t n) { return {n, {n, n + 1, n + 2, n + 2, n + 3, n + 3}}; }
+
+// Skins whose looks share images: runs of four (normal, hovered, pressed, disabled) and
+// the yes and closing skins of three.
 constexpr KnownSkin kKnownSkins[] = {
-    {832, {832, 833, 834, 834, 835, 835}},
+    Run4(832), Run4(825), Run4(828), Run4(839), Run4(843), Run4(913), Run4(925), Run4(929), Run4(933),
+    Run4(937), Run4(941), Run4(945), Run4(949), Run4(953), Run4(965), Run4(970), Run4(982), Run4(990),
+    {908, {908, 909, 910, 910, 908, 909}},
+    {921, {921, 922, 923, 923, 921, 921}},
 };
 
 int ApplySkin(CButton* button, int32_t firstImage) {

@@ -163,7 +163,7 @@ bool RouteInput(CVexorDisplayManager& d, const platform::Event& e, const char* s
     case T::KeyDown: {
         CView* t = KeyTarget(d);
         if (!t) return false;
-        const uint32_t mods = ProgramModifiers(e.modifiers);
+        const uint32_t mods = ProgramModifiers(e.modifiers) | (e.repeat ? kKeyRepeatModifier : 0u);
         if ((mods & 0x400) || e.vk == platform::vk::F1 + 9) t->OnSysKeyDown(static_cast<int32_t>(e.vk), mods);
         else t->OnKeyDown(static_cast<int32_t>(e.vk), mods);
         return true;

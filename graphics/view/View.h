@@ -34,6 +34,10 @@ enum ViewFlag : uint32_t {
     kViewOwnsImages = 1u << 25,
 };
 
+// Key modifier bit of a key-down made by the key's auto-repeat (beside 0x100 Shift,
+// 0x200 Ctrl and 0x400 Alt).
+inline constexpr uint32_t kKeyRepeatModifier = 0x1000;
+
 class CView : public CField {
 public:
     // Shown, input and pass-up flags are set.

@@ -1,0 +1,344 @@
+// The dialog base: frame geometry, standard buttons with their skins and sounds,
+// decide and cancel by click, right click and Enter, dimming levels, the code stack and
+// the frame surface pool.
+#include <span>
+
+#include "graphics/Surface.h"
+#include "graphics/resources/ImageSet.h"
+#include "graphics/sprite/SpriteScreen.h"
+#include "graphics/view/ButtonSkin.h"
+#include "tests/ui/WidgetHarness.h"
+#include "ui/ListContextHolder.h"
+#include "ui/widgets/Dialog.h"
+#include "ui/widgets/WorkSurfaces.h"
+
+namespace {
+
+uint32_t Colour(int32_t id) { return 0xFF000000u | static_cast<uint32_t>(id); }
+
+restools::Image DialogPicture(int32_t id) {
+    if (id >= 1000) return SolidPicture(360, 88, Colour(id));
+    if (id == 861 || id == 969) return SolidPicture(484, 40, Colour(id));
+    if (id == 860) return SolidPicture(80, 60, Colour(id));
+    return SolidPicture(76, 56, Colour(id));
+}
+
+template <int W, int H>
+class DialogFixture : public WidgetHarness {
+protected:
+    DialogFixture() : WidgetHarness(W, H), root({0, 0, W, H}, 0, nullptr, nullptr) {
+        std::vector<restools::Image> buttons;
+        for (int32_t id = 820; id <= 1003; ++id) buttons.push_back(DialogPicture(id));
+        images.AddSet(83, 820, std::move(buttons));
+        std::vector<restools::Image> panel;
+        for (int32_t id = 596; id <= 604; ++id) panel.push_back(SolidPicture(16, 16, 0xFF204060u));
+        images.AddSet(44, 596, std::move(panel));
+        images.AddSet(79, 774, {SolidPicture(8, 8, 0xFF000001u)});
+        const restools::Image background = SolidPicture(1200, 700, 0xFF305070u);
+        images.AddResource(300, restools::BuildTextureContainer(std::span<const restools::Image>(&background, 1)));
+        EXPECT_TRUE(images.Start());
+        display_.SetTopView(&root);
+        CreateWorkSurfaces(&zngl::GetDefaultAllocator());
+        GetListContextHolder().Reset();
+    }
+    ~DialogFixture() override {
+        DestroyWorkSurfaces();
+        GetListContextHolder().Reset();
+    }
+    static DialogCreateRecord Record(int32_t w = 800, int32_t h = 400, int32_t screenId = -1) {
+        DialogCreateRecord r;
+        r.width = w;
+        r.height = h;
+        r.screenId = screenId;
+        return r;
+    }
+    // A created dialog with the style and kinds, its buttons made.
+    static void Make(CVexorDialog& d, uint32_t style, int32_t decideKind = 0, int32_t cancelKind = 0,
+                     int32_t thirdKind = 0, const DialogCreateRecord& record = Record()) {
+        d.Setup(record);
+        d.SetStyle(style);
+        d.SetKinds(decideKind, cancelKind, thirdKind);
+        EXPECT_TRUE(d.Create());
+        d.CreateStandardButtons();
+    }
+    static VxPoint Centre(const VxRect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+    const CVexorScreenEffect& Dimming() const { return display_.CurrentScreen()->Effect(0); }
+
+    CView root;
+    WidgetImageFolder images;
+};
+
+using DialogTest = DialogFixture<1024, 576>;
+using LargeDialogTest = DialogFixture<1920, 1080>;
+
+TEST(DialogLayout, ButtonOffsetsByStyle) {
+    struct Case {
+        uint32_t style;
+        std::array<int32_t, 3> want;
+    };
+    const Case cases[] = {{3, {107, 177, -1}}, {1, {142, -1, -1}}, {7, {142, 212, 72}},
+                          {2, {-1, 142, -1}},  {5, {142, -1, 72}},  {0, {-1, -1, -1}}};
+    for (const Case& c : cases) EXPECT_EQ(DialogButtonOffsets(c.style), c.want) << "style " << c.style;
+}
+
+TEST(DialogLayout, SkinTableAndItsSixImageExpansions) {
+    const int32_t decide[] = {828, 913, 925, 929, 933, 937, 941, 945, 949, 908, 965, 970, 990};
+    for (int k = 0; k < 13; ++k) EXPECT_EQ(DecideSkin(k), decide[k]) << k;
+    EXPECT_EQ(DecideSkin(13), 828);
+    EXPECT_EQ(DecideSkin(-1), 828);
+    const int32_t cancel[] = {843, 953, 921, 953, 843, 843, 843, 843, 843, 843};
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(CancelSkin(k), cancel[k]) << k;
+    EXPECT_EQ(ThirdSkin(0), 925);
+    EXPECT_EQ(ThirdSkin(2), 982);
+    EXPECT_EQ(ThirdSkin(1), 828);
+    using Six = std::array<int32_t, 6>;
+    EXPECT_EQ(GetButtonSkinImages(908), (Six{908, 909, 910, 910, 908, 909}));
+    EXPECT_EQ(GetButtonSkinImages(921), (Six{921, 922, 923, 923, 921, 921}));
+    for (int32_t run : {828, 839, 843, 913, 925, 929, 933, 937, 941, 945, 949, 953, 965, 970, 982, 990, 825})
+        EXPECT_EQ(GetButtonSkinImages(run), (Six{run, run + 1, run + 2, run + 2, run + 3, run + 3})) << run;
+}
+
+TEST_F(DialogTest, AFullScreenDialogSitsAtTheOrigin) {
+    CVexorDialog d;
+    Make(d, kDialogDecide | kDialogCancel, 0, 0, 0, Record(1024, 576));
+    EXPECT_TRUE(SamePoint({d.DialogRect().x, d.DialogRect().y}, {0, 0}));
+    EXPECT_TRUE(SamePoint({d.AreaRect().x, d.AreaRect().y}, {0, 0}));
+    EXPECT_EQ(d.AreaRect().w, 1024);
+    EXPECT_EQ(d.Client()->Id(), 1024);
+    EXPECT_EQ(d.StandardButton(CVexorDialog::kDecide)->Id(), 1024 + 0x10000);
+    EXPECT_EQ(d.StandardButton(CVexorDialog::kCancel)->Id(), 1024 + 0x10001);
+    EXPECT_EQ(d.StandardButton(CVexorDialog::kThirdButton), nullptr);
+}
+
+TEST_F(DialogTest, PlatesAndButtonsAt576Lines) {
+    CVexorDialog d;
+    Make(d, 7);
+    // 800 x 400 centred: y 88.
+    EXPECT_EQ(d.DialogRect().y, 88);
+    EXPECT_TRUE(SamePoint({d.TopPlateRect().x, d.TopPlateRect().y}, {332, 3}));
+    EXPECT_TRUE(SamePoint({d.BottomPlateRect().x, d.BottomPlateRect().y}, {332, 490}));
+    EXPECT_EQ(d.ButtonRect(CVexorDialog::kThirdButton).x, 332 + 72);
+    EXPECT_EQ(d.ButtonRect(CVexorDialog::kDecide).x, 332 + 142);
+    EXPECT_EQ(d.ButtonRect(CVexorDialog::kCancel).x, 332 + 212);
+    EXPECT_EQ(d.ButtonRect(CVexorDialog::kCancel).y, 490 + 7);
+    EXPECT_TRUE(SamePoint({d.HintRect().x, d.HintRect().y}, {332 + 242, 490 + 15}));
+    d.Open();
+    Step();
+    EXPECT_TRUE(PixelIs(332 + 5, 3 + 5, Colour(1003)));        // top plate
+    EXPECT_TRUE(PixelIs(332 + 5, 490 + 80, Colour(1002)));
+    EXPECT_TRUE(PixelIs(332 + 142 + 40, 497 + 5, Colour(828)));  // decide kind 0
+    EXPECT_TRUE(PixelIs(332 + 212 + 5, 497 + 5, Colour(843)));  // cancel kind 0
+    EXPECT_TRUE(PixelIs(332 + 72 + 5, 497 + 5, Colour(925)));   // third kind 0
+    EXPECT_TRUE(PixelIs(5, 40, 0xFF305070u));                   // the background's centre cut
+    d.Close();
+}
+
+TEST_F(LargeDialogTest, PlatesAt1080Lines) {
+    CVexorDialog d;
+    Make(d, kDialogDecide | kDialogCancel);
+    // The area is 899 high at y 90; the dialog stands centred in it.
+    EXPECT_EQ(d.AreaRect().y, 90);
+    EXPECT_EQ(d.DialogRect().y, (899 - 400) / 2);
+    EXPECT_TRUE(SamePoint({d.TopPlateRect().x, d.TopPlateRect().y}, {780, 249 - 102 + 5}));
+    EXPECT_TRUE(SamePoint({d.BottomPlateRect().x, d.BottomPlateRect().y}, {780, 249 + 400 + 14}));
+    EXPECT_EQ(d.ButtonRect(CVexorDialog::kDecide).x, 780 + 107);
+    EXPECT_EQ(d.ButtonRect(CVexorDialog::kCancel).x, 780 + 177);
+    d.Open();
+    Step();
+    EXPECT_TRUE(PixelIs(780 + 5, 90 + 663 + 80, Colour(1001)));  // decide and cancel: plate 1001
+    d.Close();
+}
+
+TEST_F(DialogTest, ButtonsDecideAndCancelWithTheirSounds) {
+    struct Case {
+        uint32_t style;
+        int32_t decideKind, cancelKind;
+        CVexorDialog::Button press;
+        int32_t result;
+        int sound;
+    };
+    const Case cases[] = {
+        {3, 0, 0, CVexorDialog::kDecide, 1, 1},  {3, 0, 0, CVexorDialog::kCancel, 0, 3},
+        {3, 10, 0, CVexorDialog::kDecide, 1, 3}, {3, 12, 0, CVexorDialog::kDecide, 1, 3},
+        {3, 0, 8, CVexorDialog::kCancel, 0, 1},  {3, 0, 2, CVexorDialog::kCancel, 0, 3},
+    };
+    for (const Case& c : cases) {
+        CVexorDialog d;
+        Make(d, c.style, c.decideKind, c.cancelKind);
+        d.SetResult(-5);
+        ClearSounds();
+        ClickIn(100, Centre(d.ButtonRect(c.press)).x, Centre(d.ButtonRect(c.press)).y);
+        EXPECT_EQ(d.DoModal(), c.result) << "decide " << c.decideKind << " cancel " << c.cancelKind;
+        EXPECT_EQ(Sounds(), (std::vector<int>{c.sound})) << "decide " << c.decideKind << " cancel " << c.cancelKind;
+    }
+}
+
+TEST_F(DialogTest, EveryKindShowsItsSkin) {
+    for (int32_t kind = 0; kind < 14; ++kind) {
+        CVexorDialog d;
+        Make(d, kDialogDecide | kDialogCancel, kind, kind);
+        d.Open();
+        Step();
+        const VxRect dr = d.ButtonRect(CVexorDialog::kDecide), cr = d.ButtonRect(CVexorDialog::kCancel);
+        EXPECT_TRUE(PixelIs(dr.x + 5, dr.y + 5, Colour(DecideSkin(kind)))) << "decide kind " << kind;
+        EXPECT_TRUE(PixelIs(cr.x + 5, cr.y + 5, Colour(CancelSkin(kind)))) << "cancel kind " << kind;
+        d.Close();
+    }
+}
+
+TEST_F(DialogTest, RightClickCancelsOnlyWithACancelButtonAndDecidesTwoLevelsDeep) {
+    {
+        CVexorDialog d;
+        Make(d, kDialogDecide);
+        ClickIn(100, 500, 300, 0, platform::MouseButton::Right);
+        KeyIn(300, 'X');
+        const VxPoint decide = Centre(d.ButtonRect(CVexorDialog::kDecide));
+        ClickIn(400, decide.x, decide.y);
+        EXPECT_EQ(d.DoModal(), 1) << "the right click did nothing";
+    }
+    {
+        CVexorDialog d;
+        Make(d, kDialogDecide | kDialogCancel);
+        d.SetResult(-5);
+        ClearSounds();
+        ClickIn(100, 500, 300, 0, platform::MouseButton::Right);
+        EXPECT_EQ(d.DoModal(), 0);
+        EXPECT_EQ(Sounds(), (std::vector<int>{3}));
+    }
+    ListContext twoDeep{2};
+    GetListContextHolder().SetCurrentContext(&twoDeep);
+    {
+        CVexorDialog d;
+        Make(d, kDialogDecide | kDialogCancel);
+        ClickIn(100, 500, 300, 0, platform::MouseButton::Right);
+        EXPECT_EQ(d.DoModal(), 1);
+    }
+    GetListContextHolder().SetCurrentContext(nullptr);
+}
+
+TEST_F(DialogTest, EnterDecidesOnlyWithDecideKindOne) {
+    {
+        CVexorDialog d;
+        Make(d, kDialogDecide | kDialogCancel, 0);
+        KeyIn(100, platform::vk::Return);
+        const VxPoint cancel = Centre(d.ButtonRect(CVexorDialog::kCancel));
+        ClickIn(300, cancel.x, cancel.y);
+        EXPECT_EQ(d.DoModal(), 0);
+    }
+    {
+        CVexorDialog d;
+        Make(d, kDialogDecide | kDialogCancel, 1);
+        d.SetResult(-5);
+        // A held key's repeats do not decide again.
+        platform::Event repeat = KeyEvent(platform::EventType::KeyDown, platform::vk::Return);
+        repeat.repeat = true;
+        InjectIn(50, repeat);
+        KeyIn(100, platform::vk::Return);
+        const uint32_t start = Now();
+        EXPECT_EQ(d.DoModal(), 1);
+        EXPECT_GE(Now() - start, 100u);
+    }
+}
+
+TEST_F(DialogTest, NestedDialogsHoldOneDimmingLevelEach) {
+    CVexorDialog outer, inner;
+    Make(outer, 3);
+    EXPECT_EQ(Dimming().NestCount(), 1);
+    EXPECT_EQ(Dimming().TargetLevel(), 178);
+    Make(inner, 3);
+    EXPECT_EQ(Dimming().NestCount(), 2);
+    outer.Open();
+    inner.Open();
+    inner.Close();
+    EXPECT_EQ(Dimming().NestCount(), 1);
+    EXPECT_EQ(Dimming().TargetLevel(), 178);
+    outer.Close();
+    EXPECT_EQ(Dimming().NestCount(), 0);
+}
+
+TEST_F(DialogTest, ADialogWithoutDimmingLeavesTheDimmingAlone) {
+    CVexorDialog outer, inner;
+    Make(outer, 3);
+    outer.Open();
+    Make(inner, 3 | kDialogNoDimming);
+    EXPECT_EQ(Dimming().NestCount(), 1);
+    inner.Open();
+    inner.Close();
+    EXPECT_EQ(Dimming().NestCount(), 1) << "the outer dialog's dimming stays";
+    outer.Close();
+    EXPECT_EQ(Dimming().NestCount(), 0);
+}
+
+TEST_F(DialogTest, TheScreenIdIsPushedWhileOpenEvenWhenNone) {
+    ListContextHolder& holder = GetListContextHolder();
+    CVexorDialog d;
+    Make(d, 3);
+    EXPECT_EQ(holder.CodeCount(), 0);
+    d.Open();
+    EXPECT_EQ(holder.CodeCount(), 1);
+    EXPECT_EQ(holder.CurrentCode(), -1);
+    d.Close();
+    EXPECT_EQ(holder.CodeCount(), 0);
+    CVexorDialog titled;
+    Make(titled, 3, 0, 0, 0, Record(800, 400, 12));
+    titled.Open();
+    EXPECT_EQ(holder.CurrentCode(), 12);
+    titled.Close();
+    EXPECT_EQ(holder.CodeCount(), 0);
+}
+
+TEST_F(DialogTest, AFourthDialogStillGetsAFrame) {
+    CVexorDialog d[4];
+    for (CVexorDialog& x : d) Make(x, 3);
+    EXPECT_NE(d[0].FrameSlot(), -1);
+    EXPECT_NE(d[1].FrameSlot(), -1);
+    EXPECT_NE(d[2].FrameSlot(), -1);
+    EXPECT_EQ(d[3].FrameSlot(), -1);
+    ASSERT_NE(d[3].FrameSurface(), nullptr);
+    EXPECT_EQ(d[3].FrameSurface()->width, 1024);
+    d[3].Open();
+    Step();
+    EXPECT_TRUE(PixelIs(332 + 5, 3 + 5, Colour(1003)));
+    d[3].Close();
+    EXPECT_EQ(d[3].FrameSurface(), nullptr);
+    const FrameSurfacePool& pool = GetFrameSurfacePool();
+    for (CVexorDialog& x : d) x.Destroy();
+    EXPECT_EQ(pool.busy[0] + pool.busy[1] + pool.busy[2], 0);
+    EXPECT_EQ(GetImageSetRefCount(79), 0);
+}
+
+TEST_F(DialogTest, TheHintLineShowsAndHides) {
+    CVexorDialog d;
+    Make(d, 3);
+    d.Open();
+    d.SetHintText("hint");
+    EXPECT_TRUE(d.HintShown());
+    Step();
+    EXPECT_TRUE(PixelIs(d.HintRect().x + 2, d.HintRect().y + 2, Colour(861)));
+    d.SetHintText("");
+    EXPECT_FALSE(d.HintShown());
+    d.SetHintText(nullptr);
+    EXPECT_FALSE(d.HintShown());
+    d.Close();
+}
+
+TEST_F(DialogTest, TheHelpButtonOpensHelpThroughItsSeam) {
+    static int topicSeen = -1;
+    SetOpenHelpFunction([](zngl::IMemoryAllocator*, int32_t topic, CView*, int32_t) { topicSeen = topic; });
+    CVexorDialog d;
+    d.Setup(Record());
+    d.SetStyle(kDialogDecide);
+    d.SetHelpTopic(5);
+    ASSERT_TRUE(d.Create());
+    d.CreateStandardButtons();
+    ASSERT_NE(d.StandardButton(CVexorDialog::kHelp), nullptr);
+    const VxPoint help = Centre(d.ButtonRect(CVexorDialog::kHelp));
+    const VxPoint decide = Centre(d.ButtonRect(CVexorDialog::kDecide));
+    ClickIn(100, help.x, help.y);
+    ClickIn(300, decide.x, decide.y);
+    EXPECT_EQ(d.DoModal(), 1);
+    EXPECT_EQ(topicSeen, 5);
+    SetOpenHelpFunction(nullptr);
+}
+
+}  // namespace
