@@ -247,6 +247,82 @@ Image CursorPicture(int kind) {
     return img;
 }
 
+namespace {
+
+// A skin of four looks (normal, hovered, pressed, disabled) of a round 76 x 56 button.
+std::vector<Image> RoundSkin(uint32_t base, const WordPainter& painter, const char* word, bool yes) {
+    Image disabled = RoundButton(Argb(255, 96, 96, 96), 0, painter, word, yes);
+    return {RoundButton(base, 0, painter, word, yes), RoundButton(base, 1, painter, word, yes),
+            RoundButton(base, 2, painter, word, yes), disabled};
+}
+
+// A plate with a light edge, filled top to bottom from one colour to another.
+Image ShadedPlate(uint32_t w, uint32_t h, uint32_t top, uint32_t bottom, uint32_t edge) {
+    Image img = MakeFramePicture(w, h, Argb(255, 8, 8, 8), top, edge, Mix(edge, Argb(255, 0, 0, 0), 1, 2), 2);
+    for (uint32_t y = 3; y + 3 < h; ++y)
+        for (uint32_t x = 3; x + 3 < w; ++x) img.At(x, y) = Mix(top, bottom, y, h);
+    return img;
+}
+
+// Set 83's pictures of the message window and the dialogs: the message frame (881), the
+// name plate frame (886), the click marker strip (887), the choice and auto-read skins
+// (888-891, 892-895), the standard buttons' skins (runs of four; 921 of three), the help,
+// hint, top and bottom plates and the text entry's icon.
+void AddMessageAndDialogPictures(SampleImageSet& set, const WordPainter& painter) {
+    const uint32_t gold = Argb(255, 200, 170, 100);
+    AddRun(set, 881, {ShadedPlate(972, 212, Argb(225, 30, 26, 44), Argb(235, 14, 12, 22), gold)});
+    Image marker(96, 20, 0);
+    for (uint32_t cell = 0; cell < 4; ++cell) {
+        const uint32_t drop = cell < 3 ? cell * 2 : 2;  // bobs down and back
+        for (uint32_t y = 0; y < 10; ++y) Fill(marker, cell * 24 + 7 + y / 2, 4 + drop + y, 10 - y, 1, gold);
+    }
+    AddRun(set, 886, {ShadedPlate(116, 40, Argb(235, 60, 40, 24), Argb(235, 36, 24, 14), gold), marker});
+    std::vector<Image> choice = ButtonStates(470, 36, Argb(255, 50, 60, 100));
+    AddRun(set, 888, {choice[0], choice[1], choice[2], choice[4]});
+    std::vector<Image> autoRead = ButtonStates(104, 36, Argb(255, 70, 70, 70));
+    std::vector<Image> autoReadOn = ButtonStates(104, 36, Argb(255, 40, 120, 70));
+    AddRun(set, 892, {autoRead[0], autoRead[1], autoReadOn[0], autoReadOn[1]});
+    const char* kDecide = "\x8C\x88\x92\xE8";  // "決定"
+    const char* kBack = "\x96\xDF\x82\xE9";    // "戻る"
+    const char* kNext = "\x8E\x9F\x82\xD6";    // "次へ"
+    const char* kHelp = "\x81\x48";              // "？"
+    AddRun(set, 825, RoundSkin(Argb(255, 90, 80, 140), painter, kHelp, true));
+    AddRun(set, 828, RoundSkin(Argb(255, 40, 110, 60), painter, kDecide, true));
+    AddRun(set, 843, {RoundButton(Argb(255, 140, 50, 40), 0, painter, kBack, false),
+                      RoundButton(Argb(255, 140, 50, 40), 1, painter, kBack, false),
+                      RoundButton(Argb(255, 140, 50, 40), 2, painter, kBack, false)});
+    struct Skin {
+        uint32_t first, base;
+        const char* word;
+        bool yes;
+    };
+    const Skin skins[] = {{913, Argb(255, 40, 120, 110), kDecide, true}, {925, Argb(255, 60, 100, 140), kNext, true},
+                          {929, Argb(255, 110, 110, 40), kDecide, true}, {933, Argb(255, 120, 80, 40), kDecide, true},
+                          {937, Argb(255, 60, 60, 140), kDecide, true},  {941, Argb(255, 40, 90, 40), kDecide, true},
+                          {945, Argb(255, 130, 60, 110), kDecide, true}, {949, Argb(255, 30, 100, 150), kDecide, true},
+                          {953, Argb(255, 110, 60, 40), kBack, false},   {965, Argb(255, 150, 90, 30), kDecide, true},
+                          {970, Argb(255, 70, 130, 90), kDecide, true},  {982, Argb(255, 90, 90, 120), kNext, true},
+                          {990, Argb(255, 150, 40, 70), kDecide, true}};
+    for (const Skin& k : skins) AddRun(set, k.first, RoundSkin(k.base, painter, k.word, k.yes));
+    AddRun(set, 921, {RoundButton(Argb(255, 100, 40, 60), 0, painter, kBack, false),
+                      RoundButton(Argb(255, 100, 40, 60), 1, painter, kBack, false),
+                      RoundButton(Argb(255, 100, 40, 60), 2, painter, kBack, false)});
+    AddRun(set, 860, {ShadedPlate(80, 60, Argb(235, 40, 36, 70), Argb(235, 20, 18, 36), gold),
+                      ShadedPlate(484, 40, Argb(225, 24, 22, 30), Argb(225, 12, 10, 16), gold)});
+    AddRun(set, 969, {ShadedPlate(484, 40, Argb(225, 30, 24, 20), Argb(225, 16, 12, 10), gold)});
+    Image icon(16, 24, 0);
+    Fill(icon, 7, 2, 2, 20, gold);
+    Fill(icon, 4, 2, 8, 2, gold);
+    Fill(icon, 4, 20, 8, 2, gold);
+    AddRun(set, 995, {icon});
+    AddRun(set, 1000, {ShadedPlate(360, 88, Argb(235, 40, 32, 24), Argb(235, 20, 16, 12), gold),
+                       ShadedPlate(360, 88, Argb(235, 32, 40, 24), Argb(235, 16, 20, 12), gold),
+                       ShadedPlate(360, 88, Argb(235, 24, 32, 40), Argb(235, 12, 16, 20), gold),
+                       ShadedPlate(360, 88, Argb(235, 44, 30, 44), Argb(235, 22, 14, 22), gold)});
+}
+
+}  // namespace
+
 std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     std::vector<SampleImageSet> sets;
     auto make = [&](uint32_t setId, uint32_t firstId) -> SampleImageSet& {
@@ -281,7 +357,7 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
         std::vector<Image> list = ButtonStates(40, 28, Argb(255, 50, 70, 110));
         AddRun(lists, 832, {list[0], list[1], list[2], list[4]});   // list button: 832, 833, 834, 834, 835, 835
         std::vector<Image> plain = ButtonStates(40, 28, Argb(255, 90, 90, 50));
-        AddRun(lists, 839, plain);                                      // plain skin 839: six states
+        AddRun(lists, 839, {plain[0], plain[1], plain[2], plain[4]});  // plain skin: 839, 840, 841, 841, 842, 842
     }
     // The question and notice windows: the plate, the close button (normal, hovered,
     // pressed), the scroll arrows, the skin overlays and the yes and no buttons.
@@ -315,6 +391,7 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     AddRun(lists, 905, {RoundButton(noBase, 0, painter, kNo, false), RoundButton(noBase, 1, painter, kNo, false),
                         RoundButton(noBase, 2, painter, kNo, false), RoundButton(yesBase, 0, painter, kYes, true),
                         RoundButton(yesBase, 1, painter, kYes, true), RoundButton(yesBase, 2, painter, kYes, true)});
+    AddMessageAndDialogPictures(lists, painter);
     // Scroll bar tracks and thumbs, one set each.
     AddRun(make(60, 678), 678, BarParts(true, false));
     AddRun(make(61, 681), 681, BarParts(true, true));
