@@ -34,11 +34,28 @@ int EngineRand() {
     return static_cast<int>((t_randState >> 16) & 0x7FFFu);
 }
 
-void EngineRandDiscard(uint32_t count) {
-    uint32_t s = t_randState;
+namespace {
+uint32_t Advance(uint32_t s, uint32_t count) {
     for (std::size_t k = 0; count != 0; ++k, count >>= 1)
         if (count & 1u) s = s * kPowerJumps[k].a + kPowerJumps[k].c;
+    return s;
+}
+uint32_t Step(uint32_t& s) {
+    s = s * kMultiplier + kIncrement;
+    return (s >> 16) & 0x7FFFu;
+}
+}  // namespace
+
+void EngineRandDiscard(uint32_t count) { t_randState = Advance(t_randState, count); }
+
+uint32_t EngineRandAfterSkip(uint32_t seed) {
+    uint32_t s = seed;
+    const uint32_t skip = Step(s) % 100u;
+    s = Advance(s, skip);
+    const uint32_t hi = Step(s);
+    const uint32_t lo = Step(s);
     t_randState = s;
+    return hi * 65536u + lo;
 }
 
 }  // namespace zngl

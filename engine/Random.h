@@ -15,5 +15,9 @@ void EngineSrand(uint32_t seed);
 int EngineRand();
 // Advances the state as `count` calls of EngineRand would, in a few steps.
 void EngineRandDiscard(uint32_t count);
+// Seeds the generator, draws a count below 100 (draw % 100), throws that many
+// draws away and returns the next two as draw1 x 65536 + draw2; the state is
+// left after the last draw.
+uint32_t EngineRandAfterSkip(uint32_t seed);
 
 }  // namespace zngl

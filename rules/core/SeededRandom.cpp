@@ -20,12 +20,8 @@ uint32_t SeededRandomSeed(int32_t salt, int32_t monthCounter, int32_t k1, int32_
 
 int32_t SeededRandomFrom(int32_t salt, int32_t monthCounter, int32_t n, int32_t k1, int32_t k2, int32_t k3,
                          int32_t k4) {
-    zngl::EngineSrand(SeededRandomSeed(static_cast<int16_t>(salt), static_cast<int16_t>(monthCounter), k1, k2, k3, k4));
-    const int c = zngl::EngineRand() % 100;
-    zngl::EngineRandDiscard(static_cast<uint32_t>(c));
-    const uint32_t hi = static_cast<uint32_t>(zngl::EngineRand());
-    const uint32_t lo = static_cast<uint32_t>(zngl::EngineRand());
-    const uint32_t v = hi * 65536u + lo;
+    const uint32_t v = zngl::EngineRandAfterSkip(
+        SeededRandomSeed(static_cast<int16_t>(salt), static_cast<int16_t>(monthCounter), k1, k2, k3, k4));
     if (n == -1) return 0;
     return static_cast<int32_t>(v % (U(n) + 1u));
 }
