@@ -219,8 +219,7 @@ int32_t ChooseInstructor(CGameData& db, int32_t trainingId, int32_t ruler, const
         const int32_t id = officers[static_cast<std::size_t>(i)];
         const CPerson* p = FindPerson(db, id);
         if (!p || id == ruler || id == advisor) continue;
-        if (p->GetYearsOfService() < minService) continue;
-        if (p->GetAbility(ability) < minAbility) continue;
+        if (p->GetAbility(ability) < minAbility || p->GetYearsOfService() < minService) continue;
         kept.push_back(id);
     }
     if (!kept.empty()) {
