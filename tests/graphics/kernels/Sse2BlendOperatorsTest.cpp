@@ -4,7 +4,9 @@
 // one row that show the order of the groups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "graphics/kernels/BlitIndex.h"
@@ -405,6 +407,48 @@ TEST(Sse2BlendOverlapTest, SameRowOrders) {
             }
             RunKernelAt(c.index, &dst, &copy, q);
             EXPECT_EQ(Columns(dst.pixels, 0, 16), ep);
+        }
+    }
+}
+
+// The constants at the edges of the signed compare, with every constant-depth kernel of both
+// operators, on page-guarded surfaces: runs that end at the last column of the last row or start
+// at the first of the first, against the model.
+TEST(Sse2BlendBadInputTest, ConstantDepthEdgesOnPageGuardedSurfaces) {
+    if (!GuardedAllocator::PageGuardsAvailable()) GTEST_SKIP() << "no memory protection here";
+    std::mt19937 rng(43);
+    for (uint32_t op : {6u, 10u}) {
+        for (uint32_t index : Sse2Kernels(op)) {
+            if ((index & kBlitConstDepthBit) == 0 || !UsesDepth(index)) continue;
+            for (uint32_t k : {0x00FFFFFFu, 0x01000000u, 0x7FFFFFFFu, 0x80000000u}) {
+                SCOPED_TRACE(Hex(index) + " K " + Hex(k));
+                for (auto mode : {GuardedAllocator::PageGuard::AfterEnd, GuardedAllocator::PageGuard::BeforeStart}) {
+                    GuardedAllocator alloc;
+                    alloc.SetPageGuard(mode);
+                    CVexorSurface dst, src;
+                    ASSERT_TRUE(dst.CreateBuffer(&alloc, 40, 3, true));
+                    ASSERT_TRUE(src.CreateBuffer(&alloc, 40, 3, false));
+                    const bool atEnd = mode == GuardedAllocator::PageGuard::AfterEnd;
+                    for (int32_t n : {1, 2, 3, 4, 7, 37, 40}) {
+                        for (int32_t other = 0; other < 4; ++other) {
+                            Fill(dst, rng);
+                            Fill(src, rng);
+                            // Keys at both ends of the 24-bit range beside the usual ones.
+                            for (int32_t i = 0; i < 120; i += 3) dst.depthPlane[i] = (dst.depthPlane[i] & 0xFF000000u) | 0xFFFFFFu;
+                            for (int32_t i = 1; i < 120; i += 5) dst.depthPlane[i] &= 0xFF000000u;
+                            RefRequest r = RequestFor(index, rng);
+                            r.constDepth = k;
+                            r.sw = r.dw = n;
+                            r.sh = r.dh = 1;
+                            r.sx = atEnd ? 40 - n : 0;
+                            r.sy = r.dy = atEnd ? 2 : 0;
+                            r.dx = other == 0 ? (atEnd ? 40 - n : 0) : std::min(other, 40 - n);
+                            ExpectModel(index, r, dst, src);
+                            if (HasFatalFailure()) return;
+                        }
+                    }
+                }
+            }
         }
     }
 }
