@@ -114,11 +114,13 @@ public:
 // --- monthly results (32 bytes) ----------------------------------------------------------------
 namespace ResultField {
 inline constexpr FieldSpec id = Bits(0, 0, 9).Signed().Max(479).Name("id");
+// The district the result counts for (none 127).
+inline constexpr FieldSpec districtId = Bits(0, 10, 16).Max(39).None().Name("districtId");
 inline constexpr FieldSpec resultDesignId = Bits(0, 17, 23).Signed().Max(39).None().Name("resultDesignId");
 inline constexpr FieldSpec resultPersonId = Bits(1, 0, 11).Signed().Max(1499).None().Name("resultPersonId");
 inline constexpr FieldSpec resultState = Bits(1, 12, 16).Max(15).None().Name("resultState");
 
-inline constexpr const FieldSpec* kAll[] = {&id, &resultDesignId, &resultPersonId, &resultState};
+inline constexpr const FieldSpec* kAll[] = {&id, &districtId, &resultDesignId, &resultPersonId, &resultState};
 }  // namespace ResultField
 
 class CResult : public TRecordObject<RecordKind::Result, 32> {};

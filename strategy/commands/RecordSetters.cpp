@@ -34,6 +34,10 @@ void AddDistrictFood(CGameData& db, int32_t district, int64_t amount) {
     if (CDistrict* d = DistrictOrNull(db, district))
         d->Set(DistrictField::food, Clamp(d->Get(DistrictField::food) + amount, kMaxStock));
 }
+void SubtractDistrictFood(CGameData& db, int32_t district, int64_t amount) {
+    if (CDistrict* d = DistrictOrNull(db, district))
+        d->Set(DistrictField::food, Clamp(d->Get(DistrictField::food) - amount, kMaxStock));
+}
 void SetDistrictFood(CGameData& db, int32_t district, int64_t amount) {
     if (CDistrict* d = DistrictOrNull(db, district)) d->Set(DistrictField::food, Clamp(amount, kMaxStock));
 }

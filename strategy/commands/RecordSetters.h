@@ -12,6 +12,7 @@ class CGameData;
 void SubtractDistrictGold(CGameData& db, int32_t district, int64_t amount);
 void SetDistrictGold(CGameData& db, int32_t district, int64_t amount);
 void AddDistrictFood(CGameData& db, int32_t district, int64_t amount);
+void SubtractDistrictFood(CGameData& db, int32_t district, int64_t amount);
 void SetDistrictFood(CGameData& db, int32_t district, int64_t amount);
 // City troops (word 31) and second troops (word 32).
 void SubtractCityTroops(CGameData& db, int32_t city, int64_t amount);

@@ -1,0 +1,125 @@
+#include "strategy/commands/UpgradeChoice.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "data/City.h"
+#include "data/District.h"
+#include "data/GameData.h"
+#include "data/House.h"
+#include "frame/SjisString.h"
+#include "graphics/text/RingStringBuffer.h"
+#include "rules/core/RuleRequest.h"
+#include "rules/core/SharedQueries.h"
+#include "sound/SoundService.h"
+#include "strategy/commands/FacilityUpgrade.h"
+#include "ui/ListSelection.h"
+
+namespace {
+
+constexpr int32_t kSlotsPerCity = 12;
+constexpr int kUpgradeListColumns = 54;
+constexpr int kUpgradeListFlags = 0x58000;
+constexpr std::size_t kMaxCutText = 128;
+constexpr std::size_t kDateOffset = 5;
+constexpr std::size_t kDateBytes = 11;
+
+const CHouse* HouseOrNull(CGameData& db, int32_t slot) {
+    if (slot < 0 || slot >= static_cast<int32_t>(CHouseElement::kCapacity)) return nullptr;
+    return db.GetHouseElement().GetHouse(static_cast<uint32_t>(slot));
+}
+
+}  // namespace
+
+std::vector<int32_t> ListFacilityUpgradeCandidates(CGameData& db, int32_t cityId, int32_t* funds) {
+    std::vector<int32_t> out;
+    if (funds) *funds = 0;
+    const CCity* city = FindCity(db, cityId);
+    const CDistrict* district = city ? FindDistrict(db, city->Get(CityField::district)) : nullptr;
+    if (!district) return out;
+    const int32_t gold = district->Get(DistrictField::gold);
+    if (funds) *funds = gold;
+    for (int32_t slot = cityId * kSlotsPerCity; slot < (cityId + 1) * kSlotsPerCity; ++slot) {
+        const CHouse* h = HouseOrNull(db, slot);
+        if (!h || h->IsEmpty() || h->Get(HouseField::buildState) != 1 || h->Get(HouseField::upgradeTurns) > 0 ||
+            h->IsTopLevel())
+            continue;
+        const int32_t cost = h->GetUpgradeCost();
+        if (cost >= 0 && cost <= gold) out.push_back(slot);
+    }
+    return out;
+}
+
+int64_t SumFacilityUpgradeCosts(CGameData& db, std::span<const int32_t> slots) {
+    int64_t sum = 0;
+    for (const int32_t slot : slots)
+        if (const CHouse* h = HouseOrNull(db, slot)) sum += std::max(h->GetUpgradeCost(), 0);
+    return sum;
+}
+
+void RunFacilityUpgradeSelection(CGameData& db, int32_t preselected, int32_t cityId, ListColumnLookup lookup) {
+    int32_t funds = 0;
+    const std::vector<int32_t> candidates = ListFacilityUpgradeCandidates(db, cityId, &funds);
+    if (candidates.empty()) return;
+    std::vector<SortListEntry> entries;
+    for (const int32_t slot : candidates) entries.push_back({slot, 1, slot == preselected ? 1 : 0});
+    // Stable sorts: the last key sorted decides first.
+    for (const int32_t column : {7, 1, 0}) SortListByCallback(entries, column, lookup, true);
+    std::vector<ListItem> items;
+    for (const SortListEntry& e : entries) items.push_back({HouseOrNull(db, e.value), 1, e.selected});
+
+    std::vector<int32_t> chosen;
+    for (;;) {
+        ListSelectionRequest request;
+        request.items = items;
+        request.columnSet = kUpgradeListColumns;
+        request.flags = kUpgradeListFlags;
+        if (RunListSelection(request) < 0) return;
+        chosen.clear();
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (items[i].selected) chosen.push_back(entries[i].value);
+        RuleRequest question(10482);
+        question.Number(0, static_cast<int32_t>(chosen.size()));
+        question.Number(1, static_cast<int32_t>(std::clamp<int64_t>(funds - SumFacilityUpgradeCosts(db, chosen),
+                                                                    INT32_MIN, INT32_MAX)));
+        if (AskRuleRequestYesNo(db, question)) break;
+    }
+    const CCity* city = FindCity(db, cityId);
+    CDistrict* district = city ? FindDistrict(db, city->Get(CityField::district)) : nullptr;
+    for (const int32_t slot : chosen) {
+        const CHouse* h = HouseOrNull(db, slot);
+        // An upgrade the funds no longer cover is not started (it would be free).
+        if (!district || !h || h->GetUpgradeCost() > district->Get(DistrictField::gold)) continue;
+        StartHouseUpgrade(db, slot);
+    }
+    PlaySound(31);
+}
+
+const char* CutTextWithEllipsis(const char* text, int32_t limit) {
+    char* out = CRingStringBuffer::NextBuffer();
+    if (!text || limit < 2 || limit > static_cast<int32_t>(kMaxCutText)) return out;
+    const std::size_t length = std::strlen(text);
+    const std::size_t n = static_cast<std::size_t>(limit);
+    if (length > n) {
+        const std::size_t keep = SjisCharBoundary(text, n - 2);
+        std::memcpy(out, text, keep);
+        out[keep] = '\x81';
+        out[keep + 1] = '\x63';
+        out[keep + 2] = '\0';
+    } else {
+        CopySjisStringN(out, CRingStringBuffer::kBufferSize, text, kMaxCutText);
+    }
+    return out;
+}
+
+const char* FormatOnlineRecordDate(std::span<const uint8_t> record) {
+    char* out = CRingStringBuffer::NextBuffer();
+    if (record.size() <= kDateOffset) return out;
+    // The text may run to the record's end without a terminator.
+    char source[kDateBytes + 1] = {};
+    const std::size_t available = std::min(record.size() - kDateOffset, kDateBytes);
+    std::memcpy(source, record.data() + kDateOffset, available);
+    CopySjisStringN(out, CRingStringBuffer::kBufferSize, source, kDateBytes);
+    if (std::strlen(out) >= 3) out[2] = '/';
+    return out;
+}
