@@ -51,6 +51,7 @@ TEST(RuleTableFields, Tables) {
           {&PetitionField::requiredValue, 13, 0, 7, true, -128, 127, kNoNone}}},
         {"CResult", CResult::kRecordBytes,
          {{&ResultField::id, 0, 0, 9, true, 0, 479, kNoNone},
+          {&ResultField::districtId, 0, 10, 16, false, 0, 39, 127},
           {&ResultField::resultDesignId, 0, 17, 23, true, 0, 39, -1},
           {&ResultField::resultPersonId, 1, 0, 11, true, 0, 1499, -1},
           {&ResultField::resultState, 1, 12, 16, false, 0, 15, 31}}},
