@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchWorld.h"
 #include "battle/core/BattleResources.h"
 #include "battle/objects/BtlObjManager.h"
 #include "battle/scene/BattleHarness.h"
@@ -29,34 +30,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct IdleWorld {
-    IdleWorld() {
-        InstallGameRules();
-        db = std::make_unique<CGameData>();
-        builder = std::make_unique<CWorldBuilder>(StandardWorldOptions());
-        builder->Build(*db);
-        db->ResetGameData();
-        war = BuildWarFixture(*db, *builder);
-        for (mapCode = 0; mapCode < 45; ++mapCode)
-            if (mapCode != 14 &&
-                world::DesignOfTerrain(battle::GetTerrainNumber(mapCode)) == world::BattleDesign::Castle)
-                break;
-        resources.data = world::MakeBattlefieldResources(mapCode, false);
-        resources.data[663] = world::MakeFormationGridTable();
-        resources.data[664] = world::MakeFormationCountTable();
-        setup = std::make_unique<BattleSetup>();
-        BuildWarBattleSetup(*db, *setup, war.armySlots, war.plans, mapCode, 0);
-        // Entries for the slots the record leaves empty: copies of the record's first units.
-        for (int slot = 0; slot < 32; ++slot) extra.push_back(setup->entries[slot % 2 == 0 ? 0 : 60]);
-    }
-    std::unique_ptr<CGameData> db;
-    std::unique_ptr<CWorldBuilder> builder;
-    WarFixture war;
-    int32_t mapCode = 0;
-    battle::MemoryBattleResources resources;
-    std::unique_ptr<BattleSetup> setup;
-    std::vector<BattleUnitEntry> extra;
-};
+using IdleWorld = CastleWarWorld;
 
 IdleWorld& World() {
     static IdleWorld w;

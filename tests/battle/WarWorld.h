@@ -16,6 +16,7 @@
 #include "data/RuleHooks.h"
 #include "rules/core/GameRules.h"
 #include "tools/world/WarFixture.h"
+#include "tools/world/BattleBalance.h"
 #include "tools/world/World.h"
 
 class WarWorld : public ::testing::Test {
@@ -49,23 +50,9 @@ protected:
         params_.emplace_back(index, GetAdjustParamValue(index));
         RawParam(index, value);
     }
-    // Balance values the battle rules read, as the world file gives them (50)
-    // except caps, reaches and periods that need their own size.
+    // The battle rules' balance values as the world file gives them.
     void UseBattleBalance() {
-        static constexpr std::pair<int, int32_t> kValues[] = {
-            {156, 50},  {157, 20},   {158, 15},  {160, 30},  {174, 2000}, {175, 100}, {177, 1},  {179, 500},
-            {181, 3000}, {183, 8},   {185, 12},  {186, 8},   {188, 12},   {189, 10},  {190, 10}, {191, 10},
-            {192, 120}, {194, 2},    {195, 40},  {196, 100}, {197, 20},   {198, 50},  {199, 12}, {200, 12},
-            {201, 12},  {202, 20},   {204, 2},   {205, 150}, {206, 10},   {207, 2},   {208, 3000}, {209, 10},
-            {210, 20},  {211, 40},   {212, 160},  {213, 600}, {214, 60},   {216, 100}, {217, 100}, {218, 10},
-            {219, 10},  {225, 3000}, {226, 10},  {228, 200}, {229, 20},   {230, 1},   {246, 15},  {247, 300},
-            {249, 20},  {250, 120},  {251, 130}, {252, 140}, {273, 4000}, {551, 5},   {552, 120}, {554, 20},
-            {555, 20},  {561, 100},  {562, 10},  {584, 2},   {585, 3},   {586, 4},   {587, 2500}, {609, 100}, {625, 120}, {626, 100},
-            {630, 50},  {713, 4},    {714, 120}, {715, 150}, {728, 20},   {729, 10},  {731, 30},  {732, 40},
-            {733, 10},  {790, 3000}, {818, 2000}, {819, 1500}, {820, 130}, {869, 5},  {1156, 30}, {1157, 20},
-            {1158, 150}, {1165, 10}, {1167, 10}, {1168, 50},
-        };
-        for (const auto& [index, value] : kValues) Param(index, value);
+        for (const auto& [index, value] : world::BattleBalanceValues()) Param(index, value);
     }
     CPerson& Person(int id) { return *db->GetPersonElement().GetPerson(static_cast<uint32_t>(id)); }
     CCity& City(int id) { return *db->GetCityElement().GetCity(static_cast<uint32_t>(id)); }

@@ -1,0 +1,159 @@
+// Units that fight: a scripted battle on the castle with all 32 unit slots
+// filled (both sides attack at once) run to its end or its time, beside the
+// same set-up with no commands, in the same run: ticks a second and the ratio.
+// Goal: the scripted battle well under 100 ms on one core. And the contact
+// search's full refresh with 32 units at their largest formations all in
+// contact, beside a plain loop over every pair of their figures: goal within 3x.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "BenchWorld.h"
+#include "battle/core/BattleResources.h"
+#include "battle/scene/BattleHarness.h"
+#include "battle/setup/BattleSetup.h"
+#include "battle/setup/WarSetup.h"
+#include "battle/units/UnitSoldier.h"
+#include "data/AdjustParam.h"
+#include "data/GameData.h"
+#include "rules/core/GameRules.h"
+#include "tools/world/BattleBalance.h"
+#include "tools/world/BattleFormations.h"
+#include "tools/world/BattleMaps.h"
+#include "tools/world/WarFixture.h"
+#include "tools/world/World.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The castle war with the battle rules' balance values installed.
+struct FightWorld : CastleWarWorld {
+    FightWorld() {
+        for (const auto& [index, value] : world::BattleBalanceValues())
+            GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(index))->SetRaw(AdjustParamField::value,
+                                                                                          static_cast<uint32_t>(value));
+    }
+};
+
+FightWorld& World() {
+    static FightWorld w;
+    return w;
+}
+
+// Starts the battle and fills all 32 slots at their sides' first units.
+bool Fill(battle::BattleHarness& h, int32_t troops) {
+    FightWorld& w = World();
+    battle::HarnessOptions o;
+    o.quick = 0;
+    if (!h.Start(*w.setup, o)) return false;
+    battle::UnitManager& units = h.Units();
+    for (int slot = 0; slot < 32; ++slot) {
+        if (units.GetActiveUnit(slot)) continue;
+        BattleUnitEntry e = w.extra[static_cast<std::size_t>(slot)];
+        if (troops > 0) e.troops = troops;
+        w.extra[static_cast<std::size_t>(slot)] = e;
+        const int side = slot >> 4;
+        const int army = side * 10 + ((slot >> 3) & 1);
+        if (units.AddUnit(slot, &w.extra[static_cast<std::size_t>(slot)], side, army, false))
+            units.GetActiveUnit(slot)->PlaceAt(units.GetActiveUnit(side * 16)->position, {32768, 0}, false);
+    }
+    return true;
+}
+
+struct Run {
+    double ms = 0;
+    int32_t ticks = 0;
+};
+
+Run OneBattle(bool scripted) {
+    FightWorld& w = World();
+    battle::BattleHarness h(*w.db, w.resources, 4u << 20);
+    Run r;
+    if (scripted) {
+        std::vector<battle::ScriptedCommand> s;
+        s.push_back({1, 0, kCmdAttack, {0x0000FFFF, 33, 0}});
+        s.push_back({1, 1, kCmdAttack, {static_cast<int32_t>(0xFFFF0000u), 0, 0}});
+        s.push_back({60, 0, kCmdCharge, {0x0000FFFE, 16, 0}});
+        s.push_back({60, 1, kCmdCharge, {static_cast<int32_t>(0xFFFE0000u), 1, 0}});
+        h.SetScript(s);
+    }
+    if (!Fill(h, 0)) return r;
+    h.Scene().state.reservePool = {3000, 3000};
+    const auto t0 = Clock::now();
+    while (h.Tick()) ++r.ticks;
+    r.ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    return r;
+}
+
+void BM_ScriptedBattle(benchmark::State& state) {
+    double scripted = 0, idle = 0;
+    int32_t ticks = 0, idleTicks = 0;
+    for (auto _ : state) {
+        const Run a = OneBattle(true);
+        const Run b = OneBattle(false);
+        scripted += a.ms;
+        idle += b.ms;
+        ticks = a.ticks;
+        idleTicks = b.ticks;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["scripted_ms"] = scripted / n;
+    state.counters["scripted_ticks"] = ticks;
+    state.counters["scripted_ticks_per_s"] = scripted > 0 ? ticks * n / scripted * 1000.0 : 0;
+    state.counters["idle_ms"] = idle / n;
+    state.counters["idle_ticks_per_s"] = idle > 0 ? idleTicks * n / idle * 1000.0 : 0;
+    state.counters["ratio"] = idle > 0 && ticks > 0 && idleTicks > 0 ? (scripted / ticks) / (idle / idleTicks) : 0;
+}
+
+// All 32 units at their largest formations stacked on one point: everyone in contact.
+void BM_ContactFullRefresh(benchmark::State& state) {
+    FightWorld& w = World();
+    battle::BattleHarness h(*w.db, w.resources, 6u << 20);
+    if (!Fill(h, 30000)) {
+        state.SkipWithError("no battle");
+        return;
+    }
+    battle::UnitManager& units = h.Units();
+    const battle::Vec2 centre = units.GetActiveUnit(0)->position;
+    for (int slot = 0; slot < 32; ++slot)
+        if (battle::CUnitFormation* u = units.GetActiveUnit(slot)) {
+            u->PlaceAt(centre, {slot < 16 ? 32768 : -32768, 0}, false);
+            u->flags |= battle::kUnitSighted;
+        }
+    double contacts = 0, plain = 0;
+    int64_t pairs = 0, sink = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        units.UpdateContacts(true);
+        contacts += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+        t0 = Clock::now();
+        pairs = 0;
+        for (int a = 0; a < 16; ++a)
+            for (int b = 16; b < 32; ++b) {
+                const battle::CUnitFormation* u = units.GetActiveUnit(a);
+                const battle::CUnitFormation* v = units.GetActiveUnit(b);
+                if (!u || !v) continue;
+                for (BtlNode* x = u->soldierList.Head(); x; x = x->next)
+                    for (BtlNode* y = v->soldierList.Head(); y; y = y->next) {
+                        sink += battle::BattleDistance(static_cast<battle::CUnitSoldier*>(x->item)->position,
+                                                       static_cast<battle::CUnitSoldier*>(y->item)->position) < 30000;
+                        ++pairs;
+                    }
+            }
+        plain += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+    }
+    benchmark::DoNotOptimize(sink);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["contacts_us"] = contacts / n;
+    state.counters["pair_loop_us"] = plain / n;
+    state.counters["figure_pairs"] = static_cast<double>(pairs);
+    state.counters["ratio"] = plain > 0 ? contacts / plain : 0;
+}
+
+}  // namespace
+
+BENCHMARK(BM_ScriptedBattle)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ContactFullRefresh)->Unit(benchmark::kMicrosecond)->Iterations(20);
