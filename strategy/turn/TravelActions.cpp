@@ -5,6 +5,7 @@
 
 #include "data/ActionUnit.h"
 #include "data/GameData.h"
+#include "graphics/text/EnumNames.h"
 #include "sound/SoundService.h"
 #include "strategy/turn/CommandActions.h"
 #include "strategy/turn/CommandActionsShared.h"
@@ -122,8 +123,14 @@ void ArrivalReport::Show(CGameData& db) const {
             request.Tag(RecordKind::City, r.cities[0], 0).Number(0, r.counts[0]);
             if (transport_ && i == 0) {
                 int32_t kinds = 0;
-                for (const int64_t a : r.amounts) kinds += a >= 1 ? 1 : 0;
+                int first = -1;
+                for (std::size_t k = 0; k < r.amounts.size(); ++k)
+                    if (r.amounts[k] >= 1) {
+                        if (first < 0) first = static_cast<int>(k);
+                        ++kinds;
+                    }
                 request.Number(1, static_cast<int32_t>(std::min<int64_t>(r.troops, INT32_MAX))).Number(2, kinds);
+                if (first >= 0) request.Text(0, GetSpecialTroopName(first));
             }
         } else {
             speaker = kNarrator;

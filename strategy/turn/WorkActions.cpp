@@ -18,6 +18,7 @@
 #include "rules/officers/OfficerLists.h"
 #include "rules/officers/Recruitment.h"
 #include "rules/sorting/ObjectSort.h"
+#include "graphics/text/EnumNames.h"
 #include "sound/SoundService.h"
 #include "strategy/turn/CommandActions.h"
 #include "strategy/turn/CommandActionsShared.h"
@@ -428,7 +429,8 @@ int32_t ExecuteManufacture(CommandActionTable&, CGameData& db, CActionUnit& unit
             Show(db, RuleRequest(kMessageProductBlocked)
                          .Tag(RecordKind::Person, makerId, 0)
                          .Tag(RecordKind::City, cityId, 0)
-                         .Tag(RecordKind::Hisaku, kPlanBlocksProducts, 0));
+                         .Tag(RecordKind::Hisaku, kPlanBlocksProducts, 0)
+                         .Text(0, GetSpecialTroopName(product)));
         }
         maker->SetLocation(cityId);
         unit.Release();
@@ -458,7 +460,8 @@ int32_t ExecuteManufacture(CommandActionTable&, CGameData& db, CActionUnit& unit
         Say(db,
             RuleRequest(kMessageStoreFull)
                 .Tag(RecordKind::Person, makerId, 0)
-                .Tag(RecordKind::Person, maker->GetRulerId(), 1),
+                .Tag(RecordKind::Person, maker->GetRulerId(), 1)
+                .Text(0, GetSpecialTroopName(product)),
             makerId);
     }
     // 9.

@@ -10,6 +10,7 @@
 
 #include "data/ActionUnit.h"
 #include "data/RuleHooks.h"
+#include "graphics/text/EnumNames.h"
 #include "strategy/turn/CommandActions.h"
 #include "strategy/turn/NegotiationOperations.h"
 #include "tests/strategy/turn/TurnWorld.h"
@@ -150,6 +151,23 @@ TEST_F(TravelActions, TheTransportReportCountsTroopsAndKinds) {
     ASSERT_EQ(messages.entries.size(), 1u);
     EXPECT_EQ(Head(messages.entries[0].text), "10133 n0=2 n1=150 n2=3");
     EXPECT_EQ(sound.SoundsPlayed(), (std::vector<int>{28}));
+    // Text 0 names the first kind carried.
+    EXPECT_TRUE(messages.entries[0].text.ends_with(std::string(" t0=") + GetSpecialTroopName(0)))
+        << messages.entries[0].text;
+    messages.entries.clear();
+    report.Reset();
+    report.Add(*db, ruler, 2, false, std::array<int32_t, 8>{100, 0, 0, 0, 0, 4, 0, 0});
+    report.Show(*db);
+    ASSERT_EQ(messages.entries.size(), 1u);
+    EXPECT_TRUE(messages.entries[0].text.ends_with(std::string(" t0=") + GetSpecialTroopName(4)))
+        << messages.entries[0].text;
+    // Troops alone: no kind, no name.
+    messages.entries.clear();
+    report.Reset();
+    report.Add(*db, ruler, 2, false, std::array<int32_t, 8>{100, 0, 0, 0, 0, 0, 0, 0});
+    report.Show(*db);
+    ASSERT_EQ(messages.entries.size(), 1u);
+    EXPECT_EQ(messages.entries[0].text.find(" t0="), std::string::npos) << messages.entries[0].text;
 }
 
 // --- diplomatic missions ------------------------------------------------------------------------------

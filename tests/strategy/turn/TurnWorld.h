@@ -1,6 +1,6 @@
 // The command world of the command-execution tests: a command action table,
 // a recording picture service beside the recording sound and messages, a
-// formatter that writes a request as "<id> n<i>=<v>... | <kind>/<slot>=<id>...",
+// formatter that writes a request as "<id> n<i>=<v>... | <kind>/<slot>=<id>... t<i>=<text>...",
 // force 0's ruler and four of its other officers standing in its first city,
 // and helpers that queue units, build facilities and set balance parameters.
 #pragma once
@@ -27,6 +27,8 @@ inline std::string FormatTurnRequest(const RuleRequest& request) {
         const RecordTag& t = request.tags[static_cast<std::size_t>(i)];
         s += " " + std::to_string(static_cast<int>(t.kind)) + "/" + std::to_string(t.slot) + "=" + std::to_string(t.id);
     }
+    for (int i = 0; i < RuleRequest::kSlots; ++i)
+        if (const char* text = request.GetText(i); text && *text) s += " t" + std::to_string(i) + "=" + text;
     return s;
 }
 

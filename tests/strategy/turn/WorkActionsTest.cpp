@@ -11,6 +11,7 @@
 #include "data/Military.h"
 #include "data/RuleTables.h"
 #include "rules/core/SmallRules.h"
+#include "graphics/text/EnumNames.h"
 #include "strategy/turn/CommandActions.h"
 #include "tests/strategy/turn/TurnWorld.h"
 
@@ -102,6 +103,11 @@ TEST_F(WorkActions, Plan23BlocksProductsWithoutTechnology9) {
         EXPECT_EQ(ExecuteUnitCommand(table, *db, Unit(unit), nullptr), kCommandDone);
         EXPECT_EQ(Unit(unit)->InUse(), !c.blocked) << c.product << " " << c.tech;
         EXPECT_EQ(Heads(), c.blocked ? std::vector<std::string>{"10998"} : std::vector<std::string>{});
+        if (c.blocked) {
+            ASSERT_EQ(messages.entries.size(), 1u);
+            EXPECT_TRUE(messages.entries[0].text.ends_with(std::string(" t0=") + GetSpecialTroopName(c.product)))
+                << messages.entries[0].text;
+        }
         if (Unit(unit)->InUse()) Unit(unit)->Release();
     }
 }
@@ -127,6 +133,19 @@ TEST_F(WorkActions, AFullStoreStopsTheMakerAndTheOtherMakersOfThatProduct) {
     // The second maker lost his product and ended with the district walk.
     EXPECT_FALSE(Unit(second)->InUse());
     EXPECT_EQ(Person(officers[1]).GetCityId(), city);
+}
+
+TEST_F(WorkActions, ThePlayerHearsTheStoreIsFullWithTheProductsName) {
+    Force(0).Set(ForceField::isPlayer, 1);
+    const int32_t f = Facility(3, 0, officers[0]);
+    City(city).SetAmount(1, 499);
+    MakeUnit(kCommandMakeWeapons, officers[0], 1, 1, -1, f);
+    ExecuteDueDistrictCommands(table, *db, 0, nullptr);
+    EXPECT_EQ(City(city).GetAmount(1), 500);
+    ASSERT_EQ(Heads(), std::vector<std::string>{"10999"});
+    EXPECT_EQ(messages.entries[0].text, "10999 | 2/0=" + std::to_string(officers[0]) + " 2/1=" + std::to_string(ruler) +
+                                            " t0=" + GetSpecialTroopName(1));
+    EXPECT_EQ(messages.entries[0].officer, &Person(officers[0]));
 }
 
 TEST_F(WorkActions, ABatchRestartsWithTheMakersTurns) {
