@@ -395,6 +395,13 @@ void CWorldBuilder::Build(CGameData& data) const {
         for (int i = 0; i < 3; ++i) city.Set(CityField::gateDefenceA, 1000, i);
         city.Set(CityField::passDefenceA, 2000);
         city.Set(CityField::keepDefenceA, 1500);
+        // Every third city has a second battlefield with lighter defences.
+        if (c % 3 == 2) {
+            city.Set(CityField::battlefieldB, static_cast<int32_t>((c + 20) % 45));
+            for (int i = 0; i < 3; ++i) city.Set(CityField::gateDefenceB, 800, i);
+            city.Set(CityField::passDefenceB, 1200);
+            city.Set(CityField::keepDefenceB, 1000);
+        }
         const int32_t force = cityForce_[c];
         city.Set(CityField::isProvinceSeat, force >= 0 && forceCapital_[static_cast<std::size_t>(force)] == static_cast<int32_t>(c));
         city.Set(CityField::district, cityDistrict[c]);
@@ -469,8 +476,13 @@ void CWorldBuilder::Build(CGameData& data) const {
         item.Set(ItemField::effectKind, static_cast<int32_t>(i % 4));
         item.Set(ItemField::effectValue, rnd.Range(1, 10));
         item.Set(ItemField::value, rnd.Range(10, 100));
-        if (!owners.empty())
-            item.Set(ItemField::ownerPersonId, owners[static_cast<std::size_t>(rnd.Range(0, static_cast<int32_t>(owners.size()) - 1))]);
+        const int32_t owner =
+            owners.empty() ? -1 : owners[static_cast<std::size_t>(rnd.Range(0, static_cast<int32_t>(owners.size()) - 1))];
+        // Every fourth treasure lies unowned in a city, waiting to be found.
+        if (i % 4 == 3)
+            item.Set(ItemField::cityId, static_cast<int32_t>((i * 7 + 1) % static_cast<uint32_t>(nCities)));
+        else if (owner >= 0)
+            item.Set(ItemField::ownerPersonId, owner);
     }
 
     // Facilities, action units, armies and the other tables in their empty state.

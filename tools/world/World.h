@@ -1,8 +1,10 @@
 // The synthetic world: a scenario built in code (cities on a map with
-// neighbours, forces with rulers and districts, officers with generated names
-// and abilities, treasures), the balance parameters and the city distance
-// table, written through the real file formats. Tests and the sample data set
-// use it instead of any original data.
+// neighbours and, every third, a second battlefield; forces with rulers and
+// districts; officers with generated names and abilities, some of them still
+// hidden in cities; treasures, every fourth lying unowned in a city), the
+// balance parameters and the city distance table, written through the real
+// file formats. Tests and the sample data set use it instead of any original
+// data.
 #pragma once
 
 #include <array>

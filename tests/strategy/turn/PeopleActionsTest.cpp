@@ -120,6 +120,43 @@ TEST_F(PeopleActions, AHiddenOfficerIsFoundAndTheAiTakesHimWhenHeAgrees) {
     EXPECT_TRUE(dialogs.calls.empty());
 }
 
+// The world leaves some treasures lying unowned in cities: a worker with
+// skill 5 searching such a city finds one for his force (kind 10).
+TEST_F(PeopleActions, ATreasureLyingInTheCityIsFoundWithSkill5) {
+    int32_t where = -1, worker = -1;
+    std::array<int32_t, 300> items{};
+    for (int32_t c = 0; c < 6 && worker < 0; ++c) {
+        if (City(c).GetForceId() < 0 || ListUnownedItemsInCity(*db, items, c) == 0) continue;
+        for (int id = 0; id < 1500 && worker < 0; ++id)
+            if (Person(id).IsServing() && Person(id).GetCityId() == c && !Person(id).IsRuler() &&
+                !Person(id).HasActionUnit())
+                worker = id, where = c;
+    }
+    ASSERT_GE(worker, 0) << "the world has a treasure lying in a held city with an officer there";
+    const int32_t n = ListUnownedItemsInCity(*db, items, where);
+    const std::vector<int32_t> lying(items.begin(), items.begin() + n);
+    const int32_t force = City(where).GetForceId();
+    for (int s = 0; s < 20; ++s) Person(worker).SetSkill(s, s == 5 ? 1 : 0);
+    Person(worker).Set(PersonField::intelligence, 100);
+    for (int i = 0; i < City(where).GetOfficerCount(CityOfficerList::Undiscovered);)  // nothing hidden to find first
+        City(where).RemoveOfficerFromList(CityOfficerList::Undiscovered,
+                                          City(where).GetOfficer(CityOfficerList::Undiscovered, i)->GetId());
+    SetParam(342, 0);  // no gold before the treasure
+    SetParam(375, 0);
+    const int32_t f = Facility(6, 0, worker, where);
+    const int32_t unit = MakeUnit(kCommandSearch, worker, -1, 0, -1, f);
+    for (int turn = 0; turn < 24 && ResultOf(f)[0] != 10; ++turn) {
+        db->GetProgressRecord()[0] = static_cast<uint8_t>(turn + 1);
+        ExecuteUnitCommand(table, *db, Unit(unit), nullptr);
+    }
+    ASSERT_EQ(ResultOf(f)[0], 10);
+    const int32_t found = ResultOf(f)[1];
+    ASSERT_NE(std::find(lying.begin(), lying.end(), found), lying.end());
+    const CItem& item = *db->GetItemElement().GetItem(static_cast<uint32_t>(found));
+    EXPECT_EQ(item.Get(ItemField::ownerForceId), force);
+    EXPECT_EQ(ListUnownedItemsInCity(*db, items, where), n - 1);
+}
+
 // The narrator tells the player of a notable officer found by a computer
 // force: cue 52, then 10138 when he refuses, 10144 when he joins.
 class NarratedFind : public PeopleActions {

@@ -1,8 +1,11 @@
 // Units come from saves: every walk must end and keep the records whole
 // whatever the unit table holds, and the same state must always give the same
-// records. Run on the standard world with the program's rule operations installed.
+// records, also across a save and a load between two months. Run on the
+// standard world with the program's rule operations installed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <random>
 #include <string>
@@ -12,12 +15,14 @@
 #include "data/GameData.h"
 #include "data/RecordHooks.h"
 #include "data/RuleHooks.h"
+#include "data/SaveDataFile.h"
 #include "rules/forces/Distances.h"
 #include "rules/core/GameRules.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SmallRules.h"
 #include "strategy/turn/CommandActions.h"
 #include "tests/rules/RelinkedWorld.h"
+#include "tools/world/WorldFolders.h"
 #include "ui/MessageService.h"
 
 namespace {
@@ -90,6 +95,24 @@ protected:
         }
     }
 
+    // Units as orders make them: each serving officer in a city leads one,
+    // from his own city, kinds 2-13 in turn, with targets and turns spread.
+    int32_t FillUnitsAsOrdered() {
+        int32_t n = 0;
+        for (uint32_t p = 0; p < CPersonElement::kCapacity; ++p) {
+            const CPerson& o = *db->GetPersonElement().GetPerson(p);
+            if (!o.IsValid() || !o.IsServing() || !o.IsInCity() || o.HasActionUnit()) continue;
+            CActionUnit* unit = db->GetActionUnitElement().FindFreeActionUnit();
+            if (!unit) break;
+            const std::array<int32_t, 5> members{static_cast<int32_t>(p), -1, -1, -1, -1};
+            const std::array<int32_t, 5> houses{-1, -1, -1, -1, -1};
+            unit->Setup(2 + n % 12, members, o.Get(PersonField::district), o.GetCityId(), (n * 7) % 40, n % 4, 0, 0,
+                        0, houses, 0, 0, 0);
+            ++n;
+        }
+        return n;
+    }
+
     RuleRequestFormatter oldFormatter = nullptr;
     MissingRuleHookHandler oldHandler = nullptr;
     RecordHooks oldRecordHooks;
@@ -130,6 +153,71 @@ TEST_F(WalkRobustness, TheSameStateGivesTheSameRecords) {
         else
             EXPECT_TRUE(first == Snapshot());
     }
+}
+
+// The bytes a save would hold: every block of the save body.
+std::vector<uint8_t> SaveBodyOf(CGameData& data) {
+    SaveBlockList blocks;
+    data.CollectSaveBlocks(blocks);
+    std::vector<uint8_t> out;
+    for (int i = 0; i < blocks.Count(); ++i) out.insert(out.end(), blocks[i].data, blocks[i].data + blocks[i].size);
+    return out;
+}
+
+// Month one's walks, a save, a load into a fresh database of the same
+// scenario (as the program loads), month two's walks: the same save body as
+// month two's walks straight after month one's (and its save).
+TEST_F(WalkRobustness, ASaveAndLoadBetweenTwoMonthsChangesNothing) {
+    CWorldFolders folders;
+    ASSERT_TRUE(folders.Ok());
+    const auto monthOne = [&] {
+        BuildWorld(StandardWorldOptions(), true);
+        Force(0).Set(ForceField::isPlayer, 1);
+        ASSERT_GT(FillUnitsAsOrdered(), 150);
+        db->GetProgressRecord()[0] = 4;
+        CommandActionTable table;
+        RunEveryWalk(table);
+    };
+    const auto monthTwo = [&] {
+        db->GetProgressRecord()[0] = 5;  // the next month's draws
+        CommandActionTable table;        // the player's turn starts the month's table afresh
+        RunEveryWalk(table);
+    };
+    // A save marks the body's format and changes nothing else: both runs save.
+    const auto save = [&](const char* name) {
+        CSaveDataFile file;
+        if (!CreateSaveFile(name, file)) return false;
+        const bool blocks = db->SaveGameData(file);
+        return FinishSaveFile(file) && blocks;
+    };
+    monthOne();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(save("SaveDat_04.VXR"));
+    monthTwo();
+    const std::vector<uint8_t> straight = SaveBodyOf(*db);
+
+    monthOne();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(save("SaveDat_03.VXR"));
+    const std::vector<uint8_t> saved = SaveBodyOf(*db);
+    BuildWorld(StandardWorldOptions(), true);  // the scenario, before the save is read
+    ASSERT_FALSE(SaveBodyOf(*db) == saved);
+    {
+        CSaveDataFile file;
+        ASSERT_TRUE(OpenSaveFile(file, "SaveDat_03.VXR"));
+        const LoadResult r = db->LoadGameData(file);
+        CloseSaveFile(file);
+        ASSERT_EQ(r, LoadResult::Ok);
+    }
+    db->ResetGameData();
+    ASSERT_TRUE(SaveBodyOf(*db) == saved);
+    EXPECT_FALSE(straight == saved);  // month two's walks changed the game
+    monthTwo();
+    const std::vector<uint8_t> reloaded = SaveBodyOf(*db);
+    ASSERT_EQ(reloaded.size(), straight.size());
+    std::size_t firstDiff = 0;
+    while (firstDiff < straight.size() && straight[firstDiff] == reloaded[firstDiff]) ++firstDiff;
+    EXPECT_EQ(firstDiff, straight.size()) << "first differing byte of the save body";
 }
 
 }  // namespace
