@@ -190,7 +190,14 @@ bool ReadTerrainAttributes(zngl::IInputStream& in, BattleTerrain& terrain, std::
     return true;
 }
 
-MapView::MapView() : tables_(std::make_unique<MapTables>()) {}
+// The tables of a view that has never opened a map: all zero. Made on first
+// use, so a program that never opens a battle map never fills them.
+const MapTables& EmptyMapTables() {
+    static const MapTables empty;
+    return empty;
+}
+
+MapView::MapView() = default;
 MapView::~MapView() = default;
 
 MapView* GetMapView() { return g_view; }
@@ -312,17 +319,17 @@ void MapView::SetMapZoom(Vec2 c, int32_t newZoom) {
 }
 
 Vec2 MapView::GetProjectionEntry(int32_t x, int32_t y, int32_t layer, int32_t z) const {
-    const auto& g = tables_->projection[Clamp(layer, 0, 2)][z == 1 ? 1 : 0];
+    const auto& g = T().projection[Clamp(layer, 0, 2)][z == 1 ? 1 : 0];
     const std::size_t i = (static_cast<std::size_t>(Clamp(x, 0, 256)) * kMapVertices + Clamp(y, 0, 256)) * 2;
     return {g[i], g[i + 1]};
 }
 
 int32_t MapView::GetVertexHeight(int32_t x, int32_t y) const {
-    return tables_->terrain.heights[static_cast<std::size_t>(Clamp(x, 0, 255)) * 256 + Clamp(y, 0, 255)];
+    return T().terrain.heights[static_cast<std::size_t>(Clamp(x, 0, 255)) * 256 + Clamp(y, 0, 255)];
 }
 
 float MapView::VertexValue(int32_t x, int32_t y) const {
-    return tables_->vertexValues[static_cast<std::size_t>(Clamp(x, 0, 256)) * kMapVertices + Clamp(y, 0, 256)];
+    return T().vertexValues[static_cast<std::size_t>(Clamp(x, 0, 256)) * kMapVertices + Clamp(y, 0, 256)];
 }
 
 int32_t MapView::GetCellHeightLayer(int32_t cx, int32_t cy) const {
@@ -343,7 +350,7 @@ Vec2 MapView::PlaceBattleMapPoint(int32_t z, int32_t layer, int32_t x, int32_t y
     x = Clamp(x, 0, kGroundExtent);
     y = Clamp(y, 0, kGroundExtent);
     int32_t cx, cy;
-    const bool split = SplitBit(tables_->terrain, x / 50, y / 50);
+    const bool split = SplitBit(T().terrain, x / 50, y / 50);
     const Triangle t = ChooseTriangle(x, y, 50, split, cx, cy);
     const Vec2 p0 = GetProjectionEntry(t.x0, t.y0, layer, z), p1 = GetProjectionEntry(t.x1, t.y1, layer, z),
                p2 = GetProjectionEntry(t.x2, t.y2, layer, z);
@@ -357,7 +364,7 @@ Vec2 MapView::PlaceBattleMapPointFixed(Vec2 position) const {
     constexpr int32_t kMax = kGroundExtent * 1024;
     const int32_t x = Clamp(position.x, 0, kMax), y = Clamp(position.y, 0, kMax);
     int32_t cx, cy;
-    const bool split = SplitBit(tables_->terrain, x / 51200, y / 51200);
+    const bool split = SplitBit(T().terrain, x / 51200, y / 51200);
     const Triangle t = ChooseTriangle(x, y, 51200, split, cx, cy);
     const Vec2 p0 = GetProjectionEntry(t.x0, t.y0, 2, 1), p1 = GetProjectionEntry(t.x1, t.y1, 2, 1),
                p2 = GetProjectionEntry(t.x2, t.y2, 2, 1);
@@ -372,7 +379,7 @@ int32_t MapView::GetGroundHeight(int32_t z, int32_t layer, Vec2 position) const 
     (void)layer;
     const int32_t x = Clamp(position.x, 0, kGroundExtent), y = Clamp(position.y, 0, kGroundExtent);
     int32_t cx, cy;
-    const Triangle t = ChooseTriangle(x, y, 50, SplitBit(tables_->terrain, x / 50, y / 50), cx, cy);
+    const Triangle t = ChooseTriangle(x, y, 50, SplitBit(T().terrain, x / 50, y / 50), cx, cy);
     const int64_t a = GetVertexHeight(t.x0, t.y0), b = GetVertexHeight(t.x1, t.y1), c = GetVertexHeight(t.x2, t.y2);
     return static_cast<int32_t>(a + ((b - a) * t.w1 + (c - a) * t.w2 + 25) / 50);
 }
@@ -381,7 +388,7 @@ int32_t MapView::GetGroundHeightFixed(Vec2 position) const {
     constexpr int32_t kMax = kGroundExtent * 1024;
     const int32_t x = Clamp(position.x, 0, kMax), y = Clamp(position.y, 0, kMax);
     int32_t cx, cy;
-    const Triangle t = ChooseTriangle(x, y, 51200, SplitBit(tables_->terrain, x / 51200, y / 51200), cx, cy);
+    const Triangle t = ChooseTriangle(x, y, 51200, SplitBit(T().terrain, x / 51200, y / 51200), cx, cy);
     const int64_t a = GetVertexHeight(t.x0, t.y0), b = GetVertexHeight(t.x1, t.y1), c = GetVertexHeight(t.x2, t.y2);
     return static_cast<int32_t>(a + ((b - a) * (t.w1 / 1024) + (c - a) * (t.w2 / 1024) + 25) / 50);
 }
@@ -391,7 +398,7 @@ Vec2 MapView::MapPointToGround(int32_t z, Vec2 p) const {
     const int64_t bx = std::clamp<int64_t>(p.x * int64_t{3072} / ex / 8, 0, kLookupColumns - 1);
     const int64_t by = std::clamp<int64_t>(p.y * int64_t{2688} / ey / 8, 0, kLookupRows - 1);
     const std::size_t i = (static_cast<std::size_t>(bx) * kLookupRows + static_cast<std::size_t>(by)) * 2;
-    return {tables_->lookup[i], tables_->lookup[i + 1]};
+    return {T().lookup[i], T().lookup[i + 1]};
 }
 
 }  // namespace battle

@@ -45,6 +45,9 @@ struct MapTables {
     MapTables();
 };
 
+// Zero tables, shared by every view that has not opened a map yet.
+const MapTables& EmptyMapTables();
+
 // The data resources of a map code.
 struct MapResourceIds {
     int32_t projection[kHeightLayers] = {0, 0, 0};
@@ -100,8 +103,8 @@ public:
     int32_t GetCellHeightLayer(int32_t cx, int32_t cy) const;
     // The layer a unit at a fixed-point position is drawn on.
 
-    const BattleTerrain& Terrain() const { return tables_->terrain; }
-    const MapTables& Tables() const { return *tables_; }
+    const BattleTerrain& Terrain() const { return T().terrain; }
+    const MapTables& Tables() const { return T(); }
     float VertexValue(int32_t x, int32_t y) const;
 
     Vec2 scrollOffset{};
@@ -115,7 +118,9 @@ public:
     zngl::IMemoryAllocator* allocator = nullptr;
 
 private:
-    std::unique_ptr<MapTables> tables_;
+    // The opened map's tables; until the first opening, the shared empty ones.
+    const MapTables& T() const { return tables_ ? *tables_ : EmptyMapTables(); }
+    std::unique_ptr<MapTables> tables_;  // null until a map is opened
 };
 
 // The program's one map view (null until the start-up step makes it).

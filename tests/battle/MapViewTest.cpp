@@ -217,6 +217,23 @@ TEST_F(MapViewFixture, BadFilesAreRefusedAndLeaveTheOpenMap) {
     EXPECT_EQ(view.mapCode, -1);
 }
 
+TEST_F(MapViewFixture, AViewThatNeverOpenedAMapAnswersFromTheSharedZeroTables) {
+    battle::MapView fresh;
+    EXPECT_EQ(&fresh.Tables(), &battle::EmptyMapTables());
+    EXPECT_EQ(&view.Tables(), &fresh.Tables());
+    EXPECT_EQ(fresh.GetProjectionEntry(128, 64, 2, 1), (Vec2{0, 0}));
+    EXPECT_EQ(fresh.GetVertexHeight(10, 20), 0);
+    EXPECT_EQ(fresh.VertexValue(256, 256), 0.0f);
+    EXPECT_EQ(fresh.MapPointToGround(0, Vec2{100, 100}), (Vec2{0, 0}));
+    // A refused first opening keeps the shared tables; a good one has its own.
+    battle::MemoryBattleResources none;
+    EXPECT_EQ(view.OpenMapView(0, nullptr, kMap, none), 0);
+    EXPECT_EQ(&view.Tables(), &battle::EmptyMapTables());
+    ASSERT_TRUE(Open());
+    EXPECT_NE(&view.Tables(), &battle::EmptyMapTables());
+    EXPECT_EQ(&fresh.Tables(), &battle::EmptyMapTables());
+}
+
 TEST_F(MapViewFixture, CityMapsScaleTheReducedZoomByTheView) {
     view.SetMapViewSize(800, 600);
     ASSERT_TRUE(Open(54));
