@@ -143,6 +143,13 @@ void SpringAmbush(CUnitFormation& u) {
     }
 }
 
+void CUnitFormation::Update() {
+    if (!InUse() || !context || !context->scene) return;
+    if (context->scene->tickFlag) troopsSnapshot = troops;
+    for (BtlList* list : {&soldierList, &reserveList})
+        for (BtlNode* n = list->Head(); n; n = n->next) static_cast<CUnitSoldier*>(n->item)->Update();
+}
+
 void CUnitFormation::UpdateState() {
     if (!InUse() || !context) return;
     UpdateSkillStates(*this);

@@ -139,7 +139,8 @@ public:
     void Reset();
 
     // --- IBtlFocusableObj ------------------------------------------------------------------
-    void Update() override {}
+    // Every frame: on tick frames the troops snapshot; every figure's own update.
+    void Update() override;
     int32_t IsUnitFlagged(uint32_t) const override { return (displayFlags & kDisplayUnderPointer) ? 1 : 0; }
     int32_t GetKind() const override { return kBtlObjUnit; }
     int32_t GetSide() const override { return side; }

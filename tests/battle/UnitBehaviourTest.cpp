@@ -791,6 +791,8 @@ TEST_F(ScriptedBattleTest, UnitsMeetingInTheFieldFightAndLoseTroops) {
     }
     EXPECT_LT(a->troops + b->troops, troops);
     EXPECT_GT(a->wounded + b->wounded, 0);
+    EXPECT_EQ(a->troopsSnapshot, a->troops) << "the snapshot follows the troops every tick";
+    EXPECT_EQ(b->troopsSnapshot, b->troops);
     harness->Release();
 }
 
