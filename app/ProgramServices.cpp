@@ -27,6 +27,8 @@
 #include "startup/SystemDataFile.h"
 #include "ui/widgets/Buttons.h"
 #include "ui/widgets/Cursors.h"
+#include "ui/widgets/EventPicture.h"
+#include "ui/widgets/LoadingView.h"
 #include "ui/widgets/MessageWindow.h"
 #include "ui/widgets/WindowMessageService.h"
 #include "ui/widgets/Windows.h"
@@ -38,6 +40,7 @@ namespace {
 std::unique_ptr<CVexorDisplayManager> g_display;
 std::unique_ptr<CMesWin> g_messageWindow;
 std::unique_ptr<CWindowMessageService> g_messageService;
+std::unique_ptr<CWindowPictureService> g_pictureService;
 
 // The speaker of a message: the officer record's id field read as a signed 12-bit
 // number (all ones is none).
@@ -69,6 +72,10 @@ bool StartMessageWindow(void*) {
     SetSpeakerNameProvider(&SpeakerName);
     g_messageService = std::make_unique<CWindowMessageService>(g_messageWindow.get());
     SetMessageService(g_messageService.get());
+    g_pictureService = std::make_unique<CWindowPictureService>();
+    SetPictureService(g_pictureService.get());
+    if (CreateLoadingView()) LoadLoadingViewImages();
+    else GetErrLog().Write("the loading view could not be built\n");
     return true;
 }
 
@@ -77,6 +84,12 @@ void StopMessageWindow() {
         IMessageService* previous = SetMessageService(nullptr);
         if (previous != g_messageService.get()) SetMessageService(previous);  // someone else's stays
     }
+    if (g_pictureService) {
+        IPictureService* previous = SetPictureService(nullptr);
+        if (previous != g_pictureService.get()) SetPictureService(previous);
+    }
+    g_pictureService.reset();
+    DestroyLoadingView();
     SetYesNoDefaultOwner(nullptr);
     SetMessageWindow(nullptr);
     g_messageService.reset();
