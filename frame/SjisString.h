@@ -34,6 +34,14 @@ inline int SjisCharLength(const char* p) {
 // 0xA1-0xA5 is not katakana.
 inline int IsHalfWidthKatakana(uint8_t b) { return b >= 0xA6 && b <= 0xDF ? 1 : 0; }
 inline int IsHalfWidthKatakana(char c) { return IsHalfWidthKatakana(static_cast<uint8_t>(c)); }
+// 1 when every byte before the terminator or the n-th byte is a half-width katakana
+// byte, else 0 (null: 0).
+inline int IsHalfWidthKanaText(const char* text, std::size_t n) {
+    if (!text) return 0;
+    for (std::size_t i = 0; i < n && text[i]; ++i)
+        if (!IsHalfWidthKatakana(text[i])) return 0;
+    return 1;
+}
 
 // The largest character boundary at or below `n` in the text's first n bytes:
 // n itself unless byte n-1 would be the first half of a double-byte character.

@@ -338,7 +338,13 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     AddRun(make(65, 699), 699, NineFrame(12, black, Argb(230, 24, 40, 32), gold, darkGold, 3));
     AddRun(make(69, 726), 726, NineFrame(12, black, Argb(235, 30, 26, 22), gold, darkGold, 3));
     AddRun(make(70, 735), 735, NineFrame(16, black, Argb(240, 22, 26, 40), Argb(255, 170, 180, 210), Argb(255, 50, 60, 90), 4));
-    AddRun(make(79, 774), 774, NineFrame(12, black, Argb(230, 36, 22, 22), gold, darkGold, 3));
+    {
+        SampleImageSet& menus = make(79, 774);
+        AddRun(menus, 774, NineFrame(12, black, Argb(230, 36, 22, 22), gold, darkGold, 3));
+        // The pop-up menus' entry skin 792-795 (normal, hovered, pressed, disabled).
+        std::vector<Image> entry = ButtonStates(60, 36, Argb(255, 60, 44, 30));
+        AddRun(menus, 792, {entry[0], entry[1], entry[2], entry[4]});
+    }
     // Selection frame: bright border, clear centre.
     AddRun(make(80, 783), 783, NineFrame(6, Argb(255, 255, 240, 120), 0, Argb(255, 255, 200, 40), Argb(255, 200, 120, 20), 2));
     AddRun(make(81, 798), 798, NineFrame(10, black, Argb(230, 40, 20, 40), gold, darkGold, 2));
