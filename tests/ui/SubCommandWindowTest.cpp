@@ -10,9 +10,9 @@ class SubCommandWindowTest : public WidgetHarness {
 protected:
     SubCommandWindowTest() : root({0, 0, kW, kH}, 0, nullptr, nullptr) {
         std::vector<restools::Image> pics;
-        for (int32_t id = 774; id <= 795; ++id) pics.push_back(SolidPicture(id >= 792 ? 60 : 12, id >= 792 ? 36 : 12,
+        for (int32_t id = 766; id <= 782; ++id) pics.push_back(SolidPicture(id < 770 ? 60 : 12, id < 770 ? 36 : 12,
                                                                             0xFF000000u | static_cast<uint32_t>(id)));
-        images.AddSet(79, 774, std::move(pics));
+        images.AddSet(79, 766, std::move(pics));
         EXPECT_TRUE(images.Start());
         display_.SetTopView(&root);
     }

@@ -339,11 +339,12 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     AddRun(make(69, 726), 726, NineFrame(12, black, Argb(235, 30, 26, 22), gold, darkGold, 3));
     AddRun(make(70, 735), 735, NineFrame(16, black, Argb(240, 22, 26, 40), Argb(255, 170, 180, 210), Argb(255, 50, 60, 90), 4));
     {
-        SampleImageSet& menus = make(79, 774);
-        AddRun(menus, 774, NineFrame(12, black, Argb(230, 36, 22, 22), gold, darkGold, 3));
-        // The pop-up menus' entry skin 792-795 (normal, hovered, pressed, disabled).
+        // The pop-up menus' entry skin 766-769 (normal, hovered, pressed, disabled) before
+        // the menu frame 774-782.
+        SampleImageSet& menus = make(79, 766);
         std::vector<Image> entry = ButtonStates(60, 36, Argb(255, 60, 44, 30));
-        AddRun(menus, 792, {entry[0], entry[1], entry[2], entry[4]});
+        AddRun(menus, 766, {entry[0], entry[1], entry[2], entry[4]});
+        AddRun(menus, 774, NineFrame(12, black, Argb(230, 36, 22, 22), gold, darkGold, 3));
     }
     // Selection frame: bright border, clear centre.
     AddRun(make(80, 783), 783, NineFrame(6, Argb(255, 255, 240, 120), 0, Argb(255, 255, 200, 40), Argb(255, 200, 120, 20), 2));

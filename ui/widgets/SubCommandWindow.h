@@ -25,7 +25,7 @@ inline constexpr int32_t kMenuEntryIdBase = 0x1000;
 inline constexpr int32_t kMenuImageSet = 79;
 inline constexpr int32_t kMenuFrameFirst = 774;
 inline constexpr int32_t kMenuFrameLast = 782;
-inline constexpr int32_t kMenuSkin = 792;  // 792-795: normal, hovered, pressed, disabled
+inline constexpr int32_t kMenuSkin = 766;  // 766-769: normal, hovered, pressed, disabled
 
 struct SubCommandMenuDesc {
     int32_t flags = 0;
