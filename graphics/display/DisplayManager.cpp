@@ -38,9 +38,9 @@ CVexorDisplayManager::~CVexorDisplayManager() {
 bool CVexorDisplayManager::MakeBuffers() {
     if (!allocator_ || width_ <= 0 || height_ <= 0) return false;
     if (!back_) back_ = NewSurface(allocator_);
-    if (!back_ || !back_->CreateBuffer(allocator_, width_, height_, true)) return false;
-    back_->ClearDepth(kFarDepth);
-    return true;
+    // No depth pass here: every new buffer is wholly dirty (constructor and
+    // Resize), and composing a rectangle sets its depth before any sprite reads it.
+    return back_ && back_->CreateBuffer(allocator_, width_, height_, true);
 }
 
 bool CVexorDisplayManager::Ok() const { return back_ && back_->pixels && back_->depthPlane && screens_[0]; }

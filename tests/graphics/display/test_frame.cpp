@@ -85,6 +85,19 @@ TEST_F(FrameTest, FirstFrameIsPresentedWholeAndAnUnchangedFrameNotAtAll) {
     EXPECT_FALSE(display_.LastFrame().drawn);
 }
 
+// The back buffer's depth is never cleared on its own: the first frame
+// composes every pixel and sets its depth, whatever the memory held before.
+TEST_F(FrameTest, TheFirstFrameSetsTheDepthOfEveryPixel) {
+    CVexorSurface& back = *display_.BackBuffer();
+    ASSERT_NE(back.depthPlane, nullptr);
+    for (int32_t i = 0; i < back.pitch * back.height; ++i) back.depthPlane[i] = 0x12345u + static_cast<uint32_t>(i);
+    display_.DrawFrame();
+    ExpectWindowMatchesReference();
+    int bad = 0;
+    for (int32_t i = 0; i < back.pitch * back.height; ++i) bad += back.depthPlane[i] != 0x00FFFFFFu ? 1 : 0;
+    EXPECT_EQ(bad, 0);
+}
+
 TEST_F(FrameTest, MovingASpritePresentsOnlyItsOldAndNewPlace) {
     display_.DrawFrame();
     small.SetPosition(14, 153);
