@@ -10,6 +10,7 @@
 #include "engine/System.h"
 #include "events/flow/EventManager.h"
 #include "frame/DisplayMode.h"
+#include "frame/GameFlow.h"
 #include "frame/Input.h"
 #include "frame/Log.h"
 #include "frame/MainWindow.h"
@@ -25,6 +26,7 @@
 #include "rules/forces/HistoricalCourse.h"
 #include "sound/game/SoundManagerService.h"
 #include "startup/SystemDataFile.h"
+#include "strategy/month/ForeignTribes.h"
 #include "ui/widgets/Buttons.h"
 #include "ui/widgets/Cursors.h"
 #include "ui/widgets/EventPicture.h"
@@ -124,6 +126,14 @@ void OnDisplayModeChanged(int32_t width, int32_t height, int32_t) {
     if (!RefreshScreenBackground()) GetErrLog().Write("the screen background could not be rebuilt\n");
 }
 
+// Every scenario load resets the database; the foreign tribes' invasion
+// chances are read from the resources with it.
+void (*g_resetDatabase)() = nullptr;
+void ResetDatabaseAndTribeTable() {
+    if (g_resetDatabase) g_resetDatabase();
+    LoadForeignTribeInvasionTable();
+}
+
 }  // namespace
 
 void InstallProgramServices(bool headless) {
@@ -132,6 +142,8 @@ void InstallProgramServices(bool headless) {
     SetDisplayModeChangedHook(OnDisplayModeChanged);
     InstallResourceStartupSteps();
     InstallDatabaseFlowHooks();
+    g_resetDatabase = GetGameFlowHooks().resetGameData;
+    GetGameFlowHooks().resetGameData = &ResetDatabaseAndTribeTable;
     InstallUserDataHooks();
     InstallGameRules();
     InstallEventSystem();

@@ -25,7 +25,13 @@ inline constexpr FieldSpec cityFlags = Word(1).RawBits().Array(40).Name("cityFla
 inline constexpr FieldSpec requiredValue = Byte(164).Signed().Range(-128, 127).Name("requiredValue");
 inline constexpr FieldSpec callBlocked = Byte(331).Name("callBlocked");
 inline constexpr FieldSpec localOfficers = Word(83).Range(0, 1499).None().Array(5).Name("localOfficers");
-inline constexpr const FieldSpec* kAll[] = {&id, &cityFlags, &requiredValue, &callBlocked, &localOfficers};
+// The tribe's standing toward forces 0-39.
+inline constexpr FieldSpec standing = Word(42).Max(100).Array(40).Name("standing");
+// The tribe's army (a foreign army id) and its foreign city (255 none).
+inline constexpr FieldSpec armyId = Byte(329).Max(5).None().Name("armyId");
+inline constexpr FieldSpec foreignCityId = Byte(330).Max(5).None().Name("foreignCityId");
+inline constexpr const FieldSpec* kAll[] = {&id, &cityFlags, &requiredValue, &callBlocked, &localOfficers,
+                                            &standing, &armyId, &foreignCityId};
 }  // namespace ForeignerField
 
 namespace ForeignerDistrictField {
@@ -55,9 +61,12 @@ inline constexpr FieldSpec amount14 = Bits(14, 0, 20).Max(800000).Name("amount14
 inline constexpr FieldSpec foreignRouteA = Bits(14, 21, 23).Max(6).None().Name("foreignRouteA");
 inline constexpr FieldSpec foreignRouteB = Bits(14, 24, 26).Max(6).None().Name("foreignRouteB");
 inline constexpr FieldSpec foreignRouteCity = Bits(15, 0, 6).Max(39).None().Name("foreignRouteCity");
+// The army's marker on the force map (255 none) and its food when it set out.
+inline constexpr FieldSpec marker = Byte(64).Max(254).None().Name("marker");
+inline constexpr FieldSpec launchFood = Bits(16, 8, 31).Max(30000).Name("launchFood");
 inline constexpr const FieldSpec* kAll[] = {&leaderId, &unitIds, &foreignDistrictId, &cityId, &targetCityId,
                                             &amount12, &amount13, &amount14, &foreignRouteA, &foreignRouteB,
-                                            &foreignRouteCity};
+                                            &foreignRouteCity, &marker, &launchFood};
 }  // namespace ForeignerGunzeiField
 
 // A tribe entry: the tribe's area, its call-in conditions and its own officers.

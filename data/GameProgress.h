@@ -44,11 +44,13 @@ inline constexpr FieldSpec lastPromotionMonth = Bits(170, 13, 28).Signed().Range
 // Set when the new game was started without talent promotion.
 inline constexpr FieldSpec talentPromotionOff = Bits(171, 16, 16).Bool().Name("talentPromotionOff");
 inline constexpr FieldSpec flagBits = Word(193).RawBits().Name("flagBits");
+// Months until a foreign tribe may approach the player again.
+inline constexpr FieldSpec tribeApproachCooldown = Word(172).Max(32767).Name("tribeApproachCooldown");
 inline constexpr const FieldSpec* kAll[] = {&monthCounter, &gamePhase, &difficulty, &lifespanMode, &deathInBattle,
                                             &progressMode, &playTime, &saveFormat, &gameSalt, &forceOrder, &emperor,
                                             &coalitionTarget, &coalitionMonths, &stipendOption, &difficultyCode, &hisakuUseCounts,
                                             &petitionOffers, &petitionMarks, &hisakuUseTotal, &lastPromotionMonth,
-                                            &talentPromotionOff, &flagBits};
+                                            &talentPromotionOff, &flagBits, &tribeApproachCooldown};
 }  // namespace ProgressField
 
 // The save format this version writes into saveFormat.

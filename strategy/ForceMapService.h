@@ -25,6 +25,20 @@ public:
                                   std::span<const uint8_t, kForceMapCities> second, int effectKind, int a, int b,
                                   int c, int d) = 0;
     virtual void SetCityColours(std::span<const uint32_t, kForceMapCities> colours) = 0;
+    // Opens the map on the city when it is closed and shows it.
+    virtual void EnsureShown(int city) = 0;
+    // Blinks a city's button (or every flagged city's) the given number of times.
+    virtual void BlinkCity(int city, int times) = 0;
+    virtual void BlinkCities(std::span<const uint8_t, kForceMapCities> flags, int times) = 0;
+    // Colours the cities from a 40-entry colour table.
+    virtual void ShowCityEffects(std::span<const uint32_t, kForceMapCities> colours) = 0;
+    // Re-reads every city's owner (force to highlight, -1 none).
+    virtual void ReloadOwners(int force) = 0;
+    virtual void RefreshLabels() = 0;
+    // An army marches from one city to another.
+    virtual void DrawMarch(int fromCity, int toCity) = 0;
+    // Redraws the markers of the foreign armies.
+    virtual void RedrawArmyMarkers() = 0;
 };
 
 class CNullForceMap final : public IForceMap {
@@ -36,6 +50,14 @@ public:
     void HighlightTwoSets(std::span<const uint8_t, kForceMapCities>, std::span<const uint8_t, kForceMapCities>, int,
                           int, int, int, int) override {}
     void SetCityColours(std::span<const uint32_t, kForceMapCities>) override {}
+    void EnsureShown(int) override {}
+    void BlinkCity(int, int) override {}
+    void BlinkCities(std::span<const uint8_t, kForceMapCities>, int) override {}
+    void ShowCityEffects(std::span<const uint32_t, kForceMapCities>) override {}
+    void ReloadOwners(int) override {}
+    void RefreshLabels() override {}
+    void DrawMarch(int, int) override {}
+    void RedrawArmyMarkers() override {}
 };
 
 // Records every call with its arguments.
@@ -70,7 +92,40 @@ public:
         std::copy(colours.begin(), colours.end(), c.colours.begin());
         calls.push_back(c);
     }
+    void EnsureShown(int city) override { calls.push_back({"EnsureShown", {city}, {}, {}}); }
+    void BlinkCity(int city, int times) override { calls.push_back({"BlinkCity", {city, times}, {}, {}}); }
+    void BlinkCities(std::span<const uint8_t, kForceMapCities> flags, int times) override {
+        Call c{"BlinkCities", {times}, {}, {}};
+        std::copy(flags.begin(), flags.end(), c.flags.begin());
+        calls.push_back(c);
+    }
+    void ShowCityEffects(std::span<const uint32_t, kForceMapCities> colours) override {
+        Call c{"ShowCityEffects", {}, {}, {}};
+        std::copy(colours.begin(), colours.end(), c.colours.begin());
+        calls.push_back(c);
+    }
+    void ReloadOwners(int force) override { calls.push_back({"ReloadOwners", {force}, {}, {}}); }
+    void RefreshLabels() override { calls.push_back({"RefreshLabels", {}, {}, {}}); }
+    void DrawMarch(int fromCity, int toCity) override { calls.push_back({"DrawMarch", {fromCity, toCity}, {}, {}}); }
+    void RedrawArmyMarkers() override { calls.push_back({"RedrawArmyMarkers", {}, {}, {}}); }
+    // The names of the calls in order.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> out;
+        for (const Call& c : calls) out.push_back(c.name);
+        return out;
+    }
 };
 
 // A shared map that draws nothing (for callers that want a non-null map).
 IForceMap& GetNullForceMap();
+
+// The calls of the month's rules; a null map (none shown, as in a game of AI
+// forces only) does nothing. A city outside 0-39 is not blinked.
+void EnsureForceMapShown(IForceMap* map, int city);
+void BlinkCity(IForceMap* map, int city, int times);
+void BlinkCities(IForceMap* map, std::span<const uint8_t, kForceMapCities> flags, int times);
+void ShowCityEffects(IForceMap* map, std::span<const uint32_t, kForceMapCities> colours);
+void ReloadOwners(IForceMap* map, int force);
+void RefreshLabels(IForceMap* map);
+void DrawMarch(IForceMap* map, int fromCity, int toCity);
+void RedrawArmyMarkers(IForceMap* map);

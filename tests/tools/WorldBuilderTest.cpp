@@ -117,6 +117,13 @@ TEST(WorldBuilder, ForcesRulersDistrictsAndOfficersAgree) {
         ++officers;
         EXPECT_GE(p->Get(PersonField::leadership), 1);
         EXPECT_LE(p->Get(PersonField::deathYear), 353);
+        // The tribes' officers serve their foreign force in its foreign city.
+        const int32_t place = p->Get(PersonField::location);
+        if (id >= 1350) {
+            EXPECT_GE(place, PlaceCode::kForeignCity);
+            EXPECT_LT(place, PlaceCode::kForeignCity + 6);
+            continue;
+        }
         // Serving officers belong to a district of a live force in their city.
         if (p->Get(PersonField::status) == static_cast<int32_t>(PersonStatus::Serving)) {
             CCity* city = d->GetCityElement().GetCity(static_cast<uint32_t>(p->Get(PersonField::location)));
@@ -124,7 +131,8 @@ TEST(WorldBuilder, ForcesRulersDistrictsAndOfficersAgree) {
             EXPECT_EQ(city->Get(CityField::district), p->Get(PersonField::district));
         }
     }
-    EXPECT_EQ(officers, o.officerCount);
+    // Beside them: the six tribes' rulers and officers (1350-1373) and reserves (five each).
+    EXPECT_EQ(officers, o.officerCount + 24 + 30);
 }
 
 TEST(ContainerWriter, LayoutAndScrambling) {

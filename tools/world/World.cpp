@@ -14,6 +14,7 @@
 #include "tools/world/ContainerWriter.h"
 #include "tools/world/WorldFacilities.h"
 #include "tools/world/WorldTables.h"
+#include "tools/world/WorldTribes.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ WorldOptions SmallWorldOptions(int cityCount, int forceCount) {
     o.officerCount = o.cityCount * 4;
     o.treasureCount = 4;
     o.titleUtf8 = "小さな天下";
+    o.foreignTribes = false;
     return o;
 }
 
@@ -553,6 +555,7 @@ void CWorldBuilder::Build(CGameData& data) const {
 
     // Officer ties, force plans, city technologies and the rule tables' values.
     FillWorldTables(data, options_, map_);
+    if (options_.foreignTribes) FillWorldTribes(data, options_);
 }
 
 std::vector<uint8_t> BuildScenarioFile(CGameData& data, std::span<const uint16_t> sections) {
@@ -584,6 +587,7 @@ std::string ScenarioNativePath(const std::string& folder, int32_t n) {
 }
 std::string AdjustParamNativePath(const std::string& folder) { return folder + "/QZ/AdjustParam/AdjustParam.dat"; }
 std::string DistNativePath(const std::string& folder) { return folder + "/DIST.bin"; }
+std::string InvasionTableNativePath(const std::string& folder) { return folder + "/INVASION.bin"; }
 
 bool WriteWorldFiles(const std::string& folder, const WorldOptions& options) {
     CWorldBuilder builder(options);
@@ -595,5 +599,5 @@ bool WriteWorldFiles(const std::string& folder, const WorldOptions& options) {
     const std::vector<uint8_t> dist = builder.DistResource();
     return WriteNativeFile(ScenarioNativePath(folder, options.scenario), scenario) &&
            WriteNativeFile(AdjustParamNativePath(folder), balance) && WriteNativeFile(DistNativePath(folder), dist) &&
-           WriteSampleEvents(folder);
+           WriteNativeFile(InvasionTableNativePath(folder), BuildInvasionTable()) && WriteSampleEvents(folder);
 }

@@ -27,6 +27,8 @@ struct WorldOptions {
     int32_t startMonthOffset = 0;
     uint32_t seed = 1;        // the same options give the same world
     std::string titleUtf8 = "仮想の天下";
+    // The six foreign tribes with their forces, officers and armies.
+    bool foreignTribes = true;
 };
 
 // The standard 40-city world and small worlds of 3..10 cities in a ring.
@@ -82,8 +84,10 @@ std::vector<uint8_t> BuildScenarioFile(CGameData& data, std::span<const uint16_t
 std::vector<uint8_t> BuildBalanceFile(std::span<const int32_t, kAdjustParamCount> values);
 
 // Writes QZ/Scenario/Scenario<n>.dat, QZ/AdjustParam/AdjustParam.dat and the
-// DIST resource (DIST.bin) under a native folder. False on any failure.
+// DIST resource (DIST.bin) and the invasion table (INVASION.bin) under a native folder. False on any failure.
 bool WriteWorldFiles(const std::string& folder, const WorldOptions& options);
 std::string ScenarioNativePath(const std::string& folder, int32_t n);
 std::string AdjustParamNativePath(const std::string& folder);
 std::string DistNativePath(const std::string& folder);
+// The foreign tribes' invasion chances (resource 1550 of the sample data).
+std::string InvasionTableNativePath(const std::string& folder);

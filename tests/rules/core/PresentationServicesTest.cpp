@@ -102,4 +102,37 @@ TEST(ForceMap, RecordingMapKeepsTheArguments) {
     GetNullForceMap().Refresh(-1);  // draws nothing
 }
 
+TEST(ForceMap, MonthCallsReachTheMapAndANullMapIsSkipped) {
+    std::array<uint8_t, 40> flags{};
+    flags[7] = 1;
+    std::array<uint32_t, 40> colours{};
+    colours[2] = 0xff0000u;
+    // No map shown: every call is a no-op.
+    EnsureForceMapShown(nullptr, 1);
+    BlinkCity(nullptr, 1, 3);
+    BlinkCities(nullptr, flags, 3);
+    DrawMarch(nullptr, 1, 2);
+
+    CRecordingForceMap map;
+    EnsureForceMapShown(&map, 4);
+    BlinkCity(&map, 5, 3);
+    BlinkCity(&map, 40, 3);  // not a city: not blinked
+    BlinkCity(&map, -1, 3);
+    BlinkCities(&map, flags, 3);
+    ShowCityEffects(&map, colours);
+    ReloadOwners(&map, -1);
+    RefreshLabels(&map);
+    DrawMarch(&map, 5, 6);
+    DrawMarch(&map, 5, 127);  // no such city
+    RedrawArmyMarkers(&map);
+    EXPECT_EQ(map.Names(), (std::vector<std::string>{"EnsureShown", "BlinkCity", "BlinkCities", "ShowCityEffects",
+                                                     "ReloadOwners", "RefreshLabels", "DrawMarch",
+                                                     "RedrawArmyMarkers"}));
+    EXPECT_EQ(map.calls[1].args, (std::vector<int>{5, 3}));
+    EXPECT_EQ(map.calls[2].flags[7], 1);
+    EXPECT_EQ(map.calls[2].args, std::vector<int>{3});
+    EXPECT_EQ(map.calls[3].colours[2], 0xff0000u);
+    EXPECT_EQ(map.calls[6].args, (std::vector<int>{5, 6}));
+}
+
 }  // namespace

@@ -112,7 +112,8 @@ TEST_F(Relink, SavedBlocksRelinkToTheSameState) {
     other->ResetGameData();
     EXPECT_TRUE(CaptureDerivedLists(*other, true) == before);
     EXPECT_EQ(other->GetForeignerForceElement().GetForeignerForce(1)->GetDistrictCount(), 1);
-    EXPECT_EQ(other->GetForeignerDistrictElement().GetForeignerDistrict(1)->GetCityCount(), 1);
+    // Its own foreign city and city 2.
+    EXPECT_EQ(other->GetForeignerDistrictElement().GetForeignerDistrict(1)->GetCityCount(), 2);
 }
 
 }  // namespace

@@ -1,0 +1,118 @@
+#include "tools/world/WorldTribes.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "data/Army.h"
+#include "data/City.h"
+#include "data/Force.h"
+#include "data/Foreigner.h"
+#include "data/GameData.h"
+#include "data/Person.h"
+#include "platform/TextCodec.h"
+#include "tools/world/World.h"
+
+namespace {
+
+constexpr int kTribes = 6;
+constexpr int32_t kRulerFirst = 1350;
+constexpr int kOfficersPerTribe = 4;  // 1350-1373: a ruler and three serving officers each
+constexpr int32_t kReserveFirst = 1374;
+constexpr int kReserveStride = 6;
+constexpr int kReserveSize = 5;
+constexpr int32_t kFirstTribeKingdom = 37;  // kingdoms 37-42 name the tribes
+
+// Family name and given name of the tribes' officers.
+constexpr std::array<const char*, kTribes> kTribeFamily = {"匈", "鮮", "烏", "羌", "氐", "越"};
+constexpr std::array<const char*, 11> kTribeGiven = {"王", "甲", "乙", "丙", "丁", "戊", "己", "庚", "辛", "壬", "癸"};
+
+void SetText(CObject& o, const TextSpec& t, const std::string& utf8) { o.SetText(t, platform::Utf8ToSjis(utf8.c_str())); }
+
+void MakeOfficer(CGameData& data, int32_t id, int tribe, int rank, int32_t status, int32_t location,
+                 int32_t foreignDistrict, int32_t birthYear) {
+    CPerson& p = *data.GetPersonElement().Slot(static_cast<uint32_t>(id));
+    SetText(p, PersonField::familyName, kTribeFamily[static_cast<std::size_t>(tribe)]);
+    SetText(p, PersonField::givenName, kTribeGiven[static_cast<std::size_t>(rank % 11)]);
+    SetText(p, PersonField::nameReading, "えびす");
+    p.Set(PersonField::status, status);
+    p.Set(PersonField::location, location);
+    p.Set(PersonField::foreignDistrict, foreignDistrict);
+    p.SetTribeFlag(tribe, true);
+    p.Set(PersonField::sex, 0);
+    p.Set(PersonField::face, id % 2000);
+    p.Set(PersonField::birthYear, birthYear);
+    p.Set(PersonField::appearanceYear, birthYear + 16);
+    p.Set(PersonField::deathYear, birthYear + 90);
+    const int32_t base = rank == 0 ? 70 : 45;
+    p.Set(PersonField::leadership, base + (id * 7) % 25);
+    p.Set(PersonField::war, base + (id * 11) % 25);
+    p.Set(PersonField::intelligence, base - 10 + (id * 13) % 25);
+    p.Set(PersonField::politics, base - 10 + (id * 5) % 25);
+    p.Set(PersonField::troopType, (id + tribe) % 18);
+    p.Set(PersonField::loyalty, 100);
+    p.Set(PersonField::bloodline, id);
+    p.Set(PersonField::voice, id % 45);
+    data.GetButaiElement().Slot(static_cast<uint32_t>(id))->Set(ButaiField::leaderId, id);
+}
+
+}  // namespace
+
+void FillWorldTribes(CGameData& data, const WorldOptions& options) {
+    const int nCities = std::clamp(options.cityCount, 3, 40);
+    const int nForces = std::clamp(options.forceCount, 1, nCities);
+    const int32_t born = options.startYear - 40;
+    data.GetForeignerElement().SetCount(kTribes);
+    for (int t = 0; t < kTribes; ++t) {
+        const int32_t ruler = kRulerFirst + t * kOfficersPerTribe;
+        // The tribe entry: area, timer, standing, army, foreign city.
+        CForeigner& tribe = *data.GetForeignerElement().Slot(static_cast<uint32_t>(t));
+        tribe.Set(ForeignerField::id, t);
+        for (int c = 0; c < 40; ++c) tribe.Set(ForeignerField::cityFlags, c < nCities && c % kTribes == t ? 1 : 0, c);
+        tribe.Set(ForeignerField::requiredValue, 0);
+        tribe.Set(ForeignerField::callBlocked, 0);
+        tribe.ClearLocalOfficers();
+        for (int f = 0; f < 40; ++f) tribe.Set(ForeignerField::standing, f < nForces ? 20 + (t * 13 + f * 7) % 60 : 0, f);
+        tribe.Set(ForeignerField::armyId, t);
+        tribe.Set(ForeignerField::foreignCityId, t);
+
+        // The foreign force, its district and city.
+        CForeignerForce& force = *data.GetForeignerForceElement().Slot(static_cast<uint32_t>(t));
+        force.Set(ForceField::ruler, ruler);
+        force.Set(ForceField::colour, 10 + t);
+        force.Set(ForceField::kingdom, kFirstTribeKingdom + t);
+        force.SetState(ForceStateField::tribeEntry, t);
+        force.SetState(ForceStateField::requestForce, -1);
+        force.SetState(ForceStateField::requestTargetCity, -1);
+        force.SetState(ForceStateField::requestMonths, 0);
+        CForeignerDistrict& district = *data.GetForeignerDistrictElement().Slot(static_cast<uint32_t>(t));
+        district.Set(ForeignerDistrictField::force, t);
+        district.Set(ForeignerDistrictField::viceroy, ruler);
+        district.Set(ForeignerDistrictField::gold, 5000 + 1000 * t);
+        district.Set(ForeignerDistrictField::food, 20000 + 2000 * t);
+        data.GetForeignerCityElement().Slot(static_cast<uint32_t>(t))->Set(ForeignerCityField::foreignDistrict, t);
+
+        // The ruler and his three officers serve in the foreign city.
+        for (int k = 0; k < kOfficersPerTribe; ++k)
+            MakeOfficer(data, ruler + k, t, k, static_cast<int32_t>(PersonStatus::Serving), PlaceCode::kForeignCity + t,
+                        t, born + k);
+        // The reserve waits unseen in the foreign city.
+        for (int k = 0; k < kReserveSize; ++k)
+        {
+            const int32_t id = kReserveFirst + t * kReserveStride + k;
+            MakeOfficer(data, id, t, 4 + k, static_cast<int32_t>(PersonStatus::NotYetAppeared),
+                        PlaceCode::kForeignCity + t, -1, born + 10);
+            // Never appears by himself: only an army calls him up.
+            data.GetPersonElement().Slot(static_cast<uint32_t>(id))->Set(PersonField::appearanceYear, 2047);
+        }
+    }
+}
+
+std::vector<uint8_t> BuildInvasionTable() {
+    // Tribe 0 stays at home; the others come most in spring and autumn.
+    std::vector<uint8_t> table(24, 0);
+    constexpr std::array<uint8_t, 4> kSeason = {30, 10, 25, 15};
+    for (int f = 1; f < kTribes; ++f)
+        for (int s = 0; s < 4; ++s) table[static_cast<std::size_t>(4 * f + s)] = static_cast<uint8_t>(kSeason[static_cast<std::size_t>(s)] + 2 * f);
+    return table;
+}
