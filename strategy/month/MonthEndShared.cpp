@@ -1,0 +1,41 @@
+#include "strategy/month/MonthEndShared.h"
+
+#include "data/GameData.h"
+#include "strategy/ForceMapService.h"
+#include "strategy/month/MonthEnd.h"
+#include "ui/MessageService.h"
+
+MonthMessage& MonthMessage::Record(RecordKind kind, int32_t id) {
+    const auto k = static_cast<std::size_t>(kind) % slots_.size();
+    request_.Tag(kind, id, slots_[k]++);
+    return *this;
+}
+
+void MonthMessage::Show(CGameData& db) const { ShowRuleRequest(db, request_); }
+void MonthMessage::Say(CGameData& db, int32_t speaker) const { ShowRuleRequestBySpeaker(db, request_, speaker); }
+void MonthMessage::ShowWithPicture(CGameData& db, int32_t picture) const {
+    ShowMessageWithPicture(picture, RuleRequestText(db, request_).c_str());
+}
+int MonthMessage::Ask(CGameData& db) const { return AskRuleRequestYesNo(db, request_); }
+
+int32_t ForceOfCity(CGameData& db, int32_t city) {
+    if (city < 0 || city >= 40) return -1;
+    const CCity* c = db.GetCityElement().GetCity(static_cast<uint32_t>(city));
+    return c ? c->GetForceId() : -1;
+}
+
+bool IsPlayerCity(const MonthEndContext& ctx, int32_t city) {
+    return ctx.playerId >= 0 && ForceOfCity(ctx.db, city) == ctx.playerId;
+}
+
+bool IsQuarterMonth(int32_t month) { return month == 0 || month == 3 || month == 6 || month == 9; }
+
+void MonthBlinkCity(IForceMap*, int32_t, int32_t) {}
+void MonthBlinkCities(IForceMap*, std::span<const uint8_t, 40>, int32_t) {}
+void MonthShowCityEffects(IForceMap* map, std::span<const uint32_t, 40> colours) {
+    if (map) map->SetCityColours(colours);
+}
+void MonthReloadOwners(IForceMap* map, int32_t force) {
+    if (map) map->Refresh(force);
+}
+void MonthEnsureMapShown(IForceMap*, int32_t) {}

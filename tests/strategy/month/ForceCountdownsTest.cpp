@@ -1,0 +1,179 @@
+// Force countdowns, the troop stage and the turn order at the month end.
+#include <gtest/gtest.h>
+
+#include "rules/core/SharedQueries.h"
+#include "strategy/turn/CommandActions.h"
+#include "tests/strategy/month/MonthEndWorld.h"
+
+namespace {
+
+class ForceCountdowns : public MonthEndWorld {
+protected:
+    void SetTreaty(int a, int b, int months) {
+        Force(a).SetCeasefireMonths(months, b);
+        Force(b).SetCeasefireMonths(months, a);
+    }
+    void RunCountdowns(int times) {
+        for (int i = 0; i < times; ++i) {
+            MonthEndContext ctx = Context();
+            UpdateForceCountdowns(ctx);
+        }
+    }
+    int64_t TotalTroops() {
+        int64_t t = 0;
+        for (int f = 0; f < 40; ++f)
+            if (Force(f).IsValid()) t += ForceTotalTroops(*db, f);
+        return t;
+    }
+};
+
+TEST_F(ForceCountdowns, ATreatyWarnsAtItsParameterThenInItsLastMonthAndEndsOnce) {
+    Param(547, 3);
+    SetCalendar(2, 1);
+    SetTreaty(0, 1, 4);
+    RunCountdowns(1);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"m10020 F0@0 F1@1 n0=3"});
+    messages.entries.clear();
+    RunCountdowns(1);
+    EXPECT_TRUE(messages.entries.empty());
+    RunCountdowns(1);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"m10013 F0@0 F1@1"});
+    messages.entries.clear();
+    RunCountdowns(1);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"m10014 F0@0 F1@1"});
+    EXPECT_EQ(Force(0).Get(ForceField::ceasefireMonths, 1), 0);
+    EXPECT_EQ(Force(1).Get(ForceField::ceasefireMonths, 0), 0);
+    messages.entries.clear();
+    RunCountdowns(2);
+    EXPECT_TRUE(messages.entries.empty()) << "an ended treaty is not announced again";
+}
+
+TEST_F(ForceCountdowns, CoalitionPartnersGetNoLastMonthWarningButTheEnd) {
+    Param(547, 30);
+    SetTreaty(0, 1, 2);
+    Force(0).SetState(ForceStateField::inCoalition, 1);
+    Force(1).SetState(ForceStateField::inCoalition, 1);
+    RunCountdowns(2);
+    EXPECT_EQ(MessageIds(), std::vector<int>{10014});
+}
+
+TEST_F(ForceCountdowns, AnAllianceBetweenComputerForcesEndsSilently) {
+    Param(546, 30);
+    Force(1).SetAllianceMonths(1, 2);
+    Force(2).SetAllianceMonths(1, 1);
+    RunCountdowns(1);
+    EXPECT_TRUE(messages.entries.empty());
+    EXPECT_EQ(Force(1).Get(ForceField::allianceMonths, 2), 0);
+    EXPECT_EQ(Force(2).Get(ForceField::allianceMonths, 1), 0);
+}
+
+TEST_F(ForceCountdowns, AJointRequestToAForceThatIsGoneIsCleared) {
+    Force(1).SetRequestForce(2);
+    Force(1).SetState(ForceStateField::requestMonths, 5);
+    Force(2).Set(ForceField::ruler, -1);
+    RunCountdowns(1);
+    EXPECT_EQ(Force(1).GetState(ForceStateField::requestMonths), 0);
+}
+
+TEST_F(ForceCountdowns, TheOtherCountdownsStopAtZero) {
+    Force(1).SetState(ForceStateField::infamyMonths, 1);
+    Force(1).SetState(ForceStateField::diplomacyLockMonths, 2);
+    RunCountdowns(3);
+    EXPECT_EQ(Force(1).GetState(ForceStateField::infamyMonths), 0);
+    EXPECT_EQ(Force(1).GetState(ForceStateField::diplomacyLockMonths), 0);
+}
+
+TEST_F(ForceCountdowns, Technology21PaysOnlyInQuarterMonths) {
+    SetForceTechValue(*db, 1, 21, 2);
+    Param(396, 40);
+    struct Case {
+        int32_t month;
+        int32_t gain;
+    };
+    for (const Case c : {Case{3, 40}, Case{4, 0}, Case{9, 40}, Case{11, 0}}) {
+        SetCalendar(2, c.month);
+        Force(1).Set(ForceField::credit, 100);
+        RunCountdowns(1);
+        EXPECT_EQ(Force(1).Get(ForceField::credit), 100 + c.gain) << "month " << c.month;
+    }
+    SetForceTechValue(*db, 1, 21, 0);
+    SetCalendar(2, 3);
+    Force(1).Set(ForceField::credit, 100);
+    RunCountdowns(1);
+    EXPECT_EQ(Force(1).Get(ForceField::credit), 100);
+}
+
+// Thresholds placed around the world's total troops T.
+TEST_F(ForceCountdowns, TheTroopStageKeepsItsValueInsideItsBandAndIsRecomputedOutside) {
+    const int64_t t = TotalTroops();
+    ASSERT_GT(t, 10);
+    const auto at = [&](int64_t delta) { return static_cast<int32_t>(t + delta); };
+    struct Case {
+        int32_t stage;
+        int32_t p4, p5, p6, p7, p8, p9;
+        int32_t expected;  // -1: unchanged and nothing shown
+    };
+    const Case cases[] = {
+        {0, at(1), at(2), at(3), 0, 0, 0, -1},           // below the first threshold
+        {0, at(0), at(2), at(3), 0, 0, 0, 1},            // reaches stage 1
+        {1, at(-5), at(1), at(3), at(-1), 0, 0, -1},     // inside stage 1's band
+        {1, at(-5), at(1), at(3), at(0), 0, 0, 1},       // at its lower bound: recomputed, still 1
+        {1, at(1), at(2), at(3), at(0), 0, 0, 0},        // falls to 0
+        {2, at(-9), at(-5), at(1), 0, at(-1), 0, -1},    // inside stage 2's band
+        {2, at(-9), at(-5), at(0), 0, at(-1), 0, 3},     // reaches stage 3
+        {3, at(-9), at(-5), at(-2), 0, 0, at(-1), -1},   // above stage 3's keep bound
+        {3, at(-9), at(-5), at(1), 0, 0, at(0), 2},      // at it: recomputed
+    };
+    for (const Case& c : cases) {
+        db->SetProgress(ProgressField::difficultyCode, c.stage);
+        const int32_t values[] = {c.p4, c.p5, c.p6, c.p7, c.p8, c.p9};
+        for (int i = 0; i < 6; ++i) Param(4 + i, values[i]);
+        messages.entries.clear();
+        MonthEndContext ctx = Context();
+        UpdateTroopStage(ctx);
+        if (c.expected < 0) {
+            EXPECT_EQ(db->GetProgress(ProgressField::difficultyCode), c.stage);
+            EXPECT_TRUE(messages.entries.empty());
+        } else {
+            EXPECT_EQ(db->GetProgress(ProgressField::difficultyCode), c.expected) << "from stage " << c.stage;
+            std::string text = "m10009 P1350@0 P" + std::to_string(Ruler(0)) + "@1";
+            if (c.stage) text += " n0=" + std::to_string(c.stage);
+            if (c.expected) text += " n1=" + std::to_string(c.expected);
+            EXPECT_EQ(Texts(), std::vector<std::string>{text});
+            ASSERT_FALSE(messages.entries.empty());
+            EXPECT_EQ(messages.entries[0].kind, CRecordingMessageService::Kind::Speaker);
+        }
+        RestoreParams();
+        savedParams.clear();
+    }
+}
+
+TEST_F(ForceCountdowns, TheCoalitionCountdownWarnsAndEnds) {
+    Param(30, 6);
+    db->SetProgress(ProgressField::coalitionTarget, 2);
+    db->SetProgress(ProgressField::coalitionMonths, 2);
+    Force(0).SetState(ForceStateField::inCoalition, 1);
+    Force(1).SetState(ForceStateField::inCoalition, 1);
+    MonthEndContext ctx = Context();
+    UpdateTroopStage(ctx);
+    EXPECT_TRUE(Shown(10007));
+    EXPECT_EQ(db->GetProgress(ProgressField::coalitionMonths), 1);
+    messages.entries.clear();
+    UpdateTroopStage(ctx);
+    EXPECT_EQ(Texts().front(), "m10008 F2@0 n0=5");
+    EXPECT_EQ(db->GetProgress(ProgressField::coalitionMonths), 0);
+}
+
+TEST_F(ForceCountdowns, TheTurnOrderDropsGoneForcesAndAppendsNewOnes) {
+    for (int i = 0; i < 40; ++i) db->SetProgress(ProgressField::forceOrder, -1, i);
+    db->SetProgress(ProgressField::forceOrder, 1, 0);
+    db->SetProgress(ProgressField::forceOrder, 2, 1);
+    db->SetProgress(ProgressField::forceOrder, 5, 2);  // a force without a ruler
+    Force(1).Set(ForceField::ruler, -1);
+    RebuildTurnOrder(*db);
+    EXPECT_EQ(db->GetProgress(ProgressField::forceOrder, 0), 2);
+    EXPECT_EQ(db->GetProgress(ProgressField::forceOrder, 1), 0);
+    for (int i = 2; i < 40; ++i) EXPECT_EQ(db->GetProgress(ProgressField::forceOrder, i), -1) << i;
+}
+
+}  // namespace
