@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class CForce;
 class CGameData;
@@ -58,6 +59,11 @@ void UpdateCityFacilityValues(MonthEndContext& ctx);
 void CollectMonthlyIncome(MonthEndContext& ctx);
 void UpdateCityTroops(MonthEndContext& ctx);
 void ProcessSeasonalCityEvents(MonthEndContext& ctx);
+// The cities a drought or an outbreak strikes: a first city drawn by key,
+// its neighbours by chance, and with widening the neighbours of the listed
+// cities until the drawn size is reached. Returns the count.
+int32_t PickDisasterCluster(CGameData& db, std::vector<int32_t>& list, int32_t key, int32_t sizeKey, int32_t base,
+                            int32_t extra, bool widen);
 
 // --- prisoners and wanderers ----------------------------------------------------------------
 void ProcessPrisonerEscapes(MonthEndContext& ctx);
@@ -75,4 +81,11 @@ void RebuildTurnOrder(CGameData& db);
 void ReleaseTreasure178(CGameData& db);
 
 // --- the special visitors ----------------------------------------------------------------------
+inline constexpr int32_t kHealer = 1300;
+inline constexpr int32_t kBuilder = 1301;
+inline constexpr int32_t kSeer = 1306;
 void RunSpecialVisitorEvent(MonthEndContext& ctx);
+// The offer kind 0-6 the visitor would make in his city, -1 none.
+int32_t ChooseVisitorOffer(MonthEndContext& ctx, int32_t visitor);
+bool IsVisitorOfferPossible(MonthEndContext& ctx, int32_t visitor, int32_t kind);
+void CarryOutVisitorOffer(MonthEndContext& ctx, int32_t kind, int32_t visitor);

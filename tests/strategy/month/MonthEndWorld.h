@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,17 @@ protected:
 
     void SetUp() override {
         InstallGameRules();
-        CWorldBuilder(Options()).Build(*db);
+        const CWorldBuilder builder(Options());
+        builder.Build(*db);
+        // The world's balance parameters for this test; the previous values come back afterwards.
+        for (int i = 0; i < kAdjustParamCount; ++i) {
+            oldParams[static_cast<std::size_t>(i)] = GetAdjustParamValue(i);
+            RawParam(i, builder.BalanceParams()[static_cast<std::size_t>(i)]);
+        }
+        // Nobody else enters the game at a year start unless a test says so.
+        for (uint32_t id = 0; id < CPersonElement::kCapacity; ++id)
+            if (CPerson* p = db->GetPersonElement().GetPerson(id); p && p->IsNotYetAppeared())
+                p->Set(PersonField::appearanceYear, 353);
         for (int f = 0; f < 40; ++f) Force(f).Set(ForceField::isPlayer, f == 0 ? 1 : 0);
         db->ResetGameData();
         GetGame().SetGameState(0);
@@ -83,6 +94,7 @@ protected:
         SetMessageService(oldMessages);
         GetGame().SetGameState(0);
         DatabaseFixture::TearDown();
+        for (int i = 0; i < kAdjustParamCount; ++i) RawParam(i, oldParams[static_cast<std::size_t>(i)]);
     }
 
     // The month counter such that the current month is `month` in a year
@@ -114,6 +126,7 @@ protected:
     }
     int32_t Ruler(int force) { return Force(force).Get(ForceField::ruler); }
 
+    std::array<int32_t, kAdjustParamCount> oldParams{};
     CRecordingMessageService messages;
     CRecordingSoundService sound;
     CRecordingPictureService pictures;
