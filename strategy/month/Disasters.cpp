@@ -234,7 +234,7 @@ void ApplyFloodDamage(CGameData& db, CCity& city) {
          &CityField::postDefenceB},
     };
     for (const Side& s : sides) {
-        if (city.Get(*s.exists) == -1) continue;
+        if (city.IsNone(*s.exists)) continue;
         DamageDefence(city, *s.pass, 0, p, caps[1]);
         for (int i = 0; i < s.gates->count; ++i) DamageDefence(city, *s.gates, i, p, caps[0]);
         DamageDefence(city, *s.keep, 0, p, caps[2]);

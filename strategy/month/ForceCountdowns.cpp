@@ -241,7 +241,7 @@ void RebuildTurnOrder(CGameData& db) {
     const int n = ProgressField::forceOrder.count;
     for (int i = n - 1; i >= 0; --i) {
         const int32_t id = db.GetProgress(ProgressField::forceOrder, i);
-        if (id != -1 && !LivingForce(db, id)) db.RemoveFromForceOrder(id);
+        if (!IsFieldNone(ProgressField::forceOrder, id) && !LivingForce(db, id)) db.RemoveFromForceOrder(id);
     }
     for (int32_t f = 0; f < 40; ++f)
         if (LivingForce(db, f)) db.AddToForceOrder(f);

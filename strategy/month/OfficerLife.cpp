@@ -179,7 +179,7 @@ void ProcessIllness(MonthEndContext& ctx) {
             }
         }
         // A prisoner's loyalty to his own ruler wears away.
-        if (!p->IsPrisoner() || GetRulerKinship(db, id) >= 2 || p->Get(PersonField::district) == -1) continue;
+        if (!p->IsPrisoner() || GetRulerKinship(db, id) >= 2 || p->IsNone(PersonField::district)) continue;
         const int32_t trait = p->Get(PersonField::honour);
         const int32_t band = GetOfficerAffinityBand(db, id, ruler);
         if (trait == 4 && band == 0) continue;

@@ -52,10 +52,9 @@ bool HasWeakDefence(CGameData& db, const CCity& city) {
                             {&CityField::passDefenceB, 1, true},  {&CityField::gateDefenceB, 0, true},
                             {&CityField::keepDefenceB, 2, true},  {&CityField::postDefenceB, 3, true}};
     for (const Value& v : values) {
-        if (city.Get(v.sideB ? CityField::battlefieldB : CityField::battlefieldA) == -1) continue;
+        if (city.IsNone(v.sideB ? CityField::battlefieldB : CityField::battlefieldA)) continue;
         for (int i = 0; i < v.field->count; ++i) {
-            const int64_t x = city.Get(*v.field, i);
-            if (x != -1 && x < caps[v.capacity] / 2) return true;
+            if (!city.IsNone(*v.field, i) && city.Get(*v.field, i) < caps[v.capacity] / 2) return true;
         }
     }
     return false;
