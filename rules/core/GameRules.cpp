@@ -16,6 +16,7 @@
 #include "rules/core/RuleMessages.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/diplomacy/Treaties.h"
+#include "rules/officers/PersonDictionary.h"
 #include "strategy/AiWorkRecord.h"
 
 namespace {
@@ -42,6 +43,7 @@ void InstallGameRules() {
     InstallForceValueHooks(hooks);
     InstallAiWorkRecordHooks(hooks);
     InstallActionUnitEndHooks(hooks);
+    InstallPersonDictionaryHook(hooks);
 
     // Officer moves, the district and city-transfer operations of the event
     // effects, treaties and city-technology changes.

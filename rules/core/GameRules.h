@@ -4,7 +4,6 @@
 //
 // Left empty on purpose (their owners are later subsystems, or the defaults
 // are the intended behaviour):
-// - RuleHooks::updatePersonDictionary (the encyclopedia);
 // - RecordHooks::isLeavingPlay (the game state word answers while it is empty);
 // - GameDataHook::ResetEventManager (the event system);
 // - DistanceServices::readDistResource (the program's resource archives are read);

@@ -37,9 +37,8 @@ struct HookSlot {
 
 // Operations that stay empty after InstallGameRules, with their owners.
 const std::vector<std::string_view> kLeftToOthers = {
-    "updatePersonDictionary",  // the encyclopedia
-    "isLeavingPlay",           // empty: the game state word answers
-    "readDistResource",        // empty: the resource archives are read
+    "isLeavingPlay",     // empty: the game state word answers
+    "readDistResource",  // empty: the resource archives are read
 };
 
 bool LeftToOthers(std::string_view name) {
