@@ -156,8 +156,8 @@ int32_t ExposeCityOfficers(MonthEndContext& ctx, const CCity& city, bool damage)
     if (Tech5(db, city)) return -1;
     const int32_t threshold = 100 - P(591);
     int32_t best = -1;
-    for (int32_t k = 0; k < city.GetOfficerCount(CityOfficerList::Serving); ++k) {
-        CPerson* p = city.GetOfficer(CityOfficerList::Serving, k);
+    for (int32_t id : CityOfficerIds(city, CityOfficerList::Serving)) {
+        CPerson* p = FindPerson(db, id);
         if (!p || p->Get(PersonField::injury) != 0 || SeededRandom(db, 99, p->GetId(), 0, 0, 0) < threshold) continue;
         if (damage) p->Set(PersonField::injury, 2);
         else if (ctx.playerId >= 0 && p->GetForceId() == ctx.playerId) best = PickHigherRanked(db, p->GetId(), best);

@@ -1,5 +1,7 @@
 #include "strategy/month/MonthEndShared.h"
 
+#include <algorithm>
+
 #include "data/GameData.h"
 #include "strategy/ForceMapService.h"
 #include "strategy/month/MonthEnd.h"
@@ -26,6 +28,14 @@ int32_t ForceOfCity(CGameData& db, int32_t city) {
 
 bool IsPlayerCity(const MonthEndContext& ctx, int32_t city) {
     return ctx.playerId >= 0 && ForceOfCity(ctx.db, city) == ctx.playerId;
+}
+
+std::vector<int32_t> CityOfficerIds(const CCity& city, CityOfficerList list) {
+    std::vector<int32_t> ids;
+    for (int32_t k = 0; k < city.GetOfficerCount(list); ++k)
+        if (const CPerson* p = city.GetOfficer(list, k)) ids.push_back(p->GetId());
+    std::sort(ids.begin(), ids.end());
+    return ids;
 }
 
 bool IsQuarterMonth(int32_t month) { return month == 0 || month == 3 || month == 6 || month == 9; }

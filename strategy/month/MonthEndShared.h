@@ -5,6 +5,9 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
+
+#include "data/City.h"
 
 #include "data/Object.h"
 #include "rules/core/RuleRequest.h"
@@ -58,6 +61,9 @@ private:
 int32_t ForceOfCity(CGameData& db, int32_t city);
 // Whether the city is held by the player's force.
 bool IsPlayerCity(const MonthEndContext& ctx, int32_t city);
+// The ids of a city's officer list in ascending order: the order a loaded
+// game rebuilds, so a saved game replays the same month end.
+std::vector<int32_t> CityOfficerIds(const CCity& city, CityOfficerList list);
 // A quarter month: 0, 3, 6 or 9.
 bool IsQuarterMonth(int32_t month);
 

@@ -108,8 +108,7 @@ void PayStipends(MonthEndContext& ctx) {
         std::vector<int32_t> officers;
         for (int32_t i = 0; i < district->GetCityCount(); ++i) {
             const CCity* city = district->GetCity(i);
-            for (int32_t k = 0; k < city->GetOfficerCount(CityOfficerList::Serving); ++k)
-                officers.push_back(city->GetOfficer(CityOfficerList::Serving, k)->GetId());
+            for (int32_t id : CityOfficerIds(*city, CityOfficerList::Serving)) officers.push_back(id);
         }
         const int32_t keys[] = {24};
         SortPersonList(db, officers, keys);
@@ -154,8 +153,8 @@ void ProcessDesertions(MonthEndContext& ctx) {
     for (int32_t c : CitiesComputerFirst(ctx)) {
         const CCity* city = FindCity(db, c);
         if (!city) continue;
-        for (int32_t k = 0; k < city->GetOfficerCount(CityOfficerList::Serving); ++k) {
-            const CPerson* p = city->GetOfficer(CityOfficerList::Serving, k);
+        for (int32_t officer : CityOfficerIds(*city, CityOfficerList::Serving)) {
+            const CPerson* p = FindPerson(db, officer);
             int32_t due = 0;
             if (!p || !GetPersonStipend(db, *p, &due)) continue;
             const int32_t code = p->Get(PersonField::location);

@@ -32,9 +32,10 @@ CCity* VisitorCity(CGameData& db, int32_t visitor) {
 // The injured or ill officers in the city.
 std::vector<int32_t> SickOfficers(const CCity& city) {
     std::vector<int32_t> out;
-    for (int32_t k = 0; k < city.GetOfficerCount(CityOfficerList::Serving); ++k)
-        if (const CPerson* p = city.GetOfficer(CityOfficerList::Serving, k); p && p->Get(PersonField::injury) != 0)
-            out.push_back(p->GetId());
+    for (int32_t id : CityOfficerIds(city, CityOfficerList::Serving))
+        if (const CPerson* p = city.Db().GetPersonElement().GetPerson(static_cast<uint32_t>(id));
+            p && p->Get(PersonField::injury) != 0)
+            out.push_back(id);
     return out;
 }
 
@@ -105,9 +106,8 @@ void SetLastVisitMonth(CGameData& db) {
 int32_t FindShortLivedOfficer(MonthEndContext& ctx, const CCity& city, int32_t visitor, int32_t years, bool firstOnly) {
     const int32_t limit = ctx.db.GetCurrentYear() + years;
     std::vector<int32_t> found;
-    for (int32_t k = 0; k < city.GetOfficerCount(CityOfficerList::Serving); ++k)
-        if (const CPerson* p = city.GetOfficer(CityOfficerList::Serving, k); p && p->GetLifespanYear() <= limit)
-            found.push_back(p->GetId());
+    for (int32_t id : CityOfficerIds(city, CityOfficerList::Serving))
+        if (const CPerson* p = FindPerson(ctx.db, id); p && p->GetLifespanYear() <= limit) found.push_back(id);
     if (found.empty()) return -1;
     if (firstOnly) return found.front();
     const int32_t n = static_cast<int32_t>(found.size());

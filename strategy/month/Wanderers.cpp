@@ -115,8 +115,8 @@ void ProcessPrisonerEscapes(MonthEndContext& ctx) {
         if (!city) continue;
         const bool held = FindForce(db, city->GetForceId()) != nullptr;
         if (held && (c % 2) != ((month + 1) % 2)) continue;
-        for (int32_t k = 0; k < city->GetOfficerCount(CityOfficerList::Prisoners); ++k) {
-            const CPerson* p = city->GetOfficer(CityOfficerList::Prisoners, k);
+        for (int32_t prisoner : CityOfficerIds(*city, CityOfficerList::Prisoners)) {
+            const CPerson* p = FindPerson(db, prisoner);
             if (!p || counter <= p->Get(PersonField::statusMonth) + 3) continue;
             const int32_t r = SeededRandom(db, 99, p->GetId(), c, 0, 0);
             const int32_t x = std::max({p->GetIntelligence(), p->GetWar(), 50});
@@ -183,8 +183,7 @@ void MoveWanderingOfficers(MonthEndContext& ctx) {
     for (int32_t c = 0; c < 40; ++c) {
         const CCity* city = FindCity(db, c);
         if (!city) continue;
-        for (int32_t k = 0; k < city->GetOfficerCount(CityOfficerList::Free); ++k)
-            if (const CPerson* p = city->GetOfficer(CityOfficerList::Free, k)) wanderers.push_back({p->GetId(), c});
+        for (int32_t id : CityOfficerIds(*city, CityOfficerList::Free)) wanderers.push_back({id, c});
     }
     const int32_t chance = GetAdjustParamValue(22);
     const bool quarter = IsQuarterMonth(db.GetCurrentMonth());

@@ -360,6 +360,36 @@ void CWorldBuilder::Build(CGameData& data) const {
             p.Set(PersonField::loyalty, 0);
         }
     }
+    // The special visitors wander outside every force's service.
+    if (options_.specialVisitors) {
+        struct Visitor {
+            int32_t id;
+            const char* family;
+            const char* given;
+            const char* reading;
+        };
+        constexpr Visitor kVisitorNames[] = {{1300, "華", "陀", "かだ"}, {1301, "左", "慈", "さじ"},
+                                             {1306, "管", "輅", "かんろ"}};
+        int k = 0;
+        for (const Visitor& v : kVisitorNames) {
+            CPerson& p = *persons.Slot(static_cast<uint32_t>(v.id));
+            SetSjisText(p, PersonField::familyName, v.family);
+            SetSjisText(p, PersonField::givenName, v.given);
+            SetSjisText(p, PersonField::nameReading, v.reading);
+            p.Set(PersonField::face, v.id % 2000);
+            p.Set(PersonField::birthYear, options_.startYear - 40);
+            p.Set(PersonField::appearanceYear, options_.startYear - 20);
+            p.Set(PersonField::deathYear, 353);
+            for (const FieldSpec* f : {&PersonField::leadership, &PersonField::war, &PersonField::intelligence,
+                                       &PersonField::politics})
+                p.Set(*f, 80);
+            p.Set(PersonField::bloodline, v.id);
+            p.Set(PersonField::status, static_cast<int32_t>(PersonStatus::Free));
+            p.Set(PersonField::location, (7 * k + 3) % nCities);
+            p.Set(PersonField::loyalty, 0);
+            ++k;
+        }
+    }
     // A district led by no officer of its own force gets the ruler.
     for (int f = 0; f < nForces; ++f) {
         const int32_t r = forceRuler_[static_cast<std::size_t>(f)];

@@ -26,6 +26,9 @@ struct WorldOptions {
     int32_t startYear = 190;
     int32_t startMonthOffset = 0;
     uint32_t seed = 1;        // the same options give the same world
+    // The three special visitors (officers 1300, 1301 and 1306), unaffiliated
+    // in cities of their own.
+    bool specialVisitors = false;
     std::string titleUtf8 = "仮想の天下";
     // The six foreign tribes with their forces, officers and armies.
     bool foreignTribes = true;

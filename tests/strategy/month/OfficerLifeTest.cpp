@@ -158,21 +158,15 @@ TEST_F(OfficerLife, NobodyDiesOfAgeUnderTheImmortalLifespanOrInTheFirstYear) {
     }
 }
 
-// The message window that ends the game at its first message.
-class EndingMessages final : public IMessageService {
+// The picture service that ends the game at the first picture (a death of
+// the player's officer shows one before he is removed).
+class EndingPictures final : public IPictureService {
 public:
-    int shown = 0;
-    void ShowMessage(const char*, int, int) override { End(); }
-    void ShowMessageBySpeaker(const char*, const CPerson*) override { End(); }
-    void ShowMessageByPersonId(int, const char*) override { End(); }
-    int AskYesNo(const char*) override { return End(), 0; }
-    void ShowMessageWithPicture(int, const char*) override { End(); }
-
-private:
-    void End() {
-        ++shown;
-        GetGame().SetGameState(1);
-    }
+    void ShowEventPicture(int) override { GetGame().SetGameState(1); }
+    void FadeInEventPicture(int) override {}
+    void FadeOutEventPicture() override {}
+    void ShowPlanCard(int) override {}
+    void RemovePlanCard() override {}
 };
 
 TEST_F(OfficerLife, ADeathThatEndsTheGameStopsTheRemainingDeathsAndSteps) {
@@ -183,8 +177,8 @@ TEST_F(OfficerLife, ADeathThatEndsTheGameStopsTheRemainingDeathsAndSteps) {
         Person(id).Set(PersonField::injury, 2);
         Person(id).Set(PersonField::deathYear, db->GetCurrentYear() - 1);
     }
-    EndingMessages ending;
-    SetMessageService(&ending);
+    EndingPictures ending;
+    SetPictureService(&ending);
     std::vector<int32_t> steps;
     static std::vector<int32_t>* s_steps = nullptr;
     s_steps = &steps;
@@ -192,7 +186,7 @@ TEST_F(OfficerLife, ADeathThatEndsTheGameStopsTheRemainingDeathsAndSteps) {
     db->SetProgress(ProgressField::monthCounter, db->GetProgress(ProgressField::monthCounter) - 1);
     ProcessMonthEnd(*db, &map);
     SetMonthEndStepObserver(old);
-    SetMessageService(&messages);
+    SetPictureService(&pictures);
     EXPECT_EQ(steps.back(), 9);
     EXPECT_NE(Person(first).IsDead(), Person(second).IsDead()) << "one death, then the stop";
 }
