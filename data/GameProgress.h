@@ -45,8 +45,6 @@ inline constexpr FieldSpec lastPromotionMonth = Bits(170, 13, 28).Signed().Range
 inline constexpr FieldSpec talentPromotionOff = Bits(171, 16, 16).Bool().Name("talentPromotionOff");
 // The month counter at the last special visit (written 0-2047, read signed).
 inline constexpr FieldSpec lastVisitMonth = Half(684).Signed().Range(0, 2047).Name("lastVisitMonth");
-// Months before a foreign tribe may approach the player again.
-inline constexpr FieldSpec tribeApproachCooldown = Word(172).Range(0, 32767).Name("tribeApproachCooldown");
 inline constexpr FieldSpec flagBits = Word(193).RawBits().Name("flagBits");
 // Months until a foreign tribe may approach the player again.
 inline constexpr FieldSpec tribeApproachCooldown = Word(172).Max(32767).Name("tribeApproachCooldown");
@@ -54,12 +52,7 @@ inline constexpr const FieldSpec* kAll[] = {&monthCounter, &gamePhase, &difficul
                                             &progressMode, &playTime, &saveFormat, &gameSalt, &forceOrder, &emperor,
                                             &coalitionTarget, &coalitionMonths, &stipendOption, &difficultyCode, &hisakuUseCounts,
                                             &petitionOffers, &petitionMarks, &hisakuUseTotal, &lastPromotionMonth,
-                                            &talentPromotionOff, &flagBits, &tribeApproachCooldown};
-
-                                            &coalitionTarget, &coalitionMonths, &stipendOption, &difficultyCode,
-                                            &hisakuUseCounts, &petitionOffers, &petitionMarks, &hisakuUseTotal,
-                                            &lastPromotionMonth, &talentPromotionOff, &lastVisitMonth,
-                                            &tribeApproachCooldown, &flagBits};
+                                            &talentPromotionOff, &flagBits, &tribeApproachCooldown, &lastVisitMonth};
 }  // namespace ProgressField
 
 // The save format this version writes into saveFormat.
