@@ -13,6 +13,7 @@
 #include "rules/core/SharedQueries.h"
 #include "rules/officers/WoundedRecovery.h"
 #include "sound/SoundService.h"
+#include "strategy/ForceMapService.h"
 #include "strategy/month/MonthEnd.h"
 #include "strategy/month/MonthEndShared.h"
 #include "strategy/turn/CommandActions.h"
@@ -123,7 +124,7 @@ void UpdateCityTroops(MonthEndContext& ctx) {
     }
     const int32_t month = db.GetCurrentMonth();
     if (!anyCutOff || (month != 2 && month != 8)) return;
-    MonthBlinkCities(ctx.map, cutOff, 3);
+    BlinkCities(ctx.map, cutOff, 3);
     PlaySound(playerCutOff ? 22 : 18);
     MonthMessage(10048).Show(db);
 }

@@ -13,6 +13,7 @@
 #include "rules/core/SeededRandom.h"
 #include "rules/core/SharedQueries.h"
 #include "sound/SoundService.h"
+#include "strategy/ForceMapService.h"
 #include "strategy/month/MonthEnd.h"
 #include "strategy/month/MonthEndShared.h"
 
@@ -125,7 +126,7 @@ Marks MarksOf(const std::vector<int32_t>& cities) {
 void AnnounceEnd(MonthEndContext& ctx, int32_t message, const Marks& marks, const FieldSpec& flag) {
     PlaySound(20);
     MonthMessage(message).Show(ctx.db);
-    MonthBlinkCities(ctx.map, marks, 7);
+    BlinkCities(ctx.map, marks, 7);
     ClearFlagEverywhere(ctx.db, flag);
 }
 
@@ -249,7 +250,7 @@ void AnnounceEpidemic(MonthEndContext& ctx, const Marks& marks, int32_t officer,
     const bool zero = AnyMarkedAtZero(db, marks);
     MonthMessage(zero ? (kind == 0 ? 10054 : 10055) : (kind == 0 ? 10056 : 10057)).ShowWithPicture(db, 72);
     ShowCityTech5Note(db, marks);
-    MonthBlinkCities(ctx.map, marks, 7);
+    BlinkCities(ctx.map, marks, 7);
     const CPerson* p = FindPerson(db, officer);
     const int32_t ruler = p ? ForceRulerId(db, p->GetForceId()) : -1;
     if (p && ruler >= 0) MonthMessage(10067).Person(officer).Person(ruler).Say(db, officer);
@@ -261,7 +262,7 @@ void AnnounceLocusts(MonthEndContext& ctx, const Marks& marks, int kind) {
     const bool zero = AnyMarkedAtZero(db, marks);
     MonthMessage(zero ? (kind == 0 ? 10059 : 10060) : (kind == 0 ? 10061 : 10062)).ShowWithPicture(db, 71);
     ShowCityTech5Note(db, marks);
-    MonthBlinkCities(ctx.map, marks, 7);
+    BlinkCities(ctx.map, marks, 7);
 }
 
 // The player's most prominent officer who will fall ill in the cities.
@@ -441,7 +442,7 @@ void ProcessSeasonalCityEvents(MonthEndContext& ctx) {
         const Marks marks = MarksOf(cities);
         PlaySound(39);
         MonthMessage(AnyMarkedAtZero(db, marks) ? 10065 : 10066).Text(0, basin.name).ShowWithPicture(db, 73);
-        MonthBlinkCities(ctx.map, marks, 7);
+        BlinkCities(ctx.map, marks, 7);
         for (int32_t c : cities)
             if (CCity* city = ExistingCity(db, c)) {
                 if (!city->Get(CityField::flood)) ApplyFloodDamage(db, *city);
@@ -456,7 +457,7 @@ void ProcessSeasonalCityEvents(MonthEndContext& ctx) {
         const Marks marks = MarksOf(cluster);
         PlaySound(36);
         MonthMessage(10064).ShowWithPicture(db, 70);
-        MonthBlinkCities(ctx.map, marks, 7);
+        BlinkCities(ctx.map, marks, 7);
         for (int32_t c : cluster)
             if (CCity* city = FindCity(db, c)) city->Set(CityField::goodHarvest, 1);
         s.c = static_cast<int32_t>(cluster.size());

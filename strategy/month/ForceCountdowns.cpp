@@ -17,8 +17,8 @@
 #include "rules/forces/HistoricalCourse.h"
 #include "rules/officers/OfficerLists.h"
 #include "sound/SoundService.h"
-#include "strategy/month/MonthEnd.h"
 #include "strategy/ForceMapService.h"
+#include "strategy/month/MonthEnd.h"
 #include "strategy/month/MonthEndShared.h"
 
 namespace {
@@ -224,7 +224,7 @@ void ApplyHisaku20Drain(MonthEndContext& ctx, int32_t force) {
         if (messageCity < 0 || CityIsRulerSeat(db, *city)) messageCity = id;
     }
     if (messageCity < 0 || (force != ctx.playerId && source != ctx.playerId)) return;
-    MonthShowCityEffects(ctx.map, colours);
+    ShowCityEffects(ctx.map, colours);
     PlaySound(22);
     MonthMessage(10022)
         .Person(ForceRulerId(db, source))
@@ -234,7 +234,7 @@ void ApplyHisaku20Drain(MonthEndContext& ctx, int32_t force) {
         .Number(0, n)
         .Number(1, cityCount)
         .Show(db);
-    MonthReloadOwners(ctx.map, force);
+    ReloadOwners(ctx.map, force);
 }
 
 void RebuildTurnOrder(CGameData& db) {

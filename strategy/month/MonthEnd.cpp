@@ -6,6 +6,8 @@
 #include "frame/Game.h"
 #include "rules/officers/OfficerLists.h"
 #include "sound/SoundService.h"
+#include "strategy/ForceMapService.h"
+#include "strategy/month/ForeignTribes.h"
 #include "strategy/month/MonthEndShared.h"
 
 namespace {
@@ -27,11 +29,10 @@ void StepLookUpPlayer(MonthEndContext& ctx) {
     ctx.playerId = ctx.player ? ctx.player->GetId() : -1;
 }
 void StepEnsureMap(MonthEndContext& ctx) {
-    MonthEnsureMapShown(ctx.map, GetPlayerCityId(ctx.db));
+    EnsureForceMapShown(ctx.map, GetPlayerCityId(ctx.db));
 }
 void StepRecordMetOfficers(MonthEndContext& ctx) { RuleUpdatePersonDictionary(ctx.db, ctx.playerId); }
-// The foreign tribes' month joins here once their cycle is in the program.
-void StepForeignTribes(MonthEndContext&) {}
+void StepForeignTribes(MonthEndContext& ctx) { RunForeignTribesMonth(ctx.db, ctx.map); }
 void StepMonthEndEvents(MonthEndContext& ctx) {
     TriggerRecord record;
     InitTriggerRecordKind(record, 3);

@@ -40,12 +40,3 @@ std::vector<int32_t> CityOfficerIds(const CCity& city, CityOfficerList list) {
 
 bool IsQuarterMonth(int32_t month) { return month == 0 || month == 3 || month == 6 || month == 9; }
 
-void MonthBlinkCity(IForceMap*, int32_t, int32_t) {}
-void MonthBlinkCities(IForceMap*, std::span<const uint8_t, 40>, int32_t) {}
-void MonthShowCityEffects(IForceMap* map, std::span<const uint32_t, 40> colours) {
-    if (map) map->SetCityColours(colours);
-}
-void MonthReloadOwners(IForceMap* map, int32_t force) {
-    if (map) map->Refresh(force);
-}
-void MonthEnsureMapShown(IForceMap*, int32_t) {}

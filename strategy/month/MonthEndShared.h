@@ -67,9 +67,3 @@ std::vector<int32_t> CityOfficerIds(const CCity& city, CityOfficerList list);
 // A quarter month: 0, 3, 6 or 9.
 bool IsQuarterMonth(int32_t month);
 
-// Force-map effects (nothing without a map).
-void MonthBlinkCity(IForceMap* map, int32_t city, int32_t times);
-void MonthBlinkCities(IForceMap* map, std::span<const uint8_t, 40> flags, int32_t times);
-void MonthShowCityEffects(IForceMap* map, std::span<const uint32_t, 40> colours);
-void MonthReloadOwners(IForceMap* map, int32_t force);
-void MonthEnsureMapShown(IForceMap* map, int32_t city);

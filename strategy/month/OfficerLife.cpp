@@ -19,6 +19,7 @@
 #include "rules/sorting/ObjectSort.h"
 #include "sound/SoundService.h"
 #include "strategy/CommandDialogService.h"
+#include "strategy/ForceMapService.h"
 #include "strategy/month/MonthEnd.h"
 #include "strategy/month/MonthEndShared.h"
 #include "ui/PictureService.h"
@@ -237,5 +238,5 @@ void ProcessOldAgeDeaths(MonthEndContext& ctx) {
         RemoveOfficer(db, id, -1, 0, 0);
         if (GetGameState() != 0) return;
     }
-    MonthReloadOwners(ctx.map, -1);
+    ReloadOwners(ctx.map, -1);
 }

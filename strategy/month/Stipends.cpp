@@ -14,6 +14,7 @@
 #include "rules/officers/OfficerVoice.h"
 #include "rules/sorting/ObjectSort.h"
 #include "sound/SoundService.h"
+#include "strategy/ForceMapService.h"
 #include "strategy/month/MonthEnd.h"
 #include "strategy/month/MonthEndShared.h"
 #include "ui/MonthEndChoices.h"
@@ -138,7 +139,7 @@ void PayStipends(MonthEndContext& ctx) {
         std::array<uint8_t, 40> flags{};
         for (int32_t i = 0; i < district->GetCityCount(); ++i)
             flags[static_cast<std::size_t>(district->GetCity(i)->GetId())] = 1;
-        MonthBlinkCities(ctx.map, flags, 3);
+        BlinkCities(ctx.map, flags, 3);
         PlaySound(22);
         MonthMessage(10049).District(d).Show(db);
     }
@@ -176,7 +177,7 @@ void ProcessDesertions(MonthEndContext& ctx) {
         const int32_t ruler = ForceRulerId(db, ForceOfCity(db, c));
         const int32_t count = counts[static_cast<std::size_t>(c)];
         if (IsPlayerCity(ctx, c)) {
-            MonthBlinkCity(ctx.map, c, 3);
+            BlinkCity(ctx.map, c, 3);
             PlaySound(22);
             ShowEventPicture(5);
             if (ruler >= 0) {
@@ -185,7 +186,7 @@ void ProcessDesertions(MonthEndContext& ctx) {
             }
             announced[static_cast<std::size_t>(c)] = 1;
         } else if (p->IsNotable()) {
-            MonthBlinkCity(ctx.map, c, 3);
+            BlinkCity(ctx.map, c, 3);
             PlaySound(18);
             MonthMessage(10047).Person(kMessenger).Person(ruler).Person(id).Number(0, count).Say(db, kMessenger);
             announced[static_cast<std::size_t>(c)] = 1;

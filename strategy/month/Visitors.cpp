@@ -16,6 +16,7 @@
 #include "rules/officers/OfficerStatus.h"
 #include "rules/sorting/MergeSort.h"
 #include "sound/SoundService.h"
+#include "strategy/ForceMapService.h"
 #include "strategy/month/MonthEnd.h"
 #include "strategy/month/MonthEndShared.h"
 #include "strategy/turn/CommandActions.h"
@@ -201,7 +202,7 @@ void CarryOutVisitorOffer(MonthEndContext& ctx, int32_t kind, int32_t visitor) {
     const int32_t ruler = GetPlayerRulerId(db);
     if (!city || !PlayerForceOf(ctx) || ruler < 0) return;
     const int32_t c = city->GetId();
-    const auto blink = [&] { MonthBlinkCity(ctx.map, c, 3); };
+    const auto blink = [&] { BlinkCity(ctx.map, c, 3); };
     switch (kind) {
         case 0: {
             const std::vector<int32_t> sick = SickOfficers(*city);

@@ -15,6 +15,7 @@
 #include "rules/officers/OfficerStatus.h"
 #include "rules/sorting/ObjectSort.h"
 #include "sound/SoundService.h"
+#include "strategy/ForceMapService.h"
 #include "strategy/month/MonthEnd.h"
 #include "strategy/month/MonthEndShared.h"
 
@@ -83,7 +84,7 @@ int32_t CountGuards(CGameData& db, const CCity& city, int32_t* guard) {
 
 void AnnounceEscapes(MonthEndContext& ctx, int32_t city, const std::vector<int32_t>& list, int32_t ruler, int sound) {
     CGameData& db = ctx.db;
-    MonthBlinkCity(ctx.map, city, 3);
+    BlinkCity(ctx.map, city, 3);
     PlaySound(sound);
     int32_t firstSpeaker = -1;
     if (FindPerson(db, ruler))

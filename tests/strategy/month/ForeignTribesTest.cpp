@@ -6,6 +6,7 @@
 #include "data/Person.h"
 #include "rules/diplomacy/ForeignDeals.h"
 #include "strategy/month/ForeignArmyAtCity.h"
+#include "strategy/month/MonthEnd.h"
 #include "strategy/month/TribeCommon.h"
 #include "tests/strategy/month/TribeWorld.h"
 
@@ -61,6 +62,20 @@ TEST_F(ForeignTribesMonth, TheFirstYearRunsTimersStandingAndCooldownOnly) {
     }
     EXPECT_TRUE(messages.entries.empty());  // no approach, no invasion in the first year
     EXPECT_EQ(map.Names(), std::vector<std::string>{"RedrawArmyMarkers"});
+}
+
+// The month end runs the tribes' month as one of its steps: their timers run
+// down and their standing grows once per month end.
+TEST_F(ForeignTribesMonth, TheMonthEndRunsTheTribesMonth) {
+    SetMonths(5);
+    SetParam(828, 7);
+    Tribe(2).Set(ForeignerField::requiredValue, 4);
+    const int32_t before = Standing(1, 0);
+
+    ProcessMonthEnd(*db, &map);
+
+    EXPECT_EQ(Timer(2), 3);
+    EXPECT_EQ(Standing(1, 0), std::min(before + 7, 100));
 }
 
 TEST_F(ForeignTribesMonth, InvasionsComeOnlyInQuarterMonthsWhileNoArmyIsOut) {
