@@ -41,7 +41,7 @@ constexpr int32_t kPlunderPicture = 75;
 constexpr int32_t kFacilityLevels = 5;
 constexpr int32_t kBreakableKinds = 8;
 
-int32_t Clamp64(int64_t v, int64_t lo, int64_t hi) { return static_cast<int32_t>(std::max(lo, std::min(v, hi))); }
+using tribe::Clamp64;
 
 // Everything an army's step at its city needs; valid() when all of it exists.
 struct AtCity {

@@ -52,7 +52,7 @@ constexpr int32_t kAdviceShownBit = 1u << 1;
 constexpr int32_t kSpeechlessUnitA = 2;
 constexpr int32_t kSpeechlessUnitB = 3;
 
-int32_t Clamp64(int64_t v, int64_t lo, int64_t hi) { return static_cast<int32_t>(std::max(lo, std::min(v, hi))); }
+using tribe::Clamp64;
 
 int32_t MonthsPassed(CGameData& db) { return db.GetProgress(ProgressField::monthCounter); }
 

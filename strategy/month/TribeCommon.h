@@ -4,6 +4,7 @@
 // rectangle of the negotiation background.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 class CCity;
@@ -30,6 +31,9 @@ inline constexpr int32_t kTribeHerald = 1350;
 inline constexpr int32_t kBargainSkill = 9;
 
 namespace tribe {
+
+// A 64-bit sum or product kept within [lo, hi] before it is stored.
+inline int32_t Clamp64(int64_t v, int64_t lo, int64_t hi) { return static_cast<int32_t>(std::max(lo, std::min(v, hi))); }
 
 // Every look-up answers null for an id outside its range or a record that is
 // not in use.

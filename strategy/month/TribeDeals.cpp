@@ -31,7 +31,7 @@ constexpr int32_t kApproachStanding = 9;
 
 ForeignerNegotiationDialog g_dialog = nullptr;
 
-int32_t Clamp64(int64_t v, int64_t lo, int64_t hi) { return static_cast<int32_t>(std::max(lo, std::min(v, hi))); }
+using tribe::Clamp64;
 
 // The message ids of one deal kind.
 struct DealTexts {
