@@ -40,11 +40,6 @@ int32_t CurrentRank(const CPerson& p) {
     const int32_t r = p.Get(PersonField::courtRank);
     return IsFieldNone(PersonField::courtRank, r) ? -1 : r;
 }
-CDistrict* DistrictOrNull(CGameData& db, int32_t id) {
-    if (id < 0 || id >= 40) return nullptr;
-    CDistrict* d = db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(id));
-    return d && d->IsValid() ? d : nullptr;
-}
 bool LoyaltyApplies(CGameData& db, const CPerson& p) {
     int32_t deserved = 0;
     return ComputeDeservedStipend(db, p, &deserved, -1, 0);
@@ -84,7 +79,7 @@ std::vector<int32_t> ListRankEligibleOfficers(CGameData& db, int32_t forceId, in
 }
 
 int32_t CheckKanshakuCommand(CGameData& db, int32_t districtId, CommandReason* reason) {
-    const CDistrict* district = DistrictOrNull(db, districtId);
+    const CDistrict* district = FindDistrict(db, districtId);
     const CForce* force = district ? FindForce(db, district->GetForceId()) : nullptr;
     if (!force) return 0;
     std::array<int32_t, kRankCount> vacant{};
@@ -160,7 +155,7 @@ void ApplyRankDecision(CGameData& db, const RankDecision& decision) {
 // --- the preview ------------------------------------------------------------------------------
 
 CRankPreview::CRankPreview(CGameData& db, int32_t district) : db_(db), district_(district) {
-    const CDistrict* d = DistrictOrNull(db, district);
+    const CDistrict* d = FindDistrict(db, district);
     const CForce* force = d ? FindForce(db, d->GetForceId()) : nullptr;
     if (!force) return;
     force_ = force->GetId();

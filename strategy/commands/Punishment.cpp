@@ -16,6 +16,7 @@
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/diplomacy/Negotiation.h"
+#include "rules/forces/DecisionQueries.h"
 #include "rules/forces/ForceQueries.h"
 #include "rules/officers/Kinship.h"
 #include "rules/officers/OfficerMoves.h"
@@ -35,19 +36,11 @@ constexpr int32_t kFameKind = 7;  // facility kind that brings fame
 int32_t P(int i) { return GetAdjustParamValue(i); }
 bool IdOk(int32_t id) { return id >= 0 && id < kPersons; }
 
-CDistrict* DistrictOrNull(CGameData& db, int32_t id) {
-    if (id < 0 || id >= 40) return nullptr;
-    CDistrict* d = db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(id));
-    return d && d->IsValid() ? d : nullptr;
-}
 bool IsPlayerForce(CGameData& db, int32_t force) {
     const CForce* f = FindForce(db, force);
     return f && f->Get(ForceField::isPlayer) != 0;
 }
-bool IsRulerDistrict(CGameData& db, int32_t district) {
-    const CDistrict* d = DistrictOrNull(db, district);
-    return d && d->IsRulerDistrict();
-}
+using decision::IsRulerDistrict;
 
 // The officer's own id, parents, spouses and grandparents: two officers of
 // close kin (band 2-4) always share one of these, or a sworn group.
@@ -268,7 +261,7 @@ void MarkExecutorHatedByAll(CGameData& db, int32_t executor, std::span<const int
 void ExecutePunishment(CGameData& db, const PunishmentResult& result) {
     if (result.kind != 0 && result.kind != 1) return;
     const CCity* city = FindCity(db, result.city);
-    CDistrict* district = city ? DistrictOrNull(db, city->Get(CityField::district)) : nullptr;
+    CDistrict* district = city ? FindDistrict(db, city->Get(CityField::district)) : nullptr;
     CForce* force = city ? FindForce(db, city->GetForceId()) : nullptr;
     if (!district || !force) return;
     const int32_t forceId = force->GetId();

@@ -14,32 +14,27 @@ namespace {
 constexpr int64_t kMaxStock = 10000000;
 constexpr int64_t kMaxTroops = 999999;
 
-CDistrict* DistrictOrNull(CGameData& db, int32_t id) {
-    if (id < 0 || id >= 40) return nullptr;
-    CDistrict* d = db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(id));
-    return d && d->IsValid() ? d : nullptr;
-}
 int32_t Clamp(int64_t v, int64_t hi) { return static_cast<int32_t>(std::clamp<int64_t>(v, 0, hi)); }
 
 }  // namespace
 
 void SubtractDistrictGold(CGameData& db, int32_t district, int64_t amount) {
-    if (CDistrict* d = DistrictOrNull(db, district))
+    if (CDistrict* d = FindDistrict(db, district))
         d->Set(DistrictField::gold, Clamp(d->Get(DistrictField::gold) - amount, kMaxStock));
 }
 void SetDistrictGold(CGameData& db, int32_t district, int64_t amount) {
-    if (CDistrict* d = DistrictOrNull(db, district)) d->Set(DistrictField::gold, Clamp(amount, kMaxStock));
+    if (CDistrict* d = FindDistrict(db, district)) d->Set(DistrictField::gold, Clamp(amount, kMaxStock));
 }
 void AddDistrictFood(CGameData& db, int32_t district, int64_t amount) {
-    if (CDistrict* d = DistrictOrNull(db, district))
+    if (CDistrict* d = FindDistrict(db, district))
         d->Set(DistrictField::food, Clamp(d->Get(DistrictField::food) + amount, kMaxStock));
 }
 void SubtractDistrictFood(CGameData& db, int32_t district, int64_t amount) {
-    if (CDistrict* d = DistrictOrNull(db, district))
+    if (CDistrict* d = FindDistrict(db, district))
         d->Set(DistrictField::food, Clamp(d->Get(DistrictField::food) - amount, kMaxStock));
 }
 void SetDistrictFood(CGameData& db, int32_t district, int64_t amount) {
-    if (CDistrict* d = DistrictOrNull(db, district)) d->Set(DistrictField::food, Clamp(amount, kMaxStock));
+    if (CDistrict* d = FindDistrict(db, district)) d->Set(DistrictField::food, Clamp(amount, kMaxStock));
 }
 void SubtractCityTroops(CGameData& db, int32_t city, int64_t amount) {
     if (CCity* c = FindCity(db, city)) c->Set(CityField::troops, Clamp(c->Get(CityField::troops) - amount, kMaxTroops));

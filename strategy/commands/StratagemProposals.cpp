@@ -14,6 +14,7 @@
 #include "rules/core/SeededRandom.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/core/SmallRules.h"
+#include "rules/forces/DecisionQueries.h"
 #include "rules/officers/OfficerLists.h"
 #include "rules/officers/OfficerMoves.h"
 #include "rules/officers/OfficerVoice.h"
@@ -33,19 +34,11 @@ constexpr int32_t kSoundAlarm = 18;
 
 int32_t P(int i) { return GetAdjustParamValue(i); }
 
-CDistrict* DistrictOrNull(CGameData& db, int32_t id) {
-    if (id < 0 || id >= 40) return nullptr;
-    CDistrict* d = db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(id));
-    return d && d->IsValid() ? d : nullptr;
-}
 bool IsPlayerForce(CGameData& db, int32_t force) {
     const CForce* f = FindForce(db, force);
     return f && f->Get(ForceField::isPlayer) != 0;
 }
-bool IsRulerDistrict(CGameData& db, int32_t district) {
-    const CDistrict* d = DistrictOrNull(db, district);
-    return d && d->IsRulerDistrict();
-}
+using decision::IsRulerDistrict;
 const CHisaku* PlanOrNull(CGameData& db, int32_t plan) {
     if (plan < 0 || plan >= kHisakuCount) return nullptr;
     const CHisaku* h = db.GetHisakuElement().GetHisaku(static_cast<uint32_t>(plan));
@@ -339,7 +332,7 @@ int32_t ReduceByStratagemRate(int32_t a) {
 }
 
 int32_t GetFoodPurchaseAmount(CGameData& db, int32_t districtId) {
-    const CDistrict* d = DistrictOrNull(db, districtId);
+    const CDistrict* d = FindDistrict(db, districtId);
     if (!d) return 0;
     const int64_t room = kMaxStock - d->Get(DistrictField::food);
     const int64_t buys = static_cast<int64_t>(d->Get(DistrictField::gold)) * P(330) / 100;
@@ -415,7 +408,7 @@ int32_t ExecuteStratagemProposal(CGameData& db, const StratagemProposalState& st
     const std::size_t s = static_cast<std::size_t>(state.chosen);
     CCity* city = FindCity(db, state.city);
     CForce* force = city ? FindForce(db, city->GetForceId()) : nullptr;
-    CDistrict* district = city ? DistrictOrNull(db, city->Get(CityField::district)) : nullptr;
+    CDistrict* district = city ? FindDistrict(db, city->Get(CityField::district)) : nullptr;
     CPerson* proposer = FindPerson(db, state.proposals.proposers[s]);
     if (!force || !district || !proposer) return 0;
     const int32_t plan = force->Get(ForceField::activeHisaku);
