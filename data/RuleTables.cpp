@@ -199,7 +199,7 @@ bool CBattekiPerson::HasSkill(int32_t skill) const {
 
 int32_t CBattekiPerson::CountTrainings() const {
     for (int i = 0; i < 3; ++i)
-        if (Get(BattekiPersonField::trainingSlots, i) == -1) return i;
+        if (IsFieldNone(BattekiPersonField::trainingSlots, Get(BattekiPersonField::trainingSlots, i))) return i;
     return 3;
 }
 
