@@ -65,9 +65,10 @@ inline constexpr OperatorInfo kOperatorInfo[16] = {
 // holds the plain kernel of the same request. Odd operators never get one.
 constexpr bool HasSse2Variant(uint32_t op, uint32_t scaleBits, uint32_t flags) {
     (void)flags;
-    // The opaque copy, the per-pixel alpha blend, the saturating add and the saturating
-    // subtract at every scale; the additive and subtractive blends at 1:1.
-    return op == 0 || op == 2 || op == 4 || op == 8 || ((op == 6 || op == 10) && scaleBits == 0);
+    (void)scaleBits;
+    // Every even operator from 0 to 10 at every scale it has: the opaque copy, the per-pixel
+    // alpha blend, the saturating add, its blend, the saturating subtract and its blend.
+    return op <= 10 && (op & 1u) == 0;
 }
 
 // The index of the kernel that serves `index`, or kNoKernel for an empty slot.

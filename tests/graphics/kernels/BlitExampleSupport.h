@@ -125,6 +125,14 @@ inline std::string HexList(const std::vector<uint32_t>& v) {
     return out;
 }
 
+// The SSE2 blends of the sum and the difference weigh by a and 256 - a, not a + 1, at every
+// scale: they have worked values of their own (Sse2BlendOperatorsTest.cpp, Sse2ScaledTest.cpp),
+// not the plain kernels'.
+inline bool DrawsOwnSse2Arithmetic(BlitOp op, ScaleMode scale) {
+    (void)scale;
+    return op == BlitOp::AddBlend || op == BlitOp::SubtractBlend;
+}
+
 // Runs a geometry case through DispatchBlit and checks both destination planes, the source
 // and the guard zones.
 inline void RunGeoCase(const GeoCase& c) {
@@ -147,7 +155,8 @@ inline void RunGeoCase(const GeoCase& c) {
     p.depthTest = c.test ? 1 : 0;
     p.depthWrite = c.write ? 1 : 0;
     const bool sse2Before = GetSse2Flag() != 0;
-    if (c.plainOnly) SetSse2Flag(false);
+    // The worked examples of the plain blends of the sum and the difference show the plain kernels.
+    if (c.plainOnly || DrawsOwnSse2Arithmetic(c.op, c.scale)) SetSse2Flag(false);
     DispatchBlit(p, &dst);
     SetSse2Flag(sse2Before);
 
@@ -174,12 +183,6 @@ inline void RunGeoCase(const GeoCase& c) {
 // True where the operator has bilinear and nearest kernels.
 inline bool HasScaledKernels(BlitOp op) {
     return op != BlitOp::AddAlphaLayer && op != BlitOp::SubtractAlphaLayer && op != BlitOp::SubtractBlendAlphaLayer;
-}
-
-// The SSE2 blends of the sum and the difference at 1:1 weigh by a and 256 - a, not a + 1: they
-// have worked values of their own (Sse2BlendOperatorsTest.cpp), not the plain kernels'.
-inline bool DrawsOwnSse2Arithmetic(BlitOp op, ScaleMode scale) {
-    return scale == ScaleMode::OneToOne && (op == BlitOp::AddBlend || op == BlitOp::SubtractBlend);
 }
 
 // Runs a single-pixel case at every scale it applies to, with the SSE2 flag on and off (on

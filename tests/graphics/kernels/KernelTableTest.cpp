@@ -250,17 +250,21 @@ TEST(KernelTableTest, DistinctKernelsPerOperatorAndScale) {
             }
         }
     }
-    // The opaque copy, the alpha blend, the saturating add and the saturating subtract at every
-    // scale; the additive and the subtractive blend at 1:1, 28 kernels each.
-    EXPECT_EQ(sse2Kernels, 3u * (14u + 28u + 14u + 14u) + 28u + 28u);
+    // Every even operator from 0 to 10 at every scale: the opaque copy, the saturating add and
+    // the saturating subtract with 14 kernels each, the alpha blend and the blends of the sum and
+    // the difference with 28 each.
+    EXPECT_EQ(sse2Kernels, 3u * (14u + 28u + 14u + 28u + 14u + 28u));
+    EXPECT_EQ(sse2Kernels, 378u);
     EXPECT_TRUE(kernels::HasSse2Variant(0, 0, 0) && kernels::HasSse2Variant(2, 0, 0x1F0) &&
                 kernels::HasSse2Variant(4, 0, 0x1E0) && kernels::HasSse2Variant(0, 0x400, 0x1E0) &&
                 kernels::HasSse2Variant(2, 0x800, 0x1F0) && kernels::HasSse2Variant(8, 0x400, 0x1E0) &&
                 kernels::HasSse2Variant(4, 0x400, 0x1E0) && kernels::HasSse2Variant(4, 0x800, 0) &&
-                kernels::HasSse2Variant(6, 0, 0x1F0) && kernels::HasSse2Variant(10, 0, 0));
+                kernels::HasSse2Variant(6, 0, 0x1F0) && kernels::HasSse2Variant(10, 0, 0) &&
+                kernels::HasSse2Variant(6, 0x400, 0x1F0) && kernels::HasSse2Variant(6, 0x800, 0) &&
+                kernels::HasSse2Variant(10, 0x400, 0x1E0) && kernels::HasSse2Variant(10, 0x800, 0x1F0));
     for (uint32_t op = 0; op < 16; ++op)
         for (uint32_t scale : {0u, 0x400u, 0x800u})
-            if (!(op == 0 || op == 2 || op == 4 || op == 8 || ((op == 6 || op == 10) && scale == 0))) {
+            if ((op & 1u) != 0 || op > 10) {
                 EXPECT_FALSE(kernels::HasSse2Variant(op, scale, 0)) << op << " " << scale;
             }
     size_t filled = 0, expected = 0;
@@ -286,7 +290,9 @@ TEST(KernelTableTest, CanonicalIndexOfOperatorsStillToCome) {
     EXPECT_EQ(kernels::CanonicalKernelIndex(0x152), 0x152u);
     EXPECT_EQ(kernels::CanonicalKernelIndex(0x3F0), 0x3E0u);  // SSE2 copy: alpha ignored, its own kernel
     EXPECT_EQ(kernels::CanonicalKernelIndex(0x7F0), 0x7E0u);  // SSE2 scaled copy: alpha ignored
-    EXPECT_EQ(kernels::CanonicalKernelIndex(0x7F6), 0x5F6u);  // scaled add-blend: the plain kernel still
+    EXPECT_EQ(kernels::CanonicalKernelIndex(0x7F6), 0x7F6u);  // SSE2 bilinear add-blend: its own kernel
+    EXPECT_EQ(kernels::CanonicalKernelIndex(0xB2A), 0xA2Au);  // SSE2 nearest sub-blend: constant depth unread
+    EXPECT_EQ(kernels::CanonicalKernelIndex(0x7F7), 0x5F7u);  // odd operators: the plain kernel
     EXPECT_EQ(kernels::CanonicalKernelIndex(0x3F6), 0x3F6u);  // SSE2 add-blend at 1:1: its own kernel
     EXPECT_EQ(kernels::CanonicalKernelIndex(0x30A), 0x20Au);  // SSE2 subtract-blend: constant depth unread
     EXPECT_EQ(kernels::CanonicalKernelIndex(0x312), 0x212u);  // SSE2 blend: constant depth unread

@@ -236,11 +236,11 @@ bool RefBlit(uint32_t index, const RefRequest& r, RefImage& dst, const RefImage&
             RefOneToOneSse2(index, r, dst, src);
             return true;
         }
-        if ((index & 0xC00) == 0 || (op != 0 && op != 2 && op != 4 && op != 8)) {
+        if ((op & 1u) != 0) {
             if (why) *why = "the model has no SSE2 arithmetic (index " + std::to_string(index) + ")";
             return false;
         }
-        // The scaled SSE2 kernels of operators 0, 2, 4 and 8 fall through to the scaled walk.
+        // The scaled SSE2 kernels of operators 0, 2, 4, 6, 8 and 10 fall through to the scaled walk.
     }
     if ((index & 0xC00) == 0) {
         RefOneToOne(index, r, dst, src);

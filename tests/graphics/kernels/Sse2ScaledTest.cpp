@@ -506,13 +506,34 @@ RefRequest Flags(uint32_t index, std::mt19937& rng) {
     return r;
 }
 
+// How far a channel of an SSE2 scaled kernel may lie from its plain twin's (the bounds of the
+// 1:1 kernels), and whether with test and write the depth words differ where the test failed.
+struct ScaledRelation {
+    uint32_t op;
+    int lowest, highest;          // without global alpha and depth test together
+    int lowestBoth, highestBoth;  // with both
+    bool keepsDepthWhereBehind;   // with test and write: the SSE2 kernel keeps the old word there
+};
+
+constexpr ScaledRelation kScaledRelations[] = {
+    {0, 0, 0, 0, 0, false},
+    {2, -1, 0, -2, 1, true},
+    {4, 0, 0, 0, 0, false},
+    {8, 0, 0, 0, 0, false},
+    // The blends of the sum and the difference: weights a and 256 - a against a + 1 and 256 - a,
+    // and with global alpha and test together a weight truncated twice against once.
+    {6, -1, 0, -2, 0, true},
+    {10, -1, 0, -1, 1, true},
+};
+
 TEST(Sse2ScaledRelationTest, UnclippedSourceStartsMatchThePlainKernels) {
     std::mt19937 rng(4343);
-    for (uint32_t op : {0u, 2u, 4u, 8u}) {
+    for (const ScaledRelation& rel : kScaledRelations) {
+        const uint32_t op = rel.op;
         for (uint32_t index : ScaledSse2Kernels(op)) {
             SCOPED_TRACE(Hex(index));
             const bool both = (index & kBlitAlphaBit) && (index & kBlitDepthTestBit);
-            const int lo = op != 2 ? 0 : (both ? -2 : -1), hi = op != 2 ? 0 : (both ? 1 : 0);
+            const int lo = both ? rel.lowestBoth : rel.lowest, hi = both ? rel.highestBoth : rel.highest;
             const bool test = (index & kBlitDepthTestBit) != 0, write = (index & kBlitDepthWriteBit) != 0;
             for (int trial = 0; trial < 16; ++trial) {
                 GuardedAllocator alloc;
@@ -528,8 +549,8 @@ TEST(Sse2ScaledRelationTest, UnclippedSourceStartsMatchThePlainKernels) {
                 const std::vector<uint32_t> depthBefore =
                     UsesDepth(index) ? std::vector<uint32_t>(a.depthPlane, a.depthPlane + count) : std::vector<uint32_t>{};
                 RefRequest r = Flags(index, rng);
-                // Operators 4 and 8 compare a constant depth whole: equal to plain below 2^24.
-                if (op == 4 || op == 8) r.constDepth &= 0xFFFFFFu;
+                // Operators 4 to 10 compare a constant depth whole: equal to plain below 2^24.
+                if (op >= 4) r.constDepth &= 0xFFFFFFu;
                 // The source starts inside the source surface (no leading cut); sizes of either
                 // sign, the rectangles may run past the far edges.
                 r.sx = static_cast<int32_t>(rng() % static_cast<uint32_t>(src.pitch));
@@ -550,7 +571,7 @@ TEST(Sse2ScaledRelationTest, UnclippedSourceStartsMatchThePlainKernels) {
                         ASSERT_LE(got - plain, hi) << "pixel " << i << " byte " << n;
                     }
                     if (!write) continue;
-                    if (op != 2 || !test) {
+                    if (!rel.keepsDepthWhereBehind || !test) {
                         ASSERT_EQ(a.depthPlane[i], b.depthPlane[i]) << "depth " << i;
                     } else if (a.depthPlane[i] != b.depthPlane[i]) {
                         ASSERT_EQ(a.depthPlane[i], depthBefore[i]) << "depth " << i;
@@ -564,34 +585,64 @@ TEST(Sse2ScaledRelationTest, UnclippedSourceStartsMatchThePlainKernels) {
 // ---------------------------------------------------------------------------------------
 // Extreme requests on page-guarded surfaces: nothing faults, the model's pixels come out.
 
+constexpr int32_t kMax = 2147483647, kMin = -2147483647 - 1;
+const ExtremeRequest kScaledExtremes[] = {
+    {"source beyond +32767", 0, 0, 20, 7, 40000, 40000, 8, 8, false},
+    {"source beyond -32767", 0, 0, 20, 7, -40000, -40000, 8, 8, false},
+    {"source near +2^31", 0, 0, 20, 7, kMax - 3, kMax - 3, 32767, 32767, false},
+    {"source near -2^31, mirrored", 0, 0, 20, 7, kMin + 5, kMin + 5, -32767, -32767, false},
+    {"source far past the right and bottom", 0, 0, 20, 7, 1000, 1000, 50, 50, false},
+    {"source far past the left and top", 0, 0, 20, 7, -1000, -1000, 50, 50, false},
+    {"one pixel from 32767", 3, 2, 1, 1, 0, 0, 32767, 32767, false},
+    {"one pixel from -32767", 3, 2, 1, 1, 19, 6, -32767, -32767, false},
+    {"mirrored at sx = pitch", 0, 0, 20, 7, 20, 7, -20, -7, false},
+    {"mirrored at sx = pitch, reduced", 0, 0, 20, 7, 20, 7, -60, -21, false},
+    {"enlarged 32767 times", -100, -100, 32767, 32767, 0, 0, 1, 1, false},
+    {"destination sizes 32767", -16000, -16000, 32767, 32767, 0, 0, 20, 7, false},
+    {"negative destination", 19, 6, -20, -7, 0, 0, 20, 7, false},
+    {"destination near 2^31", kMax - 3, kMax, 8, 8, 0, 0, 8, 8, false},
+    {"same surface, enlarged onto itself", 0, 0, 20, 7, 0, 0, 10, 4, true},
+    {"same surface, reduced onto itself", 0, 0, 10, 4, 0, 0, 20, 7, true},
+    {"same surface, mirrored", 0, 0, 20, 7, 19, 6, -20, -7, true},
+};
+
 TEST(Sse2ScaledBadInputTest, ExtremeRequests) {
     if (!GuardedAllocator::PageGuardsAvailable()) GTEST_SKIP() << "no memory protection here";
-    constexpr int32_t kMax = 2147483647, kMin = -2147483647 - 1;
-    const ExtremeRequest reqs[] = {
-        {"source beyond +32767", 0, 0, 20, 7, 40000, 40000, 8, 8, false},
-        {"source beyond -32767", 0, 0, 20, 7, -40000, -40000, 8, 8, false},
-        {"source near +2^31", 0, 0, 20, 7, kMax - 3, kMax - 3, 32767, 32767, false},
-        {"source near -2^31, mirrored", 0, 0, 20, 7, kMin + 5, kMin + 5, -32767, -32767, false},
-        {"source far past the right and bottom", 0, 0, 20, 7, 1000, 1000, 50, 50, false},
-        {"source far past the left and top", 0, 0, 20, 7, -1000, -1000, 50, 50, false},
-        {"one pixel from 32767", 3, 2, 1, 1, 0, 0, 32767, 32767, false},
-        {"one pixel from -32767", 3, 2, 1, 1, 19, 6, -32767, -32767, false},
-        {"mirrored at sx = pitch", 0, 0, 20, 7, 20, 7, -20, -7, false},
-        {"mirrored at sx = pitch, reduced", 0, 0, 20, 7, 20, 7, -60, -21, false},
-        {"enlarged 32767 times", -100, -100, 32767, 32767, 0, 0, 1, 1, false},
-        {"destination sizes 32767", -16000, -16000, 32767, 32767, 0, 0, 20, 7, false},
-        {"negative destination", 19, 6, -20, -7, 0, 0, 20, 7, false},
-        {"destination near 2^31", kMax - 3, kMax, 8, 8, 0, 0, 8, 8, false},
-        {"same surface, enlarged onto itself", 0, 0, 20, 7, 0, 0, 10, 4, true},
-        {"same surface, reduced onto itself", 0, 0, 10, 4, 0, 0, 20, 7, true},
-        {"same surface, mirrored", 0, 0, 20, 7, 19, 6, -20, -7, true},
-    };
     std::mt19937 rng(6);
-    for (uint32_t op : {0u, 2u, 4u, 8u}) {
+    for (uint32_t op : {0u, 2u, 4u, 6u, 8u, 10u}) {
         for (uint32_t index : ScaledSse2Kernels(op)) {
             SCOPED_TRACE(Hex(index));
-            ForEachGuardedRequest(index, UsesDepth(index), reqs, rng, FillRandom, Flags, sse2test::ExpectModel);
+            ForEachGuardedRequest(index, UsesDepth(index), kScaledExtremes, rng, FillRandom, Flags, sse2test::ExpectModel);
             if (HasFatalFailure()) return;
+        }
+    }
+}
+
+// The constants at the edges of the signed compare with every constant-depth kernel of the
+// scaled blends of the sum and the difference, over keys at both ends of the 24-bit range.
+TEST(Sse2ScaledBadInputTest, BlendConstantDepthEdges) {
+    if (!GuardedAllocator::PageGuardsAvailable()) GTEST_SKIP() << "no memory protection here";
+    std::mt19937 rng(7);
+    const auto fill = [](CVexorSurface& s, std::mt19937& r) {
+        FillRandom(s, r);
+        if (s.depthPlane == nullptr) return;
+        const int32_t n = s.pitch * s.height;
+        for (int32_t i = 0; i < n; i += 3) s.depthPlane[i] = (s.depthPlane[i] & 0xFF000000u) | 0xFFFFFFu;
+        for (int32_t i = 1; i < n; i += 5) s.depthPlane[i] &= 0xFF000000u;
+    };
+    for (uint32_t op : {6u, 10u}) {
+        for (uint32_t index : ScaledSse2Kernels(op)) {
+            if ((index & kBlitConstDepthBit) == 0 || !UsesDepth(index)) continue;
+            for (uint32_t k : {0x00FFFFFFu, 0x01000000u, 0x7FFFFFFFu, 0x80000000u}) {
+                SCOPED_TRACE(Hex(index) + " K " + Hex(k));
+                const auto values = [k](uint32_t i, std::mt19937& r) {
+                    RefRequest q = Flags(i, r);
+                    q.constDepth = k;
+                    return q;
+                };
+                ForEachGuardedRequest(index, true, kScaledExtremes, rng, fill, values, sse2test::ExpectModel);
+                if (HasFatalFailure()) return;
+            }
         }
     }
 }
