@@ -31,6 +31,39 @@ struct AiWorkRecord {
     std::array<int32_t, kAiCities> tableA{};
     std::array<int32_t, kAiCities> tableB{};
     std::array<int32_t, kAiCities> tableC{};
+
+    // The rest of the per-district analysis (filled with the tables above).
+    // Per city: 1 when the city belongs to the analysed force and lies next to
+    // one of its front cities.
+    std::array<int32_t, kAiCities> behindFront{};
+    // Per city: the neighbours held by a force it may attack (or whose treaty
+    // ends soon), the most troops among them, and the largest and second
+    // largest troop strength among them (0 when fewer).
+    std::array<int32_t, kAiCities> attackableCount{};
+    std::array<int32_t, kAiCities> strongestAttackableTroops{};
+    std::array<int32_t, kAiCities> topAttackableStrength{};
+    std::array<int32_t, kAiCities> secondAttackableStrength{};
+    // Per force: the troops of its front cities and of its cities with an
+    // attackable neighbour.
+    std::array<int32_t, kAiCities> forceFrontTroops{};
+    std::array<int32_t, kAiCities> forceAttackableTroops{};
+    // Build costs of facility types 0, 1, 10, 20, 35, 15 and 30, in that order.
+    std::array<int32_t, 7> facilityCosts{};
+    // Base levels of the analysed force's kind-5 facilities that are built.
+    int32_t kind5LevelTotal = 0;
+    // Set while the secret-plan decision has chosen plan type 9 and not issued it.
+    int32_t plan9Chosen = 0;
+};
+
+// Positions in AiWorkRecord::facilityCosts.
+enum AiFacilityCost : int32_t {
+    kAiCostType0 = 0,
+    kAiCostType1 = 1,
+    kAiCostType10 = 2,
+    kAiCostType20 = 3,
+    kAiCostType35 = 4,
+    kAiCostType15 = 5,
+    kAiCostType30 = 6,
 };
 
 // The target record that several AI algorithms keep on their stack.

@@ -265,6 +265,19 @@ CHouse* CityFacility(CGameData& db, const CCity& city, int32_t slot) {
 
 bool FacilityIsFinished(const CHouse& house) { return !house.IsEmpty() && house.Get(HouseField::buildState) != 0; }
 
+bool IsHouseActive(const CHouse& house) { return !house.IsEmpty() && house.Get(HouseField::buildState) == 1; }
+
+bool IsFacilityFreeForWork(const CHouse& house) {
+    if (!IsHouseActive(house)) return false;
+    const CActionUnit* unit = house.GetOfficerActionUnit();
+    return !unit || unit->GetLeader() == nullptr;
+}
+
+bool IsFacilityFreeForWork(CGameData& db, int32_t facility) {
+    const CHouse* house = facility >= 0 ? db.GetHouseElement().GetHouse(static_cast<uint32_t>(facility)) : nullptr;
+    return house && IsFacilityFreeForWork(*house);
+}
+
 namespace {
 template <class Fn>
 void ForEachFacility(CGameData& db, const CCity& city, Fn fn) {

@@ -57,6 +57,13 @@ int32_t CityFacilitySlotIndex(const CCity& city, int32_t slot);
 // The facility of slot 0..slotCount-1, null outside.
 CHouse* CityFacility(CGameData& db, const CCity& city, int32_t slot);
 bool FacilityIsFinished(const CHouse& house);
+// A facility with a type in operation (build state exactly 1).
+bool IsHouseActive(const CHouse& house);
+// An active facility whose officer (if any) leads no action unit: free to take
+// a new work order.
+bool IsFacilityFreeForWork(const CHouse& house);
+// The same by facility id (city x 12 + slot); false for an id naming no facility.
+bool IsFacilityFreeForWork(CGameData& db, int32_t facility);
 int32_t CityCountFacilities(CGameData& db, const CCity& city, int32_t onlyFinished);
 // skill -1: any officer.
 int32_t CityCountFacilitiesOfKind(CGameData& db, const CCity& city, int32_t kind, int32_t onlyFinished,

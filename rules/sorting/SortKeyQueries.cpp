@@ -1,6 +1,7 @@
 #include "rules/sorting/SortKeyQueries.h"
 
 #include "data/GameData.h"
+#include "rules/cities/CityQueries.h"
 
 namespace SortQuery {
 
@@ -14,6 +15,6 @@ bool HasSecretPlanAptitude(CGameData& db, const CPerson& p) {
     return false;
 }
 
-bool HouseActive(const CHouse& h) { return !h.IsEmpty() && h.Get(HouseField::buildState) != 0; }
+bool HouseActive(const CHouse& h) { return IsHouseActive(h); }
 
 }  // namespace SortQuery

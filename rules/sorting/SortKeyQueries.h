@@ -14,7 +14,7 @@ namespace SortQuery {
 // above 0 or skill 19, else one of his five plans of category 2).
 bool HasSecretPlanAptitude(CGameData& db, const CPerson& p);
 
-// IsHouseActive: a design and a stage other than 0.
+// IsHouseActive (the city queries): a design in operation (build state 1).
 bool HouseActive(const CHouse& h);
 
 }  // namespace SortQuery
