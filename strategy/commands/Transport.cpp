@@ -20,6 +20,7 @@ namespace {
 
 constexpr int32_t kOrderVoice = 3;
 constexpr int64_t kTreasuryMax = 10000000;
+constexpr int32_t kCityTroopsMax = 999999;
 
 int32_t Clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
@@ -31,7 +32,9 @@ int32_t TransportFoodCost(CGameData& db, int32_t destination, int32_t source, in
     // The turns already count 1 while the source's force runs plan 4.
     const int32_t turns = TransportTurnsBetweenCities(db, destination, source);
     if (turns <= 0) return 0;
-    const int64_t perTurn = ScaleByForceRate(db, troops, from->GetForceId(), 0, 0);
+    // No city holds more troops than its field does.
+    const int32_t sent = std::min(troops, kCityTroopsMax);
+    const int64_t perTurn = ScaleByForceRate(db, sent, from->GetForceId(), 0, 0);
     return Clamp32(std::max<int64_t>(0, static_cast<int64_t>(turns) * perTurn));
 }
 
