@@ -1,6 +1,7 @@
 // Punishment and stratagem proposals on the standard world with the game
 // rules installed, each against a plain pass measured in the same run.
-// Punishment: releasing 200 prisoners and executing 200 officers, against one
+// Punishment: releasing 200 prisoners, executing 200 officers and exiling 200
+// officers, against one
 // plain pass over the 1300 action units and the 300 items (ratio: how many
 // such passes the decision costs). Stratagem proposals: every district of the
 // world, against one plain pass over the 1500 officers (ratio per district).
@@ -53,11 +54,11 @@ int32_t FirstCityOf(CGameData& db, int32_t force) {
 }
 
 // 200 officers of other forces held in force 0's first city (prisoners), or
-// 200 serving officers who are neither rulers nor viceroys.
-PunishmentResult Decision(CGameData& db, bool prisoners) {
+// 200 serving officers who are neither rulers nor viceroys (executed or exiled).
+PunishmentResult Decision(CGameData& db, bool prisoners, int32_t kind) {
     PunishmentResult r;
     r.city = FirstCityOf(db, 0);
-    r.kind = prisoners ? 0 : 1;
+    r.kind = kind;
     for (int32_t p = 0; p < 1300 && r.count < 200; ++p) {
         CPerson* q = db.GetPersonElement().GetPerson(static_cast<uint32_t>(p));
         if (!q || !q->IsValid() || !q->IsServing() || q->IsRuler() || q->IsViceroy()) continue;
@@ -72,13 +73,15 @@ PunishmentResult Decision(CGameData& db, bool prisoners) {
 }
 
 void BM_Punishment(benchmark::State& state) {
+    // 0 release of prisoners, 1 execution, 2 exile.
     const bool prisoners = state.range(0) == 0;
+    const int32_t kind = state.range(0) == 1 ? 1 : 0;
     double work = 0, plain = 0;
     int64_t sink = 0;
     int32_t count = 0;
     for (auto _ : state) {
         auto db = StandardWorld();
-        const PunishmentResult r = Decision(*db, prisoners);
+        const PunishmentResult r = Decision(*db, prisoners, kind);
         count = r.count;
         auto t0 = Clock::now();
         sink += PlainPass(*db);
@@ -95,7 +98,7 @@ void BM_Punishment(benchmark::State& state) {
     state.counters["plain_pass_ms"] = plain / n * 1e3;
     state.counters["ratio"] = work / plain;
 }
-BENCHMARK(BM_Punishment)->Arg(0)->Arg(1)->ArgNames({"execute"})->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Punishment)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"release_execute_exile"})->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_StratagemProposals(benchmark::State& state) {
     auto db = StandardWorld();

@@ -7,6 +7,7 @@
 
 #include "data/GameData.h"
 #include "data/RuleHooks.h"
+#include "rules/officers/OfficerBatch.h"
 
 namespace {
 
@@ -244,37 +245,44 @@ void ReassignSwornGroupHead(CGameData& db, int32_t a) {
     if (!pa) return;
     const int32_t none = FieldNoneValue(PersonField::swornGroup);
     const int32_t g = pa->Get(PersonField::swornGroup);
+    if (g != a && g == none) return;
+    // The living others of the group, in ascending ids: from a running batch's
+    // index, else from a walk over the officers.
+    COfficerBatchIndex* index = COfficerBatchIndex::Active(db);
+    std::vector<int32_t> candidates;
+    if (index) {
+        candidates = index->GroupMembers(g);
+    } else {
+        candidates.resize(static_cast<std::size_t>(kPersons));
+        for (int32_t id = 0; id < kPersons; ++id) candidates[static_cast<std::size_t>(id)] = id;
+    }
+    std::vector<CPerson*> members;
+    std::vector<int32_t> memberIds;
+    for (const int32_t id : candidates) {
+        if (id == a) continue;
+        CPerson* p = Person(db, id);
+        if (!IsLiving(*p) || p->Get(PersonField::swornGroup) != g) continue;
+        members.push_back(p);
+        memberIds.push_back(id);
+    }
     if (g == a) {
-        std::vector<CPerson*> members;
         int32_t oldest = -1;
         int32_t oldestAge = 0;
-        for (int32_t id = 0; id < kPersons; ++id) {
-            if (id == a) continue;
-            CPerson* p = Person(db, id);
-            if (!IsLiving(*p) || p->Get(PersonField::swornGroup) != a) continue;
-            members.push_back(p);
-            const int32_t age = Age(db, *p);
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            const int32_t age = Age(db, *members[i]);
             if (age > 0 && age > oldestAge) {
                 oldestAge = age;
-                oldest = id;
+                oldest = memberIds[i];
             }
         }
         if (members.size() >= 2) {
             for (CPerson* p : members) p->Set(PersonField::swornGroup, oldest);
+            if (index) index->AddGroupMembers(oldest, memberIds);
         } else if (members.size() == 1) {
             members.front()->Set(PersonField::swornGroup, -1);
         }
-    } else if (g != none) {
-        CPerson* last = nullptr;
-        int count = 0;
-        for (int32_t id = 0; id < kPersons; ++id) {
-            if (id == a) continue;
-            CPerson* p = Person(db, id);
-            if (!IsLiving(*p) || p->Get(PersonField::swornGroup) != g) continue;
-            ++count;
-            last = p;
-        }
-        if (count == 1) last->Set(PersonField::swornGroup, -1);
+    } else if (members.size() == 1) {
+        members.front()->Set(PersonField::swornGroup, -1);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "rules/forces/DistrictLife.h"
 #include "rules/diplomacy/Negotiation.h"
 #include "rules/sorting/ObjectSort.h"
+#include "rules/officers/OfficerBatch.h"
 #include "rules/officers/OfficerRules.h"
 #include "rules/officers/OfficerStatus.h"
 #include "rules/officers/Recollection.h"
@@ -125,12 +126,9 @@ int32_t ChangeOfficerDistrict(CGameData& db, int32_t officer, int32_t district, 
 
     // 2. A dead officer's treasures go to his old force's store.
     if (p->IsDead()) {
-        CItemElement& items = db.GetItemElement();
-        for (uint32_t t = 0; t < CItemElement::kCapacity; ++t) {
-            const CItem* item = items.GetItem(t);
-            if (item && item->IsValid() && item->Get(ItemField::ownerPersonId) == officer)
-                ResetItemOwner(db, -1, oldForce, static_cast<int32_t>(t), 0);
-        }
+        std::array<int32_t, kOwnedItemRoom> owned{};
+        const int32_t n = ListOwnedItems(db, officer, owned);
+        for (int32_t i = 0; i < n; ++i) ResetItemOwner(db, -1, oldForce, owned[static_cast<std::size_t>(i)], 0);
     }
     // 3-5. Rank, loyalty and service year.
     if (forceChange) SetPersonRank(db, *p, -1, 1);

@@ -5,6 +5,7 @@
 
 #include "data/GameData.h"
 #include "data/RuleHooks.h"
+#include "rules/officers/OfficerBatch.h"
 
 namespace {
 
@@ -231,11 +232,10 @@ private:
         if (oldForeign_ >= 0 && oldForeign_ < 6) RuleRemovePersonFromForeignCity(p_, oldForeign_);
     }
     void Treasures(int32_t state) {
-        CItemElement& items = db_.GetItemElement();
-        for (uint32_t t = 0; t < CItemElement::kCapacity; ++t) {
-            CItem* item = items.GetItem(t);
-            if (item && item->IsValid() && item->Get(ItemField::ownerPersonId) == id_) item->Set(ItemField::state, state);
-        }
+        std::array<int32_t, kOwnedItemRoom> owned{};
+        const int32_t n = ListOwnedItems(db_, id_, owned);
+        for (int32_t i = 0; i < n; ++i)
+            db_.GetItemElement().GetItem(static_cast<uint32_t>(owned[static_cast<std::size_t>(i)]))->Set(ItemField::state, state);
     }
     void Stamp() {
         const int32_t month = db_.GetProgress(ProgressField::monthCounter);

@@ -13,6 +13,7 @@
 #include "rules/officers/Kinship.h"
 #include "rules/officers/Leaders.h"
 #include "rules/diplomacy/Negotiation.h"
+#include "rules/officers/OfficerBatch.h"
 #include "rules/officers/OfficerMoves.h"
 #include "rules/officers/OfficerRules.h"
 #include "rules/officers/OfficerStatus.h"
@@ -134,9 +135,16 @@ void RemoveOfficer(CGameData& db, int32_t officer, int32_t successor, int32_t qu
     if (!p) return;
     // 1-2. Nobody keeps a tie to him.
     ReassignSwornGroupHead(db, officer);
-    for (int32_t id = 0; id < kPersonCount; ++id) {
-        if (id == officer) continue;
-        if (CPerson* other = db.GetPersonElement().GetPerson(static_cast<uint32_t>(id))) ClearTies(*other, officer);
+    COfficerBatchIndex* index = COfficerBatchIndex::Active(db);
+    if (index) {
+        for (const int32_t id : index->TieReferrers(officer))
+            if (id != officer)
+                if (CPerson* other = db.GetPersonElement().GetPerson(static_cast<uint32_t>(id))) ClearTies(*other, officer);
+    } else {
+        for (int32_t id = 0; id < kPersonCount; ++id) {
+            if (id == officer) continue;
+            if (CPerson* other = db.GetPersonElement().GetPerson(static_cast<uint32_t>(id))) ClearTies(*other, officer);
+        }
     }
     // 3. The ruler's succession.
     const int32_t forceId = p->GetForceId();
@@ -144,6 +152,7 @@ void RemoveOfficer(CGameData& db, int32_t officer, int32_t successor, int32_t qu
     const int32_t foreignId = p->GetForeignForceId();
     CForeignerForce* foreign = ForeignForce(db, foreignId);
     const bool wasRuler = (force || foreign) && p->IsRuler();
+    const bool wasViceroy = !wasRuler && p->IsViceroy();
     bool failed = false;
     if (wasRuler) {
         if (successor == -1) {
@@ -185,12 +194,9 @@ void RemoveOfficer(CGameData& db, int32_t officer, int32_t successor, int32_t qu
                 }
             }
             const int32_t heirForce = heir->GetForceId();
-            CItemElement& items = db.GetItemElement();
-            for (uint32_t t = 0; t < CItemElement::kCapacity; ++t) {
-                const CItem* item = items.GetItem(t);
-                if (item && item->IsValid() && item->Get(ItemField::ownerPersonId) == officer)
-                    ResetItemOwner(db, -1, heirForce, static_cast<int32_t>(t), 0);
-            }
+            std::array<int32_t, kOwnedItemRoom> owned{};
+            const int32_t n = ListOwnedItems(db, officer, owned);
+            for (int32_t i = 0; i < n; ++i) ResetItemOwner(db, -1, heirForce, owned[static_cast<std::size_t>(i)], 0);
             SetPersonRank(db, *heir, p->Get(PersonField::courtRank) == FieldNoneValue(PersonField::courtRank)
                                          ? -1
                                          : p->Get(PersonField::courtRank),
@@ -204,7 +210,7 @@ void RemoveOfficer(CGameData& db, int32_t officer, int32_t successor, int32_t qu
             }
             TakePosts(db, *heir);
         }
-    } else if (p->IsViceroy()) {
+    } else if (wasViceroy) {
         // 4. A viceroy's district finds a successor among its officers.
         const int32_t districtId = p->Get(PersonField::district);
         const auto excluded = ExcludeOnly(officer);
@@ -222,6 +228,8 @@ void RemoveOfficer(CGameData& db, int32_t officer, int32_t successor, int32_t qu
             ShowRuleRequest(db, RuleRequest(kMessageViceroyNotSucceeded).Tag(RecordKind::Person, officer, 0));
         }
     }
+    // A succession reaches far beyond this officer: a running batch indexes anew.
+    if (index && (wasRuler || wasViceroy)) index->Rebuild();
     // 5. His unit ends.
     if (CActionUnit* unit = p->GetActionUnit(); unit && unit->InUse())
         RuleDisbandActionUnit(db, unit->GetIndex(), quiet || failed ? 1 : 0);
@@ -238,5 +246,6 @@ void RemoveOfficer(CGameData& db, int32_t officer, int32_t successor, int32_t qu
     if (wasRuler && failed) {
         if (force && force->IsValid() && force->Get(ForceField::ruler) == officer) EndForce(db, forceId, quiet);
         if (foreign && foreign->Get(ForceField::ruler) == officer) foreign->Set(ForceField::ruler, -1);
+        if (index) index->Rebuild();
     }
 }

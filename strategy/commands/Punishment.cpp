@@ -19,6 +19,7 @@
 #include "rules/forces/DecisionQueries.h"
 #include "rules/forces/ForceQueries.h"
 #include "rules/officers/Kinship.h"
+#include "rules/officers/OfficerBatch.h"
 #include "rules/officers/OfficerMoves.h"
 #include "rules/officers/OfficerRules.h"
 #include "rules/officers/OfficerVoice.h"
@@ -223,17 +224,26 @@ void MarkExecutorHated(CGameData& db, int32_t executor, int32_t executed) {
 
 void MarkExecutorHatedByAll(CGameData& db, int32_t executor, std::span<const int32_t> executed) {
     if (!IdOk(executor)) return;
-    std::vector<bool> isExecuted(static_cast<std::size_t>(kPersons), false), family(static_cast<std::size_t>(kPersons), false);
-    std::vector<int32_t> groups, list;
+    // Each family id (and sworn group) with the executed officers who carry it.
+    std::vector<bool> isExecuted(static_cast<std::size_t>(kPersons), false);
+    std::vector<std::pair<int32_t, int32_t>> byFamily, byGroup;
     for (const int32_t o : executed) {
         const CPerson* p = FindPerson(db, o);
         if (!p || isExecuted[static_cast<std::size_t>(o)]) continue;
         isExecuted[static_cast<std::size_t>(o)] = true;
-        list.push_back(o);
-        ForEachFamilyId(db, *p, [&](int32_t id) { family[static_cast<std::size_t>(id)] = true; });
+        ForEachFamilyId(db, *p, [&](int32_t id) { byFamily.emplace_back(id, o); });
         if (!IsFieldNone(PersonField::swornGroup, p->Get(PersonField::swornGroup)))
-            groups.push_back(p->Get(PersonField::swornGroup));
+            byGroup.emplace_back(p->Get(PersonField::swornGroup), o);
     }
+    std::sort(byFamily.begin(), byFamily.end());
+    std::sort(byGroup.begin(), byGroup.end());
+    std::vector<bool> family(static_cast<std::size_t>(kPersons), false);
+    for (const auto& [id, o] : byFamily) family[static_cast<std::size_t>(id)] = true;
+    auto carriers = [](const std::vector<std::pair<int32_t, int32_t>>& table, int32_t key, std::vector<int32_t>& out) {
+        auto it = std::lower_bound(table.begin(), table.end(), std::pair<int32_t, int32_t>{key, INT32_MIN});
+        for (; it != table.end() && it->first == key; ++it) out.push_back(it->second);
+    };
+    std::vector<int32_t> related;
     for (int32_t q = 0; q < kPersons; ++q) {
         CPerson* p = FindPerson(db, q);
         if (!p) continue;
@@ -243,10 +253,13 @@ void MarkExecutorHatedByAll(CGameData& db, int32_t executor, std::span<const int
         }
         const int32_t status = p->GetStatus();
         if (status < 1 || status > 4) continue;
-        bool maybe = std::find(groups.begin(), groups.end(), p->Get(PersonField::swornGroup)) != groups.end();
-        ForEachFamilyId(db, *p, [&](int32_t id) { maybe = maybe || family[static_cast<std::size_t>(id)]; });
-        if (!maybe) continue;
-        for (const int32_t o : list) {
+        // Close kin (band 2-4) always share a family id or a sworn group.
+        related.clear();
+        carriers(byGroup, p->Get(PersonField::swornGroup), related);
+        ForEachFamilyId(db, *p, [&](int32_t id) {
+            if (family[static_cast<std::size_t>(id)]) carriers(byFamily, id, related);
+        });
+        for (const int32_t o : related) {
             const int32_t band = GetOfficerKinship(db, q, o, 1);
             if (band >= 2 && band <= 4) {
                 Hate(*p, executor);
@@ -309,7 +322,7 @@ void ExecutePunishment(CGameData& db, const PunishmentResult& result) {
         MarkExecutorHatedByAll(db, ruler, ids);
         ReturnItems(db, forceId, listed);
         DropRecruitTargets(db, forceId, listed);
-        for (const int32_t o : ids) RemoveOfficer(db, o, -1, 0, 0);
+        RemoveOfficers(db, ids, 0, 0);
     } else {
         if (rulerDistrict) {
             PlaySound(23);
@@ -324,6 +337,8 @@ void ExecutePunishment(CGameData& db, const PunishmentResult& result) {
         // A released prisoner keeps his items.
         ReturnItems(db, forceId, notPrisoner);
         DropRecruitTargets(db, forceId, listed);
+        // One batch index for the whole decision.
+        COfficerBatchIndex index(db);
         for (const int32_t o : ids) {
             CPerson* p = FindPerson(db, o);
             if (!p) continue;

@@ -1,0 +1,155 @@
+#include "rules/officers/OfficerBatch.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "data/GameData.h"
+#include "data/Item.h"
+#include "data/Person.h"
+#include "rules/core/SharedQueries.h"
+#include "rules/officers/OfficerMoves.h"
+#include "rules/officers/OfficerRules.h"
+#include "rules/officers/Succession.h"
+
+namespace {
+
+// The active batch indexes; a batch inside a batch on the same database
+// stacks its index over the outer one.
+COfficerBatchIndex* g_active = nullptr;
+
+bool IdOk(int32_t id) { return id >= 0 && id < kPersonCount; }
+// Every value the sworn-group bits can hold (the highest is none).
+constexpr int32_t kGroupKeys = static_cast<int32_t>(PersonField::swornGroup.Mask());
+
+// Counting sort of (key, value) pairs into start/list, values kept in the
+// order they were given.
+void Bucket(const std::vector<std::pair<int32_t, int32_t>>& pairs, int32_t keys, std::vector<int32_t>& start,
+            std::vector<int32_t>& list) {
+    start.assign(static_cast<std::size_t>(keys) + 1, 0);
+    for (const auto& [k, v] : pairs) ++start[static_cast<std::size_t>(k) + 1];
+    for (int32_t k = 0; k < keys; ++k) start[static_cast<std::size_t>(k) + 1] += start[static_cast<std::size_t>(k)];
+    list.assign(pairs.size(), 0);
+    std::vector<int32_t> next(start.begin(), start.end() - 1);
+    for (const auto& [k, v] : pairs) list[static_cast<std::size_t>(next[static_cast<std::size_t>(k)]++)] = v;
+}
+
+std::span<const int32_t> Slice(const std::vector<int32_t>& start, const std::vector<int32_t>& list, int32_t key) {
+    if (key < 0 || static_cast<std::size_t>(key) + 1 >= start.size()) return {};
+    const auto a = static_cast<std::size_t>(start[static_cast<std::size_t>(key)]);
+    const auto b = static_cast<std::size_t>(start[static_cast<std::size_t>(key) + 1]);
+    return std::span<const int32_t>(list).subspan(a, b - a);
+}
+
+}  // namespace
+
+static_assert(CItemElement::kCapacity == kOwnedItemRoom);
+
+COfficerBatchIndex::COfficerBatchIndex(CGameData& db) : db_(db), previous_(g_active) {
+    Rebuild();
+    g_active = this;
+}
+
+COfficerBatchIndex::~COfficerBatchIndex() { g_active = previous_; }
+
+COfficerBatchIndex* COfficerBatchIndex::Active(const CGameData& db) {
+    for (COfficerBatchIndex* i = g_active; i; i = i->previous_)
+        if (&i->db_ == &db) return i;
+    return nullptr;
+}
+
+void COfficerBatchIndex::Rebuild() {
+    std::vector<std::pair<int32_t, int32_t>> ties, groups, items;
+    ties.reserve(static_cast<std::size_t>(kPersonCount) * 4);
+    groups.reserve(static_cast<std::size_t>(kPersonCount) / 4);
+    CPersonElement& persons = db_.GetPersonElement();
+    for (int32_t q = 0; q < kPersonCount; ++q) {
+        const CPerson* p = persons.GetPerson(static_cast<uint32_t>(q));
+        if (!p) continue;
+        for (const FieldSpec* f : {&PersonField::spouses, &PersonField::liked, &PersonField::disliked})
+            for (int k = 0; k < f->count; ++k)
+                if (const int32_t v = p->Get(*f, k); IdOk(v)) ties.emplace_back(v, q);
+        if (const int32_t g = p->Get(PersonField::swornGroup); !IsFieldNone(PersonField::swornGroup, g))
+            groups.emplace_back(g, q);
+    }
+    CItemElement& store = db_.GetItemElement();
+    for (uint32_t t = 0; t < CItemElement::kCapacity; ++t) {
+        const CItem* item = store.GetItem(t);
+        if (!item || !item->IsValid()) continue;
+        if (const int32_t owner = item->Get(ItemField::ownerPersonId); IdOk(owner))
+            items.emplace_back(owner, static_cast<int32_t>(t));
+    }
+    Bucket(ties, kPersonCount, tieStart_, tieList_);
+    Bucket(groups, kGroupKeys, groupStart_, groupList_);
+    Bucket(items, kPersonCount, itemStart_, itemList_);
+    groupExtra_.clear();
+}
+
+std::span<const int32_t> COfficerBatchIndex::TieReferrers(int32_t officer) const {
+    return Slice(tieStart_, tieList_, officer);
+}
+
+std::span<const int32_t> COfficerBatchIndex::OwnedItems(int32_t officer) const {
+    return Slice(itemStart_, itemList_, officer);
+}
+
+std::vector<int32_t> COfficerBatchIndex::GroupMembers(int32_t group) const {
+    const std::span<const int32_t> built = Slice(groupStart_, groupList_, group);
+    std::vector<int32_t> out(built.begin(), built.end());
+    for (const auto& [g, o] : groupExtra_)
+        if (g == group) out.push_back(o);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+void COfficerBatchIndex::AddGroupMembers(int32_t group, std::span<const int32_t> members) {
+    if (!IdOk(group)) return;
+    for (const int32_t o : members) groupExtra_.emplace_back(group, o);
+}
+
+int32_t ListOwnedItems(CGameData& db, int32_t officer, std::span<int32_t, kOwnedItemRoom> out) {
+    CItemElement& items = db.GetItemElement();
+    int32_t n = 0;
+    auto take = [&](int32_t t) {
+        const CItem* item = items.GetItem(static_cast<uint32_t>(t));
+        if (item && item->IsValid() && item->Get(ItemField::ownerPersonId) == officer) out[static_cast<std::size_t>(n++)] = t;
+    };
+    if (const COfficerBatchIndex* index = COfficerBatchIndex::Active(db)) {
+        for (const int32_t t : index->OwnedItems(officer)) take(t);
+    } else {
+        for (int32_t t = 0; t < static_cast<int32_t>(CItemElement::kCapacity); ++t) take(t);
+    }
+    return n;
+}
+
+namespace {
+
+// A batch form joins a batch already running on its database, else runs its own.
+class CBatchScope {
+public:
+    explicit CBatchScope(CGameData& db) {
+        if (!COfficerBatchIndex::Active(db)) own_.emplace(db);
+    }
+
+private:
+    std::optional<COfficerBatchIndex> own_;
+};
+
+}  // namespace
+
+void RemoveOfficers(CGameData& db, std::span<const int32_t> officers, int32_t quiet, int32_t keepRankEffects) {
+    const CBatchScope batch(db);
+    for (const int32_t o : officers) RemoveOfficer(db, o, -1, quiet, keepRankEffects);
+}
+
+void UpdateOfficersAllegiance(CGameData& db, std::span<const int32_t> officers, int32_t fleeFlag) {
+    const CBatchScope batch(db);
+    for (const int32_t o : officers) UpdateOfficerAllegiance(db, o, fleeFlag);
+}
+
+void FleeToNeighbourCities(CGameData& db, std::span<const int32_t> officers, int32_t force, int32_t quiet) {
+    const CBatchScope batch(db);
+    for (const int32_t o : officers)
+        if (CPerson* p = FindPerson(db, o)) FleeToNeighbourCity(db, *p, force, quiet);
+}

@@ -1,0 +1,73 @@
+// Changing many officers at once. Removing an officer, sending him to his
+// ruler or letting him flee each look through the whole database for what
+// points at him: the officers whose ties name him, the members of his sworn
+// group and the treasures he holds. For a batch those look-ups come from one
+// index built up front, so a batch of any size walks the records a bounded
+// number of times. Each batch form gives the same result as calling the single
+// form for every officer in turn.
+//
+// While a batch runs its index is the active one of its database: the single
+// forms (and the status changes and district moves under them) then read it
+// instead of walking the records. The index lists a superset of what points at
+// an officer (every use checks the record again), so it only has to learn of
+// new references: nothing under these operations gives a treasure to an
+// officer or a tie to anyone, and the sworn-group hand-over tells the index of
+// the members it moves. A ruler's or viceroy's succession and the end of a
+// force may reach much further, so after one of those the index is built anew.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
+
+class CGameData;
+
+inline constexpr int32_t kOwnedItemRoom = 300;
+
+class COfficerBatchIndex {
+public:
+    // Builds the index (one pass over the officers, one over the treasures)
+    // and makes it the active one of db until it is destroyed.
+    explicit COfficerBatchIndex(CGameData& db);
+    ~COfficerBatchIndex();
+    COfficerBatchIndex(const COfficerBatchIndex&) = delete;
+    COfficerBatchIndex& operator=(const COfficerBatchIndex&) = delete;
+
+    // The index of the batch running on db, null outside a batch.
+    static COfficerBatchIndex* Active(const CGameData& db);
+
+    void Rebuild();
+    // The officers whose spouse, liked or disliked slots named the officer.
+    std::span<const int32_t> TieReferrers(int32_t officer) const;
+    // The officers whose sworn group may be `group`, in ascending ids.
+    std::vector<int32_t> GroupMembers(int32_t group) const;
+    // The officers now in `group` (the hand-over of a group's head).
+    void AddGroupMembers(int32_t group, std::span<const int32_t> members);
+    // The treasures (ascending ids) whose owner was the officer.
+    std::span<const int32_t> OwnedItems(int32_t officer) const;
+
+private:
+    CGameData& db_;
+    COfficerBatchIndex* previous_ = nullptr;
+    // Per officer: [start[o], start[o + 1]) in list.
+    std::vector<int32_t> tieStart_, tieList_;
+    std::vector<int32_t> groupStart_, groupList_;
+    std::vector<int32_t> itemStart_, itemList_;
+    // Members added to groups after the build: (group, officer).
+    std::vector<std::pair<int32_t, int32_t>> groupExtra_;
+};
+
+// The valid treasures the officer owns, in ascending ids, into out (room for
+// every treasure); returns the count. Reads the active batch index when one
+// runs, else walks the treasures.
+int32_t ListOwnedItems(CGameData& db, int32_t officer, std::span<int32_t, kOwnedItemRoom> out);
+
+// RemoveOfficer (rules/officers/Succession.h) for each officer in turn, with a
+// successor found for any ruler among them.
+void RemoveOfficers(CGameData& db, std::span<const int32_t> officers, int32_t quiet, int32_t keepRankEffects);
+// UpdateOfficerAllegiance (rules/officers/OfficerMoves.h) for each officer in turn.
+void UpdateOfficersAllegiance(CGameData& db, std::span<const int32_t> officers, int32_t fleeFlag);
+// FleeToNeighbourCity (rules/officers/OfficerRules.h) for each officer in
+// turn; ids naming no officer (or an invalid record) are skipped.
+void FleeToNeighbourCities(CGameData& db, std::span<const int32_t> officers, int32_t force, int32_t quiet);

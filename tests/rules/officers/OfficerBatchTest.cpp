@@ -1,0 +1,204 @@
+// The batch forms of removing, recalling and exiling officers give exactly
+// what the single forms give one officer at a time: two copies of a random
+// world (random ties, sworn groups, treasure owners and prisoners, rulers and
+// viceroys among the officers) are compared byte for byte after one takes the
+// single forms and the other the batch form.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "data/ActionUnit.h"
+#include "data/GameData.h"
+#include "data/Item.h"
+#include "data/RecordHooks.h"
+#include "data/RuleHooks.h"
+#include "rules/core/GameRules.h"
+#include "rules/core/RuleRequest.h"
+#include "rules/core/SharedQueries.h"
+#include "rules/officers/OfficerBatch.h"
+#include "rules/officers/OfficerMoves.h"
+#include "rules/officers/OfficerRules.h"
+#include "rules/officers/OfficerStatus.h"
+#include "rules/officers/Succession.h"
+#include "tests/rules/RelinkedWorld.h"
+
+namespace {
+
+enum class Op { Remove, Recall, Flee };
+
+class OfficerBatch : public RelinkedWorld {
+protected:
+    void SetUp() override {
+        InstallWorldRules();
+        oldRecordHooks = GetRecordHooks();
+        InstallGameRules();
+        oldFormatter = SetRuleRequestFormatter([](const RuleRequest& r) { return std::to_string(r.messageId); });
+        oldHandler = SetMissingRuleHookHandler([](const char*) {});
+    }
+    void TearDown() override {
+        SetRuleRequestFormatter(oldFormatter);
+        SetMissingRuleHookHandler(oldHandler);
+        SetRecordHooks(oldRecordHooks);
+        RelinkedWorld::TearDown();
+    }
+
+    // The standard world of the seed with random ties, groups, owners and
+    // prisoners; the same seed gives the same database.
+    std::unique_ptr<CGameData> MakeWorld(uint32_t seed) {
+        WorldOptions o = StandardWorldOptions();
+        o.officerCount = 600;
+        o.seed = seed;
+        BuildWorld(o, true);
+        std::mt19937 rnd(seed);
+        auto pick = [&](int n) { return static_cast<int32_t>(rnd() % static_cast<uint32_t>(n)); };
+        CPersonElement& persons = db->GetPersonElement();
+        for (int i = 0; i < 900; ++i) {
+            CPerson& p = *persons.GetPerson(static_cast<uint32_t>(pick(600)));
+            switch (pick(4)) {
+                case 0: p.Set(PersonField::liked, pick(600), pick(PersonField::liked.count)); break;
+                case 1: p.Set(PersonField::disliked, pick(600), pick(PersonField::disliked.count)); break;
+                case 2: p.Set(PersonField::spouses, pick(600), pick(PersonField::spouses.count)); break;
+                default: p.Set(PersonField::swornGroup, pick(40) * 15); break;  // heads and their groups
+            }
+        }
+        for (uint32_t t = 0; t < CItemElement::kCapacity; ++t) {
+            CItem* item = db->GetItemElement().GetItem(t);
+            if (item->IsValid() && pick(2) == 0) item->SetOwner(pick(600));
+        }
+        // Some officers of other forces held in the first cities.
+        for (int i = 0; i < 60; ++i) {
+            const int32_t o = pick(600);
+            const CPerson& p = *persons.GetPerson(static_cast<uint32_t>(o));
+            if (p.IsServing() && !p.IsRuler()) SetOfficerStatusInCity(*db, pick(40), o, 4);
+        }
+        return std::move(db);
+    }
+
+    // Officers for a batch: serving, prisoners, free and hidden ones, rulers
+    // and viceroys among them, some listed twice and some naming nobody.
+    static std::vector<int32_t> Batch(CGameData& world, uint32_t seed, Op op) {
+        std::mt19937 rnd(seed * 7 + 1);
+        std::vector<int32_t> ids;
+        for (int32_t o = 0; o < 600; ++o) {
+            const CPerson& p = *world.GetPersonElement().GetPerson(static_cast<uint32_t>(o));
+            const bool wanted = op == Op::Recall ? p.IsPrisoner() || rnd() % 8 == 0 : rnd() % 3 == 0;
+            if (wanted) ids.push_back(o);
+        }
+        std::shuffle(ids.begin(), ids.end(), rnd);
+        for (int i = 0; i < 10; ++i) ids.push_back(ids[rnd() % ids.size()]);
+        ids.push_back(-1);
+        ids.push_back(1499);
+        return ids;
+    }
+
+    static void Single(CGameData& world, Op op, std::span<const int32_t> ids) {
+        for (const int32_t o : ids) {
+            switch (op) {
+                case Op::Remove: RemoveOfficer(world, o, -1, 0, 0); break;
+                case Op::Recall: UpdateOfficerAllegiance(world, o, 0); break;
+                case Op::Flee:
+                    if (CPerson* p = FindPerson(world, o)) FleeToNeighbourCity(world, *p, 3, 1);
+                    break;
+            }
+        }
+    }
+    static void Batched(CGameData& world, Op op, std::span<const int32_t> ids) {
+        switch (op) {
+            case Op::Remove: RemoveOfficers(world, ids, 0, 0); break;
+            case Op::Recall: UpdateOfficersAllegiance(world, ids, 0); break;
+            case Op::Flee: FleeToNeighbourCities(world, ids, 3, 1); break;
+        }
+    }
+
+    static std::vector<uint8_t> Snapshot(CGameData& world) {
+        std::vector<uint8_t> out;
+        auto add = [&](auto& element) {
+            for (uint32_t i = 0; i < std::remove_reference_t<decltype(element)>::kCapacity; ++i) {
+                const uint8_t* r = element.RecordBytes(i);
+                out.insert(out.end(), r, r + std::remove_reference_t<decltype(element)>::kRecordBytes);
+            }
+        };
+        add(world.GetPersonElement());
+        add(world.GetItemElement());
+        add(world.GetActionUnitElement());
+        add(world.GetCityElement());
+        add(world.GetDistrictElement());
+        add(world.GetForceElement());
+        add(world.GetForeignerForceElement());
+        return out;
+    }
+
+    void ExpectSameAsSingle(Op op) {
+        for (uint32_t seed = 1; seed <= 4; ++seed) {
+            std::unique_ptr<CGameData> a = MakeWorld(seed);
+            std::unique_ptr<CGameData> b = MakeWorld(seed);
+            ASSERT_EQ(Snapshot(*a), Snapshot(*b));
+            const std::vector<int32_t> ids = Batch(*a, seed, op);
+            const std::vector<uint8_t> before = Snapshot(*a);
+            Single(*a, op, ids);
+            Batched(*b, op, ids);
+            const std::vector<uint8_t> single = Snapshot(*a), batched = Snapshot(*b);
+            EXPECT_NE(before, single) << "seed " << seed;
+            ASSERT_EQ(single.size(), batched.size());
+            const auto diff = std::mismatch(single.begin(), single.end(), batched.begin());
+            EXPECT_TRUE(diff.first == single.end())
+                << "seed " << seed << ": first differing byte " << (diff.first - single.begin());
+            EXPECT_EQ(CaptureDerivedLists(*a, false), CaptureDerivedLists(*b, false)) << "seed " << seed;
+        }
+    }
+
+    RecordHooks oldRecordHooks;
+    RuleRequestFormatter oldFormatter = nullptr;
+    MissingRuleHookHandler oldHandler = nullptr;
+};
+
+TEST_F(OfficerBatch, RemovingManyIsRemovingEachInTurn) { ExpectSameAsSingle(Op::Remove); }
+TEST_F(OfficerBatch, RecallingManyIsRecallingEachInTurn) { ExpectSameAsSingle(Op::Recall); }
+TEST_F(OfficerBatch, ExilingManyIsExilingEachInTurn) { ExpectSameAsSingle(Op::Flee); }
+
+// The index lists what pointed at an officer when it was built, and the
+// treasure list reads the records again.
+TEST_F(OfficerBatch, TheIndexListsTiesGroupsAndTreasures) {
+    db = MakeWorld(9);
+    CPerson& a = *db->GetPersonElement().GetPerson(10);
+    a.Set(PersonField::liked, 20, 0);
+    a.Set(PersonField::swornGroup, 30);
+    CItem& item = *db->GetItemElement().GetItem(0);
+    ASSERT_TRUE(item.IsValid());
+    item.SetOwner(20);
+    COfficerBatchIndex index(*db);
+    EXPECT_EQ(COfficerBatchIndex::Active(*db), &index);
+    const auto ties = index.TieReferrers(20);
+    EXPECT_NE(std::find(ties.begin(), ties.end(), 10), ties.end());
+    const std::vector<int32_t> group = index.GroupMembers(30);
+    EXPECT_NE(std::find(group.begin(), group.end(), 10), group.end());
+    EXPECT_TRUE(std::is_sorted(group.begin(), group.end()));
+    std::array<int32_t, kOwnedItemRoom> owned{};
+    int32_t n = ListOwnedItems(*db, 20, owned);
+    ASSERT_GE(n, 1);
+    EXPECT_EQ(owned[0], 0);
+    item.SetOwner(21);  // the list checks the record again
+    n = ListOwnedItems(*db, 20, owned);
+    EXPECT_TRUE(n == 0 || owned[0] != 0);
+    const int32_t moved[] = {11};
+    index.AddGroupMembers(77, moved);
+    EXPECT_EQ(index.GroupMembers(77), std::vector<int32_t>{11});
+}
+
+TEST_F(OfficerBatch, NoIndexOutsideABatch) {
+    db = MakeWorld(2);
+    EXPECT_EQ(COfficerBatchIndex::Active(*db), nullptr);
+    {
+        COfficerBatchIndex index(*db);
+        const auto other = std::make_unique<CGameData>();
+        EXPECT_EQ(COfficerBatchIndex::Active(*other), nullptr);
+    }
+    EXPECT_EQ(COfficerBatchIndex::Active(*db), nullptr);
+}
+
+}  // namespace
