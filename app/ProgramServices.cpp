@@ -32,6 +32,7 @@
 #include "ui/widgets/EventPicture.h"
 #include "ui/widgets/LoadingView.h"
 #include "ui/widgets/MessageWindow.h"
+#include "ui/widgets/TextEntry.h"
 #include "ui/widgets/WindowMessageService.h"
 #include "ui/widgets/Windows.h"
 #include "ui/widgets/WidgetSounds.h"
@@ -151,6 +152,8 @@ void InstallProgramServices(bool headless) {
     InstallBattleStartupSteps();
     InstallSoundServices(headless);
     InstallWidgetSounds();
+    // Compositions of the input method reach the text field being edited.
+    InstallTextInputManager();
     // The rules hide the tooltip balloon through the toolkit's balloon seam.
     SetBalloonHideFunction(&HideTooltipBalloon);
 }
@@ -166,6 +169,8 @@ void StopProgramServices() {
     HideScreenBackground();
     HidePlaceholderTitle();
     ReleaseProgramCursors();
+    GetImeManager().EndEdit();
+    RemoveTextInputManager();
     StopMessageWindow();
     StopResourceServices();
     StopBattleManagers();

@@ -51,7 +51,7 @@ bool IsTextEvent(platform::EventType t) {
 
 void FillSjis(WindowInput& in, const platform::Event& e) {
     if (!IsTextEvent(e.type)) return;
-    std::string sjis = platform::Utf8ToSjis(e.text);
+    std::string sjis = platform::Utf8ToSjisDroppingUnmappable(e.text);
     CopySjisString(in.sjisText, sizeof in.sjisText, sjis.c_str());
 }
 
@@ -59,10 +59,13 @@ void Route(const platform::Event& e) {
     WindowInput in;
     in.event = &e;
     FillSjis(in, e);
-    bool keyOrChar = e.type == platform::EventType::KeyDown || IsTextEvent(e.type);
-    if (keyOrChar && g_textInput.isActive && g_textInput.handle && g_textInput.isActive(g_textInput.user)) {
-        if (g_textInput.handle(g_textInput.user, in)) return;
+    if (e.type == platform::EventType::TextEditing) {
+        if (g_textInput.isActive && g_textInput.handle && g_textInput.isActive(g_textInput.user))
+            g_textInput.handle(g_textInput.user, in);
+        return;
     }
+    // Committed text of which no character could be kept reaches nobody.
+    if (e.type == platform::EventType::Char && in.sjisText[0] == '\0') return;
     if (g_router) g_router(g_routerUser, in);
 }
 

@@ -19,10 +19,11 @@ inline constexpr uint32_t kWmCommand = 0x0111;  // wparam low word: command id
 inline constexpr uint32_t kWmOnlineFirst = 0xB001;
 inline constexpr uint32_t kWmOnlineLast = 0xB007;
 
-// One input event with its text in Shift-JIS (Char / TextEditing events).
+// One input event with its text in Shift-JIS (Char / TextEditing events). Each
+// character is converted on its own; characters Shift-JIS cannot hold are left out.
 struct WindowInput {
     const platform::Event* event = nullptr;
-    char sjisText[72] = {};
+    char sjisText[256] = {};
 };
 
 // --- slots ------------------------------------------------------------------
@@ -30,8 +31,9 @@ struct WindowInput {
 using InputRouterFn = void (*)(void* user, const WindowInput& input);
 void SetInputRouter(InputRouterFn fn, void* user);
 // The text-input manager: `isActive` tells whether an entry has the input;
-// while it does, key-down and character events go to `handle` first, and only
-// events it does not consume (returns false) reach the input router.
+// while it does, the input method's compositions (TextEditing events) go to
+// `handle`. Compositions never reach the input router; keys and committed text
+// (Char events) go through the router to the entry that holds the capture.
 struct TextInputSlot {
     bool (*isActive)(void* user) = nullptr;
     bool (*handle)(void* user, const WindowInput& input) = nullptr;

@@ -133,17 +133,27 @@ void HeadlessWindow::Minimize() {
     if (state_.IsActive()) InjectEvent(Event{.type = EventType::Deactivate});
 }
 
+namespace {
+// Ends the text at the last whole UTF-8 character that fits, as the SDL backend does.
+void TerminateText(Event& e) {
+    std::size_t n = sizeof e.text - 1;
+    if (e.text[n] == '\0') return;
+    while (n > 0 && (static_cast<unsigned char>(e.text[n]) & 0xC0) == 0x80) --n;
+    e.text[n] = '\0';
+}
+}  // namespace
+
 void HeadlessWindow::InjectEvent(const Event& event) {
     Event e = event;
     if (e.timeMs == 0) e.timeMs = NowMs();
-    e.text[sizeof e.text - 1] = '\0';
+    TerminateText(e);
     pending_.push_back(e);
 }
 
 void HeadlessWindow::InjectEventAt(uint32_t atMs, const Event& event) {
     Event e = event;
     e.timeMs = atMs;
-    e.text[sizeof e.text - 1] = '\0';
+    TerminateText(e);
     timed_.emplace_back(atMs, e);
 }
 

@@ -52,7 +52,9 @@ struct Event {
     int32_t editLength = 0;     // TextEditing: selection length (characters)
     int64_t touchId = 0;        // Touch*: finger id, stable while the finger is down
     uint32_t timeMs = 0;        // platform::NowMs() when translated
-    char text[32] = {};         // Char / TextEditing: UTF-8, always zero-terminated
+    // Char / TextEditing: UTF-8, always zero-terminated; a composition keeps up to
+    // 255 bytes, never cut inside a character.
+    char text[256] = {};
 };
 
 }  // namespace platform

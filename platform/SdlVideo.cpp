@@ -111,7 +111,8 @@ uint32_t GenericOf(uint32_t sideVk) {
     }
 }
 
-void CopyText(char (&dst)[32], const char* src) {
+template <std::size_t N>
+void CopyText(char (&dst)[N], const char* src) {
     std::size_t n = src ? std::strlen(src) : 0;
     if (n >= sizeof dst) {
         n = sizeof dst - 1;
@@ -429,6 +430,17 @@ private:
                 state_.Post(ev);
                 break;
             }
+            case SDL_TEXTEDITING_EXT: {
+                // A whole composition (asked for by the extended-text hint); SDL
+                // allocated the text and leaves freeing it to us.
+                Event ev = Base(EventType::TextEditing);
+                CopyText(ev.text, e.editExt.text);
+                ev.editStart = e.editExt.start;
+                ev.editLength = e.editExt.length;
+                SDL_free(e.editExt.text);
+                state_.Post(ev);
+                break;
+            }
             case SDL_MOUSEMOTION: {
                 Event ev = Base(EventType::MouseMove);
                 WindowToClient(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), ev.x, ev.y);
@@ -589,6 +601,10 @@ public:
             lastError_ = SDL_GetError();
             return nullptr;
         }
+        // SDL starts text input with video; left on, the input method would take
+        // the Y, N and menu keys on every screen. A text entry starts it while it
+        // has the focus.
+        SDL_StopTextInput();
         lastError_.clear();
         return result;
     }
@@ -622,6 +638,8 @@ std::unique_ptr<IVideoSystem> CreateSdlVideoSystem(std::string* error) {
     // Keep the desktop's compositor and screen saver behaviour as they are.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Compositions arrive whole (SDL_TEXTEDITING_EXT) instead of cut at 31 bytes.
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error) *error = SDL_GetError();
         return nullptr;

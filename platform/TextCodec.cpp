@@ -128,4 +128,14 @@ bool TryUtf8ToSjis(std::string_view utf8, std::string& out) {
     return Convert(Utf8ToSjisConverter(), utf8, out, true, false);
 }
 
+std::string Utf8ToSjisDroppingUnmappable(std::string_view utf8) {
+    std::string out, one;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t n = Utf8BadLength(utf8.substr(i));
+        if (TryUtf8ToSjis(utf8.substr(i, n), one)) out += one;
+        i += n;
+    }
+    return out;
+}
+
 }  // namespace platform

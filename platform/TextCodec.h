@@ -17,4 +17,8 @@ std::string Utf8ToSjis(std::string_view utf8);
 bool TrySjisToUtf8(std::string_view sjis, std::string& out);
 bool TryUtf8ToSjis(std::string_view utf8, std::string& out);
 
+// Typed text: each character is converted on its own, strictly; a character
+// Shift-JIS cannot hold (and any malformed byte) is left out, never turned into '?'.
+std::string Utf8ToSjisDroppingUnmappable(std::string_view utf8);
+
 }  // namespace platform

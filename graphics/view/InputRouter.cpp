@@ -86,7 +86,8 @@ bool RoutePointer(CVexorDisplayManager& d, const platform::Event& e) {
         if (right) d.rightDown = false;
     }
     d.SetHoveredView(HitView(d, p));
-    CView* target = CaptureView(d);
+    CView* const capture = CaptureView(d);
+    CView* target = capture;
     if (!target) target = HitView(d, p);  // again: an enter/leave handler may change the tree
     if (!target) target = d.ModalView();
     if (!target) return false;
@@ -99,6 +100,15 @@ bool RoutePointer(CVexorDisplayManager& d, const platform::Event& e) {
         if (left) target->OnLButtonDown(p);
         else if (right) target->OnRButtonDown(p);
         else return false;
+        // A capture holder that gave the capture up on this press (a text entry
+        // clicked outside) lets the same press reach the view under the pointer.
+        if (capture && d.PressedView() != capture) {
+            CView* next = FindPointerTarget(d, p.x, p.y);
+            if (next && next != capture) {
+                if (left) next->OnLButtonDown(p);
+                else next->OnRButtonDown(p);
+            }
+        }
         return true;
     case T::MouseUp:
         if (left) target->OnLButtonUp(p);

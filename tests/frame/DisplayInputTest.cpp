@@ -228,6 +228,7 @@ struct Routed {
     std::vector<std::string> texts;
     std::vector<uint32_t> messages;
     bool textActive = false;
+    std::vector<std::string> compositions;
     int drained = 0;
 };
 Routed g_routed;
@@ -277,23 +278,36 @@ TEST_F(FramePumpTest, InputReachesTheRouterWithShiftJisText) {
     EXPECT_EQ(g_routed.drained, 1);
 }
 
-TEST_F(FramePumpTest, ActiveTextEntryTakesKeysAndCharactersFirst) {
+TEST_F(FramePumpTest, CompositionsGoToTheActiveTextEntryOnly) {
     TextInputSlot slot;
     slot.isActive = [](void*) { return g_routed.textActive; };
     slot.handle = [](void*, const WindowInput& in) {
-        return in.event->type == platform::EventType::Char;  // consumes characters only
+        g_routed.compositions.push_back(in.sjisText);
+        return true;
     };
     SetTextInputSlot(slot);
     g_routed.textActive = true;
+    Inject(platform::EventType::TextEditing, "\xE3\x81\x8B\xE3\x82\x93");  // "かん"
     Inject(platform::EventType::Char, "a");
     Inject(platform::EventType::KeyDown);
     PumpMessages();
-    ASSERT_EQ(g_routed.types.size(), 1u) << "the character was consumed, the key went on";
-    EXPECT_EQ(g_routed.types[0], platform::EventType::KeyDown);
+    EXPECT_EQ(g_routed.compositions, (std::vector<std::string>{"\x82\xA9\x82\xF1"}));
+    EXPECT_EQ(g_routed.types, (std::vector<platform::EventType>{platform::EventType::Char, platform::EventType::KeyDown}))
+        << "keys and committed text go through the router";
     g_routed.textActive = false;
-    Inject(platform::EventType::Char, "b");
+    Inject(platform::EventType::TextEditing, "x");
     PumpMessages();
+    EXPECT_EQ(g_routed.compositions.size(), 1u) << "no entry: the composition reaches nobody";
     EXPECT_EQ(g_routed.types.size(), 2u);
+}
+
+TEST_F(FramePumpTest, TypedTextIsConvertedCharacterByCharacter) {
+    // "漢", an emoji, "字", U+00E9 (no Shift-JIS form), "A".
+    Inject(platform::EventType::Char, "\xE6\xBC\xA2\xF0\x9F\x98\x80\xE5\xAD\x97\xC3\xA9" "A");
+    Inject(platform::EventType::Char, "\xF0\x9F\x98\x80");  // only an emoji: nothing is routed
+    PumpMessages();
+    ASSERT_EQ(g_routed.texts.size(), 1u);
+    EXPECT_EQ(g_routed.texts[0], "\x8A\xBF\x8E\x9A" "A") << "dropped, never turned into '?'";
 }
 
 TEST_F(FramePumpTest, PostedMessagesReachTheOnlineClient) {

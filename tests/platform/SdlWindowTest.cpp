@@ -267,3 +267,41 @@ TEST(SdlKeyMap, TableOfKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SdlBackend, TextInputIsOffUntilAskedFor) {
+    IWindow& w = Open();
+    EXPECT_FALSE(SDL_IsTextInputActive()) << "the input method would take Y, N and menu keys";
+    w.StartTextInput();
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    w.StopTextInput();
+    EXPECT_FALSE(SDL_IsTextInputActive());
+}
+
+TEST_F(SdlBackend, LongCompositionsArriveWholeAndCappedAtWholeCharacters) {
+    IWindow& w = Open();
+    w.StartTextInput();
+    // 40 hiragana "あ" (120 bytes of UTF-8): past SDL's 32-byte edit event.
+    std::string forty;
+    for (int i = 0; i < 40; ++i) forty += "\xE3\x81\x82";
+    SDL_Event e{};
+    e.type = SDL_TEXTEDITING_EXT;
+    e.editExt.text = SDL_strdup(forty.c_str());
+    e.editExt.start = 40;
+    Push(e);
+    // 101 characters (301 bytes): kept up to 255 bytes, never cut inside one.
+    std::string hundred = "a";
+    for (int i = 0; i < 100; ++i) hundred += "\xE3\x81\x82";
+    e.editExt.text = SDL_strdup(hundred.c_str());
+    Push(e);
+    auto events = Drain();
+    w.StopTextInput();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].type, EventType::TextEditing);
+    EXPECT_EQ(std::string(events[0].text), forty);
+    EXPECT_EQ(events[0].editStart, 40);
+    EXPECT_EQ(std::string(events[1].text), hundred.substr(0, 1 + 84 * 3));
+}
+
+}  // namespace
