@@ -5,21 +5,7 @@
 namespace {
 bool EntryOk(const FieldSpec& f, int i) { return i >= 0 && i < f.count; }
 
-uint32_t StoredBits(const uint8_t* record, const FieldSpec& f, int i) {
-    const uint32_t w = LoadWordLE(record + f.ByteOffset(i));
-    return (w >> f.shift) & f.Mask();
-}
 }  // namespace
-
-int32_t ReadField(const uint8_t* record, const FieldSpec& f, int i) {
-    if (!record || !EntryOk(f, i)) return 0;
-    const uint32_t bits = StoredBits(record, f, i);
-    if (f.isSigned && f.width < 32) {
-        const uint32_t top = 1u << (f.width - 1);
-        return static_cast<int32_t>(static_cast<int64_t>(bits ^ top) - static_cast<int64_t>(top));
-    }
-    return static_cast<int32_t>(bits);
-}
 
 void WriteFieldRaw(uint8_t* record, const FieldSpec& f, uint32_t bits, int i) {
     if (!record || !EntryOk(f, i)) return;

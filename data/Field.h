@@ -152,8 +152,17 @@ inline void StoreWordLE(uint8_t* p, uint32_t v) {
 // `record` points at the first byte of the packed record. Entry indices outside
 // 0..count-1 read 0 and write nothing (they never touch another field).
 
-// The stored bits of entry i, sign-extended for signed fields.
-int32_t ReadField(const uint8_t* record, const FieldSpec& f, int i = 0);
+// The stored bits of entry i, sign-extended for signed fields. Inline: it is
+// the innermost step of every record scan.
+inline int32_t ReadField(const uint8_t* record, const FieldSpec& f, int i = 0) {
+    if (!record || i < 0 || i >= f.count) return 0;
+    const uint32_t bits = (LoadWordLE(record + f.ByteOffset(i)) >> f.shift) & f.Mask();
+    if (f.isSigned && f.width < 32) {
+        const uint32_t top = 1u << (f.width - 1);
+        return static_cast<int32_t>(static_cast<int64_t>(bits ^ top) - static_cast<int64_t>(top));
+    }
+    return static_cast<int32_t>(bits);
+}
 // The clamping setter: returns the value as it reads back afterwards.
 int32_t WriteField(uint8_t* record, const FieldSpec& f, int32_t value, int i = 0);
 // Stores the low bits of the value without any clamp (loaders, builders, tests).
