@@ -18,6 +18,8 @@ namespace ProgressField {
 inline constexpr FieldSpec monthCounter = Half(0).Signed().Max(32767).Name("monthCounter");
 inline constexpr FieldSpec gamePhase = Bits(0, 16, 18).Max(7).Name("gamePhase");
 inline constexpr FieldSpec difficulty = Bits(0, 16, 18).Max(2).Name("difficulty");
+// The AI option as the strategic AI's gates read it: the same bits, signed.
+inline constexpr FieldSpec aiOption = Bits(0, 16, 18).Signed().Range(-4, 3).Name("aiOption");
 inline constexpr FieldSpec lifespanMode = Bits(0, 19, 21).Signed().Range(-4, 3).Name("lifespanMode");
 inline constexpr FieldSpec deathInBattle = Bits(0, 22, 24).Max(2).Name("deathInBattle");
 inline constexpr FieldSpec progressMode = Bits(1, 6, 7).Name("progressMode");

@@ -8,6 +8,8 @@
 #include "rules/diplomacy/ForeignDeals.h"
 #include "rules/forces/ForceQueries.h"
 #include "rules/core/SharedQueries.h"
+#include "frame/FrameStep.h"
+#include "strategy/ai/StrategyAlgo.h"
 
 namespace {
 
@@ -18,6 +20,33 @@ constexpr int32_t kDealLast = 11;
 constexpr FieldSpec kCityTechByte72 = Byte(72).Signed().Range(-128, 127);
 
 }  // namespace
+
+StrategyAiManager::StrategyAiManager() : frameStep_(&StepFrame) {}
+StrategyAiManager::~StrategyAiManager() = default;
+
+CStrategyBaseAlgo* StrategyAiManager::GetAlgo(int32_t index) const {
+    return index >= 0 && index < kAiAlgoCount ? algos_[static_cast<std::size_t>(index)].get() : nullptr;
+}
+
+void StrategyAiManager::SetAlgo(int32_t index, std::unique_ptr<CStrategyBaseAlgo> algo) {
+    if (index < 0 || index >= kAiAlgoCount) return;
+    enabled_[static_cast<std::size_t>(index)] = nullptr;
+    algos_[static_cast<std::size_t>(index)] = std::move(algo);
+}
+
+CStrategyBaseAlgo* StrategyAiManager::GetEnabledAlgo(int32_t index) const {
+    return index >= 0 && index < kAiAlgoCount ? enabled_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void StrategyAiManager::SetEnabledAlgo(int32_t index, CStrategyBaseAlgo* algo) {
+    if (index >= 0 && index < kAiAlgoCount) enabled_[static_cast<std::size_t>(index)] = algo;
+}
+
+AiFrameStepFn StrategyAiManager::SetFrameStep(AiFrameStepFn step) {
+    const AiFrameStepFn old = frameStep_;
+    frameStep_ = step ? step : &StepFrame;
+    return old;
+}
 
 StrategyAiManager* GetStrategyAiManager() { return g_manager; }
 

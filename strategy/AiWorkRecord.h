@@ -7,9 +7,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 class CActionUnit;
+class CStrategyBaseAlgo;
 class CGameData;
 struct RuleHooks;
 
@@ -69,13 +71,42 @@ enum AiFacilityCost : int32_t {
 // The target record that several AI algorithms keep on their stack.
 using AiTargetRecord = std::array<int32_t, kAiTargetRecordInts>;
 
+inline constexpr int kAiAlgoCount = 24;
+// What the AI runs between two algorithms once 34 ms have passed: the
+// program's frame (StepFrame) unless a test installs another.
+using AiFrameStepFn = int (*)();
+
+// The strategic AI's manager: one object of each decision algorithm, the
+// enable table (a null entry does not run) and the district analysis in the
+// work record. The algorithm objects are made by BuildAiManager
+// (strategy/ai/AiManager.h), which also runs the AI.
 class StrategyAiManager {
 public:
+    StrategyAiManager();
+    ~StrategyAiManager();
+    StrategyAiManager(const StrategyAiManager&) = delete;
+    StrategyAiManager& operator=(const StrategyAiManager&) = delete;
+
     AiWorkRecord& WorkRecord() { return work_; }
     const AiWorkRecord& WorkRecord() const { return work_; }
 
+    // The algorithm object of an index (null outside 0-23 or when none is built).
+    CStrategyBaseAlgo* GetAlgo(int32_t index) const;
+    // Replaces the object of an index (the enable entry is cleared).
+    void SetAlgo(int32_t index, std::unique_ptr<CStrategyBaseAlgo> algo);
+    // The enable entry of an index (null: the algorithm does not run).
+    CStrategyBaseAlgo* GetEnabledAlgo(int32_t index) const;
+    void SetEnabledAlgo(int32_t index, CStrategyBaseAlgo* algo);
+
+    AiFrameStepFn GetFrameStep() const { return frameStep_; }
+    // Returns the previous one; null restores the program's frame.
+    AiFrameStepFn SetFrameStep(AiFrameStepFn step);
+
 private:
     AiWorkRecord work_;
+    std::array<std::unique_ptr<CStrategyBaseAlgo>, kAiAlgoCount> algos_;
+    std::array<CStrategyBaseAlgo*, kAiAlgoCount> enabled_{};
+    AiFrameStepFn frameStep_ = nullptr;
 };
 
 // The program's AI manager (null until one is installed).

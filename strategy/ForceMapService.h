@@ -39,6 +39,9 @@ public:
     virtual void DrawMarch(int fromCity, int toCity) = 0;
     // Redraws the markers of the foreign armies.
     virtual void RedrawArmyMarkers() = 0;
+    // Non-zero while the AI runs a force's turn in spectator mode: the map
+    // ignores the player's input meanwhile.
+    virtual void SetBusy(int busy) = 0;
 };
 
 class CNullForceMap final : public IForceMap {
@@ -58,6 +61,7 @@ public:
     void RefreshLabels() override {}
     void DrawMarch(int, int) override {}
     void RedrawArmyMarkers() override {}
+    void SetBusy(int) override {}
 };
 
 // Records every call with its arguments.
@@ -108,6 +112,12 @@ public:
     void RefreshLabels() override { calls.push_back({"RefreshLabels", {}, {}, {}}); }
     void DrawMarch(int fromCity, int toCity) override { calls.push_back({"DrawMarch", {fromCity, toCity}, {}, {}}); }
     void RedrawArmyMarkers() override { calls.push_back({"RedrawArmyMarkers", {}, {}, {}}); }
+    void SetBusy(int value) override {
+        busy = value;
+        calls.push_back({"SetBusy", {value}, {}, {}});
+    }
+    // The busy word as last set.
+    int busy = 0;
     // The names of the calls in order.
     std::vector<std::string> Names() const {
         std::vector<std::string> out;

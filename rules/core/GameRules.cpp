@@ -17,7 +17,10 @@
 #include "rules/core/SharedQueries.h"
 #include "rules/diplomacy/Treaties.h"
 #include "rules/officers/PersonDictionary.h"
+#include "rules/officers/OfficerLists.h"
 #include "strategy/AiWorkRecord.h"
+#include "strategy/ai/AiManager.h"
+#include "ui/SpectatorMode.h"
 
 namespace {
 
@@ -56,7 +59,14 @@ void InstallGameRules() {
     SetTechniqueOrderFunction(&SortTechniquesByPriority);
     SetBalloonHideFunction(&HideNoBalloon);
 
-    // The AI's work record that the cargo bookkeeping and the city sort keys use.
+    // The player queries answer none while the player only watches.
+    SetSpectatorModeQuery(&IsSpectatorMode);
+
+    // The AI manager with its algorithms; its work record also serves the
+    // cargo bookkeeping and the city sort keys.
     static StrategyAiManager manager;
-    if (!GetStrategyAiManager()) SetStrategyAiManager(&manager);
+    if (!GetStrategyAiManager()) {
+        SetStrategyAiManager(&manager);
+        BuildAiManager(&manager);
+    }
 }

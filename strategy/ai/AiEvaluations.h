@@ -1,0 +1,60 @@
+// Evaluations the strategic AI's algorithms share beside the members of
+// CStrategyBaseAlgo: the opening-month gate, diplomacy underway, the officers
+// a force can spare, envoy choice, ranking ties, troop reserves for sorties,
+// the target cities of a force and its secret-plan points. All read the game
+// data only; a missing force, city or officer gives a negative answer.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+class CGameData;
+
+// The AI option as the gates read it: the signed 3-bit value (0-2 in play).
+int32_t GetAiOption(CGameData& db);
+// Months elapsed >= threshold / (option + 1), dividing by 1 when option + 1 <= 0.
+bool IsPastOpeningMonths(CGameData& db, int32_t threshold);
+
+// Some officer listed in the force's cities is in a diplomacy unit (command
+// 10) aimed at the target force (-1: any) and the target tribe (-1: any);
+// with onlyAllianceOrSurrender, its proposal kind is 0 or 3.
+bool ForceHasDiplomacyUnderway(CGameData& db, int32_t force, int32_t targetForce, int32_t targetTribe,
+                               bool onlyAllianceOrSurrender);
+// The eligible officers of the force's cities whose availability month has
+// come and that can spare officers. Returns the count written (at most out.size()).
+int32_t ListForceEligibleOfficers(CGameData& db, int32_t force, std::span<int32_t> out);
+// Transport turns between the city and the city of the force's ruler; 0 when
+// either is missing.
+int32_t GetTravelTurnsFromRulerCity(CGameData& db, int32_t force, int32_t city);
+// The envoy to send to the receiving force, or -1. Candidates are given in
+// order; with sortList they are ordered first (skill 9, nearness to the
+// receiving ruler for those whose politics reaches the reference's less P912,
+// politics; then id). The list is read from its end; a candidate whom the
+// receiving ruler dislikes is passed over unless the receiver is a player.
+// *count (may be null) ends past the skipped candidates.
+int32_t PickEnvoy(CGameData& db, std::span<int32_t> candidates, int32_t* count, int32_t receivingForce, bool sortList,
+                  int32_t referenceOfficer);
+// Whether entry i ranks before entry j: higher score, then (with useSecond)
+// higher second score, then the earlier service year, then the lower officer id.
+bool CompareRankedEntries(CGameData& db, int32_t i, int32_t j, std::span<const int32_t> scores,
+                          std::span<const int32_t> seconds, std::span<const int32_t> ids, bool useSecond);
+// The troop capacity of the city's n officers that can lead the most troops.
+int32_t SumTopOfficerTroops(CGameData& db, int32_t city, int32_t n);
+// P53 x 30000 + P1172.
+int32_t GetSortieReserveLimit();
+// min(P53 x 30000, the top P53 officers' troops when withOfficers) + P1173.
+int32_t GetSortieReserve(CGameData& db, int32_t city, bool withOfficers);
+// The facility's city (slot / 12).
+inline int32_t GetHouseCity(int32_t facility) { return facility / 12; }
+
+// Secret plans: an officer of the force's cities has the skill the plan needs.
+bool ForceHasHisakuSkill(CGameData& db, int32_t plan, int32_t force);
+
+// An officer's aptitude for a facility kind 0-7: the officer value the kind's
+// level-1 design reads plus 20 for each of its two skills he has. When the
+// city also has facilities of other kinds (bit k of otherKinds for kind k),
+// half of what he would do better at the best of those is taken off, so an
+// officer who suits another facility of the city better is kept for it.
+int32_t GetFacilityAptitude(CGameData& db, int32_t officer, int32_t kind, uint32_t otherKinds);
+// A city's prisoners (the posting and planning of patrol facilities read them).
+int32_t CityPrisonerCount(CGameData& db, int32_t city);
