@@ -38,6 +38,9 @@ public:
     virtual int AskTwoChoices(const char* text, const char* first, const char* second) = 0;
     // The notice plate over the text, closed by its button or Enter.
     virtual void ShowNoticeWindow(const char* text) = 0;
+    // False when the service throws every text away unread: callers may then skip
+    // composing texts that only go to it. Questions are still asked.
+    virtual bool UsesTexts() const { return true; }
 };
 
 // Shows nothing; every question is answered "no".
@@ -55,6 +58,7 @@ public:
     void CloseRuleMessage() override {}
     int AskTwoChoices(const char*, const char*, const char*) override { return 0; }
     void ShowNoticeWindow(const char*) override {}
+    bool UsesTexts() const override { return false; }
 };
 
 // Records every call; questions take their answers from a queue (then the default).

@@ -86,24 +86,45 @@ std::string RuleRequestText(CGameData& db, const RuleRequest& request) {
     return text ? text : "";
 }
 
+namespace {
+// The request's text for the service in use; empty when the service reads no texts,
+// so a headless run does not compose messages nobody sees.
+std::string ShownText(CGameData& db, const RuleRequest& request) {
+    if (!GetMessageService().UsesTexts()) return {};
+    return RuleRequestText(db, request);
+}
+
+const CPerson* Speaker(CGameData& db, int32_t officer) {
+    return officer >= 0 ? db.GetPersonElement().GetPerson(static_cast<uint32_t>(officer)) : nullptr;
+}
+}  // namespace
+
 void ShowRuleRequest(CGameData& db, const RuleRequest& request, int wait, int durationMs) {
-    const std::string text = RuleRequestText(db, request);
+    const std::string text = ShownText(db, request);
     ShowMessage(text.c_str(), wait, durationMs);
 }
 
 void ShowRuleRequestBySpeaker(CGameData& db, const RuleRequest& request, int32_t officer) {
-    const std::string text = RuleRequestText(db, request);
-    const CPerson* speaker =
-        officer >= 0 ? db.GetPersonElement().GetPerson(static_cast<uint32_t>(officer)) : nullptr;
-    ShowMessageBySpeaker(text.c_str(), speaker);
+    const std::string text = ShownText(db, request);
+    ShowMessageBySpeaker(text.c_str(), Speaker(db, officer));
 }
 
 void ShowRuleRequestByPersonId(CGameData& db, const RuleRequest& request, int32_t officer) {
-    const std::string text = RuleRequestText(db, request);
+    const std::string text = ShownText(db, request);
     ShowMessageByPersonId(officer, text.c_str());
 }
 
 int AskRuleRequestYesNo(CGameData& db, const RuleRequest& request) {
-    const std::string text = RuleRequestText(db, request);
+    const std::string text = ShownText(db, request);
     return AskYesNo(text.c_str());
+}
+
+int AskRuleRequestYesNoBySpeaker(CGameData& db, const RuleRequest& request, int32_t officer) {
+    const std::string text = ShownText(db, request);
+    return AskYesNoBySpeaker(text.c_str(), Speaker(db, officer));
+}
+
+void ShowRuleRequestWithPicture(CGameData& db, const RuleRequest& request, int picture) {
+    const std::string text = ShownText(db, request);
+    ShowMessageWithPicture(picture, text.c_str());
 }

@@ -56,3 +56,7 @@ void ShowRuleRequest(CGameData& db, const RuleRequest& request, int wait = 1, in
 void ShowRuleRequestBySpeaker(CGameData& db, const RuleRequest& request, int32_t officer);
 void ShowRuleRequestByPersonId(CGameData& db, const RuleRequest& request, int32_t officer);
 int AskRuleRequestYesNo(CGameData& db, const RuleRequest& request);
+// The yes/no question with the officer's portrait (none for a bad id): 1 for yes.
+int AskRuleRequestYesNoBySpeaker(CGameData& db, const RuleRequest& request, int32_t officer);
+// The text beside a picture of the message pictures, waiting for a click.
+void ShowRuleRequestWithPicture(CGameData& db, const RuleRequest& request, int picture);

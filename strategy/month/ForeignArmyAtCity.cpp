@@ -88,7 +88,7 @@ void Say(CGameData& db, const RuleRequest& r, int32_t officer) {
 }
 
 int32_t Ask(CGameData& db, const RuleRequest& r, int32_t officer) {
-    return AskYesNoBySpeaker(RuleRequestText(db, r).c_str(), tribe::Officer(db, officer));
+    return AskRuleRequestYesNoBySpeaker(db, r, tribe::Officer(db, officer) ? officer : -1);
 }
 
 void MoveGoods(CDistrict& from, CForeignerDistrict& to, bool food, int32_t amount) {
@@ -156,7 +156,7 @@ void ShowPlunderResult(CGameData& db, const AtCity& a, const ForeignArmyTake& ta
     RuleRequest m(take.facilityDestroyed ? 11332 : 11331);
     TagCityArmy(db, m, a);
     m.Number(0, take.food).Number(1, take.troops);
-    if (a.playerCity) ShowMessageWithPicture(kPlunderPicture, RuleRequestText(db, m).c_str());
+    if (a.playerCity) ShowRuleRequestWithPicture(db, m, kPlunderPicture);
     else ShowRuleRequest(db, m);
     BuiltLevelRows after{};
     SnapshotDistrictBuiltLevels(db, a.districtId, after);
@@ -229,7 +229,7 @@ int32_t TryTribeGift(CGameData& db, int32_t army, IForceMap* map) {
         say.Tag(RecordKind::Person, a.leader, 0).Tag(RecordKind::Person, a.ruler, 1);
         Say(db, say, a.leader);
         PlaySound(20);
-        ShowMessageWithPicture(kGiftPicture, RuleRequestText(db, m).c_str());
+        ShowRuleRequestWithPicture(db, m, kGiftPicture);
     } else {
         PlaySound(18);
         ShowRuleRequest(db, m);

@@ -16,9 +16,12 @@ MonthMessage& MonthMessage::Record(RecordKind kind, int32_t id) {
 void MonthMessage::Show(CGameData& db) const { ShowRuleRequest(db, request_); }
 void MonthMessage::Say(CGameData& db, int32_t speaker) const { ShowRuleRequestBySpeaker(db, request_, speaker); }
 void MonthMessage::ShowWithPicture(CGameData& db, int32_t picture) const {
-    ShowMessageWithPicture(picture, RuleRequestText(db, request_).c_str());
+    ShowRuleRequestWithPicture(db, request_, picture);
 }
 int MonthMessage::Ask(CGameData& db) const { return AskRuleRequestYesNo(db, request_); }
+int MonthMessage::AskBy(CGameData& db, int32_t speaker) const {
+    return AskRuleRequestYesNoBySpeaker(db, request_, speaker);
+}
 
 int32_t ForceOfCity(CGameData& db, int32_t city) {
     if (city < 0 || city >= 40) return -1;

@@ -51,6 +51,8 @@ public:
     void ShowWithPicture(CGameData& db, int32_t picture) const;
     // 1 for yes.
     int Ask(CGameData& db) const;
+    // 1 for yes; asked by the officer (his portrait beside the question).
+    int AskBy(CGameData& db, int32_t speaker) const;
 
 private:
     RuleRequest request_;

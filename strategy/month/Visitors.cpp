@@ -308,6 +308,6 @@ void RunSpecialVisitorEvent(MonthEndContext& ctx) {
     const int32_t ruler = GetPlayerRulerId(db);
     const CCity* city = VisitorCity(db, visitor);
     if (!PlayerForceOf(ctx) || ruler < 0 || !city) return;
-    if (MonthMessage(10068).Person(kMessenger).Person(ruler).Person(visitor).City(city->GetId()).Ask(db))
+    if (MonthMessage(10068).Person(kMessenger).Person(ruler).Person(visitor).City(city->GetId()).AskBy(db, kMessenger))
         CarryOutVisitorOffer(ctx, kind, visitor);
 }

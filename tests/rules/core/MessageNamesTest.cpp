@@ -11,6 +11,7 @@
 #include "data/RuleTables.h"
 #include "graphics/messages/MessageStore.h"
 #include "rules/core/RuleRequest.h"
+#include "ui/MessageService.h"
 #include "tests/graphics/test_resources_sjis.h"
 #include "tests/rules/RulesWorldFixture.h"
 #include "tools/resources/ResourceWriters.h"
@@ -121,3 +122,37 @@ TEST_F(RuleMessageNames, EveryNamedKindGivesItsNameAndReading) {
 }
 
 }  // namespace
+
+namespace {
+int g_composed = 0;
+std::string CountingFormatter(const RuleRequest&) {
+    ++g_composed;
+    return "composed";
+}
+}  // namespace
+
+// A headless run throws texts away, so the rules do not compose them; a service that
+// shows texts gets every one, and questions are asked either way.
+TEST_F(RuleMessageNames, TextsAreComposedOnlyForAServiceThatUsesThem) {
+    const RuleRequestFormatter old = SetRuleRequestFormatter(&CountingFormatter);
+    CGameData& world = *db;
+    g_composed = 0;
+    ShowRuleRequest(world, RuleRequest(5010), 1, 0);
+    ShowRuleRequestBySpeaker(world, RuleRequest(5010), -1);
+    ShowRuleRequestByPersonId(world, RuleRequest(5010), 3);
+    EXPECT_EQ(AskRuleRequestYesNo(world, RuleRequest(5010)), 0);
+    EXPECT_EQ(g_composed, 0) << "the headless service reads no texts";
+
+    CRecordingMessageService recording;
+    recording.answers = {1};
+    SetMessageService(&recording);
+    ShowRuleRequest(world, RuleRequest(5010), 1, 0);
+    ShowRuleRequestBySpeaker(world, RuleRequest(5010), -1);
+    ShowRuleRequestByPersonId(world, RuleRequest(5010), 3);
+    EXPECT_EQ(AskRuleRequestYesNo(world, RuleRequest(5010)), 1);
+    SetMessageService(nullptr);
+    SetRuleRequestFormatter(old);
+    EXPECT_EQ(g_composed, 4);
+    ASSERT_EQ(recording.entries.size(), 4u);
+    for (const auto& e : recording.entries) EXPECT_EQ(e.text, "composed");
+}

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "rules/officers/OfficerStatus.h"
+#include "strategy/month/MonthEndShared.h"
 #include "tests/strategy/month/MonthEndWorld.h"
 
 namespace {
@@ -116,7 +117,8 @@ TEST_F(Visitors, VisitorsAlwaysMoveAndADeclinedOfferChangesNothing) {
         for (int i = 0; i < 3; ++i)
             EXPECT_NE(Person(std::array{kHealer, kBuilder, kSeer}[static_cast<std::size_t>(i)]).GetCityId(), before[static_cast<std::size_t>(i)]);
         if (!messages.entries.empty()) {
-            EXPECT_EQ(messages.entries.back().kind, CRecordingMessageService::Kind::Question);
+            EXPECT_EQ(messages.entries.back().kind, CRecordingMessageService::Kind::SpeakerQuestion);
+            EXPECT_EQ(messages.entries.back().officer, &Person(kMessenger)) << "the messenger asks";
             EXPECT_EQ(db->GetProgress(ProgressField::lastVisitMonth), 0) << "a declined visit is not recorded";
             ++declined;
         }
