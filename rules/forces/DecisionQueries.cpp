@@ -17,11 +17,7 @@ CPerson* FindOfficer(CGameData& db, int32_t id) { return ::FindPerson(db, id); }
 CCity* FindCity(CGameData& db, int32_t id) { return ::FindCity(db, id); }
 CForce* FindForce(CGameData& db, int32_t id) { return ::FindForce(db, id); }
 
-CDistrict* FindDistrict(CGameData& db, int32_t id) {
-    if (id < 0 || id >= 40) return nullptr;
-    CDistrict* d = db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(id));
-    return d && d->IsValid() ? d : nullptr;
-}
+CDistrict* FindDistrict(CGameData& db, int32_t id) { return ::FindDistrict(db, id); }
 
 // --- officer values ---------------------------------------------------------------------------
 

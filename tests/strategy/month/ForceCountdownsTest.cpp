@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "rules/core/SharedQueries.h"
+#include "rules/diplomacy/Negotiation.h"
 #include "strategy/turn/CommandActions.h"
 #include "tests/strategy/month/MonthEndWorld.h"
 
@@ -174,6 +175,77 @@ TEST_F(ForceCountdowns, TheTurnOrderDropsGoneForcesAndAppendsNewOnes) {
     EXPECT_EQ(db->GetProgress(ProgressField::forceOrder, 0), 2);
     EXPECT_EQ(db->GetProgress(ProgressField::forceOrder, 1), 0);
     for (int i = 2; i < 40; ++i) EXPECT_EQ(db->GetProgress(ProgressField::forceOrder, i), -1) << i;
+}
+
+}  // namespace
+
+namespace {
+
+// Force `source` runs the reserve drain against `target`; every city of the
+// ring is held, so each force borders the next.
+class ReserveDrain : public ForceCountdowns {
+protected:
+    WorldOptions Options() const override { return SmallWorldOptions(6, 6); }
+    void Drain(int source, int target) {
+        Force(source).Set(ForceField::activeHisaku, 20);
+        Force(source).SetState(ForceStateField::hisakuTargetForce, target);
+        db->GetForceElement().RebuildHisakuEffects();
+    }
+    int32_t CityOf(int force) {
+        for (int32_t c = 0; c < 40; ++c)
+            if (City(c).IsValid() && City(c).GetForceId() == force) return c;
+        return -1;
+    }
+};
+
+// A city loses the parameter's percent of its reserve, at least one, never below
+// zero; the player hears of a change only.
+TEST_F(ReserveDrain, TheTargetsCitiesLoseTheirShareAndThePlayerIsTold) {
+    ASSERT_TRUE(ForceBordersForce(*db, 1, 0));
+    Param(791, 10);
+    const int32_t city = CityOf(0);
+    ASSERT_GE(city, 0);
+    Drain(1, 0);
+    struct Case {
+        int32_t reserve, after;
+        bool told;
+    };
+    for (const Case& c : {Case{1000, 900, true}, Case{5, 4, true}, Case{0, 0, false}}) {
+        City(city).Set(CityField::wounded, c.reserve);
+        messages.entries.clear();
+        MonthEndContext ctx = Context();
+        ApplyHisaku20Drain(ctx, 0);
+        EXPECT_EQ(City(city).Get(CityField::wounded), c.after) << c.reserve;
+        ASSERT_EQ(Shown(10022), c.told) << c.reserve;
+        if (c.told) EXPECT_EQ(messages.entries.back().text, "m10022 P" + std::to_string(Ruler(1)) + "@0 P" +
+                                                              std::to_string(Ruler(0)) + "@1 C" + std::to_string(city) +
+                                                              "@0 H20@0 n0=1 n1=1");
+    }
+}
+
+TEST_F(ReserveDrain, NothingDrainsUnderATreatyOrWithoutThePlan) {
+    Param(791, 10);
+    const int32_t city = CityOf(0);
+    City(city).Set(CityField::wounded, 1000);
+    MonthEndContext ctx = Context();
+    ApplyHisaku20Drain(ctx, 0);  // no plan
+    Drain(1, 0);
+    SetTreaty(0, 1, 6);  // the source may not act against a force under treaty
+    ApplyHisaku20Drain(ctx, 0);
+    EXPECT_EQ(City(city).Get(CityField::wounded), 1000);
+    EXPECT_FALSE(Shown(10022));
+}
+
+TEST_F(ReserveDrain, BetweenComputerForcesTheDrainIsSilent) {
+    ASSERT_TRUE(ForceBordersForce(*db, 1, 2));
+    Param(791, 50);
+    const int32_t city = CityOf(2);
+    City(city).Set(CityField::wounded, 100);
+    Drain(1, 2);
+    MonthEndContext ctx = Context();
+    ApplyHisaku20Drain(ctx, 2);
+    EXPECT_EQ(City(city).Get(CityField::wounded), 50);
+    EXPECT_TRUE(messages.entries.empty());
 }
 
 }  // namespace
