@@ -72,6 +72,8 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Screenshots come from the back buffer, so a headless run keeps no second copy.
+    options.keepHeadlessFrames = false;
     platform::Start(options);
     InstallProgramServices(options.headless);
     if (frames != 0) SetQuitAfterFrames(frames);

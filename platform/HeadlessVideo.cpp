@@ -35,9 +35,9 @@ extern "C" void OnCloseSignal(int) { g_closeSignal = 1; }
 // ---------------------------------------------------------------------------
 // HeadlessWindow
 
-HeadlessWindow::HeadlessWindow(const WindowDesc& desc, bool closeOnSignals)
+HeadlessWindow::HeadlessWindow(const WindowDesc& desc, bool closeOnSignals, bool keepFrames)
     : title_(desc.titleUtf8), width_(desc.width), height_(desc.height), mode_(desc.mode),
-      closeOnSignals_(closeOnSignals) {
+      closeOnSignals_(closeOnSignals), keepFrames_(keepFrames) {
     AllocatePixels();
 }
 
@@ -70,7 +70,7 @@ bool HeadlessWindow::Present(const PixelView& frame, std::span<const Rect> rects
     for (const Rect& r : rects) {
         Rect c = Clip(r, w, h);
         if (c.w == 0) continue;
-        for (int32_t y = c.y; y < c.y + c.h; ++y) {
+        for (int32_t y = c.y; keepFrames_ && y < c.y + c.h; ++y) {
             const uint32_t* src = frame.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.pitch) + c.x;
             uint32_t* dst = pixels_.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + c.x;
             std::memcpy(dst, src, static_cast<std::size_t>(c.w) * sizeof(uint32_t));
@@ -235,7 +235,7 @@ std::unique_ptr<IWindow> HeadlessVideoSystem::CreateWindow(const WindowDesc& des
         return nullptr;
     }
     lastError_.clear();
-    return std::make_unique<HeadlessWindow>(desc, closeOnSignals_);
+    return std::make_unique<HeadlessWindow>(desc, closeOnSignals_, keepFrames_);
 }
 
 void HeadlessVideoSystem::CloseWindowsOnSignals() {

@@ -19,7 +19,9 @@ class HeadlessWindow final : public IWindow {
 public:
     // closeOnSignals: SIGINT and SIGTERM become a CloseRequest (see
     // HeadlessVideoSystem::CloseWindowsOnSignals).
-    explicit HeadlessWindow(const WindowDesc& desc, bool closeOnSignals = false);
+    // keepFrames false: Present records its rectangles and counts but copies nothing,
+    // so the shown image stays blank.
+    explicit HeadlessWindow(const WindowDesc& desc, bool closeOnSignals = false, bool keepFrames = true);
 
     void SetTitle(std::string_view utf8) override;
     int32_t ClientWidth() const override { return width_; }
@@ -88,6 +90,7 @@ private:
     InputState state_;
     bool minimized_ = false;
     bool closeOnSignals_ = false;
+    bool keepFrames_ = true;
     bool cursorShown_ = true;
     bool customCursor_ = false;
     CursorShape cursorShape_ = CursorShape::Arrow;
@@ -122,6 +125,9 @@ public:
     // From now on SIGINT and SIGTERM ask the windows of this system to close
     // (a headless program then ends cleanly); used by platform::Start.
     void CloseWindowsOnSignals();
+    // Whether windows made from now on keep a copy of the frames they are shown (on by
+    // default; see HeadlessWindow).
+    void SetKeepFrames(bool keep) { keepFrames_ = keep; }
     // Error boxes shown so far, as "caption: text".
     const std::vector<std::string>& ShownErrorBoxes() const { return boxes_; }
 
@@ -131,6 +137,7 @@ private:
     WindowFrameInsets frame_;
     bool failCreate_ = false;
     bool closeOnSignals_ = false;
+    bool keepFrames_ = true;
     std::string lastError_;
     std::vector<std::string> boxes_;
 };

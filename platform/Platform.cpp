@@ -76,6 +76,7 @@ void Start(const StartOptions& options) {
     if (!s.video) {
         auto headless = std::make_unique<HeadlessVideoSystem>(true);
         headless->CloseWindowsOnSignals();
+        headless->SetKeepFrames(options.keepHeadlessFrames);
         s.video = std::move(headless);
         s.backend = Backend::Headless;
     }

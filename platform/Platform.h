@@ -19,6 +19,9 @@ struct StartOptions {
     bool headless = false;      // --headless
     std::string dataFolder;     // --data DIR or --data=DIR
     std::string error;          // a platform option given wrongly ("" when all are right)
+    // Whether a headless window keeps a copy of every frame it is shown, for readers of
+    // its pixels. A program whose pictures come from its own back buffer turns it off.
+    bool keepHeadlessFrames = true;
 };
 
 // Takes the platform's own options out of the argument list (argv[0] is skipped)

@@ -82,8 +82,7 @@ void InstallResourceStartupSteps() {
 bool DrawPlaceholderTitle(CVexorSurface* target) {
     if (!target || !target->pixels) return false;
     const int w = target->width, h = target->height;
-    CVexorSurface* holder = target;
-    const bool picture = LoadSurfaceFromResource(498, &holder, target->allocator) == 1;
+    const bool picture = LoadPictureOver(498, *target) == 1;
     if (!picture) target->Clear();
 
     // A framed panel in the middle with the title, the menu and the greeting.

@@ -113,3 +113,32 @@ int LoadSurfaceFromResource(int32_t resourceId, CVexorSurface** holder, zngl::IM
     *holder = target;
     return 1;
 }
+
+int LoadPictureOver(int32_t resourceId, CVexorSurface& target) {
+    if (!target.pixels) return 0;
+    {
+        CFileResMan file;
+        if (!file.Open(resourceId) || !file.GetStream() || !file.GetStream()->IsOpen()) return 0;
+        StreamSource source(*file.GetStream());
+        TextureHeader header;
+        if (ReadTextureHeader(source, header) != FormatError::None || header.surfaces.empty()) {
+            GetErrLog().Writef("texture resource %d could not be read\n", resourceId);
+            return 0;
+        }
+        const TextureSurfaceInfo& info = header.surfaces.front();
+        if (static_cast<int32_t>(info.width) == target.width && static_cast<int32_t>(info.height) == target.height &&
+            target.pitch >= target.width) {
+            std::vector<uint8_t> scratch;
+            const FormatError e =
+                ReadTextureSurface(source, info, target.pixels, static_cast<uint32_t>(target.pitch), scratch);
+            if (e != FormatError::None) {
+                GetErrLog().Writef("texture resource %d refused: %s\n", resourceId, FormatErrorText(e));
+                return 0;
+            }
+            MarkSurfaceWritten(target);
+            return 1;
+        }
+    }
+    CVexorSurface* holder = &target;
+    return LoadSurfaceFromResource(resourceId, &holder, target.allocator);
+}

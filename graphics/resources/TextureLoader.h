@@ -26,3 +26,8 @@ int LoadTextureResource(int32_t resourceId, CVexorSurface** outSurfaces, int32_t
 // is then left as it was).
 int LoadSurfaceFromResource(int32_t resourceId, CVexorSurface** holder, zngl::IMemoryAllocator* allocator,
                             int32_t width = 0, int32_t height = 0);
+// The same into an existing surface whose old pixels do not matter: a picture of the
+// surface's size is decoded straight into it, with no second surface and no scaling.
+// Returns 1, or 0 when the resource is absent or damaged; after a failure the surface's
+// pixels are unspecified (the caller clears or redraws it).
+int LoadPictureOver(int32_t resourceId, CVexorSurface& target);

@@ -12,11 +12,17 @@ CBitmapFont::CBitmapFont() = default;
 CBitmapFont::~CBitmapFont() = default;
 
 FormatError CBitmapFont::LoadFromBytes(std::span<const uint8_t> file) {
+    return LoadFromOwnedBytes(FileBytes(file.begin(), file.end()));
+}
+
+FormatError CBitmapFont::LoadFromOwnedBytes(FileBytes&& file) {
     std::vector<FontSizeData> sizes;
-    const FormatError e = ParseBitmapFont(file, sizes, false);  // glyphs expand when first drawn
+    // Glyphs expand when first drawn; unpacked bitmaps stay in the kept file.
+    const FormatError e = ParseBitmapFont(std::span<const uint8_t>(file.data(), file.size()), sizes, false, true);
     if (e != FormatError::None) return e;
     std::lock_guard<std::mutex> guard(widenLock_);
     sizes_ = std::move(sizes);
+    file_ = std::move(file);  // a moved vector keeps its buffer, so the sizes' pointers stay valid
     widened_.clear();
     widened_.resize(sizes_.size());
     for (std::size_t s = 0; s < sizes_.size(); ++s)
@@ -70,8 +76,12 @@ std::unique_ptr<CBitmapFont> gFont;
 CBitmapFont* GetBitmapFont() { return gFont && gFont->IsLoaded() ? gFont.get() : nullptr; }
 
 bool LoadBitmapFontFromBytes(std::span<const uint8_t> file) {
+    return LoadBitmapFontFromOwnedBytes(CBitmapFont::FileBytes(file.begin(), file.end()));
+}
+
+bool LoadBitmapFontFromOwnedBytes(CBitmapFont::FileBytes&& file) {
     auto font = std::make_unique<CBitmapFont>();
-    const FormatError e = font->LoadFromBytes(file);
+    const FormatError e = font->LoadFromOwnedBytes(std::move(file));
     if (e != FormatError::None) {
         GetErrLog().Writef("font %s refused: %s\n", vxfmt::kFontFilePath, FormatErrorText(e));
         return false;
@@ -89,7 +99,7 @@ bool LoadBitmapFont(zngl::CFileSystem& fs) {
     }
     const uint64_t size = fs.GetSize(h);
     constexpr uint64_t kMaxFontFile = 64ull << 20;
-    std::vector<uint8_t> bytes;
+    CBitmapFont::FileBytes bytes;  // not cleared first: the read fills it
     if (size <= kMaxFontFile) {
         bytes.resize(static_cast<std::size_t>(size));
         std::size_t got = 0;
@@ -103,7 +113,7 @@ bool LoadBitmapFont(zngl::CFileSystem& fs) {
         GetErrLog().Writef("failed(err [%d]) to open %s to read\n", error, vxfmt::kFontFilePath);
         return false;
     }
-    return LoadBitmapFontFromBytes(bytes);
+    return LoadBitmapFontFromOwnedBytes(std::move(bytes));
 }
 
 bool LoadBitmapFont() {

@@ -27,6 +27,10 @@ public:
 
     // Replaces the font with the one in `file`; on failure the font stays as it was.
     FormatError LoadFromBytes(std::span<const uint8_t> file);
+    // The same with a file buffer the font keeps: glyphs stored unpacked are read from it
+    // in place.
+    using FileBytes = std::vector<uint8_t, UninitializedAllocator<uint8_t>>;
+    FormatError LoadFromOwnedBytes(FileBytes&& file);
     bool IsLoaded() const { return !sizes_.empty(); }
 
     // The glyphs of a font size 0..2; a size the file lacks falls back to size 0. Null
@@ -46,6 +50,7 @@ public:
 
 private:
     std::vector<FontSizeData> sizes_;
+    FileBytes file_;  // the file the sizes may read their bitmaps from
     // Per size, per radius: one mask per glyph (made on demand).
     std::vector<std::array<std::vector<std::unique_ptr<WidenedMask>>, kMaxRadius>> widened_;
     std::mutex widenLock_;
@@ -59,4 +64,5 @@ bool LoadBitmapFont();
 bool LoadBitmapFont(zngl::CFileSystem& fs);
 // Installs a font from bytes (tests, tools); false when damaged.
 bool LoadBitmapFontFromBytes(std::span<const uint8_t> file);
+bool LoadBitmapFontFromOwnedBytes(CBitmapFont::FileBytes&& file);
 void UnloadBitmapFont();

@@ -15,7 +15,7 @@ bool IsValidCode(uint32_t code) {
     return leadOk && trail >= 0x40 && trail <= 0xFC && trail != 0x7F;
 }
 
-FormatError ParseSize(std::span<const uint8_t> file, vxfmt::ByteCursor& c, FontSizeData& size) {
+FormatError ParseSize(std::span<const uint8_t> file, vxfmt::ByteCursor& c, FontSizeData& size, bool borrowFile) {
     size.cellWidth = c.U8();
     size.cellHeight = c.U8();
     const uint32_t bpp = c.U8();
@@ -52,11 +52,17 @@ FormatError ParseSize(std::span<const uint8_t> file, vxfmt::ByteCursor& c, FontS
     const uint8_t* stored = file.data() + dataOffset;
     if (compression == 0) {
         if (storedSize != rawSize) return FormatError::BadSize;
-        size.packed.assign(stored, stored + rawSize);
+        if (borrowFile) {
+            size.packedBase = stored;
+        } else {
+            size.packed.assign(stored, stored + rawSize);
+            size.packedBase = size.packed.data();
+        }
     } else {
         if (storedSize == 0 || uint64_t{storedSize} * 1032 + 64 < rawSize) return FormatError::BadData;
         size.packed.resize(rawSize);
         if (!InflateExact(std::span<const uint8_t>(stored, storedSize), size.packed.data(), rawSize)) return FormatError::BadData;
+        size.packedBase = size.packed.data();
     }
 
     // Fixed slots of every glyph: its packed bits, its coverage bytes and room for its ink
@@ -97,7 +103,7 @@ void FontSizeData::Expand(uint32_t index) const {
     const uint32_t w = g.width, bpp = bitsPerPixel;
     const uint32_t rowBytes = (w * bpp + 7) / 8;
     const uint32_t maxValue = (1u << bpp) - 1;
-    const uint8_t* src = packed.data() + packedOffset[index];
+    const uint8_t* src = packedBase + packedOffset[index];
     uint8_t* cov = self.coverage.data() + g.offset;
     uint32_t top = cellHeight, bottom = 0, left = w, right = 0;
     for (uint32_t y = 0; y < cellHeight; ++y) {
@@ -160,7 +166,8 @@ uint32_t AppendInkRuns(const uint8_t* mask, uint32_t width, uint32_t height, std
     return added;
 }
 
-FormatError ParseBitmapFont(std::span<const uint8_t> file, std::vector<FontSizeData>& sizes, bool expandNow) {
+FormatError ParseBitmapFont(std::span<const uint8_t> file, std::vector<FontSizeData>& sizes, bool expandNow,
+                            bool borrowFile) {
     sizes.clear();
     vxfmt::ByteCursor c(file);
     if (file.size() < vxfmt::kFontHeaderSize) return FormatError::Truncated;
@@ -172,7 +179,7 @@ FormatError ParseBitmapFont(std::span<const uint8_t> file, std::vector<FontSizeD
     if (!c.Has(uint64_t{count} * vxfmt::kFontSizeEntrySize)) return FormatError::Truncated;
     sizes.resize(count);
     for (uint32_t i = 0; i < count; ++i) {
-        if (FormatError e = ParseSize(file, c, sizes[i]); e != FormatError::None) {
+        if (FormatError e = ParseSize(file, c, sizes[i], borrowFile); e != FormatError::None) {
             sizes.clear();
             return e;
         }

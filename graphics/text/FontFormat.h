@@ -68,6 +68,9 @@ struct FontSizeData {
     std::vector<uint32_t, UninitializedAllocator<uint32_t>> runs;    // ink runs: cellHeight x ceil(width / 2) slots per glyph
     std::vector<uint16_t> lookup;      // 65536 entries: glyph index + 1, 0 when the code has no glyph
     std::vector<uint8_t, UninitializedAllocator<uint8_t>> packed;  // the glyph bitmaps as stored (inflated)
+    // The glyph bitmaps: `packed`, or the stored bytes in a file buffer that outlives the
+    // size (see ParseBitmapFont's borrowFile).
+    const uint8_t* packedBase = nullptr;
     std::vector<uint32_t> packedOffset;  // per glyph, into packed
     std::unique_ptr<std::atomic<uint8_t>[]> expanded;  // per glyph: 1 once expanded
     std::unique_ptr<std::mutex> expandLock = std::make_unique<std::mutex>();
@@ -87,4 +90,7 @@ private:
 
 // Reads a whole font file and checks it. On failure `sizes` is empty. With `expandNow`
 // every glyph is expanded at once; without it each is expanded on first use.
-FormatError ParseBitmapFont(std::span<const uint8_t> file, std::vector<FontSizeData>& sizes, bool expandNow = true);
+// With `borrowFile` the sizes stored unpacked read their bitmaps from `file` itself, which
+// must then outlive them (no copy of the glyph data is made).
+FormatError ParseBitmapFont(std::span<const uint8_t> file, std::vector<FontSizeData>& sizes, bool expandNow = true,
+                            bool borrowFile = false);

@@ -128,6 +128,27 @@ TEST(HeadlessVideo, PresentCopiesOnlyTheChangedRectangles) {
     EXPECT_FALSE(w->Present(PixelView{back.data(), 8, 4, 7}, one));
 }
 
+// A window that keeps no frames counts presents and records their rectangles, but its
+// image stays blank; the setting reaches windows made after it.
+TEST(HeadlessVideo, AWindowThatKeepsNoFramesCopiesNothing) {
+    HeadlessVideoSystem video;
+    video.SetKeepFrames(false);
+    auto w = MakeWindow(video, 4, 2);
+    ASSERT_NE(w, nullptr);
+    std::vector<uint32_t> back(8, 0xFF445566u);
+    const Rect all[] = {{0, 0, 4, 2}};
+    ASSERT_TRUE(w->Present(PixelView{back.data(), 4, 2, 4}, all));
+    auto& hw = AsHeadless(*w);
+    EXPECT_EQ(hw.PresentCount(), 1u);
+    ASSERT_EQ(hw.LastPresentedRects().size(), 1u);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(hw.PixelAt(x, y), 0u) << x << "," << y;
+    video.SetKeepFrames(true);
+    auto kept = MakeWindow(video, 4, 2);
+    ASSERT_TRUE(kept->Present(PixelView{back.data(), 4, 2, 4}, all));
+    EXPECT_EQ(AsHeadless(*kept).PixelAt(3, 1), 0xFF445566u);
+}
+
 TEST(HeadlessVideo, SetModeResizesAndSwitches) {
     HeadlessVideoSystem video;
     auto w = MakeWindow(video, 8, 4);

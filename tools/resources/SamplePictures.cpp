@@ -460,7 +460,8 @@ std::map<int32_t, Bytes> MakeSampleResources(const WordPainter& painter) {
     // Picture resources: the 1920 x 1200 background (498) and the dialog background (355).
     {
         Image bg = TitleBackground(1920, 1200);
-        resources[498] = BuildTextureContainer(std::span<const Image>(&bg, 1), {600, true, vxfmt::kTexFormatBgr888});
+        // Stored with its alpha bytes, the layout of a surface: it decodes straight into one.
+        resources[498] = BuildTextureContainer(std::span<const Image>(&bg, 1), {600, true, vxfmt::kTexFormatBgra8888});
         Image dlg = TitleBackground(640, 400);
         resources[355] = BuildTextureContainer(std::span<const Image>(&dlg, 1), {600, true, vxfmt::kTexFormatBgr888});
     }

@@ -295,6 +295,19 @@ TEST_F(ResourcesArchiveTest, TexturesFromResources) {
     CVexorSurface* none = nullptr;
     EXPECT_EQ(LoadSurfaceFromResource(2, &none, &alloc), 0);
     EXPECT_EQ(none, nullptr);
+
+    // Over an existing surface: at the picture's size and scaled; damaged or absent fail.
+    for (const auto& [w, h] : {std::pair{8, 6}, std::pair{32, 12}}) {
+        CVexorSurface over;
+        ASSERT_TRUE(over.Create(w, h, &alloc));
+        over.Clear();
+        ASSERT_EQ(LoadPictureOver(500, over), 1) << w;
+        EXPECT_EQ(*over.PixelAt(0, 0), 0xFF112233u) << w;
+        EXPECT_EQ(*over.PixelAt(w - 1, h - 1), 0xFF112233u) << w;
+        EXPECT_EQ(LoadPictureOver(501, over), 0) << w;
+        EXPECT_EQ(LoadPictureOver(2, over), 0) << w;
+        over.Destroy();
+    }
 }
 
 TEST_F(ResourcesArchiveTest, ImageSetsAreReferenceCounted) {
@@ -380,5 +393,22 @@ TEST_F(ResourcesArchiveTest, TheSampleDataSetLoads) {
     ASSERT_EQ(LoadSurfaceFromResource(498, &bg, &zngl::GetDefaultAllocator()), 1);
     EXPECT_EQ(bg->width, 1920);
     EXPECT_EQ(bg->height, 1200);
+    // Decoding straight into a surface of the picture's size gives the same pixels as
+    // the copy through a picture surface; another size gives the scaled picture.
+    for (const auto& [w, h] : {std::pair{1920, 1200}, std::pair{1000, 700}}) {
+        CVexorSurface over;
+        ASSERT_TRUE(over.Create(w, h, &zngl::GetDefaultAllocator()));
+        over.Clear();
+        ASSERT_EQ(LoadPictureOver(498, over), 1);
+        CVexorSurface* scaled = nullptr;
+        ASSERT_EQ(LoadSurfaceFromResource(498, &scaled, &zngl::GetDefaultAllocator(), w, h), 1);
+        int differ = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) differ += *over.PixelAt(x, y) != *scaled->PixelAt(x, y) ? 1 : 0;
+        EXPECT_EQ(differ, 0) << w << "x" << h;
+        EXPECT_NE(*over.PixelAt(0, 0), *over.PixelAt(w / 2, h / 2)) << "a picture, not a plain colour";
+        DeleteSurface(scaled);
+        over.Destroy();
+    }
     DeleteSurface(bg);
 }
