@@ -379,6 +379,19 @@ TEST(Sse2ScaledBlendTest, AdditiveDepthMembers) {
          Weigh(Argb(200, 120, 100, 80), Argb(200, 100, 80, 60), 25), 0x3F001000u},
     };
     for (const DepthCase& c : cases) RunDepthCase(c);
+
+    // The constant-depth member's worked pixel with the numbers written out: blue 16, green 32,
+    // red 64, alpha 128 over blue 128, green 64, red 32, alpha 16 sums to alpha 144 and blends
+    // to blue 137, green 82, red 68, alpha 88.
+    const uint32_t ws = Argb(128, 64, 32, 16), wd = Argb(16, 32, 64, 128), drawn = Argb(88, 68, 82, 137);
+    const DepthCase worked[] = {
+        {"K 1000 over key 1000 passes", 0x146, 255, n, ws, wd, 0, 1000u, 1000u, drawn, 1000u},
+        {"K 1001 over key 1000, top byte 0", 0x146, 255, n, ws, wd, 0, 1000u, 1001u, wd, 1000u},
+        {"K 1001 over key 1000, top byte 255", 0x146, 255, n, ws, wd, 0, 0xFF000000u | 1000u, 1001u, drawn, 0xFF000000u | 1000u},
+        {"K 1000 written over top byte 85", 0x1C6, 255, n, ws, wd, 0, 0x55000000u | 1000u, 1000u, drawn, 1000u},
+        {"K 1001 behind top byte 255, word kept", 0x1C6, 255, n, ws, wd, 0, 0xFF000000u | 1000u, 1001u, drawn, 0xFF000000u | 1000u},
+    };
+    for (const DepthCase& c : worked) RunDepthCase(c);
 }
 
 TEST(Sse2ScaledBlendTest, SubtractiveDepthMembers) {
