@@ -294,6 +294,19 @@ TEST(Sse2ScaledBlendTest, BilinearDepthSample) {
             EXPECT_EQ(Hex(p.dst.depthPlane[0]), Hex(0x7F000000u | (384u << 8))) << op;
         }
     }
+    {  // the 16-bit field is unsigned: fields 65535 and 32768 with top bytes 0 and 64 at fx = 64
+       // give field 49151, its half in the low byte (0x80), and top byte 32 (a signed 16-bit mix
+       // would take the fields as -1 and -32768, and its carries would reach the top byte)
+        for (uint32_t op : {6u, 10u}) {
+            Pair p(2, 1, 1, 1, true, true);
+            p.src.pixels[0] = p.src.pixels[1] = op == 6 ? opaque : Argb(0, 1, 1, 1);
+            p.src.depthPlane[0] = 0x00000000u | (65535u << 8);
+            p.src.depthPlane[1] = 0x40000000u | (32768u << 8);
+            p.FillDest(Argb(op == 6 ? 0 : 255, 9, 9, 9), 0x00000010u);
+            RunKernelAt(op | 0x080 | kBilinear, &p.dst, &p.src, Req(0, 2, 0, 1));
+            EXPECT_EQ(Hex(p.dst.depthPlane[0]), Hex(0x20000000u | (49151u << 8) | 0x80u)) << op;
+        }
+    }
     {  // equal sizes: a written word is the source word under the pixel with its low byte cleared
        // (bilinear), or the whole source word (nearest)
         for (uint32_t scale : kScales) {
