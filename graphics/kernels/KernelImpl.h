@@ -36,6 +36,16 @@ struct PixelStage {
             return false;
         }
     }();
+    // True where a run draws its samples unchanged and writes every depth word (that rule with a
+    // depth write alone): a nearest walk then stores the samples and their depth words (or the
+    // constant) in the destination itself.
+    static constexpr bool kStoresSamplesAndDepth = [] {
+        if constexpr (requires { Rule::kStoresSource; }) {
+            return Rule::kStoresSource && !A && !C && !T && W;
+        } else {
+            return false;
+        }
+    }();
 
     uint32_t g;               // global alpha
     uint32_t m;               // colour multiplier

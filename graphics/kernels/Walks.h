@@ -193,14 +193,20 @@ void WalkNearest(CVexorSurface* dest, const Stage& stage) {
             uint32_t run[2 * kSampleRun];  // samples, then (where read) their source depth words
             for (int64_t left = count; left > 0;) {
                 const int m = left < kSampleRun ? static_cast<int>(left) : kSampleRun;
-                // A run that stores its samples unchanged takes them in the destination itself.
-                uint32_t* samples = Stage::kStoresSamples ? d : run;
+                // A run that stores its samples unchanged takes them in the destination itself,
+                // with their depth words where it writes every one.
+                constexpr bool kInPlace = Stage::kStoresSamples || Stage::kStoresSamplesAndDepth;
+                uint32_t* samples = kInPlace ? d : run;
                 for (int k = 0; k < m; ++k, ax += xstep) {
                     const uint32_t* sp = srow + ClampI32(WholePart(ax), 0, lastCol);
                     samples[k] = *sp;
-                    if constexpr (Stage::kReadsSourceDepth) run[kSampleRun + k] = sp[sDist];
+                    if constexpr (Stage::kStoresSamplesAndDepth) {
+                        d[k + stage.destDist] = Stage::K ? stage.k : sp[sDist];
+                    } else if constexpr (Stage::kReadsSourceDepth) {
+                        run[kSampleRun + k] = sp[sDist];
+                    }
                 }
-                if constexpr (!Stage::kStoresSamples) stage.Row(d, run, m, Stage::kReadsSourceDepth ? kSampleRun : 0);
+                if constexpr (!kInPlace) stage.Row(d, run, m, Stage::kReadsSourceDepth ? kSampleRun : 0);
                 d += m;
                 left -= m;
             }

@@ -4,7 +4,8 @@
 // reduced 2:1). Every kernel runs in both
 // halves of the table: "blit_..." with the SSE2 flag as the processor has it, "plain_blit_..."
 // with it cleared. After the run a table gives each kernel's ratio to its baseline and each
-// SSE2 kernel's ratio to its plain twin.
+// SSE2 kernel's ratio to its plain twin; the output ends with one summary of every SSE2 goal
+// (against memcpy, pixman SRC, OVER and ADD, and the plain twins), each with pass or MISS.
 //
 //   kernels_bench [--benchmark_filter=...]   (build with CMAKE_BUILD_TYPE=Release, no sanitizers)
 #include <benchmark/benchmark.h>
@@ -72,17 +73,18 @@ struct Variant {
     uint32_t colour;
     bool test, write;
     uint32_t constDepth;
+    bool reduced = false;  // scaled cases run as the 2:1 reduction too
     bool Depth() const { return test || write; }
 };
 constexpr uint32_t kBenchColour = 0x40485058u;
 constexpr uint32_t kBenchDepth = 0x7F001008u;
-const Variant kPlainRequest{"", 255, kNeutralColour, false, false, 0};
+const Variant kPlainRequest{"", 255, kNeutralColour, false, false, 0, true};
 // The flag cases measured for the operators with SSE2 kernels.
 const Variant kVariants[] = {
     {"+alpha", 160, kNeutralColour, false, false, 0},
     {"+colour", 255, kBenchColour, false, false, 0},
-    {"+alpha+colour", 160, kBenchColour, false, false, 0},
-    {"+test", 255, kNeutralColour, true, false, 0},
+    {"+alpha+colour", 160, kBenchColour, false, false, 0, true},
+    {"+test", 255, kNeutralColour, true, false, 0, true},
     {"+write", 255, kNeutralColour, false, true, 0},
     {"+test+write", 255, kNeutralColour, true, true, 0},
     {"+colour+test+write", 255, kBenchColour, true, true, 0},
@@ -175,7 +177,8 @@ std::string SizeName(Size s) { return std::to_string(s.w) + "x" + std::to_string
 
 // Operators and scales whose flag cases are measured in both halves (those with SSE2 kernels).
 bool HasSse2Cases(int op, int scale) {
-    return op == 0 || op == 2 || op == 4 || op == 8 || ((op == 6 || op == 10) && scale == 0);
+    (void)scale;  // every even operator up to 10 has SSE2 kernels at every scale it has
+    return op <= 10 && op % 2 == 0;
 }
 bool ReadsGlobalAlpha(int op) { return op == 2 || op == 3 || op == 6 || op == 7 || op == 10 || op == 11; }
 
@@ -203,8 +206,9 @@ void RegisterAll() {
                 if (HasSse2Cases(op, scale)) variants.insert(variants.end(), std::begin(kVariants), std::end(kVariants));
                 for (const Variant& v : variants) {
                     if (v.alpha != 255 && !ReadsGlobalAlpha(op)) continue;
-                    // The reduction: the plain request of the operators with SSE2 scaled kernels.
-                    const bool reduceToo = scale != 0 && HasSse2Cases(op, scale) && v.name[0] == 0;
+                    // The reduction: the plain request, colour with global alpha, and the depth
+                    // test, for the operators with SSE2 scaled kernels.
+                    const bool reduceToo = scale != 0 && HasSse2Cases(op, scale) && v.reduced;
                     for (bool reduce : {false, true}) {
                         if (reduce && !reduceToo) continue;
                         for (bool sse2 : {true, false}) {
@@ -265,41 +269,88 @@ public:
                     for (const Variant& v : variants) {
                         if (v.alpha != 255 && !ReadsGlobalAlpha(op)) continue;
                         Ratio(BlitName(op, scale, v, sz, true), BlitName(op, scale, v, sz, false), "", true);
-                        if (scale != 0 && v.name[0] == 0)
+                        if (scale != 0 && v.reduced)
                             Ratio(BlitName(op, scale, v, sz, true, true), BlitName(op, scale, v, sz, false, true), "", true);
                     }
                 }
             }
         }
-        std::printf("\nSSE2 goals at %s:\n", SizeName(kScreen).c_str());
+        // The additive and subtractive blends beside pixman OVER with their flag cases (more
+        // reads: depth words, tint); their goals are in the summary below.
         const std::string scr = SizeName(kScreen);
-        Goal("blit_copy/1to1/" + scr, "memcpy/" + scr, 0.8, "SSE2 opaque copy vs memcpy");
-        Goal("blit_blend/1to1/" + scr, "pixman_over/1to1/" + scr, 1.0, "SSE2 alpha blend vs pixman OVER");
-        Goal("blit_add/1to1/" + scr, "pixman_add/1to1/" + scr, 0.8, "SSE2 saturating add vs pixman ADD");
-        Goal("blit_sub/1to1/" + scr, "pixman_add/1to1/" + scr, 0.8, "SSE2 saturating subtract vs pixman ADD");
-        // The blends of the sum and the difference do pixman OVER's read-blend-write; their flag
-        // cases (more reads: depth words, tint) are shown beside OVER and measured against their
-        // plain twins above.
-        Goal("blit_add_blend/1to1/" + scr, "pixman_over/1to1/" + scr, 1.0, "SSE2 additive blend vs pixman OVER");
-        Goal("blit_sub_blend/1to1/" + scr, "pixman_over/1to1/" + scr, 1.0, "SSE2 subtractive blend vs pixman OVER");
+        std::printf("\nAdditive and subtractive blends with flags / pixman OVER at %s:\n", scr.c_str());
         for (const char* op : {"add_blend", "sub_blend"})
-            for (const char* flags : {"+alpha", "+colour", "+test", "+test+write", "+dialog"})
-                Ratio(std::string("blit_") + op + flags + "/1to1/" + scr, "pixman_over/1to1/" + scr, "");
-        Goal("blit_add/bilinear/" + scr, "pixman_add/bilinear/" + scr, 1.0, "SSE2 bilinear add vs pixman ADD (x1.5)");
-        Goal("blit_add/bilinear_half/" + scr, "pixman_add/bilinear_half/" + scr, 1.0, "SSE2 bilinear add vs pixman ADD (x0.5)");
-        Goal("blit_sub/bilinear/" + scr, "pixman_add/bilinear/" + scr, 1.0, "SSE2 bilinear subtract vs pixman ADD (x1.5)");
-        Goal("blit_sub/bilinear_half/" + scr, "pixman_add/bilinear_half/" + scr, 1.0, "SSE2 bilinear subtract vs pixman ADD (x0.5)");
-        Goal("blit_copy/bilinear/" + scr, "pixman_src/bilinear/" + scr, 1.0, "SSE2 bilinear copy vs pixman SRC (x1.5)");
-        Goal("blit_copy/bilinear_half/" + scr, "pixman_src/bilinear_half/" + scr, 1.0, "SSE2 bilinear copy vs pixman SRC (x0.5)");
-        Goal("blit_blend/bilinear/" + scr, "pixman_over/bilinear/" + scr, 1.0, "SSE2 bilinear blend vs pixman OVER (x1.5)");
-        Goal("blit_blend/bilinear_half/" + scr, "pixman_over/bilinear_half/" + scr, 1.0, "SSE2 bilinear blend vs pixman OVER (x0.5)");
+            for (const char* sc : {"1to1", "bilinear", "bilinear_half"})
+                for (const char* flags : {"+alpha", "+colour", "+alpha+colour", "+test", "+test+write", "+dialog"}) {
+                    const std::string over = std::string("pixman_over/") + (sc[0] == '1' ? "1to1" : sc) + "/" + scr;
+                    Ratio(std::string("blit_") + op + flags + "/" + sc + "/" + scr, over, "");
+                }
+        std::printf("\nFull-screen bilinear frame rate:\n");
         for (const char* op : kOpNames) {
-            const std::string name = std::string("blit_") + op + "/bilinear/" + SizeName(kScreen);
+            const std::string name = std::string("blit_") + op + "/bilinear/" + scr;
             auto it = rate_.find(name);
             if (it != rate_.end())
                 std::printf("  %-40s %7.1f full-screen frames/s on one core (goal >= 60)\n", name.c_str(),
                             it->second / (1920.0 * 1200.0));
         }
+        PrintGoalSummary();
+    }
+
+    // The closing summary: every SSE2 goal at full screen, each with its ratio and pass or miss.
+    void PrintGoalSummary() const {
+        const std::string scr = SizeName(kScreen);
+        std::printf("\nSummary of the SSE2 goals at %s (ratio, goal, pass or MISS):\n", scr.c_str());
+        int passed = 0, missed = 0, absent = 0;
+        const auto goal = [&](const std::string& a, const std::string& b, double target, const std::string& what) {
+            const int r = Goal(a, b, target, what.c_str());
+            (r > 0 ? passed : (r < 0 ? missed : absent)) += 1;
+        };
+        // 1:1 against memcpy and pixman.
+        goal("blit_copy/1to1/" + scr, "memcpy/" + scr, 0.8, "opaque copy vs memcpy");
+        goal("blit_blend/1to1/" + scr, "pixman_over/1to1/" + scr, 1.0, "alpha blend vs pixman OVER");
+        goal("blit_add/1to1/" + scr, "pixman_add/1to1/" + scr, 0.8, "saturating add vs pixman ADD");
+        goal("blit_sub/1to1/" + scr, "pixman_add/1to1/" + scr, 0.8, "saturating subtract vs pixman ADD");
+        goal("blit_add_blend/1to1/" + scr, "pixman_over/1to1/" + scr, 1.0, "additive blend vs pixman OVER");
+        goal("blit_sub_blend/1to1/" + scr, "pixman_over/1to1/" + scr, 1.0, "subtractive blend vs pixman OVER");
+        // Bilinear against pixman's bilinear of the same scaling (x1.5 enlargement, x0.5 reduction).
+        const std::pair<const char*, const char*> bilinear[] = {
+            {"copy", "src"}, {"blend", "over"}, {"add", "add"}, {"sub", "add"}, {"add_blend", "over"}, {"sub_blend", "over"}};
+        for (const auto& [op, pix] : bilinear)
+            for (const char* sc : {"bilinear", "bilinear_half"})
+                goal(std::string("blit_") + op + "/" + sc + "/" + scr, std::string("pixman_") + pix + "/" + sc + "/" + scr, 1.0,
+                     std::string("bilinear ") + op + " vs pixman " + pix + (sc[8] == 0 ? " (x1.5)" : " (x0.5)"));
+        // Nearest and depth kernels: no slower than their plain twins. Nearest per request; the
+        // depth kernels of each operator and scale by their slowest case.
+        for (int op = 0; op <= 10; op += 2) {
+            for (bool reduce : {false, true}) {
+                const Variant& v = kPlainRequest;
+                goal(BlitName(op, 2, v, scr, true, reduce), BlitName(op, 2, v, scr, false, reduce), 1.0,
+                     std::string("nearest ") + kOpNames[op] + (reduce ? " (x0.5)" : " (x1.5)") + " vs plain");
+            }
+        }
+        for (int op = 0; op <= 10; op += 2) {
+            for (int scale = 0; scale < 3; ++scale) {
+                std::string worstA, worstB, worstName;
+                double worst = 0;
+                for (const Variant& v : kVariants) {
+                    if (!v.Depth() || (v.alpha != 255 && !ReadsGlobalAlpha(op))) continue;
+                    const std::string a = BlitName(op, scale, v, scr, true), b = BlitName(op, scale, v, scr, false);
+                    auto ia = rate_.find(a), ib = rate_.find(b);
+                    if (ia == rate_.end() || ib == rate_.end() || ib->second <= 0) continue;
+                    const double r = ia->second / ib->second;
+                    if (worstName.empty() || r < worst) {
+                        worst = r;
+                        worstA = a;
+                        worstB = b;
+                        worstName = v.name;
+                    }
+                }
+                if (worstName.empty()) continue;
+                goal(worstA, worstB, 1.0,
+                     std::string("depth ") + kOpNames[op] + "/" + kScaleNames[scale] + " vs plain (slowest: " + worstName + ")");
+            }
+        }
+        std::printf("  %d pass, %d MISS, %d not measured in this run\n", passed, missed, absent);
     }
 
 private:
@@ -311,11 +362,15 @@ private:
         std::printf("  %-36s / %-30s = %5.2f  (%7.0f / %7.0f Mpix/s) %s\n", a.c_str(), b.c_str(), ratio,
                     ia->second / 1e6, ib->second / 1e6, note);
     }
-    void Goal(const std::string& a, const std::string& b, double goal, const char* what) const {
+    // Prints one goal line; 1 for a pass, -1 for a miss, 0 where either case did not run.
+    int Goal(const std::string& a, const std::string& b, double goal, const char* what) const {
         auto ia = rate_.find(a), ib = rate_.find(b);
-        if (ia == rate_.end() || ib == rate_.end() || ib->second <= 0) return;
+        if (ia == rate_.end() || ib == rate_.end() || ib->second <= 0) return 0;
         const double ratio = ia->second / ib->second;
-        std::printf("  %-44s %5.2f (goal >= %.2f) %s\n", what, ratio, goal, ratio >= goal ? "pass" : "MISS");
+        const bool pass = ratio >= goal;
+        std::printf("  %-62s %5.2f (goal >= %.2f) %s%s\n", what, ratio, goal, pass ? "pass" : "MISS",
+                    !pass && ratio >= goal * 0.97 ? " (within 3%)" : "");
+        return pass ? 1 : -1;
     }
     std::map<std::string, double> rate_;
 };

@@ -1,6 +1,7 @@
 // The kernel index that DispatchBlit builds, and which kernel fills which slot.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "graphics/surface/Blit.h"
@@ -279,6 +280,60 @@ TEST(KernelTableTest, DistinctKernelsPerOperatorAndScale) {
     EXPECT_GE(filled, 768u);
     if (all) {
         EXPECT_EQ(filled, 1920u) << "with every operator built, 1920 slots are filled";
+    }
+}
+
+// The whole table with every operator built: each served index is one kernel of its own (no two
+// canonical indexes share a function, in either half), the halves are filled alike, the odd
+// operators share their kernels across them, and the SSE2 half holds 378 kernels of its own.
+TEST(KernelTableTest, WholeTable) {
+    std::map<BlitKernel, uint32_t> owner;  // kernel -> the canonical index it serves
+    size_t filled = 0, canonical = 0, sse2Only = 0;
+    for (uint32_t i = 0; i < kBlitKernelCount; ++i) {
+        SCOPED_TRACE(testing::Message() << "slot 0x" << std::hex << i);
+        const BlitKernel k = BlitKernelTable[i];
+        filled += k != nullptr;
+        if ((i & kBlitSse2Bit) == 0) {
+            const BlitKernel twin = BlitKernelTable[i | kBlitSse2Bit];
+            EXPECT_EQ(k != nullptr, twin != nullptr) << "filled in one half only";
+            if ((i & 1u) != 0) {
+                EXPECT_EQ(k, twin) << "an odd operator's SSE2 slot holds its plain kernel";
+            }
+        }
+        const uint32_t c = kernels::CanonicalKernelIndex(i);
+        if (c != i) continue;
+        ++canonical;
+        ASSERT_NE(k, nullptr) << "a canonical index without a kernel";
+        const auto [at, added] = owner.emplace(k, i);
+        EXPECT_TRUE(added) << "one kernel serves canonical indexes 0x" << std::hex << at->second << " and 0x" << i;
+        if ((i & kBlitSse2Bit) != 0) {
+            ++sse2Only;
+            EXPECT_NE(k, BlitKernelTable[i & ~kBlitSse2Bit]) << "an SSE2 kernel equal to its plain twin";
+        }
+    }
+    EXPECT_EQ(filled, 1920u);
+    EXPECT_EQ(canonical, 1022u);
+    EXPECT_EQ(owner.size(), 1022u) << "distinct kernels in the whole table";
+    EXPECT_EQ(sse2Only, 378u) << "distinct SSE2 kernels";
+    // Every filled slot is served by a kernel some canonical index owns.
+    for (uint32_t i = 0; i < kBlitKernelCount; ++i) {
+        if (BlitKernelTable[i] != nullptr) {
+            EXPECT_EQ(owner.count(BlitKernelTable[i]), 1u) << i;
+        }
+    }
+
+    // HasSse2Variant: every even operator from 0 to 10 at every scale it has, whatever the
+    // (reduced) flags; nothing else.
+    for (uint32_t op = 0; op < 16; ++op) {
+        const kernels::OperatorInfo& info = kernels::kOperatorInfo[op];
+        for (uint32_t scale : {0u, kBlitBilinearBit, kBlitNearestBit}) {
+            const bool has = info.built && (scale == 0 || info.scaled);
+            for (uint32_t f = 0; f <= kBlitFlagMask; f += 0x10) {
+                const bool expected = has && (op & 1u) == 0 && op <= 10;
+                EXPECT_EQ(kernels::HasSse2Variant(op, scale, f), expected)
+                    << "operator " << op << " scale 0x" << std::hex << scale << " flags 0x" << f;
+            }
+        }
     }
 }
 

@@ -294,6 +294,19 @@ TEST(Sse2ScaledBlendTest, BilinearDepthSample) {
             EXPECT_EQ(Hex(p.dst.depthPlane[0]), Hex(0x7F000000u | (384u << 8))) << op;
         }
     }
+    {  // the 16-bit field is unsigned: fields 65535 and 32768 with top bytes 0 and 64 at fx = 64
+       // give field 49151, its half in the low byte (0x80), and top byte 32 (a signed 16-bit mix
+       // would take the fields as -1 and -32768, and its carries would reach the top byte)
+        for (uint32_t op : {6u, 10u}) {
+            Pair p(2, 1, 1, 1, true, true);
+            p.src.pixels[0] = p.src.pixels[1] = op == 6 ? opaque : Argb(0, 1, 1, 1);
+            p.src.depthPlane[0] = 0x00000000u | (65535u << 8);
+            p.src.depthPlane[1] = 0x40000000u | (32768u << 8);
+            p.FillDest(Argb(op == 6 ? 0 : 255, 9, 9, 9), 0x00000010u);
+            RunKernelAt(op | 0x080 | kBilinear, &p.dst, &p.src, Req(0, 2, 0, 1));
+            EXPECT_EQ(Hex(p.dst.depthPlane[0]), Hex(0x20000000u | (49151u << 8) | 0x80u)) << op;
+        }
+    }
     {  // equal sizes: a written word is the source word under the pixel with its low byte cleared
        // (bilinear), or the whole source word (nearest)
         for (uint32_t scale : kScales) {
@@ -379,6 +392,19 @@ TEST(Sse2ScaledBlendTest, AdditiveDepthMembers) {
          Weigh(Argb(200, 120, 100, 80), Argb(200, 100, 80, 60), 25), 0x3F001000u},
     };
     for (const DepthCase& c : cases) RunDepthCase(c);
+
+    // The constant-depth member's worked pixel with the numbers written out: blue 16, green 32,
+    // red 64, alpha 128 over blue 128, green 64, red 32, alpha 16 sums to alpha 144 and blends
+    // to blue 137, green 82, red 68, alpha 88.
+    const uint32_t ws = Argb(128, 64, 32, 16), wd = Argb(16, 32, 64, 128), drawn = Argb(88, 68, 82, 137);
+    const DepthCase worked[] = {
+        {"K 1000 over key 1000 passes", 0x146, 255, n, ws, wd, 0, 1000u, 1000u, drawn, 1000u},
+        {"K 1001 over key 1000, top byte 0", 0x146, 255, n, ws, wd, 0, 1000u, 1001u, wd, 1000u},
+        {"K 1001 over key 1000, top byte 255", 0x146, 255, n, ws, wd, 0, 0xFF000000u | 1000u, 1001u, drawn, 0xFF000000u | 1000u},
+        {"K 1000 written over top byte 85", 0x1C6, 255, n, ws, wd, 0, 0x55000000u | 1000u, 1000u, drawn, 1000u},
+        {"K 1001 behind top byte 255, word kept", 0x1C6, 255, n, ws, wd, 0, 0xFF000000u | 1000u, 1001u, drawn, 0xFF000000u | 1000u},
+    };
+    for (const DepthCase& c : worked) RunDepthCase(c);
 }
 
 TEST(Sse2ScaledBlendTest, SubtractiveDepthMembers) {
