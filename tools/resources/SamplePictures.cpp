@@ -215,8 +215,11 @@ Image DigitStrip(uint32_t cw, uint32_t ch, uint32_t colour) {
     const uint32_t l = 1, r = cw - 2, top = 1, mid = ch / 2, bot = ch - 2;
     for (uint32_t d = 0; d < 10; ++d) {
         const uint32_t ox = d * cw;
-        auto hline = [&](uint32_t y) { Fill(img, ox + l, y >= t / 2 ? y - t / 2 : 0, r - l + 1, t, colour); };
-        auto vline = [&](uint32_t x, uint32_t y0, uint32_t y1) { Fill(img, ox + (x >= t / 2 ? x - t / 2 : 0), y0, t, y1 - y0 + 1, colour); };
+        // Strokes stay inside their cell: a thick one never reaches the next digit.
+        auto hline = [&](uint32_t y) { Fill(img, ox + l, std::min(y >= t / 2 ? y - t / 2 : 0, ch - t), r - l + 1, t, colour); };
+        auto vline = [&](uint32_t x, uint32_t y0, uint32_t y1) {
+            Fill(img, ox + std::min(x >= t / 2 ? x - t / 2 : 0, cw - t), y0, t, y1 - y0 + 1, colour);
+        };
         const uint8_t s = kSegments[d];
         if (s & 0x01) hline(top);
         if (s & 0x02) vline(r, top, mid);
