@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "battle/core/BattleManagers.h"
+#include "battle/core/BattlePresentation.h"
 #include "data/GameData.h"
 #include "data/Person.h"
 #include "data/DataFlowHooks.h"
@@ -44,6 +45,8 @@ std::unique_ptr<CVexorDisplayManager> g_display;
 std::unique_ptr<CMesWin> g_messageWindow;
 std::unique_ptr<CWindowMessageService> g_messageService;
 std::unique_ptr<CWindowPictureService> g_pictureService;
+// The battle shows the program's loading view while it resolves a handed-over battle.
+const battle::BattleLoadingHooks g_battleLoading{&ShowLoadingView, &StepLoadingView, &HideLoadingView};
 
 // The speaker of a message: the officer record's id field read as a signed 12-bit
 // number (all ones is none).
@@ -77,8 +80,12 @@ bool StartMessageWindow(void*) {
     SetMessageService(g_messageService.get());
     g_pictureService = std::make_unique<CWindowPictureService>();
     SetPictureService(g_pictureService.get());
-    if (CreateLoadingView()) LoadLoadingViewImages();
-    else GetErrLog().Write("the loading view could not be built\n");
+    if (CreateLoadingView()) {
+        LoadLoadingViewImages();
+        battle::SetBattleLoadingHooks(&g_battleLoading);
+    } else {
+        GetErrLog().Write("the loading view could not be built\n");
+    }
     return true;
 }
 
@@ -92,6 +99,9 @@ void StopMessageWindow() {
         if (previous != g_pictureService.get()) SetPictureService(previous);
     }
     g_pictureService.reset();
+    if (const battle::BattleLoadingHooks* previous = battle::SetBattleLoadingHooks(nullptr);
+        previous != &g_battleLoading)
+        battle::SetBattleLoadingHooks(previous);  // someone else's stays
     DestroyLoadingView();
     SetYesNoDefaultOwner(nullptr);
     SetMessageWindow(nullptr);

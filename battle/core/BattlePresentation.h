@@ -144,4 +144,19 @@ public:
 IBattlePresentation& GetBattlePresentation();
 void SetBattlePresentation(IBattlePresentation* presentation);  // null: headless
 
+// The loading view the program shows while a battle is prepared or resolved at full
+// speed after the player handed it to the computer: shown, stepped between long
+// pieces of work (each step draws a frame and runs the frame step), hidden. Without
+// installed hooks the three calls do nothing, so headless battles run no frames.
+struct BattleLoadingHooks {
+    void (*show)() = nullptr;
+    void (*step)() = nullptr;
+    void (*hide)() = nullptr;
+};
+// Installs the hooks (null: none); returns the previous ones.
+const BattleLoadingHooks* SetBattleLoadingHooks(const BattleLoadingHooks* hooks);
+void ShowBattleLoadingView();
+void StepBattleLoadingView();
+void HideBattleLoadingView();
+
 }  // namespace battle

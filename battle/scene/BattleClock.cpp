@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "battle/core/BattleDirections.h"
+#include "battle/core/BattlePresentation.h"
 #include "battle/core/BattleMath.h"
 #include "battle/objects/BtlObjManager.h"
 #include "battle/scene/BattleScene.h"
@@ -319,9 +320,15 @@ int32_t CBtlSceneManager::ResolveBattleFast(int32_t fromInteractive) {
         FastTick();
         const int32_t every = !fromInteractive && !held ? 25 : 100;
         const bool won = s.winner[0] || s.winner[1];
-        if (!fromInteractive && (round % every == 0 || won)) {
-            const int32_t winner = s.winner[0] && !s.winner[1] ? 0 : s.winner[1] && !s.winner[0] ? 1 : -1;
-            shown.UpdateQuickBanner(winner, s.fieldTroops[0] + s.reservePool[0], s.fieldTroops[1] + s.reservePool[1]);
+        if (round % every == 0 || won) {
+            if (fromInteractive) {
+                // The rest of a battle the player handed over runs behind the loading view.
+                StepBattleLoadingView();
+            } else {
+                const int32_t winner = s.winner[0] && !s.winner[1] ? 0 : s.winner[1] && !s.winner[0] ? 1 : -1;
+                shown.UpdateQuickBanner(winner, s.fieldTroops[0] + s.reservePool[0],
+                                        s.fieldTroops[1] + s.reservePool[1]);
+            }
         }
     }
     s.quickAtStart = savedQuick;

@@ -6,6 +6,7 @@
 
 #include "SceneKit.h"
 #include "battle/core/BattleAllocator.h"
+#include "battle/core/BattlePresentation.h"
 #include "battle/objects/BattlefieldObjects.h"
 #include "battle/stats/BattleStatistics.h"
 #include "battle/units/UnitSoldier.h"
@@ -255,6 +256,27 @@ TEST_F(ClockTest, AutoPauseHoldsWhileAUnitWaitsAndRestores) {
     Frames(300);
     EXPECT_EQ(S().paused, 0);
     EXPECT_GT(S().tickCount, ticks);
+}
+
+TEST_F(ClockTest, AHandedOverBattleStepsTheLoadingViewEveryHundredTicks) {
+    static int steps, shows, hides;
+    steps = shows = hides = 0;
+    static const BattleLoadingHooks hooks{[] { ++shows; }, [] { ++steps; }, [] { ++hides; }};
+    const BattleLoadingHooks* previous = SetBattleLoadingHooks(&hooks);
+    ASSERT_EQ(harness->Start(*setup, {0, -1, 0, 0, 0}), 1);
+    EXPECT_EQ(Scene().ResolveBattleFast(1), 1);
+    EXPECT_EQ(S().tickCount, 9000);
+    // Rounds 0, 100, ..., 8900, and the round that set the winner.
+    EXPECT_EQ(steps, 91);
+    EXPECT_EQ(shows, 0) << "the caller shows and hides the view around the resolution";
+    EXPECT_EQ(hides, 0);
+    harness->Release();
+    // A quick battle updates its banner and leaves the loading view alone.
+    steps = 0;
+    ASSERT_EQ(harness->Start(*setup), 1);
+    harness->RunQuick();
+    EXPECT_EQ(steps, 0);
+    SetBattleLoadingHooks(previous);
 }
 
 TEST_F(ClockTest, AQuickBattleEndsByTimeAtTick9000) {

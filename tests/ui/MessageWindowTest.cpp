@@ -223,6 +223,20 @@ TEST_F(MessageWindowTest, EmptyAndNullTextsStillWait) {
     window.Close();
 }
 
+TEST_F(MessageWindowTest, APageTooSmallForOneGlyphEndsTheText) {
+    const std::string text = Lines(9);
+    CVexorSurface tiny;
+    ASSERT_TRUE(tiny.Create(8, 8, &zngl::GetDefaultAllocator()));
+    // Nothing fits: the page stops where it started, so paging cannot go on.
+    EXPECT_EQ(DrawMessagePage(&tiny, text.c_str()), text.c_str());
+    // The window's page holds three of the nine lines.
+    CVexorSurface page;
+    ASSERT_TRUE(page.Create(kMessageTextRect.w, kMessageTextRect.h, &zngl::GetDefaultAllocator()));
+    const char* stop = DrawMessagePage(&page, text.c_str());
+    EXPECT_EQ(stop - text.c_str(), 3 * 11);
+    EXPECT_EQ(*DrawMessagePage(&page, "abc"), '\0');
+}
+
 TEST_F(MessageWindowTest, AClickAfterATouchMoveIsSwallowedOnce) {
     window.Open();
     platform::Event move = MouseEvent(platform::EventType::MouseMove, 300, 400);

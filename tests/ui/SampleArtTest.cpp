@@ -2,11 +2,15 @@
 #include <algorithm>
 
 #include "engine/HeapAllocator.h"
+#include "engine/MemoryAllocator.h"
+#include "graphics/resources/TextureLoader.h"
 #include "frame/Input.h"
 #include "graphics/Surface.h"
 #include "tests/ui/WidgetHarness.h"
 #include "ui/widgets/Cursors.h"
 #include "ui/widgets/DigitStrip.h"
+#include "ui/widgets/EventPicture.h"
+#include "ui/widgets/MessageWindow.h"
 
 namespace {
 
@@ -24,7 +28,8 @@ TEST_F(SampleArtTest, EveryWidgetPictureIsInItsSet) {
                         {83, 913, 916}, {83, 921, 923}, {83, 925, 956}, {83, 965, 973}, {83, 982, 985},
                         {83, 990, 993}, {83, 995, 995}, {83, 1000, 1003}, {83, 846, 849}, {83, 863, 878}, {83, 882, 885}, {83, 905, 910}, {60, 678, 680},
                         {61, 681, 683}, {62, 684, 686}, {63, 687, 689}, {14, 168, 177}, {14, 179, 180},
-                        {14, 191, 191}, {14, 194, 194}, {84, 1140, 1144}, {80, 783, 791}};
+                        {14, 191, 191}, {14, 194, 194}, {84, 1140, 1144}, {80, 783, 791},
+                        {89, 1320, 1324}, {222, 3732, 3740}};
     for (const Run& r : runs) {
         ASSERT_EQ(LoadImageSet(r.set), 1) << "set " << r.set;
         for (int32_t id = r.first; id <= r.last; ++id) {
@@ -43,6 +48,30 @@ TEST_F(SampleArtTest, EveryWidgetPictureIsInItsSet) {
     EXPECT_EQ(yes.w, 76);
     EXPECT_EQ(yes.h, 56);
     ReleaseImageSet(83);
+}
+
+TEST(SampleScenePictures, EveryPictureTheWidgetsAskForIsThereAtItsSize) {
+    std::map<int32_t, restools::Bytes> resources = restools::MakeSampleResources();
+    resources.merge(restools::MakeSampleScenePictures());
+    ResourceFolder folder;
+    ASSERT_TRUE(folder.Start(resources));
+    zngl::IMemoryAllocator* a = &zngl::GetDefaultAllocator();
+    struct Want {
+        int32_t resource, w, h;
+    };
+    std::vector<Want> wants{{300, 1920, 968}, {301, 1920, 968}, {302, 1920, 1440}};
+    // The ids the widgets read, not the generator's own list.
+    for (int32_t kind = 0; kind < kEventPictureKinds; ++kind) wants.push_back({EventPictureResource(kind), 800, 480});
+    for (int32_t n = 0; n < kRuleMessageCount; ++n)
+        wants.push_back({RuleIllustrationResource(n), kRuleIllustrationSize.x, kRuleIllustrationSize.y});
+    ASSERT_EQ(wants.size(), 3u + 10u + 71u);
+    for (const Want& w : wants) {
+        CVexorSurface* s = nullptr;
+        ASSERT_EQ(LoadSurfaceFromResource(w.resource, &s, a), 1) << "picture " << w.resource;
+        EXPECT_EQ(s->width, w.w) << "picture " << w.resource;
+        EXPECT_EQ(s->height, w.h) << "picture " << w.resource;
+        DeleteSurface(s);
+    }
 }
 
 TEST_F(SampleArtTest, NoTwoSetsShareAnImage) {

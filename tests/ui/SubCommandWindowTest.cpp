@@ -109,6 +109,8 @@ TEST_F(SubCommandWindowTest, TwentyEntriesScrollAndTheWheelStopsAtSeven) {
     w.Create(d, nullptr, nullptr);
     EXPECT_EQ(w.VisibleRows(), 13);
     ASSERT_NE(w.ScrollBar(), nullptr);
+    // Only the first 13 entries are on the open menu; the rest wait below the frame.
+    for (int32_t row = 0; row < 20; ++row) EXPECT_EQ(w.Entry(row).HasFlag(kViewShown), row < 13) << "entry " << row;
     const VxRect r = w.GetAbsoluteRect();
     EXPECT_EQ(r.w, 130 + 16 + 16);
     platform::Event wheel;

@@ -5,7 +5,12 @@
 // Page 1 shows every button kind in every state and a button group, the yes/no and
 // notice windows (open, without a wait), both scroll bars, the 11 digit fonts, gauges
 // (a leftward bar and a fort bar among them), the sliced frames, an animated sprite and
-// the dialog area outlined. --data names the data folder (default: the sample data of
+// the dialog area outlined. Page 2: a dialog of frame kind 0 with all four buttons and
+// a hint (a small copy of a frame kind 4 dialog in its corner), a text field showing a
+// composition and a masked field, a menu of 20 entries with its scroll bar and an open
+// sub-menu, a second message window offering two choices and the message window saying
+// a two-page text with a speaker's name (it waits at the first page; clicks page on).
+// Page 3: an event picture over the loading view's animation. --data names the data folder (default: the sample data of
 // the build); --frames N ends after N frames (headless runs end after one frame when
 // not given); --screenshot writes the last frame as a PNG file. Headless runs use the
 // virtual clock, 16 ms a frame, so they are reproducible. Exit status 0, 1 when the
@@ -37,6 +42,12 @@
 #include "platform/VideoSystem.h"
 #include "platform/Window.h"
 #include "ui/widgets/Buttons.h"
+#include "ui/widgets/Dialog.h"
+#include "ui/widgets/EventPicture.h"
+#include "ui/widgets/LoadingView.h"
+#include "ui/widgets/MessageWindow.h"
+#include "ui/widgets/SubCommandWindow.h"
+#include "ui/widgets/TextEntry.h"
 #include "ui/widgets/DigitStrip.h"
 #include "ui/widgets/Gauge.h"
 #include "ui/widgets/GroupButton.h"
@@ -50,8 +61,8 @@ namespace {
 
 constexpr int32_t kWidth = 1280;
 constexpr int32_t kHeight = 720;
-constexpr int kPageCount = 1;
-constexpr int32_t kHeldSets[] = {14, 40, 60, 61, 62, 63, 80, 83, 84};
+constexpr int kPageCount = 3;
+constexpr int32_t kHeldSets[] = {14, 40, 44, 60, 61, 62, 63, 79, 80, 83, 84, 89, 222};
 
 bool ParseCount(const std::string& text, uint64_t& out) {
     if (text.empty() || text.size() > 18) return false;
@@ -296,6 +307,151 @@ private:
     CNoticeWindow notice_;
 };
 
+
+// Page 2: the dialog, the text fields, the menu and the message windows.
+class DialogPage {
+public:
+    explicit DialogPage(zngl::IMemoryAllocator* a) : allocator_(a), root_({0, 0, kWidth, kHeight}, 0, nullptr, a) {}
+    ~DialogPage() {
+        speech_.Close();
+        speech_.Destroy();
+        choices_.Close();
+        choices_.Destroy();
+        menu_.Close();
+        entry_.Deactivate();
+        entry_.Release();
+        masked_.Release();
+        thumb_.ReleaseSurface();
+        dialog_.Close();
+        dialog_.Destroy();
+        DestroyWorkSurfaces();
+    }
+
+    bool Build(CVexorDisplayManager& display) {
+        display.SetTopView(&root_);
+        CreateWorkSurfaces(allocator_);
+        DialogCreateRecord record;
+        record.allocator = allocator_;
+        // A frame kind 4 dialog (the darkened, stretched background), kept as a small copy.
+        {
+            CVexorDialog kind4;
+            kind4.Setup(record);
+            kind4.SetStyle(kDialogDecide | kDialogNoDimming);
+            kind4.SetFrameKind(4);
+            if (kind4.Create() && kind4.FrameSurface() &&
+                thumb_.CreateSurface(allocator_, {700, 40}, kDialogDefaultPriority + 0x100, {320, 180}, &root_, true)) {
+                CVexorSurface* f = kind4.FrameSurface();
+                thumb_.OwnSurface()->Blit(f, {0, 0, 320, 180}, {0, 0, f->width, f->height}, 255, kNeutralColour,
+                                          ScaleMode::Bilinear, BlitOp::Copy);
+                Label(thumb_.OwnSurface(), 6, 4, "frame kind 4");
+                MarkSurfaceWritten(*thumb_.OwnSurface());
+            }
+            kind4.Destroy();
+        }
+        dialog_.Setup(record);
+        dialog_.SetStyle(kDialogDecide | kDialogCancel | kDialogThird);
+        dialog_.SetKinds(0, 0, 0);
+        dialog_.SetHelpTopic(1);
+        if (!dialog_.Create()) return false;
+        dialog_.CreateStandardButtons();
+        dialog_.Open();
+        dialog_.SetHintText("\x83\x71\x83\x93\x83\x67: hint line");  // "ヒント"
+        thumb_.AddToCurrentScreen();
+        thumb_.SetVisible(true);
+        // The text fields: one composing, one masked.
+        std::snprintf(name_, sizeof name_, "%s", "\x90\x44\x93\x63");  // "織田"
+        std::snprintf(password_, sizeof password_, "%s", "secret");
+        entry_.Create(allocator_, 900, kDialogDefaultPriority + 0x200, &root_, {370, 60, 300, 40}, kEntryModeKana,
+                      std::span<char>(name_, sizeof name_), 16, false, true);
+        masked_.Create(allocator_, 901, kDialogDefaultPriority + 0x200, &root_, {370, 110, 300, 40}, kEntryModeMasked,
+                       std::span<char>(password_, sizeof password_), 16, false, false);
+        entry_.Activate();
+        entry_.SetComposition("\x82\xCC\x82\xD4\x82\xC8\x82\xAA");  // "のぶなが"
+        // The menu: 20 entries, 4 shown, the second with a sub-menu opened by the pointer.
+        for (int i = 0; i < 20; ++i) {
+            std::snprintf(menuTexts_[i], sizeof menuTexts_[i], "entry %02d", i);
+            menuPtrs_[i] = menuTexts_[i];
+        }
+        static const char* const kSubTexts[2] = {"sub one", "sub two"};
+        InitSubCommandMenuDescFromArray(sub_, kSubTexts, 2);
+        subs_[1] = &sub_;
+        InitSubCommandMenuDescFromArray(menuDesc_, menuPtrs_, 20);
+        menuDesc_.flags = kMenuTopRow;
+        menuDesc_.subMenus = subs_;
+        menuDesc_.x = 10;
+        menuDesc_.y = 16;
+        menuDesc_.maxRows = 4;
+        menu_.Create(menuDesc_, nullptr, allocator_);
+        const VxPoint row = menu_.RowPosition(1);
+        display.cursor = {row.x + 20, row.y + 10};
+        // The second window offers two choices, without waiting.
+        if (choices_.Create(allocator_, kMessageWindowId + 8)) {
+            choices_.Open(kMessageWindowPriority, true);
+            choices_.SetPosition(MessageWindowDefaultRect(kWidth, kHeight).x, 236);
+            choices_.SetChoiceCaptions("\x82\xCD\x82\xA2 (first)", "\x82\xA2\x82\xA2\x82\xA6 (second)");
+            choices_.Say("two choices:", false, 0, false);
+            for (int i = 0; i < 2; ++i) choices_.ChoiceButton(i).SetVisible(true);
+        }
+        return speech_.Create(allocator_);
+    }
+
+    // Says the two-page text with a speaker: the first page waits for a click.
+    void Run() {
+        if (!speech_.IsCreated()) return;
+        speech_.Open(kMessageWindowPriority + 0x10, true);
+        speech_.SetPosition(MessageWindowDefaultRect(kWidth, kHeight).x, 452);  // the dialog's buttons stay in view
+        std::string text;
+        for (int line = 1; line <= 6; ++line)
+            text += "line " + std::to_string(line) + ": the message window pages a long text.\n";
+        speech_.SayBy(-1, kPortraitVariants, "\x90\x44\x93\x63\x90\x4D\x92\xB7", text.c_str(), true);  // "織田信長"
+    }
+
+private:
+    zngl::IMemoryAllocator* allocator_;
+    CView root_;
+    CVexorDialog dialog_;
+    CImageSprite thumb_;
+    char name_[17] = {};
+    char password_[17] = {};
+    CIMEInput entry_;
+    CIMEInput masked_;
+    char menuTexts_[20][16] = {};
+    const char* menuPtrs_[20] = {};
+    SubCommandMenuDesc sub_{};
+    const SubCommandMenuDesc* subs_[20] = {};
+    SubCommandMenuDesc menuDesc_{};
+    CSubCommandWindow menu_;
+    CMesWin choices_;
+    CMesWin speech_;
+};
+
+// Page 3: an event picture over the loading view.
+class PicturePage {
+public:
+    explicit PicturePage(zngl::IMemoryAllocator* a) : root_({0, 0, kWidth, kHeight}, 0, nullptr, a) {}
+    ~PicturePage() {
+        HideLoadingView();
+        DestroyLoadingView();
+    }
+    bool Build(CVexorDisplayManager& display) {
+        display.SetTopView(&root_);
+        if (!CreateLoadingView()) return false;
+        LoadLoadingViewImages();
+        ShowLoadingView();
+        return true;
+    }
+    void Run() { FadeInEventPicture(3, picture_); }
+    // The loading view draws its frame and runs the frame step.
+    static bool Step() {
+        StepLoadingView();
+        return !IsQuitting();
+    }
+
+private:
+    CView root_;
+    EventPicture picture_;
+};
+
 void AdvanceClock(void*, uint32_t) { platform::AdvanceVirtualClock(16); }
 
 }  // namespace
@@ -370,10 +526,29 @@ int main(int argc, char** argv) {
         if (headless) SetFrameSlot(FrameSlot::Sound, &AdvanceClock, nullptr);
         for (int32_t set : kHeldSets) LoadImageSet(set);
         {
-            WidgetPage widgets(a);
-            widgets.Build(display);
+            std::unique_ptr<WidgetPage> widgets;
+            std::unique_ptr<DialogPage> dialogs;
+            std::unique_ptr<PicturePage> pictures;
+            bool built = false;
             if (frames != 0) SetQuitAfterFrames(frames);
-            while (StepFrame() == 0) {
+            if (page == 1) {
+                widgets = std::make_unique<WidgetPage>(a);
+                built = widgets->Build(display);
+            } else if (page == 2) {
+                dialogs = std::make_unique<DialogPage>(a);
+                built = dialogs->Build(display);
+                if (built) dialogs->Run();
+            } else {
+                pictures = std::make_unique<PicturePage>(a);
+                built = pictures->Build(display);
+                if (built) pictures->Run();
+            }
+            if (!built) {
+                std::fprintf(stderr, "vexor-gallery: page %d could not be built\n", static_cast<int>(page));
+                status = 1;
+            }
+            for (;;) {
+                if (pictures ? !PicturePage::Step() : StepFrame() != 0) break;
                 if (!headless) platform::SleepMs(16);
             }
             if (!screenshot.empty() && !WriteSurfacePng(*display.BackBuffer(), screenshot.c_str())) {

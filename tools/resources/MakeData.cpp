@@ -153,6 +153,7 @@ int main(int argc, char** argv) {
         }
     }
     std::map<int32_t, restools::Bytes> resources = restools::MakeSampleResources(painter);
+    resources.merge(restools::MakeSampleScenePictures());
     for (const auto& [id, path] : extraResources) {
         if (resources.count(id)) {
             std::fprintf(stderr, "vexor-mkdata: resource %d given twice (%s)\n", id, path.c_str());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "graphics/resources/ResourceFormats.h"
 
@@ -214,8 +215,11 @@ Image DigitStrip(uint32_t cw, uint32_t ch, uint32_t colour) {
     const uint32_t l = 1, r = cw - 2, top = 1, mid = ch / 2, bot = ch - 2;
     for (uint32_t d = 0; d < 10; ++d) {
         const uint32_t ox = d * cw;
-        auto hline = [&](uint32_t y) { Fill(img, ox + l, y >= t / 2 ? y - t / 2 : 0, r - l + 1, t, colour); };
-        auto vline = [&](uint32_t x, uint32_t y0, uint32_t y1) { Fill(img, ox + (x >= t / 2 ? x - t / 2 : 0), y0, t, y1 - y0 + 1, colour); };
+        // Strokes stay inside their cell: a thick one never reaches the next digit.
+        auto hline = [&](uint32_t y) { Fill(img, ox + l, std::min(y >= t / 2 ? y - t / 2 : 0, ch - t), r - l + 1, t, colour); };
+        auto vline = [&](uint32_t x, uint32_t y0, uint32_t y1) {
+            Fill(img, ox + std::min(x >= t / 2 ? x - t / 2 : 0, cw - t), y0, t, y1 - y0 + 1, colour);
+        };
         const uint8_t s = kSegments[d];
         if (s & 0x01) hline(top);
         if (s & 0x02) vline(r, top, mid);
@@ -321,7 +325,109 @@ void AddMessageAndDialogPictures(SampleImageSet& set, const WordPainter& painter
                        ShadedPlate(360, 88, Argb(235, 44, 30, 44), Argb(235, 22, 14, 22), gold)});
 }
 
+// Set 89: the loading view's mark (1320, 280 x 80), its glow (1321), the light sweep
+// (1322, 960 x 188), a spare shade (1323) and the emblem (1324, 584 x 92).
+void AddLoadingPictures(SampleImageSet& set) {
+    const uint32_t gold = Argb(255, 200, 170, 100);
+    Image mark(280, 80, 0);
+    for (uint32_t y = 0; y < 80; ++y)
+        for (uint32_t x = 0; x < 280; ++x) {
+            const double d = std::hypot((x - 40.0) / 1.0, y - 40.0);
+            if (std::abs(d - 30) < 4) mark.At(x, y) = gold;  // a ring on the left
+            if (x >= 84 && x < 270 && y >= 34 && y < 46) mark.At(x, y) = Mix(gold, Argb(255, 90, 70, 30), x - 84, 186);
+        }
+    Image glow(280, 80, 0);
+    for (uint32_t y = 0; y < 80; ++y)
+        for (uint32_t x = 0; x < 280; ++x) {
+            const double d = std::hypot((x - 140.0) / 3.5, y - 40.0);
+            if (d < 40) glow.At(x, y) = Argb(static_cast<uint32_t>(255 * (1 - d / 40)), 255, 230, 170);
+        }
+    Image sweep(960, 188, 0);
+    for (uint32_t y = 0; y < 188; ++y)
+        for (uint32_t x = 0; x < 960; ++x) {
+            // A slanted band of light near the left edge, fading to both sides.
+            const double band = std::abs(static_cast<double>(x) - 120.0 - y * 0.4);
+            if (band < 60) sweep.At(x, y) = Argb(static_cast<uint32_t>(160 * (1 - band / 60)), 255, 240, 200);
+        }
+    Image shade(584, 92, Argb(128, 0, 0, 0));
+    Image emblem = ShadedPlate(584, 92, Argb(255, 70, 50, 24), Argb(255, 30, 20, 10), gold);
+    AddRun(set, 1320, {mark, glow, sweep, shade, emblem});
+}
+
+// The big pictures are built on demand: each is wide and costs time to pack.
+Image DialogBackground(uint32_t w, uint32_t h, uint32_t tint) {
+    Image img = TitleBackground(w, h);
+    // A grid of faint lines, so the centre cut can be told from an edge cut.
+    for (uint32_t y = 0; y < h; y += 120)
+        for (uint32_t x = 0; x < w; ++x) img.At(x, y) = Mix(img.At(x, y), tint, 1, 2);
+    for (uint32_t x = 0; x < w; x += 120)
+        for (uint32_t y = 0; y < h; ++y) img.At(x, y) = Mix(img.At(x, y), tint, 1, 2);
+    return img;
+}
+
+// A number in the seven-segment digits, centred at (cx, cy) with cells of cw x ch.
+void DrawNumber(Image& img, uint32_t number, uint32_t cx, uint32_t cy, uint32_t cw, uint32_t ch, uint32_t colour) {
+    const Image digits = DigitStrip(cw, ch, colour);
+    const std::string text = std::to_string(number);
+    const uint32_t w = cw * static_cast<uint32_t>(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const uint32_t d = static_cast<uint32_t>(text[i] - '0');
+        for (uint32_t y = 0; y < ch; ++y)
+            for (uint32_t x = 0; x < cw; ++x) {
+                const uint32_t px = digits.At(d * cw + x, y);
+                const uint32_t tx = cx - w / 2 + static_cast<uint32_t>(i) * cw + x, ty = cy - ch / 2 + y;
+                if ((px >> 24) != 0 && tx < img.width && ty < img.height) img.At(tx, ty) = px;
+            }
+    }
+}
+
 }  // namespace
+
+const std::vector<int32_t>& SampleEventPictureResources() {
+    static const std::vector<int32_t> kIds{1358, 1359, 1360, 1363, 1364, 1365, 1356, 1371, 1373, 1556};
+    return kIds;
+}
+
+const std::vector<int32_t>& SampleRuleIllustrationResources() {
+    static const std::vector<int32_t> kIds = [] {
+        std::vector<int32_t> ids{1660, 1518};
+        for (int32_t r = 1661; r <= 1668; ++r) ids.push_back(r);
+        ids.push_back(1527);
+        for (int32_t r = 1669; r <= 1687; ++r) ids.push_back(r);
+        for (int32_t r = 673; r <= 713; ++r) ids.push_back(r);
+        return ids;
+    }();
+    return kIds;
+}
+
+std::map<int32_t, Bytes> MakeSampleScenePictures() {
+    std::map<int32_t, Bytes> out;
+    const TextureOptions bgr{600, true, vxfmt::kTexFormatBgr888};
+    auto put = [&](int32_t id, const Image& img, const TextureOptions& o) {
+        out[id] = BuildTextureContainer(std::span<const Image>(&img, 1), o);
+    };
+    // The dialogs' backgrounds: 300 and 301 (1920 x 968), 302 (1920 x 1440).
+    put(300, DialogBackground(1920, 968, Argb(255, 200, 170, 100)), bgr);
+    put(301, DialogBackground(1920, 968, Argb(255, 120, 170, 220)), bgr);
+    put(302, DialogBackground(1920, 1440, Argb(255, 170, 220, 140)), bgr);
+    // The ten event pictures (800 x 480, kind k shows k + 1 and a colour of its own).
+    const std::vector<int32_t>& events = SampleEventPictureResources();
+    for (std::size_t k = 0; k < events.size(); ++k) {
+        const uint32_t hue = static_cast<uint32_t>(k) * 25;
+        Image img = ShadedPlate(800, 480, Argb(255, 40 + hue / 2, 30, 90 - hue / 4), Argb(255, 12, 10, 20 + hue / 4),
+                                Argb(255, 220, 190, 120));
+        DrawNumber(img, static_cast<uint32_t>(k), 400, 240, 60, 100, Argb(255, 250, 240, 200));
+        put(events[k], img, {});
+    }
+    // The 71 rule illustrations (532 x 400), each labelled with its number.
+    const std::vector<int32_t>& rules = SampleRuleIllustrationResources();
+    for (std::size_t n = 0; n < rules.size(); ++n) {
+        Image img = ShadedPlate(532, 400, Argb(255, 230, 220, 190), Argb(255, 190, 175, 140), Argb(255, 90, 60, 30));
+        DrawNumber(img, static_cast<uint32_t>(n), 266, 200, 40, 70, Argb(255, 60, 40, 20));
+        put(rules[n], img, bgr);
+    }
+    return out;
+}
 
 std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     std::vector<SampleImageSet> sets;
@@ -399,6 +505,9 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
                         RoundButton(noBase, 2, painter, kNo, false), RoundButton(yesBase, 0, painter, kYes, true),
                         RoundButton(yesBase, 1, painter, kYes, true), RoundButton(yesBase, 2, painter, kYes, true)});
     AddMessageAndDialogPictures(lists, painter);
+    AddLoadingPictures(make(89, 1320));
+    // The text entry's frame: nine parts.
+    AddRun(make(222, 3732), 3732, NineFrame(10, black, Argb(235, 250, 246, 236), Argb(255, 120, 100, 70), darkGold, 2));
     // Scroll bar tracks and thumbs, one set each.
     AddRun(make(60, 678), 678, BarParts(true, false));
     AddRun(make(61, 681), 681, BarParts(true, true));
@@ -438,9 +547,9 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
 }
 
 int32_t SampleImageSetResource(uint32_t setId) {
-    constexpr uint32_t kSets[] = {40, 44, 45, 50, 53, 65, 69, 70, 71, 72, 79, 80, 81, 83, 60, 61, 62, 63, 14, 84};
-    constexpr int32_t kIds[] = {1302, 1303, 1304, 1307, 1309, 1310, 1311, 1313, 1314, 1315,
-                                1325, 1326, 1327, 1328, 1316, 1317, 1318, 1319, 1320, 1321};
+    constexpr uint32_t kSets[] = {40, 44, 45, 50, 53, 65, 69, 70, 71, 72, 79, 80, 81, 83, 60, 61, 62, 63, 14, 84, 89, 222};
+    constexpr int32_t kIds[] = {1302, 1303, 1304, 1307, 1309, 1310, 1311, 1313, 1314, 1315, 1325,
+                                1326, 1327, 1328, 1316, 1317, 1318, 1319, 1320, 1321, 1329, 1330};
     for (std::size_t i = 0; i < std::size(kSets); ++i)
         if (kSets[i] == setId) return kIds[i];
     return -1;

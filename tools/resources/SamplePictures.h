@@ -32,6 +32,14 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter = {})
 // Every resource of the sample data (global id -> bytes), the image sets and their
 // directory, the picture resources and the digit fonts included.
 std::map<int32_t, Bytes> MakeSampleResources(const WordPainter& painter = {});
+// The big picture resources, built apart because they take a while: the dialogs'
+// backgrounds 300, 301 (1920 x 968) and 302 (1920 x 1440), the ten event pictures
+// (800 x 480, each showing its kind) and the 71 rule illustrations (532 x 400, each
+// showing its number). vexor-mkdata adds them to the sample data.
+std::map<int32_t, Bytes> MakeSampleScenePictures();
+// Their resource ids: the event pictures by kind, the illustrations by number.
+const std::vector<int32_t>& SampleEventPictureResources();
+const std::vector<int32_t>& SampleRuleIllustrationResources();
 
 // The widget pictures' ids.
 inline constexpr int32_t kSampleGaugeCells = 1140;  // four cells (green, red, blue, gold), 10 x 8

@@ -520,19 +520,26 @@ void CMesWin::ShowMarker(bool on) {
     }
 }
 
-int CMesWin::SetText(const char* text) {
-    if (!textSurface_) return 0;
+const char* DrawMessagePage(CVexorSurface* surface, const char* text) {
+    const char* p = text ? text : "";
+    if (!surface) return p;
     CTextArea area;
-    area.InitOnSurface(textSurface_);
+    area.InitOnSurface(surface);
     area.SetFontSize(1);
     area.SetCharSpacing(0);
     area.SetLineSpacing(8);
+    surface->Clear();
+    area.SetPosition(0, 0);
+    const char* stop = area.DrawText(p);
+    MarkSurfaceWritten(*surface);
+    return stop ? stop : p;
+}
+
+int CMesWin::SetText(const char* text) {
+    if (!textSurface_) return 0;
     const char* p = text ? text : "";
     for (;;) {
-        textSurface_->Clear();
-        area.SetPosition(0, 0);
-        const char* stop = area.DrawText(p);
-        MarkSurfaceWritten(*textSurface_);
+        const char* stop = DrawMessagePage(textSurface_, p);
         text_.SetVisible(true);
         text_.Invalidate();
         shownTime_ = Now();

@@ -75,6 +75,11 @@ int32_t SpriteFadeLevel(uint32_t elapsedMs, bool fadeIn);
 // screen and is reset. Quitting jumps to the end value; returns false then.
 bool FadeSprite(CVexorSprite* sprite, bool fadeIn);
 bool FadeOutSprite(CVexorSprite* sprite);
+// One page of a message text on a surface with the window's text settings (font size
+// 1, no space between characters, 8 pixels between lines): clears the surface, draws
+// from `text` and returns where the page stopped: the terminator when the rest fitted,
+// `text` itself when the page holds no character (the window then ends the text).
+const char* DrawMessagePage(CVexorSurface* surface, const char* text);
 // The picture resource of rule illustration 0-70, -1 for any other number.
 int32_t RuleIllustrationResource(int32_t number);
 

@@ -219,6 +219,11 @@ void CSubCommandWindow::LayoutRows() {
     }
 }
 
+void CSubCommandWindow::SetVisible(bool on) {
+    CMoveWindow::SetVisible(on);  // shows every child
+    if (on) LayoutRows();
+}
+
 void CSubCommandWindow::ScrollTo(int32_t first) {
     const int32_t maxFirst = std::max(EntryCount() - visibleRows_, 0);
     const int32_t f = std::clamp(first, 0, maxFirst);

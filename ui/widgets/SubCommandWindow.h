@@ -55,6 +55,8 @@ public:
     ~CSubCommandWindow() override;
     bool Create(const SubCommandMenuDesc& desc, CSubCommandWindow* parentMenu, zngl::IMemoryAllocator* allocator);
     void Close() override;
+    // Showing the menu shows only the entries in the scrolled-to rows.
+    void SetVisible(bool on) override;
     void OnFrame(uint32_t elapsedMs) override;
     void OnEvent(const ViewNotification& n) override;
 

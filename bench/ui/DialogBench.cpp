@@ -1,0 +1,283 @@
+// Message window, dialog, loading view and text field costs, each against a baseline
+// measured in the same run:
+//   a full message page (508 x 92 text, 12 x 24 cells)      vs  DrawText of the same text
+//                                                               into a bare surface        (goal <= 1.5x)
+//   open and close a 1024 x 576 dialog, frame kind 0, on a 1920 x 1200 display
+//                                                           vs  an opaque copy of a 1920 x 968
+//                                                               picture                    (goal <= 12x)
+//   one loading-view frame, without the present             vs  a 960 x 188 alpha blend    (goal <= 6x)
+//   one character typed into an 80-byte field               vs  DrawText of the field's
+//                                                               text                       (goal <= 2x)
+// Runs on the sample data (VEXOR_SAMPLE_DATA_DIR): its font, image sets and pictures.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/FileSystem.h"
+#include "engine/MemoryAllocator.h"
+#include "graphics/Surface.h"
+#include "graphics/display/DisplayManager.h"
+#include "graphics/resources/ImageSet.h"
+#include "graphics/resources/ResourceArchive.h"
+#include "graphics/resources/TextureLoader.h"
+#include "graphics/text/BitmapFont.h"
+#include "graphics/text/TextArea.h"
+#include "platform/Clock.h"
+#include "platform/HeadlessVideo.h"
+#include "platform/KeyCodes.h"
+#include "ui/widgets/Dialog.h"
+#include "ui/widgets/LoadingView.h"
+#include "ui/widgets/MessageWindow.h"
+#include "ui/widgets/TextEntry.h"
+#include "ui/widgets/WorkSurfaces.h"
+
+namespace {
+
+constexpr int32_t kW = 1920, kH = 1200;
+
+// Three lines of 42 cells: one full page of the message window.
+const char* const kPage =
+    "\x8D\xA1\x93\xFA\x82\xCD\x90\xB0\x82\xEA\x81\x42the army marches north to the river; "
+    "\x8F\xE9\x82\xF0\x8E\xE7\x82\xE9\x95\xBA\x82\xCD\x8F\xAD\x82\xC8\x82\xA2\x81\x42supplies last a month.";
+
+struct SampleData {
+    zngl::CFileSystem fs;
+    bool ok = false;
+    SampleData() {
+        ok = fs.Mount("program", VEXOR_SAMPLE_DATA_DIR) == 0 && OpenResourceArchiveManager(fs) &&
+             InitImageSetManager() && LoadBitmapFont(fs);
+    }
+    ~SampleData() {
+        UnloadBitmapFont();
+        ShutdownImageSetManager();
+        CloseResourceArchiveManager();
+    }
+};
+SampleData& Data() {
+    static SampleData data;
+    return data;
+}
+
+// A 1920 x 1200 display with a root view, presented to a headless window.
+struct Screen {
+    zngl::IMemoryAllocator& alloc = zngl::GetDefaultAllocator();
+    platform::VirtualClockScope clock{0};
+    platform::HeadlessWindow window{platform::WindowDesc{"bench", kW, kH}};
+    CVexorDisplayManager display{kW, kH, &alloc};
+    DisplayScope scope{&display};
+    CView root{{0, 0, kW, kH}, 0, nullptr, &alloc};
+    Screen() {
+        display.SetPresentWindow(&window);
+        display.SetTopView(&root);
+    }
+};
+
+// The message window's text settings on a surface.
+void MessageTextArea(CTextArea& area, CVexorSurface* s) {
+    area.InitOnSurface(s);
+    area.SetFontSize(1);
+    area.SetCharSpacing(0);
+    area.SetLineSpacing(8);
+    area.SetPosition(0, 0);
+}
+
+void BM_Baseline_DrawPage(benchmark::State& state) {
+    if (!Data().ok) return state.SkipWithError("no sample data");
+    CVexorSurface s;
+    s.Create(kMessageTextRect.w, kMessageTextRect.h, &zngl::GetDefaultAllocator());
+    CTextArea area;
+    const char* stop = nullptr;
+    for (auto _ : state) {
+        s.Clear();
+        MessageTextArea(area, &s);
+        stop = area.DrawText(kPage);
+        benchmark::DoNotOptimize(stop);
+    }
+    if (stop && *stop) state.SkipWithError("the page text does not fit one page");
+}
+
+void BM_MessagePage(benchmark::State& state) {
+    if (!Data().ok) return state.SkipWithError("no sample data");
+    Screen screen;
+    CMesWin window;
+    if (!window.Create(&screen.alloc)) return state.SkipWithError("no message window");
+    window.SetNoFrameStep(true);
+    window.Open(kMessageWindowPriority, true);
+    for (auto _ : state) window.Say(kPage, false, 0, false);
+    if (window.ClickWaits() != 0) state.SkipWithError("the page waited: it is not one page");
+    window.Close();
+    window.Destroy();
+}
+
+void BM_Baseline_CopyPicture(benchmark::State& state) {
+    CVexorSurface from, to;
+    from.Create(1920, 968, &zngl::GetDefaultAllocator());
+    to.Create(1920, 968, &zngl::GetDefaultAllocator());
+    for (int y = 0; y < 968; ++y)
+        for (int x = 0; x < 1920; ++x) *from.PixelAt(x, y) = 0xFF000000u | uint32_t(x & 255) << 8 | uint32_t(y & 255);
+    for (auto _ : state) {
+        to.Copy(&from, {0, 0, 1920, 968}, 0, 0);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_DialogOpenClose(benchmark::State& state) {
+    if (!Data().ok) return state.SkipWithError("no sample data");
+    Screen screen;
+    CreateWorkSurfaces(&screen.alloc);
+    LoadImageSet(83);  // held by the program's screens while dialogs come and go
+    DialogCreateRecord record;
+    record.width = 1024;
+    record.height = 576;
+    bool framed = true;
+    for (auto _ : state) {
+        CVexorDialog d;
+        d.Setup(record);
+        d.SetStyle(kDialogDecide | kDialogCancel);
+        d.SetFrameKind(0);
+        framed = d.Create() && framed;
+        d.CreateStandardButtons();
+        d.Open();
+        d.Close();
+        d.Destroy();
+    }
+    ReleaseImageSet(83);
+    DestroyWorkSurfaces();
+    if (!framed) state.SkipWithError("a dialog got no frame");
+}
+
+void BM_Baseline_Blend960x188(benchmark::State& state) {
+    CVexorSurface from, to;
+    from.Create(kLoadingViewSize.x, kLoadingViewSize.y, &zngl::GetDefaultAllocator());
+    to.Create(kLoadingViewSize.x, kLoadingViewSize.y, &zngl::GetDefaultAllocator());
+    for (int y = 0; y < kLoadingViewSize.y; ++y)
+        for (int x = 0; x < kLoadingViewSize.x; ++x) *from.PixelAt(x, y) = uint32_t(x & 255) << 24 | 0x00C08040u;
+    const VxRect whole{0, 0, kLoadingViewSize.x, kLoadingViewSize.y};
+    for (auto _ : state) {
+        to.Blit(&from, whole, whole, 255, kNeutralColour, ScaleMode::Nearest, BlitOp::Blend);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_LoadingFrame(benchmark::State& state) {
+    if (!Data().ok) return state.SkipWithError("no sample data");
+    Screen screen;
+    if (!CreateLoadingView()) return state.SkipWithError("no loading view");
+    LoadLoadingViewImages();
+    ShowLoadingView();
+    CViewLoading* v = GetLoadingView();
+    int32_t frame = 0;
+    for (auto _ : state) {
+        v->SetRect(v->Layout());
+        v->DrawFrame(frame);
+        frame = (frame + 1) % kLoadingCycleFrames;
+    }
+    HideLoadingView();
+    DestroyLoadingView();
+}
+
+// The 80-byte field: 800 pixels of text, 39 bytes in it at the start.
+constexpr VxRect kFieldRect{100, 100, 830, 40};
+const char* const kFieldStart = "\x90\x44\x93\x63\x90\x4D\x92\xB7 nobunaga oda, owari 1534-1582 ";  // 39 bytes
+
+void BM_Baseline_DrawField(benchmark::State& state) {
+    if (!Data().ok) return state.SkipWithError("no sample data");
+    CVexorSurface s;
+    s.Create(kFieldRect.w, kFieldRect.h, &zngl::GetDefaultAllocator());
+    std::string text = kFieldStart;
+    text += "abcdefghijklmnopqrst";  // the field's text halfway through the typing below
+    for (auto _ : state) {
+        s.Clear();
+        CTextArea area;
+        area.InitOnSurface(&s);
+        area.SetFontSize(0);
+        benchmark::DoNotOptimize(area.DrawTextAt(20, 8, text.c_str()));
+    }
+}
+
+void BM_TypeCharacter(benchmark::State& state) {
+    if (!Data().ok) return state.SkipWithError("no sample data");
+    Screen screen;
+    char buffer[81] = {};
+    std::snprintf(buffer, sizeof buffer, "%s", kFieldStart);
+    const int32_t start = static_cast<int32_t>(std::strlen(buffer));
+    CIMEInput field;
+    if (!field.Create(&screen.alloc, 1, 5, &screen.root, kFieldRect, kEntryModeDirect, std::span<char>(buffer), 80,
+                      false, false))
+        return state.SkipWithError("no field");
+    field.Activate();
+    int32_t typed = 0;
+    for (auto _ : state) {
+        field.OnChar(static_cast<uint32_t>('a' + typed % 26));
+        if (++typed == 40) {
+            // Back to the text it started with, off the clock.
+            state.PauseTiming();
+            for (; typed > 0; --typed) field.OnKeyDown(platform::vk::Back, 0);
+            state.ResumeTiming();
+        }
+    }
+    if (field.UsedLength() < start) state.SkipWithError("the field lost its text");
+    field.Deactivate();
+    field.Release();
+}
+
+BENCHMARK(BM_Baseline_DrawPage)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_MessagePage)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_Baseline_CopyPicture)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_DialogOpenClose)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_Baseline_Blend960x188)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_LoadingFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_Baseline_DrawField)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_TypeCharacter)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Prints each case against its baseline from this run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            // With repetitions the median counts; single runs count as they come.
+            if (r.error_occurred || (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median")) continue;
+            const std::string name = r.benchmark_name();
+            times_[name.substr(0, name.find('/'))] = r.GetAdjustedRealTime() * Scale(r.time_unit);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        Ratio("message page / DrawText", "BM_MessagePage", "BM_Baseline_DrawPage", 1.5);
+        Ratio("dialog open and close / 1920 x 968 copy", "BM_DialogOpenClose", "BM_Baseline_CopyPicture", 12.0);
+        Ratio("loading frame / 960 x 188 blend", "BM_LoadingFrame", "BM_Baseline_Blend960x188", 6.0);
+        Ratio("typed character / DrawText of the field", "BM_TypeCharacter", "BM_Baseline_DrawField", 2.0);
+    }
+
+private:
+    static double Scale(benchmark::TimeUnit u) {
+        switch (u) {
+            case benchmark::kNanosecond: return 1e-9;
+            case benchmark::kMicrosecond: return 1e-6;
+            case benchmark::kMillisecond: return 1e-3;
+            default: return 1.0;
+        }
+    }
+    void Ratio(const char* what, const std::string& run, const std::string& base, double goal) {
+        if (!times_.count(run) || !times_.count(base) || times_[base] <= 0) return;
+        const double ratio = times_[run] / times_[base];
+        std::printf("%s: %.4fx (goal <= %gx) %s\n", what, ratio, goal, ratio <= goal ? "met" : "MISSED");
+    }
+    std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
