@@ -20,6 +20,7 @@
 #include <new>
 #include <vector>
 
+#include "data/ActionUnit.h"
 #include "data/AdjustParam.h"
 #include "data/District.h"
 #include "data/Force.h"
@@ -91,7 +92,8 @@ struct AiBenchWorld {
         for (int i = 0; i < kAdjustParamCount; ++i)
             GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(i))->SetRaw(
                 AdjustParamField::value, static_cast<uint32_t>(builder.BalanceParams()[static_cast<std::size_t>(i)]));
-        db->SetProgress(ProgressField::monthCounter, 24);
+        // Past the officer moves' opening months.
+        db->SetProgress(ProgressField::monthCounter, std::max(24, GetAdjustParamValue(122) + 1));
         start = SaveBody(*db);
         int32_t most = -1;
         for (int f = 0; f < 40; ++f) {
@@ -107,6 +109,14 @@ struct AiBenchWorld {
             }
         }
         GetStrategyAiManager()->SetFrameStep(&NoFrame);
+    }
+    int32_t UnitsInUse() {
+        int32_t n = 0;
+        for (uint32_t u = 0; u < CActionUnitElement::kCapacity; ++u) {
+            const CActionUnit* unit = db->GetActionUnitElement().GetActionUnit(u);
+            if (unit && unit->GetCommand() != kActionUnitFree) ++n;
+        }
+        return n;
     }
     CForce* Force(int32_t f) { return db->GetForceElement().GetForce(static_cast<uint32_t>(f)); }
     void Reset() {
@@ -148,6 +158,9 @@ void BM_StrategicAi(benchmark::State& state) {
     AiBenchWorld w(static_cast<int>(state.range(0)));
     double largest = 0, all = 0, relink = 0, longest = 0;
     int64_t allocations = 0;
+    int32_t units = 0;
+    w.Reset();
+    const int32_t unitsBefore = w.UnitsInUse();
     for (auto _ : state) {
         state.PauseTiming();
         w.Reset();
@@ -164,6 +177,9 @@ void BM_StrategicAi(benchmark::State& state) {
         for (const int32_t f : w.forces) w.RunForce(f);
         all += Seconds(t0, Clock::now());
         allocations += g_allocations.load() - before;
+        state.PauseTiming();
+        units = w.UnitsInUse();
+        state.ResumeTiming();
 
         t0 = Clock::now();
         w.db->RelinkGameData();
@@ -185,6 +201,8 @@ void BM_StrategicAi(benchmark::State& state) {
     state.counters["longest_step_ms"] = longest * 1e3;
     state.counters["allocs_per_run"] = static_cast<double>(allocations) / it;
     state.counters["forces"] = static_cast<double>(w.forces.size());
+    // Action units the run of every force set up (moves and postings): the run does work.
+    state.counters["new_units"] = units - unitsBefore;
 }
 BENCHMARK(BM_StrategicAi)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -154,10 +154,9 @@ void CStrategyHaizokuAlgo::BuildFacilityLists(const CCity& city, FacilityLists& 
         lists.kinds |= 1u << h->GetHouseKind();
     }
     // Each list in facility order (level, lowest first): postings take from the end.
-    static constexpr std::array<int32_t, 1> kLevelKey{5};
-    static constexpr std::array<int32_t, 1> kAscending{1};
+    static constexpr AiSortOrder kByLevel{1, {5}, {1}, {-1, -1, -1, -1}};
     for (std::size_t i = 0; i < lists.ids.size(); ++i)
-        SortHouseList(db, std::span<int32_t>(lists.ids[i]).first(At(lists.count[i])), kLevelKey, kAscending);
+        SortAiList(db, SortFamily::House, std::span<int32_t>(lists.ids[i]).first(At(lists.count[i])), kByLevel);
 }
 
 int32_t CStrategyHaizokuAlgo::Score(int32_t officer, int32_t kind, Rule rule, uint32_t otherKinds) const {
@@ -346,13 +345,13 @@ void CStrategyHaizokuAlgo::PostDistrict() {
                 ++goldFacilities;
         }
     }
-    static constexpr std::array<int32_t, 2> kCityKeys{8, 0};
-    static constexpr std::array<int32_t, 2> kAscending{1, 1};
+    // Front cities first (key 8: not a front), then by id: handled from the last.
+    static constexpr AiSortOrder kCityOrder{2, {8, 0}, {1, 1}, {-1, -1, -1, -1}};
     std::array<int32_t, kMaxCities> order{};
     for (int32_t pass = 0; pass < kMaxPasses; ++pass) {
         std::copy(cities_.begin(), cities_.begin() + cityCount_, order.begin());
         std::span<int32_t> ids = std::span<int32_t>(order).first(At(cityCount_));
-        SortCityList(db, ids, kCityKeys, kAscending);
+        SortAiList(db, SortFamily::City, ids, kCityOrder);
         bool lastPass = false;
         for (auto it = ids.rbegin(); it != ids.rend(); ++it) PostCity(*it, lastPass);
         if (lastPass || HasMoneyWithIncome(kNoIncome, 1) || goldFacilities == 0) break;
