@@ -139,6 +139,28 @@ TEST_F(AiOfficerMoves, NothingInTheOpeningMonthsOrInAOneCityDistrict) {
     EXPECT_TRUE(Moves().empty());
 }
 
+// Both cities of district 0 are fronts: every officer is a front officer, the
+// share is half of them each, and the city holding all of them gives its
+// surplus (and no more) to the empty one.
+TEST_F(AiOfficerMoves, AnAllFrontDistrictEvensOutItsOfficers) {
+    ParamScope p122(122, 0);
+    Layout({0, 0, 1, 1, 1, 1, 2, 2});
+    const int32_t n = FreeOfficers(0);
+    ASSERT_EQ(City(1).GetOfficerCount(CityOfficerList::Serving), 0);
+    ASSERT_EQ(City(0).GetOfficerCount(CityOfficerList::Serving), n);
+    ASSERT_GE(n, 3);
+    const int32_t share = (n + 1) / 2;
+    ASSERT_LT(share, 8);
+    EXPECT_EQ(Run(), 1);
+    const std::vector<MoveUnit> moves = Moves();
+    EXPECT_EQ(static_cast<int32_t>(moves.size()), n - share);
+    for (const MoveUnit& m : moves) {
+        EXPECT_EQ(m.home, 0);
+        EXPECT_EQ(m.target, 1);
+    }
+    EXPECT_EQ(FreeOfficers(0), share);
+}
+
 TEST_F(AiOfficerMoves, TheSameStateGivesTheSameMoves) {
     ParamScope p122(122, 0);
     const std::vector<uint8_t> start = SaveBody();
