@@ -58,3 +58,12 @@ bool ForceHasHisakuSkill(CGameData& db, int32_t plan, int32_t force);
 int32_t GetFacilityAptitude(CGameData& db, int32_t officer, int32_t kind, uint32_t otherKinds);
 // A city's prisoners (the posting and planning of patrol facilities read them).
 int32_t CityPrisonerCount(CGameData& db, int32_t city);
+
+// Secret-plan points a force keeps in reserve: the best own-plan cost of the
+// leader of its first army in the field, plus the highest cost among the
+// best users of its plans (CollectHisakuCandidates). 0 without a force.
+int32_t GetForceReservedPoints(CGameData& db, int32_t force);
+// The force runs a plan and its points cover the officer's cost of that plan
+// plus the reserve. (The cost kind is kept for the callers; the officer's
+// plan cost does not depend on it.)
+bool CanForceAffordOfficer(CGameData& db, int32_t force, int32_t officer, int32_t kind);
