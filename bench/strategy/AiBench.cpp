@@ -8,12 +8,13 @@
 // mean of one force; ratio_*: over the relink; longest_step_ms: the longest
 // single algorithm run or district analysis (it bounds the gap between two
 // frames); allocs_per_run: heap allocations (operator new) during one run of
-// every force.
+// every force; new_units: the action units that run set up. Times are
+// processor time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -49,8 +50,13 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+// Processor time of the program (one thread): a busy machine's preemptions
+// do not count, so the longest step is the step's own work.
+struct Clock {
+    using time_point = std::clock_t;
+    static time_point now() { return std::clock(); }
+};
+double Seconds(Clock::time_point a, Clock::time_point b) { return static_cast<double>(b - a) / CLOCKS_PER_SEC; }
 
 std::vector<uint8_t> SaveBody(CGameData& db) {
     SaveBlockList blocks;
