@@ -161,6 +161,28 @@ TEST_F(AiOfficerMoves, AnAllFrontDistrictEvensOutItsOfficers) {
     EXPECT_EQ(FreeOfficers(0), share);
 }
 
+// A share of 8 to 12 officers per city is replaced by the city's slot count.
+TEST_F(AiOfficerMoves, AnEvenShareOfEightToTwelveBecomesTheSlotCount) {
+    ParamScope p122(122, 0);
+    Layout({0, 0, 1, 1, 1, 1, 2, 2});
+    // Every officer of the ring's cities serves in city 0.
+    for (int p = 0; p < 1500; ++p) {
+        const int32_t c = Person(p).GetCityId();
+        if (!Person(p).IsServing() || c < 0 || c >= 8 || c == 0 || Person(p).IsRuler()) continue;
+        Person(p).Set(PersonField::location, 0);
+        Person(p).Set(PersonField::district, 0);
+    }
+    Relink();
+    const int32_t n = City(0).GetOfficerCount(CityOfficerList::Serving);
+    ASSERT_GE((n + 1) / 2, 8);
+    ASSERT_LE((n + 1) / 2, 12);
+    ASSERT_EQ(FreeOfficers(0), n);
+    City(0).Set(CityField::facilitySlotCount, 12);
+    City(1).Set(CityField::facilitySlotCount, 3);
+    EXPECT_EQ(Run(), 1);
+    EXPECT_EQ(Moves().size(), 3u);
+}
+
 TEST_F(AiOfficerMoves, TheSameStateGivesTheSameMoves) {
     ParamScope p122(122, 0);
     const std::vector<uint8_t> start = SaveBody();
