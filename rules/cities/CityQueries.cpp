@@ -451,6 +451,24 @@ int32_t CityTroopStrength(CGameData& db, const CCity& city) {
     return ClampInt(sum);
 }
 
+void CityTroopStrengths(CGameData& db, std::span<int32_t, 40> out) {
+    std::array<int64_t, 40> carried{};
+    CActionUnitElement& units = db.GetActionUnitElement();
+    for (uint32_t i = 0; i < units.GetCount(); ++i) {
+        const CActionUnit* u = units.Get(i);
+        if (!u || u->GetCommand() != 11) continue;
+        const int32_t target = u->Get(ActionUnitField::target);
+        if (target >= 0 && target < 40) carried[static_cast<std::size_t>(target)] += std::max(0, u->Get(ActionUnitField::troops));
+    }
+    for (int32_t c = 0; c < 40; ++c) {
+        const CCity* city = FindCity(db, c);
+        out[static_cast<std::size_t>(c)] =
+            city ? ClampInt(static_cast<int64_t>(city->Get(CityField::troops)) +
+                            std::min(city->Get(CityField::wounded), 20000) + carried[static_cast<std::size_t>(c)])
+                 : 0;
+    }
+}
+
 bool CityIsForceUnderHisaku6(CGameData& db, const CCity& city) {
     const CForce* f = HoldingForce(db, city);
     return f && f->IsUnderHisaku(6);

@@ -89,6 +89,9 @@ int32_t CityGetCityTechShortfall(CGameData& db, const CCity& city, int32_t kind,
 
 // --- troops and research ------------------------------------------------------------------------
 int32_t CityTroopStrength(CGameData& db, const CCity& city);
+// CityTroopStrength of every city 0-39 (0 for a missing city) with one pass
+// over the action units, for callers that need many cities at once.
+void CityTroopStrengths(CGameData& db, std::span<int32_t, 40> out);
 int32_t CityDeployableTroops(CGameData& db, const CCity& city, int32_t capPerOfficer);
 bool CityIsForceUnderHisaku6(CGameData& db, const CCity& city);
 int32_t CityResearchCost(CGameData& db, const CCity& city, int32_t index);

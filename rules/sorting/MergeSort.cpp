@@ -65,3 +65,15 @@ void MergeSortWithComparator(void* base, std::size_t count, std::size_t elementS
     SortRange(s, 0, count - 1);
     alloc.Free(work);
 }
+
+void MergeSortWithBuffer(void* base, std::size_t count, std::size_t elementSize, MergeSortComparator comparator,
+                         void* work, std::size_t workBytes) {
+    if (count < 2 || elementSize == 0 || !base || !comparator) return;
+    if (count > SIZE_MAX / elementSize) return;
+    if (!work || workBytes < ((count + 1) / 2) * elementSize) {
+        MergeSortWithComparator(base, count, elementSize, comparator, nullptr);
+        return;
+    }
+    SortState s{static_cast<unsigned char*>(base), static_cast<unsigned char*>(work), elementSize, comparator};
+    SortRange(s, 0, count - 1);
+}

@@ -15,3 +15,9 @@ using MergeSortComparator = int (*)(void* base, const void* a, const void* b);
 // cannot be allocated the array stays unsorted and a log line says so.
 void MergeSortWithComparator(void* base, std::size_t count, std::size_t elementSize, MergeSortComparator comparator,
                              void* context);
+
+// The same with the caller's work buffer, which must hold at least
+// ((count + 1) / 2) x elementSize bytes; a smaller buffer falls back to an
+// allocated one. Sorts repeated in a loop use it to allocate nothing.
+void MergeSortWithBuffer(void* base, std::size_t count, std::size_t elementSize, MergeSortComparator comparator,
+                         void* work, std::size_t workBytes);

@@ -58,3 +58,40 @@ bool ForceHasHisakuSkill(CGameData& db, int32_t plan, int32_t force);
 int32_t GetFacilityAptitude(CGameData& db, int32_t officer, int32_t kind, uint32_t otherKinds);
 // A city's prisoners (the posting and planning of patrol facilities read them).
 int32_t CityPrisonerCount(CGameData& db, int32_t city);
+
+// Secret-plan points a force keeps in reserve: the best own-plan cost of the
+// leader of its first army in the field, plus the highest cost among the
+// best users of its plans (CollectHisakuCandidates). 0 without a force.
+int32_t GetForceReservedPoints(CGameData& db, int32_t force);
+// The force runs a plan and its points cover the officer's cost of that plan
+// plus the reserve. (The cost kind is kept for the callers; the officer's
+// plan cost does not depend on it.)
+bool CanForceAffordOfficer(CGameData& db, int32_t force, int32_t officer, int32_t kind);
+
+// Candidates for a task, as parallel lists of one entry each.
+struct AiAssigneeEntries {
+    std::span<const int32_t> kinds;
+    std::span<const int32_t> officers;
+    std::span<const int32_t> primary;
+    std::span<const int32_t> secondary;
+    std::span<const int32_t> costs;
+};
+// The best officer among the entries of the kind that pass the filter (with
+// filter: CanForceAffordOfficer for the officer and kind; else the force's
+// points cover the entry's cost): highest primary value, then secondary
+// value (not read for kind 0), then the latest service year, then the lowest
+// id. -1 when none passes. At most 1500 entries are read.
+int32_t PickBestAssignee(CGameData& db, int32_t force, int32_t kind, const AiAssigneeEntries& entries, bool filter);
+// Orders officers for a task in another force's or tribe's direction: the
+// score of the officer's city in that row of the table (scores[row x 40 +
+// city], lowest first: the nearest), then politics (+10 with skill 9, highest
+// first), then id. Officers who are missing, invalid or not in a valid city
+// go last.
+void RankOfficersForCityTask(CGameData& db, int32_t row, std::span<int32_t> ids, std::span<const int32_t> scores);
+// Orders foreign tribe forces by how near they come to the force: each valid
+// one's reach of every valid city of the force is written into its row of
+// reach (row = foreign force id, 40 columns; cities of other forces keep
+// 0); then nearest first, then the lowest standing the tribe asks of the
+// force. Missing or invalid foreign forces go last.
+void RankForeignForcesByReach(CGameData& db, int32_t force, std::span<int32_t> foreignForces,
+                              std::span<int32_t, 240> reach);

@@ -117,6 +117,8 @@ int32_t PrepareDistrictAi(StrategyAiManager* manager, CForce* force) {
     std::array<int32_t, kAiCities> exposed{};
     std::array<int32_t, kAiCities> ownFrontNeighbours{};
     std::array<uint8_t, 1300> seenUnits{};
+    std::array<int32_t, kAiCities> strength{};
+    CityTroopStrengths(db, strength);
     for (int32_t c = 0; c < kAiCities; ++c) {
         const CCity* city = FindCity(db, c);
         if (!city) continue;
@@ -154,7 +156,7 @@ int32_t PrepareDistrictAi(StrategyAiManager* manager, CForce* force) {
                 ++w.attackableCount[At(c)];
                 w.strongestAttackableTroops[At(c)] =
                     std::max(w.strongestAttackableTroops[At(c)], n->Get(CityField::troops));
-                const int32_t s = CityTroopStrength(db, *n);
+                const int32_t s = strength[At(nid)];
                 if (s > w.topAttackableStrength[At(c)]) {
                     w.secondAttackableStrength[At(c)] = w.topAttackableStrength[At(c)];
                     w.topAttackableStrength[At(c)] = s;

@@ -104,6 +104,13 @@ public:
     bool CityNeedsAnyResource(int32_t city) const;
     bool ForceCityNeedsResource(int32_t force, int32_t type) const;
 
+    // The force's running plan, for an AI district whose force runs this plan
+    // and has not taken a proposal for it yet: the district's officers
+    // propose, and the best own proposal the force can afford (its cost plus
+    // the points it keeps in reserve) is carried out. Returns 1 when one was.
+    // (strategy/ai/PolicyPlan.cpp)
+    int32_t RunForcePolicyPlan(int32_t plan) const;
+
 private:
     StrategyAiManager* manager_ = nullptr;
     CDistrict* district_ = nullptr;

@@ -106,6 +106,28 @@ TEST_F(CityQueries, AttackableNeighboursAndStrength) {
     unit.Set(ActionUnitField::target, 2);
     unit.Set(ActionUnitField::troops, 1234);
     EXPECT_EQ(CityTroopStrength(*db, City(2)), 26234);
+    // The table of every city: one more transport to 2, one to city 1 with
+    // negative troops (adds nothing), one without a target.
+    CActionUnit& second = *db->GetActionUnitElement().Get(9);
+    second.Set(ActionUnitField::command, 11);
+    second.Set(ActionUnitField::target, 2);
+    second.Set(ActionUnitField::troops, 100);
+    CActionUnit& negative = *db->GetActionUnitElement().Get(10);
+    negative.Set(ActionUnitField::command, 11);
+    negative.Set(ActionUnitField::target, 1);
+    negative.Set(ActionUnitField::troops, -1);
+    CActionUnit& lost = *db->GetActionUnitElement().Get(11);
+    lost.Set(ActionUnitField::command, 11);
+    lost.Set(ActionUnitField::target, FieldNoneValue(ActionUnitField::target));
+    lost.Set(ActionUnitField::troops, 700);
+    std::array<int32_t, 40> table{};
+    table.fill(-5);
+    CityTroopStrengths(*db, table);
+    EXPECT_EQ(table[2], 26334);
+    for (int32_t c = 0; c < 40; ++c) {
+        const CCity* city = FindCity(*db, c);
+        EXPECT_EQ(table[static_cast<std::size_t>(c)], city ? CityTroopStrength(*db, *city) : 0) << "city " << c;
+    }
 }
 
 TEST_F(CityQueries, SupportCitiesOfOwnForceAndAllies) {

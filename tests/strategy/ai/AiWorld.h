@@ -21,12 +21,13 @@
 
 class AiWorld : public RelinkedWorld {
 protected:
-    // cities: ring size (3-10); forces: forces with a ruler.
+    // cities: ring size (3-10), or 40 for the standard world (its own forces);
+    // forces: forces with a ruler.
     explicit AiWorld(int cities = 8, int forces = 3) : cities_(cities), forces_(forces) {}
 
     void SetUp() override {
         InstallWorldRules();
-        BuildWorld(SmallWorldOptions(cities_, forces_), true);
+        BuildWorld(cities_ == 40 ? StandardWorldOptions() : SmallWorldOptions(cities_, forces_), true);
         oldManager_ = SetStrategyAiManager(&manager);
     }
     void TearDown() override {

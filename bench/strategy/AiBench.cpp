@@ -1,0 +1,217 @@
+// The strategic AI on the 40-city world (12 forces, and a variant with 1000
+// officers): the run of the largest force (enable, run, disable) and the runs
+// of every force in turn order, each iteration restoring the database from an
+// in-memory copy of its save blocks outside the timing; measured against a
+// full relink of the same database in the same run.
+//
+// largest_ms: the largest force's run; all_ms: every force; per_force_ms: the
+// mean of one force; ratio_*: over the relink; longest_step_ms: the longest
+// single algorithm run or district analysis (it bounds the gap between two
+// frames); allocs_per_run: heap allocations (operator new) during one run of
+// every force; new_units: the action units that run set up. Times are
+// processor time.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <ctime>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "data/ActionUnit.h"
+#include "data/AdjustParam.h"
+#include "data/District.h"
+#include "data/Force.h"
+#include "data/GameData.h"
+#include "frame/Game.h"
+#include "rules/core/GameRules.h"
+#include "rules/core/SharedQueries.h"
+#include "strategy/AiWorkRecord.h"
+#include "strategy/ai/AiManager.h"
+#include "strategy/ai/StrategyAlgo.h"
+#include "tools/world/World.h"
+
+namespace {
+
+std::atomic<int64_t> g_allocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+// Processor time of the program (one thread): a busy machine's preemptions
+// do not count, so the longest step is the step's own work.
+struct Clock {
+    using time_point = std::clock_t;
+    static time_point now() { return std::clock(); }
+};
+double Seconds(Clock::time_point a, Clock::time_point b) { return static_cast<double>(b - a) / CLOCKS_PER_SEC; }
+
+std::vector<uint8_t> SaveBody(CGameData& db) {
+    SaveBlockList blocks;
+    db.CollectSaveBlocks(blocks);
+    std::vector<uint8_t> out;
+    for (int i = 0; i < blocks.Count(); ++i) out.insert(out.end(), blocks[i].data, blocks[i].data + blocks[i].size);
+    return out;
+}
+
+void RestoreBody(CGameData& db, const std::vector<uint8_t>& body) {
+    SaveBlockList blocks;
+    db.CollectSaveBlocks(blocks);
+    std::size_t at = 0;
+    for (int i = 0; i < blocks.Count(); ++i) {
+        std::memcpy(blocks[i].data, body.data() + at, blocks[i].size);
+        at += blocks[i].size;
+    }
+    db.RelinkGameData();
+}
+
+int NoFrame() { return 0; }
+
+struct AiBenchWorld {
+    std::unique_ptr<CGameData> db = std::make_unique<CGameData>();
+    std::vector<uint8_t> start;
+    std::vector<int32_t> forces;  // turn order
+    int32_t largest = -1;
+
+    explicit AiBenchWorld(int officers) {
+        InstallGameRules();
+        WorldOptions options = StandardWorldOptions();
+        if (officers > 0) options.officerCount = officers;
+        const CWorldBuilder builder(options);
+        builder.Build(*db);
+        for (int f = 0; f < 40; ++f)
+            if (CForce* force = db->GetForceElement().GetForce(static_cast<uint32_t>(f)))
+                force->Set(ForceField::isPlayer, 0);
+        db->ResetGameData();
+        for (int i = 0; i < kAdjustParamCount; ++i)
+            GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(i))->SetRaw(
+                AdjustParamField::value, static_cast<uint32_t>(builder.BalanceParams()[static_cast<std::size_t>(i)]));
+        // Past the officer moves' opening months.
+        db->SetProgress(ProgressField::monthCounter, std::max(24, GetAdjustParamValue(122) + 1));
+        start = SaveBody(*db);
+        int32_t most = -1;
+        for (int f = 0; f < 40; ++f) {
+            CForce* force = FindForce(*db, f);
+            if (!force) continue;
+            forces.push_back(f);
+            int32_t cities = 0, n = 0;
+            CDistrict* const* districts = force->GetDistricts(&n);
+            for (int32_t d = 0; districts && d < n && districts[d]; ++d) cities += districts[d]->GetCityCount();
+            if (cities > most) {
+                most = cities;
+                largest = f;
+            }
+        }
+        GetStrategyAiManager()->SetFrameStep(&NoFrame);
+    }
+    int32_t UnitsInUse() {
+        int32_t n = 0;
+        for (uint32_t u = 0; u < CActionUnitElement::kCapacity; ++u) {
+            const CActionUnit* unit = db->GetActionUnitElement().GetActionUnit(u);
+            if (unit && unit->GetCommand() != kActionUnitFree) ++n;
+        }
+        return n;
+    }
+    CForce* Force(int32_t f) { return db->GetForceElement().GetForce(static_cast<uint32_t>(f)); }
+    void Reset() {
+        RestoreBody(*db, start);
+        GetGame().SetGameState(0);
+    }
+    void RunForce(int32_t f) {
+        StrategyAiManager* m = GetStrategyAiManager();
+        EnableAllStrategyAlgos(m);
+        RunStrategyAlgos(m, Force(f), nullptr);
+        DisableAllStrategyAlgos(m);
+    }
+    // The longest single step of one force's run, stepped by hand.
+    double LongestStep(int32_t f) {
+        StrategyAiManager* m = GetStrategyAiManager();
+        EnableAllStrategyAlgos(m);
+        double longest = 0;
+        int32_t n = 0;
+        CForce* force = Force(f);
+        CDistrict* const* districts = force->GetDistricts(&n);
+        for (int32_t d = 0; districts && d < n && districts[d]; ++d) {
+            auto t0 = Clock::now();
+            PrepareDistrictAi(m, force);
+            longest = std::max(longest, Seconds(t0, Clock::now()));
+            for (const int32_t index : kAlgoPriorityTable) {
+                CStrategyBaseAlgo* algo = m->GetEnabledAlgo(index);
+                if (!algo) continue;
+                t0 = Clock::now();
+                RunStrategyAlgo(*algo, districts[d], nullptr);
+                longest = std::max(longest, Seconds(t0, Clock::now()));
+            }
+        }
+        DisableAllStrategyAlgos(m);
+        return longest;
+    }
+};
+
+void BM_StrategicAi(benchmark::State& state) {
+    AiBenchWorld w(static_cast<int>(state.range(0)));
+    double largest = 0, all = 0, relink = 0, longest = 0;
+    int64_t allocations = 0;
+    int32_t units = 0;
+    w.Reset();
+    const int32_t unitsBefore = w.UnitsInUse();
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.Reset();
+        state.ResumeTiming();
+        auto t0 = Clock::now();
+        w.RunForce(w.largest);
+        largest += Seconds(t0, Clock::now());
+
+        state.PauseTiming();
+        w.Reset();
+        state.ResumeTiming();
+        const int64_t before = g_allocations.load();
+        t0 = Clock::now();
+        for (const int32_t f : w.forces) w.RunForce(f);
+        all += Seconds(t0, Clock::now());
+        allocations += g_allocations.load() - before;
+        state.PauseTiming();
+        units = w.UnitsInUse();
+        state.ResumeTiming();
+
+        t0 = Clock::now();
+        w.db->RelinkGameData();
+        relink += Seconds(t0, Clock::now());
+
+        state.PauseTiming();
+        w.Reset();
+        for (const int32_t f : w.forces) longest = std::max(longest, w.LongestStep(f));
+        state.ResumeTiming();
+    }
+    const double it = static_cast<double>(state.iterations());
+    const double base = relink / it;
+    state.counters["largest_ms"] = largest / it * 1e3;
+    state.counters["all_ms"] = all / it * 1e3;
+    state.counters["per_force_ms"] = all / it / static_cast<double>(std::max<std::size_t>(w.forces.size(), 1)) * 1e3;
+    state.counters["relink_ms"] = base * 1e3;
+    state.counters["ratio_largest"] = largest / it / base;
+    state.counters["ratio_all"] = all / it / base;
+    state.counters["longest_step_ms"] = longest * 1e3;
+    state.counters["allocs_per_run"] = static_cast<double>(allocations) / it;
+    state.counters["forces"] = static_cast<double>(w.forces.size());
+    // Action units the run of every force set up (moves and postings): the run does work.
+    state.counters["new_units"] = units - unitsBefore;
+}
+BENCHMARK(BM_StrategicAi)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,80 @@
+// The force's own plan as the AI runs it: the reserve of secret-plan points,
+// the affordability of an officer's plan cost, and the choice of the best own
+// proposal of the district's officers.
+#include <algorithm>
+#include <array>
+
+#include "data/Army.h"
+#include "data/District.h"
+#include "data/Force.h"
+#include "data/GameData.h"
+#include "data/Person.h"
+#include "rules/core/SeededRandom.h"
+#include "rules/core/SharedQueries.h"
+#include "rules/forces/ForceQueries.h"
+#include "rules/forces/Stratagems.h"
+#include "rules/officers/OfficerRules.h"
+#include "strategy/ai/AiEvaluations.h"
+#include "strategy/ai/StrategyAlgo.h"
+#include "strategy/commands/StratagemProposals.h"
+
+int32_t GetForceReservedPoints(CGameData& db, int32_t forceId) {
+    if (!FindForce(db, forceId)) return 0;
+    int32_t reserve = 0;
+    for (uint32_t a = 0; a < 42; ++a) {
+        const CGunzei* army = db.GetGunzeiElement().GetGunzei(a);
+        if (!army || army->GetForceId() != forceId) continue;
+        const CPerson* leader = FindPerson(db, army->Get(GunzeiField::leaderId));
+        if (!leader) continue;
+        reserve = GetMaxHisakuCost(db, *leader);
+        break;
+    }
+    std::array<int32_t, 60> values{};
+    std::array<int32_t, 60> users{};
+    CollectHisakuCandidates(db, forceId, values, users, 1, {1, 1, 1, 1}, {});
+    int32_t best = 0;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (users[i] >= 0) best = std::max(best, values[i]);
+    return reserve + best;
+}
+
+bool CanForceAffordOfficer(CGameData& db, int32_t forceId, int32_t officer, int32_t kind) {
+    (void)kind;
+    const CForce* force = FindForce(db, forceId);
+    const CPerson* p = FindPerson(db, officer);
+    if (!force || !p) return false;
+    const int32_t plan = force->Get(ForceField::activeHisaku);
+    if (IsFieldNone(ForceField::activeHisaku, plan)) return false;
+    const int64_t need = static_cast<int64_t>(GetHisakuCost(db, *p, plan)) + GetForceReservedPoints(db, forceId);
+    return force->GetState(ForceStateField::hisakuPoints) >= need;
+}
+
+int32_t CStrategyBaseAlgo::RunForcePolicyPlan(int32_t plan) const {
+    CDistrict* district = GetDistrict();
+    CForce* force = GetForce();
+    if (!district || !force || IsPlayerDistrict()) return 0;
+    if (force->Get(ForceField::activeHisaku) != plan || IsFieldNone(ForceField::activeHisaku, plan)) return 0;
+    if (force->Get(ForceField::hisakuProposed)) return 0;
+    CGameData& db = Db();
+    StratagemProposalState state;
+    state.proposals = ComputeStratagemProposals(db, district->GetId(), SeededRandom(db, 65535, 0, 0, 0, 0));
+    const StratagemProposals& p = state.proposals;
+    const int32_t count = std::clamp(p.count, 0, 3);
+    int32_t best = -1;
+    for (int32_t i = 0; i < count; ++i) {
+        const std::size_t s = static_cast<std::size_t>(i);
+        if (p.kinds[s] != kStratagemOwn) continue;
+        const CPerson* officer = FindPerson(db, p.proposers[s]);
+        if (!officer || p.costs[s] > force->GetState(ForceStateField::hisakuPoints)) continue;
+        if (!CanForceAffordOfficer(db, force->GetId(), p.proposers[s], kStratagemOwn)) continue;
+        if (best < 0 || CompareRankedEntries(db, i, best, p.chances, {}, p.proposers, false)) best = i;
+    }
+    if (best < 0) return 0;
+    const CPerson* officer = FindPerson(db, p.proposers[static_cast<std::size_t>(best)]);
+    state.city = officer->GetCityId();
+    if (!FindCity(db, state.city)) return 0;
+    state.key = SeededRandom(db, 65535, force->GetState(ForceStateField::hisakuPoints), 0, 0, 0);
+    state.chosen = best;
+    ExecuteStratagemProposal(db, state);
+    return 1;
+}

@@ -1,0 +1,51 @@
+// The strategic AI of every force, run twice from one saved state of the
+// standard world, leaves byte-equal save bodies, and the run changes the
+// state (so the comparison has something to compare).
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "frame/Game.h"
+#include "rules/core/SharedQueries.h"
+#include "tests/strategy/ai/AiWorld.h"
+
+namespace {
+
+int NoFrame() { return 0; }
+
+class AiDeterminism : public AiWorld {
+protected:
+    AiDeterminism() : AiWorld(40) {}
+    void SetUp() override {
+        AiWorld::SetUp();
+        BuildAiManager(&manager);
+        manager.SetFrameStep(&NoFrame);
+        db->SetProgress(ProgressField::monthCounter, 24);
+        GetGame().SetGameState(0);
+    }
+    // Every living force's AI turn in id order, twice over (the second round
+    // starts from what the first left).
+    void RunAllForces() {
+        for (int round = 0; round < 2; ++round)
+            for (int32_t f = 0; f < 40; ++f)
+                if (CForce* force = FindForce(*db, f)) RunAiTurnAlgos(&manager, force, nullptr);
+    }
+};
+
+TEST_F(AiDeterminism, TwoRunsFromOneStateGiveTheSameSaveBody) {
+    ParamScope opening(122, 0);
+    const std::vector<uint8_t> start = SaveBody();
+    RunAllForces();
+    const std::vector<uint8_t> first = SaveBody();
+    EXPECT_FALSE(first == start);
+    RestoreBody(start);
+    RunAllForces();
+    const std::vector<uint8_t> second = SaveBody();
+    ASSERT_EQ(first.size(), second.size());
+    std::size_t firstDiff = first.size();
+    for (std::size_t i = 0; i < first.size() && firstDiff == first.size(); ++i)
+        if (first[i] != second[i]) firstDiff = i;
+    EXPECT_EQ(firstDiff, first.size()) << "the bodies differ from byte " << firstDiff;
+}
+
+}  // namespace

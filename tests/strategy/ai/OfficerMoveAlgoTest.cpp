@@ -1,0 +1,196 @@
+// The AI's officer moves on a ring world: the front share of the officers
+// for each case of the quota, nothing in the opening months or in a
+// one-city district, every move a single officer between two cities of the
+// district that the target reaches, cities next to an attackable force keep
+// one free officer, cities whose availability month has not come give nobody,
+// and the move orders are the real ones (units with command 12).
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "data/ActionUnit.h"
+#include "data/Person.h"
+#include "rules/officers/OfficerLists.h"
+#include "strategy/CommandQueue.h"
+#include "strategy/ai/AiEvaluations.h"
+#include "strategy/ai/OfficerMoveAlgo.h"
+#include "tests/strategy/ai/AiWorld.h"
+
+namespace {
+
+class AiOfficerMoves : public AiWorld {
+protected:
+    void SetUp() override {
+        AiWorld::SetUp();
+        NoTreaties();
+        // District 0: the fronts 0 (next to force 2's city 7) and 2 (next to
+        // force 1's city 3), and the rear city 1 between them.
+        Layout({0, 0, 0, 1, 1, 1, 2, 2});
+        db->SetProgress(ProgressField::monthCounter, 30);
+        for (int c = 0; c < 8; ++c) City(c).Set(CityField::aiUnlockMonth, 0);
+    }
+    void Layout(const std::array<int32_t, 8>& districts) {
+        for (int c = 0; c < 8; ++c) Hold(c, districts[static_cast<std::size_t>(c)]);
+        Relink();
+    }
+    int32_t Run() {
+        CStrategyIdouAlgo algo;
+        BindStrategyAlgo(&manager, &algo);
+        PrepareDistrictAi(&manager, &Force(0));
+        return RunStrategyAlgo(algo, &District(0), nullptr);
+    }
+    int32_t FreeOfficers(int32_t c) { return ListCityOfficers(*db, c, {}, 0, 0, 0); }
+    struct MoveUnit {
+        int32_t home, target, member, members;
+    };
+    std::vector<MoveUnit> Moves() {
+        std::vector<MoveUnit> out;
+        for (uint32_t u = 0; u < CActionUnitElement::kCapacity; ++u) {
+            const CActionUnit* unit = db->GetActionUnitElement().GetActionUnit(u);
+            if (!unit || unit->GetCommand() != kCommandMove) continue;
+            MoveUnit m{unit->Get(ActionUnitField::homeCity), unit->Get(ActionUnitField::target), -1, 0};
+            for (int i = 0; i < kActionUnitMembers; ++i)
+                if (unit->GetMemberId(i) >= 0) {
+                    m.member = unit->GetMemberId(i);
+                    ++m.members;
+                }
+            out.push_back(m);
+        }
+        return out;
+    }
+};
+
+TEST(AiOfficerQuota, FrontShareOfTheOfficers) {
+    ParamScope p52(52, 6);
+    ParamScope p53(53, 2);
+    struct Case {
+        int32_t fc, rc, n, fk, rk, st, expected;
+    } cases[] = {
+        {0, 3, 10, 0, 20, 0, 10},    // no front city: every officer
+        {2, 0, 10, 20, 0, 0, 10},    // no rear city
+        {2, 2, 3, 20, 20, 0, 2},     // as many cities as officers: one per front city
+        {2, 2, 1, 20, 20, 0, 1},     // fewer officers than front cities
+        {1, 3, 6, 12, 12, 0, 3},     // the rear keeps one each
+        {1, 3, 10, 12, 12, 2, 4},    // the front takes P53 + 2 per city
+        {1, 2, 20, 16, 12, 1, 15},   // the support cities keep their share
+        {1, 2, 20, 12, 12, 1, 12},   // the front fills its slots
+        {1, 2, 30, 12, 12, 1, 18},   // the rear fills its slots, the front takes the rest
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CStrategyIdouAlgo::FrontQuota(c.fc, c.rc, c.n, c.fk, c.rk, c.st), c.expected)
+            << c.fc << " " << c.rc << " " << c.n << " " << c.fk << " " << c.rk << " " << c.st;
+}
+
+TEST_F(AiOfficerMoves, MovesSingleOfficersBetweenCitiesOfTheDistrict) {
+    ParamScope p122(122, 0);
+    std::map<int32_t, int32_t> freeBefore;
+    for (int c = 0; c < 3; ++c) freeBefore[c] = FreeOfficers(c);
+    Run();
+    const std::vector<MoveUnit> moves = Moves();
+    ASSERT_FALSE(moves.empty());
+    for (const MoveUnit& m : moves) {
+        EXPECT_EQ(m.members, 1);
+        EXPECT_NE(m.home, m.target);
+        EXPECT_GE(m.home, 0);
+        EXPECT_LE(m.home, 2);
+        EXPECT_GE(m.target, 0);
+        EXPECT_LE(m.target, 2);
+        EXPECT_GT(City(m.target).GetRouteDistance(m.home), 0);
+    }
+    // The fronts (both next to a force they may attack) keep a free officer.
+    for (const int c : {0, 2})
+        if (freeBefore[c] > 0) EXPECT_GE(FreeOfficers(c), 1) << "city " << c;
+}
+
+TEST_F(AiOfficerMoves, ACityBeforeItsAvailabilityMonthGivesNobody) {
+    ParamScope p122(122, 0);
+    const std::vector<uint8_t> start = SaveBody();
+    Run();
+    std::map<int32_t, int> fromCity;
+    for (const MoveUnit& m : Moves()) ++fromCity[m.home];
+    ASSERT_FALSE(fromCity.empty());
+    const int32_t giver = fromCity.begin()->first;
+
+    RestoreBody(start);
+    City(giver).Set(CityField::aiUnlockMonth, 31);
+    Run();
+    for (const MoveUnit& m : Moves()) EXPECT_NE(m.home, giver);
+}
+
+TEST_F(AiOfficerMoves, NothingInTheOpeningMonthsOrInAOneCityDistrict) {
+    {
+        // With option 2 the 93 opening months are 31.
+        ParamScope p122(122, 93);
+        db->SetProgress(ProgressField::aiOption, 2);
+        EXPECT_EQ(Run(), 0);
+        EXPECT_TRUE(Moves().empty());
+        db->SetProgress(ProgressField::monthCounter, 31);
+        Run();
+        EXPECT_FALSE(Moves().empty());
+    }
+    for (uint32_t u = 0; u < CActionUnitElement::kCapacity; ++u)
+        if (CActionUnit* unit = db->GetActionUnitElement().GetActionUnit(u); unit && unit->GetCommand() == kCommandMove)
+            CancelUnitCommand(*db, unit);
+    ASSERT_TRUE(Moves().empty());
+    ParamScope p122(122, 0);
+    Layout({0, 1, 1, 1, 1, 1, 2, 2});
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(Moves().empty());
+}
+
+// Both cities of district 0 are fronts: every officer is a front officer, the
+// share is half of them each, and the city holding all of them gives its
+// surplus (and no more) to the empty one.
+TEST_F(AiOfficerMoves, AnAllFrontDistrictEvensOutItsOfficers) {
+    ParamScope p122(122, 0);
+    Layout({0, 0, 1, 1, 1, 1, 2, 2});
+    const int32_t n = FreeOfficers(0);
+    ASSERT_EQ(City(1).GetOfficerCount(CityOfficerList::Serving), 0);
+    ASSERT_EQ(City(0).GetOfficerCount(CityOfficerList::Serving), n);
+    ASSERT_GE(n, 3);
+    const int32_t share = (n + 1) / 2;
+    ASSERT_LT(share, 8);
+    EXPECT_EQ(Run(), 1);
+    const std::vector<MoveUnit> moves = Moves();
+    EXPECT_EQ(static_cast<int32_t>(moves.size()), n - share);
+    for (const MoveUnit& m : moves) {
+        EXPECT_EQ(m.home, 0);
+        EXPECT_EQ(m.target, 1);
+    }
+    EXPECT_EQ(FreeOfficers(0), share);
+}
+
+// A share of 8 to 12 officers per city is replaced by the city's slot count.
+TEST_F(AiOfficerMoves, AnEvenShareOfEightToTwelveBecomesTheSlotCount) {
+    ParamScope p122(122, 0);
+    Layout({0, 0, 1, 1, 1, 1, 2, 2});
+    // Every officer of the ring's cities serves in city 0.
+    for (int p = 0; p < 1500; ++p) {
+        const int32_t c = Person(p).GetCityId();
+        if (!Person(p).IsServing() || c < 0 || c >= 8 || c == 0 || Person(p).IsRuler()) continue;
+        Person(p).Set(PersonField::location, 0);
+        Person(p).Set(PersonField::district, 0);
+    }
+    Relink();
+    const int32_t n = City(0).GetOfficerCount(CityOfficerList::Serving);
+    ASSERT_GE((n + 1) / 2, 8);
+    ASSERT_LE((n + 1) / 2, 12);
+    ASSERT_EQ(FreeOfficers(0), n);
+    City(0).Set(CityField::facilitySlotCount, 12);
+    City(1).Set(CityField::facilitySlotCount, 3);
+    EXPECT_EQ(Run(), 1);
+    EXPECT_EQ(Moves().size(), 3u);
+}
+
+TEST_F(AiOfficerMoves, TheSameStateGivesTheSameMoves) {
+    ParamScope p122(122, 0);
+    const std::vector<uint8_t> start = SaveBody();
+    Run();
+    const std::vector<uint8_t> first = SaveBody();
+    RestoreBody(start);
+    Run();
+    EXPECT_TRUE(SaveBody() == first);
+}
+
+}  // namespace
