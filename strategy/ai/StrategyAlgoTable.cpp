@@ -2,9 +2,11 @@
 // algorithm is not built yet has no line and stays null: the manager's run
 // skips it.
 #include "strategy/ai/StrategyAlgo.h"
+#include "strategy/ai/economy/EconomyAlgos.h"
 
 void CreateStrategyAlgos(std::array<std::unique_ptr<CStrategyBaseAlgo>, kStrategyAlgoCount>& out) {
     for (auto& algo : out) algo.reset();
     // Internal economy: officer moves, transport, search and recruitment,
     // manufacture, posting, construction and extension.
+    CreateEconomyAlgos(out);
 }
