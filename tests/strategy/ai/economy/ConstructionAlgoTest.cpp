@@ -7,7 +7,9 @@
 
 #include "data/Force.h"
 #include "rules/diplomacy/NegotiationQueries.h"
+#include "rules/forces/DistrictEconomy.h"
 #include "strategy/ai/economy/EconomyAlgos.h"
+#include "strategy/ai/economy/FacilityPlanner.h"
 #include "strategy/commands/FacilityBuilding.h"
 #include "tests/strategy/ai/economy/EconomyWorld.h"
 
@@ -115,6 +117,39 @@ TEST_F(Construction, RealRoutineBuildsAndCharges) {
     }
     EXPECT_GT(built, 0);
     EXPECT_EQ(District(0).Get(DistrictField::gold), 100000 - spent);
+}
+
+// Phase B: an AI district with P66 money or more builds no type 0 for its
+// income; below P66 it does while it is short of money.
+TEST_F(Construction, RichAiDistrictBuildsNoIncomeFacility) {
+    algo.SetOrderRoutine(&RecordAndBuild);
+    Param(71, 1000000);  // a large money need: the district is short of money
+    Param(72, 1000000);
+    City(0).Set(CityField::publicOrder, 1000);  // no kind-7 order in phase A
+    ASSERT_GT(EstimateGoldShortfall(*db, 0), 0);
+    Param(66, 5000);
+    District(0).Set(DistrictField::gold, 5000);
+    algo.Decide(nullptr);
+    EXPECT_EQ(Count(0), 0);
+    District(0).Set(DistrictField::gold, 4999);
+    algo.Decide(nullptr);
+    EXPECT_GT(Count(0), 0);
+}
+
+// A city whose slot count field is negative has no slots: nothing is
+// planned or ordered there, and nothing breaks.
+TEST_F(Construction, NegativeSlotCountMeansNoSlots) {
+    algo.SetOrderRoutine(&RecordAndBuild);
+    City(0).Set(Bits(13, 4, 8).RawBits(), 0x1D);  // -3 in the signed 5-bit field
+    ASSERT_LT(City(0).Get(CityField::facilitySlotCount), 0);
+    District(0).Set(DistrictField::gold, 100000);
+    EXPECT_EQ(PlanFacilityConstruction(algo, 0, 0, 0).candidates, 0);
+    algo.Decide(nullptr);
+    EXPECT_TRUE(g_orders.empty());
+    CStrategyZouchikuAlgo extension;
+    Bind(extension, 0);
+    extension.Decide(nullptr);
+    EXPECT_EQ(District(0).Get(DistrictField::gold), 100000);
 }
 
 // The manager's table holds the economy algorithms.
