@@ -4,6 +4,7 @@
 #include "strategy/ai/OfficerMoveAlgo.h"
 #include "strategy/ai/PostingAlgo.h"
 #include "strategy/ai/StrategyAlgo.h"
+#include "strategy/ai/economy/EconomyAlgos.h"
 
 void CreateStrategyAlgos(std::array<std::unique_ptr<CStrategyBaseAlgo>, kStrategyAlgoCount>& out) {
     for (auto& algo : out) algo.reset();
@@ -11,4 +12,5 @@ void CreateStrategyAlgos(std::array<std::unique_ptr<CStrategyBaseAlgo>, kStrateg
     // manufacture, posting, construction and extension.
     out[kAlgoOfficerMoves] = std::make_unique<CStrategyIdouAlgo>();
     out[kAlgoPosting] = std::make_unique<CStrategyHaizokuAlgo>();
+    CreateEconomyAlgos(out);
 }

@@ -1,0 +1,250 @@
+// Search and recruitment: for one district, the talent facilities (kind 6)
+// of each city with free officers are staffed to recruit the persons the
+// city could win, to search for undiscovered persons or unowned treasures,
+// or released when there is nothing to do; a city that has persons to win
+// but no talent facility orders one.
+#include <algorithm>
+
+#include "data/ActionUnit.h"
+#include "data/AdjustParam.h"
+#include "data/City.h"
+#include "data/District.h"
+#include "data/Force.h"
+#include "data/GameData.h"
+#include "data/House.h"
+#include "data/Item.h"
+#include "data/Person.h"
+#include "rules/cities/CityQueries.h"
+#include "rules/core/SharedQueries.h"
+#include "rules/officers/OfficerLists.h"
+#include "rules/officers/Recruitment.h"
+#include "rules/sorting/ObjectSort.h"
+#include "strategy/ai/economy/EconomyAlgos.h"
+#include "strategy/commands/FacilityPosting.h"
+
+namespace {
+
+constexpr std::size_t At(int32_t i) { return static_cast<std::size_t>(i); }
+int32_t P(int i) { return GetAdjustParamValue(i); }
+
+constexpr int32_t kTalentKind = 6;
+constexpr int32_t kTalentType = 30;
+constexpr int32_t kMaxOfficers = 1500;
+constexpr int32_t kRecruitSkill = 6;
+constexpr int32_t kSearchSkill = 5;
+// Officer sort keys.
+constexpr int32_t kKeyId = 0;
+constexpr int32_t kKeyScore = 55;
+constexpr int32_t kKeyJudgement = 57;
+// Facility sort keys.
+constexpr int32_t kHouseKeyId = 0;
+constexpr int32_t kHouseKeyLevel = 5;
+
+// What the talent facilities of a city are staffed for.
+enum class StaffFor : int32_t { Search = 0, Treasures = 1, Skilled = 2, Recruit = 3 };
+
+class SearchRecruitRun {
+public:
+    explicit SearchRecruitRun(CStrategyTouyouTansakuAlgo& algo)
+        : algo_(algo), db_(algo.Db()), district_(*algo.GetDistrict()), force_(*algo.GetForce()) {
+        admissible_.fill(-1);
+    }
+
+    int32_t Run() {
+        std::array<int32_t, 40> cities{};
+        int32_t n = 0;
+        for (int32_t i = 0; i < district_.GetCityCount() && n < 40; ++i)
+            if (const CCity* c = district_.GetCity(i); c && ListCityOfficers(db_, c->GetId(), {}, 0, 0, 0) > 0)
+                cities[At(n++)] = c->GetId();
+        if (n == 0) return 0;
+        int32_t done = 0;
+        for (int32_t i = n - 1; i >= 0; --i) done += WorkCity(cities[At(i)]);
+        return done;
+    }
+
+private:
+    bool PlanNotRecruiting() const { return force_.GetActiveHisaku() != 0; }
+
+    bool CanAdmit(int32_t person) {
+        if (person < 0 || person >= kMaxOfficers) return false;
+        int8_t& cached = admissible_[At(person)];
+        if (cached < 0) cached = district_.CanAdmitOfficer(person) ? 1 : 0;
+        return cached == 1;
+    }
+
+    // The city's free officers and its built talent facilities (level
+    // ascending, slot descending: the last is the highest level, lowest slot).
+    void Collect(const CCity& city) {
+        officerCount_ = ListCityOfficers(db_, city.GetId(), officers_, 0, 0, 0);
+        facilityCount_ = 0;
+        lastTalentDesign_ = kTalentType;
+        const int32_t slots = std::clamp(city.Get(CityField::facilitySlotCount), 0, kHouseSlotsPerCity);
+        for (int32_t s = 0; s < slots; ++s) {
+            const CHouse* h = CityFacility(db_, city, s);
+            if (!h || h->GetHouseKind() != kTalentKind || h->Get(HouseField::buildState) == 0) continue;
+            facilities_[At(facilityCount_++)] = city.GetId() * kHouseSlotsPerCity + s;
+        }
+        static constexpr std::array<int32_t, 2> kHouseKeys{kHouseKeyLevel, kHouseKeyId};
+        static constexpr std::array<int32_t, 2> kHouseUp{1, 0};
+        SortHouseList(db_, std::span<int32_t>(facilities_.data(), At(facilityCount_)), kHouseKeys, kHouseUp);
+        if (facilityCount_ > 0) lastTalentDesign_ = House(facilities_[At(facilityCount_ - 1)])->Get(HouseField::designId);
+    }
+
+    const CHouse* House(int32_t id) const { return db_.GetHouseElement().GetHouse(static_cast<uint32_t>(id)); }
+
+    bool AnyOfficerHas(int32_t skill) const {
+        for (int32_t i = 0; i < officerCount_; ++i)
+            if (const CPerson* p = FindPerson(db_, officers_[At(i)]); p && p->HasSkill(skill)) return true;
+        return false;
+    }
+
+    int32_t UnownedTreasures(int32_t city) const {
+        int32_t n = 0;
+        for (uint32_t i = 0; i < CItemElement::kCapacity; ++i) {
+            const CItem* item = db_.GetItemElement().GetItem(i);
+            if (item && item->IsValid() && item->Get(ItemField::cityId) == city && item->Get(ItemField::state) == 0 &&
+                IsFieldNone(ItemField::ownerPersonId, item->Get(ItemField::ownerPersonId)))
+                ++n;
+        }
+        return n;
+    }
+
+    // Every talent facility of the city whose officer leads a unit loses it.
+    void Release(const CCity& city) {
+        const int32_t slots = std::clamp(city.Get(CityField::facilitySlotCount), 0, kHouseSlotsPerCity);
+        for (int32_t s = 0; s < slots; ++s) {
+            const CHouse* h = CityFacility(db_, city, s);
+            if (h && h->GetHouseKind() == kTalentKind && h->GetOfficerActionUnit())
+                IssueTalentOrder(db_, {city.GetId() * kHouseSlotsPerCity + s, -1, kTalentRecruit, -1, 0});
+        }
+    }
+
+    void OrderOrStaff(int32_t city, StaffFor what, bool p) {
+        if (facilityCount_ == 0) {
+            const int64_t cost = algo_.GetManager() ? algo_.GetManager()->WorkRecord().facilityCosts[kAiCostType30] : 0;
+            if (!algo_.HasDistrictMoney(cost) || !algo_.HasMoneyWithIncome(CStrategyBaseAlgo::kNoIncome, cost)) return;
+            CStrategyKensetsuAlgo builder;
+            BindStrategyAlgo(algo_.GetManager(), &builder);
+            builder.SetDistrict(algo_.GetDistrict());
+            builder.OrderFacility(city, kTalentType, P(893));
+            return;
+        }
+        Staff(what, p);
+    }
+
+    void Staff(StaffFor what, bool p) {
+        for (int32_t i = 0; i < officerCount_; ++i) {
+            const int32_t id = officers_[At(i)];
+            const CPerson* person = FindPerson(db_, id);
+            int32_t value = 0;
+            if (person) {
+                if (what == StaffFor::Skilled)
+                    value = 4 * person->GetMaxAbility() + (person->HasSkill(kSearchSkill) ? 0 : 1600);
+                if (what == StaffFor::Recruit && p && person->HasSkill(kRecruitSkill))
+                    value += 1;
+                else if (what == StaffFor::Treasures && person->HasSkill(kSearchSkill))
+                    value += 2;
+                else
+                    value += 3;
+            }
+            SetPersonSortKey(value, id);
+        }
+        static constexpr std::array<int32_t, 3> kKeys{kKeyScore, kKeyJudgement, kKeyId};
+        static constexpr std::array<int32_t, 3> kUp{0, 1, 0};
+        SortPersonList(db_, std::span<int32_t>(officers_.data(), At(officerCount_)), kKeys, kUp);
+        const int32_t mode = what == StaffFor::Recruit ? kTalentRecruit : kTalentSearch;
+        while (officerCount_ > 0 && facilityCount_ > 0) {
+            const int32_t officer = officers_[At(--officerCount_)];
+            const int32_t facility = facilities_[At(--facilityCount_)];
+            const CHouse* h = House(facility);
+            if (h && h->WorkerId() == officer && h->GetOfficerActionUnit()) continue;
+            IssueTalentOrder(db_, {facility, officer, mode, -1, 0});
+        }
+    }
+
+    int32_t WorkCity(int32_t c) {
+        const CCity* city = FindCity(db_, c);
+        if (!city) return 0;
+        Collect(*city);
+        if (officerCount_ <= 0) return 0;
+        const int32_t fid = force_.GetId();
+        // 1. Enough officers stationed: nothing to win.
+        if (PlanNotRecruiting() && city->GetOfficerCount(CityOfficerList::Serving) >= P(150)) {
+            Release(*city);
+            return 1;
+        }
+        // 2. Recruitment.
+        const bool skill6 = AnyOfficerHas(kRecruitSkill);
+        std::array<int32_t, kMaxOfficers> candidates{};
+        int32_t n = CollectDistrictCityOfficers(db_, c, candidates, fid, skill6 ? 1 : 0, 0, 0);
+        n = std::clamp(n, 0, kMaxOfficers);
+        int32_t kept = 0;
+        bool outsider = false;
+        for (int32_t i = 0; i < n; ++i) {
+            const int32_t id = candidates[At(i)];
+            if (!CanAdmit(id)) continue;
+            candidates[At(kept++)] = id;
+            const CPerson* p = FindPerson(db_, id);
+            outsider = outsider || (p && p->GetStatus() == static_cast<int32_t>(PersonStatus::Free) && p->GetCityId() != c);
+        }
+        const bool p = PlanNotRecruiting() && outsider;
+        if (kept > 0) {
+            for (int32_t i = 0; i < officerCount_; ++i) {
+                const CPerson* o = FindPerson(db_, officers_[At(i)]);
+                SetPersonSortKey(p && o && o->HasSkill(kRecruitSkill) ? 0 : 1, officers_[At(i)]);
+            }
+            static constexpr std::array<int32_t, 3> kKeys{kKeyScore, kKeyJudgement, kKeyId};
+            static constexpr std::array<int32_t, 3> kUp{0, 1, 0};
+            SortPersonList(db_, std::span<int32_t>(officers_.data(), At(officerCount_)), kKeys, kUp);
+            const int32_t examiner = officers_[At(officerCount_ - 1)];
+            const CHouseDesign* design = db_.GetHouseDesignElement().GetHouseDesign(static_cast<uint32_t>(lastTalentDesign_));
+            bool any = false;
+            for (int32_t i = 0; i < kept && !any; ++i) {
+                int32_t score = 0;
+                EvaluateRecruitChance(db_, examiner, candidates[At(i)], &score, design, 0);
+                any = score > 0;
+            }
+            if (any) {
+                OrderOrStaff(c, StaffFor::Recruit, p);
+                return 1;
+            }
+        }
+        // 3. Persons not yet discovered in the city.
+        if (city->GetOfficerCount(CityOfficerList::Undiscovered) > 0) {
+            OrderOrStaff(c, StaffFor::Search, p);
+            return 1;
+        }
+        // 4. Treasures lying in the city.
+        const bool searcher = AnyOfficerHas(kSearchSkill);
+        if (searcher && UnownedTreasures(c) > 0) {
+            OrderOrStaff(c, StaffFor::Treasures, p);
+            return 1;
+        }
+        // 5. An officer skilled at searching.
+        if (searcher) {
+            Staff(StaffFor::Skilled, p);
+            return 1;
+        }
+        Release(*city);
+        return 1;
+    }
+
+    CStrategyTouyouTansakuAlgo& algo_;
+    CGameData& db_;
+    CDistrict& district_;
+    CForce& force_;
+    std::array<int8_t, kMaxOfficers> admissible_{};
+    std::array<int32_t, kMaxOfficers> officers_{};
+    int32_t officerCount_ = 0;
+    std::array<int32_t, kHouseSlotsPerCity> facilities_{};
+    int32_t facilityCount_ = 0;
+    int32_t lastTalentDesign_ = kTalentType;
+};
+
+}  // namespace
+
+int32_t CStrategyTouyouTansakuAlgo::Decide(IForceMap*) {
+    if (!GetDistrict() || !GetForce() || !IsTaskDelegated(1)) return 0;
+    SearchRecruitRun run(*this);
+    return run.Run();
+}

@@ -1,0 +1,99 @@
+// The search and recruitment algorithm with the real routines: a city with
+// work for a talent facility but none orders one, a city that has one staffs
+// it, and a city with nothing to do releases it.
+#include <gtest/gtest.h>
+
+#include "data/Item.h"
+#include "data/Person.h"
+#include "strategy/ai/economy/EconomyAlgos.h"
+#include "strategy/commands/FacilityPosting.h"
+#include "tests/strategy/ai/economy/EconomyWorld.h"
+
+namespace {
+
+class SearchRecruit : public EconomyWorld {
+protected:
+    void SetUp() override {
+        EconomyWorld::SetUp();
+        Bind(algo, 0);
+        NoCityTechs(0);
+        Param(150, 100);
+        ASSERT_EQ(PrepareDistrictAi(&manager, &Force(0)), 1);
+        // Nobody to win over around city 0 and nothing lying there.
+        for (uint32_t i = 0; i < CItemElement::kCapacity; ++i)
+            if (CItem* item = db->GetItemElement().GetItem(i); item && item->IsValid() && item->Get(ItemField::cityId) == 0)
+                item->Set(ItemField::cityId, 5);
+        for (uint32_t p = 0; p < CPersonElement::kCapacity; ++p)
+            if (CPerson* person = db->GetPersonElement().GetPerson(p); person && person->IsValid())
+                for (int s : {5, 6}) person->Set(PersonField::skills, 0, s);
+        Relink();
+    }
+    // A treasure without owner lying in city 0, and a searcher there.
+    void TreasureAndSearcher() {
+        CItem& item = *db->GetItemElement().GetItem(0);
+        ASSERT_TRUE(item.IsValid());
+        item.Set(ItemField::cityId, 0);
+        item.Set(ItemField::state, 0);
+        item.Set(ItemField::ownerPersonId, FieldNoneValue(ItemField::ownerPersonId));
+        item.Set(ItemField::ownerForceId, FieldNoneValue(ItemField::ownerForceId));
+        Person(City(0).GetOfficer(CityOfficerList::Serving, 1)->GetId()).Set(PersonField::skills, 1, 5);
+        Relink();
+    }
+    int32_t TalentUnits() {
+        int32_t n = 0;
+        for (uint32_t u = 0; u < CActionUnitElement::kCapacity; ++u) {
+            const CActionUnit* unit = db->GetActionUnitElement().GetActionUnit(u);
+            if (unit && (unit->GetCommand() == kCommandSearch || unit->GetCommand() == kCommandRecruit)) ++n;
+        }
+        return n;
+    }
+    CStrategyTouyouTansakuAlgo algo;
+};
+
+// Treasures to look for and no talent facility: a level-1 talent facility is
+// ordered, nobody is posted.
+TEST_F(SearchRecruit, NoTalentFacilityOrdersOne) {
+    TreasureAndSearcher();
+    District(0).Set(DistrictField::gold, 50000);
+    algo.Decide(nullptr);
+    EXPECT_EQ(Design(0, 0), 30);
+    EXPECT_EQ(TalentUnits(), 0);
+}
+
+// With a built talent facility the searcher staffs it.
+TEST_F(SearchRecruit, TalentFacilityIsStaffed) {
+    TreasureAndSearcher();
+    PutFacility(0, 2, 31);
+    algo.Decide(nullptr);
+    EXPECT_EQ(TalentUnits(), 1);
+    EXPECT_GE(db->GetHouseElement().GetHouse(2)->WorkerId(), 0);
+}
+
+// Nothing to do in the city: its staffed talent facility is released; a city
+// with as many officers as P150 releases it too.
+TEST_F(SearchRecruit, NothingToDoReleases) {
+    PutFacility(0, 2, 31);
+    const int32_t officer = City(0).GetOfficer(CityOfficerList::Serving, 0)->GetId();
+    ASSERT_TRUE(IssueTalentOrder(*db, {2, officer, kTalentSearch, -1, 0}));
+    ASSERT_EQ(TalentUnits(), 1);
+    algo.Decide(nullptr);
+    EXPECT_EQ(TalentUnits(), 0);
+
+    TreasureAndSearcher();
+    ASSERT_TRUE(IssueTalentOrder(*db, {2, officer, kTalentSearch, -1, 0}));
+    ParamScope few(150, City(0).GetOfficerCount(CityOfficerList::Serving));
+    algo.Decide(nullptr);
+    EXPECT_EQ(TalentUnits(), 0);
+}
+
+// A player district that does not delegate the talent facilities is left alone.
+TEST_F(SearchRecruit, UndelegatedPlayerDistrictIsLeftAlone) {
+    TreasureAndSearcher();
+    PutFacility(0, 2, 31);
+    Force(0).Set(ForceField::isPlayer, 1);
+    for (int i = 0; i < 13; ++i) District(0).Set(DistrictField::orders, i == 1 ? 0 : 1, i);
+    EXPECT_EQ(algo.Decide(nullptr), 0);
+    EXPECT_EQ(TalentUnits(), 0);
+}
+
+}  // namespace

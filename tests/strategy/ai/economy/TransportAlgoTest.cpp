@@ -1,0 +1,110 @@
+// The transport algorithm with the real transport command: goods only when
+// nothing is urgent, the district's food floor, cities held by an army in
+// use, and an exposed source that is itself a flagged target.
+#include <gtest/gtest.h>
+
+#include "data/Army.h"
+#include "data/Force.h"
+#include "strategy/ai/economy/EconomyAlgos.h"
+#include "tests/strategy/ai/economy/EconomyWorld.h"
+
+namespace {
+
+// Force 0 holds cities 0 and 1 (district 0) and city 2 (district 1).
+class TransportAi : public EconomyWorld {
+protected:
+    void SetUp() override {
+        EconomyWorld::SetUp();
+        District(1).Set(DistrictField::force, 0);
+        Hold(1, 0);
+        Relink();
+        ASSERT_EQ(District(0).GetCityCount(), 2);
+        Bind(algo, 0);
+        Param(442, 5000);
+        City(0).Set(CityField::rams, 100);
+        City(2).Set(CityField::rams, 0);
+        City(2).Set(CityField::catapults, 0);
+    }
+    // The transport units: target, troops and amount 0 of each.
+    std::vector<std::array<int32_t, 3>> Transports() {
+        std::vector<std::array<int32_t, 3>> out;
+        for (uint32_t u = 0; u < CActionUnitElement::kCapacity; ++u) {
+            const CActionUnit* unit = db->GetActionUnitElement().GetActionUnit(u);
+            if (unit && unit->GetCommand() == kCommandTransport)
+                out.push_back({unit->Get(ActionUnitField::target), unit->Get(ActionUnitField::troops), unit->GetAmount(0)});
+        }
+        return out;
+    }
+    // City 2 a rear-support city below its reserve that lacks rams.
+    void RearTargetNeedingRams() {
+        Param(1172, 30000);
+        Param(147, 50);
+        Work().tableA[2] = 1;
+    }
+    void HoldByArmy(int32_t city) {
+        CGunzei& army = *db->GetGunzeiElement().GetGunzei(0);
+        army.Set(GunzeiField::leaderId, ListedOfficers(1)[0]);
+        army.Set(GunzeiField::cityId, city);
+    }
+    CStrategyYusouAlgo algo;
+};
+
+// Nothing urgent in the district: the troop value is 0, only goods travel.
+TEST_F(TransportAi, NothingUrgentSendsGoodsOnly) {
+    RearTargetNeedingRams();
+    EXPECT_EQ(algo.Decide(nullptr), 1);
+    const auto sent = Transports();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][0], 2);
+    EXPECT_EQ(sent[0][1], 0);
+    EXPECT_EQ(sent[0][2], 50);
+    EXPECT_EQ(City(0).Get(CityField::rams), 50);
+}
+
+// Below 10000 food the district sends nothing, unless plan 4 is boosted.
+TEST_F(TransportAi, FoodFloorUnlessPlan4IsBoosted) {
+    RearTargetNeedingRams();
+    District(0).Set(DistrictField::food, 9999);
+    EXPECT_EQ(algo.Decide(nullptr), 0);
+    EXPECT_TRUE(Transports().empty());
+    Force(0).Set(ForceField::activeHisaku, 4);
+    Force(0).Set(ForceField::hisakuTurns, 3);
+    Force(0).Set(ForceField::hisakuBoosted, 1);
+    ASSERT_EQ(Force(0).GetActiveHisaku(), 4);
+    EXPECT_EQ(algo.Decide(nullptr), 1);
+    EXPECT_EQ(Transports().size(), 1u);
+}
+
+// A city held by an army in use is never a target.
+TEST_F(TransportAi, CityHeldByAnArmyIsNoTarget) {
+    RearTargetNeedingRams();
+    HoldByArmy(2);
+    EXPECT_EQ(algo.Decide(nullptr), 0);
+    EXPECT_TRUE(Transports().empty());
+}
+
+// An exposed source short of its threat that is itself a flagged target
+// keeps its troops; once it is no target it sends them to the exposed city
+// that carries the highest flags (lacking, and of another district, which
+// the war policy names).
+TEST_F(TransportAi, ExposedSourceThatIsAFlaggedTargetKeepsItsTroops) {
+    Param(1172, 50000);
+    Param(1171, 200);
+    Work().tableB[0] = 1;
+    Work().tableB[2] = 1;
+    Work().topAttackableStrength[0] = 20000;
+    Work().topAttackableStrength[2] = 20000;
+    District(0).Set(DistrictField::conquestPolicy, 2);
+    EXPECT_EQ(algo.Decide(nullptr), 0);
+    EXPECT_TRUE(Transports().empty());
+
+    HoldByArmy(0);
+    EXPECT_EQ(algo.Decide(nullptr), 1);
+    const auto sent = Transports();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][0], 2);
+    EXPECT_EQ(sent[0][1], 5000);
+    EXPECT_EQ(City(0).Get(CityField::troops), 23000 - 5000);
+}
+
+}  // namespace
