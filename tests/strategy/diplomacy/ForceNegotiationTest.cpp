@@ -141,6 +141,7 @@ TEST_F(ForceNegotiation, AComputerTargetNeverConsidersARequestBelowItsFavour) {
 
 TEST_F(ForceNegotiation, SurrenderAdviceIsRolledAgainstTheSubmissionChance) {
     ComputerOnly();
+    Overwhelm(0, 1);
     CActionUnit& unit = Mission(envoy, 1, kIntentSurrender);
     for (const int32_t threshold : {100, -1}) {
         SCOPED_TRACE(threshold);
@@ -150,8 +151,9 @@ TEST_F(ForceNegotiation, SurrenderAdviceIsRolledAgainstTheSubmissionChance) {
         s.requestKind = kTermSurrenderAdvice;
         int32_t reason = 0, available = 0;
         CheckNegotiationTerm(*db, kTermSurrenderAdvice, &reason, &available, 0, 1, 0);
+        ASSERT_EQ(available, 1);
         AnswerRequest(*db, s);
-        EXPECT_EQ(s.agreed, threshold < 0 && available != 0);
+        EXPECT_EQ(s.agreed, threshold < 0);
         EXPECT_EQ(s.demandKind, 0);
     }
 }

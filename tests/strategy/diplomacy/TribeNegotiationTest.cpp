@@ -14,7 +14,16 @@ class TribeNegotiation : public DiplomacyWorld {
 protected:
     void SetUp() override {
         DiplomacyWorld::SetUp();
-        envoy = Ruler(0);
+        envoy = OfficerOf(0);
+        ASSERT_GE(envoy, 0);
+        // Plain bands: every deal has a price and an amount.
+        SetParams(718, 763, 1000);
+        SetParams(810, 830, 2000);
+        SetParams(1026, 1031, 1000);
+        SetParams(1036, 1101, 5000);
+        SetParam(351, 10);
+        SetParam(717, 100);
+        SetParams(1102, 1113, 0);  // no haggle
     }
     // A tribe with its army in the field, -1 when none can be sent.
     int32_t SendArmy(int32_t tribe) {
@@ -128,7 +137,7 @@ TEST_F(TribeNegotiation, AStoredChoiceOfNoneSendsTheEnvoyHomeSilently) {
 }
 
 TEST_F(TribeNegotiation, AStoredDealIsReadWithTodaysPrice) {
-    CActionUnit& unit = Mission(envoy, 0, 11, 127);
+    CActionUnit& unit = Mission(envoy, 0, 11, -1);
     ForeignTribeDeal deal;
     ReadStoredForeignTribeDeal(*db, envoy, 2, deal, unit);
     EXPECT_EQ(deal.kind, 11);
@@ -159,9 +168,10 @@ TEST_F(TribeNegotiation, ASuccessfulWithdrawalRemovesTheArmyAfterTheClosingMessa
     choice.kind = 9;
     choice.price = c.Of(9).price;
     ui.tribeDeals.push_back(choice);
+    messages.answers.push_back(1);  // the player pays the price
     CActionUnit& unit = Mission(envoy, 0, -1);
     RunForeignTribeNegotiation(*db, 0, unit, 2, &map);
-    ASSERT_TRUE(Shown("m11416"));
+    ASSERT_TRUE(Shown("m11416")) << ::testing::PrintToString(Ids());
     EXPECT_FALSE(Army(army).IsInField());
     // The closing message comes before the withdrawal's announcement.
     std::size_t closing = 0;
