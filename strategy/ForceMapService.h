@@ -42,6 +42,10 @@ public:
     // Non-zero while the AI runs a force's turn in spectator mode: the map
     // ignores the player's input meanwhile.
     virtual void SetBusy(int busy) = 0;
+    // Marks cities with two tints each (0 for an unmarked city); mode 5 marks
+    // the cities of a force that submitted.
+    virtual void MarkCities(std::span<const uint32_t, kForceMapCities> first,
+                            std::span<const uint32_t, kForceMapCities> second, int mode) = 0;
 };
 
 class CNullForceMap final : public IForceMap {
@@ -62,6 +66,8 @@ public:
     void DrawMarch(int, int) override {}
     void RedrawArmyMarkers() override {}
     void SetBusy(int) override {}
+    void MarkCities(std::span<const uint32_t, kForceMapCities>, std::span<const uint32_t, kForceMapCities>,
+                    int) override {}
 };
 
 // Records every call with its arguments.
@@ -116,6 +122,16 @@ public:
         busy = value;
         calls.push_back({"SetBusy", {value}, {}, {}});
     }
+    // The first tints in colours, the second in flags' place as a list of their own.
+    void MarkCities(std::span<const uint32_t, kForceMapCities> first, std::span<const uint32_t, kForceMapCities> second,
+                    int mode) override {
+        Call c{"MarkCities", {mode}, {}, {}};
+        std::copy(first.begin(), first.end(), c.colours.begin());
+        for (int i = 0; i < kForceMapCities; ++i) c.flags[static_cast<std::size_t>(i)] = first[i] != 0 ? 1 : 0;
+        calls.push_back(c);
+        secondTints.assign(second.begin(), second.end());
+    }
+    std::vector<uint32_t> secondTints;  // of the last MarkCities
     // The busy word as last set.
     int busy = 0;
     // The names of the calls in order.

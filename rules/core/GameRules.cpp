@@ -20,6 +20,7 @@
 #include "rules/officers/OfficerLists.h"
 #include "strategy/AiWorkRecord.h"
 #include "strategy/ai/AiManager.h"
+#include "strategy/diplomacy/DiplomacyRules.h"
 #include "ui/SpectatorMode.h"
 
 namespace {
@@ -52,6 +53,8 @@ void InstallGameRules() {
     // effects, treaties and city-technology changes.
     InstallDistrictRules();
     InstallTreatyRules();
+    // The negotiations a diplomatic mission opens on arrival.
+    InstallDiplomacyRules();
 
     RecordHooks& records = GetRecordHooks();
     records.announce = &AnnounceRecordOperation;

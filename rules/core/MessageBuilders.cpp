@@ -1,6 +1,7 @@
 #include "rules/core/MessageBuilders.h"
 
 #include <initializer_list>
+#include <utility>
 
 namespace {
 RuleRequest& Records(RuleRequest& r, std::initializer_list<MessageRecord> records) {
@@ -62,4 +63,111 @@ RuleRequest& BuildMessageWithTwoRecordsAndTwoNumbers(RuleRequest& request, int32
                                                      MessageRecord b, int32_t number0, int32_t number1) {
     request.Init(messageId);
     return Records(request, {a, b}).Number(0, number0).Number(1, number1);
+}
+
+RuleRequest& SetTagObject(RuleRequest& request, MessageRecord record, int32_t slot) {
+    if (record.id < 0) return request;
+    for (int32_t i = 0; i < request.tagCount; ++i) {
+        RecordTag& tag = request.tags[static_cast<std::size_t>(i)];
+        if (tag.kind == record.kind && tag.slot == slot) {
+            tag.id = record.id;
+            return request;
+        }
+    }
+    return request.Tag(record.kind, record.id, slot);
+}
+
+namespace {
+// Each pair is a record and the slot of its kind, set in order.
+RuleRequest& Slots(RuleRequest& r, std::initializer_list<std::pair<MessageRecord, int32_t>> records) {
+    for (const auto& [record, slot] : records) SetTagObject(r, record, slot);
+    return r;
+}
+}  // namespace
+
+RuleRequest& MakeMessageObj3(RuleRequest& request, int32_t messageId, MessageRecord a, MessageRecord b,
+                             MessageRecord c) {
+    request.Init(messageId);
+    return Slots(request, {{a, 0}, {b, 1}, {c, 0}});
+}
+
+RuleRequest& MakeMessageObj4Num2(RuleRequest& request, int32_t messageId, MessageRecord a, MessageRecord b,
+                                 MessageRecord c, MessageRecord d, int32_t number0, int32_t number1) {
+    request.Init(messageId);
+    return Slots(request, {{a, 0}, {b, 1}, {c, 0}, {d, 1}}).Number(0, number0).Number(1, number1);
+}
+
+RuleRequest& BuildAdviceNumberMessage(RuleRequest& request, MessageRecord a, MessageRecord b, MessageRecord c,
+                                      int32_t number0) {
+    return MakeMessageObj3(request, 11061, a, b, c).Number(0, number0);
+}
+
+RuleRequest& BuildRefusalMessage(RuleRequest& request, int32_t messageId, MessageRecord a, MessageRecord b,
+                                 int32_t number0, int32_t number2) {
+    request.Init(messageId);
+    return Slots(request, {{a, 0}, {b, 1}}).Number(0, number0).Number(1, 0).Number(2, number2);
+}
+
+namespace {
+RuleRequest& ThingOffer(RuleRequest& request, int32_t messageId, MessageRecord a, MessageRecord b,
+                        MessageRecord thing, int32_t number0, int32_t number1, int32_t number2) {
+    request.Init(messageId);
+    return Slots(request, {{a, 0}, {thing, 0}, {b, 1}}).Number(0, number0).Number(1, number1).Number(2, number2);
+}
+}  // namespace
+
+RuleRequest& BuildSecretPlanOfferMessage(RuleRequest& request, MessageRecord a, MessageRecord b, int32_t plan,
+                                         int32_t number0, int32_t number1, int32_t number2) {
+    return ThingOffer(request, 10776, a, b, PlanRecord(plan), number0, number1, number2);
+}
+
+RuleRequest& BuildItemOfferMessage(RuleRequest& request, MessageRecord a, MessageRecord b, int32_t item,
+                                   int32_t number0, int32_t number1, int32_t number2) {
+    return ThingOffer(request, 10773, a, b, ItemRecord(item), number0, number1, number2);
+}
+
+RuleRequest& BuildTechnologyOfferMessage(RuleRequest& request, MessageRecord a, MessageRecord b, int32_t technology,
+                                         int32_t number0, int32_t number1, int32_t number2) {
+    return ThingOffer(request, 10779, a, b, TechnologyRecord(technology), number0, number1, number2);
+}
+
+RuleRequest& BuildTermMessage(RuleRequest& request, int32_t messageId, MessageRecord a, MessageRecord b,
+                              MessageRecord c, MessageRecord d, MessageRecord e, int32_t number0, int32_t number1) {
+    request.Init(messageId);
+    return Slots(request, {{a, 0}, {b, 1}, {c, 3}, {d, 0}, {e, 0}}).Number(0, number0).Number(1, number1);
+}
+
+RuleRequest& BuildOfficerOrCityOfferMessage(RuleRequest& request, MessageRecord a, MessageRecord b, int32_t officer,
+                                            int32_t city, int32_t number0, int32_t number1, int32_t number2) {
+    request.Init(10782);
+    return Slots(request, {{a, 0}, {CityRecord(city), 0}, {b, 1}, {OfficerRecord(officer), 3}})
+        .Number(0, number0)
+        .Number(1, number1)
+        .Number(2, number2)
+        .Text(0, "");
+}
+
+RuleRequest& BuildTermMessageWithText(RuleRequest& request, int32_t messageId, MessageRecord a, MessageRecord b,
+                                      MessageRecord c, MessageRecord d, MessageRecord e, int32_t number0,
+                                      int32_t number1, const char* text0) {
+    request.Init(messageId);
+    return Slots(request, {{a, 0}, {b, 1}, {c, 2}, {d, 3}, {e, 0}}).Number(0, number0).Number(1, number1).Text(0, text0);
+}
+
+RuleRequest& BuildMessageWithNumbers(RuleRequest& request, int32_t messageId, int32_t number0, int32_t number1,
+                                     int32_t number2) {
+    request.Init(messageId);
+    return request.Number(0, number0).Number(1, number1).Number(2, number2);
+}
+
+RuleRequest& BuildObjectPairMessage(RuleRequest& request, MessageRecord a, MessageRecord b, int32_t number0,
+                                    int32_t number1) {
+    request.Init(10546);
+    return Slots(request, {{a, 0}, {b, 1}}).Number(0, number0).Number(1, number1);
+}
+
+RuleRequest& BuildObjectMessage(RuleRequest& request, int32_t messageId, MessageRecord a, int32_t number0,
+                                int32_t number1, int32_t number2) {
+    request.Init(messageId);
+    return Slots(request, {{a, 0}}).Number(0, number0).Number(1, number1).Number(2, number2);
 }

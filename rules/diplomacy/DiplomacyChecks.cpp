@@ -140,8 +140,8 @@ int32_t EvaluateAllianceOffer(CGameData& db, int32_t proposing, int32_t addresse
     if (rb->Dislikes(ra->GetId())) return Refuse(reason, ProposalReason::RulerDislikesProposer);
     if (rb->Dislikes(negotiator)) return Refuse(reason, ProposalReason::RulerDislikesNegotiator);
     const CForce* b = nq::Force(db, addressed);
-    if (nq::IsPlayerForce(db, proposing) &&
-        db.GetProgress(ProgressField::monthCounter) < b->GetState(ForceStateField::diplomacyLockMonths))
+    // The months the addressed force still turns the player's envoys away (counted down at the month end).
+    if (nq::IsPlayerForce(db, proposing) && b->GetState(ForceStateField::diplomacyLockMonths) > 0)
         return Refuse(reason, ProposalReason::NotNegotiatingYet);
     if (nq::CityForce(db, nq::RequestTargetCity(db, proposing)) == addressed)
         return Refuse(reason, ProposalReason::RequestBindsCity);

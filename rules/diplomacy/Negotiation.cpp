@@ -191,7 +191,7 @@ bool ForceBordersForce(CGameData& db, int32_t a, int32_t b) {
     if (a < 0 || b < 0 || a >= kForceCount || b >= kForceCount) return false;
     for (int32_t c = 0; c < kCityCount; ++c) {
         const CCity* city = FindCity(db, c);
-        if (city->GetForceId() != a) continue;
+        if (!city || city->GetForceId() != a) continue;
         for (int i = 0; i < 6; ++i) {
             const CCity* n = FindCity(db, city->Get(CityField::neighbours, i));
             if (n && n->GetForceId() == b) return true;

@@ -29,8 +29,6 @@ constexpr int32_t kMaxDistrictGoods = 10000000;
 constexpr int32_t kMaxCityTroops = 999999;
 constexpr int32_t kApproachStanding = 9;
 
-ForeignerNegotiationDialog g_dialog = nullptr;
-
 using tribe::Clamp64;
 
 // The message ids of one deal kind.
@@ -304,16 +302,4 @@ void ApproachPlayer(CGameData& db, IForceMap*) {
     RuleRequest end(made ? 11420 : 11421);
     end.Tag(RecordKind::Person, tribeRuler, 0).Tag(RecordKind::Person, ruler, 1);
     Say(db, end, tribeRuler);
-}
-
-ForeignerNegotiationDialog SetForeignerNegotiationDialog(ForeignerNegotiationDialog dialog) {
-    const ForeignerNegotiationDialog old = g_dialog;
-    g_dialog = dialog;
-    return old;
-}
-
-int32_t RunForeignerNegotiationDialog(CGameData& db, ForeignerNegotiationParams& params) {
-    const int32_t result = g_dialog ? g_dialog(db, params) : 0;
-    if (result == 0) params.cancelled = 1;
-    return result;
 }

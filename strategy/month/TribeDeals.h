@@ -46,15 +46,3 @@ int32_t TribePriceFactor(int32_t price, int32_t standing);
 int32_t SkillDiscountPrice(int32_t price, int32_t bestAbility);
 // Message 11404 for the player's force.
 void ShowDealRefused(CGameData& db, int32_t envoy, int32_t tribeRuler);
-
-// The negotiation dialog with a tribe; the dialog issues install it. Without
-// one the dialog is cancelled (result 0).
-struct ForeignerNegotiationParams {
-    int32_t envoy = -1;
-    int32_t foreignForce = -1;
-    int32_t cancelled = 0;
-};
-using ForeignerNegotiationDialog = int32_t (*)(CGameData& db, ForeignerNegotiationParams& params);
-ForeignerNegotiationDialog SetForeignerNegotiationDialog(ForeignerNegotiationDialog dialog);
-// Runs the dialog; a result 0 sets the cancelled flag.
-int32_t RunForeignerNegotiationDialog(CGameData& db, ForeignerNegotiationParams& params);

@@ -195,9 +195,13 @@ TEST_F(DiplomacyChecks, AllianceOfferReasonTable) {
              w.Force(0).Set(ForceField::isPlayer, 1);
              w.Force(1).SetState(ForceStateField::diplomacyLockMonths, 11);
          }, 0, 2},
+        {"player locked out for a last month", [](DiplomacyChecks& w) {
+             w.Force(0).Set(ForceField::isPlayer, 1);
+             w.Force(1).SetState(ForceStateField::diplomacyLockMonths, 1);
+         }, 0, 2},
         {"player lock over", [](DiplomacyChecks& w) {
              w.Force(0).Set(ForceField::isPlayer, 1);
-             w.Force(1).SetState(ForceStateField::diplomacyLockMonths, 10);
+             w.Force(1).SetState(ForceStateField::diplomacyLockMonths, 0);
          }, 1, 0},
         {"lock does not bind a computer force", [](DiplomacyChecks& w) {
              w.Force(1).SetState(ForceStateField::diplomacyLockMonths, 11);

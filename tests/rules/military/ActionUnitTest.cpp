@@ -105,7 +105,7 @@ TEST_F(ActionUnits, SetupClampsAndPlacesItsMembers) {
     EXPECT_EQ(u.Get(ActionUnitField::troops), 1000000);
     EXPECT_EQ(u.Get(ActionUnitField::extraFlag), 1);
     EXPECT_EQ(u.Get(ActionUnitField::suspended), 0);
-    EXPECT_EQ(u.Get(ActionUnitField::dealValueA), 11);
+    EXPECT_EQ(u.Get(ActionUnitField::dealValueA), 13);  // the highest intent
     EXPECT_EQ(u.Get(ActionUnitField::dealValueB), 39);
     EXPECT_EQ(u.Get(ActionUnitField::dealValueC), 5);
     EXPECT_EQ(Person(100).Get(PersonField::location), 256 + u.GetIndex());

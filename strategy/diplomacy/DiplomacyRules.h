@@ -1,0 +1,4 @@
+// Installs the negotiations where the diplomatic mission's arrival calls them.
+#pragma once
+
+void InstallDiplomacyRules();
