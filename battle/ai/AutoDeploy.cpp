@@ -173,6 +173,7 @@ void PlaceDeployedUnits(const BattleSetup& setup, UnitManager& units, CBtlObjMan
         }
         u->PlaceAt(at, facing, true);
         if (u->IsOnRestrictedGround()) u->PlaceAt(centre, facing, true);
+        u->LayOutRows();
     }
 }
 
