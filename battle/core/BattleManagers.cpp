@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "battle/ai/BtlAlgoManager.h"
 #include "battle/core/BattleAllocator.h"
 #include "battle/core/BtlList.h"
 #include "battle/field/GroundGrid.h"
@@ -24,6 +25,7 @@ struct BattleObjects {
     battle::CBtlGroundGrid grid;
     battle::UnitManager units;
     battle::InterimBattleDirections directions;
+    battle::BtlAlgoManager ai{units, nullptr};
     battle::CBtlSceneManager scene;
 };
 std::unique_ptr<BattleObjects> g_objects;
@@ -47,6 +49,7 @@ bool StartBattleManagers() {
         services.db = &GetGameData();
         services.directions = &g_objects->directions;
         services.units = &g_objects->units;
+        services.ai = &g_objects->ai;
         services.objects = &g_objects->objects;
         services.grid = &g_objects->grid;
         services.view = &g_objects->view;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/ai/BtlAlgoManager.h"
 #include "battle/core/BattleAllocator.h"
 #include "battle/field/Battlefield.h"
 #include "battle/setup/BattleSetup.h"
@@ -16,6 +17,7 @@ constexpr std::size_t kSideArenaBytes = 64 * 1024;
 
 BattleHarness::BattleHarness(CGameData& db, IBattleResources& resources, std::size_t arenaBytes)
     : db_(db), resources_(resources), arenaBytes_(arenaBytes) {
+    ai_ = std::make_unique<BtlAlgoManager>(units_, &resources_);
     Connect();
 }
 
@@ -70,9 +72,26 @@ int32_t BattleHarness::Start(const BattleSetup& setup, const HarnessOptions& o) 
         Release();
         return 0;
     }
+    SceneServices services = scene_.Services();
+    services.ai = o.ai != 0 ? ai_.get() : nullptr;
+    scene_.SetServices(services);
+    ai_->SetDecisionsOff(o.ai == 2);
     if (!scene_.SetupBattleScene(&main_, &second_, &setup, &third_)) {
         Release();
         return 0;
+    }
+    // With the AI the units' rows are laid out where they stand (the scene's
+    // creation leaves them to the presentation, which a headless battle lacks).
+    if (o.ai != 0)
+        for (BtlNode* n = units_.GetAllUnits() ? units_.GetAllUnits()->Head() : nullptr; n; n = n->next)
+            static_cast<CUnitFormation*>(n->item)->LayOutRows();
+    // The defender's placement (the driver's step before the battle starts).
+    if (o.ai != 0 && setup.kind == 0) {
+        if (!deployed_) deployed_ = std::make_unique<BattleSetup>();
+        *deployed_ = setup;
+        const bool playerDefends = (scene_.state.playerSideMask & 2) != 0;
+        AutoDeployDefenders(*deployed_, *ai_, !playerDefends, true);
+        PlaceDeployedUnits(*deployed_, units_, objects_);
     }
     scene_.ResetTickBase();
     scriptCursor_ = 0;

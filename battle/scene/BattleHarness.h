@@ -38,7 +38,12 @@ struct HarnessOptions {
     int32_t quick = 1;
     int32_t playerSide = 0;
     int32_t practice = 0;
+    // The battle AI: 0 none, 1 deciding for every side no player commands
+    // (the defender placed by it first), 2 set up and updating but deciding nothing (replays).
+    int32_t ai = 0;
 };
+
+class BtlAlgoManager;
 
 class BattleHarness {
 public:
@@ -75,6 +80,7 @@ public:
     MapView& View() { return view_; }
     InterimBattleDirections& Directions() { return directions_; }
     zngl::CMemoryAllocator& Arena() { return main_; }
+    BtlAlgoManager& Ai() { return *ai_; }
     // The most the main arena held at once since Start.
     std::size_t PeakArenaUse() const { return peak_ ? peak_ : main_.GetPeakSize(); }
     // What the main arena still held when the last battle was released (0 when all was given back).
@@ -93,6 +99,8 @@ private:
     CBtlGroundGrid grid_;
     UnitManager units_;
     InterimBattleDirections directions_;
+    std::unique_ptr<BtlAlgoManager> ai_;
+    std::unique_ptr<BattleSetup> deployed_;
     CBtlSceneManager scene_;
     IBattleScenePresentation* presentation_ = nullptr;
     bool started_ = false;

@@ -214,7 +214,7 @@ int64_t ObjectCode(const IBtlFocusableObj* o) {
 
 }  // namespace
 
-uint64_t UnitManager::StateHash() const {
+uint64_t UnitManager::StateHash(bool engineOnly) const {
     Hasher h;
     for (int32_t i = 0; units_ && i < kUnitSlots; ++i) {
         const CUnitFormation& u = units_[i];
@@ -223,7 +223,7 @@ uint64_t UnitManager::StateHash() const {
         h.Add(u.GetStateSum());
         h.Add(u.flags);
         h.Add(u.skillState);
-        for (int32_t v : {u.attackTimer, u.disengageTimer, u.confusionTime, u.frenzyTime, u.stunTime, u.garrisonTimer,
+        for (int32_t v : {u.attackTimer, u.disengageTimer, u.confusionTime, u.frenzyTime, u.stunTime, engineOnly ? 0 : u.garrisonTimer,
                           u.attackDelay, u.hitPeriod, u.effectLevel, u.speed, u.closeAttack, u.defence, u.assignedFort,
                           u.escortMask == 0 ? 0 : static_cast<int32_t>(u.escortMask), u.formationState, u.sizeLevel})
             h.Add(v);

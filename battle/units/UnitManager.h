@@ -78,8 +78,9 @@ public:
     int64_t SumUnitStates() const;
     // The battle-state hash: every unit's state sum with its orders, effects,
     // timers, skill states, duel record and contact lists in list order, the
-    // side pools, plans and the battle's program-wide marks.
-    uint64_t StateHash() const;
+    // side pools, plans and the battle's program-wide marks. engineOnly leaves
+    // out what only the battle AI writes (the garrison timers).
+    uint64_t StateHash(bool engineOnly = false) const;
     CommandLog& NormalLog() { return normalLog_; }
     CommandLog& PauseLog() { return pauseLog_; }
     const FormationTables& Tables() const { return tables_; }

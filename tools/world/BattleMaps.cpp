@@ -1,4 +1,5 @@
 #include "tools/world/BattleMaps.h"
+#include "tools/world/BattleAiData.h"
 
 #include "tools/world/BattleFormations.h"
 
@@ -332,6 +333,7 @@ std::map<int32_t, std::vector<uint8_t>> MakeBattlefieldResources(int32_t mapCode
                                         516, 517, 518, 519, 901, 520, 521, 522, 905, 523, 524, 908, 525};
         r[kPaths[n - 1]] = ComputePathTables(d.terrain);
     }
+    for (auto& [id, bytes] : MakeBattleAiResources()) r[id] = std::move(bytes);
     return r;
 }
 
@@ -408,6 +410,7 @@ std::map<int32_t, std::vector<uint8_t>> MakeBattleResources() {
     r[669] = types;
     r[663] = MakeFormationGridTable();
     r[664] = MakeFormationCountTable();
+    for (auto& [id, bytes] : MakeBattleAiResources()) r[id] = std::move(bytes);
     return r;
 }
 
