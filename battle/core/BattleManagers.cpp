@@ -8,7 +8,8 @@
 #include "battle/field/MapView.h"
 #include "battle/objects/BtlObjManager.h"
 #include "battle/scene/BattleScene.h"
-#include "battle/scene/InterimDirections.h"
+#include "battle/directions/BattleDirectionTarget.h"
+#include "battle/directions/BtlDirectionManager.h"
 #include "battle/units/UnitManager.h"
 #include "data/GameData.h"
 #include "battle/stats/BattleStatistics.h"
@@ -23,8 +24,9 @@ struct BattleObjects {
     battle::CBtlObjManager objects;
     battle::CBtlGroundGrid grid;
     battle::UnitManager units;
-    battle::InterimBattleDirections directions;
+    battle::CBtlDirectionManager directions;
     battle::CBtlSceneManager scene;
+    battle::BattleDirectionTarget directionTarget{scene, units};
 };
 std::unique_ptr<BattleObjects> g_objects;
 
@@ -41,8 +43,9 @@ bool StartBattleManagers() {
         battle::SetGroundGrid(&g_objects->grid);
         battle::SetUnitManager(&g_objects->units);
         battle::SetBattleScene(&g_objects->scene);
-        g_objects->directions.SetScene(&g_objects->scene.state);
-        g_objects->directions.SetUnits(&g_objects->units);
+        // No battle screen draws the steps yet: they run with the headless presentation.
+        g_objects->directions.Connect(&g_objects->directionTarget, nullptr);
+        g_objects->directions.InitBtlDirectionSteps();
         battle::SceneServices services;
         services.db = &GetGameData();
         services.directions = &g_objects->directions;

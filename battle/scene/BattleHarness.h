@@ -14,7 +14,8 @@
 #include "battle/field/MapView.h"
 #include "battle/objects/BtlObjManager.h"
 #include "battle/scene/BattleScene.h"
-#include "battle/scene/InterimDirections.h"
+#include "battle/directions/BattleDirectionTarget.h"
+#include "battle/directions/BtlDirectionManager.h"
 #include "battle/units/UnitManager.h"
 #include "engine/CMemoryAllocator.h"
 
@@ -73,7 +74,10 @@ public:
     CBtlObjManager& Objects() { return objects_; }
     CBtlGroundGrid& Grid() { return grid_; }
     MapView& View() { return view_; }
-    InterimBattleDirections& Directions() { return directions_; }
+    CBtlDirectionManager& Directions() { return directions_; }
+    // Every request the queue started since Start, in order.
+    const std::vector<PlayedDirection>& Played() const { return played_; }
+    void ClearPlayed() { played_.clear(); }
     zngl::CMemoryAllocator& Arena() { return main_; }
     // The most the main arena held at once since Start.
     std::size_t PeakArenaUse() const { return peak_ ? peak_ : main_.GetPeakSize(); }
@@ -92,8 +96,10 @@ private:
     CBtlObjManager objects_;
     CBtlGroundGrid grid_;
     UnitManager units_;
-    InterimBattleDirections directions_;
+    CBtlDirectionManager directions_;
     CBtlSceneManager scene_;
+    BattleDirectionTarget directionTarget_{scene_, units_};
+    std::vector<PlayedDirection> played_;
     IBattleScenePresentation* presentation_ = nullptr;
     bool started_ = false;
     std::vector<ScriptedCommand> script_;
