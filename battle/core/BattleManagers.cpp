@@ -10,6 +10,7 @@
 #include "battle/scene/BattleScene.h"
 #include "battle/directions/BattleDirectionTarget.h"
 #include "battle/directions/BtlDirectionManager.h"
+#include "battle/duel/DuelRunner.h"
 #include "battle/units/UnitManager.h"
 #include "data/GameData.h"
 #include "battle/stats/BattleStatistics.h"
@@ -27,6 +28,7 @@ struct BattleObjects {
     battle::CBtlDirectionManager directions;
     battle::CBtlSceneManager scene;
     battle::BattleDirectionTarget directionTarget{scene, units};
+    battle::SingleCombatRunner duels{scene};
 };
 std::unique_ptr<BattleObjects> g_objects;
 
@@ -46,6 +48,7 @@ bool StartBattleManagers() {
         // No battle screen draws the steps yet: they run with the headless presentation.
         g_objects->directions.Connect(&g_objects->directionTarget, nullptr);
         g_objects->directions.InitBtlDirectionSteps();
+        g_objects->units.SetSingleCombat(&g_objects->duels);
         battle::SceneServices services;
         services.db = &GetGameData();
         services.directions = &g_objects->directions;

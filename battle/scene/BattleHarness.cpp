@@ -23,6 +23,7 @@ void BattleHarness::Connect() {
     directions_.Connect(&directionTarget_, nullptr);
     directions_.InitBtlDirectionSteps();
     directions_.SetJournal(&played_);
+    units_.SetSingleCombat(&duels_);
     SceneServices s;
     s.db = &db_;
     s.resources = &resources_;

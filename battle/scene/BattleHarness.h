@@ -16,6 +16,7 @@
 #include "battle/scene/BattleScene.h"
 #include "battle/directions/BattleDirectionTarget.h"
 #include "battle/directions/BtlDirectionManager.h"
+#include "battle/duel/DuelRunner.h"
 #include "battle/units/UnitManager.h"
 #include "engine/CMemoryAllocator.h"
 
@@ -75,6 +76,7 @@ public:
     CBtlGroundGrid& Grid() { return grid_; }
     MapView& View() { return view_; }
     CBtlDirectionManager& Directions() { return directions_; }
+    SingleCombatRunner& Duels() { return duels_; }
     // Every request the queue started since Start, in order.
     const std::vector<PlayedDirection>& Played() const { return played_; }
     void ClearPlayed() { played_.clear(); }
@@ -99,6 +101,7 @@ private:
     CBtlDirectionManager directions_;
     CBtlSceneManager scene_;
     BattleDirectionTarget directionTarget_{scene_, units_};
+    SingleCombatRunner duels_{scene_};
     std::vector<PlayedDirection> played_;
     IBattleScenePresentation* presentation_ = nullptr;
     bool started_ = false;

@@ -623,7 +623,8 @@ void CUnitFormation::ResolveAttack(IBtlFocusableObj& target) {
             CUnitFormation* first = side <= t.side ? this : &t;
             CUnitFormation* second = first == this ? &t : this;
             const int32_t roll = SeededRandom(100, unitIndex, s->tickCount, t.unitIndex, 1);
-            if (context->units->SingleCombat().CanStartSingleCombat(*first, *second, roll)) {
+            ISingleCombat* duels = context->units->SingleCombat();
+            if (duels && duels->CanStartSingleCombat(*first, *second, roll)) {
                 int32_t args[3] = {first->unitIndex, second->unitIndex, 0};
                 if (IsOnlineKind(s->kind)) args[2] = GetPlayerSide(*s);
                 context->units->PostBattleCommand(kCmdSingleCombat, args, side, false);

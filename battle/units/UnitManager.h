@@ -90,8 +90,8 @@ public:
     void SortLists();
     void SetAi(IBattleAi* ai) { ai_ = ai; }
     BattleState* Scene() const { return scene_; }
-    // The single-combat rules and runner (the stand-in answers "no duel").
-    ISingleCombat& SingleCombat() { return combat_ ? *combat_ : noCombat_; }
+    // The single-combat rules and runner (null: no duels).
+    ISingleCombat* SingleCombat() { return combat_; }
     void SetSingleCombat(ISingleCombat* combat) { combat_ = combat; }
     // Replay mode: the logs hold a recording; new posts are not appended.
     bool IsReplaying() const { return replaying_; }
@@ -187,7 +187,6 @@ private:
     AskYesNoHook askWithdraw_ = nullptr;
     void* askUser_ = nullptr;
     ISingleCombat* combat_ = nullptr;
-    NoSingleCombat noCombat_;
     bool replaying_ = false;
 };
 
