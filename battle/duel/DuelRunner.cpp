@@ -8,7 +8,7 @@
 
 namespace battle {
 
-DuelUnitView MakeDuelUnitView(const CUnitFormation& u, const CUnitFormation& other) {
+DuelUnitView MakeDuelUnitView(const CUnitFormation& u, const CUnitFormation& other, CGameData* db) {
     DuelUnitView v;
     v.exists = true;
     v.slot = u.unitIndex;
@@ -29,8 +29,7 @@ DuelUnitView MakeDuelUnitView(const CUnitFormation& u, const CUnitFormation& oth
     }
     // The battle entry carries no special-move flag.
     v.specialMove = false;
-    CPersonElement& persons = GetGameData().GetPersonElement();
-    const CPerson* p = IsValidPersonId(v.officer) ? persons.GetPerson(static_cast<uint32_t>(v.officer)) : nullptr;
+    const CPerson* p = db && IsValidPersonId(v.officer) ? db->GetPersonElement().GetPerson(static_cast<uint32_t>(v.officer)) : nullptr;
     if (p) {
         v.hasPerson = true;
         v.personLeadership = p->GetLeadership();
@@ -59,8 +58,9 @@ DuelStartContext MakeDuelStartContext(const CBtlSceneManager& scene) {
 
 bool SingleCombatRunner::CanStartSingleCombat(const CUnitFormation& first, const CUnitFormation& second, int32_t roll) {
     const DuelParams params = ReadDuelParams();
-    return battle::CanStartSingleCombat(MakeDuelStartContext(scene_), MakeDuelUnitView(first, second),
-                                        MakeDuelUnitView(second, first), roll, params);
+    CGameData* db = scene_.Services().db;
+    return battle::CanStartSingleCombat(MakeDuelStartContext(scene_), MakeDuelUnitView(first, second, db),
+                                        MakeDuelUnitView(second, first, db), roll, params);
 }
 
 bool SingleCombatRunner::RunSingleCombat(const CUnitFormation& first, const CUnitFormation& second, DuelOutcome& out) {
@@ -68,11 +68,13 @@ bool SingleCombatRunner::RunSingleCombat(const CUnitFormation& first, const CUni
     if (bySide[0]->side == bySide[1]->side) return false;
     const int32_t a = GetPlayerSide(scene_.state) & 1;
     const DuelParams params = ReadDuelParams();
-    const DuelCardTable cards = ReadDuelCardTable();
+    CGameData* db = scene_.Services().db;
+    if (!db) return false;
+    const DuelCardTable cards = ReadDuelCardTable(*db);
     CBtlSingleCombatUI duel(cards, params);
     duel.ResetDuel();
     const int32_t online = IsOnlineKind(scene_.state.kind) ? 1 : 0;
-    if (!duel.SetupDuel(a, MakeDuelUnitView(*bySide[a], *bySide[1 - a]), MakeDuelUnitView(*bySide[1 - a], *bySide[a]),
+    if (!duel.SetupDuel(a, MakeDuelUnitView(*bySide[a], *bySide[1 - a], db), MakeDuelUnitView(*bySide[1 - a], *bySide[a], db),
                         online, chooser_ ? 0 : 1, 1, chooser_))
         return false;
     duel.RunDuel();

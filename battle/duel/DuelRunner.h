@@ -7,13 +7,16 @@
 #include "battle/duel/SingleCombatRules.h"
 #include "battle/units/SingleCombat.h"
 
+class CGameData;
+
 namespace battle {
 
 class CBtlSceneManager;
 class UnitManager;
 
-// The view of a unit facing another (its leader's dislike is of that unit's leader).
-DuelUnitView MakeDuelUnitView(const CUnitFormation& unit, const CUnitFormation& other);
+// The view of a unit facing another (its leader's dislike is of that unit's
+// leader); the officers are looked up in db (none without it).
+DuelUnitView MakeDuelUnitView(const CUnitFormation& unit, const CUnitFormation& other, CGameData* db);
 // The scene's side of the start check.
 DuelStartContext MakeDuelStartContext(const CBtlSceneManager& scene);
 

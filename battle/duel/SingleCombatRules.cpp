@@ -56,9 +56,9 @@ DuelParams ReadDuelParams() {
     return p;
 }
 
-DuelCardTable ReadDuelCardTable() {
+DuelCardTable ReadDuelCardTable(CGameData& db) {
     DuelCardTable t;
-    CSingleCombatCardElement& cards = GetGameData().GetSingleCombatCardElement();
+    CSingleCombatCardElement& cards = db.GetSingleCombatCardElement();
     for (int32_t k = 0; k < kDuelCardKinds; ++k) {
         const CSingleCombatCard* c = cards.GetSingleCombatCard(static_cast<uint32_t>(k));
         if (!c) continue;

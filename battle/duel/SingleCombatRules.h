@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+class CGameData;
+
 namespace battle {
 
 inline constexpr int32_t kDuelHandSize = 5;
@@ -232,8 +234,8 @@ private:
     friend class ComputerDuelChooser;
 };
 
-// The card table of the game database.
-DuelCardTable ReadDuelCardTable();
+// The card table of a game database.
+DuelCardTable ReadDuelCardTable(CGameData& db);
 // Random draws the duel rules have made since the program started.
 uint64_t DuelRandomDraws();
 
