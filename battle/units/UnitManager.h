@@ -114,8 +114,6 @@ public:
         askWithdraw_ = ask;
         askUser_ = user;
     }
-    // The end of a unit's arrest (128), death (256) or retreat (512) step.
-    void FinishLeaderStep(int32_t unit, int32_t fate);
     // UpdateContacts (every second tick; the soldiers' part on full refreshes).
     void UpdateContacts(bool fullRefresh);
     // Tests: each step of UpdateFrame reports its name.

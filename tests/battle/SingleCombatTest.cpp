@@ -391,7 +391,9 @@ TEST_F(DuelTest, StrikeAndCounterChoicesFollowTheirKeyedRolls) {
         EXPECT_EQ(c.special, counter ? kSpecialCounter : kNoCard) << dc;
         // A counter plays a kind that loses to the other's 1s; none does (the 0s beat them), so
         // the tying kind, the 1, is played.
-        if (counter) EXPECT_EQ(c.kind, 1) << dc;
+        if (counter) {
+            EXPECT_EQ(c.kind, 1) << dc;
+        }
         counters += counter;
     }
     EXPECT_GT(strikes, 0);
