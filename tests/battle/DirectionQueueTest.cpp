@@ -9,9 +9,11 @@
 
 #include "DirectionKit.h"
 #include "SceneKit.h"
+#include "battle/directions/DirectionPosts.h"
 #include "battle/stats/BattleStatistics.h"
 #include "battle/units/UnitManager.h"
 #include "battle/units/UnitRules.h"
+#include "data/Person.h"
 
 namespace {
 
@@ -448,6 +450,47 @@ TEST_F(BattleQueueTest, AQuickBattleIsOverOneTickAfterItsEndCheck) {
     EXPECT_EQ(harness->Tick(), 0);
     EXPECT_TRUE(TestBattleFlag(S(), kBattleOver));
     EXPECT_FALSE(harness->Directions().IsBusy());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace battle;
+
+class DirectionPostsTest : public SceneWorld {};
+
+TEST_F(DirectionPostsTest, OpeningsAndVictoriesForUnitsAndTheirOfficers) {
+    ASSERT_EQ(harness->Start(*setup), 1);
+    UnitManager& units = harness->Units();
+    RecordingBattleDirections d;
+    PostOpeningForUnit(d, nullptr);
+    PostWinForUnit(d, nullptr);
+    EXPECT_TRUE(d.posted.empty());
+    const CUnitFormation* u = units.GetActiveUnit(0);
+    ASSERT_NE(u, nullptr);
+    PostOpeningForUnit(d, u);
+    PostWinForUnit(d, u);
+    ASSERT_EQ(d.posted.size(), 2u);
+    EXPECT_EQ(d.posted[0].kind, kDirOpening);
+    EXPECT_EQ(d.posted[1].kind, kDirWin);
+    EXPECT_EQ(d.posted[1].param[0], 0);
+    // By officer: the first unit of the side's list that he leads.
+    d.posted.clear();
+    const BtlList* side1 = units.GetUnitList(1);
+    ASSERT_GT(side1->Count(), 0);
+    const auto* last = static_cast<const CUnitFormation*>(side1->GetNodeAt(side1->Count() - 1)->item);
+    const CPerson* officer = db->GetPersonElement().GetPerson(static_cast<uint32_t>(last->entry->officer));
+    ASSERT_NE(officer, nullptr);
+    PostBtlDirectionForOfficer(d, units, officer, 1);
+    PostOpeningForOfficer(d, units, officer, 1);
+    PostOpeningForOfficer(d, units, officer, 0);  // not on side 0
+    PostOpeningForOfficer(d, units, nullptr, 1);
+    ASSERT_EQ(d.posted.size(), 2u);
+    EXPECT_EQ(d.posted[0].kind, kDirWin);
+    EXPECT_EQ(d.posted[0].param[0], last->unitIndex);
+    EXPECT_EQ(d.posted[1].kind, kDirOpening);
+    EXPECT_EQ(d.posted[1].param[0], last->unitIndex);
 }
 
 }  // namespace
