@@ -57,6 +57,10 @@ public:
     virtual bool IsBusy() const = 0;
     // The running step asks the battle to stand still.
     virtual bool AsksForPause() const = 0;
+    // Every waiting request dropped, nothing running: at the start of a battle.
+    virtual void ResetBtlDirectionQueue() {}
+    // Plays what waits, once per tick, with the frame's elapsed milliseconds.
+    virtual void RunBtlDirectionQueue(int32_t* elapsedMs) { (void)elapsedMs; }
 };
 
 // Records every request in posting order; never busy unless told.

@@ -9,7 +9,9 @@
 #include "battle/field/MapView.h"
 #include "battle/objects/BtlObjManager.h"
 #include "battle/scene/BattleScene.h"
-#include "battle/scene/InterimDirections.h"
+#include "battle/directions/BattleDirectionTarget.h"
+#include "battle/directions/BtlDirectionManager.h"
+#include "battle/duel/DuelRunner.h"
 #include "battle/units/UnitManager.h"
 #include "data/GameData.h"
 #include "battle/stats/BattleStatistics.h"
@@ -24,9 +26,11 @@ struct BattleObjects {
     battle::CBtlObjManager objects;
     battle::CBtlGroundGrid grid;
     battle::UnitManager units;
-    battle::InterimBattleDirections directions;
     battle::BtlAlgoManager ai{units, nullptr};
+    battle::CBtlDirectionManager directions;
     battle::CBtlSceneManager scene;
+    battle::BattleDirectionTarget directionTarget{scene, units};
+    battle::SingleCombatRunner duels{scene};
 };
 std::unique_ptr<BattleObjects> g_objects;
 
@@ -43,8 +47,10 @@ bool StartBattleManagers() {
         battle::SetGroundGrid(&g_objects->grid);
         battle::SetUnitManager(&g_objects->units);
         battle::SetBattleScene(&g_objects->scene);
-        g_objects->directions.SetScene(&g_objects->scene.state);
-        g_objects->directions.SetUnits(&g_objects->units);
+        // No battle screen draws the steps yet: they run with the headless presentation.
+        g_objects->directions.Connect(&g_objects->directionTarget, nullptr);
+        g_objects->directions.InitBtlDirectionSteps();
+        g_objects->units.SetSingleCombat(&g_objects->duels);
         battle::SceneServices services;
         services.db = &GetGameData();
         services.directions = &g_objects->directions;

@@ -105,6 +105,7 @@ void CBtlSceneManager::UpdateBattleClock() {
     const bool tick = s.tickFlag != 0;
     const bool wasBusy = s.presentationBusy != 0;
     if (tick && d) {
+        d->RunBtlDirectionQueue(&s.frameDelta);
         const bool asks = d->AsksForPause();
         if (asks && !s.paused && !s.pauseAtNextStep) {
             s.paused = 1;

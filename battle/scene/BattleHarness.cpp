@@ -22,8 +22,10 @@ BattleHarness::BattleHarness(CGameData& db, IBattleResources& resources, std::si
 }
 
 void BattleHarness::Connect() {
-    directions_ = InterimBattleDirections(&scene_.state);
-    directions_.SetUnits(&units_);
+    directions_.Connect(&directionTarget_, nullptr);
+    directions_.InitBtlDirectionSteps();
+    directions_.SetJournal(&played_);
+    units_.SetSingleCombat(&duels_);
     SceneServices s;
     s.db = &db_;
     s.resources = &resources_;
@@ -52,6 +54,7 @@ void BattleHarness::SetPresentation(IBattleScenePresentation* presentation) {
 int32_t BattleHarness::Start(const BattleSetup& setup, const HarnessOptions& o) {
     Release();
     peak_ = 0;
+    played_.clear();
     const std::size_t sizes[3] = {arenaBytes_, kSideArenaBytes, kSideArenaBytes};
     zngl::CMemoryAllocator* heaps[3] = {&main_, &second_, &third_};
     for (int i = 0; i < 3; ++i) {

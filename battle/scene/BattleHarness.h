@@ -14,7 +14,9 @@
 #include "battle/field/MapView.h"
 #include "battle/objects/BtlObjManager.h"
 #include "battle/scene/BattleScene.h"
-#include "battle/scene/InterimDirections.h"
+#include "battle/directions/BattleDirectionTarget.h"
+#include "battle/directions/BtlDirectionManager.h"
+#include "battle/duel/DuelRunner.h"
 #include "battle/units/UnitManager.h"
 #include "engine/CMemoryAllocator.h"
 
@@ -78,7 +80,11 @@ public:
     CBtlObjManager& Objects() { return objects_; }
     CBtlGroundGrid& Grid() { return grid_; }
     MapView& View() { return view_; }
-    InterimBattleDirections& Directions() { return directions_; }
+    CBtlDirectionManager& Directions() { return directions_; }
+    SingleCombatRunner& Duels() { return duels_; }
+    // Every request the queue started since Start, in order.
+    const std::vector<PlayedDirection>& Played() const { return played_; }
+    void ClearPlayed() { played_.clear(); }
     zngl::CMemoryAllocator& Arena() { return main_; }
     BtlAlgoManager& Ai() { return *ai_; }
     // The most the main arena held at once since Start.
@@ -98,10 +104,13 @@ private:
     CBtlObjManager objects_;
     CBtlGroundGrid grid_;
     UnitManager units_;
-    InterimBattleDirections directions_;
     std::unique_ptr<BtlAlgoManager> ai_;
     std::unique_ptr<BattleSetup> deployed_;
+    CBtlDirectionManager directions_;
     CBtlSceneManager scene_;
+    BattleDirectionTarget directionTarget_{scene_, units_};
+    SingleCombatRunner duels_{scene_};
+    std::vector<PlayedDirection> played_;
     IBattleScenePresentation* presentation_ = nullptr;
     bool started_ = false;
     std::vector<ScriptedCommand> script_;

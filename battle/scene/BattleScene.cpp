@@ -147,6 +147,7 @@ int32_t CBtlSceneManager::BeginBattleScene(int32_t firstRulerSlot, const BattleS
         GetErrLog().Writef("battle set-up refused: %s\n", setup ? why.c_str() : "no record");
         return 0;
     }
+    if (IBattleDirections* d = Directions()) d->ResetBtlDirectionQueue();
     state.battleFlags = kBattleRunning;
     state.setup = setup;
     state.kind = state.kindAtStart = setup->kind;

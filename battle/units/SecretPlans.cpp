@@ -157,10 +157,6 @@ void UnitManager::EndHidingPlan(int32_t side) {
     }
 }
 
-void UnitManager::FinishLeaderStep(int32_t unit, int32_t fate) {
-    if (CUnitFormation* u = GetActiveUnit(unit)) battle::FinishLeaderStep(*u, fate);
-}
-
 void MarkBattleOver(BattleState& s) {
     s.quick = 1;
     s.quickAtStart = 1;

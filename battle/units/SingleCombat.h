@@ -1,7 +1,7 @@
-// The single-combat seams the unit rules ask: whether two units' leaders may
+// The single-combat seam the unit rules ask: whether two units' leaders may
 // duel now (asked by an attack, with its roll), and the duel itself (run by
-// the single-combat command). Until the duel is built the stand-in answers
-// "no duel" and "no duel took place".
+// the single-combat command). The program installs the duel's rules and
+// runner; a unit manager without them has no duels.
 #pragma once
 
 #include <cstdint>
@@ -25,10 +25,5 @@ public:
     virtual bool RunSingleCombat(const CUnitFormation& first, const CUnitFormation& second, DuelOutcome& out) = 0;
 };
 
-class NoSingleCombat final : public ISingleCombat {
-public:
-    bool CanStartSingleCombat(const CUnitFormation&, const CUnitFormation&, int32_t) override { return false; }
-    bool RunSingleCombat(const CUnitFormation&, const CUnitFormation&, DuelOutcome&) override { return false; }
-};
 
 }  // namespace battle

@@ -11,6 +11,7 @@
 #include "battle/units/UnitManager.h"
 #include "battle/units/UnitMovement.h"
 #include "battle/units/UnitRules.h"
+#include "battle/units/StrikeChecks.h"
 #include "battle/units/UnitSoldier.h"
 #include "data/GameData.h"
 #include "data/Military.h"
@@ -614,7 +615,7 @@ void CUnitFormation::ResolveAttack(IBtlFocusableObj& target) {
     const TroopValues tv = GetTroopValues(context->troopKinds, troopKind);
     const bool chargeHit = (flags & kUnitEngaged) && x > 0 && x % std::max(1, chargePeriod) == 0;
     const bool strike = chargeHit && x % std::max(1, chargeStrikePeriod) == 0;
-    const bool strike6 = strike && tv.effectKind == 6;
+    const bool strike6 = chargeHit && IsUnitVolleyTick(*this);
     const int32_t kind = target.GetKind();
     if (kind == kBtlObjUnit) {
         auto& t = static_cast<CUnitFormation&>(target);
@@ -623,7 +624,8 @@ void CUnitFormation::ResolveAttack(IBtlFocusableObj& target) {
             CUnitFormation* first = side <= t.side ? this : &t;
             CUnitFormation* second = first == this ? &t : this;
             const int32_t roll = SeededRandom(100, unitIndex, s->tickCount, t.unitIndex, 1);
-            if (context->units->SingleCombat().CanStartSingleCombat(*first, *second, roll)) {
+            ISingleCombat* duels = context->units->SingleCombat();
+            if (duels && duels->CanStartSingleCombat(*first, *second, roll)) {
                 int32_t args[3] = {first->unitIndex, second->unitIndex, 0};
                 if (IsOnlineKind(s->kind)) args[2] = GetPlayerSide(*s);
                 context->units->PostBattleCommand(kCmdSingleCombat, args, side, false);

@@ -258,7 +258,7 @@ void Handle(void* user, const BattleCommand& c, int32_t row, bool marked) {
         if (!a || !b || a->side == b->side) return Refuse(c, "units");
         if (a->side > b->side) std::swap(a, b);
         DuelOutcome out;
-        if (!m.SingleCombat().RunSingleCombat(*a, *b, out)) return;
+        if (!m.SingleCombat() || !m.SingleCombat()->RunSingleCombat(*a, *b, out)) return;
         if (m.IsReplaying()) return;  // the recording carries the result
         const int32_t args[3] = {out.winner, out.loser, out.lifeDifference};
         m.PostBattleCommand(kCmdSingleCombatResult, args, 0, true);

@@ -360,21 +360,6 @@ bool CanUseTactic(const CUnitFormation& u) {
     return s->gauge[static_cast<std::size_t>(u.armySlot)] >= cost && ActivePlan(u, 1 - u.side) != 10;
 }
 
-int32_t UseTactic(CUnitFormation& u) {
-    if (!CanUseTactic(u)) return 0;
-    const CTactics* t = TacticOf(u, u.GetTacticId());
-    BattleState* s = const_cast<BattleState*>(u.context->scene);
-    s->gauge[static_cast<std::size_t>(u.armySlot)] -= t->Get(TacticsField::commandCost);
-    std::vector<CUnitFormation*> targets;
-    for (BtlNode* n = u.contactLists[kListTactic].Head(); n; n = n->next) targets.push_back(static_cast<CUnitFormation*>(n->item));
-    for (CUnitFormation* v : targets) AddTacticEffect(*v, &u, t);
-    if (u.unitIndex >= 0 && u.unitIndex < 36) {
-        BattleUnitRecord& r = GetBattleStatistics().units[u.unitIndex];
-        if (r.tacticsUsed < 255) ++r.tacticsUsed;
-    }
-    return 1;
-}
-
 void UpdateSkillStates(CUnitFormation& u) {
     const int32_t lead = u.GetEffectiveStat1(), war = u.GetEffectiveStat2(), intel = u.GetEffectiveStat3();
     if (lead < 100 || int64_t{u.troops} * 4 >= u.startingTroops || u.troops <= 0 || (u.flags & (kUnitLeaderOnly | kUnitOut))) {
@@ -644,11 +629,6 @@ void CUnitFormation::UpdateLifeState() {
             ClearRoute();
         }
     }
-}
-
-void FinishLeaderStep(CUnitFormation& u, int32_t fate) {
-    u.Withdraw(0);
-    u.flags |= static_cast<uint32_t>(fate) & kUnitFateMask;
 }
 
 }  // namespace battle

@@ -91,8 +91,8 @@ public:
     void SortLists();
     void SetAi(IBattleAi* ai) { ai_ = ai; }
     BattleState* Scene() const { return scene_; }
-    // The single-combat rules and runner (the stand-in answers "no duel").
-    ISingleCombat& SingleCombat() { return combat_ ? *combat_ : noCombat_; }
+    // The single-combat rules and runner (null: no duels).
+    ISingleCombat* SingleCombat() { return combat_; }
     void SetSingleCombat(ISingleCombat* combat) { combat_ = combat; }
     // Replay mode: the logs hold a recording; new posts are not appended.
     bool IsReplaying() const { return replaying_; }
@@ -115,8 +115,6 @@ public:
         askWithdraw_ = ask;
         askUser_ = user;
     }
-    // The end of a unit's arrest (128), death (256) or retreat (512) step.
-    void FinishLeaderStep(int32_t unit, int32_t fate);
     // UpdateContacts (every second tick; the soldiers' part on full refreshes).
     void UpdateContacts(bool fullRefresh);
     // Tests: each step of UpdateFrame reports its name.
@@ -188,7 +186,6 @@ private:
     AskYesNoHook askWithdraw_ = nullptr;
     void* askUser_ = nullptr;
     ISingleCombat* combat_ = nullptr;
-    NoSingleCombat noCombat_;
     bool replaying_ = false;
 };
 

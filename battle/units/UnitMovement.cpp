@@ -13,6 +13,7 @@
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
 #include "battle/units/UnitMovement.h"
+#include "battle/units/StrikeChecks.h"
 #include "battle/units/UnitSoldier.h"
 
 namespace battle {
@@ -280,8 +281,7 @@ int32_t CUnitFormation::MoveTo(int32_t routeFlags, Vec2 target) {
     if (busy && noMelee) return PlanRoute(leader, target, routeFlags, false, viaA) ? 1 : 0;
     if (!PlanRoute(leader, target, routeFlags, false, viaA)) return 0;
     const CBtlGroundGrid* g = UnitGrid(*this);
-    if (g && (g->CellAt(CBtlGroundGrid::AbsoluteCellOf(leader.x), CBtlGroundGrid::AbsoluteCellOf(leader.y)).flags &
-              kCellOrthogonal))
+    if (g && IsBattleCellMarked(*g, {CBtlGroundGrid::AbsoluteCellOf(leader.x), CBtlGroundGrid::AbsoluteCellOf(leader.y)}))
         return 1;
     FaceAlongRoute();
     LayOutRows();
@@ -474,7 +474,9 @@ void CUnitFormation::StepMovement() {
         int32_t e = 0;
         if (const CBtlGroundGrid* g = UnitGrid(*this))
             for (int32_t k = 0; k < formationRows && rows[kRowPoints] && !e; ++k)
-                if (const_cast<CBtlGroundGrid*>(g)->CellOfPoint(rows[kRowPoints][k]).flags & kCellOrthogonal) e = 1;
+                if (IsBattleCellMarked(*g, {CBtlGroundGrid::AbsoluteCellOf(rows[kRowPoints][k].x),
+                                            CBtlGroundGrid::AbsoluteCellOf(rows[kRowPoints][k].y)}))
+                    e = 1;
         if (formationState != e) Reform(e, sizeLevel);
     }
     facingAngle = VectorToDirection12(facing.x, facing.y);

@@ -57,8 +57,6 @@ void ApplyTacticEffect(CUnitFormation& u, int32_t slot, CUnitFormation* source, 
 void ApplyTacticStrike(CUnitFormation& u, CUnitFormation* source, const CTactics* t, int32_t strength);
 void TickEffects(CUnitFormation& u);
 bool CanUseTactic(const CUnitFormation& u);
-// The unit's tactic on its candidates (the gauge pays); 1 when used.
-int32_t UseTactic(CUnitFormation& u);
 void UpdateSkillStates(CUnitFormation& u);
 
 // The leader's fate when a unit is defeated.
@@ -93,7 +91,5 @@ struct LeaderFateFacts {
 int32_t DecideLeaderFateFrom(const LeaderFateFacts& f);
 LeaderFateFacts GatherLeaderFateFacts(const CUnitFormation& u, bool flag, bool flag2);
 int32_t DecideLeaderFate(const CUnitFormation& u, bool flag, bool flag2);
-// The end of a unit's arrest, death or retreat step: out with the fate's flag.
-void FinishLeaderStep(CUnitFormation& u, int32_t fate);
 
 }  // namespace battle

@@ -279,10 +279,11 @@ TEST_F(ClockTest, AHandedOverBattleStepsTheLoadingViewEveryHundredTicks) {
     SetBattleLoadingHooks(previous);
 }
 
-TEST_F(ClockTest, AQuickBattleEndsByTimeAtTick9000) {
+TEST_F(ClockTest, AQuickBattleIsDecidedByTimeAtTick9000AndOverAtTheNext) {
     ASSERT_EQ(harness->Start(*setup), 1);
     EXPECT_EQ(harness->RunQuick(), 1);
-    EXPECT_EQ(S().tickCount, 9000);
+    // The end check of tick 9000 posts the outcome; the queue plays it at the next tick.
+    EXPECT_EQ(S().tickCount, 9001);
     EXPECT_EQ(S().clock, 0);
     EXPECT_TRUE(TestBattleFlag(S(), kBattleOver));
     EXPECT_FALSE(TestBattleFlag(S(), kBattleRunning));
@@ -290,7 +291,7 @@ TEST_F(ClockTest, AQuickBattleEndsByTimeAtTick9000) {
     EXPECT_EQ(Scene().endReason, kEndByTime);
     EXPECT_EQ(Scene().bannerOutcome, 2);
     // Wait, reason, wait, then the lose request (the player watches side 0's image groups).
-    const auto& log = harness->Directions().log;
+    const auto& log = harness->Played();
     ASSERT_GE(log.size(), 4u);
     EXPECT_EQ(log[log.size() - 4].request.kind, kDirWait);
     EXPECT_EQ(log[log.size() - 3].request.kind, kDirEndReason);
@@ -372,12 +373,15 @@ TEST_F(ClockTest, EndTruthTable) {
         setup->kind = r.kind;
         setup->foreignAttacker = r.foreign;
         ASSERT_EQ(harness->Start(*setup), 1);
-        harness->Directions().log.clear();
+        harness->ClearPlayed();
         r.prepare(*this, *harness);
         Scene().CheckBattleEnd();
+        // The quick queue plays what the end check posted in its next run.
+        int32_t ms = 100;
+        harness->Directions().RunBtlDirectionQueue(&ms);
         EXPECT_EQ(S().winner, r.winner);
         EXPECT_EQ(Scene().endReason, r.reason);
-        const auto& log = harness->Directions().log;
+        const auto& log = harness->Played();
         if (r.last < 0) {
             EXPECT_TRUE(log.empty());
             EXPECT_TRUE(TestBattleFlag(S(), kBattleRunning));

@@ -1,0 +1,130 @@
+// The two seams of the presentation steps. IBtlDirectionTarget is everything
+// a step may read or change of the battle (units, tactics, secret plans, the
+// progress flags, the frame time); IBtlDirectionPresentation is what a step
+// shows or plays (sounds, voices, effects, window input, the click latch, the
+// camera lock). Steps never reach the battle any other way, so a recording
+// target and a headless presentation run them without a battle.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace battle {
+
+// Progress flag bits the steps set and clear.
+inline constexpr uint64_t kProgressOpening = 0x1;
+inline constexpr uint64_t kProgressTacticPending = 0x20;
+inline constexpr uint64_t kProgressWin = 0x1000;
+inline constexpr uint64_t kProgressLose = 0x2000;
+inline constexpr uint64_t kProgressDraw = 0x4000;
+inline constexpr uint64_t kProgressOver = 0x8000;
+
+// Unit flags the leader steps set once the unit is out.
+inline constexpr uint32_t kStepFlagCaptured = 0x80;
+inline constexpr uint32_t kStepFlagKilled = 0x100;
+inline constexpr uint32_t kStepFlagRetreated = 0x200;
+
+// The two values of a tactic record the tactic step reads.
+struct TacticFacts {
+    int32_t id = -1;    // the record's id (28 is the hiding tactic)
+    int32_t cost = 0;   // gauge points
+};
+
+class IBtlDirectionTarget {
+public:
+    virtual ~IBtlDirectionTarget() = default;
+
+    // --- the scene --------------------------------------------------------------------
+    // Resolved without presentation: steps apply at once.
+    virtual bool IsQuick() const = 0;
+    // 0 an ordinary battle; clicks skip steps only there.
+    virtual int32_t BattleKind() const = 0;
+    virtual uint64_t ProgressFlags() const = 0;
+    // flags = (flags & ~clear) | set.
+    virtual void ChangeProgressFlags(uint64_t set, uint64_t clear) = 0;
+    // Time spent in presentation is not counted as battle time.
+    virtual void ResetBattleFrameTime() = 0;
+    // Every unit's contacts and status again (may post further requests).
+    virtual void RefreshUnitStates() = 0;
+
+    // --- units (slots 0..31; any other id is no unit) ---------------------------------
+    virtual bool IsUnitActive(int32_t unit) const = 0;
+    virtual bool IsPlayerControlledUnit(int32_t unit) const = 0;
+    virtual int32_t TroopKind(int32_t unit) const = 0;
+    // Out of combat towards the side's base point, without a wait.
+    virtual void WithdrawUnit(int32_t unit) = 0;
+    virtual void SetUnitFlags(int32_t unit, uint32_t flags) = 0;
+    // The siege kinds turn into the unit's second troop kind.
+    virtual void RoutUnit(int32_t unit) = 0;
+
+    // --- tactics ----------------------------------------------------------------------
+    // False when the unit's leader has no tactic record.
+    virtual bool UnitTactic(int32_t unit, TacticFacts& out) const = 0;
+    virtual void CollectTacticTargets(int32_t unit) = 0;
+    virtual bool CanUseTactic(int32_t unit) const = 0;
+    // The unit's target list in order, at most out.size() of them; the count written.
+    virtual int32_t TacticTargets(int32_t unit, std::span<int32_t> out) const = 0;
+    virtual void EndTacticKind28Effects(int32_t unit) = 0;
+    virtual void ApplyTacticEffect(int32_t target, int32_t user) = 0;
+    virtual int32_t ArmyOf(int32_t unit) const = 0;
+    // gauge := max(0, gauge - cost).
+    virtual void SpendTacticGauge(int32_t army, int32_t cost) = 0;
+    // One more use in the battle statistics of the unit's slot.
+    virtual void CountTacticUse(int32_t unit) = 0;
+
+    // --- secret plans -----------------------------------------------------------------
+    virtual bool PlanUsed(int32_t side) const = 0;
+    virtual int32_t ActivePlan(int32_t side) const = 0;
+    virtual int32_t SideUnitCount(int32_t side) const = 0;
+    virtual int32_t SideUnit(int32_t side, int32_t i) const = 0;
+    // The unit's set-up entry counts towards the side's plan strength.
+    virtual bool UnitContributes(int32_t unit) const = 0;
+    virtual int32_t GetEffectiveStat3(int32_t unit) const = 0;
+    // The side's commander officer id, -1 none.
+    virtual int32_t SideCommander(int32_t side) const = 0;
+    // False when the officer has no record.
+    virtual bool OfficerFacts(int32_t officer, bool& hasSkill18, int32_t& intelligence) const = 0;
+    // False when the plan has no record.
+    virtual bool PlanBaseStrength(int32_t plan, int32_t& base) const = 0;
+    virtual int32_t Param(int32_t index) const = 0;
+    virtual void ActivateSecretPlan(int32_t side, int32_t strength) = 0;
+};
+
+class IBtlDirectionPresentation {
+public:
+    virtual ~IBtlDirectionPresentation() = default;
+    // Before a step starts: the battle's sound objects stop, the upper sound channels fade.
+    virtual void SilenceForStep() {}
+    // A presented step begins: pointer drags and pop-ups end.
+    virtual void BeginPresentedStep() {}
+    virtual void SetBattleWindowsInput(bool) {}
+    virtual void ResetClickLatch() {}
+    // True once for a completed click.
+    virtual bool ConsumeClick() { return false; }
+    // Each screen effect of the current sprite screen one nesting level back.
+    virtual void UnwindScreenEffects() {}
+    // windows: the battle windows come back too (outcome steps keep them hidden).
+    virtual void RestoreBattleView(bool) {}
+    virtual void ActivateBattleWindows() {}
+    virtual void StartCameraGlide(int32_t, int32_t, int32_t) {}
+    virtual void ClearCameraLock() {}
+    virtual void SetZoom(int32_t) {}
+    virtual void PlayBattleSe(int32_t) {}
+    virtual void PlayOfficerVoice(int32_t /*unit*/, int32_t /*kind*/) {}
+    // An effect animation over the unit, tinted with its side's colour when asked.
+    virtual void PlayUnitEffect(int32_t /*unit*/, int32_t /*effect*/, bool /*tinted*/) {}
+    virtual void PlayUnitSe(int32_t /*unit*/, int32_t /*sound*/) {}
+    virtual void PlayTacticVoice(int32_t) {}
+    // Whether a target of the list stands on the screen.
+    virtual bool AnyOnScreen(std::span<const int32_t>) const { return false; }
+    virtual void PlayTacticTargetEffects(int32_t, std::span<const int32_t>) {}
+    virtual void HoldUnitMarkerHighlight(int32_t) {}
+    virtual void ShowUnitTacticCutIn(int32_t) {}
+    // The end-of-battle advice behind an end reason (nothing without advice).
+    virtual void PostEndOfBattleAdvice() {}
+};
+
+// Shows and plays nothing: the queue of a battle without a screen.
+class HeadlessDirectionPresentation final : public IBtlDirectionPresentation {};
+
+}  // namespace battle

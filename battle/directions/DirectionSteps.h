@@ -1,0 +1,216 @@
+// The presentation steps of the direction queue: one class per request kind,
+// each with the queue's contract (start with a request, tick until done, or
+// apply at once in quick mode, or in a short form for brief requests). The
+// steps' timelines are not drawn yet: every Update applies and finishes in its
+// first tick, as the quick path does, so a battle with a screen still sees
+// every effect in posting order.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "battle/core/BattleDirections.h"
+#include "battle/directions/DirectionSeams.h"
+
+namespace battle {
+
+inline constexpr int32_t kDirectionKinds = 23;
+// The state every click-skippable step treats as its closing state.
+inline constexpr int32_t kStepClosingState = 20;
+
+// What every step reaches: the battle, the presentation and the number of
+// requests still waiting behind it.
+struct DirectionStepEnv {
+    IBtlDirectionTarget* target = nullptr;
+    IBtlDirectionPresentation* shown = nullptr;
+    const int32_t* waiting = nullptr;
+};
+
+class CBtlDirectionBase {
+public:
+    virtual ~CBtlDirectionBase() = default;
+    // 1 with an environment, else 0.
+    virtual int32_t Init(const DirectionStepEnv* env);
+    virtual void Release() {}
+    // 0 when the step is done.
+    virtual int32_t Update(int32_t* elapsedMs);
+    virtual void Start(const DirectionRequest& request);
+    virtual int32_t CanFinishAtOnce() { return 1; }
+    virtual void Apply() = 0;
+    virtual void ApplyBrief() { Apply(); }
+    virtual int32_t IsClickSkippable() { return 0; }
+    virtual void RestoreBattleView();
+
+    int32_t holdsResources = 0;
+    uint32_t elapsedMs = 0;
+    int32_t state = -1;
+    int32_t kind = -1;
+    int32_t started = 0;
+    int32_t brief = 0;
+
+protected:
+    IBtlDirectionTarget& Target() const { return *env_->target; }
+    IBtlDirectionPresentation& Shown() const { return *env_->shown; }
+    int32_t Waiting() const { return env_ && env_->waiting ? *env_->waiting : 0; }
+    bool Quick() const { return env_ && env_->target && env_->target->IsQuick(); }
+    const DirectionStepEnv* env_ = nullptr;
+};
+
+// Steps that only present: Start keeps the parameters, Apply does nothing.
+class CBtlDirectionPlain : public CBtlDirectionBase {
+public:
+    void Start(const DirectionRequest& request) override {
+        CBtlDirectionBase::Start(request);
+        param = request.param;
+    }
+    void Apply() override {}
+    std::array<int32_t, 8> param{};
+};
+
+// Kind 0: the opening of a unit's commander.
+class CBtlDirectionOpening final : public CBtlDirectionBase {
+public:
+    void Start(const DirectionRequest& r) override;
+    void Apply() override;
+    int32_t IsClickSkippable() override { return 1; }
+    int32_t unit = -1;
+};
+
+// Kind 1: a side's secret plan with its strength.
+class CBtlDirectionHisaku final : public CBtlDirectionBase {
+public:
+    void Start(const DirectionRequest& r) override;
+    int32_t CanFinishAtOnce() override { return presentable; }
+    void Apply() override;
+    // The strength the plan takes force with (sum of the contributing units'
+    // third values, the commander's intelligence with skill 18, the record's base).
+    int32_t Strength() const;
+    int32_t planId = -1;
+    int32_t side = -1;
+    int32_t presentable = 0;
+};
+
+// Kind 2: a unit's tactic on its targets.
+class CBtlDirectionSenpou final : public CBtlDirectionBase {
+public:
+    void Start(const DirectionRequest& r) override;
+    int32_t CanFinishAtOnce() override { return presentable; }
+    void Apply() override;
+    void ApplyBrief() override;
+    int32_t IsClickSkippable() override { return 1; }
+    int32_t unit = -1;
+    TacticFacts tactic;
+    int32_t hasTactic = 0;
+    int32_t effectsDone = 1;
+    int32_t presentable = 0;
+};
+
+// Kinds 3, 9 and 10: a unit's leader retreats, dies or is captured; the unit
+// leaves the fight with the fate's flag.
+class CBtlDirectionLeaderOut final : public CBtlDirectionBase {
+public:
+    CBtlDirectionLeaderOut(uint32_t flag, int32_t voice, int32_t sound) : flag_(flag), voice_(voice), sound_(sound) {}
+    void Start(const DirectionRequest& r) override;
+    void Apply() override;
+    void ApplyBrief() override;
+    int32_t IsClickSkippable() override { return 1; }
+    int32_t unit = -1;
+
+private:
+    uint32_t flag_;
+    int32_t voice_, sound_;
+};
+
+// Kind 4: a unit put to rout.
+class CBtlDirectionKaisou final : public CBtlDirectionBase {
+public:
+    void Start(const DirectionRequest& r) override;
+    void Apply() override;
+    void ApplyBrief() override;
+    int32_t unit = -1;
+};
+
+// Kinds 5, 6 and 7: the outcome marks its pending bit at Start and turns it
+// into the over bit at Apply; the battle view does not come back.
+class CBtlDirectionOutcome final : public CBtlDirectionBase {
+public:
+    explicit CBtlDirectionOutcome(uint64_t pending) : pending_(pending) {}
+    void Start(const DirectionRequest& r) override;
+    void Apply() override;
+    void RestoreBattleView() override;
+    std::array<int32_t, 3> param{};
+
+private:
+    uint64_t pending_;
+};
+
+// Kind 8: why the battle ended.
+class CBtlDirectionEndReason final : public CBtlDirectionBase {
+public:
+    void Start(const DirectionRequest& r) override;
+    void Apply() override {}
+    void RestoreBattleView() override;
+    int32_t reason = -1;
+};
+
+// Kind 12: a camera glide; its end lets the camera go.
+class CBtlDirectionCameraMove final : public CBtlDirectionBase {
+public:
+    void Start(const DirectionRequest& r) override;
+    void Apply() override;
+    int32_t x = 0, y = 0, durationMs = 0;
+};
+
+// Kind 13: the zoom state.
+class CBtlDirectionCameraZoom final : public CBtlDirectionPlain {
+public:
+    void Start(const DirectionRequest& r) override;
+};
+
+// Kind 18: a battle sound.
+class CBtlDirection2DSE final : public CBtlDirectionPlain {
+public:
+    void Start(const DirectionRequest& r) override;
+};
+
+// Kind 21: the resumption picture with its fixed timeline.
+class CBtlDirectionResumption final : public CBtlDirectionPlain {
+public:
+    void Start(const DirectionRequest& r) override;
+};
+
+// One object of each step class in kind order.
+struct DirectionStepSet {
+    CBtlDirectionOpening opening;
+    CBtlDirectionHisaku hisaku;
+    CBtlDirectionSenpou senpou;
+    CBtlDirectionLeaderOut tettai{kStepFlagRetreated, 5, 134};
+    CBtlDirectionKaisou kaisou;
+    CBtlDirectionOutcome win{kProgressWin};
+    CBtlDirectionOutcome lose{kProgressLose};
+    CBtlDirectionOutcome draw{kProgressDraw};
+    CBtlDirectionEndReason endReason;
+    CBtlDirectionLeaderOut death{kStepFlagKilled, 4, 133};
+    CBtlDirectionLeaderOut arrest{kStepFlagCaptured, 3, 132};
+    CBtlDirectionPlain gateBroken;
+    CBtlDirectionCameraMove cameraMove;
+    CBtlDirectionCameraZoom cameraZoom;
+    CBtlDirectionPlain effect;
+    CBtlDirectionPlain effectArrow;
+    CBtlDirectionPlain msg;
+    CBtlDirectionPlain msgAdvice;
+    CBtlDirection2DSE se2d;
+    CBtlDirectionPlain image;
+    CBtlDirectionPlain image2;
+    CBtlDirectionResumption resumption;
+    CBtlDirectionPlain wait;
+
+    // Entry k plays kind k.
+    std::array<CBtlDirectionBase*, kDirectionKinds> Table() {
+        return {&opening, &hisaku, &senpou,     &tettai,     &kaisou, &win,   &lose,        &draw,
+                &endReason, &death, &arrest,    &gateBroken, &cameraMove, &cameraZoom, &effect, &effectArrow,
+                &msg,     &msgAdvice, &se2d,    &image,      &image2, &resumption, &wait};
+    }
+};
+
+}  // namespace battle
