@@ -30,6 +30,7 @@
 #include "strategy/month/ForeignTribes.h"
 #include "ui/widgets/Buttons.h"
 #include "ui/widgets/Cursors.h"
+#include "ui/widgets/Dialog.h"
 #include "ui/widgets/EventPicture.h"
 #include "ui/widgets/LoadingView.h"
 #include "ui/widgets/MessageWindow.h"
@@ -182,6 +183,7 @@ void StopProgramServices() {
     GetImeManager().EndEdit();
     RemoveTextInputManager();
     StopMessageWindow();
+    ReleaseDialogBackgrounds();
     StopResourceServices();
     StopBattleManagers();
     DestroyWorkSurfaces();

@@ -145,12 +145,6 @@ void CVexorSurface::Copy(CVexorSurface* source, const BlitRect& srcRect, int32_t
          BlitOp::Copy);
 }
 
-namespace {
-ScaleMode BilinearWhenSizesDiffer(const BlitRect& a, const BlitRect& b) {
-    return (a.w == b.w && a.h == b.h) ? ScaleMode::OneToOne : ScaleMode::Bilinear;
-}
-}  // namespace
-
 void CVexorSurface::CopyScaled(const BlitRect& destRect, CVexorSurface* source, const BlitRect& srcRect) {
     Blit(source, destRect, srcRect, 255, kNeutralColour, BilinearWhenSizesDiffer(destRect, srcRect), BlitOp::Copy);
 }

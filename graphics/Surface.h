@@ -154,6 +154,12 @@ public:
     void BlendScaled(const BlitRect& destRect, CVexorSurface* source, const BlitRect& srcRect, uint8_t alpha);
 };
 
+// 1:1 when the rectangles have one size, else bilinear: a bilinear walk at scale 1
+// costs several times the plain copy or blend.
+inline ScaleMode BilinearWhenSizesDiffer(const BlitRect& a, const BlitRect& b) {
+    return (a.w == b.w && a.h == b.h) ? ScaleMode::OneToOne : ScaleMode::Bilinear;
+}
+
 // Marks a surface written outside DispatchBlit, so the display draws it again.
 inline void MarkSurfaceWritten(CVexorSurface& s) { s.flags = static_cast<uint16_t>(s.flags & ~kSurfaceShown); }
 

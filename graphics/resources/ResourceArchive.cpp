@@ -1,5 +1,7 @@
 #include "graphics/resources/ResourceArchive.h"
 
+#include <atomic>
+
 #include "engine/System.h"
 #include "frame/Log.h"
 #include "graphics/resources/ResourceFormats.h"
@@ -117,11 +119,18 @@ std::unique_ptr<CResourceArchiveManager> gManager;
 
 CResourceArchiveManager* GetResourceArchiveManager() { return gManager.get(); }
 
+namespace {
+std::atomic<uint64_t> gGeneration{1};
+}  // namespace
+
+uint64_t ResourceArchiveGeneration() { return gGeneration.load(); }
+
 bool OpenResourceArchiveManager(zngl::CFileSystem& fs) {
     CloseResourceArchiveManager();
     auto manager = std::make_unique<CResourceArchiveManager>(fs);
     if (!manager->Open()) return false;
     gManager = std::move(manager);
+    ++gGeneration;
     return true;
 }
 
@@ -137,4 +146,7 @@ bool OpenResourceArchiveManager() {
 
 int OpenResourceArchives() { return gManager && (gManager->IsOpen() || gManager->Open()) ? 1 : 0; }
 
-void CloseResourceArchiveManager() { gManager.reset(); }
+void CloseResourceArchiveManager() {
+    if (gManager) ++gGeneration;
+    gManager.reset();
+}

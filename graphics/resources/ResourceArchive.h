@@ -53,6 +53,9 @@ private:
 
 // The program's manager: null until OpenResourceArchiveManager succeeds.
 CResourceArchiveManager* GetResourceArchiveManager();
+// Changes whenever a manager is opened or closed: what was decoded from resources under
+// one generation is stale under another.
+uint64_t ResourceArchiveGeneration();
 // Start-up step ("ERROR 4002" on failure): makes the manager over the engine's file
 // system and opens the archives.
 bool OpenResourceArchiveManager();

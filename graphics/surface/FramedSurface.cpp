@@ -142,6 +142,7 @@ int DrawImageById(int32_t imageId, const VxRect& dest, CVexorSurface* target, Sc
     VxRect src;
     CVexorSurface* source = GetImageSurface(imageId, &src);
     if (!source || !target) return 0;
+    if (scale == ScaleMode::Bilinear) scale = BilinearWhenSizesDiffer(dest, src);  // 1:1 needs no filter
     DrawImage({dest.x, dest.y, dest.w, dest.h}, {src.x, src.y, src.w, src.h}, target, source, 255, scale, op);
     return 1;
 }

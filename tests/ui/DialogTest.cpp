@@ -307,6 +307,27 @@ TEST_F(DialogTest, AFourthDialogStillGetsAFrame) {
     EXPECT_EQ(GetImageSetRefCount(79), 0);
 }
 
+TEST_F(DialogTest, ANewSetOfArchivesGivesTheNextDialogItsNewBackground) {
+    const auto backgroundPixel = [](CVexorDialog& d) { return *d.FrameSurface()->PixelAt(5, 5); };  // above the panel
+    CVexorDialog first;
+    Make(first, kDialogDecide);
+    EXPECT_TRUE(ColourNear(backgroundPixel(first), 0xFF305070u));
+    first.Destroy();
+    CVexorDialog again;  // the same archives: the same picture
+    Make(again, kDialogDecide);
+    EXPECT_TRUE(ColourNear(backgroundPixel(again), 0xFF305070u));
+    again.Destroy();
+    // Other archives (another data folder, say) with another background picture.
+    const restools::Image other = SolidPicture(1200, 700, 0xFF806030u);
+    images.AddResource(300, restools::BuildTextureContainer(std::span<const restools::Image>(&other, 1)));
+    ASSERT_TRUE(images.Start());
+    CVexorDialog after;
+    Make(after, kDialogDecide);
+    EXPECT_TRUE(ColourNear(backgroundPixel(after), 0xFF806030u));
+    after.Destroy();
+    ReleaseDialogBackgrounds();
+}
+
 TEST_F(DialogTest, TheHintLineShowsAndHides) {
     CVexorDialog d;
     Make(d, 3);

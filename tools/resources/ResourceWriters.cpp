@@ -135,17 +135,22 @@ Bytes BuildTextureContainer(std::span<const Image> images, const TextureOptions&
     const uint32_t bpp = vxfmt::TextureBytesPerPixel(options.format);
     for (std::size_t i = 0; i < images.size(); ++i) {
         const Image& img = images[i];
-        Bytes raw;
-        raw.reserve(img.pixels.size() * bpp);
-        for (uint32_t px : img.pixels) {
-            if (options.format == vxfmt::kTexFormatBgra8888) Put32(raw, px);
-            else if (options.format == vxfmt::kTexFormatBgr888) {
-                raw.push_back(static_cast<uint8_t>(px));
-                raw.push_back(static_cast<uint8_t>(px >> 8));
-                raw.push_back(static_cast<uint8_t>(px >> 16));
-            } else {
-                raw.push_back(static_cast<uint8_t>(px >> 24));
+        // Written through a pointer into a sized buffer: the big pictures have millions
+        // of pixels, and growing a vector byte by byte is slow in debug builds.
+        Bytes raw(img.pixels.size() * bpp);
+        uint8_t* w = raw.data();
+        const uint32_t* px = img.pixels.data();
+        const std::size_t n = img.pixels.size();
+        if (options.format == vxfmt::kTexFormatBgra8888) {
+            for (std::size_t k = 0; k < n; ++k, w += 4) vxfmt::StoreU32(w, px[k]);
+        } else if (options.format == vxfmt::kTexFormatBgr888) {
+            for (std::size_t k = 0; k < n; ++k, w += 3) {
+                w[0] = static_cast<uint8_t>(px[k]);
+                w[1] = static_cast<uint8_t>(px[k] >> 8);
+                w[2] = static_cast<uint8_t>(px[k] >> 16);
             }
+        } else {
+            for (std::size_t k = 0; k < n; ++k) w[k] = static_cast<uint8_t>(px[k] >> 24);
         }
         uint8_t compression = vxfmt::kTexCompressNone;
         Bytes stored;

@@ -8,6 +8,7 @@
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/resources/ImageSet.h"
+#include "graphics/resources/ResourceArchive.h"
 #include "graphics/resources/TextureLoader.h"
 #include "graphics/sprite/SpriteLabel.h"
 #include "graphics/sprite/SpriteScreen.h"
@@ -50,7 +51,64 @@ VxPoint DisplaySize() {
     return d ? VxPoint{d->Width(), d->Height()} : VxPoint{1024, 576};
 }
 
+// The last background picture decoded, kept for the next dialog: dialogs come and go
+// often and would otherwise decode a 1920 x 968 picture each time. It belongs to the
+// archives it came from (their generation) and is freed with ReleaseDialogBackgrounds.
+struct BackgroundCache {
+    int32_t resource = -1;
+    uint64_t generation = 0;
+    CVexorSurface* picture = nullptr;
+};
+BackgroundCache g_background;
+
+// The last framed panel built, kept the same way: its height and the archives' generation.
+struct PanelCache {
+    int32_t height = 0;
+    uint64_t generation = 0;
+    CVexorSurface* panel = nullptr;
+};
+PanelCache g_panel;
+
+void FreePanelCache() {
+    DeleteSurface(g_panel.panel);
+    g_panel = {};
+}
+
+// The framed panel of a height (null when its pictures are missing).
+CVexorSurface* PanelOfHeight(int32_t height) {
+    const uint64_t generation = ResourceArchiveGeneration();
+    if (g_panel.panel && g_panel.height == height && g_panel.generation == generation) return g_panel.panel;
+    FreePanelCache();
+    LoadImageSet(kPanelSet);
+    CVexorSurface* panel = nullptr;
+    if (!BuildFramedSurface(kPanelFirst, kPanelLast, &panel, {0, 0, kDialogPanelWidth, height}, FrameLayout::Auto,
+                            &zngl::SystemAllocator()))
+        panel = nullptr;
+    ReleaseImageSet(kPanelSet);
+    if (panel) g_panel = {height, generation, panel};
+    return panel;
+}
+
+// The decoded picture of a resource (null when missing; logged by the caller).
+CVexorSurface* BackgroundPicture(int32_t resource) {
+    const uint64_t generation = ResourceArchiveGeneration();
+    if (g_background.picture && g_background.resource == resource && g_background.generation == generation)
+        return g_background.picture;
+    DeleteSurface(g_background.picture);
+    g_background = {};
+    CVexorSurface* picture = nullptr;
+    if (!LoadSurfaceFromResource(resource, &picture, &zngl::SystemAllocator())) return nullptr;
+    g_background = {resource, generation, picture};
+    return picture;
+}
+
 }  // namespace
+
+void ReleaseDialogBackgrounds() {
+    DeleteSurface(g_background.picture);
+    g_background = {};
+    FreePanelCache();
+}
 
 std::array<int32_t, 3> DialogButtonOffsets(uint32_t style) {
     const bool decide = style & kDialogDecide, cancel = style & kDialogCancel, third = style & kDialogThird;
@@ -135,7 +193,8 @@ bool CVexorDialog::Create() {
     if (CVexorSurface* s = hintPlate_.OwnSurface()) {
         VxRect r;
         if (CVexorSurface* img = FindWidgetImage((style_ & kDialogThird) ? kHintPlateThird : kHintPlate, &r)) {
-            s->Blit(img, {0, 0, s->width, s->height}, r, 255, kNeutralColour, ScaleMode::Bilinear, BlitOp::Copy);
+            const VxRect whole{0, 0, s->width, s->height};
+            s->Blit(img, whole, r, 255, kNeutralColour, BilinearWhenSizesDiffer(whole, r), BlitOp::Copy);
         } else {
             s->FillRect({0, 0, s->width, s->height}, 0xE0202020u, 0);
         }
@@ -204,8 +263,8 @@ bool CVexorDialog::BuildFrame() {
 void CVexorDialog::DrawBackground() {
     if (frameKind_ == 6) return;
     const int32_t res = frameKind_ == 1 ? 301 : frameKind_ == 2 ? 302 : 300;
-    CVexorSurface* picture = nullptr;
-    if (!LoadSurfaceFromResource(res, &picture, &zngl::SystemAllocator())) {
+    CVexorSurface* picture = BackgroundPicture(res);
+    if (!picture) {
         GetErrLog().Writef("dialog: background picture %d is missing\n", res);
         frame_->FillRect({0, 0, area_.w, area_.h}, kDarkBackdrop, 0);
         return;
@@ -221,7 +280,6 @@ void CVexorDialog::DrawBackground() {
         frame_->Copy(picture, {(picture->width - w) / 2, (picture->height - h) / 2, w, h}, (area_.w - w) / 2,
                      (area_.h - h) / 2);
     }
-    DeleteSurface(picture);
 }
 
 void CVexorDialog::DrawPlates() {
@@ -247,24 +305,18 @@ void CVexorDialog::DrawPlates() {
 
 void CVexorDialog::DrawPanel() {
     if (noPanel_ || dialog_.h <= 0) return;
-    LoadImageSet(kPanelSet);
-    CVexorSurface* panel = nullptr;
-    if (BuildFramedSurface(kPanelFirst, kPanelLast, &panel, {0, 0, kDialogPanelWidth, dialog_.h}, FrameLayout::Auto,
-                           &zngl::SystemAllocator()) &&
-        panel) {
+    if (CVexorSurface* panel = PanelOfHeight(dialog_.h)) {
         if (area_.w >= kDialogPanelWidth) {
             frame_->Blit(panel, {(area_.w - kDialogPanelWidth) / 2, dialog_.y, kDialogPanelWidth, dialog_.h},
-                         {0, 0, kDialogPanelWidth, dialog_.h}, 255, kNeutralColour, ScaleMode::Nearest, BlitOp::Blend);
+                         {0, 0, kDialogPanelWidth, dialog_.h}, 255, kNeutralColour, ScaleMode::OneToOne, BlitOp::Blend);
         } else {
             frame_->Blit(panel, {0, dialog_.y, area_.w, dialog_.h},
                          {(kDialogPanelWidth - area_.w) / 2, 0, area_.w, dialog_.h}, 255, kNeutralColour,
-                         ScaleMode::Nearest, BlitOp::Blend);
+                         ScaleMode::OneToOne, BlitOp::Blend);
         }
     } else {
         GetErrLog().Write("dialog: the panel frame is missing\n");
     }
-    DeleteSurface(panel);
-    ReleaseImageSet(kPanelSet);
 }
 
 void CVexorDialog::DrawTitleBanner(int32_t screenId, int32_t y) {

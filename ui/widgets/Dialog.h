@@ -84,6 +84,10 @@ void SetStartupPlateFunctions(StartupPlateFn plate0, StartupPlateFn plate1);
 VxRect GetStartupPlateRect0(const VxRect& dialogRect);
 VxRect GetStartupPlateRect1(const VxRect& dialogRect);
 
+// Frees the background picture and the framed panel kept from the last dialog (dialogs
+// keep the last ones made while the same archives are open).
+void ReleaseDialogBackgrounds();
+
 // ---- the dialog -------------------------------------------------------------------
 
 // The client area.

@@ -34,9 +34,10 @@ CVexorScreenEffect* Darkening() {
 // An image of set 89 onto a surface.
 void DrawPicture(CVexorSurface* target, int32_t imageId, const VxRect& at, uint8_t alpha, uint32_t colour, BlitOp op) {
     VxRect r;
+    if (alpha == 0) return;  // a keyframed alpha of 0 leaves the target as it is
     CVexorSurface* src = FindWidgetImage(imageId, &r);
     if (!src || !target) return;
-    target->Blit(src, {at.x, at.y, at.w, at.h}, r, alpha, colour, ScaleMode::Bilinear, op);
+    target->Blit(src, at, r, alpha, colour, BilinearWhenSizesDiffer(at, r), op);
 }
 
 }  // namespace
