@@ -183,6 +183,37 @@ TEST_F(AiOfficerMoves, AnEvenShareOfEightToTwelveBecomesTheSlotCount) {
     EXPECT_EQ(Moves().size(), 3u);
 }
 
+// Fronts 0 and 2 and the rear support city 1 between them, with 7 + 9
+// officers in cities 0 and 2: with P52 = 6 and P53 = 2 the front share is
+// 16 - 1 - 3 = 12 (6 a city) and the support city's (2 - 1 - 1 + 4) / 1 = 4.
+// The rear is filled first, then the fronts even out: every city ends with
+// its share there or on its way.
+TEST_F(AiOfficerMoves, RearAndFrontFillToTheirShares) {
+    ParamScope p122(122, 0), p52(52, 6), p53(53, 2);
+    for (int c = 0; c < 3; ++c) City(c).Set(CityField::facilitySlotCount, 12);
+    ASSERT_EQ(City(0).GetOfficerCount(CityOfficerList::Serving), 7);
+    ASSERT_EQ(City(1).GetOfficerCount(CityOfficerList::Serving), 0);
+    ASSERT_EQ(City(2).GetOfficerCount(CityOfficerList::Serving), 9);
+    EXPECT_EQ(Run(), 1);
+    std::array<int32_t, 3> arriving{};
+    std::array<int32_t, 3> leaving{};
+    for (const MoveUnit& m : Moves()) {
+        ASSERT_TRUE(m.home >= 0 && m.home < 3 && m.target >= 0 && m.target < 3);
+        ++arriving[static_cast<std::size_t>(m.target)];
+        ++leaving[static_cast<std::size_t>(m.home)];
+    }
+    const std::array<int32_t, 3> shares{6, 4, 6};
+    for (int c = 0; c < 3; ++c) {
+        const std::size_t i = static_cast<std::size_t>(c);
+        // (Officers on a move stay listed in their home city until they march.)
+        const int32_t there = City(c).GetOfficerCount(CityOfficerList::Serving) - leaving[i] + arriving[i];
+        EXPECT_EQ(there, shares[i]) << "city " << c;
+    }
+    // Only the rear city received officers; city 2 gave its surplus to it.
+    EXPECT_EQ(arriving[1], 4);
+    EXPECT_EQ(leaving[2], 3);
+}
+
 TEST_F(AiOfficerMoves, TheSameStateGivesTheSameMoves) {
     ParamScope p122(122, 0);
     const std::vector<uint8_t> start = SaveBody();
