@@ -161,6 +161,25 @@ TEST_F(AiOfficerMoves, AnAllFrontDistrictEvensOutItsOfficers) {
     EXPECT_EQ(FreeOfficers(0), share);
 }
 
+// City 0 borders a force it may attack: of its two free officers (five more
+// are busy on their way within the city) it gives only one, though the empty
+// city 1 is short of four.
+TEST_F(AiOfficerMoves, ACityNextToAnAttackableForceKeepsOneFreeOfficer) {
+    ParamScope p122(122, 0);
+    Layout({0, 0, 1, 1, 1, 1, 2, 2});
+    std::vector<int32_t> ids(1300);
+    ids.resize(static_cast<std::size_t>(ListCityOfficers(*db, 0, ids, 0, 0, 0)));
+    ASSERT_EQ(ids.size(), 7u);
+    for (std::size_t i = 0; i < 5; ++i)
+        ASSERT_NE(CreateMoveCommand(*db, {ids[i], Person(ids[i]).Get(PersonField::district), 0, 0, 1}), nullptr);
+    ASSERT_EQ(FreeOfficers(0), 2);
+    EXPECT_EQ(Run(), 1);
+    int32_t toCity1 = 0;
+    for (const MoveUnit& m : Moves()) toCity1 += m.target == 1 ? 1 : 0;
+    EXPECT_EQ(toCity1, 1);
+    EXPECT_EQ(FreeOfficers(0), 1);
+}
+
 // A share of 8 to 12 officers per city is replaced by the city's slot count.
 TEST_F(AiOfficerMoves, AnEvenShareOfEightToTwelveBecomesTheSlotCount) {
     ParamScope p122(122, 0);
