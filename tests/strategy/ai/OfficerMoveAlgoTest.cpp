@@ -6,11 +6,13 @@
 // and the move orders are the real ones (units with command 12).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
 #include "data/ActionUnit.h"
 #include "data/Person.h"
+#include "data/RuleTables.h"
 #include "rules/officers/OfficerLists.h"
 #include "strategy/CommandQueue.h"
 #include "strategy/ai/AiEvaluations.h"
@@ -178,6 +180,44 @@ TEST_F(AiOfficerMoves, ACityNextToAnAttackableForceKeepsOneFreeOfficer) {
     for (const MoveUnit& m : Moves()) toCity1 += m.target == 1 ? 1 : 0;
     EXPECT_EQ(toCity1, 1);
     EXPECT_EQ(FreeOfficers(0), 1);
+}
+
+// Towards a front city without a plan holder (ruler or guard skill with a
+// plan of category 2) while the giving city has one, the officer with the
+// most such plans goes first, ahead of the rank order.
+TEST_F(AiOfficerMoves, AFrontWithoutAPlanHolderGetsOneFirst) {
+    ParamScope p122(122, 0);
+    Layout({0, 0, 1, 1, 1, 1, 2, 2});
+    for (const int plan : {10, 11})
+        db->GetHisakuElement().GetHisaku(static_cast<uint32_t>(plan))->Set(HisakuField::hisakuCategory, 2);
+    std::vector<int32_t> ids(1300);
+    ids.resize(static_cast<std::size_t>(ListCityOfficers(*db, 0, ids, 0, 0, 0)));
+    ASSERT_EQ(ids.size(), 7u);
+    int32_t holder = -1, classed = -1;
+    for (const int32_t id : ids) {
+        CPerson& p = Person(id);
+        for (int i = 0; i < PersonField::hisaku.count; ++i) p.Set(PersonField::hisaku, -1, i);
+        p.Set(PersonField::hisaku, 10, 0);  // every officer: one plan of category 2
+        p.Set(PersonField::tactic, 0);
+        if (p.IsRuler()) continue;
+        if (holder < 0) holder = id;
+        else if (classed < 0) classed = id;
+    }
+    ASSERT_GE(classed, 0);
+    // The holder: guard skill, a second plan, the weakest officer.
+    CPerson& h = Person(holder);
+    h.SetSkill(18, 1);
+    h.Set(PersonField::hisaku, 11, 1);
+    for (const FieldSpec* f : {&PersonField::leadership, &PersonField::war, &PersonField::intelligence,
+                               &PersonField::politics})
+        h.Set(*f, 1);
+    Person(classed).Set(PersonField::tactic, 1);  // first in the rank order
+    EXPECT_EQ(Run(), 1);
+    std::vector<int32_t> movers;
+    for (const MoveUnit& m : Moves()) movers.push_back(m.member);
+    ASSERT_FALSE(movers.empty());
+    EXPECT_NE(std::find(movers.begin(), movers.end(), holder), movers.end());
+    EXPECT_NE(std::find(movers.begin(), movers.end(), classed), movers.end());
 }
 
 // A share of 8 to 12 officers per city is replaced by the city's slot count.
