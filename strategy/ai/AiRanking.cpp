@@ -65,7 +65,8 @@ void RankOfficersForCityTask(CGameData& db, int32_t row, std::span<int32_t> ids,
 void RankForeignForcesByReach(CGameData& db, int32_t forceId, std::span<int32_t> foreignForces,
                               std::span<int32_t, 240> reach) {
     for (const int32_t ff : foreignForces) {
-        CForeignerForce* f = ff >= 0 && ff < kForeignForces ? db.GetForeignerForceElement().GetForeignerForce(At(ff)) : nullptr;
+        CForeignerForce* f =
+            ff >= 0 && ff < kForeignForces ? db.GetForeignerForceElement().GetForeignerForce(At(ff)) : nullptr;
         const CForeigner* tribe = f ? db.GetForeignerElement().GetForeigner(At(ff)) : nullptr;
         if (!f || !f->IsValid() || !tribe || !FindForce(db, forceId)) {
             SetForeignForceSortKeyA(kSortKeyNone, ff);

@@ -204,7 +204,8 @@ bool CStrategyIdouAlgo::Survey() {
     int32_t n = 0;
     CCity* const* list = d ? d->GetCities(&n) : nullptr;
     cityCount_ = 0;
-    for (int32_t i = 0; list && i < n && list[i] && cityCount_ < kCities; ++i) cities_[At(cityCount_++)] = list[i]->GetId();
+    for (int32_t i = 0; list && i < n && list[i] && cityCount_ < kCities; ++i)
+        cities_[At(cityCount_++)] = list[i]->GetId();
     if (!IsPastOpeningMonths(db, P(kOpeningMonthsParam)) || cityCount_ < 2) return false;
 
     inDistrict_.fill(0);
@@ -238,7 +239,8 @@ bool CStrategyIdouAlgo::Survey() {
         freeStart_[At(c)] = used;
         if (months >= city->Get(CityField::aiUnlockMonth) && CityCanSpareOfficer(db, *city)) {
             std::span<int32_t> room = std::span<int32_t>(free_).subspan(At(used));
-            const int32_t k = std::clamp(ListCityOfficers(db, *city, room, 0, 0, 0), 0, static_cast<int32_t>(room.size()));
+            const int32_t k =
+                std::clamp(ListCityOfficers(db, *city, room, 0, 0, 0), 0, static_cast<int32_t>(room.size()));
             freeCount_[At(c)] = k;
             used += k;
             movable_[At(c)] = k > (front ? 1 : 0) ? 1 : 0;

@@ -34,6 +34,9 @@ constexpr int32_t kGuardSkill = 18;
 constexpr int32_t kCounterGuardSkill = 19;
 constexpr int32_t kAllLoyal = 100;
 constexpr int32_t kMaxPasses = 10;
+// Balance parameter: the public order from which a city without prisoners and
+// with full defences posts patrols by war ability alone.
+constexpr int32_t kSettledOrderParam = 894;
 
 int32_t ListIndex(int32_t kind) {
     for (std::size_t i = 0; i < CStrategyHaizokuAlgo::kPostedKinds.size(); ++i)
@@ -116,7 +119,8 @@ int32_t CStrategyHaizokuAlgo::CountWithSkill(int32_t city, int32_t skill) {
 
 bool CStrategyHaizokuAlgo::CollectCityOfficers(int32_t city, int32_t filter) {
     std::span<int32_t> room = std::span<int32_t>(officers_).subspan(At(used_));
-    const int32_t n = std::clamp(ListCityOfficers(Db(), city, room, 0, 1, filter), 0, static_cast<int32_t>(room.size()));
+    const int32_t n =
+        std::clamp(ListCityOfficers(Db(), city, room, 0, 1, filter), 0, static_cast<int32_t>(room.size()));
     start_[At(city)] = used_;
     count_[At(city)] = n;
     if (n == 0) return false;
@@ -323,7 +327,9 @@ bool CStrategyHaizokuAlgo::PostCity(int32_t cityId, bool& lastPass) {
         if (!PostAllOfKind(cityId, lists, kGuardKind, Rule::Guard, others)) return false;
     }
     if (lists.Count(kPatrolKind) > 0) {
-        const bool settled = f.prisoners < 1 && f.entryScore >= f.filledEntries && f.publicOrder >= GetAdjustParamValue(894);
+        // A quiet, well-defended city in order needs no patrol specialists.
+        const bool settled = f.prisoners < 1 && f.entryScore >= f.filledEntries &&
+                             f.publicOrder >= GetAdjustParamValue(kSettledOrderParam);
         if (!settled && !PostAllOfKind(cityId, lists, kPatrolKind, Rule::Kind7, 0)) return false;
     }
     if (!RotateProductionPosting(cityId, lists)) return false;

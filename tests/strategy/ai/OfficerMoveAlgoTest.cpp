@@ -6,11 +6,13 @@
 // and the move orders are the real ones (units with command 12).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
 #include "data/ActionUnit.h"
 #include "data/Person.h"
+#include "data/RuleTables.h"
 #include "rules/officers/OfficerLists.h"
 #include "strategy/CommandQueue.h"
 #include "strategy/ai/AiEvaluations.h"
@@ -161,6 +163,63 @@ TEST_F(AiOfficerMoves, AnAllFrontDistrictEvensOutItsOfficers) {
     EXPECT_EQ(FreeOfficers(0), share);
 }
 
+// City 0 borders a force it may attack: of its two free officers (five more
+// are busy on their way within the city) it gives only one, though the empty
+// city 1 is short of four.
+TEST_F(AiOfficerMoves, ACityNextToAnAttackableForceKeepsOneFreeOfficer) {
+    ParamScope p122(122, 0);
+    Layout({0, 0, 1, 1, 1, 1, 2, 2});
+    std::vector<int32_t> ids(1300);
+    ids.resize(static_cast<std::size_t>(ListCityOfficers(*db, 0, ids, 0, 0, 0)));
+    ASSERT_EQ(ids.size(), 7u);
+    for (std::size_t i = 0; i < 5; ++i)
+        ASSERT_NE(CreateMoveCommand(*db, {ids[i], Person(ids[i]).Get(PersonField::district), 0, 0, 1}), nullptr);
+    ASSERT_EQ(FreeOfficers(0), 2);
+    EXPECT_EQ(Run(), 1);
+    int32_t toCity1 = 0;
+    for (const MoveUnit& m : Moves()) toCity1 += m.target == 1 ? 1 : 0;
+    EXPECT_EQ(toCity1, 1);
+    EXPECT_EQ(FreeOfficers(0), 1);
+}
+
+// Towards a front city without a plan holder (ruler or guard skill with a
+// plan of category 2) while the giving city has one, the officer with the
+// most such plans goes first, ahead of the rank order.
+TEST_F(AiOfficerMoves, AFrontWithoutAPlanHolderGetsOneFirst) {
+    ParamScope p122(122, 0);
+    Layout({0, 0, 1, 1, 1, 1, 2, 2});
+    for (const int plan : {10, 11})
+        db->GetHisakuElement().GetHisaku(static_cast<uint32_t>(plan))->Set(HisakuField::hisakuCategory, 2);
+    std::vector<int32_t> ids(1300);
+    ids.resize(static_cast<std::size_t>(ListCityOfficers(*db, 0, ids, 0, 0, 0)));
+    ASSERT_EQ(ids.size(), 7u);
+    int32_t holder = -1, classed = -1;
+    for (const int32_t id : ids) {
+        CPerson& p = Person(id);
+        for (int i = 0; i < PersonField::hisaku.count; ++i) p.Set(PersonField::hisaku, -1, i);
+        p.Set(PersonField::hisaku, 10, 0);  // every officer: one plan of category 2
+        p.Set(PersonField::tactic, 0);
+        if (p.IsRuler()) continue;
+        if (holder < 0) holder = id;
+        else if (classed < 0) classed = id;
+    }
+    ASSERT_GE(classed, 0);
+    // The holder: guard skill, a second plan, the weakest officer.
+    CPerson& h = Person(holder);
+    h.SetSkill(18, 1);
+    h.Set(PersonField::hisaku, 11, 1);
+    for (const FieldSpec* f : {&PersonField::leadership, &PersonField::war, &PersonField::intelligence,
+                               &PersonField::politics})
+        h.Set(*f, 1);
+    Person(classed).Set(PersonField::tactic, 1);  // first in the rank order
+    EXPECT_EQ(Run(), 1);
+    std::vector<int32_t> movers;
+    for (const MoveUnit& m : Moves()) movers.push_back(m.member);
+    ASSERT_FALSE(movers.empty());
+    EXPECT_NE(std::find(movers.begin(), movers.end(), holder), movers.end());
+    EXPECT_NE(std::find(movers.begin(), movers.end(), classed), movers.end());
+}
+
 // A share of 8 to 12 officers per city is replaced by the city's slot count.
 TEST_F(AiOfficerMoves, AnEvenShareOfEightToTwelveBecomesTheSlotCount) {
     ParamScope p122(122, 0);
@@ -181,6 +240,37 @@ TEST_F(AiOfficerMoves, AnEvenShareOfEightToTwelveBecomesTheSlotCount) {
     City(1).Set(CityField::facilitySlotCount, 3);
     EXPECT_EQ(Run(), 1);
     EXPECT_EQ(Moves().size(), 3u);
+}
+
+// Fronts 0 and 2 and the rear support city 1 between them, with 7 + 9
+// officers in cities 0 and 2: with P52 = 6 and P53 = 2 the front share is
+// 16 - 1 - 3 = 12 (6 a city) and the support city's (2 - 1 - 1 + 4) / 1 = 4.
+// The rear is filled first, then the fronts even out: every city ends with
+// its share there or on its way.
+TEST_F(AiOfficerMoves, RearAndFrontFillToTheirShares) {
+    ParamScope p122(122, 0), p52(52, 6), p53(53, 2);
+    for (int c = 0; c < 3; ++c) City(c).Set(CityField::facilitySlotCount, 12);
+    ASSERT_EQ(City(0).GetOfficerCount(CityOfficerList::Serving), 7);
+    ASSERT_EQ(City(1).GetOfficerCount(CityOfficerList::Serving), 0);
+    ASSERT_EQ(City(2).GetOfficerCount(CityOfficerList::Serving), 9);
+    EXPECT_EQ(Run(), 1);
+    std::array<int32_t, 3> arriving{};
+    std::array<int32_t, 3> leaving{};
+    for (const MoveUnit& m : Moves()) {
+        ASSERT_TRUE(m.home >= 0 && m.home < 3 && m.target >= 0 && m.target < 3);
+        ++arriving[static_cast<std::size_t>(m.target)];
+        ++leaving[static_cast<std::size_t>(m.home)];
+    }
+    const std::array<int32_t, 3> shares{6, 4, 6};
+    for (int c = 0; c < 3; ++c) {
+        const std::size_t i = static_cast<std::size_t>(c);
+        // (Officers on a move stay listed in their home city until they march.)
+        const int32_t there = City(c).GetOfficerCount(CityOfficerList::Serving) - leaving[i] + arriving[i];
+        EXPECT_EQ(there, shares[i]) << "city " << c;
+    }
+    // Only the rear city received officers; city 2 gave its surplus to it.
+    EXPECT_EQ(arriving[1], 4);
+    EXPECT_EQ(leaving[2], 3);
 }
 
 TEST_F(AiOfficerMoves, TheSameStateGivesTheSameMoves) {

@@ -168,6 +168,57 @@ TEST_F(AiPosting, GuardSkillTakesTheGuardPostOfAFrontCity) {
     EXPECT_EQ(Worker(guard), o[1]);
 }
 
+// The patrol facility's bonuses: prisoners in the city and the state of its
+// defence entries decide whether skill 7 or skill 8 outweighs war ability.
+TEST_F(AiPosting, PatrolSkillsByPrisonersAndDefenceEntries) {
+    const std::vector<int32_t>& o = officers[kRearCity];
+    const int32_t warrior = o[0], skilled = o[1];
+    Ability(warrior, 1, 90);
+    const int32_t patrol = Facility(kRearCity, 7, 0);
+    // A prisoner of force 1 held in the city.
+    int32_t prisoner = -1;
+    for (int p = 0; p < 1500 && prisoner < 0; ++p)
+        if (Person(p).IsServing() && Person(p).GetCityId() == 5 && !Person(p).IsRuler()) prisoner = p;
+    ASSERT_GE(prisoner, 0);
+    enum Entries { kNone, kWeak, kFull };
+    struct Case {
+        bool prisoners;
+        Entries entries;
+        int32_t skill;
+        bool skilledWins;
+    } cases[] = {
+        {true, kWeak, 8, true},    // prisoners and weak entries: skill 7 or 8
+        {true, kWeak, 7, true},
+        {true, kNone, 7, true},    // prisoners, no entries: skill 7 only
+        {true, kNone, 8, false},
+        {false, kWeak, 8, true},   // no prisoners, weak entries: skill 8 only
+        {false, kWeak, 7, false},
+        {false, kFull, 8, false},  // settled: war ability alone
+    };
+    ParamScope orderParam(894, 500);
+    const std::vector<uint8_t> start = SaveBody();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.prisoners) + " " + std::to_string(c.entries) + " skill " + std::to_string(c.skill));
+        RestoreBody(start);
+        Person(skilled).SetSkill(c.skill, 1);
+        City(kRearCity).Set(CityField::publicOrder, 1000);
+        City(kRearCity).Set(CityField::battlefieldA, 0);
+        const int32_t v = c.entries == kFull ? 5 : (c.entries == kWeak ? 0 : -1);
+        for (int i = 0; i < 3; ++i) City(kRearCity).Set(CityField::gateDefenceA, v, i);
+        for (int i = 0; i < 5; ++i) City(kRearCity).Set(CityField::postDefenceA, v, i);
+        City(kRearCity).Set(CityField::passDefenceA, v);
+        City(kRearCity).Set(CityField::keepDefenceA, v);
+        if (c.prisoners) {
+            Person(prisoner).Set(PersonField::status, 4);
+            Person(prisoner).Set(PersonField::location, kRearCity);
+        }
+        Relink();
+        ASSERT_EQ(City(kRearCity).GetOfficerCount(CityOfficerList::Prisoners), c.prisoners ? 1 : 0);
+        RunPosting();
+        EXPECT_EQ(Worker(patrol), c.skilledWins ? skilled : warrior);
+    }
+}
+
 TEST_F(AiPosting, ASecondRunPostsNobodyAgain) {
     const std::vector<int32_t>& o = officers[kRearCity];
     Ability(o[0], 0, 90);
