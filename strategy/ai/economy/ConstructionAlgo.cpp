@@ -325,8 +325,7 @@ private:
         if (BordersOtherForce(db_, force, c) && GetPriorityCityTech(algo_, c, &needs) && RoomTest(c, needs))
             if (!BuildForNeeds(c, needs, P(881), true, false)) return;
         if (PlanCityTechFacilities(algo_, c, false, &needs)) {
-            const CCityTech* t = db_.GetCityTechElement().GetCityTech(static_cast<uint32_t>(needs.tech));
-            const int32_t kindByte = t ? t->Get(Byte(72).Signed().Range(-128, 127)) : 0;
+            const int32_t kindByte = CityTechKind(db_, needs.tech);
             if ((kindByte != 3 && kindByte != 4) || RoomTest(c, needs))
                 if (!BuildForNeeds(c, needs, P(1150), false, false)) return;
         }

@@ -52,6 +52,7 @@ public:
         const AiWorkRecord* w = Work();
         researchBelowCap_ = w && w->kind5LevelTotal < P(502);
         ComputeQuotas();
+        ComputeNeeds();
         RefreshIncome();
         Stage1();
         if (Affordable(P(126))) Stage2();
@@ -110,7 +111,8 @@ private:
         }
     }
 
-    // Need (level sums the technologies ask for) and have per city and kind.
+    // Need (level sums the technologies ask for) and have per city and kind,
+    // once per run: have then rises with every extension ordered.
     void ComputeNeeds() {
         for (int32_t i = 0; i < district_.GetCityCount(); ++i) {
             const CCity* city = district_.GetCity(i);
@@ -149,7 +151,6 @@ private:
     void Stage1() {
         if (!algo_.IsTaskDelegated(6) || EstimateGoldShortfall(db_, district_.GetId()) <= 0) return;
         Collect([&](const CCity&, const CHouse& h) { return h.GetHouseKind() == 0 && Affordable(Price(h, 1)); });
-        ComputeNeeds();
         Extend(1);
     }
 
@@ -167,7 +168,6 @@ private:
                 if (list[At(i)] == c) return true;
             return false;
         };
-        ComputeNeeds();
         std::array<std::array<int32_t, kFacilityKinds>, kAiCities> listed{};
         Collect([&](const CCity& city, const CHouse& h) {
             const int32_t c = city.GetId();
@@ -201,7 +201,6 @@ private:
         const bool f7 = algo_.IsTaskDelegated(5), f6 = algo_.IsTaskDelegated(1);
         const bool f5 = researchBelowCap_ && quota5_ != 0;
         const bool m = algo_.IsPlayerDistrict() || algo_.HasDistrictMoney(P(127)) || algo_.HasMoneyWithIncome(netIncome_, P(127));
-        ComputeNeeds();
         Collect([&](const CCity& city, const CHouse& h) {
             const int32_t c = city.GetId();
             const int32_t type = city.Get(CityField::cityType);

@@ -55,6 +55,12 @@ bool InTable(const AiWorkRecord* w, const std::array<int32_t, kAiCities> AiWorkR
 
 }  // namespace
 
+int32_t CityTechKind(CGameData& db, int32_t tech) {
+    const CCityTech* t = tech >= 0 && tech < kAiCityTechs ? db.GetCityTechElement().GetCityTech(static_cast<uint32_t>(tech))
+                                                          : nullptr;
+    return t ? t->Get(kTechKindByte) : 0;
+}
+
 int32_t CityTechNeeds::MissingTotal() const {
     int32_t n = 0;
     for (const int32_t m : missing) n += m;

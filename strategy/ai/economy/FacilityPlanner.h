@@ -29,6 +29,9 @@ struct CityTechNeeds {
     bool Needs(int32_t kind) const { return kind >= 0 && kind < kFacilityKinds && required[static_cast<std::size_t>(kind)] > 0; }
 };
 
+// The kind byte of a city technology (2: a technology cities want), 0 for a missing one.
+int32_t CityTechKind(CGameData& db, int32_t tech);
+
 // What a technology still asks of the city (tech -1 or a missing record: nothing).
 CityTechNeeds EvaluateCityTechNeeds(CGameData& db, int32_t city, int32_t tech);
 

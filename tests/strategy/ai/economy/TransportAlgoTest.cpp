@@ -107,4 +107,27 @@ TEST_F(TransportAi, ExposedSourceThatIsAFlaggedTargetKeepsItsTroops) {
     EXPECT_EQ(City(0).Get(CityField::troops), 23000 - 5000);
 }
 
+// The food limit and the capacity take products of large values: with the
+// largest food, parameters and troop sums they neither overflow nor let more
+// troops leave than the source holds; a food limit below zero sends none.
+TEST_F(TransportAi, LargeValuesDoNotOverflow) {
+    Param(1172, 50000);
+    Param(1171, 200);
+    Param(1170, 2147483647);
+    Param(93, 2147483647);
+    Param(382, 2147483647);
+    Work().tableB[0] = 1;
+    Work().tableB[2] = 1;
+    Work().topAttackableStrength[0] = 20000;
+    Work().topAttackableStrength[2] = 2147483647;
+    Work().forceFrontTroops[0] = 2147483647;
+    Work().forceAttackableTroops[0] = 2147483647;
+    District(0).Set(DistrictField::conquestPolicy, 2);
+    District(0).Set(DistrictField::food, 10000000);
+    HoldByArmy(0);
+    algo.Decide(nullptr);
+    for (const auto& t : Transports()) EXPECT_EQ(t[1], 0);
+    EXPECT_EQ(City(0).Get(CityField::troops), 23000);
+}
+
 }  // namespace
