@@ -10,6 +10,7 @@
 #include "SceneKit.h"
 #include "battle/duel/DuelRunner.h"
 #include "battle/duel/SingleCombatRules.h"
+#include "battle/commands/CommandLog.h"
 #include "battle/units/OrderQueue.h"
 #include "battle/units/UnitManager.h"
 #include "data/GameData.h"
@@ -631,6 +632,40 @@ TEST_F(BattleDuelTest, TwoLeadersFacingEachOtherDuelOnceAndTheResultIsRecorded) 
         EXPECT_EQ(out.lifeDifference, 0);
     }
     EXPECT_FALSE(runner.CanStartSingleCombat(*a, *b, 0)) << "one duel a battle";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace battle;
+
+class DuelCommandTest : public SceneWorld {};
+
+TEST_F(DuelCommandTest, TheSingleCombatCommandRunsTheInstalledDuelAndRecordsItsResult) {
+    ASSERT_EQ(harness->Start(*setup), 1);
+    UnitManager& units = harness->Units();
+    CUnitFormation* a = units.GetActiveUnit(0);
+    CUnitFormation* b = nullptr;
+    for (int32_t i = 16; i < 32 && !b; ++i) b = units.GetActiveUnit(i);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    harness->SetScript({ScriptedCommand{1, 0, kCmdSingleCombat, {a->unitIndex, b->unitIndex, 0}}});
+    for (int32_t i = 0; i < 6; ++i) harness->Tick();
+    EXPECT_EQ(Scene().GetSingleCombatHappened(), 1);
+    // This pair's duel has a winner: the result command reached both units, and the loser has
+    // taken its losses.
+    const int32_t* ra = a->GetDuelRecord();
+    const int32_t* rb = b->GetDuelRecord();
+    ASSERT_NE(ra, nullptr);
+    ASSERT_NE(rb, nullptr);
+    EXPECT_EQ(ra[0], rb[0]);
+    EXPECT_TRUE(ra[0] == a->unitIndex || ra[0] == b->unitIndex) << ra[0];
+    const bool aWon = ra[0] == a->unitIndex;
+    EXPECT_EQ((aWon ? rb : ra)[1], -1) << "the loser's record is used up";
+    EXPECT_EQ((aWon ? ra : rb)[1], aWon ? b->unitIndex : a->unitIndex) << "the winner's names the loser";
+    EXPECT_GT(ra[2], 0);
+    EXPECT_EQ(ra[2], rb[2]);
 }
 
 }  // namespace
