@@ -28,6 +28,7 @@
 #include "sound/game/SoundManagerService.h"
 #include "startup/SystemDataFile.h"
 #include "strategy/month/ForeignTribes.h"
+#include "strategy/turn/EventForceRerun.h"
 #include "ui/widgets/Buttons.h"
 #include "ui/widgets/Cursors.h"
 #include "ui/widgets/Dialog.h"
@@ -159,6 +160,8 @@ void InstallProgramServices(bool headless) {
     InstallUserDataHooks();
     InstallGameRules();
     InstallEventSystem();
+    // The events' command that reruns a force's AI and completes its moves.
+    InstallEventForceRerun();
     InstallSystemDataHooks();
     InstallBattleStartupSteps();
     InstallSoundServices(headless);

@@ -1,9 +1,86 @@
 #include "strategy/ForceMapService.h"
 
+#include <algorithm>
+
+#include "data/Force.h"
+#include "data/GameData.h"
+#include "data/Person.h"
+#include "rules/core/SharedQueries.h"
+#include "sound/SoundService.h"
+#include "strategy/commands/HisakuAreaTints.h"
+
 IForceMap& GetNullForceMap() {
     static CNullForceMap map;
     return map;
 }
+
+// --- the recording map ----------------------------------------------------------------------------
+
+CRecordingForceMap::Call& CRecordingForceMap::Log(const char* name, std::vector<int> args) {
+    calls.push_back({name, std::move(args), {}, {}});
+    return calls.back();
+}
+
+bool CRecordingForceMap::EnableCityButtons(bool on) {
+    const bool before = buttonsOn;
+    buttonsOn = on;
+    Log("EnableCityButtons", {on ? 1 : 0});
+    return before;
+}
+
+void CRecordingForceMap::BlinkCities(ForceMapFlags flags, int times, bool restore) {
+    Call& c = Log("BlinkCities", {times, restore ? 1 : 0});
+    std::copy(flags.begin(), flags.end(), c.flags.begin());
+}
+
+CityEffectState CRecordingForceMap::BeginCityEffect(int city) {
+    Log("BeginCityEffect", {city});
+    // The saved words are those of a map whose buttons are as last set.
+    CityEffectState state;
+    state.startTime = static_cast<uint32_t>(calls.size());
+    state.savedInput = 1;
+    state.savedButtons = buttonsOn ? 1 : 0;
+    buttonsOn = false;
+    return state;
+}
+
+void CRecordingForceMap::EndCityEffect(int city, const CityEffectState& state) {
+    Log("EndCityEffect", {city, static_cast<int>(state.startTime), state.savedInput, state.savedButtons});
+    buttonsOn = state.savedButtons != 0;
+}
+
+void CRecordingForceMap::BlinkCityColours(ForceMapColours colours, int times, bool restore) {
+    Call& c = Log("BlinkCityColours", {times, restore ? 1 : 0});
+    std::copy(colours.begin(), colours.end(), c.colours.begin());
+}
+
+void CRecordingForceMap::PlayCityEffects(ForceMapFlags flags, int kind, int times, const CityEffectOffset* offset,
+                                         bool wait, bool restore) {
+    Call& c = Log("PlayCityEffects", {kind, times, offset ? 1 : 0, offset ? offset->x : 0, offset ? offset->y : 0,
+                                      wait ? 1 : 0, restore ? 1 : 0});
+    std::copy(flags.begin(), flags.end(), c.flags.begin());
+}
+
+void CRecordingForceMap::ShowCityTints(ForceMapColours tints, bool effects) {
+    Call& c = Log("ShowCityTints", {effects ? 1 : 0});
+    std::copy(tints.begin(), tints.end(), c.colours.begin());
+}
+
+void CRecordingForceMap::HighlightTwoSets(ForceMapFlags first, ForceMapFlags second, int effectKind, int a, int b,
+                                          int c, int d) {
+    Call& call = Log("HighlightTwoSets", {effectKind, a, b, c, d});
+    for (int i = 0; i < kForceMapCities; ++i)
+        call.flags[static_cast<std::size_t>(i)] = static_cast<uint8_t>((first[i] ? 1 : 0) | (second[i] ? 2 : 0));
+}
+
+std::vector<std::string> CRecordingForceMap::Names() const {
+    std::vector<std::string> out;
+    out.reserve(calls.size());
+    for (const Call& c : calls) out.push_back(c.name);
+    return out;
+}
+
+// --- the rules' calls -----------------------------------------------------------------------------
 
 namespace {
 bool IsMapCity(int city) { return city >= 0 && city < kForceMapCities; }
@@ -12,14 +89,31 @@ bool IsMapCity(int city) { return city >= 0 && city < kForceMapCities; }
 void EnsureForceMapShown(IForceMap* map, int city) {
     if (map) map->EnsureShown(city);
 }
-void BlinkCity(IForceMap* map, int city, int times) {
-    if (map && IsMapCity(city)) map->BlinkCity(city, times);
+bool EnableCityButtons(IForceMap* map, bool on) { return map ? map->EnableCityButtons(on) : false; }
+void HighlightCity(IForceMap* map, int city) {
+    if (map && IsMapCity(city)) map->HighlightCity(city);
 }
-void BlinkCities(IForceMap* map, std::span<const uint8_t, kForceMapCities> flags, int times) {
-    if (map) map->BlinkCities(flags, times);
+void BlinkCity(IForceMap* map, int city, int times, bool restore) {
+    if (map && IsMapCity(city)) map->BlinkCity(city, times, restore);
 }
-void ShowCityEffects(IForceMap* map, std::span<const uint32_t, kForceMapCities> colours) {
-    if (map) map->ShowCityEffects(colours);
+void BlinkCities(IForceMap* map, ForceMapFlags flags, int times, bool restore) {
+    if (map) map->BlinkCities(flags, times, restore);
+}
+CityEffectState BeginCityEffect(IForceMap* map, int city) {
+    return map && IsMapCity(city) ? map->BeginCityEffect(city) : CityEffectState{};
+}
+void EndCityEffect(IForceMap* map, int city, const CityEffectState& state) {
+    if (map && IsMapCity(city)) map->EndCityEffect(city, state);
+}
+void BlinkCityColours(IForceMap* map, ForceMapColours colours, int times, bool restore) {
+    if (map) map->BlinkCityColours(colours, times, restore);
+}
+void PlayCityEffects(IForceMap* map, ForceMapFlags flags, int kind, int times, const CityEffectOffset* offset,
+                     bool wait, bool restore) {
+    if (map) map->PlayCityEffects(flags, kind, times, offset, wait, restore);
+}
+void ShowCityTints(IForceMap* map, ForceMapColours tints, bool effects) {
+    if (map) map->ShowCityTints(tints, effects);
 }
 void ReloadOwners(IForceMap* map, int force) {
     if (map) map->ReloadOwners(force);
@@ -32,4 +126,29 @@ void DrawMarch(IForceMap* map, int fromCity, int toCity) {
 }
 void RedrawArmyMarkers(IForceMap* map) {
     if (map) map->RedrawArmyMarkers();
+}
+
+int32_t ShowSecretPlanAreaOnMap(CGameData& db, IForceMap* map, int32_t plan, int32_t user, int32_t target,
+                                int32_t flagA, int32_t flagB) {
+    const CPerson* officer = FindPerson(db, user);
+    if (!officer) return 0;
+    const int32_t city = officer->GetCityId();
+    const int32_t force = officer->GetForceId();
+    if (IsMapCity(city)) {
+        std::array<uint8_t, kForceMapCities> flash{};
+        flash[static_cast<std::size_t>(city)] = 1;
+        PlaySound(43);
+        PlayCityEffects(map, flash, 75, 3, nullptr, false, true);
+    }
+    HisakuAreaTints tints{};
+    const int32_t tinted = BuildHisakuAreaTints(db, tints, force, plan, target, flagA, flagB);
+    if (flagB == 0) {
+        const CForce* own = FindForce(db, force);
+        const CForce* other = FindForce(db, target);
+        const bool userIsPlayer = own && own->Get(ForceField::isPlayer) != 0;
+        const bool targetIsPlayer = other && other->Get(ForceField::isPlayer) != 0;
+        PlaySound(userIsPlayer ? 20 : targetIsPlayer ? 22 : 18);
+    }
+    ShowCityTints(map, tints, true);
+    return tinted;
 }

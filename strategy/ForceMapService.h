@@ -1,5 +1,9 @@
 // The force map as the rules see it. Rules call it only when a map is passed
 // in (null when no map is shown, as in a game of AI forces only).
+//
+// Its services show what happens on the map: switching the city buttons off,
+// highlighting and blinking cities, playing effects on them, a secret plan's
+// area, city tints, and reloading the owners after cities changed hands.
 #pragma once
 
 #include <array>
@@ -8,32 +12,72 @@
 #include <string>
 #include <vector>
 
+class CGameData;
+
 inline constexpr int kForceMapCities = 40;
 inline constexpr uint32_t kForceMapPlainColour = 0x01000000u;
+// A per-city colour that leaves the city's part as it is (BlinkCityColours).
+inline constexpr uint32_t kForceMapUnchangedColour = 0xFFFFFFFFu;
+// The effect kind that plays no animation: the cities only blink.
+inline constexpr int kNoCityEffect = 98;
+
+using ForceMapFlags = std::span<const uint8_t, kForceMapCities>;
+using ForceMapColours = std::span<const uint32_t, kForceMapCities>;
+
+// What BeginCityEffect saved and EndCityEffect restores.
+struct CityEffectState {
+    uint32_t startTime = 0;
+    int32_t savedInput = 0;
+    int32_t savedButtons = 0;
+};
+
+// An effect's place inside a city's icon rectangle (PlayCityEffects); without
+// one the effect plays at the rectangle's centre.
+struct CityEffectOffset {
+    int32_t x = 0;
+    int32_t y = 0;
+};
 
 class IForceMap {
 public:
     virtual ~IForceMap() = default;
-    // Refresh after cities changed owner (-1: every force).
-    virtual void Refresh(int force) = 0;
-    // Re-reads every city's holder and redraws that force's cities.
-    virtual void RefreshForce(int force) = 0;
+
+    // Enables or disables every city's buttons; returns whether the territory
+    // buttons took input before.
+    virtual bool EnableCityButtons(bool on) = 0;
+    // Lightens the city's territory and emblem.
+    virtual void HighlightCity(int city) = 0;
+    // Blinks a city's button (or every flagged city's) the given number of
+    // times, 200 ms a phase; restore gives the cities their own colours back.
+    virtual void BlinkCity(int city, int times, bool restore) = 0;
+    virtual void BlinkCities(ForceMapFlags flags, int times, bool restore) = 0;
+    // Holds the player's input and highlights the city; EndCityEffect waits
+    // out 200 ms from the start, gives the city its owner's colour and gives
+    // input and buttons back.
+    virtual CityEffectState BeginCityEffect(int city) = 0;
+    virtual void EndCityEffect(int city, const CityEffectState& state) = 0;
+    // Blinks every city between its own colours and the given ones
+    // (kForceMapUnchangedColour: left alone).
+    virtual void BlinkCityColours(ForceMapColours colours, int times, bool restore) = 0;
+    // Plays effect animation `kind` (none for kNoCityEffect) at every flagged
+    // city, blinks them, and waits for the last effect when asked.
+    virtual void PlayCityEffects(ForceMapFlags flags, int kind, int times, const CityEffectOffset* offset, bool wait,
+                                 bool restore) = 0;
+    // The area of plan record `plan` used by officer `user` against force
+    // `target` (ShowSecretPlanAreaOnMap holds the steps).
+    virtual void ShowSecretPlanArea(int plan, int user, int target, int flagA, int flagB) = 0;
+    // Shows every territory with a tint; with effects, an effect per tint
+    // colour; then blinks the tints.
+    virtual void ShowCityTints(ForceMapColours tints, bool effects) = 0;
+    // Re-reads every city's owner and redraws (the force to show, -1 none).
+    virtual void ReloadOwners(int force) = 0;
+
     virtual void Redraw() = 0;
-    virtual void HighlightCities(std::span<const uint8_t, kForceMapCities> flags, int effectKind, int flag) = 0;
     // Two city sets at once (a grade change: effect 42 with 3, 0, 1, 1).
-    virtual void HighlightTwoSets(std::span<const uint8_t, kForceMapCities> first,
-                                  std::span<const uint8_t, kForceMapCities> second, int effectKind, int a, int b,
-                                  int c, int d) = 0;
-    virtual void SetCityColours(std::span<const uint32_t, kForceMapCities> colours) = 0;
+    virtual void HighlightTwoSets(ForceMapFlags first, ForceMapFlags second, int effectKind, int a, int b, int c,
+                                  int d) = 0;
     // Opens the map on the city when it is closed and shows it.
     virtual void EnsureShown(int city) = 0;
-    // Blinks a city's button (or every flagged city's) the given number of times.
-    virtual void BlinkCity(int city, int times) = 0;
-    virtual void BlinkCities(std::span<const uint8_t, kForceMapCities> flags, int times) = 0;
-    // Colours the cities from a 40-entry colour table.
-    virtual void ShowCityEffects(std::span<const uint32_t, kForceMapCities> colours) = 0;
-    // Re-reads every city's owner (force to highlight, -1 none).
-    virtual void ReloadOwners(int force) = 0;
     virtual void RefreshLabels() = 0;
     // An army marches from one city to another.
     virtual void DrawMarch(int fromCity, int toCity) = 0;
@@ -48,20 +92,24 @@ public:
                             std::span<const uint32_t, kForceMapCities> second, int mode) = 0;
 };
 
+// Draws nothing. It has no buttons, so EnableCityButtons reports that none
+// took input.
 class CNullForceMap final : public IForceMap {
 public:
-    void Refresh(int) override {}
-    void RefreshForce(int) override {}
-    void Redraw() override {}
-    void HighlightCities(std::span<const uint8_t, kForceMapCities>, int, int) override {}
-    void HighlightTwoSets(std::span<const uint8_t, kForceMapCities>, std::span<const uint8_t, kForceMapCities>, int,
-                          int, int, int, int) override {}
-    void SetCityColours(std::span<const uint32_t, kForceMapCities>) override {}
-    void EnsureShown(int) override {}
-    void BlinkCity(int, int) override {}
-    void BlinkCities(std::span<const uint8_t, kForceMapCities>, int) override {}
-    void ShowCityEffects(std::span<const uint32_t, kForceMapCities>) override {}
+    bool EnableCityButtons(bool) override { return false; }
+    void HighlightCity(int) override {}
+    void BlinkCity(int, int, bool) override {}
+    void BlinkCities(ForceMapFlags, int, bool) override {}
+    CityEffectState BeginCityEffect(int) override { return {}; }
+    void EndCityEffect(int, const CityEffectState&) override {}
+    void BlinkCityColours(ForceMapColours, int, bool) override {}
+    void PlayCityEffects(ForceMapFlags, int, int, const CityEffectOffset*, bool, bool) override {}
+    void ShowSecretPlanArea(int, int, int, int, int) override {}
+    void ShowCityTints(ForceMapColours, bool) override {}
     void ReloadOwners(int) override {}
+    void Redraw() override {}
+    void HighlightTwoSets(ForceMapFlags, ForceMapFlags, int, int, int, int, int) override {}
+    void EnsureShown(int) override {}
     void RefreshLabels() override {}
     void DrawMarch(int, int) override {}
     void RedrawArmyMarkers() override {}
@@ -70,7 +118,7 @@ public:
                     int) override {}
 };
 
-// Records every call with its arguments.
+// Records every call with its arguments (flags and colours beside them).
 class CRecordingForceMap final : public IForceMap {
 public:
     struct Call {
@@ -80,78 +128,80 @@ public:
         std::array<uint32_t, kForceMapCities> colours{};
     };
     std::vector<Call> calls;
-
-    void Refresh(int force) override { calls.push_back({"Refresh", {force}, {}, {}}); }
-    void RefreshForce(int force) override { calls.push_back({"RefreshForce", {force}, {}, {}}); }
-    void Redraw() override { calls.push_back({"Redraw", {}, {}, {}}); }
-    void HighlightCities(std::span<const uint8_t, kForceMapCities> flags, int effectKind, int flag) override {
-        Call c{"HighlightCities", {effectKind, flag}, {}, {}};
-        std::copy(flags.begin(), flags.end(), c.flags.begin());
-        calls.push_back(c);
-    }
-    void HighlightTwoSets(std::span<const uint8_t, kForceMapCities> first,
-                          std::span<const uint8_t, kForceMapCities> second, int effectKind, int a, int b, int c,
-                          int d) override {
-        Call call{"HighlightTwoSets", {effectKind, a, b, c, d}, {}, {}};
-        for (int i = 0; i < kForceMapCities; ++i)
-            call.flags[static_cast<std::size_t>(i)] = static_cast<uint8_t>((first[i] ? 1 : 0) | (second[i] ? 2 : 0));
-        calls.push_back(call);
-    }
-    void SetCityColours(std::span<const uint32_t, kForceMapCities> colours) override {
-        Call c{"SetCityColours", {}, {}, {}};
-        std::copy(colours.begin(), colours.end(), c.colours.begin());
-        calls.push_back(c);
-    }
-    void EnsureShown(int city) override { calls.push_back({"EnsureShown", {city}, {}, {}}); }
-    void BlinkCity(int city, int times) override { calls.push_back({"BlinkCity", {city, times}, {}, {}}); }
-    void BlinkCities(std::span<const uint8_t, kForceMapCities> flags, int times) override {
-        Call c{"BlinkCities", {times}, {}, {}};
-        std::copy(flags.begin(), flags.end(), c.flags.begin());
-        calls.push_back(c);
-    }
-    void ShowCityEffects(std::span<const uint32_t, kForceMapCities> colours) override {
-        Call c{"ShowCityEffects", {}, {}, {}};
-        std::copy(colours.begin(), colours.end(), c.colours.begin());
-        calls.push_back(c);
-    }
-    void ReloadOwners(int force) override { calls.push_back({"ReloadOwners", {force}, {}, {}}); }
-    void RefreshLabels() override { calls.push_back({"RefreshLabels", {}, {}, {}}); }
-    void DrawMarch(int fromCity, int toCity) override { calls.push_back({"DrawMarch", {fromCity, toCity}, {}, {}}); }
-    void RedrawArmyMarkers() override { calls.push_back({"RedrawArmyMarkers", {}, {}, {}}); }
-    void SetBusy(int value) override {
-        busy = value;
-        calls.push_back({"SetBusy", {value}, {}, {}});
-    }
-    // The first tints in colours, the second in flags' place as a list of their own.
+    // The buttons' input as last set (they take input at first).
+    bool buttonsOn = true;
+    // The first tints in colours (and as flags), the second as a list of their own.
     void MarkCities(std::span<const uint32_t, kForceMapCities> first, std::span<const uint32_t, kForceMapCities> second,
                     int mode) override {
-        Call c{"MarkCities", {mode}, {}, {}};
+        Call& c = Log("MarkCities", {mode});
         std::copy(first.begin(), first.end(), c.colours.begin());
         for (int i = 0; i < kForceMapCities; ++i) c.flags[static_cast<std::size_t>(i)] = first[i] != 0 ? 1 : 0;
-        calls.push_back(c);
         secondTints.assign(second.begin(), second.end());
     }
     std::vector<uint32_t> secondTints;  // of the last MarkCities
     // The busy word as last set.
     int busy = 0;
-    // The names of the calls in order.
-    std::vector<std::string> Names() const {
-        std::vector<std::string> out;
-        for (const Call& c : calls) out.push_back(c.name);
-        return out;
+
+    bool EnableCityButtons(bool on) override;
+    void HighlightCity(int city) override { Log("HighlightCity", {city}); }
+    void BlinkCity(int city, int times, bool restore) override { Log("BlinkCity", {city, times, restore ? 1 : 0}); }
+    void BlinkCities(ForceMapFlags flags, int times, bool restore) override;
+    CityEffectState BeginCityEffect(int city) override;
+    void EndCityEffect(int city, const CityEffectState& state) override;
+    void BlinkCityColours(ForceMapColours colours, int times, bool restore) override;
+    void PlayCityEffects(ForceMapFlags flags, int kind, int times, const CityEffectOffset* offset, bool wait,
+                         bool restore) override;
+    void ShowSecretPlanArea(int plan, int user, int target, int flagA, int flagB) override {
+        Log("ShowSecretPlanArea", {plan, user, target, flagA, flagB});
     }
+    void ShowCityTints(ForceMapColours tints, bool effects) override;
+    void ReloadOwners(int force) override { Log("ReloadOwners", {force}); }
+    void Redraw() override { Log("Redraw", {}); }
+    void HighlightTwoSets(ForceMapFlags first, ForceMapFlags second, int effectKind, int a, int b, int c,
+                          int d) override;
+    void EnsureShown(int city) override { Log("EnsureShown", {city}); }
+    void RefreshLabels() override { Log("RefreshLabels", {}); }
+    void DrawMarch(int fromCity, int toCity) override { Log("DrawMarch", {fromCity, toCity}); }
+    void RedrawArmyMarkers() override { Log("RedrawArmyMarkers", {}); }
+    void SetBusy(int value) override {
+        busy = value;
+        Log("SetBusy", {value});
+    }
+    // The names of the calls in order.
+    std::vector<std::string> Names() const;
+
+private:
+    Call& Log(const char* name, std::vector<int> args);
 };
 
 // A shared map that draws nothing (for callers that want a non-null map).
 IForceMap& GetNullForceMap();
 
-// The calls of the month's rules; a null map (none shown, as in a game of AI
-// forces only) does nothing. A city outside 0-39 is not blinked.
+// The calls of the rules; a null map (none shown, as in a game of AI forces
+// only) does nothing. A city outside 0-39 is not highlighted, blinked or
+// given an effect.
 void EnsureForceMapShown(IForceMap* map, int city);
-void BlinkCity(IForceMap* map, int city, int times);
-void BlinkCities(IForceMap* map, std::span<const uint8_t, kForceMapCities> flags, int times);
-void ShowCityEffects(IForceMap* map, std::span<const uint32_t, kForceMapCities> colours);
+bool EnableCityButtons(IForceMap* map, bool on);
+void HighlightCity(IForceMap* map, int city);
+void BlinkCity(IForceMap* map, int city, int times, bool restore = true);
+void BlinkCities(IForceMap* map, ForceMapFlags flags, int times, bool restore = true);
+CityEffectState BeginCityEffect(IForceMap* map, int city);
+void EndCityEffect(IForceMap* map, int city, const CityEffectState& state);
+void BlinkCityColours(IForceMap* map, ForceMapColours colours, int times, bool restore);
+void PlayCityEffects(IForceMap* map, ForceMapFlags flags, int kind, int times, const CityEffectOffset* offset,
+                     bool wait, bool restore);
+void ShowCityTints(IForceMap* map, ForceMapColours tints, bool effects = true);
 void ReloadOwners(IForceMap* map, int force);
 void RefreshLabels(IForceMap* map);
 void DrawMarch(IForceMap* map, int fromCity, int toCity);
 void RedrawArmyMarkers(IForceMap* map);
+
+// The steps of a secret plan's area on the map, for a map that shows it: the
+// user's city flashes (sound 43, effect 75, three blinks), the plan's area
+// tints are built for the user's force against `target`, sound 20 plays when
+// the user serves the player, 22 when the target is the player's force, else
+// 18 (none while flagB is set), and the tints are shown with their effects.
+// Returns the number of cities tinted; nothing is shown for a user who does
+// not exist.
+int32_t ShowSecretPlanAreaOnMap(CGameData& db, IForceMap* map, int32_t plan, int32_t user, int32_t target,
+                                int32_t flagA, int32_t flagB);

@@ -242,8 +242,8 @@ void RunGameDataCommand(CEventScriptPlayer& p, std::span<const uint8_t> cmd) {
         case 109: {
             const int32_t f = force(8);
             if (!Force(db, f)) return;
+            RefreshCityLinks(db);
             if (RerunForceAiFn rerun = GetRerunForceAi()) rerun(db, f);
-            else RefreshCityLinks(db);
             return;
         }
         case 59:

@@ -41,8 +41,8 @@ bool IsObjectOperandKind(uint32_t kind);
 
 // What a script reaches: the database, its own state, the scene and the
 // event's result lines. The seam for rerunning a force's strategic AI
-// (command 109) is filled by the strategy library; unset, only the city links
-// are refreshed.
+// (command 109, after the city links are refreshed) is filled by the strategy
+// library (InstallEventForceRerun); unset, only the city links are refreshed.
 struct ScriptEnv {
     CGameData& db;
     ScriptState& state;

@@ -249,7 +249,7 @@ void MarkCityTechChangesOnMap(CGameData& db, IForceMap& map, std::span<const Cit
         else if (lost[c]) colours[c] = kColourLost;
     }
     PlaySound(kind == CityTechAnnounce::PlayerDistrict ? 19 : 18);
-    map.SetCityColours(colours);
+    map.ShowCityTints(colours, true);
 }
 
 void AnnounceCityTechChanges(CGameData& db, int32_t force, IForceMap* map, CityTechAnnounce kind,
@@ -268,7 +268,7 @@ void AnnounceCityTechChanges(CGameData& db, int32_t force, IForceMap* map, CityT
     auto marks = [&](bool announcedOnly) {
         if (!map) return;
         MarkCityTechChangesOnMap(db, *map, entries, kind, announcedOnly);
-        map->RefreshForce(force);
+        map->ReloadOwners(force);
         map->Redraw();
     };
     switch (kind) {

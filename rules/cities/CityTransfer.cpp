@@ -257,7 +257,7 @@ void TransferCityToDistrict(CGameData& db, int32_t cityId, int32_t district, int
     if (oldDistrictId >= 0 && oldDistrictId < 40)
         db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(oldDistrictId))->RemoveCity(cityId);
     if (target) target->AddCity(cityId);
-    if (map) map->Refresh(-1);
+    if (map) map->ReloadOwners(-1);
     RefreshCityTechs(db, *city, 2);
     // 8. The old district: dissolved when empty, else its viceroy checked.
     if (oldForce >= 0 && oldDistrict && oldDistrict->GetCityCount() == 0) {

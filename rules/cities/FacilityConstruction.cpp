@@ -42,6 +42,13 @@ int32_t DistrictForce(CGameData& db, int32_t district) {
 
 using CityFlags = std::array<uint8_t, kCityCount>;
 
+// The marked cities get the effect (a grade change's 42, or none for a plain
+// highlight), blink three times, the map waits for the effect and gives the
+// cities their colours back: the arguments of the two-set highlight.
+void HighlightMarkedCities(IForceMap& map, const CityFlags& marks, int kind) {
+    map.PlayCityEffects(marks, kind, 3, nullptr, true, true);
+}
+
 struct GradeNotes {
     bool active = false;
     std::array<int32_t, kCityCount> before{};
@@ -153,8 +160,8 @@ void StartBuiltFacilities(CGameData& db, int32_t district, IForceMap* forceMap) 
     if (rulerDistrict) {
         CityFlags marks{};
         if (MarkRisenGrades(db, district, notes, marks) && forceMap) {
-            forceMap->HighlightCities(marks, kGradeEffect, 1);
-            forceMap->RefreshForce(force);
+            HighlightMarkedCities(*forceMap, marks, kGradeEffect);
+            forceMap->ReloadOwners(force);
         }
     }
 }
@@ -203,7 +210,7 @@ void AdvanceFacilityUpgrades(CGameData& db, int32_t district, IForceMap* forceMa
         auto show = [&] {
             if (!forceMap) return;
             if (gradesRose) forceMap->HighlightTwoSets(marks, risen, kGradeEffect, 3, 0, 1, 1);
-            else forceMap->HighlightCities(marks, 0, 1);
+            else HighlightMarkedCities(*forceMap, marks, kNoCityEffect);
         };
         show();
         ShowRuleRequest(db, RuleRequest(10179), 1, 0);

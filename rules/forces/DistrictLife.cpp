@@ -95,7 +95,7 @@ void EndForceSteps(CGameData& db, CForce& force, CDistrict* d, int32_t silent, I
     std::array<int32_t, 40> cities{};
     const int32_t n = ListForceCityIds(db, f, cities);
     AbandonForceCities(db, std::span<const int32_t>(cities.data(), static_cast<std::size_t>(n)));
-    if (map) map->Refresh(-1);
+    if (map) map->ReloadOwners(-1);
     // 5. The fall scene.
     if (!silent) {
         const int volume = GetBgmVolume();

@@ -224,7 +224,7 @@ void ApplyHisaku20Drain(MonthEndContext& ctx, int32_t force) {
         if (messageCity < 0 || CityIsRulerSeat(db, *city)) messageCity = id;
     }
     if (messageCity < 0 || (force != ctx.playerId && source != ctx.playerId)) return;
-    ShowCityEffects(ctx.map, colours);
+    ShowCityTints(ctx.map, colours, true);
     PlaySound(22);
     MonthMessage(10022)
         .Person(ForceRulerId(db, source))

@@ -12,6 +12,7 @@
 #include "data/ScenarioSections.h"
 #include "platform/TextCodec.h"
 #include "tools/world/ContainerWriter.h"
+#include "tools/world/WorldCommandRecords.h"
 #include "tools/world/WorldFacilities.h"
 #include "tools/world/WorldTables.h"
 #include "tools/world/WorldTribes.h"
@@ -86,6 +87,16 @@ void SetRecordName(uint8_t* record, std::size_t room, const std::string& utf8) {
 }  // namespace
 
 WorldOptions StandardWorldOptions() { return WorldOptions{}; }
+
+WorldOptions CommandWorldOptions() {
+    WorldOptions o;
+    o.hiddenInSearchedCities = true;
+    o.planStratagemFields = true;
+    o.itemsOfEveryEffect = true;
+    o.officerRanks = true;
+    o.prisonersInCities = true;
+    return o;
+}
 
 WorldOptions SmallWorldOptions(int cityCount, int forceCount) {
     WorldOptions o;
@@ -586,6 +597,7 @@ void CWorldBuilder::Build(CGameData& data) const {
     // Officer ties, force plans, city technologies and the rule tables' values.
     FillWorldTables(data, options_, map_);
     if (options_.foreignTribes) FillWorldTribes(data, options_);
+    FillWorldCommandRecords(data, options_);
 }
 
 std::vector<uint8_t> BuildScenarioFile(CGameData& data, std::span<const uint16_t> sections) {

@@ -32,11 +32,20 @@ struct WorldOptions {
     std::string titleUtf8 = "仮想の天下";
     // The six foreign tribes with their forces, officers and armies.
     bool foreignTribes = true;
+    // Records the command rules read, filled after everything else
+    // (tools/world/WorldCommandRecords.h); off, the world is as without them.
+    bool hiddenInSearchedCities = false;  // a hidden officer where a search facility stands
+    bool planStratagemFields = false;     // the plans' stratagem skill and own-plan cost
+    bool itemsOfEveryEffect = false;      // treasures of effect kinds 0-6, some granting a skill
+    bool officerRanks = false;            // officers holding court ranks in every force
+    bool prisonersInCities = false;       // an officer of the next force held in each capital
 };
 
 // The standard 40-city world and small worlds of 3..10 cities in a ring.
 WorldOptions StandardWorldOptions();
 WorldOptions SmallWorldOptions(int cityCount, int forceCount);
+// The standard world with every command record above.
+WorldOptions CommandWorldOptions();
 
 struct WorldMap {
     int cityCount = 0;

@@ -4,12 +4,15 @@
 
 #include <functional>
 
+#include "data/ActionUnit.h"
 #include "data/AdjustParam.h"
 #include "data/City.h"
 #include "data/District.h"
 #include "data/Force.h"
 #include "data/GameProgress.h"
 #include "rules/officers/OfficerLists.h"
+#include "strategy/AiWorkRecord.h"
+#include "strategy/turn/EventForceRerun.h"
 
 namespace {
 
@@ -126,6 +129,65 @@ TEST_F(GameDataCommands, EachCommandChangesWhatItNames) {
         SCOPED_TRACE(c.name);
         c.check(*this);
     }
+}
+
+// Command 109 with the strategy library's rerun installed: the force's moves
+// and returns finish at once (a ruler's is called off), other forces' units
+// stay on their way, and without an AI manager the units are left alone.
+TEST_F(GameDataCommands, RerunningAForceAiCompletesItsMovesNow) {
+    const int32_t force = 1;
+    const int32_t officer = Retainer(force);
+    const int32_t ruler = Force(force).Get(ForceField::ruler);
+    const int32_t otherOfficer = Retainer(2);
+    ASSERT_GE(officer, 0);
+    ASSERT_GE(otherOfficer, 0);
+    ASSERT_FALSE(Person(officer).IsViceroy());
+    const int32_t from = Person(officer).GetCityId();
+    const int32_t rulerCity = Person(ruler).GetCityId();
+    int32_t to = -1;
+    for (int32_t c = 0; c < 6 && to < 0; ++c)
+        if (c != from && City(c).GetDistance(from) >= 0) to = c;
+    ASSERT_GE(to, 0);
+    auto makeMove = [&](int32_t kind, int32_t leader, int32_t target, int32_t turns) {
+        CActionUnit* unit = db->GetActionUnitElement().FindFreeActionUnit();
+        const std::array<int32_t, 5> members{leader, -1, -1, -1, -1};
+        const std::array<int32_t, 5> houses{-1, -1, -1, -1, -1};
+        unit->Setup(kind, members, Person(leader).Get(PersonField::district), Person(leader).GetCityId(), target,
+                    turns, 0, 0, 0, houses, 0, 0, 0);
+        return unit->GetIndex();
+    };
+    auto unit = [&](int32_t id) -> CActionUnit& {
+        return *db->GetActionUnitElement().GetActionUnit(static_cast<uint32_t>(id));
+    };
+    const RerunForceAiFn oldRerun = GetRerunForceAi();
+    InstallEventForceRerun();
+    // A manager without algorithm objects: the AI's analysis runs, no algorithm.
+    StrategyAiManager manager;
+    StrategyAiManager* oldManager = SetStrategyAiManager(nullptr);
+    ScriptBlock block;
+    block.Word(Bytes(109, static_cast<uint32_t>(force)));
+
+    const int32_t plain = makeMove(kCommandMove, officer, to, 5);
+    const int32_t ruled = makeMove(kCommandMove, ruler, to, 5);
+    const int32_t other = makeMove(kCommandMove, otherOfficer, to, 5);
+    Run(block);  // no AI manager: nothing moves
+    EXPECT_EQ(unit(plain).Get(ActionUnitField::turnsLeft), 5);
+    EXPECT_TRUE(unit(ruled).InUse());
+
+    SetStrategyAiManager(&manager);
+    Run(block);
+    EXPECT_FALSE(unit(plain).InUse());
+    EXPECT_EQ(Person(officer).GetCityId(), to);
+    EXPECT_FALSE(Person(officer).HasActionUnit());
+    EXPECT_FALSE(unit(ruled).InUse());
+    EXPECT_EQ(Person(ruler).GetCityId(), rulerCity);  // called off: he stays
+    EXPECT_FALSE(Person(ruler).HasActionUnit());
+    EXPECT_TRUE(unit(other).InUse());
+    EXPECT_EQ(unit(other).Get(ActionUnitField::turnsLeft), 5);
+    EXPECT_EQ(manager.GetEnabledAlgo(0), nullptr);  // disabled again
+
+    SetStrategyAiManager(oldManager);
+    SetRerunForceAi(oldRerun);
 }
 
 TEST_F(GameDataCommands, ADryRunChangesNothing) {

@@ -208,10 +208,12 @@ TEST_F(CityTechs, AForceAnnouncementListsOnlyTheAnnouncedTechnologies) {
     ApplyForceCityTechChanges(*db, 0, before, after, &map);
     EXPECT_EQ(Shown(), std::vector<std::string>{"say:m5153" + Names() + " F0@0"});
     ASSERT_EQ(map.calls.size(), 3u);
-    EXPECT_EQ(map.calls[0].name, "SetCityColours");
+    EXPECT_EQ(map.calls[0].name, "ShowCityTints");
+    EXPECT_EQ(map.calls[0].args, std::vector<int>{1});  // with the tints' effects
     EXPECT_EQ(map.calls[0].colours[1], 0x401E2939u);
     EXPECT_EQ(map.calls[0].colours[0], kForceMapPlainColour);  // not announced: ignored
-    EXPECT_EQ(map.calls[1].name, "RefreshForce");
+    EXPECT_EQ(map.calls[1].name, "ReloadOwners");
+    EXPECT_EQ(map.calls[1].args, std::vector<int>{0});
     EXPECT_EQ(map.calls[2].name, "Redraw");
     EXPECT_EQ(SoundsPlayed(), std::vector<int>{18});
     ASSERT_EQ(lists.seen.size(), 1u);

@@ -122,8 +122,10 @@ TEST_F(FacilityConstruction, PlayerRulerDistrictCompletionIsShownOnMapAndInMessa
     EXPECT_EQ(Shown(), (std::vector<std::string>{"show:m10179", "show:m10178"}));
     EXPECT_EQ(SoundsPlayed(), std::vector<int>{20});
     ASSERT_EQ(map.calls.size(), 2u);
-    EXPECT_EQ(map.calls[0].name, "HighlightCities");
+    EXPECT_EQ(map.calls[0].name, "PlayCityEffects");
     EXPECT_EQ(map.calls[0].flags[static_cast<std::size_t>(city)], 1);
+    // No grade rose: the plain highlight, without an effect animation.
+    EXPECT_EQ(map.calls[0].args, (std::vector<int>{kNoCityEffect, 3, 0, 0, 0, 1, 1}));
 }
 
 TEST_F(FacilityConstruction, GradeRiseOnStartIsHighlightedWithEffect42) {
@@ -138,9 +140,9 @@ TEST_F(FacilityConstruction, GradeRiseOnStartIsHighlightedWithEffect42) {
     StartBuiltFacilities(*db, district, &map);
     EXPECT_EQ(GetCityMapGrade(*db, city), 3);
     ASSERT_EQ(map.calls.size(), 2u);
-    EXPECT_EQ(map.calls[0].name, "HighlightCities");
-    EXPECT_EQ(map.calls[0].args[0], 42);
-    EXPECT_EQ(map.calls[1].name, "RefreshForce");
+    EXPECT_EQ(map.calls[0].name, "PlayCityEffects");
+    EXPECT_EQ(map.calls[0].args, (std::vector<int>{42, 3, 0, 0, 0, 1, 1}));
+    EXPECT_EQ(map.calls[1].name, "ReloadOwners");
 }
 
 TEST_F(FacilityConstruction, CityTechnologyRequirementsGiveGradeFour) {

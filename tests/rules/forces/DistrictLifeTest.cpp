@@ -119,7 +119,8 @@ TEST_F(DistrictLife, TheEndOfTheOnlyPlayerForceReturnsToTheTitle) {
     EXPECT_TRUE(Shown(5069));
     EXPECT_FALSE(Shown(5070));  // the game is leaving play
     ASSERT_FALSE(map.calls.empty());
-    EXPECT_EQ(map.calls.front().name, "Refresh");
+    EXPECT_EQ(map.calls.front().name, "ReloadOwners");
+    EXPECT_EQ(map.calls.front().args, std::vector<int>{-1});
     for (int c : {0, 1}) {
         EXPECT_EQ(City(c).Get(CityField::district), -1);
         EXPECT_EQ(City(c).Get(CityField::governor), -1);

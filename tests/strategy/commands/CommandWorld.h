@@ -1,4 +1,4 @@
-// A small synthetic world for the command tests: the world rules installed, a
+// A small synthetic world (or the given one) for the command tests: the world rules installed, a
 // recording sound and message service and a rule-request formatter in place for
 // the test, restored afterwards, and the first city of force 0.
 #pragma once
@@ -11,11 +11,12 @@
 
 class CommandWorld : public RelinkedWorld {
 protected:
-    explicit CommandWorld(RuleRequestFormatter formatter) : formatter_(formatter) {}
+    explicit CommandWorld(RuleRequestFormatter formatter, WorldOptions options = SmallWorldOptions(6, 3))
+        : formatter_(formatter), options_(std::move(options)) {}
 
     void SetUp() override {
         InstallWorldRules();
-        BuildWorld(SmallWorldOptions(6, 3), true);
+        BuildWorld(options_, true);
         oldSound = SetSoundService(&sound);
         oldMessages = SetMessageService(&messages);
         oldFormatter = SetRuleRequestFormatter(formatter_);
@@ -38,4 +39,5 @@ protected:
 
 private:
     RuleRequestFormatter formatter_;
+    WorldOptions options_;
 };

@@ -5,6 +5,9 @@
 #include <set>
 
 #include "data/Force.h"
+#include "data/Person.h"
+#include "sound/SoundService.h"
+#include "strategy/ForceMapService.h"
 #include "strategy/commands/ForceColourTints.h"
 #include "strategy/commands/HisakuAreaTints.h"
 #include "strategy/commands/RelationDrop.h"
@@ -122,6 +125,53 @@ TEST_F(AreaTints, AllCitiesNoActorUnknownPlanNoTarget) {
         EXPECT_EQ(BuildHisakuAreaTints(*db, table, e.acting, e.plan, e.target, 0, 0), 0) << e.acting << "," << e.plan;
         for (uint32_t t : table) ASSERT_EQ(t, kNoAreaTint);
     }
+}
+
+TEST_F(AreaTints, ASecretPlanAreaFlashesTheUsersCityThenShowsTheTints) {
+    int32_t user = -1;
+    for (int32_t id = 0; id < 1500 && user < 0; ++id) {
+        const CPerson* p = db->GetPersonElement().GetPerson(static_cast<uint32_t>(id));
+        if (p && p->IsValid() && p->GetForceId() == 0 && p->GetCityId() >= 0) user = id;
+    }
+    ASSERT_GE(user, 0);
+    const int32_t userCity = Person(user).GetCityId();
+    int32_t expectedCount = 0;
+    const HisakuAreaTints expected = Expected({{0, kOwnAreaTint}, {1, kTargetAreaTint}}, &expectedCount);
+    struct Case {
+        int32_t playerForce, flagB;
+        std::vector<int> sounds;
+    };
+    const Case cases[] = {
+        {0, 0, {43, 20}},  // the user serves the player
+        {1, 0, {43, 22}},  // the target is the player's
+        {-1, 0, {43, 18}},
+        {0, 1, {43}},  // flag b: no second sound (and b's tints)
+    };
+    for (const Case& c : cases) {
+        Force(0).Set(ForceField::isPlayer, c.playerForce == 0 ? 1 : 0);
+        Force(1).Set(ForceField::isPlayer, c.playerForce == 1 ? 1 : 0);
+        CRecordingSoundService sounds;
+        ISoundService* old = SetSoundService(&sounds);
+        CRecordingForceMap map;
+        const int32_t tinted = ShowSecretPlanAreaOnMap(*db, &map, 2, user, 1, 0, c.flagB);
+        SetSoundService(old);
+        EXPECT_EQ(sounds.SoundsPlayed(), c.sounds) << c.playerForce << "," << c.flagB;
+        ASSERT_EQ(map.Names(), (std::vector<std::string>{"PlayCityEffects", "ShowCityTints"}));
+        EXPECT_EQ(map.calls[0].args, (std::vector<int>{75, 3, 0, 0, 0, 0, 1}));
+        for (int i = 0; i < 40; ++i)
+            EXPECT_EQ(map.calls[0].flags[static_cast<std::size_t>(i)], i == userCity ? 1 : 0) << i;
+        EXPECT_EQ(map.calls[1].args, std::vector<int>{1});
+        if (c.flagB == 0) {
+            EXPECT_EQ(tinted, expectedCount);
+            EXPECT_EQ(map.calls[1].colours, expected);
+        }
+    }
+    // No such officer: nothing is shown; no map: the sounds only.
+    CRecordingForceMap map;
+    EXPECT_EQ(ShowSecretPlanAreaOnMap(*db, &map, 2, 1500, 1, 0, 0), 0);
+    EXPECT_EQ(ShowSecretPlanAreaOnMap(*db, &map, 2, -1, 1, 0, 0), 0);
+    EXPECT_TRUE(map.calls.empty());
+    EXPECT_EQ(ShowSecretPlanAreaOnMap(*db, nullptr, 2, user, 1, 0, 0), expectedCount);
 }
 
 TEST_F(AreaTints, RelationDropLeavesZeroAndIgnoresBadIds) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/ActionUnit.h"
+#include "data/AdjustParam.h"
 #include "data/City.h"
 #include "data/District.h"
 #include "data/Force.h"
@@ -148,6 +149,36 @@ TEST_F(Punishment, ReleasedPrisonersKeepTheirItemsOthersLoseThem) {
             EXPECT_EQ(t.Get(ItemField::ownerForceId), 0);
         }
     }
+}
+
+// The command world holds an officer of the next force in every capital: he
+// is among his captor's candidates, the district counts him, and releasing
+// him sets him free of the prison with the release's fame.
+class WorldPrisoners : public CommandWorld {
+protected:
+    WorldPrisoners() : CommandWorld(&FormatId, CommandWorldOptions()) {}
+};
+
+TEST_F(WorldPrisoners, TheCaptorCanReleaseTheWorldsPrisoner) {
+    InstallGameRules();
+    const int32_t capital = Person(Force(0).Get(ForceField::ruler)).GetCityId();
+    ASSERT_EQ(City(capital).GetOfficerCount(CityOfficerList::Prisoners), 1);
+    const int32_t held = City(capital).GetOfficer(CityOfficerList::Prisoners, 0)->GetId();
+    EXPECT_EQ(Person(held).GetForceId(), 1);  // he still counts for the side that lost him
+    EXPECT_TRUE(IsFieldNone(PersonField::courtRank, Person(held).Get(PersonField::courtRank)));
+    const PunishmentCandidates candidates = CollectPunishmentCandidates(*db, capital);
+    EXPECT_EQ(candidates.prisoners, std::vector<int32_t>{held});
+    EXPECT_GE(District(City(capital).Get(CityField::district)).CountPrisoners(), 1);
+    Force(0).Set(ForceField::credit, 1000);
+    PunishmentResult r;
+    r.ids[0] = held;
+    r.count = 1;
+    r.kind = 0;
+    r.city = capital;
+    ExecutePunishment(*db, r);
+    EXPECT_FALSE(Person(held).IsPrisoner());
+    EXPECT_EQ(City(capital).GetOfficerCount(CityOfficerList::Prisoners), 0);
+    EXPECT_EQ(Force(0).Get(ForceField::credit), 1000 + GetAdjustParamValue(51));
 }
 
 TEST_F(Punishment, RecruitmentTargetsOfTheForceAreDropped) {

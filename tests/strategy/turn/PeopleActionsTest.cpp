@@ -25,6 +25,7 @@ constexpr FieldSpec kResultValue = Word(2).Range(-1, 999999);
 
 class PeopleActions : public TurnWorld {
 protected:
+    explicit PeopleActions(WorldOptions options = SmallWorldOptions(6, 3)) : TurnWorld(std::move(options)) {}
     void SetUp() override {
         TurnWorld::SetUp();
         oldDialogs = SetCommandDialogService(&dialogs);
@@ -155,6 +156,48 @@ TEST_F(PeopleActions, ATreasureLyingInTheCityIsFoundWithSkill5) {
     const CItem& item = *db->GetItemElement().GetItem(static_cast<uint32_t>(found));
     EXPECT_EQ(item.Get(ItemField::ownerForceId), force);
     EXPECT_EQ(ListUnownedItemsInCity(*db, items, where), n - 1);
+}
+
+// The command world hides an officer in every city with a search facility:
+// that facility's worker, searching his own city, finds one of them.
+class SearchedCities : public PeopleActions {
+protected:
+    SearchedCities() : PeopleActions(CommandWorldOptions()) {}
+};
+
+TEST_F(SearchedCities, ASearchAtTheWorldsFacilityFindsAHiddenOfficer) {
+    int32_t where = -1, facility = -1, worker = -1;
+    for (int32_t c = 0; c < 40 && worker < 0; ++c) {
+        if (c == city || City(c).GetForceId() < 0 || City(c).GetOfficerCount(CityOfficerList::Undiscovered) == 0) continue;
+        for (int32_t s = 0; s < 12 && facility < 0; ++s) {
+            CHouse& h = House(c * 12 + s);
+            if (!h.IsEmpty() && h.GetHouseKind() == 6 && h.Get(HouseField::buildState) != 0) facility = c * 12 + s;
+        }
+        if (facility < 0) continue;
+        for (int id = 0; id < 1500 && worker < 0; ++id)
+            if (Person(id).IsServing() && Person(id).GetCityId() == c && !Person(id).IsRuler() &&
+                !Person(id).HasActionUnit())
+                worker = id, where = c;
+        if (worker < 0) facility = -1;
+    }
+    ASSERT_GE(worker, 0) << "a held city with a search facility, someone hidden and an officer to search";
+    std::vector<int32_t> hidden;
+    for (int i = 0; i < City(where).GetOfficerCount(CityOfficerList::Undiscovered); ++i)
+        hidden.push_back(City(where).GetOfficer(CityOfficerList::Undiscovered, i)->GetId());
+    House(facility).SetWorkerId(worker);
+    Person(worker).Set(PersonField::house, facility);
+    Person(worker).Set(PersonField::intelligence, 100);
+    const int32_t unit = MakeUnit(kCommandSearch, worker, -1, 0, -1, facility);
+    for (int turn = 0; turn < 24 && ResultOf(facility)[0] != 8 && ResultOf(facility)[0] != 9; ++turn) {
+        db->GetProgressRecord()[0] = static_cast<uint8_t>(turn + 1);
+        ExecuteUnitCommand(table, *db, Unit(unit), nullptr);
+    }
+    const std::array<int32_t, 2> r = ResultOf(facility);
+    ASSERT_TRUE(r[0] == 8 || r[0] == 9) << r[0];
+    ASSERT_NE(std::find(hidden.begin(), hidden.end(), r[1]), hidden.end());
+    EXPECT_FALSE(Person(r[1]).IsUndiscovered());
+    EXPECT_EQ(Person(r[1]).GetCityId(), where);
+    EXPECT_EQ(City(where).GetOfficerCount(CityOfficerList::Undiscovered), static_cast<int32_t>(hidden.size()) - 1);
 }
 
 // The narrator tells the player of a notable officer found by a computer

@@ -40,7 +40,8 @@ inline std::string Head(const std::string& text) {
 
 class TurnWorld : public CommandWorld {
 protected:
-    TurnWorld() : CommandWorld(&FormatTurnRequest) {}
+    explicit TurnWorld(WorldOptions options = SmallWorldOptions(6, 3))
+        : CommandWorld(&FormatTurnRequest, std::move(options)) {}
 
     void SetUp() override {
         CommandWorld::SetUp();

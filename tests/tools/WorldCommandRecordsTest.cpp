@@ -1,0 +1,189 @@
+// The world's command records: each option fills what it names and nothing
+// else, so the worlds built without them stay as they were.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "data/City.h"
+#include "data/District.h"
+#include "data/Force.h"
+#include "data/GameData.h"
+#include "data/House.h"
+#include "data/Item.h"
+#include "data/Person.h"
+#include "data/RuleTables.h"
+#include "tools/world/World.h"
+
+namespace {
+
+std::unique_ptr<CGameData> Build(const WorldOptions& o) {
+    auto db = std::make_unique<CGameData>();
+    CWorldBuilder(o).Build(*db);
+    return db;
+}
+
+// Every entry of every field of the record but the skipped ones.
+template <class Record, std::size_t N>
+std::vector<int32_t> FieldsBut(const Record& r, const FieldSpec* const (&all)[N],
+                               std::initializer_list<const FieldSpec*> skipped) {
+    std::vector<int32_t> out;
+    for (const FieldSpec* f : all) {
+        if (std::find(skipped.begin(), skipped.end(), f) != skipped.end()) continue;
+        for (int i = 0; i < f->count; ++i) out.push_back(r.Get(*f, i));
+    }
+    return out;
+}
+
+bool Is(const CPerson& p, PersonStatus s) { return p.Get(PersonField::status) == static_cast<int32_t>(s); }
+
+class WorldCommandRecords : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        base = Build(StandardWorldOptions()).release();
+        full = Build(CommandWorldOptions()).release();
+    }
+    static void TearDownTestSuite() {
+        delete base;
+        delete full;
+    }
+    static CPerson& P(CGameData* db, int id) { return *db->GetPersonElement().Slot(static_cast<uint32_t>(id)); }
+    static int32_t ForceOfDistrict(CGameData* db, int32_t d) {
+        return d >= 0 && d < 40 ? db->GetDistrictElement().Slot(static_cast<uint32_t>(d))->Get(DistrictField::force) : -1;
+    }
+    static CGameData* base;
+    static CGameData* full;
+};
+CGameData* WorldCommandRecords::base = nullptr;
+CGameData* WorldCommandRecords::full = nullptr;
+
+TEST_F(WorldCommandRecords, OnlyTheNamedFieldsChange) {
+    // Records the options never touch are byte for byte the same.
+    auto same = [](std::span<const uint8_t> a, std::span<const uint8_t> b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    };
+    EXPECT_TRUE(same(base->GetCityElement().Block(), full->GetCityElement().Block()));
+    EXPECT_TRUE(same(base->GetForceElement().Block(), full->GetForceElement().Block()));
+    EXPECT_TRUE(same(base->GetDistrictElement().Block(), full->GetDistrictElement().Block()));
+    EXPECT_TRUE(same(base->GetHouseElement().Block(), full->GetHouseElement().Block()));
+    EXPECT_TRUE(same(base->GetRankElement().Block(), full->GetRankElement().Block()));
+    int changedPersons = 0;
+    for (int id = 0; id < 1500; ++id) {
+        const CPerson& a = P(base, id);
+        const CPerson& b = P(full, id);
+        ASSERT_EQ(FieldsBut(a, PersonField::kAll, {&PersonField::status, &PersonField::location, &PersonField::courtRank}),
+                  FieldsBut(b, PersonField::kAll, {&PersonField::status, &PersonField::location, &PersonField::courtRank}))
+            << id;
+        if (a.Get(PersonField::status) == b.Get(PersonField::status) &&
+            a.Get(PersonField::location) == b.Get(PersonField::location) &&
+            a.Get(PersonField::courtRank) == b.Get(PersonField::courtRank))
+            continue;
+        ++changedPersons;
+        // Hidden from free, captured from serving, or ranked.
+        const bool hidden = Is(a, PersonStatus::Free) && Is(b, PersonStatus::Undiscovered);
+        const bool captured = Is(a, PersonStatus::Serving) && Is(b, PersonStatus::Prisoner);
+        const bool ranked = a.Get(PersonField::status) == b.Get(PersonField::status) &&
+                            a.Get(PersonField::location) == b.Get(PersonField::location) &&
+                            !IsFieldNone(PersonField::courtRank, b.Get(PersonField::courtRank));
+        EXPECT_TRUE(hidden || captured || ranked) << id;
+    }
+    EXPECT_GT(changedPersons, 0);
+    for (uint32_t i = 0; i < CItemElement::kCapacity; ++i)
+        ASSERT_EQ(FieldsBut(*base->GetItemElement().Slot(i), ItemField::kAll, {&ItemField::effectKind, &ItemField::grantedSkill}),
+                  FieldsBut(*full->GetItemElement().Slot(i), ItemField::kAll, {&ItemField::effectKind, &ItemField::grantedSkill}))
+            << i;
+    for (uint32_t i = 0; i < 60; ++i)
+        ASSERT_EQ(FieldsBut(*base->GetHisakuElement().GetHisaku(i), HisakuField::kAll,
+                            {&HisakuField::stratagemSkill, &HisakuField::stratagemCost}),
+                  FieldsBut(*full->GetHisakuElement().GetHisaku(i), HisakuField::kAll,
+                            {&HisakuField::stratagemSkill, &HisakuField::stratagemCost}))
+            << i;
+}
+
+TEST_F(WorldCommandRecords, EveryCityWithASearchFacilityHidesAnOfficer) {
+    int searched = 0;
+    for (int32_t c = 0; c < 40; ++c) {
+        bool search = false;
+        for (int32_t s = 0; s < kHouseSlotsPerCity; ++s) {
+            const CHouse& h = *full->GetHouseElement().Slot(static_cast<uint32_t>(c * kHouseSlotsPerCity + s));
+            const int32_t design = h.Get(HouseField::designId);
+            if (design < 0 || h.Get(HouseField::buildState) == 0) continue;
+            search |= full->GetHouseDesignElement().GetHouseDesign(static_cast<uint32_t>(design))->Get(HouseDesignField::houseKind) == 6;
+        }
+        if (!search) continue;
+        ++searched;
+        int hidden = 0;
+        for (int id = 0; id < 1500; ++id)
+            if (Is(P(full, id), PersonStatus::Undiscovered) && P(full, id).Get(PersonField::location) == c) ++hidden;
+        EXPECT_GE(hidden, 1) << c;
+    }
+    EXPECT_GT(searched, 0);
+}
+
+TEST_F(WorldCommandRecords, PlansItemsRanksAndPrisoners) {
+    // Plans: every fifth without a stratagem skill, own-plan costs 20..100.
+    int noSkill = 0;
+    for (uint32_t i = 0; i < 60; ++i) {
+        const CHisaku& h = *full->GetHisakuElement().GetHisaku(i);
+        if (IsFieldNone(HisakuField::stratagemSkill, h.Get(HisakuField::stratagemSkill))) ++noSkill;
+        else EXPECT_LT(h.Get(HisakuField::stratagemSkill), 20) << i;
+        EXPECT_GE(h.Get(HisakuField::stratagemCost), 20);
+        EXPECT_LE(h.Get(HisakuField::stratagemCost), 100);
+    }
+    EXPECT_EQ(noSkill, 12);
+    // Items: every effect kind, some granting a skill, all with a worth.
+    std::set<int32_t> kinds;
+    int skilled = 0;
+    for (uint32_t i = 0; i < 30; ++i) {
+        const CItem& t = *full->GetItemElement().Slot(i);
+        kinds.insert(t.Get(ItemField::effectKind));
+        if (!IsFieldNone(ItemField::grantedSkill, t.Get(ItemField::grantedSkill))) ++skilled;
+        EXPECT_GT(t.Get(ItemField::value), 0) << i;
+    }
+    EXPECT_EQ(kinds, (std::set<int32_t>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_GT(skilled, 0);
+    // Ranks: one holder per rank within a force, several types and levels.
+    std::map<int32_t, std::set<int32_t>> ranksOfForce;
+    std::set<int32_t> types, levels;
+    for (int id = 0; id < 1500; ++id) {
+        const CPerson& p = P(full, id);
+        const int32_t rank = p.Get(PersonField::courtRank);
+        if (IsFieldNone(PersonField::courtRank, rank)) continue;
+        EXPECT_TRUE(Is(p, PersonStatus::Serving)) << id;
+        const int32_t f = ForceOfDistrict(full, p.Get(PersonField::district));
+        EXPECT_TRUE(ranksOfForce[f].insert(rank).second) << "rank " << rank << " twice in force " << f;
+        const CRank& r = *full->GetRankElement().GetRank(static_cast<uint32_t>(rank));
+        types.insert(r.Get(RankField::abilityBonusKind));
+        levels.insert(r.Get(RankField::grade));
+    }
+    EXPECT_EQ(ranksOfForce.size(), 12u);
+    EXPECT_EQ(types.size(), 4u);
+    EXPECT_GE(levels.size(), 5u);
+    // Prisoners: one officer of the next force in each capital.
+    for (int32_t f = 0; f < 12; ++f) {
+        const int32_t capital = P(full, full->GetForceElement().Slot(static_cast<uint32_t>(f))->Get(ForceField::ruler))
+                                    .Get(PersonField::location);
+        std::vector<int32_t> held;
+        for (int id = 0; id < 1500; ++id)
+            if (Is(P(full, id), PersonStatus::Prisoner) && P(full, id).Get(PersonField::location) == capital) held.push_back(id);
+        ASSERT_EQ(held.size(), 1u) << f;
+        EXPECT_EQ(ForceOfDistrict(full, P(full, held[0]).Get(PersonField::district)), (f + 1) % 12) << f;
+    }
+}
+
+TEST_F(WorldCommandRecords, SmallWorldsTakeTheOptionsToo) {
+    WorldOptions o = SmallWorldOptions(6, 3);
+    o.prisonersInCities = o.officerRanks = o.planStratagemFields = o.itemsOfEveryEffect = o.hiddenInSearchedCities = true;
+    auto db = Build(o);
+    int prisoners = 0;
+    for (int id = 0; id < 1500; ++id) prisoners += Is(P(db.get(), id), PersonStatus::Prisoner) ? 1 : 0;
+    EXPECT_GE(prisoners, 1);
+    // The same options give the same world.
+    auto again = Build(o);
+    EXPECT_TRUE(std::ranges::equal(db->GetPersonElement().Block(), again->GetPersonElement().Block()));
+}
+
+}  // namespace
