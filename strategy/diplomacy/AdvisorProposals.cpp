@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "data/AdjustParam.h"
+#include "data/ActionUnit.h"
 #include "data/AdvisorProgress.h"
 #include "data/GameData.h"
 #include "data/GameProgress.h"
+#include "data/Item.h"
 #include "rules/core/MessageBuilders.h"
 #include "rules/core/SeededRandom.h"
 #include "rules/core/SharedQueries.h"
@@ -47,8 +49,48 @@ void Advise(CGameData& db, int32_t force, int32_t advisor, RuleRequest& r, int32
 using Topic = int32_t (*)(CGameData&, int32_t, int32_t);
 
 // The built topics in their order of precedence.
-constexpr std::array<Topic, 5> kTopics{&AdviseDistrictDeficit, &AdviseFood, &AdviseTroops, &AdviseSurrenderTarget,
-                                       &WarnDistrictGoldDeficit};
+constexpr std::array<Topic, 6> kTopics{&AdviseDistrictDeficit, &AdviseFood,           &AdviseTroops,
+                                       &AdviseSurrenderTarget, &AdviseTreasureSearch, &WarnDistrictGoldDeficit};
+
+constexpr int32_t kSearchSkill = 5;
+
+// The candidates in the seeded order of the advice (swap j with a draw keyed by the force level).
+void ShuffleByLevel(CGameData& db, const CForce& f, std::vector<int32_t>& ids) {
+    const auto count = static_cast<int32_t>(ids.size());
+    const int32_t level = ForceLevel(db, f);
+    for (int32_t j = 0; j < count; ++j)
+        std::swap(ids[static_cast<std::size_t>(j)], ids[static_cast<std::size_t>(SeededRandom(db, count - 1, level, j, 0, 0))]);
+}
+
+bool SearcherIn(CGameData& db, int32_t city) {
+    for (int32_t id = 0; id < 1500; ++id) {
+        const CPerson* p = FindPerson(db, id);
+        if (p && p->GetCityId() == city && p->HasSkill(kSearchSkill)) return true;
+    }
+    return false;
+}
+
+bool SearchUnderWay(CGameData& db, int32_t city) {
+    for (uint32_t u = 0; u < CActionUnitElement::kCapacity; ++u) {
+        const CActionUnit* unit = db.GetActionUnitElement().GetActionUnit(u);
+        if (!unit || !unit->InUse() || unit->GetCommand() != kCommandSearch) continue;
+        if (unit->Get(ActionUnitField::homeCity) != city) continue;
+        for (int i = 0; i < kActionUnitMembers; ++i)
+            if (const CPerson* m = unit->GetMember(i); m && m->HasSkill(kSearchSkill)) return true;
+    }
+    return false;
+}
+
+bool UnownedTreasureIn(CGameData& db, int32_t city) {
+    for (uint32_t i = 0; i < 300; ++i) {
+        const CItem* t = db.GetItemElement().GetItem(i);
+        if (!t || t->Get(ItemField::state) != 0 || t->IsNone(ItemField::cityId)) continue;
+        if (t->Get(ItemField::cityId) == city && t->IsNone(ItemField::ownerForceId) &&
+            t->IsNone(ItemField::ownerPersonId))
+            return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -142,15 +184,35 @@ int32_t AdviseSurrenderTarget(CGameData& db, int32_t force, int32_t advisor) {
         candidates.push_back(other);
     }
     if (candidates.empty()) return 0;
-    const auto count = static_cast<int32_t>(candidates.size());
-    const int32_t level = ForceLevel(db, *f);
-    for (int32_t j = 0; j < count; ++j)
-        std::swap(candidates[static_cast<std::size_t>(j)],
-                  candidates[static_cast<std::size_t>(SeededRandom(db, count - 1, level, j, 0, 0))]);
+    ShuffleByLevel(db, *f, candidates);
     RuleRequest r;
     Advise(db, force, advisor, r, 11055, ForceRecord(candidates[0]));
     db.SetProgress(ProgressField::adviceSurrenderForce, candidates[0]);
     Spoke(db, ProgressField::adviceSurrenderMonth);
+    return 1;
+}
+
+int32_t AdviseTreasureSearch(CGameData& db, int32_t force, int32_t advisor) {
+    if (Waiting(db, ProgressField::adviceTreasureMonth)) return 0;
+    const CForce* f = FindForce(db, force);
+    const CDistrict* d = RulerDistrict(db, force);
+    if (!f || !d) return 0;
+    std::vector<int32_t> cities;
+    for (int32_t i = 0; i < d->GetCityCount(); ++i)
+        if (const CCity* c = d->GetCity(i)) cities.push_back(c->Get(CityField::id));
+    bool searcher = false;
+    for (int32_t c : cities) searcher = searcher || SearcherIn(db, c);
+    if (!searcher) return 0;
+    const int32_t last = db.GetProgress(ProgressField::adviceTreasureCity);
+    std::vector<int32_t> candidates;
+    for (int32_t c : cities)
+        if (c != last && !SearchUnderWay(db, c) && UnownedTreasureIn(db, c)) candidates.push_back(c);
+    if (candidates.empty()) return 0;
+    ShuffleByLevel(db, *f, candidates);
+    RuleRequest r;
+    Advise(db, force, advisor, r, 11058, CityRecord(candidates[0]));
+    db.SetProgress(ProgressField::adviceTreasureCity, candidates[0]);
+    Spoke(db, ProgressField::adviceTreasureMonth);
     return 1;
 }
 

@@ -17,6 +17,10 @@ int32_t AdviseDistrictDeficit(CGameData& db, int32_t force, int32_t advisor);
 int32_t AdviseFood(CGameData& db, int32_t force, int32_t advisor);
 int32_t AdviseTroops(CGameData& db, int32_t force, int32_t advisor);
 int32_t AdviseSurrenderTarget(CGameData& db, int32_t force, int32_t advisor);
+// A city of the ruler's district where a treasure lies unowned, when an
+// officer with skill 5 stands in the district and no search with one is
+// under way there; never the city named last.
+int32_t AdviseTreasureSearch(CGameData& db, int32_t force, int32_t advisor);
 // Every district of the force not led by its ruler whose gold and gold
 // balance together are negative: its viceroy warns the ruler.
 int32_t WarnDistrictGoldDeficit(CGameData& db, int32_t force, int32_t advisor);

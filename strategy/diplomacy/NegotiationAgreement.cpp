@@ -27,6 +27,7 @@ namespace {
 constexpr int32_t kGoldCap = 10000000;
 constexpr int32_t kTroopCap = 999999;
 constexpr int32_t kReinforceMonths = 6;
+constexpr int32_t kTruceMonths = 6;
 
 struct Side {
     int32_t force = -1;
@@ -55,12 +56,11 @@ int32_t MoveAmount(CObject& from, CObject& to, const FieldSpec& field, int32_t v
 
 class CAgreement {
 public:
-    CAgreement(CGameData& db, const Side& proposer, const Side& target, int32_t envoy)
-        : db_(db), p_(proposer), t_(target), envoy_(envoy) {
+    CAgreement(CGameData& db, const Side& proposer, const Side& target) : db_(db), p_(proposer), t_(target) {
         player_ = NegotiationQuery::IsPlayerForce(db, p_.force) || NegotiationQuery::IsPlayerForce(db, t_.force);
     }
 
-    // giving true: the target gives, the proposer receives (a request).
+    // request: the target gives, the proposer receives; otherwise the other way (an offer).
     void Transfer(int32_t kind, int32_t value, bool request) {
         const Side& giver = request ? t_ : p_;
         const Side& receiver = request ? p_ : t_;
@@ -137,7 +137,7 @@ public:
     }
 
     void Truce(bool extension) {
-        MakeCeasefire(db_, p_.force, t_.force, extension ? 1 : 0, kReinforceMonths);
+        MakeCeasefire(db_, p_.force, t_.force, extension ? 1 : 0, kTruceMonths);
         RuleRequest r;
         PlaySound(18);
         if (extension)
@@ -175,7 +175,6 @@ private:
     CGameData& db_;
     const Side& p_;
     const Side& t_;
-    int32_t envoy_;
     bool player_ = false;
     int32_t offerSeed_ = 0;
 };
@@ -252,7 +251,7 @@ void ApplyNegotiationAgreement(CGameData& db, int32_t offerValue, int32_t reques
     p.record->SetRelationValue(proposerAfter, target);
     if (p.record->GetActiveHisaku() != 7 && targetAfter >= 0) t.record->SetRelationValue(targetAfter, p.force);
 
-    CAgreement agreement(db, p, t, envoy);
+    CAgreement agreement(db, p, t);
     agreement.SetOfferSeed(offerValue);
     // 2. The request.
     switch (requestKind) {

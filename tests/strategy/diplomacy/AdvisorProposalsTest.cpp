@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "data/AdvisorProgress.h"
+#include "data/Item.h"
 #include "rules/diplomacy/DiplomacyChecks.h"
 #include "rules/diplomacy/NegotiationValues.h"
 #include "rules/officers/OfficerLists.h"
@@ -131,6 +132,34 @@ TEST_F(Proposals, EveryDistrictInDeficitWarnsTheRuler) {
     messages.entries.clear();
     District(20).Set(DistrictField::gold, 1000000);
     EXPECT_EQ(WarnDistrictGoldDeficit(*db, 0, GetForceAdvisorId(*db, 0)), 0);
+    EXPECT_TRUE(messages.entries.empty());
+}
+
+TEST_F(Proposals, TreasureSearchNeedsASearcherAndNeverNamesTheLastCityAgain) {
+    const int32_t city = RulerCity(0).Get(CityField::id);
+    // Every treasure owned, but one lying in the ruler's city.
+    for (uint32_t i = 0; i < 300; ++i) db->GetItemElement().GetItem(i)->Set(ItemField::state, 1);
+    CItem& t = *db->GetItemElement().GetItem(7);
+    t.Set(ItemField::ownerForceId, -1);
+    t.Set(ItemField::ownerPersonId, -1);
+    t.Set(ItemField::cityId, city);
+    t.Set(ItemField::state, 0);
+    db->SetProgress(ProgressField::adviceTreasureCity, city == 0 ? 1 : 0);
+    for (int id = 0; id < 1500; ++id)
+        if (Person(id).IsValid()) Person(id).SetSkill(5, 0);
+    const int32_t advisor = GetForceAdvisorId(*db, 0);
+    EXPECT_EQ(AdviseTreasureSearch(*db, 0, advisor), 0);  // nobody with skill 5
+    const int32_t searcher = OfficerOf(0);
+    ASSERT_GE(searcher, 0);
+    Person(searcher).SetSkill(5, 1);
+    ASSERT_EQ(AdviseTreasureSearch(*db, 0, advisor), 1);
+    EXPECT_EQ(Spoken(), (std::vector<std::string>{"m11058"}));
+    EXPECT_NE(messages.entries[0].text.find("C" + std::to_string(city) + "@0"), std::string::npos);
+    EXPECT_EQ(db->GetProgress(ProgressField::adviceTreasureCity), city);
+    EXPECT_EQ(db->GetProgress(ProgressField::adviceTreasureMonth), 11);
+    SetMonths(11);
+    messages.entries.clear();
+    EXPECT_EQ(AdviseTreasureSearch(*db, 0, advisor), 0);  // the only city was named last
     EXPECT_TRUE(messages.entries.empty());
 }
 

@@ -49,6 +49,36 @@ TEST_F(TribeNegotiation, AnArmyInTheFieldOffersWithdrawalButNoRaid) {
     for (int32_t kind = 8; kind <= 11; ++kind) EXPECT_EQ(with.Of(kind).narration, 11370 + kind);
 }
 
+TEST_F(TribeNegotiation, TheRaidSaysWhyItCannotBeTaken) {
+    enum Change { kNone, kBlocked, kNotReady, kPoor };
+    struct Case {
+        const char* name;
+        Change change;
+        int32_t message;  // the raid's, when it is not 0
+    };
+    const Case cases[] = {
+        {"a tribe whose calls are blocked", kBlocked, 11384},
+        {"a tribe not ready to act", kNotReady, 11382},
+        {"too little gold", kPoor, 11388},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tribe(2).Set(ForeignerField::callBlocked, c.change == kBlocked ? 1 : 0);
+        Tribe(2).Set(ForeignerField::requiredValue, c.change == kNotReady ? 100 : 0);
+        SetParam(1020, 0);
+        EnvoyDistrict().Set(DistrictField::gold, c.change == kPoor ? 0 : 9999999);
+        const TribeDealChoices choices = ComputeTribeDealChoices(*db, envoy, 2);
+        ASSERT_TRUE(choices.valid);
+        EXPECT_EQ(choices.Of(8).disabledMessage, c.message);
+        // A stored raid fails alike, whatever its target.
+        ForeignTribeDeal deal;
+        deal.kind = 8;
+        deal.price = choices.Of(8).price;
+        deal.targetCity = choices.raidCityCount > 0 ? choices.raidCities[0] : 0;
+        EXPECT_EQ(ValidateStoredForeignTribeDeal(*db, envoy, 2, deal), 0);
+    }
+}
+
 TEST_F(TribeNegotiation, APriceEqualToTheGoldIsAffordable) {
     const TribeDealChoices c = ComputeTribeDealChoices(*db, envoy, 2);
     const int32_t price = c.Of(11).price;
