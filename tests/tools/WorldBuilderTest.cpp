@@ -187,15 +187,15 @@ TEST(MakeDataCommand, RefusesAResourceIdGivenTwice) {
     std::filesystem::create_directories(root + "/extra");
     {
         std::ofstream(root + "/one.bin") << "abc";
-        std::ofstream(root + "/extra/700.bin") << "def";
+        std::ofstream(root + "/extra/750.bin") << "def";
     }
     auto run = [&](const std::string& args) {
         return std::system((std::string(VX_MKDATA) + " --out " + root + "/out --messages " + root + "/msg " + args +
                             " > /dev/null 2>&1")
                                .c_str());
     };
-    EXPECT_EQ(run("--resource 700=" + root + "/one.bin"), 0);
-    EXPECT_NE(run("--resource 700=" + root + "/one.bin --resource-dir " + root + "/extra"), 0) << "twice";
+    EXPECT_EQ(run("--resource 750=" + root + "/one.bin"), 0);
+    EXPECT_NE(run("--resource 750=" + root + "/one.bin --resource-dir " + root + "/extra"), 0) << "twice";
     EXPECT_NE(run("--resource 1302=" + root + "/one.bin"), 0) << "a sample picture's id";
     EXPECT_EQ(run("--resource-dir " + root + "/extra"), 0);
 }
