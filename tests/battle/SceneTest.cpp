@@ -265,9 +265,10 @@ TEST_F(ClockTest, AHandedOverBattleStepsTheLoadingViewEveryHundredTicks) {
     const BattleLoadingHooks* previous = SetBattleLoadingHooks(&hooks);
     ASSERT_EQ(harness->Start(*setup, {0, -1, 0, 0, 0}), 1);
     EXPECT_EQ(Scene().ResolveBattleFast(1), 1);
-    EXPECT_EQ(S().tickCount, 9000);
-    // Rounds 0, 100, ..., 8900, and the round that set the winner.
-    EXPECT_EQ(steps, 91);
+    // The end check of tick 9000 posts the outcome and the queue plays it at the next tick.
+    EXPECT_EQ(S().tickCount, 9001);
+    // Rounds 0, 100, ..., 9000, and the round that set the winner.
+    EXPECT_EQ(steps, 92);
     EXPECT_EQ(shows, 0) << "the caller shows and hides the view around the resolution";
     EXPECT_EQ(hides, 0);
     harness->Release();
