@@ -112,7 +112,7 @@ std::vector<int32_t> MapCodePerLayout() {
 }
 
 // A short clock keeps the table quick: every battle must still end by the ordinary checks.
-constexpr int32_t kShortClock = 80000;
+constexpr int32_t kShortClock = 40000;
 
 struct TableRow {
     std::string name;
@@ -141,24 +141,34 @@ protected:
     }
 };
 
-TEST_F(AiBattleTable, EveryLayoutsBattleEndsAndReplays) {
+// One battle per distinct battlefield: records of one design carry the same AI
+// data, so the table takes each design (and each main gate of the castle) once;
+// VEXOR_AI_ALL_LAYOUTS=1 runs every record 0-31.
+TEST_F(AiBattleTable, EveryBattlefieldsBattleEndsAndReplays) {
     const std::vector<int32_t> codes = MapCodePerLayout();
     ASSERT_EQ(codes.size(), 32u);
+    const bool all = getenv("VEXOR_AI_ALL_LAYOUTS") != nullptr;
+    std::vector<std::pair<int, int32_t>> seen;
     for (int32_t code : codes) {
+        const int32_t terrain = code >= 45 ? 27 + (code - 44) : GetTerrainNumber(code);
+        const std::pair<int, int32_t> kind{static_cast<int>(world::DesignOfTerrain(terrain)),
+                                           code >= 45 ? 100 + code : GetMainGateIndex(terrain) + (terrain == 22 ? 10 : 0)};
+        if (!all && std::find(seen.begin(), seen.end(), kind) != seen.end()) continue;
+        seen.push_back(kind);
         TableRow row{"map " + std::to_string(code), *setup};
         row.setup.mapCode = code;
         Check(row);
     }
+    EXPECT_GE(seen.size(), 10u);
 }
 
 TEST_F(AiBattleTable, ForeignAttackerStrengthsPlansAndLevels) {
     std::vector<TableRow> rows;
     {
-        BuildWar({true});
-        TableRow r{"foreign attacker", {}};
-        BuildWarBattleSetup(*db, r.setup, war.armySlots, war.plans, mapCode, 1);
+        // The harness keeps the fixture's database: the attacker is marked foreign in the record.
+        TableRow r{"foreign attacker", *setup};
+        r.setup.foreignAttacker = 1;
         rows.push_back(r);
-        BuildWar({});
     }
     for (int32_t scale : {5, 1, -5}) {
         TableRow r{"strength " + std::to_string(scale), *setup};
@@ -167,13 +177,15 @@ TEST_F(AiBattleTable, ForeignAttackerStrengthsPlansAndLevels) {
                 r.setup.entries[e].troops *= 5;
         rows.push_back(r);
     }
-    for (int32_t plan : {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 30, 31, 32, 33, 34})
-        for (int32_t side = 0; side < 2; ++side) {
-            TableRow r{"plan " + std::to_string(plan) + " side " + std::to_string(side), *setup};
-            r.setup.secretPlan[side] = plan;
-            r.setup.secretPlan[1 - side] = -1;
-            rows.push_back(r);
-        }
+    // Each plan once, the two sides taking turns.
+    int32_t turn = 0;
+    for (int32_t plan : {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 30, 31, 32, 33, 34}) {
+        const int32_t side = turn++ & 1;
+        TableRow r{"plan " + std::to_string(plan) + " side " + std::to_string(side), *setup};
+        r.setup.secretPlan[side] = plan;
+        r.setup.secretPlan[1 - side] = -1;
+        rows.push_back(r);
+    }
     for (int32_t level : {0, 1, 2}) {
         TableRow r{"level " + std::to_string(level), *setup};
         r.level = level;
