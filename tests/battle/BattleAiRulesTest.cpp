@@ -3,6 +3,7 @@
 // choice, point shares, counter groups, orders and secret plans.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -412,6 +413,98 @@ TEST_F(BattleAiRules, UsedPlansAreNeverTriedAndPlan11WaitsForTheDelay) {
     }
     for (const AiPost& p : posts) EXPECT_NE(p.kind, kCmdSecretPlan);
     ai.SetPostObserver(nullptr, nullptr);
+    harness->Release();
+}
+
+
+// Which class's code runs in each slot: a call trace of one decision per behaviour.
+TEST_F(BattleAiRules, EachBehaviourRunsItsOwnSlotsAndInheritsTheRest) {
+    struct Row {
+        int32_t type;
+        const char* init;
+        const char* prepare;
+        const char* collect;
+        const char* assign;
+        const char* after;
+    };
+    const Row rows[] = {
+        {0, "Assult", "Assult", "Assult", "Assult", "Common"},
+        {1, "Counter", "Counter", "AllRound", "AllRound", "Common"},
+        {2, "Assult", "Converged", "AllRound", "AllRound", "Common"},
+        {3, "AllRound", "AllRound", "AllRound", "AllRound", "Common"},
+        {4, "Common", "Besieged", "AllRound", "Besieged", "Common"},
+        {5, "Common", "Barrier", "AllRound", "Barrier", "Common"},
+        {6, "Common", "Fort", "AllRound", "Fort", "Common"},
+        {7, "Suicide", "Suicide", "AllRound", "Suicide", "Common"},
+        {8, "Suicide", "Suicide_R", "AllRound", "Suicide_R", "Common"},
+        {9, "Breakthrough", "Breakthrough", "Breakthrough", "Breakthrough", "OffAllRound"},
+        {10, "OffAllRound", "OffAllRound", "OffAllRound", "AllRound", "OffAllRound"},
+        {11, "OffConverged", "OffAllRound", "OffAllRound", "AllRound", "OffAllRound"},
+        {12, "Wait", "OffAllRound", "Wait", "AllRound", "OffAllRound"},
+    };
+    BtlAlgoManager& ai = Start();
+    std::map<std::string, std::vector<std::string>> seen;
+    ai.SetSlotObserver([](void* user, const char* owner, const char* slot) {
+        (*static_cast<std::map<std::string, std::vector<std::string>>*>(user))[slot].push_back(owner);
+    }, &seen);
+    auto owners = [&](const char* slot) {
+        std::vector<std::string> v = seen[slot];
+        std::sort(v.begin(), v.end());
+        v.erase(std::unique(v.begin(), v.end()), v.end());
+        return v;
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.type);
+        const int32_t side = r.type >= 9 ? 0 : 1;
+        CBtlAlgoCommon* b = ai.Behaviour(r.type);
+        ASSERT_NE(b, nullptr);
+        seen.clear();
+        b->Init(S().mapCode, &ai.World());
+        // The class's own Init runs first (it may go on into its base's).
+        ASSERT_FALSE(seen["Init"].empty());
+        EXPECT_EQ(seen["Init"].front(), r.init);
+        seen.clear();
+        ai.type[static_cast<std::size_t>(side)] = r.type;
+        b->switchCountdown = 0;
+        S().tickCount = 10;
+        b->Think(side);
+        EXPECT_EQ(owners("PrepareUnits"), std::vector<std::string>{r.prepare});
+        EXPECT_EQ(owners("CollectPoints"), std::vector<std::string>{r.collect});
+        EXPECT_EQ(owners("AssignTargets"), std::vector<std::string>{r.assign});
+        EXPECT_EQ(owners("AfterOrders"), std::vector<std::string>{r.after});
+        EXPECT_EQ(owners("UseTactics"), std::vector<std::string>{r.type == 12 ? "Wait" : "Common"});
+        if (r.type == 6) EXPECT_EQ(owners("RetreatWeakUnits"), std::vector<std::string>{"Fort"});
+        if (r.type == 0) {
+            EXPECT_TRUE(b->pointQueue.Empty()) << "Assult holds no points";
+            EXPECT_TRUE(b->pointList.Empty());
+        }
+    }
+    ai.SetSlotObserver(nullptr, nullptr);
+    harness->Release();
+}
+
+TEST_F(BattleAiRules, ABesiegedSwitchFallsBackToTheCampForSixDecisions) {
+    BtlAlgoManager& ai = Start();
+    auto* b = static_cast<CBtlAlgoDefenceBesieged*>(ai.Behaviour(4));
+    ai.type[1] = 4;
+    b->switchCountdown = 6000;
+    const IBtlFocusableObj* camp = GetHeadquarters(ai.World(), 1);
+    for (int decision = 1; decision <= 7; ++decision) {
+        S().tickCount = 10 * decision;
+        b->Think(1);
+        // Nobody is sent anywhere but the camp.
+        bool allHome = true, anyHome = false;
+        for (BtlNode* n = harness->Units().GetUnitList(1)->Head(); n; n = n->next) {
+            const auto* u = static_cast<const CUnitFormation*>(n->item);
+            if (u->aiTarget && u->aiTarget != camp) allHome = false;
+            if (u->aiTarget == camp) anyHome = true;
+        }
+        EXPECT_EQ(b->switchCountdown, std::max(0, 6000 - 1000 * decision)) << decision;
+        if (decision <= 6) {
+            EXPECT_TRUE(allHome) << decision;
+            EXPECT_TRUE(anyHome) << decision;
+        }
+    }
     harness->Release();
 }
 
