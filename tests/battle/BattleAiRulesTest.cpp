@@ -508,4 +508,90 @@ TEST_F(BattleAiRules, ABesiegedSwitchFallsBackToTheCampForSixDecisions) {
     harness->Release();
 }
 
+
+TEST_F(BattleAiRules, TheAttackerGivesUpObjectTargetsAndWithdrawsOnlyWhenClearlyBeaten) {
+    BtlAlgoManager& ai = Start();
+    CBtlAlgoCommon& allRound = *ai.Behaviour(10);
+    CBtlAlgoCommon& wait = *ai.Behaviour(12);
+    std::vector<AiPost> posts;
+    ai.SetPostObserver([](void* user, const AiPost& p) { static_cast<std::vector<AiPost>*>(user)->push_back(p); }, &posts);
+    // Side 0 beaten: a handful of troops against a full army.
+    for (BtlNode* n = harness->Units().GetUnitList(0)->Head(); n; n = n->next) {
+        auto* u = static_cast<CUnitFormation*>(n->item);
+        u->troops = 1;
+        u->aiFlags = 0;
+    }
+    for (BtlNode* n = harness->Units().GetUnitList(1)->Head(); n; n = n->next) static_cast<CUnitFormation*>(n->item)->troops = 60000;
+    S().totalTroops = {100, 200000};
+    struct Row {
+        int32_t mapCode, playerMask, kind, tick;
+        int32_t flag;   // noObjectTargets after the decision (-1: unchanged from 7)
+        bool withdraws;
+    };
+    const Row rows[] = {
+        {45, 0, 0, 2000, 0, false},   // a demo battlefield: 0
+        {-1, 1, 0, 2000, 1, false},   // the player's side keeps 1
+        {-1, 0, 0, 999, 0, false},    // too early: object targets are given up, no withdrawal
+        {-1, 0, 1, 2000, 0, false},   // not a battle of the strategic game
+        {-1, 0, 0, 1000, 7, true},    // withdraws, the flag unchanged
+    };
+    const int32_t code = ai.mapInfo->mapCode;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.tick);
+        posts.clear();
+        ai.mapInfo->mapCode = r.mapCode >= 0 ? r.mapCode : code;
+        S().playerSideMask = static_cast<uint8_t>(r.playerMask);
+        S().kind = r.kind;
+        S().tickCount = r.tick;
+        allRound.noObjectTargets = 7;
+        allRound.AfterOrders(0);
+        EXPECT_EQ(allRound.noObjectTargets, r.flag);
+        const bool withdrew = std::any_of(posts.begin(), posts.end(), [](const AiPost& p) { return p.kind == kCmdWithdraw && p.args[0] == 0; });
+        EXPECT_EQ(withdrew, r.withdraws);
+        wait.noObjectTargets = 7;
+        wait.AfterOrders(0);
+        EXPECT_EQ(wait.noObjectTargets, 0) << "waiting keeps its object targets";
+    }
+    // Not beaten: the flag is set.
+    ai.mapInfo->mapCode = code;
+    S().playerSideMask = 0;
+    S().kind = 0;
+    S().totalTroops = {200000, 100};
+    for (BtlNode* n = harness->Units().GetUnitList(0)->Head(); n; n = n->next) static_cast<CUnitFormation*>(n->item)->troops = 60000;
+    allRound.noObjectTargets = 0;
+    allRound.AfterOrders(0);
+    EXPECT_EQ(allRound.noObjectTargets, 1);
+    ai.SetPostObserver(nullptr, nullptr);
+    harness->Release();
+}
+
+TEST_F(BattleAiRules, RetreatingUnitsNeverJoinTheSortie) {
+    BtlAlgoManager& ai = Start();
+    auto& b = static_cast<CBtlAlgoDefenceSuicide&>(*ai.Behaviour(7));
+    ai.type[1] = 7;
+    b.ownUnits.Clear();
+    std::vector<CUnitFormation*> mine;
+    for (BtlNode* n = harness->Units().GetUnitList(1)->Head(); n; n = n->next) {
+        auto* u = static_cast<CUnitFormation*>(n->item);
+        u->attackType = 1;  // fast
+        u->aiFlags = 0;
+        b.ownUnits.Add(0, u, false);
+        mine.push_back(u);
+    }
+    ASSERT_GE(mine.size(), 2u);
+    mine[0]->aiFlags = kAiRetreating;
+    // A route to rally on.
+    b.rallyObject = &ai.mapInfo->routes[kAiRoutes];
+    ASSERT_GT(b.rallyObject->count, 0);
+    for (CUnitFormation* u : mine) ai.World().movePoint[static_cast<std::size_t>(u->unitIndex)] = nullptr;
+    b.Sortie(1, true);
+    EXPECT_EQ(ai.World().movePoint[static_cast<std::size_t>(mine[0]->unitIndex)], nullptr) << "the retreating unit";
+    int32_t rallied = 0;
+    for (std::size_t i = 1; i < mine.size(); ++i)
+        rallied += ai.World().movePoint[static_cast<std::size_t>(mine[i]->unitIndex)] != nullptr ? 1 : 0;
+    EXPECT_GT(rallied, 0);
+    b.ownUnits.Clear();
+    harness->Release();
+}
+
 }  // namespace
