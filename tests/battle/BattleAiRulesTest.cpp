@@ -594,4 +594,50 @@ TEST_F(BattleAiRules, RetreatingUnitsNeverJoinTheSortie) {
     harness->Release();
 }
 
+
+TEST_F(BattleAiRules, DeploymentFollowsTheDefendersBehaviourAndKeepsThePlayersPlacements) {
+    BtlAlgoManager& ai = Start();
+    CBtlObjManager& objects = harness->Objects();
+    BattleSetup placed = *setup;
+    auto codesOfSide1 = [&](const BattleSetup& s) {
+        std::vector<int32_t> codes;
+        for (BtlNode* n = harness->Units().GetUnitList(1)->Head(); n; n = n->next)
+            codes.push_back(s.entryPlacement[static_cast<const CUnitFormation*>(n->item)->entryIndex]);
+        return codes;
+    };
+    // Type 0 takes the stronghold nearest the defender's camp; without strongholds the camp.
+    ai.type[1] = 0;
+    const int32_t nearest = NearestStronghold(objects, objects.headquartersBySide[1]->position);
+    ASSERT_LT(nearest, 6);
+    AutoDeployDefenders(placed, ai, true, true);
+    for (int32_t c : codesOfSide1(placed)) EXPECT_EQ(c, nearest + 2);
+    const std::array<CBtlObjFort*, 6> forts = objects.forts;
+    objects.forts.fill(nullptr);
+    EXPECT_EQ(NearestStronghold(objects, {0, 0}), 6);
+    AutoDeployDefenders(placed, ai, true, true);
+    for (int32_t c : codesOfSide1(placed)) EXPECT_EQ(c, 1);
+    objects.forts = forts;
+    // Ruler slots left out (the player placed them): their codes stay.
+    S().firstRulerSlot = 10;
+    for (int e = 0; e < kBattleEntries; ++e) placed.entryPlacement[e] = 5;
+    ai.type[1] = 4;  // any other type: the camp
+    AutoDeployDefenders(placed, ai, false, true);
+    for (BtlNode* n = harness->Units().GetUnitList(1)->Head(); n; n = n->next) {
+        const auto* u = static_cast<const CUnitFormation*>(n->item);
+        EXPECT_EQ(placed.entryPlacement[u->entryIndex], u->armySlot == 10 ? 5 : 1) << u->unitIndex;
+    }
+    // Placing: every unit with a code stands on its object's formation places.
+    for (int e = 0; e < kBattleEntries; ++e) placed.entryPlacement[e] = 0;
+    for (BtlNode* n = harness->Units().GetUnitList(1)->Head(); n; n = n->next)
+        placed.entryPlacement[static_cast<const CUnitFormation*>(n->item)->entryIndex] = nearest + 2;
+    PlaceDeployedUnits(placed, harness->Units(), objects);
+    int32_t k = 0;
+    for (BtlNode* n = harness->Units().GetUnitList(1)->Head(); n; n = n->next, ++k) {
+        const auto* u = static_cast<const CUnitFormation*>(n->item);
+        const CBtlObjFort* f = objects.forts[static_cast<std::size_t>(nearest)];
+        EXPECT_TRUE(u->position == f->ring[k] || u->position == f->position) << k;
+    }
+    harness->Release();
+}
+
 }  // namespace
