@@ -139,6 +139,7 @@ int32_t BtlAlgoManager::SetUpBattleAi(int32_t mapCode) {
     }
     ReadAiTacticTable(res, tacticTable);
     besiegedChosen = counterSwitch = counterByTactic = waitReleased = waitHold = 0;
+    reviews = 0;
     active = true;
     return 1;
 }
@@ -353,6 +354,7 @@ void BtlAlgoManager::ReviewStrength(std::array<int32_t, 2>& strength) const {
 }
 
 void BtlAlgoManager::ReviewBattleBehaviour(int32_t side) {
+    ++reviews;
     if (IsDemoMap(world_.scene->mapCode)) {
         type[static_cast<std::size_t>(side)] = 11;
         return;

@@ -79,6 +79,8 @@ public:
     AiTacticTable tacticTable{};
     AiLayoutData layoutData{};
     bool active = false;
+    // Reviews run since the set-up (a diagnostic count).
+    int32_t reviews = 0;
     // The program's demonstration mode (its own battles on the demo battlefields).
     bool demoMode = false;
 

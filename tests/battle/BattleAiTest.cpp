@@ -48,15 +48,18 @@ protected:
     }
 
     // A battle with the AI on both sides (mode 1) or its replay (mode 2).
-    AiRun Play(const BattleSetup& s, int32_t mode, const CommandRecording* replay, int32_t maxTicks, int32_t level = 2) {
+    AiRun Play(const BattleSetup& s, int32_t mode, const CommandRecording* replay, int32_t maxTicks, int32_t level = 2,
+               int32_t clock = 0, int32_t firstRulerSlot = -1) {
         AiRun r;
         harness->SetReplay(replay);
         harness->Ai().SetLevelOverride(level);
         harness->Ai().SetPostObserver([](void* user, const AiPost& p) { static_cast<AiRun*>(user)->posts.push_back(p); }, &r);
         HarnessOptions o;
         o.ai = mode;
+        o.firstRulerSlot = firstRulerSlot;
         GetBtlNodePool().peak = 0;
         if (!harness->Start(s, o)) return r;
+        if (clock > 0) S().clock = clock;
         r.types = harness->Ai().type;
         for (; r.ticks < maxTicks; ++r.ticks) {
             const bool going = harness->Tick() == 1;
@@ -93,6 +96,103 @@ TEST_F(BattleAiWorld, AnAiBattleEndsAndItsReplayWithTheAiOffGivesTheSameBattle) 
     const AiRun replay = Play(*setup, 2, &first.recording, 9100);
     EXPECT_TRUE(replay.posts.empty()) << "no decisions in a replay";
     EXPECT_EQ(first.hashes, replay.hashes);
+}
+
+
+// The first map code of each layout record 0-31.
+std::vector<int32_t> MapCodePerLayout() {
+    std::vector<int32_t> codes;
+    for (int32_t record = 0; record < 32; ++record)
+        for (int32_t code = 0; code < 50; ++code)
+            if (AiRecordIndex(code) == record) {
+                codes.push_back(code);
+                break;
+            }
+    return codes;
+}
+
+// A short clock keeps the table quick: every battle must still end by the ordinary checks.
+constexpr int32_t kShortClock = 40000;
+
+struct TableRow {
+    std::string name;
+    BattleSetup setup;
+    int32_t level = 2;
+    int32_t rulerSlot = -1;
+};
+
+class AiBattleTable : public BattleAiWorld {
+protected:
+    void Check(const TableRow& row) {
+        SCOPED_TRACE(row.name);
+        const AiRun first = Play(row.setup, 1, nullptr, 20000, row.level, kShortClock, row.rulerSlot);
+        ASSERT_GT(first.ticks, 0) << "the battle started";
+        EXPECT_TRUE(first.over) << "ended through the end checks";
+        EXPECT_LE(first.ticks, kShortClock / 100 + 1);
+        EXPECT_LT(first.peakNodes, kBtlPoolNodes);
+        for (const AiPost& p : first.posts)
+            if (p.kind == kCmdSecretPlan) {
+                const int32_t plan = p.args[1];
+                EXPECT_TRUE((plan >= 10 && plan <= 19) || (plan >= 30 && plan <= 34)) << plan;
+            }
+        const AiRun replay = Play(row.setup, 2, &first.recording, 20000, row.level, kShortClock, row.rulerSlot);
+        EXPECT_EQ(first.hashes, replay.hashes) << "the replay with the AI off";
+        EXPECT_EQ(GetOrderQueueFaults().fullPushes, 0u);
+    }
+};
+
+// One battle per distinct battlefield: records of one design carry the same AI
+// data, so the table takes each design (and each main gate of the castle) once;
+// VEXOR_AI_ALL_LAYOUTS=1 runs every record 0-31.
+TEST_F(AiBattleTable, EveryBattlefieldsBattleEndsAndReplays) {
+    const std::vector<int32_t> codes = MapCodePerLayout();
+    ASSERT_EQ(codes.size(), 32u);
+    const bool all = getenv("VEXOR_AI_ALL_LAYOUTS") != nullptr;
+    std::vector<std::pair<int, int32_t>> seen;
+    for (int32_t code : codes) {
+        const int32_t terrain = code >= 45 ? 27 + (code - 44) : GetTerrainNumber(code);
+        const std::pair<int, int32_t> kind{static_cast<int>(world::DesignOfTerrain(terrain)),
+                                           code >= 45 ? 100 + code : GetMainGateIndex(terrain) + (terrain == 22 ? 10 : 0)};
+        if (!all && std::find(seen.begin(), seen.end(), kind) != seen.end()) continue;
+        seen.push_back(kind);
+        TableRow row{"map " + std::to_string(code), *setup};
+        row.setup.mapCode = code;
+        Check(row);
+    }
+    EXPECT_GE(seen.size(), 10u);
+}
+
+TEST_F(AiBattleTable, ForeignAttackerStrengthsPlansAndLevels) {
+    std::vector<TableRow> rows;
+    {
+        // The harness keeps the fixture's database: the attacker is marked foreign in the record.
+        TableRow r{"foreign attacker", *setup};
+        r.setup.foreignAttacker = 1;
+        rows.push_back(r);
+    }
+    for (int32_t scale : {5, 1, -5}) {
+        TableRow r{"strength " + std::to_string(scale), *setup};
+        for (int e = 0; e < kBattleEntries; ++e)
+            if (r.setup.entries[e].used && ((scale > 1 && e < 60) || (scale < -1 && e >= 60)))
+                r.setup.entries[e].troops *= 5;
+        rows.push_back(r);
+    }
+    // Each plan once, the two sides taking turns.
+    int32_t turn = 0;
+    for (int32_t plan : {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 30, 31, 32, 33, 34}) {
+        const int32_t side = turn++ & 1;
+        TableRow r{"plan " + std::to_string(plan) + " side " + std::to_string(side), *setup};
+        r.setup.secretPlan[side] = plan;
+        r.setup.secretPlan[1 - side] = -1;
+        rows.push_back(r);
+    }
+    for (int32_t level : {0, 1, 2}) {
+        TableRow r{"level " + std::to_string(level), *setup};
+        r.level = level;
+        r.rulerSlot = 0;
+        rows.push_back(r);
+    }
+    for (const TableRow& r : rows) Check(r);
 }
 
 }  // namespace
