@@ -9,11 +9,16 @@
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
 #include "battle/units/UnitRules.h"
+#include "battle/objects/BattlefieldObjects.h"
+#include "battle/objects/BtlObjManager.h"
+#include "data/AdjustParam.h"
 #include "data/Army.h"
+#include "data/City.h"
 #include "data/GameData.h"
 #include "data/GameProgress.h"
 #include "data/Person.h"
 #include "frame/Log.h"
+#include "rules/cities/CityEconomy.h"
 
 namespace battle {
 
@@ -54,7 +59,41 @@ int32_t SlotArmy(std::span<const int32_t, 20> slots, int32_t slot) {
     return slot >= 0 && slot < 20 ? slots[static_cast<std::size_t>(slot)] : -1;
 }
 
+// Stores a durability the battle left into a city word unless the word holds none.
+void StoreDurability(CCity& city, const FieldSpec& f, int32_t i, int32_t value, int32_t low, int32_t maximum) {
+    if (IsFieldNone(f, city.Get(f, i))) return;
+    city.Set(f, std::clamp(std::max(value, low), 0, std::max(maximum, 0)), i);
+}
+
 }  // namespace
+
+void WriteBackBattlefieldCity(CGameData& db, const CBtlObjManager& objects, int32_t mapCode, int32_t cityId,
+                              bool attackerWon) {
+    CCity* city = cityId >= 0 ? db.GetCityElement().GetCity(static_cast<uint32_t>(cityId)) : nullptr;
+    if (!city) return;
+    const bool first = city->Get(CityField::battlefieldA) == mapCode;
+    const FieldSpec& gates = first ? CityField::gateDefenceA : CityField::gateDefenceB;
+    const FieldSpec& pass = first ? CityField::passDefenceA : CityField::passDefenceB;
+    const FieldSpec& posts = first ? CityField::postDefenceA : CityField::postDefenceB;
+    const FieldSpec& keep = first ? CityField::keepDefenceA : CityField::keepDefenceB;
+    const int32_t floor = attackerWon ? GetAdjustParamValue(215) : 1;
+    int32_t gate = 0;
+    for (const CBtlObjDoor* g : objects.gates) {
+        if (!g) continue;
+        if (g->mainGate)
+            StoreDurability(*city, pass, 0, g->durability, floor, CityPassMaximum(db, *city));
+        else if (gate < 3)
+            StoreDurability(*city, gates, gate++, g->durability, floor, CityGateMaximum(db, *city));
+    }
+    int32_t post = 0;
+    for (const CBtlObjFort* f : objects.forts) {
+        if (!f) continue;
+        if (f->fortType >= 0 && f->fortType <= 5)
+            StoreDurability(*city, keep, 0, f->durability, floor, CityKeepMaximum(db, *city));
+        else if (f->fortType >= 6 && f->fortType <= 8 && post < 5)
+            StoreDurability(*city, posts, post++, f->durability, 1, CityPostMaximum(db, *city));
+    }
+}
 
 WarBattleResults& GetWarBattleResults() {
     static WarBattleResults results;
@@ -206,6 +245,9 @@ void BattleDriver::WriteBackBattleArmies(std::span<const int32_t, 20> slots) {
         army->SetRaw(kArmyReservePool, static_cast<uint32_t>(std::clamp(s.reservePool[side], 0, kPoolMax)));
         army->SetRaw(kArmySecondPool, static_cast<uint32_t>(std::clamp(s.secondPool[side], 0, kPoolMax)));
     }
+    if (const CGunzei* defender = ArmyOf(db_, slots[10]))
+        WriteBackBattlefieldCity(db_, harness_->Objects(), s.setup->mapCode, defender->Get(GunzeiField::cityId),
+                                 s.winner[0] != 0);
     WarBattleResults& r = GetWarBattleResults();
     r.clockLeft = s.clock;
     r.clockStart = s.kind != 0 ? 500000 : 900000;

@@ -80,6 +80,15 @@ private:
     bool setupFailed_ = false;
 };
 
+class CBtlObjManager;
+// The battlefield city's durabilities after a war on map `mapCode`: gates in
+// list order into the three gate words, the main gate into the pass word,
+// large strongholds into the keep word, small ones (at least 1) into the five
+// post words; each raised to the floor (balance value 215 when the attacker
+// won, else 1) and held to the city's maxima; a word holding none stays none.
+void WriteBackBattlefieldCity(CGameData& db, const CBtlObjManager& objects, int32_t mapCode, int32_t cityId,
+                              bool attackerWon);
+
 // The war set-up's runner: the battle from the record, its write-back when it
 // was fought, and the memory freed on every path. A failed set-up returns 0,
 // changes nothing in the database and is logged.

@@ -16,6 +16,9 @@
 #include "battle/units/UnitManager.h"
 #include "data/Army.h"
 #include "data/Person.h"
+#include "battle/objects/BattlefieldObjects.h"
+#include "data/City.h"
+#include "rules/cities/CityEconomy.h"
 #include "tools/world/BattleAiData.h"
 
 namespace {
@@ -261,6 +264,64 @@ TEST_F(BattleDriverTest, AHandedOverBattleRunsBehindTheLoadingView) {
     EXPECT_EQ(calls.front(), 's');
     EXPECT_EQ(calls.back(), 'h');
     EXPECT_NE(std::find(calls.begin(), calls.end(), 't'), calls.end()) << "the full-speed run steps the view";
+}
+
+}  // namespace
+
+namespace {
+
+class BattlefieldCityTest : public BattleDriverTest {};
+
+TEST_F(BattlefieldCityTest, DurabilitiesGoBackWithTheFloorAndTheMaxima) {
+    auto d = Fought();
+    ASSERT_FALSE(d->SetupFailed());
+    CBtlObjManager& objects = d->Harness().Objects();
+    std::vector<CBtlObjDoor*> gates;
+    CBtlObjDoor* mainGate = nullptr;
+    for (CBtlObjDoor* g : objects.gates)
+        if (g && g->mainGate) mainGate = g;
+        else if (g) gates.push_back(g);
+    std::vector<CBtlObjFort*> small;
+    CBtlObjFort* large = nullptr;
+    for (CBtlObjFort* f : objects.forts)
+        if (f && f->fortType >= 0 && f->fortType <= 5) large = f;
+        else if (f && f->fortType >= 6 && f->fortType <= 8) small.push_back(f);
+    ASSERT_FALSE(gates.empty() && !mainGate && !large && small.empty()) << "the castle has something to write back";
+    Param(215, 30);
+    const int32_t cityId = Army(war.armySlots[10]).Get(GunzeiField::cityId);
+    CCity& city = City(cityId);
+    const bool first = city.Get(CityField::battlefieldA) == mapCode;
+    const FieldSpec& gateWords = first ? CityField::gateDefenceA : CityField::gateDefenceB;
+    const FieldSpec& postWords = first ? CityField::postDefenceA : CityField::postDefenceB;
+    const FieldSpec& pass = first ? CityField::passDefenceA : CityField::passDefenceB;
+    const FieldSpec& keep = first ? CityField::keepDefenceA : CityField::keepDefenceB;
+    const int32_t gateMax = CityGateMaximum(*db, city), postMax = CityPostMaximum(*db, city);
+    const int32_t passMax = CityPassMaximum(*db, city), keepMax = CityKeepMaximum(*db, city);
+    struct Row { bool attackerWon; int32_t value; int32_t low; int32_t smallLow; };
+    const Row rows[] = {{true, 5, 30, 1}, {false, 5, 1, 1}, {false, 0, 1, 1}, {true, 1 << 20, 30, 1}, {false, -7, 1, 1}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.value);
+        SCOPED_TRACE(r.attackerWon);
+        for (int i = 0; i < 3; ++i) city.Set(gateWords, 0, i);
+        for (int i = 0; i < 5; ++i) city.Set(postWords, 0, i);
+        city.Set(pass, 0);
+        city.Set(keep, 0);
+        for (CBtlObjDoor* g : objects.gates) if (g) g->durability = r.value;
+        for (CBtlObjFort* f : objects.forts) if (f) f->durability = r.value;
+        WriteBackBattlefieldCity(*db, objects, mapCode, cityId, r.attackerWon);
+        for (std::size_t i = 0; i < gates.size() && i < 3; ++i)
+            EXPECT_EQ(city.Get(gateWords, static_cast<int>(i)), std::clamp(std::max(r.value, r.low), 0, gateMax)) << i;
+        if (mainGate) EXPECT_EQ(city.Get(pass), std::clamp(std::max(r.value, r.low), 0, passMax));
+        if (large) EXPECT_EQ(city.Get(keep), std::clamp(std::max(r.value, r.low), 0, keepMax));
+        for (std::size_t i = 0; i < small.size() && i < 5; ++i)
+            EXPECT_EQ(city.Get(postWords, static_cast<int>(i)), std::clamp(std::max(r.value, r.smallLow), 0, postMax)) << i;
+    }
+    // A word that holds none keeps it.
+    if (!gates.empty()) {
+        city.Set(gateWords, FieldNoneValue(gateWords), 0);
+        WriteBackBattlefieldCity(*db, objects, mapCode, cityId, true);
+        EXPECT_TRUE(IsFieldNone(gateWords, city.Get(gateWords, 0)));
+    }
 }
 
 }  // namespace
