@@ -325,3 +325,87 @@ TEST_F(BattlefieldCityTest, DurabilitiesGoBackWithTheFloorAndTheMaxima) {
 }
 
 }  // namespace
+
+namespace {
+
+class BattleFatesTest : public BattleDriverTest {
+protected:
+    // The battle as side 0's win with every unit of side 1 still free on the field.
+    std::unique_ptr<BattleDriver> SideZeroWon() {
+        auto d = Fought();
+        BattleState& s = d->Harness().Scene().state;
+        s.winner = {1, 0};
+        UnitManager& units = d->Harness().Units();
+        for (int32_t i = 0; i < kUnitSlots; ++i)
+            if (CUnitFormation* v = units.GetActiveUnit(i); v && v->contactLists) v->contactLists[kListCaptured].Clear();
+        for (BtlNode* n = units.GetAllUnits()->Head(); n; n = n->next)
+            static_cast<CUnitFormation*>(n->item)->flags &= ~static_cast<uint32_t>(kUnitFateMask | kUnitOut);
+        return d;
+    }
+    static std::vector<CUnitFormation*> SideUnits(UnitManager& units, int side) {
+        std::vector<CUnitFormation*> v;
+        for (BtlNode* n = units.GetUnitList(side)->Head(); n; n = n->next) v.push_back(static_cast<CUnitFormation*>(n->item));
+        return v;
+    }
+};
+
+TEST_F(BattleFatesTest, EveryLoserUnitGetsOneFateAndTheCapturedAreHeldByTheCaptor) {
+    auto d = SideZeroWon();
+    UnitManager& units = d->Harness().Units();
+    const std::vector<CUnitFormation*> losers = SideUnits(units, 1);
+    ASSERT_FALSE(losers.empty());
+    EXPECT_EQ(d->ApplyBattleResults(war.armySlots), 1);
+    bool allGone = true;
+    for (const CUnitFormation* u : losers) {
+        const uint32_t fate = u->flags & kUnitFateMask;
+        EXPECT_TRUE(fate == kUnitCaptured || fate == kUnitKilled || fate == kUnitEscaped) << u->unitIndex;
+        EXPECT_NE(u->flags & kUnitOut, 0u);
+        bool held = false;
+        for (int32_t i = 0; i < kUnitSlots; ++i)
+            if (CUnitFormation* v = units.GetActiveUnit(i); v && v->contactLists && v->contactLists[kListCaptured].FindItem(u)) {
+                held = true;
+                EXPECT_EQ(v->side, 0);
+            }
+        EXPECT_EQ(held, fate != kUnitEscaped) << u->unitIndex;
+        allGone &= fate != kUnitEscaped;
+    }
+    EXPECT_EQ(GetWarBattleResults().rout, allGone ? 1 : 0);
+    EXPECT_EQ(GetWarBattleResults().strategistCaptured[1], setup->strategist[1] >= 0 ? 1 : 0);
+}
+
+TEST_F(BattleFatesTest, AUnitWithoutAnOfficerIsLeftAndTheOthersStillGetTheirFates) {
+    auto d = SideZeroWon();
+    UnitManager& units = d->Harness().Units();
+    const std::vector<CUnitFormation*> losers = SideUnits(units, 1);
+    ASSERT_GE(losers.size(), 2u);
+    const_cast<BattleUnitEntry*>(losers[0]->entry)->officer = -1;
+    EXPECT_EQ(d->ApplyBattleResults(war.armySlots), 0);
+    EXPECT_EQ(losers[0]->flags & kUnitFateMask, 0u) << "left as it was";
+    for (std::size_t i = 1; i < losers.size(); ++i) EXPECT_NE(losers[i]->flags & kUnitFateMask, 0u) << i;
+}
+
+TEST_F(BattleFatesTest, AForeignAttackersWarChangesNoLoserUnit) {
+    auto d = SideZeroWon();
+    d->Harness().Scene().state.foreignAttacker = 1;
+    UnitManager& units = d->Harness().Units();
+    EXPECT_EQ(d->ApplyBattleResults(war.armySlots), 1);
+    for (const CUnitFormation* u : SideUnits(units, 1)) EXPECT_EQ(u->flags & kUnitFateMask, 0u) << u->unitIndex;
+    EXPECT_EQ(GetWarBattleResults().rout, 0);
+}
+
+TEST_F(BattleFatesTest, TheWinnersFurtherArmiesLeaveTheFieldAndItsHeldUnitsAreFree) {
+    auto d = SideZeroWon();
+    UnitManager& units = d->Harness().Units();
+    const std::vector<CUnitFormation*> winners = SideUnits(units, 0);
+    for (CUnitFormation* u : winners) u->flags |= kUnitCaptured;
+    d->ApplyBattleResults(war.armySlots);
+    bool anyFurther = false;
+    for (const CUnitFormation* u : winners) {
+        EXPECT_EQ(u->flags & kUnitCaptured, 0u);
+        EXPECT_EQ((u->flags & kUnitEscaped) != 0, u->armySlot % 10 != 0) << u->unitIndex;
+        anyFurther |= u->armySlot % 10 != 0;
+    }
+    EXPECT_TRUE(anyFurther) << "the fixture's attacker has a second army";
+}
+
+}  // namespace
