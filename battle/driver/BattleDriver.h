@@ -89,6 +89,12 @@ class CBtlObjManager;
 void WriteBackBattlefieldCity(CGameData& db, const CBtlObjManager& objects, int32_t mapCode, int32_t cityId,
                               bool attackerWon);
 
+// The program tune of a battle: 38 while the battle's tune is 9, 39 while it is
+// 7; else 20 when the player defends; else by map code (45-49: 15, 17, 19, 14,
+// 16) or by the region of the first city that fights on the map (14 + region;
+// 14 when no city does).
+int32_t GetBattleBgm(CGameData& db, int32_t currentTune, int32_t playerSide, int32_t mapCode);
+
 // The war set-up's runner: the battle from the record, its write-back when it
 // was fought, and the memory freed on every path. A failed set-up returns 0,
 // changes nothing in the database and is logged.

@@ -409,3 +409,24 @@ TEST_F(BattleFatesTest, TheWinnersFurtherArmiesLeaveTheFieldAndItsHeldUnitsAreFr
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WarWorld, TheBattleTuneFollowsTheCurrentTuneTheDefenderAndTheMap) {
+    // No city fights on map 44; the first city that fights on map 3 is in region 4.
+    for (int c = 0; c < 40; ++c)
+        for (const FieldSpec* f : {&CityField::battlefieldA, &CityField::battlefieldB})
+            if (City(c).Get(*f) == 44) City(c).Set(*f, 3);
+    int first = -1;
+    for (int c = 0; c < 40 && first < 0; ++c)
+        if (City(c).Get(CityField::battlefieldA) == 3 || City(c).Get(CityField::battlefieldB) == 3) first = c;
+    ASSERT_GE(first, 0);
+    City(first).Set(CityField::region, 4);
+    struct Row { int32_t tune, side, map, want; };
+    const Row rows[] = {{9, 1, 3, 38}, {7, 0, 46, 39}, {-1, 1, 45, 20}, {-1, 0, 45, 15}, {-1, 0, 46, 17},
+                        {-1, 0, 47, 19}, {-1, 0, 48, 14}, {-1, 0, 49, 16}, {-1, 0, 3, 18}, {2, 0, 44, 14}};
+    for (const Row& r : rows)
+        EXPECT_EQ(battle::GetBattleBgm(*db, r.tune, r.side, r.map), r.want) << r.tune << " " << r.side << " " << r.map;
+}
+
+}  // namespace
