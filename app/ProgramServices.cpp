@@ -4,6 +4,7 @@
 
 #include "battle/core/BattleManagers.h"
 #include "battle/core/BattlePresentation.h"
+#include "battle/driver/BattleDriver.h"
 #include "data/GameData.h"
 #include "data/Person.h"
 #include "data/DataFlowHooks.h"
@@ -164,6 +165,8 @@ void InstallProgramServices(bool headless) {
     InstallEventForceRerun();
     InstallSystemDataHooks();
     InstallBattleStartupSteps();
+    // Wars are fought by the battle driver (headless when nothing is shown).
+    battle::InstallBattleDriver();
     InstallSoundServices(headless);
     InstallWidgetSounds();
     // Compositions of the input method reach the text field being edited.

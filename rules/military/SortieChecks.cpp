@@ -56,6 +56,15 @@ int32_t CheckOfficersFoodTroops(CGameData& db, const CCity& city, const CDistric
 
 }  // namespace
 
+int32_t IsSortieUnderHisaku6(CGameData& db, int32_t departureCity, int32_t kind, int32_t targetCity) {
+    const CCity* source = decision::FindCity(db, departureCity);
+    if (!source) return 0;
+    if (kind == 0 || kind == 1) return decision::CityForceUnderHisaku6(db, *source) ? 1 : 0;
+    if (kind != 3) return 0;
+    const CCity* target = decision::FindCity(db, targetCity);
+    return decision::CityForceUnderHisaku6(db, *source) || (target && decision::CityForceUnderHisaku6(db, *target)) ? 1 : 0;
+}
+
 int32_t ListCityOfficersForCommand(CGameData& db, int32_t city, int32_t type, std::span<int32_t> out) {
     const CCity* c = decision::FindCity(db, city);
     if (!c) return 0;

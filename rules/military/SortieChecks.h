@@ -24,6 +24,10 @@ int32_t ListCityOfficersForCommand(CGameData& db, int32_t city, int32_t type, st
 // 1 allowed, 0 refused with *reason (may be null) set; on success the reason is not written.
 int32_t CheckSortieAllowed(CGameData& db, int32_t targetForce, int32_t city, int32_t* reason, int32_t type);
 int32_t CheckForeignSortieAllowed(CGameData& db, int32_t city, int32_t* reason, int32_t tribe, int32_t type);
+// 1 when a sortie of the kind from the departure city is under secret plan 6:
+// kinds 0 and 1 when the departure city's force runs it, kind 3 when the
+// departure or the target city's force does; other kinds and unknown cities 0.
+int32_t IsSortieUnderHisaku6(CGameData& db, int32_t departureCity, int32_t kind, int32_t targetCity);
 // Neighbours the force holding the city may march on that no army of the force
 // targets already, in id order.
 int32_t ListSortieTargets(CGameData& db, int32_t city, std::span<int32_t> out);

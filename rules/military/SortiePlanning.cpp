@@ -7,6 +7,7 @@
 #include "data/GameData.h"
 #include "rules/forces/DecisionQueries.h"
 #include "rules/core/SmallRules.h"
+#include "rules/military/SortieChecks.h"
 #include "rules/military/SortiePlanChoice.h"
 
 namespace {
@@ -378,10 +379,7 @@ void PlanSortie(CGameData& db, const CCity* target, int32_t* candidateCount, int
     // 5.-6. The troops kept back and the plan-6 limit.
     const CCity* armyCity = kind == 3 && army ? decision::FindCity(db, army->Get(GunzeiField::cityId)) : nullptr;
     const int32_t keep = GetSortieReserveTroops(db, source, target, armyCity, kind, plan.troops);
-    int32_t planSix = 0;
-    if (kind == 0 || kind == 1) planSix = decision::CityForceUnderHisaku6(db, *source) ? 1 : 0;
-    else if (kind == 3)
-        planSix = decision::CityForceUnderHisaku6(db, *source) || (target && decision::CityForceUnderHisaku6(db, *target));
+    const int32_t planSix = IsSortieUnderHisaku6(db, source->GetId(), kind, target ? target->GetId() : -1);
 
     // 7.-9. Troops, the reserve and the upgrades.
     unitCount = DistributeSortieTroops(db, &plan.troops, listed, kind, unitCount, keep, plan.unitTypes,

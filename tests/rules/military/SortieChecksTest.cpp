@@ -227,3 +227,32 @@ TEST_F(SortieChecks, ProductionCosts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SortieChecks, SecretPlanSixCoversSortiesByKind) {
+    // Departure city 0 (force 0), target city 2 (force 1); who runs under plan 6.
+    struct Row { int underPlan; std::array<int32_t, 5> byKind; };
+    const Row rows[] = {
+        {-1, {0, 0, 0, 0, 0}},
+        {0, {1, 1, 0, 1, 0}},
+        {1, {0, 0, 0, 1, 0}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.underPlan);
+        for (int f : {0, 1}) Force(f).Set(ForceField::activeHisaku, -1);
+        db->GetForceElement().RebuildHisakuEffects();
+        if (r.underPlan >= 0) {
+            Force(1 - r.underPlan).Set(ForceField::activeHisaku, 6);
+            Force(1 - r.underPlan).SetState(ForceStateField::hisakuTargetForce, r.underPlan);
+            db->GetForceElement().RebuildHisakuEffects();
+            ASSERT_TRUE(db->GetForceElement().GetForce(static_cast<uint32_t>(r.underPlan))->IsUnderHisaku(6));
+        }
+        for (int kind = 0; kind < 5; ++kind)
+            EXPECT_EQ(IsSortieUnderHisaku6(*db, 0, kind, 2), r.byKind[static_cast<std::size_t>(kind)]) << kind;
+    }
+    EXPECT_EQ(IsSortieUnderHisaku6(*db, -1, 0, 2), 0);
+    EXPECT_EQ(IsSortieUnderHisaku6(*db, 40, 3, 2), 0);
+}
+
+}  // namespace

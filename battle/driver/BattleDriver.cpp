@@ -1,0 +1,306 @@
+#include "battle/driver/BattleDriver.h"
+
+#include <algorithm>
+
+#include "battle/commands/ReplayFile.h"
+#include "battle/core/BattlePresentation.h"
+#include "battle/core/BattleResources.h"
+#include "battle/scene/BattleHarness.h"
+#include "battle/units/UnitFormation.h"
+#include "battle/units/UnitManager.h"
+#include "battle/units/UnitRules.h"
+#include "battle/objects/BattlefieldObjects.h"
+#include "battle/objects/BtlObjManager.h"
+#include "data/AdjustParam.h"
+#include "data/Army.h"
+#include "data/City.h"
+#include "data/GameData.h"
+#include "data/GameProgress.h"
+#include "data/Person.h"
+#include "frame/Log.h"
+#include "rules/cities/CityEconomy.h"
+
+namespace battle {
+
+namespace {
+
+IReplaySink* g_replaySink = nullptr;
+std::size_t g_arenaBytes = 0;
+
+// Army words the write-back sets: the loser bits and the main armies' pools.
+constexpr FieldSpec kArmyLoserBits = Bits(15, 0, 2);
+constexpr FieldSpec kArmyReservePool = Bits(12, 0, 20);
+constexpr FieldSpec kArmySecondPool = Bits(13, 0, 20);
+
+constexpr int32_t kTroopsMax = 30000;
+constexpr int32_t kPoolMax = 800000;
+
+template <typename F>
+void ForEachUnit(const BtlList* list, F&& f) {
+    for (BtlNode* n = list ? list->Head() : nullptr; n; n = n->next) f(*static_cast<CUnitFormation*>(n->item));
+}
+
+// The unit that holds `u` in its captured list, or null.
+CUnitFormation* HolderOf(const UnitManager& units, const CUnitFormation& u) {
+    for (int32_t i = 0; i < kUnitSlots; ++i)
+        if (CUnitFormation* v = units.GetActiveUnit(i); v && v != &u && v->contactLists &&
+                                                      v->contactLists[kListCaptured].FindItem(&u))
+            return v;
+    return nullptr;
+}
+
+CGunzei* ArmyOf(CGameData& db, int32_t id) {
+    if (id < 0) return nullptr;
+    CGunzei* army = db.GetGunzeiElement().GetGunzei(static_cast<uint32_t>(id));
+    return army && !army->IsFree() ? army : nullptr;
+}
+
+int32_t SlotArmy(std::span<const int32_t, 20> slots, int32_t slot) {
+    return slot >= 0 && slot < 20 ? slots[static_cast<std::size_t>(slot)] : -1;
+}
+
+// Stores a durability the battle left into a city word unless the word holds none.
+void StoreDurability(CCity& city, const FieldSpec& f, int32_t i, int32_t value, int32_t low, int32_t maximum) {
+    if (IsFieldNone(f, city.Get(f, i))) return;
+    city.Set(f, std::clamp(std::max(value, low), 0, std::max(maximum, 0)), i);
+}
+
+}  // namespace
+
+void WriteBackBattlefieldCity(CGameData& db, const CBtlObjManager& objects, int32_t mapCode, int32_t cityId,
+                              bool attackerWon) {
+    CCity* city = cityId >= 0 ? db.GetCityElement().GetCity(static_cast<uint32_t>(cityId)) : nullptr;
+    if (!city) return;
+    const bool first = city->Get(CityField::battlefieldA) == mapCode;
+    const FieldSpec& gates = first ? CityField::gateDefenceA : CityField::gateDefenceB;
+    const FieldSpec& pass = first ? CityField::passDefenceA : CityField::passDefenceB;
+    const FieldSpec& posts = first ? CityField::postDefenceA : CityField::postDefenceB;
+    const FieldSpec& keep = first ? CityField::keepDefenceA : CityField::keepDefenceB;
+    const int32_t floor = attackerWon ? GetAdjustParamValue(215) : 1;
+    int32_t gate = 0;
+    for (const CBtlObjDoor* g : objects.gates) {
+        if (!g) continue;
+        if (g->mainGate)
+            StoreDurability(*city, pass, 0, g->durability, floor, CityPassMaximum(db, *city));
+        else if (gate < 3)
+            StoreDurability(*city, gates, gate++, g->durability, floor, CityGateMaximum(db, *city));
+    }
+    int32_t post = 0;
+    for (const CBtlObjFort* f : objects.forts) {
+        if (!f) continue;
+        if (f->fortType >= 0 && f->fortType <= 5)
+            StoreDurability(*city, keep, 0, f->durability, floor, CityKeepMaximum(db, *city));
+        else if (f->fortType >= 6 && f->fortType <= 8 && post < 5)
+            StoreDurability(*city, posts, post++, f->durability, 1, CityPostMaximum(db, *city));
+    }
+}
+
+int32_t GetBattleBgm(CGameData& db, int32_t currentTune, int32_t playerSide, int32_t mapCode) {
+    if (currentTune == 9) return 38;
+    if (currentTune == 7) return 39;
+    if (playerSide == 1) return 20;
+    static constexpr int32_t kSpecialMaps[5] = {15, 17, 19, 14, 16};
+    if (mapCode >= 45 && mapCode <= 49) return kSpecialMaps[mapCode - 45];
+    for (uint32_t c = 0; c < static_cast<uint32_t>(kCityCount); ++c) {
+        const CCity* city = db.GetCityElement().GetCity(c);
+        if (!city || (city->Get(CityField::battlefieldA) != mapCode && city->Get(CityField::battlefieldB) != mapCode))
+            continue;
+        return 14 + std::clamp(city->Get(CityField::region), 0, 5);
+    }
+    return 14;
+}
+
+WarBattleResults& GetWarBattleResults() {
+    static WarBattleResults results;
+    return results;
+}
+
+int32_t& BattleReplayCounter() {
+    static int32_t counter = 0;
+    return counter;
+}
+
+void SetBattleReplaySink(IReplaySink* sink) { g_replaySink = sink; }
+void SetBattleArenaBytes(std::size_t bytes) { g_arenaBytes = bytes; }
+
+BattleDriver::BattleDriver(CGameData& db, IBattleResources& resources, std::size_t arenaBytes)
+    : db_(db), harness_(std::make_unique<BattleHarness>(db, resources, arenaBytes)) {}
+
+BattleDriver::~BattleDriver() { FreeBattleMemory(); }
+
+int32_t BattleDriver::RunBattle(BattleSetup& setup, const HarnessOptions& options) {
+    setupFailed_ = false;
+    setup_ = &setup;
+    setup.version = kBattleSetupVersion;
+    setup.salt = static_cast<uint16_t>(db_.GetProgress(ProgressField::gameSalt));
+    setup.monthCounter = static_cast<uint16_t>(db_.GetProgress(ProgressField::monthCounter));
+    HarnessOptions o = options;
+    o.ai = 1;  // both sides are decided by the battle AI; the defender is placed by it
+    const bool quick = o.quick != 0;
+    if (!quick) ShowBattleLoadingView();
+    const int32_t started = harness_->Start(setup, o);
+    if (!quick) HideBattleLoadingView();
+    if (!started) {
+        setupFailed_ = true;
+        return 0;
+    }
+    CBtlSceneManager& scene = harness_->Scene();
+    if (quick) {
+        scene.ResolveBattleFast(0);
+    } else {
+        // Without a screen the battle is handed to the computer at once.
+        ShowBattleLoadingView();
+        scene.ResolveBattleFast(1);
+        HideBattleLoadingView();
+    }
+    const BattleState& s = scene.state;
+    const int32_t slot = TakeReplaySlot(BattleReplayCounter());
+    if (slot >= 0) {
+        UnitManager& units = harness_->Units();
+        if (!WriteReplayFile(slot, setup, s.tickCount, &units.NormalLog(), &units.PauseLog(),
+                             g_replaySink ? g_replaySink : GetEngineReplaySink()))
+            GetErrLog().Writef("battle: the replay of slot %d was not written\n", slot);
+    }
+    return static_cast<uint32_t>(s.result) > 2u ? 1 : 0;
+}
+
+int32_t BattleDriver::ApplyBattleResults(std::span<const int32_t, 20> slots) {
+    BattleState& s = harness_->Scene().state;
+    UnitManager& units = harness_->Units();
+    if (!s.setup || s.kind != 0) return 1;
+    const BattleSetup& setup = *s.setup;
+    int32_t answer = 1;
+    for (int32_t w = 0; w < 2; ++w) {
+        if (!s.winner[static_cast<std::size_t>(w)]) continue;
+        const int32_t l = 1 - w;
+        // The winner's capturing unit: the last unit on the field up to its leader's.
+        CUnitFormation* captor = nullptr;
+        for (BtlNode* n = units.GetUnitList(w)->Head(); n; n = n->next) {
+            auto* u = static_cast<CUnitFormation*>(n->item);
+            if (!u->IsOnField()) continue;
+            captor = u;
+            if (u->entry && u->entry->officer == setup.leader[static_cast<std::size_t>(w)]) break;
+        }
+        bool loserStillFights = false;
+        if (!IsPracticeBattle(s)) {
+            for (BtlNode* n = units.GetUnitList(l)->Head(); n; n = n->next) {
+                auto* u = static_cast<CUnitFormation*>(n->item);
+                if (u->flags & (kUnitKilled | kUnitEscaped)) continue;
+                if ((u->flags & kUnitCaptured) && HolderOf(units, *u)) continue;
+                if (s.foreignAttacker) continue;
+                u->flags &= ~static_cast<uint32_t>(kUnitCaptured);
+                const int32_t officer = u->entry ? u->entry->officer : -1;
+                if (officer < 0 || !db_.GetPersonElement().GetPerson(static_cast<uint32_t>(officer))) {
+                    GetErrLog().Writef("battle result: unit %d has no officer; left as it was\n", u->unitIndex);
+                    answer = 0;
+                    continue;
+                }
+                const int32_t fate = DecideLeaderFate(*u, false, false);
+                u->flags |= static_cast<uint32_t>(fate) | kUnitOut;
+                if (fate != kFateEscaped && captor && captor->contactLists)
+                    captor->contactLists[kListCaptured].Add(0, u, false);
+            }
+        }
+        // The loser's strategist escapes while one of his side's units still
+        // stands free on the field; otherwise he is taken.
+        ForEachUnit(units.GetUnitList(l), [&](const CUnitFormation& u) {
+            if (u.IsOnField()) loserStillFights = true;
+        });
+        GetWarBattleResults().strategistCaptured[static_cast<std::size_t>(l)] =
+            setup.strategist[static_cast<std::size_t>(l)] >= 0 && !loserStillFights && !s.foreignAttacker ? 1 : 0;
+        GetWarBattleResults().strategistCaptured[static_cast<std::size_t>(w)] = 0;
+        // Held units of the winner are free again; its further armies leave the field.
+        ForEachUnit(units.GetUnitList(w), [&](CUnitFormation& u) {
+            u.flags &= ~static_cast<uint32_t>(kUnitCaptured);
+            if (u.armySlot % 10 != 0 && u.IsOnField()) u.flags |= kUnitEscaped;
+        });
+    }
+    bool rout = true;
+    for (int32_t side = 0; side < 2; ++side) {
+        if (s.winner[static_cast<std::size_t>(side)]) continue;
+        ForEachUnit(units.GetUnitList(side), [&](const CUnitFormation& u) {
+            if (!(u.flags & (kUnitKilled | kUnitCaptured))) rout = false;
+        });
+    }
+    GetWarBattleResults().rout = rout ? 1 : 0;
+    (void)slots;
+    return answer;
+}
+
+void BattleDriver::WriteBackBattleArmies(std::span<const int32_t, 20> slots) {
+    BattleState& s = harness_->Scene().state;
+    UnitManager& units = harness_->Units();
+    if (!s.setup || s.kind != 0) return;
+    ForEachUnit(units.GetAllUnits(), [&](const CUnitFormation& u) {
+        const int32_t officer = u.entry ? u.entry->officer : -1;
+        if (officer < 0 || officer >= 1500) return;
+        CButai* unit = db_.GetButaiElement().GetButai(static_cast<uint32_t>(officer));
+        if (!unit) return;
+        unit->Set(ButaiField::troops, std::clamp(u.troops, 0, kTroopsMax));
+        unit->Set(ButaiField::wounded, std::clamp(u.wounded, 0, kTroopsMax));
+        unit->Set(ButaiField::unitMorale, std::clamp(u.morale, 0, 100));
+        unit->Set(ButaiField::heikaId, std::clamp(u.troopKind, 0, 17));
+        unit->Set(ButaiField::unitFlag, (u.flags & kUnitKindChanged) ? 1 : 0);
+        const int32_t fate = (u.flags & kUnitKilled) ? 3 : (u.flags & kUnitCaptured) ? 2 : (u.flags & kUnitEscaped) ? 1 : 0;
+        unit->Set(ButaiField::unitState, fate);
+        if (fate == 3 || fate == 2)
+            if (const CUnitFormation* holder = HolderOf(units, u)) {
+                const int32_t army = SlotArmy(slots, holder->armySlot);
+                if (army >= 0) unit->Set(ButaiField::unitArmyLink, std::clamp(army, 0, 1499));
+            }
+        if (CPerson* p = db_.GetPersonElement().GetPerson(static_cast<uint32_t>(officer)))
+            p->Set(PersonField::injury, std::clamp(u.leaderInjury, 0, 2));
+    });
+    for (int32_t slot = 0; slot < 20; ++slot) {
+        CGunzei* army = ArmyOf(db_, slots[static_cast<std::size_t>(slot)]);
+        if (!army) continue;
+        const std::size_t side = static_cast<std::size_t>(slot / 10);
+        army->SetRaw(kArmyLoserBits, s.winner[side] ? 0u : 1u);
+        if (slot % 10 != 0) continue;
+        army->SetRaw(kArmyReservePool, static_cast<uint32_t>(std::clamp(s.reservePool[side], 0, kPoolMax)));
+        army->SetRaw(kArmySecondPool, static_cast<uint32_t>(std::clamp(s.secondPool[side], 0, kPoolMax)));
+    }
+    if (const CGunzei* defender = ArmyOf(db_, slots[10]))
+        WriteBackBattlefieldCity(db_, harness_->Objects(), s.setup->mapCode, defender->Get(GunzeiField::cityId),
+                                 s.winner[0] != 0);
+    WarBattleResults& r = GetWarBattleResults();
+    r.clockLeft = s.clock;
+    r.clockStart = s.kind != 0 ? 500000 : 900000;
+    r.reservePool = s.reservePool;
+    r.secondPool = s.secondPool;
+    r.winner = s.winner;
+}
+
+void BattleDriver::FreeBattleMemory() {
+    if (harness_) harness_->Release();
+    setup_ = nullptr;
+}
+
+int32_t RunWarBattle(CGameData& db, BattleSetup& setup, std::span<const int32_t, 20> slots,
+                     const WarBattleArgs& args) {
+    WarBattleResults& r = GetWarBattleResults();
+    r = WarBattleResults{};
+    BattleDriver driver(db, GetBattleResources(), g_arenaBytes ? g_arenaBytes : kBattleMainArenaBytes);
+    HarnessOptions o;
+    o.firstRulerSlot = args.firstRulerSlot;
+    o.lastRulerSlot = args.lastRulerSlot;
+    o.quick = args.quick;
+    o.playerSide = args.playerSide;
+    const int32_t won = driver.RunBattle(setup, o);
+    if (driver.SetupFailed()) {
+        GetErrLog().Writef("war battle on map %d not set up; the armies stay as they were\n", setup.mapCode);
+        driver.FreeBattleMemory();
+        return 0;
+    }
+    if (setup.kind == 0) {
+        driver.ApplyBattleResults(slots);
+        driver.WriteBackBattleArmies(slots);
+        r.fought = 1;
+    }
+    driver.FreeBattleMemory();
+    return won;
+}
+
+void InstallBattleDriver() { SetWarBattleRunner(&RunWarBattle); }
+
+}  // namespace battle

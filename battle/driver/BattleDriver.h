@@ -1,0 +1,106 @@
+// The battle driver: runs one battle from its set-up record to its end without
+// a screen (the arenas, the battlefield, the scene, the defender's placement,
+// the resolution by both sides' AI, the replay), carries a war's outcome back
+// into the database (officers' fates and captors, troop units, armies) and
+// frees everything, so the strategic turn loop can fight its wars headless.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "battle/setup/WarSetup.h"
+
+class CGameData;
+class IReplaySink;
+
+namespace battle {
+
+class IBattleResources;
+class BattleHarness;
+struct HarnessOptions;
+
+// The main arena of a battle (lazily committed: only the pages touched are used).
+inline constexpr std::size_t kBattleMainArenaBytes = 0x16500000;
+// The version word every battle's set-up carries.
+inline constexpr int32_t kBattleSetupVersion = 0x20120121;
+
+// What the last war battle left for the turn loop and the post-battle dialog;
+// reset when a war battle starts.
+struct WarBattleResults {
+    int32_t fought = 0;     // 1 when the battle ran and its outcome was written back
+    int32_t rout = 0;       // every unit of the losing side killed or held
+    int32_t abandoned = 0;  // the player gave the battle up (no write-back)
+    std::array<int32_t, 2> strategistCaptured{};  // by side: the main army's strategist was taken
+    std::array<int32_t, 2> winner{};
+    int32_t clockLeft = 0, clockStart = 0;
+    std::array<int32_t, 2> reservePool{}, secondPool{};
+};
+WarBattleResults& GetWarBattleResults();
+
+// The program-wide replay slot counter: the next battle's replay goes into
+// this slot (0-9); a counter above 9 is reset and that battle writes none.
+int32_t& BattleReplayCounter();
+
+// Where the driver writes replays (null: the engine's file system) and the
+// size of its main arena; the program's values unless a test sets them.
+void SetBattleReplaySink(IReplaySink* sink);
+void SetBattleArenaBytes(std::size_t bytes);  // 0: kBattleMainArenaBytes
+
+class BattleDriver {
+public:
+    BattleDriver(CGameData& db, IBattleResources& resources, std::size_t arenaBytes);
+    ~BattleDriver();
+    BattleDriver(const BattleDriver&) = delete;
+    BattleDriver& operator=(const BattleDriver&) = delete;
+
+    // Runs the battle: 1 when it was won on the field (the scene's result word,
+    // read unsigned, above 2), else 0; 0 at once when a set-up step fails
+    // (SetupFailed tells). The record gets the version, the game salt and the
+    // month counter. A quick battle resolves at full speed; any other is handed
+    // to the computer behind the loading view. The replay is written at the end.
+    int32_t RunBattle(BattleSetup& setup, const HarnessOptions& options);
+    bool SetupFailed() const { return setupFailed_; }
+    // A war's officer fates: 1, or 0 when some unit had no officer (that unit
+    // is left as it was; every other unit still gets its fate).
+    int32_t ApplyBattleResults(std::span<const int32_t, 20> armySlots);
+    // Troop units, officers' injuries and armies of a war (kind 0 only).
+    void WriteBackBattleArmies(std::span<const int32_t, 20> armySlots);
+    // Tears the battle down and releases the arenas (always safe to call).
+    void FreeBattleMemory();
+
+    BattleHarness& Harness() { return *harness_; }
+
+private:
+    CGameData& db_;
+    std::unique_ptr<BattleHarness> harness_;
+    BattleSetup* setup_ = nullptr;
+    bool setupFailed_ = false;
+};
+
+class CBtlObjManager;
+// The battlefield city's durabilities after a war on map `mapCode`: gates in
+// list order into the three gate words, the main gate into the pass word,
+// large strongholds into the keep word, small ones (at least 1) into the five
+// post words; each raised to the floor (balance value 215 when the attacker
+// won, else 1) and held to the city's maxima; a word holding none stays none.
+void WriteBackBattlefieldCity(CGameData& db, const CBtlObjManager& objects, int32_t mapCode, int32_t cityId,
+                              bool attackerWon);
+
+// The program tune of a battle: 38 while the battle's tune is 9, 39 while it is
+// 7; else 20 when the player defends; else by map code (45-49: 15, 17, 19, 14,
+// 16) or by the region of the first city that fights on the map (14 + region;
+// 14 when no city does).
+int32_t GetBattleBgm(CGameData& db, int32_t currentTune, int32_t playerSide, int32_t mapCode);
+
+// The war set-up's runner: the battle from the record, its write-back when it
+// was fought, and the memory freed on every path. A failed set-up returns 0,
+// changes nothing in the database and is logged.
+int32_t RunWarBattle(CGameData& db, BattleSetup& setup, std::span<const int32_t, 20> armySlots,
+                     const WarBattleArgs& args);
+// Makes RunWarBattle the runner of every war (the program does this at start-up).
+void InstallBattleDriver();
+
+}  // namespace battle

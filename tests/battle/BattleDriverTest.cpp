@@ -1,0 +1,432 @@
+// The battle driver: a war of the fixture fought headless from PrepareWarBattle
+// to the write-back, the clamps of the write-back, the replay slots, a failed
+// set-up that changes nothing, and the same world giving the same outcome.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "SceneKit.h"
+#include "battle/commands/ReplayFile.h"
+#include "battle/core/BattlePresentation.h"
+#include "battle/driver/BattleDriver.h"
+#include "battle/units/OrderQueue.h"
+#include "battle/units/UnitFormation.h"
+#include "battle/units/UnitManager.h"
+#include "data/Army.h"
+#include "data/Person.h"
+#include "battle/objects/BattlefieldObjects.h"
+#include "data/City.h"
+#include "rules/cities/CityEconomy.h"
+#include "tools/world/BattleAiData.h"
+
+namespace {
+
+using namespace battle;
+
+const std::map<int32_t, std::vector<uint8_t>>& SampleBattleData() {
+    static const std::map<int32_t, std::vector<uint8_t>> data = world::MakeBattleResources();
+    return data;
+}
+
+// Replays kept in memory: the paths opened and the bytes of each kept file.
+class MemoryReplaySink final : public IReplaySink {
+public:
+    int Open(const char* path) override {
+        current = path;
+        bytes.clear();
+        return failOpen ? 2 : 0;
+    }
+    bool Write(const void* data, std::size_t size) override {
+        bytes.append(static_cast<const char*>(data), size);
+        return true;
+    }
+    int Close() override {
+        kept.emplace_back(current, bytes.size());
+        return 0;
+    }
+    void Discard() override {}
+    bool failOpen = false;
+    std::string current, bytes;
+    std::vector<std::pair<std::string, std::size_t>> kept;
+};
+
+// What the write-back touches, for comparisons of whole worlds.
+std::vector<int32_t> Snapshot(CGameData& db) {
+    std::vector<int32_t> v;
+    for (uint32_t id = 0; id < 1500; ++id) {
+        const CButai* u = db.GetButaiElement().GetButai(id);
+        for (const FieldSpec* f : ButaiField::kAll) v.push_back(u->Get(*f));
+        v.push_back(db.GetPersonElement().GetPerson(id)->Get(PersonField::injury));
+    }
+    for (uint32_t id = 0; id < 42; ++id) {
+        const CGunzei* a = db.GetGunzeiElement().GetGunzei(id);
+        if (!a) continue;
+        for (int w = 11; w < 16; ++w) v.push_back(a->Get(Word(w)));
+    }
+    return v;
+}
+
+class BattleDriverTest : public SceneWorld {
+protected:
+    void SetUp() override {
+        SceneWorld::SetUp();
+        UseBattleBalance();
+        resources.data = SampleBattleData();
+        GetOrderQueueFaults() = {};
+        previousResources_ = &GetBattleResources();
+        SetBattleResources(&resources);
+        SetBattleArenaBytes(kArena);
+        SetBattleReplaySink(&sink);
+        BattleReplayCounter() = 0;
+        previousRunner_ = SetWarBattleRunner(nullptr);
+        InstallBattleDriver();
+    }
+    void TearDown() override {
+        SetWarBattleRunner(previousRunner_);
+        SetBattleReplaySink(nullptr);
+        SetBattleArenaBytes(0);
+        SetBattleResources(nullptr);
+        SceneWorld::TearDown();
+    }
+    int32_t War() {
+        // The fixture's target city fights on the castle map the resources hold.
+        const int32_t won = SetupBattleFromWar(*db, war.armySlots.data(), war.plans.data(), -1, -1, mapCode, 1, 0, 0);
+        return won;
+    }
+    // A driver over the fixture's record, run to its end (the caller writes back).
+    std::unique_ptr<BattleDriver> Fought() {
+        auto d = std::make_unique<BattleDriver>(*db, resources, kArena);
+        HarnessOptions o;
+        o.quick = 1;
+        d->RunBattle(*setup, o);
+        return d;
+    }
+
+    MemoryReplaySink sink;
+
+private:
+    IBattleResources* previousResources_ = nullptr;
+    WarBattleRunner previousRunner_ = nullptr;
+};
+
+TEST_F(BattleDriverTest, AWarIsFoughtToItsEndAndWrittenBack) {
+    const std::vector<int32_t> before = Snapshot(*db);
+    const int32_t won = War();
+    const WarBattleResults& r = GetWarBattleResults();
+    ASSERT_EQ(r.fought, 1);
+    EXPECT_EQ(won, 1) << "a battle ended on the field reads as won";
+    EXPECT_EQ(r.winner[0] + r.winner[1], 1) << "one side won";
+    EXPECT_NE(Snapshot(*db), before);
+    for (int slot = 0; slot < 20; ++slot) {
+        const int32_t id = war.armySlots[static_cast<std::size_t>(slot)];
+        if (id < 0) continue;
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(Army(id).Get(Bits(15, 0, 2)), r.winner[static_cast<std::size_t>(slot / 10)] ? 0 : 1);
+        if (slot % 10 == 0) {
+            EXPECT_EQ(Army(id).Get(Bits(12, 0, 20)), std::clamp(r.reservePool[static_cast<std::size_t>(slot / 10)], 0, 800000));
+            EXPECT_EQ(Army(id).Get(Bits(13, 0, 20)), std::clamp(r.secondPool[static_cast<std::size_t>(slot / 10)], 0, 800000));
+        }
+    }
+    EXPECT_EQ(r.clockStart, 900000);
+    EXPECT_LT(r.clockLeft, 900000);
+    ASSERT_EQ(sink.kept.size(), 1u);
+    EXPECT_NE(sink.kept[0].first.find("Replay0.VXR"), std::string::npos);
+    EXPECT_EQ(sink.kept[0].second, kReplayFileBytes);
+    EXPECT_EQ(BattleReplayCounter(), 1);
+    // A loser's unit killed or taken names one of the winner's armies as its captor.
+    const int loser = r.winner[0] ? 1 : 0;
+    const std::vector<int32_t>& loserUnits = loser == 0 ? war.mainUnits : war.defenderUnits;
+    for (int32_t officer : loserUnits) {
+        const int32_t state = Unit(officer).Get(ButaiField::unitState);
+        if (state != 2 && state != 3) continue;
+        const int32_t captor = Unit(officer).Get(ButaiField::unitArmyLink);
+        bool winnerArmy = false;
+        for (int slot = 10 * (1 - loser); slot < 10 * (1 - loser) + 10; ++slot)
+            winnerArmy |= war.armySlots[static_cast<std::size_t>(slot)] == captor;
+        EXPECT_TRUE(winnerArmy) << officer << " held by " << captor;
+    }
+}
+
+TEST_F(BattleDriverTest, TheWriteBackClampsWhatTheUnitsHold) {
+    auto d = Fought();
+    ASSERT_FALSE(d->SetupFailed());
+    UnitManager& units = d->Harness().Units();
+    CUnitFormation* u = nullptr;
+    for (BtlNode* n = units.GetAllUnits()->Head(); n && !u; n = n->next)
+        if (auto* f = static_cast<CUnitFormation*>(n->item); f->entry && f->entry->officer >= 0) u = f;
+    ASSERT_NE(u, nullptr);
+    const int32_t officer = u->entry->officer;
+    struct Row {
+        int32_t troops, wounded, morale, kind, injury;
+        uint32_t flags;
+        int32_t wantTroops, wantWounded, wantMorale, wantKind, wantInjury, wantFlag, wantState;
+    };
+    const Row rows[] = {
+        {40000, -3, 150, 25, 5, kUnitKindChanged, 30000, 0, 100, 17, 2, 1, 0},
+        {-10, 30001, -4, -2, -1, kUnitKilled, 0, 30000, 0, 0, 0, 0, 3},
+        {1234, 56, 77, 5, 1, kUnitCaptured, 1234, 56, 77, 5, 1, 0, 2},
+        {10, 0, 50, 3, 0, kUnitEscaped, 10, 0, 50, 3, 0, 0, 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.troops);
+        u->troops = r.troops;
+        u->wounded = r.wounded;
+        u->morale = r.morale;
+        u->troopKind = r.kind;
+        u->leaderInjury = r.injury;
+        u->flags = (u->flags & ~static_cast<uint32_t>(kUnitFateMask | kUnitKindChanged)) | r.flags;
+        d->WriteBackBattleArmies(war.armySlots);
+        EXPECT_EQ(Unit(officer).Get(ButaiField::troops), r.wantTroops);
+        EXPECT_EQ(Unit(officer).Get(ButaiField::wounded), r.wantWounded);
+        EXPECT_EQ(Unit(officer).Get(ButaiField::unitMorale), r.wantMorale);
+        EXPECT_EQ(Unit(officer).Get(ButaiField::heikaId), r.wantKind);
+        EXPECT_EQ(Unit(officer).Get(ButaiField::unitFlag), r.wantFlag);
+        EXPECT_EQ(Unit(officer).Get(ButaiField::unitState), r.wantState);
+        EXPECT_EQ(Person(officer).Get(PersonField::injury), r.wantInjury);
+    }
+}
+
+TEST_F(BattleDriverTest, ACapturedUnitRecordsItsCaptorsArmy) {
+    auto d = Fought();
+    ASSERT_FALSE(d->SetupFailed());
+    UnitManager& units = d->Harness().Units();
+    CUnitFormation* held = nullptr;
+    CUnitFormation* captor = nullptr;
+    for (BtlNode* n = units.GetUnitList(0)->Head(); n && !held; n = n->next) held = static_cast<CUnitFormation*>(n->item);
+    for (BtlNode* n = units.GetUnitList(1)->Head(); n && !captor; n = n->next) captor = static_cast<CUnitFormation*>(n->item);
+    ASSERT_TRUE(held && captor && captor->contactLists);
+    for (int32_t i = 0; i < kUnitSlots; ++i)
+        if (CUnitFormation* v = units.GetActiveUnit(i); v && v->contactLists) v->contactLists[kListCaptured].Clear();
+    held->flags |= kUnitKilled;
+    captor->contactLists[kListCaptured].Add(0, held, false);
+    d->WriteBackBattleArmies(war.armySlots);
+    const int32_t officer = held->entry->officer;
+    EXPECT_EQ(Unit(officer).Get(ButaiField::unitState), 3);
+    EXPECT_EQ(Unit(officer).Get(ButaiField::unitArmyLink), war.armySlots[static_cast<std::size_t>(captor->armySlot)]);
+}
+
+TEST_F(BattleDriverTest, AFailedSetUpChangesNothingAndTheNextBattleSetsUp) {
+    const std::vector<int32_t> before = Snapshot(*db);
+    SetBattleArenaBytes(4096);  // far too small for the battlefield
+    EXPECT_EQ(War(), 0);
+    EXPECT_EQ(GetWarBattleResults().fought, 0);
+    EXPECT_EQ(Snapshot(*db), before) << "an unfought battle writes nothing back";
+    EXPECT_TRUE(sink.kept.empty());
+    SetBattleArenaBytes(kArena);
+    War();
+    EXPECT_EQ(GetWarBattleResults().fought, 1);
+}
+
+TEST_F(BattleDriverTest, ReplaySlotsFollowTheCounter) {
+    struct Row { int32_t counter; const char* file; int32_t next; };
+    const Row rows[] = {{9, "Replay9.VXR", 0}, {0, "Replay0.VXR", 1}, {12, nullptr, 0}, {-1, nullptr, 0}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.counter);
+        sink.kept.clear();
+        BattleReplayCounter() = r.counter;
+        auto d = Fought();
+        ASSERT_FALSE(d->SetupFailed());
+        EXPECT_EQ(BattleReplayCounter(), r.next);
+        if (!r.file) {
+            EXPECT_TRUE(sink.kept.empty());
+            continue;
+        }
+        ASSERT_EQ(sink.kept.size(), 1u);
+        EXPECT_NE(sink.kept[0].first.find(r.file), std::string::npos);
+    }
+}
+
+TEST_F(BattleDriverTest, TheSameWorldAndWarGiveTheSameOutcome) {
+    War();
+    const std::vector<int32_t> first = Snapshot(*db);
+    const WarBattleResults one = GetWarBattleResults();
+    BuildWar({});
+    BuildWarBattleSetup(*db, *setup, war.armySlots, war.plans, mapCode, 0);
+    War();
+    EXPECT_EQ(Snapshot(*db), first);
+    EXPECT_EQ(GetWarBattleResults().winner, one.winner);
+    EXPECT_EQ(GetWarBattleResults().clockLeft, one.clockLeft);
+}
+
+TEST_F(BattleDriverTest, AHandedOverBattleRunsBehindTheLoadingView) {
+    static std::vector<char> calls;
+    calls.clear();
+    const BattleLoadingHooks hooks{[] { calls.push_back('s'); }, [] { calls.push_back('t'); },
+                                   [] { calls.push_back('h'); }};
+    const BattleLoadingHooks* previous = SetBattleLoadingHooks(&hooks);
+    const int32_t won = SetupBattleFromWar(*db, war.armySlots.data(), war.plans.data(), -1, -1, mapCode, 0, 0, 0);
+    SetBattleLoadingHooks(previous);
+    EXPECT_EQ(GetWarBattleResults().fought, 1);
+    EXPECT_EQ(won, 1);
+    ASSERT_GE(calls.size(), 4u);
+    EXPECT_EQ(calls.front(), 's');
+    EXPECT_EQ(calls.back(), 'h');
+    EXPECT_NE(std::find(calls.begin(), calls.end(), 't'), calls.end()) << "the full-speed run steps the view";
+}
+
+}  // namespace
+
+namespace {
+
+class BattlefieldCityTest : public BattleDriverTest {};
+
+TEST_F(BattlefieldCityTest, DurabilitiesGoBackWithTheFloorAndTheMaxima) {
+    auto d = Fought();
+    ASSERT_FALSE(d->SetupFailed());
+    CBtlObjManager& objects = d->Harness().Objects();
+    std::vector<CBtlObjDoor*> gates;
+    CBtlObjDoor* mainGate = nullptr;
+    for (CBtlObjDoor* g : objects.gates)
+        if (g && g->mainGate) mainGate = g;
+        else if (g) gates.push_back(g);
+    std::vector<CBtlObjFort*> small;
+    CBtlObjFort* large = nullptr;
+    for (CBtlObjFort* f : objects.forts)
+        if (f && f->fortType >= 0 && f->fortType <= 5) large = f;
+        else if (f && f->fortType >= 6 && f->fortType <= 8) small.push_back(f);
+    ASSERT_FALSE(gates.empty() && !mainGate && !large && small.empty()) << "the castle has something to write back";
+    Param(215, 30);
+    const int32_t cityId = Army(war.armySlots[10]).Get(GunzeiField::cityId);
+    CCity& city = City(cityId);
+    const bool first = city.Get(CityField::battlefieldA) == mapCode;
+    const FieldSpec& gateWords = first ? CityField::gateDefenceA : CityField::gateDefenceB;
+    const FieldSpec& postWords = first ? CityField::postDefenceA : CityField::postDefenceB;
+    const FieldSpec& pass = first ? CityField::passDefenceA : CityField::passDefenceB;
+    const FieldSpec& keep = first ? CityField::keepDefenceA : CityField::keepDefenceB;
+    const int32_t gateMax = CityGateMaximum(*db, city), postMax = CityPostMaximum(*db, city);
+    const int32_t passMax = CityPassMaximum(*db, city), keepMax = CityKeepMaximum(*db, city);
+    struct Row { bool attackerWon; int32_t value; int32_t low; int32_t smallLow; };
+    const Row rows[] = {{true, 5, 30, 1}, {false, 5, 1, 1}, {false, 0, 1, 1}, {true, 1 << 20, 30, 1}, {false, -7, 1, 1}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.value);
+        SCOPED_TRACE(r.attackerWon);
+        for (int i = 0; i < 3; ++i) city.Set(gateWords, 0, i);
+        for (int i = 0; i < 5; ++i) city.Set(postWords, 0, i);
+        city.Set(pass, 0);
+        city.Set(keep, 0);
+        for (CBtlObjDoor* g : objects.gates) if (g) g->durability = r.value;
+        for (CBtlObjFort* f : objects.forts) if (f) f->durability = r.value;
+        WriteBackBattlefieldCity(*db, objects, mapCode, cityId, r.attackerWon);
+        for (std::size_t i = 0; i < gates.size() && i < 3; ++i)
+            EXPECT_EQ(city.Get(gateWords, static_cast<int>(i)), std::clamp(std::max(r.value, r.low), 0, gateMax)) << i;
+        if (mainGate) EXPECT_EQ(city.Get(pass), std::clamp(std::max(r.value, r.low), 0, passMax));
+        if (large) EXPECT_EQ(city.Get(keep), std::clamp(std::max(r.value, r.low), 0, keepMax));
+        for (std::size_t i = 0; i < small.size() && i < 5; ++i)
+            EXPECT_EQ(city.Get(postWords, static_cast<int>(i)), std::clamp(std::max(r.value, r.smallLow), 0, postMax)) << i;
+    }
+    // A word that holds none keeps it.
+    if (!gates.empty()) {
+        city.Set(gateWords, FieldNoneValue(gateWords), 0);
+        WriteBackBattlefieldCity(*db, objects, mapCode, cityId, true);
+        EXPECT_TRUE(IsFieldNone(gateWords, city.Get(gateWords, 0)));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class BattleFatesTest : public BattleDriverTest {
+protected:
+    // The battle as side 0's win with every unit of side 1 still free on the field.
+    std::unique_ptr<BattleDriver> SideZeroWon() {
+        auto d = Fought();
+        BattleState& s = d->Harness().Scene().state;
+        s.winner = {1, 0};
+        UnitManager& units = d->Harness().Units();
+        for (int32_t i = 0; i < kUnitSlots; ++i)
+            if (CUnitFormation* v = units.GetActiveUnit(i); v && v->contactLists) v->contactLists[kListCaptured].Clear();
+        for (BtlNode* n = units.GetAllUnits()->Head(); n; n = n->next)
+            static_cast<CUnitFormation*>(n->item)->flags &= ~static_cast<uint32_t>(kUnitFateMask | kUnitOut);
+        return d;
+    }
+    static std::vector<CUnitFormation*> SideUnits(UnitManager& units, int side) {
+        std::vector<CUnitFormation*> v;
+        for (BtlNode* n = units.GetUnitList(side)->Head(); n; n = n->next) v.push_back(static_cast<CUnitFormation*>(n->item));
+        return v;
+    }
+};
+
+TEST_F(BattleFatesTest, EveryLoserUnitGetsOneFateAndTheCapturedAreHeldByTheCaptor) {
+    auto d = SideZeroWon();
+    UnitManager& units = d->Harness().Units();
+    const std::vector<CUnitFormation*> losers = SideUnits(units, 1);
+    ASSERT_FALSE(losers.empty());
+    EXPECT_EQ(d->ApplyBattleResults(war.armySlots), 1);
+    bool allGone = true;
+    for (const CUnitFormation* u : losers) {
+        const uint32_t fate = u->flags & kUnitFateMask;
+        EXPECT_TRUE(fate == kUnitCaptured || fate == kUnitKilled || fate == kUnitEscaped) << u->unitIndex;
+        EXPECT_NE(u->flags & kUnitOut, 0u);
+        bool held = false;
+        for (int32_t i = 0; i < kUnitSlots; ++i)
+            if (CUnitFormation* v = units.GetActiveUnit(i); v && v->contactLists && v->contactLists[kListCaptured].FindItem(u)) {
+                held = true;
+                EXPECT_EQ(v->side, 0);
+            }
+        EXPECT_EQ(held, fate != kUnitEscaped) << u->unitIndex;
+        allGone &= fate != kUnitEscaped;
+    }
+    EXPECT_EQ(GetWarBattleResults().rout, allGone ? 1 : 0);
+    EXPECT_EQ(GetWarBattleResults().strategistCaptured[1], setup->strategist[1] >= 0 ? 1 : 0);
+}
+
+TEST_F(BattleFatesTest, AUnitWithoutAnOfficerIsLeftAndTheOthersStillGetTheirFates) {
+    auto d = SideZeroWon();
+    UnitManager& units = d->Harness().Units();
+    const std::vector<CUnitFormation*> losers = SideUnits(units, 1);
+    ASSERT_GE(losers.size(), 2u);
+    const_cast<BattleUnitEntry*>(losers[0]->entry)->officer = -1;
+    EXPECT_EQ(d->ApplyBattleResults(war.armySlots), 0);
+    EXPECT_EQ(losers[0]->flags & kUnitFateMask, 0u) << "left as it was";
+    for (std::size_t i = 1; i < losers.size(); ++i) EXPECT_NE(losers[i]->flags & kUnitFateMask, 0u) << i;
+}
+
+TEST_F(BattleFatesTest, AForeignAttackersWarChangesNoLoserUnit) {
+    auto d = SideZeroWon();
+    d->Harness().Scene().state.foreignAttacker = 1;
+    UnitManager& units = d->Harness().Units();
+    EXPECT_EQ(d->ApplyBattleResults(war.armySlots), 1);
+    for (const CUnitFormation* u : SideUnits(units, 1)) EXPECT_EQ(u->flags & kUnitFateMask, 0u) << u->unitIndex;
+    EXPECT_EQ(GetWarBattleResults().rout, 0);
+}
+
+TEST_F(BattleFatesTest, TheWinnersFurtherArmiesLeaveTheFieldAndItsHeldUnitsAreFree) {
+    auto d = SideZeroWon();
+    UnitManager& units = d->Harness().Units();
+    const std::vector<CUnitFormation*> winners = SideUnits(units, 0);
+    for (CUnitFormation* u : winners) u->flags |= kUnitCaptured;
+    d->ApplyBattleResults(war.armySlots);
+    bool anyFurther = false;
+    for (const CUnitFormation* u : winners) {
+        EXPECT_EQ(u->flags & kUnitCaptured, 0u);
+        EXPECT_EQ((u->flags & kUnitEscaped) != 0, u->armySlot % 10 != 0) << u->unitIndex;
+        anyFurther |= u->armySlot % 10 != 0;
+    }
+    EXPECT_TRUE(anyFurther) << "the fixture's attacker has a second army";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WarWorld, TheBattleTuneFollowsTheCurrentTuneTheDefenderAndTheMap) {
+    // No city fights on map 44; the first city that fights on map 3 is in region 4.
+    for (int c = 0; c < 40; ++c)
+        for (const FieldSpec* f : {&CityField::battlefieldA, &CityField::battlefieldB})
+            if (City(c).Get(*f) == 44) City(c).Set(*f, 3);
+    int first = -1;
+    for (int c = 0; c < 40 && first < 0; ++c)
+        if (City(c).Get(CityField::battlefieldA) == 3 || City(c).Get(CityField::battlefieldB) == 3) first = c;
+    ASSERT_GE(first, 0);
+    City(first).Set(CityField::region, 4);
+    struct Row { int32_t tune, side, map, want; };
+    const Row rows[] = {{9, 1, 3, 38}, {7, 0, 46, 39}, {-1, 1, 45, 20}, {-1, 0, 45, 15}, {-1, 0, 46, 17},
+                        {-1, 0, 47, 19}, {-1, 0, 48, 14}, {-1, 0, 49, 16}, {-1, 0, 3, 18}, {2, 0, 44, 14}};
+    for (const Row& r : rows)
+        EXPECT_EQ(battle::GetBattleBgm(*db, r.tune, r.side, r.map), r.want) << r.tune << " " << r.side << " " << r.map;
+}
+
+}  // namespace
