@@ -1,0 +1,232 @@
+// Prisoner disposal and subordinate dismissal on a two-force ring world with
+// the real disposal routine: who of the prisoners held by force 0 is kept,
+// released or executed, and which of its officers a district short of money
+// lets go. Decisions are read back from the officers' records.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/AdjustParam.h"
+#include "data/House.h"
+#include "data/Person.h"
+#include "rules/core/SeededRandom.h"
+#include "rules/officers/OfficerStatus.h"
+#include "rules/sorting/SortKeys.h"
+#include "strategy/ai/personnel/PersonnelAlgos.h"
+#include "tests/strategy/ai/AiWorld.h"
+
+namespace {
+
+constexpr int32_t kHeldIn = 1;  // a city of district 0 (force 0)
+constexpr int32_t kMonths = 201;
+
+const FieldSpec* const kAbility[] = {&PersonField::leadership, &PersonField::war, &PersonField::intelligence,
+                                     &PersonField::politics};
+
+class Disposal : public AiWorld {
+protected:
+    Disposal() : AiWorld(8, 2) {}
+    void SetUp() override {
+        AiWorld::SetUp();
+        NoTreaties();
+        for (int c = 0; c < 8; ++c) Hold(c, c < 4 ? 0 : 1);
+        Relink();
+        ASSERT_EQ(District(0).GetForceId(), 0);
+        ASSERT_EQ(District(1).GetForceId(), 1);
+        db->SetProgress(ProgressField::gameSalt, 0);
+        db->SetProgress(ProgressField::monthCounter, kMonths);  // a multiple of 3: every option passes the roll
+        Option(2);
+        Param(138, 100);
+        Param(109, 0);
+        prisoner.SetDistrict(&District(0));
+        dismissal.SetDistrict(&District(0));
+        BindStrategyAlgo(&manager, &prisoner);
+        BindStrategyAlgo(&manager, &dismissal);
+        ruler = Force(0).Get(ForceField::ruler);
+        for (int32_t id = 0; id < 1500; ++id)
+            if (Person(id).IsValid() && Person(id).GetForceId() == 1 && Person(id).IsServing() &&
+                id != Force(1).Get(ForceField::ruler) && !Person(id).IsViceroy())
+                spare.push_back(id);
+        ASSERT_GE(spare.size(), 8u);
+    }
+    void Param(int index, int32_t value) { params.push_back(std::make_unique<ParamScope>(index, value)); }
+    void Option(int32_t v) { db->SetProgress(ProgressField::aiOption, v); }
+    // Every ability v, no skills, no likes or dislikes (-1 stores a field's none).
+    void Plain(int32_t id, int32_t v = 10) {
+        CPerson& p = Person(id);
+        for (const FieldSpec* f : kAbility) p.Set(*f, v);
+        for (int s = 0; s < 20; ++s) p.SetSkill(s, 0);
+        for (int i = 0; i < 5; ++i) {
+            p.Set(PersonField::liked, FieldNoneValue(PersonField::liked), i);
+            p.Set(PersonField::disliked, FieldNoneValue(PersonField::disliked), i);
+        }
+        p.Set(PersonField::refusedForce, -1);
+        p.Set(PersonField::foreignDistrict, -1);
+    }
+    // Takes a force-1 officer prisoner in the held city, captured in the given month.
+    int32_t Capture(int32_t ability, int32_t captured, bool unaffiliated) {
+        const int32_t id = spare.at(next++);
+        Plain(id, ability);
+        SetOfficerStatusInCity(*db, kHeldIn, id, 4);
+        EXPECT_TRUE(Person(id).IsPrisoner());
+        Person(id).Set(PersonField::statusMonth, captured);
+        if (unaffiliated) Person(id).Set(PersonField::district, -1);
+        return id;
+    }
+    void RulerLikes(int32_t id) { Person(ruler).Set(PersonField::liked, id, 0); }
+    std::string Fate(int32_t id) {
+        const CPerson& p = Person(id);
+        if (!p.IsValid() || p.IsDead()) return "executed";
+        return p.IsPrisoner() ? "held" : "released";
+    }
+
+    CStrategyHoryoShobatsuAlgo prisoner;
+    CStrategyHaikaShobatsuAlgo dismissal;
+    std::vector<std::unique_ptr<ParamScope>> params;
+    std::vector<int32_t> spare;
+    std::size_t next = 0;
+    int32_t ruler = -1;
+};
+
+// The prisoners of another AI force, one row each: kept while worth keeping
+// and not yet free to go; released when worth nothing or bound elsewhere and
+// held long enough. A prisoner the ruler likes is never touched.
+TEST_F(Disposal, PrisonersOfAnAiForce) {
+    struct Row {
+        const char* what;
+        int32_t ability, captured;
+        bool unaffiliated, liked, likesOwnRuler;
+        const char* fate;
+    };
+    const Row rows[] = {
+        {"unaffiliated, recently taken: worth keeping", 10, 200, true, false, false, "held"},
+        {"unaffiliated, long held: released", 10, 50, true, false, false, "released"},
+        {"unaffiliated, long held, liked by the ruler", 10, 50, true, true, false, "held"},
+        {"able, bound to his ruler, long held", 90, 50, false, false, true, "released"},
+        {"able, bound to his ruler, not held long enough", 90, 150, false, false, true, "held"},
+        {"able, not bound", 90, 50, false, false, false, "held"},
+        {"plain officer of a force: worth nothing", 10, 150, false, false, false, "released"},
+        {"plain officer liked by the ruler", 10, 150, false, true, false, "held"},
+    };
+    std::vector<int32_t> ids;
+    for (const Row& r : rows) {
+        const int32_t id = Capture(r.ability, r.captured, r.unaffiliated);
+        if (r.liked) RulerLikes(id);
+        if (r.likesOwnRuler) Person(id).Set(PersonField::liked, Force(1).Get(ForceField::ruler), 0);
+        ids.push_back(id);
+    }
+    // Several liked prisoners need several slots of the ruler's list.
+    int slot = 0;
+    for (std::size_t i = 0; i < std::size(rows); ++i)
+        if (rows[i].liked) Person(ruler).Set(PersonField::liked, ids[i], slot++);
+    Relink();
+    EXPECT_EQ(prisoner.Decide(nullptr), 1);
+    for (std::size_t i = 0; i < std::size(rows); ++i) EXPECT_EQ(Fate(ids[i]), rows[i].fate) << rows[i].what;
+}
+
+// A player force's able prisoners held long enough are executed by chance:
+// (best ability x option / 4) against a roll of 0-99 keyed by the prisoner;
+// with option 0 the chance is 0 and nobody is. Returns how many were.
+class PlayerPrisoners : public Disposal {
+public:
+    int Run(int32_t option) {
+        Option(option);
+        Force(1).Set(ForceField::isPlayer, 1);
+        std::vector<int32_t> ids;
+        for (int i = 0; i < 8; ++i) ids.push_back(Capture(100, 0, false));
+        Relink();
+        prisoner.Decide(nullptr);
+        int executed = 0;
+        for (const int32_t id : ids) {
+            const bool expected = option * 100 / 4 > SeededRandom(*db, 99, id, 0, 0, 0);
+            EXPECT_EQ(Fate(id), expected ? "executed" : "held") << id;
+            executed += Fate(id) == "executed";
+        }
+        return executed;
+    }
+};
+
+TEST_F(PlayerPrisoners, OptionZeroNeverExecutes) { EXPECT_EQ(Run(0), 0); }
+TEST_F(PlayerPrisoners, OptionTwoExecutesByChance) { EXPECT_GT(Run(2), 0); }
+
+// The player's force is not handled: a player district decides nothing.
+TEST_F(Disposal, PlayerDistrictKeepsItsPrisoners) {
+    const int32_t id = Capture(10, 0, true);
+    Force(0).Set(ForceField::isPlayer, 1);
+    Relink();
+    EXPECT_EQ(prisoner.Decide(nullptr), 0);
+    EXPECT_EQ(Fate(id), "held");
+}
+
+// The attachment the dismissal sorts by, and the sort key it installs only
+// while it sorts.
+TEST_F(Disposal, RulerAttachment) {
+    const int32_t liked = spare[0], plain = spare[1];
+    Plain(liked);
+    Plain(plain);
+    Person(Force(1).Get(ForceField::ruler)).Set(PersonField::liked, liked, 0);
+    EXPECT_EQ(RulerAttachment(Person(liked)), 4);
+    EXPECT_EQ(RulerAttachment(Person(plain)), 0);
+    PersonSortKeyFunction before = GetSortState().personKeyFunction;
+    Force(0).Set(ForceField::isPlayer, 0);
+    dismissal.Decide(nullptr);
+    EXPECT_EQ(GetSortState().personKeyFunction, before);
+}
+
+class Dismissal : public Disposal {
+protected:
+    void SetUp() override {
+        Disposal::SetUp();
+        for (int c = 0; c < 8; ++c) City(c).Set(CityField::facilitySlotCount, 0);
+        // Nobody in district 0 but the ruler and the officers a test places.
+        for (int32_t id = 0; id < 1500; ++id)
+            if (Person(id).IsValid() && Person(id).GetForceId() == 0 && id != ruler && Person(id).IsServing())
+                SetOfficerStatusInCity(*db, 4, id, 2);
+        Relink();
+    }
+    // A force-1 officer moved into force 0's city as a serving officer.
+    int32_t Serve(int32_t ability, int32_t stipend) {
+        const int32_t id = spare.at(next++);
+        Plain(id, ability);
+        SetOfficerStatusInCity(*db, 4, id, 2);
+        SetOfficerStatusInCity(*db, kHeldIn, id, 3);
+        Person(id).Set(PersonField::district, 0);
+        Person(id).Set(PersonField::stipend, stipend);
+        Person(id).Set(PersonField::loyalty, 100);
+        return id;
+    }
+    bool Kept(int32_t id) { return Person(id).IsServing() && Person(id).GetForceId() == 0; }
+};
+
+// Short of money but able to pay this month: the weakest go until the
+// shortfall is paid; an officer of ability 60 or more always stays.
+TEST_F(Dismissal, ShortfallLetsTheWeakGo) {
+    Param(71, 1000000);  // a large shortfall
+    Param(72, 1000000);
+    Param(638, 100);
+    District(0).Set(DistrictField::gold, 100000);
+    const int32_t able = Serve(60, 1);
+    const int32_t weak = Serve(59, 1);
+    Relink();
+    ASSERT_TRUE(Kept(able));
+    ASSERT_TRUE(Kept(weak));
+    EXPECT_EQ(dismissal.Decide(nullptr), 1);
+    EXPECT_TRUE(Kept(able));
+    EXPECT_FALSE(Kept(weak));
+}
+
+// Money enough: nobody is dismissed.
+TEST_F(Dismissal, MoneyEnoughKeepsEveryone) {
+    Param(71, 0);
+    Param(72, 0);
+    Param(70, 0);
+    District(0).Set(DistrictField::gold, 10000000);
+    const int32_t weak = Serve(10, 1);
+    Relink();
+    EXPECT_EQ(dismissal.Decide(nullptr), 0);
+    EXPECT_TRUE(Kept(weak));
+}
+
+}  // namespace
