@@ -262,4 +262,6 @@ int32_t CStrategyHaikaShobatsuAlgo::Decide(IForceMap*) {
 void CreatePersonnelAlgos(std::array<std::unique_ptr<CStrategyBaseAlgo>, kStrategyAlgoCount>& out) {
     out[kAlgoPrisonerDisposal] = std::make_unique<CStrategyHoryoShobatsuAlgo>();
     out[kAlgoSubordinateDismissal] = std::make_unique<CStrategyHaikaShobatsuAlgo>();
+    out[kAlgoCourtRanks] = std::make_unique<CStrategyKanshakuAlgo>();
+    out[kAlgoStipendRaises] = std::make_unique<CStrategyKazouAlgo>();
 }

@@ -30,6 +30,21 @@ public:
     int32_t Decide(IForceMap* map) override;
 };
 
+// Court ranks: the force's ranks go to the officers the rank planner names;
+// a present holder it names for no rank loses his. Runs only while the force
+// has a vacant rank.
+class CStrategyKanshakuAlgo : public CStrategyBaseAlgo {
+public:
+    int32_t Decide(IForceMap* map) override;
+};
+
+// Stipend raises: officers of the district whose stipend lags behind what
+// they deserve get one raise each while the district can afford it.
+class CStrategyKazouAlgo : public CStrategyBaseAlgo {
+public:
+    int32_t Decide(IForceMap* map) override;
+};
+
 // How firmly an officer is tied to his force's ruler: 4 when the ruler likes
 // him, 2 when the force's story binds him to it, else 0 (the dismissal's
 // first sort key while it sorts).

@@ -1,9 +1,11 @@
-// Prisoner disposal and subordinate dismissal on a two-force ring world with
-// the real disposal routine: who of the prisoners held by force 0 is kept,
-// released or executed, and which of its officers a district short of money
-// lets go. Decisions are read back from the officers' records.
+// The personnel algorithms on a two-force ring world with the real command
+// routines: who of the prisoners held by force 0 is kept, released or
+// executed, which of its officers a district short of money lets go, who gets
+// a court rank and whose stipend is raised. Decisions are read back from the
+// officers' records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +13,10 @@
 #include "data/AdjustParam.h"
 #include "data/House.h"
 #include "data/Person.h"
+#include "data/RuleTables.h"
 #include "rules/core/SeededRandom.h"
+#include "rules/officers/OfficerRules.h"
+#include "strategy/commands/CourtRanks.h"
 #include "rules/officers/OfficerStatus.h"
 #include "rules/sorting/SortKeys.h"
 #include "strategy/ai/personnel/PersonnelAlgos.h"
@@ -188,7 +193,7 @@ protected:
     }
     // A force-1 officer moved into force 0's city as a serving officer.
     int32_t Serve(int32_t ability, int32_t stipend) {
-        const int32_t id = spare.at(next++);
+        const int32_t id = spare.at(next++ % spare.size());
         Plain(id, ability);
         SetOfficerStatusInCity(*db, 4, id, 2);
         SetOfficerStatusInCity(*db, kHeldIn, id, 3);
@@ -227,6 +232,160 @@ TEST_F(Dismissal, MoneyEnoughKeepsEveryone) {
     Relink();
     EXPECT_EQ(dismissal.Decide(nullptr), 0);
     EXPECT_TRUE(Kept(weak));
+}
+
+// --- court ranks ---------------------------------------------------------------------------
+
+class AiCourtRanks : public Dismissal {
+protected:
+    void SetUp() override {
+        Dismissal::SetUp();
+        for (int i = 0; i < 6; ++i) officers.push_back(Serve(70, 100));
+        for (int32_t id = 0; id < 1500; ++id)
+            if (Person(id).IsValid()) Person(id).Set(PersonField::courtRank, -1);
+        Relink();
+        algo.SetDistrict(&District(0));
+        BindStrategyAlgo(&manager, &algo);
+    }
+    // The rank each officer of the force holds.
+    std::vector<int32_t> Ranks() {
+        std::vector<int32_t> out;
+        for (const int32_t id : officers) out.push_back(Person(id).Get(PersonField::courtRank));
+        return out;
+    }
+    int32_t Ranked() {
+        int32_t n = 0;
+        for (const int32_t r : Ranks()) n += !IsFieldNone(PersonField::courtRank, r);
+        return n;
+    }
+    // The ruler's rank: the one of the highest grade.
+    void RulerRanked() {
+        int32_t best = -1, grade = -1;
+        for (int32_t r = 0; r < kRankCount; ++r)
+            if (const CRank* rank = db->GetRankElement().GetRank(static_cast<uint32_t>(r));
+                rank && rank->IsValid() && rank->Get(RankField::grade) > grade) {
+                grade = rank->Get(RankField::grade);
+                best = r;
+            }
+        ASSERT_GE(best, 0);
+        Person(ruler).Set(PersonField::courtRank, best);
+    }
+    CStrategyKanshakuAlgo algo;
+    std::vector<int32_t> officers;
+};
+
+// A ruler without a rank leaves no rank vacant below his: nothing happens,
+// and an officer holding a rank keeps it.
+TEST_F(AiCourtRanks, NoVacantRankNoRun) {
+    Person(officers[0]).Set(PersonField::courtRank, 5);
+    Relink();
+    const auto before = Ranks();
+    EXPECT_EQ(algo.Decide(nullptr), 0);
+    EXPECT_EQ(Ranks(), before);
+}
+
+// With vacant ranks the officers get ranks, each rank held once; a second
+// run keeps what the first gave.
+TEST_F(AiCourtRanks, VacantRanksAreFilled) {
+    RulerRanked();
+    Relink();
+    ASSERT_EQ(Ranked(), 0);
+    EXPECT_EQ(algo.Decide(nullptr), 1);
+    const auto first = Ranks();
+    EXPECT_GT(Ranked(), 0);
+    std::vector<int32_t> held;
+    for (const int32_t r : first)
+        if (!IsFieldNone(PersonField::courtRank, r)) held.push_back(r);
+    std::sort(held.begin(), held.end());
+    EXPECT_EQ(std::adjacent_find(held.begin(), held.end()), held.end());
+    algo.Decide(nullptr);
+    EXPECT_EQ(Ranks(), first);
+}
+
+// An officer of another force holding a rank is not touched.
+TEST_F(AiCourtRanks, OtherForcesRanksStay) {
+    RulerRanked();
+    Relink();
+    ASSERT_EQ(algo.Decide(nullptr), 1);
+    const int32_t outsider = spare.back();
+    Person(outsider).Set(PersonField::courtRank, 0);
+    algo.Decide(nullptr);
+    EXPECT_EQ(Person(outsider).Get(PersonField::courtRank), 0);
+}
+
+// --- stipend raises --------------------------------------------------------------------------
+
+class AiStipendRaises : public Dismissal {
+protected:
+    void SetUp() override {
+        Dismissal::SetUp();
+        Param(110, 0);
+        Param(295, 10);
+        Param(296, 1);
+        Param(1177, 80);
+        // The fair stipend: P295 x best ability / 10.
+        Param(291, 1);
+        Param(292, 0);
+        Param(293, 0);
+        Param(294, 10);
+        Param(297, 5000);
+        District(0).Set(DistrictField::gold, 1000000);
+        algo.SetDistrict(&District(0));
+        BindStrategyAlgo(&manager, &algo);
+    }
+    CStrategyKazouAlgo algo;
+};
+
+// Who gets a raise: a stipend below the fair one always; at or above it only
+// while loyalty is low and the stipend stays below fair + P295 x ((best - 60)
+// / 10) (at least fair + P295); the plan-9 choice stops raises at the fair
+// stipend; loyalty 100 gets none.
+TEST_F(AiStipendRaises, Threshold) {
+    struct Row {
+        const char* what;
+        int32_t best, above, loyalty;
+        bool plan9, raised;
+    };
+    const Row rows[] = {
+        {"below fair", 50, -1, 90, false, true},
+        {"at fair, loyal: still below fair + 1 step", 50, 0, 90, false, true},
+        {"above fair, loyal", 50, 1, 90, false, false},
+        {"above fair, disloyal, able", 90, 1, 50, false, true},
+        {"at fair + 3 steps, able", 90, 30, 50, false, false},
+        {"just below fair + 3 steps, able", 90, 29, 50, false, true},
+        {"at fair + 1 step, weak", 50, 10, 50, false, false},
+        {"below fair + 1 step, weak", 50, 9, 50, false, true},
+        {"at fair with plan 9", 50, 0, 50, true, false},
+        {"below fair with plan 9", 50, -1, 50, true, true},
+        {"loyalty 100", 50, -1, 100, false, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Work().plan9Chosen = r.plan9 ? 1 : 0;
+        const int32_t id = Serve(r.best, 0);
+        Person(id).Set(PersonField::loyalty, r.loyalty);
+        int32_t fair = 0;
+        ComputeDeservedStipend(*db, Person(id), &fair, -1, 1);
+        ASSERT_GE(fair + r.above, 0);
+        Person(id).Set(PersonField::stipend, fair + r.above);
+        Relink();
+        algo.Decide(nullptr);
+        EXPECT_EQ(Person(id).Get(PersonField::stipend), fair + r.above + (r.raised ? 10 : 0));
+        // Out of the way of the next row.
+        SetOfficerStatusInCity(*db, 4, id, 2);
+        Relink();
+    }
+}
+
+// Money below 3000 with the month's income: no raise.
+TEST_F(AiStipendRaises, NoMoneyNoRaise) {
+    District(0).Set(DistrictField::gold, 0);
+    const int32_t id = Serve(50, 0);
+    Person(id).Set(PersonField::loyalty, 50);
+    Relink();
+    ASSERT_FALSE(algo.HasMoneyWithIncome(CStrategyBaseAlgo::kNoIncome, 3000));
+    EXPECT_EQ(algo.Decide(nullptr), 0);
+    EXPECT_EQ(Person(id).Get(PersonField::stipend), 0);
 }
 
 }  // namespace
