@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "data/AdjustParam.h"
+#include "data/District.h"
 #include "data/House.h"
 #include "data/Person.h"
 #include "data/RuleTables.h"
 #include "rules/core/SeededRandom.h"
+#include "rules/diplomacy/NegotiationQueries.h"
 #include "rules/officers/OfficerRules.h"
 #include "strategy/commands/CourtRanks.h"
 #include "rules/officers/OfficerStatus.h"
@@ -232,6 +234,35 @@ TEST_F(Dismissal, MoneyEnoughKeepsEveryone) {
     Relink();
     EXPECT_EQ(dismissal.Decide(nullptr), 0);
     EXPECT_TRUE(Kept(weak));
+}
+
+// The month's income cannot pay the stipends: everyone may go, able or not,
+// except the officers working a money facility (kind 0).
+TEST_F(Dismissal, EmergencySparesMoneyFacilityWorkers) {
+    CHouseDesign& design = *db->GetHouseDesignElement().GetHouseDesign(0);
+    design.Set(HouseDesignField::houseKind, 0);
+    design.Set(HouseDesignField::level, 1);
+    District(0).Set(DistrictField::gold, 0);
+    // Every city of the district loses money each month.
+    DistrictServices losing;
+    losing.cityGoldBalance = [](const CCity&) { return -1000; };
+    const DistrictServices old = SetDistrictServices(losing);
+    struct Restore {
+        DistrictServices s;
+        ~Restore() { SetDistrictServices(s); }
+    } restore{old};
+    const int32_t worker = Serve(10, 3000);
+    const int32_t able = Serve(90, 3000);
+    const int32_t weak = Serve(10, 3000);
+    const int32_t house = kHeldIn * 12;
+    SetFacilityDesign(0, *db->GetHouseElement().GetHouse(static_cast<uint32_t>(house)));
+    Person(worker).Set(PersonField::house, house);
+    Relink();
+    ASSERT_LT(NegotiationQuery::DistrictGoldBalance(*db, 0), 0);
+    EXPECT_EQ(dismissal.Decide(nullptr), 1);
+    EXPECT_TRUE(Kept(worker));
+    EXPECT_FALSE(Kept(able));
+    EXPECT_FALSE(Kept(weak));
 }
 
 // --- court ranks ---------------------------------------------------------------------------
