@@ -265,6 +265,47 @@ TEST_F(Dismissal, EmergencySparesMoneyFacilityWorkers) {
     EXPECT_FALSE(Kept(weak));
 }
 
+// With room to dismiss one officer, the one who goes is the first by
+// (attachment, best raw ability - stipend / P295, id), each smallest first.
+TEST_F(Dismissal, OrderOfDismissal) {
+    Param(71, 1000000);
+    Param(72, 1000000);
+    Param(638, 100);
+    Param(295, 10);
+    District(0).Set(DistrictField::gold, 100000);
+    struct Row {
+        const char* what;
+        int32_t abilityA, stipendA, abilityB, stipendB;
+        bool aGoes;
+    };
+    const Row rows[] = {
+        {"the weaker goes", 50, 0, 40, 0, false},
+        {"pay counts against ability", 50, 200, 45, 0, true},   // 30 against 45
+        {"a little pay tips equal abilities", 50, 19, 50, 0, true},  // 49 against 50
+        {"equal: the lower id goes", 40, 0, 40, 0, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        int32_t a = Serve(r.abilityA, r.stipendA);
+        int32_t b = Serve(r.abilityB, r.stipendB);
+        if (a > b) {  // a is the lower id
+            std::swap(a, b);
+        }
+        Plain(a, r.abilityA);
+        Person(a).Set(PersonField::stipend, r.stipendA);
+        Plain(b, r.abilityB);
+        Person(b).Set(PersonField::stipend, r.stipendB);
+        // Ruler, a and b in the district against two slots: one may go.
+        City(kHeldIn).Set(CityField::facilitySlotCount, 2);
+        Relink();
+        ASSERT_EQ(dismissal.Decide(nullptr), 1);
+        EXPECT_EQ(Kept(a), !r.aGoes);
+        EXPECT_EQ(Kept(b), r.aGoes);
+        for (const int32_t id : {a, b}) SetOfficerStatusInCity(*db, 4, id, 2);
+        Relink();
+    }
+}
+
 // --- court ranks ---------------------------------------------------------------------------
 
 class AiCourtRanks : public Dismissal {
