@@ -5,6 +5,7 @@
 #include "strategy/ai/PostingAlgo.h"
 #include "strategy/ai/StrategyAlgo.h"
 #include "strategy/ai/economy/EconomyAlgos.h"
+#include "strategy/ai/personnel/PersonnelAlgos.h"
 
 void CreateStrategyAlgos(std::array<std::unique_ptr<CStrategyBaseAlgo>, kStrategyAlgoCount>& out) {
     for (auto& algo : out) algo.reset();
@@ -13,4 +14,6 @@ void CreateStrategyAlgos(std::array<std::unique_ptr<CStrategyBaseAlgo>, kStrateg
     out[kAlgoOfficerMoves] = std::make_unique<CStrategyIdouAlgo>();
     out[kAlgoPosting] = std::make_unique<CStrategyHaizokuAlgo>();
     CreateEconomyAlgos(out);
+    // Personnel: prisoners, dismissals, court ranks and stipend raises.
+    CreatePersonnelAlgos(out);
 }
