@@ -186,6 +186,7 @@ void InstallObjectSortHooks(RuleHooks& hooks) {
         SortPersonListByKeys(db, ids, keys);
     };
     hooks.setPersonSortKey = [](CGameData&, int32_t value, int32_t officer) { SetPersonSortKey(value, officer); };
+    hooks.clearPersonSortKeys = [](CGameData&) { ClearPersonSortKeys(); };
 }
 
 // --- list-window entries ------------------------------------------------------------------------
