@@ -1,5 +1,6 @@
 #include "data/RuleHooks.h"
 
+#include "data/Person.h"
 #include "frame/Log.h"
 
 namespace {
@@ -74,6 +75,13 @@ void RuleDisbandActionUnit(CGameData& db, int32_t unitId, int32_t quiet) {
 }
 void RuleSetPersonSortKey(CGameData& db, int32_t value, int32_t officer) {
     CallVoid(g_hooks.setPersonSortKey, "SetPersonSortKey", db, value, officer);
+}
+void RuleClearPersonSortKeys(CGameData& db) {
+    if (g_hooks.clearPersonSortKeys) {
+        g_hooks.clearPersonSortKeys(db);
+        return;
+    }
+    for (int32_t id = 0; id < kPersonCount; ++id) RuleSetPersonSortKey(db, 0, id);
 }
 void RuleSortPersonList(CGameData& db, std::span<int32_t> ids, std::span<const PersonSortKey> keys) {
     CallVoid(g_hooks.sortPersonList, "SortPersonList", db, ids, keys);

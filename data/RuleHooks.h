@@ -49,6 +49,9 @@ struct RuleHooks {
     // --- person sort ----------------------------------------------------------------
     // The free per-officer sort value that one of the person keys reads.
     void (*setPersonSortKey)(CGameData& db, int32_t value, int32_t officer) = nullptr;
+    // Sets every officer's free sort value to 0 at once (the same as
+    // setPersonSortKey(0) for each officer; without it that loop runs).
+    void (*clearPersonSortKeys)(CGameData& db) = nullptr;
     // Sorts officer ids in place by up to three keys (stable).
     void (*sortPersonList)(CGameData& db, std::span<int32_t> ids, std::span<const PersonSortKey> keys) = nullptr;
 
@@ -107,6 +110,9 @@ void RuleMoveOfficer(CGameData& db, int32_t status, int32_t officer, int32_t dis
 void RuleTrackUnitCargo(CGameData& db, const CActionUnit& unit, int32_t adding);
 void RuleDisbandActionUnit(CGameData& db, int32_t unitId, int32_t quiet);
 void RuleSetPersonSortKey(CGameData& db, int32_t value, int32_t officer);
+// Every officer's free sort value to 0: the bulk hook when installed, else
+// RuleSetPersonSortKey for each officer id.
+void RuleClearPersonSortKeys(CGameData& db);
 void RuleSortPersonList(CGameData& db, std::span<int32_t> ids, std::span<const PersonSortKey> keys);
 void RuleUpdatePersonDictionary(CGameData& db, int32_t force);
 int32_t RuleForceTechValue(const CForce& force, int32_t index);

@@ -220,7 +220,7 @@ int32_t PickGrandchildOf(CGameData& db, int32_t a, std::span<const int32_t> list
         }
     }
     // 2. Clear the sort value of every officer.
-    for (int32_t id = 0; id < kPersons; ++id) RuleSetPersonSortKey(db, 0, id);
+    RuleClearPersonSortKeys(db);
     // 3. The listed grandchildren, each keyed by the position of his parent.
     std::vector<int32_t> result;
     for (int32_t id : list) {

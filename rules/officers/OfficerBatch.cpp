@@ -34,6 +34,14 @@ void Bucket(const std::vector<std::pair<int32_t, int32_t>>& pairs, int32_t keys,
     for (const auto& [k, v] : pairs) list[static_cast<std::size_t>(next[static_cast<std::size_t>(k)]++)] = v;
 }
 
+// The (named officer, q) pairs of one tie field of q; the field is fixed at
+// compile time so the reads unroll over its entries.
+template <const FieldSpec& F>
+void AddTies(const CPerson& p, int32_t q, std::vector<std::pair<int32_t, int32_t>>& ties) {
+    for (int k = 0; k < F.count; ++k)
+        if (const int32_t v = p.Get(F, k); IdOk(v)) ties.emplace_back(v, q);
+}
+
 std::span<const int32_t> Slice(const std::vector<int32_t>& start, const std::vector<int32_t>& list, int32_t key) {
     if (key < 0 || static_cast<std::size_t>(key) + 1 >= start.size()) return {};
     const auto a = static_cast<std::size_t>(start[static_cast<std::size_t>(key)]);
@@ -66,9 +74,9 @@ void COfficerBatchIndex::Rebuild() {
     for (int32_t q = 0; q < kPersonCount; ++q) {
         const CPerson* p = persons.GetPerson(static_cast<uint32_t>(q));
         if (!p) continue;
-        for (const FieldSpec* f : {&PersonField::spouses, &PersonField::liked, &PersonField::disliked})
-            for (int k = 0; k < f->count; ++k)
-                if (const int32_t v = p->Get(*f, k); IdOk(v)) ties.emplace_back(v, q);
+        AddTies<PersonField::spouses>(*p, q, ties);
+        AddTies<PersonField::liked>(*p, q, ties);
+        AddTies<PersonField::disliked>(*p, q, ties);
         if (const int32_t g = p->Get(PersonField::swornGroup); !IsFieldNone(PersonField::swornGroup, g))
             groups.emplace_back(g, q);
     }

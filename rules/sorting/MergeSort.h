@@ -3,7 +3,9 @@
 // call (from the engine's game allocator) and moves whole elements.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <span>
 
 // comparator(array base, a, b) > 0 when a must come after b; ties keep their
 // order. The first argument is always the array's own address (comparators
@@ -21,3 +23,24 @@ void MergeSortWithComparator(void* base, std::size_t count, std::size_t elementS
 // allocated one. Sorts repeated in a loop use it to allocate nothing.
 void MergeSortWithBuffer(void* base, std::size_t count, std::size_t elementSize, MergeSortComparator comparator,
                          void* work, std::size_t workBytes);
+
+// The same order as MergeSortWithComparator for typed elements: compare(a, b)
+// > 0 when a must come after b, ties keep their order. Short lists are sorted
+// by insertion without any allocation; longer ones by the standard stable sort.
+// Any stable sort gives one order for a consistent comparator, so the result
+// is the merge sort's.
+template <class T, class Compare>
+void StableSortBy(std::span<T> items, Compare compare) {
+    constexpr std::size_t kInsertionMax = 32;
+    if (items.size() < 2) return;
+    if (items.size() <= kInsertionMax) {
+        for (std::size_t i = 1; i < items.size(); ++i) {
+            T v = items[i];
+            std::size_t j = i;
+            for (; j > 0 && compare(items[j - 1], v) > 0; --j) items[j] = items[j - 1];
+            items[j] = v;
+        }
+        return;
+    }
+    std::stable_sort(items.begin(), items.end(), [&](const T& a, const T& b) { return compare(a, b) < 0; });
+}

@@ -22,18 +22,11 @@ struct KeyColumns {
     std::vector<std::string> texts;     // per row, when any key is a text key
 };
 
-// The columns of the sort in progress. The merge sort hands its comparator
-// only the two elements; the columns are set around that one call (all keys
-// are evaluated before it, so a key that sorts on its own cannot disturb it).
-const KeyColumns* g_active = nullptr;
-
 int Sign(int64_t v) { return (v > 0) - (v < 0); }
 
-int CompareRows(void*, const void* a, const void* b) {
-    uint32_t ra = 0, rb = 0;
-    std::memcpy(&ra, a, sizeof ra);
-    std::memcpy(&rb, b, sizeof rb);
-    const KeyColumns& k = *g_active;
+// The order of two rows by the key columns (all keys are evaluated before
+// the sort, so a key that sorts on its own cannot disturb it).
+int CompareRowsOf(const KeyColumns& k, uint32_t ra, uint32_t rb) {
     for (std::size_t j = 0; j < k.keyCount; ++j) {
         int c = 0;
         if (k.text[j]) {
@@ -90,10 +83,7 @@ int32_t SortObjectList(CGameData& db, SortFamily family, std::span<int32_t> ids,
     std::vector<uint32_t> rows(n);
     for (std::size_t r = 0; r < n; ++r) rows[r] = static_cast<uint32_t>(r);
 
-    const KeyColumns* saved = g_active;
-    g_active = &cols;
-    MergeSortWithComparator(rows.data(), n, sizeof(uint32_t), &CompareRows, nullptr);
-    g_active = saved;
+    StableSortBy(std::span<uint32_t>(rows), [&cols](uint32_t a, uint32_t b) { return CompareRowsOf(cols, a, b); });
 
     std::vector<int32_t> sorted(n);
     for (std::size_t r = 0; r < n; ++r) sorted[r] = ids[rows[r]];
@@ -186,6 +176,7 @@ void InstallObjectSortHooks(RuleHooks& hooks) {
         SortPersonListByKeys(db, ids, keys);
     };
     hooks.setPersonSortKey = [](CGameData&, int32_t value, int32_t officer) { SetPersonSortKey(value, officer); };
+    hooks.clearPersonSortKeys = [](CGameData&) { ClearPersonSortKeys(); };
 }
 
 // --- list-window entries ------------------------------------------------------------------------

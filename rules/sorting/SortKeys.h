@@ -83,6 +83,8 @@ void ResetSortState();
 // --- setters (each stores one value and returns it; ids out of range store nothing) ---
 int32_t SetPersonSortKey(int32_t value, int32_t person);   // score A
 int32_t SetPersonSortKeyB(int32_t value, int32_t person);  // score B
+// Score A of every person to 0 (SetPersonSortKey(0, id) for each id).
+void ClearPersonSortKeys();
 int32_t SetSortReferencePerson(int32_t person);
 int32_t SetForceSortKey(int32_t value, int32_t force);     // force score A
 int32_t SetForceSortKeyB(int32_t value, int32_t force);    // force score B

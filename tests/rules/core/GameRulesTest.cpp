@@ -104,7 +104,7 @@ TEST_F(GameRulesInstall, EveryOperationOfTheDatabaseAndTheRulesIsInstalled) {
         VX_SLOT(h, addOfficerToCity),      VX_SLOT(h, removeOfficerFromCity),   VX_SLOT(h, addPersonToForeignCity),
         VX_SLOT(h, removePersonFromForeignCity), VX_SLOT(h, addCapturedOfficer), VX_SLOT(h, removeCapturedOfficer),
         VX_SLOT(h, moveOfficer),           VX_SLOT(h, trackUnitCargo),          VX_SLOT(h, disbandActionUnit),
-        VX_SLOT(h, setPersonSortKey),      VX_SLOT(h, sortPersonList),          VX_SLOT(h, updatePersonDictionary),
+        VX_SLOT(h, setPersonSortKey),      VX_SLOT(h, clearPersonSortKeys),     VX_SLOT(h, sortPersonList),          VX_SLOT(h, updatePersonDictionary),
         VX_SLOT(h, forceTechValue),        VX_SLOT(h, forceLevel),              VX_SLOT(h, forceCityCount),
         VX_SLOT(h, playerForceId),         VX_SLOT(h, officerStatValue),        VX_SLOT(h, cityCanUseTech),
         VX_SLOT(h, cityHeadroom),          VX_SLOT(h, cityHasActiveFacilityKind), VX_SLOT(h, cityResource),

@@ -189,6 +189,35 @@ TEST(MergeSort, ElementSizesInUse) {
     }
 }
 
+// The typed stable sort puts elements in the merge sort's order: lists of
+// every length around the insertion limit and long ones, with many ties and
+// a descending comparator as the key columns use.
+TEST(MergeSort, TheTypedSortGivesTheMergeSortsOrder) {
+    std::mt19937 gen(11);
+    for (std::size_t n = 0; n <= 300; n += n < 70 ? 1 : 23) {
+        for (const int32_t spread : {2, 7, 1000}) {
+            std::vector<Entry> merged(n);
+            for (std::size_t i = 0; i < n; ++i)
+                merged[i] = {static_cast<int32_t>(gen() % static_cast<uint32_t>(spread)), static_cast<int32_t>(i), 0};
+            std::vector<Entry> typed = merged;
+            const auto descending = [](const Entry& a, const Entry& b) { return (a.key < b.key) - (a.key > b.key); };
+            if (n > 0)
+                MergeSortWithComparator(merged.data(), n, sizeof(Entry),
+                                        [](void*, const void* a, const void* b) {
+                                            const auto& x = *static_cast<const Entry*>(a);
+                                            const auto& y = *static_cast<const Entry*>(b);
+                                            return (x.key < y.key) - (x.key > y.key);
+                                        },
+                                        nullptr);
+            StableSortBy(std::span<Entry>(typed), descending);
+            for (std::size_t i = 0; i < n; ++i) {
+                ASSERT_EQ(typed[i].key, merged[i].key) << n << " at " << i;
+                ASSERT_EQ(typed[i].order, merged[i].order) << n << " at " << i;
+            }
+        }
+    }
+}
+
 TEST(MergeSort, EdgeCases) {
     Entry one{5, 0, 0};
     g_calls = 0;

@@ -23,8 +23,10 @@
 #include "rules/officers/OfficerBatch.h"
 #include "rules/officers/OfficerMoves.h"
 #include "rules/officers/OfficerRules.h"
+#include "rules/officers/Kinship.h"
 #include "rules/officers/OfficerStatus.h"
 #include "rules/officers/Succession.h"
+#include "rules/sorting/SortKeys.h"
 #include "tests/rules/RelinkedWorld.h"
 
 namespace {
@@ -160,6 +162,54 @@ protected:
 TEST_F(OfficerBatch, RemovingManyIsRemovingEachInTurn) { ExpectSameAsSingle(Op::Remove); }
 TEST_F(OfficerBatch, RecallingManyIsRecallingEachInTurn) { ExpectSameAsSingle(Op::Recall); }
 TEST_F(OfficerBatch, ExilingManyIsExilingEachInTurn) { ExpectSameAsSingle(Op::Flee); }
+
+// Clearing every officer's free sort value at once (the rules' bulk form, used
+// when a city's new governor is sought among the ruler's grandchildren) leaves
+// the same sort values, choice and records as clearing them one by one.
+TEST_F(OfficerBatch, TheBulkSortValueClearIsTheClearOfEachOfficer) {
+    for (uint32_t seed = 1; seed <= 3; ++seed) {
+        db = MakeWorld(seed);
+        std::mt19937 rnd(seed);
+        auto pick = [&](int n) { return static_cast<int32_t>(rnd() % static_cast<uint32_t>(n)); };
+        // Families: children and grandchildren of the first officers.
+        for (int i = 0; i < 300; ++i)
+            db->GetPersonElement().GetPerson(static_cast<uint32_t>(pick(600)))->Set(
+                pick(2) ? PersonField::father : PersonField::mother, pick(600));
+        int found = 0;
+        for (int round = 0; round < 200; ++round) {
+            // Mostly the grandparent of a listed officer, else anyone.
+            const int32_t grandchild = pick(600);
+            int32_t ancestor = pick(600);
+            const CPerson& child = *db->GetPersonElement().GetPerson(static_cast<uint32_t>(grandchild));
+            const CPerson* parent = FindPerson(*db, child.Get(PersonField::father));
+            if (parent && round % 4 != 0) {
+                const int32_t g = parent->Get(pick(2) ? PersonField::father : PersonField::mother);
+                if (FindPerson(*db, g)) ancestor = g;
+            }
+            std::vector<int32_t> list;
+            for (int k = 0; k < 2 + pick(30); ++k) list.push_back(pick(600));
+            list[static_cast<std::size_t>(pick(static_cast<int>(list.size())))] = grandchild;
+            std::vector<int32_t> values(kPersonCount);
+            for (int32_t& v : values) v = pick(1000) - 500;
+            auto run = [&](bool bulk) {
+                RuleHooks hooks = GetRuleHooks();
+                const RuleHooks saved = hooks;
+                if (!bulk) hooks.clearPersonSortKeys = nullptr;
+                SetRuleHooks(hooks);
+                for (int32_t o = 0; o < kPersonCount; ++o) SetPersonSortKey(values[static_cast<std::size_t>(o)], o);
+                const int32_t chosen = PickGrandchildOf(*db, ancestor, list);
+                SetRuleHooks(saved);
+                return std::pair(chosen, GetSortState().personScoreA);
+            };
+            const auto plain = run(false);
+            const auto bulk = run(true);
+            found += plain.first >= 0 ? 1 : 0;
+            ASSERT_EQ(plain.first, bulk.first) << "seed " << seed << " round " << round;
+            ASSERT_TRUE(plain.second == bulk.second) << "seed " << seed << " round " << round;
+        }
+        EXPECT_GT(found, 0) << "seed " << seed << ": no grandchild was ever chosen";
+    }
+}
 
 // The index lists what pointed at an officer when it was built, and the
 // treasure list reads the records again.
