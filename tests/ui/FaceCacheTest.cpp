@@ -13,6 +13,7 @@
 #include "graphics/resources/TextureLoader.h"
 #include "tests/ui/WidgetHarness.h"
 #include "tools/resources/ResourceWriters.h"
+#include "tools/resources/SamplePictures.h"
 #include "ui/widgets/FaceCache.h"
 
 using namespace faces;
@@ -284,4 +285,46 @@ TEST_F(FaceCacheTest, DamagedBanksAreRefused) {
     // Other banks go on working.
     EXPECT_EQ(Face(7), Mark(0, 7));
     EXPECT_EQ(Face(4007), Mark(2, 7));
+}
+
+TEST(SampleFaces, NeighbouringNumbersLookPlainlyDifferent) {
+    for (int32_t f = 0; f < 12; ++f) {
+        const restools::Image a = restools::DrawSampleFace(f), b = restools::DrawSampleFace(f + 1);
+        ASSERT_EQ(a.pixels.size(), b.pixels.size());
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < a.pixels.size(); ++i) differ += a.pixels[i] != b.pixels[i];
+        EXPECT_GT(differ, a.pixels.size() / 5) << "faces " << f << " and " << f + 1;
+    }
+}
+
+TEST(SampleFaces, BanksServeEveryFaceSizeThroughTheCache) {
+    const std::vector<int32_t> world{0, 5, 1306};
+    WidgetImageFolder folder;
+    for (auto& [res, bytes] : restools::MakeSampleFaceBanks(world)) folder.AddResource(res, std::move(bytes));
+    folder.AddSet(88, 1317, restools::SampleUnknownFaces());
+    ASSERT_TRUE(folder.Start());
+    CVexorFrameBuffer fb;
+    ASSERT_TRUE(fb.Initialise());
+    EXPECT_TRUE(fb.LoadBanks());
+    SetFrameBuffer(&fb);
+    const struct {
+        int32_t face, variant, w, h;
+    } cases[] = {
+        {5, 0, 360, 512}, {5, 1, 90, 128}, {5, 2, 64, 64}, {5, 3, 32, 32}, {1306, 0, 360, 512},
+        {99, 2, 64, 64},  {800, 1, 90, 128}, {1140, 3, 32, 32}, {1184, 0, 360, 512}, {1576, 2, 64, 64},
+        {180, 4, 64, 64}, {205, 4, 64, 64}, {219, 4, 64, 64},
+    };
+    for (const auto& c : cases) {
+        FacePicture f;
+        ASSERT_TRUE(LoadFacePicture(c.face, c.variant, &f)) << c.face << "/" << c.variant;
+        EXPECT_EQ(f.rect.w, c.w) << c.face << "/" << c.variant;
+        EXPECT_EQ(f.rect.h, c.h) << c.face << "/" << c.variant;
+        EXPECT_EQ(*f.surface->PixelAt(f.rect.x + 2, f.rect.y + 2) >> 24, 0xFFu);  // drawn, opaque
+    }
+    FacePicture f;
+    EXPECT_FALSE(LoadFacePicture(1307, 0, &f));  // past the last face the world uses
+    EXPECT_TRUE(LoadFacePicture(7, 0, &f));       // unused: kept in place, empty
+    EXPECT_EQ(f.rect.w, 1);
+    EXPECT_EQ(fb.UnknownFace(0)->width, 360);
+    SetFrameBuffer(nullptr);
 }

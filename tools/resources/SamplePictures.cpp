@@ -426,6 +426,8 @@ std::map<int32_t, Bytes> MakeSampleScenePictures() {
         DrawNumber(img, static_cast<uint32_t>(n), 266, 200, 40, 70, Argb(255, 60, 40, 20));
         put(rules[n], img, bgr);
     }
+    // The face banks with the generated portraits and item emblems.
+    out.merge(MakeSampleFaceBanks(SampleWorldFaces()));
     return out;
 }
 
@@ -543,13 +545,22 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
         pics.push_back(fort);
         AddRun(gauges, static_cast<uint32_t>(kSampleGaugeCells), pics);
     }
+    // Set 88: the unknown faces.
+    sets.push_back({88, 1317, SampleUnknownFaces()});
     return sets;
 }
 
+std::vector<int32_t> SampleWorldFaces() {
+    std::vector<int32_t> faces;
+    for (int32_t f = 0; f < 360; ++f) faces.push_back(f);
+    for (int32_t f : {1300, 1301, 1306}) faces.push_back(f);
+    return faces;
+}
+
 int32_t SampleImageSetResource(uint32_t setId) {
-    constexpr uint32_t kSets[] = {40, 44, 45, 50, 53, 65, 69, 70, 71, 72, 79, 80, 81, 83, 60, 61, 62, 63, 14, 84, 89, 222};
-    constexpr int32_t kIds[] = {1302, 1303, 1304, 1307, 1309, 1310, 1311, 1313, 1314, 1315, 1325,
-                                1326, 1327, 1328, 1316, 1317, 1318, 1319, 1320, 1321, 1329, 1330};
+    constexpr uint32_t kSets[] = {40, 44, 45, 50, 53, 65, 69, 70, 71, 72, 79, 80, 81, 83, 60, 61, 62, 63, 14, 84, 89, 222, 88};
+    constexpr int32_t kIds[] = {1302, 1303, 1304, 1307, 1309, 1310, 1311, 1313, 1314, 1315, 1325, 1326,
+                                1327, 1328, 1316, 1317, 1318, 1319, 1320, 1321, 1329, 1330, 1331};
     for (std::size_t i = 0; i < std::size(kSets); ++i)
         if (kSets[i] == setId) return kIds[i];
     return -1;
