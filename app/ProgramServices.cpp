@@ -28,6 +28,7 @@
 #include "sound/game/SoundManagerService.h"
 #include "startup/SystemDataFile.h"
 #include "strategy/month/ForeignTribes.h"
+#include "ui/widgets/Balloon.h"
 #include "ui/widgets/Buttons.h"
 #include "ui/widgets/Cursors.h"
 #include "ui/widgets/FaceCache.h"
@@ -47,6 +48,9 @@ std::unique_ptr<CMesWin> g_messageWindow;
 std::unique_ptr<CWindowMessageService> g_messageService;
 std::unique_ptr<CWindowPictureService> g_pictureService;
 std::unique_ptr<CVexorFrameBuffer> g_frameBuffer;
+// The tooltip balloon of the windowed program. Until the strategy phase creates and frees
+// it, it lives from the widgets' start-up to the end.
+BalloonHolder g_balloon;
 // The battle shows the program's loading view while it resolves a handed-over battle.
 const battle::BattleLoadingHooks g_battleLoading{&ShowLoadingView, &StepLoadingView, &HideLoadingView};
 
@@ -107,6 +111,8 @@ void StopFrameBuffer() {
 bool StartMessageWindow(void*) {
     if (!GetDisplayManager()) return true;
     StartFrameBuffer();
+    if (CreateBalloonInfo(g_balloon, nullptr)) InstallBalloonHooks(&g_balloon);
+    else GetErrLog().Write("the tooltip balloon could not be built\n");
     auto window = std::make_unique<CMesWin>();
     if (!window->Create()) {
         GetErrLog().Write("the message window could not be built; messages are not shown\n");
@@ -149,6 +155,8 @@ void StopMessageWindow() {
     g_messageService.reset();
     g_messageWindow.reset();
     StopFrameBuffer();
+    InstallBalloonHooks(nullptr);
+    DestroyBalloonInfo(g_balloon);
 }
 
 // The display manager: the back buffer of the window's client size, presented

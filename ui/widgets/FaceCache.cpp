@@ -131,10 +131,15 @@ bool CFrameBuffer::Resolve(const FacePlace& place, const Bank** bank, int32_t* r
 bool CFrameBuffer::ReadContainer(int32_t resource, const Bank& bank, int32_t index) {
     if (index < 0 || static_cast<std::size_t>(index) >= bank.index.containers.size()) return false;
     const LinkEntry& c = bank.index.containers[static_cast<std::size_t>(index)];
-    CResManFileInputStream s;
-    if (!s.Open(resource) || !s.Seek(c.offset)) return false;
+    if (!stream_) stream_ = std::make_unique<CResManFileInputStream>();
+    if (streamResource_ != resource || !stream_->IsOpen()) {
+        streamResource_ = -1;
+        if (!stream_->Open(resource)) return false;
+        streamResource_ = resource;
+    }
+    if (!stream_->Seek(c.offset)) return false;
     scratch_.resize(c.size);
-    return ReadExact(s, scratch_.data(), scratch_.size());
+    return ReadExact(*stream_, scratch_.data(), scratch_.size());
 }
 
 void CFrameBuffer::LogOnce(int32_t id, const char* what) {

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "ui/widgets/FaceDescriptors.h"
 
 class CVexorSurface;
+class CResManFileInputStream;
 namespace zngl {
 class IMemoryAllocator;
 }
@@ -78,6 +80,9 @@ protected:
     std::vector<uint16_t> useCount_;
     std::vector<uint8_t> scratch_;
     std::vector<bool> logged_;
+    // The last bank archive read, kept open for the next miss.
+    std::unique_ptr<CResManFileInputStream> stream_;
+    int32_t streamResource_ = -1;
 
 private:
     struct Kept {
