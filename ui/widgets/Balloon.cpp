@@ -146,11 +146,13 @@ void CBalloonInfo::Draw() {
     SetSourceRect(box);
     Resize(size_.w, size_.h);
     if (kind_ == kBalloonTextKind && text_[0]) {
+        // The small font: 10 pixels a character, as the size allows.
         CTextArea area;
-        area.InitOnSurface(content_, 4, 0, size_.w - 4, size_.h);
+        area.InitOnSurface(content_, 0, 0, size_.w, size_.h);
         area.ApplyTextStyle(0);
-        area.SetFontSize(1);
-        area.DrawAlignedText(size_.w / 2 - 4, (size_.h - 24) / 2, 2, "%s", text_.data());
+        area.SetFontSize(0);
+        area.SetPosition(12, (size_.h - 16) / 2);  // 24 + 10 per character: centred
+        area.DrawText(text_.data());
     }
     MarkSurfaceWritten(*content_);
 }
