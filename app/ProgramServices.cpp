@@ -30,9 +30,11 @@
 #include "startup/SystemDataFile.h"
 #include "strategy/month/ForeignTribes.h"
 #include "strategy/turn/EventForceRerun.h"
+#include "ui/widgets/Balloon.h"
 #include "ui/widgets/Buttons.h"
 #include "ui/widgets/Cursors.h"
 #include "ui/widgets/Dialog.h"
+#include "ui/widgets/FaceCache.h"
 #include "ui/widgets/EventPicture.h"
 #include "ui/widgets/LoadingView.h"
 #include "ui/widgets/MessageWindow.h"
@@ -48,6 +50,10 @@ std::unique_ptr<CVexorDisplayManager> g_display;
 std::unique_ptr<CMesWin> g_messageWindow;
 std::unique_ptr<CWindowMessageService> g_messageService;
 std::unique_ptr<CWindowPictureService> g_pictureService;
+std::unique_ptr<CVexorFrameBuffer> g_frameBuffer;
+// The tooltip balloon of the windowed program. Until the strategy phase creates and frees
+// it, it lives from the widgets' start-up to the end.
+BalloonHolder g_balloon;
 // The battle shows the program's loading view while it resolves a handed-over battle.
 const battle::BattleLoadingHooks g_battleLoading{&ShowLoadingView, &StepLoadingView, &HideLoadingView};
 
@@ -64,11 +70,52 @@ void SpeakerName(int32_t personId, std::span<char> out) {
     if (const CPerson* p = FindPerson(GetGameData(), personId)) p->GetFullName(out);
 }
 
+// A speaker's portrait: the officer's face in the large class, or the unknown face when
+// the officer or his picture is missing.
+bool PortraitOf(void*, int32_t personId, int32_t, CVexorSurface** surface, VxRect* rect) {
+    FacePicture face;
+    const CPerson* p = FindPerson(GetGameData(), personId);
+    if (p && LoadFacePicture(p->Get(PersonField::face), 0, &face)) {
+        *surface = face.surface;
+        *rect = face.rect;
+        return true;
+    }
+    CVexorFrameBuffer* fb = GetFrameBuffer();
+    CVexorSurface* unknown = fb ? fb->UnknownFace(0) : nullptr;
+    if (!unknown) return false;
+    *surface = unknown;
+    *rect = {0, 0, unknown->width, unknown->height};
+    return true;
+}
+
+// The frame buffer with its face cache (windowed runs only), and the message window's
+// portraits through it. Incomplete banks are logged and their faces stay empty.
+void StartFrameBuffer() {
+    auto fb = std::make_unique<CVexorFrameBuffer>();
+    if (!fb->Initialise()) {
+        GetErrLog().Write("the face cache could not be made; faces are not shown\n");
+        return;
+    }
+    g_frameBuffer = std::move(fb);
+    SetFrameBuffer(g_frameBuffer.get());
+    SetPortraitProvider(&PortraitOf, nullptr);
+}
+
+void StopFrameBuffer() {
+    if (!g_frameBuffer) return;
+    SetPortraitProvider(nullptr, nullptr);
+    if (GetFrameBuffer() == g_frameBuffer.get()) SetFrameBuffer(nullptr);
+    g_frameBuffer.reset();
+}
+
 // The message window over the display, with the message service and the yes/no
 // window's default owner. Without a display, or when the window cannot be built, the
 // headless service stays (logged).
 bool StartMessageWindow(void*) {
     if (!GetDisplayManager()) return true;
+    StartFrameBuffer();
+    if (CreateBalloonInfo(g_balloon, nullptr)) InstallBalloonHooks(&g_balloon);
+    else GetErrLog().Write("the tooltip balloon could not be built\n");
     auto window = std::make_unique<CMesWin>();
     if (!window->Create()) {
         GetErrLog().Write("the message window could not be built; messages are not shown\n");
@@ -110,6 +157,9 @@ void StopMessageWindow() {
     SetMessageWindow(nullptr);
     g_messageService.reset();
     g_messageWindow.reset();
+    StopFrameBuffer();
+    InstallBalloonHooks(nullptr);
+    DestroyBalloonInfo(g_balloon);
 }
 
 // The display manager: the back buffer of the window's client size, presented

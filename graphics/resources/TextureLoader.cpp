@@ -142,3 +142,41 @@ int LoadPictureOver(int32_t resourceId, CVexorSurface& target) {
     CVexorSurface* holder = &target;
     return LoadSurfaceFromResource(resourceId, &holder, target.allocator);
 }
+
+int ReadTextureInto(zngl::IInputStream* stream, CVexorSurface& target, int32_t* outWidth, int32_t* outHeight) {
+    if (outWidth) *outWidth = 0;
+    if (outHeight) *outHeight = 0;
+    if (!stream || !stream->IsOpen() || !target.pixels) return 0;
+    StreamSource source(*stream);
+    TextureHeader header;
+    FormatError e = ReadTextureHeader(source, header);
+    if (e == FormatError::None && header.surfaces.size() != 1) e = FormatError::BadCount;
+    uint32_t w = 0, h = 0;
+    if (e == FormatError::None) {
+        const TextureSurfaceInfo& info = header.surfaces.front();
+        w = info.width;
+        h = info.height;
+        if (w > static_cast<uint32_t>(target.width) || h > static_cast<uint32_t>(target.height)) {
+            GetErrLog().Writef("texture of %u x %u does not fit its %d x %d surface\n", w, h, target.width,
+                               target.height);
+            target.Clear();
+            MarkSurfaceWritten(target);
+            return 0;
+        }
+        std::vector<uint8_t> scratch;
+        e = ReadTextureSurface(source, info, target.pixels, static_cast<uint32_t>(target.pitch), scratch);
+    }
+    if (e != FormatError::None) {
+        GetErrLog().Writef("texture container refused: %s\n", FormatErrorText(e));
+        target.Clear();
+        MarkSurfaceWritten(target);
+        return 0;
+    }
+    const int32_t iw = static_cast<int32_t>(w), ih = static_cast<int32_t>(h);
+    if (iw < target.pitch) target.FillRect({iw, 0, target.pitch - iw, ih}, 0, 0);
+    if (ih < target.height) target.FillRect({0, ih, target.pitch, target.height - ih}, 0, 0);
+    MarkSurfaceWritten(target);
+    if (outWidth) *outWidth = iw;
+    if (outHeight) *outHeight = ih;
+    return 1;
+}

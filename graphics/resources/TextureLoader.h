@@ -31,3 +31,10 @@ int LoadSurfaceFromResource(int32_t resourceId, CVexorSurface** holder, zngl::IM
 // Returns 1, or 0 when the resource is absent or damaged; after a failure the surface's
 // pixels are unspecified (the caller clears or redraws it).
 int LoadPictureOver(int32_t resourceId, CVexorSurface& target);
+// Reads a container of exactly one surface at the stream's position into an existing
+// surface without allocating one: a picture no larger than the target is decoded at
+// (0, 0) and the rest of the target is cleared; *outWidth and *outHeight receive its
+// size. Returns 1, or 0 when the container is damaged, holds another number of surfaces
+// or is larger than the target (logged; the target is then cleared).
+int ReadTextureInto(zngl::IInputStream* stream, CVexorSurface& target, int32_t* outWidth = nullptr,
+                    int32_t* outHeight = nullptr);

@@ -9,6 +9,7 @@
 #include "graphics/view/ButtonSkin.h"
 #include "tests/ui/WidgetHarness.h"
 #include "ui/ListContextHolder.h"
+#include "ui/widgets/Balloon.h"
 #include "ui/widgets/Dialog.h"
 #include "ui/widgets/WorkSurfaces.h"
 
@@ -363,3 +364,20 @@ TEST_F(DialogTest, TheHelpButtonOpensHelpThroughItsSeam) {
 }
 
 }  // namespace
+
+// With the real balloon installed, the buttons' seam raises it and an opening dialog hides it.
+TEST_F(DialogTest, AnOpeningDialogHidesTheRealBalloon) {
+    BalloonHolder holder;
+    ASSERT_TRUE(CreateBalloonInfo(holder, nullptr));
+    InstallBalloonHooks(&holder);
+    ShowTooltipBalloon({100, 100, 40, 20}, {0, 0}, 0, "hint");
+    EXPECT_TRUE(holder.balloon->IsVisible());
+    EXPECT_EQ(holder.balloon->Kind(), kBalloonTextKind);
+    CVexorDialog d;
+    Make(d, kDialogDecide);
+    d.Open();
+    EXPECT_FALSE(holder.balloon->IsVisible());
+    d.Close();
+    InstallBalloonHooks(nullptr);
+    DestroyBalloonInfo(holder);
+}

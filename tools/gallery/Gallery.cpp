@@ -10,12 +10,14 @@
 // composition and a masked field, a menu of 20 entries with its scroll bar and an open
 // sub-menu, a second message window offering two choices and the message window saying
 // a two-page text with a speaker's name (it waits at the first page; clicks page on).
-// Page 3: an event picture over the loading view's animation. --data names the data folder (default: the sample data of
+// Page 3: an event picture over the loading view's animation. Page 4: officers' faces in
+// the five classes, the marker frames and the tooltip balloon. --data names the data folder (default: the sample data of
 // the build); --frames N ends after N frames (headless runs end after one frame when
 // not given); --screenshot writes the last frame as a PNG file. Headless runs use the
 // virtual clock, 16 ms a frame, so they are reproducible. Exit status 0, 1 when the
 // data or the window could not be opened or the screenshot not written, 2 for a bad
 // command line.
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -41,7 +43,10 @@
 #include "platform/Platform.h"
 #include "platform/VideoSystem.h"
 #include "platform/Window.h"
+#include "graphics/surface/FramedSurface.h"
+#include "ui/widgets/Balloon.h"
 #include "ui/widgets/Buttons.h"
+#include "ui/widgets/FaceCache.h"
 #include "ui/widgets/Dialog.h"
 #include "ui/widgets/EventPicture.h"
 #include "ui/widgets/LoadingView.h"
@@ -61,7 +66,7 @@ namespace {
 
 constexpr int32_t kWidth = 1280;
 constexpr int32_t kHeight = 720;
-constexpr int kPageCount = 3;
+constexpr int kPageCount = 4;
 constexpr int32_t kHeldSets[] = {14, 40, 44, 60, 61, 62, 63, 79, 80, 83, 84, 89, 222};
 
 bool ParseCount(const std::string& text, uint64_t& out) {
@@ -452,6 +457,76 @@ private:
     EventPicture picture_;
 };
 
+// Page 4: 20 officers' faces in all five classes, the marker frames and the balloon as
+// an officer card, a city card and a text.
+class FacePage {
+public:
+    explicit FacePage(zngl::IMemoryAllocator* a) : allocator_(a), root_({0, 0, kWidth, kHeight}, 0, nullptr, a) {}
+    ~FacePage() {
+        for (BalloonHolder& h : balloons_) DestroyBalloonInfo(h);
+        SetFrameBuffer(nullptr);
+        canvas_.ReleaseSurface();
+    }
+    bool Build(CVexorDisplayManager& display) {
+        display.SetTopView(&root_);
+        if (!canvas_.CreateSurface(allocator_, {0, 0}, 0, {kWidth, kHeight}, &root_, true)) return false;
+        canvas_.AddToCurrentScreen();
+        CVexorSurface* c = canvas_.OwnSurface();
+        c->FillRect({0, 0, kWidth, kHeight}, 0xFF202830u, 0);
+        if (!faces_.Initialise(allocator_)) return false;
+        SetFrameBuffer(&faces_);
+        // Each class in a row; class 0 and the items scaled down to fit.
+        struct Row {
+            int32_t variant, y, w, h, perRow;
+        };
+        const Row rows[] = {{0, 8, 45, 64, 20}, {1, 80, 45, 64, 20}, {2, 152, 64, 64, 20}, {3, 224, 32, 32, 20},
+                            {4, 264, 48, 48, 20}};
+        for (const Row& r : rows)
+            for (int32_t i = 0; i < 20; ++i) {
+                FacePicture f;
+                const int32_t face = r.variant == 4 ? i * 11 : i;  // items 8000 + 11i
+                if (!LoadFacePicture(face, r.variant, &f)) continue;
+                c->Blit(f.surface, {8 + i * 68, r.y, r.w, r.h}, f.rect, 255, 0x40404040u, ScaleMode::Bilinear,
+                        BlitOp::Blend);
+            }
+        // The marker frames (sets 33-43 but 40) side by side.
+        for (int32_t k = 0; k < 11; ++k) {
+            if (k == 7 || !LoadImageSet(33 + k)) continue;
+            CVexorSurface* holder = c;
+            BuildFramedSurface(497 + 9 * k, 505 + 9 * k, &holder, {8 + k * 112, 330, 100, 40}, FrameLayout::Auto,
+                               allocator_);
+            ReleaseImageSet(33 + k);
+        }
+        MarkSurfaceWritten(*c);
+        // The balloons: an officer card, a city card and a text.
+        const struct {
+            int32_t kind;
+            VxRect target;
+        } cards[] = {{0, {40, 400, 40, 40}}, {8, {560, 400, 40, 40}}, {kBalloonTextKind, {900, 400, 80, 30}}};
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (!CreateBalloonInfo(balloons_[i], allocator_)) return false;
+            CBalloonInfo& b = *balloons_[i].balloon;
+            b.SetTargetRect(cards[i].target.x, cards[i].target.y, cards[i].target.w, cards[i].target.h);
+            b.SetSide(1);
+            if (cards[i].kind == kBalloonTextKind) b.ShowText("Balloon text");
+            else {
+                b.SetKind(cards[i].kind);
+                b.Refresh();
+            }
+            b.AddToCurrentScreen();
+            b.SetVisible(true);
+        }
+        return true;
+    }
+
+private:
+    zngl::IMemoryAllocator* allocator_;
+    CView root_;
+    CImageSprite canvas_;
+    CVexorFrameBuffer faces_;
+    std::array<BalloonHolder, 3> balloons_{};
+};
+
 void AdvanceClock(void*, uint32_t) { platform::AdvanceVirtualClock(16); }
 
 }  // namespace
@@ -529,6 +604,7 @@ int main(int argc, char** argv) {
             std::unique_ptr<WidgetPage> widgets;
             std::unique_ptr<DialogPage> dialogs;
             std::unique_ptr<PicturePage> pictures;
+            std::unique_ptr<FacePage> faces;
             bool built = false;
             if (frames != 0) SetQuitAfterFrames(frames);
             if (page == 1) {
@@ -538,6 +614,9 @@ int main(int argc, char** argv) {
                 dialogs = std::make_unique<DialogPage>(a);
                 built = dialogs->Build(display);
                 if (built) dialogs->Run();
+            } else if (page == 4) {
+                faces = std::make_unique<FacePage>(a);
+                built = faces->Build(display);
             } else {
                 pictures = std::make_unique<PicturePage>(a);
                 built = pictures->Build(display);

@@ -108,6 +108,18 @@ Bytes BuildImageArchive(const std::vector<Bytes>& containers, const std::vector<
     return out;
 }
 
+Bytes BuildFaceBank(std::span<const Image> pictures, uint32_t firstId, const TextureOptions& options) {
+    std::vector<Bytes> containers;
+    std::vector<PictureRect> rects;
+    containers.reserve(pictures.size());
+    for (std::size_t k = 0; k < pictures.size(); ++k) {
+        const Image& p = pictures[k];
+        containers.push_back(BuildTextureContainer(std::span<const Image>(&p, 1), options));
+        rects.push_back({0, 0, static_cast<uint16_t>(p.width), static_cast<uint16_t>(p.height), static_cast<uint32_t>(k)});
+    }
+    return BuildImageArchive(containers, rects, firstId);
+}
+
 Bytes BuildImageSetDirectory(const std::vector<ImageSetDirRecord>& records) {
     Bytes out;
     PutBytes(out, vxfmt::kImageDirMagic, 4);

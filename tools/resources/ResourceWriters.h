@@ -68,6 +68,10 @@ Bytes BuildTextureContainer(std::span<const Image> images, const TextureOptions&
 Bytes BuildImageSet(std::span<const Image> pictures, uint32_t firstImageId, uint32_t maxSheetSide = 1024,
                     const TextureOptions& options = {});
 
+// A face bank: one "GT1G" container of one surface per picture, picture k on sheet k at
+// (0, 0) with its whole size.
+Bytes BuildFaceBank(std::span<const Image> pictures, uint32_t firstId, const TextureOptions& options = {});
+
 // One font size: glyphs by Shift-JIS code, each cellHeight rows of coverage bytes
 // (0..255), width = cellWidth for codes below 0x100, twice that otherwise.
 struct FontSizeSource {

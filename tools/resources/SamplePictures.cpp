@@ -426,6 +426,8 @@ std::map<int32_t, Bytes> MakeSampleScenePictures() {
         DrawNumber(img, static_cast<uint32_t>(n), 266, 200, 40, 70, Argb(255, 60, 40, 20));
         put(rules[n], img, bgr);
     }
+    // The face banks with the generated portraits and item emblems.
+    out.merge(MakeSampleFaceBanks(SampleWorldFaces()));
     return out;
 }
 
@@ -543,15 +545,62 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
         pics.push_back(fort);
         AddRun(gauges, static_cast<uint32_t>(kSampleGaugeCells), pics);
     }
+    // The marker frames 497-595 (sets 33-43, nine parts each, a colour apiece). Set 40
+    // holds the text button skins in the sample data, so frame 7 (560-568) is left out.
+    for (uint32_t k = 0; k < 11; ++k) {
+        if (k == 7) continue;
+        const uint32_t hue = k * 23;
+        AddRun(make(33 + k, 497 + 9 * k), 497 + 9 * k,
+               NineFrame(6, black, Argb(225, 30 + hue / 2, 40 + (hue * 3) % 90, 90 - hue / 4), gold, darkGold, 2));
+    }
+    // The balloon's card boxes: a nine-part box 642-650 (set 52), a three-part bar 675-677
+    // (set 59), a three-part plate 1162-1164 (set 97), the ability icons 1505-1507 (set 99,
+    // 24 x 24) and the player officer's mark 1086 (set 85, 48 x 24); set 86 holds the
+    // card's separator 1087.
+    AddRun(make(52, 642), 642, NineFrame(6, black, Argb(200, 20, 20, 30), gold, darkGold, 1));
+    AddRun(make(59, 675), 675, ThreeBar(6, 20, black, Argb(230, 60, 50, 30), gold, darkGold));
+    AddRun(make(97, 1162), 1162, ThreeBar(8, 28, black, Argb(230, 30, 40, 60), gold, darkGold));
+    {
+        std::vector<Image> icons;
+        const uint32_t colours[3] = {Argb(255, 200, 60, 50), Argb(255, 60, 120, 210), Argb(255, 60, 170, 80)};
+        for (uint32_t c : colours) {
+            Image icon(24, 24, 0);
+            Fill(icon, 4, 4, 16, 16, c);
+            icons.push_back(icon);
+        }
+        AddRun(make(99, 1505), 1505, icons);
+        Image mark(48, 24, 0);
+        Fill(mark, 2, 2, 44, 20, gold);
+        Fill(mark, 6, 6, 36, 12, Argb(255, 150, 30, 30));
+        AddRun(make(85, 1086), 1086, {mark});
+        Image line(64, 2, gold);
+        AddRun(make(86, 1087), 1087, {line});
+    }
+    // Set 88: the unknown faces.
+    sets.push_back({88, 1317, SampleUnknownFaces()});
     return sets;
 }
 
+std::vector<int32_t> SampleWorldFaces() {
+    std::vector<int32_t> faces;
+    for (int32_t f = 0; f < 360; ++f) faces.push_back(f);
+    for (int32_t f : {1300, 1301, 1306}) faces.push_back(f);
+    return faces;
+}
+
 int32_t SampleImageSetResource(uint32_t setId) {
-    constexpr uint32_t kSets[] = {40, 44, 45, 50, 53, 65, 69, 70, 71, 72, 79, 80, 81, 83, 60, 61, 62, 63, 14, 84, 89, 222};
-    constexpr int32_t kIds[] = {1302, 1303, 1304, 1307, 1309, 1310, 1311, 1313, 1314, 1315, 1325,
-                                1326, 1327, 1328, 1316, 1317, 1318, 1319, 1320, 1321, 1329, 1330};
+    constexpr uint32_t kSets[] = {40, 44, 45, 50, 53, 65, 69, 70, 71, 72, 79, 80, 81, 83, 60, 61, 62, 63, 14, 84, 89, 222, 88};
+    constexpr int32_t kIds[] = {1302, 1303, 1304, 1307, 1309, 1310, 1311, 1313, 1314, 1315, 1325, 1326,
+                                1327, 1328, 1316, 1317, 1318, 1319, 1320, 1321, 1329, 1330, 1331};
     for (std::size_t i = 0; i < std::size(kSets); ++i)
         if (kSets[i] == setId) return kIds[i];
+    // The marker frames' sets 33-43 on 1380-1390; the balloon's boxes 52, 59, 85, 86, 97
+    // and 99 on 1392-1396 and 1398.
+    if (setId >= 33 && setId <= 43 && setId != 40) return static_cast<int32_t>(1380 + setId - 33);
+    constexpr uint32_t kBalloonSets[] = {52, 59, 85, 86, 97, 99};
+    constexpr int32_t kBalloonIds[] = {1392, 1393, 1394, 1395, 1396, 1398};
+    for (std::size_t i = 0; i < std::size(kBalloonSets); ++i)
+        if (kBalloonSets[i] == setId) return kBalloonIds[i];
     return -1;
 }
 

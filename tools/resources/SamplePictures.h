@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <span>
 #include <vector>
 
 #include "tools/resources/ResourceWriters.h"
@@ -35,11 +36,25 @@ std::map<int32_t, Bytes> MakeSampleResources(const WordPainter& painter = {});
 // The big picture resources, built apart because they take a while: the dialogs'
 // backgrounds 300, 301 (1920 x 968) and 302 (1920 x 1440), the ten event pictures
 // (800 x 480, each showing its kind) and the 71 rule illustrations (532 x 400, each
-// showing its number). vexor-mkdata adds them to the sample data.
+// showing its number), and the 23 face banks. vexor-mkdata adds them to the sample data.
 std::map<int32_t, Bytes> MakeSampleScenePictures();
 // Their resource ids: the event pictures by kind, the illustrations by number.
 const std::vector<int32_t>& SampleEventPictureResources();
 const std::vector<int32_t>& SampleRuleIllustrationResources();
+
+// Generated portraits: face number -> a 360 x 512 face whose head, skin, hair, brows,
+// eyes, mouth, beard, headgear, collar and background come from one palette, so that
+// neighbouring numbers differ in every feature; item pictures as 64 x 64 emblems; the
+// unknown faces of image set 88 (1317: 90 x 128, 1318: 360 x 512).
+Image DrawSampleFace(int32_t face);
+Image DrawSampleEmblem(int32_t item);
+std::vector<Image> SampleUnknownFaces();
+// The 23 face banks (resource -> bytes): the given faces and every face of groups 1-4 in
+// the four face sizes (360 x 512, 90 x 128 and square head crops of 64 and 32), and the
+// item pictures. Faces nobody uses keep their places with 1 x 1 pictures.
+std::map<int32_t, Bytes> MakeSampleFaceBanks(std::span<const int32_t> worldFaces);
+// The faces the sample world uses: its officers 0-359 and the visitors 1300, 1301, 1306.
+std::vector<int32_t> SampleWorldFaces();
 
 // The widget pictures' ids.
 inline constexpr int32_t kSampleGaugeCells = 1140;  // four cells (green, red, blue, gold), 10 x 8

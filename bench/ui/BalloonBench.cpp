@@ -1,0 +1,104 @@
+// The tooltip balloon: a Refresh with nothing changed (it only places the balloon) against
+// a full redraw of kind 0 in the same run (goal: at least 50x cheaper). Runs on the sample
+// data (VEXOR_SAMPLE_DATA_DIR): the frame pictures of image set 79.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/FileSystem.h"
+#include "graphics/resources/ImageSet.h"
+#include "graphics/resources/ResourceArchive.h"
+#include "ui/widgets/Balloon.h"
+
+namespace {
+
+struct SampleData {
+    zngl::CFileSystem fs;
+    BalloonHolder holder;
+    bool ok = false;
+    SampleData() {
+        ok = fs.Mount("program", VEXOR_SAMPLE_DATA_DIR) == 0 && OpenResourceArchiveManager(fs) && InitImageSetManager() &&
+             CreateBalloonInfo(holder, nullptr);
+    }
+    ~SampleData() {
+        DestroyBalloonInfo(holder);
+        ShutdownImageSetManager();
+        CloseResourceArchiveManager();
+    }
+};
+SampleData& Data() {
+    static SampleData data;
+    return data;
+}
+
+void BM_Baseline_RedrawKind0(benchmark::State& state) {
+    if (!Data().ok) return state.SkipWithError("no sample data");
+    CBalloonInfo& b = *Data().holder.balloon;
+    b.SetTargetRect(300, 300, 40, 20);
+    b.SetKind(0);
+    for (auto _ : state) {
+        b.MarkDirty();
+        b.Refresh();
+    }
+    state.counters["draws"] = b.DrawCount();
+}
+
+void BM_RefreshUnchanged(benchmark::State& state) {
+    if (!Data().ok) return state.SkipWithError("no sample data");
+    CBalloonInfo& b = *Data().holder.balloon;
+    b.SetTargetRect(300, 300, 40, 20);
+    b.SetKind(0);
+    b.Refresh();
+    const int32_t before = b.DrawCount();
+    for (auto _ : state) b.Refresh();
+    if (b.DrawCount() != before) state.SkipWithError("an unchanged refresh drew");
+}
+
+BENCHMARK(BM_Baseline_RedrawKind0)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_RefreshUnchanged)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            if (r.error_occurred || (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median")) continue;
+            const std::string name = r.benchmark_name();
+            times_[name.substr(0, name.find('/'))] = r.GetAdjustedRealTime() * Scale(r.time_unit);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        Ratio("unchanged refresh / full redraw of kind 0", "BM_RefreshUnchanged", "BM_Baseline_RedrawKind0", 0.02);
+    }
+
+private:
+    static double Scale(benchmark::TimeUnit u) {
+        switch (u) {
+            case benchmark::kNanosecond: return 1e-9;
+            case benchmark::kMicrosecond: return 1e-6;
+            case benchmark::kMillisecond: return 1e-3;
+            default: return 1.0;
+        }
+    }
+    void Ratio(const char* what, const std::string& run, const std::string& base, double goal) {
+        if (!times_.count(run) || !times_.count(base) || times_[base] <= 0) return;
+        const double ratio = times_[run] / times_[base];
+        std::printf("%s: %.4fx (goal <= %gx) %s\n", what, ratio, goal, ratio <= goal ? "met" : "MISSED");
+    }
+    std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,146 @@
+// Face cache costs, each against decoding the same picture's container into a new surface
+// in the same run:
+//   a hit (the face is cached)                       goal: at least 100x faster
+//   a miss of a 64 x 64 face (decoded into its pool)  goal: within 1.2x
+//   a miss of a 360 x 512 face                         goal: within 1.2x (against its own baseline)
+// The misses cycle through more faces than the pool holds (41 of 40, 10 of 9), so every
+// look-up evicts. Runs on the sample data's face banks (VEXOR_SAMPLE_DATA_DIR).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/FileSystem.h"
+#include "engine/InputStream.h"
+#include "engine/MemoryAllocator.h"
+#include "graphics/Surface.h"
+#include "graphics/resources/ImageSet.h"
+#include "graphics/resources/LinkArchiveFormat.h"
+#include "graphics/resources/ResourceArchive.h"
+#include "graphics/resources/TextureLoader.h"
+#include "ui/widgets/FaceCache.h"
+
+namespace {
+
+struct SampleData {
+    zngl::CFileSystem fs;
+    CVexorFrameBuffer fb;
+    bool ok = false;
+    SampleData() {
+        ok = fs.Mount("program", VEXOR_SAMPLE_DATA_DIR) == 0 && OpenResourceArchiveManager(fs) && InitImageSetManager() &&
+             fb.Initialise() && fb.LoadBanks();
+    }
+    ~SampleData() {
+        ShutdownImageSetManager();
+        CloseResourceArchiveManager();
+    }
+};
+SampleData& Data() {
+    static SampleData data;
+    return data;
+}
+
+// The container of a bank's picture, read the way a miss reads it.
+std::vector<uint8_t> Container(int32_t resource, int32_t index) {
+    std::vector<uint8_t> bank;
+    ImageArchiveIndex ix;
+    if (!GetResourceArchiveManager() || !GetResourceArchiveManager()->ReadResource(resource, bank) ||
+        ParseImageArchive(bank, bank.size(), ix) != FormatError::None || static_cast<std::size_t>(index) >= ix.containers.size())
+        return {};
+    const LinkEntry& c = ix.containers[static_cast<std::size_t>(index)];
+    return std::vector<uint8_t>(bank.begin() + static_cast<std::ptrdiff_t>(c.offset),
+                                bank.begin() + static_cast<std::ptrdiff_t>(c.offset + c.size));
+}
+
+void DecodeNew(benchmark::State& state, int32_t resource, int32_t index) {
+    if (!Data().ok) return state.SkipWithError("no sample data");
+    const std::vector<uint8_t> bytes = Container(resource, index);
+    if (bytes.empty()) return state.SkipWithError("no container");
+    for (auto _ : state) {
+        zngl::CByteArrayInputStream in(bytes.data(), 0, bytes.size());
+        CVexorSurface* s = nullptr;
+        int32_t n = 0;
+        ReadTextureContainer(&in, &s, &n, &zngl::GetDefaultAllocator());
+        benchmark::DoNotOptimize(s);
+        DestroySurfaceArray(s, n);
+    }
+}
+void BM_Baseline_Decode64(benchmark::State& state) { DecodeNew(state, 502, 5); }
+void BM_Baseline_Decode360(benchmark::State& state) { DecodeNew(state, 504, 5); }
+
+void BM_Hit(benchmark::State& state) {
+    if (!Data().ok) return state.SkipWithError("no sample data");
+    FacePicture f;
+    Data().fb.GetFace(4005, &f);
+    for (auto _ : state) {
+        Data().fb.GetFace(4005, &f);
+        benchmark::DoNotOptimize(f.surface);
+    }
+}
+
+void Miss(benchmark::State& state, int32_t first, int32_t count) {
+    if (!Data().ok) return state.SkipWithError("no sample data");
+    Data().fb.ResetCache();
+    FacePicture f;
+    int32_t k = 0, failed = 0;
+    for (auto _ : state) {
+        failed += !Data().fb.GetFace(first + k, &f);
+        k = (k + 1) % count;
+    }
+    if (failed) state.SkipWithError("a face was missing");
+}
+void BM_Miss64_Evicting(benchmark::State& state) { Miss(state, 4000, 41); }
+void BM_Miss360_Evicting(benchmark::State& state) { Miss(state, 0, 10); }
+
+BENCHMARK(BM_Baseline_Decode64)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_Hit)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_Miss64_Evicting)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_Baseline_Decode360)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_Miss360_Evicting)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            if (r.error_occurred || (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median")) continue;
+            const std::string name = r.benchmark_name();
+            times_[name.substr(0, name.find('/'))] = r.GetAdjustedRealTime() * Scale(r.time_unit);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        Ratio("hit / decode into a new surface", "BM_Hit", "BM_Baseline_Decode64", 0.01);
+        Ratio("64 x 64 miss / decode into a new surface", "BM_Miss64_Evicting", "BM_Baseline_Decode64", 1.2);
+        Ratio("360 x 512 miss / decode into a new surface", "BM_Miss360_Evicting", "BM_Baseline_Decode360", 1.2);
+    }
+
+private:
+    static double Scale(benchmark::TimeUnit u) {
+        switch (u) {
+            case benchmark::kNanosecond: return 1e-9;
+            case benchmark::kMicrosecond: return 1e-6;
+            case benchmark::kMillisecond: return 1e-3;
+            default: return 1.0;
+        }
+    }
+    void Ratio(const char* what, const std::string& run, const std::string& base, double goal) {
+        if (!times_.count(run) || !times_.count(base) || times_[base] <= 0) return;
+        const double ratio = times_[run] / times_[base];
+        std::printf("%s: %.4fx (goal <= %gx) %s\n", what, ratio, goal, ratio <= goal ? "met" : "MISSED");
+    }
+    std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,136 @@
+// The tooltip balloon: sizes, placement on each side and at the screen's edges, refresh
+// that draws only on change, the text cut and the buttons' seam.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "graphics/Surface.h"
+#include "tests/ui/WidgetHarness.h"
+#include "ui/widgets/Balloon.h"
+#include "ui/widgets/Buttons.h"
+
+namespace {
+
+constexpr uint32_t kFrame = 0xFF3060A0u;
+
+class BalloonTest : public WidgetHarness {
+protected:
+    void SetUp() override {
+        std::vector<restools::Image> frame(9, SolidPicture(8, 8, kFrame));
+        images_.AddSet(79, 774, std::move(frame));
+        ASSERT_TRUE(images_.Start());
+        ASSERT_TRUE(CreateBalloonInfo(holder_, nullptr));
+    }
+    void TearDown() override {
+        InstallBalloonHooks(nullptr);
+        DestroyBalloonInfo(holder_);
+    }
+    CBalloonInfo& B() { return *holder_.balloon; }
+
+    WidgetImageFolder images_;
+    BalloonHolder holder_;
+};
+
+}  // namespace
+
+TEST(BalloonSizes, EveryKind) {
+    const struct {
+        int32_t kind, w, h;
+    } cases[] = {{0, 376, 128}, {1, 376, 152}, {2, 324, 200}, {8, 249, 44},  {12, 438, 120},
+                 {16, 226, 44}, {17, 324, 266}, {18, 244, 340}, {19, 266, 65}, {20, 508, 132},
+                 {26, 306, 138}, {28, 0, 0},     {-1, 0, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(BalloonKindSize(c.kind).w, c.w) << c.kind;
+        EXPECT_EQ(BalloonKindSize(c.kind).h, c.h) << c.kind;
+    }
+    EXPECT_EQ(BalloonTextSize("abc").w, 54);
+    EXPECT_EQ(BalloonTextSize("\x8C\x88\x92\xE8").w, 24 + 10 * 4);  // two double-byte characters: 4 cells
+    EXPECT_EQ(BalloonTextSize("").h, 44);
+}
+
+TEST_F(BalloonTest, PlacesOnEachSideAndStaysOnScreen) {
+    B().SetTargetRect(400, 300, 100, 40);
+    B().SetGap(5, 6);
+    const BalloonSize s{200, 44};
+    const struct {
+        int32_t side, x, y;
+    } cases[] = {
+        {0, 400 + 5 + (100 - 200) / 2, 300 - 6 - 44 - 2},
+        {1, 400 + 5 + (100 - 200) / 2, 300 + 40 + 6 + 2},
+        {2, 400 - 5 - 2 - 200, 300 + 6 + (40 - 44) / 2},
+        {3, 400 + 100 + 5 + 2, 300 + 6 + (40 - 44) / 2},
+    };
+    for (const auto& c : cases) {
+        B().SetSide(c.side);
+        const VxPoint p = B().Place(s, kW, kH);
+        EXPECT_EQ(p.x, c.x) << c.side;
+        EXPECT_EQ(p.y, c.y) << c.side;
+    }
+    // At the right edge the balloon's right edge meets the screen's; at the top it stays at 0.
+    B().SetTargetRect(1000, 2, 20, 20);
+    B().SetSide(3);
+    EXPECT_EQ(B().Place(s, kW, kH).x, kW - 200);
+    B().SetSide(0);
+    EXPECT_EQ(B().Place(s, kW, kH).y, 0);
+    B().SetTargetRect(-300, 560, 20, 20);
+    B().SetSide(1);
+    EXPECT_EQ(B().Place(s, kW, kH).x, 0);
+    EXPECT_EQ(B().Place(s, kW, kH).y, kH - 44);
+}
+
+TEST_F(BalloonTest, RefreshDrawsOnlyOnChange) {
+    B().SetTargetRect(100, 100, 50, 20);
+    B().SetKind(0);
+    B().Refresh();
+    EXPECT_EQ(B().DrawCount(), 1);
+    EXPECT_EQ(B().CurrentSize().w, 376);
+    B().SetTargetRect(200, 100, 50, 20);
+    B().Refresh();  // unchanged: only moves
+    EXPECT_EQ(B().DrawCount(), 1);
+    EXPECT_EQ(B().Rect().x, 200 + (50 - 376) / 2 < 0 ? 0 : 200 + (50 - 376) / 2);
+    int subject = 0;
+    B().SetSubject(&subject, 1);
+    B().Refresh();
+    EXPECT_EQ(B().DrawCount(), 2);
+    B().MarkDirty();
+    B().Refresh();
+    EXPECT_EQ(B().DrawCount(), 3);
+    B().ShowText("abc");
+    B().ShowText("abc");
+    EXPECT_EQ(B().DrawCount(), 4);
+    B().ShowText("abd");
+    EXPECT_EQ(B().DrawCount(), 5);
+    // Kind -1 clears the content.
+    B().SetKind(-1);
+    B().Refresh();
+    EXPECT_EQ(B().CurrentSize().w, 0);
+    EXPECT_EQ(*B().ContentSurface()->PixelAt(2, 2), 0u);
+}
+
+TEST_F(BalloonTest, TextKeepsTwentyBytesAndWholeCharacters) {
+    B().ShowText("abcdefghijklmnopqrstuvwxy");  // 25 characters
+    EXPECT_STREQ(B().Text(), "abcdefghijklmnopqrst");
+    EXPECT_EQ(B().Kind(), kBalloonTextKind);
+    // A double-byte character across byte 20 is dropped whole.
+    std::string t(19, 'a');
+    t += "\x8C\x88";
+    B().ShowText(t.c_str());
+    EXPECT_EQ(std::strlen(B().Text()), 19u);
+    B().ShowText(nullptr);
+    EXPECT_STREQ(B().Text(), "");
+}
+
+TEST_F(BalloonTest, ButtonsRaiseAndHideTheBalloon) {
+    InstallBalloonHooks(&holder_);
+    ShowTooltipBalloon({300, 200, 80, 30}, {0, 4}, 0, "hint");
+    EXPECT_TRUE(B().IsVisible());
+    EXPECT_EQ(B().Kind(), kBalloonTextKind);
+    EXPECT_STREQ(B().Text(), "hint");
+    Step();
+    // The frame's colour is shown inside the balloon's rectangle.
+    const VxRect r = B().Rect();
+    EXPECT_TRUE(PixelIs(r.x + r.w / 2, r.y + 2, kFrame));
+    HideTooltipBalloon();
+    EXPECT_FALSE(B().IsVisible());
+}
