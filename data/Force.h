@@ -275,6 +275,7 @@ public:
     // Copies both record blocks out of / into a caller's buffer: the main
     // block first, the state block kBlockBytes further (nothing for null).
     static constexpr uint32_t kCopyBytes = kBlockBytes + kStateBlockBytes;
+    using TForceElement::CopyRecordsFrom;  // the element-to-element copy stays visible
     void CopyRecordsTo(uint8_t* buffer) {
         if (!buffer) return;
         CopyRecordsOut(buffer);
