@@ -19,7 +19,6 @@ namespace battle {
 
 namespace {
 CUnitFormation& U(BtlNode* n) { return *static_cast<CUnitFormation*>(n->item); }
-uint32_t Bit(const CUnitFormation& u) { return 1u << (u.unitIndex & 31); }
 int32_t KindCode(int32_t kind) { return kind == kBtlObjHeadQuarters ? 0 : kind == kBtlObjFort ? 1 : kind == kBtlObjGate ? 2 : 3; }
 bool IsOwnFort(const IBtlFocusableObj* o, int32_t side) { return o && o->GetKind() == kBtlObjFort && o->GetSide() == side; }
 void DropTargeted(BtlList& free) {
@@ -465,6 +464,10 @@ void CBtlAlgoDefenceSuicide::Sortie(int32_t side, bool everyCandidate) {
 
 void CBtlAlgoDefenceSuicide::PrepareUnits(int32_t side) {
     SlotEntered(*world, "Suicide", "PrepareUnits");
+    PrepareSuicideUnits(side, false);
+}
+
+void CBtlAlgoDefenceSuicide::PrepareSuicideUnits(int32_t side, bool everyCandidate) {
     AssignUnitsToPoints(side);
     for (BtlNode* n = ownUnits.Head(); n; n = n->next)
         if (U(n).attackType == 2) {
@@ -478,7 +481,7 @@ void CBtlAlgoDefenceSuicide::PrepareUnits(int32_t side) {
         GuardWeakGates(side);
     SendGarrison(side);
     DefendHeadquarters(side);
-    Sortie(side, false);
+    Sortie(side, everyCandidate);
 }
 
 void CBtlAlgoDefenceSuicide::AssignTargets(int32_t side) {
@@ -503,20 +506,7 @@ void CBtlAlgoDefenceSuicide::AssignTargets(int32_t side) {
 
 void CBtlAlgoDefenceSuicide_R::PrepareUnits(int32_t side) {
     SlotEntered(*world, "Suicide_R", "PrepareUnits");
-    AssignUnitsToPoints(side);
-    for (BtlNode* n = ownUnits.Head(); n; n = n->next)
-        if (U(n).attackType == 2) {
-            U(n).aiPointId = 0;
-            U(n).aiGoal = GetHeadquarters(*world, side);
-        }
-    RetreatWeakUnits(side);
-    if (world->map->IsPhaseHeld(side))
-        WithdrawIntoHeadquarters(side);
-    else
-        GuardWeakGates(side);
-    SendGarrison(side);
-    DefendHeadquarters(side);
-    Sortie(side, true);
+    PrepareSuicideUnits(side, true);
 }
 
 void CBtlAlgoDefenceSuicide_R::AssignTargets(int32_t side) {

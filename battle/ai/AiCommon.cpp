@@ -50,6 +50,15 @@ const AiRoute*& CBtlAlgoCommon::MovePoint(const CUnitFormation& u) {
 int32_t CBtlAlgoCommon::Level(int32_t side) const { return world->manager->level[static_cast<std::size_t>(side & 1)]; }
 int32_t CBtlAlgoCommon::SideType(int32_t side) const { return world->manager->type[static_cast<std::size_t>(side & 1)]; }
 
+void CBtlAlgoCommon::HandOutLeftoverUnits(BtlList& listed, bool ascending, int64_t left) {
+    listed.SortByKey(ascending);
+    for (BtlNode* l = listed.Head(); l && left > 0; l = l->next) {
+        if ((l->key & 0xff) == 255) continue;
+        ++pointSlots[static_cast<std::size_t>(l->key & 0xff)].wanted;
+        --left;
+    }
+}
+
 void CBtlAlgoCommon::SetTarget(CUnitFormation& u, IBtlFocusableObj* t, int32_t timer) {
     u.aiTarget = t;
     if (!(u.aiFlags & kAiKeep)) u.aiTimer = timer;

@@ -252,15 +252,7 @@ void CBtlAlgoOffenceConverged::DistributeToPoints(int32_t side) {
         sorted.Add(map.points[static_cast<std::size_t>(i)].priority[static_cast<std::size_t>(p)] << 8 | i, q->item, false);
         if (map.points[static_cast<std::size_t>(i)].flags & kPointSortie) sortie = true;
     }
-    if (!sortie && sum < units) {
-        sorted.SortByKey(false);
-        int64_t left = units - sum;
-        for (BtlNode* l = sorted.Head(); l && left > 0; l = l->next) {
-            if ((l->key & 0xff) == 255) continue;
-            ++pointSlots[static_cast<std::size_t>(l->key & 0xff)].wanted;
-            --left;
-        }
-    }
+    if (!sortie && sum < units) HandOutLeftoverUnits(sorted, false, units - sum);
     sorted.Clear();
 }
 

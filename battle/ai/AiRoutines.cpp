@@ -708,15 +708,7 @@ void CBtlAlgoCommon::CommonDistributeToPoints(int32_t side, bool besieged) {
         listed.Add(pt.priority[static_cast<std::size_t>(phase)] << 8 | idx, p->item, false);
         if (pt.flags & kPointSortie) sortie = true;
     }
-    if (!sortie) {
-        listed.SortByKey(true);
-        int64_t left = units - sum;
-        for (BtlNode* l = listed.Head(); l && left > 0; l = l->next) {
-            if ((l->key & 0xff) == 255) continue;
-            ++pointSlots[static_cast<std::size_t>(l->key & 0xff)].wanted;
-            --left;
-        }
-    }
+    if (!sortie) HandOutLeftoverUnits(listed, true, units - sum);
     listed.Clear();
 }
 

@@ -261,6 +261,9 @@ public:
     const AiRoute*& MovePoint(const CUnitFormation& u);
     int32_t Level(int32_t side) const;
     int32_t SideType(int32_t side) const;
+    // Hands `left` more units to the listed points, one each, in the order of their
+    // keys (priority << 8 | point); entries of point 255 take none.
+    void HandOutLeftoverUnits(BtlList& listed, bool ascending, int64_t left);
 
     int32_t scratch = 0;
     BtlList ownUnits;
@@ -337,6 +340,10 @@ public:
     void AssignTargets(int32_t side) override;
     void Sortie(int32_t side, bool everyCandidate);
     const AiRoute* rallyObject = nullptr;
+
+protected:
+    // The shared preparation; the variant that sorties with every candidate passes true.
+    void PrepareSuicideUnits(int32_t side, bool everyCandidate);
 };
 class CBtlAlgoDefenceSuicide_R : public CBtlAlgoDefenceSuicide {
 public:

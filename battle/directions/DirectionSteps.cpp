@@ -13,8 +13,6 @@ constexpr int32_t kHidingTactic = 28;
 constexpr int32_t kBlockingPlan = 10;
 // Balance parameter: divisor of the officers' share of a plan's strength.
 constexpr int32_t kPlanStrengthDivisor = 203;
-// Leader skill that adds the commander's intelligence to his side's plan.
-constexpr int32_t kPlanSkill = 18;
 // Effect animation over a unit that leaves the fight, and over a routed unit.
 constexpr int32_t kLeaveEffect = 25;
 constexpr int32_t kRoutEffect = 5;

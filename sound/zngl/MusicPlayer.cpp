@@ -414,8 +414,10 @@ bool CSoundATStreamPlayer::StepRamps(uint32_t now) {
         fade_.waitForStream = false;
         fade_.start = now;
     }
-    const bool level = fade_.Step(now) | volume_.Step(now);
-    if (level) ApplyLevels();
+    // Both ramps step every time, whichever of them changed.
+    const bool faded = fade_.Step(now);
+    const bool levelled = volume_.Step(now);
+    if (faded || levelled) ApplyLevels();
     if (pitch_.Step(now)) engine_->SetPitch(pitch_.value);
     if (stopping_ && kind_ != 0 && !fade_.running && fade_.value <= 0.0f) engine_->StopAll();
     return fade_.running || volume_.running || pitch_.running;

@@ -473,7 +473,9 @@ TEST_F(BattleAiRules, EachBehaviourRunsItsOwnSlotsAndInheritsTheRest) {
         EXPECT_EQ(owners("AssignTargets"), std::vector<std::string>{r.assign});
         EXPECT_EQ(owners("AfterOrders"), std::vector<std::string>{r.after});
         EXPECT_EQ(owners("UseTactics"), std::vector<std::string>{r.type == 12 ? "Wait" : "Common"});
-        if (r.type == 6) EXPECT_EQ(owners("RetreatWeakUnits"), std::vector<std::string>{"Fort"});
+        if (r.type == 6) {
+            EXPECT_EQ(owners("RetreatWeakUnits"), std::vector<std::string>{"Fort"});
+        }
         if (r.type == 0) {
             EXPECT_TRUE(b->pointQueue.Empty()) << "Assult holds no points";
             EXPECT_TRUE(b->pointList.Empty());

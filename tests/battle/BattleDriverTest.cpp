@@ -311,8 +311,12 @@ TEST_F(BattlefieldCityTest, DurabilitiesGoBackWithTheFloorAndTheMaxima) {
         WriteBackBattlefieldCity(*db, objects, mapCode, cityId, r.attackerWon);
         for (std::size_t i = 0; i < gates.size() && i < 3; ++i)
             EXPECT_EQ(city.Get(gateWords, static_cast<int>(i)), std::clamp(std::max(r.value, r.low), 0, gateMax)) << i;
-        if (mainGate) EXPECT_EQ(city.Get(pass), std::clamp(std::max(r.value, r.low), 0, passMax));
-        if (large) EXPECT_EQ(city.Get(keep), std::clamp(std::max(r.value, r.low), 0, keepMax));
+        if (mainGate) {
+            EXPECT_EQ(city.Get(pass), std::clamp(std::max(r.value, r.low), 0, passMax));
+        }
+        if (large) {
+            EXPECT_EQ(city.Get(keep), std::clamp(std::max(r.value, r.low), 0, keepMax));
+        }
         for (std::size_t i = 0; i < small.size() && i < 5; ++i)
             EXPECT_EQ(city.Get(postWords, static_cast<int>(i)), std::clamp(std::max(r.value, r.smallLow), 0, postMax)) << i;
     }

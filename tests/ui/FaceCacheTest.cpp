@@ -72,7 +72,9 @@ TEST(FaceDescriptors, GroupsHoldTheirNumbers) {
         ASSERT_LT(d.group, 5);
         ++perGroup[d.group];
         EXPECT_TRUE(seen.insert({d.group, d.index}).second) << "face " << face;
-        if (d.group == 0) EXPECT_EQ(d.index, face);
+        if (d.group == 0) {
+            EXPECT_EQ(d.index, face);
+        }
     }
     EXPECT_EQ(perGroup[0], 1762);
     EXPECT_EQ(perGroup[1], 4);

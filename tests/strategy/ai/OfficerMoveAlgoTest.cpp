@@ -102,7 +102,9 @@ TEST_F(AiOfficerMoves, MovesSingleOfficersBetweenCitiesOfTheDistrict) {
     }
     // The fronts (both next to a force they may attack) keep a free officer.
     for (const int c : {0, 2})
-        if (freeBefore[c] > 0) EXPECT_GE(FreeOfficers(c), 1) << "city " << c;
+        if (freeBefore[c] > 0) {
+            EXPECT_GE(FreeOfficers(c), 1) << "city " << c;
+        }
 }
 
 TEST_F(AiOfficerMoves, ACityBeforeItsAvailabilityMonthGivesNobody) {

@@ -111,7 +111,9 @@ TEST_F(Explanations, TheTurnStartExplanationCarriesItsParameter) {
     SetParam(446, 7);
     ASSERT_EQ(Explain(*db, 0, Explanation::TurnStartC), 1);
     for (const auto& e : messages.entries)
-        if (e.kind == CRecordingMessageService::Kind::Rule) EXPECT_NE(e.text.find("n0=7"), std::string::npos);
+        if (e.kind == CRecordingMessageService::Kind::Rule) {
+            EXPECT_NE(e.text.find("n0=7"), std::string::npos);
+        }
 }
 
 TEST_F(Explanations, TheNegotiationIsExplainedByTheRightSpeaker) {

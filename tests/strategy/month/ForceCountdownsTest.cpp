@@ -217,9 +217,11 @@ TEST_F(ReserveDrain, TheTargetsCitiesLoseTheirShareAndThePlayerIsTold) {
         ApplyHisaku20Drain(ctx, 0);
         EXPECT_EQ(City(city).Get(CityField::wounded), c.after) << c.reserve;
         ASSERT_EQ(Shown(10022), c.told) << c.reserve;
-        if (c.told) EXPECT_EQ(messages.entries.back().text, "m10022 P" + std::to_string(Ruler(1)) + "@0 P" +
-                                                              std::to_string(Ruler(0)) + "@1 C" + std::to_string(city) +
-                                                              "@0 H20@0 n0=1 n1=1");
+        if (c.told) {
+            EXPECT_EQ(messages.entries.back().text, "m10022 P" + std::to_string(Ruler(1)) + "@0 P" +
+                                                        std::to_string(Ruler(0)) + "@1 C" + std::to_string(city) +
+                                                        "@0 H20@0 n0=1 n1=1");
+        }
     }
 }
 
