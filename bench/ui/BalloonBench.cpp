@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ui/RatioReport.h"
 #include "engine/FileSystem.h"
 #include "graphics/resources/ImageSet.h"
 #include "graphics/resources/ResourceArchive.h"
@@ -60,45 +61,9 @@ void BM_RefreshUnchanged(benchmark::State& state) {
 BENCHMARK(BM_Baseline_RedrawKind0)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_RefreshUnchanged)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.error_occurred || (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median")) continue;
-            const std::string name = r.benchmark_name();
-            times_[name.substr(0, name.find('/'))] = r.GetAdjustedRealTime() * Scale(r.time_unit);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        Ratio("unchanged refresh / full redraw of kind 0", "BM_RefreshUnchanged", "BM_Baseline_RedrawKind0", 0.02);
-    }
-
-private:
-    static double Scale(benchmark::TimeUnit u) {
-        switch (u) {
-            case benchmark::kNanosecond: return 1e-9;
-            case benchmark::kMicrosecond: return 1e-6;
-            case benchmark::kMillisecond: return 1e-3;
-            default: return 1.0;
-        }
-    }
-    void Ratio(const char* what, const std::string& run, const std::string& base, double goal) {
-        if (!times_.count(run) || !times_.count(base) || times_[base] <= 0) return;
-        const double ratio = times_[run] / times_[base];
-        std::printf("%s: %.4fx (goal <= %gx) %s\n", what, ratio, goal, ratio <= goal ? "met" : "MISSED");
-    }
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return benchratio::RunWithRatios(argc, argv,
+        {{"unchanged refresh / full redraw of kind 0", "BM_RefreshUnchanged", "BM_Baseline_RedrawKind0", 0.02}});
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ui/RatioReport.h"
 #include "engine/FileSystem.h"
 #include "engine/MemoryAllocator.h"
 #include "graphics/Surface.h"
@@ -234,50 +235,12 @@ BENCHMARK(BM_LoadingFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Baseline_DrawField)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_TypeCharacter)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// Prints each case against its baseline from this run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            // With repetitions the median counts; single runs count as they come.
-            if (r.error_occurred || (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median")) continue;
-            const std::string name = r.benchmark_name();
-            times_[name.substr(0, name.find('/'))] = r.GetAdjustedRealTime() * Scale(r.time_unit);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        Ratio("message page / DrawText", "BM_MessagePage", "BM_Baseline_DrawPage", 1.5);
-        Ratio("dialog open and close / 1920 x 968 copy", "BM_DialogOpenClose", "BM_Baseline_CopyPicture", 12.0);
-        Ratio("loading frame / 960 x 188 blend", "BM_LoadingFrame", "BM_Baseline_Blend960x188", 6.0);
-        Ratio("typed character / DrawText of the field", "BM_TypeCharacter", "BM_Baseline_DrawField", 2.0);
-    }
-
-private:
-    static double Scale(benchmark::TimeUnit u) {
-        switch (u) {
-            case benchmark::kNanosecond: return 1e-9;
-            case benchmark::kMicrosecond: return 1e-6;
-            case benchmark::kMillisecond: return 1e-3;
-            default: return 1.0;
-        }
-    }
-    void Ratio(const char* what, const std::string& run, const std::string& base, double goal) {
-        if (!times_.count(run) || !times_.count(base) || times_[base] <= 0) return;
-        const double ratio = times_[run] / times_[base];
-        std::printf("%s: %.4fx (goal <= %gx) %s\n", what, ratio, goal, ratio <= goal ? "met" : "MISSED");
-    }
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return benchratio::RunWithRatios(argc, argv,
+        {{"message page / DrawText", "BM_MessagePage", "BM_Baseline_DrawPage", 1.5},
+         {"dialog open and close / 1920 x 968 copy", "BM_DialogOpenClose", "BM_Baseline_CopyPicture", 12.0},
+         {"loading frame / 960 x 188 blend", "BM_LoadingFrame", "BM_Baseline_Blend960x188", 6.0},
+         {"typed character / DrawText of the field", "BM_TypeCharacter", "BM_Baseline_DrawField", 2.0}});
 }

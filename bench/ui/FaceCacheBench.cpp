@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ui/RatioReport.h"
 #include "engine/FileSystem.h"
 #include "engine/InputStream.h"
 #include "engine/MemoryAllocator.h"
@@ -100,47 +101,11 @@ BENCHMARK(BM_Miss64_Evicting)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Baseline_Decode360)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Miss360_Evicting)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.error_occurred || (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median")) continue;
-            const std::string name = r.benchmark_name();
-            times_[name.substr(0, name.find('/'))] = r.GetAdjustedRealTime() * Scale(r.time_unit);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        Ratio("hit / decode into a new surface", "BM_Hit", "BM_Baseline_Decode64", 0.01);
-        Ratio("64 x 64 miss / decode into a new surface", "BM_Miss64_Evicting", "BM_Baseline_Decode64", 1.2);
-        Ratio("360 x 512 miss / decode into a new surface", "BM_Miss360_Evicting", "BM_Baseline_Decode360", 1.2);
-    }
-
-private:
-    static double Scale(benchmark::TimeUnit u) {
-        switch (u) {
-            case benchmark::kNanosecond: return 1e-9;
-            case benchmark::kMicrosecond: return 1e-6;
-            case benchmark::kMillisecond: return 1e-3;
-            default: return 1.0;
-        }
-    }
-    void Ratio(const char* what, const std::string& run, const std::string& base, double goal) {
-        if (!times_.count(run) || !times_.count(base) || times_[base] <= 0) return;
-        const double ratio = times_[run] / times_[base];
-        std::printf("%s: %.4fx (goal <= %gx) %s\n", what, ratio, goal, ratio <= goal ? "met" : "MISSED");
-    }
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return benchratio::RunWithRatios(argc, argv,
+        {{"hit / decode into a new surface", "BM_Hit", "BM_Baseline_Decode64", 0.01},
+         {"64 x 64 miss / decode into a new surface", "BM_Miss64_Evicting", "BM_Baseline_Decode64", 1.2},
+         {"360 x 512 miss / decode into a new surface", "BM_Miss360_Evicting", "BM_Baseline_Decode360", 1.2}});
 }

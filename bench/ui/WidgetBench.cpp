@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ui/RatioReport.h"
 #include "engine/FileSystem.h"
 #include "engine/MemoryAllocator.h"
 #include "graphics/Surface.h"
@@ -185,49 +186,11 @@ BENCHMARK(BM_Baseline_FullRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HoverFrame_200Buttons)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Gauges40)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Prints each case against its baseline from this run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            // With repetitions the median counts; single runs count as they come.
-            if (r.error_occurred || (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median")) continue;
-            const std::string name = r.benchmark_name();
-            times_[name.substr(0, name.find('/'))] = r.GetAdjustedRealTime() * Scale(r.time_unit);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        Ratio("caption change / DrawText", "BM_CaptionChange", "BM_Baseline_DrawCaption", 10.0);
-        Ratio("hover frame, 200 buttons / full redraw", "BM_HoverFrame_200Buttons", "BM_Baseline_FullRedraw", 0.05);
-        Ratio("40 gauges / full redraw", "BM_Gauges40", "BM_Baseline_FullRedraw", 0.25);
-    }
-
-private:
-    static double Scale(benchmark::TimeUnit u) {
-        switch (u) {
-            case benchmark::kNanosecond: return 1e-9;
-            case benchmark::kMicrosecond: return 1e-6;
-            case benchmark::kMillisecond: return 1e-3;
-            default: return 1.0;
-        }
-    }
-    void Ratio(const char* what, const std::string& run, const std::string& base, double goal) {
-        if (!times_.count(run) || !times_.count(base) || times_[base] <= 0) return;
-        const double ratio = times_[run] / times_[base];
-        std::printf("%s: %.4fx (goal <= %gx) %s\n", what, ratio, goal, ratio <= goal ? "met" : "MISSED");
-    }
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return benchratio::RunWithRatios(argc, argv,
+        {{"caption change / DrawText", "BM_CaptionChange", "BM_Baseline_DrawCaption", 10.0},
+         {"hover frame, 200 buttons / full redraw", "BM_HoverFrame_200Buttons", "BM_Baseline_FullRedraw", 0.05},
+         {"40 gauges / full redraw", "BM_Gauges40", "BM_Baseline_FullRedraw", 0.25}});
 }
