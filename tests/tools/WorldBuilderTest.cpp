@@ -131,8 +131,9 @@ TEST(WorldBuilder, ForcesRulersDistrictsAndOfficersAgree) {
             EXPECT_EQ(city->Get(CityField::district), p->Get(PersonField::district));
         }
     }
-    // Beside them: the six tribes' rulers and officers (1350-1373) and reserves (five each).
-    EXPECT_EQ(officers, o.officerCount + 24 + 30);
+    // Beside them: the six tribes' rulers and officers (1350-1373), reserves (five each)
+    // and the three special visitors.
+    EXPECT_EQ(officers, o.officerCount + 24 + 30 + (o.specialVisitors ? 3 : 0));
 }
 
 TEST(ContainerWriter, LayoutAndScrambling) {

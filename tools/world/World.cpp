@@ -86,10 +86,14 @@ void SetRecordName(uint8_t* record, std::size_t room, const std::string& utf8) {
 
 }  // namespace
 
-WorldOptions StandardWorldOptions() { return WorldOptions{}; }
+WorldOptions StandardWorldOptions() {
+    WorldOptions o;
+    o.specialVisitors = true;  // the standard world has the three special visitors
+    return o;
+}
 
 WorldOptions CommandWorldOptions() {
-    WorldOptions o;
+    WorldOptions o = StandardWorldOptions();
     o.hiddenInSearchedCities = true;
     o.planStratagemFields = true;
     o.itemsOfEveryEffect = true;
