@@ -29,15 +29,15 @@ struct Line {
     int32_t picture;
 };
 
-struct ExplanationSpec {
+struct ExplanationEntry {
     int32_t sound = 0;         // 0 none
     int32_t month = -1;        // the elapsed months it needs, -1 any
     int32_t numberParam = -1;  // a balance parameter as number 0 of every line
     std::vector<Line> lines;
 };
 
-const ExplanationSpec& Spec(Explanation e) {
-    static const std::array<ExplanationSpec, 16> specs{{
+const ExplanationEntry& EntryOf(Explanation e) {
+    static const std::array<ExplanationEntry, 16> entries{{
         {18, 0, -1, {{11514, -1}, {11515, 0}, {11516, 1}, {11517, 22}}},
         {18, -1, -1, {{11518, 5}, {11519, -1}, {11520, 2}, {11521, -1}, {11522, 3}, {11523, -1}, {11524, 4}}},
         {0, -1, -1, {{11525, -1}, {11526, 6}, {11527, 7}}},
@@ -55,7 +55,7 @@ const ExplanationSpec& Spec(Explanation e) {
         {0, -1, 446, {{11562, -1}, {11563, 24}}},
         {0, -1, -1, {{5164, -1}, {5165, 25}, {5166, 26}, {5167, 27}, {5168, 28}, {5169, -1}}},
     }};
-    return specs[static_cast<std::size_t>(e)];
+    return entries[static_cast<std::size_t>(e)];
 }
 
 constexpr std::array<Explanation, 10> kBasics{Explanation::FirstMonth,   Explanation::TurnStart,
@@ -80,19 +80,19 @@ int32_t PlayerRuler(CGameData& db, int32_t force) {
 
 bool Due(CGameData& db, int32_t force, Explanation e) {
     if (!AdviceOn() || IsExplained(db, e) || PlayerRuler(db, force) < 0) return false;
-    const int32_t month = Spec(e).month;
+    const int32_t month = EntryOf(e).month;
     return month < 0 || db.GetProgress(ProgressField::monthCounter) == month;
 }
 
 void Tell(CGameData& db, Explanation e, int32_t speaker, int32_t ruler) {
-    const ExplanationSpec& spec = Spec(e);
-    if (spec.sound) PlaySound(spec.sound);
+    const ExplanationEntry& entry = EntryOf(e);
+    if (entry.sound) PlaySound(entry.sound);
     OpenRuleMessage();
     const CPerson* advisor = FindPerson(db, speaker);
-    for (const Line& line : spec.lines) {
+    for (const Line& line : entry.lines) {
         RuleRequest r;
         MakeMessageObj3(r, line.message, OfficerRecord(speaker), OfficerRecord(ruler), kNoRecord);
-        if (spec.numberParam >= 0) r.Number(0, GetAdjustParamValue(spec.numberParam));
+        if (entry.numberParam >= 0) r.Number(0, GetAdjustParamValue(entry.numberParam));
         if (e == Explanation::CityDevelopment && (line.message == 5165 || line.message == 5168))
             SetTagObject(r, {RecordKind::CityTech, kCityTechnology}, 0);
         const std::string text = RuleRequestText(db, r);
