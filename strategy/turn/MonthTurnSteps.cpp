@@ -1,0 +1,25 @@
+#include "strategy/turn/MonthTurnSteps.h"
+
+#include "strategy/ForceMapService.h"
+
+namespace {
+MonthTurnSteps g_steps;
+}  // namespace
+
+bool CHeadlessMonthScreenProvider::CreateForceMap(CGameData&, int32_t, std::unique_ptr<IForceMap>& out) {
+    out.reset();
+    return true;
+}
+
+bool MonthScreen::Open(CGameData& db, int32_t city) {
+    Close();
+    std::unique_ptr<IForceMap> made;
+    if (!provider_->CreateForceMap(db, city, made)) return false;
+    map_ = std::move(made);
+    return true;
+}
+
+void MonthScreen::Close() { map_.reset(); }
+
+void SetMonthTurnSteps(const MonthTurnSteps& steps) { g_steps = steps; }
+const MonthTurnSteps& GetMonthTurnSteps() { return g_steps; }

@@ -1,0 +1,65 @@
+// The month's screen and the steps of a force's turn that the month's turn
+// walk calls. The walk owns the screen through a MonthScreen; a step that
+// must re-create the screen (a battle tears the strategy phase down, a
+// display-mode change) does so through the holder, so nobody keeps a pointer
+// to a map that was deleted. The program installs the real turn steps;
+// tests install recording ones.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+class CGameData;
+class IForceMap;
+
+// Makes the month's force map. The headless provider makes no map by design
+// (the turns then run without display and without waits): it answers true
+// with a null map. False means the screen could not be made.
+class IMonthScreenProvider {
+public:
+    virtual ~IMonthScreenProvider() = default;
+    virtual bool CreateForceMap(CGameData& db, int32_t city, std::unique_ptr<IForceMap>& out) = 0;
+};
+
+// The headless provider: no screen.
+class CHeadlessMonthScreenProvider final : public IMonthScreenProvider {
+public:
+    bool CreateForceMap(CGameData& db, int32_t city, std::unique_ptr<IForceMap>& out) override;
+};
+
+// The one owner of the month's force map.
+class MonthScreen {
+public:
+    explicit MonthScreen(IMonthScreenProvider& provider) : provider_(&provider) {}
+    MonthScreen(const MonthScreen&) = delete;
+    MonthScreen& operator=(const MonthScreen&) = delete;
+    // Opens (or re-opens) the map on a city; the previous map is closed first.
+    // False when the provider failed; the holder then holds no map.
+    bool Open(CGameData& db, int32_t city);
+    // Closes and deletes the map (nothing when there is none).
+    void Close();
+    // The current map, null when there is none (headless). Valid until the
+    // next Open or Close: read it again after any step that may re-create it.
+    IForceMap* Map() const { return map_.get(); }
+
+private:
+    IMonthScreenProvider* provider_;
+    std::unique_ptr<IForceMap> map_;
+};
+
+// The steps of one force's turn. A null step is skipped, except the player
+// turn: a game with a player-flagged force does not start while it is null.
+struct MonthTurnSteps {
+    // The player force's turn (the map may be re-created through the holder).
+    int32_t (*playerTurn)(CGameData& db, int32_t force, MonthScreen& screen, int32_t newGame,
+                          int32_t loadedGame) = nullptr;
+    // An AI force's turn: 0 when it did not run (missing force, ruler not
+    // serving, game-state word 1 or 2), else 1.
+    int32_t (*aiTurn)(CGameData& db, int32_t force, MonthScreen& screen) = nullptr;
+    // The two war phases after every force's turn.
+    void (*firstWarPhase)(CGameData& db, int32_t force, MonthScreen& screen) = nullptr;
+    void (*secondWarPhase)(CGameData& db, int32_t force, MonthScreen& screen) = nullptr;
+};
+
+void SetMonthTurnSteps(const MonthTurnSteps& steps);
+const MonthTurnSteps& GetMonthTurnSteps();
