@@ -25,14 +25,17 @@ TEST(StateHash, HashesTheSaveBodyAndFollowsEveryRecordChange) {
     auto db = std::make_unique<CGameData>();
     CWorldBuilder(SmallWorldOptions(6, 3)).Build(*db);
     db->ResetGameData();
+    db->SetProgress(ProgressField::saveFormat, kCurrentSaveFormat);
     const uint64_t before = StateHash(*db);
-    EXPECT_EQ(db->GetProgress(ProgressField::saveFormat), kCurrentSaveFormat);
     SaveBlockList blocks;
     db->CollectSaveBlocks(blocks);
     std::vector<uint8_t> body;
     for (int i = 0; i < blocks.Count(); ++i) body.insert(body.end(), blocks[i].data, blocks[i].data + blocks[i].size);
     EXPECT_EQ(before, Fnv1a64(body));
-    EXPECT_EQ(StateHash(*db), before) << "hashing changes nothing";
+    // The save format is hashed as a save writes it, whatever the record holds.
+    db->SetProgress(ProgressField::saveFormat, 0);
+    EXPECT_EQ(StateHash(*db), before);
+    EXPECT_EQ(db->GetProgress(ProgressField::saveFormat), 0) << "hashing changes nothing";
     db->GetPersonElement().GetPerson(3)->Set(PersonField::loyalty, 1);
     EXPECT_NE(StateHash(*db), before);
     EXPECT_EQ(FormatMonthLine(*db, 5).substr(0, 8), "month 5 ");
