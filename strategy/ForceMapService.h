@@ -86,6 +86,8 @@ public:
     // Non-zero while the AI runs a force's turn in spectator mode: the map
     // ignores the player's input meanwhile.
     virtual void SetBusy(int busy) = 0;
+    // The busy word as last set (a map without one reads 0).
+    virtual int Busy() const { return 0; }
     // Marks cities with two tints each (0 for an unmarked city); mode 5 marks
     // the cities of a force that submitted.
     virtual void MarkCities(std::span<const uint32_t, kForceMapCities> first,
@@ -184,6 +186,7 @@ public:
         busy = value;
         Log("SetBusy", {value});
     }
+    int Busy() const override { return busy; }
     void DrawTurnForcePanel(int force) override { Log("DrawTurnForcePanel", {force}); }
     void ShowParts(int show, int a, int b, int c, int d) override { Log("ShowParts", {show, a, b, c, d}); }
     void FadeInTopScreen() override { Log("FadeInTopScreen", {}); }
