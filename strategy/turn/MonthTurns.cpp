@@ -24,6 +24,7 @@
 #include "rules/forces/HistoricalCourse.h"
 #include "rules/officers/OfficerLists.h"
 #include "rules/officers/OfficerStatus.h"
+#include "rules/officers/PersonDictionary.h"
 #include "sound/SoundService.h"
 #include "strategy/AiWorkRecord.h"
 #include "strategy/ForceMapService.h"
@@ -275,6 +276,3 @@ void RecomputeForceCityDistances(CGameData& db, int32_t force) {
             ComputeCityDistances(db, cities[static_cast<std::size_t>(i)], city->RouteDistanceRow(), 0, 0);
 }
 
-void RecordMetOfficers(CGameData& db, int32_t force) {
-    if (auto* hook = GetRuleHooks().updatePersonDictionary) hook(db, force);
-}
