@@ -14,6 +14,7 @@
 #include "frame/Game.h"
 #include "platform/Clock.h"
 #include "rules/core/SharedQueries.h"
+#include "strategy/commands/MoveOrders.h"
 #include "strategy/turn/ForceTurn.h"
 #include "tests/strategy/turn/ForceTurnWorld.h"
 
@@ -178,6 +179,37 @@ TEST_F(AiForceTurn, AScreenThatCannotBeMadeAgainLeavesTheTurnWithoutMap) {
     EXPECT_EQ(RunAiForceTurn(*db, 1, screen), 1);
     EXPECT_EQ(screen.Map(), nullptr);
     EXPECT_FALSE(SaveBody() == before);
+}
+
+TEST_F(AiForceTurn, TheForcesDueMoveArrivesInItsTurnAndNotInAnotherForcesTurn) {
+    // An officer of force 1 (not its ruler) on a one-turn move from the
+    // ruler's city to a second city given to the force.
+    const int32_t force = 1;
+    const int32_t from = RulerCity(force);
+    int32_t to = -1;
+    for (int32_t c = 0; c < 40 && to < 0; ++c)
+        if (FindCity(*db, c) && !FindForce(*db, City(c).GetForceId())) to = c;
+    ASSERT_GE(to, 0);
+    City(to).Set(CityField::district, Person(Ruler(force)).Get(PersonField::district));
+    db->RelinkGameData();
+    ASSERT_EQ(City(to).GetForceId(), force);
+    const int32_t other = (force + 1) % 3;
+    int32_t officer = -1;
+    for (int32_t i = 0; i < City(from).GetOfficerCount(CityOfficerList::Serving) && officer < 0; ++i)
+        if (const CPerson* p = City(from).GetOfficer(CityOfficerList::Serving, i); p && !p->IsRuler()) officer = p->GetId();
+    ASSERT_GE(officer, 0);
+    const std::vector<int32_t> ids{officer};
+    ASSERT_TRUE(IssueMoveOrders(*db, ids, to, 1, 1));
+    const CActionUnit* unit = Person(officer).GetActionUnit();
+    ASSERT_NE(unit, nullptr);
+    const int32_t unitId = unit->GetIndex();
+    MonthScreen screen(headless);
+    ASSERT_EQ(RunAiForceTurn(*db, other, screen), 1);
+    EXPECT_EQ(Person(officer).GetActionUnit(), unit);
+    ASSERT_EQ(RunAiForceTurn(*db, force, screen), 1);
+    EXPECT_EQ(Person(officer).GetCityId(), to);
+    const CActionUnit* after = db->GetActionUnitElement().GetActionUnit(static_cast<uint32_t>(unitId));
+    EXPECT_TRUE(after->GetCommand() != 12 || after->GetMemberId(0) != officer);
 }
 
 TEST_F(AiForceTurn, EveryForcesTurnTwiceFromOneStateGivesTheSameSaveBody) {
