@@ -245,4 +245,31 @@ TEST_F(AiForceTurn, TheInstallerPutsTheAiTurnIntoTheTableAndKeepsTheRest) {
     SetMonthTurnSteps(saved);
 }
 
+// The same on the standard world: 40 cities, 12 forces.
+class AiForceTurnStandardWorld : public AiForceTurn {
+protected:
+    WorldOptions Options() const override { return StandardWorldOptions(); }
+};
+
+TEST_F(AiForceTurnStandardWorld, EveryForcesTurnTwiceFromOneStateGivesTheSameSaveBody) {
+    const std::vector<uint8_t> start = SaveBody();
+    const auto runAll = [&] {
+        MonthScreen screen(headless);
+        int ran = 0;
+        for (int32_t f = 0; f < 40; ++f) ran += RunAiForceTurn(*db, f, screen);
+        return ran;
+    };
+    EXPECT_EQ(runAll(), 12);
+    const std::vector<uint8_t> first = SaveBody();
+    EXPECT_FALSE(first == start);
+    RestoreBody(start);
+    EXPECT_EQ(runAll(), 12);
+    const std::vector<uint8_t> second = SaveBody();
+    ASSERT_EQ(first.size(), second.size());
+    std::size_t firstDiff = first.size();
+    for (std::size_t i = 0; i < first.size() && firstDiff == first.size(); ++i)
+        if (first[i] != second[i]) firstDiff = i;
+    EXPECT_EQ(firstDiff, first.size()) << "the bodies differ from byte " << firstDiff;
+}
+
 }  // namespace
