@@ -370,6 +370,48 @@ TEST_F(RulerTitle, WithoutTheTreasureTheNextTierStepEnds) {
     EXPECT_EQ(RulerTitleStep(*db, 1), 11);
 }
 
+TEST_F(RulerTitle, WithTheSpecialOfficerRankZeroNeedsHisCityAndTheTreasure) {
+    SetParam(437, 50);
+    Rank(56).Set(RankField::grade, 5);
+    Rank(10).Set(RankField::grade, 5);
+    Rank(0).Set(RankField::grade, 6);
+    Rank(0).Set(RankField::requiredFame, 0);
+    Rank(11).Set(RankField::grade, 6);
+    Rank(11).Set(RankField::requiredFame, 0);
+    CItem& treasure = *db->GetItemElement().GetItem(178);
+    treasure.SetText(ItemField::name, "x");
+    // The special officer stands in force 1's city.
+    int32_t special = -1;
+    const int32_t cityId = RulerCity(1);
+    for (int32_t i = 0; i < City(cityId).GetOfficerCount(CityOfficerList::Serving) && special < 0; ++i)
+        if (const CPerson* p = City(cityId).GetOfficer(CityOfficerList::Serving, i); p && !p->IsRuler()) special = p->GetId();
+    ASSERT_GE(special, 0);
+    struct Case {
+        int32_t treasureForce;
+        int32_t expected;
+        int32_t specialAfter;
+        int32_t creditGain;
+        std::string message;
+    };
+    const std::string ruler = std::to_string(Ruler(1));
+    for (const Case& c : {Case{2, 11, special, 0, "m10101 P" + ruler + "@0"}, Case{1, 0, 4095, 50, ""}}) {
+        SCOPED_TRACE(c.treasureForce);
+        Person(Ruler(1)).Set(PersonField::courtRank, 10);
+        db->SetProgress(ProgressField::emperor, special);
+        treasure.SetOwnerIdRaw(-1);
+        treasure.SetOwnerForceId(c.treasureForce);
+        Force(1).Set(ForceField::credit, 100);
+        messages.entries.clear();
+        EXPECT_EQ(RulerTitleStep(*db, 1), c.expected);
+        EXPECT_EQ(Person(Ruler(1)).Get(PersonField::courtRank), c.expected);
+        EXPECT_EQ(db->GetProgress(ProgressField::emperor), c.specialAfter);
+        EXPECT_EQ(Force(1).Get(ForceField::credit), 100 + c.creditGain);
+        std::vector<std::string> texts;
+        for (const auto& e : messages.entries) texts.push_back(e.text);
+        EXPECT_EQ(texts, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+    }
+}
+
 TEST_F(ForceMonthSteps, RecruitUnitsLoseTargetsThatAlreadyServeTheForce) {
     const auto makeUnit = [&](int32_t target) {
         CActionUnit* unit = db->GetActionUnitElement().FindFreeActionUnit();
