@@ -43,13 +43,11 @@ public:
     int Busy() const override { return busy_; }
     void MarkCities(std::span<const uint32_t, kForceMapCities>, std::span<const uint32_t, kForceMapCities>,
                     int) override {}
-    // The turn screen's operations, written without `override` so that the map
-    // builds whether or not the interface carries them yet.
-    void DrawTurnForcePanel(int) {}
-    void ShowParts(int, int, int, int, int) {}
-    void FadeInTopScreen() {}
-    void FadeOutTopScreen() {}
-    bool TakeDisplayModeRequest() { return false; }
+    void DrawTurnForcePanel(int) override {}
+    void ShowParts(int, int, int, int, int) override {}
+    void FadeInTopScreen() override {}
+    void FadeOutTopScreen() override {}
+    bool TakeDisplayModeRequest() override { return false; }
 
 private:
     void Note(const std::string& what) { log_->push_back("map" + std::to_string(serial_) + " " + what); }
