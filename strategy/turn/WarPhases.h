@@ -65,12 +65,6 @@ public:
     // The player's choice for a ruler his force took: 1 execute, 0 release,
     // -1 no answer (the AI's chance decides).
     virtual int32_t DecideCapturedRuler(CGameData& db, int32_t captor, int32_t ruler) = 0;
-    // The asked force's choice of armies for a request (Part of the command
-    // decisions): kind 0 the first phase's ally, 1 the attacker's allies (up
-    // to nine into out), 2 the defender's sortie, 3 the defender's ally.
-    // Returns how many armies it wrote; the headless screens send none.
-    virtual int32_t ChooseArmies(CGameData& db, int32_t kind, int32_t askedCity, int32_t foughtCity,
-                                 int32_t requestingArmy, std::array<int32_t, 9>& out) = 0;
 };
 
 // The headless screens: the AI's answers, no dialogs.
@@ -81,10 +75,18 @@ public:
     void EndShownBattle() override {}
     void ShowAfterBattle(const AfterBattleRecord&) override {}
     int32_t DecideCapturedRuler(CGameData&, int32_t, int32_t) override { return -1; }
-    int32_t ChooseArmies(CGameData&, int32_t, int32_t, int32_t, int32_t, std::array<int32_t, 9>&) override {
-        return 0;
-    }
 };
+
+// The asked force's choice of armies for a request (the sortie commands'
+// decisions, for the player through his dialogs): kind 0 the first phase's
+// ally, 1 the attacker's allies (up to nine into out), 2 the defender's
+// sortie, 3 the defender's ally. Returns how many armies it wrote (each
+// already launched towards the fought city). Without a chooser none comes.
+using WarArmyChooser = int32_t (*)(CGameData& db, int32_t kind, int32_t askedCity, int32_t foughtCity,
+                                   int32_t requestingArmy, std::array<int32_t, 9>& out);
+WarArmyChooser SetWarArmyChooser(WarArmyChooser chooser);
+int32_t ChooseWarArmies(CGameData& db, int32_t kind, int32_t askedCity, int32_t foughtCity, int32_t requestingArmy,
+                        std::array<int32_t, 9>& out);
 
 // The screens the war phases use (the headless ones unless set); returns the previous.
 IWarScreens* SetWarScreens(IWarScreens* screens);

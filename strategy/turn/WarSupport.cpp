@@ -134,7 +134,7 @@ void TellAnswer(CGameData& db, const CGunzei& requesting, const AskedCity& asked
 int32_t ChooseOne(CGameData& db, int32_t kind, int32_t askedCity, int32_t city, int32_t army) {
     std::array<int32_t, 9> out{};
     out.fill(-1);
-    const int32_t n = GetWarScreens().ChooseArmies(db, kind, askedCity, city, army, out);
+    const int32_t n = ChooseWarArmies(db, kind, askedCity, city, army, out);
     return n > 0 && ArmyOf(db, out[0]) ? out[0] : -1;
 }
 
@@ -222,17 +222,21 @@ void SettleOneRuler(CGameData& db, int32_t ruler, int32_t captor) {
         ShowRuleRequest(db, taken);
         PlayVoice(db, ruler, kVoiceTaken);
         Say(db, kMsgRulerPleads, ruler);
-        if (GetWarScreens().DecideCapturedRuler(db, captor, ruler) == 1) {
+        const int32_t answer = GetWarScreens().DecideCapturedRuler(db, captor, ruler);
+        if (answer == 1) {
             PlayVoice(db, ruler, kVoiceExecuted);
             Say(db, kMsgRulerExecutedWords, ruler);
             PlaySound(kSoundExecution);
             GiveItemsAndRemove(db, ruler, captorForce);
-        } else {
+            return;
+        }
+        if (answer == 0) {
             PlayVoice(db, ruler, kVoiceReleased);
             Say(db, kMsgRulerReleasedWords, ruler);
             UpdateOfficerAllegiance(db, ruler, 0);
+            return;
         }
-        return;
+        // No answer (no dialog): the AI's rule decides.
     }
     const int32_t k = captorForce >= 0 ? RulerOf(db, captorForce) : -1;
     const bool execute = r->IsNone(PersonField::foreignDistrict) &&
@@ -279,7 +283,20 @@ void ReturnUnitsToTribe(CGameData& db, CGunzei& converted, CForeignerGunzei& tri
     (void)tribeArmy;
 }
 
+WarArmyChooser g_chooser = nullptr;
+
 }  // namespace
+
+WarArmyChooser SetWarArmyChooser(WarArmyChooser chooser) {
+    const WarArmyChooser old = g_chooser;
+    g_chooser = chooser;
+    return old;
+}
+
+int32_t ChooseWarArmies(CGameData& db, int32_t kind, int32_t askedCity, int32_t foughtCity, int32_t requestingArmy,
+                        std::array<int32_t, 9>& out) {
+    return g_chooser ? std::clamp(g_chooser(db, kind, askedCity, foughtCity, requestingArmy, out), 0, 9) : 0;
+}
 
 namespace war {
 
@@ -374,7 +391,7 @@ bool GatherAttackSupport(CGameData& db, int32_t force, int32_t armyId, int32_t c
     Announce(db, r, narrated);
     std::array<int32_t, 9> out{};
     out.fill(-1);
-    const int32_t n = std::clamp(GetWarScreens().ChooseArmies(db, 1, asked.city, cityId, armyId, out), 0, 9);
+    const int32_t n = std::clamp(ChooseWarArmies(db, 1, asked.city, cityId, armyId, out), 0, 9);
     for (int i = 0; i < 9; ++i)
         sides[static_cast<std::size_t>(1 + i)] = i < n && ArmyOf(db, out[static_cast<std::size_t>(i)]) ? out[static_cast<std::size_t>(i)] : -1;
     const int32_t first = sides[1];
