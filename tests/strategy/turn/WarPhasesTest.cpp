@@ -513,3 +513,116 @@ TEST_F(WarPhasesTest, TheInstalledStepsRunBothPhases) {
 }
 
 }  // namespace
+
+namespace {
+
+int32_t g_sentArmy = -1;
+int32_t SendOne(CGameData&, int32_t, int32_t, int32_t, int32_t, std::array<int32_t, 9>& out) {
+    if (g_sentArmy < 0) return 0;
+    out[0] = g_sentArmy;
+    return 1;
+}
+
+struct DefenceCase {
+    const char* name;
+    int asked;        // 0 a city of another AI force, 1 of another force with the player flag, 2 of the defender's own force
+    int32_t sent;     // the army the asked force sends, -1 none
+    int32_t request;  // the announcement
+    int32_t answer;
+    bool pointsChange;
+    bool fieldCleared;
+};
+
+TEST_F(WarPhasesTest, TheDefendersRequestIsAnnouncedAnsweredAndSettled) {
+    const DefenceCase cases[] = {
+        {"AI ally sends none", 0, -1, 10711, 10703, true, true},
+        {"player ally sends none", 1, -1, 10710, 10703, true, true},
+        {"own force sends none", 2, -1, 10711, 10703, false, true},
+        {"AI ally sends an army", 0, 1, 10711, 10702, false, false},
+    };
+    for (const DefenceCase& c : cases) {
+        Rebuild();
+        Param(308, -7);
+        const int32_t defender = war.armySlots[10];
+        const int32_t askedCity = c.asked == 2 ? war.targetCity : war.attackerCity;
+        const int32_t askedForce = c.asked == 2 ? war.defenderForce : war.attackerForce;
+        CForce& f = *db->GetForceElement().GetForce(static_cast<uint32_t>(askedForce));
+        f.Set(ForceField::isPlayer, c.asked == 1 ? 1 : 0);
+        f.Set(ForceField::credit, 100);
+        Army(defender).Set(GunzeiField::requestCityId, askedCity);
+        g_sentArmy = c.sent;
+        SetWarArmyChooser(&SendOne);
+        messages.entries.clear();
+        CRecordingForceMap map;
+        EXPECT_EQ(GatherDefenceSupport(*db, defender, war.targetCity, &map), c.sent) << c.name;
+        const std::vector<int32_t> ids = Messages();
+        ASSERT_GE(ids.size(), 2u) << c.name;
+        EXPECT_EQ(ids[0], c.request) << c.name;
+        EXPECT_EQ(ids[1], c.answer) << c.name;
+        EXPECT_EQ(ids.size(), c.pointsChange ? 3u : 2u) << c.name << ": the change of points is announced";
+        EXPECT_EQ(f.Get(ForceField::credit), c.pointsChange ? 93 : 100) << c.name;
+        EXPECT_EQ(Army(defender).IsNone(GunzeiField::requestCityId), c.fieldCleared) << c.name;
+        const std::vector<std::string> names = map.Names();
+        EXPECT_EQ(std::count(names.begin(), names.end(), "DrawMarch"), c.sent >= 0 ? 1 : 0) << c.name;
+    }
+    g_sentArmy = -1;
+}
+
+TEST_F(WarPhasesTest, AnArmyWithoutARequestAsksNobody) {
+    SetWarArmyChooser(&SendOne);
+    g_sentArmy = 1;
+    WarSides sides;
+    sides.fill(-1);
+    sides[0] = war.armySlots[0];
+    EXPECT_FALSE(GatherAttackSupport(*db, war.attackerForce, sides[0], war.targetCity, nullptr, sides));
+    EXPECT_EQ(GatherDefenceSupport(*db, war.armySlots[10], war.targetCity, nullptr), -1);
+    EXPECT_EQ(GatherFirstPhaseSupport(*db, war.armySlots[0], war.targetCity, nullptr), -1);
+    EXPECT_TRUE(messages.entries.empty());
+    for (int i = 1; i < 10; ++i) EXPECT_EQ(sides[static_cast<std::size_t>(i)], -1);
+    g_sentArmy = -1;
+}
+
+TEST_F(WarPhasesTest, AnAllyOwningNoNeighbourOfTheFoughtCitySendsNothing) {
+    // A city of a third force none of whose cities borders the fought city.
+    const CCity& fought = City(war.targetCity);
+    int32_t ally = -1;
+    for (int32_t c = 0; c < 40 && ally < 0; ++c) {
+        const int32_t f = City(c).GetForceId();
+        if (f < 0 || f == war.attackerForce || f == war.defenderForce) continue;
+        bool borders = false;
+        for (int i = 0; i < 6; ++i) {
+            const int32_t n = fought.Get(CityField::neighbours, i);
+            if (n >= 0 && n < 40 && City(n).GetForceId() == f) borders = true;
+        }
+        if (!borders) ally = c;
+    }
+    ASSERT_GE(ally, 0);
+    SetWarArmyChooser(&SendOne);
+    g_sentArmy = 1;
+    WarSides sides;
+    sides.fill(-1);
+    sides[0] = war.armySlots[0];
+    Army(sides[0]).Set(GunzeiField::requestCityId, ally);
+    EXPECT_FALSE(GatherAttackSupport(*db, war.attackerForce, sides[0], war.targetCity, nullptr, sides));
+    ASSERT_EQ(messages.entries.size(), 1u);
+    EXPECT_EQ(messages.entries[0].text, "10694");
+    EXPECT_EQ(sides[1], -1);
+    EXPECT_EQ(Army(sides[0]).Get(GunzeiField::requestCityId), ally) << "the attacker keeps its request";
+    g_sentArmy = -1;
+}
+
+TEST_F(WarPhasesTest, ANonZeroGameStateWordStopsThePhasesBeforeTheirFirstArmy) {
+    for (int32_t word : {1, 2, 4, 5}) {
+        GetGame().SetGameState(word);
+        FightSecondPhase();
+        CHeadlessMonthScreenProvider provider;
+        MonthScreen screen(provider);
+        RunFirstWarPhase(*db, war.attackerForce, screen);
+        GetGame().SetGameState(0);
+        EXPECT_TRUE(messages.entries.empty()) << "word " << word;
+        EXPECT_FALSE(Army(war.armySlots[0]).IsFree()) << "word " << word;
+        EXPECT_EQ(battle::GetWarBattleResults().fought, 0);
+    }
+}
+
+}  // namespace
