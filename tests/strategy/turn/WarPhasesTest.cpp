@@ -626,3 +626,55 @@ TEST_F(WarPhasesTest, ANonZeroGameStateWordStopsThePhasesBeforeTheirFirstArmy) {
 }
 
 }  // namespace
+
+namespace {
+
+struct SpoilsCase {
+    int32_t goldMin, goldMax, foodMin, foodMax;
+    int32_t gold, food;  // what the district gains
+};
+
+TEST_F(WarPhasesTest, TheSpoilsOfAWonForeignBattleStayWithinTheirBounds) {
+    const SpoilsCase cases[] = {
+        {5000, 6000, 7000, 8000, 5000, 7000},  // every draw is below the lower bounds
+        {0, 50, 0, 70, 50, 70},                // and above the upper ones
+    };
+    for (const SpoilsCase& c : cases) {
+        Rebuild({true});
+        for (int p = 810; p <= 817; ++p) Param(p, 0);
+        Param(975, 10), Param(976, c.goldMin), Param(977, c.goldMax), Param(978, 10);
+        Param(979, c.foodMin), Param(980, c.foodMax), Param(981, 100), Param(989, 0);
+        // The tribe's army stands at the fought city; army 0 is its converted copy.
+        CForeignerForce& ff = *db->GetForeignerForceElement().GetForeignerForce(0);
+        ff.SetState(ForceStateField::tribeEntry, 0);
+        CForeigner& tribe = *db->GetForeignerElement().GetForeigner(0);
+        tribe.Set(ForeignerField::armyId, 0);
+        tribe.Set(ForeignerField::standing, 40, war.defenderForce);
+        CForeignerGunzei& foreign = *db->GetForeignerGunzeiElement().GetForeignerGunzei(0);
+        foreign.SetLeader(war.foreignRuler);
+        foreign.Set(ForeignerGunzeiField::cityId, war.targetCity);
+        foreign.Set(ForeignerGunzeiField::foreignDistrictId, 0);
+        CForeignerDistrict& fd = *db->GetForeignerDistrictElement().GetForeignerDistrict(0);
+        fd.Set(ForeignerDistrictField::food, 100000);
+        WarSides sides;
+        sides.fill(-1);
+        sides[0] = war.armySlots[0];
+        sides[10] = war.armySlots[10];
+        Army(sides[0]).Set(GunzeiField::districtId, -1);
+        Army(sides[0]).SetRaw(Bits(15, 0, 2), 1);  // side 1 won
+        Army(sides[10]).SetRaw(Bits(14, 0, 20), 0);
+        const int32_t district = Army(sides[10]).Get(GunzeiField::districtId);
+        CDistrict& d = *db->GetDistrictElement().GetDistrict(static_cast<uint32_t>(district));
+        d.Set(DistrictField::gold, 1000);
+        d.Set(DistrictField::food, 1000);
+        ApplyForeignTribeOutcome(*db, nullptr, sides, -1, war.targetCity, 1);
+        EXPECT_EQ(d.Get(DistrictField::gold), 1000 + c.gold);
+        EXPECT_EQ(d.Get(DistrictField::food), 1000 + c.food);
+        EXPECT_TRUE(Army(sides[0]).IsFree()) << "the converted army is cleared";
+        EXPECT_TRUE(Army(sides[10]).IsFree()) << "the defender's army went back into its city";
+        EXPECT_EQ(tribe.Get(ForeignerField::standing, war.defenderForce), 0);
+        EXPECT_FALSE(Shown(6258)) << "the defender is no district of the player";
+    }
+}
+
+}  // namespace
