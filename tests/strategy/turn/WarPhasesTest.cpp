@@ -678,3 +678,41 @@ TEST_F(WarPhasesTest, TheSpoilsOfAWonForeignBattleStayWithinTheirBounds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WarPhasesTest, TheFirstPhaseFightsTheTribesArmyAtTheCityThroughTheBattleDriver) {
+    Rebuild({true});
+    SetSpectatorMode(true);
+    SetSystemOption(SysOption::OtherBattles, 1);
+    // The tribe's army stands at the defender's city with the attacker's
+    // units; the attacker's own armies are gone.
+    CForeignerForce& ff = *db->GetForeignerForceElement().GetForeignerForce(0);
+    ff.SetState(ForceStateField::tribeEntry, 0);
+    CForeigner& tribe = *db->GetForeignerElement().GetForeigner(0);
+    tribe.Set(ForeignerField::armyId, 0);
+    CForeignerGunzei& foreign = *db->GetForeignerGunzeiElement().GetForeignerGunzei(0);
+    foreign.SetLeader(war.mainUnits[0]);
+    foreign.Set(ForeignerGunzeiField::cityId, war.targetCity);
+    foreign.Set(ForeignerGunzeiField::foreignDistrictId, 0);
+    for (int i = 0; i < 10; ++i)
+        foreign.Set(ForeignerGunzeiField::unitIds, i < 6 ? war.mainUnits[static_cast<std::size_t>(i)] : -1, i);
+    foreign.SetRaw(Bits(15, 0, 7), 0x7Fu);
+    for (int a : {0, 1}) Army(a).SetRaw(GunzeiField::leaderId, 0xFFFu);
+    const int32_t defender = war.armySlots[10];
+    ASSERT_EQ(Army(defender).Get(GunzeiField::cityId), Army(defender).Get(GunzeiField::targetCityId));
+
+    CHeadlessMonthScreenProvider provider;
+    MonthScreen screen(provider);
+    RunFirstWarPhase(*db, war.defenderForce, screen);
+
+    const battle::WarBattleResults& r = battle::GetWarBattleResults();
+    ASSERT_EQ(r.fought, 1) << "the defender met the tribe's army";
+    EXPECT_TRUE(Shown(11371));
+    EXPECT_TRUE(Shown(r.winner[0] != 0 ? 6440 : 6441));
+    EXPECT_TRUE(Army(defender).IsFree()) << "the force's army dissolved after the battle";
+    for (int a = 0; a < 42; ++a)
+        EXPECT_TRUE(Army(a).IsFree() || Army(a).IsNone(GunzeiField::foreignDistrictId)) << "no converted army is left";
+}
+
+}  // namespace
