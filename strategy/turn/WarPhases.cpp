@@ -61,6 +61,14 @@ int32_t SideCouncil(CGameData& db, const WarSides& sides, int side, int32_t city
 // Steps 6-16 of a battle of either phase: false when the phase must stop.
 bool FightWar(CGameData& db, MonthScreen& screen, WarSides& sides, int32_t city, int32_t foreign) {
     const int32_t option = GetSystemOption(SysOption::OtherBattles);
+    // A tribe's army cannot take a city without a holder: its copy would be
+    // dissolved into the city with the tribe's officers. It goes back instead.
+    const CCity* fought = CityOf(db, city);
+    if (foreign != 0 && (!fought || fought->GetForceId() < 0)) {
+        ReleaseUnfoughtWar(db, sides, foreign);
+        ReloadOwners(screen.Map(), -1);
+        return GetGameState() == 0;
+    }
     const int32_t mode = DecideBattleMode(db, sides, screen.Map(), city, option);
     if (mode != 0 && sides[0] >= 0 && sides[10] >= 0) {
         if (mode == 1) GetWarScreens().BeginShownBattle();

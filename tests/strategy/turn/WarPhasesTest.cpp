@@ -22,6 +22,7 @@
 #include "data/Person.h"
 #include "frame/Game.h"
 #include "frame/SystemRecord.h"
+#include "rules/cities/CityTransfer.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SharedQueries.h"
 #include "sound/SoundService.h"
@@ -98,12 +99,18 @@ protected:
         oldMessages_ = SetMessageService(&messages);
         oldFormatter_ = SetRuleRequestFormatter(&MessageIdOnly);
         oldChooser_ = SetWarArmyChooser(nullptr);
+        oldScreens_ = SetWarScreens(nullptr);
         battle::GetWarBattleResults() = battle::WarBattleResults{};
+        // What other tests may have left: a game-state word, spectator mode.
+        GetGame().SetGameState(0);
+        SetSpectatorMode(false);
         option_ = GetSystemOption(SysOption::OtherBattles);
         PrepareWar();
     }
     void TearDown() override {
         SetSpectatorMode(false);
+        GetGame().SetGameState(0);
+        SetWarScreens(oldScreens_);
         SetSystemOption(SysOption::OtherBattles, option_);
         SetWarArmyChooser(oldChooser_);
         g_defenderArmy = -1;
@@ -168,6 +175,25 @@ protected:
     int32_t ForceOfDistrict(int32_t d) {
         return db->GetDistrictElement().GetDistrict(static_cast<uint32_t>(d))->Get(DistrictField::force);
     }
+    void TribeArmyAtTheDefendersCity() {
+        Rebuild({true});
+        SetSpectatorMode(true);
+        SetSystemOption(SysOption::OtherBattles, 1);
+        // The tribe's army stands at the defender's city with the attacker's
+        // units; the attacker's own armies are gone.
+        CForeignerForce& ff = *db->GetForeignerForceElement().GetForeignerForce(0);
+        ff.SetState(ForceStateField::tribeEntry, 0);
+        CForeigner& tribe = *db->GetForeignerElement().GetForeigner(0);
+        tribe.Set(ForeignerField::armyId, 0);
+        CForeignerGunzei& foreign = *db->GetForeignerGunzeiElement().GetForeignerGunzei(0);
+        foreign.SetLeader(war.mainUnits[0]);
+        foreign.Set(ForeignerGunzeiField::cityId, war.targetCity);
+        foreign.Set(ForeignerGunzeiField::foreignDistrictId, 0);
+        for (int i = 0; i < 10; ++i)
+            foreign.Set(ForeignerGunzeiField::unitIds, i < 6 ? war.mainUnits[static_cast<std::size_t>(i)] : -1, i);
+        foreign.SetRaw(Bits(15, 0, 7), 0x7Fu);
+        for (int a : {0, 1}) Army(a).SetRaw(GunzeiField::leaderId, 0xFFFu);
+    }
     // The attacker's second phase, with the defender sortieing.
     void FightSecondPhase() {
         g_defenderArmy = war.armySlots[10];
@@ -188,6 +214,7 @@ private:
     IMessageService* oldMessages_ = nullptr;
     RuleRequestFormatter oldFormatter_ = nullptr;
     WarArmyChooser oldChooser_ = nullptr;
+    IWarScreens* oldScreens_ = nullptr;
     int32_t option_ = 0;
 };
 
@@ -222,7 +249,7 @@ TEST_F(WarPhasesTest, AWarIsFoughtThroughTheBattleDriverAndTheCityFollowsTheWinn
 // after-battle dialog is shown (a game with a player) or not (spectator mode).
 TEST_F(WarPhasesTest, TheSpectatorAndTheShownAfterBattleDialogChangeTheRecordsAlike) {
     CountingScreens screens;
-    IWarScreens* old = SetWarScreens(&screens);
+    SetWarScreens(&screens);
     SetSpectatorMode(true);
     SetSystemOption(SysOption::OtherBattles, 0);
     FightSecondPhase();
@@ -244,7 +271,7 @@ TEST_F(WarPhasesTest, TheSpectatorAndTheShownAfterBattleDialogChangeTheRecordsAl
     EXPECT_EQ(shown.armies, spectatedRecord.armies);
     EXPECT_EQ(shown.totals, spectatedRecord.totals);
     EXPECT_EQ(shown.officers, spectatedRecord.officers);
-    SetWarScreens(old);
+    SetWarScreens(nullptr);
 }
 
 TEST_F(WarPhasesTest, ASecondPhaseRunTwiceFromOneStateGivesOneSaveBody) {
@@ -456,7 +483,7 @@ TEST_F(WarPhasesTest, ARulerTakenByAForeignOfficerIsExecutedAndOneAnAiMayNotExec
 TEST_F(WarPhasesTest, TheAfterBattleRecordIsFilledInSpectatorModeWithoutTheDialog) {
     // A battle outcome written by hand: side 0 won, the defender's first unit fell.
     CountingScreens screens;
-    IWarScreens* old = SetWarScreens(&screens);
+    SetWarScreens(&screens);
     const WarSides sides = war.armySlots;
     Army(sides[0]).SetRaw(Bits(15, 0, 2), 0);
     Army(sides[10]).SetRaw(Bits(15, 0, 2), 1);
@@ -500,7 +527,7 @@ TEST_F(WarPhasesTest, TheAfterBattleRecordIsFilledInSpectatorModeWithoutTheDialo
         EXPECT_TRUE(Army(sides[0]).IsFree()) << "and entered it";
     }
     EXPECT_EQ(screens.shown, 1) << "the dialog only outside spectator mode";
-    SetWarScreens(old);
+    SetWarScreens(nullptr);
 }
 
 TEST_F(WarPhasesTest, TheInstalledStepsRunBothPhases) {
@@ -682,23 +709,7 @@ TEST_F(WarPhasesTest, TheSpoilsOfAWonForeignBattleStayWithinTheirBounds) {
 namespace {
 
 TEST_F(WarPhasesTest, TheFirstPhaseFightsTheTribesArmyAtTheCityThroughTheBattleDriver) {
-    Rebuild({true});
-    SetSpectatorMode(true);
-    SetSystemOption(SysOption::OtherBattles, 1);
-    // The tribe's army stands at the defender's city with the attacker's
-    // units; the attacker's own armies are gone.
-    CForeignerForce& ff = *db->GetForeignerForceElement().GetForeignerForce(0);
-    ff.SetState(ForceStateField::tribeEntry, 0);
-    CForeigner& tribe = *db->GetForeignerElement().GetForeigner(0);
-    tribe.Set(ForeignerField::armyId, 0);
-    CForeignerGunzei& foreign = *db->GetForeignerGunzeiElement().GetForeignerGunzei(0);
-    foreign.SetLeader(war.mainUnits[0]);
-    foreign.Set(ForeignerGunzeiField::cityId, war.targetCity);
-    foreign.Set(ForeignerGunzeiField::foreignDistrictId, 0);
-    for (int i = 0; i < 10; ++i)
-        foreign.Set(ForeignerGunzeiField::unitIds, i < 6 ? war.mainUnits[static_cast<std::size_t>(i)] : -1, i);
-    foreign.SetRaw(Bits(15, 0, 7), 0x7Fu);
-    for (int a : {0, 1}) Army(a).SetRaw(GunzeiField::leaderId, 0xFFFu);
+    TribeArmyAtTheDefendersCity();
     const int32_t defender = war.armySlots[10];
     ASSERT_EQ(Army(defender).Get(GunzeiField::cityId), Army(defender).Get(GunzeiField::targetCityId));
 
@@ -713,6 +724,27 @@ TEST_F(WarPhasesTest, TheFirstPhaseFightsTheTribesArmyAtTheCityThroughTheBattleD
     EXPECT_TRUE(Army(defender).IsFree()) << "the force's army dissolved after the battle";
     for (int a = 0; a < 42; ++a)
         EXPECT_TRUE(Army(a).IsFree() || Army(a).IsNone(GunzeiField::foreignDistrictId)) << "no converted army is left";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WarPhasesTest, ATribesArmyAtACityWithoutAHolderGoesBackInsteadOfTakingIt) {
+    TribeArmyAtTheDefendersCity();
+    TransferCityToDistrict(*db, war.targetCity, -1, 1, 1, 1, nullptr);
+    ASSERT_LT(City(war.targetCity).GetForceId(), 0);
+    const int32_t place = Person(war.mainUnits[1]).Get(PersonField::location);
+    CHeadlessMonthScreenProvider provider;
+    MonthScreen screen(provider);
+    RunFirstWarPhase(*db, war.defenderForce, screen);
+    EXPECT_EQ(battle::GetWarBattleResults().fought, 0);
+    for (int a = 0; a < 42; ++a)
+        EXPECT_TRUE(Army(a).IsFree() || Army(a).IsNone(GunzeiField::foreignDistrictId)) << "no converted army is left";
+    const CForeignerGunzei& foreign = *db->GetForeignerGunzeiElement().GetForeignerGunzei(0);
+    EXPECT_TRUE(foreign.IsInField());
+    EXPECT_EQ(foreign.Get(ForeignerGunzeiField::unitIds, 1), war.mainUnits[1]);
+    EXPECT_EQ(Person(war.mainUnits[1]).Get(PersonField::location), place) << "the tribe's officer stays where he was";
 }
 
 }  // namespace
