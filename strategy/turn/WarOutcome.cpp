@@ -797,6 +797,7 @@ void ApplyWarOutcome(CGameData& db, IForceMap* map, const WarSides& sides, int32
             PlaySound(kSoundNotice);
             ShowRuleRequest(db, RuleRequest(kMsgFirstBattle));
             MarkOnceNoticeShown(kFirstBattleNotice);
+            SaveSystemData();
         }
         RaiseBattleCityValues(db, totals, cityId);
     }
