@@ -748,3 +748,50 @@ TEST_F(WarPhasesTest, ATribesArmyAtACityWithoutAHolderGoesBackInsteadOfTakingIt)
 }
 
 }  // namespace
+
+namespace {
+
+struct FoodCase {
+    const char* name;
+    bool winnersInAction;  // the winner's units are still in action
+    int64_t winnerGain;    // what the winner's district gains
+};
+
+// Side 0 (troops 4000) beats side 1 (troops 6000) after the whole battle time:
+// each share is troops x 5 x 9000 / 9000 / 10 = troops / 2 at a rate of 100.
+TEST_F(WarPhasesTest, TheLosersFoodGoesToTheWinnersThatStillStand) {
+    const FoodCase cases[] = {
+        {"winners in action", true, 2000 + 3000},
+        {"no winner left in action", false, 2000},
+    };
+    for (const FoodCase& c : cases) {
+        Rebuild();
+        SetSpectatorMode(true);
+        Param(290, 1), Param(314, 0), Param(431, 100);  // a force rate of 100 percent
+        WarSides sides;
+        sides.fill(-1);
+        sides[0] = war.armySlots[0];
+        sides[10] = war.armySlots[10];
+        Army(sides[0]).SetRaw(Bits(14, 0, 20), 4000);
+        Army(sides[10]).SetRaw(Bits(14, 0, 20), 6000);
+        Army(sides[0]).SetRaw(Bits(15, 0, 2), 0);
+        Army(sides[10]).SetRaw(Bits(15, 0, 2), 1);
+        if (!c.winnersInAction)
+            for (int32_t id : war.mainUnits) Unit(id).Set(ButaiField::unitState, 1);
+        CDistrict& winner = *db->GetDistrictElement().GetDistrict(
+            static_cast<uint32_t>(Army(sides[0]).Get(GunzeiField::districtId)));
+        CDistrict& loser = *db->GetDistrictElement().GetDistrict(
+            static_cast<uint32_t>(Army(sides[10]).Get(GunzeiField::districtId)));
+        winner.Set(DistrictField::food, 100000);
+        loser.Set(DistrictField::food, 100000);
+        WarBattleReport report;
+        report.time = 900000;
+        report.timeLimit = 900000;
+        ApplyWarOutcome(*db, nullptr, sides, war.targetCity, 1, 0, report);
+        EXPECT_EQ(winner.Get(DistrictField::food), 100000 + c.winnerGain) << c.name;
+        EXPECT_EQ(loser.Get(DistrictField::food), 100000) << c.name << ": the loser's share is taken";
+        EXPECT_EQ(GetLastAfterBattleRecord().totals[0][3], c.winnerGain) << c.name;
+    }
+}
+
+}  // namespace
