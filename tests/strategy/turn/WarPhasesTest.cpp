@@ -320,10 +320,9 @@ struct ModeCase {
 
 TEST_F(WarPhasesTest, TheBattleModeFollowsSpectatorModeTheOptionAndThePlayersArmies) {
     const ModeCase cases[] = {
-        {true, 0, 0, 0, 2, false},  {true, 1, 0, 0, 1, false},  {true, 2, 1, 0, 1, false},
-        {false, 0, 1, 0, 2, false}, {false, 2, 1, 1, 2, false}, {false, 1, 0, 0, 1, false},
-        {false, 0, 0, 1, 1, true},  {false, 0, 0, 0, 2, true},  {false, 1, 2, 1, 1, true},
-        {false, 1, 2, 0, 2, true},  {false, 2, 2, 0, 1, false},
+        {true, 0, 0, 0, 2, false},  {true, 1, 0, 0, 1, false},  {true, 2, 1, 0, 1, false},  {false, 0, 1, 0, 2, false},
+        {false, 2, 1, 1, 2, false}, {false, 1, 0, 0, 1, false}, {false, 0, 0, 1, 1, true},  {false, 0, 0, 0, 2, true},
+        {false, 1, 2, 1, 1, true},  {false, 1, 2, 0, 2, true},  {false, 2, 2, 0, 1, false},
     };
     const int32_t defenderDistrict = Army(war.armySlots[10]).Get(GunzeiField::districtId);
     const int32_t defenderForce = war.defenderForce;
@@ -360,7 +359,8 @@ TEST_F(WarPhasesTest, AnArmyMarchingOnItsOwnForcesCityDissolvesWhereItStands) {
     const int32_t main = war.armySlots[0];
     CForce& force = *db->GetForceElement().GetForce(static_cast<uint32_t>(war.attackerForce));
     force.Set(ForceField::isPlayer, 1);
-    CDistrict& d = *db->GetDistrictElement().GetDistrict(static_cast<uint32_t>(Army(main).Get(GunzeiField::districtId)));
+    CDistrict& d =
+        *db->GetDistrictElement().GetDistrict(static_cast<uint32_t>(Army(main).Get(GunzeiField::districtId)));
     d.Set(DistrictField::viceroy, force.Get(ForceField::ruler));
     EXPECT_FALSE(CheckAttackTarget(*db, stands, war.attackerForce, main));
     EXPECT_TRUE(Shown(10691));
@@ -418,7 +418,8 @@ TEST_F(WarPhasesTest, TheDefeatParameterStepsDownWithTheCityCount) {
 }
 
 TEST_F(WarPhasesTest, AnAiCaptorsExecutionChanceFollowsTheRulersGradeTheOptionAndTheLikes) {
-    const int32_t aiRuler = db->GetForceElement().GetForce(static_cast<uint32_t>(war.defenderForce))->Get(ForceField::ruler);
+    const int32_t aiRuler =
+        db->GetForceElement().GetForce(static_cast<uint32_t>(war.defenderForce))->Get(ForceField::ruler);
     CPerson& r = Person(aiRuler);
     for (auto [grade, chance] : {std::pair{0, 30}, {1, 20}, {2, 10}, {3, 0}}) {
         r.Set(PersonField::grade, grade);
@@ -448,7 +449,8 @@ TEST_F(WarPhasesTest, AnAiCaptorsExecutionChanceFollowsTheRulersGradeTheOptionAn
 }
 
 TEST_F(WarPhasesTest, ARulerTakenByAForeignOfficerIsExecutedAndOneAnAiMayNotExecuteIsReleased) {
-    const int32_t ruler = db->GetForceElement().GetForce(static_cast<uint32_t>(war.defenderForce))->Get(ForceField::ruler);
+    const int32_t ruler =
+        db->GetForceElement().GetForce(static_cast<uint32_t>(war.defenderForce))->Get(ForceField::ruler);
     ASSERT_TRUE(Person(ruler).IsNone(PersonField::foreignDistrict));
     // An AI captor of an AI ruler of grade 3: chance 0, so he goes free.
     Person(ruler).Set(PersonField::grade, 3);
@@ -463,7 +465,8 @@ TEST_F(WarPhasesTest, ARulerTakenByAForeignOfficerIsExecutedAndOneAnAiMayNotExec
 
     // A captor of a foreign tribe (no force, a foreign force) always executes.
     Rebuild({true});
-    const int32_t ruler2 = db->GetForceElement().GetForce(static_cast<uint32_t>(war.defenderForce))->Get(ForceField::ruler);
+    const int32_t ruler2 =
+        db->GetForceElement().GetForce(static_cast<uint32_t>(war.defenderForce))->Get(ForceField::ruler);
     Person(ruler2).Set(PersonField::grade, 3);
     const int32_t tribeOfficer = war.foreignRuler;
     CPerson& t = Person(tribeOfficer);
@@ -552,7 +555,7 @@ int32_t SendOne(CGameData&, int32_t, int32_t, int32_t, int32_t, std::array<int32
 
 struct DefenceCase {
     const char* name;
-    int asked;        // 0 a city of another AI force, 1 of another force with the player flag, 2 of the defender's own force
+    int asked;  // 0 a city of another AI force, 1 of another force with the player flag, 2 of the defender's own force
     int32_t sent;     // the army the asked force sends, -1 none
     int32_t request;  // the announcement
     int32_t answer;
@@ -778,10 +781,10 @@ TEST_F(WarPhasesTest, TheLosersFoodGoesToTheWinnersThatStillStand) {
         Army(sides[10]).SetRaw(Bits(15, 0, 2), 1);
         if (!c.winnersInAction)
             for (int32_t id : war.mainUnits) Unit(id).Set(ButaiField::unitState, 1);
-        CDistrict& winner = *db->GetDistrictElement().GetDistrict(
-            static_cast<uint32_t>(Army(sides[0]).Get(GunzeiField::districtId)));
-        CDistrict& loser = *db->GetDistrictElement().GetDistrict(
-            static_cast<uint32_t>(Army(sides[10]).Get(GunzeiField::districtId)));
+        CDistrict& winner =
+            *db->GetDistrictElement().GetDistrict(static_cast<uint32_t>(Army(sides[0]).Get(GunzeiField::districtId)));
+        CDistrict& loser =
+            *db->GetDistrictElement().GetDistrict(static_cast<uint32_t>(Army(sides[10]).Get(GunzeiField::districtId)));
         winner.Set(DistrictField::food, 100000);
         loser.Set(DistrictField::food, 100000);
         WarBattleReport report;
