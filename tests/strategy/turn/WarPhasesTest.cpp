@@ -798,3 +798,30 @@ TEST_F(WarPhasesTest, TheLosersFoodGoesToTheWinnersThatStillStand) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WarPhasesTest, AnOverwhelmingAttackerTakesTheCityInBattle) {
+    for (int32_t id : war.defenderUnits) Unit(id).SetRaw(ButaiField::troops, 10);
+    const int32_t attackerDistrict = Army(war.armySlots[0]).Get(GunzeiField::districtId);
+    SetSpectatorMode(true);
+    SetSystemOption(SysOption::OtherBattles, 1);
+    FightSecondPhase();
+    const battle::WarBattleResults& r = battle::GetWarBattleResults();
+    ASSERT_EQ(r.fought, 1);
+    ASSERT_EQ(r.winner[0], 1) << "ten soldiers a unit cannot hold the city";
+    EXPECT_EQ(DistrictOfCity(war.targetCity), attackerDistrict) << "the city changed hands";
+    EXPECT_EQ(ForceOfDistrict(DistrictOfCity(war.targetCity)), war.attackerForce);
+    EXPECT_TRUE(Shown(5363));
+    // The defenders are held, fallen or back in a city: none is left in an army.
+    std::vector<int32_t> defenders = war.defenderUnits;
+    defenders.push_back(war.defenderStrategist);
+    for (int32_t id : defenders) {
+        const CPerson& p = Person(id);
+        const int32_t place = p.Get(PersonField::location);
+        EXPECT_FALSE(place >= PlaceCode::kArmy && place <= PlaceCode::kArmyLast) << "officer " << id;
+    }
+    if (r.strategistCaptured[1] != 0) EXPECT_TRUE(Person(war.defenderStrategist).IsPrisoner());
+}
+
+}  // namespace
