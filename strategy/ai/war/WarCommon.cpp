@@ -35,7 +35,9 @@ void StampAvailability(CGameData& db, int32_t city, int64_t month) {
 }
 
 int32_t FreeOfficers(CGameData& db, int32_t city, int32_t kind, std::span<int32_t> out) {
-    return ListCityOfficersForCommand(db, city, kind, out);
+    // The command's list counts only what it can write.
+    std::array<int32_t, kMaxOfficers> room{};
+    return ListCityOfficersForCommand(db, city, kind, out.empty() ? std::span<int32_t>(room) : out);
 }
 
 bool TreatyEnding(CGameData& db, int32_t force, int32_t other) {

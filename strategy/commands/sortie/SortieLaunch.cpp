@@ -156,6 +156,8 @@ int32_t Launch(CGameData& db, const SortieOrderCore& o, const LaunchVariant& v, 
     bool anyOfficer = false;
     for (const SortieOrderUnit& u : o.units) anyOfficer = anyOfficer || UsableOfficer(db, u.officer) != nullptr;
     if (!anyOfficer) return -1;
+    // A free slot may still name units of an earlier army.
+    for (int s = 0; s < kArmyUnitSlots; ++s) army->Set(GunzeiField::unitIds, -1, s);
 
     if (v.endSupportRequest) {
         const CForce* f = FindForce(db, forceId);
