@@ -10,6 +10,7 @@
 #include <array>
 
 #include "data/Army.h"
+#include "data/Person.h"
 #include "data/City.h"
 #include "data/District.h"
 #include "data/Force.h"
@@ -27,7 +28,10 @@
 #include "strategy/ai/AiEvaluations.h"
 #include "strategy/ai/war/WarAlgos.h"
 #include "strategy/ai/war/WarCommon.h"
+#include "strategy/commands/DiplomacyOrders.h"
 #include "strategy/commands/sortie/SortieLaunch.h"
+#include "rules/diplomacy/DiplomacyChecks.h"
+#include "rules/sorting/ObjectSort.h"
 
 using namespace war;
 
@@ -39,6 +43,9 @@ constexpr int64_t kNoCap = 500000;
 constexpr int64_t kTroopCountCap = 100000000;
 constexpr int64_t kJointScore = 2000000;
 constexpr int64_t kBorderScore = 1000000;
+
+// The proposal asking another force to join an attack on a city.
+constexpr int32_t kJointAttackProposal = 1;
 
 enum Mode : int32_t { kUnowned = 0, kWeak = 1, kJoint = 2, kStrong = 3, kGiveUp = 4 };
 
@@ -237,6 +244,62 @@ private:
             return after(b.id, a.id);
         });
         for (int32_t i = 0; i < sourceCount_; ++i) sources_[At(i)] = entries[At(i)].id;
+    }
+
+    // Asks an ally to join the attack on the target: the first of the allies
+    // (treaty with the force, a positive answer to an alliance offer, allowed
+    // to be asked about the city) gets an envoy, the officer of best
+    // leadership among those the district's spare cities can send whom the
+    // ally's ruler does not dislike. Nothing while some force already holds
+    // the force's request against the target or a mission is under way.
+    void AskAlly(int32_t target) {
+        for (int32_t g = 0; g < kCities; ++g) {
+            const CForce* other = FindForce(db_, g);
+            if (other && other->GetState(ForceStateField::requestForce) == fid_ &&
+                other->GetState(ForceStateField::requestTargetCity) == target)
+                return;
+        }
+        const CForce* force = FindForce(db_, fid_);
+        if (force->Get(ForceField::isPlayer) && force->GetState(ForceStateField::diplomacyLockMonths) > 0) return;
+        std::array<int32_t, kCities> allies{};
+        int32_t allyCount = 0;
+        for (int32_t j = 0; j < kCities; ++j) {
+            if (j == fid_ || !FindForce(db_, j) || !ForcesHaveTreaty(db_, fid_, j)) continue;
+            int32_t reason = 0;
+            if (EvaluateAllianceOffer(db_, fid_, j, force->Get(ForceField::ruler), &reason) <= 0) continue;
+            if (CheckReinforcementRequest(db_, j, fid_, target, &reason) != 1) continue;
+            allies[At(allyCount++)] = j;
+        }
+        if (allyCount == 0 || ForceHasDiplomacyUnderway(db_, fid_, -1, -1, false)) return;
+        std::array<int32_t, kMaxOfficers> officers{};
+        int32_t n = 0;
+        std::array<int32_t, kMaxOfficers> room{};
+        for (int32_t i = 0; i < district_.GetCityCount(); ++i) {
+            const CCity* c = district_.GetCity(i);
+            if (!c || !IsAvailable(db_, *c) || !CityCanSpareOfficer(db_, *c)) continue;
+            const int32_t k = std::min(ListCityOfficers(db_, *c, room, 0, 0, 0), kMaxOfficers);
+            for (int32_t m = 0; m < k && n < kMaxOfficers; ++m) officers[At(n++)] = room[At(m)];
+        }
+        if (n == 0) return;
+        const std::span<int32_t> listed(officers.data(), At(n));
+        const std::array<int32_t, 1> leadership{12}, ascending{1};
+        SortPersonList(db_, listed, leadership, ascending);
+        const std::array<int32_t, 1> forceKey{1}, descending{0};
+        SortForceList(db_, std::span<int32_t>(allies.data(), At(allyCount)), forceKey, descending);
+        const int32_t ally = allies[0];
+        const int32_t envoy = PickEnvoy(db_, listed, nullptr, ally, false, -1);
+        const CPerson* p = FindPerson(db_, envoy);
+        if (!p) return;
+        int32_t city = -1;
+        if (ClassifyPlaceCode(p->Get(PersonField::location), &city) != PlaceKind::City) return;
+        DiplomacyDecision d;
+        d.envoy = envoy;
+        d.sourceCity = city;
+        d.targetForce = ally;
+        d.duration = GetTravelTurnsFromRulerCity(db_, fid_, city);
+        d.valueA = kJointAttackProposal;
+        d.valueC = target;
+        IssueDiplomacyOrder(db_, d);
     }
 
     // The easiest candidate: the lowest score, the later of equal ones.
@@ -520,7 +583,11 @@ private:
             if (t < 0) continue;
             const Figures f = Evaluate(*u, t);
             const int32_t mode = ChooseMode(*u, f);
-            if (mode == kGiveUp) continue;
+            if (mode == kGiveUp) {
+                const int64_t alone = f.attack - f.joining.troops;
+                if (!algo_.IsPlayerDistrict() && alone >= std::max(f.defenceCap * 70 / 100, P(94))) AskAlly(f.target);
+                continue;
+            }
             // A city whose officers are not all free for a command waits.
             if (FreeOfficers(db_, uid, 0, {}) < u->GetOfficerCount(CityOfficerList::Serving)) {
                 Drop(uid, f);

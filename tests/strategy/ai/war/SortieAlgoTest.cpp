@@ -219,3 +219,48 @@ TEST_F(SortieAi, EveryCityASource) {
 }
 
 }  // namespace
+
+namespace {
+
+// A target too strong to take alone (its district's food bounds its defence
+// at 25000 against 19000 attack troops) makes the district ask an ally that
+// borders it (force 2, allied to force 0 and holding city 3) to join: a
+// diplomacy unit with the joint-attack proposal and the target city. Without
+// the alliance nobody is asked and nothing is launched.
+TEST_F(SortieAi, StrongTargetAsksAnAlly) {
+    for (const bool allied : {true, false}) {
+        Reset();
+        BorderOnForce1();
+        Param(772, 1000);
+        Param(1173, 30000);
+        City(2).Set(CityField::troops, 100000);
+        District(1).Set(DistrictField::food, 25000);
+        Staff(2, 2);
+        Hold(3, 2);
+        Relink();
+        Staff(3, 2);
+        City(3).Set(CityField::troops, 20000);
+        for (int32_t id : {0, 1, 2}) ClearTies(id);
+        if (allied) {
+            Treaty(0, 2, 12);
+            Force(0).Set(ForceField::allianceMonths, 12, 2);
+            Force(2).Set(ForceField::allianceMonths, 12, 0);
+        }
+        algo.Decide(nullptr);
+        EXPECT_TRUE(Armies().empty());
+        const std::vector<std::string> units = ListUnits();
+        if (allied) {
+            ASSERT_EQ(units.size(), 1u);
+            EXPECT_EQ(units[0].rfind("cmd 10 home 1 target 2 members", 0), 0u) << units[0];
+            const CActionUnit* unit = nullptr;
+            for (uint32_t u = 0; u < CActionUnitElement::kCapacity && !unit; ++u)
+                if (db->GetActionUnitElement().GetActionUnit(u)->InUse()) unit = db->GetActionUnitElement().GetActionUnit(u);
+            EXPECT_EQ(unit->Get(ActionUnitField::dealValueA), 1);
+            EXPECT_EQ(unit->Get(ActionUnitField::dealValueB), 2);
+        } else {
+            EXPECT_TRUE(units.empty());
+        }
+    }
+}
+
+}  // namespace
