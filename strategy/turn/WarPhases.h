@@ -92,15 +92,6 @@ int32_t ChooseWarArmies(CGameData& db, int32_t kind, int32_t askedCity, int32_t 
 IWarScreens* SetWarScreens(IWarScreens* screens);
 IWarScreens& GetWarScreens();
 
-// What the war phases call of the strategy phase around a battle (set by
-// the month's loop; a null entry is skipped).
-struct WarPhaseHooks {
-    void (*endStrategyPhase)(CGameData& db) = nullptr;
-    void (*beginStrategyPhase)(CGameData& db) = nullptr;
-    void (*playStrategyBgm)() = nullptr;
-};
-WarPhaseHooks SetWarPhaseHooks(const WarPhaseHooks& hooks);
-
 // --- the phases -------------------------------------------------------------
 void RunFirstWarPhase(CGameData& db, int32_t force, MonthScreen& screen);
 void RunSecondWarPhase(CGameData& db, int32_t force, MonthScreen& screen);
