@@ -6,6 +6,7 @@
 #include "strategy/ai/StrategyAlgo.h"
 #include "strategy/ai/economy/EconomyAlgos.h"
 #include "strategy/ai/personnel/PersonnelAlgos.h"
+#include "strategy/ai/plans/PlanAlgos.h"
 
 void CreateStrategyAlgos(std::array<std::unique_ptr<CStrategyBaseAlgo>, kStrategyAlgoCount>& out) {
     for (auto& algo : out) algo.reset();
@@ -16,4 +17,6 @@ void CreateStrategyAlgos(std::array<std::unique_ptr<CStrategyBaseAlgo>, kStrateg
     CreateEconomyAlgos(out);
     // Personnel: prisoners, dismissals, court ranks and stipend raises.
     CreatePersonnelAlgos(out);
+    // Plans: rewards, secret plans, stratagems and research.
+    CreatePlanAlgos(out);
 }
