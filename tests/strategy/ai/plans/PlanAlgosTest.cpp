@@ -19,6 +19,7 @@
 #include "rules/officers/OfficerStatus.h"
 #include "rules/forces/ForceQueries.h"
 #include "rules/sorting/SortKeys.h"
+#include "strategy/ai/economy/FacilityPlanner.h"
 #include "strategy/ai/plans/PlanAlgos.h"
 #include "tests/strategy/ai/AiWorld.h"
 
@@ -369,12 +370,61 @@ TEST_F(ResearchPlanning, MonthZeroSkipsTheResearchStamp) {
 }
 
 TEST_F(ResearchPlanning, ASingleResearchFacilityLeadsToPlanning) {
-    ASSERT_EQ(ResearchFacilities(), 0);
+    // One finished research facility in the home city: no city has two, so
+    // the district has research facilities built instead of researching.
+    const int32_t slot = FindEmptyFacilitySlot(*db, kHome);
+    ASSERT_GE(slot, 0);
+    CHouse& first = *db->GetHouseElement().GetHouse(static_cast<uint32_t>(kHome * 12 + slot));
+    first.Set(HouseField::designId, 25);
+    first.Set(HouseField::buildState, 1);
+    ASSERT_EQ(ResearchFacilities(), 1);
     research.Decide(nullptr);
-    const int32_t planned = ResearchFacilities();
-    EXPECT_GE(planned, 1);
+    EXPECT_EQ(research.GetResearchCityCount(), 0);
+    EXPECT_GT(ResearchFacilities(), 1);
+    EXPECT_EQ(Force(0).Get(ForceField::researchActionUnit), FieldNoneValue(ForceField::researchActionUnit));
     // Planning stops once a city has two: never more than two per city.
     for (int c = 0; c < 4; ++c) EXPECT_LE(CityCountFacilitiesOfKind(*db, City(c), 5, 0), 2) << c;
+}
+
+// The standard world: one district holding twelve cities, each with two
+// finished research facilities.
+class ResearchCities : public AiWorld {
+protected:
+    ResearchCities() : AiWorld(40) {}
+    void SetUp() override {
+        AiWorld::SetUp();
+        for (int p : {114, 116, 120}) params.push_back(std::make_unique<ParamScope>(p, 0));
+        for (int c = 0; c < 12; ++c) Hold(c, 0);
+        Relink();
+        force = District(0).GetForceId();
+        ASSERT_GE(force, 0);
+        ASSERT_EQ(District(0).GetCityCount(), 12);
+        District(0).Set(DistrictField::gold, 1000000);
+        db->SetProgress(ProgressField::monthCounter, 50);
+        Force(force).Set(ForceField::isPlayer, 0);
+        for (int t = 0; t < 22; ++t) Force(force).Set(ForceField::techLimits, 5, t);
+        for (int c = 0; c < 12; ++c) {
+            City(c).Set(CityField::aiUnlockMonth, 0);
+            if (City(c).Get(CityField::facilitySlotCount) < 2) City(c).Set(CityField::facilitySlotCount, 2);
+            for (int s = 0; s < 2; ++s) {
+                CHouse& h = *db->GetHouseElement().GetHouse(static_cast<uint32_t>(c * 12 + s));
+                h.Set(HouseField::designId, 25);
+                h.Set(HouseField::buildState, 1);
+            }
+            for (int32_t i = 0; i < City(c).GetOfficerCount(CityOfficerList::Serving); ++i)
+                for (const FieldSpec* f : kAbility) City(c).GetOfficer(CityOfficerList::Serving, i)->Set(*f, 100);
+        }
+        algo.SetDistrict(&District(0));
+        BindStrategyAlgo(&manager, &algo);
+    }
+    std::vector<std::unique_ptr<ParamScope>> params;
+    CStrategyGihouKenkyuuAlgo algo;
+    int32_t force = -1;
+};
+
+TEST_F(ResearchCities, AtMostTenResearchCitiesAreConsidered) {
+    algo.Decide(nullptr);
+    EXPECT_EQ(algo.GetResearchCityCount(), CStrategyGihouKenkyuuAlgo::kMaxResearchCities);
 }
 
 // --- stratagems ------------------------------------------------------------------------------------
