@@ -16,6 +16,7 @@
 #include "data/RuleTables.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/core/SharedQueries.h"
+#include "rules/officers/OfficerRules.h"
 #include "rules/officers/OfficerStatus.h"
 #include "rules/forces/ForceQueries.h"
 #include "rules/sorting/SortKeys.h"
@@ -273,6 +274,36 @@ TEST_F(SecretPlanChoice, TheLoyaltyPlanWithoutNeedWaitsForTheFirstPassToFail) {
     EXPECT_EQ(Work().plan9Chosen, 0);
 }
 
+// The decision through the player's plan command: an officer of the home
+// city with the planner's skill knows plan 9, the only plan with a candidate, so the unconditional
+// step picks it. Without the points the next attempt waits a month; with
+// them the plan goes out, its cost is paid and the plan-9 flag is cleared.
+TEST_F(SecretPlanChoice, ChosenPlanIsIssuedOrPostponed) {
+    ASSERT_NE(db->GetHisakuElement().GetHisaku(9), nullptr);
+    Person(home[0]).Set(PersonField::hisaku, 9, 0);
+    Person(home[0]).Set(PersonField::intelligence, 90);
+    Person(home[0]).SetSkill(18, 1);
+    db->GetHisakuElement().GetHisaku(9)->Set(HisakuField::baseCost, 200);
+    Param(984, 10);   // the least and the most a plan costs an officer
+    Param(712, 500);
+    Force(0).SetLastPlanMonth(0);
+    ASSERT_GT(GetHisakuCost(*db, Person(home[0]), 9), 0);
+    struct Case {
+        int32_t points;
+        bool issued;
+    };
+    for (const Case c : {Case{0, false}, Case{2000, true}}) {
+        Force(0).SetState(ForceStateField::hisakuPoints, c.points);
+        Force(0).SetState(ForceStateField::hisakuUnlock, 0);
+        Force(0).Set(ForceField::activeHisaku, -1);
+        Work().plan9Chosen = 1;
+        EXPECT_EQ(secret.Decide(nullptr), c.issued ? 1 : 0) << c.points;
+        EXPECT_EQ(Force(0).GetState(ForceStateField::hisakuUnlock), c.issued ? 0 : kMonths + 1) << c.points;
+        EXPECT_EQ(Force(0).GetState(ForceStateField::hisakuPoints) < c.points, c.issued) << c.points;
+        EXPECT_EQ(Work().plan9Chosen, c.issued ? 0 : 1) << c.points;
+    }
+}
+
 // The scored types against force 1. Force 1's ruler counters a plan whose
 // counter plan he knows, at a fixed contest rate of 40: such a plan's rate is
 // 60, any other plan's 100. Plan 23 measures force 1's positive technique
@@ -485,6 +516,63 @@ TEST_F(PlanAlgos, ManagerHoldsThePlanAlgorithms) {
     EnableAllStrategyAlgos(&manager);
     for (int i : {kAlgoRewards, kAlgoSecretPlan, kAlgoOwnPlan, kAlgoResearch})
         EXPECT_EQ(manager.GetEnabledAlgo(i), manager.GetAlgo(i)) << i;
+}
+
+// --- determinism ---------------------------------------------------------------------------------
+
+// The four plan algorithms for every district of the standard world, with
+// points, store treasures and open gates, run twice from one saved state.
+class PlanDeterminism : public AiWorld {
+protected:
+    PlanDeterminism() : AiWorld(40) {}
+    void SetUp() override {
+        AiWorld::SetUp();
+        for (int p : {109, 112, 114, 116, 120}) params.push_back(std::make_unique<ParamScope>(p, 0));
+        db->SetProgress(ProgressField::monthCounter, 30);
+        for (int32_t f = 0; f < 40; ++f)
+            if (CForce* force = FindForce(*db, f)) force->SetState(ForceStateField::hisakuPoints, 1500);
+        // Every treasure of the world goes to the store of its owner's force.
+        for (uint32_t i = 0; i < CItemElement::kCapacity; ++i) {
+            CItem& item = *db->GetItemElement().Slot(i);
+            const CPerson* owner = FindPerson(*db, item.GetOwnerId());
+            if (!item.IsValid() || !owner || owner->GetForceId() < 0) continue;
+            const int32_t force = owner->GetForceId();
+            item.SetOwner(-1);
+            item.Set(ItemField::ownerForceId, force);
+        }
+        algos[0] = std::make_unique<CStrategyHoubiAlgo>();
+        algos[1] = std::make_unique<CStrategyHisakuHatsudouAlgo>();
+        algos[2] = std::make_unique<CStrategyKensakuAlgo>();
+        algos[3] = std::make_unique<CStrategyGihouKenkyuuAlgo>();
+        for (auto& a : algos) BindStrategyAlgo(&manager, a.get());
+    }
+    void RunAll() {
+        for (int32_t f = 0; f < 40; ++f) {
+            CForce* force = FindForce(*db, f);
+            if (!force) continue;
+            for (int32_t d = 0; d < force->GetDistrictCount(); ++d) {
+                CDistrict* district = force->GetDistricts()[d];
+                if (!district) continue;
+                PrepareDistrictAi(&manager, force);
+                for (auto& a : algos) RunStrategyAlgo(*a, district, nullptr);
+            }
+        }
+    }
+    std::vector<std::unique_ptr<ParamScope>> params;
+    std::array<std::unique_ptr<CStrategyBaseAlgo>, 4> algos;
+};
+
+TEST_F(PlanDeterminism, TwoRunsFromOneStateGiveTheSameSaveBody) {
+    const std::vector<uint8_t> start = SaveBody();
+    RunAll();
+    const std::vector<uint8_t> first = SaveBody();
+    EXPECT_FALSE(first == start);
+    RestoreBody(start);
+    // The officers' treasure chains follow the restored owners, as after a load.
+    db->GetPersonElement().Reset();
+    RunAll();
+    const std::vector<uint8_t> second = SaveBody();
+    EXPECT_TRUE(second == first);
 }
 
 }  // namespace
