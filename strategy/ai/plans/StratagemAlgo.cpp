@@ -211,6 +211,8 @@ int32_t CStrategyKensakuAlgo::Decide(IForceMap*) {
         for (int32_t i = 0; i < count; ++i) {
             const std::size_t s = static_cast<std::size_t>(i);
             if (p.kinds[s] != kind || !FindPerson(db, p.proposers[s])) continue;
+            // A proposal the force's points do not cover is never carried out.
+            if (p.costs[s] > force->GetState(ForceStateField::hisakuPoints)) continue;
             if (!CanForceAffordOfficer(db, force->GetId(), p.proposers[s], kind)) continue;
             if (best < 0 ||
                 CompareRankedEntries(db, i, best, p.chances, p.amounts, p.proposers, kind == kStratagemExtend))

@@ -5,6 +5,7 @@
 // Decisions are read back from the records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -15,7 +16,9 @@
 #include "data/Person.h"
 #include "data/RuleTables.h"
 #include "rules/cities/CityQueries.h"
+#include "rules/core/SeededRandom.h"
 #include "rules/core/SharedQueries.h"
+#include "rules/forces/Stratagems.h"
 #include "rules/officers/OfficerRules.h"
 #include "rules/officers/OfficerStatus.h"
 #include "rules/forces/ForceQueries.h"
@@ -486,6 +489,63 @@ TEST_F(PlanAlgos, StratagemGates) {
         EXPECT_EQ(stratagem.Decide(nullptr), 0) << c.what;
         EXPECT_EQ(Force(0).GetState(ForceStateField::hisakuPoints), 2000) << c.what;
     }
+}
+
+// Force 0 runs plan 5, whose own stratagem its officers (all with skill 7)
+// propose; the AI's stratagem takes the best own proposal it can afford.
+class OwnPlanStratagem : public AiWorld {
+protected:
+    OwnPlanStratagem() : AiWorld(6, 6) {}
+    void SetUp() override {
+        AiWorld::SetUp();
+        params.push_back(std::make_unique<ParamScope>(112, 0));
+        db->SetProgress(ProgressField::gameSalt, 0);
+        db->SetProgress(ProgressField::monthCounter, kMonths);
+        db->SetProgress(ProgressField::aiOption, 2);
+        Force(0).Set(ForceField::activeHisaku, kPlan);
+        Force(0).SetPlanTurnsLeft(6);
+        Force(0).SetState(ForceStateField::hisakuTargetForce, 1);
+        Force(0).SetState(ForceStateField::hisakuPoints, 1000);
+        district = Force(0).GetDistricts()[0];
+        district->Set(DistrictField::gold, 20000);
+        district->Set(DistrictField::food, 0);
+        db->GetHisakuElement().GetHisaku(kPlan)->Set(HisakuField::stratagemSkill, 7);
+        for (int p = 0; p < 1500; ++p)
+            if (Person(p).GetForceId() == 0) Person(p).SetSkill(7, 1);
+        algo.SetDistrict(district);
+        BindStrategyAlgo(&manager, &algo);
+    }
+    std::vector<int32_t> OwnProposalCosts() {
+        const StratagemProposals p =
+            ComputeStratagemProposals(*db, district->GetId(), SeededRandom(*db, 65535, 0, 0, 0, 0));
+        std::vector<int32_t> out;
+        for (int32_t i = 0; i < p.count; ++i)
+            if (p.kinds[static_cast<std::size_t>(i)] == kStratagemOwn) out.push_back(p.costs[static_cast<std::size_t>(i)]);
+        return out;
+    }
+    static constexpr int32_t kPlan = 5;
+    std::vector<std::unique_ptr<ParamScope>> params;
+    CStrategyKensakuAlgo algo;
+    CDistrict* district = nullptr;
+};
+
+TEST_F(OwnPlanStratagem, CarriesOutAnAffordableOwnProposalOncePerPlanRun) {
+    const std::vector<int32_t> costs = OwnProposalCosts();
+    ASSERT_FALSE(costs.empty());
+    const int32_t before = Force(0).GetState(ForceStateField::hisakuPoints);
+    EXPECT_EQ(algo.Decide(nullptr), 1);
+    EXPECT_EQ(Force(0).Get(ForceField::hisakuProposed), 1);
+    const int32_t paid = before - Force(0).GetState(ForceStateField::hisakuPoints);
+    EXPECT_NE(std::find(costs.begin(), costs.end(), paid), costs.end()) << "paid " << paid;
+    EXPECT_EQ(algo.Decide(nullptr), 0);
+}
+
+TEST_F(OwnPlanStratagem, NothingWithoutThePointsForItsCost) {
+    const std::vector<int32_t> costs = OwnProposalCosts();
+    ASSERT_FALSE(costs.empty());
+    Force(0).SetState(ForceStateField::hisakuPoints, *std::min_element(costs.begin(), costs.end()) - 1);
+    EXPECT_EQ(algo.Decide(nullptr), 0);
+    EXPECT_EQ(Force(0).Get(ForceField::hisakuProposed), 0);
 }
 
 TEST_F(PlanAlgos, LoyaltyPlanCountsRestlessOfficers) {
