@@ -23,6 +23,7 @@
 #include "rules/officers/OfficerStatus.h"
 #include "rules/forces/ForceQueries.h"
 #include "rules/sorting/SortKeys.h"
+#include "strategy/ai/AiEvaluations.h"
 #include "strategy/ai/economy/FacilityPlanner.h"
 #include "strategy/ai/plans/PlanAlgos.h"
 #include "tests/strategy/ai/AiWorld.h"
@@ -562,6 +563,29 @@ TEST_F(PlanAlgos, LoyaltyPlanCountsRestlessOfficers) {
         for (std::size_t i = 0; i < home.size(); ++i)
             Person(home[i]).Set(PersonField::loyalty, static_cast<int32_t>(i) < c.restless ? 10 : 100);
         EXPECT_EQ(NeedsLoyaltyPlan(stratagem), c.needs) << c.restless;
+    }
+}
+
+TEST_F(PlanAlgos, UnderdevelopedCityTable) {
+    // The home city's ten defence entries hold 5 each (score 50) and it has 1000 troops.
+    City(kHome).Set(CityField::battlefieldA, 1);
+    for (int i = 0; i < 3; ++i) City(kHome).Set(CityField::gateDefenceA, 5, i);
+    for (int i = 0; i < 5; ++i) City(kHome).Set(CityField::postDefenceA, 5, i);
+    City(kHome).Set(CityField::passDefenceA, 5);
+    City(kHome).Set(CityField::keepDefenceA, 5);
+    City(kHome).Set(CityField::troops, 1000);
+    int32_t score = 0, filled = 0;
+    ReadCityEntries(City(kHome), &score, &filled);
+    ASSERT_EQ(score, 50);
+    struct Case {
+        int32_t limit;      // parameter 778
+        int32_t strongest;  // the strongest attackable neighbour's troops
+        bool underdeveloped;
+    };
+    for (const Case c : {Case{51, 1001, true}, Case{50, 1001, false}, Case{51, 1000, false}}) {
+        ParamScope limit(778, c.limit);
+        Work().strongestAttackableTroops[kHome] = c.strongest;
+        EXPECT_EQ(HasUnderdevelopedCity(stratagem), c.underdeveloped) << c.limit << " " << c.strongest;
     }
 }
 
