@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "data/AdjustParam.h"
@@ -419,6 +420,34 @@ TEST_F(ResearchPlanning, ASingleResearchFacilityLeadsToPlanning) {
     EXPECT_EQ(Force(0).Get(ForceField::researchActionUnit), FieldNoneValue(ForceField::researchActionUnit));
     // Planning stops once a city has two: never more than two per city.
     for (int c = 0; c < 4; ++c) EXPECT_LE(CityCountFacilitiesOfKind(*db, City(c), 5, 0), 2) << c;
+}
+
+// Two finished research facilities in a city of the district: with the
+// researchers there the research starts; with them in the home city they are
+// sent there with move orders first.
+TEST_F(ResearchPlanning, ResearchStartsWhereTheResearchersStandOrTheyAreSentThere) {
+    struct Case {
+        int32_t city;
+        bool started;
+    };
+    const std::vector<uint8_t> start = SaveBody();
+    for (const Case c : {Case{kHome, true}, Case{2, false}}) {
+        RestoreBody(start);
+        if (City(c.city).Get(CityField::facilitySlotCount) < 2) City(c.city).Set(CityField::facilitySlotCount, 2);
+        for (int s = 0; s < 2; ++s) {
+            CHouse& h = *db->GetHouseElement().GetHouse(static_cast<uint32_t>(c.city * 12 + s));
+            h.Set(HouseField::designId, 25);
+            h.Set(HouseField::buildState, 1);
+        }
+        research.Decide(nullptr);
+        EXPECT_EQ(research.GetResearchCityCount(), 1) << c.city;
+        const int32_t unit = Force(0).Get(ForceField::researchActionUnit);
+        EXPECT_EQ(!IsFieldNone(ForceField::researchActionUnit, unit), c.started) << c.city;
+        int32_t moves = 0;
+        for (const std::string& line : ListUnits())
+            if (line.rfind("cmd 12 home " + std::to_string(kHome) + " target " + std::to_string(c.city), 0) == 0) ++moves;
+        EXPECT_EQ(moves, c.started ? 0 : 2) << c.city;
+    }
 }
 
 // The standard world: one district holding twelve cities, each with two
