@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <span>
-#include <vector>
 
 #include "data/AdjustParam.h"
 #include "data/City.h"
@@ -139,8 +138,10 @@ int32_t CStrategyHoubiAlgo::Decide(IForceMap*) {
     if (!district || !force || IsPlayerDistrict()) return 0;
     CGameData& db = Db();
     if (!IsPastOpeningMonths(db, P(109)) || !PassesActivityRoll() || !PassesAiLevelRoll()) return 0;
-    const std::vector<int32_t> store = ListStoreItemsSorted(db, force->GetId());
-    if (store.empty()) return 0;
+    static std::array<int32_t, kRewardItemCapacity> storeIds;
+    const int32_t storeCount = ListStoreItems(db, force->GetId(), storeIds);
+    if (storeCount <= 0) return 0;
+    const std::span<const int32_t> store = std::span<const int32_t>(storeIds).first(static_cast<std::size_t>(storeCount));
 
     static std::array<int32_t, kOfficerCapacity> all;
     int32_t allCount = 0;
