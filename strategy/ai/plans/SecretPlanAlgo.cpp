@@ -112,7 +112,7 @@ bool CStrategyHisakuHatsudouAlgo::NeedsDiplomacyHelp(bool firstPass) const {
             case 6: threshold = P(525); break;
             case 5: {
                 const int32_t goods = unit->Get(ActionUnitField::dealValueC);
-                if (goods < 0 || goods > 5) continue;
+                if (goods > 5) continue;  // none and the high bit read above 5
                 threshold = P(kGoodsRelationParam[static_cast<std::size_t>(goods)]);
                 break;
             }
