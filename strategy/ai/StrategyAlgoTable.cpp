@@ -7,6 +7,7 @@
 #include "strategy/ai/economy/EconomyAlgos.h"
 #include "strategy/ai/personnel/PersonnelAlgos.h"
 #include "strategy/ai/war/WarAlgos.h"
+#include "strategy/ai/plans/PlanAlgos.h"
 
 void CreateStrategyAlgos(std::array<std::unique_ptr<CStrategyBaseAlgo>, kStrategyAlgoCount>& out) {
     for (auto& algo : out) algo.reset();
@@ -19,4 +20,6 @@ void CreateStrategyAlgos(std::array<std::unique_ptr<CStrategyBaseAlgo>, kStrateg
     CreatePersonnelAlgos(out);
     // War: sorties and punitive expeditions.
     CreateWarAlgos(out);
+    // Plans: rewards, secret plans, stratagems and research.
+    CreatePlanAlgos(out);
 }
