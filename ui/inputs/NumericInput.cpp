@@ -170,6 +170,7 @@ bool CAbacusWindowBase::BuildBase(zngl::IMemoryAllocator* allocator, int32_t id,
         DeleteSurface(surface_);
         surface_ = nullptr;
     }
+    displayAt_ = {displayRect.x, displayRect.y};
     if (display_.CreateSurface(a, {displayRect.x, displayRect.y}, priority + 1, {displayRect.w, displayRect.h}, this))
         display_.AddToCurrentScreen();
     return surface_ != nullptr;
@@ -239,6 +240,13 @@ void CAbacusWindowBase::Close() {
     }
     previousActive_ = nullptr;
     CWindow::Close();
+}
+
+void CAbacusWindowBase::SetRect(const VxRect& rect) {
+    CMoveWindow::SetRect(rect);
+    const VxRect d = display_.Rect();
+    display_.SetRect({rect.x + displayAt_.x, rect.y + displayAt_.y, d.w, d.h});
+    PlaceOwnSprites();
 }
 
 void CAbacusWindowBase::RunModal(const VxRect* owner, const VxPoint* position, int32_t& result) {

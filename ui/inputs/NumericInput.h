@@ -79,6 +79,8 @@ public:
     ~CAbacusWindowBase() override;
     void Open() override;
     void Close() override;
+    // The value display (and the parts that keep sprites of their own) follow the window.
+    void SetRect(const VxRect& rect) override;
     // Places, opens, waits, closes; the modal result goes to `result`.
     void RunModal(const VxRect* owner, const VxPoint* position, int32_t& result);
     bool Decided() const { return decided_; }
@@ -92,6 +94,7 @@ protected:
     bool BuildBase(zngl::IMemoryAllocator* allocator, int32_t id, int32_t priority, VxPoint size, const VxRect& box,
                    const VxRect& displayRect);
     void ReleaseBase();
+    virtual void PlaceOwnSprites() {}
     void ShowValue();
     void Finish(abacus::KeyResult r);
     void MakeImageButton(CVexorButton& b, int32_t id, VxPoint at, int32_t skin);
@@ -99,6 +102,7 @@ protected:
     abacus::Keypad pad_;
     CVexorSurface* surface_ = nullptr;
     CFontSprite display_;
+    VxPoint displayAt_{};
     CView* previousActive_ = nullptr;
     bool decided_ = false;
     bool switched_ = false;
@@ -135,6 +139,7 @@ public:
     CSliderView& Slider() { return slider_; }
 
 private:
+    void PlaceOwnSprites() override { slider_.Relayout(); }
     void Refresh() override;
     CVexorStrButton decide_;
     std::array<CVexorButton, 2> buttons_;

@@ -129,6 +129,22 @@ void CSliderView::PlaceParts() {
     }
 }
 
+void CSliderView::SetRect(const VxRect& rect) {
+    CView::SetRect(rect);
+    Relayout();
+}
+
+void CSliderView::Relayout() {
+    if (!created_) return;
+    const VxPoint abs = GetAbsolutePosition();
+    using namespace slider;
+    sprites_[kTrack].SetRect({abs.x + kTrackX, abs.y, trackWidth_, kHeight});
+    sprites_[kLeftFrame].SetRect({abs.x + kEndButtonWidth, abs.y, 42, kHeight});
+    sprites_[kRightFrame].SetRect({abs.x + layoutWidth_ - 132, abs.y, 42, kHeight});
+    fillWidth_ = -1;
+    PlaceParts();
+}
+
 void CSliderView::UpdateKnob() {
     knobOffset_ = slider::OffsetForValue(minimum_, value_, maximum_, travel_);
     PlaceParts();

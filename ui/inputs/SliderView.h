@@ -59,6 +59,9 @@ public:
     CVexorStrNarButton& MinimumButton() { return minButton_; }
     CVexorStrNarButton& MaximumButton() { return maxButton_; }
 
+    // Moving the view (or one of its ancestors: call Relayout) moves the parts' sprites.
+    void SetRect(const VxRect& rect) override;
+    void Relayout();
     void SetVisible(bool on) override;
     void SetInputEnabled(bool on) override;
     void OnMouseLeave() override;
