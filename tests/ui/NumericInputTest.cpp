@@ -185,6 +185,31 @@ TEST_F(NumericEntryTest, FieldCancelKeepsTheValueAndDimmingFadesBack) {
     EXPECT_EQ(heap.GetUsedSize(), 0u);
 }
 
+TEST_F(NumericEntryTest, PartsFollowAMovedWindow) {
+    CAbacusSliderWin w;
+    w.Create(&heap, 0x700, 5000, 0, 300, 1000);
+    w.SetPosition(300, 200);
+    EXPECT_EQ(w.Slider().GetAbsolutePosition().x, 312);
+    EXPECT_EQ(w.Slider().PartSprite(CSliderView::kTrack).Rect().x, 312 + 128);
+    EXPECT_EQ(w.Slider().PartSprite(CSliderView::kKnob).Rect().x, 312 + 128 + w.Slider().KnobOffset());
+    EXPECT_EQ(w.Slider().PartSprite(CSliderView::kRightFrame).Rect().y, 245);
+    EXPECT_EQ(w.Display().Rect().x, 300 + 372);
+    EXPECT_EQ(w.Display().Rect().y, 200 + 53);
+    EXPECT_EQ(w.Value(), 300u);
+    w.Release();
+    CAbacusWin k;
+    k.Create(&heap, 0x700, 5000, 0, 3, 10);
+    k.SetPosition(40, 50);
+    EXPECT_EQ(k.Display().Rect().x, 64);
+    EXPECT_EQ(k.Display().Rect().y, 60);
+    EXPECT_TRUE(k.Pad().replace);
+    EXPECT_TRUE(k.KeyButton(abacus::kKeyDecide).IsEnabled());
+    EXPECT_EQ(k.KeyButton(0).Id(), 0x701);
+    EXPECT_EQ(k.CloseButton().Id(), 0x700 + 18);
+    k.Release();
+    EXPECT_EQ(heap.GetUsedSize(), 0u);
+}
+
 TEST_F(NumericEntryTest, QuittingEndsTheEntryWithoutSwitching) {
     // The switch and the quit land in the same frame.
     ClickAt(0, {kKeypadAt.x + 148 + 14, kKeypadAt.y + 6 + 14});
