@@ -26,7 +26,8 @@ inline constexpr int kMaxRows = 64;
 inline constexpr int kMaxColumns = 12;
 inline constexpr uint32_t kMaxFrames = 256;
 // The largest record the limits allow.
-inline constexpr uint64_t kMaxBytes = kHeaderBytes + uint64_t{kMaxRows} * kMaxColumns * (kClipEntryBytes + kMaxFrames * kFrameBytes);
+inline constexpr uint64_t kMaxBytes =
+    kHeaderBytes + uint64_t{kMaxRows} * kMaxColumns * (kClipEntryBytes + kMaxFrames * kFrameBytes);
 }  // namespace anir
 
 // Reads a record held in memory into the table (replacing its clips). On an error the

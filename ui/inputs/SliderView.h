@@ -76,7 +76,9 @@ private:
     void UpdateKnob();
     void RefreshButtons();
     void PlaceParts();
-    bool InTrack(int32_t x, int32_t y) const { return x >= slider::kTrackX && x < slider::kTrackX + trackWidth_ && y >= 0 && y < slider::kHeight; }
+    bool InTrack(int32_t x, int32_t y) const {
+        return x >= slider::kTrackX && x < slider::kTrackX + trackWidth_ && y >= 0 && y < slider::kHeight;
+    }
 
     uint32_t minimum_ = 0;
     uint32_t value_ = 0;
