@@ -99,26 +99,57 @@ uint32_t FlagPlane::At(uint32_t u, uint32_t v, int32_t w, int32_t h) const {
     return pixels[static_cast<size_t>(y) * static_cast<size_t>(pitch) + static_cast<size_t>(x)];
 }
 
-uint32_t PrintFlagPixel(uint32_t picture, uint32_t mapPixel, const FlagPlane& tint, const FlagPlane& trim,
-                        const FlagPlane& name, uint32_t flagColour, uint32_t nameColour, int32_t pictureKind) {
-    const uint32_t u = mapPixel & 0xFFFFu, v = mapPixel >> 16;
-    uint32_t c = picture;
-    if (pictureKind == 0 && Channel(trim.At(u, v, trim.width, trim.height), 16) != 0) {
+namespace {
+
+constexpr uint8_t kTrimBit = 1, kTintBit = 2;
+
+// The print of one pixel once its samples are known: which masks are set and the name's
+// alpha there.
+uint32_t PrintSampled(uint32_t c, uint8_t maskBits, uint32_t nameAlpha, uint32_t flagColour, uint32_t nameColour,
+                      int32_t pictureKind) {
+    if (pictureKind == 0 && (maskBits & kTrimBit)) {
         c &= ~0xFFu;
-    } else if (Channel(tint.At(u, v, tint.width, tint.height), 16) != 0) {
+    } else if (maskBits & kTintBit) {
         uint32_t out = c & 0xFF000000u;
         for (int shift = 0; shift < 24; shift += 8)
             out |= std::min(255u, Channel(c, shift) * Channel(flagColour, shift) / 255u) << shift;
         c = out;
     }
-    const uint32_t a = Channel(name.At(u, v, kFlagNameSide, kFlagNameSide), 24);
-    if (a != 0) {
+    if (nameAlpha != 0) {
         uint32_t out = c & 0xFF000000u;
         for (int shift = 0; shift < 24; shift += 8)
-            out |= std::min(255u, (Channel(c, shift) * (255u - a) + Channel(nameColour, shift) * a) / 255u) << shift;
+            out |= std::min(255u, (Channel(c, shift) * (255u - nameAlpha) + Channel(nameColour, shift) * nameAlpha) / 255u)
+                   << shift;
         c = out;
     }
     return c;
+}
+
+// Where a print-map pixel samples the name (index into the 60 x 60 surface) and which
+// masks are set there: the same for every flag of a picture kind.
+struct PrintSample {
+    uint16_t nameIndex = 0;
+    uint8_t maskBits = 0;
+};
+
+PrintSample SampleOf(uint32_t mapPixel, const FlagPlane& tint, const FlagPlane& trim) {
+    const uint32_t u = mapPixel & 0xFFFFu, v = mapPixel >> 16;
+    PrintSample p;
+    if (Channel(trim.At(u, v, trim.width, trim.height), 16) != 0) p.maskBits |= kTrimBit;
+    if (Channel(tint.At(u, v, tint.width, tint.height), 16) != 0) p.maskBits |= kTintBit;
+    const int32_t nx = std::min(static_cast<int32_t>(u * kFlagNameSide / 65535u), kFlagNameSide - 1);
+    const int32_t ny = std::min(static_cast<int32_t>(v * kFlagNameSide / 65535u), kFlagNameSide - 1);
+    p.nameIndex = static_cast<uint16_t>(ny * kFlagNameSide + nx);
+    return p;
+}
+
+}  // namespace
+
+uint32_t PrintFlagPixel(uint32_t picture, uint32_t mapPixel, const FlagPlane& tint, const FlagPlane& trim,
+                        const FlagPlane& name, uint32_t flagColour, uint32_t nameColour, int32_t pictureKind) {
+    const PrintSample p = SampleOf(mapPixel, tint, trim);
+    const uint32_t nameAlpha = Channel(name.At(mapPixel & 0xFFFFu, mapPixel >> 16, kFlagNameSide, kFlagNameSide), 24);
+    return PrintSampled(picture, p.maskBits, nameAlpha, flagColour, nameColour, pictureKind);
 }
 
 int32_t BattleFlagRowForDirection(int32_t direction) {
@@ -180,6 +211,8 @@ int BuildBattleFlagsFrom(BattleFlagSet& set, int size, const BattleFlagDescripti
             }
     }
     const FlagPlane tint = PlaneOf(pictures[6]), trim = PlaneOf(pictures[7]);
+    // The samples of each picture kind, made once for all its flags.
+    std::array<std::vector<PrintSample>, 3> samples;
     for (int i = 0; i < count; ++i) {
         const BattleFlagDescription& d = flags[i];
         const int kind = std::clamp(d.pictureKind, 0, 2);
@@ -195,13 +228,21 @@ int BuildBattleFlagsFrom(BattleFlagSet& set, int size, const BattleFlagDescripti
             DeleteSurface(name);
             return refuse("no memory for a flag");
         }
-        const FlagPlane namePlane{name->PixelAt(0, 0), kFlagNameSide, kFlagNameSide, name->pitch};
+        std::vector<PrintSample>& sampled = samples[static_cast<size_t>(kind)];
+        if (sampled.empty()) {
+            sampled.resize(map.pixels.size());
+            for (size_t k = 0; k < map.pixels.size(); ++k) sampled[k] = SampleOf(map.pixels[k], tint, trim);
+        }
+        const uint32_t* namePixels = name->PixelAt(0, 0);
         for (int32_t y = 0; y < h; ++y) {
             uint32_t* out = full->PixelAt(0, y);
             for (int32_t x = 0; x < w; ++x) {
                 const size_t at = static_cast<size_t>(y) * picture.width + static_cast<size_t>(x);
-                out[x] = PrintFlagPixel(picture.pixels[at], map.pixels[at], tint, trim, namePlane, d.flagColour,
-                                        d.nameColour, kind);
+                const PrintSample& p = sampled[at];
+                const size_t nameAt = static_cast<size_t>(p.nameIndex / kFlagNameSide) * static_cast<size_t>(name->pitch) +
+                                      static_cast<size_t>(p.nameIndex % kFlagNameSide);
+                out[x] = PrintSampled(picture.pixels[at], p.maskBits, Channel(namePixels[nameAt], 24), d.flagColour,
+                                      d.nameColour, kind);
             }
         }
         MarkSurfaceWritten(*full);
