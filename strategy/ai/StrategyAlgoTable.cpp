@@ -4,6 +4,7 @@
 #include "strategy/ai/OfficerMoveAlgo.h"
 #include "strategy/ai/PostingAlgo.h"
 #include "strategy/ai/StrategyAlgo.h"
+#include "strategy/ai/diplomacy/DiplomacyAlgos.h"
 #include "strategy/ai/economy/EconomyAlgos.h"
 #include "strategy/ai/personnel/PersonnelAlgos.h"
 
@@ -16,4 +17,7 @@ void CreateStrategyAlgos(std::array<std::unique_ptr<CStrategyBaseAlgo>, kStrateg
     CreateEconomyAlgos(out);
     // Personnel: prisoners, dismissals, court ranks and stipend raises.
     CreatePersonnelAlgos(out);
+    // Diplomacy: alliances, goods trades and purchases, surrender demands and
+    // requests to the foreign tribes.
+    CreateDiplomacyAlgos(out);
 }
