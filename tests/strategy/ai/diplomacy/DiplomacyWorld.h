@@ -37,6 +37,9 @@ protected:
             {353, 100},  {536, 100}};
         for (const auto& [index, value] : kNegotiation) Param(index, value);
         AiWorld::SetUp();
+        WorldOptions options = SmallWorldOptions(8, 3);
+        options.foreignTribes = true;
+        BuildWorld(options, true);
         NoTreaties();
         for (int c = 0; c < 8; ++c) Hold(c, c < 3 ? 0 : c < 6 ? 1 : 2);
         Relink();
