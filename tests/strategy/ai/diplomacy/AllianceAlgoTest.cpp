@@ -10,6 +10,8 @@
 
 #include "data/City.h"
 #include "data/District.h"
+#include "rules/diplomacy/NegotiationQueries.h"
+#include "rules/diplomacy/Treaties.h"
 #include "tests/strategy/ai/diplomacy/DiplomacyWorld.h"
 
 namespace {
@@ -112,6 +114,63 @@ TEST_F(AllianceAlgo, SurrenderNeedsOverwhelmingTroops) {
     CStrategyKankokuAlgo demand;
     EXPECT_EQ(Run(demand), 0);
     EXPECT_TRUE(Envoys().empty());
+}
+
+TEST_F(AllianceAlgo, SecondTreatyCounter) {
+    Treaty(0, 2, 9);
+    struct Row {
+        int32_t other;
+        int32_t months;
+    };
+    for (const Row& r : {Row{2, 9}, Row{1, 0}, Row{-1, 0}, Row{40, 0}, Row{12345, 0}}) {
+        SCOPED_TRACE(r.other);
+        EXPECT_EQ(GetForceTreatyCounter2(Force(0), r.other), r.months);
+    }
+}
+
+// On the standard world: a force of 20 cities proposes neither an alliance
+// nor an extension; with 19 it proposes.
+class AllianceCityLimit : public DiplomacyWorld {
+protected:
+    AllianceCityLimit() : DiplomacyWorld(40) {}
+};
+
+TEST_F(AllianceCityLimit, TwentyCitiesBlockBoth) {
+    Persuasive();
+    Param(546, 6);
+    ASSERT_GT(Force(0).GetDistrictCount(), 0);
+    const int32_t home = Force(0).GetDistricts()[0]->GetId();
+    const std::vector<uint8_t> start = SaveBody();
+    struct Row {
+        int32_t cities;
+        bool extension;
+        size_t envoys;
+    };
+    for (const Row& r : {Row{19, false, 1}, Row{20, false, 0}, Row{19, true, 1}, Row{20, true, 0}}) {
+        SCOPED_TRACE(std::to_string(r.cities) + (r.extension ? " extension" : " alliance"));
+        RestoreBody(start);
+        // The force's district holds its own cities and the lowest others up to the count.
+        int32_t held = 0;
+        for (int c = 0; c < 40; ++c) held += City(c).GetForceId() == 0;
+        for (int c = 0; c < 40 && held < r.cities; ++c)
+            if (City(c).GetForceId() != 0) {
+                Hold(c, home);
+                ++held;
+            }
+        Relink();
+        ASSERT_EQ(NegotiationQuery::CountForceCities(*db, 0), r.cities);
+        std::array<int32_t, 40> bordering{};
+        ASSERT_GE(ListBorderingForces(*db, 0, true, bordering), 3);
+        const int32_t friendOf = bordering[0];
+        Likes(Ruler(0), Ruler(friendOf));
+        District(home).Set(DistrictField::gold, 1000000);
+        District(home).Set(DistrictField::food, 1000000);
+        if (r.extension) Alliance(0, friendOf, 6);
+        CStrategyDoumeiAlgo alliance;
+        CStrategyDoumeiEnchouAlgo extend;
+        Run(r.extension ? static_cast<CStrategyBaseAlgo&>(extend) : alliance, home);
+        EXPECT_EQ(Envoys().size(), r.envoys);
+    }
 }
 
 }  // namespace

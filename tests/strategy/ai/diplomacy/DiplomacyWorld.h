@@ -23,7 +23,8 @@
 
 class DiplomacyWorld : public AiWorld {
 protected:
-    DiplomacyWorld() : AiWorld(8, 3) {}
+    // cities 40: the standard world instead (its own forces and holdings).
+    explicit DiplomacyWorld(int cities = 8) : AiWorld(cities, 3), cities_(cities) {}
     void SetUp() override {
         for (int i = 0; i < kAdjustParamCount; ++i) saved_[static_cast<std::size_t>(i)] = GetAdjustParamValue(i);
         for (int i = 0; i < kAdjustParamCount; ++i) Param(i, 1);
@@ -37,15 +38,17 @@ protected:
             {353, 100},  {536, 100}};
         for (const auto& [index, value] : kNegotiation) Param(index, value);
         AiWorld::SetUp();
-        WorldOptions options = SmallWorldOptions(8, 3);
+        WorldOptions options = cities_ == 40 ? StandardWorldOptions() : SmallWorldOptions(8, 3);
         options.foreignTribes = true;
         BuildWorld(options, true);
         NoTreaties();
-        for (int c = 0; c < 8; ++c) Hold(c, c < 3 ? 0 : c < 6 ? 1 : 2);
-        Relink();
-        ASSERT_EQ(District(0).GetForceId(), 0);
-        ASSERT_EQ(District(1).GetForceId(), 1);
-        ASSERT_EQ(District(2).GetForceId(), 2);
+        if (cities_ != 40) {
+            for (int c = 0; c < 8; ++c) Hold(c, c < 3 ? 0 : c < 6 ? 1 : 2);
+            Relink();
+            ASSERT_EQ(District(0).GetForceId(), 0);
+            ASSERT_EQ(District(1).GetForceId(), 1);
+            ASSERT_EQ(District(2).GetForceId(), 2);
+        }
         db->SetProgress(ProgressField::gameSalt, 0);
         db->SetProgress(ProgressField::monthCounter, kMonths);  // a multiple of 12: force 0 passes both rolls
         db->SetProgress(ProgressField::progressMode, 1);        // off the scripted course
@@ -112,5 +115,6 @@ protected:
 
 
 private:
+    int cities_;
     std::array<int32_t, kAdjustParamCount> saved_{};
 };

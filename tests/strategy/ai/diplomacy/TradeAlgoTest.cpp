@@ -219,4 +219,33 @@ TEST_F(TradeAlgo, PlayerDistrictNeverSends) {
     EXPECT_TRUE(Envoys().empty());
 }
 
+// Every diplomacy algorithm for every district, twice from one state: the
+// save bodies are byte-equal, and the runs sent envoys.
+TEST_F(TradeAlgo, RunsAreDeterministic) {
+    for (int i = 700; i <= 840; ++i) Param(i, 1000);
+    Param(845, 0);
+    Param(1020, 0);
+    Param(1148, 999999);
+    Learnable();
+    Hungry();
+    TribesReachEnemies();
+    ArmyAt(1, 0);
+    ForeignForce(1).SetState(ForceStateField::tribeEntry, 1);
+    Likes(Ruler(0), Ruler(1));
+    std::array<std::unique_ptr<CStrategyBaseAlgo>, kStrategyAlgoCount> algos;
+    CreateDiplomacyAlgos(algos);
+    const std::vector<uint8_t> start = SaveBody();
+    std::vector<std::vector<uint8_t>> bodies;
+    for (int round = 0; round < 2; ++round) {
+        RestoreBody(start);
+        for (int d = 0; d < 3; ++d)
+            for (auto& algo : algos)
+                if (algo) Run(*algo, d);
+        EXPECT_GE(Envoys().size(), 2u);
+        bodies.push_back(SaveBody());
+    }
+    EXPECT_TRUE(bodies[0] == bodies[1]);
+    EXPECT_FALSE(bodies[0] == start);
+}
+
 }  // namespace
