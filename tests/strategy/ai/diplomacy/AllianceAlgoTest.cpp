@@ -12,14 +12,14 @@
 #include "data/District.h"
 #include "rules/diplomacy/NegotiationQueries.h"
 #include "rules/diplomacy/Treaties.h"
-#include "tests/strategy/ai/diplomacy/DiplomacyWorld.h"
+#include "tests/strategy/ai/diplomacy/AiDiplomacyWorld.h"
 
 namespace {
 
-class AllianceAlgo : public DiplomacyWorld {
+class AllianceAlgo : public AiDiplomacyWorld {
 protected:
     void SetUp() override {
-        DiplomacyWorld::SetUp();
+        AiDiplomacyWorld::SetUp();
         // Force 0's ruler likes force 1's, the force is rich and persuasive.
         Likes(Ruler(0), Ruler(1));
         Persuasive();
@@ -130,9 +130,9 @@ TEST_F(AllianceAlgo, SecondTreatyCounter) {
 
 // On the standard world: a force of 20 cities proposes neither an alliance
 // nor an extension; with 19 it proposes.
-class AllianceCityLimit : public DiplomacyWorld {
+class AllianceCityLimit : public AiDiplomacyWorld {
 protected:
-    AllianceCityLimit() : DiplomacyWorld(40) {}
+    AllianceCityLimit() : AiDiplomacyWorld(40) {}
 };
 
 TEST_F(AllianceCityLimit, TwentyCitiesBlockBoth) {

@@ -17,14 +17,14 @@
 #include "rules/diplomacy/ForeignDeals.h"
 #include "rules/diplomacy/NegotiableGoods.h"
 #include "rules/officers/OfficerStatus.h"
-#include "tests/strategy/ai/diplomacy/DiplomacyWorld.h"
+#include "tests/strategy/ai/diplomacy/AiDiplomacyWorld.h"
 
 namespace {
 
-class TradeAlgo : public DiplomacyWorld {
+class TradeAlgo : public AiDiplomacyWorld {
 protected:
     void SetUp() override {
-        DiplomacyWorld::SetUp();
+        AiDiplomacyWorld::SetUp();
         Persuasive();
         District(0).Set(DistrictField::gold, 1000000);
         District(0).Set(DistrictField::food, 1000000);

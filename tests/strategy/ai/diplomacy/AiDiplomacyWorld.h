@@ -21,10 +21,10 @@
 #include "strategy/ai/diplomacy/DiplomacyAlgos.h"
 #include "tests/strategy/ai/AiWorld.h"
 
-class DiplomacyWorld : public AiWorld {
+class AiDiplomacyWorld : public AiWorld {
 protected:
     // cities 40: the standard world instead (its own forces and holdings).
-    explicit DiplomacyWorld(int cities = 8) : AiWorld(cities, 3), cities_(cities) {}
+    explicit AiDiplomacyWorld(int cities = 8) : AiWorld(cities, 3), cities_(cities) {}
     void SetUp() override {
         for (int i = 0; i < kAdjustParamCount; ++i) saved_[static_cast<std::size_t>(i)] = GetAdjustParamValue(i);
         for (int i = 0; i < kAdjustParamCount; ++i) Param(i, 1);
