@@ -65,8 +65,17 @@ protected:
     }
     // Force 0's ruler district eats more than it holds and earns.
     void Hungry() {
-        District(0).Set(DistrictField::food, 0);
+        District(0).Set(DistrictField::food, 1000);
         for (int c = 0; c < 3; ++c) City(c).Set(CityField::troops, 500000);
+    }
+    // Force 0 keeps less money than it wants (P365); force 1 has money to
+    // spare and room for the food force 0 offers for it.
+    void ShortOfMoney() {
+        Param(365, 5000000);
+        District(0).Set(DistrictField::gold, 100000);
+        District(1).Set(DistrictField::gold, 900000);
+        District(1).Set(DistrictField::food, 0);
+        for (int c = 3; c < 6; ++c) City(c).Set(CityField::troops, 500000);
     }
     // Every foreign force may be called against the cities of forces 1 and 2.
     void TribesReachEnemies() {
@@ -118,6 +127,27 @@ TEST_F(TradeAlgo, GoodsTypesInTheirOrder) {
              ASSERT_GT(ListPrisonersToRecover(*db, 0, list, 1), 0) << held;
          },
          {Trade(0)}},
+        {"food when short of food",
+         [this] {
+             Hungry();
+             District(1).Set(DistrictField::food, 1000000);
+         },
+         {Trade(3)}},
+        {"techniques come before food",
+         [this] {
+             Learnable();
+             Hungry();
+             District(1).Set(DistrictField::food, 1000000);
+         },
+         {Trade(1)}},
+        {"money when short of money", [this] { ShortOfMoney(); }, {Trade(4)}},
+        {"food comes before money",
+         [this] {
+             ShortOfMoney();
+             Hungry();
+             District(1).Set(DistrictField::food, 1000000);
+         },
+         {Trade(3)}},
         {"nothing wanted, nothing traded", [] {}, {}},
     };
     const uint32_t plans = db->GetHisakuElement().GetCount();
@@ -126,6 +156,7 @@ TEST_F(TradeAlgo, GoodsTypesInTheirOrder) {
         SCOPED_TRACE(c.name);
         db->GetHisakuElement().SetCount(plans);
         RestoreBody(start);
+        Param(365, 1);
         c.setup();
         CStrategyBusshiKoushouAlgo trade;
         Run(trade);
