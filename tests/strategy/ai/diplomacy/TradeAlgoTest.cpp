@@ -17,7 +17,9 @@
 #include "rules/diplomacy/ForeignDeals.h"
 #include "rules/diplomacy/NegotiableGoods.h"
 #include "rules/officers/OfficerStatus.h"
+#include "sound/SoundService.h"
 #include "tests/strategy/ai/diplomacy/AiDiplomacyWorld.h"
+#include "ui/MessageService.h"
 
 namespace {
 
@@ -277,6 +279,34 @@ TEST_F(TradeAlgo, RunsAreDeterministic) {
     }
     EXPECT_TRUE(bodies[0] == bodies[1]);
     EXPECT_FALSE(bodies[0] == start);
+}
+
+// The AI's envoys leave without a word or a sound: the commands announce
+// only a player district's envoys.
+TEST_F(TradeAlgo, AiEnvoysAreSilent) {
+    CRecordingMessageService messages;
+    CRecordingSoundService sound;
+    IMessageService* oldMessages = SetMessageService(&messages);
+    ISoundService* oldSound = SetSoundService(&sound);
+    Param(845, 0);
+    Param(1020, 0);
+    Param(1148, 999999);
+    Learnable();
+    TribesReachEnemies();
+    ArmyAt(1, 0);
+    ForeignForce(1).SetState(ForceStateField::tribeEntry, 1);
+    std::array<std::unique_ptr<CStrategyBaseAlgo>, kStrategyAlgoCount> algos;
+    CreateDiplomacyAlgos(algos);
+    for (auto& algo : algos)
+        if (algo) Run(*algo);
+    const size_t envoys = Envoys().size();
+    const size_t shown = messages.entries.size();
+    const size_t played = sound.calls.size();
+    SetSoundService(oldSound);
+    SetMessageService(oldMessages);
+    EXPECT_GE(envoys, 3u);  // a trade, a raid and a withdrawal at least
+    EXPECT_EQ(shown, 0u);
+    EXPECT_EQ(played, 0u);
 }
 
 }  // namespace
