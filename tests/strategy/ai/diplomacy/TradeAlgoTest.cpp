@@ -70,6 +70,13 @@ protected:
         District(0).Set(DistrictField::food, 1000);
         for (int c = 0; c < 3; ++c) City(c).Set(CityField::troops, 500000);
     }
+    // Force 0 has room for troops; force 1, allied for 20 months, has many.
+    void WantsTroops() {
+        Param(687, 10000000);
+        Param(368, 100000);  // the most troops a force hands over at once
+        Alliance(0, 1, 20);
+        for (int c = 3; c < 6; ++c) City(c).Set(CityField::troops, 500000);
+    }
     // Force 0 keeps less money than it wants (P365); force 1 has money to
     // spare and room for the food force 0 offers for it.
     void ShortOfMoney() {
@@ -142,6 +149,13 @@ TEST_F(TradeAlgo, GoodsTypesInTheirOrder) {
              District(1).Set(DistrictField::food, 1000000);
          },
          {Trade(1)}},
+        {"troops from a long-standing ally", [this] { WantsTroops(); }, {Trade(2)}},
+        {"troops come before money",
+         [this] {
+             WantsTroops();
+             ShortOfMoney();
+         },
+         {Trade(2)}},
         {"money when short of money", [this] { ShortOfMoney(); }, {Trade(4)}},
         {"food comes before money",
          [this] {
