@@ -13,6 +13,7 @@
 #include "data/City.h"
 #include "data/District.h"
 #include "data/Foreigner.h"
+#include "data/Item.h"
 #include "data/RuleTables.h"
 #include "rules/diplomacy/ForeignDeals.h"
 #include "rules/diplomacy/NegotiableGoods.h"
@@ -76,6 +77,20 @@ protected:
         Param(368, 100000);  // the most troops a force hands over at once
         Alliance(0, 1, 20);
         for (int c = 3; c < 6; ++c) City(c).Set(CityField::troops, 500000);
+    }
+    // Player force 1 keeps treasure 0 (worth 10, effect 3) in its store.
+    void PlayerTreasure() {
+        SetPlayer(1, true);
+        CItem& t = *db->GetItemElement().GetItem(0);
+        t.SetText(ItemField::name, "t");
+        t.Set(ItemField::id, 0);
+        t.Set(ItemField::ownerForceId, 1);
+        t.Set(ItemField::value, 10);
+        t.Set(ItemField::grantedSkill, -1);
+        t.Set(ItemField::effectKind, 0);
+        t.Set(ItemField::effectValue, 3);
+        t.Set(ItemField::itemKind, 0);
+        t.Set(ItemField::state, 1);
     }
     // Force 0 keeps less money than it wants (P365); force 1 has money to
     // spare and room for the food force 0 offers for it.
@@ -164,6 +179,19 @@ TEST_F(TradeAlgo, GoodsTypesInTheirOrder) {
              District(1).Set(DistrictField::food, 1000000);
          },
          {Trade(3)}},
+        {"a player partner's treasure", [this] { PlayerTreasure(); }, {Trade(5)}},
+        {"money comes before treasures",
+         [this] {
+             PlayerTreasure();
+             ShortOfMoney();
+         },
+         {Trade(4)}},
+        {"a computer partner's treasure is not asked for",
+         [this] {
+             PlayerTreasure();
+             SetPlayer(1, false);
+         },
+         {}},
         {"nothing wanted, nothing traded", [] {}, {}},
     };
     const uint32_t plans = db->GetHisakuElement().GetCount();
