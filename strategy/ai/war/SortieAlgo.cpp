@@ -292,9 +292,11 @@ private:
         // When the ally would take the request as a deal, the best talker
         // goes; with an ally that thinks little of the force, one skilled
         // at persuasion comes first among equals.
+        // The request is weighed as the deal of reinforcing against T, on
+        // the chance alone (a judgement of the district, no draw).
         int32_t asked = ally;
-        if (EvaluateResourceTransfer(db_, &asked, nullptr, fid_, listed[0], kTermReinforcement, nullptr, 0, nullptr, 0,
-                                     nullptr, nullptr, nullptr, nullptr, -1, 0, 0) == 1) {
+        if (EvaluateResourceTransfer(db_, &asked, nullptr, fid_, listed[0], kTermReinforcement, &target, 1, nullptr, 0,
+                                     nullptr, nullptr, nullptr, nullptr, -1, 0, 1) == 1) {
             const bool cool = NegotiationQuery::RelationValue(db_, ally, fid_) < P(528);
             const std::array<int32_t, 2> talk{15, 58}, up{1, 1};
             SortPersonList(db_, listed, std::span<const int32_t>(talk.data(), cool ? 2u : 1u),
