@@ -313,11 +313,29 @@ TEST_F(SortiePlan6, PlanSixLetsAWeakAttackGo) {
     }
 }
 
-// Two officers of city 1 can go as envoy to the ally: one of best
-// leadership, one of best politics. The ally is asked by the politician
-// when it would take the request as a deal, else by the leader.
+// Two officers of city 1 can go as envoy to the ally. The ally is asked by
+// the best politician when it would take the request as a deal (else by the
+// best leader); when it also thinks little of the force (its relation below
+// P528), the one skilled at persuasion comes first among equal politicians.
 TEST_F(SortieAi, EnvoyToTheAllyBestTalker) {
-    for (const bool deal : {false, true}) {
+    struct Officer {
+        int32_t leadership, politics, skill9;
+    };
+    struct Case {
+        const char* what;
+        int32_t chance;  // P646: the chance the ally's answer needs
+        int32_t p528;
+        Officer a, b;  // a has the lower id
+        int envoy;     // 0: a, 1: b
+    };
+    const Case cases[] = {
+        {"no deal: leadership", 1000, 0, {99, 10, 0}, {20, 99, 0}, 0},
+        {"a deal: politics", -100, 0, {99, 10, 0}, {20, 99, 0}, 1},
+        {"a deal, warm ally: persuasion skill ignored", -100, 0, {20, 99, 1}, {99, 99, 0}, 1},
+        {"a deal, cool ally: persuasion among equals", -100, 101, {20, 99, 1}, {99, 99, 0}, 0},
+        {"a deal, cool ally: politics first", -100, 101, {20, 98, 1}, {99, 99, 0}, 1},
+    };
+    for (const Case& c : cases) {
         Reset();
         // The figures of the goods negotiation: the force has gold and food to offer.
         const std::pair<int, int32_t> negotiation[] = {
@@ -328,7 +346,8 @@ TEST_F(SortieAi, EnvoyToTheAllyBestTalker) {
             {480, 1000}, {481, 1000}, {482, 1000}, {483, 1000}, {484, 1000},    {485, 1000},   {994, 10},
             {368, 0},    {355, 100}};
         for (const auto& [index, value] : negotiation) Param(index, value);
-        Param(646, deal ? -100 : 1000);               // the chance the ally's answer needs
+        Param(646, c.chance);
+        Param(528, c.p528);
         District(0).Set(DistrictField::gold, 20000);  // something to offer
         BorderOnForce1();
         Param(772, 1000);
@@ -350,16 +369,19 @@ TEST_F(SortieAi, EnvoyToTheAllyBestTalker) {
                 Person(id).Get(PersonField::status) == static_cast<int32_t>(PersonStatus::Serving))
                 officers.push_back(id);
         ASSERT_EQ(officers.size(), 2u);
-        const int32_t leader = officers[0], talker = officers[1];
-        Person(leader).Set(PersonField::leadership, 99);
-        Person(leader).Set(PersonField::politics, 10);
-        Person(talker).Set(PersonField::leadership, 20);
-        Person(talker).Set(PersonField::politics, 99);
+        const Officer* shape[] = {&c.a, &c.b};
+        for (std::size_t i = 0; i < 2; ++i) {
+            CPerson& p = Person(officers[i]);
+            p.Set(PersonField::leadership, shape[i]->leadership);
+            p.Set(PersonField::politics, shape[i]->politics);
+            p.Set(PersonField::skills, shape[i]->skill9, 9);
+            ASSERT_EQ(p.HasSkill(9), shape[i]->skill9 != 0);
+        }
         algo.Decide(nullptr);
         const std::vector<std::string> units = ListUnits();
-        ASSERT_EQ(units.size(), 1u);
-        EXPECT_EQ(units[0].rfind("cmd 10 home 1 target 2 members " + std::to_string(deal ? talker : leader), 0), 0u)
-            << units[0] << (deal ? " (a deal)" : " (no deal)");
+        ASSERT_EQ(units.size(), 1u) << c.what;
+        const std::string expected = "cmd 10 home 1 target 2 members " + std::to_string(officers[static_cast<std::size_t>(c.envoy)]);
+        EXPECT_EQ(units[0].rfind(expected, 0), 0u) << c.what << ": " << units[0];
     }
 }
 
