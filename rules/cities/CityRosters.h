@@ -11,7 +11,9 @@ class CGameData;
 struct RuleHooks;
 
 // Either span may be empty; -1 entries are skipped. Unless quiet, the
-// governor is re-decided when ids were added, or when the governor left.
+// governor is re-decided when ids were added, or when the governor left; under
+// a running officer batch (rules/officers/OfficerBatch.h) a departure marks the
+// city for the batch's end instead.
 void UpdateCityOfficerRoster(CGameData& db, int32_t city, std::span<const int32_t> added,
                              std::span<const int32_t> removed, int32_t quiet);
 void AddOfficerToCity(CGameData& db, int32_t officer, int32_t city, int32_t quiet);
@@ -30,6 +32,11 @@ void SetCityGovernor(CCity& city, int32_t id);
 // the roster; an empty roster has no governor. A ruler who becomes governor
 // makes his district re-decide a viceroy who is not a ruler.
 void RefreshCityGovernor(CGameData& db, int32_t city);
+// The same for a governor a batch deferred, without rebuilding the force's
+// district list: every departure the batch deferred came with the officer's
+// district change, which rebuilt that list already (a rebuild at the end
+// would undo the ruler's district put first since).
+void SettleCityGovernor(CGameData& db, int32_t city);
 // Every city of a force with a ruler; forces 36-39 (the user-made forces).
 void RefreshForceGovernors(CGameData& db, int32_t force);
 void RefreshNewForceGovernors(CGameData& db);

@@ -1,0 +1,144 @@
+// A punishment decision of many officers on the standard world gives the same
+// saved body and the same derived lists (rosters, district lists) whether the
+// officers are dealt with as one batch (governors decided once per city when
+// the batch ends) or one by one with every walk and governor decision done in
+// turn.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "data/City.h"
+#include "data/District.h"
+#include "data/Force.h"
+#include "data/GameData.h"
+#include "data/Person.h"
+#include "data/Element.h"
+#include "rules/core/GameRules.h"
+#include "rules/officers/OfficerBatch.h"
+#include "rules/officers/OfficerStatus.h"
+#include "strategy/commands/Punishment.h"
+#include "tests/strategy/commands/CommandWorld.h"
+
+namespace {
+
+std::string FormatId(const RuleRequest& r) { return std::to_string(r.messageId); }
+
+WorldOptions BigWorld() {
+    WorldOptions o = StandardWorldOptions();
+    o.officerCount = 1000;
+    return o;
+}
+
+struct BatchCase {
+    const char* name;
+    bool prisoners;  // officers of other forces taken prisoner in the city first
+    int32_t kind;    // 0 release or exile, 1 execution
+    bool leaders;    // rulers and viceroys among the officers
+    bool player;     // force 0 is the player's
+};
+
+const BatchCase kCases[] = {
+    {"release", true, 0, false, false},   {"execute_prisoners", true, 1, false, false},
+    {"execute", false, 1, false, false},  {"exile", false, 0, false, false},
+    {"execute_leaders", false, 1, true, false}, {"exile_leaders", false, 0, true, false},
+    {"release_player", true, 0, false, true},   {"execute_player", false, 1, false, true},
+};
+
+class PunishmentBatch : public CommandWorld, public ::testing::WithParamInterface<BatchCase> {
+protected:
+    PunishmentBatch() : CommandWorld(&FormatId, BigWorld()) {}
+    void SetUp() override {
+        CommandWorld::SetUp();
+        InstallGameRules();
+    }
+
+    // A fresh standard world with the decision of the case (200 officers).
+    std::unique_ptr<CGameData> World(const BatchCase& c, PunishmentResult& r) {
+        BuildWorld(BigWorld(), true);
+        if (c.player) Force(0).Set(ForceField::isPlayer, 1);
+        r = PunishmentResult{};
+        r.city = Force(0).GetDistricts()[0]->GetCity(0)->GetId();
+        r.kind = c.kind;
+        std::mt19937 rnd(7);
+        for (int32_t p = 0; p < 1300 && r.count < 200; ++p) {
+            CPerson* q = db->GetPersonElement().GetPerson(static_cast<uint32_t>(p));
+            if (!q || !q->IsValid() || !q->IsServing()) continue;
+            if (!c.leaders && (q->IsRuler() || q->IsViceroy())) continue;
+            if (c.leaders && rnd() % 2 == 0) continue;
+            if (c.prisoners) {
+                if (q->GetForceId() == 0) continue;
+                SetOfficerStatusInCity(*db, r.city, p, 4);
+                if (!q->IsPrisoner()) continue;
+            }
+            r.ids[static_cast<std::size_t>(r.count++)] = p;
+        }
+        return std::move(db);
+    }
+
+    static std::vector<uint8_t> Body(CGameData& world) {
+        SaveBlockList blocks;
+        world.CollectSaveBlocks(blocks);
+        std::vector<uint8_t> out;
+        for (int i = 0; i < blocks.Count(); ++i) out.insert(out.end(), blocks[i].data, blocks[i].data + blocks[i].size);
+        return out;
+    }
+    static std::vector<int32_t> Governors(CGameData& world) {
+        std::vector<int32_t> out;
+        for (uint32_t c = 0; c < 40; ++c)
+            if (const CCity* city = world.GetCityElement().GetCity(c)) out.push_back(city->Get(CityField::governor));
+        return out;
+    }
+};
+
+TEST_P(PunishmentBatch, TheBatchIsEachOfficerInTurn) {
+    const BatchCase& c = GetParam();
+    PunishmentResult r;
+    std::unique_ptr<CGameData> single = World(c, r);
+    PunishmentResult r2;
+    std::unique_ptr<CGameData> batched = World(c, r2);
+    ASSERT_EQ(r.count, 200);
+    ASSERT_EQ(Body(*single), Body(*batched));
+    const std::vector<int32_t> governorsBefore = Governors(*single);
+    const std::vector<uint8_t> before = Body(*single);
+    {
+        const COfficerOneByOne oneByOne(*single);
+        ExecutePunishment(*single, r);
+    }
+    ExecutePunishment(*batched, r2);
+    const std::vector<uint8_t> a = Body(*single), b = Body(*batched);
+    ASSERT_NE(before, a);
+    // Taking serving officers moves governors, so the deferred decisions were
+    // exercised (prisoners are nobody's governor).
+    if (!c.prisoners) EXPECT_NE(governorsBefore, Governors(*single));
+    EXPECT_EQ(Governors(*single), Governors(*batched));
+    ASSERT_EQ(a.size(), b.size());
+    const auto diff = std::mismatch(a.begin(), a.end(), b.begin());
+    EXPECT_TRUE(diff.first == a.end()) << "first differing byte " << (diff.first - a.begin());
+    EXPECT_EQ(CaptureDerivedLists(*single, false), CaptureDerivedLists(*batched, false));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PunishmentBatch, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<BatchCase>& i) { return std::string(i.param.name); });
+
+// While one by one is on, no batch index is active or built on that database.
+TEST(OfficerOneByOne, NoBatchIndexWhileOn) {
+    auto worldOwner = std::make_unique<CGameData>();
+    auto otherOwner = std::make_unique<CGameData>();
+    CGameData& world = *worldOwner;
+    CGameData& other = *otherOwner;
+    {
+        const COfficerOneByOne oneByOne(world);
+        COfficerBatchIndex index(world);
+        EXPECT_EQ(COfficerBatchIndex::Active(world), nullptr);
+        COfficerBatchIndex otherIndex(other);
+        EXPECT_EQ(COfficerBatchIndex::Active(other), &otherIndex);
+    }
+    COfficerBatchIndex index(world);
+    EXPECT_EQ(COfficerBatchIndex::Active(world), &index);
+}
+
+}  // namespace
