@@ -39,6 +39,7 @@ struct BatchCase {
     int32_t kind;    // 0 release or exile, 1 execution
     bool leaders;    // rulers and viceroys among the officers
     bool player;     // force 0 is the player's
+    bool rulerLater = false;  // each ruler heads a district after his force's first
 };
 
 const BatchCase kCases[] = {
@@ -46,6 +47,7 @@ const BatchCase kCases[] = {
     {"execute", false, 1, false, false},  {"exile", false, 0, false, false},
     {"execute_leaders", false, 1, true, false}, {"exile_leaders", false, 0, true, false},
     {"release_player", true, 0, false, true},   {"execute_player", false, 1, false, true},
+    {"execute_ruler_later", false, 1, false, false, true}, {"exile_ruler_later", false, 0, false, false, true},
 };
 
 class PunishmentBatch : public CommandWorld, public ::testing::WithParamInterface<BatchCase> {
@@ -60,6 +62,7 @@ protected:
     std::unique_ptr<CGameData> World(const BatchCase& c, PunishmentResult& r) {
         BuildWorld(BigWorld(), true);
         if (c.player) Force(0).Set(ForceField::isPlayer, 1);
+        if (c.rulerLater) SwapRulerDistricts();
         r = PunishmentResult{};
         r.city = Force(0).GetDistricts()[0]->GetCity(0)->GetId();
         r.kind = c.kind;
@@ -77,6 +80,41 @@ protected:
             r.ids[static_cast<std::size_t>(r.count++)] = p;
         }
         return std::move(db);
+    }
+
+    // Force 0 holds two districts, and in every force of two districts or more
+    // the ruler heads one after the lowest: the ruler's district put first is
+    // no longer the first in id order.
+    void SwapRulerDistricts() {
+        // Force 0 takes force 1's districts first (one district a force).
+        for (uint32_t d = 0; d < 40; ++d)
+            if (CDistrict* district = db->GetDistrictElement().GetDistrict(d);
+                district && district->IsValid() && district->Get(DistrictField::force) == 1)
+                district->Set(DistrictField::force, 0);
+        Force(0).RebuildDistricts();
+        Force(1).RebuildDistricts();
+        int later = 0;
+        for (int f = 0; f < 40; ++f) {
+            CForce& force = Force(f);
+            if (!force.IsValid() || force.GetDistrictCount() < 2) continue;
+            const int32_t ruler = force.Get(ForceField::ruler);
+            CDistrict* lowest = nullptr;
+            CDistrict* seat = nullptr;
+            for (int32_t i = 0; i < force.GetDistrictCount(); ++i) {
+                CDistrict* d = force.GetDistricts()[i];
+                if (!lowest || d->GetId() < lowest->GetId()) lowest = d;
+                if (d->Get(DistrictField::viceroy) == ruler) seat = d;
+            }
+            if (!seat) continue;
+            if (seat == lowest) {
+                CDistrict* other = force.GetDistricts()[force.GetDistricts()[0] == lowest ? 1 : 0];
+                seat->Set(DistrictField::viceroy, other->Get(DistrictField::viceroy));
+                other->Set(DistrictField::viceroy, ruler);
+                force.PutRulerDistrictFirst();
+            }
+            ++later;
+        }
+        ASSERT_GT(later, 0);
     }
 
     static std::vector<uint8_t> Body(CGameData& world) {
