@@ -21,8 +21,6 @@ bool Contains(std::span<const int32_t> ids, int32_t id) {
     return false;
 }
 
-void DecideGovernor(CGameData& db, int32_t cityId, bool rebuildDistricts);
-
 // Under a batch: the governor is a serving ruler standing in the city and
 // nobody arriving is a ruler, so deciding again would keep him and leave the
 // district's viceroy alone (he is a ruler too, or there is none). Only the
@@ -101,13 +99,7 @@ void RemovePersonFromForeignCity(CGameData& db, int32_t person, int32_t foreignC
 
 void SetCityGovernor(CCity& city, int32_t id) { city.Set(CityField::governor, id); }
 
-void RefreshCityGovernor(CGameData& db, int32_t cityId) { DecideGovernor(db, cityId, true); }
-
-void SettleCityGovernor(CGameData& db, int32_t cityId) { DecideGovernor(db, cityId, false); }
-
-namespace {
-
-void DecideGovernor(CGameData& db, int32_t cityId, bool rebuildDistricts) {
+void RefreshCityGovernor(CGameData& db, int32_t cityId) {
     CCity* city = FindCity(db, cityId);
     if (!city) return;
     const int32_t count = city->GetOfficerCount(CityOfficerList::Serving);
@@ -144,11 +136,8 @@ void DecideGovernor(CGameData& db, int32_t cityId, bool rebuildDistricts) {
         const CPerson* v = FindPerson(db, district->Get(DistrictField::viceroy));
         if (v && !v->IsRuler()) ChooseDistrictViceroy(db, districtId);
     }
-    if (!rebuildDistricts) return;
     if (CForce* force = FindForce(db, district->Get(DistrictField::force))) force->RebuildDistricts();
 }
-
-}  // namespace
 
 void RefreshForceGovernors(CGameData& db, int32_t force) {
     if (!FindForce(db, force)) return;

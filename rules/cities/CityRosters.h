@@ -32,11 +32,6 @@ void SetCityGovernor(CCity& city, int32_t id);
 // the roster; an empty roster has no governor. A ruler who becomes governor
 // makes his district re-decide a viceroy who is not a ruler.
 void RefreshCityGovernor(CGameData& db, int32_t city);
-// The same for a governor a batch deferred, without rebuilding the force's
-// district list: every departure the batch deferred came with the officer's
-// district change, which rebuilt that list already (a rebuild at the end
-// would undo the ruler's district put first since).
-void SettleCityGovernor(CGameData& db, int32_t city);
 // Every city of a force with a ruler; forces 36-39 (the user-made forces).
 void RefreshForceGovernors(CGameData& db, int32_t force);
 void RefreshNewForceGovernors(CGameData& db);

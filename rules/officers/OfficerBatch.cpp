@@ -68,7 +68,7 @@ COfficerBatchIndex::~COfficerBatchIndex() {
     // gone, so a roster change they cause is handled as outside the batch.
     std::vector<int32_t> cities;
     cities.swap(deferredGovernors_);
-    for (const int32_t c : cities) SettleCityGovernor(db_, c);
+    for (const int32_t c : cities) RefreshCityGovernor(db_, c);
 }
 
 COfficerBatchIndex* COfficerBatchIndex::Active(const CGameData& db) {
@@ -90,14 +90,14 @@ void COfficerBatchIndex::SettleGovernor(int32_t city) {
     const auto it = std::find(deferredGovernors_.begin(), deferredGovernors_.end(), city);
     if (it == deferredGovernors_.end()) return;
     deferredGovernors_.erase(it);
-    SettleCityGovernor(db_, city);
+    RefreshCityGovernor(db_, city);
 }
 
 void COfficerBatchIndex::SettleGovernors() {
     while (!deferredGovernors_.empty()) {
         const int32_t city = deferredGovernors_.front();
         deferredGovernors_.erase(deferredGovernors_.begin());
-        SettleCityGovernor(db_, city);
+        RefreshCityGovernor(db_, city);
     }
 }
 

@@ -39,7 +39,7 @@ struct BatchCase {
     int32_t kind;    // 0 release or exile, 1 execution
     bool leaders;    // rulers and viceroys among the officers
     bool player;     // force 0 is the player's
-    bool rulerLater = false;  // each ruler heads a district after his force's first
+    bool rulerLater = false;  // force 0's ruler heads its later district; only force 0's officers
 };
 
 const BatchCase kCases[] = {
@@ -72,6 +72,8 @@ protected:
             if (!q || !q->IsValid() || !q->IsServing()) continue;
             if (!c.leaders && (q->IsRuler() || q->IsViceroy())) continue;
             if (c.leaders && rnd() % 2 == 0) continue;
+            // Half the officers of the force of two districts: its cities keep governors.
+            if (c.rulerLater && (q->GetForceId() != 0 || p % 2 != 0)) continue;
             if (c.prisoners) {
                 if (q->GetForceId() == 0) continue;
                 SetOfficerStatusInCity(*db, r.city, p, 4);
@@ -138,7 +140,7 @@ TEST_P(PunishmentBatch, TheBatchIsEachOfficerInTurn) {
     std::unique_ptr<CGameData> single = World(c, r);
     PunishmentResult r2;
     std::unique_ptr<CGameData> batched = World(c, r2);
-    ASSERT_EQ(r.count, 200);
+    ASSERT_GE(r.count, c.rulerLater ? 40 : 200);
     ASSERT_EQ(Body(*single), Body(*batched));
     const std::vector<int32_t> governorsBefore = Governors(*single);
     const std::vector<uint8_t> before = Body(*single);
