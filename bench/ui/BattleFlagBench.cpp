@@ -2,6 +2,7 @@
 // three-quarter copy, the sprites) against opaque copies of the same pixels through
 // DispatchBlit in the same run: each flag picture copied 1:1 and then scaled to three
 // quarters (goal: at most 10x the copies; the build itself should stay under 30 ms).
+// The first build into a set decodes the pictures and makes the surfaces; a rebuild keeps both.
 // Runs on the sample data (VEXOR_SAMPLE_DATA_DIR): resources 215-218.
 #include <benchmark/benchmark.h>
 
@@ -90,6 +91,38 @@ void BM_Baseline_CopyFlagPixels(benchmark::State& state) {
     }
 }
 
+// The same copies into 80 surfaces made for each pass (not cleared, as the flags' are) and
+// freed outside the timing: the baseline of a first build, which gets fresh memory too.
+void BM_Baseline_CopyIntoNewSurfaces(benchmark::State& state) {
+    if (!Data().ok) return state.SkipWithError("no sample data");
+    zngl::IMemoryAllocator& a = Data().alloc;
+    const DecodedTexture& p = Data().pictures[0];
+    const int32_t w = static_cast<int32_t>(p.width), h = static_cast<int32_t>(p.height);
+    CVexorSurface source;
+    source.Create(w, h, &a);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) *source.PixelAt(x, y) = p.pixels[static_cast<size_t>(y) * p.width + static_cast<size_t>(x)];
+    for (auto _ : state) {
+        std::vector<CVexorSurface> full(kMaxBattleFlags), small(kMaxBattleFlags);
+        for (int i = 0; i < kMaxBattleFlags; ++i) {
+            full[static_cast<size_t>(i)].Create(w, h, &a, CVexorSurface::Init::Uncleared);
+            small[static_cast<size_t>(i)].Create(w * 3 / 4, h * 3 / 4, &a, CVexorSurface::Init::Uncleared);
+            BlitParams copy;
+            InitBlitParams(copy, &source, {0, 0, w, h}, {0, 0, w, h}, 255, kNeutralColour, ScaleMode::OneToOne, BlitOp::Copy);
+            DispatchBlit(copy, &full[static_cast<size_t>(i)]);
+            BlitParams scaled;
+            InitBlitParams(scaled, &full[static_cast<size_t>(i)], {0, 0, w, h}, {0, 0, w * 3 / 4, h * 3 / 4}, 255,
+                           kNeutralColour, ScaleMode::Bilinear, BlitOp::Copy);
+            DispatchBlit(scaled, &small[static_cast<size_t>(i)]);
+        }
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        full.clear();
+        small.clear();
+        state.ResumeTiming();
+    }
+}
+
 void BM_BuildBattleFlags(benchmark::State& state) {
     if (!Data().ok) return state.SkipWithError("no sample data");
     const auto forces = Forces();
@@ -103,13 +136,34 @@ void BM_BuildBattleFlags(benchmark::State& state) {
     }
 }
 
+// The battle's next builds into the same set: the decoded pictures and the flag surfaces
+// are kept from the first.
+void BM_RebuildBattleFlags(benchmark::State& state) {
+    if (!Data().ok) return state.SkipWithError("no sample data");
+    const auto forces = Forces();
+    BattleFlagSet set;
+    if (BuildBattleFlagsFrom(set, 0, forces.data(), kMaxBattleFlags, &Data().alloc) != kMaxBattleFlags)
+        return state.SkipWithError("the flags were not built");
+    for (auto _ : state) {
+        if (BuildBattleFlagsFrom(set, 0, forces.data(), kMaxBattleFlags, &Data().alloc) != kMaxBattleFlags)
+            return state.SkipWithError("the flags were not built");
+    }
+    DestroyBattleFlags(set);
+}
+
 BENCHMARK(BM_Baseline_CopyFlagPixels)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Baseline_CopyIntoNewSurfaces)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BuildBattleFlags)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RebuildBattleFlags)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
     return benchratio::RunWithRatios(
         argc, argv, {{"40 battle flags in both sizes / opaque copies of their pixels", "BM_BuildBattleFlags",
+                      "BM_Baseline_CopyFlagPixels", 10.0},
+                     {"40 battle flags, first build / the copies into new surfaces", "BM_BuildBattleFlags",
+                      "BM_Baseline_CopyIntoNewSurfaces", 10.0},
+                     {"40 battle flags rebuilt into the same set / opaque copies of their pixels", "BM_RebuildBattleFlags",
                       "BM_Baseline_CopyFlagPixels", 10.0}});
 }

@@ -1,10 +1,14 @@
 // Battle flags: the direction rows, the printed pixels (trim, tint, name, the last
 // column at u = 65535), the three-quarter frames, and whole flag sets built from
-// synthetic pictures and records: sizes, anchors, animation, limits and refusals.
+// synthetic pictures and records: sizes, anchors, animation, limits and refusals; the
+// built pixels against the print of every pixel, also when a set is built again.
+#include <cstring>
+
 #include "engine/HeapAllocator.h"
 #include "graphics/Surface.h"
 #include "graphics/sprite/AnimeRecord.h"
 #include "graphics/text/BitmapFont.h"
+#include "graphics/text/TextArea.h"
 #include "tests/ui/WidgetHarness.h"
 #include "tools/resources/AnimeRecordWriter.h"
 #include "ui/inputs/BattleFlags.h"
@@ -219,6 +223,136 @@ TEST_F(BattleFlagTest, RefusesADamagedRecord) {
     const std::vector<BattleFlagDescription> forces = Forces(2);
     EXPECT_EQ(BuildBattleFlagsFrom(set, 0, forces.data(), 2, &heap), 0);
     EXPECT_EQ(set.size, -1);
+    EXPECT_EQ(heap.GetUsedSize(), 0u);
+}
+
+// Hands out blocks full of 0xA5 bytes, so a flag pixel the build leaves unwritten shows.
+class DirtyAllocator final : public zngl::IMemoryAllocator {
+public:
+    void* Allocate(std::size_t size, zngl::AllocTag tag) override {
+        void* p = heap.Allocate(size, tag);
+        if (p) std::memset(p, 0xA5, size);
+        return p;
+    }
+    void* AllocateZeroed(std::size_t size, zngl::AllocTag tag) override { return heap.AllocateZeroed(size, tag); }
+    void* AllocateAligned(std::size_t size, std::size_t alignment, zngl::AllocTag tag) override {
+        void* p = heap.AllocateAligned(size, alignment, tag);
+        if (p) std::memset(p, 0xA5, size);
+        return p;
+    }
+    void* Reallocate(void* block, std::size_t size, zngl::AllocTag tag) override { return heap.Reallocate(block, size, tag); }
+    void Free(void* block) override { heap.Free(block); }
+    std::size_t GetUsedSize() const override { return heap.GetUsedSize(); }
+    std::size_t GetPeakSize() const override { return heap.GetPeakSize(); }
+    std::size_t GetLargestFreeSize() const override { return heap.GetLargestFreeSize(); }
+    int Check() const override { return heap.Check(); }
+    zngl::CHeapAllocator heap;
+};
+
+// Pictures whose cloth differs at every pixel and between kinds, so a misplaced read shows.
+std::vector<restools::Image> PatternedFlagPictures() {
+    std::vector<restools::Image> pics = FlagPictures();
+    for (uint32_t k = 0; k < 3; ++k)
+        for (uint32_t y = 0; y < kH0; ++y)
+            for (uint32_t x = 0; x < kW0; ++x)
+                pics[2 * k].At(x, y) = 0xFF000000u | (x * 4 + k * 16) << 16 | (y * 5) << 8 | ((x ^ y) * 3 & 0xFFu);
+    return pics;
+}
+
+// The flag as the print of each pixel makes it (PrintFlagPixel over the name drawn alone),
+// and its three-quarter copy.
+void PrintReferenceFlag(const std::vector<restools::Image>& pics, const BattleFlagDescription& d, zngl::IMemoryAllocator& a,
+                        CVexorSurface& full, CVexorSurface& small) {
+    CVexorSurface name;
+    ASSERT_TRUE(name.Create(kFlagNameSide, kFlagNameSide, &a));
+    if (d.name[0]) {
+        CTextArea area;
+        area.InitOnSurface(&name);
+        area.SetGlyphCell(12, 24);
+        area.SetTextColours(0xFF303030u, 0xFF303030u);
+        area.SetPosition((kFlagNameSide - area.MeasureText(d.name)) / 2, (kFlagNameSide - 24) / 2);
+        area.DrawText(d.name);
+    }
+    auto plane = [](const restools::Image& i) {
+        return FlagPlane{i.pixels.data(), static_cast<int32_t>(i.width), static_cast<int32_t>(i.height),
+                         static_cast<int32_t>(i.width)};
+    };
+    const FlagPlane namePlane{name.pixels, kFlagNameSide, kFlagNameSide, name.pitch};
+    const restools::Image& picture = pics[static_cast<size_t>(2 * d.pictureKind)];
+    const restools::Image& map = pics[static_cast<size_t>(2 * d.pictureKind + 1)];
+    ASSERT_TRUE(full.Create(static_cast<int32_t>(picture.width), static_cast<int32_t>(picture.height), &a));
+    for (uint32_t y = 0; y < picture.height; ++y)
+        for (uint32_t x = 0; x < picture.width; ++x)
+            *full.PixelAt(static_cast<int32_t>(x), static_cast<int32_t>(y)) =
+                PrintFlagPixel(picture.At(x, y), map.At(x, y), plane(pics[6]), plane(pics[7]), namePlane, d.flagColour,
+                               d.nameColour, d.pictureKind);
+    ASSERT_TRUE(small.Create(full.width * 3 / 4, full.height * 3 / 4, &a));
+    small.CopyScaled({0, 0, small.width, small.height}, &full, {0, 0, full.width, full.height});
+}
+
+// Pixels of the built flag that differ from the reference, both sizes.
+int DifferingPixels(const BattleFlagSet& set, int flag, const CVexorSurface& full, const CVexorSurface& small) {
+    int differ = 0;
+    const CVexorSurface* built[2] = {set.surfaces[0][static_cast<size_t>(flag)], set.surfaces[1][static_cast<size_t>(flag)]};
+    const CVexorSurface* ref[2] = {&full, &small};
+    for (int k = 0; k < 2; ++k) {
+        if (!built[k] || built[k]->width != ref[k]->width || built[k]->height != ref[k]->height) return -1;
+        for (int32_t y = 0; y < ref[k]->height; ++y)
+            for (int32_t x = 0; x < ref[k]->width; ++x) differ += *built[k]->PixelAt(x, y) != *ref[k]->PixelAt(x, y);
+    }
+    return differ;
+}
+
+TEST_F(BattleFlagTest, BuiltPixelsAreThePrintOfEveryPixelAlsoWhenBuiltAgain) {
+    const std::vector<restools::Image> pics = PatternedFlagPictures();
+    ASSERT_TRUE(Start(pics));
+    DirtyAllocator dirty;
+    std::vector<BattleFlagDescription> forces = Forces(4);
+    for (int i = 0; i < 4; ++i) {
+        forces[static_cast<size_t>(i)].pictureKind = i % 3;
+        forces[static_cast<size_t>(i)].flagColour = 0xFF000000u | (0x2040E0u + 0x251709u * static_cast<uint32_t>(i));
+        forces[static_cast<size_t>(i)].nameColour = i % 2 ? 0xFFB3B3B3u : 0xFF4B4B4Bu;
+    }
+    forces[1].name[0] = '\x82';  // "あ"
+    forces[1].name[1] = '\xA0';
+    forces[3].name[0] = 0;
+    auto expectLikeTheReference = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            SCOPED_TRACE(i);
+            CVexorSurface full, small;
+            PrintReferenceFlag(pics, forces[static_cast<size_t>(i)], heap, full, small);
+            EXPECT_EQ(DifferingPixels(set, i, full, small), 0);
+        }
+    };
+    ASSERT_EQ(BuildBattleFlagsFrom(set, 0, forces.data(), 4, &dirty), 4);
+    expectLikeTheReference(4);
+    // Built again with other forces into the same set: the surfaces are kept and written
+    // over whole, the pictures are not decoded again, the flag left over is freed.
+    const CVexorSurface* kept = set.surfaces[1][2];
+    const BattleFlagArt* art = set.art;
+    std::swap(forces[0], forces[2]);
+    forces[1].flagColour = 0xFF10E010u;
+    ASSERT_EQ(BuildBattleFlagsFrom(set, 1, forces.data(), 3, &dirty), 3);
+    EXPECT_EQ(set.surfaces[1][2], kept);
+    EXPECT_EQ(set.art, art);
+    EXPECT_EQ(set.surfaces[0][3], nullptr);
+    EXPECT_EQ(set.surfaces[1][3], nullptr);
+    EXPECT_EQ(set.sprites[0].Surface(), set.surfaces[1][0]);
+    expectLikeTheReference(3);
+    // Without the decoded pictures the flags stay as built; the next build decodes again.
+    ForgetBattleFlagArt(set);
+    EXPECT_EQ(set.art, nullptr);
+    EXPECT_EQ(set.count, 3);
+    EXPECT_EQ(set.sprites[2].Surface(), set.surfaces[1][2]);
+    ASSERT_EQ(BuildBattleFlagsFrom(set, 0, forces.data(), 3, &dirty), 3);
+    EXPECT_NE(set.art, nullptr);
+    expectLikeTheReference(3);
+    // Another allocator: everything is made anew from it.
+    ASSERT_EQ(BuildBattleFlagsFrom(set, 0, forces.data(), 3, &heap), 3);
+    EXPECT_EQ(dirty.GetUsedSize(), 0u);
+    expectLikeTheReference(3);
+    DestroyBattleFlags(set);
+    EXPECT_EQ(set.art, nullptr);
     EXPECT_EQ(heap.GetUsedSize(), 0u);
 }
 

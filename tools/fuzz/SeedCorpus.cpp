@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/GameData.h"
+#include "frame/SettingScrambler.h"
 #include "tools/events/EventWriter.h"
 #include "tools/fuzz/UserFileImages.h"
 #include "tools/resources/AnimeRecordWriter.h"
@@ -190,11 +191,15 @@ void UpdaterSeeds(Writer& w) {
     const uint32_t words[2] = {0x01000100u, 0x00000007u};
     const Bytes keyBytes = {static_cast<uint8_t>(key), static_cast<uint8_t>(key >> 8), static_cast<uint8_t>(key >> 16),
                             static_cast<uint8_t>(key >> 24)};
+    // The record salts both layers from the clock (seconds and the low byte of the
+    // milliseconds): fixed here so the seeds are the same on every run.
+    scrambler::SetSecondsSource([]() -> uint32_t { return 0x5F000000u; });
     for (int count = 1; count <= 2; ++count) {
-        const std::string text = updater::BuildVersionText(key, words, count);
+        const std::string text = updater::BuildVersionText(key, words, count, 0x2D);
         w.Put("fuzz_updater_versionrecord", "words" + std::to_string(count),
               Concat({keyBytes, Bytes(text.begin(), text.end())}));
     }
+    scrambler::SetSecondsSource(nullptr);
 }
 
 void NetSeeds(Writer& w) {

@@ -1,6 +1,7 @@
 #include "ui/inputs/BattleFlags.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "frame/Log.h"
@@ -11,8 +12,16 @@
 #include "graphics/sprite/AnimeRecord.h"
 #include "graphics/text/TextArea.h"
 
+// Where a print-map pixel samples the name (index into the 60 x 60 surface) and which
+// masks are set there: the same for every flag of a picture kind.
+struct FlagPrintSample {
+    uint16_t nameIndex = 0;
+    uint8_t maskBits = 0;
+};
+
 namespace {
 
+using PrintSample = FlagPrintSample;
 constexpr int kFlagSurfaces = 8;
 constexpr uint32_t kNameTextColour = 0xFF303030u;  // dark grey
 
@@ -25,17 +34,16 @@ bool ReadResource(int32_t id, std::vector<uint8_t>& bytes) {
     return s.Read(bytes.data(), bytes.size()) == bytes.size();
 }
 
-CVexorSurface* MakeSurface(zngl::IMemoryAllocator* a, int32_t w, int32_t h) {
+CVexorSurface* MakeSurface(zngl::IMemoryAllocator* a, int32_t w, int32_t h,
+                           CVexorSurface::Init init = CVexorSurface::Init::Cleared) {
     CVexorSurface* s = NewSurface(a);
-    if (s && s->Create(w, h, a)) return s;
+    if (s && s->Create(w, h, a, init)) return s;
     DeleteSurface(s);
     return nullptr;
 }
 
-// The name's character centred in a cleared 60 x 60 surface (cells 12 x 24).
-CVexorSurface* DrawName(zngl::IMemoryAllocator* a, const char* name) {
-    CVexorSurface* s = MakeSurface(a, kFlagNameSide, kFlagNameSide);
-    if (!s) return nullptr;
+// The name's character centred in the cleared 60 x 60 surface (cells 12 x 24).
+void DrawName(CVexorSurface* s, const char* name) {
     s->Clear();
     if (name && name[0]) {
         CTextArea area;
@@ -46,7 +54,6 @@ CVexorSurface* DrawName(zngl::IMemoryAllocator* a, const char* name) {
         area.SetPosition((kFlagNameSide - w) / 2, (kFlagNameSide - 24) / 2);
         area.DrawText(name);
     }
-    return s;
 }
 
 FlagPlane PlaneOf(const DecodedTexture& t) {
@@ -125,13 +132,6 @@ uint32_t PrintSampled(uint32_t c, uint8_t maskBits, uint32_t nameAlpha, uint32_t
     return c;
 }
 
-// Where a print-map pixel samples the name (index into the 60 x 60 surface) and which
-// masks are set there: the same for every flag of a picture kind.
-struct PrintSample {
-    uint16_t nameIndex = 0;
-    uint8_t maskBits = 0;
-};
-
 PrintSample SampleOf(uint32_t mapPixel, const FlagPlane& tint, const FlagPlane& trim) {
     const uint32_t u = mapPixel & 0xFFFFu, v = mapPixel >> 16;
     PrintSample p;
@@ -141,6 +141,58 @@ PrintSample SampleOf(uint32_t mapPixel, const FlagPlane& tint, const FlagPlane& 
     const int32_t ny = std::min(static_cast<int32_t>(v * kFlagNameSide / 65535u), kFlagNameSide - 1);
     p.nameIndex = static_cast<uint16_t>(ny * kFlagNameSide + nx);
     return p;
+}
+
+}  // namespace
+
+struct BattleFlagArt {
+    std::vector<DecodedTexture> pictures;        // the eight surfaces of resource 218
+    std::array<std::vector<FlagPrintSample>, 3> samples;  // per picture kind, taken when first needed
+};
+
+namespace {
+
+// Decodes resource 218 and checks it: exactly eight surfaces, each print map the size
+// of its picture. Null (with the reason) when it cannot be used.
+BattleFlagArt* LoadFlagArt(const char*& why) {
+    std::vector<uint8_t> bytes;
+    auto art = std::make_unique<BattleFlagArt>();
+    if (!ReadResource(kBattleFlagPictures, bytes) || DecodeTextureContainer(bytes, art->pictures) != FormatError::None) {
+        why = "resource 218 cannot be read";
+        return nullptr;
+    }
+    if (art->pictures.size() != kFlagSurfaces) {
+        why = "resource 218 does not hold eight surfaces";
+        return nullptr;
+    }
+    for (int k = 0; k < 3; ++k) {
+        const DecodedTexture& p = art->pictures[static_cast<size_t>(2 * k)];
+        const DecodedTexture& m = art->pictures[static_cast<size_t>(2 * k + 1)];
+        if (p.width != m.width || p.height != m.height) {
+            why = "a print map differs from its picture";
+            return nullptr;
+        }
+    }
+    return art.release();
+}
+
+// The flag surface of a size at an index, kept from the last build when its size fits,
+// else made anew. Its pixels are not cleared: the build writes every one.
+CVexorSurface* FitSurface(CVexorSurface*& kept, zngl::IMemoryAllocator* a, int32_t w, int32_t h) {
+    if (kept && kept->pixels && kept->width == w && kept->height == h) return kept;
+    DeleteSurface(kept);
+    kept = MakeSurface(a, w, h, CVexorSurface::Init::Uncleared);
+    return kept;
+}
+
+// Takes the flags down but keeps their surfaces and the decoded pictures for the next build.
+void TakeDownFlags(BattleFlagSet& set) {
+    ResetSprites(set);
+    for (auto& group : set.records)
+        for (CAnimeTable& t : group) FreeAnimeImageRecord(t);
+    set.flags = {};
+    set.count = 0;
+    set.size = -1;
 }
 
 }  // namespace
@@ -168,8 +220,15 @@ AnimeFrame ThreeQuarterFrame(const AnimeFrame& full) {
 
 int BuildBattleFlagsFrom(BattleFlagSet& set, int size, const BattleFlagDescription* flags, int count,
                          zngl::IMemoryAllocator* allocator) {
-    DestroyBattleFlags(set);
-    if (!allocator || !flags || count < 1 || size < 0 || size > 1) return 0;
+    if (set.allocator != allocator) {
+        DestroyBattleFlags(set);
+    } else {
+        TakeDownFlags(set);
+    }
+    if (!allocator || !flags || count < 1 || size < 0 || size > 1) {
+        DestroyBattleFlags(set);
+        return 0;
+    }
     if (count > kMaxBattleFlags) {
         GetErrLog().Writef("battle flags: %d forces, the last %d have no flag\n", count, count - kMaxBattleFlags);
         count = kMaxBattleFlags;
@@ -177,22 +236,19 @@ int BuildBattleFlagsFrom(BattleFlagSet& set, int size, const BattleFlagDescripti
     set.allocator = allocator;
     set.size = size;
     set.priority = kBattleFlagPriority;
+    CVexorSurface* name = nullptr;
     auto refuse = [&](const char* why) {
         GetErrLog().Writef("battle flags refused: %s\n", why);
+        DeleteSurface(name);
         DestroyBattleFlags(set);
         return 0;
     };
-    // The pictures: exactly eight surfaces, each print map the size of its picture.
-    std::vector<uint8_t> bytes;
-    std::vector<DecodedTexture> pictures;
-    if (!ReadResource(kBattleFlagPictures, bytes) || DecodeTextureContainer(bytes, pictures) != FormatError::None)
-        return refuse("resource 218 cannot be read");
-    if (pictures.size() != kFlagSurfaces) return refuse("resource 218 does not hold eight surfaces");
-    for (int k = 0; k < 3; ++k) {
-        const DecodedTexture& p = pictures[static_cast<size_t>(2 * k)];
-        const DecodedTexture& m = pictures[static_cast<size_t>(2 * k + 1)];
-        if (p.width != m.width || p.height != m.height) return refuse("a print map differs from its picture");
+    if (!set.art) {
+        const char* why = "";
+        set.art = LoadFlagArt(why);
+        if (!set.art) return refuse(why);
     }
+    const std::vector<DecodedTexture>& pictures = set.art->pictures;
     // The frames of both sizes.
     for (int k = 0; k < 3; ++k) {
         std::vector<uint8_t> record;
@@ -211,28 +267,25 @@ int BuildBattleFlagsFrom(BattleFlagSet& set, int size, const BattleFlagDescripti
             }
     }
     const FlagPlane tint = PlaneOf(pictures[6]), trim = PlaneOf(pictures[7]);
-    // The samples of each picture kind, made once for all its flags.
-    std::array<std::vector<PrintSample>, 3> samples;
+    name = MakeSurface(allocator, kFlagNameSide, kFlagNameSide);
+    if (!name) return refuse("no memory for a flag");
     for (int i = 0; i < count; ++i) {
         const BattleFlagDescription& d = flags[i];
         const int kind = std::clamp(d.pictureKind, 0, 2);
         const DecodedTexture& picture = pictures[static_cast<size_t>(2 * kind)];
         const DecodedTexture& map = pictures[static_cast<size_t>(2 * kind + 1)];
         const int32_t w = static_cast<int32_t>(picture.width), h = static_cast<int32_t>(picture.height);
-        CVexorSurface* name = DrawName(allocator, d.name);
-        CVexorSurface* full = MakeSurface(allocator, w, h);
-        CVexorSurface* small = MakeSurface(allocator, std::max(1, w * 3 / 4), std::max(1, h * 3 / 4));
-        set.surfaces[0][static_cast<size_t>(i)] = full;
-        set.surfaces[1][static_cast<size_t>(i)] = small;
-        if (!name || !full || !small) {
-            DeleteSurface(name);
-            return refuse("no memory for a flag");
-        }
-        std::vector<PrintSample>& sampled = samples[static_cast<size_t>(kind)];
+        CVexorSurface* full = FitSurface(set.surfaces[0][static_cast<size_t>(i)], allocator, w, h);
+        CVexorSurface* small =
+            FitSurface(set.surfaces[1][static_cast<size_t>(i)], allocator, std::max(1, w * 3 / 4), std::max(1, h * 3 / 4));
+        if (!full || !small) return refuse("no memory for a flag");
+        // The samples of each picture kind, taken once for all its flags.
+        std::vector<PrintSample>& sampled = set.art->samples[static_cast<size_t>(kind)];
         if (sampled.empty()) {
             sampled.resize(map.pixels.size());
             for (size_t k = 0; k < map.pixels.size(); ++k) sampled[k] = SampleOf(map.pixels[k], tint, trim);
         }
+        DrawName(name, d.name);
         const uint32_t* namePixels = name->PixelAt(0, 0);
         for (int32_t y = 0; y < h; ++y) {
             uint32_t* out = full->PixelAt(0, y);
@@ -246,12 +299,18 @@ int BuildBattleFlagsFrom(BattleFlagSet& set, int size, const BattleFlagDescripti
             }
         }
         MarkSurfaceWritten(*full);
-        DeleteSurface(name);
         small->CopyScaled({0, 0, small->width, small->height}, full, {0, 0, w, h});
         set.flags[static_cast<size_t>(i)] = {};
         set.flags[static_cast<size_t>(i)].pictureKind = kind;
         set.count = i + 1;
     }
+    DeleteSurface(name);
+    name = nullptr;
+    for (auto& group : set.surfaces)
+        for (size_t i = static_cast<size_t>(set.count); i < group.size(); ++i) {
+            DeleteSurface(group[i]);
+            group[i] = nullptr;
+        }
     if (!MakeSprites(set)) return refuse("no sprite screen");
     for (int i = 0; i < set.count; ++i) PlaceFrame(set, i);
     return set.count;
@@ -326,4 +385,10 @@ void DestroyBattleFlags(BattleFlagSet& set) {
     set.count = 0;
     set.size = -1;
     set.allocator = nullptr;
+    ForgetBattleFlagArt(set);
+}
+
+void ForgetBattleFlagArt(BattleFlagSet& set) {
+    delete set.art;
+    set.art = nullptr;
 }

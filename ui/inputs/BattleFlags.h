@@ -36,6 +36,10 @@ struct BattleFlagDescription {
     char name[3] = {};                  // the first character of the force's name
 };
 
+// The decoded pictures of resource 218 and the print samples taken from them, kept by a
+// flag set from its first build until DestroyBattleFlags or ForgetBattleFlagArt.
+struct BattleFlagArt;
+
 struct BattleFlagSet {
     std::array<std::array<CVexorSurface*, kMaxBattleFlags>, 2> surfaces{};  // [size][flag]
     std::array<CVexorSprite, kMaxBattleFlags> sprites;
@@ -52,6 +56,7 @@ struct BattleFlagSet {
     int count = 0;
     int size = -1;
     zngl::IMemoryAllocator* allocator = nullptr;
+    BattleFlagArt* art = nullptr;  // owned
 };
 
 // A plane of 32-bit pixels (B, G, R, A bytes) to sample from.
@@ -76,6 +81,10 @@ AnimeFrame ThreeQuarterFrame(const AnimeFrame& full);
 // Builds up to 40 flags (the rest are logged) of both sizes and shows the given size
 // (0 full, 1 three quarters). Returns the flag count, or 0 when the pictures, the records
 // or the sprite screen fail; nothing then stays allocated.
+// Building again into the same set (same allocator) replaces its flags but keeps what
+// the last build made: the decoded pictures (resource 218 is decoded once, until
+// ForgetBattleFlagArt) and the flag surfaces whose sizes still fit, which are written
+// over whole; surfaces left over are freed.
 int BuildBattleFlagsFrom(BattleFlagSet& set, int size, const BattleFlagDescription* flags, int count,
                          zngl::IMemoryAllocator* allocator);
 void SwitchBattleFlagSize(BattleFlagSet& set, int size);
@@ -86,4 +95,8 @@ void SetBattleFlagAlpha(BattleFlagSet& set, int flag, uint8_t alpha);
 void SetBattleFlagDepth(BattleFlagSet& set, int flag, uint32_t depth);
 // A held flag does not advance.
 void SetBattleFlagHeld(BattleFlagSet& set, int flag, bool held);
+// Frees the flags, their surfaces and the decoded pictures.
 void DestroyBattleFlags(BattleFlagSet& set);
+// Drops the decoded pictures only (the flags stay as built): the next build decodes
+// resource 218 again. For a caller that changed the resources.
+void ForgetBattleFlagArt(BattleFlagSet& set);
