@@ -117,9 +117,14 @@ int32_t AutoScroll::Step(uint32_t distance) {
 
 void LineRing::Configure(int32_t linesPerPage, int32_t lineCount) {
     linesPerPage = std::clamp(linesPerPage, 0, kLineSlots - 2);
+    const int32_t span = std::max(1, std::min(lineCount, linesPerPage + 2));
+    ConfigureSlots(std::max(linesPerPage + 2, span), span, lineCount);
+}
+
+void LineRing::ConfigureSlots(int32_t slotCount, int32_t span, int32_t lineCount) {
     lineCount_ = std::max(0, lineCount);
-    span_ = std::max(1, std::min(lineCount_, linesPerPage + 2));
-    slots_ = std::max(linesPerPage + 2, span_);
+    slots_ = std::clamp(slotCount, 1, kMaxRingSlots);
+    span_ = std::clamp(span, 1, slots_);
     start_ = -1;
     base_ = 0;
     lines_.fill(-1);

@@ -17,6 +17,7 @@ namespace listctl {
 constexpr int32_t kDefaultLineHeight = 32;
 constexpr int32_t kRightMargin = 32;  // the area's rightmost pixels are no line
 constexpr int32_t kLineSlots = 16;    // a page holds at most kLineSlots - 2 lines
+constexpr int32_t kMaxRingSlots = 64;  // the scroll view's line sprites
 
 // Command codes the list control handles.
 enum : int32_t {
@@ -104,8 +105,12 @@ private:
 // line draws again. Slot k of the ring (from the ring start) shows line base - 1 + k.
 class LineRing {
 public:
-    // Page size and line count; resets the ring so the next update draws everything.
+    // The list control's ring for a page size and line count (page at most 14 lines);
+    // resets the ring so the next update draws everything.
     void Configure(int32_t linesPerPage, int32_t lineCount);
+    // Any ring: its slots (at most 64), the reusable span (a move by this many lines or
+    // more draws every slot again) and the line count.
+    void ConfigureSlots(int32_t slotCount, int32_t span, int32_t lineCount);
     int32_t ReusableSpan() const { return span_; }
     int32_t SlotCount() const { return slots_; }
     int32_t RingStart() const { return start_; }
@@ -118,7 +123,7 @@ public:
 
 private:
     int32_t span_ = 1, slots_ = 2, start_ = -1, base_ = 0, lineCount_ = 0;
-    std::array<int32_t, kLineSlots> lines_{};
+    std::array<int32_t, kMaxRingSlots> lines_{};
 };
 
 }  // namespace listctl
