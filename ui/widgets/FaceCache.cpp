@@ -7,7 +7,6 @@
 #include "frame/Log.h"
 #include "graphics/Surface.h"
 #include "graphics/resources/ImageSet.h"
-#include "graphics/resources/ResourceArchive.h"
 #include "graphics/resources/ResourceFormats.h"
 #include "graphics/resources/ResourceStream.h"
 #include "graphics/resources/TextureLoader.h"
@@ -20,8 +19,6 @@ namespace {
 CVexorFrameBuffer* g_frameBuffer = nullptr;
 
 constexpr int32_t kUnknownFaceSet = 88;
-// A bank archive larger than this is not kept whole; its misses read their container.
-constexpr uint64_t kBankBytesLimit = 16ull << 20;
 constexpr int32_t kUnknownFaceImage[2] = {1318, 1317};
 constexpr VxPoint kUnknownFaceSize[2] = {{360, 512}, {90, 128}};
 
@@ -132,22 +129,8 @@ bool CFrameBuffer::Resolve(const FacePlace& place, const Bank** bank, int32_t* r
 }
 
 bool CFrameBuffer::ReadContainer(int32_t resource, const Bank& bank, int32_t index) {
-    container_ = {};
     if (index < 0 || static_cast<std::size_t>(index) >= bank.index.containers.size()) return false;
     const LinkEntry& c = bank.index.containers[static_cast<std::size_t>(index)];
-    auto kept = bankBytes_.find(resource);
-    if (kept == bankBytes_.end()) {
-        std::vector<uint8_t> bytes;
-        const CResourceArchiveManager* archives = GetResourceArchiveManager();
-        if (!archives || !archives->ReadResource(resource, bytes, kBankBytesLimit)) bytes.clear();
-        kept = bankBytes_.emplace(resource, std::move(bytes)).first;
-    }
-    const std::vector<uint8_t>& whole = kept->second;
-    if (!whole.empty()) {
-        if (c.offset > whole.size() || c.size > whole.size() - c.offset) return false;
-        container_ = std::span<const uint8_t>(whole.data() + c.offset, c.size);
-        return true;
-    }
     if (!stream_) stream_ = std::make_unique<CResManFileInputStream>();
     if (streamResource_ != resource || !stream_->IsOpen()) {
         streamResource_ = -1;
@@ -156,9 +139,7 @@ bool CFrameBuffer::ReadContainer(int32_t resource, const Bank& bank, int32_t ind
     }
     if (!stream_->Seek(c.offset)) return false;
     scratch_.resize(c.size);
-    if (!ReadExact(*stream_, scratch_.data(), scratch_.size())) return false;
-    container_ = scratch_;
-    return true;
+    return ReadExact(*stream_, scratch_.data(), scratch_.size());
 }
 
 void CFrameBuffer::LogOnce(int32_t id, const char* what) {
@@ -190,7 +171,7 @@ bool CFrameBuffer::GetImage(int32_t id, FacePicture* out, zngl::IMemoryAllocator
             LogOnce(id, "its container cannot be read");
             return false;
         }
-        zngl::CByteArrayInputStream stream(container_.data(), 0, container_.size());
+        zngl::CByteArrayInputStream stream(scratch_.data(), 0, scratch_.size());
         Kept k;
         zngl::IMemoryAllocator* work = allocator ? allocator : &zngl::GetDefaultAllocator();
         if (ReadTextureContainer(&stream, &k.surfaces, &k.count, work) == 0) {
@@ -371,7 +352,7 @@ bool CVexorFrameBuffer::GetFace(int32_t id, FacePicture* out) {
     int32_t w = 0, h = 0;
     bool ok = ReadContainer(resource, *bank, place.index);
     if (ok) {
-        zngl::CByteArrayInputStream stream(container_.data(), 0, container_.size());
+        zngl::CByteArrayInputStream stream(scratch_.data(), 0, scratch_.size());
         ok = ReadTextureInto(&stream, surface, &w, &h) != 0;
     }
     const ImagePicture& p = bank->index.pictures[static_cast<std::size_t>(place.index)];

@@ -69,10 +69,7 @@ protected:
     // The bank slot and picture index of an id's place, after fallbacks; false when the
     // bank is empty or the index lies outside its tables.
     bool Resolve(const faces::FacePlace& place, const Bank** bank, int32_t* resource) const;
-    // Finds container `index` of a bank's archive and points container_ at its bytes;
-    // false when unreadable. A bank's archive is read whole at its first miss and kept,
-    // so later misses cost only the decode; when it cannot be read whole, the container
-    // alone is read through the kept stream into scratch_.
+    // Reads container `index` of a bank's archive into scratch_; false when unreadable.
     bool ReadContainer(int32_t resource, const Bank& bank, int32_t index);
     // One log line per id.
     void LogOnce(int32_t id, const char* what);
@@ -82,9 +79,6 @@ protected:
     bool banksComplete_ = false;
     std::vector<uint16_t> useCount_;
     std::vector<uint8_t> scratch_;
-    std::span<const uint8_t> container_;
-    // Whole bank archives by resource (empty: it could not be read whole).
-    std::map<int32_t, std::vector<uint8_t>> bankBytes_;
     std::vector<bool> logged_;
     // The last bank archive read, kept open for the next miss.
     std::unique_ptr<CResManFileInputStream> stream_;
