@@ -506,6 +506,17 @@ private:
         return tf->GetActiveHisaku() != 6 && !tf->IsUnderHisaku(6) && f.attack - f.defence >= P(1164);
     }
 
+    // Before a sortie of modes 2 and 3, a force running plan 6 or 3 whose
+    // officers have not yet proposed its own part of the plan carries out the
+    // best affordable proposal (an AI district with no army in the field).
+    void RunOwnPlanBeforeSortie() const {
+        const CForce* force = FindForce(db_, fid_);
+        if (!force || algo_.IsPlayerDistrict() || !NoDistrictArmyInField()) return;
+        const int32_t plan = force->Get(ForceField::activeHisaku);
+        if ((plan != 6 && plan != 3) || force->Get(ForceField::hisakuProposed)) return;
+        algo_.RunForcePolicyPlan(plan);
+    }
+
     int32_t ChooseMode(const CCity& u, Figures& f) const {
         const int64_t alone = f.attack - f.joining.troops;
         if (alone < P(94)) return kGiveUp;
@@ -645,6 +656,7 @@ private:
                 Drop(uid, f);
                 continue;
             }
+            if (mode == kJoint || mode == kStrong) RunOwnPlanBeforeSortie();
             if (!Compose(*u, f, mode)) continue;
             ++launched;
             StampAvailability(db_, uid, month_);

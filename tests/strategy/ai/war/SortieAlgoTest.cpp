@@ -3,17 +3,19 @@
 // case changes one thing and records the armies that leave.
 #include <gtest/gtest.h>
 
+#include "data/Force.h"
+#include "data/RuleTables.h"
 #include "rules/core/SharedQueries.h"
-#include "tests/strategy/ai/war/WarWorld.h"
+#include "tests/strategy/ai/war/WarAiWorld.h"
 
 namespace {
 
 using Launches = std::vector<std::pair<int32_t, int32_t>>;
 
-class SortieAi : public WarWorld {
+class SortieAi : public WarAiWorld {
 protected:
     void SetUp() override {
-        WarWorld::SetUp();
+        WarAiWorld::SetUp();
         City(0).Set(CityField::troops, 20000);
         Staff(0, 1);  // with the ruler: two officers
         Bind(algo, 0);
@@ -386,3 +388,42 @@ TEST_F(SortieAi, EnvoyToTheAllyBestTalker) {
 }
 
 }  // namespace
+
+// A force running plan 6 or 3 carries out its own part of the plan before an
+// army of mode 2 or 3 leaves: the best own proposal of its officers, paid from
+// its points. Another running plan, a proposal already taken, a player
+// district or points below the cost leave the force's plan as it was.
+TEST_F(SortiePlan6, OwnPlanRunsBeforeTheSortie) {
+    struct Case {
+        const char* what;
+        int32_t plan;      // the force's running plan
+        bool proposed;     // its own proposal already taken
+        int32_t points;    // the force's plan points
+        bool expectRun;
+    };
+    const Case cases[] = {
+        {"plan 6 runs", 6, false, 1000, true},
+        {"another plan", 5, false, 1000, false},
+        {"proposal already taken", 6, true, 1000, false},
+        {"no points", 6, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        Reset();
+        Prepare(4000);
+        Force(0).Set(ForceField::activeHisaku, c.plan);
+        Force(0).Set(ForceField::hisakuTurns, 6);
+        Force(0).Set(ForceField::hisakuProposed, c.proposed ? 1 : 0);
+        Force(0).SetState(ForceStateField::hisakuTargetForce, 1);
+        Force(0).SetState(ForceStateField::hisakuPoints, c.points);
+        District(0).Set(DistrictField::gold, 20000);
+        db->GetHisakuElement().GetHisaku(c.plan)->Set(HisakuField::stratagemSkill, 7);
+        for (int p = 0; p < 1500; ++p)
+            if (Person(p).GetForceId() == 0) Person(p).SetSkill(7, 1);
+        const Launches armies = Run();
+        EXPECT_EQ(armies, (Launches{{1, 2}})) << c.what;
+        const bool ran = !c.proposed && Force(0).Get(ForceField::hisakuProposed) == 1;
+        EXPECT_EQ(ran, c.expectRun) << c.what;
+        if (c.expectRun) EXPECT_LT(Force(0).GetState(ForceStateField::hisakuPoints), c.points) << c.what;
+        else EXPECT_EQ(Force(0).GetState(ForceStateField::hisakuPoints), c.points) << c.what;
+    }
+}
