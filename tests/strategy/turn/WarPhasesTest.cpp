@@ -871,6 +871,18 @@ protected:
     CDistrict& District(int32_t city) {
         return *db->GetDistrictElement().GetDistrict(static_cast<uint32_t>(DistrictOfCity(city)));
     }
+    // The attacker's officers standing in other cities come to its city.
+    void GatherAttackerOfficers() {
+        for (int32_t id = 0; id < kPersonCount; ++id) {
+            CPerson* p = db->GetPersonElement().GetPerson(static_cast<uint32_t>(id));
+            int32_t city = -1;
+            if (!p || p->GetForceId() != war.attackerForce ||
+                ClassifyPlaceCode(p->Get(PersonField::location), &city) != PlaceKind::City || city == war.attackerCity)
+                continue;
+            RemoveOfficerFromCity(*db, id, city, 1);
+            AddOfficerToCity(*db, id, war.attackerCity, 1);
+        }
+    }
     CForce& Force(int32_t f) { return *db->GetForceElement().GetForce(static_cast<uint32_t>(f)); }
     // The city's force's AI finds the defender's city held by another force:
     // the first army of the defender's force standing at the city, -1 none.
@@ -883,9 +895,10 @@ protected:
 };
 
 TEST_F(WarSortiesTest, SumArmyTroopsCountsOnlyArmiesThatExist) {
-    const int32_t a0 = Army(0).Get(GunzeiField::amount14);
-    const int32_t a2 = Army(2).Get(GunzeiField::amount14);
-    ASSERT_GT(a0, 0);
+    Army(0).Set(GunzeiField::amount14, 6000);
+    Army(2).Set(GunzeiField::amount14, 4100);
+    const int32_t a0 = 6000;
+    const int32_t a2 = 4100;
     struct Case {
         std::vector<int32_t> ids;
         int64_t sum;
@@ -975,11 +988,12 @@ TEST_F(WarSortiesTest, AnInterceptionLaunchesAnArmyWithinTheUnitAndTroopBudgets)
 TEST_F(WarSortiesTest, AReinforcementFromTheArmysOwnForceMarchesOnTheBattleCity) {
     City(war.attackerCity).Set(CityField::troops, 20000);
     District(war.attackerCity).Set(DistrictField::food, 200000);
+    GatherAttackerOfficers();
+    Param(53, 6);
     Param(52, Army(0).CountUnits() + 2);
     int32_t out = -5;
-    const int32_t r = RunReinforcementSortie(*db, war.targetCity, &out, war.attackerForce, war.attackerCity, 0);
-    if (r == kWarSortieNone) GTEST_SKIP() << "the attacker's city has no officer left to command";
-    ASSERT_EQ(r, kWarSortieLaunched);
+    ASSERT_EQ(RunReinforcementSortie(*db, war.targetCity, &out, war.attackerForce, war.attackerCity, 0),
+              kWarSortieLaunched);
     const CGunzei& a = Army(out);
     EXPECT_EQ(a.GetForceId(), war.attackerForce);
     EXPECT_EQ(a.Get(GunzeiField::targetCityId), war.targetCity);
@@ -1002,6 +1016,9 @@ TEST_F(WarSortiesTest, ThePlayerWhoClosesTheListAndConfirmsTheRefusalSendsNothin
     }
     ASSERT_GE(asked, 0);
     Force(third).Set(ForceField::isPlayer, 1);
+    Param(53, 6);
+    Param(52, Army(0).CountUnits() + 2);
+    ASSERT_EQ(FreeUnitSlots(*db, 0), 2);
     struct Case {
         int kind;  // 1 reinforcement, 3 support
         std::deque<bool> answers;
@@ -1037,9 +1054,12 @@ TEST_F(WarSortiesTest, ACancelOfAMustConfirmDialogLoopsUntilConfirmedOrDecided) 
     // The attacker's own city in the player's ruler district.
     Force(war.attackerForce).Set(ForceField::isPlayer, 1);
     const CDistrict& d = District(war.attackerCity);
-    if (!d.IsRulerDistrict()) GTEST_SKIP() << "the attacker's city is not in its ruler's district";
+    ASSERT_TRUE(d.IsRulerDistrict()) << "the attacker's city lies in its ruler's district";
+    GatherAttackerOfficers();
     City(war.attackerCity).Set(CityField::troops, 20000);
+    Param(53, 6);
     Param(52, Army(0).CountUnits() + 3);
+    ASSERT_EQ(FreeUnitSlots(*db, 0), 3);
     const int32_t officer = [&] {
         std::vector<int32_t> ids(kPersonCount, -1);
         return ListCityOfficersForCommand(*db, war.attackerCity, 1, ids) > 0 ? ids[0] : -1;
