@@ -52,6 +52,17 @@ void Advise(CGameData& db, int32_t force, int32_t advisor, RuleRequest& r, int32
     SayRequest(db, r, advisor);
 }
 
+// A topic speaks: the advice naming the thing, what it named remembered (when
+// the topic keeps it) and the topic's silence begun. Always 1.
+int32_t Speak(CGameData& db, int32_t force, int32_t advisor, int32_t message, MessageRecord thing,
+              const FieldSpec& month, const FieldSpec* named = nullptr) {
+    RuleRequest r;
+    Advise(db, force, advisor, r, message, thing);
+    if (named) db.SetProgress(*named, thing.id);
+    Spoke(db, month);
+    return 1;
+}
+
 using Topic = int32_t (*)(CGameData&, int32_t, int32_t);
 
 // The built topics in their order of precedence.
@@ -293,10 +304,7 @@ int32_t AdviseFood(CGameData& db, int32_t force, int32_t advisor) {
     if (!d || d->Get(DistrictField::food) >= GetAdjustParamValue(452) ||
         SumDistrictCityResources(db, d->GetId(), 1) >= GetAdjustParamValue(453))
         return 0;
-    RuleRequest r;
-    Advise(db, force, advisor, r, 11076, kNoRecord);
-    Spoke(db, ProgressField::adviceFoodMonth);
-    return 1;
+    return Speak(db, force, advisor, 11076, kNoRecord, ProgressField::adviceFoodMonth);
 }
 
 int32_t AdviseTroops(CGameData& db, int32_t force, int32_t advisor) {
@@ -317,10 +325,7 @@ int32_t AdviseTroops(CGameData& db, int32_t force, int32_t advisor) {
         advise = ForceTotalTroops(db, force) < strongest && recruits / cities < GetAdjustParamValue(457);
     }
     if (!advise) return 0;
-    RuleRequest r;
-    Advise(db, force, advisor, r, 11078, kNoRecord);
-    Spoke(db, ProgressField::adviceTroopsMonth);
-    return 1;
+    return Speak(db, force, advisor, 11078, kNoRecord, ProgressField::adviceTroopsMonth);
 }
 
 int32_t AdviseSurrenderTarget(CGameData& db, int32_t force, int32_t advisor) {
@@ -339,11 +344,8 @@ int32_t AdviseSurrenderTarget(CGameData& db, int32_t force, int32_t advisor) {
     }
     if (candidates.empty()) return 0;
     ShuffleByLevel(db, *f, candidates);
-    RuleRequest r;
-    Advise(db, force, advisor, r, 11055, ForceRecord(candidates[0]));
-    db.SetProgress(ProgressField::adviceSurrenderForce, candidates[0]);
-    Spoke(db, ProgressField::adviceSurrenderMonth);
-    return 1;
+    return Speak(db, force, advisor, 11055, ForceRecord(candidates[0]), ProgressField::adviceSurrenderMonth,
+                 &ProgressField::adviceSurrenderForce);
 }
 
 int32_t AdviseTalentSearch(CGameData& db, int32_t force, int32_t advisor) {
@@ -364,11 +366,8 @@ int32_t AdviseTalentSearch(CGameData& db, int32_t force, int32_t advisor) {
     }
     if (candidates.empty()) return 0;
     ShuffleByLevel(db, *f, candidates);
-    RuleRequest r;
-    Advise(db, force, advisor, r, 11057, CityRecord(candidates[0]));
-    db.SetProgress(ProgressField::adviceTalentCity, candidates[0]);
-    Spoke(db, ProgressField::adviceTalentMonth);
-    return 1;
+    return Speak(db, force, advisor, 11057, CityRecord(candidates[0]), ProgressField::adviceTalentMonth,
+                 &ProgressField::adviceTalentCity);
 }
 
 int32_t AdviseTreasureSearch(CGameData& db, int32_t force, int32_t advisor) {
@@ -388,11 +387,8 @@ int32_t AdviseTreasureSearch(CGameData& db, int32_t force, int32_t advisor) {
         if (c != last && !SearchUnderWay(db, c) && UnownedTreasureIn(db, c)) candidates.push_back(c);
     if (candidates.empty()) return 0;
     ShuffleByLevel(db, *f, candidates);
-    RuleRequest r;
-    Advise(db, force, advisor, r, 11058, CityRecord(candidates[0]));
-    db.SetProgress(ProgressField::adviceTreasureCity, candidates[0]);
-    Spoke(db, ProgressField::adviceTreasureMonth);
-    return 1;
+    return Speak(db, force, advisor, 11058, CityRecord(candidates[0]), ProgressField::adviceTreasureMonth,
+                 &ProgressField::adviceTreasureCity);
 }
 
 int32_t WarnDistrictGoldDeficit(CGameData& db, int32_t force, int32_t) {

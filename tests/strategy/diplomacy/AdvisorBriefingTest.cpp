@@ -50,7 +50,7 @@ protected:
             if (e.kind == CRecordingMessageService::Kind::Say && e.text.rfind(id + " ", 0) == 0) return e.text;
         return {};
     }
-    std::string Names() const {
+    std::string Names() {
         return "P" + std::to_string(GetForceAdvisorId(*db, 0)) + "@0 P" + std::to_string(Ruler(0)) + "@1";
     }
 };
