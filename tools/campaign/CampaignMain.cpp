@@ -1,0 +1,114 @@
+// vexor-campaign: runs an AI-only game month after month and prints a state
+// hash per month.
+//
+//   vexor-campaign --months N --seed S [--data DIR] [--save-after K] [--check] [--blocks]
+//
+// The game starts the way the program starts it (the same services, headless,
+// the data read through the real readers: by default the build's sample
+// data), as a new game of scenario 0 with every force computer-run and the
+// seed as the game salt; other forces' battles are fought unseen (option 2).
+// Saves go to a temporary documents folder that is removed at the end.
+// Exit status: 0 done, 1 an invariant failed, a missing rule hook was called,
+// a save failed or the game could not be set up, 2 a bad command line.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/ProgramServices.h"
+#include "data/GameData.h"
+#include "frame/Game.h"
+#include "frame/GameFlow.h"
+#include "frame/Startup.h"
+#include "frame/SystemRecord.h"
+#include "platform/Platform.h"
+#include "sound/game/SoundManagerService.h"
+#include "strategy/turn/StrategySession.h"
+#include "tools/campaign/CampaignOptions.h"
+#include "tools/campaign/CampaignRunner.h"
+
+#ifndef VEXOR_CAMPAIGN_DATA
+#define VEXOR_CAMPAIGN_DATA ""
+#endif
+
+namespace {
+
+// A fresh documents folder for the run's saves and settings, removed at the end.
+class TempDocuments {
+public:
+    TempDocuments() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "vxcampaign-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) return;
+        root_ = tmpl;
+        setenv("VEXOR_DOCUMENTS", root_.c_str(), 1);
+    }
+    ~TempDocuments() {
+        if (root_.empty()) return;
+        unsetenv("VEXOR_DOCUMENTS");
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+    bool Ok() const { return !root_.empty(); }
+
+private:
+    std::string root_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CampaignOptions options;
+    std::string error;
+    if (!ParseCampaignOptions(std::vector<std::string>(argv + 1, argv + argc), options, &error)) {
+        std::fprintf(stderr, "vexor-campaign: %s\n%s\n", error.c_str(), CampaignUsage());
+        return 2;
+    }
+    if (options.dataFolder.empty()) options.dataFolder = VEXOR_CAMPAIGN_DATA;
+    if (options.dataFolder.empty() || !std::filesystem::is_directory(options.dataFolder)) {
+        std::fprintf(stderr, "vexor-campaign: the data folder \"%s\" does not exist\n", options.dataFolder.c_str());
+        return 2;
+    }
+    TempDocuments documents;
+    if (!documents.Ok()) {
+        std::fprintf(stderr, "vexor-campaign: no temporary folder for the saves\n");
+        return 1;
+    }
+
+    platform::StartOptions start;
+    start.headless = true;
+    start.dataFolder = options.dataFolder;
+    start.keepHeadlessFrames = false;
+    platform::Start(start);
+    InstallProgramServices(true);
+    int status = 0;
+    if (RunStartup() != 0) {
+        std::fprintf(stderr, "vexor-campaign: start-up failed (see the log)\n");
+        StopSoundServices();
+        StopProgramServices();
+        RunStartupTeardown();
+        platform::Stop();
+        return 1;
+    }
+    std::string failure;
+    GameFlowHooks& flow = GetGameFlowHooks();
+    if (flow.reloadBalanceTable && !flow.reloadBalanceTable(&failure)) {
+        std::fprintf(stderr, "vexor-campaign: %s\n", failure.c_str());
+        status = 1;
+    } else if (!StartSpectatorGame(0, options.seed, SpectatorGameOptions{})) {
+        std::fprintf(stderr, "vexor-campaign: the game could not be set up from %s\n", options.dataFolder.c_str());
+        status = 1;
+    } else {
+        // Other forces' battles are fought unseen.
+        SetSystemOption(SysOption::OtherBattles, 2);
+        const CampaignResult r = RunCampaign(GetGameData(), options, [](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        });
+        status = r.exitCode;
+    }
+    StopProgramServices();
+    RunShutdown();
+    platform::Stop();
+    return status;
+}

@@ -1,0 +1,141 @@
+#include "tools/campaign/CampaignRunner.h"
+
+#include <cstdio>
+
+#include "data/GameData.h"
+#include "data/RuleHooks.h"
+#include "data/SaveDataFile.h"
+#include "frame/Game.h"
+#include "frame/Log.h"
+#include "tools/campaign/Invariants.h"
+#include "tools/campaign/StateHash.h"
+
+std::string FormatCampaignMonth(const CampaignMonth& m) {
+    char text[96];
+    std::snprintf(text, sizeof text, "month %d %04d-%02d %s", m.counter, m.year, m.month,
+                  FormatStateHash(m.hash).c_str());
+    return text;
+}
+
+CCampaignObserver::CCampaignObserver(const CampaignOptions& options, LineSink sink)
+    : options_(options), sink_(std::move(sink)), stopAfter_(options.months), missingBefore_(CountMissingRuleHooks()) {}
+
+bool CCampaignObserver::OnMonthDone(CGameData& db, int32_t monthCounter) {
+    ++done_;
+    CampaignMonth m;
+    m.counter = monthCounter;
+    m.year = db.GetCurrentYear();
+    m.month = db.GetCurrentMonth() + 1;
+    m.hash = HashSaveBody(db);
+    months_.push_back(m);
+    if (sink_) sink_(FormatCampaignMonth(m));
+    if (options_.blocks && sink_)
+        for (const SaveBlockHash& b : HashSaveBlocks(db))
+            sink_("  block " + b.name + " " + std::to_string(b.bytes) + " " + FormatStateHash(b.hash));
+    if (options_.check) {
+        const InvariantReport report = CheckInvariants(db);
+        if (!report.Ok()) {
+            failed_ = true;
+            if (sink_) {
+                sink_("invariants failed after month " + std::to_string(monthCounter) + ": " +
+                      std::to_string(report.total));
+                for (const std::string& f : report.failures) sink_("  " + f);
+            }
+        }
+    }
+    const uint32_t missing = CountMissingRuleHooks();
+    if (missing != missingBefore_) {
+        failed_ = true;
+        if (sink_)
+            sink_("missing rule hooks were called in month " + std::to_string(monthCounter) + ": " +
+                  std::to_string(missing - missingBefore_) + " (see the log)");
+        missingBefore_ = missing;
+    }
+    return !failed_ && done_ < stopAfter_;
+}
+
+bool WriteBetweenMonthsSave(CGameData& db, const char* name) {
+    CSaveDataFile file;
+    if (!CreateSaveFile(name, file)) {
+        GetErrLog().Writef("campaign: the save %s could not be created\n", name);
+        return false;
+    }
+    file.Header().SetRaw(SaveHeaderField::flags, kSaveBetweenMonthsFlag);
+    file.Header().SetRaw(SaveHeaderField::scenarioNumber, static_cast<uint32_t>(db.GetScenarioNumber()));
+    const bool written = db.SaveGameData(file);
+    if (!written) {
+        CloseSaveFile(file);
+        return false;
+    }
+    if (!FinishSaveFile(file)) {
+        GetErrLog().Writef("campaign: the save %s could not be completed\n", name);
+        return false;
+    }
+    return true;
+}
+
+bool ReadSaveInto(CGameData& db, const char* name, uint32_t* headerFlags) {
+    CSaveDataFile file;
+    if (!OpenSaveFile(file, name)) return false;
+    const LoadResult r = db.LoadGameData(file);
+    const uint32_t flags = static_cast<uint32_t>(file.Header().Get(SaveHeaderField::flags));
+    CloseSaveFile(file);
+    if (r != LoadResult::Ok) return false;
+    if (headerFlags) *headerFlags = flags;
+    db.ResetGameData();
+    return true;
+}
+
+CampaignResult RunCampaign(CGameData& db, const CampaignOptions& options, CCampaignObserver::LineSink sink,
+                           const StrategySessionServices& services) {
+    CampaignResult result;
+    CCampaignObserver observer(options, sink);
+    StrategySessionServices s = services;
+    s.observer = &observer;
+    SessionStart start = SessionStart::NewGame;
+    const auto fail = [&](std::string why) {
+        result.exitCode = 1;
+        result.error = std::move(why);
+        if (sink) sink(result.error);
+    };
+    while (observer.MonthsDone() < options.months) {
+        int32_t stop = options.months;
+        if (options.saveAfter > 0) {
+            const int32_t next = (observer.MonthsDone() / options.saveAfter + 1) * options.saveAfter;
+            if (next < stop) stop = next;
+        }
+        observer.StopAfter(stop);
+        const int32_t before = observer.MonthsDone();
+        const StrategySessionResult r = RunStrategySession(db, start, s);
+        if (observer.Failed()) {
+            fail("the campaign failed after " + std::to_string(observer.MonthsDone()) + " months");
+            break;
+        }
+        if (r.refused) {
+            fail("the game did not start (a force is played by the player)");
+            break;
+        }
+        if (!r.stoppedByObserver || observer.MonthsDone() == before) {
+            // The game-state word ended the game (the title, an ending): the campaign ends with it.
+            if (sink) sink("end " + std::to_string(r.word) + " after " + std::to_string(observer.MonthsDone()) + " months");
+            GetGame().SetGameState(0);
+            break;
+        }
+        GetGame().SetGameState(0);
+        if (observer.MonthsDone() >= options.months) break;
+        // A save between months, read back: the game runs on as loaded.
+        if (!WriteBetweenMonthsSave(db, kCampaignSaveName)) {
+            fail("the save after month " + std::to_string(observer.MonthsDone()) + " could not be written");
+            break;
+        }
+        uint32_t flags = 0;
+        if (!ReadSaveInto(db, kCampaignSaveName, &flags)) {
+            fail("the save after month " + std::to_string(observer.MonthsDone()) + " could not be read back");
+            break;
+        }
+        start = SessionStartForSaveFlags(flags);
+    }
+    result.months = observer.MonthsDone();
+    result.hashes = observer.Months();
+    return result;
+}
