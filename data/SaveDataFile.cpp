@@ -14,7 +14,12 @@ uint32_t SumBytes(const uint8_t* p, std::size_t n) {
     return s;
 }
 
+bool g_savingBetweenMonths = false;
+
 }  // namespace
+
+void SetSavingBetweenMonths(bool on) { g_savingBetweenMonths = on; }
+bool IsSavingBetweenMonths() { return g_savingBetweenMonths; }
 
 bool MatchMagic16(const uint8_t* bytes) { return bytes && std::memcmp(bytes, kSaveMagic, 16) == 0; }
 

@@ -37,6 +37,15 @@ inline constexpr TextSpec scenarioTitle = Text(188, 22, "scenarioTitle");
 inline constexpr FieldSpec scenarioStart = Word(53).RawBits().Name("scenarioStart");
 }  // namespace SaveHeaderField
 
+// Header flags bit 0: the save was taken between two months (after a month's
+// turns, before the next month end). Loading it starts with that month end;
+// a save without the bit was taken in a turn and continues that month.
+inline constexpr uint32_t kSaveFlagBetweenMonths = 1u;
+// While set, saves are written with kSaveFlagBetweenMonths (the strategic
+// session sets it around its month observer).
+void SetSavingBetweenMonths(bool on);
+bool IsSavingBetweenMonths();
+
 struct SaveHeader {
     std::array<uint8_t, kSaveHeaderBytes> bytes{};
 

@@ -157,7 +157,7 @@ void FillSaveHeader(CSaveDataFile& file) {
     h.SetRaw(SaveHeaderField::dateWord, static_cast<uint32_t>(progress[4]) | (year << 10) | (month << 22));
     std::memset(h.data() + SaveHeaderField::comment.offset, 0, SaveHeaderField::comment.length);
     h.SetRaw(SaveHeaderField::playTime, static_cast<uint32_t>(playTime));
-    h.SetRaw(SaveHeaderField::flags, 0);
+    h.SetRaw(SaveHeaderField::flags, IsSavingBetweenMonths() ? kSaveFlagBetweenMonths : 0u);
     h.SetRaw(SaveHeaderField::version, static_cast<uint32_t>(kSaveVersion));
     std::memset(h.data() + SaveHeaderField::rulerName.offset, 0, SaveHeaderField::rulerName.length);
     h.SetRaw(SaveHeaderField::portrait, 0);

@@ -86,6 +86,8 @@ public:
     // Non-zero while the AI runs a force's turn in spectator mode: the map
     // ignores the player's input meanwhile.
     virtual void SetBusy(int busy) = 0;
+    // The busy word as last set (a map without one reads 0).
+    virtual int Busy() const { return 0; }
     // Marks cities with two tints each (0 for an unmarked city); mode 5 marks
     // the cities of a force that submitted.
     virtual void MarkCities(std::span<const uint32_t, kForceMapCities> first,
@@ -167,6 +169,7 @@ public:
         busy = value;
         Log("SetBusy", {value});
     }
+    int Busy() const override { return busy; }
     // The names of the calls in order.
     std::vector<std::string> Names() const;
 
