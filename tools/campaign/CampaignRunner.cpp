@@ -60,7 +60,7 @@ bool WriteBetweenMonthsSave(CGameData& db, const char* name) {
         GetErrLog().Writef("campaign: the save %s could not be created\n", name);
         return false;
     }
-    file.Header().SetRaw(SaveHeaderField::flags, kSaveBetweenMonthsFlag);
+    file.Header().SetRaw(SaveHeaderField::flags, kSaveFlagBetweenMonths);
     file.Header().SetRaw(SaveHeaderField::scenarioNumber, static_cast<uint32_t>(db.GetScenarioNumber()));
     const bool written = db.SaveGameData(file);
     if (!written) {

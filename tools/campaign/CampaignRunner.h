@@ -72,7 +72,5 @@ struct CampaignResult {
 CampaignResult RunCampaign(CGameData& db, const CampaignOptions& options, CCampaignObserver::LineSink sink,
                            const StrategySessionServices& services = {});
 
-// The save header flags bit that marks a save taken between months.
-inline constexpr uint32_t kSaveBetweenMonthsFlag = 1u;
 // The file the runner saves into between months (inside the save folder).
 inline constexpr const char* kCampaignSaveName = "Campaign.tmp";
