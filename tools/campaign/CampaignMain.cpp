@@ -7,7 +7,8 @@
 // the data read through the real readers: by default the build's sample
 // data), as a new game of scenario 0 with every force computer-run and the
 // seed as the game salt; other forces' battles are fought unseen (option 2).
-// Saves go to a temporary documents folder that is removed at the end.
+// Saves and settings go to temporary folders that are removed at the end;
+// the log is written into the data folder, as the program's is.
 // Exit status: 0 done, 1 an invariant failed, a missing rule hook was called,
 // a save failed or the game could not be set up, 2 a bad command line.
 #include <cstdio>
@@ -27,6 +28,8 @@
 #include "strategy/turn/StrategySession.h"
 #include "tools/campaign/CampaignOptions.h"
 #include "tools/campaign/CampaignRunner.h"
+#include "ui/MessageService.h"
+#include "ui/PictureService.h"
 
 #ifndef VEXOR_CAMPAIGN_DATA
 #define VEXOR_CAMPAIGN_DATA ""
@@ -34,24 +37,35 @@
 
 namespace {
 
-// A fresh documents folder for the run's saves and settings, removed at the end.
+// Fresh documents, settings, state and run-time folders for the run (saves,
+// the settings a run starts from, the single-instance lock), removed at the
+// end: a run never reads or changes the player's own, and runs side by side
+// do not meet.
 class TempDocuments {
 public:
     TempDocuments() {
         std::string tmpl = (std::filesystem::temp_directory_path() / "vxcampaign-XXXXXX").string();
         if (!mkdtemp(tmpl.data())) return;
         root_ = tmpl;
-        setenv("VEXOR_DOCUMENTS", root_.c_str(), 1);
+        for (const char* const* v = kVariables; *v; v += 2) {
+            const std::string folder = root_ + "/" + v[1];
+            std::error_code ec;
+            std::filesystem::create_directories(folder, ec);
+            setenv(v[0], folder.c_str(), 1);
+        }
     }
     ~TempDocuments() {
         if (root_.empty()) return;
-        unsetenv("VEXOR_DOCUMENTS");
+        for (const char* const* v = kVariables; *v; v += 2) unsetenv(v[0]);
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);
     }
     bool Ok() const { return !root_.empty(); }
 
 private:
+    static constexpr const char* kVariables[] = {"VEXOR_DOCUMENTS", "docs",  "VEXOR_CONFIG",    "config",
+                                                 "VEXOR_STATE",     "state", "XDG_RUNTIME_DIR", "run",
+                                                 nullptr};
     std::string root_;
 };
 
@@ -99,13 +113,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vexor-campaign: the game could not be set up from %s\n", options.dataFolder.c_str());
         status = 1;
     } else {
-        // Other forces' battles are fought unseen.
+        // Other forces' battles are fought unseen; messages and pictures go
+        // to the headless services (no window waits for a click).
         SetSystemOption(SysOption::OtherBattles, 2);
+        IMessageService* messages = SetMessageService(nullptr);
+        IPictureService* pictures = SetPictureService(nullptr);
         const CampaignResult r = RunCampaign(GetGameData(), options, [](const std::string& line) {
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);
         });
         status = r.exitCode;
+        SetPictureService(pictures);
+        SetMessageService(messages);
     }
     StopProgramServices();
     RunShutdown();
