@@ -105,6 +105,12 @@ void ShowFirstDistrictTechChanges(CGameData& db, const CForce& force, BuiltLevel
     ApplyDistrictCityTechChanges(db, district, before, after, map, 0);
 }
 
+// The register of the officers the force met this month, through the rule hook
+// the month end uses too.
+void RegisterMetOfficers(CGameData& db, int32_t force) {
+    if (auto* hook = GetRuleHooks().updatePersonDictionary) hook(db, force);
+}
+
 }  // namespace
 
 bool HasPlayerForce(CGameData& db) {
@@ -162,7 +168,7 @@ int32_t RunMonthTurns(CGameData& db, IMonthScreenProvider& provider, int32_t new
         if (GameWord() != 0) break;
         if (steps.secondWarPhase) steps.secondWarPhase(db, id, screen);
         ReloadOwners(screen.Map(), id);
-        RecordMetOfficers(db, id);
+        RegisterMetOfficers(db, id);
         if (GameWord() != 0) break;
     }
     screen.Close();
@@ -273,8 +279,4 @@ void RecomputeForceCityDistances(CGameData& db, int32_t force) {
     for (int32_t i = 0; i < n; ++i)
         if (CCity* city = FindCity(db, cities[static_cast<std::size_t>(i)]))
             ComputeCityDistances(db, cities[static_cast<std::size_t>(i)], city->RouteDistanceRow(), 0, 0);
-}
-
-void RecordMetOfficers(CGameData& db, int32_t force) {
-    if (auto* hook = GetRuleHooks().updatePersonDictionary) hook(db, force);
 }

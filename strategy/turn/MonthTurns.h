@@ -47,5 +47,3 @@ void RecordFacilityResults(CGameData& db, int32_t force);
 int32_t RunArrivalCommands(CGameData& db, int32_t force, class IForceMap* map);
 // Every city of the force: its own-force route distances again.
 void RecomputeForceCityDistances(CGameData& db, int32_t force);
-// The register of the officers the force met this month (the rule hook).
-void RecordMetOfficers(CGameData& db, int32_t force);
