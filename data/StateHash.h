@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 class CGameData;
 
@@ -14,9 +15,19 @@ inline constexpr uint64_t kFnv64Prime = 0x100000001b3ull;
 
 // Continues an FNV-1a hash over the bytes.
 uint64_t Fnv1a64(std::span<const uint8_t> bytes, uint64_t hash = kFnv64Offset);
-// The hash of the save body. Writes the save format into the progress
-// record first, as a save does.
+// The hash of the save body. The save format a save writes into the
+// progress record is hashed in its place; the database is not changed.
 uint64_t StateHash(CGameData& db);
+
+// One block of the save body with its own hash: a diverging run names the
+// collection whose records differ.
+struct StateBlockHash {
+    std::string name;  // "header", "progress", or the collection's name
+    uint32_t bytes = 0;
+    uint64_t hash = 0;
+};
+// Every block of the save body in order, each hashed on its own.
+std::vector<StateBlockHash> StateBlockHashes(CGameData& db);
 // The line a month leaves for comparison: "month <counter> <yyyy-mm> <hash>"
 // with the current year and month (1-12) and the hash in 16 hexadecimal
 // digits, without a newline.

@@ -1,21 +1,13 @@
 #include "tools/campaign/CampaignRunner.h"
 
-#include <cstdio>
-
 #include "data/GameData.h"
 #include "data/RuleHooks.h"
 #include "data/SaveDataFile.h"
 #include "frame/Game.h"
+#include "frame/FormatText.h"
 #include "frame/Log.h"
 #include "tools/campaign/Invariants.h"
-#include "tools/campaign/StateHash.h"
-
-std::string FormatCampaignMonth(const CampaignMonth& m) {
-    char text[96];
-    std::snprintf(text, sizeof text, "month %d %04d-%02d %s", m.counter, m.year, m.month,
-                  FormatStateHash(m.hash).c_str());
-    return text;
-}
+#include "data/StateHash.h"
 
 CCampaignObserver::CCampaignObserver(const CampaignOptions& options, LineSink sink)
     : options_(options), sink_(std::move(sink)), stopAfter_(options.months), missingBefore_(CountMissingRuleHooks()) {}
@@ -26,12 +18,14 @@ bool CCampaignObserver::OnMonthDone(CGameData& db, int32_t monthCounter) {
     m.counter = monthCounter;
     m.year = db.GetCurrentYear();
     m.month = db.GetCurrentMonth() + 1;
-    m.hash = HashSaveBody(db);
+    m.hash = StateHash(db);
     months_.push_back(m);
-    if (sink_) sink_(FormatCampaignMonth(m));
+    // The program's own month line, so its log and this runner compare line by line.
+    if (sink_) sink_(FormatMonthLine(db, monthCounter));
     if (options_.blocks && sink_)
-        for (const SaveBlockHash& b : HashSaveBlocks(db))
-            sink_("  block " + b.name + " " + std::to_string(b.bytes) + " " + FormatStateHash(b.hash));
+        for (const StateBlockHash& b : StateBlockHashes(db))
+            sink_(FormatToString("  block %s %u %016llx", b.name.c_str(), b.bytes,
+                                 static_cast<unsigned long long>(b.hash)));
     if (options_.check) {
         const InvariantReport report = CheckInvariants(db);
         if (!report.Ok()) {

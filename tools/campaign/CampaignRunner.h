@@ -1,6 +1,6 @@
 // Runs an AI-only game month after month through the strategic session and
 // reports each month: a line "month <counter> <yyyy-mm> <hash>" (the hash of
-// the save body, tools/campaign/StateHash.h), the block hashes when asked,
+// the save body, data/StateHash.h), the block hashes when asked,
 // the invariant check when asked, and any missing rule hook. A save taken
 // after every K-th month is written to a file in the save folder, read back
 // into the database and the game runs on from it as a game loaded between
@@ -24,9 +24,6 @@ struct CampaignMonth {
     int32_t month = 0;    // 1-12
     uint64_t hash = 0;
 };
-
-// Writes "month <counter> <yyyy-mm> <hash>".
-std::string FormatCampaignMonth(const CampaignMonth& m);
 
 // The month observer of a campaign: hashes, checks and counts the months and
 // stops the session once `stopAfter` months have been seen.

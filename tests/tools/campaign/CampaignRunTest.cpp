@@ -11,7 +11,7 @@
 #include "data/SaveDataFile.h"
 #include "platform/Clock.h"
 #include "tests/tools/campaign/CampaignWorld.h"
-#include "tools/campaign/StateHash.h"
+#include "data/StateHash.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ TEST_F(CampaignRunTest, SavesBetweenMonthsRunOnToTheStraightHashes) {
         uint32_t flags = 0;
         ASSERT_TRUE(ReadSaveInto(GetGameData(), "Between.tmp", &flags));
         EXPECT_EQ(flags & kSaveFlagBetweenMonths, kSaveFlagBetweenMonths);
-        EXPECT_EQ(HashSaveBody(GetGameData()), straight.hashes[static_cast<std::size_t>(at - 1)].hash);
+        EXPECT_EQ(StateHash(GetGameData()), straight.hashes[static_cast<std::size_t>(at - 1)].hash);
 
         CampaignOptions o;
         o.months = kMonths - at;

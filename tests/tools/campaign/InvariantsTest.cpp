@@ -7,7 +7,7 @@
 #include "data/GameData.h"
 #include "tests/rules/RelinkedWorld.h"
 #include "tools/campaign/Invariants.h"
-#include "tools/campaign/StateHash.h"
+#include "data/StateHash.h"
 
 namespace {
 
@@ -89,10 +89,10 @@ TEST_F(InvariantsTest, TheCheckChangesNothing) {
     const int32_t officer = ServingOfficer(&city);
     ASSERT_GE(officer, 0);
     City(city).RemoveOfficerFromList(CityOfficerList::Serving, officer);
-    const uint64_t hash = HashSaveBody(*db);
+    const uint64_t hash = StateHash(*db);
     const DerivedLists kept = CaptureDerivedLists(*db, true);
     EXPECT_FALSE(CheckInvariants(*db).Ok());
-    EXPECT_EQ(HashSaveBody(*db), hash);
+    EXPECT_EQ(StateHash(*db), hash);
     EXPECT_EQ(CaptureDerivedLists(*db, true), kept);
     EXPECT_FALSE(City(city).IsServingHere(officer));
 }

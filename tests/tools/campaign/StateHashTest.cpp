@@ -3,6 +3,8 @@
 // collection that changed.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -10,13 +12,13 @@
 #include "data/SaveDataFile.h"
 #include "frame/Game.h"
 #include "tests/rules/RelinkedWorld.h"
-#include "tools/campaign/StateHash.h"
+#include "data/StateHash.h"
 #include "tools/world/WorldFolders.h"
 
 namespace {
 
 uint64_t HashText(std::string_view s) {
-    return HashBytesFnv1a({reinterpret_cast<const uint8_t*>(s.data()), s.size()});
+    return Fnv1a64({reinterpret_cast<const uint8_t*>(s.data()), s.size()});
 }
 
 TEST(Fnv1aTest, PublishedVectors) {
@@ -29,10 +31,8 @@ TEST(Fnv1aTest, PublishedVectors) {
     for (const Case& c : cases) EXPECT_EQ(HashText(c.text), c.hash) << c.text;
     // Continuing a hash is hashing the concatenation.
     const std::string_view bar = "bar";
-    EXPECT_EQ(HashBytesFnv1a({reinterpret_cast<const uint8_t*>(bar.data()), bar.size()}, HashText("foo")),
+    EXPECT_EQ(Fnv1a64({reinterpret_cast<const uint8_t*>(bar.data()), bar.size()}, HashText("foo")),
               HashText("foobar"));
-    EXPECT_EQ(FormatStateHash(0xaf63dc4c8601ec8cull), "af63dc4c8601ec8c");
-    EXPECT_EQ(FormatStateHash(0x1ull), "0000000000000001");
 }
 
 class StateHashTest : public RelinkedWorld {
@@ -50,7 +50,7 @@ TEST_F(StateHashTest, EqualsTheHashOfTheBodyASaveWrites) {
     ASSERT_TRUE(folders.Ok());
     // A game never saved has save format 0; the save writes 2 and the hash must see 2.
     db->SetProgress(ProgressField::saveFormat, 0);
-    const uint64_t before = HashSaveBody(*db);
+    const uint64_t before = StateHash(*db);
     EXPECT_EQ(db->GetProgress(ProgressField::saveFormat), 0) << "hashing changed the database";
 
     {
@@ -71,20 +71,28 @@ TEST_F(StateHashTest, EqualsTheHashOfTheBodyASaveWrites) {
         at += blocks[i].size;
     }
     CloseSaveFile(file);
-    EXPECT_EQ(HashBytesFnv1a(body), before);
-    EXPECT_EQ(HashSaveBody(*db), before);
+    EXPECT_EQ(Fnv1a64(body), before);
+    EXPECT_EQ(StateHash(*db), before);
 
     // The blocks cover the body in order.
-    uint64_t joined = kFnvOffsetBasis;
+    uint64_t joined = kFnv64Offset;
     std::size_t offset = 0;
-    for (const SaveBlockHash& b : HashSaveBlocks(*db)) {
+    for (const StateBlockHash& b : StateBlockHashes(*db)) {
         ASSERT_LE(offset + b.bytes, body.size());
-        EXPECT_EQ(HashBytesFnv1a({body.data() + offset, b.bytes}), b.hash) << b.name;
-        joined = HashBytesFnv1a({body.data() + offset, b.bytes}, joined);
+        EXPECT_EQ(Fnv1a64({body.data() + offset, b.bytes}), b.hash) << b.name;
+        joined = Fnv1a64({body.data() + offset, b.bytes}, joined);
         offset += b.bytes;
     }
     EXPECT_EQ(offset, body.size());
     EXPECT_EQ(joined, before);
+}
+
+// The month line: counter, year and month of the calendar, the hash in 16 hex digits.
+TEST_F(StateHashTest, MonthLine) {
+    db->SetProgress(ProgressField::monthCounter, 17);  // the world starts in the first month of 190
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(StateHash(*db)));
+    EXPECT_EQ(FormatMonthLine(*db, 17), std::string("month 17 0191-06 ") + hash);
 }
 
 // One changed record changes the hash and exactly the block of its collection.
@@ -100,11 +108,11 @@ TEST_F(StateHashTest, BlocksNameTheCollectionThatChanged) {
     };
     for (const Case& c : cases) {
         BuildWorld(SmallWorldOptions(6, 3), true);
-        const uint64_t hash = HashSaveBody(*db);
-        const std::vector<SaveBlockHash> blocks = HashSaveBlocks(*db);
+        const uint64_t hash = StateHash(*db);
+        const std::vector<StateBlockHash> blocks = StateBlockHashes(*db);
         c.change(*db);
-        EXPECT_NE(HashSaveBody(*db), hash) << c.block;
-        const std::vector<SaveBlockHash> after = HashSaveBlocks(*db);
+        EXPECT_NE(StateHash(*db), hash) << c.block;
+        const std::vector<StateBlockHash> after = StateBlockHashes(*db);
         ASSERT_EQ(after.size(), blocks.size());
         std::vector<std::string> changed;
         for (std::size_t i = 0; i < blocks.size(); ++i) {
