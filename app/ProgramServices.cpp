@@ -30,6 +30,7 @@
 #include "startup/SystemDataFile.h"
 #include "strategy/month/ForeignTribes.h"
 #include "strategy/turn/EventForceRerun.h"
+#include "strategy/turn/ForceTurn.h"
 #include "ui/widgets/Balloon.h"
 #include "ui/widgets/Buttons.h"
 #include "ui/widgets/Cursors.h"
@@ -213,6 +214,8 @@ void InstallProgramServices(bool headless) {
     InstallEventSystem();
     // The events' command that reruns a force's AI and completes its moves.
     InstallEventForceRerun();
+    // The month's turn walk runs every AI force's turn through the program's steps.
+    InstallMonthTurnSteps();
     InstallSystemDataHooks();
     InstallBattleStartupSteps();
     // Wars are fought by the battle driver (headless when nothing is shown).

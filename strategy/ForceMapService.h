@@ -92,6 +92,18 @@ public:
     // the cities of a force that submitted.
     virtual void MarkCities(std::span<const uint32_t, kForceMapCities> first,
                             std::span<const uint32_t, kForceMapCities> second, int mode) = 0;
+
+    // --- a force's turn on the map ----------------------------------------------------
+    // The turn force's information panel: date, ruler's name, force colour and level.
+    virtual void DrawTurnForcePanel(int force) = 0;
+    // The top bar and panels of the main screen; the third and fifth arguments
+    // make the buttons usable in spectator mode usable.
+    virtual void ShowParts(int show, int a, int b, int c, int d) = 0;
+    virtual void FadeInTopScreen() = 0;
+    virtual void FadeOutTopScreen() = 0;
+    // True (once per request) when the player asked for another display mode
+    // from the system window; the turn then has the screen re-created.
+    virtual bool TakeDisplayModeRequest() = 0;
 };
 
 // Draws nothing. It has no buttons, so EnableCityButtons reports that none
@@ -118,6 +130,11 @@ public:
     void SetBusy(int) override {}
     void MarkCities(std::span<const uint32_t, kForceMapCities>, std::span<const uint32_t, kForceMapCities>,
                     int) override {}
+    void DrawTurnForcePanel(int) override {}
+    void ShowParts(int, int, int, int, int) override {}
+    void FadeInTopScreen() override {}
+    void FadeOutTopScreen() override {}
+    bool TakeDisplayModeRequest() override { return false; }
 };
 
 // Records every call with its arguments (flags and colours beside them).
@@ -170,6 +187,18 @@ public:
         Log("SetBusy", {value});
     }
     int Busy() const override { return busy; }
+    void DrawTurnForcePanel(int force) override { Log("DrawTurnForcePanel", {force}); }
+    void ShowParts(int show, int a, int b, int c, int d) override { Log("ShowParts", {show, a, b, c, d}); }
+    void FadeInTopScreen() override { Log("FadeInTopScreen", {}); }
+    void FadeOutTopScreen() override { Log("FadeOutTopScreen", {}); }
+    // Answers true as many times as displayModeRequests says (each answer takes one).
+    bool TakeDisplayModeRequest() override {
+        Log("TakeDisplayModeRequest", {displayModeRequests});
+        if (displayModeRequests <= 0) return false;
+        --displayModeRequests;
+        return true;
+    }
+    int displayModeRequests = 0;
     // The names of the calls in order.
     std::vector<std::string> Names() const;
 

@@ -21,5 +21,13 @@ bool MonthScreen::Open(CGameData& db, int32_t city) {
 
 void MonthScreen::Close() { map_.reset(); }
 
+bool MonthScreen::Recreate(CGameData& db, int32_t city) {
+    Close();
+    std::unique_ptr<IForceMap> made;
+    if (!provider_->RecreateForceMap(db, city, made)) return false;
+    map_ = std::move(made);
+    return true;
+}
+
 void SetMonthTurnSteps(const MonthTurnSteps& steps) { g_steps = steps; }
 const MonthTurnSteps& GetMonthTurnSteps() { return g_steps; }

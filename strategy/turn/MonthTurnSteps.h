@@ -19,6 +19,13 @@ class IMonthScreenProvider {
 public:
     virtual ~IMonthScreenProvider() = default;
     virtual bool CreateForceMap(CGameData& db, int32_t city, std::unique_ptr<IForceMap>& out) = 0;
+    // Makes the map again after the player chose another display mode; the
+    // old map is already deleted. The program's provider tears the strategy
+    // phase down, changes the mode and sets the phase up again around it;
+    // this default only makes a new map.
+    virtual bool RecreateForceMap(CGameData& db, int32_t city, std::unique_ptr<IForceMap>& out) {
+        return CreateForceMap(db, city, out);
+    }
 };
 
 // The headless provider: no screen.
@@ -38,6 +45,10 @@ public:
     bool Open(CGameData& db, int32_t city);
     // Closes and deletes the map (nothing when there is none).
     void Close();
+    // Deletes the map and has the provider make it again for a new display
+    // mode (RecreateForceMap). False when that failed; the holder then holds
+    // no map.
+    bool Recreate(CGameData& db, int32_t city);
     // The current map, null when there is none (headless). Valid until the
     // next Open or Close: read it again after any step that may re-create it.
     IForceMap* Map() const { return map_.get(); }
