@@ -31,6 +31,7 @@
 #include "strategy/month/ForeignTribes.h"
 #include "strategy/turn/EventForceRerun.h"
 #include "strategy/turn/ForceTurn.h"
+#include "strategy/turn/WarPhases.h"
 #include "ui/widgets/Balloon.h"
 #include "ui/widgets/Buttons.h"
 #include "ui/widgets/Cursors.h"
@@ -220,6 +221,8 @@ void InstallProgramServices(bool headless) {
     InstallBattleStartupSteps();
     // Wars are fought by the battle driver (headless when nothing is shown).
     battle::InstallBattleDriver();
+    // The war phases of every force's turn (the turn walk's war steps).
+    InstallWarPhases();
     InstallSoundServices(headless);
     InstallWidgetSounds();
     // Compositions of the input method reach the text field being edited.

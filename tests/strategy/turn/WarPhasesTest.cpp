@@ -1,0 +1,718 @@
+// The war phases on the war fixture's world: how a battle is run (mode),
+// a city taken without a battle, an attack on an own city, the foreign army
+// turned into an ordinary army, the defeat parameter and the fate of a
+// captured ruler; and a whole war fought through the real battle driver,
+// where the shown and the spectator modes and two runs from one state give
+// the same save body.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "battle/commands/ReplayFile.h"
+#include "battle/driver/BattleDriver.h"
+#include "battle/units/OrderQueue.h"
+#include "data/Army.h"
+#include "data/City.h"
+#include "data/District.h"
+#include "data/Foreigner.h"
+#include "data/GameProgress.h"
+#include "data/Person.h"
+#include "frame/Game.h"
+#include "frame/SystemRecord.h"
+#include "rules/core/RuleRequest.h"
+#include "rules/core/SharedQueries.h"
+#include "sound/SoundService.h"
+#include "strategy/ForceMapService.h"
+#include "strategy/turn/MonthTurnSteps.h"
+#include "strategy/turn/WarPhases.h"
+#include "tests/battle/SceneKit.h"
+#include "tools/world/BattleAiData.h"
+#include "ui/MessageService.h"
+#include "ui/SpectatorMode.h"
+
+namespace {
+
+std::string MessageIdOnly(const RuleRequest& r) { return std::to_string(r.messageId); }
+
+const std::map<int32_t, std::vector<uint8_t>>& SampleBattleData() {
+    static const std::map<int32_t, std::vector<uint8_t>> data = world::MakeBattleResources();
+    return data;
+}
+
+// Replays are not kept.
+class NullReplaySink final : public IReplaySink {
+public:
+    int Open(const char*) override { return 0; }
+    bool Write(const void*, std::size_t) override { return true; }
+    int Close() override { return 0; }
+    void Discard() override {}
+};
+
+// A provider that makes recording maps and counts them.
+class RecordingScreenProvider final : public IMonthScreenProvider {
+public:
+    bool CreateForceMap(CGameData&, int32_t city, std::unique_ptr<IForceMap>& out) override {
+        opened.push_back(city);
+        out = std::make_unique<CRecordingForceMap>();
+        return true;
+    }
+    std::vector<int32_t> opened;
+};
+
+// Screens that count the after-battle dialogs.
+struct CountingScreens final : IWarScreens {
+    int32_t RunPlayerCouncil(CGameData&, int32_t, const WarSides&) override { return kCouncilByAi; }
+    void BeginShownBattle() override {}
+    void EndShownBattle() override {}
+    void ShowAfterBattle(const AfterBattleRecord&) override { ++shown; }
+    int32_t DecideCapturedRuler(CGameData&, int32_t, int32_t) override { return -1; }
+    int shown = 0;
+};
+
+// The defender of the fixture's city sorties with its army (the sortie
+// commands' part in a real game).
+int32_t g_defenderArmy = -1;
+int32_t DefenderChooser(CGameData&, int32_t kind, int32_t, int32_t, int32_t, std::array<int32_t, 9>& out) {
+    if (kind != 2 || g_defenderArmy < 0) return 0;
+    out[0] = g_defenderArmy;
+    return 1;
+}
+
+class WarPhasesTest : public SceneWorld {
+protected:
+    void SetUp() override {
+        SceneWorld::SetUp();
+        UseBattleBalance();
+        resources.data.insert(SampleBattleData().begin(), SampleBattleData().end());
+        battle::GetOrderQueueFaults() = {};
+        previousResources_ = &battle::GetBattleResources();
+        battle::SetBattleResources(&resources);
+        battle::SetBattleArenaBytes(kArena);
+        battle::SetBattleReplaySink(&replays_);
+        previousRunner_ = SetWarBattleRunner(nullptr);
+        battle::InstallBattleDriver();
+        oldSound_ = SetSoundService(&sound);
+        oldMessages_ = SetMessageService(&messages);
+        oldFormatter_ = SetRuleRequestFormatter(&MessageIdOnly);
+        oldChooser_ = SetWarArmyChooser(nullptr);
+        battle::GetWarBattleResults() = battle::WarBattleResults{};
+        option_ = GetSystemOption(SysOption::OtherBattles);
+        PrepareWar();
+    }
+    void TearDown() override {
+        SetSpectatorMode(false);
+        SetSystemOption(SysOption::OtherBattles, option_);
+        SetWarArmyChooser(oldChooser_);
+        g_defenderArmy = -1;
+        SetRuleRequestFormatter(oldFormatter_);
+        SetMessageService(oldMessages_);
+        SetSoundService(oldSound_);
+        SetWarBattleRunner(previousRunner_);
+        battle::SetBattleReplaySink(nullptr);
+        battle::SetBattleArenaBytes(0);
+        battle::SetBattleResources(nullptr);
+        SceneWorld::TearDown();
+    }
+    // The fixture's war as a war of the turn: the target city fights on the
+    // castle map the resources hold, no army asks an ally.
+    void PrepareWar() {
+        City(war.targetCity).Set(CityField::battlefieldA, mapCode);
+        City(war.targetCity).Set(CityField::battlefieldB, mapCode);
+        for (int a = 0; a < 42; ++a) Army(a).Set(GunzeiField::requestCityId, -1);
+    }
+    // A fresh world and war (the foreign variant when asked).
+    void Rebuild(const WarFixtureOptions& options = {}) {
+        BuildWar(options);
+        PrepareWar();
+    }
+    std::vector<int32_t> Messages() const {
+        std::vector<int32_t> ids;
+        for (const auto& e : messages.entries) ids.push_back(std::atoi(e.text.c_str()));
+        return ids;
+    }
+    bool Shown(int32_t id) const {
+        const std::vector<int32_t> ids = Messages();
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    }
+    // The save body block by block, so a difference names its block.
+    std::vector<std::vector<uint8_t>> SaveBlocks() {
+        SaveBlockList blocks;
+        db->CollectSaveBlocks(blocks);
+        std::vector<std::vector<uint8_t>> out;
+        for (int i = 0; i < blocks.Count(); ++i) out.emplace_back(blocks[i].data, blocks[i].data + blocks[i].size);
+        return out;
+    }
+    static std::string DifferingBlocks(const std::vector<std::vector<uint8_t>>& a,
+                                       const std::vector<std::vector<uint8_t>>& b) {
+        std::string s;
+        for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+            if (a[i] != b[i]) {
+                std::size_t at = 0;
+                while (at < std::min(a[i].size(), b[i].size()) && a[i][at] == b[i][at]) ++at;
+                s += " block " + std::to_string(i) + " at byte " + std::to_string(at);
+            }
+        if (a.size() != b.size()) s += " (block counts differ)";
+        return s;
+    }
+    std::vector<uint8_t> SaveBody() {
+        SaveBlockList blocks;
+        db->CollectSaveBlocks(blocks);
+        std::vector<uint8_t> out;
+        for (int i = 0; i < blocks.Count(); ++i) out.insert(out.end(), blocks[i].data, blocks[i].data + blocks[i].size);
+        return out;
+    }
+    int32_t DistrictOfCity(int32_t c) { return City(c).Get(CityField::district); }
+    int32_t ForceOfDistrict(int32_t d) {
+        return db->GetDistrictElement().GetDistrict(static_cast<uint32_t>(d))->Get(DistrictField::force);
+    }
+    // The attacker's second phase, with the defender sortieing.
+    void FightSecondPhase() {
+        g_defenderArmy = war.armySlots[10];
+        SetWarArmyChooser(&DefenderChooser);
+        CHeadlessMonthScreenProvider provider;
+        MonthScreen screen(provider);
+        RunSecondWarPhase(*db, war.attackerForce, screen);
+    }
+
+    CRecordingSoundService sound;
+    CRecordingMessageService messages;
+
+private:
+    NullReplaySink replays_;
+    battle::IBattleResources* previousResources_ = nullptr;
+    WarBattleRunner previousRunner_ = nullptr;
+    ISoundService* oldSound_ = nullptr;
+    IMessageService* oldMessages_ = nullptr;
+    RuleRequestFormatter oldFormatter_ = nullptr;
+    WarArmyChooser oldChooser_ = nullptr;
+    int32_t option_ = 0;
+};
+
+TEST_F(WarPhasesTest, AWarIsFoughtThroughTheBattleDriverAndTheCityFollowsTheWinner) {
+    const int32_t attackerDistrict = Army(war.armySlots[0]).Get(GunzeiField::districtId);
+    const int32_t defenderDistrict = DistrictOfCity(war.targetCity);
+    SetSpectatorMode(true);
+    SetSystemOption(SysOption::OtherBattles, 1);
+    FightSecondPhase();
+
+    const battle::WarBattleResults& r = battle::GetWarBattleResults();
+    ASSERT_EQ(r.fought, 1) << "the armies met in a battle";
+    ASSERT_EQ(r.winner[0] + r.winner[1], 1);
+    if (r.winner[0] != 0) {
+        EXPECT_EQ(DistrictOfCity(war.targetCity), attackerDistrict) << "the attacker took the city";
+        EXPECT_TRUE(Shown(5363));
+    } else {
+        EXPECT_EQ(DistrictOfCity(war.targetCity), defenderDistrict) << "the defender kept the city";
+        EXPECT_TRUE(Shown(5364));
+    }
+    for (int slot : {0, 1, 10})
+        EXPECT_TRUE(Army(war.armySlots[static_cast<std::size_t>(slot)]).IsFree())
+            << "army of slot " << slot << " went back into a city after the war";
+    // Every unit officer of the war stands somewhere again or was taken.
+    for (int32_t id : war.mainUnits) {
+        const int32_t place = Person(id).Get(PersonField::location);
+        EXPECT_FALSE(place >= PlaceCode::kArmy && place <= PlaceCode::kArmyLast) << "officer " << id;
+    }
+}
+
+// A battle the computer runs (mode 2) changes the records alike whether the
+// after-battle dialog is shown (a game with a player) or not (spectator mode).
+TEST_F(WarPhasesTest, TheSpectatorAndTheShownAfterBattleDialogChangeTheRecordsAlike) {
+    CountingScreens screens;
+    IWarScreens* old = SetWarScreens(&screens);
+    SetSpectatorMode(true);
+    SetSystemOption(SysOption::OtherBattles, 0);
+    FightSecondPhase();
+    ASSERT_EQ(battle::GetWarBattleResults().fought, 1);
+    EXPECT_EQ(screens.shown, 0);
+    const std::vector<std::vector<uint8_t>> spectated = SaveBlocks();
+    const AfterBattleRecord spectatedRecord = GetLastAfterBattleRecord();
+
+    Rebuild();
+    SetSpectatorMode(false);
+    messages.defaultAnswer = 0;  // "no" to the question: the computer runs the battle
+    FightSecondPhase();
+    ASSERT_EQ(battle::GetWarBattleResults().fought, 1);
+    EXPECT_TRUE(Shown(5312)) << "the player was asked how to run the battle";
+    EXPECT_EQ(screens.shown, 1) << "the dialog showed the record";
+    EXPECT_EQ(DifferingBlocks(SaveBlocks(), spectated), "");
+    const AfterBattleRecord& shown = GetLastAfterBattleRecord();
+    EXPECT_EQ(shown.side0Won, spectatedRecord.side0Won);
+    EXPECT_EQ(shown.armies, spectatedRecord.armies);
+    EXPECT_EQ(shown.totals, spectatedRecord.totals);
+    EXPECT_EQ(shown.officers, spectatedRecord.officers);
+    SetWarScreens(old);
+}
+
+TEST_F(WarPhasesTest, ASecondPhaseRunTwiceFromOneStateGivesOneSaveBody) {
+    SetSpectatorMode(true);
+    SetSystemOption(SysOption::OtherBattles, 1);
+    const std::vector<uint8_t> start = SaveBody();
+    FightSecondPhase();
+    const std::vector<uint8_t> first = SaveBody();
+    EXPECT_NE(first, start) << "the war changed the world";
+
+    Rebuild();
+    ASSERT_EQ(SaveBody(), start);
+    FightSecondPhase();
+    EXPECT_EQ(SaveBody(), first);
+}
+
+TEST_F(WarPhasesTest, ACityWithoutADefendingArmyIsTakenWithoutABattle) {
+    SetSpectatorMode(true);
+    const int32_t army = war.armySlots[0];
+    const int32_t attackerDistrict = Army(army).Get(GunzeiField::districtId);
+    CDistrict& d = *db->GetDistrictElement().GetDistrict(static_cast<uint32_t>(attackerDistrict));
+    const int32_t food = d.Get(DistrictField::food);
+    WarSides sides;
+    sides.fill(-1);
+    sides[0] = army;
+    CRecordingForceMap map;
+    const int32_t troops = Army(army).Get(GunzeiField::amount14);
+    EXPECT_EQ(DecideBattleMode(*db, sides, &map, war.targetCity, 1), 0);
+    EXPECT_EQ(DistrictOfCity(war.targetCity), attackerDistrict);
+    EXPECT_TRUE(Army(army).IsFree()) << "the army entered the city";
+    EXPECT_TRUE(Shown(5311)) << "the occupation was shown";
+    EXPECT_EQ(battle::GetWarBattleResults().fought, 0);
+    if (troops > 0) EXPECT_GT(d.Get(DistrictField::food), food) << "the army's troops fed the district";
+    const std::vector<std::string> names = map.Names();
+    EXPECT_NE(std::find(names.begin(), names.end(), "ShowCityTints"), names.end());
+}
+
+struct ModeCase {
+    bool spectator;
+    int32_t option;
+    int leaderKind;  // 0 AI armies, 1 from the player's ruler-led district, 2 from another player district
+    int answer;      // the player's answer to the question
+    int32_t mode;
+    bool asked;
+};
+
+TEST_F(WarPhasesTest, TheBattleModeFollowsSpectatorModeTheOptionAndThePlayersArmies) {
+    const ModeCase cases[] = {
+        {true, 0, 0, 0, 2, false},  {true, 1, 0, 0, 1, false},  {true, 2, 1, 0, 1, false},
+        {false, 0, 1, 0, 2, false}, {false, 2, 1, 1, 2, false}, {false, 1, 0, 0, 1, false},
+        {false, 0, 0, 1, 1, true},  {false, 0, 0, 0, 2, true},  {false, 1, 2, 1, 1, true},
+        {false, 1, 2, 0, 2, true},  {false, 2, 2, 0, 1, false},
+    };
+    const int32_t defenderDistrict = Army(war.armySlots[10]).Get(GunzeiField::districtId);
+    const int32_t defenderForce = war.defenderForce;
+    CForce& force = *db->GetForceElement().GetForce(static_cast<uint32_t>(defenderForce));
+    CDistrict& d = *db->GetDistrictElement().GetDistrict(static_cast<uint32_t>(defenderDistrict));
+    const int32_t ruler = force.Get(ForceField::ruler);
+    const int32_t viceroy = d.Get(DistrictField::viceroy);
+    WarSides sides;
+    sides.fill(-1);
+    sides[0] = war.armySlots[0];
+    sides[10] = war.armySlots[10];
+    for (const ModeCase& c : cases) {
+        SetSpectatorMode(c.spectator);
+        force.Set(ForceField::isPlayer, c.leaderKind != 0 ? 1 : 0);
+        d.Set(DistrictField::viceroy, c.leaderKind == 1 ? ruler : (viceroy == ruler ? -1 : viceroy));
+        messages.entries.clear();
+        messages.answers = {c.answer};
+        EXPECT_EQ(DecideBattleMode(*db, sides, nullptr, war.targetCity, c.option), c.mode)
+            << "spectator " << c.spectator << " option " << c.option << " kind " << c.leaderKind;
+        EXPECT_EQ(Shown(5312), c.asked);
+    }
+}
+
+TEST_F(WarPhasesTest, AnArmyMarchingOnItsOwnForcesCityDissolvesWhereItStands) {
+    const int32_t army = war.armySlots[1];
+    const int32_t stands = Army(army).Get(GunzeiField::cityId);
+    // The target is the attacker's own city.
+    Army(army).Set(GunzeiField::targetCityId, stands);
+    EXPECT_FALSE(CheckAttackTarget(*db, stands, war.attackerForce, army));
+    EXPECT_TRUE(Army(army).IsFree());
+    EXPECT_EQ(Shown(10691), false) << "only armies of the player's ruler-led district hear it";
+
+    // The same for an army of the player's ruler-led district.
+    const int32_t main = war.armySlots[0];
+    CForce& force = *db->GetForceElement().GetForce(static_cast<uint32_t>(war.attackerForce));
+    force.Set(ForceField::isPlayer, 1);
+    CDistrict& d = *db->GetDistrictElement().GetDistrict(static_cast<uint32_t>(Army(main).Get(GunzeiField::districtId)));
+    d.Set(DistrictField::viceroy, force.Get(ForceField::ruler));
+    EXPECT_FALSE(CheckAttackTarget(*db, stands, war.attackerForce, main));
+    EXPECT_TRUE(Shown(10691));
+    EXPECT_TRUE(Army(main).IsFree());
+}
+
+TEST_F(WarPhasesTest, TheForeignArmyBecomesAnOrdinaryArmyForTheBattle) {
+    CForeignerGunzei& foreign = *db->GetForeignerGunzeiElement().GetForeignerGunzei(2);
+    const int32_t leader = war.defenderUnits[0];
+    foreign.SetLeader(leader);
+    foreign.Set(ForeignerGunzeiField::cityId, war.targetCity);
+    foreign.Set(ForeignerGunzeiField::foreignDistrictId, 4);
+    for (int i = 0; i < 10; ++i) foreign.Set(ForeignerGunzeiField::unitIds, 100 + i, i);
+    foreign.SetRaw(Bits(12, 0, 20), 1234);
+    foreign.SetRaw(Bits(13, 0, 20), 56);
+    foreign.SetRaw(Bits(14, 0, 20), 7890);
+    foreign.SetRaw(Bits(14, 21, 27), 9);
+    struct Case {
+        uint32_t result, morale, wantResult, wantMorale;
+    };
+    for (const Case c : {Case{0, 80, 0, 80}, Case{2, 120, 2, 120}, Case{5, 200, 2, 120}, Case{7, 0, 7, 0}}) {
+        foreign.SetRaw(Bits(15, 0, 2), c.result);
+        foreign.SetRaw(Bits(15, 3, 11), c.morale);
+        const int32_t id = CreateArmyFromForeignArmy(*db, war.targetCity);
+        ASSERT_GE(id, 0);
+        CGunzei& a = Army(id);
+        EXPECT_EQ(a.Get(GunzeiField::leaderId), leader);
+        EXPECT_EQ(a.Get(GunzeiField::cityId), war.targetCity);
+        EXPECT_EQ(a.Get(GunzeiField::targetCityId), war.targetCity);
+        EXPECT_TRUE(a.IsNone(GunzeiField::districtId));
+        EXPECT_TRUE(a.IsNone(GunzeiField::adjutantId));
+        EXPECT_EQ(a.Get(GunzeiField::foreignDistrictId), 4);
+        EXPECT_EQ(a.Get(Bits(12, 0, 20)), 1234);
+        EXPECT_EQ(a.Get(Bits(13, 0, 20)), 56);
+        EXPECT_EQ(a.Get(Bits(14, 0, 20)), 7890);
+        EXPECT_EQ(a.Get(Bits(15, 0, 2)), static_cast<int32_t>(c.wantResult));
+        EXPECT_EQ(a.Get(Bits(15, 3, 11)), static_cast<int32_t>(c.wantMorale));
+        for (int i = 0; i < 10; ++i) EXPECT_EQ(a.GetUnitId(i), i < 6 ? 100 + i : -1) << "slot " << i;
+        a.SetRaw(GunzeiField::leaderId, 0xFFFu);  // free it again for the next case
+    }
+    EXPECT_EQ(CreateArmyFromForeignArmy(*db, war.attackerCity), -1) << "no foreign army stands there";
+    EXPECT_EQ(CreateArmyFromForeignArmy(*db, 40), -1);
+}
+
+TEST_F(WarPhasesTest, TheDefeatParameterStepsDownWithTheCityCount) {
+    for (int p = 810; p <= 817; ++p) Param(p, 1000 + p);
+    const int32_t cities = CountForceCities(*db, war.attackerForce);
+    int32_t below = 0;
+    for (int32_t t : {35, 30, 25, 20, 15, 10, 5}) below += cities < t ? 1 : 0;
+    EXPECT_EQ(PickDefeatParameter(*db, war.attackerForce), 1000 + 817 - below);
+    // A force without cities reads the lowest parameter; the count of a
+    // missing force is 0 as well.
+    EXPECT_EQ(PickDefeatParameter(*db, 39), CountForceCities(*db, 39) == 0 ? 1810 : PickDefeatParameter(*db, 39));
+    EXPECT_EQ(PickDefeatParameter(*db, -1), 1810);
+}
+
+TEST_F(WarPhasesTest, AnAiCaptorsExecutionChanceFollowsTheRulersGradeTheOptionAndTheLikes) {
+    const int32_t aiRuler = db->GetForceElement().GetForce(static_cast<uint32_t>(war.defenderForce))->Get(ForceField::ruler);
+    CPerson& r = Person(aiRuler);
+    for (auto [grade, chance] : {std::pair{0, 30}, {1, 20}, {2, 10}, {3, 0}}) {
+        r.Set(PersonField::grade, grade);
+        EXPECT_EQ(CapturedRulerBaseChance(*db, aiRuler), chance) << "grade " << grade;
+    }
+    // A ruler of the player's force: the AI option decides.
+    db->GetForceElement().GetForce(static_cast<uint32_t>(war.defenderForce))->Set(ForceField::isPlayer, 1);
+    for (auto [option, chance] : {std::pair{0, 10}, {1, 40}, {2, 80}}) {
+        db->SetProgress(ProgressField::aiOption, option);
+        EXPECT_EQ(CapturedRulerBaseChance(*db, aiRuler), chance) << "option " << option;
+    }
+    db->SetProgress(ProgressField::aiOption, 0);
+    // The captor's ruler's likes and dislikes: 20 disliked, 5 liked, 10 both.
+    const int32_t k = db->GetForceElement().GetForce(static_cast<uint32_t>(war.attackerForce))->Get(ForceField::ruler);
+    CPerson& captorRuler = Person(k);
+    for (int i = 0; i < 5; ++i) {
+        captorRuler.Set(PersonField::liked, -1, i);
+        captorRuler.Set(PersonField::disliked, -1, i);
+    }
+    EXPECT_EQ(CapturedRulerExecutionChance(*db, aiRuler, k), 10);
+    captorRuler.Set(PersonField::disliked, aiRuler, 0);
+    EXPECT_EQ(CapturedRulerExecutionChance(*db, aiRuler, k), 20);
+    captorRuler.Set(PersonField::liked, aiRuler, 0);
+    EXPECT_EQ(CapturedRulerExecutionChance(*db, aiRuler, k), 10);
+    captorRuler.Set(PersonField::disliked, -1, 0);
+    EXPECT_EQ(CapturedRulerExecutionChance(*db, aiRuler, k), 5);
+}
+
+TEST_F(WarPhasesTest, ARulerTakenByAForeignOfficerIsExecutedAndOneAnAiMayNotExecuteIsReleased) {
+    const int32_t ruler = db->GetForceElement().GetForce(static_cast<uint32_t>(war.defenderForce))->Get(ForceField::ruler);
+    ASSERT_TRUE(Person(ruler).IsNone(PersonField::foreignDistrict));
+    // An AI captor of an AI ruler of grade 3: chance 0, so he goes free.
+    Person(ruler).Set(PersonField::grade, 3);
+    const int32_t captor = war.mainUnits[0];
+    CapturedRulers captured;
+    captured.ruler[10] = ruler;
+    captured.captor[10] = captor;
+    const WarOfficerCopy copy{};
+    SettleCapturedRulers(*db, captured, copy);
+    EXPECT_TRUE(Shown(5377)) << "released";
+    EXPECT_FALSE(Person(ruler).IsDead());
+
+    // A captor of a foreign tribe (no force, a foreign force) always executes.
+    Rebuild({true});
+    const int32_t ruler2 = db->GetForceElement().GetForce(static_cast<uint32_t>(war.defenderForce))->Get(ForceField::ruler);
+    Person(ruler2).Set(PersonField::grade, 3);
+    const int32_t tribeOfficer = war.foreignRuler;
+    CPerson& t = Person(tribeOfficer);
+    // The tribe's ruler stands in the tribe's city of foreign district 0.
+    t.Set(PersonField::district, -1);
+    t.Set(PersonField::foreignDistrict, 0);
+    t.SetLocation(PlaceCode::kForeignCity);
+    if (t.GetForeignForceId() < 0 || !t.IsInForeignCity()) GTEST_SKIP() << "the world has no tribe city for the captor";
+    messages.entries.clear();
+    captured.ruler[10] = ruler2;
+    captured.captor[10] = tribeOfficer;
+    SettleCapturedRulers(*db, captured, copy);
+    EXPECT_TRUE(Shown(5376)) << "executed";
+    EXPECT_FALSE(Person(ruler2).IsRuler() && !Person(ruler2).IsDead());
+}
+
+TEST_F(WarPhasesTest, TheAfterBattleRecordIsFilledInSpectatorModeWithoutTheDialog) {
+    // A battle outcome written by hand: side 0 won, the defender's first unit fell.
+    CountingScreens screens;
+    IWarScreens* old = SetWarScreens(&screens);
+    const WarSides sides = war.armySlots;
+    Army(sides[0]).SetRaw(Bits(15, 0, 2), 0);
+    Army(sides[10]).SetRaw(Bits(15, 0, 2), 1);
+    const int32_t fallen = war.defenderUnits[0];
+    Unit(fallen).Set(ButaiField::unitState, 3);
+    Unit(fallen).Set(ButaiField::unitArmyLink, sides[0]);
+    auto troops = [&] {
+        for (int slot : {0, 1, 10}) Army(sides[static_cast<std::size_t>(slot)]).SetRaw(Bits(14, 0, 20), 5000);
+    };
+    troops();
+    Param(290, 100);  // a force rate of 100 percent
+    Param(314, 0);
+    WarBattleReport report;
+    report.time = 450000;
+    report.timeLimit = 900000;
+    for (bool spectator : {true, false}) {
+        SetSpectatorMode(spectator);
+        GetLastAfterBattleRecord() = AfterBattleRecord{};
+        if (!spectator) {
+            Rebuild();
+            Army(sides[0]).SetRaw(Bits(15, 0, 2), 0);
+            Army(sides[10]).SetRaw(Bits(15, 0, 2), 1);
+            Unit(fallen).Set(ButaiField::unitState, 3);
+            Unit(fallen).Set(ButaiField::unitArmyLink, sides[0]);
+            troops();
+        }
+        const int32_t attackerDistrict = Army(sides[0]).Get(GunzeiField::districtId);
+        ApplyWarOutcome(*db, nullptr, sides, war.targetCity, 2, 0, report);
+        const AfterBattleRecord& r = GetLastAfterBattleRecord();
+        EXPECT_EQ(r.side0Won, 1);
+        EXPECT_EQ(r.side1Won, 0);
+        EXPECT_EQ(r.side0HasSupport, 1);
+        EXPECT_EQ(r.armies[0], sides[0]);
+        EXPECT_EQ(r.armies[1], sides[1]);
+        EXPECT_EQ(r.armies[2], sides[10]);
+        EXPECT_EQ(r.officers[3], std::vector<int32_t>{fallen}) << "side 1's fallen";
+        EXPECT_EQ(r.totals[2][3], 0) << "side 1's food share went to the winners";
+        EXPECT_GT(r.totals[0][3], 0) << "side 0's leading army holds its share and the losers'";
+        EXPECT_TRUE(Person(fallen).IsDead() || !Person(fallen).IsValid()) << "the fallen officer is removed";
+        EXPECT_EQ(DistrictOfCity(war.targetCity), attackerDistrict) << "the winner took the city";
+        EXPECT_TRUE(Army(sides[0]).IsFree()) << "and entered it";
+    }
+    EXPECT_EQ(screens.shown, 1) << "the dialog only outside spectator mode";
+    SetWarScreens(old);
+}
+
+TEST_F(WarPhasesTest, TheInstalledStepsRunBothPhases) {
+    const MonthTurnSteps before = GetMonthTurnSteps();
+    InstallWarPhases();
+    EXPECT_EQ(GetMonthTurnSteps().firstWarPhase, &RunFirstWarPhase);
+    EXPECT_EQ(GetMonthTurnSteps().secondWarPhase, &RunSecondWarPhase);
+    EXPECT_EQ(GetMonthTurnSteps().aiTurn, before.aiTurn) << "the other steps stay";
+    SetMonthTurnSteps(before);
+}
+
+}  // namespace
+
+namespace {
+
+int32_t g_sentArmy = -1;
+int32_t SendOne(CGameData&, int32_t, int32_t, int32_t, int32_t, std::array<int32_t, 9>& out) {
+    if (g_sentArmy < 0) return 0;
+    out[0] = g_sentArmy;
+    return 1;
+}
+
+struct DefenceCase {
+    const char* name;
+    int asked;        // 0 a city of another AI force, 1 of another force with the player flag, 2 of the defender's own force
+    int32_t sent;     // the army the asked force sends, -1 none
+    int32_t request;  // the announcement
+    int32_t answer;
+    bool pointsChange;
+    bool fieldCleared;
+};
+
+TEST_F(WarPhasesTest, TheDefendersRequestIsAnnouncedAnsweredAndSettled) {
+    const DefenceCase cases[] = {
+        {"AI ally sends none", 0, -1, 10711, 10703, true, true},
+        {"player ally sends none", 1, -1, 10710, 10703, true, true},
+        {"own force sends none", 2, -1, 10711, 10703, false, true},
+        {"AI ally sends an army", 0, 1, 10711, 10702, false, false},
+    };
+    for (const DefenceCase& c : cases) {
+        Rebuild();
+        Param(308, -7);
+        const int32_t defender = war.armySlots[10];
+        const int32_t askedCity = c.asked == 2 ? war.targetCity : war.attackerCity;
+        const int32_t askedForce = c.asked == 2 ? war.defenderForce : war.attackerForce;
+        CForce& f = *db->GetForceElement().GetForce(static_cast<uint32_t>(askedForce));
+        f.Set(ForceField::isPlayer, c.asked == 1 ? 1 : 0);
+        f.Set(ForceField::credit, 100);
+        Army(defender).Set(GunzeiField::requestCityId, askedCity);
+        g_sentArmy = c.sent;
+        SetWarArmyChooser(&SendOne);
+        messages.entries.clear();
+        CRecordingForceMap map;
+        EXPECT_EQ(GatherDefenceSupport(*db, defender, war.targetCity, &map), c.sent) << c.name;
+        const std::vector<int32_t> ids = Messages();
+        ASSERT_GE(ids.size(), 2u) << c.name;
+        EXPECT_EQ(ids[0], c.request) << c.name;
+        EXPECT_EQ(ids[1], c.answer) << c.name;
+        EXPECT_EQ(ids.size(), c.pointsChange ? 3u : 2u) << c.name << ": the change of points is announced";
+        EXPECT_EQ(f.Get(ForceField::credit), c.pointsChange ? 93 : 100) << c.name;
+        EXPECT_EQ(Army(defender).IsNone(GunzeiField::requestCityId), c.fieldCleared) << c.name;
+        const std::vector<std::string> names = map.Names();
+        EXPECT_EQ(std::count(names.begin(), names.end(), "DrawMarch"), c.sent >= 0 ? 1 : 0) << c.name;
+    }
+    g_sentArmy = -1;
+}
+
+TEST_F(WarPhasesTest, AnArmyWithoutARequestAsksNobody) {
+    SetWarArmyChooser(&SendOne);
+    g_sentArmy = 1;
+    WarSides sides;
+    sides.fill(-1);
+    sides[0] = war.armySlots[0];
+    EXPECT_FALSE(GatherAttackSupport(*db, war.attackerForce, sides[0], war.targetCity, nullptr, sides));
+    EXPECT_EQ(GatherDefenceSupport(*db, war.armySlots[10], war.targetCity, nullptr), -1);
+    EXPECT_EQ(GatherFirstPhaseSupport(*db, war.armySlots[0], war.targetCity, nullptr), -1);
+    EXPECT_TRUE(messages.entries.empty());
+    for (int i = 1; i < 10; ++i) EXPECT_EQ(sides[static_cast<std::size_t>(i)], -1);
+    g_sentArmy = -1;
+}
+
+TEST_F(WarPhasesTest, AnAllyOwningNoNeighbourOfTheFoughtCitySendsNothing) {
+    // A city of a third force none of whose cities borders the fought city.
+    const CCity& fought = City(war.targetCity);
+    int32_t ally = -1;
+    for (int32_t c = 0; c < 40 && ally < 0; ++c) {
+        const int32_t f = City(c).GetForceId();
+        if (f < 0 || f == war.attackerForce || f == war.defenderForce) continue;
+        bool borders = false;
+        for (int i = 0; i < 6; ++i) {
+            const int32_t n = fought.Get(CityField::neighbours, i);
+            if (n >= 0 && n < 40 && City(n).GetForceId() == f) borders = true;
+        }
+        if (!borders) ally = c;
+    }
+    ASSERT_GE(ally, 0);
+    SetWarArmyChooser(&SendOne);
+    g_sentArmy = 1;
+    WarSides sides;
+    sides.fill(-1);
+    sides[0] = war.armySlots[0];
+    Army(sides[0]).Set(GunzeiField::requestCityId, ally);
+    EXPECT_FALSE(GatherAttackSupport(*db, war.attackerForce, sides[0], war.targetCity, nullptr, sides));
+    ASSERT_EQ(messages.entries.size(), 1u);
+    EXPECT_EQ(messages.entries[0].text, "10694");
+    EXPECT_EQ(sides[1], -1);
+    EXPECT_EQ(Army(sides[0]).Get(GunzeiField::requestCityId), ally) << "the attacker keeps its request";
+    g_sentArmy = -1;
+}
+
+TEST_F(WarPhasesTest, ANonZeroGameStateWordStopsThePhasesBeforeTheirFirstArmy) {
+    for (int32_t word : {1, 2, 4, 5}) {
+        GetGame().SetGameState(word);
+        FightSecondPhase();
+        CHeadlessMonthScreenProvider provider;
+        MonthScreen screen(provider);
+        RunFirstWarPhase(*db, war.attackerForce, screen);
+        GetGame().SetGameState(0);
+        EXPECT_TRUE(messages.entries.empty()) << "word " << word;
+        EXPECT_FALSE(Army(war.armySlots[0]).IsFree()) << "word " << word;
+        EXPECT_EQ(battle::GetWarBattleResults().fought, 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+struct SpoilsCase {
+    int32_t goldMin, goldMax, foodMin, foodMax;
+    int32_t gold, food;  // what the district gains
+};
+
+TEST_F(WarPhasesTest, TheSpoilsOfAWonForeignBattleStayWithinTheirBounds) {
+    const SpoilsCase cases[] = {
+        {5000, 6000, 7000, 8000, 5000, 7000},  // every draw is below the lower bounds
+        {0, 50, 0, 70, 50, 70},                // and above the upper ones
+    };
+    for (const SpoilsCase& c : cases) {
+        Rebuild({true});
+        for (int p = 810; p <= 817; ++p) Param(p, 0);
+        Param(975, 10), Param(976, c.goldMin), Param(977, c.goldMax), Param(978, 10);
+        Param(979, c.foodMin), Param(980, c.foodMax), Param(981, 100), Param(989, 0);
+        // The tribe's army stands at the fought city; army 0 is its converted copy.
+        CForeignerForce& ff = *db->GetForeignerForceElement().GetForeignerForce(0);
+        ff.SetState(ForceStateField::tribeEntry, 0);
+        CForeigner& tribe = *db->GetForeignerElement().GetForeigner(0);
+        tribe.Set(ForeignerField::armyId, 0);
+        tribe.Set(ForeignerField::standing, 40, war.defenderForce);
+        CForeignerGunzei& foreign = *db->GetForeignerGunzeiElement().GetForeignerGunzei(0);
+        foreign.SetLeader(war.foreignRuler);
+        foreign.Set(ForeignerGunzeiField::cityId, war.targetCity);
+        foreign.Set(ForeignerGunzeiField::foreignDistrictId, 0);
+        CForeignerDistrict& fd = *db->GetForeignerDistrictElement().GetForeignerDistrict(0);
+        fd.Set(ForeignerDistrictField::food, 100000);
+        WarSides sides;
+        sides.fill(-1);
+        sides[0] = war.armySlots[0];
+        sides[10] = war.armySlots[10];
+        Army(sides[0]).Set(GunzeiField::districtId, -1);
+        Army(sides[0]).SetRaw(Bits(15, 0, 2), 1);  // side 1 won
+        Army(sides[10]).SetRaw(Bits(14, 0, 20), 0);
+        const int32_t district = Army(sides[10]).Get(GunzeiField::districtId);
+        CDistrict& d = *db->GetDistrictElement().GetDistrict(static_cast<uint32_t>(district));
+        d.Set(DistrictField::gold, 1000);
+        d.Set(DistrictField::food, 1000);
+        ApplyForeignTribeOutcome(*db, nullptr, sides, -1, war.targetCity, 1);
+        EXPECT_EQ(d.Get(DistrictField::gold), 1000 + c.gold);
+        EXPECT_EQ(d.Get(DistrictField::food), 1000 + c.food);
+        EXPECT_TRUE(Army(sides[0]).IsFree()) << "the converted army is cleared";
+        EXPECT_TRUE(Army(sides[10]).IsFree()) << "the defender's army went back into its city";
+        EXPECT_EQ(tribe.Get(ForeignerField::standing, war.defenderForce), 0);
+        EXPECT_FALSE(Shown(6258)) << "the defender is no district of the player";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WarPhasesTest, TheFirstPhaseFightsTheTribesArmyAtTheCityThroughTheBattleDriver) {
+    Rebuild({true});
+    SetSpectatorMode(true);
+    SetSystemOption(SysOption::OtherBattles, 1);
+    // The tribe's army stands at the defender's city with the attacker's
+    // units; the attacker's own armies are gone.
+    CForeignerForce& ff = *db->GetForeignerForceElement().GetForeignerForce(0);
+    ff.SetState(ForceStateField::tribeEntry, 0);
+    CForeigner& tribe = *db->GetForeignerElement().GetForeigner(0);
+    tribe.Set(ForeignerField::armyId, 0);
+    CForeignerGunzei& foreign = *db->GetForeignerGunzeiElement().GetForeignerGunzei(0);
+    foreign.SetLeader(war.mainUnits[0]);
+    foreign.Set(ForeignerGunzeiField::cityId, war.targetCity);
+    foreign.Set(ForeignerGunzeiField::foreignDistrictId, 0);
+    for (int i = 0; i < 10; ++i)
+        foreign.Set(ForeignerGunzeiField::unitIds, i < 6 ? war.mainUnits[static_cast<std::size_t>(i)] : -1, i);
+    foreign.SetRaw(Bits(15, 0, 7), 0x7Fu);
+    for (int a : {0, 1}) Army(a).SetRaw(GunzeiField::leaderId, 0xFFFu);
+    const int32_t defender = war.armySlots[10];
+    ASSERT_EQ(Army(defender).Get(GunzeiField::cityId), Army(defender).Get(GunzeiField::targetCityId));
+
+    CHeadlessMonthScreenProvider provider;
+    MonthScreen screen(provider);
+    RunFirstWarPhase(*db, war.defenderForce, screen);
+
+    const battle::WarBattleResults& r = battle::GetWarBattleResults();
+    ASSERT_EQ(r.fought, 1) << "the defender met the tribe's army";
+    EXPECT_TRUE(Shown(11371));
+    EXPECT_TRUE(Shown(r.winner[0] != 0 ? 6440 : 6441));
+    EXPECT_TRUE(Army(defender).IsFree()) << "the force's army dissolved after the battle";
+    for (int a = 0; a < 42; ++a)
+        EXPECT_TRUE(Army(a).IsFree() || Army(a).IsNone(GunzeiField::foreignDistrictId)) << "no converted army is left";
+}
+
+}  // namespace
