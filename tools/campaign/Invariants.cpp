@@ -84,14 +84,17 @@ void CheckDerivedLists(CGameData& db, InvariantReport& report) {
 }
 
 void CheckOfficerPlaces(CGameData& db, InvariantReport& report) {
-    std::vector<std::vector<Listing>> found(CPersonElement::kCapacity);
+    // A city roster holds the officers whose city is that city (those in an
+    // action unit or an army count to its city too); the other lists are the
+    // places proper, named by the place field.
+    std::vector<std::vector<Listing>> rosters(CPersonElement::kCapacity), found(CPersonElement::kCapacity);
     const auto note = [&](int32_t officer, PlaceKind kind, int32_t index) {
         if (officer < 0 || officer >= static_cast<int32_t>(found.size())) {
             report.Add("an officer id " + std::to_string(officer) + " outside the officers is listed in " +
                        Listing{kind, index}.Text());
             return;
         }
-        found[static_cast<std::size_t>(officer)].push_back({kind, index});
+        (kind == PlaceKind::City ? rosters : found)[static_cast<std::size_t>(officer)].push_back({kind, index});
     };
     for (uint32_t c = 0; c < CCityElement::kCapacity; ++c) {
         CCity* city = db.GetCityElement().Slot(c);
@@ -152,20 +155,32 @@ void CheckOfficerPlaces(CGameData& db, InvariantReport& report) {
     for (uint32_t id = 0; id < CPersonElement::kCapacity; ++id) {
         const CPerson* p = db.GetPersonElement().GetPerson(id);
         const std::vector<Listing>& at = found[id];
+        const std::vector<Listing>& roster = rosters[id];
         if (!p || !p->IsValid()) {
             if (!at.empty()) report.Add(Officer(static_cast<int32_t>(id)) + " has no record but is listed in " + at[0].Text());
+            if (!roster.empty())
+                report.Add(Officer(static_cast<int32_t>(id)) + " has no record but is on the roster of " + roster[0].Text());
             continue;
         }
         const int32_t status = p->Get(PersonField::status);
         int32_t index = -1;
         const PlaceKind kind = ClassifyPlaceCode(p->Get(PersonField::location), &index);
-        // A tribe's city keeps only its serving officers on its roster.
-        const bool placed = Counted(status) && (kind == PlaceKind::City || kind == PlaceKind::ActionUnit ||
-                                                kind == PlaceKind::Army || kind == PlaceKind::ForeignArmy ||
-                                                (kind == PlaceKind::ForeignCity &&
-                                                 status == static_cast<int32_t>(PersonStatus::Serving)));
         const std::string who = Officer(static_cast<int32_t>(id)) + " (status " + std::to_string(status) + ", place " +
                                 std::to_string(p->Get(PersonField::location)) + ")";
+        // The roster: exactly his city's, or none without a city.
+        const int32_t city = Counted(status) ? p->GetCityId() : -1;
+        if (city < 0) {
+            if (!roster.empty()) report.Add(who + " is on the roster of " + roster[0].Text());
+        } else if (roster.size() != 1 || roster[0].index != city) {
+            report.Add(who + " is on " + std::to_string(roster.size()) + " rosters" +
+                       (roster.empty() ? std::string() : ", first " + roster[0].Text()) + ", not only on city " +
+                       std::to_string(city) + "'s");
+        }
+        // The place proper: an action unit, an army, a tribe's army, or (serving) a tribe's city.
+        const bool placed = Counted(status) && (kind == PlaceKind::ActionUnit || kind == PlaceKind::Army ||
+                                                kind == PlaceKind::ForeignArmy ||
+                                                (kind == PlaceKind::ForeignCity &&
+                                                 status == static_cast<int32_t>(PersonStatus::Serving)));
         if (!placed) {
             if (!at.empty()) report.Add(who + " is listed in " + at[0].Text());
             continue;

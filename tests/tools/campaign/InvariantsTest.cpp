@@ -50,11 +50,11 @@ TEST_F(InvariantsTest, BrokenStatesAreFound) {
          [](InvariantsTest&, CGameData& d, int32_t o, int32_t c) {
              d.GetCityElement().GetCity(static_cast<uint32_t>(c))->RemoveOfficerFromList(CityOfficerList::Serving, o);
          }},
-        {"place field names another city", "is listed in city",
+        {"place field names another city", "not only on city",
          [](InvariantsTest&, CGameData& d, int32_t o, int32_t c) {
              d.GetPersonElement().GetPerson(static_cast<uint32_t>(o))->Set(PersonField::location, (c + 1) % 40);
          }},
-        {"also member of an action unit", "listed in 2 places",
+        {"also member of an action unit", "is listed in action unit 1299",
          [](InvariantsTest&, CGameData& d, int32_t o, int32_t) {
              CActionUnit* u = d.GetActionUnitElement().Slot(1299);
              u->Set(ActionUnitField::command, kCommandGuard);
