@@ -37,6 +37,25 @@ bool CCampaignObserver::OnMonthDone(CGameData& db, int32_t monthCounter) {
             }
         }
     }
+    // What changed hands since last month.
+    const bool first = cityForce_.empty();
+    cityForce_.resize(CCityElement::kCapacity, -1);
+    rulerHeld_.resize(CForceElement::kCapacity, -1);
+    for (uint32_t c = 0; c < CCityElement::kCapacity; ++c) {
+        const int32_t holder = db.GetCityElement().Slot(c)->GetForceId();
+        if (!first && holder != cityForce_[c]) ++cityChanges_;
+        cityForce_[c] = holder;
+    }
+    for (uint32_t f = 0; f < CForceElement::kCapacity; ++f) {
+        const CForce* force = db.GetForceElement().GetForce(f);
+        const CPerson* ruler =
+            force && force->IsValid() ? db.GetPersonElement().GetPerson(static_cast<uint32_t>(force->Get(ForceField::ruler)))
+                                      : nullptr;
+        const int32_t held = ruler && ruler->IsPrisoner() ? ruler->GetId() : -1;
+        if (held >= 0 && held != rulerHeld_[f]) ++capturedRulers_;
+        rulerHeld_[f] = held;
+    }
+
     const uint32_t missing = CountMissingRuleHooks();
     if (missing != missingBefore_) {
         failed_ = true;
@@ -130,6 +149,11 @@ CampaignResult RunCampaign(CGameData& db, const CampaignOptions& options, CCampa
         start = SessionStartForSaveFlags(flags);
     }
     result.months = observer.MonthsDone();
+    result.cityChanges = observer.CityChanges();
+    result.capturedRulers = observer.CapturedRulers();
     result.hashes = observer.Months();
+    if (sink)
+        sink(FormatToString("summary %d months %d city changes %d captured rulers", result.months, result.cityChanges,
+                            result.capturedRulers));
     return result;
 }

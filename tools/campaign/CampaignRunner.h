@@ -39,6 +39,10 @@ public:
     // Whether an invariant failed or a missing rule hook was reported.
     bool Failed() const { return failed_; }
     const std::vector<CampaignMonth>& Months() const { return months_; }
+    // Over the months seen: cities whose holding force changed from one month
+    // to the next, and forces whose ruler was newly found a prisoner.
+    int32_t CityChanges() const { return cityChanges_; }
+    int32_t CapturedRulers() const { return capturedRulers_; }
 
 private:
     CampaignOptions options_;
@@ -48,6 +52,10 @@ private:
     uint32_t missingBefore_ = 0;
     bool failed_ = false;
     std::vector<CampaignMonth> months_;
+    std::vector<int32_t> cityForce_;     // last month's holder of each city
+    std::vector<int32_t> rulerHeld_;     // last month: the force's ruler id when he was a prisoner, else -1
+    int32_t cityChanges_ = 0;
+    int32_t capturedRulers_ = 0;
 };
 
 // Writes db as a save taken between months (header flags bit 0) into the save
@@ -60,12 +68,16 @@ bool ReadSaveInto(CGameData& db, const char* name, uint32_t* headerFlags = nullp
 struct CampaignResult {
     int exitCode = 0;  // 0 done; 1 an invariant, a missing hook, a save or the session failed
     int32_t months = 0;
+    int32_t cityChanges = 0;
+    int32_t capturedRulers = 0;
     std::vector<CampaignMonth> hashes;
     std::string error;
 };
 
 // Runs options.months months on db, which holds a prepared new game
-// (PrepareSpectatorGame). Lines go to sink; saves use the save folder.
+// (PrepareSpectatorGame). Lines go to sink, the last one
+// "summary <months> months <n> city changes <m> captured rulers"; saves use
+// the save folder.
 CampaignResult RunCampaign(CGameData& db, const CampaignOptions& options, CCampaignObserver::LineSink sink,
                            const StrategySessionServices& services = {});
 

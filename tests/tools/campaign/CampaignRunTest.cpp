@@ -22,7 +22,9 @@ TEST_F(CampaignRunTest, TheSameSeedGivesTheSameHashes) {
     const CampaignResult first = Run(11, 12, 0, false, &lines);
     ASSERT_EQ(first.exitCode, 0) << first.error;
     ASSERT_EQ(first.months, 12);
-    ASSERT_EQ(lines.size(), 12u);
+    ASSERT_EQ(lines.size(), 13u);
+    EXPECT_EQ(lines.back().rfind("summary 12 months ", 0), 0u) << lines.back();
+    lines.pop_back();
     const std::regex form("month [0-9]+ -?[0-9]{4}-(0[1-9]|1[0-2]) [0-9a-f]{16}");
     for (std::size_t i = 0; i < lines.size(); ++i) {
         EXPECT_TRUE(std::regex_match(lines[i], form)) << lines[i];
