@@ -1,5 +1,9 @@
 #include "tools/campaign/CampaignRunner.h"
 
+#include <chrono>
+#include <span>
+
+#include "battle/setup/WarSetup.h"
 #include "data/GameData.h"
 #include "data/RuleHooks.h"
 #include "data/SaveDataFile.h"
@@ -8,6 +12,38 @@
 #include "frame/Log.h"
 #include "tools/campaign/Invariants.h"
 #include "data/StateHash.h"
+
+namespace {
+
+WarBattleRunner g_innerRunner = nullptr;
+CampaignBattleStats g_battleStats;
+
+int32_t CountedBattle(CGameData& db, BattleSetup& setup, std::span<const int32_t, 20> armySlots,
+                      const WarBattleArgs& args) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const int32_t r = g_innerRunner(db, setup, armySlots, args);
+    ++g_battleStats.battles;
+    g_battleStats.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return r;
+}
+
+}  // namespace
+
+CampaignBattleStats& GetCampaignBattleStats() { return g_battleStats; }
+
+BattleCountScope::BattleCountScope() {
+    if (g_innerRunner) return;  // an outer scope counts already
+    g_innerRunner = SetWarBattleRunner(&CountedBattle);
+    installed_ = g_innerRunner != nullptr;
+    // Without a runner none is pretended: the missing operation stays reported.
+    if (!installed_) SetWarBattleRunner(nullptr);
+}
+
+BattleCountScope::~BattleCountScope() {
+    if (!installed_) return;
+    SetWarBattleRunner(g_innerRunner);
+    g_innerRunner = nullptr;
+}
 
 CCampaignObserver::CCampaignObserver(const CampaignOptions& options, LineSink sink)
     : options_(options), sink_(std::move(sink)), stopAfter_(options.months), missingBefore_(CountMissingRuleHooks()) {}
@@ -102,6 +138,8 @@ bool ReadSaveInto(CGameData& db, const char* name, uint32_t* headerFlags) {
 CampaignResult RunCampaign(CGameData& db, const CampaignOptions& options, CCampaignObserver::LineSink sink,
                            const StrategySessionServices& services) {
     CampaignResult result;
+    const BattleCountScope counting;
+    const int32_t battlesBefore = GetCampaignBattleStats().battles;
     CCampaignObserver observer(options, sink);
     StrategySessionServices s = services;
     s.observer = &observer;
@@ -152,8 +190,9 @@ CampaignResult RunCampaign(CGameData& db, const CampaignOptions& options, CCampa
     result.cityChanges = observer.CityChanges();
     result.capturedRulers = observer.CapturedRulers();
     result.hashes = observer.Months();
+    result.battles = GetCampaignBattleStats().battles - battlesBefore;
     if (sink)
-        sink(FormatToString("summary %d months %d city changes %d captured rulers", result.months, result.cityChanges,
-                            result.capturedRulers));
+        sink(FormatToString("summary %d months %d city changes %d captured rulers %d battles", result.months,
+                            result.cityChanges, result.capturedRulers, result.battles));
     return result;
 }

@@ -70,16 +70,37 @@ struct CampaignResult {
     int32_t months = 0;
     int32_t cityChanges = 0;
     int32_t capturedRulers = 0;
+    int32_t battles = 0;  // war battles the program's battle runner fought
     std::vector<CampaignMonth> hashes;
     std::string error;
 };
 
 // Runs options.months months on db, which holds a prepared new game
 // (PrepareSpectatorGame). Lines go to sink, the last one
-// "summary <months> months <n> city changes <m> captured rulers"; saves use
+// "summary <months> months <n> city changes <m> captured rulers <b> battles";
+// saves use
 // the save folder.
 CampaignResult RunCampaign(CGameData& db, const CampaignOptions& options, CCampaignObserver::LineSink sink,
                            const StrategySessionServices& services = {});
+
+// The war battles fought while a BattleCountScope lives, and the time they
+// took (wall clock, for the benchmark's share; no game decision reads it).
+struct CampaignBattleStats {
+    int32_t battles = 0;
+    double seconds = 0;
+};
+CampaignBattleStats& GetCampaignBattleStats();
+// Counts and times every battle the installed war battle runner fights.
+class BattleCountScope {
+public:
+    BattleCountScope();
+    ~BattleCountScope();
+    BattleCountScope(const BattleCountScope&) = delete;
+    BattleCountScope& operator=(const BattleCountScope&) = delete;
+
+private:
+    bool installed_ = false;
+};
 
 // The file the runner saves into between months (inside the save folder).
 inline constexpr const char* kCampaignSaveName = "Campaign.tmp";

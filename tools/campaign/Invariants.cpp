@@ -85,8 +85,9 @@ void CheckDerivedLists(CGameData& db, InvariantReport& report) {
 
 void CheckOfficerPlaces(CGameData& db, InvariantReport& report) {
     // A city roster holds the officers whose city is that city (those in an
-    // action unit or an army count to its city too); the other lists are the
-    // places proper, named by the place field.
+    // action unit or an army count to its city too), a tribe's city roster its
+    // serving officers, in its armies too; the other lists are the places
+    // proper, named by the place field.
     std::vector<std::vector<Listing>> rosters(CPersonElement::kCapacity), found(CPersonElement::kCapacity);
     const auto note = [&](int32_t officer, PlaceKind kind, int32_t index) {
         if (officer < 0 || officer >= static_cast<int32_t>(found.size())) {
@@ -94,7 +95,8 @@ void CheckOfficerPlaces(CGameData& db, InvariantReport& report) {
                        Listing{kind, index}.Text());
             return;
         }
-        (kind == PlaceKind::City ? rosters : found)[static_cast<std::size_t>(officer)].push_back({kind, index});
+        const bool roster = kind == PlaceKind::City || kind == PlaceKind::ForeignCity;
+        (roster ? rosters : found)[static_cast<std::size_t>(officer)].push_back({kind, index});
     };
     for (uint32_t c = 0; c < CCityElement::kCapacity; ++c) {
         CCity* city = db.GetCityElement().Slot(c);
@@ -167,20 +169,24 @@ void CheckOfficerPlaces(CGameData& db, InvariantReport& report) {
         const PlaceKind kind = ClassifyPlaceCode(p->Get(PersonField::location), &index);
         const std::string who = Officer(static_cast<int32_t>(id)) + " (status " + std::to_string(status) + ", place " +
                                 std::to_string(p->Get(PersonField::location)) + ")";
-        // The roster: exactly his city's, or none without a city.
-        const int32_t city = Counted(status) ? p->GetCityId() : -1;
-        if (city < 0) {
-            if (!roster.empty()) report.Add(who + " is on the roster of " + roster[0].Text());
-        } else if (roster.size() != 1 || roster[0].index != city) {
-            report.Add(who + " is on " + std::to_string(roster.size()) + " rosters" +
-                       (roster.empty() ? std::string() : ", first " + roster[0].Text()) + ", not only on city " +
-                       std::to_string(city) + "'s");
+        // The roster: exactly his city's or his tribe city's, or none.
+        Listing home;
+        if (Counted(status) && p->GetCityId() >= 0) {
+            home = {PlaceKind::City, p->GetCityId()};
+        } else if (status == static_cast<int32_t>(PersonStatus::Serving) && p->GetForeignCityId() >= 0) {
+            home = {PlaceKind::ForeignCity, p->GetForeignCityId()};
         }
-        // The place proper: an action unit, an army, a tribe's army, or (serving) a tribe's city.
-        const bool placed = Counted(status) && (kind == PlaceKind::ActionUnit || kind == PlaceKind::Army ||
-                                                kind == PlaceKind::ForeignArmy ||
-                                                (kind == PlaceKind::ForeignCity &&
-                                                 status == static_cast<int32_t>(PersonStatus::Serving)));
+        if (home.kind == PlaceKind::Nowhere) {
+            if (!roster.empty()) report.Add(who + " is on the roster of " + roster[0].Text());
+        } else if (roster.size() != 1 || roster[0].kind != home.kind || roster[0].index != home.index) {
+            report.Add(who + " is on " + std::to_string(roster.size()) + " rosters" +
+                       (roster.empty() ? std::string() : ", first " + roster[0].Text()) + ", not only on " +
+                       home.Text() + "'s");
+        }
+        // The place proper: an action unit, an army or a tribe's army. A
+        // tribe's army also takes tribe officers not yet in play.
+        const bool placed = (Counted(status) && (kind == PlaceKind::ActionUnit || kind == PlaceKind::Army)) ||
+                            kind == PlaceKind::ForeignArmy;
         if (!placed) {
             if (!at.empty()) report.Add(who + " is listed in " + at[0].Text());
             continue;
