@@ -1,7 +1,7 @@
 // A campaign on the standard world, run in this process on the program's one
 // database: the world's files written into temporary folders and read through
 // the real readers (scenario, balance, the distance table), the program's
-// rules installed, a new game with every force computer-run. Everything the
+// rules and AI turn installed, a new game with every force computer-run. Everything the
 // fixture changes (hooks, services, the system record, the game object) is
 // put back afterwards.
 #pragma once
@@ -25,6 +25,9 @@
 #include "frame/SystemRecord.h"
 #include "rules/core/GameRules.h"
 #include "rules/forces/Distances.h"
+#include "strategy/ForceMapService.h"
+#include "strategy/turn/ForceTurn.h"
+#include "strategy/turn/MonthTurnSteps.h"
 #include "strategy/turn/StrategySession.h"
 #include "tools/campaign/CampaignRunner.h"
 #include "tools/world/World.h"
@@ -39,8 +42,12 @@ protected:
             savedHooks_[static_cast<std::size_t>(i)] = GetGameDataHook(static_cast<GameDataHook>(i));
         savedFlow_ = GetGameFlowHooks();
         savedRecord_ = GetGame().Record();
+        savedSteps_ = GetMonthTurnSteps();
         InstallDatabaseFlowHooks();
         InstallGameRules();
+        // Every force takes the program's AI turn; the war phases need the battle
+        // data of the program's archives and are left out here (vexor-campaign has them).
+        InstallMonthTurnSteps();
         // The distance table from the world's DIST file (the program reads the same bytes from its archive).
         g_distPath = DistNativePath(folders_.ProgramFolder());
         DistanceServices s;
@@ -60,6 +67,7 @@ protected:
         GetGame().Record() = savedRecord_;
         GetGame().SetGameState(0);
         SetGameFlowHooks(savedFlow_);
+        SetMonthTurnSteps(savedSteps_);
         for (int i = 0; i < static_cast<int>(GameDataHook::Count); ++i)
             SetGameDataHook(static_cast<GameDataHook>(i), savedHooks_[static_cast<std::size_t>(i)]);
     }
@@ -94,5 +102,6 @@ protected:
     CRuleHookScope ruleHooks_;
     std::array<GameDataHookFn, static_cast<std::size_t>(GameDataHook::Count)> savedHooks_{};
     GameFlowHooks savedFlow_;
+    MonthTurnSteps savedSteps_;
     SystemRecord savedRecord_;
 };
