@@ -1,5 +1,6 @@
 #include "app/ProgramServices.h"
 
+#include <array>
 #include <memory>
 
 #include "battle/core/BattleManagers.h"
@@ -21,6 +22,7 @@
 #include "graphics/display/DisplayFrameHooks.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/display/ScreenBackground.h"
+#include "graphics/resources/ImageSet.h"
 #include "graphics/resources/ResourceStartup.h"
 #include "platform/Window.h"
 #include "rules/core/GameRules.h"
@@ -31,6 +33,7 @@
 #include "strategy/month/ForeignTribes.h"
 #include "strategy/turn/EventForceRerun.h"
 #include "strategy/turn/ForceTurn.h"
+#include "strategy/turn/StrategySession.h"
 #include "strategy/turn/WarPhases.h"
 #include "ui/widgets/Balloon.h"
 #include "ui/widgets/Buttons.h"
@@ -200,6 +203,27 @@ void ResetDatabaseAndTribeTable() {
     LoadForeignTribeInvasionTable();
 }
 
+// The strategy phase of the windowed program: the shared image sets of the
+// strategic screens, held from a month's set-up to its tear-down. A set that
+// could not be loaded (logged by the loader) is not released.
+class CImageSetStrategyPhase final : public IStrategyPhase {
+public:
+    void Begin() override {
+        for (std::size_t i = 0; i < kSets.size(); ++i) held_[i] = LoadImageSet(kSets[i]) != 0;
+    }
+    void End() override {
+        for (std::size_t i = kSets.size(); i-- > 0;) {
+            if (held_[i]) ReleaseImageSet(kSets[i]);
+            held_[i] = false;
+        }
+    }
+
+private:
+    static constexpr std::array<int32_t, 4> kSets{97, 0, 1, 180};
+    std::array<bool, 4> held_{};
+};
+CImageSetStrategyPhase g_strategyPhase;
+
 }  // namespace
 
 void InstallProgramServices(bool headless) {
@@ -229,6 +253,10 @@ void InstallProgramServices(bool headless) {
     InstallTextInputManager();
     // The rules hide the tooltip balloon through the toolkit's balloon seam.
     SetBalloonHideFunction(&HideTooltipBalloon);
+    // Strategic play: month after month on the one database; the windowed program
+    // holds the strategic screens' image sets through every month.
+    InstallStrategySession();
+    SetStrategyPhase(headless ? nullptr : &g_strategyPhase);
 }
 
 void ShowFirstScreen() {
@@ -238,6 +266,7 @@ void ShowFirstScreen() {
 }
 
 void StopProgramServices() {
+    SetStrategyPhase(nullptr);
     SetDisplayModeChangedHook(nullptr);
     HideScreenBackground();
     HidePlaceholderTitle();

@@ -44,6 +44,8 @@ inline constexpr FieldSpec plague = Bits(42, 0, 7).Bool().Name("plague").Script(
 inline constexpr FieldSpec locusts = Bits(42, 8, 8).Bool().Name("locusts").Script(52);
 inline constexpr FieldSpec goodHarvest = Bits(42, 9, 9).Bool().Name("goodHarvest").Script(53);
 inline constexpr FieldSpec aiUnlockMonth = Bits(42, 10, 25).Signed().Max(32767).Name("aiUnlockMonth").Script(54);
+// The month counter when the city last changed hands (0-2047).
+inline constexpr FieldSpec ownerChangeMonth = Bits(43, 7, 18).Max(2047).Name("ownerChangeMonth");
 inline constexpr FieldSpec flood = Bits(43, 19, 19).Bool().Name("flood");
 inline constexpr FieldSpec keepDefenceA = Bits(43, 20, 30).Signed().None().Name("keepDefenceA");
 inline constexpr FieldSpec postDefenceA = Word(44).None().Array(5).Name("postDefenceA");

@@ -107,6 +107,12 @@ public:
     // --- setters with their own rules -----------------------------------------
     void SetKingdom(int32_t k) { Set(ForceField::kingdom, k); }
     void DecrementHisakuTurns() { Add(ForceField::hisakuTurns, -1); }
+    // The running plan's turns left, held within 0..12.
+    void SetPlanTurnsLeft(int32_t turns) { Set(ForceField::hisakuTurns, turns < 0 ? 0 : (turns > 12 ? 12 : turns)); }
+    // The month the force last started a plan, held within 0..32767.
+    void SetLastPlanMonth(int32_t month) {
+        SetState(ForceStateField::hisakuUses, month < 0 ? 0 : (month > 32767 ? 32767 : month));
+    }
     // i 0-39 only: below 0 stores -1 (no attitude), 100 or more stores 100.
     void SetRelationValue(int32_t value, int32_t i);
     void SetAllianceMonths(int32_t value, int32_t i) { Set(ForceField::allianceMonths, value, i); }

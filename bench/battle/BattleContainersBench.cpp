@@ -22,6 +22,7 @@
 #include "battle/core/BtlList.h"
 #include "battle/objects/BtlObject.h"
 #include "battle/setup/BattleSetup.h"
+#include "bench/BenchClock.h"
 #include "engine/CMemoryAllocator.h"
 #include "engine/FileSystem.h"
 #include "engine/System.h"
@@ -30,8 +31,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+using benchclock::Clock;
+using benchclock::Seconds;
 
 std::vector<CBtlObjPoint>& Objects() {
     static std::vector<CBtlObjPoint> objects(kBtlPoolNodes);

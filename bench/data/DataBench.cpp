@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchClock.h"
 #include "data/GameData.h"
 #include "data/SaveDataFile.h"
 #include "engine/Random.h"
@@ -19,8 +20,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+using benchclock::Clock;
+using benchclock::Seconds;
 
 // The program's database filled by the world builder, every variable count at capacity.
 CGameData& FullDatabase() {

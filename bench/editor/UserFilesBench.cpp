@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchClock.h"
 #include "data/GameData.h"
 #include "editor/EditPersonData.h"
 #include "editor/ExchangeFiles.h"
@@ -29,8 +30,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+using benchclock::Clock;
+using benchclock::Seconds;
 
 bool RawWrite(const char* name, const std::vector<uint8_t>& bytes) {
     CFile f;

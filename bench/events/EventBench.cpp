@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 
+#include "bench/BenchClock.h"
 #include "data/GameData.h"
 #include "events/files/EventData.h"
 #include "events/flow/EventManager.h"
@@ -26,8 +27,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+using benchclock::Clock;
+using benchclock::Seconds;
 
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& p) {
     std::ifstream f(p, std::ios::binary);

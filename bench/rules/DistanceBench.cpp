@@ -8,14 +8,15 @@
 #include <chrono>
 #include <memory>
 
+#include "bench/BenchClock.h"
 #include "data/GameData.h"
 #include "rules/forces/Distances.h"
 #include "tools/world/World.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+using benchclock::Clock;
+using benchclock::Seconds;
 
 void BM_RefreshCityLinks40(benchmark::State& state) {
     auto db = std::make_unique<CGameData>();

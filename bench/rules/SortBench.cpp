@@ -13,6 +13,7 @@
 #include <numeric>
 #include <vector>
 
+#include "bench/BenchClock.h"
 #include "data/GameData.h"
 #include "rules/sorting/MergeSort.h"
 #include "rules/sorting/ObjectSort.h"
@@ -21,8 +22,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+using benchclock::Clock;
+using benchclock::Seconds;
 
 // The standard world with all 1500 officer slots in use: officers 1000-1499
 // are copies of officers 0-499 under their own ids.

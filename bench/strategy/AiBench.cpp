@@ -24,7 +24,10 @@
 #include "data/ActionUnit.h"
 #include "data/AdjustParam.h"
 #include "data/District.h"
+#include "data/City.h"
 #include "data/Force.h"
+#include "data/Army.h"
+#include "data/Person.h"
 #include "data/GameData.h"
 #include "frame/Game.h"
 #include "rules/core/GameRules.h"
@@ -32,6 +35,7 @@
 #include "strategy/AiWorkRecord.h"
 #include "strategy/ai/AiManager.h"
 #include "strategy/ai/StrategyAlgo.h"
+#include "strategy/ai/war/WarAlgos.h"
 #include "tools/world/World.h"
 
 namespace {
@@ -45,8 +49,15 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
+// The no-throw form too (the standard stable sort takes its buffer with it),
+// so every delete frees what malloc gave.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -211,6 +222,92 @@ void BM_StrategicAi(benchmark::State& state) {
     state.counters["new_units"] = units - unitsBefore;
 }
 BENCHMARK(BM_StrategicAi)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Sortie stress: the largest force holds every other city of the grid (its
+// first district), a second force the rest, so every city of the district
+// borders the enemy; each holds plenty of troops and officers, so every city
+// is a source. Timed: the district analysis and one sortie decision, against
+// a full relink of the same database in the same run.
+// sources: the district's cities; armies: the armies the decision launched.
+void BM_SortieStress(benchmark::State& state) {
+    AiBenchWorld w(0);
+    CGameData& db = *w.db;
+    CForce* own = w.Force(w.largest);
+    int32_t other = -1;
+    for (const int32_t f : w.forces)
+        if (f != w.largest) other = f;
+    CDistrict* const* ownDistricts = own->GetDistricts();
+    const int32_t home = ownDistricts[0]->GetId();
+    const int32_t enemy = w.Force(other)->GetDistricts()[0]->GetId();
+    std::vector<int32_t> sources;
+    for (int32_t c = 0; c < 40; ++c) {
+        CCity* city = FindCity(db, c);
+        if (!city) continue;
+        const bool mine = (c % 8 + c / 8) % 2 == 0;
+        city->Set(CityField::district, mine ? home : enemy);
+        city->Set(CityField::troops, mine ? 200000 : 1000);
+        city->Set(CityField::aiUnlockMonth, 0);
+        if (mine) sources.push_back(c);
+    }
+    // The serving officers spread over the district's cities.
+    std::size_t next = 0;
+    for (uint32_t id = 0; id < 1000; ++id) {
+        CPerson* p = db.GetPersonElement().GetPerson(id);
+        if (!p || !p->IsValid() || p->Get(PersonField::status) != static_cast<int32_t>(PersonStatus::Serving)) continue;
+        if (static_cast<int32_t>(id) == own->Get(ForceField::ruler) || static_cast<int32_t>(id) == w.Force(other)->Get(ForceField::ruler))
+            continue;
+        const int32_t c = sources[next++ % sources.size()];
+        p->Set(PersonField::location, c);
+        p->Set(PersonField::district, home);
+    }
+    db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(home))->Set(DistrictField::food, 10000000);
+    // Every city is a target city of the force; no treaty between the two.
+    own->SetState(ForceStateField::goal, 0);
+    for (CForce* f : {own, w.Force(other)})
+        for (int32_t g = 0; g < 40; ++g) {
+            f->SetCeasefireMonths(0, g);
+            f->SetAllianceMonths(0, g);
+        }
+    // The world's own parameters are rebuilt by the next world; these hold for this case.
+    for (const auto& [index, value] :
+         std::initializer_list<std::pair<int, int32_t>>{{94, 1000}, {53, 6}, {111, 0}, {636, 1}, {96, 1000}, {93, 0}})
+        GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(index))->SetRaw(AdjustParamField::value,
+                                                                              static_cast<uint32_t>(value));
+    db.RelinkGameData();
+    w.start = SaveBody(db);
+
+    StrategyAiManager* m = GetStrategyAiManager();
+    double run = 0, relink = 0;
+    int32_t armies = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.Reset();
+        CForce* force = w.Force(w.largest);
+        CDistrict* district = force->GetDistricts()[0];
+        EnableAllStrategyAlgos(m);
+        state.ResumeTiming();
+        auto t0 = Clock::now();
+        PrepareDistrictAi(m, force);
+        RunStrategyAlgo(*m->GetEnabledAlgo(kAlgoSortie), district, nullptr);
+        run += Seconds(t0, Clock::now());
+        state.PauseTiming();
+        DisableAllStrategyAlgos(m);
+        armies = 0;
+        for (uint32_t a = 0; a < 42; ++a) armies += db.GetGunzeiElement().GetGunzei(a)->IsFree() ? 0 : 1;
+        state.ResumeTiming();
+
+        t0 = Clock::now();
+        db.RelinkGameData();
+        relink += Seconds(t0, Clock::now());
+    }
+    const double it = static_cast<double>(state.iterations());
+    state.counters["sortie_ms"] = run / it * 1e3;
+    state.counters["relink_ms"] = relink / it * 1e3;
+    state.counters["ratio_sortie"] = run / relink;
+    state.counters["sources"] = static_cast<double>(sources.size());
+    state.counters["armies"] = armies;
+}
+BENCHMARK(BM_SortieStress)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 

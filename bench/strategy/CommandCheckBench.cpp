@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchClock.h"
 #include "data/ActionUnit.h"
 #include "data/Force.h"
 #include "data/GameData.h"
@@ -27,8 +28,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+using benchclock::Clock;
+using benchclock::Seconds;
 
 std::unique_ptr<CGameData> BuildWorld() {
     InstallRelinkRules();

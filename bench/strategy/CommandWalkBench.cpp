@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchClock.h"
 #include "data/ActionUnit.h"
 #include "data/GameData.h"
 #include "rules/core/GameRules.h"
@@ -23,8 +24,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+using benchclock::Clock;
+using benchclock::Seconds;
 
 int32_t NoAction(CommandActionTable&, CGameData&, CActionUnit&, IForceMap*) { return kCommandDone; }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchClock.h"
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
 #include "frame/Game.h"
@@ -21,8 +22,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+using benchclock::Clock;
+using benchclock::Seconds;
 
 std::vector<uint8_t> SaveBody(CGameData& db) {
     SaveBlockList blocks;

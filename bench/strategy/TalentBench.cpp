@@ -10,6 +10,7 @@
 #include <chrono>
 #include <memory>
 
+#include "bench/BenchClock.h"
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
 #include "data/GameProgress.h"
@@ -23,8 +24,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+using benchclock::Clock;
+using benchclock::Seconds;
 
 void Param(int index, int32_t value) {
     GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(index))->SetRaw(AdjustParamField::value,

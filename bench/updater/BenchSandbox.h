@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/BenchClock.h"
+
 namespace benchsandbox {
 
-using Clock = std::chrono::steady_clock;
-inline double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+using benchclock::Clock;
+using benchclock::Seconds;
 
 struct Sandbox {
     std::string root;

@@ -30,7 +30,7 @@
 namespace {
 
 // The month of the city's last change of owner.
-constexpr FieldSpec kOwnerChangeMonth = Bits(43, 7, 18).Max(2047).Name("ownerChangeMonth");
+constexpr FieldSpec kOwnerChangeMonth = CityField::ownerChangeMonth;
 // Facility result words.
 constexpr FieldSpec kResultDistrict = Bits(0, 10, 16).Max(39).None().Name("resultDistrict");
 constexpr FieldSpec kResultDesign = Bits(0, 17, 23).Max(39).None().Name("resultDesign");

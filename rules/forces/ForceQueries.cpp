@@ -159,7 +159,8 @@ int32_t FindHisakuUser(CGameData& db, int32_t forceId, int32_t plan) {
     const CHisaku* h = db.GetHisakuElement().GetHisaku(static_cast<uint32_t>(plan));
     if (!force || !h) return -1;
     const int32_t required = h->Get(HisakuField::counterPlanId);
-    if (required >= 60) return -1;
+    // A plan without a counter plan (none, or outside 0-59) has nobody to counter it.
+    if (required < 0 || required >= 60) return -1;
     const CPerson* ruler = PersonOf(db, force->Get(ForceField::ruler));
     const CPerson* chosen = nullptr;
     ForEachOfficer(*force, [&](const CPerson& p) {

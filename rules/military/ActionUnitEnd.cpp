@@ -18,8 +18,6 @@ constexpr int32_t kDisbandMessageProduction = 5038;
 constexpr int32_t kDisbandMessagePlan = 5039;
 constexpr int32_t kDisbandMessageResearch = 5040;
 constexpr int32_t kPlanRefundGold = 3;
-constexpr int32_t kTroopKindRam = 3;       // a troop unit of this kind brings back a ram
-constexpr int32_t kTroopKindCatapult = 4;  // and of this kind a catapult
 
 CActionUnit* FindUnit(CGameData& db, int32_t id) {
     return id >= 0 ? db.GetActionUnitElement().GetActionUnit(static_cast<uint32_t>(id)) : nullptr;

@@ -225,3 +225,25 @@ int32_t CityPrisonerCount(CGameData& db, int32_t city) {
     const CCity* c = FindCity(db, city);
     return c ? c->GetOfficerCount(CityOfficerList::Prisoners) : 0;
 }
+
+// The city's defence entries: their sum (-1 when the city has no entry at
+// all) and the number of entries that hold a value.
+void ReadCityEntries(const CCity& city, int32_t* score, int32_t* filled) {
+    int64_t sum = 0;
+    int32_t present = 0;
+    int32_t counted = 0;
+    auto take = [&](int32_t v) {
+        ++present;
+        if (v < 0) return;
+        ++counted;
+        sum += v;
+    };
+    if (city.Get(CityField::battlefieldA) != 255) {
+        for (int i = 0; i < 3; ++i) take(city.Get(CityField::gateDefenceA, i));
+        take(city.Get(CityField::passDefenceA));
+        for (int i = 0; i < 5; ++i) take(city.Get(CityField::postDefenceA, i));
+        take(city.Get(CityField::keepDefenceA));
+    }
+    *filled = counted;
+    *score = present == 0 || counted == 0 ? -1 : static_cast<int32_t>(std::min<int64_t>(sum, INT32_MAX));
+}

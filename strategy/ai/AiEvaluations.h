@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 
+class CCity;
 class CGameData;
 
 // The AI option as the gates read it: the signed 3-bit value (0-2 in play).
@@ -56,6 +57,9 @@ bool ForceHasHisakuSkill(CGameData& db, int32_t plan, int32_t force);
 // half of what he would do better at the best of those is taken off, so an
 // officer who suits another facility of the city better is kept for it.
 int32_t GetFacilityAptitude(CGameData& db, int32_t officer, int32_t kind, uint32_t otherKinds);
+// The city's defence entries: their sum (-1 when the city has no entry at
+// all) and the number of entries that hold a value (the city's entry score).
+void ReadCityEntries(const CCity& city, int32_t* score, int32_t* filled);
 // A city's prisoners (the posting and planning of patrol facilities read them).
 int32_t CityPrisonerCount(CGameData& db, int32_t city);
 

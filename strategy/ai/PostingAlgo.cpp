@@ -49,28 +49,6 @@ bool Has(const CPerson& p, int32_t skill) { return p.HasSkill(skill); }
 // A facility the posting counts as built: a type and a build state.
 bool IsBuiltFacility(const CHouse& h) { return !h.IsEmpty() && h.Get(HouseField::buildState) != 0; }
 
-// The city's defence entries: their sum (-1 when the city has no entry at
-// all) and the number of entries that hold a value.
-void ReadEntries(const CCity& city, int32_t* score, int32_t* filled) {
-    int64_t sum = 0;
-    int32_t present = 0;
-    int32_t counted = 0;
-    auto take = [&](int32_t v) {
-        ++present;
-        if (v < 0) return;
-        ++counted;
-        sum += v;
-    };
-    if (city.Get(CityField::battlefieldA) != 255) {
-        for (int i = 0; i < 3; ++i) take(city.Get(CityField::gateDefenceA, i));
-        take(city.Get(CityField::passDefenceA));
-        for (int i = 0; i < 5; ++i) take(city.Get(CityField::postDefenceA, i));
-        take(city.Get(CityField::keepDefenceA));
-    }
-    *filled = counted;
-    *score = present == 0 || counted == 0 ? -1 : static_cast<int32_t>(std::min<int64_t>(sum, INT32_MAX));
-}
-
 // A neighbour of the city, held by a force the city's force may attack, with
 // more troops than the city and a guard facility whose officer has the guard skill.
 bool GuardThreatens(CGameData& db, const CCity& city) {
@@ -287,7 +265,7 @@ bool CStrategyHaizokuAlgo::PostCity(int32_t cityId, bool& lastPass) {
     CityFacts& f = facts_;
     f = CityFacts{};
     f.prisoners = CityPrisonerCount(db, cityId);
-    ReadEntries(*city, &f.entryScore, &f.filledEntries);
+    ReadCityEntries(*city, &f.entryScore, &f.filledEntries);
     f.secondTroops = city->Get(CityField::wounded);
     f.publicOrder = city->Get(CityField::publicOrder);
     int32_t front = 0, exposed = 0;

@@ -6,6 +6,8 @@
 #include "strategy/ai/StrategyAlgo.h"
 #include "strategy/ai/economy/EconomyAlgos.h"
 #include "strategy/ai/personnel/PersonnelAlgos.h"
+#include "strategy/ai/war/WarAlgos.h"
+#include "strategy/ai/plans/PlanAlgos.h"
 
 void CreateStrategyAlgos(std::array<std::unique_ptr<CStrategyBaseAlgo>, kStrategyAlgoCount>& out) {
     for (auto& algo : out) algo.reset();
@@ -16,4 +18,8 @@ void CreateStrategyAlgos(std::array<std::unique_ptr<CStrategyBaseAlgo>, kStrateg
     CreateEconomyAlgos(out);
     // Personnel: prisoners, dismissals, court ranks and stipend raises.
     CreatePersonnelAlgos(out);
+    // War: sorties and punitive expeditions.
+    CreateWarAlgos(out);
+    // Plans: rewards, secret plans, stratagems and research.
+    CreatePlanAlgos(out);
 }

@@ -27,7 +27,6 @@ namespace {
 // Plan kinds: 0 acts on the acting force's own side, 1 against another force.
 constexpr int32_t kKindOwnSide = 0;
 constexpr int32_t kKindAgainstForce = 1;
-constexpr int32_t kMaxPlanTurns = 12;
 constexpr int32_t kMaxPlanPoints = 2000;
 constexpr int32_t kTechSlotsOfPlan24 = 9;  // city technology slots 0-8
 constexpr int32_t kMusicFadeMs = 2000;
@@ -328,7 +327,7 @@ void ExecuteHisaku(CGameData& db, HisakuOrder& order, IForceMap* map) {
     // 6. Effects.
     if (wentThrough) {
         SetForceRunningHisaku(db, order.acting, order.plan);
-        acting->Set(ForceField::hisakuTurns, std::clamp(plan->Get(HisakuField::duration), 0, kMaxPlanTurns));
+        acting->SetPlanTurnsLeft(plan->Get(HisakuField::duration));
         SetForceHisakuTarget(db, order.acting, order.target);
         RecomputeForceDependencies(db);
         if (order.plan == 24) SuspendForceCityTechs(db, order.target);

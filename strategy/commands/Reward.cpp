@@ -1,6 +1,7 @@
 #include "strategy/commands/Reward.h"
 
 #include <algorithm>
+#include <array>
 
 #include "data/City.h"
 #include "data/District.h"
@@ -77,14 +78,20 @@ int32_t CheckHoubiCommand(CGameData& db, int32_t cityId, CommandReason* reason) 
     return RefuseCommand(db, reason, 10615);
 }
 
-std::vector<int32_t> ListStoreItemsSorted(CGameData& db, int32_t force) {
-    std::vector<int32_t> out;
+int32_t ListStoreItems(CGameData& db, int32_t force, std::span<int32_t, kRewardItemCapacity> out) {
+    int32_t n = 0;
     for (int32_t i = 0; i < kItems; ++i)
-        if (const CItem* t = ItemOrNull(db, i); t && InStore(*t, force)) out.push_back(i);
+        if (const CItem* t = ItemOrNull(db, i); t && InStore(*t, force)) out[static_cast<std::size_t>(n++)] = i;
     const int32_t keys[] = {2, 0};
     const int32_t up[] = {1, 1};
-    SortItemList(db, out, keys, up);
-    return out;
+    SortItemList(db, out.first(static_cast<std::size_t>(n)), keys, up);
+    return n;
+}
+
+std::vector<int32_t> ListStoreItemsSorted(CGameData& db, int32_t force) {
+    std::array<int32_t, kRewardItemCapacity> ids{};
+    const int32_t n = ListStoreItems(db, force, ids);
+    return std::vector<int32_t>(ids.begin(), ids.begin() + n);
 }
 
 std::vector<int32_t> ListOfficerItems(CGameData& db, int32_t officer) {

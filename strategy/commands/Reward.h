@@ -35,6 +35,8 @@ int32_t CheckHoubiCommand(CGameData& db, int32_t city, CommandReason* reason);
 std::vector<int32_t> ListRewardCandidates(CGameData& db, int32_t city);
 // The force's store items / the officer's items, in the list order.
 std::vector<int32_t> ListStoreItemsSorted(CGameData& db, int32_t force);
+// The store items in the same order into a fixed list; returns the count.
+int32_t ListStoreItems(CGameData& db, int32_t force, std::span<int32_t, kRewardItemCapacity> out);
 std::vector<int32_t> ListOfficerItems(CGameData& db, int32_t officer);
 
 // What a decision would do to the officer. Abilities count only the best

@@ -107,7 +107,8 @@ void ShareOfProduction(CGameData& db, CForce& f) {
     CPerson* ruler = RulerOf(db, f);
     CDistrict* district = ruler ? FindDistrict(db, ruler->Get(PersonField::district)) : nullptr;
     if (!district) return;
-    const int32_t target = f.GetState(ForceStateField::hisakuTargetForce);
+    const int32_t stored = f.GetState(ForceStateField::hisakuTargetForce);
+    const int32_t target = IsFieldNone(ForceStateField::hisakuTargetForce, stored) ? -1 : stored;
     std::array<int64_t, 3> sums{};
     for (int32_t c = 0; target >= 0 && c < kCityCount; ++c) {
         const CCity* city = FindCity(db, c);

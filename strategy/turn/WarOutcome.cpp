@@ -141,7 +141,8 @@ void SumSideSurvivors(CGameData& db, OutcomeState& s, int side) {
         int64_t v = 0;
         if (army)
             for (int slot = 0; slot < 6; ++slot)
-                if (const CButai* unit = UnitOf(db, army->GetUnitId(slot)); unit && unit->Get(ButaiField::unitState) == 0)
+                if (const CButai* unit = UnitOf(db, army->GetUnitId(slot));
+                    unit && unit->Get(ButaiField::unitState) == 0)
                     v += UnitBattleValue(*unit);
         s.survivors[static_cast<std::size_t>(i)] = v;
         s.survivorTotal += v;
@@ -300,7 +301,8 @@ void GrowOfficersAfterBattle(CGameData& db, const OutcomeState& s) {
     const int32_t x = SeededRandom(db, l + w + n, salt, months, best, 0);
     const int32_t ability = x < l ? 0 : x < l + w ? 1 : 2;
     const int32_t amount = SeededRandom(db, P(155) + 1, salt, months, best, 0);
-    if (ComputeAllowedGrowth(db, best, 1, ability, amount) > 0) ApplyOfficerGrowth(db, best, 1, ability, amount, -1, 0, 0);
+    if (ComputeAllowedGrowth(db, best, 1, ability, amount) > 0)
+        ApplyOfficerGrowth(db, best, 1, ability, amount, -1, 0, 0);
 }
 
 void FreeEmptyArmy(CGameData& db, CGunzei& army) {
@@ -334,8 +336,9 @@ std::array<int64_t, 2> ProcessBattleResults(CGameData& db, OutcomeState& s, cons
         row[kRemaining] = row[kTroops] - row[kFirst] - row[kSecond];
         const int32_t force = army->GetForceId();
         if (force >= 0 && force < kForceCount) {
-            const int64_t scaled = ScaleByForceRate(db, static_cast<int32_t>(std::clamp<int64_t>(row[kTroops], INT32_MIN, INT32_MAX)),
-                                                    force, 0, SideOf(i) == 1 ? 1 : 0);
+            const int64_t scaled =
+                ScaleByForceRate(db, static_cast<int32_t>(std::clamp<int64_t>(row[kTroops], INT32_MIN, INT32_MAX)),
+                                 force, 0, SideOf(i) == 1 ? 1 : 0);
             row[kFood] = scaled * 5 * t / l / 10;
         }
     }
@@ -349,7 +352,8 @@ std::array<int64_t, 2> ProcessBattleResults(CGameData& db, OutcomeState& s, cons
     }
     if (s.survivorTotal > 0)
         for (int i = s.winner * kWarSideSlots; i < (s.winner + 1) * kWarSideSlots; ++i)
-            s.rows[static_cast<std::size_t>(i)][kFood] += food * s.survivors[static_cast<std::size_t>(i)] / s.survivorTotal;
+            s.rows[static_cast<std::size_t>(i)][kFood] +=
+                food * s.survivors[static_cast<std::size_t>(i)] / s.survivorTotal;
     // 4. The counters.
     TransferCounter(db, s, kFirst, kGainFirst, ButaiField::troops, CityField::troops, s.report.firstAmount);
     TransferCounter(db, s, kSecond, kGainSecond, ButaiField::wounded, CityField::wounded, s.report.secondAmount);
@@ -391,7 +395,8 @@ std::array<int64_t, 2> ProcessBattleResults(CGameData& db, OutcomeState& s, cons
     }
     // 8. The side totals.
     std::array<int64_t, 2> totals{};
-    for (int i = 0; i < 20; ++i) totals[static_cast<std::size_t>(SideOf(i))] += s.rows[static_cast<std::size_t>(i)][kRemaining];
+    for (int i = 0; i < 20; ++i)
+        totals[static_cast<std::size_t>(SideOf(i))] += s.rows[static_cast<std::size_t>(i)][kRemaining];
     // 9.
     GrowOfficersAfterBattle(db, s);
     // 10-11. Gains, food, leavers, empty armies.
@@ -399,8 +404,10 @@ std::array<int64_t, 2> ProcessBattleResults(CGameData& db, OutcomeState& s, cons
         CGunzei* army = ArmyOf(db, s.sides[static_cast<std::size_t>(i)]);
         if (!army) continue;
         const Row& row = s.rows[static_cast<std::size_t>(i)];
-        army->SetRaw(kArmySecondCount, static_cast<uint32_t>(Clamp64(army->Get(kArmySecondCountSigned) + row[kGainSecond], 0, kArmyCountMax)));
-        army->SetRaw(kArmyFirstCount, static_cast<uint32_t>(Clamp64(army->Get(kArmyFirstCountSigned) + row[kGainFirst], 0, kArmyCountMax)));
+        army->SetRaw(kArmySecondCount, static_cast<uint32_t>(Clamp64(
+                                           army->Get(kArmySecondCountSigned) + row[kGainSecond], 0, kArmyCountMax)));
+        army->SetRaw(kArmyFirstCount, static_cast<uint32_t>(Clamp64(army->Get(kArmyFirstCountSigned) + row[kGainFirst],
+                                                                    0, kArmyCountMax)));
         for (int slot = 0; slot < 6; ++slot) {
             const CButai* unit = UnitOf(db, army->GetUnitId(slot));
             if (!unit) continue;
@@ -410,7 +417,8 @@ std::array<int64_t, 2> ProcessBattleResults(CGameData& db, OutcomeState& s, cons
         if (s.report.strategistCaptured[static_cast<std::size_t>(SideOf(i))] != 0 && i % kWarSideSlots == 0)
             army->Set(GunzeiField::adjutantId, -1);
         if (CDistrict* d = DistrictOf(db, army->Get(GunzeiField::districtId)))
-            d->Set(DistrictField::food, Clamp64(int64_t{d->Get(DistrictField::food)} + row[kFood], 0, kDistrictGoodsMax));
+            d->Set(DistrictField::food,
+                   Clamp64(int64_t{d->Get(DistrictField::food)} + row[kFood], 0, kDistrictGoodsMax));
         if (army->CountUnits() == 0) FreeEmptyArmy(db, *army);
     }
     return totals;
@@ -463,7 +471,8 @@ void AwardWarPoints(CGameData& db, const WarSides& sides, int32_t winner) {
         for (int i = winner * kWarSideSlots; i < (winner + 1) * kWarSideSlots; ++i) {
             const int32_t f = forceAt(i);
             const CForce* force = ForceOf(db, f);
-            if (!force || paid[static_cast<std::size_t>(f)] || force->GetState(ForceStateField::inCoalition) == 0) continue;
+            if (!force || paid[static_cast<std::size_t>(f)] || force->GetState(ForceStateField::inCoalition) == 0)
+                continue;
             paid[static_cast<std::size_t>(f)] = true;
             AddForcePoints(db, f, P(405), 1);
         }
@@ -535,8 +544,9 @@ void RaiseBattleCityValues(CGameData& db, const std::array<int64_t, 2>& totals, 
     for (int32_t c : cities) {
         CCity* city = CityOf(db, c);
         if (!city || city->Get(CityField::cityType) != kBattleCityType || city->GetForceId() < 0 || n <= 0) continue;
-        const int64_t gain = std::min<int64_t>(SeededRandom(db, 1000, static_cast<int32_t>(std::min<int64_t>(n, INT32_MAX)), 0, 0, 0) + P(634),
-                                               n * P(520) / 100);
+        const int64_t gain = std::min<int64_t>(
+            SeededRandom(db, 1000, static_cast<int32_t>(std::min<int64_t>(n, INT32_MAX)), 0, 0, 0) + P(634),
+            n * P(520) / 100);
         if (gain <= 0) continue;
         const int32_t before = city->Get(CityField::wounded);
         city->Set(CityField::wounded, Clamp64(before + gain, 0, kCityValueMax));
@@ -600,7 +610,8 @@ WarOfficerCopy CopyWarOfficers(CGameData& db, const WarSides& sides) {
     for (auto& row : copy) row.fill(-1);
     for (std::size_t i = 0; i < 20; ++i)
         if (const CGunzei* army = ArmyOf(db, sides[i]))
-            for (int slot = 0; slot < kArmyUnitSlots; ++slot) copy[i][static_cast<std::size_t>(slot)] = army->GetUnitId(slot);
+            for (int slot = 0; slot < kArmyUnitSlots; ++slot)
+                copy[i][static_cast<std::size_t>(slot)] = army->GetUnitId(slot);
     return copy;
 }
 
@@ -622,7 +633,8 @@ void ShowOccupation(CGameData& db, IForceMap* map, int32_t cityId, int32_t force
     if (map && cityId >= 0 && cityId < kCityCount) {
         std::array<uint32_t, kForceMapCities> tints{};
         const CForce* f = ForceOf(db, force);
-        tints[static_cast<std::size_t>(cityId)] = f ? static_cast<uint32_t>(f->Get(ForceField::colour)) : kForceMapPlainColour;
+        tints[static_cast<std::size_t>(cityId)] =
+            f ? static_cast<uint32_t>(f->Get(ForceField::colour)) : kForceMapPlainColour;
         map->ShowCityTints(tints, false);
     }
     RuleRequest r(kMsgOccupation);
@@ -725,7 +737,8 @@ void ApplyCityCapture(CGameData& db, IForceMap* map, const WarSides& sides, int3
     if (ArmyOf(db, sides[10])) SettleArmyAfterBattle(db, sides[10], escapeCity);
     if (ArmyOf(db, sides[11])) SettleArmyAfterBattle(db, sides[11], standsAt(sides[11]));
     for (int i = 10; i < 20; ++i)
-        if (ArmyOf(db, sides[static_cast<std::size_t>(i)])) ReturnArmyToCity(db, sides[static_cast<std::size_t>(i)], -1, 1);
+        if (ArmyOf(db, sides[static_cast<std::size_t>(i)]))
+            ReturnArmyToCity(db, sides[static_cast<std::size_t>(i)], -1, 1);
     if (loserForce != winnerForce) HandOverLoserItems(db, loserForce, winnerForce, cityId);
     if (city && city->Get(CityField::district) != winnerDistrict && DistrictOf(db, winnerDistrict))
         TransferCityToDistrict(db, cityId, winnerDistrict, 0, 0, 0, map);
@@ -734,7 +747,8 @@ void ApplyCityCapture(CGameData& db, IForceMap* map, const WarSides& sides, int3
         SettleArmyAfterBattle(db, firstOther, standsAt(firstOther));
     if (ArmyOf(db, sides[0])) SettleArmyAfterBattle(db, sides[0], cityId);
     for (int i = 1; i < kWarSideSlots; ++i)
-        if (ArmyOf(db, sides[static_cast<std::size_t>(i)])) ReturnArmyToCity(db, sides[static_cast<std::size_t>(i)], -1, 1);
+        if (ArmyOf(db, sides[static_cast<std::size_t>(i)]))
+            ReturnArmyToCity(db, sides[static_cast<std::size_t>(i)], -1, 1);
 }
 
 void ApplyWarOutcome(CGameData& db, IForceMap* map, const WarSides& sides, int32_t cityId, int32_t mode,
@@ -773,7 +787,8 @@ void ApplyWarOutcome(CGameData& db, IForceMap* map, const WarSides& sides, int32
         map->RefreshLabels();
         std::array<uint32_t, kForceMapCities> first{}, second{};
         if (cityId >= 0 && cityId < kCityCount)
-            first[static_cast<std::size_t>(cityId)] = static_cast<uint32_t>(ForceOf(db, force0)->Get(ForceField::colour));
+            first[static_cast<std::size_t>(cityId)] =
+                static_cast<uint32_t>(ForceOf(db, force0)->Get(ForceField::colour));
         map->MarkCities(first, second, kMarkTaken);
     }
     // 9-11.
@@ -797,6 +812,7 @@ void ApplyWarOutcome(CGameData& db, IForceMap* map, const WarSides& sides, int32
             PlaySound(kSoundNotice);
             ShowRuleRequest(db, RuleRequest(kMsgFirstBattle));
             MarkOnceNoticeShown(kFirstBattleNotice);
+            SaveSystemData();
         }
         RaiseBattleCityValues(db, totals, cityId);
     }

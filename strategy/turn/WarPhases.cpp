@@ -18,6 +18,8 @@
 #include "rules/military/SortiePlanChoice.h"
 #include "strategy/ForceMapService.h"
 #include "strategy/turn/MonthTurnSteps.h"
+#include "strategy/turn/MonthTurns.h"
+#include "strategy/turn/StrategySession.h"
 #include "strategy/turn/WarShared.h"
 #include "ui/SpectatorMode.h"
 
@@ -25,7 +27,6 @@ namespace {
 
 CHeadlessWarScreens g_headlessScreens;
 IWarScreens* g_screens = nullptr;
-WarPhaseHooks g_hooks;
 
 constexpr int32_t kMsgForeignEncounter = 11371;
 constexpr int32_t kMsgBattleQuestion = 5312;
@@ -61,16 +62,24 @@ int32_t SideCouncil(CGameData& db, const WarSides& sides, int side, int32_t city
 // Steps 6-16 of a battle of either phase: false when the phase must stop.
 bool FightWar(CGameData& db, MonthScreen& screen, WarSides& sides, int32_t city, int32_t foreign) {
     const int32_t option = GetSystemOption(SysOption::OtherBattles);
+    // A tribe's army cannot take a city without a holder: its copy would be
+    // dissolved into the city with the tribe's officers. It goes back instead.
+    const CCity* fought = CityOf(db, city);
+    if (foreign != 0 && (!fought || fought->GetForceId() < 0)) {
+        ReleaseUnfoughtWar(db, sides, foreign);
+        ReloadOwners(screen.Map(), -1);
+        return GetGameState() == 0;
+    }
     const int32_t mode = DecideBattleMode(db, sides, screen.Map(), city, option);
     if (mode != 0 && sides[0] >= 0 && sides[10] >= 0) {
         if (mode == 1) GetWarScreens().BeginShownBattle();
         const std::array<int32_t, 2> plans{SideCouncil(db, sides, 0, city), SideCouncil(db, sides, 1, city)};
         screen.Close();
-        if (g_hooks.endStrategyPhase) g_hooks.endStrategyPhase(db);
+        EndStrategyPhase();
         battle::GetWarBattleResults() = battle::WarBattleResults{};
         PrepareWarBattle(db, sides.data(), plans.data(), mode == 1 ? 1 : 0, foreign);
         if (mode == 1) GetWarScreens().EndShownBattle();
-        if (g_hooks.beginStrategyPhase) g_hooks.beginStrategyPhase(db);
+        BeginStrategyPhase();
     }
     if (!screen.Map() && !screen.Open(db, -1)) return false;
     if (battle::GetWarBattleResults().abandoned != 0) {
@@ -85,7 +94,7 @@ bool FightWar(CGameData& db, MonthScreen& screen, WarSides& sides, int32_t city,
     }
     ReloadOwners(screen.Map(), -1);
     if (GetGameState() != 0) return false;
-    if (g_hooks.playStrategyBgm) g_hooks.playStrategyBgm();
+    PlayStrategyBgm(db);
     return GetGameState() == 0;
 }
 
@@ -98,12 +107,6 @@ IWarScreens* SetWarScreens(IWarScreens* screens) {
 }
 
 IWarScreens& GetWarScreens() { return g_screens ? *g_screens : g_headlessScreens; }
-
-WarPhaseHooks SetWarPhaseHooks(const WarPhaseHooks& hooks) {
-    const WarPhaseHooks old = g_hooks;
-    g_hooks = hooks;
-    return old;
-}
 
 std::vector<int32_t> GatherWarArmies(CGameData& db, int32_t force, bool firstPhase) {
     std::vector<int32_t> led, others;

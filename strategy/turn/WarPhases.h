@@ -92,15 +92,6 @@ int32_t ChooseWarArmies(CGameData& db, int32_t kind, int32_t askedCity, int32_t 
 IWarScreens* SetWarScreens(IWarScreens* screens);
 IWarScreens& GetWarScreens();
 
-// What the war phases call of the strategy phase around a battle (set by
-// the month's loop; a null entry is skipped).
-struct WarPhaseHooks {
-    void (*endStrategyPhase)(CGameData& db) = nullptr;
-    void (*beginStrategyPhase)(CGameData& db) = nullptr;
-    void (*playStrategyBgm)() = nullptr;
-};
-WarPhaseHooks SetWarPhaseHooks(const WarPhaseHooks& hooks);
-
 // --- the phases -------------------------------------------------------------
 void RunFirstWarPhase(CGameData& db, int32_t force, MonthScreen& screen);
 void RunSecondWarPhase(CGameData& db, int32_t force, MonthScreen& screen);
@@ -127,9 +118,9 @@ struct WarBattleUnit {
 };
 // What the battle left that the outcome reads (zero: nothing told).
 struct WarBattleReport {
-    int32_t time = 0;        // the battle clock left
-    int32_t timeLimit = 0;   // its start value
-    std::array<int32_t, 2> firstAmount{};   // [0] for a side-1 win, [1] for a side-0 win
+    int32_t time = 0;                      // the battle clock left
+    int32_t timeLimit = 0;                 // its start value
+    std::array<int32_t, 2> firstAmount{};  // [0] for a side-1 win, [1] for a side-0 win
     std::array<int32_t, 2> secondAmount{};
     int32_t cityAttacked = 0;
     std::array<int32_t, 2> flags{};
@@ -143,8 +134,8 @@ WarBattleReport LastWarBattleReport();
 AfterBattleRecord& GetLastAfterBattleRecord();
 // 0 when side 0's leading army holds a won result, else 1.
 int32_t WarWinner(CGameData& db, const WarSides& sides);
-void ApplyWarOutcome(CGameData& db, IForceMap* map, const WarSides& sides, int32_t city, int32_t mode,
-                     int32_t foreign, const WarBattleReport& report);
+void ApplyWarOutcome(CGameData& db, IForceMap* map, const WarSides& sides, int32_t city, int32_t mode, int32_t foreign,
+                     const WarBattleReport& report);
 // The city the losers flee to, -1 none.
 int32_t PickEscapeCity(CGameData& db, int32_t city);
 // The city passes to side 0's leading army's district; the officers standing
@@ -176,14 +167,13 @@ void SettleCapturedRulers(CGameData& db, const CapturedRulers& captured, const W
 int32_t CapturedRulerBaseChance(CGameData& db, int32_t ruler);
 int32_t CapturedRulerExecutionChance(CGameData& db, int32_t ruler, int32_t captorRuler);
 int32_t PickDefeatParameter(CGameData& db, int32_t force);
-void ApplyForeignTribeOutcome(CGameData& db, IForceMap* map, const WarSides& sides, int32_t escapeCity,
-                              int32_t city, int32_t winner);
+void ApplyForeignTribeOutcome(CGameData& db, IForceMap* map, const WarSides& sides, int32_t escapeCity, int32_t city,
+                              int32_t winner);
 void RemoveCityOfficers(CGameData& db, int32_t foreignForce, int32_t city);
 
 // --- the support requests ---------------------------------------------------
 int32_t GatherFirstPhaseSupport(CGameData& db, int32_t army, int32_t city, IForceMap* map);
 // Fills slots 1-9 of sides; true when an army came.
-bool GatherAttackSupport(CGameData& db, int32_t force, int32_t army, int32_t city, IForceMap* map,
-                         WarSides& sides);
+bool GatherAttackSupport(CGameData& db, int32_t force, int32_t army, int32_t city, IForceMap* map, WarSides& sides);
 int32_t ChooseDefenderSortie(CGameData& db, int32_t attackingForce, int32_t army, int32_t city);
 int32_t GatherDefenceSupport(CGameData& db, int32_t defendingArmy, int32_t city, IForceMap* map);

@@ -148,8 +148,8 @@ int32_t GatherAllyArmy(CGameData& db, int32_t armyId, int32_t city, IForceMap* m
     const bool narrated = NarratorSpeaks(db, *army, asked);
     if (kind == 0) {
         r.Init(asked.force != army->GetForceId() && IsPlayerForce(db, asked.force) ? kMsgFirstAskOtherPlayer
-               : asked.district->IsRulerDistrict()                              ? kMsgFirstAskRulerDistrict
-                                                                                : kMsgFirstAsk);
+               : asked.district->IsRulerDistrict()                                 ? kMsgFirstAskRulerDistrict
+                                                                                   : kMsgFirstAsk);
     } else {
         r.Init(narrated ? kMsgDefenceAskNarrated : kMsgDefenceAsk);
     }
@@ -239,14 +239,13 @@ void SettleOneRuler(CGameData& db, int32_t ruler, int32_t captor) {
         // No answer (no dialog): the AI's rule decides.
     }
     const int32_t k = captorForce >= 0 ? RulerOf(db, captorForce) : -1;
-    const bool execute = r->IsNone(PersonField::foreignDistrict) &&
-                         (captorForce < 0 || IsRulerKin(db, ruler, captorForce) ||
-                          [&] {
-                              const int32_t v = CaptorWeight(db, captorForce, captorForeign);
-                              return SeededRandom(db, 99, db.GetProgress(ProgressField::gameSalt),
-                                                  db.GetProgress(ProgressField::monthCounter), ruler, v) <
-                                     CapturedRulerExecutionChance(db, ruler, k);
-                          }());
+    const bool execute =
+        r->IsNone(PersonField::foreignDistrict) && (captorForce < 0 || IsRulerKin(db, ruler, captorForce) || [&] {
+            const int32_t v = CaptorWeight(db, captorForce, captorForeign);
+            return SeededRandom(db, 99, db.GetProgress(ProgressField::gameSalt),
+                                db.GetProgress(ProgressField::monthCounter), ruler,
+                                v) < CapturedRulerExecutionChance(db, ruler, k);
+        }());
     const bool rulerIsPlayers = IsPlayerForce(db, rulerForce);
     RuleRequest m(execute ? kMsgRulerExecuted : kMsgRulerReleased);
     m.Tag(RecordKind::Person, ruler, 0).Tag(RecordKind::Person, k, 1);
@@ -274,7 +273,8 @@ void ReturnUnitsToTribe(CGameData& db, CGunzei& converted, CForeignerGunzei& tri
         CButai* unit = UnitOf(db, converted.GetUnitId(slot));
         if (!unit) continue;
         if (won) {
-            const int32_t first = std::clamp(unit->Get(ButaiField::troops) + unit->Get(ButaiField::wounded), 0, kUnitCountMax);
+            const int32_t first =
+                std::clamp(unit->Get(ButaiField::troops) + unit->Get(ButaiField::wounded), 0, kUnitCountMax);
             unit->Set(ButaiField::troops, first == 0 ? 1000 : first);
             unit->Set(ButaiField::wounded, 0);
         }
@@ -393,7 +393,8 @@ bool GatherAttackSupport(CGameData& db, int32_t force, int32_t armyId, int32_t c
     out.fill(-1);
     const int32_t n = std::clamp(ChooseWarArmies(db, 1, asked.city, cityId, armyId, out), 0, 9);
     for (int i = 0; i < 9; ++i)
-        sides[static_cast<std::size_t>(1 + i)] = i < n && ArmyOf(db, out[static_cast<std::size_t>(i)]) ? out[static_cast<std::size_t>(i)] : -1;
+        sides[static_cast<std::size_t>(1 + i)] =
+            i < n && ArmyOf(db, out[static_cast<std::size_t>(i)]) ? out[static_cast<std::size_t>(i)] : -1;
     const int32_t first = sides[1];
     if (const CGunzei* came = ArmyOf(db, first)) DrawMarch(map, came->Get(GunzeiField::cityId), cityId);
     TellAnswer(db, *army, asked, first);
@@ -501,8 +502,8 @@ void RemoveCityOfficers(CGameData& db, int32_t foreignForce, int32_t cityId) {
     ShowRuleRequest(db, r);
 }
 
-void ApplyForeignTribeOutcome(CGameData& db, IForceMap* map, const WarSides& sides, int32_t escapeCity,
-                              int32_t cityId, int32_t winner) {
+void ApplyForeignTribeOutcome(CGameData& db, IForceMap* map, const WarSides& sides, int32_t escapeCity, int32_t cityId,
+                              int32_t winner) {
     CGunzei* converted = ArmyOf(db, sides[0]);
     const CGunzei* lead1 = ArmyOf(db, sides[10]);
     if (!converted || !lead1) return;
@@ -513,7 +514,8 @@ void ApplyForeignTribeOutcome(CGameData& db, IForceMap* map, const WarSides& sid
     CForeignerGunzei* tribeArmy = tribe::Army(db, foreignForce);
     CForeigner* tribeRecord = tribe::Tribe(db, foreignForce);
     CForeignerDistrict* foreignDistrict = tribe::ForeignDistrict(db, foreignDistrictId);
-    if (foreignForce < 0 || !tribeRecord || !ForceOf(db, force1) || !district1 || !foreignDistrict || !tribeArmy) return;
+    if (foreignForce < 0 || !tribeRecord || !ForceOf(db, force1) || !district1 || !foreignDistrict || !tribeArmy)
+        return;
     const int32_t lead1Troops = lead1->Get(kArmyTroopsSigned);
     const CGunzei* second = ArmyOf(db, sides[11]);
     const int32_t second1 = second ? sides[11] : -1;
@@ -530,10 +532,11 @@ void ApplyForeignTribeOutcome(CGameData& db, IForceMap* map, const WarSides& sid
     }
     if (winner == 0) {
         ReturnUnitsToTribe(db, *converted, *tribeArmy, true);
-        const int32_t pool = Clamp64(int64_t{converted->Get(kArmyFirstCountSigned)} + converted->Get(kArmySecondCountSigned), 0,
-                                     kArmyCountMax);
+        const int32_t pool = Clamp64(
+            int64_t{converted->Get(kArmyFirstCountSigned)} + converted->Get(kArmySecondCountSigned), 0, kArmyCountMax);
         tribeArmy->Set(ForeignerGunzeiField::amount12, pool);
-        tribeArmy->Set(ForeignerGunzeiField::amount14, Clamp64(int64_t{pool} + tribeArmy->SumButaiTroops(db), 0, kArmyCountMax));
+        tribeArmy->Set(ForeignerGunzeiField::amount14,
+                       Clamp64(int64_t{pool} + tribeArmy->SumButaiTroops(db), 0, kArmyCountMax));
         ClearConvertedArmy(db, sides[0]);
     } else {
         const int64_t goldDraw = SeededRandom(db, 90, force1, foreignForce, cityId, 1);
@@ -542,8 +545,8 @@ void ApplyForeignTribeOutcome(CGameData& db, IForceMap* map, const WarSides& sid
         const int64_t foreignFood = foreignDistrict->Get(ForeignerDistrictField::food);
         const int64_t gold = std::clamp<int64_t>((goldDraw + 10) * P(975) + PickDefeatParameter(db, force1) / divGold,
                                                  P(976), std::max(P(976), P(977)));
-        const int64_t food = std::clamp<int64_t>((foodDraw + 10) * P(978) + foreignFood / divFood, P(979),
-                                                 std::max(P(979), P(980)));
+        const int64_t food =
+            std::clamp<int64_t>((foodDraw + 10) * P(978) + foreignFood / divFood, P(979), std::max(P(979), P(980)));
         auto scaled = [&](int32_t troops, int32_t force) -> int64_t {
             return force >= 0 && force < kForceCount ? ScaleByForceRate(db, troops, force, 0, 1) : 0;
         };

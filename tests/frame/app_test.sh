@@ -7,6 +7,7 @@
 #   app_test.sh <vexorqz> bad-options       --data without a folder gives the usage text and status 2
 #   app_test.sh <vexorqz> small-screen      a too small screen: ERROR 4000 in the log and on standard error
 #   app_test.sh <vexorqz> no-balance-file   the sample data without its balance file: ERROR 4007
+#   app_test.sh <vexorqz> spectate          a headless game of computer forces: one month line a month, the same twice
 # A third argument names the sample data set, copied into the program folder.
 set -u
 exe=$1
@@ -107,6 +108,23 @@ bad-options)
         grep -q '^usage: vexorqz' "$tmp/out" || { cat "$tmp/out"; fail "\"$args\": no usage text"; }
     done
     [ ! -f "$log" ] || fail "a log was written for a bad command line"
+    ;;
+spectate)
+    # Three months of a computer-forces game, twice from the same seed: the same lines;
+    # out-of-range values and --months without --spectate are refused with the usage text.
+    for run in 1 2; do
+        "$exe" --headless --data "$tmp/data" --spectate --seed 7 --months 3 || fail "run $run: exit status $?"
+        check_log_format
+        grep -o -P 'month \d+ \d{4}-\d\d [0-9a-f]{16}$' "$log" >"$tmp/months$run"
+    done
+    [ "$(wc -l <"$tmp/months1")" -eq 3 ] || { cat "$tmp/months1"; fail "not three month lines"; }
+    cmp -s "$tmp/months1" "$tmp/months2" || { diff "$tmp/months1" "$tmp/months2"; fail "the same seed gave other lines"; }
+    for args in "--spectate --seed 32768" "--spectate --months 0" "--spectate --months 12001" "--months 3"; do
+        # shellcheck disable=SC2086
+        "$exe" --headless --data "$tmp/data" $args >"$tmp/out" 2>&1
+        rc=$?
+        [ $rc -eq 2 ] || { cat "$tmp/out"; fail "\"$args\": exit status $rc, not 2"; }
+    done
     ;;
 small-screen)
     echo "previous run" >"$log"

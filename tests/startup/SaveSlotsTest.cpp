@@ -144,6 +144,18 @@ TEST_F(SaveSlots, SaveFillsTheHeaderAndLoadsBack) {
     EXPECT_EQ(SavedBytes(data), saved);
 }
 
+TEST_F(SaveSlots, ASaveBetweenMonthsCarriesFlagsBitZero) {
+    ASSERT_EQ(SaveGameToSlot(4), SaveSlotResult::Ok);
+    SetSavingBetweenMonths(true);
+    const SaveSlotResult between = SaveGameToSlot(5);
+    SetSavingBetweenMonths(false);
+    ASSERT_EQ(between, SaveSlotResult::Ok);
+    EXPECT_EQ(LoadWordLE(ReadAll(SlotPath(4)).data() + 124), 0u) << "a save in a turn";
+    EXPECT_EQ(LoadWordLE(ReadAll(SlotPath(5)).data() + 124), kSaveFlagBetweenMonths);
+    // The flag is only in the header: both bodies load alike.
+    ASSERT_EQ(LoadGameFromSaveFile(SaveSlotFileName(5).c_str()), LoadSaveResult::Ok);
+}
+
 TEST_F(SaveSlots, ListingFindsValidSlotsOnlyWhateverTheCase) {
     ASSERT_EQ(SaveGameToSlot(3), SaveSlotResult::Ok);
     const std::vector<uint8_t> good = ReadAll(SlotPath(3));

@@ -13,6 +13,7 @@
 #include "data/GameData.h"
 #include "tools/events/EventWriter.h"
 #include "tools/fuzz/UserFileImages.h"
+#include "tools/resources/AnimeRecordWriter.h"
 #include "tools/resources/ResourceWriters.h"
 #include "tools/sound/SoundWriters.h"
 #include "tools/updater/UpdateWriters.h"
@@ -58,6 +59,15 @@ void GraphicsSeeds(Writer& w) {
     w.Put("fuzz_texture", "bgr-stored", restools::BuildTextureContainer(std::span(&a, 1), {600, false, 1}));
     w.Put("fuzz_texture", "alpha-v200", restools::BuildTextureContainer(std::span(&b, 1), {200, false, 2}));
     w.Put("fuzz_texture", "two", restools::BuildTextureContainer(both));
+
+    // Animation records: one clip, and twelve direction rows of three frames each.
+    w.Put("fuzz_anime_record", "one-clip", restools::BuildAnimeRecord({{{{100, 0, 0, 8, 8, 4, 7}}}}));
+    std::vector<std::vector<std::vector<restools::AnimeRecordFrame>>> rows(12, std::vector<std::vector<restools::AnimeRecordFrame>>(1));
+    for (int r = 0; r < 12; ++r)
+        for (int f = 0; f < 3; ++f)
+            rows[static_cast<std::size_t>(r)][0].push_back({static_cast<uint32_t>(120 * (f + 1)), static_cast<int16_t>(f * 16),
+                                                            static_cast<int16_t>(r * 20), 16, 20, 2, 19});
+    w.Put("fuzz_anime_record", "twelve-rows", restools::BuildAnimeRecord(rows));
 
     // Archives: a top-level archive, an image set (nested archive) and the directory.
     restools::LinkArchiveBuilder archive;

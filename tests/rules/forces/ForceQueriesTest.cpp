@@ -109,6 +109,10 @@ TEST_F(ForceQueries, PlanUsers) {
     EXPECT_EQ(FindHisakuUser(*db, 1, 3), other);
     plan.Set(HisakuField::counterPlanId, 60);
     EXPECT_EQ(FindHisakuUser(*db, 1, 3), -1);
+    // No counter plan: an officer's empty plan slots do not make him its user.
+    plan.Set(HisakuField::counterPlanId, -1);
+    Person(other).Set(PersonField::hisaku, -1, 0);
+    EXPECT_EQ(FindHisakuUser(*db, 1, 3), -1);
     EXPECT_EQ(FindHisakuUser(*db, 1, 60), -1);
 
     // Candidates: the cheaper user wins; points decide unless any cost is allowed.

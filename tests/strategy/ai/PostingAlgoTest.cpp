@@ -12,7 +12,9 @@
 #include "data/Person.h"
 #include "rules/diplomacy/NegotiationQueries.h"
 #include "rules/officers/OfficerLists.h"
+#include "strategy/ai/AiManager.h"
 #include "strategy/ai/PostingAlgo.h"
+#include "strategy/turn/EventForceRerun.h"
 #include "tests/strategy/ai/AiWorld.h"
 
 namespace {
@@ -254,6 +256,20 @@ TEST_F(AiPosting, CityAssignmentPostsOneCityAndNothingWithoutADistrict) {
     EXPECT_EQ(CStrategyHaizokuAlgo::AssignCityOfficers(algo, *db, 45, 1), 0);
     EXPECT_EQ(ListUnits(), units);
     EXPECT_EQ(Worker(frontBarracks), -1);
+}
+
+// The events' rerun posts the officers of every city of the force: the
+// player's ruler district, which the AI's own run skips, included.
+TEST_F(AiPosting, TheEventsRerunPostsThePlayersOwnDistrictToo) {
+    Force(0).Set(ForceField::isPlayer, 1);
+    ASSERT_TRUE(District(0).IsRulerDistrict());
+    const std::vector<int32_t>& rear = officers[kRearCity];
+    Ability(rear[0], 0, 90);
+    const int32_t barracks = Facility(kRearCity, 2, 0);
+    BuildAiManager(&manager);
+    RerunForceAiForEvents(&manager, *db, 0);
+    EXPECT_EQ(Worker(barracks), rear[0]);
+    EXPECT_EQ(manager.GetEnabledAlgo(kAlgoPosting), nullptr) << "the algorithms are disabled again";
 }
 
 TEST_F(AiPosting, NoDistrictDecidesNothing) {

@@ -97,6 +97,69 @@ TEST_F(ForceMonthSteps, LevelIncomeFollowsTheFormulaAndTheTroopStage) {
     EXPECT_TRUE(messages.entries.empty());
 }
 
+TEST_F(ForceMonthSteps, AShareOfTheTargetsProductionGoesToTheRulersDistrictAndCity) {
+    SetParam(62, 40);
+    // Force 2's city gets a facility of each kind 0-2 with an officer at work.
+    const int32_t target = RulerCity(2);
+    City(target).Set(CityField::facilitySlotCount, std::max(3, City(target).Get(CityField::facilitySlotCount)));
+    for (int32_t kind = 0; kind < 3; ++kind) {
+        const int32_t slot = target * 12 + kind;
+        db->GetHouseDesignElement().GetHouseDesign(static_cast<uint32_t>(5 * kind))->Set(HouseDesignField::houseKind, kind);
+        CHouse& house = *db->GetHouseElement().GetHouse(static_cast<uint32_t>(slot));
+        SetFacilityDesign(5 * kind, house);
+        house.Set(HouseField::buildState, 1);
+        if (kind < City(target).GetOfficerCount(CityOfficerList::Serving)) {
+            CPerson* worker = City(target).GetOfficer(CityOfficerList::Serving, kind);
+            house.SetWorkerId(worker->GetId());
+            worker->Set(PersonField::house, slot);
+        }
+    }
+    // The target force's operating facilities of kinds 0, 1 and 2, summed by kind.
+    std::array<int64_t, 3> sums{};
+    int facilities = 0;
+    for (int32_t c = 0; c < 40; ++c) {
+        if (!FindCity(*db, c) || City(c).GetForceId() != 2) continue;
+        for (int32_t s = 0; s < 12; ++s) {
+            const CHouse& h = *db->GetHouseElement().GetHouse(static_cast<uint32_t>(c * 12 + s));
+            if (s >= City(c).Get(CityField::facilitySlotCount) || h.IsEmpty() || h.Get(HouseField::buildState) != 1)
+                continue;
+            const int32_t kind = h.GetHouseKind();
+            if (kind < 0 || kind > 2) continue;
+            sums[static_cast<std::size_t>(kind)] += std::max(0, h.GetProduction(kind, nullptr, nullptr));
+            ++facilities;
+        }
+    }
+    ASSERT_GE(facilities, 3);
+    ASSERT_GT(sums[0] + sums[1] + sums[2], 0);
+    CDistrict& district = District(RulerDistrict(1));
+    CCity& city = City(RulerCity(1));
+    struct Case {
+        int32_t target;
+        bool gains;
+    };
+    for (const Case c : {Case{2, true}, Case{-1, false}}) {
+        SCOPED_TRACE(c.target);
+        SetPlan(1, kPlanShareOfProduction, c.target);
+        district.Set(DistrictField::gold, 100);
+        district.Set(DistrictField::food, 200);
+        city.Set(CityField::troops, 300);
+        SecretPlanIncomeStep(*db, 1);
+        EXPECT_EQ(district.Get(DistrictField::gold), 100 + (c.gains ? 40 * sums[0] / 100 : 0));
+        EXPECT_EQ(district.Get(DistrictField::food), 200 + (c.gains ? 40 * sums[1] / 100 : 0));
+        EXPECT_EQ(city.Get(CityField::troops), 300 + (c.gains ? 40 * sums[2] / 100 : 0));
+    }
+    // The player's force is told the three gains.
+    Force(1).Set(ForceField::isPlayer, 1);
+    SetPlan(1, kPlanShareOfProduction, 2);
+    SecretPlanIncomeStep(*db, 1);
+    ASSERT_EQ(messages.entries.size(), 1u);
+    EXPECT_EQ(messages.entries[0].text.rfind("m10107 P" + std::to_string(Ruler(1)) + "@0 D" +
+                                                 std::to_string(RulerDistrict(1)) + "@0 H2@0",
+                                             0),
+              0u)
+        << messages.entries[0].text;
+}
+
 TEST_F(ForceMonthSteps, TheStipendLevyLeavesOutTheGamesOwnOfficers) {
     SetParam(627, 50);
     SetPlan(1, kPlanStipendLevy);
@@ -305,6 +368,48 @@ TEST_F(RulerTitle, WithoutTheTreasureTheNextTierStepEnds) {
     // With rank 0 out of the tier, rank 11 is given.
     Rank(0).Set(RankField::grade, 7);
     EXPECT_EQ(RulerTitleStep(*db, 1), 11);
+}
+
+TEST_F(RulerTitle, WithTheSpecialOfficerRankZeroNeedsHisCityAndTheTreasure) {
+    SetParam(437, 50);
+    Rank(56).Set(RankField::grade, 5);
+    Rank(10).Set(RankField::grade, 5);
+    Rank(0).Set(RankField::grade, 6);
+    Rank(0).Set(RankField::requiredFame, 0);
+    Rank(11).Set(RankField::grade, 6);
+    Rank(11).Set(RankField::requiredFame, 0);
+    CItem& treasure = *db->GetItemElement().GetItem(178);
+    treasure.SetText(ItemField::name, "x");
+    // The special officer stands in force 1's city.
+    int32_t special = -1;
+    const int32_t cityId = RulerCity(1);
+    for (int32_t i = 0; i < City(cityId).GetOfficerCount(CityOfficerList::Serving) && special < 0; ++i)
+        if (const CPerson* p = City(cityId).GetOfficer(CityOfficerList::Serving, i); p && !p->IsRuler()) special = p->GetId();
+    ASSERT_GE(special, 0);
+    struct Case {
+        int32_t treasureForce;
+        int32_t expected;
+        int32_t specialAfter;
+        int32_t creditGain;
+        std::string message;
+    };
+    const std::string ruler = std::to_string(Ruler(1));
+    for (const Case& c : {Case{2, 11, special, 0, "m10101 P" + ruler + "@0"}, Case{1, 0, 4095, 50, ""}}) {
+        SCOPED_TRACE(c.treasureForce);
+        Person(Ruler(1)).Set(PersonField::courtRank, 10);
+        db->SetProgress(ProgressField::emperor, special);
+        treasure.SetOwnerIdRaw(-1);
+        treasure.SetOwnerForceId(c.treasureForce);
+        Force(1).Set(ForceField::credit, 100);
+        messages.entries.clear();
+        EXPECT_EQ(RulerTitleStep(*db, 1), c.expected);
+        EXPECT_EQ(Person(Ruler(1)).Get(PersonField::courtRank), c.expected);
+        EXPECT_EQ(db->GetProgress(ProgressField::emperor), c.specialAfter);
+        EXPECT_EQ(Force(1).Get(ForceField::credit), 100 + c.creditGain);
+        std::vector<std::string> texts;
+        for (const auto& e : messages.entries) texts.push_back(e.text);
+        EXPECT_EQ(texts, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+    }
 }
 
 TEST_F(ForceMonthSteps, RecruitUnitsLoseTargetsThatAlreadyServeTheForce) {

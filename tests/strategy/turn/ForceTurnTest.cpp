@@ -14,6 +14,7 @@
 #include "frame/Game.h"
 #include "platform/Clock.h"
 #include "rules/core/SharedQueries.h"
+#include "strategy/commands/MoveOrders.h"
 #include "strategy/turn/ForceTurn.h"
 #include "tests/strategy/turn/ForceTurnWorld.h"
 
@@ -180,6 +181,37 @@ TEST_F(AiForceTurn, AScreenThatCannotBeMadeAgainLeavesTheTurnWithoutMap) {
     EXPECT_FALSE(SaveBody() == before);
 }
 
+TEST_F(AiForceTurn, TheForcesDueMoveArrivesInItsTurnAndNotInAnotherForcesTurn) {
+    // An officer of force 1 (not its ruler) on a one-turn move from the
+    // ruler's city to a second city given to the force.
+    const int32_t force = 1;
+    const int32_t from = RulerCity(force);
+    int32_t to = -1;
+    for (int32_t c = 0; c < 40 && to < 0; ++c)
+        if (FindCity(*db, c) && !FindForce(*db, City(c).GetForceId())) to = c;
+    ASSERT_GE(to, 0);
+    City(to).Set(CityField::district, Person(Ruler(force)).Get(PersonField::district));
+    db->RelinkGameData();
+    ASSERT_EQ(City(to).GetForceId(), force);
+    const int32_t other = (force + 1) % 3;
+    int32_t officer = -1;
+    for (int32_t i = 0; i < City(from).GetOfficerCount(CityOfficerList::Serving) && officer < 0; ++i)
+        if (const CPerson* p = City(from).GetOfficer(CityOfficerList::Serving, i); p && !p->IsRuler()) officer = p->GetId();
+    ASSERT_GE(officer, 0);
+    const std::vector<int32_t> ids{officer};
+    ASSERT_TRUE(IssueMoveOrders(*db, ids, to, 1, 1));
+    const CActionUnit* unit = Person(officer).GetActionUnit();
+    ASSERT_NE(unit, nullptr);
+    const int32_t unitId = unit->GetIndex();
+    MonthScreen screen(headless);
+    ASSERT_EQ(RunAiForceTurn(*db, other, screen), 1);
+    EXPECT_EQ(Person(officer).GetActionUnit(), unit);
+    ASSERT_EQ(RunAiForceTurn(*db, force, screen), 1);
+    EXPECT_EQ(Person(officer).GetCityId(), to);
+    const CActionUnit* after = db->GetActionUnitElement().GetActionUnit(static_cast<uint32_t>(unitId));
+    EXPECT_TRUE(after->GetCommand() != 12 || after->GetMemberId(0) != officer);
+}
+
 TEST_F(AiForceTurn, EveryForcesTurnTwiceFromOneStateGivesTheSameSaveBody) {
     const std::vector<uint8_t> start = SaveBody();
     const auto runAll = [&] {
@@ -211,6 +243,33 @@ TEST_F(AiForceTurn, TheInstallerPutsTheAiTurnIntoTheTableAndKeepsTheRest) {
     EXPECT_EQ(GetMonthTurnSteps().firstWarPhase, steps.firstWarPhase);
     EXPECT_EQ(GetMonthTurnSteps().playerTurn, nullptr);
     SetMonthTurnSteps(saved);
+}
+
+// The same on the standard world: 40 cities, 12 forces.
+class AiForceTurnStandardWorld : public AiForceTurn {
+protected:
+    WorldOptions Options() const override { return StandardWorldOptions(); }
+};
+
+TEST_F(AiForceTurnStandardWorld, EveryForcesTurnTwiceFromOneStateGivesTheSameSaveBody) {
+    const std::vector<uint8_t> start = SaveBody();
+    const auto runAll = [&] {
+        MonthScreen screen(headless);
+        int ran = 0;
+        for (int32_t f = 0; f < 40; ++f) ran += RunAiForceTurn(*db, f, screen);
+        return ran;
+    };
+    EXPECT_EQ(runAll(), 12);
+    const std::vector<uint8_t> first = SaveBody();
+    EXPECT_FALSE(first == start);
+    RestoreBody(start);
+    EXPECT_EQ(runAll(), 12);
+    const std::vector<uint8_t> second = SaveBody();
+    ASSERT_EQ(first.size(), second.size());
+    std::size_t firstDiff = first.size();
+    for (std::size_t i = 0; i < first.size() && firstDiff == first.size(); ++i)
+        if (first[i] != second[i]) firstDiff = i;
+    EXPECT_EQ(firstDiff, first.size()) << "the bodies differ from byte " << firstDiff;
 }
 
 }  // namespace

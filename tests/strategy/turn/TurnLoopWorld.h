@@ -43,6 +43,11 @@ public:
     int Busy() const override { return busy_; }
     void MarkCities(std::span<const uint32_t, kForceMapCities>, std::span<const uint32_t, kForceMapCities>,
                     int) override {}
+    void DrawTurnForcePanel(int) override {}
+    void ShowParts(int, int, int, int, int) override {}
+    void FadeInTopScreen() override {}
+    void FadeOutTopScreen() override {}
+    bool TakeDisplayModeRequest() override { return false; }
 
 private:
     void Note(const std::string& what) { log_->push_back("map" + std::to_string(serial_) + " " + what); }

@@ -22,6 +22,7 @@
 #include "data/Person.h"
 #include "frame/Game.h"
 #include "frame/SystemRecord.h"
+#include "rules/cities/CityTransfer.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SharedQueries.h"
 #include "sound/SoundService.h"
@@ -98,12 +99,18 @@ protected:
         oldMessages_ = SetMessageService(&messages);
         oldFormatter_ = SetRuleRequestFormatter(&MessageIdOnly);
         oldChooser_ = SetWarArmyChooser(nullptr);
+        oldScreens_ = SetWarScreens(nullptr);
         battle::GetWarBattleResults() = battle::WarBattleResults{};
+        // What other tests may have left: a game-state word, spectator mode.
+        GetGame().SetGameState(0);
+        SetSpectatorMode(false);
         option_ = GetSystemOption(SysOption::OtherBattles);
         PrepareWar();
     }
     void TearDown() override {
         SetSpectatorMode(false);
+        GetGame().SetGameState(0);
+        SetWarScreens(oldScreens_);
         SetSystemOption(SysOption::OtherBattles, option_);
         SetWarArmyChooser(oldChooser_);
         g_defenderArmy = -1;
@@ -168,6 +175,25 @@ protected:
     int32_t ForceOfDistrict(int32_t d) {
         return db->GetDistrictElement().GetDistrict(static_cast<uint32_t>(d))->Get(DistrictField::force);
     }
+    void TribeArmyAtTheDefendersCity() {
+        Rebuild({true});
+        SetSpectatorMode(true);
+        SetSystemOption(SysOption::OtherBattles, 1);
+        // The tribe's army stands at the defender's city with the attacker's
+        // units; the attacker's own armies are gone.
+        CForeignerForce& ff = *db->GetForeignerForceElement().GetForeignerForce(0);
+        ff.SetState(ForceStateField::tribeEntry, 0);
+        CForeigner& tribe = *db->GetForeignerElement().GetForeigner(0);
+        tribe.Set(ForeignerField::armyId, 0);
+        CForeignerGunzei& foreign = *db->GetForeignerGunzeiElement().GetForeignerGunzei(0);
+        foreign.SetLeader(war.mainUnits[0]);
+        foreign.Set(ForeignerGunzeiField::cityId, war.targetCity);
+        foreign.Set(ForeignerGunzeiField::foreignDistrictId, 0);
+        for (int i = 0; i < 10; ++i)
+            foreign.Set(ForeignerGunzeiField::unitIds, i < 6 ? war.mainUnits[static_cast<std::size_t>(i)] : -1, i);
+        foreign.SetRaw(Bits(15, 0, 7), 0x7Fu);
+        for (int a : {0, 1}) Army(a).SetRaw(GunzeiField::leaderId, 0xFFFu);
+    }
     // The attacker's second phase, with the defender sortieing.
     void FightSecondPhase() {
         g_defenderArmy = war.armySlots[10];
@@ -188,6 +214,7 @@ private:
     IMessageService* oldMessages_ = nullptr;
     RuleRequestFormatter oldFormatter_ = nullptr;
     WarArmyChooser oldChooser_ = nullptr;
+    IWarScreens* oldScreens_ = nullptr;
     int32_t option_ = 0;
 };
 
@@ -222,7 +249,7 @@ TEST_F(WarPhasesTest, AWarIsFoughtThroughTheBattleDriverAndTheCityFollowsTheWinn
 // after-battle dialog is shown (a game with a player) or not (spectator mode).
 TEST_F(WarPhasesTest, TheSpectatorAndTheShownAfterBattleDialogChangeTheRecordsAlike) {
     CountingScreens screens;
-    IWarScreens* old = SetWarScreens(&screens);
+    SetWarScreens(&screens);
     SetSpectatorMode(true);
     SetSystemOption(SysOption::OtherBattles, 0);
     FightSecondPhase();
@@ -244,7 +271,7 @@ TEST_F(WarPhasesTest, TheSpectatorAndTheShownAfterBattleDialogChangeTheRecordsAl
     EXPECT_EQ(shown.armies, spectatedRecord.armies);
     EXPECT_EQ(shown.totals, spectatedRecord.totals);
     EXPECT_EQ(shown.officers, spectatedRecord.officers);
-    SetWarScreens(old);
+    SetWarScreens(nullptr);
 }
 
 TEST_F(WarPhasesTest, ASecondPhaseRunTwiceFromOneStateGivesOneSaveBody) {
@@ -293,10 +320,9 @@ struct ModeCase {
 
 TEST_F(WarPhasesTest, TheBattleModeFollowsSpectatorModeTheOptionAndThePlayersArmies) {
     const ModeCase cases[] = {
-        {true, 0, 0, 0, 2, false},  {true, 1, 0, 0, 1, false},  {true, 2, 1, 0, 1, false},
-        {false, 0, 1, 0, 2, false}, {false, 2, 1, 1, 2, false}, {false, 1, 0, 0, 1, false},
-        {false, 0, 0, 1, 1, true},  {false, 0, 0, 0, 2, true},  {false, 1, 2, 1, 1, true},
-        {false, 1, 2, 0, 2, true},  {false, 2, 2, 0, 1, false},
+        {true, 0, 0, 0, 2, false},  {true, 1, 0, 0, 1, false},  {true, 2, 1, 0, 1, false},  {false, 0, 1, 0, 2, false},
+        {false, 2, 1, 1, 2, false}, {false, 1, 0, 0, 1, false}, {false, 0, 0, 1, 1, true},  {false, 0, 0, 0, 2, true},
+        {false, 1, 2, 1, 1, true},  {false, 1, 2, 0, 2, true},  {false, 2, 2, 0, 1, false},
     };
     const int32_t defenderDistrict = Army(war.armySlots[10]).Get(GunzeiField::districtId);
     const int32_t defenderForce = war.defenderForce;
@@ -333,7 +359,8 @@ TEST_F(WarPhasesTest, AnArmyMarchingOnItsOwnForcesCityDissolvesWhereItStands) {
     const int32_t main = war.armySlots[0];
     CForce& force = *db->GetForceElement().GetForce(static_cast<uint32_t>(war.attackerForce));
     force.Set(ForceField::isPlayer, 1);
-    CDistrict& d = *db->GetDistrictElement().GetDistrict(static_cast<uint32_t>(Army(main).Get(GunzeiField::districtId)));
+    CDistrict& d =
+        *db->GetDistrictElement().GetDistrict(static_cast<uint32_t>(Army(main).Get(GunzeiField::districtId)));
     d.Set(DistrictField::viceroy, force.Get(ForceField::ruler));
     EXPECT_FALSE(CheckAttackTarget(*db, stands, war.attackerForce, main));
     EXPECT_TRUE(Shown(10691));
@@ -391,7 +418,8 @@ TEST_F(WarPhasesTest, TheDefeatParameterStepsDownWithTheCityCount) {
 }
 
 TEST_F(WarPhasesTest, AnAiCaptorsExecutionChanceFollowsTheRulersGradeTheOptionAndTheLikes) {
-    const int32_t aiRuler = db->GetForceElement().GetForce(static_cast<uint32_t>(war.defenderForce))->Get(ForceField::ruler);
+    const int32_t aiRuler =
+        db->GetForceElement().GetForce(static_cast<uint32_t>(war.defenderForce))->Get(ForceField::ruler);
     CPerson& r = Person(aiRuler);
     for (auto [grade, chance] : {std::pair{0, 30}, {1, 20}, {2, 10}, {3, 0}}) {
         r.Set(PersonField::grade, grade);
@@ -421,7 +449,8 @@ TEST_F(WarPhasesTest, AnAiCaptorsExecutionChanceFollowsTheRulersGradeTheOptionAn
 }
 
 TEST_F(WarPhasesTest, ARulerTakenByAForeignOfficerIsExecutedAndOneAnAiMayNotExecuteIsReleased) {
-    const int32_t ruler = db->GetForceElement().GetForce(static_cast<uint32_t>(war.defenderForce))->Get(ForceField::ruler);
+    const int32_t ruler =
+        db->GetForceElement().GetForce(static_cast<uint32_t>(war.defenderForce))->Get(ForceField::ruler);
     ASSERT_TRUE(Person(ruler).IsNone(PersonField::foreignDistrict));
     // An AI captor of an AI ruler of grade 3: chance 0, so he goes free.
     Person(ruler).Set(PersonField::grade, 3);
@@ -436,7 +465,8 @@ TEST_F(WarPhasesTest, ARulerTakenByAForeignOfficerIsExecutedAndOneAnAiMayNotExec
 
     // A captor of a foreign tribe (no force, a foreign force) always executes.
     Rebuild({true});
-    const int32_t ruler2 = db->GetForceElement().GetForce(static_cast<uint32_t>(war.defenderForce))->Get(ForceField::ruler);
+    const int32_t ruler2 =
+        db->GetForceElement().GetForce(static_cast<uint32_t>(war.defenderForce))->Get(ForceField::ruler);
     Person(ruler2).Set(PersonField::grade, 3);
     const int32_t tribeOfficer = war.foreignRuler;
     CPerson& t = Person(tribeOfficer);
@@ -456,7 +486,7 @@ TEST_F(WarPhasesTest, ARulerTakenByAForeignOfficerIsExecutedAndOneAnAiMayNotExec
 TEST_F(WarPhasesTest, TheAfterBattleRecordIsFilledInSpectatorModeWithoutTheDialog) {
     // A battle outcome written by hand: side 0 won, the defender's first unit fell.
     CountingScreens screens;
-    IWarScreens* old = SetWarScreens(&screens);
+    SetWarScreens(&screens);
     const WarSides sides = war.armySlots;
     Army(sides[0]).SetRaw(Bits(15, 0, 2), 0);
     Army(sides[10]).SetRaw(Bits(15, 0, 2), 1);
@@ -500,7 +530,7 @@ TEST_F(WarPhasesTest, TheAfterBattleRecordIsFilledInSpectatorModeWithoutTheDialo
         EXPECT_TRUE(Army(sides[0]).IsFree()) << "and entered it";
     }
     EXPECT_EQ(screens.shown, 1) << "the dialog only outside spectator mode";
-    SetWarScreens(old);
+    SetWarScreens(nullptr);
 }
 
 TEST_F(WarPhasesTest, TheInstalledStepsRunBothPhases) {
@@ -525,7 +555,7 @@ int32_t SendOne(CGameData&, int32_t, int32_t, int32_t, int32_t, std::array<int32
 
 struct DefenceCase {
     const char* name;
-    int asked;        // 0 a city of another AI force, 1 of another force with the player flag, 2 of the defender's own force
+    int asked;  // 0 a city of another AI force, 1 of another force with the player flag, 2 of the defender's own force
     int32_t sent;     // the army the asked force sends, -1 none
     int32_t request;  // the announcement
     int32_t answer;
@@ -682,23 +712,7 @@ TEST_F(WarPhasesTest, TheSpoilsOfAWonForeignBattleStayWithinTheirBounds) {
 namespace {
 
 TEST_F(WarPhasesTest, TheFirstPhaseFightsTheTribesArmyAtTheCityThroughTheBattleDriver) {
-    Rebuild({true});
-    SetSpectatorMode(true);
-    SetSystemOption(SysOption::OtherBattles, 1);
-    // The tribe's army stands at the defender's city with the attacker's
-    // units; the attacker's own armies are gone.
-    CForeignerForce& ff = *db->GetForeignerForceElement().GetForeignerForce(0);
-    ff.SetState(ForceStateField::tribeEntry, 0);
-    CForeigner& tribe = *db->GetForeignerElement().GetForeigner(0);
-    tribe.Set(ForeignerField::armyId, 0);
-    CForeignerGunzei& foreign = *db->GetForeignerGunzeiElement().GetForeignerGunzei(0);
-    foreign.SetLeader(war.mainUnits[0]);
-    foreign.Set(ForeignerGunzeiField::cityId, war.targetCity);
-    foreign.Set(ForeignerGunzeiField::foreignDistrictId, 0);
-    for (int i = 0; i < 10; ++i)
-        foreign.Set(ForeignerGunzeiField::unitIds, i < 6 ? war.mainUnits[static_cast<std::size_t>(i)] : -1, i);
-    foreign.SetRaw(Bits(15, 0, 7), 0x7Fu);
-    for (int a : {0, 1}) Army(a).SetRaw(GunzeiField::leaderId, 0xFFFu);
+    TribeArmyAtTheDefendersCity();
     const int32_t defender = war.armySlots[10];
     ASSERT_EQ(Army(defender).Get(GunzeiField::cityId), Army(defender).Get(GunzeiField::targetCityId));
 
@@ -713,6 +727,101 @@ TEST_F(WarPhasesTest, TheFirstPhaseFightsTheTribesArmyAtTheCityThroughTheBattleD
     EXPECT_TRUE(Army(defender).IsFree()) << "the force's army dissolved after the battle";
     for (int a = 0; a < 42; ++a)
         EXPECT_TRUE(Army(a).IsFree() || Army(a).IsNone(GunzeiField::foreignDistrictId)) << "no converted army is left";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WarPhasesTest, ATribesArmyAtACityWithoutAHolderGoesBackInsteadOfTakingIt) {
+    TribeArmyAtTheDefendersCity();
+    TransferCityToDistrict(*db, war.targetCity, -1, 1, 1, 1, nullptr);
+    ASSERT_LT(City(war.targetCity).GetForceId(), 0);
+    const int32_t place = Person(war.mainUnits[1]).Get(PersonField::location);
+    CHeadlessMonthScreenProvider provider;
+    MonthScreen screen(provider);
+    RunFirstWarPhase(*db, war.defenderForce, screen);
+    EXPECT_EQ(battle::GetWarBattleResults().fought, 0);
+    for (int a = 0; a < 42; ++a)
+        EXPECT_TRUE(Army(a).IsFree() || Army(a).IsNone(GunzeiField::foreignDistrictId)) << "no converted army is left";
+    const CForeignerGunzei& foreign = *db->GetForeignerGunzeiElement().GetForeignerGunzei(0);
+    EXPECT_TRUE(foreign.IsInField());
+    EXPECT_EQ(foreign.Get(ForeignerGunzeiField::unitIds, 1), war.mainUnits[1]);
+    EXPECT_EQ(Person(war.mainUnits[1]).Get(PersonField::location), place) << "the tribe's officer stays where he was";
+}
+
+}  // namespace
+
+namespace {
+
+struct FoodCase {
+    const char* name;
+    bool winnersInAction;  // the winner's units are still in action
+    int64_t winnerGain;    // what the winner's district gains
+};
+
+// Side 0 (troops 4000) beats side 1 (troops 6000) after the whole battle time:
+// each share is troops x 5 x 9000 / 9000 / 10 = troops / 2 at a rate of 100.
+TEST_F(WarPhasesTest, TheLosersFoodGoesToTheWinnersThatStillStand) {
+    const FoodCase cases[] = {
+        {"winners in action", true, 2000 + 3000},
+        {"no winner left in action", false, 2000},
+    };
+    for (const FoodCase& c : cases) {
+        Rebuild();
+        SetSpectatorMode(true);
+        Param(290, 1), Param(314, 0), Param(431, 100);  // a force rate of 100 percent
+        WarSides sides;
+        sides.fill(-1);
+        sides[0] = war.armySlots[0];
+        sides[10] = war.armySlots[10];
+        Army(sides[0]).SetRaw(Bits(14, 0, 20), 4000);
+        Army(sides[10]).SetRaw(Bits(14, 0, 20), 6000);
+        Army(sides[0]).SetRaw(Bits(15, 0, 2), 0);
+        Army(sides[10]).SetRaw(Bits(15, 0, 2), 1);
+        if (!c.winnersInAction)
+            for (int32_t id : war.mainUnits) Unit(id).Set(ButaiField::unitState, 1);
+        CDistrict& winner =
+            *db->GetDistrictElement().GetDistrict(static_cast<uint32_t>(Army(sides[0]).Get(GunzeiField::districtId)));
+        CDistrict& loser =
+            *db->GetDistrictElement().GetDistrict(static_cast<uint32_t>(Army(sides[10]).Get(GunzeiField::districtId)));
+        winner.Set(DistrictField::food, 100000);
+        loser.Set(DistrictField::food, 100000);
+        WarBattleReport report;
+        report.time = 900000;
+        report.timeLimit = 900000;
+        ApplyWarOutcome(*db, nullptr, sides, war.targetCity, 1, 0, report);
+        EXPECT_EQ(winner.Get(DistrictField::food), 100000 + c.winnerGain) << c.name;
+        EXPECT_EQ(loser.Get(DistrictField::food), 100000) << c.name << ": the loser's share is taken";
+        EXPECT_EQ(GetLastAfterBattleRecord().totals[0][3], c.winnerGain) << c.name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WarPhasesTest, AnOverwhelmingAttackerTakesTheCityInBattle) {
+    for (int32_t id : war.defenderUnits) Unit(id).SetRaw(ButaiField::troops, 10);
+    const int32_t attackerDistrict = Army(war.armySlots[0]).Get(GunzeiField::districtId);
+    SetSpectatorMode(true);
+    SetSystemOption(SysOption::OtherBattles, 1);
+    FightSecondPhase();
+    const battle::WarBattleResults& r = battle::GetWarBattleResults();
+    ASSERT_EQ(r.fought, 1);
+    ASSERT_EQ(r.winner[0], 1) << "ten soldiers a unit cannot hold the city";
+    EXPECT_EQ(DistrictOfCity(war.targetCity), attackerDistrict) << "the city changed hands";
+    EXPECT_EQ(ForceOfDistrict(DistrictOfCity(war.targetCity)), war.attackerForce);
+    EXPECT_TRUE(Shown(5363));
+    // The defenders are held, fallen or back in a city: none is left in an army.
+    std::vector<int32_t> defenders = war.defenderUnits;
+    defenders.push_back(war.defenderStrategist);
+    for (int32_t id : defenders) {
+        const CPerson& p = Person(id);
+        const int32_t place = p.Get(PersonField::location);
+        EXPECT_FALSE(place >= PlaceCode::kArmy && place <= PlaceCode::kArmyLast) << "officer " << id;
+    }
+    if (r.strategistCaptured[1] != 0) EXPECT_TRUE(Person(war.defenderStrategist).IsPrisoner());
 }
 
 }  // namespace

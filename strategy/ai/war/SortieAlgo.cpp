@@ -1,0 +1,640 @@
+// Sorties. Stage A lists the district's cities that may send an army and, for
+// each, up to six neighbouring targets; stage B takes the sources weakest
+// first (from the end of their order), picks each one's easiest target,
+// weighs the troops it can send (with a joining city of the force) against
+// the defence the target can expect, and launches the army.
+//
+// Every figure that multiplies troop sums by rates or parameters is computed
+// in 64 bits; a divisor taken from a parameter or a rate is at least 1.
+#include <algorithm>
+#include <array>
+
+#include "data/Army.h"
+#include "data/Person.h"
+#include "data/City.h"
+#include "data/District.h"
+#include "data/Force.h"
+#include "data/GameData.h"
+#include "data/GameProgress.h"
+#include "rules/cities/CityQueries.h"
+#include "rules/core/SharedQueries.h"
+#include "rules/forces/DecisionQueries.h"
+#include "rules/forces/Distances.h"
+#include "rules/forces/ForceAiLevel.h"
+#include "rules/forces/HistoricalCourse.h"
+#include "rules/military/SortiePlanning.h"
+#include "rules/officers/WoundedRecovery.h"
+#include "rules/sorting/MergeSort.h"
+#include "strategy/ai/AiEvaluations.h"
+#include "strategy/ai/war/WarAlgos.h"
+#include "strategy/ai/war/WarCommon.h"
+#include "strategy/commands/DiplomacyOrders.h"
+#include "strategy/commands/sortie/SortieLaunch.h"
+#include "rules/diplomacy/DiplomacyChecks.h"
+#include "rules/sorting/ObjectSort.h"
+
+using namespace war;
+
+namespace {
+
+constexpr int32_t kCandidates = 6;
+constexpr int64_t kMinFood = 20000;
+constexpr int64_t kNoCap = 500000;
+constexpr int64_t kTroopCountCap = 100000000;
+constexpr int64_t kJointScore = 2000000;
+constexpr int64_t kBorderScore = 1000000;
+
+// The proposal asking another force to join an attack on a city.
+constexpr int32_t kJointAttackProposal = 1;
+
+enum Mode : int32_t { kUnowned = 0, kWeak = 1, kJoint = 2, kStrong = 3, kGiveUp = 4 };
+
+// Up to 40 cities of a force: its cities in the order of its districts.
+struct CityList {
+    std::array<int32_t, kCities> ids{};
+    int32_t count = 0;
+    bool Has(int32_t c) const { return std::find(ids.begin(), ids.begin() + count, c) != ids.begin() + count; }
+};
+
+class SortieRun {
+public:
+    explicit SortieRun(CStrategyShutsujinAlgo& algo)
+        : algo_(algo), db_(algo.Db()), district_(*algo.GetDistrict()) {
+        if (algo.GetManager()) work_ = &algo.GetManager()->WorkRecord();
+        month_ = db_.GetProgress(ProgressField::monthCounter);
+        option_ = GetAiOption(db_);
+        sources_.fill(-1);
+        jointTarget_.fill(-1);
+        for (auto& row : candidates_) row.fill(-1);
+    }
+
+    int32_t Run() {
+        if (!CollectSources()) return 0;
+        return Launch();
+    }
+
+private:
+    // --- stage A ----------------------------------------------------------------------------------
+    bool CollectSources() {
+        const CForce* force = algo_.GetForce();
+        if (!force) return false;
+        fid_ = force->GetId();
+        const int32_t cityCount = district_.GetCityCount();
+        for (int32_t i = 0; i < cityCount; ++i)
+            if (const CCity* c = district_.GetCity(i); c && c->IsCutOff()) cutOff_ = true;
+        std::array<int32_t, kCities> reconnect{};
+        reconnect.fill(-1);
+        const int32_t rn = std::min(ListReconnectTargets(db_, fid_, reconnect), kCities);
+        for (int32_t i = 0; i < rn; ++i)
+            if (reconnect[At(i)] >= 0 && reconnect[At(i)] < kCities) reconnectMark_[At(reconnect[At(i)])] = 1;
+        if (algo_.IsPlayerDistrict() && !algo_.MatchesWarPolicy(true, true, false)) return false;
+        const int64_t level = GetForceAiLevel(db_, fid_);
+        if (!IsPastOpeningMonths(db_, Clamp32(P(111) + (option_ + 1) * (3 - level)))) return false;
+        if (DistrictFood(db_, district_.GetId()) < kMinFood) return false;
+        named_ = algo_.IsPlayerDistrict() && district_.Get(DistrictField::conquestPolicy) == 1
+                     ? district_.Get(DistrictField::conquestTarget)
+                     : -1;
+        ListTargetCities();
+        // The city named by the force's own joint-attack request.
+        const int32_t asked = FindCity(db_, force->GetState(ForceStateField::requestTargetCity))
+                                  ? force->GetState(ForceStateField::requestTargetCity)
+                                  : -1;
+        for (int32_t i = 0; i < cityCount; ++i) {
+            const CCity* u = district_.GetCity(i);
+            if (!u || !IsAvailable(db_, *u) || u->Get(CityField::troops) < P(94)) continue;
+            if (u->GetOfficerCount(CityOfficerList::Serving) < 2) continue;
+            int32_t front = 0, exposed = 0;
+            CityFindHostileNeighbour(db_, *u, &front, &exposed);
+            if (!exposed || CityIsForceUnderHisaku6(db_, *u)) continue;
+            if (asked >= 0 && CityIsNeighbour(db_, *u, asked)) continue;
+            const int32_t uid = u->GetId();
+            const bool touchesReconnect = cutOff_ && TouchesReconnect(*u);
+            for (int k = 0; k < CityField::neighbours.count; ++k) {
+                const int32_t t = u->Get(CityField::neighbours, k);
+                if (IsCandidate(t, asked, touchesReconnect) && candidateCount_[At(uid)] < kCandidates)
+                    candidates_[At(uid)][At(candidateCount_[At(uid)]++)] = t;
+            }
+            if (candidateCount_[At(uid)] > 0) sources_[At(sourceCount_++)] = uid;
+        }
+        return sourceCount_ > 0;
+    }
+
+    bool TouchesReconnect(const CCity& u) const {
+        for (int k = 0; k < CityField::neighbours.count; ++k) {
+            const int32_t n = u.Get(CityField::neighbours, k);
+            if (n >= 0 && n < kCities && reconnectMark_[At(n)]) return true;
+        }
+        return false;
+    }
+
+    // The force's target cities: every city in the free-war stage or by
+    // target mode 0; the cities of the target force (mode 1); the stored list
+    // (mode 2); none otherwise.
+    void ListTargetCities() {
+        const CForce* force = FindForce(db_, fid_);
+        const int32_t mode = AreHistoricalRestraintsLifted(db_, 0) ? 0 : force->GetState(ForceStateField::goal);
+        for (int32_t c = 0; c < kCities; ++c) {
+            const CCity* city = FindCity(db_, c);
+            if (!city) continue;
+            if (mode == 0) targets_[At(c)] = 1;
+            else if (mode == 1) targets_[At(c)] = CityForceId(db_, *city) == force->GetState(ForceStateField::goalForce) &&
+                                                  city->Get(CityField::district) >= 0 ? 1 : 0;
+        }
+        if (mode != 2) return;
+        for (int i = 0; i < ForceStateField::cityPerForce.count; ++i) {
+            const int32_t c = force->GetState(ForceStateField::cityPerForce, i);
+            if (c >= 0 && c < kCities) targets_[At(c)] = 1;
+        }
+    }
+
+    // An in-use army of the force whose target reads as the named city E. For
+    // an AI district (E = -1) that is an army without a target.
+    bool ArmyAimsAtNamed() const {
+        for (uint32_t a = 0; a < 42; ++a) {
+            const CGunzei* g = db_.GetGunzeiElement().GetGunzei(a);
+            if (g && !g->IsFree() && g->GetForceId() == fid_ && g->Get(GunzeiField::targetCityId) == named_) return true;
+        }
+        return false;
+    }
+
+    bool IsCandidate(int32_t t, int32_t asked, bool touchesReconnect) {
+        const CCity* target = FindCity(db_, t);
+        if (!target || (named_ != -1 && named_ != t)) return false;
+        if (ArmyAimsAtNamed()) return false;
+        int32_t tforce = -1;
+        const bool playerCity = CityIsPlayerCity(db_, *target, &tforce);
+        const int64_t stamp = target->Get(kOwnerChangeMonth);
+        if (option_ == 0 && playerCity && stamp + 1 >= month_) return false;
+        const bool inReconnect = reconnectMark_[At(t)] != 0;
+        if (touchesReconnect && !inReconnect) return false;
+        if (!algo_.IsPlayerDistrict() && !targets_[At(t)] && !playerCity && !(cutOff_ && inReconnect)) return false;
+        if (!cutOff_ && option_ == 0 && playerCity && decision::ForceCityCount(db_, tforce) == 1) return false;
+        const bool unowned = target->Get(CityField::district) < 0 || tforce < 0;
+        if (!unowned) {
+            const CForce* f = FindForce(db_, fid_);
+            if (!f->CanTargetForce(tforce)) return false;
+            if (f->GetState(ForceStateField::inCoalition) &&
+                tforce != db_.GetProgress(ProgressField::coalitionTarget))
+                return false;
+            if (t == asked) return false;
+        }
+        return !ForceHasDiplomacyUnderway(db_, fid_, unowned ? -1 : tforce, -1, true);
+    }
+
+    // --- stage B ----------------------------------------------------------------------------------
+    // Every force's request to join an attack by this force marks its cities
+    // next to the city to attack.
+    void FillJointTargets() {
+        for (int32_t g = 0; g < kCities; ++g) {
+            const CForce* other = FindForce(db_, g);
+            if (!other || other->GetState(ForceStateField::requestForce) != fid_) continue;
+            const int32_t x = other->GetState(ForceStateField::requestTargetCity);
+            if (!FindCity(db_, x)) continue;
+            for (int32_t c = 0; c < kCities; ++c) {
+                const CCity* city = FindCity(db_, c);
+                if (city && CityForceId(db_, *city) == g && CityIsNeighbour(db_, *city, x)) jointTarget_[At(c)] = x;
+            }
+        }
+    }
+    bool IsJointTarget(int32_t t) const { return std::find(jointTarget_.begin(), jointTarget_.end(), t) != jointTarget_.end(); }
+    int32_t JointPartner(int32_t t) const {
+        for (int32_t c = 0; c < kCities; ++c)
+            if (jointTarget_[At(c)] == t) return c;
+        return -1;
+    }
+
+    bool MayAct(int32_t otherForce) const {
+        const CForce* f = FindForce(db_, fid_);
+        return otherForce >= 0 && f->CanTargetForce(otherForce);
+    }
+    int32_t Holder(int32_t c) const {
+        const CCity* city = FindCity(db_, c);
+        return city && city->Get(CityField::district) >= 0 ? CityForceId(db_, *city) : -1;
+    }
+    // Neighbours held by forces the force may act against.
+    int32_t HostileNeighbours(const CCity& c) const {
+        int32_t n = 0;
+        for (int k = 0; k < CityField::neighbours.count; ++k) n += MayAct(Holder(c.Get(CityField::neighbours, k))) ? 1 : 0;
+        return n;
+    }
+    bool TouchesJointTarget(const CCity& c) const {
+        for (int k = 0; k < CityField::neighbours.count; ++k) {
+            const int32_t n = c.Get(CityField::neighbours, k);
+            if (n >= 0 && IsJointTarget(n)) return true;
+        }
+        return false;
+    }
+
+    void SortSources() {
+        struct Entry {
+            int32_t id, joint, hostile, troops;
+        };
+        std::array<Entry, kCities> entries{};
+        for (int32_t i = 0; i < sourceCount_; ++i) {
+            const CCity& c = *FindCity(db_, sources_[At(i)]);
+            entries[At(i)] = {c.GetId(), TouchesJointTarget(c) ? 1 : 0, HostileNeighbours(c), c.Get(CityField::troops)};
+        }
+        // > 0 when a comes after b: joint-target neighbours and more hostile
+        // neighbours first, then fewer troops, then the higher id.
+        StableSortBy(std::span<Entry>(entries.data(), At(sourceCount_)), [](const Entry& a, const Entry& b) {
+            auto after = [](int64_t x, int64_t y) { return x < y ? -1 : (x > y ? 1 : 0); };
+            if (a.joint != b.joint) return after(b.joint, a.joint);
+            if (a.hostile != b.hostile) return after(b.hostile, a.hostile);
+            if (a.troops != b.troops) return after(a.troops, b.troops);
+            return after(b.id, a.id);
+        });
+        for (int32_t i = 0; i < sourceCount_; ++i) sources_[At(i)] = entries[At(i)].id;
+    }
+
+    // Asks an ally to join the attack on the target: the first of the allies
+    // (treaty with the force, a positive answer to an alliance offer, allowed
+    // to be asked about the city) gets an envoy, the officer of best
+    // leadership among those the district's spare cities can send whom the
+    // ally's ruler does not dislike. Nothing while some force already holds
+    // the force's request against the target or a mission is under way.
+    void AskAlly(int32_t target) {
+        for (int32_t g = 0; g < kCities; ++g) {
+            const CForce* other = FindForce(db_, g);
+            if (other && other->GetState(ForceStateField::requestForce) == fid_ &&
+                other->GetState(ForceStateField::requestTargetCity) == target)
+                return;
+        }
+        const CForce* force = FindForce(db_, fid_);
+        if (force->Get(ForceField::isPlayer) && force->GetState(ForceStateField::diplomacyLockMonths) > 0) return;
+        std::array<int32_t, kCities> allies{};
+        int32_t allyCount = 0;
+        for (int32_t j = 0; j < kCities; ++j) {
+            if (j == fid_ || !FindForce(db_, j) || !ForcesHaveTreaty(db_, fid_, j)) continue;
+            int32_t reason = 0;
+            if (EvaluateAllianceOffer(db_, fid_, j, force->Get(ForceField::ruler), &reason) <= 0) continue;
+            if (CheckReinforcementRequest(db_, j, fid_, target, &reason) != 1) continue;
+            allies[At(allyCount++)] = j;
+        }
+        if (allyCount == 0 || ForceHasDiplomacyUnderway(db_, fid_, -1, -1, false)) return;
+        std::array<int32_t, kMaxOfficers> officers{};
+        int32_t n = 0;
+        std::array<int32_t, kMaxOfficers> room{};
+        for (int32_t i = 0; i < district_.GetCityCount(); ++i) {
+            const CCity* c = district_.GetCity(i);
+            if (!c || !IsAvailable(db_, *c) || !CityCanSpareOfficer(db_, *c)) continue;
+            const int32_t k = std::min(ListCityOfficers(db_, *c, room, 0, 0, 0), kMaxOfficers);
+            for (int32_t m = 0; m < k && n < kMaxOfficers; ++m) officers[At(n++)] = room[At(m)];
+        }
+        if (n == 0) return;
+        const std::span<int32_t> listed(officers.data(), At(n));
+        const std::array<int32_t, 1> leadership{12}, ascending{1};
+        SortPersonList(db_, listed, leadership, ascending);
+        const std::array<int32_t, 1> forceKey{1}, descending{0};
+        SortForceList(db_, std::span<int32_t>(allies.data(), At(allyCount)), forceKey, descending);
+        const int32_t ally = allies[0];
+        const int32_t envoy = PickEnvoy(db_, listed, nullptr, ally, false, -1);
+        const CPerson* p = FindPerson(db_, envoy);
+        if (!p) return;
+        int32_t city = -1;
+        if (ClassifyPlaceCode(p->Get(PersonField::location), &city) != PlaceKind::City) return;
+        DiplomacyDecision d;
+        d.envoy = envoy;
+        d.sourceCity = city;
+        d.targetForce = ally;
+        d.duration = GetTravelTurnsFromRulerCity(db_, fid_, city);
+        d.valueA = kJointAttackProposal;
+        d.valueC = target;
+        IssueDiplomacyOrder(db_, d);
+    }
+
+    // The easiest candidate: the lowest score, the later of equal ones.
+    int32_t PickTarget(int32_t u) const {
+        int32_t best = -1;
+        int64_t bestScore = 0;
+        for (int32_t i = 0; i < candidateCount_[At(u)]; ++i) {
+            const int32_t t = candidates_[At(u)][At(i)];
+            const CCity* target = FindCity(db_, t);
+            if (!target) continue;
+            int64_t score = target->Get(CityField::troops);
+            for (int k = 0; k < CityField::neighbours.count; ++k)
+                if (MayAct(Holder(target->Get(CityField::neighbours, k)))) {
+                    score += kBorderScore;
+                    break;
+                }
+            if (!IsJointTarget(t)) score += kJointScore;
+            if (best < 0 || score <= bestScore) {
+                best = t;
+                bestScore = score;
+            }
+        }
+        return best;
+    }
+
+    void RemoveTarget(int32_t t) {
+        for (int32_t c = 0; c < kCities; ++c) {
+            auto& row = candidates_[At(c)];
+            int32_t& n = candidateCount_[At(c)];
+            const auto end = std::remove(row.begin(), row.begin() + n, t);
+            n = static_cast<int32_t>(end - row.begin());
+            std::fill(end, row.end(), -1);
+        }
+    }
+    void RemoveSource(int32_t c) {
+        if (c < 0) return;
+        for (int32_t i = 0; i < sourceCount_; ++i)
+            if (sources_[At(i)] == c) sources_[At(i)] = -1;
+    }
+
+    struct Figures {
+        int32_t target = -1;
+        int32_t tforce = -1;
+        JoiningCity joining;
+        int64_t keep = 0;
+        int64_t attack = 0;      // A
+        int64_t defence = 0;     // D
+        int64_t defenceCap = 0;  // D' (the reinforcer always under the plan-6 cap)
+        int64_t capC = 0;
+    };
+
+    int64_t TechBonus(const CCity* city, int p36, int p35) const {
+        if (!city) return kNoCap;
+        if (CityCanUseTech(db_, *city, 36)) return P(p36);
+        if (CityCanUseTech(db_, *city, 35)) return P(p35);
+        return kNoCap;
+    }
+
+    int64_t DefenceCap(int32_t tforce) const {
+        const int32_t level = GetForceAiLevel(db_, fid_);
+        if (level >= 0 && level <= 2) return P(643 + level);
+        const int64_t own = ForceTotalTroops(db_, fid_);
+        const int64_t other = std::min<int64_t>(tforce >= 0 ? ForceTotalTroops(db_, tforce) : 0, kTroopCountCap);
+        return 2 * own > 3 * other ? P(637) : kNoCap;
+    }
+
+    // The troops u keeps: against its strongest other hostile neighbour.
+    int64_t Garrison(const CCity& u, const Figures& f) const {
+        int32_t last = -1;
+        bool lastInTargetForce = true;
+        int64_t lastTroops = 0;
+        bool other = false;
+        for (int k = 0; k < CityField::neighbours.count; ++k) {
+            const int32_t n = u.Get(CityField::neighbours, k);
+            const int32_t holder = Holder(n);
+            if (!MayAct(holder)) continue;
+            if (n != f.target) other = true;
+            const bool inTarget = holder == f.tforce;
+            const int64_t troops = FindCity(db_, n)->Get(CityField::troops);
+            // Ordered with the target force's cities first, then by troops: the
+            // last is the strongest outside the target's force when there is one.
+            const bool later = last < 0 || (lastInTargetForce && !inTarget) ||
+                               (lastInTargetForce == inTarget && troops >= lastTroops);
+            if (later) {
+                last = n;
+                lastInTargetForce = inTarget;
+                lastTroops = troops;
+            }
+        }
+        if (!other) return P(31);
+        int32_t score = 0, filled = 0;
+        ReadCityEntries(u, &score, &filled);
+        const int64_t rate = P(85) * GetForceAiLevel(db_, fid_) + P(84) + (100 - std::max(score, 0)) / 4;
+        const int64_t k = std::max(lastTroops * rate / 100, P(86));
+        return std::min({k, static_cast<int64_t>(GetSortieReserve(db_, u.GetId(), false)), f.capC});
+    }
+
+    Figures Evaluate(const CCity& u, int32_t t) {
+        Figures f;
+        f.target = t;
+        const CCity& target = *FindCity(db_, t);
+        f.tforce = Holder(t);
+        const std::array<int32_t, kCities> excluded{};
+        f.joining = FindJoiningCity(db_, fid_, u, target, excluded, {true, false, 0});
+        f.capC = DefenceCap(f.tforce);
+        f.keep = Garrison(u, f);
+
+        // Own troops and attack troops.
+        bool otherOwnNeighbour = false;
+        for (int k = 0; k < CityField::neighbours.count; ++k) {
+            const int32_t n = target.Get(CityField::neighbours, k);
+            if (n != u.GetId() && n >= 0 && Holder(n) == fid_) otherOwnNeighbour = true;
+        }
+        const int64_t b1 = otherOwnNeighbour ? P(1172) : 0;
+        const int64_t b2 = f.tforce >= 0 ? TechBonus(&target, 900, 901) : kNoCap;
+        const int64_t own = std::min({u.Get(CityField::troops) - f.keep, P(53) * 30000 + std::max(b1, b2),
+                                      static_cast<int64_t>(GetSortieReserveLimit())});
+        const int64_t front = work_ ? std::min(work_->forceFrontTroops[At(fid_)], work_->forceAttackableTroops[At(fid_)]) : 0;
+        const int64_t food = FoodInTroops(db_, district_.GetId(), fid_, 0) -
+                             P(93) * (ForceRate(db_, fid_, 1) * front / 100) / 100;
+        f.attack = std::min(own + f.joining.troops, food);
+
+        // The expected defence, with the strongest city that may reinforce it.
+        int64_t x = 0, xCapped = 0;
+        bool allyReinforces = false;
+        int32_t reinforcer = -1;
+        const int64_t rate = ForceRate(db_, fid_, 0);
+        for (int k = 0; k < CityField::neighbours.count && f.tforce >= 0; ++k) {
+            const CCity* c = FindCity(db_, target.Get(CityField::neighbours, k));
+            if (!c || c->GetId() == u.GetId()) continue;
+            const int32_t holder = Holder(c->GetId());
+            const bool own = holder == f.tforce;
+            if (holder < 0 || holder == fid_ || (!own && !ForcesHaveTreaty(db_, f.tforce, holder))) continue;
+            if (c->Get(CityField::troops) < 2 * P(31) || DistrictFood(db_, c->Get(CityField::district)) < rate * P(31) / 100)
+                continue;
+            if (FreeOfficers(db_, c->GetId(), 0, {}) < 1) continue;
+            const int64_t strike = CityDeployableTroops(db_, *c, 0);
+            if (reinforcer < 0 || strike > x) {
+                reinforcer = c->GetId();
+                x = strike;
+                xCapped = CityDeployableTroops(db_, *c, 1);
+                allyReinforces = !own;
+            }
+        }
+        const int64_t y = std::min({static_cast<int64_t>(target.Get(CityField::troops)),
+                                    SumTopOfficerTroops(db_, t, 6) + TechBonus(&u, 898, 899),
+                                    static_cast<int64_t>(GetSortieReserve(db_, t, true))});
+        const int64_t z = FoodInTroops(db_, target.Get(CityField::district), fid_, 1);
+        auto defence = [&](int64_t strike) {
+            return allyReinforces ? std::min(strike + std::min(y, z), f.capC) : std::min(std::min(y + strike, z), f.capC);
+        };
+        f.defence = defence(x);
+        f.defenceCap = defence(xCapped);
+        return f;
+    }
+
+    bool NoArmyInField() const {
+        for (uint32_t a = 0; a < 42; ++a) {
+            const CGunzei* g = db_.GetGunzeiElement().GetGunzei(a);
+            if (g && !g->IsFree() && g->GetForceId() == fid_) return false;
+        }
+        return true;
+    }
+
+    int32_t ChooseMode(const CCity& u, const Figures& f) const {
+        const int64_t alone = f.attack - f.joining.troops;
+        if (alone < P(94)) return kGiveUp;
+        const CCity& target = *FindCity(db_, f.target);
+        if (f.tforce < 0) return u.GetOfficerCount(CityOfficerList::Serving) < P(636) ? kGiveUp : kUnowned;
+        const int64_t tfood = DistrictFood(db_, target.Get(CityField::district));
+        if (target.Get(CityField::troops) < P(31) || tfood < P(31) * ForceRate(db_, f.tforce, 1) / 100 ||
+            ListCityOfficers(db_, target, {}, 1, 0, 0) == 0)
+            return kWeak;
+        const bool q = f.attack >= f.defence * P(772) / 100;
+        const bool g = NoArmyInField();
+        if ((q || (g && alone >= std::max(f.defenceCap * 60 / 100, P(94)))) && IsJointTarget(f.target)) return kJoint;
+        const bool strong = g ? f.attack >= Requirement(f, f.defence) : q;
+        return strong ? kStrong : kGiveUp;
+    }
+
+    int64_t Requirement(const Figures& f, int64_t d) const {
+        const CForce* force = FindForce(db_, fid_);
+        int64_t m = 0;
+        if (force->GetState(ForceStateField::inCoalition) && f.tforce == db_.GetProgress(ProgressField::coalitionTarget)) {
+            m = P(89);
+        } else {
+            int32_t score = 0, filled = 0;
+            ReadCityEntries(*FindCity(db_, f.target), &score, &filled);
+            const int64_t level = std::min(GetForceAiLevel(db_, f.tforce), GetForceAiLevel(db_, fid_));
+            m = P(87) + level * std::max(score, 0) * P(88) / 100;
+        }
+        const int64_t need = d * m / 100;
+        return P(94) >= need ? P(94) : std::min(need, d + 50000);
+    }
+
+    // The target holds against a siege of a troops.
+    bool PassesSiege(const CCity& target, int64_t a) const {
+        const int64_t cap = ComputeWoundedRecovery(db_, target.GetId());
+        return target.Get(CityField::wounded) >= P(770) && a < P(772) * (target.Get(CityField::troops) + cap) / 100 &&
+               cap >= a * P(773) / 100;
+    }
+
+    bool UnderAnyPlan(int32_t tforce, std::initializer_list<int32_t> plans) const {
+        const CForce* f = FindForce(db_, tforce);
+        if (!f) return false;
+        for (const int32_t p : plans)
+            if (f->IsUnderHisaku(p)) return true;
+        return false;
+    }
+
+    void Drop(int32_t u, const Figures& f) {
+        SetForceHisakuUnlock(db_, Clamp32(static_cast<int64_t>(month_) + 1), fid_);
+        StampAvailability(db_, u, static_cast<int64_t>(month_) + 1);
+        if (f.joining.city >= 0) StampAvailability(db_, f.joining.city, static_cast<int64_t>(month_) + 1);
+        RemoveSource(f.joining.city);
+        RemoveTarget(f.target);
+    }
+
+    // Troop figure and unit count of the army, then the launch. False when
+    // the army could not be composed.
+    bool Compose(const CCity& u, const Figures& f, int32_t mode) {
+        std::array<int32_t, kMaxOfficers> officers{};
+        int32_t n = std::min(FreeOfficers(db_, u.GetId(), 0, officers), kMaxOfficers);
+        bool n1 = false, n2 = false, n3 = false;
+        if (mode == kUnowned || mode == kWeak) {
+            const CCity& target = *FindCity(db_, f.target);
+            bool unheld = false, ending = false, hostile = false;
+            for (int k = 0; k < CityField::neighbours.count; ++k) {
+                const int32_t c = target.Get(CityField::neighbours, k);
+                if (!FindCity(db_, c)) continue;
+                const int32_t holder = Holder(c);
+                unheld = unheld || holder < 0;
+                ending = ending || (holder >= 0 && TreatyEnding(db_, fid_, holder));
+                hostile = hostile || (holder != fid_ && MayAct(holder));
+            }
+            bool ownUnheld = false;
+            for (int k = 0; k < CityField::neighbours.count; ++k) {
+                const int32_t c = u.Get(CityField::neighbours, k);
+                ownUnheld = ownUnheld || (c != f.target && FindCity(db_, c) && Holder(c) < 0);
+            }
+            n1 = !unheld && !ending;
+            n2 = !hostile;
+            n3 = ownUnheld && !ending;
+        }
+        const int64_t p96 = Divisor(96);
+        int64_t bound = f.attack;
+        if (n3) bound = std::min<int64_t>(bound, u.Get(CityField::troops) / 2);
+        if (n1) bound = 0;
+        const int64_t troops = std::max(bound, P(96) + P(97));
+        const int64_t units = std::max<int64_t>(
+            1, std::min({f.attack / p96, troops / p96, static_cast<int64_t>(n) - 1, n2 ? int64_t{1} : P(53)}));
+        SortiePlan plan;
+        plan.unitCount = static_cast<int32_t>(std::min<int64_t>(units, kSortieUnitSlots));
+        plan.troops = Clamp32(troops);
+        PlanSortie(db_, FindCity(db_, f.target), &n, 0, &u, std::span<int32_t>(officers.data(), At(n)), plan, 0,
+                   nullptr, 0);
+        if (plan.unitCount <= 0) return false;
+
+        SortieOrder order;
+        InitSortiePlan(order);
+        for (int32_t i = 0; i < std::min(plan.unitCount, kSortieUnitSlots); ++i)
+            order.units[At(i)] = {officers[At(i)], plan.unitTypes[At(i)], plan.unitTroops[At(i)], 0};
+        order.sourceCity = u.GetId();
+        order.targetCity = f.target;
+        order.reinforcementCity = mode == kJoint ? JointPartner(f.target) : (mode == kStrong ? f.joining.city : -1);
+        order.reserveTroops = plan.reserve;
+        order.strategist = plan.planUser;
+        order.kind = kSortieAttack;
+        return LaunchSortie(db_, order) >= 0;
+    }
+
+    int32_t Launch() {
+        SortSources();
+        FillJointTargets();
+        int32_t launched = 0;
+        for (int32_t i = sourceCount_ - 1; i >= 0; --i) {
+            const int32_t uid = sources_[At(i)];
+            const CCity* u = FindCity(db_, uid);
+            if (!u) continue;
+            const int32_t t = PickTarget(uid);
+            if (t < 0) continue;
+            const Figures f = Evaluate(*u, t);
+            const int32_t mode = ChooseMode(*u, f);
+            if (mode == kGiveUp) {
+                const int64_t alone = f.attack - f.joining.troops;
+                if (!algo_.IsPlayerDistrict() && alone >= std::max(f.defenceCap * 70 / 100, P(94))) AskAlly(f.target);
+                continue;
+            }
+            // A city whose officers are not all free for a command waits.
+            if (FreeOfficers(db_, uid, 0, {}) < u->GetOfficerCount(CityOfficerList::Serving)) {
+                Drop(uid, f);
+                continue;
+            }
+            // A strong target that holds against the siege is left alone
+            // while no secret plan weakens it.
+            if ((mode == kJoint || mode == kStrong) && f.tforce >= 0 && !UnderAnyPlan(f.tforce, {22, 23, 6}) &&
+                f.attack < f.defence * P(772) / 100 && !PassesSiege(*FindCity(db_, t), f.attack)) {
+                Drop(uid, f);
+                continue;
+            }
+            if (!Compose(*u, f, mode)) continue;
+            ++launched;
+            StampAvailability(db_, uid, month_);
+            const int32_t partner = mode == kJoint ? JointPartner(t) : (mode == kStrong ? f.joining.city : -1);
+            if (f.joining.city >= 0) StampAvailability(db_, f.joining.city, static_cast<int64_t>(month_) + 1);
+            RemoveTarget(t);
+            RemoveSource(partner);
+        }
+        return launched;
+    }
+
+    static constexpr FieldSpec kOwnerChangeMonth = CityField::ownerChangeMonth;
+
+    CStrategyShutsujinAlgo& algo_;
+    CGameData& db_;
+    CDistrict& district_;
+    AiWorkRecord* work_ = nullptr;
+    int32_t fid_ = -1;
+    int32_t month_ = 0;
+    int32_t option_ = 0;
+    int32_t named_ = -1;
+    bool cutOff_ = false;
+    std::array<int32_t, kCities> sources_{};
+    int32_t sourceCount_ = 0;
+    std::array<std::array<int32_t, kCandidates>, kCities> candidates_{};
+    std::array<int32_t, kCities> candidateCount_{};
+    std::array<int32_t, kCities> reconnectMark_{};
+    std::array<int32_t, kCities> targets_{};
+    std::array<int32_t, kCities> jointTarget_{};
+};
+
+}  // namespace
+
+int32_t CStrategyShutsujinAlgo::Decide(IForceMap* /*map*/) {
+    if (!GetDistrict()) return 0;
+    SortieRun run(*this);
+    return run.Run();
+}
