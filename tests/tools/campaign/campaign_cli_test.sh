@@ -7,6 +7,8 @@
 #       120 checked months of seed 3: every invariant holds, cities change hands
 #   campaign_cli_test.sh <vexor-campaign> <sample-data> bad-options
 #       months and seeds out of range and unknown options: status 2 and a reason
+#   campaign_cli_test.sh <vexor-campaign> <sample-data> program-lines <vexorqz>
+#       vexorqz --headless --spectate logs the runner's month lines for two seeds
 set -u
 exe=$1
 sample=$2
@@ -40,6 +42,24 @@ ten-years)
     echo "$summary"
     changes=$(echo "$summary" | sed -n 's/^summary 120 months \([0-9]*\) city changes.*/\1/p')
     [ -n "$changes" ] && [ "$changes" -gt 0 ] || fail "no city changed hands in ten years: $summary"
+    ;;
+program-lines)
+    program=${4:-}
+    [ -x "$program" ] || fail "no program at $program"
+    mkdir -p "$tmp/docs" "$tmp/config" "$tmp/state" "$tmp/run"
+    for seed in 5 21; do
+        rm -f "$tmp/data/Vexor.log"
+        VEXOR_DOCUMENTS=$tmp/docs VEXOR_CONFIG=$tmp/config VEXOR_STATE=$tmp/state XDG_RUNTIME_DIR=$tmp/run \
+            "$program" --headless --data "$tmp/data" --spectate --seed "$seed" --months 3 >"$tmp/p.out" 2>&1 ||
+            { cat "$tmp/p.out"; fail "the program's spectator game of seed $seed failed"; }
+        grep -o -P 'month \d+ \d{4}-\d\d [0-9a-f]{16}$' "$tmp/data/Vexor.log" >"$tmp/program$seed"
+        "$exe" --months 3 --seed "$seed" --data "$tmp/data" >"$tmp/r.out" 2>&1 || { cat "$tmp/r.out"; fail "the run of seed $seed failed"; }
+        grep '^month ' "$tmp/r.out" >"$tmp/runner$seed"
+        [ "$(wc -l <"$tmp/runner$seed")" -eq 3 ] || { cat "$tmp/r.out"; fail "not three month lines from the runner"; }
+        cmp -s "$tmp/program$seed" "$tmp/runner$seed" ||
+            { diff "$tmp/program$seed" "$tmp/runner$seed"; fail "seed $seed: the program and the runner logged other months"; }
+    done
+    cmp -s "$tmp/program5" "$tmp/program21" && fail "seeds 5 and 21 gave the same months"
     ;;
 bad-options)
     expect() {  # expect <text in the error> <arguments...>
