@@ -141,7 +141,7 @@ TEST(BattleStateRecord, ResetKeepsTheReplayCounter) {
     EXPECT_EQ(battle::GetPlayerSide(s), 1) << "mask 0 answers the default side";
 }
 
-class CityValuesTest : public WarWorld {};
+class CityValuesTest : public BattleWarWorld {};
 
 TEST_F(CityValuesTest, FirstAndSecondMapValues) {
     CCity& c = City(war.targetCity);
@@ -199,7 +199,7 @@ TEST(SmallSetters, ArmyAmountStateAndValue30000) {
     }
 }
 
-class RecordAddersTest : public WarWorld {};
+class RecordAddersTest : public BattleWarWorld {};
 
 TEST_F(RecordAddersTest, ClampsKeepOtherBits) {
     CDistrict& d = *db->GetDistrictElement().GetDistrict(0);
@@ -314,7 +314,7 @@ TEST(BattleArithmetic, VectorLengthsAreTheIntegerRootsOfTheRules) {
     EXPECT_EQ(battle::IntVectorLength(32766, 32766), IntSqrt(2 * 32766 * 32766));
 }
 
-class BattleMathParams : public WarWorld {};
+class BattleMathParams : public BattleWarWorld {};
 
 TEST_F(BattleMathParams, DivisorsOfMissingParameters) {
     Param(871, 0);
