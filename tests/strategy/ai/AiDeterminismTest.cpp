@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frame/Game.h"
+#include "rules/core/GameRules.h"
 #include "rules/core/SharedQueries.h"
 #include "tests/strategy/ai/AiWorld.h"
 
@@ -18,6 +19,9 @@ protected:
     AiDeterminism() : AiWorld(40) {}
     void SetUp() override {
         AiWorld::SetUp();
+        // The program's rules, whatever earlier tests left installed (the
+        // world's rule-hook scope puts the previous ones back afterwards).
+        InstallGameRules();
         BuildAiManager(&manager);
         manager.SetFrameStep(&NoFrame);
         db->SetProgress(ProgressField::monthCounter, 24);
