@@ -30,3 +30,10 @@ inline bool RestoreSaveBody(CGameData& db, const std::vector<uint8_t>& body) {
     db.RelinkGameData();
     return true;
 }
+
+// The first byte where two bodies of one size differ; their size when equal.
+inline std::size_t FirstDifferentByte(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    std::size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+    return i < a.size() ? i : a.size();
+}
