@@ -17,6 +17,11 @@ int32_t GetAdjustParamValue(int index) {
     return p ? p->GetValue() : 0;
 }
 
+void SetAdjustParamValue(int index, int32_t value) {
+    if (CAdjustParam* p = GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(index)))
+        p->SetRaw(AdjustParamField::value, static_cast<uint32_t>(value));
+}
+
 int32_t GetAdjustParamDivisor(int index) {
     const int32_t v = GetAdjustParamValue(index);
     return v <= 0 ? 1 : v;

@@ -52,3 +52,6 @@ CAdjustParamElement& GetAdjustParamElement();
 int32_t GetAdjustParamValue(int index);
 // The value taken as a divisor: values of 0 or below count as 1.
 int32_t GetAdjustParamDivisor(int index);
+// Stores a value as the table holds it (tests, tools and the sample world set values
+// this way); nothing happens outside 0..1190.
+void SetAdjustParamValue(int index, int32_t value);

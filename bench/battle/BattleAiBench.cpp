@@ -25,8 +25,7 @@ struct AiWorldBench : CastleWarWorld {
         resources.data[663] = world::MakeFormationGridTable();
         resources.data[664] = world::MakeFormationCountTable();
         for (const auto& [index, value] : world::BattleBalanceValues())
-            GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(index))->SetRaw(AdjustParamField::value,
-                                                                                        static_cast<uint32_t>(value));
+            SetAdjustParamValue(index, value);
     }
 };
 

@@ -33,8 +33,7 @@ using Clock = std::chrono::steady_clock;
 struct FightWorld : CastleWarWorld {
     FightWorld() {
         for (const auto& [index, value] : world::BattleBalanceValues())
-            GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(index))->SetRaw(AdjustParamField::value,
-                                                                                          static_cast<uint32_t>(value));
+            SetAdjustParamValue(index, value);
     }
 };
 

@@ -24,8 +24,7 @@ using benchclock::Clock;
 using benchclock::Seconds;
 
 void Param(int index, int32_t value) {
-    GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(index))->SetRaw(AdjustParamField::value,
-                                                                                  static_cast<uint32_t>(value));
+    SetAdjustParamValue(index, value);
 }
 
 // Force 0 (A) holds cities 0-3, force 1 (B) cities 4-7 of the eight-city ring.

@@ -28,8 +28,7 @@ using benchclock::Clock;
 using benchclock::Seconds;
 
 void Param(int index, int32_t value) {
-    GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(index))->SetRaw(AdjustParamField::value,
-                                                                                  static_cast<uint32_t>(value));
+    SetAdjustParamValue(index, value);
 }
 
 constexpr int32_t kPlayer = 0;
@@ -60,7 +59,7 @@ void BM_AdvisorRound(benchmark::State& state) {
     CWorldBuilder builder(StandardWorldOptions());
     builder.Build(*db);
     db->ResetGameData();
-    for (int i = 0; i < kAdjustParamCount; ++i) Param(i, builder.BalanceParams()[static_cast<std::size_t>(i)]);
+    builder.ApplyBalance();
     CForce& force = *db->GetForceElement().GetForce(kPlayer);
     force.Set(ForceField::isPlayer, 1);
     // Plenty of food, troops and gold everywhere; no force would submit.

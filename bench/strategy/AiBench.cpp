@@ -106,9 +106,7 @@ struct AiBenchWorld {
             if (CForce* force = db->GetForceElement().GetForce(static_cast<uint32_t>(f)))
                 force->Set(ForceField::isPlayer, 0);
         db->ResetGameData();
-        for (int i = 0; i < kAdjustParamCount; ++i)
-            GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(i))->SetRaw(
-                AdjustParamField::value, static_cast<uint32_t>(builder.BalanceParams()[static_cast<std::size_t>(i)]));
+        builder.ApplyBalance();
         // Past the officer moves' opening months.
         db->SetProgress(ProgressField::monthCounter, std::max(24, GetAdjustParamValue(122) + 1));
         start = SaveBody(*db);
@@ -271,8 +269,7 @@ void BM_SortieStress(benchmark::State& state) {
     // The world's own parameters are rebuilt by the next world; these hold for this case.
     for (const auto& [index, value] :
          std::initializer_list<std::pair<int, int32_t>>{{94, 1000}, {53, 6}, {111, 0}, {636, 1}, {96, 1000}, {93, 0}})
-        GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(index))->SetRaw(AdjustParamField::value,
-                                                                              static_cast<uint32_t>(value));
+        SetAdjustParamValue(index, value);
     db.RelinkGameData();
     w.start = SaveBody(db);
 

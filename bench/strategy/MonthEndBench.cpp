@@ -53,9 +53,7 @@ void BM_MonthEnd(benchmark::State& state) {
     builder.Build(*db);
     db->GetForceElement().GetForce(0)->Set(ForceField::isPlayer, 1);
     db->ResetGameData();
-    for (int i = 0; i < kAdjustParamCount; ++i)
-        GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(i))->SetRaw(
-            AdjustParamField::value, static_cast<uint32_t>(builder.BalanceParams()[static_cast<std::size_t>(i)]));
+    builder.ApplyBalance();
     db->SetProgress(ProgressField::monthCounter, 24);
     const std::vector<uint8_t> start = SaveBody(*db);
 

@@ -28,8 +28,7 @@ using benchclock::Clock;
 using benchclock::Seconds;
 
 void Param(int index, int32_t value) {
-    GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(index))->SetRaw(AdjustParamField::value,
-                                                                                  static_cast<uint32_t>(value));
+    SetAdjustParamValue(index, value);
 }
 
 constexpr int32_t kPlayer = 1;
@@ -63,7 +62,7 @@ void BM_TalentMonth(benchmark::State& state) {
     builder.Build(*db);
     MakeTalentPlayerFixture(*db, kPlayer);
     db->ResetGameData();
-    for (int i = 0; i < kAdjustParamCount; ++i) Param(i, builder.BalanceParams()[static_cast<std::size_t>(i)]);
+    builder.ApplyBalance();
     Param(569, 0);
     Param(570, 0);  // the discovery chance is 0: its checks run, the roll fails
     Param(580, 60);

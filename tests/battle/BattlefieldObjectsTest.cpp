@@ -20,8 +20,7 @@ public:
         for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) Raw(it->first, it->second);
     }
     static void Raw(int index, int32_t value) {
-        GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(index))->SetRaw(AdjustParamField::value,
-                                                                                      static_cast<uint32_t>(value));
+        SetAdjustParamValue(index, value);
     }
 
 private:

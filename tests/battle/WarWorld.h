@@ -43,8 +43,7 @@ protected:
         ASSERT_FALSE(war.mainUnits.empty());
     }
     static void RawParam(int index, int32_t value) {
-        GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(index))->SetRaw(AdjustParamField::value,
-                                                                                      static_cast<uint32_t>(value));
+        SetAdjustParamValue(index, value);
     }
     void Param(int index, int32_t value) {
         params_.emplace_back(index, GetAdjustParamValue(index));

@@ -44,8 +44,7 @@ public:
 
     // --- balance parameters (restored after the test) --------------------------------
     static void RawParam(int index, int32_t value) {
-        GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(index))->SetRaw(AdjustParamField::value,
-                                                                                      static_cast<uint32_t>(value));
+        SetAdjustParamValue(index, value);
     }
     // Sets a balance parameter for this test (restored afterwards).
     void Param(int index, int32_t value) {

@@ -121,8 +121,7 @@ public:
     }
 
     static void Param(int index, int32_t value) {
-        GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(index))->SetRaw(AdjustParamField::value,
-                                                                                      static_cast<uint32_t>(value));
+        SetAdjustParamValue(index, value);
     }
 
     CPerson& Person(int id) { return *db->GetPersonElement().Slot(static_cast<uint32_t>(id)); }

@@ -25,7 +25,7 @@ protected:
 
     void SetUp() override {
         for (int i = 0; i < kAdjustParamCount; ++i) oldParams[static_cast<std::size_t>(i)] = GetAdjustParamValue(i);
-        for (int i = 0; i < kAdjustParamCount; ++i) RawParam(i, builder.BalanceParams()[static_cast<std::size_t>(i)]);
+        builder.ApplyBalance();
         builder.Build(*db);
         db->ResetGameData();
         ResetSortState();
@@ -36,8 +36,7 @@ protected:
     }
 
     static void RawParam(int index, int32_t value) {
-        GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(index))->SetRaw(AdjustParamField::value,
-                                                                                      static_cast<uint32_t>(value));
+        SetAdjustParamValue(index, value);
     }
     void Param(int index, int32_t value) { RawParam(index, value); }
 

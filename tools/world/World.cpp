@@ -230,6 +230,10 @@ int32_t CWorldBuilder::ForceOfCity(int city) const {
     return city >= 0 && city < 40 ? cityForce_[static_cast<std::size_t>(city)] : -1;
 }
 
+void CWorldBuilder::ApplyBalance() const {
+    for (int i = 0; i < kAdjustParamCount; ++i) SetAdjustParamValue(i, balance_[static_cast<std::size_t>(i)]);
+}
+
 std::vector<uint8_t> CWorldBuilder::DistResource() const {
     std::vector<uint8_t> out(8 + 40 * 40 * 4);
     std::memcpy(out.data(), "DIST", 4);

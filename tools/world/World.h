@@ -68,6 +68,8 @@ public:
     const WorldMap& Map() const { return map_; }
     // Every parameter is non-zero, so no rule divides by zero.
     const std::array<int32_t, kAdjustParamCount>& BalanceParams() const { return balance_; }
+    // Writes the balance parameters into the one balance table.
+    void ApplyBalance() const;
     // The "DIST" resource: magic, count 40, 40 x 40 int32 steps.
     std::vector<uint8_t> DistResource() const;
 

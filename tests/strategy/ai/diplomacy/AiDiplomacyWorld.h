@@ -63,8 +63,7 @@ protected:
     static constexpr int32_t kMonths = 240;
 
     static void Param(int index, int32_t value) {
-        GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(index))->SetRaw(AdjustParamField::value,
-                                                                                      static_cast<uint32_t>(value));
+        SetAdjustParamValue(index, value);
     }
     void Option(int32_t v) { db->SetProgress(ProgressField::aiOption, v); }
     int32_t Ruler(int f) { return Force(f).Get(ForceField::ruler); }
