@@ -43,7 +43,8 @@ int32_t ReachableOfficers(CGameData& db, int32_t force, const std::vector<int32_
 // Puts the force's executed plan back however the measurement ends.
 class RunningPlanRestore {
 public:
-    explicit RunningPlanRestore(CForce& f) : force_(f), plan_(f.Get(ForceField::activeHisaku)) {}
+    explicit RunningPlanRestore(CForce& f)
+        : force_(f), plan_(f.IsNone(ForceField::activeHisaku) ? -1 : f.Get(ForceField::activeHisaku)) {}
     ~RunningPlanRestore() { force_.Set(ForceField::activeHisaku, plan_); }
     RunningPlanRestore(const RunningPlanRestore&) = delete;
     RunningPlanRestore& operator=(const RunningPlanRestore&) = delete;
