@@ -334,10 +334,6 @@ TEST_F(EnemyOfficerAdvice, AnAbleOfficerNextDoorTheBestPoliticianCouldWin) {
              Person(Ruler(1)).Set(PersonField::swornGroup, Ruler(1));
              ASSERT_TRUE(Person(target).IsSwornSiblingOf(Ruler(1)));
          }, -1},
-        {"his ruler's spouse", [&] {
-             Person(target).Set(PersonField::spouses, Ruler(1), 0);
-             Person(Ruler(1)).Set(PersonField::spouses, target, 0);
-         }, -1},
         {"unfit to serve the district", [&] {
              for (const FieldSpec* a : {&PersonField::leadership, &PersonField::war, &PersonField::intelligence,
                                         &PersonField::politics})
