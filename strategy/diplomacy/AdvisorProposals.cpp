@@ -472,14 +472,14 @@ int32_t GetFriendlyNeighbourTroops(CGameData& db, int32_t city) {
     const CCity* c = FindCity(db, city);
     if (!c) return 0;
     const int32_t holder = HolderOf(db, *c);
-    const CForce* hf = FindForce(db, holder);
     int32_t best = 0;
     for (int i = 0; i < 6; ++i) {
         const CCity* n = FindCity(db, c->Get(CityField::neighbours, i));
         if (!n) continue;
         const int32_t other = HolderOf(db, *n);
-        if (other < 0) continue;
-        const bool friendly = other == holder || (hf && hf->Get(ForceField::allianceMonths, other) > 0);
+        const CForce* of = FindForce(db, other);
+        if (!of || holder < 0) continue;
+        const bool friendly = other == holder || of->Get(ForceField::allianceMonths, holder) > 0;
         if (friendly) best = std::max(best, n->Get(CityField::troops));
     }
     return best;

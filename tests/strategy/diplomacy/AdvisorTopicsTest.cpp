@@ -239,7 +239,9 @@ TEST_F(AttackAdvice, FriendlyNeighboursAreTheHoldersAndItsAllies) {
     City(0).Set(CityField::troops, 9000);
     EXPECT_EQ(GetFriendlyNeighbourTroops(*db, 1), 2500);  // city 2 is force 1's, city 0 an enemy's
     Force(1).SetAllianceMonths(12, 0);
-    EXPECT_EQ(GetFriendlyNeighbourTroops(*db, 1), 9000);  // now an ally's
+    EXPECT_EQ(GetFriendlyNeighbourTroops(*db, 1), 2500);  // the holder's months towards force 0 do not count
+    Force(0).SetAllianceMonths(12, 1);
+    EXPECT_EQ(GetFriendlyNeighbourTroops(*db, 1), 9000);  // force 0's months towards the holder do
     EXPECT_EQ(GetFriendlyNeighbourTroops(*db, 40), 0);
 }
 
