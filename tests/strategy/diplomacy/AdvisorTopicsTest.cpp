@@ -9,6 +9,7 @@
 #include "data/ActionUnit.h"
 #include "data/House.h"
 #include "data/Military.h"
+#include "data/RuleTables.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/forces/HistoricalCourse.h"
 #include "rules/officers/OfficerLists.h"
@@ -430,6 +431,17 @@ TEST_F(SecretPlanAdvice, WhichPlansTheSituationCallsFor) {
         {"plan 6: 3999 troops next door", [&] { City(1).Set(CityField::troops, 3999); }, 6, false},
         {"plan 8: the neighbour runs a plan", [&] { Force(1).Set(ForceField::activeHisaku, 4); }, 8, true},
         {"plan 8: the neighbour runs none", [&] { Force(1).Set(ForceField::activeHisaku, -1); }, 8, false},
+        {"plan 2 aimed at a force, with a hostile neighbour", [&] {
+             db->GetHisakuElement().GetHisaku(2)->Set(HisakuField::hisakuCategory, 1);
+         }, 2, true},
+        {"plan 2 aimed at a force, without a hostile neighbour", [&] {
+             db->GetHisakuElement().GetHisaku(2)->Set(HisakuField::hisakuCategory, 1);
+             Ceasefire();
+         }, 2, false},
+        {"plan 23: the neighbour knows a technique", [&] { Force(1).Set(ForceField::techLevels, 1, 4); }, 23, true},
+        {"plan 23: the neighbour knows none", [&] {
+             for (int t = 0; t < 35; ++t) Force(1).Set(ForceField::techLevels, 0, t);
+         }, 23, false},
         {"plan 0: free officers beyond its city", [] {}, 0, true},
         {"plan 0: already running", [&] { Force(0).Set(ForceField::activeHisaku, 0); }, 0, false},
     };
