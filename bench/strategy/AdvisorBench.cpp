@@ -1,9 +1,12 @@
 // The advisor's monthly round for the player's force on the 40-city world,
-// every built topic but the district one free to speak (no memory waits) and
+// every topic but the district one free to speak (no memory waits) and
 // none finding a reason to, measured against one recruit-chance pass of the force's ruler over the
 // 1500 officer records in the same run.
 // ratio: the round's time over the recruit pass; round_us must stay under
 // 1000 (1 ms); spoke counts rounds in which some topic spoke (expected 0).
+// The secret-plan topic chooses a plan only in one month of three and after a
+// seeded draw; plan_us is that choice on its own (ChooseAdvisedSecretPlan) and
+// worst_round_us a round that makes it, which must stay under 1 ms too.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -19,6 +22,7 @@
 #include "data/Person.h"
 #include "rules/core/GameRules.h"
 #include "rules/officers/Recruitment.h"
+#include "strategy/diplomacy/AdvisedSecretPlan.h"
 #include "strategy/diplomacy/AdvisorProposals.h"
 #include "tools/world/World.h"
 
@@ -68,6 +72,8 @@ void BM_AdvisorRound(benchmark::State& state) {
     Param(455, -1);
     Param(457, -1000000);
     Param(445, 1000);
+    Param(454, 0);  // officers enough in every city: no recruitment office wanted
+    for (int level = 0; level < 5; ++level) Param(604 + level, 10000000);  // no research the gold would pay for
     for (uint32_t d = 0; d < 40; ++d) {
         CDistrict* district = db->GetDistrictElement().GetDistrict(d);
         if (district) district->Set(DistrictField::gold, 5000000);
@@ -81,7 +87,7 @@ void BM_AdvisorRound(benchmark::State& state) {
     db->SetProgress(ProgressField::monthCounter, 40);
     const int32_t ruler = force.Get(ForceField::ruler);
 
-    double round = 0, pass = 0;
+    double round = 0, pass = 0, plan = 0;
     int64_t sink = 0;
     int64_t spoke = 0;
     for (auto _ : state) {
@@ -91,14 +97,20 @@ void BM_AdvisorRound(benchmark::State& state) {
         auto t1 = Clock::now();
         sink += RecruitPass(*db, ruler);
         auto t2 = Clock::now();
+        int32_t user = -1;
+        sink += ChooseAdvisedSecretPlan(*db, kPlayer, &user) + user;
+        auto t3 = Clock::now();
         round += Seconds(t0, t1);
         pass += Seconds(t1, t2);
+        plan += Seconds(t2, t3);
     }
     benchmark::DoNotOptimize(sink);
     const double n = static_cast<double>(state.iterations());
     state.counters["round_us"] = round / n * 1e6;
     state.counters["pass_us"] = pass / n * 1e6;
     state.counters["ratio"] = round / pass;
+    state.counters["plan_us"] = plan / n * 1e6;
+    state.counters["worst_round_us"] = (round + plan) / n * 1e6;
     state.counters["spoke"] = static_cast<double>(spoke);
 }
 BENCHMARK(BM_AdvisorRound)->Unit(benchmark::kMicrosecond);

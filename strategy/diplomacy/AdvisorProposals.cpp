@@ -23,18 +23,25 @@
 #include "rules/forces/DistrictEconomy.h"
 #include "rules/officers/OfficerLists.h"
 #include "rules/officers/Recruitment.h"
+#include "rules/forces/CommandCandidates.h"
+#include "rules/forces/HistoricalCourse.h"
+#include "rules/officers/OfficerRules.h"
+#include "data/RuleTables.h"
+#include "data/Military.h"
+#include "strategy/diplomacy/AdvisedSecretPlan.h"
 #include "strategy/diplomacy/NegotiationHelpers.h"
 
 namespace {
 
 constexpr int32_t kAdviceWait = 6;
+constexpr int32_t kTechnologyAdviceWait = 18;
 
 int32_t Elapsed(CGameData& db) { return db.GetProgress(ProgressField::monthCounter); }
 
 bool Waiting(CGameData& db, const FieldSpec& month) { return Elapsed(db) < db.GetProgress(month); }
 
-void Spoke(CGameData& db, const FieldSpec& month) {
-    db.SetProgress(month, NextAdviceMonth(Elapsed(db), kAdviceWait));
+void Spoke(CGameData& db, const FieldSpec& month, int32_t wait = kAdviceWait) {
+    db.SetProgress(month, NextAdviceMonth(Elapsed(db), wait));
 }
 
 int32_t RulerOf(CGameData& db, int32_t force) {
@@ -65,10 +72,12 @@ int32_t Speak(CGameData& db, int32_t force, int32_t advisor, int32_t message, Me
 
 using Topic = int32_t (*)(CGameData&, int32_t, int32_t);
 
-// The built topics in their order of precedence.
-constexpr std::array<Topic, 8> kTopics{&AdviseCityDefence,     &AdviseDistrictDeficit, &AdviseFood,
-                                       &AdviseTroops,          &AdviseSurrenderTarget, &AdviseTalentSearch,
-                                       &AdviseTreasureSearch,  &WarnDistrictGoldDeficit};
+// The topics in their order of precedence.
+constexpr std::array<Topic, 14> kTopics{
+    &AdviseCityDefence,  &AdviseDistrictDeficit,     &AdviseFood,       &AdviseFacility,
+    &AdviseTroops,       &AdviseSurrenderTarget,     &AdviseAttackTarget, &AdviseLoyalty,
+    &AdviseRecruitEnemyOfficer, &AdviseSecretPlan,   &AdviseTechnology, &AdviseTalentSearch,
+    &AdviseTreasureSearch, &WarnDistrictGoldDeficit};
 
 int32_t HolderOf(CGameData& db, const CCity& city) {
     const CDistrict* d = FindDistrict(db, city.Get(CityField::district));
@@ -408,4 +417,261 @@ int32_t WarnDistrictGoldDeficit(CGameData& db, int32_t force, int32_t) {
         spoke = 1;
     }
     return spoke;
+}
+
+namespace {
+
+// The run-time count of a city's officers on one of its lists.
+int32_t CityCount(const CCity& c, CityOfficerList list) { return c.GetOfficerCount(list); }
+
+// The officers not yet serving there whom a recruitment office could bring
+// in: prisoners, free officers and those still to be found.
+int32_t TalentPool(const CCity& c) {
+    return CityCount(c, CityOfficerList::Prisoners) + CityCount(c, CityOfficerList::Free) +
+           CityCount(c, CityOfficerList::Undiscovered);
+}
+
+constexpr int32_t kRecruitmentOffice = 6;
+constexpr int32_t kResearchInstitute = 5;
+
+bool HasFrontNeighbour(CGameData& db, const CCity& c) {
+    int32_t front = 0;
+    int32_t effectiveFront = 0;
+    CityFindHostileNeighbour(db, c, &front, &effectiveFront);
+    return front != 0;
+}
+
+bool Borders(const CCity& c, int32_t other) {
+    for (int i = 0; i < 6; ++i)
+        if (c.Get(CityField::neighbours, i) == other && other >= 0) return true;
+    return false;
+}
+
+// The officer is the target of a recruit command the district has under way.
+bool BeingRecruitedBy(CGameData& db, int32_t district, int32_t officer) {
+    for (uint32_t u = 0; u < CActionUnitElement::kCapacity; ++u) {
+        const CActionUnit* unit = db.GetActionUnitElement().GetActionUnit(u);
+        if (unit && unit->InUse() && unit->GetCommand() == kCommandRecruit &&
+            unit->Get(ActionUnitField::district) == district && unit->Get(ActionUnitField::target) == officer)
+            return true;
+    }
+    return false;
+}
+
+// Spouse, parent, child or sworn sibling of his force's ruler.
+bool CloseToHisRuler(CGameData& db, const CPerson& p) {
+    const CForce* f = FindForce(db, p.GetForceId());
+    const int32_t ruler = f ? f->Get(ForceField::ruler) : -1;
+    if (ruler < 0) return false;
+    return p.IsSpouseOf(ruler) || p.IsParentOrChildOf(ruler) || p.IsSwornSiblingOf(ruler);
+}
+
+}  // namespace
+
+int32_t GetFriendlyNeighbourTroops(CGameData& db, int32_t city) {
+    const CCity* c = FindCity(db, city);
+    if (!c) return 0;
+    const int32_t holder = HolderOf(db, *c);
+    int32_t best = 0;
+    for (int i = 0; i < 6; ++i) {
+        const CCity* n = FindCity(db, c->Get(CityField::neighbours, i));
+        if (!n) continue;
+        const int32_t other = HolderOf(db, *n);
+        const CForce* of = FindForce(db, other);
+        if (!of || holder < 0) continue;
+        const bool friendly = other == holder || of->Get(ForceField::allianceMonths, holder) > 0;
+        if (friendly) best = std::max(best, n->Get(CityField::troops));
+    }
+    return best;
+}
+
+int32_t AdviseFacility(CGameData& db, int32_t force, int32_t advisor) {
+    if (Waiting(db, ProgressField::adviceFacilityMonth)) return 0;
+    const CDistrict* d = RulerDistrict(db, force);
+    if (!d) return 0;
+    int64_t serving = 0;
+    int32_t withOffice = 0;
+    std::vector<std::pair<int32_t, int32_t>> ranked;  // (talent pool, city)
+    for (int32_t i = 0; i < d->GetCityCount(); ++i) {
+        const CCity* c = d->GetCity(i);
+        if (!c) continue;
+        serving += CityCount(*c, CityOfficerList::Serving);
+        const bool office = CityCountFacilitiesOfKind(db, *c, kRecruitmentOffice, 0) > 0;
+        withOffice += office ? 1 : 0;
+        if (!office && TalentPool(*c) > 0) ranked.emplace_back(TalentPool(*c), c->Get(CityField::id));
+    }
+    if (serving / std::max(d->GetCityCount(), 1) >= GetAdjustParamValue(454)) return 0;
+    if (ranked.empty() || withOffice > 1) return 0;
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    return Speak(db, force, advisor, 11077, CityRecord(ranked[0].second), ProgressField::adviceFacilityMonth);
+}
+
+int32_t AdviseAttackTarget(CGameData& db, int32_t force, int32_t advisor) {
+    if (Waiting(db, ProgressField::adviceAttackMonth)) return 0;
+    const CForce* f = FindForce(db, force);
+    const CDistrict* d = RulerDistrict(db, force);
+    if (!f || !d || d->Get(DistrictField::food) <= 30000) return 0;
+    const int32_t reinforced = f->GetState(ForceStateField::requestTargetCity);
+    const int32_t last = db.GetProgress(ProgressField::adviceAttackCity);
+    int32_t best = -1;
+    int32_t bestStrength = 0;
+    for (int32_t i = 0; i < d->GetCityCount(); ++i) {
+        const CCity* base = d->GetCity(i);
+        if (!base || base->Get(CityField::troops) <= 19999 || base->Get(CityField::publicOrder) <= 4) continue;
+        if (!HasFrontNeighbour(db, *base) || Borders(*base, reinforced)) continue;
+        for (int k = 0; k < 6; ++k) {
+            const int32_t id = base->Get(CityField::neighbours, k);
+            const CCity* n = FindCity(db, id);
+            if (!n || id == last || id == reinforced) continue;
+            const int32_t holder = HolderOf(db, *n);
+            if (!FindForce(db, holder) || !f->CanTargetForce(holder)) continue;
+            const int32_t s = GetCityDefenceStrength(db, id);
+            const bool weak = s < 1000 || (s <= 5000 && CityIsForceUnderHisaku6(db, *n)) ||
+                              static_cast<int64_t>(s) + GetFriendlyNeighbourTroops(db, id) <= 5000;
+            if (weak && (best < 0 || s < bestStrength)) {
+                best = id;
+                bestStrength = s;
+            }
+        }
+    }
+    if (best < 0) return 0;
+    return Speak(db, force, advisor, 11060, CityRecord(best), ProgressField::adviceAttackMonth,
+                 &ProgressField::adviceAttackCity);
+}
+
+int32_t AdviseLoyalty(CGameData& db, int32_t force, int32_t advisor) {
+    if (Waiting(db, ProgressField::adviceLoyaltyMonth) || db.GetProgress(ProgressField::stipendOption)) return 0;
+    const CForce* f = FindForce(db, force);
+    const CDistrict* d = RulerDistrict(db, force);
+    if (!f || !d || d->GetGoldBalance() <= 500) return 0;
+    const int32_t last = db.GetProgress(ProgressField::adviceLoyaltyOfficer);
+    std::vector<int32_t> candidates;
+    for (int32_t i = 0; i < d->GetCityCount(); ++i) {
+        const CCity* c = d->GetCity(i);
+        if (!c || !HasFrontNeighbour(db, *c)) continue;
+        for (int32_t k = 0; k < c->GetOfficerCount(CityOfficerList::Serving); ++k) {
+            const CPerson* p = c->GetOfficer(CityOfficerList::Serving, k);
+            if (!p || p->GetId() == advisor || p->GetId() == last) continue;
+            int32_t steps = 0;
+            const int32_t trend = GetStipendSatisfaction(db, *p, &steps);
+            if ((trend == 1 || trend == 2) && p->Get(PersonField::loyalty) <= 94 && p->Get(PersonField::stipend) < 5000)
+                candidates.push_back(p->GetId());
+        }
+    }
+    if (candidates.empty()) return 0;
+    const auto count = static_cast<int32_t>(candidates.size());
+    const int32_t pick = std::clamp(SeededRandom(db, count - 1, ForceLevel(db, *f), 0, 0, 0), 0, count - 1);
+    const int32_t officer = candidates[static_cast<std::size_t>(pick)];
+    RuleRequest r;
+    BuildMessageWithThreeRecords(11059, r, advisor, RulerOf(db, force), officer);
+    SayRequest(db, r, advisor);
+    db.SetProgress(ProgressField::adviceLoyaltyOfficer, officer);
+    Spoke(db, ProgressField::adviceLoyaltyMonth);
+    return 1;
+}
+
+int32_t AdviseRecruitEnemyOfficer(CGameData& db, int32_t force, int32_t advisor) {
+    if (Waiting(db, ProgressField::adviceEnemyOfficerMonth)) return 0;
+    const CForce* f = FindForce(db, force);
+    const CDistrict* d = RulerDistrict(db, force);
+    if (!f || !d || d->GetGoldBalance() <= 1000) return 0;
+    const int32_t recruiter = BestPolitician(db, *d);
+    if (recruiter < 0) return 0;
+    const int32_t last = db.GetProgress(ProgressField::adviceEnemyOfficer);
+    // The cities of forces the player's may attack that border the district.
+    std::array<bool, 40> facing{};
+    for (int32_t i = 0; i < d->GetCityCount(); ++i) {
+        const CCity* c = d->GetCity(i);
+        for (int k = 0; c && k < 6; ++k) {
+            const int32_t id = c->Get(CityField::neighbours, k);
+            const CCity* n = FindCity(db, id);
+            if (!n) continue;
+            const int32_t holder = HolderOf(db, *n);
+            if (holder != force && FindForce(db, holder) && f->CanTargetForce(holder))
+                facing[static_cast<std::size_t>(id)] = true;
+        }
+    }
+    std::vector<int32_t> candidates;
+    for (int32_t city = 0; city < 40; ++city) {
+        const CCity* c = facing[static_cast<std::size_t>(city)] ? FindCity(db, city) : nullptr;
+        for (int32_t k = 0; c && k < c->GetOfficerCount(CityOfficerList::Serving); ++k) {
+            const CPerson* p = c->GetOfficer(CityOfficerList::Serving, k);
+            if (!p || p->IsRuler() || p->GetId() == advisor || p->GetId() == last || CloseToHisRuler(db, *p)) continue;
+            if (p->Get(PersonField::loyalty) >= 100 || !d->IsSuitableViceroy(p->GetId())) continue;
+            int32_t score = 0;
+            EvaluateRecruitChance(db, recruiter, p->GetId(), &score, nullptr, 0);
+            if (score < 20 || BeingRecruitedBy(db, d->GetId(), p->GetId())) continue;
+            candidates.push_back(p->GetId());
+        }
+    }
+    if (candidates.empty()) return 0;
+    ShuffleByLevel(db, *f, candidates);
+    RuleRequest r;
+    MakeMessageObj3(r, 11056, OfficerRecord(advisor), OfficerRecord(RulerOf(db, force)), kNoRecord);
+    SetTagObject(r, OfficerRecord(candidates[0]), 2);
+    SayRequest(db, r, advisor);
+    db.SetProgress(ProgressField::adviceEnemyOfficer, candidates[0]);
+    Spoke(db, ProgressField::adviceEnemyOfficerMonth);
+    return 1;
+}
+
+int32_t AdviseSecretPlan(CGameData& db, int32_t force, int32_t advisor) {
+    const CForce* f = FindForce(db, force);
+    const int32_t ruler = RulerOf(db, force);
+    if (!f || Elapsed(db) < 5 || f->Get(ForceField::hisakuTurns) != 0 || db.GetCurrentMonth() % 3 != 1) return 0;
+    if (SeededRandom(db, 99, ruler, f->GetState(ForceStateField::hisakuPoints), 0, 0) >= GetAdjustParamValue(934))
+        return 0;
+    int32_t user = -1;
+    const int32_t plan = ChooseAdvisedSecretPlan(db, force, &user);
+    const CPerson* u = FindPerson(db, user);
+    if (plan < 0 || !u || !db.GetHisakuElement().GetHisaku(static_cast<uint32_t>(plan))) return 0;
+    const int32_t speaker = u->IsRuler() ? advisor : user;
+    RuleRequest r;
+    MakeMessageObj3(r, 11065, OfficerRecord(speaker), OfficerRecord(ruler), PlanRecord(plan));
+    SayRequest(db, r, speaker);
+    return 1;
+}
+
+int32_t AdviseTechnology(CGameData& db, int32_t force, int32_t advisor) {
+    if (Elapsed(db) < 11 || Waiting(db, ProgressField::adviceTechnologyMonth)) return 0;
+    const CForce* f = FindForce(db, force);
+    const CDistrict* d = RulerDistrict(db, force);
+    if (!f || !d) return 0;
+    const int32_t unit = f->Get(ForceField::researchActionUnit);
+    if (unit >= 0 && unit < static_cast<int32_t>(CActionUnitElement::kCapacity))
+        if (const CActionUnit* u = db.GetActionUnitElement().GetActionUnit(static_cast<uint32_t>(unit)); u && u->InUse())
+            return 0;
+    std::vector<int32_t> cities;
+    int32_t institutes = 0;
+    for (int32_t i = 0; i < d->GetCityCount(); ++i)
+        if (const CCity* c = d->GetCity(i)) {
+            cities.push_back(c->Get(CityField::id));
+            institutes = std::max(institutes, CityCountFacilitiesOfKind(db, *c, kResearchInstitute, 0));
+        }
+    std::array<int32_t, 22> states{};
+    states.fill(1);
+    CollectForceCityOfficers(db, cities, force, states, 1);
+    // What the district's gold pays for, with 5000 to spare.
+    std::array<int32_t, 22> closed{};
+    int32_t count = 0;
+    int32_t first = -1;
+    for (int32_t t = 0; t < 22; ++t) {
+        const int32_t cost = GetResearchCostBase(f->Get(ForceField::techLevels, t));
+        const bool open = states[static_cast<std::size_t>(t)] == 0 && cost >= 0 &&
+                          static_cast<int64_t>(cost) + 5000 <= d->Get(DistrictField::gold);
+        closed[static_cast<std::size_t>(t)] = open ? 0 : 1;
+        if (open && count++ == 0) first = t;
+    }
+    if (count == 0) return 0;
+    int32_t technology = first;
+    if (count >= 2)
+        if (const CTechnology* chosen = PickFreeTechnology(db, closed, force))
+            technology = chosen->Get(TechnologyField::id);
+    if (technology < 0 || technology >= 22 || closed[static_cast<std::size_t>(technology)]) technology = first;
+    RuleRequest r;
+    BuildAdviceNumberMessage(r, OfficerRecord(advisor), OfficerRecord(RulerOf(db, force)), TechnologyRecord(technology),
+                             institutes);
+    SayRequest(db, r, advisor);
+    Spoke(db, ProgressField::adviceTechnologyMonth, kTechnologyAdviceWait);
+    return 1;
 }

@@ -20,8 +20,33 @@ int32_t RunAdvisorProposals(CGameData& db, int32_t force);
 int32_t AdviseCityDefence(CGameData& db, int32_t force, int32_t advisor);
 int32_t AdviseDistrictDeficit(CGameData& db, int32_t force, int32_t advisor);
 int32_t AdviseFood(CGameData& db, int32_t force, int32_t advisor);
+// Few officers per city in the ruler's district and at most one of its cities
+// with a recruitment office: the city without one where the most officers
+// wait to be won (prisoners, free and still unfound).
+int32_t AdviseFacility(CGameData& db, int32_t force, int32_t advisor);
 int32_t AdviseTroops(CGameData& db, int32_t force, int32_t advisor);
 int32_t AdviseSurrenderTarget(CGameData& db, int32_t force, int32_t advisor);
+// With the ruler's district well fed, the weakest enemy city next to one of
+// its strong, settled front cities (not the city named last, none around the
+// city the force is sending help to).
+int32_t AdviseAttackTarget(CGameData& db, int32_t force, int32_t advisor);
+// An officer of a front city of the ruler's district paid no more than he
+// deserves and not fully loyal, while the district's gold balance passes 500
+// and stipends are not fixed by the game's option; never the one named last.
+int32_t AdviseLoyalty(CGameData& db, int32_t force, int32_t advisor);
+// An officer of a bordering enemy city whom the district's best politician
+// could win over (chance 20 or more), while the district's gold balance
+// passes 1000; not a ruler, none of his ruler's close kin, never the one
+// named last. He is named in officer slot 2.
+int32_t AdviseRecruitEnemyOfficer(CGameData& db, int32_t force, int32_t advisor);
+// From the sixth month on, in every third month while no plan is running and
+// a seeded draw allows it: the plan ChooseAdvisedSecretPlan picks, in its
+// user's words (the advisor's when the user is a ruler).
+int32_t AdviseSecretPlan(CGameData& db, int32_t force, int32_t advisor);
+// From the twelfth month on, while nothing is researched: a technique open to
+// the ruler's district whose cost leaves 5000 gold; then eighteen months of
+// silence. Number 0: the most research institutes one of its cities holds.
+int32_t AdviseTechnology(CGameData& db, int32_t force, int32_t advisor);
 // A city of the ruler's district, when the stipends of the officers in its
 // cities pass 1000, where no search is under way and a free officer fit to
 // serve the district could be won over by its best politician; never the city
@@ -38,6 +63,8 @@ int32_t WarnDistrictGoldDeficit(CGameData& db, int32_t force, int32_t advisor);
 // The least of the city's troops, the troops its six best commanders could
 // lead and what its holder's food can feed.
 int32_t GetCityDefenceStrength(CGameData& db, int32_t city);
+// The most troops a neighbour held by the city's holder or one of its allies has.
+int32_t GetFriendlyNeighbourTroops(CGameData& db, int32_t city);
 // Some force means to reinforce another against the city and both border it.
 bool IsCityTargetOfReinforcement(CGameData& db, int32_t city);
 // The city holds fewer troops than balance parameter 433 and a neighbour of a

@@ -14,33 +14,9 @@
 #include "data/Army.h"
 #include "rules/cities/CityQueries.h"
 #include "strategy/diplomacy/AdvisorProposals.h"
-#include "tests/strategy/diplomacy/DiplomacyWorld.h"
+#include "tests/strategy/diplomacy/AdvisorWorld.h"
 
 namespace {
-
-class Proposals : public DiplomacyWorld {
-protected:
-    void SetUp() override {
-        DiplomacyWorld::SetUp();
-        Quiet();
-    }
-    void Quiet() {
-        SetMonths(5);
-        // Nothing to advise unless a test says so.
-        SetParam(452, -1);
-        SetParam(453, -1);
-        SetParam(455, -1);
-        SetParam(457, -1000000);
-        SetParam(445, 1000);  // no force would submit
-        db->SetProgress(ProgressField::adviceDistrictMonth, 32767);  // the district topic waits
-        db->SetProgress(ProgressField::adviceTalentMonth, 32767);    // and so does the talent topic
-        db->SetProgress(ProgressField::adviceDefenceMonth, 32767);   // and the defence topic
-        for (int f = 0; f < 2; ++f)
-            for (int i = 0; i < Force(f).GetDistrictCount(); ++i)
-                Force(f).GetDistricts()[i]->Set(DistrictField::gold, 1000000);
-    }
-    std::vector<std::string> Spoken() const { return Ids(); }
-};
 
 TEST(AdviceMonths, TheNextMonthIsKeptWithinItsField) {
     EXPECT_EQ(NextAdviceMonth(10, 6), 16);
