@@ -3,9 +3,11 @@
 // case changes one thing and records the armies that leave.
 #include <gtest/gtest.h>
 
+#include "data/ActionUnit.h"
 #include "data/Force.h"
 #include "data/RuleTables.h"
 #include "rules/core/SharedQueries.h"
+#include "rules/core/SmallRules.h"
 #include "tests/strategy/ai/war/WarAiWorld.h"
 
 namespace {
@@ -427,3 +429,245 @@ TEST_F(SortiePlan6, OwnPlanRunsBeforeTheSortie) {
         else EXPECT_EQ(Force(0).GetState(ForceStateField::hisakuPoints), c.points) << c.what;
     }
 }
+
+namespace {
+
+// Secret plans around an attack, on the plan-6 world (city 1 against force
+// 1's city 2, chosen in mode 3 while plan 6 may help): the plan records a
+// case uses are plain (named, no counter plan, the user pays the record's
+// cost), and force 0's ruler, in city 0 away from the army, knows the plans
+// the case gives him.
+class SortieSecretPlans : public SortiePlan6 {
+protected:
+    void Prepare(int32_t margin = 4000) {
+        SortiePlan6::Prepare(margin);
+        Params({984, 709, 998, 711}, 0);
+        Param(712, 2000);
+        Params({917, 918}, 1000000);
+        Param(765, 0);
+        ruler = Force(0).Get(ForceField::ruler);
+        for (int i = 0; i < 5; ++i) Person(ruler).Set(PersonField::hisaku, FieldNoneValue(PersonField::hisaku), i);
+        Force(0).SetState(ForceStateField::hisakuPoints, 1000);
+        Force(0).Set(ForceField::activeHisaku, -1);
+        for (int32_t t = 0; t < 35; ++t) Force(1).Set(ForceField::techLevels, 0, t);
+        for (const int32_t plan : {3, 6, 20, 22, 23, 24}) Plan(plan, plan == 3 ? 0 : 1, 100);
+    }
+    void Plan(int32_t id, int32_t category, int32_t cost, int32_t stratagemCost = 0) {
+        CHisaku& h = *db->GetHisakuElement().GetHisaku(static_cast<uint32_t>(id));
+        h.SetText(HisakuField::name, "P");
+        h.Set(HisakuField::hisakuCategory, category);
+        h.Set(HisakuField::baseCost, cost);
+        h.Set(HisakuField::stratagemCost, stratagemCost);
+        h.Set(HisakuField::counterPlanId, -1);
+        h.Set(HisakuField::stratagemSkill, FieldNoneValue(HisakuField::stratagemSkill));
+        h.Set(HisakuField::duration, 6);
+    }
+    void Knows(int32_t person, const std::vector<int32_t>& plans) {
+        for (std::size_t i = 0; i < plans.size() && i < 5; ++i)
+            Person(person).Set(PersonField::hisaku, plans[i], static_cast<int>(i));
+    }
+    // The serving officers of city 1 (force 0's source).
+    std::vector<int32_t> SourceOfficers() {
+        std::vector<int32_t> out;
+        for (int32_t id = 3; id < 1500; ++id)
+            if (Person(id).IsValid() && Person(id).Get(PersonField::location) == 1 &&
+                Person(id).Get(PersonField::status) == static_cast<int32_t>(PersonStatus::Serving))
+                out.push_back(id);
+        return out;
+    }
+    // The officer leaves on an action unit (he is no longer free for a command).
+    void Busy(int32_t officer) {
+        CActionUnit& unit = *db->GetActionUnitElement().GetActionUnit(7);
+        unit.Set(ActionUnitField::command, 11);
+        unit.Set(ActionUnitField::members, officer, 0);
+        unit.Set(ActionUnitField::homeCity, 1);
+        unit.Set(ActionUnitField::district, 0);
+        Person(officer).SetLocationActionUnit(7);
+    }
+    int32_t ruler = -1;
+};
+
+// The plan that prepares the attack: plan 6 first, else plan 3, else the
+// best of 22, 23, 24 with the first pass's bars before the second's (equal
+// chances: 23, 22, 24; the target city has three officers of war ability
+// P775 = 0 or more). It goes out only when the points cover the user's
+// cost and, for 3 and 6, their own stratagem (at least 10); the army leaves
+// in every case (the target is open to a siege).
+TEST_F(SortieSecretPlans, PlanBeforeTheAttack) {
+    struct Case {
+        const char* what;
+        std::vector<int32_t> known;
+        int32_t points;
+        int32_t p776, p1162, p774, p1161, p765;
+        int32_t wounded;  // city 1's wounded (plan 3 brings them back)
+        int32_t plan;     // the plan force 0 runs afterwards (-1 none)
+        int32_t target;
+    };
+    const Case cases[] = {
+        {"plan 6 against the target's force", {6, 3, 22}, 1000, 3, 3, 0, 0, 0, 5000, 6, 1},
+        {"plan 6: the points cover its cost and its stratagem", {6}, 110, 3, 3, 0, 0, 0, 0, 6, 1},
+        {"plan 6: one point short", {6}, 109, 3, 3, 0, 0, 0, 0, -1, -1},
+        {"plan 3 brings city 1's wounded back", {3, 22}, 1000, 3, 3, 0, 0, 0, 5000, 3, 0},
+        {"plan 3 without wounded: plan 22", {3, 22}, 1000, 3, 3, 0, 0, 0, 0, 22, 1},
+        {"22 and 23 at equal chances: 23", {22, 23}, 1000, 3, 3, 0, 0, 0, 0, 23, 1},
+        {"23 short of the first bar: 22", {22, 23}, 1000, 3, 3, 1, 0, 0, 0, 22, 1},
+        {"both short of the first bar: 23 on the second", {22, 23}, 1000, 4, 3, 1, 0, 0, 0, 23, 1},
+        {"22 short of both bars", {22}, 1000, 4, 4, 0, 0, 0, 0, -1, -1},
+        {"22 on the second bar", {22}, 1000, 4, 3, 0, 0, 0, 0, 22, 1},
+        {"the chance below P765", {22}, 1000, 3, 3, 0, 0, 101, 0, -1, -1},
+        {"plan 24 without a technology of the target", {24}, 1000, 3, 3, 0, 0, 0, 0, -1, -1},
+    };
+    for (const Case& c : cases) {
+        Reset();
+        Prepare();
+        Knows(ruler, c.known);
+        Force(0).SetState(ForceStateField::hisakuPoints, c.points);
+        Param(775, 0);
+        Param(794, 30000);
+        Param(776, c.p776);
+        Param(1162, c.p1162);
+        Param(774, c.p774);
+        Param(1161, c.p1161);
+        Param(765, c.p765);
+        Param(508, 100);
+        Param(801, 1000);
+        City(1).Set(CityField::wounded, c.wounded);
+        NoCityTechs(2);
+        EXPECT_EQ(Run(), (Launches{{1, 2}})) << c.what;
+        EXPECT_EQ(Force(0).GetActiveHisaku(), c.plan) << c.what;
+        if (c.plan >= 0) {
+            EXPECT_EQ(Force(0).GetState(ForceStateField::hisakuTargetForce), c.target) << c.what;
+            EXPECT_EQ(Force(0).GetState(ForceStateField::hisakuPoints), c.points - 100) << c.what;
+        } else {
+            EXPECT_EQ(Force(0).GetState(ForceStateField::hisakuPoints), c.points) << c.what;
+        }
+    }
+}
+
+// A target that holds against a siege is attacked only when a plan weakens
+// its force: without a plan the source waits a month.
+TEST_F(SortieSecretPlans, PlanLetsTheAttackOnAStrongCityGo) {
+    for (const bool known : {false, true}) {
+        Reset();
+        Prepare();
+        if (known) Knows(ruler, {22});
+        Params({775, 776}, 0);
+        Param(770, 1000000);  // the target's wounded never reach it: no siege
+        const Launches armies = Run();
+        EXPECT_EQ(armies, known ? (Launches{{1, 2}}) : Launches{}) << known;
+        EXPECT_EQ(City(1).Get(CityField::aiUnlockMonth), known ? 40 : 41) << known;
+    }
+}
+
+// An army short of the ten-fold test against a target no plan weakens needs
+// the battle plan it would carry paid: officer X of city 1 knows battle
+// plan 40 (cost 50). Points of 49 make the source wait; 50, a target's
+// force under plan 22 or an attack that passes the test let it go.
+TEST_F(SortieSecretPlans, ArmyWaitsForItsBattlePlansPrice) {
+    struct Case {
+        const char* what;
+        int32_t points;
+        bool weakened;
+        bool tenFold;
+        bool launched;
+    };
+    const Case cases[] = {
+        {"one point short", 49, false, false, false},
+        {"the price", 50, false, false, true},
+        {"the target's force under plan 22", 0, true, false, true},
+        {"the attack passes the ten-fold test", 0, false, true, true},
+    };
+    for (const Case& c : cases) {
+        Reset();
+        Prepare();
+        Staff(1, 1);
+        std::vector<int32_t> officers = SourceOfficers();
+        ASSERT_EQ(officers.size(), 3u);
+        for (const int32_t id : officers) Person(id).Set(PersonField::tactic, 0);
+        const int32_t x = officers[0];
+        Person(x).SetSkill(18, 1);
+        Knows(x, {40});
+        Plan(40, 2, 50);
+        db->GetHisakuElement().GetHisaku(40)->SetRaw(Byte(110), 1);
+        Force(0).SetState(ForceStateField::hisakuPoints, c.points);
+        if (c.weakened) {
+            Force(2).Set(ForceField::activeHisaku, 22);
+            Force(2).Set(ForceField::hisakuTurns, 3);
+            Force(2).SetState(ForceStateField::hisakuTargetForce, 1);
+            RecomputeForceDependencies(*db);
+            ASSERT_TRUE(Force(1).IsUnderHisaku(22));
+        }
+        if (c.tenFold) Params({772, 87}, 100);
+        const Launches armies = Run();
+        EXPECT_EQ(armies, c.launched ? (Launches{{1, 2}}) : Launches{}) << c.what;
+        if (!c.launched) {
+            EXPECT_EQ(City(1).Get(CityField::aiUnlockMonth), 41) << c.what;
+            EXPECT_EQ(Force(0).GetState(ForceStateField::hisakuUnlock), 41) << c.what;
+        }
+    }
+}
+
+// A source whose officers are not all free waits, but plan 20 may go out
+// against the target's force first: not while that force runs plan 20
+// itself, without a user or his cost in points, nor while the force's own
+// plan 20 against it already leaves a city open to a siege; a target that
+// holds the siege needs many wounded and troops and the plan's skill.
+TEST_F(SortieSecretPlans, PlanTwentyWhileTheSourceWaits) {
+    struct Case {
+        const char* what;
+        bool known;
+        int32_t points;
+        int32_t targetPlan;  // force 1's running plan
+        bool running;        // force 0 already runs plan 20 against force 1
+        bool holds;          // the target holds the siege
+        bool skill;          // force 0 has the plan's skill
+        bool issued;
+    };
+    const Case cases[] = {
+        {"plan 20 against the target's force", true, 1000, -1, false, false, false, true},
+        {"the target's force runs plan 20", true, 1000, 20, false, false, false, false},
+        {"no user", false, 1000, -1, false, false, false, false},
+        {"points below its cost", true, 99, -1, false, false, false, false},
+        {"its own plan 20 already leaves a city open", true, 1000, -1, true, false, false, false},
+        {"a strong target without the skill", true, 1000, -1, false, true, false, false},
+        {"a strong target with the skill", true, 1000, -1, false, true, true, true},
+    };
+    for (const Case& c : cases) {
+        Reset();
+        Prepare();
+        Staff(1, 1);
+        Busy(SourceOfficers()[0]);
+        Relink();
+        if (c.known) Knows(ruler, {20});
+        Force(0).SetState(ForceStateField::hisakuPoints, c.points);
+        Force(1).Set(ForceField::activeHisaku, c.targetPlan);
+        if (c.running) {
+            Force(0).Set(ForceField::activeHisaku, 20);
+            Force(0).Set(ForceField::hisakuTurns, 3);
+            Force(0).SetState(ForceStateField::hisakuTargetForce, 1);
+        }
+        if (c.holds) {
+            Param(770, 1000);
+            Param(771, 0);
+            Param(773, 1000000);
+            City(2).Set(CityField::wounded, 1000);
+        }
+        if (c.skill) {
+            db->GetHisakuElement().GetHisaku(20)->Set(HisakuField::stratagemSkill, 7);
+            Person(ruler).SetSkill(7, 1);
+        }
+        Force(0).SetState(ForceStateField::hisakuUses, 0);
+        EXPECT_TRUE(Run().empty()) << c.what;
+        EXPECT_EQ(City(1).Get(CityField::aiUnlockMonth), 41) << c.what;
+        EXPECT_EQ(Force(0).GetState(ForceStateField::hisakuUses), c.issued ? 40 : 0) << c.what;
+        if (c.issued) {
+            EXPECT_EQ(Force(0).Get(ForceField::activeHisaku), 20) << c.what;
+            EXPECT_EQ(Force(0).Get(ForceField::hisakuTurns), 6) << c.what;
+            EXPECT_EQ(Force(0).GetState(ForceStateField::hisakuTargetForce), 1) << c.what;
+        } else {
+            EXPECT_EQ(Force(0).Get(ForceField::hisakuTurns), c.running ? 3 : 0) << c.what;
+        }
+    }
+}
+
+}  // namespace
