@@ -446,7 +446,7 @@ protected:
         Params({917, 918}, 1000000);
         Param(765, 0);
         ruler = Force(0).Get(ForceField::ruler);
-        for (int i = 0; i < 5; ++i) Person(ruler).Set(PersonField::hisaku, FieldNoneValue(PersonField::hisaku), i);
+        ForgetPlans();
         Force(0).SetState(ForceStateField::hisakuPoints, 1000);
         Force(0).Set(ForceField::activeHisaku, -1);
         for (int32_t t = 0; t < 35; ++t) Force(1).Set(ForceField::techLevels, 0, t);
@@ -461,6 +461,25 @@ protected:
         h.Set(HisakuField::counterPlanId, -1);
         h.Set(HisakuField::stratagemSkill, FieldNoneValue(HisakuField::stratagemSkill));
         h.Set(HisakuField::duration, 6);
+    }
+    // Force 0's officers know no plan.
+    void ForgetPlans() {
+        for (int32_t id = 0; id < 1500; ++id)
+            if (Person(id).IsValid() && Person(id).GetForceId() == 0)
+                for (int i = 0; i < 5; ++i) Person(id).Set(PersonField::hisaku, FieldNoneValue(PersonField::hisaku), i);
+    }
+    // City 1 gets a third officer, and its first officer knows battle plan
+    // 40 (cost 50), which an army of two units from city 1 would carry.
+    void BattlePlanInSource() {
+        Staff(1, 1);
+        ForgetPlans();
+        std::vector<int32_t> officers = SourceOfficers();
+        ASSERT_EQ(officers.size(), 3u);
+        for (const int32_t id : officers) Person(id).Set(PersonField::tactic, 0);
+        Person(officers[0]).SetSkill(18, 1);
+        Knows(officers[0], {40});
+        Plan(40, 2, 50);
+        db->GetHisakuElement().GetHisaku(40)->SetRaw(Byte(110), 1);
     }
     void Knows(int32_t person, const std::vector<int32_t>& plans) {
         for (std::size_t i = 0; i < plans.size() && i < 5; ++i)
@@ -580,15 +599,7 @@ TEST_F(SortieSecretPlans, ArmyWaitsForItsBattlePlansPrice) {
     for (const Case& c : cases) {
         Reset();
         Prepare();
-        Staff(1, 1);
-        std::vector<int32_t> officers = SourceOfficers();
-        ASSERT_EQ(officers.size(), 3u);
-        for (const int32_t id : officers) Person(id).Set(PersonField::tactic, 0);
-        const int32_t x = officers[0];
-        Person(x).SetSkill(18, 1);
-        Knows(x, {40});
-        Plan(40, 2, 50);
-        db->GetHisakuElement().GetHisaku(40)->SetRaw(Byte(110), 1);
+        BattlePlanInSource();
         Force(0).SetState(ForceStateField::hisakuPoints, c.points);
         if (c.weakened) {
             Force(2).Set(ForceField::activeHisaku, 22);
@@ -636,6 +647,7 @@ TEST_F(SortieSecretPlans, PlanTwentyWhileTheSourceWaits) {
         Reset();
         Prepare();
         Staff(1, 1);
+        ForgetPlans();
         Busy(SourceOfficers()[0]);
         Relink();
         if (c.known) Knows(ruler, {20});
@@ -667,6 +679,48 @@ TEST_F(SortieSecretPlans, PlanTwentyWhileTheSourceWaits) {
         } else {
             EXPECT_EQ(Force(0).Get(ForceField::hisakuTurns), c.running ? 3 : 0) << c.what;
         }
+    }
+}
+
+// The force's own part of plan 6 leaves the army's price paid (the own
+// stratagem costs 30, the army's battle plan 50); that of plan 3 is an own
+// stratagem only while city 1's officers could lead what the plan brings
+// back (no ally to give troops, so no support proposal qualifies).
+TEST_F(SortieSecretPlans, OwnPartOfThePlanBeforeTheArmy) {
+    struct Case {
+        const char* what;
+        int32_t plan;
+        int32_t points;
+        int32_t p801;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"plan 6: stratagem and price covered", 6, 80, 1000, true},
+        {"plan 6: the price left unpaid", 6, 79, 1000, false},
+        {"plan 3: the officers could lead the wounded brought back", 3, 1000, 1000, true},
+        {"plan 3: too few wounded to matter", 3, 1000, 1000000, false},
+    };
+    for (const Case& c : cases) {
+        Reset();
+        Prepare();
+        if (c.plan == 6) BattlePlanInSource();
+        Plan(c.plan, c.plan == 3 ? 0 : 1, 0, 30);
+        Param(821, 0);
+        Param(508, 100);
+        Param(794, 30000);
+        Param(801, c.p801);
+        City(1).Set(CityField::wounded, 5000);
+        Force(0).Set(ForceField::activeHisaku, c.plan);
+        Force(0).Set(ForceField::hisakuTurns, 6);
+        Force(0).Set(ForceField::hisakuProposed, 0);
+        Force(0).SetState(ForceStateField::hisakuTargetForce, c.plan == 3 ? 0 : 1);
+        Force(0).SetState(ForceStateField::hisakuPoints, c.points);
+        db->GetHisakuElement().GetHisaku(c.plan)->Set(HisakuField::stratagemSkill, 7);
+        for (int p = 0; p < 1500; ++p)
+            if (Person(p).GetForceId() == 0) Person(p).SetSkill(7, 1);
+        EXPECT_EQ(Run(), (Launches{{1, 2}})) << c.what;
+        EXPECT_EQ(Force(0).Get(ForceField::hisakuProposed) == 1, c.runs) << c.what;
+        EXPECT_EQ(Force(0).GetState(ForceStateField::hisakuPoints), c.runs ? c.points - 30 : c.points) << c.what;
     }
 }
 
