@@ -724,4 +724,36 @@ TEST_F(SortieSecretPlans, OwnPartOfThePlanBeforeTheArmy) {
     }
 }
 
+// Plan 3 also goes out when an ally (force 2, by treaty) would give the
+// force troops when city 1's best talker asks: on the chance of the
+// negotiation against P646, without a draw. Without that, plan 22.
+TEST_F(SortieSecretPlans, PlanThreeOnAnAllysTroops) {
+    for (const int32_t chance : {-100, 1000}) {
+        Reset();
+        Prepare();
+        const std::pair<int, int32_t> negotiation[] = {
+            {366, 0},    {369, 100},  {370, 100},  {371, 0},    {367, 1000000}, {67, 1000000}, {372, 100},
+            {461, 10},   {347, 10},   {348, 500},  {349, 2},    {350, 5},       {351, 10},     {359, 100},
+            {360, 50},   {486, 40},   {631, 100},  {383, 100},  {384, 100},     {385, 100},    {386, 100},
+            {387, 100},  {388, 100},  {642, 1},    {1176, 100}, {458, 100},     {459, 100},    {460, 100},
+            {480, 1000}, {481, 1000}, {482, 1000}, {483, 1000}, {484, 1000},    {485, 1000},   {994, 10},
+            {368, 0},    {355, 100}};
+        for (const auto& [index, value] : negotiation) Param(index, value);
+        Param(646, chance);
+        Param(368, 100000);  // force 2 can spare troops
+        Params({775, 776}, 0);
+        District(0).Set(DistrictField::gold, 20000);  // something to offer
+        City(5).Set(CityField::troops, 50000);
+        City(1).Set(CityField::wounded, 0);  // nothing for plan 3 to bring back
+        Param(801, 1000);
+        for (int32_t id : {0, 1, 2}) ClearTies(id);
+        Treaty(0, 2, 12);
+        Force(0).Set(ForceField::allianceMonths, 12, 2);
+        Force(2).Set(ForceField::allianceMonths, 12, 0);
+        Knows(ruler, {3, 22});
+        EXPECT_EQ(Run(), (Launches{{1, 2}})) << chance;
+        EXPECT_EQ(Force(0).GetActiveHisaku(), chance < 0 ? 3 : 22) << chance;
+    }
+}
+
 }  // namespace
