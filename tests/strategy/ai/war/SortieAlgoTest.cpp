@@ -756,4 +756,38 @@ TEST_F(SortieSecretPlans, PlanThreeOnAnAllysTroops) {
     }
 }
 
+// A target that holds against a siege, attacked with plan 6: when force 1's
+// ruler counters the plan (a contest rate of 100), the army goes only when
+// the strength test passes; a plan that went through lets it go.
+TEST_F(SortieSecretPlans, CounteredPlanSixNeedsTheStrengthTest) {
+    struct Case {
+        const char* what;
+        bool counter;
+        int32_t p87;  // 1000: the strength test fails, 100: it passes
+        bool launched;
+    };
+    const Case cases[] = {
+        {"countered, strength test fails", true, 1000, false},
+        {"countered, strength test passes", true, 100, true},
+        {"went through", false, 1000, true},
+    };
+    for (const Case& c : cases) {
+        Reset();
+        Prepare();
+        Param(770, 1000000);  // no siege
+        Param(87, c.p87);
+        Params({754, 755}, 100);
+        Knows(ruler, {6});
+        const int32_t rival = Force(1).Get(ForceField::ruler);
+        for (int i = 0; i < 5; ++i) Person(rival).Set(PersonField::hisaku, FieldNoneValue(PersonField::hisaku), i);
+        Person(rival).Set(PersonField::hisaku, 50, 0);
+        Force(1).SetState(ForceStateField::hisakuPoints, 2000);
+        db->GetHisakuElement().GetHisaku(6)->Set(HisakuField::counterPlanId, c.counter ? 50 : -1);
+        const Launches armies = Run();
+        EXPECT_EQ(armies, c.launched ? (Launches{{1, 2}}) : Launches{}) << c.what;
+        EXPECT_EQ(Force(0).GetActiveHisaku(), c.counter ? -1 : 6) << c.what;
+        EXPECT_EQ(Force(0).GetState(ForceStateField::hisakuPoints), 900) << c.what;
+    }
+}
+
 }  // namespace
