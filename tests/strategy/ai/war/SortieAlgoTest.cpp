@@ -8,6 +8,7 @@
 #include "data/RuleTables.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/core/SmallRules.h"
+#include "tests/rules/SaveBodyBytes.h"
 #include "tests/strategy/ai/war/WarAiWorld.h"
 
 namespace {
@@ -788,6 +789,30 @@ TEST_F(SortieSecretPlans, CounteredPlanSixNeedsTheStrengthTest) {
         EXPECT_EQ(Force(0).GetActiveHisaku(), c.counter ? -1 : 6) << c.what;
         EXPECT_EQ(Force(0).GetState(ForceStateField::hisakuPoints), 900) << c.what;
     }
+}
+
+// Plan 6 against a force that counters it at even odds (the roll draws
+// from the shared generator), then the army: two runs from one state leave
+// byte-equal save bodies.
+TEST_F(SortieSecretPlans, TwoRunsFromOneStateGiveOneSaveBody) {
+    Prepare();
+    Params({754, 755}, 50);
+    Knows(ruler, {6});
+    const int32_t rival = Force(1).Get(ForceField::ruler);
+    for (int i = 0; i < 5; ++i) Person(rival).Set(PersonField::hisaku, FieldNoneValue(PersonField::hisaku), i);
+    Person(rival).Set(PersonField::hisaku, 50, 0);
+    Force(1).SetState(ForceStateField::hisakuPoints, 2000);
+    db->GetHisakuElement().GetHisaku(6)->Set(HisakuField::counterPlanId, 50);
+    const std::vector<uint8_t> start = SaveBodyBytes(*db);
+    EXPECT_EQ(Run(), (Launches{{1, 2}}));
+    EXPECT_EQ(Force(0).GetState(ForceStateField::hisakuPoints), 900);
+    const std::vector<uint8_t> first = SaveBodyBytes(*db);
+    ASSERT_TRUE(RestoreSaveBody(*db, start));
+    EXPECT_EQ(Run(), (Launches{{1, 2}}));
+    const std::vector<uint8_t> second = SaveBodyBytes(*db);
+    ASSERT_EQ(first.size(), second.size());
+    const std::size_t at = FirstDifferentByte(first, second);
+    EXPECT_EQ(at, first.size()) << "the bodies differ from byte " << at;
 }
 
 }  // namespace
