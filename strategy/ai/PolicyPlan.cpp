@@ -49,7 +49,7 @@ bool CanForceAffordOfficer(CGameData& db, int32_t forceId, int32_t officer, int3
     return force->GetState(ForceStateField::hisakuPoints) >= need;
 }
 
-int32_t CStrategyBaseAlgo::RunForcePolicyPlan(int32_t plan) const {
+int32_t CStrategyBaseAlgo::RunForcePolicyPlan(int32_t plan, const PolicyProposalFilter& filter) const {
     CDistrict* district = GetDistrict();
     CForce* force = GetForce();
     if (!district || !force || IsPlayerDistrict()) return 0;
@@ -61,13 +61,19 @@ int32_t CStrategyBaseAlgo::RunForcePolicyPlan(int32_t plan) const {
     const StratagemProposals& p = state.proposals;
     const int32_t count = std::clamp(p.count, 0, 3);
     int32_t best = -1;
+    int32_t bestTier = 0;
     for (int32_t i = 0; i < count; ++i) {
         const std::size_t s = static_cast<std::size_t>(i);
-        if (p.kinds[s] != kStratagemOwn) continue;
+        const int32_t tier = filter.tier ? filter.tier(filter.context, p, i) : (p.kinds[s] == kStratagemOwn ? 0 : -1);
+        if (tier < 0) continue;
         const CPerson* officer = FindPerson(db, p.proposers[s]);
         if (!officer || p.costs[s] > force->GetState(ForceStateField::hisakuPoints)) continue;
-        if (!CanForceAffordOfficer(db, force->GetId(), p.proposers[s], kStratagemOwn)) continue;
-        if (best < 0 || CompareRankedEntries(db, i, best, p.chances, {}, p.proposers, false)) best = i;
+        if (!CanForceAffordOfficer(db, force->GetId(), p.proposers[s], p.kinds[s])) continue;
+        if (best < 0 || tier < bestTier ||
+            (tier == bestTier && CompareRankedEntries(db, i, best, p.chances, {}, p.proposers, false))) {
+            best = i;
+            bestTier = tier;
+        }
     }
     if (best < 0) return 0;
     const CPerson* officer = FindPerson(db, p.proposers[static_cast<std::size_t>(best)]);

@@ -21,6 +21,15 @@ class CForce;
 class CGameData;
 class IForceMap;
 class StrategyAiManager;
+struct StratagemProposals;
+
+// Which proposals of a round the force's plan may take: the tier of proposal
+// `index` (lower tiers first, a negative tier leaves it out). Without a tier
+// function only the plan's own stratagems (tier 0) are taken.
+struct PolicyProposalFilter {
+    int32_t (*tier)(const void* context, const StratagemProposals& proposals, int32_t index) = nullptr;
+    const void* context = nullptr;
+};
 
 // The algorithms' positions in the manager (object and enable entry).
 enum StrategyAlgoIndex : int32_t {
@@ -108,8 +117,9 @@ public:
     // and has not taken a proposal for it yet: the district's officers
     // propose, and the best own proposal the force can afford (its cost plus
     // the points it keeps in reserve) is carried out. Returns 1 when one was.
+    // A filter chooses among other proposals: the best of the lowest tier.
     // (strategy/ai/PolicyPlan.cpp)
-    int32_t RunForcePolicyPlan(int32_t plan) const;
+    int32_t RunForcePolicyPlan(int32_t plan, const PolicyProposalFilter& filter = {}) const;
 
 private:
     StrategyAiManager* manager_ = nullptr;

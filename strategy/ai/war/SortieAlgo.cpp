@@ -2,12 +2,18 @@
 // each, up to six neighbouring targets; stage B takes the sources weakest
 // first (from the end of their order), picks each one's easiest target,
 // weighs the troops it can send (with a joining city of the force) against
-// the defence the target can expect, and launches the army.
+// the defence the target can expect, and launches the army. A force with
+// points to spare prepares a hard attack with a secret plan against the
+// target's force (plans 20, 6, 3, 22, 23, 24) through the player's plan
+// command, and an army that would need a battle plan the force cannot pay
+// for waits.
 //
 // Every figure that multiplies troop sums by rates or parameters is computed
 // in 64 bits; a divisor taken from a parameter or a rate is at least 1.
 #include <algorithm>
 #include <array>
+#include <span>
+#include <utility>
 
 #include "data/Army.h"
 #include "data/Person.h"
@@ -34,6 +40,12 @@
 #include "rules/diplomacy/GoodsNegotiation.h"
 #include "rules/diplomacy/NegotiationQueries.h"
 #include "rules/sorting/ObjectSort.h"
+#include "rules/sorting/SortKeys.h"
+#include "data/RuleTables.h"
+#include "rules/forces/ForceQueries.h"
+#include "rules/forces/Stratagems.h"
+#include "strategy/ai/diplomacy/DiplomacyAlgos.h"
+#include "strategy/commands/HisakuExecution.h"
 
 using namespace war;
 
@@ -60,8 +72,8 @@ struct CityList {
 
 class SortieRun {
 public:
-    explicit SortieRun(CStrategyShutsujinAlgo& algo)
-        : algo_(algo), db_(algo.Db()), district_(*algo.GetDistrict()) {
+    SortieRun(CStrategyShutsujinAlgo& algo, IForceMap* map)
+        : algo_(algo), db_(algo.Db()), district_(*algo.GetDistrict()), map_(map) {
         if (algo.GetManager()) work_ = &algo.GetManager()->WorkRecord();
         month_ = db_.GetProgress(ProgressField::monthCounter);
         option_ = GetAiOption(db_);
@@ -509,12 +521,231 @@ private:
     // Before a sortie of modes 2 and 3, a force running plan 6 or 3 whose
     // officers have not yet proposed its own part of the plan carries out the
     // best affordable proposal (an AI district with no army in the field).
-    void RunOwnPlanBeforeSortie() const {
+    // Plan 6 takes an own stratagem whose cost leaves the army's price paid;
+    // plan 3 takes a support proposal whose proposer could win troops from
+    // an ally, else, while u's officers could lead what the plan adds, an
+    // own stratagem.
+    void RunOwnPlanBeforeSortie(const CCity& u, const Figures& f) {
         const CForce* force = FindForce(db_, fid_);
         if (!force || algo_.IsPlayerDistrict() || !NoDistrictArmyInField()) return;
         const int32_t plan = force->Get(ForceField::activeHisaku);
         if ((plan != 6 && plan != 3) || force->Get(ForceField::hisakuProposed)) return;
-        algo_.RunForcePolicyPlan(plan);
+        const int64_t points = Points();
+        const int64_t price = Price(u, f);
+        const bool outgrow = plan == 3 && OfficersOutgrowAttack(u, f.attack);
+        const auto tier = [&](const StratagemProposals& p, int32_t i) -> int32_t {
+            const std::size_t s = At(i);
+            if (plan == 6) return p.kinds[s] == kStratagemOwn && p.costs[s] + price <= points ? 0 : -1;
+            if (p.kinds[s] == kStratagemSupport && TroopTransferAllowed(p.proposers[s])) return 0;
+            return p.kinds[s] == kStratagemOwn && outgrow ? 1 : -1;
+        };
+        algo_.RunForcePolicyPlan(plan, MakeFilter(tier));
+    }
+
+    template <class F>
+    static PolicyProposalFilter MakeFilter(const F& f) {
+        return {[](const void* context, const StratagemProposals& p, int32_t i) {
+                    return (*static_cast<const F*>(context))(p, i);
+                },
+                &f};
+    }
+
+    // --- secret plans before the attack -----------------------------------------------------------
+    int64_t Points() const {
+        const CForce* force = FindForce(db_, fid_);
+        return force ? force->GetState(ForceStateField::hisakuPoints) : 0;
+    }
+
+    // Who of the force would carry out each plan, and at what cost.
+    void CollectPlanUsers() {
+        planCosts_.fill(0);
+        planUsers_.fill(-1);
+        CollectHisakuCandidates(db_, fid_, planCosts_, planUsers_, 1, {1, 1, 1, 1}, {});
+    }
+    bool HasUser(int32_t plan) const { return plan >= 0 && plan < kHisakuCount && FindPerson(db_, planUsers_[At(plan)]); }
+
+    bool RunsPlanAgainst(int32_t plan, int32_t other) const {
+        const CForce* force = FindForce(db_, fid_);
+        return force && force->GetActiveHisaku() == plan &&
+               force->GetState(ForceStateField::hisakuTargetForce) == other;
+    }
+
+    // The force's running plan is cut to one turn and counted down, so it
+    // ends as at a month end; then the plan goes out through the player's
+    // plan command (an own-side plan acts on the force itself).
+    void IssuePlan(int32_t plan, int32_t other) {
+        CForce* force = FindForce(db_, fid_);
+        if (!force || !HasUser(plan)) return;
+        if (!IsFieldNone(ForceField::activeHisaku, force->Get(ForceField::activeHisaku))) {
+            force->SetPlanTurnsLeft(1);
+            TickHisaku(db_, fid_);
+        }
+        const CHisaku* record = db_.GetHisakuElement().GetHisaku(static_cast<uint32_t>(plan));
+        const bool ownSide = record && record->Get(HisakuField::hisakuCategory) == 0;
+        HisakuOrder order{plan, fid_, ownSide ? -1 : other, planUsers_[At(plan)], planCosts_[At(plan)]};
+        ExecuteHisaku(db_, order, map_);
+    }
+
+    // What carrying out the plan's own stratagem costs (plans 3 and 6 run
+    // theirs before the army leaves): the record's stratagem cost, within
+    // the 10-100 a proposal's cost keeps.
+    int64_t OwnStratagemCost(int32_t plan) const {
+        const CHisaku* record = db_.GetHisakuElement().GetHisaku(static_cast<uint32_t>(plan));
+        return record ? std::clamp<int64_t>(record->Get(HisakuField::stratagemCost), 10, 100) : 0;
+    }
+
+    // Some force with a treaty with the force would give it troops when the
+    // negotiator asks (judged on the chance alone: no draw).
+    bool TroopTransferAllowed(int32_t negotiator) const {
+        if (!FindPerson(db_, negotiator)) return false;
+        for (int32_t j = 0; j < kCities; ++j) {
+            if (j == fid_ || !FindForce(db_, j) || !ForcesHaveTreaty(db_, fid_, j)) continue;
+            int32_t giver = j;
+            if (EvaluateResourceTransfer(db_, &giver, nullptr, fid_, negotiator, kTermTroops, nullptr, 0, nullptr, 0,
+                                         nullptr, nullptr, nullptr, nullptr, -1, 0, 1) == 1)
+                return true;
+        }
+        return false;
+    }
+
+    // Plan 3 would add at least P801 troops to u (its wounded x P508 / 100),
+    // and u's six best officers could lead more than the attack and half of
+    // that (each his max troops + P794, at most 30000).
+    bool OfficersOutgrowAttack(const CCity& u, int64_t attack) const {
+        const int64_t gain = static_cast<int64_t>(std::max(u.Get(CityField::wounded), 0)) * P(508) / 100;
+        if (gain < P(801)) return false;
+        std::array<int64_t, 6> best{};
+        for (int32_t k = 0; k < u.GetOfficerCount(CityOfficerList::Serving); ++k) {
+            const CPerson* p = u.GetOfficer(CityOfficerList::Serving, k);
+            if (!p) continue;
+            int64_t v = std::min<int64_t>(static_cast<int64_t>(p->GetMaxTroops()) + P(794), 30000);
+            for (int64_t& b : best)
+                if (v > b) std::swap(v, b);
+        }
+        int64_t sum = 0;
+        for (const int64_t b : best) sum += b;
+        return sum > attack + P(801) / 2;
+    }
+
+    // The attacker's best talker among u's free officers.
+    int32_t Negotiator(const CCity& u) const {
+        std::array<int32_t, kMaxOfficers> officers{};
+        const int32_t n = std::min(FreeOfficers(db_, u.GetId(), 0, officers), kMaxOfficers);
+        return n > 0 ? PickTopPolitician(db_, std::span<int32_t>(officers.data(), At(n))) : -1;
+    }
+
+    // Plan 22: the target city's officers of war ability P775 or more.
+    // Plan 23: seven force values of the target's force, each capped by P806.
+    // Plan 24: the city technologies 16, 17, 23, 24, 25 the target may use,
+    // 16 not counted while 17 is usable. `strict`: the first pass's bar.
+    bool PlanTestHolds(int32_t plan, const CCity& target, const CForce& tf, bool strict) const {
+        int64_t measure = 0;
+        switch (plan) {
+            case 22:
+                for (int32_t k = 0; k < target.GetOfficerCount(CityOfficerList::Serving); ++k)
+                    if (const CPerson* p = target.GetOfficer(CityOfficerList::Serving, k); p && p->GetWar() >= P(775))
+                        ++measure;
+                return measure >= P(strict ? 776 : 1162);
+            case 23:
+                for (const int32_t i : {0, 1, 3, 4, 6, 7, 17})
+                    measure += std::min<int64_t>(tf.Get(ForceField::techLevels, i), P(806));
+                return measure >= P(strict ? 774 : 1161);
+            case 24: {
+                const bool t17 = CityCanUseTech(db_, target, 17);
+                for (const int32_t tech : {16, 17, 23, 24, 25})
+                    if (CityCanUseTech(db_, target, tech) && !(tech == 16 && t17)) ++measure;
+                return measure >= (strict ? 2 : 1);
+            }
+            default: return false;
+        }
+    }
+
+    // Plans 22, 23 and 24 whose chance against the target's force reaches
+    // P765, best chance first (equal chances: 23, 22, 24); the first whose
+    // test holds, all with the first pass's bar before the second's.
+    int32_t RankedPlan(const CCity& target, const CForce& tf) const {
+        std::array<int32_t, 3> plans{};
+        int32_t n = 0;
+        for (const int32_t plan : {22, 23, 24}) {
+            if (!HasUser(plan)) continue;
+            const int64_t chance = 100 - static_cast<int64_t>(CanInvokeHisaku(db_, tf.GetId(), plan, planUsers_[At(plan)]));
+            if (chance < P(765)) continue;
+            SetHisakuSortKey(Clamp32(chance), plan);
+            plans[At(n++)] = plan;
+        }
+        const std::array<int32_t, 4> keys{5, 7, 8, 9}, down{0, 0, 0, 0};
+        SortHisakuList(db_, std::span<int32_t>(plans.data(), At(n)), keys, down);
+        for (const bool strict : {true, false})
+            for (int32_t i = 0; i < n; ++i)
+                if (PlanTestHolds(plans[At(i)], target, tf, strict)) return plans[At(i)];
+        return -1;
+    }
+
+    // A secret plan that prepares an attack of mode 2 or 3 on T: plan 6
+    // (the weakening of T's force, as the mode choice weighs it), else plan 3
+    // (an ally's troops, or the wounded back in the ranks of u), else the
+    // best of 22, 23, 24 that T invites. Issued only when the force's points
+    // cover the army's price, the user's cost and, for 3 and 6, their own
+    // stratagem. Returns the plan issued, -1 none.
+    int32_t SupportPlan(const CCity& u, const Figures& f, int32_t mode, bool q) {
+        if ((mode != kJoint && mode != kStrong) || !SecretPlansAllowed()) return -1;
+        const CForce* tf = FindForce(db_, f.tforce);
+        const CCity* target = FindCity(db_, f.target);
+        if (!tf || !target) return -1;
+        CollectPlanUsers();
+        int32_t plan = -1;
+        if (HasUser(6) && Plan6Passes(f, q)) plan = 6;
+        else if (HasUser(3) && (TroopTransferAllowed(Negotiator(u)) || OfficersOutgrowAttack(u, f.attack))) plan = 3;
+        else plan = RankedPlan(*target, *tf);
+        // (A last try of plan 3 on the ally's troops alone would repeat a
+        // test that has just failed.)
+        if (plan < 0) return -1;
+        const int64_t cost = Price(u, f) + planCosts_[At(plan)] + (plan == 3 || plan == 6 ? OwnStratagemCost(plan) : 0);
+        if (cost > Points()) return -1;
+        IssuePlan(plan, f.tforce);
+        return plan;
+    }
+
+    // Plan 20 against T's force, tried before a source whose officers are
+    // not all free is dropped: T's force does not run it, a plan 20 of the
+    // force against T's force already running has left every city next to
+    // the force's cities open to a siege, the force has a user for it and
+    // T is open to a siege (or holds many wounded and troops and the force
+    // has the skill the plan needs). The force then runs the plan's own
+    // part at once.
+    void TryPlan20(const Figures& f, int32_t mode) {
+        if ((mode != kJoint && mode != kStrong) || !SecretPlansAllowed()) return;
+        const CForce* tf = FindForce(db_, f.tforce);
+        CForce* force = FindForce(db_, fid_);
+        const CCity* target = FindCity(db_, f.target);
+        if (!tf || !force || !target || tf->GetActiveHisaku() == 20) return;
+        if (RunsPlanAgainst(20, f.tforce) && AnyNeighbourHolds(f.attack)) return;
+        CollectPlanUsers();
+        // Never carried out for less than its cost.
+        if (!HasUser(20) || planCosts_[At(20)] > Points()) return;
+        const int64_t troops = target->Get(CityField::troops);
+        const bool open = PassesSiege(*target, f.attack) ||
+                          (target->Get(CityField::wounded) >= P(770) && troops >= P(771) &&
+                           f.attack < troops * P(772) / 100 && ForceHasHisakuSkill(db_, 20, fid_));
+        if (!open) return;
+        IssuePlan(20, f.tforce);
+        force->SetLastPlanMonth(month_);
+        if (RunsPlanAgainst(20, f.tforce)) algo_.RunForcePolicyPlan(20);
+    }
+
+    // Some city next to one of the force's cities (not its own) passes the
+    // siege test for a troops.
+    bool AnyNeighbourHolds(int64_t a) const {
+        std::array<int32_t, kCities> cities{};
+        const int32_t n = std::min(ListForceCityIds(db_, fid_, cities), kCities);
+        for (int32_t i = 0; i < n; ++i) {
+            const CCity* c = FindCity(db_, cities[At(i)]);
+            for (int k = 0; c && k < CityField::neighbours.count; ++k) {
+                const CCity* other = FindCity(db_, c->Get(CityField::neighbours, k));
+                if (other && Holder(other->GetId()) != fid_ && PassesSiege(*other, a)) return true;
+            }
+        }
+        return false;
     }
 
     int32_t ChooseMode(const CCity& u, Figures& f) const {
@@ -572,10 +803,30 @@ private:
         RemoveTarget(f.target);
     }
 
-    // Troop figure and unit count of the army, then the launch. False when
-    // the army could not be composed.
-    bool Compose(const CCity& u, const Figures& f, int32_t mode) {
+    // The army: u's free officers, the troop figure, the unit count and the
+    // units, battle plan and strategist PlanSortie chooses.
+    struct Composition {
         std::array<int32_t, kMaxOfficers> officers{};
+        SortiePlan plan;
+    };
+
+    // The army's price in plan points: the cost of the battle plan it would
+    // carry (its user's plan value) were the force's points no limit.
+    // Computed once per source and target.
+    int64_t Price(const CCity& u, const Figures& f) {
+        if (priced_.first != u.GetId() || priced_.second != f.target) {
+            Composition c;
+            Compose(u, f, mode_, true, c);
+            price_ = c.plan.unitCount > 0 ? std::max(c.plan.planValue, 0) : 0;
+            priced_ = {u.GetId(), f.target};
+        }
+        return price_;
+    }
+
+    // Troop figure and unit count of the army, then PlanSortie's choice.
+    // ignorePoints: the battle plan is chosen whatever the force's points.
+    void Compose(const CCity& u, const Figures& f, int32_t mode, bool ignorePoints, Composition& out) const {
+        std::array<int32_t, kMaxOfficers>& officers = out.officers;
         int32_t n = std::min(FreeOfficers(db_, u.GetId(), 0, officers), kMaxOfficers);
         bool n1 = false, n2 = false, n3 = false;
         if (mode == kUnowned || mode == kWeak) {
@@ -605,11 +856,19 @@ private:
         const int64_t troops = std::max(bound, P(96) + P(97));
         const int64_t units = std::max<int64_t>(
             1, std::min({f.attack / p96, troops / p96, static_cast<int64_t>(n) - 1, n2 ? int64_t{1} : P(53)}));
-        SortiePlan plan;
+        SortiePlan& plan = out.plan;
         plan.unitCount = static_cast<int32_t>(std::min<int64_t>(units, kSortieUnitSlots));
         plan.troops = Clamp32(troops);
         PlanSortie(db_, FindCity(db_, f.target), &n, 0, &u, std::span<int32_t>(officers.data(), At(n)), plan, 0,
-                   nullptr, 0);
+                   nullptr, ignorePoints ? 1 : 0);
+    }
+
+    // The army composed and launched. False when it could not be composed.
+    bool ComposeAndLaunch(const CCity& u, const Figures& f, int32_t mode) {
+        Composition c;
+        Compose(u, f, mode, false, c);
+        const SortiePlan& plan = c.plan;
+        const auto& officers = c.officers;
         if (plan.unitCount <= 0) return false;
 
         SortieOrder order;
@@ -642,22 +901,34 @@ private:
                 if (!algo_.IsPlayerDistrict() && alone >= std::max(f.defenceCap * 70 / 100, P(94))) AskAlly(f.target);
                 continue;
             }
-            // A city whose officers are not all free for a command waits.
+            mode_ = mode;
+            // A city whose officers are not all free for a command waits;
+            // plan 20 may wear the target down meanwhile.
             if (FreeOfficers(db_, uid, 0, {}) < u->GetOfficerCount(CityOfficerList::Serving)) {
+                TryPlan20(f, mode);
                 Drop(uid, f);
                 continue;
             }
+            const bool q = f.attack >= f.defence * P(772) / 100;
+            const bool weakened = f.tforce >= 0 && UnderAnyPlan(f.tforce, {22, 23, 6});
+            // An army short of the ten-fold test against a target no plan
+            // weakens waits until the force can pay its battle plan.
+            if (!weakened && !q && Points() < Price(*u, f)) {
+                Drop(uid, f);
+                continue;
+            }
+            const int32_t issued = SupportPlan(*u, f, mode, q);
             // A strong target that holds against the siege is left alone
-            // while no secret plan weakens it (plan 6 with the strength test
-            // passing lets the attack go on).
+            // unless a plan weakens it (plan 6 only together with the
+            // strength test).
+            const bool helped = issued == 3 || issued == 22 || issued == 23 || issued == 24 || (issued == 6 && f.strong);
             if ((mode == kJoint || mode == kStrong) && f.tforce >= 0 && !UnderAnyPlan(f.tforce, {22, 23, 6}) &&
-                !(f.plan6 && f.strong) &&
-                f.attack < f.defence * P(772) / 100 && !PassesSiege(*FindCity(db_, t), f.attack)) {
+                !helped && !q && !PassesSiege(*FindCity(db_, t), f.attack)) {
                 Drop(uid, f);
                 continue;
             }
-            if (mode == kJoint || mode == kStrong) RunOwnPlanBeforeSortie();
-            if (!Compose(*u, f, mode)) continue;
+            if (mode == kJoint || mode == kStrong) RunOwnPlanBeforeSortie(*u, f);
+            if (!ComposeAndLaunch(*u, f, mode)) continue;
             ++launched;
             StampAvailability(db_, uid, month_);
             const int32_t partner = mode == kJoint ? JointPartner(t) : (mode == kStrong ? f.joining.city : -1);
@@ -673,11 +944,19 @@ private:
     CStrategyShutsujinAlgo& algo_;
     CGameData& db_;
     CDistrict& district_;
+    IForceMap* map_ = nullptr;
     AiWorkRecord* work_ = nullptr;
+    // The force's plan users and their costs (CollectPlanUsers).
+    std::array<int32_t, kHisakuCount> planCosts_{};
+    std::array<int32_t, kHisakuCount> planUsers_{};
     int32_t fid_ = -1;
     int32_t month_ = 0;
     int32_t option_ = 0;
     int32_t named_ = -1;
+    int32_t mode_ = kGiveUp;
+    // The source and target last priced, and the price.
+    std::pair<int32_t, int32_t> priced_{-1, -1};
+    int64_t price_ = 0;
     bool cutOff_ = false;
     std::array<int32_t, kCities> sources_{};
     int32_t sourceCount_ = 0;
@@ -690,8 +969,8 @@ private:
 
 }  // namespace
 
-int32_t CStrategyShutsujinAlgo::Decide(IForceMap* /*map*/) {
+int32_t CStrategyShutsujinAlgo::Decide(IForceMap* map) {
     if (!GetDistrict()) return 0;
-    SortieRun run(*this);
+    SortieRun run(*this, map);
     return run.Run();
 }
