@@ -156,13 +156,12 @@ void CCity::RemoveOfficerFromList(CityOfficerList list, int32_t officerId) {
     if (!p) return;
     auto& entries = officerLists_[l];
     const int32_t n = officerCounts_[l];
-    for (int32_t i = 0; i < n; ++i) {
-        if (entries[static_cast<std::size_t>(i)] != p) continue;
-        for (int32_t j = i; j + 1 < n; ++j) entries[static_cast<std::size_t>(j)] = entries[static_cast<std::size_t>(j + 1)];
-        entries[static_cast<std::size_t>(n - 1)] = nullptr;
-        officerCounts_[l] = n - 1;
-        return;
-    }
+    const auto end = entries.begin() + n;
+    const auto at = std::find(entries.begin(), end, p);
+    if (at == end) return;
+    std::copy(at + 1, end, at);  // the later entries close up, order kept
+    entries[static_cast<std::size_t>(n - 1)] = nullptr;
+    officerCounts_[l] = n - 1;
 }
 
 // --- distances and holder ----------------------------------------------------------------

@@ -36,12 +36,15 @@ void Bucket(const std::vector<std::pair<int32_t, int32_t>>& pairs, int32_t keys,
     for (const auto& [k, v] : pairs) list[static_cast<std::size_t>(next[static_cast<std::size_t>(k)]++)] = v;
 }
 
-// The (named officer, q) pairs of one tie field of q; the field is fixed at
-// compile time so the reads unroll over its entries.
+// Appends the (named officer, q) pairs of one tie field of q at ties[n]; the
+// field is fixed at compile time so the reads unroll over its entries.
 template <const FieldSpec& F>
-void AddTies(const CPerson& p, int32_t q, std::vector<std::pair<int32_t, int32_t>>& ties) {
-    for (int k = 0; k < F.count; ++k)
-        if (const int32_t v = p.Get(F, k); IdOk(v)) ties.emplace_back(v, q);
+void AddTies(const CPerson& p, int32_t q, std::vector<std::pair<int32_t, int32_t>>& ties, std::size_t& n) {
+    for (int k = 0; k < F.count; ++k) {
+        const int32_t v = p.Get(F, k);
+        ties[n] = {v, q};
+        n += IdOk(v) ? 1 : 0;
+    }
 }
 
 std::span<const int32_t> Slice(const std::vector<int32_t>& start, const std::vector<int32_t>& list, int32_t key) {
@@ -57,7 +60,6 @@ static_assert(CItemElement::kCapacity == kOwnedItemRoom);
 
 COfficerBatchIndex::COfficerBatchIndex(CGameData& db) : db_(db), previous_(g_active) {
     if (COfficerOneByOne::On(db)) return;
-    Rebuild();
     g_active = this;
 }
 
@@ -113,41 +115,60 @@ bool COfficerOneByOne::On(const CGameData& db) {
 
 void COfficerBatchIndex::Rebuild() {
     SettleGovernors();
-    std::vector<std::pair<int32_t, int32_t>> ties, groups, items;
-    ties.reserve(static_cast<std::size_t>(kPersonCount) * 4);
+    personsBuilt_ = itemsBuilt_ = false;
+    groupExtra_.clear();
+}
+
+void COfficerBatchIndex::BuildPersons() const {
+    // Every entry is written and kept only when it names an officer, so the
+    // pass has no branch per tie slot.
+    constexpr int32_t kTieSlots = PersonField::spouses.count + PersonField::liked.count + PersonField::disliked.count;
+    std::vector<std::pair<int32_t, int32_t>> ties(static_cast<std::size_t>(kPersonCount) * kTieSlots);
+    std::vector<std::pair<int32_t, int32_t>> groups;
     groups.reserve(static_cast<std::size_t>(kPersonCount) / 4);
-    CPersonElement& persons = db_.GetPersonElement();
+    std::size_t n = 0;
+    const CPersonElement& persons = db_.GetPersonElement();
     for (int32_t q = 0; q < kPersonCount; ++q) {
         const CPerson* p = persons.GetPerson(static_cast<uint32_t>(q));
         if (!p) continue;
-        AddTies<PersonField::spouses>(*p, q, ties);
-        AddTies<PersonField::liked>(*p, q, ties);
-        AddTies<PersonField::disliked>(*p, q, ties);
+        AddTies<PersonField::spouses>(*p, q, ties, n);
+        AddTies<PersonField::liked>(*p, q, ties, n);
+        AddTies<PersonField::disliked>(*p, q, ties, n);
         if (const int32_t g = p->Get(PersonField::swornGroup); !IsFieldNone(PersonField::swornGroup, g))
             groups.emplace_back(g, q);
     }
-    CItemElement& store = db_.GetItemElement();
+    ties.resize(n);
+    Bucket(ties, kPersonCount, tieStart_, tieList_);
+    Bucket(groups, kGroupKeys, groupStart_, groupList_);
+    personsBuilt_ = true;
+}
+
+void COfficerBatchIndex::BuildItems() const {
+    std::vector<std::pair<int32_t, int32_t>> items;
+    items.reserve(CItemElement::kCapacity);
+    const CItemElement& store = db_.GetItemElement();
     for (uint32_t t = 0; t < CItemElement::kCapacity; ++t) {
         const CItem* item = store.GetItem(t);
         if (!item || !item->IsValid()) continue;
         if (const int32_t owner = item->Get(ItemField::ownerPersonId); IdOk(owner))
             items.emplace_back(owner, static_cast<int32_t>(t));
     }
-    Bucket(ties, kPersonCount, tieStart_, tieList_);
-    Bucket(groups, kGroupKeys, groupStart_, groupList_);
     Bucket(items, kPersonCount, itemStart_, itemList_);
-    groupExtra_.clear();
+    itemsBuilt_ = true;
 }
 
 std::span<const int32_t> COfficerBatchIndex::TieReferrers(int32_t officer) const {
+    if (!personsBuilt_) BuildPersons();
     return Slice(tieStart_, tieList_, officer);
 }
 
 std::span<const int32_t> COfficerBatchIndex::OwnedItems(int32_t officer) const {
+    if (!itemsBuilt_) BuildItems();
     return Slice(itemStart_, itemList_, officer);
 }
 
 std::vector<int32_t> COfficerBatchIndex::GroupMembers(int32_t group) const {
+    if (!personsBuilt_) BuildPersons();
     const std::span<const int32_t> built = Slice(groupStart_, groupList_, group);
     std::vector<int32_t> out(built.begin(), built.end());
     for (const auto& [g, o] : groupExtra_)
