@@ -36,15 +36,12 @@ void Bucket(const std::vector<std::pair<int32_t, int32_t>>& pairs, int32_t keys,
     for (const auto& [k, v] : pairs) list[static_cast<std::size_t>(next[static_cast<std::size_t>(k)]++)] = v;
 }
 
-// Appends the (named officer, q) pairs of one tie field of q at ties[n]; the
-// field is fixed at compile time so the reads unroll over its entries.
+// The (named officer, q) pairs of one tie field of q; the field is fixed at
+// compile time so the reads unroll over its entries.
 template <const FieldSpec& F>
-void AddTies(const CPerson& p, int32_t q, std::vector<std::pair<int32_t, int32_t>>& ties, std::size_t& n) {
-    for (int k = 0; k < F.count; ++k) {
-        const int32_t v = p.Get(F, k);
-        ties[n] = {v, q};
-        n += IdOk(v) ? 1 : 0;
-    }
+void AddTies(const CPerson& p, int32_t q, std::vector<std::pair<int32_t, int32_t>>& ties) {
+    for (int k = 0; k < F.count; ++k)
+        if (const int32_t v = p.Get(F, k); IdOk(v)) ties.emplace_back(v, q);
 }
 
 std::span<const int32_t> Slice(const std::vector<int32_t>& start, const std::vector<int32_t>& list, int32_t key) {
@@ -120,24 +117,19 @@ void COfficerBatchIndex::Rebuild() {
 }
 
 void COfficerBatchIndex::BuildPersons() const {
-    // Every entry is written and kept only when it names an officer, so the
-    // pass has no branch per tie slot.
-    constexpr int32_t kTieSlots = PersonField::spouses.count + PersonField::liked.count + PersonField::disliked.count;
-    std::vector<std::pair<int32_t, int32_t>> ties(static_cast<std::size_t>(kPersonCount) * kTieSlots);
-    std::vector<std::pair<int32_t, int32_t>> groups;
+    std::vector<std::pair<int32_t, int32_t>> ties, groups;
+    ties.reserve(static_cast<std::size_t>(kPersonCount) * 4);
     groups.reserve(static_cast<std::size_t>(kPersonCount) / 4);
-    std::size_t n = 0;
     const CPersonElement& persons = db_.GetPersonElement();
     for (int32_t q = 0; q < kPersonCount; ++q) {
         const CPerson* p = persons.GetPerson(static_cast<uint32_t>(q));
         if (!p) continue;
-        AddTies<PersonField::spouses>(*p, q, ties, n);
-        AddTies<PersonField::liked>(*p, q, ties, n);
-        AddTies<PersonField::disliked>(*p, q, ties, n);
+        AddTies<PersonField::spouses>(*p, q, ties);
+        AddTies<PersonField::liked>(*p, q, ties);
+        AddTies<PersonField::disliked>(*p, q, ties);
         if (const int32_t g = p->Get(PersonField::swornGroup); !IsFieldNone(PersonField::swornGroup, g))
             groups.emplace_back(g, q);
     }
-    ties.resize(n);
     Bucket(ties, kPersonCount, tieStart_, tieList_);
     Bucket(groups, kGroupKeys, groupStart_, groupList_);
     personsBuilt_ = true;

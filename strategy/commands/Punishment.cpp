@@ -268,20 +268,25 @@ void MarkExecutorHatedByAll(CGameData& db, int32_t executor, std::span<const int
         }
         return any;
     };
-    // The officers (valid records) with a parent among the family ids: an
-    // officer's grandparent is a family id exactly when his parent is one of them.
-    std::vector<uint8_t> parentInFamily(static_cast<std::size_t>(kPersons), 0);
-    for (int32_t x = 0; x < kPersons; ++x)
-        if (const CPerson* p = valid(x))
-            parentInFamily[static_cast<std::size_t>(x)] =
-                inFamily(p->Get(PersonField::father)) || inFamily(p->Get(PersonField::mother)) ? 1 : 0;
+    // Whether an officer (a valid record) has a parent among the family ids:
+    // an officer's grandparent is a family id exactly when his parent has.
+    // Read once per parent, when first asked.
+    std::vector<int8_t> parentInFamilyMemo(static_cast<std::size_t>(kPersons), -1);
+    auto parentInFamily = [&](int32_t x) {
+        int8_t& known = parentInFamilyMemo[static_cast<std::size_t>(x)];
+        if (known < 0) {
+            const CPerson* p = valid(x);
+            known = p && (inFamily(p->Get(PersonField::father)) || inFamily(p->Get(PersonField::mother))) ? 1 : 0;
+        }
+        return known != 0;
+    };
     // Whether an id that ForEachFamilyId gives for p, or his sworn group, is
     // carried by an executed officer; without one he is no close kin of them.
     auto sharesAny = [&](const CPerson& p) {
         if (inFamily(p.GetId())) return true;
         for (const FieldSpec* parentField : {&PersonField::father, &PersonField::mother}) {
             const int32_t parent = p.Get(*parentField);
-            if (IdOk(parent) && (family[static_cast<std::size_t>(parent)] || parentInFamily[static_cast<std::size_t>(parent)]))
+            if (IdOk(parent) && (family[static_cast<std::size_t>(parent)] || parentInFamily(parent)))
                 return true;
         }
         for (int i = 0; i < PersonField::spouses.count; ++i)
