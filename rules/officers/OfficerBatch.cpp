@@ -117,8 +117,9 @@ void COfficerBatchIndex::Rebuild() {
 }
 
 void COfficerBatchIndex::BuildPersons() const {
-    std::vector<std::pair<int32_t, int32_t>> ties, groups;
+    std::vector<std::pair<int32_t, int32_t>> ties, children, groups;
     ties.reserve(static_cast<std::size_t>(kPersonCount) * 4);
+    children.reserve(static_cast<std::size_t>(kPersonCount));
     groups.reserve(static_cast<std::size_t>(kPersonCount) / 4);
     const CPersonElement& persons = db_.GetPersonElement();
     for (int32_t q = 0; q < kPersonCount; ++q) {
@@ -127,10 +128,13 @@ void COfficerBatchIndex::BuildPersons() const {
         AddTies<PersonField::spouses>(*p, q, ties);
         AddTies<PersonField::liked>(*p, q, ties);
         AddTies<PersonField::disliked>(*p, q, ties);
+        AddTies<PersonField::father>(*p, q, children);
+        AddTies<PersonField::mother>(*p, q, children);
         if (const int32_t g = p->Get(PersonField::swornGroup); !IsFieldNone(PersonField::swornGroup, g))
             groups.emplace_back(g, q);
     }
     Bucket(ties, kPersonCount, tieStart_, tieList_);
+    Bucket(children, kPersonCount, childStart_, childList_);
     Bucket(groups, kGroupKeys, groupStart_, groupList_);
     personsBuilt_ = true;
 }
@@ -152,6 +156,11 @@ void COfficerBatchIndex::BuildItems() const {
 std::span<const int32_t> COfficerBatchIndex::TieReferrers(int32_t officer) const {
     if (!personsBuilt_) BuildPersons();
     return Slice(tieStart_, tieList_, officer);
+}
+
+std::span<const int32_t> COfficerBatchIndex::Children(int32_t officer) const {
+    if (!personsBuilt_) BuildPersons();
+    return Slice(childStart_, childList_, officer);
 }
 
 std::span<const int32_t> COfficerBatchIndex::OwnedItems(int32_t officer) const {

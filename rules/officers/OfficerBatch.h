@@ -36,8 +36,8 @@ class COfficerBatchIndex {
 public:
     // Makes the index the active one of db until it is destroyed. Its tables
     // are built when first asked for, so a batch pays only for what its
-    // operations look up: the ties and sworn groups with one pass over the
-    // officers, the treasures with one pass over the treasures.
+    // operations look up: the ties, children and sworn groups with one pass
+    // over the officers, the treasures with one pass over the treasures.
     explicit COfficerBatchIndex(CGameData& db);
     ~COfficerBatchIndex();
     COfficerBatchIndex(const COfficerBatchIndex&) = delete;
@@ -51,6 +51,8 @@ public:
     void Rebuild();
     // The officers whose spouse, liked or disliked slots named the officer.
     std::span<const int32_t> TieReferrers(int32_t officer) const;
+    // The officers whose father or mother slot named the officer.
+    std::span<const int32_t> Children(int32_t officer) const;
     // The officers whose sworn group may be `group`, in ascending ids.
     std::vector<int32_t> GroupMembers(int32_t group) const;
     // The officers now in `group` (the hand-over of a group's head).
@@ -66,7 +68,7 @@ public:
     void SettleGovernors();
 
 private:
-    void BuildPersons() const;  // ties and sworn groups: one pass over the officers
+    void BuildPersons() const;  // ties, children and sworn groups: one pass over the officers
     void BuildItems() const;
 
     CGameData& db_;
@@ -74,6 +76,7 @@ private:
     // Per officer: [start[o], start[o + 1]) in list; built on first use.
     mutable bool personsBuilt_ = false, itemsBuilt_ = false;
     mutable std::vector<int32_t> tieStart_, tieList_;
+    mutable std::vector<int32_t> childStart_, childList_;
     mutable std::vector<int32_t> groupStart_, groupList_;
     mutable std::vector<int32_t> itemStart_, itemList_;
     // Members added to groups after the build: (group, officer).

@@ -295,15 +295,17 @@ void MarkExecutorHatedByAll(CGameData& db, int32_t executor, std::span<const int
         return !IsFieldNone(PersonField::swornGroup, g) && carriers(byGroup, g, nullptr);
     };
     std::vector<int32_t> related;
-    for (int32_t q = 0; q < kPersons; ++q) {
+    // Hatred changes only the hating officer's own slots, which no test here
+    // reads, so the officers may be taken in any order.
+    auto consider = [&](int32_t q) {
         CPerson* p = valid(q);
-        if (!p) continue;
+        if (!p) return;
         if (isExecuted[static_cast<std::size_t>(q)]) {
             Hate(*p, executor);
-            continue;
+            return;
         }
         const int32_t status = p->GetStatus();
-        if (status < 1 || status > 4 || !sharesAny(*p)) continue;
+        if (status < 1 || status > 4 || !sharesAny(*p)) return;
         // Close kin (band 2-4) always share a family id or a sworn group.
         related.clear();
         carriers(byGroup, p->Get(PersonField::swornGroup), &related);
@@ -317,7 +319,46 @@ void MarkExecutorHatedByAll(CGameData& db, int32_t executor, std::span<const int
                 break;
             }
         }
+    };
+    const COfficerBatchIndex* index = COfficerBatchIndex::Active(db);
+    if (!index) {
+        for (int32_t q = 0; q < kPersons; ++q) consider(q);
+        return;
     }
+    // Under a batch, only the officers who may be close kin of an executed
+    // one are looked at, found through the index: his parents, grandparents,
+    // siblings, children, grandchildren, spouses (both ways) and sworn group.
+    std::vector<uint8_t> near(static_cast<std::size_t>(kPersons), 0);
+    auto mark = [&](int32_t id) {
+        if (IdOk(id)) near[static_cast<std::size_t>(id)] = 1;
+    };
+    auto markAll = [&](std::span<const int32_t> ids) {
+        for (const int32_t id : ids) mark(id);
+    };
+    for (int32_t o = 0; o < kPersons; ++o) {
+        if (!isExecuted[static_cast<std::size_t>(o)]) continue;
+        const CPerson& e = *persons.GetPerson(static_cast<uint32_t>(o));
+        mark(o);
+        for (const FieldSpec* parentField : {&PersonField::father, &PersonField::mother}) {
+            const int32_t parent = e.Get(*parentField);
+            if (!IdOk(parent)) continue;
+            mark(parent);
+            markAll(index->Children(parent));
+            const CPerson& pp = *persons.GetPerson(static_cast<uint32_t>(parent));
+            mark(pp.Get(PersonField::father));
+            mark(pp.Get(PersonField::mother));
+        }
+        for (const int32_t child : index->Children(o)) {
+            mark(child);
+            if (IdOk(child)) markAll(index->Children(child));
+        }
+        for (int i = 0; i < PersonField::spouses.count; ++i) mark(e.Get(PersonField::spouses, i));
+        markAll(index->TieReferrers(o));
+        if (const int32_t g = e.Get(PersonField::swornGroup); !IsFieldNone(PersonField::swornGroup, g))
+            markAll(index->GroupMembers(g));
+    }
+    for (int32_t q = 0; q < kPersons; ++q)
+        if (near[static_cast<std::size_t>(q)]) consider(q);
 }
 
 // --- the decision -------------------------------------------------------------------------------
@@ -359,6 +400,9 @@ void ExecutePunishment(CGameData& db, const PunishmentResult& result) {
     }
 
     if (result.kind == 1) {
+        // One batch index for the whole decision: the hatred finds the kin of
+        // the executed through it, and the removals use it again.
+        COfficerBatchIndex index(db);
         if (rulerDistrict) {
             PlaySound(25);
             PlayOfficerVoiceTo(db, firstPerson, FindPerson(db, ruler), firstIsPlayers ? 14 : 13);
@@ -370,6 +414,9 @@ void ExecutePunishment(CGameData& db, const PunishmentResult& result) {
         }
         AddForcePoints(db, forceId, static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(n - prisoners) * P(50), INT32_MAX)), 0);
         MarkExecutorHatedByAll(db, ruler, ids);
+        // The hatred tied officers to the ruler; were he among the executed,
+        // his removal would need them: the index reads the ties again.
+        if (IdOk(ruler) && listed[static_cast<std::size_t>(ruler)]) index.Rebuild();
         ReturnItems(db, forceId, listed);
         DropRecruitTargets(db, forceId, listed);
         RemoveOfficers(db, ids, 0, 0);

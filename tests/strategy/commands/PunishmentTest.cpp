@@ -20,6 +20,7 @@
 #include "rules/core/GameRules.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/officers/Kinship.h"
+#include "rules/officers/OfficerBatch.h"
 #include "rules/officers/OfficerStatus.h"
 #include "strategy/CommandQueue.h"
 #include "strategy/commands/CommandReason.h"
@@ -272,10 +273,16 @@ TEST_F(Punishment, HatredInOnePassEqualsOneOfficerAtATime) {
 
 // The executor is hated by the executed and by every officer (status 1-4)
 // who is close kin (band 2-4) to one of them, over a world dense with
-// parents, grandparents, spouses and sworn groups.
+// parents, grandparents, spouses and sworn groups; the same with and without
+// a batch index.
 TEST_F(Punishment, HatredReachesExactlyTheCloseKin) {
-    for (const uint32_t seed : {1u, 2u, 3u}) {
-        SCOPED_TRACE(seed);
+    int32_t kinHated = 0;
+    for (uint32_t run = 0; run < 24; ++run) {
+        const uint32_t seed = run / 4 + 1;
+        const bool underBatch = run % 2 == 1;
+        // One tie in three or one in eight: dense families, or mostly single ties.
+        const int32_t rarity = run % 4 < 2 ? 3 : 8;
+        SCOPED_TRACE(testing::Message() << "seed " << seed << " rarity " << rarity << (underBatch ? " under a batch" : ""));
         Reset();
         uint32_t state = seed;
         auto draw = [&](int32_t n) {
@@ -291,10 +298,10 @@ TEST_F(Punishment, HatredReachesExactlyTheCloseKin) {
         // siblings), a few spouses, and two sworn groups.
         for (const int32_t p : ids) {
             CPerson& q = Person(p);
-            q.Set(PersonField::father, draw(3) ? -1 : any());
-            q.Set(PersonField::mother, draw(3) ? -1 : any());
-            q.Set(PersonField::spouses, draw(8) ? -1 : any(), 0);
-            q.Set(PersonField::swornGroup, draw(3) ? -1 : ids[static_cast<std::size_t>(draw(2))]);
+            q.Set(PersonField::father, draw(rarity) ? -1 : any());
+            q.Set(PersonField::mother, draw(rarity) ? -1 : any());
+            q.Set(PersonField::spouses, draw(rarity) ? -1 : any(), 0);
+            q.Set(PersonField::swornGroup, draw(rarity) ? -1 : ids[static_cast<std::size_t>(draw(2))]);
         }
         for (int32_t p = 0; p < 1500; ++p) Person(p).Set(PersonField::disliked, -1, 4);
         const int32_t executor = Ruler(0);
@@ -312,14 +319,22 @@ TEST_F(Punishment, HatredReachesExactlyTheCloseKin) {
                 expected[static_cast<std::size_t>(q)] = expected[static_cast<std::size_t>(q)] || isExecuted || (band >= 2 && band <= 4);
             }
         }
-        MarkExecutorHatedByAll(*db, executor, executed);
+        if (underBatch) {
+            // Through the batch index: only the officers near the executed are looked at.
+            const COfficerBatchIndex index(*db);
+            MarkExecutorHatedByAll(*db, executor, executed);
+        } else {
+            MarkExecutorHatedByAll(*db, executor, executed);
+        }
         int32_t hated = 0;
         for (int32_t q = 0; q < 1500; ++q) {
             EXPECT_EQ(Person(q).Get(PersonField::disliked, 4) == executor, expected[static_cast<std::size_t>(q)]) << q;
             hated += expected[static_cast<std::size_t>(q)] ? 1 : 0;
         }
-        EXPECT_GT(hated, static_cast<int32_t>(executed.size()));
+        std::sort(executed.begin(), executed.end());
+        kinHated += hated - static_cast<int32_t>(std::unique(executed.begin(), executed.end()) - executed.begin());
     }
+    EXPECT_GT(kinHated, 24);  // the kin, not only the executed
 }
 
 class PunishmentOrder : public Punishment {
