@@ -133,8 +133,12 @@ void CCity::AddOfficerToList(CityOfficerList list, int32_t officerId) {
     if (l >= officerCounts_.size()) return;
     CPerson* p = Db().GetPersonElement().GetPerson(static_cast<uint32_t>(officerId));
     if (!p) return;
-    for (int k = 0; k < kCityOfficerLists; ++k)
-        if (ListHasOfficer(static_cast<CityOfficerList>(k), officerId)) return;
+    // Listed in any of the city's lists already (ListHasOfficer of each).
+    for (std::size_t k = 0; k < officerCounts_.size(); ++k) {
+        const auto begin = officerLists_[k].begin();
+        const auto end = begin + officerCounts_[k];
+        if (std::find(begin, end, p) != end) return;
+    }
     if (officerCounts_[l] >= kCityOfficerListCapacity) return;
     // Kept in officer-id order, the order a load rebuilds the lists in, so the
     // rules that walk a list or draw an index from it decide the same way
@@ -156,13 +160,12 @@ void CCity::RemoveOfficerFromList(CityOfficerList list, int32_t officerId) {
     if (!p) return;
     auto& entries = officerLists_[l];
     const int32_t n = officerCounts_[l];
-    for (int32_t i = 0; i < n; ++i) {
-        if (entries[static_cast<std::size_t>(i)] != p) continue;
-        for (int32_t j = i; j + 1 < n; ++j) entries[static_cast<std::size_t>(j)] = entries[static_cast<std::size_t>(j + 1)];
-        entries[static_cast<std::size_t>(n - 1)] = nullptr;
-        officerCounts_[l] = n - 1;
-        return;
-    }
+    const auto end = entries.begin() + n;
+    const auto at = std::find(entries.begin(), end, p);
+    if (at == end) return;
+    std::copy(at + 1, end, at);  // the later entries close up, order kept
+    entries[static_cast<std::size_t>(n - 1)] = nullptr;
+    officerCounts_[l] = n - 1;
 }
 
 // --- distances and holder ----------------------------------------------------------------

@@ -159,11 +159,16 @@ void CForce::RebuildDistricts() {
     ClearDistricts();
     const int32_t me = GetId();
     CDistrictElement& districts = Db().GetDistrictElement();
-    for (uint32_t d = 0; d < CDistrictElement::kCapacity; ++d) {
-        const CDistrict* district = districts.GetDistrict(d);
-        if (district && district->IsValid() && district->Get(DistrictField::force) == me)
-            AddDistrict(static_cast<int32_t>(d));
+    // The force's districts in id order with the ruler's moved to the front:
+    // the order adding them one at a time gives (the first district the ruler
+    // heads is swapped to the front when it joins, and stays there).
+    for (uint32_t d = 0; d < CDistrictElement::kCapacity && districtCount_ < kForceDistrictCapacity; ++d) {
+        // The force first: it rules out most districts without the validity call.
+        CDistrict* district = districts.GetDistrict(d);
+        if (district && district->Get(DistrictField::force) == me && district->IsValid())
+            districts_[static_cast<std::size_t>(districtCount_++)] = district;
     }
+    PutRulerDistrictFirst();
 }
 
 void CForce::RefreshRouteDistances() {

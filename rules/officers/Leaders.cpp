@@ -1,11 +1,13 @@
 #include "rules/officers/Leaders.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "data/GameData.h"
 #include "rules/officers/Kinship.h"
 #include "rules/sorting/OfficerOrder.h"
+#include "rules/sorting/SortKeys.h"
 #include "rules/officers/OfficerStatus.h"
 #include "rules/core/SharedQueries.h"
 
@@ -165,6 +167,40 @@ int32_t FixedHeirOf(int32_t ruler) {
 
 }  // namespace
 
+void SortLeaderIds(CGameData& db, std::span<int32_t> ids, std::span<const PersonSortKey> keys) {
+    constexpr std::size_t kMaxKeys = 3;
+    struct Row {
+        std::array<int32_t, kMaxKeys + 1> values;  // the keys, then key 0
+        std::size_t at;                             // place in the given order
+        int32_t id;
+    };
+    const std::size_t n = ids.size();
+    const std::size_t keyCount = std::min(keys.size(), kMaxKeys);
+    if (n < 2) return;
+    std::array<Row, kMaxList> fixed;
+    std::vector<Row> grown;
+    Row* rows = fixed.data();
+    if (n > fixed.size()) {
+        grown.resize(n);
+        rows = grown.data();
+    }
+    SortKeyCache cache;
+    for (std::size_t r = 0; r < n; ++r) {
+        rows[r].id = ids[r];
+        rows[r].at = r;
+        for (std::size_t k = 0; k <= keyCount; ++k)
+            rows[r].values[k] = EvaluateSortKey(db, SortFamily::Person, ids[r], k < keyCount ? keys[k].key : 0, {}, &cache);
+    }
+    // The given order decides last, which is what stability does in the key sort.
+    std::sort(rows, rows + n, [&](const Row& a, const Row& b) {
+        for (std::size_t k = 0; k <= keyCount; ++k)
+            if (a.values[k] != b.values[k])
+                return k == keyCount || keys[k].ascending ? a.values[k] < b.values[k] : a.values[k] > b.values[k];
+        return a.at < b.at;
+    });
+    for (std::size_t r = 0; r < n; ++r) ids[r] = rows[r].id;
+}
+
 int32_t PickBestLeader(CGameData& db, std::span<const int32_t> ids, int32_t postsFirst) {
     if (ids.empty()) return -1;
     if (ids.size() == 1) return ids[0];
@@ -176,7 +212,8 @@ int32_t PickBestLeader(CGameData& db, std::span<const int32_t> ids, int32_t post
     const bool hasRuler = !IsFieldNone(ForceField::ruler, ruler);
 
     std::vector<int32_t> list(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(ids.size(), kMaxList)));
-    SortOfficerIds(db, list, {{48, true}, {2, true}, {0, true}});
+    constexpr PersonSortKey kAgeOrder[] = {{48, true}, {2, true}};
+    SortLeaderIds(db, list, kAgeOrder);
     std::vector<int32_t> kin(list.size(), 0);
     std::vector<int32_t> post(list.size(), 9);
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -224,7 +261,8 @@ int32_t PickBestLeader(CGameData& db, std::span<const int32_t> ids, int32_t post
     if (found < 0) found = firstWhere([&](std::size_t i, const CPerson*) { return kin[i] == 1; });
     if (found >= 0) return found;
 
-    SortOfficerIds(db, list, {{12, false}, {0, true}});
+    constexpr PersonSortKey kLeadershipOrder[] = {{12, false}};
+    SortLeaderIds(db, list, kLeadershipOrder);
     for (int32_t id : list)
         if (const CPerson* p = FindPerson(db, id); p && PersonYearsOfService(db, *p) >= 5) return id;
     return list.front();
@@ -251,7 +289,8 @@ int32_t ListRulerSuccessors(CGameData& db, int32_t force, std::span<const uint8_
         if (p && p->IsServing() && !Excluded(excluded, id) && p->GetForceId() == force) candidates.push_back(id);
     }
     if (candidates.empty() || out.empty()) return static_cast<int32_t>(candidates.size());
-    SortOfficerIds(db, candidates, {{48, true}, {0, true}});
+    constexpr PersonSortKey kAgeOrder[] = {{48, true}};
+    SortLeaderIds(db, candidates, kAgeOrder);
     const int32_t ruler = f->Get(ForceField::ruler);
     CSuccessionList list(db, std::move(candidates));
     BuildSuccession(db, list, ruler, FixedHeirOf(ruler));

@@ -8,10 +8,15 @@
 #include <span>
 
 class CGameData;
+struct PersonSortKey;
 
 // The officer chosen from the list (at most 1300 ids); -1 for an empty list.
 // postsFirst: a viceroy, then a governor, comes before the ruler's kin.
 int32_t PickBestLeader(CGameData& db, std::span<const int32_t> ids, int32_t postsFirst);
+// The order SortOfficerIds gives for up to three keys followed by key 0
+// ascending (further keys are ignored), found on key values read once per
+// officer: the orders the leader and succession picks read their lists in.
+void SortLeaderIds(CGameData& db, std::span<int32_t> ids, std::span<const PersonSortKey> keys);
 // A new viceroy among the serving officers 0-1299 in the district's cities;
 // excluded (indexed by officer id, may be empty) marks the ineligible ones.
 int32_t PickDistrictSuccessor(CGameData& db, int32_t district, std::span<const uint8_t> excluded);

@@ -57,7 +57,6 @@ static_assert(CItemElement::kCapacity == kOwnedItemRoom);
 
 COfficerBatchIndex::COfficerBatchIndex(CGameData& db) : db_(db), previous_(g_active) {
     if (COfficerOneByOne::On(db)) return;
-    Rebuild();
     g_active = this;
 }
 
@@ -113,41 +112,64 @@ bool COfficerOneByOne::On(const CGameData& db) {
 
 void COfficerBatchIndex::Rebuild() {
     SettleGovernors();
-    std::vector<std::pair<int32_t, int32_t>> ties, groups, items;
+    personsBuilt_ = itemsBuilt_ = false;
+    groupExtra_.clear();
+}
+
+void COfficerBatchIndex::BuildPersons() const {
+    std::vector<std::pair<int32_t, int32_t>> ties, children, groups;
     ties.reserve(static_cast<std::size_t>(kPersonCount) * 4);
+    children.reserve(static_cast<std::size_t>(kPersonCount));
     groups.reserve(static_cast<std::size_t>(kPersonCount) / 4);
-    CPersonElement& persons = db_.GetPersonElement();
+    const CPersonElement& persons = db_.GetPersonElement();
     for (int32_t q = 0; q < kPersonCount; ++q) {
         const CPerson* p = persons.GetPerson(static_cast<uint32_t>(q));
         if (!p) continue;
         AddTies<PersonField::spouses>(*p, q, ties);
         AddTies<PersonField::liked>(*p, q, ties);
         AddTies<PersonField::disliked>(*p, q, ties);
+        AddTies<PersonField::father>(*p, q, children);
+        AddTies<PersonField::mother>(*p, q, children);
         if (const int32_t g = p->Get(PersonField::swornGroup); !IsFieldNone(PersonField::swornGroup, g))
             groups.emplace_back(g, q);
     }
-    CItemElement& store = db_.GetItemElement();
+    Bucket(ties, kPersonCount, tieStart_, tieList_);
+    Bucket(children, kPersonCount, childStart_, childList_);
+    Bucket(groups, kGroupKeys, groupStart_, groupList_);
+    personsBuilt_ = true;
+}
+
+void COfficerBatchIndex::BuildItems() const {
+    std::vector<std::pair<int32_t, int32_t>> items;
+    items.reserve(CItemElement::kCapacity);
+    const CItemElement& store = db_.GetItemElement();
     for (uint32_t t = 0; t < CItemElement::kCapacity; ++t) {
         const CItem* item = store.GetItem(t);
         if (!item || !item->IsValid()) continue;
         if (const int32_t owner = item->Get(ItemField::ownerPersonId); IdOk(owner))
             items.emplace_back(owner, static_cast<int32_t>(t));
     }
-    Bucket(ties, kPersonCount, tieStart_, tieList_);
-    Bucket(groups, kGroupKeys, groupStart_, groupList_);
     Bucket(items, kPersonCount, itemStart_, itemList_);
-    groupExtra_.clear();
+    itemsBuilt_ = true;
 }
 
 std::span<const int32_t> COfficerBatchIndex::TieReferrers(int32_t officer) const {
+    if (!personsBuilt_) BuildPersons();
     return Slice(tieStart_, tieList_, officer);
 }
 
+std::span<const int32_t> COfficerBatchIndex::Children(int32_t officer) const {
+    if (!personsBuilt_) BuildPersons();
+    return Slice(childStart_, childList_, officer);
+}
+
 std::span<const int32_t> COfficerBatchIndex::OwnedItems(int32_t officer) const {
+    if (!itemsBuilt_) BuildItems();
     return Slice(itemStart_, itemList_, officer);
 }
 
 std::vector<int32_t> COfficerBatchIndex::GroupMembers(int32_t group) const {
+    if (!personsBuilt_) BuildPersons();
     const std::span<const int32_t> built = Slice(groupStart_, groupList_, group);
     std::vector<int32_t> out(built.begin(), built.end());
     for (const auto& [g, o] : groupExtra_)

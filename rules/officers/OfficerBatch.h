@@ -34,8 +34,10 @@ inline constexpr int32_t kOwnedItemRoom = 300;
 
 class COfficerBatchIndex {
 public:
-    // Builds the index (one pass over the officers, one over the treasures)
-    // and makes it the active one of db until it is destroyed.
+    // Makes the index the active one of db until it is destroyed. Its tables
+    // are built when first asked for, so a batch pays only for what its
+    // operations look up: the ties, children and sworn groups with one pass
+    // over the officers, the treasures with one pass over the treasures.
     explicit COfficerBatchIndex(CGameData& db);
     ~COfficerBatchIndex();
     COfficerBatchIndex(const COfficerBatchIndex&) = delete;
@@ -44,9 +46,13 @@ public:
     // The index of the batch running on db, null outside a batch.
     static COfficerBatchIndex* Active(const CGameData& db);
 
+    // Settles the deferred governors and drops the tables; the next look-up
+    // builds them from the records as they are now.
     void Rebuild();
     // The officers whose spouse, liked or disliked slots named the officer.
     std::span<const int32_t> TieReferrers(int32_t officer) const;
+    // The officers whose father or mother slot named the officer.
+    std::span<const int32_t> Children(int32_t officer) const;
     // The officers whose sworn group may be `group`, in ascending ids.
     std::vector<int32_t> GroupMembers(int32_t group) const;
     // The officers now in `group` (the hand-over of a group's head).
@@ -62,12 +68,17 @@ public:
     void SettleGovernors();
 
 private:
+    void BuildPersons() const;  // ties, children and sworn groups: one pass over the officers
+    void BuildItems() const;
+
     CGameData& db_;
     COfficerBatchIndex* previous_ = nullptr;
-    // Per officer: [start[o], start[o + 1]) in list.
-    std::vector<int32_t> tieStart_, tieList_;
-    std::vector<int32_t> groupStart_, groupList_;
-    std::vector<int32_t> itemStart_, itemList_;
+    // Per officer: [start[o], start[o + 1]) in list; built on first use.
+    mutable bool personsBuilt_ = false, itemsBuilt_ = false;
+    mutable std::vector<int32_t> tieStart_, tieList_;
+    mutable std::vector<int32_t> childStart_, childList_;
+    mutable std::vector<int32_t> groupStart_, groupList_;
+    mutable std::vector<int32_t> itemStart_, itemList_;
     // Members added to groups after the build: (group, officer).
     std::vector<std::pair<int32_t, int32_t>> groupExtra_;
     // Cities whose governor waits for the batch to settle, in marking order.

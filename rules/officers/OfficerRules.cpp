@@ -142,11 +142,13 @@ int32_t FleeToNeighbourCity(CGameData& db, CPerson& p, int32_t force, int32_t qu
     }
     // No neighbour: no city to flee to.
     if (n == 0) return -1;
-    for (int32_t i = 0; i < 10; ++i) {
-        const int32_t a = SeededRandom(db, n - 1, id, cityId, i, 0);
-        const int32_t b = SeededRandom(db, n - 1, id, i, cityId, 0);
-        if (a >= 0 && a < n && b >= 0 && b < n) std::swap(list[static_cast<std::size_t>(a)], list[static_cast<std::size_t>(b)]);
-    }
+    // Ten steps, each swapping the entries at two draws (id, city, step) and
+    // (id, step, city). The draw's seed is a product of its keys, so the two
+    // draws of a step are always equal and every step swaps an entry with
+    // itself: the neighbours keep their order. Only the last draw is made,
+    // for the generator state it leaves behind.
+    constexpr int32_t kShuffleSteps = 10;
+    SeededRandom(db, n - 1, id, kShuffleSteps - 1, cityId, 0);
     const int32_t refused = p.Get(PersonField::refusedForce);
     int32_t chosen = list[0];
     for (int32_t i = 0; i < n; ++i)

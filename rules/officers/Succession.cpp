@@ -52,10 +52,16 @@ CForeignerForce* ForeignForce(CGameData& db, int32_t id) {
     return f && f->IsValid() ? f : nullptr;
 }
 
+template <const FieldSpec& F>
+void ClearTie(CPerson& other, int32_t officer) {
+    for (int k = 0; k < F.count; ++k)
+        if (other.Get(F, k) == officer) other.Set(F, -1, k);
+}
+
 void ClearTies(CPerson& other, int32_t officer) {
-    for (const FieldSpec* f : {&PersonField::spouses, &PersonField::liked, &PersonField::disliked})
-        for (int k = 0; k < f->count; ++k)
-            if (other.Get(*f, k) == officer) other.Set(*f, -1, k);
+    ClearTie<PersonField::spouses>(other, officer);
+    ClearTie<PersonField::liked>(other, officer);
+    ClearTie<PersonField::disliked>(other, officer);
 }
 
 // The foreign city of the tribe special officer's foreign district, -1 when none.

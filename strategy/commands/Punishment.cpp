@@ -25,6 +25,7 @@
 #include "rules/officers/OfficerVoice.h"
 #include "rules/officers/Succession.h"
 #include "rules/sorting/ObjectSort.h"
+#include "rules/sorting/SortKeys.h"
 #include "sound/SoundService.h"
 #include "strategy/commands/CommandReason.h"
 
@@ -102,6 +103,19 @@ void ReturnItems(CGameData& db, int32_t force, const std::vector<bool>& holders)
             continue;
         ResetItemOwner(db, -1, force, static_cast<int32_t>(i), 0);
     }
+}
+
+// The person sort by grade (officer key 50), then id (key 0), both
+// ascending. The ids are distinct, so the two keys order them fully and a
+// plain sort of (grade, id) pairs gives the stable key sort's order.
+void SortByGradeThenId(CGameData& db, std::vector<int32_t>& ids) {
+    constexpr int32_t kGradeKey = 50;
+    std::vector<std::pair<int32_t, int32_t>> rows;
+    rows.reserve(ids.size());
+    SortKeyCache cache;
+    for (const int32_t o : ids) rows.emplace_back(EvaluateSortKey(db, SortFamily::Person, o, kGradeKey, {}, &cache), o);
+    std::sort(rows.begin(), rows.end());
+    for (std::size_t i = 0; i < rows.size(); ++i) ids[i] = rows[i].second;
 }
 
 }  // namespace
@@ -224,40 +238,79 @@ void MarkExecutorHated(CGameData& db, int32_t executor, int32_t executed) {
 
 void MarkExecutorHatedByAll(CGameData& db, int32_t executor, std::span<const int32_t> executed) {
     if (!IdOk(executor)) return;
+    CPersonElement& persons = db.GetPersonElement();
+    auto valid = [&](int32_t id) -> CPerson* {
+        CPerson* p = persons.GetPerson(static_cast<uint32_t>(id));
+        return p && p->IsValid() ? p : nullptr;
+    };
     // Each family id (and sworn group) with the executed officers who carry it.
-    std::vector<bool> isExecuted(static_cast<std::size_t>(kPersons), false);
+    std::vector<uint8_t> isExecuted(static_cast<std::size_t>(kPersons), 0);
     std::vector<std::pair<int32_t, int32_t>> byFamily, byGroup;
     for (const int32_t o : executed) {
         const CPerson* p = FindPerson(db, o);
         if (!p || isExecuted[static_cast<std::size_t>(o)]) continue;
-        isExecuted[static_cast<std::size_t>(o)] = true;
+        isExecuted[static_cast<std::size_t>(o)] = 1;
         ForEachFamilyId(db, *p, [&](int32_t id) { byFamily.emplace_back(id, o); });
         if (!IsFieldNone(PersonField::swornGroup, p->Get(PersonField::swornGroup)))
             byGroup.emplace_back(p->Get(PersonField::swornGroup), o);
     }
     std::sort(byFamily.begin(), byFamily.end());
     std::sort(byGroup.begin(), byGroup.end());
-    std::vector<bool> family(static_cast<std::size_t>(kPersons), false);
-    for (const auto& [id, o] : byFamily) family[static_cast<std::size_t>(id)] = true;
-    auto carriers = [](const std::vector<std::pair<int32_t, int32_t>>& table, int32_t key, std::vector<int32_t>& out) {
+    std::vector<uint8_t> family(static_cast<std::size_t>(kPersons), 0);
+    for (const auto& [id, o] : byFamily) family[static_cast<std::size_t>(id)] = 1;
+    auto inFamily = [&](int32_t id) { return IdOk(id) && family[static_cast<std::size_t>(id)] != 0; };
+    auto carriers = [](const std::vector<std::pair<int32_t, int32_t>>& table, int32_t key, std::vector<int32_t>* out) {
         auto it = std::lower_bound(table.begin(), table.end(), std::pair<int32_t, int32_t>{key, INT32_MIN});
-        for (; it != table.end() && it->first == key; ++it) out.push_back(it->second);
+        bool any = false;
+        for (; it != table.end() && it->first == key; ++it) {
+            any = true;
+            if (out) out->push_back(it->second);
+        }
+        return any;
+    };
+    // Whether an officer (a valid record) has a parent among the family ids:
+    // an officer's grandparent is a family id exactly when his parent has.
+    // Read once per parent, when first asked.
+    std::vector<int8_t> parentInFamilyMemo(static_cast<std::size_t>(kPersons), -1);
+    auto parentInFamily = [&](int32_t x) {
+        int8_t& known = parentInFamilyMemo[static_cast<std::size_t>(x)];
+        if (known < 0) {
+            const CPerson* p = valid(x);
+            known = p && (inFamily(p->Get(PersonField::father)) || inFamily(p->Get(PersonField::mother))) ? 1 : 0;
+        }
+        return known != 0;
+    };
+    // Whether an id that ForEachFamilyId gives for p, or his sworn group, is
+    // carried by an executed officer; without one he is no close kin of them.
+    auto sharesAny = [&](const CPerson& p) {
+        if (inFamily(p.GetId())) return true;
+        for (const FieldSpec* parentField : {&PersonField::father, &PersonField::mother}) {
+            const int32_t parent = p.Get(*parentField);
+            if (IdOk(parent) && (family[static_cast<std::size_t>(parent)] || parentInFamily(parent)))
+                return true;
+        }
+        for (int i = 0; i < PersonField::spouses.count; ++i)
+            if (inFamily(p.Get(PersonField::spouses, i))) return true;
+        const int32_t g = p.Get(PersonField::swornGroup);
+        return !IsFieldNone(PersonField::swornGroup, g) && carriers(byGroup, g, nullptr);
     };
     std::vector<int32_t> related;
-    for (int32_t q = 0; q < kPersons; ++q) {
-        CPerson* p = FindPerson(db, q);
-        if (!p) continue;
+    // Hatred changes only the hating officer's own slots, which no test here
+    // reads, so the officers may be taken in any order.
+    auto consider = [&](int32_t q) {
+        CPerson* p = valid(q);
+        if (!p) return;
         if (isExecuted[static_cast<std::size_t>(q)]) {
             Hate(*p, executor);
-            continue;
+            return;
         }
         const int32_t status = p->GetStatus();
-        if (status < 1 || status > 4) continue;
+        if (status < 1 || status > 4 || !sharesAny(*p)) return;
         // Close kin (band 2-4) always share a family id or a sworn group.
         related.clear();
-        carriers(byGroup, p->Get(PersonField::swornGroup), related);
+        carriers(byGroup, p->Get(PersonField::swornGroup), &related);
         ForEachFamilyId(db, *p, [&](int32_t id) {
-            if (family[static_cast<std::size_t>(id)]) carriers(byFamily, id, related);
+            if (family[static_cast<std::size_t>(id)]) carriers(byFamily, id, &related);
         });
         for (const int32_t o : related) {
             const int32_t band = GetOfficerKinship(db, q, o, 1);
@@ -266,7 +319,46 @@ void MarkExecutorHatedByAll(CGameData& db, int32_t executor, std::span<const int
                 break;
             }
         }
+    };
+    const COfficerBatchIndex* index = COfficerBatchIndex::Active(db);
+    if (!index) {
+        for (int32_t q = 0; q < kPersons; ++q) consider(q);
+        return;
     }
+    // Under a batch, only the officers who may be close kin of an executed
+    // one are looked at, found through the index: his parents, grandparents,
+    // siblings, children, grandchildren, spouses (both ways) and sworn group.
+    std::vector<uint8_t> near(static_cast<std::size_t>(kPersons), 0);
+    auto mark = [&](int32_t id) {
+        if (IdOk(id)) near[static_cast<std::size_t>(id)] = 1;
+    };
+    auto markAll = [&](std::span<const int32_t> ids) {
+        for (const int32_t id : ids) mark(id);
+    };
+    for (int32_t o = 0; o < kPersons; ++o) {
+        if (!isExecuted[static_cast<std::size_t>(o)]) continue;
+        const CPerson& e = *persons.GetPerson(static_cast<uint32_t>(o));
+        mark(o);
+        for (const FieldSpec* parentField : {&PersonField::father, &PersonField::mother}) {
+            const int32_t parent = e.Get(*parentField);
+            if (!IdOk(parent)) continue;
+            mark(parent);
+            markAll(index->Children(parent));
+            const CPerson& pp = *persons.GetPerson(static_cast<uint32_t>(parent));
+            mark(pp.Get(PersonField::father));
+            mark(pp.Get(PersonField::mother));
+        }
+        for (const int32_t child : index->Children(o)) {
+            mark(child);
+            if (IdOk(child)) markAll(index->Children(child));
+        }
+        for (int i = 0; i < PersonField::spouses.count; ++i) mark(e.Get(PersonField::spouses, i));
+        markAll(index->TieReferrers(o));
+        if (const int32_t g = e.Get(PersonField::swornGroup); !IsFieldNone(PersonField::swornGroup, g))
+            markAll(index->GroupMembers(g));
+    }
+    for (int32_t q = 0; q < kPersons; ++q)
+        if (near[static_cast<std::size_t>(q)]) consider(q);
 }
 
 // --- the decision -------------------------------------------------------------------------------
@@ -290,8 +382,7 @@ void ExecutePunishment(CGameData& db, const PunishmentResult& result) {
         ids.push_back(o);
     }
     if (ids.empty()) return;
-    const PersonSortKey keys[] = {{50, true}, {0, true}};
-    SortPersonListByKeys(db, ids, keys);
+    SortByGradeThenId(db, ids);
     const int32_t first = ids.front();
     const CPerson* firstPerson = FindPerson(db, first);
     const int32_t n = static_cast<int32_t>(ids.size());
@@ -309,6 +400,9 @@ void ExecutePunishment(CGameData& db, const PunishmentResult& result) {
     }
 
     if (result.kind == 1) {
+        // One batch index for the whole decision: the hatred finds the kin of
+        // the executed through it, and the removals use it again.
+        COfficerBatchIndex index(db);
         if (rulerDistrict) {
             PlaySound(25);
             PlayOfficerVoiceTo(db, firstPerson, FindPerson(db, ruler), firstIsPlayers ? 14 : 13);
@@ -320,6 +414,9 @@ void ExecutePunishment(CGameData& db, const PunishmentResult& result) {
         }
         AddForcePoints(db, forceId, static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(n - prisoners) * P(50), INT32_MAX)), 0);
         MarkExecutorHatedByAll(db, ruler, ids);
+        // The hatred tied officers to the ruler; were he among the executed,
+        // his removal would need them: the index reads the ties again.
+        if (IdOk(ruler) && listed[static_cast<std::size_t>(ruler)]) index.Rebuild();
         ReturnItems(db, forceId, listed);
         DropRecruitTargets(db, forceId, listed);
         RemoveOfficers(db, ids, 0, 0);

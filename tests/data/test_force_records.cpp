@@ -247,6 +247,42 @@ TEST_F(ForceRecords, DistrictListPutsTheRulersDistrictFirst) {
     EXPECT_EQ(Districts(f), (std::vector<CDistrict*>{&District(5), &District(3), &District(7), &District(9)}));
 }
 
+// The rebuild gives the order of adding the force's districts one at a time
+// in id order: the ruler's district (the first one he heads) at the front,
+// the fifth and later left out.
+TEST_F(ForceRecords, RebuildIsAddingEachDistrictInTurn) {
+    struct Case {
+        std::vector<int> districts;  // the force's districts
+        std::vector<int> ledByRuler;
+    };
+    const std::vector<Case> cases = {
+        {{2, 6, 12}, {}},
+        {{2, 6, 12}, {2}},
+        {{2, 6, 12}, {12}},
+        {{1, 4, 8, 15}, {8}},
+        {{1, 4, 8, 15, 20}, {15}},
+        {{1, 4, 8, 15, 20}, {20}},      // fifth: not listed, nothing moves
+        {{3, 9, 14, 30}, {9, 30}},      // two led by the ruler: the first moves
+        {{3, 9, 14, 30}, {30, 14}},
+    };
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        SCOPED_TRACE(c);
+        CForce& f = MakeForce(4, 700, 0, 1);
+        for (int d = 0; d < 40; ++d) District(d).Set(DistrictField::force, -1);
+        for (int d : cases[c].districts) {
+            District(d).Set(DistrictField::force, 4);
+            District(d).Set(DistrictField::viceroy, 100 + d);
+        }
+        for (int d : cases[c].ledByRuler) District(d).Set(DistrictField::viceroy, 700);
+        f.ClearDistricts();
+        for (int d : cases[c].districts) f.AddDistrict(d);
+        const std::vector<CDistrict*> oneByOne = Districts(f);
+        f.ClearDistricts();
+        f.RebuildDistricts();
+        EXPECT_EQ(Districts(f), oneByOne);
+    }
+}
+
 TEST_F(ForceRecords, EffectBlocksAndSealing) {
     for (int f = 0; f < 6; ++f) MakeForce(f, 100 + f, f, f);
     Execute(1, 22, 0, 4, true);

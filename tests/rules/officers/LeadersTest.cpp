@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rules/officers/Leaders.h"
+#include "rules/sorting/ObjectSort.h"
 #include "tests/rules/RulesWorldFixture.h"
 
 namespace {
@@ -31,6 +32,36 @@ protected:
         return out;
     }
 };
+
+// The leader order is the person sort's by the same keys and then the id,
+// for lists with repeated ids, ids naming no officer and equal key values.
+TEST_F(Leaders, LeaderOrderIsThePersonSort) {
+    uint32_t state = 5;
+    auto draw = [&](uint32_t n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % n;
+    };
+    for (int32_t id = 0; id < 200; ++id) {
+        CPerson& p = Officer(id, 3, 0, static_cast<int>(draw(2)), 30 + static_cast<int>(draw(5)));
+        p.Set(PersonField::birthYear, static_cast<int32_t>(draw(6)) + 150);
+        p.Set(PersonField::sex, static_cast<int32_t>(draw(2)));
+        p.Set(PersonField::grade, static_cast<int32_t>(draw(4)));
+    }
+    const std::vector<std::vector<PersonSortKey>> keySets = {
+        {{48, true}, {2, true}}, {{12, false}}, {{48, true}}, {{50, true}, {48, false}, {2, true}}, {{2, false}}};
+    for (int trial = 0; trial < 60; ++trial) {
+        const std::vector<PersonSortKey>& keys = keySets[static_cast<std::size_t>(trial) % keySets.size()];
+        std::vector<int32_t> ids(2 + draw(40));
+        for (int32_t& id : ids) id = draw(10) == 0 ? (draw(2) ? -1 : 1600) : static_cast<int32_t>(draw(200));
+        std::vector<int32_t> expected = ids;
+        std::vector<PersonSortKey> all = keys;
+        all.push_back({0, true});
+        SortPersonListByKeys(*db, expected, all);
+        std::vector<int32_t> got = ids;
+        SortLeaderIds(*db, got, keys);
+        EXPECT_EQ(got, expected) << "trial " << trial;
+    }
+}
 
 TEST_F(Leaders, EmptyAndSingleLists) {
     EXPECT_EQ(Pick({}, 0), -1);

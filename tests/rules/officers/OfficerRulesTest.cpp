@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "rules/cities/CityRosters.h"
+#include "rules/core/SeededRandom.h"
 #include "rules/officers/Kinship.h"
 #include "rules/officers/OfficerRules.h"
 #include "tests/rules/RelinkedWorld.h"
@@ -127,6 +128,50 @@ TEST_F(OfficerRules, LoyaltyTowardsNewRuler) {
     p.Set(PersonField::loyalty, 10);
     AdjustLoyaltyForNewRuler(*db, p, 39);
     EXPECT_EQ(p.Get(PersonField::loyalty), 10);
+}
+
+// The city is the first neighbour not of the refused force after ten steps
+// that swap the entries at the draws (id, city, step) and (id, step, city),
+// for any game salt and month.
+TEST_F(OfficerRules, FlightTakesTheFirstCityLeftByTheSeededSwaps) {
+    int32_t checked = 0;
+    for (const int32_t salt : {0, 7, 1234}) {
+        for (const int32_t month : {0, 5, 77}) {
+            db->SetProgress(ProgressField::gameSalt, salt);
+            db->SetProgress(ProgressField::monthCounter, month);
+            for (int32_t id = 0; id < 300; ++id) {
+                CPerson& p = Person(id);
+                if (!p.IsValid() || !p.IsServing() || p.IsRuler()) continue;
+                const int32_t home = p.GetCityId();
+                const CCity* city = db->GetCityElement().GetCity(static_cast<uint32_t>(home));
+                if (!city) continue;
+                std::vector<int32_t> list;
+                for (int k = 0; k < CityField::neighbours.count; ++k)
+                    if (db->GetCityElement().GetCity(static_cast<uint32_t>(city->Get(CityField::neighbours, k))))
+                        list.push_back(city->Get(CityField::neighbours, k));
+                const auto n = static_cast<int32_t>(list.size());
+                if (n < 2) continue;
+                for (int32_t i = 0; i < 10; ++i) {
+                    const int32_t a = SeededRandom(*db, n - 1, id, home, i, 0);
+                    const int32_t b = SeededRandom(*db, n - 1, id, i, home, 0);
+                    std::swap(list[static_cast<std::size_t>(a)], list[static_cast<std::size_t>(b)]);
+                }
+                // Refusing the force of the first entry: the flight goes further.
+                const int32_t refused = City(list[0]).GetForceId();
+                int32_t expected = list[0];
+                for (const int32_t c : list)
+                    if (City(c).GetForceId() != refused) {
+                        expected = c;
+                        break;
+                    }
+                SCOPED_TRACE(testing::Message() << "salt " << salt << " month " << month << " officer " << id);
+                EXPECT_EQ(FleeToNeighbourCity(*db, p, refused, 1), expected);
+                ++checked;
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(checked, 9);
 }
 
 TEST_F(OfficerRules, FleeingNeedsANeighbour) {

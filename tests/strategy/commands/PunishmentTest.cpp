@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "data/Person.h"
 #include "rules/core/GameRules.h"
 #include "rules/core/SharedQueries.h"
+#include "rules/officers/Kinship.h"
+#include "rules/officers/OfficerBatch.h"
 #include "rules/officers/OfficerStatus.h"
 #include "strategy/CommandQueue.h"
 #include "strategy/commands/CommandReason.h"
@@ -28,9 +31,14 @@ namespace {
 
 std::string FormatId(const RuleRequest& r) { return std::to_string(r.messageId) + " #" + std::to_string(r.numbers[0]); }
 
+// The message id, its number and the officer of its first tag.
+std::string FormatIdAndOfficer(const RuleRequest& r) {
+    return FormatId(r) + " @" + std::to_string(r.tagCount > 0 ? r.tags[0].id : -1);
+}
+
 class Punishment : public CommandWorld {
 protected:
-    Punishment() : CommandWorld(&FormatId) {}
+    explicit Punishment(RuleRequestFormatter formatter = &FormatId) : CommandWorld(formatter) {}
     void SetUp() override {
         CommandWorld::SetUp();
         InstallGameRules();
@@ -261,6 +269,99 @@ TEST_F(Punishment, HatredInOnePassEqualsOneOfficerAtATime) {
     for (const int32_t o : {a, b, subs[2], subs[3]})
         EXPECT_EQ(Person(o).Get(PersonField::disliked, 4), executor) << o;
     EXPECT_NE(Person(subs[2]).Get(PersonField::liked, 0), executor);
+}
+
+// The executor is hated by the executed and by every officer (status 1-4)
+// who is close kin (band 2-4) to one of them, over a world dense with
+// parents, grandparents, spouses and sworn groups; the same with and without
+// a batch index.
+TEST_F(Punishment, HatredReachesExactlyTheCloseKin) {
+    int32_t kinHated = 0;
+    for (uint32_t run = 0; run < 24; ++run) {
+        const uint32_t seed = run / 4 + 1;
+        const bool underBatch = run % 2 == 1;
+        // One tie in three or one in eight: dense families, or mostly single ties.
+        const int32_t rarity = run % 4 < 2 ? 3 : 8;
+        SCOPED_TRACE(testing::Message() << "seed " << seed << " rarity " << rarity << (underBatch ? " under a batch" : ""));
+        Reset();
+        uint32_t state = seed;
+        auto draw = [&](int32_t n) {
+            state = state * 1103515245u + 12345u;
+            return static_cast<int32_t>((state >> 8) % static_cast<uint32_t>(n));
+        };
+        std::vector<int32_t> ids;
+        for (int32_t p = 0; p < 1500; ++p)
+            if (Person(p).IsValid()) ids.push_back(p);
+        const auto n = static_cast<int32_t>(ids.size());
+        auto any = [&] { return ids[static_cast<std::size_t>(draw(n))]; };
+        // Families among the officers: parents for some (so grandparents and
+        // siblings), a few spouses, and two sworn groups.
+        for (const int32_t p : ids) {
+            CPerson& q = Person(p);
+            q.Set(PersonField::father, draw(rarity) ? -1 : any());
+            q.Set(PersonField::mother, draw(rarity) ? -1 : any());
+            q.Set(PersonField::spouses, draw(rarity) ? -1 : any(), 0);
+            q.Set(PersonField::swornGroup, draw(rarity) ? -1 : ids[static_cast<std::size_t>(draw(2))]);
+        }
+        for (int32_t p = 0; p < 1500; ++p) Person(p).Set(PersonField::disliked, -1, 4);
+        const int32_t executor = Ruler(0);
+        std::vector<int32_t> executed;
+        for (int32_t k = 0; k < 3; ++k)
+            if (const int32_t p = any(); p != executor) executed.push_back(p);
+        std::vector<bool> expected(1500, false);
+        for (int32_t q = 0; q < 1500; ++q) {
+            const CPerson& p = Person(q);
+            if (!p.IsValid()) continue;
+            const bool isExecuted = std::find(executed.begin(), executed.end(), q) != executed.end();
+            if (!isExecuted && (p.GetStatus() < 1 || p.GetStatus() > 4)) continue;
+            for (const int32_t o : executed) {
+                const int32_t band = GetOfficerKinship(*db, q, o, 1);
+                expected[static_cast<std::size_t>(q)] = expected[static_cast<std::size_t>(q)] || isExecuted || (band >= 2 && band <= 4);
+            }
+        }
+        if (underBatch) {
+            // Through the batch index: only the officers near the executed are looked at.
+            const COfficerBatchIndex index(*db);
+            MarkExecutorHatedByAll(*db, executor, executed);
+        } else {
+            MarkExecutorHatedByAll(*db, executor, executed);
+        }
+        int32_t hated = 0;
+        for (int32_t q = 0; q < 1500; ++q) {
+            EXPECT_EQ(Person(q).Get(PersonField::disliked, 4) == executor, expected[static_cast<std::size_t>(q)]) << q;
+            hated += expected[static_cast<std::size_t>(q)] ? 1 : 0;
+        }
+        std::sort(executed.begin(), executed.end());
+        kinHated += hated - static_cast<int32_t>(std::unique(executed.begin(), executed.end()) - executed.begin());
+    }
+    EXPECT_GT(kinHated, 24);  // the kin, not only the executed
+}
+
+class PunishmentOrder : public Punishment {
+protected:
+    PunishmentOrder() : Punishment(&FormatIdAndOfficer) {}
+};
+
+// The decision is carried out by grade, then id: the message names the first
+// in that order, whatever order the dialog listed them in.
+TEST_F(PunishmentOrder, TheFirstOfficerIsTheLowestGradeThenTheLowestId) {
+    struct Case {
+        std::array<int32_t, 3> grades;  // of the three lowest ids
+        int32_t first;                  // index of the one named
+    };
+    for (const Case& c : {Case{{3, 1, 1}, 1}, Case{{2, 3, 0}, 2}, Case{{1, 1, 1}, 0}, Case{{0, 2, 0}, 0}}) {
+        Reset();
+        Force(0).Set(ForceField::isPlayer, 1);
+        std::vector<int32_t> subs = Subordinates();
+        ASSERT_GE(subs.size(), 3u);
+        subs.resize(3);
+        std::sort(subs.begin(), subs.end());
+        for (std::size_t i = 0; i < 3; ++i) Person(subs[i]).Set(PersonField::grade, c.grades[i]);
+        ExecutePunishment(*db, Decision({subs[2], subs[0], subs[1]}, 1));
+        ASSERT_FALSE(messages.entries.empty());
+        EXPECT_EQ(messages.entries[0].text, "10599 #0 @" + std::to_string(subs[static_cast<std::size_t>(c.first)]))
+            << c.grades[0] << c.grades[1] << c.grades[2];
+    }
 }
 
 TEST_F(Punishment, PlayersRulerDistrictHearsComputersSayNothing) {
