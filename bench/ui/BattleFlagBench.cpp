@@ -2,10 +2,12 @@
 // three-quarter copy, the sprites) against opaque copies of the same pixels through
 // DispatchBlit in the same run: each flag picture copied 1:1 and then scaled to three
 // quarters (goal: at most 10x the copies; the build itself should stay under 30 ms).
-// The first build into a set decodes the pictures and makes the surfaces; a rebuild keeps both.
+// The first build into a set decodes the pictures and makes the surfaces; a rebuild keeps both,
+// and so does the next battle's first build into a set whose flags were retired.
 // Runs on the sample data (VEXOR_SAMPLE_DATA_DIR): resources 215-218.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -151,10 +153,30 @@ void BM_RebuildBattleFlags(benchmark::State& state) {
     DestroyBattleFlags(set);
 }
 
+// The first build of the next battle into a set kept across battles: the last battle's
+// flags were retired (off the screen), their surfaces and pictures stayed in the set.
+void BM_NextBattleBuildBattleFlags(benchmark::State& state) {
+    if (!Data().ok) return state.SkipWithError("no sample data");
+    auto forces = Forces();
+    BattleFlagSet set;
+    if (BuildBattleFlagsFrom(set, 0, forces.data(), kMaxBattleFlags, &Data().alloc) != kMaxBattleFlags)
+        return state.SkipWithError("the flags were not built");
+    for (auto _ : state) {
+        state.PauseTiming();
+        RetireBattleFlags(set);
+        std::rotate(forces.begin(), forces.begin() + 1, forces.end());  // other forces each battle
+        state.ResumeTiming();
+        if (BuildBattleFlagsFrom(set, 0, forces.data(), kMaxBattleFlags, &Data().alloc) != kMaxBattleFlags)
+            return state.SkipWithError("the flags were not built");
+    }
+    DestroyBattleFlags(set);
+}
+
 BENCHMARK(BM_Baseline_CopyFlagPixels)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Baseline_CopyIntoNewSurfaces)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BuildBattleFlags)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RebuildBattleFlags)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NextBattleBuildBattleFlags)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
@@ -165,5 +187,8 @@ int main(int argc, char** argv) {
                      {"40 battle flags, first build / the copies into new surfaces", "BM_BuildBattleFlags",
                       "BM_Baseline_CopyIntoNewSurfaces", 10.0},
                      {"40 battle flags rebuilt into the same set / opaque copies of their pixels", "BM_RebuildBattleFlags",
-                      "BM_Baseline_CopyFlagPixels", 10.0}});
+                      "BM_Baseline_CopyFlagPixels", 10.0},
+                     {"40 battle flags, the next battle's first build (surfaces pooled in the set) / opaque copies of "
+                      "their pixels",
+                      "BM_NextBattleBuildBattleFlags", "BM_Baseline_CopyFlagPixels", 10.0}});
 }

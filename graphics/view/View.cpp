@@ -110,7 +110,7 @@ bool CView::HitTestPoint(VxPoint p) const {
 }
 
 CView* CView::FindViewAt(VxPoint p) {
-    if (!(flags_ & kViewShown) || !(flags_ & kViewInput)) return nullptr;
+    if (!IsShown() || !(flags_ & kViewInput)) return nullptr;
     // Children draw in list order, the last on top: the last hit wins.
     CView* found = nullptr;
     for (CView* c = firstChild_; c; c = c->nextSibling_)

@@ -61,6 +61,8 @@ public:
     virtual void OnFrame(uint32_t elapsedMs);
     // Shows or hides the view, its sprite and its children.
     virtual void SetVisible(bool on);
+    // Whether the view counts as shown (its shown flag); the hit test asks it.
+    virtual bool IsShown() const { return (flags_ & kViewShown) != 0; }
     // Sets or clears the input flag. Losing input hands the display's hover to the
     // parent (pass-up views) or clears it, and drops the capture and the focus.
     virtual void SetInputEnabled(bool on);

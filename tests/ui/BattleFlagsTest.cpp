@@ -339,11 +339,33 @@ TEST_F(BattleFlagTest, BuiltPixelsAreThePrintOfEveryPixelAlsoWhenBuiltAgain) {
     EXPECT_EQ(set.surfaces[1][3], nullptr);
     EXPECT_EQ(set.sprites[0].Surface(), set.surfaces[1][0]);
     expectLikeTheReference(3);
+    // The battle ends: the flags leave the screen, their surfaces and pictures stay in the
+    // set, and the next battle's first build (other forces, one more flag) prints into them.
+    const std::array<CVexorSurface*, 3> pooled{set.surfaces[0][0], set.surfaces[0][1], set.surfaces[1][2]};
+    const size_t pooledBytes = dirty.GetUsedSize();
+    RetireBattleFlags(set);
+    EXPECT_EQ(set.count, 0);
+    EXPECT_EQ(set.size, -1);
+    EXPECT_EQ(set.sprites[0].Surface(), nullptr);
+    EXPECT_EQ(set.surfaces[0][0], pooled[0]);
+    EXPECT_EQ(set.art, art);
+    EXPECT_EQ(dirty.GetUsedSize(), pooledBytes);
+    SetBattleFlagRow(set, 0, 3);  // no flag to turn
+    AdvanceBattleFlag(set, 16, 0);
+    std::swap(forces[1], forces[2]);
+    forces[0].flagColour = 0xFFE0E010u;
+    ASSERT_EQ(BuildBattleFlagsFrom(set, 0, forces.data(), 4, &dirty), 4);
+    EXPECT_EQ(set.surfaces[0][0], pooled[0]);
+    EXPECT_EQ(set.surfaces[0][1], pooled[1]);
+    EXPECT_EQ(set.surfaces[1][2], pooled[2]);
+    EXPECT_EQ(set.art, art);
+    EXPECT_EQ(set.sprites[3].Surface(), set.surfaces[0][3]);
+    expectLikeTheReference(4);
     // Without the decoded pictures the flags stay as built; the next build decodes again.
     ForgetBattleFlagArt(set);
     EXPECT_EQ(set.art, nullptr);
-    EXPECT_EQ(set.count, 3);
-    EXPECT_EQ(set.sprites[2].Surface(), set.surfaces[1][2]);
+    EXPECT_EQ(set.count, 4);
+    EXPECT_EQ(set.sprites[2].Surface(), set.surfaces[0][2]);
     ASSERT_EQ(BuildBattleFlagsFrom(set, 0, forces.data(), 3, &dirty), 3);
     EXPECT_NE(set.art, nullptr);
     expectLikeTheReference(3);

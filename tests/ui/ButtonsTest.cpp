@@ -222,6 +222,33 @@ TEST_F(ButtonsTest, SkinsOfTextButtons) {
     EXPECT_EQ(heap.GetUsedSize(), before);
 }
 
+// SetStrButtonImageIds hands the mode to the skin: the same ids give the framed plate,
+// the overlay or the plain plate by mode.
+TEST_F(ButtonsTest, StrButtonImageIdsTakeTheSkinMode) {
+    struct Case {
+        std::array<int32_t, kButtonStates> ids;
+        int mode;
+        uint32_t centre0, centre4;  // state 0 and state 4 at the middle
+    };
+    const Case cases[] = {
+        {{350, 351, 352, 352, 350, 351}, 2, ColourOf(787), ColourOf(787)},
+        {{350, 351, 352, 352, 350, 351}, 9, ColourOf(787), ColourOf(787)},
+        {{350, 351, 352, 352, 350, 351}, 1, 0xFF806040u, 0xFF806040u},
+        {{882, 883, 884, 884, 885, 885}, 0, ColourOf(882), ColourOf(885)},
+        {{882, 883, 884, 884, 885, 885}, 9, 0xFF806040u, 0xFF806040u},
+        {{3732, 3732, 3732, 3732, 3723, 3723}, 9, 0xFF806040u, 0xFF806040u},  // the number field's
+    };
+    for (const Case& c : cases) {
+        CVexorStrButton b;
+        ASSERT_TRUE(b.Create(&root, 1, 1, {0, 0, 60, 40}, &heap));
+        SetStrButtonImageIds(&b, c.ids, c.mode);
+        EXPECT_TRUE(ColourNear(*b.GetStateSurface(0)->PixelAt(30, 20), c.centre0)) << c.ids[0] << " mode " << c.mode;
+        EXPECT_TRUE(ColourNear(*b.GetStateSurface(4)->PixelAt(30, 20), c.centre4)) << c.ids[0] << " mode " << c.mode;
+        b.Release();
+    }
+    SetStrButtonImageIds(nullptr, {350, 351, 352, 352, 350, 351}, 2);  // nothing to set
+}
+
 TEST_F(ButtonsTest, NarrationsFillTheHintLine) {
     CVexorNarButton b;
     InitViewInParent(&b, 4, 1, &root, {100, 100, 40, 20});

@@ -3,6 +3,7 @@
 // quitting and the dimming behind the windows.
 #include "engine/HeapAllocator.h"
 #include "frame/MessagePump.h"
+#include "graphics/Surface.h"
 #include "graphics/sprite/SpriteScreen.h"
 #include "tests/ui/WidgetHarness.h"
 #include "ui/inputs/NumericInput.h"
@@ -181,6 +182,31 @@ TEST_F(NumericEntryTest, FieldCancelKeepsTheValueAndDimmingFadesBack) {
     EXPECT_TRUE(field.RunEntry(out, &heap));
     EXPECT_EQ(out, 7u);
     EXPECT_EQ(field.Value(), 42u);
+    field.Release();
+    EXPECT_EQ(heap.GetUsedSize(), 0u);
+}
+
+// The field's default look: the plain plate in every state (skin mode 9 over 3732 and
+// 3723), marker 892 at (4, 6) in the enabled states and 3713 in the disabled ones.
+TEST_F(NumericEntryTest, FieldDefaultImagesAreThePlateWithTheStateMarkers) {
+    constexpr uint32_t kGreen = 0xFF00FF00u, kBlue = 0xFF0000FFu;
+    WidgetImageFolder images;
+    images.AddSet(83, 892, {SolidPicture(16, 24, kGreen)});
+    images.AddSet(215, 3713, {SolidPicture(16, 24, kBlue)});
+    images.AddSet(216, 3723, {SolidPicture(40, 30, 0xFFFF0000u)});
+    images.AddSet(222, 3732, {SolidPicture(40, 30, 0xFFFF00FFu)});
+    ASSERT_TRUE(images.Start());
+    CAbacusInput field;
+    ASSERT_TRUE(field.Create(0x20, 10, &owner, &heap, {400, 100, 100, 40}));
+    field.SetDefaultImages();
+    for (int n = 0; n < kButtonStates; ++n) {
+        const CVexorSurface* s = field.GetStateSurface(n);
+        ASSERT_NE(s, nullptr);
+        const VxPoint o = n == 2 || n == 3 ? VxPoint{2, 1} : VxPoint{0, 0};  // the pressed offset
+        EXPECT_TRUE(ColourNear(*s->PixelAt(4 + o.x, 6 + o.y), n < 4 ? kGreen : kBlue)) << n;
+        EXPECT_TRUE(ColourNear(*s->PixelAt(19 + o.x, 29 + o.y), n < 4 ? kGreen : kBlue)) << n;
+        EXPECT_EQ(*s->PixelAt(60, 20), 0xFF806040u) << n;
+    }
     field.Release();
     EXPECT_EQ(heap.GetUsedSize(), 0u);
 }

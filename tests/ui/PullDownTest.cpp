@@ -89,6 +89,40 @@ TEST_F(PullDownTest, ChoosingShowsTheChoiceAndCancellingKeepsIt) {
     EXPECT_EQ(heap.GetUsedSize(), 0u);
 }
 
+// An open list counts as shown only while its button does: with the button hidden (its
+// own flag, as a view that hides only itself) a click on a row finds no row and cancels.
+TEST_F(PullDownTest, AnOpenListIsShownOnlyWithItsButton) {
+    CPullDownButton button;
+    ASSERT_TRUE(button.Create(&owner, 0x40, 20, {300, 100, 120, 32}, true, false, &heap));
+    const VxPoint r2 = RowBelow({300, 100}, 2);
+    {
+        CPullDownWindow w;
+        ASSERT_TRUE(w.Create(&heap, kCaptions, nullptr, true, 0x1040, 19, &button, button.ListRect(5), 5));
+        w.Open();
+        EXPECT_TRUE(w.IsShown());
+        EXPECT_EQ(w.FindViewAt(r2), &w.Row(2));
+        button.SetFlags(kViewShown, false);
+        EXPECT_FALSE(w.IsShown());
+        EXPECT_EQ(w.FindViewAt(r2), nullptr);
+        w.SetInputEnabled(false);  // not taking input: its own flag answers
+        EXPECT_TRUE(w.IsShown());
+        w.SetInputEnabled(true);
+        w.Close();
+        button.SetFlags(kViewShown, true);
+        EXPECT_FALSE(w.IsShown());  // closed: hidden whatever the button is
+        w.Release();
+        button.RemoveChild(&w);
+    }
+    button.SetFlags(kViewShown, false);
+    ClickIn(100, r2.x, r2.y);
+    EXPECT_EQ(button.RunList(kCaptions, 5), -1);
+    button.SetFlags(kViewShown, true);
+    ClickIn(100, r2.x, r2.y);
+    EXPECT_EQ(button.RunList(kCaptions, 5), 2);
+    button.Release();
+    EXPECT_EQ(heap.GetUsedSize(), 0u);
+}
+
 TEST_F(PullDownTest, ItemsAboveWithADisabledRow) {
     CPullDownButton button;
     ASSERT_TRUE(button.Create(&owner, 0x40, 20, {300, 400, 120, 32}, false, true, &heap));

@@ -1,9 +1,15 @@
 // The value panel: the items of each layout, the text styles of signed texts, the bar's
 // pieces and the drawn frame, extra items and their marks, and refused indexes.
+#include <cstring>
+
+#include "data/Object.h"
 #include "engine/HeapAllocator.h"
+#include "graphics/Surface.h"
 #include "graphics/resources/ImageSet.h"
+#include "graphics/text/BitmapFont.h"
 #include "tests/ui/WidgetHarness.h"
 #include "ui/inputs/ValuePanel.h"
+#include "ui/lists/ColumnDescriptor.h"
 
 namespace {
 
@@ -149,6 +155,128 @@ TEST_F(ValuePanelTest, FramesCaptionsAndExtraItems) {
     EXPECT_EQ(Pixel(100 + 85, 205) & 0xFFFF00u, 0u);
     EXPECT_EQ(Pixel(100 + 205, 205) & 0xFFu, 0u);
     panel.Release();
+}
+
+// A record with its name at byte 4 of its packed data, as the column sets read names,
+// and a signed change at byte 0.
+class NamedRecord final : public TRecordObject<RecordKind::City, 16> {
+public:
+    NamedRecord(const char* name, int32_t change) {
+        std::memcpy(data_.data(), &change, 4);
+        std::strncpy(reinterpret_cast<char*>(data_.data() + 4), name, 11);
+        SetRecord(data_.data());
+    }
+
+private:
+    std::array<uint8_t, 16> data_{};
+};
+
+const char* RecordName(const CObject* r) { return r ? reinterpret_cast<const char*>(r->Record() + 4) : ""; }
+int32_t RecordChange(const CObject* r) {
+    int32_t v = -1;
+    if (r) std::memcpy(&v, r->Record(), 4);
+    return v;
+}
+const char* RecordChangeText(const CObject* r) {
+    const int32_t v = RecordChange(r);
+    return r ? (v > 0 ? "+5" : v < 0 ? "-5" : "0") : "";
+}
+const char* BrokenProvider(const CObject*) { return nullptr; }
+
+// Two panels given the same texts, one through the setters and one through the column,
+// must hold the same pixels.
+bool SamePixels(const CVexorSurface* a, const CVexorSurface* b) {
+    if (!a || !b || a->width != b->width || a->height != b->height) return false;
+    for (int32_t y = 0; y < a->height; ++y)
+        for (int32_t x = 0; x < a->width; ++x)
+            if (*a->PixelAt(x, y) != *b->PixelAt(x, y)) return false;
+    return true;
+}
+bool Drawn(const CVexorSurface* s) {
+    for (int32_t y = 0; s && y < s->height; ++y)
+        for (int32_t x = 0; x < s->width; ++x)
+            if (*s->PixelAt(x, y) != 0) return true;
+    return false;
+}
+
+// A font in which every glyph the test draws has a pattern of its own, so that two
+// different texts give different pixels.
+struct PatternFont {
+    PatternFont() {
+        restools::FontSizeSource size;
+        size.cellWidth = 10;
+        size.cellHeight = 20;
+        size.bitsPerPixel = 8;
+        for (uint32_t c : {'A', 'B', '+', '-', '5', '0'}) {
+            std::vector<uint8_t> g(200);
+            for (size_t i = 0; i < g.size(); ++i) g[i] = static_cast<uint8_t>((i * c) | 0x80);
+            size.glyphs[c] = g;
+        }
+        EXPECT_TRUE(LoadBitmapFontFromBytes(restools::BuildBitmapFont(std::span<const restools::FontSizeSource>(&size, 1))));
+    }
+    ~PatternFont() { UnloadBitmapFont(); }
+};
+
+TEST_F(ValuePanelTest, ColumnCaptionAndTextAreTheSettersTexts) {
+    const PatternFont font;
+    const ColumnDescriptor columns[] = {
+        {0, 1, 120, "AB", RecordName, nullptr, nullptr, RecordChange, nullptr, 1},
+        {2, 1, 60, "BA", RecordChangeText, nullptr, nullptr, RecordChange, nullptr, 0},
+        {0, 0, 60, nullptr, BrokenProvider, nullptr, nullptr, nullptr, nullptr, 0},
+        {0, 0, -1, "", nullptr, nullptr, nullptr, nullptr, nullptr, 0},
+    };
+    EXPECT_TRUE(IsColumnSetEnd(columns[3]));
+    EXPECT_FALSE(IsColumnSetEnd(columns[0]));
+    const NamedRecord city("BBA", 12);
+    const NamedRecord loss("A", -3);
+    EXPECT_EQ(ColumnKey(&columns[1], &loss), -3);
+    EXPECT_EQ(ColumnKey(&columns[2], &loss), -1);
+    EXPECT_EQ(ColumnKey(nullptr, &loss), -1);
+
+    const ValuePanelLayout layout{0, 80, 0, 100, 120, 2, kPanelPlusStyle | kPanelMinusStyle};
+    CParamView2 byColumn, bySetter;
+    ASSERT_TRUE(byColumn.Create(&heap, {0, 0, 260, 36}, 1, 3, layout, &owner));
+    ASSERT_TRUE(bySetter.Create(&heap, {0, 40, 260, 36}, 2, 3, layout, &owner));
+
+    struct Case {
+        const ColumnDescriptor* column;
+        const CObject* record;
+        const char* caption;  // what SetCaption is given
+        const char* value;    // what SetValueText is given
+        int valueStyle;       // the style the value is drawn in, -1 nothing drawn
+    };
+    const Case cases[] = {
+        {&columns[0], &city, columns[0].caption, "BBA", 0},
+        {&columns[1], &city, columns[1].caption, "+5", 2},   // the panel's sign styles apply
+        {&columns[1], &loss, columns[1].caption, "-5", 1},
+        {&columns[1], nullptr, columns[1].caption, "", -1},  // no record: the empty text
+        {&columns[2], &city, "", "", -1},                    // no caption; a null text reads as empty
+    };
+    for (const Case& c : cases) {
+        byColumn.SetCaptionFromObject(c.column);
+        byColumn.SetValueFromObject(c.column, c.record);
+        bySetter.SetCaption(c.caption);
+        bySetter.SetValueText(c.value);
+        EXPECT_TRUE(SamePixels(byColumn.ItemSurface(CParamView2::kCaption), bySetter.ItemSurface(CParamView2::kCaption)))
+            << c.caption;
+        EXPECT_TRUE(SamePixels(byColumn.ItemSurface(CParamView2::kValue), bySetter.ItemSurface(CParamView2::kValue)))
+            << c.value;
+        EXPECT_EQ(byColumn.DrawnStyle(CParamView2::kValue), c.valueStyle) << c.value;
+        EXPECT_EQ(Drawn(byColumn.ItemSurface(CParamView2::kCaption)), *c.caption != 0) << c.caption;
+        EXPECT_EQ(Drawn(byColumn.ItemSurface(CParamView2::kValue)), *c.value != 0) << c.value;
+    }
+    // A missing column changes nothing.
+    byColumn.SetCaptionFromObject(&columns[0]);
+    byColumn.SetValueFromObject(&columns[0], &city);
+    byColumn.SetCaptionFromObject(nullptr);
+    byColumn.SetValueFromObject(nullptr, &city);
+    bySetter.SetCaption(columns[0].caption);
+    bySetter.SetValueText("BBA");
+    EXPECT_TRUE(SamePixels(byColumn.ItemSurface(CParamView2::kCaption), bySetter.ItemSurface(CParamView2::kCaption)));
+    EXPECT_TRUE(SamePixels(byColumn.ItemSurface(CParamView2::kValue), bySetter.ItemSurface(CParamView2::kValue)));
+    EXPECT_EQ(byColumn.DrawnStyle(CParamView2::kCaption), 6);
+    byColumn.Release();
+    bySetter.Release();
 }
 
 }  // namespace

@@ -185,8 +185,9 @@ CVexorSurface* FitSurface(CVexorSurface*& kept, zngl::IMemoryAllocator* a, int32
     return kept;
 }
 
-// Takes the flags down but keeps their surfaces and the decoded pictures for the next build.
-void TakeDownFlags(BattleFlagSet& set) {
+}  // namespace
+
+void RetireBattleFlags(BattleFlagSet& set) {
     ResetSprites(set);
     for (auto& group : set.records)
         for (CAnimeTable& t : group) FreeAnimeImageRecord(t);
@@ -194,8 +195,6 @@ void TakeDownFlags(BattleFlagSet& set) {
     set.count = 0;
     set.size = -1;
 }
-
-}  // namespace
 
 uint32_t PrintFlagPixel(uint32_t picture, uint32_t mapPixel, const FlagPlane& tint, const FlagPlane& trim,
                         const FlagPlane& name, uint32_t flagColour, uint32_t nameColour, int32_t pictureKind) {
@@ -223,7 +222,7 @@ int BuildBattleFlagsFrom(BattleFlagSet& set, int size, const BattleFlagDescripti
     if (set.allocator != allocator) {
         DestroyBattleFlags(set);
     } else {
-        TakeDownFlags(set);
+        RetireBattleFlags(set);
     }
     if (!allocator || !flags || count < 1 || size < 0 || size > 1) {
         DestroyBattleFlags(set);

@@ -95,6 +95,12 @@ void SetBattleFlagAlpha(BattleFlagSet& set, int flag, uint8_t alpha);
 void SetBattleFlagDepth(BattleFlagSet& set, int flag, uint32_t depth);
 // A held flag does not advance.
 void SetBattleFlagHeld(BattleFlagSet& set, int flag, bool held);
+// The end of a battle: takes the flags off the screen (count 0, no size) but keeps their
+// surfaces and the decoded pictures in the set, the pool the next battle's build takes
+// them from (no fresh memory to touch, resource 218 not decoded again). A set kept by the
+// battle presentation across battles holds about 28 MB of flag surfaces for the sample
+// art between battles; DestroyBattleFlags gives them back.
+void RetireBattleFlags(BattleFlagSet& set);
 // Frees the flags, their surfaces and the decoded pictures.
 void DestroyBattleFlags(BattleFlagSet& set);
 // Drops the decoded pictures only (the flags stay as built): the next build decodes

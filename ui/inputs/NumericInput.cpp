@@ -118,6 +118,9 @@ constexpr KeyLayout kKeys[abacus::kKeyCount] = {
 constexpr const char* kDecideCaption = "\x8C\x88\x92\xE8";  // "決定"
 constexpr int32_t kWindowSets[] = {83, 97, 2, 3, 4, 5};
 constexpr int32_t kFieldSets[] = {83, 215, 222, 216};
+// The number field's skin mode: 2 or more, with ids outside 350-373, so the field's six
+// bases are the plain plate (the states differ by their text styles and markers).
+constexpr int kFieldSkinMode = 9;
 
 void HoldSets(bool on) {
     if (on) {
@@ -464,7 +467,7 @@ void CAbacusInput::Release() {
 }
 
 void CAbacusInput::SetDefaultImages() {
-    SetSkin({3732, 3732, 3732, 3732, 3723, 3723}, 0);
+    SetStrButtonImageIds(this, {3732, 3732, 3732, 3732, 3723, 3723}, kFieldSkinMode);
     const VxRect markerRect{4, 6, 16, 24};
     VxRect src;
     if (CVexorSurface* s = FindWidgetImage(892, &src)) SetMarker(s, src, 6, &markerRect);

@@ -143,6 +143,11 @@ void CPullDownWindow::Release() {
     CView::Release();
 }
 
+bool CPullDownWindow::IsShown() const {
+    if (!CWindow::IsShown()) return false;
+    return !HasFlag(kViewInput) || !Parent() || Parent()->IsShown();
+}
+
 void CPullDownWindow::Open() {
     CVexorDisplayManager* d = GetDisplayManager();
     if (!IsOpen() && d) {

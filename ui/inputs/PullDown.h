@@ -50,6 +50,9 @@ public:
     void Open() override;
     void Close() override;
     void OnEvent(const ViewNotification& n) override;
+    // While the list takes input it counts as shown only while its button does too, so
+    // a button hidden under an open list leaves nothing to click but the cancel.
+    bool IsShown() const override;
 
     int RowCount() const { return count_; }
     bool Decided() const { return decided_; }

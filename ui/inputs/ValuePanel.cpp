@@ -8,6 +8,7 @@
 #include "graphics/surface/FramedSurface.h"
 #include "graphics/text/RingStringBuffer.h"
 #include "graphics/text/TextArea.h"
+#include "ui/lists/ColumnDescriptor.h"
 
 namespace {
 
@@ -234,6 +235,14 @@ void CParamView2::SetItemText(int item, const char* text) {
 
 void CParamView2::SetCaptionNumber(int32_t number) { SetItemText(kCaption, FormatNumber(number)); }
 void CParamView2::SetValueNumber(int32_t number) { SetItemText(kValue, FormatNumber(number)); }
+
+void CParamView2::SetCaptionFromObject(const ColumnDescriptor* column) {
+    if (column) SetItemText(kCaption, ColumnCaption(column));
+}
+
+void CParamView2::SetValueFromObject(const ColumnDescriptor* column, const CObject* record) {
+    if (column) SetItemText(kValue, ColumnText(column, record));
+}
 
 void CParamView2::SetTwoTexts(const char* first, const char* second) {
     SetItemText(kValue, first);

@@ -16,6 +16,8 @@ namespace zngl {
 class IMemoryAllocator;
 }
 class CVexorSurface;
+class CObject;
+struct ColumnDescriptor;
 
 // Flags of the layout record.
 enum ValuePanelFlag : int32_t {
@@ -80,8 +82,13 @@ public:
     // Each does nothing when the item does not exist.
     void SetCaption(const char* text) { SetItemText(kCaption, text); }
     void SetCaptionNumber(int32_t number);
+    // The caption of a list column (a null column does nothing).
+    void SetCaptionFromObject(const ColumnDescriptor* column);
     void SetValueText(const char* text) { SetItemText(kValue, text); }
     void SetValueNumber(int32_t number);
+    // The column's text for the record, as its text provider gives it (a null column
+    // does nothing; a null record is the provider's to answer, the empty text).
+    void SetValueFromObject(const ColumnDescriptor* column, const CObject* record);
     void SetTwoTexts(const char* first, const char* second);
     void SetTwoNumbers(int32_t first, int32_t second);
     void SetExtraItemText(int index, const char* text);

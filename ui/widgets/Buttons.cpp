@@ -260,6 +260,10 @@ void CVexorStrButton::SetSkin(const std::array<int32_t, kButtonStates>& ids, int
     Redraw();
 }
 
+void SetStrButtonImageIds(CVexorStrButton* button, const std::array<int32_t, kButtonStates>& ids, int mode) {
+    if (button) button->SetSkin(ids, mode);
+}
+
 void CVexorStrButton::SetText(const char* text, const VxRect* rect, int alignment) {
     CopySjisString(caption_.data(), caption_.size(), text);
     captionRect_ = rect ? *rect : VxRect{};

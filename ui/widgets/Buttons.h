@@ -137,6 +137,11 @@ protected:
     bool forwardMoves_ = false;
 };
 
+// A text button's set-images operation with its skin mode: the six skin image ids and
+// the mode of CVexorStrButton::SetSkin. Plain image buttons take their six ids through
+// SetImages. Nothing happens for a null button.
+void SetStrButtonImageIds(CVexorStrButton* button, const std::array<int32_t, kButtonStates>& ids, int mode);
+
 // A text button with a marker picture drawn over each state.
 class CVexorMarkerButton : public CVexorStrButton {
 public:
