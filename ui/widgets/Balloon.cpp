@@ -225,7 +225,14 @@ void HideFromButton(void* user) {
 
 }  // namespace
 
+namespace {
+BalloonHolder* g_installedHolder = nullptr;
+}  // namespace
+
+CBalloonInfo* InstalledBalloon() { return g_installedHolder ? g_installedHolder->balloon : nullptr; }
+
 void InstallBalloonHooks(BalloonHolder* holder) {
+    g_installedHolder = holder;
     TooltipBalloonHooks hooks;
     if (holder) {
         hooks.show = &ShowFromButton;

@@ -93,3 +93,5 @@ bool CreateBalloonInfo(BalloonHolder& holder, zngl::IMemoryAllocator* allocator)
 void DestroyBalloonInfo(BalloonHolder& holder);
 // Connects the buttons' balloon seam to the holder's balloon (null: disconnects).
 void InstallBalloonHooks(BalloonHolder* holder);
+// The balloon of the holder installed last, null when none (the marker views show it).
+CBalloonInfo* InstalledBalloon();
