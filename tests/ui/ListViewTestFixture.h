@@ -27,7 +27,9 @@ public:
         sorts.emplace_back(column, descending);
         return true;
     }
+    int32_t GetMinimumSelected() const override { return minimum; }
     std::vector<std::pair<int32_t, bool>> sorts;
+    int32_t minimum = 0;
 };
 
 inline std::vector<restools::Image> Solids(int n, uint32_t w, uint32_t h, uint32_t argb) {
