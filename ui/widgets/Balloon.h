@@ -9,10 +9,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "graphics/sprite/Sprite.h"
 
 class CVexorSurface;
+struct BalloonCard;
 namespace zngl {
 class IMemoryAllocator;
 }
@@ -82,6 +84,8 @@ private:
     BalloonSize size_{};
     int32_t draws_ = 0;
     bool setsLoaded_ = false;
+    std::unique_ptr<BalloonCard> card_;  // the card being shown (kinds 0-26)
+    bool cardFilled_ = false;
 };
 
 // The holder of the one balloon.
