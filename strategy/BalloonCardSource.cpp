@@ -1,0 +1,98 @@
+#include "strategy/BalloonCardSource.h"
+
+#include <string>
+
+#include "data/AdjustParam.h"
+#include "data/City.h"
+#include "data/District.h"
+#include "data/GameData.h"
+#include "data/Military.h"
+#include "data/Person.h"
+#include "rules/core/SharedQueries.h"
+
+namespace {
+
+// "統率", "武力", "知力", "政治" (Shift-JIS), by ability kind.
+constexpr const char* kAbilityCaptions[kAbilityKinds] = {"\x93\x9D\x97\xA6", "\x95\x90\x97\xCD", "\x92\x6D\x97\xCD",
+                                                        "\x90\xAD\x8E\xA1"};
+constexpr const char* kDistrictSuffix = "\x8C\x52\x92\x63";  // "軍団"
+constexpr int32_t kCityTypeParameter = 373;
+constexpr int32_t kTallCityType = 5;
+
+std::string Text(std::string_view v) { return std::string(v.data(), v.size()); }
+
+// A district's name: its leader's name followed by "軍団"; empty without a leader.
+std::string DistrictName(CGameData& db, const CCity& city) {
+    CDistrict* d = FindDistrict(db, city.Get(CityField::district));
+    if (!d) return {};
+    const CPerson* leader = FindPerson(db, d->Get(DistrictField::viceroy));
+    return leader ? std::string(leader->GetFullName()) + kDistrictSuffix : std::string();
+}
+
+}  // namespace
+
+CGameData& CGameBalloonCards::Db() const { return db_ ? *db_ : GetGameData(); }
+
+bool CGameBalloonCards::FillCard(int32_t kind, const std::array<const void*, 3>& subjects, BalloonCard& card) {
+    CGameData& db = Db();
+    switch (kind) {
+        case 0:
+        case 3:
+        case 4:
+        case 5:
+        case 6: {
+            const auto* p = static_cast<const CPerson*>(subjects[0]);
+            if (!p || !p->IsValid()) return false;
+            card.title = p->GetFullName();
+            for (int k = 0; k < kAbilityKinds; ++k)
+                card.values.push_back({kAbilityCaptions[k], std::to_string(PersonAbility(db, *p, k)), 0});
+            if (kind == 0 || kind == 5) {
+                // The strategic skills in id order: '&' for the ones he has, '*' for the others.
+                for (uint32_t s = 0; s < 20; ++s) {
+                    CSkill* skill = db.GetSkillElement().GetSkill(s);
+                    if (!skill || !CSkill::IsStrategicSkill(static_cast<int32_t>(s))) continue;
+                    card.tags.push_back({Text(skill->GetText(SkillField::name)), p->HasSkill(static_cast<int32_t>(s)) ? '&' : '*'});
+                }
+            }
+            return true;
+        }
+        case 8:
+        case 11:
+        case 16: {
+            const auto* c = static_cast<const CCity*>(subjects[0]);
+            if (!c) return false;
+            card.title = Text(c->GetText(CityField::name));
+            if (kind == 16) {
+                const int32_t type = c->Get(CityField::cityType);
+                CCityType* t = type >= 0 ? db.GetCityTypeElement().GetCityType(static_cast<uint32_t>(type)) : nullptr;
+                if (t) {
+                    const std::string raw = Text(t->GetText(CityTypeField::description));
+                    card.description = SubstituteCardNumber(raw.c_str(), GetAdjustParamValue(kCityTypeParameter));
+                }
+                card.tall = type == kTallCityType;
+            } else {
+                card.values.push_back({"", DistrictName(db, *c), 0});
+            }
+            return true;
+        }
+        case 15: {
+            const auto* s = static_cast<const CSkill*>(subjects[0]);
+            if (!s) return false;
+            card.title = Text(s->GetText(SkillField::name));
+            card.description = Text(s->GetText(SkillField::description));
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+const void* GameMarkerSubject(int32_t tipKind, int32_t id) {
+    CGameData& db = GetGameData();
+    if (id < 0) return nullptr;
+    switch (tipKind) {
+        case 1: return db.GetSkillElement().GetSkill(static_cast<uint32_t>(id));
+        case 3: return FindCity(db, id);
+        default: return nullptr;
+    }
+}

@@ -1,0 +1,28 @@
+// The balloon's cards and the marker views' subjects over the game's records: officers
+// (kinds 0 and 3-6: name, the four abilities, for kinds 0 and 5 the strategic skills as
+// marked tags), cities (kinds 8 and 11: name and district; kind 16: the city type's
+// description with balance parameter 373 at its first %d) and skills (kind 15). The
+// windowed program installs both; other kinds keep the frame only for now.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "ui/widgets/BalloonCards.h"
+
+class CGameData;
+
+class CGameBalloonCards : public IBalloonCardSource {
+public:
+    // Over a database (null: the program's game data).
+    explicit CGameBalloonCards(CGameData* db = nullptr) : db_(db) {}
+    bool FillCard(int32_t kind, const std::array<const void*, 3>& subjects, BalloonCard& card) override;
+
+private:
+    CGameData& Db() const;
+    CGameData* db_;
+};
+
+// The record a marker's tooltip names: skill (kind 1), technology (2), city (3); null
+// for any other kind or an id outside its table. Over the program's game data.
+const void* GameMarkerSubject(int32_t tipKind, int32_t id);

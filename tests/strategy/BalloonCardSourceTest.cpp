@@ -1,0 +1,99 @@
+// The balloon's cards over the sample world: officer cards with the four abilities and
+// the strategic skills, city cards with the district, the city type's text with its
+// number and the tall card of type 5, skill cards, and the marker subjects.
+#include <gtest/gtest.h>
+
+#include "data/City.h"
+#include "data/District.h"
+#include "data/Military.h"
+#include "data/Person.h"
+#include "rules/core/SharedQueries.h"
+#include "strategy/BalloonCardSource.h"
+#include "tests/rules/RelinkedWorld.h"
+
+namespace {
+
+class BalloonCardSourceTest : public RelinkedWorld {
+protected:
+    void SetUp() override {
+        InstallWorldRules();
+        BuildWorld(StandardWorldOptions(), true);
+    }
+    BalloonCard Fill(int32_t kind, const void* subject, bool* filled = nullptr) {
+        CGameBalloonCards cards(db.get());
+        BalloonCard card;
+        const bool ok = cards.FillCard(kind, {subject, nullptr, nullptr}, card);
+        if (filled) *filled = ok;
+        return card;
+    }
+};
+
+TEST_F(BalloonCardSourceTest, OfficerCardsShowAbilitiesAndStrategicSkills) {
+    CPerson& p = Person(0);
+    ASSERT_TRUE(p.IsValid());
+    for (int32_t kind : {0, 3, 4, 5, 6}) {
+        bool filled = false;
+        const BalloonCard card = Fill(kind, &p, &filled);
+        ASSERT_TRUE(filled) << kind;
+        EXPECT_EQ(card.title, p.GetFullName()) << kind;
+        ASSERT_EQ(card.values.size(), 4u) << kind;
+        for (int k = 0; k < kAbilityKinds; ++k)
+            EXPECT_EQ(card.values[static_cast<size_t>(k)].text, std::to_string(PersonAbility(*db, p, k))) << kind;
+        const bool skills = kind == 0 || kind == 5;
+        EXPECT_EQ(card.tags.empty(), !skills) << kind;
+    }
+    const BalloonCard card = Fill(0, &p);
+    size_t i = 0;
+    for (int32_t s = 0; s < 20; ++s) {
+        if (!CSkill::IsStrategicSkill(s)) continue;
+        ASSERT_LT(i, card.tags.size());
+        EXPECT_EQ(card.tags[i].marker, p.HasSkill(s) ? '&' : '*') << "skill " << s;
+        ++i;
+    }
+    EXPECT_EQ(i, card.tags.size()) << "only the strategic skills";
+    bool filled = true;
+    Fill(0, nullptr, &filled);
+    EXPECT_FALSE(filled) << "no officer, no card";
+}
+
+TEST_F(BalloonCardSourceTest, CityCardsAndTheCityTypeText) {
+    CCity& c = City(0);
+    const BalloonCard named = Fill(8, &c);
+    EXPECT_EQ(named.title, std::string(c.GetText(CityField::name)));
+    for (int32_t type = 0; type <= 5; ++type) {
+        c.Set(CityField::cityType, type);
+        bool filled = false;
+        const BalloonCard card = Fill(16, &c, &filled);
+        ASSERT_TRUE(filled);
+        EXPECT_EQ(card.tall, type == 5) << type;
+        CCityType* t = db->GetCityTypeElement().GetCityType(static_cast<uint32_t>(type));
+        const std::string raw(t->GetText(CityTypeField::description));
+        EXPECT_EQ(card.description, SubstituteCardNumber(raw.c_str(), GetAdjustParamValue(373))) << type;
+    }
+    // A data text is never a format: only its first %d takes the number.
+    c.Set(CityField::cityType, 3);
+    db->GetCityTypeElement().GetCityType(3)->SetText(CityTypeField::description, "up %d%% %s %d");
+    EXPECT_EQ(Fill(16, &c).description, "up " + std::to_string(GetAdjustParamValue(373)) + "% %s %d");
+    bool filled = true;
+    Fill(9, &c, &filled);
+    EXPECT_FALSE(filled) << "kinds without a card keep the frame";
+}
+
+TEST_F(BalloonCardSourceTest, SkillCardsShowNameAndDescription) {
+    CSkill* s = db->GetSkillElement().GetSkill(2);
+    ASSERT_NE(s, nullptr);
+    const BalloonCard card = Fill(15, s);
+    EXPECT_EQ(card.title, std::string(s->GetText(SkillField::name)));
+    EXPECT_EQ(card.description, std::string(s->GetText(SkillField::description)));
+}
+
+TEST(GameMarkerSubject, KindsAndIds) {
+    EXPECT_EQ(GameMarkerSubject(3, 0), FindCity(GetGameData(), 0));
+    EXPECT_EQ(GameMarkerSubject(3, 40), nullptr);
+    EXPECT_EQ(GameMarkerSubject(3, -1), nullptr);
+    EXPECT_EQ(GameMarkerSubject(1, 2), GetGameData().GetSkillElement().GetSkill(2));
+    EXPECT_EQ(GameMarkerSubject(0, 2), nullptr);
+    EXPECT_EQ(GameMarkerSubject(5, 2), nullptr);
+}
+
+}  // namespace
