@@ -44,8 +44,10 @@ bool CGameBalloonCards::FillCard(int32_t kind, const std::array<const void*, 3>&
             const auto* p = static_cast<const CPerson*>(subjects[0]);
             if (!p || !p->IsValid()) return false;
             card.title = p->GetFullName();
+            // The abilities in text style 3 while he is injured.
+            const int32_t style = p->Get(PersonField::injury) != 0 ? 3 : 0;
             for (int k = 0; k < kAbilityKinds; ++k)
-                card.values.push_back({kAbilityCaptions[k], std::to_string(PersonAbility(db, *p, k)), 0});
+                card.values.push_back({kAbilityCaptions[k], std::to_string(PersonAbility(db, *p, k)), style});
             if (kind == 0 || kind == 5) {
                 // The strategic skills in id order: '&' for the ones he has, '*' for the others.
                 for (uint32_t s = 0; s < 20; ++s) {

@@ -51,6 +51,9 @@ TEST_F(BalloonCardSourceTest, OfficerCardsShowAbilitiesAndStrategicSkills) {
         ++i;
     }
     EXPECT_EQ(i, card.tags.size()) << "only the strategic skills";
+    EXPECT_EQ(card.values[0].style, 0);
+    p.Set(PersonField::injury, 1);
+    EXPECT_EQ(Fill(3, &p).values[2].style, 3) << "an injured officer's abilities in style 3";
     bool filled = true;
     Fill(0, nullptr, &filled);
     EXPECT_FALSE(filled) << "no officer, no card";
