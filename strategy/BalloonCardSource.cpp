@@ -9,6 +9,7 @@
 #include "data/Military.h"
 #include "data/Person.h"
 #include "rules/core/SharedQueries.h"
+#include "rules/forces/Distances.h"
 
 namespace {
 
@@ -16,6 +17,9 @@ namespace {
 constexpr const char* kAbilityCaptions[kAbilityKinds] = {"\x93\x9D\x97\xA6", "\x95\x90\x97\xCD", "\x92\x6D\x97\xCD",
                                                         "\x90\xAD\x8E\xA1"};
 constexpr const char* kDistrictSuffix = "\x8C\x52\x92\x63";  // "軍団"
+constexpr const char* kTurnsCaption = "\x8E\xC0\x8D\x73\x8A\xFA\x8A\xD4";  // "実行期間"
+constexpr const char* kGovernorCaption = "\x91\xBE\x8E\xE7";                // "太守"
+constexpr const char* kTroopsCaption = "\x95\xBA\x97\xCD";                  // "兵力"
 constexpr int32_t kCityTypeParameter = 373;
 constexpr int32_t kTallCityType = 5;
 
@@ -74,6 +78,30 @@ bool CGameBalloonCards::FillCard(int32_t kind, const std::array<const void*, 3>&
                 card.tall = type == kTallCityType;
             } else {
                 card.values.push_back({"", DistrictName(db, *c), 0});
+                if (kind == 11) {
+                    const CPerson* governor = FindPerson(db, c->Get(CityField::governor));
+                    card.values.push_back({kGovernorCaption, governor ? governor->GetFullName() : "", 0});
+                    card.values.push_back({kTroopsCaption, std::to_string(c->Get(CityField::troops)), 0});
+                }
+            }
+            return true;
+        }
+        case 9:
+        case 10: {
+            // The city (subject 1) and, from a reference city (subject 0), the turns a march
+            // (9) or a transport (10) takes; empty for the same city, "-" when unreachable.
+            const auto* ref = static_cast<const CCity*>(subjects[0]);
+            const auto* c = static_cast<const CCity*>(subjects[1]);
+            if (!c) return false;
+            card.title = Text(c->GetText(CityField::name));
+            if (ref) {
+                std::string turns;
+                if (ref->GetId() != c->GetId()) {
+                    const int32_t n = kind == 9 ? MarchTurnsBetweenCities(db, ref->GetId(), c->GetId())
+                                                : TransportTurnsBetweenCities(db, c->GetId(), ref->GetId());
+                    turns = n > 0 ? std::to_string(n) : "-";
+                }
+                card.values.push_back({kTurnsCaption, turns, 0});
             }
             return true;
         }

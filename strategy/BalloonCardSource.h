@@ -1,7 +1,9 @@
 // The balloon's cards and the marker views' subjects over the game's records: officers
 // (kinds 0 and 3-6: name, the four abilities, for kinds 0 and 5 the strategic skills as
-// marked tags), cities (kinds 8 and 11: name and district; kind 16: the city type's
-// description with balance parameter 373 at its first %d) and skills (kind 15). The
+// marked tags), cities (kinds 8 and 11: name and district, for 11 the governor and the
+// troops; kinds 9 and 10: the march or transport turns from a reference city; kind 16:
+// the city type's description with balance parameter 373 at its first %d) and skills
+// (kind 15). The
 // windowed program installs both; other kinds keep the frame only for now.
 #pragma once
 

@@ -8,6 +8,7 @@
 #include "data/Military.h"
 #include "data/Person.h"
 #include "rules/core/SharedQueries.h"
+#include "rules/forces/Distances.h"
 #include "strategy/BalloonCardSource.h"
 #include "tests/rules/RelinkedWorld.h"
 
@@ -78,8 +79,31 @@ TEST_F(BalloonCardSourceTest, CityCardsAndTheCityTypeText) {
     db->GetCityTypeElement().GetCityType(3)->SetText(CityTypeField::description, "up %d%% %s %d");
     EXPECT_EQ(Fill(16, &c).description, "up " + std::to_string(GetAdjustParamValue(373)) + "% %s %d");
     bool filled = true;
-    Fill(9, &c, &filled);
+    Fill(7, &c, &filled);
     EXPECT_FALSE(filled) << "kinds without a card keep the frame";
+    const BalloonCard governed = Fill(11, &c);
+    ASSERT_EQ(governed.values.size(), 3u);
+    EXPECT_EQ(governed.values[2].text, std::to_string(c.Get(CityField::troops)));
+}
+
+TEST_F(BalloonCardSourceTest, MarchAndTransportTurnsFromAReferenceCity) {
+    CCity& from = City(0);
+    CCity& to = City(1);
+    CGameBalloonCards cards(db.get());
+    for (int32_t kind : {9, 10}) {
+        BalloonCard same;
+        ASSERT_TRUE(cards.FillCard(kind, {&from, &from, nullptr}, same));
+        ASSERT_EQ(same.values.size(), 1u);
+        EXPECT_EQ(same.values[0].text, "") << "the same city: empty";
+        BalloonCard other;
+        ASSERT_TRUE(cards.FillCard(kind, {&from, &to, nullptr}, other));
+        EXPECT_EQ(other.title, std::string(to.GetText(CityField::name)));
+        const int32_t n = kind == 9 ? MarchTurnsBetweenCities(*db, 0, 1) : TransportTurnsBetweenCities(*db, 1, 0);
+        EXPECT_EQ(other.values[0].text, n > 0 ? std::to_string(n) : std::string("-")) << kind;
+        BalloonCard alone;
+        ASSERT_TRUE(cards.FillCard(kind, {nullptr, &to, nullptr}, alone));
+        EXPECT_TRUE(alone.values.empty()) << "no reference city, no turns";
+    }
 }
 
 TEST_F(BalloonCardSourceTest, SkillCardsShowNameAndDescription) {
