@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/AdjustParam.h"
+#include "data/CityTech.h"
 #include "data/City.h"
 #include "data/District.h"
 #include "data/GameData.h"
@@ -21,6 +22,20 @@ constexpr const char* kTurnsCaption = "\x8E\xC0\x8D\x73\x8A\xFA\x8A\xD4";  // "�
 constexpr const char* kGovernorCaption = "\x91\xBE\x8E\xE7";                // "太守"
 constexpr const char* kTroopsCaption = "\x95\xBA\x97\xCD";                  // "兵力"
 constexpr int32_t kCityTypeParameter = 373;
+// City type names by type 0-5: "大都市", "農業都市", "商業都市", "学術都市", "通常都市", "医療都市".
+constexpr const char* kCityTypeNames[6] = {
+    "\x91\xE5\x93\x73\x8E\x73",         "\x94\x5F\x8B\xC6\x93\x73\x8E\x73", "\x8F\xA4\x8B\xC6\x93\x73\x8E\x73",
+    "\x8A\x77\x8F\x70\x93\x73\x8E\x73", "\x92\xCA\x8F\xED\x93\x73\x8E\x73", "\x88\xE3\x97\xC3\x93\x73\x8E\x73"};
+
+// The city type's name; empty for any other type.
+std::string CityTypeName(int32_t type) { return type >= 0 && type < 6 ? kCityTypeNames[type] : ""; }
+
+// The governor and troops values of a city.
+void GovernorAndTroops(CGameData& db, const CCity& c, BalloonCard& card) {
+    const CPerson* governor = FindPerson(db, c.Get(CityField::governor));
+    card.values.push_back({kGovernorCaption, governor ? governor->GetFullName() : "", 0});
+    card.values.push_back({kTroopsCaption, std::to_string(c.Get(CityField::troops)), 0});
+}
 constexpr int32_t kTallCityType = 5;
 
 std::string Text(std::string_view v) { return std::string(v.data(), v.size()); }
@@ -78,11 +93,7 @@ bool CGameBalloonCards::FillCard(int32_t kind, const std::array<const void*, 3>&
                 card.tall = type == kTallCityType;
             } else {
                 card.values.push_back({"", DistrictName(db, *c), 0});
-                if (kind == 11) {
-                    const CPerson* governor = FindPerson(db, c->Get(CityField::governor));
-                    card.values.push_back({kGovernorCaption, governor ? governor->GetFullName() : "", 0});
-                    card.values.push_back({kTroopsCaption, std::to_string(c->Get(CityField::troops)), 0});
-                }
+                if (kind == 11) GovernorAndTroops(db, *c, card);
             }
             return true;
         }
@@ -103,6 +114,49 @@ bool CGameBalloonCards::FillCard(int32_t kind, const std::array<const void*, 3>&
                 }
                 card.values.push_back({kTurnsCaption, turns, 0});
             }
+            return true;
+        }
+        case 2: {
+            // The battle card: leadership, war and intelligence, the tactic's description
+            // and the battle skills (codes 10-19), five to a row.
+            const auto* p = static_cast<const CPerson*>(subjects[0]);
+            if (!p || !p->IsValid()) return false;
+            card.title = p->GetFullName();
+            const int32_t style = p->Get(PersonField::injury) != 0 ? 3 : 0;
+            for (int k = 0; k < 3; ++k)
+                card.values.push_back({kAbilityCaptions[k], std::to_string(PersonAbility(db, *p, k)), style});
+            const CTactics* t = db.GetTacticsElement().GetTactics(static_cast<uint32_t>(p->Get(PersonField::tactic)));
+            if (t && t->IsValid()) card.description = Text(t->GetText(TacticsField::description));
+            card.tagsPerRow = 5;
+            for (uint32_t s = 10; s < 20; ++s) {
+                CSkill* skill = db.GetSkillElement().GetSkill(s);
+                if (!skill) continue;
+                card.tags.push_back({Text(skill->GetText(SkillField::name)), p->HasSkill(static_cast<int32_t>(s)) ? '&' : '*'});
+            }
+            return true;
+        }
+        case 7: {
+            // The city card: the type as a marked tag, the district, the governor, the troops.
+            const auto* c = static_cast<const CCity*>(subjects[0]);
+            if (!c) return false;
+            card.title = Text(c->GetText(CityField::name));
+            card.tags.push_back({CityTypeName(c->Get(CityField::cityType)), '"'});
+            card.values.push_back({"", DistrictName(db, *c), 0});
+            GovernorAndTroops(db, *c, card);
+            return true;
+        }
+        case 22: {
+            const auto* t = static_cast<const CCityTech*>(subjects[0]);
+            if (!t) return false;
+            card.title = Text(t->GetText(CityTechField::name));
+            card.description = Text(t->GetText(CityTechField::description));
+            return true;
+        }
+        case 26: {
+            const auto* h = static_cast<const CHeika*>(subjects[0]);
+            if (!h || !h->IsValid()) return false;
+            card.title = Text(h->GetText(HeikaField::name));
+            card.description = Text(h->GetText(HeikaField::description));
             return true;
         }
         case 15: {

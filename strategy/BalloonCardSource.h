@@ -1,10 +1,12 @@
 // The balloon's cards and the marker views' subjects over the game's records: officers
-// (kinds 0 and 3-6: name, the four abilities, for kinds 0 and 5 the strategic skills as
-// marked tags), cities (kinds 8 and 11: name and district, for 11 the governor and the
-// troops; kinds 9 and 10: the march or transport turns from a reference city; kind 16:
-// the city type's description with balance parameter 373 at its first %d) and skills
-// (kind 15). The
-// windowed program installs both; other kinds keep the frame only for now.
+// (kinds 0 and 3-6: name, the four abilities in style 3 while injured, for kinds 0 and 5
+// the strategic skills as marked tags; kind 2: three abilities, the tactic's description
+// and the battle skills), cities (kind 7: the type as a marked tag, district, governor,
+// troops; kinds 8 and 11: name and district, for 11 the governor and troops; kinds 9 and
+// 10: the march or transport turns from a reference city; kind 16: the city type's
+// description with balance parameter 373 at its first %d), skills (15), city
+// technologies (22) and troop types (26: name and description). The windowed program
+// installs both; the other kinds keep the frame only for now.
 #pragma once
 
 #include <array>

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "data/City.h"
+#include "data/CityTech.h"
 #include "data/District.h"
 #include "data/Military.h"
 #include "data/Person.h"
@@ -79,7 +80,7 @@ TEST_F(BalloonCardSourceTest, CityCardsAndTheCityTypeText) {
     db->GetCityTypeElement().GetCityType(3)->SetText(CityTypeField::description, "up %d%% %s %d");
     EXPECT_EQ(Fill(16, &c).description, "up " + std::to_string(GetAdjustParamValue(373)) + "% %s %d");
     bool filled = true;
-    Fill(7, &c, &filled);
+    Fill(12, &c, &filled);
     EXPECT_FALSE(filled) << "kinds without a card keep the frame";
     const BalloonCard governed = Fill(11, &c);
     ASSERT_EQ(governed.values.size(), 3u);
@@ -104,6 +105,42 @@ TEST_F(BalloonCardSourceTest, MarchAndTransportTurnsFromAReferenceCity) {
         ASSERT_TRUE(cards.FillCard(kind, {nullptr, &to, nullptr}, alone));
         EXPECT_TRUE(alone.values.empty()) << "no reference city, no turns";
     }
+}
+
+TEST_F(BalloonCardSourceTest, BattleCardCityCardCityTechnologyAndTroopType) {
+    CPerson& p = Person(0);
+    const BalloonCard battle = Fill(2, &p);
+    ASSERT_EQ(battle.values.size(), 3u) << "leadership, war and intelligence";
+    EXPECT_EQ(battle.tagsPerRow, 5);
+    size_t i = 0;
+    for (int32_t s = 10; s < 20; ++s, ++i) {
+        ASSERT_LT(i, battle.tags.size());
+        EXPECT_EQ(battle.tags[i].marker, p.HasSkill(s) ? '&' : '*') << "skill " << s;
+    }
+    CCity& c = City(0);
+    // City type names by type; another type gives an empty tag.
+    const char* names[6] = {"\x91\xE5\x93\x73\x8E\x73", "\x94\x5F\x8B\xC6\x93\x73\x8E\x73",
+                            "\x8F\xA4\x8B\xC6\x93\x73\x8E\x73", "\x8A\x77\x8F\x70\x93\x73\x8E\x73",
+                            "\x92\xCA\x8F\xED\x93\x73\x8E\x73", "\x88\xE3\x97\xC3\x93\x73\x8E\x73"};
+    for (int32_t type = 0; type < 6; ++type) {
+        c.Set(CityField::cityType, type);
+        const BalloonCard card = Fill(7, &c);
+        ASSERT_EQ(card.tags.size(), 1u);
+        EXPECT_EQ(card.tags[0].text, names[type]) << type;
+        EXPECT_EQ(card.tags[0].marker, '"');
+        ASSERT_EQ(card.values.size(), 3u);
+    }
+    const CCityTech* tech = db->GetCityTechElement().GetCityTech(0);
+    ASSERT_NE(tech, nullptr);
+    const BalloonCard techCard = Fill(22, tech);
+    EXPECT_EQ(techCard.title, std::string(tech->GetText(CityTechField::name)));
+    EXPECT_EQ(techCard.description, std::string(tech->GetText(CityTechField::description)));
+    CHeika* troop = db->GetHeikaElement().GetHeika(0);
+    ASSERT_NE(troop, nullptr);
+    bool filled = false;
+    const BalloonCard troopCard = Fill(26, troop, &filled);
+    EXPECT_EQ(filled, troop->IsValid());
+    if (filled) EXPECT_EQ(troopCard.title, std::string(troop->GetText(HeikaField::name)));
 }
 
 TEST_F(BalloonCardSourceTest, SkillCardsShowNameAndDescription) {
