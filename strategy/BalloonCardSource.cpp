@@ -145,6 +145,15 @@ bool CGameBalloonCards::FillCard(int32_t kind, const std::array<const void*, 3>&
             GovernorAndTroops(db, *c, card);
             return true;
         }
+        case 14: {
+            // The technology card: name and description (the needed abilities come with the
+            // force-list values).
+            const auto* t = static_cast<const CTechnology*>(subjects[0]);
+            if (!t) return false;
+            card.title = Text(t->GetText(TechnologyField::name));
+            card.description = Text(t->GetText(TechnologyField::description));
+            return true;
+        }
         case 22: {
             const auto* t = static_cast<const CCityTech*>(subjects[0]);
             if (!t) return false;
@@ -176,7 +185,9 @@ const void* GameMarkerSubject(int32_t tipKind, int32_t id) {
     if (id < 0) return nullptr;
     switch (tipKind) {
         case 1: return db.GetSkillElement().GetSkill(static_cast<uint32_t>(id));
+        case 2: return db.GetTechnologyElement().GetTechnology(static_cast<uint32_t>(id));
         case 3: return FindCity(db, id);
+        case 4: return db.GetCityTechElement().GetCityTech(static_cast<uint32_t>(id));
         default: return nullptr;
     }
 }

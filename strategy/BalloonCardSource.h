@@ -5,7 +5,8 @@
 // troops; kinds 8 and 11: name and district, for 11 the governor and troops; kinds 9 and
 // 10: the march or transport turns from a reference city; kind 16: the city type's
 // description with balance parameter 373 at its first %d), skills (15), city
-// technologies (22) and troop types (26: name and description). The windowed program
+// technologies (22), technologies (14) and troop types (26: name and description). The
+// windowed program
 // installs both; the other kinds keep the frame only for now.
 #pragma once
 
@@ -27,6 +28,7 @@ private:
     CGameData* db_;
 };
 
-// The record a marker's tooltip names: skill (kind 1), technology (2), city (3); null
-// for any other kind or an id outside its table. Over the program's game data.
+// The record a marker's tooltip names: skill (kind 1), technology (2), city (3), city
+// technology (4); null for city technology entities (5), any other kind or an id outside
+// its table. Over the program's game data.
 const void* GameMarkerSubject(int32_t tipKind, int32_t id);

@@ -135,6 +135,11 @@ TEST_F(BalloonCardSourceTest, BattleCardCityCardCityTechnologyAndTroopType) {
     const BalloonCard techCard = Fill(22, tech);
     EXPECT_EQ(techCard.title, std::string(tech->GetText(CityTechField::name)));
     EXPECT_EQ(techCard.description, std::string(tech->GetText(CityTechField::description)));
+    CTechnology* technology = db->GetTechnologyElement().GetTechnology(1);
+    ASSERT_NE(technology, nullptr);
+    const BalloonCard techno = Fill(14, technology);
+    EXPECT_EQ(techno.title, std::string(technology->GetText(TechnologyField::name)));
+    EXPECT_EQ(techno.description, std::string(technology->GetText(TechnologyField::description)));
     CHeika* troop = db->GetHeikaElement().GetHeika(0);
     ASSERT_NE(troop, nullptr);
     bool filled = false;
@@ -156,6 +161,8 @@ TEST(GameMarkerSubject, KindsAndIds) {
     EXPECT_EQ(GameMarkerSubject(3, 40), nullptr);
     EXPECT_EQ(GameMarkerSubject(3, -1), nullptr);
     EXPECT_EQ(GameMarkerSubject(1, 2), GetGameData().GetSkillElement().GetSkill(2));
+    EXPECT_EQ(GameMarkerSubject(2, 3), GetGameData().GetTechnologyElement().GetTechnology(3));
+    EXPECT_EQ(GameMarkerSubject(4, 3), GetGameData().GetCityTechElement().GetCityTech(3));
     EXPECT_EQ(GameMarkerSubject(0, 2), nullptr);
     EXPECT_EQ(GameMarkerSubject(5, 2), nullptr);
 }
