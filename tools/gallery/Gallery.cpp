@@ -16,7 +16,8 @@
 // an open pull-down, a radio group, three sliders and the battle flags of eight forces
 // in both sizes turning through the directions. Page 6: a list box of 40 lines with a
 // check column, sortable columns and columns paged to the right, a scroll view, the 11
-// marker views with labels, an image marker and the balloon's text. --data names the data folder (default: the sample data of
+// marker views with labels, an image marker and the balloon as an officer card, a city
+// card and a text. --data names the data folder (default: the sample data of
 // the build); --frames N ends after N frames (headless runs end after one frame when
 // not given); --screenshot writes the last frame as a PNG file. Headless runs use the
 // virtual clock, 16 ms a frame, so they are reproducible. Exit status 0, 1 when the
@@ -62,6 +63,7 @@
 #include "ui/inputs/SliderView.h"
 #include "ui/inputs/ValuePanel.h"
 #include "ui/widgets/Balloon.h"
+#include "ui/widgets/BalloonCards.h"
 #include "ui/widgets/Buttons.h"
 #include "ui/widgets/FaceCache.h"
 #include "ui/widgets/Dialog.h"
@@ -618,6 +620,30 @@ public:
     }
 };
 
+// Cards for the gallery's balloons: an officer and a city of our own (the gallery loads no
+// game data).
+class GalleryCards : public IBalloonCardSource {
+public:
+    bool FillCard(int32_t kind, const std::array<const void*, 3>&, BalloonCard& card) override {
+        if (kind == 0) {
+            card.title = "Sample Officer";
+            const char* abilities[4] = {"Lead", "War", "Int", "Pol"};
+            for (int k = 0; k < 4; ++k) card.values.push_back({abilities[k], std::to_string(60 + 9 * k), 0});
+            const char* skills[12] = {"Farm", "Trade", "Build", "Study", "Talk", "Spy",
+                                      "Heal", "Train", "Guard", "Fire", "Ship", "Ride"};
+            for (int k = 0; k < 12; ++k) card.tags.push_back({skills[k], k % 3 == 0 ? '&' : '*'});
+            return true;
+        }
+        if (kind == 8) {
+            card.title = "Sample City";
+            card.values.push_back({"", "North Army", 0});
+            card.icons = {1086};
+            return true;
+        }
+        return false;
+    }
+};
+
 class ListPage {
 public:
     explicit ListPage(zngl::IMemoryAllocator* a) : allocator_(a), root_({0, 0, kWidth, kHeight}, 0, nullptr, a) {}
@@ -628,6 +654,8 @@ public:
         image_.Release();
         InstallBalloonHooks(nullptr);
         DestroyBalloonInfo(balloon_);
+        for (BalloonHolder& h : cards_) DestroyBalloonInfo(h);
+        SetBalloonCardSource(nullptr);
         GetListContextHolder().SetCurrentContext(nullptr);
         CreateCallbackList(false);
         DestroyWorkSurfaces();
@@ -675,11 +703,27 @@ public:
         if (!CreateBalloonInfo(balloon_, allocator_)) return false;
         InstallBalloonHooks(&balloon_);
         CBalloonInfo& b = *balloon_.balloon;
-        b.SetTargetRect(820, 620, 120, 30);
+        b.SetTargetRect(1090, 676, 10, 10);
         b.SetSide(3);
         b.ShowText("Balloon text");
         b.AddToCurrentScreen();
         b.SetVisible(true);
+        // An officer card and a city card from the gallery's own card source.
+        SetBalloonCardSource(&cardSource_);
+        const struct {
+            int32_t kind;
+            VxRect target;
+        } cards[] = {{0, {800, 584, 10, 10}}, {8, {800, 676, 10, 10}}};
+        for (std::size_t i = 0; i < 2; ++i) {
+            if (!CreateBalloonInfo(cards_[i], allocator_)) return false;
+            CBalloonInfo& c = *cards_[i].balloon;
+            c.SetTargetRect(cards[i].target.x, cards[i].target.y, cards[i].target.w, cards[i].target.h);
+            c.SetSide(3);
+            c.SetKind(cards[i].kind);
+            c.Refresh();
+            c.AddToCurrentScreen();
+            c.SetVisible(true);
+        }
         return true;
     }
 
@@ -694,6 +738,8 @@ private:
     std::array<CMarkerView, 11> markers_;
     CMarkerView2 image_;
     BalloonHolder balloon_;
+    GalleryCards cardSource_;
+    std::array<BalloonHolder, 2> cards_{};
 };
 
 // Page 5: the value inputs and the battle flags.
