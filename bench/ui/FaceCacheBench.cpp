@@ -104,6 +104,36 @@ void Miss(benchmark::State& state, int32_t first, int32_t count) {
 void BM_Miss64_Evicting(benchmark::State& state) { Miss(state, 4000, 41); }
 void BM_Miss360_Evicting(benchmark::State& state) { Miss(state, 0, 10); }
 
+// Start-up: the whole face cache (banks read, pools made, unknown faces) and the pool
+// surfaces alone (about 14.4 MiB), so the start-up without the pools is the difference.
+// Reported, no goal.
+void BM_StartFaceCache(benchmark::State& state) {
+    if (!Data().ok) return state.SkipWithError("no sample data");
+    for (auto _ : state) {
+        CVexorFrameBuffer fb;
+        if (!fb.Initialise()) return state.SkipWithError("the face cache cannot be made");
+        benchmark::DoNotOptimize(&fb);
+    }
+}
+void BM_StartPoolsOnly(benchmark::State& state) {
+    constexpr struct {
+        int32_t side, count;
+    } kPools[] = {{512, 9}, {128, 8}, {64, 40}, {32, 512}, {256, 9}};
+    zngl::IMemoryAllocator& a = zngl::GetDefaultAllocator();
+    for (auto _ : state) {
+        std::vector<CVexorSurface*> made;
+        for (const auto& p : kPools) {
+            CVexorSurface* s = NewSurfaceArray(&a, p.count);
+            for (int32_t i = 0; s && i < p.count; ++i) s[i].Create(p.side, p.side, &a);
+            made.push_back(s);
+        }
+        benchmark::DoNotOptimize(made.data());
+        for (std::size_t k = 0; k < made.size(); ++k) DestroySurfaceArray(made[k], kPools[k].count);
+    }
+}
+BENCHMARK(BM_StartFaceCache)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartPoolsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 BENCHMARK(BM_Baseline_Decode64)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Hit)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Miss64_Evicting)->Unit(benchmark::kMicrosecond)->UseRealTime();
