@@ -7,6 +7,7 @@
 #include "data/City.h"
 #include "data/District.h"
 #include "data/GameData.h"
+#include "data/Item.h"
 #include "data/Military.h"
 #include "data/Person.h"
 #include "rules/core/SharedQueries.h"
@@ -21,7 +22,13 @@ constexpr const char* kDistrictSuffix = "\x8C\x52\x92\x63";  // "軍団"
 constexpr const char* kTurnsCaption = "\x8E\xC0\x8D\x73\x8A\xFA\x8A\xD4";  // "実行期間"
 constexpr const char* kGovernorCaption = "\x91\xBE\x8E\xE7";                // "太守"
 constexpr const char* kTroopsCaption = "\x95\xBA\x97\xCD";                  // "兵力"
+constexpr const char* kEffectCaption = "\x8C\xF8\x89\xCA";  // "効果"
+constexpr const char* kSkillCaption = "\x93\xC1\x8B\x5A";   // "特技"
+constexpr const char* kValueCaption = "\x89\xBF\x92\x6C";   // "価値"
 constexpr int32_t kCityTypeParameter = 373;
+
+// A field holds a value: not its own none value, and within its range.
+bool Present(const FieldSpec& f, int32_t v) { return !IsFieldNone(f, v) && v >= f.minValue && v <= f.maxValue; }
 // City type names by type 0-5: "大都市", "農業都市", "商業都市", "学術都市", "通常都市", "医療都市".
 constexpr const char* kCityTypeNames[6] = {
     "\x91\xE5\x93\x73\x8E\x73",         "\x94\x5F\x8B\xC6\x93\x73\x8E\x73", "\x8F\xA4\x8B\xC6\x93\x73\x8E\x73",
@@ -143,6 +150,21 @@ bool CGameBalloonCards::FillCard(int32_t kind, const std::array<const void*, 3>&
             card.tags.push_back({CityTypeName(c->Get(CityField::cityType)), '"'});
             card.values.push_back({"", DistrictName(db, *c), 0});
             GovernorAndTroops(db, *c, card);
+            return true;
+        }
+        case 13: {
+            // The treasure card: name, effect, granted skill, value.
+            const auto* item = static_cast<const CItem*>(subjects[0]);
+            if (!item || !item->IsValid()) return false;
+            card.title = Text(item->GetText(ItemField::name));
+            if (Present(ItemField::effectKind, item->Get(ItemField::effectKind)))
+                card.values.push_back({kEffectCaption, std::to_string(item->Get(ItemField::effectValue)), 0});
+            const int32_t granted = item->Get(ItemField::grantedSkill);
+            if (Present(ItemField::grantedSkill, granted))
+                if (CSkill* skill = db.GetSkillElement().GetSkill(static_cast<uint32_t>(granted)))
+                    card.values.push_back({kSkillCaption, Text(skill->GetText(SkillField::name)), 0});
+            if (Present(ItemField::value, item->Get(ItemField::value)))
+                card.values.push_back({kValueCaption, std::to_string(item->Get(ItemField::value)), 0});
             return true;
         }
         case 14: {

@@ -5,7 +5,8 @@
 // troops; kinds 8 and 11: name and district, for 11 the governor and troops; kinds 9 and
 // 10: the march or transport turns from a reference city; kind 16: the city type's
 // description with balance parameter 373 at its first %d), skills (15), city
-// technologies (22), technologies (14) and troop types (26: name and description). The
+// technologies (22), technologies (14), treasures (13: name, effect, granted skill,
+// value) and troop types (26: name and description). The
 // windowed program
 // installs both; the other kinds keep the frame only for now.
 #pragma once

@@ -5,6 +5,7 @@
 
 #include "data/City.h"
 #include "data/CityTech.h"
+#include "data/Item.h"
 #include "data/District.h"
 #include "data/Military.h"
 #include "data/Person.h"
@@ -146,6 +147,26 @@ TEST_F(BalloonCardSourceTest, BattleCardCityCardCityTechnologyAndTroopType) {
     const BalloonCard troopCard = Fill(26, troop, &filled);
     EXPECT_EQ(filled, troop->IsValid());
     if (filled) EXPECT_EQ(troopCard.title, std::string(troop->GetText(HeikaField::name)));
+}
+
+TEST_F(BalloonCardSourceTest, TreasureCardShowsEffectSkillAndValue) {
+    CItem* item = db->GetItemElement().GetItem(0);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->IsValid());
+    item->Set(ItemField::effectKind, 2);
+    item->Set(ItemField::effectValue, 15);
+    item->Set(ItemField::grantedSkill, 3);
+    item->Set(ItemField::value, 70);
+    const BalloonCard card = Fill(13, item);
+    EXPECT_EQ(card.title, std::string(item->GetText(ItemField::name)));
+    ASSERT_EQ(card.values.size(), 3u);
+    EXPECT_EQ(card.values[0].text, "15");
+    EXPECT_EQ(card.values[1].text, std::string(db->GetSkillElement().GetSkill(3)->GetText(SkillField::name)));
+    EXPECT_EQ(card.values[2].text, "70");
+    // No effect and no granted skill: their none values leave the lines out.
+    item->Set(ItemField::effectKind, -1);
+    item->Set(ItemField::grantedSkill, -1);
+    EXPECT_EQ(Fill(13, item).values.size(), 1u);
 }
 
 TEST_F(BalloonCardSourceTest, SkillCardsShowNameAndDescription) {
