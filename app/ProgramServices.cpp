@@ -30,13 +30,16 @@
 #include "rules/forces/HistoricalCourse.h"
 #include "sound/game/SoundManagerService.h"
 #include "startup/SystemDataFile.h"
+#include "strategy/BalloonCardSource.h"
 #include "strategy/commands/sortie/WarSorties.h"
 #include "strategy/month/ForeignTribes.h"
 #include "strategy/turn/EventForceRerun.h"
 #include "strategy/turn/ForceTurn.h"
 #include "strategy/turn/StrategySession.h"
 #include "strategy/turn/WarPhases.h"
+#include "ui/markers/MarkerViews.h"
 #include "ui/widgets/Balloon.h"
+#include "ui/widgets/BalloonCards.h"
 #include "ui/widgets/Buttons.h"
 #include "ui/widgets/Cursors.h"
 #include "ui/widgets/Dialog.h"
@@ -60,6 +63,7 @@ std::unique_ptr<CVexorFrameBuffer> g_frameBuffer;
 // The tooltip balloon of the windowed program. Until the strategy phase creates and frees
 // it, it lives from the widgets' start-up to the end.
 BalloonHolder g_balloon;
+CGameBalloonCards g_balloonCards;  // the balloon's cards over the program's game data
 // The battle shows the program's loading view while it resolves a handed-over battle.
 const battle::BattleLoadingHooks g_battleLoading{&ShowLoadingView, &StepLoadingView, &HideLoadingView};
 
@@ -120,8 +124,14 @@ void StopFrameBuffer() {
 bool StartMessageWindow(void*) {
     if (!GetDisplayManager()) return true;
     StartFrameBuffer();
-    if (CreateBalloonInfo(g_balloon, nullptr)) InstallBalloonHooks(&g_balloon);
-    else GetErrLog().Write("the tooltip balloon could not be built\n");
+    if (CreateBalloonInfo(g_balloon, nullptr)) {
+        InstallBalloonHooks(&g_balloon);
+        // The cards and the marker views' subjects come from the game's records.
+        SetBalloonCardSource(&g_balloonCards);
+        SetMarkerSubjectLookup(&GameMarkerSubject);
+    } else {
+        GetErrLog().Write("the tooltip balloon could not be built\n");
+    }
     auto window = std::make_unique<CMesWin>();
     if (!window->Create()) {
         GetErrLog().Write("the message window could not be built; messages are not shown\n");
@@ -164,6 +174,8 @@ void StopMessageWindow() {
     g_messageService.reset();
     g_messageWindow.reset();
     StopFrameBuffer();
+    SetMarkerSubjectLookup(nullptr);
+    SetBalloonCardSource(nullptr);
     InstallBalloonHooks(nullptr);
     DestroyBalloonInfo(g_balloon);
 }

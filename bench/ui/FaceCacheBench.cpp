@@ -1,5 +1,5 @@
-// Face cache costs, each against decoding the same picture's container into a new surface
-// in the same run:
+// Face cache costs, each against decoding the same containers (the faces the misses read,
+// in their order) into new surfaces in the same run:
 //   a hit (the face is cached)                       goal: at least 100x faster
 //   a miss of a 64 x 64 face (decoded into its pool)  goal: within 1.2x
 //   a miss of a 360 x 512 face                         goal: within 1.2x (against its own baseline)
@@ -55,11 +55,19 @@ std::vector<uint8_t> Container(int32_t resource, int32_t index) {
                                 bank.begin() + static_cast<std::ptrdiff_t>(c.offset + c.size));
 }
 
-void DecodeNew(benchmark::State& state, int32_t resource, int32_t index) {
+// Decodes the containers of the faces a miss reads, in the same order, each into a new
+// surface: the miss is measured against decoding the same containers.
+void DecodeNew(benchmark::State& state, int32_t resource, int32_t first, int32_t count) {
     if (!Data().ok) return state.SkipWithError("no sample data");
-    const std::vector<uint8_t> bytes = Container(resource, index);
-    if (bytes.empty()) return state.SkipWithError("no container");
+    std::vector<std::vector<uint8_t>> containers;
+    for (int32_t i = 0; i < count; ++i) {
+        containers.push_back(Container(resource, first + i));
+        if (containers.back().empty()) return state.SkipWithError("no container");
+    }
+    std::size_t k = 0;
     for (auto _ : state) {
+        const std::vector<uint8_t>& bytes = containers[k];
+        k = (k + 1) % containers.size();
         zngl::CByteArrayInputStream in(bytes.data(), 0, bytes.size());
         CVexorSurface* s = nullptr;
         int32_t n = 0;
@@ -68,8 +76,9 @@ void DecodeNew(benchmark::State& state, int32_t resource, int32_t index) {
         DestroySurfaceArray(s, n);
     }
 }
-void BM_Baseline_Decode64(benchmark::State& state) { DecodeNew(state, 502, 5); }
-void BM_Baseline_Decode360(benchmark::State& state) { DecodeNew(state, 504, 5); }
+// Faces 4000-4040 (bank 502) and 0-9 (bank 504), as the misses below read them.
+void BM_Baseline_Decode64(benchmark::State& state) { DecodeNew(state, 502, 0, 41); }
+void BM_Baseline_Decode360(benchmark::State& state) { DecodeNew(state, 504, 0, 10); }
 
 void BM_Hit(benchmark::State& state) {
     if (!Data().ok) return state.SkipWithError("no sample data");
@@ -94,6 +103,36 @@ void Miss(benchmark::State& state, int32_t first, int32_t count) {
 }
 void BM_Miss64_Evicting(benchmark::State& state) { Miss(state, 4000, 41); }
 void BM_Miss360_Evicting(benchmark::State& state) { Miss(state, 0, 10); }
+
+// Start-up: the whole face cache (banks read, pools made, unknown faces) and the pool
+// surfaces alone (about 14.4 MiB), so the start-up without the pools is the difference.
+// Reported, no goal.
+void BM_StartFaceCache(benchmark::State& state) {
+    if (!Data().ok) return state.SkipWithError("no sample data");
+    for (auto _ : state) {
+        CVexorFrameBuffer fb;
+        if (!fb.Initialise()) return state.SkipWithError("the face cache cannot be made");
+        benchmark::DoNotOptimize(&fb);
+    }
+}
+void BM_StartPoolsOnly(benchmark::State& state) {
+    constexpr struct {
+        int32_t side, count;
+    } kPools[] = {{512, 9}, {128, 8}, {64, 40}, {32, 512}, {256, 9}};
+    zngl::IMemoryAllocator& a = zngl::GetDefaultAllocator();
+    for (auto _ : state) {
+        std::vector<CVexorSurface*> made;
+        for (const auto& p : kPools) {
+            CVexorSurface* s = NewSurfaceArray(&a, p.count);
+            for (int32_t i = 0; s && i < p.count; ++i) s[i].Create(p.side, p.side, &a);
+            made.push_back(s);
+        }
+        benchmark::DoNotOptimize(made.data());
+        for (std::size_t k = 0; k < made.size(); ++k) DestroySurfaceArray(made[k], kPools[k].count);
+    }
+}
+BENCHMARK(BM_StartFaceCache)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartPoolsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK(BM_Baseline_Decode64)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Hit)->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -6,8 +6,10 @@
 #include <string>
 
 #include "graphics/Surface.h"
+#include "graphics/text/BitmapFont.h"
 #include "tests/ui/WidgetHarness.h"
 #include "ui/widgets/Balloon.h"
+#include "ui/widgets/BalloonCards.h"
 #include "ui/widgets/Buttons.h"
 
 namespace {
@@ -19,10 +21,23 @@ protected:
     void SetUp() override {
         std::vector<restools::Image> frame(9, SolidPicture(8, 8, kFrame));
         images_.AddSet(79, 774, std::move(frame));
+        // The cards' marker frames, description box and ability icons.
+        images_.AddSet(38, 542, std::vector<restools::Image>(9, SolidPicture(6, 6, 0xFF2020C0u)));
+        images_.AddSet(42, 578, std::vector<restools::Image>(9, SolidPicture(6, 6, 0xFF20C020u)));
+        images_.AddSet(52, 642, std::vector<restools::Image>(9, SolidPicture(6, 6, 0xFF204020u)));
+        images_.AddSet(99, 1505, std::vector<restools::Image>(3, SolidPicture(24, 24, 0xFFC02020u)));
         ASSERT_TRUE(images_.Start());
+        // A font whose printable characters are solid cells.
+        restools::FontSizeSource size;
+        size.cellWidth = 10;
+        size.cellHeight = 20;
+        size.bitsPerPixel = 1;
+        for (int c = 33; c < 127; ++c) size.glyphs[c] = std::vector<uint8_t>(200, 255);
+        ASSERT_TRUE(LoadBitmapFontFromBytes(restools::BuildBitmapFont(std::span<const restools::FontSizeSource>(&size, 1))));
         ASSERT_TRUE(CreateBalloonInfo(holder_, nullptr));
     }
     void TearDown() override {
+        UnloadBitmapFont();
         InstallBalloonHooks(nullptr);
         DestroyBalloonInfo(holder_);
     }
@@ -133,4 +148,66 @@ TEST_F(BalloonTest, ButtonsRaiseAndHideTheBalloon) {
     EXPECT_TRUE(PixelIs(r.x + r.w / 2, r.y + 2, kFrame));
     HideTooltipBalloon();
     EXPECT_FALSE(B().IsVisible());
+}
+
+namespace {
+
+// A source that fills every card with more than it can hold.
+class FullCards : public IBalloonCardSource {
+public:
+    bool FillCard(int32_t kind, const std::array<const void*, 3>&, BalloonCard& card) override {
+        card.title = "Title of kind " + std::to_string(kind);
+        for (int i = 0; i < 12; ++i) card.values.push_back({"Label", "Value " + std::to_string(i), i % 4 == 0 ? 3 : 0});
+        for (int i = 0; i < 20; ++i) card.tags.push_back({"Tag", i % 2 ? '&' : '*'});
+        card.description = std::string(400, 'W');
+        card.icons = {1505, 1506, 1507};
+        card.tall = kind == 16;
+        card.small = kind == 19;
+        ++fills;
+        return true;
+    }
+    int fills = 0;
+};
+
+}  // namespace
+
+TEST(BalloonCardText, OnlyTheFirstPercentDTakesTheNumber) {
+    const struct {
+        const char* text;
+        const char* want;
+    } cases[] = {
+        {"plus %d%%", "plus 373%"}, {"%d and %d", "373 and %d"}, {"%s here", "%s here"},
+        {"100%", "100%"},           {"%%d", "%d"},                {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SubstituteCardNumber(c.text, 373), c.want) << c.text;
+    EXPECT_EQ(SubstituteCardNumber(nullptr, 1), "");
+}
+
+TEST_F(BalloonTest, EveryKindDrawsWithinItsOwnSize) {
+    FullCards source;
+    IBalloonCardSource* previous = SetBalloonCardSource(&source);
+    CVexorSurface* s = B().ContentSurface();
+    ASSERT_NE(s, nullptr);
+    for (int32_t kind = 0; kind < kBalloonTextKind; ++kind) {
+        B().SetKind(kind);
+        B().SetTargetRect(300, 200, 40, 20);
+        B().Refresh();
+        BalloonSize want = BalloonKindSize(kind);
+        if (kind == 16) want.h += 24;  // the tall card
+        if (kind == 19) want = BalloonKindSize(8);  // the small card
+        EXPECT_EQ(B().CurrentSize().w, want.w) << kind;
+        EXPECT_EQ(B().CurrentSize().h, want.h) << kind;
+        int outside = 0, inside = 0;
+        for (int32_t y = 0; y < s->height; ++y)
+            for (int32_t x = 0; x < s->width; ++x) {
+                const bool in = x < want.w && y < want.h;
+                const bool drawn = (*s->PixelAt(x, y) >> 24) != 0;
+                if (!in && drawn) ++outside;
+                if (in && drawn) ++inside;
+            }
+        EXPECT_EQ(outside, 0) << "kind " << kind << " drew outside its size";
+        EXPECT_GT(inside, want.w * want.h / 2) << "kind " << kind;
+    }
+    EXPECT_EQ(source.fills, kBalloonTextKind);
+    SetBalloonCardSource(previous);
 }

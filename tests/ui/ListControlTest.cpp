@@ -70,6 +70,24 @@ TEST(ListHeader, CheckColumnTakesItsOwnRectangle) {
     EXPECT_EQ(listlayout::HeaderFixedWidth(d, 0), 169);
 }
 
+TEST(ListHeader, PagedColumnsAndAHundredAtMost) {
+    TableDrawer d;
+    d.columns.assign(101, ListColumnDescriptor{0, 0, 20, "c"});
+    const std::vector<listlayout::HeaderColumn> all = listlayout::HeaderColumns(d, 0, 0);
+    ASSERT_EQ(all.size(), 100u) << "the header keeps 100 alignment words";
+    EXPECT_EQ(all.back().column, 99);
+    EXPECT_EQ(all[1].x, 57 + 20 + 36);
+    // Paged: column 0, then the columns after the first visible one.
+    const std::vector<listlayout::HeaderColumn> paged = listlayout::HeaderColumns(d, 0, 3);
+    ASSERT_GE(paged.size(), 2u);
+    EXPECT_EQ(paged[0].column, 0);
+    EXPECT_EQ(paged[1].column, 4);
+    EXPECT_EQ(paged[1].x, 57 + 20 + 36);
+    listlayout::Rect r;
+    EXPECT_EQ(listlayout::HeaderColumnAt(d, 0, 4000, 57 + 56 + 5, 10, &r, 3), 4);
+    EXPECT_EQ(listlayout::HeaderColumnAt(d, 0, 4000, 57 + 56 + 5, 10, &r, 0), 1);
+}
+
 TEST(ListCells, AlignmentAndCentring) {
     EXPECT_EQ(listlayout::CellTextOffset(2, 6, 3), 30);
     EXPECT_EQ(listlayout::CellTextOffset(1, 6, 3), 15);

@@ -30,7 +30,13 @@ TEST_F(SampleArtTest, EveryWidgetPictureIsInItsSet) {
                         {83, 990, 993}, {83, 995, 995}, {83, 1000, 1003}, {83, 846, 849}, {83, 863, 878}, {83, 882, 885}, {83, 905, 910}, {60, 678, 680},
                         {61, 681, 683}, {62, 684, 686}, {63, 687, 689}, {14, 168, 177}, {14, 179, 180},
                         {14, 191, 191}, {14, 194, 194}, {84, 1140, 1144}, {80, 783, 791},
-                        {89, 1320, 1324}, {222, 3732, 3740}};
+                        {89, 1320, 1324}, {222, 3732, 3740},
+                        // the lists: highlight frames, arrow mark, header bars, check icon,
+                        // header backgrounds, column edges, sort marks, hint plate, the
+                        // select-all and clear-all buttons, the title
+                        {27, 455, 463}, {28, 464, 472}, {29, 473, 481}, {30, 159, 159}, {31, 491, 496},
+                        {32, 1099, 1099}, {54, 660, 662}, {55, 663, 665}, {56, 666, 668}, {57, 669, 671},
+                        {83, 851, 851}, {83, 853, 853}, {83, 861, 861}, {170, 1068, 1075}, {229, 1200, 1200}};
     for (const Run& r : runs) {
         ASSERT_EQ(LoadImageSet(r.set), 1) << "set " << r.set;
         for (int32_t id = r.first; id <= r.last; ++id) {

@@ -74,7 +74,7 @@ TEST(ScrollViewRing, PartialScrollDrawsExposedLines) {
     EXPECT_EQ(ring.Update(0, false).size(), 14u);
     EXPECT_EQ(ring.Update(3, false).size(), 3u);
     EXPECT_EQ(ring.Update(3 + 14, false).size(), 14u);
-    ring.ConfigureSlots(200, 200, 500);  // capped at the 64 line sprites
+    ring.ConfigureSlots(200, 200, 500);  // capped at the 65 line sprites
     EXPECT_EQ(ring.SlotCount(), listctl::kMaxRingSlots);
 }
 

@@ -14,12 +14,16 @@
 // the five classes, the marker frames and the tooltip balloon. Page 5: number fields
 // with the keypad and the slider window open, value panels in every flag combination,
 // an open pull-down, a radio group, three sliders and the battle flags of eight forces
-// in both sizes turning through the directions. --data names the data folder (default: the sample data of
+// in both sizes turning through the directions. Page 6: a list box of 40 lines with a
+// check column, sortable columns and columns paged to the right, a scroll view, the 11
+// marker views with labels, an image marker and the balloon as an officer card, a city
+// card and a text. --data names the data folder (default: the sample data of
 // the build); --frames N ends after N frames (headless runs end after one frame when
 // not given); --screenshot writes the last frame as a PNG file. Headless runs use the
 // virtual clock, 16 ms a frame, so they are reproducible. Exit status 0, 1 when the
 // data or the window could not be opened or the screenshot not written, 2 for a bad
 // command line.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -47,13 +51,19 @@
 #include "platform/VideoSystem.h"
 #include "platform/Window.h"
 #include "graphics/surface/FramedSurface.h"
+#include "frame/Callback.h"
+#include "ui/ListContextHolder.h"
 #include "ui/inputs/BattleFlags.h"
+#include "ui/lists/ListBox.h"
+#include "ui/lists/ScrollView.h"
+#include "ui/markers/MarkerViews.h"
 #include "ui/inputs/NumericInput.h"
 #include "ui/inputs/PullDown.h"
 #include "ui/inputs/RadioButtonView.h"
 #include "ui/inputs/SliderView.h"
 #include "ui/inputs/ValuePanel.h"
 #include "ui/widgets/Balloon.h"
+#include "ui/widgets/BalloonCards.h"
 #include "ui/widgets/Buttons.h"
 #include "ui/widgets/FaceCache.h"
 #include "ui/widgets/Dialog.h"
@@ -75,7 +85,7 @@ namespace {
 
 constexpr int32_t kWidth = 1280;
 constexpr int32_t kHeight = 720;
-constexpr int kPageCount = 5;
+constexpr int kPageCount = 6;
 constexpr int32_t kHeldSets[] = {14, 40, 44, 60, 61, 62, 63, 79, 80, 83, 84, 89, 222};
 
 bool ParseCount(const std::string& text, uint64_t& out) {
@@ -536,6 +546,202 @@ private:
     std::array<BalloonHolder, 3> balloons_{};
 };
 
+// Page 6: the lists and the markers.
+// A drawer of 40 generated lines: a check column, a name, and seven number columns, more
+// than fit, so the columns page.
+class GalleryListDrawer : public CDrawListLine {
+public:
+    GalleryListDrawer() : selected_(40, false) {
+        static const char* kNames[] = {"Akane", "Benkei", "Chiyo", "Daigo", "Eiji", "Fuyu", "Gen", "Hana"};
+        for (int32_t l = 0; l < 40; ++l) {
+            names_.push_back(std::string(kNames[l % 8]) + " " + std::to_string(l));
+            for (int32_t c = 0; c < 7; ++c) values_[static_cast<size_t>(l)][static_cast<size_t>(c)] = (l * 37 + c * 11) % 100;
+        }
+        for (int32_t l = 0; l < 40; ++l) order_.push_back(l);
+    }
+    int32_t GetColumnCount(int32_t) const override { return 8; }
+    // Light text on the sample art's dark lines; the hovered line in gold.
+    void PrepareLine(int32_t, bool highlighted, int32_t) override {
+        SetTextColour(highlighted ? 0xFFF0D070u : 0xFFE8E0D0u);
+    }
+    const ListColumnDescriptor* GetColumnDescriptor(int32_t c, int32_t) const override {
+        static const ListColumnDescriptor kColumns[8] = {
+            {0, 0, 120, "Name"}, {2, 0, 60, "Lead"}, {2, 0, 60, "War"},  {2, 0, 60, "Int"},
+            {2, 0, 60, "Pol"},   {2, 0, 60, "Loy"},  {1, 0, 60, "Age"},  {2, 0, 60, "Pay"}};
+        return c >= 0 && c < 8 ? &kColumns[c] : nullptr;
+    }
+    std::string GetCellText(int32_t line, int32_t column, int32_t*, int32_t textLine) const override {
+        if (line < 0 || line >= 40 || textLine != 0) return {};
+        const int32_t row = order_[static_cast<size_t>(line)];
+        return column == 0 ? names_[static_cast<size_t>(row)]
+                           : std::to_string(values_[static_cast<size_t>(row)][static_cast<size_t>(column - 1)]);
+    }
+    bool Sort(int32_t column, bool descending, int32_t*) override {
+        std::stable_sort(order_.begin(), order_.end(), [&](int32_t a, int32_t b) {
+            const int32_t x = column == 0 ? a : values_[static_cast<size_t>(a)][static_cast<size_t>(column - 1)];
+            const int32_t y = column == 0 ? b : values_[static_cast<size_t>(b)][static_cast<size_t>(column - 1)];
+            return descending ? x > y : x < y;
+        });
+        ++key_;
+        return true;
+    }
+    int32_t GetSortKey() const override { return key_; }
+    int32_t GetSelectionLimit() const override { return 5; }
+    int32_t GetSelectedCount() const override {
+        return static_cast<int32_t>(std::count(selected_.begin(), selected_.end(), true));
+    }
+    bool HasCheckColumn() const override { return true; }
+    bool CanSelectLine(int32_t line) const override { return line % 7 != 6; }
+    bool IsLineSelected(int32_t line) const override { return line >= 0 && line < 40 && selected_[static_cast<size_t>(line)]; }
+    void SetLineSelected(int32_t line, bool on) override {
+        if (line >= 0 && line < 40) selected_[static_cast<size_t>(line)] = on;
+    }
+
+private:
+    std::vector<std::string> names_;
+    std::array<std::array<int32_t, 7>, 40> values_{};
+    std::vector<int32_t> order_;
+    std::vector<bool> selected_;
+    int32_t key_ = 0;
+};
+
+// The scroll view's lines: a plate and the line's number.
+class GalleryScrollRenderer : public CRenderScrollSpriteBase {
+public:
+    void DrawLine(CImageSprite& sprite, const ScrollLineInfo& line) override {
+        CVexorSurface* s = sprite.OwnSurface();
+        const uint32_t fill = line.hovered ? 0xE0406080u : line.clicked ? 0xE0605030u : 0xC0283040u;
+        s->FillRect({0, 1, s->width, s->height - 2}, fill, 0);
+        Label(s, 8, 2, ("Scroll line " + std::to_string(line.record.words[0])).c_str(), 0);
+    }
+    void DrawEmptyLine(CImageSprite& sprite) override {
+        CVexorSurface* s = sprite.OwnSurface();
+        s->FillRect({0, 1, s->width, s->height - 2}, 0x60202020u, 0);
+    }
+};
+
+// Cards for the gallery's balloons: an officer and a city of our own (the gallery loads no
+// game data).
+class GalleryCards : public IBalloonCardSource {
+public:
+    bool FillCard(int32_t kind, const std::array<const void*, 3>&, BalloonCard& card) override {
+        if (kind == 0) {
+            card.title = "Sample Officer";
+            const char* abilities[4] = {"Lead", "War", "Int", "Pol"};
+            for (int k = 0; k < 4; ++k) card.values.push_back({abilities[k], std::to_string(60 + 9 * k), 0});
+            const char* skills[12] = {"Farm", "Trade", "Build", "Study", "Talk", "Spy",
+                                      "Heal", "Train", "Guard", "Fire", "Ship", "Ride"};
+            for (int k = 0; k < 12; ++k) card.tags.push_back({skills[k], k % 3 == 0 ? '&' : '*'});
+            return true;
+        }
+        if (kind == 8) {
+            card.title = "Sample City";
+            card.values.push_back({"", "North Army", 0});
+            card.icons = {1086};
+            return true;
+        }
+        return false;
+    }
+};
+
+class ListPage {
+public:
+    explicit ListPage(zngl::IMemoryAllocator* a) : allocator_(a), root_({0, 0, kWidth, kHeight}, 0, nullptr, a) {}
+    ~ListPage() {
+        box_.Release();
+        scroll_.Release();
+        for (CMarkerView& m : markers_) m.Release();
+        image_.Release();
+        InstallBalloonHooks(nullptr);
+        DestroyBalloonInfo(balloon_);
+        for (BalloonHolder& h : cards_) DestroyBalloonInfo(h);
+        SetBalloonCardSource(nullptr);
+        GetListContextHolder().SetCurrentContext(nullptr);
+        CreateCallbackList(false);
+        DestroyWorkSurfaces();
+        ReleaseImageSet(85);
+    }
+    bool Build(CVexorDisplayManager& display) {
+        display.SetTopView(&root_);
+        CreateWorkSurfaces(allocator_);
+        CreateCallbackList(true);
+        context_.title = 1200;
+        context_.limitText = "Five at most";
+        GetListContextHolder().SetCurrentContext(&context_);
+        ListBoxRecord record;
+        record.lineCount = 40;
+        record.kind = listbox::kMultiple;
+        if (!box_.Create(allocator_, {90, 120, 640, 448}, {0, 0, 780, kHeight}, 0x1000, record, &drawer_))
+            return false;
+        // Some lines chosen, a sort by the second column and the columns paged right.
+        for (int32_t l : {1, 3, 4}) drawer_.SetLineSelected(l, true);
+        box_.SortByColumn(1);
+        box_.SetFirstVisibleColumn(2);
+        box_.CurrentFromSelection();
+        box_.UpdateButtons();
+        ScrollViewSetup setup;
+        setup.lineCount = 30;
+        setup.lineWidth = 300;
+        setup.lineHeight = 28;
+        if (!scroll_.Create(allocator_, 0x2000, 0x1000, &scrollRenderer_, &root_, {820, 60, 340, 280}, setup,
+                            scrollview::kHighlight))
+            return false;
+        scroll_.SetScrollPos(30, 4, true);
+        // The marker views: every marker character with its label, and an image marker.
+        const char kGlyphs[] = "!\"#$%&'()*+";
+        for (int32_t k = 0; k < 11; ++k) {
+            CMarkerView& m = markers_[static_cast<size_t>(k)];
+            if (!m.Create({820 + (k % 4) * 100, 370 + (k / 4) * 40, 92, 32}, allocator_, 0x3000 + k, 0x1000,
+                          kGlyphs[k], &root_))
+                return false;
+            m.SetText(("Tag " + std::to_string(k + 1)).c_str());
+            m.SetSkillTip(k);
+        }
+        LoadImageSet(85);
+        image_.Create({1120, 490, 48, 24}, allocator_, 0x3100, 0x1000, 1086, &root_);
+        image_.SetCityTip(3);
+        if (!CreateBalloonInfo(balloon_, allocator_)) return false;
+        InstallBalloonHooks(&balloon_);
+        CBalloonInfo& b = *balloon_.balloon;
+        b.SetTargetRect(1090, 676, 10, 10);
+        b.SetSide(3);
+        b.ShowText("Balloon text");
+        b.AddToCurrentScreen();
+        b.SetVisible(true);
+        // An officer card and a city card from the gallery's own card source.
+        SetBalloonCardSource(&cardSource_);
+        const struct {
+            int32_t kind;
+            VxRect target;
+        } cards[] = {{0, {800, 584, 10, 10}}, {8, {800, 676, 10, 10}}};
+        for (std::size_t i = 0; i < 2; ++i) {
+            if (!CreateBalloonInfo(cards_[i], allocator_)) return false;
+            CBalloonInfo& c = *cards_[i].balloon;
+            c.SetTargetRect(cards[i].target.x, cards[i].target.y, cards[i].target.w, cards[i].target.h);
+            c.SetSide(3);
+            c.SetKind(cards[i].kind);
+            c.Refresh();
+            c.AddToCurrentScreen();
+            c.SetVisible(true);
+        }
+        return true;
+    }
+
+private:
+    zngl::IMemoryAllocator* allocator_;
+    CView root_;
+    ListContext context_;
+    GalleryListDrawer drawer_;
+    CListBox box_;
+    GalleryScrollRenderer scrollRenderer_;
+    CScrollView scroll_;
+    std::array<CMarkerView, 11> markers_;
+    CMarkerView2 image_;
+    BalloonHolder balloon_;
+    GalleryCards cardSource_;
+    std::array<BalloonHolder, 2> cards_{};
+};
+
 // Page 5: the value inputs and the battle flags.
 class InputPage {
 public:
@@ -757,6 +963,7 @@ int main(int argc, char** argv) {
             std::unique_ptr<PicturePage> pictures;
             std::unique_ptr<FacePage> faces;
             std::unique_ptr<InputPage> inputs;
+            std::unique_ptr<ListPage> lists;
             bool built = false;
             if (frames != 0) SetQuitAfterFrames(frames);
             if (page == 1) {
@@ -772,6 +979,9 @@ int main(int argc, char** argv) {
             } else if (page == 5) {
                 inputs = std::make_unique<InputPage>(a);
                 built = inputs->Build(display);
+            } else if (page == 6) {
+                lists = std::make_unique<ListPage>(a);
+                built = lists->Build(display);
             } else {
                 pictures = std::make_unique<PicturePage>(a);
                 built = pictures->Build(display);

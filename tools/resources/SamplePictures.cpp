@@ -546,6 +546,67 @@ void AddValueInputPictures(std::vector<SampleImageSet>& sets, uint32_t black, ui
     for (uint32_t set = 2; set <= 9; ++set) AddRun(make(set, 19000 + set), 19000 + set, {Image(1, 1, 0)});
 }
 
+// The lists' pictures: the hover highlight frames (455-463 normal, 464-472 style 2,
+// 473-481 pressed; sets 27-29), the arrow mark 159 (set 30), the header's hover and
+// pressed bars 491-496 (set 31) and check icon 1099 (set 32), the header backgrounds
+// 660-665 and column edges 666-671 (sets 54-57), the sort marks 851 and 853 (set 83, which
+// every list holds through its scroll bar), the select-all and clear-all buttons
+// 1068-1075 (set 170) and a list title 1200 (set 229).
+void AddListPictures(std::vector<SampleImageSet>& sets, std::size_t listsIndex, const WordPainter& painter) {
+    auto make = [&](uint32_t setId, uint32_t firstId) -> SampleImageSet& {
+        sets.push_back({setId, firstId, {}});
+        return sets.back();
+    };
+    const uint32_t gold = Argb(255, 200, 170, 100), darkGold = Argb(255, 90, 70, 30), black = Argb(255, 8, 8, 8);
+    AddRun(make(27, 455), 455, NineFrame(8, Argb(255, 250, 230, 120), Argb(60, 250, 220, 100), gold, darkGold, 2));
+    AddRun(make(28, 464), 464, NineFrame(8, Argb(255, 120, 220, 250), Argb(60, 100, 200, 250), gold, darkGold, 2));
+    AddRun(make(29, 473), 473, NineFrame(8, Argb(255, 250, 140, 60), Argb(90, 250, 120, 40), gold, darkGold, 2));
+    {
+        Image arrow(12, 20, 0);
+        for (uint32_t y = 0; y < 10; ++y) Fill(arrow, 2, 10 - y - 1, 1 + y, 1, gold), Fill(arrow, 2, 10 + y, 10 - y, 1, gold);
+        AddRun(make(30, 159), 159, {arrow});
+    }
+    SampleImageSet& header = make(31, 491);
+    AddRun(header, 491, ThreeBar(8, 32, black, Argb(200, 60, 90, 150), Argb(255, 150, 190, 250), darkGold));
+    AddRun(header, 494, ThreeBar(8, 32, black, Argb(220, 30, 50, 100), darkGold, Argb(255, 150, 190, 250)));
+    {
+        Image check(20, 20, 0);
+        Fill(check, 2, 2, 16, 16, Argb(255, 230, 220, 190));
+        Fill(check, 5, 9, 3, 3, Argb(255, 30, 120, 40));
+        for (uint32_t i = 0; i < 8; ++i) Fill(check, 7 + i, 11 - i, 2, 2, Argb(255, 30, 120, 40));
+        AddRun(make(32, 1099), 1099, {check});
+    }
+    AddRun(make(54, 660), 660, ThreeBar(8, 32, black, Argb(235, 70, 44, 30), gold, darkGold));
+    AddRun(make(55, 663), 663, ThreeBar(8, 32, black, Argb(235, 44, 50, 70), gold, darkGold));
+    AddRun(make(56, 666), 666, ThreeBar(4, 8, black, Argb(200, 120, 100, 60), gold, darkGold));
+    AddRun(make(57, 669), 669, ThreeBar(4, 8, black, Argb(200, 90, 90, 110), gold, darkGold));
+    {
+        Image up(12, 12, 0), down(12, 12, 0);
+        for (uint32_t y = 0; y < 6; ++y) {
+            Fill(up, 5 - y, 3 + y, 2 + 2 * y, 1, Argb(255, 240, 220, 120));
+            Fill(down, 5 - y, 8 - y, 2 + 2 * y, 1, Argb(255, 240, 160, 90));
+        }
+        AddRun(sets[listsIndex], 851, {up});
+        AddRun(sets[listsIndex], 853, {down});
+    }
+    SampleImageSet& selection = make(170, 1068);
+    const char* kAll = "\x91\x53";   // "全"
+    const char* kNone = "\x89\xF0";  // "解"
+    for (int k = 0; k < 2; ++k) {
+        std::vector<Image> states;
+        const uint32_t base = k == 0 ? Argb(255, 50, 100, 130) : Argb(255, 120, 70, 50);
+        for (int st : {0, 1, 2}) {
+            Image b = RoundButton(base, st, painter, k == 0 ? kAll : kNone, k == 0);
+            states.push_back(Crop(b, 0, 0, std::min<uint32_t>(b.width, 64), std::min<uint32_t>(b.height, 36)));
+        }
+        Image off = states[0];
+        for (uint32_t& px : off.pixels) px = Mix(px, Argb(255, 96, 96, 96), 2, 3);
+        states.push_back(off);
+        AddRun(selection, 1068 + 4 * static_cast<uint32_t>(k), states);
+    }
+    AddRun(make(229, 1200), 1200, {ShadedPlate(260, 40, Argb(235, 60, 40, 24), Argb(235, 30, 20, 12), gold)});
+}
+
 }  // namespace
 
 std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
@@ -624,6 +685,8 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
                         RoundButton(noBase, 2, painter, kNo, false), RoundButton(yesBase, 0, painter, kYes, true),
                         RoundButton(yesBase, 1, painter, kYes, true), RoundButton(yesBase, 2, painter, kYes, true)});
     AddMessageAndDialogPictures(lists, painter);
+    const size_t listsIndex = static_cast<size_t>(&lists - sets.data());
+    AddListPictures(sets, listsIndex, painter);
     AddLoadingPictures(make(89, 1320));
     // The text entry's frame: nine parts.
     AddRun(make(222, 3732), 3732, NineFrame(10, black, Argb(235, 250, 246, 236), Argb(255, 120, 100, 70), darkGold, 2));
@@ -724,6 +787,10 @@ int32_t SampleImageSetResource(uint32_t setId) {
     constexpr int32_t kBalloonIds[] = {1392, 1393, 1394, 1395, 1396, 1398};
     for (std::size_t i = 0; i < std::size(kBalloonSets); ++i)
         if (kBalloonSets[i] == setId) return kBalloonIds[i];
+    // The lists' sets 27-32, 54-57, 170 and 229 on 1440-1451.
+    constexpr uint32_t kListSets[] = {27, 28, 29, 30, 31, 32, 54, 55, 56, 57, 170, 229};
+    for (std::size_t i = 0; i < std::size(kListSets); ++i)
+        if (kListSets[i] == setId) return static_cast<int32_t>(1440 + i);
     // The value inputs' sets on 1412-1431.
     constexpr uint32_t kInputSets[] = {2, 3, 4, 5, 6, 7, 8, 9, 46, 47, 48, 49, 64, 75, 77, 78, 186, 215, 216, 217};
     for (std::size_t i = 0; i < std::size(kInputSets); ++i)

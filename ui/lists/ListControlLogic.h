@@ -17,7 +17,7 @@ namespace listctl {
 constexpr int32_t kDefaultLineHeight = 32;
 constexpr int32_t kRightMargin = 32;  // the area's rightmost pixels are no line
 constexpr int32_t kLineSlots = 16;    // a page holds at most kLineSlots - 2 lines
-constexpr int32_t kMaxRingSlots = 64;  // the scroll view's line sprites
+constexpr int32_t kMaxRingSlots = 65;  // the scroll view's line sprites: 63 lines and two more
 
 // Command codes the list control handles.
 enum : int32_t {
@@ -108,7 +108,7 @@ public:
     // The list control's ring for a page size and line count (page at most 14 lines);
     // resets the ring so the next update draws everything.
     void Configure(int32_t linesPerPage, int32_t lineCount);
-    // Any ring: its slots (at most 64), the reusable span (a move by this many lines or
+    // Any ring: its slots (at most 65), the reusable span (a move by this many lines or
     // more draws every slot again) and the line count.
     void ConfigureSlots(int32_t slotCount, int32_t span, int32_t lineCount);
     int32_t ReusableSpan() const { return span_; }

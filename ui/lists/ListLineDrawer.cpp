@@ -36,25 +36,32 @@ int32_t HeaderFixedWidth(const CDrawListLine& drawer, int32_t part) {
     return drawer.GetWidthUnits(0, part) * kCharWidth + 69 + (drawer.HasCheckColumn() ? kCheckWidth : 0);
 }
 
-int32_t HeaderColumnAt(const CDrawListLine& drawer, int32_t part, int32_t headerWidth, int32_t px, int32_t py,
-                       Rect* columnRect) {
-    if (px <= 0 || py <= 0 || px >= headerWidth - 1 || py >= kHeaderHeight - 1) return -1;
-    const int32_t count = drawer.GetColumnCount(part);
+std::vector<HeaderColumn> HeaderColumns(const CDrawListLine& drawer, int32_t part, int32_t firstVisible) {
+    std::vector<HeaderColumn> out;
+    const int32_t count = std::min(drawer.GetColumnCount(part), kMaxHeaderColumns);
     int32_t x0 = kHeaderStartX;
     for (int32_t i = 0; i < count; ++i) {
+        if (i > 0 && i <= firstVisible) continue;  // paged out
         int32_t width = drawer.GetWidthUnits(i, part) * kCharWidth;
-        if (i == 0 && drawer.HasCheckColumn()) {
-            if (px > x0 && px < x0 + 29 && py > 0 && py < 31) {
-                if (columnRect) *columnRect = {x0, 0, 20, kHeaderHeight};
-                return 0;
-            }
-            width += kCheckWidth;
-        }
-        if (px > x0 && px < x0 + width - 1 && py > 0 && py < 31) {
-            if (columnRect) *columnRect = {x0, 0, width, kHeaderHeight};
-            return i;
-        }
+        if (i == 0 && drawer.HasCheckColumn()) width += kCheckWidth;
+        out.push_back({i, x0, width});
         x0 += width + (i == 0 ? 36 : 20);
+    }
+    return out;
+}
+
+int32_t HeaderColumnAt(const CDrawListLine& drawer, int32_t part, int32_t headerWidth, int32_t px, int32_t py,
+                       Rect* columnRect, int32_t firstVisible) {
+    if (px <= 0 || py <= 0 || px >= headerWidth - 1 || py >= kHeaderHeight - 1) return -1;
+    for (const HeaderColumn& c : HeaderColumns(drawer, part, firstVisible)) {
+        if (c.column == 0 && drawer.HasCheckColumn() && px > c.x && px < c.x + 29) {
+            if (columnRect) *columnRect = {c.x, 0, 20, kHeaderHeight};
+            return 0;
+        }
+        if (px > c.x && px < c.x + c.width - 1) {
+            if (columnRect) *columnRect = {c.x, 0, c.width, kHeaderHeight};
+            return c.column;
+        }
     }
     return -1;
 }

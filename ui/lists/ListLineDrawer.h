@@ -7,6 +7,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+class CVexorSurface;
 
 // A column as the drawer describes it: alignment (0 left, 1 centre, 2 right), width in
 // pixels (width units = width / 10) and caption (Shift-JIS bytes).
@@ -15,6 +18,11 @@ struct ListColumnDescriptor {
     int32_t reserved = 0;
     int32_t width = 0;
     const char* caption = nullptr;
+};
+
+// A rectangle of the line layout (x, y, width, height).
+struct listlayout_Rect {
+    int32_t x = 0, y = 0, width = 0, height = 0;
 };
 
 class CDrawListLine {
@@ -61,6 +69,19 @@ public:
         textColour_ = kDefaultTextColour;
     }
 
+    // ---- drawing (the base lays cells out as text in 10 x 20 character cells) ----
+    // Column 0 into the fixed surface at x + 2, the columns after the first visible one
+    // into the scrolling surface at x + 26; text lines = rectangle height / 32.
+    virtual void DrawLineParts(int32_t line, int32_t firstColumn, int32_t columnCount, CVexorSurface* fixedPart,
+                               CVexorSurface* scrollingPart, const listlayout_Rect& rect, int32_t flag);
+    // The whole line into one surface (state 2: the decided colour 0xff0818a0).
+    virtual void DrawLine(int32_t line, int32_t firstColumn, int32_t columnCount, CVexorSurface* surface,
+                          const listlayout_Rect& rect, int32_t state);
+    // One cell at (x, y): its filled text lines centred, aligned by the column, the check
+    // picture first in column 0 of the fixed part when the drawer has check boxes.
+    virtual void DrawCell(int32_t line, int32_t column, CVexorSurface* surface, int32_t x, int32_t y,
+                          int32_t textLines, bool fixedPart);
+
     uint32_t TextColour() const { return textColour_; }
     void SetTextColour(uint32_t c) { textColour_ = c; }
     uint32_t HighlightColour() const { return highlightColour_; }
@@ -81,9 +102,20 @@ constexpr int32_t kHeaderHeight = 32;
 constexpr int32_t kHeaderStartX = 57;  // the first column's own start inside the header
 constexpr int32_t kCheckWidth = 30;    // a check column's extra width
 
-struct Rect {
-    int32_t x = 0, y = 0, width = 0, height = 0;
+using Rect = listlayout_Rect;
+
+constexpr int32_t kMaxHeaderColumns = 100;  // the header keeps 100 alignment words
+constexpr int32_t kCheckPictureSelected = 821, kCheckPictureSelectable = 820, kCheckPictureRefused = 822;
+constexpr uint32_t kDecidedColour = 0xff0818a0u;
+
+// The header's columns as shown with a first visible column: column 0, then the columns
+// after the first visible one, at most 100; each with its x and width in the header.
+struct HeaderColumn {
+    int32_t column = 0;
+    int32_t x = 0;
+    int32_t width = 0;
 };
+std::vector<HeaderColumn> HeaderColumns(const CDrawListLine& drawer, int32_t part, int32_t firstVisible);
 
 // The x offset of a cell text inside its cell: by alignment, from the width units and the
 // text's length in character cells (bytes). A text wider than the cell starts at 0.
@@ -103,7 +135,7 @@ int32_t HeaderFixedWidth(const CDrawListLine& drawer, int32_t part);
 // The column of the header under a point (header-relative), with its rectangle; -1 when
 // the point lies in no column or on the header's outer row or column.
 int32_t HeaderColumnAt(const CDrawListLine& drawer, int32_t part, int32_t headerWidth, int32_t px, int32_t py,
-                       Rect* columnRect);
+                       Rect* columnRect, int32_t firstVisible = 0);
 
 // The rectangle the header's hover frame uses: the column's widened by 10 on each side.
 Rect HoverRect(const Rect& column);

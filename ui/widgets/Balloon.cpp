@@ -12,6 +12,7 @@
 #include "graphics/surface/FramedSurface.h"
 #include "graphics/text/TextArea.h"
 #include "graphics/text/TextLayout.h"
+#include "ui/widgets/BalloonCards.h"
 #include "ui/widgets/Buttons.h"
 
 namespace {
@@ -145,7 +146,9 @@ void CBalloonInfo::Draw() {
         content_->FillRect(box, 0xE0201810u, 0);  // the frame's pictures are missing: a plain plate
     SetSourceRect(box);
     Resize(size_.w, size_.h);
-    if (kind_ == kBalloonTextKind && text_[0]) {
+    if (kind_ != kBalloonTextKind && cardFilled_) {
+        DrawBalloonCard(content_, size_.w, size_.h, *card_, allocator_);
+    } else if (kind_ == kBalloonTextKind && text_[0]) {
         // The small font: 10 pixels a character, as the size allows.
         CTextArea area;
         area.InitOnSurface(content_, 0, 0, size_.w, size_.h);
@@ -171,7 +174,17 @@ void CBalloonInfo::Refresh() {
     const bool same = !dirty_ && kind_ == lastKind_ && subjects_ == lastSubjects_ &&
                       (kind_ != kBalloonTextKind || std::strcmp(text_.data(), lastText_.data()) == 0);
     if (!same) {
+        // The card first: kinds 16 and 19 take their size from it.
+        cardFilled_ = false;
+        if (kind_ != kBalloonTextKind) {
+            if (!card_) card_ = std::make_unique<BalloonCard>();
+            *card_ = BalloonCard{};
+            if (IBalloonCardSource* source = GetBalloonCardSource())
+                cardFilled_ = source->FillCard(kind_, subjects_, *card_);
+        }
         size_ = kind_ == kBalloonTextKind ? BalloonTextSize(text_.data()) : BalloonKindSize(kind_);
+        if (cardFilled_ && kind_ == 16 && card_->tall) size_.h += 24;
+        if (cardFilled_ && kind_ == 19 && card_->small) size_ = BalloonKindSize(8);
         size_.w = std::min(size_.w, content_->width);
         size_.h = std::min(size_.h, content_->height);
         Draw();
@@ -225,7 +238,14 @@ void HideFromButton(void* user) {
 
 }  // namespace
 
+namespace {
+BalloonHolder* g_installedHolder = nullptr;
+}  // namespace
+
+CBalloonInfo* InstalledBalloon() { return g_installedHolder ? g_installedHolder->balloon : nullptr; }
+
 void InstallBalloonHooks(BalloonHolder* holder) {
+    g_installedHolder = holder;
     TooltipBalloonHooks hooks;
     if (holder) {
         hooks.show = &ShowFromButton;

@@ -9,10 +9,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "graphics/sprite/Sprite.h"
 
 class CVexorSurface;
+struct BalloonCard;
 namespace zngl {
 class IMemoryAllocator;
 }
@@ -82,6 +84,8 @@ private:
     BalloonSize size_{};
     int32_t draws_ = 0;
     bool setsLoaded_ = false;
+    std::unique_ptr<BalloonCard> card_;  // the card being shown (kinds 0-26)
+    bool cardFilled_ = false;
 };
 
 // The holder of the one balloon.
@@ -93,3 +97,5 @@ bool CreateBalloonInfo(BalloonHolder& holder, zngl::IMemoryAllocator* allocator)
 void DestroyBalloonInfo(BalloonHolder& holder);
 // Connects the buttons' balloon seam to the holder's balloon (null: disconnects).
 void InstallBalloonHooks(BalloonHolder* holder);
+// The balloon of the holder installed last, null when none (the marker views show it).
+CBalloonInfo* InstalledBalloon();

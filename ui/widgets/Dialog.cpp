@@ -282,14 +282,23 @@ void CVexorDialog::DrawBackground() {
     }
 }
 
-void CVexorDialog::DrawPlates() {
+VxRect GetTopPlateRect(const VxRect& dialogRect, int32_t /*plateKind*/) {
     const VxPoint size = DisplaySize();
-    const int32_t x = (size.x - kDialogPlateSize.x) / 2;
     const bool tall = size.y >= 720;
-    const int32_t topY = std::max(0, dialog_.y - (tall ? 102 : 90) + 5);
-    const int32_t bottomY = dialog_.y + dialog_.h + (tall ? 14 : 2);
-    topPlate_ = {x, topY, kDialogPlateSize.x, kDialogPlateSize.y};
-    bottomPlate_ = {x, bottomY, kDialogPlateSize.x, kDialogPlateSize.y};
+    return {(size.x - kDialogPlateSize.x) / 2, std::max(0, dialogRect.y - (tall ? 102 : 90) + 5), kDialogPlateSize.x,
+            kDialogPlateSize.y};
+}
+
+VxRect GetBottomPlateRect(const VxRect& dialogRect, int32_t /*plateKind*/) {
+    const VxPoint size = DisplaySize();
+    const bool tall = size.y >= 720;
+    return {(size.x - kDialogPlateSize.x) / 2, dialogRect.y + dialogRect.h + (tall ? 14 : 2), kDialogPlateSize.x,
+            kDialogPlateSize.y};
+}
+
+void CVexorDialog::DrawPlates() {
+    topPlate_ = GetTopPlateRect(dialog_);
+    bottomPlate_ = GetBottomPlateRect(dialog_);
     if (frameKind_ == 3 && g_plate0 && g_plate1) {
         const VxRect r0 = g_plate0(dialog_), r1 = g_plate1(dialog_);
         topPlate_ = {r0.x, r0.y - area_.y, r0.w, r0.h};

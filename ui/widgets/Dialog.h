@@ -71,6 +71,12 @@ inline constexpr int32_t ThirdSkin(int32_t kind) { return kind == 0 ? 925 : kind
 // decide, cancel, third.
 std::array<int32_t, 3> DialogButtonOffsets(uint32_t style);
 
+// The top and bottom plates of a dialog rectangle on the program's display (coordinates of
+// the rectangle's own space). Plate kind 1 is the dialog base's pair; kind 2 (wide plates)
+// gives the same rectangles.
+VxRect GetTopPlateRect(const VxRect& dialogRect, int32_t plateKind = 1);
+VxRect GetBottomPlateRect(const VxRect& dialogRect, int32_t plateKind = 1);
+
 // ---- neighbour seams ------------------------------------------------------------
 
 // Opens the help dialog on a topic over its owner (nothing while unset).

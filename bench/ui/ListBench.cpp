@@ -1,0 +1,156 @@
+// The list control: a 1000-line list with a 14-line page. A one-line scroll, a pixel
+// scroll and a hover change against a full redraw of all line slots in the same run
+// (goals: the one-line scroll at most 1/5 of the full redraw, the other two at most 1/10).
+// Runs on the sample data (VEXOR_SAMPLE_DATA_DIR): the font and the lists' pictures.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bench/ui/RatioReport.h"
+#include "engine/FileSystem.h"
+#include "engine/MemoryAllocator.h"
+#include "graphics/display/DisplayManager.h"
+#include "graphics/resources/ImageSet.h"
+#include "graphics/resources/ResourceArchive.h"
+#include "graphics/text/BitmapFont.h"
+#include "platform/Clock.h"
+#include "platform/HeadlessVideo.h"
+#include "ui/lists/ListControl.h"
+#include "ui/widgets/ScrollBars.h"
+
+namespace {
+
+constexpr int32_t kW = 1280, kH = 720, kLines = 1000;
+
+struct SampleData {
+    zngl::CFileSystem fs;
+    bool ok = false;
+    SampleData() {
+        ok = fs.Mount("program", VEXOR_SAMPLE_DATA_DIR) == 0 && OpenResourceArchiveManager(fs) &&
+             InitImageSetManager() && LoadBitmapFont(fs);
+    }
+    ~SampleData() {
+        UnloadBitmapFont();
+        ShutdownImageSetManager();
+        CloseResourceArchiveManager();
+    }
+};
+SampleData& Data() {
+    static SampleData data;
+    return data;
+}
+
+// Six columns of texts per line.
+class BenchDrawer : public CDrawListLine {
+public:
+    int32_t GetColumnCount(int32_t) const override { return 6; }
+    const ListColumnDescriptor* GetColumnDescriptor(int32_t c, int32_t) const override {
+        static const ListColumnDescriptor kColumns[6] = {{0, 0, 120, "Name"}, {2, 0, 60, "A"}, {2, 0, 60, "B"},
+                                                         {2, 0, 60, "C"},     {1, 0, 80, "D"}, {0, 0, 100, "E"}};
+        return c >= 0 && c < 6 ? &kColumns[c] : nullptr;
+    }
+    std::string GetCellText(int32_t line, int32_t column, int32_t*, int32_t textLine) const override {
+        if (textLine != 0) return {};
+        return column == 0 ? "Officer " + std::to_string(line) : std::to_string((line * 31 + column * 7) % 1000);
+    }
+};
+
+struct ListScreen {
+    zngl::IMemoryAllocator& alloc = zngl::GetDefaultAllocator();
+    platform::VirtualClockScope clock{0};
+    platform::HeadlessWindow window{platform::WindowDesc{"bench", kW, kH}};
+    CVexorDisplayManager display{kW, kH, &alloc};
+    DisplayScope scope{&display};
+    CView root{{0, 0, kW, kH}, 0, nullptr, &alloc};
+    BenchDrawer drawer;
+    CListCtrlWin list;
+    bool ok = false;
+    ListScreen() {
+        display.SetPresentWindow(&window);
+        display.SetTopView(&root);
+        ok = list.Create(&alloc, 100, {0, 0, 1000, 600}, {80, 60, 800, 14 * 32}, kLines, 32, true, &drawer) &&
+             list.ScrollBar() != nullptr;
+        if (ok) list.Open();
+    }
+    ~ListScreen() { list.Release(); }
+    VxPoint Row(int32_t row) const { return {200, 60 + row * 32 + 16}; }
+    void Command(int32_t code) {
+        list.ScrollBar()->OnEvent(ViewNotification::Make(ViewNotify::Click, list.ScrollBar()->Id() + code, 0));
+    }
+};
+
+void BM_Baseline_FullRedraw(benchmark::State& state) {
+    if (!Data().ok) return state.SkipWithError("no sample data");
+    ListScreen s;
+    if (!s.ok) return state.SkipWithError("no list");
+    const uint64_t before = s.list.SlotsDrawn();
+    for (auto _ : state) {
+        s.list.ForceRedrawAll();
+        s.list.Redraw(false);
+    }
+    state.counters["slots"] = benchmark::Counter(static_cast<double>(s.list.SlotsDrawn() - before),
+                                                 benchmark::Counter::kAvgIterations);
+}
+
+void BM_OneLineScroll(benchmark::State& state) {
+    if (!Data().ok) return state.SkipWithError("no sample data");
+    ListScreen s;
+    if (!s.ok) return state.SkipWithError("no list");
+    s.list.ScrollToLine(500);
+    bool down = true;
+    const uint64_t before = s.list.SlotsDrawn();
+    for (auto _ : state) {
+        s.Command(down ? kScrollLineDown : kScrollLineUp);
+        down = !down;
+    }
+    state.counters["slots"] = benchmark::Counter(static_cast<double>(s.list.SlotsDrawn() - before),
+                                                 benchmark::Counter::kAvgIterations);
+}
+
+void BM_PixelScroll(benchmark::State& state) {
+    if (!Data().ok) return state.SkipWithError("no sample data");
+    ListScreen s;
+    if (!s.ok) return state.SkipWithError("no list");
+    s.list.ScrollToLine(500);
+    s.list.OnMouseMove(s.Row(20));  // the cursor off the lines: no hovered line to follow
+    int32_t dy = -5;
+    const uint64_t before = s.list.SlotsDrawn();
+    for (auto _ : state) {
+        ViewNotification g = ViewNotification::Make(ViewNotify::Gesture, 0, 0, s.Row(20));  // the cursor off the lines
+        g.dy = dy;
+        s.list.OnEvent(g);
+        dy = -dy;
+    }
+    if (s.list.SlotsDrawn() != before) state.SkipWithError("a pixel scroll drew slots");
+}
+
+void BM_HoverChange(benchmark::State& state) {
+    if (!Data().ok) return state.SkipWithError("no sample data");
+    ListScreen s;
+    if (!s.ok) return state.SkipWithError("no list");
+    s.list.ScrollToLine(500);
+    bool first = true;
+    const uint64_t before = s.list.SlotsDrawn();
+    for (auto _ : state) {
+        s.list.OnMouseMove(s.Row(first ? 3 : 4));
+        first = !first;
+    }
+    state.counters["slots"] = benchmark::Counter(static_cast<double>(s.list.SlotsDrawn() - before),
+                                                 benchmark::Counter::kAvgIterations);
+}
+
+BENCHMARK(BM_Baseline_FullRedraw)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_OneLineScroll)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_PixelScroll)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_HoverChange)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return benchratio::RunWithRatios(argc, argv,
+        {{"one-line scroll / full redraw", "BM_OneLineScroll", "BM_Baseline_FullRedraw", 0.2},
+         {"pixel scroll / full redraw", "BM_PixelScroll", "BM_Baseline_FullRedraw", 0.1},
+         {"hover change / full redraw", "BM_HoverChange", "BM_Baseline_FullRedraw", 0.1}});
+}

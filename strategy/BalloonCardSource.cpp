@@ -1,0 +1,215 @@
+#include "strategy/BalloonCardSource.h"
+
+#include <string>
+
+#include "data/AdjustParam.h"
+#include "data/CityTech.h"
+#include "data/City.h"
+#include "data/District.h"
+#include "data/GameData.h"
+#include "data/Item.h"
+#include "data/Military.h"
+#include "data/Person.h"
+#include "rules/core/SharedQueries.h"
+#include "rules/forces/Distances.h"
+
+namespace {
+
+// "統率", "武力", "知力", "政治" (Shift-JIS), by ability kind.
+constexpr const char* kAbilityCaptions[kAbilityKinds] = {"\x93\x9D\x97\xA6", "\x95\x90\x97\xCD", "\x92\x6D\x97\xCD",
+                                                        "\x90\xAD\x8E\xA1"};
+constexpr const char* kDistrictSuffix = "\x8C\x52\x92\x63";  // "軍団"
+constexpr const char* kTurnsCaption = "\x8E\xC0\x8D\x73\x8A\xFA\x8A\xD4";  // "実行期間"
+constexpr const char* kGovernorCaption = "\x91\xBE\x8E\xE7";                // "太守"
+constexpr const char* kTroopsCaption = "\x95\xBA\x97\xCD";                  // "兵力"
+constexpr const char* kEffectCaption = "\x8C\xF8\x89\xCA";  // "効果"
+constexpr const char* kSkillCaption = "\x93\xC1\x8B\x5A";   // "特技"
+constexpr const char* kValueCaption = "\x89\xBF\x92\x6C";   // "価値"
+constexpr int32_t kCityTypeParameter = 373;
+
+// A field holds a value: not its own none value, and within its range.
+bool Present(const FieldSpec& f, int32_t v) { return !IsFieldNone(f, v) && v >= f.minValue && v <= f.maxValue; }
+// City type names by type 0-5: "大都市", "農業都市", "商業都市", "学術都市", "通常都市", "医療都市".
+constexpr const char* kCityTypeNames[6] = {
+    "\x91\xE5\x93\x73\x8E\x73",         "\x94\x5F\x8B\xC6\x93\x73\x8E\x73", "\x8F\xA4\x8B\xC6\x93\x73\x8E\x73",
+    "\x8A\x77\x8F\x70\x93\x73\x8E\x73", "\x92\xCA\x8F\xED\x93\x73\x8E\x73", "\x88\xE3\x97\xC3\x93\x73\x8E\x73"};
+
+// The city type's name; empty for any other type.
+std::string CityTypeName(int32_t type) { return type >= 0 && type < 6 ? kCityTypeNames[type] : ""; }
+
+// The governor and troops values of a city.
+void GovernorAndTroops(CGameData& db, const CCity& c, BalloonCard& card) {
+    const CPerson* governor = FindPerson(db, c.Get(CityField::governor));
+    card.values.push_back({kGovernorCaption, governor ? governor->GetFullName() : "", 0});
+    card.values.push_back({kTroopsCaption, std::to_string(c.Get(CityField::troops)), 0});
+}
+constexpr int32_t kTallCityType = 5;
+
+std::string Text(std::string_view v) { return std::string(v.data(), v.size()); }
+
+// A district's name: its leader's name followed by "軍団"; empty without a leader.
+std::string DistrictName(CGameData& db, const CCity& city) {
+    CDistrict* d = FindDistrict(db, city.Get(CityField::district));
+    if (!d) return {};
+    const CPerson* leader = FindPerson(db, d->Get(DistrictField::viceroy));
+    return leader ? std::string(leader->GetFullName()) + kDistrictSuffix : std::string();
+}
+
+}  // namespace
+
+CGameData& CGameBalloonCards::Db() const { return db_ ? *db_ : GetGameData(); }
+
+bool CGameBalloonCards::FillCard(int32_t kind, const std::array<const void*, 3>& subjects, BalloonCard& card) {
+    CGameData& db = Db();
+    switch (kind) {
+        case 0:
+        case 3:
+        case 4:
+        case 5:
+        case 6: {
+            const auto* p = static_cast<const CPerson*>(subjects[0]);
+            if (!p || !p->IsValid()) return false;
+            card.title = p->GetFullName();
+            // The abilities in text style 3 while he is injured.
+            const int32_t style = p->Get(PersonField::injury) != 0 ? 3 : 0;
+            for (int k = 0; k < kAbilityKinds; ++k)
+                card.values.push_back({kAbilityCaptions[k], std::to_string(PersonAbility(db, *p, k)), style});
+            if (kind == 0 || kind == 5) {
+                // The strategic skills in id order: '&' for the ones he has, '*' for the others.
+                for (uint32_t s = 0; s < 20; ++s) {
+                    CSkill* skill = db.GetSkillElement().GetSkill(s);
+                    if (!skill || !CSkill::IsStrategicSkill(static_cast<int32_t>(s))) continue;
+                    card.tags.push_back({Text(skill->GetText(SkillField::name)), p->HasSkill(static_cast<int32_t>(s)) ? '&' : '*'});
+                }
+            }
+            return true;
+        }
+        case 8:
+        case 11:
+        case 16: {
+            const auto* c = static_cast<const CCity*>(subjects[0]);
+            if (!c) return false;
+            card.title = Text(c->GetText(CityField::name));
+            if (kind == 16) {
+                const int32_t type = c->Get(CityField::cityType);
+                CCityType* t = type >= 0 ? db.GetCityTypeElement().GetCityType(static_cast<uint32_t>(type)) : nullptr;
+                if (t) {
+                    const std::string raw = Text(t->GetText(CityTypeField::description));
+                    card.description = SubstituteCardNumber(raw.c_str(), GetAdjustParamValue(kCityTypeParameter));
+                }
+                card.tall = type == kTallCityType;
+            } else {
+                card.values.push_back({"", DistrictName(db, *c), 0});
+                if (kind == 11) GovernorAndTroops(db, *c, card);
+            }
+            return true;
+        }
+        case 9:
+        case 10: {
+            // The city (subject 1) and, from a reference city (subject 0), the turns a march
+            // (9) or a transport (10) takes; empty for the same city, "-" when unreachable.
+            const auto* ref = static_cast<const CCity*>(subjects[0]);
+            const auto* c = static_cast<const CCity*>(subjects[1]);
+            if (!c) return false;
+            card.title = Text(c->GetText(CityField::name));
+            if (ref) {
+                std::string turns;
+                if (ref->GetId() != c->GetId()) {
+                    const int32_t n = kind == 9 ? MarchTurnsBetweenCities(db, ref->GetId(), c->GetId())
+                                                : TransportTurnsBetweenCities(db, c->GetId(), ref->GetId());
+                    turns = n > 0 ? std::to_string(n) : "-";
+                }
+                card.values.push_back({kTurnsCaption, turns, 0});
+            }
+            return true;
+        }
+        case 2: {
+            // The battle card: leadership, war and intelligence, the tactic's description
+            // and the battle skills (codes 10-19), five to a row.
+            const auto* p = static_cast<const CPerson*>(subjects[0]);
+            if (!p || !p->IsValid()) return false;
+            card.title = p->GetFullName();
+            const int32_t style = p->Get(PersonField::injury) != 0 ? 3 : 0;
+            for (int k = 0; k < 3; ++k)
+                card.values.push_back({kAbilityCaptions[k], std::to_string(PersonAbility(db, *p, k)), style});
+            const CTactics* t = db.GetTacticsElement().GetTactics(static_cast<uint32_t>(p->Get(PersonField::tactic)));
+            if (t && t->IsValid()) card.description = Text(t->GetText(TacticsField::description));
+            card.tagsPerRow = 5;
+            for (uint32_t s = 10; s < 20; ++s) {
+                CSkill* skill = db.GetSkillElement().GetSkill(s);
+                if (!skill) continue;
+                card.tags.push_back({Text(skill->GetText(SkillField::name)), p->HasSkill(static_cast<int32_t>(s)) ? '&' : '*'});
+            }
+            return true;
+        }
+        case 7: {
+            // The city card: the type as a marked tag, the district, the governor, the troops.
+            const auto* c = static_cast<const CCity*>(subjects[0]);
+            if (!c) return false;
+            card.title = Text(c->GetText(CityField::name));
+            card.tags.push_back({CityTypeName(c->Get(CityField::cityType)), '"'});
+            card.values.push_back({"", DistrictName(db, *c), 0});
+            GovernorAndTroops(db, *c, card);
+            return true;
+        }
+        case 13: {
+            // The treasure card: name, effect, granted skill, value.
+            const auto* item = static_cast<const CItem*>(subjects[0]);
+            if (!item || !item->IsValid()) return false;
+            card.title = Text(item->GetText(ItemField::name));
+            if (Present(ItemField::effectKind, item->Get(ItemField::effectKind)))
+                card.values.push_back({kEffectCaption, std::to_string(item->Get(ItemField::effectValue)), 0});
+            const int32_t granted = item->Get(ItemField::grantedSkill);
+            if (Present(ItemField::grantedSkill, granted))
+                if (CSkill* skill = db.GetSkillElement().GetSkill(static_cast<uint32_t>(granted)))
+                    card.values.push_back({kSkillCaption, Text(skill->GetText(SkillField::name)), 0});
+            if (Present(ItemField::value, item->Get(ItemField::value)))
+                card.values.push_back({kValueCaption, std::to_string(item->Get(ItemField::value)), 0});
+            return true;
+        }
+        case 14: {
+            // The technology card: name and description (the needed abilities come with the
+            // force-list values).
+            const auto* t = static_cast<const CTechnology*>(subjects[0]);
+            if (!t) return false;
+            card.title = Text(t->GetText(TechnologyField::name));
+            card.description = Text(t->GetText(TechnologyField::description));
+            return true;
+        }
+        case 22: {
+            const auto* t = static_cast<const CCityTech*>(subjects[0]);
+            if (!t) return false;
+            card.title = Text(t->GetText(CityTechField::name));
+            card.description = Text(t->GetText(CityTechField::description));
+            return true;
+        }
+        case 26: {
+            const auto* h = static_cast<const CHeika*>(subjects[0]);
+            if (!h || !h->IsValid()) return false;
+            card.title = Text(h->GetText(HeikaField::name));
+            card.description = Text(h->GetText(HeikaField::description));
+            return true;
+        }
+        case 15: {
+            const auto* s = static_cast<const CSkill*>(subjects[0]);
+            if (!s) return false;
+            card.title = Text(s->GetText(SkillField::name));
+            card.description = Text(s->GetText(SkillField::description));
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+const void* GameMarkerSubject(int32_t tipKind, int32_t id) {
+    CGameData& db = GetGameData();
+    if (id < 0) return nullptr;
+    switch (tipKind) {
+        case 1: return db.GetSkillElement().GetSkill(static_cast<uint32_t>(id));
+        case 2: return db.GetTechnologyElement().GetTechnology(static_cast<uint32_t>(id));
+        case 3: return FindCity(db, id);
+        case 4: return db.GetCityTechElement().GetCityTech(static_cast<uint32_t>(id));
+        default: return nullptr;
+    }
+}

@@ -1,0 +1,191 @@
+// The balloon's cards over the sample world: officer cards with the four abilities and
+// the strategic skills, city cards with the district, the city type's text with its
+// number and the tall card of type 5, skill cards, and the marker subjects.
+#include <gtest/gtest.h>
+
+#include "data/City.h"
+#include "data/CityTech.h"
+#include "data/Item.h"
+#include "data/District.h"
+#include "data/Military.h"
+#include "data/Person.h"
+#include "rules/core/SharedQueries.h"
+#include "rules/forces/Distances.h"
+#include "strategy/BalloonCardSource.h"
+#include "tests/rules/RelinkedWorld.h"
+
+namespace {
+
+class BalloonCardSourceTest : public RelinkedWorld {
+protected:
+    void SetUp() override {
+        InstallWorldRules();
+        BuildWorld(StandardWorldOptions(), true);
+    }
+    BalloonCard Fill(int32_t kind, const void* subject, bool* filled = nullptr) {
+        CGameBalloonCards cards(db.get());
+        BalloonCard card;
+        const bool ok = cards.FillCard(kind, {subject, nullptr, nullptr}, card);
+        if (filled) *filled = ok;
+        return card;
+    }
+};
+
+TEST_F(BalloonCardSourceTest, OfficerCardsShowAbilitiesAndStrategicSkills) {
+    CPerson& p = Person(0);
+    ASSERT_TRUE(p.IsValid());
+    for (int32_t kind : {0, 3, 4, 5, 6}) {
+        bool filled = false;
+        const BalloonCard card = Fill(kind, &p, &filled);
+        ASSERT_TRUE(filled) << kind;
+        EXPECT_EQ(card.title, p.GetFullName()) << kind;
+        ASSERT_EQ(card.values.size(), 4u) << kind;
+        for (int k = 0; k < kAbilityKinds; ++k)
+            EXPECT_EQ(card.values[static_cast<size_t>(k)].text, std::to_string(PersonAbility(*db, p, k))) << kind;
+        const bool skills = kind == 0 || kind == 5;
+        EXPECT_EQ(card.tags.empty(), !skills) << kind;
+    }
+    const BalloonCard card = Fill(0, &p);
+    size_t i = 0;
+    for (int32_t s = 0; s < 20; ++s) {
+        if (!CSkill::IsStrategicSkill(s)) continue;
+        ASSERT_LT(i, card.tags.size());
+        EXPECT_EQ(card.tags[i].marker, p.HasSkill(s) ? '&' : '*') << "skill " << s;
+        ++i;
+    }
+    EXPECT_EQ(i, card.tags.size()) << "only the strategic skills";
+    EXPECT_EQ(card.values[0].style, 0);
+    p.Set(PersonField::injury, 1);
+    EXPECT_EQ(Fill(3, &p).values[2].style, 3) << "an injured officer's abilities in style 3";
+    bool filled = true;
+    Fill(0, nullptr, &filled);
+    EXPECT_FALSE(filled) << "no officer, no card";
+}
+
+TEST_F(BalloonCardSourceTest, CityCardsAndTheCityTypeText) {
+    CCity& c = City(0);
+    const BalloonCard named = Fill(8, &c);
+    EXPECT_EQ(named.title, std::string(c.GetText(CityField::name)));
+    for (int32_t type = 0; type <= 5; ++type) {
+        c.Set(CityField::cityType, type);
+        bool filled = false;
+        const BalloonCard card = Fill(16, &c, &filled);
+        ASSERT_TRUE(filled);
+        EXPECT_EQ(card.tall, type == 5) << type;
+        CCityType* t = db->GetCityTypeElement().GetCityType(static_cast<uint32_t>(type));
+        const std::string raw(t->GetText(CityTypeField::description));
+        EXPECT_EQ(card.description, SubstituteCardNumber(raw.c_str(), GetAdjustParamValue(373))) << type;
+    }
+    // A data text is never a format: only its first %d takes the number.
+    c.Set(CityField::cityType, 3);
+    db->GetCityTypeElement().GetCityType(3)->SetText(CityTypeField::description, "up %d%% %s %d");
+    EXPECT_EQ(Fill(16, &c).description, "up " + std::to_string(GetAdjustParamValue(373)) + "% %s %d");
+    bool filled = true;
+    Fill(12, &c, &filled);
+    EXPECT_FALSE(filled) << "kinds without a card keep the frame";
+    const BalloonCard governed = Fill(11, &c);
+    ASSERT_EQ(governed.values.size(), 3u);
+    EXPECT_EQ(governed.values[2].text, std::to_string(c.Get(CityField::troops)));
+}
+
+TEST_F(BalloonCardSourceTest, MarchAndTransportTurnsFromAReferenceCity) {
+    CCity& from = City(0);
+    CCity& to = City(1);
+    CGameBalloonCards cards(db.get());
+    for (int32_t kind : {9, 10}) {
+        BalloonCard same;
+        ASSERT_TRUE(cards.FillCard(kind, {&from, &from, nullptr}, same));
+        ASSERT_EQ(same.values.size(), 1u);
+        EXPECT_EQ(same.values[0].text, "") << "the same city: empty";
+        BalloonCard other;
+        ASSERT_TRUE(cards.FillCard(kind, {&from, &to, nullptr}, other));
+        EXPECT_EQ(other.title, std::string(to.GetText(CityField::name)));
+        const int32_t n = kind == 9 ? MarchTurnsBetweenCities(*db, 0, 1) : TransportTurnsBetweenCities(*db, 1, 0);
+        EXPECT_EQ(other.values[0].text, n > 0 ? std::to_string(n) : std::string("-")) << kind;
+        BalloonCard alone;
+        ASSERT_TRUE(cards.FillCard(kind, {nullptr, &to, nullptr}, alone));
+        EXPECT_TRUE(alone.values.empty()) << "no reference city, no turns";
+    }
+}
+
+TEST_F(BalloonCardSourceTest, BattleCardCityCardCityTechnologyAndTroopType) {
+    CPerson& p = Person(0);
+    const BalloonCard battle = Fill(2, &p);
+    ASSERT_EQ(battle.values.size(), 3u) << "leadership, war and intelligence";
+    EXPECT_EQ(battle.tagsPerRow, 5);
+    size_t i = 0;
+    for (int32_t s = 10; s < 20; ++s, ++i) {
+        ASSERT_LT(i, battle.tags.size());
+        EXPECT_EQ(battle.tags[i].marker, p.HasSkill(s) ? '&' : '*') << "skill " << s;
+    }
+    CCity& c = City(0);
+    // City type names by type; another type gives an empty tag.
+    const char* names[6] = {"\x91\xE5\x93\x73\x8E\x73", "\x94\x5F\x8B\xC6\x93\x73\x8E\x73",
+                            "\x8F\xA4\x8B\xC6\x93\x73\x8E\x73", "\x8A\x77\x8F\x70\x93\x73\x8E\x73",
+                            "\x92\xCA\x8F\xED\x93\x73\x8E\x73", "\x88\xE3\x97\xC3\x93\x73\x8E\x73"};
+    for (int32_t type = 0; type < 6; ++type) {
+        c.Set(CityField::cityType, type);
+        const BalloonCard card = Fill(7, &c);
+        ASSERT_EQ(card.tags.size(), 1u);
+        EXPECT_EQ(card.tags[0].text, names[type]) << type;
+        EXPECT_EQ(card.tags[0].marker, '"');
+        ASSERT_EQ(card.values.size(), 3u);
+    }
+    const CCityTech* tech = db->GetCityTechElement().GetCityTech(0);
+    ASSERT_NE(tech, nullptr);
+    const BalloonCard techCard = Fill(22, tech);
+    EXPECT_EQ(techCard.title, std::string(tech->GetText(CityTechField::name)));
+    EXPECT_EQ(techCard.description, std::string(tech->GetText(CityTechField::description)));
+    CTechnology* technology = db->GetTechnologyElement().GetTechnology(1);
+    ASSERT_NE(technology, nullptr);
+    const BalloonCard techno = Fill(14, technology);
+    EXPECT_EQ(techno.title, std::string(technology->GetText(TechnologyField::name)));
+    EXPECT_EQ(techno.description, std::string(technology->GetText(TechnologyField::description)));
+    CHeika* troop = db->GetHeikaElement().GetHeika(0);
+    ASSERT_NE(troop, nullptr);
+    bool filled = false;
+    const BalloonCard troopCard = Fill(26, troop, &filled);
+    EXPECT_EQ(filled, troop->IsValid());
+    if (filled) EXPECT_EQ(troopCard.title, std::string(troop->GetText(HeikaField::name)));
+}
+
+TEST_F(BalloonCardSourceTest, TreasureCardShowsEffectSkillAndValue) {
+    CItem* item = db->GetItemElement().GetItem(0);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->IsValid());
+    item->Set(ItemField::effectKind, 2);
+    item->Set(ItemField::effectValue, 15);
+    item->Set(ItemField::grantedSkill, 3);
+    item->Set(ItemField::value, 70);
+    const BalloonCard card = Fill(13, item);
+    EXPECT_EQ(card.title, std::string(item->GetText(ItemField::name)));
+    ASSERT_EQ(card.values.size(), 3u);
+    EXPECT_EQ(card.values[0].text, "15");
+    EXPECT_EQ(card.values[1].text, std::string(db->GetSkillElement().GetSkill(3)->GetText(SkillField::name)));
+    EXPECT_EQ(card.values[2].text, "70");
+    // No effect and no granted skill: their none values leave the lines out.
+    item->Set(ItemField::effectKind, -1);
+    item->Set(ItemField::grantedSkill, -1);
+    EXPECT_EQ(Fill(13, item).values.size(), 1u);
+}
+
+TEST_F(BalloonCardSourceTest, SkillCardsShowNameAndDescription) {
+    CSkill* s = db->GetSkillElement().GetSkill(2);
+    ASSERT_NE(s, nullptr);
+    const BalloonCard card = Fill(15, s);
+    EXPECT_EQ(card.title, std::string(s->GetText(SkillField::name)));
+    EXPECT_EQ(card.description, std::string(s->GetText(SkillField::description)));
+}
+
+TEST(GameMarkerSubject, KindsAndIds) {
+    EXPECT_EQ(GameMarkerSubject(3, 0), FindCity(GetGameData(), 0));
+    EXPECT_EQ(GameMarkerSubject(3, 40), nullptr);
+    EXPECT_EQ(GameMarkerSubject(3, -1), nullptr);
+    EXPECT_EQ(GameMarkerSubject(1, 2), GetGameData().GetSkillElement().GetSkill(2));
+    EXPECT_EQ(GameMarkerSubject(2, 3), GetGameData().GetTechnologyElement().GetTechnology(3));
+    EXPECT_EQ(GameMarkerSubject(4, 3), GetGameData().GetCityTechElement().GetCityTech(3));
+    EXPECT_EQ(GameMarkerSubject(0, 2), nullptr);
+    EXPECT_EQ(GameMarkerSubject(5, 2), nullptr);
+}
+
+}  // namespace

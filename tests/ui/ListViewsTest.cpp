@@ -1,0 +1,264 @@
+// The list control on the headless display: the slots drawn per scroll, per hover and
+// per jump, the hidden bar, the ending commands, line clicks and the row hit test, the
+// sort cycle through the header, select all at the limit, the automatic scroll, the
+// column animation, ScrollToLine, the page clamp and the presented pixels of a line.
+#include "graphics/Surface.h"
+#include "graphics/display/DisplayManager.h"
+#include "tests/ui/ListViewTestFixture.h"
+#include "ui/lists/ListControl.h"
+#include "ui/widgets/ModalWait.h"
+#include "ui/widgets/ScrollBars.h"
+
+namespace {
+
+using namespace listtest;
+
+class ListViewsTest : public ListViewFixture {
+protected:
+    static constexpr VxRect kFrame{20, 20, 900, 540};
+    static constexpr VxRect kList{80, 50, 700, 448};  // 14 lines of 32
+    void Make(CListCtrlWin& list, uint32_t lines = 40, bool selection = true, VxRect listRect = kList) {
+        drawer.SetHighlightColour(kTextColour);
+        ASSERT_TRUE(list.Create(&heap, 100, kFrame, listRect, lines, 32, selection, &drawer));
+        list.Open();  // the modal view: input reaches it
+    }
+    void Send(CListCtrlWin& list, int32_t code, VxPoint p = {}) {
+        list.OnEvent(ViewNotification::Make(ViewNotify::Click, code, Now(), p));
+    }
+    VxPoint LinePoint(int32_t row) const { return {kFrame.x + kList.x + 40, kFrame.y + kList.y + row * 32 + 16}; }
+    SortingDrawer drawer{40};
+};
+
+TEST_F(ListViewsTest, SlotsDrawnPerScrollHoverAndJump) {
+    CListCtrlWin list;
+    Make(list);
+    EXPECT_EQ(list.LinesPerPage(), 14);
+    EXPECT_EQ(list.Ring().SlotCount(), 16);
+    EXPECT_EQ(list.SlotsDrawn(), 16u) << "the first draw fills every slot";
+    struct Case {
+        const char* what;
+        int32_t code;  // a scroll bar command, or 0 for the jump
+        uint64_t slots;
+    };
+    const Case cases[] = {
+        {"one line down", kScrollLineDown, 1},
+        {"one line up", kScrollLineUp, 1},
+        {"a page down", kScrollPageDown, 14},
+    };
+    for (const Case& c : cases) {
+        const uint64_t before = list.SlotsDrawn();
+        list.ScrollBar()->OnEvent(ViewNotification::Make(ViewNotify::Click, list.ScrollBar()->Id() + c.code, Now()));
+        EXPECT_EQ(list.SlotsDrawn() - before, c.slots) << c.what;
+    }
+    // Back to the top draws the 14 exposed lines; a jump of the reusable span or more
+    // draws every slot.
+    uint64_t before = list.SlotsDrawn();
+    list.ScrollToLine(0);
+    EXPECT_EQ(list.SlotsDrawn() - before, 14u);
+    before = list.SlotsDrawn();
+    list.ScrollToLine(39);
+    EXPECT_EQ(list.TopLine(), 26u);
+    EXPECT_EQ(list.SlotsDrawn() - before, 16u);
+    // A hover change draws the new line, then the old and the new.
+    MoveIn(0, LinePoint(3).x, LinePoint(3).y);
+    Step();
+    before = list.SlotsDrawn();
+    MoveIn(0, LinePoint(5).x, LinePoint(5).y);
+    Step();
+    EXPECT_EQ(list.HoveredLine(), 26 + 5);
+    EXPECT_EQ(list.SlotsDrawn() - before, 2u);
+    // A pixel scroll only moves the sprites.
+    list.ScrollToLine(0);
+    before = list.SlotsDrawn();
+    ViewNotification g = ViewNotification::Make(ViewNotify::Gesture, 0, Now(), LinePoint(1));
+    g.dy = -10;
+    list.OnEvent(g);
+    EXPECT_EQ(list.ScrollBar()->FineOffset(), 10);
+    // Only the hovered line may change its look; no slot for scrolling.
+    EXPECT_LE(list.SlotsDrawn() - before, 2u);
+}
+
+TEST_F(ListViewsTest, FifteenRequestedLinesGiveFourteenAndFewLinesHideTheBar) {
+    CListCtrlWin list;
+    Make(list, 40, true, {80, 50, 700, 480});
+    EXPECT_EQ(list.LinesPerPage(), 14);
+    list.Release();
+    CListCtrlWin few;
+    Make(few, 14);
+    EXPECT_FALSE(few.ScrollBar()->IsEnabled());
+    EXPECT_FALSE(few.ScrollBar()->HasFlag(kViewShown));
+    few.OnEvent(ViewNotification::Make(ViewNotify::Wheel, 0, Now(), LinePoint(2), -3));
+    EXPECT_EQ(few.TopLine(), 0u) << "the wheel changes nothing";
+}
+
+TEST_F(ListViewsTest, EndingCommandsRowByRow) {
+    struct Case {
+        int32_t code;
+        int32_t sound;
+        bool keeps;
+        bool aborts;
+        int32_t action;
+    };
+    const Case cases[] = {
+        {0x10000, 1, true, false, 0}, {0x10001, 3, false, true, 1},  {0x10007, 3, false, true, 1},
+        {0x10002, 1, true, false, 9}, {0x10005, -1, false, true, 5}, {0x10008, 3, true, true, 3},
+        {0x10009, -1, false, true, 12},
+    };
+    for (const Case& c : cases) {
+        CListCtrlWin list;
+        Make(list);
+        list.SetCurrentLine(4);
+        ResetModalState();
+        ClearSounds();
+        context.action = -1;
+        Send(list, c.code);
+        EXPECT_TRUE(list.Closed()) << std::hex << c.code;
+        EXPECT_EQ(list.CurrentLine(), c.keeps ? 4 : -1) << std::hex << c.code;
+        EXPECT_EQ(ModalResult, c.keeps ? 4 : -1) << std::hex << c.code;
+        EXPECT_EQ(ModalAbort != 0, c.aborts) << std::hex << c.code;
+        EXPECT_EQ(context.action, c.action) << std::hex << c.code;
+        EXPECT_EQ(Sounds(), c.sound < 0 ? std::vector<int>{} : std::vector<int>{c.sound}) << std::hex << c.code;
+        // Later commands are ignored.
+        context.action = -1;
+        Send(list, 0x10000);
+        EXPECT_EQ(context.action, -1);
+    }
+    CListCtrlWin list;
+    Make(list);
+    ResetModalState();
+    list.Cancel();
+    EXPECT_EQ(ModalAbort, 1);
+    EXPECT_EQ(context.action, 1);
+    ResetModalState();
+}
+
+TEST_F(ListViewsTest, LineClicksSelectAndTheRightmostPixelsAreNoLine) {
+    CListCtrlWin list;
+    Make(list);
+    drawer.limit = 5;
+    ClearSounds();
+    ClickNow(LinePoint(3).x, LinePoint(3).y);
+    EXPECT_EQ(list.CurrentLine(), 3);
+    EXPECT_TRUE(drawer.IsLineSelected(3));
+    EXPECT_EQ(Sounds(), (std::vector<int>{1}));
+    ClickNow(LinePoint(3).x, LinePoint(3).y);
+    EXPECT_FALSE(drawer.IsLineSelected(3)) << "a second click unselects";
+    drawer.refused.insert(6);
+    ClearSounds();
+    ClickNow(LinePoint(6).x, LinePoint(6).y);
+    EXPECT_FALSE(drawer.IsLineSelected(6));
+    EXPECT_EQ(Sounds(), (std::vector<int>{5}));
+    EXPECT_EQ(list.CurrentLine(), 6) << "the current line follows every click";
+    const int32_t right = kFrame.x + kList.x + kList.w - 10;
+    EXPECT_FALSE(list.ClickLineAt({right, LinePoint(2).y}));
+    EXPECT_TRUE(list.ClickLineAt({right - 30, LinePoint(2).y}));
+}
+
+TEST_F(ListViewsTest, SortCyclesThroughTheHeaderAndSelectAllStopsAtTheLimit) {
+    drawer.descendingFirst.insert(2);
+    CListCtrlWin list;
+    Make(list);
+    for (int i = 0; i < 3; ++i) list.SortByColumn(1);
+    for (int i = 0; i < 3; ++i) list.SortByColumn(2);
+    EXPECT_EQ(drawer.sorts, (std::vector<std::pair<int32_t, bool>>{
+                                {1, false}, {1, true}, {1, false}, {2, true}, {2, false}, {2, true}}));
+    EXPECT_EQ(list.Header()->SortColumn(), 2);
+    EXPECT_TRUE(list.Header()->SortDescending());
+    // A click on the header's caption sorts that column.
+    drawer.sorts.clear();
+    const VxPoint h = list.Header()->GetAbsolutePosition();
+    Send(list, 0x10006, {h.x + 57 + 5, h.y + 10});
+    EXPECT_EQ(drawer.sorts.size(), 1u);
+    EXPECT_EQ(drawer.sorts[0].first, 0);
+    drawer.limit = 3;
+    drawer.outOfSelectAll.insert(0);
+    Send(list, 0x10003);
+    EXPECT_EQ(drawer.GetSelectedCount(), 3);
+    EXPECT_TRUE(drawer.IsLineSelected(1) && drawer.IsLineSelected(2) && drawer.IsLineSelected(3));
+    EXPECT_FALSE(drawer.IsLineSelected(4));
+    EXPECT_EQ(list.CurrentLine(), 3);
+    Send(list, 0x10004);
+    EXPECT_EQ(drawer.GetSelectedCount(), 0);
+    EXPECT_EQ(list.CurrentLine(), 0);
+}
+
+TEST_F(ListViewsTest, AutomaticScrollAfter200PixelsThenEvery128) {
+    CListCtrlWin list;
+    Make(list);
+    list.OnLButtonDown(LinePoint(2));
+    ASSERT_TRUE(list.AutoScrollTarget());
+    display_.leftDown = true;
+    const int32_t bottom = kFrame.y + kList.y + kList.h;
+    display_.cursor = {LinePoint(2).x, bottom - 1 + 200};
+    list.AutoScrollFrame();
+    EXPECT_EQ(list.TopLine(), 1u) << "200 pixels: one line at once";
+    display_.cursor = {LinePoint(2).x, bottom - 1 + 50};
+    list.AutoScrollFrame();  // 72 + 50 = 122
+    EXPECT_EQ(list.TopLine(), 1u);
+    list.AutoScrollFrame();  // 172: one more
+    EXPECT_EQ(list.TopLine(), 2u);
+    display_.leftDown = false;
+    list.AutoScrollFrame();
+    EXPECT_FALSE(list.AutoScrollTarget());
+}
+
+TEST_F(ListViewsTest, ColumnAnimationEndsForKindsOneAndTwoAndRestartsForThreeAndFour) {
+    for (int32_t kind : {1, 2, 3, 4}) {
+        CListCtrlWin list;
+        Make(list);
+        list.Callback().SetColumns(0, 1);
+        list.Callback().Start(kind);
+        Step();  // the first frame: the header takes both columns and goes blind
+        EXPECT_TRUE(list.Header()->Animating());
+        Step(14);  // 224 ms
+        if (kind <= 2) {
+            EXPECT_EQ(list.Callback().Kind(), 0) << kind;
+            EXPECT_EQ(list.FirstVisibleColumn(), 1) << kind;
+            EXPECT_FALSE(list.Header()->Animating());
+        } else {
+            EXPECT_EQ(list.Callback().Kind(), kind) << kind;
+            EXPECT_LT(list.Callback().Progress(), 1.0f);
+            list.Callback().StopAnimation();
+        }
+    }
+}
+
+TEST_F(ListViewsTest, ScrollToLineAndColumnPaging) {
+    CListCtrlWin list;
+    Make(list);
+    list.ScrollToLine(20);
+    EXPECT_EQ(list.TopLine(), 7u);
+    list.ScrollToLine(10);
+    EXPECT_EQ(list.TopLine(), 7u) << "on the page: no move";
+    list.ScrollToLine(2);
+    EXPECT_EQ(list.TopLine(), 2u);
+    Send(list, 0xe00e);
+    EXPECT_GT(list.FirstVisibleColumn(), 0);
+    EXPECT_EQ(list.Header()->FirstVisible(), list.FirstVisibleColumn());
+    Send(list, 0xe00d);
+    EXPECT_EQ(list.FirstVisibleColumn(), 0);
+}
+
+TEST_F(ListViewsTest, PresentedLineShowsItsFirstCellAndTheHighlight) {
+    CListCtrlWin list;
+    Make(list);
+    Step();
+    // Column 0 of line 1: the fixed part at x - 2, text at + 2, 'A' cells of 10 x 20 from
+    // y (32 - 20) / 2 + 2.
+    const int32_t x = kFrame.x + kList.x, y = kFrame.y + kList.y + 32;
+    EXPECT_TRUE(PixelIs(x + 5, y + 15, kTextColour)) << std::hex << Pixel(x + 5, y + 15);
+    EXPECT_FALSE(PixelIs(x + 35, y + 15, kTextColour)) << "only three characters";
+    MoveIn(0, LinePoint(1).x, LinePoint(1).y);
+    Step();
+    ASSERT_NE(list.HighlightSprite(), nullptr);
+    EXPECT_TRUE(list.HighlightSprite()->IsVisible());
+    EXPECT_EQ(list.HighlightSprite()->Rect().x, x - 43);
+    EXPECT_EQ(list.HighlightSprite()->Rect().y, y - 6);
+    EXPECT_TRUE(ColourNear(*list.HighlightSprite()->OwnSurface()->PixelAt(3, 16), kHoverFrame));
+    Step(2);  // the frame after the move shows it
+    const uint32_t p = Pixel(x - 40, y + 10);  // left of the line: the yellow frame of style 0
+    EXPECT_TRUE((p >> 16 & 0xFF) > 0xC0 && (p >> 8 & 0xFF) > 0xC0 && (p & 0xFF) < 0x20) << std::hex << p;
+    EXPECT_EQ(Pixel(x - 40, y + 60) & 0xFFFFFFu, 0u) << "nothing beside the next line";
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+// The base line drawer's cell drawing: texts in 10 x 20 character cells, text style 4.
+#include <algorithm>
+
+#include "graphics/Surface.h"
+#include "graphics/surface/FramedSurface.h"
+#include "graphics/text/TextArea.h"
+#include "ui/lists/ListLineDrawer.h"
+
+using namespace listlayout;
+
+namespace {
+
+constexpr int32_t kCellTextStyle = 4;
+
+int32_t CountCells(const std::string& text) { return static_cast<int32_t>(text.size()); }
+
+}  // namespace
+
+void CDrawListLine::DrawCell(int32_t line, int32_t column, CVexorSurface* surface, int32_t x, int32_t y,
+                             int32_t textLines, bool fixedPart) {
+    if (!surface) return;
+    const ListColumnDescriptor* d = GetColumnDescriptor(column, 0);
+    const int32_t alignment = d ? d->alignment : 0;
+    const int32_t units = GetWidthUnits(column, 0);
+    int32_t ty = y + CellVerticalShift(*this, line, column, textLines);
+    bool first = true;
+    CTextArea area;
+    area.InitOnSurface(surface);
+    area.ApplyTextStyle(kCellTextStyle);
+    area.SetFontSize(0);
+    for (int32_t t = 0; t < textLines; ++t) {
+        int32_t colour = -1;
+        const std::string text = GetCellText(line, column, &colour, t);
+        if (text.empty()) continue;
+        int32_t tx = x;
+        if (first && column == 0 && fixedPart && HasCheckColumn()) {
+            const int32_t picture = IsLineSelected(line) ? kCheckPictureSelected
+                                    : CanSelectLine(line) ? kCheckPictureSelectable
+                                                          : kCheckPictureRefused;
+            DrawImageById(picture, {tx, ty, 20, 20}, surface);
+            tx += kCheckWidth;
+        }
+        first = false;
+        tx += CellTextOffset(alignment, units, CountCells(text));
+        const uint32_t c = colour != -1 ? static_cast<uint32_t>(colour) : EffectiveTextColour();
+        area.SetTextColours(c, c);
+        area.SetClipRect({0, 0, surface->width, surface->height});
+        area.SetPosition(tx, ty);
+        area.DrawText(text.c_str());
+        ty += kTextLineHeight;
+    }
+}
+
+void CDrawListLine::DrawLineParts(int32_t line, int32_t firstColumn, int32_t columnCount, CVexorSurface* fixedPart,
+                                  CVexorSurface* scrollingPart, const Rect& rect, int32_t /*flag*/) {
+    const int32_t textLines = TextLinesPerLine(rect.height);
+    const int32_t y = rect.y + (rect.height - kTextLineHeight * textLines) / 2 + 2;
+    if (columnCount > 0) DrawCell(line, 0, fixedPart, rect.x + 2, y, textLines, true);
+    int32_t x = rect.x + 26;
+    // count - 1 cells after the first visible column
+    for (int32_t k = 1, c = firstColumn + 1; k < columnCount && c < GetColumnCount(0); ++k, ++c) {
+        if (scrollingPart && x >= scrollingPart->width) break;
+        DrawCell(line, c, scrollingPart, x, y, textLines, false);
+        x += GetWidthUnits(c, 0) * kCharWidth + 20;
+    }
+    if (fixedPart) MarkSurfaceWritten(*fixedPart);
+    if (scrollingPart) MarkSurfaceWritten(*scrollingPart);
+}
+
+void CDrawListLine::DrawLine(int32_t line, int32_t firstColumn, int32_t columnCount, CVexorSurface* surface,
+                             const Rect& rect, int32_t state) {
+    if (!surface) return;
+    PrepareLine(line, false, 0);
+    const uint32_t saved = TextColour();
+    if (state == 2) SetTextColour(kDecidedColour);
+    const int32_t y = rect.y + (rect.height - kTextLineHeight) / 2;
+    int32_t x = rect.x;
+    for (int32_t c = firstColumn; c < firstColumn + columnCount && c < GetColumnCount(0); ++c) {
+        DrawCell(line, c, surface, x, y, 1, c == 0);
+        x += GetWidthUnits(c, 0) * kCharWidth + 20;
+    }
+    SetTextColour(saved);
+    MarkSurfaceWritten(*surface);
+}
