@@ -46,7 +46,8 @@ using CityFlags = std::array<uint8_t, kCityCount>;
 // facilities (starting or upgrading a facility moves no city).
 CityFlags HeldCities(CGameData& db, int32_t district) {
     CityFlags held{};
-    for (int32_t c = 0; c < kCityCount; ++c) held[static_cast<std::size_t>(c)] = DistrictHoldsCity(db, district, c) ? 1 : 0;
+    for (int32_t c = 0; c < kCityCount; ++c)
+        held[static_cast<std::size_t>(c)] = DistrictHoldsCity(db, district, c) ? 1 : 0;
     return held;
 }
 bool Holds(const CityFlags& held, int32_t city) {

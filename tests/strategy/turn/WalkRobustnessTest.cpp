@@ -269,7 +269,8 @@ std::vector<int32_t> PlainDistrictOrder(CGameData& db, int32_t force) {
             const CPerson* leader = unit->GetLeader();
             if (!unit->InUse() || !IsUnitWorkCommand(unit) || !leader) continue;
             const int32_t ld = leader->Get(PersonField::district);
-            if (!IsFieldNone(PersonField::district, ld) && ld < 40 && ld == d) ids.push_back(static_cast<int32_t>(u));
+            if (!IsFieldNone(PersonField::district, ld) && ld < 40 && ld == d)
+                ids.push_back(static_cast<int32_t>(u));
         }
         static constexpr int32_t kByClass[] = {1};
         static constexpr int32_t kUp[] = {1};
@@ -306,20 +307,23 @@ TEST_F(WalkRobustness, TheWalksTakeTheUnitsThePlainPredicatesTakeInTheirOrder) {
             ScrambleUnits(seed, anyBytes);
             std::mt19937 rnd(seed * 31u);
             CActionUnitElement& units = db->GetActionUnitElement();
-            // Some leaders are rulers; some officers have a district past the table or none.
+            // A ruler among the members of one unit per force.
             for (int32_t f = 0; f < 40; ++f) {
                 const int32_t ruler = Force(f).Get(ForceField::ruler);
                 if (!Force(f).IsValid() || IsFieldNone(ForceField::ruler, ruler)) continue;
-                units.GetActionUnit(rnd() % CActionUnitElement::kCapacity)->Set(ActionUnitField::members, ruler, static_cast<int>(rnd() % 2));
+                CActionUnit& unit = *units.GetActionUnit(rnd() % CActionUnitElement::kCapacity);
+                unit.Set(ActionUnitField::members, ruler, static_cast<int>(rnd() % 2));
             }
             // A first member that names no officer leaves the unit without a
             // leader, whatever officer the next slot names.
             for (uint32_t u = 0; u < CActionUnitElement::kCapacity; u += 7) {
                 uint8_t* r = units.RecordBytes(u);
-                const uint32_t bad = rnd() % 2 ? static_cast<uint32_t>(-2 - static_cast<int32_t>(rnd() % 100)) : 1500 + rnd() % 1000;
+                const uint32_t bad =
+                    rnd() % 2 ? static_cast<uint32_t>(-2 - static_cast<int32_t>(rnd() % 100)) : 1500 + rnd() % 1000;
                 WriteFieldRaw(r, ActionUnitField::members, bad, 0);
                 WriteFieldRaw(r, ActionUnitField::members, rnd() % 160, 1);
             }
+            // Some officers with a district past the table, or none (127).
             for (int i = 0; i < 60; ++i)
                 WriteFieldRaw(Person(static_cast<int>(rnd() % 400)).Record(), PersonField::district, rnd() % 128);
             // No upgrade completes, so the staff values of the sorts stay as the plain order reads them.
