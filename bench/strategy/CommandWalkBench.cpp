@@ -6,11 +6,15 @@
 //   baseline (goal: at most 8).
 // actions_ratio: the same walks with the real actions (reported), the units
 //   restored before each run outside the timing.
+// Each walk is timed beside one baseline round; the ratios are of the
+// medians, and (_min) of the fastest walk and the fastest round.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/BenchClock.h"
@@ -62,18 +66,24 @@ std::unique_ptr<CGameData> BuildWorld() {
     return db;
 }
 
-double Baseline(CGameData& db, int rounds) {
+// One baseline round: 40 plain passes over the units' kind and leader.
+double BaselineRound(CGameData& db) {
     CActionUnitElement& units = db.GetActionUnitElement();
     int64_t sum = 0;
     const Clock::time_point t0 = Clock::now();
-    for (int r = 0; r < rounds; ++r)
-        for (int f = 0; f < 40; ++f)
-            for (uint32_t u = 0; u < CActionUnitElement::kCapacity; ++u) {
-                const CActionUnit& unit = *units.GetActionUnit(u);
-                sum += unit.GetCommand() + unit.GetMemberId(0);
-            }
+    for (int f = 0; f < 40; ++f)
+        for (uint32_t u = 0; u < CActionUnitElement::kCapacity; ++u) {
+            const CActionUnit& unit = *units.GetActionUnit(u);
+            sum += unit.GetCommand() + unit.GetMemberId(0);
+        }
     benchmark::DoNotOptimize(sum);
-    return Seconds(t0, Clock::now()) / rounds;
+    return Seconds(t0, Clock::now());
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
 }
 
 void Walk(CommandActionTable& table, CGameData& db) {
@@ -93,19 +103,23 @@ void BM_CommandWalks(benchmark::State& state) {
     if (!realActions)
         for (CommandAction& a : table.actions)
             if (a) a = &NoAction;
-    double walked = 0;
-    int64_t runs = 0;
+    // A baseline round beside every walk, outside the timing, so both see the
+    // same machine; the ratios of the medians and of the fastest runs.
+    std::vector<double> walks, rounds;
     for (auto _ : state) {
         state.PauseTiming();
         std::memcpy(units.RecordBytes(0), saved.data(), saved.size());
+        rounds.push_back(BaselineRound(*db));
         state.ResumeTiming();
         const Clock::time_point t0 = Clock::now();
         Walk(table, *db);
-        walked += Seconds(t0, Clock::now());
-        ++runs;
+        walks.push_back(Seconds(t0, Clock::now()));
     }
-    const double base = Baseline(*db, 20);
-    state.counters[realActions ? "actions_ratio" : "overhead_ratio"] = walked / static_cast<double>(runs) / base;
+    const std::string name = realActions ? "actions_ratio" : "overhead_ratio";
+    const double base = Median(rounds);
+    const double fastest = rounds.empty() ? 0 : *std::min_element(rounds.begin(), rounds.end());
+    state.counters[name] = base > 0 ? Median(walks) / base : 0;
+    state.counters[name + "_min"] = fastest > 0 ? *std::min_element(walks.begin(), walks.end()) / fastest : 0;
 }
 BENCHMARK(BM_CommandWalks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

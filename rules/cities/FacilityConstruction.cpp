@@ -42,6 +42,18 @@ int32_t DistrictForce(CGameData& db, int32_t district) {
 
 using CityFlags = std::array<uint8_t, kCityCount>;
 
+// The cities the district holds, read once for a pass over the 480
+// facilities (starting or upgrading a facility moves no city).
+CityFlags HeldCities(CGameData& db, int32_t district) {
+    CityFlags held{};
+    for (int32_t c = 0; c < kCityCount; ++c)
+        held[static_cast<std::size_t>(c)] = DistrictHoldsCity(db, district, c) ? 1 : 0;
+    return held;
+}
+bool Holds(const CityFlags& held, int32_t city) {
+    return city >= 0 && city < kCityCount && held[static_cast<std::size_t>(city)] != 0;
+}
+
 // The marked cities get the effect (a grade change's 42, or none for a plain
 // highlight), blink three times, the map waits for the effect and gives the
 // cities their colours back: the arguments of the two-set highlight.
@@ -142,9 +154,10 @@ void StartBuiltFacilities(CGameData& db, int32_t district, IForceMap* forceMap) 
     const bool rulerDistrict = GetPlayerRulerDistrict(db) == district;
     const GradeNotes notes = NoteGrades(db, district, rulerDistrict);
     int64_t oldTotal = 0, newTotal = 0;
+    const CityFlags held = HeldCities(db, district);
     for (int32_t id = 0; id < 480; ++id) {
         CHouse* h = House(db, id);
-        if (!h || !DistrictHoldsCity(db, district, h->GetCityId())) continue;
+        if (!h || !Holds(held, h->GetCityId())) continue;
         const bool institute = h->GetHouseKind() == kInstituteKind;
         if (h->IsEmpty() || h->Get(HouseField::buildState) != 0) {
             if (institute) {
@@ -173,11 +186,12 @@ void AdvanceFacilityUpgrades(CGameData& db, int32_t district, IForceMap* forceMa
     const bool rulerDistrict = GetPlayerRulerDistrict(db) == district;
     const GradeNotes notes = NoteGrades(db, district, rulerDistrict);
     int64_t oldTotal = 0, newTotal = 0;
+    const CityFlags held = HeldCities(db, district);
     int32_t completions = 0, specials = 0;
     CityFlags marks{};
     for (int32_t id = 0; id < 480; ++id) {
         CHouse* h = House(db, id);
-        if (!h || !DistrictHoldsCity(db, district, h->GetCityId())) continue;
+        if (!h || !Holds(held, h->GetCityId())) continue;
         const bool institute = h->GetHouseKind() == kInstituteKind;
         const int32_t oldLevel = institute ? h->GetLevel() : 0;
         oldTotal += oldLevel;

@@ -78,11 +78,6 @@ CActionUnit* UnitOf(CGameData& db, int32_t id) {
     return id >= 0 ? db.GetActionUnitElement().GetActionUnit(static_cast<uint32_t>(id)) : nullptr;
 }
 
-int32_t LeaderDistrict(const CActionUnit& unit) {
-    const CPerson* leader = unit.GetLeader();
-    return leader ? DistrictIdOf(*leader) : -1;
-}
-
 void RefreshForceGovernorsInOrder(CGameData& db, int32_t force) {
     for (int32_t c = 0; c < kCityCount; ++c) {
         const CCity* city = CityOf(db, c);
@@ -93,6 +88,82 @@ void RefreshForceGovernorsInOrder(CGameData& db, int32_t force) {
 int32_t SignExtend(int32_t raw, int bits) {
     const int32_t top = 1 << (bits - 1);
     return (raw & top) ? raw - (top << 1) : raw;
+}
+
+// The walks' scans of the unit table read the packed records straight: the
+// command from each unit's first word and, only for units of a wanted kind,
+// the leader's district from his officer record. The answers are those of
+// CActionUnit::GetLeader, IsUnitOfForce and the leader's district field.
+class UnitTableScan {
+public:
+    explicit UnitTableScan(CGameData& db)
+        : units_(db.GetActionUnitElement().Block().data()),
+          persons_(db.GetPersonElement().Block().data()),
+          districts_(db.GetDistrictElement().Block().data()) {}
+
+    int32_t Command(uint32_t u) const { return ReadField(Unit(u), ActionUnitField::command); }
+    int32_t TurnsLeft(uint32_t u) const { return ReadField(Unit(u), ActionUnitField::turnsLeft); }
+    int32_t Target(uint32_t u) const { return ReadField(Unit(u), ActionUnitField::target); }
+
+    // The record of the first member slot that is not -1, null when that
+    // member names no officer or the unit has none.
+    const uint8_t* Leader(uint32_t u) const {
+        const uint8_t* unit = Unit(u);
+        for (int i = 0; i < kActionUnitMembers; ++i) {
+            const int32_t id = ReadField(unit, ActionUnitField::members, i);
+            if (id == -1) continue;
+            const uint32_t slot = static_cast<uint32_t>(id);
+            return slot < CPersonElement::kCapacity ? persons_ + slot * CPersonElement::kRecordBytes : nullptr;
+        }
+        return nullptr;
+    }
+    // The district field of the leader's record as it stands (none reads 127).
+    static int32_t RawDistrict(const uint8_t* leader) { return ReadField(leader, PersonField::district); }
+    // The leader's district, -1 for none (DistrictIdOf).
+    static int32_t DistrictOf(const uint8_t* leader) {
+        const int32_t d = RawDistrict(leader);
+        return IsFieldNone(PersonField::district, d) || d >= 40 ? -1 : d;
+    }
+    // IsUnitOfForce: the leader's district record belongs to the force, or
+    // the leader has no district record.
+    bool OfForce(uint32_t u, int32_t force) const {
+        const uint8_t* leader = Leader(u);
+        if (!leader) return false;
+        const uint32_t d = static_cast<uint32_t>(RawDistrict(leader));
+        if (d >= CDistrictElement::kCapacity) return true;
+        return ReadField(districts_ + d * CDistrictElement::kRecordBytes, DistrictField::force) == force;
+    }
+
+private:
+    const uint8_t* Unit(uint32_t u) const { return units_ + u * CActionUnitElement::kRecordBytes; }
+    const uint8_t* units_;
+    const uint8_t* persons_;
+    const uint8_t* districts_;
+};
+
+bool IsDueKind(int32_t kind) { return kind >= kCommandDiplomacy && kind <= kCommandReturn; }
+bool IsWorkKind(int32_t kind) { return kind >= kCommandConscript && kind <= kCommandFame; }
+
+// Stable order by execution class, then units with a ruler among their
+// members first: the order SortActionUnitList gives for keys 1 ascending and
+// 4 descending, with the keys read once per unit.
+void SortDueUnits(CGameData& db, std::vector<int32_t>& ids) {
+    if (ids.size() < 2) return;
+    struct Keyed {
+        int32_t group;
+        int32_t ruler;
+        int32_t id;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(ids.size());
+    for (const int32_t id : ids) {
+        const CActionUnit& unit = *UnitOf(db, id);
+        keyed.push_back({unit.GetExecutionGroup(), unit.HasRulerMember() ? 1 : 0, id});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return a.group != b.group ? a.group < b.group : a.ruler > b.ruler;
+    });
+    for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = keyed[i].id;
 }
 
 void RunCollection(CommandActionTable& table, CGameData& db, int32_t kind) {
@@ -151,21 +222,18 @@ int32_t ExecuteUnitCommand(CommandActionTable& table, CGameData& db, CActionUnit
 // --- walks ----------------------------------------------------------------------------------
 
 void ExecuteDueUnitCommands(CommandActionTable& table, CGameData& db, int32_t force, IForceMap* map) {
-    // 1.
+    // 1. The cheap tests first: the kind, the arrival pass, then the leader.
     std::vector<int32_t> ids;
-    CActionUnitElement& units = db.GetActionUnitElement();
+    const UnitTableScan scan(db);
     for (uint32_t u = 0; u < CActionUnitElement::kCapacity; ++u) {
-        const CActionUnit* unit = units.GetActionUnit(u);
-        if (!unit || !unit->InUse() || !IsUnitCommandDue(unit) || !IsUnitOfForce(db, unit, force)) continue;
-        if (table.arrivalsOnly == 1 && unit->Get(ActionUnitField::turnsLeft) != 0) continue;
-        ids.push_back(static_cast<int32_t>(u));
+        if (!IsDueKind(scan.Command(u))) continue;
+        if (table.arrivalsOnly == 1 && scan.TurnsLeft(u) != 0) continue;
+        if (scan.OfForce(u, force)) ids.push_back(static_cast<int32_t>(u));
     }
     // 2.
     if (ids.empty()) return;
     // 3. Execution class, then units with a ruler first (stable).
-    static constexpr int32_t kKeys[] = {1, 4};
-    static constexpr int32_t kAscending[] = {1, 0};
-    SortActionUnitList(db, ids, kKeys, kAscending);
+    SortDueUnits(db, ids);
     // 4.-6.
     table.moveReport.Reset();
     table.transportReport.Reset();
@@ -195,30 +263,27 @@ void ExecuteDueDistrictCommands(CommandActionTable& table, CGameData& db, int32_
     table.pool.Reset(force);
     table.pool.Fill(db);
     table.pool.Apply(db);
-    // 4.
-    CActionUnitElement& units = db.GetActionUnitElement();
+    // 4. One scan of the unit table per district, taken before the district's
+    // facilities start: its work units by ascending id. They run class by
+    // class in that order, which is the order of a stable sort by class.
+    const UnitTableScan scan(db);
     std::vector<int32_t> ids;
     for (const int32_t d : districts) {
         ids.clear();
         for (uint32_t u = 0; u < CActionUnitElement::kCapacity; ++u) {
-            const CActionUnit* unit = units.GetActionUnit(u);
-            if (unit && unit->InUse() && IsUnitWorkCommand(unit) && LeaderDistrict(*unit) == d)
-                ids.push_back(static_cast<int32_t>(u));
+            if (!IsWorkKind(scan.Command(u))) continue;
+            const uint8_t* leader = scan.Leader(u);
+            if (leader && UnitTableScan::DistrictOf(leader) == d) ids.push_back(static_cast<int32_t>(u));
         }
         StartBuiltFacilities(db, d, map);
-        if (!ids.empty()) {
-            static constexpr int32_t kKeys[] = {1};
-            static constexpr int32_t kAscending[] = {1};
-            SortActionUnitList(db, ids, kKeys, kAscending);
-            ExecuteDistrictCommandBuckets(table, db, map, ids);
-        }
+        if (!ids.empty()) ExecuteDistrictCommandBuckets(table, db, map, ids);
         AdvanceFacilityUpgrades(db, d, map);
     }
     // 5. Manufactures whose product was cleared end.
     for (uint32_t u = 0; u < CActionUnitElement::kCapacity; ++u) {
-        CActionUnit* unit = units.GetActionUnit(u);
-        if (!unit || unit->GetCommand() != kCommandMakeWeapons || !IsUnitOfForce(db, unit, force)) continue;
-        if (!IsFieldNone(ActionUnitField::target, unit->Get(ActionUnitField::target))) continue;
+        if (scan.Command(u) != kCommandMakeWeapons) continue;
+        if (!IsFieldNone(ActionUnitField::target, scan.Target(u)) || !scan.OfForce(u, force)) continue;
+        CActionUnit* unit = UnitOf(db, static_cast<int32_t>(u));
         if (CPerson* leader = unit->GetLeader()) leader->SetLocation(unit->Get(ActionUnitField::homeCity));
         unit->Release();
     }
@@ -226,16 +291,22 @@ void ExecuteDueDistrictCommands(CommandActionTable& table, CGameData& db, int32_
 
 void ExecuteDistrictCommandBuckets(CommandActionTable& table, CGameData& db, IForceMap* map,
                                    std::span<const int32_t> unitIds) {
-    std::array<std::vector<int32_t>, kDistrictBuckets> buckets;
-    for (const int32_t id : unitIds) {
-        const CActionUnit* unit = UnitOf(db, id);
-        if (!unit) continue;
-        const int32_t cls = unit->GetExecutionGroup();
-        if (cls >= 0 && cls < kDistrictBuckets) buckets[static_cast<std::size_t>(cls)].push_back(id);
+    // Every unit's class is taken before any of them runs.
+    std::vector<int8_t> classes(unitIds.size(), -1);
+    std::array<int32_t, kDistrictBuckets> counts{};
+    for (std::size_t i = 0; i < unitIds.size(); ++i) {
+        const CActionUnit* unit = UnitOf(db, unitIds[i]);
+        const int32_t cls = unit ? unit->GetExecutionGroup() : -1;
+        if (cls < 0 || cls >= kDistrictBuckets) continue;
+        classes[i] = static_cast<int8_t>(cls);
+        ++counts[static_cast<std::size_t>(cls)];
     }
+    std::vector<int32_t> ids;
     for (int b = 0; b < kDistrictBuckets; ++b) {
-        std::vector<int32_t>& ids = buckets[static_cast<std::size_t>(b)];
-        if (ids.empty()) continue;
+        if (counts[static_cast<std::size_t>(b)] == 0) continue;
+        ids.clear();
+        for (std::size_t i = 0; i < unitIds.size(); ++i)
+            if (classes[i] == b) ids.push_back(unitIds[i]);
         if (b == 3 || b == 4) {
             static constexpr int32_t kKeys[] = {2, 3};
             static constexpr int32_t kAscending[] = {1, 0};

@@ -112,6 +112,27 @@ TEST_F(FacilityConstruction, NewFacilitiesStartWorking) {
     EXPECT_EQ(Slot(2).Get(HouseField::buildState), 0);  // empty slot untouched
 }
 
+TEST_F(FacilityConstruction, OnlyTheDistrictsOwnCitiesFacilitiesStartAndAdvance) {
+    int other = -1;
+    for (int c = 0; c < 40 && other < 0; ++c)
+        if (City(c).Get(CityField::district) != district) other = c;
+    ASSERT_GE(other, 0);
+    CHouse& foreignNew = House(other * 12);
+    CHouse& foreignUpgrade = House(other * 12 + 1);
+    for (CHouse* h : {&foreignNew, &foreignUpgrade}) h->Set(HouseField::designId, 1);
+    foreignNew.Set(HouseField::buildState, 0);
+    foreignUpgrade.Set(HouseField::buildState, 1);
+    foreignUpgrade.Set(HouseField::upgradeTurns, 2);
+    Facility(0, 1, 0, 0);
+    Facility(1, 1, 1, 2);
+    StartBuiltFacilities(*db, district, nullptr);
+    AdvanceFacilityUpgrades(*db, district, nullptr);
+    EXPECT_EQ(Slot(0).Get(HouseField::buildState), 1);
+    EXPECT_EQ(Slot(1).Get(HouseField::upgradeTurns), 1);
+    EXPECT_EQ(foreignNew.Get(HouseField::buildState), 0);
+    EXPECT_EQ(foreignUpgrade.Get(HouseField::upgradeTurns), 2);
+}
+
 TEST_F(FacilityConstruction, PlayerRulerDistrictCompletionIsShownOnMapAndInMessages) {
     MakePlayer(true);
     RulerLeadsDistrict();

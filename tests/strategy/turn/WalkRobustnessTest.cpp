@@ -20,6 +20,7 @@
 #include "rules/core/GameRules.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SmallRules.h"
+#include "rules/sorting/ObjectSort.h"
 #include "strategy/turn/CommandActions.h"
 #include "tests/rules/RelinkedWorld.h"
 #include "tools/world/WorldFolders.h"
@@ -218,6 +219,137 @@ TEST_F(WalkRobustness, ASaveAndLoadBetweenTwoMonthsChangesNothing) {
     ASSERT_EQ(reloaded.size(), straight.size());
     const std::size_t firstDiff = FirstDifferentByte(straight, reloaded);
     EXPECT_EQ(firstDiff, straight.size()) << "first differing byte of the save body";
+}
+
+// --- the walks' unit scans against the plain predicates -------------------------------------------
+
+std::vector<int32_t> g_ran;
+int32_t NoteRun(CommandActionTable&, CGameData&, CActionUnit& unit, IForceMap*) {
+    g_ran.push_back(unit.GetIndex());
+    return kCommandDone;
+}
+
+// The order a force's unit walk takes its units in, found with the plain
+// unit predicates and the action-unit sort.
+std::vector<int32_t> PlainDueOrder(CGameData& db, int32_t force, bool arrivalsOnly) {
+    std::vector<int32_t> ids;
+    for (uint32_t u = 0; u < CActionUnitElement::kCapacity; ++u) {
+        const CActionUnit* unit = db.GetActionUnitElement().GetActionUnit(u);
+        if (!unit->InUse() || !IsUnitCommandDue(unit) || !IsUnitOfForce(db, unit, force)) continue;
+        if (arrivalsOnly && unit->Get(ActionUnitField::turnsLeft) != 0) continue;
+        ids.push_back(static_cast<int32_t>(u));
+    }
+    static constexpr int32_t kKeys[] = {1, 4};
+    static constexpr int32_t kAscending[] = {1, 0};
+    SortActionUnitList(db, ids, kKeys, kAscending);
+    return ids;
+}
+
+// The same for the district walk: the force's districts (the ruler's first),
+// in each its work units by the leader's district, sorted by class, run class
+// by class with the searches, recruitments and conscriptions sorted again.
+std::vector<int32_t> PlainDistrictOrder(CGameData& db, int32_t force) {
+    std::vector<int32_t> districts;
+    int32_t rulerDistrict = -1;
+    for (uint32_t d = 0; d < 40; ++d) {
+        const CDistrict* district = db.GetDistrictElement().GetDistrict(d);
+        if (!district->IsValid() || district->Get(DistrictField::force) != force) continue;
+        districts.push_back(static_cast<int32_t>(d));
+        if (rulerDistrict < 0 && district->IsLedByRuler()) rulerDistrict = static_cast<int32_t>(d);
+    }
+    if (rulerDistrict >= 0) {
+        districts.erase(std::find(districts.begin(), districts.end(), rulerDistrict));
+        districts.insert(districts.begin(), rulerDistrict);
+    }
+    std::vector<int32_t> order;
+    for (const int32_t d : districts) {
+        std::vector<int32_t> ids;
+        for (uint32_t u = 0; u < CActionUnitElement::kCapacity; ++u) {
+            const CActionUnit* unit = db.GetActionUnitElement().GetActionUnit(u);
+            const CPerson* leader = unit->GetLeader();
+            if (!unit->InUse() || !IsUnitWorkCommand(unit) || !leader) continue;
+            const int32_t ld = leader->Get(PersonField::district);
+            if (!IsFieldNone(PersonField::district, ld) && ld < 40 && ld == d)
+                ids.push_back(static_cast<int32_t>(u));
+        }
+        static constexpr int32_t kByClass[] = {1};
+        static constexpr int32_t kUp[] = {1};
+        SortActionUnitList(db, ids, kByClass, kUp);
+        for (int32_t cls = 0; cls < 11; ++cls) {
+            std::vector<int32_t> bucket;
+            for (const int32_t id : ids)
+                if (db.GetActionUnitElement().GetActionUnit(static_cast<uint32_t>(id))->GetExecutionGroup() == cls)
+                    bucket.push_back(id);
+            if (cls == 3 || cls == 4) {
+                static constexpr int32_t kKeys[] = {2, 3};
+                static constexpr int32_t kAscending[] = {1, 0};
+                SortActionUnitList(db, bucket, kKeys, kAscending);
+            } else if (cls == 5) {
+                static constexpr int32_t kKeys[] = {2, 0};
+                static constexpr int32_t kAscending[] = {1, 1};
+                SortActionUnitList(db, bucket, kKeys, kAscending);
+            }
+            order.insert(order.end(), bucket.begin(), bucket.end());
+        }
+    }
+    return order;
+}
+
+// The walks read the unit table straight from its records; every force's
+// walks must take the units the plain predicates and sorts name, in their
+// order, whatever the units and their leaders' districts hold: officers
+// without a district, districts past the table, members past the officer
+// table, free and unknown kinds, rulers among the members.
+TEST_F(WalkRobustness, TheWalksTakeTheUnitsThePlainPredicatesTakeInTheirOrder) {
+    for (const uint32_t seed : {3u, 5u, 8u}) {
+        for (const bool anyBytes : {false, true}) {
+            BuildWorld(StandardWorldOptions(), true);
+            ScrambleUnits(seed, anyBytes);
+            std::mt19937 rnd(seed * 31u);
+            CActionUnitElement& units = db->GetActionUnitElement();
+            // A ruler among the members of one unit per force.
+            for (int32_t f = 0; f < 40; ++f) {
+                const int32_t ruler = Force(f).Get(ForceField::ruler);
+                if (!Force(f).IsValid() || IsFieldNone(ForceField::ruler, ruler)) continue;
+                CActionUnit& unit = *units.GetActionUnit(rnd() % CActionUnitElement::kCapacity);
+                unit.Set(ActionUnitField::members, ruler, static_cast<int>(rnd() % 2));
+            }
+            // A first member that names no officer leaves the unit without a
+            // leader, whatever officer the next slot names.
+            for (uint32_t u = 0; u < CActionUnitElement::kCapacity; u += 7) {
+                uint8_t* r = units.RecordBytes(u);
+                const uint32_t bad =
+                    rnd() % 2 ? static_cast<uint32_t>(-2 - static_cast<int32_t>(rnd() % 100)) : 1500 + rnd() % 1000;
+                WriteFieldRaw(r, ActionUnitField::members, bad, 0);
+                WriteFieldRaw(r, ActionUnitField::members, rnd() % 160, 1);
+            }
+            // Some officers with a district past the table, or none (127).
+            for (int i = 0; i < 60; ++i)
+                WriteFieldRaw(Person(static_cast<int>(rnd() % 400)).Record(), PersonField::district, rnd() % 128);
+            // No upgrade completes, so the staff values of the sorts stay as the plain order reads them.
+            for (uint32_t h = 0; h < 480; ++h) db->GetHouseElement().GetHouse(h)->Set(HouseField::upgradeTurns, 0);
+            CommandActionTable table;
+            for (CommandAction& a : table.actions) a = &NoteRun;
+            int64_t taken = 0;
+            for (int32_t f = 0; f < 40; ++f) {
+                for (const int32_t arrivals : {1, 0}) {
+                    const std::vector<int32_t> expected = PlainDueOrder(*db, f, arrivals != 0);
+                    g_ran.clear();
+                    table.arrivalsOnly = arrivals;
+                    ExecuteDueUnitCommands(table, *db, f, nullptr);
+                    EXPECT_EQ(g_ran, expected) << "seed " << seed << " force " << f << " arrivals " << arrivals;
+                    taken += static_cast<int64_t>(g_ran.size());
+                }
+                const std::vector<int32_t> expected = PlainDistrictOrder(*db, f);
+                g_ran.clear();
+                ExecuteDueDistrictCommands(table, *db, f, nullptr);
+                EXPECT_EQ(g_ran, expected) << "seed " << seed << " force " << f << " districts";
+                taken += static_cast<int64_t>(g_ran.size());
+            }
+            // Random words name almost no officer: those units have no leader.
+            if (!anyBytes) EXPECT_GT(taken, 2000) << "seed " << seed;
+        }
+    }
 }
 
 }  // namespace
