@@ -220,6 +220,13 @@ void CWorldBuilder::MakeBalance() {
     balance_[282] = 100;
     balance_[283] = 120;
     balance_[1147] = 60;  // intelligence grade threshold
+    // The force's food rate (food per hundred soldiers a month) is the
+    // product of these: one food a soldier, at full rate, a tenth off per
+    // technique level. Read as 50 each, a force ate fifty times its troops
+    // and no army could ever afford to leave.
+    balance_[290] = 1;
+    balance_[431] = 100;
+    balance_[314] = 10;
 }
 
 int32_t CWorldBuilder::RulerOf(int force) const {
