@@ -185,8 +185,10 @@ TEST_F(Values, DistrictCityAndCaptiveLists) {
     for (int32_t id : {5, 6, 5, 7}) d.AddCapturedOfficer(id);
     d.RemoveCapturedOfficer(5);
     ASSERT_EQ(d.GetCapturedCount(), 3);
-    EXPECT_EQ(d.GetCapturedOfficer(0), 6);
-    EXPECT_EQ(d.GetCapturedOfficer(1), 5);
+    // Kept in id order, the order a loaded game rebuilds: 5, 5, 6, 7 less one 5.
+    EXPECT_EQ(d.GetCapturedOfficer(0), 5);
+    EXPECT_EQ(d.GetCapturedOfficer(1), 6);
+    EXPECT_EQ(d.GetCapturedOfficer(2), 7);
     EXPECT_EQ(d.GetCapturedOfficer(3), -1);
     d.RemoveCapturedOfficer(99);
     EXPECT_EQ(d.GetCapturedCount(), 3);
