@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "frame/Game.h"
+#include "rules/core/GameRules.h"
 #include "rules/core/SharedQueries.h"
 #include "tests/strategy/ai/AiWorld.h"
+#include "tests/rules/SaveBodyBytes.h"
 
 namespace {
 
@@ -18,6 +20,9 @@ protected:
     AiDeterminism() : AiWorld(40) {}
     void SetUp() override {
         AiWorld::SetUp();
+        // The program's rules, whatever earlier tests left installed (the
+        // world's rule-hook scope puts the previous ones back afterwards).
+        InstallGameRules();
         BuildAiManager(&manager);
         manager.SetFrameStep(&NoFrame);
         db->SetProgress(ProgressField::monthCounter, 24);
@@ -42,9 +47,7 @@ TEST_F(AiDeterminism, TwoRunsFromOneStateGiveTheSameSaveBody) {
     RunAllForces();
     const std::vector<uint8_t> second = SaveBody();
     ASSERT_EQ(first.size(), second.size());
-    std::size_t firstDiff = first.size();
-    for (std::size_t i = 0; i < first.size() && firstDiff == first.size(); ++i)
-        if (first[i] != second[i]) firstDiff = i;
+    const std::size_t firstDiff = FirstDifferentByte(first, second);
     EXPECT_EQ(firstDiff, first.size()) << "the bodies differ from byte " << firstDiff;
 }
 
