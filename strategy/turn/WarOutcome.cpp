@@ -209,6 +209,9 @@ void CaptureBattleLeaders(CGameData& db, OutcomeState& s) {
         if (!p || !CityOf(db, holdCity)) continue;
         const bool ruler = p->IsRuler();
         army->Set(GunzeiField::adjutantId, -1);
+        // He leaves the army here, so a unit that lent him ends now.
+        const int32_t lent[1] = {officer};
+        ReleaseSuspendedUnitsOf(db, lent, -1);
         SetOfficerStatus(db, officer, 4, holdCity, 1);
         if (ruler && winnerLead) {
             s.captured.ruler[static_cast<std::size_t>(slot)] = officer;
@@ -643,10 +646,19 @@ void ShowOccupation(CGameData& db, IForceMap* map, int32_t cityId, int32_t force
     FadeBgmVolume(volume, 500);
 }
 
-void TransferCapturedCity(CGameData& db, IForceMap* map, int32_t cityId, int32_t district, int32_t escapeCity,
-                          std::vector<int32_t>& prisoners) {
+void TransferCapturedCity(CGameData& db, IForceMap* map, const WarSides& sides, int32_t cityId, int32_t district,
+                          int32_t escapeCity, std::vector<int32_t>& prisoners) {
     CCity* city = CityOf(db, cityId);
     if (!city) return;
+    // The battle's armies: their officers leave with them (ApplyCityCapture).
+    std::vector<int32_t> marching;
+    for (int32_t a : sides) {
+        const CGunzei* army = ArmyOf(db, a);
+        if (!army) continue;
+        marching.push_back(army->Get(GunzeiField::leaderId));
+        marching.push_back(army->Get(GunzeiField::adjutantId));
+        for (int slot = 0; slot < kArmyUnitSlots; ++slot) marching.push_back(army->GetUnitId(slot));
+    }
     const CDistrict* target = DistrictOf(db, district);
     const int32_t newForce = target ? target->GetForceId() : -1;
     std::vector<int32_t> standing;
@@ -656,6 +668,7 @@ void TransferCapturedCity(CGameData& db, IForceMap* map, int32_t cityId, int32_t
     for (int32_t id : standing) {
         CPerson* p = OfficerOf(db, id);
         if (!p || p->GetForceId() == newForce) continue;
+        if (std::find(marching.begin(), marching.end(), id) != marching.end()) continue;
         if (const CActionUnit* unit = p->GetActionUnit()) DisbandActionUnit(db, unit->GetIndex(), 1);
         if (p->GetCityId() != cityId) continue;
         if (escapeCity < 0) {
@@ -778,7 +791,7 @@ void ApplyWarOutcome(CGameData& db, IForceMap* map, const WarSides& sides, int32
     ReturnUnitEquipment(db, s);
     // 5.
     std::vector<int32_t> prisoners;
-    if (foreign == 0 && winner == 0) TransferCapturedCity(db, map, cityId, district0, s.escape, prisoners);
+    if (foreign == 0 && winner == 0) TransferCapturedCity(db, map, sides, cityId, district0, s.escape, prisoners);
     // 6.
     const std::array<int64_t, 2> totals = ProcessBattleResults(db, s, prisoners, mode == 2);
     // 7-8.

@@ -139,6 +139,9 @@ void CheckOfficerPlaces(CGameData& db, InvariantReport& report) {
             note(id, PlaceKind::Army, static_cast<int32_t>(g));
         }
         if (!leaderInUnits) note(leader, PlaceKind::Army, static_cast<int32_t>(g));
+        // The army's strategist marches with it outside the unit slots.
+        const int32_t adjutant = army->Get(GunzeiField::adjutantId);
+        if (!IsFieldNone(GunzeiField::adjutantId, adjutant)) note(adjutant, PlaceKind::Army, static_cast<int32_t>(g));
     }
     for (uint32_t g = 0; g < CForeignerGunzeiElement::kCapacity; ++g) {
         CForeignerGunzei* army = db.GetForeignerGunzeiElement().Slot(g);

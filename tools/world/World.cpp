@@ -603,7 +603,7 @@ void CWorldBuilder::Build(CGameData& data) const {
     nameTable(data.GetCityTypeElement(), 6, 9, numbered("特徴"));
     nameTable(data.GetKingdomElement(), 43, 5, numbered("国"));
     // Every officer's own troop unit record carries his id.
-    for (int id = 0; id < nOfficers; ++id) data.GetButaiElement().RecordBytes(static_cast<uint32_t>(id))[0] = static_cast<uint8_t>(id);
+    for (int id = 0; id < nOfficers; ++id) data.GetButaiElement().Slot(static_cast<uint32_t>(id))->Set(ButaiField::leaderId, id);
 
     // Officer ties, force plans, city technologies and the rule tables' values.
     FillWorldTables(data, options_, map_);

@@ -98,9 +98,10 @@ void Release(CGameData& db, CPerson& p, int32_t kind, bool punitive) {
             u->Set(ActionUnitField::suspended, 1);
         }
     }
-    // A disbanded unit puts its members back into their city.
-    if (ClassifyPlaceCode(p.Get(PersonField::location), &index) == PlaceKind::City)
-        RemoveOfficerFromCity(db, p.GetId(), index, 0);
+    // He leaves the roster of the city he stands in: his own, the one a
+    // disbanded unit put him back into, or the home city of his suspended
+    // unit. Dissolving the army lists him again where it ends.
+    if (const int32_t city = p.GetCityId(); city >= 0) RemoveOfficerFromCity(db, p.GetId(), city, 0);
 }
 
 void Announce(CGameData& db, const SortieOrderCore& o, int32_t leader, int32_t district, bool punitive) {
