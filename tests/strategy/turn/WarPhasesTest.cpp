@@ -25,6 +25,7 @@
 #include "frame/SystemRecord.h"
 #include "rules/cities/CityRosters.h"
 #include "rules/cities/CityTransfer.h"
+#include "rules/core/Relink.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/military/SortieChecks.h"
@@ -306,6 +307,34 @@ TEST_F(WarPhasesTest, ACityWithoutADefendingArmyIsTakenWithoutABattle) {
     if (troops > 0) EXPECT_GT(d.Get(DistrictField::food), food) << "the army's troops fed the district";
     const std::vector<std::string> names = map.Names();
     EXPECT_NE(std::find(names.begin(), names.end(), "ShowCityTints"), names.end());
+}
+
+// The officers of the battle's own armies stand in the taken city only
+// through their armies: they leave with them, while an officer standing in
+// the city flees to the escape city.
+TEST_F(WarPhasesTest, ATakenCitysOfficersFleeButTheBattlesArmiesKeepTheirOwn) {
+    const int32_t defender = war.armySlots[10];
+    ASSERT_GE(defender, 0);
+    Army(defender).Set(GunzeiField::cityId, war.targetCity);
+    std::vector<int32_t> marching = war.defenderUnits;
+    if (war.defenderStrategist >= 0) marching.push_back(war.defenderStrategist);
+    for (int32_t o : marching) Person(o).SetLocationArmy(defender);
+    // The rosters as a loaded game lists them: the army's officers on its city's.
+    RebuildOfficerLinks(*db);
+    int32_t standing = -1;
+    const CCity& city = City(war.targetCity);
+    for (int32_t i = 0; i < city.GetOfficerCount(CityOfficerList::Serving) && standing < 0; ++i)
+        if (const CPerson* p = city.GetOfficer(CityOfficerList::Serving, i); p && p->Get(PersonField::location) == war.targetCity)
+            standing = p->GetId();
+    ASSERT_GE(standing, 0) << "nobody stands in the city outside the army";
+    const int32_t escape = PickEscapeCity(*db, war.targetCity);
+    ASSERT_GE(escape, 0);
+    std::vector<int32_t> prisoners;
+    TransferCapturedCity(*db, nullptr, war.armySlots, war.targetCity,
+                         Army(war.armySlots[0]).Get(GunzeiField::districtId), escape, prisoners);
+    for (int32_t o : marching) EXPECT_EQ(Person(o).Get(PersonField::location), PlaceCode::kArmy + defender) << o;
+    EXPECT_EQ(Person(standing).Get(PersonField::location), escape);
+    EXPECT_TRUE(prisoners.empty());
 }
 
 struct ModeCase {

@@ -5,6 +5,9 @@
 
 #include "data/ActionUnit.h"
 #include "data/Military.h"
+#include "data/RuleHooks.h"
+#include "rules/cities/CityRosters.h"
+#include "rules/military/ActionUnitEnd.h"
 #include "strategy/commands/sortie/SortieLaunch.h"
 #include "tests/strategy/ai/war/WarAiWorld.h"
 
@@ -217,6 +220,34 @@ TEST_F(SortieLaunch, OfficersInActionUnits) {
     const CGunzei& g = *db->GetGunzeiElement().GetGunzei(static_cast<uint32_t>(third));
     EXPECT_EQ(g.CountUnits(), 1);
     EXPECT_EQ(g.Get(GunzeiField::amount14), 2000 + 3000);
+}
+
+// Whether he stood in the city or in one of its units, a launched officer
+// leaves the city's roster; the army lists him again where it ends, and a
+// unit that lent him to an army ending elsewhere lets him go.
+TEST_F(SortieLaunch, LaunchedOfficersLeaveTheRosterAndAreListedOnceWhereTheArmyEnds) {
+    // The rosters' own operations, as the program installs them.
+    const RuleHooks saved = GetRuleHooks();
+    InstallCityRuleHooks(GetRuleHooks());
+    CActionUnit& unit = BusyWith(officers[1], 5);
+    Relink();
+    ASSERT_TRUE(City(0).IsServingHere(officers[0]));
+    ASSERT_TRUE(City(0).IsServingHere(officers[1]));
+    order.kind = kSortieReinforce;
+    const int32_t army = LaunchSortie(*db, order);
+    ASSERT_GE(army, 0);
+    ASSERT_EQ(unit.Get(ActionUnitField::suspended), 1);
+    EXPECT_FALSE(City(0).IsServingHere(officers[0]));
+    EXPECT_FALSE(City(0).IsServingHere(officers[1]));
+    db->GetGunzeiElement().GetGunzei(static_cast<uint32_t>(army))->Set(GunzeiField::cityId, 1);
+    ReturnArmyToCity(*db, army, -1, 1);
+    for (int32_t o : {officers[0], officers[1]}) {
+        EXPECT_EQ(Person(o).Get(PersonField::location), 1) << o;
+        EXPECT_TRUE(City(1).IsServingHere(o)) << o;
+        EXPECT_FALSE(City(0).IsServingHere(o)) << o;
+    }
+    EXPECT_FALSE(unit.InUse());
+    GetRuleHooks() = saved;
 }
 
 // The strategist joins the army as its adjutant.
