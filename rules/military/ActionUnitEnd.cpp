@@ -292,9 +292,15 @@ void RestoreSuspendedUnits(CGameData& db, int32_t cityId) {
     const int32_t cityForce = city->GetForceId();
     for (CActionUnit* unit : listed) {
         const auto members = MembersOf(*unit);
+        // A member serving another force than the city's cannot go back into
+        // the unit: the unit ends as when a member is missing, or it would
+        // list an officer who stands in the city.
         bool allServing = true;
-        for (int32_t m : members)
-            if (m >= 0 && !city->IsServingHere(m)) allServing = false;
+        for (int32_t m : members) {
+            if (m < 0) continue;
+            const CPerson* p = FindPerson(db, m);
+            if (!city->IsServingHere(m) || !p || p->GetForceId() != cityForce) allServing = false;
+        }
         if (!allServing) {
             for (int32_t m : members)
                 if (m >= 0 && city->IsServingHere(m)) PlaceMember(db, m, cityId, 1);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "rules/cities/CityTransfer.h"
+#include "rules/core/Relink.h"
+#include "rules/forces/Distances.h"
 #include "rules/officers/OfficerStatus.h"
 #include "rules/officers/Recollection.h"
 #include "tests/rules/DistrictRulesWorld.h"
@@ -204,6 +206,31 @@ TEST_F(CityTransfer, ACityCutOffFromItsRulerLosesTroops) {
         EXPECT_EQ(City(5).IsCutOff(), 1);
         EXPECT_EQ(City(5).Get(CityField::troops), c.after);
         EXPECT_EQ(Texts(), std::vector<std::string>{"m5074 n" + std::to_string(c.loss)});
+    }
+}
+
+// A city taken from a force whose ruler is held prisoner: the routes and the
+// cut-off flags are what a loaded game rebuilds at once, not at the month end.
+TEST_F(CityTransfer, TakingACityFromAForceWithACaptiveRulerRefreshesItsRoutesAndCutOffFlags) {
+    Person(20).Set(PersonField::status, 4);
+    Person(20).Set(PersonField::location, 0);
+    Relink();
+    UpdateCityIsolation(*db);
+    TransferCityToDistrict(*db, 4, 2, 1, 0, 0, nullptr);
+    ASSERT_EQ(City(4).GetForceId(), 1);
+    std::vector<std::vector<int32_t>> kept;
+    std::vector<int32_t> keptCutOff;
+    for (int c = 0; c < 6; ++c) {
+        kept.emplace_back(City(c).RouteDistanceRow().begin(), City(c).RouteDistanceRow().end());
+        keptCutOff.push_back(City(c).IsCutOff());
+    }
+    RefreshCityLinks(*db);
+    UpdateAllCutOffCities(*db);
+    for (int c = 0; c < 6; ++c) {
+        EXPECT_EQ(kept[static_cast<std::size_t>(c)],
+                  std::vector<int32_t>(City(c).RouteDistanceRow().begin(), City(c).RouteDistanceRow().end()))
+            << c;
+        EXPECT_EQ(keptCutOff[static_cast<std::size_t>(c)], City(c).IsCutOff()) << c;
     }
 }
 

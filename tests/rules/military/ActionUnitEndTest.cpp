@@ -364,6 +364,23 @@ TEST_F(GroupEnds, AnArmyEndingElsewhereReleasesTheUnitsThatLentItOfficers) {
     ExpectListsMatchRebuild();
 }
 
+// A member who came back serving another force cannot be taken back: the
+// unit ends and its members stand in the city.
+TEST_F(GroupEnds, ASuspendedUnitWithAMemberOfAnotherForceIsReleased) {
+    MakeTroop(101, 1, 100, 0);
+    MakeArmy(6, 0, 1, {101});
+    CActionUnit& unit = MakeUnit(21, kCommandMove, {101, 102, -1, -1, -1}, 0, 1, 2);
+    unit.Set(ActionUnitField::suspended, 1);
+    Person(101).Set(PersonField::location, PlaceCode::kArmy + 6);
+    Person(101).Set(PersonField::district, 1);  // force 1's
+    Relink();
+    ReturnArmyToCity(*db, 6, -1, 1);
+    EXPECT_FALSE(unit.InUse());
+    EXPECT_EQ(Place(101), 1);
+    EXPECT_EQ(Place(102), 1);
+    ExpectListsMatchRebuild();
+}
+
 TEST_F(GroupEnds, ATakenBackUnitDoesNotGoOnToAnotherTargetCity) {
     MakeTroop(101, 1, 100, 0);
     MakeArmy(6, 0, 1, {101});

@@ -26,7 +26,7 @@ same-hashes)
     "$exe" --months 4 --seed 9 --data "$tmp/data" >"$tmp/b" 2>&1 || { cat "$tmp/b"; fail "the second run failed"; }
     "$exe" --months 4 --seed 9 --save-after 1 --data "$tmp/data" >"$tmp/c" 2>&1 || { cat "$tmp/c"; fail "the saving run failed"; }
     [ "$(grep -c '^month ' "$tmp/a")" -eq 4 ] || { cat "$tmp/a"; fail "not four month lines"; }
-    grep -v -P '^month \d+ \d{4}-\d\d [0-9a-f]{16}$' "$tmp/a" | grep -v -P '^summary 4 months \d+ city changes \d+ captured rulers \d+ battles$' &&
+    grep -v -P '^month \d+ \d{4}-\d\d [0-9a-f]{16}$' "$tmp/a" | grep -v -P '^summary 4 months \d+ city changes \d+ captured rulers \d+ battles \d+ first phase \d+ second phase$' &&
         fail "a line not in the runner's format"
     cmp -s "$tmp/a" "$tmp/b" || { diff "$tmp/a" "$tmp/b"; fail "the same seed gave other hashes"; }
     cmp -s "$tmp/a" "$tmp/c" || { diff "$tmp/a" "$tmp/c"; fail "saves between months changed the hashes"; }
