@@ -20,6 +20,7 @@
 #include "rules/core/SeededRandom.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/forces/ForceQueries.h"
+#include "rules/cities/CityRosters.h"
 #include "rules/military/ActionUnitEnd.h"
 #include "rules/officers/AbilityGrowth.h"
 #include "rules/officers/OfficerStatus.h"
@@ -692,6 +693,27 @@ void TransferCapturedCity(CGameData& db, IForceMap* map, const WarSides& sides, 
     TransferCityToDistrict(db, cityId, district, 0, 0, 0, map);
 }
 
+namespace {
+
+// The army's city becomes another: its officers stand in the army's city
+// (on its roster), so they leave the old city's roster; dissolving the army
+// lists them on the new one.
+void MoveArmyCity(CGameData& db, CGunzei& army, int32_t city) {
+    const int32_t old = army.Get(GunzeiField::cityId);
+    if (old != city && CityOf(db, old)) {
+        const int32_t code = PlaceCode::kArmy + army.GetIndex();
+        std::vector<int32_t> officers;
+        for (int slot = 0; slot < kArmyUnitSlots; ++slot) officers.push_back(army.GetUnitId(slot));
+        officers.push_back(army.Get(GunzeiField::adjutantId));
+        for (int32_t id : officers)
+            if (const CPerson* p = OfficerOf(db, id); p && p->Get(PersonField::location) == code)
+                RemoveOfficerFromCity(db, id, old, 0);
+    }
+    army.Set(GunzeiField::cityId, city);
+}
+
+}  // namespace
+
 void SettleArmyAfterBattle(CGameData& db, int32_t armyId, int32_t settleCity) {
     CGunzei* army = ArmyOf(db, armyId);
     if (!army) return;
@@ -706,7 +728,7 @@ void SettleArmyAfterBattle(CGameData& db, int32_t armyId, int32_t settleCity) {
         if (!city) return;
         // Its troops are lost: the city keeps what it held before.
         const int32_t troops = city->Get(CityField::troops), wounded = city->Get(CityField::wounded);
-        army->Set(GunzeiField::cityId, fought);
+        MoveArmyCity(db, *army, fought);
         ReturnArmyToCity(db, armyId, fought, 1);
         city->Set(CityField::troops, troops);
         city->Set(CityField::wounded, wounded);
@@ -718,7 +740,7 @@ void SettleArmyAfterBattle(CGameData& db, int32_t armyId, int32_t settleCity) {
         }
         return;
     }
-    army->Set(GunzeiField::cityId, settleCity);
+    MoveArmyCity(db, *army, settleCity);
     army->Set(GunzeiField::targetCityId, settleCity);
     ReturnArmyToCity(db, armyId, settleCity, 1);
 }

@@ -98,10 +98,8 @@ void Release(CGameData& db, CPerson& p, int32_t kind, bool punitive) {
             u->Set(ActionUnitField::suspended, 1);
         }
     }
-    // He leaves the roster of the city he stands in: his own, the one a
-    // disbanded unit put him back into, or the home city of his suspended
-    // unit. Dissolving the army lists him again where it ends.
-    if (const int32_t city = p.GetCityId(); city >= 0) RemoveOfficerFromCity(db, p.GetId(), city, 0);
+    // He stays on his city's roster: an officer marching with an army stands
+    // in the army's city, as a relink lists him, until the army ends.
 }
 
 void Announce(CGameData& db, const SortieOrderCore& o, int32_t leader, int32_t district, bool punitive) {

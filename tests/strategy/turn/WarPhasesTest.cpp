@@ -25,7 +25,6 @@
 #include "frame/SystemRecord.h"
 #include "rules/cities/CityRosters.h"
 #include "rules/cities/CityTransfer.h"
-#include "rules/core/Relink.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/military/SortieChecks.h"
@@ -319,8 +318,9 @@ TEST_F(WarPhasesTest, ATakenCitysOfficersFleeButTheBattlesArmiesKeepTheirOwn) {
     std::vector<int32_t> marching = war.defenderUnits;
     if (war.defenderStrategist >= 0) marching.push_back(war.defenderStrategist);
     for (int32_t o : marching) Person(o).SetLocationArmy(defender);
-    // The rosters as a loaded game lists them: the army's officers on its city's.
-    RebuildOfficerLinks(*db);
+    // The army's officers on its city's roster, as a unit's members lent to a
+    // support army stayed on it.
+    for (int32_t o : marching) City(war.targetCity).AddOfficerToList(CityOfficerList::Serving, o);
     int32_t standing = -1;
     const CCity& city = City(war.targetCity);
     for (int32_t i = 0; i < city.GetOfficerCount(CityOfficerList::Serving) && standing < 0; ++i)
