@@ -41,7 +41,8 @@ TEST_F(CityTransfer, AConquestWithoutARefugeCapturesTheServingOfficers) {
     EXPECT_EQ(Person(11).Get(PersonField::district), 2);  // a prisoner keeps his force's district
     EXPECT_EQ(City(3).Get(CityField::district), 4);
     EXPECT_EQ(Cities(2), std::vector<int32_t>{2});
-    EXPECT_EQ(Cities(4), (std::vector<int32_t>{4, 5, 3}));
+    // A district lists its cities in id order, the order a loaded game rebuilds.
+    EXPECT_EQ(Cities(4), (std::vector<int32_t>{3, 4, 5}));
     EXPECT_EQ(City(3).Get(CityField::governor), -1);
     EXPECT_EQ(District(2).Get(DistrictField::viceroy), 10);
     EXPECT_EQ(District(0).Get(DistrictField::conquestTarget), 127);  // the taken city is nobody's target
@@ -127,7 +128,8 @@ TEST_F(CityTransfer, TheLastCityOfAForceEndsIt) {
     EXPECT_EQ(CountRecollections(*db, 11), before + 1);
     EXPECT_FALSE(Force(0).IsValid());
     EXPECT_FALSE(District(0).IsValid());
-    EXPECT_EQ(Cities(2), (std::vector<int32_t>{2, 3, 1, 0}));
+    // A district lists its cities in id order, the order a loaded game rebuilds.
+    EXPECT_EQ(Cities(2), (std::vector<int32_t>{0, 1, 2, 3}));
     // The ruler was captured; with his force gone he belongs nowhere.
     EXPECT_EQ(Person(1).GetStatus(), 4);
     EXPECT_EQ(Person(1).Get(PersonField::district), 127);

@@ -5,6 +5,9 @@
 #       the same month lines each time, in the runner's format
 #   campaign_cli_test.sh <vexor-campaign> <sample-data> ten-years
 #       120 checked months of seed 3: every invariant holds, cities change hands
+#   campaign_cli_test.sh <vexor-campaign> <sample-data> war-saves
+#       80 months of seed 3 (cities change hands in battle) straight and with a
+#       save read back every third month: the same month lines
 #   campaign_cli_test.sh <vexor-campaign> <sample-data> bad-options
 #       months and seeds out of range and unknown options: status 2 and a reason
 #   campaign_cli_test.sh <vexor-campaign> <sample-data> program-lines <vexorqz>
@@ -44,6 +47,15 @@ ten-years | ten-years-wars)
         changes=$(echo "$summary" | sed -n 's/^summary 120 months \([0-9]*\) city changes.*/\1/p')
         [ -n "$changes" ] && [ "$changes" -gt 0 ] || fail "no city changed hands in ten years: $summary"
     fi
+    ;;
+war-saves)
+    "$exe" --months 80 --seed 3 --data "$tmp/data" >"$tmp/a" 2>&1 || { tail -20 "$tmp/a"; fail "the straight run failed"; }
+    "$exe" --months 80 --seed 3 --save-after 3 --data "$tmp/data" >"$tmp/b" 2>&1 || { tail -20 "$tmp/b"; fail "the saving run failed"; }
+    summary=$(tail -n 1 "$tmp/a")
+    echo "$summary"
+    echo "$summary" | grep -q -P '^summary 80 months [1-9]\d* city changes \d+ captured rulers [1-9]\d* battles' ||
+        fail "no city changed hands or no battle was fought: $summary"
+    cmp -s "$tmp/a" "$tmp/b" || { diff "$tmp/a" "$tmp/b" | head -20; fail "saves between months changed the months of a war"; }
     ;;
 program-lines)
     program=${4:-}
