@@ -83,7 +83,15 @@ void CDistrict::AddCity(int32_t cityId) {
     if (!city || cityCount_ >= kDistrictCityCapacity) return;
     const auto end = cities_.begin() + cityCount_;
     if (std::find(cities_.begin(), end, city) != end) return;
-    cities_[static_cast<std::size_t>(cityCount_++)] = city;
+    // Kept in city-id order, the order a load rebuilds the list in, so the
+    // rules that walk it decide the same way before and after a save is read.
+    int32_t at = cityCount_;
+    while (at > 0 && cities_[static_cast<std::size_t>(at - 1)]->GetId() > cityId) {
+        cities_[static_cast<std::size_t>(at)] = cities_[static_cast<std::size_t>(at - 1)];
+        --at;
+    }
+    cities_[static_cast<std::size_t>(at)] = city;
+    ++cityCount_;
 }
 
 void CDistrict::RemoveCity(int32_t cityId) {

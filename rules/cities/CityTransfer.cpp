@@ -286,9 +286,11 @@ void TransferCityToDistrict(CGameData& db, int32_t cityId, int32_t district, int
         if (!keepOfficers || oldForceGone) ResolvePlayerOfficerCity(db, cityId, quiet);
         CancelTargets(db, cityId, quiet);
         if (!batch && (!keepOfficers || oldForceGone)) {
-            // A city without a holder before counts as taken from a force that is no longer valid.
-            const CPerson* r = FindPerson(db, oldRulerId);
-            if (!FindForce(db, oldForce) || (r && !r->IsPrisoner())) UpdateCityIsolation(db);
+            // Also while the old holder's ruler is held prisoner: the routes and
+            // cut-off flags left stale until the month end differ from the ones
+            // a loaded game rebuilds, and the month end would then charge a
+            // cut-off loss that a game loaded in between never charges.
+            UpdateCityIsolation(db);
             UpdateSecretPlansForAllForces(db);
         }
     }

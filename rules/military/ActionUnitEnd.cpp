@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <vector>
 
 #include "data/GameData.h"
@@ -221,6 +222,9 @@ void ReturnArmyToCity(CGameData& db, int32_t armyId, int32_t targetCity, int32_t
     // 5.
     army->Set(GunzeiField::leaderId, -1);
     RestoreSuspendedUnits(db, ownId);
+    // Units of other cities that lent officers to this army cannot take them
+    // back here: they end, or they would still list officers standing elsewhere.
+    ReleaseSuspendedUnitsOf(db, listed, ownId);
     // 6. Units taken back in the own city do not go on to another target city.
     if (target && target != own) {
         for (int32_t officer : listed) {
@@ -230,8 +234,10 @@ void ReturnArmyToCity(CGameData& db, int32_t armyId, int32_t targetCity, int32_t
             if (CActionUnit* unit = FindUnit(db, index)) PlaceMembersAndRelease(db, *unit, ownId, quiet);
         }
     }
-    // 7. On into the target city.
-    if (target) {
+    // 7. On into the target city. A target that is the army's own city is
+    // reached already: moving the officers again would take the members of
+    // the units restored in step 5 back out of them.
+    if (target && target != own) {
         const int32_t targetDistrict = target->Get(CityField::district);
         const bool otherDistrict = targetDistrict != own->Get(CityField::district);
         for (int32_t officer : listed) {
@@ -244,6 +250,29 @@ void ReturnArmyToCity(CGameData& db, int32_t armyId, int32_t targetCity, int32_t
     }
     // 8. The troop units go idle and the slot is cleared.
     army->Reset();
+}
+
+void ReleaseSuspendedUnitsOf(CGameData& db, std::span<const int32_t> officers, int32_t keepCity) {
+    if (officers.empty()) return;
+    CActionUnitElement& units = db.GetActionUnitElement();
+    for (uint32_t i = 0; i < CActionUnitElement::kCapacity; ++i) {
+        CActionUnit* unit = units.GetActionUnit(i);
+        if (!unit || !unit->InUse() || !unit->Get(ActionUnitField::suspended)) continue;
+        const int32_t home = unit->Get(ActionUnitField::homeCity);
+        if (keepCity >= 0 && home == keepCity) continue;
+        const auto members = MembersOf(*unit);
+        const bool lent = std::any_of(members.begin(), members.end(), [&](int32_t m) {
+            return m >= 0 && std::find(officers.begin(), officers.end(), m) != officers.end();
+        });
+        if (!lent) continue;
+        // The members who stayed with the unit stand in its city again.
+        const int32_t code = PlaceCode::kActionUnit + unit->GetIndex();
+        for (int32_t m : members) {
+            CPerson* p = m >= 0 ? FindPerson(db, m) : nullptr;
+            if (p && p->Get(PersonField::location) == code) PlaceMember(db, m, CityPlace(CityOrNull(db, home)), 1);
+        }
+        unit->Release();
+    }
 }
 
 void RestoreSuspendedUnits(CGameData& db, int32_t cityId) {
@@ -263,9 +292,15 @@ void RestoreSuspendedUnits(CGameData& db, int32_t cityId) {
     const int32_t cityForce = city->GetForceId();
     for (CActionUnit* unit : listed) {
         const auto members = MembersOf(*unit);
+        // A member serving another force than the city's cannot go back into
+        // the unit: the unit ends as when a member is missing, or it would
+        // list an officer who stands in the city.
         bool allServing = true;
-        for (int32_t m : members)
-            if (m >= 0 && !city->IsServingHere(m)) allServing = false;
+        for (int32_t m : members) {
+            if (m < 0) continue;
+            const CPerson* p = FindPerson(db, m);
+            if (!city->IsServingHere(m) || !p || p->GetForceId() != cityForce) allServing = false;
+        }
         if (!allServing) {
             for (int32_t m : members)
                 if (m >= 0 && city->IsServingHere(m)) PlaceMember(db, m, cityId, 1);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 class CGameData;
 class CCity;
@@ -33,6 +34,12 @@ void UnloadArmyGoods(CGameData& db, CGunzei& army, CCity* city);
 // whose members all serve in the city again takes back its members of the
 // city's force, any other is released with its members standing in the city.
 void RestoreSuspendedUnits(CGameData& db, int32_t city);
+
+// Suspended action units that list one of the officers (who marched with an
+// army and will not come back into the unit) end: their members still in the
+// unit stand in its home city, and the unit is released. Units of keepCity
+// (-1: none) are left to RestoreSuspendedUnits.
+void ReleaseSuspendedUnitsOf(CGameData& db, std::span<const int32_t> officers, int32_t keepCity);
 
 // Installs DisbandActionUnit as the disbanding rule hook.
 void InstallActionUnitEndHooks(RuleHooks& hooks);

@@ -20,6 +20,7 @@
 #include "rules/core/SeededRandom.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/forces/ForceQueries.h"
+#include "rules/cities/CityRosters.h"
 #include "rules/military/ActionUnitEnd.h"
 #include "rules/officers/AbilityGrowth.h"
 #include "rules/officers/OfficerStatus.h"
@@ -209,6 +210,9 @@ void CaptureBattleLeaders(CGameData& db, OutcomeState& s) {
         if (!p || !CityOf(db, holdCity)) continue;
         const bool ruler = p->IsRuler();
         army->Set(GunzeiField::adjutantId, -1);
+        // He leaves the army here, so a unit that lent him ends now.
+        const int32_t lent[1] = {officer};
+        ReleaseSuspendedUnitsOf(db, lent, -1);
         SetOfficerStatus(db, officer, 4, holdCity, 1);
         if (ruler && winnerLead) {
             s.captured.ruler[static_cast<std::size_t>(slot)] = officer;
@@ -643,10 +647,19 @@ void ShowOccupation(CGameData& db, IForceMap* map, int32_t cityId, int32_t force
     FadeBgmVolume(volume, 500);
 }
 
-void TransferCapturedCity(CGameData& db, IForceMap* map, int32_t cityId, int32_t district, int32_t escapeCity,
-                          std::vector<int32_t>& prisoners) {
+void TransferCapturedCity(CGameData& db, IForceMap* map, const WarSides& sides, int32_t cityId, int32_t district,
+                          int32_t escapeCity, std::vector<int32_t>& prisoners) {
     CCity* city = CityOf(db, cityId);
     if (!city) return;
+    // The battle's armies: their officers leave with them (ApplyCityCapture).
+    std::vector<int32_t> marching;
+    for (int32_t a : sides) {
+        const CGunzei* army = ArmyOf(db, a);
+        if (!army) continue;
+        marching.push_back(army->Get(GunzeiField::leaderId));
+        marching.push_back(army->Get(GunzeiField::adjutantId));
+        for (int slot = 0; slot < kArmyUnitSlots; ++slot) marching.push_back(army->GetUnitId(slot));
+    }
     const CDistrict* target = DistrictOf(db, district);
     const int32_t newForce = target ? target->GetForceId() : -1;
     std::vector<int32_t> standing;
@@ -656,6 +669,7 @@ void TransferCapturedCity(CGameData& db, IForceMap* map, int32_t cityId, int32_t
     for (int32_t id : standing) {
         CPerson* p = OfficerOf(db, id);
         if (!p || p->GetForceId() == newForce) continue;
+        if (std::find(marching.begin(), marching.end(), id) != marching.end()) continue;
         if (const CActionUnit* unit = p->GetActionUnit()) DisbandActionUnit(db, unit->GetIndex(), 1);
         if (p->GetCityId() != cityId) continue;
         if (escapeCity < 0) {
@@ -679,6 +693,27 @@ void TransferCapturedCity(CGameData& db, IForceMap* map, int32_t cityId, int32_t
     TransferCityToDistrict(db, cityId, district, 0, 0, 0, map);
 }
 
+namespace {
+
+// The army's city becomes another: its officers stand in the army's city
+// (on its roster), so they leave the old city's roster; dissolving the army
+// lists them on the new one.
+void MoveArmyCity(CGameData& db, CGunzei& army, int32_t city) {
+    const int32_t old = army.Get(GunzeiField::cityId);
+    if (old != city && CityOf(db, old)) {
+        const int32_t code = PlaceCode::kArmy + army.GetIndex();
+        std::vector<int32_t> officers;
+        for (int slot = 0; slot < kArmyUnitSlots; ++slot) officers.push_back(army.GetUnitId(slot));
+        officers.push_back(army.Get(GunzeiField::adjutantId));
+        for (int32_t id : officers)
+            if (const CPerson* p = OfficerOf(db, id); p && p->Get(PersonField::location) == code)
+                RemoveOfficerFromCity(db, id, old, 0);
+    }
+    army.Set(GunzeiField::cityId, city);
+}
+
+}  // namespace
+
 void SettleArmyAfterBattle(CGameData& db, int32_t armyId, int32_t settleCity) {
     CGunzei* army = ArmyOf(db, armyId);
     if (!army) return;
@@ -693,7 +728,7 @@ void SettleArmyAfterBattle(CGameData& db, int32_t armyId, int32_t settleCity) {
         if (!city) return;
         // Its troops are lost: the city keeps what it held before.
         const int32_t troops = city->Get(CityField::troops), wounded = city->Get(CityField::wounded);
-        army->Set(GunzeiField::cityId, fought);
+        MoveArmyCity(db, *army, fought);
         ReturnArmyToCity(db, armyId, fought, 1);
         city->Set(CityField::troops, troops);
         city->Set(CityField::wounded, wounded);
@@ -705,7 +740,7 @@ void SettleArmyAfterBattle(CGameData& db, int32_t armyId, int32_t settleCity) {
         }
         return;
     }
-    army->Set(GunzeiField::cityId, settleCity);
+    MoveArmyCity(db, *army, settleCity);
     army->Set(GunzeiField::targetCityId, settleCity);
     ReturnArmyToCity(db, armyId, settleCity, 1);
 }
@@ -778,7 +813,7 @@ void ApplyWarOutcome(CGameData& db, IForceMap* map, const WarSides& sides, int32
     ReturnUnitEquipment(db, s);
     // 5.
     std::vector<int32_t> prisoners;
-    if (foreign == 0 && winner == 0) TransferCapturedCity(db, map, cityId, district0, s.escape, prisoners);
+    if (foreign == 0 && winner == 0) TransferCapturedCity(db, map, sides, cityId, district0, s.escape, prisoners);
     // 6.
     const std::array<int64_t, 2> totals = ProcessBattleResults(db, s, prisoners, mode == 2);
     // 7-8.

@@ -203,7 +203,7 @@ int32_t DecideBattleMode(CGameData& db, const WarSides& sides, IForceMap* map, i
         if (GetGameState() == 0) ShowOccupation(db, map, cityId, force);
         std::vector<int32_t> prisoners;
         const int32_t escape = PickEscapeCity(db, cityId);
-        if (attacker) TransferCapturedCity(db, map, cityId, attacker->Get(GunzeiField::districtId), escape, prisoners);
+        if (attacker) TransferCapturedCity(db, map, sides, cityId, attacker->Get(GunzeiField::districtId), escape, prisoners);
         for (int32_t id : sides) AddArmyFoodToDistrict(db, id, 0);
         ApplyCityCapture(db, map, sides, escape, cityId, 0);
         SettleCapturedRulers(db, CapturedRulers{}, copy);

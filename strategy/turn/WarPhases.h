@@ -139,9 +139,10 @@ void ApplyWarOutcome(CGameData& db, IForceMap* map, const WarSides& sides, int32
 // The city the losers flee to, -1 none.
 int32_t PickEscapeCity(CGameData& db, int32_t city);
 // The city passes to side 0's leading army's district; the officers standing
-// in it flee to the escape city or become prisoners (listed in prisoners).
-void TransferCapturedCity(CGameData& db, IForceMap* map, int32_t city, int32_t district, int32_t escapeCity,
-                          std::vector<int32_t>& prisoners);
+// in it who are not in one of the battle's armies (those leave with their
+// army) flee to the escape city or become prisoners (listed in prisoners).
+void TransferCapturedCity(CGameData& db, IForceMap* map, const WarSides& sides, int32_t city, int32_t district,
+                          int32_t escapeCity, std::vector<int32_t>& prisoners);
 // Presentation of a city taken without a battle.
 void ShowOccupation(CGameData& db, IForceMap* map, int32_t city, int32_t force);
 // The army's city and target become settleCity, then it dissolves there.

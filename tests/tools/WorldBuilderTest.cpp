@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "data/Army.h"
 #include "data/GameData.h"
 #include "data/ScenarioSections.h"
 #include "events/XorScramble.h"
@@ -134,6 +135,17 @@ TEST(WorldBuilder, ForcesRulersDistrictsAndOfficersAgree) {
     // Beside them: the six tribes' rulers and officers (1350-1373), reserves (five each)
     // and the three special visitors.
     EXPECT_EQ(officers, o.officerCount + 24 + 30 + (o.specialVisitors ? 3 : 0));
+}
+
+// An army takes an officer's unit by his id and moves the unit's leader into
+// it: every officer's troop unit names him, ids past 255 included.
+TEST(WorldBuilder, EveryOfficersTroopUnitNamesHim) {
+    auto d = std::make_unique<CGameData>();
+    WorldOptions o = StandardWorldOptions();
+    ASSERT_GT(o.officerCount, 256);
+    CWorldBuilder(o).Build(*d);
+    for (uint32_t id = 0; id < static_cast<uint32_t>(o.officerCount); ++id)
+        EXPECT_EQ(d->GetButaiElement().GetButai(id)->Get(ButaiField::leaderId), static_cast<int32_t>(id)) << id;
 }
 
 TEST(ContainerWriter, LayoutAndScrambling) {

@@ -23,6 +23,7 @@ int32_t CountedBattle(CGameData& db, BattleSetup& setup, std::span<const int32_t
     const auto t0 = std::chrono::steady_clock::now();
     const int32_t r = g_innerRunner(db, setup, armySlots, args);
     ++g_battleStats.battles;
+    ++g_battleStats.byPhase[args.foreignAttacker != 0 ? 0 : 1];
     g_battleStats.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     return r;
 }
@@ -140,6 +141,7 @@ CampaignResult RunCampaign(CGameData& db, const CampaignOptions& options, CCampa
     CampaignResult result;
     const BattleCountScope counting;
     const int32_t battlesBefore = GetCampaignBattleStats().battles;
+    const std::array<int32_t, 2> phasesBefore = GetCampaignBattleStats().byPhase;
     CCampaignObserver observer(options, sink);
     StrategySessionServices s = services;
     s.observer = &observer;
@@ -191,8 +193,11 @@ CampaignResult RunCampaign(CGameData& db, const CampaignOptions& options, CCampa
     result.capturedRulers = observer.CapturedRulers();
     result.hashes = observer.Months();
     result.battles = GetCampaignBattleStats().battles - battlesBefore;
+    result.firstPhaseBattles = GetCampaignBattleStats().byPhase[0] - phasesBefore[0];
+    result.secondPhaseBattles = GetCampaignBattleStats().byPhase[1] - phasesBefore[1];
     if (sink)
-        sink(FormatToString("summary %d months %d city changes %d captured rulers %d battles", result.months,
-                            result.cityChanges, result.capturedRulers, result.battles));
+        sink(FormatToString("summary %d months %d city changes %d captured rulers %d battles %d first phase %d second phase",
+                            result.months, result.cityChanges, result.capturedRulers, result.battles,
+                            result.firstPhaseBattles, result.secondPhaseBattles));
     return result;
 }

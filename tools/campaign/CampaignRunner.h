@@ -7,6 +7,7 @@
 // months.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -71,15 +72,16 @@ struct CampaignResult {
     int32_t cityChanges = 0;
     int32_t capturedRulers = 0;
     int32_t battles = 0;  // war battles the program's battle runner fought
+    int32_t firstPhaseBattles = 0;   // of them against a tribe's army (first war phase)
+    int32_t secondPhaseBattles = 0;  // of them between forces (second war phase)
     std::vector<CampaignMonth> hashes;
     std::string error;
 };
 
 // Runs options.months months on db, which holds a prepared new game
 // (PrepareSpectatorGame). Lines go to sink, the last one
-// "summary <months> months <n> city changes <m> captured rulers <b> battles";
-// saves use
-// the save folder.
+// "summary <months> months <n> city changes <m> captured rulers <b> battles
+// <f> first phase <s> second phase"; saves use the save folder.
 CampaignResult RunCampaign(CGameData& db, const CampaignOptions& options, CCampaignObserver::LineSink sink,
                            const StrategySessionServices& services = {});
 
@@ -87,6 +89,9 @@ CampaignResult RunCampaign(CGameData& db, const CampaignOptions& options, CCampa
 // took (wall clock, for the benchmark's share; no game decision reads it).
 struct CampaignBattleStats {
     int32_t battles = 0;
+    // By war phase: the first phase's battles are fought against a tribe's
+    // army (the runner's foreign-attacker flag), the second phase's between forces.
+    std::array<int32_t, 2> byPhase{};
     double seconds = 0;
 };
 CampaignBattleStats& GetCampaignBattleStats();

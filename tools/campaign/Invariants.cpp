@@ -139,6 +139,9 @@ void CheckOfficerPlaces(CGameData& db, InvariantReport& report) {
             note(id, PlaceKind::Army, static_cast<int32_t>(g));
         }
         if (!leaderInUnits) note(leader, PlaceKind::Army, static_cast<int32_t>(g));
+        // The army's strategist marches with it outside the unit slots.
+        const int32_t adjutant = army->Get(GunzeiField::adjutantId);
+        if (!IsFieldNone(GunzeiField::adjutantId, adjutant)) note(adjutant, PlaceKind::Army, static_cast<int32_t>(g));
     }
     for (uint32_t g = 0; g < CForeignerGunzeiElement::kCapacity; ++g) {
         CForeignerGunzei* army = db.GetForeignerGunzeiElement().Slot(g);
@@ -191,12 +194,21 @@ void CheckOfficerPlaces(CGameData& db, InvariantReport& report) {
             if (!at.empty()) report.Add(who + " is listed in " + at[0].Text());
             continue;
         }
-        if (at.size() != 1) {
-            report.Add(who + " is listed in " + std::to_string(at.size()) + " places" +
-                       (at.empty() ? std::string() : ", first " + at[0].Text()));
+        // A member an action unit lent to an army stays listed in the unit while
+        // it waits suspended for him.
+        std::vector<Listing> places;
+        for (const Listing& l : at) {
+            const CActionUnit* lender = l.kind == PlaceKind::ActionUnit && kind == PlaceKind::Army
+                                            ? db.GetActionUnitElement().GetActionUnit(static_cast<uint32_t>(l.index))
+                                            : nullptr;
+            if (!lender || !lender->Get(ActionUnitField::suspended)) places.push_back(l);
+        }
+        if (places.size() != 1) {
+            report.Add(who + " is listed in " + std::to_string(places.size()) + " places" +
+                       (places.empty() ? std::string() : ", first " + places[0].Text()));
             continue;
         }
-        if (at[0].kind != kind || at[0].index != index) report.Add(who + " is listed in " + at[0].Text());
+        if (places[0].kind != kind || places[0].index != index) report.Add(who + " is listed in " + places[0].Text());
     }
 
     // Prisoners are on their district's captive list, and nobody else is.

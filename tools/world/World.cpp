@@ -220,6 +220,13 @@ void CWorldBuilder::MakeBalance() {
     balance_[282] = 100;
     balance_[283] = 120;
     balance_[1147] = 60;  // intelligence grade threshold
+    // The force's food rate (food per hundred soldiers a month) is the
+    // product of these: one food a soldier, at full rate, a tenth off per
+    // technique level. Read as 50 each, a force ate fifty times its troops
+    // and no army could ever afford to leave.
+    balance_[290] = 1;
+    balance_[431] = 100;
+    balance_[314] = 10;
 }
 
 int32_t CWorldBuilder::RulerOf(int force) const {
@@ -600,7 +607,7 @@ void CWorldBuilder::Build(CGameData& data) const {
     nameTable(data.GetCityTypeElement(), 6, 9, numbered("特徴"));
     nameTable(data.GetKingdomElement(), 43, 5, numbered("国"));
     // Every officer's own troop unit record carries his id.
-    for (int id = 0; id < nOfficers; ++id) data.GetButaiElement().RecordBytes(static_cast<uint32_t>(id))[0] = static_cast<uint8_t>(id);
+    for (int id = 0; id < nOfficers; ++id) data.GetButaiElement().Slot(static_cast<uint32_t>(id))->Set(ButaiField::leaderId, id);
 
     // Officer ties, force plans, city technologies and the rule tables' values.
     FillWorldTables(data, options_, map_);

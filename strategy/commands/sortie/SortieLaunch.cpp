@@ -98,9 +98,8 @@ void Release(CGameData& db, CPerson& p, int32_t kind, bool punitive) {
             u->Set(ActionUnitField::suspended, 1);
         }
     }
-    // A disbanded unit puts its members back into their city.
-    if (ClassifyPlaceCode(p.Get(PersonField::location), &index) == PlaceKind::City)
-        RemoveOfficerFromCity(db, p.GetId(), index, 0);
+    // He stays on his city's roster: an officer marching with an army stands
+    // in the army's city, as a relink lists him, until the army ends.
 }
 
 void Announce(CGameData& db, const SortieOrderCore& o, int32_t leader, int32_t district, bool punitive) {

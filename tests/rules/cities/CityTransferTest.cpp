@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "rules/cities/CityTransfer.h"
+#include "rules/core/Relink.h"
+#include "rules/forces/Distances.h"
 #include "rules/officers/OfficerStatus.h"
 #include "rules/officers/Recollection.h"
 #include "tests/rules/DistrictRulesWorld.h"
@@ -39,7 +41,8 @@ TEST_F(CityTransfer, AConquestWithoutARefugeCapturesTheServingOfficers) {
     EXPECT_EQ(Person(11).Get(PersonField::district), 2);  // a prisoner keeps his force's district
     EXPECT_EQ(City(3).Get(CityField::district), 4);
     EXPECT_EQ(Cities(2), std::vector<int32_t>{2});
-    EXPECT_EQ(Cities(4), (std::vector<int32_t>{4, 5, 3}));
+    // A district lists its cities in id order, the order a loaded game rebuilds.
+    EXPECT_EQ(Cities(4), (std::vector<int32_t>{3, 4, 5}));
     EXPECT_EQ(City(3).Get(CityField::governor), -1);
     EXPECT_EQ(District(2).Get(DistrictField::viceroy), 10);
     EXPECT_EQ(District(0).Get(DistrictField::conquestTarget), 127);  // the taken city is nobody's target
@@ -125,7 +128,8 @@ TEST_F(CityTransfer, TheLastCityOfAForceEndsIt) {
     EXPECT_EQ(CountRecollections(*db, 11), before + 1);
     EXPECT_FALSE(Force(0).IsValid());
     EXPECT_FALSE(District(0).IsValid());
-    EXPECT_EQ(Cities(2), (std::vector<int32_t>{2, 3, 1, 0}));
+    // A district lists its cities in id order, the order a loaded game rebuilds.
+    EXPECT_EQ(Cities(2), (std::vector<int32_t>{0, 1, 2, 3}));
     // The ruler was captured; with his force gone he belongs nowhere.
     EXPECT_EQ(Person(1).GetStatus(), 4);
     EXPECT_EQ(Person(1).Get(PersonField::district), 127);
@@ -204,6 +208,31 @@ TEST_F(CityTransfer, ACityCutOffFromItsRulerLosesTroops) {
         EXPECT_EQ(City(5).IsCutOff(), 1);
         EXPECT_EQ(City(5).Get(CityField::troops), c.after);
         EXPECT_EQ(Texts(), std::vector<std::string>{"m5074 n" + std::to_string(c.loss)});
+    }
+}
+
+// A city taken from a force whose ruler is held prisoner: the routes and the
+// cut-off flags are what a loaded game rebuilds at once, not at the month end.
+TEST_F(CityTransfer, TakingACityFromAForceWithACaptiveRulerRefreshesItsRoutesAndCutOffFlags) {
+    Person(20).Set(PersonField::status, 4);
+    Person(20).Set(PersonField::location, 0);
+    Relink();
+    UpdateCityIsolation(*db);
+    TransferCityToDistrict(*db, 4, 2, 1, 0, 0, nullptr);
+    ASSERT_EQ(City(4).GetForceId(), 1);
+    std::vector<std::vector<int32_t>> kept;
+    std::vector<int32_t> keptCutOff;
+    for (int c = 0; c < 6; ++c) {
+        kept.emplace_back(City(c).RouteDistanceRow().begin(), City(c).RouteDistanceRow().end());
+        keptCutOff.push_back(City(c).IsCutOff());
+    }
+    RefreshCityLinks(*db);
+    UpdateAllCutOffCities(*db);
+    for (int c = 0; c < 6; ++c) {
+        EXPECT_EQ(kept[static_cast<std::size_t>(c)],
+                  std::vector<int32_t>(City(c).RouteDistanceRow().begin(), City(c).RouteDistanceRow().end()))
+            << c;
+        EXPECT_EQ(keptCutOff[static_cast<std::size_t>(c)], City(c).IsCutOff()) << c;
     }
 }
 

@@ -35,8 +35,9 @@ TEST_F(Shared, ForceCitiesComeDistrictByDistrictRulersFirst) {
     std::array<int32_t, 40> out{};
     ASSERT_EQ(ListForceCityIds(*db, 0, out), 3);
     EXPECT_EQ(out[0], 4);
-    EXPECT_EQ(out[1], 2);
-    EXPECT_EQ(out[2], 0);
+    // A district lists its cities in id order, whatever order they came in.
+    EXPECT_EQ(out[1], 0);
+    EXPECT_EQ(out[2], 2);
     EXPECT_EQ(CountForceCities(*db, 0), 3);
     EXPECT_EQ(ListForceCityIds(*db, 5, out), 0);
 }

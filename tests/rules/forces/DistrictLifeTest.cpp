@@ -215,7 +215,8 @@ TEST_F(DistrictLife, AForceMergesIntoAnother) {
     EXPECT_EQ(Person(1).GetForceId(), 1);
     EXPECT_EQ(Person(1).GetStatus(), 3);
     EXPECT_FALSE(Force(0).IsValid());
-    EXPECT_EQ(Cities(2), (std::vector<int32_t>{2, 3, 0, 1}));
+    // A district lists its cities in id order, the order a loaded game rebuilds.
+    EXPECT_EQ(Cities(2), (std::vector<int32_t>{0, 1, 2, 3}));
 }
 
 TEST_F(DistrictLife, AMergedForcesPrisonerElsewhereStaysAPrisonerOfTheNewForce) {

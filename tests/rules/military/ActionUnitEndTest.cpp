@@ -323,6 +323,64 @@ TEST_F(GroupEnds, SuspendedUnitWhoseMembersAllServeTakesThemBack) {
     ExpectListsMatchRebuild();
 }
 
+// Settling an army names its own city as the target too: the members go
+// back into the restored unit all the same.
+TEST_F(GroupEnds, AnArmyEndingInItsOwnCityByNameGivesTheUnitItsMembersBack) {
+    for (const int32_t target : {-1, 1}) {
+        MakeTroop(101, 1, 100, 0);
+        MakeArmy(6, 0, 1, {101});
+        CActionUnit& unit = MakeUnit(21, kCommandMove, {101, 102, -1, -1, -1}, 0, 1, 2);
+        unit.Set(ActionUnitField::suspended, 1);
+        Person(101).Set(PersonField::location, PlaceCode::kArmy + 6);
+        Relink();
+        ReturnArmyToCity(*db, 6, target, 1);
+        EXPECT_TRUE(unit.InUse()) << target;
+        EXPECT_EQ(unit.Get(ActionUnitField::suspended), 0) << target;
+        EXPECT_EQ(Place(101), PlaceCode::kActionUnit + 21) << target;
+        EXPECT_EQ(Place(102), PlaceCode::kActionUnit + 21) << target;
+        ExpectListsMatchRebuild();
+    }
+}
+
+// An army that ends away from the home city of a unit that lent it an
+// officer: the unit ends, the members who stayed stand in its city.
+TEST_F(GroupEnds, AnArmyEndingElsewhereReleasesTheUnitsThatLentItOfficers) {
+    MakeTroop(101, 1, 100, 0);
+    MakeArmy(6, 0, 0, {101});
+    CActionUnit& lender = MakeUnit(21, kCommandMove, {101, 102, -1, -1, -1}, 0, 1, 2);
+    lender.Set(ActionUnitField::suspended, 1);
+    CActionUnit& other = MakeUnit(22, kCommandMove, {103, -1, -1, -1, -1}, 0, 1, 2);
+    other.Set(ActionUnitField::suspended, 1);  // lent nobody to this army
+    Person(101).Set(PersonField::location, PlaceCode::kArmy + 6);
+    Relink();
+    ReturnArmyToCity(*db, 6, -1, 1);
+    EXPECT_FALSE(lender.InUse());
+    EXPECT_EQ(Place(101), 0);
+    EXPECT_EQ(Place(102), 1);
+    EXPECT_TRUE(City(1).IsServingHere(102));
+    EXPECT_TRUE(other.InUse());
+    EXPECT_EQ(other.Get(ActionUnitField::suspended), 1);
+    EXPECT_EQ(Place(103), PlaceCode::kActionUnit + 22);
+    ExpectListsMatchRebuild();
+}
+
+// A member who came back serving another force cannot be taken back: the
+// unit ends and its members stand in the city.
+TEST_F(GroupEnds, ASuspendedUnitWithAMemberOfAnotherForceIsReleased) {
+    MakeTroop(101, 1, 100, 0);
+    MakeArmy(6, 0, 1, {101});
+    CActionUnit& unit = MakeUnit(21, kCommandMove, {101, 102, -1, -1, -1}, 0, 1, 2);
+    unit.Set(ActionUnitField::suspended, 1);
+    Person(101).Set(PersonField::location, PlaceCode::kArmy + 6);
+    Person(101).Set(PersonField::district, 1);  // force 1's
+    Relink();
+    ReturnArmyToCity(*db, 6, -1, 1);
+    EXPECT_FALSE(unit.InUse());
+    EXPECT_EQ(Place(101), 1);
+    EXPECT_EQ(Place(102), 1);
+    ExpectListsMatchRebuild();
+}
+
 TEST_F(GroupEnds, ATakenBackUnitDoesNotGoOnToAnotherTargetCity) {
     MakeTroop(101, 1, 100, 0);
     MakeArmy(6, 0, 1, {101});

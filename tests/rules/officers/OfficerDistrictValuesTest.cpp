@@ -180,6 +180,13 @@ TEST_F(Values, DistrictCityAndCaptiveLists) {
     EXPECT_EQ(d.GetCity(0)->GetId(), 2);
     EXPECT_EQ(d.GetCity(1)->GetId(), 7);
     EXPECT_EQ(d.GetCities()[2], nullptr);
+    // Kept in city-id order, the order a loaded game rebuilds: a city taken
+    // later goes to its place, not to the end.
+    d.AddCity(5);
+    ASSERT_EQ(d.GetCityCount(), 3);
+    EXPECT_EQ(d.GetCity(0)->GetId(), 2);
+    EXPECT_EQ(d.GetCity(1)->GetId(), 5);
+    EXPECT_EQ(d.GetCity(2)->GetId(), 7);
 
     d.ClearCapturedOfficers();
     for (int32_t id : {5, 6, 5, 7}) d.AddCapturedOfficer(id);

@@ -308,6 +308,35 @@ TEST_F(WarPhasesTest, ACityWithoutADefendingArmyIsTakenWithoutABattle) {
     EXPECT_NE(std::find(names.begin(), names.end(), "ShowCityTints"), names.end());
 }
 
+// The officers of the battle's own armies stand in the taken city only
+// through their armies: they leave with them, while an officer standing in
+// the city flees to the escape city.
+TEST_F(WarPhasesTest, ATakenCitysOfficersFleeButTheBattlesArmiesKeepTheirOwn) {
+    const int32_t defender = war.armySlots[10];
+    ASSERT_GE(defender, 0);
+    Army(defender).Set(GunzeiField::cityId, war.targetCity);
+    std::vector<int32_t> marching = war.defenderUnits;
+    if (war.defenderStrategist >= 0) marching.push_back(war.defenderStrategist);
+    for (int32_t o : marching) Person(o).SetLocationArmy(defender);
+    // The army's officers on its city's roster, as a unit's members lent to a
+    // support army stayed on it.
+    for (int32_t o : marching) City(war.targetCity).AddOfficerToList(CityOfficerList::Serving, o);
+    int32_t standing = -1;
+    const CCity& city = City(war.targetCity);
+    for (int32_t i = 0; i < city.GetOfficerCount(CityOfficerList::Serving) && standing < 0; ++i)
+        if (const CPerson* p = city.GetOfficer(CityOfficerList::Serving, i); p && p->Get(PersonField::location) == war.targetCity)
+            standing = p->GetId();
+    ASSERT_GE(standing, 0) << "nobody stands in the city outside the army";
+    const int32_t escape = PickEscapeCity(*db, war.targetCity);
+    ASSERT_GE(escape, 0);
+    std::vector<int32_t> prisoners;
+    TransferCapturedCity(*db, nullptr, war.armySlots, war.targetCity,
+                         Army(war.armySlots[0]).Get(GunzeiField::districtId), escape, prisoners);
+    for (int32_t o : marching) EXPECT_EQ(Person(o).Get(PersonField::location), PlaceCode::kArmy + defender) << o;
+    EXPECT_EQ(Person(standing).Get(PersonField::location), escape);
+    EXPECT_TRUE(prisoners.empty());
+}
+
 struct ModeCase {
     bool spectator;
     int32_t option;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "data/ActionUnit.h"
+#include "data/Army.h"
 #include "data/GameData.h"
 #include "tests/rules/RelinkedWorld.h"
 #include "tools/campaign/Invariants.h"
@@ -79,6 +81,49 @@ TEST_F(InvariantsTest, BrokenStatesAreFound) {
         const InvariantReport r = CheckInvariants(*db);
         EXPECT_FALSE(r.Ok()) << c.name;
         EXPECT_NE(Joined(r).find(c.expected), std::string::npos) << c.name << ":\n" << Joined(r);
+    }
+}
+
+// An officer marching with an army is on the roster of the army's city and,
+// beside the army, only in the unit that lent him and waits suspended for him.
+TEST_F(InvariantsTest, AnArmysOfficerIsOnItsCitysRosterAndOnlyInTheUnitThatLentHim) {
+    struct Case {
+        bool suspended, keptOnRoster;
+        const char* expected;  // nullptr: passes
+    };
+    const Case cases[] = {
+        {true, true, nullptr},
+        {false, true, "is listed in 2 places"},
+        {true, false, "is on 0 rosters"},
+    };
+    for (const Case& c : cases) {
+        BuildWorld(StandardWorldOptions(), true);
+        int32_t city = -1;
+        const int32_t officer = ServingOfficer(&city);
+        ASSERT_GE(officer, 0);
+        CActionUnit* unit = db->GetActionUnitElement().Slot(1299);
+        unit->Set(ActionUnitField::command, kCommandGuard);
+        unit->Set(ActionUnitField::members, officer, 0);
+        unit->Set(ActionUnitField::homeCity, city);
+        unit->Set(ActionUnitField::suspended, c.suspended ? 1 : 0);
+        CGunzei* army = db->GetGunzeiElement().Slot(0);
+        for (int s = 0; s < kArmyUnitSlots; ++s) army->Set(GunzeiField::unitIds, -1, s);
+        army->Set(GunzeiField::adjutantId, -1);
+        army->Set(GunzeiField::foreignDistrictId, -1);
+        army->Set(GunzeiField::districtId, City(city).Get(CityField::district));
+        army->Set(GunzeiField::leaderId, officer);
+        army->Set(GunzeiField::unitIds, officer, 0);
+        army->Set(GunzeiField::cityId, city);
+        db->GetPersonElement().GetPerson(static_cast<uint32_t>(officer))->SetLocationArmy(0);
+        if (!c.keptOnRoster) City(city).RemoveOfficerFromList(CityOfficerList::Serving, officer);
+        InvariantReport r;
+        CheckOfficerPlaces(*db, r);
+        if (!c.expected) {
+            CheckDerivedLists(*db, r);
+            EXPECT_TRUE(r.Ok()) << Joined(r);
+        } else {
+            EXPECT_NE(Joined(r).find(c.expected), std::string::npos) << c.expected << ":\n" << Joined(r);
+        }
     }
 }
 

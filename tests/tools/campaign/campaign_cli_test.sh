@@ -5,6 +5,9 @@
 #       the same month lines each time, in the runner's format
 #   campaign_cli_test.sh <vexor-campaign> <sample-data> ten-years
 #       120 checked months of seed 3: every invariant holds, cities change hands
+#   campaign_cli_test.sh <vexor-campaign> <sample-data> war-saves
+#       80 months of seed 3 (cities change hands in battle) straight and with a
+#       save read back every third month: the same month lines
 #   campaign_cli_test.sh <vexor-campaign> <sample-data> bad-options
 #       months and seeds out of range and unknown options: status 2 and a reason
 #   campaign_cli_test.sh <vexor-campaign> <sample-data> program-lines <vexorqz>
@@ -26,7 +29,7 @@ same-hashes)
     "$exe" --months 4 --seed 9 --data "$tmp/data" >"$tmp/b" 2>&1 || { cat "$tmp/b"; fail "the second run failed"; }
     "$exe" --months 4 --seed 9 --save-after 1 --data "$tmp/data" >"$tmp/c" 2>&1 || { cat "$tmp/c"; fail "the saving run failed"; }
     [ "$(grep -c '^month ' "$tmp/a")" -eq 4 ] || { cat "$tmp/a"; fail "not four month lines"; }
-    grep -v -P '^month \d+ \d{4}-\d\d [0-9a-f]{16}$' "$tmp/a" | grep -v -P '^summary 4 months \d+ city changes \d+ captured rulers \d+ battles$' &&
+    grep -v -P '^month \d+ \d{4}-\d\d [0-9a-f]{16}$' "$tmp/a" | grep -v -P '^summary 4 months \d+ city changes \d+ captured rulers \d+ battles \d+ first phase \d+ second phase$' &&
         fail "a line not in the runner's format"
     cmp -s "$tmp/a" "$tmp/b" || { diff "$tmp/a" "$tmp/b"; fail "the same seed gave other hashes"; }
     cmp -s "$tmp/a" "$tmp/c" || { diff "$tmp/a" "$tmp/c"; fail "saves between months changed the hashes"; }
@@ -44,6 +47,15 @@ ten-years | ten-years-wars)
         changes=$(echo "$summary" | sed -n 's/^summary 120 months \([0-9]*\) city changes.*/\1/p')
         [ -n "$changes" ] && [ "$changes" -gt 0 ] || fail "no city changed hands in ten years: $summary"
     fi
+    ;;
+war-saves)
+    "$exe" --months 80 --seed 3 --data "$tmp/data" >"$tmp/a" 2>&1 || { tail -20 "$tmp/a"; fail "the straight run failed"; }
+    "$exe" --months 80 --seed 3 --save-after 3 --data "$tmp/data" >"$tmp/b" 2>&1 || { tail -20 "$tmp/b"; fail "the saving run failed"; }
+    summary=$(tail -n 1 "$tmp/a")
+    echo "$summary"
+    echo "$summary" | grep -q -P '^summary 80 months [1-9]\d* city changes \d+ captured rulers [1-9]\d* battles' ||
+        fail "no city changed hands or no battle was fought: $summary"
+    cmp -s "$tmp/a" "$tmp/b" || { diff "$tmp/a" "$tmp/b" | head -20; fail "saves between months changed the months of a war"; }
     ;;
 program-lines)
     program=${4:-}

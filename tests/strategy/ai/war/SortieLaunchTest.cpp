@@ -5,6 +5,9 @@
 
 #include "data/ActionUnit.h"
 #include "data/Military.h"
+#include "data/RuleHooks.h"
+#include "rules/cities/CityRosters.h"
+#include "strategy/turn/WarPhases.h"
 #include "strategy/commands/sortie/SortieLaunch.h"
 #include "tests/strategy/ai/war/WarAiWorld.h"
 
@@ -98,7 +101,8 @@ TEST_F(SortieLaunch, LaunchedSortieBecomesAnArmyRecord) {
     for (int i = 0; i < 2; ++i) {
         const CPerson& p = Person(officers[static_cast<std::size_t>(i)]);
         EXPECT_EQ(p.Get(PersonField::location), PlaceCode::kArmy + army);
-        EXPECT_FALSE(City(0).IsServingHere(p.GetId()));
+        // He stands in the army's city, on its roster, as a relink lists him.
+        EXPECT_TRUE(City(0).IsServingHere(p.GetId()));
         EXPECT_EQ(db->GetButaiElement().GetButai(static_cast<uint32_t>(p.GetId()))->Get(ButaiField::troops),
                   i == 0 ? 3000 : 4000);
     }
@@ -217,6 +221,31 @@ TEST_F(SortieLaunch, OfficersInActionUnits) {
     const CGunzei& g = *db->GetGunzeiElement().GetGunzei(static_cast<uint32_t>(third));
     EXPECT_EQ(g.CountUnits(), 1);
     EXPECT_EQ(g.Get(GunzeiField::amount14), 2000 + 3000);
+}
+
+// Whether he stood in the city or in one of its units, a launched officer
+// stays on the city's roster (he stands in the army's city); an army settled
+// in another city lists him there only, and a unit that lent him lets him go.
+TEST_F(SortieLaunch, LaunchedOfficersAreListedOnceWhereTheArmyStandsAndEnds) {
+    // The rosters' own operations, as the program installs them.
+    const RuleHooks saved = GetRuleHooks();
+    InstallCityRuleHooks(GetRuleHooks());
+    CActionUnit& unit = BusyWith(officers[1], 5);
+    Relink();
+    order.kind = kSortieReinforce;
+    const int32_t army = LaunchSortie(*db, order);
+    ASSERT_GE(army, 0);
+    ASSERT_EQ(unit.Get(ActionUnitField::suspended), 1);
+    EXPECT_TRUE(City(0).IsServingHere(officers[0]));
+    EXPECT_TRUE(City(0).IsServingHere(officers[1]));
+    SettleArmyAfterBattle(*db, army, 1);
+    for (int32_t o : {officers[0], officers[1]}) {
+        EXPECT_EQ(Person(o).Get(PersonField::location), 1) << o;
+        EXPECT_TRUE(City(1).IsServingHere(o)) << o;
+        EXPECT_FALSE(City(0).IsServingHere(o)) << o;
+    }
+    EXPECT_FALSE(unit.InUse());
+    GetRuleHooks() = saved;
 }
 
 // The strategist joins the army as its adjutant.
