@@ -3,6 +3,7 @@
 // it, and a city with nothing to do releases it.
 #include <gtest/gtest.h>
 
+#include "data/Force.h"
 #include "data/Item.h"
 #include "data/Person.h"
 #include "strategy/ai/economy/EconomyAlgos.h"
@@ -18,6 +19,8 @@ protected:
         Bind(algo, 0);
         NoCityTechs(0);
         Param(150, 100);
+        // No secret plan this month unless a test opens the gate.
+        Force(0).SetState(ForceStateField::hisakuUnlock, 32767);
         ASSERT_EQ(PrepareDistrictAi(&manager, &Force(0)), 1);
         // Nobody to win over around city 0 and nothing lying there.
         for (uint32_t i = 0; i < CItemElement::kCapacity; ++i)
