@@ -30,6 +30,7 @@
 #include "rules/forces/HistoricalCourse.h"
 #include "sound/game/SoundManagerService.h"
 #include "startup/SystemDataFile.h"
+#include "strategy/commands/sortie/WarSorties.h"
 #include "strategy/month/ForeignTribes.h"
 #include "strategy/turn/EventForceRerun.h"
 #include "strategy/turn/ForceTurn.h"
@@ -247,6 +248,8 @@ void InstallProgramServices(bool headless) {
     battle::InstallBattleDriver();
     // The war phases of every force's turn (the turn walk's war steps).
     InstallWarPhases();
+    // The armies the war phases ask for are sent by the sortie commands.
+    InstallWarSorties();
     InstallSoundServices(headless);
     InstallWidgetSounds();
     // Compositions of the input method reach the text field being edited.

@@ -9,8 +9,24 @@
 
 CVexorSurface::~CVexorSurface() { Destroy(); }
 
-bool CVexorSurface::Create(int32_t w, int32_t h, zngl::IMemoryAllocator* alloc) {
-    return CreateBuffer(alloc, w, h, false);
+bool CVexorSurface::Create(int32_t w, int32_t h, zngl::IMemoryAllocator* alloc, Init init) {
+    if (init == Init::Cleared) return CreateBuffer(alloc, w, h, false);
+    Destroy();
+    if (alloc == nullptr || w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) return false;
+    const int32_t p = (w + 3) & ~3;
+    void* block = alloc->Allocate(static_cast<std::size_t>(p) * static_cast<std::size_t>(h) * 4u, zngl::kGameTag);
+    if (block == nullptr) return false;
+    pixels = static_cast<uint32_t*>(block);
+    if (p > w)
+        for (int32_t y = 0; y < h; ++y)
+            std::memset(pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(p) + static_cast<std::size_t>(w), 0,
+                        static_cast<std::size_t>(p - w) * 4u);
+    width = w;
+    height = h;
+    pitch = p;
+    rowsAllocated = h;
+    allocator = alloc;
+    return true;
 }
 
 bool CVexorSurface::CreateBuffer(zngl::IMemoryAllocator* alloc, int32_t w, int32_t h, bool withDepth) {

@@ -114,10 +114,18 @@ public:
     // 16.16 fixed point, so pitch and height stay below 32768.
     static constexpr int32_t kMaxSide = 32764;
 
-    // Allocates a cleared pixel buffer without depth plane. Any earlier buffer is released
-    // first. False (and no buffer) for a side outside 1..kMaxSide, a null allocator or when
-    // the allocator has no room.
-    bool Create(int32_t width, int32_t height, zngl::IMemoryAllocator* allocator);
+    // How a new pixel buffer starts.
+    //  Cleared: every pixel 0.
+    //  Uncleared: the pixels hold whatever the allocator gives (only the padding columns
+    //  are cleared, the kernels read them). Only for a caller that writes every pixel
+    //  before anything reads the surface: it saves clearing and first touching memory
+    //  that is overwritten at once.
+    enum class Init : uint8_t { Cleared, Uncleared };
+
+    // Allocates a pixel buffer without depth plane, cleared unless told otherwise. Any
+    // earlier buffer is released first. False (and no buffer) for a side outside
+    // 1..kMaxSide, a null allocator or when the allocator has no room.
+    bool Create(int32_t width, int32_t height, zngl::IMemoryAllocator* allocator, Init init = Init::Cleared);
     // The same, with a depth plane (cleared to 0) when withDepth is set.
     bool CreateBuffer(zngl::IMemoryAllocator* allocator, int32_t width, int32_t height, bool withDepth);
     // Releases the buffer to its allocator and resets the surface and its context.

@@ -14,6 +14,10 @@ uint32_t Swap16(uint32_t v) { return ((v & 0xFF) << 8) | ((v >> 8) & 0xFF); }
 }  // namespace
 
 std::string BuildVersionText(uint32_t key, const uint32_t* words, int count) {
+    return BuildVersionText(key, words, count, static_cast<uint8_t>(platform::NowMs()));
+}
+
+std::string BuildVersionText(uint32_t key, const uint32_t* words, int count, uint8_t firstByte) {
     std::string list;
     char buf[16];
     for (int i = 0; i < count; ++i) {
@@ -23,7 +27,7 @@ std::string BuildVersionText(uint32_t key, const uint32_t* words, int count) {
     std::string scrambled;
     if (!scrambler::EncodeSettingString(key, list, scrambled)) return {};
     std::vector<uint8_t> layered;
-    uint8_t running = static_cast<uint8_t>(platform::NowMs());
+    uint8_t running = firstByte;
     layered.push_back(running);
     for (std::size_t i = 0; i <= scrambled.size(); ++i) {  // the terminating zero too
         const uint8_t b = i < scrambled.size() ? static_cast<uint8_t>(scrambled[i]) : 0;

@@ -20,8 +20,11 @@ inline constexpr std::string_view kVersionValueName = "PL";
 inline constexpr uint8_t kSecondLayerStep = 0x3B;
 inline constexpr std::size_t kMaxStoredRecord = 4095;
 
-// Builds the stored text for one or two words.
+// Builds the stored text for one or two words. The second layer starts from the clock's
+// low byte, so two writes of the same words differ.
 std::string BuildVersionText(uint32_t key, const uint32_t* words, int count);
+// The same from a given starting byte (repeatable: seed files and tests).
+std::string BuildVersionText(uint32_t key, const uint32_t* words, int count, uint8_t firstByte);
 // Reads `count` words back; false for anything unreadable.
 bool ParseVersionText(std::string_view stored, uint32_t key, uint32_t* words, int count);
 

@@ -1,44 +1,11 @@
 #include "battle/core/BattleMath.h"
 
-#include <bit>
-#include <climits>
-
-#include <cmath>
-
 #include <climits>
 
 #include "data/AdjustParam.h"
 #include "rules/core/IntSqrt.h"
 
 namespace battle {
-
-namespace {
-
-// The largest integer whose square is at most a (as IntSqrt), from the double root
-// corrected to exactness.
-int32_t FloorSqrt(int32_t a) {
-    if (a <= 0) return 0;
-    int64_t r = static_cast<int64_t>(std::sqrt(static_cast<double>(a)));
-    while (r * r > a) --r;
-    while ((r + 1) * (r + 1) <= a) ++r;
-    return static_cast<int32_t>(r);
-}
-
-}  // namespace
-
-int32_t IntVectorLength(int32_t x, int32_t y) {
-    int64_t ax = x < 0 ? -static_cast<int64_t>(x) : x;
-    int64_t ay = y < 0 ? -static_cast<int64_t>(y) : y;
-    int shift = 0;
-    while (ax > 32766 || ay > 32766) {
-        ax >>= 1;
-        ay >>= 1;
-        ++shift;
-    }
-    const int32_t root = FloorSqrt(static_cast<int32_t>(ax * ax + ay * ay));
-    // Only lengths of vectors near INT_MIN pass 32 bits: they saturate.
-    return Clamp64(static_cast<int64_t>(root) << shift, 0, INT32_MAX);
-}
 
 int32_t BattleDistance(Vec2 a, Vec2 b) {
     const int64_t dx = static_cast<int64_t>(a.x) - b.x;
@@ -52,12 +19,6 @@ int32_t BattleDistance(Vec2 a, Vec2 b) {
     return IntVectorLength(static_cast<int32_t>(dx), static_cast<int32_t>(dy));
 }
 
-int32_t Clamp64(int64_t v, int32_t lo, int32_t hi) {
-    if (v < lo) return lo;
-    if (v > hi) return hi;
-    return static_cast<int32_t>(v);
-}
-
 Vec2 ScaleVector(Vec2 v, int32_t length, int32_t divisor) {
     if (divisor == 0) return v;
     return {MulDiv(v.x, length, divisor), MulDiv(v.y, length, divisor)};
@@ -65,7 +26,7 @@ Vec2 ScaleVector(Vec2 v, int32_t length, int32_t divisor) {
 
 Vec2 ScaleVectorToLength(Vec2 v, int32_t length) { return ScaleVector(v, length, IntVectorLength(v.x, v.y)); }
 
-int32_t MulDiv(int64_t a, int64_t b, int64_t c) {
+int32_t MulDivWide(int64_t a, int64_t b, int64_t c) {
     if (c == 0) return 0;
     // |a|, |b| < 2^32 for every caller (32-bit values), so the product fits 64 bits.
     const __int128 p = static_cast<__int128>(a) * b;
@@ -85,16 +46,6 @@ int32_t SafeMod(int32_t a, int32_t b) {
     if (b == 0) b = 1;
     if (b == -1) return 0;
     return a % b;
-}
-
-int32_t WrapAdd32(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-int32_t WrapSub32(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
-int32_t WrapMul32(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
 }
 
 int32_t VectorToDirection12(int32_t dx, int32_t dy) {

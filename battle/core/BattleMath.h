@@ -3,7 +3,9 @@
 // undefined behaviour for any input (no signed overflow, no INT_MIN / -1).
 #pragma once
 
+#include <bit>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 
 namespace battle {
@@ -14,10 +16,41 @@ struct Vec2 {
     friend bool operator==(const Vec2&, const Vec2&) = default;
 };
 
+// A 64-bit value clamped into [lo, hi].
+inline int32_t Clamp64(int64_t v, int32_t lo, int32_t hi) {
+    if (v < lo) return lo;
+    if (v > hi) return hi;
+    return static_cast<int32_t>(v);
+}
+
+// The largest integer whose square is at most a (0 for a <= 0), from the
+// double root corrected to exactness.
+inline int32_t FloorSqrt(int32_t a) {
+    if (a <= 0) return 0;
+    int64_t r = static_cast<int64_t>(std::sqrt(static_cast<double>(a)));
+    while (r * r > a) --r;
+    while ((r + 1) * (r + 1) <= a) ++r;
+    return static_cast<int32_t>(r);
+}
+
 // Length of (x, y): both absolute values are halved together (arithmetic
 // shift) until each is at most 32,766, then the integer square root of the
-// sum of squares is shifted back by the number of halvings.
-int32_t IntVectorLength(int32_t x, int32_t y);
+// sum of squares is shifted back by the number of halvings. Route searches
+// and every movement step ask it, so it lives here to be inlined; the number
+// of halvings comes from the larger value's bit width (at most one more when
+// the top 15 bits are all set).
+inline int32_t IntVectorLength(int32_t x, int32_t y) {
+    int64_t ax = x < 0 ? -static_cast<int64_t>(x) : x;
+    int64_t ay = y < 0 ? -static_cast<int64_t>(y) : y;
+    const uint64_t larger = static_cast<uint64_t>(ax > ay ? ax : ay);
+    int shift = std::bit_width(larger) > 15 ? static_cast<int>(std::bit_width(larger)) - 15 : 0;
+    if ((larger >> shift) > 32766) ++shift;
+    ax >>= shift;
+    ay >>= shift;
+    const int32_t root = FloorSqrt(static_cast<int32_t>(ax * ax + ay * ay));
+    // Only lengths of vectors near INT_MIN pass 32 bits: they saturate.
+    return Clamp64(static_cast<int64_t>(root) << shift, 0, INT32_MAX);
+}
 // Battlefield distance between two points (the length of their difference).
 int32_t BattleDistance(Vec2 a, Vec2 b);
 
@@ -36,17 +69,29 @@ int32_t CountBits(uint32_t v);
 
 // a x b / c in 64 bits, truncating toward zero, saturated to 32 bits;
 // c = 0 gives 0.
-int32_t MulDiv(int64_t a, int64_t b, int64_t c);
+// Products of two 32-bit values fit 64 bits and take the plain division;
+// only wider arguments need the 128-bit one.
+int32_t MulDivWide(int64_t a, int64_t b, int64_t c);
+inline int32_t MulDiv(int64_t a, int64_t b, int64_t c) {
+    if (c == 0) return 0;
+    const bool narrow = a >= INT32_MIN && a <= INT32_MAX && b >= INT32_MIN && b <= INT32_MAX;
+    if (!narrow) return MulDivWide(a, b, c);
+    return Clamp64((a * b) / c, INT32_MIN, INT32_MAX);
+}
 // Quotient and remainder without undefined behaviour: a zero divisor counts
 // as 1 and INT_MIN / -1 wraps to INT_MIN (remainder 0).
 int32_t SafeDiv(int32_t a, int32_t b);
 int32_t SafeMod(int32_t a, int32_t b);
 // Two's-complement wrap-around arithmetic (the results the expression nodes give).
-int32_t WrapAdd32(int32_t a, int32_t b);
-int32_t WrapSub32(int32_t a, int32_t b);
-int32_t WrapMul32(int32_t a, int32_t b);
-// A 64-bit value clamped into [lo, hi].
-int32_t Clamp64(int64_t v, int32_t lo, int32_t hi);
+inline int32_t WrapAdd32(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+inline int32_t WrapSub32(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+inline int32_t WrapMul32(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
 
 // A 64-bit value stored into 32 bits: saturated at INT32_MIN and INT32_MAX.
 inline int32_t Sat32(int64_t v) { return Clamp64(v, INT32_MIN, INT32_MAX); }

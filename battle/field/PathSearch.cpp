@@ -154,6 +154,10 @@ void RouteList::Clear() {
 // --- tests -----------------------------------------------------------------------------------
 
 bool IsCellSoftBlocked(const CBtlGroundGrid& grid, const IPathMover* m, const GroundCell& c, uint32_t q) {
+    // Most cells carry no unit, no gate and no orthogonal mark: nothing below could answer true.
+    const bool orthogonalAsked = (q & kQuerySoftOrthogonal) && (c.flags & kCellOrthogonal);
+    const bool gateAsked = (q & kQuerySoftGate) && (c.flags & kCellGate);
+    if (!orthogonalAsked && !gateAsked && (!m || c.layers[2] == 0)) return false;
     if (m && m->IsExemptFromUnitBlocking()) return false;
     if ((q & kQuerySoftOrthogonal) && (c.flags & kCellOrthogonal)) return true;
     if ((q & kQuerySoftGate) && (c.flags & kCellGate) && !GatePassable(grid, c, SideOf(m))) return true;
@@ -171,7 +175,10 @@ bool IsCellSoftBlocked(const CBtlGroundGrid& grid, const IPathMover* m, const Gr
 
 bool IsCellBlocked(const CBtlGroundGrid& grid, const IPathMover* m, const GroundCell& c, uint32_t q, int32_t level) {
     if (c.flags & kCellImpassable) return true;
-    if (m && !m->IsExemptFromUnitBlocking() && (q & kQueryLayer3Enemies) && (c.layers[3] & m->EnemyMask())) return true;
+    // The cheap cell tests come before the mover's questions (none of which changes anything).
+    if ((q & kQueryLayer3Enemies) && c.layers[3] != 0 && m && (c.layers[3] & m->EnemyMask()) &&
+        !m->IsExemptFromUnitBlocking())
+        return true;
     if ((q & kQuerySoftIsHard) && IsCellSoftBlocked(grid, m, c, q)) return true;
     if (!(c.flags & kCellNearObstacle)) return false;
     if ((q & kQueryGate) && (c.flags & kCellGate) && !GatePassable(grid, c, SideOf(m))) return true;
@@ -376,8 +383,13 @@ struct SearchSpace {
 };
 thread_local SearchSpace t_space;
 
-// The heap's order: a comes after b when its g + h is larger, or equal and opened earlier.
-bool After(const OpenEntry& a, const OpenEntry& b) { return a.f > b.f || (a.f == b.f && a.order < b.order); }
+// The heap's order: a comes after b when its g + h is larger, or equal and
+// opened earlier (a function object, so the heap's steps inline it).
+struct After {
+    bool operator()(const OpenEntry& a, const OpenEntry& b) const {
+        return a.f > b.f || (a.f == b.f && a.order < b.order);
+    }
+};
 
 }  // namespace
 
@@ -412,7 +424,7 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
     GroundCell* cells = grid.Cells().data();
     while (true) {
         if (sp.open.empty()) return false;
-        std::pop_heap(sp.open.begin(), sp.open.end(), After);
+        std::pop_heap(sp.open.begin(), sp.open.end(), After{});
         GroundCell* best = &cells[sp.open.back().cell];
         sp.open.pop_back();
         if (best == &g) break;
@@ -443,7 +455,7 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
             n.parent = best;
             visit(n, 1);
             sp.open.push_back({n.g + n.h, order++, CBtlGroundGrid::Index(nx, ny)});
-            std::push_heap(sp.open.begin(), sp.open.end(), After);
+            std::push_heap(sp.open.begin(), sp.open.end(), After{});
         }
     }
     if (!StoreRoute(grid, route, &g, goal, adjusted)) {

@@ -83,11 +83,6 @@ int32_t BattleHarness::Start(const BattleSetup& setup, const HarnessOptions& o) 
         Release();
         return 0;
     }
-    // With the AI the units' rows are laid out where they stand (the scene's
-    // creation leaves them to the presentation, which a headless battle lacks).
-    if (o.ai != 0)
-        for (BtlNode* n = units_.GetAllUnits() ? units_.GetAllUnits()->Head() : nullptr; n; n = n->next)
-            static_cast<CUnitFormation*>(n->item)->LayOutRows();
     // The defender's placement (the driver's step before the battle starts).
     if (o.ai != 0 && setup.kind == 0) {
         if (!deployed_) deployed_ = std::make_unique<BattleSetup>();

@@ -344,6 +344,8 @@ int32_t CBtlSceneManager::CreateBattleUnits(const BattleSetup& setup) {
             }
             ++placed[static_cast<std::size_t>(side)];
             m.unit->PlaceAt(at, facing, true);
+            // The rows stand behind the leader from the start, in every kind of battle.
+            m.unit->LayOutRows();
         }
     }
     units->SortLists();

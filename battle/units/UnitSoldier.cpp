@@ -5,6 +5,7 @@
 #include "battle/field/PathSearch.h"
 #include "battle/units/UnitFormation.h"
 #include "data/Military.h"
+#include "graphics/sprite/AnimeRecord.h"
 #include "platform/Clock.h"
 #include "rules/core/SeededRandom.h"
 
@@ -47,17 +48,10 @@ bool FindAnimationFrame(int32_t direction, const AnimationTable& table, int32_t 
     const auto [first, count] = table.lists[list];
     if (count <= 0 || first < 0 || static_cast<std::size_t>(first) + count > table.frames.size()) return false;
     const AnimationFrame* frames = &table.frames[static_cast<std::size_t>(first)];
-    const int32_t last = frames[count - 1].endTime;
-    if (last == 0)
-        time = 0;
-    else if (loop)
-        time = SafeMod(time, last);
-    for (int32_t i = 0; i < count; ++i)
-        if (frames[i].endTime >= time) {
-            out = frames[i];
-            return true;
-        }
-    return false;
+    const int32_t i = FindFrameAtTime(count, time, loop, [frames](int32_t k) { return int64_t{frames[k].endTime}; });
+    if (i < 0) return false;
+    out = frames[i];
+    return true;
 }
 
 int32_t TurnToward(int32_t d, int32_t t) {

@@ -19,6 +19,12 @@ constexpr KnownSkin kKnownSkins[] = {
     Run4(937), Run4(941), Run4(945), Run4(949), Run4(953), Run4(965), Run4(970), Run4(982), Run4(990),
     {908, {908, 909, 910, 910, 908, 909}},
     {921, {921, 922, 923, 923, 921, 921}},
+    // The entry windows' skins, which lie among the slider's and the markers' images
+    // (892-904) and the plates from 1000: runs of four and of three.
+    Run4(882),
+    {886, {886, 887, 888, 888, 886, 886}},
+    {889, {889, 890, 891, 891, 889, 889}},
+    {996, {996, 997, 998, 998, 996, 996}},
 };
 
 int ApplySkin(CButton* button, int32_t firstImage) {

@@ -10,6 +10,7 @@
 #include "rules/cities/CityQueries.h"
 #include "rules/forces/Distances.h"
 #include "rules/officers/Leaders.h"
+#include "rules/officers/OfficerBatch.h"
 #include "rules/core/SharedQueries.h"
 
 namespace {
@@ -18,6 +19,26 @@ bool Contains(std::span<const int32_t> ids, int32_t id) {
     for (int32_t v : ids)
         if (v == id) return true;
     return false;
+}
+
+// Under a batch: the governor is a serving ruler standing in the city and
+// nobody arriving is a ruler, so deciding again would keep him and leave the
+// district's viceroy alone (he is a ruler too, or there is none). Only the
+// force's district list is rebuilt, as the decision would.
+bool KeepRulerGovernor(CGameData& db, const CCity& city, std::span<const int32_t> added) {
+    const CPerson* g = FindPerson(db, city.Get(CityField::governor));
+    if (!g || !g->IsServing() || !g->IsRuler() || g->GetCityId() != city.GetId()) return false;
+    for (const int32_t id : added)
+        if (const CPerson* p = FindPerson(db, id); p && p->IsRuler()) return false;
+    const int32_t districtId = city.Get(CityField::district);
+    CDistrict* district = districtId >= 0 && districtId < 40
+                              ? db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(districtId))
+                              : nullptr;
+    if (!district) return true;
+    const CPerson* v = FindPerson(db, district->Get(DistrictField::viceroy));
+    if (v && !v->IsRuler()) return false;
+    if (CForce* force = FindForce(db, district->Get(DistrictField::force))) force->RebuildDistricts();
+    return true;
 }
 
 }  // namespace
@@ -31,10 +52,17 @@ void UpdateCityOfficerRoster(CGameData& db, int32_t cityId, std::span<const int3
     for (int32_t id : removed)
         if (id != -1) city->RemoveOfficerFromList(CityOfficerList::Serving, id);
     if (quiet) return;
+    COfficerBatchIndex* batch = COfficerBatchIndex::Active(db);
     if (!added.empty()) {
+        if (batch) {
+            // An arrival sees the governor the departures before it left.
+            batch->SettleGovernor(cityId);
+            if (KeepRulerGovernor(db, *city, added)) return;
+        }
         RefreshCityGovernor(db, cityId);
     } else if (!removed.empty() && Contains(removed, city->Get(CityField::governor))) {
-        RefreshCityGovernor(db, cityId);
+        if (batch) batch->DeferGovernor(cityId);
+        else RefreshCityGovernor(db, cityId);
     }
 }
 

@@ -11,7 +11,9 @@ class CGameData;
 struct RuleHooks;
 
 // Either span may be empty; -1 entries are skipped. Unless quiet, the
-// governor is re-decided when ids were added, or when the governor left.
+// governor is re-decided when ids were added, or when the governor left; under
+// a running officer batch (rules/officers/OfficerBatch.h) a departure marks the
+// city for the batch's end instead.
 void UpdateCityOfficerRoster(CGameData& db, int32_t city, std::span<const int32_t> added,
                              std::span<const int32_t> removed, int32_t quiet);
 void AddOfficerToCity(CGameData& db, int32_t officer, int32_t city, int32_t quiet);

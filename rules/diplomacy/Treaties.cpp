@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/AdjustParam.h"
+#include "data/Force.h"
 #include "data/GameData.h"
 #include "data/GameDataHooks.h"
 #include "data/RuleHooks.h"
@@ -248,4 +249,8 @@ void CancelDistrictTargets(CGameData& db, std::span<const int32_t> cities, std::
 void InstallTreatyRules() {
     SetEndForceCeasefireHook(
         [](CGameData& db, int forceA, int forceB, int flag) { EndForceCeasefire(db, forceA, forceB, flag); });
+}
+
+int32_t GetForceTreatyCounter2(const CForce& force, int32_t other) {
+    return other >= 0 && other < kForceCount ? force.Get(ForceField::ceasefireMonths, other) : 0;
 }

@@ -9,7 +9,12 @@
 #include <cstdint>
 #include <span>
 
+class CForce;
 class CGameData;
+
+// The force's ceasefire counter toward the other force (its second treaty
+// counter, months left); 0 for an id outside 0-39.
+int32_t GetForceTreatyCounter2(const CForce& force, int32_t other);
 
 // Balance parameters of the treaty rules.
 inline constexpr int kAllianceExtendParam = 538;

@@ -7,6 +7,7 @@
 #include "data/GameData.h"
 #include "data/Item.h"
 #include "data/Person.h"
+#include "rules/cities/CityRosters.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/officers/OfficerMoves.h"
 #include "rules/officers/OfficerRules.h"
@@ -17,6 +18,7 @@ namespace {
 // The active batch indexes; a batch inside a batch on the same database
 // stacks its index over the outer one.
 COfficerBatchIndex* g_active = nullptr;
+COfficerOneByOne* g_oneByOne = nullptr;
 
 bool IdOk(int32_t id) { return id >= 0 && id < kPersonCount; }
 // Every value the sworn-group bits can hold (the highest is none).
@@ -54,19 +56,63 @@ std::span<const int32_t> Slice(const std::vector<int32_t>& start, const std::vec
 static_assert(CItemElement::kCapacity == kOwnedItemRoom);
 
 COfficerBatchIndex::COfficerBatchIndex(CGameData& db) : db_(db), previous_(g_active) {
+    if (COfficerOneByOne::On(db)) return;
     Rebuild();
     g_active = this;
 }
 
-COfficerBatchIndex::~COfficerBatchIndex() { g_active = previous_; }
+COfficerBatchIndex::~COfficerBatchIndex() {
+    if (g_active != this) return;  // never made active (one by one)
+    g_active = previous_;
+    // The batch has ended: its deferred governors are decided with the index
+    // gone, so a roster change they cause is handled as outside the batch.
+    std::vector<int32_t> cities;
+    cities.swap(deferredGovernors_);
+    for (const int32_t c : cities) RefreshCityGovernor(db_, c);
+}
 
 COfficerBatchIndex* COfficerBatchIndex::Active(const CGameData& db) {
+    if (COfficerOneByOne::On(db)) return nullptr;
     for (COfficerBatchIndex* i = g_active; i; i = i->previous_)
         if (&i->db_ == &db) return i;
     return nullptr;
 }
 
+void COfficerBatchIndex::DeferGovernor(int32_t city) {
+    if (!GovernorDeferred(city)) deferredGovernors_.push_back(city);
+}
+
+bool COfficerBatchIndex::GovernorDeferred(int32_t city) const {
+    return std::find(deferredGovernors_.begin(), deferredGovernors_.end(), city) != deferredGovernors_.end();
+}
+
+void COfficerBatchIndex::SettleGovernor(int32_t city) {
+    const auto it = std::find(deferredGovernors_.begin(), deferredGovernors_.end(), city);
+    if (it == deferredGovernors_.end()) return;
+    deferredGovernors_.erase(it);
+    RefreshCityGovernor(db_, city);
+}
+
+void COfficerBatchIndex::SettleGovernors() {
+    while (!deferredGovernors_.empty()) {
+        const int32_t city = deferredGovernors_.front();
+        deferredGovernors_.erase(deferredGovernors_.begin());
+        RefreshCityGovernor(db_, city);
+    }
+}
+
+COfficerOneByOne::COfficerOneByOne(const CGameData& db) : db_(db), previous_(g_oneByOne) { g_oneByOne = this; }
+
+COfficerOneByOne::~COfficerOneByOne() { g_oneByOne = previous_; }
+
+bool COfficerOneByOne::On(const CGameData& db) {
+    for (const COfficerOneByOne* o = g_oneByOne; o; o = o->previous_)
+        if (&o->db_ == &db) return true;
+    return false;
+}
+
 void COfficerBatchIndex::Rebuild() {
+    SettleGovernors();
     std::vector<std::pair<int32_t, int32_t>> ties, groups, items;
     ties.reserve(static_cast<std::size_t>(kPersonCount) * 4);
     groups.reserve(static_cast<std::size_t>(kPersonCount) / 4);

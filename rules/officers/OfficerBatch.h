@@ -14,6 +14,13 @@
 // officer or a tie to anyone, and the sworn-group hand-over tells the index of
 // the members it moves. A ruler's or viceroy's succession and the end of a
 // force may reach much further, so after one of those the index is built anew.
+//
+// A city whose governor leaves during a batch has its governor decided once,
+// when the batch ends, instead of after every departure: the cities are
+// marked and settled in the order they were marked. Whatever reads governors
+// settles them first (an arrival in a marked city, a ruler's or viceroy's
+// succession). COfficerOneByOne turns the batch forms of a database back into
+// the plain single forms while it lives, so the two can be compared.
 #pragma once
 
 #include <cstdint>
@@ -47,6 +54,13 @@ public:
     // The treasures (ascending ids) whose owner was the officer.
     std::span<const int32_t> OwnedItems(int32_t officer) const;
 
+    // The city's governor is decided when the batch settles.
+    void DeferGovernor(int32_t city);
+    bool GovernorDeferred(int32_t city) const;
+    // Decides the deferred governors now (one city, or all in marking order).
+    void SettleGovernor(int32_t city);
+    void SettleGovernors();
+
 private:
     CGameData& db_;
     COfficerBatchIndex* previous_ = nullptr;
@@ -56,6 +70,23 @@ private:
     std::vector<int32_t> itemStart_, itemList_;
     // Members added to groups after the build: (group, officer).
     std::vector<std::pair<int32_t, int32_t>> groupExtra_;
+    // Cities whose governor waits for the batch to settle, in marking order.
+    std::vector<int32_t> deferredGovernors_;
+};
+
+// While one lives, no batch index is active on db and none can be built: the
+// batch forms run the single form for each officer, walks included.
+class COfficerOneByOne {
+public:
+    explicit COfficerOneByOne(const CGameData& db);
+    ~COfficerOneByOne();
+    COfficerOneByOne(const COfficerOneByOne&) = delete;
+    COfficerOneByOne& operator=(const COfficerOneByOne&) = delete;
+    static bool On(const CGameData& db);
+
+private:
+    const CGameData& db_;
+    COfficerOneByOne* previous_ = nullptr;
 };
 
 // The valid treasures the officer owns, in ascending ids, into out (room for

@@ -133,9 +133,11 @@ void RemoveOfficer(CGameData& db, int32_t officer, int32_t successor, int32_t qu
     if (officer < 0 || officer >= kPersonCount) return;
     CPerson* p = FindPerson(db, officer);
     if (!p) return;
+    COfficerBatchIndex* index = COfficerBatchIndex::Active(db);
+    // A succession reads the governors: a batch settles the ones it deferred.
+    if (index && (p->IsRuler() || p->IsViceroy())) index->SettleGovernors();
     // 1-2. Nobody keeps a tie to him.
     ReassignSwornGroupHead(db, officer);
-    COfficerBatchIndex* index = COfficerBatchIndex::Active(db);
     if (index) {
         for (const int32_t id : index->TieReferrers(officer))
             if (id != officer)

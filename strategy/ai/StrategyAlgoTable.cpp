@@ -1,13 +1,13 @@
-// The algorithm objects of the AI manager, one line per index. An index whose
-// algorithm is not built yet has no line and stays null: the manager's run
-// skips it.
+// The algorithm objects of the AI manager, by topic. An index without an
+// object stays null and the manager's run skips it.
 #include "strategy/ai/OfficerMoveAlgo.h"
 #include "strategy/ai/PostingAlgo.h"
 #include "strategy/ai/StrategyAlgo.h"
+#include "strategy/ai/diplomacy/DiplomacyAlgos.h"
 #include "strategy/ai/economy/EconomyAlgos.h"
 #include "strategy/ai/personnel/PersonnelAlgos.h"
-#include "strategy/ai/war/WarAlgos.h"
 #include "strategy/ai/plans/PlanAlgos.h"
+#include "strategy/ai/war/WarAlgos.h"
 
 void CreateStrategyAlgos(std::array<std::unique_ptr<CStrategyBaseAlgo>, kStrategyAlgoCount>& out) {
     for (auto& algo : out) algo.reset();
@@ -22,4 +22,7 @@ void CreateStrategyAlgos(std::array<std::unique_ptr<CStrategyBaseAlgo>, kStrateg
     CreateWarAlgos(out);
     // Plans: rewards, secret plans, stratagems and research.
     CreatePlanAlgos(out);
+    // Diplomacy: alliances, goods trades and purchases, surrender demands and
+    // requests to the foreign tribes.
+    CreateDiplomacyAlgos(out);
 }

@@ -416,7 +416,7 @@ TEST_F(BattleFatesTest, TheWinnersFurtherArmiesLeaveTheFieldAndItsHeldUnitsAreFr
 
 namespace {
 
-TEST_F(WarWorld, TheBattleTuneFollowsTheCurrentTuneTheDefenderAndTheMap) {
+TEST_F(BattleWarWorld, TheBattleTuneFollowsTheCurrentTuneTheDefenderAndTheMap) {
     // No city fights on map 44; the first city that fights on map 3 is in region 4.
     for (int c = 0; c < 40; ++c)
         for (const FieldSpec* f : {&CityField::battlefieldA, &CityField::battlefieldB})

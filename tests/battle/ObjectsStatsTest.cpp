@@ -141,7 +141,7 @@ TEST(BattleStateRecord, ResetKeepsTheReplayCounter) {
     EXPECT_EQ(battle::GetPlayerSide(s), 1) << "mask 0 answers the default side";
 }
 
-class CityValuesTest : public WarWorld {};
+class CityValuesTest : public BattleWarWorld {};
 
 TEST_F(CityValuesTest, FirstAndSecondMapValues) {
     CCity& c = City(war.targetCity);
@@ -199,7 +199,7 @@ TEST(SmallSetters, ArmyAmountStateAndValue30000) {
     }
 }
 
-class RecordAddersTest : public WarWorld {};
+class RecordAddersTest : public BattleWarWorld {};
 
 TEST_F(RecordAddersTest, ClampsKeepOtherBits) {
     CDistrict& d = *db->GetDistrictElement().GetDistrict(0);
@@ -314,7 +314,33 @@ TEST(BattleArithmetic, VectorLengthsAreTheIntegerRootsOfTheRules) {
     EXPECT_EQ(battle::IntVectorLength(32766, 32766), IntSqrt(2 * 32766 * 32766));
 }
 
-class BattleMathParams : public WarWorld {};
+TEST(BattleArithmetic, ScaledValuesEqualTheWideProductsQuotients) {
+    // Every a x b / c equals the 128-bit product's quotient, truncated toward
+    // zero and saturated, whichever path the arguments take.
+    auto literal = [](int64_t a, int64_t b, int64_t c) -> int32_t {
+        if (c == 0) return 0;
+        const __int128 q = static_cast<__int128>(a) * b / c;
+        return q > INT32_MAX ? INT32_MAX : q < INT32_MIN ? INT32_MIN : static_cast<int32_t>(q);
+    };
+    const int64_t edges[] = {0, 1, -1, 2, -2, 32768, -32768, INT32_MAX, INT32_MIN, int64_t{INT32_MAX} + 1,
+                             int64_t{INT32_MIN} - 1, int64_t{1} << 40, -(int64_t{1} << 40)};
+    int differ = 0;
+    for (int64_t a : edges)
+        for (int64_t b : edges)
+            for (int64_t c : edges) differ += battle::MulDiv(a, b, c) != literal(a, b, c);
+    uint32_t seed = 7;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int32_t>(seed) >> (seed & 31);
+    };
+    for (int i = 0; i < 200000; ++i) {
+        const int32_t a = next(), b = next(), c = next();
+        differ += battle::MulDiv(a, b, c) != literal(a, b, c);
+    }
+    EXPECT_EQ(differ, 0);
+}
+
+class BattleMathParams : public BattleWarWorld {};
 
 TEST_F(BattleMathParams, DivisorsOfMissingParameters) {
     Param(871, 0);

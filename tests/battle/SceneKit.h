@@ -28,13 +28,13 @@ inline battle::BattleOptions& TestOptions() {
     return options;
 }
 
-class SceneWorld : public WarWorld {
+class SceneWorld : public BattleWarWorld {
 protected:
     // The main arena a war battle of the fixture measured to need, with room to spare.
     static constexpr std::size_t kArena = 3u << 20;
 
     void SetUp() override {
-        WarWorld::SetUp();
+        BattleWarWorld::SetUp();
         TestOptions() = battle::BattleOptions{};
         battle::SetBattleOptionsHooks([] { return TestOptions(); },
                                       [](const battle::BattleOptions& o) { TestOptions() = o; });
@@ -50,7 +50,7 @@ protected:
     void TearDown() override {
         harness.reset();
         battle::SetBattleOptionsHooks(nullptr, nullptr);
-        WarWorld::TearDown();
+        BattleWarWorld::TearDown();
     }
     battle::CBtlSceneManager& Scene() { return harness->Scene(); }
     battle::BattleState& S() { return harness->Scene().state; }

@@ -753,6 +753,15 @@ TEST_F(ScriptedBattleTest, AnAttackedCampEndsTheBattleWhenItsReserveIsGone) {
         ASSERT_TRUE(FindFreeCellNear(*u, {enemy->position.x + away.x, enemy->position.y + away.y}, at));
         u->PlaceAt(at, {-away.x, -away.y}, true);
         u->LayOutRows();
+        // The camp stands alone: its guards wait in a far corner of the field.
+        for (int32_t slot = 16; slot < 32; ++slot) {
+            CUnitFormation* guard = harness->Units().GetActiveUnit(slot);
+            if (!guard) continue;
+            Vec2 far;
+            ASSERT_TRUE(FindFreeCellNear(*guard, {64 << 10, 64 << 10}, far));
+            guard->PlaceAt(far, {away.x, away.y}, true);
+            guard->LayOutRows();
+        }
         S().reservePool[1] = r.reserve;
         const int32_t args[3] = {1, 33, 0};
         ASSERT_NE(harness->Units().PostBattleCommand(kCmdAttack, args, 0, false), nullptr);

@@ -17,10 +17,10 @@
 #include "battle/units/UnitSoldier.h"
 #include "tools/world/BattleFormations.h"
 
-class UnitWorld : public WarWorld {
+class UnitWorld : public BattleWarWorld {
 protected:
     void SetUp() override {
-        WarWorld::SetUp();
+        BattleWarWorld::SetUp();
         arena = std::make_unique<TestArena>(8u << 20);
         ASSERT_EQ(CreateBtlNodePool(), 1);
         resources.data[663] = world::MakeFormationGridTable();
@@ -34,7 +34,7 @@ protected:
         manager.reset();
         ReleaseBtlNodePool();
         arena.reset();
-        WarWorld::TearDown();
+        BattleWarWorld::TearDown();
     }
     battle::UnitManagerArgs Args() {
         battle::UnitManagerArgs a;

@@ -24,7 +24,7 @@ int32_t WordAt(const BattleSetup& s, std::size_t offset) {
 }
 std::size_t EntryOffset(int entry, std::size_t field) { return 216 + 172 * static_cast<std::size_t>(entry) + field; }
 
-class WarSetupTest : public WarWorld {
+class WarSetupTest : public BattleWarWorld {
 protected:
     BattleSetup Build(int32_t mapCode = 3, int32_t foreign = 0) {
         BattleSetup s;

@@ -19,7 +19,7 @@
 #include "tools/world/BattleBalance.h"
 #include "tools/world/World.h"
 
-class WarWorld : public ::testing::Test {
+class BattleWarWorld : public ::testing::Test {
 protected:
     void SetUp() override {
         for (int i = 0; i < static_cast<int>(GameDataHook::Count); ++i)

@@ -7,6 +7,7 @@
 #include "frame/Input.h"
 #include "graphics/Surface.h"
 #include "tests/ui/WidgetHarness.h"
+#include "ui/inputs/BattleFlags.h"
 #include "ui/widgets/Cursors.h"
 #include "ui/widgets/DigitStrip.h"
 #include "ui/widgets/EventPicture.h"
@@ -48,6 +49,38 @@ TEST_F(SampleArtTest, EveryWidgetPictureIsInItsSet) {
     EXPECT_EQ(yes.w, 76);
     EXPECT_EQ(yes.h, 56);
     ReleaseImageSet(83);
+}
+
+TEST_F(SampleArtTest, TheValueInputsSetsAndPictures) {
+    // Every set the value inputs load, release or acquire is in the sample directory.
+    for (int32_t set : {2, 3, 4, 5, 6, 7, 8, 9, 46, 47, 48, 49, 50, 64, 69, 75, 77, 78, 80, 83, 88, 97, 186, 215, 216, 217, 222}) {
+        EXPECT_EQ(LoadImageSet(set), 1) << "set " << set;
+        ReleaseImageSet(set);
+    }
+    struct Run {
+        int32_t set, first, last;
+    };
+    const Run runs[] = {{64, 690, 698}, {69, 726, 734}, {83, 892, 904}, {83, 996, 998}, {46, 614, 618}, {48, 628, 632},
+                        {49, 633, 635}, {217, 3741, 3749}, {79, 768, 773}, {88, 1218, 1219}, {88, 1272, 1273},
+                        {186, 3415, 3418}, {75, 756, 758}, {215, 3713, 3713}, {216, 3723, 3723}, {50, 636, 638}};
+    for (const Run& r : runs) {
+        ASSERT_EQ(LoadImageSet(r.set), 1) << "set " << r.set;
+        for (int32_t id = r.first; id <= r.last; ++id) {
+            VxRect rect;
+            EXPECT_NE(GetImageSurface(id, &rect), nullptr) << "image " << id;
+            EXPECT_GT(rect.w, 1) << "image " << id;
+        }
+        ReleaseImageSet(r.set);
+    }
+    // The flags' pictures and records.
+    zngl::CHeapAllocator heap;
+    BattleFlagSet set;
+    BattleFlagDescription forces[2];
+    forces[0].name[0] = 'A';
+    EXPECT_EQ(BuildBattleFlagsFrom(set, 1, forces, 2, &heap), 2);
+    EXPECT_EQ(set.records[0][2].RowCount(), 12);
+    DestroyBattleFlags(set);
+    EXPECT_EQ(heap.GetUsedSize(), 0u);
 }
 
 TEST(SampleScenePictures, EveryPictureTheWidgetsAskForIsThereAtItsSize) {

@@ -74,6 +74,23 @@ TEST(VersionRecord, TwoWritesAtDifferentTimesDifferAndBothRead) {
     }
 }
 
+TEST(VersionRecord, AGivenFirstByteAndSaltRepeatTheText) {
+    scrambler::SetSecondsSource([]() -> uint32_t { return 0x5F000000u; });
+    const uint32_t words[2] = {0x01000100u, 7u};
+    const std::string a = BuildVersionText(42, words, 2, 0x2D);
+    const std::string b = BuildVersionText(42, words, 2, 0x2D);
+    const std::string other = BuildVersionText(42, words, 2, 0x2E);
+    scrambler::SetSecondsSource(nullptr);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, other);
+    for (const std::string& text : {a, other}) {
+        uint32_t w[2] = {};
+        ASSERT_TRUE(ParseVersionText(text, 42, w, 2));
+        EXPECT_EQ(w[0], words[0]);
+        EXPECT_EQ(w[1], words[1]);
+    }
+}
+
 TEST(VersionRecord, UnreadableRecords) {
     updtest::Environment env;
     platform::SettingsStore key = platform::ProgramSettings();

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "data/GameData.h"
+#include "frame/SettingScrambler.h"
 #include "tools/events/EventWriter.h"
 #include "tools/fuzz/UserFileImages.h"
+#include "tools/resources/AnimeRecordWriter.h"
 #include "tools/resources/ResourceWriters.h"
 #include "tools/sound/SoundWriters.h"
 #include "tools/updater/UpdateWriters.h"
@@ -58,6 +60,15 @@ void GraphicsSeeds(Writer& w) {
     w.Put("fuzz_texture", "bgr-stored", restools::BuildTextureContainer(std::span(&a, 1), {600, false, 1}));
     w.Put("fuzz_texture", "alpha-v200", restools::BuildTextureContainer(std::span(&b, 1), {200, false, 2}));
     w.Put("fuzz_texture", "two", restools::BuildTextureContainer(both));
+
+    // Animation records: one clip, and twelve direction rows of three frames each.
+    w.Put("fuzz_anime_record", "one-clip", restools::BuildAnimeRecord({{{{100, 0, 0, 8, 8, 4, 7}}}}));
+    std::vector<std::vector<std::vector<restools::AnimeRecordFrame>>> rows(12, std::vector<std::vector<restools::AnimeRecordFrame>>(1));
+    for (int r = 0; r < 12; ++r)
+        for (int f = 0; f < 3; ++f)
+            rows[static_cast<std::size_t>(r)][0].push_back({static_cast<uint32_t>(120 * (f + 1)), static_cast<int16_t>(f * 16),
+                                                            static_cast<int16_t>(r * 20), 16, 20, 2, 19});
+    w.Put("fuzz_anime_record", "twelve-rows", restools::BuildAnimeRecord(rows));
 
     // Archives: a top-level archive, an image set (nested archive) and the directory.
     restools::LinkArchiveBuilder archive;
@@ -180,11 +191,15 @@ void UpdaterSeeds(Writer& w) {
     const uint32_t words[2] = {0x01000100u, 0x00000007u};
     const Bytes keyBytes = {static_cast<uint8_t>(key), static_cast<uint8_t>(key >> 8), static_cast<uint8_t>(key >> 16),
                             static_cast<uint8_t>(key >> 24)};
+    // The record salts both layers from the clock (seconds and the low byte of the
+    // milliseconds): fixed here so the seeds are the same on every run.
+    scrambler::SetSecondsSource([]() -> uint32_t { return 0x5F000000u; });
     for (int count = 1; count <= 2; ++count) {
-        const std::string text = updater::BuildVersionText(key, words, count);
+        const std::string text = updater::BuildVersionText(key, words, count, 0x2D);
         w.Put("fuzz_updater_versionrecord", "words" + std::to_string(count),
               Concat({keyBytes, Bytes(text.begin(), text.end())}));
     }
+    scrambler::SetSecondsSource(nullptr);
 }
 
 void NetSeeds(Writer& w) {

@@ -11,7 +11,10 @@
 // sub-menu, a second message window offering two choices and the message window saying
 // a two-page text with a speaker's name (it waits at the first page; clicks page on).
 // Page 3: an event picture over the loading view's animation. Page 4: officers' faces in
-// the five classes, the marker frames and the tooltip balloon. --data names the data folder (default: the sample data of
+// the five classes, the marker frames and the tooltip balloon. Page 5: number fields
+// with the keypad and the slider window open, value panels in every flag combination,
+// an open pull-down, a radio group, three sliders and the battle flags of eight forces
+// in both sizes turning through the directions. --data names the data folder (default: the sample data of
 // the build); --frames N ends after N frames (headless runs end after one frame when
 // not given); --screenshot writes the last frame as a PNG file. Headless runs use the
 // virtual clock, 16 ms a frame, so they are reproducible. Exit status 0, 1 when the
@@ -44,6 +47,12 @@
 #include "platform/VideoSystem.h"
 #include "platform/Window.h"
 #include "graphics/surface/FramedSurface.h"
+#include "ui/inputs/BattleFlags.h"
+#include "ui/inputs/NumericInput.h"
+#include "ui/inputs/PullDown.h"
+#include "ui/inputs/RadioButtonView.h"
+#include "ui/inputs/SliderView.h"
+#include "ui/inputs/ValuePanel.h"
 #include "ui/widgets/Balloon.h"
 #include "ui/widgets/Buttons.h"
 #include "ui/widgets/FaceCache.h"
@@ -66,7 +75,7 @@ namespace {
 
 constexpr int32_t kWidth = 1280;
 constexpr int32_t kHeight = 720;
-constexpr int kPageCount = 4;
+constexpr int kPageCount = 5;
 constexpr int32_t kHeldSets[] = {14, 40, 44, 60, 61, 62, 63, 79, 80, 83, 84, 89, 222};
 
 bool ParseCount(const std::string& text, uint64_t& out) {
@@ -527,6 +536,148 @@ private:
     std::array<BalloonHolder, 3> balloons_{};
 };
 
+// Page 5: the value inputs and the battle flags.
+class InputPage {
+public:
+    explicit InputPage(zngl::IMemoryAllocator* a) : allocator_(a), root_({0, 0, kWidth, kHeight}, 0, nullptr, a) {}
+    ~InputPage() {
+        DestroyBattleFlags(flags_[0]);
+        DestroyBattleFlags(flags_[1]);
+        list_.Release();
+        pullDown_.RemoveChild(&list_);
+        pullDown_.Release();
+        keypad_.Release();
+        sliderWindow_.Release();
+        for (auto& f : fields_) f.Release();
+        for (auto& p : panels_) p.Release();
+        for (auto& s : sliders_) s.Release();
+        radio_.Release();
+        backdrop_.ReleaseSurface();
+    }
+    bool Build(CVexorDisplayManager& display) {
+        display.SetTopView(&root_);
+        root_.page = this;
+        if (!backdrop_.CreateSurface(allocator_, {0, 0}, 0, {kWidth, kHeight}, &root_, true)) return false;
+        backdrop_.OwnSurface()->FillRect({0, 0, kWidth, kHeight}, 0xFF283038u, 0);
+        MarkSurfaceWritten(*backdrop_.OwnSurface());
+        backdrop_.AddToCurrentScreen();
+        // Number fields; the first one's keypad and the slider window stand open.
+        const uint32_t values[2] = {1250, 99999999};
+        for (int i = 0; i < 2; ++i) {
+            CAbacusInput& f = fields_[static_cast<size_t>(i)];
+            if (!f.Create(0x100 + i, 10, &root_, allocator_, {20 + i * 170, 12, 160, 40})) return false;
+            f.SetDefaultImages();
+            f.SetLimits(0, values[i], 99999999);
+            f.SetValue(values[i]);
+        }
+        keypad_.Create(allocator_, 0x1100, 1290, 0, 1250, 99999999);
+        keypad_.SetPosition(20, 60);
+        keypad_.Open();
+        sliderWindow_.Create(allocator_, 0x1200, 1290, 0, 640, 1000);
+        sliderWindow_.SetPosition(250, 60);
+        sliderWindow_.Open();
+        // Value panels: every flag combination.
+        const int32_t flags[8] = {0, kPanelTwoValues, kPanelAltBar, kPanelAltBar | kPanelTwoValues, kPanelThreeSlice,
+                                  kPanelNineSlice, kPanelPlusStyle | kPanelMinusStyle | kPanelTwoValues, kPanelAltBar};
+        for (int i = 0; i < 8; ++i) {
+            CParamView2& p = panels_[static_cast<size_t>(i)];
+            const bool extras = i == 7;
+            ValuePanelLayout layout{8, 110, 0, extras ? 0 : 130, extras ? 0 : 120, 1, flags[i]};
+            if (!p.Create(allocator_, {760, 12 + i * 44, 300, 36}, 0x300 + i, 10, layout, &root_)) return false;
+            char caption[32];
+            std::snprintf(caption, sizeof caption, "flags 0x%02x", static_cast<unsigned>(flags[i]));
+            p.SetCaption(caption);
+            if (flags[i] & kPanelTwoValues) {
+                if (flags[i] & kPanelPlusStyle) p.SetTwoTexts("+120", "-35");
+                else p.SetTwoNumbers(300, 450);
+            } else if (!extras) {
+                p.SetValueNumber(1234);
+            }
+            if (extras) {
+                const ValuePanelExtraItem items[2] = {{150, 60, 1, 1}, {240, 56, 1, 1}};
+                p.CreateExtraItems(items, 2);
+                p.SetExtraItemNumber(0, 12);
+                p.SetExtraItemNumber(1, 34);
+                p.DrawExtraItemMarks();
+            }
+        }
+        // An open pull-down below its button.
+        static const char* const kRows[5] = {"Spring", "Summer", "Autumn", "Winter", "Again"};
+        if (!pullDown_.Create(&root_, 0x400, 20, {760, 370, 160, 32}, true, true, allocator_)) return false;
+        pullDown_.SetText("Season");
+        if (!list_.Create(allocator_, kRows, nullptr, true, 0x400 + 4096, 19, &pullDown_, pullDown_.ListRect(5), 5))
+            return false;
+        list_.Open();
+        // A radio group.
+        if (!radio_.Create(allocator_, {940, 370, 320, 110}, 0x500, 10, &root_)) return false;
+        static const char* const kOptions[4] = {"Attack", "Defend", "Wait", "Retreat"};
+        for (int i = 0; i < 4; ++i) radio_.SetOption(i, {16 + (i % 2) * 150, 20 + (i / 2) * 40}, kOptions[i]);
+        radio_.Select(1);
+        radio_.SetEndPiecesShown(false);
+        // Sliders over 0-999, 0-1000 and 0-99,999,999.
+        const uint32_t ranges[3][2] = {{999, 400}, {1000, 700}, {99999999, 50000000}};
+        for (int i = 0; i < 3; ++i) {
+            CSliderView& s = sliders_[static_cast<size_t>(i)];
+            if (!s.Create(allocator_, 0x600 + 16 * i, 10, &root_, 20, 330 + i * 44, 520, 36)) return false;
+            s.SetRange(0, ranges[i][0], ranges[i][1], true);
+        }
+        // The flags of eight forces, full size above and three quarters below.
+        static const char* const kNames[8] = {"\x91\x84", "\x8D\xB2", "\x93\xA1", "\x97\xE9", "\x8F\xBC",
+                                              "\x96\xD8", "A", "\x8E\x9B"};
+        const uint32_t colours[8][2] = {{0xff2828e8, 0xffb3b3b3}, {0xff387800, 0xffb3b3b3}, {0xffd00028, 0xffb3b3b3},
+                                        {0xff8c6529, 0xffb3b3b3}, {0xff866bb7, 0xff4b4b4b}, {0xffffcd80, 0xff4b4b4b},
+                                        {0xff89810d, 0xff4b4b4b}, {0xffe0e0e0, 0xff4b4b4b}};
+        std::array<BattleFlagDescription, 8> forces{};
+        for (int i = 0; i < 8; ++i) {
+            forces[static_cast<size_t>(i)].flagColour = colours[i][0];
+            forces[static_cast<size_t>(i)].nameColour = colours[i][1];
+            std::snprintf(forces[static_cast<size_t>(i)].name, sizeof forces[0].name, "%s", kNames[i]);
+        }
+        for (int size = 0; size < 2; ++size) {
+            if (BuildBattleFlagsFrom(flags_[static_cast<size_t>(size)], size, forces.data(), 8, allocator_) != 8)
+                return false;
+            for (int i = 0; i < 8; ++i) {
+                SetBattleFlagRow(flags_[static_cast<size_t>(size)], i, i);
+                SetBattleFlagPosition(flags_[static_cast<size_t>(size)], i, 40 + i * 80, size == 0 ? 560 : 690);
+            }
+        }
+        return true;
+    }
+    // Every frame: each flag waves; every half second it turns one direction on.
+    void Tick() {
+        ++frame_;
+        for (int size = 0; size < 2; ++size)
+            for (int i = 0; i < 8; ++i) {
+                if (frame_ % 30 == 0) SetBattleFlagRow(flags_[static_cast<size_t>(size)], i, (i + frame_ / 30) % 12);
+                AdvanceBattleFlag(flags_[static_cast<size_t>(size)], 16, i);
+            }
+    }
+
+private:
+    class Root : public CView {
+    public:
+        using CView::CView;
+        InputPage* page = nullptr;
+        void OnFrame(uint32_t ms) override {
+            if (page) page->Tick();
+            CView::OnFrame(ms);
+        }
+    };
+    zngl::IMemoryAllocator* allocator_;
+    Root root_;
+    CImageSprite backdrop_;
+    std::array<CAbacusInput, 2> fields_;
+    CAbacusWin keypad_;
+    CAbacusSliderWin sliderWindow_;
+    std::array<CParamView2, 8> panels_;
+    CPullDownButton pullDown_;
+    CPullDownWindow list_;
+    CRadioButtonView radio_;
+    std::array<CSliderView, 3> sliders_;
+    std::array<BattleFlagSet, 2> flags_;
+    int frame_ = 0;
+};
+
 void AdvanceClock(void*, uint32_t) { platform::AdvanceVirtualClock(16); }
 
 }  // namespace
@@ -605,6 +756,7 @@ int main(int argc, char** argv) {
             std::unique_ptr<DialogPage> dialogs;
             std::unique_ptr<PicturePage> pictures;
             std::unique_ptr<FacePage> faces;
+            std::unique_ptr<InputPage> inputs;
             bool built = false;
             if (frames != 0) SetQuitAfterFrames(frames);
             if (page == 1) {
@@ -617,6 +769,9 @@ int main(int argc, char** argv) {
             } else if (page == 4) {
                 faces = std::make_unique<FacePage>(a);
                 built = faces->Build(display);
+            } else if (page == 5) {
+                inputs = std::make_unique<InputPage>(a);
+                built = inputs->Build(display);
             } else {
                 pictures = std::make_unique<PicturePage>(a);
                 built = pictures->Build(display);

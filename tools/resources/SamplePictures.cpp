@@ -5,6 +5,7 @@
 #include <string>
 
 #include "graphics/resources/ResourceFormats.h"
+#include "tools/resources/AnimeRecordWriter.h"
 
 namespace restools {
 
@@ -431,6 +432,122 @@ std::map<int32_t, Bytes> MakeSampleScenePictures() {
     return out;
 }
 
+namespace {
+
+// A round radio mark, 20 x 20: a ring, filled when chosen.
+Image RadioMark(bool chosen, uint32_t ring) {
+    Image m(20, 20, 0);
+    for (uint32_t y = 0; y < 20; ++y)
+        for (uint32_t x = 0; x < 20; ++x) {
+            const double d = std::hypot(x - 9.5, y - 9.5);
+            if (d < 9 && d >= 7) m.At(x, y) = ring;
+            else if (d < 7) m.At(x, y) = chosen ? Argb(255, 200, 40, 30) : Argb(200, 30, 30, 40);
+        }
+    return m;
+}
+
+// A 24 x 24 end piece: a half disc facing in or out.
+Image EndPiece(bool left, uint32_t colour) {
+    Image m(24, 24, 0);
+    for (uint32_t y = 0; y < 24; ++y)
+        for (uint32_t x = 0; x < 24; ++x)
+            if (std::hypot((left ? 23.0 : 0.0) - x, y - 11.5) < 11) m.At(x, y) = colour;
+    return m;
+}
+
+// A step button state (20 x 36 inside 32 x 36): a triangle pointing left or right.
+Image StepButton(bool up, int state) {
+    const uint32_t base[4] = {Argb(255, 70, 60, 40), Argb(255, 110, 90, 50), Argb(255, 50, 40, 30), Argb(255, 60, 60, 60)};
+    Image m(32, 36, base[state]);
+    const uint32_t arrow = state == 3 ? Argb(255, 120, 120, 120) : Argb(255, 250, 230, 160);
+    for (uint32_t y = 8; y < 28; ++y) {
+        const uint32_t half = y < 18 ? y - 8 : 27 - y;
+        for (uint32_t x = 0; x <= half; ++x) m.At(up ? 10 + x : 21 - x, y) = arrow;
+    }
+    return m;
+}
+
+// The value inputs: the keypad's and slider window's frames and buttons, the value
+// panels' bars and marks, the pull-down's frame and strips, the radio marks of style 0,
+// the slider's parts, the number field's states and marker; and the sets these widgets
+// hold without drawing from them.
+void AddValueInputPictures(std::vector<SampleImageSet>& sets, uint32_t black, uint32_t gold, uint32_t darkGold) {
+    // Sets are appended; a reference into the list lives only until the next one.
+    auto make = [&](uint32_t setId, uint32_t firstId) -> SampleImageSet& {
+        sets.push_back({setId, firstId, {}});
+        return sets.back();
+    };
+    auto existing = [&](uint32_t setId) -> SampleImageSet& {
+        for (SampleImageSet& set : sets)
+            if (set.setId == setId) return set;
+        return make(setId, 820);
+    };
+    AddRun(make(64, 690), 690, NineFrame(12, black, Argb(240, 36, 30, 24), gold, darkGold, 3));
+    // Value panel bars: 614-618 (set 46), 628-632 (set 48), 633-635 (set 49).
+    auto bar = [&](uint32_t fill) {
+        std::vector<Image> b = ThreeBar(12, 36, black, fill, gold, darkGold);
+        // B (caption start), B + 1 (caption run), B + 2 (value start), B + 3 (middle), B + 4 (end).
+        Image middle(30, 36, fill);
+        Fill(middle, 0, 0, 30, 2, gold);
+        Fill(middle, 0, 34, 30, 2, darkGold);
+        Image valueStart = b[0];
+        Fill(valueStart, 0, 4, 3, 28, gold);
+        return std::vector<Image>{b[0], middle, valueStart, middle, b[2]};
+    };
+    AddRun(make(46, 614), 614, bar(Argb(230, 40, 34, 28)));
+    AddRun(make(48, 628), 628, bar(Argb(230, 28, 40, 50)));
+    AddRun(make(49, 633), 633, {bar(Argb(230, 50, 30, 30))[0], bar(Argb(230, 50, 30, 30))[1], bar(Argb(230, 50, 30, 30))[4]});
+    AddRun(make(47, 619), 619, {Image(1, 1, 0)});
+    // Slider track (set 75), pull-down strips (sets 77, 78) and frame (set 217).
+    AddRun(make(75, 756), 756, ThreeBar(10, 36, black, Argb(255, 30, 26, 20), darkGold, black));
+    // The pull-down's strips 768-773 lie among the pop-up menus' pictures of set 79 (entry
+    // skin 766-769) in the sample data: their free ids 770-773 take the strips' other
+    // pieces there, and sets 77 and 78 hold nothing drawn.
+    {
+        SampleImageSet& menus = existing(79);
+        std::vector<Image> first = ThreeBar(8, 32, Argb(0, 0, 0, 0), Argb(200, 120, 90, 40), Argb(220, 200, 160, 80), Argb(160, 60, 40, 20));
+        std::vector<Image> second = ThreeBar(8, 32, Argb(0, 0, 0, 0), Argb(220, 170, 60, 40), Argb(230, 230, 120, 80), Argb(160, 90, 30, 20));
+        AddRun(menus, 770, {first[2], second[0], second[1], second[2]});
+    }
+    AddRun(make(77, 19077), 19077, {Image(1, 1, 0)});
+    AddRun(make(78, 19078), 19078, {Image(1, 1, 0)});
+    AddRun(make(217, 3741), 3741, NineFrame(8, black, Argb(240, 24, 22, 30), gold, darkGold, 2));
+    // Radio marks and end pieces of style 0 (set 186).
+    AddRun(make(186, 3415), 3415, {RadioMark(false, Argb(255, 180, 200, 230)), RadioMark(true, Argb(255, 180, 200, 230)),
+                                    EndPiece(false, Argb(255, 180, 200, 230)), EndPiece(true, Argb(255, 180, 200, 230))});
+    // The number field: its marker 3713 (set 215) and disabled state 3723 (set 216).
+    {
+        Image marker(16, 24, 0);
+        for (uint32_t y = 4; y < 20; ++y) Fill(marker, 3 + (y < 12 ? y - 4 : 19 - y) / 2, y, 4, 1, gold);
+        AddRun(make(215, 3713), 3713, {marker});
+        AddRun(make(216, 3723), 3723, {Image(40, 30, Argb(200, 90, 90, 90))});
+    }
+    // Set 83: the marks 893/894 exist; the slider's step buttons 896-903, its knob 904
+    // and the close button 996-998 are added.
+    {
+        std::vector<Image> steps;
+        for (int up = 0; up < 2; ++up)
+            for (int st = 0; st < 4; ++st) steps.push_back(StepButton(up != 0, st));
+        SampleImageSet& lists = existing(83);
+        AddRun(lists, 896, steps);
+        Image knob(20, 36, Argb(255, 200, 170, 100));
+        Fill(knob, 0, 0, 20, 2, Argb(255, 250, 230, 170));
+        Fill(knob, 9, 6, 2, 24, Argb(255, 90, 70, 30));
+        AddRun(lists, 904, {knob});
+        std::vector<Image> close = ButtonStates(28, 28, Argb(255, 140, 50, 40));
+        for (Image& c : close)
+            for (uint32_t i = 8; i < 20; ++i) {
+                c.At(i, i) = Argb(255, 250, 240, 220);
+                c.At(27 - i, i) = Argb(255, 250, 240, 220);
+            }
+        AddRun(lists, 996, {close[0], close[1], close[2]});
+    }
+    // Sets the entry windows hold without drawing from them: 2-9 (6-9 with 80 acquired).
+    for (uint32_t set = 2; set <= 9; ++set) AddRun(make(set, 19000 + set), 19000 + set, {Image(1, 1, 0)});
+}
+
+}  // namespace
+
 std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     std::vector<SampleImageSet> sets;
     auto make = [&](uint32_t setId, uint32_t firstId) -> SampleImageSet& {
@@ -576,8 +693,14 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
         Image line(64, 2, gold);
         AddRun(make(86, 1087), 1087, {line});
     }
-    // Set 88: the unknown faces.
-    sets.push_back({88, 1317, SampleUnknownFaces()});
+    AddValueInputPictures(sets, black, gold, darkGold);
+    // Set 88: the radio marks and end pieces (1218, 1219, 1272, 1273), then the unknown faces.
+    {
+        SampleImageSet& faces = make(88, 1218);
+        AddRun(faces, 1218, {RadioMark(false, Argb(255, 230, 220, 190)), RadioMark(true, Argb(255, 230, 220, 190))});
+        AddRun(faces, 1272, {EndPiece(true, gold), EndPiece(false, gold)});
+        AddRun(faces, 1317, SampleUnknownFaces());
+    }
     return sets;
 }
 
@@ -601,8 +724,70 @@ int32_t SampleImageSetResource(uint32_t setId) {
     constexpr int32_t kBalloonIds[] = {1392, 1393, 1394, 1395, 1396, 1398};
     for (std::size_t i = 0; i < std::size(kBalloonSets); ++i)
         if (kBalloonSets[i] == setId) return kBalloonIds[i];
+    // The value inputs' sets on 1412-1431.
+    constexpr uint32_t kInputSets[] = {2, 3, 4, 5, 6, 7, 8, 9, 46, 47, 48, 49, 64, 75, 77, 78, 186, 215, 216, 217};
+    for (std::size_t i = 0; i < std::size(kInputSets); ++i)
+        if (kInputSets[i] == setId) return static_cast<int32_t>(1412 + i);
     return -1;
 }
+
+namespace {
+
+// The battle flags' art: resource 218 holds for each picture kind a sheet of waving
+// cloth frames (3 frames x 12 direction rows of 48 x 64, the pole's foot at (3, 63))
+// and its print map, then the tint and trim masks (64 x 64); records 215-217 give the
+// frames. Pixels off the cloth map to (0, 0), where the masks and the name are empty.
+constexpr uint32_t kFlagFrameW = 48, kFlagFrameH = 64, kFlagFrames = 3;
+
+void AddFlagResources(std::map<int32_t, Bytes>& resources) {
+    std::vector<Image> surfaces;
+    for (int kind = 0; kind < 3; ++kind) {
+        Image sheet(kFlagFrameW * kFlagFrames, kFlagFrameH * 12, 0);
+        Image map(sheet.width, sheet.height, 0);
+        for (uint32_t row = 0; row < 12; ++row) {
+            // Facing across the screen shows the whole cloth; towards or away, a narrow one.
+            const double facing = std::fabs(std::cos(row * 3.14159265 / 6.0));
+            const uint32_t clothW = 14 + static_cast<uint32_t>(26 * facing);
+            for (uint32_t f = 0; f < kFlagFrames; ++f) {
+                const uint32_t ox = f * kFlagFrameW, oy = row * kFlagFrameH;
+                Fill(sheet, ox + 2, oy + 2, 3, kFlagFrameH - 2, Argb(255, 90, 60, 30));  // the pole
+                for (uint32_t x = 0; x < clothW; ++x) {
+                    const double wave = std::sin((x / 7.0) + f * 2.1 + kind) * 3.0 * (x / double(clothW));
+                    const int32_t top = 4 + static_cast<int32_t>(std::lround(wave));
+                    for (uint32_t y = 0; y < 30; ++y) {
+                        const uint32_t px = ox + 5 + x, py = oy + static_cast<uint32_t>(top) + y;
+                        const uint32_t shade = 200 + static_cast<uint32_t>(40 * (0.5 + 0.5 * std::cos(x / 7.0 + f * 2.1)));
+                        sheet.At(px, py) = Argb(255, shade, shade, shade - kind * 10);
+                        const uint32_t u = 1 + x * 65534 / (clothW - 1), v = 1 + y * 65534 / 29;
+                        map.At(px, py) = u | v << 16;
+                    }
+                }
+            }
+        }
+        surfaces.push_back(std::move(sheet));
+        surfaces.push_back(std::move(map));
+    }
+    Image tint(64, 64, 0), trim(64, 64, 0);
+    for (uint32_t y = 1; y < 64; ++y)
+        for (uint32_t x = 1; x < 64; ++x) {
+            const bool edge = x < 5 || y < 5 || y > 58;
+            (edge ? trim : tint).At(x, y) = Argb(255, 255, 255, 255);
+        }
+    surfaces.push_back(std::move(tint));
+    surfaces.push_back(std::move(trim));
+    resources[218] = BuildTextureContainer(surfaces);
+    for (int kind = 0; kind < 3; ++kind) {
+        std::vector<std::vector<std::vector<AnimeRecordFrame>>> rows(12, std::vector<std::vector<AnimeRecordFrame>>(1));
+        for (uint32_t row = 0; row < 12; ++row)
+            for (uint32_t f = 0; f < kFlagFrames; ++f)
+                rows[row][0].push_back({(f + 1) * 160, static_cast<int16_t>(f * kFlagFrameW),
+                                        static_cast<int16_t>(row * kFlagFrameH), static_cast<uint16_t>(kFlagFrameW),
+                                        static_cast<uint16_t>(kFlagFrameH), 3, 63});
+        resources[215 + kind] = BuildAnimeRecord(rows);
+    }
+}
+
+}  // namespace
 
 std::map<int32_t, Bytes> MakeSampleResources(const WordPainter& painter) {
     std::map<int32_t, Bytes> resources;
@@ -641,6 +826,7 @@ std::map<int32_t, Bytes> MakeSampleResources(const WordPainter& painter) {
         for (int i = 0; i < 11; ++i) fonts.push_back(DigitStrip(kCells[i][0], kCells[i][1], colours[i % 3]));
         resources[1551] = BuildTextureContainer(fonts);
     }
+    AddFlagResources(resources);
     // The program's cursors: the arrow and the hand.
     {
         std::vector<Image> cursors{CursorPicture(0), CursorPicture(1)};

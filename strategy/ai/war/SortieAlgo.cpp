@@ -31,6 +31,8 @@
 #include "strategy/commands/DiplomacyOrders.h"
 #include "strategy/commands/sortie/SortieLaunch.h"
 #include "rules/diplomacy/DiplomacyChecks.h"
+#include "rules/diplomacy/GoodsNegotiation.h"
+#include "rules/diplomacy/NegotiationQueries.h"
 #include "rules/sorting/ObjectSort.h"
 
 using namespace war;
@@ -287,6 +289,19 @@ private:
         const std::array<int32_t, 1> forceKey{1}, descending{0};
         SortForceList(db_, std::span<int32_t>(allies.data(), At(allyCount)), forceKey, descending);
         const int32_t ally = allies[0];
+        // When the ally would take the request as a deal, the best talker
+        // goes; with an ally that thinks little of the force, one skilled
+        // at persuasion comes first among equals.
+        // The request is weighed as the deal of reinforcing against T, on
+        // the chance alone (a judgement of the district, no draw).
+        int32_t asked = ally;
+        if (EvaluateResourceTransfer(db_, &asked, nullptr, fid_, listed[0], kTermReinforcement, &target, 1, nullptr, 0,
+                                     nullptr, nullptr, nullptr, nullptr, -1, 0, 1) == 1) {
+            const bool cool = NegotiationQuery::RelationValue(db_, ally, fid_) < P(528);
+            const std::array<int32_t, 2> talk{15, 58}, up{1, 1};
+            SortPersonList(db_, listed, std::span<const int32_t>(talk.data(), cool ? 2u : 1u),
+                           std::span<const int32_t>(up.data(), cool ? 2u : 1u));
+        }
         const int32_t envoy = PickEnvoy(db_, listed, nullptr, ally, false, -1);
         const CPerson* p = FindPerson(db_, envoy);
         if (!p) return;
@@ -349,6 +364,8 @@ private:
         int64_t defence = 0;     // D
         int64_t defenceCap = 0;  // D' (the reinforcer always under the plan-6 cap)
         int64_t capC = 0;
+        bool plan6 = false;   // the target's force may be weakened by plan 6
+        bool strong = false;  // the strength test (on D' when plan 6 passes)
     };
 
     int64_t TechBonus(const CCity* city, int p36, int p35) const {
@@ -464,7 +481,43 @@ private:
         return true;
     }
 
-    int32_t ChooseMode(const CCity& u, const Figures& f) const {
+    bool NoDistrictArmyInField() const {
+        for (uint32_t a = 0; a < 42; ++a) {
+            const CGunzei* g = db_.GetGunzeiElement().GetGunzei(a);
+            if (g && !g->IsFree() && g->Get(GunzeiField::districtId) == district_.GetId()) return false;
+        }
+        return true;
+    }
+
+    // Secret plans may prepare an attack: an AI district without an army in
+    // the field, of a force that no other force holds under plan 8 (its own
+    // running plan would be ended first, so it does not block).
+    bool SecretPlansAllowed() const {
+        const CForce* force = FindForce(db_, fid_);
+        return !algo_.IsPlayerDistrict() && force && !force->IsUnderHisaku(8) && NoDistrictArmyInField();
+    }
+
+    // Plan 6 against the target's force: it neither runs nor suffers plan 6,
+    // the attack falls short of the strength test Q and still exceeds the
+    // defence by the margin.
+    bool Plan6Passes(const Figures& f, bool q) const {
+        const CForce* tf = FindForce(db_, f.tforce);
+        if (q || !tf || !SecretPlansAllowed()) return false;
+        return tf->GetActiveHisaku() != 6 && !tf->IsUnderHisaku(6) && f.attack - f.defence >= P(1164);
+    }
+
+    // Before a sortie of modes 2 and 3, a force running plan 6 or 3 whose
+    // officers have not yet proposed its own part of the plan carries out the
+    // best affordable proposal (an AI district with no army in the field).
+    void RunOwnPlanBeforeSortie() const {
+        const CForce* force = FindForce(db_, fid_);
+        if (!force || algo_.IsPlayerDistrict() || !NoDistrictArmyInField()) return;
+        const int32_t plan = force->Get(ForceField::activeHisaku);
+        if ((plan != 6 && plan != 3) || force->Get(ForceField::hisakuProposed)) return;
+        algo_.RunForcePolicyPlan(plan);
+    }
+
+    int32_t ChooseMode(const CCity& u, Figures& f) const {
         const int64_t alone = f.attack - f.joining.troops;
         if (alone < P(94)) return kGiveUp;
         const CCity& target = *FindCity(db_, f.target);
@@ -476,8 +529,9 @@ private:
         const bool q = f.attack >= f.defence * P(772) / 100;
         const bool g = NoArmyInField();
         if ((q || (g && alone >= std::max(f.defenceCap * 60 / 100, P(94)))) && IsJointTarget(f.target)) return kJoint;
-        const bool strong = g ? f.attack >= Requirement(f, f.defence) : q;
-        return strong ? kStrong : kGiveUp;
+        f.plan6 = Plan6Passes(f, q);
+        f.strong = g ? f.attack >= Requirement(f, f.plan6 ? f.defenceCap : f.defence) : q;
+        return f.plan6 || f.strong ? kStrong : kGiveUp;
     }
 
     int64_t Requirement(const Figures& f, int64_t d) const {
@@ -581,7 +635,7 @@ private:
             if (!u) continue;
             const int32_t t = PickTarget(uid);
             if (t < 0) continue;
-            const Figures f = Evaluate(*u, t);
+            Figures f = Evaluate(*u, t);
             const int32_t mode = ChooseMode(*u, f);
             if (mode == kGiveUp) {
                 const int64_t alone = f.attack - f.joining.troops;
@@ -594,12 +648,15 @@ private:
                 continue;
             }
             // A strong target that holds against the siege is left alone
-            // while no secret plan weakens it.
+            // while no secret plan weakens it (plan 6 with the strength test
+            // passing lets the attack go on).
             if ((mode == kJoint || mode == kStrong) && f.tforce >= 0 && !UnderAnyPlan(f.tforce, {22, 23, 6}) &&
+                !(f.plan6 && f.strong) &&
                 f.attack < f.defence * P(772) / 100 && !PassesSiege(*FindCity(db_, t), f.attack)) {
                 Drop(uid, f);
                 continue;
             }
+            if (mode == kJoint || mode == kStrong) RunOwnPlanBeforeSortie();
             if (!Compose(*u, f, mode)) continue;
             ++launched;
             StampAvailability(db_, uid, month_);

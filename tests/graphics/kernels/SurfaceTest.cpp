@@ -62,6 +62,46 @@ TEST_F(SurfaceTest, CreateLaysOutPitchPlanesAndClearsEverything) {
     EXPECT_EQ(alloc_.LiveBlocks(), 0u) << "every buffer went back to its allocator";
 }
 
+TEST_F(SurfaceTest, UnclearedCreateClearsOnlyThePadding) {
+    struct Case {
+        int32_t w, h, pitch;
+    };
+    const Case cases[] = {{1, 1, 4}, {3, 5, 4}, {4, 2, 4}, {5, 7, 8}, {1023, 3, 1024}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        CVexorSurface s;
+        ASSERT_TRUE(s.Create(2, 2, &alloc_));  // an earlier buffer is released
+        ASSERT_TRUE(s.Create(c.w, c.h, &alloc_, CVexorSurface::Init::Uncleared));
+        EXPECT_EQ(s.width, c.w);
+        EXPECT_EQ(s.height, c.h);
+        EXPECT_EQ(s.pitch, c.pitch);
+        EXPECT_EQ(s.rowsAllocated, c.h);
+        EXPECT_EQ(s.hasDepth, 0);
+        EXPECT_EQ(s.depthPlane, nullptr);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(s.pixels) % 16, 0u);
+        EXPECT_EQ(alloc_.GetUsedSize(), static_cast<size_t>(c.pitch) * static_cast<size_t>(c.h) * 4);
+        // The allocator hands out non-zero bytes: they stay in the pixels, the padding is cleared.
+        size_t padding = 0, keptPixels = 0;
+        for (int32_t y = 0; y < c.h; ++y)
+            for (int32_t x = 0; x < c.pitch; ++x) {
+                const uint32_t v = s.pixels[static_cast<size_t>(y) * static_cast<size_t>(c.pitch) + static_cast<size_t>(x)];
+                if (x >= c.w) padding += v != 0;
+                else keptPixels += v != 0;
+            }
+        EXPECT_EQ(padding, 0u);
+        EXPECT_EQ(keptPixels, static_cast<size_t>(c.w) * static_cast<size_t>(c.h));
+    }
+    CVexorSurface s;
+    EXPECT_FALSE(s.Create(0, 4, &alloc_, CVexorSurface::Init::Uncleared));
+    EXPECT_FALSE(s.Create(4, CVexorSurface::kMaxSide + 1, &alloc_, CVexorSurface::Init::Uncleared));
+    EXPECT_FALSE(s.Create(4, 4, nullptr, CVexorSurface::Init::Uncleared));
+    alloc_.SetRefuse(true);
+    EXPECT_FALSE(s.Create(4, 4, &alloc_, CVexorSurface::Init::Uncleared));
+    alloc_.SetRefuse(false);
+    EXPECT_EQ(s.pixels, nullptr);
+    EXPECT_EQ(alloc_.LiveBlocks(), 0u);
+}
+
 TEST_F(SurfaceTest, CreateRefusesWhatItCannotHold) {
     struct Case {
         const char* what;

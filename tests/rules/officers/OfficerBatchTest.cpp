@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/ActionUnit.h"
+#include "data/City.h"
 #include "data/GameData.h"
 #include "data/Item.h"
 #include "data/RecordHooks.h"
@@ -166,6 +167,45 @@ TEST_F(OfficerBatch, ExilingManyIsExilingEachInTurn) { ExpectSameAsSingle(Op::Fl
 // Clearing every officer's free sort value at once (the rules' bulk form, used
 // when a city's new governor is sought among the ruler's grandchildren) leaves
 // the same sort values, choice and records as clearing them one by one.
+// Officers arriving in a city whose governor is no ruler under a batch: the
+// governor is decided on each arrival as outside a batch (a ruler governor
+// alone is kept without deciding again).
+TEST_F(OfficerBatch, ArrivalsUnderABatchDecideTheGovernorAsEachInTurn) {
+    int changed = 0;
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+        std::unique_ptr<CGameData> a = MakeWorld(seed);
+        std::unique_ptr<CGameData> b = MakeWorld(seed);
+        // The first city with a governor who is no ruler, and the serving
+        // officers of its force standing elsewhere.
+        int32_t city = -1;
+        for (int32_t c = 0; c < 40 && city < 0; ++c) {
+            const CCity* x = FindCity(*a, c);
+            const CPerson* g = x ? FindPerson(*a, x->Get(CityField::governor)) : nullptr;
+            if (g && !g->IsRuler() && g->IsServing()) city = c;
+        }
+        ASSERT_GE(city, 0);
+        const int32_t force = FindCity(*a, city)->GetForceId();
+        std::vector<int32_t> movers;
+        for (int32_t o = 0; o < 600 && movers.size() < 12; ++o) {
+            const CPerson* p = FindPerson(*a, o);
+            if (p && p->IsServing() && !p->IsRuler() && !p->IsViceroy() && p->GetForceId() == force &&
+                p->GetCityId() != city)
+                movers.push_back(o);
+        }
+        const int32_t before = FindCity(*a, city)->Get(CityField::governor);
+        for (const int32_t o : movers) SetOfficerStatus(*a, o, FindPerson(*a, o)->GetStatus(), city, 0);
+        {
+            COfficerBatchIndex index(*b);
+            for (const int32_t o : movers) SetOfficerStatus(*b, o, FindPerson(*b, o)->GetStatus(), city, 0);
+        }
+        if (FindCity(*a, city)->Get(CityField::governor) != before) ++changed;
+        EXPECT_EQ(Snapshot(*a), Snapshot(*b)) << "seed " << seed;
+        EXPECT_EQ(CaptureDerivedLists(*a, false), CaptureDerivedLists(*b, false)) << "seed " << seed;
+    }
+    // Some arrival took the post, so keeping the governor would show.
+    EXPECT_GT(changed, 0);
+}
+
 TEST_F(OfficerBatch, TheBulkSortValueClearIsTheClearOfEachOfficer) {
     for (uint32_t seed = 1; seed <= 3; ++seed) {
         db = MakeWorld(seed);

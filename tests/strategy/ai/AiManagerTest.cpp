@@ -420,7 +420,7 @@ TEST_F(AiRun, IdouForForceRunsOnlyTheMovesInEveryDistrict) {
 
 // The program's manager has an object at every index this build provides and
 // none at the others; enabling links each to the manager.
-TEST(AiManagerBuild, EnableTableHoldsTheBuiltAlgorithmsOnly) {
+TEST(AiManagerBuild, EnableTableHoldsEveryAlgorithm) {
     StrategyAiManager m;
     BuildAiManager(&m);
     ASSERT_EQ(EnableAllStrategyAlgos(&m), 1);
@@ -433,9 +433,9 @@ TEST(AiManagerBuild, EnableTableHoldsTheBuiltAlgorithmsOnly) {
     }
     // Built: prisoner disposal, dismissal, court ranks and stipend raises
     // (0, 1, 2, 4), rewards, secret plans, own-plan stratagems and research
-    // (3, 7, 8, 9), sorties and punitive war (6, 23), the economy (13-19).
-    for (int i : {0, 1, 2, 3, 4, 6, 7, 8, 9, 13, 14, 15, 16, 17, 18, 19, 23}) EXPECT_NE(m.GetAlgo(i), nullptr) << i;
-    for (int i : {5, 10, 11, 12, 20, 21, 22}) EXPECT_EQ(m.GetAlgo(i), nullptr) << i;
+    // (3, 7, 8, 9), sorties and punitive war (6, 23), the economy (13-19),
+    // diplomacy (5, 10-12, 20-22): every algorithm.
+    for (int i = 0; i < kStrategyAlgoCount; ++i) EXPECT_NE(m.GetAlgo(i), nullptr) << i;
     DisableAllStrategyAlgos(&m);
     for (int i = 0; i < kStrategyAlgoCount; ++i) EXPECT_EQ(m.GetEnabledAlgo(i), nullptr);
 }

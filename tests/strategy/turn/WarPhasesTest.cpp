@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,11 +23,14 @@
 #include "data/Person.h"
 #include "frame/Game.h"
 #include "frame/SystemRecord.h"
+#include "rules/cities/CityRosters.h"
 #include "rules/cities/CityTransfer.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SharedQueries.h"
+#include "rules/military/SortieChecks.h"
 #include "sound/SoundService.h"
 #include "strategy/ForceMapService.h"
+#include "strategy/commands/sortie/WarSorties.h"
 #include "strategy/turn/MonthTurnSteps.h"
 #include "strategy/turn/WarPhases.h"
 #include "tests/battle/SceneKit.h"
@@ -825,3 +829,312 @@ TEST_F(WarPhasesTest, AnOverwhelmingAttackerTakesTheCityInBattle) {
 }
 
 }  // namespace
+
+// --- the armies the sortie commands send into the war phases ---------------------------
+
+namespace {
+
+// The choices in use during one test, put back afterwards.
+class ChoicesScope {
+public:
+    explicit ChoicesScope(IWarSortieChoices* c) : old_(SetWarSortieChoices(c)) {}
+    ~ChoicesScope() { SetWarSortieChoices(old_); }
+
+private:
+    IWarSortieChoices* old_;
+};
+
+constexpr int32_t kArmyCount = static_cast<int32_t>(CGunzeiElement::kCapacity);
+
+int32_t CountArmies(CGameData& db) {
+    int32_t n = 0;
+    for (int32_t a = 0; a < kArmyCount; ++a)
+        if (!db.GetGunzeiElement().GetGunzei(static_cast<uint32_t>(a))->IsFree()) ++n;
+    return n;
+}
+
+}  // namespace
+
+class WarSortiesTest : public WarPhasesTest {
+protected:
+    // The defender has no army yet: its units stand in the fought city again.
+    void DefenderWithoutArmy() {
+        CGunzei& a = Army(war.armySlots[10]);
+        for (int s = 0; s < kArmyUnitSlots; ++s) a.Set(GunzeiField::unitIds, -1, s);
+        a.Set(GunzeiField::adjutantId, -1);
+        a.SetRaw(GunzeiField::leaderId, 0xFFFu);
+        for (int32_t id : war.defenderUnits) AddOfficerToCity(*db, id, war.targetCity, 1);
+        AddOfficerToCity(*db, war.defenderStrategist, war.targetCity, 1);
+        City(war.targetCity).Set(CityField::troops, 20000);
+        District(war.targetCity).Set(DistrictField::food, 200000);
+    }
+    CDistrict& District(int32_t city) {
+        return *db->GetDistrictElement().GetDistrict(static_cast<uint32_t>(DistrictOfCity(city)));
+    }
+    // The attacker's officers standing in other cities come to its city.
+    void GatherAttackerOfficers() {
+        for (int32_t id = 0; id < kPersonCount; ++id) {
+            CPerson* p = db->GetPersonElement().GetPerson(static_cast<uint32_t>(id));
+            int32_t city = -1;
+            if (!p || p->GetForceId() != war.attackerForce ||
+                ClassifyPlaceCode(p->Get(PersonField::location), &city) != PlaceKind::City || city == war.attackerCity)
+                continue;
+            RemoveOfficerFromCity(*db, id, city, 1);
+            AddOfficerToCity(*db, id, war.attackerCity, 1);
+        }
+    }
+    CForce& Force(int32_t f) { return *db->GetForceElement().GetForce(static_cast<uint32_t>(f)); }
+    // The city's force's AI finds the defender's city held by another force:
+    // the first army of the defender's force standing at the city, -1 none.
+    int32_t DefenderArmyAt(int32_t city) {
+        for (int32_t a = 0; a < kArmyCount; ++a)
+            if (!Army(a).IsFree() && Army(a).GetForceId() == war.defenderForce && Army(a).Get(GunzeiField::cityId) == city)
+                return a;
+        return -1;
+    }
+};
+
+TEST_F(WarSortiesTest, SumArmyTroopsCountsOnlyArmiesThatExist) {
+    Army(0).Set(GunzeiField::amount14, 6000);
+    Army(2).Set(GunzeiField::amount14, 4100);
+    const int32_t a0 = 6000;
+    const int32_t a2 = 4100;
+    struct Case {
+        std::vector<int32_t> ids;
+        int64_t sum;
+    };
+    const Case cases[] = {
+        {{}, 0}, {{0}, a0}, {{0, 2}, int64_t{a0} + a2}, {{0, -1, 99, 41, 2}, int64_t{a0} + a2}, {{0, 0}, 2 * int64_t{a0}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SumArmyTroops(*db, c.ids), c.sum) << c.ids.size();
+}
+
+TEST_F(WarSortiesTest, TheAiDepartureCityIsTheStrongestWithTheLastCandidateKeptOnATie) {
+    std::vector<int32_t> cities;
+    for (int32_t c = 0; c < 40 && cities.size() < 3; ++c)
+        if (c != war.targetCity) cities.push_back(c);
+    struct Case {
+        std::array<int32_t, 3> troops;
+        int32_t chosen;  // index into cities
+    };
+    const Case cases[] = {
+        {{500, 900, 900}, 2}, {{900, 500, 500}, 0}, {{100, 100, 100}, 2}, {{100, 300, 200}, 1},
+    };
+    for (const Case& c : cases) {
+        for (std::size_t i = 0; i < 3; ++i) City(cities[i]).Set(CityField::troops, c.troops[i]);
+        EXPECT_EQ(PickAiDepartureCity(*db, cities, false, war.targetCity), cities[static_cast<std::size_t>(c.chosen)]);
+    }
+    EXPECT_EQ(PickAiDepartureCity(*db, std::vector<int32_t>{}, false, war.targetCity), -1);
+    EXPECT_EQ(PickAiDepartureCity(*db, std::vector<int32_t>{77, -1}, true, war.targetCity), -1);
+}
+
+// Missing records and an army with no room send nothing and show nothing.
+TEST_F(WarSortiesTest, NothingIsSentForMissingRecordsOrAFullArmy) {
+    const int32_t before = CountArmies(*db);
+    const int32_t units = Army(0).CountUnits();
+    Param(52, units);  // no free slot in the attacker's main army
+    struct Case {
+        const char* name;
+        int kind;
+        int32_t army;
+        int32_t city;
+    };
+    const Case cases[] = {
+        {"full army, reinforcement", 1, 0, war.attackerCity},
+        {"full army, support", 3, 0, war.attackerCity},
+        {"missing army", 1, 40, war.attackerCity},
+        {"missing city", 1, 1, 77},
+        {"interception of a missing army", 2, 40, war.targetCity},
+        {"interception from a missing city", 2, 0, -1},
+    };
+    for (const Case& c : cases) {
+        messages.entries.clear();
+        int32_t out = 123;
+        int32_t r = -1;
+        if (c.kind == 1) r = RunReinforcementSortie(*db, war.targetCity, &out, war.attackerForce, c.city, c.army);
+        if (c.kind == 2) r = RunInterceptionSortie(*db, c.army, {}, c.city, &out);
+        if (c.kind == 3) r = RunSupportSortie(*db, 2, war.targetCity, &out, c.city, c.army, {});
+        EXPECT_EQ(r, kWarSortieNone) << c.name;
+        EXPECT_EQ(out, 123) << c.name << ": the output keeps the caller's value";
+        EXPECT_TRUE(messages.entries.empty()) << c.name;
+        EXPECT_EQ(CountArmies(*db), before) << c.name;
+    }
+}
+
+// The AI's interception: as many units as the parameter allows, never more
+// troops than the city had, the city's troops charged.
+TEST_F(WarSortiesTest, AnInterceptionLaunchesAnArmyWithinTheUnitAndTroopBudgets) {
+    for (int32_t maxUnits : {1, 2, 3}) {
+        Rebuild();
+        DefenderWithoutArmy();
+        Param(53, maxUnits);
+        const int32_t cityTroops = City(war.targetCity).Get(CityField::troops);
+        int32_t out = -5;
+        ASSERT_EQ(RunInterceptionSortie(*db, war.armySlots[0], {}, war.targetCity, &out), kWarSortieLaunched)
+            << maxUnits;
+        ASSERT_GE(out, 0);
+        const CGunzei& a = Army(out);
+        EXPECT_EQ(a.GetForceId(), war.defenderForce);
+        EXPECT_EQ(a.Get(GunzeiField::cityId), war.targetCity);
+        EXPECT_GE(a.CountUnits(), 1);
+        EXPECT_LE(a.CountUnits(), maxUnits) << maxUnits;
+        EXPECT_LE(a.Get(GunzeiField::amount14), cityTroops);
+        EXPECT_EQ(City(war.targetCity).Get(CityField::troops), cityTroops - a.Get(GunzeiField::amount14));
+    }
+}
+
+// A reinforcement from the army's own force: the departure city is the
+// given one; the launched army marches on the battle city.
+TEST_F(WarSortiesTest, AReinforcementFromTheArmysOwnForceMarchesOnTheBattleCity) {
+    City(war.attackerCity).Set(CityField::troops, 20000);
+    District(war.attackerCity).Set(DistrictField::food, 200000);
+    GatherAttackerOfficers();
+    Param(53, 6);
+    Param(52, Army(0).CountUnits() + 2);
+    int32_t out = -5;
+    ASSERT_EQ(RunReinforcementSortie(*db, war.targetCity, &out, war.attackerForce, war.attackerCity, 0),
+              kWarSortieLaunched);
+    const CGunzei& a = Army(out);
+    EXPECT_EQ(a.GetForceId(), war.attackerForce);
+    EXPECT_EQ(a.Get(GunzeiField::targetCityId), war.targetCity);
+    EXPECT_EQ(a.Get(GunzeiField::requestCityId), war.attackerCity);
+    EXPECT_LE(a.CountUnits(), 2) << "no more units than the reinforced army has room for";
+}
+
+// The player's departure-city list: closing it asks whether to refuse; a
+// "no" shows the list again, a "yes" leaves the output at -1.
+TEST_F(WarSortiesTest, ThePlayerWhoClosesTheListAndConfirmsTheRefusalSendsNothing) {
+    // A third force, the player's, holds the asked city.
+    int32_t third = -1;
+    int32_t asked = -1;
+    for (int32_t c = 0; c < 40 && asked < 0; ++c) {
+        const int32_t f = City(c).GetForceId();
+        if (f >= 0 && f != war.attackerForce && f != war.defenderForce) {
+            third = f;
+            asked = c;
+        }
+    }
+    ASSERT_GE(asked, 0);
+    Force(third).Set(ForceField::isPlayer, 1);
+    Param(53, 6);
+    Param(52, Army(0).CountUnits() + 2);
+    ASSERT_EQ(FreeUnitSlots(*db, 0), 2);
+    struct Case {
+        int kind;  // 1 reinforcement, 3 support
+        std::deque<bool> answers;
+        int32_t lists;
+        int32_t refusal;
+    };
+    const Case cases[] = {
+        {1, {true}, 1, kMsgRefuseReinforcement},
+        {1, {false, false, true}, 3, kMsgRefuseReinforcement},
+        {3, {true}, 1, kMsgRefuseSupport},
+        {3, {false, true}, 2, kMsgRefuseSupport},
+    };
+    for (const Case& c : cases) {
+        CScriptedWarSortieChoices choices;
+        choices.answers = c.answers;
+        ChoicesScope scope(&choices);
+        const int32_t before = CountArmies(*db);
+        int32_t out = 7;
+        const int32_t r = c.kind == 1 ? RunReinforcementSortie(*db, war.targetCity, &out, war.attackerForce, asked, 0)
+                                      : RunSupportSortie(*db, 2, war.targetCity, &out, asked, 0, {});
+        EXPECT_EQ(r, kWarSortieNone);
+        EXPECT_EQ(out, -1) << "the refusal is the caller's -1";
+        EXPECT_EQ(choices.listsShown, c.lists);
+        EXPECT_EQ(choices.asked, std::deque<int32_t>(static_cast<std::size_t>(c.lists), c.refusal));
+        EXPECT_EQ(CountArmies(*db), before);
+        EXPECT_TRUE(Shown(kMsgFreeUnitSlots)) << "the player's force is told the free unit slots";
+    }
+}
+
+// A cancel of a must-confirm dialog loops until the player confirms (10672)
+// or decides.
+TEST_F(WarSortiesTest, ACancelOfAMustConfirmDialogLoopsUntilConfirmedOrDecided) {
+    // The attacker's own city in the player's ruler district.
+    Force(war.attackerForce).Set(ForceField::isPlayer, 1);
+    const CDistrict& d = District(war.attackerCity);
+    ASSERT_TRUE(d.IsRulerDistrict()) << "the attacker's city lies in its ruler's district";
+    GatherAttackerOfficers();
+    City(war.attackerCity).Set(CityField::troops, 20000);
+    Param(53, 6);
+    Param(52, Army(0).CountUnits() + 3);
+    ASSERT_EQ(FreeUnitSlots(*db, 0), 3);
+    const int32_t officer = [&] {
+        std::vector<int32_t> ids(kPersonCount, -1);
+        return ListCityOfficersForCommand(*db, war.attackerCity, 1, ids) > 0 ? ids[0] : -1;
+    }();
+    ASSERT_GE(officer, 0) << "an officer to send";
+    struct Case {
+        std::deque<int32_t> orders;
+        std::deque<bool> answers;
+        int32_t result;
+        int32_t dialogs;
+    };
+    const Case cases[] = {
+        {{IWarSortieChoices::kCancelled}, {true}, kWarSortieNone, 1},
+        {{IWarSortieChoices::kCancelled, IWarSortieChoices::kCancelled}, {false, true}, kWarSortieNone, 2},
+        {{IWarSortieChoices::kCancelled, IWarSortieChoices::kDecided}, {false}, kWarSortieLaunched, 2},
+    };
+    for (const Case& c : cases) {
+        CScriptedWarSortieChoices choices;
+        choices.orders = c.orders;
+        choices.answers = c.answers;
+        choices.decidedOfficer = officer;
+        choices.decidedTroops = 300;
+        ChoicesScope scope(&choices);
+        int32_t out = -5;
+        EXPECT_EQ(RunReinforcementSortie(*db, war.targetCity, &out, war.attackerForce, war.attackerCity, 0), c.result);
+        EXPECT_EQ(choices.dialogsShown, c.dialogs);
+        EXPECT_EQ(choices.lastMaxUnits, 3) << "the dialog offers the army's free unit slots";
+        for (int32_t m : choices.asked) EXPECT_EQ(m, kMsgConfirmCancel);
+        if (c.result == kWarSortieLaunched) {
+            ASSERT_GE(out, 0);
+            EXPECT_EQ(Army(out).Get(GunzeiField::leaderId), officer);
+        } else {
+            EXPECT_EQ(out, -5);
+        }
+    }
+}
+
+TEST_F(WarSortiesTest, TheProgramsChooserIsTheSortieCommands) {
+    InstallWarSorties();
+    EXPECT_EQ(SetWarArmyChooser(nullptr), &ChooseWarSupportArmies);
+}
+
+// In a game of AI forces only, an attacked city without an army sends one
+// out, and the war is fought as a battle; without the sortie commands the
+// city is taken without one.
+TEST_F(WarSortiesTest, AnAttackedCitySendsAnInterceptionArmyAndABattleIsFought) {
+    for (const bool sorties : {false, true}) {
+        Rebuild();
+        DefenderWithoutArmy();
+        SetSpectatorMode(true);
+        SetSystemOption(SysOption::OtherBattles, 1);
+        SetWarArmyChooser(sorties ? &ChooseWarSupportArmies : nullptr);
+        messages.entries.clear();
+        CHeadlessMonthScreenProvider provider;
+        MonthScreen screen(provider);
+        RunSecondWarPhase(*db, war.attackerForce, screen);
+        EXPECT_EQ(battle::GetWarBattleResults().fought, sorties ? 1 : 0) << sorties;
+        EXPECT_EQ(Shown(10709), sorties) << "the defender's sortie is announced";
+        EXPECT_EQ(Shown(5311), !sorties) << "the city is occupied without a battle";
+    }
+}
+
+TEST_F(WarSortiesTest, AWarWithTheDefendersSortieRunTwiceGivesOneSaveBody) {
+    SetSpectatorMode(true);
+    SetSystemOption(SysOption::OtherBattles, 1);
+    auto run = [&] {
+        Rebuild();
+        DefenderWithoutArmy();
+        SetWarArmyChooser(&ChooseWarSupportArmies);
+        CHeadlessMonthScreenProvider provider;
+        MonthScreen screen(provider);
+        RunSecondWarPhase(*db, war.attackerForce, screen);
+        EXPECT_EQ(battle::GetWarBattleResults().fought, 1);
+        return SaveBody();
+    };
+    const std::vector<uint8_t> first = run();
+    EXPECT_EQ(run(), first);
+}

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/Army.h"
-#include "tests/strategy/ai/war/WarWorld.h"
+#include "tests/strategy/ai/war/WarAiWorld.h"
 
 namespace {
 
@@ -14,10 +14,10 @@ struct Expedition {
     bool operator==(const Expedition&) const = default;
 };
 
-class PunitiveAi : public WarWorld {
+class PunitiveAi : public WarAiWorld {
 protected:
     void SetUp() override {
-        WarWorld::SetUp();
+        WarAiWorld::SetUp();
         Param(802, 100);
         City(0).Set(CityField::troops, 20000);
         Staff(0, 2);

@@ -3,17 +3,19 @@
 // case changes one thing and records the armies that leave.
 #include <gtest/gtest.h>
 
+#include "data/Force.h"
+#include "data/RuleTables.h"
 #include "rules/core/SharedQueries.h"
-#include "tests/strategy/ai/war/WarWorld.h"
+#include "tests/strategy/ai/war/WarAiWorld.h"
 
 namespace {
 
 using Launches = std::vector<std::pair<int32_t, int32_t>>;
 
-class SortieAi : public WarWorld {
+class SortieAi : public WarAiWorld {
 protected:
     void SetUp() override {
-        WarWorld::SetUp();
+        WarAiWorld::SetUp();
         City(0).Set(CityField::troops, 20000);
         Staff(0, 1);  // with the ruler: two officers
         Bind(algo, 0);
@@ -264,3 +266,164 @@ TEST_F(SortieAi, StrongTargetAsksAnAlly) {
 }
 
 }  // namespace
+
+namespace {
+
+// City 1 (force 0) against force 1's city 2, whose district's food bounds
+// its defence at 15000 against 19000 attack troops: the strength test asks
+// for 65000 and the ten-fold test Q fails, so the attack goes only when
+// plan 6 against force 1 may help (the margin A - D = 4000 against P1164).
+// The target is open to a siege, so an army chosen in mode 3 leaves.
+class SortiePlan6 : public SortieAi {
+protected:
+    void Prepare(int32_t margin) {
+        BorderOnForce1();
+        Param(772, 1000);
+        Param(87, 1000);
+        Params({770, 773}, 0);
+        Param(1164, margin);
+        City(2).Set(CityField::troops, 100000);
+        District(1).Set(DistrictField::food, 15000);
+        Staff(2, 2);
+    }
+};
+
+TEST_F(SortiePlan6, PlanSixLetsAWeakAttackGo) {
+    struct Case {
+        const char* what;
+        int32_t margin;
+        int32_t targetPlan;  // the target force's running plan (-1 none)
+        bool player;         // the attacking district is the player's
+        Launches expected;
+    };
+    const Case cases[] = {
+        {"plan 6 passes", 4000, -1, false, {{1, 2}}},
+        {"margin short by one", 4001, -1, false, {}},
+        {"the target's force runs plan 6", 4000, 6, false, {}},
+        {"the target's force runs another plan", 4000, 3, false, {{1, 2}}},
+        {"no secret plans for a player district", 4000, -1, true, {}},
+    };
+    for (const Case& c : cases) {
+        Reset();
+        Prepare(c.margin);
+        Force(1).Set(ForceField::activeHisaku, c.targetPlan);
+        if (c.player) {
+            Force(0).Set(ForceField::isPlayer, 1);
+            District(0).Set(DistrictField::conquestPolicy, 0);
+        }
+        EXPECT_EQ(Run(), c.expected) << c.what;
+    }
+}
+
+// Two officers of city 1 can go as envoy to the ally. The ally is asked by
+// the best politician when it would take the request as a deal (else by the
+// best leader); when it also thinks little of the force (its relation below
+// P528), the one skilled at persuasion comes first among equal politicians.
+TEST_F(SortieAi, EnvoyToTheAllyBestTalker) {
+    struct Officer {
+        int32_t leadership, politics, skill9;
+    };
+    struct Case {
+        const char* what;
+        int32_t chance;  // P646: the chance the ally's answer needs
+        int32_t p528;
+        Officer a, b;  // a has the lower id
+        int envoy;     // 0: a, 1: b
+    };
+    const Case cases[] = {
+        {"no deal: leadership", 1000, 0, {99, 10, 0}, {20, 99, 0}, 0},
+        {"a deal: politics", -100, 0, {99, 10, 0}, {20, 99, 0}, 1},
+        {"a deal, warm ally: persuasion skill ignored", -100, 0, {20, 99, 1}, {99, 99, 0}, 1},
+        {"a deal, cool ally: persuasion among equals", -100, 101, {20, 99, 1}, {99, 99, 0}, 0},
+        {"a deal, cool ally: politics first", -100, 101, {20, 98, 1}, {99, 99, 0}, 1},
+    };
+    for (const Case& c : cases) {
+        Reset();
+        // The figures of the goods negotiation: the force has gold and food to offer.
+        const std::pair<int, int32_t> negotiation[] = {
+            {366, 0},    {369, 100},  {370, 100},  {371, 0},    {367, 1000000}, {67, 1000000}, {372, 100},
+            {461, 10},   {347, 10},   {348, 500},  {349, 2},    {350, 5},       {351, 10},     {359, 100},
+            {360, 50},   {486, 40},   {631, 100},  {383, 100},  {384, 100},     {385, 100},    {386, 100},
+            {387, 100},  {388, 100},  {642, 1},    {1176, 100}, {458, 100},     {459, 100},    {460, 100},
+            {480, 1000}, {481, 1000}, {482, 1000}, {483, 1000}, {484, 1000},    {485, 1000},   {994, 10},
+            {368, 0},    {355, 100}};
+        for (const auto& [index, value] : negotiation) Param(index, value);
+        Param(646, c.chance);
+        Param(528, c.p528);
+        District(0).Set(DistrictField::gold, 20000);  // something to offer
+        BorderOnForce1();
+        Param(772, 1000);
+        Param(1173, 30000);
+        City(2).Set(CityField::troops, 100000);
+        District(1).Set(DistrictField::food, 25000);
+        Staff(2, 2);
+        Hold(3, 2);
+        Relink();
+        Staff(3, 2);
+        City(3).Set(CityField::troops, 20000);
+        for (int32_t id : {0, 1, 2}) ClearTies(id);
+        Treaty(0, 2, 12);
+        Force(0).Set(ForceField::allianceMonths, 12, 2);
+        Force(2).Set(ForceField::allianceMonths, 12, 0);
+        std::vector<int32_t> officers;
+        for (int32_t id = 3; id < 1500; ++id)
+            if (Person(id).IsValid() && Person(id).Get(PersonField::location) == 1 &&
+                Person(id).Get(PersonField::status) == static_cast<int32_t>(PersonStatus::Serving))
+                officers.push_back(id);
+        ASSERT_EQ(officers.size(), 2u);
+        const Officer* shape[] = {&c.a, &c.b};
+        for (std::size_t i = 0; i < 2; ++i) {
+            CPerson& p = Person(officers[i]);
+            p.Set(PersonField::leadership, shape[i]->leadership);
+            p.Set(PersonField::politics, shape[i]->politics);
+            p.Set(PersonField::skills, shape[i]->skill9, 9);
+            ASSERT_EQ(p.HasSkill(9), shape[i]->skill9 != 0);
+        }
+        algo.Decide(nullptr);
+        const std::vector<std::string> units = ListUnits();
+        ASSERT_EQ(units.size(), 1u) << c.what;
+        const std::string expected = "cmd 10 home 1 target 2 members " + std::to_string(officers[static_cast<std::size_t>(c.envoy)]);
+        EXPECT_EQ(units[0].rfind(expected, 0), 0u) << c.what << ": " << units[0];
+    }
+}
+
+}  // namespace
+
+// A force running plan 6 or 3 carries out its own part of the plan before an
+// army of mode 2 or 3 leaves: the best own proposal of its officers, paid from
+// its points. Another running plan, a proposal already taken, a player
+// district or points below the cost leave the force's plan as it was.
+TEST_F(SortiePlan6, OwnPlanRunsBeforeTheSortie) {
+    struct Case {
+        const char* what;
+        int32_t plan;      // the force's running plan
+        bool proposed;     // its own proposal already taken
+        int32_t points;    // the force's plan points
+        bool expectRun;
+    };
+    const Case cases[] = {
+        {"plan 6 runs", 6, false, 1000, true},
+        {"another plan", 5, false, 1000, false},
+        {"proposal already taken", 6, true, 1000, false},
+        {"no points", 6, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        Reset();
+        Prepare(4000);
+        Force(0).Set(ForceField::activeHisaku, c.plan);
+        Force(0).Set(ForceField::hisakuTurns, 6);
+        Force(0).Set(ForceField::hisakuProposed, c.proposed ? 1 : 0);
+        Force(0).SetState(ForceStateField::hisakuTargetForce, 1);
+        Force(0).SetState(ForceStateField::hisakuPoints, c.points);
+        District(0).Set(DistrictField::gold, 20000);
+        db->GetHisakuElement().GetHisaku(c.plan)->Set(HisakuField::stratagemSkill, 7);
+        for (int p = 0; p < 1500; ++p)
+            if (Person(p).GetForceId() == 0) Person(p).SetSkill(7, 1);
+        const Launches armies = Run();
+        EXPECT_EQ(armies, (Launches{{1, 2}})) << c.what;
+        const bool ran = !c.proposed && Force(0).Get(ForceField::hisakuProposed) == 1;
+        EXPECT_EQ(ran, c.expectRun) << c.what;
+        if (c.expectRun) EXPECT_LT(Force(0).GetState(ForceStateField::hisakuPoints), c.points) << c.what;
+        else EXPECT_EQ(Force(0).GetState(ForceStateField::hisakuPoints), c.points) << c.what;
+    }
+}

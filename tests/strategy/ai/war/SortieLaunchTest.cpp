@@ -6,14 +6,14 @@
 #include "data/ActionUnit.h"
 #include "data/Military.h"
 #include "strategy/commands/sortie/SortieLaunch.h"
-#include "tests/strategy/ai/war/WarWorld.h"
+#include "tests/strategy/ai/war/WarAiWorld.h"
 
 namespace {
 
-class SortieLaunch : public WarWorld {
+class SortieLaunch : public WarAiWorld {
 protected:
     void SetUp() override {
-        WarWorld::SetUp();
+        WarAiWorld::SetUp();
         officers = Staff(0, 3);
         City(0).Set(CityField::troops, 50000);
         InitSortiePlan(order);

@@ -14,7 +14,7 @@
 #include "strategy/ai/war/WarAlgos.h"
 #include "tests/strategy/ai/economy/EconomyWorld.h"
 
-class WarWorld : public EconomyWorld {
+class WarAiWorld : public EconomyWorld {
 protected:
     void SetUp() override {
         EconomyWorld::SetUp();

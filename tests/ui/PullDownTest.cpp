@@ -1,0 +1,132 @@
+// The pull-down: where the list opens, how many rows it holds, choosing, refusing
+// disabled rows, cancelling, showing the choice, row ids and bounded narrations. The
+// clicks are queued at virtual times and land inside the list's modal wait.
+#include <cstring>
+
+#include "engine/HeapAllocator.h"
+#include "graphics/resources/ImageSet.h"
+#include "tests/ui/WidgetHarness.h"
+#include "ui/inputs/PullDown.h"
+
+namespace {
+
+const char* const kCaptions[5] = {"Zero", "One", "Two", nullptr, "Four"};
+
+class PullDownTest : public WidgetHarness {
+protected:
+    PullDownTest() : owner({0, 0, kW, kH}, 0, nullptr, nullptr) {
+        std::vector<restools::Image> frame;
+        for (int i = 0; i < 9; ++i) frame.push_back(SolidPicture(6, 6, 0xFF202040u));
+        images.AddSet(217, 3741, std::move(frame));
+        images.AddSet(77, 768, {SolidPicture(8, 32, 0xFF800000u), SolidPicture(8, 32, 0xFF800000u), SolidPicture(8, 32, 0xFF800000u)});
+        images.AddSet(78, 771, {SolidPicture(8, 32, 0xFF008000u), SolidPicture(8, 32, 0xFF008000u), SolidPicture(8, 32, 0xFF008000u)});
+        EXPECT_TRUE(images.Start());
+        display_.SetTopView(&owner);
+    }
+    ~PullDownTest() override {
+        EXPECT_EQ(GetImageSetRefCount(217), 0);
+        EXPECT_EQ(GetImageSetRefCount(77), 0);
+    }
+    // The centre of row `row` of a list opening below a button at (x, y).
+    static VxPoint RowBelow(VxPoint button, int row) { return {button.x + 40, button.y + 32 + row * 28 - 1 + 14}; }
+    CView owner;
+    WidgetImageFolder images;
+    zngl::CHeapAllocator heap;
+};
+
+TEST_F(PullDownTest, ListGeometry) {
+    CPullDownButton below, above;
+    ASSERT_TRUE(below.Create(&owner, 0x40, 20, {300, 100, 120, 32}, true, false, &heap));
+    ASSERT_TRUE(above.Create(&owner, 0x41, 20, {300, 400, 120, 32}, false, false, &heap));
+    const VxRect b = below.ListRect(5);
+    EXPECT_EQ(b.y, 32);
+    EXPECT_EQ(b.h, 5 * 28 + 2);
+    EXPECT_EQ(b.w, 120);
+    const VxRect a = above.ListRect(5);
+    EXPECT_EQ(a.y, -138);
+    EXPECT_EQ(a.y + a.h, 4);
+    EXPECT_EQ(above.ListRect(70).h, 63 * 28 + 2);
+    // 70 captions give 63 rows; row ids follow the window's id.
+    std::vector<const char*> many(70, "Row");
+    CPullDownWindow w;
+    ASSERT_TRUE(w.Create(&heap, many.data(), nullptr, true, 0x1040, 19, &below, below.ListRect(70), 70));
+    EXPECT_EQ(w.RowCount(), 63);
+    EXPECT_EQ(w.Row(0).Id(), 0x1041);
+    EXPECT_EQ(w.Row(62).Id(), 0x1040 + 63);
+    EXPECT_EQ(w.Row(2).Rect().y, 2 * 28 - 1);
+    EXPECT_EQ(w.Row(0).Priority(), 20);
+    EXPECT_FALSE(w.HasFlag(kViewPassUp));
+    w.Release();
+    below.RemoveChild(&w);
+    below.Release();
+    above.Release();
+    EXPECT_EQ(heap.GetUsedSize(), 0u);
+}
+
+TEST_F(PullDownTest, ChoosingShowsTheChoiceAndCancellingKeepsIt) {
+    CPullDownButton button;
+    ASSERT_TRUE(button.Create(&owner, 0x40, 20, {300, 100, 120, 32}, true, true, &heap));
+    button.SetText("Pick");
+    const VxPoint r2 = RowBelow({300, 100}, 2);
+    ClickIn(100, r2.x, r2.y);
+    EXPECT_EQ(button.RunList(kCaptions, 5), 2);
+    EXPECT_STREQ(button.Caption(), "Two");
+    // A right click cancels and leaves the caption.
+    ClickIn(100, r2.x, r2.y, 0, platform::MouseButton::Right);
+    EXPECT_EQ(button.RunList(kCaptions, 5), -1);
+    EXPECT_STREQ(button.Caption(), "Two");
+    // A row with a null caption can be chosen.
+    const VxPoint r3 = RowBelow({300, 100}, 3);
+    ClickIn(100, r3.x, r3.y);
+    EXPECT_EQ(button.RunList(kCaptions, 5), 3);
+    EXPECT_STREQ(button.Caption(), "");
+    // No list, no rows: -1 without opening (nothing to wait for).
+    EXPECT_EQ(button.RunList(nullptr, 5), -1);
+    EXPECT_EQ(button.RunList(kCaptions, 0), -1);
+    EXPECT_EQ(button.RunItemList(nullptr, 3), -1);
+    EXPECT_EQ(display_.ActiveWindow(), nullptr);
+    button.Release();
+    EXPECT_EQ(heap.GetUsedSize(), 0u);
+}
+
+TEST_F(PullDownTest, ItemsAboveWithADisabledRow) {
+    CPullDownButton button;
+    ASSERT_TRUE(button.Create(&owner, 0x40, 20, {300, 400, 120, 32}, false, true, &heap));
+    button.SetText("Keep");
+    PullDownItem items[3];
+    items[0].caption = "A";
+    items[1].caption = "B";
+    items[1].enabled = 0;
+    items[2].caption = "C";
+    // The list lies above: row r at 400 - 138 + r x 28 - 1 for 5 rows; here 3 rows.
+    const int32_t top = 400 + 2 - 3 * 28;
+    ClickIn(100, 340, top + 1 * 28 - 1 + 14);  // the disabled row
+    EXPECT_EQ(button.RunItemList(items, 3), -1);
+    ClickIn(100, 340, top + 2 * 28 - 1 + 14);
+    EXPECT_EQ(button.RunItemList(items, 3), 2);
+    EXPECT_STREQ(button.Caption(), "Keep");  // the item form never changes the caption
+    button.Release();
+}
+
+TEST_F(PullDownTest, NarrationsAreReadWithinTheirFields) {
+    PullDownItem items[2];
+    items[0].caption = "A";
+    std::memset(items[0].narration, 'N', sizeof items[0].narration);  // 81 bytes, no terminator
+    std::memset(items[0].disabledNarration, 'D', sizeof items[0].disabledNarration);
+    items[1].caption = "B";
+    std::memset(items[1].narration, 'n', 79);
+    items[1].narration[79] = '\x82';  // a double-byte character across the 80-byte limit
+    items[1].narration[80] = '\xA0';
+    CPullDownButton button;
+    ASSERT_TRUE(button.Create(&owner, 0x40, 20, {300, 100, 120, 32}, true, false, &heap));
+    CPullDownWindow w;
+    ASSERT_TRUE(w.Create(&heap, nullptr, items, true, 0x1040, 19, &button, button.ListRect(2), 2));
+    EXPECT_EQ(std::strlen(w.Row(0).Narration(true)), 80u);
+    EXPECT_EQ(std::strlen(w.Row(0).Narration(false)), 80u);
+    EXPECT_EQ(std::strlen(w.Row(1).Narration(true)), 79u);
+    w.Release();
+    button.RemoveChild(&w);
+    button.Release();
+}
+
+}  // namespace

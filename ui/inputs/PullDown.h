@@ -1,0 +1,86 @@
+// The pull-down button and its list: a text button that, when run, opens a list of
+// rows directly above or below itself (rows 28 pixels apart), waits modally for a
+// choice and returns the chosen row's index, or -1 when the list was cancelled. The
+// list can be plain captions (the button may then show the chosen caption) or item
+// records with an enabled flag and two narrations per row.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "graphics/view/Window.h"
+#include "ui/widgets/Buttons.h"
+
+namespace zngl {
+class IMemoryAllocator;
+}
+class CVexorSurface;
+
+// A row of the record form. The narrations are fixed fields that need not be terminated.
+struct PullDownItem {
+    const char* caption = nullptr;
+    int32_t enabled = 1;
+    char narration[81] = {};
+    char disabledNarration[83] = {};
+};
+
+// A row: a disabled row still reports a release over it, so that the list can treat
+// the click as a cancel rather than swallow it.
+class CPullDownRow : public CVexorNarButton {
+public:
+    void OnLButtonUp(VxPoint p) override;
+};
+
+class CPullDownWindow : public CWindow {
+public:
+    static constexpr int kMaxRows = 63;
+    static constexpr int kRowSlots = 64;
+    static constexpr int32_t kRowHeight = 32;
+    static constexpr int32_t kRowStep = 28;
+
+    ~CPullDownWindow() override;
+    // Builds the frame and the rows from captions or items (one of them; neither: false).
+    bool Create(zngl::IMemoryAllocator* allocator, const char* const* captions, const PullDownItem* items,
+                bool opensBelow, int32_t id, int32_t priority, CView* parent, const VxRect& rect, int count);
+    // Opens, waits for a choice and closes; true when a row was chosen (its index in
+    // the modal result `chosen`).
+    bool Run(int32_t& chosen);
+    // Frees the rows and the frame.
+    void Release() override;
+    void Open() override;
+    void Close() override;
+    void OnEvent(const ViewNotification& n) override;
+
+    int RowCount() const { return count_; }
+    bool Decided() const { return decided_; }
+    CPullDownRow& Row(int i) { return rows_[static_cast<size_t>(i)]; }
+
+private:
+    CVexorSurface* frame_ = nullptr;
+    std::array<std::array<CVexorSurface*, kButtonStates>, kRowSlots> states_{};
+    std::array<CPullDownRow, kRowSlots> rows_;
+    int count_ = 0;
+    bool decided_ = false;
+    bool opensBelow_ = false;
+    bool created_ = false;
+    int32_t width_ = 0;
+    CView* previousActive_ = nullptr;
+};
+
+class CPullDownButton : public CVexorMarkerNarButton {
+public:
+    bool Create(CView* parent, int32_t id, int32_t priority, const VxRect& rect, bool opensBelow, bool showsChoice,
+                zngl::IMemoryAllocator* allocator = nullptr);
+    // The chosen index or -1. A null list or a count below 1 returns -1 without opening.
+    int RunList(const char* const* captions, int count);
+    int RunItemList(const PullDownItem* items, int count);
+    // Where the list opens relative to the button, for `count` rows (at most 63).
+    VxRect ListRect(int count) const;
+    bool OpensBelow() const { return opensBelow_; }
+    bool ShowsChoice() const { return showsChoice_; }
+
+private:
+    int Run(const char* const* captions, const PullDownItem* items, int count);
+    bool opensBelow_ = false;
+    bool showsChoice_ = false;
+};
