@@ -3,6 +3,8 @@
 // state (so the comparison has something to compare).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "frame/Game.h"
@@ -37,10 +39,14 @@ TEST_F(AiDeterminism, TwoRunsFromOneStateGiveTheSameSaveBody) {
     const std::vector<uint8_t> start = SaveBody();
     RunAllForces();
     const std::vector<uint8_t> first = SaveBody();
+    const std::vector<std::string> firstUnits = ListUnits();
     EXPECT_FALSE(first == start);
     RestoreBody(start);
     RunAllForces();
     const std::vector<uint8_t> second = SaveBody();
+    const std::vector<std::string> secondUnits = ListUnits();
+    EXPECT_EQ(firstUnits.size(), secondUnits.size());
+    for (std::size_t i = 0; i < std::min(firstUnits.size(), secondUnits.size()); ++i) EXPECT_EQ(firstUnits[i], secondUnits[i]) << "unit line " << i;
     ASSERT_EQ(first.size(), second.size());
     std::size_t firstDiff = first.size();
     for (std::size_t i = 0; i < first.size() && firstDiff == first.size(); ++i)
