@@ -13,7 +13,7 @@
 // 2 for a bad command line.
 #include "app/ProgramServices.h"
 #include "app/Screenshot.h"
-#include "app/SpectatorFlow.h"
+#include "app/ComputerGameFlow.h"
 #include "strategy/turn/StrategySession.h"
 #include "frame/FrameStep.h"
 #include "frame/GameFlow.h"

@@ -136,7 +136,17 @@ void CCity::AddOfficerToList(CityOfficerList list, int32_t officerId) {
     for (int k = 0; k < kCityOfficerLists; ++k)
         if (ListHasOfficer(static_cast<CityOfficerList>(k), officerId)) return;
     if (officerCounts_[l] >= kCityOfficerListCapacity) return;
-    officerLists_[l][static_cast<std::size_t>(officerCounts_[l]++)] = p;
+    // Kept in officer-id order, the order a load rebuilds the lists in, so the
+    // rules that walk a list or draw an index from it decide the same way
+    // before and after a save is read back.
+    auto& entries = officerLists_[l];
+    int32_t at = officerCounts_[l];
+    while (at > 0 && entries[static_cast<std::size_t>(at - 1)]->GetId() > officerId) {
+        entries[static_cast<std::size_t>(at)] = entries[static_cast<std::size_t>(at - 1)];
+        --at;
+    }
+    entries[static_cast<std::size_t>(at)] = p;
+    ++officerCounts_[l];
 }
 
 void CCity::RemoveOfficerFromList(CityOfficerList list, int32_t officerId) {

@@ -111,7 +111,15 @@ void CDistrict::ClearCapturedOfficers() {
 }
 
 void CDistrict::AddCapturedOfficer(int32_t officerId) {
-    if (capturedCount_ < kDistrictCapturedCapacity) captured_[static_cast<std::size_t>(capturedCount_++)] = officerId;
+    if (capturedCount_ >= kDistrictCapturedCapacity) return;
+    // In officer-id order, as a load rebuilds the list.
+    int32_t at = capturedCount_;
+    while (at > 0 && captured_[static_cast<std::size_t>(at - 1)] > officerId) {
+        captured_[static_cast<std::size_t>(at)] = captured_[static_cast<std::size_t>(at - 1)];
+        --at;
+    }
+    captured_[static_cast<std::size_t>(at)] = officerId;
+    ++capturedCount_;
 }
 
 void CDistrict::RemoveCapturedOfficer(int32_t officerId) {

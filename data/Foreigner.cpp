@@ -146,8 +146,16 @@ int32_t CForeignerCity::AddOfficer(CGameData& db, int32_t officer) {
     if (!p) return 0;
     if (HasOfficer(officer)) return 1;
     if (officerCount_ >= kForeignCityOfficerCapacity) return 0;
-    officers_[static_cast<std::size_t>(officerCount_)] = p;
-    return officerCount_++;
+    // In officer-id order, as a load rebuilds the roster; the result is the
+    // officer's place in it.
+    int32_t at = officerCount_;
+    while (at > 0 && officers_[static_cast<std::size_t>(at - 1)]->GetId() > officer) {
+        officers_[static_cast<std::size_t>(at)] = officers_[static_cast<std::size_t>(at - 1)];
+        --at;
+    }
+    officers_[static_cast<std::size_t>(at)] = p;
+    ++officerCount_;
+    return at;
 }
 
 void CForeignerCity::RemoveOfficer(int32_t officer) {

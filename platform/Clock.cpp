@@ -9,6 +9,7 @@ namespace {
 
 std::atomic<bool> g_virtual{false};
 std::atomic<uint32_t> g_virtualNow{0};
+std::atomic<uint32_t> g_virtualStep{0};
 
 uint32_t RealNowMs() {
     timespec ts{};
@@ -21,7 +22,8 @@ uint32_t RealNowMs() {
 }  // namespace
 
 uint32_t NowMs() {
-    if (g_virtual.load(std::memory_order_acquire)) return g_virtualNow.load(std::memory_order_acquire);
+    if (g_virtual.load(std::memory_order_acquire))
+        return g_virtualNow.fetch_add(g_virtualStep.load(std::memory_order_acquire), std::memory_order_acq_rel);
     return RealNowMs();
 }
 
@@ -40,7 +42,12 @@ void UseVirtualClock(uint32_t startMs) {
     g_virtual.store(true, std::memory_order_release);
 }
 
-void UseRealClock() { g_virtual.store(false, std::memory_order_release); }
+void UseRealClock() {
+    g_virtual.store(false, std::memory_order_release);
+    g_virtualStep.store(0, std::memory_order_release);
+}
+
+void SetVirtualClockStep(uint32_t ms) { g_virtualStep.store(ms, std::memory_order_release); }
 
 bool IsVirtualClock() { return g_virtual.load(std::memory_order_acquire); }
 
@@ -53,12 +60,16 @@ void AdvanceVirtualClock(uint32_t ms) {
 }
 
 VirtualClockScope::VirtualClockScope(uint32_t startMs)
-    : wasVirtual_(IsVirtualClock()), previous_(g_virtualNow.load(std::memory_order_acquire)) {
+    : wasVirtual_(IsVirtualClock()),
+      previous_(g_virtualNow.load(std::memory_order_acquire)),
+      previousStep_(g_virtualStep.load(std::memory_order_acquire)) {
+    g_virtualStep.store(0, std::memory_order_release);
     UseVirtualClock(startMs);
 }
 
 VirtualClockScope::~VirtualClockScope() {
     g_virtualNow.store(previous_, std::memory_order_release);
+    g_virtualStep.store(previousStep_, std::memory_order_release);
     g_virtual.store(wasVirtual_, std::memory_order_release);
 }
 

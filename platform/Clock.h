@@ -25,6 +25,11 @@ bool IsVirtualClock();
 // Virtual clock only (ignored under the real clock).
 void SetVirtualClock(uint32_t ms);
 void AdvanceVirtualClock(uint32_t ms);
+// Virtual clock only: every NowMs() read moves the time on by `ms` after
+// reading it (0, the default, keeps it still). Tests use it to show that no
+// decision depends on how much time passes. The real clock and the end of a
+// VirtualClockScope put the step back; a new scope starts without one.
+void SetVirtualClockStep(uint32_t ms);
 
 // Switches to the virtual clock for one scope (tests), then back to what was before.
 class VirtualClockScope {
@@ -37,6 +42,7 @@ public:
 private:
     bool wasVirtual_;
     uint32_t previous_;
+    uint32_t previousStep_;
 };
 
 }  // namespace platform

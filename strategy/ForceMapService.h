@@ -107,8 +107,8 @@ public:
 };
 
 // Draws nothing. It has no buttons, so EnableCityButtons reports that none
-// took input.
-class CNullForceMap final : public IForceMap {
+// took input. Test maps derive from it and override what they observe.
+class CNullForceMap : public IForceMap {
 public:
     bool EnableCityButtons(bool) override { return false; }
     void HighlightCity(int) override {}

@@ -171,3 +171,33 @@ RuleRequest& BuildObjectMessage(RuleRequest& request, int32_t messageId, Message
     request.Init(messageId);
     return Slots(request, {{a, 0}}).Number(0, number0).Number(1, number1).Number(2, number2);
 }
+
+RuleRequest& BuildMessageWithTwoRecordsAndNumber(int32_t id, RuleRequest& request, const RecordTag& a,
+                                                 const RecordTag& b, int32_t n) {
+    request.Init(id);
+    if (a.id >= 0) request.Tag(a.kind, a.id, 0);
+    if (b.id >= 0) request.Tag(b.kind, b.id, 1);
+    return request.Number(0, n);
+}
+
+RuleRequest& BuildMessageWithThreeRecords(int32_t id, RuleRequest& request, int32_t a, int32_t b, int32_t c) {
+    request.Init(id);
+    const int32_t people[] = {a, b, c};
+    for (int32_t slot = 0; slot < 3; ++slot)
+        if (people[slot] >= 0) request.Tag(RecordKind::Person, people[slot], slot);
+    return request;
+}
+
+RuleRequest& BuildOfficerNumbersMessage(RuleRequest& request, int32_t officer, int32_t firstNumber,
+                                        int32_t secondNumber, const char* text) {
+    request.Init(5148);
+    request.Tag(RecordKind::Person, officer, 0).Number(0, firstNumber).Number(1, secondNumber).Text(0, text);
+    return request;
+}
+
+RuleRequest& BuildTwoOfficersMessage(RuleRequest& request, int32_t officerA, int32_t officerB, int32_t number,
+                                     const char* text) {
+    request.Init(5141);
+    request.Tag(RecordKind::Person, officerA, 0).Tag(RecordKind::Person, officerB, 1).Number(0, number).Text(0, text);
+    return request;
+}

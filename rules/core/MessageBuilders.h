@@ -95,3 +95,16 @@ RuleRequest& BuildObjectPairMessage(RuleRequest& request, MessageRecord a, Messa
 // The record in slot 0 of its kind; numbers 0-2.
 RuleRequest& BuildObjectMessage(RuleRequest& request, int32_t messageId, MessageRecord a, int32_t number0,
                                 int32_t number1, int32_t number2);
+
+// --- builders of the commands, the month end and the officers' growth ----------------------
+// a, b as tags 0 and 1 of their kinds (missing ones left out); n in number slot 0.
+RuleRequest& BuildMessageWithTwoRecordsAndNumber(int32_t id, RuleRequest& request, const RecordTag& a,
+                                                 const RecordTag& b, int32_t n);
+// Officers a, b, c as officer tags 0-2 (missing ones left out).
+RuleRequest& BuildMessageWithThreeRecords(int32_t id, RuleRequest& request, int32_t a, int32_t b, int32_t c);
+// Message 5148: officer in tag 0, numbers 0 and 1, text 0.
+RuleRequest& BuildOfficerNumbersMessage(RuleRequest& request, int32_t officer, int32_t firstNumber,
+                                        int32_t secondNumber, const char* text);
+// Message 5141: officers in tags 0 and 1, number 0, text 0.
+RuleRequest& BuildTwoOfficersMessage(RuleRequest& request, int32_t officerA, int32_t officerB, int32_t number,
+                                     const char* text);

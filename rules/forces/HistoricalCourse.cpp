@@ -261,20 +261,6 @@ void ApplyTechnologyBattleData(CGameData& db, std::span<const uint8_t> source, i
     }
 }
 
-RuleRequest& BuildOfficerNumbersMessage(RuleRequest& request, int32_t officer, int32_t firstNumber,
-                                        int32_t secondNumber, const char* text) {
-    request.Init(5148);
-    request.Tag(RecordKind::Person, officer, 0).Number(0, firstNumber).Number(1, secondNumber).Text(0, text);
-    return request;
-}
-
-RuleRequest& BuildTwoOfficersMessage(RuleRequest& request, int32_t officerA, int32_t officerB, int32_t number,
-                                     const char* text) {
-    request.Init(5141);
-    request.Tag(RecordKind::Person, officerA, 0).Tag(RecordKind::Person, officerB, 1).Number(0, number).Text(0, text);
-    return request;
-}
-
 BalloonHideFunction SetBalloonHideFunction(BalloonHideFunction function) {
     const BalloonHideFunction old = g_balloonHide;
     g_balloonHide = function;

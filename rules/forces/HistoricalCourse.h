@@ -51,12 +51,6 @@ int32_t SetForceHisakuUnlock(CGameData& db, int32_t value, int32_t force);
 int32_t GetCityListCount(CGameData& db, int32_t list, int32_t city);
 // Online battle data: exactly 22 entries of 6 bytes (a word, then two bytes).
 void ApplyTechnologyBattleData(CGameData& db, std::span<const uint8_t> source, int32_t count);
-// Message 5148: officer in tag 0, numbers 0 and 1, text 0.
-RuleRequest& BuildOfficerNumbersMessage(RuleRequest& request, int32_t officer, int32_t firstNumber,
-                                        int32_t secondNumber, const char* text);
-// Message 5141: officers in tags 0 and 1, number 0, text 0.
-RuleRequest& BuildTwoOfficersMessage(RuleRequest& request, int32_t officerA, int32_t officerB, int32_t number,
-                                     const char* text);
 // The tooltip balloon as the rules see it (installed by the widget toolkit).
 using BalloonHideFunction = void (*)();
 BalloonHideFunction SetBalloonHideFunction(BalloonHideFunction function);

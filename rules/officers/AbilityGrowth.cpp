@@ -5,6 +5,7 @@
 
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
+#include "rules/core/MessageBuilders.h"
 #include "rules/forces/HistoricalCourse.h"
 #include "rules/core/RuleRequest.h"
 #include "sound/SoundService.h"

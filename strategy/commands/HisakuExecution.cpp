@@ -12,6 +12,7 @@
 #include "data/RuleTables.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/cities/CityTechChanges.h"
+#include "rules/core/MessageBuilders.h"
 #include "rules/core/SeededRandom.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/core/SmallRules.h"
@@ -115,11 +116,6 @@ int32_t HisakuPlanIndex(int32_t plan) {
 }
 
 // --- message builders -------------------------------------------------------------------------
-
-RuleRequest& BuildMessageWithTwoRecordsAndNumber(int32_t id, RuleRequest& request, const RecordTag& a,
-                                                 const RecordTag& b, int32_t n) {
-    return Start(request, id, {{a.kind, a.id, 0}, {b.kind, b.id, 1}}).Number(0, n);
-}
 
 RuleRequest& BuildMessageWithThreeRecordsAndNumber(int32_t id, RuleRequest& request, const RecordTag& a,
                                                    const RecordTag& b, const RecordTag& c, int32_t n) {

@@ -62,9 +62,6 @@ void RestoreForceCityTechs(CGameData& db, int32_t force);
 int32_t HisakuPlanIndex(int32_t plan);
 
 // --- message builders --------------------------------------------------------------------
-// a, b as officer tags 0 and 1; n in number slot 0.
-RuleRequest& BuildMessageWithTwoRecordsAndNumber(int32_t id, RuleRequest& request, const RecordTag& a,
-                                                 const RecordTag& b, int32_t n);
 // a and c as tag 0 of their kinds, b as tag 1; n in number slot 0.
 RuleRequest& BuildMessageWithThreeRecordsAndNumber(int32_t id, RuleRequest& request, const RecordTag& a,
                                                    const RecordTag& b, const RecordTag& c, int32_t n);

@@ -11,6 +11,7 @@
 #include "data/Person.h"
 #include "data/RuleTables.h"
 #include "rules/cities/CityEconomy.h"
+#include "rules/core/MessageBuilders.h"
 #include "rules/core/SeededRandom.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/core/SmallRules.h"
@@ -339,9 +340,6 @@ int32_t GetFoodPurchaseAmount(CGameData& db, int32_t districtId) {
     return static_cast<int32_t>(std::clamp<int64_t>(std::min(room, buys), 0, kMaxStock));
 }
 
-RuleRequest& BuildMessageWithThreeRecords(int32_t id, RuleRequest& request, int32_t a, int32_t b, int32_t c) {
-    return Persons(request, id, {a, b, c});
-}
 RuleRequest& BuildMessageWithFourPersons(int32_t id, RuleRequest& request, int32_t a, int32_t b, int32_t c, int32_t d) {
     return Persons(request, id, {a, b, c, d});
 }

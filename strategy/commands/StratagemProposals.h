@@ -54,8 +54,6 @@ inline constexpr int32_t kStratagemCardTop = 62;
 bool BuildStratagemDescription(CGameData& db, const StratagemProposalState& state, int32_t i, RuleRequest& request);
 
 // --- message builders --------------------------------------------------------------------------
-// Officers a, b, c as officer tags 0-2.
-RuleRequest& BuildMessageWithThreeRecords(int32_t id, RuleRequest& request, int32_t a, int32_t b, int32_t c);
 // Officers a-d as officer tags 0-3.
 RuleRequest& BuildMessageWithFourPersons(int32_t id, RuleRequest& request, int32_t a, int32_t b, int32_t c, int32_t d);
 // Message 10163: officers a, b, c, the force d and the city e.

@@ -16,6 +16,7 @@
 #include "frame/Log.h"
 #include "graphics/resources/ResourceStream.h"
 #include "rules/cities/CityQueries.h"
+#include "rules/cities/CityRosters.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SeededRandom.h"
 #include "rules/diplomacy/ForeignDeals.h"
@@ -649,6 +650,10 @@ void WithdrawForeignArmy(CGameData& db, int32_t armyId, IForceMap* map) {
     for (const Leader& l : leaders) {
         CPerson* p = tribe::Officer(db, l.id);
         if (tribe::IsTribeOfficer(l.id) && l.id != ruler) {
+            // The army is reset already, so his place no longer leads to the
+            // tribe and his removal would miss the tribe city's roster: he
+            // leaves it here, as a dead officer must.
+            RemovePersonFromForeignCity(db, l.id, foreignCity);
             if (p->GetStatus() != static_cast<int32_t>(PersonStatus::Dead)) RemoveOfficer(db, l.id, -1, 1, 0);
             continue;
         }

@@ -289,6 +289,11 @@ void RunSpecialVisitorEvent(MonthEndContext& ctx) {
         const int32_t current = p->GetCityId();
         int32_t r = SeededRandom(db, 38, v, 0, 0, 0);
         if (r >= current) ++r;
+        // Only a visitor outside every force's service wanders: one a force
+        // has taken in (serving, perhaps in an action unit or army) or holds
+        // captive stays where his force keeps him, or he would stand in a
+        // city while still counted in its unit. The draw is made either way.
+        if (p->IsServing() || p->IsPrisoner()) continue;
         // The move keeps the cities' officer lists in step with his place.
         SetOfficerStatus(db, v, p->GetStatus(), std::clamp(r, 0, 39), 1);
     }

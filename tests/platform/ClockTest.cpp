@@ -26,6 +26,28 @@ TEST(Clock, VirtualClockMovesOnlyWhenTold) {
     EXPECT_EQ(platform::NowMs(), 2005u);
 }
 
+TEST(Clock, VirtualClockStepsOnEveryRead) {
+    {
+        platform::VirtualClockScope scope(100);
+        platform::SetVirtualClockStep(50);
+        EXPECT_EQ(platform::NowMs(), 100u);
+        EXPECT_EQ(platform::NowMs(), 150u);
+        platform::AdvanceVirtualClock(7);
+        EXPECT_EQ(platform::NowMs(), 207u);
+        {
+            platform::VirtualClockScope inner(0);
+            EXPECT_EQ(platform::NowMs(), 0u);  // the inner scope starts still
+            platform::SetVirtualClockStep(3);
+            EXPECT_EQ(platform::NowMs(), 0u);
+            EXPECT_EQ(platform::NowMs(), 3u);
+        }
+        EXPECT_EQ(platform::NowMs(), 257u);  // the outer step is back
+    }
+    platform::VirtualClockScope still(9);
+    EXPECT_EQ(platform::NowMs(), 9u);
+    EXPECT_EQ(platform::NowMs(), 9u);
+}
+
 TEST(Clock, VirtualClockWrapsAroundLikeATickCount) {
     platform::VirtualClockScope scope(0xFFFFFFF0u);
     uint32_t before = platform::NowMs();

@@ -316,6 +316,15 @@ private:
                             RestoreSuspendedUnits(db_, u.Get(ActionUnitField::homeCity));
                             return {"suspended units restored"};
                         }
+                        // Real orders set out from the members' city; a unit this walk
+                        // made with members standing elsewhere is disbanded instead, since
+                        // turning back only brings members home from the road.
+                        for (int m = 0; m < kActionUnitMembers; ++m)
+                            if (const CPerson* p = u.GetMember(m);
+                                p && p->Get(PersonField::location) != u.Get(ActionUnitField::homeCity)) {
+                                DisbandActionUnit(db_, u.GetIndex(), 1);
+                                return {"unit disbanded"};
+                            }
                         u.TurnBack();
                         return {"unit turns back", false, lastUnit_};
                     default:
@@ -434,7 +443,7 @@ TEST_F(DistrictRelink, RebuildEqualsTheValuesKeptByTheRules) {
     db->RelinkGameData();
 
     RuleWalk walk(*db, 11);
-    for (int step = 0; step < 700; ++step) {
+    for (int step = 0; step < 800; ++step) {
         const StepReport r = walk.Step();
         const auto [kept, rebuilt] = RelinkAndCapture(*db, false);
         const auto same = [&](const auto& a, const auto& b, const char* what) {

@@ -63,6 +63,17 @@ TEST(MessageBuilders, TagLayouts) {
              return Layout(BuildMessageWithThreeRecordsAndNumber(q, 506, OfficerRecord(1), OfficerRecord(2), OfficerRecord(3), 4));
          },
          "506 P1@0 P2@1 P3@2 n0=4"},
+        {[](RuleRequest& q) {
+             return Layout(BuildMessageWithTwoRecordsAndNumber(507, q, {RecordKind::Person, 1, 9}, {RecordKind::City, 2, 9}, 3));
+         },
+         "507 P1@0 C2@1 n0=3"},
+        {[](RuleRequest& q) {
+             return Layout(BuildMessageWithTwoRecordsAndNumber(508, q, {RecordKind::Person, -1, 0}, {RecordKind::Force, 4, 0}, 0));
+         },
+         "508 F4@1"},
+        {[](RuleRequest& q) { return Layout(BuildMessageWithThreeRecords(509, q, 1, -1, 3)); }, "509 P1@0 P3@2"},
+        {[](RuleRequest& q) { return Layout(BuildOfficerNumbersMessage(q, 5, 2, 7, "x")); }, "5148 P5@0 n0=2 n1=7 t0=x"},
+        {[](RuleRequest& q) { return Layout(BuildTwoOfficersMessage(q, 5, 6, 3, "y")); }, "5141 P5@0 P6@1 n0=3 t0=y"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.build(r), c.expected);
 }

@@ -4,8 +4,9 @@
 #include <array>
 #include <functional>
 
-#include "rules/forces/HistoricalCourse.h"
+#include "rules/core/MessageBuilders.h"
 #include "rules/core/SharedQueries.h"
+#include "rules/forces/HistoricalCourse.h"
 #include "tests/rules/Rules4Fixture.h"
 
 namespace {

@@ -184,9 +184,11 @@ TEST_F(Values, DistrictCityAndCaptiveLists) {
     d.ClearCapturedOfficers();
     for (int32_t id : {5, 6, 5, 7}) d.AddCapturedOfficer(id);
     d.RemoveCapturedOfficer(5);
+    // Kept in id order; one of the two entries of officer 5 goes.
     ASSERT_EQ(d.GetCapturedCount(), 3);
-    EXPECT_EQ(d.GetCapturedOfficer(0), 6);
-    EXPECT_EQ(d.GetCapturedOfficer(1), 5);
+    EXPECT_EQ(d.GetCapturedOfficer(0), 5);
+    EXPECT_EQ(d.GetCapturedOfficer(1), 6);
+    EXPECT_EQ(d.GetCapturedOfficer(2), 7);
     EXPECT_EQ(d.GetCapturedOfficer(3), -1);
     d.RemoveCapturedOfficer(99);
     EXPECT_EQ(d.GetCapturedCount(), 3);

@@ -72,7 +72,7 @@ TEST_F(OfficerMoves, AChangeOfForceResetsHisServiceAndRemembersTheOldForce) {
     EXPECT_EQ(p.GetForceId(), 1);
     EXPECT_EQ(p.Get(PersonField::location), 3);
     EXPECT_EQ(Serving(1), std::vector<int32_t>{});
-    EXPECT_EQ(Serving(3), (std::vector<int32_t>{11, 2}));
+    EXPECT_EQ(Serving(3), (std::vector<int32_t>{2, 11})) << "the roster is kept in id order";
     EXPECT_GT(p.Get(PersonField::loyalty), 0);
     EXPECT_EQ(CountRecollections(*db, 9), before + 1);
 }

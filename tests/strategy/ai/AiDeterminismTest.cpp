@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "frame/Game.h"
+#include "rules/core/GameRules.h"
 #include "rules/core/SharedQueries.h"
 #include "tests/strategy/ai/AiWorld.h"
+#include "tests/rules/SaveBodyBytes.h"
 
 namespace {
 
@@ -20,6 +22,9 @@ protected:
     AiDeterminism() : AiWorld(40) {}
     void SetUp() override {
         AiWorld::SetUp();
+        // The program's rules, whatever earlier tests left installed (the
+        // world's rule-hook scope puts the previous ones back afterwards).
+        InstallGameRules();
         BuildAiManager(&manager);
         manager.SetFrameStep(&NoFrame);
         db->SetProgress(ProgressField::monthCounter, 24);
@@ -48,9 +53,7 @@ TEST_F(AiDeterminism, TwoRunsFromOneStateGiveTheSameSaveBody) {
     EXPECT_EQ(firstUnits.size(), secondUnits.size());
     for (std::size_t i = 0; i < std::min(firstUnits.size(), secondUnits.size()); ++i) EXPECT_EQ(firstUnits[i], secondUnits[i]) << "unit line " << i;
     ASSERT_EQ(first.size(), second.size());
-    std::size_t firstDiff = first.size();
-    for (std::size_t i = 0; i < first.size() && firstDiff == first.size(); ++i)
-        if (first[i] != second[i]) firstDiff = i;
+    const std::size_t firstDiff = FirstDifferentByte(first, second);
     EXPECT_EQ(firstDiff, first.size()) << "the bodies differ from byte " << firstDiff;
 }
 

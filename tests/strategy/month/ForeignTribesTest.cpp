@@ -243,6 +243,33 @@ TEST_F(ForeignTribesMonth, AWithdrawalSendsEveryoneHomeAndClearsTheContract) {
     EXPECT_NE(std::find(Ids().begin(), Ids().end(), "m11337"), Ids().end());
 }
 
+TEST_F(ForeignTribesMonth, TheTribesOwnOfficersOfAWithdrawnArmyLeaveTheirCitysRoster) {
+    SetMonths(30);
+    ForeignForce(1).SetState(ForceStateField::requestForce, 1);
+    ForeignForce(1).SetState(ForceStateField::requestTargetCity, 3);
+    Tribe(1).Set(ForeignerField::callBlocked, 1);
+    SetParam(1152, 0);
+    SetParam(1140, 6);
+    ASSERT_TRUE(LaunchForeignArmy(*db, 1, 1));
+    CForeignerCity& home = *db->GetForeignerCityElement().GetForeignerCity(1);
+    std::vector<int32_t> own;
+    for (int s = 0; s < 10; ++s) {
+        const int32_t u = Army(1).Get(ForeignerGunzeiField::unitIds, s);
+        if (u >= 1350 && u <= 1409 && u != TribeRuler(1) && home.HasOfficer(u)) own.push_back(u);
+    }
+    ASSERT_FALSE(own.empty()) << "the army's own officers stand on the tribe city's roster while they march";
+
+    AnnounceForeignArmyWithdrawal(*db, 1, 0);
+    WithdrawForeignArmy(*db, 1, &map);
+
+    for (const int32_t id : own) {
+        EXPECT_EQ(Person(id).GetStatus(), 5) << id;
+        for (uint32_t c = 0; c < CForeignerCityElement::kCapacity; ++c)
+            EXPECT_FALSE(db->GetForeignerCityElement().GetForeignerCity(c)->HasOfficer(id)) << id << " in " << c;
+    }
+    EXPECT_TRUE(home.HasOfficer(TribeRuler(1))) << "the ruler goes home";
+}
+
 TEST_F(ForeignTribesMonth, AHiredArmyIsNotRelaunchedWhereAnotherTribeStands) {
     SetMonths(13);  // not a quarter month: no invasion
     QuietArmies();

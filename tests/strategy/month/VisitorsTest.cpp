@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "rules/officers/OfficerMoves.h"
 #include "rules/officers/OfficerStatus.h"
 #include "strategy/month/MonthEndShared.h"
 #include "tests/strategy/month/MonthEndWorld.h"
@@ -135,6 +136,28 @@ TEST_F(Visitors, VisitorsAlwaysMoveAndADeclinedOfferChangesNothing) {
         RunSpecialVisitorEvent(ctx);
         EXPECT_EQ(Person(kHealer).GetCityId(), healerCity);
     }
+}
+
+TEST_F(Visitors, AVisitorInAForcesServiceStaysWhereHisForceKeepsHim) {
+    const int32_t city = PlayerCity();
+    const int32_t district = db->GetCityElement().GetCity(static_cast<uint32_t>(city))->Get(CityField::district);
+    MoveOfficer(*db, 3, kBuilder, district, city, 1, 1, 0, -1);
+    ASSERT_TRUE(Person(kBuilder).IsServing());
+    ASSERT_EQ(Person(kBuilder).GetCityId(), city);
+    int moves = 0;
+    for (int32_t salt = 0; salt < 200 && moves < 3; ++salt) {
+        db->SetProgress(ProgressField::gameSalt, salt);
+        SetCalendar(3, 4);
+        db->SetProgress(ProgressField::lastVisitMonth, 0);
+        const int32_t healerBefore = Person(kHealer).GetCityId();
+        MonthEndContext ctx = Context();
+        RunSpecialVisitorEvent(ctx);
+        if (Person(kHealer).GetCityId() != healerBefore) ++moves;
+        EXPECT_EQ(Person(kBuilder).GetCityId(), city) << "salt " << salt;
+        EXPECT_TRUE(Person(kBuilder).IsServing());
+        EXPECT_TRUE(db->GetCityElement().GetCity(static_cast<uint32_t>(city))->IsServingHere(kBuilder));
+    }
+    EXPECT_GT(moves, 0) << "the wandering visitors still move";
 }
 
 TEST_F(Visitors, TwelveMonthEndsFromOneStateGiveEqualBodiesWithOrWithoutASaveBetween) {

@@ -17,6 +17,7 @@
 #include "strategy/commands/MoveOrders.h"
 #include "strategy/turn/ForceTurn.h"
 #include "tests/strategy/turn/ForceTurnWorld.h"
+#include "tests/rules/SaveBodyBytes.h"
 
 namespace {
 
@@ -227,9 +228,7 @@ TEST_F(AiForceTurn, EveryForcesTurnTwiceFromOneStateGivesTheSameSaveBody) {
     EXPECT_EQ(runAll(), 3);
     const std::vector<uint8_t> second = SaveBody();
     ASSERT_EQ(first.size(), second.size());
-    std::size_t firstDiff = first.size();
-    for (std::size_t i = 0; i < first.size() && firstDiff == first.size(); ++i)
-        if (first[i] != second[i]) firstDiff = i;
+    const std::size_t firstDiff = FirstDifferentByte(first, second);
     EXPECT_EQ(firstDiff, first.size()) << "the bodies differ from byte " << firstDiff;
 }
 
@@ -266,9 +265,7 @@ TEST_F(AiForceTurnStandardWorld, EveryForcesTurnTwiceFromOneStateGivesTheSameSav
     EXPECT_EQ(runAll(), 12);
     const std::vector<uint8_t> second = SaveBody();
     ASSERT_EQ(first.size(), second.size());
-    std::size_t firstDiff = first.size();
-    for (std::size_t i = 0; i < first.size() && firstDiff == first.size(); ++i)
-        if (first[i] != second[i]) firstDiff = i;
+    const std::size_t firstDiff = FirstDifferentByte(first, second);
     EXPECT_EQ(firstDiff, first.size()) << "the bodies differ from byte " << firstDiff;
 }
 

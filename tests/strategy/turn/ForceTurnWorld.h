@@ -12,6 +12,7 @@
 #include "strategy/ForceMapService.h"
 #include "strategy/turn/MonthTurnSteps.h"
 #include "tests/strategy/month/MonthEndWorld.h"
+#include "tests/rules/SaveBodyBytes.h"
 #include "ui/SpectatorMode.h"
 
 // Makes recording maps and keeps a pointer to the last it made (the holder
@@ -71,24 +72,8 @@ protected:
     }
 
     // The save body as bytes, and back (with a relink).
-    std::vector<uint8_t> SaveBody() {
-        SaveBlockList blocks;
-        db->CollectSaveBlocks(blocks);
-        std::vector<uint8_t> out;
-        for (int i = 0; i < blocks.Count(); ++i) out.insert(out.end(), blocks[i].data, blocks[i].data + blocks[i].size);
-        return out;
-    }
-    void RestoreBody(const std::vector<uint8_t>& body) {
-        SaveBlockList blocks;
-        db->CollectSaveBlocks(blocks);
-        std::size_t at = 0;
-        for (int i = 0; i < blocks.Count(); ++i) {
-            ASSERT_LE(at + blocks[i].size, body.size());
-            std::memcpy(blocks[i].data, body.data() + at, blocks[i].size);
-            at += blocks[i].size;
-        }
-        db->RelinkGameData();
-    }
+    std::vector<uint8_t> SaveBody() { return SaveBodyBytes(*db); }
+    void RestoreBody(const std::vector<uint8_t>& body) { ASSERT_TRUE(RestoreSaveBody(*db, body)); }
 
     StrategyAiManager* manager = nullptr;
     AiFrameStepFn oldFrame = nullptr;

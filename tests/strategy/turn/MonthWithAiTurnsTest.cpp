@@ -11,6 +11,7 @@
 #include "strategy/turn/ForceTurn.h"
 #include "strategy/turn/MonthTurns.h"
 #include "tests/strategy/turn/ForceTurnWorld.h"
+#include "tests/rules/SaveBodyBytes.h"
 
 namespace {
 
@@ -54,9 +55,7 @@ TEST_F(MonthWithAiTurns, EveryForceTakesItsTurnAndTheMonthIsReproducible) {
     ASSERT_EQ(RunMonthTurns(*db, headless, 0, 0), 1);
     const std::vector<uint8_t> second = SaveBody();
     ASSERT_EQ(first.size(), second.size());
-    std::size_t firstDiff = first.size();
-    for (std::size_t i = 0; i < first.size() && firstDiff == first.size(); ++i)
-        if (first[i] != second[i]) firstDiff = i;
+    const std::size_t firstDiff = FirstDifferentByte(first, second);
     EXPECT_EQ(firstDiff, first.size()) << "the bodies differ from byte " << firstDiff;
 }
 

@@ -18,36 +18,14 @@
 
 // A map that tells a shared list when it reloads owners and when it goes away,
 // by its serial number.
-class SerialForceMap final : public IForceMap {
+class SerialForceMap final : public CNullForceMap {
 public:
     SerialForceMap(int serial, std::vector<std::string>* log) : serial_(serial), log_(log) {}
     ~SerialForceMap() override { Note("deleted"); }
     bool EnableCityButtons(bool) override { return true; }
-    void HighlightCity(int) override {}
-    void BlinkCity(int, int, bool) override {}
-    void BlinkCities(ForceMapFlags, int, bool) override {}
-    CityEffectState BeginCityEffect(int) override { return {}; }
-    void EndCityEffect(int, const CityEffectState&) override {}
-    void BlinkCityColours(ForceMapColours, int, bool) override {}
-    void PlayCityEffects(ForceMapFlags, int, int, const CityEffectOffset*, bool, bool) override {}
-    void ShowSecretPlanArea(int, int, int, int, int) override {}
-    void ShowCityTints(ForceMapColours, bool) override {}
     void ReloadOwners(int force) override { Note("reload " + std::to_string(force)); }
-    void Redraw() override {}
-    void HighlightTwoSets(ForceMapFlags, ForceMapFlags, int, int, int, int, int) override {}
-    void EnsureShown(int) override {}
-    void RefreshLabels() override {}
-    void DrawMarch(int, int) override {}
-    void RedrawArmyMarkers() override {}
     void SetBusy(int busy) override { busy_ = busy; }
     int Busy() const override { return busy_; }
-    void MarkCities(std::span<const uint32_t, kForceMapCities>, std::span<const uint32_t, kForceMapCities>,
-                    int) override {}
-    void DrawTurnForcePanel(int) override {}
-    void ShowParts(int, int, int, int, int) override {}
-    void FadeInTopScreen() override {}
-    void FadeOutTopScreen() override {}
-    bool TakeDisplayModeRequest() override { return false; }
 
 private:
     void Note(const std::string& what) { log_->push_back("map" + std::to_string(serial_) + " " + what); }

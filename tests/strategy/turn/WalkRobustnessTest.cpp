@@ -24,6 +24,7 @@
 #include "tests/rules/RelinkedWorld.h"
 #include "tools/world/WorldFolders.h"
 #include "ui/MessageService.h"
+#include "tests/rules/SaveBodyBytes.h"
 
 namespace {
 
@@ -215,8 +216,7 @@ TEST_F(WalkRobustness, ASaveAndLoadBetweenTwoMonthsChangesNothing) {
     monthTwo();
     const std::vector<uint8_t> reloaded = SaveBodyOf(*db);
     ASSERT_EQ(reloaded.size(), straight.size());
-    std::size_t firstDiff = 0;
-    while (firstDiff < straight.size() && straight[firstDiff] == reloaded[firstDiff]) ++firstDiff;
+    const std::size_t firstDiff = FirstDifferentByte(straight, reloaded);
     EXPECT_EQ(firstDiff, straight.size()) << "first differing byte of the save body";
 }
 

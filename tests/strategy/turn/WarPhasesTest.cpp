@@ -34,6 +34,7 @@
 #include "strategy/turn/MonthTurnSteps.h"
 #include "strategy/turn/WarPhases.h"
 #include "tests/battle/SceneKit.h"
+#include "tests/rules/SaveBodyBytes.h"
 #include "tools/world/BattleAiData.h"
 #include "ui/MessageService.h"
 #include "ui/SpectatorMode.h"
@@ -168,13 +169,7 @@ protected:
         if (a.size() != b.size()) s += " (block counts differ)";
         return s;
     }
-    std::vector<uint8_t> SaveBody() {
-        SaveBlockList blocks;
-        db->CollectSaveBlocks(blocks);
-        std::vector<uint8_t> out;
-        for (int i = 0; i < blocks.Count(); ++i) out.insert(out.end(), blocks[i].data, blocks[i].data + blocks[i].size);
-        return out;
-    }
+    std::vector<uint8_t> SaveBody() { return SaveBodyBytes(*db); }
     int32_t DistrictOfCity(int32_t c) { return City(c).Get(CityField::district); }
     int32_t ForceOfDistrict(int32_t d) {
         return db->GetDistrictElement().GetDistrict(static_cast<uint32_t>(d))->Get(DistrictField::force);

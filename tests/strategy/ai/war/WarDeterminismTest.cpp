@@ -6,6 +6,7 @@
 #include "rules/core/SharedQueries.h"
 #include "strategy/ai/AiManager.h"
 #include "tests/strategy/ai/AiWorld.h"
+#include "tests/rules/SaveBodyBytes.h"
 
 namespace {
 
@@ -50,9 +51,7 @@ TEST_F(WarDeterminism, TwoRunsFromOneStateGiveTheSameSaveBody) {
     EXPECT_EQ(CountArmies(), armies);
     const std::vector<uint8_t> second = SaveBody();
     ASSERT_EQ(first.size(), second.size());
-    std::size_t firstDiff = first.size();
-    for (std::size_t i = 0; i < first.size() && firstDiff == first.size(); ++i)
-        if (first[i] != second[i]) firstDiff = i;
+    const std::size_t firstDiff = FirstDifferentByte(first, second);
     EXPECT_EQ(firstDiff, first.size()) << "the bodies differ from byte " << firstDiff;
 }
 

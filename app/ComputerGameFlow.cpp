@@ -1,4 +1,4 @@
-#include "app/SpectatorFlow.h"
+#include "app/ComputerGameFlow.h"
 
 #include "data/GameData.h"
 #include "data/StateHash.h"

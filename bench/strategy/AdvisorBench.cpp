@@ -1,0 +1,109 @@
+// The advisor's monthly round for the player's force on the 40-city world,
+// every built topic but the district one free to speak (no memory waits) and
+// none finding a reason to, measured against one recruit-chance pass of the force's ruler over the
+// 1500 officer records in the same run.
+// ratio: the round's time over the recruit pass; round_us must stay under
+// 1000 (1 ms); spoke counts rounds in which some topic spoke (expected 0).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "bench/BenchClock.h"
+#include "data/AdjustParam.h"
+#include "data/AdvisorProgress.h"
+#include "data/District.h"
+#include "data/Force.h"
+#include "data/GameData.h"
+#include "data/GameProgress.h"
+#include "data/Person.h"
+#include "rules/core/GameRules.h"
+#include "rules/officers/Recruitment.h"
+#include "strategy/diplomacy/AdvisorProposals.h"
+#include "tools/world/World.h"
+
+namespace {
+
+using benchclock::Clock;
+using benchclock::Seconds;
+
+void Param(int index, int32_t value) {
+    GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(index))->SetRaw(AdjustParamField::value,
+                                                                                  static_cast<uint32_t>(value));
+}
+
+constexpr int32_t kPlayer = 0;
+
+// Every topic may speak again this month, but the district topic: the
+// standard world's districts pay more stipends than they earn, so it would
+// always speak.
+void ForgetAdvice(CGameData& db) {
+    for (const FieldSpec* f : ProgressField::kAdvisorFields)
+        if (f != &ProgressField::explained) db.SetProgress(*f, 0);
+    db.SetProgress(ProgressField::adviceDistrictMonth, 32767);
+}
+
+int64_t RecruitPass(CGameData& db, int32_t recruiter) {
+    int64_t sum = 0;
+    for (int32_t id = 0; id < 1500; ++id) {
+        const CPerson* p = db.GetPersonElement().GetPerson(static_cast<uint32_t>(id));
+        if (!p || !p->IsValid() || id == recruiter) continue;
+        int32_t score = 0;
+        sum += EvaluateRecruitChance(db, recruiter, id, &score, nullptr, 0) + score;
+    }
+    return sum;
+}
+
+void BM_AdvisorRound(benchmark::State& state) {
+    InstallGameRules();
+    auto db = std::make_unique<CGameData>();
+    CWorldBuilder builder(StandardWorldOptions());
+    builder.Build(*db);
+    db->ResetGameData();
+    for (int i = 0; i < kAdjustParamCount; ++i) Param(i, builder.BalanceParams()[static_cast<std::size_t>(i)]);
+    CForce& force = *db->GetForceElement().GetForce(kPlayer);
+    force.Set(ForceField::isPlayer, 1);
+    // Plenty of food, troops and gold everywhere; no force would submit.
+    Param(452, -1);
+    Param(453, -1);
+    Param(455, -1);
+    Param(457, -1000000);
+    Param(445, 1000);
+    for (uint32_t d = 0; d < 40; ++d) {
+        CDistrict* district = db->GetDistrictElement().GetDistrict(d);
+        if (district) district->Set(DistrictField::gold, 5000000);
+    }
+    // The free officers stay hidden: the talent topic looks through every city
+    // of the district and finds nobody to win over.
+    for (uint32_t id = 0; id < 1500; ++id) {
+        CPerson* p = db->GetPersonElement().GetPerson(id);
+        if (p && p->IsValid() && p->IsFree()) p->Set(PersonField::status, 1);
+    }
+    db->SetProgress(ProgressField::monthCounter, 40);
+    const int32_t ruler = force.Get(ForceField::ruler);
+
+    double round = 0, pass = 0;
+    int64_t sink = 0;
+    int64_t spoke = 0;
+    for (auto _ : state) {
+        ForgetAdvice(*db);
+        auto t0 = Clock::now();
+        spoke += RunAdvisorProposals(*db, kPlayer);
+        auto t1 = Clock::now();
+        sink += RecruitPass(*db, ruler);
+        auto t2 = Clock::now();
+        round += Seconds(t0, t1);
+        pass += Seconds(t1, t2);
+    }
+    benchmark::DoNotOptimize(sink);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["round_us"] = round / n * 1e6;
+    state.counters["pass_us"] = pass / n * 1e6;
+    state.counters["ratio"] = round / pass;
+    state.counters["spoke"] = static_cast<double>(spoke);
+}
+BENCHMARK(BM_AdvisorRound)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Runs vexor-campaign on the sample data set:
+#   campaign_cli_test.sh <vexor-campaign> <sample-data> same-hashes
+#       four checked months straight, again, and with a save after every month:
+#       the same month lines each time, in the runner's format
+#   campaign_cli_test.sh <vexor-campaign> <sample-data> ten-years
+#       120 checked months of seed 3: every invariant holds, cities change hands
+#   campaign_cli_test.sh <vexor-campaign> <sample-data> bad-options
+#       months and seeds out of range and unknown options: status 2 and a reason
+#   campaign_cli_test.sh <vexor-campaign> <sample-data> program-lines <vexorqz>
+#       vexorqz --headless --spectate logs the runner's month lines for two seeds
+set -u
+exe=$1
+sample=$2
+mode=$3
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+[ -d "$sample" ] || fail "no sample data at $sample"
+# The runner writes its log into the data folder: run on a copy.
+mkdir -p "$tmp/data" && cp -r "$sample/." "$tmp/data/" || fail "could not copy the sample data"
+
+case $mode in
+same-hashes)
+    "$exe" --months 4 --seed 9 --check --data "$tmp/data" >"$tmp/a" 2>&1 || { cat "$tmp/a"; fail "the checked run failed"; }
+    "$exe" --months 4 --seed 9 --data "$tmp/data" >"$tmp/b" 2>&1 || { cat "$tmp/b"; fail "the second run failed"; }
+    "$exe" --months 4 --seed 9 --save-after 1 --data "$tmp/data" >"$tmp/c" 2>&1 || { cat "$tmp/c"; fail "the saving run failed"; }
+    [ "$(grep -c '^month ' "$tmp/a")" -eq 4 ] || { cat "$tmp/a"; fail "not four month lines"; }
+    grep -v -P '^month \d+ \d{4}-\d\d [0-9a-f]{16}$' "$tmp/a" | grep -v -P '^summary 4 months \d+ city changes \d+ captured rulers \d+ battles$' &&
+        fail "a line not in the runner's format"
+    cmp -s "$tmp/a" "$tmp/b" || { diff "$tmp/a" "$tmp/b"; fail "the same seed gave other hashes"; }
+    cmp -s "$tmp/a" "$tmp/c" || { diff "$tmp/a" "$tmp/c"; fail "saves between months changed the hashes"; }
+    "$exe" --months 4 --seed 10 --data "$tmp/data" >"$tmp/d" 2>&1 || fail "the run of seed 10 failed"
+    cmp -s "$tmp/a" "$tmp/d" && fail "seed 10 gave the hashes of seed 9"
+    ;;
+ten-years | ten-years-wars)
+    # Ten years of computer forces with the invariants checked after every month:
+    # no failure and no missing rule hook; with ten-years-wars also the map changes hands.
+    "$exe" --months 120 --seed 3 --check --data "$tmp/data" >"$tmp/a" 2>&1 || { tail -40 "$tmp/a"; fail "the campaign failed"; }
+    [ "$(grep -c '^month ' "$tmp/a")" -eq 120 ] || { tail -5 "$tmp/a"; fail "not 120 months"; }
+    summary=$(tail -n 1 "$tmp/a")
+    echo "$summary"
+    if [ "$mode" = ten-years-wars ]; then
+        changes=$(echo "$summary" | sed -n 's/^summary 120 months \([0-9]*\) city changes.*/\1/p')
+        [ -n "$changes" ] && [ "$changes" -gt 0 ] || fail "no city changed hands in ten years: $summary"
+    fi
+    ;;
+program-lines)
+    program=${4:-}
+    [ -x "$program" ] || fail "no program at $program"
+    mkdir -p "$tmp/docs" "$tmp/config" "$tmp/state" "$tmp/run"
+    for seed in 5 21; do
+        rm -f "$tmp/data/Vexor.log"
+        VEXOR_DOCUMENTS=$tmp/docs VEXOR_CONFIG=$tmp/config VEXOR_STATE=$tmp/state XDG_RUNTIME_DIR=$tmp/run \
+            "$program" --headless --data "$tmp/data" --spectate --seed "$seed" --months 3 >"$tmp/p.out" 2>&1 ||
+            { cat "$tmp/p.out"; fail "the program's spectator game of seed $seed failed"; }
+        grep -o -P 'month \d+ \d{4}-\d\d [0-9a-f]{16}$' "$tmp/data/Vexor.log" >"$tmp/program$seed"
+        "$exe" --months 3 --seed "$seed" --data "$tmp/data" >"$tmp/r.out" 2>&1 || { cat "$tmp/r.out"; fail "the run of seed $seed failed"; }
+        grep '^month ' "$tmp/r.out" >"$tmp/runner$seed"
+        [ "$(wc -l <"$tmp/runner$seed")" -eq 3 ] || { cat "$tmp/r.out"; fail "not three month lines from the runner"; }
+        cmp -s "$tmp/program$seed" "$tmp/runner$seed" ||
+            { diff "$tmp/program$seed" "$tmp/runner$seed"; fail "seed $seed: the program and the runner logged other months"; }
+    done
+    cmp -s "$tmp/program5" "$tmp/program21" && fail "seeds 5 and 21 gave the same months"
+    ;;
+bad-options)
+    expect() {  # expect <text in the error> <arguments...>
+        local text=$1
+        shift
+        "$exe" "$@" >"$tmp/out" 2>&1
+        local rc=$?
+        [ $rc -eq 2 ] || fail "status $rc for $*"
+        grep -qF -- "$text" "$tmp/out" || { cat "$tmp/out"; fail "no \"$text\" for $*"; }
+    }
+    expect "--months must be 1-12000" --months 12001 --seed 1 --data "$tmp/data"
+    expect "--months must be 1-12000" --months 0 --seed 1 --data "$tmp/data"
+    expect "--seed must be 0-32767" --months 1 --seed 32768 --data "$tmp/data"
+    expect "unknown argument" --months 1 --seed 1 --turbo --data "$tmp/data"
+    expect "does not exist" --months 1 --seed 1 --data "$tmp/nowhere"
+    ;;
+*)
+    fail "unknown mode $mode"
+    ;;
+esac
+echo "ok"
