@@ -8,6 +8,7 @@
 #include <cstring>
 #include <deque>
 
+#include "data/Army.h"
 #include "data/GameData.h"
 #include "data/ScenarioSections.h"
 #include "platform/TextCodec.h"
@@ -595,8 +596,11 @@ void CWorldBuilder::Build(CGameData& data) const {
     nameTable(data.GetRankElement(), 82, 9, numbered("官位"));
     nameTable(data.GetCityTypeElement(), 6, 9, numbered("特徴"));
     nameTable(data.GetKingdomElement(), 43, 5, numbered("国"));
-    // Every officer's own troop unit record carries his id.
-    for (int id = 0; id < nOfficers; ++id) data.GetButaiElement().RecordBytes(static_cast<uint32_t>(id))[0] = static_cast<uint8_t>(id);
+    // Every officer's own troop unit record carries his id (the special
+    // visitors' too; the tribes' officers get theirs with the tribes).
+    for (uint32_t id = 0; id < CPersonElement::kCapacity; ++id)
+        if (const CPerson* p = data.GetPersonElement().GetPerson(id); p && p->IsValid())
+            data.GetButaiElement().Slot(id)->Set(ButaiField::leaderId, static_cast<int32_t>(id));
 
     // Officer ties, force plans, city technologies and the rule tables' values.
     FillWorldTables(data, options_, map_);

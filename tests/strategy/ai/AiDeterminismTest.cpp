@@ -12,6 +12,7 @@
 #include "rules/core/SharedQueries.h"
 #include "tests/strategy/ai/AiWorld.h"
 #include "tests/rules/SaveBodyBytes.h"
+#include "tools/campaign/DerivedLists.h"
 
 namespace {
 
@@ -46,6 +47,10 @@ TEST_F(AiDeterminism, TwoRunsFromOneStateGiveTheSameSaveBody) {
     const std::vector<uint8_t> first = SaveBody();
     const std::vector<std::string> firstUnits = ListUnits();
     EXPECT_FALSE(first == start);
+    // What the run kept step by step (rosters, district lists, plan effects)
+    // is what the restore below rebuilds from the records.
+    for (const std::string& d : DescribeListDifferences(CaptureDerivedLists(*db, false), CaptureRebuiltLists(*db, false)))
+        ADD_FAILURE() << "kept and rebuilt " << d;
     RestoreBody(start);
     RunAllForces();
     const std::vector<uint8_t> second = SaveBody();
