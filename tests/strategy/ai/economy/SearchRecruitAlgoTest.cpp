@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "data/Force.h"
+#include "data/GameProgress.h"
 #include "data/Item.h"
 #include "data/Person.h"
+#include "rules/officers/OfficerRules.h"
 #include "strategy/ai/economy/EconomyAlgos.h"
 #include "strategy/commands/FacilityPosting.h"
 #include "tests/strategy/ai/economy/EconomyWorld.h"
@@ -97,6 +99,43 @@ TEST_F(SearchRecruit, UndelegatedPlayerDistrictIsLeftAlone) {
     for (int i = 0; i < 13; ++i) District(0).Set(DistrictField::orders, i == 1 ? 0 : 1, i);
     EXPECT_EQ(algo.Decide(nullptr), 0);
     EXPECT_EQ(TalentUnits(), 0);
+}
+
+// The recruitment plan with the real plan routines: someone worth winning is
+// within reach, the ruler knows plan 0 and the gate is open. The plan costs
+// points: with none (or fewer than none) it is not started, the last-plan
+// month stays and the next try waits a month; with enough points it runs,
+// is paid for and the month is stamped.
+TEST_F(SearchRecruit, RecruitmentPlanNeedsItsPoints) {
+    const int32_t month = 30;
+    db->SetProgress(ProgressField::monthCounter, month);
+    // The world's balance table leaves the plan costs at 0 (their upper bound
+    // is parameter 712): give the plans real costs, and points to spare from 1000.
+    Param(712, 2000);
+    Param(984, 1);
+    Param(1166, 1000);
+    struct Case {
+        int32_t points;
+        bool started;
+    };
+    const Case cases[] = {{-5, false}, {0, false}, {2000, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.points);
+        const int32_t ruler = Force(0).Get(ForceField::ruler);
+        db->GetHisakuElement().GetHisaku(0)->Set(HisakuField::baseCost, 100);
+        Person(ruler).Set(PersonField::hisaku, 0, 0);
+        Force(0).Set(ForceField::activeHisaku, -1);
+        Force(0).SetState(ForceStateField::hisakuUnlock, 0);
+        Force(0).SetState(ForceStateField::hisakuUses, 0);
+        Force(0).SetState(ForceStateField::hisakuPoints, c.points);
+        const int32_t cost = GetHisakuCost(*db, Person(ruler), 0);
+        ASSERT_GT(cost, 0);
+        algo.Decide(nullptr);
+        EXPECT_EQ(Force(0).GetActiveHisaku() == 0, c.started);
+        EXPECT_EQ(Force(0).GetState(ForceStateField::hisakuUses), c.started ? month : 0);
+        EXPECT_EQ(Force(0).GetState(ForceStateField::hisakuUnlock), c.started ? 0 : month + 1);
+        if (c.started) EXPECT_EQ(Force(0).GetState(ForceStateField::hisakuPoints), c.points - cost);
+    }
 }
 
 }  // namespace
