@@ -25,10 +25,12 @@ struct KeyColumns {
     const std::string* texts = nullptr; // per row, when any key is a text key
 };
 
-// Lists up to this size with up to this many keys and no text key sort
-// without touching the heap.
+// Lists up to this size with up to this many keys, no text key and at most
+// kFixedCells key values (a full list of 1500 with 8 keys, a facility list
+// with 16) sort without touching the heap.
 constexpr std::size_t kFixedRows = 1500;
-constexpr std::size_t kFixedKeys = 8;
+constexpr std::size_t kFixedKeys = 16;
+constexpr std::size_t kFixedCells = kFixedRows * 8;
 
 int Sign(int64_t v) { return (v > 0) - (v < 0); }
 
@@ -82,8 +84,8 @@ int32_t SortObjectList(CGameData& db, SortFamily family, std::span<int32_t> ids,
         cols.text[j] = IsTextSortKey(family, keys[j]) ? 1 : 0;
         anyText = anyText || cols.text[j];
     }
-    const bool fixed = !anyText && n <= kFixedRows && cols.keyCount <= kFixedKeys;
-    std::array<int32_t, kFixedRows * kFixedKeys> fixedValues;
+    const bool fixed = !anyText && n <= kFixedRows && cols.keyCount <= kFixedKeys && n * cols.keyCount <= kFixedCells;
+    std::array<int32_t, kFixedCells> fixedValues;
     std::array<uint32_t, kFixedRows> fixedRows;
     std::array<uint32_t, kFixedRows> fixedWork;
     std::vector<int32_t> grownValues;
