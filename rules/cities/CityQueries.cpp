@@ -1,5 +1,7 @@
 #include "rules/cities/CityQueries.h"
 
+#include "rules/sorting/MergeSort.h"
+
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -476,9 +478,9 @@ bool CityIsForceUnderHisaku6(CGameData& db, const CCity& city) {
 
 int32_t CityDeployableTroops(CGameData& db, const CCity& city, int32_t capPerOfficer) {
     const bool capped = capPerOfficer != 0 || CityIsForceUnderHisaku6(db, city);
-    std::vector<int32_t> ids(kCityOfficerListCapacity);
-    const int32_t n = std::min<int32_t>(ListCityOfficers(db, city, ids, 1, 0, 0), kCityOfficerListCapacity);
-    ids.resize(static_cast<std::size_t>(n));
+    std::array<int32_t, kCityOfficerListCapacity> all;
+    const int32_t n = std::clamp<int32_t>(ListCityOfficers(db, city, all, 1, 0, 0), 0, kCityOfficerListCapacity);
+    const std::span<int32_t> ids(all.data(), static_cast<std::size_t>(n));
     SortOfficerIds(db, ids, {{31, true}, {0, false}});
     int64_t sum = 0;
     for (int32_t i = 0; i < std::min(4, n); ++i) {
@@ -500,15 +502,17 @@ int32_t CityResearchCost(CGameData& db, const CCity& city, int32_t index) {
         int32_t slot;
         int32_t level;
     };
-    std::vector<Institute> list;
+    std::array<Institute, kHouseSlotsPerCity> list{};
+    std::size_t count = 0;
     ForEachFacility(db, city, [&](int32_t s, CHouse& h) {
-        if (h.GetHouseKind() == 5) list.push_back({h.Get(HouseField::designId), s, h.GetLevel()});
+        if (h.GetHouseKind() == 5 && count < list.size()) list[count++] = {h.Get(HouseField::designId), s, h.GetLevel()};
     });
-    std::stable_sort(list.begin(), list.end(), [](const Institute& x, const Institute& y) {
-        return x.design != y.design ? x.design > y.design : x.slot < y.slot;
+    StableSortBy(std::span<Institute>(list.data(), count), [](const Institute& x, const Institute& y) {
+        if (x.design != y.design) return x.design > y.design ? -1 : 1;
+        return (x.slot > y.slot) - (x.slot < y.slot);
     });
     int64_t sum = 0;
-    for (std::size_t i = 0; i < 2; ++i) sum += i < list.size() ? list[i].level : 1;
+    for (std::size_t i = 0; i < 2; ++i) sum += i < count ? list[i].level : 1;
     return ClampInt(b - static_cast<int64_t>(P(404)) * (sum - 2) * b / 10000);
 }
 

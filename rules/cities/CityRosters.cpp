@@ -1,7 +1,6 @@
 #include "rules/cities/CityRosters.h"
 
 #include <array>
-#include <vector>
 
 #include "data/GameData.h"
 #include "data/RecordHooks.h"
@@ -103,14 +102,14 @@ void RefreshCityGovernor(CGameData& db, int32_t cityId) {
     CCity* city = FindCity(db, cityId);
     if (!city) return;
     const int32_t count = city->GetOfficerCount(CityOfficerList::Serving);
-    std::vector<int32_t> roster;
-    roster.reserve(static_cast<std::size_t>(count));
+    std::array<int32_t, kCityOfficerListCapacity> roster;
+    std::size_t listed = 0;
     int32_t ruler = -1;
     int32_t viceroy = -1;
-    for (int32_t i = 0; i < count; ++i) {
+    for (int32_t i = 0; i < count && listed < roster.size(); ++i) {
         const CPerson* p = city->GetOfficer(CityOfficerList::Serving, i);
         if (!p) continue;
-        roster.push_back(p->GetId());
+        roster[listed++] = p->GetId();
         if (!p->IsServing()) continue;
         if (p->IsRuler()) ruler = p->GetId();
         if (p->IsViceroy()) viceroy = p->GetId();
@@ -122,7 +121,7 @@ void RefreshCityGovernor(CGameData& db, int32_t cityId) {
     } else if (viceroy >= 0) {
         SetCityGovernor(*city, viceroy);
     } else {
-        const int32_t best = PickBestLeader(db, roster, 0);
+        const int32_t best = PickBestLeader(db, std::span<const int32_t>(roster.data(), listed), 0);
         if (PersonExists(db, best)) SetCityGovernor(*city, best);
     }
 

@@ -89,7 +89,8 @@ int32_t CollectForceCityOfficers(CGameData& db, std::span<const int32_t> cities,
         const CCity* city = FindCity(db, c);
         if (!city || CityForceId(db, *city) != force) return 0;
     }
-    std::vector<int32_t> officers;
+    std::array<int32_t, CPersonElement::kCapacity> listed;  // an officer stands in one city only
+    std::size_t listedCount = 0;
     bool twoInstitutes = false;
     for (int32_t c : cities) {
         const CCity& city = *FindCity(db, c);
@@ -103,9 +104,10 @@ int32_t CollectForceCityOfficers(CGameData& db, std::span<const int32_t> cities,
                 const CActionUnit* unit = p->GetActionUnit();
                 take = unit && unit->GetCommand() == 6;
             }
-            if (take) officers.push_back(p->GetId());
+            if (take && listedCount < listed.size()) listed[listedCount++] = p->GetId();
         }
     }
+    const std::span<const int32_t> officers(listed.data(), listedCount);
     int32_t count = 0;
     for (int32_t i = 0; i < 22; ++i) {
         int32_t& state = states[static_cast<std::size_t>(i)];

@@ -1,8 +1,14 @@
 #include "rules/forces/ForceGoals.h"
 
+#include <algorithm>
+
+#include "data/City.h"
 #include "data/Force.h"
 #include "data/GameData.h"
 #include "rules/core/SeededRandom.h"
+#include "rules/cities/CityQueries.h"
+#include "rules/core/SharedQueries.h"
+#include "rules/forces/HistoricalCourse.h"
 
 namespace {
 
@@ -86,4 +92,28 @@ int32_t GrantKingdomTitle(CGameData& db, int32_t force) {
     }
     f->SetKingdom(title);
     return title;
+}
+
+int32_t MarkForceTargetCities(CGameData& db, int32_t force, std::span<uint8_t, 40> marks) {
+    std::fill(marks.begin(), marks.end(), uint8_t{0});
+    const CForce* f = LiveForce(db, force);
+    if (!f) return 0;
+    const int32_t stored = f->GetState(ForceStateField::goal);
+    const int32_t mode = AreHistoricalRestraintsLifted(db, 0) ? 0 : stored;
+    const int32_t target = f->GetState(ForceStateField::goalForce);
+    for (int32_t c = 0; c < kTargetEntries; ++c) {
+        const CCity* city = FindCity(db, c);
+        if (!city) continue;
+        if (mode == 0)
+            marks[static_cast<std::size_t>(c)] = 1;
+        else if (mode == 1 && !IsFieldNone(ForceStateField::goalForce, target) &&
+                 city->Get(CityField::district) >= 0 && CityForceId(db, *city) == target)
+            marks[static_cast<std::size_t>(c)] = 1;
+    }
+    if (mode == 2)
+        for (int32_t i = 0; i < ForceStateField::cityPerForce.count; ++i) {
+            const int32_t c = f->GetState(ForceStateField::cityPerForce, i);
+            if (c >= 0 && c < kTargetEntries) marks[static_cast<std::size_t>(c)] = 1;
+        }
+    return stored;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class CGameData;
@@ -17,6 +18,13 @@ void SetForceTargetForce(CGameData& db, int32_t force, int32_t target);
 void AddForceTargetCity(CGameData& db, int32_t force, int32_t city);
 // Mode 0, force none, every entry free (onlyWhenSet: only when the mode is not 0).
 void EndForceTargets(CGameData& db, int32_t force, bool onlyWhenSet);
+
+// The cities the force's AI aims at, marked 1 in marks (the rest 0): every
+// city once the historical restraints are lifted or in mode 0, the cities of
+// the target force's districts in mode 1, the stored list in mode 2, none in
+// other modes. Returns the mode read (0 for a missing force, which marks
+// nothing).
+int32_t MarkForceTargetCities(CGameData& db, int32_t force, std::span<uint8_t, 40> marks);
 
 // Titles first..last (within 0-42) that no living force holds, in id order.
 std::vector<int32_t> ListFreeKingdomTitles(CGameData& db, int32_t first, int32_t last);

@@ -194,11 +194,12 @@ int32_t CollectHisakuCandidates(CGameData& db, int32_t forceId, std::span<int32_
     const CForce* force = ForceOf(db, forceId);
     if (!force) return 0;
     const int32_t points = force->GetState(ForceStateField::hisakuPoints);
-    std::vector<int32_t> list(officers.begin(), officers.end());
+    std::array<int32_t, CPersonElement::kCapacity> storage;
+    std::span<const int32_t> list = officers;
     if (list.empty()) {
-        list.resize(CPersonElement::kCapacity);
-        list.resize(static_cast<std::size_t>(std::min<int32_t>(ListForceOfficers(db, forceId, list),
-                                                               static_cast<int32_t>(list.size()))));
+        const int32_t n = std::clamp<int32_t>(ListForceOfficers(db, forceId, storage), 0,
+                                              static_cast<int32_t>(storage.size()));
+        list = std::span<const int32_t>(storage.data(), static_cast<std::size_t>(n));
     }
     const int32_t rulerId = force->Get(ForceField::ruler);
     const CPerson* ruler = PersonOf(db, rulerId);

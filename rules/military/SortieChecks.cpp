@@ -68,12 +68,14 @@ int32_t IsSortieUnderHisaku6(CGameData& db, int32_t departureCity, int32_t kind,
 int32_t ListCityOfficersForCommand(CGameData& db, int32_t city, int32_t type, std::span<int32_t> out) {
     const CCity* c = decision::FindCity(db, city);
     if (!c) return 0;
-    std::vector<int32_t> listed;
+    // An officer stands in one city only, so the force's cities list each at most once.
+    std::array<int32_t, kPersonCount> all;
+    std::size_t allCount = 0;
     std::array<int32_t, kPersonCount> buffer{};
     auto listCity = [&](const CCity& from, int32_t allowKind6) {
-        const int32_t n = std::min<int32_t>(decision::ListCityOfficers(db, from, buffer, allowKind6, 0, 0),
-                                            static_cast<int32_t>(buffer.size()));
-        listed.insert(listed.end(), buffer.begin(), buffer.begin() + n);
+        const int32_t n = std::clamp<int32_t>(decision::ListCityOfficers(db, from, buffer, allowKind6, 0, 0), 0,
+                                              static_cast<int32_t>(buffer.size()));
+        for (int32_t i = 0; i < n && allCount < all.size(); ++i) all[allCount++] = buffer[static_cast<std::size_t>(i)];
     };
     if (type == 4) {
         std::array<int32_t, kCityCount> cities{};
@@ -83,7 +85,7 @@ int32_t ListCityOfficersForCommand(CGameData& db, int32_t city, int32_t type, st
         listCity(*c, type != 0 ? 1 : 0);
     }
     int32_t n = 0;
-    for (int32_t id : listed) {
+    for (const int32_t id : std::span<const int32_t>(all.data(), allCount)) {
         const CPerson* p = decision::FindOfficer(db, id);
         if (!p) continue;
         if (type != 0 && type != 2 && p->Get(PersonField::hasActed) != 0) continue;

@@ -211,12 +211,17 @@ int32_t PickBestLeader(CGameData& db, std::span<const int32_t> ids, int32_t post
     const CPerson* r = FindPerson(db, ruler);
     const bool hasRuler = !IsFieldNone(ForceField::ruler, ruler);
 
-    std::vector<int32_t> list(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(ids.size(), kMaxList)));
+    // Fixed lists: the AI picks leaders without the heap.
+    std::array<int32_t, kMaxList> listRoom;
+    std::array<int32_t, kMaxList> kin;
+    std::array<int32_t, kMaxList> post;
+    const std::size_t n = std::min<std::size_t>(ids.size(), kMaxList);
+    std::copy(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(n), listRoom.begin());
+    const std::span<int32_t> list(listRoom.data(), n);
     constexpr PersonSortKey kAgeOrder[] = {{48, true}, {2, true}};
     SortLeaderIds(db, list, kAgeOrder);
-    std::vector<int32_t> kin(list.size(), 0);
-    std::vector<int32_t> post(list.size(), 9);
     for (std::size_t i = 0; i < list.size(); ++i) {
+        post[i] = 9;
         kin[i] = GetOfficerKinship(db, list[i], ruler, 0);
         if (const CPerson* p = FindPerson(db, list[i])) post[i] = static_cast<int32_t>(p->GetPositionKind());
     }

@@ -235,7 +235,8 @@ int32_t CollectDistrictCityOfficers(CGameData& db, int32_t cityId, std::span<int
     const int32_t plan = force->GetActiveHisaku();
     // Officers 1300-1499 get their own flags too (each is listed once).
     std::array<bool, CPersonElement::kCapacity> taken{};
-    std::vector<int32_t> found;
+    std::array<int32_t, CPersonElement::kCapacity> found;  // each id at most once
+    std::size_t foundCount = 0;
     auto addList = [&](const CCity& c, CityOfficerList list, bool servingOnly) {
         for (int32_t i = 0; i < c.GetOfficerCount(list); ++i) {
             const CPerson* p = c.GetOfficer(list, i);
@@ -244,7 +245,7 @@ int32_t CollectDistrictCityOfficers(CGameData& db, int32_t cityId, std::span<int
             if (id < 0 || id >= static_cast<int32_t>(taken.size()) || taken[static_cast<std::size_t>(id)]) continue;
             if (servingOnly && (!p->IsServing() || p->IsRuler() || InArmy(*p))) continue;
             taken[static_cast<std::size_t>(id)] = true;
-            found.push_back(id);
+            found[foundCount++] = id;
         }
     };
     // 1. Free officers.
@@ -276,7 +277,7 @@ int32_t CollectDistrictCityOfficers(CGameData& db, int32_t cityId, std::span<int
     }
     // 4. Out.
     IdWriter w{out};
-    for (int32_t id : found)
+    for (const int32_t id : std::span<const int32_t>(found.data(), foundCount))
         if (againstForce == -1 || !IsExcludedCandidate(db, id, againstForce, widen, treatyCheck)) w.Add(id);
     return std::min<int32_t>(w.count, static_cast<int32_t>(out.size()));
 }

@@ -215,3 +215,19 @@ int32_t ListSingleCity(int32_t city, std::span<int32_t> out) {
     out[0] = city;
     return 1;
 }
+
+int32_t FindDefectionCandidate(CGameData& db, int32_t force) {
+    const CPerson* ruler = RulerOfForce(db, force);
+    if (!ruler) return -1;
+    const int32_t limit = P(379);
+    for (uint32_t i = 0; i < CPersonElement::kCapacity; ++i) {
+        const CPerson* p = db.GetPersonElement().GetPerson(i);
+        if (!p || !p->IsServing() || p->IsRuler()) continue;
+        const int32_t own = p->GetForceId();
+        if (own == force || !FindForce(db, own)) continue;
+        if (p->GetCompatibilityDistance(*ruler) > limit || ruler->Dislikes(p->GetId())) continue;
+        if (GetRulerKinship(db, p->GetId()) != 0) continue;
+        return p->GetId();
+    }
+    return -1;
+}

@@ -22,6 +22,12 @@ inline constexpr int32_t kRecruitCertainAcceptance = 255;
 // the target was just found by a search.
 int32_t EvaluateRecruitChance(CGameData& db, int32_t recruiter, int32_t target, int32_t* outScore,
                               const CHouseDesign* design, int32_t searching);
+// The officer a force may win over from another force: the first (by id)
+// serving officer of another force, not a ruler, whose compatibility lies
+// within parameter 379 of the force's ruler, whom that ruler does not
+// dislike and who is no kin of his own ruler. -1 when none (also without the
+// force or its ruler).
+int32_t FindDefectionCandidate(CGameData& db, int32_t force);
 // The kind 4 facilities of a city whose officer stands in an action unit:
 // *outValue the sum of max(1, value x (level + 1) / 80), *outSkilled (may be
 // null) value + 20 x level over those with skill 19. Both start at 0.

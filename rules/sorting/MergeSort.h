@@ -44,3 +44,34 @@ void StableSortBy(std::span<T> items, Compare compare) {
     }
     std::stable_sort(items.begin(), items.end(), [&](const T& a, const T& b) { return compare(a, b) < 0; });
 }
+
+// The same order with the caller's work space (at least items.size()
+// elements): runs of up to 32 are sorted by insertion, then merged pairwise
+// through the work space, taking the left element on ties. Nothing is
+// allocated; a smaller work space falls back to StableSortBy.
+template <class T, class Compare>
+void StableSortWithBuffer(std::span<T> items, Compare compare, std::span<T> work) {
+    constexpr std::size_t kRun = 32;
+    const std::size_t n = items.size();
+    if (n < 2) return;
+    if (work.size() < n) {
+        StableSortBy(items, compare);
+        return;
+    }
+    for (std::size_t lo = 0; lo < n; lo += kRun)
+        StableSortBy(items.subspan(lo, std::min(kRun, n - lo)), compare);
+    T* from = items.data();
+    T* to = work.data();
+    for (std::size_t width = kRun; width < n; width *= 2) {
+        for (std::size_t lo = 0; lo < n; lo += 2 * width) {
+            const std::size_t mid = std::min(lo + width, n);
+            const std::size_t hi = std::min(lo + 2 * width, n);
+            std::size_t a = lo, b = mid, o = lo;
+            while (a < mid && b < hi) to[o++] = compare(from[a], from[b]) > 0 ? from[b++] : from[a++];
+            while (a < mid) to[o++] = from[a++];
+            while (b < hi) to[o++] = from[b++];
+        }
+        std::swap(from, to);
+    }
+    if (from != items.data()) std::copy(from, from + n, items.data());
+}

@@ -1,6 +1,7 @@
 #include "rules/sorting/ObjectSort.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,13 +15,22 @@
 namespace {
 
 // The key columns of one sort call: row r holds the values of element r.
+// The columns point into fixed arrays on the stack for the usual lists, or
+// into the growable storage for longer ones and text keys.
 struct KeyColumns {
     std::size_t keyCount = 0;
-    std::vector<int32_t> values;        // rows x keyCount
-    std::vector<uint8_t> ascending;     // per key position
-    std::vector<uint8_t> text;          // per key position: compares the row's text
-    std::vector<std::string> texts;     // per row, when any key is a text key
+    int32_t* values = nullptr;          // rows x keyCount
+    uint8_t* ascending = nullptr;       // per key position
+    uint8_t* text = nullptr;            // per key position: compares the row's text
+    const std::string* texts = nullptr; // per row, when any key is a text key
 };
+
+// Lists up to this size with up to this many keys, no text key and at most
+// kFixedCells key values (a full list of 1500 with 8 keys, a facility list
+// with 16) sort without touching the heap.
+constexpr std::size_t kFixedRows = 1500;
+constexpr std::size_t kFixedKeys = 16;
+constexpr std::size_t kFixedCells = kFixedRows * 8;
 
 int Sign(int64_t v) { return (v > 0) - (v < 0); }
 
@@ -57,14 +67,35 @@ int32_t SortObjectList(CGameData& db, SortFamily family, std::span<int32_t> ids,
     if (n < 2 || keys.empty()) return 1;
     KeyColumns cols;
     cols.keyCount = keys.size();
-    cols.values.resize(n * cols.keyCount);
-    cols.ascending.resize(cols.keyCount);
-    cols.text.resize(cols.keyCount);
+    std::array<uint8_t, kFixedKeys> fixedAscending{};
+    std::array<uint8_t, kFixedKeys> fixedText{};
+    std::vector<uint8_t> grownFlags;
+    if (cols.keyCount <= kFixedKeys) {
+        cols.ascending = fixedAscending.data();
+        cols.text = fixedText.data();
+    } else {
+        grownFlags.resize(2 * cols.keyCount);
+        cols.ascending = grownFlags.data();
+        cols.text = grownFlags.data() + cols.keyCount;
+    }
     bool anyText = false;
     for (std::size_t j = 0; j < cols.keyCount; ++j) {
         cols.ascending[j] = j < ascending.size() && ascending[j] != 0 ? 1 : 0;
         cols.text[j] = IsTextSortKey(family, keys[j]) ? 1 : 0;
         anyText = anyText || cols.text[j];
+    }
+    const bool fixed = !anyText && n <= kFixedRows && cols.keyCount <= kFixedKeys && n * cols.keyCount <= kFixedCells;
+    std::array<int32_t, kFixedCells> fixedValues;
+    std::array<uint32_t, kFixedRows> fixedRows;
+    std::array<uint32_t, kFixedRows> fixedWork;
+    std::vector<int32_t> grownValues;
+    std::vector<uint32_t> grownRows;
+    std::vector<std::string> texts;
+    if (fixed) {
+        cols.values = fixedValues.data();
+    } else {
+        grownValues.resize(n * cols.keyCount);
+        cols.values = grownValues.data();
     }
     SortKeyCache cache;
     for (std::size_t r = 0; r < n; ++r) {
@@ -77,17 +108,27 @@ int32_t SortObjectList(CGameData& db, SortFamily family, std::span<int32_t> ids,
         }
     }
     if (anyText) {
-        cols.texts.reserve(n);
-        for (std::size_t r = 0; r < n; ++r) cols.texts.push_back(ReadingOf(db, ids[r]));
+        texts.reserve(n);
+        for (std::size_t r = 0; r < n; ++r) texts.push_back(ReadingOf(db, ids[r]));
+        cols.texts = texts.data();
     }
-    std::vector<uint32_t> rows(n);
+    std::span<uint32_t> rows;
+    std::span<uint32_t> work;
+    if (fixed) {
+        rows = std::span<uint32_t>(fixedRows.data(), n);
+        work = std::span<uint32_t>(fixedWork.data(), n);
+    } else {
+        grownRows.resize(2 * n);
+        rows = std::span<uint32_t>(grownRows.data(), n);
+        work = std::span<uint32_t>(grownRows.data() + n, n);
+    }
     for (std::size_t r = 0; r < n; ++r) rows[r] = static_cast<uint32_t>(r);
 
-    StableSortBy(std::span<uint32_t>(rows), [&cols](uint32_t a, uint32_t b) { return CompareRowsOf(cols, a, b); });
+    StableSortWithBuffer(rows, [&cols](uint32_t a, uint32_t b) { return CompareRowsOf(cols, a, b); }, work);
 
-    std::vector<int32_t> sorted(n);
-    for (std::size_t r = 0; r < n; ++r) sorted[r] = ids[rows[r]];
-    std::copy(sorted.begin(), sorted.end(), ids.begin());
+    // The sorted ids go through the work space (the rows are no longer needed there).
+    for (std::size_t r = 0; r < n; ++r) work[r] = static_cast<uint32_t>(ids[rows[r]]);
+    for (std::size_t r = 0; r < n; ++r) ids[r] = static_cast<int32_t>(work[r]);
     return 1;
 }
 
@@ -98,12 +139,23 @@ int32_t SortPersonList(CGameData& db, std::span<int32_t> ids, std::span<const in
 }
 
 int32_t SortPersonListByKeys(CGameData& db, std::span<int32_t> ids, std::span<const PersonSortKey> keys) {
-    std::vector<int32_t> k, dirs;
-    for (const PersonSortKey& key : keys) {
-        k.push_back(key.key);
-        dirs.push_back(key.ascending ? 1 : 0);
+    constexpr std::size_t kMaxKeys = 16;
+    if (keys.size() > kMaxKeys) {
+        std::vector<int32_t> k, dirs;
+        for (const PersonSortKey& key : keys) {
+            k.push_back(key.key);
+            dirs.push_back(key.ascending ? 1 : 0);
+        }
+        return SortPersonList(db, ids, k, dirs);
     }
-    return SortPersonList(db, ids, k, dirs);
+    const std::size_t count = keys.size();
+    std::array<int32_t, kMaxKeys> k{};
+    std::array<int32_t, kMaxKeys> dirs{};
+    for (std::size_t i = 0; i < count; ++i) {
+        k[i] = keys[i].key;
+        dirs[i] = keys[i].ascending ? 1 : 0;
+    }
+    return SortPersonList(db, ids, std::span<const int32_t>(k.data(), count), std::span<const int32_t>(dirs.data(), count));
 }
 
 void FillActionUnitStaffValues(CGameData& db, std::span<const int32_t> units) {

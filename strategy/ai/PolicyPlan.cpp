@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <array>
 
+#include "data/AdjustParam.h"
 #include "data/Army.h"
+#include "data/City.h"
+#include "data/GameProgress.h"
 #include "data/District.h"
 #include "data/Force.h"
 #include "data/GameData.h"
@@ -13,9 +16,14 @@
 #include "rules/core/SharedQueries.h"
 #include "rules/forces/ForceQueries.h"
 #include "rules/forces/Stratagems.h"
+#include "rules/officers/OfficerLists.h"
 #include "rules/officers/OfficerRules.h"
+#include "rules/diplomacy/NegotiationQueries.h"
+#include "rules/forces/HistoricalCourse.h"
 #include "strategy/ai/AiEvaluations.h"
 #include "strategy/ai/StrategyAlgo.h"
+#include "strategy/ai/plans/PlanAlgos.h"
+#include "strategy/commands/HisakuExecution.h"
 #include "strategy/commands/StratagemProposals.h"
 
 int32_t GetForceReservedPoints(CGameData& db, int32_t forceId) {
@@ -82,5 +90,58 @@ int32_t CStrategyBaseAlgo::RunForcePolicyPlan(int32_t plan, const PolicyProposal
     state.key = SeededRandom(db, 65535, force->GetState(ForceStateField::hisakuPoints), 0, 0, 0);
     state.chosen = best;
     ExecuteStratagemProposal(db, state);
+    return 1;
+}
+
+int32_t CStrategyBaseAlgo::TryHisakuAgainstForce(int32_t plan, int64_t amount, int32_t turns, IForceMap* map) const {
+    CDistrict* district = GetDistrict();
+    CForce* force = GetForce();
+    if (!district || !force || plan < 0 || plan >= 60) return 1;
+    CGameData& db = Db();
+    const int32_t self = force->GetId();
+    if (ClassifyForceStance(db, self, 0) != 0 || IsPlayerDistrict() || !IsHisakuCooldownOver() || !IsHisakuReady())
+        return 1;
+    std::array<int32_t, 60> values{};
+    std::array<int32_t, 60> users{};
+    users.fill(-1);
+    CollectHisakuCandidates(db, self, values, users, 1, {1, 1, 1, 1}, {});
+    const std::size_t at = static_cast<std::size_t>(plan);
+    const int32_t user = users[at];
+    if (user < 0 || amount < 0 || (turns <= 1 && !ForceHasHisakuSkill(db, plan, self))) return 1;
+    // Food enough for the force's troops, and no points to spare.
+    std::array<int32_t, 40> cities{};
+    const int32_t n = std::clamp(ListForceCityIds(db, self, cities), 0, 40);
+    int64_t troops = 0;
+    for (int32_t i = 0; i < n; ++i)
+        if (const CCity* c = FindCity(db, cities[static_cast<std::size_t>(i)])) troops += c->Get(CityField::troops);
+    const int64_t rate = GetForceRate(db, self, 0, 0);
+    const int64_t points = force->GetState(ForceStateField::hisakuPoints);
+    if (NegotiationQuery::ForceFood(db, self) >= GetAdjustParamValue(639) * (rate * troops / 100) / 10 && points < GetAdjustParamValue(1166))
+        return 1;
+    // Troops to move: the district's cities that are not exposed, each counted
+    // from parameter 149 on.
+    const AiWorkRecord* work = GetManager() ? &GetManager()->WorkRecord() : nullptr;
+    int64_t spare = 0;
+    for (int32_t i = 0; i < district->GetCityCount(); ++i) {
+        const CCity* c = district->GetCity(i);
+        if (!c) continue;
+        const int32_t id = c->GetId();
+        if (work && id >= 0 && id < kAiCities && work->tableB[static_cast<std::size_t>(id)] != 0) continue;
+        const int64_t t = c->Get(CityField::troops);
+        if (t >= GetAdjustParamValue(149)) spare += t;
+    }
+    if (spare < static_cast<int64_t>(GetAdjustParamValue(31)) + GetAdjustParamValue(640)) return 1;
+    if (!CanForceRunHisaku(db, user, self, plan)) {
+        const int64_t months = db.GetProgress(ProgressField::monthCounter);
+        SetForceHisakuUnlock(db, static_cast<int32_t>(std::clamp<int64_t>(months + 1, 0, 32767)), self);
+        return 0;
+    }
+    HisakuOrder order;
+    order.plan = plan;
+    order.acting = self;
+    order.target = self;
+    order.user = user;
+    order.cost = values[at];
+    ExecuteHisaku(db, order, map);
     return 1;
 }

@@ -121,6 +121,16 @@ public:
     // (strategy/ai/PolicyPlan.cpp)
     int32_t RunForcePolicyPlan(int32_t plan, const PolicyProposalFilter& filter = {}) const;
 
+    // Whether the force may go on with what needs the plan, starting the plan
+    // first when it is worth it: 1 when there is nothing to do (the force's
+    // stance blocks plans, a player district, a plan gate shut, nobody to
+    // carry the plan out, amount < 0, turns <= 1 without an officer skilled
+    // in the plan, enough food with points below parameter 1166, or too few
+    // troops in the district's cities that are not exposed) or when the plan
+    // was issued; 0 when the force cannot afford it yet, which postpones its
+    // next plan to the next month. (strategy/ai/PolicyPlan.cpp)
+    int32_t TryHisakuAgainstForce(int32_t plan, int64_t amount, int32_t turns, IForceMap* map) const;
+
 private:
     StrategyAiManager* manager_ = nullptr;
     CDistrict* district_ = nullptr;

@@ -8,6 +8,7 @@
 #include "data/GameData.h"
 #include "data/Person.h"
 #include "rules/core/SharedQueries.h"
+#include "rules/core/SmallRules.h"
 
 namespace {
 
@@ -50,8 +51,11 @@ void SetCitySecondTroops(CGameData& db, int32_t city, int64_t amount) {
     if (CCity* c = FindCity(db, city)) c->Set(CityField::wounded, Clamp(amount, kMaxTroops));
 }
 void AddForceHisakuTurns(CGameData& db, int32_t force, int32_t amount) {
-    if (CForce* f = FindForce(db, force))
-        f->Set(ForceField::hisakuTurns, Clamp(static_cast<int64_t>(f->Get(ForceField::hisakuTurns)) + amount, 12));
+    CForce* f = FindForce(db, force);
+    if (!f) return;
+    f->Set(ForceField::hisakuTurns, Clamp(static_cast<int64_t>(f->Get(ForceField::hisakuTurns)) + amount, 12));
+    // The target's plan effects keep the longest turns of their sources.
+    RecomputeForceDependencies(db);
 }
 void AddOfficerLoyalty(CGameData& db, int32_t officer, int32_t amount) {
     if (CPerson* p = FindPerson(db, officer))

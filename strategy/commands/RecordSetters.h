@@ -19,7 +19,7 @@ void SubtractCityTroops(CGameData& db, int32_t city, int64_t amount);
 void SetCityTroops(CGameData& db, int32_t city, int64_t amount);
 void AddCitySecondTroops(CGameData& db, int32_t city, int64_t amount);
 void SetCitySecondTroops(CGameData& db, int32_t city, int64_t amount);
-// The running plan's turns left.
+// The running plan's turns left (the plan effects follow).
 void AddForceHisakuTurns(CGameData& db, int32_t force, int32_t amount);
 // Stored loyalty += / -= amount, clamped to 0..255.
 void AddOfficerLoyalty(CGameData& db, int32_t officer, int32_t amount);

@@ -96,11 +96,13 @@ int32_t CheckKenkyuuCommand(CGameData& db, int32_t city, int32_t always, Command
 int32_t FindResearchFacilities(CGameData& db, int32_t city, std::array<int32_t, 2>& out) {
     out = {-1, -1};
     if (!FindCity(db, city)) return 0;
-    std::vector<int32_t> ids;
+    std::array<int32_t, kHouseSlotsPerCity> room{};
+    std::size_t n = 0;
     for (int32_t slot = 0; slot < kHouseSlotsPerCity; ++slot) {
         const int32_t id = city * kHouseSlotsPerCity + slot;
-        if (const CHouse* h = FindFacility(db, id); h && IsResearchFacility(*h)) ids.push_back(id);
+        if (const CHouse* h = FindFacility(db, id); h && IsResearchFacility(*h)) room[n++] = id;
     }
+    const std::span<int32_t> ids(room.data(), n);
     static constexpr int32_t kKeys[] = {3, 0};  // type id, then id
     static constexpr int32_t kAscending[] = {0, 1};
     if (ids.size() > 1) SortHouseList(db, ids, kKeys, kAscending);

@@ -37,20 +37,39 @@ bool InStore(const CItem& t, int32_t force) {
     return force >= 0 && t.Get(ItemField::ownerForceId) == force && t.Get(ItemField::itemKind) != kStoreExcludedType;
 }
 
-// The ids of a list, each once, in their first places; false when one names no item.
-std::vector<int32_t> Distinct(CGameData& db, std::span<const int32_t> ids) {
-    std::vector<int32_t> out;
+// Item ids in a fixed list (every item fits: the AI decides without the heap).
+template <std::size_t N>
+struct FixedItemIds {
+    std::array<int32_t, N> ids{};
+    std::size_t count = 0;
+    void Add(int32_t id) {
+        if (count < ids.size()) ids[count++] = id;
+    }
+    std::span<const int32_t> Span() const { return std::span<const int32_t>(ids.data(), count); }
+    bool Has(int32_t id) const { return std::find(ids.begin(), ids.begin() + count, id) != ids.begin() + count; }
+};
+using ItemIds = FixedItemIds<kItems>;
+
+// The ids of a list that name items, each once, in their first places.
+ItemIds Distinct(CGameData& db, std::span<const int32_t> ids) {
+    ItemIds out;
     std::array<bool, kItems> seen{};
     for (const int32_t id : ids.first(std::min<std::size_t>(ids.size(), kItems))) {
         if (!ItemOrNull(db, id) || seen[static_cast<std::size_t>(id)]) continue;
         seen[static_cast<std::size_t>(id)] = true;
-        out.push_back(id);
+        out.Add(id);
     }
     return out;
 }
 
-bool Overlap(const std::vector<int32_t>& a, const std::vector<int32_t>& b) {
-    return std::any_of(a.begin(), a.end(), [&](int32_t id) { return std::find(b.begin(), b.end(), id) != b.end(); });
+bool Overlap(const ItemIds& a, const ItemIds& b) {
+    return std::any_of(a.ids.begin(), a.ids.begin() + a.count, [&](int32_t id) { return b.Has(id); });
+}
+
+ItemIds OfficerItems(CGameData& db, int32_t officer) {
+    ItemIds out;
+    out.count = static_cast<std::size_t>(ListOfficerItems(db, officer, out.ids));
+    return out;
 }
 
 }  // namespace
@@ -94,15 +113,21 @@ std::vector<int32_t> ListStoreItemsSorted(CGameData& db, int32_t force) {
     return std::vector<int32_t>(ids.begin(), ids.begin() + n);
 }
 
-std::vector<int32_t> ListOfficerItems(CGameData& db, int32_t officer) {
-    std::vector<int32_t> out;
-    if (!FindPerson(db, officer)) return out;
+int32_t ListOfficerItems(CGameData& db, int32_t officer, std::span<int32_t, kRewardItemCapacity> out) {
+    if (!FindPerson(db, officer)) return 0;
+    int32_t n = 0;
     for (int32_t i = 0; i < kItems; ++i)
-        if (const CItem* t = ItemOrNull(db, i); t && OwnerOf(*t) == officer) out.push_back(i);
+        if (const CItem* t = ItemOrNull(db, i); t && OwnerOf(*t) == officer) out[static_cast<std::size_t>(n++)] = i;
     const int32_t keys[] = {2, 0};
     const int32_t up[] = {1, 1};
-    SortItemList(db, out, keys, up);
-    return out;
+    SortItemList(db, out.first(static_cast<std::size_t>(n)), keys, up);
+    return n;
+}
+
+std::vector<int32_t> ListOfficerItems(CGameData& db, int32_t officer) {
+    std::array<int32_t, kRewardItemCapacity> ids{};
+    const int32_t n = ListOfficerItems(db, officer, ids);
+    return std::vector<int32_t>(ids.begin(), ids.begin() + n);
 }
 
 std::vector<int32_t> ListRewardCandidates(CGameData& db, int32_t cityId) {
@@ -140,21 +165,21 @@ RewardPreview PreviewReward(CGameData& db, int32_t officer, std::span<const int3
     RewardPreview out;
     const CPerson* p = FindPerson(db, officer);
     if (!p) return out;
-    const std::vector<int32_t> give = Distinct(db, giveIds), take = Distinct(db, takeIds);
-    const std::vector<int32_t> owned = ListOfficerItems(db, officer);
+    const ItemIds give = Distinct(db, giveIds), take = Distinct(db, takeIds);
+    const ItemIds owned = OfficerItems(db, officer);
     // What he will own: kept items, then the given ones.
-    std::vector<int32_t> after;
-    for (const int32_t id : owned)
-        if (std::find(take.begin(), take.end(), id) == take.end()) after.push_back(id);
-    after.insert(after.end(), give.begin(), give.end());
-    auto best = [&](const std::vector<int32_t>& items, int32_t kind) {
+    FixedItemIds<2 * kItems> after;
+    for (const int32_t id : owned.Span())
+        if (!take.Has(id)) after.Add(id);
+    for (const int32_t id : give.Span()) after.Add(id);
+    auto best = [&](std::span<const int32_t> items, int32_t kind) {
         int32_t b = 0;
         for (const int32_t id : items)
             if (const CItem* t = ItemOrNull(db, id); t && t->Get(ItemField::effectKind) == kind)
                 b = std::max(b, t->Get(ItemField::effectValue));
         return b;
     };
-    auto has = [&](const std::vector<int32_t>& items, int32_t kind) {
+    auto has = [&](std::span<const int32_t> items, int32_t kind) {
         return std::any_of(items.begin(), items.end(), [&](int32_t id) {
             const CItem* t = ItemOrNull(db, id);
             return t && t->Get(ItemField::effectKind) == kind;
@@ -163,21 +188,21 @@ RewardPreview PreviewReward(CGameData& db, int32_t officer, std::span<const int3
     for (int32_t k = 0; k < 4; ++k) {
         const int32_t now = p->GetAbility(k);
         out.abilityBefore[static_cast<std::size_t>(k)] = now;
-        out.abilityAfter[static_cast<std::size_t>(k)] = now - best(owned, k) + best(after, k);
+        out.abilityAfter[static_cast<std::size_t>(k)] = now - best(owned.Span(), k) + best(after.Span(), k);
     }
-    out.retreatBefore = has(owned, 4);
-    out.retreatAfter = has(after, 4);
-    out.longevityBefore = has(owned, 6);
-    out.longevityAfter = has(after, 6);
+    out.retreatBefore = has(owned.Span(), 4);
+    out.retreatAfter = has(after.Span(), 4);
+    out.longevityBefore = has(owned.Span(), 6);
+    out.longevityAfter = has(after.Span(), 6);
     std::array<int32_t, 20> counts{};
     int64_t givenWorth = 0, takenWorth = 0;
-    for (const int32_t id : give) {
+    for (const int32_t id : give.Span()) {
         const CItem& t = *ItemOrNull(db, id);
         const int32_t s = t.Get(ItemField::grantedSkill);
         if (s >= 0 && s < 20) ++counts[static_cast<std::size_t>(s)];
         givenWorth += t.Get(ItemField::value);
     }
-    for (const int32_t id : take) {
+    for (const int32_t id : take.Span()) {
         const CItem& t = *ItemOrNull(db, id);
         const int32_t s = t.Get(ItemField::grantedSkill);
         if (s >= 0 && s < 20) --counts[static_cast<std::size_t>(s)];
@@ -189,14 +214,14 @@ RewardPreview PreviewReward(CGameData& db, int32_t officer, std::span<const int3
         if (!held && c > 0) out.skillChange[static_cast<std::size_t>(s)] = 1;
         else if (held && c < 0 && p->GetSkill(s) == 0) out.skillChange[static_cast<std::size_t>(s)] = 2;
     }
-    out.ownedBefore = static_cast<int32_t>(owned.size());
-    out.ownedAfter = static_cast<int32_t>(after.size());
+    out.ownedBefore = static_cast<int32_t>(owned.count);
+    out.ownedAfter = static_cast<int32_t>(after.count);
     int32_t balance = 0;
-    EvaluateReward(db, officer, static_cast<int32_t>(givenWorth), static_cast<int32_t>(take.size()),
+    EvaluateReward(db, officer, static_cast<int32_t>(givenWorth), static_cast<int32_t>(take.count),
                    static_cast<int32_t>(takenWorth), &balance, 1);
     out.worthBalance = balance;
     int32_t change = 0;
-    out.loyaltyApplies = EvaluateReward(db, officer, static_cast<int32_t>(givenWorth), static_cast<int32_t>(take.size()),
+    out.loyaltyApplies = EvaluateReward(db, officer, static_cast<int32_t>(givenWorth), static_cast<int32_t>(take.count),
                                         static_cast<int32_t>(takenWorth), &change, 0) != 0;
     out.loyaltyChange = out.loyaltyApplies ? change : 0;
     const int32_t loyalty = p->Get(PersonField::loyalty);
@@ -222,15 +247,15 @@ bool MakeRewardDecision(CGameData& db, int32_t officer, std::span<const int32_t>
                         std::span<const int32_t> takeIds, RewardDecision& out) {
     const CPerson* p = FindPerson(db, officer);
     if (!p) return false;
-    const std::vector<int32_t> give = Distinct(db, giveIds), take = Distinct(db, takeIds);
+    const ItemIds give = Distinct(db, giveIds), take = Distinct(db, takeIds);
     if (Overlap(give, take)) return false;
     out = RewardDecision{};
     out.officer = officer;
-    std::copy(give.begin(), give.end(), out.give.begin());
-    out.giveCount = static_cast<int32_t>(give.size());
-    std::copy(take.begin(), take.end(), out.take.begin());
-    out.takeCount = static_cast<int32_t>(take.size());
-    const RewardPreview preview = PreviewReward(db, officer, give, take);
+    std::copy(give.ids.begin(), give.ids.begin() + give.count, out.give.begin());
+    out.giveCount = static_cast<int32_t>(give.count);
+    std::copy(take.ids.begin(), take.ids.begin() + take.count, out.take.begin());
+    out.takeCount = static_cast<int32_t>(take.count);
+    const RewardPreview preview = PreviewReward(db, officer, give.Span(), take.Span());
     out.worthBalance = preview.worthBalance;
     out.loyaltyChange = preview.loyaltyChange;
     out.receivingForce = p->GetForceId();
@@ -246,9 +271,9 @@ void ApplyRewardDecision(CGameData& db, const RewardDecision& d) {
     const CForce* force = district && district->IsValid() ? FindForce(db, district->GetForceId()) : nullptr;
     const int32_t ruler = force ? force->Get(ForceField::ruler) : -1;
     if (!FindPerson(db, ruler)) return;
-    const std::vector<int32_t> give =
+    const ItemIds give =
         Distinct(db, std::span<const int32_t>(d.give).first(static_cast<std::size_t>(std::clamp(d.giveCount, 0, kItems))));
-    const std::vector<int32_t> take =
+    const ItemIds take =
         Distinct(db, std::span<const int32_t>(d.take).first(static_cast<std::size_t>(std::clamp(d.takeCount, 0, kItems))));
     if (Overlap(give, take)) return;
 
@@ -270,7 +295,7 @@ void ApplyRewardDecision(CGameData& db, const RewardDecision& d) {
         ShowRuleRequestBySpeaker(db, r, d.officer);
     }
     AddOfficerLoyalty(db, d.officer, d.loyaltyChange);
-    for (const int32_t id : give) ResetItemOwner(db, d.officer, -1, id, 0);
+    for (const int32_t id : give.Span()) ResetItemOwner(db, d.officer, -1, id, 0);
     // A receiving force that does not exist leaves the taken items hidden in the land.
-    for (const int32_t id : take) ResetItemOwner(db, -1, FindForce(db, d.receivingForce) ? d.receivingForce : -1, id, 0);
+    for (const int32_t id : take.Span()) ResetItemOwner(db, -1, FindForce(db, d.receivingForce) ? d.receivingForce : -1, id, 0);
 }

@@ -38,6 +38,8 @@ std::vector<int32_t> ListStoreItemsSorted(CGameData& db, int32_t force);
 // The store items in the same order into a fixed list; returns the count.
 int32_t ListStoreItems(CGameData& db, int32_t force, std::span<int32_t, kRewardItemCapacity> out);
 std::vector<int32_t> ListOfficerItems(CGameData& db, int32_t officer);
+// The officer's items in the same order into a fixed list; returns the count.
+int32_t ListOfficerItems(CGameData& db, int32_t officer, std::span<int32_t, kRewardItemCapacity> out);
 
 // What a decision would do to the officer. Abilities count only the best
 // item of each kind; loyalty is shown within 0..100.

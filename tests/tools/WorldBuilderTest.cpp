@@ -116,6 +116,9 @@ TEST(WorldBuilder, ForcesRulersDistrictsAndOfficersAgree) {
         CPerson* p = d->GetPersonElement().GetPerson(id);
         if (!p->IsValid()) continue;
         ++officers;
+        // His own troop unit names him as its leader (ids above 255 too): a
+        // launch moves the unit's leader into the army.
+        EXPECT_EQ(d->GetButaiElement().GetButai(id)->Get(ButaiField::leaderId), static_cast<int32_t>(id));
         EXPECT_GE(p->Get(PersonField::leadership), 1);
         EXPECT_LE(p->Get(PersonField::deathYear), 353);
         // The tribes' officers serve their foreign force in its foreign city.

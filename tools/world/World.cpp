@@ -8,6 +8,7 @@
 #include <cstring>
 #include <deque>
 
+#include "data/Army.h"
 #include "data/GameData.h"
 #include "data/ScenarioSections.h"
 #include "platform/TextCodec.h"
@@ -220,13 +221,6 @@ void CWorldBuilder::MakeBalance() {
     balance_[282] = 100;
     balance_[283] = 120;
     balance_[1147] = 60;  // intelligence grade threshold
-    // The force's food rate (food per hundred soldiers a month) is the
-    // product of these: one food a soldier, at full rate, a tenth off per
-    // technique level. Read as 50 each, a force ate fifty times its troops
-    // and no army could ever afford to leave.
-    balance_[290] = 1;
-    balance_[431] = 100;
-    balance_[314] = 10;
 }
 
 int32_t CWorldBuilder::RulerOf(int force) const {
@@ -235,10 +229,6 @@ int32_t CWorldBuilder::RulerOf(int force) const {
 
 int32_t CWorldBuilder::ForceOfCity(int city) const {
     return city >= 0 && city < 40 ? cityForce_[static_cast<std::size_t>(city)] : -1;
-}
-
-void CWorldBuilder::ApplyBalance() const {
-    for (int i = 0; i < kAdjustParamCount; ++i) SetAdjustParamValue(i, balance_[static_cast<std::size_t>(i)]);
 }
 
 std::vector<uint8_t> CWorldBuilder::DistResource() const {
@@ -606,8 +596,11 @@ void CWorldBuilder::Build(CGameData& data) const {
     nameTable(data.GetRankElement(), 82, 9, numbered("官位"));
     nameTable(data.GetCityTypeElement(), 6, 9, numbered("特徴"));
     nameTable(data.GetKingdomElement(), 43, 5, numbered("国"));
-    // Every officer's own troop unit record carries his id.
-    for (int id = 0; id < nOfficers; ++id) data.GetButaiElement().Slot(static_cast<uint32_t>(id))->Set(ButaiField::leaderId, id);
+    // Every officer's own troop unit record carries his id (the special
+    // visitors' too; the tribes' officers get theirs with the tribes).
+    for (uint32_t id = 0; id < CPersonElement::kCapacity; ++id)
+        if (const CPerson* p = data.GetPersonElement().GetPerson(id); p && p->IsValid())
+            data.GetButaiElement().Slot(id)->Set(ButaiField::leaderId, static_cast<int32_t>(id));
 
     // Officer ties, force plans, city technologies and the rule tables' values.
     FillWorldTables(data, options_, map_);

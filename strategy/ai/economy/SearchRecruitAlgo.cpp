@@ -2,7 +2,8 @@
 // of each city with free officers are staffed to recruit the persons the
 // city could win, to search for undiscovered persons or unowned treasures,
 // or released when there is nothing to do; a city that has persons to win
-// but no talent facility orders one.
+// but no talent facility orders one. An AI district may first have its force
+// start the recruitment plan, when someone worth winning is within reach.
 #include <algorithm>
 
 #include "data/ActionUnit.h"
@@ -10,17 +11,23 @@
 #include "data/City.h"
 #include "data/District.h"
 #include "data/Force.h"
+#include "data/GameProgress.h"
 #include "data/GameData.h"
 #include "data/House.h"
 #include "data/Item.h"
 #include "data/Person.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/core/SharedQueries.h"
+#include "rules/forces/ForceQueries.h"
+#include "rules/forces/HistoricalCourse.h"
 #include "rules/officers/OfficerLists.h"
 #include "rules/officers/Recruitment.h"
 #include "rules/sorting/ObjectSort.h"
+#include "strategy/ai/AiEvaluations.h"
 #include "strategy/ai/economy/EconomyAlgos.h"
+#include "strategy/ai/plans/PlanAlgos.h"
 #include "strategy/commands/FacilityPosting.h"
+#include "strategy/commands/HisakuExecution.h"
 
 namespace {
 
@@ -32,6 +39,7 @@ constexpr int32_t kTalentType = 30;
 constexpr int32_t kMaxOfficers = 1500;
 constexpr int32_t kRecruitSkill = 6;
 constexpr int32_t kSearchSkill = 5;
+constexpr int32_t kRecruitPlan = 0;
 // Officer sort keys.
 constexpr int32_t kKeyId = 0;
 constexpr int32_t kKeyScore = 55;
@@ -50,19 +58,102 @@ public:
         admissible_.fill(-1);
     }
 
-    int32_t Run() {
+    int32_t Run(IForceMap* map) {
         std::array<int32_t, 40> cities{};
         int32_t n = 0;
         for (int32_t i = 0; i < district_.GetCityCount() && n < 40; ++i)
             if (const CCity* c = district_.GetCity(i); c && ListCityOfficers(db_, c->GetId(), {}, 0, 0, 0) > 0)
                 cities[At(n++)] = c->GetId();
         if (n == 0) return 0;
+        TryRecruitmentPlan(map);
         int32_t done = 0;
         for (int32_t i = n - 1; i >= 0; --i) done += WorkCity(cities[At(i)]);
         return done;
     }
 
 private:
+    // --- the recruitment plan ---------------------------------------------------------------------
+    // Whether a serving officer of the force with the recruiting skill stands
+    // in a city of the force next to the city.
+    bool RecruiterNextTo(const CCity& city) const {
+        for (int32_t k = 0; k < CityField::neighbours.count; ++k) {
+            const CCity* n = FindCity(db_, city.Get(CityField::neighbours, k));
+            if (!n || CityForceId(db_, *n) != force_.GetId()) continue;
+            for (int32_t i = 0; i < n->GetOfficerCount(CityOfficerList::Serving); ++i)
+                if (const CPerson* p = n->GetOfficer(CityOfficerList::Serving, i); p && p->HasSkill(kRecruitSkill))
+                    return true;
+        }
+        return false;
+    }
+
+    bool NextToForceCity(const CCity& city) const {
+        for (int32_t k = 0; k < CityField::neighbours.count; ++k) {
+            const CCity* n = FindCity(db_, city.Get(CityField::neighbours, k));
+            if (n && CityForceId(db_, *n) == force_.GetId()) return true;
+        }
+        return false;
+    }
+
+    bool RulerWins(int32_t ruler, int32_t person) const {
+        int32_t score = 0;
+        EvaluateRecruitChance(db_, ruler, person, &score, nullptr, 0);
+        return score > 0;
+    }
+
+    // Someone the plan could win: a free person outside the district whom the
+    // ruler would win and no recruiter of the force stands next to, an officer
+    // of another force next to the force's cities whom the ruler would win, or
+    // the officer the force may win over when it has the plan's skill; the
+    // district must be able to take him, and he must be worth it unless the
+    // force has points to spare.
+    bool HasPlanTarget() {
+        const int32_t fid = force_.GetId();
+        const int32_t ruler = force_.Get(ForceField::ruler);
+        const int32_t defector = ForceHasHisakuSkill(db_, kRecruitPlan, fid) ? FindDefectionCandidate(db_, fid) : -1;
+        const bool rich = force_.GetState(ForceStateField::hisakuPoints) >= P(1166);
+        for (uint32_t i = 0; i < CPersonElement::kCapacity; ++i) {
+            const CPerson* p = db_.GetPersonElement().GetPerson(i);
+            if (!p || p->IsDead()) continue;
+            const CCity* city = FindCity(db_, p->GetCityId());
+            if (!city) continue;
+            const int32_t id = p->GetId();
+            bool reachable = false;
+            if (p->IsFree())
+                reachable = city->Get(CityField::district) != district_.GetId() && !RecruiterNextTo(*city) &&
+                            RulerWins(ruler, id);
+            else if (p->IsServing() && p->GetForceId() != fid)
+                reachable = id == defector || (NextToForceCity(*city) && RulerWins(ruler, id));
+            if (!reachable || !CanAdmit(id)) continue;
+            if (rich || IsValuableRecruit(db_, district_.GetId(), id)) return true;
+        }
+        return false;
+    }
+
+    void TryRecruitmentPlan(IForceMap* map) {
+        const int32_t fid = force_.GetId();
+        if (algo_.IsPlayerDistrict() || ClassifyForceStance(db_, fid, 0) != 0) return;
+        if (!algo_.IsHisakuCooldownOver() || !algo_.IsHisakuReady()) return;
+        std::array<int32_t, 60> values{};
+        std::array<int32_t, 60> users{};
+        CollectHisakuCandidates(db_, fid, values, users, 1, {1, 1, 1, 1}, {});
+        const int32_t user = users[At(kRecruitPlan)];
+        if (user < 0 || !HasPlanTarget()) return;
+        const int64_t month = db_.GetProgress(ProgressField::monthCounter);
+        if (!CanForceRunHisaku(db_, user, fid, kRecruitPlan)) {
+            SetForceHisakuUnlock(db_, static_cast<int32_t>(std::clamp<int64_t>(month + 1, 0, 32767)), fid);
+            return;
+        }
+        HisakuOrder order;
+        order.plan = kRecruitPlan;
+        order.acting = fid;
+        order.target = -1;
+        order.user = user;
+        order.cost = values[At(kRecruitPlan)];
+        ExecuteHisaku(db_, order, map);
+        force_.SetLastPlanMonth(static_cast<int32_t>(std::clamp<int64_t>(month, 0, 32767)));
+        algo_.RunForcePolicyPlan(kRecruitPlan);
+    }
+
     bool PlanNotRecruiting() const { return force_.GetActiveHisaku() != 0; }
 
     bool CanAdmit(int32_t person) {
@@ -243,8 +334,8 @@ private:
 
 }  // namespace
 
-int32_t CStrategyTouyouTansakuAlgo::Decide(IForceMap*) {
+int32_t CStrategyTouyouTansakuAlgo::Decide(IForceMap* map) {
     if (!GetDistrict() || !GetForce() || !IsTaskDelegated(1)) return 0;
     SearchRecruitRun run(*this);
-    return run.Run();
+    return run.Run(map);
 }

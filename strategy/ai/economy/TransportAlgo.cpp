@@ -19,6 +19,7 @@
 #include "rules/cities/CityQueries.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/forces/Distances.h"
+#include "rules/forces/ForceGoals.h"
 #include "rules/forces/ForceQueries.h"
 #include "rules/officers/OfficerLists.h"
 #include "rules/sorting/ObjectSort.h"
@@ -42,6 +43,7 @@ constexpr int32_t kFlagReconnect = 0x10;
 constexpr int32_t kFlagLacking = 0x08;
 constexpr int32_t kFlagWarPolicy = 0x04;
 constexpr int32_t kFlagPlayerTreatyEnding = 0x02;
+constexpr int32_t kFlagNearTarget = 0x01;
 // The goods after types 0 and 1, in the order they are loaded.
 constexpr std::array<int32_t, 5> kLaterGoods{5, 4, 3, 6, 2};
 // City sort keys.
@@ -58,8 +60,8 @@ using Amounts = std::array<int32_t, 7>;
 
 class TransportRun {
 public:
-    explicit TransportRun(CStrategyYusouAlgo& algo)
-        : algo_(algo), db_(algo.Db()), district_(*algo.GetDistrict()), force_(*algo.GetForce()), fid_(force_.GetId()) {
+    TransportRun(CStrategyYusouAlgo& algo, IForceMap* map)
+        : algo_(algo), map_(map), db_(algo.Db()), district_(*algo.GetDistrict()), force_(*algo.GetForce()), fid_(force_.GetId()) {
         if (algo.GetManager()) work_ = &algo.GetManager()->WorkRecord();
     }
 
@@ -226,6 +228,9 @@ private:
         const int32_t nr = ListReconnectTargets(db_, fid_, reconnect);
         const int32_t policy = district_.Get(DistrictField::conquestPolicy);
         const int32_t aim = district_.Get(DistrictField::conquestTarget);
+        std::array<uint8_t, 40> aimed{};
+        targetMode_ = algo_.IsPlayerDistrict() ? 0 : MarkForceTargetCities(db_, fid_, aimed);
+        const int32_t mode = targetMode_;
         for (int32_t c = 0; c < kAiCities; ++c) {
             const CCity* city = FindCity(db_, c);
             if (!city) continue;
@@ -244,8 +249,26 @@ private:
                 if (other && other->Get(ForceField::isPlayer) && nf != fid_ && ForceTreatyEnding(db_, fid_, nf))
                     f |= kFlagPlayerTreatyEnding;
             }
+            if (mode != 0 && Borders(*city, aimed)) f |= kFlagNearTarget;
             flags_[At(c)] = f;
         }
+    }
+
+    // Whether the city borders one of the force's AI targets that is worth
+    // reinforcing towards: in mode 2 an unheld target or one whose holder's
+    // treaty with the force is ending, in mode 1 the latter only.
+    bool Borders(const CCity& city, const std::array<uint8_t, 40>& aimed) const {
+        for (int32_t k = 0; k < CityField::neighbours.count; ++k) {
+            const int32_t n = city.Get(CityField::neighbours, k);
+            if (n < 0 || n >= 40 || aimed[At(n)] == 0) continue;
+            const CCity* target = FindCity(db_, n);
+            if (!target) continue;
+            const int32_t holder = CityForceId(db_, *target);
+            const bool unheld = !FindForce(db_, holder);
+            if ((unheld && targetMode_ == 2) || (!unheld && holder != fid_ && ForceTreatyEnding(db_, fid_, holder)))
+                return true;
+        }
+        return false;
     }
 
     void RefreshLackFlags() {
@@ -376,6 +399,10 @@ private:
                 load[At(t)] = Clamp32(std::max<int64_t>(0, v));
             }
             if (!Worth(sentTroops, load)) continue;
+            // The transport plan first, when the force wants and affords it;
+            // a plan it cannot afford yet ends this month's transports.
+            if (algo_.TryHisakuAgainstForce(kTransportPlan, sentTroops, turns, map_) == 0) break;
+            algo_.RunForcePolicyPlan(kTransportPlan);
             TransportCommand command;
             command.officer = leader;
             command.source = u;
@@ -391,12 +418,14 @@ private:
     }
 
     CStrategyYusouAlgo& algo_;
+    IForceMap* map_;
     CGameData& db_;
     CDistrict& district_;
     CForce& force_;
     int32_t fid_;
     const AiWorkRecord* work_ = nullptr;
     int32_t urgency_ = 4;
+    int32_t targetMode_ = 0;
     std::array<int32_t, 40> forceCities_{};
     int32_t forceCityCount_ = 0;
     std::array<int32_t, 40> sources_{};
@@ -409,8 +438,8 @@ private:
 
 }  // namespace
 
-int32_t CStrategyYusouAlgo::Decide(IForceMap*) {
+int32_t CStrategyYusouAlgo::Decide(IForceMap* map) {
     if (!GetDistrict() || !GetForce()) return 0;
-    TransportRun run(*this);
+    TransportRun run(*this, map);
     return run.Run();
 }

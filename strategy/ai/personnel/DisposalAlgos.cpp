@@ -241,7 +241,9 @@ int32_t CStrategyHaikaShobatsuAlgo::Decide(IForceMap*) {
         const int32_t id = p->GetId();
         // An officer away on a task (in an army, or on a mission) stays.
         if (!IsOfficerAvailable(db, id, 0, 0, 0)) continue;
-        for (int32_t item : ListOfficerItems(db, id)) {
+        static std::array<int32_t, kRewardItemCapacity> items;
+        const int32_t owned = ListOfficerItems(db, id, items);
+        for (const int32_t item : std::span<const int32_t>(items.data(), static_cast<std::size_t>(owned))) {
             static RewardDecision back;
             back = RewardDecision();
             back.officer = id;

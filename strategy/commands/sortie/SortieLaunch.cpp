@@ -86,7 +86,7 @@ CPerson* UsableOfficer(CGameData& db, int32_t id) {
 }
 
 // Takes the officer out of his action unit (ended for an attack, or for a
-// punitive interception; only marked for the others) or out of his city.
+// punitive interception; only marked for the others).
 void Release(CGameData& db, CPerson& p, int32_t kind, bool punitive) {
     int32_t index = -1;
     const PlaceKind place = ClassifyPlaceCode(p.Get(PersonField::location), &index);
@@ -98,8 +98,20 @@ void Release(CGameData& db, CPerson& p, int32_t kind, bool punitive) {
             u->Set(ActionUnitField::suspended, 1);
         }
     }
-    // He stays on his city's roster: an officer marching with an army stands
-    // in the army's city, as a relink lists him, until the army ends.
+}
+
+// Moves the released officer into the army (join: the unit or strategist
+// step that writes his place). An officer in an army stays on the roster of
+// the army's city, as a load rebuilds the rosters: one who came from a unit of
+// another city changes rosters, the others keep theirs.
+template <class Join>
+void MoveIntoArmy(CGameData& db, CPerson& p, Join join) {
+    const int32_t before = p.GetCityId();
+    join();
+    const int32_t after = p.GetCityId();
+    if (before == after || !p.IsServing()) return;
+    if (before >= 0) RemoveOfficerFromCity(db, p.GetId(), before, 0);
+    if (after >= 0) AddOfficerToCity(db, p.GetId(), after, 1);
 }
 
 void Announce(CGameData& db, const SortieOrderCore& o, int32_t leader, int32_t district, bool punitive) {
@@ -187,7 +199,7 @@ int32_t Launch(CGameData& db, const SortieOrderCore& o, const LaunchVariant& v, 
         const int32_t category = Category(db, u.troopType);
         const int32_t troops = std::max(u.troops, 0);
         p->SetupTroopUnit(troops, std::max(u.troopType, 0), category);
-        army->AddUnit(p->GetId());
+        MoveIntoArmy(db, *p, [&] { army->AddUnit(p->GetId()); });
         if (o.kind == kSortieReinforce || o.kind == kSortieSupport || o.kind == kSortieReinforceAlt)
             p->Set(PersonField::hasActed, 1);
         total += troops;
@@ -198,7 +210,7 @@ int32_t Launch(CGameData& db, const SortieOrderCore& o, const LaunchVariant& v, 
 
     if (CPerson* s = UsableOfficer(db, v.strategist)) {
         Release(db, *s, o.kind, v.punitive);
-        s->SetLocationArmy(army->GetIndex());
+        MoveIntoArmy(db, *s, [&] { s->SetLocationArmy(army->GetIndex()); });
         army->Set(GunzeiField::adjutantId, s->GetId());
     } else {
         army->Set(GunzeiField::adjutantId, -1);

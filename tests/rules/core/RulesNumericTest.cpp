@@ -209,10 +209,16 @@ TEST(MergeSort, TheTypedSortGivesTheMergeSortsOrder) {
                                             return (x.key < y.key) - (x.key > y.key);
                                         },
                                         nullptr);
+            std::vector<Entry> buffered = typed;
             StableSortBy(std::span<Entry>(typed), descending);
+            // The sort through the caller's work space, with room to spare.
+            std::vector<Entry> work(n + 3);
+            StableSortWithBuffer(std::span<Entry>(buffered), descending, std::span<Entry>(work));
             for (std::size_t i = 0; i < n; ++i) {
                 ASSERT_EQ(typed[i].key, merged[i].key) << n << " at " << i;
                 ASSERT_EQ(typed[i].order, merged[i].order) << n << " at " << i;
+                ASSERT_EQ(buffered[i].key, merged[i].key) << n << " at " << i;
+                ASSERT_EQ(buffered[i].order, merged[i].order) << n << " at " << i;
             }
         }
     }

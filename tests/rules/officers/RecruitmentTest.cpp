@@ -3,6 +3,7 @@
 // treasure list of a city.
 #include <array>
 
+#include "rules/officers/Kinship.h"
 #include "rules/officers/Recruitment.h"
 #include "rules/core/SeededRandom.h"
 #include "tests/rules/DecisionWorld.h"
@@ -285,6 +286,33 @@ TEST_F(Recruitment, UnownedTreasuresOfACity) {
     EXPECT_EQ(ListSingleCity(7, one), 1);
     EXPECT_EQ(one[0], 7);
     EXPECT_EQ(ListSingleCity(7, {}), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The officer a force may win over: the first serving officer of another
+// force within the compatibility limit, passed over while the ruler dislikes
+// him or while he is kin of his own ruler.
+TEST_F(Recruitment, DefectionCandidate) {
+    Param(379, -1);
+    EXPECT_EQ(FindDefectionCandidate(*db, 0), -1);
+    Param(379, 75);
+    const int32_t first = FindDefectionCandidate(*db, 0);
+    ASSERT_GE(first, 0);
+    EXPECT_TRUE(Person(first).IsServing());
+    EXPECT_FALSE(Person(first).IsRuler());
+    EXPECT_NE(Person(first).GetForceId(), 0);
+    Person(0).Set(PersonField::disliked, first, 0);
+    const int32_t second = FindDefectionCandidate(*db, 0);
+    EXPECT_GT(second, first);
+    Person(0).Set(PersonField::disliked, -1, 0);
+    EXPECT_EQ(FindDefectionCandidate(*db, 0), first);
+    Person(first).Set(PersonField::father, Person(first).GetRulerId());
+    EXPECT_NE(GetRulerKinship(*db, first), 0);
+    EXPECT_EQ(FindDefectionCandidate(*db, 0), second);
+    EXPECT_EQ(FindDefectionCandidate(*db, 40), -1);
 }
 
 }  // namespace

@@ -99,6 +99,30 @@ TEST_F(ObjectSort, StableAndTwoPassesEqualOneCall) {
     EXPECT_EQ(same, before);
 }
 
+// A sort by many keys (a key repeated before the deciding one) orders as the
+// sort by the two distinct keys, for a short list and for a full list whose
+// key values no longer fit the fixed room.
+TEST_F(ObjectSort, ManyKeysSortAsTheirDistinctKeys) {
+    for (const int32_t n : {200, 1500}) {
+        SCOPED_TRACE(n);
+        Ids ids(static_cast<std::size_t>(n));
+        std::iota(ids.begin(), ids.end(), 0);
+        std::reverse(ids.begin(), ids.end());
+        for (int32_t i = 0; i < n; ++i) {
+            SetPersonSortKey((i * 7) % 5, i);
+            SetPersonSortKeyB((i * 13) % 11, i);
+        }
+        std::vector<int32_t> keys(11, 55), dirs(11, 1);
+        keys.push_back(56);
+        dirs.push_back(0);
+        Ids many = ids, two = ids;
+        SortPersonList(*db, many, keys, dirs);
+        SortPersonList(*db, two, std::vector<int32_t>{55, 56}, std::vector<int32_t>{1, 0});
+        EXPECT_EQ(many, two);
+        EXPECT_NE(two, ids);
+    }
+}
+
 TEST_F(ObjectSort, OfficersWithoutDirectionsSortDescending) {
     for (int i = 0; i < 6; ++i) SetPersonSortKey(i % 3, 100 + i);
     Ids ids = {100, 101, 102, 103, 104, 105};

@@ -3,6 +3,8 @@
 // state (so the comparison has something to compare).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "frame/Game.h"
@@ -10,6 +12,7 @@
 #include "rules/core/SharedQueries.h"
 #include "tests/strategy/ai/AiWorld.h"
 #include "tests/rules/SaveBodyBytes.h"
+#include "tools/campaign/DerivedLists.h"
 
 namespace {
 
@@ -42,10 +45,18 @@ TEST_F(AiDeterminism, TwoRunsFromOneStateGiveTheSameSaveBody) {
     const std::vector<uint8_t> start = SaveBody();
     RunAllForces();
     const std::vector<uint8_t> first = SaveBody();
+    const std::vector<std::string> firstUnits = ListUnits();
     EXPECT_FALSE(first == start);
+    // What the run kept step by step (rosters, district lists, plan effects)
+    // is what the restore below rebuilds from the records.
+    for (const std::string& d : DescribeListDifferences(CaptureDerivedLists(*db, false), CaptureRebuiltLists(*db, false)))
+        ADD_FAILURE() << "kept and rebuilt " << d;
     RestoreBody(start);
     RunAllForces();
     const std::vector<uint8_t> second = SaveBody();
+    const std::vector<std::string> secondUnits = ListUnits();
+    EXPECT_EQ(firstUnits.size(), secondUnits.size());
+    for (std::size_t i = 0; i < std::min(firstUnits.size(), secondUnits.size()); ++i) EXPECT_EQ(firstUnits[i], secondUnits[i]) << "unit line " << i;
     ASSERT_EQ(first.size(), second.size());
     const std::size_t firstDiff = FirstDifferentByte(first, second);
     EXPECT_EQ(firstDiff, first.size()) << "the bodies differ from byte " << firstDiff;

@@ -121,6 +121,16 @@ TEST_F(Stratagems, ExtensionNeverPassesTwelveTurns) {
     EXPECT_EQ(Force(0).Get(ForceField::hisakuTurns), 12);
 }
 
+// The target's plan effect follows the extended turns at once, as a load
+// rebuilds it from the records.
+TEST_F(Stratagems, ExtensionReachesTheTargetsPlanEffect) {
+    db->RelinkGameData();
+    ASSERT_EQ(Force(1).GetHisakuEffect(4)->longestTurns, 6);
+    ExecuteStratagemProposal(*db, One(kStratagemExtend, 101, 10, 2));
+    EXPECT_EQ(Force(0).Get(ForceField::hisakuTurns), 8);
+    EXPECT_EQ(Force(1).GetHisakuEffect(4)->longestTurns, 8);
+}
+
 TEST_F(Stratagems, BadChoicesChangeNothing) {
     const std::vector<uint8_t> before = Bytes();
     for (const int32_t chosen : {-1, 3, 1, 7}) {

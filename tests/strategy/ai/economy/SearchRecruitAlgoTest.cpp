@@ -3,8 +3,15 @@
 // it, and a city with nothing to do releases it.
 #include <gtest/gtest.h>
 
+#include "data/City.h"
+#include "data/District.h"
+#include "data/Force.h"
+#include "data/GameProgress.h"
 #include "data/Item.h"
 #include "data/Person.h"
+#include "rules/core/GameRules.h"
+#include "rules/officers/OfficerRules.h"
+#include "rules/officers/Recruitment.h"
 #include "strategy/ai/economy/EconomyAlgos.h"
 #include "strategy/commands/FacilityPosting.h"
 #include "tests/strategy/ai/economy/EconomyWorld.h"
@@ -18,6 +25,8 @@ protected:
         Bind(algo, 0);
         NoCityTechs(0);
         Param(150, 100);
+        // No secret plan this month unless a test opens the gate.
+        Force(0).SetState(ForceStateField::hisakuUnlock, 32767);
         ASSERT_EQ(PrepareDistrictAi(&manager, &Force(0)), 1);
         // Nobody to win over around city 0 and nothing lying there.
         for (uint32_t i = 0; i < CItemElement::kCapacity; ++i)
@@ -94,6 +103,59 @@ TEST_F(SearchRecruit, UndelegatedPlayerDistrictIsLeftAlone) {
     for (int i = 0; i < 13; ++i) District(0).Set(DistrictField::orders, i == 1 ? 0 : 1, i);
     EXPECT_EQ(algo.Decide(nullptr), 0);
     EXPECT_EQ(TalentUnits(), 0);
+}
+
+// The recruitment plan with the real plan routines: someone worth winning is
+// within reach, the ruler knows plan 0 and the gate is open. The plan costs
+// points: with none (or fewer than none) it is not started, the last-plan
+// month stays and the next try waits a month; with enough points it runs,
+// is paid for and the month is stamped.
+TEST_F(SearchRecruit, RecruitmentPlanNeedsItsPoints) {
+    InstallGameRules();  // the program's rules (the world's hook scope puts the earlier ones back)
+    const int32_t month = 30;
+    db->SetProgress(ProgressField::monthCounter, month);
+    // The one to win: a free person outside the district who likes the ruler.
+    const int32_t ruler = Force(0).Get(ForceField::ruler);
+    int32_t target = -1;
+    for (int32_t id = 0; id < 1000 && target < 0; ++id) {
+        CPerson& p = Person(id);
+        const CCity* city = p.IsValid() && p.IsFree() ? p.GetCity() : nullptr;
+        if (city && city->Get(CityField::district) != 0) target = id;
+    }
+    ASSERT_GE(target, 0);
+    Person(target).Set(PersonField::liked, ruler, 0);
+    int32_t score = 0;
+    EvaluateRecruitChance(*db, ruler, target, &score, nullptr, 0);
+    ASSERT_GT(score, 0);
+    Param(301, 100);
+    District(0).Set(DistrictField::gold, 5000000);  // the treasury carries his stipend
+    ASSERT_TRUE(District(0).CanAdmitOfficer(target));
+    // The world's balance table leaves the plan costs at 0 (their upper bound
+    // is parameter 712): give the plans real costs, and points to spare from 1000.
+    Param(712, 2000);
+    Param(984, 1);
+    Param(1166, 1000);
+    struct Case {
+        int32_t points;
+        bool started;
+    };
+    const Case cases[] = {{-5, false}, {0, false}, {2000, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.points);
+        db->GetHisakuElement().GetHisaku(0)->Set(HisakuField::baseCost, 100);
+        Person(ruler).Set(PersonField::hisaku, 0, 0);
+        Force(0).Set(ForceField::activeHisaku, -1);
+        Force(0).SetState(ForceStateField::hisakuUnlock, 0);
+        Force(0).SetState(ForceStateField::hisakuUses, 0);
+        Force(0).SetState(ForceStateField::hisakuPoints, c.points);
+        const int32_t cost = GetHisakuCost(*db, Person(ruler), 0);
+        ASSERT_GT(cost, 0);
+        algo.Decide(nullptr);
+        EXPECT_EQ(Force(0).GetActiveHisaku() == 0, c.started);
+        EXPECT_EQ(Force(0).GetState(ForceStateField::hisakuUses), c.started ? month : 0);
+        EXPECT_EQ(Force(0).GetState(ForceStateField::hisakuUnlock), c.started ? 0 : month + 1);
+        if (c.started) EXPECT_EQ(Force(0).GetState(ForceStateField::hisakuPoints), c.points - cost);
+    }
 }
 
 }  // namespace

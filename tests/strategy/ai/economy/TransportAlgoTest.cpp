@@ -1,10 +1,14 @@
 // The transport algorithm with the real transport command: goods only when
 // nothing is urgent, the district's food floor, cities held by an army in
-// use, and an exposed source that is itself a flagged target.
+// use, an exposed source that is itself a flagged target, and the transport
+// plan asked for first.
 #include <gtest/gtest.h>
 
 #include "data/Army.h"
 #include "data/Force.h"
+#include "data/Person.h"
+#include "data/RuleTables.h"
+#include "rules/officers/OfficerRules.h"
 #include "strategy/ai/economy/EconomyAlgos.h"
 #include "tests/strategy/ai/economy/EconomyWorld.h"
 
@@ -46,6 +50,7 @@ protected:
         army.Set(GunzeiField::leaderId, ListedOfficers(1)[0]);
         army.Set(GunzeiField::cityId, city);
     }
+    static constexpr int32_t kPlan4 = 4;
     CStrategyYusouAlgo algo;
 };
 
@@ -128,6 +133,50 @@ TEST_F(TransportAi, LargeValuesDoNotOverflow) {
     algo.Decide(nullptr);
     for (const auto& t : Transports()) EXPECT_EQ(t[1], 0);
     EXPECT_EQ(City(0).Get(CityField::troops), 23000);
+}
+
+// The transport plan with the gate open and the real plan routines (the
+// ruler knows plan 4, which costs points). A force with food for its troops
+// and no points to spare sends its transport without the plan; a force short
+// of food runs the plan first when it can pay, then sends; when it cannot pay
+// it sends nothing this month and tries the plan again next month.
+TEST_F(TransportAi, TransportPlanWithTheGateOpen) {
+    struct Case {
+        const char* name;
+        int32_t foodFactor;  // parameter 639: 0 = the food is always enough
+        int32_t points;
+        bool planRuns;
+        bool sent;
+    };
+    const Case cases[] = {{"food enough", 0, 500, false, true},
+                          {"food short, points enough", 1000000, 2000, true, true},
+                          {"food short, no points", 1000000, 0, false, false}};
+    Param(712, 2000);
+    Param(984, 1);
+    Param(1166, 1000);
+    Param(727, 100);
+    Param(290, 100);  // a food rate of 100 %, so that parameter 639 sets what the troops need
+    RearTargetNeedingRams();
+    const std::vector<uint8_t> start = SaveBody();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestoreBody(start);
+        const int32_t month = db->GetProgress(ProgressField::monthCounter);
+        ParamScope food(639, c.foodFactor);
+        const int32_t ruler = Force(0).Get(ForceField::ruler);
+        db->GetHisakuElement().GetHisaku(kPlan4)->Set(HisakuField::baseCost, 100);
+        Person(ruler).Set(PersonField::hisaku, kPlan4, 0);
+        Person(ruler).Set(PersonField::skills, 1, db->GetHisakuElement().GetHisaku(kPlan4)->Get(HisakuField::stratagemSkill));
+        Force(0).Set(ForceField::activeHisaku, -1);
+        Force(0).SetState(ForceStateField::hisakuUnlock, 0);
+        Force(0).SetState(ForceStateField::hisakuUses, 0);
+        Force(0).SetState(ForceStateField::hisakuPoints, c.points);
+        ASSERT_GT(GetHisakuCost(*db, Person(ruler), kPlan4), 0);
+        algo.Decide(nullptr);
+        EXPECT_EQ(Force(0).GetActiveHisaku() == kPlan4, c.planRuns);
+        EXPECT_EQ(Transports().size(), c.sent ? 1u : 0u);
+        EXPECT_EQ(Force(0).GetState(ForceStateField::hisakuUnlock), c.sent ? 0 : month + 1);
+    }
 }
 
 }  // namespace

@@ -3,12 +3,16 @@
 // pay, and the orders that form no army.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "data/ActionUnit.h"
 #include "data/Military.h"
 #include "data/RuleHooks.h"
 #include "rules/cities/CityRosters.h"
 #include "strategy/turn/WarPhases.h"
 #include "strategy/commands/sortie/SortieLaunch.h"
+#include "tools/campaign/DerivedLists.h"
 #include "tests/strategy/ai/war/WarAiWorld.h"
 
 namespace {
@@ -255,6 +259,32 @@ TEST_F(SortieLaunch, StrategistBecomesTheAdjutant) {
     ASSERT_GE(army, 0);
     EXPECT_EQ(db->GetGunzeiElement().GetGunzei(static_cast<uint32_t>(army))->Get(GunzeiField::adjutantId), officers[2]);
     EXPECT_EQ(Person(officers[2]).Get(PersonField::location), PlaceCode::kArmy + army);
+}
+
+// The city rosters after a launch are those a load rebuilds from the
+// records: the officers keep the departure city's roster, and one whose
+// action unit belongs to another city (kept for a reinforcement) moves to the
+// army's city with the strategist from the same unit city.
+TEST_F(SortieLaunch, RostersStayAsALoadRebuildsThem) {
+    const std::vector<int32_t> away = Staff(2, 2);
+    ASSERT_EQ(away.size(), 2u);
+    CActionUnit& unit = BusyWith(away[0], 5);
+    unit.Set(ActionUnitField::homeCity, 2);
+    Relink();
+    ASSERT_TRUE(City(2).IsServingHere(away[0]));
+    order.kind = kSortieReinforce;
+    order.units[2] = {away[0], 0, 1000, 0};
+    order.strategist = away[1];
+    const int32_t army = LaunchSortie(*db, order);
+    ASSERT_GE(army, 0);
+    EXPECT_TRUE(unit.InUse());
+    for (const int32_t id : {officers[0], officers[1], away[0], away[1]}) {
+        EXPECT_EQ(Person(id).Get(PersonField::location), PlaceCode::kArmy + army) << id;
+        EXPECT_TRUE(City(0).IsServingHere(id)) << id;
+        EXPECT_FALSE(City(2).IsServingHere(id)) << id;
+    }
+    for (const std::string& d : DescribeListDifferences(CaptureDerivedLists(*db, false), CaptureRebuiltLists(*db, false)))
+        ADD_FAILURE() << "kept and rebuilt " << d;
 }
 
 }  // namespace
