@@ -3,8 +3,12 @@
 // pay, and the orders that form no army.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "data/ActionUnit.h"
 #include "data/Military.h"
+#include "rules/core/RuleRequest.h"
 #include "strategy/commands/sortie/SortieLaunch.h"
 #include "tests/strategy/ai/war/WarAiWorld.h"
 
@@ -226,6 +230,30 @@ TEST_F(SortieLaunch, StrategistBecomesTheAdjutant) {
     ASSERT_GE(army, 0);
     EXPECT_EQ(db->GetGunzeiElement().GetGunzei(static_cast<uint32_t>(army))->Get(GunzeiField::adjutantId), officers[2]);
     EXPECT_EQ(Person(officers[2]).Get(PersonField::location), PlaceCode::kArmy + army);
+}
+
+TEST(SupportLaunchMessage, NamesTheLeaderHisRulerTheForceAndTheArmy) {
+    struct Row { int32_t leader, ruler, force, army; std::vector<std::string> tags; };
+    const Row rows[] = {
+        {12, 3, 5, 40, {"P12@0", "P3@1", "F5@2", "G40@0"}},
+        {12, 3, 5, -1, {"P12@0", "P3@1", "F5@2"}},
+        {-1, 3, -1, 7, {"P-1@0", "P3@1", "F-1@2", "G7@0"}},  // missing records name nothing
+    };
+    for (const Row& r : rows) {
+        RuleRequest q(1);
+        q.Number(4, 9);
+        BuildSupportLaunchMessage(q, r.leader, r.ruler, r.force, r.army);
+        EXPECT_EQ(q.messageId, 10680);
+        EXPECT_EQ(q.numbers[4], 0) << "started afresh";
+        std::vector<std::string> tags;
+        for (int i = 0; i < q.tagCount; ++i) {
+            const RecordTag& t = q.tags[static_cast<std::size_t>(i)];
+            const char k = t.kind == RecordKind::Person ? 'P' : t.kind == RecordKind::Force ? 'F'
+                           : t.kind == RecordKind::Gunzei ? 'G' : '?';
+            tags.push_back(std::string(1, k) + std::to_string(t.id) + "@" + std::to_string(t.slot));
+        }
+        EXPECT_EQ(tags, r.tags) << r.leader << " " << r.army;
+    }
 }
 
 }  // namespace
