@@ -136,8 +136,10 @@ public:
     int32_t sceneWindowOpen = 0;
     int32_t endReason = -1;
 
-private:
+    // The presentation in use (the headless one when none is installed).
     IBattleScenePresentation& Presentation() const;
+
+private:
     IBattleDirections* Directions() const;
     IBattleAi& Ai() const;
     void AnnounceEnd(int32_t winnerMask, int32_t reason);
