@@ -34,7 +34,9 @@
 #include "strategy/turn/MonthTurnSteps.h"
 #include "strategy/turn/WarPhases.h"
 #include "tests/battle/SceneKit.h"
+#include "data/SaveDataFile.h"
 #include "tests/rules/SaveBodyBytes.h"
+#include "tools/world/WorldFolders.h"
 #include "tools/world/BattleAiData.h"
 #include "ui/MessageService.h"
 #include "ui/SpectatorMode.h"
@@ -858,7 +860,12 @@ protected:
         for (int s = 0; s < kArmyUnitSlots; ++s) a.Set(GunzeiField::unitIds, -1, s);
         a.Set(GunzeiField::adjutantId, -1);
         a.SetRaw(GunzeiField::leaderId, 0xFFFu);
-        for (int32_t id : war.defenderUnits) AddOfficerToCity(*db, id, war.targetCity, 1);
+        // Their records say so too, as a loaded game's relink reads them.
+        for (int32_t id : war.defenderUnits) {
+            Person(id).Set(PersonField::location, war.targetCity);
+            AddOfficerToCity(*db, id, war.targetCity, 1);
+        }
+        Person(war.defenderStrategist).Set(PersonField::location, war.targetCity);
         AddOfficerToCity(*db, war.defenderStrategist, war.targetCity, 1);
         City(war.targetCity).Set(CityField::troops, 20000);
         District(war.targetCity).Set(DistrictField::food, 200000);
@@ -1133,3 +1140,45 @@ TEST_F(WarSortiesTest, AWarWithTheDefendersSortieRunTwiceGivesOneSaveBody) {
     const std::vector<uint8_t> first = run();
     EXPECT_EQ(run(), first);
 }
+
+namespace {
+
+// A game saved before the war and loaded again fights the same war: the save
+// body after it is the one of the game played straight on.
+TEST_F(WarSortiesTest, AGameSavedBeforeTheWarAndLoadedFightsTheSameWar) {
+    CWorldFolders folders;
+    SetSpectatorMode(true);
+    SetSystemOption(SysOption::OtherBattles, 1);
+    const auto war = [&] {
+        SetWarArmyChooser(&ChooseWarSupportArmies);
+        CHeadlessMonthScreenProvider provider;
+        MonthScreen screen(provider);
+        RunSecondWarPhase(*db, this->war.attackerForce, screen);
+        EXPECT_EQ(battle::GetWarBattleResults().fought, 1);
+        return SaveBlocks();
+    };
+    Rebuild();
+    DefenderWithoutArmy();
+    {
+        CSaveDataFile file;
+        ASSERT_TRUE(CreateSaveFile("SaveDat_05.VXR", file));
+        const bool blocks = db->SaveGameData(file);
+        ASSERT_TRUE(FinishSaveFile(file) && blocks);
+    }
+    const std::vector<uint8_t> saved = SaveBody();
+    const std::vector<std::vector<uint8_t>> straight = war();
+    Rebuild();  // a fresh game, then the save read over it
+    {
+        CSaveDataFile file;
+        ASSERT_TRUE(OpenSaveFile(file, "SaveDat_05.VXR"));
+        const LoadResult r = db->LoadGameData(file);
+        CloseSaveFile(file);
+        ASSERT_EQ(r, LoadResult::Ok);
+    }
+    db->RelinkGameData();
+    ASSERT_EQ(FirstDifferentByte(SaveBody(), saved), saved.size()) << "the save was read back whole";
+    const std::vector<std::vector<uint8_t>> reloaded = war();
+    EXPECT_EQ(DifferingBlocks(straight, reloaded), "");
+}
+
+}  // namespace
