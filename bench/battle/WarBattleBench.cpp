@@ -89,7 +89,7 @@ void BM_WarBattleEndToEnd(benchmark::State& state) {
     WarBenchWorld& w = World();
     std::vector<double> full, alone;
     double resident = 0, reserved = 0;
-    int32_t fought = 0, ticks = 0;
+    int32_t fought = 0, ticks = 0, overruns = 0;
     for (auto _ : state) {
         for (const int32_t code : w.maps) {
             // End to end.
@@ -110,6 +110,7 @@ void BM_WarBattleEndToEnd(benchmark::State& state) {
             h.Scene().ResolveBattleFast(0);
             alone.push_back(Milliseconds(t1));
             ticks += h.Scene().state.tickCount;
+            overruns += h.Scene().state.overrun;
             resident = std::max(resident, static_cast<double>(h.ResidentArenaBytes()));
             reserved = static_cast<double>(h.ReservedArenaBytes());
         }
@@ -129,6 +130,7 @@ void BM_WarBattleEndToEnd(benchmark::State& state) {
     state.counters["resident_MB"] = resident / (1 << 20);
     state.counters["reserved_MB"] = reserved / (1 << 20);
     state.counters["replay_files"] = w.sink.files;
+    state.counters["overruns"] = overruns;  // battles ended at the tick cap: 0 expected
 }
 
 }  // namespace
