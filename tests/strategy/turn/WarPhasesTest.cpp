@@ -35,6 +35,11 @@
 #include "strategy/turn/WarPhases.h"
 #include "tests/battle/SceneKit.h"
 #include "data/SaveDataFile.h"
+#include <filesystem>
+#include <fstream>
+#include <cstdlib>
+#include <unistd.h>
+#include "platform/Process.h"
 #include "tests/rules/SaveBodyBytes.h"
 #include "tools/world/WorldFolders.h"
 #include "tools/world/BattleAiData.h"
@@ -1179,6 +1184,50 @@ TEST_F(WarSortiesTest, AGameSavedBeforeTheWarAndLoadedFightsTheSameWar) {
     ASSERT_EQ(FirstDifferentByte(SaveBody(), saved), saved.size()) << "the save was read back whole";
     const std::vector<std::vector<uint8_t>> reloaded = war();
     EXPECT_EQ(DifferingBlocks(straight, reloaded), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The same war fought in a second process of this test program gives the
+// same save body: nothing the war reads comes from addresses, hash order or
+// the process's own history. The child (told by the environment where to
+// write) runs only this test and writes its body.
+TEST_F(WarSortiesTest, AWarFoughtInAnotherProcessGivesTheSameSaveBody) {
+    SetSpectatorMode(true);
+    SetSystemOption(SysOption::OtherBattles, 1);
+    Rebuild();
+    DefenderWithoutArmy();
+    SetWarArmyChooser(&ChooseWarSupportArmies);
+    CHeadlessMonthScreenProvider provider;
+    MonthScreen screen(provider);
+    RunSecondWarPhase(*db, war.attackerForce, screen);
+    ASSERT_EQ(battle::GetWarBattleResults().fought, 1);
+    const std::vector<uint8_t> body = SaveBody();
+    const char* childOut = std::getenv("VEXOR_WAR_BODY_OUT");
+    if (childOut && *childOut) {
+        std::ofstream out(childOut, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(body.data()), static_cast<std::streamsize>(body.size()));
+        ASSERT_TRUE(out.good());
+        return;
+    }
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("vexor-war-body-" + std::to_string(::getpid()));
+    ASSERT_EQ(::setenv("VEXOR_WAR_BODY_OUT", file.c_str(), 1), 0);
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    int status = -1;
+    const int spawned = platform::RunProgramAndWait(
+        self, {self, "--gtest_filter=WarSortiesTest.AWarFoughtInAnotherProcessGivesTheSameSaveBody"}, &status);
+    ::unsetenv("VEXOR_WAR_BODY_OUT");
+    ASSERT_EQ(spawned, 0);
+    ASSERT_EQ(status, 0) << "the child's run";
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> other((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    std::filesystem::remove(file);
+    ASSERT_EQ(other.size(), body.size());
+    EXPECT_EQ(FirstDifferentByte(body, other), body.size()) << "first differing byte of the save body";
 }
 
 }  // namespace
