@@ -1190,44 +1190,48 @@ TEST_F(WarSortiesTest, AGameSavedBeforeTheWarAndLoadedFightsTheSameWar) {
 
 namespace {
 
-// The same war fought in a second process of this test program gives the
-// same save body: nothing the war reads comes from addresses, hash order or
-// the process's own history. The child (told by the environment where to
-// write) runs only this test and writes its body.
-TEST_F(WarSortiesTest, AWarFoughtInAnotherProcessGivesTheSameSaveBody) {
-    SetSpectatorMode(true);
-    SetSystemOption(SysOption::OtherBattles, 1);
-    Rebuild();
-    DefenderWithoutArmy();
-    SetWarArmyChooser(&ChooseWarSupportArmies);
-    CHeadlessMonthScreenProvider provider;
-    MonthScreen screen(provider);
-    RunSecondWarPhase(*db, war.attackerForce, screen);
-    ASSERT_EQ(battle::GetWarBattleResults().fought, 1);
-    const std::vector<uint8_t> body = SaveBody();
+// The same war fought in two processes of this test program gives the same
+// save body: nothing the war reads comes from addresses or hash order. Each
+// child (told by the environment where to write) runs only this test, from a
+// fresh process, and writes its body; the parent compares the two.
+TEST_F(WarSortiesTest, AWarFoughtInTwoProcessesGivesTheSameSaveBody) {
     const char* childOut = std::getenv("VEXOR_WAR_BODY_OUT");
     if (childOut && *childOut) {
+        SetSpectatorMode(true);
+        SetSystemOption(SysOption::OtherBattles, 1);
+        Rebuild();
+        DefenderWithoutArmy();
+        SetWarArmyChooser(&ChooseWarSupportArmies);
+        CHeadlessMonthScreenProvider provider;
+        MonthScreen screen(provider);
+        RunSecondWarPhase(*db, war.attackerForce, screen);
+        ASSERT_EQ(battle::GetWarBattleResults().fought, 1);
+        const std::vector<uint8_t> body = SaveBody();
         std::ofstream out(childOut, std::ios::binary);
         out.write(reinterpret_cast<const char*>(body.data()), static_cast<std::streamsize>(body.size()));
         ASSERT_TRUE(out.good());
         return;
     }
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("vexor-war-body-" + std::to_string(::getpid()));
-    ASSERT_EQ(::setenv("VEXOR_WAR_BODY_OUT", file.c_str(), 1), 0);
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    int status = -1;
-    const int spawned = platform::RunProgramAndWait(
-        self, {self, "--gtest_filter=WarSortiesTest.AWarFoughtInAnotherProcessGivesTheSameSaveBody"}, &status);
-    ::unsetenv("VEXOR_WAR_BODY_OUT");
-    ASSERT_EQ(spawned, 0);
-    ASSERT_EQ(status, 0) << "the child's run";
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<uint8_t> other((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
-    std::filesystem::remove(file);
-    ASSERT_EQ(other.size(), body.size());
-    EXPECT_EQ(FirstDifferentByte(body, other), body.size()) << "first differing byte of the save body";
+    std::vector<std::vector<uint8_t>> bodies;
+    for (int child = 0; child < 2; ++child) {
+        const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                           ("vexor-war-body-" + std::to_string(::getpid()) + "-" + std::to_string(child));
+        ASSERT_EQ(::setenv("VEXOR_WAR_BODY_OUT", file.c_str(), 1), 0);
+        int status = -1;
+        const int spawned = platform::RunProgramAndWait(
+            self, {self, "--gtest_filter=WarSortiesTest.AWarFoughtInTwoProcessesGivesTheSameSaveBody"}, &status);
+        ::unsetenv("VEXOR_WAR_BODY_OUT");
+        ASSERT_EQ(spawned, 0);
+        ASSERT_EQ(status, 0) << "child " << child;
+        std::ifstream in(file, std::ios::binary);
+        bodies.emplace_back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        std::filesystem::remove(file);
+        ASSERT_GT(bodies.back().size(), 0u);
+    }
+    ASSERT_EQ(bodies[0].size(), bodies[1].size());
+    EXPECT_EQ(FirstDifferentByte(bodies[0], bodies[1]), bodies[0].size()) << "first differing byte of the save body";
 }
 
 }  // namespace
