@@ -96,6 +96,10 @@ struct BattleState {
     // Set-up words the attacks read: the siege and gate-defence flags.
     int32_t siege = 0;
     int32_t gateDefence = 0;
+    // The tick at which the clock was first seen at 0 or below (-1 before).
+    int32_t clockOutTick = -1;
+    // 1 when the battle was ended by force at its tick cap.
+    int32_t overrun = 0;
     // Practice hints already shown: bits 0-63 in word 0, 64-127 in word 1.
     std::array<uint64_t, 2> hintsShown{};
 };

@@ -1,6 +1,8 @@
 #include "battle/duel/DuelRunner.h"
 
+#include "battle/ai/BattleAiCore.h"
 #include "battle/scene/BattleScene.h"
+#include "battle/scene/ScenePresentation.h"
 #include "battle/setup/BattleSetup.h"
 #include "battle/units/UnitFormation.h"
 #include "data/GameData.h"
@@ -63,25 +65,65 @@ bool SingleCombatRunner::CanStartSingleCombat(const CUnitFormation& first, const
                                         MakeDuelUnitView(second, first, db), roll, params);
 }
 
+SingleCombatMode DecideSingleCombatMode(const BattleState& s, int32_t slot0, int32_t slot1, int32_t duelOption) {
+    SingleCombatMode m;
+    m.online = IsOnlineKind(s.kind) ? 1 : 0;
+    m.immediate = s.quick != 0 ? 1 : 0;
+    if (IsRulerSlot(s, slot0) || IsRulerSlot(s, slot1)) m.computerDecides = 0;
+    // The player's side shows its main army in image group 0.
+    const int32_t side = s.groupOfSlotKind[0] == 0 ? 0 : s.groupOfSlotKind[2] == 0 ? 1 : GetPlayerSide(s) & 1;
+    const int32_t slot = side == 0 ? slot0 : slot1;
+    if (slot >= 0 && slot < kArmySlots && s.delegation[static_cast<std::size_t>(slot)][3] == 0) m.computerDecides = 1;
+    if (m.immediate) m.computerDecides = 1;
+    m.playerSide = slot >= 0 ? (slot / 10) & 1 : side;
+    if ((duelOption == 2 || duelOption == 3) && !IsPracticeBattle(s) && s.kind == 0) {
+        m.computerDecides = 1;
+        m.immediate = 1;
+        m.quickDuel = 1;
+    }
+    return m;
+}
+
+DuelEnd ApplyDuelOutcome(BattleState& s, int32_t outcome) {
+    if (outcome < 0 || outcome > 2) return DuelEnd::GoesOn;
+    if (s.councilResult) return DuelEnd::CouncilNotice;
+    s.battleFlags |= kBattleOver;
+    s.result = outcome;
+    return DuelEnd::EndsBattle;
+}
+
 bool SingleCombatRunner::RunSingleCombat(const CUnitFormation& first, const CUnitFormation& second, DuelOutcome& out) {
     const CUnitFormation* bySide[2] = {first.side == 0 ? &first : &second, first.side == 0 ? &second : &first};
     if (bySide[0]->side == bySide[1]->side) return false;
-    const int32_t a = GetPlayerSide(scene_.state) & 1;
-    const DuelParams params = ReadDuelParams();
+    // One duel a battle, whoever asks for it.
+    if (scene_.GetSingleCombatHappened()) return false;
     CGameData* db = scene_.Services().db;
-    if (!db) return false;
+    if (!db || !bySide[0]->entry || !bySide[1]->entry) return false;
+    BattleState& s = scene_.state;
+    const SingleCombatMode mode = DecideSingleCombatMode(s, bySide[0]->armySlot, bySide[1]->armySlot, duelOption_);
+    lastMode_ = mode;
+    if (mode.online) return false;  // fought through the online exchange
+    const int32_t a = mode.playerSide;
+    const DuelParams params = ReadDuelParams();
     const DuelCardTable cards = ReadDuelCardTable(*db);
+    IBattleScenePresentation& shown = scene_.Presentation();
+    scene_.singleCombatWindowUp = 1;
+    if (!mode.immediate) shown.DuelCue(kDuelCueStart, 0);
     CBtlSingleCombatUI duel(cards, params);
     duel.ResetDuel();
-    const int32_t online = IsOnlineKind(scene_.state.kind) ? 1 : 0;
-    if (!duel.SetupDuel(a, MakeDuelUnitView(*bySide[a], *bySide[1 - a], db), MakeDuelUnitView(*bySide[1 - a], *bySide[a], db),
-                        online, chooser_ ? 0 : 1, 1, chooser_))
-        return false;
-    duel.RunDuel();
+    IDuelChooser* chooser = mode.computerDecides ? nullptr : chooser_;
+    int32_t outcome = -1;
+    if (duel.SetupDuel(a, MakeDuelUnitView(*bySide[a], *bySide[1 - a], db), MakeDuelUnitView(*bySide[1 - a], *bySide[a], db),
+                       mode.online, chooser ? 0 : 1, 1, chooser))
+        outcome = duel.RunDuel();
     duel.CloseWindow();
     SingleCombatResult r;
     duel.GetDuelResult(r);
     scene_.SetSingleCombatHappened(1);
+    if (!mode.immediate) shown.DuelCue(kDuelCueEnd, 0);
+    scene_.singleCombatWindowUp = 0;
+    if (mode.quickDuel) shown.DuelCue(kDuelCueQuickResult, r.winner);
+    if (ApplyDuelOutcome(s, outcome) == DuelEnd::CouncilNotice) shown.DuelCue(kDuelCueCouncilNotice, kDuelCouncilNotice);
     scene_.ResetTickBase();
     out.winner = r.winner;
     out.loser = r.loser;

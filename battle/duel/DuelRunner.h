@@ -13,6 +13,42 @@ namespace battle {
 
 class CBtlSceneManager;
 class UnitManager;
+struct BattleState;
+
+// The cues of a shown duel: its start (the battle sounds end, the duel tune
+// and its sound), its end (the end sound, the battle's tune and volume back),
+// the short presentation of a quick duel's result, and the notice of a
+// decisive duel in a battle with a council result (value: the message).
+enum DuelCueKind : int32_t {
+    kDuelCueStart = 0,
+    kDuelCueEnd = 1,
+    kDuelCueQuickResult = 2,
+    kDuelCueCouncilNotice = 3,
+};
+inline constexpr int32_t kDuelCouncilNotice = 6453;
+
+// How a duel is fought.
+struct SingleCombatMode {
+    int32_t online = 0;           // battle kinds 1 and 2 (fought by the online exchange)
+    int32_t computerDecides = 1;  // the computer chooses both sides' plays
+    int32_t immediate = 0;        // nothing is shown: a quick battle, or the quick-duel option
+    int32_t quickDuel = 0;        // the option's short presentation of the result follows
+    int32_t playerSide = 0;       // the side whose plays the player would choose
+};
+// The computer decides unless a ruler's army takes part; it decides again
+// when the player's army has handed its duels to the computer (its fourth
+// delegation switch at 0) or nothing is shown. The single-combat option 2 or
+// 3 in a war battle that is no practice makes the duel quick: the computer
+// decides at once and the result is presented afterwards. slots: the army
+// slots of the side-0 and side-1 units.
+SingleCombatMode DecideSingleCombatMode(const BattleState& s, int32_t slot0, int32_t slot1, int32_t duelOption);
+
+// What a duel's outcome code does: 0-2 are decisive and end the battle
+// (result word = the outcome, the over mark set) unless the battle has a
+// council result (the council notice is shown and the battle goes on); any
+// other code lets it go on.
+enum class DuelEnd { GoesOn, CouncilNotice, EndsBattle };
+DuelEnd ApplyDuelOutcome(BattleState& s, int32_t outcome);
 
 // The view of a unit facing another (its leader's dislike is of that unit's
 // leader); the officers are looked up in db (none without it).
@@ -26,12 +62,19 @@ public:
     bool CanStartSingleCombat(const CUnitFormation& first, const CUnitFormation& second, int32_t roll) override;
     // Fights the duel (side A is the player's side) and marks the battle as having had it.
     bool RunSingleCombat(const CUnitFormation& first, const CUnitFormation& second, DuelOutcome& out) override;
-    // Tests: side A's plays come from this chooser (null: the computer's rule).
+    // The player's plays when he decides (null: the computer's rule). The
+    // program has no duel window yet; tests install scripted choices.
     void SetChooser(IDuelChooser* chooser) { chooser_ = chooser; }
+    // The program's single-combat option (0 none, 2 and 3 quick duels).
+    void SetDuelOption(int32_t option) { duelOption_ = option; }
+    // The mode of the last duel fought.
+    const SingleCombatMode& LastMode() const { return lastMode_; }
 
 private:
     CBtlSceneManager& scene_;
     IDuelChooser* chooser_ = nullptr;
+    int32_t duelOption_ = 0;
+    SingleCombatMode lastMode_{};
 };
 
 }  // namespace battle

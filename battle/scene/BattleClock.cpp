@@ -23,6 +23,13 @@ namespace {
 
 int32_t ClockStart(const BattleState& s) { return s.kindAtStart != 0 ? 500000 : 900000; }
 
+// The time-out winner word of the end checks (bit 0 side 0, bit 1 side 1).
+int32_t TimeOutWinners(const BattleState& s) {
+    if (IsOnlineKind(s.kind))
+        return (s.totalTroops[0] >= s.totalTroops[1] ? 1 : 0) | (s.totalTroops[1] >= s.totalTroops[0] ? 2 : 0);
+    return s.foreignAttacker ? 1 : 2;
+}
+
 }  // namespace
 
 int32_t CBtlSceneManager::StopAfterTicks() const { return ClockStart(state) / 100 + 1000; }
@@ -165,6 +172,7 @@ void CBtlSceneManager::UpdateBattleClock() {
         }
         // d. The clock.
         s.clock -= 100;
+        if (s.clock <= 0 && s.clockOutTick < 0) s.clockOutTick = s.tickCount;
         // e. Gauges by time.
         const int32_t g = ParamDivisor(161);
         for (int32_t j = 0; j < kArmySlots; ++j) {
@@ -196,15 +204,22 @@ void CBtlSceneManager::UpdateBattleClock() {
     }
     if (TestBattleFlag(s, kBattleRunning)) CheckBattleEnd();
     // A battle whose end step never runs is ended by the time rule.
-    if (tick && !TestBattleFlag(s, kBattleOver) && s.tickCount > StopAfterTicks()) {
-        GetErrLog().Write("battle did not end\n");
-        const int32_t w = IsOnlineKind(s.kind) ? (s.totalTroops[0] >= s.totalTroops[1] ? 1 : 0) |
-                                                     (s.totalTroops[1] >= s.totalTroops[0] ? 2 : 0)
-                                               : (s.foreignAttacker ? 1 : 2);
-        s.winner = {w & 1 ? 1 : 0, w & 2 ? 1 : 0};
-        s.battleFlags &= ~kBattleRunning;
-        s.battleFlags |= kBattleOver;
-    }
+    if (tick && !TestBattleFlag(s, kBattleOver) && s.tickCount > StopAfterTicks()) EndOverrunBattle();
+}
+
+void CBtlSceneManager::EndOverrunBattle() {
+    BattleState& s = state;
+    const BattleSetup* setup = s.setup;
+    GetErrLog().Writef("battle did not end: map %d, kind %d, leaders %d and %d, tick %d, clock %d; ended by time\n",
+                       setup ? setup->mapCode : s.mapCode, s.kind, setup ? setup->leader[0] : -1,
+                       setup ? setup->leader[1] : -1, s.tickCount, s.clock);
+    const int32_t w = TimeOutWinners(s);
+    s.winner = {w & 1 ? 1 : 0, w & 2 ? 1 : 0};
+    endReason = kEndByTime;
+    bannerOutcome = 2;
+    s.battleFlags &= ~kBattleRunning;
+    s.battleFlags |= kBattleOver;
+    s.overrun = 1;
 }
 
 void CBtlSceneManager::CheckBattleEnd() {
@@ -248,10 +263,7 @@ void CBtlSceneManager::CheckBattleEnd() {
     }
     // 4. Time.
     if (!w && s.clock <= 0) {
-        if (IsOnlineKind(s.kind))
-            w = (s.totalTroops[0] >= s.totalTroops[1] ? 1 : 0) | (s.totalTroops[1] >= s.totalTroops[0] ? 2 : 0);
-        else
-            w = s.foreignAttacker ? 1 : 2;
+        w = TimeOutWinners(s);
         reason = kEndByTime;
     }
     if (!w) return;
@@ -319,6 +331,11 @@ int32_t CBtlSceneManager::ResolveBattleFast(int32_t fromInteractive) {
             while (static_cast<uint32_t>(platform::NowMs() - last) <= 3) platform::SleepMs(1);
         last = platform::NowMs();
         FastTick();
+        // A battle whose end never comes (its outcome steps lost, or a
+        // presentation that never finishes) is ended here.
+        if (!TestBattleFlag(s, kBattleOver) &&
+            ((s.clockOutTick >= 0 && s.tickCount - s.clockOutTick >= kOvertimeTicks) || s.tickCount > StopAfterTicks()))
+            EndOverrunBattle();
         const int32_t every = !fromInteractive && !held ? 25 : 100;
         const bool won = s.winner[0] || s.winner[1];
         if (round % every == 0 || won) {

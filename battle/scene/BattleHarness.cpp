@@ -11,8 +11,11 @@
 namespace battle {
 
 namespace {
-// The scene's second and third allocators serve the presentation only.
-constexpr std::size_t kSideArenaBytes = 64 * 1024;
+// The scene's second and third arenas (presentation windows; council,
+// deployment and per-battle presentation data). Their pages are committed
+// only when touched, so a headless battle costs next to nothing for them.
+constexpr std::size_t kSecondArenaBytes = 0xA00000;
+constexpr std::size_t kThirdArenaBytes = 0x4600000;
 }  // namespace
 
 BattleHarness::BattleHarness(CGameData& db, IBattleResources& resources, std::size_t arenaBytes)
@@ -55,17 +58,18 @@ int32_t BattleHarness::Start(const BattleSetup& setup, const HarnessOptions& o) 
     Release();
     peak_ = 0;
     played_.clear();
-    const std::size_t sizes[3] = {arenaBytes_, kSideArenaBytes, kSideArenaBytes};
+    const std::size_t sizes[3] = {arenaBytes_, kSecondArenaBytes, kThirdArenaBytes};
     zngl::CMemoryAllocator* heaps[3] = {&main_, &second_, &third_};
+    // From here every exit releases what was reserved.
+    started_ = true;
     for (int i = 0; i < 3; ++i) {
-        blocks_[i].reset(new (std::nothrow) uint8_t[sizes[i]]);
-        if (!blocks_[i] || !heaps[i]->Initialize(blocks_[i].get(), sizes[i])) {
-            GetErrLog().Write("battle harness: no arena\n");
+        if (!blocks_[i].Reserve(sizes[i]) || !heaps[i]->Initialize(blocks_[i].Data(), sizes[i], 4, 4, 16)) {
+            GetErrLog().Writef("battle harness: arena %d of %zu bytes not reserved\n", i, sizes[i]);
             Release();
             return 0;
         }
+        heaps[i]->DeclareBlockZeroed();
     }
-    started_ = true;
     if (!scene_.BeginBattleScene(o.firstRulerSlot, &setup, o.quick, o.lastRulerSlot, o.playerSide, o.practice)) {
         Release();
         return 0;
@@ -151,8 +155,20 @@ void BattleHarness::Release() {
     leftInArena_ = main_.GetUsedSize();
     peak_ = main_.GetPeakSize();
     for (zngl::CMemoryAllocator* h : {&main_, &second_, &third_}) h->Detach();
-    for (auto& b : blocks_) b.reset();
+    for (int i = 2; i >= 0; --i) blocks_[i].Release();
     started_ = false;
+}
+
+std::size_t BattleHarness::ResidentArenaBytes() const {
+    std::size_t n = 0;
+    for (const platform::LargeBlock& b : blocks_) n += b.ResidentBytes();
+    return n;
+}
+
+std::size_t BattleHarness::ReservedArenaBytes() const {
+    std::size_t n = 0;
+    for (const platform::LargeBlock& b : blocks_) n += b.Size();
+    return n;
 }
 
 }  // namespace battle

@@ -19,6 +19,7 @@
 #include "battle/duel/DuelRunner.h"
 #include "battle/units/UnitManager.h"
 #include "engine/CMemoryAllocator.h"
+#include "platform/LargeBlock.h"
 
 namespace battle {
 
@@ -87,6 +88,10 @@ public:
     void ClearPlayed() { played_.clear(); }
     zngl::CMemoryAllocator& Arena() { return main_; }
     BtlAlgoManager& Ai() { return *ai_; }
+    // What the three arenas hold in memory now (the pages the battle touched).
+    std::size_t ResidentArenaBytes() const;
+    // The three arenas' reserved size.
+    std::size_t ReservedArenaBytes() const;
     // The most the main arena held at once since Start.
     std::size_t PeakArenaUse() const { return peak_ ? peak_ : main_.GetPeakSize(); }
     // What the main arena still held when the last battle was released (0 when all was given back).
@@ -98,7 +103,7 @@ private:
     CGameData& db_;
     IBattleResources& resources_;
     std::size_t arenaBytes_;
-    std::unique_ptr<uint8_t[]> blocks_[3];
+    platform::LargeBlock blocks_[3];
     zngl::CMemoryAllocator main_, second_, third_;
     MapView view_;
     CBtlObjManager objects_;

@@ -33,6 +33,9 @@ class MapView;
 inline constexpr int32_t kEndByTroops = 0;
 inline constexpr int32_t kEndByHeadquarters = 1;
 inline constexpr int32_t kEndByTime = 2;
+// The quick resolution ends a battle still running this many ticks after its
+// clock ran out (the end steps of a valid battle take a few ticks).
+inline constexpr int32_t kOvertimeTicks = 100;
 
 // The scene's neighbours for one battle (null members: the program's).
 struct SceneServices {
@@ -113,8 +116,12 @@ public:
 
     BattleState state;
     std::unique_ptr<CBtlSoundManager> soundManager;
-    // Ticks a battle may run past its clock before it is ended by force.
+    // Ticks a battle may run in all before it is ended by force (a presentation
+    // that never finishes keeps its clock from running down).
     int32_t StopAfterTicks() const;
+    // Ends a battle that ran past its cap by the time-out rule of the end
+    // checks, sets the winner and the over mark itself and logs the set-up.
+    void EndOverrunBattle();
     // The stronghold alarm word of the last tick.
     int32_t strongholdAlarm = 0;
     // Whether the automatic pause is in force.
@@ -129,8 +136,10 @@ public:
     int32_t sceneWindowOpen = 0;
     int32_t endReason = -1;
 
-private:
+    // The presentation in use (the headless one when none is installed).
     IBattleScenePresentation& Presentation() const;
+
+private:
     IBattleDirections* Directions() const;
     IBattleAi& Ai() const;
     void AnnounceEnd(int32_t winnerMask, int32_t reason);

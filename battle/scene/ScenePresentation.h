@@ -61,6 +61,8 @@ public:
     virtual void RefreshTotals() = 0;
     // The quick battle's banner: the winner (-1 none) and both sides' troops.
     virtual void UpdateQuickBanner(int32_t winner, int32_t troops0, int32_t troops1) = 0;
+    // A shown duel's cue (DuelCueKind) with its value; nothing is read back.
+    virtual void DuelCue(int32_t cue, int32_t value) { (void)cue, (void)value; }
     // A unit's cue (UnitCueKind); nothing is read back.
     virtual void UnitCue(int32_t kind, int32_t unitIndex, int32_t a, int32_t b) {
         (void)kind, (void)unitIndex, (void)a, (void)b;
@@ -110,6 +112,7 @@ public:
     void ShowPauseSprite(bool shown) override { Log("pause", shown ? 1 : 0); }
     void RefreshTotals() override { Log("totals"); }
     void UpdateQuickBanner(int32_t winner, int32_t, int32_t) override { Log("banner", winner); }
+    void DuelCue(int32_t cue, int32_t value) override { Log("duel", cue, value); }
     void UnitCue(int32_t kind, int32_t unit, int32_t a, int32_t b) override {
         if (!quietCues) calls.push_back("cue " + std::to_string(kind) + " " + std::to_string(unit) + " " +
                                         std::to_string(a) + " " + std::to_string(b));

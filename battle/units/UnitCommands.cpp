@@ -261,7 +261,9 @@ void Handle(void* user, const BattleCommand& c, int32_t row, bool marked) {
         if (!m.SingleCombat() || !m.SingleCombat()->RunSingleCombat(*a, *b, out)) return;
         if (m.IsReplaying()) return;  // the recording carries the result
         const int32_t args[3] = {out.winner, out.loser, out.lifeDifference};
-        m.PostBattleCommand(kCmdSingleCombatResult, args, 0, true);
+        // Stamped for the next frame: the log plays it there live, and a
+        // replay, which holds it from the start, plays it at the same tick.
+        if (s) m.PostBattleCommandAt(kCmdSingleCombatResult, args, 0, true, s->stepCount + 1);
         return;
     }
     case kCmdSingleCombatResult: {

@@ -31,3 +31,17 @@ RuleRequest& BuildMessageWithTwoRecords(RuleRequest& request, int32_t messageId,
     request.Tag(kindB, idB, 0);
     return request;
 }
+
+RuleRequest& BuildMessageWithFourNumbers(RuleRequest& request, int32_t messageId, int32_t n0, int32_t n1, int32_t n2,
+                                         int32_t n3, const char* text) {
+    request.Init(messageId);
+    request.Number(0, n0).Number(1, n1).Number(2, n2).Number(3, n3).Text(0, text);
+    return request;
+}
+
+RuleRequest& BuildMessageWithTwoNumbers(RuleRequest& request, int32_t messageId, int32_t n0, int32_t n1,
+                                        const char* text) {
+    request.Init(messageId);
+    request.Number(0, n0).Number(1, n1).Text(0, text);
+    return request;
+}

@@ -36,3 +36,10 @@ int32_t RefuseCommand(CGameData& db, CommandReason* reason, int32_t messageId);
 // its own kind; returns the request.
 RuleRequest& BuildMessageWithTwoRecords(RuleRequest& request, int32_t messageId, RecordKind kindA, int32_t idA,
                                         RecordKind kindB, int32_t idB);
+
+// Starts the request for messageId with numbers 0-3 (or 0 and 1) and the
+// caller's text in text slot 0 (null leaves it empty); returns the request.
+RuleRequest& BuildMessageWithFourNumbers(RuleRequest& request, int32_t messageId, int32_t n0, int32_t n1, int32_t n2,
+                                         int32_t n3, const char* text);
+RuleRequest& BuildMessageWithTwoNumbers(RuleRequest& request, int32_t messageId, int32_t n0, int32_t n1,
+                                        const char* text);

@@ -36,6 +36,7 @@ struct AiRun {
     bool over = false;
     int32_t peakNodes = 0;
     std::array<int32_t, 2> types{};
+    int32_t overtime = 0;  // ticks run after the clock ran out
 };
 
 class BattleAiWorld : public SceneWorld {
@@ -70,6 +71,7 @@ protected:
             }
         }
         r.recording = harness->Record();
+        if (S().clockOutTick >= 0) r.overtime = S().tickCount - S().clockOutTick;
         r.peakNodes = GetBtlNodePool().peak;
         harness->Ai().SetPostObserver(nullptr, nullptr);
         harness->Release();
@@ -129,6 +131,7 @@ protected:
         ASSERT_GT(first.ticks, 0) << "the battle started";
         EXPECT_TRUE(first.over) << "ended through the end checks";
         EXPECT_LE(first.ticks, kShortClock / 100 + 1);
+        EXPECT_LT(first.overtime, kOvertimeTicks) << "the driver's tick cap would never fire";
         EXPECT_LT(first.peakNodes, kBtlPoolNodes);
         for (const AiPost& p : first.posts)
             if (p.kind == kCmdSecretPlan) {

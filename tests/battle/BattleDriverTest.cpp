@@ -3,9 +3,14 @@
 // set-up that changes nothing, and the same world giving the same outcome.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "SceneKit.h"
 #include "battle/commands/ReplayFile.h"
@@ -18,6 +23,8 @@
 #include "data/Person.h"
 #include "battle/objects/BattlefieldObjects.h"
 #include "data/City.h"
+#include "frame/Log.h"
+#include "platform/LargeBlock.h"
 #include "rules/cities/CityEconomy.h"
 #include "tools/world/BattleAiData.h"
 
@@ -217,6 +224,115 @@ TEST_F(BattleDriverTest, AFailedSetUpChangesNothingAndTheNextBattleSetsUp) {
     SetBattleArenaBytes(kArena);
     War();
     EXPECT_EQ(GetWarBattleResults().fought, 1);
+}
+
+TEST_F(BattleDriverTest, AnArenaThatCannotBeReservedChangesNothingAndTheNextBattleSetsUp) {
+    const std::vector<int32_t> before = Snapshot(*db);
+    for (int arena = 0; arena < 3; ++arena) {
+        SCOPED_TRACE(arena);
+        platform::FailBlockReservationAfter(arena);
+        EXPECT_EQ(War(), 0);
+        platform::FailBlockReservationAfter(-1);
+        EXPECT_EQ(GetWarBattleResults().fought, 0);
+        EXPECT_EQ(Snapshot(*db), before) << "an unfought battle writes nothing back";
+        EXPECT_TRUE(sink.kept.empty());
+    }
+    War();
+    EXPECT_EQ(GetWarBattleResults().fought, 1) << "every arena was released: the next battle sets up";
+}
+
+TEST_F(BattleDriverTest, ABattleKeepsFarLessInMemoryThanItsArenasReserve) {
+    BattleDriver d(*db, resources, kBattleMainArenaBytes);
+    HarnessOptions o;
+    o.quick = 1;
+    d.RunBattle(*setup, o);
+    ASSERT_FALSE(d.SetupFailed());
+    const std::size_t reserved = d.Harness().ReservedArenaBytes();
+    const std::size_t resident = d.Harness().ResidentArenaBytes();
+    EXPECT_GE(reserved, std::size_t{0x16500000} + 0xA00000 + 0x4600000);
+    EXPECT_GT(resident, 0u);
+    EXPECT_LT(resident, reserved / 20) << resident << " of " << reserved;
+    d.FreeBattleMemory();
+    EXPECT_EQ(d.Harness().ReservedArenaBytes(), 0u);
+}
+
+// The real queue, except that the battle's outcome steps are lost (and, when
+// told, it never finishes): the battle's own end never comes.
+class LosingDirections final : public IBattleDirections {
+public:
+    explicit LosingDirections(IBattleDirections& real) : real_(real) {}
+    void PostBtlDirection(int32_t kind, int32_t p0, int32_t p1, int32_t p2) override {
+        PostBtlDirectionRequest(kind, 0, p0, p1, p2);
+    }
+    void PostBtlDirectionRequest(int32_t kind, int32_t brief, int32_t p0, int32_t p1, int32_t p2) override {
+        if (kind == kDirWin || kind == kDirLose || kind == kDirDraw) return;
+        real_.PostBtlDirectionRequest(kind, brief, p0, p1, p2);
+    }
+    void PostBtlDirectionData(const std::array<int32_t, 8>& data) override { real_.PostBtlDirectionData(data); }
+    void PostBattleEndReason(int32_t reason) override { real_.PostBattleEndReason(reason); }
+    void ApplyBtlDirectionAtOnce(int32_t kind, int32_t p0, int32_t p1) override { real_.ApplyBtlDirectionAtOnce(kind, p0, p1); }
+    bool IsRunning() const override { return stuck || real_.IsRunning(); }
+    bool IsBusy() const override { return stuck || real_.IsBusy(); }
+    bool AsksForPause() const override { return real_.AsksForPause(); }
+    void ResetBtlDirectionQueue() override { real_.ResetBtlDirectionQueue(); }
+    void RunBtlDirectionQueue(int32_t* elapsedMs) override { real_.RunBtlDirectionQueue(elapsedMs); }
+    bool stuck = false;
+
+private:
+    IBattleDirections& real_;
+};
+
+TEST_F(BattleDriverTest, ABattleWhoseEndNeverComesIsEndedAtTheCapByTheTimeRule) {
+    const auto dir = std::filesystem::temp_directory_path() / ("vexor-cap-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    struct Row { const char* name; int32_t foreign; bool stuck; std::array<int32_t, 2> winner; };
+    const Row rows[] = {{"outcome lost", 0, false, {0, 1}},
+                        {"outcome lost, foreign attacker", 1, false, {1, 0}},
+                        {"queue never finishes", 0, true, {0, 1}}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(GetErrLog().Open(dir.string(), dir.string()));
+        setup->foreignAttacker = r.foreign;
+        ASSERT_EQ(harness->Start(*setup), 1);
+        LosingDirections losing(harness->Directions());
+        losing.stuck = r.stuck;
+        SceneServices services = Scene().Services();
+        services.directions = &losing;
+        Scene().SetServices(services);
+        S().clock = 300;
+        ASSERT_EQ(harness->RunQuick(), 1);
+        GetErrLog().Close();
+        EXPECT_TRUE(TestBattleFlag(S(), kBattleOver));
+        EXPECT_FALSE(TestBattleFlag(S(), kBattleRunning));
+        EXPECT_EQ(S().overrun, 1);
+        EXPECT_EQ(S().winner, r.winner);
+        EXPECT_EQ(Scene().endReason, kEndByTime);
+        if (r.stuck)
+            EXPECT_EQ(S().tickCount, Scene().StopAfterTicks() + 1) << "the clock stood still: the whole-battle cap";
+        else
+            EXPECT_EQ(S().tickCount - S().clockOutTick, kOvertimeTicks);
+        std::ifstream in(dir / "Vexor.log");
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_NE(text.str().find("battle did not end: map " + std::to_string(setup->mapCode)), std::string::npos)
+            << text.str();
+        harness->Release();
+        services.directions = &harness->Directions();
+        Scene().SetServices(services);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(BattleDriverTest, AnOrdinaryQuickBattleNeverReachesTheCap) {
+    for (const int32_t clock : {300, 20000}) {
+        SCOPED_TRACE(clock);
+        ASSERT_EQ(harness->Start(*setup), 1);
+        S().clock = clock;
+        ASSERT_EQ(harness->RunQuick(), 1);
+        EXPECT_TRUE(TestBattleFlag(S(), kBattleOver));
+        EXPECT_EQ(S().overrun, 0);
+        harness->Release();
+    }
 }
 
 TEST_F(BattleDriverTest, ReplaySlotsFollowTheCounter) {

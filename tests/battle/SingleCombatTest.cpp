@@ -669,3 +669,169 @@ TEST_F(DuelCommandTest, TheSingleCombatCommandRunsTheInstalledDuelAndRecordsItsR
 }
 
 }  // namespace
+
+namespace {
+
+using namespace battle;
+
+// --- who decides a duel, what its outcome does, and the duel in a battle -----------------
+
+TEST(SingleCombatModeTest, WhoDecidesAndWhatIsShown) {
+    struct Row {
+        const char* what;
+        int32_t quick, ruler, playerSide, delegated, option, practice, kind;
+        int32_t computer, immediate, quickDuel, side, online;
+    };
+    const Row rows[] = {
+        {"no ruler's army takes part", 0, -1, 0, 1, 0, 0, 0, /**/ 1, 0, 0, 0, 0},
+        {"the ruler's army, not delegated", 0, 0, 0, 1, 0, 0, 0, /**/ 0, 0, 0, 0, 0},
+        {"the ruler's army of side 1", 0, 10, 1, 1, 0, 0, 0, /**/ 0, 0, 0, 1, 0},
+        {"the ruler's army, duels delegated", 0, 0, 0, 0, 0, 0, 0, /**/ 1, 0, 0, 0, 0},
+        {"the ruler's army in a quick battle", 1, 0, 0, 1, 0, 0, 0, /**/ 1, 1, 0, 0, 0},
+        {"quick-duel option 2", 0, 0, 0, 1, 2, 0, 0, /**/ 1, 1, 1, 0, 0},
+        {"quick-duel option 3", 0, 0, 0, 1, 3, 0, 0, /**/ 1, 1, 1, 0, 0},
+        {"option 1 is no quick duel", 0, 0, 0, 1, 1, 0, 0, /**/ 0, 0, 0, 0, 0},
+        {"no quick duel in practice", 0, 0, 0, 1, 2, 1, 0, /**/ 0, 0, 0, 0, 0},
+        {"no quick duel outside the war", 0, 0, 0, 1, 2, 0, 3, /**/ 0, 0, 0, 0, 0},
+        {"online", 0, 0, 0, 1, 0, 0, 1, /**/ 0, 0, 0, 0, 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        BattleState s;
+        s.quick = r.quick;
+        s.kind = r.kind;
+        s.practice = r.practice;
+        s.firstRulerSlot = r.ruler;
+        for (int i = 0; i < 4; ++i)
+            s.groupOfSlotKind[static_cast<std::size_t>(i)] = (i / 2 == r.playerSide) ? i % 2 : i % 2 + 2;
+        for (auto& d : s.delegation) d[3] = 1;
+        s.delegation[r.playerSide == 0 ? 0u : 10u][3] = r.delegated;
+        const SingleCombatMode m = DecideSingleCombatMode(s, 0, 10, r.option);
+        EXPECT_EQ(m.computerDecides, r.computer);
+        EXPECT_EQ(m.immediate, r.immediate);
+        EXPECT_EQ(m.quickDuel, r.quickDuel);
+        EXPECT_EQ(m.playerSide, r.side);
+        EXPECT_EQ(m.online, r.online);
+    }
+}
+
+TEST(SingleCombatModeTest, OnlyADecisiveOutcomeEndsTheBattle) {
+    struct Row { int32_t outcome, council; DuelEnd end; };
+    const Row rows[] = {{-1, 0, DuelEnd::GoesOn}, {3, 0, DuelEnd::GoesOn},      {7, 1, DuelEnd::GoesOn},
+                        {0, 0, DuelEnd::EndsBattle}, {2, 0, DuelEnd::EndsBattle}, {1, 1, DuelEnd::CouncilNotice}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.outcome * 10 + r.council);
+        BattleState s;
+        s.councilResult = r.council;
+        EXPECT_EQ(ApplyDuelOutcome(s, r.outcome), r.end);
+        const bool ends = r.end == DuelEnd::EndsBattle;
+        EXPECT_EQ(TestBattleFlag(s, kBattleOver), ends);
+        EXPECT_EQ(s.result, ends ? r.outcome : -1);
+    }
+}
+
+// Side A's plays from the computer's rule, counted.
+class CountingChooser final : public IDuelChooser {
+public:
+    SingleCombatPlay ChoosePlay(const CBtlSingleCombatUI& duel, int32_t side) override {
+        ++calls;
+        return computer.ChoosePlay(duel, side);
+    }
+    ComputerDuelChooser computer;
+    int32_t calls = 0;
+};
+
+class DuelInBattleTest : public SceneWorld {
+protected:
+    // The first unit of each side.
+    std::pair<CUnitFormation*, CUnitFormation*> Pair() {
+        UnitManager& units = harness->Units();
+        CUnitFormation* a = units.GetActiveUnit(0);
+        CUnitFormation* b = nullptr;
+        for (int32_t i = 16; i < 32 && !b; ++i) b = units.GetActiveUnit(i);
+        return {a, b};
+    }
+    RecordingScenePresentation shown;
+};
+
+TEST_F(DuelInBattleTest, AShownDuelOfTheRulersArmyIsThePlayersAndHasItsCues) {
+    struct Row { const char* what; int32_t quick; int32_t ruler; int32_t chooserCalls; bool cues; };
+    const Row rows[] = {{"quick battle", 1, 0, 0, false},
+                        {"shown, the ruler's army", 0, 0, 1, true},
+                        {"shown, no ruler's army", 0, -1, 0, true}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        shown.calls.clear();
+        harness->SetPresentation(&shown);
+        HarnessOptions o;
+        o.quick = r.quick;
+        o.firstRulerSlot = r.ruler;
+        ASSERT_EQ(harness->Start(*setup, o), 1);
+        auto [a, b] = Pair();
+        ASSERT_TRUE(a && b);
+        for (auto& d : S().delegation) d[3] = 1;
+        CountingChooser chooser;
+        harness->Duels().SetChooser(&chooser);
+        DuelOutcome out;
+        ASSERT_TRUE(harness->Duels().RunSingleCombat(*a, *b, out));
+        EXPECT_EQ(chooser.calls > 0, r.chooserCalls > 0) << chooser.calls;
+        const std::vector<std::string> cues = shown.Of("duel");
+        const std::vector<std::string> expected = r.cues ? std::vector<std::string>{"duel 0 0", "duel 1 0"}
+                                                         : std::vector<std::string>{};
+        EXPECT_EQ(cues, expected);
+        EXPECT_EQ(Scene().singleCombatWindowUp, 0);
+        EXPECT_FALSE(TestBattleFlag(S(), kBattleOver)) << "an offline duel never ends the battle";
+        EXPECT_FALSE(harness->Duels().RunSingleCombat(*a, *b, out)) << "one duel a battle";
+        harness->Duels().SetChooser(nullptr);
+        harness->Release();
+        harness->SetPresentation(nullptr);
+    }
+}
+
+TEST_F(DuelInBattleTest, TheQuickDuelOptionPresentsTheResultAfterwards) {
+    harness->SetPresentation(&shown);
+    HarnessOptions o;
+    o.quick = 0;
+    o.firstRulerSlot = 0;
+    ASSERT_EQ(harness->Start(*setup, o), 1);
+    auto [a, b] = Pair();
+    ASSERT_TRUE(a && b);
+    harness->Duels().SetDuelOption(2);
+    DuelOutcome out;
+    ASSERT_TRUE(harness->Duels().RunSingleCombat(*a, *b, out));
+    EXPECT_EQ(harness->Duels().LastMode().quickDuel, 1);
+    EXPECT_EQ(shown.Of("duel"), std::vector<std::string>{"duel 2 " + std::to_string(out.winner)});
+    harness->Duels().SetDuelOption(0);
+    harness->Release();
+    harness->SetPresentation(nullptr);
+}
+
+TEST_F(DuelInBattleTest, TheLosersLossesComeThroughTheResultCommandAlikeInAReplay) {
+    auto play = [&](const CommandRecording* replay, CommandRecording* keep) {
+        harness->SetReplay(replay);
+        EXPECT_EQ(harness->Start(*setup), 1);
+        auto [a, b] = Pair();
+        if (!replay) harness->SetScript({ScriptedCommand{1, 0, kCmdSingleCombat, {a->unitIndex, b->unitIndex, 0}}});
+        std::vector<uint64_t> hashes;
+        for (int32_t i = 0; i < 12; ++i) {
+            harness->Tick();
+            hashes.push_back(harness->Units().StateHash(true));
+        }
+        hashes.push_back(static_cast<uint64_t>(a->troops) << 32 | static_cast<uint32_t>(b->troops));
+        if (keep) *keep = harness->Record();
+        harness->SetScript({});
+        harness->Release();
+        harness->SetReplay(nullptr);
+        return hashes;
+    };
+    CommandRecording recording;
+    const std::vector<uint64_t> first = play(nullptr, &recording);
+    int32_t results = 0;
+    for (const auto& log : recording.logs)
+        for (const auto& row : log)
+            for (const BattleCommand& c : row) results += c.kind == kCmdSingleCombatResult ? 1 : 0;
+    EXPECT_EQ(results, 1) << "one result command";
+    EXPECT_EQ(play(&recording, nullptr), first);
+}
+
+}  // namespace

@@ -114,6 +114,8 @@ void MoveIntoArmy(CGameData& db, CPerson& p, Join join) {
     if (after >= 0) AddOfficerToCity(db, p.GetId(), after, 1);
 }
 
+constexpr int32_t kSupportLaunchMessage = 10680;
+
 void Announce(CGameData& db, const SortieOrderCore& o, int32_t leader, int32_t district, bool punitive) {
     if (!o.announce || !decision::IsRulerDistrict(db, district)) return;
     const CPerson* lead = FindPerson(db, leader);
@@ -127,11 +129,7 @@ void Announce(CGameData& db, const SortieOrderCore& o, int32_t leader, int32_t d
             case kSortieReinforce: id = 10676; break;
             case kSortieReinforceAlt: id = 10681; break;
             case kSortieIntercept: id = 10677; third = ForceRecord(o.targetForce); break;
-            case kSortieSupport:
-                id = 10680;
-                third = ForceRecord(o.targetForce);
-                fourth = {RecordKind::Gunzei, o.armyB};
-                break;
+            case kSortieSupport: id = kSupportLaunchMessage; break;
             default: break;
         }
     } else if (o.kind == kSortieIntercept) {
@@ -146,8 +144,12 @@ void Announce(CGameData& db, const SortieOrderCore& o, int32_t leader, int32_t d
     PlaySound(kLaunchSound);
     if (id < 0) return;
     RuleRequest r;
-    BuildMessageWithThreeRecordsAndNumber(r, id, OfficerRecord(leader), OfficerRecord(lead->GetRulerId()), third, 0);
-    if (fourth.id >= 0) SetTagObject(r, fourth, fourth.kind == third.kind ? 1 : 0);
+    if (id == kSupportLaunchMessage) {
+        BuildSupportLaunchMessage(r, leader, lead->GetRulerId(), o.targetForce, o.armyB);
+    } else {
+        BuildMessageWithThreeRecordsAndNumber(r, id, OfficerRecord(leader), OfficerRecord(lead->GetRulerId()), third, 0);
+        if (fourth.id >= 0) SetTagObject(r, fourth, fourth.kind == third.kind ? 1 : 0);
+    }
     const std::string text = RuleRequestText(db, r);
     ShowMessageBySpeaker(text.c_str(), lead);
 }
@@ -257,4 +259,11 @@ int32_t LaunchSortie(CGameData& db, const SortieOrder& order, int32_t* armyOut) 
 
 int32_t LaunchPunitiveExpedition(CGameData& db, const PunitiveOrder& order, int32_t* armyOut) {
     return Launch(db, order, {true, order.strategist, false}, armyOut);
+}
+
+RuleRequest& BuildSupportLaunchMessage(RuleRequest& request, int32_t leader, int32_t ruler, int32_t force,
+                                       int32_t army) {
+    BuildMessageWithThreeRecordsAndNumber(request, kSupportLaunchMessage, OfficerRecord(leader), OfficerRecord(ruler),
+                                          ForceRecord(force), 0);
+    return SetTagObject(request, {RecordKind::Gunzei, army}, 0);
 }

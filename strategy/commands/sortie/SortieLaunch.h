@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class CGameData;
+struct RuleRequest;
 
 inline constexpr int kSortieOrderUnits = 6;
 
@@ -83,3 +84,9 @@ void InitPunitivePlan(PunitiveOrder& order);
 // *armyOut (may be null) receives the same.
 int32_t LaunchSortie(CGameData& db, const SortieOrder& order, int32_t* armyOut = nullptr);
 int32_t LaunchPunitiveExpedition(CGameData& db, const PunitiveOrder& order, int32_t* armyOut = nullptr);
+
+// The support launch's announcement (10680): the leader, his ruler and the
+// force supported against in tag slots 0, 1 and 2, the supported army in
+// slot 0 of its kind (a -1 leaves its tag empty).
+RuleRequest& BuildSupportLaunchMessage(RuleRequest& request, int32_t leader, int32_t ruler, int32_t force,
+                                       int32_t army);

@@ -2,6 +2,8 @@
 // and the action-unit membership test.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -75,6 +77,23 @@ TEST(CommandReason, TwoRecordRequestTagsSlotZeroOfEachKind) {
     EXPECT_EQ(request.tags[1].kind, RecordKind::City);
     EXPECT_EQ(request.tags[1].id, 4);
     EXPECT_EQ(request.tags[1].slot, 0);
+}
+
+TEST(CommandReason, NumberRequestsStartAfreshWithTheirNumbersAndText) {
+    RuleRequest request(5);
+    request.Number(5, 9).Tag(RecordKind::City, 3, 0).Text(1, "old");
+    BuildMessageWithFourNumbers(request, 10473, 100, 3, -7, 40, "farm");
+    EXPECT_EQ(request.messageId, 10473);
+    EXPECT_EQ(request.tagCount, 0);
+    EXPECT_EQ((std::vector<int32_t>(request.numbers.begin(), request.numbers.begin() + 6)),
+              (std::vector<int32_t>{100, 3, -7, 40, 0, 0}));
+    EXPECT_STREQ(request.GetText(0), "farm");
+    EXPECT_STREQ(request.GetText(1), "");
+    BuildMessageWithTwoNumbers(request, 10478, 8, 9, nullptr);
+    EXPECT_EQ(request.messageId, 10478);
+    EXPECT_EQ((std::vector<int32_t>(request.numbers.begin(), request.numbers.begin() + 4)),
+              (std::vector<int32_t>{8, 9, 0, 0}));
+    EXPECT_STREQ(request.GetText(0), "");
 }
 
 TEST(CommandReason, ActionUnitMembershipByPlaceCode) {

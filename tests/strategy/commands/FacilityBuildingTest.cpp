@@ -3,6 +3,7 @@
 // quiet cancel, bad ids, and what the player's ruler district hears.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "data/ActionUnit.h"
@@ -10,6 +11,7 @@
 #include "rules/core/RuleRequest.h"
 #include "sound/SoundService.h"
 #include "strategy/CommandQueue.h"
+#include "strategy/commands/CommandReason.h"
 #include "strategy/commands/FacilityBuilding.h"
 #include "strategy/commands/FacilityUpgrade.h"
 #include "tests/strategy/commands/CommandWorld.h"
@@ -155,6 +157,141 @@ TEST_F(FacilityBuilding, UpgradeWithoutANextLevelChangesNothing) {
         EXPECT_EQ(StartHouseUpgrade(*db, id), 0) << id;
         ASSERT_EQ(Snapshot(), before) << id;
     }
+}
+
+}  // namespace
+
+namespace {
+
+class FacilityUpgrade : public FacilityBuilding {
+protected:
+    // The facility holds design `design` and operates.
+    void Operating(int32_t design) {
+        SetFacilityDesign(design, House(facility));
+        House(facility).Set(HouseField::buildState, 1);
+        House(facility).Set(HouseField::upgradeTurns, 0);
+    }
+    std::string Reason(const CommandReason& r) { return r.text.data(); }
+};
+
+TEST_F(FacilityUpgrade, CheckAnswersAndReasons) {
+    struct Row { const char* what; int32_t design; int32_t state; int32_t turns; int32_t gold; int32_t answer; const char* reason; };
+    const Row rows[] = {
+        {"empty slot", -1, 15, 0, 5000, 0, "message 10243"},
+        {"being built", 5, 0, 0, 5000, 0, "message 10238"},
+        {"under way", 5, 1, 3, 0, 1, "message 10239"},
+        {"top level", 9, 1, 0, 5000, 0, "message 10240"},
+        {"too poor", 5, 1, 0, 0, 0, "message 10237"},
+        {"ready", 5, 1, 0, 5000, 1, ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        SetFacilityDesign(r.design, House(facility));
+        House(facility).Set(HouseField::buildState, r.state);
+        House(facility).Set(HouseField::upgradeTurns, r.turns);
+        District(DistrictOf()).Set(DistrictField::gold, r.gold);
+        CommandReason reason;
+        EXPECT_EQ(CheckHouseUpgrade(*db, facility, &reason), r.answer);
+        EXPECT_EQ(Reason(reason), r.reason);
+        EXPECT_EQ(CheckHouseUpgrade(*db, facility, nullptr), r.answer);
+    }
+    CommandReason reason;
+    SetCommandReasonText(reason, "keep");
+    for (int32_t bad : {-1, 480, 100000}) EXPECT_EQ(CheckHouseUpgrade(*db, bad, &reason), 0) << bad;
+    EXPECT_EQ(Reason(reason), "keep");
+}
+
+TEST_F(FacilityUpgrade, TheQuestionFollowsTheKind) {
+    ParamScope capacity(391, 70);
+    for (int32_t kind = 0; kind < 8; ++kind) {
+        SCOPED_TRACE(kind);
+        const int32_t design = kind * 5 + 1;  // level 2 of the kind
+        Operating(design);
+        RuleRequest q;
+        ASSERT_TRUE(BuildHouseUpgradeQuestion(*db, facility, q));
+        const int32_t ids[8] = {10473, 10473, 10474, 10476, 10478, 10476, 10475, 10477};
+        EXPECT_EQ(q.messageId, ids[kind]);
+        EXPECT_EQ(q.numbers[0], House(facility).GetUpgradeCost());
+        EXPECT_EQ(q.numbers[1], House(facility).GetUpgradeTurns());
+        EXPECT_STREQ(q.GetText(0), std::string(House(facility).GetTypeName()).c_str());
+        const CHouseDesign& now = *db->GetHouseDesignElement().GetHouseDesign(static_cast<uint32_t>(design));
+        const CHouseDesign& next = *db->GetHouseDesignElement().GetHouseDesign(static_cast<uint32_t>(design + 1));
+        if (kind <= 2) {
+            EXPECT_EQ(q.numbers[2], now.GetOutputInCity(now.Get(HouseDesignField::productKind), city));
+            EXPECT_EQ(q.numbers[3], next.GetOutputInCity(next.Get(HouseDesignField::productKind), city));
+        } else if (kind == 7) {
+            EXPECT_EQ(q.numbers[2], 70 * House(facility).GetBaseLevel());
+            EXPECT_EQ(q.numbers[3], 70 * (House(facility).GetBaseLevel() + 1));
+        } else {
+            EXPECT_EQ(q.numbers[2], 0);
+            EXPECT_EQ(q.numbers[3], 0);
+        }
+    }
+    RuleRequest q;
+    Operating(4);  // the top level: nothing to ask
+    EXPECT_FALSE(BuildHouseUpgradeQuestion(*db, facility, q));
+    EXPECT_FALSE(BuildHouseUpgradeQuestion(*db, -1, q));
+}
+
+TEST_F(FacilityUpgrade, ConfirmStartsOnYesOnly) {
+    Operating(5);
+    const int32_t cost = House(facility).GetUpgradeCost();
+    const std::vector<uint8_t> before = Snapshot();
+    messages.answers = {0};
+    EXPECT_EQ(ConfirmHouseUpgrade(*db, facility), 0);
+    EXPECT_EQ(Snapshot(), before);
+    ASSERT_EQ(messages.entries.size(), 1u);
+    EXPECT_EQ(messages.entries[0].text, "message 10473");
+    EXPECT_TRUE(sound.SoundsPlayed().empty());
+    messages.answers = {1};
+    EXPECT_EQ(ConfirmHouseUpgrade(*db, facility), 1);
+    EXPECT_EQ(Gold(), 5000 - cost);
+    EXPECT_GT(House(facility).Get(HouseField::upgradeTurns), 0);
+    EXPECT_EQ(sound.SoundsPlayed(), std::vector<int>{31});
+    // A top-level facility is not asked about.
+    messages.entries.clear();
+    Operating(9);
+    EXPECT_EQ(ConfirmHouseUpgrade(*db, facility), 0);
+    EXPECT_TRUE(messages.entries.empty());
+}
+
+TEST_F(FacilityUpgrade, CancelRefundsTheCostAsItStandsNow) {
+    Operating(5);
+    messages.answers = {1};
+    ASSERT_EQ(ConfirmHouseUpgrade(*db, facility), 1);
+    const int32_t paid = 5000 - Gold();
+    // The next type grows dearer while the upgrade runs: the refund follows.
+    CHouseDesign& next = *db->GetHouseDesignElement().GetHouseDesign(6);
+    next.Set(HouseDesignField::cost, next.Get(HouseDesignField::cost) + 200);
+    const int32_t now = House(facility).GetUpgradeCost();
+    ASSERT_NE(now, paid);
+    messages.entries.clear();
+    messages.answers = {0};
+    EXPECT_EQ(CancelHouseUpgrade(*db, facility), 0);
+    EXPECT_GT(House(facility).Get(HouseField::upgradeTurns), 0);
+    ASSERT_EQ(messages.entries.size(), 1u);
+    EXPECT_EQ(messages.entries[0].text, "message 10472");
+    messages.answers = {1};
+    const int32_t gold = Gold();
+    EXPECT_EQ(CancelHouseUpgrade(*db, facility), 1);
+    EXPECT_EQ(House(facility).Get(HouseField::upgradeTurns), 0);
+    EXPECT_EQ(Gold(), gold + now);
+    // Nothing under way: no question, no refund.
+    messages.entries.clear();
+    const std::vector<uint8_t> before = Snapshot();
+    EXPECT_EQ(CancelHouseUpgrade(*db, facility), 0);
+    for (int32_t bad : {-1, 480}) EXPECT_EQ(CancelHouseUpgrade(*db, bad), 0);
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_TRUE(messages.entries.empty());
+}
+
+TEST_F(FacilityUpgrade, TheRefundStopsAtTheTreasuryLimit) {
+    Operating(5);
+    House(facility).Set(HouseField::upgradeTurns, 4);
+    District(DistrictOf()).Set(DistrictField::gold, 10000000 - 1);
+    messages.answers = {1};
+    EXPECT_EQ(CancelHouseUpgrade(*db, facility), 1);
+    EXPECT_EQ(Gold(), 10000000);
 }
 
 }  // namespace

@@ -4,7 +4,12 @@
 // a full unit table; and the facility activity queries the AI shares.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "data/ActionUnit.h"
 #include "data/Army.h"
@@ -12,6 +17,10 @@
 #include "rules/cities/CityQueries.h"
 #include "rules/forces/Distances.h"
 #include "rules/sorting/ObjectSort.h"
+#include "rules/officers/OfficerLists.h"
+#include "strategy/CommandQueue.h"
+#include "strategy/commands/CommandReason.h"
+#include "strategy/commands/MoveOrders.h"
 #include "strategy/commands/Transport.h"
 #include "tests/strategy/commands/CommandWorld.h"
 
@@ -179,6 +188,245 @@ TEST_F(Transport, ActiveAndFreeFacilities) {
     h.SetWorkerId(officer);
     ASSERT_NE(ExecuteTransportCommand(*db, Command()), nullptr);
     EXPECT_FALSE(IsFacilityFreeForWork(*db, facility));
+}
+
+
+// The reason's message id ("message N").
+int ReasonId(const CommandReason& reason) {
+    const std::string text(reason.text.data());
+    return text.rfind("message ", 0) == 0 ? std::atoi(text.c_str() + 8) : -1;
+}
+
+class TransportDialog : public Transport {
+protected:
+    void SetUp() override {
+        Transport::SetUp();
+        // A force rate of 100: the district's food feeds food x 100 / turns troops.
+        rate_.emplace_back(290, 1);
+        rate_.emplace_back(441, 100);
+        rate_.emplace_back(633, 0);
+    }
+    void TearDown() override {
+        rate_.clear();
+        Transport::TearDown();
+    }
+    // Another force's district takes a neighbour of the city (not the target).
+    bool MakeHostileNeighbour() {
+        const int32_t own = City(city).GetForceId();
+        int32_t foreign = -1;
+        for (int d = 0; d < 40 && foreign < 0; ++d)
+            if (District(d).IsValid() && District(d).Get(DistrictField::force) != own) foreign = d;
+        for (int slot = 0; slot < 6 && foreign >= 0; ++slot) {
+            const int32_t n = City(city).Get(CityField::neighbours, slot);
+            if (n < 0 || n == target) continue;
+            City(n).Set(CityField::district, foreign);
+            db->RelinkGameData();
+            return true;
+        }
+        return false;
+    }
+    std::deque<ParamScope> rate_;
+    std::vector<int32_t> Free(int32_t c) {
+        std::vector<int32_t> ids(1500);
+        ids.resize(static_cast<std::size_t>(ListCityOfficers(*db, c, ids, 0, 0, 0)));
+        return ids;
+    }
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> out;
+        for (const auto& e : messages.entries) out.push_back(e.text);
+        return out;
+    }
+    void SetNoPath() {
+        for (int32_t& d : City(city).RouteDistanceRow()) d = d == 0 ? 0 : -1;
+        for (int32_t& d : City(city).DistanceRow()) d = d == 0 ? 0 : -1;
+    }
+};
+
+TEST_F(TransportDialog, CheckReasonsInOrder) {
+    CommandReason reason;
+    EXPECT_EQ(CheckYusouCommand(*db, city, &reason), 1);
+    SetCommandReasonText(reason, "keep");
+    for (int32_t bad : {-1, 40}) {
+        EXPECT_EQ(CheckYusouCommand(*db, bad, &reason), 0);
+        EXPECT_STREQ(reason.text.data(), "keep");
+    }
+    struct Row { const char* what; int32_t troops; int32_t food; bool goods; bool path; int32_t reason; };
+    const Row rows[] = {
+        {"troops and food", 100, 10, false, true, 0},
+        {"goods only", 0, 0, true, true, 0},
+        {"troops without food", 100, 0, false, true, 10531},
+        {"nothing", 0, 50000, false, true, 10531},
+        {"nothing and no path", 0, 50000, false, false, 10531},
+        {"no path", 100, 10, true, false, 10530},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        db->RelinkGameData();
+        City(city).Set(CityField::troops, r.troops);
+        District(DistrictOf()).Set(DistrictField::food, r.food);
+        for (int k = 0; k < 7; ++k) City(city).SetAmount(k, r.goods && k == 3 ? 5 : 0);
+        if (!r.path) SetNoPath();
+        EXPECT_EQ(CheckYusouCommand(*db, city, &reason), r.reason == 0 ? 1 : 0);
+        if (r.reason) EXPECT_EQ(ReasonId(reason), r.reason);
+    }
+    // Nobody to send comes first.
+    ASSERT_TRUE(IssueMoveOrders(*db, Free(city), target, 3, 1));
+    EXPECT_EQ(CheckYusouCommand(*db, city, &reason), 0);
+    EXPECT_EQ(ReasonId(reason), 10529);
+}
+
+TEST_F(TransportDialog, LimitsFollowStockRoomCapacityAndFood) {
+    ParamScope carry(382, 2), bonus(442, 100);
+    const int32_t maxTroops = Person(officer).GetMaxTroops();
+    const int32_t turns = TransportTurnsBetweenCities(*db, target, city);
+    ASSERT_GT(turns, 0);
+    City(target).SetAmount(5, 999500);
+    City(target).Set(CityField::troops, 999999 - 7000);
+    TransportAmounts limits = ComputeTransportLimits(*db, city, target, officer);
+    EXPECT_EQ(limits[0], std::min<int64_t>({20000, 7000, 2LL * maxTroops + 100}));
+    EXPECT_EQ(limits[1], 40) << "the stock of type 0";
+    EXPECT_EQ(limits[6], 499) << "the destination's room";
+    EXPECT_EQ(limits[2], City(city).GetAmount(1));
+    EXPECT_EQ(ComputeTransportLimits(*db, city, target, -1)[0], 0) << "no officer carries nothing";
+    // Food for the journey limits the troops.
+    District(DistrictOf()).Set(DistrictField::food, 30);
+    const int64_t rate = GetForceRate(*db, City(city).GetForceId(), 0, 1);
+    ASSERT_GT(rate, 0);
+    EXPECT_EQ(ComputeTransportLimits(*db, city, target, officer)[0],
+              std::min<int64_t>({7000, 2LL * maxTroops + 100, 30 * 100 / std::max<int64_t>(1, rate * turns)}));
+    // A destination above its maximum takes nothing, never a negative amount.
+    City(target).SetAmount(0, 600);
+    EXPECT_EQ(ComputeTransportLimits(*db, city, target, officer)[1], 0);
+    // Without a path every limit is 0; missing cities too.
+    SetNoPath();
+    EXPECT_EQ(ComputeTransportLimits(*db, city, target, officer), TransportAmounts{});
+    EXPECT_EQ(ComputeTransportLimits(*db, -1, target, officer), TransportAmounts{});
+    EXPECT_EQ(ComputeTransportLimits(*db, city, 40, officer), TransportAmounts{});
+}
+
+TEST_F(TransportDialog, DestinationsByTurnsAndOfficersFreeFirstThenStrongest) {
+    std::array<int32_t, 40> marks{}, cities{};
+    const int32_t n = ListTransportTargets(*db, city, marks);
+    ASSERT_GT(n, 0);
+    ASSERT_EQ(ListTransportTargetCities(*db, city, cities), n);
+    for (int32_t i = 0; i < n; ++i) {
+        EXPECT_GT(marks[static_cast<std::size_t>(cities[static_cast<std::size_t>(i)])], 0);
+        if (i + 1 < n) {
+            const int32_t a = cities[static_cast<std::size_t>(i)], b = cities[static_cast<std::size_t>(i + 1)];
+            EXPECT_LT(std::make_tuple(TransportTurnsBetweenCities(*db, a, city), a),
+                      std::make_tuple(TransportTurnsBetweenCities(*db, b, city), b));
+        }
+    }
+    EXPECT_EQ(ListTransportTargets(*db, -1, marks), 0);
+    EXPECT_EQ(marks[0], -1);
+    std::vector<int32_t> free = Free(city);
+    ASSERT_GE(free.size(), 2u);
+    // The strongest officer is busy: still listed, last.
+    int32_t strongest = free[0];
+    for (int32_t id : free)
+        if (Person(id).GetMaxTroops() > Person(strongest).GetMaxTroops()) strongest = id;
+    ASSERT_NE(CreateCollectGoldCommand(*db, {strongest, city * 12}), nullptr);
+    std::vector<int32_t> listed(1500);
+    listed.resize(static_cast<std::size_t>(ListTransportOfficers(*db, city, listed)));
+    ASSERT_EQ(listed.size(), free.size());
+    EXPECT_EQ(listed.back(), strongest);
+    for (std::size_t i = 0; i + 1 < listed.size(); ++i) {
+        const CPerson& a = Person(listed[i]);
+        const CPerson& b = Person(listed[i + 1]);
+        EXPECT_LT(std::make_tuple(a.HasActionUnit(), -a.GetMaxTroops(), a.GetId()),
+                  std::make_tuple(b.HasActionUnit(), -b.GetMaxTroops(), b.GetId()));
+    }
+}
+
+TEST_F(TransportDialog, ThePreviewCutsTheAmountsAndTellsWhatIsAllowed) {
+    ParamScope carry(382, 2), bonus(442, 100);
+    struct Row { const char* what; int32_t officer; int32_t destination; int32_t troops; int32_t decide; };
+    const Row rows[] = {{"no officer", -1, target, 100, 5001},
+                        {"no destination", officer, -1, 100, 5003},
+                        {"nothing chosen", officer, target, 0, 10532},
+                        {"ready", officer, target, 100, 0}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        TransportCommand c = Command();
+        c.officer = r.officer;
+        c.destination = r.destination;
+        c.troops = r.troops;
+        c.equipment = {};
+        const TransportPreview v = PreviewTransport(*db, c);
+        EXPECT_EQ(v.decideReason, r.decide);
+        EXPECT_EQ(v.bulkReason, r.officer < 0 ? 5001 : 0);
+        EXPECT_EQ(v.allMinimum, r.officer >= 0 && r.troops > 0 && r.destination >= 0);
+        EXPECT_EQ(v.allMaximum, r.officer >= 0) << "every stock lies above what is chosen";
+    }
+    // Amounts above the limits are cut, the turns and food cost follow.
+    TransportCommand c = Command();
+    c.troops = 999999;
+    c.equipment = {999, -4, 0, 0, 0, 5000, 0};
+    const TransportPreview v = PreviewTransport(*db, c);
+    EXPECT_EQ(c.troops, v.limits[0]);
+    EXPECT_EQ(c.equipment[0], 40);
+    EXPECT_EQ(c.equipment[1], 0);
+    EXPECT_EQ(c.equipment[5], 900);
+    EXPECT_EQ(c.turns, TransportTurnsBetweenCities(*db, target, city));
+    EXPECT_EQ(c.foodCost, TransportFoodCost(*db, target, city, c.troops));
+    EXPECT_EQ(v.foodLeft, 50000 - c.foodCost);
+    EXPECT_EQ(v.carryable, 2 * Person(officer).GetMaxTroops());
+    EXPECT_TRUE(v.allMaximum) << "type 1 is still below its stock";
+    SetTransportToMaximum(*db, c);
+    EXPECT_EQ(c.troops, v.limits[0]);
+    EXPECT_EQ(c.equipment[5], 900);
+    // Without a path nothing can be chosen: decide stays off.
+    SetNoPath();
+    TransportCommand none = Command();
+    EXPECT_EQ(PreviewTransport(*db, none).decideReason, 10532);
+    EXPECT_EQ(none.troops, 0);
+}
+
+TEST_F(TransportDialog, TheSourceViceroyMayNotEnterAnotherDistrictsCity) {
+    const int32_t viceroy = District(DistrictOf()).Get(DistrictField::viceroy);
+    ASSERT_GE(viceroy, 0);
+    TransportCommand c = Command();
+    c.officer = viceroy;
+    c.enterFlag = 1;
+    EXPECT_EQ(PreviewTransport(*db, c).enterReason, 0) << "same district";
+    EXPECT_EQ(c.enterFlag, 1);
+    const int32_t other = City(target).Get(CityField::district) == 0 ? 1 : 0;
+    City(target).Set(CityField::district, other);
+    EXPECT_EQ(PreviewTransport(*db, c).enterReason, 10277);
+    EXPECT_EQ(c.enterFlag, 0) << "he comes back";
+    TransportCommand d = Command();
+    EXPECT_EQ(PreviewTransport(*db, d).enterReason, d.officer == viceroy ? 10277 : 0);
+}
+
+TEST_F(TransportDialog, TheDecisionAsksInTurnAndARefusalStops) {
+    ParamScope floor(443, 1000);
+    const auto ask = [&](TransportCommand c, std::deque<int> answers) {
+        messages.entries.clear();
+        messages.answers = std::move(answers);
+        const bool goes = ConfirmTransport(*db, c);
+        return std::make_pair(goes, Texts());
+    };
+    TransportCommand c = Command();
+    c.foodCost = 49500;  // leaves 500, below 1000
+    EXPECT_EQ(ask(c, {1}), std::make_pair(true, std::vector<std::string>{"message 10533"}));
+    EXPECT_EQ(ask(c, {0}), std::make_pair(false, std::vector<std::string>{"message 10533"}));
+    c.foodCost = 100;
+    EXPECT_EQ(ask(c, {}).second, std::vector<std::string>{}) << "computer-run: no border questions";
+    Force(City(city).GetForceId()).Set(ForceField::isPlayer, 1);
+    ASSERT_TRUE(District(DistrictOf()).IsRulerDistrict());
+    EXPECT_EQ(ask(c, {}).second, std::vector<std::string>{}) << "no hostile neighbour: no border questions";
+    ASSERT_TRUE(MakeHostileNeighbour());
+    int32_t front = 0, effective = 0;
+    CityFindHostileNeighbour(*db, City(city), &front, &effective);
+    ASSERT_NE(front, 0);
+    c.troops = 19500;  // leaves 500
+    const bool fewOfficers = ListCityOfficers(*db, city, {}, 1, 0, 0) <= 1;
+    std::vector<std::string> all{"message 10534"};
+    if (fewOfficers) all.push_back("message 10535");
+    EXPECT_EQ(ask(c, {1, 1}), std::make_pair(true, all));
+    EXPECT_EQ(ask(c, {0, 1}), std::make_pair(false, std::vector<std::string>{"message 10534"}));
+    c.foodCost = 49500;
+    EXPECT_EQ(ask(c, {0, 1, 1}), std::make_pair(false, std::vector<std::string>{"message 10533"}));
 }
 
 }  // namespace

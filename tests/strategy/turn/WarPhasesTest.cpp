@@ -34,7 +34,14 @@
 #include "strategy/turn/MonthTurnSteps.h"
 #include "strategy/turn/WarPhases.h"
 #include "tests/battle/SceneKit.h"
+#include "data/SaveDataFile.h"
+#include <filesystem>
+#include <fstream>
+#include <cstdlib>
+#include <unistd.h>
+#include "platform/Process.h"
 #include "tests/rules/SaveBodyBytes.h"
+#include "tools/world/WorldFolders.h"
 #include "tools/world/BattleAiData.h"
 #include "ui/MessageService.h"
 #include "ui/SpectatorMode.h"
@@ -887,7 +894,12 @@ protected:
         for (int s = 0; s < kArmyUnitSlots; ++s) a.Set(GunzeiField::unitIds, -1, s);
         a.Set(GunzeiField::adjutantId, -1);
         a.SetRaw(GunzeiField::leaderId, 0xFFFu);
-        for (int32_t id : war.defenderUnits) AddOfficerToCity(*db, id, war.targetCity, 1);
+        // Their records say so too, as a loaded game's relink reads them.
+        for (int32_t id : war.defenderUnits) {
+            Person(id).Set(PersonField::location, war.targetCity);
+            AddOfficerToCity(*db, id, war.targetCity, 1);
+        }
+        Person(war.defenderStrategist).Set(PersonField::location, war.targetCity);
         AddOfficerToCity(*db, war.defenderStrategist, war.targetCity, 1);
         City(war.targetCity).Set(CityField::troops, 20000);
         District(war.targetCity).Set(DistrictField::food, 200000);
@@ -1162,3 +1174,93 @@ TEST_F(WarSortiesTest, AWarWithTheDefendersSortieRunTwiceGivesOneSaveBody) {
     const std::vector<uint8_t> first = run();
     EXPECT_EQ(run(), first);
 }
+
+namespace {
+
+// A game saved before the war and loaded again fights the same war: the save
+// body after it is the one of the game played straight on.
+TEST_F(WarSortiesTest, AGameSavedBeforeTheWarAndLoadedFightsTheSameWar) {
+    CWorldFolders folders;
+    SetSpectatorMode(true);
+    SetSystemOption(SysOption::OtherBattles, 1);
+    const auto war = [&] {
+        SetWarArmyChooser(&ChooseWarSupportArmies);
+        CHeadlessMonthScreenProvider provider;
+        MonthScreen screen(provider);
+        RunSecondWarPhase(*db, this->war.attackerForce, screen);
+        EXPECT_EQ(battle::GetWarBattleResults().fought, 1);
+        return SaveBlocks();
+    };
+    Rebuild();
+    DefenderWithoutArmy();
+    {
+        CSaveDataFile file;
+        ASSERT_TRUE(CreateSaveFile("SaveDat_05.VXR", file));
+        const bool blocks = db->SaveGameData(file);
+        ASSERT_TRUE(FinishSaveFile(file) && blocks);
+    }
+    const std::vector<uint8_t> saved = SaveBody();
+    const std::vector<std::vector<uint8_t>> straight = war();
+    Rebuild();  // a fresh game, then the save read over it
+    {
+        CSaveDataFile file;
+        ASSERT_TRUE(OpenSaveFile(file, "SaveDat_05.VXR"));
+        const LoadResult r = db->LoadGameData(file);
+        CloseSaveFile(file);
+        ASSERT_EQ(r, LoadResult::Ok);
+    }
+    db->RelinkGameData();
+    ASSERT_EQ(FirstDifferentByte(SaveBody(), saved), saved.size()) << "the save was read back whole";
+    const std::vector<std::vector<uint8_t>> reloaded = war();
+    EXPECT_EQ(DifferingBlocks(straight, reloaded), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The same war fought in two processes of this test program gives the same
+// save body: nothing the war reads comes from addresses or hash order. Each
+// child (told by the environment where to write) runs only this test, from a
+// fresh process, and writes its body; the parent compares the two.
+TEST_F(WarSortiesTest, AWarFoughtInTwoProcessesGivesTheSameSaveBody) {
+    const char* childOut = std::getenv("VEXOR_WAR_BODY_OUT");
+    if (childOut && *childOut) {
+        SetSpectatorMode(true);
+        SetSystemOption(SysOption::OtherBattles, 1);
+        Rebuild();
+        DefenderWithoutArmy();
+        SetWarArmyChooser(&ChooseWarSupportArmies);
+        CHeadlessMonthScreenProvider provider;
+        MonthScreen screen(provider);
+        RunSecondWarPhase(*db, war.attackerForce, screen);
+        ASSERT_EQ(battle::GetWarBattleResults().fought, 1);
+        const std::vector<uint8_t> body = SaveBody();
+        std::ofstream out(childOut, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(body.data()), static_cast<std::streamsize>(body.size()));
+        ASSERT_TRUE(out.good());
+        return;
+    }
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::vector<std::vector<uint8_t>> bodies;
+    for (int child = 0; child < 2; ++child) {
+        const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                           ("vexor-war-body-" + std::to_string(::getpid()) + "-" + std::to_string(child));
+        ASSERT_EQ(::setenv("VEXOR_WAR_BODY_OUT", file.c_str(), 1), 0);
+        int status = -1;
+        const int spawned = platform::RunProgramAndWait(
+            self, {self, "--gtest_filter=WarSortiesTest.AWarFoughtInTwoProcessesGivesTheSameSaveBody"}, &status);
+        ::unsetenv("VEXOR_WAR_BODY_OUT");
+        ASSERT_EQ(spawned, 0);
+        ASSERT_EQ(status, 0) << "child " << child;
+        std::ifstream in(file, std::ios::binary);
+        bodies.emplace_back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        std::filesystem::remove(file);
+        ASSERT_GT(bodies.back().size(), 0u);
+    }
+    ASSERT_EQ(bodies[0].size(), bodies[1].size());
+    EXPECT_EQ(FirstDifferentByte(bodies[0], bodies[1]), bodies[0].size()) << "first differing byte of the save body";
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include "data/RuleHooks.h"
 #include "rules/cities/CityRosters.h"
 #include "strategy/turn/WarPhases.h"
+#include "rules/core/RuleRequest.h"
 #include "strategy/commands/sortie/SortieLaunch.h"
 #include "tools/campaign/DerivedLists.h"
 #include "tests/strategy/ai/war/WarAiWorld.h"
@@ -285,6 +286,30 @@ TEST_F(SortieLaunch, RostersStayAsALoadRebuildsThem) {
     }
     for (const std::string& d : DescribeListDifferences(CaptureDerivedLists(*db, false), CaptureRebuiltLists(*db, false)))
         ADD_FAILURE() << "kept and rebuilt " << d;
+}
+
+TEST(SupportLaunchMessage, NamesTheLeaderHisRulerTheForceAndTheArmy) {
+    struct Row { int32_t leader, ruler, force, army; std::vector<std::string> tags; };
+    const Row rows[] = {
+        {12, 3, 5, 40, {"P12@0", "P3@1", "F5@2", "G40@0"}},
+        {12, 3, 5, -1, {"P12@0", "P3@1", "F5@2"}},
+        {-1, 3, -1, 7, {"P-1@0", "P3@1", "F-1@2", "G7@0"}},  // missing records name nothing
+    };
+    for (const Row& r : rows) {
+        RuleRequest q(1);
+        q.Number(4, 9);
+        BuildSupportLaunchMessage(q, r.leader, r.ruler, r.force, r.army);
+        EXPECT_EQ(q.messageId, 10680);
+        EXPECT_EQ(q.numbers[4], 0) << "started afresh";
+        std::vector<std::string> tags;
+        for (int i = 0; i < q.tagCount; ++i) {
+            const RecordTag& t = q.tags[static_cast<std::size_t>(i)];
+            const char k = t.kind == RecordKind::Person ? 'P' : t.kind == RecordKind::Force ? 'F'
+                           : t.kind == RecordKind::Gunzei ? 'G' : '?';
+            tags.push_back(std::string(1, k) + std::to_string(t.id) + "@" + std::to_string(t.slot));
+        }
+        EXPECT_EQ(tags, r.tags) << r.leader << " " << r.army;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,42 @@
+// Large blocks of address space whose pages the system commits on first
+// touch: reserving hundreds of megabytes costs nothing until they are used,
+// and releasing gives every page back at once. The battle's arenas live in
+// them.
+#pragma once
+
+#include <cstddef>
+
+namespace platform {
+
+class LargeBlock {
+public:
+    LargeBlock() = default;
+    ~LargeBlock() { Release(); }
+    LargeBlock(LargeBlock&& other) noexcept;
+    LargeBlock& operator=(LargeBlock&& other) noexcept;
+    LargeBlock(const LargeBlock&) = delete;
+    LargeBlock& operator=(const LargeBlock&) = delete;
+
+    // Reserves `bytes` (rounded up to whole pages) after releasing any block
+    // held; false, holding nothing, when the system refuses or bytes is 0.
+    // Fresh pages read as zero.
+    bool Reserve(std::size_t bytes);
+    // Gives the block back (nothing when none is held).
+    void Release();
+
+    void* Data() const { return data_; }
+    std::size_t Size() const { return size_; }
+    bool Held() const { return data_ != nullptr; }
+    // The bytes of the block the system holds in memory now (touched pages).
+    std::size_t ResidentBytes() const;
+
+private:
+    void* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+// Tests: after `successes` more reservations succeed, the next one fails as
+// if the system had refused it (once); a negative value disarms.
+void FailBlockReservationAfter(int successes);
+
+}  // namespace platform
