@@ -249,6 +249,54 @@ TEST_F(BattleAiRules, ChoiceKeepsTheTypeWithoutWeightAndTakesType5WithoutAnOpenR
     harness->Release();
 }
 
+TEST_F(BattleAiRules, TheOffenceReviewWeighsTheArmyThePlayerDirectsHimself) {
+    BtlAlgoManager& ai = Start();
+    struct Row {
+        const char* name;
+        int32_t sideMask, first, last, mainControl, slotControl;
+        int32_t army;
+    };
+    // slotControl is the first delegation switch of the ruler slot that is not
+    // the main army (slot 3 for side 0, 13 for side 1).
+    const Row rows[] = {
+        {"no player", 0, -1, -1, 0, 1, 0},
+        {"the player directs slot 3 himself", 1, 3, -1, 0, 1, 1},
+        {"...but also his main army", 1, 3, -1, 1, 1, 0},
+        {"slot 3 left to the computer", 1, 3, -1, 0, 0, 0},
+        {"the main army is the first ruler slot, slot 3 the second", 1, 0, 3, 0, 1, 1},
+        {"the player leads the main army only", 1, 0, -1, 0, 1, 0},
+        {"the player is the other side", 2, 13, -1, 0, 1, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        S().playerSideMask = r.sideMask;
+        S().firstRulerSlot = r.first;
+        S().lastRulerSlot = r.last;
+        for (auto& d : S().delegation) d[0] = 0;
+        S().delegation[0][0] = r.mainControl;
+        S().delegation[3][0] = S().delegation[13][0] = r.slotControl;
+        EXPECT_EQ(ai.ReviewArmySlot(0), r.army);
+    }
+    // The review reads that army's gauge: with the gate down and nothing under
+    // way, a ready gauge keeps the attack and a low one turns it to waiting.
+    ai.mapInfo->mainGateBroken = 1;
+    S().clock = 900000;
+    for (const auto& [slotControl, kept] : {std::pair{1, true}, std::pair{0, false}}) {
+        SCOPED_TRACE(slotControl);
+        S().playerSideMask = 1;
+        S().firstRulerSlot = 3;
+        S().lastRulerSlot = -1;
+        S().delegation[0][0] = 0;
+        S().delegation[3][0] = slotControl;
+        S().gauge[0] = 0;
+        S().gauge[1] = 120;
+        ai.type[0] = 10;
+        ai.ReviewBattleBehaviour(0);
+        EXPECT_EQ(ai.type[0], kept ? 10 : 12);
+    }
+    harness->Release();
+}
+
 TEST_F(BattleAiRules, DemoBattlefieldsRunConvergedOnBothSides) {
     setup->mapCode = 45;
     resources.data = world::MakeBattleResources();
