@@ -435,6 +435,50 @@ TEST_F(BattleAiRules, AnOrderWithTimer10000HoldsNineDecisionsAndIsLostWhenAttack
     harness->Release();
 }
 
+TEST_F(BattleAiRules, TargetingRulesDecideTheTacticClassesThatLookAtTargets) {
+    BtlAlgoManager& ai = Start();
+    CBtlAlgoCommon& b = *ai.Behaviour(10);
+    CUnitFormation* q = harness->Units().GetActiveUnit(0);
+    CUnitFormation* c = harness->Units().GetActiveUnit(1);
+    CUnitFormation* enemy = harness->Units().GetActiveUnit(16);
+    ASSERT_TRUE(q && c && enemy && c->orders && q->contactLists);
+    IBtlFocusableObj* camp = GetHeadquarters(ai.World(), 1);
+    ASSERT_NE(camp, nullptr);
+    q->contactLists[kListTactic].Clear();
+    q->contactLists[kListTactic].Add(0, c, false);
+    // A close-combat candidate against a first-kind missile unit: its attack type
+    // alone gives it the advantage.
+    c->attackType = 0;
+    c->flags &= ~kUnitMissileMode;
+    enemy->attackType = 1;
+    enemy->flags &= ~kUnitLeaderOnly;
+    struct Row {
+        int32_t rule;
+        bool unitTarget;
+        int32_t aiClass;
+        bool holds;
+    };
+    const Row rows[] = {
+        {0, true, 18, false}, {2, true, 18, true},  {2, false, 18, false}, {1, true, 19, false},
+        {2, true, 19, true},  {2, true, 20, true},  {2, true, 17, true},   {2, true, 25, true},
+        {0, true, 25, false}, {0, true, 23, false}, {3, true, 23, true},   {2, true, 23, false},
+        {7, true, 18, false}, {7, true, 23, false},  // out of range: read as rule 0
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "rule " << r.rule << " class " << r.aiClass << (r.unitTarget ? " unit" : " camp"));
+        c->targetRule = r.rule;
+        c->orders->Clear();
+        c->orders->Push(3, nullptr, nullptr, r.unitTarget ? static_cast<IBtlFocusableObj*>(enemy) : camp);
+        EXPECT_EQ(b.TacticCondition(r.aiClass, *q, 0), r.holds);
+    }
+    EXPECT_EQ(AdvantageMask(*c), AdvantageMask(0, 0)) << "rule 7 reads as 0";
+    c->targetRule = 3;
+    EXPECT_EQ(AdvantageMask(*c), 0u);
+    c->orders->Clear();
+    q->contactLists[kListTactic].Clear();
+    harness->Release();
+}
+
 TEST_F(BattleAiRules, UsedPlansAreNeverTriedAndPlan11WaitsForTheDelay) {
     setup->secretPlan[0] = 11;
     setup->secretPlan[1] = -1;
