@@ -463,6 +463,9 @@ TEST_F(BattleAiRules, TargetingRulesDecideTheTacticClassesThatLookAtTargets) {
         {2, true, 19, true},  {2, true, 20, true},  {2, true, 17, true},   {2, true, 25, true},
         {0, true, 25, false}, {0, true, 23, false}, {3, true, 23, true},   {2, true, 23, false},
         {7, true, 18, false}, {7, true, 23, false},  // out of range: read as rule 0
+        // The classes that ask what the candidates target.
+        {0, true, 0, true},   {0, false, 0, false}, {0, false, 1, true},   {0, true, 1, false},
+        {0, false, 6, true},  {0, true, 6, false},  {0, true, 4, true},    {0, true, 14, true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << "rule " << r.rule << " class " << r.aiClass << (r.unitTarget ? " unit" : " camp"));
