@@ -336,7 +336,7 @@ void CBtlAlgoOffenceWait::AssignNearestTargets(BtlList& free, BtlList&, bool, bo
             continue;
         }
         const int64_t r = int64_t{std::max(u.sightRange, 1)} * 15360 / 10;
-        const uint32_t adv = Level(side) == 0 ? 0 : AdvantageMask(0, u.attackType);
+        const uint32_t adv = Level(side) == 0 ? 0 : AdvantageMask(u);
         work.Clear();
         for (int list : {kListLocked, kListMelee}) {
             if (!u.contactLists) break;

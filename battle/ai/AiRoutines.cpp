@@ -272,7 +272,9 @@ void CBtlAlgoCommon::AssignToPoints(BtlList& free, bool anyCell) {
             for (BtlNode* c = u.contactLists[kListContacts].Head(); c; c = c->next) {
                 const CUnitFormation* e = AsUnit(c->item);
                 if (!e) continue;
-                const bool adv = (u.attackType == 2 && e->attackType == 0);
+                const int32_t rule = TargetRule(u);
+                const bool adv = rule == 2 || (rule == 1 && u.attackType == e->attackType) ||
+                                 (u.attackType == 2 && e->attackType == 0);
                 const int32_t key = (e->troops < 1000 ? 1 : 0) << 24 | (adv ? 1 : 0) << 16 |
                                     std::clamp(255 - e->troops / 1000, 0, 255) << 8 |
                                     std::clamp(255 - ZoneSteps(*world, u.position, nearest) / 8, 0, 255);
@@ -345,7 +347,7 @@ void CBtlAlgoCommon::CommonAssignNearestTargets(BtlList& free, BtlList& candidat
         const Vec2 ref = (unlimited && side == 1 && !side1Phase && ownHq) ? ownHq->position : u.position;
         const int64_t radius = unlimited ? INT64_MAX : Reach(u) * 3 / 2;
         const bool pursues = (u.flags & kUnitHidden) != 0;
-        const uint32_t adv = Level(side) == 0 ? 0 : AdvantageMask(0, u.attackType);
+        const uint32_t adv = Level(side) == 0 ? 0 : AdvantageMask(u);
         scored.Clear();
         auto score = [&](IBtlFocusableObj* t) {
             const int32_t kind = t->GetKind();

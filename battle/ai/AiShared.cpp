@@ -109,6 +109,10 @@ uint32_t AdvantageMask(int32_t rule, int32_t attackType) {
     return m;
 }
 
+int32_t TargetRule(const CUnitFormation& u) { return u.targetRule >= 0 && u.targetRule <= 3 ? u.targetRule : 0; }
+
+uint32_t AdvantageMask(const CUnitFormation& u) { return AdvantageMask(TargetRule(u), u.attackType); }
+
 namespace {
 bool OnHeadquartersGround(const AiWorld& w, const CUnitFormation& u, int32_t side) {
     const CBtlObjHeadQuarters* hq = GetHeadquarters(w, side);

@@ -143,7 +143,7 @@ bool CBtlAlgoCommon::TacticCondition(int32_t cls, CUnitFormation& q, int32_t sid
         const IBtlFocusableObj* t = c.OrderTarget();
         return t ? t->GetKind() : -1;
     };
-    auto rule2OnUnit = [&](const CUnitFormation&) { return false; };  // no unit carries targeting rule 2
+    auto rule2OnUnit = [](const CUnitFormation& c) { return TargetRule(c) == 2 && AsUnit(c.OrderTarget()) != nullptr; };
     auto contactHasCode9 = [&] {
         for (BtlNode* n = ListOf(q, kListContacts).Head(); n; n = n->next)
             if (const CUnitFormation* e = AsUnit(n->item); e && TacticField(*world, *e, TacticsField::tacticValue34) == 9) return true;
@@ -263,7 +263,7 @@ bool CBtlAlgoCommon::TacticCondition(int32_t cls, CUnitFormation& q, int32_t sid
             return anyCand([&](const CUnitFormation& c) {
                 if (const CUnitFormation* t = AsUnit(c.OrderTarget())) {
                     const bool exempt = ((c.flags & kUnitMissileMode) && c.attackType == 0) || t->IsLeaderOnly();
-                    if (!exempt && !(AdvantageMask(0, c.attackType) & (1u << (t->attackType & 3)))) return true;
+                    if (!exempt && !(AdvantageMask(c) & (1u << (t->attackType & 3)))) return true;
                 }
                 return ((TroopKindWord34(*world, c) & 0x1fe) >> 1) == 12 && c.OrderTarget() && !AsUnit(c.OrderTarget());
             });

@@ -89,6 +89,10 @@ CBtlObjDoor* GetGate(const AiWorld& w, int32_t index);
 bool IsRulerSlot(const BattleState& s, int32_t slot);
 // The advantage mask over target attack types 0-3 (rule 0: by attack type).
 uint32_t AdvantageMask(int32_t rule, int32_t attackType);
+// A unit's targeting rule 0-3; any other value reads as 0.
+int32_t TargetRule(const CUnitFormation& u);
+// The unit's advantage mask by its own rule and attack type.
+uint32_t AdvantageMask(const CUnitFormation& u);
 // Enemy units of a side standing on the side's headquarters ground.
 bool EnemiesOnHeadquartersGround(const AiWorld& w, int32_t side);
 void CollectEnemiesOnHeadquartersGround(const AiWorld& w, int32_t side, BtlList& out);

@@ -83,6 +83,21 @@ bool BtlAlgoManager::PlayerCommandsNoUnit() const {
     return !s || s->playerSideMask == 0;
 }
 
+int32_t BtlAlgoManager::ReviewArmySlot(int32_t side) const {
+    const int32_t army = 10 * side;
+    const BattleState* s = world_.scene;
+    if (!s || PlayerCommandsNoUnit() || GetPlayerSide(*s) != side) return army;
+    // A slot is under the player's control while he moves its units himself
+    // (the first delegation switch set).
+    auto controlled = [&](int32_t slot) {
+        return slot >= 0 && slot < kArmySlots && s->delegation[static_cast<std::size_t>(slot)][0] == 1;
+    };
+    if (controlled(army)) return army;
+    for (const int32_t slot : {s->firstRulerSlot, s->lastRulerSlot})
+        if (slot % 10 != 0 && controlled(slot)) return army + 1;
+    return army;
+}
+
 int32_t BtlAlgoManager::GetAiLevelParam(int32_t lv) const {
     if (lv == 0 || PlayerCommandsNoUnit()) return Param(237);
     return Param(lv == 1 ? 238 : 239);
@@ -578,8 +593,7 @@ void BtlAlgoManager::OffenceReview() {
     const BattleState& s = *world_.scene;
     const int32_t side = 0, o = 1;
     bool massed = false;
-    int32_t army = 10 * side;
-    if (!PlayerCommandsNoUnit() && GetPlayerSide(s) == side) army = 10 * side;
+    const int32_t army = ReviewArmySlot(side);
     int32_t best = 0;
     if (const BtlList* l = units_.GetArmyUnitList(army))
         for (BtlNode* p = l->Head(); p; p = p->next)

@@ -47,6 +47,10 @@ public:
     bool IsOpponentMostlyMarked(int32_t side) const;
     int32_t GetAiLevelParam(int32_t level) const;
     bool PlayerCommandsNoUnit() const;
+    // The army slot whose units and gauge the offence review weighs: the
+    // side's main army, or its slot 1 when the player directs his own
+    // non-main army himself while his main army is left to the computer.
+    int32_t ReviewArmySlot(int32_t side) const;
 
     // Replays: the manager sets up, chooses, reviews and updates its map
     // information, but no behaviour decides.

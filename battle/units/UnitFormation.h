@@ -253,6 +253,9 @@ public:
     int32_t unitIndex = 0;
     int32_t troopKind = 0;
     int32_t attackType = 0;
+    // Which enemies the unit prefers to take on: 0 by its attack type, 1 its
+    // own type as well, 2 any, 3 none in particular (the battle AI reads it).
+    int32_t targetRule = 0;
     int32_t leaderInjury = 0;
     uint32_t flags = 0;
     int32_t withdrawalWait = 0;

@@ -249,6 +249,54 @@ TEST_F(BattleAiRules, ChoiceKeepsTheTypeWithoutWeightAndTakesType5WithoutAnOpenR
     harness->Release();
 }
 
+TEST_F(BattleAiRules, TheOffenceReviewWeighsTheArmyThePlayerDirectsHimself) {
+    BtlAlgoManager& ai = Start();
+    struct Row {
+        const char* name;
+        int32_t sideMask, first, last, mainControl, slotControl;
+        int32_t army;
+    };
+    // slotControl is the first delegation switch of the ruler slot that is not
+    // the main army (slot 3 for side 0, 13 for side 1).
+    const Row rows[] = {
+        {"no player", 0, -1, -1, 0, 1, 0},
+        {"the player directs slot 3 himself", 1, 3, -1, 0, 1, 1},
+        {"...but also his main army", 1, 3, -1, 1, 1, 0},
+        {"slot 3 left to the computer", 1, 3, -1, 0, 0, 0},
+        {"the main army is the first ruler slot, slot 3 the second", 1, 0, 3, 0, 1, 1},
+        {"the player leads the main army only", 1, 0, -1, 0, 1, 0},
+        {"the player is the other side", 2, 13, -1, 0, 1, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        S().playerSideMask = r.sideMask;
+        S().firstRulerSlot = r.first;
+        S().lastRulerSlot = r.last;
+        for (auto& d : S().delegation) d[0] = 0;
+        S().delegation[0][0] = r.mainControl;
+        S().delegation[3][0] = S().delegation[13][0] = r.slotControl;
+        EXPECT_EQ(ai.ReviewArmySlot(0), r.army);
+    }
+    // The review reads that army's gauge: with the gate down and nothing under
+    // way, a ready gauge keeps the attack and a low one turns it to waiting.
+    ai.mapInfo->mainGateBroken = 1;
+    S().clock = 900000;
+    for (const auto& [slotControl, kept] : {std::pair{1, true}, std::pair{0, false}}) {
+        SCOPED_TRACE(slotControl);
+        S().playerSideMask = 1;
+        S().firstRulerSlot = 3;
+        S().lastRulerSlot = -1;
+        S().delegation[0][0] = 0;
+        S().delegation[3][0] = slotControl;
+        S().gauge[0] = 0;
+        S().gauge[1] = 120;
+        ai.type[0] = 10;
+        ai.ReviewBattleBehaviour(0);
+        EXPECT_EQ(ai.type[0], kept ? 10 : 12);
+    }
+    harness->Release();
+}
+
 TEST_F(BattleAiRules, DemoBattlefieldsRunConvergedOnBothSides) {
     setup->mapCode = 45;
     resources.data = world::MakeBattleResources();
@@ -384,6 +432,53 @@ TEST_F(BattleAiRules, AnOrderWithTimer10000HoldsNineDecisionsAndIsLostWhenAttack
     EXPECT_EQ(u->aiTimer, 0);
     u->contactLists[kListAttackers].Clear();
     b.ownUnits.Clear();
+    harness->Release();
+}
+
+TEST_F(BattleAiRules, TargetingRulesDecideTheTacticClassesThatLookAtTargets) {
+    BtlAlgoManager& ai = Start();
+    CBtlAlgoCommon& b = *ai.Behaviour(10);
+    CUnitFormation* q = harness->Units().GetActiveUnit(0);
+    CUnitFormation* c = harness->Units().GetActiveUnit(1);
+    CUnitFormation* enemy = harness->Units().GetActiveUnit(16);
+    ASSERT_TRUE(q && c && enemy && c->orders && q->contactLists);
+    IBtlFocusableObj* camp = GetHeadquarters(ai.World(), 1);
+    ASSERT_NE(camp, nullptr);
+    q->contactLists[kListTactic].Clear();
+    q->contactLists[kListTactic].Add(0, c, false);
+    // A close-combat candidate against a first-kind missile unit: its attack type
+    // alone gives it the advantage.
+    c->attackType = 0;
+    c->flags &= ~kUnitMissileMode;
+    enemy->attackType = 1;
+    enemy->flags &= ~kUnitLeaderOnly;
+    struct Row {
+        int32_t rule;
+        bool unitTarget;
+        int32_t aiClass;
+        bool holds;
+    };
+    const Row rows[] = {
+        {0, true, 18, false}, {2, true, 18, true},  {2, false, 18, false}, {1, true, 19, false},
+        {2, true, 19, true},  {2, true, 20, true},  {2, true, 17, true},   {2, true, 25, true},
+        {0, true, 25, false}, {0, true, 23, false}, {3, true, 23, true},   {2, true, 23, false},
+        {7, true, 18, false}, {7, true, 23, false},  // out of range: read as rule 0
+        // The classes that ask what the candidates target.
+        {0, true, 0, true},   {0, false, 0, false}, {0, false, 1, true},   {0, true, 1, false},
+        {0, false, 6, true},  {0, true, 6, false},  {0, true, 4, true},    {0, true, 14, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "rule " << r.rule << " class " << r.aiClass << (r.unitTarget ? " unit" : " camp"));
+        c->targetRule = r.rule;
+        c->orders->Clear();
+        c->orders->Push(3, nullptr, nullptr, r.unitTarget ? static_cast<IBtlFocusableObj*>(enemy) : camp);
+        EXPECT_EQ(b.TacticCondition(r.aiClass, *q, 0), r.holds);
+    }
+    EXPECT_EQ(AdvantageMask(*c), AdvantageMask(0, 0)) << "rule 7 reads as 0";
+    c->targetRule = 3;
+    EXPECT_EQ(AdvantageMask(*c), 0u);
+    c->orders->Clear();
+    q->contactLists[kListTactic].Clear();
     harness->Release();
 }
 

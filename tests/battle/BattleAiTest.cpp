@@ -17,6 +17,7 @@
 #include "tools/world/BattleAiData.h"
 #include "battle/units/UnitCommands.h"
 #include "battle/field/PathSearch.h"
+#include "rules/core/SeededRandom.h"
 
 namespace {
 
@@ -128,19 +129,26 @@ protected:
     void Check(const TableRow& row) {
         SCOPED_TRACE(row.name);
         const AiRun first = Play(row.setup, 1, nullptr, 20000, row.level, kShortClock, row.rulerSlot);
+        ExpectEndedSoundly(first, kShortClock);
+        const AiRun replay = Play(row.setup, 2, &first.recording, 20000, row.level, kShortClock, row.rulerSlot);
+        EXPECT_EQ(first.hashes, replay.hashes) << "the replay with the AI off";
+        EXPECT_EQ(GetOrderQueueFaults().fullPushes, 0u);
+    }
+
+    // The battle ended through the end checks, at the latest when the clock ran
+    // out, with the node pool and the order queues intact and only known plans posted.
+    static void ExpectEndedSoundly(const AiRun& first, int32_t clock) {
         ASSERT_GT(first.ticks, 0) << "the battle started";
         EXPECT_TRUE(first.over) << "ended through the end checks";
-        EXPECT_LE(first.ticks, kShortClock / 100 + 1);
+        EXPECT_LE(first.ticks, clock / 100 + 1) << "at the latest when the clock ran out";
         EXPECT_LT(first.overtime, kOvertimeTicks) << "the driver's tick cap would never fire";
         EXPECT_LT(first.peakNodes, kBtlPoolNodes);
+        EXPECT_EQ(GetOrderQueueFaults().fullPushes, 0u);
         for (const AiPost& p : first.posts)
             if (p.kind == kCmdSecretPlan) {
                 const int32_t plan = p.args[1];
                 EXPECT_TRUE((plan >= 10 && plan <= 19) || (plan >= 30 && plan <= 34)) << plan;
             }
-        const AiRun replay = Play(row.setup, 2, &first.recording, 20000, row.level, kShortClock, row.rulerSlot);
-        EXPECT_EQ(first.hashes, replay.hashes) << "the replay with the AI off";
-        EXPECT_EQ(GetOrderQueueFaults().fullPushes, 0u);
     }
 };
 
@@ -196,6 +204,64 @@ TEST_F(AiBattleTable, ForeignAttackerStrengthsPlansAndLevels) {
         rows.push_back(r);
     }
     for (const TableRow& r : rows) Check(r);
+}
+
+
+// A war set-up drawn from a seed: battlefield, which units come, their troops
+// (a fifth to five times), the secret plans, the AI level, a foreign attacker
+// and a short clock. Side 0's and side 1's first units always come.
+TableRow RandomRow(const BattleSetup& base, int32_t seed) {
+    int32_t key = 0;
+    auto draw = [&](int32_t n) { return SeededRandomFrom(seed, 7, n, ++key, seed, 34, 0); };
+    TableRow r{"seed " + std::to_string(seed), base};
+    BattleSetup& s = r.setup;
+    s.mapCode = draw(49);
+    for (int e = 0; e < kBattleEntries; ++e) {
+        BattleUnitEntry& u = s.entries[e];
+        if (!u.used) continue;
+        if (e != 0 && e != 60 && draw(3) == 0) {
+            InitBattleUnitEntry(u);
+            continue;
+        }
+        u.troops = std::max(1, u.troops * (1 + draw(24)) / 5);
+    }
+    constexpr int32_t kPlans[] = {-1, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 30, 31, 32, 33, 34};
+    for (int side = 0; side < 2; ++side)
+        s.secretPlan[side] = draw(2) == 0 ? kPlans[draw(15)] : -1;
+    s.foreignAttacker = draw(9) == 0 ? 1 : 0;
+    r.level = draw(2);
+    r.rulerSlot = draw(1) == 0 ? 0 : -1;
+    return r;
+}
+
+// Seeded random set-ups, each fought by the AI on both sides under a short
+// clock: every battle ends through the end checks with the node pool and the
+// order queues intact; every fortieth is replayed with the AI off.
+// VEXOR_AI_RANDOM_SETUPS=n sets the number of set-ups (200 by default).
+TEST_F(AiBattleTable, SeededRandomSetUpsEndAndKeepThePoolAndQueues) {
+    const char* env = getenv("VEXOR_AI_RANDOM_SETUPS");
+    const int32_t count = env ? std::max(1, atoi(env)) : 200;
+    std::array<int32_t, 2> endedByClock{};
+    int32_t decided = 0;
+    for (int32_t seed = 1; seed <= count; ++seed) {
+        const TableRow row = RandomRow(*setup, seed);
+        SCOPED_TRACE(row.name + " map " + std::to_string(row.setup.mapCode));
+        const int32_t clock = 1000 + 100 * SeededRandomFrom(seed, 9, 10, 1, 2, 3, 4);
+        const AiRun first = Play(row.setup, 1, nullptr, 2000, row.level, clock, row.rulerSlot);
+        ExpectEndedSoundly(first, clock);
+        ++endedByClock[first.ticks >= clock / 100 ? 1 : 0];
+        if (!first.posts.empty()) ++decided;
+        if (seed % 40 == 0) {
+            const AiRun replay = Play(row.setup, 2, &first.recording, 2000, row.level, clock, row.rulerSlot);
+            EXPECT_EQ(first.hashes, replay.hashes) << "the replay with the AI off";
+        }
+        if (HasFatalFailure()) return;
+    }
+    std::cout << "[ random set-ups ] " << endedByClock[0] << " decided before the clock ran out, " << endedByClock[1]
+              << " at the time-out; the AI decided in " << decided << "\n";
+    // Every clock reaches the first decision tick: a battle without any AI command
+    // is one whose sides have nothing to do, which the drawn set-ups rarely give.
+    EXPECT_GT(2 * decided, count);
 }
 
 }  // namespace
