@@ -603,14 +603,22 @@ bool OutOfReach(const ReachVariant& v, const GroundCell& start, const GroundCell
 // the cell opened last. Each cell is opened at most once, so the order stays
 // below 16,385 and g below 16,384 steps of at most 72,408 x 256 (2^39); h is
 // below 2^31: the key never overflows.
-// A min-heap of distinct keys, four children a node (fewer levels than a binary heap).
+// A min-heap of distinct keys, four children a node (fewer levels than a
+// binary heap). The three slots past the last key hold kNone, so the last
+// group of children always reads as four.
 class KeyHeap {
 public:
-    void Clear() { keys_.clear(); }
-    bool Empty() const { return keys_.empty(); }
+    static constexpr uint64_t kNone = UINT64_MAX;
+    void Clear() {
+        n_ = 0;
+        Reserve(0);
+        keys_[0] = keys_[1] = keys_[2] = kNone;
+    }
+    bool Empty() const { return n_ == 0; }
     void Push(uint64_t key) {
-        std::size_t i = keys_.size();
-        keys_.push_back(key);
+        Reserve(n_ + 1);
+        std::size_t i = n_++;
+        keys_[n_ + 2] = kNone;
         while (i > 0) {
             const std::size_t up = (i - 1) / 4;
             if (keys_[up] < key) break;
@@ -620,29 +628,35 @@ public:
         keys_[i] = key;
     }
     uint64_t Pop() {
-        const uint64_t top = keys_[0];
-        const uint64_t last = keys_.back();
-        keys_.pop_back();
-        const std::size_t n = keys_.size();
-        if (n == 0) return top;
+        uint64_t* const k = keys_.data();
+        const uint64_t top = k[0];
+        const uint64_t last = k[--n_];
+        k[n_] = kNone;
+        if (n_ == 0) return top;
         std::size_t i = 0;
         while (true) {
             const std::size_t first = 4 * i + 1;
-            if (first >= n) break;
-            const std::size_t end = first + 4 < n ? first + 4 : n;
-            std::size_t least = first;
-            for (std::size_t j = first + 1; j < end; ++j)
-                if (keys_[j] < keys_[least]) least = j;
-            if (last < keys_[least]) break;
-            keys_[i] = keys_[least];
-            i = least;
+            if (first >= n_) break;
+            uint64_t a = k[first], c = k[first + 2];
+            std::size_t ia = first, ic = first + 2;
+            if (k[first + 1] < a) a = k[first + 1], ia = first + 1;
+            if (k[first + 3] < c) c = k[first + 3], ic = first + 3;
+            if (c < a) a = c, ia = ic;
+            if (last < a) break;
+            k[i] = a;
+            i = ia;
         }
-        keys_[i] = last;
+        k[i] = last;
         return top;
     }
 
 private:
+    // Room for n keys and the three kNone slots after them.
+    void Reserve(std::size_t n) {
+        if (keys_.size() < n + 3) keys_.resize(std::max<std::size_t>(n + 3, keys_.size() * 2), kNone);
+    }
     std::vector<uint64_t> keys_;
+    std::size_t n_ = 0;
 };
 
 struct SearchSpace {
