@@ -693,24 +693,43 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
     const int32_t side = SideOf(m);
     const bool liveGates = !t_reach.gatesKeyed;
     // The unit questions of IsCellBlocked and IsCellSoftBlocked, asked only when the query has them.
-    const bool layer3 = (q & kQueryLayer3Enemies) && m && !m->IsExemptFromUnitBlocking();
-    const uint32_t enemies = layer3 ? m->EnemyMask() : 0;
+    // The mover's answers, the same for the whole search.
+    const bool exempt = m && m->IsExemptFromUnitBlocking();
+    const int32_t unitIndex = m ? m->UnitIndex() : 0;
+    const uint32_t enemies = m ? m->EnemyMask() : 0;
+    const uint32_t friends = m ? m->FriendsMask() : 0;
+    const uint32_t ownSide = side == 0 ? 0x0000FFFFu : 0xFFFF0000u;
+    auto gateShut = [&](int i) {
+        return liveGates ? GateShut(grid, cells[i], side) : (rcells[i].bits & kReachGateShut) != 0;
+    };
+    // The unit questions of IsCellBlocked and IsCellSoftBlocked, asked only when the query has them.
+    const bool layer3 = (q & kQueryLayer3Enemies) && m && !exempt;
     constexpr uint32_t kSoftAny = kQuerySoftOrthogonal | kQuerySoftEnemies | kQuerySoftStrangers | kQuerySoftOwnSide |
                                   kQuerySoftGate;
-    const bool soft = (q & kSoftAny) != 0;
+    const bool soft = (q & kSoftAny) && !exempt;  // an exempt mover is never soft-blocked
     const bool softIsHard = soft && (q & kQuerySoftIsHard);
     const bool liveGateQuery = liveGates && (q & kQueryGate);
     const bool askCells = layer3 || softIsHard || liveGateQuery;
+    // IsCellSoftBlocked with the mover's answers and the cell's bits at hand.
+    auto softBlocked = [&](int i) {
+        const uint16_t b = rcells[i].bits;
+        if ((q & kQuerySoftOrthogonal) && (b & kReachOrthogonal)) return true;
+        if ((q & kQuerySoftGate) && (b & kReachGate) && gateShut(i)) return true;
+        const uint32_t layer = m ? cells[i].layers[2] : 0;
+        if (layer == 0) return false;
+        const bool otherOwn = (layer & ownSide & ~(1u << (unitIndex & 31))) != 0;
+        if ((q & kQuerySoftEnemies) && (layer & enemies)) return true;
+        if ((q & kQuerySoftStrangers) && (q & kQuerySoftOwnSide)) return otherOwn;
+        const bool noFriends = (layer & friends) == 0;
+        if ((q & kQuerySoftStrangers) && !noFriends) return true;
+        return (q & kQuerySoftOwnSide) && otherOwn && noFriends;
+    };
     // The part of IsCellBlocked that the variant could not settle: units and, past
     // the key's gates, the gates.
     auto blockedNow = [&](int i) {
-        const GroundCell& c = cells[i];
-        if (layer3 && (c.layers[3] & enemies)) return true;
-        if (softIsHard && IsCellSoftBlocked(grid, m, c, q)) return true;
-        return liveGateQuery && (rcells[i].bits & kReachNear) && GateShut(grid, c, side);
-    };
-    auto gateShut = [&](int i) {
-        return liveGates ? GateShut(grid, cells[i], side) : (rcells[i].bits & kReachGateShut) != 0;
+        if (layer3 && (cells[i].layers[3] & enemies)) return true;
+        if (softIsHard && softBlocked(i)) return true;
+        return liveGateQuery && (rcells[i].bits & kReachNear) && GateShut(grid, cells[i], side);
     };
     static const int64_t kStep[2] = {IntVectorLength(kCellFixed, 0), IntVectorLength(kCellFixed, kCellFixed)};
     constexpr int kOffset[8] = {kNeighbours[0][0] * kGridSize + kNeighbours[0][1], kNeighbours[1][0] * kGridSize + kNeighbours[1][1],
@@ -759,7 +778,7 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
             int64_t cost = kStep[k & 1];
             if (((q & kQueryCostlyGate) && (nb & kReachGate) && gateShut(i)) || (nb & kReachCostly))
                 cost *= 256;
-            else if (soft && IsCellSoftBlocked(grid, m, cells[i], q))
+            else if (soft && softBlocked(i))
                 cost *= 8;
             const int nx = i / kGridSize, ny = i % kGridSize;
             const int32_t h = IntVectorLength(adjusted.x - (nx + kGridFirst) * kCellFixed,
