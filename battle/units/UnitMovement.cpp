@@ -454,7 +454,9 @@ void CUnitFormation::StepMovement() {
     int32_t v = GetGroupSpeed();
     const bool own = v == ownSpeed;
     previousPosition = position;
-    if (own) v = TableSpeedAt(position);
+    // A point already on its target stays there whatever the speed (the speed is
+    // read only to step toward a target): a unit standing still looks up no terrain.
+    if (own && !(position == moveTarget)) v = TableSpeedAt(position);
     const Vec2 d = Sub(moveTarget, position);
     const int32_t len = IntVectorLength(d.x, d.y);
     if (len >= v && len > 0) {
@@ -465,6 +467,7 @@ void CUnitFormation::StepMovement() {
     }
     for (int32_t k = 0; k < kFormationRows && rows[kRowPoints]; ++k) {
         rows[kRowPrevious][k] = rows[kRowPoints][k];
+        if (rows[kRowPoints][k] == rows[kRowTargets][k]) continue;
         const int32_t rs = own ? TableSpeedAt(rows[kRowPoints][k]) : v;
         rows[kRowPoints][k] = StepToward(rows[kRowPoints][k], rows[kRowTargets][k], rs);
     }
