@@ -1,5 +1,6 @@
 #include "battle/field/GroundGrid.h"
 
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -14,6 +15,7 @@ namespace battle {
 namespace {
 
 CBtlGroundGrid* g_grid = nullptr;
+std::atomic<uint64_t> g_lastCellsSerial{0};
 
 struct TypeRule {
     uint32_t flags;
@@ -52,7 +54,10 @@ CBtlGroundGrid::CBtlGroundGrid()
 
 CBtlGroundGrid::~CBtlGroundGrid() { Release(); }
 
+void CBtlGroundGrid::ForgetDerivedCells() { cellsSerial_ = ++g_lastCellsSerial; }
+
 void CBtlGroundGrid::Release() {
+    ForgetDerivedCells();
     if (routeNodes_ && allocator_) allocator_->Free(routeNodes_);
     routeNodes_ = nullptr;
     marked_.clear();
@@ -187,6 +192,7 @@ int32_t CBtlGroundGrid::Build(const BattleTerrain& terrain, const IGroundObjects
         }
     LoadPathTables(pathTables);
     RefreshGateClosure();
+    ForgetDerivedCells();
     return 1;
 }
 

@@ -144,6 +144,7 @@ public:
         return {c.x * kCellFixed + kGridFirst * kCellFixed, c.y * kCellFixed + kGridFirst * kCellFixed};
     }
     std::span<GroundCell> Cells() { return {cells_.get(), kGridCells}; }
+    std::span<const GroundCell> Cells() const { return {cells_.get(), kGridCells}; }
 
     // --- unit layers ----------------------------------------------------------------------
     static bool AnyUnitOfSideInCell(const GroundCell& c, int side, int layer) {
@@ -179,6 +180,12 @@ public:
     int32_t& RouteCursor() { return routeCursor_; }
     // Whether the last Build found usable path tables.
     bool HasPathTables() const { return pathTablesLoaded_; }
+    // A number that changes with every Build and Release (and is never reused, not
+    // even by another grid): what the route search derives from the cells' flags
+    // and levels is kept under it. Code that edits flags or levels by hand calls
+    // ForgetDerivedCells afterwards.
+    uint64_t CellsSerial() const { return cellsSerial_; }
+    void ForgetDerivedCells();
 
     static int Index(int gx, int gy) { return gx * kGridSize + gy; }
 
@@ -199,6 +206,7 @@ private:
     std::vector<int32_t> touched_;
     std::vector<uint8_t> isMarked_;
     bool pathTablesLoaded_ = false;
+    uint64_t cellsSerial_ = 0;
 };
 
 // The program's one grid (null until the start-up step makes it).

@@ -1,6 +1,7 @@
 #include "battle/field/PathSearch.h"
 
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 #include "battle/field/BattleTerrain.h"
@@ -365,100 +366,433 @@ bool FindRouteReference(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2
     return true;
 }
 
+// --- the fast search ---------------------------------------------------------------------------
+//
+// FindRoute opens and closes the same cells in the same order as the literal
+// search, so it finds the same route; it only answers the questions faster:
+//  - what the cell tests ask of the ground, the mover's kind and the objects'
+//    state (walls, level steps, ramps, closed gates, standing foreign forts and
+//    headquarters, restricted ground, slopes) is worked out once per grid build
+//    and combination of those facts, as a few bits per cell and masks of the
+//    neighbours a cell may step to; only the unit layers are read from the
+//    cells during a search, and only when the query asks them;
+//  - the working fields (visit stamp, g, parent) are arrays of their own and
+//    the open cells a heap of one 64-bit key each; the cells keep only the
+//    parents of the route found (StoreRoute follows them);
+//  - a goal the search cannot reach is answered at once: the cells no search of
+//    the kind may enter split the grid into components (8-neighbour moves, the
+//    level rule in either direction; ramps' entry rule, the orthogonal rule and
+//    units left out, so every route stays inside one), and a goal outside the
+//    start's component has no route.
+
 namespace {
 
-// The search's working state outside the cells: a visit stamp per cell (a cell
-// belongs to this search only when its stamp is the current generation), its
-// open or closed state, and the open cells as a heap keyed (g + h, newest first).
-struct OpenEntry {
-    int64_t f;
-    uint32_t order;
-    int32_t cell;
+// The facts that decide which cells a search may never enter.
+struct ReachKey {
+    bool mover = false;
+    int32_t side = 0;
+    bool gateQuery = false;   // closed gates block (kQueryGate)
+    bool restricted = false;  // restricted ground blocks
+    bool slopes = false;      // slopes and ramps block
+    uint32_t forts = 0;       // standing foreign forts 0-5
+    uint64_t gates = 0;       // bit j: the gate of ReachCache::gateObjects[j] is closed to the side
+    friend bool operator==(const ReachKey&, const ReachKey&) = default;
 };
+
+// Cell bits of a variant: what the search asks of a cell, side by side.
+constexpr uint8_t kReachClosed = 0x01;    // IsCellBlocked answers true whatever the units and levels
+constexpr uint8_t kReachGateShut = 0x02;  // a gate cell whose gate is closed to the side
+constexpr uint8_t kReachNear = 0x04;      // kCellNearObstacle
+constexpr uint8_t kReachCostly = 0x08;    // kCellCostly
+constexpr uint8_t kReachGate = 0x10;      // kCellGate
+constexpr uint8_t kReachRampA = 0x20;     // kCellRampA
+constexpr uint8_t kReachRampB = 0x40;     // kCellRampB
+constexpr uint8_t kReachRingA = 0x80;     // kCellRampRingA
+
+constexpr uint16_t kReachOrthogonal = 0x100;  // kCellOrthogonal
+
+// A cell as the search sees it under a variant; bit k of the masks stands for
+// the neighbour kNeighbours[k].
+struct ReachCell {
+    uint16_t bits = 0;
+    uint8_t inGrid = 0;   // the neighbour lies on the grid
+    uint8_t blocked = 0;  // IsCellBlocked answers true for the neighbour from this cell, whatever the units
+    uint8_t ramp = 0;     // RampRefuses the step
+};
+
+struct ReachVariant {
+    uint64_t serial = 0;  // grid build; 0: empty
+    ReachKey key;
+    uint32_t lastUse = 0;
+    std::vector<ReachCell> cells;
+    std::vector<uint16_t> label;  // per cell: 0 closed, else its component
+};
+
+constexpr int kReachVariants = 8;
+constexpr std::size_t kReachGateObjects = 64;
+
+struct ReachCache {
+    uint64_t serial = 0;
+    // The object numbers found on gate cells; with more than a key can hold the
+    // gates are asked during the search instead (gatesKeyed false).
+    std::vector<int32_t> gateObjects;
+    bool gatesKeyed = true;
+    ReachVariant variants[kReachVariants];
+    uint32_t uses = 0;
+    std::vector<int32_t> queue;
+};
+thread_local ReachCache t_reach;
+
+// Whether the object's gate lets the side through (GatePassable's question).
+bool GateShut(const CBtlGroundGrid& grid, const GroundCell& c, int32_t side) {
+    return (c.flags & kCellGate) && !GatePassable(grid, c, side);
+}
+
+uint8_t ReachBits(const CBtlGroundGrid& grid, const GroundCell& c, const ReachKey& k, const ReachCache& rc) {
+    uint8_t gateShut = 0;
+    if (rc.gatesKeyed && (c.flags & kCellGate) && grid.Objects() && c.objectIndex != kNoObject)
+        for (std::size_t j = 0; j < rc.gateObjects.size(); ++j)
+            if (rc.gateObjects[j] == c.objectIndex) {
+                gateShut = ((k.gates >> j) & 1u) ? kReachGateShut : 0;
+                break;
+            }
+    bool closed = false;
+    if (c.flags & kCellImpassable) closed = true;
+    if (!(c.flags & kCellNearObstacle)) return static_cast<uint8_t>((closed ? kReachClosed : 0) | gateShut);
+    if (k.gateQuery && gateShut) closed = true;
+    if (!k.mover) return static_cast<uint8_t>((closed ? kReachClosed : 0) | gateShut);
+    if ((c.flags & kCellRestricted) && k.restricted) closed = true;
+    if ((c.flags & (kCellSlope | kCellRampA | kCellRampB)) && k.slopes) closed = true;
+    if ((c.flags & kCellHq0) && k.side != 0) closed = true;
+    if ((c.flags & kCellHq1) && k.side != 1) closed = true;
+    if ((c.flags & kCellFort) && c.objectIndex >= 0 && c.objectIndex < 6 && ((k.forts >> c.objectIndex) & 1u)) closed = true;
+    return static_cast<uint8_t>((closed ? kReachClosed : 0) | gateShut);
+}
+
+// IsCellBlocked's level rule for a step from `from` into `to`.
+bool LevelRefuses(const GroundCell& from, const GroundCell& to) {
+    return (to.flags & kCellNearObstacle) && (to.level < from.level - 1 || to.level > from.level + 1);
+}
+
+ReachKey KeyOf(const CBtlGroundGrid& grid, const IPathMover* m, uint32_t q, const ReachCache& rc) {
+    ReachKey k;
+    k.side = SideOf(m);
+    k.gateQuery = (q & kQueryGate) != 0;
+    const IGroundObjects* o = grid.Objects();
+    if (o && rc.gatesKeyed)
+        for (std::size_t j = 0; j < rc.gateObjects.size(); ++j)
+            if (!o->IsGatePassable(rc.gateObjects[j], k.side)) k.gates |= uint64_t{1} << j;
+    if (!m) return k;
+    k.mover = true;
+    k.restricted = !m->MayEnterRestricted();
+    k.slopes = (q & kQueryNoSlopes) || ((q & kQuerySlopesNeedFlag) && !m->CrossesSlopes());
+    if (o)
+        for (int32_t i = 0; i < 6; ++i) {
+            int32_t x, y, side, durability;
+            if (o->FortState(i, x, y, side, durability) && side != k.side && durability > 0) k.forts |= 1u << i;
+        }
+    return k;
+}
+
+void BuildVariant(const CBtlGroundGrid& grid, ReachVariant& v, ReachCache& rc) {
+    const GroundCell* cells = grid.Cells().data();
+    v.cells.resize(kGridCells);
+    for (int i = 0; i < kGridCells; ++i) {
+        const GroundCell& c = cells[i];
+        uint16_t b = ReachBits(grid, c, v.key, rc);
+        if (c.flags & kCellNearObstacle) b |= kReachNear;
+        if (c.flags & kCellCostly) b |= kReachCostly;
+        if (c.flags & kCellGate) b |= kReachGate;
+        if (c.flags & kCellRampA) b |= kReachRampA;
+        if (c.flags & kCellRampB) b |= kReachRampB;
+        if (c.flags & kCellRampRingA) b |= kReachRingA;
+        if (c.flags & kCellOrthogonal) b |= kReachOrthogonal;
+        v.cells[static_cast<std::size_t>(i)].bits = b;
+    }
+    for (int i = 0; i < kGridCells; ++i) {
+        const GroundCell& c = cells[i];
+        ReachCell& rcell = v.cells[static_cast<std::size_t>(i)];
+        rcell.inGrid = rcell.blocked = rcell.ramp = 0;
+        for (int k = 0; k < 8; ++k) {
+            const int nx = c.x + kNeighbours[k][0], ny = c.y + kNeighbours[k][1];
+            if (nx < 0 || ny < 0 || nx >= kGridSize || ny >= kGridSize) continue;
+            const int j = CBtlGroundGrid::Index(nx, ny);
+            const uint8_t bit = static_cast<uint8_t>(1u << k);
+            rcell.inGrid |= bit;
+            if ((v.cells[static_cast<std::size_t>(j)].bits & kReachClosed) || LevelRefuses(c, cells[j])) rcell.blocked |= bit;
+            if (RampRefuses(c, cells[j])) rcell.ramp |= bit;
+        }
+    }
+    v.label.assign(kGridCells, 0);
+    rc.queue.resize(kGridCells);
+    uint16_t next = 0;
+    for (int first = 0; first < kGridCells; ++first) {
+        if ((v.cells[static_cast<std::size_t>(first)].bits & kReachClosed) || v.label[static_cast<std::size_t>(first)]) continue;
+        ++next;
+        v.label[static_cast<std::size_t>(first)] = next;
+        int head = 0, tail = 0;
+        rc.queue[static_cast<std::size_t>(tail++)] = first;
+        while (head < tail) {
+            const GroundCell& c = cells[rc.queue[static_cast<std::size_t>(head++)]];
+            for (const auto& d : kNeighbours) {
+                const int nx = c.x + d[0], ny = c.y + d[1];
+                if (nx < 0 || ny < 0 || nx >= kGridSize || ny >= kGridSize) continue;
+                const std::size_t j = static_cast<std::size_t>(CBtlGroundGrid::Index(nx, ny));
+                if ((v.cells[j].bits & kReachClosed) || v.label[j]) continue;
+                if (LevelRefuses(c, cells[j]) && LevelRefuses(cells[j], c)) continue;
+                v.label[j] = next;
+                rc.queue[static_cast<std::size_t>(tail++)] = static_cast<int32_t>(j);
+            }
+        }
+    }
+}
+
+const ReachVariant& VariantFor(const CBtlGroundGrid& grid, const IPathMover* m, uint32_t q) {
+    ReachCache& rc = t_reach;
+    const uint64_t serial = grid.CellsSerial();
+    if (rc.serial != serial) {
+        rc.serial = serial;
+        rc.gateObjects.clear();
+        rc.gatesKeyed = true;
+        for (const GroundCell& c : grid.Cells()) {
+            if (!(c.flags & kCellGate) || c.objectIndex == kNoObject) continue;
+            if (std::find(rc.gateObjects.begin(), rc.gateObjects.end(), c.objectIndex) != rc.gateObjects.end()) continue;
+            if (rc.gateObjects.size() == kReachGateObjects) {
+                rc.gatesKeyed = false;
+                rc.gateObjects.clear();
+                break;
+            }
+            rc.gateObjects.push_back(c.objectIndex);
+        }
+    }
+    const ReachKey key = KeyOf(grid, m, q, rc);
+    ReachVariant* v = nullptr;
+    for (ReachVariant& c : rc.variants)
+        if (c.serial == serial && c.key == key) v = &c;
+    if (!v) {
+        v = &rc.variants[0];  // the least recently used
+        for (ReachVariant& c : rc.variants)
+            if (c.lastUse < v->lastUse) v = &c;
+        v->serial = serial;
+        v->key = key;
+        BuildVariant(grid, *v, rc);
+        ++g_stats.reachLabelings;
+    }
+    v->lastUse = ++rc.uses;
+    return *v;
+}
+
+bool OutOfReach(const ReachVariant& v, const GroundCell& start, const GroundCell& goal) {
+    const uint16_t goalLabel = v.label[static_cast<std::size_t>(CBtlGroundGrid::Index(goal.x, goal.y))];
+    if (goalLabel == 0) return false;  // not for this test to answer
+    const uint16_t startLabel = v.label[static_cast<std::size_t>(CBtlGroundGrid::Index(start.x, start.y))];
+    if (startLabel != 0) return startLabel != goalLabel;
+    // A start on a closed cell: the search leaves it for its open neighbours.
+    for (const auto& d : kNeighbours) {
+        const int nx = start.x + d[0], ny = start.y + d[1];
+        if (nx < 0 || ny < 0 || nx >= kGridSize || ny >= kGridSize) continue;
+        if (v.label[static_cast<std::size_t>(CBtlGroundGrid::Index(nx, ny))] == goalLabel) return false;
+    }
+    return true;
+}
+
+// The search's working state: a visit stamp per cell (a cell belongs to this
+// search only when its stamp is the current generation), its open or closed
+// state, g and parent, and the open cells as a heap of keys (g + h) << 16 |
+// (65,535 - opening order): the smallest key is the smallest g + h, ties to
+// the cell opened last. Each cell is opened at most once, so the order stays
+// below 16,385 and g below 16,384 steps of at most 72,408 x 256 (2^39); h is
+// below 2^31: the key never overflows.
+// A min-heap of distinct keys, four children a node (fewer levels than a
+// binary heap). The three slots past the last key hold kNone, so the last
+// group of children always reads as four.
+class KeyHeap {
+public:
+    static constexpr uint64_t kNone = UINT64_MAX;
+    void Clear() {
+        n_ = 0;
+        Reserve(0);
+        keys_[0] = keys_[1] = keys_[2] = kNone;
+    }
+    bool Empty() const { return n_ == 0; }
+    void Push(uint64_t key) {
+        Reserve(n_ + 1);
+        std::size_t i = n_++;
+        keys_[n_ + 2] = kNone;
+        while (i > 0) {
+            const std::size_t up = (i - 1) / 4;
+            if (keys_[up] < key) break;
+            keys_[i] = keys_[up];
+            i = up;
+        }
+        keys_[i] = key;
+    }
+    uint64_t Pop() {
+        uint64_t* const k = keys_.data();
+        const uint64_t top = k[0];
+        const uint64_t last = k[--n_];
+        k[n_] = kNone;
+        if (n_ == 0) return top;
+        std::size_t i = 0;
+        while (true) {
+            const std::size_t first = 4 * i + 1;
+            if (first >= n_) break;
+            uint64_t a = k[first], c = k[first + 2];
+            std::size_t ia = first, ic = first + 2;
+            if (k[first + 1] < a) a = k[first + 1], ia = first + 1;
+            if (k[first + 3] < c) c = k[first + 3], ic = first + 3;
+            if (c < a) a = c, ia = ic;
+            if (last < a) break;
+            k[i] = a;
+            i = ia;
+        }
+        k[i] = last;
+        return top;
+    }
+
+private:
+    // Room for n keys and the three kNone slots after them.
+    void Reserve(std::size_t n) {
+        if (keys_.size() < n + 3) keys_.resize(std::max<std::size_t>(n + 3, keys_.size() * 2), kNone);
+    }
+    std::vector<uint64_t> keys_;
+    std::size_t n_ = 0;
+};
+
 struct SearchSpace {
     std::vector<uint32_t> stamp = std::vector<uint32_t>(kGridCells, 0);
-    std::vector<uint8_t> state = std::vector<uint8_t>(kGridCells, 0);
-    std::vector<OpenEntry> open;
+    std::vector<int64_t> g = std::vector<int64_t>(kGridCells, 0);
+    std::vector<int16_t> parent = std::vector<int16_t>(kGridCells, -1);
+    std::vector<int16_t> opened = std::vector<int16_t>(kGridCells + 1, 0);  // cell by opening order
+    KeyHeap open;
     uint32_t generation = 0;
 };
 thread_local SearchSpace t_space;
 
-// The heap's order: a comes after b when its g + h is larger, or equal and
-// opened earlier (a function object, so the heap's steps inline it).
-struct After {
-    bool operator()(const OpenEntry& a, const OpenEntry& b) const {
-        return a.f > b.f || (a.f == b.f && a.order < b.order);
-    }
-};
-
 }  // namespace
+
+bool IsGoalOutOfReach(const CBtlGroundGrid& grid, const GroundCell& start, const GroundCell& goal, const IPathMover* m,
+                      uint32_t q) {
+    return OutOfReach(VariantFor(grid, m, q), start, goal);
+}
 
 bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, const IPathMover* m, uint32_t q,
                bool keepExisting) {
     const SearchEnds ends = StartSearch(grid, start, route, goal, m, q, keepExisting);
     if (ends.done) return ends.found;
+    const ReachVariant& v = VariantFor(grid, m, q);
+    if (OutOfReach(v, *ends.start, *ends.goal)) {  // what the whole search would answer
+        ++g_stats.outOfReach;
+        return false;
+    }
     const Vec2 adjusted = ends.adjusted;
-    GroundCell& s = *ends.start;
-    GroundCell& g = *ends.goal;
+    GroundCell* const cells = grid.Cells().data();
+    const ReachCell* const rcells = v.cells.data();
+    const int startIndex = CBtlGroundGrid::Index(ends.start->x, ends.start->y);
+    const int goalIndex = CBtlGroundGrid::Index(ends.goal->x, ends.goal->y);
+    const int32_t side = SideOf(m);
+    const bool liveGates = !t_reach.gatesKeyed;
+    // The unit questions of IsCellBlocked and IsCellSoftBlocked, asked only when the query has them.
+    // The mover's answers, the same for the whole search.
+    const bool exempt = m && m->IsExemptFromUnitBlocking();
+    const int32_t unitIndex = m ? m->UnitIndex() : 0;
+    const uint32_t enemies = m ? m->EnemyMask() : 0;
+    const uint32_t friends = m ? m->FriendsMask() : 0;
+    const uint32_t ownSide = side == 0 ? 0x0000FFFFu : 0xFFFF0000u;
+    auto gateShut = [&](int i) {
+        return liveGates ? GateShut(grid, cells[i], side) : (rcells[i].bits & kReachGateShut) != 0;
+    };
+    // The unit questions of IsCellBlocked and IsCellSoftBlocked, asked only when the query has them.
+    const bool layer3 = (q & kQueryLayer3Enemies) && m && !exempt;
+    constexpr uint32_t kSoftAny = kQuerySoftOrthogonal | kQuerySoftEnemies | kQuerySoftStrangers | kQuerySoftOwnSide |
+                                  kQuerySoftGate;
+    const bool soft = (q & kSoftAny) && !exempt;  // an exempt mover is never soft-blocked
+    const bool softIsHard = soft && (q & kQuerySoftIsHard);
+    const bool liveGateQuery = liveGates && (q & kQueryGate);
+    const bool askCells = layer3 || softIsHard || liveGateQuery;
+    // IsCellSoftBlocked with the mover's answers and the cell's bits at hand.
+    auto softBlocked = [&](int i) {
+        const uint16_t b = rcells[i].bits;
+        if ((q & kQuerySoftOrthogonal) && (b & kReachOrthogonal)) return true;
+        if ((q & kQuerySoftGate) && (b & kReachGate) && gateShut(i)) return true;
+        const uint32_t layer = m ? cells[i].layers[2] : 0;
+        if (layer == 0) return false;
+        const bool otherOwn = (layer & ownSide & ~(1u << (unitIndex & 31))) != 0;
+        if ((q & kQuerySoftEnemies) && (layer & enemies)) return true;
+        if ((q & kQuerySoftStrangers) && (q & kQuerySoftOwnSide)) return otherOwn;
+        const bool noFriends = (layer & friends) == 0;
+        if ((q & kQuerySoftStrangers) && !noFriends) return true;
+        return (q & kQuerySoftOwnSide) && otherOwn && noFriends;
+    };
+    // The part of IsCellBlocked that the variant could not settle: units and, past
+    // the key's gates, the gates.
+    auto blockedNow = [&](int i) {
+        if (layer3 && (cells[i].layers[3] & enemies)) return true;
+        if (softIsHard && softBlocked(i)) return true;
+        return liveGateQuery && (rcells[i].bits & kReachNear) && GateShut(grid, cells[i], side);
+    };
+    static const int64_t kStep[2] = {IntVectorLength(kCellFixed, 0), IntVectorLength(kCellFixed, kCellFixed)};
+    constexpr int kOffset[8] = {kNeighbours[0][0] * kGridSize + kNeighbours[0][1], kNeighbours[1][0] * kGridSize + kNeighbours[1][1],
+                                kNeighbours[2][0] * kGridSize + kNeighbours[2][1], kNeighbours[3][0] * kGridSize + kNeighbours[3][1],
+                                kNeighbours[4][0] * kGridSize + kNeighbours[4][1], kNeighbours[5][0] * kGridSize + kNeighbours[5][1],
+                                kNeighbours[6][0] * kGridSize + kNeighbours[6][1], kNeighbours[7][0] * kGridSize + kNeighbours[7][1]};
+
     SearchSpace& sp = t_space;
     if (++sp.generation == 0) {  // wrapped: forget every stamp
         std::fill(sp.stamp.begin(), sp.stamp.end(), 0);
         sp.generation = 1;
     }
     const uint32_t gen = sp.generation;
-    auto visit = [&](GroundCell& c, uint8_t state) {
-        const int i = CBtlGroundGrid::Index(c.x, c.y);
-        sp.stamp[static_cast<std::size_t>(i)] = gen;
-        sp.state[static_cast<std::size_t>(i)] = state;
-    };
-    auto stateOf = [&](const GroundCell& c) -> uint8_t {
-        const int i = CBtlGroundGrid::Index(c.x, c.y);
-        return sp.stamp[static_cast<std::size_t>(i)] == gen ? sp.state[static_cast<std::size_t>(i)] : 0;
-    };
-    sp.open.clear();
+    uint32_t* const stamp = sp.stamp.data();
+    int64_t* const gOf = sp.g.data();
+    int16_t* const parent = sp.parent.data();
+    int16_t* const opened = sp.opened.data();
+    KeyHeap& open = sp.open;
+    open.Clear();
     uint32_t order = 0;
-    s.g = s.h = s.stepCost = 0;
-    s.parent = nullptr;
-    visit(s, 1);
-    sp.open.push_back({0, order++, CBtlGroundGrid::Index(s.x, s.y)});
-    GroundCell* cells = grid.Cells().data();
+    gOf[startIndex] = 0;
+    parent[startIndex] = -1;
+    stamp[startIndex] = gen;
+    opened[order] = static_cast<int16_t>(startIndex);
+    open.Push(0xFFFFu - order++);
     while (true) {
-        if (sp.open.empty()) return false;
-        std::pop_heap(sp.open.begin(), sp.open.end(), After{});
-        GroundCell* best = &cells[sp.open.back().cell];
-        sp.open.pop_back();
-        if (best == &g) break;
-        visit(*best, 2);
-        // The neighbours' blocked tests are the same question the orthogonal rule
-        // asks: each is answered once (-1 not yet asked).
-        int8_t blocked[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
-        auto isBlocked = [&](int k, const GroundCell& n) {
-            if (blocked[k] < 0) blocked[k] = IsCellBlocked(grid, m, n, q | kQueryLevel, best->level) ? 1 : 0;
-            return blocked[k] != 0;
-        };
-        bool orthogonal = (q & kQueryOrthogonal) || (best->flags & kCellOrthogonal);
-        for (int k = 0; k < 8 && !orthogonal; ++k) {
-            const int nx = best->x + kNeighbours[k][0], ny = best->y + kNeighbours[k][1];
-            if (nx < 0 || ny < 0 || nx >= kGridSize || ny >= kGridSize) continue;
-            orthogonal = isBlocked(k, grid.CellAtGrid(nx, ny));
-        }
-        for (int k = 0; k < 8; k += orthogonal ? 2 : 1) {
-            const int nx = best->x + kNeighbours[k][0], ny = best->y + kNeighbours[k][1];
-            if (nx < 0 || ny < 0 || nx >= kGridSize || ny >= kGridSize) continue;
-            GroundCell& n = grid.CellAtGrid(nx, ny);
-            if (isBlocked(k, n)) continue;
-            if (RampRefuses(*best, n) || stateOf(n) != 0) continue;
-            n.stepCost = GetStepCost(grid, *best, n, m, q);
-            const Vec2 corner = CBtlGroundGrid::Corner(n);
-            n.h = IntVectorLength(adjusted.x - corner.x, adjusted.y - corner.y);
-            n.g = best->g + n.stepCost;
-            n.parent = best;
-            visit(n, 1);
-            sp.open.push_back({n.g + n.h, order++, CBtlGroundGrid::Index(nx, ny)});
-            std::push_heap(sp.open.begin(), sp.open.end(), After{});
+        if (open.Empty()) return false;
+        const int bi = opened[0xFFFFu - (open.Pop() & 0xFFFFu)];
+        if (bi == goalIndex) break;
+        const ReachCell& best = rcells[bi];
+        uint32_t blocked = best.blocked;
+        if (askCells)
+            for (uint32_t rest = best.inGrid & ~blocked; rest; rest &= rest - 1) {
+                const int k = std::countr_zero(rest);
+                if (blockedNow(bi + kOffset[k])) blocked |= 1u << k;
+            }
+        // The orthogonal rule: no diagonal step from a cell with a blocked neighbour.
+        const bool orthogonal = (q & kQueryOrthogonal) || (best.bits & kReachOrthogonal) || blocked != 0;
+        const uint32_t moves = best.inGrid & ~blocked & ~best.ramp & (orthogonal ? 0x55u : 0xFFu);
+        for (uint32_t rest = moves; rest; rest &= rest - 1) {
+            const int k = std::countr_zero(rest);
+            const int i = bi + kOffset[k];
+            if (stamp[i] == gen) continue;  // opened or closed already
+            const uint16_t nb = rcells[i].bits;
+            // GetStepCost.
+            int64_t cost = kStep[k & 1];
+            if (((q & kQueryCostlyGate) && (nb & kReachGate) && gateShut(i)) || (nb & kReachCostly))
+                cost *= 256;
+            else if (soft && softBlocked(i))
+                cost *= 8;
+            const int nx = i / kGridSize, ny = i % kGridSize;
+            const int32_t h = IntVectorLength(adjusted.x - (nx + kGridFirst) * kCellFixed,
+                                              adjusted.y - (ny + kGridFirst) * kCellFixed);
+            gOf[i] = gOf[bi] + cost;
+            parent[i] = static_cast<int16_t>(bi);
+            stamp[i] = gen;
+            opened[order] = static_cast<int16_t>(i);
+            open.Push(static_cast<uint64_t>(gOf[i] + h) << 16 | (0xFFFFu - order++));
         }
     }
-    if (!StoreRoute(grid, route, &g, goal, adjusted)) {
+    // The route's cells by their parents, as StoreRoute reads them.
+    for (int i = goalIndex; i >= 0; i = parent[i]) cells[i].parent = parent[i] >= 0 ? &cells[parent[i]] : nullptr;
+    if (!StoreRoute(grid, route, &cells[goalIndex], goal, adjusted)) {
         ++g_stats.nodeFailures;
         route.Clear();
         return false;

@@ -133,10 +133,21 @@ bool CanPassCells(const CBtlGroundGrid& grid, const GroundCell& a, const GroundC
 bool FindRouteReference(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, const IPathMover* m,
                         uint32_t q, bool keepExisting);
 
-// Search statistics: searches run, routes refused for lack of nodes.
+// True when no search from start can reach goal for this mover and query:
+// the goal lies outside the start's component of the cells no search of the
+// kind may enter (walls, level steps, closed gates, standing foreign forts and
+// headquarters, restricted ground, slopes). False says nothing. FindRoute asks
+// it before searching; the components are kept per grid build.
+bool IsGoalOutOfReach(const CBtlGroundGrid& grid, const GroundCell& start, const GroundCell& goal, const IPathMover* m,
+                      uint32_t q);
+
+// Search statistics: searches run, routes refused for lack of nodes, searches
+// answered by IsGoalOutOfReach, component labelings made for it.
 struct PathSearchStats {
     uint64_t searches = 0;
     uint64_t nodeFailures = 0;
+    uint64_t outOfReach = 0;
+    uint64_t reachLabelings = 0;
 };
 PathSearchStats& GetPathSearchStats();
 

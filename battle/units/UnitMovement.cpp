@@ -423,16 +423,23 @@ void CUnitFormation::UpdateRoute() {
         moveTarget = t;
         route.current = w;
     }
-    // Row targets behind the move target.
+    // Row targets behind the move target. The group speed is asked once: nothing
+    // in the loop changes what it reads.
+    const int32_t groupSpeed = GetGroupSpeed();
+    const bool tableSpeed = groupSpeed == ownSpeed;
     for (int32_t k = 0; k < kFormationRows && rows[kRowTargets]; ++k) {
         const Vec2 anchor = k == 0 ? moveTarget : rows[kRowTargets][k - 1];
         const Vec2 dir = k == 0 ? facing : rows[kRowFacings][k - 1];
         const Vec2 back = Sub(anchor, ScaleVectorToLength(dir, Spacing()));
         rows[kRowTargets][k] = LastPassablePoint(*this, anchor, back, 4416);
         const Vec2 rv = Sub(rows[kRowTargets][k], rows[kRowPrevious][k]);
-        int32_t rs = GetGroupSpeed();
-        if (rs == ownSpeed) rs = TableSpeedAt(rows[kRowPoints][k]);
-        if (IntVectorLength(rv.x, rv.y) > rs) rows[kRowFacings][k] = ScaleVectorToLength(rv, 32768);
+        const int32_t rl = IntVectorLength(rv.x, rv.y);
+        // At the terrain's speed a row that does not move never turns: the table
+        // has no negative factor, so that speed is below 0 only for a negative unit speed.
+        if (!(tableSpeed && rl == 0 && speed >= 0)) {
+            const int32_t rs = tableSpeed ? TableSpeedAt(rows[kRowPoints][k]) : groupSpeed;
+            if (rl > rs) rows[kRowFacings][k] = ScaleVectorToLength(rv, 32768);
+        }
         if (g->CellOfPoint(rows[kRowTargets][k]).flags & 0x20300u) flags |= kUnitOnMarkedCell;
     }
 }
@@ -454,7 +461,9 @@ void CUnitFormation::StepMovement() {
     int32_t v = GetGroupSpeed();
     const bool own = v == ownSpeed;
     previousPosition = position;
-    if (own) v = TableSpeedAt(position);
+    // A point already on its target stays there whatever the speed (the speed is
+    // read only to step toward a target): a unit standing still looks up no terrain.
+    if (own && !(position == moveTarget)) v = TableSpeedAt(position);
     const Vec2 d = Sub(moveTarget, position);
     const int32_t len = IntVectorLength(d.x, d.y);
     if (len >= v && len > 0) {
@@ -465,6 +474,7 @@ void CUnitFormation::StepMovement() {
     }
     for (int32_t k = 0; k < kFormationRows && rows[kRowPoints]; ++k) {
         rows[kRowPrevious][k] = rows[kRowPoints][k];
+        if (rows[kRowPoints][k] == rows[kRowTargets][k]) continue;
         const int32_t rs = own ? TableSpeedAt(rows[kRowPoints][k]) : v;
         rows[kRowPoints][k] = StepToward(rows[kRowPoints][k], rows[kRowTargets][k], rs);
     }

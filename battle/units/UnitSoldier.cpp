@@ -175,8 +175,11 @@ void CUnitSoldier::StepToward(Vec2 target, int32_t maxStep) {
     cell = {(position.x >> 10) / 50, (position.y >> 10) / 50};
     const int32_t mx = WrapSub32(position.x, previous.x), my = WrapSub32(position.y, previous.y);
     for (SoldierFigure& g : figures) {
+        // Formed once and stored whole: reading back a point just stored in two halves stalls.
+        const Vec2 moved{WrapAdd32(g.current.x, mx), WrapAdd32(g.current.y, my)};
         g.previous = g.current;
-        g.current = g.display = {WrapAdd32(g.current.x, mx), WrapAdd32(g.current.y, my)};
+        g.current = moved;
+        g.display = moved;
     }
 }
 

@@ -88,6 +88,121 @@ TEST_F(PathEquivalence, EveryRouteOnRandomGroundEqualsTheLiteralSearch) {
     EXPECT_GT(found, 100) << "most pairs have a route";
 }
 
+// Ground cut into parts by walls whose only openings are gates, restricted
+// ground, level steps, ramps or costly ground, with forts and headquarters in
+// the way: many goals cannot be reached, depending on the mover, the query and
+// the gates' and forts' state (changed between searches without a rebuild).
+// The search answers those without searching; every answer must still be the
+// literal search's.
+TEST_F(PathEquivalence, GoalsOutOfReachAnswerAsTheLiteralSearch) {
+    Lcg rng{4242};
+    const uint8_t openings[] = {4, 27, 9, 28, 20, 18, 10, 11};
+    const uint32_t queries[] = {0,
+                                kQueryGate,
+                                kQueryGate | kQueryNoSlopes,
+                                kQuerySlopesNeedFlag | kQueryCostlyGate,
+                                kQueryGate | kQueryLayer3Enemies | kQuerySoftEnemies | kQuerySoftIsHard,
+                                kQueryOrthogonal | kQueryGate | kQuerySoftStrangers | kQuerySoftOwnSide};
+    const uint64_t answeredBefore = GetPathSearchStats().outOfReach;
+    int differ = 0, found = 0, refused = 0, wrongOutOfReach = 0;
+    for (int world = 0; world < 6; ++world) {
+        for (int x = 64; x < 192; ++x)
+            for (int y = 64; y < 192; ++y) terrain.SetTerrainCode(x, y, 4);
+        objects.gates.clear();
+        objects.forts.clear();
+        // Two walls across the field, each with one opening of a random kind.
+        for (int wall = 0; wall < 2; ++wall) {
+            const bool vertical = rng.Next(2) != 0;
+            const int at = 90 + static_cast<int>(rng.Next(60)), gap = 70 + static_cast<int>(rng.Next(100));
+            const uint8_t kind = openings[rng.Next(std::size(openings))];
+            for (int i = 64; i < 192; ++i) {
+                const bool opening = i >= gap && i < gap + 2;
+                const int x = vertical ? at : i, y = vertical ? i : at;
+                terrain.SetTerrainCode(x, y, opening ? kind : 8);
+                terrain.SetTerrainCode(vertical ? x + 1 : x, vertical ? y : y + 1, opening ? kind : 8);
+            }
+            if (kind == 11 && objects.gates.size() < 4)
+                objects.gates.push_back({true, vertical ? at : gap, vertical ? gap : at, 1, static_cast<int32_t>(rng.Next(2))});
+        }
+        // A walled square with a gate and a fort in its walls, and the headquarters of both sides.
+        const int cx = 70 + static_cast<int>(rng.Next(90)), cy = 70 + static_cast<int>(rng.Next(90));
+        for (int i = 0; i < 20; ++i) {
+            terrain.SetTerrainCode(cx + i, cy, 8);
+            terrain.SetTerrainCode(cx + i, cy + 19, 8);
+            terrain.SetTerrainCode(cx, cy + i, 8);
+            terrain.SetTerrainCode(cx + 19, cy + i, 8);
+        }
+        if (objects.gates.size() < 4) {
+            Fill(cx + 8, cy + 19, 2, 1, 11);
+            objects.gates.push_back({true, cx + 8, cy + 19, 1, static_cast<int32_t>(rng.Next(2))});
+        }
+        Fill(cx + 7, cy - 2, 6, 6, 3);  // a fort in the wall: a way in for its side, or for all once fallen
+        objects.forts.push_back({true, cx + 7, cy - 2, static_cast<int32_t>(rng.Next(2)), 1});
+        Fill(cx + 10, cy + 10, 8, 8, 1);
+        objects.hq[1] = {true, cx + 10, cy + 10, 1, 1};
+        const int hx = 64 + static_cast<int>(rng.Next(110)), hy = 64 + static_cast<int>(rng.Next(110));
+        Fill(hx, hy, 8, 8, 2);
+        objects.hq[0] = {true, hx, hy, 0, 1};
+        // Scattered plateaus, restricted ground and walls.
+        const uint8_t kinds[] = {8, 8, 28, 29, 30, 27, 10, 25};
+        for (int blob = 0; blob < 30; ++blob)
+            Fill(64 + static_cast<int>(rng.Next(120)), 64 + static_cast<int>(rng.Next(120)), 1 + rng.Next(8),
+                 1 + rng.Next(8), kinds[rng.Next(std::size(kinds))]);
+        ASSERT_EQ(Build(), 1);
+        // Units in the unit layers for the queries that ask them.
+        for (int u = 0; u < 60; ++u) {
+            GroundCell& c = grid.CellAtGrid(static_cast<int>(rng.Next(128)), static_cast<int>(rng.Next(128)));
+            c.layers[2] |= 1u << rng.Next(32);
+            c.layers[3] |= 1u << rng.Next(32);
+        }
+        for (int round = 0; round < 3; ++round) {
+            for (int i = 0; i < 45; ++i) {
+                FakeMover m;
+                m.side = static_cast<int32_t>(rng.Next(2));
+                m.index = m.side * 16 + static_cast<int32_t>(rng.Next(16));
+                m.slopes = rng.Next(2) != 0;
+                m.restricted = rng.Next(2) != 0;
+                m.exempt = rng.Next(8) == 0;
+                m.friends = rng.Next(2) ? 0x0000FFFFu : 0xFFFF0000u;
+                m.enemies = ~m.friends;
+                const uint32_t q = queries[rng.Next(std::size(queries))];
+                const bool noMover = rng.Next(10) == 0;
+                auto point = [&] {
+                    return Vec2{static_cast<int32_t>((64 + rng.Next(128)) * kCellFixed + rng.Next(kCellFixed)),
+                                static_cast<int32_t>((64 + rng.Next(128)) * kCellFixed + rng.Next(kCellFixed))};
+                };
+                const Vec2 a = point(), b = point();
+                auto search = [&](auto f) {
+                    UnitRoute r;
+                    RouteFacts facts;
+                    facts.found = f(grid, a, r, b, noMover ? nullptr : &m, q, false);
+                    for (RouteNode* n = r.nodes.First(); n; n = n->next) facts.cells.emplace_back(n->cell->x, n->cell->y);
+                    facts.finalPoint = r.finalPoint;
+                    facts.waypoints = r.waypointCount;
+                    return facts;
+                };
+                const RouteFacts fast = search(FindRoute);
+                const RouteFacts literal = search(FindRouteReference);
+                if (!(fast == literal)) ++differ;
+                found += literal.found;
+                refused += !literal.found;
+                const GroundCell& from = grid.CellOfPoint(a);
+                const GroundCell& to = grid.CellOfPoint(b);
+                if (&from != &to && literal.found && IsGoalOutOfReach(grid, from, to, noMover ? nullptr : &m, q))
+                    ++wrongOutOfReach;
+            }
+            // Gates break or stand again and forts fall, with no rebuild.
+            for (FakeSquare& g : objects.gates) g.durability = static_cast<int32_t>(rng.Next(2));
+            for (FakeSquare& f : objects.forts) f.durability = static_cast<int32_t>(rng.Next(2));
+        }
+    }
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(wrongOutOfReach, 0);
+    EXPECT_GT(found, 250) << "many goals have a route";
+    EXPECT_GT(refused, 250) << "many goals have none";
+    EXPECT_GT(GetPathSearchStats().outOfReach - answeredBefore, 200u) << "most of those are answered without a search";
+}
+
 TEST(PathEquivalenceDesigns, EveryRouteOnTheSampleBattlefieldsEqualsTheLiteralSearch) {
     TestArena arena(1400 * 1024);
     Lcg rng{777};

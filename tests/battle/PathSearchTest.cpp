@@ -236,6 +236,84 @@ TEST_F(PathFixture, UnreachableGoalsFailAndLeaveTheRoute) {
     EXPECT_EQ(r.nodes.Count(), 0) << "an outside start clears the route unless kept";
 }
 
+// A wall across the field at x 128 whose only opening (y 120-121) is of a
+// given kind: what lies beyond it is out of reach exactly when no search of the
+// mover and query could pass the opening. Restricted ground lies at level 4, so
+// its cases stand on level-3 ground.
+TEST_F(PathFixture, GoalsBeyondAWallAreOutOfReachUnlessTheOpeningLetsTheMoverThrough) {
+    struct Case {
+        const char* what;
+        uint8_t ground, opening;
+        bool mayEnterRestricted;
+        int32_t side;
+        uint32_t q;
+        bool outOfReach;
+    };
+    const Case cases[] = {
+        {"closed wall", 4, 8, true, 0, 0, true},
+        {"open gap", 4, 4, false, 0, kQueryGate | kQueryNoSlopes, false},
+        {"restricted ground, kind may not enter", 28, 27, false, 0, 0, true},
+        {"restricted ground, kind may enter", 28, 27, true, 0, 0, false},
+        {"level step", 4, 28, true, 0, 0, true},
+        {"ramp, slopes refused", 4, 20, false, 1, kQueryNoSlopes, true},
+        {"ramp, slopes allowed", 4, 20, false, 1, 0, false},
+        {"standing gate asked for", 4, 11, false, 0, kQueryGate, true},
+        {"standing gate, its owner", 4, 11, false, 1, kQueryGate, false},
+        {"standing gate not asked for", 4, 11, false, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        objects.gates.clear();
+        for (int x = 64; x < 192; ++x)
+            for (int y = 64; y < 192; ++y) terrain.SetTerrainCode(x, y, c.ground);
+        Fill(128, 64, 1, 128, 8);
+        if (c.opening == 11) {
+            Fill(128, 120, 2, 2, 11);
+            objects.gates.push_back({true, 128, 120, 1, 100});
+        } else {
+            Fill(128, 120, 1, 2, c.opening);
+        }
+        ASSERT_EQ(Build(), 1);
+        FakeMover m;
+        m.side = c.side;
+        m.index = c.side * 16;
+        m.restricted = c.mayEnterRestricted;
+        const GroundCell& west = grid.CellAt(100, 90);
+        const GroundCell& east = grid.CellAt(160, 170);
+        EXPECT_EQ(IsGoalOutOfReach(grid, west, east, &m, c.q), c.outOfReach);
+        EXPECT_FALSE(IsGoalOutOfReach(grid, west, grid.CellAt(110, 180), &m, c.q)) << "same side of the wall";
+        // The search answers the same, with or without the check.
+        const uint64_t answered = GetPathSearchStats().outOfReach;
+        UnitRoute r, literal;
+        EXPECT_EQ(FindRoute(grid, Centre(100, 90), r, Centre(160, 170), &m, c.q, false), !c.outOfReach);
+        EXPECT_EQ(FindRouteReference(grid, Centre(100, 90), literal, Centre(160, 170), &m, c.q, false), !c.outOfReach);
+        EXPECT_EQ(GetPathSearchStats().outOfReach - answered, c.outOfReach ? 1u : 0u);
+    }
+}
+
+TEST_F(PathFixture, OutOfReachFollowsGatesStartsOnClosedCellsAndEditedCells) {
+    Fill(128, 64, 2, 128, 8);
+    Fill(128, 120, 2, 2, 11);
+    objects.gates.push_back({true, 128, 120, 1, 100});
+    ASSERT_EQ(Build(), 1);
+    FakeMover m;
+    const GroundCell& west = grid.CellAt(100, 90);
+    const GroundCell& east = grid.CellAt(160, 170);
+    EXPECT_TRUE(IsGoalOutOfReach(grid, west, east, &m, kQueryGate));
+    objects.gates[0].durability = 0;  // broken: open to everybody, no rebuild needed
+    EXPECT_FALSE(IsGoalOutOfReach(grid, west, east, &m, kQueryGate));
+    objects.gates[0].durability = 100;
+    // A start on the wall leaves it for the side its open neighbours lie on.
+    EXPECT_FALSE(IsGoalOutOfReach(grid, grid.CellAt(129, 90), east, &m, kQueryGate));
+    EXPECT_TRUE(IsGoalOutOfReach(grid, grid.CellAt(129, 90), west, &m, kQueryGate)) << "(129, 90) touches only the east";
+    EXPECT_FALSE(IsGoalOutOfReach(grid, grid.CellAt(128, 90), west, &m, kQueryGate));
+    // Cells edited by hand count once the grid is told.
+    for (int y = 64; y < 192; ++y)
+        for (int x : {128, 129}) grid.CellAt(x, y).flags &= ~(kCellImpassable | kCellGate);
+    grid.ForgetDerivedCells();
+    EXPECT_FALSE(IsGoalOutOfReach(grid, west, east, &m, kQueryGate));
+}
+
 TEST_F(PathFixture, CostlyGroundIsAvoidedWhenADetourIsCheaper) {
     Fill(105, 95, 1, 11, 10);  // a costly strip from y 95 to 105
     ASSERT_EQ(Build(), 1);
