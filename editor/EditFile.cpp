@@ -1,5 +1,6 @@
 #include "editor/EditFile.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "data/Field.h"
@@ -65,6 +66,25 @@ EditFileRead ReadEditFilePath(const std::string& path, const char* magic, uint32
     CFile f;
     if (!f.OpenPathRead(path.c_str())) return OpenFailure(f);
     return ReadOpened(f, magic, length, bytes);
+}
+
+bool EditFileHolds(std::span<const uint8_t> file, const char* magic,
+                   std::initializer_list<std::span<const uint8_t>> parts) {
+    std::size_t at = 0;
+    auto same = [&](std::span<const uint8_t> part) {
+        if (file.size() - at < part.size()) return false;
+        if (!std::equal(part.begin(), part.end(), file.begin() + static_cast<std::ptrdiff_t>(at))) return false;
+        at += part.size();
+        return true;
+    };
+    if (magic) {
+        uint8_t header[kEditFileHeaderBytes];
+        BuildEditFileHeader(magic, header);
+        if (!same(header)) return false;
+    }
+    for (std::span<const uint8_t> part : parts)
+        if (!same(part)) return false;
+    return at == file.size();
 }
 
 bool WriteEditFile(const char* name, int pathKind, const char* magic,

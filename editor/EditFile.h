@@ -53,6 +53,11 @@ EditFileRead ReadEditFilePath(const std::string& path, const char* magic, uint32
 bool WriteEditFile(const char* name, int pathKind, const char* magic,
                    std::initializer_list<std::span<const uint8_t>> parts);
 
+// `file` is byte for byte what WriteEditFile would write for the magic and
+// the parts (so writing it again would change nothing).
+bool EditFileHolds(std::span<const uint8_t> file, const char* magic,
+                   std::initializer_list<std::span<const uint8_t>> parts);
+
 // Writes a refusal line to the log: "refused <path>: <reason>".
 void LogEditFileRefusal(const std::string& path, const std::string& reason);
 

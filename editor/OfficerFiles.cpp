@@ -29,7 +29,8 @@ std::span<const uint8_t> Body(std::span<const uint8_t> file) { return file.subsp
 // Reads a file of the edit folders and hands its image to an apply step; a
 // refusal by the step is logged like one of the file's.
 template <class Apply>
-EditFileRead ReadAndApply(const char* name, int kind, const char* magic, uint32_t length, Apply apply) {
+EditFileRead ReadAndApply(const char* name, int kind, const char* magic, uint32_t length, Apply apply,
+                          std::vector<uint8_t>* image = nullptr) {
     std::vector<uint8_t> bytes;
     const EditFileRead r = ReadEditFile(name, kind, magic, length, bytes);
     if (r != EditFileRead::Ok) return r;
@@ -38,6 +39,7 @@ EditFileRead ReadAndApply(const char* name, int kind, const char* magic, uint32_
         LogEditFileRefusal(MakePath(kind, name), why);
         return EditFileRead::Refused;
     }
+    if (image) *image = std::move(bytes);
     return EditFileRead::Ok;
 }
 
@@ -80,11 +82,18 @@ int WriteMakeData(CGameData& db) {
     return WriteEditFile(kMakeDataFileName, kPathEdit, EditFileMagic::kMake, {body}) ? 1 : 0;
 }
 
-EditFileRead ReadMakeDataFile(CGameData& db, bool keepSpecial) {
-    return ReadAndApply(kMakeDataFileName, kPathEdit, EditFileMagic::kMake, kMakeDataFileBytes,
-                        [&](std::span<const uint8_t> f, std::string* why) {
-                            return ApplyMakeDataImage(db, f, keepSpecial, why);
-                        });
+int WriteMakeDataOver(CGameData& db, std::span<const uint8_t> onDisk) {
+    std::vector<uint8_t> body;
+    db.WriteCreatedOfficers(body);
+    if (EditFileHolds(onDisk, EditFileMagic::kMake, {body})) return 1;
+    return WriteEditFile(kMakeDataFileName, kPathEdit, EditFileMagic::kMake, {body}) ? 1 : 0;
+}
+
+EditFileRead ReadMakeDataFile(CGameData& db, bool keepSpecial, std::vector<uint8_t>* image) {
+    return ReadAndApply(
+        kMakeDataFileName, kPathEdit, EditFileMagic::kMake, kMakeDataFileBytes,
+        [&](std::span<const uint8_t> f, std::string* why) { return ApplyMakeDataImage(db, f, keepSpecial, why); },
+        image);
 }
 
 int ReadMakeData(CGameData& db, bool keepSpecial) { return ReadMakeDataFile(db, keepSpecial) == EditFileRead::Ok; }

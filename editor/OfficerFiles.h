@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "editor/EditFile.h"
 
@@ -38,8 +39,12 @@ bool ApplyBaseEditDataImage(CEditPersonElement& table, std::span<const uint8_t> 
 // The files. Writers return 1 when the whole file is in place; readers 1 when
 // the file was read into the tables.
 int WriteMakeData(CGameData& db);
+// WriteMakeData, except when `onDisk` (the file as just read) already holds
+// every byte it would write: then 1 without touching the file.
+int WriteMakeDataOver(CGameData& db, std::span<const uint8_t> onDisk);
 // keepSpecial: the live records of officers 1150-1299 stay as they are.
-EditFileRead ReadMakeDataFile(CGameData& db, bool keepSpecial);
+// `image`, when given, receives the file as read (on Ok).
+EditFileRead ReadMakeDataFile(CGameData& db, bool keepSpecial, std::vector<uint8_t>* image = nullptr);
 int ReadMakeData(CGameData& db, bool keepSpecial);
 // The base edition's file: officers 1000-1149 converted, with secret plans drawn.
 EditFileRead ReadBaseMakeDataFile(CGameData& db);

@@ -1,5 +1,7 @@
 #include "editor/UserData.h"
 
+#include <vector>
+
 #include "data/GameData.h"
 #include "editor/EditPersonData.h"
 #include "editor/ItemFiles.h"
@@ -14,12 +16,15 @@
 namespace {
 
 // The new-officer file, or the base edition's when this edition has none. A
-// taken-over file is written back at once as this edition's.
+// taken-over file is written back at once as this edition's. At start-up the
+// file is brought in line with the tables read from it; one that already
+// matches them byte for byte is left alone (no rewrite and sync every start).
 void ReadNewOfficers(CGameData& db, bool keepSpecial, bool writeWhenMissing) {
-    const EditFileRead own = ReadMakeDataFile(db, keepSpecial);
+    std::vector<uint8_t> image;
+    const EditFileRead own = ReadMakeDataFile(db, keepSpecial, &image);
     if (own == EditFileRead::Refused) return;  // the user's file stays untouched
     if (own == EditFileRead::Ok) {
-        if (writeWhenMissing) WriteMakeData(db);
+        if (writeWhenMissing) WriteMakeDataOver(db, image);
         return;
     }
     if (ReadBaseMakeDataFile(db) == EditFileRead::Ok) {

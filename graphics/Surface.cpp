@@ -1,5 +1,6 @@
 #include "graphics/Surface.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -61,6 +62,7 @@ void CVexorSurface::Destroy() {
     pitch = 0;
     rowsAllocated = 0;
     blitContext = BlitContext{};
+    deferredDepth_ = false;
 }
 
 uint32_t* CVexorSurface::PixelAt(int32_t x, int32_t y) {
@@ -79,9 +81,40 @@ void CVexorSurface::Clear() {
 }
 
 void CVexorSurface::ClearDepth(uint32_t value) {
+    deferredDepth_ = false;
     if (depthPlane == nullptr) return;
     const std::size_t n = static_cast<std::size_t>(pitch) * static_cast<std::size_t>(height);
     for (std::size_t i = 0; i < n; ++i) depthPlane[i] = value;
+}
+
+void CVexorSurface::DeferDepthFill(const BlitRect& rect, uint32_t value) {
+    if (depthPlane == nullptr || rect.w <= 0 || rect.h <= 0) return;
+    const int64_t x0 = std::max<int64_t>(rect.x, 0), y0 = std::max<int64_t>(rect.y, 0);
+    const int64_t x1 = std::min<int64_t>(int64_t{rect.x} + rect.w, pitch);
+    const int64_t y1 = std::min<int64_t>(int64_t{rect.y} + rect.h, height);
+    if (x0 >= x1 || y0 >= y1) return;
+    const BlitRect r{static_cast<int32_t>(x0), static_cast<int32_t>(y0), static_cast<int32_t>(x1 - x0),
+                     static_cast<int32_t>(y1 - y0)};
+    if (deferredDepth_) {
+        const BlitRect& h = deferredDepthRect_;
+        const bool covers = r.x <= h.x && r.y <= h.y && r.x + r.w >= h.x + h.w && r.y + r.h >= h.y + h.h;
+        if (!covers || value != deferredDepthValue_) SettleDepth();
+    }
+    deferredDepthRect_ = r;
+    deferredDepthValue_ = value;
+    deferredDepth_ = true;
+}
+
+void CVexorSurface::SettleDepth() {
+    if (!deferredDepth_) return;
+    deferredDepth_ = false;
+    if (depthPlane == nullptr) return;
+    const BlitRect& r = deferredDepthRect_;
+    for (int32_t y = 0; y < r.h; ++y) {
+        uint32_t* row = depthPlane + static_cast<std::size_t>(r.y + y) * static_cast<std::size_t>(pitch) +
+                        static_cast<std::size_t>(r.x);
+        std::fill(row, row + r.w, deferredDepthValue_);
+    }
 }
 
 void CVexorSurface::FillRect(const BlitRect& rect, uint32_t colour, int mode) {

@@ -137,8 +137,18 @@ public:
 
     // Every pixel to 0, padding columns included (the depth plane keeps its values).
     void Clear();
-    // Sets every depth word to the value.
+    // Sets every depth word to the value (a deferred fill is dropped: it would write nothing else).
     void ClearDepth(uint32_t value);
+    // Deferred depth fill: the depth words of the rectangle (clipped to the plane, columns up
+    // to the pitch) are to hold the value, written only when the depth plane is first used
+    // (SettleDepth; DispatchBlit settles before every kernel that tests or writes depth). A
+    // frame whose blits never use depth so never touches the plane. One rectangle is held: a
+    // new one that neither covers the held one nor has its value settles the held one first.
+    void DeferDepthFill(const BlitRect& rect, uint32_t value);
+    // Writes a deferred depth fill, if any. Anything that reads or writes depthPlane itself
+    // calls this first.
+    void SettleDepth();
+    bool HasDeferredDepth() const { return deferredDepth_; }
     // Mode 0 writes the colour into the rectangle; modes 1 and 2 blend it over by its alpha
     // byte as the per-pixel alpha blend does. The rectangle is clipped to the surface (columns
     // up to the pitch); negative sizes draw nothing.
@@ -160,6 +170,11 @@ public:
     void CopyScaled(const BlitRect& destRect, CVexorSurface* source, const BlitRect& srcRect);
     // Per-pixel alpha blend at a global alpha, bilinear when the sizes differ.
     void BlendScaled(const BlitRect& destRect, CVexorSurface* source, const BlitRect& srcRect, uint8_t alpha);
+
+private:
+    BlitRect deferredDepthRect_{};
+    uint32_t deferredDepthValue_ = 0;
+    bool deferredDepth_ = false;
 };
 
 // 1:1 when the rectangles have one size, else bilinear: a bilinear walk at scale 1

@@ -188,13 +188,8 @@ bool CVexorDisplayManager::RectNeedsScratch(const VxRect& r) const {
 void CVexorDisplayManager::ComposeInto(CVexorSurface& target, const VxRect& r, VxPoint origin) {
     const VxRect local{r.x - origin.x, r.y - origin.y, r.w, r.h};
     target.FillRect({local.x, local.y, local.w, local.h}, background_, 0);
-    if (target.depthPlane) {
-        for (int32_t y = 0; y < local.h; ++y) {
-            uint32_t* row = target.depthPlane + static_cast<size_t>(local.y + y) * static_cast<size_t>(target.pitch) +
-                            static_cast<size_t>(local.x);
-            std::fill(row, row + local.w, kFarDepth);
-        }
-    }
+    // Written when a sprite first tests or writes depth: the title and most screens never do.
+    target.DeferDepthFill({local.x, local.y, local.w, local.h}, kFarDepth);
     for (const auto& screen : screens_)
         if (screen) CVexorSpriteManager::DrawSprites(*screen, target, r, origin);
 }

@@ -115,6 +115,11 @@ void DispatchBlit(const BlitParams& params, CVexorSurface* dest) {
     if (static_cast<uint32_t>(index) >= kBlitKernelCount) return;
     const BlitKernel kernel = BlitKernelTable[static_cast<uint32_t>(index)];
     if (kernel == nullptr) return;
+    if ((static_cast<uint32_t>(index) & (kBlitDepthTestBit | kBlitDepthWriteBit)) != 0) {
+        // The kernel reads the depth planes: write the fills their owners deferred.
+        dest->SettleDepth();
+        if (params.source->HasDeferredDepth()) const_cast<CVexorSurface*>(params.source)->SettleDepth();
+    }
     kernel(dest);
     MarkSurfaceWritten(*dest);
 }

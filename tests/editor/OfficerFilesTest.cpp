@@ -157,6 +157,28 @@ TEST_F(OfficerFiles, FirstStartWithoutFilesWritesTheFile) {
     EXPECT_EQ(ReadUser(MakeDataPath()).size(), kMakeDataFileBytes);
 }
 
+// Every start brings the file in line with the tables read from it; a file
+// that already matches is not written again (a write would fail here).
+TEST_F(OfficerFiles, StartUpRewritesTheFileOnlyWhenItWouldChange) {
+    StartUpUserData(*db);
+    const std::string written = ReadUser(MakeDataPath());
+    ASSERT_EQ(written.size(), kMakeDataFileBytes);
+    SetEditFileWriteLimit(0);
+    StartUpUserData(*db);
+    EXPECT_EQ(Log().find("failed to write"), std::string::npos) << "an unchanged file was rewritten";
+    EXPECT_TRUE(ReadUser(MakeDataPath()) == written);
+
+    // A version word other than 1 is read, and the file is written back as this program writes it.
+    std::string other = written;
+    other[16] = 2;
+    WriteUser(MakeDataPath(), other);
+    StartUpUserData(*db);
+    EXPECT_NE(Log().find("failed to write"), std::string::npos) << "a file that differs was not rewritten";
+    SetEditFileWriteLimit(-1);
+    StartUpUserData(*db);
+    EXPECT_TRUE(ReadUser(MakeDataPath()) == written);
+}
+
 TEST_F(OfficerFiles, StartUpLeavesAnUnreadableFileAsItWas) {
     ASSERT_EQ(WriteMakeData(*db), 1);
     std::string bad = ReadUser(MakeDataPath());

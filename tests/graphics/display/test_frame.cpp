@@ -87,15 +87,36 @@ TEST_F(FrameTest, FirstFrameIsPresentedWholeAndAnUnchangedFrameNotAtAll) {
 
 // The back buffer's depth is never cleared on its own: the first frame
 // composes every pixel and sets its depth, whatever the memory held before.
+// No sprite here tests or writes depth, so the plane is written only once
+// something uses it.
 TEST_F(FrameTest, TheFirstFrameSetsTheDepthOfEveryPixel) {
     CVexorSurface& back = *display_.BackBuffer();
     ASSERT_NE(back.depthPlane, nullptr);
     for (int32_t i = 0; i < back.pitch * back.height; ++i) back.depthPlane[i] = 0x12345u + static_cast<uint32_t>(i);
     display_.DrawFrame();
     ExpectWindowMatchesReference();
+    EXPECT_TRUE(back.HasDeferredDepth());
+    EXPECT_EQ(back.depthPlane[0], 0x12345u);  // untouched until used
+    back.SettleDepth();
     int bad = 0;
     for (int32_t i = 0; i < back.pitch * back.height; ++i) bad += back.depthPlane[i] != 0x00FFFFFFu ? 1 : 0;
     EXPECT_EQ(bad, 0);
+}
+
+// Sprites that test and write depth see the far depth of every composed
+// rectangle, whatever the plane held before, frame after frame.
+TEST_F(FrameTest, DepthSpritesSeeTheComposedRectanglesFar) {
+    CVexorSurface& back = *display_.BackBuffer();
+    ASSERT_NE(back.depthPlane, nullptr);
+    for (int32_t i = 0; i < back.pitch * back.height; ++i) back.depthPlane[i] = 0;  // nearer than any sprite
+    panel.SetDepth(0x300u, true, true);
+    small.SetDepth(0x400u, true, false);
+    small.SetPosition(60, 50);  // behind the panel where they overlap
+    display_.DrawFrame();
+    ExpectWindowMatchesReference();
+    small.SetPosition(70, 55);
+    EXPECT_TRUE(display_.DrawFrame());
+    ExpectWindowMatchesReference();
 }
 
 TEST_F(FrameTest, MovingASpritePresentsOnlyItsOldAndNewPlace) {

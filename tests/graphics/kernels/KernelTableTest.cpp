@@ -149,6 +149,70 @@ TEST(BlitIndexTest, RefusedRequestLeavesContextAndFlags) {
     EXPECT_EQ(c.depth, 5u);
 }
 
+// A deferred depth fill stays unwritten through blits that do not use depth and is written
+// just before the first kernel that tests or writes depth, which then sees it.
+TEST(BlitIndexTest, DeferredDepthFillIsWrittenBeforeTheFirstDepthKernel) {
+    GuardedAllocator alloc;
+    CVexorSurface dst, src;
+    ASSERT_TRUE(dst.CreateBuffer(&alloc, 8, 4, true));
+    ASSERT_TRUE(src.Create(8, 4, &alloc));
+    for (int i = 0; i < src.pitch * src.height; ++i) src.pixels[i] = 0xFF112233u;
+    dst.ClearDepth(0x50u);
+    dst.DeferDepthFill({0, 0, 4, 4}, 0x00FFFFFFu);  // left half far, right half stays near
+    EXPECT_TRUE(dst.HasDeferredDepth());
+
+    BlitParams p;
+    InitBlitParams(p, &src, {0, 0, 8, 1}, {0, 3, 8, 1}, 255, kNeutralColour, ScaleMode::OneToOne, BlitOp::Copy);
+    DispatchBlit(p, &dst);  // no depth use: the fill is still deferred
+    EXPECT_EQ(*dst.PixelAt(7, 3), 0xFF112233u);
+    EXPECT_TRUE(dst.HasDeferredDepth());
+    EXPECT_EQ(dst.depthPlane[0], 0x50u);
+
+    InitBlitParams(p, &src, {0, 0, 8, 3}, {0, 0, 8, 3}, 255, kNeutralColour, ScaleMode::OneToOne, BlitOp::Copy);
+    p.depth = 0x100u;
+    p.depthTest = 1;
+    p.depthWrite = 1;
+    DispatchBlit(p, &dst);
+    EXPECT_FALSE(dst.HasDeferredDepth());
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const bool far = x < 4;
+            EXPECT_EQ(*dst.PixelAt(x, y), far ? 0xFF112233u : 0u) << x << "," << y;
+            EXPECT_EQ(dst.depthPlane[y * dst.pitch + x] & 0x00FFFFFFu, far ? 0x100u : 0x50u) << x << "," << y;
+        }
+    EXPECT_EQ(dst.depthPlane[3 * dst.pitch + 1], 0x00FFFFFFu);  // the fill's last row, not drawn with depth
+}
+
+// Holding one rectangle: a new one that does not cover the held one, or has another value,
+// writes the held one at once; a covering one replaces it; clearing the plane drops it.
+TEST(BlitIndexTest, DeferredDepthFillsHoldOneRectangle) {
+    GuardedAllocator alloc;
+    CVexorSurface s;
+    ASSERT_TRUE(s.CreateBuffer(&alloc, 8, 4, true));
+    const auto depth = [&](int x, int y) { return s.depthPlane[y * s.pitch + x]; };
+    s.DeferDepthFill({0, 0, 2, 2}, 7u);
+    s.DeferDepthFill({4, 0, 2, 2}, 7u);  // does not cover: the first is written
+    EXPECT_EQ(depth(1, 1), 7u);
+    EXPECT_EQ(depth(4, 0), 0u);
+    s.DeferDepthFill({3, 0, 5, 4}, 7u);  // covers: the second is never written on its own
+    EXPECT_EQ(depth(4, 0), 0u);
+    s.DeferDepthFill({3, 0, 5, 4}, 9u);  // another value: the held one is written first
+    EXPECT_EQ(depth(7, 3), 7u);
+    s.SettleDepth();
+    EXPECT_EQ(depth(7, 3), 9u);
+    EXPECT_EQ(depth(2, 0), 0u);
+    s.DeferDepthFill({-5, -5, 100, 100}, 3u);  // clipped to the plane
+    s.ClearDepth(1u);
+    EXPECT_FALSE(s.HasDeferredDepth());
+    s.SettleDepth();
+    EXPECT_EQ(depth(0, 0), 1u);
+    EXPECT_EQ(depth(7, 3), 1u);
+    s.DeferDepthFill({-5, -5, 100, 100}, 3u);
+    s.SettleDepth();
+    EXPECT_EQ(depth(0, 0), 3u);
+    EXPECT_EQ(depth(s.pitch - 1, 3), 3u);
+}
+
 TEST(BlitIndexTest, ResetSpriteOperatorDrawsTheOpaqueCopy) {
     GuardedAllocator alloc;
     CVexorSurface dst, src;
