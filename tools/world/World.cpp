@@ -221,6 +221,13 @@ void CWorldBuilder::MakeBalance() {
     balance_[282] = 100;
     balance_[283] = 120;
     balance_[1147] = 60;  // intelligence grade threshold
+    // The force's food rate (food per hundred soldiers a month) is the
+    // product of these: one food a soldier, at full rate, a tenth off per
+    // technique level. Read as 50 each, a force ate fifty times its troops
+    // and no army could ever afford to leave.
+    balance_[290] = 1;
+    balance_[431] = 100;
+    balance_[314] = 10;
 }
 
 int32_t CWorldBuilder::RulerOf(int force) const {
@@ -229,6 +236,10 @@ int32_t CWorldBuilder::RulerOf(int force) const {
 
 int32_t CWorldBuilder::ForceOfCity(int city) const {
     return city >= 0 && city < 40 ? cityForce_[static_cast<std::size_t>(city)] : -1;
+}
+
+void CWorldBuilder::ApplyBalance() const {
+    for (int i = 0; i < kAdjustParamCount; ++i) SetAdjustParamValue(i, balance_[static_cast<std::size_t>(i)]);
 }
 
 std::vector<uint8_t> CWorldBuilder::DistResource() const {
