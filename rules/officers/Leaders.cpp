@@ -214,12 +214,17 @@ int32_t PickBestLeader(CGameData& db, std::span<const int32_t> ids, int32_t post
     std::vector<int32_t> list(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(ids.size(), kMaxList)));
     constexpr PersonSortKey kAgeOrder[] = {{48, true}, {2, true}};
     SortLeaderIds(db, list, kAgeOrder);
-    std::vector<int32_t> kin(list.size(), 0);
     std::vector<int32_t> post(list.size(), 9);
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        kin[i] = GetOfficerKinship(db, list[i], ruler, 0);
+    for (std::size_t i = 0; i < list.size(); ++i)
         if (const CPerson* p = FindPerson(db, list[i])) post[i] = static_cast<int32_t>(p->GetPositionKind());
-    }
+    // The kinship to the ruler only decides the last steps, and each of them
+    // stops at its first match: read it per candidate when a step asks (it only
+    // reads the records, so the order of the reads changes nothing).
+    std::vector<int32_t> kin(list.size(), -1);
+    auto kinAt = [&](std::size_t i) {
+        if (kin[i] < 0) kin[i] = GetOfficerKinship(db, list[i], ruler, 0);
+        return kin[i];
+    };
     auto firstWhere = [&](auto pred) -> int32_t {
         for (std::size_t i = 0; i < list.size(); ++i)
             if (pred(i, FindPerson(db, list[i]))) return list[i];
@@ -255,10 +260,10 @@ int32_t PickBestLeader(CGameData& db, std::span<const int32_t> ids, int32_t post
     }
     if (found < 0)
         found = firstWhere([&](std::size_t i, const CPerson* p) {
-            return kin[i] == 2 && p && p->Get(PersonField::swornGroup) == list[i];
+            return p && p->Get(PersonField::swornGroup) == list[i] && kinAt(i) == 2;
         });
-    if (found < 0) found = firstWhere([&](std::size_t i, const CPerson*) { return kin[i] == 2; });
-    if (found < 0) found = firstWhere([&](std::size_t i, const CPerson*) { return kin[i] == 1; });
+    if (found < 0) found = firstWhere([&](std::size_t i, const CPerson*) { return kinAt(i) == 2; });
+    if (found < 0) found = firstWhere([&](std::size_t i, const CPerson*) { return kinAt(i) == 1; });
     if (found >= 0) return found;
 
     constexpr PersonSortKey kLeadershipOrder[] = {{12, false}};
