@@ -214,9 +214,13 @@ int32_t PickBestLeader(CGameData& db, std::span<const int32_t> ids, int32_t post
     std::vector<int32_t> list(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(ids.size(), kMaxList)));
     constexpr PersonSortKey kAgeOrder[] = {{48, true}, {2, true}};
     SortLeaderIds(db, list, kAgeOrder);
+    // Each candidate's record, looked up once: the steps below only read.
+    std::vector<const CPerson*> person(list.size());
     std::vector<int32_t> post(list.size(), 9);
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (const CPerson* p = FindPerson(db, list[i])) post[i] = static_cast<int32_t>(p->GetPositionKind());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        person[i] = FindPerson(db, list[i]);
+        if (person[i]) post[i] = static_cast<int32_t>(person[i]->GetPositionKind());
+    }
     // The kinship to the ruler only decides the last steps, and each of them
     // stops at its first match: read it per candidate when a step asks (it only
     // reads the records, so the order of the reads changes nothing).
@@ -227,7 +231,7 @@ int32_t PickBestLeader(CGameData& db, std::span<const int32_t> ids, int32_t post
     };
     auto firstWhere = [&](auto pred) -> int32_t {
         for (std::size_t i = 0; i < list.size(); ++i)
-            if (pred(i, FindPerson(db, list[i]))) return list[i];
+            if (pred(i, person[i])) return list[i];
         return -1;
     };
     auto isId = [&](int32_t target) {
