@@ -1,12 +1,13 @@
 // Punishment and stratagem proposals on the standard world with the game
 // rules installed, each against a plain pass measured in the same run.
 // Punishment: releasing 200 prisoners, executing 200 officers and exiling 200
-// officers, against one
-// plain pass over the 1300 action units and the 300 items (ratio: how many
-// such passes the decision costs). Stratagem proposals: every district of the
+// officers, against one plain pass over the 1300 action units and the 300 items
+// (ratio: how many such passes the decision costs; the median decision over the
+// median pass, and ratio_min of the fastest of each). Stratagem proposals: every district of the
 // world, against one plain pass over the 1500 officers (ratio per district).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -73,33 +74,52 @@ PunishmentResult Decision(CGameData& db, bool prisoners, int32_t kind) {
     return r;
 }
 
+// A baseline sample: kPassesPerSample plain passes in a row, timed together
+// and divided, so a pass of ~2 us is not one clock reading's worth of noise.
+constexpr int kPassesPerSample = 8;
+
+double PlainPassSeconds(CGameData& db, int64_t& sink) {
+    const Clock::time_point t0 = Clock::now();
+    for (int i = 0; i < kPassesPerSample; ++i) sink += PlainPass(db);
+    return Seconds(t0, Clock::now()) / kPassesPerSample;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+double Fastest(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+
 void BM_Punishment(benchmark::State& state) {
     // 0 release of prisoners, 1 execution, 2 exile.
     const bool prisoners = state.range(0) == 0;
     const int32_t kind = state.range(0) == 1 ? 1 : 0;
-    double work = 0, plain = 0;
+    std::vector<double> work, plain;
     int64_t sink = 0;
     int32_t count = 0;
     for (auto _ : state) {
+        state.PauseTiming();
         auto db = StandardWorld();
         const PunishmentResult r = Decision(*db, prisoners, kind);
         count = r.count;
-        auto t0 = Clock::now();
-        sink += PlainPass(*db);
-        auto t1 = Clock::now();
+        // The baseline beside every decision, on the same world and machine.
+        plain.push_back(PlainPassSeconds(*db, sink));
+        state.ResumeTiming();
+        const Clock::time_point t1 = Clock::now();
         ExecutePunishment(*db, r);
-        auto t2 = Clock::now();
-        plain += Seconds(t0, t1);
-        work += Seconds(t1, t2);
+        work.push_back(Seconds(t1, Clock::now()));
     }
     benchmark::DoNotOptimize(sink);
-    const double n = static_cast<double>(state.iterations());
+    const double base = Median(plain), fastest = Fastest(plain);
     state.counters["officers"] = count;
-    state.counters["punishment_ms"] = work / n * 1e3;
-    state.counters["plain_pass_ms"] = plain / n * 1e3;
-    state.counters["ratio"] = work / plain;
+    state.counters["punishment_ms"] = Median(work) * 1e3;
+    state.counters["plain_pass_ms"] = base * 1e3;
+    state.counters["ratio"] = base > 0 ? Median(work) / base : 0;
+    state.counters["ratio_min"] = fastest > 0 ? Fastest(work) / fastest : 0;
 }
-BENCHMARK(BM_Punishment)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"release_execute_exile"})->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Punishment)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"release_execute_exile"})->Iterations(15)->Unit(benchmark::kMillisecond);
 
 void BM_StratagemProposals(benchmark::State& state) {
     auto db = StandardWorld();

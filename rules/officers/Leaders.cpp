@@ -220,14 +220,23 @@ int32_t PickBestLeader(CGameData& db, std::span<const int32_t> ids, int32_t post
     const std::span<int32_t> list(listRoom.data(), n);
     constexpr PersonSortKey kAgeOrder[] = {{48, true}, {2, true}};
     SortLeaderIds(db, list, kAgeOrder);
+    // Each candidate's record, looked up once: the steps below only read.
+    std::array<const CPerson*, kMaxList> person;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        post[i] = 9;
-        kin[i] = GetOfficerKinship(db, list[i], ruler, 0);
-        if (const CPerson* p = FindPerson(db, list[i])) post[i] = static_cast<int32_t>(p->GetPositionKind());
+        person[i] = FindPerson(db, list[i]);
+        post[i] = person[i] ? static_cast<int32_t>(person[i]->GetPositionKind()) : 9;
+        kin[i] = -1;
     }
+    // The kinship to the ruler only decides the last steps, and each of them
+    // stops at its first match: read it per candidate when a step asks (it only
+    // reads the records, so the order of the reads changes nothing).
+    auto kinAt = [&](std::size_t i) {
+        if (kin[i] < 0) kin[i] = GetOfficerKinship(db, list[i], ruler, 0);
+        return kin[i];
+    };
     auto firstWhere = [&](auto pred) -> int32_t {
         for (std::size_t i = 0; i < list.size(); ++i)
-            if (pred(i, FindPerson(db, list[i]))) return list[i];
+            if (pred(i, person[i])) return list[i];
         return -1;
     };
     auto isId = [&](int32_t target) {
@@ -260,10 +269,10 @@ int32_t PickBestLeader(CGameData& db, std::span<const int32_t> ids, int32_t post
     }
     if (found < 0)
         found = firstWhere([&](std::size_t i, const CPerson* p) {
-            return kin[i] == 2 && p && p->Get(PersonField::swornGroup) == list[i];
+            return p && p->Get(PersonField::swornGroup) == list[i] && kinAt(i) == 2;
         });
-    if (found < 0) found = firstWhere([&](std::size_t i, const CPerson*) { return kin[i] == 2; });
-    if (found < 0) found = firstWhere([&](std::size_t i, const CPerson*) { return kin[i] == 1; });
+    if (found < 0) found = firstWhere([&](std::size_t i, const CPerson*) { return kinAt(i) == 2; });
+    if (found < 0) found = firstWhere([&](std::size_t i, const CPerson*) { return kinAt(i) == 1; });
     if (found >= 0) return found;
 
     constexpr PersonSortKey kLeadershipOrder[] = {{12, false}};

@@ -104,6 +104,26 @@ TEST_F(Leaders, KinLadder) {
     EXPECT_EQ(Pick({30, 34}, 0), 34);
 }
 
+// Past the family: a sworn sibling of the ruler who heads the group, then any
+// sworn sibling, then one of his bloodline; the nearer step wins over the
+// earlier place in the order.
+TEST_F(Leaders, SwornSiblingsThenTheBloodline) {
+    Person(10).Set(PersonField::swornGroup, 61);
+    Person(10).Set(PersonField::bloodline, 5);
+    Officer(58, 3, 0, 1);                                      // no kin
+    Officer(59, 3, 0, 1).Set(PersonField::bloodline, 5);       // his bloodline
+    Officer(60, 3, 0, 1).Set(PersonField::swornGroup, 61);     // sworn sibling
+    Officer(61, 3, 0, 1).Set(PersonField::swornGroup, 61);     // the group's head
+    const struct {
+        std::vector<int32_t> ids;
+        int32_t chosen;
+    } kCases[] = {
+        {{58, 59, 60, 61}, 61}, {{61, 60, 59, 58}, 61}, {{58, 59, 60}, 60},
+        {{60, 59, 58}, 60},     {{58, 59}, 59},         {{59, 58}, 59},
+    };
+    for (const auto& c : kCases) EXPECT_EQ(Pick(c.ids, 0), c.chosen) << c.ids.front() << " first of " << c.ids.size();
+}
+
 TEST_F(Leaders, WithoutKinTheBestLeaderWithFiveYearsOfService) {
     const int32_t year = db->GetCurrentYear();
     Officer(40, 3, 0, 1, 60);
