@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/ui/RatioReport.h"
+#include "bench/ui/SampleMount.h"
 #include "engine/FileSystem.h"
 #include "graphics/resources/ImageSet.h"
 #include "graphics/resources/ResourceArchive.h"
@@ -16,19 +17,10 @@
 
 namespace {
 
-struct SampleData {
-    zngl::CFileSystem fs;
+struct SampleData : SampleMount {
     BalloonHolder holder;
-    bool ok = false;
-    SampleData() {
-        ok = fs.Mount("program", VEXOR_SAMPLE_DATA_DIR) == 0 && OpenResourceArchiveManager(fs) && InitImageSetManager() &&
-             CreateBalloonInfo(holder, nullptr);
-    }
-    ~SampleData() {
-        DestroyBalloonInfo(holder);
-        ShutdownImageSetManager();
-        CloseResourceArchiveManager();
-    }
+    SampleData() : SampleMount(true, false) { ok = ok && CreateBalloonInfo(holder, nullptr); }
+    ~SampleData() { DestroyBalloonInfo(holder); }
 };
 SampleData& Data() {
     static SampleData data;

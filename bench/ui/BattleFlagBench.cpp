@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/ui/RatioReport.h"
+#include "bench/ui/SampleMount.h"
 #include "engine/FileSystem.h"
 #include "engine/MemoryAllocator.h"
 #include "graphics/Surface.h"
@@ -25,15 +26,12 @@
 
 namespace {
 
-struct SampleData {
-    zngl::CFileSystem fs;
+struct SampleData : SampleMount {
     zngl::IMemoryAllocator& alloc = zngl::GetDefaultAllocator();
     CVexorDisplayManager display{1280, 720, &zngl::GetDefaultAllocator()};
     DisplayScope scope{&display};
     std::vector<DecodedTexture> pictures;
-    bool ok = false;
-    SampleData() {
-        ok = fs.Mount("program", VEXOR_SAMPLE_DATA_DIR) == 0 && OpenResourceArchiveManager(fs) && LoadBitmapFont(fs);
+    SampleData() : SampleMount(false, true) {
         CResManFileInputStream s;
         std::vector<uint8_t> bytes;
         if (ok && s.Open(kBattleFlagPictures)) {
@@ -43,10 +41,6 @@ struct SampleData {
         } else {
             ok = false;
         }
-    }
-    ~SampleData() {
-        UnloadBitmapFont();
-        CloseResourceArchiveManager();
     }
 };
 SampleData& Data() {

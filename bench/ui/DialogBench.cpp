@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/ui/RatioReport.h"
+#include "bench/ui/SampleMount.h"
 #include "engine/FileSystem.h"
 #include "engine/MemoryAllocator.h"
 #include "graphics/Surface.h"
@@ -45,18 +46,8 @@ const char* const kPage =
     "\x8D\xA1\x93\xFA\x82\xCD\x90\xB0\x82\xEA\x81\x42the army marches north to the river; "
     "\x8F\xE9\x82\xF0\x8E\xE7\x82\xE9\x95\xBA\x82\xCD\x8F\xAD\x82\xC8\x82\xA2\x81\x42supplies last a month.";
 
-struct SampleData {
-    zngl::CFileSystem fs;
-    bool ok = false;
-    SampleData() {
-        ok = fs.Mount("program", VEXOR_SAMPLE_DATA_DIR) == 0 && OpenResourceArchiveManager(fs) &&
-             InitImageSetManager() && LoadBitmapFont(fs);
-    }
-    ~SampleData() {
-        UnloadBitmapFont();
-        ShutdownImageSetManager();
-        CloseResourceArchiveManager();
-    }
+struct SampleData : SampleMount {
+    SampleData() : SampleMount(true, true) {}
 };
 SampleData& Data() {
     static SampleData data;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/ui/RatioReport.h"
+#include "bench/ui/SampleMount.h"
 #include "engine/FileSystem.h"
 #include "engine/InputStream.h"
 #include "engine/MemoryAllocator.h"
@@ -25,18 +26,9 @@
 
 namespace {
 
-struct SampleData {
-    zngl::CFileSystem fs;
+struct SampleData : SampleMount {
     CVexorFrameBuffer fb;
-    bool ok = false;
-    SampleData() {
-        ok = fs.Mount("program", VEXOR_SAMPLE_DATA_DIR) == 0 && OpenResourceArchiveManager(fs) && InitImageSetManager() &&
-             fb.Initialise() && fb.LoadBanks();
-    }
-    ~SampleData() {
-        ShutdownImageSetManager();
-        CloseResourceArchiveManager();
-    }
+    SampleData() : SampleMount(true, false) { ok = ok && fb.Initialise() && fb.LoadBanks(); }
 };
 SampleData& Data() {
     static SampleData data;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/ui/RatioReport.h"
+#include "bench/ui/SampleMount.h"
 #include "engine/FileSystem.h"
 #include "engine/MemoryAllocator.h"
 #include "graphics/display/DisplayManager.h"
@@ -24,18 +25,8 @@ namespace {
 
 constexpr int32_t kW = 1280, kH = 720, kLines = 1000;
 
-struct SampleData {
-    zngl::CFileSystem fs;
-    bool ok = false;
-    SampleData() {
-        ok = fs.Mount("program", VEXOR_SAMPLE_DATA_DIR) == 0 && OpenResourceArchiveManager(fs) &&
-             InitImageSetManager() && LoadBitmapFont(fs);
-    }
-    ~SampleData() {
-        UnloadBitmapFont();
-        ShutdownImageSetManager();
-        CloseResourceArchiveManager();
-    }
+struct SampleData : SampleMount {
+    SampleData() : SampleMount(true, true) {}
 };
 SampleData& Data() {
     static SampleData data;

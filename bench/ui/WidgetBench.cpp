@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/ui/RatioReport.h"
+#include "bench/ui/SampleMount.h"
 #include "engine/FileSystem.h"
 #include "engine/MemoryAllocator.h"
 #include "graphics/Surface.h"
@@ -35,19 +36,13 @@ constexpr int32_t kW = 1920, kH = 1200;
 const char* const kCaptions[2] = {"\x8C\x88\x92\xE8\x82\xB7\x82\xE9", "\x8E\x86\x8E\x7E\x82\xB7\x82\xE9"};  // 決定する / 中止する
 
 // The sample data: archives, image sets, font, digit fonts.
-struct SampleData {
-    zngl::CFileSystem fs;
-    bool ok = false;
-    SampleData() {
-        ok = fs.Mount("program", VEXOR_SAMPLE_DATA_DIR) == 0 && OpenResourceArchiveManager(fs) && InitImageSetManager() &&
-             LoadBitmapFont(fs) && LoadImageSet(84) == 1 && LoadDigitFonts(&zngl::GetDefaultAllocator()) == 1;
+struct SampleData : SampleMount {
+    SampleData() : SampleMount(true, true) {
+        ok = ok && LoadImageSet(84) == 1 && LoadDigitFonts(&zngl::GetDefaultAllocator()) == 1;
     }
     ~SampleData() {
         ReleaseDigitFonts();
         ReleaseImageSet(84);
-        UnloadBitmapFont();
-        ShutdownImageSetManager();
-        CloseResourceArchiveManager();
     }
 };
 SampleData& Data() {
