@@ -12,6 +12,7 @@
 #include "strategy/turn/MonthTurns.h"
 #include "tests/strategy/turn/ForceTurnWorld.h"
 #include "tests/rules/SaveBodyBytes.h"
+#include "tools/campaign/DerivedLists.h"
 
 namespace {
 
@@ -72,6 +73,41 @@ TEST_F(MonthWithAiTurns, AWordSetInAForcesTurnEndsTheWalk) {
     EXPECT_EQ(RunMonthTurns(*db, headless, 0, 0), 1);
     EXPECT_EQ(g_turns, 1);
     GetGame().SetGameState(0);
+}
+
+// A ruler who stands in another force's city after his turn (in the game: an
+// army coming home after a battle) moves his force's reference city. The kept
+// cut-off flags must be those a load works out, or a game saved between months
+// plays on differently.
+int32_t g_movedRuler = -1;
+int32_t g_foreignCity = -1;
+TEST_F(MonthWithAiTurns, CutOffFlagsFollowARulerWhoEndsHisTurnElsewhere) {
+    // The first force's ruler, and a city of another force.
+    int32_t force = -1;
+    for (int f = 0; f < 40 && force < 0; ++f)
+        if (Force(f).IsValid()) force = f;
+    ASSERT_GE(force, 0);
+    g_movedRuler = Force(force).Get(ForceField::ruler);
+    g_foreignCity = -1;
+    for (int c = 0; c < 40 && g_foreignCity < 0; ++c)
+        if (City(c).IsValid() && City(c).GetForceId() >= 0 && City(c).GetForceId() != force) g_foreignCity = c;
+    ASSERT_GE(g_foreignCity, 0);
+    MonthTurnSteps steps = GetMonthTurnSteps();
+    steps.aiTurn = [](CGameData& db, int32_t f, MonthScreen& screen) {
+        const int32_t ran = RunAiForceTurn(db, f, screen);
+        CPerson* ruler = db.GetPersonElement().GetPerson(static_cast<uint32_t>(g_movedRuler));
+        if (ruler && ruler->GetForceId() == f) ruler->Set(PersonField::location, g_foreignCity);
+        return ran;
+    };
+    SetMonthTurnSteps(steps);
+    ASSERT_EQ(RunMonthTurns(*db, headless, 0, 0), 1);
+    ASSERT_EQ(Person(g_movedRuler).Get(PersonField::location), g_foreignCity);
+    const std::vector<int32_t> kept = CaptureDerivedLists(*db, false).cutOff;
+    const std::vector<int32_t> rebuilt = CaptureRebuiltLists(*db, false).cutOff;
+    EXPECT_EQ(kept, rebuilt);
+    int flagged = 0;
+    for (int32_t v : rebuilt) flagged += v;
+    EXPECT_GT(flagged, 0) << "the move cuts some of his cities off, or the test shows nothing";
 }
 
 }  // namespace
