@@ -1,7 +1,8 @@
 // The list control on the headless display: the slots drawn per scroll, per hover and
 // per jump, the hidden bar, the ending commands, line clicks and the row hit test, the
 // sort cycle through the header, select all at the limit, the automatic scroll, the
-// column animation, ScrollToLine, the page clamp and the presented pixels of a line.
+// column animation, ScrollToLine, the page clamp, the presented pixels of a line and
+// RedrawLine (the selection frame, the decided colour).
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
 #include "tests/ui/ListViewTestFixture.h"
