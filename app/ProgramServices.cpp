@@ -124,14 +124,12 @@ void StopFrameBuffer() {
 bool StartMessageWindow(void*) {
     if (!GetDisplayManager()) return true;
     StartFrameBuffer();
-    if (CreateBalloonInfo(g_balloon, nullptr)) {
-        InstallBalloonHooks(&g_balloon);
-        // The cards and the marker views' subjects come from the game's records.
-        SetBalloonCardSource(&g_balloonCards);
-        SetMarkerSubjectLookup(&GameMarkerSubject);
-    } else {
-        GetErrLog().Write("the tooltip balloon could not be built\n");
-    }
+    // The balloon itself lives through each strategy phase (CImageSetStrategyPhase); the
+    // buttons reach it through the holder, and find none outside the phase.
+    InstallBalloonHooks(&g_balloon);
+    // The cards and the marker views' subjects come from the game's records.
+    SetBalloonCardSource(&g_balloonCards);
+    SetMarkerSubjectLookup(&GameMarkerSubject);
     auto window = std::make_unique<CMesWin>();
     if (!window->Create()) {
         GetErrLog().Write("the message window could not be built; messages are not shown\n");
@@ -217,14 +215,19 @@ void ResetDatabaseAndTribeTable() {
 }
 
 // The strategy phase of the windowed program: the shared image sets of the
-// strategic screens, held from a month's set-up to its tear-down. A set that
-// could not be loaded (logged by the loader) is not released.
+// strategic screens and the tooltip balloon, held from a month's set-up to its
+// tear-down (a battle tears them down and sets them up again). A set that could
+// not be loaded (logged by the loader) is not released; without the balloon the
+// buttons show none.
 class CImageSetStrategyPhase final : public IStrategyPhase {
 public:
     void Begin() override {
         for (std::size_t i = 0; i < kSets.size(); ++i) held_[i] = LoadImageSet(kSets[i]) != 0;
+        if (GetDisplayManager() && !CreateBalloonInfo(g_balloon, nullptr))
+            GetErrLog().Write("the tooltip balloon could not be built\n");
     }
     void End() override {
+        DestroyBalloonInfo(g_balloon);
         for (std::size_t i = kSets.size(); i-- > 0;) {
             if (held_[i]) ReleaseImageSet(kSets[i]);
             held_[i] = false;

@@ -1,5 +1,6 @@
 #include "strategy/BalloonCardSource.h"
 
+#include <cstdio>
 #include <string>
 
 #include "data/AdjustParam.h"
@@ -7,9 +8,11 @@
 #include "data/City.h"
 #include "data/District.h"
 #include "data/GameData.h"
+#include "data/House.h"
 #include "data/Item.h"
 #include "data/Military.h"
 #include "data/Person.h"
+#include "rules/cities/CityQueries.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/forces/Distances.h"
 
@@ -183,6 +186,29 @@ bool CGameBalloonCards::FillCard(int32_t kind, const std::array<const void*, 3>&
             card.description = Text(t->GetText(CityTechField::description));
             return true;
         }
+        case 23: {
+            // A city's technology: the technology's texts, then each required facility kind
+            // whose level-1 facility exists, with the city's finished levels of that kind
+            // against the level required.
+            const auto* e = static_cast<const CCityTechEntity*>(subjects[0]);
+            if (!e || !e->IsValid()) return false;
+            const CCityTech* t = e->GetCityTech();
+            if (!t) return false;
+            card.title = Text(t->GetName());
+            card.description = Text(t->GetDescription());
+            const CCity* city = FindCity(Db(), e->GetCityId());
+            for (int32_t i = 0; i < 3; ++i) {
+                const int32_t kind = t->Get(CityTechField::requiredKinds, i);
+                if (!Present(CityTechField::requiredKinds, kind)) continue;
+                const CHouseDesign* facility = Db().GetHouseDesignElement().GetByKindAndLevel(1, kind);
+                if (!facility) continue;
+                const int32_t built = city ? CitySumFacilityLevels(Db(), *city, kind, 1) : 0;
+                char levels[32];
+                std::snprintf(levels, sizeof levels, "%2d/%2d", built, t->Get(CityTechField::requiredLevels, i));
+                card.values.push_back({Text(facility->GetName()), levels, 0});
+            }
+            return true;
+        }
         case 26: {
             const auto* h = static_cast<const CHeika*>(subjects[0]);
             if (!h || !h->IsValid()) return false;
@@ -202,14 +228,20 @@ bool CGameBalloonCards::FillCard(int32_t kind, const std::array<const void*, 3>&
     }
 }
 
-const void* GameMarkerSubject(int32_t tipKind, int32_t id) {
-    CGameData& db = GetGameData();
+const void* GameMarkerSubject(int32_t tipKind, int32_t id) { return GameMarkerSubject(GetGameData(), tipKind, id); }
+
+const void* GameMarkerSubject(CGameData& db, int32_t tipKind, int32_t id) {
     if (id < 0) return nullptr;
     switch (tipKind) {
         case 1: return db.GetSkillElement().GetSkill(static_cast<uint32_t>(id));
         case 2: return db.GetTechnologyElement().GetTechnology(static_cast<uint32_t>(id));
         case 3: return FindCity(db, id);
         case 4: return db.GetCityTechElement().GetCityTech(static_cast<uint32_t>(id));
+        case 5: {
+            // Only a slot that holds a technology is a subject.
+            const CCityTechEntity* e = db.GetCityTechEntityElement().GetCityTechEntity(static_cast<uint32_t>(id));
+            return e && e->IsValid() ? e : nullptr;
+        }
         default: return nullptr;
     }
 }

@@ -30,6 +30,7 @@ private:
 };
 
 // The record a marker's tooltip names: skill (kind 1), technology (2), city (3), city
-// technology (4); null for city technology entities (5), any other kind or an id outside
-// its table. Over the program's game data.
+// technology (4), a city's technology slot that holds a technology (5); null for any other
+// kind or an id outside its table. The first form reads the program's game data.
 const void* GameMarkerSubject(int32_t tipKind, int32_t id);
+const void* GameMarkerSubject(CGameData& db, int32_t tipKind, int32_t id);

@@ -18,6 +18,7 @@
 #include "graphics/text/BitmapFont.h"
 #include "platform/Clock.h"
 #include "platform/HeadlessVideo.h"
+#include "ui/lists/ColumnDescriptor.h"
 #include "ui/lists/ListControl.h"
 #include "ui/widgets/ScrollBars.h"
 
@@ -37,8 +38,8 @@ SampleData& Data() {
 class BenchDrawer : public CDrawListLine {
 public:
     int32_t GetColumnCount(int32_t) const override { return 6; }
-    const ListColumnDescriptor* GetColumnDescriptor(int32_t c, int32_t) const override {
-        static const ListColumnDescriptor kColumns[6] = {{0, 0, 120, "Name"}, {2, 0, 60, "A"}, {2, 0, 60, "B"},
+    const ColumnDescriptor* GetColumnDescriptor(int32_t c, int32_t) const override {
+        static const ColumnDescriptor kColumns[6] = {{0, 0, 120, "Name"}, {2, 0, 60, "A"}, {2, 0, 60, "B"},
                                                          {2, 0, 60, "C"},     {1, 0, 80, "D"}, {0, 0, 100, "E"}};
         return c >= 0 && c < 6 ? &kColumns[c] : nullptr;
     }

@@ -235,7 +235,7 @@ void InstallObjectSortHooks(RuleHooks& hooks) {
 
 namespace {
 struct ActiveColumn {
-    ListEntryComparator compare = nullptr;
+    ColumnComparator compare = nullptr;
     bool negate = false;
 };
 const ActiveColumn* g_column = nullptr;
@@ -253,7 +253,7 @@ int CompareEntries(void*, const void* a, const void* b) {
 void SortListByCallback(std::span<SortListEntry> entries, int32_t columnKey, ListColumnLookup lookup,
                         bool ascending) {
     if (entries.size() < 2 || !lookup) return;
-    const ListColumnDescriptor* column = lookup(columnKey);
+    const ColumnDescriptor* column = lookup(columnKey);
     if (!column || !column->ascending) return;
     ActiveColumn active;
     if (ascending) active.compare = column->ascending;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <span>
 
+#include "rules/sorting/ColumnDescriptor.h"
 #include "rules/sorting/SortKeys.h"
 
 class CGameData;
@@ -67,21 +68,9 @@ void FillActionUnitStaffValues(CGameData& db, std::span<const int32_t> units);
 void InstallObjectSortHooks(RuleHooks& hooks);
 
 // --- list-window entries ------------------------------------------------------------------------
-// A 12-byte list entry: a record id (or object handle), enabled and selected flags.
-struct SortListEntry {
-    int32_t value = 0;
-    int32_t enabled = 1;
-    int32_t selected = 0;
-};
-static_assert(sizeof(SortListEntry) == 12);
-
-// A comparator of two entries: > 0 when a comes after b.
-using ListEntryComparator = int (*)(const SortListEntry& a, const SortListEntry& b);
-struct ListColumnDescriptor {
-    ListEntryComparator ascending = nullptr;
-    ListEntryComparator descending = nullptr;  // null: the ascending one, negated
-};
-using ListColumnLookup = const ListColumnDescriptor* (*)(int32_t columnKey);
+// The entries (SortListEntry) and comparators (ColumnComparator) are the column record's.
+// The column of a column key; null when there is none.
+using ListColumnLookup = const ColumnDescriptor* (*)(int32_t columnKey);
 
 // Sorts entries by the comparators of a list column (stable). Nothing happens
 // when the column or its ascending comparator is missing.

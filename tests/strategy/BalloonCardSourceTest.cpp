@@ -7,6 +7,7 @@
 #include "data/CityTech.h"
 #include "data/Item.h"
 #include "data/District.h"
+#include "data/House.h"
 #include "data/Military.h"
 #include "data/Person.h"
 #include "rules/core/SharedQueries.h"
@@ -177,6 +178,52 @@ TEST_F(BalloonCardSourceTest, SkillCardsShowNameAndDescription) {
     EXPECT_EQ(card.description, std::string(s->GetText(SkillField::description)));
 }
 
+// A city's technology: the technology's texts and, per required facility kind, the city's
+// finished levels of that kind against the level required; a none kind is left out.
+TEST_F(BalloonCardSourceTest, CityTechnologyEntityCardShowsRequiredFacilities) {
+    CCity& c = City(0);
+    c.Set(CityField::facilitySlotCount, 2);
+    const int32_t kinds[2] = {2, 2};
+    const int32_t levels[2] = {3, 2};
+    const int32_t states[2] = {1, 0};  // the second one is not finished
+    for (int32_t slot = 0; slot < 2; ++slot) {
+        CHouse& h = *db->GetHouseElement().GetHouse(static_cast<uint32_t>(slot));
+        h.Set(HouseField::slotIndex, slot);
+        h.Set(HouseField::designId, kinds[slot] * 5 + levels[slot] - 1);
+        h.Set(HouseField::buildState, states[slot]);
+    }
+    CCityTech& tech = *db->GetCityTechElement().GetCityTech(0);
+    tech.Set(CityTechField::requiredKinds, 2, 0);
+    tech.Set(CityTechField::requiredKinds, FieldNoneValue(CityTechField::requiredKinds), 1);
+    tech.Set(CityTechField::requiredKinds, 4, 2);
+    tech.Set(CityTechField::requiredLevels, 5, 0);
+    tech.Set(CityTechField::requiredLevels, 1, 2);
+    CCityTechEntityElement& entities = db->GetCityTechEntityElement();
+    if (entities.GetCount() < 2) entities.SetCount(2);
+    CCityTechEntity& e = *entities.GetCityTechEntity(0);
+    e.Set(CityTechEntityField::slotIndex, 0);  // city 0
+    e.Set(CityTechEntityField::techId, 0);
+    bool filled = false;
+    const BalloonCard card = Fill(23, &e, &filled);
+    ASSERT_TRUE(filled);
+    EXPECT_EQ(card.title, std::string(tech.GetName()));
+    EXPECT_EQ(card.description, std::string(tech.GetDescription()));
+    ASSERT_EQ(card.values.size(), 2u);
+    EXPECT_EQ(card.values[0].label, std::string(db->GetHouseDesignElement().GetHouseDesign(10)->GetName()));
+    EXPECT_EQ(card.values[0].text, " 3/ 5");
+    EXPECT_EQ(card.values[1].label, std::string(db->GetHouseDesignElement().GetHouseDesign(20)->GetName()));
+    EXPECT_EQ(card.values[1].text, " 0/ 1");
+    // The marker subject of kind 5 is the entity; a slot without a technology is none.
+    EXPECT_EQ(GameMarkerSubject(*db, 5, 0), &e);
+    CCityTechEntity& empty = *entities.GetCityTechEntity(1);
+    empty.Set(CityTechEntityField::techId, 255);
+    EXPECT_EQ(GameMarkerSubject(*db, 5, 1), nullptr);
+    EXPECT_EQ(GameMarkerSubject(*db, 5, -1), nullptr);
+    EXPECT_EQ(GameMarkerSubject(*db, 5, 480), nullptr);
+    Fill(23, &empty, &filled);
+    EXPECT_FALSE(filled);
+}
+
 TEST(GameMarkerSubject, KindsAndIds) {
     EXPECT_EQ(GameMarkerSubject(3, 0), FindCity(GetGameData(), 0));
     EXPECT_EQ(GameMarkerSubject(3, 40), nullptr);
@@ -185,7 +232,7 @@ TEST(GameMarkerSubject, KindsAndIds) {
     EXPECT_EQ(GameMarkerSubject(2, 3), GetGameData().GetTechnologyElement().GetTechnology(3));
     EXPECT_EQ(GameMarkerSubject(4, 3), GetGameData().GetCityTechElement().GetCityTech(3));
     EXPECT_EQ(GameMarkerSubject(0, 2), nullptr);
-    EXPECT_EQ(GameMarkerSubject(5, 2), nullptr);
+    EXPECT_EQ(GameMarkerSubject(6, 2), nullptr);
 }
 
 }  // namespace

@@ -33,18 +33,41 @@ TEST(ListBoxButtons, IdsAndPicturesByLevelAndStyle) {
 TEST(ListBoxButtons, PlacesOnTheBottomPlate) {
     struct Case {
         bool decide, cancel, third;
-        int32_t d, c, t;
+        int32_t d, c, t, hint;
     } cases[] = {
-        {true, true, false, 72, 107, 177},
-        {true, true, true, 72, 142, 212},
-        {true, false, false, 72, 142, 177},
-        {false, true, false, 72, 107, 142},
+        {true, true, false, 72, 152, 232, 242},
+        {true, true, true, 72, 152, 232, 316},  // the hint plate moves past the third button
+        {true, false, false, 72, 152, 152, 242},
+        {false, true, false, 72, 72, 152, 242},
+        {false, true, true, 72, 72, 152, 242},
+        {true, false, true, 72, 152, 152, 242},
+        {false, false, true, 72, 72, 72, 242},
     };
     for (const Case& c : cases) {
         const ButtonPlaces p = PlaceButtons(c.decide, c.cancel, c.third);
-        EXPECT_EQ(p.decide, c.d);
-        EXPECT_EQ(p.cancel, c.c);
-        EXPECT_EQ(p.third, c.t);
+        EXPECT_EQ(p.decide, c.d) << c.decide << c.cancel << c.third;
+        EXPECT_EQ(p.cancel, c.c) << c.decide << c.cancel << c.third;
+        EXPECT_EQ(p.third, c.t) << c.decide << c.cancel << c.third;
+        EXPECT_EQ(p.hint, c.hint) << c.decide << c.cancel << c.third;
+    }
+}
+
+// Whatever buttons a list box has, its 76 px buttons overlap neither one another nor the
+// 484 px hint plate, and they keep the order decide, cancel, third.
+TEST(ListBoxButtons, PresentButtonsNeverOverlap) {
+    constexpr int32_t kWidth = 76, kHintWidth = 484;
+    for (int mask = 0; mask < 8; ++mask) {
+        const bool present[3] = {(mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0};
+        const ButtonPlaces p = PlaceButtons(present[0], present[1], present[2]);
+        const int32_t xs[3] = {p.decide, p.cancel, p.third};
+        int32_t lastEnd = 72;
+        for (int i = 0; i < 3; ++i) {
+            if (!present[i]) continue;
+            EXPECT_GE(xs[i], lastEnd) << "mask " << mask << " button " << i;
+            lastEnd = xs[i] + kWidth;
+            const bool clearOfHint = lastEnd <= p.hint || xs[i] >= p.hint + kHintWidth;
+            EXPECT_TRUE(clearOfHint) << "mask " << mask << " button " << i;
+        }
     }
 }
 

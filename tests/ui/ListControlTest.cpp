@@ -72,7 +72,7 @@ TEST(ListHeader, CheckColumnTakesItsOwnRectangle) {
 
 TEST(ListHeader, PagedColumnsAndAHundredAtMost) {
     TableDrawer d;
-    d.columns.assign(101, ListColumnDescriptor{0, 0, 20, "c"});
+    d.columns.assign(101, ColumnDescriptor{0, 0, 20, "c"});
     const std::vector<listlayout::HeaderColumn> all = listlayout::HeaderColumns(d, 0, 0);
     ASSERT_EQ(all.size(), 100u) << "the header keeps 100 alignment words";
     EXPECT_EQ(all.back().column, 99);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/lists/ColumnDescriptor.h"
 #include "ui/lists/ListLineDrawer.h"
 
 namespace listtest {
@@ -13,7 +14,7 @@ namespace listtest {
 // selection with a limit, lines that may be selected unless listed.
 class TableDrawer : public CDrawListLine {
 public:
-    std::vector<ListColumnDescriptor> columns;
+    std::vector<ColumnDescriptor> columns;
     std::vector<std::vector<std::string>> cells;  // [line][column * textLines + textLine]
     int32_t textLines = 1;
     std::vector<bool> selected;
@@ -24,7 +25,7 @@ public:
 
     explicit TableDrawer(int32_t lines = 0) : selected(static_cast<size_t>(lines), false) {}
     int32_t GetColumnCount(int32_t) const override { return static_cast<int32_t>(columns.size()); }
-    const ListColumnDescriptor* GetColumnDescriptor(int32_t c, int32_t) const override {
+    const ColumnDescriptor* GetColumnDescriptor(int32_t c, int32_t) const override {
         return c >= 0 && c < static_cast<int32_t>(columns.size()) ? &columns[static_cast<size_t>(c)] : nullptr;
     }
     std::string GetCellText(int32_t line, int32_t column, int32_t*, int32_t textLine) const override {

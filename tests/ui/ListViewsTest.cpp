@@ -1,7 +1,8 @@
 // The list control on the headless display: the slots drawn per scroll, per hover and
 // per jump, the hidden bar, the ending commands, line clicks and the row hit test, the
 // sort cycle through the header, select all at the limit, the automatic scroll, the
-// column animation, ScrollToLine, the page clamp and the presented pixels of a line.
+// column animation, ScrollToLine, the page clamp, the presented pixels of a line and
+// RedrawLine (the selection frame, the decided colour).
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
 #include "tests/ui/ListViewTestFixture.h"
@@ -259,6 +260,60 @@ TEST_F(ListViewsTest, PresentedLineShowsItsFirstCellAndTheHighlight) {
     const uint32_t p = Pixel(x - 40, y + 10);  // left of the line: the yellow frame of style 0
     EXPECT_TRUE((p >> 16 & 0xFF) > 0xC0 && (p >> 8 & 0xFF) > 0xC0 && (p & 0xFF) < 0x20) << std::hex << p;
     EXPECT_EQ(Pixel(x - 40, y + 60) & 0xFFFFFFu, 0u) << "nothing beside the next line";
+}
+
+// A list whose one framed line shows the selection frame.
+class FramedList : public CListCtrlWin {
+public:
+    int32_t ShowsSelectionFrame(int32_t line) override { return line == framed; }
+    int32_t framed = 2;
+};
+
+TEST_F(ListViewsTest, RedrawLineMovesTheSelectionFrameAndDrawsTheDecidedColour) {
+    FramedList list;
+    Make(list);
+    drawer.SetHighlightColour(CDrawListLine::kNoHighlight);
+    Step();
+    const int32_t y0 = kFrame.y + kList.y;
+    EXPECT_EQ(list.SelectionFrameSprite(), nullptr) << "no frame before a line shows it";
+    list.RedrawLine(2, 0);
+    CImageSprite* frame = list.SelectionFrameSprite();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->IsVisible());
+    EXPECT_EQ(frame->Rect().x, kFrame.x + kList.x - 43);
+    EXPECT_EQ(frame->Rect().y, y0 + 2 * 32 - 6);
+    EXPECT_TRUE(ColourNear(*frame->OwnSurface()->PixelAt(3, 16), kPressedFrame)) << "the frame of style 1";
+    list.RedrawLine(3, 0);  // a line without the frame clears it
+    EXPECT_FALSE(frame->IsVisible());
+    list.RedrawLine(2, 1);  // only state 0 touches the frame
+    EXPECT_FALSE(frame->IsVisible());
+    list.framed = 45;
+    list.RedrawLine(45, 0);  // past the lines: nothing
+    EXPECT_FALSE(frame->IsVisible());
+
+    // State 2 draws the line in the decided colour; state 0 gives it back its own.
+    auto textPixel = [&](int32_t line) {
+        for (int32_t slot = 0; slot < list.Ring().SlotCount(); ++slot)
+            if (list.Ring().LineOfSlot(slot) == line) return *list.SlotSprite(slot, 0)->OwnSurface()->PixelAt(7, 15);
+        return 0u;
+    };
+    list.RedrawLine(1, 2);
+    EXPECT_TRUE(ColourNear(textPixel(1), listlayout::kDecidedColour)) << std::hex << textPixel(1);
+    list.RedrawLine(1, 0);
+    EXPECT_TRUE(ColourNear(textPixel(1), CDrawListLine::kDefaultTextColour)) << std::hex << textPixel(1);
+    list.Release();
+
+    // The base shows no frame, and a list without selection never asks.
+    CListCtrlWin plain;
+    Make(plain);
+    plain.RedrawLine(2, 0);
+    EXPECT_EQ(plain.SelectionFrameSprite(), nullptr);
+    plain.Release();
+    FramedList noSelection;
+    Make(noSelection, 40, false);
+    noSelection.RedrawLine(2, 0);
+    EXPECT_EQ(noSelection.SelectionFrameSprite(), nullptr);
+    noSelection.Release();
 }
 
 }  // namespace

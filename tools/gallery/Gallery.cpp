@@ -54,6 +54,7 @@
 #include "frame/Callback.h"
 #include "ui/ListContextHolder.h"
 #include "ui/inputs/BattleFlags.h"
+#include "ui/lists/ColumnDescriptor.h"
 #include "ui/lists/ListBox.h"
 #include "ui/lists/ScrollView.h"
 #include "ui/markers/MarkerViews.h"
@@ -564,8 +565,8 @@ public:
     void PrepareLine(int32_t, bool highlighted, int32_t) override {
         SetTextColour(highlighted ? 0xFFF0D070u : 0xFFE8E0D0u);
     }
-    const ListColumnDescriptor* GetColumnDescriptor(int32_t c, int32_t) const override {
-        static const ListColumnDescriptor kColumns[8] = {
+    const ColumnDescriptor* GetColumnDescriptor(int32_t c, int32_t) const override {
+        static const ColumnDescriptor kColumns[8] = {
             {0, 0, 120, "Name"}, {2, 0, 60, "Lead"}, {2, 0, 60, "War"},  {2, 0, 60, "Int"},
             {2, 0, 60, "Pol"},   {2, 0, 60, "Loy"},  {1, 0, 60, "Age"},  {2, 0, 60, "Pay"}};
         return c >= 0 && c < 8 ? &kColumns[c] : nullptr;

@@ -138,7 +138,7 @@ bool CListBox::Create(zngl::IMemoryAllocator* allocator, const VxRect& listRect,
     }
     // The hint plate and its text, hidden until a hint is set.
     const VxPoint abs = GetAbsolutePosition();
-    const VxPoint platePos{abs.x + bottomPlate_.x + 242, abs.y + bottomPlate_.y + 15};
+    const VxPoint platePos{abs.x + bottomPlate_.x + places.hint, abs.y + bottomPlate_.y + 15};
     if (hintPlate_.CreateSurface(allocator_, platePos, priority + 1, kHintPlateSize, this, true)) {
         DrawImageById(kHintPlatePicture, {0, 0, kHintPlateSize.x, kHintPlateSize.y}, hintPlate_.OwnSurface());
         MarkSurfaceWritten(*hintPlate_.OwnSurface());

@@ -23,10 +23,21 @@ bool HasCancel(int32_t style) { return style != kStyleNoCancel; }
 bool HasDecide(int32_t kind, int32_t depth) { return kind == kMultiple || kind == kSingleWithDecide || depth >= 2; }
 
 ButtonPlaces PlaceButtons(bool hasDecide, bool hasCancel, bool hasThird) {
-    ButtonPlaces p{72, 107, 177};
-    if (hasThird || !hasCancel) p.cancel = 142;
-    if (!hasDecide) p.third = 142;
-    if (hasThird) p.third = 212;
+    constexpr int32_t kFirst = 72, kWidth = 76, kStep = kWidth + 4, kHint = 242, kHintGap = 8;
+    ButtonPlaces p;
+    int32_t x = kFirst, end = 0;
+    auto place = [&](bool present) {
+        const int32_t at = x;
+        if (present) {
+            end = at + kWidth;
+            x += kStep;
+        }
+        return at;
+    };
+    p.decide = place(hasDecide);
+    p.cancel = place(hasCancel);
+    p.third = place(hasThird);
+    p.hint = end + kHintGap > kHint ? end + kHintGap : kHint;
     return p;
 }
 

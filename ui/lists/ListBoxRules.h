@@ -36,9 +36,14 @@ ButtonPictures ClearAllPictures();
 bool HasCancel(int32_t style);
 bool HasDecide(int32_t kind, int32_t depth);
 
-// The x offsets (from the bottom plate's x) of the decide, cancel and third buttons.
+// The x offsets (from the bottom plate's x) of the decide, cancel and third buttons and
+// of the hint plate. The buttons (76 px wide) stand in that order from x 72, 80 px apart,
+// each present one taking the next place, so none overlaps another; an absent one gets
+// the place it would take. The hint plate stays at 242 unless the last button reaches
+// it, then it starts 8 px after that button.
 struct ButtonPlaces {
-    int32_t decide, cancel, third;
+    int32_t decide = 0, cancel = 0, third = 0;
+    int32_t hint = 0;
 };
 ButtonPlaces PlaceButtons(bool hasDecide, bool hasCancel, bool hasThird);
 

@@ -381,6 +381,11 @@ void CListCtrlWin::Release() {
         highlight_.ReleaseSurface();
         highlightMade_ = false;
     }
+    if (selFrameMade_) {
+        selFrame_.ReleaseSurface();
+        selFrameMade_ = false;
+    }
+    selFrameRow_ = -1;
     for (CVexorSurface*& f : highlightFrames_) {
         if (f) DeleteSurface(f);
         f = nullptr;
@@ -401,6 +406,7 @@ void CListCtrlWin::SetVisible(bool on) {
     if (!created_) return;
     PlaceSlots();
     PlaceHighlight();
+    PlaceSelectionFrame();
 }
 
 bool CListCtrlWin::LineInDrag(int32_t line) const {
@@ -409,7 +415,7 @@ bool CListCtrlWin::LineInDrag(int32_t line) const {
     return line >= a && line <= b;
 }
 
-void CListCtrlWin::DrawSlot(int32_t slot) {
+void CListCtrlWin::DrawSlot(int32_t slot, int32_t state) {
     CImageSprite* fixed = SlotSprite(slot, 0);
     CImageSprite* scrolling = SlotSprite(slot, 1);
     if (!fixed || !scrolling || !fixed->OwnSurface() || !scrolling->OwnSurface()) return;
@@ -421,6 +427,7 @@ void CListCtrlWin::DrawSlot(int32_t slot) {
     if (drawer_ && line >= 0 && line < ring_.Base() + 2 + visible) {
         const bool highlighted = (line == ring_.Base() + pendingRow_ && pendingRow_ >= 0) || LineInDrag(line);
         drawer_->PrepareLine(line, highlighted, highlightStyle_);
+        if (state == 2) drawer_->SetTextColour(listlayout::kDecidedColour);
         const int32_t count = drawer_->GetColumnCount(0) - firstColumn_;
         drawer_->DrawLineParts(line, firstColumn_, count, fixed->OwnSurface(), scrolling->OwnSurface(),
                                {0, 0, std::max(fixed->OwnSurface()->width, 1), lineHeight_}, 0);
@@ -592,10 +599,47 @@ void CListCtrlWin::SetHeaderFirstColumn(int32_t column) {
 
 void CListCtrlWin::SetFirstVisibleColumn(int32_t column) { SetHeaderFirstColumn(std::clamp(column, 0, LastFirstColumn())); }
 
-void CListCtrlWin::RedrawLine(int32_t line, int32_t /*flag*/) {
+void CListCtrlWin::RedrawLine(int32_t line, int32_t flag) {
     // The line's slot is drawn again when it is on the page.
     for (int32_t slot = 0; slot < ring_.SlotCount(); ++slot)
-        if (ring_.LineOfSlot(slot) == line) DrawSlot(slot);
+        if (ring_.LineOfSlot(slot) == line) DrawSlot(slot, flag);
+    if (flag == 0 && selectionEnabled_) DrawSelectionFrame(line);
+}
+
+void CListCtrlWin::DrawSelectionFrame(int32_t line) {
+    if (!created_) return;
+    const int32_t row = line - static_cast<int32_t>(top_);
+    const bool shows = line >= 0 && line < ClampCount(lineCount_) && row >= 0 && row <= linesPerPage_ &&
+                       ShowsSelectionFrame(line) != 0;
+    selFrameRow_ = -1;
+    if (shows && !selFrameMade_) {
+        const VxPoint frameSize{listRect_.w + 32, lineHeight_ + 12};
+        selFrameMade_ = selFrame_.CreateSurface(allocator_, area_.GetAbsolutePosition(), priority0_ + 1, frameSize,
+                                                this, true) != 0;
+        if (selFrameMade_) {
+            CVexorSurface* s = selFrame_.OwnSurface();
+            s->Clear();
+            if (CVexorSurface* f = highlightFrames_[1]) s->Copy(f, {0, 0, f->width, f->height}, 0, 0);
+            MarkSurfaceWritten(*s);
+            selFrame_.AddToCurrentScreen();
+        }
+    }
+    if (shows && selFrameMade_) selFrameRow_ = row;
+    PlaceSelectionFrame();
+}
+
+void CListCtrlWin::PlaceSelectionFrame() {
+    if (!selFrameMade_) return;
+    if (selFrameRow_ < 0 || !HasFlag(kViewShown)) {
+        selFrame_.SetVisible(false);
+        return;
+    }
+    // Where the hover frame of the same row stands, fixed to the row it was drawn at.
+    const VxPoint abs = area_.GetAbsolutePosition();
+    const int32_t w = selFrame_.OwnSurface()->width, h = selFrame_.OwnSurface()->height;
+    selFrame_.SetRect({abs.x - 43, abs.y + lineHeight_ * selFrameRow_ - 6, w, h});
+    selFrame_.SetVisible(true);
+    selFrame_.Invalidate();
 }
 
 void CListCtrlWin::SortByColumn(int32_t column) {

@@ -167,6 +167,9 @@ public:
     void OnEvent(const ViewNotification& n) override;
     void Redraw(bool flag) override;
     void SetHeaderColumns(int32_t oldFirst, int32_t newFirst) override;
+    // Draws the line's slot again (state 2: the decided colour); with state 0 and selection
+    // enabled, the selection frame then moves to the line when ShowsSelectionFrame
+    // answers non-zero for it, and is taken away otherwise.
     void RedrawLine(int32_t line, int32_t flag) override;
 
     virtual int32_t ShowsSelectionFrame(int32_t /*line*/) { return 0; }
@@ -194,6 +197,8 @@ public:
     // Slot sprites (fixed part, scrolling part).
     CImageSprite* SlotSprite(int32_t slot, int32_t part) const;
     CImageSprite* HighlightSprite() { return highlightMade_ ? &highlight_ : nullptr; }
+    // The selection frame (style 1 under the line's texts); null until a line first shows it.
+    CImageSprite* SelectionFrameSprite() { return selFrameMade_ ? &selFrame_ : nullptr; }
     // How many slots have been drawn so far.
     uint64_t SlotsDrawn() const { return slotsDrawn_; }
     bool AutoScrollTarget() const { return autoTarget_; }
@@ -206,9 +211,11 @@ public:
     void MarkChanged() { changed_ = true; }
 
 protected:
-    void DrawSlot(int32_t slot);
+    void DrawSlot(int32_t slot, int32_t state = 0);
     void PlaceSlots();
     void PlaceHighlight();
+    void DrawSelectionFrame(int32_t line);
+    void PlaceSelectionFrame();
     bool LineInDrag(int32_t line) const;
     // Selection changed by select all / clear all: redraw and tell.
     void AfterSelectionCommand(bool changed);
@@ -229,6 +236,11 @@ protected:
     bool highlightMade_ = false;
     std::array<CVexorSurface*, 3> highlightFrames_{};
     int32_t shownHighlightStyle_ = 3;
+    // The selection frame is made when a line first shows it (the base shows none), so
+    // lists without one spend no surface on it.
+    CImageSprite selFrame_;
+    bool selFrameMade_ = false;
+    int32_t selFrameRow_ = -1;  // the page row it was drawn at, -1 cleared
     VxRect frameRect_{};
     int32_t priority0_ = 0;
     bool redrawAll_ = false;

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "ui/lists/ColumnDescriptor.h"
+
 const char* CDrawListLine::GetCaption(int32_t column, int32_t part) const {
-    const ListColumnDescriptor* d = GetColumnDescriptor(column, part);
-    return d && d->caption ? d->caption : "";
+    return ColumnCaption(GetColumnDescriptor(column, part));
 }
 
 int32_t CDrawListLine::GetWidthUnits(int32_t column, int32_t part) const {
-    const ListColumnDescriptor* d = GetColumnDescriptor(column, part);
+    const ColumnDescriptor* d = GetColumnDescriptor(column, part);
     return d ? d->width / 10 : 0;
 }
 

@@ -10,15 +10,7 @@
 #include <vector>
 
 class CVexorSurface;
-
-// A column as the drawer describes it: alignment (0 left, 1 centre, 2 right), width in
-// pixels (width units = width / 10) and caption (Shift-JIS bytes).
-struct ListColumnDescriptor {
-    int32_t alignment = 0;
-    int32_t reserved = 0;
-    int32_t width = 0;
-    const char* caption = nullptr;
-};
+struct ColumnDescriptor;  // ui/lists/ColumnDescriptor.h: the drawer reads alignment, width, caption
 
 // A rectangle of the line layout (x, y, width, height).
 struct listlayout_Rect {
@@ -33,7 +25,9 @@ public:
     virtual ~CDrawListLine() = default;
 
     virtual int32_t GetColumnCount(int32_t /*part*/) const { return 0; }
-    virtual const ListColumnDescriptor* GetColumnDescriptor(int32_t /*column*/, int32_t /*part*/) const {
+    // The column's record; the drawer and the header read its cell alignment, width (in
+    // pixels, width units = width / 10) and caption.
+    virtual const ColumnDescriptor* GetColumnDescriptor(int32_t /*column*/, int32_t /*part*/) const {
         return nullptr;
     }
     // The descriptor's caption; empty without a descriptor.

@@ -4,6 +4,7 @@
 #include "graphics/Surface.h"
 #include "graphics/surface/FramedSurface.h"
 #include "graphics/text/TextArea.h"
+#include "ui/lists/ColumnDescriptor.h"
 #include "ui/lists/ListLineDrawer.h"
 
 using namespace listlayout;
@@ -19,8 +20,8 @@ int32_t CountCells(const std::string& text) { return static_cast<int32_t>(text.s
 void CDrawListLine::DrawCell(int32_t line, int32_t column, CVexorSurface* surface, int32_t x, int32_t y,
                              int32_t textLines, bool fixedPart) {
     if (!surface) return;
-    const ListColumnDescriptor* d = GetColumnDescriptor(column, 0);
-    const int32_t alignment = d ? d->alignment : 0;
+    const ColumnDescriptor* d = GetColumnDescriptor(column, 0);
+    const int32_t alignment = d ? d->cellAlignment : 0;
     const int32_t units = GetWidthUnits(column, 0);
     int32_t ty = y + CellVerticalShift(*this, line, column, textLines);
     bool first = true;

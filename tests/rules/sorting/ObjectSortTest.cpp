@@ -267,13 +267,13 @@ int ByValueHuge(const SortListEntry& a, const SortListEntry& b) {
 }
 int BySelectedDesc(const SortListEntry& a, const SortListEntry& b) { return b.selected - a.selected; }
 
-const ListColumnDescriptor kColumns[] = {
-    {&ByValue, nullptr},
-    {&ByValue, &BySelectedDesc},
-    {&ByValueHuge, nullptr},
-    {nullptr, nullptr},
+const ColumnDescriptor kColumns[] = {
+    {.ascending = &ByValue},
+    {.ascending = &ByValue, .descending = &BySelectedDesc},
+    {.ascending = &ByValueHuge},
+    {},
 };
-const ListColumnDescriptor* LookUp(int32_t key) {
+const ColumnDescriptor* LookUp(int32_t key) {
     return key >= 0 && key < 4 ? &kColumns[key] : nullptr;
 }
 
