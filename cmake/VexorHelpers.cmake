@@ -17,9 +17,10 @@ function(vexor_library name)
 endfunction()
 
 # vexor_test(<name> SOURCES ... LIBS ...)
-#   One GoogleTest executable; every test case becomes a CTest test so that
-#   ctest -j runs them side by side. Discovery runs at test time so the build
-#   never executes test binaries.
+#   One GoogleTest executable; every test suite becomes a CTest test (see
+#   cmake/GTestSuites.cmake) so that ctest -j runs them side by side. The
+#   suites are listed when ctest starts, so the build never executes test
+#   binaries.
 function(vexor_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   if(NOT T_SOURCES)
@@ -27,10 +28,27 @@ function(vexor_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;VEXOR_HEADLESS=1")
+  # A position-dependent test executable starts faster: the loader has no
+  # relocations to apply to the sanitizers' large data sections.
+  if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    target_link_options(${name} PRIVATE -no-pie)
+  endif()
+  set(suites "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
+  set(include "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
+  set(env "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;VEXOR_HEADLESS=1")
+  file(GENERATE OUTPUT "${include}" CONTENT
+"set(exe [==[$<TARGET_FILE:${name}>]==])
+if(NOT EXISTS \"\${exe}\")
+  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)
+  return()
+endif()
+if(NOT EXISTS [==[${suites}]==] OR NOT [==[${suites}]==] IS_NEWER_THAN \"\${exe}\")
+  include([==[${PROJECT_SOURCE_DIR}/cmake/GTestSuites.cmake]==])
+  vexor_write_suites(\"\${exe}\" ${name} [==[${CMAKE_CURRENT_BINARY_DIR}]==] [==[${suites}]==] [==[${env}]==])
+endif()
+include([==[${suites}]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include}")
 endfunction()
 
 # vexor_bench(<name> SOURCES ... LIBS ...)

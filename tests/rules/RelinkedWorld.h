@@ -41,6 +41,23 @@ private:
     int32_t old_ = 0;
 };
 
+// Balance parameters set one after another and put back newest first, so a
+// parameter set twice ends at the value it had before the first setting.
+class ParamScopes {
+public:
+    ParamScopes() = default;
+    ParamScopes(const ParamScopes&) = delete;
+    ParamScopes& operator=(const ParamScopes&) = delete;
+    ~ParamScopes() { Clear(); }
+    void Set(int index, int32_t value) { scopes_.push_back(std::make_unique<ParamScope>(index, value)); }
+    void Clear() {
+        while (!scopes_.empty()) scopes_.pop_back();
+    }
+
+private:
+    std::vector<std::unique_ptr<ParamScope>> scopes_;
+};
+
 // A synthetic world with the relink and distance rules. A test fixture calls
 // InstallWorldRules() (saves every game-data hook; TearDown puts them back),
 // does its own set-up that must come before the world, then BuildWorld().

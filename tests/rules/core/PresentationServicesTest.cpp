@@ -63,7 +63,7 @@ TEST(MessageService, RecordingServiceAnswersFromItsQueue) {
     SetMessageService(old);
 }
 
-TEST(ListSelection, HeadlessCancelsAndScriptedSelectsEnabledRows) {
+TEST(ListSelectionService, HeadlessCancelsAndScriptedSelectsEnabledRows) {
     std::array<ListItem, 4> items{};
     for (auto& i : items) InitListItem(i);
     items[2].enabled = 0;

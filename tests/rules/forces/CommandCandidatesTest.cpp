@@ -11,7 +11,7 @@
 
 namespace {
 
-class Commands : public RulesWorld {
+class CommandCandidates : public RulesWorld {
 protected:
     // Force 0 (ruler 10, district 0: cities 0, 1); force 1 (ruler 20,
     // district 2: cities 2, 3), force 0's target force.
@@ -35,7 +35,7 @@ protected:
     }
 };
 
-TEST_F(Commands, StructureAndTroopTargets) {
+TEST_F(CommandCandidates, StructureAndTroopTargets) {
     std::array<int32_t, 40> out{};
     // City 2 borders city 1; city 3 does not border force 0.
     City(2).Set(CityField::gateDefenceA, 0, 0);
@@ -59,7 +59,7 @@ TEST_F(Commands, StructureAndTroopTargets) {
     EXPECT_EQ(ListTroopTargets(*db, out, 9), -1);
 }
 
-TEST_F(Commands, TechniqueCostAndResearchBase) {
+TEST_F(CommandCandidates, TechniqueCostAndResearchBase) {
     Technique(4, 250, -1, 0);
     EXPECT_EQ(ComputeTechniqueCost(*db, 4, 0), 350);
     Force(0).Set(ForceField::techLevels, 4, 4);
@@ -72,7 +72,7 @@ TEST_F(Commands, TechniqueCostAndResearchBase) {
     EXPECT_EQ(GetResearchCostBase(-1), -1);
 }
 
-TEST_F(Commands, ResearchStates) {
+TEST_F(CommandCandidates, ResearchStates) {
     for (int t = 0; t < 22; ++t) {
         Technique(t, 0, 0, 0);  // needs leadership of at least P 315 + level
         Force(0).Set(ForceField::techLimits, 3, t);
@@ -105,7 +105,7 @@ TEST_F(Commands, ResearchStates) {
     EXPECT_EQ(CollectForceCityOfficers(*db, mixed, 0, states, 1), 0);
 }
 
-TEST_F(Commands, RewardCheckSkipsTheRulerAndHisKin) {
+TEST_F(CommandCandidates, RewardCheckSkipsTheRulerAndHisKin) {
     Officer(11, 3, 0, 0).Set(PersonField::father, 10);
     Officer(12, 3, 0, 0);
     int32_t result = -1;
@@ -118,7 +118,7 @@ TEST_F(Commands, RewardCheckSkipsTheRulerAndHisKin) {
     EXPECT_EQ(result, 80);
 }
 
-TEST_F(Commands, DutyOrderAndBestIntelligence) {
+TEST_F(CommandCandidates, DutyOrderAndBestIntelligence) {
     Officer(11, 3, 0, 0, 90);
     Officer(12, 3, 0, 0, 30);
     Officer(13, 3, 0, 0, 70);
@@ -134,7 +134,7 @@ TEST_F(Commands, DutyOrderAndBestIntelligence) {
     EXPECT_EQ(PickBestByKey13(*db, {}), -1);
 }
 
-TEST_F(Commands, CourtRankProposals) {
+TEST_F(CommandCandidates, CourtRankProposals) {
     // Ranks: the ruler holds rank 50 (grade 5); ranks 0-9 are vacant (grade 0).
     for (int r = 0; r < 82; ++r) {
         CRank& rank = *db->GetRankElement().GetRank(static_cast<uint32_t>(r));

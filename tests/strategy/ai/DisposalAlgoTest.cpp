@@ -58,7 +58,7 @@ protected:
                 spare.push_back(id);
         ASSERT_GE(spare.size(), 8u);
     }
-    void Param(int index, int32_t value) { params.push_back(std::make_unique<ParamScope>(index, value)); }
+    void Param(int index, int32_t value) { params.Set(index, value); }
     void Option(int32_t v) { db->SetProgress(ProgressField::aiOption, v); }
     // Every ability v, no skills, no likes or dislikes (-1 stores a field's none).
     void Plain(int32_t id, int32_t v = 10) {
@@ -91,7 +91,7 @@ protected:
 
     CStrategyHoryoShobatsuAlgo prisoner;
     CStrategyHaikaShobatsuAlgo dismissal;
-    std::vector<std::unique_ptr<ParamScope>> params;
+    ParamScopes params;
     std::vector<int32_t> spare;
     std::size_t next = 0;
     int32_t ruler = -1;

@@ -565,6 +565,7 @@ TEST_F(Topics, TheNewTopicsTakeTheirPlacesInTheRound) {
              db->SetProgress(ProgressField::adviceAttackMonth, 0);
              db->SetProgress(ProgressField::adviceLoyaltyMonth, 0);
              Front();
+             Balance(1001, -1);  // the district earns enough for the loyalty topic
              RulerDistrict(0).Set(DistrictField::food, 1000000);
              City(0).Set(CityField::publicOrder, 500);
              ForEachOfficerOf(0, [](CPerson& p) {
@@ -576,6 +577,7 @@ TEST_F(Topics, TheNewTopicsTakeTheirPlacesInTheRound) {
              db->SetProgress(ProgressField::adviceLoyaltyMonth, 0);
              db->SetProgress(ProgressField::adviceEnemyOfficerMonth, 0);
              Front();
+             Balance(1001, -1);  // and enough for the enemy-officer topic
              ForEachOfficerOf(0, [](CPerson& p) {
                  p.Set(PersonField::stipend, 0);
                  p.Set(PersonField::loyalty, 50);

@@ -50,7 +50,7 @@ protected:
         SetForeignTribeInvasionTable({});
     }
     void TearDown() override {
-        params.clear();
+        params.Clear();
         SetForeignTribeInvasionTable(oldTable);
         SetRuleRequestFormatter(oldFormatter);
         SetMessageService(oldMessages);
@@ -60,7 +60,7 @@ protected:
 
     // A fresh world with the same services (balance parameters put back).
     void Rebuild() {
-        params.clear();
+        params.Clear();
         WorldOptions o = SmallWorldOptions(6, 2);
         o.foreignTribes = true;
         BuildWorld(o, true);
@@ -76,7 +76,7 @@ protected:
             if (City(c).GetForceId() == force) return c;
         return -1;
     }
-    void SetParam(int index, int32_t value) { params.push_back(std::make_unique<ParamScope>(index, value)); }
+    void SetParam(int index, int32_t value) { params.Set(index, value); }
     void SetParams(int first, int last, int32_t value) {
         for (int i = first; i <= last; ++i) SetParam(i, value);
     }
@@ -114,5 +114,5 @@ protected:
     IMessageService* oldMessages = nullptr;
     RuleRequestFormatter oldFormatter = nullptr;
     ForeignInvasionTable oldTable{};
-    std::vector<std::unique_ptr<ParamScope>> params;
+    ParamScopes params;
 };

@@ -35,7 +35,7 @@ protected:
         o.specialVisitors = true;
         return o;
     }
-    void SetParam(int index, int32_t value) { params.push_back(std::make_unique<ParamScope>(index, value)); }
+    void SetParam(int index, int32_t value) { params.Set(index, value); }
     int32_t RulerDistrict(int32_t force) { return Person(Ruler(force)).Get(PersonField::district); }
     int32_t RulerCity(int32_t force) { return Person(Ruler(force)).GetCityId(); }
     void SetPlan(int32_t force, int32_t plan, int32_t target = -1) {
@@ -43,7 +43,7 @@ protected:
         Force(force).SetState(ForceStateField::hisakuTargetForce, target);
         db->GetForceElement().RebuildHisakuEffects();
     }
-    std::vector<std::unique_ptr<ParamScope>> params;
+    ParamScopes params;
 };
 
 TEST_F(ForceMonthSteps, PlanLevelAboveFiveThousandCountsATenthOfTheExcess) {

@@ -69,7 +69,7 @@ protected:
         ASSERT_EQ(officers.size(), 6u);
     }
     void TearDown() override {
-        params.clear();
+        params.Clear();
         SetPictureService(oldPictures);
         CommandWorld::TearDown();
     }
@@ -115,7 +115,7 @@ protected:
         }
         return id;
     }
-    void SetParam(int index, int32_t value) { params.push_back(std::make_unique<ParamScope>(index, value)); }
+    void SetParam(int index, int32_t value) { params.Set(index, value); }
     std::vector<std::string> Heads() const {
         std::vector<std::string> out;
         for (const auto& e : messages.entries) out.push_back(Head(e.text));
@@ -127,5 +127,5 @@ protected:
     IPictureService* oldPictures = nullptr;
     int32_t ruler = -1;
     std::vector<int32_t> officers;
-    std::vector<std::unique_ptr<ParamScope>> params;
+    ParamScopes params;
 };

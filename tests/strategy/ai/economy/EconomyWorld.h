@@ -32,7 +32,7 @@ protected:
         return algo;
     }
     // Holds balance parameters for the test.
-    void Param(int index, int32_t value) { params_.push_back(std::make_unique<ParamScope>(index, value)); }
+    void Param(int index, int32_t value) { params_.Set(index, value); }
     void Params(std::initializer_list<int> indexes, int32_t value) {
         for (const int i : indexes) Param(i, value);
     }
@@ -41,5 +41,5 @@ protected:
     }
 
 private:
-    std::vector<std::unique_ptr<ParamScope>> params_;
+    ParamScopes params_;
 };

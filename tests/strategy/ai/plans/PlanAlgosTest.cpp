@@ -89,7 +89,7 @@ protected:
         }
     }
     int32_t CityOfficers(int32_t c) { return City(c).GetOfficerCount(CityOfficerList::Serving); }
-    void Param(int index, int32_t value) { params.push_back(std::make_unique<ParamScope>(index, value)); }
+    void Param(int index, int32_t value) { params.Set(index, value); }
     void Plain(int32_t id, int32_t v = 10) {
         CPerson& p = Person(id);
         for (const FieldSpec* f : kAbility) p.Set(*f, v);
@@ -119,7 +119,7 @@ protected:
     CStrategyHisakuHatsudouAlgo secret;
     CStrategyGihouKenkyuuAlgo research;
     CStrategyKensakuAlgo stratagem;
-    std::vector<std::unique_ptr<ParamScope>> params;
+    ParamScopes params;
     std::vector<int32_t> home;
     int32_t ruler = -1;
 };
@@ -457,7 +457,7 @@ protected:
     ResearchCities() : AiWorld(40) {}
     void SetUp() override {
         AiWorld::SetUp();
-        for (int p : {114, 116, 120}) params.push_back(std::make_unique<ParamScope>(p, 0));
+        for (int p : {114, 116, 120}) params.Set(p, 0);
         for (int c = 0; c < 12; ++c) Hold(c, 0);
         Relink();
         force = District(0).GetForceId();
@@ -481,7 +481,7 @@ protected:
         algo.SetDistrict(&District(0));
         BindStrategyAlgo(&manager, &algo);
     }
-    std::vector<std::unique_ptr<ParamScope>> params;
+    ParamScopes params;
     CStrategyGihouKenkyuuAlgo algo;
     int32_t force = -1;
 };
@@ -528,7 +528,7 @@ protected:
     OwnPlanStratagem() : AiWorld(6, 6) {}
     void SetUp() override {
         AiWorld::SetUp();
-        params.push_back(std::make_unique<ParamScope>(112, 0));
+        params.Set(112, 0);
         db->SetProgress(ProgressField::gameSalt, 0);
         db->SetProgress(ProgressField::monthCounter, kMonths);
         db->SetProgress(ProgressField::aiOption, 2);
@@ -554,7 +554,7 @@ protected:
         return out;
     }
     static constexpr int32_t kPlan = 5;
-    std::vector<std::unique_ptr<ParamScope>> params;
+    ParamScopes params;
     CStrategyKensakuAlgo algo;
     CDistrict* district = nullptr;
 };
@@ -640,7 +640,7 @@ protected:
     PlanDeterminism() : AiWorld(40) {}
     void SetUp() override {
         AiWorld::SetUp();
-        for (int p : {109, 112, 114, 116, 120}) params.push_back(std::make_unique<ParamScope>(p, 0));
+        for (int p : {109, 112, 114, 116, 120}) params.Set(p, 0);
         db->SetProgress(ProgressField::monthCounter, 30);
         for (int32_t f = 0; f < 40; ++f)
             if (CForce* force = FindForce(*db, f)) force->SetState(ForceStateField::hisakuPoints, 1500);
@@ -671,7 +671,7 @@ protected:
             }
         }
     }
-    std::vector<std::unique_ptr<ParamScope>> params;
+    ParamScopes params;
     std::array<std::unique_ptr<CStrategyBaseAlgo>, 4> algos;
 };
 
