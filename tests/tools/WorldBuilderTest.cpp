@@ -195,7 +195,7 @@ TEST(MakeWorldCommand, WritesTheThreeFiles) {
     EXPECT_EQ(ReadAll(out + "/battle-resources/665.bin").size(), 256u);
 }
 
-TEST(MakeDataCommand, RefusesAResourceIdGivenTwice) {
+TEST(MakeDataCommand, RefusesAResourceIdGivenTwiceAndWritesNothing) {
     CWorldFolders folders;
     ASSERT_TRUE(folders.Ok());
     const std::string root = folders.Root();
@@ -210,10 +210,13 @@ TEST(MakeDataCommand, RefusesAResourceIdGivenTwice) {
                             " > /dev/null 2>&1")
                                .c_str());
     };
-    EXPECT_EQ(run("--resource 750=" + root + "/one.bin"), 0);
+    // A refused run writes nothing.
     EXPECT_NE(run("--resource 750=" + root + "/one.bin --resource-dir " + root + "/extra"), 0) << "twice";
+    EXPECT_NE(run("--resource 750=" + root + "/missing.bin"), 0) << "a file that cannot be read";
     EXPECT_NE(run("--resource 1302=" + root + "/one.bin"), 0) << "a sample picture's id";
+    EXPECT_FALSE(std::filesystem::exists(root + "/out")) << "a refused run wrote its output";
     EXPECT_EQ(run("--resource-dir " + root + "/extra"), 0);
+    EXPECT_TRUE(std::filesystem::exists(root + "/out"));
 }
 
 }  // namespace

@@ -110,6 +110,24 @@ int main(int argc, char** argv) {
     }
     int failures = 0;
 
+    // Everything is read and checked before anything is written, so a refused
+    // run leaves the output folder as it was. The extra resources first: they
+    // are cheap to check and the sample pictures take a while to paint.
+    std::map<int32_t, restools::Bytes> extras;
+    for (const auto& [id, path] : extraResources) {
+        restools::Bytes bytes;
+        if (extras.count(id)) {
+            std::fprintf(stderr, "vexor-mkdata: resource %d given twice (%s)\n", id, path.c_str());
+            ++failures;
+        } else if (!restools::ReadWholeFile(path, bytes)) {
+            std::fprintf(stderr, "%s: cannot read\n", path.c_str());
+            ++failures;
+        } else {
+            extras[id] = std::move(bytes);
+        }
+    }
+    if (failures) return 1;
+
     // Messages: every *.txt of the source folder, in name order.
     std::map<uint32_t, std::string> messages;
     std::vector<std::filesystem::path> sources;
@@ -132,14 +150,6 @@ int main(int argc, char** argv) {
             ++failures;
         }
     }
-    for (const auto& [number, file] : restools::BuildMessageFiles(messages)) {
-        char name[64];
-        std::snprintf(name, sizeof name, vxfmt::kMessageFilePattern, number);
-        if (!restools::WriteFileAtomic(HostPath(outDir, name), file)) {
-            std::fprintf(stderr, "cannot write %s\n", name);
-            ++failures;
-        }
-    }
 
     // Archives.
     restools::WordPainter painter;
@@ -152,21 +162,26 @@ int main(int argc, char** argv) {
             painter = &PaintWord;
         }
     }
+    if (failures) return 1;
     std::map<int32_t, restools::Bytes> resources = restools::MakeSampleResources(painter);
     resources.merge(restools::MakeSampleScenePictures());
-    for (const auto& [id, path] : extraResources) {
+    for (auto& [id, bytes] : extras) {
         if (resources.count(id)) {
-            std::fprintf(stderr, "vexor-mkdata: resource %d given twice (%s)\n", id, path.c_str());
+            std::fprintf(stderr, "vexor-mkdata: resource %d given twice (a sample picture uses it)\n", id);
             ++failures;
-            continue;
+        } else {
+            resources[id] = std::move(bytes);
         }
-        restools::Bytes bytes;
-        if (!restools::ReadWholeFile(path, bytes)) {
-            std::fprintf(stderr, "%s: cannot read\n", path.c_str());
+    }
+    if (failures) return 1;
+
+    for (const auto& [number, file] : restools::BuildMessageFiles(messages)) {
+        char name[64];
+        std::snprintf(name, sizeof name, vxfmt::kMessageFilePattern, number);
+        if (!restools::WriteFileAtomic(HostPath(outDir, name), file)) {
+            std::fprintf(stderr, "cannot write %s\n", name);
             ++failures;
-            continue;
         }
-        resources[id] = std::move(bytes);
     }
     const std::vector<restools::Bytes> archives = restools::BuildArchives(resources);
     for (int k = 0; k < vxfmt::kLinkArchiveCount; ++k) {

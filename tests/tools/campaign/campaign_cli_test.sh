@@ -36,17 +36,15 @@ same-hashes)
     "$exe" --months 4 --seed 10 --data "$tmp/data" >"$tmp/d" 2>&1 || fail "the run of seed 10 failed"
     cmp -s "$tmp/a" "$tmp/d" && fail "seed 10 gave the hashes of seed 9"
     ;;
-ten-years | ten-years-wars)
+ten-years)
     # Ten years of computer forces with the invariants checked after every month:
-    # no failure and no missing rule hook; with ten-years-wars also the map changes hands.
+    # no failure, no missing rule hook, and the map changes hands.
     "$exe" --months 120 --seed 3 --check --data "$tmp/data" >"$tmp/a" 2>&1 || { tail -40 "$tmp/a"; fail "the campaign failed"; }
     [ "$(grep -c '^month ' "$tmp/a")" -eq 120 ] || { tail -5 "$tmp/a"; fail "not 120 months"; }
     summary=$(tail -n 1 "$tmp/a")
     echo "$summary"
-    if [ "$mode" = ten-years-wars ]; then
-        changes=$(echo "$summary" | sed -n 's/^summary 120 months \([0-9]*\) city changes.*/\1/p')
-        [ -n "$changes" ] && [ "$changes" -gt 0 ] || fail "no city changed hands in ten years: $summary"
-    fi
+    changes=$(echo "$summary" | sed -n 's/^summary 120 months \([0-9]*\) city changes.*/\1/p')
+    [ -n "$changes" ] && [ "$changes" -gt 0 ] || fail "no city changed hands in ten years: $summary"
     ;;
 war-saves)
     "$exe" --months 80 --seed 3 --data "$tmp/data" >"$tmp/a" 2>&1 || { tail -20 "$tmp/a"; fail "the straight run failed"; }
