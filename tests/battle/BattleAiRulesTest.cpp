@@ -737,4 +737,64 @@ TEST_F(BattleAiRules, DeploymentFollowsTheDefendersBehaviourAndKeepsThePlayersPl
     harness->Release();
 }
 
+// The routes mark the forts the defender garrisons: the analysis gives a standing
+// fort on a route its point's last-phase weight, and the hand-out of behaviour 3
+// deals the units over the marked forts, the highest fort index first.
+TEST_F(BattleAiRules, TheGarrisonHandOutDealsTheUnitsOverTheFortsTheRoutesMark) {
+    // Five defending units: two more in the camp army; the small forts stand.
+    setup->entries[63] = setup->entries[60];
+    setup->entries[64] = setup->entries[61];
+    for (int i = 4; i < 9; ++i) setup->fieldValue[i] = 50;
+    struct MarkRow {
+        int32_t brokenValue;  // field value of fort 3
+        std::array<int32_t, 6> marks;
+    };
+    // The castle's two small forts outside the walls (2 and 3) stand on routes
+    // with the weights 2 and 1; the large forts and forts 4 and 5 are on none.
+    for (const MarkRow& r : {MarkRow{50, {0, 0, 2, 1, 0, 0}}, MarkRow{0, {0, 0, 2, 0, 0, 0}}}) {
+        setup->fieldValue[5] = r.brokenValue;
+        Start();
+        for (int i = 0; i < 6; ++i) {
+            const CBtlObjFort* f = harness->Objects().forts[static_cast<std::size_t>(i)];
+            ASSERT_NE(f, nullptr);
+            EXPECT_EQ(f->garrisonPriority, r.marks[static_cast<std::size_t>(i)]) << "fort " << i << " field value " << r.brokenValue;
+        }
+        harness->Release();
+    }
+    setup->fieldValue[5] = 50;
+    BtlAlgoManager& ai = Start();
+    CBtlObjManager& objects = harness->Objects();
+    ai.type[1] = 3;
+    std::map<int32_t, int32_t> entryOfUnit;
+    for (BtlNode* n = harness->Units().GetUnitList(1)->Head(); n; n = n->next)
+        entryOfUnit[static_cast<const CUnitFormation*>(n->item)->unitIndex] = static_cast<const CUnitFormation*>(n->item)->entryIndex;
+    ASSERT_EQ(entryOfUnit.size(), 5u);
+    struct HandOutRow {
+        const char* name;
+        std::array<int32_t, 6> marks;
+        int32_t fort4Type;
+        std::array<int32_t, 5> codes;  // of entries 60-64
+    };
+    // Quotas 3 and 2 over the list (3, 2); the fort with the larger quota, then
+    // the higher index, takes the unit of the highest entry in its army.
+    const HandOutRow rows[] = {
+        {"forts 2 and 3", {0, 0, 2, 1, 0, 0}, 8, {4, 5, 4, 5, 5}},
+        {"the value only decides membership", {0, 0, 200, 1, 0, 0}, 8, {4, 5, 4, 5, 5}},
+        {"a decoration fort never garrisons", {0, 0, 2, 1, 9, 0}, 9, {4, 5, 4, 5, 5}},
+        {"one fort takes everyone", {0, 0, 0, 0, 0, 1}, 8, {7, 7, 7, 7, 7}},
+        {"no marked fort: the camp", {0, 0, 0, 0, 0, 0}, 8, {1, 1, 1, 1, 1}},
+        {"three forts", {0, 1, 0, 1, 0, 1}, 8, {3, 5, 7, 5, 7}},
+    };
+    for (const HandOutRow& r : rows) {
+        SCOPED_TRACE(r.name);
+        for (int i = 0; i < 6; ++i) objects.forts[static_cast<std::size_t>(i)]->garrisonPriority = static_cast<uint8_t>(r.marks[static_cast<std::size_t>(i)]);
+        objects.forts[4]->fortType = r.fort4Type;
+        BattleSetup placed = *setup;
+        AutoDeployDefenders(placed, ai, true, true);
+        for (int e = 0; e < 5; ++e) EXPECT_EQ(placed.entryPlacement[60 + e], r.codes[static_cast<std::size_t>(e)]) << "entry " << 60 + e;
+    }
+    objects.forts[4]->fortType = 8;
+    harness->Release();
+}
+
 }  // namespace
