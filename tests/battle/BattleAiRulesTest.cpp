@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <set>
 #include <map>
 #include <string>
 #include <vector>
@@ -478,6 +480,182 @@ TEST_F(BattleAiRules, TargetingRulesDecideTheTacticClassesThatLookAtTargets) {
     c->targetRule = 3;
     EXPECT_EQ(AdvantageMask(*c), 0u);
     c->orders->Clear();
+    q->contactLists[kListTactic].Clear();
+    harness->Release();
+}
+
+// Every tactic class once with its condition met and once without: the unit q
+// has one candidate c (an own unit); e is an enemy unit that q meets.
+TEST_F(BattleAiRules, EveryTacticClassHoldsWhenItsConditionDoesAndOnlyThen) {
+    BtlAlgoManager& ai = Start();
+    CBtlAlgoCommon& b = *ai.Behaviour(10);
+    CUnitFormation* q = harness->Units().GetActiveUnit(0);
+    CUnitFormation* c = harness->Units().GetActiveUnit(1);
+    CUnitFormation* e = harness->Units().GetActiveUnit(16);
+    ASSERT_TRUE(q && c && e && c->orders && q->orders && q->contactLists && c->contactLists && e->contactLists);
+    IBtlFocusableObj* camp = GetHeadquarters(ai.World(), 1);
+    ASSERT_NE(camp, nullptr);
+    CTactics* qTactic = db->GetTacticsElement().GetTactics(static_cast<uint32_t>(q->GetTacticId()));
+    CTactics* eTactic = db->GetTacticsElement().GetTactics(static_cast<uint32_t>(e->GetTacticId()));
+    ASSERT_TRUE(qTactic && eTactic);
+    ASSERT_NE(qTactic, eTactic) << "the two sides' tactics are set apart below";
+    // The enemy's dearest tactic is e's: the class that weighs the enemy's tactics compares against it.
+    eTactic->Set(TacticsField::commandCost, 120);
+    const int32_t cTroopKind = c->troopKind, cTroops = c->troops;
+    auto reset = [&] {
+        for (CUnitFormation* u : {q, c, e}) {
+            for (int l = 0; l < kContactLists; ++l) u->contactLists[l].Clear();
+            u->orders->Clear();
+            u->flags &= ~(kUnitMoved | kUnitMissileMode | kUnitHidden | kUnitConfused | kUnitLeaderOnly);
+            u->aiFlags = 0;
+            u->frenzyTime = 0;
+            u->wounded = 0;
+            for (EffectSlot& slot : u->effectSlots) slot = EffectSlot{};
+        }
+        q->contactLists[kListTactic].Add(0, c, false);
+        c->troopKind = cTroopKind;
+        c->troops = cTroops;
+        S().gauge.fill(0);
+        S().secretPlan.fill(-1);
+        S().planTimer.fill(0);
+        ai.waitReleased = 0;
+        qTactic->Set(TacticsField::areaShape, 0);
+        qTactic->Set(TacticsField::tacticValues[10], 0);
+        eTactic->Set(TacticsField::tacticValue34, 0);
+    };
+    auto order = [](CUnitFormation* u, IBtlFocusableObj* target) { u->orders->Push(3, nullptr, nullptr, target); };
+    // e is in q's contacts, ready: its gauge above 59 and a candidate of its own.
+    auto readyEnemy = [&](int32_t code, int32_t gauge) {
+        q->contactLists[kListContacts].Add(0, e, false);
+        e->contactLists[kListTactic].Add(0, q, false);
+        eTactic->Set(TacticsField::tacticValue34, code);
+        S().gauge[static_cast<std::size_t>(e->armySlot)] = gauge;
+    };
+    auto effect = [&](int32_t leadership, int32_t intelligence) {
+        c->effectSlots[0].tactic = qTactic;
+        c->effectSlots[0].leadership = leadership;
+        c->effectSlots[0].intelligence = intelligence;
+    };
+    struct Row {
+        int32_t aiClass;
+        const char* name;
+        std::function<void()> arrange;
+        bool holds;
+    };
+    const Row rows[] = {
+        {2, "a lowered leadership", [&] { effect(-5, 0); }, true},
+        {2, "a raised leadership", [&] { effect(5, 0); }, false},
+        {2, "a ready enemy of code 6", [&] { readyEnemy(6, 60); }, true},
+        {2, "an enemy of code 6 short of gauge", [&] { readyEnemy(6, 59); }, false},
+        {3, "a lowered intelligence", [&] { effect(0, -1); }, true},
+        {3, "a raised intelligence", [&] { effect(0, 1); }, false},
+        {3, "a ready enemy of code 5", [&] { readyEnemy(5, 60); }, true},
+        {3, "a ready enemy of code 6", [&] { readyEnemy(6, 60); }, false},
+        {5, "an area tactic that stacks, a candidate with a target", [&] {
+             qTactic->Set(TacticsField::areaShape, 1);
+             qTactic->Set(TacticsField::tacticValues[10], 1);
+             order(c, e);
+         }, true},
+        {5, "an area tactic that stacks, no target", [&] {
+             qTactic->Set(TacticsField::areaShape, 1);
+             qTactic->Set(TacticsField::tacticValues[10], 1);
+         }, false},
+        {5, "any other tactic", [] {}, true},
+        {7, "the unit retreats", [&] { q->aiFlags |= kAiRetreating; }, true},
+        {7, "it retreats under its side's plan 18", [&] {
+             q->aiFlags |= kAiRetreating;
+             S().secretPlan[0] = 18;
+             S().planTimer[0] = 1;
+         }, false},
+        {7, "nobody moves or retreats", [] {}, false},
+        {8, "a shooting candidate", [&] { c->flags |= kUnitMissileMode; }, true},
+        {8, "it shoots under the enemy's plan 11", [&] {
+             c->flags |= kUnitMissileMode;
+             S().secretPlan[1] = 11;
+             S().planTimer[1] = 1;
+         }, false},
+        {8, "no shooting candidate", [] {}, false},
+        {9, "a ready enemy of code 5", [&] { readyEnemy(5, 60); }, true},
+        {9, "an enemy of code 5 short of gauge", [&] { readyEnemy(5, 59); }, false},
+        {10, "a candidate attacks the camp", [&] { order(c, camp); }, true},
+        {10, "the same candidate of troop kind 13", [&] {
+             order(c, camp);
+             c->troopKind = 13;
+         }, false},
+        {10, "a leader alone attacks a unit", [&] {
+             order(c, e);
+             c->flags |= kUnitLeaderOnly;
+         }, true},
+        {10, "a worn candidate weaker than the unit", [&] { c->troops = std::min(q->troops - 1, c->startingTroops * 3 / 10 - 1); }, true},
+        {10, "a sound candidate with a unit target", [&] { order(c, e); }, false},
+        {11, "no candidate raging", [] {}, true},
+        {11, "a raging candidate", [&] { c->frenzyTime = 100; }, false},
+        {12, "a wounded candidate at half strength with a target", [&] {
+             c->wounded = 10;
+             c->troops = c->startingTroops / 2 - 1;
+             order(c, e);
+         }, true},
+        {12, "wounded but not below half", [&] {
+             c->wounded = 10;
+             order(c, e);
+         }, false},
+        {12, "below half without wounded", [&] {
+             c->troops = c->startingTroops / 2 - 1;
+             order(c, e);
+         }, false},
+        {13, "the unit's target is a sound unit", [&] { order(q, e); }, true},
+        {13, "a hidden unit on the field", [&] {
+             order(q, e);
+             c->flags |= kUnitHidden;
+         }, false},
+        {13, "a confused target", [&] {
+             order(q, e);
+             e->flags |= kUnitConfused;
+         }, false},
+        {13, "no target, no contact, moving, not released", [&] { q->flags |= kUnitMoved; }, true},
+        {13, "no target, no contact, standing", [] {}, false},
+        {15, "the attacker moves without contact", [&] { q->flags |= kUnitMoved; }, true},
+        {15, "the attacker stands", [] {}, false},
+        {15, "the attacker moves but is reserved", [&] {
+             q->flags |= kUnitMoved;
+             q->aiFlags |= kAiReserved;
+         }, false},
+        {15, "released: only fixed units of types 0, 7 and 8", [&] {
+             q->flags |= kUnitMoved;
+             ai.waitReleased = 1;
+         }, false},
+        {16, "a shooting candidate", [&] { c->flags |= kUnitMissileMode; }, true},
+        {16, "no shooting candidate", [] {}, false},
+        {21, "a candidate under attack", [&] { c->contactLists[kListAttackers].Add(0, e, false); }, true},
+        {21, "no candidate under attack", [] {}, false},
+        {22, "a candidate under attack", [&] { c->contactLists[kListAttackers].Add(0, e, false); }, true},
+        {22, "a candidate in contact while the unit moves", [&] {
+             c->contactLists[kListContacts].Add(0, e, false);
+             q->flags |= kUnitMoved;
+         }, true},
+        {22, "the same once released", [&] {
+             c->contactLists[kListContacts].Add(0, e, false);
+             q->flags |= kUnitMoved;
+             ai.waitReleased = 1;
+         }, false},
+        {24, "a costly enemy tactic ready in contact", [&] { readyEnemy(0, 120); }, true},
+        {24, "its gauge below 50", [&] { readyEnemy(0, 49); }, false},
+        {24, "under the side's own plan 10", [&] {
+             readyEnemy(0, 120);
+             S().secretPlan[0] = 10;
+             S().planTimer[0] = 1;
+         }, false},
+    };
+    std::set<int32_t> covered;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "class " << r.aiClass << ": " << r.name);
+        reset();
+        r.arrange();
+        EXPECT_EQ(b.TacticCondition(r.aiClass, *q, 0), r.holds);
+        covered.insert(r.aiClass);
+    }
+    EXPECT_EQ(covered.size(), 15u);
+    reset();
     q->contactLists[kListTactic].Clear();
     harness->Release();
 }
