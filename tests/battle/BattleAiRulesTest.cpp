@@ -123,6 +123,14 @@ TEST(BattleAiData, TheSampleDataCoversEveryRecordAndClass) {
         const AiPoint camp = ParseAiPoint(&res.at(kAiPointResource)[600 * static_cast<std::size_t>(r)]);
         EXPECT_TRUE(camp.valid) << r;
         EXPECT_TRUE(camp.InPhase(0)) << r;
+        // Every design has a fort on a route that its garrison mark sends defenders to.
+        int marked = 0;
+        for (int i = 0; i < kAiPoints; ++i) {
+            const AiPoint p = ParseAiPoint(&res.at(kAiPointResource)[600 * static_cast<std::size_t>(r) + 60 * static_cast<std::size_t>(i)]);
+            const bool onRoute = std::any_of(p.routeOrder.begin(), p.routeOrder.end(), [](uint8_t o) { return o != 0; });
+            if (p.InPhase(kAiPhases - 1) && onRoute) ++marked;
+        }
+        EXPECT_GE(marked, 1) << r;
     }
 }
 
