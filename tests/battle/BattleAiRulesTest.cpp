@@ -923,6 +923,29 @@ TEST_F(BattleAiRules, DeploymentFollowsTheDefendersBehaviourAndKeepsThePlayersPl
     harness->Release();
 }
 
+// Placing eleven defenders on one object: the first ten take its formation
+// places 0 to 9 in entry order and the eleventh shares place 9.
+TEST_F(BattleAiRules, AnEleventhUnitOnOneObjectSharesTheLastFormationPlace) {
+    for (int e = 63; e <= 70; ++e) setup->entries[e] = setup->entries[60];  // slot 10 full, five in slot 11
+    Start();
+    std::vector<const CUnitFormation*> byEntry;
+    for (BtlNode* n = harness->Units().GetUnitList(1)->Head(); n; n = n->next) byEntry.push_back(static_cast<const CUnitFormation*>(n->item));
+    ASSERT_EQ(byEntry.size(), 11u);
+    std::sort(byEntry.begin(), byEntry.end(), [](const CUnitFormation* a, const CUnitFormation* b) { return a->entryIndex < b->entryIndex; });
+    BattleSetup placed = *setup;
+    for (const CUnitFormation* u : byEntry) placed.entryPlacement[u->entryIndex] = 1;
+    const CBtlObjHeadQuarters* camp = harness->Objects().headquartersBySide[1];
+    ASSERT_NE(camp, nullptr);
+    ASSERT_NE(camp->guard[8], camp->guard[9]);
+    PlaceDeployedUnits(placed, harness->Units(), harness->Objects());
+    for (std::size_t k = 0; k < byEntry.size(); ++k) {
+        const Vec2 place = camp->guard[std::min<std::size_t>(k, 9)];
+        EXPECT_TRUE(byEntry[k]->position == place || byEntry[k]->position == camp->position) << "unit " << k;
+    }
+    EXPECT_EQ(byEntry[9]->position, byEntry[10]->position);
+    harness->Release();
+}
+
 // The routes mark the forts the defender garrisons: the analysis gives a standing
 // fort on a route its point's last-phase weight, and the hand-out of behaviour 3
 // deals the units over the marked forts, the highest fort index first.
