@@ -126,7 +126,8 @@ TEST(BattleAiData, TheSampleDataCoversEveryRecordAndClass) {
         // Every design has a fort on a route that its garrison mark sends defenders to.
         int marked = 0;
         for (int i = 0; i < kAiPoints; ++i) {
-            const AiPoint p = ParseAiPoint(&res.at(kAiPointResource)[600 * static_cast<std::size_t>(r) + 60 * static_cast<std::size_t>(i)]);
+            const std::size_t at = 600 * static_cast<std::size_t>(r) + 60 * static_cast<std::size_t>(i);
+            const AiPoint p = ParseAiPoint(&res.at(kAiPointResource)[at]);
             const bool onRoute = std::any_of(p.routeOrder.begin(), p.routeOrder.end(), [](uint8_t o) { return o != 0; });
             if (p.InPhase(kAiPhases - 1) && onRoute) ++marked;
         }
@@ -594,7 +595,8 @@ TEST_F(BattleAiRules, EveryTacticClassHoldsWhenItsConditionDoesAndOnlyThen) {
              order(c, e);
              c->flags |= kUnitLeaderOnly;
          }, true},
-        {10, "a worn candidate weaker than the unit", [&] { c->troops = std::min(q->troops - 1, c->startingTroops * 3 / 10 - 1); }, true},
+        {10, "a worn candidate weaker than the unit",
+         [&] { c->troops = std::min(q->troops - 1, c->startingTroops * 3 / 10 - 1); }, true},
         {10, "a sound candidate with a unit target", [&] { order(c, e); }, false},
         {11, "no candidate raging", [] {}, true},
         {11, "a raging candidate", [&] { c->frenzyTime = 100; }, false},
@@ -929,9 +931,11 @@ TEST_F(BattleAiRules, AnEleventhUnitOnOneObjectSharesTheLastFormationPlace) {
     for (int e = 63; e <= 70; ++e) setup->entries[e] = setup->entries[60];  // slot 10 full, five in slot 11
     Start();
     std::vector<const CUnitFormation*> byEntry;
-    for (BtlNode* n = harness->Units().GetUnitList(1)->Head(); n; n = n->next) byEntry.push_back(static_cast<const CUnitFormation*>(n->item));
+    for (BtlNode* n = harness->Units().GetUnitList(1)->Head(); n; n = n->next)
+        byEntry.push_back(static_cast<const CUnitFormation*>(n->item));
     ASSERT_EQ(byEntry.size(), 11u);
-    std::sort(byEntry.begin(), byEntry.end(), [](const CUnitFormation* a, const CUnitFormation* b) { return a->entryIndex < b->entryIndex; });
+    std::sort(byEntry.begin(), byEntry.end(),
+              [](const CUnitFormation* a, const CUnitFormation* b) { return a->entryIndex < b->entryIndex; });
     BattleSetup placed = *setup;
     for (const CUnitFormation* u : byEntry) placed.entryPlacement[u->entryIndex] = 1;
     const CBtlObjHeadQuarters* camp = harness->Objects().headquartersBySide[1];
@@ -966,7 +970,8 @@ TEST_F(BattleAiRules, TheGarrisonHandOutDealsTheUnitsOverTheFortsTheRoutesMark) 
         for (int i = 0; i < 6; ++i) {
             const CBtlObjFort* f = harness->Objects().forts[static_cast<std::size_t>(i)];
             ASSERT_NE(f, nullptr);
-            EXPECT_EQ(f->garrisonPriority, r.marks[static_cast<std::size_t>(i)]) << "fort " << i << " field value " << r.brokenValue;
+            EXPECT_EQ(f->garrisonPriority, r.marks[static_cast<std::size_t>(i)])
+                << "fort " << i << " field value " << r.brokenValue;
         }
         harness->Release();
     }
@@ -975,8 +980,10 @@ TEST_F(BattleAiRules, TheGarrisonHandOutDealsTheUnitsOverTheFortsTheRoutesMark) 
     CBtlObjManager& objects = harness->Objects();
     ai.type[1] = 3;
     std::map<int32_t, int32_t> entryOfUnit;
-    for (BtlNode* n = harness->Units().GetUnitList(1)->Head(); n; n = n->next)
-        entryOfUnit[static_cast<const CUnitFormation*>(n->item)->unitIndex] = static_cast<const CUnitFormation*>(n->item)->entryIndex;
+    for (BtlNode* n = harness->Units().GetUnitList(1)->Head(); n; n = n->next) {
+        const auto* u = static_cast<const CUnitFormation*>(n->item);
+        entryOfUnit[u->unitIndex] = u->entryIndex;
+    }
     ASSERT_EQ(entryOfUnit.size(), 5u);
     struct HandOutRow {
         const char* name;
@@ -996,11 +1003,12 @@ TEST_F(BattleAiRules, TheGarrisonHandOutDealsTheUnitsOverTheFortsTheRoutesMark) 
     };
     for (const HandOutRow& r : rows) {
         SCOPED_TRACE(r.name);
-        for (int i = 0; i < 6; ++i) objects.forts[static_cast<std::size_t>(i)]->garrisonPriority = static_cast<uint8_t>(r.marks[static_cast<std::size_t>(i)]);
+        for (std::size_t i = 0; i < 6; ++i) objects.forts[i]->garrisonPriority = static_cast<uint8_t>(r.marks[i]);
         objects.forts[4]->fortType = r.fort4Type;
         BattleSetup placed = *setup;
         AutoDeployDefenders(placed, ai, true, true);
-        for (int e = 0; e < 5; ++e) EXPECT_EQ(placed.entryPlacement[60 + e], r.codes[static_cast<std::size_t>(e)]) << "entry " << 60 + e;
+        for (int e = 0; e < 5; ++e)
+            EXPECT_EQ(placed.entryPlacement[60 + e], r.codes[static_cast<std::size_t>(e)]) << "entry " << 60 + e;
     }
     objects.forts[4]->fortType = 8;
     harness->Release();

@@ -280,14 +280,14 @@ TEST_F(AiBattleTable, SeededRandomSetUpsFoughtOutEndThroughTheEndChecks) {
         const int32_t seed = 20 * k;
         const TableRow row = RandomRow(*setup, seed);
         SCOPED_TRACE(row.name + " map " + std::to_string(row.setup.mapCode));
-        const AiRun first = Play(row.setup, 1, nullptr, kLongClock / 100 + kOvertimeTicks + 10, row.level, kLongClock, row.rulerSlot);
+        constexpr int32_t kTickCap = kLongClock / 100 + kOvertimeTicks + 10;
+        const AiRun first = Play(row.setup, 1, nullptr, kTickCap, row.level, kLongClock, row.rulerSlot);
         ExpectEndedSoundly(first, kLongClock);
         const bool byChecks = first.endReason == kEndByTroops || first.endReason == kEndByHeadquarters;
         if (byChecks) EXPECT_LT(first.ticks, kLongClock / 100) << "decided before the clock ran out";
         ++byReason[static_cast<std::size_t>(first.endReason >= 0 && first.endReason <= 2 ? first.endReason : 3)];
         if (k == 1) {
-            const AiRun replay = Play(row.setup, 2, &first.recording, kLongClock / 100 + kOvertimeTicks + 10, row.level, kLongClock,
-                                      row.rulerSlot);
+            const AiRun replay = Play(row.setup, 2, &first.recording, kTickCap, row.level, kLongClock, row.rulerSlot);
             EXPECT_EQ(first.hashes, replay.hashes) << "the replay with the AI off";
         }
         if (HasFatalFailure()) return;
