@@ -200,6 +200,7 @@ int32_t CBtlAlgoMapInfo::Analyse(AiWorld* w, int32_t code, const AiLayoutData& d
             } else if (pt.object && pt.object->GetKind() == kBtlObjFort) {
                 auto* f = static_cast<CBtlObjFort*>(pt.object);
                 if (f->durability > 0) {
+                    f->garrisonPriority = pt.weight[kAiPhases - 1];
                     if (fwd.fortIndex == 6) fwd.fortIndex = f->index;
                     if (f->fortType >= 0 && f->fortType <= 5) liveFortIndex = f->index;
                 }

@@ -20,8 +20,11 @@ bool Considered(const BattleState& s, int32_t slot, bool rulers, bool others) {
     return ruler ? rulers : others;
 }
 
-// Whether a stronghold takes part in the garrison hand-out: it stands.
-int32_t GarrisonPriority(const CBtlObjFort* f) { return f && f->fortType >= 0 && f->fortType <= 8 && f->durability > 0 ? 1 : 0; }
+// A stronghold takes part in the garrison hand-out when the analysis gave it a
+// route mark; the value decides nothing else.
+int32_t GarrisonPriority(const CBtlObjFort* f) {
+    return f && f->fortType >= 0 && f->fortType <= 8 ? f->garrisonPriority : 0;
+}
 int32_t PreferredRole(int32_t subKind) { return subKind == 6 ? 0 : subKind == 8 ? 1 : subKind == 7 ? 2 : -1; }
 }  // namespace
 

@@ -110,6 +110,10 @@ public:
     int32_t underAttack = 0;
     int32_t abilityFlags[kFortFlags] = {};
     int32_t visionRange = 0;
+    // The route mark: the analysis of the battle AI gives a standing fort on one of
+    // its routes the weight its point keeps for the last phase; the defender's
+    // garrison hand-out takes the forts where it is not 0.
+    uint8_t garrisonPriority = 0;
     int32_t markerRefresh = 0;
     int32_t destroyed = 0;
 

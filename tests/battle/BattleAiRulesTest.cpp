@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <set>
 #include <map>
 #include <string>
 #include <vector>
@@ -121,6 +123,15 @@ TEST(BattleAiData, TheSampleDataCoversEveryRecordAndClass) {
         const AiPoint camp = ParseAiPoint(&res.at(kAiPointResource)[600 * static_cast<std::size_t>(r)]);
         EXPECT_TRUE(camp.valid) << r;
         EXPECT_TRUE(camp.InPhase(0)) << r;
+        // Every design has a fort on a route that its garrison mark sends defenders to.
+        int marked = 0;
+        for (int i = 0; i < kAiPoints; ++i) {
+            const std::size_t at = 600 * static_cast<std::size_t>(r) + 60 * static_cast<std::size_t>(i);
+            const AiPoint p = ParseAiPoint(&res.at(kAiPointResource)[at]);
+            const bool onRoute = std::any_of(p.routeOrder.begin(), p.routeOrder.end(), [](uint8_t o) { return o != 0; });
+            if (p.InPhase(kAiPhases - 1) && onRoute) ++marked;
+        }
+        EXPECT_GE(marked, 1) << r;
     }
 }
 
@@ -482,6 +493,183 @@ TEST_F(BattleAiRules, TargetingRulesDecideTheTacticClassesThatLookAtTargets) {
     harness->Release();
 }
 
+// Every tactic class once with its condition met and once without: the unit q
+// has one candidate c (an own unit); e is an enemy unit that q meets.
+TEST_F(BattleAiRules, EveryTacticClassHoldsWhenItsConditionDoesAndOnlyThen) {
+    BtlAlgoManager& ai = Start();
+    CBtlAlgoCommon& b = *ai.Behaviour(10);
+    CUnitFormation* q = harness->Units().GetActiveUnit(0);
+    CUnitFormation* c = harness->Units().GetActiveUnit(1);
+    CUnitFormation* e = harness->Units().GetActiveUnit(16);
+    ASSERT_TRUE(q && c && e && c->orders && q->orders && q->contactLists && c->contactLists && e->contactLists);
+    IBtlFocusableObj* camp = GetHeadquarters(ai.World(), 1);
+    ASSERT_NE(camp, nullptr);
+    CTactics* qTactic = db->GetTacticsElement().GetTactics(static_cast<uint32_t>(q->GetTacticId()));
+    CTactics* eTactic = db->GetTacticsElement().GetTactics(static_cast<uint32_t>(e->GetTacticId()));
+    ASSERT_TRUE(qTactic && eTactic);
+    ASSERT_NE(qTactic, eTactic) << "the two sides' tactics are set apart below";
+    // The enemy's dearest tactic is e's: the class that weighs the enemy's tactics compares against it.
+    eTactic->Set(TacticsField::commandCost, 120);
+    const int32_t cTroopKind = c->troopKind, cTroops = c->troops;
+    auto reset = [&] {
+        for (CUnitFormation* u : {q, c, e}) {
+            for (int l = 0; l < kContactLists; ++l) u->contactLists[l].Clear();
+            u->orders->Clear();
+            u->flags &= ~(kUnitMoved | kUnitMissileMode | kUnitHidden | kUnitConfused | kUnitLeaderOnly);
+            u->aiFlags = 0;
+            u->frenzyTime = 0;
+            u->wounded = 0;
+            for (EffectSlot& slot : u->effectSlots) slot = EffectSlot{};
+        }
+        q->contactLists[kListTactic].Add(0, c, false);
+        c->troopKind = cTroopKind;
+        c->troops = cTroops;
+        S().gauge.fill(0);
+        S().secretPlan.fill(-1);
+        S().planTimer.fill(0);
+        ai.waitReleased = 0;
+        qTactic->Set(TacticsField::areaShape, 0);
+        qTactic->Set(TacticsField::tacticValues[10], 0);
+        eTactic->Set(TacticsField::tacticValue34, 0);
+    };
+    auto order = [](CUnitFormation* u, IBtlFocusableObj* target) { u->orders->Push(3, nullptr, nullptr, target); };
+    // e is in q's contacts, ready: its gauge above 59 and a candidate of its own.
+    auto readyEnemy = [&](int32_t code, int32_t gauge) {
+        q->contactLists[kListContacts].Add(0, e, false);
+        e->contactLists[kListTactic].Add(0, q, false);
+        eTactic->Set(TacticsField::tacticValue34, code);
+        S().gauge[static_cast<std::size_t>(e->armySlot)] = gauge;
+    };
+    auto effect = [&](int32_t leadership, int32_t intelligence) {
+        c->effectSlots[0].tactic = qTactic;
+        c->effectSlots[0].leadership = leadership;
+        c->effectSlots[0].intelligence = intelligence;
+    };
+    struct Row {
+        int32_t aiClass;
+        const char* name;
+        std::function<void()> arrange;
+        bool holds;
+    };
+    const Row rows[] = {
+        {2, "a lowered leadership", [&] { effect(-5, 0); }, true},
+        {2, "a raised leadership", [&] { effect(5, 0); }, false},
+        {2, "a ready enemy of code 6", [&] { readyEnemy(6, 60); }, true},
+        {2, "an enemy of code 6 short of gauge", [&] { readyEnemy(6, 59); }, false},
+        {3, "a lowered intelligence", [&] { effect(0, -1); }, true},
+        {3, "a raised intelligence", [&] { effect(0, 1); }, false},
+        {3, "a ready enemy of code 5", [&] { readyEnemy(5, 60); }, true},
+        {3, "a ready enemy of code 6", [&] { readyEnemy(6, 60); }, false},
+        {5, "an area tactic that stacks, a candidate with a target", [&] {
+             qTactic->Set(TacticsField::areaShape, 1);
+             qTactic->Set(TacticsField::tacticValues[10], 1);
+             order(c, e);
+         }, true},
+        {5, "an area tactic that stacks, no target", [&] {
+             qTactic->Set(TacticsField::areaShape, 1);
+             qTactic->Set(TacticsField::tacticValues[10], 1);
+         }, false},
+        {5, "any other tactic", [] {}, true},
+        {7, "the unit retreats", [&] { q->aiFlags |= kAiRetreating; }, true},
+        {7, "it retreats under its side's plan 18", [&] {
+             q->aiFlags |= kAiRetreating;
+             S().secretPlan[0] = 18;
+             S().planTimer[0] = 1;
+         }, false},
+        {7, "nobody moves or retreats", [] {}, false},
+        {8, "a shooting candidate", [&] { c->flags |= kUnitMissileMode; }, true},
+        {8, "it shoots under the enemy's plan 11", [&] {
+             c->flags |= kUnitMissileMode;
+             S().secretPlan[1] = 11;
+             S().planTimer[1] = 1;
+         }, false},
+        {8, "no shooting candidate", [] {}, false},
+        {9, "a ready enemy of code 5", [&] { readyEnemy(5, 60); }, true},
+        {9, "an enemy of code 5 short of gauge", [&] { readyEnemy(5, 59); }, false},
+        {10, "a candidate attacks the camp", [&] { order(c, camp); }, true},
+        {10, "the same candidate of troop kind 13", [&] {
+             order(c, camp);
+             c->troopKind = 13;
+         }, false},
+        {10, "a leader alone attacks a unit", [&] {
+             order(c, e);
+             c->flags |= kUnitLeaderOnly;
+         }, true},
+        {10, "a worn candidate weaker than the unit",
+         [&] { c->troops = std::min(q->troops - 1, c->startingTroops * 3 / 10 - 1); }, true},
+        {10, "a sound candidate with a unit target", [&] { order(c, e); }, false},
+        {11, "no candidate raging", [] {}, true},
+        {11, "a raging candidate", [&] { c->frenzyTime = 100; }, false},
+        {12, "a wounded candidate at half strength with a target", [&] {
+             c->wounded = 10;
+             c->troops = c->startingTroops / 2 - 1;
+             order(c, e);
+         }, true},
+        {12, "wounded but not below half", [&] {
+             c->wounded = 10;
+             order(c, e);
+         }, false},
+        {12, "below half without wounded", [&] {
+             c->troops = c->startingTroops / 2 - 1;
+             order(c, e);
+         }, false},
+        {13, "the unit's target is a sound unit", [&] { order(q, e); }, true},
+        {13, "a hidden unit on the field", [&] {
+             order(q, e);
+             c->flags |= kUnitHidden;
+         }, false},
+        {13, "a confused target", [&] {
+             order(q, e);
+             e->flags |= kUnitConfused;
+         }, false},
+        {13, "no target, no contact, moving, not released", [&] { q->flags |= kUnitMoved; }, true},
+        {13, "no target, no contact, standing", [] {}, false},
+        {15, "the attacker moves without contact", [&] { q->flags |= kUnitMoved; }, true},
+        {15, "the attacker stands", [] {}, false},
+        {15, "the attacker moves but is reserved", [&] {
+             q->flags |= kUnitMoved;
+             q->aiFlags |= kAiReserved;
+         }, false},
+        {15, "released: only fixed units of types 0, 7 and 8", [&] {
+             q->flags |= kUnitMoved;
+             ai.waitReleased = 1;
+         }, false},
+        {16, "a shooting candidate", [&] { c->flags |= kUnitMissileMode; }, true},
+        {16, "no shooting candidate", [] {}, false},
+        {21, "a candidate under attack", [&] { c->contactLists[kListAttackers].Add(0, e, false); }, true},
+        {21, "no candidate under attack", [] {}, false},
+        {22, "a candidate under attack", [&] { c->contactLists[kListAttackers].Add(0, e, false); }, true},
+        {22, "a candidate in contact while the unit moves", [&] {
+             c->contactLists[kListContacts].Add(0, e, false);
+             q->flags |= kUnitMoved;
+         }, true},
+        {22, "the same once released", [&] {
+             c->contactLists[kListContacts].Add(0, e, false);
+             q->flags |= kUnitMoved;
+             ai.waitReleased = 1;
+         }, false},
+        {24, "a costly enemy tactic ready in contact", [&] { readyEnemy(0, 120); }, true},
+        {24, "its gauge below 50", [&] { readyEnemy(0, 49); }, false},
+        {24, "under the side's own plan 10", [&] {
+             readyEnemy(0, 120);
+             S().secretPlan[0] = 10;
+             S().planTimer[0] = 1;
+         }, false},
+    };
+    std::set<int32_t> covered;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "class " << r.aiClass << ": " << r.name);
+        reset();
+        r.arrange();
+        EXPECT_EQ(b.TacticCondition(r.aiClass, *q, 0), r.holds);
+        covered.insert(r.aiClass);
+    }
+    EXPECT_EQ(covered.size(), 15u);
+    reset();
+    q->contactLists[kListTactic].Clear();
+    harness->Release();
+}
+
 TEST_F(BattleAiRules, UsedPlansAreNeverTriedAndPlan11WaitsForTheDelay) {
     setup->secretPlan[0] = 11;
     setup->secretPlan[1] = -1;
@@ -734,6 +922,95 @@ TEST_F(BattleAiRules, DeploymentFollowsTheDefendersBehaviourAndKeepsThePlayersPl
         const CBtlObjFort* f = objects.forts[static_cast<std::size_t>(nearest)];
         EXPECT_TRUE(u->position == f->ring[k] || u->position == f->position) << k;
     }
+    harness->Release();
+}
+
+// Placing eleven defenders on one object: the first ten take its formation
+// places 0 to 9 in entry order and the eleventh shares place 9.
+TEST_F(BattleAiRules, AnEleventhUnitOnOneObjectSharesTheLastFormationPlace) {
+    for (int e = 63; e <= 70; ++e) setup->entries[e] = setup->entries[60];  // slot 10 full, five in slot 11
+    Start();
+    std::vector<const CUnitFormation*> byEntry;
+    for (BtlNode* n = harness->Units().GetUnitList(1)->Head(); n; n = n->next)
+        byEntry.push_back(static_cast<const CUnitFormation*>(n->item));
+    ASSERT_EQ(byEntry.size(), 11u);
+    std::sort(byEntry.begin(), byEntry.end(),
+              [](const CUnitFormation* a, const CUnitFormation* b) { return a->entryIndex < b->entryIndex; });
+    BattleSetup placed = *setup;
+    for (const CUnitFormation* u : byEntry) placed.entryPlacement[u->entryIndex] = 1;
+    const CBtlObjHeadQuarters* camp = harness->Objects().headquartersBySide[1];
+    ASSERT_NE(camp, nullptr);
+    ASSERT_NE(camp->guard[8], camp->guard[9]);
+    PlaceDeployedUnits(placed, harness->Units(), harness->Objects());
+    for (std::size_t k = 0; k < byEntry.size(); ++k) {
+        const Vec2 place = camp->guard[std::min<std::size_t>(k, 9)];
+        EXPECT_TRUE(byEntry[k]->position == place || byEntry[k]->position == camp->position) << "unit " << k;
+    }
+    EXPECT_EQ(byEntry[9]->position, byEntry[10]->position);
+    harness->Release();
+}
+
+// The routes mark the forts the defender garrisons: the analysis gives a standing
+// fort on a route its point's last-phase weight, and the hand-out of behaviour 3
+// deals the units over the marked forts, the highest fort index first.
+TEST_F(BattleAiRules, TheGarrisonHandOutDealsTheUnitsOverTheFortsTheRoutesMark) {
+    // Five defending units: two more in the camp army; the small forts stand.
+    setup->entries[63] = setup->entries[60];
+    setup->entries[64] = setup->entries[61];
+    for (int i = 4; i < 9; ++i) setup->fieldValue[i] = 50;
+    struct MarkRow {
+        int32_t brokenValue;  // field value of fort 3
+        std::array<int32_t, 6> marks;
+    };
+    // The castle's two small forts outside the walls (2 and 3) stand on routes
+    // with the weights 2 and 1; the large forts and forts 4 and 5 are on none.
+    for (const MarkRow& r : {MarkRow{50, {0, 0, 2, 1, 0, 0}}, MarkRow{0, {0, 0, 2, 0, 0, 0}}}) {
+        setup->fieldValue[5] = r.brokenValue;
+        Start();
+        for (int i = 0; i < 6; ++i) {
+            const CBtlObjFort* f = harness->Objects().forts[static_cast<std::size_t>(i)];
+            ASSERT_NE(f, nullptr);
+            EXPECT_EQ(f->garrisonPriority, r.marks[static_cast<std::size_t>(i)])
+                << "fort " << i << " field value " << r.brokenValue;
+        }
+        harness->Release();
+    }
+    setup->fieldValue[5] = 50;
+    BtlAlgoManager& ai = Start();
+    CBtlObjManager& objects = harness->Objects();
+    ai.type[1] = 3;
+    std::map<int32_t, int32_t> entryOfUnit;
+    for (BtlNode* n = harness->Units().GetUnitList(1)->Head(); n; n = n->next) {
+        const auto* u = static_cast<const CUnitFormation*>(n->item);
+        entryOfUnit[u->unitIndex] = u->entryIndex;
+    }
+    ASSERT_EQ(entryOfUnit.size(), 5u);
+    struct HandOutRow {
+        const char* name;
+        std::array<int32_t, 6> marks;
+        int32_t fort4Type;
+        std::array<int32_t, 5> codes;  // of entries 60-64
+    };
+    // Quotas 3 and 2 over the list (3, 2); the fort with the larger quota, then
+    // the higher index, takes the unit of the highest entry in its army.
+    const HandOutRow rows[] = {
+        {"forts 2 and 3", {0, 0, 2, 1, 0, 0}, 8, {4, 5, 4, 5, 5}},
+        {"the value only decides membership", {0, 0, 200, 1, 0, 0}, 8, {4, 5, 4, 5, 5}},
+        {"a decoration fort never garrisons", {0, 0, 2, 1, 9, 0}, 9, {4, 5, 4, 5, 5}},
+        {"one fort takes everyone", {0, 0, 0, 0, 0, 1}, 8, {7, 7, 7, 7, 7}},
+        {"no marked fort: the camp", {0, 0, 0, 0, 0, 0}, 8, {1, 1, 1, 1, 1}},
+        {"three forts", {0, 1, 0, 1, 0, 1}, 8, {3, 5, 7, 5, 7}},
+    };
+    for (const HandOutRow& r : rows) {
+        SCOPED_TRACE(r.name);
+        for (std::size_t i = 0; i < 6; ++i) objects.forts[i]->garrisonPriority = static_cast<uint8_t>(r.marks[i]);
+        objects.forts[4]->fortType = r.fort4Type;
+        BattleSetup placed = *setup;
+        AutoDeployDefenders(placed, ai, true, true);
+        for (int e = 0; e < 5; ++e)
+            EXPECT_EQ(placed.entryPlacement[60 + e], r.codes[static_cast<std::size_t>(e)]) << "entry " << 60 + e;
+    }
+    objects.forts[4]->fortType = 8;
     harness->Release();
 }
 

@@ -38,6 +38,7 @@ struct AiRun {
     int32_t peakNodes = 0;
     std::array<int32_t, 2> types{};
     int32_t overtime = 0;  // ticks run after the clock ran out
+    int32_t endReason = -1;  // troops, headquarters or time; -1 another end (a plan's)
 };
 
 class BattleAiWorld : public SceneWorld {
@@ -73,6 +74,7 @@ protected:
         }
         r.recording = harness->Record();
         if (S().clockOutTick >= 0) r.overtime = S().tickCount - S().clockOutTick;
+        r.endReason = Scene().endReason;
         r.peakNodes = GetBtlNodePool().peak;
         harness->Ai().SetPostObserver(nullptr, nullptr);
         harness->Release();
@@ -262,6 +264,37 @@ TEST_F(AiBattleTable, SeededRandomSetUpsEndAndKeepThePoolAndQueues) {
     // Every clock reaches the first decision tick: a battle without any AI command
     // is one whose sides have nothing to do, which the drawn set-ups rarely give.
     EXPECT_GT(2 * decided, count);
+}
+
+// Every twentieth of the seeded set-ups fought out under a clock of 2000 ticks:
+// each ends soundly, and most of them through the end checks (a side out of
+// troops, its main army gone, or its camp reached with no reserve left) before
+// the clock runs out. The first is replayed with the AI off.
+// VEXOR_AI_LONG_SETUPS=n sets the number of battles (10 by default).
+TEST_F(AiBattleTable, SeededRandomSetUpsFoughtOutEndThroughTheEndChecks) {
+    const char* env = getenv("VEXOR_AI_LONG_SETUPS");
+    const int32_t count = env ? std::max(1, atoi(env)) : 10;
+    constexpr int32_t kLongClock = 200000;
+    std::array<int32_t, 4> byReason{};  // troops, headquarters, time, another end
+    for (int32_t k = 1; k <= count; ++k) {
+        const int32_t seed = 20 * k;
+        const TableRow row = RandomRow(*setup, seed);
+        SCOPED_TRACE(row.name + " map " + std::to_string(row.setup.mapCode));
+        constexpr int32_t kTickCap = kLongClock / 100 + kOvertimeTicks + 10;
+        const AiRun first = Play(row.setup, 1, nullptr, kTickCap, row.level, kLongClock, row.rulerSlot);
+        ExpectEndedSoundly(first, kLongClock);
+        const bool byChecks = first.endReason == kEndByTroops || first.endReason == kEndByHeadquarters;
+        if (byChecks) EXPECT_LT(first.ticks, kLongClock / 100) << "decided before the clock ran out";
+        ++byReason[static_cast<std::size_t>(first.endReason >= 0 && first.endReason <= 2 ? first.endReason : 3)];
+        if (k == 1) {
+            const AiRun replay = Play(row.setup, 2, &first.recording, kTickCap, row.level, kLongClock, row.rulerSlot);
+            EXPECT_EQ(first.hashes, replay.hashes) << "the replay with the AI off";
+        }
+        if (HasFatalFailure()) return;
+    }
+    std::cout << "[ fought out ] " << byReason[0] << " ended by troops, " << byReason[1] << " at a camp, " << byReason[2]
+              << " by time, " << byReason[3] << " otherwise\n";
+    EXPECT_GT(2 * (byReason[0] + byReason[1]), count) << "most battles are decided on the field";
 }
 
 }  // namespace

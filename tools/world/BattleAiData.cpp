@@ -30,6 +30,10 @@ void Route(std::vector<AiPointSpec>& pts, int32_t route, std::initializer_list<i
     for (int i : order) pts[static_cast<std::size_t>(i)].route[route - 1] = static_cast<uint8_t>(n++);
 }
 
+// A fort's point on a route: the weight of the last phase (which no line uses)
+// is the route mark that sends the defender's garrison there.
+void GarrisonMark(std::vector<AiPointSpec>& pts, int i, uint8_t mark) { pts[static_cast<std::size_t>(i)].weight[7] = mark; }
+
 // Point 0 is the defender's camp, point 9 the attacker's (no phase); phases
 // number the defender's lines from the camp outwards.
 std::vector<AiPointSpec> DesignPoints(BattleDesign design, uint32_t& flags) {
@@ -48,6 +52,8 @@ std::vector<AiPointSpec> DesignPoints(BattleDesign design, uint32_t& flags) {
             Route(p, 1, {0, 3, 4, 9});
             Route(p, 2, {0, 1, 5, 9});
             Route(p, 3, {0, 6, 2, 9});
+            GarrisonMark(p, 1, 1);  // the forts on the hill road and by the wood
+            GarrisonMark(p, 2, 1);
             break;
         case BattleDesign::River:
             flags = 1;
@@ -61,6 +67,7 @@ std::vector<AiPointSpec> DesignPoints(BattleDesign design, uint32_t& flags) {
             Route(p, 1, {0, 5, 2, 9});
             Route(p, 2, {0, 1, 4, 9});
             Route(p, 3, {0, 5, 3, 9});
+            GarrisonMark(p, 1, 1);  // the fort before the camp
             break;
         case BattleDesign::Castle:
             flags = 4;
@@ -88,6 +95,8 @@ std::vector<AiPointSpec> DesignPoints(BattleDesign design, uint32_t& flags) {
             Route(p, 2, {0, 1, 8, 9});
             Route(p, 3, {0, 3, 7, 9});
             Route(p, 4, {0, 4, 8, 9});
+            GarrisonMark(p, 7, 2);  // the two small forts outside the walls
+            GarrisonMark(p, 8, 1);
             break;
         case BattleDesign::Pass:
             flags = 4;
@@ -99,6 +108,7 @@ std::vector<AiPointSpec> DesignPoints(BattleDesign design, uint32_t& flags) {
             p[9] = At(127, 173, -1, 0, 0);
             Route(p, 1, {0, 2, 3, 4, 9});
             Route(p, 2, {0, 1, 3, 4, 9});
+            GarrisonMark(p, 1, 1);  // the fort at the top of the pass
             break;
     }
     return p;  // unused records keep cell 0: outside the valid cells
