@@ -129,6 +129,21 @@ TEST_F(SubCommandWindowTest, TwentyEntriesScrollAndTheWheelStopsAtSeven) {
     w.Close();
 }
 
+// A row limit below 1 counts as one row: the menu still opens and scrolls.
+TEST_F(SubCommandWindowTest, ARowLimitBelowOneShowsOneRow) {
+    for (const int32_t maxRows : {0, -5, 1}) {
+        SubCommandMenuDesc d;
+        InitSubCommandMenuDescFromArray(d, texts, 3);
+        d.maxRows = maxRows;
+        CSubCommandWindow w;
+        w.Create(d, nullptr, nullptr);
+        EXPECT_EQ(w.VisibleRows(), 1) << "limit " << maxRows;
+        EXPECT_NE(w.ScrollBar(), nullptr) << "limit " << maxRows;
+        for (int32_t row = 0; row < 3; ++row) EXPECT_EQ(w.Entry(row).HasFlag(kViewShown), row == 0) << "entry " << row;
+        w.Close();
+    }
+}
+
 TEST_F(SubCommandWindowTest, ASubMenuOpensOnHoverToTheRightOrFlipped) {
     SubCommandMenuDesc sub;
     InitSubCommandMenuDescFromArray(sub, texts + 10, 2);
