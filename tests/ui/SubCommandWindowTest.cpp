@@ -86,6 +86,13 @@ TEST_F(SubCommandWindowTest, AnInvisibleEntryIsLeftOut) {
     const int32_t none[3] = {0, 0, 0};
     d.visible = none;
     EXPECT_EQ(RunSubCommandMenu(d), -1);
+    // A negative count reads as an empty menu.
+    InitSubCommandMenuDescFromArray(d, texts, -3);
+    EXPECT_EQ(RunSubCommandMenu(d), -1);
+    CSubCommandWindow empty;
+    empty.Create(d, nullptr, nullptr);
+    EXPECT_EQ(empty.EntryCount(), 0);
+    empty.Close();
 }
 
 TEST_F(SubCommandWindowTest, WidthsFollowTheLongestText) {
