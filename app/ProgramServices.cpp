@@ -69,10 +69,7 @@ const battle::BattleLoadingHooks g_battleLoading{&ShowLoadingView, &StepLoadingV
 
 // The speaker of a message: the officer record's id field read as a signed 12-bit
 // number (all ones is none).
-int32_t SpeakerPersonId(const CPerson* officer) {
-    const int32_t raw = officer->GetId() & 0xFFF;
-    return raw >= 0x800 ? raw - 0x1000 : raw;
-}
+int32_t SpeakerPersonId(const CPerson* officer) { return SpeakerIdFromField(static_cast<uint32_t>(officer->GetId())); }
 
 void SpeakerName(int32_t personId, std::span<char> out) {
     if (out.empty()) return;

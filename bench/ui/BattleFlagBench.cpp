@@ -119,6 +119,36 @@ void BM_Baseline_CopyIntoNewSurfaces(benchmark::State& state) {
     }
 }
 
+// The floor of any first build: 80 new surfaces of the flags' sizes (uncleared) with one
+// byte written in every 4 KiB page, so the system commits the same fresh memory a first
+// build prints into, and nothing else is done. The first build's own work is its time
+// less this.
+void BM_Baseline_CommitFreshSurfaces(benchmark::State& state) {
+    if (!Data().ok) return state.SkipWithError("no sample data");
+    zngl::IMemoryAllocator& a = Data().alloc;
+    const DecodedTexture& p = Data().pictures[0];
+    const int32_t w = static_cast<int32_t>(p.width), h = static_cast<int32_t>(p.height);
+    const auto touch = [](CVexorSurface& s) {
+        auto* bytes = reinterpret_cast<volatile uint8_t*>(s.pixels);
+        const size_t size = static_cast<size_t>(s.pitch) * static_cast<size_t>(s.height) * 4;
+        for (size_t at = 0; at < size; at += 4096) bytes[at] = 1;
+    };
+    for (auto _ : state) {
+        std::vector<CVexorSurface> full(kMaxBattleFlags), small(kMaxBattleFlags);
+        for (int i = 0; i < kMaxBattleFlags; ++i) {
+            full[static_cast<size_t>(i)].Create(w, h, &a, CVexorSurface::Init::Uncleared);
+            small[static_cast<size_t>(i)].Create(w * 3 / 4, h * 3 / 4, &a, CVexorSurface::Init::Uncleared);
+            touch(full[static_cast<size_t>(i)]);
+            touch(small[static_cast<size_t>(i)]);
+        }
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        full.clear();
+        small.clear();
+        state.ResumeTiming();
+    }
+}
+
 void BM_BuildBattleFlags(benchmark::State& state) {
     if (!Data().ok) return state.SkipWithError("no sample data");
     const auto forces = Forces();
@@ -168,6 +198,7 @@ void BM_NextBattleBuildBattleFlags(benchmark::State& state) {
 
 BENCHMARK(BM_Baseline_CopyFlagPixels)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Baseline_CopyIntoNewSurfaces)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Baseline_CommitFreshSurfaces)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BuildBattleFlags)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RebuildBattleFlags)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NextBattleBuildBattleFlags)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -180,6 +211,10 @@ int main(int argc, char** argv) {
                       "BM_Baseline_CopyFlagPixels", 10.0},
                      {"40 battle flags, first build / the copies into new surfaces", "BM_BuildBattleFlags",
                       "BM_Baseline_CopyIntoNewSurfaces", 10.0},
+                     {"committing the fresh memory of a first build (the floor) / opaque copies of their pixels",
+                      "BM_Baseline_CommitFreshSurfaces", "BM_Baseline_CopyFlagPixels", 0.0},
+                     {"40 battle flags, first build / committing its fresh memory (the floor)", "BM_BuildBattleFlags",
+                      "BM_Baseline_CommitFreshSurfaces", 0.0},
                      {"40 battle flags rebuilt into the same set / opaque copies of their pixels", "BM_RebuildBattleFlags",
                       "BM_Baseline_CopyFlagPixels", 10.0},
                      {"40 battle flags, the next battle's first build (surfaces pooled in the set) / opaque copies of "

@@ -15,7 +15,7 @@ namespace benchratio {
 struct Goal {
     const char* what;
     std::string run, base;
-    double most;  // the ratio run / base must stay at or below this
+    double most;  // the ratio run / base must stay at or below this; 0: reported, no goal
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -35,6 +35,10 @@ public:
         for (const Goal& g : goals_) {
             if (!times_.count(g.run) || !times_.count(g.base) || times_[g.base] <= 0) continue;
             const double ratio = times_[g.run] / times_[g.base];
+            if (g.most <= 0) {
+                std::printf("%s: %.4fx (reported, no goal)\n", g.what, ratio);
+                continue;
+            }
             std::printf("%s: %.4fx (goal <= %gx) %s\n", g.what, ratio, g.most, ratio <= g.most ? "met" : "MISSED");
         }
     }

@@ -123,10 +123,21 @@ FormatError ReadTextureSurface(IByteSource& source, const TextureSurfaceInfo& in
             case vxfmt::kTexFormatBgra8888:
                 for (uint32_t x = 0; x < info.width; ++x, s += 4) row[x] = vxfmt::LoadU32(s);
                 break;
-            case vxfmt::kTexFormatBgr888:
-                for (uint32_t x = 0; x < info.width; ++x, s += 3)
+            case vxfmt::kTexFormatBgr888: {
+                // Four pixels from three 32-bit words (b0 g0 r0 b1 | g1 r1 b2 g2 | r2 b3 g3 r3),
+                // then the rest one by one.
+                uint32_t x = 0;
+                for (; x + 4 <= info.width; x += 4, s += 12) {
+                    const uint32_t w0 = vxfmt::LoadU32(s), w1 = vxfmt::LoadU32(s + 4), w2 = vxfmt::LoadU32(s + 8);
+                    row[x] = 0xFF000000u | (w0 & 0xFFFFFFu);
+                    row[x + 1] = 0xFF000000u | w0 >> 24 | (w1 & 0xFFFFu) << 8;
+                    row[x + 2] = 0xFF000000u | w1 >> 16 | (w2 & 0xFFu) << 16;
+                    row[x + 3] = 0xFF000000u | w2 >> 8;
+                }
+                for (; x < info.width; ++x, s += 3)
                     row[x] = 0xFF000000u | (uint32_t{s[2]} << 16) | (uint32_t{s[1]} << 8) | s[0];
                 break;
+            }
             default:  // A8
                 for (uint32_t x = 0; x < info.width; ++x, ++s) row[x] = (uint32_t{*s} << 24) | 0x00FFFFFFu;
                 break;

@@ -329,6 +329,61 @@ TEST_F(DialogTest, ANewSetOfArchivesGivesTheNextDialogItsNewBackground) {
     ReleaseDialogBackgrounds();
 }
 
+// The backgrounds of frame kinds 0-2 (pictures 300-302) at any size: the centre of a larger
+// picture, clamped to the picture in a dimension where it is smaller than the area; a
+// smaller picture centred on the dark backdrop; a missing one gives the backdrop alone.
+TEST_F(DialogTest, BackgroundsOfAnySizeAreCutAtTheirCentreAndMissingOnesAreDark) {
+    // Every pixel of a picture tells where it lies: x in bits 10-20, y in bits 0-9.
+    const auto place = [](uint32_t x, uint32_t y) { return 0xFF000000u | x << 10 | y; };
+    const auto picture = [&](uint32_t w, uint32_t h) {
+        restools::Image image(w, h);
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x) image.At(x, y) = place(x, y);
+        return image;
+    };
+    constexpr uint32_t kDark = 0xFF101010u;
+    struct Case {
+        int32_t frameKind;  // 0: picture 300, 1: 301, 2: 302
+        uint32_t w, h;      // 0 x 0: the picture is missing
+    };
+    const Case cases[] = {{0, 1200, 700}, {1, 1500, 300}, {2, 400, 200}, {1, 0, 0}, {2, 300, 900}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.frameKind << ", " << c.w << " x " << c.h);
+        const int32_t resource = 300 + c.frameKind;
+        if (c.w > 0) {
+            const restools::Image image = picture(c.w, c.h);
+            images.AddResource(resource, restools::BuildTextureContainer(std::span<const restools::Image>(&image, 1)));
+        } else {
+            images.AddResource(resource, {});  // an empty resource: no picture
+        }
+        ASSERT_TRUE(images.Start());
+        CVexorDialog d;
+        DialogCreateRecord record = Record(200, 100);
+        d.Setup(record);
+        d.SetStyle(kDialogDecide);
+        d.SetFrameKind(c.frameKind);
+        ASSERT_TRUE(d.Create());
+        const int32_t aw = d.AreaRect().w, ah = d.AreaRect().h;
+        // Where the area's pixel (x, y) comes from in the picture, or dark.
+        const auto expected = [&](int32_t x, int32_t y) {
+            if (c.w == 0) return kDark;
+            const int32_t w = std::min<int32_t>(aw, static_cast<int32_t>(c.w));
+            const int32_t h = std::min<int32_t>(ah, static_cast<int32_t>(c.h));
+            const int32_t dx = (aw - w) / 2, dy = (ah - h) / 2;
+            if (x < dx || y < dy || x >= dx + w || y >= dy + h) return kDark;
+            return place(static_cast<uint32_t>(x - dx + (static_cast<int32_t>(c.w) - w) / 2),
+                         static_cast<uint32_t>(y - dy + (static_cast<int32_t>(c.h) - h) / 2));
+        };
+        // The corners and the edges of a centred picture, away from the panel and the plates.
+        const VxPoint points[] = {{5, 5}, {aw - 6, 5}, {5, ah - 6}, {aw - 6, ah - 6}, {aw / 2 - 180, ah / 2 - 150},
+                                  {aw / 2 - 199, ah / 2 - 99}, {aw / 2 - 201, ah / 2 - 101}, {aw / 2 + 150, ah / 2 + 150}};
+        for (const VxPoint& p : points)
+            EXPECT_EQ(*d.FrameSurface()->PixelAt(p.x, p.y), expected(p.x, p.y)) << "at " << p.x << ", " << p.y;
+        d.Destroy();
+        ReleaseDialogBackgrounds();
+    }
+}
+
 TEST_F(DialogTest, TheHintLineShowsAndHides) {
     CVexorDialog d;
     Make(d, 3);
@@ -361,6 +416,51 @@ TEST_F(DialogTest, TheHelpButtonOpensHelpThroughItsSeam) {
     EXPECT_EQ(d.DoModal(), 1);
     EXPECT_EQ(topicSeen, 5);
     SetOpenHelpFunction(nullptr);
+    // Unset, the help button opens nothing and the dialog goes on.
+    topicSeen = -1;
+    ClickIn(100, help.x, help.y);
+    ClickIn(300, decide.x, decide.y);
+    EXPECT_EQ(d.DoModal(), 1);
+    EXPECT_EQ(topicSeen, -1);
+    d.Destroy();
+}
+
+// Frame kind 3 takes its plates from the start-up menus' seam; while the seam is unset it
+// is laid out like kind 0.
+TEST_F(DialogTest, FrameKindThreeTakesTheStartupPlatesOrLaysOutLikeKindZero) {
+    const auto layout = [](int32_t frameKind) {
+        CVexorDialog d;
+        d.Setup(Record());
+        d.SetStyle(kDialogDecide | kDialogCancel);
+        d.SetFrameKind(frameKind);
+        d.SetHelpTopic(2);
+        EXPECT_TRUE(d.Create());
+        d.CreateStandardButtons();
+        const std::array<VxRect, 5> rects{d.TopPlateRect(), d.BottomPlateRect(), d.HintRect(),
+                                          d.ButtonRect(CVexorDialog::kDecide), d.ButtonRect(CVexorDialog::kHelp)};
+        d.Destroy();
+        return rects;
+    };
+    const auto same = [](const VxRect& a, const VxRect& b) {
+        return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+    };
+    const auto kind0 = layout(0);
+    const auto unset = layout(3);
+    for (size_t i = 0; i < kind0.size(); ++i) EXPECT_TRUE(same(unset[i], kind0[i])) << "rectangle " << i;
+
+    SetStartupPlateFunctions([](const VxRect& r) { return VxRect{40, r.y - 80, 360, 88}; },
+                             [](const VxRect& r) { return VxRect{600, r.y + r.h + 10, 360, 88}; });
+    const auto startup = layout(3);
+    SetStartupPlateFunctions(nullptr, nullptr);
+    // The dialog stands at y 88 in an area at 0.
+    EXPECT_TRUE(same(startup[0], {40, 8, 360, 88}));
+    EXPECT_TRUE(same(startup[1], {600, 498, 360, 88}));
+    EXPECT_TRUE(same(startup[2], {600 + 242, 498 + 15, kind0[2].w, kind0[2].h}));  // the hint follows its plate
+    EXPECT_EQ(startup[3].x - startup[1].x, kind0[3].x - kind0[1].x);             // and so do the buttons
+    EXPECT_EQ(startup[3].y - startup[1].y, kind0[3].y - kind0[1].y);
+    // The help plate sits at the top plate's right end, 14 px down.
+    EXPECT_EQ(startup[4].x + startup[4].w, 40 + 360);
+    EXPECT_EQ(startup[4].y, 14);
 }
 
 }  // namespace

@@ -30,6 +30,38 @@ TEST(ListContextTest, EveryQueryHasItsDefaultWithoutAContext) {
     EXPECT_FALSE(h.RequestAction(0)) << "no context takes an action";
 }
 
+// The screen code stack holds 32 codes: a full stack ignores the next one, removal takes
+// the most recent entry of a code and keeps the order of the rest.
+TEST(ListContextTest, TheCodeStackHoldsThirtyTwoCodes) {
+    ListContextHolder h;
+    EXPECT_EQ(h.CurrentCode(), -1);
+    for (int32_t code = 100; code < 133; ++code) h.PushCode(code);
+    EXPECT_EQ(h.CodeCount(), 32);
+    EXPECT_EQ(h.CurrentCode(), 131) << "the 33rd code is ignored";
+    h.RemoveCode(132);  // never pushed: nothing changes
+    EXPECT_EQ(h.CodeCount(), 32);
+    h.RemoveCode(131);
+    EXPECT_EQ(h.CurrentCode(), 130);
+    h.PushCode(7);
+    h.PushCode(8);  // full again: ignored
+    EXPECT_EQ(h.CodeCount(), 32);
+    EXPECT_EQ(h.CurrentCode(), 7);
+    h.RemoveCode(130);  // from the middle: ... 128, 129, 7
+    h.RemoveCode(129);
+    h.PushCode(9);
+    h.PushCode(7);  // ... 128, 7, 9, 7
+    h.RemoveCode(7);
+    EXPECT_EQ(h.CurrentCode(), 9) << "the most recent 7 goes";
+    h.RemoveCode(9);
+    EXPECT_EQ(h.CurrentCode(), 7);
+    h.RemoveCode(7);
+    EXPECT_EQ(h.CurrentCode(), 128);
+    EXPECT_EQ(h.CodeCount(), 29);
+    h.Reset();
+    EXPECT_EQ(h.CodeCount(), 0);
+    EXPECT_EQ(h.CurrentCode(), -1);
+}
+
 TEST(ListContextTest, AScriptedContextAnswersAndHearsTheAction) {
     HolderReset reset;
     ListContext c(2);

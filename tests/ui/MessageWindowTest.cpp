@@ -421,6 +421,16 @@ TEST_F(MessageWindowTest, SpeakersShowTheirPortraitAndName) {
     g_face = nullptr;
 }
 
+// The speaker field of an officer record is read as a signed 12-bit number.
+TEST(MessageSpeaker, TheIdFieldIsReadAsSignedTwelveBits) {
+    const struct {
+        uint32_t field;
+        int32_t id;
+    } cases[] = {{0, 0}, {7, 7}, {1499, 1499}, {0x7FF, 2047}, {0x800, -2048}, {0xFFF, -1},
+                 {0x1007, 7}, {0xFFFFFFFFu, -1}, {0xABC00005u, 5}, {0xF801u, -2047}};
+    for (const auto& c : cases) EXPECT_EQ(SpeakerIdFromField(c.field), c.id) << std::hex << c.field;
+}
+
 TEST_F(MessageWindowTest, RuleMessageSeventyShowsItsIllustrationAndSeventyOneNone) {
     CWindowMessageService service(&window);
     IMessageService* previous = SetMessageService(&service);

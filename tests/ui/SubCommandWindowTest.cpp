@@ -86,6 +86,13 @@ TEST_F(SubCommandWindowTest, AnInvisibleEntryIsLeftOut) {
     const int32_t none[3] = {0, 0, 0};
     d.visible = none;
     EXPECT_EQ(RunSubCommandMenu(d), -1);
+    // A negative count reads as an empty menu.
+    InitSubCommandMenuDescFromArray(d, texts, -3);
+    EXPECT_EQ(RunSubCommandMenu(d), -1);
+    CSubCommandWindow empty;
+    empty.Create(d, nullptr, nullptr);
+    EXPECT_EQ(empty.EntryCount(), 0);
+    empty.Close();
 }
 
 TEST_F(SubCommandWindowTest, WidthsFollowTheLongestText) {
@@ -127,6 +134,21 @@ TEST_F(SubCommandWindowTest, TwentyEntriesScrollAndTheWheelStopsAtSeven) {
     EXPECT_TRUE(w.Entry(19).HasFlag(kViewShown));
     EXPECT_FALSE(w.Entry(6).HasFlag(kViewShown));
     w.Close();
+}
+
+// A row limit below 1 counts as one row: the menu still opens and scrolls.
+TEST_F(SubCommandWindowTest, ARowLimitBelowOneShowsOneRow) {
+    for (const int32_t maxRows : {0, -5, 1}) {
+        SubCommandMenuDesc d;
+        InitSubCommandMenuDescFromArray(d, texts, 3);
+        d.maxRows = maxRows;
+        CSubCommandWindow w;
+        w.Create(d, nullptr, nullptr);
+        EXPECT_EQ(w.VisibleRows(), 1) << "limit " << maxRows;
+        EXPECT_NE(w.ScrollBar(), nullptr) << "limit " << maxRows;
+        for (int32_t row = 0; row < 3; ++row) EXPECT_EQ(w.Entry(row).HasFlag(kViewShown), row == 0) << "entry " << row;
+        w.Close();
+    }
 }
 
 TEST_F(SubCommandWindowTest, ASubMenuOpensOnHoverToTheRightOrFlipped) {

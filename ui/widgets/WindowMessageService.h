@@ -11,6 +11,14 @@
 class CMesWin;
 class CVexorSurface;
 
+// The speaker of a message from an officer record's id field: its low 12 bits read as a
+// signed number (all ones, -1, is none; 0x800-0xFFE give other negative ids, which show
+// no portrait).
+inline int32_t SpeakerIdFromField(uint32_t field) {
+    const int32_t raw = static_cast<int32_t>(field & 0xFFFu);
+    return raw >= 0x800 ? raw - 0x1000 : raw;
+}
+
 class CWindowMessageService final : public IMessageService {
 public:
     // An officer's person id (-1 for none); installed by the program, which knows the

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <functional>
+#include <iterator>
 
 #include "graphics/text/FontFormat.h"
 #include "graphics/resources/LinkArchiveFormat.h"
@@ -110,21 +111,24 @@ TEST(ResourcesLinkArchive, ResourceIdsMapOntoSeventeenArchivesAtTheBounds) {
 }
 
 TEST(ResourcesTexture, RoundTripOfEveryFormatAndVersion) {
-    const Image images[] = {Pattern(3, 5, 1), Pattern(64, 2, 2), Image(40, 40, 0xFF102030u)};
+    // Widths below, at and past a multiple of four: the three-byte format widens four pixels at a time.
+    const Image images[] = {Pattern(3, 5, 1), Pattern(64, 2, 2), Image(40, 40, 0xFF102030u), Pattern(7, 3, 3),
+                            Pattern(9, 2, 4)};
+    constexpr std::size_t kImages = std::size(images);
     struct Case {
         int version;
         bool compress;
         uint8_t format;
     };
     for (const Case& c : {Case{600, true, 0}, Case{600, false, 0}, Case{200, true, 0}, Case{500, false, 1},
-                          Case{600, true, 2}}) {
+                          Case{600, true, 1}, Case{600, true, 2}}) {
         const Bytes file = restools::BuildTextureContainer(images, {c.version, c.compress, c.format});
         std::vector<DecodedTexture> out;
         std::size_t consumed = 0;
         ASSERT_EQ(DecodeTextureContainer(file, out, &consumed), FormatError::None) << c.version << " " << int(c.format);
         EXPECT_EQ(consumed, file.size());
-        ASSERT_EQ(out.size(), 3u);
-        for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(out.size(), kImages);
+        for (std::size_t i = 0; i < kImages; ++i) {
             ASSERT_EQ(out[i].width, images[i].width);
             ASSERT_EQ(out[i].height, images[i].height);
             for (std::size_t p = 0; p < out[i].pixels.size(); ++p) {
