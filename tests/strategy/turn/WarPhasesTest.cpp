@@ -1193,10 +1193,11 @@ TEST_F(WarSortiesTest, AWarAfterAnotherGamesBattleGivesWhatItGivesFirst) {
         return SaveBlocks();
     };
     const std::vector<std::vector<uint8_t>> first = fight();
+    // The other game stays in the program's database until the test ends.
+    struct ClearOnExit {
+        ~ClearOnExit() { GetGameData().Clear(); }
+    } clear;
     {
-        struct ClearOnExit {
-            ~ClearOnExit() { GetGameData().Clear(); }
-        } clear;
         CGameData& other = GetGameData();
         other.Clear();
         CWorldBuilder world(StandardWorldOptions());
