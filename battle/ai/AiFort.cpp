@@ -12,7 +12,7 @@
 #include "battle/units/UnitManager.h"
 #include "data/GameData.h"
 #include "data/Person.h"
-#include "rules/core/SeededRandom.h"
+#include "battle/core/BattleRandom.h"
 
 namespace battle {
 
@@ -264,7 +264,7 @@ void CBtlAlgoDefenceFort::RetakeForts(int32_t side, BtlList& free) {
                 static_cast<uint32_t>(std::max(0, setup->leader[side]))))
             trait = p->Get(PersonField::grade);
     const int32_t chance = Param(trait == 1 ? 620 : trait == 2 ? 621 : trait == 3 ? 622 : 619);
-    if (SeededRandom(100, world->scene->tickCount, 0, 0, 0) >= chance || cands.Empty()) {
+    if (BattleRandom(100, world->scene->tickCount, 0, 0, 0) >= chance || cands.Empty()) {
         cands.Clear();
         listed.Clear();
         return;

@@ -10,7 +10,7 @@
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
 #include "battle/units/UnitRules.h"
-#include "rules/core/SeededRandom.h"
+#include "battle/core/BattleRandom.h"
 
 namespace battle {
 
@@ -478,7 +478,7 @@ const AiRoute* CBtlAlgoMapInfo::GetRoute(int32_t side, int32_t index) const {
 
 const AiRoute* CBtlAlgoMapInfo::PickRoute(int32_t side) const {
     if (routeCount <= 0 || !world || !world->scene) return nullptr;
-    const int32_t draw = SeededRandom(routeCount - 1, world->scene->totalTroops[static_cast<std::size_t>(side & 1)], 0, 0, 0);
+    const int32_t draw = BattleRandom(routeCount - 1, world->scene->totalTroops[static_cast<std::size_t>(side & 1)], 0, 0, 0);
     return GetRoute(side, draw);
 }
 

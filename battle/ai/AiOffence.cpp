@@ -10,7 +10,7 @@
 #include "battle/objects/BtlObjManager.h"
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
-#include "rules/core/SeededRandom.h"
+#include "battle/core/BattleRandom.h"
 
 namespace battle {
 
@@ -201,7 +201,7 @@ int32_t CBtlAlgoOffenceConverged::Init(int32_t argument, AiWorld* w) {
     if (w) SlotEntered(*w, "OffConverged", "Init");
     if (!CBtlAlgoCommon::Init(argument, w)) return 0;
     noObjectTargets = 1;
-    favourRoll = SeededRandom(0x7fffffff, w->scene ? w->scene->totalTroops[0] : 0, 0, 0, 0);
+    favourRoll = BattleRandom(0x7fffffff, w->scene ? w->scene->totalTroops[0] : 0, 0, 0, 0);
     return 1;
 }
 

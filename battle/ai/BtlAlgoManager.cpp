@@ -15,7 +15,7 @@
 #include "data/Person.h"
 #include "engine/MemoryAllocator.h"
 #include "frame/Game.h"
-#include "rules/core/SeededRandom.h"
+#include "battle/core/BattleRandom.h"
 #include "rules/diplomacy/NegotiationQueries.h"
 #include "rules/forces/ForceAiLevel.h"
 
@@ -261,7 +261,7 @@ void BtlAlgoManager::ChooseBattleBehaviour(int32_t side) {
     if (hasGates && fortUp && !mainGateUp) w[6] = std::max<int64_t>(1, std::min(p236, t4 + fortSum / 50));
     int64_t total = 0;
     for (int64_t v : w) total += v;
-    const int32_t r = SeededRandom(Sat32(total - 1), Sat32(strength[0]), Sat32(strength[1]), 0, 0);
+    const int32_t r = BattleRandom(Sat32(total - 1), Sat32(strength[0]), Sat32(strength[1]), 0, 0);
     int64_t running = 0;
     for (int32_t k = 0; k < kBehaviourTypes; ++k) {
         running += w[static_cast<std::size_t>(k)];
@@ -301,8 +301,8 @@ void BtlAlgoManager::ChooseOffenceBehaviour(int32_t side, bool allow) {
     int64_t total = 0;
     for (int64_t v : w) total += v;
     const int32_t k1 = std::max(1, s.totalTroops[0]), k2 = std::max(1, s.totalTroops[1]);
-    const int32_t r = SeededRandom(Sat32(total - 1), k1, k2, 0, 0);
-    timeMargin = SeededRandom(100, k2, k1, 0, 0) * 1000;
+    const int32_t r = BattleRandom(Sat32(total - 1), k1, k2, 0, 0);
+    timeMargin = BattleRandom(100, k2, k1, 0, 0) * 1000;
     int64_t running = 0;
     for (int32_t k = 0; k < kBehaviourTypes; ++k) {
         running += w[static_cast<std::size_t>(k)];

@@ -7,7 +7,7 @@
 #include "data/GameData.h"
 #include "data/RuleTables.h"
 #include "frame/Log.h"
-#include "rules/core/SeededRandom.h"
+#include "battle/core/BattleRandom.h"
 #include "rules/sorting/MergeSort.h"
 
 namespace battle {
@@ -18,7 +18,7 @@ uint64_t g_draws = 0;
 
 int32_t Roll(int32_t n, int32_t k1, int32_t k2 = 0, int32_t k3 = 0, int32_t k4 = 0) {
     ++g_draws;
-    return SeededRandom(n, k1, k2, k3, k4);
+    return BattleRandom(n, k1, k2, k3, k4);
 }
 
 // Wrapping 32-bit arithmetic for the draw keys.

@@ -6,6 +6,7 @@
 #include "battle/core/BattleDirections.h"
 #include "battle/core/BattlePresentation.h"
 #include "battle/core/BattleMath.h"
+#include "battle/core/BattleRandom.h"
 #include "battle/objects/BtlObjManager.h"
 #include "battle/scene/BattleScene.h"
 #include "battle/scene/ScenePresentation.h"
@@ -108,6 +109,8 @@ int32_t CBtlSceneManager::StepBattleFrame(int32_t reset) {
 
 void CBtlSceneManager::UpdateBattleClock() {
     BattleState& s = state;
+    // Another scene set up since this one must not lend it its keys.
+    if (registered_ && s.setup) SetBattleDrawKeys(s.setup->salt, s.setup->monthCounter);
     IBattleDirections* d = Directions();
     const bool tick = s.tickFlag != 0;
     const bool wasBusy = s.presentationBusy != 0;

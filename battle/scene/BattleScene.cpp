@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/core/BattleAllocator.h"
+#include "battle/core/BattleRandom.h"
 #include "battle/core/BattleDirections.h"
 #include "battle/core/BattleMath.h"
 #include "battle/core/BattleResources.h"
@@ -193,6 +194,8 @@ int32_t CBtlSceneManager::SetupBattleScene(zngl::IMemoryAllocator* mainArena, zn
     if (GetBattleAllocator() || registered_) return fail("a battle is already registered");
     SetBattleAllocator(mainArena);
     registered_ = true;
+    // The battle draws under its record's keys from here on.
+    SetBattleDrawKeys(setup->salt, setup->monthCounter);
     mainArena_ = mainArena;
     secondArena_ = secondArena;
     thirdArena_ = thirdArena;
@@ -281,7 +284,10 @@ void CBtlSceneManager::ReleaseBattleScene() {
     if (registered_ && services_.view && services_.objects && services_.grid)
         CloseBattlefield(*services_.view, *services_.objects, *services_.grid);
     sceneWindowOpen = 0;
-    if (registered_) SetBattleAllocator(nullptr);
+    if (registered_) {
+        SetBattleAllocator(nullptr);
+        ClearBattleDrawKeys();
+    }
     registered_ = false;
     mainArena_ = secondArena_ = thirdArena_ = nullptr;
     state.setup = nullptr;

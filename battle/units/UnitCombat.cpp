@@ -17,7 +17,7 @@
 #include "data/Military.h"
 #include "battle/core/BattleDirections.h"
 #include "battle/scene/ScenePresentation.h"
-#include "rules/core/SeededRandom.h"
+#include "battle/core/BattleRandom.h"
 
 namespace battle {
 
@@ -564,7 +564,7 @@ void CUnitFormation::UpdateAttackEffects() {
     if (!tu) return;
     const int32_t tick = TickCount(*this);
     if (k == 5) {
-        const bool resists = (tu->skillState & 0x20) || SeededRandom(100, tu->unitIndex, tick, 0, 0) >= Param(630);
+        const bool resists = (tu->skillState & 0x20) || BattleRandom(100, tu->unitIndex, tick, 0, 0) >= Param(630);
         if (!resists) {
             tu->flags |= kUnitConfused;
             tu->confusionTime = std::max(tu->confusionTime, Param(818));
@@ -623,7 +623,7 @@ void CUnitFormation::ResolveAttack(IBtlFocusableObj& target) {
         if (x % hp == 0 && !s->hold && t.OrderTarget() == this && context->units) {
             CUnitFormation* first = side <= t.side ? this : &t;
             CUnitFormation* second = first == this ? &t : this;
-            const int32_t roll = SeededRandom(100, unitIndex, s->tickCount, t.unitIndex, 1);
+            const int32_t roll = BattleRandom(100, unitIndex, s->tickCount, t.unitIndex, 1);
             ISingleCombat* duels = context->units->SingleCombat();
             if (duels && duels->CanStartSingleCombat(*first, *second, roll)) {
                 int32_t args[3] = {first->unitIndex, second->unitIndex, 0};

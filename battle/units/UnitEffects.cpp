@@ -15,7 +15,7 @@
 #include "battle/units/UnitRules.h"
 #include "battle/units/UnitSoldier.h"
 #include "data/Military.h"
-#include "rules/core/SeededRandom.h"
+#include "battle/core/BattleRandom.h"
 
 namespace battle {
 
@@ -107,7 +107,7 @@ int32_t CUnitFormation::GetEffectiveStat(int32_t which) const {
 int32_t ApplyAmbushConfusion(CUnitFormation& u, CUnitFormation& ambusher) {
     if (!(ambusher.flags & kUnitHidden)) return 0;
     if (u.skillState & 0x20) {
-        if (SeededRandom(100, u.unitIndex, TickCount(u), 0, 0) < Param(630)) {
+        if (BattleRandom(100, u.unitIndex, TickCount(u), 0, 0) < Param(630)) {
             Cue(u, kCueEffect, 57, u.side);
             Cue(u, kCueSound, 181, 0);
             return 0;
@@ -295,7 +295,7 @@ void ApplyTacticEffect(CUnitFormation& u, int32_t slot, CUnitFormation* source, 
         if (Stops(t)) u.flags |= kUnitStopped;
         if (Confuses(t)) {
             if ((u.skillState & 0x20) && !(u.flags & kUnitConfused) &&
-                SeededRandom(100, u.unitIndex, TickCount(u), 0, 0) < Param(630)) {
+                BattleRandom(100, u.unitIndex, TickCount(u), 0, 0) < Param(630)) {
                 Cue(u, kCueEffect, 57, u.side);
                 Cue(u, kCueSound, 181, 0);
                 Cue(u, kCueHint, 3, 0);
@@ -469,7 +469,7 @@ LeaderFateFacts GatherLeaderFateFacts(const CUnitFormation& u, bool flag, bool f
     f.defender = u.side == 1;
     f.unitBit3 = (u.unitIndex & 8) != 0;
     f.war = u.GetEffectiveStat2();
-    f.roll = SeededRandom(99, TickCount(u), f.officer, 0, 0);
+    f.roll = BattleRandom(99, TickCount(u), f.officer, 0, 0);
     f.flag = flag;
     f.flag2 = flag2;
     return f;

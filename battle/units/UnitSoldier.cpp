@@ -7,7 +7,7 @@
 #include "data/Military.h"
 #include "graphics/sprite/AnimeRecord.h"
 #include "platform/Clock.h"
-#include "rules/core/SeededRandom.h"
+#include "battle/core/BattleRandom.h"
 
 namespace battle {
 
@@ -94,11 +94,11 @@ int32_t CUnitSoldier::Setup(int32_t kind, CUnitFormation* owner, int32_t troop, 
     const int32_t now = static_cast<int32_t>(platform::NowMs());
     for (int f = 0; f < figureCount; ++f) {
         SoldierFigure& g = figures[static_cast<std::size_t>(f)];
-        g.phase = SeededRandom(500, slot, figureNumber * 3 + f, now, 0);
+        g.phase = BattleRandom(500, slot, figureNumber * 3 + f, now, 0);
         if (kind != 3 && kind != 4) {
-            g.randomOffset.x = 5120 - SeededRandom(10240, slot, figureNumber * 3 + f, now, 1);
-            g.randomOffset.y = 5120 - SeededRandom(10240, slot, figureNumber * 3 + f, now, 2);
-            g.mirror = SeededRandom(1, slot, figureNumber * 3 + f, now, 3);
+            g.randomOffset.x = 5120 - BattleRandom(10240, slot, figureNumber * 3 + f, now, 1);
+            g.randomOffset.y = 5120 - BattleRandom(10240, slot, figureNumber * 3 + f, now, 2);
+            g.mirror = BattleRandom(1, slot, figureNumber * 3 + f, now, 3);
         }
     }
     PlaceAt(Vec2{}, Vec2{0x8000, 0});

@@ -14,6 +14,7 @@
 #include "battle/commands/CommandLog.h"
 #include "battle/core/BattleMath.h"
 #include "battle/units/OrderQueue.h"
+#include "data/GameData.h"
 #include "tools/world/BattleAiData.h"
 #include "battle/units/UnitCommands.h"
 #include "battle/field/PathSearch.h"
@@ -103,6 +104,32 @@ TEST_F(BattleAiWorld, AnAiBattleEndsAndItsReplayWithTheAiOffGivesTheSameBattle) 
     EXPECT_EQ(first.hashes, replay.hashes);
 }
 
+
+// A replay watched when the game has moved on (another month, another salt in
+// the program's database) gives the battle that was fought: the battle draws
+// under its record's salt and month counter only.
+TEST_F(BattleAiWorld, AReplayWatchedMonthsLaterGivesTheSameBattle) {
+    BattleSetup fought = *setup;
+    fought.salt = 77;
+    fought.monthCounter = 30;
+    CGameData& program = GetGameData();
+    struct Restore {
+        CGameData& db;
+        int32_t salt, month;
+        ~Restore() {
+            db.SetProgress(ProgressField::gameSalt, salt);
+            db.SetProgress(ProgressField::monthCounter, month);
+        }
+    } restore{program, program.GetProgress(ProgressField::gameSalt), program.GetProgress(ProgressField::monthCounter)};
+    program.SetProgress(ProgressField::gameSalt, 77);
+    program.SetProgress(ProgressField::monthCounter, 30);
+    const AiRun first = Play(fought, 1, nullptr, 9100);
+    ASSERT_TRUE(first.over) << first.ticks << " ticks";
+    program.SetProgress(ProgressField::gameSalt, 1234);
+    program.SetProgress(ProgressField::monthCounter, 55);
+    const AiRun replay = Play(fought, 2, &first.recording, 9100);
+    EXPECT_EQ(first.hashes, replay.hashes);
+}
 
 // The first map code of each layout record 0-31.
 std::vector<int32_t> MapCodePerLayout() {

@@ -35,6 +35,12 @@ protected:
         o.specialVisitors = true;
         return o;
     }
+    // The test's parameters go back first: the world's own come back after them,
+    // and then the values from before the test.
+    void TearDown() override {
+        params.Clear();
+        ForceTurnWorld::TearDown();
+    }
     void SetParam(int index, int32_t value) { params.Set(index, value); }
     int32_t RulerDistrict(int32_t force) { return Person(Ruler(force)).Get(PersonField::district); }
     int32_t RulerCity(int32_t force) { return Person(Ruler(force)).GetCityId(); }

@@ -1175,6 +1175,45 @@ TEST_F(WarSortiesTest, AWarWithTheDefendersSortieRunTwiceGivesOneSaveBody) {
     EXPECT_EQ(run(), first);
 }
 
+// A war fought after another game's battle in the same process gives the save
+// body it gives when it comes first: the other game (built in the program's
+// database, years on, with its own salt, as a game loaded before would be)
+// leaves nothing this war's battle draws from.
+TEST_F(WarSortiesTest, AWarAfterAnotherGamesBattleGivesWhatItGivesFirst) {
+    SetSpectatorMode(true);
+    SetSystemOption(SysOption::OtherBattles, 1);
+    const auto fight = [&] {
+        Rebuild();
+        DefenderWithoutArmy();
+        SetWarArmyChooser(&ChooseWarSupportArmies);
+        CHeadlessMonthScreenProvider provider;
+        MonthScreen screen(provider);
+        RunSecondWarPhase(*db, war.attackerForce, screen);
+        EXPECT_EQ(battle::GetWarBattleResults().fought, 1);
+        return SaveBlocks();
+    };
+    const std::vector<std::vector<uint8_t>> first = fight();
+    // The other game stays in the program's database until the test ends.
+    struct ClearOnExit {
+        ~ClearOnExit() { GetGameData().Clear(); }
+    } clear;
+    {
+        CGameData& other = GetGameData();
+        other.Clear();
+        CWorldBuilder world(StandardWorldOptions());
+        world.Build(other);
+        other.ResetGameData();
+        const WarFixture otherWar = BuildWarFixture(other, world, {});
+        ASSERT_GE(otherWar.targetCity, 0);
+        other.SetProgress(ProgressField::monthCounter, 37);
+        other.SetProgress(ProgressField::gameSalt, 4321);
+        battle::GetWarBattleResults() = battle::WarBattleResults{};
+        SetupBattleFromWar(other, otherWar.armySlots.data(), otherWar.plans.data(), -1, -1, mapCode, 1, 0, 0);
+        ASSERT_EQ(battle::GetWarBattleResults().fought, 1) << "the other game's battle was fought";
+    }
+    EXPECT_EQ(DifferingBlocks(first, fight()), "");
+}
+
 namespace {
 
 // A game saved before the war and loaded again fights the same war: the save
