@@ -88,6 +88,13 @@ WarArmyChooser SetWarArmyChooser(WarArmyChooser chooser);
 int32_t ChooseWarArmies(CGameData& db, int32_t kind, int32_t askedCity, int32_t foughtCity, int32_t requestingArmy,
                         std::array<int32_t, 9>& out);
 
+// Told of every ruler a war takes prisoner (in battle, in the taken city, or
+// with an army that has nowhere to go), before his fate is settled; city is
+// where he is held. For counting (the campaign runner): it must not change
+// the game. Returns the previous listener.
+using CapturedRulerListener = void (*)(CGameData& db, int32_t ruler, int32_t city);
+CapturedRulerListener SetCapturedRulerListener(CapturedRulerListener listener);
+
 // The screens the war phases use (the headless ones unless set); returns the previous.
 IWarScreens* SetWarScreens(IWarScreens* screens);
 IWarScreens& GetWarScreens();

@@ -28,6 +28,7 @@
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/military/SortieChecks.h"
+#include "rules/officers/Kinship.h"
 #include "sound/SoundService.h"
 #include "strategy/ForceMapService.h"
 #include "strategy/commands/sortie/WarSorties.h"
@@ -336,12 +337,113 @@ TEST_F(WarPhasesTest, ATakenCitysOfficersFleeButTheBattlesArmiesKeepTheirOwn) {
     ASSERT_GE(standing, 0) << "nobody stands in the city outside the army";
     const int32_t escape = PickEscapeCity(*db, war.targetCity);
     ASSERT_GE(escape, 0);
+    const int32_t defenderDistrict = Army(defender).Get(GunzeiField::districtId);
     std::vector<int32_t> prisoners;
     TransferCapturedCity(*db, nullptr, war.armySlots, war.targetCity,
                          Army(war.armySlots[0]).Get(GunzeiField::districtId), escape, prisoners);
     for (int32_t o : marching) EXPECT_EQ(Person(o).Get(PersonField::location), PlaceCode::kArmy + defender) << o;
     EXPECT_EQ(Person(standing).Get(PersonField::location), escape);
     EXPECT_TRUE(prisoners.empty());
+    // The defending army and its officers stay their force's: the city's
+    // transfer hands over what stands in the city, not the beaten army.
+    EXPECT_EQ(Army(defender).Get(GunzeiField::districtId), defenderDistrict);
+    EXPECT_EQ(Army(defender).Get(GunzeiField::cityId), war.targetCity);
+    for (int32_t o : marching) {
+        EXPECT_EQ(Person(o).GetForceId(), war.defenderForce) << o;
+        EXPECT_TRUE(City(war.targetCity).IsServingHere(o)) << o << " is listed where his army stands";
+    }
+}
+
+namespace {
+
+std::vector<int32_t> g_toldRulers;
+void RecordCapturedRuler(CGameData&, int32_t ruler, int32_t) { g_toldRulers.push_back(ruler); }
+
+// How the captor's force stands to the captured ruler.
+struct RulerFateCase {
+    const char* name;
+    bool kin;          // the captor force's ruler is his kin: always executed
+    int32_t message;   // 5377 released, 5376 executed
+};
+
+}  // namespace
+
+// The defending force's ruler leads a unit of the army that stands in the
+// city and is taken in the battle the attacker wins (the battle's results as
+// the driver writes them). The whole outcome runs: the city changes hands
+// (the beaten army and its ruler stay his force's), he is held in the taken
+// city and listed, the winner settles in the city and its leader, now
+// standing in a city, decides: a captor of grade 3's ruler with no kin
+// releases him to a city of his force; kin executes him, and his force goes
+// on under a successor.
+TEST_F(WarPhasesTest, ARulerTakenWithHisBeatenArmyIsHeldAndSettledByTheWinner) {
+    const RulerFateCase cases[] = {{"released", false, 5377}, {"executed", true, 5376}};
+    for (const RulerFateCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rebuild();
+        messages.entries.clear();
+        g_toldRulers.clear();
+        const int32_t defender = war.armySlots[10];
+        const int32_t attacker = war.armySlots[0];
+        CForce& force = *db->GetForceElement().GetForce(static_cast<uint32_t>(war.defenderForce));
+        const int32_t ruler = force.Get(ForceField::ruler);
+        ASSERT_TRUE(Person(ruler).IsRuler());
+        // He marches in the fourth unit slot of the defending army, which stands in the city.
+        const int32_t home = Person(ruler).GetCityId();
+        ASSERT_GE(home, 0);
+        RemoveOfficerFromCity(*db, ruler, home, 1);
+        Army(defender).Set(GunzeiField::unitIds, ruler, 3);
+        Unit(ruler).Set(ButaiField::troops, 100);
+        Army(defender).Set(GunzeiField::cityId, war.targetCity);
+        std::vector<int32_t> marching = war.defenderUnits;
+        marching.push_back(ruler);
+        if (war.defenderStrategist >= 0) marching.push_back(war.defenderStrategist);
+        for (int32_t o : marching) {
+            if (o != ruler && Person(o).GetCityId() >= 0) RemoveOfficerFromCity(*db, o, Person(o).GetCityId(), 1);
+            Person(o).SetLocationArmy(defender);
+            City(war.targetCity).AddOfficerToList(CityOfficerList::Serving, o);
+        }
+        ASSERT_GE(PickEscapeCity(*db, war.targetCity), 0) << "the beaten force keeps another city";
+        Person(ruler).Set(PersonField::grade, 3);  // an AI captor's chance is 0
+        const int32_t captor = Army(attacker).Get(GunzeiField::leaderId);
+        const int32_t captorRuler =
+            db->GetForceElement().GetForce(static_cast<uint32_t>(war.attackerForce))->Get(ForceField::ruler);
+        if (c.kin) Person(ruler).Set(PersonField::spouses, captorRuler, 0);
+        ASSERT_EQ(GetOfficerKinship(*db, ruler, captorRuler, 1) > 0, c.kin);
+        // The battle as the driver leaves it: side 0 won, the ruler's unit was taken by side 0's army.
+        Army(attacker).SetRaw(Bits(15, 0, 2), 0);
+        Army(defender).SetRaw(Bits(15, 0, 2), 1);
+        Unit(ruler).Set(ButaiField::unitState, 2);
+        Unit(ruler).Set(ButaiField::unitArmyLink, attacker);
+        const int32_t attackerDistrict = Army(attacker).Get(GunzeiField::districtId);
+        const CapturedRulerListener previous = SetCapturedRulerListener(&RecordCapturedRuler);
+        WarBattleReport report;
+        report.timeLimit = 900000;
+        ApplyWarOutcome(*db, nullptr, war.armySlots, war.targetCity, 2, 0, report);
+        SetCapturedRulerListener(previous);
+
+        EXPECT_EQ(DistrictOfCity(war.targetCity), attackerDistrict) << "the city changed hands";
+        EXPECT_EQ(g_toldRulers, std::vector<int32_t>{ruler}) << "the listener was told of the ruler once";
+        EXPECT_TRUE(Shown(c.message));
+        EXPECT_TRUE(Person(captor).GetCityId() >= 0) << "the captor stands in a city";
+        for (int32_t o : war.defenderUnits)
+            EXPECT_NE(Person(o).GetForceId(), war.attackerForce) << "officer " << o << " of the beaten army";
+        if (!c.kin) {
+            EXPECT_FALSE(Person(ruler).IsPrisoner()) << "released";
+            EXPECT_EQ(Person(ruler).GetForceId(), war.defenderForce);
+            EXPECT_EQ(force.Get(ForceField::ruler), ruler);
+            const CCity* at = db->GetCityElement().GetCity(static_cast<uint32_t>(Person(ruler).GetCityId()));
+            ASSERT_NE(at, nullptr);
+            EXPECT_EQ(at->GetForceId(), war.defenderForce) << "he went to a city of his own force";
+        } else {
+            EXPECT_FALSE(Person(ruler).IsRuler() && !Person(ruler).IsDead()) << "executed";
+            EXPECT_TRUE(force.IsValid());
+            EXPECT_NE(force.Get(ForceField::ruler), ruler) << "a successor rules the force";
+            const CPerson* successor = db->GetPersonElement().GetPerson(static_cast<uint32_t>(force.Get(ForceField::ruler)));
+            ASSERT_NE(successor, nullptr);
+            EXPECT_EQ(successor->GetForceId(), war.defenderForce);
+        }
+    }
 }
 
 struct ModeCase {
