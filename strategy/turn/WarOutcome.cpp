@@ -24,6 +24,7 @@
 #include "rules/military/ActionUnitEnd.h"
 #include "rules/officers/AbilityGrowth.h"
 #include "rules/officers/OfficerStatus.h"
+#include "rules/officers/PrisonerOffers.h"
 #include "rules/officers/Succession.h"
 #include "rules/sorting/ObjectSort.h"
 #include "sound/SoundService.h"
@@ -894,6 +895,10 @@ void ApplyWarOutcome(CGameData& db, IForceMap* map, const WarSides& sides, int32
         DamageFacilities(db, map, cityId, report, d0 && d0->IsRulerDistrict());
         SettleCapturedRulers(db, s.captured, copy);
         if (winner == 0 && foreign != 0) RemoveCityOfficers(db, foreign0, cityId);
+        // The new owner offers service to the officers held in the taken city
+        // (the month end's offer to a city's prisoners: the player chooses
+        // from a list, a computer force takes whom the recruit chance wins).
+        if (winner == 0) RecruitWillingPrisoners(db, cityId);
         if (noticeDue) {
             PlaySound(kSoundNotice);
             ShowRuleRequest(db, RuleRequest(kMsgFirstBattle));

@@ -210,6 +210,43 @@ protected:
         RunSecondWarPhase(*db, war.attackerForce, screen);
     }
 
+    // The defending army stands in the fought city with its officers (and
+    // `extra`, put into its free unit slots) marching, on the city's roster as
+    // a relink lists them. Returns the marching officers.
+    std::vector<int32_t> MarchDefendersInTheCity(const std::vector<int32_t>& extra = {}) {
+        const int32_t defender = war.armySlots[10];
+        Army(defender).Set(GunzeiField::cityId, war.targetCity);
+        int slot = static_cast<int>(war.defenderUnits.size());
+        for (int32_t o : extra) {
+            Army(defender).Set(GunzeiField::unitIds, o, slot++);
+            Unit(o).Set(ButaiField::troops, 100);
+        }
+        std::vector<int32_t> marching = war.defenderUnits;
+        marching.insert(marching.end(), extra.begin(), extra.end());
+        if (war.defenderStrategist >= 0) marching.push_back(war.defenderStrategist);
+        for (int32_t o : marching) {
+            if (Person(o).GetCityId() >= 0) RemoveOfficerFromCity(*db, o, Person(o).GetCityId(), 1);
+            Person(o).SetLocationArmy(defender);
+            City(war.targetCity).AddOfficerToList(CityOfficerList::Serving, o);
+        }
+        return marching;
+    }
+    // The battle as the driver leaves it: side 0 won, each of `taken` was
+    // captured by side 0's leading army.
+    void Side0WonTaking(const std::vector<int32_t>& taken) {
+        Army(war.armySlots[0]).SetRaw(Bits(15, 0, 2), 0);
+        Army(war.armySlots[10]).SetRaw(Bits(15, 0, 2), 1);
+        for (int32_t o : taken) {
+            Unit(o).Set(ButaiField::unitState, 2);
+            Unit(o).Set(ButaiField::unitArmyLink, war.armySlots[0]);
+        }
+    }
+    static WarBattleReport FullTimeReport() {
+        WarBattleReport report;
+        report.timeLimit = 900000;
+        return report;
+    }
+
     CRecordingSoundService sound;
     CRecordingMessageService messages;
 
@@ -383,26 +420,12 @@ TEST_F(WarPhasesTest, ARulerTakenWithHisBeatenArmyIsHeldAndSettledByTheWinner) {
         Rebuild();
         messages.entries.clear();
         g_toldRulers.clear();
-        const int32_t defender = war.armySlots[10];
         const int32_t attacker = war.armySlots[0];
         CForce& force = *db->GetForceElement().GetForce(static_cast<uint32_t>(war.defenderForce));
         const int32_t ruler = force.Get(ForceField::ruler);
         ASSERT_TRUE(Person(ruler).IsRuler());
         // He marches in the fourth unit slot of the defending army, which stands in the city.
-        const int32_t home = Person(ruler).GetCityId();
-        ASSERT_GE(home, 0);
-        RemoveOfficerFromCity(*db, ruler, home, 1);
-        Army(defender).Set(GunzeiField::unitIds, ruler, 3);
-        Unit(ruler).Set(ButaiField::troops, 100);
-        Army(defender).Set(GunzeiField::cityId, war.targetCity);
-        std::vector<int32_t> marching = war.defenderUnits;
-        marching.push_back(ruler);
-        if (war.defenderStrategist >= 0) marching.push_back(war.defenderStrategist);
-        for (int32_t o : marching) {
-            if (o != ruler && Person(o).GetCityId() >= 0) RemoveOfficerFromCity(*db, o, Person(o).GetCityId(), 1);
-            Person(o).SetLocationArmy(defender);
-            City(war.targetCity).AddOfficerToList(CityOfficerList::Serving, o);
-        }
+        MarchDefendersInTheCity({ruler});
         ASSERT_GE(PickEscapeCity(*db, war.targetCity), 0) << "the beaten force keeps another city";
         Person(ruler).Set(PersonField::grade, 3);  // an AI captor's chance is 0
         const int32_t captor = Army(attacker).Get(GunzeiField::leaderId);
@@ -410,16 +433,10 @@ TEST_F(WarPhasesTest, ARulerTakenWithHisBeatenArmyIsHeldAndSettledByTheWinner) {
             db->GetForceElement().GetForce(static_cast<uint32_t>(war.attackerForce))->Get(ForceField::ruler);
         if (c.kin) Person(ruler).Set(PersonField::spouses, captorRuler, 0);
         ASSERT_EQ(GetOfficerKinship(*db, ruler, captorRuler, 1) > 0, c.kin);
-        // The battle as the driver leaves it: side 0 won, the ruler's unit was taken by side 0's army.
-        Army(attacker).SetRaw(Bits(15, 0, 2), 0);
-        Army(defender).SetRaw(Bits(15, 0, 2), 1);
-        Unit(ruler).Set(ButaiField::unitState, 2);
-        Unit(ruler).Set(ButaiField::unitArmyLink, attacker);
+        Side0WonTaking({ruler});
         const int32_t attackerDistrict = Army(attacker).Get(GunzeiField::districtId);
         const CapturedRulerListener previous = SetCapturedRulerListener(&RecordCapturedRuler);
-        WarBattleReport report;
-        report.timeLimit = 900000;
-        ApplyWarOutcome(*db, nullptr, war.armySlots, war.targetCity, 2, 0, report);
+        ApplyWarOutcome(*db, nullptr, war.armySlots, war.targetCity, 2, 0, FullTimeReport());
         SetCapturedRulerListener(previous);
 
         EXPECT_EQ(DistrictOfCity(war.targetCity), attackerDistrict) << "the city changed hands";
@@ -444,6 +461,35 @@ TEST_F(WarPhasesTest, ARulerTakenWithHisBeatenArmyIsHeldAndSettledByTheWinner) {
             EXPECT_EQ(successor->GetForceId(), war.defenderForce);
         }
     }
+}
+
+// The taken city's new owner offers service to the officers it holds there:
+// a captured defender who likes the winner's ruler joins him in the city,
+// one who dislikes him stays a prisoner.
+TEST_F(WarPhasesTest, TheWinnerRecruitsTheWillingOfficersItTookInTheCity) {
+    MarchDefendersInTheCity();
+    const int32_t willing = war.defenderUnits[0], unwilling = war.defenderUnits[1];
+    const int32_t winnerRuler =
+        db->GetForceElement().GetForce(static_cast<uint32_t>(war.attackerForce))->Get(ForceField::ruler);
+    for (int32_t o : {willing, unwilling}) {
+        for (int i = 0; i < PersonField::liked.count; ++i) Person(o).Set(PersonField::liked, -1, i);
+        for (int i = 0; i < PersonField::disliked.count; ++i) Person(o).Set(PersonField::disliked, -1, i);
+        Person(o).Set(PersonField::honour, 0);
+    }
+    Person(willing).Set(PersonField::liked, winnerRuler, 0);
+    Person(unwilling).Set(PersonField::disliked, winnerRuler, 0);
+    Side0WonTaking({willing, unwilling});
+    const int32_t attackerDistrict = Army(war.armySlots[0]).Get(GunzeiField::districtId);
+    ApplyWarOutcome(*db, nullptr, war.armySlots, war.targetCity, 2, 0, FullTimeReport());
+
+    ASSERT_EQ(DistrictOfCity(war.targetCity), attackerDistrict);
+    EXPECT_TRUE(Shown(5140)) << "the news of the recruitment";
+    EXPECT_TRUE(Person(willing).IsServing());
+    EXPECT_EQ(Person(willing).GetForceId(), war.attackerForce);
+    EXPECT_EQ(Person(willing).GetCityId(), war.targetCity);
+    EXPECT_TRUE(City(war.targetCity).IsServingHere(willing));
+    EXPECT_TRUE(Person(unwilling).IsPrisoner());
+    EXPECT_EQ(Person(unwilling).GetCityId(), war.targetCity);
 }
 
 struct ModeCase {
@@ -958,7 +1004,13 @@ TEST_F(WarPhasesTest, AnOverwhelmingAttackerTakesTheCityInBattle) {
         const int32_t place = p.Get(PersonField::location);
         EXPECT_FALSE(place >= PlaceCode::kArmy && place <= PlaceCode::kArmyLast) << "officer " << id;
     }
-    if (r.strategistCaptured[1] != 0) EXPECT_TRUE(Person(war.defenderStrategist).IsPrisoner());
+    // A taken strategist is held, unless the winner recruited him in the taken city.
+    if (r.strategistCaptured[1] != 0) {
+        const CPerson& strategist = Person(war.defenderStrategist);
+        EXPECT_TRUE(strategist.IsPrisoner() ||
+                    (strategist.IsServing() && strategist.GetForceId() == war.attackerForce &&
+                     strategist.GetCityId() == war.targetCity));
+    }
 }
 
 }  // namespace
