@@ -23,6 +23,7 @@
 #include "rules/cities/CityRosters.h"
 #include "rules/military/ActionUnitEnd.h"
 #include "rules/officers/AbilityGrowth.h"
+#include "rules/officers/OfficerRules.h"
 #include "rules/officers/OfficerStatus.h"
 #include "rules/officers/PrisonerOffers.h"
 #include "rules/officers/Succession.h"
@@ -65,6 +66,7 @@ constexpr int32_t kBattleCityType = 5;
 constexpr int32_t kCityValueMax = 999999;
 constexpr int32_t kFacilityValueMax = 1000;
 constexpr int32_t kFacilitiesPerCity = 12;
+constexpr int64_t kPlanPointsMax = 2000;
 // The escape city's sort: keys and which of them are ascending.
 constexpr std::array<int32_t, 7> kEscapeKeys{31, 34, 14, 25, 26, 24, 0};
 constexpr std::array<int32_t, 7> kEscapeAscending{0, 1, 0, 0, 0, 0, 1};
@@ -619,7 +621,22 @@ WarBattleReport LastWarBattleReport() {
     report.time = r.clockLeft;
     report.timeLimit = r.clockStart;
     report.strategistCaptured = r.strategistCaptured;
+    report.secretPlan = r.secretPlan;
+    report.planUsed = r.planUsed;
     return report;
+}
+
+void ChargeBattlePlans(CGameData& db, const WarSides& sides, const WarBattleReport& report) {
+    for (std::size_t side = 0; side < 2; ++side) {
+        if (report.planUsed[side] == 0 || report.secretPlan[side] < 0) continue;
+        const CGunzei* army = ArmyOf(db, sides[side * kWarSideSlots]);
+        const CPerson* leader = army ? OfficerOf(db, army->Get(GunzeiField::leaderId)) : nullptr;
+        CForce* force = army ? ForceOf(db, army->GetForceId()) : nullptr;
+        if (!leader || !force) continue;
+        const int64_t points = int64_t{force->GetState(ForceStateField::hisakuPoints)} -
+                               GetHisakuCost(db, *leader, report.secretPlan[side]);
+        force->SetState(ForceStateField::hisakuPoints, static_cast<int32_t>(std::clamp<int64_t>(points, 0, kPlanPointsMax)));
+    }
 }
 
 int32_t WarWinner(CGameData& db, const WarSides& sides) {
@@ -863,6 +880,7 @@ void ApplyWarOutcome(CGameData& db, IForceMap* map, const WarSides& sides, int32
     const WarOfficerCopy copy = CopyWarOfficers(db, sides);
     // 4.
     ReturnUnitEquipment(db, s);
+    ChargeBattlePlans(db, sides, report);
     // 5.
     std::vector<int32_t> prisoners;
     if (foreign == 0 && winner == 0) TransferCapturedCity(db, map, sides, cityId, district0, s.escape, prisoners);

@@ -132,10 +132,17 @@ struct WarBattleReport {
     int32_t cityAttacked = 0;
     std::array<int32_t, 2> flags{};
     std::array<int32_t, 2> strategistCaptured{};  // by side: the leading army's strategist was taken
+    std::array<int32_t, 2> secretPlan{-1, -1};    // by side: the plan carried, -1 none
+    std::array<int32_t, 2> planUsed{};            // by side: its leader set the plan off
     std::vector<WarBattleUnit> units;
 };
 // The report of the last battle the driver fought.
 WarBattleReport LastWarBattleReport();
+
+// For each side whose leader set off his secret plan in the battle, the
+// plan's cost for that leader comes off his force's plan points (held within
+// 0-2000).
+void ChargeBattlePlans(CGameData& db, const WarSides& sides, const WarBattleReport& report);
 
 // The after-battle record of the last outcome (kept for the tests and the log).
 AfterBattleRecord& GetLastAfterBattleRecord();

@@ -21,6 +21,7 @@
 #include "data/Foreigner.h"
 #include "data/GameProgress.h"
 #include "data/Person.h"
+#include "data/RuleTables.h"
 #include "frame/Game.h"
 #include "frame/SystemRecord.h"
 #include "rules/cities/CityRosters.h"
@@ -29,6 +30,7 @@
 #include "rules/core/SharedQueries.h"
 #include "rules/military/SortieChecks.h"
 #include "rules/officers/Kinship.h"
+#include "rules/officers/OfficerRules.h"
 #include "sound/SoundService.h"
 #include "strategy/ForceMapService.h"
 #include "strategy/commands/sortie/WarSorties.h"
@@ -490,6 +492,59 @@ TEST_F(WarPhasesTest, TheWinnerRecruitsTheWillingOfficersItTookInTheCity) {
     EXPECT_TRUE(City(war.targetCity).IsServingHere(willing));
     EXPECT_TRUE(Person(unwilling).IsPrisoner());
     EXPECT_EQ(Person(unwilling).GetCityId(), war.targetCity);
+}
+
+namespace {
+
+struct PlanChargeCase {
+    const char* name;
+    int32_t side;
+    bool used;
+    bool withPlan;
+    int32_t points;
+    // The points expected from the start points and the plan's cost c.
+    int32_t (*expected)(int32_t points, int32_t cost);
+};
+
+}  // namespace
+
+// A side's leader who set off his plan in the battle pays its cost from his
+// force's plan points; a plan carried but not set off costs nothing.
+TEST_F(WarPhasesTest, ALeaderWhoSetOffHisPlanPaysItsCostFromHisForcesPoints) {
+    const PlanChargeCase cases[] = {
+        {"attacker used", 0, true, true, 1000, [](int32_t p, int32_t c) { return p - c; }},
+        {"defender used", 1, true, true, 1000, [](int32_t p, int32_t c) { return p - c; }},
+        {"carried, not used", 0, false, true, 1000, [](int32_t p, int32_t) { return p; }},
+        {"used without a plan", 0, true, false, 1000, [](int32_t p, int32_t) { return p; }},
+        {"not below 0", 0, true, true, 1, [](int32_t, int32_t) { return 0; }},
+        {"not above 2000", 1, true, true, 30000, [](int32_t, int32_t) { return 2000; }},
+    };
+    for (const PlanChargeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rebuild();
+        const CGunzei& army = Army(war.armySlots[static_cast<std::size_t>(c.side * 10)]);
+        const CPerson& leader = Person(army.Get(GunzeiField::leaderId));
+        const int32_t plan = 3;
+        CHisaku& record = *db->GetHisakuElement().GetHisaku(plan);
+        ASSERT_TRUE(record.IsValid());
+        record.Set(HisakuField::baseCost, 500);
+        Param(984, 1);    // the cost's floor
+        Param(712, 900);  // and its ceiling
+        const int32_t cost = GetHisakuCost(*db, leader, plan);
+        ASSERT_GT(cost, 1) << "the plan costs the leader something";
+        ASSERT_LT(cost, 1000);
+        CForce& force = *db->GetForceElement().GetForce(static_cast<uint32_t>(army.GetForceId()));
+        CForce& other = *db->GetForceElement().GetForce(
+            static_cast<uint32_t>(c.side == 0 ? war.defenderForce : war.attackerForce));
+        force.SetState(ForceStateField::hisakuPoints, c.points);
+        other.SetState(ForceStateField::hisakuPoints, 500);
+        WarBattleReport report;
+        report.secretPlan[static_cast<std::size_t>(c.side)] = c.withPlan ? plan : -1;
+        report.planUsed[static_cast<std::size_t>(c.side)] = c.used ? 1 : 0;
+        ChargeBattlePlans(*db, war.armySlots, report);
+        EXPECT_EQ(force.GetState(ForceStateField::hisakuPoints), c.expected(c.points, cost));
+        EXPECT_EQ(other.GetState(ForceStateField::hisakuPoints), 500) << "the other side pays nothing";
+    }
 }
 
 struct ModeCase {
