@@ -494,6 +494,45 @@ TEST_F(WarPhasesTest, TheWinnerRecruitsTheWillingOfficersItTookInTheCity) {
     EXPECT_EQ(Person(unwilling).GetCityId(), war.targetCity);
 }
 
+// A second beaten army that stood in the taken city has no own city left
+// there: it leaves for the escape city with the leading one.
+TEST_F(WarPhasesTest, EveryBeatenArmyThatStoodInTheTakenCityLeavesForTheEscapeCity) {
+    const int32_t officer = war.defenderStrategist;
+    ASSERT_GE(officer, 0);
+    const int32_t defender = war.armySlots[10];
+    Army(defender).Set(GunzeiField::adjutantId, -1);
+    const int32_t home = Person(officer).GetCityId();
+    if (home >= 0) RemoveOfficerFromCity(*db, officer, home, 1);
+    MarchDefendersInTheCity();
+    // Army 3 stands in the city too, led by the officer.
+    const int32_t second = 3;
+    CGunzei& g = Army(second);
+    ASSERT_TRUE(g.IsFree());
+    g.SetRaw(GunzeiField::leaderId, static_cast<uint32_t>(officer));
+    for (int k = 0; k < 10; ++k) g.Set(GunzeiField::unitIds, k == 0 ? officer : -1, k);
+    g.Set(GunzeiField::districtId, Army(defender).Get(GunzeiField::districtId));
+    g.Set(GunzeiField::cityId, war.targetCity);
+    g.Set(GunzeiField::targetCityId, war.targetCity);
+    g.Set(GunzeiField::adjutantId, -1);
+    g.Set(GunzeiField::foreignDistrictId, -1);
+    Unit(officer).Set(ButaiField::troops, 100);
+    Person(officer).SetLocationArmy(second);
+    if (!City(war.targetCity).IsServingHere(officer))
+        City(war.targetCity).AddOfficerToList(CityOfficerList::Serving, officer);
+    WarSides sides = war.armySlots;
+    sides[11] = second;
+    const int32_t escape = PickEscapeCity(*db, war.targetCity);
+    ASSERT_GE(escape, 0);
+    Side0WonTaking({});
+    ApplyWarOutcome(*db, nullptr, sides, war.targetCity, 2, 0, FullTimeReport());
+
+    ASSERT_EQ(ForceOfDistrict(DistrictOfCity(war.targetCity)), war.attackerForce);
+    EXPECT_TRUE(Army(second).IsFree());
+    EXPECT_EQ(Person(officer).GetForceId(), war.defenderForce);
+    EXPECT_EQ(Person(officer).GetCityId(), escape) << "he left the taken city with his army";
+    EXPECT_FALSE(City(war.targetCity).IsServingHere(officer));
+}
+
 namespace {
 
 struct PlanChargeCase {
