@@ -269,6 +269,8 @@ void BattleDriver::WriteBackBattleArmies(std::span<const int32_t, 20> slots) {
     r.reservePool = s.reservePool;
     r.secondPool = s.secondPool;
     r.winner = s.winner;
+    r.secretPlan = s.secretPlan;
+    for (std::size_t side = 0; side < 2; ++side) r.planUsed[side] = s.planUsed[side] != 0 ? 1 : 0;
 }
 
 void BattleDriver::FreeBattleMemory() {

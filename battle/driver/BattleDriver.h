@@ -37,6 +37,10 @@ struct WarBattleResults {
     std::array<int32_t, 2> winner{};
     int32_t clockLeft = 0, clockStart = 0;
     std::array<int32_t, 2> reservePool{}, secondPool{};
+    // By side: the secret plan the side carried (-1 none) and whether its
+    // leader set it off in the battle.
+    std::array<int32_t, 2> secretPlan{-1, -1};
+    std::array<int32_t, 2> planUsed{};
 };
 WarBattleResults& GetWarBattleResults();
 

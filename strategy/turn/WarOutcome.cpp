@@ -23,7 +23,9 @@
 #include "rules/cities/CityRosters.h"
 #include "rules/military/ActionUnitEnd.h"
 #include "rules/officers/AbilityGrowth.h"
+#include "rules/officers/OfficerRules.h"
 #include "rules/officers/OfficerStatus.h"
+#include "rules/officers/PrisonerOffers.h"
 #include "rules/officers/Succession.h"
 #include "rules/sorting/ObjectSort.h"
 #include "sound/SoundService.h"
@@ -64,6 +66,7 @@ constexpr int32_t kBattleCityType = 5;
 constexpr int32_t kCityValueMax = 999999;
 constexpr int32_t kFacilityValueMax = 1000;
 constexpr int32_t kFacilitiesPerCity = 12;
+constexpr int64_t kPlanPointsMax = 2000;
 // The escape city's sort: keys and which of them are ascending.
 constexpr std::array<int32_t, 7> kEscapeKeys{31, 34, 14, 25, 26, 24, 0};
 constexpr std::array<int32_t, 7> kEscapeAscending{0, 1, 0, 0, 0, 0, 1};
@@ -88,6 +91,17 @@ int32_t SlotOfArmy(const WarSides& sides, int32_t army) {
 // The battle value of a unit still in action: its troops (the driver keeps
 // no per-unit value after the battle).
 int64_t UnitBattleValue(const CButai& unit) { return std::max<int32_t>(unit.Get(ButaiField::troops), 0); }
+
+CapturedRulerListener g_capturedRulerListener = nullptr;
+
+// A war takes an officer prisoner in city; a ruler is told to the listener.
+void TakePrisoner(CGameData& db, int32_t officer, int32_t city) {
+    const CPerson* p = OfficerOf(db, officer);
+    if (!p) return;
+    const bool ruler = p->IsRuler();
+    SetOfficerStatus(db, officer, 4, city, 1);
+    if (ruler && g_capturedRulerListener) g_capturedRulerListener(db, officer, city);
+}
 
 void AddListed(std::vector<int32_t>& list, int32_t officer) {
     if (list.size() < kAfterBattleListMax) list.push_back(officer);
@@ -213,7 +227,7 @@ void CaptureBattleLeaders(CGameData& db, OutcomeState& s) {
         // He leaves the army here, so a unit that lent him ends now.
         const int32_t lent[1] = {officer};
         ReleaseSuspendedUnitsOf(db, lent, -1);
-        SetOfficerStatus(db, officer, 4, holdCity, 1);
+        TakePrisoner(db, officer, holdCity);
         if (ruler && winnerLead) {
             s.captured.ruler[static_cast<std::size_t>(slot)] = officer;
             s.captured.captor[static_cast<std::size_t>(slot)] = winnerLead->Get(GunzeiField::leaderId);
@@ -382,7 +396,7 @@ std::array<int64_t, 2> ProcessBattleResults(CGameData& db, OutcomeState& s, cons
                     s.captured.ruler[static_cast<std::size_t>(i)] = officer;
                     s.captured.captor[static_cast<std::size_t>(i)] = taker->Get(GunzeiField::leaderId);
                 }
-                if (CityOf(db, hold)) SetOfficerStatus(db, officer, 4, hold, 1);
+                if (CityOf(db, hold)) TakePrisoner(db, officer, hold);
             } else {
                 RemoveOfficer(db, officer, -1, 1, 0);
             }
@@ -590,6 +604,12 @@ void HandOverLoserItems(CGameData& db, int32_t loserForce, int32_t winnerForce, 
 
 }  // namespace
 
+CapturedRulerListener SetCapturedRulerListener(CapturedRulerListener listener) {
+    const CapturedRulerListener old = g_capturedRulerListener;
+    g_capturedRulerListener = listener;
+    return old;
+}
+
 AfterBattleRecord& GetLastAfterBattleRecord() {
     static AfterBattleRecord record;
     return record;
@@ -601,7 +621,22 @@ WarBattleReport LastWarBattleReport() {
     report.time = r.clockLeft;
     report.timeLimit = r.clockStart;
     report.strategistCaptured = r.strategistCaptured;
+    report.secretPlan = r.secretPlan;
+    report.planUsed = r.planUsed;
     return report;
+}
+
+void ChargeBattlePlans(CGameData& db, const WarSides& sides, const WarBattleReport& report) {
+    for (std::size_t side = 0; side < 2; ++side) {
+        if (report.planUsed[side] == 0 || report.secretPlan[side] < 0) continue;
+        const CGunzei* army = ArmyOf(db, sides[side * kWarSideSlots]);
+        const CPerson* leader = army ? OfficerOf(db, army->Get(GunzeiField::leaderId)) : nullptr;
+        CForce* force = army ? ForceOf(db, army->GetForceId()) : nullptr;
+        if (!leader || !force) continue;
+        const int64_t points = int64_t{force->GetState(ForceStateField::hisakuPoints)} -
+                               GetHisakuCost(db, *leader, report.secretPlan[side]);
+        force->SetState(ForceStateField::hisakuPoints, static_cast<int32_t>(std::clamp<int64_t>(points, 0, kPlanPointsMax)));
+    }
 }
 
 int32_t WarWinner(CGameData& db, const WarSides& sides) {
@@ -673,7 +708,7 @@ void TransferCapturedCity(CGameData& db, IForceMap* map, const WarSides& sides, 
         if (const CActionUnit* unit = p->GetActionUnit()) DisbandActionUnit(db, unit->GetIndex(), 1);
         if (p->GetCityId() != cityId) continue;
         if (escapeCity < 0) {
-            SetOfficerStatus(db, id, 4, cityId, 1);
+            TakePrisoner(db, id, cityId);
             if (prisoners.size() < kAfterBattleListMax) prisoners.push_back(id);
             taken = true;
         } else {
@@ -690,7 +725,35 @@ void TransferCapturedCity(CGameData& db, IForceMap* map, const WarSides& sides, 
         r.Tag(RecordKind::City, cityId, 0).Tag(RecordKind::City, escapeCity, 1);
         ShowRuleRequest(db, r);
     }
+    // The battle's armies of other forces that stand in the city (the
+    // defenders) are not the city's to hand over: the transfer would give
+    // them and their officers, the defeated ruler among them, to the winner's
+    // district. They step out of the city while it changes hands and stand
+    // in it again afterwards, still their own force's, until they settle.
+    struct Detached {
+        CGunzei* army;
+        std::vector<int32_t> officers;
+    };
+    std::vector<Detached> detached;
+    for (int32_t a : sides) {
+        CGunzei* army = ArmyOf(db, a);
+        if (!army || army->Get(GunzeiField::cityId) != cityId || army->GetForceId() == newForce) continue;
+        if (std::any_of(detached.begin(), detached.end(), [&](const Detached& d) { return d.army == army; })) continue;
+        Detached d{army, {}};
+        const int32_t code = PlaceCode::kArmy + army->GetIndex();
+        for (int32_t i = 0; i < city->GetOfficerCount(CityOfficerList::Serving); ++i)
+            if (const CPerson* p = city->GetOfficer(CityOfficerList::Serving, i);
+                p && p->Get(PersonField::location) == code)
+                d.officers.push_back(p->GetId());
+        for (int32_t id : d.officers) RemoveOfficerFromCity(db, id, cityId, 0);
+        army->Set(GunzeiField::cityId, -1);
+        detached.push_back(std::move(d));
+    }
     TransferCityToDistrict(db, cityId, district, 0, 0, 0, map);
+    for (Detached& d : detached) {
+        d.army->Set(GunzeiField::cityId, cityId);
+        for (int32_t id : d.officers) AddOfficerToCity(db, id, cityId, 1);
+    }
 }
 
 namespace {
@@ -733,7 +796,7 @@ void SettleArmyAfterBattle(CGameData& db, int32_t armyId, int32_t settleCity) {
         city->Set(CityField::troops, troops);
         city->Set(CityField::wounded, wounded);
         {
-            for (int32_t id : officers) SetOfficerStatus(db, id, 4, fought, 1);
+            for (int32_t id : officers) TakePrisoner(db, id, fought);
             RuleRequest r(kMsgCaptured);
             r.Tag(RecordKind::City, fought, 0);
             ShowRuleRequest(db, r);
@@ -769,8 +832,14 @@ void ApplyCityCapture(CGameData& db, IForceMap* map, const WarSides& sides, int3
     const CCity* city = CityOf(db, cityId);
     const int32_t loserForce = city ? city->GetForceId() : -1;
     // The losers leave first, so the winner's city is free of them.
+    // A losing army that stood in the taken city has no city of its own left
+    // there: it settles at the escape city as the leading one does.
+    auto loserHome = [&](int32_t id) { return standsAt(id) == cityId ? escapeCity : standsAt(id); };
     if (ArmyOf(db, sides[10])) SettleArmyAfterBattle(db, sides[10], escapeCity);
-    if (ArmyOf(db, sides[11])) SettleArmyAfterBattle(db, sides[11], standsAt(sides[11]));
+    if (ArmyOf(db, sides[11])) SettleArmyAfterBattle(db, sides[11], loserHome(sides[11]));
+    for (int i = 12; i < 20; ++i)
+        if (const int32_t id = sides[static_cast<std::size_t>(i)]; ArmyOf(db, id) && standsAt(id) == cityId)
+            SettleArmyAfterBattle(db, id, escapeCity);
     for (int i = 10; i < 20; ++i)
         if (ArmyOf(db, sides[static_cast<std::size_t>(i)]))
             ReturnArmyToCity(db, sides[static_cast<std::size_t>(i)], -1, 1);
@@ -811,6 +880,7 @@ void ApplyWarOutcome(CGameData& db, IForceMap* map, const WarSides& sides, int32
     const WarOfficerCopy copy = CopyWarOfficers(db, sides);
     // 4.
     ReturnUnitEquipment(db, s);
+    ChargeBattlePlans(db, sides, report);
     // 5.
     std::vector<int32_t> prisoners;
     if (foreign == 0 && winner == 0) TransferCapturedCity(db, map, sides, cityId, district0, s.escape, prisoners);
@@ -843,6 +913,10 @@ void ApplyWarOutcome(CGameData& db, IForceMap* map, const WarSides& sides, int32
         DamageFacilities(db, map, cityId, report, d0 && d0->IsRulerDistrict());
         SettleCapturedRulers(db, s.captured, copy);
         if (winner == 0 && foreign != 0) RemoveCityOfficers(db, foreign0, cityId);
+        // The new owner offers service to the officers held in the taken city
+        // (the month end's offer to a city's prisoners: the player chooses
+        // from a list, a computer force takes whom the recruit chance wins).
+        if (winner == 0) RecruitWillingPrisoners(db, cityId);
         if (noticeDue) {
             PlaySound(kSoundNotice);
             ShowRuleRequest(db, RuleRequest(kMsgFirstBattle));

@@ -88,6 +88,13 @@ WarArmyChooser SetWarArmyChooser(WarArmyChooser chooser);
 int32_t ChooseWarArmies(CGameData& db, int32_t kind, int32_t askedCity, int32_t foughtCity, int32_t requestingArmy,
                         std::array<int32_t, 9>& out);
 
+// Told of every ruler a war takes prisoner (in battle, in the taken city, or
+// with an army that has nowhere to go), before his fate is settled; city is
+// where he is held. For counting (the campaign runner): it must not change
+// the game. Returns the previous listener.
+using CapturedRulerListener = void (*)(CGameData& db, int32_t ruler, int32_t city);
+CapturedRulerListener SetCapturedRulerListener(CapturedRulerListener listener);
+
 // The screens the war phases use (the headless ones unless set); returns the previous.
 IWarScreens* SetWarScreens(IWarScreens* screens);
 IWarScreens& GetWarScreens();
@@ -125,10 +132,17 @@ struct WarBattleReport {
     int32_t cityAttacked = 0;
     std::array<int32_t, 2> flags{};
     std::array<int32_t, 2> strategistCaptured{};  // by side: the leading army's strategist was taken
+    std::array<int32_t, 2> secretPlan{-1, -1};    // by side: the plan carried, -1 none
+    std::array<int32_t, 2> planUsed{};            // by side: its leader set the plan off
     std::vector<WarBattleUnit> units;
 };
 // The report of the last battle the driver fought.
 WarBattleReport LastWarBattleReport();
+
+// For each side whose leader set off his secret plan in the battle, the
+// plan's cost for that leader comes off his force's plan points (held within
+// 0-2000).
+void ChargeBattlePlans(CGameData& db, const WarSides& sides, const WarBattleReport& report);
 
 // The after-battle record of the last outcome (kept for the tests and the log).
 AfterBattleRecord& GetLastAfterBattleRecord();

@@ -451,6 +451,15 @@ int32_t CapturedRulerExecutionChance(CGameData& db, int32_t ruler, int32_t capto
     return p;
 }
 
+namespace {
+
+// A captor stands in a city also as a member of an action unit there: an
+// army that ends in its own city gives the units that lent it officers their
+// members back, so the leader of a winning defence is often in his unit.
+bool StandsInACity(const CPerson* p) { return p && (p->GetCityId() >= 0 || p->IsInForeignCity()); }
+
+}  // namespace
+
 void SettleCapturedRulers(CGameData& db, const CapturedRulers& captured, const WarOfficerCopy& copy) {
     for (std::size_t slot = 0; slot < 20; ++slot) {
         const int32_t ruler = captured.ruler[slot];
@@ -458,7 +467,7 @@ void SettleCapturedRulers(CGameData& db, const CapturedRulers& captured, const W
         if (!r || (r->GetForceId() < 0 && r->GetForeignForceId() < 0)) continue;
         int32_t captor = captured.captor[slot];
         const CPerson* c = OfficerOf(db, captor);
-        if (!c || (!c->IsInCity() && !c->IsInForeignCity())) {
+        if (!StandsInACity(c)) {
             captor = -1;
             for (const std::array<int32_t, 10>& officers : copy) {
                 if (std::find(officers.begin(), officers.end(), captured.captor[slot]) == officers.end()) continue;
@@ -471,7 +480,7 @@ void SettleCapturedRulers(CGameData& db, const CapturedRulers& captured, const W
             }
             c = OfficerOf(db, captor);
         }
-        if (!c || (!c->IsInCity() && !c->IsInForeignCity())) continue;
+        if (!StandsInACity(c)) continue;
         SettleOneRuler(db, ruler, captor);
         UpdateCityIsolation(db);
     }

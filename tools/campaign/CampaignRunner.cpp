@@ -4,6 +4,7 @@
 #include <span>
 
 #include "battle/setup/WarSetup.h"
+#include "strategy/turn/WarPhases.h"
 #include "data/GameData.h"
 #include "data/RuleHooks.h"
 #include "data/SaveDataFile.h"
@@ -28,11 +29,23 @@ int32_t CountedBattle(CGameData& db, BattleSetup& setup, std::span<const int32_t
     return r;
 }
 
+CapturedRulerListener g_innerListener = nullptr;
+bool g_listening = false;
+
+void CountCapturedRuler(CGameData& db, int32_t ruler, int32_t city) {
+    ++g_battleStats.capturedRulers;
+    if (g_innerListener) g_innerListener(db, ruler, city);
+}
+
 }  // namespace
 
 CampaignBattleStats& GetCampaignBattleStats() { return g_battleStats; }
 
 BattleCountScope::BattleCountScope() {
+    if (!g_listening) {
+        g_innerListener = SetCapturedRulerListener(&CountCapturedRuler);
+        g_listening = listening_ = true;
+    }
     if (g_innerRunner) return;  // an outer scope counts already
     g_innerRunner = SetWarBattleRunner(&CountedBattle);
     installed_ = g_innerRunner != nullptr;
@@ -41,6 +54,11 @@ BattleCountScope::BattleCountScope() {
 }
 
 BattleCountScope::~BattleCountScope() {
+    if (listening_) {
+        SetCapturedRulerListener(g_innerListener);
+        g_innerListener = nullptr;
+        g_listening = false;
+    }
     if (!installed_) return;
     SetWarBattleRunner(g_innerRunner);
     g_innerRunner = nullptr;
@@ -77,20 +95,10 @@ bool CCampaignObserver::OnMonthDone(CGameData& db, int32_t monthCounter) {
     // What changed hands since last month.
     const bool first = cityForce_.empty();
     cityForce_.resize(CCityElement::kCapacity, -1);
-    rulerHeld_.resize(CForceElement::kCapacity, -1);
     for (uint32_t c = 0; c < CCityElement::kCapacity; ++c) {
         const int32_t holder = db.GetCityElement().Slot(c)->GetForceId();
         if (!first && holder != cityForce_[c]) ++cityChanges_;
         cityForce_[c] = holder;
-    }
-    for (uint32_t f = 0; f < CForceElement::kCapacity; ++f) {
-        const CForce* force = db.GetForceElement().GetForce(f);
-        const CPerson* ruler =
-            force && force->IsValid() ? db.GetPersonElement().GetPerson(static_cast<uint32_t>(force->Get(ForceField::ruler)))
-                                      : nullptr;
-        const int32_t held = ruler && ruler->IsPrisoner() ? ruler->GetId() : -1;
-        if (held >= 0 && held != rulerHeld_[f]) ++capturedRulers_;
-        rulerHeld_[f] = held;
     }
 
     const uint32_t missing = CountMissingRuleHooks();
@@ -142,6 +150,7 @@ CampaignResult RunCampaign(CGameData& db, const CampaignOptions& options, CCampa
     const BattleCountScope counting;
     const int32_t battlesBefore = GetCampaignBattleStats().battles;
     const std::array<int32_t, 2> phasesBefore = GetCampaignBattleStats().byPhase;
+    const int32_t rulersBefore = GetCampaignBattleStats().capturedRulers;
     CCampaignObserver observer(options, sink);
     StrategySessionServices s = services;
     s.observer = &observer;
@@ -190,7 +199,7 @@ CampaignResult RunCampaign(CGameData& db, const CampaignOptions& options, CCampa
     }
     result.months = observer.MonthsDone();
     result.cityChanges = observer.CityChanges();
-    result.capturedRulers = observer.CapturedRulers();
+    result.capturedRulers = GetCampaignBattleStats().capturedRulers - rulersBefore;
     result.hashes = observer.Months();
     result.battles = GetCampaignBattleStats().battles - battlesBefore;
     result.firstPhaseBattles = GetCampaignBattleStats().byPhase[0] - phasesBefore[0];

@@ -41,9 +41,8 @@ public:
     bool Failed() const { return failed_; }
     const std::vector<CampaignMonth>& Months() const { return months_; }
     // Over the months seen: cities whose holding force changed from one month
-    // to the next, and forces whose ruler was newly found a prisoner.
+    // to the next.
     int32_t CityChanges() const { return cityChanges_; }
-    int32_t CapturedRulers() const { return capturedRulers_; }
 
 private:
     CampaignOptions options_;
@@ -54,9 +53,7 @@ private:
     bool failed_ = false;
     std::vector<CampaignMonth> months_;
     std::vector<int32_t> cityForce_;     // last month's holder of each city
-    std::vector<int32_t> rulerHeld_;     // last month: the force's ruler id when he was a prisoner, else -1
     int32_t cityChanges_ = 0;
-    int32_t capturedRulers_ = 0;
 };
 
 // Writes db as a save taken between months (header flags bit 0) into the save
@@ -70,7 +67,7 @@ struct CampaignResult {
     int exitCode = 0;  // 0 done; 1 an invariant, a missing hook, a save or the session failed
     int32_t months = 0;
     int32_t cityChanges = 0;
-    int32_t capturedRulers = 0;
+    int32_t capturedRulers = 0;  // rulers the wars took prisoner (whatever their fate then)
     int32_t battles = 0;  // war battles the program's battle runner fought
     int32_t firstPhaseBattles = 0;   // of them against a tribe's army (first war phase)
     int32_t secondPhaseBattles = 0;  // of them between forces (second war phase)
@@ -93,9 +90,12 @@ struct CampaignBattleStats {
     // army (the runner's foreign-attacker flag), the second phase's between forces.
     std::array<int32_t, 2> byPhase{};
     double seconds = 0;
+    // Rulers the wars took prisoner (told by the war outcome's listener).
+    int32_t capturedRulers = 0;
 };
 CampaignBattleStats& GetCampaignBattleStats();
-// Counts and times every battle the installed war battle runner fights.
+// Counts and times every battle the installed war battle runner fights, and
+// counts the rulers the wars take prisoner.
 class BattleCountScope {
 public:
     BattleCountScope();
@@ -105,6 +105,7 @@ public:
 
 private:
     bool installed_ = false;
+    bool listening_ = false;
 };
 
 // The file the runner saves into between months (inside the save folder).

@@ -21,6 +21,7 @@
 #include "data/Foreigner.h"
 #include "data/GameProgress.h"
 #include "data/Person.h"
+#include "data/RuleTables.h"
 #include "frame/Game.h"
 #include "frame/SystemRecord.h"
 #include "rules/cities/CityRosters.h"
@@ -28,6 +29,8 @@
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/military/SortieChecks.h"
+#include "rules/officers/Kinship.h"
+#include "rules/officers/OfficerRules.h"
 #include "sound/SoundService.h"
 #include "strategy/ForceMapService.h"
 #include "strategy/commands/sortie/WarSorties.h"
@@ -209,6 +212,43 @@ protected:
         RunSecondWarPhase(*db, war.attackerForce, screen);
     }
 
+    // The defending army stands in the fought city with its officers (and
+    // `extra`, put into its free unit slots) marching, on the city's roster as
+    // a relink lists them. Returns the marching officers.
+    std::vector<int32_t> MarchDefendersInTheCity(const std::vector<int32_t>& extra = {}) {
+        const int32_t defender = war.armySlots[10];
+        Army(defender).Set(GunzeiField::cityId, war.targetCity);
+        int slot = static_cast<int>(war.defenderUnits.size());
+        for (int32_t o : extra) {
+            Army(defender).Set(GunzeiField::unitIds, o, slot++);
+            Unit(o).Set(ButaiField::troops, 100);
+        }
+        std::vector<int32_t> marching = war.defenderUnits;
+        marching.insert(marching.end(), extra.begin(), extra.end());
+        if (war.defenderStrategist >= 0) marching.push_back(war.defenderStrategist);
+        for (int32_t o : marching) {
+            if (Person(o).GetCityId() >= 0) RemoveOfficerFromCity(*db, o, Person(o).GetCityId(), 1);
+            Person(o).SetLocationArmy(defender);
+            City(war.targetCity).AddOfficerToList(CityOfficerList::Serving, o);
+        }
+        return marching;
+    }
+    // The battle as the driver leaves it: side 0 won, each of `taken` was
+    // captured by side 0's leading army.
+    void Side0WonTaking(const std::vector<int32_t>& taken) {
+        Army(war.armySlots[0]).SetRaw(Bits(15, 0, 2), 0);
+        Army(war.armySlots[10]).SetRaw(Bits(15, 0, 2), 1);
+        for (int32_t o : taken) {
+            Unit(o).Set(ButaiField::unitState, 2);
+            Unit(o).Set(ButaiField::unitArmyLink, war.armySlots[0]);
+        }
+    }
+    static WarBattleReport FullTimeReport() {
+        WarBattleReport report;
+        report.timeLimit = 900000;
+        return report;
+    }
+
     CRecordingSoundService sound;
     CRecordingMessageService messages;
 
@@ -336,12 +376,214 @@ TEST_F(WarPhasesTest, ATakenCitysOfficersFleeButTheBattlesArmiesKeepTheirOwn) {
     ASSERT_GE(standing, 0) << "nobody stands in the city outside the army";
     const int32_t escape = PickEscapeCity(*db, war.targetCity);
     ASSERT_GE(escape, 0);
+    const int32_t defenderDistrict = Army(defender).Get(GunzeiField::districtId);
     std::vector<int32_t> prisoners;
     TransferCapturedCity(*db, nullptr, war.armySlots, war.targetCity,
                          Army(war.armySlots[0]).Get(GunzeiField::districtId), escape, prisoners);
     for (int32_t o : marching) EXPECT_EQ(Person(o).Get(PersonField::location), PlaceCode::kArmy + defender) << o;
     EXPECT_EQ(Person(standing).Get(PersonField::location), escape);
     EXPECT_TRUE(prisoners.empty());
+    // The defending army and its officers stay their force's: the city's
+    // transfer hands over what stands in the city, not the beaten army.
+    EXPECT_EQ(Army(defender).Get(GunzeiField::districtId), defenderDistrict);
+    EXPECT_EQ(Army(defender).Get(GunzeiField::cityId), war.targetCity);
+    for (int32_t o : marching) {
+        EXPECT_EQ(Person(o).GetForceId(), war.defenderForce) << o;
+        EXPECT_TRUE(City(war.targetCity).IsServingHere(o)) << o << " is listed where his army stands";
+    }
+}
+
+namespace {
+
+std::vector<int32_t> g_toldRulers;
+void RecordCapturedRuler(CGameData&, int32_t ruler, int32_t) { g_toldRulers.push_back(ruler); }
+
+// How the captor's force stands to the captured ruler.
+struct RulerFateCase {
+    const char* name;
+    bool kin;          // the captor force's ruler is his kin: always executed
+    int32_t message;   // 5377 released, 5376 executed
+};
+
+}  // namespace
+
+// The defending force's ruler leads a unit of the army that stands in the
+// city and is taken in the battle the attacker wins (the battle's results as
+// the driver writes them). The whole outcome runs: the city changes hands
+// (the beaten army and its ruler stay his force's), he is held in the taken
+// city and listed, the winner settles in the city and its leader, now
+// standing in a city, decides: a captor of grade 3's ruler with no kin
+// releases him to a city of his force; kin executes him, and his force goes
+// on under a successor.
+TEST_F(WarPhasesTest, ARulerTakenWithHisBeatenArmyIsHeldAndSettledByTheWinner) {
+    const RulerFateCase cases[] = {{"released", false, 5377}, {"executed", true, 5376}};
+    for (const RulerFateCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rebuild();
+        messages.entries.clear();
+        g_toldRulers.clear();
+        const int32_t attacker = war.armySlots[0];
+        CForce& force = *db->GetForceElement().GetForce(static_cast<uint32_t>(war.defenderForce));
+        const int32_t ruler = force.Get(ForceField::ruler);
+        ASSERT_TRUE(Person(ruler).IsRuler());
+        // He marches in the fourth unit slot of the defending army, which stands in the city.
+        MarchDefendersInTheCity({ruler});
+        ASSERT_GE(PickEscapeCity(*db, war.targetCity), 0) << "the beaten force keeps another city";
+        Person(ruler).Set(PersonField::grade, 3);  // an AI captor's chance is 0
+        const int32_t captor = Army(attacker).Get(GunzeiField::leaderId);
+        const int32_t captorRuler =
+            db->GetForceElement().GetForce(static_cast<uint32_t>(war.attackerForce))->Get(ForceField::ruler);
+        if (c.kin) Person(ruler).Set(PersonField::spouses, captorRuler, 0);
+        ASSERT_EQ(GetOfficerKinship(*db, ruler, captorRuler, 1) > 0, c.kin);
+        Side0WonTaking({ruler});
+        const int32_t attackerDistrict = Army(attacker).Get(GunzeiField::districtId);
+        const CapturedRulerListener previous = SetCapturedRulerListener(&RecordCapturedRuler);
+        ApplyWarOutcome(*db, nullptr, war.armySlots, war.targetCity, 2, 0, FullTimeReport());
+        SetCapturedRulerListener(previous);
+
+        EXPECT_EQ(DistrictOfCity(war.targetCity), attackerDistrict) << "the city changed hands";
+        EXPECT_EQ(g_toldRulers, std::vector<int32_t>{ruler}) << "the listener was told of the ruler once";
+        EXPECT_TRUE(Shown(c.message));
+        EXPECT_TRUE(Person(captor).GetCityId() >= 0) << "the captor stands in a city";
+        for (int32_t o : war.defenderUnits)
+            EXPECT_NE(Person(o).GetForceId(), war.attackerForce) << "officer " << o << " of the beaten army";
+        if (!c.kin) {
+            EXPECT_FALSE(Person(ruler).IsPrisoner()) << "released";
+            EXPECT_EQ(Person(ruler).GetForceId(), war.defenderForce);
+            EXPECT_EQ(force.Get(ForceField::ruler), ruler);
+            const CCity* at = db->GetCityElement().GetCity(static_cast<uint32_t>(Person(ruler).GetCityId()));
+            ASSERT_NE(at, nullptr);
+            EXPECT_EQ(at->GetForceId(), war.defenderForce) << "he went to a city of his own force";
+        } else {
+            EXPECT_FALSE(Person(ruler).IsRuler() && !Person(ruler).IsDead()) << "executed";
+            EXPECT_TRUE(force.IsValid());
+            EXPECT_NE(force.Get(ForceField::ruler), ruler) << "a successor rules the force";
+            const CPerson* successor = db->GetPersonElement().GetPerson(static_cast<uint32_t>(force.Get(ForceField::ruler)));
+            ASSERT_NE(successor, nullptr);
+            EXPECT_EQ(successor->GetForceId(), war.defenderForce);
+        }
+    }
+}
+
+// The taken city's new owner offers service to the officers it holds there:
+// a captured defender who likes the winner's ruler joins him in the city,
+// one who dislikes him stays a prisoner.
+TEST_F(WarPhasesTest, TheWinnerRecruitsTheWillingOfficersItTookInTheCity) {
+    MarchDefendersInTheCity();
+    const int32_t willing = war.defenderUnits[0], unwilling = war.defenderUnits[1];
+    const int32_t winnerRuler =
+        db->GetForceElement().GetForce(static_cast<uint32_t>(war.attackerForce))->Get(ForceField::ruler);
+    for (int32_t o : {willing, unwilling}) {
+        for (int i = 0; i < PersonField::liked.count; ++i) Person(o).Set(PersonField::liked, -1, i);
+        for (int i = 0; i < PersonField::disliked.count; ++i) Person(o).Set(PersonField::disliked, -1, i);
+        Person(o).Set(PersonField::honour, 0);
+    }
+    Person(willing).Set(PersonField::liked, winnerRuler, 0);
+    Person(unwilling).Set(PersonField::disliked, winnerRuler, 0);
+    Side0WonTaking({willing, unwilling});
+    const int32_t attackerDistrict = Army(war.armySlots[0]).Get(GunzeiField::districtId);
+    ApplyWarOutcome(*db, nullptr, war.armySlots, war.targetCity, 2, 0, FullTimeReport());
+
+    ASSERT_EQ(DistrictOfCity(war.targetCity), attackerDistrict);
+    EXPECT_TRUE(Shown(5140)) << "the news of the recruitment";
+    EXPECT_TRUE(Person(willing).IsServing());
+    EXPECT_EQ(Person(willing).GetForceId(), war.attackerForce);
+    EXPECT_EQ(Person(willing).GetCityId(), war.targetCity);
+    EXPECT_TRUE(City(war.targetCity).IsServingHere(willing));
+    EXPECT_TRUE(Person(unwilling).IsPrisoner());
+    EXPECT_EQ(Person(unwilling).GetCityId(), war.targetCity);
+}
+
+// A second beaten army that stood in the taken city has no own city left
+// there: it leaves for the escape city with the leading one.
+TEST_F(WarPhasesTest, EveryBeatenArmyThatStoodInTheTakenCityLeavesForTheEscapeCity) {
+    const int32_t officer = war.defenderStrategist;
+    ASSERT_GE(officer, 0);
+    const int32_t defender = war.armySlots[10];
+    Army(defender).Set(GunzeiField::adjutantId, -1);
+    const int32_t home = Person(officer).GetCityId();
+    if (home >= 0) RemoveOfficerFromCity(*db, officer, home, 1);
+    MarchDefendersInTheCity();
+    // Army 3 stands in the city too, led by the officer.
+    const int32_t second = 3;
+    CGunzei& g = Army(second);
+    ASSERT_TRUE(g.IsFree());
+    g.SetRaw(GunzeiField::leaderId, static_cast<uint32_t>(officer));
+    for (int k = 0; k < 10; ++k) g.Set(GunzeiField::unitIds, k == 0 ? officer : -1, k);
+    g.Set(GunzeiField::districtId, Army(defender).Get(GunzeiField::districtId));
+    g.Set(GunzeiField::cityId, war.targetCity);
+    g.Set(GunzeiField::targetCityId, war.targetCity);
+    g.Set(GunzeiField::adjutantId, -1);
+    g.Set(GunzeiField::foreignDistrictId, -1);
+    Unit(officer).Set(ButaiField::troops, 100);
+    Person(officer).SetLocationArmy(second);
+    if (!City(war.targetCity).IsServingHere(officer))
+        City(war.targetCity).AddOfficerToList(CityOfficerList::Serving, officer);
+    WarSides sides = war.armySlots;
+    sides[11] = second;
+    const int32_t escape = PickEscapeCity(*db, war.targetCity);
+    ASSERT_GE(escape, 0);
+    Side0WonTaking({});
+    ApplyWarOutcome(*db, nullptr, sides, war.targetCity, 2, 0, FullTimeReport());
+
+    ASSERT_EQ(ForceOfDistrict(DistrictOfCity(war.targetCity)), war.attackerForce);
+    EXPECT_TRUE(Army(second).IsFree());
+    EXPECT_EQ(Person(officer).GetForceId(), war.defenderForce);
+    EXPECT_EQ(Person(officer).GetCityId(), escape) << "he left the taken city with his army";
+    EXPECT_FALSE(City(war.targetCity).IsServingHere(officer));
+}
+
+namespace {
+
+struct PlanChargeCase {
+    const char* name;
+    int32_t side;
+    bool used;
+    bool withPlan;
+    int32_t points;
+    // The points expected from the start points and the plan's cost c.
+    int32_t (*expected)(int32_t points, int32_t cost);
+};
+
+}  // namespace
+
+// A side's leader who set off his plan in the battle pays its cost from his
+// force's plan points; a plan carried but not set off costs nothing.
+TEST_F(WarPhasesTest, ALeaderWhoSetOffHisPlanPaysItsCostFromHisForcesPoints) {
+    const PlanChargeCase cases[] = {
+        {"attacker used", 0, true, true, 1000, [](int32_t p, int32_t c) { return p - c; }},
+        {"defender used", 1, true, true, 1000, [](int32_t p, int32_t c) { return p - c; }},
+        {"carried, not used", 0, false, true, 1000, [](int32_t p, int32_t) { return p; }},
+        {"used without a plan", 0, true, false, 1000, [](int32_t p, int32_t) { return p; }},
+        {"not below 0", 0, true, true, 1, [](int32_t, int32_t) { return 0; }},
+        {"not above 2000", 1, true, true, 30000, [](int32_t, int32_t) { return 2000; }},
+    };
+    for (const PlanChargeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rebuild();
+        const CGunzei& army = Army(war.armySlots[static_cast<std::size_t>(c.side * 10)]);
+        const CPerson& leader = Person(army.Get(GunzeiField::leaderId));
+        const int32_t plan = 3;
+        CHisaku& record = *db->GetHisakuElement().GetHisaku(plan);
+        ASSERT_TRUE(record.IsValid());
+        record.Set(HisakuField::baseCost, 500);
+        Param(984, 1);    // the cost's floor
+        Param(712, 900);  // and its ceiling
+        const int32_t cost = GetHisakuCost(*db, leader, plan);
+        ASSERT_GT(cost, 1) << "the plan costs the leader something";
+        ASSERT_LT(cost, 1000);
+        CForce& force = *db->GetForceElement().GetForce(static_cast<uint32_t>(army.GetForceId()));
+        CForce& other = *db->GetForceElement().GetForce(
+            static_cast<uint32_t>(c.side == 0 ? war.defenderForce : war.attackerForce));
+        force.SetState(ForceStateField::hisakuPoints, c.points);
+        other.SetState(ForceStateField::hisakuPoints, 500);
+        WarBattleReport report;
+        report.secretPlan[static_cast<std::size_t>(c.side)] = c.withPlan ? plan : -1;
+        report.planUsed[static_cast<std::size_t>(c.side)] = c.used ? 1 : 0;
+        ChargeBattlePlans(*db, war.armySlots, report);
+        EXPECT_EQ(force.GetState(ForceStateField::hisakuPoints), c.expected(c.points, cost));
+        EXPECT_EQ(other.GetState(ForceStateField::hisakuPoints), 500) << "the other side pays nothing";
+    }
 }
 
 struct ModeCase {
@@ -856,7 +1098,13 @@ TEST_F(WarPhasesTest, AnOverwhelmingAttackerTakesTheCityInBattle) {
         const int32_t place = p.Get(PersonField::location);
         EXPECT_FALSE(place >= PlaceCode::kArmy && place <= PlaceCode::kArmyLast) << "officer " << id;
     }
-    if (r.strategistCaptured[1] != 0) EXPECT_TRUE(Person(war.defenderStrategist).IsPrisoner());
+    // A taken strategist is held, unless the winner recruited him in the taken city.
+    if (r.strategistCaptured[1] != 0) {
+        const CPerson& strategist = Person(war.defenderStrategist);
+        EXPECT_TRUE(strategist.IsPrisoner() ||
+                    (strategist.IsServing() && strategist.GetForceId() == war.attackerForce &&
+                     strategist.GetCityId() == war.targetCity));
+    }
 }
 
 }  // namespace
