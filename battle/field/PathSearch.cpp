@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <vector>
 
 #include "battle/field/BattleTerrain.h"
@@ -688,6 +689,8 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
     const Vec2 adjusted = ends.adjusted;
     GroundCell* const cells = grid.Cells().data();
     const ReachCell* const rcells = v.cells.data();
+    // The unit layers from the grid's packed copy (the cells' own layers 2 and 3).
+    const CBtlGroundGrid::SpreadLayers* const units = grid.SpreadLayerCopy();
     const int startIndex = CBtlGroundGrid::Index(ends.start->x, ends.start->y);
     const int goalIndex = CBtlGroundGrid::Index(ends.goal->x, ends.goal->y);
     const int32_t side = SideOf(m);
@@ -715,7 +718,8 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
         const uint16_t b = rcells[i].bits;
         if ((q & kQuerySoftOrthogonal) && (b & kReachOrthogonal)) return true;
         if ((q & kQuerySoftGate) && (b & kReachGate) && gateShut(i)) return true;
-        const uint32_t layer = m ? cells[i].layers[2] : 0;
+        assert(units[i].layer2 == cells[i].layers[2]);
+        const uint32_t layer = m ? units[i].layer2 : 0;
         if (layer == 0) return false;
         const bool otherOwn = (layer & ownSide & ~(1u << (unitIndex & 31))) != 0;
         if ((q & kQuerySoftEnemies) && (layer & enemies)) return true;
@@ -727,7 +731,8 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
     // The part of IsCellBlocked that the variant could not settle: units and, past
     // the key's gates, the gates.
     auto blockedNow = [&](int i) {
-        if (layer3 && (cells[i].layers[3] & enemies)) return true;
+        assert(units[i].layer3 == cells[i].layers[3]);
+        if (layer3 && (units[i].layer3 & enemies)) return true;
         if (softIsHard && softBlocked(i)) return true;
         return liveGateQuery && (rcells[i].bits & kReachNear) && GateShut(grid, cells[i], side);
     };

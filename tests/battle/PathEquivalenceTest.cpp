@@ -152,8 +152,8 @@ TEST_F(PathEquivalence, GoalsOutOfReachAnswerAsTheLiteralSearch) {
         // Units in the unit layers for the queries that ask them.
         for (int u = 0; u < 60; ++u) {
             GroundCell& c = grid.CellAtGrid(static_cast<int>(rng.Next(128)), static_cast<int>(rng.Next(128)));
-            c.layers[2] |= 1u << rng.Next(32);
-            c.layers[3] |= 1u << rng.Next(32);
+            const uint32_t layer2 = c.layers[2] | 1u << rng.Next(32);
+            grid.SetSpreadLayers(c, layer2, c.layers[3] | 1u << rng.Next(32));
         }
         for (int round = 0; round < 3; ++round) {
             for (int i = 0; i < 45; ++i) {
