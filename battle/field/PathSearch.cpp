@@ -703,7 +703,8 @@ const uint16_t* ObstacleCountsFor(const CBtlGroundGrid& grid) {
 
 }  // namespace
 
-bool NoObstacleBetween(const CBtlGroundGrid& grid, Vec2 a, Vec2 b) {
+bool NoObstacleBetween(const CBtlGroundGrid& grid, Vec2 a, Vec2 b, uint32_t q) {
+    if (q & (kQueryLayer3Enemies | kQuerySoftIsHard)) return false;
     constexpr int kRow = kGridSize + 1;
     const uint16_t* count = ObstacleCountsFor(grid);
     const int ax = CBtlGroundGrid::ClampAbsolute(Abs(a.x)) - kGridFirst, ay = CBtlGroundGrid::ClampAbsolute(Abs(a.y)) - kGridFirst;
