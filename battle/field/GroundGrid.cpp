@@ -1,5 +1,6 @@
 #include "battle/field/GroundGrid.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <new>
@@ -50,7 +51,9 @@ int32_t GroundPathResourceId(int32_t n) { return n >= 1 && n <= 27 ? kPathResour
 int32_t SpecialGroundPathResourceId(int32_t n) { return n >= 1 && n <= 5 ? kSpecialPathResources[n - 1] : 0; }
 
 CBtlGroundGrid::CBtlGroundGrid()
-    : cells_(new GroundCell[kGridCells]), zoneRepCodes_(kZones * kZones, 0), zoneDistance_(kZones * kZones * kZones * kZones, 0) {}
+    : cells_(new GroundCell[kGridCells]),
+      spread_(new SpreadLayers[kGridCells]),
+      zoneRepCodes_(kZones * kZones, 0), zoneDistance_(kZones * kZones * kZones * kZones, 0) {}
 
 CBtlGroundGrid::~CBtlGroundGrid() { Release(); }
 
@@ -150,6 +153,7 @@ int32_t CBtlGroundGrid::Build(const BattleTerrain& terrain, const IGroundObjects
         for (int gy = 0; gy < kGridSize; ++gy) {
             GroundCell& c = CellAtGrid(gx, gy);
             c = GroundCell{};
+            spread_[Index(gx, gy)] = SpreadLayers{};
             c.x = gx;
             c.y = gy;
             Classify(c, terrain.TerrainCode(gx + kGridFirst, gy + kGridFirst));
@@ -209,6 +213,13 @@ void CBtlGroundGrid::RefreshGateClosure() {
 
 void CBtlGroundGrid::ClearUnitLayers() {
     for (int i = 0; i < kGridCells; ++i) std::memset(cells_[i].layers, 0, sizeof cells_[i].layers);
+    std::fill_n(spread_.get(), kGridCells, SpreadLayers{});
+}
+
+void CBtlGroundGrid::SetSpreadLayers(GroundCell& c, uint32_t layer2, uint32_t layer3) {
+    c.layers[2] = layer2;
+    c.layers[3] = layer3;
+    spread_[Index(c.x, c.y)] = {layer2, layer3};
 }
 
 void CBtlGroundGrid::MarkUnit(GroundCell& c, int layer, int unit) {
@@ -224,9 +235,13 @@ void CBtlGroundGrid::MarkUnit(GroundCell& c, int layer, int unit) {
 void CBtlGroundGrid::ClearTouchedUnitLayers() {
     for (int32_t i : marked_) {
         std::memset(cells_[i].layers, 0, sizeof cells_[i].layers);
+        spread_[i] = SpreadLayers{};
         isMarked_[static_cast<std::size_t>(i)] = 0;
     }
-    for (int32_t i : touched_) std::memset(cells_[i].layers, 0, sizeof cells_[i].layers);
+    for (int32_t i : touched_) {
+        std::memset(cells_[i].layers, 0, sizeof cells_[i].layers);
+        spread_[i] = SpreadLayers{};
+    }
     marked_.clear();
     touched_.clear();
 }
@@ -243,10 +258,12 @@ void CBtlGroundGrid::SpreadMarkedUnitLayers() {
                 GroundCell& n = CellAtGrid(gx + dx, gy + dy);
                 if (n.level == c.level) {
                     n.layers[2] |= units;
+                    spread_[Index(gx + dx, gy + dy)].layer2 |= units;
                     touched_.push_back(Index(gx + dx, gy + dy));
                 }
             }
         c.layers[3] |= units;
+        spread_[i].layer3 |= units;
     }
 }
 
@@ -259,9 +276,13 @@ void CBtlGroundGrid::SpreadUnitLayers() {
             for (int dx = -2; dx <= 2; ++dx)
                 for (int dy = -2; dy <= 2; ++dy) {
                     GroundCell& n = CellAtGrid(gx + dx, gy + dy);
-                    if (n.level == c.level) n.layers[2] |= units;
+                    if (n.level == c.level) {
+                        n.layers[2] |= units;
+                        spread_[Index(gx + dx, gy + dy)].layer2 |= units;
+                    }
                 }
             c.layers[3] |= units;
+            spread_[Index(gx, gy)].layer3 |= units;
         }
 }
 

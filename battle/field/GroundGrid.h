@@ -123,6 +123,16 @@ public:
     // the marked cells and the cells the spread reached since the last clear.
     void ClearTouchedUnitLayers();
     void SpreadMarkedUnitLayers();
+    // Sets a cell's spread layers 2 and 3 by hand (tests and tools): the one way
+    // to write them outside the forms above, which keep the copy below in step.
+    void SetSpreadLayers(GroundCell& c, uint32_t layer2, uint32_t layer3);
+    // Layers 2 and 3 of every cell by grid index, packed apart from the cells so
+    // the route search reads 8 bytes a cell instead of a 104-byte cell. Written
+    // only by the layer forms of this class; equal to the cells' own layers 2 and 3.
+    struct SpreadLayers {
+        uint32_t layer2 = 0, layer3 = 0;
+    };
+    const SpreadLayers* SpreadLayerCopy() const { return spread_.get(); }
     // Closes the cells of the current combination of broken gates.
     void RefreshGateClosure();
 
@@ -194,6 +204,7 @@ private:
     void LoadPathTables(std::span<const uint8_t> bytes);
 
     std::unique_ptr<GroundCell[]> cells_;
+    std::unique_ptr<SpreadLayers[]> spread_;
     std::vector<uint16_t> zoneRepCodes_;
     std::vector<uint8_t> zoneDistance_;
     const BattleTerrain* terrain_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <vector>
 
 #include "battle/field/BattleTerrain.h"
@@ -671,6 +672,47 @@ thread_local SearchSpace t_space;
 
 }  // namespace
 
+namespace {
+
+// Counts of obstacle cells (impassable or near an obstacle) in every
+// rectangle from the grid's first cell: count[(x + 1) * 129 + y + 1] covers
+// the cells 0..x by 0..y. Built once per grid build.
+struct ObstacleCounts {
+    uint64_t serial = 0;
+    std::vector<uint16_t> count;
+};
+thread_local ObstacleCounts t_obstacles;
+
+const uint16_t* ObstacleCountsFor(const CBtlGroundGrid& grid) {
+    ObstacleCounts& oc = t_obstacles;
+    constexpr int kRow = kGridSize + 1;
+    if (oc.serial != grid.CellsSerial() || oc.count.empty()) {
+        oc.serial = grid.CellsSerial();
+        oc.count.assign(static_cast<std::size_t>(kRow) * kRow, 0);
+        const GroundCell* cells = grid.Cells().data();
+        for (int x = 0; x < kGridSize; ++x)
+            for (int y = 0; y < kGridSize; ++y) {
+                const bool obstacle = (cells[CBtlGroundGrid::Index(x, y)].flags & (kCellImpassable | kCellNearObstacle)) != 0;
+                const std::size_t at = static_cast<std::size_t>(x + 1) * kRow + static_cast<std::size_t>(y + 1);
+                oc.count[at] = static_cast<uint16_t>(oc.count[at - kRow] + oc.count[at - 1] - oc.count[at - kRow - 1] +
+                                                     (obstacle ? 1 : 0));
+            }
+    }
+    return oc.count.data();
+}
+
+}  // namespace
+
+bool NoObstacleBetween(const CBtlGroundGrid& grid, Vec2 a, Vec2 b, uint32_t q) {
+    if (q & (kQueryLayer3Enemies | kQuerySoftIsHard)) return false;
+    constexpr int kRow = kGridSize + 1;
+    const uint16_t* count = ObstacleCountsFor(grid);
+    const int ax = CBtlGroundGrid::ClampAbsolute(Abs(a.x)) - kGridFirst, ay = CBtlGroundGrid::ClampAbsolute(Abs(a.y)) - kGridFirst;
+    const int bx = CBtlGroundGrid::ClampAbsolute(Abs(b.x)) - kGridFirst, by = CBtlGroundGrid::ClampAbsolute(Abs(b.y)) - kGridFirst;
+    const int x0 = std::min(ax, bx), x1 = std::max(ax, bx) + 1, y0 = std::min(ay, by), y1 = std::max(ay, by) + 1;
+    return count[x1 * kRow + y1] - count[x0 * kRow + y1] - count[x1 * kRow + y0] + count[x0 * kRow + y0] == 0;
+}
+
 bool IsGoalOutOfReach(const CBtlGroundGrid& grid, const GroundCell& start, const GroundCell& goal, const IPathMover* m,
                       uint32_t q) {
     return OutOfReach(VariantFor(grid, m, q), start, goal);
@@ -688,6 +730,8 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
     const Vec2 adjusted = ends.adjusted;
     GroundCell* const cells = grid.Cells().data();
     const ReachCell* const rcells = v.cells.data();
+    // The unit layers from the grid's packed copy (the cells' own layers 2 and 3).
+    const CBtlGroundGrid::SpreadLayers* const units = grid.SpreadLayerCopy();
     const int startIndex = CBtlGroundGrid::Index(ends.start->x, ends.start->y);
     const int goalIndex = CBtlGroundGrid::Index(ends.goal->x, ends.goal->y);
     const int32_t side = SideOf(m);
@@ -715,7 +759,8 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
         const uint16_t b = rcells[i].bits;
         if ((q & kQuerySoftOrthogonal) && (b & kReachOrthogonal)) return true;
         if ((q & kQuerySoftGate) && (b & kReachGate) && gateShut(i)) return true;
-        const uint32_t layer = m ? cells[i].layers[2] : 0;
+        assert(units[i].layer2 == cells[i].layers[2]);
+        const uint32_t layer = m ? units[i].layer2 : 0;
         if (layer == 0) return false;
         const bool otherOwn = (layer & ownSide & ~(1u << (unitIndex & 31))) != 0;
         if ((q & kQuerySoftEnemies) && (layer & enemies)) return true;
@@ -727,7 +772,8 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
     // The part of IsCellBlocked that the variant could not settle: units and, past
     // the key's gates, the gates.
     auto blockedNow = [&](int i) {
-        if (layer3 && (cells[i].layers[3] & enemies)) return true;
+        assert(units[i].layer3 == cells[i].layers[3]);
+        if (layer3 && (units[i].layer3 & enemies)) return true;
         if (softIsHard && softBlocked(i)) return true;
         return liveGateQuery && (rcells[i].bits & kReachNear) && GateShut(grid, cells[i], side);
     };

@@ -141,6 +141,14 @@ bool FindRouteReference(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2
 bool IsGoalOutOfReach(const CBtlGroundGrid& grid, const GroundCell& start, const GroundCell& goal, const IPathMover* m,
                       uint32_t q);
 
+// True when the query asks nothing about units (kQueryLayer3Enemies,
+// kQuerySoftIsHard) and no cell of the rectangle spanned by the cells of a and
+// b (clamped to the grid as CellOfPoint clamps) is impassable or near an
+// obstacle. Every sample of a line between a and b lies in that rectangle, and
+// there IsCellBlocked then answers false for any mover and level. One look-up
+// in a table of counts kept per grid build.
+bool NoObstacleBetween(const CBtlGroundGrid& grid, Vec2 a, Vec2 b, uint32_t q);
+
 // Search statistics: searches run, routes refused for lack of nodes, searches
 // answered by IsGoalOutOfReach, component labelings made for it.
 struct PathSearchStats {

@@ -67,6 +67,9 @@ bool LineFree(const CUnitFormation& u, Vec2 from, Vec2 to, uint32_t q) {
 Vec2 LastPassablePoint(const CUnitFormation& u, Vec2 from, Vec2 to, uint32_t q) {
     CBtlGroundGrid* g = UnitGrid(u);
     if (!g) return to;
+    // Every sample lies between the two ends; with no obstacle cell there and
+    // no unit asked about, none is blocked.
+    if (NoObstacleBetween(*g, from, to, q)) return to;
     const UnitMover m(u);
     const int64_t dx = static_cast<int64_t>(to.x) - from.x, dy = static_cast<int64_t>(to.y) - from.y;
     const int64_t span = std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);

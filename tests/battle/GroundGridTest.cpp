@@ -222,10 +222,27 @@ TEST_F(GroundFixture, TouchedUnitLayersMatchTheFullForms) {
             for (int gy = 0; gy < kGridSize; ++gy)
                 for (int l = 0; l < 5; ++l) differing += grid.CellAtGrid(gx, gy).layers[l] != full.CellAtGrid(gx, gy).layers[l];
         EXPECT_EQ(differing, 0);
+        // The packed copy the route search reads follows both forms.
+        int copyDiffering = 0;
+        for (const CBtlGroundGrid* g : {&grid, &full})
+            for (int i = 0; i < kGridCells; ++i) {
+                const GroundCell& c = g->Cells()[static_cast<std::size_t>(i)];
+                copyDiffering += g->SpreadLayerCopy()[i].layer2 != c.layers[2] || g->SpreadLayerCopy()[i].layer3 != c.layers[3];
+            }
+        EXPECT_EQ(copyDiffering, 0);
     }
     grid.ClearTouchedUnitLayers();
     for (GroundCell& c : grid.Cells())
         for (uint32_t l : c.layers) ASSERT_EQ(l, 0u);
+    for (int i = 0; i < kGridCells; ++i) {
+        ASSERT_EQ(grid.SpreadLayerCopy()[i].layer2, 0u);
+        ASSERT_EQ(grid.SpreadLayerCopy()[i].layer3, 0u);
+    }
+    full.ClearUnitLayers();
+    for (int i = 0; i < kGridCells; ++i) {
+        ASSERT_EQ(full.SpreadLayerCopy()[i].layer2, 0u);
+        ASSERT_EQ(full.SpreadLayerCopy()[i].layer3, 0u);
+    }
     full.Release();
 }
 

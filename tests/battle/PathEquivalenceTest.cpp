@@ -2,6 +2,7 @@
 // route equal, on random ground and on the sample battlefields.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -152,8 +153,8 @@ TEST_F(PathEquivalence, GoalsOutOfReachAnswerAsTheLiteralSearch) {
         // Units in the unit layers for the queries that ask them.
         for (int u = 0; u < 60; ++u) {
             GroundCell& c = grid.CellAtGrid(static_cast<int>(rng.Next(128)), static_cast<int>(rng.Next(128)));
-            c.layers[2] |= 1u << rng.Next(32);
-            c.layers[3] |= 1u << rng.Next(32);
+            const uint32_t layer2 = c.layers[2] | 1u << rng.Next(32);
+            grid.SetSpreadLayers(c, layer2, c.layers[3] | 1u << rng.Next(32));
         }
         for (int round = 0; round < 3; ++round) {
             for (int i = 0; i < 45; ++i) {
@@ -201,6 +202,110 @@ TEST_F(PathEquivalence, GoalsOutOfReachAnswerAsTheLiteralSearch) {
     EXPECT_GT(found, 250) << "many goals have a route";
     EXPECT_GT(refused, 250) << "many goals have none";
     EXPECT_GT(GetPathSearchStats().outOfReach - answeredBefore, 200u) << "most of those are answered without a search";
+}
+
+// A line whose cell rectangle holds no obstacle cell is walked without testing
+// its samples (a unit's formation points): the rectangle's answer must match
+// its cells, and then no sample may be blocked for any mover, level or query;
+// queries that ask about units (standing in clear ground here) always walk.
+TEST_F(PathEquivalence, LinesWithoutObstacleCellsHaveNoBlockedSample) {
+    const uint8_t kinds[] = {4, 4, 4, 4, 8, 8, 10, 30, 29, 28, 20, 18, 27, 25, 11, 3, 1, 2};
+    const uint32_t queries[] = {0,
+                                kQueryGate | kQueryLevel | kQuerySlopesNeedFlag,
+                                kQueryGate | kQueryLevel,
+                                kQueryGate,
+                                kQueryLevel | kQueryNoSlopes,
+                                kQueryOrthogonal | kQuerySoftEnemies,
+                                kQueryGate | kQueryLevel | kQueryLayer3Enemies,
+                                kQuerySoftEnemies | kQuerySoftIsHard};
+    Lcg rng{777};
+    int clear = 0, notClear = 0, wrongBox = 0, blockedInClear = 0, unitQueriesInClear = 0, blockedByUnits = 0;
+    for (int world = 0; world < 4; ++world) {
+        for (int x = 64; x < 192; ++x)
+            for (int y = 64; y < 192; ++y) terrain.SetTerrainCode(x, y, 4);
+        objects.gates.clear();
+        objects.forts.clear();
+        for (int blob = 0; blob < 60; ++blob)
+            Fill(64 + static_cast<int>(rng.Next(120)), 64 + static_cast<int>(rng.Next(120)), 1 + rng.Next(6),
+                 1 + rng.Next(6), kinds[rng.Next(std::size(kinds))]);
+        objects.gates.push_back({true, 100, 100, static_cast<int32_t>(rng.Next(2)), static_cast<int32_t>(rng.Next(2))});
+        objects.forts.push_back({true, 120, 120, static_cast<int32_t>(rng.Next(2)), static_cast<int32_t>(rng.Next(2))});
+        ASSERT_EQ(Build(), 1);
+        // Units of both sides on open ground.
+        for (int u = 0; u < 400; ++u) {
+            GroundCell& c = grid.CellAtGrid(static_cast<int>(rng.Next(128)), static_cast<int>(rng.Next(128)));
+            grid.SetSpreadLayers(c, c.layers[2] | 1u << rng.Next(32), c.layers[3] | 1u << rng.Next(32));
+        }
+        for (int i = 0; i < 3000; ++i) {
+            // Mostly short lines, as a formation's points; some long or off the field.
+            const bool far = rng.Next(8) == 0;
+            const int32_t reach = (far ? 40 : 4) * kCellFixed;
+            const Vec2 a{static_cast<int32_t>((far ? 50 : 64) * kCellFixed + rng.Next((far ? 160 : 128) * kCellFixed)),
+                         static_cast<int32_t>((far ? 50 : 64) * kCellFixed + rng.Next((far ? 160 : 128) * kCellFixed))};
+            const Vec2 b{a.x + static_cast<int32_t>(rng.Next(2 * reach)) - reach, a.y + static_cast<int32_t>(rng.Next(2 * reach)) - reach};
+            const uint32_t q = queries[rng.Next(std::size(queries))];
+            const bool answer = NoObstacleBetween(grid, a, b, q);
+            const bool asksUnits = (q & (kQueryLayer3Enemies | kQuerySoftIsHard)) != 0;
+            const GroundCell& ca = grid.CellOfPoint(a);
+            const GroundCell& cb = grid.CellOfPoint(b);
+            bool obstacle = false;
+            for (int x = std::min(ca.x, cb.x); x <= std::max(ca.x, cb.x); ++x)
+                for (int y = std::min(ca.y, cb.y); y <= std::max(ca.y, cb.y); ++y)
+                    if (grid.CellAtGrid(x, y).flags & (kCellImpassable | kCellNearObstacle)) obstacle = true;
+            if (answer != (!obstacle && !asksUnits)) ++wrongBox;
+            if (!obstacle && asksUnits) ++unitQueriesInClear;
+            // The samples LastPassablePoint walks.
+            FakeMover m;
+            m.side = static_cast<int32_t>(rng.Next(2));
+            m.index = m.side * 16 + static_cast<int32_t>(rng.Next(16));
+            m.slopes = rng.Next(2) != 0;
+            m.restricted = rng.Next(2) != 0;
+            m.friends = m.side ? 0xFFFF0000u : 0x0000FFFFu;
+            m.enemies = ~m.friends;
+            if (!obstacle) {
+                ++clear;
+            } else {
+                ++notClear;
+                continue;
+            }
+            const int32_t level = static_cast<int32_t>(rng.Next(6));
+            const int64_t dx = int64_t{b.x} - a.x, dy = int64_t{b.y} - a.y;
+            const int64_t n = std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy) / (kCellFixed / 2) + 1;
+            for (int64_t k = 1; k <= n; ++k) {
+                const Vec2 p{static_cast<int32_t>(a.x + dx * k / n), static_cast<int32_t>(a.y + dy * k / n)};
+                if (IsCellBlocked(grid, rng.Next(4) ? &m : nullptr, grid.CellOfPoint(p), q, level)) {
+                    blockedInClear += answer;
+                    blockedByUnits += !answer;
+                    break;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(wrongBox, 0);
+    EXPECT_EQ(blockedInClear, 0);
+    EXPECT_GT(unitQueriesInClear, 400);
+    EXPECT_GT(blockedByUnits, 20) << "units block lines on clear ground when the query asks them";
+    EXPECT_GT(clear, 2000);
+    EXPECT_GT(notClear, 1000);
+}
+
+// The rectangle counts follow cells edited by hand once the grid is told.
+TEST_F(PathEquivalence, ObstacleCountsFollowEditedCells) {
+    for (int x = 64; x < 192; ++x)
+        for (int y = 64; y < 192; ++y) terrain.SetTerrainCode(x, y, 4);
+    ASSERT_EQ(Build(), 1);
+    const Vec2 a{100 * kCellFixed, 100 * kCellFixed}, b{104 * kCellFixed, 101 * kCellFixed};
+    EXPECT_TRUE(NoObstacleBetween(grid, a, b, 0));
+    grid.CellAt(104, 101).flags |= kCellImpassable;
+    grid.ForgetDerivedCells();
+    EXPECT_FALSE(NoObstacleBetween(grid, a, b, 0));
+    EXPECT_FALSE(NoObstacleBetween(grid, b, a, 0));
+    EXPECT_TRUE(NoObstacleBetween(grid, a, {103 * kCellFixed, 101 * kCellFixed}, 0));
+    // Points off the field count as its edge cells.
+    grid.CellAt(64, 64).flags |= kCellNearObstacleA;
+    grid.ForgetDerivedCells();
+    EXPECT_FALSE(NoObstacleBetween(grid, {-kCellFixed, -5 * kCellFixed}, {-2, 3}, 0));
+    EXPECT_TRUE(NoObstacleBetween(grid, {65 * kCellFixed, 64 * kCellFixed}, {70 * kCellFixed, 60 * kCellFixed}, 0));
 }
 
 TEST(PathEquivalenceDesigns, EveryRouteOnTheSampleBattlefieldsEqualsTheLiteralSearch) {

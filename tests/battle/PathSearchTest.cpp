@@ -99,13 +99,12 @@ TEST_F(PathFixture, UnitsBlockByLayerAndQuery) {
         {(1u << 9) | 1u, 0, kQuerySoftOwnSide, false, false},
     };
     for (const Case& k : cases) {
-        c.layers[2] = k.layer2;
-        c.layers[3] = k.layer3;
+        grid.SetSpreadLayers(c, k.layer2, k.layer3);
         EXPECT_EQ(IsCellSoftBlocked(grid, &m, c, k.q), k.soft) << k.layer2 << " " << k.q;
         EXPECT_EQ(IsCellBlocked(grid, &m, c, k.q, 0), k.blocked) << k.layer2 << " " << k.q;
     }
     m.exempt = true;
-    c.layers[2] = c.layers[3] = 1u << 20;
+    grid.SetSpreadLayers(c, 1u << 20, 1u << 20);
     EXPECT_FALSE(IsCellSoftBlocked(grid, &m, c, 0xFFFF));
     EXPECT_FALSE(IsCellBlocked(grid, &m, c, 0xFFFF, 0));
     terrain.SetTerrainCode(110, 110, 9);
