@@ -240,7 +240,11 @@ bool CVexorFrameBuffer::Initialise(zngl::IMemoryAllocator* allocator) {
         pool.surfaces = NewSurfaceArray(allocator_, sc.surfaces);
         bool ok = pool.surfaces != nullptr;
         pool.entries.assign(static_cast<std::size_t>(sc.surfaces), Entry{});
-        for (int32_t i = 0; ok && i < sc.surfaces; ++i) ok = pool.surfaces[i].Create(sc.side, sc.side, allocator_);
+        // A face is read into its pool surface with the rest of the surface cleared (or the
+        // whole surface cleared when the read fails) before the surface is handed out, so
+        // the pools need not be cleared now: most of their memory is never touched.
+        for (int32_t i = 0; ok && i < sc.surfaces; ++i)
+            ok = pool.surfaces[i].Create(sc.side, sc.side, allocator_, CVexorSurface::Init::Uncleared);
         if (!ok) {
             GetErrLog().Writef("face cache: pool %d cannot be made\n", c);
             if (!pool.surfaces) pool.entries.clear();
