@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "data/AdjustParam.h"
@@ -105,6 +109,42 @@ TEST_F(Collections, TheDatabaseHoldsThe51CollectionsInOrder) {
             EXPECT_EQ(data->FindCollectionBySection(r.section), &e);
         }
     }
+}
+
+// The record blocks of the fixed collections with a scenario section, as (bytes, size).
+std::vector<std::pair<uint8_t*, uint32_t>> FixedBlocks(const CGameData& db) {
+    std::vector<std::pair<uint8_t*, uint32_t>> out;
+    for (CElement* e : db.Collections()) {
+        if (e->IsVariable()) continue;
+        SaveBlockList list;
+        e->AppendScenarioSections(list);
+        for (int i = 0; i < list.Count(); ++i) out.emplace_back(list[i].data, list[i].size);
+    }
+    return out;
+}
+
+bool AllBytesAre(const std::pair<uint8_t*, uint32_t>& block, uint8_t value) {
+    return std::all_of(block.first, block.first + block.second, [value](uint8_t b) { return b == value; });
+}
+
+// A database starts with every record zero, also in memory another database filled and
+// gave back; Clear zeroes a block again and CopyRecordsFrom copies it whole.
+TEST_F(Collections, RecordBlocksStartZeroAndClearAndCopyWholeBlocks) {
+    auto filled = std::make_unique<CGameData>();
+    const auto filledBlocks = FixedBlocks(*filled);
+    ASSERT_GT(filledBlocks.size(), 20u);
+    for (const auto& b : filledBlocks) std::memset(b.first, 0xA5, b.second);
+    filled.reset();
+    auto fresh = std::make_unique<CGameData>();
+    for (const auto& b : FixedBlocks(*fresh)) EXPECT_TRUE(AllBytesAre(b, 0)) << b.second << " bytes";
+
+    const auto blocks = FixedBlocks(*data);
+    for (const auto& b : blocks) std::memset(b.first, 0x3C, b.second);
+    for (std::size_t i = 0; i < data->Collections().size(); ++i)
+        fresh->Collections()[i]->CopyRecordsFrom(*data->Collections()[i]);
+    for (const auto& b : FixedBlocks(*fresh)) EXPECT_TRUE(AllBytesAre(b, 0x3C)) << b.second << " bytes";
+    for (CElement* e : data->Collections()) e->Clear();
+    for (const auto& b : blocks) EXPECT_TRUE(AllBytesAre(b, 0)) << b.second << " bytes";
 }
 
 TEST_F(Collections, VariableCollectionsLookUpBelowTheirCountOnly) {
