@@ -237,14 +237,10 @@ bool CVexorFrameBuffer::Initialise(zngl::IMemoryAllocator* allocator) {
     for (int32_t c = 0; c < kSizeClasses; ++c) {
         const SizeClass& sc = kSizeClassTable[static_cast<std::size_t>(c)];
         Pool& pool = pools_[static_cast<std::size_t>(c)];
+        // The surfaces get their pixels when a face first goes into them (GetFace).
         pool.surfaces = NewSurfaceArray(allocator_, sc.surfaces);
-        bool ok = pool.surfaces != nullptr;
+        const bool ok = pool.surfaces != nullptr;
         pool.entries.assign(static_cast<std::size_t>(sc.surfaces), Entry{});
-        // A face is read into its pool surface with the rest of the surface cleared (or the
-        // whole surface cleared when the read fails) before the surface is handed out, so
-        // the pools need not be cleared now: most of their memory is never touched.
-        for (int32_t i = 0; ok && i < sc.surfaces; ++i)
-            ok = pool.surfaces[i].Create(sc.side, sc.side, allocator_, CVexorSurface::Init::Uncleared);
         if (!ok) {
             GetErrLog().Writef("face cache: pool %d cannot be made\n", c);
             if (!pool.surfaces) pool.entries.clear();
@@ -353,6 +349,14 @@ bool CVexorFrameBuffer::GetFace(int32_t id, FacePicture* out) {
     Empty(pool, victim);
     Touch(pool, victim);
     CVexorSurface& surface = pool.surfaces[victim];
+    // A face is read into its pool surface with the rest of the surface cleared (or the whole
+    // surface cleared when the read fails) before the surface is handed out, so a new pool
+    // surface need not be cleared first.
+    const int32_t side = kSizeClassTable[static_cast<std::size_t>(sizeClass)].side;
+    if (!surface.pixels && !surface.Create(side, side, allocator_, CVexorSurface::Init::Uncleared)) {
+        LogOnce(id, "there is no memory for its cache surface");
+        return false;
+    }
     int32_t w = 0, h = 0;
     bool ok = ReadContainer(resource, *bank, place.index);
     if (ok) {
