@@ -12,6 +12,7 @@
 #include "engine/InputStream.h"
 #include "engine/MemoryAllocator.h"
 #include "graphics/Surface.h"
+#include "graphics/resources/ImageSet.h"
 #include "graphics/resources/TextureLoader.h"
 #include "tests/ui/WidgetHarness.h"
 #include "tools/resources/ResourceWriters.h"
@@ -211,7 +212,8 @@ private:
 };
 
 // The cache's surfaces get their memory when a face first goes into them, and hold nothing
-// but the face: the rest of the surface reads 0 whatever the memory held before.
+// but the face: the rest of the surface reads 0 whatever the memory held before. The unknown
+// faces are made when one is first asked for.
 TEST_F(FaceCacheTest, PoolSurfacesAreMadeOnFirstUseAndHoldOnlyTheFace) {
     for (auto& [slot, bytes] : banks_)
         folder_.AddResource(kBankSlotTable[static_cast<std::size_t>(slot)].resource, bytes);
@@ -222,7 +224,7 @@ TEST_F(FaceCacheTest, PoolSurfacesAreMadeOnFirstUseAndHoldOnlyTheFace) {
     ASSERT_TRUE(fb.Initialise(&dirty));
     ASSERT_TRUE(fb.LoadBanks());
     const std::size_t made = dirty.GetUsedSize();
-    EXPECT_LT(made, std::size_t{512 * 512 * 4}) << "no pool surface made before a face needs it";
+    EXPECT_LT(made, std::size_t{360 * 512 * 4}) << "no pool surface or unknown face made before it is needed";
     for (int32_t id : {5, 2005, 4005, 6005, 8005}) {
         FacePicture f;
         ASSERT_TRUE(fb.GetFace(id, &f)) << id;
@@ -237,7 +239,12 @@ TEST_F(FaceCacheTest, PoolSurfacesAreMadeOnFirstUseAndHoldOnlyTheFace) {
         EXPECT_EQ(wrong, 0) << id << ": pixels outside the face";
         EXPECT_EQ(PixelOf(f) >> 24, 0xFFu) << id << ": the face itself is drawn";
     }
-    EXPECT_GT(dirty.GetUsedSize(), made);
+    const std::size_t faces = dirty.GetUsedSize();
+    EXPECT_GT(faces, made);
+    ASSERT_NE(fb.UnknownFace(1), nullptr);
+    EXPECT_GE(dirty.GetUsedSize() - faces, std::size_t{360 * 512 * 4}) << "both unknown faces made at once";
+    EXPECT_EQ(*fb.UnknownFace(0)->PixelAt(100, 100), 0xFF445566u);
+    EXPECT_EQ(GetImageSetRefCount(88), 0) << "the set is given back once they are made";
 }
 
 TEST_F(FaceCacheTest, TheFortyFirstFaceEvictsTheLeastRecentUnlessKept) {

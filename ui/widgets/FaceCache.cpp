@@ -226,6 +226,7 @@ void CVexorFrameBuffer::FreeAll() {
         s = nullptr;
     }
     where_.clear();
+    unknownMade_ = false;
     initialised_ = false;
 }
 
@@ -248,31 +249,39 @@ bool CVexorFrameBuffer::Initialise(zngl::IMemoryAllocator* allocator) {
             return false;
         }
     }
-    if (LoadImageSet(kUnknownFaceSet)) {
-        for (int v = 0; v < 2; ++v) {
-            VxRect r{};
-            CVexorSurface* src = GetImageSurface(kUnknownFaceImage[v], &r);
-            CVexorSurface* s = src ? NewSurface(allocator_) : nullptr;
-            if (s && s->Create(kUnknownFaceSize[v].x, kUnknownFaceSize[v].y, allocator_)) {
-                StretchImage(s, {0, 0, s->width, s->height}, src, r);
-                MarkSurfaceWritten(*s);
-                unknown_[static_cast<std::size_t>(v)] = s;
-            } else {
-                if (s) DeleteSurface(s);
-                GetErrLog().Writef("face cache: unknown face %d (image %d) missing\n", v, kUnknownFaceImage[v]);
-            }
-        }
-        ReleaseImageSet(kUnknownFaceSet);
-    } else {
-        GetErrLog().Write("face cache: image set 88 missing; unknown faces are empty\n");
-    }
     initialised_ = true;
     SetupFaceData(*this);
     return true;
 }
 
 CVexorSurface* CVexorFrameBuffer::UnknownFace(int32_t variant) const {
-    return variant == 0 || variant == 1 ? unknown_[static_cast<std::size_t>(variant)] : nullptr;
+    if (variant != 0 && variant != 1) return nullptr;
+    if (initialised_ && !unknownMade_) MakeUnknownFaces();
+    return unknown_[static_cast<std::size_t>(variant)];
+}
+
+// The two unknown faces, stretched from their pictures in image set 88 (once; a missing
+// picture is logged and its face stays null).
+void CVexorFrameBuffer::MakeUnknownFaces() const {
+    unknownMade_ = true;
+    if (!LoadImageSet(kUnknownFaceSet)) {
+        GetErrLog().Write("face cache: image set 88 missing; unknown faces are empty\n");
+        return;
+    }
+    for (int v = 0; v < 2; ++v) {
+        VxRect r{};
+        CVexorSurface* src = GetImageSurface(kUnknownFaceImage[v], &r);
+        CVexorSurface* s = src ? NewSurface(allocator_) : nullptr;
+        if (s && s->Create(kUnknownFaceSize[v].x, kUnknownFaceSize[v].y, allocator_)) {
+            StretchImage(s, {0, 0, s->width, s->height}, src, r);
+            MarkSurfaceWritten(*s);
+            unknown_[static_cast<std::size_t>(v)] = s;
+        } else {
+            if (s) DeleteSurface(s);
+            GetErrLog().Writef("face cache: unknown face %d (image %d) missing\n", v, kUnknownFaceImage[v]);
+        }
+    }
+    ReleaseImageSet(kUnknownFaceSet);
 }
 
 bool CVexorFrameBuffer::IsCached(int32_t id) const {
