@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 #include <string>
+#include <string_view>
 
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
@@ -111,40 +112,60 @@ TEST_F(Collections, TheDatabaseHoldsThe51CollectionsInOrder) {
     }
 }
 
-// The record blocks of the fixed collections with a scenario section, as (bytes, size).
-std::vector<std::pair<uint8_t*, uint32_t>> FixedBlocks(const CGameData& db) {
-    std::vector<std::pair<uint8_t*, uint32_t>> out;
+// The record blocks of the fixed collections with a scenario section.
+struct Block {
+    const char* name;
+    uint8_t* bytes;
+    uint32_t size;
+};
+std::vector<Block> FixedBlocks(const CGameData& db) {
+    std::vector<Block> out;
     for (CElement* e : db.Collections()) {
         if (e->IsVariable()) continue;
         SaveBlockList list;
         e->AppendScenarioSections(list);
-        for (int i = 0; i < list.Count(); ++i) out.emplace_back(list[i].data, list[i].size);
+        for (int i = 0; i < list.Count(); ++i) out.push_back({e->Name(), list[i].data, list[i].size});
     }
     return out;
 }
 
-bool AllBytesAre(const std::pair<uint8_t*, uint32_t>& block, uint8_t value) {
-    return std::all_of(block.first, block.first + block.second, [value](uint8_t b) { return b == value; });
+bool AllBytesAre(const Block& block, uint8_t value) {
+    return std::all_of(block.bytes, block.bytes + block.size, [value](uint8_t b) { return b == value; });
 }
 
-// A database starts with every record zero, also in memory another database filled and
-// gave back; Clear zeroes a block again and CopyRecordsFrom copies it whole.
-TEST_F(Collections, RecordBlocksStartZeroAndClearAndCopyWholeBlocks) {
+bool SameBytes(const Block& a, const Block& b) { return a.size == b.size && std::memcmp(a.bytes, b.bytes, a.size) == 0; }
+
+// A database starts with every record zero (the action units marked free), also in memory
+// another database filled and gave back; CopyRecordsFrom copies whole blocks and Clear sets
+// every byte of a block again.
+TEST_F(Collections, RecordBlocksStartAsNewAndClearAndCopyWholeBlocks) {
+    const auto reference = FixedBlocks(*data);
     auto filled = std::make_unique<CGameData>();
     const auto filledBlocks = FixedBlocks(*filled);
+    ASSERT_EQ(filledBlocks.size(), reference.size());
     ASSERT_GT(filledBlocks.size(), 20u);
-    for (const auto& b : filledBlocks) std::memset(b.first, 0xA5, b.second);
+    for (const Block& b : filledBlocks) std::memset(b.bytes, 0xA5, b.size);
     filled.reset();
     auto fresh = std::make_unique<CGameData>();
-    for (const auto& b : FixedBlocks(*fresh)) EXPECT_TRUE(AllBytesAre(b, 0)) << b.second << " bytes";
+    const auto freshBlocks = FixedBlocks(*fresh);
+    for (std::size_t i = 0; i < reference.size(); ++i) {
+        const Block& b = freshBlocks[i];
+        if (std::string_view(b.name) == "CActionUnitElement") {
+            EXPECT_TRUE(SameBytes(b, reference[i])) << b.name;
+        } else {
+            EXPECT_TRUE(AllBytesAre(b, 0)) << b.name;
+        }
+    }
 
-    const auto blocks = FixedBlocks(*data);
-    for (const auto& b : blocks) std::memset(b.first, 0x3C, b.second);
-    for (std::size_t i = 0; i < data->Collections().size(); ++i)
-        fresh->Collections()[i]->CopyRecordsFrom(*data->Collections()[i]);
-    for (const auto& b : FixedBlocks(*fresh)) EXPECT_TRUE(AllBytesAre(b, 0x3C)) << b.second << " bytes";
+    auto other = std::make_unique<CGameData>();
+    for (const Block& b : FixedBlocks(*other)) std::memset(b.bytes, 0x3C, b.size);
+    for (std::size_t i = 0; i < other->Collections().size(); ++i)
+        fresh->Collections()[i]->CopyRecordsFrom(*other->Collections()[i]);
+    for (const Block& b : freshBlocks) EXPECT_TRUE(AllBytesAre(b, 0x3C)) << b.name;
+    for (CElement* e : fresh->Collections()) e->Clear();
     for (CElement* e : data->Collections()) e->Clear();
-    for (const auto& b : blocks) EXPECT_TRUE(AllBytesAre(b, 0)) << b.second << " bytes";
+    for (std::size_t i = 0; i < reference.size(); ++i)
+        EXPECT_TRUE(SameBytes(freshBlocks[i], reference[i])) << "cleared " << freshBlocks[i].name;
 }
 
 TEST_F(Collections, VariableCollectionsLookUpBelowTheirCountOnly) {
