@@ -1,5 +1,8 @@
 #include "data/Element.h"
 
+#include <cstdlib>
+#include <new>
+
 #include "data/SaveDataFile.h"
 #include "data/ScenarioFile.h"
 #include "frame/FormatText.h"
@@ -61,3 +64,11 @@ bool ReadCheckedSection(CScenarioFile& file, uint16_t sectionId, std::span<uint8
     if (count) *count = size / recordBytes;
     return true;
 }
+
+CZeroedRecordBlock::CZeroedRecordBlock(std::size_t bytes) : size_(bytes) {
+    // calloc(n, 1) with n > 0 even for an empty block: one pointer per collection, never null.
+    data_ = static_cast<uint8_t*>(std::calloc(bytes > 0 ? bytes : 1, 1));
+    if (data_ == nullptr) throw std::bad_alloc();
+}
+
+CZeroedRecordBlock::~CZeroedRecordBlock() { std::free(data_); }

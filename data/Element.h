@@ -103,6 +103,29 @@ bool CheckSectionSize(const CScenarioFile& file, uint16_t sectionId, uint32_t re
 bool ReadCheckedSection(CScenarioFile& file, uint16_t sectionId, std::span<uint8_t> block, uint32_t recordBytes,
                         const char* collection, uint32_t* count, bool* present);
 
+// A record block in memory that starts zeroed: it comes from calloc, so a large block is
+// fresh pages from the system that are neither written nor touched until a record is
+// used (the database holds several megabytes of records, most of them unused until a
+// game is loaded). Throws std::bad_alloc when there is no memory, as a member array of a
+// heap-made database would.
+class CZeroedRecordBlock {
+public:
+    explicit CZeroedRecordBlock(std::size_t bytes);
+    ~CZeroedRecordBlock();
+    CZeroedRecordBlock(const CZeroedRecordBlock&) = delete;
+    CZeroedRecordBlock& operator=(const CZeroedRecordBlock&) = delete;
+
+    uint8_t* data() { return data_; }
+    const uint8_t* data() const { return data_; }
+    std::size_t size() const { return size_; }
+    const uint8_t* begin() const { return data_; }
+    const uint8_t* end() const { return data_ + size_; }
+
+private:
+    uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
 // A collection of Capacity wrappers of type TObject over one record block.
 // Variable collections count their used slots (set from the section length);
 // look-ups return null at or above that count.
@@ -183,13 +206,13 @@ public:
         }
     }
     void Clear() override {
-        records_.fill(0);
+        std::memset(records_.data(), 0, records_.size());
         count_ = 0;
     }
     void CopyRecordsFrom(const CElement& other) override {
         const auto* o = dynamic_cast<const TRecordElement*>(&other);
         if (!o || o == this) return;
-        records_ = o->records_;
+        std::memcpy(records_.data(), o->records_.data(), records_.size());
         count_ = o->count_;
     }
 
@@ -199,6 +222,6 @@ protected:
     }
 
     std::array<TObject, Capacity> objects_;
-    alignas(8) std::array<uint8_t, kBlockBytes> records_{};
+    CZeroedRecordBlock records_{kBlockBytes};
     uint32_t count_ = 0;
 };

@@ -15,7 +15,9 @@
 // one madd_epi16 against (128 - fx, fx) and shifted right by 14. In an enlargement a group of
 // four samples reads at most five neighbouring columns: where they lie inside the row they are
 // mixed down once for the group, and each sample takes its (left, right) pair from them. The
-// flagless copy forms its samples in the destination row itself. Single samples (rows the blit
+// flagless copy forms its samples in the destination row itself. A reduction by exactly two
+// reads each group's eight columns with two loads per row and weighs every sample of the row
+// alike. Single samples (rows the blit
 // writes) go through the plain sampler, which gives the same values. The depth kernels take
 // their runs too: the source depth samples of a run (the plain depth sample, per position) go
 // into the second half of the run buffer, and the rule's group steps test and write them.
@@ -37,6 +39,15 @@ public:
 #if defined(__SSE2__)
         const __m128i gy = _mm_set1_epi16(static_cast<int16_t>(gy_));
         const __m128i fy = _mm_set1_epi16(static_cast<int16_t>(fy_));
+        int k = 0;
+        // A reduction by exactly two: every sample of the row has the same weights, and a group
+        // of four reads the eight columns from its first sample's x0 on, in order.
+        if (step == 0x20000u && lastCol_ >= 7) {
+            const uint32_t fx = (ax_ >> 9) & 0x7Fu;
+            const __m128i w = _mm_set1_epi32(static_cast<int32_t>((128u - fx) | (fx << 16)));
+            const uint32_t halvedEnd = static_cast<uint32_t>(lastCol_ - 6) << 16;  // 0 <= x0 and x0 + 7 <= lastCol
+            for (; k + 4 <= m && ax_ < halvedEnd; k += 4) HalvedGroup(gy, fy, w, run + k);
+        }
         // Positions of the next four samples, for their weights.
         __m128i pos = _mm_set_epi32(static_cast<int32_t>(ax_ + 3u * step), static_cast<int32_t>(ax_ + 2u * step),
                             static_cast<int32_t>(ax_ + step), static_cast<int32_t>(ax_));
@@ -50,7 +61,6 @@ public:
         // a group of four: where they lie inside the row, the group mixes them down once.
         const bool enlarging = s > 0 && s < 0x10000;
         const uint32_t enlargedEnd = lastCol_ >= 4 ? static_cast<uint32_t>(lastCol_ - 3) << 16 : 0u;  // x0 + 4 <= lastCol
-        int k = 0;
         for (; k + 4 <= m; k += 4) {
             const __m128i f = _mm_and_si128(_mm_srli_epi32(pos, 9), _mm_set1_epi32(0x7F));
             const __m128i w = _mm_or_si128(_mm_sub_epi32(_mm_set1_epi32(128), f), _mm_slli_epi32(f, 16));
@@ -85,6 +95,36 @@ public:
 
 private:
 #if defined(__SSE2__)
+    // Four samples of a reduction by two whose columns x0 to x0 + 7 lie inside the row (the
+    // caller knows): two 16-byte loads per row, each pair of columns mixed down the
+    // rows and across with the row's one set of weights w, stored as four pixels.
+    void HalvedGroup(__m128i gy, __m128i fy, __m128i w, uint32_t* out) {
+        const int32_t x0 = WholePart(ax_);
+        ax_ += 8u << 16;
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i t0 = LoadPixels<4>(row0_ + x0), t1 = LoadPixels<4>(row0_ + x0 + 4);
+        const __m128i b0 = LoadPixels<4>(row1_ + x0), b1 = LoadPixels<4>(row1_ + x0 + 4);
+        // Down the columns: each register holds one sample's left pixel (lanes 0-3) and right pixel (4-7).
+        const __m128i va = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(t0, zero), gy),
+                                         _mm_mullo_epi16(_mm_unpacklo_epi8(b0, zero), fy));
+        const __m128i vb = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(t0, zero), gy),
+                                         _mm_mullo_epi16(_mm_unpackhi_epi8(b0, zero), fy));
+        const __m128i vc = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(t1, zero), gy),
+                                         _mm_mullo_epi16(_mm_unpacklo_epi8(b1, zero), fy));
+        const __m128i vd = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(t1, zero), gy),
+                                         _mm_mullo_epi16(_mm_unpackhi_epi8(b1, zero), fy));
+        // Left halves of two samples in one register, right halves in another, then each
+        // channel's (left, right) side by side: samples a and b from the first pair, c and d
+        // from the second.
+        const __m128i lab = _mm_unpacklo_epi64(va, vb), rab = _mm_unpackhi_epi64(va, vb);
+        const __m128i lcd = _mm_unpacklo_epi64(vc, vd), rcd = _mm_unpackhi_epi64(vc, vd);
+        const __m128i a = _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(lab, rab), w), 14);
+        const __m128i b = _mm_srli_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(lab, rab), w), 14);
+        const __m128i c = _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(lcd, rcd), w), 14);
+        const __m128i d = _mm_srli_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(lcd, rcd), w), 14);
+        StorePixels<4>(out, _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d)));
+    }
+
     // Four samples of an enlargement whose first sample's columns x0 to x0 + 4 lie inside the
     // row (the caller knows x0 >= 0 and x0 + 4 <= lastCol): the five columns are mixed down the
     // two rows once, the four (left, right) pairs formed from them, and each sample takes the

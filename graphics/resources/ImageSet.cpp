@@ -2,16 +2,16 @@
 
 #include <memory>
 #include <mutex>
+#include <span>
 #include <vector>
 
-#include "engine/InputStream.h"
 #include "engine/MemoryAllocator.h"
 #include "frame/Log.h"
 #include "graphics/resources/LinkArchiveFormat.h"
 #include "graphics/resources/ResourceArchive.h"
 #include "graphics/resources/ResourceFormats.h"
 #include "graphics/Surface.h"
-#include "graphics/resources/TextureLoader.h"
+#include "graphics/resources/TextureFormat.h"
 
 namespace {
 
@@ -20,18 +20,32 @@ struct SheetArray {
     int32_t count = 0;
 };
 
+// Where a sheet's pixels wait in the set's resource until the sheet is first asked for.
+struct SheetSource {
+    std::size_t offset = 0;  // of its stored bytes in LoadedSet::bytes
+    TextureSurfaceInfo info;
+    enum class State : uint8_t { Waiting, Ready, Refused } state = State::Waiting;
+};
+
 struct LoadedSet {
     int32_t refCount = 0;
     uint32_t firstImageId = 0;
+    uint32_t resourceId = 0;
     std::vector<ImagePicture> pictures;
     std::vector<SheetArray> arrays;
     std::vector<CVexorSurface*> sheets;  // every surface of every array, in entry order
+    std::vector<SheetSource> sources;    // one per sheet
+    std::vector<uint8_t> bytes;          // the resource, held while a sheet still waits
+    std::size_t waiting = 0;
 
     void Free() {
         for (SheetArray& a : arrays) DestroySurfaceArray(a.surfaces, a.count);
         arrays.clear();
         sheets.clear();
+        sources.clear();
         pictures.clear();
+        bytes = {};
+        waiting = 0;
     }
 };
 
@@ -113,8 +127,9 @@ public:
     CVexorSurface* Find(int32_t imageId, VxRect* rect) {
         std::lock_guard<std::mutex> guard(lock_);
         if (imageId < 0 || static_cast<std::size_t>(imageId) >= owner_.size() || owner_[imageId] == 0) return nullptr;
-        const LoadedSet& set = *sets_[owner_[imageId] - 1u];
+        LoadedSet& set = *sets_[owner_[imageId] - 1u];
         const ImagePicture& p = set.pictures[static_cast<uint32_t>(imageId) - set.firstImageId];
+        if (!Unpack(set, p.sheet)) return nullptr;
         if (rect) *rect = {p.x, p.y, p.w, p.h};
         return set.sheets[p.sheet];
     }
@@ -145,17 +160,31 @@ private:
         FormatError e = ParseImageArchive(bytes, bytes.size(), index);
         if (e == FormatError::None && (index.firstImageId != d.firstImageId || index.pictures.size() != d.imageCount))
             e = FormatError::BadData;  // the set does not hold what the directory says
+        // Only the containers' headers are read here: a sheet's pixels are unpacked when a
+        // picture on it is first asked for (Unpack), so a set whose sheets are never drawn
+        // costs neither the unpacking nor the memory.
         zngl::IMemoryAllocator& allocator = zngl::GetDefaultAllocator();
         for (std::size_t i = 0; e == FormatError::None && i < index.containers.size(); ++i) {
             const LinkEntry& c = index.containers[i];
-            zngl::CByteArrayInputStream stream(bytes.data(), static_cast<std::size_t>(c.offset), c.size);
+            SpanByteSource source(std::span<const uint8_t>(bytes).subspan(static_cast<std::size_t>(c.offset), c.size));
+            TextureHeader header;
+            e = ReadTextureHeader(source, header);
+            if (e != FormatError::None) break;
             SheetArray a;
-            if (ReadTextureContainer(&stream, &a.surfaces, &a.count, &allocator) == 0) {
-                e = FormatError::BadData;
+            a.count = static_cast<int32_t>(header.surfaces.size());
+            a.surfaces = NewSurfaceArray(&allocator, a.count);
+            if (!a.surfaces) {
+                e = FormatError::NoMemory;
                 break;
             }
             set.arrays.push_back(a);
-            for (int32_t k = 0; k < a.count; ++k) set.sheets.push_back(&a.surfaces[k]);
+            std::size_t at = static_cast<std::size_t>(c.offset) + source.Position();
+            for (int32_t k = 0; k < a.count; ++k) {
+                const TextureSurfaceInfo& info = header.surfaces[static_cast<std::size_t>(k)];
+                set.sheets.push_back(&a.surfaces[k]);
+                set.sources.push_back({at, info, SheetSource::State::Waiting});
+                at += info.storedSize;  // inside the container: the header checked the sizes' sum
+            }
         }
         // Every picture must lie on a sheet that exists.
         for (std::size_t i = 0; e == FormatError::None && i < index.pictures.size(); ++i) {
@@ -164,9 +193,8 @@ private:
                 e = FormatError::BadData;
                 break;
             }
-            const CVexorSurface* s = set.sheets[p.sheet];
-            if (uint32_t{p.x} + p.w > static_cast<uint32_t>(s->width) || uint32_t{p.y} + p.h > static_cast<uint32_t>(s->height))
-                e = FormatError::BadData;
+            const TextureSurfaceInfo& s = set.sources[p.sheet].info;
+            if (uint32_t{p.x} + p.w > s.width || uint32_t{p.y} + p.h > s.height) e = FormatError::BadData;
         }
         if (e != FormatError::None) {
             GetErrLog().Writef("image set %u (resource %u) refused: %s\n", d.setId, d.resourceId, FormatErrorText(e));
@@ -174,7 +202,34 @@ private:
         }
         set.firstImageId = index.firstImageId;
         set.pictures = std::move(index.pictures);
+        set.waiting = set.sources.size();
+        set.bytes = std::move(bytes);
+        set.resourceId = d.resourceId;
         return true;
+    }
+
+    // Unpacks a sheet on its first use. False when its pixels are damaged: the sheet is
+    // then logged once and stays empty, its pictures are absent.
+    static bool Unpack(LoadedSet& set, std::size_t sheet) {
+        SheetSource& src = set.sources[sheet];
+        if (src.state != SheetSource::State::Waiting) return src.state == SheetSource::State::Ready;
+        CVexorSurface& s = *set.sheets[sheet];
+        FormatError e = FormatError::NoMemory;
+        // The unpacker writes every pixel of the picture, the padding columns start cleared.
+        if (s.Create(static_cast<int32_t>(src.info.width), static_cast<int32_t>(src.info.height),
+                     &zngl::GetDefaultAllocator(), CVexorSurface::Init::Uncleared)) {
+            SpanByteSource source(std::span<const uint8_t>(set.bytes).subspan(src.offset, src.info.storedSize));
+            std::vector<uint8_t> scratch;
+            e = ReadTextureSurface(source, src.info, s.pixels, static_cast<uint32_t>(s.pitch), scratch);
+        }
+        src.state = e == FormatError::None ? SheetSource::State::Ready : SheetSource::State::Refused;
+        if (e != FormatError::None) {
+            s.Destroy();
+            GetErrLog().Writef("image set resource %u, sheet %zu refused: %s\n", set.resourceId, sheet,
+                               FormatErrorText(e));
+        }
+        if (--set.waiting == 0) set.bytes = {};
+        return e == FormatError::None;
     }
 
     // The newest loaded set answers for its ids.

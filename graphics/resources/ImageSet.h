@@ -1,9 +1,10 @@
 // Image sets: reference-counted groups of pictures with global image ids, each one
 // nested "LINK" archive of "GT1G" sheets (docs/formats/image-sets.md). The image-set
 // directory (global resource 1) says which resource holds which set and which image ids it
-// covers. Every LoadImageSet is paired with a ReleaseImageSet; the sheets are decoded on
-// the first load and freed when the last reference goes. Safe from any thread; the
-// surfaces handed out stay valid while their set is held.
+// covers. Every LoadImageSet is paired with a ReleaseImageSet; the first load reads and
+// checks the set's tables and sheet headers, a sheet's pixels are unpacked when a picture on
+// it is first asked for (GetImageSurface), and all is freed when the last reference goes.
+// Safe from any thread; the surfaces handed out stay valid while their set is held.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +20,8 @@ bool InitImageSetManager();
 void ShutdownImageSetManager();
 
 // Loads the set, or adds a reference when it is loaded. 1 on success, 0 when the set is
-// not in the directory or its resource is missing or damaged (logged; no reference taken).
+// not in the directory or its resource is missing or its tables or sheet headers are
+// damaged (logged; no reference taken). Damaged pixels show when their sheet is unpacked.
 int LoadImageSet(int32_t setId);
 // Drops one reference; at zero the set's surfaces are freed. A set that is not held is
 // ignored.
@@ -33,6 +35,7 @@ int AcquireImageSets6To9(int flag);
 int AcquireImageSets10To21(int flag);
 
 // The surface of the loaded set that holds the image, and the image's rectangle on it;
-// null (and the rectangle untouched) when no loaded set holds the id. When several loaded
-// sets cover an id, the one loaded last answers.
+// null (and the rectangle untouched) when no loaded set holds the id, or when the sheet's
+// pixels are damaged (logged once when first unpacked). When several loaded sets cover an
+// id, the one loaded last answers.
 CVexorSurface* GetImageSurface(int32_t imageId, VxRect* rect = nullptr);

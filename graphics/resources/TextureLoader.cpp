@@ -54,7 +54,9 @@ int ReadTextureContainer(zngl::IInputStream* stream, CVexorSurface** outSurfaces
     for (int32_t i = 0; e == FormatError::None && i < count; ++i) {
         const TextureSurfaceInfo& info = header.surfaces[static_cast<std::size_t>(i)];
         CVexorSurface& s = surfaces[i];
-        if (!s.Create(static_cast<int32_t>(info.width), static_cast<int32_t>(info.height), allocator)) {
+        // The reader writes every pixel of the picture: no clearing first.
+        if (!s.Create(static_cast<int32_t>(info.width), static_cast<int32_t>(info.height), allocator,
+                      CVexorSurface::Init::Uncleared)) {
             e = FormatError::NoMemory;
             break;
         }

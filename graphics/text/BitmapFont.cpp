@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "engine/FileSystem.h"
 #include "engine/System.h"
 #include "frame/Log.h"
 #include "graphics/resources/ResourceFormats.h"
+#include "platform/MappedFile.h"
 
 CBitmapFont::CBitmapFont() = default;
 CBitmapFont::~CBitmapFont() = default;
@@ -23,11 +25,28 @@ FormatError CBitmapFont::LoadFromOwnedBytes(FileBytes&& file) {
     std::lock_guard<std::mutex> guard(widenLock_);
     sizes_ = std::move(sizes);
     file_ = std::move(file);  // a moved vector keeps its buffer, so the sizes' pointers stay valid
+    mapped_.reset();
+    ResetWidened();
+    return FormatError::None;
+}
+
+FormatError CBitmapFont::LoadFromMapping(platform::MappedFile&& file) {
+    std::vector<FontSizeData> sizes;
+    const FormatError e = ParseBitmapFont(std::span<const uint8_t>(file.Data(), file.Size()), sizes, false, true);
+    if (e != FormatError::None) return e;
+    std::lock_guard<std::mutex> guard(widenLock_);
+    sizes_ = std::move(sizes);
+    mapped_ = std::make_unique<platform::MappedFile>(std::move(file));  // the mapping itself does not move
+    file_ = {};
+    ResetWidened();
+    return FormatError::None;
+}
+
+void CBitmapFont::ResetWidened() {
     widened_.clear();
     widened_.resize(sizes_.size());
     for (std::size_t s = 0; s < sizes_.size(); ++s)
         for (auto& perRadius : widened_[s]) perRadius.resize(sizes_[s].glyphs.size());
-    return FormatError::None;
 }
 
 const FontSizeData* CBitmapFont::GetSize(int fontSize) const {
@@ -90,7 +109,25 @@ bool LoadBitmapFontFromOwnedBytes(CBitmapFont::FileBytes&& file) {
     return true;
 }
 
+namespace {
+constexpr uint64_t kMaxFontFile = 64ull << 20;
+}
+
 bool LoadBitmapFont(zngl::CFileSystem& fs) {
+    // Mapped: the start-up reads only the font's tables, the glyphs' pages come when drawn.
+    if (std::string native; fs.Resolve(vxfmt::kFontFilePath, zngl::PathMode::Existing, native) == zngl::kFileOk) {
+        platform::MappedFile mapped;
+        if (mapped.Open(native, kMaxFontFile) == 0 && mapped.Size() > 0) {
+            auto font = std::make_unique<CBitmapFont>();
+            const FormatError e = font->LoadFromMapping(std::move(mapped));
+            if (e != FormatError::None) {
+                GetErrLog().Writef("font %s refused: %s\n", vxfmt::kFontFilePath, FormatErrorText(e));
+                return false;
+            }
+            gFont = std::move(font);
+            return true;
+        }
+    }
     zngl::FileHandle h = zngl::kNoFileHandle;
     int error = fs.Open(vxfmt::kFontFilePath, zngl::kFileAccessRead, 0, &h);
     if (error != 0) {
@@ -98,7 +135,6 @@ bool LoadBitmapFont(zngl::CFileSystem& fs) {
         return false;
     }
     const uint64_t size = fs.GetSize(h);
-    constexpr uint64_t kMaxFontFile = 64ull << 20;
     CBitmapFont::FileBytes bytes;  // not cleared first: the read fills it
     if (size <= kMaxFontFile) {
         bytes.resize(static_cast<std::size_t>(size));

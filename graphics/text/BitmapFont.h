@@ -15,6 +15,9 @@
 namespace zngl {
 class CFileSystem;
 }
+namespace platform {
+class MappedFile;
+}
 
 class CBitmapFont {
 public:
@@ -31,6 +34,9 @@ public:
     // in place.
     using FileBytes = std::vector<uint8_t, UninitializedAllocator<uint8_t>>;
     FormatError LoadFromOwnedBytes(FileBytes&& file);
+    // The same over a mapped file the font keeps: only the pages of the glyphs drawn are
+    // ever read from the disk.
+    FormatError LoadFromMapping(platform::MappedFile&& file);
     bool IsLoaded() const { return !sizes_.empty(); }
 
     // The glyphs of a font size 0..2; a size the file lacks falls back to size 0. Null
@@ -49,8 +55,11 @@ public:
     const WidenedMask* GetWidenedMask(const FontSizeData& size, const FontGlyph& glyph, int radius);
 
 private:
+    void ResetWidened();  // under widenLock_
+
     std::vector<FontSizeData> sizes_;
     FileBytes file_;  // the file the sizes may read their bitmaps from
+    std::unique_ptr<platform::MappedFile> mapped_;  // or the mapped file, when loaded from one
     // Per size, per radius: one mask per glyph (made on demand).
     std::vector<std::array<std::vector<std::unique_ptr<WidenedMask>>, kMaxRadius>> widened_;
     std::mutex widenLock_;
@@ -58,8 +67,9 @@ private:
 
 // The program's font: null until LoadBitmapFont succeeds.
 CBitmapFont* GetBitmapFont();
-// Start-up: loads "Font\F_FONTJ.bin" through the engine's file system (or the given one).
-// A missing or damaged font is logged and leaves text undrawn; returns false then.
+// Start-up: loads "Font\F_FONTJ.bin" through the engine's file system (or the given one),
+// mapped into memory where the system allows it, otherwise read whole. A missing or
+// damaged font is logged and leaves text undrawn; returns false then.
 bool LoadBitmapFont();
 bool LoadBitmapFont(zngl::CFileSystem& fs);
 // Installs a font from bytes (tests, tools); false when damaged.

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 #include <string>
+#include <string_view>
 
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
@@ -105,6 +110,62 @@ TEST_F(Collections, TheDatabaseHoldsThe51CollectionsInOrder) {
             EXPECT_EQ(data->FindCollectionBySection(r.section), &e);
         }
     }
+}
+
+// The record blocks of the fixed collections with a scenario section.
+struct Block {
+    const char* name;
+    uint8_t* bytes;
+    uint32_t size;
+};
+std::vector<Block> FixedBlocks(const CGameData& db) {
+    std::vector<Block> out;
+    for (CElement* e : db.Collections()) {
+        if (e->IsVariable()) continue;
+        SaveBlockList list;
+        e->AppendScenarioSections(list);
+        for (int i = 0; i < list.Count(); ++i) out.push_back({e->Name(), list[i].data, list[i].size});
+    }
+    return out;
+}
+
+bool AllBytesAre(const Block& block, uint8_t value) {
+    return std::all_of(block.bytes, block.bytes + block.size, [value](uint8_t b) { return b == value; });
+}
+
+bool SameBytes(const Block& a, const Block& b) { return a.size == b.size && std::memcmp(a.bytes, b.bytes, a.size) == 0; }
+
+// A database starts with every record zero (the action units marked free), also in memory
+// another database filled and gave back; CopyRecordsFrom copies whole blocks and Clear sets
+// every byte of a block again.
+TEST_F(Collections, RecordBlocksStartAsNewAndClearAndCopyWholeBlocks) {
+    const auto reference = FixedBlocks(*data);
+    auto filled = std::make_unique<CGameData>();
+    const auto filledBlocks = FixedBlocks(*filled);
+    ASSERT_EQ(filledBlocks.size(), reference.size());
+    ASSERT_GT(filledBlocks.size(), 20u);
+    for (const Block& b : filledBlocks) std::memset(b.bytes, 0xA5, b.size);
+    filled.reset();
+    auto fresh = std::make_unique<CGameData>();
+    const auto freshBlocks = FixedBlocks(*fresh);
+    for (std::size_t i = 0; i < reference.size(); ++i) {
+        const Block& b = freshBlocks[i];
+        if (std::string_view(b.name) == "CActionUnitElement") {
+            EXPECT_TRUE(SameBytes(b, reference[i])) << b.name;
+        } else {
+            EXPECT_TRUE(AllBytesAre(b, 0)) << b.name;
+        }
+    }
+
+    auto other = std::make_unique<CGameData>();
+    for (const Block& b : FixedBlocks(*other)) std::memset(b.bytes, 0x3C, b.size);
+    for (std::size_t i = 0; i < other->Collections().size(); ++i)
+        fresh->Collections()[i]->CopyRecordsFrom(*other->Collections()[i]);
+    for (const Block& b : freshBlocks) EXPECT_TRUE(AllBytesAre(b, 0x3C)) << b.name;
+    for (CElement* e : fresh->Collections()) e->Clear();
+    for (CElement* e : data->Collections()) e->Clear();
+    for (std::size_t i = 0; i < reference.size(); ++i)
+        EXPECT_TRUE(SameBytes(freshBlocks[i], reference[i])) << "cleared " << freshBlocks[i].name;
 }
 
 TEST_F(Collections, VariableCollectionsLookUpBelowTheirCountOnly) {

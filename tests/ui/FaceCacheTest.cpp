@@ -3,13 +3,16 @@
 // pixel tells which picture it found.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <set>
 #include <vector>
 
+#include "engine/HeapAllocator.h"
 #include "engine/InputStream.h"
 #include "engine/MemoryAllocator.h"
 #include "graphics/Surface.h"
+#include "graphics/resources/ImageSet.h"
 #include "graphics/resources/TextureLoader.h"
 #include "tests/ui/WidgetHarness.h"
 #include "tools/resources/ResourceWriters.h"
@@ -181,6 +184,67 @@ TEST_F(FaceCacheTest, LooksFacesUpInTheirBanks) {
     EXPECT_EQ(*fb_->UnknownFace(0)->PixelAt(100, 100), 0xFF445566u);
     EXPECT_EQ(fb_->UnknownFace(1)->height, 128);
     EXPECT_EQ(fb_->UnknownFace(2), nullptr);
+}
+
+// An allocator whose fresh blocks hold a pattern, as reused memory may.
+class DirtyAllocator final : public zngl::IMemoryAllocator {
+public:
+    void* Allocate(std::size_t size, zngl::AllocTag tag) override {
+        void* p = heap_.Allocate(size, tag);
+        if (p) std::memset(p, 0xCD, size);
+        return p;
+    }
+    void* AllocateZeroed(std::size_t size, zngl::AllocTag tag) override { return heap_.AllocateZeroed(size, tag); }
+    void* AllocateAligned(std::size_t size, std::size_t alignment, zngl::AllocTag tag) override {
+        void* p = heap_.AllocateAligned(size, alignment, tag);
+        if (p) std::memset(p, 0xCD, size);
+        return p;
+    }
+    void* Reallocate(void* block, std::size_t size, zngl::AllocTag tag) override { return heap_.Reallocate(block, size, tag); }
+    void Free(void* block) override { heap_.Free(block); }
+    std::size_t GetUsedSize() const override { return heap_.GetUsedSize(); }
+    std::size_t GetPeakSize() const override { return heap_.GetPeakSize(); }
+    std::size_t GetLargestFreeSize() const override { return heap_.GetLargestFreeSize(); }
+    int Check() const override { return heap_.Check(); }
+
+private:
+    zngl::CHeapAllocator heap_;
+};
+
+// The cache's surfaces get their memory when a face first goes into them, and hold nothing
+// but the face: the rest of the surface reads 0 whatever the memory held before. The unknown
+// faces are made when one is first asked for.
+TEST_F(FaceCacheTest, PoolSurfacesAreMadeOnFirstUseAndHoldOnlyTheFace) {
+    for (auto& [slot, bytes] : banks_)
+        folder_.AddResource(kBankSlotTable[static_cast<std::size_t>(slot)].resource, bytes);
+    folder_.AddSet(88, 1317, {restools::Image(9, 12, 0xFF112233), restools::Image(36, 51, 0xFF445566)});
+    ASSERT_TRUE(folder_.Start());
+    DirtyAllocator dirty;
+    CVexorFrameBuffer fb;
+    ASSERT_TRUE(fb.Initialise(&dirty));
+    ASSERT_TRUE(fb.LoadBanks());
+    const std::size_t made = dirty.GetUsedSize();
+    EXPECT_LT(made, std::size_t{360 * 512 * 4}) << "no pool surface or unknown face made before it is needed";
+    for (int32_t id : {5, 2005, 4005, 6005, 8005}) {
+        FacePicture f;
+        ASSERT_TRUE(fb.GetFace(id, &f)) << id;
+        const CVexorSurface& s = *f.surface;
+        EXPECT_EQ(s.width, s.height) << id;
+        int32_t wrong = 0;
+        for (int32_t y = 0; y < s.height; ++y)
+            for (int32_t x = 0; x < s.pitch; ++x) {
+                const bool inside = x >= f.rect.x && x < f.rect.x + f.rect.w && y >= f.rect.y && y < f.rect.y + f.rect.h;
+                if (!inside && *s.PixelAt(x, y) != 0u) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << id << ": pixels outside the face";
+        EXPECT_EQ(PixelOf(f) >> 24, 0xFFu) << id << ": the face itself is drawn";
+    }
+    const std::size_t faces = dirty.GetUsedSize();
+    EXPECT_GT(faces, made);
+    ASSERT_NE(fb.UnknownFace(1), nullptr);
+    EXPECT_GE(dirty.GetUsedSize() - faces, std::size_t{360 * 512 * 4}) << "both unknown faces made at once";
+    EXPECT_EQ(*fb.UnknownFace(0)->PixelAt(100, 100), 0xFF445566u);
+    EXPECT_EQ(GetImageSetRefCount(88), 0) << "the set is given back once they are made";
 }
 
 TEST_F(FaceCacheTest, TheFortyFirstFaceEvictsTheLeastRecentUnlessKept) {

@@ -226,6 +226,7 @@ void CVexorFrameBuffer::FreeAll() {
         s = nullptr;
     }
     where_.clear();
+    unknownMade_ = false;
     initialised_ = false;
 }
 
@@ -237,10 +238,10 @@ bool CVexorFrameBuffer::Initialise(zngl::IMemoryAllocator* allocator) {
     for (int32_t c = 0; c < kSizeClasses; ++c) {
         const SizeClass& sc = kSizeClassTable[static_cast<std::size_t>(c)];
         Pool& pool = pools_[static_cast<std::size_t>(c)];
+        // The surfaces get their pixels when a face first goes into them (GetFace).
         pool.surfaces = NewSurfaceArray(allocator_, sc.surfaces);
-        bool ok = pool.surfaces != nullptr;
+        const bool ok = pool.surfaces != nullptr;
         pool.entries.assign(static_cast<std::size_t>(sc.surfaces), Entry{});
-        for (int32_t i = 0; ok && i < sc.surfaces; ++i) ok = pool.surfaces[i].Create(sc.side, sc.side, allocator_);
         if (!ok) {
             GetErrLog().Writef("face cache: pool %d cannot be made\n", c);
             if (!pool.surfaces) pool.entries.clear();
@@ -248,31 +249,39 @@ bool CVexorFrameBuffer::Initialise(zngl::IMemoryAllocator* allocator) {
             return false;
         }
     }
-    if (LoadImageSet(kUnknownFaceSet)) {
-        for (int v = 0; v < 2; ++v) {
-            VxRect r{};
-            CVexorSurface* src = GetImageSurface(kUnknownFaceImage[v], &r);
-            CVexorSurface* s = src ? NewSurface(allocator_) : nullptr;
-            if (s && s->Create(kUnknownFaceSize[v].x, kUnknownFaceSize[v].y, allocator_)) {
-                StretchImage(s, {0, 0, s->width, s->height}, src, r);
-                MarkSurfaceWritten(*s);
-                unknown_[static_cast<std::size_t>(v)] = s;
-            } else {
-                if (s) DeleteSurface(s);
-                GetErrLog().Writef("face cache: unknown face %d (image %d) missing\n", v, kUnknownFaceImage[v]);
-            }
-        }
-        ReleaseImageSet(kUnknownFaceSet);
-    } else {
-        GetErrLog().Write("face cache: image set 88 missing; unknown faces are empty\n");
-    }
     initialised_ = true;
     SetupFaceData(*this);
     return true;
 }
 
 CVexorSurface* CVexorFrameBuffer::UnknownFace(int32_t variant) const {
-    return variant == 0 || variant == 1 ? unknown_[static_cast<std::size_t>(variant)] : nullptr;
+    if (variant != 0 && variant != 1) return nullptr;
+    if (initialised_ && !unknownMade_) MakeUnknownFaces();
+    return unknown_[static_cast<std::size_t>(variant)];
+}
+
+// The two unknown faces, stretched from their pictures in image set 88 (once; a missing
+// picture is logged and its face stays null).
+void CVexorFrameBuffer::MakeUnknownFaces() const {
+    unknownMade_ = true;
+    if (!LoadImageSet(kUnknownFaceSet)) {
+        GetErrLog().Write("face cache: image set 88 missing; unknown faces are empty\n");
+        return;
+    }
+    for (int v = 0; v < 2; ++v) {
+        VxRect r{};
+        CVexorSurface* src = GetImageSurface(kUnknownFaceImage[v], &r);
+        CVexorSurface* s = src ? NewSurface(allocator_) : nullptr;
+        if (s && s->Create(kUnknownFaceSize[v].x, kUnknownFaceSize[v].y, allocator_)) {
+            StretchImage(s, {0, 0, s->width, s->height}, src, r);
+            MarkSurfaceWritten(*s);
+            unknown_[static_cast<std::size_t>(v)] = s;
+        } else {
+            if (s) DeleteSurface(s);
+            GetErrLog().Writef("face cache: unknown face %d (image %d) missing\n", v, kUnknownFaceImage[v]);
+        }
+    }
+    ReleaseImageSet(kUnknownFaceSet);
 }
 
 bool CVexorFrameBuffer::IsCached(int32_t id) const {
@@ -349,6 +358,14 @@ bool CVexorFrameBuffer::GetFace(int32_t id, FacePicture* out) {
     Empty(pool, victim);
     Touch(pool, victim);
     CVexorSurface& surface = pool.surfaces[victim];
+    // A face is read into its pool surface with the rest of the surface cleared (or the whole
+    // surface cleared when the read fails) before the surface is handed out, so a new pool
+    // surface need not be cleared first.
+    const int32_t side = kSizeClassTable[static_cast<std::size_t>(sizeClass)].side;
+    if (!surface.pixels && !surface.Create(side, side, allocator_, CVexorSurface::Init::Uncleared)) {
+        LogOnce(id, "there is no memory for its cache surface");
+        return false;
+    }
     int32_t w = 0, h = 0;
     bool ok = ReadContainer(resource, *bank, place.index);
     if (ok) {

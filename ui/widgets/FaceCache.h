@@ -114,7 +114,8 @@ public:
     void SetProtected(int32_t list, std::span<const int32_t> ids);
     // Empties every pool and clears the pins and protected lists.
     void ResetCache();
-    // The unknown face of variant 0 (360 x 512) or 1 (90 x 128); null when missing.
+    // The unknown face of variant 0 (360 x 512) or 1 (90 x 128); null when missing or
+    // before Initialise. Both are made from image set 88 when one is first asked for.
     CVexorSurface* UnknownFace(int32_t variant) const;
     // Whether an id is cached now (tests and the gallery).
     bool IsCached(int32_t id) const;
@@ -138,11 +139,14 @@ private:
     void Empty(Pool& pool, int32_t entry);
     bool ProtectedId(int32_t id) const;
     void FreeAll();
+    void MakeUnknownFaces() const;
 
     std::array<Pool, faces::kSizeClasses> pools_{};
     std::vector<int16_t> where_;  // id -> entry of its pool, -1 when not cached
     std::array<std::vector<int32_t>, faces::kProtectedLists> protected_{};
-    std::array<CVexorSurface*, 2> unknown_{};
+    // Made on first use (a cache filled by a const look-up).
+    mutable std::array<CVexorSurface*, 2> unknown_{};
+    mutable bool unknownMade_ = false;
     zngl::IMemoryAllocator* allocator_ = nullptr;
     uint64_t clock_ = 0;
     bool initialised_ = false;

@@ -416,7 +416,7 @@ void ExpectSamplerRuns(const uint32_t* row0, const uint32_t* row1, int32_t pitch
         uint32_t start;
         int32_t step = static_cast<int32_t>(rng() % 0x40000u) - 0x20000;
         const int32_t column = static_cast<int32_t>(rng() % static_cast<uint32_t>(pitch + 4)) - 2;
-        switch (rng() % 5) {
+        switch (rng() % 6) {
             case 0: start = static_cast<uint32_t>(rng()); break;  // anywhere, far outside too
             case 1: start = static_cast<uint32_t>(static_cast<int32_t>(rng() % 0x60000u) - 0x30000); break;  // around column 0
             case 2: {
@@ -427,6 +427,12 @@ void ExpectSamplerRuns(const uint32_t* row0, const uint32_t* row1, int32_t pitch
                 step = steps[rng() % 6];
                 break;
             }
+            case 5:
+                // A reduction by exactly two from anywhere in the row, with a fraction: every
+                // sample weighs its right column too.
+                start = (static_cast<uint32_t>(column) << 16) | (static_cast<uint32_t>(rng()) & 0xFFFFu);
+                step = 0x20000;
+                break;
             default: start = (static_cast<uint32_t>(column) << 16) | (static_cast<uint32_t>(rng()) & 0xFFFFu);
         }
         if (rng() % 8 == 0) step = static_cast<int32_t>(rng());

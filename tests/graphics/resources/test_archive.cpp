@@ -13,6 +13,7 @@
 #include "engine/FileSystem.h"
 #include "engine/MemoryAllocator.h"
 #include "graphics/resources/ImageSet.h"
+#include "graphics/resources/LinkArchiveFormat.h"
 #include "graphics/resources/PreloadCache.h"
 #include "graphics/resources/ResourceArchive.h"
 #include "graphics/resources/ResourceFormats.h"
@@ -66,6 +67,19 @@ protected:
         addSet(80, 1180, 8000, 3, 0xFF800000u);
         addSet(30, 1130, 3000, 10, 0xFF300000u);
         addSet(31, 1131, 3005, 10, 0xFF310000u);
+        // Set 50: two sheets of one 64 x 64 picture each, the second's pixel stream damaged.
+        {
+            const std::vector<Image> big{Solid(64, 64, 0xFF500000u), Solid(64, 64, 0xFF500001u)};
+            Bytes set = restools::BuildImageSet(big, 5000, 64);
+            ImageArchiveIndex index;
+            if (ParseImageArchive(set, set.size(), index) == FormatError::None && index.containers.size() == 2) {
+                const std::size_t data = static_cast<std::size_t>(index.containers[1].offset) + vxfmt::kTextureHeaderSize +
+                                         vxfmt::kTextureEntrySize;
+                set[data] = 0;  // not a zlib header
+            }
+            resources[1150] = set;
+            records.push_back({50, 1150, 5000, 2});
+        }
         resources[1140] = Bytes{'L', 'I', 'N', 'K', 0, 0};
         records.push_back({40, 1140, 4000, 1});
         records.push_back({41, 1141, 4100, 1});  // its resource is absent
@@ -340,6 +354,32 @@ TEST_F(ResourcesArchiveTest, ImageSetsAreReferenceCounted) {
     EXPECT_EQ(LoadImageSet(40), 0);   // damaged
     EXPECT_EQ(LoadImageSet(41), 0);   // resource absent
     EXPECT_EQ(GetImageSetRefCount(40), 0);
+}
+
+// A set's sheets are unpacked when a picture on them is first asked for; a sheet whose
+// pixels are damaged is refused then (its pictures are absent), the others stay usable.
+TEST_F(ResourcesArchiveTest, SheetsAreUnpackedOnFirstUseAndADamagedOneStaysAbsent) {
+    ASSERT_TRUE(OpenResourceArchiveManager(fileSystem));
+    ASSERT_TRUE(InitImageSetManager());
+    zngl::IMemoryAllocator& heap = zngl::GetDefaultAllocator();
+    const std::size_t before = heap.GetUsedSize();
+    ASSERT_EQ(LoadImageSet(50), 1) << "the damage lies in pixels the load does not unpack";
+    const std::size_t loaded = heap.GetUsedSize();
+    EXPECT_LT(loaded - before, std::size_t{64 * 64 * 4}) << "no sheet unpacked by the load";
+    VxRect r{};
+    CVexorSurface* good = GetImageSurface(5000, &r);
+    ASSERT_NE(good, nullptr);
+    EXPECT_GE(heap.GetUsedSize() - loaded, std::size_t{64 * 64 * 4});
+    EXPECT_EQ(r.w, 64);
+    EXPECT_EQ(*good->PixelAt(r.x, r.y), 0xFF500000u);
+    EXPECT_EQ(*good->PixelAt(r.x + 63, r.y + 63), 0xFF500000u);
+    EXPECT_EQ(GetImageSurface(5000), good) << "unpacked once";
+    EXPECT_EQ(GetImageSurface(5001, &r), nullptr);
+    EXPECT_EQ(GetImageSurface(5001), nullptr) << "refused for good";
+    EXPECT_EQ(GetImageSurface(5000), good);
+    ReleaseImageSet(50);
+    EXPECT_EQ(GetImageSurface(5000), nullptr);
+    EXPECT_EQ(heap.GetUsedSize(), before);
 }
 
 TEST_F(ResourcesArchiveTest, OverlappingSetsNewestAnswersAndOlderComesBack) {

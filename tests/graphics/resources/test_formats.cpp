@@ -5,9 +5,14 @@
 #include <tuple>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
+#include <random>
 
+#include "engine/FileSystem.h"
+#include "graphics/text/BitmapFont.h"
 #include "graphics/text/FontFormat.h"
 #include "graphics/resources/LinkArchiveFormat.h"
 #include "graphics/messages/MessageFileFormat.h"
@@ -394,6 +399,61 @@ TEST(ResourcesFont, DamagedFontsAreRefused) {
         EXPECT_EQ(ParseBitmapFont(f, out), c.expected) << c.what;
         EXPECT_TRUE(out.empty()) << c.what;
     }
+}
+
+// The program's font from its data folder (mapped): the glyphs read as from the same
+// bytes in memory, the stored-unpacked size straight from the file; a damaged or missing
+// file is refused and the font loaded before stays.
+TEST(ResourcesFont, TheProgramsFontLoadsFromItsFolderAsFromBytes) {
+    restools::FontSizeSource packed;
+    packed.cellWidth = 4;
+    packed.cellHeight = 3;
+    packed.glyphs[0x41] = {0, 255, 0, 17, 34, 51, 68, 85, 102, 119, 136, 153};
+    restools::FontSizeSource plain = packed;
+    plain.bitsPerPixel = 8;
+    plain.compress = false;
+    plain.glyphs[0x42] = {9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 201};
+    const restools::FontSizeSource sizes[] = {packed, plain};
+    const Bytes file = restools::BuildBitmapFont(sizes);
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vexor-font-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(dir / "Font");
+    auto write = [&](const Bytes& bytes) {
+        std::ofstream out(dir / "Font" / "F_FONTJ.bin", std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    write(file);
+    zngl::CFileSystem fs;
+    ASSERT_EQ(fs.Mount("program", dir.string()), 0);
+    ASSERT_TRUE(LoadBitmapFont(fs));
+    CBitmapFont* font = GetBitmapFont();
+    ASSERT_NE(font, nullptr);
+    ASSERT_EQ(font->GetSizeCount(), 2);
+    auto coverage = [](const FontSizeData& size, uint32_t code) {
+        const FontGlyph* g = size.Find(code);
+        return g ? std::vector<uint8_t>(size.coverage.data() + g->offset,
+                                        size.coverage.data() + g->offset + std::size_t{g->width} * size.cellHeight)
+                 : std::vector<uint8_t>{};
+    };
+    std::vector<FontSizeData> expected;
+    ASSERT_EQ(ParseBitmapFont(file, expected), FormatError::None);
+    // Size 1's 0x42 is first expanded after the file's name is gone (below).
+    for (int s = 0; s < 2; ++s)
+        EXPECT_EQ(coverage(*font->GetSize(s), 0x41), coverage(expected[static_cast<std::size_t>(s)], 0x41)) << s;
+    EXPECT_TRUE(coverage(*font->GetSize(0), 0x42).empty());
+
+    Bytes damaged = file;
+    damaged[2] = 'X';
+    write(damaged);
+    EXPECT_FALSE(LoadBitmapFont(fs));
+    EXPECT_EQ(GetBitmapFont(), font) << "the font loaded before stays";
+    std::filesystem::remove(dir / "Font" / "F_FONTJ.bin");
+    EXPECT_FALSE(LoadBitmapFont(fs));
+    EXPECT_EQ(GetBitmapFont(), font);
+    EXPECT_EQ(coverage(*font->GetSize(1), 0x42), coverage(expected[1], 0x42)) << "the mapping outlives the file's name";
+    EXPECT_FALSE(coverage(*font->GetSize(1), 0x42).empty());
+    UnloadBitmapFont();
+    std::filesystem::remove_all(dir);
 }
 
 TEST(ResourcesMessages, FileRoundTripAndRefusals) {
