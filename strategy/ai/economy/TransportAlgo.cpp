@@ -65,6 +65,13 @@ public:
         if (algo.GetManager()) work_ = &algo.GetManager()->WorkRecord();
     }
 
+    // The flag word of every city as the sending loop starts (the lack bit
+    // comes with each pass).
+    void CityFlags(std::span<int32_t, 40> out) {
+        FlagCities();
+        std::copy(flags_.begin(), flags_.end(), out.begin());
+    }
+
     int32_t Run() {
         if (!(algo_.MatchesTransportPolicy(0) || algo_.MatchesTransportPolicy(1))) return 0;
         if (!IsPastOpeningMonths(db_, static_cast<int32_t>(P(123))) || !algo_.PassesActivityRoll() ||
@@ -437,6 +444,13 @@ private:
 };
 
 }  // namespace
+
+void CStrategyYusouAlgo::ListCityFlags(std::span<int32_t, 40> flags) {
+    std::fill(flags.begin(), flags.end(), 0);
+    if (!GetDistrict() || !GetForce()) return;
+    TransportRun run(*this, nullptr);
+    run.CityFlags(flags);
+}
 
 int32_t CStrategyYusouAlgo::Decide(IForceMap* map) {
     if (!GetDistrict() || !GetForce()) return 0;
