@@ -24,6 +24,7 @@
 #include "rules/officers/OfficerLists.h"
 #include "rules/sorting/ObjectSort.h"
 #include "strategy/ai/AiEvaluations.h"
+#include "strategy/ai/AiManager.h"
 #include "strategy/ai/economy/EconomyAlgos.h"
 #include "strategy/commands/Transport.h"
 
@@ -96,7 +97,7 @@ private:
     bool RearSupport(int32_t c) const { return Table(&AiWorkRecord::tableA, c); }
     bool BehindExposed(int32_t c) const { return Table(&AiWorkRecord::tableC, c); }
     bool Front(int32_t c) const { return Table(&AiWorkRecord::hostileBorder, c); }
-    bool BehindOnly(int32_t c) const { return !Exposed(c) && !RearSupport(c) && BehindExposed(c); }
+    bool BehindOnly(int32_t c) const { return IsBehindOnlyCity(c, algo_.GetManager()); }
 
     int64_t Troops(int32_t c) const {
         const CCity* city = FindCity(db_, c);
