@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/City.h"
+#include "data/Foreigner.h"
 #include "data/District.h"
 #include "data/Force.h"
 #include "data/GameData.h"
@@ -237,6 +238,43 @@ TEST_F(WorldCommandRecords, StoresPlansTreatiesAndTheAiOption) {
         // The officers are those of the plain world.
         EXPECT_TRUE(std::ranges::equal(db->GetPersonElement().Block(), plain->GetPersonElement().Block()));
     }
+}
+
+// A foreign army at the city it marches on: tribe 1's, led by its first
+// officer with all three, 3000 troops; it survives the game start's reset.
+// Without the option, or for a city the world lacks, every army is at home.
+TEST_F(WorldCommandRecords, AForeignArmyMarchesOnTheCity) {
+    auto inField = [](CGameData& db) {
+        std::vector<int32_t> out;
+        for (uint32_t g = 0; g < CForeignerGunzeiElement::kCapacity; ++g)
+            if (db.GetForeignerGunzeiElement().Slot(g)->IsInField()) out.push_back(static_cast<int32_t>(g));
+        return out;
+    };
+    for (const int32_t city : {-1, 40}) {
+        WorldOptions o = StandardWorldOptions();
+        o.foreignArmyCity = city;
+        auto db = Build(o);
+        db->ResetGameData();
+        EXPECT_TRUE(inField(*db).empty()) << city;
+    }
+    WorldOptions o = StandardWorldOptions();
+    o.foreignArmyCity = 9;
+    auto db = Build(o);
+    db->ResetGameData();
+    ASSERT_EQ(inField(*db), std::vector<int32_t>{1});
+    const CForeignerGunzei& army = *db->GetForeignerGunzeiElement().Slot(1);
+    EXPECT_EQ(army.Get(ForeignerGunzeiField::cityId), 9);
+    EXPECT_EQ(army.Get(ForeignerGunzeiField::targetCityId), 9);
+    EXPECT_EQ(army.Get(ForeignerGunzeiField::foreignDistrictId), 1);
+    EXPECT_EQ(army.Get(ForeignerGunzeiField::amount14), 3000);
+    const int32_t leader = army.Get(ForeignerGunzeiField::leaderId);
+    EXPECT_EQ(P(db.get(), leader).Get(PersonField::district),
+              P(db.get(), db->GetForeignerForceElement().Slot(1)->Get(ForceField::ruler)).Get(PersonField::district));
+    std::vector<int32_t> units;
+    for (int s = 0; s < CForeignerGunzei::kUnitSlots; ++s)
+        if (!IsFieldNone(ForeignerGunzeiField::unitIds, army.Get(ForeignerGunzeiField::unitIds, s)))
+            units.push_back(army.Get(ForeignerGunzeiField::unitIds, s));
+    EXPECT_EQ(units, (std::vector<int32_t>{leader, leader + 1, leader + 2}));
 }
 
 TEST_F(WorldCommandRecords, SmallWorldsTakeTheOptionsToo) {
