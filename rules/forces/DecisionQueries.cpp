@@ -1,6 +1,7 @@
 #include "rules/forces/DecisionQueries.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "data/AdjustParam.h"
@@ -9,6 +10,7 @@
 #include "rules/cities/CityEconomy.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/core/SharedQueries.h"
+#include "rules/sorting/MergeSort.h"
 
 namespace decision {
 
@@ -90,28 +92,55 @@ int32_t ListCityOfficers(CGameData& db, const CCity& city, std::span<int32_t> ou
 
 // --- ordering ---------------------------------------------------------------------------------------------
 
-void SortIds(std::span<int32_t> ids, std::initializer_list<IdKey> keys, void* context) {
-    if (ids.size() < 2 || keys.size() == 0) return;
+namespace {
+
+// Lists up to a full person table with up to four keys sort in fixed room on
+// the stack (the AI sorts inside its run, which allocates nothing); longer
+// lists or more keys take growable room.
+constexpr std::size_t kFixedIds = 1500;
+constexpr std::size_t kFixedKeys = 4;
+
+void SortIdsIn(std::span<int32_t> ids, std::initializer_list<IdKey> keys, void* context, std::span<int64_t> values,
+               std::span<int32_t> order, std::span<int32_t> work, std::span<int32_t> sorted) {
     const std::size_t k = keys.size();
-    std::vector<int64_t> values(ids.size() * k);
-    std::vector<std::size_t> order(ids.size());
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        order[i] = i;
+    const std::size_t n = ids.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        order[i] = static_cast<int32_t>(i);
         std::size_t j = 0;
         for (const IdKey& key : keys) {
             const int64_t v = key.value ? key.value(context, ids[i]) : 0;
             values[i * k + j++] = key.ascending ? v : -v;
         }
     }
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        for (std::size_t j = 0; j < k; ++j) {
-            if (values[a * k + j] != values[b * k + j]) return values[a * k + j] < values[b * k + j];
-        }
-        return false;
-    });
-    std::vector<int32_t> sorted(ids.size());
-    for (std::size_t i = 0; i < ids.size(); ++i) sorted[i] = ids[order[i]];
-    std::copy(sorted.begin(), sorted.end(), ids.begin());
+    StableSortWithBuffer(order.first(n),
+                         [&](int32_t a, int32_t b) {
+                             const auto ra = static_cast<std::size_t>(a) * k;
+                             const auto rb = static_cast<std::size_t>(b) * k;
+                             for (std::size_t j = 0; j < k; ++j)
+                                 if (values[ra + j] != values[rb + j]) return values[ra + j] < values[rb + j] ? -1 : 1;
+                             return 0;
+                         },
+                         work.first(n));
+    for (std::size_t i = 0; i < n; ++i) sorted[i] = ids[static_cast<std::size_t>(order[i])];
+    std::copy(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(n), ids.begin());
+}
+
+}  // namespace
+
+void SortIds(std::span<int32_t> ids, std::initializer_list<IdKey> keys, void* context) {
+    if (ids.size() < 2 || keys.size() == 0) return;
+    const std::size_t n = ids.size();
+    if (n <= kFixedIds && keys.size() <= kFixedKeys) {
+        std::array<int64_t, kFixedIds * kFixedKeys> values;
+        std::array<int32_t, kFixedIds> order;
+        std::array<int32_t, kFixedIds> work;
+        std::array<int32_t, kFixedIds> sorted;
+        SortIdsIn(ids, keys, context, values, order, work, sorted);
+        return;
+    }
+    std::vector<int64_t> values(n * keys.size());
+    std::vector<int32_t> order(n), work(n), sorted(n);
+    SortIdsIn(ids, keys, context, values, order, work, sorted);
 }
 
 }  // namespace decision

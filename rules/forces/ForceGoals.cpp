@@ -1,6 +1,7 @@
 #include "rules/forces/ForceGoals.h"
 
 #include <algorithm>
+#include <array>
 
 #include "data/City.h"
 #include "data/Force.h"
@@ -94,26 +95,36 @@ int32_t GrantKingdomTitle(CGameData& db, int32_t force) {
     return title;
 }
 
+int32_t ListTargetCities(CGameData& db, int32_t force, std::span<int32_t, 40> ids) {
+    const CForce* f = LiveForce(db, force);
+    if (!f) return 0;
+    const int32_t mode = AreHistoricalRestraintsLifted(db, 0) ? 0 : f->GetState(ForceStateField::goal);
+    const int32_t target = f->GetState(ForceStateField::goalForce);
+    int32_t n = 0;
+    if (mode == 0 || mode == 1) {
+        for (int32_t c = 0; c < kTargetEntries; ++c) {
+            const CCity* city = FindCity(db, c);
+            if (!city) continue;
+            if (mode == 0 || (!IsFieldNone(ForceStateField::goalForce, target) &&
+                              city->Get(CityField::district) >= 0 && CityForceId(db, *city) == target))
+                ids[static_cast<std::size_t>(n++)] = c;
+        }
+    } else if (mode == 2) {
+        for (int32_t i = 0; i < ForceStateField::cityPerForce.count && n < kTargetEntries; ++i) {
+            const int32_t c = f->GetState(ForceStateField::cityPerForce, i);
+            if (c < 0 || c >= kTargetEntries || std::find(ids.begin(), ids.begin() + n, c) != ids.begin() + n) continue;
+            ids[static_cast<std::size_t>(n++)] = c;
+        }
+    }
+    return n;
+}
+
 int32_t MarkForceTargetCities(CGameData& db, int32_t force, std::span<uint8_t, 40> marks) {
     std::fill(marks.begin(), marks.end(), uint8_t{0});
     const CForce* f = LiveForce(db, force);
     if (!f) return 0;
-    const int32_t stored = f->GetState(ForceStateField::goal);
-    const int32_t mode = AreHistoricalRestraintsLifted(db, 0) ? 0 : stored;
-    const int32_t target = f->GetState(ForceStateField::goalForce);
-    for (int32_t c = 0; c < kTargetEntries; ++c) {
-        const CCity* city = FindCity(db, c);
-        if (!city) continue;
-        if (mode == 0)
-            marks[static_cast<std::size_t>(c)] = 1;
-        else if (mode == 1 && !IsFieldNone(ForceStateField::goalForce, target) &&
-                 city->Get(CityField::district) >= 0 && CityForceId(db, *city) == target)
-            marks[static_cast<std::size_t>(c)] = 1;
-    }
-    if (mode == 2)
-        for (int32_t i = 0; i < ForceStateField::cityPerForce.count; ++i) {
-            const int32_t c = f->GetState(ForceStateField::cityPerForce, i);
-            if (c >= 0 && c < kTargetEntries) marks[static_cast<std::size_t>(c)] = 1;
-        }
-    return stored;
+    std::array<int32_t, kTargetEntries> ids{};
+    const int32_t n = ListTargetCities(db, force, ids);
+    for (int32_t i = 0; i < n; ++i) marks[static_cast<std::size_t>(ids[static_cast<std::size_t>(i)])] = 1;
+    return f->GetState(ForceStateField::goal);
 }

@@ -19,11 +19,16 @@ void AddForceTargetCity(CGameData& db, int32_t force, int32_t city);
 // Mode 0, force none, every entry free (onlyWhenSet: only when the mode is not 0).
 void EndForceTargets(CGameData& db, int32_t force, bool onlyWhenSet);
 
-// The cities the force's AI aims at, marked 1 in marks (the rest 0): every
-// city once the historical restraints are lifted or in mode 0, the cities of
-// the target force's districts in mode 1, the stored list in mode 2, none in
-// other modes. Returns the mode read (0 for a missing force, which marks
-// nothing).
+// The cities the force's AI aims at: every city once the historical
+// restraints are lifted or in mode 0, the cities of the target force's
+// districts in mode 1, the stored list in mode 2 (empty, repeated and bad
+// entries skipped), none in other modes or for a missing force. ids gets them
+// (id order in modes 0 and 1, list order in mode 2); returns their count.
+int32_t ListTargetCities(CGameData& db, int32_t force, std::span<int32_t, 40> ids);
+
+// The same cities marked 1 in marks (the rest 0). Returns the stored mode,
+// which the callers test apart from the free-war stage (0 for a missing
+// force, which marks nothing).
 int32_t MarkForceTargetCities(CGameData& db, int32_t force, std::span<uint8_t, 40> marks);
 
 // Titles first..last (within 0-42) that no living force holds, in id order.

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <climits>
-#include <vector>
 
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
+#include "rules/sorting/MergeSort.h"
+#include "rules/core/FixedList.h"
 #include "rules/forces/DecisionQueries.h"
 #include "rules/officers/Kinship.h"
 #include "rules/officers/OfficerRules.h"
@@ -37,7 +38,10 @@ int32_t TacticValue6(CGameData& db, const CPerson& p) {
 
 bool InList(std::span<const int32_t> list, int32_t id) { return std::find(list.begin(), list.end(), id) != list.end(); }
 
-void RemoveSwapLast(std::vector<int32_t>& pool, int32_t id) {
+// The officers a choice works on: at most the person table.
+using OfficerIds = FixedList<int32_t, kPersonCount>;
+
+void RemoveSwapLast(OfficerIds& pool, int32_t id) {
     auto it = std::find(pool.begin(), pool.end(), id);
     if (it == pool.end()) return;
     *it = pool.back();
@@ -114,6 +118,8 @@ bool ChooseSortiePlan(CGameData& db, SortiePlanChoice* inOut, std::span<const in
                       int32_t unitCount, int32_t troops, const CCity* target, int32_t fixedUser, const CGunzei* army,
                       int32_t ignoreForceLimit, int32_t modeA) {
     if (!inOut || candidates.empty()) return false;
+    // No list holds more officers than the person table.
+    candidates = candidates.first(std::min<std::size_t>(candidates.size(), kPersonCount));
     const CPerson* first = decision::FindOfficer(db, candidates[0]);
     const CForce* force = first ? decision::FindForce(db, first->GetForceId()) : nullptr;
     if (!force) return false;
@@ -122,7 +128,7 @@ bool ChooseSortiePlan(CGameData& db, SortiePlanChoice* inOut, std::span<const in
     const int32_t candidateCount = static_cast<int32_t>(candidates.size());
 
     // 1. The pool.
-    std::vector<int32_t> pool;
+    OfficerIds pool;
     if (fixedUser >= 0) {
         pool.push_back(fixedUser);
     } else {
@@ -131,8 +137,9 @@ bool ChooseSortiePlan(CGameData& db, SortiePlanChoice* inOut, std::span<const in
             if (p && (p->IsRuler() || decision::HasSkill(db, *p, 18))) pool.push_back(id);
         }
         // 2. The likely unit leaders: the first t candidates by rating.
-        std::vector<int32_t> sorted(candidates.begin(), candidates.end());
-        decision::SortIds(sorted, {{&KeyRating, false}, {&KeyId, true}}, &ctx);
+        OfficerIds sorted;
+        for (const int32_t id : candidates) sorted.push_back(id);
+        decision::SortIds(sorted.span(), {{&KeyRating, false}, {&KeyId, true}}, &ctx);
         const int32_t t = std::clamp(unitCount < candidateCount ? unitCount + 1 : unitCount, 0, candidateCount);
         const std::span<const int32_t> leaders(sorted.data(), static_cast<std::size_t>(t));
 
@@ -167,10 +174,8 @@ bool ChooseSortiePlan(CGameData& db, SortiePlanChoice* inOut, std::span<const in
                 takeOutSingle([&](const CPerson& p) { return TacticValue6(db, p) < 0; });
             if (t > 0) {
                 const int64_t o = GetSortieRating(db, leaders[static_cast<std::size_t>(t - 1)], fieldFlag);
-                std::vector<int32_t> kept;
-                for (int32_t id : pool)
-                    if (!(GetSortieRating(db, id, fieldFlag) >= o + P(918) && InList(leaders, id))) kept.push_back(id);
-                pool.swap(kept);
+                pool.erase_if(
+                    [&](int32_t id) { return GetSortieRating(db, id, fieldFlag) >= o + P(918) && InList(leaders, id); });
             }
         }
     }
@@ -183,7 +188,7 @@ bool ChooseSortiePlan(CGameData& db, SortiePlanChoice* inOut, std::span<const in
         int32_t user;
         int32_t value;
     };
-    std::vector<Entry> plans;
+    FixedList<Entry, kHisakuCount> plans;
     for (int32_t plan = 0; plan < kHisakuCount; ++plan) {
         const CHisaku* h = BattlePlan(db, plan);
         if (!h || h->Get(weight) <= 0) continue;
@@ -194,16 +199,16 @@ bool ChooseSortiePlan(CGameData& db, SortiePlanChoice* inOut, std::span<const in
         }
         if (known) plans.push_back({plan, h->Get(weight), -1, 0});
     }
-    std::stable_sort(plans.begin(), plans.end(), [](const Entry& a, const Entry& b) { return a.weight < b.weight; });
+    StableSortBy(plans.span(), [](const Entry& a, const Entry& b) { return a.weight > b.weight ? 1 : 0; });
 
     // 5. Each plan's user.
     for (Entry& e : plans) {
         if (fixedUser >= 0) {
             e.user = fixedUser;
         } else {
-            std::vector<int32_t> users = pool;
+            OfficerIds users = pool;
             ctx.plan = e.plan;
-            decision::SortIds(users,
+            decision::SortIds(users.span(),
                               {{&KeyPlanValue, true}, {&KeyIntelligence, false}, {&KeyCompatibilityGap, true},
                                {&KeyId, true}},
                               &ctx);
@@ -215,12 +220,13 @@ bool ChooseSortiePlan(CGameData& db, SortiePlanChoice* inOut, std::span<const in
     // 6. The force's points limit the plans.
     if (ignoreForceLimit == 0) {
         const int32_t points = force->GetState(ForceStateField::hisakuPoints);
-        std::erase_if(plans, [&](const Entry& e) { return e.value > points; });
+        plans.erase_if([&](const Entry& e) { return e.value > points; });
     }
 
     // 7. The first plan that passes its test.
-    std::vector<int32_t> byTroops(candidates.begin(), candidates.end());
-    decision::SortIds(byTroops, {{&KeyMaxTroops, false}, {&KeyId, true}}, &ctx);
+    OfficerIds byTroops;
+    for (const int32_t id : candidates) byTroops.push_back(id);
+    decision::SortIds(byTroops.span(), {{&KeyMaxTroops, false}, {&KeyId, true}}, &ctx);
     int64_t m = 0;
     for (int32_t i = 0; i < std::min(candidateCount, std::max(unitCount, 0)); ++i) {
         const CPerson* p = decision::FindOfficer(db, byTroops[static_cast<std::size_t>(i)]);
@@ -269,13 +275,13 @@ bool ChooseSortiePlan(CGameData& db, SortiePlanChoice* inOut, std::span<const in
 
     // 8. A strategist when no plan has a user.
     if (result.user == -1 && !pool.empty()) {
-        std::vector<int32_t> strategists;
+        OfficerIds strategists;
         for (int32_t id : pool) {
             const CPerson* p = decision::FindOfficer(db, id);
             if (p && (decision::IntelligenceGrade(db, *p) > 0 || decision::HasSkill(db, *p, 19)))
                 strategists.push_back(id);
         }
-        decision::SortIds(strategists, {{&KeySkill19, false}, {&KeyIntelligence, false}, {&KeyId, true}}, &ctx);
+        decision::SortIds(strategists.span(), {{&KeySkill19, false}, {&KeyIntelligence, false}, {&KeyId, true}}, &ctx);
         if (!strategists.empty()) result.user = strategists[0];
     }
     *inOut = result;

@@ -1,7 +1,7 @@
 #include "rules/military/SortiePlanning.h"
 
 #include <algorithm>
-#include <vector>
+#include <array>
 
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
@@ -205,7 +205,9 @@ void ChooseSortieUnitTypes(CGameData& db, std::span<int32_t, kSortieUnitSlots> u
         if (rams > 0 || catapults > 0) {
             const int32_t s = SpecialUnitLimit(*source, n);
             // The units by troop types 12-17, skill 16, then the weaker in war first.
-            std::vector<int32_t> units(officers.begin(), officers.begin() + n);
+            std::array<int32_t, kSortieUnitSlots> unitIds{};
+            std::copy(officers.begin(), officers.begin() + n, unitIds.begin());
+            const std::span<int32_t> units(unitIds.data(), static_cast<std::size_t>(n));
             UnitContext ctx{&db};
             decision::SortIds(units, {{&KeyTroopType12To17, false}, {&KeySkill16, false}, {&KeyWar, true}, {&KeyId, true}},
                               &ctx);
@@ -250,7 +252,7 @@ int32_t DistributeSortieTroops(CGameData& db, int32_t* troops, std::span<int32_t
         const CPerson* p = decision::FindOfficer(db, id);
         maxTroops[static_cast<std::size_t>(i)] = p ? decision::MaxTroops(db, *p) : -1;
     }
-    std::vector<int32_t> work(static_cast<std::size_t>(n));
+    std::array<int32_t, kSortieUnitSlots> work{};
     for (int32_t i = 0; i < n; ++i) work[static_cast<std::size_t>(i)] = i;
     std::array<bool, kSortieUnitSlots> served{};
     std::array<int64_t, kSortieUnitSlots> key{};
@@ -311,14 +313,16 @@ void UpgradeSortieUnitTypes(CGameData& db, const CCity& source, std::span<const 
     int64_t a6 = source.Get(CityField::repeatingCrossbows);
     std::array<int64_t, kSortieUnitSlots> troopKey{};
     std::array<int64_t, kSortieUnitSlots> ratingKey{};
-    std::vector<int32_t> positions;
+    std::array<int32_t, kSortieUnitSlots> slots{};
+    std::size_t slotCount = 0;
     for (int32_t i = 0; i < n; ++i) {
         const int32_t type = unitTypes[static_cast<std::size_t>(i)];
         if (type < 0 || type > 2) continue;
-        positions.push_back(i);
+        slots[slotCount++] = i;
         troopKey[static_cast<std::size_t>(i)] = unitTroops[static_cast<std::size_t>(i)];
         ratingKey[static_cast<std::size_t>(i)] = GetSortieRating(db, officers[static_cast<std::size_t>(i)], kind != 0);
     }
+    const std::span<int32_t> positions(slots.data(), slotCount);
     PositionContext ctx{&db, officers, troopKey.data(), ratingKey.data()};
     decision::SortIds(positions, {{&PosKeyA, false}, {&PosKeyB, false}, {&PosOfficerId, true}}, &ctx);
     auto take = [](int64_t& stock, int64_t t) {

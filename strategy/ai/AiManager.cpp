@@ -238,3 +238,10 @@ void RunAiTurnAlgos(StrategyAiManager* manager, CForce* force, IForceMap* map) {
     RunStrategyAlgos(manager, force, map);
     DisableAllStrategyAlgos(manager);
 }
+
+bool IsBehindOnlyCity(int32_t city, const StrategyAiManager* manager) {
+    if (!manager || city < 0 || city >= kAiCities) return false;
+    const AiWorkRecord& w = manager->WorkRecord();
+    const auto c = static_cast<std::size_t>(city);
+    return w.tableB[c] == 0 && w.tableA[c] == 0 && w.tableC[c] != 0;
+}

@@ -37,6 +37,11 @@ void DisableAllStrategyAlgos(StrategyAiManager* manager);
 // Returns 1, or 0 (nothing touched) without a manager or force.
 int32_t PrepareDistrictAi(StrategyAiManager* manager, CForce* force);
 
+// A city of the last analysis that is behind an exposed city but neither
+// exposed itself nor a rear-support city (what city sort key 12 reads).
+// False for a city outside 0-39 or without a manager.
+bool IsBehindOnlyCity(int32_t city, const StrategyAiManager* manager);
+
 // The AI of one force: for each district, the analysis, then (unless it is
 // the player's ruler district) the enabled algorithms in priority order with a
 // frame whenever more than 33 ms have passed; a non-zero game-state word ends

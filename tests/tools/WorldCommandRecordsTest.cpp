@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "data/City.h"
+#include "data/Foreigner.h"
 #include "data/District.h"
 #include "data/Force.h"
 #include "data/GameData.h"
+#include "data/GameProgress.h"
 #include "data/House.h"
 #include "data/Item.h"
 #include "data/Person.h"
@@ -172,6 +174,107 @@ TEST_F(WorldCommandRecords, PlansItemsRanksAndPrisoners) {
         ASSERT_EQ(held.size(), 1u) << f;
         EXPECT_EQ(ForceOfDistrict(full, P(full, held[0]).Get(PersonField::district)), (f + 1) % 12) << f;
     }
+}
+
+// The AI's records: the treasures lying in cities move to the stores of
+// forces 0, 1, 2, ... in turn; every force runs the first plan it developed
+// (three turns left) and holds 100 + 50f points; bordering forces keep the same ceasefire counter both
+// ways and others none; the AI option is written. All of it survives the
+// reset a game start makes, and nothing else changes.
+TEST_F(WorldCommandRecords, StoresPlansTreatiesAndTheAiOption) {
+    for (const int32_t option : {0, 1, 2}) {
+        SCOPED_TRACE(option);
+        WorldOptions o = StandardWorldOptions();
+        o.treasuresInStores = o.runningPlansWithPoints = o.bordersWithTreaties = true;
+        o.aiOption = option;
+        auto db = Build(o);
+        db->ResetGameData();
+        auto plain = Build(StandardWorldOptions());
+        plain->ResetGameData();
+        EXPECT_EQ(db->GetProgress(ProgressField::aiOption), option);
+        int32_t stored = 0;
+        for (int32_t i = 0; i < o.treasureCount; ++i) {
+            const CItem& was = *plain->GetItemElement().Slot(static_cast<uint32_t>(i));
+            const CItem& now = *db->GetItemElement().Slot(static_cast<uint32_t>(i));
+            const bool lay = !IsFieldNone(ItemField::cityId, was.Get(ItemField::cityId)) && was.Get(ItemField::itemKind) != 22;
+            EXPECT_EQ(IsFieldNone(ItemField::cityId, now.Get(ItemField::cityId)), lay || IsFieldNone(ItemField::cityId, was.Get(ItemField::cityId))) << i;
+            EXPECT_EQ(now.Get(ItemField::ownerForceId), lay ? stored++ % 12 : was.Get(ItemField::ownerForceId)) << i;
+            EXPECT_EQ(now.Get(ItemField::ownerPersonId), was.Get(ItemField::ownerPersonId)) << i;
+        }
+        EXPECT_GE(stored, 2);
+        std::set<int32_t> plans;
+        for (int32_t f = 0; f < 12; ++f) {
+            const CForce& force = *db->GetForceElement().Slot(static_cast<uint32_t>(f));
+            ASSERT_GE(force.CountSecretPlans(), 1) << f;
+            EXPECT_EQ(force.GetActiveHisaku(), force.Get(ForceField::secretPlans, 0)) << f;
+            EXPECT_EQ(force.Get(ForceField::hisakuTurns), 3) << f;
+            EXPECT_EQ(force.GetState(ForceStateField::hisakuPoints), 100 + 50 * f) << f;
+            EXPECT_TRUE(IsFieldNone(ForceField::activeHisaku,
+                                    plain->GetForceElement().Slot(static_cast<uint32_t>(f))->Get(ForceField::activeHisaku)));
+            plans.insert(force.GetActiveHisaku());
+        }
+        EXPECT_GE(plans.size(), 2u);
+        // Ceasefires exactly between forces that border each other.
+        int32_t pairs = 0;
+        for (int32_t f = 0; f < 12; ++f)
+            for (int32_t g = 0; g < 12; ++g) {
+                if (f == g) continue;
+                bool border = false;
+                for (int32_t c = 0; c < 40; ++c) {
+                    const CCity& city = *db->GetCityElement().Slot(static_cast<uint32_t>(c));
+                    if (ForceOfDistrict(db.get(), city.Get(CityField::district)) != f) continue;
+                    for (int k = 0; k < CityField::neighbours.count; ++k) {
+                        const int32_t n = city.Get(CityField::neighbours, k);
+                        border = border || (n >= 0 && n < 40 &&
+                                            ForceOfDistrict(db.get(), db->GetCityElement().Slot(static_cast<uint32_t>(n))->Get(CityField::district)) == g);
+                    }
+                }
+                const int32_t months = db->GetForceElement().Slot(static_cast<uint32_t>(f))->Get(ForceField::ceasefireMonths, g);
+                EXPECT_EQ(months, border ? 3 + (f + g) % 10 : plain->GetForceElement().Slot(static_cast<uint32_t>(f))->Get(ForceField::ceasefireMonths, g))
+                    << f << " towards " << g;
+                pairs += border ? 1 : 0;
+            }
+        EXPECT_GE(pairs, 4);
+        // The officers are those of the plain world.
+        EXPECT_TRUE(std::ranges::equal(db->GetPersonElement().Block(), plain->GetPersonElement().Block()));
+    }
+}
+
+// A foreign army at the city it marches on: tribe 1's, led by its first
+// officer with all three, 3000 troops; it survives the game start's reset.
+// Without the option, or for a city the world lacks, every army is at home.
+TEST_F(WorldCommandRecords, AForeignArmyMarchesOnTheCity) {
+    auto inField = [](CGameData& db) {
+        std::vector<int32_t> out;
+        for (uint32_t g = 0; g < CForeignerGunzeiElement::kCapacity; ++g)
+            if (db.GetForeignerGunzeiElement().Slot(g)->IsInField()) out.push_back(static_cast<int32_t>(g));
+        return out;
+    };
+    for (const int32_t city : {-1, 40}) {
+        WorldOptions o = StandardWorldOptions();
+        o.foreignArmyCity = city;
+        auto db = Build(o);
+        db->ResetGameData();
+        EXPECT_TRUE(inField(*db).empty()) << city;
+    }
+    WorldOptions o = StandardWorldOptions();
+    o.foreignArmyCity = 9;
+    auto db = Build(o);
+    db->ResetGameData();
+    ASSERT_EQ(inField(*db), std::vector<int32_t>{1});
+    const CForeignerGunzei& army = *db->GetForeignerGunzeiElement().Slot(1);
+    EXPECT_EQ(army.Get(ForeignerGunzeiField::cityId), 9);
+    EXPECT_EQ(army.Get(ForeignerGunzeiField::targetCityId), 9);
+    EXPECT_EQ(army.Get(ForeignerGunzeiField::foreignDistrictId), 1);
+    EXPECT_EQ(army.Get(ForeignerGunzeiField::amount14), 3000);
+    const int32_t leader = army.Get(ForeignerGunzeiField::leaderId);
+    EXPECT_EQ(P(db.get(), leader).Get(PersonField::district),
+              P(db.get(), db->GetForeignerForceElement().Slot(1)->Get(ForceField::ruler)).Get(PersonField::district));
+    std::vector<int32_t> units;
+    for (int s = 0; s < CForeignerGunzei::kUnitSlots; ++s)
+        if (!IsFieldNone(ForeignerGunzeiField::unitIds, army.Get(ForeignerGunzeiField::unitIds, s)))
+            units.push_back(army.Get(ForeignerGunzeiField::unitIds, s));
+    EXPECT_EQ(units, (std::vector<int32_t>{leader, leader + 1, leader + 2}));
 }
 
 TEST_F(WorldCommandRecords, SmallWorldsTakeTheOptionsToo) {

@@ -39,6 +39,14 @@ struct WorldOptions {
     bool itemsOfEveryEffect = false;      // treasures of effect kinds 0-6, some granting a skill
     bool officerRanks = false;            // officers holding court ranks in every force
     bool prisonersInCities = false;       // an officer of the next force held in each capital
+    // Records the strategic AI's decisions read (filled last as well, no draws):
+    bool treasuresInStores = false;   // the treasures lying in cities go to the forces' stores in turn
+    bool runningPlansWithPoints = false;  // every force runs a plan it developed and holds plan points
+    bool bordersWithTreaties = false; // forces whose cities border keep ceasefire counters with each other
+    int32_t aiOption = -1;            // the AI option 0-2 of the progress record (-1: as built)
+    // With the foreign tribes: tribe 1's army (its three officers, 3000
+    // troops) stands at this city marching on it (-1: every army at home).
+    int32_t foreignArmyCity = -1;
 };
 
 // The standard 40-city world and small worlds of 3..10 cities in a ring.

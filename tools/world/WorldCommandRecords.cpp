@@ -7,6 +7,7 @@
 #include "data/District.h"
 #include "data/Force.h"
 #include "data/GameData.h"
+#include "data/GameProgress.h"
 #include "data/House.h"
 #include "data/Item.h"
 #include "data/Person.h"
@@ -133,6 +134,53 @@ void FillPrisoners(CGameData& data, const WorldOptions& o) {
     }
 }
 
+// The treasures that lie in cities (none of kind 22, which no store takes)
+// go, by ascending id, to the stores of forces 0, 1, 2, ... in turn.
+void FillStores(CGameData& data, const WorldOptions& o) {
+    constexpr int32_t kNoStoreKind = 22;
+    int32_t next = 0;
+    for (int32_t i = 0; i < o.treasureCount && o.forceCount > 0; ++i) {
+        CItem& item = *data.GetItemElement().Slot(static_cast<uint32_t>(i));
+        if (IsFieldNone(ItemField::cityId, item.Get(ItemField::cityId)) ||
+            !IsFieldNone(ItemField::ownerPersonId, item.Get(ItemField::ownerPersonId)) ||
+            item.Get(ItemField::itemKind) == kNoStoreKind)
+            continue;
+        item.Set(ItemField::cityId, -1);
+        item.Set(ItemField::ownerForceId, next++ % o.forceCount);
+    }
+}
+
+// Every force runs the first of the secret plans it has developed, with
+// three turns left, and holds 100 + 50f plan points.
+void FillRunningPlans(CGameData& data, const WorldOptions& o) {
+    for (int32_t f = 0; f < o.forceCount; ++f) {
+        CForce& force = *data.GetForceElement().Slot(static_cast<uint32_t>(f));
+        const int32_t plan = force.Get(ForceField::secretPlans, 0);
+        if (!IsFieldNone(ForceField::secretPlans, plan)) {
+            force.Set(ForceField::activeHisaku, plan);
+            force.SetPlanTurnsLeft(3);
+        }
+        force.SetState(ForceStateField::hisakuPoints, 100 + 50 * f);
+    }
+}
+
+// Two forces whose cities border each other keep a ceasefire of
+// 3 + (f + g) mod 10 months, the same both ways.
+void FillBorderTreaties(CGameData& data, const WorldOptions& o) {
+    for (int32_t c = 0; c < o.cityCount; ++c) {
+        const int32_t f = CityForce(data, c);
+        if (f < 0 || f >= o.forceCount) continue;
+        const CCity& city = *data.GetCityElement().Slot(static_cast<uint32_t>(c));
+        for (int k = 0; k < CityField::neighbours.count; ++k) {
+            const int32_t n = city.Get(CityField::neighbours, k);
+            if (n < 0 || n >= o.cityCount) continue;
+            const int32_t g = CityForce(data, n);
+            if (g < 0 || g >= o.forceCount || g == f) continue;
+            data.GetForceElement().Slot(static_cast<uint32_t>(f))->Set(ForceField::ceasefireMonths, 3 + (f + g) % 10, g);
+        }
+    }
+}
+
 }  // namespace
 
 void FillWorldCommandRecords(CGameData& data, const WorldOptions& o) {
@@ -141,4 +189,8 @@ void FillWorldCommandRecords(CGameData& data, const WorldOptions& o) {
     if (o.itemsOfEveryEffect) FillItemsOfEveryEffect(data, o);
     if (o.officerRanks) FillOfficerRanks(data, o);
     if (o.prisonersInCities) FillPrisoners(data, o);
+    if (o.treasuresInStores) FillStores(data, o);
+    if (o.runningPlansWithPoints) FillRunningPlans(data, o);
+    if (o.bordersWithTreaties) FillBorderTreaties(data, o);
+    if (o.aiOption >= 0 && o.aiOption <= 2) data.SetProgress(ProgressField::aiOption, o.aiOption);
 }

@@ -106,6 +106,19 @@ void FillWorldTribes(CGameData& data, const WorldOptions& options) {
             data.GetPersonElement().Slot(static_cast<uint32_t>(id))->Set(PersonField::appearanceYear, 2047);
         }
     }
+    // Tribe 1's army at the city it marches on, led by the first of its officers.
+    if (options.foreignArmyCity >= 0 && options.foreignArmyCity < nCities) {
+        constexpr int kMarching = 1;
+        const int32_t first = kRulerFirst + kMarching * kOfficersPerTribe + 1;
+        CForeignerGunzei& army = *data.GetForeignerGunzeiElement().Slot(static_cast<uint32_t>(kMarching));
+        army.SetLeader(first);
+        army.SetForeignDistrict(kMarching);
+        army.Set(ForeignerGunzeiField::cityId, options.foreignArmyCity);
+        army.SetTargetCity(options.foreignArmyCity);
+        army.Set(ForeignerGunzeiField::amount14, 3000);
+        for (int s = 0; s < CForeignerGunzei::kUnitSlots; ++s)
+            army.Set(ForeignerGunzeiField::unitIds, s < kOfficersPerTribe - 1 ? first + s : -1, s);
+    }
 }
 
 std::vector<uint8_t> BuildInvasionTable() {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <cstdint>
 #include <memory>
 
@@ -67,6 +68,12 @@ public:
 class CStrategyYusouAlgo : public CStrategyBaseAlgo {
 public:
     int32_t Decide(IForceMap* map) override;
+    // Every city's flag word as a run sets it before sending: 0x10 next to a
+    // reconnection target, 0x04 fits the war policy, 0x02 next to a player
+    // city whose treaty is ending, 0x01 next to one of the force's targets
+    // worth reinforcing towards (the lack bit 0x08 is set pass by pass). All
+    // 0 without a district or force.
+    void ListCityFlags(std::span<int32_t, 40> flags);
 };
 
 // Puts the economy algorithms into their manager entries.

@@ -24,6 +24,7 @@
 #include "rules/officers/OfficerLists.h"
 #include "rules/sorting/ObjectSort.h"
 #include "strategy/ai/AiEvaluations.h"
+#include "strategy/ai/AiManager.h"
 #include "strategy/ai/economy/EconomyAlgos.h"
 #include "strategy/commands/Transport.h"
 
@@ -65,6 +66,13 @@ public:
         if (algo.GetManager()) work_ = &algo.GetManager()->WorkRecord();
     }
 
+    // The flag word of every city as the sending loop starts (the lack bit
+    // comes with each pass).
+    void CityFlags(std::span<int32_t, 40> out) {
+        FlagCities();
+        std::copy(flags_.begin(), flags_.end(), out.begin());
+    }
+
     int32_t Run() {
         if (!(algo_.MatchesTransportPolicy(0) || algo_.MatchesTransportPolicy(1))) return 0;
         if (!IsPastOpeningMonths(db_, static_cast<int32_t>(P(123))) || !algo_.PassesActivityRoll() ||
@@ -89,7 +97,7 @@ private:
     bool RearSupport(int32_t c) const { return Table(&AiWorkRecord::tableA, c); }
     bool BehindExposed(int32_t c) const { return Table(&AiWorkRecord::tableC, c); }
     bool Front(int32_t c) const { return Table(&AiWorkRecord::hostileBorder, c); }
-    bool BehindOnly(int32_t c) const { return !Exposed(c) && !RearSupport(c) && BehindExposed(c); }
+    bool BehindOnly(int32_t c) const { return IsBehindOnlyCity(c, algo_.GetManager()); }
 
     int64_t Troops(int32_t c) const {
         const CCity* city = FindCity(db_, c);
@@ -437,6 +445,13 @@ private:
 };
 
 }  // namespace
+
+void CStrategyYusouAlgo::ListCityFlags(std::span<int32_t, 40> flags) {
+    std::fill(flags.begin(), flags.end(), 0);
+    if (!GetDistrict() || !GetForce()) return;
+    TransportRun run(*this, nullptr);
+    run.CityFlags(flags);
+}
 
 int32_t CStrategyYusouAlgo::Decide(IForceMap* map) {
     if (!GetDistrict() || !GetForce()) return 0;

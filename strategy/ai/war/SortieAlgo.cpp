@@ -27,6 +27,7 @@
 #include "rules/forces/DecisionQueries.h"
 #include "rules/forces/Distances.h"
 #include "rules/forces/ForceAiLevel.h"
+#include "rules/forces/ForceGoals.h"
 #include "rules/forces/HistoricalCourse.h"
 #include "rules/military/SortiePlanning.h"
 #include "rules/officers/WoundedRecovery.h"
@@ -108,7 +109,8 @@ private:
         named_ = algo_.IsPlayerDistrict() && district_.Get(DistrictField::conquestPolicy) == 1
                      ? district_.Get(DistrictField::conquestTarget)
                      : -1;
-        ListTargetCities();
+        // W: the force's target cities.
+        MarkForceTargetCities(db_, fid_, targets_);
         // The city named by the force's own joint-attack request.
         const int32_t asked = FindCity(db_, force->GetState(ForceStateField::requestTargetCity))
                                   ? force->GetState(ForceStateField::requestTargetCity)
@@ -139,26 +141,6 @@ private:
             if (n >= 0 && n < kCities && reconnectMark_[At(n)]) return true;
         }
         return false;
-    }
-
-    // The force's target cities: every city in the free-war stage or by
-    // target mode 0; the cities of the target force (mode 1); the stored list
-    // (mode 2); none otherwise.
-    void ListTargetCities() {
-        const CForce* force = FindForce(db_, fid_);
-        const int32_t mode = AreHistoricalRestraintsLifted(db_, 0) ? 0 : force->GetState(ForceStateField::goal);
-        for (int32_t c = 0; c < kCities; ++c) {
-            const CCity* city = FindCity(db_, c);
-            if (!city) continue;
-            if (mode == 0) targets_[At(c)] = 1;
-            else if (mode == 1) targets_[At(c)] = CityForceId(db_, *city) == force->GetState(ForceStateField::goalForce) &&
-                                                  city->Get(CityField::district) >= 0 ? 1 : 0;
-        }
-        if (mode != 2) return;
-        for (int i = 0; i < ForceStateField::cityPerForce.count; ++i) {
-            const int32_t c = force->GetState(ForceStateField::cityPerForce, i);
-            if (c >= 0 && c < kCities) targets_[At(c)] = 1;
-        }
     }
 
     // An in-use army of the force whose target reads as the named city E. For
@@ -963,7 +945,7 @@ private:
     std::array<std::array<int32_t, kCandidates>, kCities> candidates_{};
     std::array<int32_t, kCities> candidateCount_{};
     std::array<int32_t, kCities> reconnectMark_{};
-    std::array<int32_t, kCities> targets_{};
+    std::array<uint8_t, kCities> targets_{};
     std::array<int32_t, kCities> jointTarget_{};
 };
 

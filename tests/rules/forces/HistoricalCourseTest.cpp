@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "rules/core/MessageBuilders.h"
 #include "rules/core/SharedQueries.h"
+#include "rules/forces/ForceGoals.h"
 #include "rules/forces/HistoricalCourse.h"
 #include "tests/rules/Rules4Fixture.h"
 
@@ -109,6 +111,66 @@ TEST_F(HistoricalCourse, PlayerSizeAgainstTheLargestComputerForce) {
         Param(130, r.e);
         EXPECT_EQ(AreHistoricalRestraintsLifted(*db, 0), r.lifted);
     }
+}
+
+// A force's target cities follow its target mode while the historical course
+// holds (mode 0 every city, mode 1 the target force's, mode 2 the stored list
+// without empty or repeated entries, other modes none) and are every city
+// once the course is over; the marks agree with the list and answer the
+// stored mode.
+TEST_F(HistoricalCourse, TargetCitiesFollowTheModeUntilTheCourseEnds) {
+    std::vector<int32_t> all, ofForce1;
+    for (int32_t c = 0; c < 40; ++c) {
+        if (!FindCity(*db, c)) continue;
+        all.push_back(c);
+        if (City(c).GetForceId() == 1) ofForce1.push_back(c);
+    }
+    ASSERT_FALSE(ofForce1.empty());
+    ASSERT_LT(ofForce1.size(), all.size());
+    const int32_t noForce = FieldNoneValue(ForceStateField::goalForce);
+    struct Row {
+        const char* name;
+        int32_t mode, target;
+        std::vector<int32_t> stored, expected;
+        bool over;
+    };
+    const Row rows[] = {
+        {"mode 0", 0, noForce, {}, all, false},
+        {"mode 1", 1, 1, {}, ofForce1, false},
+        {"mode 1 without a force", 1, noForce, {}, {}, false},
+        {"mode 2", 2, noForce, {3, -1, 1, 3}, {3, 1}, false},
+        {"mode 2 empty", 2, noForce, {}, {}, false},
+        {"mode 3", 3, 1, {3}, {}, false},
+        {"mode 2 after the course", 2, noForce, {3}, all, true},
+        {"mode 1 after the course", 1, 1, {}, all, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        HistoryOnCourse();
+        if (r.over) SetDate(300, 0);
+        ASSERT_EQ(AreHistoricalRestraintsLifted(*db, 0), r.over ? 1 : 0);
+        CForce& f = Force(0);
+        // Mode 3 only as a loaded record may hold it (the setter keeps 0-2).
+        WriteFieldRaw(f.StateRecord(), ForceStateField::goal, static_cast<uint32_t>(r.mode));
+        f.SetState(ForceStateField::goalForce, r.target);
+        for (int i = 0; i < ForceStateField::cityPerForce.count; ++i) f.SetState(ForceStateField::cityPerForce, -1, i);
+        for (std::size_t i = 0; i < r.stored.size(); ++i)
+            f.SetState(ForceStateField::cityPerForce, r.stored[i], static_cast<int>(i));
+        std::array<int32_t, 40> ids{};
+        const int32_t n = ListTargetCities(*db, 0, ids);
+        EXPECT_EQ(std::vector<int32_t>(ids.begin(), ids.begin() + n), r.expected);
+        std::array<uint8_t, 40> marks{};
+        marks.fill(7);
+        EXPECT_EQ(MarkForceTargetCities(*db, 0, marks), r.mode);
+        for (int32_t c = 0; c < 40; ++c)
+            EXPECT_EQ(marks[static_cast<std::size_t>(c)] != 0,
+                      std::find(r.expected.begin(), r.expected.end(), c) != r.expected.end())
+                << "city " << c;
+    }
+    // A force that does not live has no targets.
+    std::array<int32_t, 40> ids{};
+    EXPECT_EQ(ListTargetCities(*db, 39, ids), 0);
+    EXPECT_EQ(ListTargetCities(*db, -1, ids), 0);
 }
 
 TEST_F(HistoricalCourse, Event38Window) {

@@ -49,6 +49,29 @@ protected:
     }
 };
 
+// A behind-only city is behind an exposed city and neither exposed nor a
+// rear-support city, as city sort key 12 reads the handed tables; out of
+// range and without a manager it is none.
+TEST_F(AiAnalysis, BehindOnlyCityByTheThreeTables) {
+    struct Case {
+        int32_t a, b, c;
+        bool behindOnly;
+    };
+    const Case cases[] = {{0, 0, 0, false}, {0, 0, 1, true},  {1, 0, 1, false}, {0, 1, 1, false},
+                          {1, 1, 1, false}, {1, 0, 0, false}, {0, 1, 0, false}, {0, 0, 7, true}};
+    for (const Case& k : cases) {
+        Work().tableA[3] = k.a;
+        Work().tableB[3] = k.b;
+        Work().tableC[3] = k.c;
+        SetAiCityWorkTables(Work().tableA, Work().tableB, Work().tableC);
+        EXPECT_EQ(IsBehindOnlyCity(3, &manager), k.behindOnly) << k.a << k.b << k.c;
+        EXPECT_EQ(EvaluateSortKey(*db, SortFamily::City, 3, 12) != 0, k.behindOnly) << k.a << k.b << k.c;
+    }
+    EXPECT_FALSE(IsBehindOnlyCity(3, nullptr));
+    EXPECT_FALSE(IsBehindOnlyCity(-1, &manager));
+    EXPECT_FALSE(IsBehindOnlyCity(40, &manager));
+}
+
 // Force 0 holds 0-3, force 1 holds 4-5, city 6 is unheld, force 2 holds 7
 // with a treaty toward force 0 that ends within P489.
 TEST_F(AiAnalysis, FrontExposedRearSupportAndBehindTables) {

@@ -180,3 +180,100 @@ TEST_F(TransportAi, TransportPlanWithTheGateOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+// The transport's flag 0x01 on the ring 0-1-...-7-0: force 0 holds city 0,
+// force 1 city 2 and force 2 city 5, the rest are unheld; the historical
+// course holds (every milestone event set, the year before the end), so the
+// force's target mode decides its target cities.
+class TransportTargetFlag : public EconomyWorld {
+protected:
+    void SetUp() override {
+        EconomyWorld::SetUp();
+        for (int32_t c = 0; c < 8; ++c) Hold(c, -1);
+        Hold(0, DistrictOf(0));
+        Hold(2, DistrictOf(1));
+        Hold(5, DistrictOf(2));
+        Relink();
+        NoTreaties();
+        Bind(algo, DistrictOf(0));
+        Param(128, 0);
+        Param(132, 300);
+        Param(489, 3);
+        for (const int e : {11, 13, 14, 23, 24, 30, 38, 47, 56, 57})
+            StoreWordLE(db->GetEventSaveDataElement().GetEventSaveData()->Record() + e * 4, 1u);
+        WriteFieldRaw(db->ProgressBlock().data(), ProgressField::difficulty, 0u);
+        Year(200);
+    }
+    int32_t DistrictOf(int32_t force) { return Force(force).GetDistricts()[0]->GetId(); }
+    void Year(int32_t year) {
+        WriteField(db->ScenarioHeader().data(), ScenarioHeaderField::startYear, year);
+        WriteField(db->ScenarioHeader().data(), ScenarioHeaderField::startMonthOffset, 0);
+        db->SetProgress(ProgressField::monthCounter, 0);
+    }
+    // The cities whose flag word carries 0x01.
+    std::vector<int32_t> NearTarget() {
+        std::array<int32_t, 40> flags{};
+        algo.ListCityFlags(flags);
+        std::vector<int32_t> out;
+        for (int32_t c = 0; c < 40; ++c)
+            if (flags[static_cast<std::size_t>(c)] & 0x01) out.push_back(c);
+        return out;
+    }
+    CStrategyYusouAlgo algo;
+};
+
+// Mode 2 flags the neighbours of a listed city that is unheld or held by a
+// force whose treaty with the force is ending (none, or at most parameter
+// 489 months left); mode 1 those of the target force's cities on the same
+// treaty test; mode 0, the force's own cities and a player district flag
+// nothing. Once the course is over every city is a target, but the stored
+// mode still decides.
+TEST_F(TransportTargetFlag, NeighboursOfTheForcesTargets) {
+    for (const int32_t c : {0, 1, 2}) {
+        bool found = false;
+        for (int k = 0; k < CityField::neighbours.count; ++k) found = found || Neighbour(1, k) == c;
+        ASSERT_TRUE(found || c == 1) << "the ring joins 1 and " << c;
+    }
+    struct Case {
+        const char* name;
+        int32_t mode, targetForce;
+        std::vector<int32_t> listed;
+        int32_t treatyWith1;  // months of force 0's treaty with force 1
+        bool player, over;
+        std::vector<int32_t> flagged;
+    };
+    const Case cases[] = {
+        {"mode 0", 0, -1, {}, 0, false, false, {}},
+        {"mode 2, an unheld city", 2, -1, {1}, 0, false, false, {0, 2}},
+        {"mode 2, force 1's city, no treaty", 2, -1, {2}, 0, false, false, {1, 3}},
+        {"mode 2, force 1's city, treaty ending", 2, -1, {2}, 3, false, false, {1, 3}},
+        {"mode 2, force 1's city, long treaty", 2, -1, {2}, 4, false, false, {}},
+        {"mode 2, the force's own city", 2, -1, {0}, 0, false, false, {}},
+        {"mode 2, two cities", 2, -1, {4, 2}, 12, false, false, {3, 5}},
+        {"mode 1, force 1", 1, 1, {}, 0, false, false, {1, 3}},
+        {"mode 1, force 1, long treaty", 1, 1, {}, 12, false, false, {}},
+        {"mode 2, a player district", 2, -1, {1}, 0, true, false, {}},
+        // Every city a target: the neighbours of unheld cities (all but 1,
+        // between the force's own city and force 1's under a long treaty).
+        {"mode 2 after the course", 2, -1, {1}, 12, false, true, {0, 2, 3, 4, 5, 6, 7}},
+        // Mode 1 never counts unheld cities: only force 2's city 5 is open.
+        {"mode 1 after the course", 1, 1, {}, 12, false, true, {4, 6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Treaty(0, 1, c.treatyWith1);
+        Force(0).Set(ForceField::isPlayer, c.player ? 1 : 0);
+        Year(c.over ? 300 : 200);
+        CForce& f = Force(0);
+        f.SetState(ForceStateField::goal, c.mode);
+        f.SetState(ForceStateField::goalForce, c.targetForce < 0 ? FieldNoneValue(ForceStateField::goalForce) : c.targetForce);
+        for (int i = 0; i < ForceStateField::cityPerForce.count; ++i) f.SetState(ForceStateField::cityPerForce, -1, i);
+        for (std::size_t i = 0; i < c.listed.size(); ++i)
+            f.SetState(ForceStateField::cityPerForce, c.listed[i], static_cast<int>(i));
+        EXPECT_EQ(NearTarget(), c.flagged);
+    }
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include "data/RuleTables.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/core/SmallRules.h"
+#include "rules/forces/HistoricalCourse.h"
 #include "tests/rules/SaveBodyBytes.h"
 #include "tests/strategy/ai/war/WarAiWorld.h"
 
@@ -37,6 +38,24 @@ protected:
     Launches Run() {
         algo.Decide(nullptr);
         return Armies();
+    }
+    // The historical course holds (every milestone event set, the year long
+    // before the end): the force's target mode decides its target cities.
+    void HoldTheCourse() {
+        Param(128, 0);
+        Param(132, 300);
+        for (const int e : {11, 13, 14, 23, 24, 30, 38, 47, 56, 57})
+            StoreWordLE(db->GetEventSaveDataElement().GetEventSaveData()->Record() + e * 4, 1u);
+        WriteFieldRaw(db->ProgressBlock().data(), ProgressField::difficulty, 0u);
+        WriteField(db->ScenarioHeader().data(), ScenarioHeaderField::startYear, 197);
+    }
+    // The force's target mode, target force (-1 none) and stored cities.
+    void Targets(int32_t mode, int32_t force, std::vector<int32_t> cities = {}) {
+        CForce& f = Force(0);
+        f.SetState(ForceStateField::goal, mode);
+        f.SetState(ForceStateField::goalForce, force < 0 ? FieldNoneValue(ForceStateField::goalForce) : force);
+        for (int i = 0; i < ForceStateField::cityPerForce.count; ++i)
+            f.SetState(ForceStateField::cityPerForce, i < static_cast<int>(cities.size()) ? cities[static_cast<std::size_t>(i)] : -1, i);
     }
     CStrategyShutsujinAlgo algo;
 };
@@ -69,6 +88,44 @@ TEST_F(SortieAi, TwoOfficersAgainstOne) {
         Staff(0, c.staff);
         EXPECT_EQ(City(0).GetOfficerCount(CityOfficerList::Serving), 1 + c.staff);
         EXPECT_EQ(Run().size(), c.armies) << c.staff + 1 << " officers";
+    }
+}
+
+// While the historical course holds an AI district attacks only the force's
+// target cities: any neighbour in mode 0, the stored cities in mode 2, the
+// target force's cities in mode 1.
+TEST_F(SortieAi, OnlyTheForcesTargetCities) {
+    struct Case {
+        const char* name;
+        bool border;  // force 0 holds city 1 too, next to force 1's city 2
+        int32_t mode, force;
+        std::vector<int32_t> cities;
+        Launches launched;  // empty: none; {-1, -1}: one of the unheld neighbours 1 and 7
+    };
+    const Case cases[] = {
+        {"mode 0", false, 0, -1, {}, {{-1, -1}}},
+        {"mode 2, city 7", false, 2, -1, {7}, {{0, 7}}},
+        {"mode 2, city 1", false, 2, -1, {3, 1}, {{0, 1}}},
+        {"mode 2, no neighbour listed", false, 2, -1, {3}, {}},
+        {"mode 1, no neighbour of the force", false, 1, 1, {}, {}},
+        {"mode 1, force 1", true, 1, 1, {}, {{1, 2}}},
+        {"mode 1, force 2", true, 1, 2, {}, {}},
+        {"mode 2, force 1's city", true, 2, -1, {2}, {{1, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        if (c.border) BorderOnForce1();
+        HoldTheCourse();
+        ASSERT_EQ(AreHistoricalRestraintsLifted(*db, 0), 0);
+        Targets(c.mode, c.force, c.cities);
+        const Launches l = Run();
+        if (c.launched == Launches{{-1, -1}}) {
+            ASSERT_EQ(l.size(), 1u);
+            EXPECT_TRUE(l[0] == std::make_pair(0, 1) || l[0] == std::make_pair(0, 7));
+        } else {
+            EXPECT_EQ(l, c.launched);
+        }
     }
 }
 

@@ -1,0 +1,138 @@
+// An AI turn allocates nothing: every algorithm and every district analysis of
+// every force's run on the standard world (and on its 1000-officer variant)
+// is counted by a replaced operator new. This executable replaces the global
+// allocation functions, so it holds no other tests.
+//
+// A first run of every force comes before the counted one, so buffers that
+// are reserved once and kept (a static work record) do not count; what is
+// counted is what a run takes again each time.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "data/Army.h"
+#include "data/City.h"
+#include "data/District.h"
+#include "data/Force.h"
+#include "frame/Game.h"
+#include "rules/core/GameRules.h"
+#include "rules/core/SharedQueries.h"
+#include "rules/sorting/SortKeys.h"
+#include "strategy/AiWorkRecord.h"
+#include "strategy/ai/AiManager.h"
+#include "strategy/ai/StrategyAlgo.h"
+#include "tests/rules/RelinkedWorld.h"
+#include "tests/rules/SaveBodyBytes.h"
+
+namespace {
+std::atomic<int64_t> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace {
+
+int NoFrame() { return 0; }
+
+// The algorithms that still allocate in the punishment command they call
+// (its officer batch index and id lists); every other one must not.
+bool AllowedToAllocate(int32_t index) { return index == kAlgoPrisonerDisposal || index == kAlgoSubordinateDismissal; }
+
+struct Case {
+    const char* name;
+    int officers;  // 0: the standard world's own
+};
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class AiAllocations : public RelinkedWorld, public ::testing::WithParamInterface<Case> {
+protected:
+    void SetUp() override {
+        InstallWorldRules();
+        InstallGameRules();
+        WorldOptions options = StandardWorldOptions();
+        if (GetParam().officers > 0) options.officerCount = GetParam().officers;
+        BuildWorld(options, true);
+        CWorldBuilder(options).ApplyBalance();
+        // Past the opening months of every algorithm.
+        db->SetProgress(ProgressField::monthCounter, 240);
+        BuildAiManager(&manager_);
+        manager_.SetFrameStep(&NoFrame);
+        old_ = SetStrategyAiManager(&manager_);
+        GetGame().SetGameState(0);
+    }
+    void TearDown() override {
+        SetStrategyAiManager(old_);
+        SetAiCityWorkTables({}, {}, {});
+        RelinkedWorld::TearDown();
+    }
+
+    // Every force's run stepped by hand; counts[i] gets the allocations of
+    // algorithm i, counts[kStrategyAlgoCount] those of the district analyses.
+    void RunEveryForce(std::vector<int64_t>& counts) {
+        counts.assign(kStrategyAlgoCount + 1, 0);
+        for (int32_t f = 0; f < 40; ++f) {
+            CForce* force = FindForce(*db, f);
+            if (!force) continue;
+            EnableAllStrategyAlgos(&manager_);
+            int32_t n = 0;
+            CDistrict* const* districts = force->GetDistricts(&n);
+            for (int32_t d = 0; districts && d < n && districts[d]; ++d) {
+                int64_t before = g_allocations.load();
+                PrepareDistrictAi(&manager_, force);
+                counts[kStrategyAlgoCount] += g_allocations.load() - before;
+                for (const int32_t index : kAlgoPriorityTable) {
+                    CStrategyBaseAlgo* algo = manager_.GetEnabledAlgo(index);
+                    if (!algo) continue;
+                    before = g_allocations.load();
+                    RunStrategyAlgo(*algo, districts[d], nullptr);
+                    counts[static_cast<std::size_t>(index)] += g_allocations.load() - before;
+                }
+            }
+            DisableAllStrategyAlgos(&manager_);
+        }
+    }
+    int32_t ArmiesInUse() {
+        int32_t n = 0;
+        for (uint32_t a = 0; a < 42; ++a) n += db->GetGunzeiElement().GetGunzei(a)->IsFree() ? 0 : 1;
+        return n;
+    }
+
+    StrategyAiManager manager_;
+    StrategyAiManager* old_ = nullptr;
+};
+
+TEST_P(AiAllocations, EveryForcesRunAllocatesNothing) {
+    const std::vector<uint8_t> start = SaveBodyBytes(*db);
+    std::vector<int64_t> counts;
+    RunEveryForce(counts);
+    ASSERT_TRUE(RestoreSaveBody(*db, start));
+    RunEveryForce(counts);
+    // The run did the work whose lists would allocate: armies left, units set up.
+    EXPECT_GT(ArmiesInUse(), 0);
+    EXPECT_NE(SaveBodyBytes(*db), start);
+    EXPECT_EQ(counts[kStrategyAlgoCount], 0) << "district analysis";
+    for (int32_t i = 0; i < kStrategyAlgoCount; ++i)
+        if (!AllowedToAllocate(i)) EXPECT_EQ(counts[static_cast<std::size_t>(i)], 0) << "algorithm " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Worlds, AiAllocations,
+                         ::testing::Values(Case{"Standard", 0}, Case{"ThousandOfficers", 1000}),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
