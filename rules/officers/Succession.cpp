@@ -252,7 +252,8 @@ void RemoveOfficer(CGameData& db, int32_t officer, int32_t successor, int32_t qu
     ChangeOfficerDistrict(db, officer, -1, 0, 0, -1);
     // A ruler's end may end his force next: the lists are complete before.
     if (wasRuler || wasViceroy) SettleDeferredDistricts(db);
-    if (CForce* f = FindForce(db, forceId)) f->PutRulerDistrictFirst();
+    // A list whose rebuild waits gets the ruler's district first from it.
+    if (CForce* f = FindForce(db, forceId); f && !f->DistrictsStale()) f->PutRulerDistrictFirst();
     // A ruler without an heir does not stay in place dead: his force ends
     // (a foreign tribe is left without a ruler).
     if (wasRuler && failed) {
