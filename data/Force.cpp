@@ -117,11 +117,13 @@ bool CForce::HasSecretPlan(int32_t plan) const {
 // --- districts ----------------------------------------------------------------------------
 
 void CForce::ClearDistricts() {
+    districtsStale_ = false;
     districts_.fill(nullptr);
     districtCount_ = 0;
 }
 
 void CForce::AddDistrict(int32_t districtId) {
+    SettleDistricts();
     CDistrict* d = Db().GetDistrictElement().GetDistrict(static_cast<uint32_t>(districtId));
     const auto end = districts_.begin() + districtCount_;
     if (d && districtCount_ < kForceDistrictCapacity && std::find(districts_.begin(), end, d) == end)
@@ -130,6 +132,7 @@ void CForce::AddDistrict(int32_t districtId) {
 }
 
 void CForce::RemoveDistrict(int32_t districtId) {
+    SettleDistricts();
     const CDistrict* d = Db().GetDistrictElement().GetDistrict(static_cast<uint32_t>(districtId));
     for (int32_t i = 0; d && i < districtCount_; ++i) {
         if (districts_[static_cast<std::size_t>(i)] != d) continue;
@@ -142,6 +145,7 @@ void CForce::RemoveDistrict(int32_t districtId) {
 }
 
 int32_t CForce::PutRulerDistrictFirst() {
+    SettleDistricts();
     const int32_t ruler = Get(ForceField::ruler);
     int32_t i = 0;
     for (; i < kForceDistrictCapacity; ++i) {
@@ -172,6 +176,7 @@ void CForce::RebuildDistricts() {
 }
 
 void CForce::RefreshRouteDistances() {
+    SettleDistricts();
     CGameData& db = Db();
     for (int32_t i = 0; i < districtCount_; ++i) {
         const int32_t d = districts_[static_cast<std::size_t>(i)]->Get(DistrictField::id);

@@ -138,15 +138,25 @@ public:
     // --- districts ---------------------------------------------------------------
     // The null-ended list of the force's districts (the ruler's first).
     CDistrict* const* GetDistricts(int32_t* count = nullptr) const {
+        SettleDistricts();
         if (count) *count = districtCount_;
         return districts_.data();
     }
-    int32_t GetDistrictCount() const { return districtCount_; }
+    int32_t GetDistrictCount() const {
+        SettleDistricts();
+        return districtCount_;
+    }
     void ClearDistricts();
     void AddDistrict(int32_t districtId);
     void RemoveDistrict(int32_t districtId);
     int32_t PutRulerDistrictFirst();
     void RebuildDistricts();
+    // The rebuild waits until the list is next read or changed: many officers
+    // changing at once ask for it once each, and it gives the same list as
+    // long as no district's force, validity or viceroy and no ruler changes
+    // before the list is read (whoever changes those settles first).
+    void DeferRebuildDistricts() { districtsStale_ = true; }
+    bool DistrictsStale() const { return districtsStale_; }
     void RefreshRouteDistances();
 
     // --- secret plans in force against this force -----------------------------------
@@ -167,8 +177,15 @@ public:
     bool BordersForce(int32_t other) const;
 
 private:
+    // A deferred rebuild, made by the first reader. Forces live in their
+    // element's (non-const) storage, so a const reader may complete the list.
+    void SettleDistricts() const {
+        if (districtsStale_) const_cast<CForce*>(this)->RebuildDistricts();
+    }
+
     std::array<CDistrict*, kForceDistrictCapacity + 1> districts_{};
     int32_t districtCount_ = 0;
+    bool districtsStale_ = false;
     std::array<int32_t, 7> runTime_{};
     std::array<HisakuEffect, kHisakuCount> hisakuEffects_{};
 };

@@ -36,7 +36,7 @@ bool KeepRulerGovernor(CGameData& db, const CCity& city, std::span<const int32_t
     if (!district) return true;
     const CPerson* v = FindPerson(db, district->Get(DistrictField::viceroy));
     if (v && !v->IsRuler()) return false;
-    if (CForce* force = FindForce(db, district->Get(DistrictField::force))) force->RebuildDistricts();
+    RebuildForceDistricts(db, district->Get(DistrictField::force));
     return true;
 }
 
@@ -133,9 +133,12 @@ void RefreshCityGovernor(CGameData& db, int32_t cityId) {
     if (!governor || !district) return;
     if (governor->IsRuler()) {
         const CPerson* v = FindPerson(db, district->Get(DistrictField::viceroy));
-        if (v && !v->IsRuler()) ChooseDistrictViceroy(db, districtId);
+        if (v && !v->IsRuler()) {
+            SettleDeferredDistricts(db);
+            ChooseDistrictViceroy(db, districtId);
+        }
     }
-    if (CForce* force = FindForce(db, district->Get(DistrictField::force))) force->RebuildDistricts();
+    RebuildForceDistricts(db, district->Get(DistrictField::force));
 }
 
 void RefreshForceGovernors(CGameData& db, int32_t force) {

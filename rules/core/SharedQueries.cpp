@@ -10,6 +10,7 @@
 #include "rules/cities/CityQueries.h"
 #include "rules/officers/Kinship.h"
 #include "rules/officers/Leaders.h"
+#include "rules/officers/OfficerBatch.h"
 #include "rules/officers/OfficerLists.h"
 #include "rules/officers/OfficerRules.h"
 #include "rules/forces/SecretPlanOfficers.h"
@@ -305,6 +306,7 @@ void ChooseDistrictViceroy(CGameData& db, int32_t districtId) {
                               ? db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(districtId))
                               : nullptr;
     if (!district) return;
+    SettleDeferredDistricts(db);  // the viceroy may change below
     std::vector<int32_t> governors;
     for (int32_t c = 0; c < kCityCount; ++c) {
         const CCity* city = FindCity(db, c);

@@ -10,6 +10,7 @@
 #include "rules/cities/CityTransfer.h"
 #include "rules/forces/ForceAiLevel.h"
 #include "rules/diplomacy/Negotiation.h"
+#include "rules/officers/OfficerBatch.h"
 #include "rules/officers/OfficerMoves.h"
 #include "rules/officers/OfficerRules.h"
 #include "rules/officers/OfficerStatus.h"
@@ -73,6 +74,7 @@ int32_t CountCoalitionForces(CGameData& db) {
 
 // The fall of a force whose last district is d (null when it has none left).
 void EndForceSteps(CGameData& db, CForce& force, CDistrict* d, int32_t silent, IForceMap* map) {
+    SettleDeferredDistricts(db);  // viceroys, rulers or districts change below
     const int32_t f = force.GetId();
     // 1. Its officers held prisoner lose their district; former members forget it.
     for (int32_t id = 0; id < kDistrictOfficers; ++id) {
@@ -155,6 +157,7 @@ std::vector<int32_t> ListCopy(const CCity& city, CityOfficerList list) {
 
 
 int32_t CreateDistrict(CGameData& db, int32_t viceroy, int32_t force, std::span<const int32_t> cities) {
+    SettleDeferredDistricts(db);  // viceroys, rulers or districts change below
     CDistrict* d = nullptr;
     for (uint32_t i = 0; i < kDistrictCount && !d; ++i) {
         CDistrict* slot = db.GetDistrictElement().GetDistrict(i);
@@ -179,6 +182,7 @@ int32_t CreateDistrict(CGameData& db, int32_t viceroy, int32_t force, std::span<
 }
 
 int32_t ReassignDistrictCities(CGameData& db, int32_t removed, int32_t kept) {
+    SettleDeferredDistricts(db);  // viceroys, rulers or districts change below
     CDistrict* r = ValidDistrict(db, removed);
     if (!r) return 0;
     const int32_t forceId = DistrictForceId(db, *r);
@@ -224,6 +228,7 @@ int32_t ReassignDistrictCities(CGameData& db, int32_t removed, int32_t kept) {
 }
 
 void DissolveDistrict(CGameData& db, int32_t district, int32_t silent, IForceMap* map) {
+    SettleDeferredDistricts(db);  // viceroys, rulers or districts change below
     CDistrict* d = ValidDistrict(db, district);
     if (!d) return;
     CForce* force = FindForce(db, d->Get(DistrictField::force));
@@ -239,6 +244,7 @@ void DissolveDistrict(CGameData& db, int32_t district, int32_t silent, IForceMap
 }
 
 void EndForce(CGameData& db, int32_t forceId, int32_t silent) {
+    SettleDeferredDistricts(db);  // viceroys, rulers or districts change below
     CForce* force = FindForce(db, forceId);
     if (!force) return;
     std::vector<int32_t> districts;
@@ -260,6 +266,7 @@ void EndForce(CGameData& db, int32_t forceId, int32_t silent) {
 }
 
 void MergeForceInto(CGameData& db, int32_t absorbed, int32_t absorbing, int32_t quiet, int32_t batch) {
+    SettleDeferredDistricts(db);  // viceroys, rulers or districts change below
     CForce* a = FindForce(db, absorbed);
     CForce* b = FindForce(db, absorbing);
     if (!a || !b || a == b) return;
@@ -297,6 +304,7 @@ void MergeForceInto(CGameData& db, int32_t absorbed, int32_t absorbing, int32_t 
 }
 
 void AbandonCity(CGameData& db, int32_t cityId) {
+    SettleDeferredDistricts(db);  // viceroys, rulers or districts change below
     CCity* city = FindCity(db, cityId);
     if (!city) return;
     for (int32_t id : ListCopy(*city, CityOfficerList::Prisoners)) UpdateOfficerAllegiance(db, id, 0);
@@ -336,6 +344,7 @@ void AbandonCity(CGameData& db, int32_t cityId) {
 }
 
 void AbandonForceCities(CGameData& db, std::span<const int32_t> cities) {
+    SettleDeferredDistricts(db);  // viceroys, rulers or districts change below
     std::array<bool, 40> viceroyHere{};
     std::array<bool, 40> rulerGoverns{};
     for (int32_t i = 0; i < kDistrictCount; ++i) {
@@ -362,6 +371,7 @@ void AbandonForceCities(CGameData& db, std::span<const int32_t> cities) {
 }
 
 void DecideDistrictViceroy(CGameData& db, int32_t district, IForceMap* map, int32_t flag) {
+    SettleDeferredDistricts(db);  // viceroys, rulers or districts change below
     if (!ValidDistrict(db, district)) return;
     for (int32_t c = 0; c < kCityCount; ++c) {
         const CCity* city = FindCity(db, c);

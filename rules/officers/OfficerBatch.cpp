@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "data/Force.h"
 #include "data/GameData.h"
 #include "data/Item.h"
 #include "data/Person.h"
@@ -36,12 +37,12 @@ void Bucket(const std::vector<std::pair<int32_t, int32_t>>& pairs, int32_t keys,
     for (const auto& [k, v] : pairs) list[static_cast<std::size_t>(next[static_cast<std::size_t>(k)]++)] = v;
 }
 
-// The (named officer, q) pairs of one tie field of q; the field is fixed at
-// compile time so the reads unroll over its entries.
-template <const FieldSpec& F>
-void AddTies(const CPerson& p, int32_t q, std::vector<std::pair<int32_t, int32_t>>& ties) {
+// Each officer one tie field of p names; the field is fixed at compile time
+// so the reads unroll over its entries.
+template <const FieldSpec& F, class Step>
+void ForEachTie(const CPerson& p, Step&& step) {
     for (int k = 0; k < F.count; ++k)
-        if (const int32_t v = p.Get(F, k); IdOk(v)) ties.emplace_back(v, q);
+        if (const int32_t v = p.Get(F, k); IdOk(v)) step(v);
 }
 
 std::span<const int32_t> Slice(const std::vector<int32_t>& start, const std::vector<int32_t>& list, int32_t key) {
@@ -65,6 +66,9 @@ COfficerBatchIndex::~COfficerBatchIndex() {
     g_active = previous_;
     // The batch has ended: its deferred governors are decided with the index
     // gone, so a roster change they cause is handled as outside the batch.
+    // The district lists first: nothing they read has changed since they
+    // were deferred.
+    SettleDistricts();
     std::vector<int32_t> cities;
     cities.swap(deferredGovernors_);
     for (const int32_t c : cities) RefreshCityGovernor(db_, c);
@@ -98,6 +102,36 @@ void COfficerBatchIndex::SettleGovernors() {
         deferredGovernors_.erase(deferredGovernors_.begin());
         RefreshCityGovernor(db_, city);
     }
+    SettleDeferredDistricts(db_);
+}
+
+void COfficerBatchIndex::SettleDistricts() {
+    std::vector<int32_t> forces;
+    forces.swap(deferredDistricts_);
+    for (const int32_t f : forces)
+        if (CForce* force = db_.GetForceElement().GetForce(static_cast<uint32_t>(f)); force && force->DistrictsStale())
+            force->RebuildDistricts();
+}
+
+void RebuildForceDistricts(CGameData& db, int32_t forceId) {
+    CForce* force = FindForce(db, forceId);
+    if (!force) return;
+    COfficerBatchIndex* batch = COfficerBatchIndex::Active(db);
+    if (!batch) {
+        force->RebuildDistricts();
+        return;
+    }
+    if (!force->DistrictsStale()) {
+        force->DeferRebuildDistricts();
+        batch->deferredDistricts_.push_back(forceId);
+    }
+}
+
+void SettleDeferredDistricts(CGameData& db) {
+    // Every batch running on db: a list an outer batch deferred stays stale
+    // while an inner one runs.
+    for (COfficerBatchIndex* i = g_active; i; i = i->previous_)
+        if (&i->db_ == &db) i->SettleDistricts();
 }
 
 COfficerOneByOne::COfficerOneByOne(const CGameData& db) : db_(db), previous_(g_oneByOne) { g_oneByOne = this; }
@@ -117,25 +151,44 @@ void COfficerBatchIndex::Rebuild() {
 }
 
 void COfficerBatchIndex::BuildPersons() const {
-    std::vector<std::pair<int32_t, int32_t>> ties, children, groups;
-    ties.reserve(static_cast<std::size_t>(kPersonCount) * 4);
-    children.reserve(static_cast<std::size_t>(kPersonCount));
-    groups.reserve(static_cast<std::size_t>(kPersonCount) / 4);
+    // Two passes over the officers, the first counting per key, the second
+    // placing each officer after those of lower ids: the lists of a counting
+    // sort with no pair list in between.
     const CPersonElement& persons = db_.GetPersonElement();
-    for (int32_t q = 0; q < kPersonCount; ++q) {
-        const CPerson* p = persons.GetPerson(static_cast<uint32_t>(q));
-        if (!p) continue;
-        AddTies<PersonField::spouses>(*p, q, ties);
-        AddTies<PersonField::liked>(*p, q, ties);
-        AddTies<PersonField::disliked>(*p, q, ties);
-        AddTies<PersonField::father>(*p, q, children);
-        AddTies<PersonField::mother>(*p, q, children);
-        if (const int32_t g = p->Get(PersonField::swornGroup); !IsFieldNone(PersonField::swornGroup, g))
-            groups.emplace_back(g, q);
-    }
-    Bucket(ties, kPersonCount, tieStart_, tieList_);
-    Bucket(children, kPersonCount, childStart_, childList_);
-    Bucket(groups, kGroupKeys, groupStart_, groupList_);
+    tieStart_.assign(static_cast<std::size_t>(kPersonCount) + 1, 0);
+    childStart_.assign(static_cast<std::size_t>(kPersonCount) + 1, 0);
+    groupStart_.assign(static_cast<std::size_t>(kGroupKeys) + 1, 0);
+    auto place = [&](auto&& step) {
+        for (int32_t q = 0; q < kPersonCount; ++q) {
+            const CPerson* p = persons.GetPerson(static_cast<uint32_t>(q));
+            if (!p) continue;
+            ForEachTie<PersonField::spouses>(*p, [&](int32_t v) { step(tieStart_, tieList_, v, q); });
+            ForEachTie<PersonField::liked>(*p, [&](int32_t v) { step(tieStart_, tieList_, v, q); });
+            ForEachTie<PersonField::disliked>(*p, [&](int32_t v) { step(tieStart_, tieList_, v, q); });
+            ForEachTie<PersonField::father>(*p, [&](int32_t v) { step(childStart_, childList_, v, q); });
+            ForEachTie<PersonField::mother>(*p, [&](int32_t v) { step(childStart_, childList_, v, q); });
+            if (const int32_t g = p->Get(PersonField::swornGroup); !IsFieldNone(PersonField::swornGroup, g))
+                step(groupStart_, groupList_, g, q);
+        }
+    };
+    // Counts at start[key + 1].
+    place([](std::vector<int32_t>& start, std::vector<int32_t>&, int32_t key, int32_t) {
+        ++start[static_cast<std::size_t>(key) + 1];
+    });
+    // start[key + 1] becomes the first place of the key, the cursor of the
+    // fill; once filled it has moved to the key's end, the start of the next.
+    auto prefix = [](std::vector<int32_t>& start, std::vector<int32_t>& list) {
+        for (std::size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+        list.assign(static_cast<std::size_t>(start.back()), 0);
+        for (std::size_t k = start.size() - 1; k > 0; --k) start[k] = start[k - 1];
+        start[0] = 0;
+    };
+    prefix(tieStart_, tieList_);
+    prefix(childStart_, childList_);
+    prefix(groupStart_, groupList_);
+    place([](std::vector<int32_t>& start, std::vector<int32_t>& list, int32_t key, int32_t q) {
+        list[static_cast<std::size_t>(start[static_cast<std::size_t>(key) + 1]++)] = q;
+    });
     personsBuilt_ = true;
 }
 

@@ -19,7 +19,10 @@
 // when the batch ends, instead of after every departure: the cities are
 // marked and settled in the order they were marked. Whatever reads governors
 // settles them first (an arrival in a marked city, a ruler's or viceroy's
-// succession). COfficerOneByOne turns the batch forms of a database back into
+// succession). The same goes for a force's district list: its rebuilds wait
+// (CForce::DeferRebuildDistricts) until the list is read, the batch settles
+// or something it depends on (a viceroy, a ruler, a district's force) is
+// about to change. COfficerOneByOne turns the batch forms of a database back into
 // the plain single forms while it lives, so the two can be compared.
 #pragma once
 
@@ -65,7 +68,10 @@ public:
     bool GovernorDeferred(int32_t city) const;
     // Decides the deferred governors now (one city, or all in marking order).
     void SettleGovernor(int32_t city);
+    // Settles the deferred governors, then every deferred district list.
     void SettleGovernors();
+    // Rebuilds the district lists whose rebuild waits.
+    void SettleDistricts();
 
 private:
     void BuildPersons() const;  // ties, children and sworn groups: one pass over the officers
@@ -83,6 +89,10 @@ private:
     std::vector<std::pair<int32_t, int32_t>> groupExtra_;
     // Cities whose governor waits for the batch to settle, in marking order.
     std::vector<int32_t> deferredGovernors_;
+    // Forces whose district list waits for a rebuild.
+    std::vector<int32_t> deferredDistricts_;
+    friend void RebuildForceDistricts(CGameData& db, int32_t force);
+    friend void SettleDeferredDistricts(CGameData& db);
 };
 
 // While one lives, no batch index is active on db and none can be built: the
@@ -99,6 +109,13 @@ private:
     const CGameData& db_;
     COfficerOneByOne* previous_ = nullptr;
 };
+
+// CForce::RebuildDistricts of the force (no force: nothing); under a batch
+// the rebuild waits until the list is read or the batch settles.
+void RebuildForceDistricts(CGameData& db, int32_t force);
+// Rebuilds every district list of db a running batch has deferred; called
+// before a viceroy, a ruler or a district's force changes.
+void SettleDeferredDistricts(CGameData& db);
 
 // The valid treasures the officer owns, in ascending ids, into out (room for
 // every treasure); returns the count. Reads the active batch index when one

@@ -166,11 +166,12 @@ int32_t ChangeOfficerDistrict(CGameData& db, int32_t officer, int32_t district, 
     }
     // 9. A ruler moving inside his force: the districts decide their viceroys again.
     if (!noViceroyCheck && p->IsRuler() && newForce != kNoForce && newForce == oldForce) {
+        SettleDeferredDistricts(db);
         DecideDistrictViceroy(db, district, nullptr, noNews);
         if (oldDistrict && oldDistrict->IsValid() && oldDistrict->Get(DistrictField::viceroy) == officer)
             DecideDistrictViceroy(db, oldDistrictId, nullptr, noNews);
     }
-    if (CForce* f = FindForce(db, oldForce)) f->RebuildDistricts();
+    RebuildForceDistricts(db, oldForce);
     return 1;
 }
 

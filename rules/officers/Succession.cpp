@@ -185,6 +185,7 @@ void RemoveOfficer(CGameData& db, int32_t officer, int32_t successor, int32_t qu
         CPerson* heir = failed ? nullptr : FindPerson(db, successor);
         if (!heir) failed = true;
         if (!failed) {
+            SettleDeferredDistricts(db);  // the ruler and the viceroys change below
             if (force) SetForceRuler(*force, successor);
             if (foreign) foreign->Set(ForceField::ruler, successor);
             if (!quiet) {
@@ -225,6 +226,7 @@ void RemoveOfficer(CGameData& db, int32_t officer, int32_t successor, int32_t qu
         const int32_t next = PickDistrictSuccessor(db, districtId, excluded);
         const bool tell = !quiet && p->IsInPlayerForce();
         if (CPerson* heir = FindPerson(db, next)) {
+            SettleDeferredDistricts(db);  // the viceroy changes below
             if (tell)
                 ShowRuleRequest(db, RuleRequest(kMessageViceroySucceeded)
                                         .Tag(RecordKind::Person, next, 0)
@@ -248,7 +250,10 @@ void RemoveOfficer(CGameData& db, int32_t officer, int32_t successor, int32_t qu
     p->Set(PersonField::refusedForce, -1);
     SetOfficerStatus(db, officer, 5, -1, 0);
     ChangeOfficerDistrict(db, officer, -1, 0, 0, -1);
-    if (CForce* f = FindForce(db, forceId)) f->PutRulerDistrictFirst();
+    // A ruler's end may end his force next: the lists are complete before.
+    if (wasRuler || wasViceroy) SettleDeferredDistricts(db);
+    // A list whose rebuild waits gets the ruler's district first from it.
+    if (CForce* f = FindForce(db, forceId); f && !f->DistrictsStale()) f->PutRulerDistrictFirst();
     // A ruler without an heir does not stay in place dead: his force ends
     // (a foreign tribe is left without a ruler).
     if (wasRuler && failed) {

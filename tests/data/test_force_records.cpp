@@ -283,6 +283,54 @@ TEST_F(ForceRecords, RebuildIsAddingEachDistrictInTurn) {
     }
 }
 
+// A deferred rebuild is made by whatever next reads or changes the list, and
+// gives the list an immediate rebuild gives; clearing the list drops it.
+TEST_F(ForceRecords, DeferredRebuildIsMadeByTheFirstReader) {
+    enum class Reader { List, Count, Add, Remove, RulerFirst, Routes, Clear };
+    const Reader readers[] = {Reader::List,       Reader::Count,  Reader::Add,  Reader::Remove,
+                              Reader::RulerFirst, Reader::Routes, Reader::Clear};
+    // The list after the reader, with the rebuild made at once or deferred.
+    auto run = [&](Reader reader, bool deferred) {
+        CForce& f = MakeForce(4, 700, 0, 1);
+        for (int d = 0; d < 40; ++d) District(d).Set(DistrictField::force, -1);
+        for (int d : {3, 9, 14}) {
+            District(d).Set(DistrictField::force, 4);
+            District(d).Set(DistrictField::viceroy, 100 + d);
+        }
+        f.RebuildDistricts();
+        // The ruler heads district 14 and district 20 joins: the old list knows neither.
+        District(14).Set(DistrictField::viceroy, 700);
+        District(20).Set(DistrictField::force, 4);
+        District(20).Set(DistrictField::viceroy, 120);
+        if (deferred) {
+            f.DeferRebuildDistricts();
+            EXPECT_TRUE(f.DistrictsStale());
+        } else {
+            f.RebuildDistricts();
+        }
+        switch (reader) {
+            case Reader::List: (void)f.GetDistricts(); break;
+            case Reader::Count: EXPECT_EQ(f.GetDistrictCount(), 4); break;
+            case Reader::Add: f.AddDistrict(9); break;  // already listed
+            case Reader::Remove: f.RemoveDistrict(3); break;
+            case Reader::RulerFirst: EXPECT_EQ(f.PutRulerDistrictFirst(), 0); break;
+            case Reader::Routes: f.RefreshRouteDistances(); break;
+            case Reader::Clear: f.ClearDistricts(); break;
+        }
+        EXPECT_FALSE(f.DistrictsStale());
+        return Districts(f);
+    };
+    for (const Reader reader : readers) {
+        SCOPED_TRACE(static_cast<int>(reader));
+        const std::vector<CDistrict*> eager = run(reader, false);
+        EXPECT_EQ(run(reader, true), eager);
+        if (reader != Reader::Clear && reader != Reader::Remove) {
+            ASSERT_EQ(eager.size(), 4u);
+            EXPECT_EQ(eager.front(), &District(14));
+        }
+    }
+}
+
 TEST_F(ForceRecords, EffectBlocksAndSealing) {
     for (int f = 0; f < 6; ++f) MakeForce(f, 100 + f, f, f);
     Execute(1, 22, 0, 4, true);
