@@ -51,16 +51,45 @@ void AddCityTroops(CCity& city, int32_t amount) {
 
 // --- creation and ending ------------------------------------------------------------
 
+namespace {
+
+// Releases every other unit in use that lists the officer although his place
+// names another; members still standing in such a unit go back to its city.
+void ReleaseUnitsListing(CGameData& db, int32_t officer, const CActionUnit* keep) {
+    CActionUnitElement& units = db.GetActionUnitElement();
+    for (uint32_t u = 0; u < CActionUnitElement::kCapacity; ++u) {
+        CActionUnit* unit = units.GetActionUnit(u);
+        if (!unit || unit == keep || !unit->InUse()) continue;
+        bool lists = false;
+        for (int i = 0; i < kActionUnitMembers; ++i) lists = lists || unit->GetMemberId(i) == officer;
+        if (!lists) continue;
+        const int32_t code = PlaceCode::kActionUnit + unit->GetIndex();
+        const int32_t home = unit->Get(ActionUnitField::homeCity);
+        for (int i = 0; i < kActionUnitMembers; ++i) {
+            CPerson* p = unit->GetMember(i);
+            if (p && p->Get(PersonField::location) == code) p->SetLocation(home);
+        }
+        unit->Release();
+    }
+}
+
+}  // namespace
+
 void CActionUnit::Setup(int32_t command, std::span<const int32_t, kActionUnitMembers> members, int32_t district,
                         int32_t homeCity, int32_t target, int32_t months, int32_t turnBack, int32_t troops,
                         int32_t extraFlag, std::span<const int32_t, kActionUnitMembers> houses, int32_t dealValueA,
                         int32_t dealValueB, int32_t dealValueC) {
     CGameData& db = Db();
     // 1. Members standing in another unit leave it: that unit is released.
+    // A unit that still lists a member who stands elsewhere (one it lent to
+    // an army and who came back some other way) is released too, its
+    // remaining members back in its home city: an officer is in one unit.
     for (int32_t m : members) {
         const CPerson* p = m >= 0 ? db.GetPersonElement().GetPerson(static_cast<uint32_t>(m)) : nullptr;
-        CActionUnit* other = p ? p->GetActionUnit() : nullptr;
+        if (!p) continue;
+        CActionUnit* other = p->GetActionUnit();
         if (other && other != this && other->InUse()) other->Release();
+        ReleaseUnitsListing(db, m, this);
     }
     SetRaw(ActionUnitField::id, static_cast<uint32_t>(index_));
     Set(ActionUnitField::command, command);

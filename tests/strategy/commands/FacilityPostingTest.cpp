@@ -284,3 +284,31 @@ TEST_F(FacilityPosting, StopProductionAsksThenDisbands) {
 }
 
 }  // namespace
+
+// An officer a working unit lent to an army and who came back to the city
+// some other way is still listed in that unit; a new posting takes him out of
+// it, so he is listed in one unit only, and the workshop is free again.
+TEST_F(FacilityPosting, APostingTakesTheOfficerOutOfAUnitThatStillListsHim) {
+    const int32_t a = officers[0];
+    const int32_t workshop = Facility(3, 9), food = Facility(1, 7);
+    ASSERT_TRUE(IssueProductionOrder(*db, {workshop, a, 4, 0}));
+    CActionUnit* lender = Person(a).GetActionUnit();
+    ASSERT_NE(lender, nullptr);
+    const uint32_t lenderIndex = static_cast<uint32_t>(lender->GetIndex());
+    lender->Set(ActionUnitField::suspended, 1);
+    Person(a).SetLocation(city);
+    ASSERT_FALSE(Person(a).HasActionUnit());
+
+    ASSERT_TRUE(AssignOfficerToHouse(*db, {food, a, 0}));
+    int listing = 0;
+    for (uint32_t u = 0; u < CActionUnitElement::kCapacity; ++u) {
+        const CActionUnit& unit = *db->GetActionUnitElement().GetActionUnit(u);
+        for (int i = 0; unit.InUse() && i < kActionUnitMembers; ++i) listing += unit.GetMemberId(i) == a ? 1 : 0;
+    }
+    EXPECT_EQ(listing, 1);
+    ASSERT_NE(Person(a).GetActionUnit(), nullptr);
+    EXPECT_EQ(Person(a).GetActionUnit()->GetCommand(), kCommandRaiseFood);
+    EXPECT_FALSE(db->GetActionUnitElement().GetActionUnit(lenderIndex)->InUse());
+    EXPECT_EQ(House(workshop).WorkerId(), -1);
+    EXPECT_EQ(House(food).WorkerId(), a);
+}
