@@ -7,6 +7,7 @@
 #include "data/CityTech.h"
 #include "data/City.h"
 #include "data/District.h"
+#include "data/Force.h"
 #include "data/GameData.h"
 #include "data/House.h"
 #include "data/Item.h"
@@ -15,6 +16,7 @@
 #include "rules/cities/CityQueries.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/forces/Distances.h"
+#include "rules/sorting/ColumnTexts.h"
 
 namespace {
 
@@ -40,11 +42,46 @@ constexpr const char* kCityTypeNames[6] = {
 // The city type's name; empty for any other type.
 std::string CityTypeName(int32_t type) { return type >= 0 && type < 6 ? kCityTypeNames[type] : ""; }
 
-// The governor and troops values of a city.
-void GovernorAndTroops(CGameData& db, const CCity& c, BalloonCard& card) {
-    const CPerson* governor = FindPerson(db, c.Get(CityField::governor));
-    card.values.push_back({kGovernorCaption, governor ? governor->GetFullName() : "", 0});
-    card.values.push_back({kTroopsCaption, std::to_string(c.Get(CityField::troops)), 0});
+constexpr const char* kServingCaption = "\x8C\xBB\x96\xF0";                       // "現役"
+constexpr const char* kStaffedColumn = "\x94\x7A\x91\xAE\x8D\xCF\x8E\x7B\x90\xDD";  // "配属済施設"
+constexpr const char* kStaffedLabel = "\x94\x7A\x91\xAE";                          // "配属"
+constexpr const char* kBuiltColumn = "\x8C\x9A\x90\xDD\x8D\xCF\x8E\x7B\x90\xDD";    // "建設済施設"
+constexpr const char* kBuiltLabel = "\x8E\x7B\x90\xDD";                            // "施設"
+constexpr const char* kMostLabel = "\x8D\xC5\x91\xE5";                             // "最大"
+constexpr const char* kRankCaption = "\x8A\xAF\x8E\xDD";                           // "官爵"
+constexpr const char* kLoyaltyCaption = "\x92\x89\x90\xBD";                        // "忠誠"
+constexpr const char* kCommandColumn = "\x8E\x77\x8A\xF6\x95\xBA\x97\xCD";          // "指揮兵力"
+constexpr const char* kCommandLabel = "\x8E\x77\x8A\xF6";                          // "指揮"
+constexpr const char* kTreasureCaption = "\x96\xBC\x95\x69";                       // "名品"
+constexpr const char* kStipendCaption = "\x95\xEE\x98\x5C";                        // "俸禄"
+constexpr const char* kTransportLabel = "\x97\x41\x91\x97\x89\xC2\x94\x5C\x95\xBA\x97\xCD";  // "輸送可能兵力"
+constexpr const char* kSpecialColumn = "\x93\xC1\x8E\xEA\x8D\x55\x8C\x82";          // "特殊攻撃"
+constexpr const char* kSpecialLabel = "\x93\xC1\x8E\xEA";                          // "特殊"
+constexpr int32_t kTransportParameter = 382;
+// The force card's columns, those that relate two forces first: "相性", "心証", "名声",
+// "名品", "捕虜", "金", "兵糧", "兵力".
+constexpr const char* kForceColumns[] = {"\x91\x8A\x90\xAB", "\x90\x53\x8F\xD8", "\x96\xBC\x90\xBA",
+                                         "\x96\xBC\x95\x69", "\x95\xDF\x97\xB8", "\x8B\xE0",
+                                         "\x95\xBA\x97\xC6", "\x95\xBA\x97\xCD"};
+// The troop type card's columns: "攻撃", "防御", "機動", "破壊", "遠攻", "射程"; "特殊攻撃" last.
+constexpr const char* kTroopTypeColumns[] = {"\x8D\x55\x8C\x82", "\x96\x68\x8C\xE4", "\x8B\x40\x93\xAE",
+                                             "\x94\x6A\x89\xF3", "\x89\x93\x8D\x55", "\x8E\xCB\x92\xF6"};
+
+// A captioned value from a list's column: the caption as label unless told another.
+struct ColumnReader {
+    IColumnTextSource* source;
+    void Add(BalloonCard& card, ColumnList list, const char* caption, const void* record,
+             const void* context = nullptr, const char* label = nullptr, int32_t style = 0) const {
+        std::string text = source ? source->ColumnText(list, caption, record, context) : std::string();
+        card.values.push_back({label ? label : caption, std::move(text), style});
+    }
+};
+
+// The four abilities from the officer list, in text style 3 while he is injured.
+void Abilities(const ColumnReader& columns, const CPerson& p, int count, BalloonCard& card) {
+    const int32_t style = p.Get(PersonField::injury) != 0 ? 3 : 0;
+    for (int k = 0; k < count; ++k)
+        columns.Add(card, ColumnList::Officer, kAbilityCaptions[k], &p, nullptr, nullptr, style);
 }
 constexpr int32_t kTallCityType = 5;
 
@@ -64,6 +101,7 @@ CGameData& CGameBalloonCards::Db() const { return db_ ? *db_ : GetGameData(); }
 
 bool CGameBalloonCards::FillCard(int32_t kind, const std::array<const void*, 3>& subjects, BalloonCard& card) {
     CGameData& db = Db();
+    const ColumnReader columns{columns_ ? columns_ : GetColumnTextSource()};
     switch (kind) {
         case 0:
         case 3:
@@ -73,10 +111,24 @@ bool CGameBalloonCards::FillCard(int32_t kind, const std::array<const void*, 3>&
             const auto* p = static_cast<const CPerson*>(subjects[0]);
             if (!p || !p->IsValid()) return false;
             card.title = p->GetFullName();
-            // The abilities in text style 3 while he is injured.
-            const int32_t style = p->Get(PersonField::injury) != 0 ? 3 : 0;
-            for (int k = 0; k < kAbilityKinds; ++k)
-                card.values.push_back({kAbilityCaptions[k], std::to_string(PersonAbility(db, *p, k)), style});
+            if (kind == 3) {
+                columns.Add(card, ColumnList::Officer, kRankCaption, p);
+                columns.Add(card, ColumnList::Officer, kLoyaltyCaption, p);
+                columns.Add(card, ColumnList::Officer, kCommandColumn, p, nullptr, kCommandLabel);
+            } else if (kind == 4) {
+                columns.Add(card, ColumnList::Officer, kLoyaltyCaption, p);
+                columns.Add(card, ColumnList::Officer, kTreasureCaption, p);
+                columns.Add(card, ColumnList::Officer, kStipendCaption, p);
+            } else if (kind == 6) {
+                // The troops he may lead times the transport factor; "-" when he may lead none.
+                const int64_t troops = PersonMaxTroops(db, *p);
+                const int32_t style = p->Get(PersonField::injury) != 0 ? 3 : 0;
+                card.values.push_back({kTransportLabel,
+                                       troops < 0 ? std::string("-")
+                                                  : std::to_string(troops * GetAdjustParamValue(kTransportParameter)),
+                                       style});
+            }
+            Abilities(columns, *p, kAbilityKinds, card);
             if (kind == 0 || kind == 5) {
                 // The strategic skills in id order: '&' for the ones he has, '*' for the others.
                 for (uint32_t s = 0; s < 20; ++s) {
@@ -103,7 +155,11 @@ bool CGameBalloonCards::FillCard(int32_t kind, const std::array<const void*, 3>&
                 card.tall = type == kTallCityType;
             } else {
                 card.values.push_back({"", DistrictName(db, *c), 0});
-                if (kind == 11) GovernorAndTroops(db, *c, card);
+                if (kind == 11) {
+                    columns.Add(card, ColumnList::City, kGovernorCaption, c);
+                    columns.Add(card, ColumnList::City, kServingCaption, c);
+                    columns.Add(card, ColumnList::City, kTroopsCaption, c);
+                }
             }
             return true;
         }
@@ -115,11 +171,13 @@ bool CGameBalloonCards::FillCard(int32_t kind, const std::array<const void*, 3>&
             const auto* c = static_cast<const CCity*>(subjects[1]);
             if (!c) return false;
             card.title = Text(c->GetText(CityField::name));
-            if (ref) {
+            if (ref && kind == 9) {
+                // The city list's execution period from the reference city.
+                columns.Add(card, ColumnList::City, kTurnsCaption, c, ref);
+            } else if (ref) {
                 std::string turns;
                 if (ref->GetId() != c->GetId()) {
-                    const int32_t n = kind == 9 ? MarchTurnsBetweenCities(db, ref->GetId(), c->GetId())
-                                                : TransportTurnsBetweenCities(db, c->GetId(), ref->GetId());
+                    const int32_t n = TransportTurnsBetweenCities(db, c->GetId(), ref->GetId());
                     turns = n > 0 ? std::to_string(n) : "-";
                 }
                 card.values.push_back({kTurnsCaption, turns, 0});
@@ -132,9 +190,7 @@ bool CGameBalloonCards::FillCard(int32_t kind, const std::array<const void*, 3>&
             const auto* p = static_cast<const CPerson*>(subjects[0]);
             if (!p || !p->IsValid()) return false;
             card.title = p->GetFullName();
-            const int32_t style = p->Get(PersonField::injury) != 0 ? 3 : 0;
-            for (int k = 0; k < 3; ++k)
-                card.values.push_back({kAbilityCaptions[k], std::to_string(PersonAbility(db, *p, k)), style});
+            Abilities(columns, *p, 3, card);
             const CTactics* t = db.GetTacticsElement().GetTactics(static_cast<uint32_t>(p->Get(PersonField::tactic)));
             if (t && t->IsValid()) card.description = Text(t->GetText(TacticsField::description));
             card.tagsPerRow = 5;
@@ -152,7 +208,12 @@ bool CGameBalloonCards::FillCard(int32_t kind, const std::array<const void*, 3>&
             card.title = Text(c->GetText(CityField::name));
             card.tags.push_back({CityTypeName(c->Get(CityField::cityType)), '"'});
             card.values.push_back({"", DistrictName(db, *c), 0});
-            GovernorAndTroops(db, *c, card);
+            columns.Add(card, ColumnList::City, kGovernorCaption, c);
+            columns.Add(card, ColumnList::City, kTroopsCaption, c);
+            columns.Add(card, ColumnList::City, kServingCaption, c);
+            columns.Add(card, ColumnList::City, kStaffedColumn, c, nullptr, kStaffedLabel);
+            columns.Add(card, ColumnList::City, kBuiltColumn, c, nullptr, kBuiltLabel);
+            card.values.push_back({kMostLabel, std::to_string(c->Get(CityField::facilitySlotCount)), 0});
             return true;
         }
         case 13: {
@@ -214,6 +275,19 @@ bool CGameBalloonCards::FillCard(int32_t kind, const std::array<const void*, 3>&
             if (!h || !h->IsValid()) return false;
             card.title = Text(h->GetText(HeikaField::name));
             card.description = Text(h->GetText(HeikaField::description));
+            // The troop type list's values, read for the given force (subject 1).
+            for (const char* caption : kTroopTypeColumns) columns.Add(card, ColumnList::TroopType, caption, h, subjects[1]);
+            columns.Add(card, ColumnList::TroopType, kSpecialColumn, h, subjects[1], kSpecialLabel);
+            return true;
+        }
+        case 12: {
+            // The force card: the ruler's name, then the force list's values, the first two
+            // read against the viewing force (subject 1).
+            const auto* f = static_cast<const CForce*>(subjects[0]);
+            const CPerson* ruler = f ? FindPerson(db, f->Get(ForceField::ruler)) : nullptr;
+            if (!ruler) return false;
+            card.title = ruler->GetFullName();
+            for (const char* caption : kForceColumns) columns.Add(card, ColumnList::Force, caption, f, subjects[1]);
             return true;
         }
         case 15: {

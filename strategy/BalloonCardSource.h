@@ -17,16 +17,20 @@
 #include "ui/widgets/BalloonCards.h"
 
 class CGameData;
+class IColumnTextSource;
 
 class CGameBalloonCards : public IBalloonCardSource {
 public:
-    // Over a database (null: the program's game data).
-    explicit CGameBalloonCards(CGameData* db = nullptr) : db_(db) {}
+    // Over a database (null: the program's game data). Captioned values come from the
+    // column texts (null: the installed source; none installed: empty values).
+    explicit CGameBalloonCards(CGameData* db = nullptr, IColumnTextSource* columns = nullptr)
+        : db_(db), columns_(columns) {}
     bool FillCard(int32_t kind, const std::array<const void*, 3>& subjects, BalloonCard& card) override;
 
 private:
     CGameData& Db() const;
     CGameData* db_;
+    IColumnTextSource* columns_;
 };
 
 // The record a marker's tooltip names: skill (kind 1), technology (2), city (3), city
