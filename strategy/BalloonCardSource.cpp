@@ -16,6 +16,7 @@
 #include "rules/cities/CityQueries.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/forces/Distances.h"
+#include "rules/forces/ForceQueries.h"
 #include "rules/sorting/ColumnTexts.h"
 
 namespace {
@@ -58,6 +59,7 @@ constexpr const char* kTransportLabel = "\x97\x41\x91\x97\x89\xC2\x94\x5C\x95\xB
 constexpr const char* kSpecialColumn = "\x93\xC1\x8E\xEA\x8D\x55\x8C\x82";          // "特殊攻撃"
 constexpr const char* kSpecialLabel = "\x93\xC1\x8E\xEA";                          // "特殊"
 constexpr int32_t kTransportParameter = 382;
+constexpr const char* kTeachableLabel = "\x8B\x5A\x96\x40";  // "技法"
 // The force card's columns, those that relate two forces first: "相性", "心証", "名声",
 // "名品", "捕虜", "金", "兵糧", "兵力".
 constexpr const char* kForceColumns[] = {"\x91\x8A\x90\xAB", "\x90\x53\x8F\xD8", "\x96\xBC\x90\xBA",
@@ -288,6 +290,11 @@ bool CGameBalloonCards::FillCard(int32_t kind, const std::array<const void*, 3>&
             if (!ruler) return false;
             card.title = ruler->GetFullName();
             for (const char* caption : kForceColumns) columns.Add(card, ColumnList::Force, caption, f, subjects[1]);
+            // With a viewing force: how many technologies the force could teach it.
+            if (const auto* viewer = static_cast<const CForce*>(subjects[1])) {
+                const int32_t n = ListTeachableTechnologies(db, f->GetId(), viewer->GetId(), {});
+                card.values.push_back({kTeachableLabel, std::to_string(n), 0});
+            }
             return true;
         }
         case 15: {

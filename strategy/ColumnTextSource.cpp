@@ -14,6 +14,7 @@
 #include "data/RuleTables.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/core/SharedQueries.h"
+#include "rules/diplomacy/NegotiationQueries.h"
 #include "rules/forces/Distances.h"
 
 namespace {
@@ -89,11 +90,12 @@ std::string Compatibility(CGameData& db, const CForce& f, const void* context) {
     const CPerson* b = Ruler(db, *viewer);
     return a && b ? Number(b->GetCompatibilityDistance(*a)) : kNoValue;
 }
-// The force's relation towards the viewing force; empty without one, "-" for none.
-std::string Relation(CGameData&, const CForce& f, const void* context) {
+// The force's relation towards the viewing force (100 while the viewer executes plan 7);
+// empty without a viewer, "-" for none.
+std::string Relation(CGameData& db, const CForce& f, const void* context) {
     const auto* viewer = static_cast<const CForce*>(context);
     if (!viewer) return "";
-    const int32_t v = f.Get(ForceField::relation, viewer->GetId());
+    const int32_t v = NegotiationQuery::RelationValue(db, f.GetId(), viewer->GetId());
     return IsFieldNone(ForceField::relation, v) ? kNoValue : Number(v);
 }
 std::string Fame(CGameData& db, const CForce& f, const void*) { return Number(ForceLevel(db, f)); }

@@ -17,6 +17,7 @@
 #include "data/RuleTables.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/forces/Distances.h"
+#include "rules/forces/ForceQueries.h"
 #include "strategy/BalloonCardSource.h"
 #include "strategy/ColumnTextSource.h"
 #include "tests/rules/RelinkedWorld.h"
@@ -226,9 +227,18 @@ TEST_F(ColumnTextSourceTest, EveryCaptionGivesItsColumnsText) {
              c = &OtherForce();
              return std::string("42");
          }},
+        {"relation while the viewer executes plan 7", ColumnList::Force, kRelation,
+         [&](const void*& r, const void*& c) {
+             OwnForce().Set(ForceField::relation, 42, OtherForce().GetId());
+             OtherForce().Set(ForceField::activeHisaku, 7);
+             r = &OwnForce();
+             c = &OtherForce();
+             return std::string("100");
+         }},
         {"no relation", ColumnList::Force, kRelation,
          [&](const void*& r, const void*& c) {
-             OwnForce().Set(ForceField::relation, FieldNoneValue(ForceField::relation), OtherForce().GetId());
+             OtherForce().Set(ForceField::activeHisaku, -1);
+             OwnForce().Set(ForceField::relation, -1, OtherForce().GetId());
              r = &OwnForce();
              c = &OtherForce();
              return std::string("-");
@@ -364,7 +374,13 @@ TEST_F(ColumnTextSourceTest, CardsReadThroughTheInstalledSource) {
         {12, {&OwnForce(), &OtherForce(), nullptr},
          {{kCompatibility, f + kCompatibility + "+"}, {kRelation, f + kRelation + "+"}, {kFame, f + kFame + "+"},
           {kTreasures, f + kTreasures + "+"}, {kPrisoners, f + kPrisoners + "+"}, {kGold, f + kGold + "+"},
-          {kFood, f + kFood + "+"}, {kTroops, f + kTroops + "+"}}},
+          {kFood, f + kFood + "+"}, {kTroops, f + kTroops + "+"},
+          {"\x8B\x5A\x96\x40", std::to_string(ListTeachableTechnologies(*db, OwnForce().GetId(),
+                                                                           OtherForce().GetId(), {}))}}},
+        {12, {&OwnForce(), nullptr, nullptr},
+         {{kCompatibility, f + kCompatibility}, {kRelation, f + kRelation}, {kFame, f + kFame},
+          {kTreasures, f + kTreasures}, {kPrisoners, f + kPrisoners}, {kGold, f + kGold}, {kFood, f + kFood},
+          {kTroops, f + kTroops}}},
         {26, {db->GetHeikaElement().GetHeika(0), &OwnForce(), nullptr},
          {{"\x8D\x55\x8C\x82", t + "\x8D\x55\x8C\x82+"}, {"\x96\x68\x8C\xE4", t + "\x96\x68\x8C\xE4+"},
           {"\x8B\x40\x93\xAE", t + "\x8B\x40\x93\xAE+"}, {"\x94\x6A\x89\xF3", t + "\x94\x6A\x89\xF3+"},
