@@ -17,6 +17,7 @@
 #include "rules/core/SharedQueries.h"
 #include "rules/forces/Distances.h"
 #include "rules/forces/ForceQueries.h"
+#include "rules/officers/OfficerRules.h"
 #include "rules/sorting/ColumnTexts.h"
 
 namespace {
@@ -59,6 +60,8 @@ constexpr const char* kTransportLabel = "\x97\x41\x91\x97\x89\xC2\x94\x5C\x95\xB
 constexpr const char* kSpecialColumn = "\x93\xC1\x8E\xEA\x8D\x55\x8C\x82";          // "特殊攻撃"
 constexpr const char* kSpecialLabel = "\x93\xC1\x8E\xEA";                          // "特殊"
 constexpr int32_t kTransportParameter = 382;
+constexpr const char* kRequiredLabel = "\x95\x4B\x97\x76\x94\x5C\x97\xCD";  // "必要能力"
+constexpr int32_t kAbilityIcon = 1505;  // 1505-1507: leadership, war, intelligence
 constexpr const char* kTeachableLabel = "\x8B\x5A\x96\x40";  // "技法"
 // The force card's columns, those that relate two forces first: "相性", "心証", "名声",
 // "名品", "捕虜", "金", "兵糧", "兵力".
@@ -234,12 +237,32 @@ bool CGameBalloonCards::FillCard(int32_t kind, const std::array<const void*, 3>&
             return true;
         }
         case 14: {
-            // The technology card: name and description (the needed abilities come with the
-            // force-list values).
+            // The technology card: name, the abilities its next level asks of the force
+            // (subject 1, a force or another object) and the description.
             const auto* t = static_cast<const CTechnology*>(subjects[0]);
             if (!t) return false;
             card.title = Text(t->GetText(TechnologyField::name));
             card.description = Text(t->GetText(TechnologyField::description));
+            const auto* object = static_cast<const CObject*>(subjects[1]);
+            const auto* force = object && object->GetKind() == RecordKind::Force ? static_cast<const CForce*>(object)
+                                                                                  : nullptr;
+            const int32_t index = t->Get(TechnologyField::id);
+            if (!force || index < 0 || index >= ForceField::techLevels.count) return true;
+            // No value below level 0 or once the force's level is at its maximum.
+            const int32_t level = force->Get(ForceField::techLevels, index);
+            if (level < 0 || level >= force->Get(ForceField::techLimits, index)) return true;
+            std::string needs;
+            for (int i = 0; i < 2; ++i) {
+                int32_t ability = -1;
+                int64_t value = 0;
+                if (!TechnologyRequirement(db, index, level, i, &ability, &value) || ability < 0 ||
+                    ability >= kAbilityKinds)
+                    continue;
+                if (!needs.empty()) needs += ' ';
+                needs += std::string(kAbilityCaptions[ability]) + std::to_string(value);
+                if (ability < 3) card.icons.push_back(kAbilityIcon + ability);
+            }
+            if (!needs.empty()) card.values.push_back({kRequiredLabel, needs, 0});
             return true;
         }
         case 22: {

@@ -422,3 +422,53 @@ TEST_F(ColumnTextSourceTest, TransportCardAndAForceWithoutRuler) {
 }
 
 }  // namespace
+
+namespace {
+
+// Kind 14: the abilities the technology's next level asks of the force, by the research
+// requirement; nothing at the force's maximum, below level 0 or for an object not a force.
+TEST_F(ColumnTextSourceTest, TechnologyCardShowsTheAbilitiesTheNextLevelNeeds) {
+    CTechnology& t = *db->GetTechnologyElement().GetTechnology(1);
+    const int32_t index = t.Get(TechnologyField::id);
+    ASSERT_GE(index, 0);
+    ASSERT_LT(index, 35);
+    t.Set(TechnologyField::requirementAbility, 2, 0);
+    t.Set(TechnologyField::effectBase, 10, 0);
+    t.Set(TechnologyField::requirementAbility, 1, 1);
+    t.Set(TechnologyField::effectBase, 20, 1);
+    ParamScope p316(316, 50);
+    CForce& f = OwnForce();
+    CGameBalloonCards cards(db.get(), &columns);
+    struct Case {
+        const char* name;
+        int32_t level, maximum;
+        const void* object;
+        std::string needs;  // empty: no value
+        std::vector<int32_t> icons;
+    };
+    const Case cases[] = {
+        {"level 1 of 3", 1, 3, &f, std::string(kAbilities[2]) + "60 " + kAbilities[1] + "70", {1507, 1506}},
+        {"at the maximum", 3, 3, &f, "", {}},
+        {"below level 0", -1, 3, &f, "", {}},
+        {"not a force", 1, 3, &City(0), "", {}},
+        {"no object", 1, 3, nullptr, "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.Set(ForceField::techLevels, c.level, index);
+        f.Set(ForceField::techLimits, c.maximum, index);
+        BalloonCard card;
+        ASSERT_TRUE(cards.FillCard(14, {&t, c.object, nullptr}, card));
+        EXPECT_EQ(card.title, std::string(t.GetText(TechnologyField::name)));
+        if (c.needs.empty()) {
+            EXPECT_TRUE(card.values.empty());
+        } else {
+            ASSERT_EQ(card.values.size(), 1u);
+            EXPECT_EQ(card.values[0].label, "\x95\x4B\x97\x76\x94\x5C\x97\xCD");
+            EXPECT_EQ(card.values[0].text, c.needs);
+        }
+        EXPECT_EQ(card.icons, c.icons);
+    }
+}
+
+}  // namespace
