@@ -13,8 +13,11 @@
 #include "data/Item.h"
 #include "data/Military.h"
 #include "data/Person.h"
+#include "data/RuleTables.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/core/SharedQueries.h"
+#include "frame/SjisString.h"
+#include "rules/forces/DecisionQueries.h"
 #include "rules/forces/Distances.h"
 #include "rules/forces/ForceQueries.h"
 #include "rules/officers/OfficerRules.h"
@@ -62,6 +65,9 @@ constexpr const char* kSpecialLabel = "\x93\xC1\x8E\xEA";                       
 constexpr int32_t kTransportParameter = 382;
 constexpr const char* kRequiredLabel = "\x95\x4B\x97\x76\x94\x5C\x97\xCD";  // "必要能力"
 constexpr int32_t kAbilityIcon = 1505;  // 1505-1507: leadership, war, intelligence
+constexpr const char* kAffiliationCaption = "\x8F\x8A\x91\xAE";                 // "所属"
+constexpr const char* kTacticCaption = "\x90\xED\x96\x40";                      // "戦法"
+constexpr const char* kCommandCostCaption = "\x8F\xC1\x94\xEF\x8D\xD1\x94\x7A";  // "消費采配"
 constexpr const char* kTeachableLabel = "\x8B\x5A\x96\x40";  // "技法"
 // The force card's columns, those that relate two forces first: "相性", "心証", "名声",
 // "名品", "捕虜", "金", "兵糧", "兵力".
@@ -100,6 +106,15 @@ std::string DistrictName(CGameData& db, const CCity& city) {
     return leader ? std::string(leader->GetFullName()) + kDistrictSuffix : std::string();
 }
 
+// The strategic skills in id order: '&' for the ones he has, '*' for the others.
+void StrategicSkills(CGameData& db, const CPerson& p, BalloonCard& card) {
+    for (uint32_t s = 0; s < 20; ++s) {
+        CSkill* skill = db.GetSkillElement().GetSkill(s);
+        if (!skill || !CSkill::IsStrategicSkill(static_cast<int32_t>(s))) continue;
+        card.tags.push_back({Text(skill->GetText(SkillField::name)), p.HasSkill(static_cast<int32_t>(s)) ? '&' : '*'});
+    }
+}
+
 }  // namespace
 
 CGameData& CGameBalloonCards::Db() const { return db_ ? *db_ : GetGameData(); }
@@ -108,6 +123,45 @@ bool CGameBalloonCards::FillCard(int32_t kind, const std::array<const void*, 3>&
     CGameData& db = Db();
     const ColumnReader columns{columns_ ? columns_ : GetColumnTextSource()};
     switch (kind) {
+        case 1: {
+            // The command card: name, his district, the march turns from his city to the
+            // target city (subject 1) when one is set, the four abilities and the skills.
+            const auto* p = static_cast<const CPerson*>(subjects[0]);
+            if (!p || !p->IsValid()) return false;
+            card.title = p->GetFullName();
+            columns.Add(card, ColumnList::Officer, kAffiliationCaption, p);
+            if (const auto* target = static_cast<const CCity*>(subjects[1])) {
+                columns.Add(card, ColumnList::City, kTurnsCaption, target, FindCity(db, p->GetCityId()));
+            }
+            Abilities(columns, *p, kAbilityKinds, card);
+            StrategicSkills(db, *p, card);
+            return true;
+        }
+        case 25: {
+            // The secret-plan card: his name, his intelligence grade as "統率+n", then up to
+            // 15 plans of category 2 by the first four bytes of their names: '&' when he
+            // knows the plan and his force's points cover its cost for him, '*' otherwise.
+            const auto* p = static_cast<const CPerson*>(subjects[0]);
+            if (!p || !p->IsValid()) return false;
+            card.title = p->GetFullName();
+            card.tagsPerRow = 5;
+            if (const int32_t grade = decision::IntelligenceGrade(db, *p); grade > 0)
+                card.tags.push_back({"\x93\x9D\x97\xA6+" + std::to_string(grade), '&'});
+            const CForce* force = FindForce(db, p->GetForceId());
+            const int32_t points = force ? force->GetState(ForceStateField::hisakuPoints) : 0;
+            int32_t shown = 0;
+            for (uint32_t plan = 0; plan < 60 && shown < 15; ++plan) {
+                const CHisaku* h = db.GetHisakuElement().GetHisaku(plan);
+                if (!h || h->Get(HisakuField::hisakuCategory) != 2) continue;
+                char name[5];
+                CopySjisString(name, sizeof name, Text(h->GetText(HisakuField::name)).c_str());
+                const bool usable = p->KnowsHisaku(static_cast<int32_t>(plan)) &&
+                                    GetHisakuCost(db, *p, static_cast<int32_t>(plan)) <= points;
+                card.tags.push_back({name, usable ? '&' : '*'});
+                ++shown;
+            }
+            return true;
+        }
         case 0:
         case 3:
         case 4:
@@ -135,12 +189,7 @@ bool CGameBalloonCards::FillCard(int32_t kind, const std::array<const void*, 3>&
             }
             Abilities(columns, *p, kAbilityKinds, card);
             if (kind == 0 || kind == 5) {
-                // The strategic skills in id order: '&' for the ones he has, '*' for the others.
-                for (uint32_t s = 0; s < 20; ++s) {
-                    CSkill* skill = db.GetSkillElement().GetSkill(s);
-                    if (!skill || !CSkill::IsStrategicSkill(static_cast<int32_t>(s))) continue;
-                    card.tags.push_back({Text(skill->GetText(SkillField::name)), p->HasSkill(static_cast<int32_t>(s)) ? '&' : '*'});
-                }
+                StrategicSkills(db, *p, card);
             }
             return true;
         }
@@ -196,8 +245,12 @@ bool CGameBalloonCards::FillCard(int32_t kind, const std::array<const void*, 3>&
             if (!p || !p->IsValid()) return false;
             card.title = p->GetFullName();
             Abilities(columns, *p, 3, card);
+            columns.Add(card, ColumnList::Officer, kTacticCaption, p);
             const CTactics* t = db.GetTacticsElement().GetTactics(static_cast<uint32_t>(p->Get(PersonField::tactic)));
-            if (t && t->IsValid()) card.description = Text(t->GetText(TacticsField::description));
+            if (t && t->IsValid()) {
+                columns.Add(card, ColumnList::Tactic, kCommandCostCaption, t);
+                card.description = Text(t->GetText(TacticsField::description));
+            }
             card.tagsPerRow = 5;
             for (uint32_t s = 10; s < 20; ++s) {
                 CSkill* skill = db.GetSkillElement().GetSkill(s);

@@ -46,6 +46,16 @@ std::string CommandTroops(CGameData& db, const CPerson& p, const void*) {
 }
 std::string Treasures(CGameData&, const CPerson& p, const void*) { return Number(OwnedTreasures(p)); }
 std::string Stipend(CGameData& db, const CPerson& p, const void*) { return Number(PersonStipend(db, p)); }
+// His district's name: its viceroy's name followed by "軍団"; empty without one.
+std::string Affiliation(CGameData& db, const CPerson& p, const void*) {
+    const CDistrict* d = FindDistrict(db, p.Get(PersonField::district));
+    const CPerson* viceroy = d ? FindPerson(db, d->Get(DistrictField::viceroy)) : nullptr;
+    return viceroy ? std::string(viceroy->GetFullName()) + "\x8C\x52\x92\x63" : std::string();
+}
+std::string TacticName(CGameData& db, const CPerson& p, const void*) {
+    const CTactics* t = db.GetTacticsElement().GetTactics(static_cast<uint32_t>(p.Get(PersonField::tactic)));
+    return t && t->IsValid() ? Text(t->GetText(TacticsField::name)) : kNoValue;
+}
 template <int Kind>
 std::string Ability(CGameData& db, const CPerson& p, const void*) {
     return Number(PersonAbility(db, p, Kind));
@@ -133,6 +143,8 @@ std::string TroopValue(CGameData&, const CHeika& h, const void*) {
     return Number(h.Get(Field));
 }
 
+std::string CommandCost(CGameData&, const CTactics& t, const void*) { return Number(t.Get(TacticsField::commandCost)); }
+
 template <class Record>
 struct Column {
     const char* caption;
@@ -140,7 +152,9 @@ struct Column {
 };
 
 // Captions in Shift-JIS.
-constexpr std::array<Column<CPerson>, 9> kOfficerColumns{{
+constexpr std::array<Column<CPerson>, 11> kOfficerColumns{{
+    {"\x8F\x8A\x91\xAE", Affiliation},            // 所属
+    {"\x90\xED\x96\x40", TacticName},             // 戦法
     {"\x8A\xAF\x8E\xDD", CourtRank},              // 官爵
     {"\x92\x89\x90\xBD", Loyalty},                // 忠誠
     {"\x8E\x77\x8A\xF6\x95\xBA\x97\xCD", CommandTroops},  // 指揮兵力
@@ -179,6 +193,10 @@ constexpr std::array<Column<CHeika>, 7> kTroopTypeColumns{{
     {"\x93\xC1\x8E\xEA\x8D\x55\x8C\x82", TroopValue<HeikaField::specialAttack>},  // 特殊攻撃
 }};
 
+constexpr std::array<Column<CTactics>, 1> kTacticColumns{{
+    {"\x8F\xC1\x94\xEF\x8D\xD1\x94\x7A", CommandCost},  // 消費采配
+}};
+
 template <class Record, size_t N>
 std::string Lookup(CGameData& db, const std::array<Column<Record>, N>& set, std::string_view caption,
                    const void* record, const void* context) {
@@ -198,6 +216,7 @@ std::string CGameColumnTexts::ColumnText(ColumnList list, std::string_view capti
         case ColumnList::City: return Lookup(db, kCityColumns, caption, record, context);
         case ColumnList::Force: return Lookup(db, kForceColumns, caption, record, context);
         case ColumnList::TroopType: return Lookup(db, kTroopTypeColumns, caption, record, context);
+        case ColumnList::Tactic: return Lookup(db, kTacticColumns, caption, record, context);
     }
     return "";
 }

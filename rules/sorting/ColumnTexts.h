@@ -16,6 +16,7 @@ enum class ColumnList : int32_t {
     City,       // record: CCity; context: the reference city (execution period)
     Force,      // record: CForce; context: the viewing force ("相性", "心証")
     TroopType,  // record: CHeika; context: the force the values are read for
+    Tactic,     // record: CTactics
 };
 
 class IColumnTextSource {

@@ -120,7 +120,9 @@ TEST_F(BalloonCardSourceTest, MarchAndTransportTurnsFromAReferenceCity) {
 TEST_F(BalloonCardSourceTest, BattleCardCityCardCityTechnologyAndTroopType) {
     CPerson& p = Person(0);
     const BalloonCard battle = Fill(2, &p);
-    ASSERT_EQ(battle.values.size(), 3u) << "leadership, war and intelligence";
+    const CTactics* tactic = db->GetTacticsElement().GetTactics(static_cast<uint32_t>(p.Get(PersonField::tactic)));
+    ASSERT_EQ(battle.values.size(), tactic && tactic->IsValid() ? 5u : 4u)
+        << "leadership, war and intelligence, the tactic and its command cost";
     EXPECT_EQ(battle.tagsPerRow, 5);
     size_t i = 0;
     for (int32_t s = 10; s < 20; ++s, ++i) {

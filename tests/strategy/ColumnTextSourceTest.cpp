@@ -16,8 +16,10 @@
 #include "data/Person.h"
 #include "data/RuleTables.h"
 #include "rules/core/SharedQueries.h"
+#include "rules/forces/DecisionQueries.h"
 #include "rules/forces/Distances.h"
 #include "rules/forces/ForceQueries.h"
+#include "rules/officers/OfficerRules.h"
 #include "strategy/BalloonCardSource.h"
 #include "strategy/ColumnTextSource.h"
 #include "tests/rules/RelinkedWorld.h"
@@ -83,6 +85,9 @@ constexpr const char* kRelation = "\x90\x53\x8F\xD8";
 constexpr const char* kFame = "\x96\xBC\x90\xBA";
 constexpr const char* kPrisoners = "\x95\xDF\x97\xB8";
 constexpr const char* kGold = "\x8B\xE0";
+constexpr const char* kAffiliation = "\x8F\x8A\x91\xAE";
+constexpr const char* kTactic = "\x90\xED\x96\x40";
+constexpr const char* kCommandCost = "\x8F\xC1\x94\xEF\x8D\xD1\x94\x7A";
 constexpr const char* kFood = "\x95\xBA\x97\xC6";
 
 // Every column of the four lists: a set-up, the record, the context and the text it must give.
@@ -147,6 +152,26 @@ TEST_F(ColumnTextSourceTest, EveryCaptionGivesItsColumnsText) {
          [&](const void*& r, const void*&) {
              r = &Person(0);
              return std::to_string(PersonAbility(*db, Person(0), 3));
+         }},
+        {"affiliation", ColumnList::Officer, kAffiliation,
+         [&](const void*& r, const void*&) {
+             const int32_t d = Person(0).Get(PersonField::district);
+             EXPECT_FALSE(IsFieldNone(PersonField::district, d));
+             District(d).Set(DistrictField::viceroy, 1);
+             r = &Person(0);
+             return std::string(Person(1).GetFullName()) + "\x8C\x52\x92\x63";
+         }},
+        {"tactic", ColumnList::Officer, kTactic,
+         [&](const void*& r, const void*&) {
+             Person(0).Set(PersonField::tactic, 3);
+             r = &Person(0);
+             return std::string(db->GetTacticsElement().GetTactics(3)->GetText(TacticsField::name));
+         }},
+        {"tactic's command cost", ColumnList::Tactic, kCommandCost,
+         [&](const void*& r, const void*&) {
+             db->GetTacticsElement().GetTactics(3)->Set(TacticsField::commandCost, 12);
+             r = db->GetTacticsElement().GetTactics(3);
+             return std::string("12");
          }},
         {"governor", ColumnList::City, kGovernor,
          [&](const void*& r, const void*&) {
@@ -353,7 +378,9 @@ TEST_F(ColumnTextSourceTest, CardsReadThroughTheInstalledSource) {
         std::array<const void*, 3> subjects;
         std::vector<std::pair<std::string, std::string>> values;  // label, text
     };
-    const std::string o = "0:", c = "1:", f = "2:", t = "3:";
+    const std::string o = "0:", c = "1:", f = "2:", t = "3:", a = "4:";
+    Person(0).Set(PersonField::tactic, 3);
+    ASSERT_TRUE(db->GetTacticsElement().GetTactics(3)->IsValid());
     const std::string district;  // left to the district name
     const Case cases[] = {
         {3, {&Person(0), nullptr, nullptr},
@@ -364,6 +391,15 @@ TEST_F(ColumnTextSourceTest, CardsReadThroughTheInstalledSource) {
          {{kLoyalty, o + kLoyalty}, {kTreasures, o + kTreasures}, {kStipend, o + kStipend},
           {kAbilities[0], o + kAbilities[0]}, {kAbilities[1], o + kAbilities[1]}, {kAbilities[2], o + kAbilities[2]},
           {kAbilities[3], o + kAbilities[3]}}},
+        {1, {&Person(0), &City(1), nullptr},
+         {{kAffiliation, o + kAffiliation}, {kPeriod, c + kPeriod + "+"}, {kAbilities[0], o + kAbilities[0]},
+          {kAbilities[1], o + kAbilities[1]}, {kAbilities[2], o + kAbilities[2]}, {kAbilities[3], o + kAbilities[3]}}},
+        {1, {&Person(0), nullptr, nullptr},
+         {{kAffiliation, o + kAffiliation}, {kAbilities[0], o + kAbilities[0]}, {kAbilities[1], o + kAbilities[1]},
+          {kAbilities[2], o + kAbilities[2]}, {kAbilities[3], o + kAbilities[3]}}},
+        {2, {&Person(0), nullptr, nullptr},
+         {{kAbilities[0], o + kAbilities[0]}, {kAbilities[1], o + kAbilities[1]}, {kAbilities[2], o + kAbilities[2]},
+          {kTactic, o + kTactic}, {kCommandCost, a + kCommandCost}}},
         {11, {&City(0), nullptr, nullptr},
          {{"", "*"}, {kGovernor, c + kGovernor}, {kServing, c + kServing}, {kTroops, c + kTroops}}},
         {7, {&City(0), nullptr, nullptr},
@@ -469,6 +505,56 @@ TEST_F(ColumnTextSourceTest, TechnologyCardShowsTheAbilitiesTheNextLevelNeeds) {
         }
         EXPECT_EQ(card.icons, c.icons);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Kind 25: the intelligence grade tag, then the plans of category 2 (at most 15) by the
+// first four bytes of their names, marked '&' only when he knows one his force can pay.
+TEST_F(ColumnTextSourceTest, SecretPlanCardMarksThePlansHeCanUse) {
+    CPerson& p = Person(0);
+    CForce* force = FindForce(*db, p.GetForceId());
+    ASSERT_NE(force, nullptr);
+    CHisakuElement& plans = db->GetHisakuElement();
+    for (uint32_t i = 0; i < 60; ++i) plans.GetHisaku(i)->Set(HisakuField::hisakuCategory, 0);
+    for (int i = 0; i < PersonField::hisaku.count; ++i) p.Set(PersonField::hisaku, -1, i);
+    CHisaku& known = *plans.GetHisaku(7);
+    CHisaku& unknown = *plans.GetHisaku(3);
+    CHisaku& dear = *plans.GetHisaku(9);
+    for (CHisaku* h : {&known, &unknown, &dear}) {
+        h->Set(HisakuField::hisakuCategory, 2);
+        h->Set(HisakuField::baseCost, 0);
+    }
+    dear.Set(HisakuField::baseCost, 30000);
+    known.SetText(HisakuField::name, "\x94\xE9\x8D\xF4X");  // two double-byte characters, then X
+    unknown.SetText(HisakuField::name, "ABCDEF");
+    dear.SetText(HisakuField::name, "A\x94\xE9\x8D\xF4");  // the second character would be split
+    p.Set(PersonField::hisaku, 7, 0);
+    p.Set(PersonField::hisaku, 9, 1);
+    force->SetState(ForceStateField::hisakuPoints, 10);
+    ParamScope lowest(984, 0), highest(712, 1000);  // the cost's bounds
+    ASSERT_GT(GetHisakuCost(*db, p, 9), 10);
+    CGameBalloonCards cards(db.get(), &columns);
+    BalloonCard card;
+    ASSERT_TRUE(cards.FillCard(25, {&p, nullptr, nullptr}, card));
+    EXPECT_EQ(card.title, std::string(p.GetFullName()));
+    EXPECT_EQ(card.tagsPerRow, 5);
+    std::vector<std::pair<std::string, char>> expected;
+    if (const int32_t grade = decision::IntelligenceGrade(*db, p); grade > 0)
+        expected.push_back({"\x93\x9D\x97\xA6+" + std::to_string(grade), '&'});
+    expected.push_back({"ABCD", '*'});              // plan 3: not his
+    expected.push_back({"\x94\xE9\x8D\xF4", '&'});  // plan 7: known and paid for
+    expected.push_back({"A\x94\xE9", '*'});         // plan 9: known, too dear
+    std::vector<std::pair<std::string, char>> tags;
+    for (const BalloonCard::Tag& t : card.tags) tags.push_back({t.text, t.marker});
+    EXPECT_EQ(tags, expected);
+    // Twenty plans of category 2: fifteen are shown.
+    for (uint32_t i = 20; i < 40; ++i) plans.GetHisaku(i)->Set(HisakuField::hisakuCategory, 2);
+    BalloonCard many;
+    ASSERT_TRUE(cards.FillCard(25, {&p, nullptr, nullptr}, many));
+    EXPECT_EQ(many.tags.size(), expected.size() - 3 + 15);
 }
 
 }  // namespace
