@@ -137,6 +137,24 @@ bool CGameBalloonCards::FillCard(int32_t kind, const std::array<const void*, 3>&
             StrategicSkills(db, *p, card);
             return true;
         }
+        case 19: {
+            // A city and the secret plan its force has in force: name, district, the plan's
+            // name and its turns left; without a plan 0-59 exactly kind 8 on the small card.
+            const auto* c = static_cast<const CCity*>(subjects[0]);
+            if (!c) return false;
+            card.title = Text(c->GetText(CityField::name));
+            card.values.push_back({"", DistrictName(db, *c), 0});
+            const CForce* f = FindForce(db, c->GetForceId());
+            const int32_t plan = f ? f->GetActiveHisaku() : -1;
+            const CHisaku* h = plan >= 0 && plan < 60 ? db.GetHisakuElement().GetHisaku(static_cast<uint32_t>(plan)) : nullptr;
+            if (!h) {
+                card.small = true;
+                return true;
+            }
+            card.values.push_back({"\x94\xAD\x93\xAE\x92\x86\x94\xE9\x8D\xF4", Text(h->GetText(HisakuField::name)), 0});  // "発動中秘策"
+            card.values.push_back({"\x8A\xFA\x8A\xD4", std::to_string(f->Get(ForceField::hisakuTurns)), 0});  // "期間"
+            return true;
+        }
         case 25: {
             // The secret-plan card: his name, his intelligence grade as "統率+n", then up to
             // 15 plans of category 2 by the first four bytes of their names: '&' when he

@@ -558,3 +558,31 @@ TEST_F(ColumnTextSourceTest, SecretPlanCardMarksThePlansHeCanUse) {
 }
 
 }  // namespace
+
+namespace {
+
+// Kind 19: the plan the city's force has in force and its turns; none gives kind 8's small card.
+TEST_F(ColumnTextSourceTest, CityCardOfThePlanInForce) {
+    CCity& c = City(0);
+    CForce& f = OwnForce();
+    CGameBalloonCards cards(db.get(), &columns);
+    f.Set(ForceField::activeHisaku, 5);
+    f.Set(ForceField::hisakuTurns, 4);
+    ASSERT_EQ(f.GetActiveHisaku(), 5);
+    BalloonCard card;
+    ASSERT_TRUE(cards.FillCard(19, {&c, nullptr, nullptr}, card));
+    EXPECT_FALSE(card.small);
+    EXPECT_EQ(card.title, std::string(c.GetText(CityField::name)));
+    ASSERT_EQ(card.values.size(), 3u) << "district, plan, turns";
+    EXPECT_EQ(card.values[1].label, "\x94\xAD\x93\xAE\x92\x86\x94\xE9\x8D\xF4");
+    EXPECT_EQ(card.values[1].text, std::string(db->GetHisakuElement().GetHisaku(5)->GetText(HisakuField::name)));
+    EXPECT_EQ(card.values[2].label, "\x8A\xFA\x8A\xD4");
+    EXPECT_EQ(card.values[2].text, "4");
+    f.Set(ForceField::activeHisaku, -1);
+    BalloonCard none;
+    ASSERT_TRUE(cards.FillCard(19, {&c, nullptr, nullptr}, none));
+    EXPECT_TRUE(none.small);
+    EXPECT_EQ(none.values.size(), 1u) << "as kind 8: the district only";
+}
+
+}  // namespace
