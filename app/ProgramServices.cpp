@@ -31,6 +31,7 @@
 #include "sound/game/SoundManagerService.h"
 #include "startup/SystemDataFile.h"
 #include "strategy/BalloonCardSource.h"
+#include "strategy/ColumnTextSource.h"
 #include "strategy/commands/sortie/WarSorties.h"
 #include "strategy/month/ForeignTribes.h"
 #include "strategy/turn/EventForceRerun.h"
@@ -64,6 +65,7 @@ std::unique_ptr<CVexorFrameBuffer> g_frameBuffer;
 // it, it lives from the widgets' start-up to the end.
 BalloonHolder g_balloon;
 CGameBalloonCards g_balloonCards;  // the balloon's cards over the program's game data
+CGameColumnTexts g_columnTexts;    // the list column texts the cards read, until the lists install theirs
 // The battle shows the program's loading view while it resolves a handed-over battle.
 const battle::BattleLoadingHooks g_battleLoading{&ShowLoadingView, &StepLoadingView, &HideLoadingView};
 
@@ -125,6 +127,7 @@ bool StartMessageWindow(void*) {
     // buttons reach it through the holder, and find none outside the phase.
     InstallBalloonHooks(&g_balloon);
     // The cards and the marker views' subjects come from the game's records.
+    SetColumnTextSource(&g_columnTexts);
     SetBalloonCardSource(&g_balloonCards);
     SetMarkerSubjectLookup(&GameMarkerSubject);
     auto window = std::make_unique<CMesWin>();
@@ -171,6 +174,7 @@ void StopMessageWindow() {
     StopFrameBuffer();
     SetMarkerSubjectLookup(nullptr);
     SetBalloonCardSource(nullptr);
+    SetColumnTextSource(nullptr);
     InstallBalloonHooks(nullptr);
     DestroyBalloonInfo(g_balloon);
 }

@@ -7,14 +7,21 @@
 #include "data/CityTech.h"
 #include "data/City.h"
 #include "data/District.h"
+#include "data/Force.h"
 #include "data/GameData.h"
 #include "data/House.h"
 #include "data/Item.h"
 #include "data/Military.h"
 #include "data/Person.h"
+#include "data/RuleTables.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/core/SharedQueries.h"
+#include "frame/SjisString.h"
+#include "rules/forces/DecisionQueries.h"
 #include "rules/forces/Distances.h"
+#include "rules/forces/ForceQueries.h"
+#include "rules/officers/OfficerRules.h"
+#include "rules/sorting/ColumnTexts.h"
 
 namespace {
 
@@ -40,11 +47,52 @@ constexpr const char* kCityTypeNames[6] = {
 // The city type's name; empty for any other type.
 std::string CityTypeName(int32_t type) { return type >= 0 && type < 6 ? kCityTypeNames[type] : ""; }
 
-// The governor and troops values of a city.
-void GovernorAndTroops(CGameData& db, const CCity& c, BalloonCard& card) {
-    const CPerson* governor = FindPerson(db, c.Get(CityField::governor));
-    card.values.push_back({kGovernorCaption, governor ? governor->GetFullName() : "", 0});
-    card.values.push_back({kTroopsCaption, std::to_string(c.Get(CityField::troops)), 0});
+constexpr const char* kServingCaption = "\x8C\xBB\x96\xF0";                       // "現役"
+constexpr const char* kStaffedColumn = "\x94\x7A\x91\xAE\x8D\xCF\x8E\x7B\x90\xDD";  // "配属済施設"
+constexpr const char* kStaffedLabel = "\x94\x7A\x91\xAE";                          // "配属"
+constexpr const char* kBuiltColumn = "\x8C\x9A\x90\xDD\x8D\xCF\x8E\x7B\x90\xDD";    // "建設済施設"
+constexpr const char* kBuiltLabel = "\x8E\x7B\x90\xDD";                            // "施設"
+constexpr const char* kMostLabel = "\x8D\xC5\x91\xE5";                             // "最大"
+constexpr const char* kRankCaption = "\x8A\xAF\x8E\xDD";                           // "官爵"
+constexpr const char* kLoyaltyCaption = "\x92\x89\x90\xBD";                        // "忠誠"
+constexpr const char* kCommandColumn = "\x8E\x77\x8A\xF6\x95\xBA\x97\xCD";          // "指揮兵力"
+constexpr const char* kCommandLabel = "\x8E\x77\x8A\xF6";                          // "指揮"
+constexpr const char* kTreasureCaption = "\x96\xBC\x95\x69";                       // "名品"
+constexpr const char* kStipendCaption = "\x95\xEE\x98\x5C";                        // "俸禄"
+constexpr const char* kTransportLabel = "\x97\x41\x91\x97\x89\xC2\x94\x5C\x95\xBA\x97\xCD";  // "輸送可能兵力"
+constexpr const char* kSpecialColumn = "\x93\xC1\x8E\xEA\x8D\x55\x8C\x82";          // "特殊攻撃"
+constexpr const char* kSpecialLabel = "\x93\xC1\x8E\xEA";                          // "特殊"
+constexpr int32_t kTransportParameter = 382;
+constexpr const char* kRequiredLabel = "\x95\x4B\x97\x76\x94\x5C\x97\xCD";  // "必要能力"
+constexpr int32_t kAbilityIcon = 1505;  // 1505-1507: leadership, war, intelligence
+constexpr const char* kAffiliationCaption = "\x8F\x8A\x91\xAE";                 // "所属"
+constexpr const char* kTacticCaption = "\x90\xED\x96\x40";                      // "戦法"
+constexpr const char* kCommandCostCaption = "\x8F\xC1\x94\xEF\x8D\xD1\x94\x7A";  // "消費采配"
+constexpr const char* kTeachableLabel = "\x8B\x5A\x96\x40";  // "技法"
+// The force card's columns, those that relate two forces first: "相性", "心証", "名声",
+// "名品", "捕虜", "金", "兵糧", "兵力".
+constexpr const char* kForceColumns[] = {"\x91\x8A\x90\xAB", "\x90\x53\x8F\xD8", "\x96\xBC\x90\xBA",
+                                         "\x96\xBC\x95\x69", "\x95\xDF\x97\xB8", "\x8B\xE0",
+                                         "\x95\xBA\x97\xC6", "\x95\xBA\x97\xCD"};
+// The troop type card's columns: "攻撃", "防御", "機動", "破壊", "遠攻", "射程"; "特殊攻撃" last.
+constexpr const char* kTroopTypeColumns[] = {"\x8D\x55\x8C\x82", "\x96\x68\x8C\xE4", "\x8B\x40\x93\xAE",
+                                             "\x94\x6A\x89\xF3", "\x89\x93\x8D\x55", "\x8E\xCB\x92\xF6"};
+
+// A captioned value from a list's column: the caption as label unless told another.
+struct ColumnReader {
+    IColumnTextSource* source;
+    void Add(BalloonCard& card, ColumnList list, const char* caption, const void* record,
+             const void* context = nullptr, const char* label = nullptr, int32_t style = 0) const {
+        std::string text = source ? source->ColumnText(list, caption, record, context) : std::string();
+        card.values.push_back({label ? label : caption, std::move(text), style});
+    }
+};
+
+// The four abilities from the officer list, in text style 3 while he is injured.
+void Abilities(const ColumnReader& columns, const CPerson& p, int count, BalloonCard& card) {
+    const int32_t style = p.Get(PersonField::injury) != 0 ? 3 : 0;
+    for (int k = 0; k < count; ++k)
+        columns.Add(card, ColumnList::Officer, kAbilityCaptions[k], &p, nullptr, nullptr, style);
 }
 constexpr int32_t kTallCityType = 5;
 
@@ -58,13 +106,80 @@ std::string DistrictName(CGameData& db, const CCity& city) {
     return leader ? std::string(leader->GetFullName()) + kDistrictSuffix : std::string();
 }
 
+// The strategic skills in id order: '&' for the ones he has, '*' for the others.
+void StrategicSkills(CGameData& db, const CPerson& p, BalloonCard& card) {
+    for (uint32_t s = 0; s < 20; ++s) {
+        CSkill* skill = db.GetSkillElement().GetSkill(s);
+        if (!skill || !CSkill::IsStrategicSkill(static_cast<int32_t>(s))) continue;
+        card.tags.push_back({Text(skill->GetText(SkillField::name)), p.HasSkill(static_cast<int32_t>(s)) ? '&' : '*'});
+    }
+}
+
 }  // namespace
 
 CGameData& CGameBalloonCards::Db() const { return db_ ? *db_ : GetGameData(); }
 
 bool CGameBalloonCards::FillCard(int32_t kind, const std::array<const void*, 3>& subjects, BalloonCard& card) {
     CGameData& db = Db();
+    const ColumnReader columns{columns_ ? columns_ : GetColumnTextSource()};
     switch (kind) {
+        case 1: {
+            // The command card: name, his district, the march turns from his city to the
+            // target city (subject 1) when one is set, the four abilities and the skills.
+            const auto* p = static_cast<const CPerson*>(subjects[0]);
+            if (!p || !p->IsValid()) return false;
+            card.title = p->GetFullName();
+            columns.Add(card, ColumnList::Officer, kAffiliationCaption, p);
+            if (const auto* target = static_cast<const CCity*>(subjects[1])) {
+                columns.Add(card, ColumnList::City, kTurnsCaption, target, FindCity(db, p->GetCityId()));
+            }
+            Abilities(columns, *p, kAbilityKinds, card);
+            StrategicSkills(db, *p, card);
+            return true;
+        }
+        case 19: {
+            // A city and the secret plan its force has in force: name, district, the plan's
+            // name and its turns left; without a plan 0-59 exactly kind 8 on the small card.
+            const auto* c = static_cast<const CCity*>(subjects[0]);
+            if (!c) return false;
+            card.title = Text(c->GetText(CityField::name));
+            card.values.push_back({"", DistrictName(db, *c), 0});
+            const CForce* f = FindForce(db, c->GetForceId());
+            const int32_t plan = f ? f->GetActiveHisaku() : -1;
+            const CHisaku* h = plan >= 0 && plan < 60 ? db.GetHisakuElement().GetHisaku(static_cast<uint32_t>(plan)) : nullptr;
+            if (!h) {
+                card.small = true;
+                return true;
+            }
+            card.values.push_back({"\x94\xAD\x93\xAE\x92\x86\x94\xE9\x8D\xF4", Text(h->GetText(HisakuField::name)), 0});  // "発動中秘策"
+            card.values.push_back({"\x8A\xFA\x8A\xD4", std::to_string(f->Get(ForceField::hisakuTurns)), 0});  // "期間"
+            return true;
+        }
+        case 25: {
+            // The secret-plan card: his name, his intelligence grade as "統率+n", then up to
+            // 15 plans of category 2 by the first four bytes of their names: '&' when he
+            // knows the plan and his force's points cover its cost for him, '*' otherwise.
+            const auto* p = static_cast<const CPerson*>(subjects[0]);
+            if (!p || !p->IsValid()) return false;
+            card.title = p->GetFullName();
+            card.tagsPerRow = 5;
+            if (const int32_t grade = decision::IntelligenceGrade(db, *p); grade > 0)
+                card.tags.push_back({"\x93\x9D\x97\xA6+" + std::to_string(grade), '&'});
+            const CForce* force = FindForce(db, p->GetForceId());
+            const int32_t points = force ? force->GetState(ForceStateField::hisakuPoints) : 0;
+            int32_t shown = 0;
+            for (uint32_t plan = 0; plan < 60 && shown < 15; ++plan) {
+                const CHisaku* h = db.GetHisakuElement().GetHisaku(plan);
+                if (!h || h->Get(HisakuField::hisakuCategory) != 2) continue;
+                char name[5];
+                CopySjisString(name, sizeof name, Text(h->GetText(HisakuField::name)).c_str());
+                const bool usable = p->KnowsHisaku(static_cast<int32_t>(plan)) &&
+                                    GetHisakuCost(db, *p, static_cast<int32_t>(plan)) <= points;
+                card.tags.push_back({name, usable ? '&' : '*'});
+                ++shown;
+            }
+            return true;
+        }
         case 0:
         case 3:
         case 4:
@@ -73,17 +188,26 @@ bool CGameBalloonCards::FillCard(int32_t kind, const std::array<const void*, 3>&
             const auto* p = static_cast<const CPerson*>(subjects[0]);
             if (!p || !p->IsValid()) return false;
             card.title = p->GetFullName();
-            // The abilities in text style 3 while he is injured.
-            const int32_t style = p->Get(PersonField::injury) != 0 ? 3 : 0;
-            for (int k = 0; k < kAbilityKinds; ++k)
-                card.values.push_back({kAbilityCaptions[k], std::to_string(PersonAbility(db, *p, k)), style});
+            if (kind == 3) {
+                columns.Add(card, ColumnList::Officer, kRankCaption, p);
+                columns.Add(card, ColumnList::Officer, kLoyaltyCaption, p);
+                columns.Add(card, ColumnList::Officer, kCommandColumn, p, nullptr, kCommandLabel);
+            } else if (kind == 4) {
+                columns.Add(card, ColumnList::Officer, kLoyaltyCaption, p);
+                columns.Add(card, ColumnList::Officer, kTreasureCaption, p);
+                columns.Add(card, ColumnList::Officer, kStipendCaption, p);
+            } else if (kind == 6) {
+                // The troops he may lead times the transport factor; "-" when he may lead none.
+                const int64_t troops = PersonMaxTroops(db, *p);
+                const int32_t style = p->Get(PersonField::injury) != 0 ? 3 : 0;
+                card.values.push_back({kTransportLabel,
+                                       troops < 0 ? std::string("-")
+                                                  : std::to_string(troops * GetAdjustParamValue(kTransportParameter)),
+                                       style});
+            }
+            Abilities(columns, *p, kAbilityKinds, card);
             if (kind == 0 || kind == 5) {
-                // The strategic skills in id order: '&' for the ones he has, '*' for the others.
-                for (uint32_t s = 0; s < 20; ++s) {
-                    CSkill* skill = db.GetSkillElement().GetSkill(s);
-                    if (!skill || !CSkill::IsStrategicSkill(static_cast<int32_t>(s))) continue;
-                    card.tags.push_back({Text(skill->GetText(SkillField::name)), p->HasSkill(static_cast<int32_t>(s)) ? '&' : '*'});
-                }
+                StrategicSkills(db, *p, card);
             }
             return true;
         }
@@ -103,7 +227,11 @@ bool CGameBalloonCards::FillCard(int32_t kind, const std::array<const void*, 3>&
                 card.tall = type == kTallCityType;
             } else {
                 card.values.push_back({"", DistrictName(db, *c), 0});
-                if (kind == 11) GovernorAndTroops(db, *c, card);
+                if (kind == 11) {
+                    columns.Add(card, ColumnList::City, kGovernorCaption, c);
+                    columns.Add(card, ColumnList::City, kServingCaption, c);
+                    columns.Add(card, ColumnList::City, kTroopsCaption, c);
+                }
             }
             return true;
         }
@@ -115,11 +243,13 @@ bool CGameBalloonCards::FillCard(int32_t kind, const std::array<const void*, 3>&
             const auto* c = static_cast<const CCity*>(subjects[1]);
             if (!c) return false;
             card.title = Text(c->GetText(CityField::name));
-            if (ref) {
+            if (ref && kind == 9) {
+                // The city list's execution period from the reference city.
+                columns.Add(card, ColumnList::City, kTurnsCaption, c, ref);
+            } else if (ref) {
                 std::string turns;
                 if (ref->GetId() != c->GetId()) {
-                    const int32_t n = kind == 9 ? MarchTurnsBetweenCities(db, ref->GetId(), c->GetId())
-                                                : TransportTurnsBetweenCities(db, c->GetId(), ref->GetId());
+                    const int32_t n = TransportTurnsBetweenCities(db, c->GetId(), ref->GetId());
                     turns = n > 0 ? std::to_string(n) : "-";
                 }
                 card.values.push_back({kTurnsCaption, turns, 0});
@@ -132,11 +262,13 @@ bool CGameBalloonCards::FillCard(int32_t kind, const std::array<const void*, 3>&
             const auto* p = static_cast<const CPerson*>(subjects[0]);
             if (!p || !p->IsValid()) return false;
             card.title = p->GetFullName();
-            const int32_t style = p->Get(PersonField::injury) != 0 ? 3 : 0;
-            for (int k = 0; k < 3; ++k)
-                card.values.push_back({kAbilityCaptions[k], std::to_string(PersonAbility(db, *p, k)), style});
+            Abilities(columns, *p, 3, card);
+            columns.Add(card, ColumnList::Officer, kTacticCaption, p);
             const CTactics* t = db.GetTacticsElement().GetTactics(static_cast<uint32_t>(p->Get(PersonField::tactic)));
-            if (t && t->IsValid()) card.description = Text(t->GetText(TacticsField::description));
+            if (t && t->IsValid()) {
+                columns.Add(card, ColumnList::Tactic, kCommandCostCaption, t);
+                card.description = Text(t->GetText(TacticsField::description));
+            }
             card.tagsPerRow = 5;
             for (uint32_t s = 10; s < 20; ++s) {
                 CSkill* skill = db.GetSkillElement().GetSkill(s);
@@ -152,7 +284,12 @@ bool CGameBalloonCards::FillCard(int32_t kind, const std::array<const void*, 3>&
             card.title = Text(c->GetText(CityField::name));
             card.tags.push_back({CityTypeName(c->Get(CityField::cityType)), '"'});
             card.values.push_back({"", DistrictName(db, *c), 0});
-            GovernorAndTroops(db, *c, card);
+            columns.Add(card, ColumnList::City, kGovernorCaption, c);
+            columns.Add(card, ColumnList::City, kTroopsCaption, c);
+            columns.Add(card, ColumnList::City, kServingCaption, c);
+            columns.Add(card, ColumnList::City, kStaffedColumn, c, nullptr, kStaffedLabel);
+            columns.Add(card, ColumnList::City, kBuiltColumn, c, nullptr, kBuiltLabel);
+            card.values.push_back({kMostLabel, std::to_string(c->Get(CityField::facilitySlotCount)), 0});
             return true;
         }
         case 13: {
@@ -171,12 +308,32 @@ bool CGameBalloonCards::FillCard(int32_t kind, const std::array<const void*, 3>&
             return true;
         }
         case 14: {
-            // The technology card: name and description (the needed abilities come with the
-            // force-list values).
+            // The technology card: name, the abilities its next level asks of the force
+            // (subject 1, a force or another object) and the description.
             const auto* t = static_cast<const CTechnology*>(subjects[0]);
             if (!t) return false;
             card.title = Text(t->GetText(TechnologyField::name));
             card.description = Text(t->GetText(TechnologyField::description));
+            const auto* object = static_cast<const CObject*>(subjects[1]);
+            const auto* force = object && object->GetKind() == RecordKind::Force ? static_cast<const CForce*>(object)
+                                                                                  : nullptr;
+            const int32_t index = t->Get(TechnologyField::id);
+            if (!force || index < 0 || index >= ForceField::techLevels.count) return true;
+            // No value below level 0 or once the force's level is at its maximum.
+            const int32_t level = force->Get(ForceField::techLevels, index);
+            if (level < 0 || level >= force->Get(ForceField::techLimits, index)) return true;
+            std::string needs;
+            for (int i = 0; i < 2; ++i) {
+                int32_t ability = -1;
+                int64_t value = 0;
+                if (!TechnologyRequirement(db, index, level, i, &ability, &value) || ability < 0 ||
+                    ability >= kAbilityKinds)
+                    continue;
+                if (!needs.empty()) needs += ' ';
+                needs += std::string(kAbilityCaptions[ability]) + std::to_string(value);
+                if (ability < 3) card.icons.push_back(kAbilityIcon + ability);
+            }
+            if (!needs.empty()) card.values.push_back({kRequiredLabel, needs, 0});
             return true;
         }
         case 22: {
@@ -214,6 +371,24 @@ bool CGameBalloonCards::FillCard(int32_t kind, const std::array<const void*, 3>&
             if (!h || !h->IsValid()) return false;
             card.title = Text(h->GetText(HeikaField::name));
             card.description = Text(h->GetText(HeikaField::description));
+            // The troop type list's values, read for the given force (subject 1).
+            for (const char* caption : kTroopTypeColumns) columns.Add(card, ColumnList::TroopType, caption, h, subjects[1]);
+            columns.Add(card, ColumnList::TroopType, kSpecialColumn, h, subjects[1], kSpecialLabel);
+            return true;
+        }
+        case 12: {
+            // The force card: the ruler's name, then the force list's values, the first two
+            // read against the viewing force (subject 1).
+            const auto* f = static_cast<const CForce*>(subjects[0]);
+            const CPerson* ruler = f ? FindPerson(db, f->Get(ForceField::ruler)) : nullptr;
+            if (!ruler) return false;
+            card.title = ruler->GetFullName();
+            for (const char* caption : kForceColumns) columns.Add(card, ColumnList::Force, caption, f, subjects[1]);
+            // With a viewing force: how many technologies the force could teach it.
+            if (const auto* viewer = static_cast<const CForce*>(subjects[1])) {
+                const int32_t n = ListTeachableTechnologies(db, f->GetId(), viewer->GetId(), {});
+                card.values.push_back({kTeachableLabel, std::to_string(n), 0});
+            }
             return true;
         }
         case 15: {

@@ -1,14 +1,13 @@
-// The balloon's cards and the marker views' subjects over the game's records: officers
-// (kinds 0 and 3-6: name, the four abilities in style 3 while injured, for kinds 0 and 5
-// the strategic skills as marked tags; kind 2: three abilities, the tactic's description
-// and the battle skills), cities (kind 7: the type as a marked tag, district, governor,
-// troops; kinds 8 and 11: name and district, for 11 the governor and troops; kinds 9 and
-// 10: the march or transport turns from a reference city; kind 16: the city type's
-// description with balance parameter 373 at its first %d), skills (15), city
-// technologies (22), technologies (14), treasures (13: name, effect, granted skill,
-// value) and troop types (26: name and description). The
-// windowed program
-// installs both; the other kinds keep the frame only for now.
+// The balloon's cards and the marker views' subjects over the game's records. Captioned
+// values are list column texts read through the installed column-text source
+// (rules/sorting/ColumnTexts.h): officer cards (kinds 0 and 3-6; kind 1 with his district and
+// the march turns to a target city; kind 2 the battle card with the tactic and its command
+// cost), cities (7, 8, 11; 9 and 10 the march or transport turns from a reference city; 16
+// the city type's description with balance parameter 373 at its first %d; 19 the plan its
+// force has in force), forces (12, against a viewing force, with the technologies it could
+// teach), technologies (14, with the abilities the force's next level needs), treasures (13),
+// skills (15), city technologies (22, 23), troop types (26) and secret plans (25). The
+// windowed program installs both; the other kinds keep the frame only for now.
 #pragma once
 
 #include <array>
@@ -17,16 +16,20 @@
 #include "ui/widgets/BalloonCards.h"
 
 class CGameData;
+class IColumnTextSource;
 
 class CGameBalloonCards : public IBalloonCardSource {
 public:
-    // Over a database (null: the program's game data).
-    explicit CGameBalloonCards(CGameData* db = nullptr) : db_(db) {}
+    // Over a database (null: the program's game data). Captioned values come from the
+    // column texts (null: the installed source; none installed: empty values).
+    explicit CGameBalloonCards(CGameData* db = nullptr, IColumnTextSource* columns = nullptr)
+        : db_(db), columns_(columns) {}
     bool FillCard(int32_t kind, const std::array<const void*, 3>& subjects, BalloonCard& card) override;
 
 private:
     CGameData& Db() const;
     CGameData* db_;
+    IColumnTextSource* columns_;
 };
 
 // The record a marker's tooltip names: skill (kind 1), technology (2), city (3), city

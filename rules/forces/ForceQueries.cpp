@@ -505,6 +505,23 @@ bool IsUnderBoostedHisaku(CGameData& db, int32_t forceId, int32_t plan) {
     return effect.sourceCount > 0 && effect.boosted != 0;
 }
 
+int32_t ListTeachableTechnologies(CGameData& db, int32_t force, int32_t other, std::span<int32_t> out) {
+    const CForce* f = FindForce(db, force);
+    const CForce* o = FindForce(db, other);
+    if (!f || !o) return 0;
+    int32_t n = 0;
+    for (int32_t t = 0; t < ForceField::techLevels.count; ++t) {
+        const int32_t level = f->Get(ForceField::techLevels, t);
+        const int32_t theirs = o->Get(ForceField::techLevels, t);
+        const int32_t theirMaximum = o->Get(ForceField::techLimits, t);
+        if (level <= 0 || level <= theirs || theirMaximum == 0 || theirs == theirMaximum) continue;
+        if (ForceIsResearchingTechnique(db, *o, t)) continue;
+        if (static_cast<size_t>(n) < out.size()) out[static_cast<size_t>(n)] = t;
+        ++n;
+    }
+    return n;
+}
+
 int32_t GetResearchTarget(CGameData& db, int32_t forceId) {
     const CForce* force = ForceOf(db, forceId);
     if (!force) return -1;

@@ -40,6 +40,11 @@ int32_t MarkHeldRanks(CGameData& db, int32_t force, std::span<uint8_t, 82> flags
 // The ranks of the districts' officers held captive elsewhere (adds to flags).
 int32_t MarkCapturedRanks(CGameData& db, int32_t force, std::span<uint8_t, 82> flags);
 bool ForceHoldsPrisoner(CGameData& db, int32_t force, int32_t officer);
+// The technologies 0-34 the force could teach the other force: its level is above 0 and
+// above the other's, the other's maximum is not 0 and not reached, and the other is not
+// researching it (ForceIsResearchingTechnique). Writes the first out.size() of them in
+// id order and returns how many there are; 0 when either force is missing.
+int32_t ListTeachableTechnologies(CGameData& db, int32_t force, int32_t other, std::span<int32_t> out);
 // The prisoners in the force's cities who belong to another force.
 int32_t ListPrisonersOf(CGameData& db, int32_t force, int32_t ofForce, std::span<int32_t> out);
 // The officer with the highest intelligence (the ruler counts at least 70,

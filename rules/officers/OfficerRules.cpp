@@ -178,11 +178,22 @@ bool CanResearchTechnology(CGameData& db, const CPerson& p, int32_t technique) {
     const int32_t index = t->Get(TechnologyField::id);
     const int32_t f = index >= 0 && index <= 34 ? force->Get(ForceField::techLevels, index) : 0;
     for (int i = 0; i < 2; ++i) {
-        const int32_t kind = t->Get(TechnologyField::requirementAbility, i);
-        const int64_t threshold = (f >= 0 && f <= 4 ? P(315 + f) : 0) + t->Get(TechnologyField::effectBase, i);
+        int32_t kind = -1;
+        int64_t threshold = 0;
+        TechnologyRequirement(db, technique, f, i, &kind, &threshold);
         if (kind == -1) continue;
         if (kind < 0 || kind > 3 || p.GetAbility(kind) < threshold) return false;
     }
+    return true;
+}
+
+bool TechnologyRequirement(CGameData& db, int32_t technique, int32_t forceLevel, int i, int32_t* ability,
+                           int64_t* value) {
+    const CTechnology* t = db.GetTechnologyElement().GetTechnology(static_cast<uint32_t>(technique));
+    if (!t || i < 0 || i > 1) return false;
+    if (ability) *ability = t->Get(TechnologyField::requirementAbility, i);
+    if (value)
+        *value = (forceLevel >= 0 && forceLevel <= 4 ? P(315 + forceLevel) : 0) + t->Get(TechnologyField::effectBase, i);
     return true;
 }
 

@@ -27,6 +27,11 @@ void AdjustLoyaltyForNewRuler(CGameData& db, CPerson& p, int32_t district);
 int32_t FleeToNeighbourCity(CGameData& db, CPerson& p, int32_t force, int32_t quiet);
 // He meets the technique's troop class and its two ability requirements.
 bool CanResearchTechnology(CGameData& db, const CPerson& p, int32_t technique);
+// The technique's requirement i (0 or 1) for research from a force level: the ability kind
+// (0-3; -1 none) and the value it asks for, P(315 + level) + the requirement's base (no
+// level part outside 0-4). False for a missing technique or an i other than 0 and 1.
+bool TechnologyRequirement(CGameData& db, int32_t technique, int32_t forceLevel, int i, int32_t* ability,
+                           int64_t* value);
 // The points the plan costs when he carries it out (0 for a missing plan or one without cost).
 int32_t GetHisakuCost(CGameData& db, const CPerson& p, int32_t plan);
 // The largest cost among his known plans of category 2; 0 without one.

@@ -13,6 +13,7 @@
 #include "rules/core/SharedQueries.h"
 #include "rules/forces/Distances.h"
 #include "strategy/BalloonCardSource.h"
+#include "strategy/ColumnTextSource.h"
 #include "tests/rules/RelinkedWorld.h"
 
 namespace {
@@ -22,9 +23,11 @@ protected:
     void SetUp() override {
         InstallWorldRules();
         BuildWorld(StandardWorldOptions(), true);
+        columns = CGameColumnTexts(db.get());
     }
+    CGameColumnTexts columns;
     BalloonCard Fill(int32_t kind, const void* subject, bool* filled = nullptr) {
-        CGameBalloonCards cards(db.get());
+        CGameBalloonCards cards(db.get(), &columns);
         BalloonCard card;
         const bool ok = cards.FillCard(kind, {subject, nullptr, nullptr}, card);
         if (filled) *filled = ok;
@@ -40,9 +43,13 @@ TEST_F(BalloonCardSourceTest, OfficerCardsShowAbilitiesAndStrategicSkills) {
         const BalloonCard card = Fill(kind, &p, &filled);
         ASSERT_TRUE(filled) << kind;
         EXPECT_EQ(card.title, p.GetFullName()) << kind;
-        ASSERT_EQ(card.values.size(), 4u) << kind;
+        // Kind 3: rank, loyalty, troops; kind 4: loyalty, treasures, stipend; kind 6: the
+        // troops he may transport; then the four abilities.
+        const size_t before = kind == 3 || kind == 4 ? 3u : kind == 6 ? 1u : 0u;
+        ASSERT_EQ(card.values.size(), before + 4u) << kind;
         for (int k = 0; k < kAbilityKinds; ++k)
-            EXPECT_EQ(card.values[static_cast<size_t>(k)].text, std::to_string(PersonAbility(*db, p, k))) << kind;
+            EXPECT_EQ(card.values[before + static_cast<size_t>(k)].text, std::to_string(PersonAbility(*db, p, k)))
+                << kind;
         const bool skills = kind == 0 || kind == 5;
         EXPECT_EQ(card.tags.empty(), !skills) << kind;
     }
@@ -57,7 +64,8 @@ TEST_F(BalloonCardSourceTest, OfficerCardsShowAbilitiesAndStrategicSkills) {
     EXPECT_EQ(i, card.tags.size()) << "only the strategic skills";
     EXPECT_EQ(card.values[0].style, 0);
     p.Set(PersonField::injury, 1);
-    EXPECT_EQ(Fill(3, &p).values[2].style, 3) << "an injured officer's abilities in style 3";
+    EXPECT_EQ(Fill(3, &p).values.back().style, 3) << "an injured officer's abilities in style 3";
+    EXPECT_EQ(Fill(3, &p).values[0].style, 0) << "only the abilities";
     bool filled = true;
     Fill(0, nullptr, &filled);
     EXPECT_FALSE(filled) << "no officer, no card";
@@ -82,17 +90,17 @@ TEST_F(BalloonCardSourceTest, CityCardsAndTheCityTypeText) {
     db->GetCityTypeElement().GetCityType(3)->SetText(CityTypeField::description, "up %d%% %s %d");
     EXPECT_EQ(Fill(16, &c).description, "up " + std::to_string(GetAdjustParamValue(373)) + "% %s %d");
     bool filled = true;
-    Fill(12, &c, &filled);
+    Fill(17, &c, &filled);
     EXPECT_FALSE(filled) << "kinds without a card keep the frame";
     const BalloonCard governed = Fill(11, &c);
-    ASSERT_EQ(governed.values.size(), 3u);
-    EXPECT_EQ(governed.values[2].text, std::to_string(c.Get(CityField::troops)));
+    ASSERT_EQ(governed.values.size(), 4u) << "district, governor, serving, troops";
+    EXPECT_EQ(governed.values[3].text, std::to_string(c.Get(CityField::troops)));
 }
 
 TEST_F(BalloonCardSourceTest, MarchAndTransportTurnsFromAReferenceCity) {
     CCity& from = City(0);
     CCity& to = City(1);
-    CGameBalloonCards cards(db.get());
+    CGameBalloonCards cards(db.get(), &columns);
     for (int32_t kind : {9, 10}) {
         BalloonCard same;
         ASSERT_TRUE(cards.FillCard(kind, {&from, &from, nullptr}, same));
@@ -112,7 +120,9 @@ TEST_F(BalloonCardSourceTest, MarchAndTransportTurnsFromAReferenceCity) {
 TEST_F(BalloonCardSourceTest, BattleCardCityCardCityTechnologyAndTroopType) {
     CPerson& p = Person(0);
     const BalloonCard battle = Fill(2, &p);
-    ASSERT_EQ(battle.values.size(), 3u) << "leadership, war and intelligence";
+    const CTactics* tactic = db->GetTacticsElement().GetTactics(static_cast<uint32_t>(p.Get(PersonField::tactic)));
+    ASSERT_EQ(battle.values.size(), tactic && tactic->IsValid() ? 5u : 4u)
+        << "leadership, war and intelligence, the tactic and its command cost";
     EXPECT_EQ(battle.tagsPerRow, 5);
     size_t i = 0;
     for (int32_t s = 10; s < 20; ++s, ++i) {
@@ -130,7 +140,7 @@ TEST_F(BalloonCardSourceTest, BattleCardCityCardCityTechnologyAndTroopType) {
         ASSERT_EQ(card.tags.size(), 1u);
         EXPECT_EQ(card.tags[0].text, names[type]) << type;
         EXPECT_EQ(card.tags[0].marker, '"');
-        ASSERT_EQ(card.values.size(), 3u);
+        ASSERT_EQ(card.values.size(), 7u) << "district, governor, troops, serving, staffed, built, most";
     }
     const CCityTech* tech = db->GetCityTechElement().GetCityTech(0);
     ASSERT_NE(tech, nullptr);

@@ -3,9 +3,11 @@
 // neighbours, on a small synthetic world.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
+#include "data/ActionUnit.h"
 #include "rules/forces/ForceQueries.h"
 #include "tests/rules/RelinkedWorld.h"
 
@@ -352,6 +354,59 @@ TEST_F(ForceQueries, NamesTargetsAndLabels) {
     EXPECT_EQ(std::string(FormatTechniqueLevelLabel(*db, 40, 3)), "ABC");
     EXPECT_GE(SumFacilityLevelsKind4(*db, 1), 0);
     EXPECT_EQ(SumFacilityLevelsKind4(*db, 40), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The technologies force 0 could teach force 1, one case a technology: (its level, their
+// level, their maximum, whether they research it) and whether it is listed.
+TEST_F(ForceQueries, TeachableTechnologies) {
+    struct Case {
+        int32_t mine, theirs, theirMaximum;
+        bool researching, listed;
+    };
+    const Case cases[] = {
+        {3, 1, 5, false, true},   // ahead of them, room to grow
+        {0, 0, 5, false, false},  // no level of ours
+        {2, 2, 5, false, false},  // not above theirs
+        {3, 1, 0, false, false},  // they may not have it
+        {5, 4, 4, false, false},  // they are at their maximum
+        {3, 1, 5, true, false},   // they are researching it
+        {4, 0, 2, false, true},   // above their maximum still teaches
+    };
+    CForce& mine = Force(0);
+    CForce& theirs = Force(1);
+    for (int32_t t = 0; t < ForceField::techLevels.count; ++t) {
+        mine.Set(ForceField::techLevels, 0, t);
+        theirs.Set(ForceField::techLevels, 0, t);
+        theirs.Set(ForceField::techLimits, 0, t);
+    }
+    std::vector<int32_t> expected;
+    for (int32_t t = 0; t < static_cast<int32_t>(std::size(cases)); ++t) {
+        const Case& c = cases[t];
+        mine.Set(ForceField::techLevels, c.mine, t);
+        theirs.Set(ForceField::techLevels, c.theirs, t);
+        theirs.Set(ForceField::techLimits, c.theirMaximum, t);
+        if (c.researching) {
+            CActionUnit& unit = *db->GetActionUnitElement().GetActionUnit(1299);
+            unit.Set(ActionUnitField::command, 1);
+            unit.Set(ActionUnitField::target, t);
+            ASSERT_TRUE(unit.InUse());
+            theirs.Set(ForceField::researchActionUnit, 1299);
+        }
+        if (c.listed) expected.push_back(t);
+    }
+    std::vector<int32_t> out(35, -1);
+    out.resize(static_cast<size_t>(ListTeachableTechnologies(*db, 0, 1, out)));
+    EXPECT_EQ(out, expected);
+    // A shorter list still counts them all; a missing force teaches nothing.
+    std::array<int32_t, 1> one{-1};
+    EXPECT_EQ(ListTeachableTechnologies(*db, 0, 1, one), static_cast<int32_t>(expected.size()));
+    EXPECT_EQ(one[0], expected.front());
+    EXPECT_EQ(ListTeachableTechnologies(*db, 0, 39, {}), 0);
+    EXPECT_EQ(ListTeachableTechnologies(*db, -1, 1, {}), 0);
 }
 
 }  // namespace
