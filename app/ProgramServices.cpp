@@ -6,6 +6,7 @@
 #include "battle/core/BattleManagers.h"
 #include "battle/core/BattlePresentation.h"
 #include "battle/driver/BattleDriver.h"
+#include "strategy/MapPresentation.h"
 #include "data/GameData.h"
 #include "data/Person.h"
 #include "data/DataFlowHooks.h"
@@ -262,6 +263,8 @@ void InstallProgramServices(bool headless) {
     InstallBattleStartupSteps();
     // Wars are fought by the battle driver (headless when nothing is shown).
     battle::InstallBattleDriver();
+    // Quick battles show the strategic screen's battle banner.
+    InstallQuickBattleBanner();
     // The war phases of every force's turn (the turn walk's war steps).
     InstallWarPhases();
     // The armies the war phases ask for are sent by the sortie commands.

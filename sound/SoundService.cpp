@@ -57,6 +57,15 @@ bool IsSoundChannelPlaying(int channel) { return g_sound ? g_sound->IsSoundChann
 int StopAllSounds(int fadeMs) { return g_sound ? g_sound->StopAllSounds(fadeMs) : 0; }
 bool IsVoicePlaying() { return g_sound ? g_sound->IsVoicePlaying() : false; }
 int PlayBgm(int tune) { return g_sound ? g_sound->PlayBgm(tune) : -1; }
+int BattleTuneToBgm(int battleTune) {
+    if (battleTune >= 0 && battleTune <= 6) return 14 + battleTune;
+    return battleTune == 7 ? 39 : battleTune == 9 ? 38 : -1;
+}
+int ISoundService::PlayBattleBgm(int battleTune) {
+    const int tune = BattleTuneToBgm(battleTune);
+    return tune < 0 ? -1 : PlayBgm(tune);
+}
+int PlayBattleBgm(int battleTune) { return g_sound ? g_sound->PlayBattleBgm(battleTune) : -1; }
 void StopBgm(int fadeMs) {
     if (g_sound) g_sound->StopBgm(fadeMs);
 }

@@ -31,6 +31,11 @@ public:
     virtual int PlayBgm(int tune) = 0;
     virtual void StopBgm(int fadeMs) = 0;
     virtual int GetBgm() = 0;
+    // A battle's tune: 0-6 the situation tunes (program tunes 14-20), 7 the
+    // enemy's secret plan (39), 9 the player's (38); any other plays nothing
+    // and answers -1. The default plays it through PlayBgm and answers the
+    // tune that was current before.
+    virtual int PlayBattleBgm(int battleTune);
     virtual int GetBgmVolume() = 0;
     virtual bool SetBgmVolume(int volume) = 0;
     virtual bool FadeBgmVolume(int volume, int fadeMs) = 0;
@@ -103,6 +108,10 @@ public:
         bgm = -1;
     }
     int GetBgm() override { return bgm; }
+    int PlayBattleBgm(int battleTune) override {
+        Log("PlayBattleBgm", battleTune);
+        return ISoundService::PlayBattleBgm(battleTune);
+    }
     int GetBgmVolume() override { return bgmVolume; }
     bool SetBgmVolume(int volume) override {
         Log("SetBgmVolume", volume);
@@ -158,6 +167,10 @@ bool IsSoundChannelPlaying(int channel);
 int StopAllSounds(int fadeMs);
 bool IsVoicePlaying();
 int PlayBgm(int tune);
+// The program tune of a battle tune (0-6: 14-20, 7: 39, 9: 38), -1 for others.
+int BattleTuneToBgm(int battleTune);
+// Without a sound manager: -1.
+int PlayBattleBgm(int battleTune);
 void StopBgm(int fadeMs);
 int GetBgm();
 int GetBgmVolume();

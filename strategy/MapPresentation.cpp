@@ -1,5 +1,6 @@
 #include "strategy/MapPresentation.h"
 
+#include "battle/driver/BattleDriver.h"
 #include "rules/officers/OfficerLists.h"
 #include "strategy/commands/HisakuExecution.h"
 
@@ -74,3 +75,13 @@ int32_t CRecordingMapBattleBanner::Play(int32_t result, int32_t, int32_t, int32_
 }
 IMapBattleBanner& GetMapBattleBanner() { return gBanner ? *gBanner : gHeadlessBanner; }
 IMapBattleBanner* SetMapBattleBanner(IMapBattleBanner* b) { return Swap(gBanner, b); }
+
+namespace {
+void OpenQuickBanner(const battle::QuickBattleBanner& b) {
+    GetMapBattleBanner().Setup({b.leader[0], b.troops[0], b.leader[1], b.troops[1], b.mapCode, b.playerSide});
+}
+void CloseQuickBanner() { GetMapBattleBanner().Release(); }
+const battle::QuickBattleBannerHooks kQuickBannerHooks{&OpenQuickBanner, &CloseQuickBanner};
+}  // namespace
+
+void InstallQuickBattleBanner() { battle::SetQuickBattleBannerHooks(&kQuickBannerHooks); }

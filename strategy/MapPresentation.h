@@ -148,3 +148,6 @@ public:
 };
 IMapBattleBanner& GetMapBattleBanner();
 IMapBattleBanner* SetMapBattleBanner(IMapBattleBanner* banner);
+// A quick battle of the battle driver shows this banner (set up when it
+// starts, released when it ends); the program installs it at start-up.
+void InstallQuickBattleBanner();

@@ -15,10 +15,17 @@
 #include "data/Army.h"
 #include "data/City.h"
 #include "data/GameData.h"
+#include "data/Force.h"
 #include "data/GameProgress.h"
+#include "data/Item.h"
+#include "data/Military.h"
 #include "data/Person.h"
 #include "frame/Log.h"
 #include "rules/cities/CityEconomy.h"
+#include "rules/core/RuleMessages.h"
+#include "rules/forces/Distances.h"
+#include "rules/officers/OfficerLists.h"
+#include "sound/SoundService.h"
 
 namespace battle {
 
@@ -65,7 +72,111 @@ void StoreDurability(CCity& city, const FieldSpec& f, int32_t i, int32_t value, 
     city.Set(f, std::clamp(std::max(value, low), 0, std::max(maximum, 0)), i);
 }
 
+// The messages of a war's end.
+constexpr int32_t kMsgForcesFought = 5345;
+constexpr int32_t kMsgKilled = 5346;
+constexpr int32_t kMsgCaptured = 5347;
+constexpr int32_t kMsgEscaped = 5348;
+constexpr int32_t kMsgLoserForce = 5349;
+constexpr int32_t kMsgLoserForeignForce = 6438;
+constexpr int32_t kMsgHeldArmyForce = 5350;
+constexpr int32_t kMsgHeldArmyForeignForce = 6439;
+constexpr int32_t kMsgWounded = 6190;
+// Killed / captured messages of the troop categories 2-6.
+constexpr std::array<std::array<int32_t, 2>, 5> kCategoryFateMessages{
+    {{5351, 5352}, {5353, 5354}, {5355, 5356}, {5357, 5358}, {5359, 5360}}};
+// Treasures of this kind carry their owner out of a lost battle.
+constexpr int32_t kEscapeTreasureKind = 4;
+
+const QuickBattleBannerHooks* g_bannerHooks = nullptr;
+
+bool HasForce(const CGunzei* army) { return army && (army->GetForce() || army->GetForeignForce()); }
+
+// A force or, with `foreign`, a foreign force named in tag slot `slot`.
+RuleMessage& TagForce(RuleMessage& m, const CGunzei& army, bool foreign, int32_t slot) {
+    return foreign ? m.Tag(RecordKind::ForeignerForce, army.GetForeignForceId(), slot)
+                   : m.Tag(RecordKind::Force, army.GetForceId(), slot);
+}
+
+// The message of a loser's fate (FateMessageId) naming the officer and, for
+// a troop category's message, the winner's force.
+RuleMessage FateMessage(CGameData& db, const CUnitFormation& u, int32_t officer, int32_t fate,
+                        const CGunzei* winner, bool loserForeign) {
+    const CHeika* kind = db.GetHeikaElement().GetHeika(static_cast<uint32_t>(std::max(u.troopKind, 0)));
+    const int32_t category = kind ? kind->GetCategory() : -1;
+    RuleMessage m(FateMessageId(category, fate, loserForeign, u.troops));
+    m.Tag(RecordKind::Person, officer, 0);
+    if (m.messageId >= kCategoryFateMessages[0][0] && winner) TagForce(m, *winner, winner->GetForce() == nullptr, 1);
+    return m;
+}
+
 }  // namespace
+
+int32_t FateMessageId(int32_t category, int32_t fate, bool loserForeign, int32_t troops) {
+    if (category >= 2 && category <= 6 && !loserForeign && troops > 0 && (fate == kFateCaptured || fate == kFateKilled))
+        return kCategoryFateMessages[static_cast<std::size_t>(category - 2)][fate == kFateKilled ? 0 : 1];
+    return fate == kFateCaptured ? kMsgCaptured : fate == kFateKilled ? kMsgKilled : kMsgEscaped;
+}
+
+int32_t ResolveStrategistFate(CGameData& db, int32_t strategist, int32_t armyCity, bool sideStillFree, bool shown) {
+    if (strategist < 0 || strategist >= 1500) return -1;
+    const CPerson* p = db.GetPersonElement().GetPerson(static_cast<uint32_t>(strategist));
+    if (!p) return -1;
+    bool escapes = sideStillFree;
+    if (!escapes) {
+        bool treasure = false;
+        for (const CItem* item = p->FirstItem(); item && !treasure; item = item->NextOwnedItem())
+            treasure = item->Get(ItemField::itemKind) == kEscapeTreasureKind;
+        std::array<int32_t, 40> distances{};
+        escapes = treasure && armyCity >= 0 && ComputeCityDistances(db, armyCity, distances, 0, 0) > 0;
+    }
+    if (shown) ShowRuleMessage(db, RuleMessage(escapes ? kMsgEscaped : kMsgCaptured).Tag(RecordKind::Person, strategist, 0));
+    return escapes ? 0 : 1;
+}
+
+int32_t AnnounceReturningOfficers(CGameData& db, const BtlList* allUnits) {
+    int32_t announced = 0;
+    ForEachUnit(allUnits, [&](const CUnitFormation& u) {
+        const int32_t officer = u.entry ? u.entry->officer : -1;
+        if (u.injuryEvent != 1 || officer < 0 || officer >= 1500) return;
+        const CPerson* p = db.GetPersonElement().GetPerson(static_cast<uint32_t>(officer));
+        if (!p || p->Get(PersonField::injury) != 0) return;
+        ShowRuleMessage(db, RuleMessage(kMsgWounded).Tag(RecordKind::Person, officer, 0));
+        ++announced;
+    });
+    return announced;
+}
+
+void SetBattleBgm(BattleState& scene, int32_t battleTune) {
+    if (scene.currentTune == battleTune) return;
+    PlayBattleBgm(battleTune);
+    scene.currentTune = battleTune;
+}
+
+const QuickBattleBannerHooks* SetQuickBattleBannerHooks(const QuickBattleBannerHooks* hooks) {
+    const QuickBattleBannerHooks* old = g_bannerHooks;
+    g_bannerHooks = hooks;
+    return old;
+}
+
+QuickBattleBanner StartQuickBattleBanner(CGameData& db, const BattleState& scene) {
+    QuickBattleBanner b;
+    if (scene.setup) {
+        const int32_t player = GetPlayerForceId(db);
+        for (std::size_t side = 0; side < 2; ++side) {
+            b.leader[side] = scene.setup->leader[side];
+            b.troops[side] = scene.fieldTroops[side] + scene.reservePool[side];
+        }
+        b.mapCode = scene.setup->mapCode;
+        for (int32_t side = 0; side < 2 && b.playerSide < 0; ++side) {
+            const int32_t leader = b.leader[static_cast<std::size_t>(side)];
+            const CPerson* p = leader >= 0 && leader < 1500 ? db.GetPersonElement().GetPerson(static_cast<uint32_t>(leader)) : nullptr;
+            if (p && player >= 0 && p->GetForceId() == player) b.playerSide = side;
+        }
+    }
+    if (g_bannerHooks && g_bannerHooks->open) g_bannerHooks->open(b);
+    return b;
+}
 
 void WriteBackBattlefieldCity(CGameData& db, const CBtlObjManager& objects, int32_t mapCode, int32_t cityId,
                               bool attackerWon) {
@@ -145,8 +256,14 @@ int32_t BattleDriver::RunBattle(BattleSetup& setup, const HarnessOptions& option
         return 0;
     }
     CBtlSceneManager& scene = harness_->Scene();
+    if (!quick) {
+        const int32_t tune = GetBattleBgm(db_, scene.state.currentTune, o.playerSide, setup.mapCode);
+        SetBattleBgm(scene.state, tune == 38 ? 9 : tune == 39 ? 7 : tune - 14);
+    }
     if (quick) {
+        StartQuickBattleBanner(db_, scene.state);
         scene.ResolveBattleFast(0);
+        if (g_bannerHooks && g_bannerHooks->close) g_bannerHooks->close();
     } else {
         // Without a screen the battle is handed to the computer at once.
         ShowBattleLoadingView();
@@ -164,7 +281,7 @@ int32_t BattleDriver::RunBattle(BattleSetup& setup, const HarnessOptions& option
     return static_cast<uint32_t>(s.result) > 2u ? 1 : 0;
 }
 
-int32_t BattleDriver::ApplyBattleResults(std::span<const int32_t, 20> slots) {
+int32_t BattleDriver::ApplyBattleResults(std::span<const int32_t, 20> slots, bool shown) {
     BattleState& s = harness_->Scene().state;
     UnitManager& units = harness_->Units();
     if (!s.setup || s.kind != 0) return 1;
@@ -173,6 +290,9 @@ int32_t BattleDriver::ApplyBattleResults(std::span<const int32_t, 20> slots) {
     for (int32_t w = 0; w < 2; ++w) {
         if (!s.winner[static_cast<std::size_t>(w)]) continue;
         const int32_t l = 1 - w;
+        const CGunzei* winnerArmy = ArmyOf(db_, SlotArmy(slots, 10 * w));
+        const CGunzei* loserArmy = ArmyOf(db_, SlotArmy(slots, 10 * l));
+        const bool loserForeign = loserArmy && loserArmy->GetForeignForce();
         // The winner's capturing unit: the last unit on the field up to its leader's.
         CUnitFormation* captor = nullptr;
         for (BtlNode* n = units.GetUnitList(w)->Head(); n; n = n->next) {
@@ -181,7 +301,7 @@ int32_t BattleDriver::ApplyBattleResults(std::span<const int32_t, 20> slots) {
             captor = u;
             if (u->entry && u->entry->officer == setup.leader[static_cast<std::size_t>(w)]) break;
         }
-        bool loserStillFights = false;
+        bool processed = false;
         if (!IsPracticeBattle(s)) {
             for (BtlNode* n = units.GetUnitList(l)->Head(); n; n = n->next) {
                 auto* u = static_cast<CUnitFormation*>(n->item);
@@ -189,6 +309,13 @@ int32_t BattleDriver::ApplyBattleResults(std::span<const int32_t, 20> slots) {
                 if ((u->flags & kUnitCaptured) && HolderOf(units, *u)) continue;
                 if (s.foreignAttacker) continue;
                 u->flags &= ~static_cast<uint32_t>(kUnitCaptured);
+                if (!processed && shown && HasForce(winnerArmy) && HasForce(loserArmy)) {
+                    RuleMessage m(kMsgForcesFought);
+                    TagForce(m, *winnerArmy, winnerArmy->GetForce() == nullptr, 0);
+                    TagForce(m, *loserArmy, loserArmy->GetForce() == nullptr, 1);
+                    ShowRuleMessage(db_, m);
+                }
+                processed = true;
                 const int32_t officer = u->entry ? u->entry->officer : -1;
                 if (officer < 0 || !db_.GetPersonElement().GetPerson(static_cast<uint32_t>(officer))) {
                     GetErrLog().Writef("battle result: unit %d has no officer; left as it was\n", u->unitIndex);
@@ -196,22 +323,51 @@ int32_t BattleDriver::ApplyBattleResults(std::span<const int32_t, 20> slots) {
                     continue;
                 }
                 const int32_t fate = DecideLeaderFate(*u, false, false);
+                if (shown) ShowRuleMessage(db_, FateMessage(db_, *u, officer, fate, winnerArmy, loserForeign));
                 u->flags |= static_cast<uint32_t>(fate) | kUnitOut;
                 if (fate != kFateEscaped && captor && captor->contactLists)
                     captor->contactLists[kListCaptured].Add(0, u, false);
             }
         }
-        // The loser's strategist escapes while one of his side's units still
-        // stands free on the field; otherwise he is taken.
-        ForEachUnit(units.GetUnitList(l), [&](const CUnitFormation& u) {
-            if (u.IsOnField()) loserStillFights = true;
-        });
-        GetWarBattleResults().strategistCaptured[static_cast<std::size_t>(l)] =
-            setup.strategist[static_cast<std::size_t>(l)] >= 0 && !loserStillFights && !s.foreignAttacker ? 1 : 0;
-        GetWarBattleResults().strategistCaptured[static_cast<std::size_t>(w)] = 0;
-        // Held units of the winner are free again; its further armies leave the field.
+        // The loser's strategist: free while his side still stands on the field.
+        WarBattleResults& r = GetWarBattleResults();
+        r.strategistCaptured[static_cast<std::size_t>(l)] = 0;
+        if (!(s.foreignAttacker && loserForeign)) {
+            bool sideStillFree = false;
+            ForEachUnit(units.GetUnitList(l), [&](const CUnitFormation& u) { sideStillFree |= u.IsOnField(); });
+            const int32_t city = loserArmy ? loserArmy->Get(GunzeiField::cityId) : -1;
+            r.strategistCaptured[static_cast<std::size_t>(l)] =
+                ResolveStrategistFate(db_, setup.strategist[static_cast<std::size_t>(l)], city, sideStillFree, shown) == 1
+                    ? 1
+                    : 0;
+        }
+        if (processed && shown && HasForce(loserArmy)) {
+            const bool foreign = s.foreignAttacker && loserForeign;
+            RuleMessage m(foreign ? kMsgLoserForeignForce : kMsgLoserForce);
+            ShowRuleMessage(db_, TagForce(m, *loserArmy, foreign || !loserArmy->GetForce(), 0));
+        }
+        AnnounceReturningOfficers(db_, units.GetAllUnits());
+        r.strategistCaptured[static_cast<std::size_t>(w)] = 0;
+        // Held units of the winner are free again and their armies are named;
+        // its further armies leave the field.
+        std::array<bool, 20> heldSlots{};
         ForEachUnit(units.GetUnitList(w), [&](CUnitFormation& u) {
+            if ((u.flags & kUnitCaptured) && u.armySlot >= 0 && u.armySlot < 20)
+                heldSlots[static_cast<std::size_t>(u.armySlot)] = true;
             u.flags &= ~static_cast<uint32_t>(kUnitCaptured);
+        });
+        for (int32_t slot = 0; slot < 20 && shown; ++slot) {
+            const CGunzei* army = heldSlots[static_cast<std::size_t>(slot)] ? ArmyOf(db_, SlotArmy(slots, slot)) : nullptr;
+            if (!army) continue;
+            const bool ownSide = winnerArmy && army->GetForceId() == winnerArmy->GetForceId() &&
+                                 army->GetForeignForceId() == winnerArmy->GetForeignForceId();
+            if (ownSide && slot % 10 != 0) continue;
+            if (army->GetForeignForce())
+                ShowRuleMessage(db_, RuleMessage(kMsgHeldArmyForeignForce).Tag(RecordKind::ForeignerForce, army->GetForeignForceId(), 0));
+            else if (army->GetForce())
+                ShowRuleMessage(db_, RuleMessage(kMsgHeldArmyForce).Tag(RecordKind::Force, army->GetForceId(), 0));
+        }
+        ForEachUnit(units.GetUnitList(w), [&](CUnitFormation& u) {
             if (u.armySlot % 10 != 0 && u.IsOnField()) u.flags |= kUnitEscaped;
         });
     }
@@ -223,7 +379,6 @@ int32_t BattleDriver::ApplyBattleResults(std::span<const int32_t, 20> slots) {
         });
     }
     GetWarBattleResults().rout = rout ? 1 : 0;
-    (void)slots;
     return answer;
 }
 
@@ -295,7 +450,8 @@ int32_t RunWarBattle(CGameData& db, BattleSetup& setup, std::span<const int32_t,
         return 0;
     }
     if (setup.kind == 0) {
-        driver.ApplyBattleResults(slots);
+        // Unless quick, the player watched (or handed over) the battle: its end is told.
+        driver.ApplyBattleResults(slots, args.quick == 0);
         driver.WriteBackBattleArmies(slots);
         r.fought = 1;
     }

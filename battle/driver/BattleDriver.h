@@ -15,11 +15,13 @@
 
 class CGameData;
 class IReplaySink;
+class BtlList;
 
 namespace battle {
 
 class IBattleResources;
 class BattleHarness;
+struct BattleState;
 struct HarnessOptions;
 
 // The main arena of a battle (lazily committed: only the pages touched are used).
@@ -69,7 +71,9 @@ public:
     bool SetupFailed() const { return setupFailed_; }
     // A war's officer fates: 1, or 0 when some unit had no officer (that unit
     // is left as it was; every other unit still gets its fate).
-    int32_t ApplyBattleResults(std::span<const int32_t, 20> armySlots);
+    // Shown: the fates, the forces' and the strategist's messages go to the
+    // message window (ui/MessageService.h).
+    int32_t ApplyBattleResults(std::span<const int32_t, 20> armySlots, bool shown = false);
     // Troop units, officers' injuries and armies of a war (kind 0 only).
     void WriteBackBattleArmies(std::span<const int32_t, 20> armySlots);
     // Tears the battle down and releases the arenas (always safe to call).
@@ -98,6 +102,44 @@ void WriteBackBattlefieldCity(CGameData& db, const CBtlObjManager& objects, int3
 // 16) or by the region of the first city that fights on the map (14 + region;
 // 14 when no city does).
 int32_t GetBattleBgm(CGameData& db, int32_t currentTune, int32_t playerSide, int32_t mapCode);
+// Starts a battle tune (0-6 situation, 7 and 9 the secret plans) through the
+// sound service unless it is the scene's current tune already; the scene keeps it.
+void SetBattleBgm(BattleState& scene, int32_t battleTune);
+
+// The message telling a loser's fate (128 captured, 256 killed, 512 escaped):
+// a killed or captured unit that still has troops, of a troop category 2-6 and
+// not of a foreign loser, is told by its category (5351-5360, killed first);
+// any other by 5347 captured, 5346 killed or 5348 escaped.
+int32_t FateMessageId(int32_t category, int32_t fate, bool loserForeign, int32_t troops);
+
+// The losing main army's strategist after a war: he escapes while a unit of
+// his side still stands free on the field, or when he owns a treasure of kind
+// 4 and his army's city has a way out to some other city; else he is taken.
+// 1 taken, 0 escaped, -1 no strategist (0-1499). When shown, message 5347 or
+// 5348 names him.
+int32_t ResolveStrategistFate(CGameData& db, int32_t strategist, int32_t armyCity, bool sideStillFree, bool shown);
+// Message 6190 for every unit whose leader was wounded in the battle while his
+// record shows him unhurt; returns how many were announced.
+int32_t AnnounceReturningOfficers(CGameData& db, const BtlList* allUnits);
+
+// The strategic screen's banner over a quick battle: both leaders, both
+// sides' troops, the map and the player's side (0 or 1 by whose leader serves
+// the player's force, else -1). The program installs the map banner; without
+// hooks nothing is shown.
+struct QuickBattleBanner {
+    std::array<int32_t, 2> leader{-1, -1};
+    std::array<int32_t, 2> troops{};
+    int32_t mapCode = -1;
+    int32_t playerSide = -1;
+};
+struct QuickBattleBannerHooks {
+    void (*open)(const QuickBattleBanner& banner) = nullptr;
+    void (*close)() = nullptr;
+};
+// Installs the hooks (null: none); returns the previous ones.
+const QuickBattleBannerHooks* SetQuickBattleBannerHooks(const QuickBattleBannerHooks* hooks);
+// Works the banner's values out of the set-up scene and opens it.
+QuickBattleBanner StartQuickBattleBanner(CGameData& db, const BattleState& scene);
 
 // The war set-up's runner: the battle from the record, its write-back when it
 // was fought, and the memory freed on every path. A failed set-up returns 0,

@@ -505,6 +505,7 @@ void CUnitFormation::UpdateDuelResult() {
         flags |= kUnitConfused;
         confusionTime = Param(273);
         leaderInjury = 1;
+        injuryEvent = 1;
     }
     Cue(*this, kCueNumber, losses, 0);
     duel[1] = -1;

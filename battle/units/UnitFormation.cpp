@@ -50,7 +50,7 @@ CUnitFormation::~CUnitFormation() { DestroyUnitFormation(*this); }
 void CUnitFormation::Reset() {
     side = 0;
     entry = nullptr;
-    troops = wounded = unitIndex = troopKind = attackType = targetRule = leaderInjury = 0;
+    troops = wounded = unitIndex = troopKind = attackType = targetRule = leaderInjury = injuryEvent = 0;
     flags = 0;
     withdrawalWait = 0;
     sightRange = 400;

@@ -257,6 +257,9 @@ public:
     // own type as well, 2 any, 3 none in particular (the battle AI reads it).
     int32_t targetRule = 0;
     int32_t leaderInjury = 0;
+    // 1 once the leader was wounded in this battle (a heavy duel defeat); the
+    // war's end announces such officers when their record shows no injury yet.
+    int32_t injuryEvent = 0;
     uint32_t flags = 0;
     int32_t withdrawalWait = 0;
     int32_t sightRange = 400;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,11 +20,19 @@
 #include "battle/units/OrderQueue.h"
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
+#include "battle/units/UnitRules.h"
 #include "data/Army.h"
 #include "data/Person.h"
 #include "battle/objects/BattlefieldObjects.h"
 #include "data/City.h"
+#include "data/Force.h"
+#include "data/Item.h"
+#include "data/Military.h"
 #include "frame/Log.h"
+#include "rules/core/RuleMessages.h"
+#include "rules/forces/Distances.h"
+#include "sound/SoundService.h"
+#include "ui/MessageService.h"
 #include "platform/LargeBlock.h"
 #include "rules/cities/CityEconomy.h"
 #include "tools/world/BattleAiData.h"
@@ -547,6 +556,298 @@ TEST_F(BattleWarWorld, TheBattleTuneFollowsTheCurrentTuneTheDefenderAndTheMap) {
                         {-1, 0, 47, 19}, {-1, 0, 48, 14}, {-1, 0, 49, 16}, {-1, 0, 3, 18}, {2, 0, 44, 14}};
     for (const Row& r : rows)
         EXPECT_EQ(battle::GetBattleBgm(*db, r.tune, r.side, r.map), r.want) << r.tune << " " << r.side << " " << r.map;
+}
+
+}  // namespace
+
+namespace {
+
+// The end of a war as the player is told it: every message goes to a
+// recording message window as "m<id>" followed by its tags ("<kind>:<id>").
+class BattleEndMessagesTest : public BattleDriverTest {
+protected:
+    void SetUp() override {
+        BattleDriverTest::SetUp();
+        oldMessages_ = SetMessageService(&messages);
+        oldFormatter_ = SetRuleMessageFormatter([](const RuleMessage& m) {
+            std::string t = "m" + std::to_string(m.messageId);
+            for (int i = 0; i < m.tagCount; ++i) {
+                const RecordTag& tag = m.tags[static_cast<std::size_t>(i)];
+                t += " " + std::to_string(static_cast<int>(tag.kind)) + ":" + std::to_string(tag.id);
+            }
+            return t;
+        });
+    }
+    void TearDown() override {
+        SetRuleMessageFormatter(oldFormatter_);
+        SetMessageService(oldMessages_);
+        BattleDriverTest::TearDown();
+    }
+    std::unique_ptr<BattleDriver> SideZeroWon() {
+        auto d = Fought();
+        BattleState& s = d->Harness().Scene().state;
+        s.winner = {1, 0};
+        UnitManager& units = d->Harness().Units();
+        for (int32_t i = 0; i < kUnitSlots; ++i)
+            if (CUnitFormation* v = units.GetActiveUnit(i); v && v->contactLists) v->contactLists[kListCaptured].Clear();
+        for (BtlNode* n = units.GetAllUnits()->Head(); n; n = n->next) {
+            auto* u = static_cast<CUnitFormation*>(n->item);
+            u->flags &= ~static_cast<uint32_t>(kUnitFateMask | kUnitOut);
+            u->injuryEvent = 0;
+        }
+        return d;
+    }
+    static std::vector<CUnitFormation*> SideUnits(UnitManager& units, int side) {
+        std::vector<CUnitFormation*> v;
+        for (BtlNode* n = units.GetUnitList(side)->Head(); n; n = n->next) v.push_back(static_cast<CUnitFormation*>(n->item));
+        return v;
+    }
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> v;
+        for (const auto& e : messages.entries) v.push_back(e.text);
+        return v;
+    }
+    static std::string Tag(RecordKind kind, int32_t id) {
+        return std::to_string(static_cast<int>(kind)) + ":" + std::to_string(id);
+    }
+    static int32_t Reached(CGameData& db, int32_t city) {
+        std::array<int32_t, 40> d{};
+        return ComputeCityDistances(db, city, d, 0, 0);
+    }
+    // A city the strategist's way out starts from (some other city reached)
+    // and one without any (none reached): the defender's city handed to a
+    // district whose force holds no neighbour.
+    std::pair<int32_t, int32_t> OpenAndClosedCities() {
+        int32_t closed = -1;
+        const int32_t c = war.targetCity;
+        for (int32_t d = 0; d < 40 && closed < 0; ++d) {
+            City(c).Set(CityField::district, d);
+            if (Reached(*db, c) == 0) closed = c;
+        }
+        int32_t open = -1;
+        for (int32_t o = 0; o < 40 && open < 0; ++o)
+            if (o != closed && Reached(*db, o) > 0) open = o;
+        return {open, closed};
+    }
+    // Gives the officer one treasure of `kind` (the first treasure nobody owns).
+    CItem* GiveTreasure(int32_t officer, int32_t kind) {
+        for (uint32_t id = 0; id < 250; ++id) {
+            CItem* item = db->GetItemElement().GetItem(id);
+            if (!item || item->GetOwnerId() >= 0) continue;
+            item->SetItemKind(kind);
+            item->SetOwner(officer);
+            return item;
+        }
+        return nullptr;
+    }
+
+    CRecordingMessageService messages;
+
+private:
+    IMessageService* oldMessages_ = nullptr;
+    RuleMessageFormatter oldFormatter_ = nullptr;
+};
+
+TEST_F(BattleEndMessagesTest, AShownWarTellsTheForcesEveryFateTheLoserAndTheStrategist) {
+    auto d = SideZeroWon();
+    UnitManager& units = d->Harness().Units();
+    const std::vector<CUnitFormation*> losers = SideUnits(units, 1);
+    ASSERT_FALSE(losers.empty());
+    ASSERT_GE(setup->strategist[1], 0) << "the fixture's defender has a strategist";
+    EXPECT_EQ(d->ApplyBattleResults(war.armySlots, true), 1);
+    const std::vector<std::string> t = Texts();
+    const std::string attacker = Tag(RecordKind::Force, war.attackerForce);
+    const std::string defender = Tag(RecordKind::Force, war.defenderForce);
+    ASSERT_GE(t.size(), losers.size() + 3);
+    EXPECT_EQ(t[0], "m5345 " + attacker + " " + defender);
+    // One fate message per loser unit, in list order, naming its officer (the
+    // troop category's message names the winner's force too).
+    static constexpr int32_t kByCategory[5][2] = {{5351, 5352}, {5353, 5354}, {5355, 5356}, {5357, 5358}, {5359, 5360}};
+    for (std::size_t i = 0; i < losers.size(); ++i) {
+        const CUnitFormation& u = *losers[i];
+        const uint32_t fate = u.flags & kUnitFateMask;
+        const int32_t category = db->GetHeikaElement().GetHeika(static_cast<uint32_t>(u.troopKind))->GetCategory();
+        const std::string officer = Tag(RecordKind::Person, u.entry->officer);
+        std::string want;
+        if (category >= 2 && u.troops > 0 && fate != kUnitEscaped)
+            want = "m" + std::to_string(kByCategory[category - 2][fate == kUnitKilled ? 0 : 1]) + " " + officer + " " + attacker;
+        else
+            want = std::string(fate == kUnitCaptured ? "m5347 " : fate == kUnitKilled ? "m5346 " : "m5348 ") + officer;
+        EXPECT_EQ(t[i + 1], want) << i;
+    }
+    // Every loser unit stood on the field: none is free, so the strategist is taken.
+    EXPECT_EQ(t[losers.size() + 1], "m5347 " + Tag(RecordKind::Person, setup->strategist[1]));
+    EXPECT_EQ(t[losers.size() + 2], "m5349 " + defender);
+    EXPECT_EQ(t.size(), losers.size() + 3) << "no held army and no wounded officer";
+    EXPECT_EQ(GetWarBattleResults().strategistCaptured[1], 1);
+}
+
+TEST(BattleFateMessages, EveryTroopCategoryHasItsKilledAndCapturedMessage) {
+    struct Row {
+        int32_t category, fate;
+        bool foreign;
+        int32_t troops, want;
+    };
+    const Row rows[] = {
+        {2, kFateKilled, false, 100, 5351},   {2, kFateCaptured, false, 100, 5352},
+        {3, kFateKilled, false, 1, 5353},     {3, kFateCaptured, false, 1, 5354},
+        {4, kFateKilled, false, 100, 5355},   {4, kFateCaptured, false, 100, 5356},
+        {5, kFateKilled, false, 100, 5357},   {5, kFateCaptured, false, 100, 5358},
+        {6, kFateKilled, false, 100, 5359},   {6, kFateCaptured, false, 100, 5360},
+        {6, kFateEscaped, false, 100, 5348},  {2, kFateKilled, true, 100, 5346},
+        {2, kFateCaptured, false, 0, 5347},   {1, kFateKilled, false, 100, 5346},
+        {0, kFateCaptured, false, 100, 5347}, {-1, kFateEscaped, false, 100, 5348},
+        {7, kFateKilled, false, 100, 5346},   {-1, kFateCaptured, true, 0, 5347},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(FateMessageId(r.category, r.fate, r.foreign, r.troops), r.want)
+            << r.category << " " << r.fate << " " << r.foreign << " " << r.troops;
+}
+
+TEST_F(BattleEndMessagesTest, AnUnshownWarTellsNothingButItsWoundedOfficers) {
+    auto d = SideZeroWon();
+    UnitManager& units = d->Harness().Units();
+    std::vector<CUnitFormation*> all = SideUnits(units, 0);
+    for (CUnitFormation* u : SideUnits(units, 1)) all.push_back(u);
+    ASSERT_GE(all.size(), 3u);
+    // Wounded in the battle and unhurt in his record: told. Already hurt in
+    // his record, or not wounded in the battle: not told.
+    all[0]->injuryEvent = 1;
+    Person(all[0]->entry->officer).Set(PersonField::injury, 0);
+    all[1]->injuryEvent = 1;
+    Person(all[1]->entry->officer).Set(PersonField::injury, 1);
+    all[2]->injuryEvent = 0;
+    Person(all[2]->entry->officer).Set(PersonField::injury, 0);
+    d->ApplyBattleResults(war.armySlots, false);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"m6190 " + Tag(RecordKind::Person, all[0]->entry->officer)}));
+}
+
+TEST_F(BattleEndMessagesTest, TheWinnersHeldArmiesAreNamedByTheirForces) {
+    auto d = SideZeroWon();
+    UnitManager& units = d->Harness().Units();
+    for (CUnitFormation* u : SideUnits(units, 0)) u->flags |= kUnitCaptured;
+    d->ApplyBattleResults(war.armySlots, true);
+    // The main army is always named; the second army serves the same force, so it is not.
+    std::vector<std::string> held;
+    for (const std::string& t : Texts())
+        if (t.rfind("m5350", 0) == 0 || t.rfind("m6439", 0) == 0) held.push_back(t);
+    EXPECT_EQ(held, (std::vector<std::string>{"m5350 " + Tag(RecordKind::Force, war.attackerForce)}));
+}
+
+TEST_F(BattleEndMessagesTest, TheStrategistEscapesWhileHisSideStandsOrByATreasureWithAWayOut) {
+    const auto [open, closed] = OpenAndClosedCities();
+    ASSERT_GE(open, 0);
+    ASSERT_GE(closed, 0) << "some city of the world has no way out";
+    const int32_t strategist = war.defenderStrategist;
+    ASSERT_GE(strategist, 0);
+    struct Row {
+        bool sideFree;
+        int32_t treasureKind;  // -1 none
+        bool wayOut;
+        int32_t taken;
+    };
+    const Row rows[] = {{true, -1, false, 0},  {false, -1, true, 1}, {false, 4, true, 0},
+                        {false, 4, false, 1},  {false, 3, true, 1},  {true, 4, false, 0}};
+    for (const Row& r : rows) {
+        CItem* treasure = r.treasureKind >= 0 ? GiveTreasure(strategist, r.treasureKind) : nullptr;
+        ASSERT_EQ(treasure != nullptr, r.treasureKind >= 0);
+        messages.entries.clear();
+        EXPECT_EQ(ResolveStrategistFate(*db, strategist, r.wayOut ? open : closed, r.sideFree, true), r.taken)
+            << r.sideFree << " " << r.treasureKind << " " << r.wayOut;
+        EXPECT_EQ(Texts(), (std::vector<std::string>{std::string(r.taken ? "m5347 " : "m5348 ") +
+                                                     Tag(RecordKind::Person, strategist)}));
+        if (treasure) treasure->SetOwner(-1);
+    }
+    messages.entries.clear();
+    EXPECT_EQ(ResolveStrategistFate(*db, -1, open, false, true), -1);
+    EXPECT_EQ(ResolveStrategistFate(*db, 1500, open, false, true), -1);
+    EXPECT_EQ(ResolveStrategistFate(*db, strategist, open, false, false), 1);
+    EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(BattleEndMessagesTest, AForeignAttackersWarStillDecidesALoserStrategistOfNoTribe) {
+    auto d = SideZeroWon();
+    d->Harness().Scene().state.foreignAttacker = 1;
+    // The defender lost with no unit left on the field and is no tribe: its
+    // strategist is still decided, and taken.
+    for (CUnitFormation* u : SideUnits(d->Harness().Units(), 1)) u->flags |= kUnitKilled | kUnitOut;
+    ASSERT_GE(setup->strategist[1], 0);
+    GetWarBattleResults().strategistCaptured[1] = 0;
+    d->ApplyBattleResults(war.armySlots, false);
+    EXPECT_EQ(GetWarBattleResults().strategistCaptured[1], 1);
+}
+
+// The battle's tune and the quick battle's banner.
+struct BannerCalls {
+    std::vector<QuickBattleBanner> opened;
+    int32_t closed = 0;
+};
+BannerCalls* g_banner = nullptr;
+
+TEST_F(BattleDriverTest, ABattleTuneStartsOnlyWhenItChanges) {
+    CRecordingSoundService sound;
+    ISoundService* old = SetSoundService(&sound);
+    BattleState& s = Scene().state;
+    s.currentTune = -1;
+    struct Row { int32_t tune, bgm; };
+    const Row rows[] = {{0, 14}, {0, -1}, {6, 20}, {7, 39}, {9, 38}, {9, -1}, {3, 17}};
+    for (const Row& r : rows) {
+        sound.calls.clear();
+        SetBattleBgm(s, r.tune);
+        EXPECT_EQ(s.currentTune, r.tune);
+        std::vector<int> played;
+        for (const auto& c : sound.calls)
+            if (c.name == "PlayBgm") played.push_back(c.a);
+        EXPECT_EQ(played, r.bgm < 0 ? std::vector<int>{} : std::vector<int>{r.bgm}) << r.tune;
+    }
+    EXPECT_EQ(PlayBattleBgm(8), -1) << "no such battle tune";
+    SetSoundService(old);
+    EXPECT_EQ(PlayBattleBgm(0), -1) << "no sound";
+}
+
+TEST_F(BattleDriverTest, AShownBattleStartsItsTuneAndAQuickOneItsBanner) {
+    CRecordingSoundService sound;
+    ISoundService* oldSound = SetSoundService(&sound);
+    BannerCalls calls;
+    g_banner = &calls;
+    const QuickBattleBannerHooks hooks{[](const QuickBattleBanner& b) { g_banner->opened.push_back(b); },
+                                       [] { ++g_banner->closed; }};
+    const QuickBattleBannerHooks* oldHooks = SetQuickBattleBannerHooks(&hooks);
+    db->GetForceElement().GetForce(static_cast<uint32_t>(war.defenderForce))->Set(ForceField::isPlayer, 1);
+    {
+        BattleDriver d(*db, resources, kArena);
+        HarnessOptions o;
+        o.quick = 0;
+        o.playerSide = 1;
+        d.RunBattle(*setup, o);
+        std::vector<int> tunes;
+        for (const auto& c : sound.calls)
+            if (c.name == "PlayBattleBgm") tunes.push_back(c.a);
+        EXPECT_EQ(tunes, std::vector<int>{6}) << "the defender's tune";
+        EXPECT_TRUE(calls.opened.empty());
+    }
+    {
+        sound.calls.clear();
+        BattleDriver d(*db, resources, kArena);
+        HarnessOptions o;
+        o.quick = 1;
+        d.RunBattle(*setup, o);
+        EXPECT_TRUE(sound.calls.empty()) << "a quick battle plays no tune";
+        ASSERT_EQ(calls.opened.size(), 1u);
+        EXPECT_EQ(calls.closed, 1);
+        const QuickBattleBanner& b = calls.opened[0];
+        EXPECT_EQ(b.leader[0], setup->leader[0]);
+        EXPECT_EQ(b.leader[1], setup->leader[1]);
+        EXPECT_GT(b.troops[0], 0);
+        EXPECT_GT(b.troops[1], 0);
+        EXPECT_EQ(b.mapCode, mapCode);
+        EXPECT_EQ(b.playerSide, 1) << "the defender's leader serves the player";
+    }
+    db->GetForceElement().GetForce(static_cast<uint32_t>(war.defenderForce))->Set(ForceField::isPlayer, 0);
+    EXPECT_EQ(StartQuickBattleBanner(*db, Scene().state).playerSide, -1);
+    SetQuickBattleBannerHooks(oldHooks);
+    g_banner = nullptr;
+    SetSoundService(oldSound);
 }
 
 }  // namespace

@@ -439,6 +439,7 @@ TEST_F(UnitBehaviourTest, DuelResultHitsTheLoserOnce) {
     EXPECT_EQ(l->duel[1], 16);
     l->UpdateDuelResult();
     EXPECT_EQ(l->troops, 8000 - (100 - 50) * 8000 / 200);
+    EXPECT_EQ(l->injuryEvent, 0) << "a light defeat wounds nobody";
     EXPECT_EQ(l->duel[1], -1) << "consumed";
     l->UpdateDuelResult();
     EXPECT_EQ(l->troops, 6000);
@@ -447,6 +448,7 @@ TEST_F(UnitBehaviourTest, DuelResultHitsTheLoserOnce) {
     EXPECT_EQ(l->troops, 3000);
     EXPECT_TRUE(l->flags & kUnitConfused);
     EXPECT_EQ(l->leaderInjury, 1);
+    EXPECT_EQ(l->injuryEvent, 1) << "the wound is told at the war's end";
     // A tie records nothing.
     Run(kCmdSingleCombatResult, {-1, -1, 0});
     EXPECT_EQ(l->duel[1], -1);

@@ -4,10 +4,15 @@
 // recording seams, and bad orders that change nothing.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "battle/core/BattleState.h"
+#include "battle/driver/BattleDriver.h"
+#include "battle/setup/BattleSetup.h"
 #include "data/ActionUnit.h"
+#include "data/GameData.h"
 #include "data/Force.h"
 #include "data/Person.h"
 #include "data/RuleTables.h"
@@ -373,6 +378,35 @@ TEST_F(HisakuExecution, ResultNoticeForThePlayer) {
     EXPECT_EQ(messages.entries[0].text.substr(0, 5), "10514");
     ShowHisakuResultNotice(*db, Ruler(0), 1, kPlan, 0, Ruler(1), 1);  // a defender: nothing
     EXPECT_EQ(messages.entries.size(), 1u);
+}
+
+TEST(MapPresentationSeams, AQuickBattleOpensAndReleasesTheMapBanner) {
+    CRecordingMapBattleBanner recording;
+    IMapBattleBanner* old = SetMapBattleBanner(&recording);
+    const battle::QuickBattleBannerHooks* before = battle::SetQuickBattleBannerHooks(nullptr);
+    InstallQuickBattleBanner();
+    auto db = std::make_unique<CGameData>();
+    auto setup = std::make_unique<BattleSetup>();
+    InitBattleSetup(*setup);
+    setup->leader[0] = -1;
+    setup->leader[1] = -1;
+    setup->mapCode = 12;
+    battle::BattleState scene;
+    scene.setup = setup.get();
+    scene.fieldTroops = {1000, 700};
+    scene.reservePool = {50, 200};
+    battle::StartQuickBattleBanner(*db, scene);
+    EXPECT_EQ(recording.calls, (std::vector<std::string>{"Setup"}));
+    EXPECT_EQ(recording.setup.attacker, -1);
+    EXPECT_EQ(recording.setup.attackerTroops, 1050);
+    EXPECT_EQ(recording.setup.defenderTroops, 900);
+    EXPECT_EQ(recording.setup.battlefield, 12);
+    EXPECT_EQ(recording.setup.playerSide, -1);
+    const battle::QuickBattleBannerHooks* installed = battle::SetQuickBattleBannerHooks(before);
+    ASSERT_TRUE(installed && installed->close);
+    installed->close();
+    EXPECT_EQ(recording.calls.back(), "Release");
+    SetMapBattleBanner(old);
 }
 
 TEST(MapPresentationSeams, HeadlessBannerTakesTheSamePathAndRecordersRecord) {
