@@ -66,10 +66,13 @@ int32_t SlotArmy(std::span<const int32_t, 20> slots, int32_t slot) {
     return slot >= 0 && slot < 20 ? slots[static_cast<std::size_t>(slot)] : -1;
 }
 
-// Stores a durability the battle left into a city word unless the word holds none.
-void StoreDurability(CCity& city, const FieldSpec& f, int32_t i, int32_t value, int32_t low, int32_t maximum) {
-    if (IsFieldNone(f, city.Get(f, i))) return;
+// Stores a durability the battle left into a city word unless the word holds
+// none; true when the battle left less than the word held.
+bool StoreDurability(CCity& city, const FieldSpec& f, int32_t i, int32_t value, int32_t low, int32_t maximum) {
+    const int32_t old = city.Get(f, i);
+    if (IsFieldNone(f, old)) return false;
     city.Set(f, std::clamp(std::max(value, low), 0, std::max(maximum, 0)), i);
+    return value < old;
 }
 
 // The messages of a war's end.
@@ -178,10 +181,14 @@ QuickBattleBanner StartQuickBattleBanner(CGameData& db, const BattleState& scene
     return b;
 }
 
-void WriteBackBattlefieldCity(CGameData& db, const CBtlObjManager& objects, int32_t mapCode, int32_t cityId,
-                              bool attackerWon) {
+int32_t WriteBackBattlefieldCity(CGameData& db, const CBtlObjManager& objects, int32_t mapCode, int32_t cityId,
+                                 bool attackerWon) {
     CCity* city = cityId >= 0 ? db.GetCityElement().GetCity(static_cast<uint32_t>(cityId)) : nullptr;
-    if (!city) return;
+    if (!city) return 0;
+    int32_t marks = 0;
+    auto hit = [&](bool lost) {
+        if (lost) marks |= kCityDefencesHit;
+    };
     const bool first = city->Get(CityField::battlefieldA) == mapCode;
     const FieldSpec& gates = first ? CityField::gateDefenceA : CityField::gateDefenceB;
     const FieldSpec& pass = first ? CityField::passDefenceA : CityField::passDefenceB;
@@ -191,19 +198,22 @@ void WriteBackBattlefieldCity(CGameData& db, const CBtlObjManager& objects, int3
     int32_t gate = 0;
     for (const CBtlObjDoor* g : objects.gates) {
         if (!g) continue;
-        if (g->mainGate)
-            StoreDurability(*city, pass, 0, g->durability, floor, CityPassMaximum(db, *city));
-        else if (gate < 3)
-            StoreDurability(*city, gates, gate++, g->durability, floor, CityGateMaximum(db, *city));
+        if (g->mainGate) {
+            hit(StoreDurability(*city, pass, 0, g->durability, floor, CityPassMaximum(db, *city)));
+            if (g->durability <= 0) marks |= kCityMainGateBroken;
+        } else if (gate < 3) {
+            hit(StoreDurability(*city, gates, gate++, g->durability, floor, CityGateMaximum(db, *city)));
+        }
     }
     int32_t post = 0;
     for (const CBtlObjFort* f : objects.forts) {
         if (!f) continue;
         if (f->fortType >= 0 && f->fortType <= 5)
-            StoreDurability(*city, keep, 0, f->durability, floor, CityKeepMaximum(db, *city));
+            hit(StoreDurability(*city, keep, 0, f->durability, floor, CityKeepMaximum(db, *city)));
         else if (f->fortType >= 6 && f->fortType <= 8 && post < 5)
-            StoreDurability(*city, posts, post++, f->durability, 1, CityPostMaximum(db, *city));
+            hit(StoreDurability(*city, posts, post++, f->durability, 1, CityPostMaximum(db, *city)));
     }
+    return marks;
 }
 
 int32_t GetBattleBgm(CGameData& db, int32_t currentTune, int32_t playerSide, int32_t mapCode) {
@@ -224,6 +234,32 @@ int32_t GetBattleBgm(CGameData& db, int32_t currentTune, int32_t playerSide, int
 WarBattleResults& GetWarBattleResults() {
     static WarBattleResults results;
     return results;
+}
+
+int BattleUnitEntryIndex(int armySlot, int unitSlot) {
+    if (armySlot < 0 || armySlot >= 20 || unitSlot < 0 || unitSlot >= 6) return -1;
+    const int inSide = armySlot % 10;
+    if (inSide > 1) return -1;
+    return (armySlot / 10) * kBattleUnitEntriesPerSide + (inSide == 0 ? 0 : kBattleSupportEntry) + unitSlot;
+}
+
+void RecordBattleUnitTable(CGameData& db, std::span<const int32_t, 20> slots, WarBattleResults& results) {
+    results.units.fill(BattleTableUnit{});
+    for (int slot = 0; slot < 20; ++slot) {
+        const CGunzei* army = ArmyOf(db, slots[static_cast<std::size_t>(slot)]);
+        if (!army) continue;
+        for (int u = 0; u < 6; ++u) {
+            const int entry = BattleUnitEntryIndex(slot, u);
+            const int32_t officer = army->GetUnitId(u);
+            if (entry < 0 || officer < 0 || officer >= 1500) continue;
+            const CButai* unit = db.GetButaiElement().GetButai(static_cast<uint32_t>(officer));
+            if (!unit) continue;
+            BattleTableUnit& e = results.units[static_cast<std::size_t>(entry)];
+            e.officer = officer;
+            // Word 3's count: the unit's equipment count the outcome measures against.
+            e.startEquipment = unit->Get(ButaiField::startTroops);
+        }
+    }
 }
 
 int32_t& BattleReplayCounter() {
@@ -415,10 +451,23 @@ void BattleDriver::WriteBackBattleArmies(std::span<const int32_t, 20> slots) {
         army->SetRaw(kArmyReservePool, static_cast<uint32_t>(std::clamp(s.reservePool[side], 0, kPoolMax)));
         army->SetRaw(kArmySecondPool, static_cast<uint32_t>(std::clamp(s.secondPool[side], 0, kPoolMax)));
     }
-    if (const CGunzei* defender = ArmyOf(db_, slots[10]))
-        WriteBackBattlefieldCity(db_, harness_->Objects(), s.setup->mapCode, defender->Get(GunzeiField::cityId),
-                                 s.winner[0] != 0);
     WarBattleResults& r = GetWarBattleResults();
+    int32_t marks = 0;
+    if (const CGunzei* defender = ArmyOf(db_, slots[10]))
+        marks = WriteBackBattlefieldCity(db_, harness_->Objects(), s.setup->mapCode,
+                                         defender->Get(GunzeiField::cityId), s.winner[0] != 0);
+    r.cityAttacked = (marks & kCityDefencesHit) ? 1 : 0;
+    r.flags[0] = (marks & kCityMainGateBroken) ? 1 : 0;
+    r.flags[1] = r.rout;
+    // The loser's pools go to the winner: side 0's when side 1 wins, side 1's when side 0 wins.
+    r.firstAmount = {std::clamp(s.reservePool[0], 0, kPoolMax), std::clamp(s.reservePool[1], 0, kPoolMax)};
+    r.secondAmount = {std::clamp(s.secondPool[0], 0, kPoolMax), std::clamp(s.secondPool[1], 0, kPoolMax)};
+    ForEachUnit(units.GetAllUnits(), [&](const CUnitFormation& u) {
+        const int32_t officer = u.entry ? u.entry->officer : -1;
+        if (officer < 0) return;
+        for (BattleTableUnit& e : r.units)
+            if (e.officer == officer) e.value = std::clamp(u.troops, 0, kTroopsMax);
+    });
     r.clockLeft = s.clock;
     r.clockStart = s.kind != 0 ? 500000 : 900000;
     r.reservePool = s.reservePool;
@@ -437,6 +486,7 @@ int32_t RunWarBattle(CGameData& db, BattleSetup& setup, std::span<const int32_t,
                      const WarBattleArgs& args) {
     WarBattleResults& r = GetWarBattleResults();
     r = WarBattleResults{};
+    RecordBattleUnitTable(db, slots, r);
     BattleDriver driver(db, GetBattleResources(), g_arenaBytes ? g_arenaBytes : kBattleMainArenaBytes);
     HarnessOptions o;
     o.firstRulerSlot = args.firstRulerSlot;

@@ -29,6 +29,20 @@ inline constexpr std::size_t kBattleMainArenaBytes = 0x16500000;
 // The version word every battle's set-up carries.
 inline constexpr int32_t kBattleSetupVersion = 0x20120121;
 
+// One unit of the battle's unit table: its officer (-1 an empty entry), the
+// equipment count its unit record held when the battle started and its
+// battle value (the troops it still led when the battle ended).
+struct BattleTableUnit {
+    int32_t officer = -1;
+    int32_t startEquipment = 0;
+    int32_t value = 0;
+};
+// 16 entries a side: 0-5 the leading army's units, 8-13 its first
+// supporting army's; the table ends with four spare entries.
+inline constexpr int kBattleUnitEntries = 36;
+inline constexpr int kBattleUnitEntriesPerSide = 16;
+inline constexpr int kBattleSupportEntry = 8;
+
 // What the last war battle left for the turn loop and the post-battle dialog;
 // reset when a war battle starts.
 struct WarBattleResults {
@@ -43,8 +57,20 @@ struct WarBattleResults {
     // leader set it off in the battle.
     std::array<int32_t, 2> secretPlan{-1, -1};
     std::array<int32_t, 2> planUsed{};
+    // The counter amounts the outcome moves to the winner: [0] for a side-1
+    // win (side 0's pool), [1] for a side-0 win (side 1's pool); the first
+    // counter is the reserve pool, the second the second pool.
+    std::array<int32_t, 2> firstAmount{}, secondAmount{};
+    int32_t cityAttacked = 0;        // a gate or stronghold of the fought city lost durability
+    std::array<int32_t, 2> flags{};  // [0] the city's main gate was broken, [1] the loser was routed
+    std::array<BattleTableUnit, kBattleUnitEntries> units{};
 };
 WarBattleResults& GetWarBattleResults();
+// The table entry of an army slot's unit slot (0-5), -1 for slots without one.
+int BattleUnitEntryIndex(int armySlot, int unitSlot);
+// Fills the officers and start equipment of the table from the armies of the
+// slots as they stand before the battle; values are left 0.
+void RecordBattleUnitTable(CGameData& db, std::span<const int32_t, 20> slots, WarBattleResults& results);
 
 // The program-wide replay slot counter: the next battle's replay goes into
 // this slot (0-9); a counter above 9 is reset and that battle writes none.
@@ -94,8 +120,13 @@ class CBtlObjManager;
 // large strongholds into the keep word, small ones (at least 1) into the five
 // post words; each raised to the floor (balance value 215 when the attacker
 // won, else 1) and held to the city's maxima; a word holding none stays none.
-void WriteBackBattlefieldCity(CGameData& db, const CBtlObjManager& objects, int32_t mapCode, int32_t cityId,
-                              bool attackerWon);
+// Answers kCityDefencesHit when a gate or stronghold ended the battle below
+// the durability its city word held, kCityMainGateBroken when the main gate
+// ended at 0 (bits).
+inline constexpr int32_t kCityDefencesHit = 1;
+inline constexpr int32_t kCityMainGateBroken = 2;
+int32_t WriteBackBattlefieldCity(CGameData& db, const CBtlObjManager& objects, int32_t mapCode, int32_t cityId,
+                                 bool attackerWon);
 
 // The program tune of a battle: 38 while the battle's tune is 9, 39 while it is
 // 7; else 20 when the player defends; else by map code (45-49: 15, 17, 19, 14,

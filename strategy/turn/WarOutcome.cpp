@@ -129,11 +129,25 @@ void GiveUnitEquipment(CGameData& db, int32_t armyId, CButai& unit, int64_t star
     unit.Set(kUnitEquipCount, 0);
 }
 
+const WarBattleUnit* TableEntry(const WarBattleReport& report, int32_t officer) {
+    if (officer < 0) return nullptr;
+    for (const WarBattleUnit& u : report.units)
+        if (u.officer == officer) return &u;
+    return nullptr;
+}
+
 // The battle's record of a unit's equipment at the start, -1 when it has none.
 int64_t StartEquipment(const WarBattleReport& report, int32_t officer) {
-    for (const WarBattleUnit& u : report.units)
-        if (u.officer == officer) return u.startEquipment;
-    return -1;
+    const WarBattleUnit* u = TableEntry(report, officer);
+    return u ? u->startEquipment : -1;
+}
+
+// A survivor's battle value: the table's; a unit without an entry counts 0.
+// A report without a table (nothing fought told one) counts the unit's troops.
+int64_t SurvivorValue(const WarBattleReport& report, const CButai& unit, int32_t officer) {
+    if (report.units.empty()) return UnitBattleValue(unit);
+    const WarBattleUnit* u = TableEntry(report, officer);
+    return u ? std::max<int32_t>(u->value, 0) : 0;
 }
 
 void ReturnUnitEquipment(CGameData& db, const OutcomeState& s) {
@@ -158,7 +172,7 @@ void SumSideSurvivors(CGameData& db, OutcomeState& s, int side) {
             for (int slot = 0; slot < 6; ++slot)
                 if (const CButai* unit = UnitOf(db, army->GetUnitId(slot));
                     unit && unit->Get(ButaiField::unitState) == 0)
-                    v += UnitBattleValue(*unit);
+                    v += SurvivorValue(s.report, *unit, army->GetUnitId(slot));
         s.survivors[static_cast<std::size_t>(i)] = v;
         s.survivorTotal += v;
     }
@@ -623,6 +637,12 @@ WarBattleReport LastWarBattleReport() {
     report.strategistCaptured = r.strategistCaptured;
     report.secretPlan = r.secretPlan;
     report.planUsed = r.planUsed;
+    report.firstAmount = r.firstAmount;
+    report.secondAmount = r.secondAmount;
+    report.cityAttacked = r.cityAttacked;
+    report.flags = r.flags;
+    for (const battle::BattleTableUnit& e : r.units)
+        if (e.officer >= 0) report.units.push_back({e.officer, e.startEquipment, e.value});
     return report;
 }
 

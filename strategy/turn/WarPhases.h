@@ -118,10 +118,12 @@ bool CheckAttackTarget(CGameData& db, int32_t city, int32_t force, int32_t army)
 int32_t DecideAiCouncilTactic(CGameData& db, int32_t army, int32_t city);
 
 // --- the outcome ------------------------------------------------------------
-// A unit as the battle recorded it: its officer and the equipment it set out with.
+// A unit as the battle recorded it: its officer, the equipment it set out
+// with and its battle value (the troops it led at the end).
 struct WarBattleUnit {
     int32_t officer = -1;
     int32_t startEquipment = 0;
+    int32_t value = 0;
 };
 // What the battle left that the outcome reads (zero: nothing told).
 struct WarBattleReport {
@@ -134,7 +136,7 @@ struct WarBattleReport {
     std::array<int32_t, 2> strategistCaptured{};  // by side: the leading army's strategist was taken
     std::array<int32_t, 2> secretPlan{-1, -1};    // by side: the plan carried, -1 none
     std::array<int32_t, 2> planUsed{};            // by side: its leader set the plan off
-    std::vector<WarBattleUnit> units;
+    std::vector<WarBattleUnit> units;  // the battle's unit table (empty: no battle told one)
 };
 // The report of the last battle the driver fought.
 WarBattleReport LastWarBattleReport();

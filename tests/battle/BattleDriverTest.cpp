@@ -165,6 +165,63 @@ TEST_F(BattleDriverTest, AWarIsFoughtToItsEndAndWrittenBack) {
     }
 }
 
+// The outcome's unit table: the units of each side's leading army and first
+// supporting army at their entries, with the equipment count they set out
+// with and the troops they led at the end; the pools of the loser are the
+// amounts the winner takes.
+TEST_F(BattleDriverTest, TheBattleLeavesItsUnitTableAndTheLosersPoolsForTheOutcome) {
+    std::map<int32_t, int32_t> startCount;
+    for (int slot = 0; slot < 20; ++slot) {
+        const int32_t id = war.armySlots[static_cast<std::size_t>(slot)];
+        if (id < 0) continue;
+        for (int u = 0; u < 6; ++u) {
+            const int32_t officer = Army(id).GetUnitId(u);
+            if (officer < 0) continue;
+            startCount[officer] = 1000 + officer;
+            Unit(officer).Set(ButaiField::startTroops, startCount[officer]);
+        }
+    }
+    std::map<int32_t, int> expectedEntry;
+    for (int slot = 0; slot < 20; ++slot) {
+        const int32_t id = war.armySlots[static_cast<std::size_t>(slot)];
+        if (id < 0) continue;
+        for (int u = 0; u < 6; ++u) {
+            const int32_t officer = Army(id).GetUnitId(u);
+            if (officer < 0) continue;
+            if (slot % 10 <= 1) expectedEntry[officer] = (slot / 10) * 16 + (slot % 10 == 0 ? 0 : 8) + u;
+        }
+    }
+    ASSERT_GE(expectedEntry.size(), 2u);
+    ASSERT_EQ(War(), 1);
+    const WarBattleResults& r = GetWarBattleResults();
+    ASSERT_EQ(r.fought, 1);
+    int listed = 0;
+    for (int e = 0; e < kBattleUnitEntries; ++e) {
+        const BattleTableUnit& entry = r.units[static_cast<std::size_t>(e)];
+        if (entry.officer < 0) continue;
+        SCOPED_TRACE(entry.officer);
+        ++listed;
+        ASSERT_TRUE(expectedEntry.count(entry.officer)) << "only the leading and first supporting armies' units";
+        EXPECT_EQ(e, expectedEntry[entry.officer]);
+        EXPECT_EQ(entry.startEquipment, startCount[entry.officer]);
+        EXPECT_EQ(entry.value, Unit(entry.officer).Get(ButaiField::troops)) << "the troops it led at the end";
+    }
+    EXPECT_EQ(listed, static_cast<int>(expectedEntry.size()));
+    EXPECT_EQ(r.firstAmount[0], std::clamp(r.reservePool[0], 0, 800000)) << "side 0's pool for a side-1 win";
+    EXPECT_EQ(r.firstAmount[1], std::clamp(r.reservePool[1], 0, 800000));
+    EXPECT_EQ(r.secondAmount[0], std::clamp(r.secondPool[0], 0, 800000));
+    EXPECT_EQ(r.secondAmount[1], std::clamp(r.secondPool[1], 0, 800000));
+    EXPECT_EQ(r.flags[1], r.rout);
+}
+
+TEST_F(BattleDriverTest, UnitTableEntriesBelongToTheLeadingAndFirstSupportingArmies) {
+    struct Case { int slot, unit, entry; };
+    const Case cases[] = {{0, 0, 0},  {0, 5, 5},  {1, 0, 8},   {1, 5, 13}, {10, 0, 16}, {10, 5, 21},
+                          {11, 3, 27}, {2, 0, -1}, {19, 0, -1}, {0, 6, -1}, {-1, 0, -1}, {20, 0, -1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(BattleUnitEntryIndex(c.slot, c.unit), c.entry) << c.slot << " " << c.unit;
+}
+
 TEST_F(BattleDriverTest, TheWriteBackClampsWhatTheUnitsHold) {
     auto d = Fought();
     ASSERT_FALSE(d->SetupFailed());
@@ -444,6 +501,21 @@ TEST_F(BattlefieldCityTest, DurabilitiesGoBackWithTheFloorAndTheMaxima) {
         }
         for (std::size_t i = 0; i < small.size() && i < 5; ++i)
             EXPECT_EQ(city.Get(postWords, static_cast<int>(i)), std::clamp(std::max(r.value, r.smallLow), 0, postMax)) << i;
+    }
+    // The answer: a defence left below what its word held marks the city
+    // attacked; a main gate at 0 is broken.
+    struct Mark { int32_t held; int32_t left; int32_t marks; };
+    const Mark marks[] = {{100, 100, 0}, {100, 150, 0}, {100, 60, kCityDefencesHit},
+                          {100, 0, kCityDefencesHit | (mainGate ? kCityMainGateBroken : 0)}};
+    for (const Mark& m : marks) {
+        SCOPED_TRACE(m.left);
+        for (int i = 0; i < 3; ++i) city.Set(gateWords, m.held, i);
+        for (int i = 0; i < 5; ++i) city.Set(postWords, m.held, i);
+        city.Set(pass, m.held);
+        city.Set(keep, m.held);
+        for (CBtlObjDoor* g : objects.gates) if (g) g->durability = m.left;
+        for (CBtlObjFort* f : objects.forts) if (f) f->durability = m.left;
+        EXPECT_EQ(WriteBackBattlefieldCity(*db, objects, mapCode, cityId, false), m.marks);
     }
     // A word that holds none keeps it.
     if (!gates.empty()) {

@@ -1074,6 +1074,72 @@ TEST_F(WarPhasesTest, TheLosersFoodGoesToTheWinnersThatStillStand) {
     }
 }
 
+// The battle's unit table and counter amounts decide the outcome: the winner's
+// slots share the loser's pool by their units' battle values (a unit outside
+// the table counts nothing), a surviving unit's equipment count goes back to
+// its army and is cleared, and only a city the battle marked as attacked loses
+// facility value.
+TEST_F(WarPhasesTest, TheBattlesUnitTableAndAmountsDecideCountersEquipmentAndDamage) {
+    struct Case {
+        const char* name;
+        bool flagged;   // a further battle flag is set
+        bool attacked;  // the battle marked the city as attacked
+    };
+    const Case cases[] = {{"plain", false, false}, {"routed and attacked", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rebuild();
+        SetSpectatorMode(true);
+        WarSides sides;
+        sides.fill(-1);
+        sides[0] = war.armySlots[0];
+        sides[1] = war.armySlots[1];
+        sides[10] = war.armySlots[10];
+        Army(sides[0]).SetRaw(Bits(15, 0, 2), 0);
+        Army(sides[10]).SetRaw(Bits(15, 0, 2), 1);
+        CCity& city = *db->GetCityElement().GetCity(static_cast<uint32_t>(war.targetCity));
+        city.Set(CityField::troops, 0);
+        city.Set(CityField::wounded, 0);
+        city.Set(CityField::publicOrder, 500);
+        Param(982, 40), Param(983, 40);
+        const int32_t escape = PickEscapeCity(*db, war.targetCity);
+        WarBattleReport report = FullTimeReport();
+        report.firstAmount = {0, 4000};  // side 1's pool, taken on a side-0 win
+        report.secondAmount = {0, 0};
+        report.flags = {0, c.flagged ? 1 : 0};
+        report.cityAttacked = c.attacked ? 1 : 0;
+        // Leading army: units worth 300 in all, the first with equipment; the
+        // supporting army: its first unit worth 100, its second outside the table.
+        const CGunzei& lead = Army(sides[0]);
+        const CGunzei& support = Army(sides[1]);
+        const int32_t equipped = lead.GetUnitId(0);
+        ASSERT_GE(equipped, 0);
+        ASSERT_GE(support.GetUnitId(0), 0);
+        for (int u = 0; u < 6; ++u)
+            if (const int32_t o = lead.GetUnitId(u); o >= 0) Unit(o).Set(ButaiField::unitState, 0);
+        for (int u = 0; u < 6; ++u)
+            if (const int32_t o = support.GetUnitId(u); o >= 0) Unit(o).Set(ButaiField::unitState, 0);
+        report.units.push_back({equipped, 500, 300});
+        report.units.push_back({support.GetUnitId(0), 0, 100});
+        Unit(equipped).Set(ButaiField::formation, 2);
+        Unit(equipped).Set(ButaiField::startTroops, 700);
+        const int32_t untabled = support.GetUnitId(1);
+        if (untabled >= 0) {
+            Unit(untabled).Set(ButaiField::formation, 3);
+            Unit(untabled).Set(ButaiField::startTroops, 900);
+        }
+        ApplyWarOutcome(*db, nullptr, sides, war.targetCity, 1, 0, report);
+        const AfterBattleRecord& r = GetLastAfterBattleRecord();
+        ASSERT_EQ(r.side0Won, 1);
+        const int64_t A = (escape < 0 || c.flagged) ? 4000 : 0;
+        EXPECT_EQ(r.totals[0][4], A * 300 / 400) << "the leading army's first gain";
+        EXPECT_EQ(r.totals[1][4], A * 100 / 400) << "the supporting army's first gain";
+        EXPECT_EQ(Unit(equipped).Get(ButaiField::startTroops), 0) << "the equipment went back to the army";
+        if (untabled >= 0) EXPECT_EQ(Unit(untabled).Get(ButaiField::startTroops), 900) << "no table entry: skipped";
+        EXPECT_EQ(city.Get(CityField::publicOrder), c.attacked ? 460 : 500);
+    }
+}
+
 }  // namespace
 
 namespace {
