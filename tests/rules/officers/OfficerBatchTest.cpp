@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -265,7 +266,8 @@ TEST_F(OfficerBatch, TheIndexListsTiesGroupsAndTreasures) {
     EXPECT_EQ(COfficerBatchIndex::Active(*db), &index);
     const auto ties = index.TieReferrers(20);
     EXPECT_NE(std::find(ties.begin(), ties.end(), 10), ties.end());
-    const std::vector<int32_t> group = index.GroupMembers(30);
+    const std::span<const int32_t> members = index.GroupMembers(30);
+    const std::vector<int32_t> group(members.begin(), members.end());
     EXPECT_NE(std::find(group.begin(), group.end(), 10), group.end());
     EXPECT_TRUE(std::is_sorted(group.begin(), group.end()));
     std::array<int32_t, kOwnedItemRoom> owned{};
@@ -277,7 +279,8 @@ TEST_F(OfficerBatch, TheIndexListsTiesGroupsAndTreasures) {
     EXPECT_TRUE(n == 0 || owned[0] != 0);
     const int32_t moved[] = {11};
     index.AddGroupMembers(77, moved);
-    EXPECT_EQ(index.GroupMembers(77), std::vector<int32_t>{11});
+    const std::span<const int32_t> added = index.GroupMembers(77);
+    EXPECT_EQ(std::vector<int32_t>(added.begin(), added.end()), std::vector<int32_t>{11});
 }
 
 TEST_F(OfficerBatch, NoIndexOutsideABatch) {
