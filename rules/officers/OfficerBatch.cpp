@@ -175,8 +175,10 @@ void RebuildForceDistricts(CGameData& db, int32_t forceId) {
         return;
     }
     if (force->DistrictsStale()) return;
-    // A force past the room (none of the game's) rebuilds at once.
-    if (!batch->tables_->deferredDistricts.push_back(forceId)) {
+    // A force still listed (its list was read and rebuilt since) is not
+    // listed again; one past the room (none of the game's) rebuilds at once.
+    auto& waiting = batch->tables_->deferredDistricts;
+    if (std::find(waiting.begin(), waiting.end(), forceId) == waiting.end() && !waiting.push_back(forceId)) {
         force->RebuildDistricts();
         return;
     }

@@ -294,4 +294,32 @@ TEST_F(OfficerBatch, NoIndexOutsideABatch) {
     EXPECT_EQ(COfficerBatchIndex::Active(*db), nullptr);
 }
 
+// Batches nested deeper than the levels whose tables are kept take their own:
+// every level keeps its own group additions, and each outer one answers as
+// before once the inner ones end.
+TEST_F(OfficerBatch, NestedBatchesPastTheKeptLevelsKeepTheirOwnTables) {
+    db = MakeWorld(4);
+    constexpr int32_t kLevels = COfficerBatchIndex::kKeptLevels + 2;
+    std::vector<std::unique_ptr<COfficerBatchIndex>> levels;
+    auto members = [](const COfficerBatchIndex& index) {
+        const std::span<const int32_t> m = index.GroupMembers(77);
+        return std::vector<int32_t>(m.begin(), m.end());
+    };
+    for (int32_t i = 0; i < kLevels; ++i) {
+        levels.push_back(std::make_unique<COfficerBatchIndex>(*db));
+        const int32_t moved[] = {100 + i};
+        levels.back()->AddGroupMembers(77, moved);
+        EXPECT_EQ(COfficerBatchIndex::Active(*db), levels.back().get());
+    }
+    while (!levels.empty()) {
+        const int32_t i = static_cast<int32_t>(levels.size()) - 1;
+        EXPECT_EQ(members(*levels.back()), std::vector<int32_t>{100 + i}) << "level " << i;
+        levels.pop_back();
+    }
+    EXPECT_EQ(COfficerBatchIndex::Active(*db), nullptr);
+    // A new batch starts with no additions left by an earlier one.
+    COfficerBatchIndex again(*db);
+    EXPECT_TRUE(members(again).empty());
+}
+
 }  // namespace
