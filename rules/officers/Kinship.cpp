@@ -7,6 +7,7 @@
 
 #include "data/GameData.h"
 #include "data/RuleHooks.h"
+#include "rules/core/FixedList.h"
 #include "rules/officers/OfficerBatch.h"
 
 namespace {
@@ -249,40 +250,38 @@ void ReassignSwornGroupHead(CGameData& db, int32_t a) {
     // The living others of the group, in ascending ids: from a running batch's
     // index, else from a walk over the officers.
     COfficerBatchIndex* index = COfficerBatchIndex::Active(db);
-    std::vector<int32_t> candidates;
-    if (index) {
-        candidates = index->GroupMembers(g);
-    } else {
-        candidates.resize(static_cast<std::size_t>(kPersons));
-        for (int32_t id = 0; id < kPersons; ++id) candidates[static_cast<std::size_t>(id)] = id;
-    }
-    std::vector<CPerson*> members;
-    std::vector<int32_t> memberIds;
-    for (const int32_t id : candidates) {
-        if (id == a) continue;
-        CPerson* p = Person(db, id);
-        if (!IsLiving(*p) || p->Get(PersonField::swornGroup) != g) continue;
-        members.push_back(p);
+    FixedList<int32_t, kPersons> memberIds;
+    auto consider = [&](int32_t id) {
+        if (id == a) return;
+        const CPerson* p = Person(db, id);
+        if (!IsLiving(*p) || p->Get(PersonField::swornGroup) != g) return;
         memberIds.push_back(id);
+    };
+    if (index) {
+        for (const int32_t id : index->GroupMembers(g)) consider(id);
+    } else {
+        for (int32_t id = 0; id < kPersons; ++id) consider(id);
     }
+    const std::size_t count = memberIds.size();
+    auto member = [&](std::size_t i) { return Person(db, memberIds[i]); };
     if (g == a) {
         int32_t oldest = -1;
         int32_t oldestAge = 0;
-        for (std::size_t i = 0; i < members.size(); ++i) {
-            const int32_t age = Age(db, *members[i]);
+        for (std::size_t i = 0; i < count; ++i) {
+            const int32_t age = Age(db, *member(i));
             if (age > 0 && age > oldestAge) {
                 oldestAge = age;
                 oldest = memberIds[i];
             }
         }
-        if (members.size() >= 2) {
-            for (CPerson* p : members) p->Set(PersonField::swornGroup, oldest);
-            if (index) index->AddGroupMembers(oldest, memberIds);
-        } else if (members.size() == 1) {
-            members.front()->Set(PersonField::swornGroup, -1);
+        if (count >= 2) {
+            for (std::size_t i = 0; i < count; ++i) member(i)->Set(PersonField::swornGroup, oldest);
+            if (index) index->AddGroupMembers(oldest, memberIds.span());
+        } else if (count == 1) {
+            member(0)->Set(PersonField::swornGroup, -1);
         }
-    } else if (members.size() == 1) {
-        members.front()->Set(PersonField::swornGroup, -1);
+    } else if (count == 1) {
+        member(0)->Set(PersonField::swornGroup, -1);
     }
 }
 

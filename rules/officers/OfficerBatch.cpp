@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <optional>
 
+#include "data/City.h"
 #include "data/Force.h"
 #include "data/GameData.h"
 #include "data/Item.h"
 #include "data/Person.h"
 #include "rules/cities/CityRosters.h"
+#include "rules/core/FixedList.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/officers/OfficerMoves.h"
 #include "rules/officers/OfficerRules.h"
@@ -26,14 +29,14 @@ bool IdOk(int32_t id) { return id >= 0 && id < kPersonCount; }
 constexpr int32_t kGroupKeys = static_cast<int32_t>(PersonField::swornGroup.Mask());
 
 // Counting sort of (key, value) pairs into start/list, values kept in the
-// order they were given.
-void Bucket(const std::vector<std::pair<int32_t, int32_t>>& pairs, int32_t keys, std::vector<int32_t>& start,
-            std::vector<int32_t>& list) {
+// order they were given; next is the fill's cursor room.
+void Bucket(std::span<const std::pair<int32_t, int32_t>> pairs, int32_t keys, std::vector<int32_t>& start,
+            std::vector<int32_t>& list, std::vector<int32_t>& next) {
     start.assign(static_cast<std::size_t>(keys) + 1, 0);
     for (const auto& [k, v] : pairs) ++start[static_cast<std::size_t>(k) + 1];
     for (int32_t k = 0; k < keys; ++k) start[static_cast<std::size_t>(k) + 1] += start[static_cast<std::size_t>(k)];
     list.assign(pairs.size(), 0);
-    std::vector<int32_t> next(start.begin(), start.end() - 1);
+    next.assign(start.begin(), start.end() - 1);
     for (const auto& [k, v] : pairs) list[static_cast<std::size_t>(next[static_cast<std::size_t>(k)]++)] = v;
 }
 
@@ -56,22 +59,70 @@ std::span<const int32_t> Slice(const std::vector<int32_t>& start, const std::vec
 
 static_assert(CItemElement::kCapacity == kOwnedItemRoom);
 
+// Forces whose district list can wait: one entry per force (a list already
+// waiting is not entered again).
+inline constexpr std::size_t kDeferredForceRoom = CForceElement::kCapacity;
+
+struct COfficerBatchIndex::Tables {
+    std::vector<int32_t> tieStart, tieList;
+    std::vector<int32_t> childStart, childList;
+    std::vector<int32_t> groupStart, groupList;
+    std::vector<int32_t> itemStart, itemList;
+    // The treasure pairs and the bucket cursor of the treasure build.
+    std::vector<std::pair<int32_t, int32_t>> itemPairs;
+    std::vector<int32_t> cursor;
+    // The answer of GroupMembers.
+    std::vector<int32_t> groupOut;
+    // Members added to groups after the build: (group, officer).
+    std::vector<std::pair<int32_t, int32_t>> groupExtra;
+    // Cities whose governor waits for the batch to settle, in marking order.
+    FixedList<int32_t, kCityCount> deferredGovernors;
+    // Forces whose district list waits for a rebuild.
+    FixedList<int32_t, kDeferredForceRoom> deferredDistricts;
+
+    void Reset() {
+        groupExtra.clear();
+        deferredGovernors.clear();
+        deferredDistricts.clear();
+    }
+};
+
+namespace {
+// The kept tables, one record per nesting level of the indexes alive.
+std::array<std::unique_ptr<COfficerBatchIndex::Tables>, COfficerBatchIndex::kKeptLevels> g_keptTables;
+int32_t g_level = 0;
+}  // namespace
+
 COfficerBatchIndex::COfficerBatchIndex(CGameData& db) : db_(db), previous_(g_active) {
+    const int32_t level = g_level++;
+    if (level < kKeptLevels) {
+        auto& kept = g_keptTables[static_cast<std::size_t>(level)];
+        if (!kept) kept = std::make_unique<Tables>();
+        tables_ = kept.get();
+    } else {
+        tables_ = new Tables();
+        ownsTables_ = true;
+    }
+    tables_->Reset();
     if (COfficerOneByOne::On(db)) return;
     g_active = this;
 }
 
 COfficerBatchIndex::~COfficerBatchIndex() {
-    if (g_active != this) return;  // never made active (one by one)
-    g_active = previous_;
-    // The batch has ended: its deferred governors are decided with the index
-    // gone, so a roster change they cause is handled as outside the batch.
-    // The district lists first: nothing they read has changed since they
-    // were deferred.
-    SettleDistricts();
-    std::vector<int32_t> cities;
-    cities.swap(deferredGovernors_);
-    for (const int32_t c : cities) RefreshCityGovernor(db_, c);
+    if (g_active == this) {  // else never made active (one by one)
+        g_active = previous_;
+        // The batch has ended: its deferred governors are decided with the index
+        // gone, so a roster change they cause is handled as outside the batch.
+        // The district lists first: nothing they read has changed since they
+        // were deferred.
+        SettleDistricts();
+        const FixedList<int32_t, kCityCount> cities = tables_->deferredGovernors;
+        tables_->deferredGovernors.clear();
+        for (const int32_t c : cities) RefreshCityGovernor(db_, c);
+    }
+    tables_->Reset();
+    if (ownsTables_) delete tables_;
+    --g_level;
 }
 
 COfficerBatchIndex* COfficerBatchIndex::Active(const CGameData& db) {
@@ -82,32 +133,34 @@ COfficerBatchIndex* COfficerBatchIndex::Active(const CGameData& db) {
 }
 
 void COfficerBatchIndex::DeferGovernor(int32_t city) {
-    if (!GovernorDeferred(city)) deferredGovernors_.push_back(city);
+    // A city past the room (no city of the game) is decided at once.
+    if (!GovernorDeferred(city) && !tables_->deferredGovernors.push_back(city)) RefreshCityGovernor(db_, city);
 }
 
 bool COfficerBatchIndex::GovernorDeferred(int32_t city) const {
-    return std::find(deferredGovernors_.begin(), deferredGovernors_.end(), city) != deferredGovernors_.end();
+    const auto& list = tables_->deferredGovernors;
+    return std::find(list.begin(), list.end(), city) != list.end();
 }
 
 void COfficerBatchIndex::SettleGovernor(int32_t city) {
-    const auto it = std::find(deferredGovernors_.begin(), deferredGovernors_.end(), city);
-    if (it == deferredGovernors_.end()) return;
-    deferredGovernors_.erase(it);
+    if (!GovernorDeferred(city)) return;
+    tables_->deferredGovernors.erase_if([city](int32_t c) { return c == city; });
     RefreshCityGovernor(db_, city);
 }
 
 void COfficerBatchIndex::SettleGovernors() {
-    while (!deferredGovernors_.empty()) {
-        const int32_t city = deferredGovernors_.front();
-        deferredGovernors_.erase(deferredGovernors_.begin());
+    auto& list = tables_->deferredGovernors;
+    while (!list.empty()) {
+        const int32_t city = list[0];
+        list.erase_if([city](int32_t c) { return c == city; });
         RefreshCityGovernor(db_, city);
     }
     SettleDeferredDistricts(db_);
 }
 
 void COfficerBatchIndex::SettleDistricts() {
-    std::vector<int32_t> forces;
-    forces.swap(deferredDistricts_);
+    const FixedList<int32_t, kDeferredForceRoom> forces = tables_->deferredDistricts;
+    tables_->deferredDistricts.clear();
     for (const int32_t f : forces)
         if (CForce* force = db_.GetForceElement().GetForce(static_cast<uint32_t>(f)); force && force->DistrictsStale())
             force->RebuildDistricts();
@@ -121,10 +174,15 @@ void RebuildForceDistricts(CGameData& db, int32_t forceId) {
         force->RebuildDistricts();
         return;
     }
-    if (!force->DistrictsStale()) {
-        force->DeferRebuildDistricts();
-        batch->deferredDistricts_.push_back(forceId);
+    if (force->DistrictsStale()) return;
+    // A force still listed (its list was read and rebuilt since) is not
+    // listed again; one past the room (none of the game's) rebuilds at once.
+    auto& waiting = batch->tables_->deferredDistricts;
+    if (std::find(waiting.begin(), waiting.end(), forceId) == waiting.end() && !waiting.push_back(forceId)) {
+        force->RebuildDistricts();
+        return;
     }
+    force->DeferRebuildDistricts();
 }
 
 void SettleDeferredDistricts(CGameData& db) {
@@ -147,7 +205,7 @@ bool COfficerOneByOne::On(const CGameData& db) {
 void COfficerBatchIndex::Rebuild() {
     SettleGovernors();
     personsBuilt_ = itemsBuilt_ = false;
-    groupExtra_.clear();
+    tables_->groupExtra.clear();
 }
 
 void COfficerBatchIndex::BuildPersons() const {
@@ -155,6 +213,13 @@ void COfficerBatchIndex::BuildPersons() const {
     // placing each officer after those of lower ids: the lists of a counting
     // sort with no pair list in between.
     const CPersonElement& persons = db_.GetPersonElement();
+    Tables& t = *tables_;
+    std::vector<int32_t>& tieStart_ = t.tieStart;
+    std::vector<int32_t>& tieList_ = t.tieList;
+    std::vector<int32_t>& childStart_ = t.childStart;
+    std::vector<int32_t>& childList_ = t.childList;
+    std::vector<int32_t>& groupStart_ = t.groupStart;
+    std::vector<int32_t>& groupList_ = t.groupList;
     tieStart_.assign(static_cast<std::size_t>(kPersonCount) + 1, 0);
     childStart_.assign(static_cast<std::size_t>(kPersonCount) + 1, 0);
     groupStart_.assign(static_cast<std::size_t>(kGroupKeys) + 1, 0);
@@ -193,8 +258,8 @@ void COfficerBatchIndex::BuildPersons() const {
 }
 
 void COfficerBatchIndex::BuildItems() const {
-    std::vector<std::pair<int32_t, int32_t>> items;
-    items.reserve(CItemElement::kCapacity);
+    std::vector<std::pair<int32_t, int32_t>>& items = tables_->itemPairs;
+    items.clear();
     const CItemElement& store = db_.GetItemElement();
     for (uint32_t t = 0; t < CItemElement::kCapacity; ++t) {
         const CItem* item = store.GetItem(t);
@@ -202,30 +267,31 @@ void COfficerBatchIndex::BuildItems() const {
         if (const int32_t owner = item->Get(ItemField::ownerPersonId); IdOk(owner))
             items.emplace_back(owner, static_cast<int32_t>(t));
     }
-    Bucket(items, kPersonCount, itemStart_, itemList_);
+    Bucket(items, kPersonCount, tables_->itemStart, tables_->itemList, tables_->cursor);
     itemsBuilt_ = true;
 }
 
 std::span<const int32_t> COfficerBatchIndex::TieReferrers(int32_t officer) const {
     if (!personsBuilt_) BuildPersons();
-    return Slice(tieStart_, tieList_, officer);
+    return Slice(tables_->tieStart, tables_->tieList, officer);
 }
 
 std::span<const int32_t> COfficerBatchIndex::Children(int32_t officer) const {
     if (!personsBuilt_) BuildPersons();
-    return Slice(childStart_, childList_, officer);
+    return Slice(tables_->childStart, tables_->childList, officer);
 }
 
 std::span<const int32_t> COfficerBatchIndex::OwnedItems(int32_t officer) const {
     if (!itemsBuilt_) BuildItems();
-    return Slice(itemStart_, itemList_, officer);
+    return Slice(tables_->itemStart, tables_->itemList, officer);
 }
 
-std::vector<int32_t> COfficerBatchIndex::GroupMembers(int32_t group) const {
+std::span<const int32_t> COfficerBatchIndex::GroupMembers(int32_t group) const {
     if (!personsBuilt_) BuildPersons();
-    const std::span<const int32_t> built = Slice(groupStart_, groupList_, group);
-    std::vector<int32_t> out(built.begin(), built.end());
-    for (const auto& [g, o] : groupExtra_)
+    const std::span<const int32_t> built = Slice(tables_->groupStart, tables_->groupList, group);
+    std::vector<int32_t>& out = tables_->groupOut;
+    out.assign(built.begin(), built.end());
+    for (const auto& [g, o] : tables_->groupExtra)
         if (g == group) out.push_back(o);
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
@@ -234,7 +300,7 @@ std::vector<int32_t> COfficerBatchIndex::GroupMembers(int32_t group) const {
 
 void COfficerBatchIndex::AddGroupMembers(int32_t group, std::span<const int32_t> members) {
     if (!IdOk(group)) return;
-    for (const int32_t o : members) groupExtra_.emplace_back(group, o);
+    for (const int32_t o : members) tables_->groupExtra.emplace_back(group, o);
 }
 
 int32_t ListOwnedItems(CGameData& db, int32_t officer, std::span<int32_t, kOwnedItemRoom> out) {

@@ -56,8 +56,9 @@ public:
     std::span<const int32_t> TieReferrers(int32_t officer) const;
     // The officers whose father or mother slot named the officer.
     std::span<const int32_t> Children(int32_t officer) const;
-    // The officers whose sworn group may be `group`, in ascending ids.
-    std::vector<int32_t> GroupMembers(int32_t group) const;
+    // The officers whose sworn group may be `group`, in ascending ids; the
+    // list lives until the next GroupMembers call of this index.
+    std::span<const int32_t> GroupMembers(int32_t group) const;
     // The officers now in `group` (the hand-over of a group's head).
     void AddGroupMembers(int32_t group, std::span<const int32_t> members);
     // The treasures (ascending ids) whose owner was the officer.
@@ -73,24 +74,22 @@ public:
     // Rebuilds the district lists whose rebuild waits.
     void SettleDistricts();
 
+    // The tables of an index, kept in a static record per nesting level so
+    // their room stays between batches (a batch allocates nothing once its
+    // level has run once); past the kept levels a batch owns its own.
+    struct Tables;
+    static constexpr int32_t kKeptLevels = 4;
+
 private:
     void BuildPersons() const;  // ties, children and sworn groups: one pass over the officers
     void BuildItems() const;
 
     CGameData& db_;
     COfficerBatchIndex* previous_ = nullptr;
+    Tables* tables_ = nullptr;
+    bool ownsTables_ = false;
     // Per officer: [start[o], start[o + 1]) in list; built on first use.
     mutable bool personsBuilt_ = false, itemsBuilt_ = false;
-    mutable std::vector<int32_t> tieStart_, tieList_;
-    mutable std::vector<int32_t> childStart_, childList_;
-    mutable std::vector<int32_t> groupStart_, groupList_;
-    mutable std::vector<int32_t> itemStart_, itemList_;
-    // Members added to groups after the build: (group, officer).
-    std::vector<std::pair<int32_t, int32_t>> groupExtra_;
-    // Cities whose governor waits for the batch to settle, in marking order.
-    std::vector<int32_t> deferredGovernors_;
-    // Forces whose district list waits for a rebuild.
-    std::vector<int32_t> deferredDistricts_;
     friend void RebuildForceDistricts(CGameData& db, int32_t force);
     friend void SettleDeferredDistricts(CGameData& db);
 };

@@ -1,6 +1,11 @@
 #include "strategy/commands/Punishment.h"
 
 #include <algorithm>
+#include <array>
+#include <bitset>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "data/ActionUnit.h"
 #include "data/AdjustParam.h"
@@ -13,6 +18,7 @@
 #include "data/Person.h"
 #include "data/RuleHooks.h"
 #include "rules/cities/CityQueries.h"
+#include "rules/core/FixedList.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/diplomacy/Negotiation.h"
@@ -37,6 +43,53 @@ constexpr int32_t kFameKind = 7;  // facility kind that brings fame
 
 int32_t P(int i) { return GetAdjustParamValue(i); }
 bool IdOk(int32_t id) { return id >= 0 && id < kPersons; }
+
+using PersonFlags = std::bitset<static_cast<std::size_t>(kPersons)>;
+
+// The work room of a decision, kept in one static record whose room stays
+// between decisions (a decision allocates nothing once one has run). A
+// decision started while one runs (none of the game's do) takes its own.
+template <class W>
+class CKeptWork {
+public:
+    CKeptWork() : own_(Busy() ? std::make_unique<W>() : nullptr), work_(own_ ? own_.get() : &Kept()) {
+        if (!own_) Busy() = true;
+    }
+    ~CKeptWork() {
+        if (!own_) Busy() = false;
+    }
+    CKeptWork(const CKeptWork&) = delete;
+    CKeptWork& operator=(const CKeptWork&) = delete;
+    W& operator*() { return *work_; }
+    W* operator->() { return work_; }
+
+private:
+    static W& Kept() {
+        static W work;
+        return work;
+    }
+    static bool& Busy() {
+        static bool busy = false;
+        return busy;
+    }
+    std::unique_ptr<W> own_;
+    W* work_;
+};
+
+// ExecutePunishment's lists: the officers in order and the (grade, id) rows
+// of their sort.
+struct DecisionWork {
+    FixedList<int32_t, static_cast<std::size_t>(kPunishmentCapacity)> ids;
+    std::array<std::pair<int32_t, int32_t>, static_cast<std::size_t>(kPunishmentCapacity)> rows{};
+};
+
+// MarkExecutorHatedByAll's tables.
+struct HatredWork {
+    std::vector<uint8_t> isExecuted, family, near;
+    std::vector<int8_t> parentInFamilyMemo;
+    std::vector<std::pair<int32_t, int32_t>> byFamily, byGroup;
+    std::vector<int32_t> related;
+};
 
 bool IsPlayerForce(CGameData& db, int32_t force) {
     const CForce* f = FindForce(db, force);
@@ -81,7 +134,7 @@ void SpeakToRuler(CGameData& db, int32_t messageId, int32_t officer, int32_t rul
 }
 
 // Recruitment units of the force aimed at a listed officer lose their target.
-void DropRecruitTargets(CGameData& db, int32_t force, const std::vector<bool>& listed) {
+void DropRecruitTargets(CGameData& db, int32_t force, const PersonFlags& listed) {
     for (uint32_t u = 0; u < CActionUnitElement::kCapacity; ++u) {
         CActionUnit* unit = db.GetActionUnitElement().GetActionUnit(u);
         if (!unit || unit->GetCommand() != kRecruitCommand || unit->GetForceId() != force) continue;
@@ -94,7 +147,7 @@ void DropRecruitTargets(CGameData& db, int32_t force, const std::vector<bool>& l
 }
 
 // Items held by a listed officer go to the force's store.
-void ReturnItems(CGameData& db, int32_t force, const std::vector<bool>& holders) {
+void ReturnItems(CGameData& db, int32_t force, const PersonFlags& holders) {
     for (uint32_t i = 0; i < CItemElement::kCapacity; ++i) {
         const CItem* item = db.GetItemElement().GetItem(i);
         if (!item || !item->IsValid()) continue;
@@ -108,14 +161,14 @@ void ReturnItems(CGameData& db, int32_t force, const std::vector<bool>& holders)
 // The person sort by grade (officer key 50), then id (key 0), both
 // ascending. The ids are distinct, so the two keys order them fully and a
 // plain sort of (grade, id) pairs gives the stable key sort's order.
-void SortByGradeThenId(CGameData& db, std::vector<int32_t>& ids) {
+void SortByGradeThenId(CGameData& db, DecisionWork& work) {
     constexpr int32_t kGradeKey = 50;
-    std::vector<std::pair<int32_t, int32_t>> rows;
-    rows.reserve(ids.size());
+    const std::size_t n = work.ids.size();
     SortKeyCache cache;
-    for (const int32_t o : ids) rows.emplace_back(EvaluateSortKey(db, SortFamily::Person, o, kGradeKey, {}, &cache), o);
-    std::sort(rows.begin(), rows.end());
-    for (std::size_t i = 0; i < rows.size(); ++i) ids[i] = rows[i].second;
+    for (std::size_t i = 0; i < n; ++i)
+        work.rows[i] = {EvaluateSortKey(db, SortFamily::Person, work.ids[i], kGradeKey, {}, &cache), work.ids[i]};
+    std::sort(work.rows.begin(), work.rows.begin() + static_cast<std::ptrdiff_t>(n));
+    for (std::size_t i = 0; i < n; ++i) work.ids[i] = work.rows[i].second;
 }
 
 }  // namespace
@@ -244,8 +297,13 @@ void MarkExecutorHatedByAll(CGameData& db, int32_t executor, std::span<const int
         return p && p->IsValid() ? p : nullptr;
     };
     // Each family id (and sworn group) with the executed officers who carry it.
-    std::vector<uint8_t> isExecuted(static_cast<std::size_t>(kPersons), 0);
-    std::vector<std::pair<int32_t, int32_t>> byFamily, byGroup;
+    CKeptWork<HatredWork> work;
+    std::vector<uint8_t>& isExecuted = work->isExecuted;
+    isExecuted.assign(static_cast<std::size_t>(kPersons), 0);
+    std::vector<std::pair<int32_t, int32_t>>& byFamily = work->byFamily;
+    std::vector<std::pair<int32_t, int32_t>>& byGroup = work->byGroup;
+    byFamily.clear();
+    byGroup.clear();
     for (const int32_t o : executed) {
         const CPerson* p = FindPerson(db, o);
         if (!p || isExecuted[static_cast<std::size_t>(o)]) continue;
@@ -256,7 +314,8 @@ void MarkExecutorHatedByAll(CGameData& db, int32_t executor, std::span<const int
     }
     std::sort(byFamily.begin(), byFamily.end());
     std::sort(byGroup.begin(), byGroup.end());
-    std::vector<uint8_t> family(static_cast<std::size_t>(kPersons), 0);
+    std::vector<uint8_t>& family = work->family;
+    family.assign(static_cast<std::size_t>(kPersons), 0);
     for (const auto& [id, o] : byFamily) family[static_cast<std::size_t>(id)] = 1;
     auto inFamily = [&](int32_t id) { return IdOk(id) && family[static_cast<std::size_t>(id)] != 0; };
     auto carriers = [](const std::vector<std::pair<int32_t, int32_t>>& table, int32_t key, std::vector<int32_t>* out) {
@@ -271,7 +330,8 @@ void MarkExecutorHatedByAll(CGameData& db, int32_t executor, std::span<const int
     // Whether an officer (a valid record) has a parent among the family ids:
     // an officer's grandparent is a family id exactly when his parent has.
     // Read once per parent, when first asked.
-    std::vector<int8_t> parentInFamilyMemo(static_cast<std::size_t>(kPersons), -1);
+    std::vector<int8_t>& parentInFamilyMemo = work->parentInFamilyMemo;
+    parentInFamilyMemo.assign(static_cast<std::size_t>(kPersons), -1);
     auto parentInFamily = [&](int32_t x) {
         int8_t& known = parentInFamilyMemo[static_cast<std::size_t>(x)];
         if (known < 0) {
@@ -294,7 +354,7 @@ void MarkExecutorHatedByAll(CGameData& db, int32_t executor, std::span<const int
         const int32_t g = p.Get(PersonField::swornGroup);
         return !IsFieldNone(PersonField::swornGroup, g) && carriers(byGroup, g, nullptr);
     };
-    std::vector<int32_t> related;
+    std::vector<int32_t>& related = work->related;
     // Hatred changes only the hating officer's own slots, which no test here
     // reads, so the officers may be taken in any order.
     auto consider = [&](int32_t q) {
@@ -328,7 +388,8 @@ void MarkExecutorHatedByAll(CGameData& db, int32_t executor, std::span<const int
     // Under a batch, only the officers who may be close kin of an executed
     // one are looked at, found through the index: his parents, grandparents,
     // siblings, children, grandchildren, spouses (both ways) and sworn group.
-    std::vector<uint8_t> near(static_cast<std::size_t>(kPersons), 0);
+    std::vector<uint8_t>& near = work->near;
+    near.assign(static_cast<std::size_t>(kPersons), 0);
     auto mark = [&](int32_t id) {
         if (IdOk(id)) near[static_cast<std::size_t>(id)] = 1;
     };
@@ -372,8 +433,10 @@ void ExecutePunishment(CGameData& db, const PunishmentResult& result) {
     const int32_t forceId = force->GetId();
 
     // The officers, each once, where he first appears.
-    std::vector<bool> listed(static_cast<std::size_t>(kPersons), false);
-    std::vector<int32_t> ids;
+    PersonFlags listed;
+    CKeptWork<DecisionWork> work;
+    FixedList<int32_t, static_cast<std::size_t>(kPunishmentCapacity)>& ids = work->ids;
+    ids.clear();
     const int32_t count = std::clamp(result.count, 0, kPunishmentCapacity);
     for (int32_t i = 0; i < count; ++i) {
         const int32_t o = result.ids[static_cast<std::size_t>(i)];
@@ -382,15 +445,15 @@ void ExecutePunishment(CGameData& db, const PunishmentResult& result) {
         ids.push_back(o);
     }
     if (ids.empty()) return;
-    SortByGradeThenId(db, ids);
-    const int32_t first = ids.front();
+    SortByGradeThenId(db, *work);
+    const int32_t first = ids[0];
     const CPerson* firstPerson = FindPerson(db, first);
     const int32_t n = static_cast<int32_t>(ids.size());
     const int32_t ruler = force->Get(ForceField::ruler);
     const bool rulerDistrict = IsRulerDistrict(db, district->GetId());
     const bool firstIsPlayers = IsPlayerForce(db, firstPerson->GetForceId());
     const int32_t level0 = ForceLevel(db, *force);
-    std::vector<bool> prisoner(static_cast<std::size_t>(kPersons), false), notPrisoner(static_cast<std::size_t>(kPersons), false);
+    PersonFlags prisoner, notPrisoner;
     int32_t prisoners = 0;
     for (const int32_t o : ids) {
         const bool isPrisoner = FindPerson(db, o)->IsPrisoner();
@@ -413,13 +476,13 @@ void ExecutePunishment(CGameData& db, const PunishmentResult& result) {
             for (const int32_t o : ids) TellAll(db, 10603, o, forceId, 0);
         }
         AddForcePoints(db, forceId, static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(n - prisoners) * P(50), INT32_MAX)), 0);
-        MarkExecutorHatedByAll(db, ruler, ids);
+        MarkExecutorHatedByAll(db, ruler, ids.span());
         // The hatred tied officers to the ruler; were he among the executed,
         // his removal would need them: the index reads the ties again.
         if (IdOk(ruler) && listed[static_cast<std::size_t>(ruler)]) index.Rebuild();
         ReturnItems(db, forceId, listed);
         DropRecruitTargets(db, forceId, listed);
-        RemoveOfficers(db, ids, 0, 0);
+        RemoveOfficers(db, ids.span(), 0, 0);
     } else {
         if (rulerDistrict) {
             PlaySound(23);

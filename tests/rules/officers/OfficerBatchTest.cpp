@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -265,7 +266,8 @@ TEST_F(OfficerBatch, TheIndexListsTiesGroupsAndTreasures) {
     EXPECT_EQ(COfficerBatchIndex::Active(*db), &index);
     const auto ties = index.TieReferrers(20);
     EXPECT_NE(std::find(ties.begin(), ties.end(), 10), ties.end());
-    const std::vector<int32_t> group = index.GroupMembers(30);
+    const std::span<const int32_t> members = index.GroupMembers(30);
+    const std::vector<int32_t> group(members.begin(), members.end());
     EXPECT_NE(std::find(group.begin(), group.end(), 10), group.end());
     EXPECT_TRUE(std::is_sorted(group.begin(), group.end()));
     std::array<int32_t, kOwnedItemRoom> owned{};
@@ -277,7 +279,8 @@ TEST_F(OfficerBatch, TheIndexListsTiesGroupsAndTreasures) {
     EXPECT_TRUE(n == 0 || owned[0] != 0);
     const int32_t moved[] = {11};
     index.AddGroupMembers(77, moved);
-    EXPECT_EQ(index.GroupMembers(77), std::vector<int32_t>{11});
+    const std::span<const int32_t> added = index.GroupMembers(77);
+    EXPECT_EQ(std::vector<int32_t>(added.begin(), added.end()), std::vector<int32_t>{11});
 }
 
 TEST_F(OfficerBatch, NoIndexOutsideABatch) {
@@ -289,6 +292,34 @@ TEST_F(OfficerBatch, NoIndexOutsideABatch) {
         EXPECT_EQ(COfficerBatchIndex::Active(*other), nullptr);
     }
     EXPECT_EQ(COfficerBatchIndex::Active(*db), nullptr);
+}
+
+// Batches nested deeper than the levels whose tables are kept take their own:
+// every level keeps its own group additions, and each outer one answers as
+// before once the inner ones end.
+TEST_F(OfficerBatch, NestedBatchesPastTheKeptLevelsKeepTheirOwnTables) {
+    db = MakeWorld(4);
+    constexpr int32_t kLevels = COfficerBatchIndex::kKeptLevels + 2;
+    std::vector<std::unique_ptr<COfficerBatchIndex>> levels;
+    auto members = [](const COfficerBatchIndex& index) {
+        const std::span<const int32_t> m = index.GroupMembers(77);
+        return std::vector<int32_t>(m.begin(), m.end());
+    };
+    for (int32_t i = 0; i < kLevels; ++i) {
+        levels.push_back(std::make_unique<COfficerBatchIndex>(*db));
+        const int32_t moved[] = {100 + i};
+        levels.back()->AddGroupMembers(77, moved);
+        EXPECT_EQ(COfficerBatchIndex::Active(*db), levels.back().get());
+    }
+    while (!levels.empty()) {
+        const int32_t i = static_cast<int32_t>(levels.size()) - 1;
+        EXPECT_EQ(members(*levels.back()), std::vector<int32_t>{100 + i}) << "level " << i;
+        levels.pop_back();
+    }
+    EXPECT_EQ(COfficerBatchIndex::Active(*db), nullptr);
+    // A new batch starts with no additions left by an earlier one.
+    COfficerBatchIndex again(*db);
+    EXPECT_TRUE(members(again).empty());
 }
 
 }  // namespace

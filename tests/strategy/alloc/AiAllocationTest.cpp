@@ -50,10 +50,6 @@ namespace {
 
 int NoFrame() { return 0; }
 
-// The algorithms that still allocate in the punishment command they call
-// (its officer batch index and id lists); every other one must not.
-bool AllowedToAllocate(int32_t index) { return index == kAlgoPrisonerDisposal || index == kAlgoSubordinateDismissal; }
-
 struct Case {
     const char* name;
     int officers;  // 0: the standard world's own
@@ -127,8 +123,7 @@ TEST_P(AiAllocations, EveryForcesRunAllocatesNothing) {
     EXPECT_GT(ArmiesInUse(), 0);
     EXPECT_NE(SaveBodyBytes(*db), start);
     EXPECT_EQ(counts[kStrategyAlgoCount], 0) << "district analysis";
-    for (int32_t i = 0; i < kStrategyAlgoCount; ++i)
-        if (!AllowedToAllocate(i)) EXPECT_EQ(counts[static_cast<std::size_t>(i)], 0) << "algorithm " << i;
+    for (int32_t i = 0; i < kStrategyAlgoCount; ++i) EXPECT_EQ(counts[static_cast<std::size_t>(i)], 0) << "algorithm " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Worlds, AiAllocations,
