@@ -35,7 +35,7 @@ int32_t OwnedTreasures(const CPerson& p) {
 
 std::string CourtRank(CGameData& db, const CPerson& p, const void*) {
     const int32_t rank = p.Get(PersonField::courtRank);
-    if (IsFieldNone(PersonField::courtRank, rank) || rank < 0) return kNoValue;
+    if (IsFieldNone(PersonField::courtRank, rank)) return kNoValue;
     const CRank* r = db.GetRankElement().GetRank(static_cast<uint32_t>(rank));
     return r ? Text(r->GetText(RankField::name)) : kNoValue;
 }

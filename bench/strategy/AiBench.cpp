@@ -13,7 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <ctime>
 #include <cstdlib>
 #include <cstring>
@@ -35,29 +34,9 @@
 #include "strategy/AiWorkRecord.h"
 #include "strategy/ai/AiManager.h"
 #include "strategy/ai/StrategyAlgo.h"
+#include "tools/alloc/CountingNew.h"
 #include "strategy/ai/war/WarAlgos.h"
 #include "tools/world/World.h"
-
-namespace {
-
-std::atomic<int64_t> g_allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-// The no-throw form too (the standard stable sort takes its buffer with it),
-// so every delete frees what malloc gave.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -187,11 +166,11 @@ void BM_StrategicAi(benchmark::State& state) {
         state.PauseTiming();
         w.Reset();
         state.ResumeTiming();
-        const int64_t before = g_allocations.load();
+        const int64_t before = CountedAllocations();
         t0 = Clock::now();
         for (const int32_t f : w.forces) w.RunForce(f);
         all += Seconds(t0, Clock::now());
-        allocations += g_allocations.load() - before;
+        allocations += CountedAllocations() - before;
         state.PauseTiming();
         units = w.UnitsInUse();
         state.ResumeTiming();

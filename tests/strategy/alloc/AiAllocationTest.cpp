@@ -8,7 +8,6 @@
 // counted is what a run takes again each time.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 #include <ostream>
@@ -26,25 +25,9 @@
 #include "strategy/AiWorkRecord.h"
 #include "strategy/ai/AiManager.h"
 #include "strategy/ai/StrategyAlgo.h"
+#include "tools/alloc/CountingNew.h"
 #include "tests/rules/RelinkedWorld.h"
 #include "tests/rules/SaveBodyBytes.h"
-
-namespace {
-std::atomic<int64_t> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -89,15 +72,15 @@ protected:
             int32_t n = 0;
             CDistrict* const* districts = force->GetDistricts(&n);
             for (int32_t d = 0; districts && d < n && districts[d]; ++d) {
-                int64_t before = g_allocations.load();
+                int64_t before = CountedAllocations();
                 PrepareDistrictAi(&manager_, force);
-                counts[kStrategyAlgoCount] += g_allocations.load() - before;
+                counts[kStrategyAlgoCount] += CountedAllocations() - before;
                 for (const int32_t index : kAlgoPriorityTable) {
                     CStrategyBaseAlgo* algo = manager_.GetEnabledAlgo(index);
                     if (!algo) continue;
-                    before = g_allocations.load();
+                    before = CountedAllocations();
                     RunStrategyAlgo(*algo, districts[d], nullptr);
-                    counts[static_cast<std::size_t>(index)] += g_allocations.load() - before;
+                    counts[static_cast<std::size_t>(index)] += CountedAllocations() - before;
                 }
             }
             DisableAllStrategyAlgos(&manager_);

@@ -1,0 +1,9 @@
+// Counts every allocation through the global operator new. A program that
+// links CountingNew.cpp replaces operator new and delete with counting forms
+// over malloc and free; the AI benchmark and the AI allocation test use it.
+#pragma once
+
+#include <cstdint>
+
+// Allocations made through operator new since the program started.
+int64_t CountedAllocations();
