@@ -1,5 +1,7 @@
 #include "strategy/BalloonCardSource.h"
 
+#include "strategy/ColumnCaptions.h"
+
 #include <cstdio>
 #include <string>
 
@@ -25,13 +27,12 @@
 
 namespace {
 
-// "統率", "武力", "知力", "政治" (Shift-JIS), by ability kind.
-constexpr const char* kAbilityCaptions[kAbilityKinds] = {"\x93\x9D\x97\xA6", "\x95\x90\x97\xCD", "\x92\x6D\x97\xCD",
-                                                        "\x90\xAD\x8E\xA1"};
+// The four ability captions, by ability kind.
+constexpr const char* const* kAbilityCaptions = column_captions::kAbilities;
 constexpr const char* kDistrictSuffix = "\x8C\x52\x92\x63";  // "軍団"
-constexpr const char* kTurnsCaption = "\x8E\xC0\x8D\x73\x8A\xFA\x8A\xD4";  // "実行期間"
-constexpr const char* kGovernorCaption = "\x91\xBE\x8E\xE7";                // "太守"
-constexpr const char* kTroopsCaption = "\x95\xBA\x97\xCD";                  // "兵力"
+constexpr const char* kTurnsCaption = column_captions::kTurns;
+constexpr const char* kGovernorCaption = column_captions::kGovernor;
+constexpr const char* kTroopsCaption = column_captions::kTroops;
 constexpr const char* kEffectCaption = "\x8C\xF8\x89\xCA";  // "効果"
 constexpr const char* kSkillCaption = "\x93\xC1\x8B\x5A";   // "特技"
 constexpr const char* kValueCaption = "\x89\xBF\x92\x6C";   // "価値"
@@ -47,27 +48,27 @@ constexpr const char* kCityTypeNames[6] = {
 // The city type's name; empty for any other type.
 std::string CityTypeName(int32_t type) { return type >= 0 && type < 6 ? kCityTypeNames[type] : ""; }
 
-constexpr const char* kServingCaption = "\x8C\xBB\x96\xF0";                       // "現役"
-constexpr const char* kStaffedColumn = "\x94\x7A\x91\xAE\x8D\xCF\x8E\x7B\x90\xDD";  // "配属済施設"
+constexpr const char* kServingCaption = column_captions::kServing;
+constexpr const char* kStaffedColumn = column_captions::kStaffedFacilities;
 constexpr const char* kStaffedLabel = "\x94\x7A\x91\xAE";                          // "配属"
-constexpr const char* kBuiltColumn = "\x8C\x9A\x90\xDD\x8D\xCF\x8E\x7B\x90\xDD";    // "建設済施設"
+constexpr const char* kBuiltColumn = column_captions::kBuiltFacilities;
 constexpr const char* kBuiltLabel = "\x8E\x7B\x90\xDD";                            // "施設"
 constexpr const char* kMostLabel = "\x8D\xC5\x91\xE5";                             // "最大"
-constexpr const char* kRankCaption = "\x8A\xAF\x8E\xDD";                           // "官爵"
-constexpr const char* kLoyaltyCaption = "\x92\x89\x90\xBD";                        // "忠誠"
-constexpr const char* kCommandColumn = "\x8E\x77\x8A\xF6\x95\xBA\x97\xCD";          // "指揮兵力"
+constexpr const char* kRankCaption = column_captions::kRank;
+constexpr const char* kLoyaltyCaption = column_captions::kLoyalty;
+constexpr const char* kCommandColumn = column_captions::kCommandTroops;
 constexpr const char* kCommandLabel = "\x8E\x77\x8A\xF6";                          // "指揮"
-constexpr const char* kTreasureCaption = "\x96\xBC\x95\x69";                       // "名品"
-constexpr const char* kStipendCaption = "\x95\xEE\x98\x5C";                        // "俸禄"
+constexpr const char* kTreasureCaption = column_captions::kTreasures;
+constexpr const char* kStipendCaption = column_captions::kStipend;
 constexpr const char* kTransportLabel = "\x97\x41\x91\x97\x89\xC2\x94\x5C\x95\xBA\x97\xCD";  // "輸送可能兵力"
-constexpr const char* kSpecialColumn = "\x93\xC1\x8E\xEA\x8D\x55\x8C\x82";          // "特殊攻撃"
+constexpr const char* kSpecialColumn = column_captions::kSpecialAttack;
 constexpr const char* kSpecialLabel = "\x93\xC1\x8E\xEA";                          // "特殊"
 constexpr int32_t kTransportParameter = 382;
 constexpr const char* kRequiredLabel = "\x95\x4B\x97\x76\x94\x5C\x97\xCD";  // "必要能力"
 constexpr int32_t kAbilityIcon = 1505;  // 1505-1507: leadership, war, intelligence
-constexpr const char* kAffiliationCaption = "\x8F\x8A\x91\xAE";                 // "所属"
-constexpr const char* kTacticCaption = "\x90\xED\x96\x40";                      // "戦法"
-constexpr const char* kCommandCostCaption = "\x8F\xC1\x94\xEF\x8D\xD1\x94\x7A";  // "消費采配"
+constexpr const char* kAffiliationCaption = column_captions::kAffiliation;
+constexpr const char* kTacticCaption = column_captions::kTactic;
+constexpr const char* kCommandCostCaption = column_captions::kCommandCost;
 constexpr const char* kTeachableLabel = "\x8B\x5A\x96\x40";  // "技法"
 // The force card's columns, those that relate two forces first: "相性", "心証", "名声",
 // "名品", "捕虜", "金", "兵糧", "兵力".

@@ -1,5 +1,7 @@
 #include "strategy/ColumnTextSource.h"
 
+#include "strategy/ColumnCaptions.h"
+
 #include <array>
 #include <string>
 
@@ -153,35 +155,35 @@ struct Column {
 
 // Captions in Shift-JIS.
 constexpr std::array<Column<CPerson>, 11> kOfficerColumns{{
-    {"\x8F\x8A\x91\xAE", Affiliation},            // 所属
-    {"\x90\xED\x96\x40", TacticName},             // 戦法
-    {"\x8A\xAF\x8E\xDD", CourtRank},              // 官爵
-    {"\x92\x89\x90\xBD", Loyalty},                // 忠誠
-    {"\x8E\x77\x8A\xF6\x95\xBA\x97\xCD", CommandTroops},  // 指揮兵力
-    {"\x96\xBC\x95\x69", Treasures},              // 名品
-    {"\x95\xEE\x98\x5C", Stipend},                // 俸禄
-    {"\x93\x9D\x97\xA6", Ability<0>},             // 統率
-    {"\x95\x90\x97\xCD", Ability<1>},             // 武力
-    {"\x92\x6D\x97\xCD", Ability<2>},             // 知力
-    {"\x90\xAD\x8E\xA1", Ability<3>},             // 政治
+    {column_captions::kAffiliation, Affiliation},            // 所属
+    {column_captions::kTactic, TacticName},             // 戦法
+    {column_captions::kRank, CourtRank},              // 官爵
+    {column_captions::kLoyalty, Loyalty},                // 忠誠
+    {column_captions::kCommandTroops, CommandTroops},  // 指揮兵力
+    {column_captions::kTreasures, Treasures},              // 名品
+    {column_captions::kStipend, Stipend},                // 俸禄
+    {column_captions::kAbilities[0], Ability<0>},             // 統率
+    {column_captions::kAbilities[1], Ability<1>},             // 武力
+    {column_captions::kAbilities[2], Ability<2>},             // 知力
+    {column_captions::kAbilities[3], Ability<3>},             // 政治
 }};
 constexpr std::array<Column<CCity>, 6> kCityColumns{{
-    {"\x91\xBE\x8E\xE7", Governor},                          // 太守
-    {"\x8C\xBB\x96\xF0", Serving},                           // 現役
-    {"\x95\xBA\x97\xCD", CityTroops},                        // 兵力
-    {"\x94\x7A\x91\xAE\x8D\xCF\x8E\x7B\x90\xDD", StaffedFacilities},  // 配属済施設
-    {"\x8C\x9A\x90\xDD\x8D\xCF\x8E\x7B\x90\xDD", BuiltFacilities},    // 建設済施設
-    {"\x8E\xC0\x8D\x73\x8A\xFA\x8A\xD4", MarchPeriod},       // 実行期間
+    {column_captions::kGovernor, Governor},                          // 太守
+    {column_captions::kServing, Serving},                           // 現役
+    {column_captions::kTroops, CityTroops},                        // 兵力
+    {column_captions::kStaffedFacilities, StaffedFacilities},  // 配属済施設
+    {column_captions::kBuiltFacilities, BuiltFacilities},    // 建設済施設
+    {column_captions::kTurns, MarchPeriod},       // 実行期間
 }};
 constexpr std::array<Column<CForce>, 8> kForceColumns{{
     {"\x91\x8A\x90\xAB", Compatibility},                 // 相性
     {"\x90\x53\x8F\xD8", Relation},                      // 心証
     {"\x96\xBC\x90\xBA", Fame},                          // 名声
-    {"\x96\xBC\x95\x69", ForceTreasures},                // 名品
+    {column_captions::kTreasures, ForceTreasures},                // 名品
     {"\x95\xDF\x97\xB8", Prisoners},                     // 捕虜
     {"\x8B\xE0", DistrictSum<DistrictField::gold>},      // 金
     {"\x95\xBA\x97\xC6", DistrictSum<DistrictField::food>},  // 兵糧
-    {"\x95\xBA\x97\xCD", ForceTroops},                   // 兵力
+    {column_captions::kTroops, ForceTroops},                   // 兵力
 }};
 constexpr std::array<Column<CHeika>, 7> kTroopTypeColumns{{
     {"\x8D\x55\x8C\x82", TroopValue<HeikaField::attack>},                  // 攻撃
@@ -190,11 +192,11 @@ constexpr std::array<Column<CHeika>, 7> kTroopTypeColumns{{
     {"\x96\x68\x8C\xE4", TroopValue<HeikaField::defense>},                 // 防御
     {"\x8B\x40\x93\xAE", TroopValue<HeikaField::mobility>},                // 機動
     {"\x8E\xCB\x92\xF6", TroopValue<HeikaField::range>},                   // 射程
-    {"\x93\xC1\x8E\xEA\x8D\x55\x8C\x82", TroopValue<HeikaField::specialAttack>},  // 特殊攻撃
+    {column_captions::kSpecialAttack, TroopValue<HeikaField::specialAttack>},  // 特殊攻撃
 }};
 
 constexpr std::array<Column<CTactics>, 1> kTacticColumns{{
-    {"\x8F\xC1\x94\xEF\x8D\xD1\x94\x7A", CommandCost},  // 消費采配
+    {column_captions::kCommandCost, CommandCost},  // 消費采配
 }};
 
 template <class Record, size_t N>
