@@ -1,6 +1,0 @@
-// Kernels of operator 0 (opaque copy) at 1:1 scale.
-#include "graphics/kernels/KernelImpl.h"
-
-namespace kernels {
-VX_INSTANTIATE_KERNELS_WITHOUT_ALPHA(0)
-}  // namespace kernels

@@ -1,7 +1,0 @@
-// Kernels of operator 10 (alpha-weighted saturating subtract) at 1:1 scale.
-#include "graphics/kernels/OperatorsSubtractive.h"
-#include "graphics/kernels/KernelImpl.h"
-
-namespace kernels {
-VX_INSTANTIATE_KERNELS_WITH_ALPHA(10)
-}  // namespace kernels

@@ -1,6 +1,0 @@
-// Kernels of operator 2 (per-pixel alpha blend) at bilinear scale.
-#include "graphics/kernels/KernelImpl.h"
-
-namespace kernels {
-VX_INSTANTIATE_KERNELS_WITH_ALPHA(2 | kBlitBilinearBit)
-}  // namespace kernels

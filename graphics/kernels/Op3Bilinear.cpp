@@ -1,6 +1,0 @@
-// Kernels of operator 3 (alpha blend keeping the larger alpha) at bilinear scale.
-#include "graphics/kernels/KernelImpl.h"
-
-namespace kernels {
-VX_INSTANTIATE_KERNELS_WITH_ALPHA(3 | kBlitBilinearBit)
-}  // namespace kernels

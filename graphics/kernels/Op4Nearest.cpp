@@ -1,7 +1,0 @@
-// Kernels of operator 4 (saturating add) at nearest scale.
-#include "graphics/kernels/OperatorsAdditive.h"
-#include "graphics/kernels/KernelImpl.h"
-
-namespace kernels {
-VX_INSTANTIATE_KERNELS_WITHOUT_ALPHA(4 | kBlitNearestBit)
-}  // namespace kernels

@@ -1,7 +1,0 @@
-// Kernels of operator 8 (saturating subtract) at bilinear scale.
-#include "graphics/kernels/OperatorsSubtractive.h"
-#include "graphics/kernels/KernelImpl.h"
-
-namespace kernels {
-VX_INSTANTIATE_KERNELS_WITHOUT_ALPHA(8 | kBlitBilinearBit)
-}  // namespace kernels
