@@ -1,10 +1,10 @@
 #include "app/ComputerGameFlow.h"
 
 #include "data/GameData.h"
-#include "data/StateHash.h"
+#include "data/files/StateHash.h"
 #include "frame/FrameStep.h"
 #include "frame/GameFlow.h"
-#include "frame/Log.h"
+#include "frame/system/Log.h"
 #include "frame/MessagePump.h"
 #include "strategy/turn/StrategySession.h"
 #include "ui/MessageService.h"

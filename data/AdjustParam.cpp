@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "data/ScenarioFile.h"
+#include "data/files/ScenarioFile.h"
 #include "events/XorScramble.h"
-#include "frame/FormatText.h"
-#include "frame/Log.h"
+#include "frame/text/FormatText.h"
+#include "frame/system/Log.h"
 
 CAdjustParamElement& GetAdjustParamElement() {
     static CAdjustParamElement table;

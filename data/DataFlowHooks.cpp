@@ -2,11 +2,11 @@
 
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
-#include "data/ScenarioLoad.h"
-#include "data/ScenarioFile.h"
-#include "frame/FormatText.h"
+#include "data/files/ScenarioLoad.h"
+#include "data/files/ScenarioFile.h"
+#include "frame/text/FormatText.h"
 #include "frame/GameFlow.h"
-#include "frame/Paths.h"
+#include "frame/system/Paths.h"
 
 void InstallDatabaseFlowHooks() {
     GameFlowHooks& hooks = GetGameFlowHooks();

@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <new>
 
-#include "data/SaveDataFile.h"
-#include "data/ScenarioFile.h"
-#include "frame/FormatText.h"
-#include "frame/Log.h"
+#include "data/files/SaveDataFile.h"
+#include "data/files/ScenarioFile.h"
+#include "frame/text/FormatText.h"
+#include "frame/system/Log.h"
 
 bool CElement::CheckScenario(const CScenarioFile& file) const {
     (void)file;

@@ -6,12 +6,12 @@
 
 #include "data/DatabaseLink.h"
 #include "data/GameDataHooks.h"
-#include "data/SaveDataFile.h"
+#include "data/files/SaveDataFile.h"
 #include "engine/SafeAllocators.h"
-#include "frame/FormatText.h"
+#include "frame/text/FormatText.h"
 #include "frame/Game.h"
-#include "frame/Log.h"
-#include "frame/SjisTexts.h"
+#include "frame/system/Log.h"
+#include "frame/text/SjisTexts.h"
 #include "platform/Clock.h"
 
 namespace {

@@ -6,21 +6,21 @@
 #include <cstdint>
 #include <span>
 
-#include "data/ActionUnit.h"
-#include "data/Army.h"
-#include "data/City.h"
-#include "data/CityTech.h"
-#include "data/District.h"
-#include "data/Force.h"
-#include "data/Foreigner.h"
+#include "data/records/ActionUnit.h"
+#include "data/records/Army.h"
+#include "data/records/City.h"
+#include "data/records/CityTech.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
+#include "data/records/Foreigner.h"
 #include "data/GameProgress.h"
-#include "data/House.h"
-#include "data/Item.h"
-#include "data/Military.h"
-#include "data/NetRecords.h"
-#include "data/Person.h"
+#include "data/records/House.h"
+#include "data/records/Item.h"
+#include "data/records/Military.h"
+#include "data/records/NetRecords.h"
+#include "data/records/Person.h"
 #include "data/RuleTables.h"
-#include "data/UserMade.h"
+#include "data/records/UserMade.h"
 
 class CSaveDataFile;
 

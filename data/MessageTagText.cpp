@@ -5,21 +5,21 @@
 #include <string>
 #include <string_view>
 
-#include "data/City.h"
-#include "data/CityTech.h"
-#include "data/District.h"
-#include "data/Force.h"
-#include "data/Foreigner.h"
+#include "data/records/City.h"
+#include "data/records/CityTech.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
+#include "data/records/Foreigner.h"
 #include "data/GameData.h"
-#include "data/House.h"
-#include "data/Item.h"
-#include "data/Military.h"
+#include "data/records/House.h"
+#include "data/records/Item.h"
+#include "data/records/Military.h"
 #include "data/Object.h"
-#include "data/Person.h"
+#include "data/records/Person.h"
 #include "data/RuleTables.h"
-#include "frame/FormatText.h"
-#include "frame/SjisString.h"
-#include "frame/SjisTexts.h"
+#include "frame/text/FormatText.h"
+#include "frame/text/SjisString.h"
+#include "frame/text/SjisTexts.h"
 
 namespace {
 

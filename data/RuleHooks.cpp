@@ -1,7 +1,7 @@
 #include "data/RuleHooks.h"
 
-#include "data/Person.h"
-#include "frame/Log.h"
+#include "data/records/Person.h"
+#include "frame/system/Log.h"
 
 namespace {
 RuleHooks g_hooks;

@@ -9,7 +9,7 @@
 
 #include "data/DatabaseLink.h"
 #include "data/Element.h"
-#include "data/ScenarioSections.h"
+#include "data/files/ScenarioSections.h"
 
 // --- kingdoms (100 bytes) ------------------------------------------------------------
 namespace KingdomField {

@@ -5,9 +5,9 @@
 
 #include "data/Field.h"
 #include "engine/FileSystem.h"
-#include "frame/File.h"
-#include "frame/Log.h"
-#include "frame/Paths.h"
+#include "frame/system/File.h"
+#include "frame/system/Log.h"
+#include "frame/system/Paths.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <new>
 
 #include "data/GameData.h"
-#include "frame/Collation.h"
-#include "frame/SjisString.h"
+#include "frame/text/Collation.h"
+#include "frame/text/SjisString.h"
 
 namespace EF = EditPersonField;
 namespace PF = PersonField;

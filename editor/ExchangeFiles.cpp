@@ -9,7 +9,7 @@
 #include "editor/ExchangePersonPool.h"
 #include "editor/ScanFolder.h"
 #include "engine/FileFind.h"
-#include "frame/Paths.h"
+#include "frame/system/Paths.h"
 #include "platform/TextCodec.h"
 
 namespace PF = PersonField;

@@ -6,7 +6,7 @@
 
 #include "data/GameData.h"
 #include "editor/PreviousTitleOfficer.h"
-#include "frame/FormatText.h"
+#include "frame/text/FormatText.h"
 
 namespace PF = PersonField;
 

@@ -7,9 +7,9 @@
 #include "data/GameData.h"
 #include "editor/ExchangeFiles.h"
 #include "editor/ScanFolder.h"
-#include "frame/FormatText.h"
+#include "frame/text/FormatText.h"
 #include "frame/Game.h"
-#include "frame/Paths.h"
+#include "frame/system/Paths.h"
 
 namespace IF = ItemField;
 

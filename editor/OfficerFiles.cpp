@@ -5,8 +5,8 @@
 
 #include "data/GameData.h"
 #include "editor/EditPersonData.h"
-#include "frame/FormatText.h"
-#include "frame/Paths.h"
+#include "frame/text/FormatText.h"
+#include "frame/system/Paths.h"
 #include "rules/officers/OfficerRules.h"
 
 namespace {

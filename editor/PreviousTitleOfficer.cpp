@@ -5,8 +5,8 @@
 #include <string>
 
 #include "data/GameData.h"
-#include "data/UserMade.h"
-#include "frame/SjisString.h"
+#include "data/records/UserMade.h"
+#include "frame/text/SjisString.h"
 #include "rules/officers/OfficerRules.h"
 
 namespace PF = PersonField;

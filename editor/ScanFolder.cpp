@@ -1,7 +1,7 @@
 #include "editor/ScanFolder.h"
 
 #include "engine/FileFind.h"
-#include "frame/Paths.h"
+#include "frame/system/Paths.h"
 
 int32_t ScanUserFolder(int pathKind, const char* pattern, int32_t limit,
                        const std::function<bool(const std::string&)>& take) {

@@ -5,8 +5,8 @@
 #include <new>
 
 #include "data/GameData.h"
-#include "frame/FormatText.h"
-#include "frame/Paths.h"
+#include "frame/text/FormatText.h"
+#include "frame/system/Paths.h"
 
 namespace TF = TacticsField;
 

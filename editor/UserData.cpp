@@ -9,8 +9,8 @@
 #include "editor/TacticsEdit.h"
 #include "frame/Game.h"
 #include "frame/GameFlow.h"
-#include "frame/Log.h"
-#include "frame/SjisTexts.h"
+#include "frame/system/Log.h"
+#include "frame/text/SjisTexts.h"
 #include "ui/MessageService.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "frame/DisplayMode.h"
 
-#include "frame/Log.h"
+#include "frame/system/Log.h"
 #include "frame/MainWindow.h"
 #include "platform/Platform.h"
 #include "platform/VideoSystem.h"

@@ -1,6 +1,6 @@
 #include "frame/Game.h"
 
-#include "frame/SjisString.h"
+#include "frame/text/SjisString.h"
 #include "platform/Clock.h"
 
 #include <algorithm>

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <span>
 
-#include "frame/SystemRecord.h"
+#include "frame/system/SystemRecord.h"
 
 enum class GameStateCode : int32_t {
     Play = 0,

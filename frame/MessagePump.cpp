@@ -1,7 +1,7 @@
 #include "frame/MessagePump.h"
 
 #include "frame/MainWindow.h"
-#include "frame/SjisString.h"
+#include "frame/text/SjisString.h"
 #include "platform/Clock.h"
 #include "platform/InputEvent.h"
 #include "platform/TextCodec.h"

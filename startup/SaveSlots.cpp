@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "data/GameData.h"
-#include "data/ScenarioLoad.h"
+#include "data/files/ScenarioLoad.h"
 #include "engine/FileFind.h"
-#include "frame/FormatText.h"
+#include "frame/text/FormatText.h"
 #include "frame/Game.h"
-#include "frame/Log.h"
-#include "frame/Paths.h"
+#include "frame/system/Log.h"
+#include "frame/system/Paths.h"
 #include "platform/Clock.h"
 #include "sound/SoundService.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "data/SaveDataFile.h"
+#include "data/files/SaveDataFile.h"
 
 inline constexpr int kSaveSlotCount = 30;
 

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "data/SaveDataFile.h"
+#include "data/files/SaveDataFile.h"
 #include "engine/FileSystem.h"
-#include "frame/File.h"
+#include "frame/system/File.h"
 #include "frame/Game.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-#include "frame/SystemRecord.h"
+#include "frame/system/SystemRecord.h"
 
 inline constexpr uint32_t kSystemDataBytes = 16 + sysrec::kSize;  // 1276
 inline constexpr uint32_t kLegacySystemDataBytes = 368;

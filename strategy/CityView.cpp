@@ -3,7 +3,7 @@
 #include <array>
 
 #include "data/GameData.h"
-#include "data/House.h"
+#include "data/records/House.h"
 #include "rules/cities/FacilityConstruction.h"
 
 namespace {

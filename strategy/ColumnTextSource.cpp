@@ -5,14 +5,14 @@
 #include <array>
 #include <string>
 
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
-#include "data/House.h"
-#include "data/Item.h"
-#include "data/Military.h"
-#include "data/Person.h"
+#include "data/records/House.h"
+#include "data/records/Item.h"
+#include "data/records/Military.h"
+#include "data/records/Person.h"
 #include "data/RuleTables.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/core/SharedQueries.h"

@@ -2,12 +2,12 @@
 
 #include <span>
 
-#include "data/ActionUnit.h"
-#include "data/City.h"
+#include "data/records/ActionUnit.h"
+#include "data/records/City.h"
 #include "data/GameData.h"
-#include "data/House.h"
-#include "data/Person.h"
-#include "frame/Log.h"
+#include "data/records/House.h"
+#include "data/records/Person.h"
+#include "frame/system/Log.h"
 #include "rules/officers/Recruitment.h"
 
 namespace {

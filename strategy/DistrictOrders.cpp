@@ -1,8 +1,8 @@
 #include "strategy/DistrictOrders.h"
 
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/core/RuleRequest.h"

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "data/Force.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
-#include "data/Person.h"
+#include "data/records/Person.h"
 #include "rules/core/SharedQueries.h"
 #include "sound/SoundService.h"
-#include "strategy/commands/HisakuAreaTints.h"
+#include "strategy/commands/plans/HisakuAreaTints.h"
 
 IForceMap& GetNullForceMap() {
     static CNullForceMap map;

@@ -2,7 +2,7 @@
 
 #include "battle/driver/BattleDriver.h"
 #include "rules/officers/OfficerLists.h"
-#include "strategy/commands/HisakuExecution.h"
+#include "strategy/commands/plans/HisakuExecution.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "frame/Log.h"
+#include "frame/system/Log.h"
 #include "platform/InstanceLock.h"
 
 namespace updater {

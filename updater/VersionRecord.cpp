@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "frame/SettingScrambler.h"
+#include "frame/system/SettingScrambler.h"
 #include "platform/Clock.h"
 
 namespace updater {

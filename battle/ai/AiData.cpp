@@ -4,7 +4,7 @@
 
 #include "battle/core/BattleResources.h"
 #include "battle/field/MapView.h"
-#include "frame/Log.h"
+#include "frame/system/Log.h"
 
 namespace battle {
 

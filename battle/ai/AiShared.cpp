@@ -11,7 +11,7 @@
 #include "battle/units/UnitManager.h"
 #include "battle/units/UnitRules.h"
 #include "data/GameData.h"
-#include "data/Military.h"
+#include "data/records/Military.h"
 
 namespace battle {
 

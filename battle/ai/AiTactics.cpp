@@ -15,8 +15,8 @@
 #include "battle/units/UnitManager.h"
 #include "battle/units/UnitRules.h"
 #include "data/GameData.h"
-#include "data/Military.h"
-#include "data/Person.h"
+#include "data/records/Military.h"
+#include "data/records/Person.h"
 #include "data/RuleTables.h"
 
 namespace battle {

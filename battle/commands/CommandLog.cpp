@@ -5,7 +5,7 @@
 #include "battle/core/BattleState.h"
 #include "data/RuleHooks.h"
 #include "engine/MemoryAllocator.h"
-#include "frame/Log.h"
+#include "frame/system/Log.h"
 
 namespace {
 

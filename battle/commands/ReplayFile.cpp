@@ -6,9 +6,9 @@
 #include "battle/setup/BattleSetup.h"
 #include "engine/FileSystem.h"
 #include "engine/System.h"
-#include "frame/FormatText.h"
-#include "frame/Log.h"
-#include "frame/Paths.h"
+#include "frame/text/FormatText.h"
+#include "frame/system/Log.h"
+#include "frame/system/Paths.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "battle/core/BattleAllocator.h"
 #include "battle/objects/BtlObject.h"
 #include "engine/MemoryAllocator.h"
-#include "frame/Log.h"
+#include "frame/system/Log.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "battle/units/UnitRules.h"
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
-#include "data/Person.h"
+#include "data/records/Person.h"
 
 namespace battle {
 

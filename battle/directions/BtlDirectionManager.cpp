@@ -1,6 +1,6 @@
 #include "battle/directions/BtlDirectionManager.h"
 
-#include "frame/Log.h"
+#include "frame/system/Log.h"
 
 namespace battle {
 

@@ -3,7 +3,7 @@
 #include "battle/core/BattleDirections.h"
 #include "battle/setup/BattleSetup.h"
 #include "battle/units/UnitManager.h"
-#include "data/Person.h"
+#include "data/records/Person.h"
 
 namespace battle {
 

@@ -6,7 +6,7 @@
 #include "battle/setup/BattleSetup.h"
 #include "battle/units/UnitFormation.h"
 #include "data/GameData.h"
-#include "data/Person.h"
+#include "data/records/Person.h"
 
 namespace battle {
 

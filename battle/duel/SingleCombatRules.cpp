@@ -6,7 +6,7 @@
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
 #include "data/RuleTables.h"
-#include "frame/Log.h"
+#include "frame/system/Log.h"
 #include "battle/core/BattleRandom.h"
 #include "rules/sorting/MergeSort.h"
 

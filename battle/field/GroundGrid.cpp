@@ -9,7 +9,7 @@
 #include "battle/field/PathSearch.h"
 #include "data/Field.h"
 #include "engine/MemoryAllocator.h"
-#include "frame/Log.h"
+#include "frame/system/Log.h"
 
 namespace battle {
 

@@ -6,7 +6,7 @@
 #include "battle/core/BattleResources.h"
 #include "battle/field/GroundGrid.h"
 #include "engine/InputStream.h"
-#include "frame/Log.h"
+#include "frame/system/Log.h"
 
 namespace battle {
 

@@ -12,7 +12,7 @@
 #include "battle/stats/BattleStatistics.h"
 #include "engine/InputStream.h"
 #include "engine/MemoryAllocator.h"
-#include "frame/Log.h"
+#include "frame/system/Log.h"
 
 namespace battle {
 

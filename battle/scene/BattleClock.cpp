@@ -13,7 +13,7 @@
 #include "battle/setup/BattleSetup.h"
 #include "battle/units/UnitManager.h"
 #include "data/AdjustParam.h"
-#include "frame/Log.h"
+#include "frame/system/Log.h"
 #include "platform/Clock.h"
 
 namespace battle {

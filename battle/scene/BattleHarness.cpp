@@ -6,7 +6,7 @@
 #include "battle/core/BattleAllocator.h"
 #include "battle/field/Battlefield.h"
 #include "battle/setup/BattleSetup.h"
-#include "frame/Log.h"
+#include "frame/system/Log.h"
 
 namespace battle {
 

@@ -23,9 +23,9 @@
 #include "battle/units/UnitManager.h"
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
-#include "data/Person.h"
+#include "data/records/Person.h"
 #include "frame/Game.h"
-#include "frame/Log.h"
+#include "frame/system/Log.h"
 #include "rules/core/SeededRandom.h"
 
 namespace battle {

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "data/Army.h"
+#include "data/records/Army.h"
 #include "data/GameData.h"
-#include "data/Person.h"
+#include "data/records/Person.h"
 #include "graphics/text/RingStringBuffer.h"
 
 void InitBattleSetup(BattleSetup& setup) {

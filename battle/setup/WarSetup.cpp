@@ -2,15 +2,15 @@
 
 #include <cstring>
 
-#include "data/Army.h"
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/Army.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
-#include "data/Person.h"
+#include "data/records/Person.h"
 #include "data/RuleHooks.h"
-#include "frame/Log.h"
-#include "frame/SjisString.h"
+#include "frame/system/Log.h"
+#include "frame/text/SjisString.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "data/City.h"
+#include "data/records/City.h"
 #include "data/Field.h"
 #include "rules/cities/CityEconomy.h"
 

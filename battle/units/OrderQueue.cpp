@@ -1,6 +1,6 @@
 #include "battle/units/OrderQueue.h"
 
-#include "frame/Log.h"
+#include "frame/system/Log.h"
 
 namespace battle {
 

@@ -10,7 +10,7 @@
 #include "battle/units/UnitCommands.h"
 #include "battle/units/UnitManager.h"
 #include "battle/units/UnitRules.h"
-#include "frame/Log.h"
+#include "frame/system/Log.h"
 #include "data/GameData.h"
 #include "data/RuleTables.h"
 

@@ -14,7 +14,7 @@
 #include "battle/units/StrikeChecks.h"
 #include "battle/units/UnitSoldier.h"
 #include "data/GameData.h"
-#include "data/Military.h"
+#include "data/records/Military.h"
 #include "battle/core/BattleDirections.h"
 #include "battle/scene/ScenePresentation.h"
 #include "battle/core/BattleRandom.h"

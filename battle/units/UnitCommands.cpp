@@ -13,7 +13,7 @@
 #include "battle/units/UnitManager.h"
 #include "battle/units/UnitMovement.h"
 #include "battle/units/UnitRules.h"
-#include "frame/Log.h"
+#include "frame/system/Log.h"
 
 namespace battle {
 

@@ -12,7 +12,7 @@
 #include "battle/units/UnitMovement.h"
 #include "battle/units/UnitRules.h"
 #include "battle/units/UnitSoldier.h"
-#include "data/Military.h"
+#include "data/records/Military.h"
 
 namespace battle {
 

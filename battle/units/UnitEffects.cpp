@@ -5,7 +5,7 @@
 #include "battle/core/BattleState.h"
 #include "battle/stats/BattleStatistics.h"
 #include "data/GameData.h"
-#include "data/Person.h"
+#include "data/records/Person.h"
 #include <vector>
 #include "battle/scene/ScenePresentation.h"
 #include "battle/setup/BattleSetup.h"
@@ -14,7 +14,7 @@
 #include "battle/units/UnitMovement.h"
 #include "battle/units/UnitRules.h"
 #include "battle/units/UnitSoldier.h"
-#include "data/Military.h"
+#include "data/records/Military.h"
 #include "battle/core/BattleRandom.h"
 
 namespace battle {

@@ -11,7 +11,7 @@
 #include "battle/setup/BattleSetup.h"
 #include "battle/units/FormationTables.h"
 #include "battle/units/UnitSoldier.h"
-#include "data/Military.h"
+#include "data/records/Military.h"
 #include "engine/MemoryAllocator.h"
 
 namespace battle {

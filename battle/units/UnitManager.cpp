@@ -15,11 +15,11 @@
 #include "battle/stats/BattleStatistics.h"
 #include "battle/units/UnitCommands.h"
 #include "battle/units/UnitSoldier.h"
-#include "data/Military.h"
+#include "data/records/Military.h"
 #include "battle/objects/BtlObject.h"
 #include "engine/MemoryAllocator.h"
-#include "frame/Log.h"
-#include "frame/SystemRecord.h"
+#include "frame/system/Log.h"
+#include "frame/system/SystemRecord.h"
 
 namespace battle {
 

@@ -4,7 +4,7 @@
 #include "battle/field/GroundGrid.h"
 #include "battle/field/PathSearch.h"
 #include "battle/units/UnitFormation.h"
-#include "data/Military.h"
+#include "data/records/Military.h"
 #include "graphics/sprite/AnimeRecord.h"
 #include "platform/Clock.h"
 #include "battle/core/BattleRandom.h"

@@ -26,7 +26,7 @@
 #include "engine/CMemoryAllocator.h"
 #include "engine/FileSystem.h"
 #include "engine/System.h"
-#include "frame/Paths.h"
+#include "frame/system/Paths.h"
 #include "platform/Folders.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "battle/driver/BattleDriver.h"
 #include "battle/scene/BattleHarness.h"
 #include "data/AdjustParam.h"
-#include "data/City.h"
+#include "data/records/City.h"
 #include "tests/rules/SaveBodyBytes.h"
 #include "tools/world/BattleBalance.h"
 

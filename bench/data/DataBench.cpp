@@ -10,9 +10,9 @@
 
 #include "bench/BenchClock.h"
 #include "data/GameData.h"
-#include "data/SaveDataFile.h"
+#include "data/files/SaveDataFile.h"
 #include "engine/Random.h"
-#include "frame/File.h"
+#include "frame/system/File.h"
 #include "frame/Game.h"
 #include "rules/core/SeededRandom.h"
 #include "tools/world/World.h"

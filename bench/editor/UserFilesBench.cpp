@@ -23,8 +23,8 @@
 #include "editor/OfficerFiles.h"
 #include "editor/TacticsEdit.h"
 #include "engine/FileFind.h"
-#include "frame/File.h"
-#include "frame/Paths.h"
+#include "frame/system/File.h"
+#include "frame/system/Paths.h"
 #include "tools/fuzz/UserFileImages.h"
 #include "tools/world/WorldFolders.h"
 

@@ -20,13 +20,13 @@
 #include <new>
 #include <vector>
 
-#include "data/ActionUnit.h"
+#include "data/records/ActionUnit.h"
 #include "data/AdjustParam.h"
-#include "data/District.h"
-#include "data/City.h"
-#include "data/Force.h"
-#include "data/Army.h"
-#include "data/Person.h"
+#include "data/records/District.h"
+#include "data/records/City.h"
+#include "data/records/Force.h"
+#include "data/records/Army.h"
+#include "data/records/Person.h"
 #include "data/GameData.h"
 #include "frame/Game.h"
 #include "rules/core/GameRules.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "data/GameData.h"
-#include "data/SaveDataFile.h"
+#include "data/files/SaveDataFile.h"
 #include "frame/Game.h"
 #include "strategy/turn/StrategySession.h"
 #include "tools/campaign/CampaignProgram.h"

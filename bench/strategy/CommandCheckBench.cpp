@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "bench/BenchClock.h"
-#include "data/ActionUnit.h"
-#include "data/Force.h"
+#include "data/records/ActionUnit.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
 #include "rules/core/Relink.h"
 #include "rules/forces/Distances.h"

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "bench/BenchClock.h"
-#include "data/ActionUnit.h"
+#include "data/records/ActionUnit.h"
 #include "data/GameData.h"
 #include "rules/core/GameRules.h"
 #include "rules/core/Relink.h"

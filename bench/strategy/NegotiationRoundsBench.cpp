@@ -20,12 +20,12 @@
 #include <vector>
 
 #include "bench/BenchClock.h"
-#include "data/ActionUnit.h"
+#include "data/records/ActionUnit.h"
 #include "data/AdjustParam.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
-#include "data/Person.h"
+#include "data/records/Person.h"
 #include "rules/core/GameRules.h"
 #include "rules/diplomacy/DiplomacyChecks.h"
 #include "rules/diplomacy/GoodsNegotiation.h"

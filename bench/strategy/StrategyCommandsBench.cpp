@@ -13,16 +13,16 @@
 #include <vector>
 
 #include "bench/BenchClock.h"
-#include "data/ActionUnit.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/ActionUnit.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
-#include "data/Item.h"
-#include "data/Person.h"
+#include "data/records/Item.h"
+#include "data/records/Person.h"
 #include "rules/core/GameRules.h"
 #include "rules/forces/Stratagems.h"
 #include "rules/officers/OfficerStatus.h"
-#include "strategy/commands/Punishment.h"
+#include "strategy/commands/personnel/Punishment.h"
 #include "tools/world/World.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
 #include "data/GameProgress.h"
-#include "data/Person.h"
+#include "data/records/Person.h"
 #include "data/RuleTables.h"
 #include "rules/core/GameRules.h"
 #include "strategy/talent/TalentDiscovery.h"

@@ -34,8 +34,8 @@
 #include "ui/widgets/Dialog.h"
 #include "ui/widgets/LoadingView.h"
 #include "ui/widgets/MessageWindow.h"
-#include "ui/widgets/TextEntry.h"
-#include "ui/widgets/WorkSurfaces.h"
+#include "ui/widgets/controls/TextEntry.h"
+#include "ui/widgets/pictures/WorkSurfaces.h"
 
 namespace {
 

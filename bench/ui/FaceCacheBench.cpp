@@ -22,7 +22,7 @@
 #include "graphics/resources/LinkArchiveFormat.h"
 #include "graphics/resources/ResourceArchive.h"
 #include "graphics/resources/TextureLoader.h"
-#include "ui/widgets/FaceCache.h"
+#include "ui/widgets/pictures/FaceCache.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "platform/HeadlessVideo.h"
 #include "ui/lists/ColumnDescriptor.h"
 #include "ui/lists/ListControl.h"
-#include "ui/widgets/ScrollBars.h"
+#include "ui/widgets/controls/ScrollBars.h"
 
 namespace {
 

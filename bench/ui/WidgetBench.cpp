@@ -26,9 +26,9 @@
 #include "graphics/text/TextArea.h"
 #include "platform/Clock.h"
 #include "platform/HeadlessVideo.h"
-#include "ui/widgets/Buttons.h"
-#include "ui/widgets/DigitStrip.h"
-#include "ui/widgets/Gauge.h"
+#include "ui/widgets/controls/Buttons.h"
+#include "ui/widgets/controls/DigitStrip.h"
+#include "ui/widgets/controls/Gauge.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "data/GameData.h"
-#include "frame/FormatText.h"
+#include "frame/text/FormatText.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "data/SaveDataFile.h"
+#include "data/files/SaveDataFile.h"
 
 #include <cstring>
 
 #include "events/XorScramble.h"
-#include "frame/FormatText.h"
-#include "frame/Log.h"
+#include "frame/text/FormatText.h"
+#include "frame/system/Log.h"
 
 namespace {
 

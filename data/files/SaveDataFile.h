@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "data/Field.h"
-#include "frame/File.h"
+#include "frame/system/File.h"
 
 inline constexpr uint32_t kSaveHeaderBytes = 216;
 inline constexpr int32_t kSaveVersion = 10;

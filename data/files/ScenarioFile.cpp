@@ -1,12 +1,12 @@
-#include "data/ScenarioFile.h"
+#include "data/files/ScenarioFile.h"
 
 #include <cstring>
 
 #include "data/Field.h"
-#include "data/ScenarioSections.h"
+#include "data/files/ScenarioSections.h"
 #include "events/XorScramble.h"
-#include "frame/FormatText.h"
-#include "frame/Log.h"
+#include "frame/text/FormatText.h"
+#include "frame/system/Log.h"
 
 void CScenarioFile::Forget() {
     count_ = 0;

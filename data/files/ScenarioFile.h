@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <span>
 
-#include "frame/File.h"
+#include "frame/system/File.h"
 
 inline constexpr int kScenarioMaxSections = 256;
 

@@ -1,13 +1,13 @@
-#include "data/ScenarioLoad.h"
+#include "data/files/ScenarioLoad.h"
 
 #include <array>
 
 #include "data/GameData.h"
 #include "data/GameDataHooks.h"
-#include "data/ScenarioFile.h"
-#include "frame/FormatText.h"
-#include "frame/Log.h"
-#include "frame/SjisTexts.h"
+#include "data/files/ScenarioFile.h"
+#include "frame/text/FormatText.h"
+#include "frame/system/Log.h"
+#include "frame/text/SjisTexts.h"
 #include "ui/MessageService.h"
 
 namespace {

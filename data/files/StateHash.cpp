@@ -1,11 +1,11 @@
-#include "data/StateHash.h"
+#include "data/files/StateHash.h"
 
 #include <algorithm>
 #include <array>
 #include <map>
 
 #include "data/GameData.h"
-#include "frame/FormatText.h"
+#include "frame/text/FormatText.h"
 
 namespace {
 

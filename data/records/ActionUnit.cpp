@@ -1,4 +1,4 @@
-#include "data/ActionUnit.h"
+#include "data/records/ActionUnit.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
 #include "data/RuleHooks.h"
-#include "frame/SjisTexts.h"
+#include "frame/text/SjisTexts.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "data/DatabaseLink.h"
 #include "data/Element.h"
-#include "data/ScenarioSections.h"
+#include "data/files/ScenarioSections.h"
 
 namespace ActionUnitField {
 inline constexpr FieldSpec id = Bits(0, 0, 11).Max(1299).Name("id");

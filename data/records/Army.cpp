@@ -1,4 +1,4 @@
-#include "data/Army.h"
+#include "data/records/Army.h"
 
 #include <algorithm>
 #include <cstdint>

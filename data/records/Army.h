@@ -6,7 +6,7 @@
 
 #include "data/DatabaseLink.h"
 #include "data/Element.h"
-#include "data/ScenarioSections.h"
+#include "data/files/ScenarioSections.h"
 
 // Fields of the 100-byte army record. An army slot is free while its leader is none.
 namespace GunzeiField {

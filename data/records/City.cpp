@@ -1,4 +1,4 @@
-#include "data/City.h"
+#include "data/records/City.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,7 +7,7 @@
 
 #include "data/DatabaseLink.h"
 #include "data/Element.h"
-#include "data/ScenarioSections.h"
+#include "data/files/ScenarioSections.h"
 
 // Fields of the 248-byte city record. Fields are read sign-extended unless the
 // record marks them unsigned. Script numbers are the field codes of the event

@@ -1,10 +1,10 @@
-#include "data/CityTech.h"
+#include "data/records/CityTech.h"
 
 #include <cstring>
 #include <string>
 
 #include "data/GameData.h"
-#include "frame/Collation.h"
+#include "frame/text/Collation.h"
 
 namespace {
 bool NotEmptyCollated(std::string_view text) {

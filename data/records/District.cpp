@@ -1,4 +1,4 @@
-#include "data/District.h"
+#include "data/records/District.h"
 
 #include <algorithm>
 #include <cstring>

@@ -6,7 +6,7 @@
 
 #include "data/DatabaseLink.h"
 #include "data/Element.h"
-#include "data/ScenarioSections.h"
+#include "data/files/ScenarioSections.h"
 
 namespace DistrictField {
 inline constexpr FieldSpec id = Bits(0, 0, 6).Max(39).Name("id");

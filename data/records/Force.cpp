@@ -1,4 +1,4 @@
-#include "data/Force.h"
+#include "data/records/Force.h"
 
 #include <algorithm>
 

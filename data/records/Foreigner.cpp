@@ -1,4 +1,4 @@
-#include "data/Foreigner.h"
+#include "data/records/Foreigner.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-// Foreign tribes, their armies, cities and districts (their forces are in data/Force.h).
+// Foreign tribes, their armies, cities and districts (their forces are in data/records/Force.h).
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 #include "data/Element.h"
-#include "data/ScenarioSections.h"
+#include "data/files/ScenarioSections.h"
 
 class CGameData;
 class CPerson;

@@ -1,11 +1,11 @@
-#include "data/House.h"
+#include "data/records/House.h"
 
 #include <algorithm>
 
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
 #include "data/RuleHooks.h"
-#include "frame/SjisTexts.h"
+#include "frame/text/SjisTexts.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "data/DatabaseLink.h"
 #include "data/Element.h"
-#include "data/ScenarioSections.h"
+#include "data/files/ScenarioSections.h"
 
 namespace HouseField {
 inline constexpr FieldSpec slotIndex = Bits(0, 0, 9).Signed().Max(479).Name("slotIndex");

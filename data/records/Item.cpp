@@ -1,10 +1,10 @@
-#include "data/Item.h"
+#include "data/records/Item.h"
 
 #include <cstring>
 
 #include "data/GameData.h"
-#include "frame/FormatText.h"
-#include "frame/SjisTexts.h"
+#include "frame/text/FormatText.h"
+#include "frame/text/SjisTexts.h"
 
 namespace {
 

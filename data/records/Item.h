@@ -8,7 +8,7 @@
 
 #include "data/DatabaseLink.h"
 #include "data/Element.h"
-#include "data/ScenarioSections.h"
+#include "data/files/ScenarioSections.h"
 
 namespace ItemField {
 inline constexpr FieldSpec id = Bits(0, 0, 9).Max(299).Name("id");

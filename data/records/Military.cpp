@@ -1,11 +1,11 @@
-#include "data/Military.h"
+#include "data/records/Military.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
-#include "frame/FormatText.h"
+#include "frame/text/FormatText.h"
 #include "graphics/text/RingStringBuffer.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "data/DatabaseLink.h"
 #include "data/Element.h"
-#include "data/ScenarioSections.h"
+#include "data/files/ScenarioSections.h"
 
 // --- troop types (160 bytes) ---------------------------------------------------------------
 namespace HeikaField {

@@ -1,10 +1,10 @@
-#include "data/Person.h"
+#include "data/records/Person.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "data/GameData.h"
-#include "frame/FormatText.h"
+#include "frame/text/FormatText.h"
 #include "graphics/text/RingStringBuffer.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "data/DatabaseLink.h"
 #include "data/Element.h"
-#include "data/ScenarioSections.h"
+#include "data/files/ScenarioSections.h"
 
 class CItem;
 

@@ -4,7 +4,7 @@
 
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
-#include "data/Person.h"
+#include "data/records/Person.h"
 
 namespace {
 constexpr const FieldSpec* kBase[] = {&PersonField::leadership, &PersonField::war, &PersonField::intelligence,

@@ -1,10 +1,10 @@
-#include "data/UserMade.h"
+#include "data/records/UserMade.h"
 
 #include <cstring>
 
 #include "data/GameData.h"
-#include "data/Item.h"
-#include "data/Person.h"
+#include "data/records/Item.h"
+#include "data/records/Person.h"
 
 namespace {
 

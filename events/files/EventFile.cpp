@@ -5,8 +5,8 @@
 #include "events/XorScramble.h"
 #include "events/files/EventFileName.h"
 #include "events/script/CommandLength.h"
-#include "frame/File.h"
-#include "frame/Log.h"
+#include "frame/system/File.h"
+#include "frame/system/Log.h"
 
 namespace {
 

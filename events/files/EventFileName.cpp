@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "engine/FileFind.h"
-#include "frame/Paths.h"
+#include "frame/system/Paths.h"
 
 namespace {
 

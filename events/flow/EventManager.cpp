@@ -1,6 +1,6 @@
 #include "events/flow/EventManager.h"
 
-#include "data/CityTech.h"
+#include "data/records/CityTech.h"
 #include "data/Field.h"
 #include "data/GameData.h"
 #include "data/GameDataHooks.h"

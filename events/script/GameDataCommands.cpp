@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "data/AdjustParam.h"
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
 #include "data/GameProgress.h"
-#include "data/Person.h"
+#include "data/records/Person.h"
 #include "events/script/CommandLength.h"
 #include "events/script/EventScene.h"
 #include "events/script/ScriptPlayer.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
-#include "data/Person.h"
+#include "data/records/Person.h"
 #include "events/script/CommandLength.h"
 #include "events/script/ScriptPlayer.h"
 #include "rules/core/SharedRandom.h"

@@ -5,19 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
-#include "data/Item.h"
-#include "data/Person.h"
+#include "data/records/Item.h"
+#include "data/records/Person.h"
 #include "data/RuleTables.h"
 #include "events/script/CommandLength.h"
 #include "events/script/EventScene.h"
 #include "events/script/ScriptPlayer.h"
 #include "events/script/ScriptText.h"
-#include "frame/FormatText.h"
-#include "frame/Log.h"
+#include "frame/text/FormatText.h"
+#include "frame/system/Log.h"
 #include "rules/core/RuleMessages.h"
 #include "sound/SoundService.h"
 

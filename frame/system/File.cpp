@@ -1,8 +1,8 @@
-#include "frame/File.h"
+#include "frame/system/File.h"
 
 #include "engine/FileSystem.h"
 #include "engine/System.h"
-#include "frame/Log.h"
+#include "frame/system/Log.h"
 
 #include <filesystem>
 #include <system_error>

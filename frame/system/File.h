@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "frame/Paths.h"  // FilePathKind and the path builders
+#include "frame/system/Paths.h"  // FilePathKind and the path builders
 
 class CFile {
 public:

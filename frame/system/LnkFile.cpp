@@ -1,4 +1,4 @@
-#include "frame/LnkFile.h"
+#include "frame/system/LnkFile.h"
 
 #include "engine/MemoryAllocator.h"
 #include "engine/System.h"

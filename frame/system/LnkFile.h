@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "frame/File.h"
+#include "frame/system/File.h"
 
 class CLnkFile : public CFile {
 public:

@@ -1,4 +1,4 @@
-#include "frame/Log.h"
+#include "frame/system/Log.h"
 
 #include "platform/Folders.h"
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "frame/FormatText.h"
+#include "frame/text/FormatText.h"
 
 // Local time of a log entry.
 struct LogTime {

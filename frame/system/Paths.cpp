@@ -1,8 +1,8 @@
-#include "frame/Paths.h"
+#include "frame/system/Paths.h"
 
 #include "engine/FileSystem.h"
 #include "engine/System.h"
-#include "frame/SjisString.h"
+#include "frame/text/SjisString.h"
 #include "platform/FileOps.h"
 #include "platform/Folders.h"
 

@@ -1,4 +1,4 @@
-#include "frame/SettingScrambler.h"
+#include "frame/system/SettingScrambler.h"
 
 #include <atomic>
 #include <ctime>

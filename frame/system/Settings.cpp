@@ -1,4 +1,4 @@
-#include "frame/Settings.h"
+#include "frame/system/Settings.h"
 
 #include "platform/Settings.h"
 

@@ -1,9 +1,9 @@
-#include "frame/Shell.h"
+#include "frame/system/Shell.h"
 
-#include "frame/Log.h"
+#include "frame/system/Log.h"
 #include "frame/MainWindow.h"
-#include "frame/Paths.h"
-#include "frame/Settings.h"
+#include "frame/system/Paths.h"
+#include "frame/system/Settings.h"
 #include "platform/Shell.h"
 #include "platform/Window.h"
 

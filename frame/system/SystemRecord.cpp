@@ -1,6 +1,6 @@
-#include "frame/SystemRecord.h"
+#include "frame/system/SystemRecord.h"
 
-#include "frame/SjisString.h"
+#include "frame/text/SjisString.h"
 
 #include <algorithm>
 #include <cstring>

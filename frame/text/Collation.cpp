@@ -1,6 +1,6 @@
-#include "frame/Collation.h"
+#include "frame/text/Collation.h"
 
-#include "frame/SjisString.h"
+#include "frame/text/SjisString.h"
 
 #include <array>
 

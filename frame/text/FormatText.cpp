@@ -1,6 +1,6 @@
-#include "frame/FormatText.h"
+#include "frame/text/FormatText.h"
 
-#include "frame/SjisString.h"
+#include "frame/text/SjisString.h"
 
 #include <cstring>
 

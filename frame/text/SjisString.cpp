@@ -1,6 +1,6 @@
-#include "frame/SjisString.h"
+#include "frame/text/SjisString.h"
 
-#include "frame/SjisTexts.h"
+#include "frame/text/SjisTexts.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,7 +14,7 @@ struct HalfKanaEntry {
 };
 
 #define VX_HALF_KANA_TABLE
-#include "frame/SjisTables.inc"
+#include "frame/text/SjisTables.inc"
 #undef VX_HALF_KANA_TABLE
 
 const HalfKanaEntry* FindHalfKana(uint16_t full) {

@@ -2,7 +2,7 @@
 //
 // Source files stay readable: code writes the UTF-8 text and SJ() replaces it
 // at compile time by the Shift-JIS bytes kept in one generated table
-// (frame/SjisTables.inc, made by tools/sjis/gen_sjis_tables.py from
+// (frame/text/SjisTables.inc, made by tools/sjis/gen_sjis_tables.py from
 // tools/sjis/texts.txt):
 //
 //     FormatText(buf, SJ("%s軍団"), name);
@@ -21,7 +21,7 @@ struct SjisTextEntry {
 };
 
 #define VX_SJIS_TEXT_TABLE
-#include "frame/SjisTables.inc"
+#include "frame/text/SjisTables.inc"
 #undef VX_SJIS_TEXT_TABLE
 
 namespace sjis_detail {

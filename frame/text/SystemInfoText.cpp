@@ -1,9 +1,9 @@
-#include "frame/SystemInfoText.h"
+#include "frame/text/SystemInfoText.h"
 
 #include "frame/DisplayMode.h"
-#include "frame/Log.h"
-#include "frame/SjisString.h"
-#include "frame/Settings.h"
+#include "frame/system/Log.h"
+#include "frame/text/SjisString.h"
+#include "frame/system/Settings.h"
 #include "platform/Folders.h"
 #include "platform/Platform.h"
 #include "platform/SystemInfo.h"

@@ -1,4 +1,4 @@
-#include "frame/ValueTables.h"
+#include "frame/text/ValueTables.h"
 
 namespace {
 constexpr int32_t kMaxGrade = 29;

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstring>
 
-#include "frame/SjisString.h"
+#include "frame/text/SjisString.h"
 
 namespace {
 std::atomic<const IMessageColumnProvider*> gColumnProviders[kMessageTagKinds];

@@ -5,8 +5,8 @@
 
 #include "engine/FileSystem.h"
 #include "engine/System.h"
-#include "frame/Log.h"
-#include "frame/SjisString.h"
+#include "frame/system/Log.h"
+#include "frame/text/SjisString.h"
 #include "graphics/messages/MessageTemplate.h"
 #include "graphics/resources/ResourceFormats.h"
 

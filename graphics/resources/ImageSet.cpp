@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/MemoryAllocator.h"
-#include "frame/Log.h"
+#include "frame/system/Log.h"
 #include "graphics/resources/LinkArchiveFormat.h"
 #include "graphics/resources/ResourceArchive.h"
 #include "graphics/resources/ResourceFormats.h"

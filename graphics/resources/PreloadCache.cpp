@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/SafeAllocators.h"
-#include "frame/Log.h"
+#include "frame/system/Log.h"
 #include "graphics/resources/ResourceArchive.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "engine/System.h"
-#include "frame/Log.h"
+#include "frame/system/Log.h"
 #include "graphics/resources/ResourceFormats.h"
 
 CResourceArchiveManager::CResourceArchiveManager(zngl::CFileSystem& fs) : fs_(fs) {}

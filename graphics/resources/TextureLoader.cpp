@@ -4,7 +4,7 @@
 
 #include "engine/InputStream.h"
 #include "engine/MemoryAllocator.h"
-#include "frame/Log.h"
+#include "frame/system/Log.h"
 #include "graphics/surface/FramedSurface.h"
 #include "graphics/resources/ResourceStream.h"
 #include "graphics/Surface.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/InputStream.h"
-#include "frame/Log.h"
+#include "frame/system/Log.h"
 #include "graphics/sprite/AnimeTable.h"
 
 namespace {

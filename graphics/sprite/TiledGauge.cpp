@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/MemoryAllocator.h"
-#include "frame/Log.h"
+#include "frame/system/Log.h"
 #include "graphics/Surface.h"
 #include "graphics/resources/ImageSet.h"
 #include "graphics/sprite/Sprite.h"

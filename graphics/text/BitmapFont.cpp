@@ -6,7 +6,7 @@
 
 #include "engine/FileSystem.h"
 #include "engine/System.h"
-#include "frame/Log.h"
+#include "frame/system/Log.h"
 #include "graphics/resources/ResourceFormats.h"
 #include "platform/MappedFile.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "frame/SjisTexts.h"
+#include "frame/text/SjisTexts.h"
 #include "graphics/text/RingStringBuffer.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstring>
 
-#include "frame/SjisTexts.h"
+#include "frame/text/SjisTexts.h"
 
 namespace {
 char gBuffers[CRingStringBuffer::kBufferCount][CRingStringBuffer::kBufferSize];

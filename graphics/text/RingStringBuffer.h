@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-#include "frame/FormatText.h"
+#include "frame/text/FormatText.h"
 
 class CRingStringBuffer {
 public:

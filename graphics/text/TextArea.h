@@ -23,7 +23,7 @@
 #include <span>
 #include <utility>
 
-#include "frame/FormatText.h"
+#include "frame/text/FormatText.h"
 #include "graphics/surface/Geometry.h"
 
 class CVexorSurface;

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "frame/SjisString.h"
+#include "frame/text/SjisString.h"
 
 inline constexpr char kTextEscapeByte = 0x1B;
 

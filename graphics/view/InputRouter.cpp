@@ -2,7 +2,7 @@
 
 #include "graphics/display/DisplayManager.h"
 #include "graphics/view/View.h"
-#include "frame/SjisString.h"
+#include "frame/text/SjisString.h"
 #include "platform/InputEvent.h"
 #include "platform/KeyCodes.h"
 #include "platform/Window.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "data/GameData.h"
-#include "frame/SjisTexts.h"
+#include "frame/text/SjisTexts.h"
 #include "rules/military/ActionUnitEnd.h"
 #include "rules/cities/CityEconomy.h"
 #include "rules/cities/CityQueries.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "data/GameData.h"
-#include "frame/SjisString.h"
+#include "frame/text/SjisString.h"
 #include "graphics/messages/MessageRequest.h"
 #include "graphics/messages/MessageStore.h"
 #include "ui/MessageService.h"

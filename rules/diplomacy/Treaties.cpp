@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "data/AdjustParam.h"
-#include "data/Force.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
 #include "data/GameDataHooks.h"
 #include "data/RuleHooks.h"

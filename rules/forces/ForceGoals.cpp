@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "data/City.h"
-#include "data/Force.h"
+#include "data/records/City.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
 #include "rules/core/SeededRandom.h"
 #include "rules/cities/CityQueries.h"

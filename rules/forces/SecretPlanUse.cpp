@@ -7,7 +7,7 @@
 #include "data/GameProgress.h"
 #include "data/RuleTables.h"
 #include "frame/Game.h"
-#include "frame/Settings.h"
+#include "frame/system/Settings.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SharedQueries.h"
 #include "sound/SoundService.h"

@@ -7,7 +7,7 @@
 
 #include "data/GameData.h"
 #include "data/RuleHooks.h"
-#include "frame/SjisTexts.h"
+#include "frame/text/SjisTexts.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/officers/OfficerStatus.h"
 #include "rules/core/RuleRequest.h"

@@ -5,11 +5,11 @@
 #include <memory>
 #include <optional>
 
-#include "data/City.h"
-#include "data/Force.h"
+#include "data/records/City.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
-#include "data/Item.h"
-#include "data/Person.h"
+#include "data/records/Item.h"
+#include "data/records/Person.h"
 #include "rules/cities/CityRosters.h"
 #include "rules/core/FixedList.h"
 #include "rules/core/SharedQueries.h"

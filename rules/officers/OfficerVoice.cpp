@@ -1,8 +1,8 @@
 #include "rules/officers/OfficerVoice.h"
 
 #include "data/GameData.h"
-#include "data/Military.h"
-#include "data/Person.h"
+#include "data/records/Military.h"
+#include "data/records/Person.h"
 #include "rules/officers/Familiarity.h"
 #include "sound/SoundService.h"
 #include "sound/game/GameSound.h"

@@ -7,7 +7,7 @@
 #include "data/GameData.h"
 #include "data/RuleHooks.h"
 #include "frame/Game.h"
-#include "frame/Settings.h"
+#include "frame/system/Settings.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/officers/OfficerLists.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "engine/SafeAllocators.h"
-#include "frame/FormatText.h"
-#include "frame/Log.h"
+#include "frame/text/FormatText.h"
+#include "frame/system/Log.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "data/GameData.h"
 #include "data/RuleHooks.h"
-#include "frame/Collation.h"
+#include "frame/text/Collation.h"
 #include "rules/sorting/MergeSort.h"
 #include "rules/core/SmallRules.h"
 

@@ -8,7 +8,7 @@
 #include "engine/InputStream.h"
 #include "engine/SafeAllocators.h"
 #include "frame/Game.h"
-#include "frame/Log.h"
+#include "frame/system/Log.h"
 #include "platform/Clock.h"
 #include "sound/game/SoundTable.h"
 #include "sound/zngl/MusicEngine.h"

@@ -6,7 +6,7 @@
 #include "frame/FrameStep.h"
 #include "frame/Game.h"
 #include "frame/GameFlow.h"
-#include "frame/Log.h"
+#include "frame/system/Log.h"
 #include "frame/MainWindow.h"
 #include "frame/MessagePump.h"
 #include "frame/Startup.h"

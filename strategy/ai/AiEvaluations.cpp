@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <array>
 
-#include "data/ActionUnit.h"
+#include "data/records/ActionUnit.h"
 #include "data/AdjustParam.h"
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
 #include "data/GameProgress.h"
-#include "data/Person.h"
+#include "data/records/Person.h"
 #include "data/RuleTables.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/core/SharedQueries.h"
@@ -19,7 +19,7 @@
 #include "rules/officers/OfficerLists.h"
 #include "rules/officers/OfficerRules.h"
 #include "rules/core/SmallRules.h"
-#include "data/House.h"
+#include "data/records/House.h"
 #include "rules/sorting/ObjectSort.h"
 
 namespace {

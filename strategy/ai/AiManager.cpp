@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "data/ActionUnit.h"
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/ActionUnit.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
-#include "data/House.h"
-#include "data/Person.h"
+#include "data/records/House.h"
+#include "data/records/Person.h"
 #include "frame/Game.h"
 #include "platform/Clock.h"
 #include "rules/cities/CityQueries.h"

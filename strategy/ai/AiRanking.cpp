@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 
-#include "data/City.h"
-#include "data/Foreigner.h"
-#include "data/Force.h"
+#include "data/records/City.h"
+#include "data/records/Foreigner.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
-#include "data/Person.h"
+#include "data/records/Person.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/diplomacy/ForeignTribes.h"
 #include "rules/sorting/SortKeys.h"

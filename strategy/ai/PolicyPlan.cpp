@@ -5,13 +5,13 @@
 #include <array>
 
 #include "data/AdjustParam.h"
-#include "data/Army.h"
-#include "data/City.h"
+#include "data/records/Army.h"
+#include "data/records/City.h"
 #include "data/GameProgress.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
-#include "data/Person.h"
+#include "data/records/Person.h"
 #include "rules/core/SeededRandom.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/forces/ForceQueries.h"
@@ -23,8 +23,8 @@
 #include "strategy/ai/AiEvaluations.h"
 #include "strategy/ai/StrategyAlgo.h"
 #include "strategy/ai/plans/PlanAlgos.h"
-#include "strategy/commands/HisakuExecution.h"
-#include "strategy/commands/StratagemProposals.h"
+#include "strategy/commands/plans/HisakuExecution.h"
+#include "strategy/commands/plans/StratagemProposals.h"
 
 int32_t GetForceReservedPoints(CGameData& db, int32_t forceId) {
     if (!FindForce(db, forceId)) return 0;

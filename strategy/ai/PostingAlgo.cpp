@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "data/AdjustParam.h"
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
-#include "data/House.h"
-#include "data/Person.h"
+#include "data/records/House.h"
+#include "data/records/Person.h"
 #include "rules/cities/CityEconomy.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/core/SharedQueries.h"
@@ -17,7 +17,7 @@
 #include "rules/sorting/SortKeys.h"
 #include "strategy/ai/AiEvaluations.h"
 #include "strategy/ai/AiSort.h"
-#include "strategy/commands/FacilityPosting.h"
+#include "strategy/commands/facilities/FacilityPosting.h"
 
 namespace {
 

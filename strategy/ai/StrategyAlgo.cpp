@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "data/AdjustParam.h"
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
 #include "data/GameProgress.h"
-#include "data/Person.h"
+#include "data/records/Person.h"
 #include "data/RuleTables.h"
 #include "rules/cities/CityEconomy.h"
 #include "rules/cities/CityQueries.h"
@@ -21,7 +21,7 @@
 #include "rules/diplomacy/NegotiationQueries.h"
 #include "strategy/AiWorkRecord.h"
 #include "strategy/ai/AiEvaluations.h"
-#include "strategy/commands/HisakuExecution.h"
+#include "strategy/commands/plans/HisakuExecution.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/SjisString.h"
+#include "frame/text/SjisString.h"
 #include "rules/forces/ForceQueries.h"
 #include "strategy/commands/ForceColourTints.h"
 

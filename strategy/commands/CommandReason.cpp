@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "frame/SjisString.h"
+#include "frame/text/SjisString.h"
 #include "rules/core/RuleRequest.h"
 
 void SetCommandReasonText(CommandReason& reason, const char* text) {

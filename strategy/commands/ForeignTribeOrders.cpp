@@ -2,12 +2,12 @@
 
 #include <array>
 
-#include "data/ActionUnit.h"
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/ActionUnit.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
-#include "data/Person.h"
+#include "data/records/Person.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/diplomacy/ForeignTribes.h"
 #include "rules/forces/ForceQueries.h"

@@ -1,8 +1,8 @@
 #include "strategy/commands/SortieCommand.h"
 
-#include "data/Army.h"
-#include "data/City.h"
-#include "data/District.h"
+#include "data/records/Army.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
 #include "data/GameData.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SharedQueries.h"

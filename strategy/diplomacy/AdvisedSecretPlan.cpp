@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "data/AdjustParam.h"
-#include "data/Army.h"
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/Army.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
-#include "data/Person.h"
+#include "data/records/Person.h"
 #include "data/RuleTables.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/core/SeededRandom.h"

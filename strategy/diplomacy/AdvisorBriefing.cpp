@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "data/AdjustParam.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
 #include "data/GameProgress.h"
-#include "data/Person.h"
+#include "data/records/Person.h"
 #include "rules/core/MessageBuilders.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/diplomacy/Negotiation.h"

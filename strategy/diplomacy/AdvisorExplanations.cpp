@@ -9,7 +9,7 @@
 #include "data/GameData.h"
 #include "data/AdvisorProgress.h"
 #include "data/GameProgress.h"
-#include "data/House.h"
+#include "data/records/House.h"
 #include "frame/Game.h"
 #include "rules/core/MessageBuilders.h"
 #include "rules/core/SharedQueries.h"

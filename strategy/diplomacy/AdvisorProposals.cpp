@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "data/AdjustParam.h"
-#include "data/ActionUnit.h"
+#include "data/records/ActionUnit.h"
 #include "data/AdvisorProgress.h"
 #include "data/GameData.h"
 #include "data/GameProgress.h"
-#include "data/Item.h"
+#include "data/records/Item.h"
 #include "rules/core/MessageBuilders.h"
 #include "rules/core/SeededRandom.h"
 #include "rules/core/SharedQueries.h"
-#include "data/Army.h"
+#include "data/records/Army.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/diplomacy/DiplomacyChecks.h"
 #include "rules/forces/ForceQueries.h"
@@ -27,7 +27,7 @@
 #include "rules/forces/HistoricalCourse.h"
 #include "rules/officers/OfficerRules.h"
 #include "data/RuleTables.h"
-#include "data/Military.h"
+#include "data/records/Military.h"
 #include "strategy/diplomacy/AdvisedSecretPlan.h"
 #include "strategy/diplomacy/NegotiationHelpers.h"
 

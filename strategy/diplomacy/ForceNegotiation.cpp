@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "data/ActionUnit.h"
+#include "data/records/ActionUnit.h"
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
 #include "rules/core/MessageBuilders.h"

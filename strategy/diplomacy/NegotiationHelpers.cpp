@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "data/ActionUnit.h"
+#include "data/records/ActionUnit.h"
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
 #include "rules/core/RuleRequest.h"

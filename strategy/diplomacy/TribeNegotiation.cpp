@@ -1,7 +1,7 @@
 #include "strategy/diplomacy/TribeNegotiation.h"
 
-#include "data/ActionUnit.h"
-#include "data/Foreigner.h"
+#include "data/records/ActionUnit.h"
+#include "data/records/Foreigner.h"
 #include "data/GameData.h"
 #include "rules/core/MessageBuilders.h"
 #include "rules/core/SharedQueries.h"

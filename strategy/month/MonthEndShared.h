@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "data/City.h"
+#include "data/records/City.h"
 
 #include "data/Object.h"
 #include "rules/core/RuleRequest.h"

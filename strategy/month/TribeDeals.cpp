@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "data/AdjustParam.h"
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
-#include "data/Foreigner.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
+#include "data/records/Foreigner.h"
 #include "data/GameData.h"
 #include "data/GameProgress.h"
-#include "data/Person.h"
+#include "data/records/Person.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SeededRandom.h"

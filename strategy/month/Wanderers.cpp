@@ -7,7 +7,7 @@
 
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
-#include "data/House.h"
+#include "data/records/House.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/core/SeededRandom.h"
 #include "rules/core/SharedQueries.h"

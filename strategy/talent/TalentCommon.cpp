@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "data/AdjustParam.h"
-#include "data/City.h"
-#include "data/Force.h"
+#include "data/records/City.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
 #include "data/GameProgress.h"
-#include "data/Person.h"
-#include "frame/SjisTexts.h"
+#include "data/records/Person.h"
+#include "frame/text/SjisTexts.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SeededRandom.h"
 #include "rules/core/SharedQueries.h"

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "data/AdjustParam.h"
-#include "data/City.h"
-#include "data/Force.h"
+#include "data/records/City.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
 #include "data/GameProgress.h"
-#include "data/House.h"
-#include "data/Person.h"
+#include "data/records/House.h"
+#include "data/records/Person.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SeededRandom.h"

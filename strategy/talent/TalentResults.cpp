@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "data/Person.h"
+#include "data/records/Person.h"
 #include "data/RuleTables.h"
 
 namespace {

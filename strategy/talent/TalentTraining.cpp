@@ -5,7 +5,7 @@
 
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
-#include "data/Person.h"
+#include "data/records/Person.h"
 #include "rules/core/MessageBuilders.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SeededRandom.h"

@@ -3,9 +3,9 @@
 #include <string_view>
 
 #include "data/GameData.h"
-#include "data/Person.h"
-#include "data/UserMade.h"
-#include "frame/SjisTexts.h"
+#include "data/records/Person.h"
+#include "data/records/UserMade.h"
+#include "frame/text/SjisTexts.h"
 #include "rules/core/SeededRandom.h"
 
 namespace {

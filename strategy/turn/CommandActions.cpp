@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "data/ActionUnit.h"
+#include "data/records/ActionUnit.h"
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
 #include "data/RecordHooks.h"

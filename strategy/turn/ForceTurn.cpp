@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "data/Force.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
-#include "data/Person.h"
+#include "data/records/Person.h"
 #include "data/RuleHooks.h"
 #include "frame/FrameStep.h"
 #include "frame/Game.h"
-#include "frame/Log.h"
+#include "frame/system/Log.h"
 #include "platform/Clock.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/forces/ForceQueries.h"

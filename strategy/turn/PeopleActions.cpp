@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "data/ActionUnit.h"
+#include "data/records/ActionUnit.h"
 #include "data/GameData.h"
 #include "rules/cities/CityTransfer.h"
 #include "rules/core/SeededRandom.h"

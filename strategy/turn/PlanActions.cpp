@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "data/ActionUnit.h"
+#include "data/records/ActionUnit.h"
 #include "data/GameData.h"
 #include "data/RecordHooks.h"
 #include "frame/Game.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "data/ActionUnit.h"
+#include "data/records/ActionUnit.h"
 #include "data/GameData.h"
 #include "graphics/text/EnumNames.h"
 #include "sound/SoundService.h"

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "data/Army.h"
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/Army.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
-#include "data/Person.h"
+#include "data/records/Person.h"
 #include "strategy/turn/WarPhases.h"
 
 struct RuleRequest;

@@ -5,9 +5,9 @@
 #include <array>
 
 #include "data/AdjustParam.h"
-#include "data/Foreigner.h"
+#include "data/records/Foreigner.h"
 #include "data/GameProgress.h"
-#include "data/Item.h"
+#include "data/records/Item.h"
 #include "rules/cities/CityEconomy.h"
 #include "rules/cities/CityTransfer.h"
 #include "rules/core/RuleRequest.h"

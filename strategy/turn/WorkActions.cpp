@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "data/ActionUnit.h"
+#include "data/records/ActionUnit.h"
 #include "data/GameData.h"
 #include "data/RuleHooks.h"
 #include "rules/cities/CityEconomy.h"

@@ -17,7 +17,7 @@
 #include "battle/core/BattleMath.h"
 #include "battle/field/MapView.h"
 #include "battle/units/UnitFormation.h"
-#include "data/Military.h"
+#include "data/records/Military.h"
 #include "tools/world/BattleAiData.h"
 
 namespace {

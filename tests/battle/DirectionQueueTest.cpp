@@ -13,7 +13,7 @@
 #include "battle/stats/BattleStatistics.h"
 #include "battle/units/UnitManager.h"
 #include "battle/units/UnitRules.h"
-#include "data/Person.h"
+#include "data/records/Person.h"
 
 namespace {
 

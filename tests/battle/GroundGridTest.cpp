@@ -9,7 +9,7 @@
 #include "FieldKit.h"
 #include "battle/field/BattleTerrain.h"
 #include "battle/field/GroundGrid.h"
-#include "frame/Log.h"
+#include "frame/system/Log.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "battle/commands/ReplayFile.h"
 #include "battle/core/BattleState.h"
 #include "battle/setup/BattleSetup.h"
-#include "frame/Log.h"
-#include "frame/Paths.h"
+#include "frame/system/Log.h"
+#include "frame/system/Paths.h"
 #include "tests/frame/FrameTestEnv.h"
 
 namespace {

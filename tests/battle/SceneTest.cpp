@@ -10,7 +10,7 @@
 #include "battle/objects/BattlefieldObjects.h"
 #include "battle/stats/BattleStatistics.h"
 #include "battle/units/UnitSoldier.h"
-#include "data/Person.h"
+#include "data/records/Person.h"
 #include "battle/scene/BattleShells.h"
 #include "engine/MemoryAllocator.h"
 #include "graphics/display/DisplayManager.h"

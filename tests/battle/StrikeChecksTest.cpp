@@ -5,7 +5,7 @@
 #include "battle/field/GroundGrid.h"
 #include "battle/units/StrikeChecks.h"
 #include "battle/units/UnitManager.h"
-#include "data/Military.h"
+#include "data/records/Military.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "battle/core/BattleMath.h"
 #include "battle/stats/BattleStatistics.h"
 #include "battle/units/FormationTables.h"
-#include "data/Military.h"
+#include "data/records/Military.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 
 #include "battle/setup/BattleSetup.h"
 #include "battle/setup/WarSetup.h"
-#include "data/Army.h"
-#include "data/City.h"
-#include "data/CityTech.h"
-#include "data/District.h"
-#include "data/Force.h"
-#include "data/Person.h"
+#include "data/records/Army.h"
+#include "data/records/City.h"
+#include "data/records/CityTech.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
+#include "data/records/Person.h"
 #include "data/RuleHooks.h"
 #include "WarWorld.h"
 

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "data/ActionUnit.h"
-#include "data/City.h"
-#include "data/CityTech.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/ActionUnit.h"
+#include "data/records/City.h"
+#include "data/records/CityTech.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameProgress.h"
-#include "data/Item.h"
-#include "data/Person.h"
+#include "data/records/Item.h"
+#include "data/records/Person.h"
 
 namespace {
 

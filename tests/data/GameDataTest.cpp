@@ -6,7 +6,7 @@
 
 #include "data/GameData.h"
 #include "data/GameDataHooks.h"
-#include "frame/SjisTexts.h"
+#include "frame/text/SjisTexts.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <map>
 #include <set>
 
-#include "data/House.h"
-#include "frame/SjisTexts.h"
+#include "data/records/House.h"
+#include "frame/text/SjisTexts.h"
 #include "tests/data/SmallWorld.h"
 
 namespace {

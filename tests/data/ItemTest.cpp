@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "data/Item.h"
+#include "data/records/Item.h"
 #include "graphics/text/EnumNames.h"
-#include "frame/SjisTexts.h"
+#include "frame/text/SjisTexts.h"
 #include "tests/data/SmallWorld.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/GameData.h"
-#include "data/SaveDataFile.h"
+#include "data/files/SaveDataFile.h"
 #include "events/XorScramble.h"
 #include "frame/Game.h"
 #include "tools/world/World.h"

@@ -8,8 +8,8 @@
 
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
-#include "data/ScenarioFile.h"
-#include "data/ScenarioLoad.h"
+#include "data/files/ScenarioFile.h"
+#include "data/files/ScenarioLoad.h"
 #include "events/XorScramble.h"
 #include "tools/world/ContainerWriter.h"
 #include "tools/world/World.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/GameData.h"
-#include "data/StateHash.h"
+#include "data/files/StateHash.h"
 #include "tools/world/World.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <span>
 #include <vector>
 
-#include "data/Army.h"
-#include "data/House.h"
+#include "data/records/Army.h"
+#include "data/records/House.h"
 #include "rules/officers/Recollection.h"
 
 namespace {

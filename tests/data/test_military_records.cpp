@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "data/ScenarioFile.h"
+#include "data/files/ScenarioFile.h"
 #include "tests/data/RecordFieldCheck.h"
 #include "tests/data/RecordTestDb.h"
 #include "tools/world/ContainerWriter.h"

@@ -1,7 +1,7 @@
 // The officer record's field table against the 292-byte layout.
 #include <gtest/gtest.h>
 
-#include "data/Person.h"
+#include "data/records/Person.h"
 #include "tests/data/RecordFieldCheck.h"
 
 namespace {

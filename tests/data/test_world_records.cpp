@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "data/GameData.h"
-#include "data/ScenarioLoad.h"
+#include "data/files/ScenarioLoad.h"
 #include "tools/world/World.h"
 #include "tools/world/WorldFolders.h"
 

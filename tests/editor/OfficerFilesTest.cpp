@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "frame/SjisTexts.h"
+#include "frame/text/SjisTexts.h"
 #include "ui/MessageService.h"
 #include "editor/EditPersonData.h"
 #include "editor/OfficerFiles.h"

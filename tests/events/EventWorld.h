@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data/GameData.h"
-#include "data/Person.h"
+#include "data/records/Person.h"
 #include "events/script/EventScene.h"
 #include "events/script/ScriptPlayer.h"
 #include "events/script/ScriptState.h"

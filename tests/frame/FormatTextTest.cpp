@@ -1,4 +1,4 @@
-#include "frame/FormatText.h"
+#include "frame/text/FormatText.h"
 
 #include <gtest/gtest.h>
 

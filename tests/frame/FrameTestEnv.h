@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/Log.h"
+#include "frame/system/Log.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "frame/Game.h"
 #include "frame/GameFlow.h"
-#include "frame/Log.h"
+#include "frame/system/Log.h"
 #include "frame/Startup.h"
 #include "platform/Clock.h"
 #include "tests/frame/FrameTestEnv.h"

@@ -1,5 +1,5 @@
-#include "frame/Log.h"
-#include "frame/Settings.h"
+#include "frame/system/Log.h"
+#include "frame/system/Settings.h"
 #include "platform/Settings.h"
 #include "tests/frame/FrameTestEnv.h"
 

@@ -1,7 +1,7 @@
-#include "frame/File.h"
-#include "frame/LnkFile.h"
-#include "frame/Log.h"
-#include "frame/Paths.h"
+#include "frame/system/File.h"
+#include "frame/system/LnkFile.h"
+#include "frame/system/Log.h"
+#include "frame/system/Paths.h"
 #include "tests/frame/FrameTestEnv.h"
 
 #include <cstdlib>

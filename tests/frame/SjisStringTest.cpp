@@ -1,5 +1,5 @@
-#include "frame/Collation.h"
-#include "frame/SjisString.h"
+#include "frame/text/Collation.h"
+#include "frame/text/SjisString.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "frame/SjisTexts.h"
+#include "frame/text/SjisTexts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "frame/Geometry.h"
-#include "frame/ValueTables.h"
+#include "frame/text/ValueTables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "frame/SystemRecord.h"
+#include "frame/system/SystemRecord.h"
 
 #include <gtest/gtest.h>
 

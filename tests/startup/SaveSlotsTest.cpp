@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "data/GameData.h"
-#include "data/SaveDataFile.h"
-#include "data/ScenarioLoad.h"
+#include "data/files/SaveDataFile.h"
+#include "data/files/ScenarioLoad.h"
 #include "frame/Game.h"
 #include "sound/SoundService.h"
 #include "startup/SaveSlots.h"

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <vector>
 
-#include "data/SaveDataFile.h"
+#include "data/files/SaveDataFile.h"
 #include "frame/Game.h"
-#include "frame/SystemRecord.h"
+#include "frame/system/SystemRecord.h"
 #include "startup/SystemDataFile.h"
 #include "tools/world/WorldFolders.h"
 

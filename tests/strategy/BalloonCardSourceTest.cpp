@@ -3,13 +3,13 @@
 // number and the tall card of type 5, skill cards, and the marker subjects.
 #include <gtest/gtest.h>
 
-#include "data/City.h"
-#include "data/CityTech.h"
-#include "data/Item.h"
-#include "data/District.h"
-#include "data/House.h"
-#include "data/Military.h"
-#include "data/Person.h"
+#include "data/records/City.h"
+#include "data/records/CityTech.h"
+#include "data/records/Item.h"
+#include "data/records/District.h"
+#include "data/records/House.h"
+#include "data/records/Military.h"
+#include "data/records/Person.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/forces/Distances.h"
 #include "strategy/BalloonCardSource.h"

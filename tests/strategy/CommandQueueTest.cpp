@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "data/ActionUnit.h"
-#include "data/House.h"
+#include "data/records/ActionUnit.h"
+#include "data/records/House.h"
 #include "rules/officers/Recruitment.h"
 #include "strategy/CommandQueue.h"
 #include "tests/rules/RelinkedWorld.h"

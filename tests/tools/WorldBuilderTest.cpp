@@ -8,9 +8,9 @@
 #include <set>
 #include <vector>
 
-#include "data/Army.h"
+#include "data/records/Army.h"
 #include "data/GameData.h"
-#include "data/ScenarioSections.h"
+#include "data/files/ScenarioSections.h"
 #include "events/XorScramble.h"
 #include "tools/world/ContainerWriter.h"
 #include "tools/world/World.h"

@@ -6,9 +6,9 @@
 #include <set>
 
 #include "data/GameData.h"
-#include "data/House.h"
-#include "data/Military.h"
-#include "data/ScenarioLoad.h"
+#include "data/records/House.h"
+#include "data/records/Military.h"
+#include "data/files/ScenarioLoad.h"
 #include "tools/world/World.h"
 #include "tools/world/WorldFacilities.h"
 #include "tools/world/WorldFolders.h"

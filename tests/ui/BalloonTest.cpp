@@ -10,7 +10,7 @@
 #include "tests/ui/WidgetHarness.h"
 #include "ui/widgets/Balloon.h"
 #include "ui/widgets/BalloonCards.h"
-#include "ui/widgets/Buttons.h"
+#include "ui/widgets/controls/Buttons.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "graphics/text/BitmapFont.h"
 #include "graphics/view/ButtonSkin.h"
 #include "tests/ui/WidgetHarness.h"
-#include "ui/widgets/Buttons.h"
-#include "ui/widgets/GroupButton.h"
+#include "ui/widgets/controls/Buttons.h"
+#include "ui/widgets/controls/GroupButton.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "ui/ListContextHolder.h"
 #include "ui/widgets/Balloon.h"
 #include "ui/widgets/Dialog.h"
-#include "ui/widgets/WorkSurfaces.h"
+#include "ui/widgets/pictures/WorkSurfaces.h"
 
 namespace {
 

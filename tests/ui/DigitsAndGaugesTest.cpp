@@ -6,8 +6,8 @@
 #include "graphics/sprite/Sprite.h"
 #include "graphics/sprite/SpriteScreen.h"
 #include "tests/ui/WidgetHarness.h"
-#include "ui/widgets/DigitStrip.h"
-#include "ui/widgets/Gauge.h"
+#include "ui/widgets/controls/DigitStrip.h"
+#include "ui/widgets/controls/Gauge.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "graphics/Surface.h"
 #include "graphics/sprite/SpriteScreen.h"
 #include "tests/ui/WidgetHarness.h"
-#include "ui/widgets/EventPicture.h"
+#include "ui/widgets/pictures/EventPicture.h"
 #include "ui/widgets/LoadingView.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "tests/ui/WidgetHarness.h"
 #include "tools/resources/ResourceWriters.h"
 #include "tools/resources/SamplePictures.h"
-#include "ui/widgets/FaceCache.h"
+#include "ui/widgets/pictures/FaceCache.h"
 
 using namespace faces;
 

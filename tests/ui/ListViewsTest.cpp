@@ -8,7 +8,7 @@
 #include "tests/ui/ListViewTestFixture.h"
 #include "ui/lists/ListControl.h"
 #include "ui/widgets/ModalWait.h"
-#include "ui/widgets/ScrollBars.h"
+#include "ui/widgets/controls/ScrollBars.h"
 
 namespace {
 

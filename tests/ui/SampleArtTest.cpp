@@ -8,9 +8,9 @@
 #include "graphics/Surface.h"
 #include "tests/ui/WidgetHarness.h"
 #include "ui/inputs/BattleFlags.h"
-#include "ui/widgets/Cursors.h"
-#include "ui/widgets/DigitStrip.h"
-#include "ui/widgets/EventPicture.h"
+#include "ui/widgets/controls/Cursors.h"
+#include "ui/widgets/controls/DigitStrip.h"
+#include "ui/widgets/pictures/EventPicture.h"
 #include "ui/widgets/MessageWindow.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // place and drag, and the arrows' repeat.
 #include "engine/HeapAllocator.h"
 #include "tests/ui/WidgetHarness.h"
-#include "ui/widgets/ScrollBars.h"
+#include "ui/widgets/controls/ScrollBars.h"
 
 namespace {
 

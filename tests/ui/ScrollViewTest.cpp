@@ -5,8 +5,8 @@
 #include "graphics/Surface.h"
 #include "tests/ui/WidgetHarness.h"
 #include "ui/lists/ScrollView.h"
-#include "ui/widgets/ImageSprites.h"
-#include "ui/widgets/ScrollBars.h"
+#include "ui/widgets/pictures/ImageSprites.h"
+#include "ui/widgets/controls/ScrollBars.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "graphics/Surface.h"
 #include "graphics/sprite/SpriteScreen.h"
 #include "tests/ui/WidgetHarness.h"
-#include "ui/widgets/ImageSprites.h"
+#include "ui/widgets/pictures/ImageSprites.h"
 
 namespace {
 

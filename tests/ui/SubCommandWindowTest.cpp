@@ -1,6 +1,6 @@
 // The pop-up menu: choosing, cancelling, disabled and invisible entries, cascading
 // sub-menus, scrolling by wheel, widths, the empty menu and the wait for released input.
-#include "frame/SjisString.h"
+#include "frame/text/SjisString.h"
 #include "tests/ui/WidgetHarness.h"
 #include "ui/widgets/SubCommandWindow.h"
 

@@ -11,7 +11,7 @@
 #include "graphics/text/BitmapFont.h"
 #include "graphics/text/TextArea.h"
 #include "tools/resources/ResourceWriters.h"
-#include "ui/widgets/TextEntry.h"
+#include "ui/widgets/controls/TextEntry.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "sound/SoundService.h"
 #include "tests/graphics/test_resources_fixture.h"
 #include "ui/widgets/ModalWait.h"
-#include "ui/widgets/WidgetImages.h"
+#include "ui/widgets/pictures/WidgetImages.h"
 #include "ui/widgets/WidgetSounds.h"
 
 // Two colours agree in every channel (alpha too when `bits` is 32) within 2.

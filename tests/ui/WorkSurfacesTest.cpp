@@ -2,8 +2,8 @@
 #include "engine/HeapAllocator.h"
 #include "graphics/Surface.h"
 #include "tests/ui/WidgetHarness.h"
-#include "ui/widgets/SlicedFrame.h"
-#include "ui/widgets/WorkSurfaces.h"
+#include "ui/widgets/pictures/SlicedFrame.h"
+#include "ui/widgets/pictures/WorkSurfaces.h"
 
 namespace {
 

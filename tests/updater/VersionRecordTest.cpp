@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "UpdaterTestKit.h"
-#include "frame/SettingScrambler.h"
+#include "frame/system/SettingScrambler.h"
 #include "platform/Clock.h"
 
 using namespace updater;

@@ -7,7 +7,7 @@
 #include "frame/Game.h"
 #include "frame/GameFlow.h"
 #include "frame/Startup.h"
-#include "frame/SystemRecord.h"
+#include "frame/system/SystemRecord.h"
 #include "platform/Platform.h"
 #include "sound/game/SoundManagerService.h"
 #include "ui/MessageService.h"

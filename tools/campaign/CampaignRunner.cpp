@@ -7,12 +7,12 @@
 #include "strategy/turn/WarPhases.h"
 #include "data/GameData.h"
 #include "data/RuleHooks.h"
-#include "data/SaveDataFile.h"
+#include "data/files/SaveDataFile.h"
 #include "frame/Game.h"
-#include "frame/FormatText.h"
-#include "frame/Log.h"
+#include "frame/text/FormatText.h"
+#include "frame/system/Log.h"
 #include "tools/campaign/Invariants.h"
-#include "data/StateHash.h"
+#include "data/files/StateHash.h"
 
 namespace {
 

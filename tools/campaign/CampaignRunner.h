@@ -1,6 +1,6 @@
 // Runs an AI-only game month after month through the strategic session and
 // reports each month: a line "month <counter> <yyyy-mm> <hash>" (the hash of
-// the save body, data/StateHash.h), the block hashes when asked,
+// the save body, data/files/StateHash.h), the block hashes when asked,
 // the invariant check when asked, and any missing rule hook. A save taken
 // after every K-th month is written to a file in the save folder, read back
 // into the database and the game runs on from it as a game loaded between

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "data/GameData.h"
-#include "frame/SettingScrambler.h"
+#include "frame/system/SettingScrambler.h"
 #include "tools/events/EventWriter.h"
 #include "tools/fuzz/UserFileImages.h"
 #include "tools/resources/AnimeRecordWriter.h"

@@ -6,7 +6,7 @@
 
 #include "graphics/resources/ResourceFormats.h"
 #include "tools/resources/SamplePictures.h"
-#include "ui/widgets/FaceDescriptors.h"
+#include "ui/widgets/pictures/FaceDescriptors.h"
 
 namespace restools {
 namespace {

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
-#include "data/House.h"
+#include "data/records/House.h"
 
 void MakeTalentPlayerFixture(CGameData& data, int32_t force) {
     for (uint32_t f = 0; f < CForceElement::kCapacity; ++f)

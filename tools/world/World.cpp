@@ -8,9 +8,9 @@
 #include <cstring>
 #include <deque>
 
-#include "data/Army.h"
+#include "data/records/Army.h"
 #include "data/GameData.h"
-#include "data/ScenarioSections.h"
+#include "data/files/ScenarioSections.h"
 #include "platform/TextCodec.h"
 #include "tools/world/ContainerWriter.h"
 #include "tools/world/WorldCommandRecords.h"

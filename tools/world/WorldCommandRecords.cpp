@@ -3,14 +3,14 @@
 #include <array>
 #include <vector>
 
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
 #include "data/GameProgress.h"
-#include "data/House.h"
-#include "data/Item.h"
-#include "data/Person.h"
+#include "data/records/House.h"
+#include "data/records/Item.h"
+#include "data/records/Person.h"
 #include "data/RuleTables.h"
 #include "tools/world/World.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "data/GameData.h"
-#include "data/House.h"
+#include "data/records/House.h"
 #include "platform/TextCodec.h"
 #include "tools/world/World.h"
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "engine/System.h"
-#include "frame/Paths.h"
+#include "frame/system/Paths.h"
 #include "tools/world/World.h"
 
 CWorldFolders::CWorldFolders() {

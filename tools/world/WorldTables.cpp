@@ -4,7 +4,7 @@
 #include <string>
 
 #include "data/GameData.h"
-#include "data/UserMade.h"
+#include "data/records/UserMade.h"
 #include "platform/TextCodec.h"
 #include "tools/world/World.h"
 

@@ -4,12 +4,12 @@
 #include <array>
 #include <string>
 
-#include "data/Army.h"
-#include "data/City.h"
-#include "data/Force.h"
-#include "data/Foreigner.h"
+#include "data/records/Army.h"
+#include "data/records/City.h"
+#include "data/records/Force.h"
+#include "data/records/Foreigner.h"
 #include "data/GameData.h"
-#include "data/Person.h"
+#include "data/records/Person.h"
 #include "platform/TextCodec.h"
 #include "tools/world/World.h"
 

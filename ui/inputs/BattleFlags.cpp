@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "frame/Log.h"
+#include "frame/system/Log.h"
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/resources/ResourceStream.h"

@@ -13,7 +13,7 @@
 #include "graphics/view/ButtonSkin.h"
 #include "platform/KeyCodes.h"
 #include "ui/widgets/ModalWait.h"
-#include "ui/widgets/WidgetImages.h"
+#include "ui/widgets/pictures/WidgetImages.h"
 
 // ---- the keypad's rules -------------------------------------------------------------
 

@@ -13,8 +13,8 @@
 #include <cstdint>
 
 #include "ui/inputs/SliderView.h"
-#include "ui/widgets/Buttons.h"
-#include "ui/widgets/ImageSprites.h"
+#include "ui/widgets/controls/Buttons.h"
+#include "ui/widgets/pictures/ImageSprites.h"
 #include "ui/widgets/Windows.h"
 
 namespace zngl {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/System.h"
-#include "frame/SjisString.h"
+#include "frame/text/SjisString.h"
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/resources/ImageSet.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "graphics/view/Window.h"
-#include "ui/widgets/Buttons.h"
+#include "ui/widgets/controls/Buttons.h"
 
 namespace zngl {
 class IMemoryAllocator;

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "graphics/view/View.h"
-#include "ui/widgets/ImageSprites.h"
+#include "ui/widgets/pictures/ImageSprites.h"
 
 namespace zngl {
 class IMemoryAllocator;

@@ -12,9 +12,9 @@
 #include <array>
 #include <cstdint>
 
-#include "ui/widgets/Buttons.h"
+#include "ui/widgets/controls/Buttons.h"
 #include "ui/inputs/SliderMath.h"
-#include "ui/widgets/ImageSprites.h"
+#include "ui/widgets/pictures/ImageSprites.h"
 
 namespace zngl {
 class IMemoryAllocator;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "graphics/view/View.h"
-#include "ui/widgets/ImageSprites.h"
+#include "ui/widgets/pictures/ImageSprites.h"
 
 namespace zngl {
 class IMemoryAllocator;

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/MemoryAllocator.h"
-#include "frame/SjisString.h"
+#include "frame/text/SjisString.h"
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/resources/ImageSet.h"
@@ -14,7 +14,7 @@
 #include "ui/ListContextHolder.h"
 #include "ui/widgets/Dialog.h"
 #include "ui/widgets/ModalWait.h"
-#include "ui/widgets/ScrollBars.h"
+#include "ui/widgets/controls/ScrollBars.h"
 #include "ui/widgets/WidgetSounds.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "ui/lists/ListBoxRules.h"
 #include "ui/lists/ListControl.h"
-#include "ui/widgets/Buttons.h"
+#include "ui/widgets/controls/Buttons.h"
 
 // What a list box is made from beside its rectangles.
 struct ListBoxRecord {

@@ -4,7 +4,7 @@
 
 #include "engine/MemoryAllocator.h"
 #include "frame/FrameStep.h"
-#include "frame/Log.h"
+#include "frame/system/Log.h"
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/resources/ImageSet.h"
@@ -13,9 +13,9 @@
 #include "graphics/surface/FramedSurface.h"
 #include "ui/ListContextHolder.h"
 #include "ui/widgets/ModalWait.h"
-#include "ui/widgets/ScrollBars.h"
+#include "ui/widgets/controls/ScrollBars.h"
 #include "ui/widgets/WidgetSounds.h"
-#include "ui/widgets/WorkSurfaces.h"
+#include "ui/widgets/pictures/WorkSurfaces.h"
 
 namespace {
 

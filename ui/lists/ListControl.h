@@ -20,7 +20,7 @@
 #include "frame/Callback.h"
 #include "ui/lists/ListControlLogic.h"
 #include "ui/lists/ListHeaderView.h"
-#include "ui/widgets/ImageSprites.h"
+#include "ui/widgets/pictures/ImageSprites.h"
 #include "ui/widgets/Windows.h"
 
 class CVScrollBar;

@@ -8,7 +8,7 @@
 
 #include "graphics/view/View.h"
 #include "ui/lists/ListLineDrawer.h"
-#include "ui/widgets/ImageSprites.h"
+#include "ui/widgets/pictures/ImageSprites.h"
 
 class CListHeaderView : public CView {
 public:

@@ -8,8 +8,8 @@
 #include "graphics/display/DisplayManager.h"
 #include "graphics/resources/ImageSet.h"
 #include "graphics/surface/FramedSurface.h"
-#include "ui/widgets/ImageSprites.h"
-#include "ui/widgets/ScrollBars.h"
+#include "ui/widgets/pictures/ImageSprites.h"
+#include "ui/widgets/controls/ScrollBars.h"
 #include "ui/widgets/WidgetSounds.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "ui/markers/MarkerState.h"
 
-#include "frame/SjisString.h"
+#include "frame/text/SjisString.h"
 
 namespace marker {
 

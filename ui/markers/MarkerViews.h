@@ -13,7 +13,7 @@
 
 #include "graphics/view/View.h"
 #include "ui/markers/MarkerState.h"
-#include "ui/widgets/ImageSprites.h"
+#include "ui/widgets/pictures/ImageSprites.h"
 
 class CVexorSurface;
 class CBalloonInfo;

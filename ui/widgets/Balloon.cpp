@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "engine/MemoryAllocator.h"
-#include "frame/Log.h"
-#include "frame/SjisString.h"
+#include "frame/system/Log.h"
+#include "frame/text/SjisString.h"
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/resources/ImageSet.h"
@@ -13,7 +13,7 @@
 #include "graphics/text/TextArea.h"
 #include "graphics/text/TextLayout.h"
 #include "ui/widgets/BalloonCards.h"
-#include "ui/widgets/Buttons.h"
+#include "ui/widgets/controls/Buttons.h"
 
 namespace {
 

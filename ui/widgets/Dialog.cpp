@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/System.h"
-#include "frame/Log.h"
+#include "frame/system/Log.h"
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/resources/ImageSet.h"
@@ -17,9 +17,9 @@
 #include "platform/KeyCodes.h"
 #include "ui/ListContextHolder.h"
 #include "ui/widgets/ModalWait.h"
-#include "ui/widgets/WidgetImages.h"
+#include "ui/widgets/pictures/WidgetImages.h"
 #include "ui/widgets/WidgetSounds.h"
-#include "ui/widgets/WorkSurfaces.h"
+#include "ui/widgets/pictures/WorkSurfaces.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <cstdint>
 
 #include "graphics/view/Window.h"
-#include "ui/widgets/Buttons.h"
-#include "ui/widgets/ImageSprites.h"
+#include "ui/widgets/controls/Buttons.h"
+#include "ui/widgets/pictures/ImageSprites.h"
 
 namespace zngl {
 class IMemoryAllocator;

@@ -11,7 +11,7 @@
 #include "graphics/sprite/Sprite.h"
 #include "graphics/sprite/SpriteScreen.h"
 #include "platform/Clock.h"
-#include "ui/widgets/WidgetImages.h"
+#include "ui/widgets/pictures/WidgetImages.h"
 
 namespace {
 

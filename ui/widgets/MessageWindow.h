@@ -16,8 +16,8 @@
 #include <span>
 
 #include "graphics/view/Window.h"
-#include "ui/widgets/Buttons.h"
-#include "ui/widgets/ImageSprites.h"
+#include "ui/widgets/controls/Buttons.h"
+#include "ui/widgets/pictures/ImageSprites.h"
 
 class CVexorSurface;
 

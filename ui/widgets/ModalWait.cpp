@@ -2,7 +2,7 @@
 
 #include "frame/FrameStep.h"
 #include "frame/Input.h"
-#include "frame/Log.h"
+#include "frame/system/Log.h"
 #include "frame/MainWindow.h"
 #include "frame/MessagePump.h"
 #include "graphics/display/DisplayManager.h"

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/widgets/Buttons.h"
-#include "ui/widgets/ScrollBars.h"
+#include "ui/widgets/controls/Buttons.h"
+#include "ui/widgets/controls/ScrollBars.h"
 #include "ui/widgets/Windows.h"
 
 class CVexorSurface;

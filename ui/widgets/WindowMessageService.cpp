@@ -1,7 +1,7 @@
 #include "ui/widgets/WindowMessageService.h"
 
 #include "engine/System.h"
-#include "frame/Log.h"
+#include "frame/system/Log.h"
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/resources/TextureLoader.h"

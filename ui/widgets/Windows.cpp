@@ -5,7 +5,7 @@
 
 #include "engine/System.h"
 #include "frame/Input.h"
-#include "frame/SjisString.h"
+#include "frame/text/SjisString.h"
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/resources/ImageSet.h"
@@ -14,7 +14,7 @@
 #include "platform/MessageBox.h"
 #include "platform/TextCodec.h"
 #include "ui/widgets/ModalWait.h"
-#include "ui/widgets/WidgetImages.h"
+#include "ui/widgets/pictures/WidgetImages.h"
 #include "ui/widgets/WidgetSounds.h"
 
 namespace {

@@ -9,9 +9,9 @@
 
 #include <cstdint>
 
-#include "frame/FormatText.h"
+#include "frame/text/FormatText.h"
 #include "graphics/view/Window.h"
-#include "ui/widgets/Buttons.h"
+#include "ui/widgets/controls/Buttons.h"
 
 class CVexorSurface;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/MemoryAllocator.h"
-#include "frame/SjisString.h"
+#include "frame/text/SjisString.h"
 #include "graphics/text/TextArea.h"
 #include "graphics/text/TextLayout.h"
 #include "platform/Clock.h"

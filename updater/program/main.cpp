@@ -12,7 +12,7 @@
 #include "platform/VideoSystem.h"
 #include "updater/program/WindowPresenter.h"
 
-#include "frame/Log.h"
+#include "frame/system/Log.h"
 #include "platform/FileOps.h"
 #include "platform/Folders.h"
 #include "platform/Process.h"

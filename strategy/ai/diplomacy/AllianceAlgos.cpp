@@ -7,11 +7,11 @@
 #include <span>
 
 #include "data/AdjustParam.h"
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
-#include "data/Person.h"
+#include "data/records/Person.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/diplomacy/DiplomacyChecks.h"
 #include "rules/diplomacy/GoodsNegotiation.h"

@@ -7,15 +7,15 @@
 #include <cstdint>
 #include <span>
 
-#include "data/ActionUnit.h"
-#include "data/Army.h"
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Foreigner.h"
-#include "data/Force.h"
+#include "data/records/ActionUnit.h"
+#include "data/records/Army.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Foreigner.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
 #include "data/GameProgress.h"
-#include "data/Person.h"
+#include "data/records/Person.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/core/SeededRandom.h"
 #include "rules/core/SharedQueries.h"

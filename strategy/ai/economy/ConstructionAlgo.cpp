@@ -5,12 +5,12 @@
 #include <algorithm>
 
 #include "data/AdjustParam.h"
-#include "data/Army.h"
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/Army.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
-#include "data/House.h"
+#include "data/records/House.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/diplomacy/NegotiationQueries.h"
@@ -21,7 +21,7 @@
 #include "strategy/ai/AiEvaluations.h"
 #include "strategy/ai/economy/EconomyAlgos.h"
 #include "strategy/ai/economy/FacilityPlanner.h"
-#include "strategy/commands/FacilityBuilding.h"
+#include "strategy/commands/facilities/FacilityBuilding.h"
 
 namespace {
 

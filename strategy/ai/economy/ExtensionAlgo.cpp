@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "data/AdjustParam.h"
-#include "data/City.h"
-#include "data/District.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
 #include "data/GameData.h"
-#include "data/House.h"
+#include "data/records/House.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/diplomacy/NegotiationQueries.h"
@@ -16,7 +16,7 @@
 #include "strategy/ai/AiEvaluations.h"
 #include "strategy/ai/economy/EconomyAlgos.h"
 #include "strategy/ai/economy/FacilityPlanner.h"
-#include "strategy/commands/FacilityUpgrade.h"
+#include "strategy/commands/facilities/FacilityUpgrade.h"
 
 namespace {
 

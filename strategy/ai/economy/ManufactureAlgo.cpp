@@ -2,13 +2,13 @@
 // and a product the city or the force lacks; front cities come first.
 #include <algorithm>
 
-#include "data/ActionUnit.h"
+#include "data/records/ActionUnit.h"
 #include "data/AdjustParam.h"
-#include "data/City.h"
-#include "data/District.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
 #include "data/GameData.h"
-#include "data/House.h"
-#include "data/Person.h"
+#include "data/records/House.h"
+#include "data/records/Person.h"
 #include "rules/cities/CityEconomy.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/core/SharedQueries.h"
@@ -18,7 +18,7 @@
 #include "rules/sorting/ObjectSort.h"
 #include "strategy/ai/AiEvaluations.h"
 #include "strategy/ai/economy/EconomyAlgos.h"
-#include "strategy/commands/FacilityPosting.h"
+#include "strategy/commands/facilities/FacilityPosting.h"
 
 namespace {
 

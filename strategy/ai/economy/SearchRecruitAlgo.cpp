@@ -6,16 +6,16 @@
 // start the recruitment plan, when someone worth winning is within reach.
 #include <algorithm>
 
-#include "data/ActionUnit.h"
+#include "data/records/ActionUnit.h"
 #include "data/AdjustParam.h"
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameProgress.h"
 #include "data/GameData.h"
-#include "data/House.h"
-#include "data/Item.h"
-#include "data/Person.h"
+#include "data/records/House.h"
+#include "data/records/Item.h"
+#include "data/records/Person.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/forces/ForceQueries.h"
@@ -26,8 +26,8 @@
 #include "strategy/ai/AiEvaluations.h"
 #include "strategy/ai/economy/EconomyAlgos.h"
 #include "strategy/ai/plans/PlanAlgos.h"
-#include "strategy/commands/FacilityPosting.h"
-#include "strategy/commands/HisakuExecution.h"
+#include "strategy/commands/facilities/FacilityPosting.h"
+#include "strategy/commands/plans/HisakuExecution.h"
 
 namespace {
 

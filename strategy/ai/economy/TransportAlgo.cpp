@@ -8,13 +8,13 @@
 #include <algorithm>
 
 #include "data/AdjustParam.h"
-#include "data/Army.h"
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/Army.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
 #include "data/GameProgress.h"
-#include "data/Person.h"
+#include "data/records/Person.h"
 #include "rules/cities/CityEconomy.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/core/SharedQueries.h"
@@ -26,7 +26,7 @@
 #include "strategy/ai/AiEvaluations.h"
 #include "strategy/ai/AiManager.h"
 #include "strategy/ai/economy/EconomyAlgos.h"
-#include "strategy/commands/Transport.h"
+#include "strategy/commands/facilities/Transport.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <span>
 
 #include "data/AdjustParam.h"
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
 #include "data/GameProgress.h"
-#include "data/House.h"
-#include "data/Person.h"
+#include "data/records/House.h"
+#include "data/records/Person.h"
 #include "rules/core/SeededRandom.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/diplomacy/NegotiationQueries.h"
@@ -25,8 +25,8 @@
 #include "strategy/ai/AiEvaluations.h"
 #include "strategy/ai/AiSort.h"
 #include "strategy/ai/personnel/PersonnelAlgos.h"
-#include "strategy/commands/Punishment.h"
-#include "strategy/commands/Reward.h"
+#include "strategy/commands/personnel/Punishment.h"
+#include "strategy/commands/personnel/Reward.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <span>
 
 #include "data/AdjustParam.h"
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
-#include "data/Person.h"
+#include "data/records/Person.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/forces/CommandCandidates.h"
 #include "rules/officers/Kinship.h"
@@ -19,8 +19,8 @@
 #include "strategy/ai/AiEvaluations.h"
 #include "strategy/ai/AiSort.h"
 #include "strategy/ai/personnel/PersonnelAlgos.h"
-#include "strategy/commands/CourtRanks.h"
-#include "strategy/commands/StipendRaise.h"
+#include "strategy/commands/personnel/CourtRanks.h"
+#include "strategy/commands/personnel/StipendRaise.h"
 
 namespace {
 

@@ -7,17 +7,17 @@
 #include <cstdint>
 #include <span>
 
-#include "data/ActionUnit.h"
+#include "data/records/ActionUnit.h"
 #include "data/AdjustParam.h"
-#include "data/Army.h"
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/Army.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
 #include "data/GameProgress.h"
-#include "data/House.h"
-#include "data/Military.h"
-#include "data/Person.h"
+#include "data/records/House.h"
+#include "data/records/Military.h"
+#include "data/records/Person.h"
 #include "data/RuleTables.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/core/SharedQueries.h"
@@ -34,7 +34,7 @@
 #include "strategy/ai/AiSort.h"
 #include "strategy/ai/economy/FacilityPlanner.h"
 #include "strategy/ai/plans/PlanAlgos.h"
-#include "strategy/commands/FacilityBuilding.h"
+#include "strategy/commands/facilities/FacilityBuilding.h"
 #include "strategy/commands/Research.h"
 
 namespace {

@@ -6,13 +6,13 @@
 #include <span>
 
 #include "data/AdjustParam.h"
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
 #include "data/GameProgress.h"
-#include "data/Item.h"
-#include "data/Person.h"
+#include "data/records/Item.h"
+#include "data/records/Person.h"
 #include "data/RuleTables.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/forces/ForceQueries.h"
@@ -21,7 +21,7 @@
 #include "strategy/ai/AiEvaluations.h"
 #include "strategy/ai/AiSort.h"
 #include "strategy/ai/plans/PlanAlgos.h"
-#include "strategy/commands/Reward.h"
+#include "strategy/commands/personnel/Reward.h"
 
 namespace {
 

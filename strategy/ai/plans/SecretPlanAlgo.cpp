@@ -6,15 +6,15 @@
 #include <cstdint>
 #include <span>
 
-#include "data/ActionUnit.h"
+#include "data/records/ActionUnit.h"
 #include "data/AdjustParam.h"
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
 #include "data/GameProgress.h"
-#include "data/House.h"
-#include "data/Person.h"
+#include "data/records/House.h"
+#include "data/records/Person.h"
 #include "data/RuleTables.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/core/SeededRandom.h"
@@ -28,7 +28,7 @@
 #include "strategy/AiWorkRecord.h"
 #include "strategy/ai/AiEvaluations.h"
 #include "strategy/ai/plans/PlanAlgos.h"
-#include "strategy/commands/HisakuExecution.h"
+#include "strategy/commands/plans/HisakuExecution.h"
 
 namespace {
 

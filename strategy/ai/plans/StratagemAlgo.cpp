@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "data/AdjustParam.h"
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
-#include "data/Person.h"
+#include "data/records/Person.h"
 #include "data/RuleTables.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/core/SeededRandom.h"
@@ -23,7 +23,7 @@
 #include "strategy/AiWorkRecord.h"
 #include "strategy/ai/AiEvaluations.h"
 #include "strategy/ai/plans/PlanAlgos.h"
-#include "strategy/commands/StratagemProposals.h"
+#include "strategy/commands/plans/StratagemProposals.h"
 
 namespace {
 

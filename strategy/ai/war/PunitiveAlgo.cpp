@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <array>
 
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
-#include "data/Foreigner.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
+#include "data/records/Foreigner.h"
 #include "data/GameData.h"
 #include "data/GameProgress.h"
 #include "rules/cities/CityQueries.h"

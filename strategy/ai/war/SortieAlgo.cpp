@@ -15,11 +15,11 @@
 #include <span>
 #include <utility>
 
-#include "data/Army.h"
-#include "data/Person.h"
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/Army.h"
+#include "data/records/Person.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
 #include "data/GameProgress.h"
 #include "rules/cities/CityQueries.h"
@@ -46,7 +46,7 @@
 #include "rules/forces/ForceQueries.h"
 #include "rules/forces/Stratagems.h"
 #include "strategy/ai/diplomacy/DiplomacyAlgos.h"
-#include "strategy/commands/HisakuExecution.h"
+#include "strategy/commands/plans/HisakuExecution.h"
 
 using namespace war;
 

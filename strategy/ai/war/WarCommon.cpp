@@ -1,9 +1,9 @@
 #include "strategy/ai/war/WarCommon.h"
 
-#include "data/Army.h"
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/Army.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
 #include "data/GameProgress.h"
 #include "rules/cities/CityQueries.h"

@@ -1,4 +1,4 @@
-#include "strategy/commands/FacilityPosting.h"
+#include "strategy/commands/facilities/FacilityPosting.h"
 
 #include <algorithm>
 #include <array>
@@ -6,11 +6,11 @@
 #include <span>
 #include <vector>
 
-#include "data/ActionUnit.h"
-#include "data/District.h"
+#include "data/records/ActionUnit.h"
+#include "data/records/District.h"
 #include "data/GameData.h"
-#include "data/House.h"
-#include "data/Person.h"
+#include "data/records/House.h"
+#include "data/records/Person.h"
 #include "graphics/text/EnumNames.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SmallRules.h"

@@ -1,12 +1,12 @@
-#include "strategy/commands/FacilityUpgrade.h"
+#include "strategy/commands/facilities/FacilityUpgrade.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
 
-#include "data/District.h"
+#include "data/records/District.h"
 #include "data/GameData.h"
-#include "data/House.h"
+#include "data/records/House.h"
 #include "data/AdjustParam.h"
 #include "data/RecordAdders.h"
 #include "rules/core/RuleRequest.h"

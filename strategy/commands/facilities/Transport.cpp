@@ -1,15 +1,15 @@
-#include "strategy/commands/Transport.h"
+#include "strategy/commands/facilities/Transport.h"
 
 #include <algorithm>
 
-#include "data/ActionUnit.h"
+#include "data/records/ActionUnit.h"
 #include "data/AdjustParam.h"
-#include "data/Army.h"
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/Army.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
-#include "data/Person.h"
+#include "data/records/Person.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SharedQueries.h"

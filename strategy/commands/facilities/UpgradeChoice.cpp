@@ -1,18 +1,18 @@
-#include "strategy/commands/UpgradeChoice.h"
+#include "strategy/commands/facilities/UpgradeChoice.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "data/City.h"
-#include "data/District.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
 #include "data/GameData.h"
-#include "data/House.h"
-#include "frame/SjisString.h"
+#include "data/records/House.h"
+#include "frame/text/SjisString.h"
 #include "graphics/text/RingStringBuffer.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SharedQueries.h"
 #include "sound/SoundService.h"
-#include "strategy/commands/FacilityUpgrade.h"
+#include "strategy/commands/facilities/FacilityUpgrade.h"
 #include "ui/ListSelection.h"
 
 namespace {

@@ -1,13 +1,13 @@
-#include "strategy/commands/CourtRanks.h"
+#include "strategy/commands/personnel/CourtRanks.h"
 
 #include <algorithm>
 
 #include "data/AdjustParam.h"
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
-#include "data/Person.h"
+#include "data/records/Person.h"
 #include "data/RuleHooks.h"
 #include "data/RuleTables.h"
 #include "rules/core/RuleRequest.h"

@@ -1,12 +1,12 @@
-#include "strategy/commands/Organisation.h"
+#include "strategy/commands/personnel/Organisation.h"
 
 #include <algorithm>
 
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
-#include "data/Person.h"
+#include "data/records/Person.h"
 #include "data/RuleTables.h"
 #include "rules/cities/CityTransfer.h"
 #include "rules/core/SharedQueries.h"

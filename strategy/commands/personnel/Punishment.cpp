@@ -1,4 +1,4 @@
-#include "strategy/commands/Punishment.h"
+#include "strategy/commands/personnel/Punishment.h"
 
 #include <algorithm>
 #include <array>
@@ -7,15 +7,15 @@
 #include <utility>
 #include <vector>
 
-#include "data/ActionUnit.h"
+#include "data/records/ActionUnit.h"
 #include "data/AdjustParam.h"
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
-#include "data/House.h"
-#include "data/Item.h"
-#include "data/Person.h"
+#include "data/records/House.h"
+#include "data/records/Item.h"
+#include "data/records/Person.h"
 #include "data/RuleHooks.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/core/FixedList.h"

@@ -1,6 +1,6 @@
-#include "strategy/commands/RelationDrop.h"
+#include "strategy/commands/personnel/RelationDrop.h"
 
-#include "data/Force.h"
+#include "data/records/Force.h"
 
 void DropRelationTowards(CForce& force, int32_t otherForce) {
     if (otherForce < 0 || otherForce >= kForceCount) return;

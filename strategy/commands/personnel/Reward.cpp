@@ -1,14 +1,14 @@
-#include "strategy/commands/Reward.h"
+#include "strategy/commands/personnel/Reward.h"
 
 #include <algorithm>
 #include <array>
 
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
-#include "data/Item.h"
-#include "data/Person.h"
+#include "data/records/Item.h"
+#include "data/records/Person.h"
 #include "data/RuleHooks.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SharedQueries.h"

@@ -1,14 +1,14 @@
-#include "strategy/commands/StipendRaise.h"
+#include "strategy/commands/personnel/StipendRaise.h"
 
 #include <algorithm>
 
 #include "data/AdjustParam.h"
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
 #include "data/GameProgress.h"
-#include "data/Person.h"
+#include "data/records/Person.h"
 #include "data/RuleHooks.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SharedQueries.h"

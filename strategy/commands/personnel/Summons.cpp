@@ -1,14 +1,14 @@
-#include "strategy/commands/Summons.h"
+#include "strategy/commands/personnel/Summons.h"
 
 #include <algorithm>
 #include <bitset>
 #include <vector>
 
-#include "data/City.h"
-#include "data/District.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
 #include "data/GameData.h"
-#include "data/Person.h"
-#include "frame/Log.h"
+#include "data/records/Person.h"
+#include "frame/system/Log.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/forces/Distances.h"

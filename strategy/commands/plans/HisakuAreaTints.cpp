@@ -1,11 +1,11 @@
-#include "strategy/commands/HisakuAreaTints.h"
+#include "strategy/commands/plans/HisakuAreaTints.h"
 
 #include <cstddef>
 
 #include "rules/core/SharedQueries.h"
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
 
 namespace {

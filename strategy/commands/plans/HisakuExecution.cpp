@@ -1,13 +1,13 @@
-#include "strategy/commands/HisakuExecution.h"
+#include "strategy/commands/plans/HisakuExecution.h"
 
 #include <algorithm>
 #include <array>
 
-#include "data/ActionUnit.h"
-#include "data/City.h"
-#include "data/Force.h"
+#include "data/records/ActionUnit.h"
+#include "data/records/City.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
-#include "data/Person.h"
+#include "data/records/Person.h"
 #include "data/RuleHooks.h"
 #include "data/RuleTables.h"
 #include "rules/cities/CityQueries.h"

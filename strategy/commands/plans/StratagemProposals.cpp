@@ -1,14 +1,14 @@
-#include "strategy/commands/StratagemProposals.h"
+#include "strategy/commands/plans/StratagemProposals.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "data/AdjustParam.h"
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
-#include "data/Person.h"
+#include "data/records/Person.h"
 #include "data/RuleTables.h"
 #include "rules/cities/CityEconomy.h"
 #include "rules/core/MessageBuilders.h"
@@ -21,7 +21,7 @@
 #include "rules/officers/OfficerVoice.h"
 #include "sound/SoundService.h"
 #include "strategy/commands/CommandReason.h"
-#include "strategy/commands/HisakuExecution.h"
+#include "strategy/commands/plans/HisakuExecution.h"
 #include "strategy/commands/RecordSetters.h"
 
 namespace {

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <span>
 
-#include "data/ActionUnit.h"
-#include "data/Army.h"
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/ActionUnit.h"
+#include "data/records/Army.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
-#include "data/Military.h"
-#include "data/Person.h"
+#include "data/records/Military.h"
+#include "data/records/Person.h"
 #include "rules/cities/CityRosters.h"
 #include "rules/core/MessageBuilders.h"
 #include "rules/core/SharedQueries.h"

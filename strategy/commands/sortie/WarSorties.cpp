@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "data/AdjustParam.h"
-#include "data/Army.h"
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Foreigner.h"
+#include "data/records/Army.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Foreigner.h"
 #include "data/GameData.h"
-#include "data/Person.h"
+#include "data/records/Person.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SharedQueries.h"

@@ -2,7 +2,7 @@
 // before a save does not play again after the load; one that did not, does.
 #include "tests/events/EventWorld.h"
 
-#include "data/SaveDataFile.h"
+#include "data/files/SaveDataFile.h"
 #include "events/flow/EventManager.h"
 #include "tools/world/WorldFolders.h"
 

@@ -3,8 +3,8 @@
 // sample world's synthetic events run headless.
 #include "tests/events/EventWorld.h"
 
-#include "data/City.h"
-#include "data/District.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
 #include "data/GameDataHooks.h"
 #include "data/GameProgress.h"
 #include "events/flow/EventManager.h"

@@ -3,14 +3,14 @@
 #include "tests/events/EventWorld.h"
 
 #include "data/AdjustParam.h"
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameProgress.h"
 #include "events/script/Attributes.h"
 #include "events/script/CommandLength.h"
 #include "events/script/ScriptText.h"
-#include "frame/FormatText.h"
+#include "frame/text/FormatText.h"
 
 namespace {
 

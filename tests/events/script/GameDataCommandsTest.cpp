@@ -4,11 +4,11 @@
 
 #include <functional>
 
-#include "data/ActionUnit.h"
+#include "data/records/ActionUnit.h"
 #include "data/AdjustParam.h"
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameProgress.h"
 #include "rules/officers/OfficerLists.h"
 #include "strategy/AiWorkRecord.h"

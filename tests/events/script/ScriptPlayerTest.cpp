@@ -2,8 +2,8 @@
 // and its limits against damaged scripts.
 #include "tests/events/EventWorld.h"
 
-#include "data/CityTech.h"
-#include "data/Force.h"
+#include "data/records/CityTech.h"
+#include "data/records/Force.h"
 #include "events/script/CommandLength.h"
 #include "frame/Game.h"
 

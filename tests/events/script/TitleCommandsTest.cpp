@@ -2,7 +2,7 @@
 // title, and the player's choice (81) with its confirmation and cancel.
 #include "tests/events/EventWorld.h"
 
-#include "data/Force.h"
+#include "data/records/Force.h"
 #include "ui/ListSelection.h"
 
 namespace {

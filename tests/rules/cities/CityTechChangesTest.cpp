@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "data/RecordHooks.h"
-#include "frame/SjisTexts.h"
+#include "frame/text/SjisTexts.h"
 #include "rules/cities/CityEconomy.h"
 #include "rules/cities/CityTechChanges.h"
 #include "rules/forces/DistrictLife.h"

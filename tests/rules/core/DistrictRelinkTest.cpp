@@ -34,7 +34,7 @@
 #include "rules/diplomacy/Treaties.h"
 #include "rules/forces/ForceQueries.h"
 #include "rules/core/SmallRules.h"
-#include "data/SaveDataFile.h"
+#include "data/files/SaveDataFile.h"
 #include "tools/world/WorldFolders.h"
 #include "sound/SoundService.h"
 #include "tests/rules/RelinkedWorld.h"

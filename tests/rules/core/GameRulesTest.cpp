@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/District.h"
+#include "data/records/District.h"
 #include "data/GameData.h"
 #include "data/GameDataHooks.h"
 #include "data/RecordHooks.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "data/SaveDataFile.h"
+#include "data/files/SaveDataFile.h"
 #include "tests/rules/RelinkedWorld.h"
 #include "tools/world/WorldFolders.h"
 

@@ -5,7 +5,7 @@
 
 #include "frame/FrameStep.h"
 #include "frame/Game.h"
-#include "frame/SystemRecord.h"
+#include "frame/system/SystemRecord.h"
 #include "rules/forces/ForceAiLevel.h"
 #include "rules/officers/Recollection.h"
 #include "rules/core/RuleMessages.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "data/ActionUnit.h"
+#include "data/records/ActionUnit.h"
 #include "rules/forces/ForceQueries.h"
 #include "tests/rules/RelinkedWorld.h"
 

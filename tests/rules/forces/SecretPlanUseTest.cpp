@@ -8,7 +8,7 @@
 
 #include "data/GameProgress.h"
 #include "frame/Game.h"
-#include "frame/Settings.h"
+#include "frame/system/Settings.h"
 #include "rules/forces/SecretPlanUse.h"
 #include "tests/rules/Rules4Fixture.h"
 

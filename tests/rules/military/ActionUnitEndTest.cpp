@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/SjisTexts.h"
+#include "frame/text/SjisTexts.h"
 #include "rules/cities/CityQueries.h"
 #include "tests/rules/GroupsWorld.h"
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "data/ActionUnit.h"
-#include "frame/SjisTexts.h"
+#include "data/records/ActionUnit.h"
+#include "frame/text/SjisTexts.h"
 #include "rules/officers/OfficerStatus.h"
 #include "tests/data/SmallWorld.h"
 

@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "data/Army.h"
+#include "data/records/Army.h"
 #include "rules/core/RuleMessages.h"
 #include "rules/core/SeededRandom.h"
 #include "tests/data/SmallWorld.h"

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "data/ActionUnit.h"
-#include "data/City.h"
+#include "data/records/ActionUnit.h"
+#include "data/records/City.h"
 #include "data/GameData.h"
-#include "data/Item.h"
+#include "data/records/Item.h"
 #include "data/RecordHooks.h"
 #include "data/RuleHooks.h"
 #include "rules/core/GameRules.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "data/House.h"
-#include "data/Person.h"
+#include "data/records/House.h"
+#include "data/records/Person.h"
 #include "rules/forces/ForceAiLevel.h"
 #include "rules/officers/OfficerLists.h"
 #include "strategy/ai/AiEvaluations.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "data/House.h"
-#include "data/Person.h"
+#include "data/records/House.h"
+#include "data/records/Person.h"
 #include "frame/Game.h"
 #include "platform/Clock.h"
 #include "rules/officers/OfficerLists.h"

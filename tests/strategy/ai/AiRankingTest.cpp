@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "data/Foreigner.h"
-#include "data/Person.h"
+#include "data/records/Foreigner.h"
+#include "data/records/Person.h"
 #include "rules/diplomacy/ForeignTribes.h"
 #include "strategy/ai/AiEvaluations.h"
 #include "tests/strategy/ai/AiWorld.h"

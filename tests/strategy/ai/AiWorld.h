@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "data/ActionUnit.h"
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/ActionUnit.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameProgress.h"
 #include "rules/sorting/SortKeys.h"
 #include "strategy/AiWorkRecord.h"

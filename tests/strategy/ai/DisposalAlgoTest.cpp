@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "data/AdjustParam.h"
-#include "data/District.h"
-#include "data/House.h"
-#include "data/Person.h"
+#include "data/records/District.h"
+#include "data/records/House.h"
+#include "data/records/Person.h"
 #include "data/RuleTables.h"
 #include "rules/core/SeededRandom.h"
 #include "rules/diplomacy/NegotiationQueries.h"
 #include "rules/officers/OfficerRules.h"
-#include "strategy/commands/CourtRanks.h"
+#include "strategy/commands/personnel/CourtRanks.h"
 #include "rules/officers/OfficerStatus.h"
 #include "rules/sorting/SortKeys.h"
 #include "strategy/ai/personnel/PersonnelAlgos.h"

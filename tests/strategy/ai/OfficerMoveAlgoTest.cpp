@@ -10,8 +10,8 @@
 #include <map>
 #include <vector>
 
-#include "data/ActionUnit.h"
-#include "data/Person.h"
+#include "data/records/ActionUnit.h"
+#include "data/records/Person.h"
 #include "data/RuleTables.h"
 #include "rules/officers/OfficerLists.h"
 #include "strategy/CommandQueue.h"

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "data/Person.h"
+#include "data/records/Person.h"
 #include "rules/core/SeededRandom.h"
 #include "rules/forces/Stratagems.h"
 #include "rules/officers/OfficerRules.h"

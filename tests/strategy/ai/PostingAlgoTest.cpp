@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "data/House.h"
-#include "data/Person.h"
+#include "data/records/House.h"
+#include "data/records/Person.h"
 #include "rules/diplomacy/NegotiationQueries.h"
 #include "rules/officers/OfficerLists.h"
 #include "strategy/ai/AiManager.h"

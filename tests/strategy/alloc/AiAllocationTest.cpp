@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "data/Army.h"
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/Army.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "frame/Game.h"
 #include "rules/core/GameRules.h"
 #include "rules/core/SharedQueries.h"

@@ -2,8 +2,8 @@
 // first character of the ruler's name, on a small synthetic world.
 #include <gtest/gtest.h>
 
-#include "data/Force.h"
-#include "data/Person.h"
+#include "data/records/Force.h"
+#include "data/records/Person.h"
 #include "strategy/commands/BattleFlagForces.h"
 #include "tests/rules/RelinkedWorld.h"
 

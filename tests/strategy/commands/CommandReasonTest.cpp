@@ -9,7 +9,7 @@
 #include <string>
 
 #include "data/GameData.h"
-#include "data/Person.h"
+#include "data/records/Person.h"
 #include "rules/core/RuleRequest.h"
 #include "strategy/commands/CommandReason.h"
 

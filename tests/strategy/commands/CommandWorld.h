@@ -3,7 +3,7 @@
 // the test, restored afterwards, and the first city of force 0.
 #pragma once
 
-#include "data/House.h"
+#include "data/records/House.h"
 #include "rules/core/RuleRequest.h"
 #include "sound/SoundService.h"
 #include "tests/rules/RelinkedWorld.h"

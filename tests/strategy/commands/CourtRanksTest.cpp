@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "data/District.h"
-#include "data/Force.h"
-#include "data/Person.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
+#include "data/records/Person.h"
 #include "data/RuleTables.h"
 #include "rules/core/GameRules.h"
 #include "strategy/commands/CommandReason.h"
-#include "strategy/commands/CourtRanks.h"
+#include "strategy/commands/personnel/CourtRanks.h"
 #include "tests/strategy/commands/CommandWorld.h"
 
 namespace {

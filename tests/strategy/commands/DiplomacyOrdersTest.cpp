@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "data/City.h"
-#include "data/Force.h"
-#include "data/Person.h"
+#include "data/records/City.h"
+#include "data/records/Force.h"
+#include "data/records/Person.h"
 #include "rules/forces/Distances.h"
 #include "strategy/commands/CommandReason.h"
 #include "strategy/commands/DiplomacyOrders.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "rules/core/GameRules.h"
 #include "rules/forces/DistrictLife.h"
 #include "strategy/commands/CommandReason.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "data/ActionUnit.h"
-#include "data/Foreigner.h"
+#include "data/records/ActionUnit.h"
+#include "data/records/Foreigner.h"
 #include "data/GameData.h"
-#include "data/SaveDataFile.h"
+#include "data/files/SaveDataFile.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/officers/OfficerLists.h"
 #include "rules/officers/OfficerVoice.h"

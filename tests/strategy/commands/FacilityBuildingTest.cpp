@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "data/ActionUnit.h"
-#include "data/House.h"
+#include "data/records/ActionUnit.h"
+#include "data/records/House.h"
 #include "rules/core/RuleRequest.h"
 #include "sound/SoundService.h"
 #include "strategy/CommandQueue.h"
 #include "strategy/commands/CommandReason.h"
-#include "strategy/commands/FacilityBuilding.h"
-#include "strategy/commands/FacilityUpgrade.h"
+#include "strategy/commands/facilities/FacilityBuilding.h"
+#include "strategy/commands/facilities/FacilityUpgrade.h"
 #include "tests/strategy/commands/CommandWorld.h"
 #include "ui/MessageService.h"
 

@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "graphics/text/EnumNames.h"
-#include "data/ActionUnit.h"
-#include "data/House.h"
+#include "data/records/ActionUnit.h"
+#include "data/records/House.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/military/SortieChecks.h"
 #include "sound/SoundService.h"
 #include "strategy/CommandQueue.h"
 #include "strategy/commands/CommandReason.h"
-#include "strategy/commands/FacilityPosting.h"
+#include "strategy/commands/facilities/FacilityPosting.h"
 #include "tests/strategy/commands/CommandWorld.h"
 #include "ui/MessageService.h"
 

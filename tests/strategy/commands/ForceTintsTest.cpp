@@ -4,13 +4,13 @@
 
 #include <set>
 
-#include "data/Force.h"
-#include "data/Person.h"
+#include "data/records/Force.h"
+#include "data/records/Person.h"
 #include "sound/SoundService.h"
 #include "strategy/ForceMapService.h"
 #include "strategy/commands/ForceColourTints.h"
-#include "strategy/commands/HisakuAreaTints.h"
-#include "strategy/commands/RelationDrop.h"
+#include "strategy/commands/plans/HisakuAreaTints.h"
+#include "strategy/commands/personnel/RelationDrop.h"
 #include "tests/rules/RelinkedWorld.h"
 
 namespace {

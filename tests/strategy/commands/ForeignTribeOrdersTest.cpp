@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "data/Force.h"
-#include "data/Person.h"
+#include "data/records/Force.h"
+#include "data/records/Person.h"
 #include "strategy/AiWorkRecord.h"
 #include "strategy/commands/CommandReason.h"
 #include "strategy/commands/ForeignTribeOrders.h"

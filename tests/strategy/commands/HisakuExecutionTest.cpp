@@ -11,10 +11,10 @@
 #include "battle/core/BattleState.h"
 #include "battle/driver/BattleDriver.h"
 #include "battle/setup/BattleSetup.h"
-#include "data/ActionUnit.h"
+#include "data/records/ActionUnit.h"
 #include "data/GameData.h"
-#include "data/Force.h"
-#include "data/Person.h"
+#include "data/records/Force.h"
+#include "data/records/Person.h"
 #include "data/RuleTables.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SeededRandom.h"
@@ -22,7 +22,7 @@
 #include "strategy/CommandQueue.h"
 #include "strategy/ForceMapService.h"
 #include "strategy/MapPresentation.h"
-#include "strategy/commands/HisakuExecution.h"
+#include "strategy/commands/plans/HisakuExecution.h"
 #include "tests/strategy/commands/CommandWorld.h"
 
 namespace {

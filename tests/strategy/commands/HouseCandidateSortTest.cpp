@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "data/House.h"
-#include "data/Person.h"
+#include "data/records/House.h"
+#include "data/records/Person.h"
 #include "rules/core/RuleRequest.h"
-#include "strategy/commands/FacilityPosting.h"
+#include "strategy/commands/facilities/FacilityPosting.h"
 #include "tests/strategy/commands/CommandWorld.h"
 
 namespace {

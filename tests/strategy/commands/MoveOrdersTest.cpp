@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Person.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Person.h"
 #include "rules/forces/DistrictLife.h"
 #include "rules/forces/SecretPlanOfficers.h"
 #include "strategy/CommandQueue.h"

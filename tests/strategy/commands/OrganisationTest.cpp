@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/RuleTables.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/cities/CityTransfer.h"
@@ -20,7 +20,7 @@
 #include "rules/forces/DistrictLife.h"
 #include "strategy/DistrictOrders.h"
 #include "strategy/commands/CommandReason.h"
-#include "strategy/commands/Organisation.h"
+#include "strategy/commands/personnel/Organisation.h"
 #include "tests/strategy/commands/EnvoyWorld.h"
 
 namespace {

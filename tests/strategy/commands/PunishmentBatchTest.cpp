@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
-#include "data/Person.h"
+#include "data/records/Person.h"
 #include "data/Element.h"
 #include "rules/core/GameRules.h"
 #include "rules/officers/OfficerBatch.h"
 #include "rules/officers/OfficerStatus.h"
-#include "strategy/commands/Punishment.h"
+#include "strategy/commands/personnel/Punishment.h"
 #include "tests/strategy/commands/CommandWorld.h"
 
 namespace {

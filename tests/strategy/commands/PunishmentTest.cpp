@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "data/ActionUnit.h"
+#include "data/records/ActionUnit.h"
 #include "data/AdjustParam.h"
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
-#include "data/Item.h"
-#include "data/Person.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
+#include "data/records/Item.h"
+#include "data/records/Person.h"
 #include "rules/core/GameRules.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/officers/Kinship.h"
@@ -24,7 +24,7 @@
 #include "rules/officers/OfficerStatus.h"
 #include "strategy/CommandQueue.h"
 #include "strategy/commands/CommandReason.h"
-#include "strategy/commands/Punishment.h"
+#include "strategy/commands/personnel/Punishment.h"
 #include "tests/strategy/commands/CommandWorld.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "data/ActionUnit.h"
-#include "data/House.h"
-#include "data/Military.h"
+#include "data/records/ActionUnit.h"
+#include "data/records/House.h"
+#include "data/records/Military.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/forces/CommandCandidates.h"

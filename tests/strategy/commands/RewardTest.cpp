@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
-#include "data/Item.h"
-#include "data/Person.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
+#include "data/records/Item.h"
+#include "data/records/Person.h"
 #include "rules/core/GameRules.h"
 #include "rules/officers/OfficerLists.h"
 #include "strategy/commands/CommandReason.h"
-#include "strategy/commands/Reward.h"
+#include "strategy/commands/personnel/Reward.h"
 #include "tests/strategy/commands/CommandWorld.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "CommandWorld.h"
-#include "data/Army.h"
-#include "data/District.h"
+#include "data/records/Army.h"
+#include "data/records/District.h"
 #include "rules/military/SortieChecks.h"
 #include "strategy/commands/CommandReason.h"
 #include "strategy/commands/SortieCommand.h"

@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameProgress.h"
-#include "data/Person.h"
+#include "data/records/Person.h"
 #include "rules/core/GameRules.h"
 #include "rules/forces/DistrictLife.h"
 #include "rules/officers/OfficerLists.h"
 #include "rules/officers/OfficerRules.h"
 #include "strategy/commands/CommandReason.h"
-#include "strategy/commands/StipendRaise.h"
+#include "strategy/commands/personnel/StipendRaise.h"
 #include "tests/strategy/commands/EnvoyWorld.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
-#include "data/Person.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
+#include "data/records/Person.h"
 #include "data/RuleTables.h"
 #include "rules/cities/CityEconomy.h"
 #include "rules/core/RuleRequest.h"
@@ -19,9 +19,9 @@
 #include "rules/forces/Stratagems.h"
 #include "rules/officers/OfficerLists.h"
 #include "strategy/commands/CommandReason.h"
-#include "strategy/commands/HisakuExecution.h"
+#include "strategy/commands/plans/HisakuExecution.h"
 #include "strategy/commands/RecordSetters.h"
-#include "strategy/commands/StratagemProposals.h"
+#include "strategy/commands/plans/StratagemProposals.h"
 #include "tests/strategy/commands/CommandWorld.h"
 
 namespace {

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Person.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Person.h"
 #include "rules/forces/Distances.h"
 #include "rules/forces/DistrictLife.h"
 #include "rules/forces/SecretPlanOfficers.h"
 #include "strategy/CommandQueue.h"
 #include "strategy/commands/CommandReason.h"
 #include "strategy/commands/MoveOrders.h"
-#include "strategy/commands/Summons.h"
+#include "strategy/commands/personnel/Summons.h"
 #include "tests/strategy/commands/EnvoyWorld.h"
 
 namespace {

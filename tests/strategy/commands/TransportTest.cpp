@@ -11,9 +11,9 @@
 #include <tuple>
 #include <vector>
 
-#include "data/ActionUnit.h"
-#include "data/Army.h"
-#include "data/House.h"
+#include "data/records/ActionUnit.h"
+#include "data/records/Army.h"
+#include "data/records/House.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/forces/Distances.h"
 #include "rules/sorting/ObjectSort.h"
@@ -21,7 +21,7 @@
 #include "strategy/CommandQueue.h"
 #include "strategy/commands/CommandReason.h"
 #include "strategy/commands/MoveOrders.h"
-#include "strategy/commands/Transport.h"
+#include "strategy/commands/facilities/Transport.h"
 #include "tests/strategy/commands/CommandWorld.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "data/House.h"
+#include "data/records/House.h"
 #include "rules/cities/FacilityConstruction.h"
 #include "strategy/CityView.h"
-#include "strategy/commands/UpgradeChoice.h"
+#include "strategy/commands/facilities/UpgradeChoice.h"
 #include "tests/strategy/commands/CommandWorld.h"
 #include "ui/ListSelection.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "data/AdvisorProgress.h"
-#include "data/SaveDataFile.h"
+#include "data/files/SaveDataFile.h"
 #include "frame/Game.h"
 #include "rules/officers/OfficerLists.h"
 #include "strategy/diplomacy/AdvisorExplanations.h"

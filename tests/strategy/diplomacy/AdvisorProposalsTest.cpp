@@ -6,12 +6,12 @@
 #include <functional>
 
 #include "data/AdvisorProgress.h"
-#include "data/Item.h"
+#include "data/records/Item.h"
 #include "rules/diplomacy/DiplomacyChecks.h"
 #include "rules/diplomacy/NegotiationValues.h"
 #include "rules/officers/OfficerLists.h"
 #include "rules/officers/Recruitment.h"
-#include "data/Army.h"
+#include "data/records/Army.h"
 #include "rules/cities/CityQueries.h"
 #include "strategy/diplomacy/AdvisorProposals.h"
 #include "tests/strategy/diplomacy/AdvisorWorld.h"

@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "data/ActionUnit.h"
-#include "data/House.h"
-#include "data/Military.h"
+#include "data/records/ActionUnit.h"
+#include "data/records/House.h"
+#include "data/records/Military.h"
 #include "data/RuleTables.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/forces/HistoricalCourse.h"

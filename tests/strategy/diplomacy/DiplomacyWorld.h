@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "data/ActionUnit.h"
-#include "data/District.h"
-#include "data/Item.h"
-#include "data/Person.h"
+#include "data/records/ActionUnit.h"
+#include "data/records/District.h"
+#include "data/records/Item.h"
+#include "data/records/Person.h"
 #include "strategy/diplomacy/NegotiationPlayerUi.h"
 #include "tests/strategy/month/TribeWorld.h"
 

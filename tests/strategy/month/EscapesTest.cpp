@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "data/House.h"
+#include "data/records/House.h"
 #include "rules/core/SeededRandom.h"
 #include "rules/officers/OfficerStatus.h"
 #include "tests/strategy/month/MonthEndWorld.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "data/Army.h"
-#include "data/District.h"
-#include "data/House.h"
+#include "data/records/Army.h"
+#include "data/records/District.h"
+#include "data/records/House.h"
 #include "rules/core/SeededRandom.h"
 #include "strategy/month/ForeignArmyAtCity.h"
 #include "strategy/month/TribeCommon.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "data/Army.h"
-#include "data/Person.h"
+#include "data/records/Army.h"
+#include "data/records/Person.h"
 #include "rules/diplomacy/ForeignDeals.h"
 #include "strategy/month/ForeignArmyAtCity.h"
 #include "strategy/month/MonthEnd.h"

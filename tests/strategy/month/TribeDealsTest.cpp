@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "data/District.h"
-#include "data/Person.h"
+#include "data/records/District.h"
+#include "data/records/Person.h"
 #include "strategy/month/TribeCommon.h"
 #include "strategy/month/TribeDeals.h"
 #include "tests/strategy/month/TribeWorld.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "data/Foreigner.h"
+#include "data/records/Foreigner.h"
 #include "data/GameProgress.h"
 #include "rules/core/GameRules.h"
 #include "rules/core/RuleRequest.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <set>
 
-#include "data/UserMade.h"
-#include "frame/SjisTexts.h"
+#include "data/records/UserMade.h"
+#include "frame/text/SjisTexts.h"
 #include "strategy/talent/TalentCommon.h"
 #include "strategy/talent/TalentDiscovery.h"
 

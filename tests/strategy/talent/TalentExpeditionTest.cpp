@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <set>
 
-#include "data/City.h"
-#include "data/District.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
 #include "events/flow/EventManager.h"
 #include "strategy/talent/TalentCommon.h"
 #include "strategy/talent/TalentExpedition.h"

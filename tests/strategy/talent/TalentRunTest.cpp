@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-#include "data/City.h"
-#include "data/SaveDataFile.h"
+#include "data/records/City.h"
+#include "data/files/SaveDataFile.h"
 #include "strategy/talent/TalentCommon.h"
 #include "strategy/talent/TalentTurn.h"
 #include "tools/world/WorldFolders.h"

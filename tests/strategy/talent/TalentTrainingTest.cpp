@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <random>
 
-#include "data/Item.h"
+#include "data/records/Item.h"
 #include "rules/officers/OfficerLists.h"
 #include "strategy/talent/TalentCommon.h"
 #include "strategy/talent/TalentResults.h"

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "data/GameData.h"
-#include "data/Force.h"
+#include "data/records/Force.h"
 #include "data/GameProgress.h"
-#include "data/House.h"
-#include "data/Person.h"
+#include "data/records/House.h"
+#include "data/records/Person.h"
 #include "data/RuleHooks.h"
 #include "data/RuleTables.h"
 #include "rules/core/GameRules.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "data/ActionUnit.h"
+#include "data/records/ActionUnit.h"
 #include "data/AdjustParam.h"
 #include "frame/Game.h"
 #include "strategy/CommandQueue.h"

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "data/ActionUnit.h"
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
-#include "data/House.h"
-#include "data/Item.h"
-#include "data/Person.h"
+#include "data/records/ActionUnit.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
+#include "data/records/House.h"
+#include "data/records/Item.h"
+#include "data/records/Person.h"
 #include "data/RuleTables.h"
 #include "rules/cities/CityEconomy.h"
 #include "rules/core/SeededRandom.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "data/Force.h"
-#include "data/Person.h"
+#include "data/records/Force.h"
+#include "data/records/Person.h"
 #include "frame/Game.h"
 #include "platform/Clock.h"
 #include "rules/core/SharedQueries.h"

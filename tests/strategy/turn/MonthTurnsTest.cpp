@@ -3,7 +3,7 @@
 // load, the game-state word, the month's map and its failures.
 #include <gtest/gtest.h>
 
-#include "data/House.h"
+#include "data/records/House.h"
 #include "data/RuleTables.h"
 #include "rules/cities/CityQueries.h"
 #include "strategy/AiWorkRecord.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "data/ActionUnit.h"
-#include "data/Item.h"
+#include "data/records/ActionUnit.h"
+#include "data/records/Item.h"
 #include "rules/core/SeededRandom.h"
 #include "rules/officers/OfficerMoves.h"
 #include "rules/officers/Recruitment.h"

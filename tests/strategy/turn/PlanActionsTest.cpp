@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "data/ActionUnit.h"
+#include "data/records/ActionUnit.h"
 #include "strategy/CommandDialogService.h"
 #include "strategy/turn/CommandActions.h"
 #include "tests/strategy/turn/TurnWorld.h"

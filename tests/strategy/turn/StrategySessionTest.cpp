@@ -3,7 +3,7 @@
 // observer and saves between months, and the spectator game's preparation.
 #include <gtest/gtest.h>
 
-#include "data/SaveDataFile.h"
+#include "data/files/SaveDataFile.h"
 #include "rules/core/SeededRandom.h"
 #include "rules/core/SharedRandom.h"
 #include "strategy/turn/MonthTurns.h"

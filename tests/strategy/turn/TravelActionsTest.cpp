@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "data/ActionUnit.h"
+#include "data/records/ActionUnit.h"
 #include "data/RuleHooks.h"
 #include "graphics/text/EnumNames.h"
 #include "strategy/turn/CommandActions.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "data/ActionUnit.h"
-#include "data/House.h"
+#include "data/records/ActionUnit.h"
+#include "data/records/House.h"
 #include "rules/core/SmallRules.h"
 #include "strategy/turn/CommandActions.h"
 #include "tests/strategy/commands/CommandWorld.h"

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "data/ActionUnit.h"
+#include "data/records/ActionUnit.h"
 #include "data/GameData.h"
 #include "data/RecordHooks.h"
 #include "data/RuleHooks.h"
-#include "data/SaveDataFile.h"
+#include "data/files/SaveDataFile.h"
 #include "rules/forces/Distances.h"
 #include "rules/core/GameRules.h"
 #include "rules/core/RuleRequest.h"

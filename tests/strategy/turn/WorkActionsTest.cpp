@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "data/ActionUnit.h"
-#include "data/Military.h"
+#include "data/records/ActionUnit.h"
+#include "data/records/Military.h"
 #include "data/RuleTables.h"
 #include "rules/core/SmallRules.h"
 #include "graphics/text/EnumNames.h"

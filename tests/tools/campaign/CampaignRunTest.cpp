@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "data/SaveDataFile.h"
+#include "data/files/SaveDataFile.h"
 #include "platform/Clock.h"
 #include "tests/tools/campaign/CampaignWorld.h"
-#include "data/StateHash.h"
+#include "data/files/StateHash.h"
 
 namespace {
 

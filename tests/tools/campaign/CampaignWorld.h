@@ -22,7 +22,7 @@
 #include "data/RuleHooks.h"
 #include "frame/Game.h"
 #include "frame/GameFlow.h"
-#include "frame/SystemRecord.h"
+#include "frame/system/SystemRecord.h"
 #include "rules/core/GameRules.h"
 #include "rules/forces/Distances.h"
 #include "strategy/ForceMapService.h"

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "data/ActionUnit.h"
-#include "data/Army.h"
+#include "data/records/ActionUnit.h"
+#include "data/records/Army.h"
 #include "data/GameData.h"
 #include "tests/rules/RelinkedWorld.h"
 #include "tools/campaign/Invariants.h"
-#include "data/StateHash.h"
+#include "data/files/StateHash.h"
 
 namespace {
 

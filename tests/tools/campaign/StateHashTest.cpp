@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "data/GameData.h"
-#include "data/SaveDataFile.h"
+#include "data/files/SaveDataFile.h"
 #include "frame/Game.h"
 #include "tests/rules/RelinkedWorld.h"
-#include "data/StateHash.h"
+#include "data/files/StateHash.h"
 #include "tools/world/WorldFolders.h"
 
 namespace {

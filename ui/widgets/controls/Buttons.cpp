@@ -1,15 +1,15 @@
-#include "ui/widgets/Buttons.h"
+#include "ui/widgets/controls/Buttons.h"
 
 #include "engine/MemoryAllocator.h"
 #include "engine/System.h"
-#include "frame/SjisString.h"
+#include "frame/text/SjisString.h"
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/resources/ImageSet.h"
 #include "graphics/sprite/Sprite.h"
 #include "graphics/surface/FramedSurface.h"
 #include "graphics/text/TextArea.h"
-#include "ui/widgets/WidgetImages.h"
+#include "ui/widgets/pictures/WidgetImages.h"
 
 namespace {
 

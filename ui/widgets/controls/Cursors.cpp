@@ -1,8 +1,8 @@
-#include "ui/widgets/Cursors.h"
+#include "ui/widgets/controls/Cursors.h"
 
 #include "engine/MemoryAllocator.h"
 #include "frame/Input.h"
-#include "frame/Log.h"
+#include "frame/system/Log.h"
 #include "frame/MainWindow.h"
 #include "graphics/Surface.h"
 #include "graphics/resources/TextureLoader.h"

@@ -1,9 +1,9 @@
-#include "ui/widgets/DigitStrip.h"
+#include "ui/widgets/controls/DigitStrip.h"
 
 #include <new>
 
 #include "engine/MemoryAllocator.h"
-#include "frame/Log.h"
+#include "frame/system/Log.h"
 #include "graphics/Surface.h"
 #include "graphics/resources/TextureLoader.h"
 #include "graphics/sprite/Sprite.h"

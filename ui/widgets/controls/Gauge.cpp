@@ -1,4 +1,4 @@
-#include "ui/widgets/Gauge.h"
+#include "ui/widgets/controls/Gauge.h"
 
 #include "graphics/Surface.h"
 

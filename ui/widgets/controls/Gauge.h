@@ -6,8 +6,8 @@
 
 #include "graphics/sprite/TiledGauge.h"
 #include "graphics/view/View.h"
-#include "ui/widgets/DigitStrip.h"
-#include "ui/widgets/ImageSprites.h"
+#include "ui/widgets/controls/DigitStrip.h"
+#include "ui/widgets/pictures/ImageSprites.h"
 
 // The layout of a gauge.
 struct GaugeLayout {

@@ -1,4 +1,4 @@
-#include "ui/widgets/GroupButton.h"
+#include "ui/widgets/controls/GroupButton.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "ui/widgets/ScrollBars.h"
+#include "ui/widgets/controls/ScrollBars.h"
 
 #include <algorithm>
 

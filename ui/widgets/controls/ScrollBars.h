@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "ui/widgets/Buttons.h"
+#include "ui/widgets/controls/Buttons.h"
 
 namespace zngl {
 class IMemoryAllocator;

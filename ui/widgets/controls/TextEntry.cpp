@@ -1,4 +1,4 @@
-#include "ui/widgets/TextEntry.h"
+#include "ui/widgets/controls/TextEntry.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/System.h"
-#include "frame/Log.h"
+#include "frame/system/Log.h"
 #include "frame/MainWindow.h"
 #include "frame/MessagePump.h"
-#include "frame/SjisString.h"
+#include "frame/text/SjisString.h"
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/resources/ImageSet.h"
@@ -19,8 +19,8 @@
 #include "platform/InputEvent.h"
 #include "platform/KeyCodes.h"
 #include "platform/Window.h"
-#include "ui/widgets/Buttons.h"
-#include "ui/widgets/WidgetImages.h"
+#include "ui/widgets/controls/Buttons.h"
+#include "ui/widgets/pictures/WidgetImages.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 
 #include "graphics/sprite/Sprite.h"
 #include "graphics/view/View.h"
-#include "ui/widgets/ImageSprites.h"
+#include "ui/widgets/pictures/ImageSprites.h"
 
 struct WindowInput;
 class CVexorSurface;

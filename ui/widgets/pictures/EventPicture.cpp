@@ -1,8 +1,8 @@
-#include "ui/widgets/EventPicture.h"
+#include "ui/widgets/pictures/EventPicture.h"
 
 #include "engine/System.h"
 #include "frame/FrameStep.h"
-#include "frame/Log.h"
+#include "frame/system/Log.h"
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/resources/TextureLoader.h"

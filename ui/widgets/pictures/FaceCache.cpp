@@ -1,10 +1,10 @@
-#include "ui/widgets/FaceCache.h"
+#include "ui/widgets/pictures/FaceCache.h"
 
 #include <algorithm>
 
 #include "engine/InputStream.h"
 #include "engine/MemoryAllocator.h"
-#include "frame/Log.h"
+#include "frame/system/Log.h"
 #include "graphics/Surface.h"
 #include "graphics/resources/ImageSet.h"
 #include "graphics/resources/ResourceFormats.h"

@@ -1,7 +1,7 @@
 // Image banks and the face-picture cache.
 //
 // CFrameBuffer keeps the 23 image banks (faces in four sizes, item pictures and a few
-// extra families; see ui/widgets/FaceDescriptors.h) and looks a picture up by id: the
+// extra families; see ui/widgets/pictures/FaceDescriptors.h) and looks a picture up by id: the
 // picture's own container is decoded on first use and kept until ReleaseImage.
 // CVexorFrameBuffer adds the face cache: five pools of ready surfaces (one per size
 // class), reused by least-recent use, so a recent face costs no decode and a new one a
@@ -21,7 +21,7 @@
 
 #include "frame/Geometry.h"
 #include "graphics/resources/LinkArchiveFormat.h"
-#include "ui/widgets/FaceDescriptors.h"
+#include "ui/widgets/pictures/FaceDescriptors.h"
 
 class CVexorSurface;
 class CResManFileInputStream;

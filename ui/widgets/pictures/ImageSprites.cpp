@@ -1,11 +1,11 @@
-#include "ui/widgets/ImageSprites.h"
+#include "ui/widgets/pictures/ImageSprites.h"
 
 #include "engine/MemoryAllocator.h"
 #include "engine/System.h"
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/sprite/SpriteScreen.h"
-#include "ui/widgets/WidgetImages.h"
+#include "ui/widgets/pictures/WidgetImages.h"
 
 // ---- CImageSprite -----------------------------------------------------------
 

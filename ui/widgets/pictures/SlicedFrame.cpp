@@ -1,10 +1,10 @@
-#include "ui/widgets/SlicedFrame.h"
+#include "ui/widgets/pictures/SlicedFrame.h"
 
 #include <algorithm>
 
 #include "graphics/Surface.h"
 #include "graphics/surface/FramedSurface.h"
-#include "ui/widgets/WidgetImages.h"
+#include "ui/widgets/pictures/WidgetImages.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "ui/widgets/WidgetImages.h"
+#include "ui/widgets/pictures/WidgetImages.h"
 
 #include <mutex>
 #include <set>
 
-#include "frame/Log.h"
+#include "frame/system/Log.h"
 #include "graphics/resources/ImageSet.h"
 
 namespace {

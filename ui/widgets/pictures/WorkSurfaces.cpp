@@ -1,9 +1,9 @@
-#include "ui/widgets/WorkSurfaces.h"
+#include "ui/widgets/pictures/WorkSurfaces.h"
 
 #include <algorithm>
 
 #include "engine/SafeAllocators.h"
-#include "frame/Log.h"
+#include "frame/system/Log.h"
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/resources/TextureLoader.h"

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "data/ActionUnit.h"
+#include "data/records/ActionUnit.h"
 #include "data/AdjustParam.h"
-#include "data/Foreigner.h"
-#include "data/Person.h"
+#include "data/records/Foreigner.h"
+#include "data/records/Person.h"
 #include "strategy/ai/diplomacy/DiplomacyAlgos.h"
 #include "tests/strategy/ai/AiWorld.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "data/City.h"
-#include "data/District.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
 #include "rules/diplomacy/NegotiationQueries.h"
 #include "rules/diplomacy/Treaties.h"
 #include "tests/strategy/ai/diplomacy/AiDiplomacyWorld.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Foreigner.h"
-#include "data/Item.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Foreigner.h"
+#include "data/records/Item.h"
 #include "data/RuleTables.h"
 #include "rules/diplomacy/ForeignDeals.h"
 #include "rules/diplomacy/NegotiableGoods.h"

@@ -5,12 +5,12 @@
 
 #include <vector>
 
-#include "data/Force.h"
+#include "data/records/Force.h"
 #include "rules/diplomacy/NegotiationQueries.h"
 #include "rules/forces/DistrictEconomy.h"
 #include "strategy/ai/economy/EconomyAlgos.h"
 #include "strategy/ai/economy/FacilityPlanner.h"
-#include "strategy/commands/FacilityBuilding.h"
+#include "strategy/commands/facilities/FacilityBuilding.h"
 #include "tests/strategy/ai/economy/EconomyWorld.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // before the run is put to work.
 #include <gtest/gtest.h>
 
-#include "data/ActionUnit.h"
+#include "data/records/ActionUnit.h"
 #include "frame/Game.h"
 #include "strategy/ai/economy/EconomyAlgos.h"
 #include "tests/strategy/ai/economy/EconomyWorld.h"

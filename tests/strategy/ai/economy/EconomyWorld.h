@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/AdjustParam.h"
-#include "data/House.h"
+#include "data/records/House.h"
 #include "rules/cities/CityQueries.h"
 #include "tests/strategy/ai/AiWorld.h"
 

@@ -3,8 +3,8 @@
 // the quotas and counts the algorithms share.
 #include <gtest/gtest.h>
 
-#include "data/CityTech.h"
-#include "data/Force.h"
+#include "data/records/CityTech.h"
+#include "data/records/Force.h"
 #include "strategy/ai/economy/EconomyAlgos.h"
 #include "strategy/ai/economy/FacilityPlanner.h"
 #include "tests/strategy/ai/economy/EconomyWorld.h"

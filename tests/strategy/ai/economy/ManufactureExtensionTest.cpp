@@ -6,15 +6,15 @@
 
 #include <vector>
 
-#include "data/ActionUnit.h"
-#include "data/Force.h"
-#include "data/Person.h"
+#include "data/records/ActionUnit.h"
+#include "data/records/Force.h"
+#include "data/records/Person.h"
 #include "rules/diplomacy/NegotiationQueries.h"
 #include "rules/forces/DecisionQueries.h"
 #include "rules/military/SortieChecks.h"
 #include "rules/officers/OfficerLists.h"
 #include "strategy/ai/economy/EconomyAlgos.h"
-#include "strategy/commands/FacilityPosting.h"
+#include "strategy/commands/facilities/FacilityPosting.h"
 #include "tests/strategy/ai/economy/EconomyWorld.h"
 
 namespace {

@@ -3,17 +3,17 @@
 // it, and a city with nothing to do releases it.
 #include <gtest/gtest.h>
 
-#include "data/City.h"
-#include "data/District.h"
-#include "data/Force.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameProgress.h"
-#include "data/Item.h"
-#include "data/Person.h"
+#include "data/records/Item.h"
+#include "data/records/Person.h"
 #include "rules/core/GameRules.h"
 #include "rules/officers/OfficerRules.h"
 #include "rules/officers/Recruitment.h"
 #include "strategy/ai/economy/EconomyAlgos.h"
-#include "strategy/commands/FacilityPosting.h"
+#include "strategy/commands/facilities/FacilityPosting.h"
 #include "tests/strategy/ai/economy/EconomyWorld.h"
 
 namespace {

@@ -4,9 +4,9 @@
 // plan asked for first.
 #include <gtest/gtest.h>
 
-#include "data/Army.h"
-#include "data/Force.h"
-#include "data/Person.h"
+#include "data/records/Army.h"
+#include "data/records/Force.h"
+#include "data/records/Person.h"
 #include "data/RuleTables.h"
 #include "rules/officers/OfficerRules.h"
 #include "strategy/ai/economy/EconomyAlgos.h"

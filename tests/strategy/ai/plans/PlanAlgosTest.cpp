@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "data/AdjustParam.h"
-#include "data/House.h"
-#include "data/Item.h"
-#include "data/Person.h"
+#include "data/records/House.h"
+#include "data/records/Item.h"
+#include "data/records/Person.h"
 #include "data/RuleTables.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/core/SeededRandom.h"

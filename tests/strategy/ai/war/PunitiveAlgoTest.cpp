@@ -2,7 +2,7 @@
 // march on them. Each case records the expeditions that leave.
 #include <gtest/gtest.h>
 
-#include "data/Army.h"
+#include "data/records/Army.h"
 #include "tests/strategy/ai/war/WarAiWorld.h"
 
 namespace {

@@ -3,8 +3,8 @@
 // case changes one thing and records the armies that leave.
 #include <gtest/gtest.h>
 
-#include "data/ActionUnit.h"
-#include "data/Force.h"
+#include "data/records/ActionUnit.h"
+#include "data/records/Force.h"
 #include "data/RuleTables.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/core/SmallRules.h"

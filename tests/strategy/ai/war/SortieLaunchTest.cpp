@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "data/ActionUnit.h"
-#include "data/Military.h"
+#include "data/records/ActionUnit.h"
+#include "data/records/Military.h"
 #include "data/RuleHooks.h"
 #include "rules/cities/CityRosters.h"
 #include "strategy/turn/WarPhases.h"

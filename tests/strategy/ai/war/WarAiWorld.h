@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "data/Army.h"
-#include "data/Foreigner.h"
-#include "data/Person.h"
+#include "data/records/Army.h"
+#include "data/records/Foreigner.h"
+#include "data/records/Person.h"
 #include "strategy/ai/war/WarAlgos.h"
 #include "tests/strategy/ai/economy/EconomyWorld.h"
 
