@@ -186,7 +186,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     RunGameMain();
-    int status = (spectate || loading) && SpectatorRunFailed() ? 1 : 0;
+    int status = 0;
+    if ((spectate || loading) && SpectatorRunFailed()) {
+        if (loading && GetLastGameLoadResult() != GameLoadResult::Ok)
+            std::fprintf(stderr, "vexorqz: load %s: %s\n", spectator.load.c_str(),
+                         DescribeGameLoadResult(GetLastGameLoadResult()));
+        else
+            std::fprintf(stderr, "vexorqz: the save after the last month failed (see the log)\n");
+        status = 1;
+    }
     if (!screenshot.empty()) {
         CVexorDisplayManager* display = GetDisplayManager();
         if (!display || !display->BackBuffer() || !WriteSurfacePng(*display->BackBuffer(), screenshot.c_str())) {
