@@ -15,9 +15,9 @@
 #   campaign_cli_test.sh <vexor-campaign> <sample-data> program-load <vexorqz>
 #       vexorqz saves a game of computer forces after one month, a second run
 #       loads it and plays two more: the same months and the same save (apart
-#       from its play time) as three months played straight; a missing,
-#       damaged or foreign-version save and names outside the save folder are
-#       refused with their reason
+#       from its play time) as three months played straight; a missing or
+#       damaged save and names outside the save folder are refused with their
+#       reason (the other refusals: GameLoadTest)
 set -u
 exe=$1
 sample=$2
@@ -126,10 +126,7 @@ program-load)
     cp "$(saves a)/SaveDat_01.VXR" "$(saves a)/SaveDat_05.VXR"
     byte=$(od -An -tu1 -j 1000 -N 1 "$(saves a)/SaveDat_05.VXR" | tr -d ' ')
     printf "\\$(printf %03o $((255 - byte)))" | dd of="$(saves a)/SaveDat_05.VXR" bs=1 seek=1000 conv=notrunc 2>/dev/null
-    refused "the save is damaged" 5
-    cp "$(saves a)/SaveDat_01.VXR" "$(saves a)/SaveDat_06.VXR"
-    printf '\013' | dd of="$(saves a)/SaveDat_06.VXR" bs=1 seek=16 conv=notrunc 2>/dev/null
-    refused "another version" SaveDat_06.VXR
+    refused "the save is damaged" SaveDat_05.VXR
     for name in ../SaveDat_01.VXR /etc/passwd sub/SaveDat_01.VXR ..; do
         play a bad --load "$name" --months 1
         [ $rc -eq 2 ] || fail "status $rc for the name $name"
