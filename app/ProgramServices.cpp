@@ -37,6 +37,7 @@
 #include "strategy/month/ForeignTribes.h"
 #include "strategy/turn/EventForceRerun.h"
 #include "strategy/turn/ForceTurn.h"
+#include "strategy/turn/GameLoad.h"
 #include "strategy/turn/StrategySession.h"
 #include "strategy/turn/WarPhases.h"
 #include "ui/markers/MarkerViews.h"
@@ -278,6 +279,8 @@ void InstallProgramServices(bool headless) {
     // Strategic play: month after month on the one database; the windowed program
     // holds the strategic screens' image sets through every month.
     InstallStrategySession();
+    // The title's "load" and a reload (game state 4) load a save through the program's one path.
+    InstallGameLoad();
     SetStrategyPhase(headless ? nullptr : &g_strategyPhase);
 }
 

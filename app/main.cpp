@@ -1,19 +1,26 @@
 // vexorqz: the game program.
 //
 //   vexorqz [--headless] [--data DIR] [--frames N] [--screenshot FILE]
-//           [--spectate [--seed S] [--months N]]
+//           [--spectate [--seed S] [--months N] [--save SLOT]]
+//           [--load SAVE [--months N] [--save SLOT]]
 //
 // --headless runs without a window system; --data names the program's data
 // folder; --frames N asks the program to quit after N frames (for tests and
 // scripted runs); --screenshot FILE writes the last frame shown as a PNG file.
 // --spectate plays a new game of computer forces only from the title (game salt S,
 // 0-32767, default 0) for N months (1-12000; without --months until the game ends
-// or the window closes); headless, each month's line goes to the log. Exit status: 0 after a normal end, 1 when start-up failed
-// or the game's data could not be loaded (the error box has shown "ERROR nnnn"),
-// 2 for a bad command line.
+// or the window closes); headless, each month's line goes to the log.
+// --load SAVE loads a save of the save folder instead (SAVE: a slot 0-29 or a
+// bare file name there; no folders, no "..", no absolute path) and plays on.
+// --save SLOT saves the game into slot 0-29 after the last of the N months.
+// Exit status: 0 after a normal end, 1 when start-up failed, the game's data
+// could not be loaded (the error box has shown "ERROR nnnn") or the asked load
+// or save failed (the reason is in the log), 2 for a bad command line.
 #include "app/ProgramServices.h"
 #include "app/Screenshot.h"
 #include "app/ComputerGameFlow.h"
+#include "startup/SaveSlots.h"
+#include "strategy/turn/GameLoad.h"
 #include "strategy/turn/StrategySession.h"
 #include "frame/FrameStep.h"
 #include "frame/GameFlow.h"
@@ -51,7 +58,9 @@ bool ParseBounded(const std::string& text, int32_t lo, int32_t hi, int32_t& out)
 void Usage() {
     std::fprintf(stderr,
                  "usage: vexorqz [--headless] [--data DIR] [--frames N] [--screenshot FILE]\n"
-                 "               [--spectate [--seed S] [--months N]]   (S 0-32767, N 1-12000)\n");
+                 "               [--spectate [--seed S] [--months N] [--save SLOT]]   (S 0-32767, N 1-12000)\n"
+                 "               [--load SAVE [--months N] [--save SLOT]]   (SAVE a slot 0-29 or a file name\n"
+                 "               in the save folder, SLOT 0-29)\n");
 }
 
 }  // namespace
@@ -68,6 +77,7 @@ int main(int argc, char** argv) {
     std::string screenshot;
     bool spectate = false;
     bool spectatorValues = false;  // --seed or --months given
+    bool seedGiven = false;
     SpectatorRun spectator;
     for (std::size_t k = 0; k < rest.size(); ++k) {
         const std::string& a = rest[k];
@@ -85,6 +95,7 @@ int main(int argc, char** argv) {
             spectate = true;
         } else if (a == "--seed" && k + 1 < rest.size()) {
             spectatorValues = true;
+            seedGiven = true;
             if (!ParseBounded(rest[++k], 0, kMaxSpectatorSeed, spectator.seed)) {
                 Usage();
                 return 2;
@@ -92,6 +103,24 @@ int main(int argc, char** argv) {
         } else if (a == "--months" && k + 1 < rest.size()) {
             spectatorValues = true;
             if (!ParseBounded(rest[++k], 1, kMaxSpectatorMonths, spectator.months)) {
+                Usage();
+                return 2;
+            }
+        } else if (a == "--load" && k + 1 < rest.size()) {
+            const std::string& save = rest[++k];
+            int32_t slot = -1;
+            if (ParseBounded(save, 0, kSaveSlotCount - 1, slot)) {
+                spectator.load = SaveSlotFileName(slot);
+            } else if (IsSaveFileNameAllowed(save)) {
+                spectator.load = save;
+            } else {
+                std::fprintf(stderr, "vexorqz: --load \"%s\": %s\n", save.c_str(),
+                             DescribeGameLoadResult(GameLoadResult::BadName));
+                Usage();
+                return 2;
+            }
+        } else if (a == "--save" && k + 1 < rest.size()) {
+            if (!ParseBounded(rest[++k], 0, kSaveSlotCount - 1, spectator.saveSlot)) {
                 Usage();
                 return 2;
             }
@@ -107,8 +136,24 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (spectatorValues && !spectate) {
+    const bool loading = !spectator.load.empty();
+    if (spectate && loading) {
+        std::fprintf(stderr, "vexorqz: --spectate starts a new game and --load a saved one: give one of them\n");
+        Usage();
+        return 2;
+    }
+    if (loading && seedGiven) {
+        std::fprintf(stderr, "vexorqz: a loaded game keeps its own seed (no --seed with --load)\n");
+        Usage();
+        return 2;
+    }
+    if (spectatorValues && !spectate && !loading) {
         std::fprintf(stderr, "vexorqz: --seed and --months need --spectate\n");
+        Usage();
+        return 2;
+    }
+    if (spectator.saveSlot >= 0 && spectator.months == 0) {
+        std::fprintf(stderr, "vexorqz: --save needs --months (the save is taken after the last month)\n");
         Usage();
         return 2;
     }
@@ -117,7 +162,7 @@ int main(int argc, char** argv) {
     options.keepHeadlessFrames = false;
     platform::Start(options);
     InstallProgramServices(options.headless);
-    if (spectate) {
+    if (spectate || loading) {
         // Without a window system the program runs headless whatever was asked.
         spectator.headless = options.headless || platform::ActiveBackend() == platform::Backend::Headless;
         InstallSpectatorFlow(spectator);
@@ -142,6 +187,14 @@ int main(int argc, char** argv) {
     }
     RunGameMain();
     int status = 0;
+    if ((spectate || loading) && SpectatorRunFailed()) {
+        if (loading && GetLastGameLoadResult() != GameLoadResult::Ok)
+            std::fprintf(stderr, "vexorqz: load %s: %s\n", spectator.load.c_str(),
+                         DescribeGameLoadResult(GetLastGameLoadResult()));
+        else
+            std::fprintf(stderr, "vexorqz: the save after the last month failed (see the log)\n");
+        status = 1;
+    }
     if (!screenshot.empty()) {
         CVexorDisplayManager* display = GetDisplayManager();
         if (!display || !display->BackBuffer() || !WriteSurfacePng(*display->BackBuffer(), screenshot.c_str())) {

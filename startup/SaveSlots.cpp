@@ -252,7 +252,7 @@ bool VerifySaveBody(CSaveDataFile& file) {
 
 }  // namespace
 
-LoadSaveResult LoadGameFromSaveFile(const char* name) {
+LoadSaveResult LoadGameFromSaveFile(const char* name, SaveHeader* header) {
     CSaveDataFile file;
     if (!OpenSaveFile(file, name)) return LoadSaveResult::OpenFailed;
     if (!VerifySaveBody(file)) {
@@ -261,6 +261,7 @@ LoadSaveResult LoadGameFromSaveFile(const char* name) {
         return LoadSaveResult::Damaged;
     }
     CGameData& data = GetGameData();
+    const SaveHeader loadedHeader = file.Header();
     // The header's scenario number is not covered by the body's sum: it only
     // says which scenario to stage; the body's own scenario header must agree.
     const int32_t scenario = file.Header().ScenarioNumber();
@@ -292,5 +293,6 @@ LoadSaveResult LoadGameFromSaveFile(const char* name) {
     }
     data.ResetGameData();
     ResetPlayTimeStamp();
+    if (header) *header = loadedHeader;
     return LoadSaveResult::Ok;
 }

@@ -70,5 +70,6 @@ enum class LoadSaveResult : int {
 // the running database when it holds the save's scenario, or else loads the
 // save's scenario and the body into a second database and takes that over;
 // then resets the game data. Every refusal leaves the running game and the
-// game object's scenario number as they were.
-LoadSaveResult LoadGameFromSaveFile(const char* name);
+// game object's scenario number as they were. On success *header (when given)
+// receives the save's header (its flags say how play goes on).
+LoadSaveResult LoadGameFromSaveFile(const char* name, SaveHeader* header = nullptr);

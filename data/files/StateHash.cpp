@@ -11,8 +11,8 @@ namespace {
 
 // Calls f(name, bytes) for every block of the save body in order, with the
 // collection's name. The progress record is handed over as a copy carrying
-// the save format a save writes, so the bytes are the save's and the
-// database is not changed by looking at it.
+// the save format a save writes (and no play time), so the bytes are the
+// save's and the database is not changed by looking at it.
 template <class F>
 void ForEachStateBlock(CGameData& db, F&& f) {
     SaveBlockList blocks;
@@ -36,6 +36,9 @@ void ForEachStateBlock(CGameData& db, F&& f) {
             name = "progress";
             std::copy(bytes.begin(), bytes.end(), progressCopy.begin());
             WriteField(progressCopy.data(), ProgressField::saveFormat, kCurrentSaveFormat);
+            // The play time counts wall-clock seconds for the save list; no rule reads it,
+            // so two games that differ only in it are the same game.
+            WriteFieldRaw(progressCopy.data(), ProgressField::playTime, 0);
             bytes = std::span<const uint8_t>(progressCopy.data(), progressCopy.size());
         } else if (auto it = names.find(b.data); it != names.end()) {
             name = it->second;

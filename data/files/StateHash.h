@@ -16,7 +16,8 @@ inline constexpr uint64_t kFnv64Prime = 0x100000001b3ull;
 // Continues an FNV-1a hash over the bytes.
 uint64_t Fnv1a64(std::span<const uint8_t> bytes, uint64_t hash = kFnv64Offset);
 // The hash of the save body. The save format a save writes into the
-// progress record is hashed in its place; the database is not changed.
+// progress record is hashed in its place, and the play time (wall-clock
+// seconds a save adds up, read by no rule) as 0; the database is not changed.
 uint64_t StateHash(CGameData& db);
 
 // One block of the save body with its own hash: a diverging run names the

@@ -12,6 +12,7 @@
 #include "strategy/month/ForeignTribes.h"
 #include "strategy/month/MonthEnd.h"
 #include "strategy/turn/MonthTurnSteps.h"
+#include "strategy/turn/GameLoad.h"
 #include "strategy/turn/MonthTurns.h"
 
 namespace {
@@ -143,6 +144,7 @@ bool StartSpectatorGame(int32_t scenario, int32_t seed, const SpectatorGameOptio
     if (seed < 0 || seed > kMaxSpectatorSeed || scenario < 0 || scenario >= CGame::kNoScenario) return false;
     if (!LoadScenario(scenario)) return false;
     if (!PrepareSpectatorGame(GetGameData(), seed, options)) return false;
+    ForgetPreviousGame();
     SetSessionStart(SessionStart::NewGame);
     return true;
 }

@@ -20,6 +20,7 @@
 #include "rules/core/SeededRandom.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/forces/ForceQueries.h"
+#include "rules/forces/SecretPlanUse.h"
 #include "rules/cities/CityRosters.h"
 #include "rules/military/ActionUnitEnd.h"
 #include "rules/officers/AbilityGrowth.h"
@@ -656,6 +657,8 @@ void ChargeBattlePlans(CGameData& db, const WarSides& sides, const WarBattleRepo
         const int64_t points = int64_t{force->GetState(ForceStateField::hisakuPoints)} -
                                GetHisakuCost(db, *leader, report.secretPlan[side]);
         force->SetState(ForceStateField::hisakuPoints, static_cast<int32_t>(std::clamp<int64_t>(points, 0, kPlanPointsMax)));
+        // The player's plans used in battle count towards his per-plan uses and their milestones.
+        if (force->Get(ForceField::isPlayer) != 0) RecordSecretPlanUse(db, report.secretPlan[side], army->GetForceId());
     }
 }
 

@@ -143,7 +143,8 @@ WarBattleReport LastWarBattleReport();
 
 // For each side whose leader set off his secret plan in the battle, the
 // plan's cost for that leader comes off his force's plan points (held within
-// 0-2000).
+// 0-2000); a plan the player's force set off also counts as one use of it
+// (RecordSecretPlanUse: the game's per-plan count and its milestones).
 void ChargeBattlePlans(CGameData& db, const WarSides& sides, const WarBattleReport& report);
 
 // The after-battle record of the last outcome (kept for the tests and the log).

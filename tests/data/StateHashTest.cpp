@@ -36,6 +36,10 @@ TEST(StateHash, HashesTheSaveBodyAndFollowsEveryRecordChange) {
     db->SetProgress(ProgressField::saveFormat, 0);
     EXPECT_EQ(StateHash(*db), before);
     EXPECT_EQ(db->GetProgress(ProgressField::saveFormat), 0) << "hashing changes nothing";
+    // The play time a player's save adds up is wall clock, read by no rule: hashed as 0.
+    db->SetProgress(ProgressField::playTime, 4321);
+    EXPECT_EQ(StateHash(*db), before);
+    EXPECT_EQ(db->GetProgress(ProgressField::playTime), 4321) << "hashing changes nothing";
     db->GetPersonElement().GetPerson(3)->Set(PersonField::loyalty, 1);
     EXPECT_NE(StateHash(*db), before);
     EXPECT_EQ(FormatMonthLine(*db, 5).substr(0, 8), "month 5 ");

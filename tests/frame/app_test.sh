@@ -111,7 +111,8 @@ bad-options)
     ;;
 spectate)
     # Three months of a computer-forces game, twice from the same seed: the same lines;
-    # out-of-range values and --months without --spectate are refused with the usage text.
+    # out-of-range values, --months without --spectate or --load, a save without --months and a
+    # seed for a loaded game are refused with the usage text (save names: CampaignCli.program-load).
     for run in 1 2; do
         "$exe" --headless --data "$tmp/data" --spectate --seed 7 --months 3 || fail "run $run: exit status $?"
         check_log_format
@@ -119,7 +120,8 @@ spectate)
     done
     [ "$(wc -l <"$tmp/months1")" -eq 3 ] || { cat "$tmp/months1"; fail "not three month lines"; }
     cmp -s "$tmp/months1" "$tmp/months2" || { diff "$tmp/months1" "$tmp/months2"; fail "the same seed gave other lines"; }
-    for args in "--spectate --seed 32768" "--spectate --months 0" "--spectate --months 12001" "--months 3"; do
+    for args in "--spectate --seed 32768" "--spectate --months 0" "--spectate --months 12001" "--months 3" \
+        "--spectate --save 1" "--load 1 --seed 3"; do
         # shellcheck disable=SC2086
         "$exe" --headless --data "$tmp/data" $args >"$tmp/out" 2>&1
         rc=$?

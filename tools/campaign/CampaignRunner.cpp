@@ -11,6 +11,7 @@
 #include "frame/Game.h"
 #include "frame/text/FormatText.h"
 #include "frame/system/Log.h"
+#include "strategy/turn/GameLoad.h"
 #include "tools/campaign/Invariants.h"
 #include "data/files/StateHash.h"
 
@@ -189,6 +190,18 @@ CampaignResult RunCampaign(CGameData& db, const CampaignOptions& options, CCampa
         if (!WriteBetweenMonthsSave(db, kCampaignSaveName)) {
             fail("the save after month " + std::to_string(observer.MonthsDone()) + " could not be written");
             break;
+        }
+        if (&db == &GetGameData()) {
+            // The program's own load: checked whole, the previous run-time state forgotten,
+            // the session's start taken from the save's header.
+            const GameLoadResult loaded = LoadSavedGame(kCampaignSaveName);
+            if (loaded != GameLoadResult::Ok) {
+                fail("the save after month " + std::to_string(observer.MonthsDone()) +
+                     " could not be read back: " + DescribeGameLoadResult(loaded));
+                break;
+            }
+            start = GetSessionStart();
+            continue;
         }
         uint32_t flags = 0;
         if (!ReadSaveInto(db, kCampaignSaveName, &flags)) {

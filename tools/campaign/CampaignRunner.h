@@ -60,7 +60,9 @@ private:
 // folder file `name`. False (logged) when the file cannot be written.
 bool WriteBetweenMonthsSave(CGameData& db, const char* name);
 // Reads a save into db (which must hold the save's scenario) and resets it.
-// False (logged, db as it was) when the file is refused.
+// False (logged, db as it was) when the file is refused. The runner reads its
+// saves back into the program's database through the program's own load
+// (LoadSavedGame); this plain read serves other databases.
 bool ReadSaveInto(CGameData& db, const char* name, uint32_t* headerFlags = nullptr);
 
 struct CampaignResult {

@@ -543,6 +543,8 @@ struct PlanChargeCase {
     int32_t points;
     // The points expected from the start points and the plan's cost c.
     int32_t (*expected)(int32_t points, int32_t cost);
+    bool player = false;  // the side's force is the player's
+    int32_t uses = 0;     // the uses of the plan the game counts afterwards
 };
 
 }  // namespace
@@ -557,7 +559,11 @@ TEST_F(WarPhasesTest, ALeaderWhoSetOffHisPlanPaysItsCostFromHisForcesPoints) {
         {"used without a plan", 0, true, false, 1000, [](int32_t p, int32_t) { return p; }},
         {"not below 0", 0, true, true, 1, [](int32_t, int32_t) { return 0; }},
         {"not above 2000", 1, true, true, 30000, [](int32_t, int32_t) { return 2000; }},
+        {"the player's use counts", 1, true, true, 1000, [](int32_t p, int32_t c) { return p - c; }, true, 1},
+        {"the player's unused plan does not", 0, false, true, 1000, [](int32_t p, int32_t) { return p; }, true, 0},
     };
+    // Counting a use also raises the best counts of the system record: put it back afterwards.
+    const SystemRecord savedRecord = GetGame().Record();
     for (const PlanChargeCase& c : cases) {
         SCOPED_TRACE(c.name);
         Rebuild();
@@ -577,13 +583,19 @@ TEST_F(WarPhasesTest, ALeaderWhoSetOffHisPlanPaysItsCostFromHisForcesPoints) {
             static_cast<uint32_t>(c.side == 0 ? war.defenderForce : war.attackerForce));
         force.SetState(ForceStateField::hisakuPoints, c.points);
         other.SetState(ForceStateField::hisakuPoints, 500);
+        force.Set(ForceField::isPlayer, c.player ? 1 : 0);
+        other.Set(ForceField::isPlayer, 0);
+        db->SetProgress(ProgressField::hisakuUseCounts, 0, plan);
         WarBattleReport report;
         report.secretPlan[static_cast<std::size_t>(c.side)] = c.withPlan ? plan : -1;
         report.planUsed[static_cast<std::size_t>(c.side)] = c.used ? 1 : 0;
         ChargeBattlePlans(*db, war.armySlots, report);
         EXPECT_EQ(force.GetState(ForceStateField::hisakuPoints), c.expected(c.points, cost));
         EXPECT_EQ(other.GetState(ForceStateField::hisakuPoints), 500) << "the other side pays nothing";
+        // Only the player's plans are counted (a computer force's use counts nothing).
+        EXPECT_EQ(db->GetProgress(ProgressField::hisakuUseCounts, plan), c.uses);
     }
+    GetGame().Record() = savedRecord;
 }
 
 struct ModeCase {

@@ -12,6 +12,12 @@
 #       months and seeds out of range and unknown options: status 2 and a reason
 #   campaign_cli_test.sh <vexor-campaign> <sample-data> program-lines <vexorqz>
 #       vexorqz --headless --spectate logs the runner's month lines for two seeds
+#   campaign_cli_test.sh <vexor-campaign> <sample-data> program-load <vexorqz>
+#       vexorqz saves a game of computer forces after one month, a second run
+#       loads it and plays two more: the same months and the same save (apart
+#       from its play time) as three months played straight; a missing or
+#       damaged save and names outside the save folder are refused with their
+#       reason (the other refusals: GameLoadTest)
 set -u
 exe=$1
 sample=$2
@@ -72,6 +78,62 @@ program-lines)
             { diff "$tmp/program$seed" "$tmp/runner$seed"; fail "seed $seed: the program and the runner logged other months"; }
     done
     cmp -s "$tmp/program5" "$tmp/program21" && fail "seeds 5 and 21 gave the same months"
+    ;;
+program-load)
+    program=${4:-}
+    [ -x "$program" ] || fail "no program at $program"
+    # Two homes: the saving and loading runs share one, the straight run has its own.
+    for home in a b; do mkdir -p "$tmp/$home/docs" "$tmp/$home/config" "$tmp/$home/state" "$tmp/$home/run"; done
+    play() {  # play <home> <log copy> <arguments...>; leaves the status in $rc
+        local home=$1 log=$2
+        shift 2
+        rm -f "$tmp/data/Vexor.log"
+        VEXOR_DOCUMENTS=$tmp/$home/docs VEXOR_CONFIG=$tmp/$home/config VEXOR_STATE=$tmp/$home/state \
+            XDG_RUNTIME_DIR=$tmp/$home/run "$program" --headless --data "$tmp/data" "$@" >"$tmp/$log.out" 2>&1
+        rc=$?
+        cp "$tmp/data/Vexor.log" "$tmp/$log.log" 2>/dev/null || : >"$tmp/$log.log"
+    }
+    saves() { echo "$tmp/$1/docs/Marbledun/Vexor/SAVEDATAQZ"; }
+    play a first --spectate --seed 21 --months 1 --save 1
+    [ $rc -eq 0 ] || { cat "$tmp/first.out" "$tmp/first.log"; fail "the saving run failed"; }
+    [ -f "$(saves a)/SaveDat_01.VXR" ] || fail "no save in slot 1"
+    play a second --load 1 --months 2 --save 2
+    [ $rc -eq 0 ] || { cat "$tmp/second.out" "$tmp/second.log"; fail "the loading run failed"; }
+    grep -q 'loaded SaveDat_01.VXR' "$tmp/second.log" || { cat "$tmp/second.log"; fail "the save was not loaded"; }
+    play b straight --spectate --seed 21 --months 3 --save 3
+    [ $rc -eq 0 ] || { cat "$tmp/straight.out" "$tmp/straight.log"; fail "the straight run failed"; }
+    lines() { grep -o -P '(month \d+ \d{4}-\d\d|saved SaveDat_\d\d.VXR) [0-9a-f]{16}$' "$1" | sed 's/SaveDat_0[23]/SaveDat_last/'; }
+    { lines "$tmp/first.log" | grep '^month'; lines "$tmp/second.log"; } >"$tmp/resumed"
+    lines "$tmp/straight.log" >"$tmp/whole"
+    [ "$(grep -c '^month' "$tmp/whole")" -eq 3 ] || { cat "$tmp/whole"; fail "not three months played straight"; }
+    cmp -s "$tmp/resumed" "$tmp/whole" || { diff "$tmp/resumed" "$tmp/whole"; fail "the loaded game went on otherwise than the straight one"; }
+    # The two saves differ at most in the play time (4 bytes in the header, 4 in the body) and the byte sum.
+    a=$(saves a)/SaveDat_02.VXR
+    b=$(saves b)/SaveDat_03.VXR
+    [ "$(stat -c %s "$a")" -eq "$(stat -c %s "$b")" ] || fail "the saves differ in length"
+    differing=$(cmp -l "$a" "$b" | wc -l)
+    [ "$differing" -le 12 ] || fail "the saves differ in $differing bytes"
+
+    # Refusals: the reason on the error output and in the log, status 1.
+    refused() {  # refused <text> <save>
+        play a refused --load "$2" --months 1
+        [ $rc -eq 1 ] || { cat "$tmp/refused.out"; fail "status $rc for the save $2"; }
+        grep -qF -- "$1" "$tmp/refused.out" || { cat "$tmp/refused.out"; fail "no \"$1\" for the save $2"; }
+        grep -qF -- "$1" "$tmp/refused.log" || { cat "$tmp/refused.log"; fail "the log does not say \"$1\" for $2"; }
+        grep -q -P 'month \d+ \d{4}-\d\d [0-9a-f]{16}$' "$tmp/refused.log" && fail "a month was played after the refused save $2"
+    }
+    refused "no such save" 7
+    cp "$(saves a)/SaveDat_01.VXR" "$(saves a)/SaveDat_05.VXR"
+    byte=$(od -An -tu1 -j 1000 -N 1 "$(saves a)/SaveDat_05.VXR" | tr -d ' ')
+    printf "\\$(printf %03o $((255 - byte)))" | dd of="$(saves a)/SaveDat_05.VXR" bs=1 seek=1000 conv=notrunc 2>/dev/null
+    refused "the save is damaged" SaveDat_05.VXR
+    for name in ../SaveDat_01.VXR /etc/passwd sub/SaveDat_01.VXR ..; do
+        play a bad --load "$name" --months 1
+        [ $rc -eq 2 ] || fail "status $rc for the name $name"
+        grep -qF "not a file name inside the save folder" "$tmp/bad.out" || { cat "$tmp/bad.out"; fail "no reason for $name"; }
+    done
+    play a both --spectate --load 1
+    [ $rc -eq 2 ] || fail "status $rc for --spectate with --load"
     ;;
 bad-options)
     expect() {  # expect <text in the error> <arguments...>
