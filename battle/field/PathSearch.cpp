@@ -823,62 +823,8 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
                                 kNeighbours[4][0] * kGridSize + kNeighbours[4][1], kNeighbours[5][0] * kGridSize + kNeighbours[5][1],
                                 kNeighbours[6][0] * kGridSize + kNeighbours[6][1], kNeighbours[7][0] * kGridSize + kNeighbours[7][1]};
 
-    // The search proper: true with parent[] leading from the goal back to the start.
     SearchSpace& sp = t_space;
     int16_t* const parent = sp.parent.data();
-    auto search = [&] {
-        if (++sp.generation == 0) {  // wrapped: forget every stamp
-            std::fill(sp.stamp.begin(), sp.stamp.end(), 0);
-            sp.generation = 1;
-        }
-        const uint32_t gen = sp.generation;
-        uint32_t* const stamp = sp.stamp.data();
-        int64_t* const gOf = sp.g.data();
-        int16_t* const opened = sp.opened.data();
-        KeyHeap& open = sp.open;
-        open.Clear();
-        uint32_t order = 0;
-        gOf[startIndex] = 0;
-        parent[startIndex] = -1;
-        stamp[startIndex] = gen;
-        opened[order] = static_cast<int16_t>(startIndex);
-        open.Push(0xFFFFu - order++);
-        while (true) {
-            if (open.Empty()) return false;
-            const int bi = opened[0xFFFFu - (open.Pop() & 0xFFFFu)];
-            if (bi == goalIndex) return true;
-            const ReachCell& best = rcells[bi];
-            uint32_t blocked = best.blocked;
-            if (askCells)
-                for (uint32_t rest = best.inGrid & ~blocked; rest; rest &= rest - 1) {
-                    const int k = std::countr_zero(rest);
-                    if (blockedNow(bi + kOffset[k])) blocked |= 1u << k;
-                }
-            // The orthogonal rule: no diagonal step from a cell with a blocked neighbour.
-            const bool orthogonal = (q & kQueryOrthogonal) || (best.bits & kReachOrthogonal) || blocked != 0;
-            const uint32_t moves = best.inGrid & ~blocked & ~best.ramp & (orthogonal ? 0x55u : 0xFFu);
-            for (uint32_t rest = moves; rest; rest &= rest - 1) {
-                const int k = std::countr_zero(rest);
-                const int i = bi + kOffset[k];
-                if (stamp[i] == gen) continue;  // opened or closed already
-                const uint16_t nb = rcells[i].bits;
-                // GetStepCost.
-                int64_t cost = kStep[k & 1];
-                if (((q & kQueryCostlyGate) && (nb & kReachGate) && gateShut(i)) || (nb & kReachCostly))
-                    cost *= 256;
-                else if (soft && softBlocked(i))
-                    cost *= 8;
-                const int nx = i / kGridSize, ny = i % kGridSize;
-                const int32_t h = IntVectorLength(adjusted.x - (nx + kGridFirst) * kCellFixed,
-                                                  adjusted.y - (ny + kGridFirst) * kCellFixed);
-                gOf[i] = gOf[bi] + cost;
-                parent[i] = static_cast<int16_t>(bi);
-                stamp[i] = gen;
-                opened[order] = static_cast<int16_t>(i);
-                open.Push(static_cast<uint64_t>(gOf[i] + h) << 16 | (0xFFFFu - order++));
-            }
-        }
-    };
     // The route's cells by their parents, as StoreRoute reads them.
     auto store = [&] {
         for (int i = goalIndex; i >= 0; i = parent[i]) cells[i].parent = parent[i] >= 0 ? &cells[parent[i]] : nullptr;
@@ -891,22 +837,78 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
     };
     // A search that reads no unit layer (and no gate past the variant's) may be a repeat.
     const bool keep = !layer3 && !soft && !liveGates;
-    if (!keep) return search() && store();
     RouteMemo& memo = t_memo;
-    if (const RouteMemoEntry* e = memo.Find(v, q, startIndex, goalIndex, adjusted)) {
-        ++g_stats.repeats;
-        if (!e->found) return false;
-        const std::vector<int16_t>& path = e->cells;
-        for (std::size_t j = 0; j + 1 < path.size(); ++j) parent[path[j]] = path[j + 1];
-        parent[path.back()] = -1;
-        return store();
+    if (keep)
+        if (const RouteMemoEntry* e = memo.Find(v, q, startIndex, goalIndex, adjusted)) {
+            ++g_stats.repeats;
+            if (!e->found) return false;
+            const std::vector<int16_t>& path = e->cells;
+            for (std::size_t j = 0; j + 1 < path.size(); ++j) parent[path[j]] = path[j + 1];
+            parent[path.back()] = -1;
+            return store();
+        }
+
+    if (++sp.generation == 0) {  // wrapped: forget every stamp
+        std::fill(sp.stamp.begin(), sp.stamp.end(), 0);
+        sp.generation = 1;
     }
-    const bool found = search();
-    RouteMemoEntry& e = memo.Replace();
-    e = RouteMemoEntry{v.serial, v.key, q, startIndex, goalIndex, adjusted, found, std::move(e.cells)};
-    e.cells.clear();
-    if (found)
-        for (int i = goalIndex; i >= 0; i = parent[i]) e.cells.push_back(static_cast<int16_t>(i));
+    const uint32_t gen = sp.generation;
+    uint32_t* const stamp = sp.stamp.data();
+    int64_t* const gOf = sp.g.data();
+    int16_t* const opened = sp.opened.data();
+    KeyHeap& open = sp.open;
+    open.Clear();
+    uint32_t order = 0;
+    gOf[startIndex] = 0;
+    parent[startIndex] = -1;
+    stamp[startIndex] = gen;
+    opened[order] = static_cast<int16_t>(startIndex);
+    open.Push(0xFFFFu - order++);
+    bool found = false;
+    while (!open.Empty()) {
+        const int bi = opened[0xFFFFu - (open.Pop() & 0xFFFFu)];
+        if (bi == goalIndex) {
+            found = true;
+            break;
+        }
+        const ReachCell& best = rcells[bi];
+        uint32_t blocked = best.blocked;
+        if (askCells)
+            for (uint32_t rest = best.inGrid & ~blocked; rest; rest &= rest - 1) {
+                const int k = std::countr_zero(rest);
+                if (blockedNow(bi + kOffset[k])) blocked |= 1u << k;
+            }
+        // The orthogonal rule: no diagonal step from a cell with a blocked neighbour.
+        const bool orthogonal = (q & kQueryOrthogonal) || (best.bits & kReachOrthogonal) || blocked != 0;
+        const uint32_t moves = best.inGrid & ~blocked & ~best.ramp & (orthogonal ? 0x55u : 0xFFu);
+        for (uint32_t rest = moves; rest; rest &= rest - 1) {
+            const int k = std::countr_zero(rest);
+            const int i = bi + kOffset[k];
+            if (stamp[i] == gen) continue;  // opened or closed already
+            const uint16_t nb = rcells[i].bits;
+            // GetStepCost.
+            int64_t cost = kStep[k & 1];
+            if (((q & kQueryCostlyGate) && (nb & kReachGate) && gateShut(i)) || (nb & kReachCostly))
+                cost *= 256;
+            else if (soft && softBlocked(i))
+                cost *= 8;
+            const int nx = i / kGridSize, ny = i % kGridSize;
+            const int32_t h = IntVectorLength(adjusted.x - (nx + kGridFirst) * kCellFixed,
+                                              adjusted.y - (ny + kGridFirst) * kCellFixed);
+            gOf[i] = gOf[bi] + cost;
+            parent[i] = static_cast<int16_t>(bi);
+            stamp[i] = gen;
+            opened[order] = static_cast<int16_t>(i);
+            open.Push(static_cast<uint64_t>(gOf[i] + h) << 16 | (0xFFFFu - order++));
+        }
+    }
+    if (keep) {
+        RouteMemoEntry& e = memo.Replace();
+        e = RouteMemoEntry{v.serial, v.key, q, startIndex, goalIndex, adjusted, found, std::move(e.cells)};
+        e.cells.clear();
+        if (found)
+            for (int i = goalIndex; i >= 0; i = parent[i]) e.cells.push_back(static_cast<int16_t>(i));
+    }
     return found && store();
 }
 
