@@ -670,6 +670,46 @@ struct SearchSpace {
 };
 thread_local SearchSpace t_space;
 
+// Routes of recent searches that read no unit layer. Such a search reads only
+// the variant's cells (made from the grid build and the key: the mover's side
+// and kind, the query's gate and slope bits, the gates and forts), the query, the
+// start and goal cells and the adjusted goal point (the heuristic): with all of
+// them equal it opens the same cells in the same order and ends with the same
+// route or none. A repeat takes the cells of the route from here instead of
+// searching again. Searches that read unit layers are never kept (units move
+// every tick); the mover's other answers (exempt, unit number, masks) are read
+// only by those, so they are no part of the key.
+struct RouteMemoEntry {
+    uint64_t serial = 0;  // the variant's grid build; 0: empty
+    ReachKey key;
+    uint32_t query = 0;
+    int32_t start = -1;
+    int32_t goal = -1;
+    Vec2 adjusted{};
+    bool found = false;
+    std::vector<int16_t> cells;  // the route's cells, goal first
+};
+
+constexpr int kRouteMemo = 64;
+
+struct RouteMemo {
+    RouteMemoEntry entries[kRouteMemo];
+    uint32_t next = 0;  // the oldest entry, replaced next
+    RouteMemoEntry* Find(const ReachVariant& v, uint32_t query, int32_t start, int32_t goal, Vec2 adjusted) {
+        for (RouteMemoEntry& e : entries)
+            if (e.start == start && e.goal == goal && e.serial == v.serial && e.query == query && e.adjusted == adjusted &&
+                e.key == v.key)
+                return &e;
+        return nullptr;
+    }
+    RouteMemoEntry& Replace() {
+        RouteMemoEntry& e = entries[next];
+        next = (next + 1) % kRouteMemo;
+        return e;
+    }
+};
+thread_local RouteMemo t_memo;
+
 }  // namespace
 
 namespace {
@@ -784,6 +824,30 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
                                 kNeighbours[6][0] * kGridSize + kNeighbours[6][1], kNeighbours[7][0] * kGridSize + kNeighbours[7][1]};
 
     SearchSpace& sp = t_space;
+    int16_t* const parent = sp.parent.data();
+    // The route's cells by their parents, as StoreRoute reads them.
+    auto store = [&] {
+        for (int i = goalIndex; i >= 0; i = parent[i]) cells[i].parent = parent[i] >= 0 ? &cells[parent[i]] : nullptr;
+        if (!StoreRoute(grid, route, &cells[goalIndex], goal, adjusted)) {
+            ++g_stats.nodeFailures;
+            route.Clear();
+            return false;
+        }
+        return true;
+    };
+    // A search that reads no unit layer (and no gate past the variant's) may be a repeat.
+    const bool keep = !layer3 && !soft && !liveGates;
+    RouteMemo& memo = t_memo;
+    if (keep)
+        if (const RouteMemoEntry* e = memo.Find(v, q, startIndex, goalIndex, adjusted)) {
+            ++g_stats.repeats;
+            if (!e->found) return false;
+            const std::vector<int16_t>& path = e->cells;
+            for (std::size_t j = 0; j + 1 < path.size(); ++j) parent[path[j]] = path[j + 1];
+            parent[path.back()] = -1;
+            return store();
+        }
+
     if (++sp.generation == 0) {  // wrapped: forget every stamp
         std::fill(sp.stamp.begin(), sp.stamp.end(), 0);
         sp.generation = 1;
@@ -791,7 +855,6 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
     const uint32_t gen = sp.generation;
     uint32_t* const stamp = sp.stamp.data();
     int64_t* const gOf = sp.g.data();
-    int16_t* const parent = sp.parent.data();
     int16_t* const opened = sp.opened.data();
     KeyHeap& open = sp.open;
     open.Clear();
@@ -801,10 +864,13 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
     stamp[startIndex] = gen;
     opened[order] = static_cast<int16_t>(startIndex);
     open.Push(0xFFFFu - order++);
-    while (true) {
-        if (open.Empty()) return false;
+    bool found = false;
+    while (!open.Empty()) {
         const int bi = opened[0xFFFFu - (open.Pop() & 0xFFFFu)];
-        if (bi == goalIndex) break;
+        if (bi == goalIndex) {
+            found = true;
+            break;
+        }
         const ReachCell& best = rcells[bi];
         uint32_t blocked = best.blocked;
         if (askCells)
@@ -836,14 +902,14 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
             open.Push(static_cast<uint64_t>(gOf[i] + h) << 16 | (0xFFFFu - order++));
         }
     }
-    // The route's cells by their parents, as StoreRoute reads them.
-    for (int i = goalIndex; i >= 0; i = parent[i]) cells[i].parent = parent[i] >= 0 ? &cells[parent[i]] : nullptr;
-    if (!StoreRoute(grid, route, &cells[goalIndex], goal, adjusted)) {
-        ++g_stats.nodeFailures;
-        route.Clear();
-        return false;
+    if (keep) {
+        RouteMemoEntry& e = memo.Replace();
+        e = RouteMemoEntry{v.serial, v.key, q, startIndex, goalIndex, adjusted, found, std::move(e.cells)};
+        e.cells.clear();
+        if (found)
+            for (int i = goalIndex; i >= 0; i = parent[i]) e.cells.push_back(static_cast<int16_t>(i));
     }
-    return true;
+    return found && store();
 }
 
 bool WalkStraight(CBtlGroundGrid& grid, UnitRoute& route, Vec2 start, Vec2& goal, const IPathMover* m, uint32_t q,

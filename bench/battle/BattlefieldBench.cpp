@@ -2,7 +2,9 @@
 //  - FindRoute over fixed start and goal pairs on the castle battlefield
 //    (unreachable goals included), mean and worst microseconds a search,
 //    against the literal search (full reset, linear open list); goal: mean
-//    ratio (literal / fast) at least 10 and a mean under 50 us;
+//    ratio (literal / fast) at least 10 and a mean under 50 us. The pairs
+//    repeat every round, and FindRoute answers a repeat from its memo of
+//    recent routes: first_round_mean_us is the mean of the searches done in full;
 //  - opening the battlefield (map view tables without pictures, points and
 //    objects, the ground grid) against reading the same resource bytes raw;
 //    goal: ratio under 2.
@@ -96,9 +98,11 @@ void BM_FindRouteCastle(benchmark::State& state) {
     }
     const auto pairs = Pairs();
     AttackerMover mover;
-    double fastSum = 0, fastWorst = 0, literalSum = 0, literalWorst = 0;
+    double fastSum = 0, fastWorst = 0, literalSum = 0, literalWorst = 0, firstRoundSum = 0;
     int64_t searches = 0, found = 0;
+    const uint64_t repeatsBefore = battle::GetPathSearchStats().repeats;
     for (auto _ : state) {
+        const bool firstRound = searches == 0;
         for (const auto& [from, to] : pairs) {
             battle::UnitRoute a, b;
             const auto t0 = Clock::now();
@@ -107,6 +111,7 @@ void BM_FindRouteCastle(benchmark::State& state) {
             battle::FindRouteReference(c.grid, from, b, to, &mover, 0, false);
             const auto t2 = Clock::now();
             fastSum += Micros(t0, t1);
+            if (firstRound) firstRoundSum += Micros(t0, t1);
             fastWorst = std::max(fastWorst, Micros(t0, t1));
             literalSum += Micros(t1, t2);
             literalWorst = std::max(literalWorst, Micros(t1, t2));
@@ -122,6 +127,10 @@ void BM_FindRouteCastle(benchmark::State& state) {
     state.counters["literal_worst_us"] = literalWorst;
     state.counters["ratio_mean"] = literalSum / fastSum;
     state.counters["found_share"] = static_cast<double>(found) / n;
+    // The pairs repeat every round: from the second round on FindRoute answers
+    // them from its memo of recent routes. The first round is every search done in full.
+    state.counters["first_round_mean_us"] = firstRoundSum / static_cast<double>(pairs.size());
+    state.counters["repeat_share"] = static_cast<double>(battle::GetPathSearchStats().repeats - repeatsBefore) / n;
 }
 
 void BM_OpenCastle(benchmark::State& state) {

@@ -35,10 +35,10 @@ struct RouteFacts {
 };
 
 template <class Search>
-RouteFacts Run(Search search, CBtlGroundGrid& grid, Vec2 from, Vec2 to, const IPathMover& m, uint32_t q) {
+RouteFacts SearchFacts(Search search, CBtlGroundGrid& grid, Vec2 from, Vec2 to, const IPathMover* m, uint32_t q) {
     UnitRoute r;
     RouteFacts f;
-    f.found = search(grid, from, r, to, &m, q, false);
+    f.found = search(grid, from, r, to, m, q, false);
     for (RouteNode* n = r.nodes.First(); n; n = n->next) f.cells.emplace_back(n->cell->x, n->cell->y);
     f.finalPoint = r.finalPoint;
     f.waypoints = r.waypointCount;
@@ -61,52 +61,21 @@ int CompareOn(CBtlGroundGrid& grid, Lcg& rng, int pairs, int* found) {
                         static_cast<int32_t>((60 + rng.Next(136)) * kCellFixed + rng.Next(kCellFixed))};
         };
         const Vec2 a = point(), b = point();
-        const RouteFacts fast = Run(FindRoute, grid, a, b, m, q);
-        const RouteFacts literal = Run(FindRouteReference, grid, a, b, m, q);
+        const RouteFacts fast = SearchFacts(FindRoute, grid, a, b, &m, q);
+        const RouteFacts literal = SearchFacts(FindRouteReference, grid, a, b, &m, q);
         if (!(fast == literal)) ++differ;
         *found += literal.found;
     }
     return differ;
 }
 
-class PathEquivalence : public GroundFixture {};
-
-TEST_F(PathEquivalence, EveryRouteOnRandomGroundEqualsTheLiteralSearch) {
-    const uint8_t kinds[] = {4, 4, 4, 4, 4, 4, 8, 8, 10, 10, 30, 29, 28, 20, 18, 9, 13, 25};
-    Lcg rng{12345};
-    int differ = 0, found = 0;
-    for (int world = 0; world < 6; ++world) {
-        for (int x = 64; x < 192; ++x)
-            for (int y = 64; y < 192; ++y) terrain.SetTerrainCode(x, y, 4);
-        // Blobs of each kind (walls, costly ground, levels and ramps, restricted ground).
-        for (int blob = 0; blob < 90; ++blob)
-            Fill(64 + static_cast<int>(rng.Next(120)), 64 + static_cast<int>(rng.Next(120)), 1 + rng.Next(9),
-                 1 + rng.Next(9), kinds[rng.Next(std::size(kinds))]);
-        ASSERT_EQ(Build(), 1);
-        differ += CompareOn(grid, rng, 60, &found);
-    }
-    EXPECT_EQ(differ, 0);
-    EXPECT_GT(found, 100) << "most pairs have a route";
-}
-
-// Ground cut into parts by walls whose only openings are gates, restricted
-// ground, level steps, ramps or costly ground, with forts and headquarters in
-// the way: many goals cannot be reached, depending on the mover, the query and
-// the gates' and forts' state (changed between searches without a rebuild).
-// The search answers those without searching; every answer must still be the
-// literal search's.
-TEST_F(PathEquivalence, GoalsOutOfReachAnswerAsTheLiteralSearch) {
-    Lcg rng{4242};
-    const uint8_t openings[] = {4, 27, 9, 28, 20, 18, 10, 11};
-    const uint32_t queries[] = {0,
-                                kQueryGate,
-                                kQueryGate | kQueryNoSlopes,
-                                kQuerySlopesNeedFlag | kQueryCostlyGate,
-                                kQueryGate | kQueryLayer3Enemies | kQuerySoftEnemies | kQuerySoftIsHard,
-                                kQueryOrthogonal | kQueryGate | kQuerySoftStrangers | kQuerySoftOwnSide};
-    const uint64_t answeredBefore = GetPathSearchStats().outOfReach;
-    int differ = 0, found = 0, refused = 0, wrongOutOfReach = 0;
-    for (int world = 0; world < 6; ++world) {
+class PathEquivalence : public GroundFixture {
+protected:
+    // Ground cut into parts by walls whose only openings are gates, restricted
+    // ground, level steps, ramps or costly ground, a walled square with a gate
+    // and a fort in its walls, both headquarters, plateaus and units.
+    void MakeCutGround(Lcg& rng) {
+        const uint8_t openings[] = {4, 27, 9, 28, 20, 18, 10, 11};
         for (int x = 64; x < 192; ++x)
             for (int y = 64; y < 192; ++y) terrain.SetTerrainCode(x, y, 4);
         objects.gates.clear();
@@ -156,6 +125,45 @@ TEST_F(PathEquivalence, GoalsOutOfReachAnswerAsTheLiteralSearch) {
             const uint32_t layer2 = c.layers[2] | 1u << rng.Next(32);
             grid.SetSpreadLayers(c, layer2, c.layers[3] | 1u << rng.Next(32));
         }
+    }
+};
+
+TEST_F(PathEquivalence, EveryRouteOnRandomGroundEqualsTheLiteralSearch) {
+    const uint8_t kinds[] = {4, 4, 4, 4, 4, 4, 8, 8, 10, 10, 30, 29, 28, 20, 18, 9, 13, 25};
+    Lcg rng{12345};
+    int differ = 0, found = 0;
+    for (int world = 0; world < 6; ++world) {
+        for (int x = 64; x < 192; ++x)
+            for (int y = 64; y < 192; ++y) terrain.SetTerrainCode(x, y, 4);
+        // Blobs of each kind (walls, costly ground, levels and ramps, restricted ground).
+        for (int blob = 0; blob < 90; ++blob)
+            Fill(64 + static_cast<int>(rng.Next(120)), 64 + static_cast<int>(rng.Next(120)), 1 + rng.Next(9),
+                 1 + rng.Next(9), kinds[rng.Next(std::size(kinds))]);
+        ASSERT_EQ(Build(), 1);
+        differ += CompareOn(grid, rng, 60, &found);
+    }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(found, 100) << "most pairs have a route";
+}
+
+// Ground cut into parts by walls whose only openings are gates, restricted
+// ground, level steps, ramps or costly ground, with forts and headquarters in
+// the way: many goals cannot be reached, depending on the mover, the query and
+// the gates' and forts' state (changed between searches without a rebuild).
+// The search answers those without searching; every answer must still be the
+// literal search's.
+TEST_F(PathEquivalence, GoalsOutOfReachAnswerAsTheLiteralSearch) {
+    Lcg rng{4242};
+    const uint32_t queries[] = {0,
+                                kQueryGate,
+                                kQueryGate | kQueryNoSlopes,
+                                kQuerySlopesNeedFlag | kQueryCostlyGate,
+                                kQueryGate | kQueryLayer3Enemies | kQuerySoftEnemies | kQuerySoftIsHard,
+                                kQueryOrthogonal | kQueryGate | kQuerySoftStrangers | kQuerySoftOwnSide};
+    const uint64_t answeredBefore = GetPathSearchStats().outOfReach;
+    int differ = 0, found = 0, refused = 0, wrongOutOfReach = 0;
+    for (int world = 0; world < 6; ++world) {
+        ASSERT_NO_FATAL_FAILURE(MakeCutGround(rng));
         for (int round = 0; round < 3; ++round) {
             for (int i = 0; i < 45; ++i) {
                 FakeMover m;
@@ -202,6 +210,105 @@ TEST_F(PathEquivalence, GoalsOutOfReachAnswerAsTheLiteralSearch) {
     EXPECT_GT(found, 250) << "many goals have a route";
     EXPECT_GT(refused, 250) << "many goals have none";
     EXPECT_GT(GetPathSearchStats().outOfReach - answeredBefore, 200u) << "most of those are answered without a search";
+}
+
+// The same searches asked round after round on cut ground, with one input
+// changed between rounds: none (a plain repeat), the gates, the forts, the goal
+// point inside its cell, the query, the mover's side and kind, the units, cells
+// edited by hand. FindRoute answers a search that reads no unit layer from the
+// route of an earlier one with the same inputs; every answer must still be the
+// literal search's, and each change must alter some routes (or the test could
+// not see a repeat taken for a changed search).
+TEST_F(PathEquivalence, RepeatedSearchesAnswerAsTheLiteralSearch) {
+    Lcg rng{9090};
+    const uint32_t queries[] = {0,
+                                0,
+                                kQueryGate,
+                                kQuerySlopesNeedFlag | kQueryCostlyGate,
+                                kQueryGate | kQueryNoSlopes,
+                                kQueryGate | kQueryLayer3Enemies | kQuerySoftEnemies | kQuerySoftIsHard,
+                                kQuerySoftStrangers | kQuerySoftOwnSide | kQueryCostlyGate};
+    struct Ask {
+        Vec2 from, to;
+        FakeMover mover;
+        bool noMover = false;
+        uint32_t q = 0;
+    };
+    enum Change { kFirst, kRepeat, kGates, kForts, kGoalPoint, kQuery, kMover, kUnits, kCells, kChanges };
+    int differ = 0, changed[kChanges] = {};
+    const uint64_t repeatsBefore = GetPathSearchStats().repeats;
+    for (int world = 0; world < 3; ++world) {
+        ASSERT_NO_FATAL_FAILURE(MakeCutGround(rng));
+        auto point = [&] {
+            return Vec2{static_cast<int32_t>((64 + rng.Next(128)) * kCellFixed + rng.Next(kCellFixed)),
+                        static_cast<int32_t>((64 + rng.Next(128)) * kCellFixed + rng.Next(kCellFixed))};
+        };
+        std::vector<Ask> asks(40);
+        for (Ask& a : asks) {
+            a.from = point();
+            a.to = point();
+            a.mover.side = static_cast<int32_t>(rng.Next(2));
+            a.mover.index = a.mover.side * 16 + static_cast<int32_t>(rng.Next(16));
+            a.mover.slopes = rng.Next(2) != 0;
+            a.mover.restricted = rng.Next(2) != 0;
+            a.mover.exempt = rng.Next(6) == 0;
+            a.mover.friends = a.mover.side ? 0xFFFF0000u : 0x0000FFFFu;
+            a.mover.enemies = ~a.mover.friends;
+            a.noMover = rng.Next(12) == 0;
+            a.q = queries[rng.Next(std::size(queries))];
+        }
+        std::vector<std::vector<std::pair<int, int>>> before(asks.size());
+        for (int change = kFirst; change < kChanges; ++change) {
+            switch (change) {
+            case kGates:
+                for (FakeSquare& g : objects.gates) g.durability = 1 - g.durability;
+                break;
+            case kForts:
+                for (FakeSquare& f : objects.forts) f.durability = 1 - f.durability;
+                break;
+            case kGoalPoint:  // the far corner of the same cell: the heuristic changes, not the goal cell
+                for (Ask& a : asks) a.to = {a.to.x / kCellFixed * kCellFixed + (a.to.x % kCellFixed < kCellFixed / 2 ? kCellFixed - 1 : 0),
+                                            a.to.y / kCellFixed * kCellFixed + (a.to.y % kCellFixed < kCellFixed / 2 ? kCellFixed - 1 : 0)};
+                break;
+            case kQuery:
+                for (Ask& a : asks) a.q ^= kQueryOrthogonal;
+                break;
+            case kMover:
+                for (Ask& a : asks) {
+                    a.mover.side = 1 - a.mover.side;
+                    a.mover.restricted = !a.mover.restricted;
+                }
+                break;
+            case kUnits:  // a crowd of both sides
+                for (int u = 0; u < 3000; ++u) {
+                    GroundCell& c = grid.CellAtGrid(static_cast<int>(rng.Next(128)), static_cast<int>(rng.Next(128)));
+                    grid.SetSpreadLayers(c, c.layers[2] | 1u << rng.Next(32), c.layers[3] | 1u << rng.Next(32));
+                }
+                break;
+            case kCells:  // walls drawn by hand, no rebuild
+                for (int w = 0; w < 12; ++w) {
+                    const int x = static_cast<int>(rng.Next(120)), y = static_cast<int>(rng.Next(120));
+                    for (int i = 0; i < 8; ++i) grid.CellAtGrid(x + (w & 1 ? i : 0), y + (w & 1 ? 0 : i)).flags |= kCellImpassable;
+                }
+                grid.ForgetDerivedCells();
+                break;
+            default: break;
+            }
+            for (std::size_t i = 0; i < asks.size(); ++i) {
+                const Ask& a = asks[i];
+                const IPathMover* m = a.noMover ? nullptr : &a.mover;
+                const RouteFacts fast = SearchFacts(FindRoute, grid, a.from, a.to, m, a.q);
+                const RouteFacts literal = SearchFacts(FindRouteReference, grid, a.from, a.to, m, a.q);
+                if (!(fast == literal)) ++differ;
+                if (change != kFirst && literal.cells != before[i]) ++changed[change];
+                before[i] = literal.cells;
+            }
+        }
+    }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(GetPathSearchStats().repeats - repeatsBefore, 200u) << "repeats are answered without a search";
+    EXPECT_EQ(changed[kRepeat], 0);
+    for (int change = kGates; change < kChanges; ++change) EXPECT_GT(changed[change], 0) << "change " << change;
 }
 
 // A line whose cell rectangle holds no obstacle cell is walked without testing
