@@ -6,6 +6,8 @@
 #include "battle/core/BattlePresentation.h"
 #include "battle/core/BattleResources.h"
 #include "battle/scene/BattleHarness.h"
+#include "battle/scene/BattleScene.h"
+#include "battle/sound/BattleSound.h"
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
 #include "battle/units/UnitRules.h"
@@ -20,6 +22,7 @@
 #include "data/Item.h"
 #include "data/Military.h"
 #include "data/Person.h"
+#include "frame/Input.h"
 #include "frame/Log.h"
 #include "rules/cities/CityEconomy.h"
 #include "rules/core/RuleMessages.h"
@@ -75,6 +78,13 @@ bool StoreDurability(CCity& city, const FieldSpec& f, int32_t i, int32_t value, 
     return value < old;
 }
 
+// Every battle effect ends and every sound channel fades out.
+constexpr int32_t kBattleSoundFadeMs = 500;
+void StopBattleSounds(CBtlSceneManager& scene) {
+    if (scene.soundManager) scene.soundManager->StopAll();
+    StopAllSounds(kBattleSoundFadeMs);
+}
+
 // The messages of a war's end.
 constexpr int32_t kMsgForcesFought = 5345;
 constexpr int32_t kMsgKilled = 5346;
@@ -90,8 +100,6 @@ constexpr std::array<std::array<int32_t, 2>, 5> kCategoryFateMessages{
     {{5351, 5352}, {5353, 5354}, {5355, 5356}, {5357, 5358}, {5359, 5360}}};
 // Treasures of this kind carry their owner out of a lost battle.
 constexpr int32_t kEscapeTreasureKind = 4;
-
-const QuickBattleBannerHooks* g_bannerHooks = nullptr;
 
 bool HasForce(const CGunzei* army) { return army && (army->GetForce() || army->GetForeignForce()); }
 
@@ -156,12 +164,6 @@ void SetBattleBgm(BattleState& scene, int32_t battleTune) {
     scene.currentTune = battleTune;
 }
 
-const QuickBattleBannerHooks* SetQuickBattleBannerHooks(const QuickBattleBannerHooks* hooks) {
-    const QuickBattleBannerHooks* old = g_bannerHooks;
-    g_bannerHooks = hooks;
-    return old;
-}
-
 QuickBattleBanner StartQuickBattleBanner(CGameData& db, const BattleState& scene) {
     QuickBattleBanner b;
     if (scene.setup) {
@@ -177,8 +179,13 @@ QuickBattleBanner StartQuickBattleBanner(CGameData& db, const BattleState& scene
             if (p && player >= 0 && p->GetForceId() == player) b.playerSide = side;
         }
     }
-    if (g_bannerHooks && g_bannerHooks->open) g_bannerHooks->open(b);
+    if (const QuickBattleBannerHooks* hooks = GetQuickBattleBannerHooks(); hooks && hooks->open) hooks->open(b);
     return b;
+}
+
+QuickBattleBanner StartQuickBattleBanner(CGameData& db, CBtlSceneManager& scene) {
+    scene.Presentation().ShowBattleWindows(false);
+    return StartQuickBattleBanner(db, scene.state);
 }
 
 int32_t WriteBackBattlefieldCity(CGameData& db, const CBtlObjManager& objects, int32_t mapCode, int32_t cityId,
@@ -297,15 +304,20 @@ int32_t BattleDriver::RunBattle(BattleSetup& setup, const HarnessOptions& option
         SetBattleBgm(scene.state, tune == 38 ? 9 : tune == 39 ? 7 : tune - 14);
     }
     if (quick) {
-        StartQuickBattleBanner(db_, scene.state);
+        StartQuickBattleBanner(db_, scene);
         scene.ResolveBattleFast(0);
-        if (g_bannerHooks && g_bannerHooks->close) g_bannerHooks->close();
+        if (const QuickBattleBannerHooks* hooks = GetQuickBattleBannerHooks(); hooks && hooks->close) hooks->close();
     } else {
-        // Without a screen the battle is handed to the computer at once.
+        // Without a screen the battle is handed to the computer at once: its
+        // sounds end and the rest runs behind the loading view.
+        StopBattleSounds(scene);
         ShowBattleLoadingView();
         scene.ResolveBattleFast(1);
         HideBattleLoadingView();
     }
+    // The end: the battle's sounds stop and the cursor is the program's again.
+    StopBattleSounds(scene);
+    SetDefaultCursor();
     const BattleState& s = scene.state;
     const int32_t slot = TakeReplaySlot(BattleReplayCounter());
     if (slot >= 0) {

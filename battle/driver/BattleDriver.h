@@ -11,6 +11,7 @@
 #include <memory>
 #include <span>
 
+#include "battle/scene/ScenePresentation.h"
 #include "battle/setup/WarSetup.h"
 
 class CGameData;
@@ -21,6 +22,7 @@ namespace battle {
 
 class IBattleResources;
 class BattleHarness;
+class CBtlSceneManager;
 struct BattleState;
 struct HarnessOptions;
 
@@ -153,24 +155,12 @@ int32_t ResolveStrategistFate(CGameData& db, int32_t strategist, int32_t armyCit
 // record shows him unhurt; returns how many were announced.
 int32_t AnnounceReturningOfficers(CGameData& db, const BtlList* allUnits);
 
-// The strategic screen's banner over a quick battle: both leaders, both
-// sides' troops, the map and the player's side (0 or 1 by whose leader serves
-// the player's force, else -1). The program installs the map banner; without
-// hooks nothing is shown.
-struct QuickBattleBanner {
-    std::array<int32_t, 2> leader{-1, -1};
-    std::array<int32_t, 2> troops{};
-    int32_t mapCode = -1;
-    int32_t playerSide = -1;
-};
-struct QuickBattleBannerHooks {
-    void (*open)(const QuickBattleBanner& banner) = nullptr;
-    void (*close)() = nullptr;
-};
-// Installs the hooks (null: none); returns the previous ones.
-const QuickBattleBannerHooks* SetQuickBattleBannerHooks(const QuickBattleBannerHooks* hooks);
+// The strategic screen's banner over a quick battle (QuickBattleBannerHooks,
+// battle/scene/ScenePresentation.h): the program installs the map banner.
 // Works the banner's values out of the set-up scene and opens it.
 QuickBattleBanner StartQuickBattleBanner(CGameData& db, const BattleState& scene);
+// The same over the scene, whose battle windows and bars are hidden first.
+QuickBattleBanner StartQuickBattleBanner(CGameData& db, CBtlSceneManager& scene);
 
 // The war set-up's runner: the battle from the record, its write-back when it
 // was fought, and the memory freed on every path. A failed set-up returns 0,

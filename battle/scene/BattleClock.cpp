@@ -33,6 +33,37 @@ int32_t TimeOutWinners(const BattleState& s) {
 
 }  // namespace
 
+namespace {
+const QuickBattleBannerHooks* g_quickBanner = nullptr;
+}  // namespace
+
+const QuickBattleBannerHooks* SetQuickBattleBannerHooks(const QuickBattleBannerHooks* hooks) {
+    const QuickBattleBannerHooks* old = g_quickBanner;
+    g_quickBanner = hooks;
+    return old;
+}
+const QuickBattleBannerHooks* GetQuickBattleBannerHooks() { return g_quickBanner; }
+
+QuickBannerFrame CBtlSceneManager::QuickBannerNow() const {
+    const BattleState& s = state;
+    QuickBannerFrame f;
+    f.result = s.winner[0] && !s.winner[1] ? 0 : s.winner[1] && !s.winner[0] ? 1 : -1;
+    f.endReason = bannerOutcome;
+    std::array<int64_t, 2> main{s.reservePool[0], s.reservePool[1]}, extra{};
+    const BtlList* all = services_.units ? services_.units->GetAllUnits() : nullptr;
+    for (BtlNode* n = all ? all->Head() : nullptr; n; n = n->next) {
+        const auto* u = static_cast<const CUnitFormation*>(n->item);
+        if (!u->IsOnField()) continue;
+        const std::size_t side = static_cast<std::size_t>(u->side & 1);
+        ((u->armySlot & 1) ? extra : main)[side] += u->troops;
+    }
+    for (std::size_t side = 0; side < 2; ++side) {
+        f.troops[side] = Clamp64(main[side], INT32_MIN, INT32_MAX);
+        f.extra[side] = Clamp64(extra[side], INT32_MIN, INT32_MAX);
+    }
+    return f;
+}
+
 int32_t CBtlSceneManager::StopAfterTicks() const { return ClockStart(state) / 100 + 1000; }
 
 void CBtlSceneManager::ResetTickBase() { state.lastTickTime = state.lastFrameTime = platform::NowMs(); }
@@ -345,10 +376,8 @@ int32_t CBtlSceneManager::ResolveBattleFast(int32_t fromInteractive) {
             if (fromInteractive) {
                 // The rest of a battle the player handed over runs behind the loading view.
                 StepBattleLoadingView();
-            } else {
-                const int32_t winner = s.winner[0] && !s.winner[1] ? 0 : s.winner[1] && !s.winner[0] ? 1 : -1;
-                shown.UpdateQuickBanner(winner, s.fieldTroops[0] + s.reservePool[0],
-                                        s.fieldTroops[1] + s.reservePool[1]);
+            } else if (const QuickBattleBannerHooks* banner = GetQuickBattleBannerHooks(); banner && banner->play) {
+                banner->play(QuickBannerNow());
             }
         }
     }

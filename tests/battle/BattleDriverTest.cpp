@@ -3,6 +3,7 @@
 // set-up that changes nothing, and the same world giving the same outcome.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -850,9 +851,16 @@ TEST_F(BattleEndMessagesTest, AForeignAttackersWarStillDecidesALoserStrategistOf
 }
 
 // The battle's tune and the quick battle's banner.
+int EndSounds(const CRecordingSoundService& sound) {
+    return static_cast<int>(std::count_if(sound.calls.begin(), sound.calls.end(), [](const auto& c) {
+        return c.name == "StopAllSounds" && c.a == 500;
+    }));
+}
 struct BannerCalls {
     std::vector<QuickBattleBanner> opened;
+    std::vector<QuickBannerFrame> frames;
     int32_t closed = 0;
+    RecordingScenePresentation* shown = nullptr;  // the banner's opening is noted among its calls
 };
 BannerCalls* g_banner = nullptr;
 
@@ -877,12 +885,69 @@ TEST_F(BattleDriverTest, ABattleTuneStartsOnlyWhenItChanges) {
     EXPECT_EQ(PlayBattleBgm(0), -1) << "no sound";
 }
 
+// The banner counts a side's units of even army slots with its reserve and
+// shows those of odd army slots apart; units off the field count nowhere.
+TEST_F(BattleDriverTest, TheBannerCountsEvenSlotsWithTheReserveAndOddSlotsApart) {
+    // Three units a side at least.
+    for (int e : {2, 62})
+        if (setup->entries[e].used != 1) setup->entries[e] = setup->entries[e - 2];
+    ASSERT_EQ(harness->Start(*setup), 1);
+    CBtlSceneManager& scene = Scene();
+    std::array<std::vector<CUnitFormation*>, 2> units;
+    for (int side = 0; side < 2; ++side)
+        for (BtlNode* n = harness->Units().GetUnitList(side)->Head(); n; n = n->next)
+            units[static_cast<std::size_t>(side)].push_back(static_cast<CUnitFormation*>(n->item));
+    ASSERT_GE(units[0].size(), 3u);
+    ASSERT_GE(units[1].size(), 3u);
+    for (std::size_t side = 0; side < 2; ++side)
+        for (CUnitFormation* u : units[side]) u->troops = 0;
+    struct Placed {
+        std::size_t side, unit;
+        int32_t armySlot, troops;
+        uint32_t fate;
+    };
+    const Placed placed[] = {
+        {0, 0, 0, 1000, 0},  {0, 1, 1, 300, 0},  {0, 2, 2, 20, 0},            // main, odd, even
+        {1, 0, 10, 4000, 0}, {1, 1, 13, 500, 0}, {1, 2, 11, 7, kUnitKilled},  // a killed odd unit
+    };
+    for (const Placed& p : placed) {
+        CUnitFormation& u = *units[p.side][p.unit];
+        u.armySlot = p.armySlot;
+        u.troops = p.troops;
+        u.flags |= p.fate;
+    }
+    scene.state.reservePool = {5000, 60};
+    scene.state.winner = {0, 0};
+    scene.bannerOutcome = -1;
+    QuickBannerFrame f = scene.QuickBannerNow();
+    EXPECT_EQ(f.result, -1);
+    EXPECT_EQ(f.troops, (std::array<int32_t, 2>{6020, 4060}));
+    EXPECT_EQ(f.extra, (std::array<int32_t, 2>{300, 500}));
+    EXPECT_EQ(f.endReason, -1);
+    struct Outcome {
+        std::array<int32_t, 2> winner;
+        int32_t result;
+    };
+    for (const Outcome& o : {Outcome{{1, 0}, 0}, Outcome{{0, 1}, 1}, Outcome{{1, 1}, -1}}) {
+        scene.state.winner = o.winner;
+        scene.bannerOutcome = 2;
+        f = scene.QuickBannerNow();
+        EXPECT_EQ(f.result, o.result);
+        EXPECT_EQ(f.endReason, 2);
+    }
+    harness->Release();
+}
+
 TEST_F(BattleDriverTest, AShownBattleStartsItsTuneAndAQuickOneItsBanner) {
     CRecordingSoundService sound;
     ISoundService* oldSound = SetSoundService(&sound);
     BannerCalls calls;
     g_banner = &calls;
-    const QuickBattleBannerHooks hooks{[](const QuickBattleBanner& b) { g_banner->opened.push_back(b); },
+    const QuickBattleBannerHooks hooks{[](const QuickBattleBanner& b) {
+                                           g_banner->opened.push_back(b);
+                                           if (g_banner->shown) g_banner->shown->calls.push_back("banner opened");
+                                       },
+                                       [](const QuickBannerFrame& f) { g_banner->frames.push_back(f); },
                                        [] { ++g_banner->closed; }};
     const QuickBattleBannerHooks* oldHooks = SetQuickBattleBannerHooks(&hooks);
     db->GetForceElement().GetForce(static_cast<uint32_t>(war.defenderForce))->Set(ForceField::isPlayer, 1);
@@ -897,16 +962,45 @@ TEST_F(BattleDriverTest, AShownBattleStartsItsTuneAndAQuickOneItsBanner) {
             if (c.name == "PlayBattleBgm") tunes.push_back(c.a);
         EXPECT_EQ(tunes, std::vector<int>{6}) << "the defender's tune";
         EXPECT_TRUE(calls.opened.empty());
+        EXPECT_TRUE(calls.frames.empty());
+        EXPECT_EQ(EndSounds(sound), 2) << "handed over, then ended: every channel fades out each time";
     }
     {
         sound.calls.clear();
+        RecordingScenePresentation shown;  // outlives the driver, which releases the scene
+        shown.quiet = true;
         BattleDriver d(*db, resources, kArena);
+        calls.shown = &shown;
+        d.Harness().SetPresentation(&shown);
         HarnessOptions o;
         o.quick = 1;
         d.RunBattle(*setup, o);
-        EXPECT_TRUE(sound.calls.empty()) << "a quick battle plays no tune";
+        for (const auto& c : sound.calls) EXPECT_NE(c.name, "PlayBattleBgm") << "a quick battle plays no tune";
+        EXPECT_EQ(EndSounds(sound), 1);
+        EXPECT_EQ(sound.calls.back().name, "StopAllSounds") << "the end's fade comes last";
         ASSERT_EQ(calls.opened.size(), 1u);
         EXPECT_EQ(calls.closed, 1);
+        // The battle windows are hidden before the banner opens.
+        const auto hidden = std::find(shown.calls.begin(), shown.calls.end(), "battleWindows 0 0");
+        const auto opened = std::find(shown.calls.begin(), shown.calls.end(), "banner opened");
+        ASSERT_NE(opened, shown.calls.end());
+        EXPECT_LT(hidden, opened);
+        // The banner plays while the ticks run, undecided at first, and last
+        // with the winner and the way the battle ended.
+        const BattleState& s = d.Harness().Scene().state;
+        ASSERT_GE(calls.frames.size(), 2u);
+        EXPECT_EQ(calls.frames.front().result, -1);
+        EXPECT_EQ(calls.frames.front().endReason, -1);
+        ASSERT_EQ(s.winner[0] + s.winner[1], 1);
+        EXPECT_EQ(calls.frames.back().result, s.winner[0] ? 0 : 1);
+        EXPECT_EQ(calls.frames.back().endReason, d.Harness().Scene().bannerOutcome);
+        EXPECT_GE(calls.frames.back().endReason, 0);
+        // Undecided, it is played every 25th tick.
+        const auto undecided = std::count_if(calls.frames.begin(), calls.frames.end(),
+                                             [](const QuickBannerFrame& f) { return f.result < 0; });
+        EXPECT_LE(undecided, s.tickCount / 25 + 1);
+        EXPECT_GE(undecided, 1);
+        calls.shown = nullptr;
         const QuickBattleBanner& b = calls.opened[0];
         EXPECT_EQ(b.leader[0], setup->leader[0]);
         EXPECT_EQ(b.leader[1], setup->leader[1]);
