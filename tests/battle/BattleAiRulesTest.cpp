@@ -850,6 +850,74 @@ TEST_F(BattleAiRules, TheAttackerGivesUpObjectTargetsAndWithdrawsOnlyWhenClearly
     harness->Release();
 }
 
+// The attacker's fort assignment sends a free unit to a listed fort only when
+// the fort lies nearer than four fifths of the unit's reach x 1024, or than
+// 600,000 when that is more; the nearest such fort is taken.
+TEST_F(BattleAiRules, TheFortAssignmentReachesOnlyFortsWithinItsRange) {
+    BtlAlgoManager& ai = Start();
+    CBtlAlgoCommon& offence = *ai.Behaviour(10);
+    offence.Init(S().mapCode, &ai.World());
+    CBtlObjManager& objects = harness->Objects();
+    CBtlObjFort* near = objects.forts[2];
+    CBtlObjFort* far = objects.forts[3];
+    ASSERT_TRUE(near && far);
+    CUnitFormation& u = *static_cast<CUnitFormation*>(harness->Units().GetUnitList(0)->Head()->item);
+    struct Row {
+        int32_t reach, distance;  // to the near fort, straight along x
+        uint32_t aiFlags;
+        bool sent;
+    };
+    const Row rows[] = {
+        {400, 599000, 0, true},     // 400 x 4096 / 5 = 327,680: the floor of 600,000 holds
+        {400, 600000, 0, false},
+        {0, 599000, 0, true},       // a reach of 0 counts as 1
+        {1000, 819000, 0, true},    // 1000 x 4096 / 5 = 819,200
+        {1000, 819200, 0, false},
+        {2000, 1638000, 0, true},   // 1,638,400
+        {2000, 1638400, 0, false},
+        {2000, 1000, kAiFixed, false},  // a fixed unit is never sent
+        {2000, 1000, kAiKeep, true},    // a kept order keeps its timer
+    };
+    const Vec2 farAt = far->position;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.reach << " at " << r.distance << " flags " << r.aiFlags);
+        // The far fort stands farther than every range of the table.
+        far->position = {near->position.x - 3000000, near->position.y};
+        u.sightRange = r.reach;
+        u.position = {near->position.x + r.distance, near->position.y};
+        u.aiFlags = r.aiFlags;
+        u.aiTarget = nullptr;
+        u.aiTimer = 77;
+        BtlList free, forts;
+        free.Add(0, &u, false);
+        forts.Add(0, far, false);
+        forts.Add(0, near, false);
+        offence.AssignAgainstGates(0, free, forts);
+        EXPECT_EQ(u.aiTarget, r.sent ? near : nullptr);
+        EXPECT_EQ(free.Empty(), r.sent);
+        EXPECT_EQ(u.aiTimer, r.sent && !(r.aiFlags & kAiKeep) ? 10000 : 77);
+        free.Clear();
+        forts.Clear();
+    }
+    // Both in range: the nearer fort is taken, whatever the list order.
+    far->position = {near->position.x + 500000, near->position.y};
+    u.position = {near->position.x + 200000, near->position.y};
+    u.aiFlags = 0;
+    for (const bool farFirst : {true, false}) {
+        u.aiTarget = nullptr;
+        BtlList free, forts;
+        free.Add(0, &u, false);
+        forts.Add(0, farFirst ? far : near, false);
+        forts.Add(0, farFirst ? near : far, false);
+        offence.AssignAgainstGates(0, free, forts);
+        EXPECT_EQ(u.aiTarget, near) << farFirst;
+        free.Clear();
+        forts.Clear();
+    }
+    far->position = farAt;
+    harness->Release();
+}
+
 TEST_F(BattleAiRules, RetreatingUnitsNeverJoinTheSortie) {
     BtlAlgoManager& ai = Start();
     auto& b = static_cast<CBtlAlgoDefenceSuicide&>(*ai.Behaviour(7));
