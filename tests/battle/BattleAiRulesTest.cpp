@@ -993,6 +993,47 @@ TEST_F(BattleAiRules, DeploymentFollowsTheDefendersBehaviourAndKeepsThePlayersPl
     harness->Release();
 }
 
+// Behaviour 1 sends the defenders to the points whose strongholds the routes
+// marked for a garrison, in point order, unit by unit round the list; without
+// a marked stronghold everyone stays in the camp.
+TEST_F(BattleAiRules, TheCounterDefenceDeploysToThePointsOfMarkedStrongholds) {
+    for (int e = 62; e <= 64; ++e) setup->entries[e] = setup->entries[60];  // five defenders
+    BtlAlgoManager& ai = Start();
+    CBtlObjManager& objects = harness->Objects();
+    ai.type[1] = 1;
+    // The castle's points that carry a stronghold, in point order.
+    std::vector<int32_t> fortOfPoint;
+    for (const AiPoint& p : ai.mapInfo->points)
+        if (p.valid && p.object && p.object->GetKind() == kBtlObjFort)
+            fortOfPoint.push_back(static_cast<const CBtlObjFort*>(p.object)->index);
+    ASSERT_EQ(fortOfPoint, (std::vector<int32_t>{0, 1, 2, 3}));
+    std::vector<int32_t> unitNumbers;
+    for (BtlNode* n = harness->Units().GetUnitList(1)->Head(); n; n = n->next)
+        unitNumbers.push_back(static_cast<const CUnitFormation*>(n->item)->unitIndex);
+    ASSERT_EQ(unitNumbers, (std::vector<int32_t>{16, 17, 18, 19, 20}));
+    struct Row {
+        const char* name;
+        std::array<int32_t, 6> marks;
+        std::array<int32_t, 5> codes;  // of units 16-20 (entries 60-64)
+    };
+    const Row rows[] = {
+        {"the analysis's marks: forts 2 and 3", {0, 0, 2, 1, 0, 0}, {4, 5, 4, 5, 4}},
+        {"one marked point takes everyone", {1, 0, 0, 0, 0, 0}, {2, 2, 2, 2, 2}},
+        {"three points: unit number mod 3", {1, 1, 0, 1, 0, 0}, {3, 5, 2, 3, 5}},
+        {"marked strongholds on no point", {0, 0, 0, 0, 1, 1}, {1, 1, 1, 1, 1}},
+        {"no mark: the camp", {0, 0, 0, 0, 0, 0}, {1, 1, 1, 1, 1}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        for (std::size_t i = 0; i < 6; ++i) objects.forts[i]->garrisonPriority = static_cast<uint8_t>(r.marks[i]);
+        BattleSetup placed = *setup;
+        AutoDeployDefenders(placed, ai, true, true);
+        for (int e = 0; e < 5; ++e)
+            EXPECT_EQ(placed.entryPlacement[60 + e], r.codes[static_cast<std::size_t>(e)]) << "entry " << 60 + e;
+    }
+    harness->Release();
+}
+
 // Placing eleven defenders on one object: the first ten take its formation
 // places 0 to 9 in entry order and the eleventh shares place 9.
 TEST_F(BattleAiRules, AnEleventhUnitOnOneObjectSharesTheLastFormationPlace) {
