@@ -158,12 +158,6 @@ int32_t AnnounceReturningOfficers(CGameData& db, const BtlList* allUnits) {
     return announced;
 }
 
-void SetBattleBgm(BattleState& scene, int32_t battleTune) {
-    if (scene.currentTune == battleTune) return;
-    PlayBattleBgm(battleTune);
-    scene.currentTune = battleTune;
-}
-
 QuickBattleBanner StartQuickBattleBanner(CGameData& db, const BattleState& scene) {
     QuickBattleBanner b;
     if (scene.setup) {
@@ -226,16 +220,7 @@ int32_t WriteBackBattlefieldCity(CGameData& db, const CBtlObjManager& objects, i
 int32_t GetBattleBgm(CGameData& db, int32_t currentTune, int32_t playerSide, int32_t mapCode) {
     if (currentTune == 9) return 38;
     if (currentTune == 7) return 39;
-    if (playerSide == 1) return 20;
-    static constexpr int32_t kSpecialMaps[5] = {15, 17, 19, 14, 16};
-    if (mapCode >= 45 && mapCode <= 49) return kSpecialMaps[mapCode - 45];
-    for (uint32_t c = 0; c < static_cast<uint32_t>(kCityCount); ++c) {
-        const CCity* city = db.GetCityElement().GetCity(c);
-        if (!city || (city->Get(CityField::battlefieldA) != mapCode && city->Get(CityField::battlefieldB) != mapCode))
-            continue;
-        return 14 + std::clamp(city->Get(CityField::region), 0, 5);
-    }
-    return 14;
+    return 14 + BattleSituationTune(&db, playerSide, mapCode);
 }
 
 WarBattleResults& GetWarBattleResults() {

@@ -12,6 +12,7 @@
 #include <span>
 
 #include "battle/scene/ScenePresentation.h"
+#include "battle/sound/BattleSound.h"
 #include "battle/setup/WarSetup.h"
 
 class CGameData;
@@ -135,9 +136,7 @@ int32_t WriteBackBattlefieldCity(CGameData& db, const CBtlObjManager& objects, i
 // 16) or by the region of the first city that fights on the map (14 + region;
 // 14 when no city does).
 int32_t GetBattleBgm(CGameData& db, int32_t currentTune, int32_t playerSide, int32_t mapCode);
-// Starts a battle tune (0-6 situation, 7 and 9 the secret plans) through the
-// sound service unless it is the scene's current tune already; the scene keeps it.
-void SetBattleBgm(BattleState& scene, int32_t battleTune);
+// SetBattleBgm (battle/sound/BattleSound.h) starts a battle tune.
 
 // The message telling a loser's fate (128 captured, 256 killed, 512 escaped):
 // a killed or captured unit that still has troops, of a troop category 2-6 and

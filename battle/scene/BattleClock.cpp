@@ -11,6 +11,7 @@
 #include "battle/scene/BattleScene.h"
 #include "battle/scene/ScenePresentation.h"
 #include "battle/setup/BattleSetup.h"
+#include "battle/sound/BattleSound.h"
 #include "battle/units/UnitManager.h"
 #include "data/AdjustParam.h"
 #include "frame/Log.h"
@@ -43,6 +44,17 @@ const QuickBattleBannerHooks* SetQuickBattleBannerHooks(const QuickBattleBannerH
     return old;
 }
 const QuickBattleBannerHooks* GetQuickBattleBannerHooks() { return g_quickBanner; }
+
+void CBtlSceneManager::FollowBattleTune() {
+    BattleState& s = state;
+    if (singleCombatWindowUp) return;
+    const int32_t p = GetPlayerSide(s) & 1;
+    const bool playerPlan = s.activePlan[static_cast<std::size_t>(p)] >= 0;
+    const bool enemyPlan = s.activePlan[static_cast<std::size_t>(1 - p)] >= 0;
+    // The situation is looked up only when it is the tune to follow to.
+    const int32_t situation = !playerPlan && !enemyPlan ? BattleSituationTune(services_.db, p, s.mapCode) : -1;
+    SetBattleBgm(s, FollowedBattleTune(s.currentTune, playerPlan, enemyPlan, situation));
+}
 
 QuickBannerFrame CBtlSceneManager::QuickBannerNow() const {
     const BattleState& s = state;
@@ -126,6 +138,7 @@ int32_t CBtlSceneManager::StepBattleFrame(int32_t reset) {
     shown.FrameBeforeClock(s);
     UpdateBattleClock();
     shown.FrameAfterClock(s);
+    FollowBattleTune();
     shown.FollowTune(s);
     if (soundManager) soundManager->Update(s.frameDelta);
     if (s.pauseAtNextStep && step) {

@@ -112,6 +112,9 @@ public:
     int32_t ResolveBattleFast(int32_t fromInteractive);
     // One tick at full speed as the quick resolution runs it (no waits).
     void FastTick();
+    // The tune follow-up of every frame (none while a duel runs): the plan
+    // tunes as the sides' secret plans come and go, else the situation tune.
+    void FollowBattleTune();
     // What the quick battle's banner shows now (the quick resolution hands it
     // to the installed banner hooks).
     QuickBannerFrame QuickBannerNow() const;

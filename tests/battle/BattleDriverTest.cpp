@@ -29,6 +29,7 @@
 #include "data/Force.h"
 #include "data/Item.h"
 #include "data/Military.h"
+#include "frame/Input.h"
 #include "frame/Log.h"
 #include "rules/core/RuleMessages.h"
 #include "rules/forces/Distances.h"
@@ -885,6 +886,51 @@ TEST_F(BattleDriverTest, ABattleTuneStartsOnlyWhenItChanges) {
     EXPECT_EQ(PlayBattleBgm(0), -1) << "no sound";
 }
 
+// Every frame follows the tune to the secret plans in force: the enemy's plan
+// tune (7) after the player's (9) when only the enemy has one, the player's
+// after the enemy's when only the player has one, the situation tune when
+// neither has one; nothing changes while a duel runs.
+TEST_F(BattleDriverTest, EveryFrameFollowsTheTuneToTheSecretPlansInForce) {
+    CRecordingSoundService sound;
+    ISoundService* old = SetSoundService(&sound);
+    HarnessOptions o;
+    o.quick = 0;
+    ASSERT_EQ(harness->Start(*setup, o), 1);
+    BattleState& s = S();
+    ASSERT_EQ(GetPlayerSide(s), 0);
+    const int32_t situation = GetBattleBgm(*db, -1, 0, mapCode) - 14;
+    ASSERT_NE(situation, 3);
+    struct Row {
+        int32_t current, playerPlan, enemyPlan, duel;
+        int32_t tune;  // the tune after the frame; started when it differs from the current one
+    };
+    const Row rows[] = {
+        {-1, -1, -1, 0, situation},  // the first frame starts the situation tune
+        {9, -1, 12, 0, 7},           {9, 12, -1, 0, 9},  {9, 12, 12, 0, 9},
+        {7, 12, -1, 0, 9},           {7, -1, 12, 0, 7},  {7, 12, 12, 0, 7},
+        {9, -1, -1, 0, situation},   {3, -1, -1, 0, situation},
+        {situation, -1, -1, 0, situation},
+        {9, -1, -1, 1, 9},           {7, 12, -1, 1, 7},  // while a duel runs
+        {3, -1, 12, 0, 3},           // a plan starts its own tune
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.current << " " << r.playerPlan << " " << r.enemyPlan << " " << r.duel);
+        s.currentTune = r.current;
+        s.activePlan = {r.playerPlan, r.enemyPlan};
+        Scene().singleCombatWindowUp = r.duel;
+        sound.calls.clear();
+        Scene().StepBattleFrame(0);
+        EXPECT_EQ(s.currentTune, r.tune);
+        std::vector<int> started;
+        for (const auto& c : sound.calls)
+            if (c.name == "PlayBattleBgm") started.push_back(c.a);
+        EXPECT_EQ(started, r.tune == r.current ? std::vector<int>{} : std::vector<int>{r.tune});
+    }
+    Scene().singleCombatWindowUp = 0;
+    harness->Release();
+    SetSoundService(old);
+}
+
 // The banner counts a side's units of even army slots with its reserve and
 // shows those of odd army slots apart; units off the field count nowhere.
 TEST_F(BattleDriverTest, TheBannerCountsEvenSlotsWithTheReserveAndOddSlotsApart) {
@@ -974,7 +1020,12 @@ TEST_F(BattleDriverTest, AShownBattleStartsItsTuneAndAQuickOneItsBanner) {
         d.Harness().SetPresentation(&shown);
         HarnessOptions o;
         o.quick = 1;
+        static std::vector<int32_t> cursors;
+        cursors.clear();
+        SetProgramCursorHook([](int32_t shape) { cursors.push_back(shape); });
         d.RunBattle(*setup, o);
+        SetProgramCursorHook(nullptr);
+        EXPECT_EQ(cursors, std::vector<int32_t>{0}) << "the program's cursor is back at the end";
         for (const auto& c : sound.calls) EXPECT_NE(c.name, "PlayBattleBgm") << "a quick battle plays no tune";
         EXPECT_EQ(EndSounds(sound), 1);
         EXPECT_EQ(sound.calls.back().name, "StopAllSounds") << "the end's fade comes last";

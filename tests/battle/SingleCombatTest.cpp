@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "SceneKit.h"
+#include "frame/Game.h"
 #include "battle/duel/DuelRunner.h"
 #include "battle/duel/SingleCombatRules.h"
 #include "battle/commands/CommandLog.h"
@@ -788,22 +789,40 @@ TEST_F(DuelInBattleTest, AShownDuelOfTheRulersArmyIsThePlayersAndHasItsCues) {
     }
 }
 
+// The program's single-combat option (2 or 3) makes a shown duel quick; a
+// runner's own option stands in for it.
 TEST_F(DuelInBattleTest, TheQuickDuelOptionPresentsTheResultAfterwards) {
+    const int32_t saved = GetSystemOption(SysOption::SingleCombatEnv);
+    struct Row {
+        int32_t programOption, runnerOption;
+        int32_t quick;
+    };
+    const Row rows[] = {{2, -1, 1}, {3, -1, 1}, {0, -1, 0}, {1, -1, 0}, {2, 0, 0}, {0, 2, 1}};
     harness->SetPresentation(&shown);
-    HarnessOptions o;
-    o.quick = 0;
-    o.firstRulerSlot = 0;
-    ASSERT_EQ(harness->Start(*setup, o), 1);
-    auto [a, b] = Pair();
-    ASSERT_TRUE(a && b);
-    harness->Duels().SetDuelOption(2);
-    DuelOutcome out;
-    ASSERT_TRUE(harness->Duels().RunSingleCombat(*a, *b, out));
-    EXPECT_EQ(harness->Duels().LastMode().quickDuel, 1);
-    EXPECT_EQ(shown.Of("duel"), std::vector<std::string>{"duel 2 " + std::to_string(out.winner)});
-    harness->Duels().SetDuelOption(0);
-    harness->Release();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.programOption << " " << r.runnerOption);
+        SetSystemOption(SysOption::SingleCombatEnv, r.programOption);
+        shown.calls.clear();
+        HarnessOptions o;
+        o.quick = 0;
+        o.firstRulerSlot = 0;
+        ASSERT_EQ(harness->Start(*setup, o), 1);
+        auto [a, b] = Pair();
+        ASSERT_TRUE(a && b);
+        harness->Duels().SetDuelOption(r.runnerOption);
+        DuelOutcome out;
+        ASSERT_TRUE(harness->Duels().RunSingleCombat(*a, *b, out));
+        EXPECT_EQ(harness->Duels().LastMode().quickDuel, r.quick);
+        if (r.quick) {
+            EXPECT_EQ(shown.Of("duel 2"), std::vector<std::string>{"duel 2 " + std::to_string(out.winner)});
+        } else {
+            EXPECT_TRUE(shown.Of("duel 2").empty());
+        }
+        harness->Duels().SetDuelOption(-1);
+        harness->Release();
+    }
     harness->SetPresentation(nullptr);
+    SetSystemOption(SysOption::SingleCombatEnv, saved);
 }
 
 TEST_F(DuelInBattleTest, TheLosersLossesComeThroughTheResultCommandAlikeInAReplay) {
