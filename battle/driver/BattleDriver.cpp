@@ -36,6 +36,8 @@ namespace {
 
 IReplaySink* g_replaySink = nullptr;
 std::size_t g_arenaBytes = 0;
+HeadlessBattleScenes g_headlessScenes;
+IBattleScenes* g_scenes = nullptr;
 
 // Army words the write-back sets: the loser bits and the main armies' pools.
 constexpr FieldSpec kArmyLoserBits = Bits(15, 0, 2);
@@ -259,6 +261,13 @@ int32_t& BattleReplayCounter() {
     return counter;
 }
 
+IBattleScenes& GetBattleScenes() { return g_scenes ? *g_scenes : g_headlessScenes; }
+IBattleScenes* SetBattleScenes(IBattleScenes* scenes) {
+    IBattleScenes* old = g_scenes;
+    g_scenes = scenes;
+    return old;
+}
+
 void SetBattleReplaySink(IReplaySink* sink) { g_replaySink = sink; }
 void SetBattleArenaBytes(std::size_t bytes) { g_arenaBytes = bytes; }
 
@@ -275,6 +284,8 @@ int32_t BattleDriver::RunBattle(BattleSetup& setup, const HarnessOptions& option
     setup.monthCounter = static_cast<uint16_t>(db_.GetProgress(ProgressField::monthCounter));
     HarnessOptions o = options;
     o.ai = 1;  // both sides are decided by the battle AI; the defender is placed by it
+    // The council and the defending player's placement come first.
+    if (!o.scenes) o.scenes = &GetBattleScenes();
     const bool quick = o.quick != 0;
     if (!quick) ShowBattleLoadingView();
     const int32_t started = harness_->Start(setup, o);

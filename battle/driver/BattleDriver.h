@@ -79,6 +79,14 @@ void RecordBattleUnitTable(CGameData& db, std::span<const int32_t, 20> slots, Wa
 // this slot (0-9); a counter above 9 is reset and that battle writes none.
 int32_t& BattleReplayCounter();
 
+class IBattleScenes;
+// The council and deployment scenes the driver runs before a battle (the
+// headless ones, which answer as the computer would, until the battle screen
+// installs its own); installing null puts the headless ones back. Returns the
+// previous ones (null for the headless ones).
+IBattleScenes& GetBattleScenes();
+IBattleScenes* SetBattleScenes(IBattleScenes* scenes);
+
 // Where the driver writes replays (null: the engine's file system) and the
 // size of its main arena; the program's values unless a test sets them.
 void SetBattleReplaySink(IReplaySink* sink);

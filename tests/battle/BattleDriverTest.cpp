@@ -886,6 +886,75 @@ TEST_F(BattleDriverTest, ABattleTuneStartsOnlyWhenItChanges) {
     EXPECT_EQ(PlayBattleBgm(0), -1) << "no sound";
 }
 
+// Before the battle: the council when the player's ruler fights in a battle
+// that is not quick, then, when he defends, his placing of his ruler's armies
+// before the AI places the rest; a failed scene keeps the battle from starting.
+TEST_F(BattleDriverTest, TheCouncilAndTheDefendersPlacementComeBeforeTheBattle) {
+    ScriptedBattleScenes scenes;
+    scenes.councilOut = 9;
+    struct Row {
+        const char* name;
+        int32_t rulerSlot, playerSide, quick;
+        bool councilOk, deploymentOk;
+        int32_t started, councils, deployments, councilResult;
+    };
+    const Row rows[] = {
+        {"a defending ruler", 10, 1, 0, true, true, 1, 1, 1, 9},
+        {"quick: no scenes", 10, 1, 1, true, true, 1, 0, 0, 0},
+        {"no ruler: no scenes", -1, 1, 0, true, true, 1, 0, 0, 0},
+        {"an attacking ruler: the council only", 0, 0, 0, true, true, 1, 1, 0, 9},
+        {"the council fails", 10, 1, 0, false, true, 0, 1, 0, 0},
+        {"the placing fails", 10, 1, 0, true, false, 0, 1, 1, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        scenes.councils = scenes.deployments = 0;
+        scenes.councilOk = r.councilOk;
+        scenes.deploymentOk = r.deploymentOk;
+        scenes.deploymentCode = 4;  // stronghold 2
+        HarnessOptions o;
+        o.ai = 1;
+        o.scenes = &scenes;
+        o.callerValue = 5;
+        o.firstRulerSlot = r.rulerSlot;
+        o.playerSide = r.playerSide;
+        o.quick = r.quick;
+        EXPECT_EQ(harness->Start(*setup, o), r.started);
+        EXPECT_EQ(scenes.councils, r.councils);
+        EXPECT_EQ(scenes.deployments, r.deployments);
+        if (r.councils) {
+            EXPECT_EQ(scenes.lastCallerValue, 5);
+        }
+        if (!r.started) continue;
+        EXPECT_EQ(S().councilResult, r.councilResult);
+        if (r.deployments) {
+            // The ruler's army stands on the stronghold the player chose.
+            const CBtlObjFort* f = harness->Objects().forts[2];
+            ASSERT_NE(f, nullptr);
+            int32_t k = 0;
+            for (BtlNode* n = harness->Units().GetUnitList(1)->Head(); n; n = n->next) {
+                const auto* u = static_cast<const CUnitFormation*>(n->item);
+                if (u->armySlot != 10) continue;
+                EXPECT_TRUE(u->position == f->ring[k] || u->position == f->position) << u->unitIndex;
+                ++k;
+            }
+            EXPECT_GT(k, 0);
+        }
+        harness->Release();
+    }
+    // The driver runs the installed scenes: a failed council is a failed set-up.
+    IBattleScenes* old = SetBattleScenes(&scenes);
+    scenes.councilOk = false;
+    BattleDriver d(*db, resources, kArena);
+    HarnessOptions o;
+    o.quick = 0;
+    o.firstRulerSlot = 10;
+    o.playerSide = 1;
+    EXPECT_EQ(d.RunBattle(*setup, o), 0);
+    EXPECT_TRUE(d.SetupFailed());
+    EXPECT_EQ(SetBattleScenes(old), &scenes);
+}
+
 // Every frame follows the tune to the secret plans in force: the enemy's plan
 // tune (7) after the player's (9) when only the enemy has one, the player's
 // after the enemy's when only the player has one, the situation tune when
