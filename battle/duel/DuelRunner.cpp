@@ -127,7 +127,12 @@ bool SingleCombatRunner::RunSingleCombat(const CUnitFormation& first, const CUni
     scene_.SetSingleCombatHappened(1);
     if (!mode.immediate) shown.DuelCue(kDuelCueEnd, 0);
     scene_.singleCombatWindowUp = 0;
-    if (mode.quickDuel) shown.DuelCue(kDuelCueQuickResult, r.winner);
+    if (mode.quickDuel) {
+        // The quick duel's result is presented with the battle windows hidden.
+        shown.ShowBattleWindows(false);
+        shown.DuelCue(kDuelCueQuickResult, r.winner);
+        shown.ShowBattleWindows(true);
+    }
     if (ApplyDuelOutcome(s, outcome) == DuelEnd::CouncilNotice) shown.DuelCue(kDuelCueCouncilNotice, kDuelCouncilNotice);
     scene_.ResetTickBase();
     out.winner = r.winner;

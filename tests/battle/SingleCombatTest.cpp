@@ -4,6 +4,7 @@
 // fixed unit pairs, and the duel run by the program's runner in a battle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -814,9 +815,13 @@ TEST_F(DuelInBattleTest, TheQuickDuelOptionPresentsTheResultAfterwards) {
         ASSERT_TRUE(harness->Duels().RunSingleCombat(*a, *b, out));
         EXPECT_EQ(harness->Duels().LastMode().quickDuel, r.quick);
         if (r.quick) {
-            EXPECT_EQ(shown.Of("duel 2"), std::vector<std::string>{"duel 2 " + std::to_string(out.winner)});
+            // The result is presented with the battle windows hidden.
+            const std::vector<std::string> cue{"battleWindows 0 0", "duel 2 " + std::to_string(out.winner),
+                                               "battleWindows 1 0"};
+            EXPECT_NE(std::search(shown.calls.begin(), shown.calls.end(), cue.begin(), cue.end()), shown.calls.end());
         } else {
             EXPECT_TRUE(shown.Of("duel 2").empty());
+            EXPECT_TRUE(shown.Of("battleWindows").empty());
         }
         harness->Duels().SetDuelOption(-1);
         harness->Release();
