@@ -66,9 +66,11 @@ int32_t CRecordingMapBattleBanner::Setup(const MapBattleBannerSetup& s) {
     setup = s;
     return 1;
 }
-int32_t CRecordingMapBattleBanner::Play(int32_t result, int32_t, int32_t, int32_t, int32_t) {
+int32_t CRecordingMapBattleBanner::Play(int32_t result, int32_t troops0, int32_t extra0, int32_t troops1,
+                                        int32_t extra1) {
     calls.push_back("Play");
     results.push_back(result);
+    troops.push_back({troops0, extra0, troops1, extra1});
     if (framesToPlay <= 0) return 0;
     --framesToPlay;
     return 1;
@@ -80,8 +82,14 @@ namespace {
 void OpenQuickBanner(const battle::QuickBattleBanner& b) {
     GetMapBattleBanner().Setup({b.leader[0], b.troops[0], b.leader[1], b.troops[1], b.mapCode, b.playerSide});
 }
+// The banner's result is ignored: the battle ends by its own checks.
+void PlayQuickBanner(const battle::QuickBannerFrame& f) {
+    IMapBattleBanner& banner = GetMapBattleBanner();
+    if (f.endReason >= 0) banner.SetEndReason(f.endReason);
+    banner.Play(f.result, f.troops[0], f.extra[0], f.troops[1], f.extra[1]);
+}
 void CloseQuickBanner() { GetMapBattleBanner().Release(); }
-const battle::QuickBattleBannerHooks kQuickBannerHooks{&OpenQuickBanner, &CloseQuickBanner};
+const battle::QuickBattleBannerHooks kQuickBannerHooks{&OpenQuickBanner, &PlayQuickBanner, &CloseQuickBanner};
 }  // namespace
 
 void InstallQuickBattleBanner() { battle::SetQuickBattleBannerHooks(&kQuickBannerHooks); }

@@ -126,6 +126,9 @@ public:
     // result: -1 while the battle is undecided, else the winning side. 1 while
     // the banner still plays, 0 when it is done.
     virtual int32_t Play(int32_t result, int32_t troops0, int32_t extra0, int32_t troops1, int32_t extra1) = 0;
+    // How the battle ended (0-6; the end sequence announces it), given before
+    // the Play that reports the winner.
+    virtual void SetEndReason(int32_t reason) = 0;
     virtual void Release() = 0;
 };
 // Ready at once and done at once, so a battle takes the same path with or
@@ -134,6 +137,7 @@ class CHeadlessMapBattleBanner final : public IMapBattleBanner {
 public:
     int32_t Setup(const MapBattleBannerSetup&) override { return 1; }
     int32_t Play(int32_t, int32_t, int32_t, int32_t, int32_t) override { return 0; }
+    void SetEndReason(int32_t) override {}
     void Release() override {}
 };
 class CRecordingMapBattleBanner final : public IMapBattleBanner {
@@ -141,13 +145,18 @@ public:
     std::vector<std::string> calls;
     MapBattleBannerSetup setup;
     std::vector<int32_t> results;  // the result of each Play
-    int32_t framesToPlay = 0;      // Play answers 1 this many times, then 0
+    // Each Play's troops: side 0, its additional troops, side 1, its additional troops.
+    std::vector<std::array<int32_t, 4>> troops;
+    int32_t endReason = -1;
+    int32_t framesToPlay = 0;  // Play answers 1 this many times, then 0
     int32_t Setup(const MapBattleBannerSetup& s) override;
     int32_t Play(int32_t result, int32_t troops0, int32_t extra0, int32_t troops1, int32_t extra1) override;
+    void SetEndReason(int32_t reason) override { endReason = reason; }
     void Release() override { calls.push_back("Release"); }
 };
 IMapBattleBanner& GetMapBattleBanner();
 IMapBattleBanner* SetMapBattleBanner(IMapBattleBanner* banner);
 // A quick battle of the battle driver shows this banner (set up when it
-// starts, released when it ends); the program installs it at start-up.
+// starts, played as its ticks run, released when it ends); the program
+// installs it at start-up.
 void InstallQuickBattleBanner();

@@ -20,8 +20,9 @@ bool Considered(const BattleState& s, int32_t slot, bool rulers, bool others) {
     return ruler ? rulers : others;
 }
 
-// A stronghold takes part in the garrison hand-out when the analysis gave it a
-// route mark; the value decides nothing else.
+// A stronghold is marked for a garrison when the analysis gave it a route mark
+// (behaviour 1 sends units to the points of marked strongholds, behaviour 3's
+// hand-out deals them over the marked strongholds); the value decides nothing else.
 int32_t GarrisonPriority(const CBtlObjFort* f) {
     return f && f->fortType >= 0 && f->fortType <= 8 ? f->garrisonPriority : 0;
 }
@@ -121,9 +122,11 @@ void AutoDeployDefenders(BattleSetup& setup, const BtlAlgoManager& ai, bool rule
             }
             break;
         case 1:
+            // The points whose stronghold the routes marked for a garrison.
             if (w.map)
                 for (const AiPoint& p : w.map->points)
-                    if (n < 8 && p.valid && p.object && p.object->GetKind() == kBtlObjFort)
+                    if (n < 8 && p.valid && p.object && p.object->GetKind() == kBtlObjFort &&
+                        GarrisonPriority(static_cast<const CBtlObjFort*>(p.object)) != 0)
                         choices[static_cast<std::size_t>(n++)] = static_cast<const CBtlObjFort*>(p.object)->index + 2;
             break;
         case 3:

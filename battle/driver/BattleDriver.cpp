@@ -6,6 +6,8 @@
 #include "battle/core/BattlePresentation.h"
 #include "battle/core/BattleResources.h"
 #include "battle/scene/BattleHarness.h"
+#include "battle/scene/BattleScene.h"
+#include "battle/sound/BattleSound.h"
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
 #include "battle/units/UnitRules.h"
@@ -20,6 +22,7 @@
 #include "data/records/Item.h"
 #include "data/records/Military.h"
 #include "data/records/Person.h"
+#include "frame/Input.h"
 #include "frame/system/Log.h"
 #include "rules/cities/CityEconomy.h"
 #include "rules/core/RuleMessages.h"
@@ -33,6 +36,8 @@ namespace {
 
 IReplaySink* g_replaySink = nullptr;
 std::size_t g_arenaBytes = 0;
+HeadlessBattleScenes g_headlessScenes;
+IBattleScenes* g_scenes = nullptr;
 
 // Army words the write-back sets: the loser bits and the main armies' pools.
 constexpr FieldSpec kArmyLoserBits = Bits(15, 0, 2);
@@ -75,6 +80,13 @@ bool StoreDurability(CCity& city, const FieldSpec& f, int32_t i, int32_t value, 
     return value < old;
 }
 
+// Every battle effect ends and every sound channel fades out.
+constexpr int32_t kBattleSoundFadeMs = 500;
+void StopBattleSounds(CBtlSceneManager& scene) {
+    if (scene.soundManager) scene.soundManager->StopAll();
+    StopAllSounds(kBattleSoundFadeMs);
+}
+
 // The messages of a war's end.
 constexpr int32_t kMsgForcesFought = 5345;
 constexpr int32_t kMsgKilled = 5346;
@@ -90,8 +102,6 @@ constexpr std::array<std::array<int32_t, 2>, 5> kCategoryFateMessages{
     {{5351, 5352}, {5353, 5354}, {5355, 5356}, {5357, 5358}, {5359, 5360}}};
 // Treasures of this kind carry their owner out of a lost battle.
 constexpr int32_t kEscapeTreasureKind = 4;
-
-const QuickBattleBannerHooks* g_bannerHooks = nullptr;
 
 bool HasForce(const CGunzei* army) { return army && (army->GetForce() || army->GetForeignForce()); }
 
@@ -150,18 +160,6 @@ int32_t AnnounceReturningOfficers(CGameData& db, const BtlList* allUnits) {
     return announced;
 }
 
-void SetBattleBgm(BattleState& scene, int32_t battleTune) {
-    if (scene.currentTune == battleTune) return;
-    PlayBattleBgm(battleTune);
-    scene.currentTune = battleTune;
-}
-
-const QuickBattleBannerHooks* SetQuickBattleBannerHooks(const QuickBattleBannerHooks* hooks) {
-    const QuickBattleBannerHooks* old = g_bannerHooks;
-    g_bannerHooks = hooks;
-    return old;
-}
-
 QuickBattleBanner StartQuickBattleBanner(CGameData& db, const BattleState& scene) {
     QuickBattleBanner b;
     if (scene.setup) {
@@ -177,8 +175,13 @@ QuickBattleBanner StartQuickBattleBanner(CGameData& db, const BattleState& scene
             if (p && player >= 0 && p->GetForceId() == player) b.playerSide = side;
         }
     }
-    if (g_bannerHooks && g_bannerHooks->open) g_bannerHooks->open(b);
+    if (const QuickBattleBannerHooks* hooks = GetQuickBattleBannerHooks(); hooks && hooks->open) hooks->open(b);
     return b;
+}
+
+QuickBattleBanner StartQuickBattleBanner(CGameData& db, CBtlSceneManager& scene) {
+    scene.Presentation().ShowBattleWindows(false);
+    return StartQuickBattleBanner(db, scene.state);
 }
 
 int32_t WriteBackBattlefieldCity(CGameData& db, const CBtlObjManager& objects, int32_t mapCode, int32_t cityId,
@@ -219,16 +222,7 @@ int32_t WriteBackBattlefieldCity(CGameData& db, const CBtlObjManager& objects, i
 int32_t GetBattleBgm(CGameData& db, int32_t currentTune, int32_t playerSide, int32_t mapCode) {
     if (currentTune == 9) return 38;
     if (currentTune == 7) return 39;
-    if (playerSide == 1) return 20;
-    static constexpr int32_t kSpecialMaps[5] = {15, 17, 19, 14, 16};
-    if (mapCode >= 45 && mapCode <= 49) return kSpecialMaps[mapCode - 45];
-    for (uint32_t c = 0; c < static_cast<uint32_t>(kCityCount); ++c) {
-        const CCity* city = db.GetCityElement().GetCity(c);
-        if (!city || (city->Get(CityField::battlefieldA) != mapCode && city->Get(CityField::battlefieldB) != mapCode))
-            continue;
-        return 14 + std::clamp(city->Get(CityField::region), 0, 5);
-    }
-    return 14;
+    return 14 + BattleSituationTune(&db, playerSide, mapCode);
 }
 
 WarBattleResults& GetWarBattleResults() {
@@ -267,6 +261,13 @@ int32_t& BattleReplayCounter() {
     return counter;
 }
 
+IBattleScenes& GetBattleScenes() { return g_scenes ? *g_scenes : g_headlessScenes; }
+IBattleScenes* SetBattleScenes(IBattleScenes* scenes) {
+    IBattleScenes* old = g_scenes;
+    g_scenes = scenes;
+    return old;
+}
+
 void SetBattleReplaySink(IReplaySink* sink) { g_replaySink = sink; }
 void SetBattleArenaBytes(std::size_t bytes) { g_arenaBytes = bytes; }
 
@@ -283,6 +284,8 @@ int32_t BattleDriver::RunBattle(BattleSetup& setup, const HarnessOptions& option
     setup.monthCounter = static_cast<uint16_t>(db_.GetProgress(ProgressField::monthCounter));
     HarnessOptions o = options;
     o.ai = 1;  // both sides are decided by the battle AI; the defender is placed by it
+    // The council and the defending player's placement come first.
+    if (!o.scenes) o.scenes = &GetBattleScenes();
     const bool quick = o.quick != 0;
     if (!quick) ShowBattleLoadingView();
     const int32_t started = harness_->Start(setup, o);
@@ -297,15 +300,20 @@ int32_t BattleDriver::RunBattle(BattleSetup& setup, const HarnessOptions& option
         SetBattleBgm(scene.state, tune == 38 ? 9 : tune == 39 ? 7 : tune - 14);
     }
     if (quick) {
-        StartQuickBattleBanner(db_, scene.state);
+        StartQuickBattleBanner(db_, scene);
         scene.ResolveBattleFast(0);
-        if (g_bannerHooks && g_bannerHooks->close) g_bannerHooks->close();
+        if (const QuickBattleBannerHooks* hooks = GetQuickBattleBannerHooks(); hooks && hooks->close) hooks->close();
     } else {
-        // Without a screen the battle is handed to the computer at once.
+        // Without a screen the battle is handed to the computer at once: its
+        // sounds end and the rest runs behind the loading view.
+        StopBattleSounds(scene);
         ShowBattleLoadingView();
         scene.ResolveBattleFast(1);
         HideBattleLoadingView();
     }
+    // The end: the battle's sounds stop and the cursor is the program's again.
+    StopBattleSounds(scene);
+    SetDefaultCursor();
     const BattleState& s = scene.state;
     const int32_t slot = TakeReplaySlot(BattleReplayCounter());
     if (slot >= 0) {

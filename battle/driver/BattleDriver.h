@@ -11,6 +11,8 @@
 #include <memory>
 #include <span>
 
+#include "battle/scene/ScenePresentation.h"
+#include "battle/sound/BattleSound.h"
 #include "battle/setup/WarSetup.h"
 
 class CGameData;
@@ -21,6 +23,7 @@ namespace battle {
 
 class IBattleResources;
 class BattleHarness;
+class CBtlSceneManager;
 struct BattleState;
 struct HarnessOptions;
 
@@ -75,6 +78,14 @@ void RecordBattleUnitTable(CGameData& db, std::span<const int32_t, 20> slots, Wa
 // The program-wide replay slot counter: the next battle's replay goes into
 // this slot (0-9); a counter above 9 is reset and that battle writes none.
 int32_t& BattleReplayCounter();
+
+class IBattleScenes;
+// The council and deployment scenes the driver runs before a battle (the
+// headless ones, which answer as the computer would, until the battle screen
+// installs its own); installing null puts the headless ones back. Returns the
+// previous ones (null for the headless ones).
+IBattleScenes& GetBattleScenes();
+IBattleScenes* SetBattleScenes(IBattleScenes* scenes);
 
 // Where the driver writes replays (null: the engine's file system) and the
 // size of its main arena; the program's values unless a test sets them.
@@ -133,9 +144,7 @@ int32_t WriteBackBattlefieldCity(CGameData& db, const CBtlObjManager& objects, i
 // 16) or by the region of the first city that fights on the map (14 + region;
 // 14 when no city does).
 int32_t GetBattleBgm(CGameData& db, int32_t currentTune, int32_t playerSide, int32_t mapCode);
-// Starts a battle tune (0-6 situation, 7 and 9 the secret plans) through the
-// sound service unless it is the scene's current tune already; the scene keeps it.
-void SetBattleBgm(BattleState& scene, int32_t battleTune);
+// SetBattleBgm (battle/sound/BattleSound.h) starts a battle tune.
 
 // The message telling a loser's fate (128 captured, 256 killed, 512 escaped):
 // a killed or captured unit that still has troops, of a troop category 2-6 and
@@ -153,24 +162,12 @@ int32_t ResolveStrategistFate(CGameData& db, int32_t strategist, int32_t armyCit
 // record shows him unhurt; returns how many were announced.
 int32_t AnnounceReturningOfficers(CGameData& db, const BtlList* allUnits);
 
-// The strategic screen's banner over a quick battle: both leaders, both
-// sides' troops, the map and the player's side (0 or 1 by whose leader serves
-// the player's force, else -1). The program installs the map banner; without
-// hooks nothing is shown.
-struct QuickBattleBanner {
-    std::array<int32_t, 2> leader{-1, -1};
-    std::array<int32_t, 2> troops{};
-    int32_t mapCode = -1;
-    int32_t playerSide = -1;
-};
-struct QuickBattleBannerHooks {
-    void (*open)(const QuickBattleBanner& banner) = nullptr;
-    void (*close)() = nullptr;
-};
-// Installs the hooks (null: none); returns the previous ones.
-const QuickBattleBannerHooks* SetQuickBattleBannerHooks(const QuickBattleBannerHooks* hooks);
+// The strategic screen's banner over a quick battle (QuickBattleBannerHooks,
+// battle/scene/ScenePresentation.h): the program installs the map banner.
 // Works the banner's values out of the set-up scene and opens it.
 QuickBattleBanner StartQuickBattleBanner(CGameData& db, const BattleState& scene);
+// The same over the scene, whose battle windows and bars are hidden first.
+QuickBattleBanner StartQuickBattleBanner(CGameData& db, CBtlSceneManager& scene);
 
 // The war set-up's runner: the battle from the record, its write-back when it
 // was fought, and the memory freed on every path. A failed set-up returns 0,

@@ -7,6 +7,7 @@
 #include "battle/units/UnitFormation.h"
 #include "data/GameData.h"
 #include "data/records/Person.h"
+#include "frame/Game.h"
 
 namespace battle {
 
@@ -92,6 +93,10 @@ DuelEnd ApplyDuelOutcome(BattleState& s, int32_t outcome) {
     return DuelEnd::EndsBattle;
 }
 
+int32_t SingleCombatRunner::DuelOption() const {
+    return duelOption_ >= 0 ? duelOption_ : GetSystemOption(SysOption::SingleCombatEnv);
+}
+
 bool SingleCombatRunner::RunSingleCombat(const CUnitFormation& first, const CUnitFormation& second, DuelOutcome& out) {
     const CUnitFormation* bySide[2] = {first.side == 0 ? &first : &second, first.side == 0 ? &second : &first};
     if (bySide[0]->side == bySide[1]->side) return false;
@@ -100,7 +105,7 @@ bool SingleCombatRunner::RunSingleCombat(const CUnitFormation& first, const CUni
     CGameData* db = scene_.Services().db;
     if (!db || !bySide[0]->entry || !bySide[1]->entry) return false;
     BattleState& s = scene_.state;
-    const SingleCombatMode mode = DecideSingleCombatMode(s, bySide[0]->armySlot, bySide[1]->armySlot, duelOption_);
+    const SingleCombatMode mode = DecideSingleCombatMode(s, bySide[0]->armySlot, bySide[1]->armySlot, DuelOption());
     lastMode_ = mode;
     if (mode.online) return false;  // fought through the online exchange
     const int32_t a = mode.playerSide;
@@ -122,7 +127,12 @@ bool SingleCombatRunner::RunSingleCombat(const CUnitFormation& first, const CUni
     scene_.SetSingleCombatHappened(1);
     if (!mode.immediate) shown.DuelCue(kDuelCueEnd, 0);
     scene_.singleCombatWindowUp = 0;
-    if (mode.quickDuel) shown.DuelCue(kDuelCueQuickResult, r.winner);
+    if (mode.quickDuel) {
+        // The quick duel's result is presented with the battle windows hidden.
+        shown.ShowBattleWindows(false);
+        shown.DuelCue(kDuelCueQuickResult, r.winner);
+        shown.ShowBattleWindows(true);
+    }
     if (ApplyDuelOutcome(s, outcome) == DuelEnd::CouncilNotice) shown.DuelCue(kDuelCueCouncilNotice, kDuelCouncilNotice);
     scene_.ResetTickBase();
     out.winner = r.winner;

@@ -65,15 +65,18 @@ public:
     // The player's plays when he decides (null: the computer's rule). The
     // program has no duel window yet; tests install scripted choices.
     void SetChooser(IDuelChooser* chooser) { chooser_ = chooser; }
-    // The program's single-combat option (0 none, 2 and 3 quick duels).
+    // The single-combat option (0 none, 2 and 3 quick duels) in place of the
+    // program's (its saved environment option); -1 reads the program's again.
     void SetDuelOption(int32_t option) { duelOption_ = option; }
+    // The option the next duel goes by.
+    int32_t DuelOption() const;
     // The mode of the last duel fought.
     const SingleCombatMode& LastMode() const { return lastMode_; }
 
 private:
     CBtlSceneManager& scene_;
     IDuelChooser* chooser_ = nullptr;
-    int32_t duelOption_ = 0;
+    int32_t duelOption_ = -1;
     SingleCombatMode lastMode_{};
 };
 

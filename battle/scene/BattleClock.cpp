@@ -11,6 +11,7 @@
 #include "battle/scene/BattleScene.h"
 #include "battle/scene/ScenePresentation.h"
 #include "battle/setup/BattleSetup.h"
+#include "battle/sound/BattleSound.h"
 #include "battle/units/UnitManager.h"
 #include "data/AdjustParam.h"
 #include "frame/system/Log.h"
@@ -32,6 +33,48 @@ int32_t TimeOutWinners(const BattleState& s) {
 }
 
 }  // namespace
+
+namespace {
+const QuickBattleBannerHooks* g_quickBanner = nullptr;
+}  // namespace
+
+const QuickBattleBannerHooks* SetQuickBattleBannerHooks(const QuickBattleBannerHooks* hooks) {
+    const QuickBattleBannerHooks* old = g_quickBanner;
+    g_quickBanner = hooks;
+    return old;
+}
+const QuickBattleBannerHooks* GetQuickBattleBannerHooks() { return g_quickBanner; }
+
+void CBtlSceneManager::FollowBattleTune() {
+    BattleState& s = state;
+    if (singleCombatWindowUp) return;
+    const int32_t p = GetPlayerSide(s) & 1;
+    const bool playerPlan = s.activePlan[static_cast<std::size_t>(p)] >= 0;
+    const bool enemyPlan = s.activePlan[static_cast<std::size_t>(1 - p)] >= 0;
+    // The situation is looked up only when it is the tune to follow to.
+    const int32_t situation = !playerPlan && !enemyPlan ? BattleSituationTune(services_.db, p, s.mapCode) : -1;
+    SetBattleBgm(s, FollowedBattleTune(s.currentTune, playerPlan, enemyPlan, situation));
+}
+
+QuickBannerFrame CBtlSceneManager::QuickBannerNow() const {
+    const BattleState& s = state;
+    QuickBannerFrame f;
+    f.result = s.winner[0] && !s.winner[1] ? 0 : s.winner[1] && !s.winner[0] ? 1 : -1;
+    f.endReason = bannerOutcome;
+    std::array<int64_t, 2> main{s.reservePool[0], s.reservePool[1]}, extra{};
+    const BtlList* all = services_.units ? services_.units->GetAllUnits() : nullptr;
+    for (BtlNode* n = all ? all->Head() : nullptr; n; n = n->next) {
+        const auto* u = static_cast<const CUnitFormation*>(n->item);
+        if (!u->IsOnField()) continue;
+        const std::size_t side = static_cast<std::size_t>(u->side & 1);
+        ((u->armySlot & 1) ? extra : main)[side] += u->troops;
+    }
+    for (std::size_t side = 0; side < 2; ++side) {
+        f.troops[side] = Clamp64(main[side], INT32_MIN, INT32_MAX);
+        f.extra[side] = Clamp64(extra[side], INT32_MIN, INT32_MAX);
+    }
+    return f;
+}
 
 int32_t CBtlSceneManager::StopAfterTicks() const { return ClockStart(state) / 100 + 1000; }
 
@@ -95,6 +138,7 @@ int32_t CBtlSceneManager::StepBattleFrame(int32_t reset) {
     shown.FrameBeforeClock(s);
     UpdateBattleClock();
     shown.FrameAfterClock(s);
+    FollowBattleTune();
     shown.FollowTune(s);
     if (soundManager) soundManager->Update(s.frameDelta);
     if (s.pauseAtNextStep && step) {
@@ -345,10 +389,8 @@ int32_t CBtlSceneManager::ResolveBattleFast(int32_t fromInteractive) {
             if (fromInteractive) {
                 // The rest of a battle the player handed over runs behind the loading view.
                 StepBattleLoadingView();
-            } else {
-                const int32_t winner = s.winner[0] && !s.winner[1] ? 0 : s.winner[1] && !s.winner[0] ? 1 : -1;
-                shown.UpdateQuickBanner(winner, s.fieldTroops[0] + s.reservePool[0],
-                                        s.fieldTroops[1] + s.reservePool[1]);
+            } else if (const QuickBattleBannerHooks* banner = GetQuickBattleBannerHooks(); banner && banner->play) {
+                banner->play(QuickBannerNow());
             }
         }
     }

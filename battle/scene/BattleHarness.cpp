@@ -49,6 +49,27 @@ void BattleHarness::Connect() {
 
 BattleHarness::~BattleHarness() { Release(); }
 
+namespace {
+bool IsRulerEntry(const BattleState& s, int32_t entry) {
+    const int32_t slot = entry / kEntriesPerArmySlot;
+    return slot == s.firstRulerSlot || slot == s.lastRulerSlot;
+}
+}  // namespace
+
+bool HeadlessBattleScenes::RunDeployment(BattleSetup& placed, const BtlAlgoManager& ai) {
+    AutoDeployDefenders(placed, ai, true, false);
+    return true;
+}
+
+bool ScriptedBattleScenes::RunDeployment(BattleSetup& placed, const BtlAlgoManager& ai) {
+    ++deployments;
+    if (!deploymentOk) return false;
+    const BattleState* s = const_cast<BtlAlgoManager&>(ai).World().scene;
+    for (int32_t e = 0; s && e < kBattleEntries; ++e)
+        if (placed.entries[e].used == 1 && IsRulerEntry(*s, e)) placed.entryPlacement[e] = deploymentCode;
+    return true;
+}
+
 void BattleHarness::SetPresentation(IBattleScenePresentation* presentation) {
     presentation_ = presentation;
     Connect();
@@ -87,14 +108,30 @@ int32_t BattleHarness::Start(const BattleSetup& setup, const HarnessOptions& o) 
         Release();
         return 0;
     }
-    // The defender's placement (the driver's step before the battle starts).
+    BattleState& s = scene_.state;
+    const bool rulerSlot = s.firstRulerSlot >= 0;
+    // The council, for a battle with the player's ruler that is not quick.
+    int32_t council = 0;
+    if (o.scenes && rulerSlot && !o.quick && !o.scenes->RunCouncil(setup, o.callerValue, council)) {
+        GetErrLog().Write("battle harness: the council scene failed\n");
+        Release();
+        return 0;
+    }
+    // The defender's placement: a defending player places his ruler's armies
+    // first (not in a quick battle), the AI places the rest.
     if (o.ai != 0 && setup.kind == 0) {
         if (!deployed_) deployed_ = std::make_unique<BattleSetup>();
         *deployed_ = setup;
-        const bool playerDefends = (scene_.state.playerSideMask & 2) != 0;
+        const bool playerDefends = o.scenes ? o.playerSide == 1 : (s.playerSideMask & 2) != 0;
+        if (o.scenes && playerDefends && rulerSlot && !o.quick && !o.scenes->RunDeployment(*deployed_, *ai_)) {
+            GetErrLog().Write("battle harness: the deployment scene failed\n");
+            Release();
+            return 0;
+        }
         AutoDeployDefenders(*deployed_, *ai_, !playerDefends, true);
         PlaceDeployedUnits(*deployed_, units_, objects_);
     }
+    s.councilResult = council;
     scene_.ResetTickBase();
     scriptCursor_ = 0;
     units_.SetReplaying(false);

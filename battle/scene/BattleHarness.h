@@ -23,6 +23,48 @@
 
 namespace battle {
 
+class BtlAlgoManager;
+
+// The scenes the player sees before a battle: the council (a battle with his
+// ruler in it that is not quick) and, when he defends, the placing of his
+// ruler's armies. The headless form answers as the computer would: the
+// council accepted with the value 0, the ruler's armies placed by the
+// defender's automatic deployment.
+class IBattleScenes {
+public:
+    virtual ~IBattleScenes() = default;
+    // false: the council failed and the battle does not start; out: its value.
+    virtual bool RunCouncil(const BattleSetup& setup, int32_t callerValue, int32_t& out) = 0;
+    // Places the ruler slots' entries (their entryPlacement codes in placed);
+    // false: the scene failed and the battle does not start.
+    virtual bool RunDeployment(BattleSetup& placed, const BtlAlgoManager& ai) = 0;
+};
+class HeadlessBattleScenes final : public IBattleScenes {
+public:
+    bool RunCouncil(const BattleSetup&, int32_t, int32_t& out) override {
+        out = 0;
+        return true;
+    }
+    bool RunDeployment(BattleSetup& placed, const BtlAlgoManager& ai) override;
+};
+// Answers from its fields and counts the calls.
+class ScriptedBattleScenes final : public IBattleScenes {
+public:
+    bool RunCouncil(const BattleSetup&, int32_t callerValue, int32_t& out) override {
+        ++councils;
+        lastCallerValue = callerValue;
+        out = councilOut;
+        return councilOk;
+    }
+    // Every ruler slot's used entry gets the code (the failure changes nothing).
+    bool RunDeployment(BattleSetup& placed, const BtlAlgoManager& ai) override;
+    bool councilOk = true;
+    int32_t councilOut = 0;
+    bool deploymentOk = true;
+    int32_t deploymentCode = 1;
+    int32_t councils = 0, deployments = 0, lastCallerValue = -1;
+};
+
 // A command a script posts for a side when the battle reaches its frame.
 struct ScriptedCommand {
     int32_t frame = 0;
@@ -44,9 +86,12 @@ struct HarnessOptions {
     // The battle AI: 0 none, 1 deciding for every side no player commands
     // (the defender placed by it first), 2 set up and updating but deciding nothing (replays).
     int32_t ai = 0;
+    // The player's scenes before the battle (the driver's; null: none, and the
+    // defender placed by the AI unless the player's ruler leads side 1) and the
+    // value the caller hands the council.
+    IBattleScenes* scenes = nullptr;
+    int32_t callerValue = 0;
 };
-
-class BtlAlgoManager;
 
 class BattleHarness {
 public:

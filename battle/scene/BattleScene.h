@@ -22,6 +22,7 @@ namespace battle {
 
 class IBattleResources;
 class IBattleScenePresentation;
+struct QuickBannerFrame;
 class IBattleDirections;
 class IBattleAi;
 class UnitManager;
@@ -111,6 +112,12 @@ public:
     int32_t ResolveBattleFast(int32_t fromInteractive);
     // One tick at full speed as the quick resolution runs it (no waits).
     void FastTick();
+    // The tune follow-up of every frame (none while a duel runs): the plan
+    // tunes as the sides' secret plans come and go, else the situation tune.
+    void FollowBattleTune();
+    // What the quick battle's banner shows now (the quick resolution hands it
+    // to the installed banner hooks).
+    QuickBannerFrame QuickBannerNow() const;
     void CheckBattleEnd();
     void ResetTickBase();
 

@@ -5,6 +5,7 @@
 // display (no waits, no held keys); the recording form keeps every call.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -59,8 +60,10 @@ public:
     virtual void UpdateWindows(const BattleState& scene) = 0;
     virtual void ShowPauseSprite(bool shown) = 0;
     virtual void RefreshTotals() = 0;
-    // The quick battle's banner: the winner (-1 none) and both sides' troops.
-    virtual void UpdateQuickBanner(int32_t winner, int32_t troops0, int32_t troops1) = 0;
+    // Shows or hides the command windows, the gate and stronghold bars, the
+    // focus window, the mini map and the totals window (hidden while the
+    // strategic screen's banner stands over a quick battle).
+    virtual void ShowBattleWindows(bool shown) { (void)shown; }
     // A shown duel's cue (DuelCueKind) with its value; nothing is read back.
     virtual void DuelCue(int32_t cue, int32_t value) { (void)cue, (void)value; }
     // A unit's cue (UnitCueKind); nothing is read back.
@@ -88,7 +91,6 @@ public:
     void UpdateWindows(const BattleState&) override {}
     void ShowPauseSprite(bool) override {}
     void RefreshTotals() override {}
-    void UpdateQuickBanner(int32_t, int32_t, int32_t) override {}
 };
 
 // Keeps each call as "name a b"; a step named in failAt answers false.
@@ -111,7 +113,7 @@ public:
     void UpdateWindows(const BattleState&) override { Log("windows"); }
     void ShowPauseSprite(bool shown) override { Log("pause", shown ? 1 : 0); }
     void RefreshTotals() override { Log("totals"); }
-    void UpdateQuickBanner(int32_t winner, int32_t, int32_t) override { Log("banner", winner); }
+    void ShowBattleWindows(bool shown) override { Log("battleWindows", shown ? 1 : 0); }
     void DuelCue(int32_t cue, int32_t value) override { Log("duel", cue, value); }
     void UnitCue(int32_t kind, int32_t unit, int32_t a, int32_t b) override {
         if (!quietCues) calls.push_back("cue " + std::to_string(kind) + " " + std::to_string(unit) + " " +
@@ -143,5 +145,36 @@ private:
         calls.push_back(n + " " + std::to_string(a) + " " + std::to_string(b));
     }
 };
+
+// --- the strategic screen's banner over a quick battle ---------------------------------
+
+// What the banner opens with: both leaders, both sides' troops, the map and
+// the player's side (0 or 1 by whose leader serves the player's force, else -1).
+struct QuickBattleBanner {
+    std::array<int32_t, 2> leader{-1, -1};
+    std::array<int32_t, 2> troops{};
+    int32_t mapCode = -1;
+    int32_t playerSide = -1;
+};
+// One frame of it: the winner (-1 while undecided); per side the troops of its
+// units on the field in even army slots with its reserve, and apart the troops
+// of those in odd army slots; how the battle ended (1 headquarters, 2 time, 0
+// troops or main army, -1 not yet).
+struct QuickBannerFrame {
+    int32_t result = -1;
+    std::array<int32_t, 2> troops{};
+    std::array<int32_t, 2> extra{};
+    int32_t endReason = -1;
+};
+// The program installs the strategic screen's banner behind these; without
+// hooks nothing is shown.
+struct QuickBattleBannerHooks {
+    void (*open)(const QuickBattleBanner& banner) = nullptr;
+    void (*play)(const QuickBannerFrame& frame) = nullptr;
+    void (*close)() = nullptr;
+};
+// Installs the hooks (null: none); returns the previous ones.
+const QuickBattleBannerHooks* SetQuickBattleBannerHooks(const QuickBattleBannerHooks* hooks);
+const QuickBattleBannerHooks* GetQuickBattleBannerHooks();
 
 }  // namespace battle

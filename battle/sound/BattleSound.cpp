@@ -1,6 +1,10 @@
 #include "battle/sound/BattleSound.h"
 
+#include <algorithm>
+
 #include "battle/core/BattleState.h"
+#include "data/records/City.h"
+#include "data/GameData.h"
 #include "platform/Clock.h"
 #include "sound/SoundService.h"
 
@@ -24,6 +28,31 @@ bool PlayAtChannel(int32_t channel, int32_t id, Vec2 p) {
 
 void PlayBattleSe(const BattleState& scene, int32_t id) {
     if (!scene.quickAtStart && ValidId(id)) PlaySound(id);
+}
+
+int32_t BattleSituationTune(CGameData* db, int32_t playerSide, int32_t mapCode) {
+    if (playerSide == 1) return 6;
+    static constexpr int32_t kSpecialMaps[5] = {1, 3, 5, 0, 2};
+    if (mapCode >= 45 && mapCode <= 49) return kSpecialMaps[mapCode - 45];
+    for (uint32_t c = 0; db && c < static_cast<uint32_t>(kCityCount); ++c) {
+        const CCity* city = db->GetCityElement().GetCity(c);
+        if (city && (city->Get(CityField::battlefieldA) == mapCode || city->Get(CityField::battlefieldB) == mapCode))
+            return std::clamp(city->Get(CityField::region), 0, 5);
+    }
+    return 0;
+}
+
+int32_t FollowedBattleTune(int32_t current, bool playerPlan, bool enemyPlan, int32_t situation) {
+    if (current == 9 && !playerPlan && enemyPlan) return 7;
+    if (current == 7 && playerPlan && !enemyPlan) return 9;
+    if (!playerPlan && !enemyPlan) return situation;
+    return current;
+}
+
+void SetBattleBgm(BattleState& scene, int32_t battleTune) {
+    if (scene.currentTune == battleTune) return;
+    PlayBattleBgm(battleTune);
+    scene.currentTune = battleTune;
 }
 
 void CBtlSEObject::Release() {

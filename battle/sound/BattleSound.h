@@ -8,6 +8,8 @@
 
 #include "battle/core/BattleMath.h"
 
+class CGameData;
+
 namespace battle {
 
 struct BattleState;
@@ -74,5 +76,19 @@ private:
 // A plain battle sound through the sound service, unless the scene is quick at
 // its start; ids outside 0-3308 are ignored.
 void PlayBattleSe(const BattleState& scene, int32_t id);
+
+// --- battle tunes: 0-6 the situations, 7 the enemy's secret plan in force, 9 the player's ---
+// The situation tune: 6 when the player defends (side 1); on map codes 45-49
+// the tunes 1, 3, 5, 0, 2; else the region (0-5) of the first city whose
+// battlefields include the map; 0 when no city's do (or without a database).
+int32_t BattleSituationTune(CGameData* db, int32_t playerSide, int32_t mapCode);
+// The tune the battle follows to from the one playing: the enemy's plan tune
+// when the player's plan tune plays and only the enemy has a plan in force;
+// the player's when the enemy's plays and only the player has one; the
+// situation tune when neither has one; else the tune playing.
+int32_t FollowedBattleTune(int32_t current, bool playerPlan, bool enemyPlan, int32_t situation);
+// Starts a battle tune through the sound service unless it is the scene's
+// current tune already; the scene keeps it.
+void SetBattleBgm(BattleState& scene, int32_t battleTune);
 
 }  // namespace battle

@@ -850,6 +850,74 @@ TEST_F(BattleAiRules, TheAttackerGivesUpObjectTargetsAndWithdrawsOnlyWhenClearly
     harness->Release();
 }
 
+// The attacker's fort assignment sends a free unit to a listed fort only when
+// the fort lies nearer than four fifths of the unit's reach x 1024, or than
+// 600,000 when that is more; the nearest such fort is taken.
+TEST_F(BattleAiRules, TheFortAssignmentReachesOnlyFortsWithinItsRange) {
+    BtlAlgoManager& ai = Start();
+    CBtlAlgoCommon& offence = *ai.Behaviour(10);
+    offence.Init(S().mapCode, &ai.World());
+    CBtlObjManager& objects = harness->Objects();
+    CBtlObjFort* near = objects.forts[2];
+    CBtlObjFort* far = objects.forts[3];
+    ASSERT_TRUE(near && far);
+    CUnitFormation& u = *static_cast<CUnitFormation*>(harness->Units().GetUnitList(0)->Head()->item);
+    struct Row {
+        int32_t reach, distance;  // to the near fort, straight along x
+        uint32_t aiFlags;
+        bool sent;
+    };
+    const Row rows[] = {
+        {400, 599000, 0, true},     // 400 x 4096 / 5 = 327,680: the floor of 600,000 holds
+        {400, 600000, 0, false},
+        {0, 599000, 0, true},       // a reach of 0 counts as 1
+        {1000, 819000, 0, true},    // 1000 x 4096 / 5 = 819,200
+        {1000, 819200, 0, false},
+        {2000, 1638000, 0, true},   // 1,638,400
+        {2000, 1638400, 0, false},
+        {2000, 1000, kAiFixed, false},  // a fixed unit is never sent
+        {2000, 1000, kAiKeep, true},    // a kept order keeps its timer
+    };
+    const Vec2 farAt = far->position;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.reach << " at " << r.distance << " flags " << r.aiFlags);
+        // The far fort stands farther than every range of the table.
+        far->position = {near->position.x - 3000000, near->position.y};
+        u.sightRange = r.reach;
+        u.position = {near->position.x + r.distance, near->position.y};
+        u.aiFlags = r.aiFlags;
+        u.aiTarget = nullptr;
+        u.aiTimer = 77;
+        BtlList free, forts;
+        free.Add(0, &u, false);
+        forts.Add(0, far, false);
+        forts.Add(0, near, false);
+        offence.AssignAgainstGates(0, free, forts);
+        EXPECT_EQ(u.aiTarget, r.sent ? near : nullptr);
+        EXPECT_EQ(free.Empty(), r.sent);
+        EXPECT_EQ(u.aiTimer, r.sent && !(r.aiFlags & kAiKeep) ? 10000 : 77);
+        free.Clear();
+        forts.Clear();
+    }
+    // Both in range: the nearer fort is taken, whatever the list order.
+    far->position = {near->position.x + 500000, near->position.y};
+    u.position = {near->position.x + 200000, near->position.y};
+    u.aiFlags = 0;
+    for (const bool farFirst : {true, false}) {
+        u.aiTarget = nullptr;
+        BtlList free, forts;
+        free.Add(0, &u, false);
+        forts.Add(0, farFirst ? far : near, false);
+        forts.Add(0, farFirst ? near : far, false);
+        offence.AssignAgainstGates(0, free, forts);
+        EXPECT_EQ(u.aiTarget, near) << farFirst;
+        free.Clear();
+        forts.Clear();
+    }
+    far->position = farAt;
+    harness->Release();
+}
+
 TEST_F(BattleAiRules, RetreatingUnitsNeverJoinTheSortie) {
     BtlAlgoManager& ai = Start();
     auto& b = static_cast<CBtlAlgoDefenceSuicide&>(*ai.Behaviour(7));
@@ -921,6 +989,47 @@ TEST_F(BattleAiRules, DeploymentFollowsTheDefendersBehaviourAndKeepsThePlayersPl
         const auto* u = static_cast<const CUnitFormation*>(n->item);
         const CBtlObjFort* f = objects.forts[static_cast<std::size_t>(nearest)];
         EXPECT_TRUE(u->position == f->ring[k] || u->position == f->position) << k;
+    }
+    harness->Release();
+}
+
+// Behaviour 1 sends the defenders to the points whose strongholds the routes
+// marked for a garrison, in point order, unit by unit round the list; without
+// a marked stronghold everyone stays in the camp.
+TEST_F(BattleAiRules, TheCounterDefenceDeploysToThePointsOfMarkedStrongholds) {
+    for (int e = 62; e <= 64; ++e) setup->entries[e] = setup->entries[60];  // five defenders
+    BtlAlgoManager& ai = Start();
+    CBtlObjManager& objects = harness->Objects();
+    ai.type[1] = 1;
+    // The castle's points that carry a stronghold, in point order.
+    std::vector<int32_t> fortOfPoint;
+    for (const AiPoint& p : ai.mapInfo->points)
+        if (p.valid && p.object && p.object->GetKind() == kBtlObjFort)
+            fortOfPoint.push_back(static_cast<const CBtlObjFort*>(p.object)->index);
+    ASSERT_EQ(fortOfPoint, (std::vector<int32_t>{0, 1, 2, 3}));
+    std::vector<int32_t> unitNumbers;
+    for (BtlNode* n = harness->Units().GetUnitList(1)->Head(); n; n = n->next)
+        unitNumbers.push_back(static_cast<const CUnitFormation*>(n->item)->unitIndex);
+    ASSERT_EQ(unitNumbers, (std::vector<int32_t>{16, 17, 18, 19, 20}));
+    struct Row {
+        const char* name;
+        std::array<int32_t, 6> marks;
+        std::array<int32_t, 5> codes;  // of units 16-20 (entries 60-64)
+    };
+    const Row rows[] = {
+        {"the analysis's marks: forts 2 and 3", {0, 0, 2, 1, 0, 0}, {4, 5, 4, 5, 4}},
+        {"one marked point takes everyone", {1, 0, 0, 0, 0, 0}, {2, 2, 2, 2, 2}},
+        {"three points: unit number mod 3", {1, 1, 0, 1, 0, 0}, {3, 5, 2, 3, 5}},
+        {"marked strongholds on no point", {0, 0, 0, 0, 1, 1}, {1, 1, 1, 1, 1}},
+        {"no mark: the camp", {0, 0, 0, 0, 0, 0}, {1, 1, 1, 1, 1}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        for (std::size_t i = 0; i < 6; ++i) objects.forts[i]->garrisonPriority = static_cast<uint8_t>(r.marks[i]);
+        BattleSetup placed = *setup;
+        AutoDeployDefenders(placed, ai, true, true);
+        for (int e = 0; e < 5; ++e)
+            EXPECT_EQ(placed.entryPlacement[60 + e], r.codes[static_cast<std::size_t>(e)]) << "entry " << 60 + e;
     }
     harness->Release();
 }

@@ -3,6 +3,7 @@
 // set-up that changes nothing, and the same world giving the same outcome.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -28,6 +29,7 @@
 #include "data/records/Force.h"
 #include "data/records/Item.h"
 #include "data/records/Military.h"
+#include "frame/Input.h"
 #include "frame/system/Log.h"
 #include "rules/core/RuleMessages.h"
 #include "rules/forces/Distances.h"
@@ -850,9 +852,16 @@ TEST_F(BattleEndMessagesTest, AForeignAttackersWarStillDecidesALoserStrategistOf
 }
 
 // The battle's tune and the quick battle's banner.
+int EndSounds(const CRecordingSoundService& sound) {
+    return static_cast<int>(std::count_if(sound.calls.begin(), sound.calls.end(), [](const auto& c) {
+        return c.name == "StopAllSounds" && c.a == 500;
+    }));
+}
 struct BannerCalls {
     std::vector<QuickBattleBanner> opened;
+    std::vector<QuickBannerFrame> frames;
     int32_t closed = 0;
+    RecordingScenePresentation* shown = nullptr;  // the banner's opening is noted among its calls
 };
 BannerCalls* g_banner = nullptr;
 
@@ -877,12 +886,183 @@ TEST_F(BattleDriverTest, ABattleTuneStartsOnlyWhenItChanges) {
     EXPECT_EQ(PlayBattleBgm(0), -1) << "no sound";
 }
 
+// Before the battle: the council when the player's ruler fights in a battle
+// that is not quick, then, when he defends, his placing of his ruler's armies
+// before the AI places the rest; a failed scene keeps the battle from starting.
+TEST_F(BattleDriverTest, TheCouncilAndTheDefendersPlacementComeBeforeTheBattle) {
+    ScriptedBattleScenes scenes;
+    scenes.councilOut = 9;
+    struct Row {
+        const char* name;
+        int32_t rulerSlot, playerSide, quick;
+        bool councilOk, deploymentOk;
+        int32_t started, councils, deployments, councilResult;
+    };
+    const Row rows[] = {
+        {"a defending ruler", 10, 1, 0, true, true, 1, 1, 1, 9},
+        {"quick: no scenes", 10, 1, 1, true, true, 1, 0, 0, 0},
+        {"no ruler: no scenes", -1, 1, 0, true, true, 1, 0, 0, 0},
+        {"an attacking ruler: the council only", 0, 0, 0, true, true, 1, 1, 0, 9},
+        {"the council fails", 10, 1, 0, false, true, 0, 1, 0, 0},
+        {"the placing fails", 10, 1, 0, true, false, 0, 1, 1, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        scenes.councils = scenes.deployments = 0;
+        scenes.councilOk = r.councilOk;
+        scenes.deploymentOk = r.deploymentOk;
+        scenes.deploymentCode = 4;  // stronghold 2
+        HarnessOptions o;
+        o.ai = 1;
+        o.scenes = &scenes;
+        o.callerValue = 5;
+        o.firstRulerSlot = r.rulerSlot;
+        o.playerSide = r.playerSide;
+        o.quick = r.quick;
+        EXPECT_EQ(harness->Start(*setup, o), r.started);
+        EXPECT_EQ(scenes.councils, r.councils);
+        EXPECT_EQ(scenes.deployments, r.deployments);
+        if (r.councils) {
+            EXPECT_EQ(scenes.lastCallerValue, 5);
+        }
+        if (!r.started) continue;
+        EXPECT_EQ(S().councilResult, r.councilResult);
+        if (r.deployments) {
+            // The ruler's army stands on the stronghold the player chose.
+            const CBtlObjFort* f = harness->Objects().forts[2];
+            ASSERT_NE(f, nullptr);
+            int32_t k = 0;
+            for (BtlNode* n = harness->Units().GetUnitList(1)->Head(); n; n = n->next) {
+                const auto* u = static_cast<const CUnitFormation*>(n->item);
+                if (u->armySlot != 10) continue;
+                EXPECT_TRUE(u->position == f->ring[k] || u->position == f->position) << u->unitIndex;
+                ++k;
+            }
+            EXPECT_GT(k, 0);
+        }
+        harness->Release();
+    }
+    // The driver runs the installed scenes: a failed council is a failed set-up.
+    IBattleScenes* old = SetBattleScenes(&scenes);
+    scenes.councilOk = false;
+    BattleDriver d(*db, resources, kArena);
+    HarnessOptions o;
+    o.quick = 0;
+    o.firstRulerSlot = 10;
+    o.playerSide = 1;
+    EXPECT_EQ(d.RunBattle(*setup, o), 0);
+    EXPECT_TRUE(d.SetupFailed());
+    EXPECT_EQ(SetBattleScenes(old), &scenes);
+}
+
+// Every frame follows the tune to the secret plans in force: the enemy's plan
+// tune (7) after the player's (9) when only the enemy has one, the player's
+// after the enemy's when only the player has one, the situation tune when
+// neither has one; nothing changes while a duel runs.
+TEST_F(BattleDriverTest, EveryFrameFollowsTheTuneToTheSecretPlansInForce) {
+    CRecordingSoundService sound;
+    ISoundService* old = SetSoundService(&sound);
+    HarnessOptions o;
+    o.quick = 0;
+    ASSERT_EQ(harness->Start(*setup, o), 1);
+    BattleState& s = S();
+    ASSERT_EQ(GetPlayerSide(s), 0);
+    const int32_t situation = GetBattleBgm(*db, -1, 0, mapCode) - 14;
+    ASSERT_NE(situation, 3);
+    struct Row {
+        int32_t current, playerPlan, enemyPlan, duel;
+        int32_t tune;  // the tune after the frame; started when it differs from the current one
+    };
+    const Row rows[] = {
+        {-1, -1, -1, 0, situation},  // the first frame starts the situation tune
+        {9, -1, 12, 0, 7},           {9, 12, -1, 0, 9},  {9, 12, 12, 0, 9},
+        {7, 12, -1, 0, 9},           {7, -1, 12, 0, 7},  {7, 12, 12, 0, 7},
+        {9, -1, -1, 0, situation},   {3, -1, -1, 0, situation},
+        {situation, -1, -1, 0, situation},
+        {9, -1, -1, 1, 9},           {7, 12, -1, 1, 7},  // while a duel runs
+        {3, -1, 12, 0, 3},           // a plan starts its own tune
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.current << " " << r.playerPlan << " " << r.enemyPlan << " " << r.duel);
+        s.currentTune = r.current;
+        s.activePlan = {r.playerPlan, r.enemyPlan};
+        Scene().singleCombatWindowUp = r.duel;
+        sound.calls.clear();
+        Scene().StepBattleFrame(0);
+        EXPECT_EQ(s.currentTune, r.tune);
+        std::vector<int> started;
+        for (const auto& c : sound.calls)
+            if (c.name == "PlayBattleBgm") started.push_back(c.a);
+        EXPECT_EQ(started, r.tune == r.current ? std::vector<int>{} : std::vector<int>{r.tune});
+    }
+    Scene().singleCombatWindowUp = 0;
+    harness->Release();
+    SetSoundService(old);
+}
+
+// The banner counts a side's units of even army slots with its reserve and
+// shows those of odd army slots apart; units off the field count nowhere.
+TEST_F(BattleDriverTest, TheBannerCountsEvenSlotsWithTheReserveAndOddSlotsApart) {
+    // Three units a side at least.
+    for (int e : {2, 62})
+        if (setup->entries[e].used != 1) setup->entries[e] = setup->entries[e - 2];
+    ASSERT_EQ(harness->Start(*setup), 1);
+    CBtlSceneManager& scene = Scene();
+    std::array<std::vector<CUnitFormation*>, 2> units;
+    for (int side = 0; side < 2; ++side)
+        for (BtlNode* n = harness->Units().GetUnitList(side)->Head(); n; n = n->next)
+            units[static_cast<std::size_t>(side)].push_back(static_cast<CUnitFormation*>(n->item));
+    ASSERT_GE(units[0].size(), 3u);
+    ASSERT_GE(units[1].size(), 3u);
+    for (std::size_t side = 0; side < 2; ++side)
+        for (CUnitFormation* u : units[side]) u->troops = 0;
+    struct Placed {
+        std::size_t side, unit;
+        int32_t armySlot, troops;
+        uint32_t fate;
+    };
+    const Placed placed[] = {
+        {0, 0, 0, 1000, 0},  {0, 1, 1, 300, 0},  {0, 2, 2, 20, 0},            // main, odd, even
+        {1, 0, 10, 4000, 0}, {1, 1, 13, 500, 0}, {1, 2, 11, 7, kUnitKilled},  // a killed odd unit
+    };
+    for (const Placed& p : placed) {
+        CUnitFormation& u = *units[p.side][p.unit];
+        u.armySlot = p.armySlot;
+        u.troops = p.troops;
+        u.flags |= p.fate;
+    }
+    scene.state.reservePool = {5000, 60};
+    scene.state.winner = {0, 0};
+    scene.bannerOutcome = -1;
+    QuickBannerFrame f = scene.QuickBannerNow();
+    EXPECT_EQ(f.result, -1);
+    EXPECT_EQ(f.troops, (std::array<int32_t, 2>{6020, 4060}));
+    EXPECT_EQ(f.extra, (std::array<int32_t, 2>{300, 500}));
+    EXPECT_EQ(f.endReason, -1);
+    struct Outcome {
+        std::array<int32_t, 2> winner;
+        int32_t result;
+    };
+    for (const Outcome& o : {Outcome{{1, 0}, 0}, Outcome{{0, 1}, 1}, Outcome{{1, 1}, -1}}) {
+        scene.state.winner = o.winner;
+        scene.bannerOutcome = 2;
+        f = scene.QuickBannerNow();
+        EXPECT_EQ(f.result, o.result);
+        EXPECT_EQ(f.endReason, 2);
+    }
+    harness->Release();
+}
+
 TEST_F(BattleDriverTest, AShownBattleStartsItsTuneAndAQuickOneItsBanner) {
     CRecordingSoundService sound;
     ISoundService* oldSound = SetSoundService(&sound);
     BannerCalls calls;
     g_banner = &calls;
-    const QuickBattleBannerHooks hooks{[](const QuickBattleBanner& b) { g_banner->opened.push_back(b); },
+    const QuickBattleBannerHooks hooks{[](const QuickBattleBanner& b) {
+                                           g_banner->opened.push_back(b);
+                                           if (g_banner->shown) g_banner->shown->calls.push_back("banner opened");
+                                       },
+                                       [](const QuickBannerFrame& f) { g_banner->frames.push_back(f); },
                                        [] { ++g_banner->closed; }};
     const QuickBattleBannerHooks* oldHooks = SetQuickBattleBannerHooks(&hooks);
     db->GetForceElement().GetForce(static_cast<uint32_t>(war.defenderForce))->Set(ForceField::isPlayer, 1);
@@ -897,16 +1077,50 @@ TEST_F(BattleDriverTest, AShownBattleStartsItsTuneAndAQuickOneItsBanner) {
             if (c.name == "PlayBattleBgm") tunes.push_back(c.a);
         EXPECT_EQ(tunes, std::vector<int>{6}) << "the defender's tune";
         EXPECT_TRUE(calls.opened.empty());
+        EXPECT_TRUE(calls.frames.empty());
+        EXPECT_EQ(EndSounds(sound), 2) << "handed over, then ended: every channel fades out each time";
     }
     {
         sound.calls.clear();
+        RecordingScenePresentation shown;  // outlives the driver, which releases the scene
+        shown.quiet = true;
         BattleDriver d(*db, resources, kArena);
+        calls.shown = &shown;
+        d.Harness().SetPresentation(&shown);
         HarnessOptions o;
         o.quick = 1;
+        static std::vector<int32_t> cursors;
+        cursors.clear();
+        SetProgramCursorHook([](int32_t shape) { cursors.push_back(shape); });
         d.RunBattle(*setup, o);
-        EXPECT_TRUE(sound.calls.empty()) << "a quick battle plays no tune";
+        SetProgramCursorHook(nullptr);
+        EXPECT_EQ(cursors, std::vector<int32_t>{0}) << "the program's cursor is back at the end";
+        for (const auto& c : sound.calls) EXPECT_NE(c.name, "PlayBattleBgm") << "a quick battle plays no tune";
+        EXPECT_EQ(EndSounds(sound), 1);
+        EXPECT_EQ(sound.calls.back().name, "StopAllSounds") << "the end's fade comes last";
         ASSERT_EQ(calls.opened.size(), 1u);
         EXPECT_EQ(calls.closed, 1);
+        // The battle windows are hidden before the banner opens.
+        const auto hidden = std::find(shown.calls.begin(), shown.calls.end(), "battleWindows 0 0");
+        const auto opened = std::find(shown.calls.begin(), shown.calls.end(), "banner opened");
+        ASSERT_NE(opened, shown.calls.end());
+        EXPECT_LT(hidden, opened);
+        // The banner plays while the ticks run, undecided at first, and last
+        // with the winner and the way the battle ended.
+        const BattleState& s = d.Harness().Scene().state;
+        ASSERT_GE(calls.frames.size(), 2u);
+        EXPECT_EQ(calls.frames.front().result, -1);
+        EXPECT_EQ(calls.frames.front().endReason, -1);
+        ASSERT_EQ(s.winner[0] + s.winner[1], 1);
+        EXPECT_EQ(calls.frames.back().result, s.winner[0] ? 0 : 1);
+        EXPECT_EQ(calls.frames.back().endReason, d.Harness().Scene().bannerOutcome);
+        EXPECT_GE(calls.frames.back().endReason, 0);
+        // Undecided, it is played every 25th tick.
+        const auto undecided = std::count_if(calls.frames.begin(), calls.frames.end(),
+                                             [](const QuickBannerFrame& f) { return f.result < 0; });
+        EXPECT_LE(undecided, s.tickCount / 25 + 1);
+        EXPECT_GE(undecided, 1);
+        calls.shown = nullptr;
         const QuickBattleBanner& b = calls.opened[0];
         EXPECT_EQ(b.leader[0], setup->leader[0]);
         EXPECT_EQ(b.leader[1], setup->leader[1]);

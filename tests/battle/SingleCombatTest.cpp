@@ -4,10 +4,12 @@
 // fixed unit pairs, and the duel run by the program's runner in a battle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "SceneKit.h"
+#include "frame/Game.h"
 #include "battle/duel/DuelRunner.h"
 #include "battle/duel/SingleCombatRules.h"
 #include "battle/commands/CommandLog.h"
@@ -788,22 +790,44 @@ TEST_F(DuelInBattleTest, AShownDuelOfTheRulersArmyIsThePlayersAndHasItsCues) {
     }
 }
 
+// The program's single-combat option (2 or 3) makes a shown duel quick; a
+// runner's own option stands in for it.
 TEST_F(DuelInBattleTest, TheQuickDuelOptionPresentsTheResultAfterwards) {
+    const int32_t saved = GetSystemOption(SysOption::SingleCombatEnv);
+    struct Row {
+        int32_t programOption, runnerOption;
+        int32_t quick;
+    };
+    const Row rows[] = {{2, -1, 1}, {3, -1, 1}, {0, -1, 0}, {1, -1, 0}, {2, 0, 0}, {0, 2, 1}};
     harness->SetPresentation(&shown);
-    HarnessOptions o;
-    o.quick = 0;
-    o.firstRulerSlot = 0;
-    ASSERT_EQ(harness->Start(*setup, o), 1);
-    auto [a, b] = Pair();
-    ASSERT_TRUE(a && b);
-    harness->Duels().SetDuelOption(2);
-    DuelOutcome out;
-    ASSERT_TRUE(harness->Duels().RunSingleCombat(*a, *b, out));
-    EXPECT_EQ(harness->Duels().LastMode().quickDuel, 1);
-    EXPECT_EQ(shown.Of("duel"), std::vector<std::string>{"duel 2 " + std::to_string(out.winner)});
-    harness->Duels().SetDuelOption(0);
-    harness->Release();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.programOption << " " << r.runnerOption);
+        SetSystemOption(SysOption::SingleCombatEnv, r.programOption);
+        shown.calls.clear();
+        HarnessOptions o;
+        o.quick = 0;
+        o.firstRulerSlot = 0;
+        ASSERT_EQ(harness->Start(*setup, o), 1);
+        auto [a, b] = Pair();
+        ASSERT_TRUE(a && b);
+        harness->Duels().SetDuelOption(r.runnerOption);
+        DuelOutcome out;
+        ASSERT_TRUE(harness->Duels().RunSingleCombat(*a, *b, out));
+        EXPECT_EQ(harness->Duels().LastMode().quickDuel, r.quick);
+        if (r.quick) {
+            // The result is presented with the battle windows hidden.
+            const std::vector<std::string> cue{"battleWindows 0 0", "duel 2 " + std::to_string(out.winner),
+                                               "battleWindows 1 0"};
+            EXPECT_NE(std::search(shown.calls.begin(), shown.calls.end(), cue.begin(), cue.end()), shown.calls.end());
+        } else {
+            EXPECT_TRUE(shown.Of("duel 2").empty());
+            EXPECT_TRUE(shown.Of("battleWindows").empty());
+        }
+        harness->Duels().SetDuelOption(-1);
+        harness->Release();
+    }
     harness->SetPresentation(nullptr);
+    SetSystemOption(SysOption::SingleCombatEnv, saved);
 }
 
 TEST_F(DuelInBattleTest, TheLosersLossesComeThroughTheResultCommandAlikeInAReplay) {

@@ -33,6 +33,7 @@
 #include "rules/officers/OfficerRules.h"
 #include "sound/SoundService.h"
 #include "strategy/ForceMapService.h"
+#include "strategy/MapPresentation.h"
 #include "strategy/commands/sortie/WarSorties.h"
 #include "strategy/turn/MonthTurnSteps.h"
 #include "strategy/turn/WarPhases.h"
@@ -289,6 +290,42 @@ TEST_F(WarPhasesTest, AWarIsFoughtThroughTheBattleDriverAndTheCityFollowsTheWinn
         const int32_t place = Person(id).Get(PersonField::location);
         EXPECT_FALSE(place >= PlaceCode::kArmy && place <= PlaceCode::kArmyLast) << "officer " << id;
     }
+}
+
+// The program's banner over a quick war: the strategic map's banner is set up
+// with the two leaders, played as the ticks run (undecided first, the
+// supporting army's troops apart, the winner and how the battle ended last)
+// and released.
+TEST_F(WarPhasesTest, AQuickWarPlaysTheMapBannerFromItsFirstTicksToItsWinner) {
+    CRecordingMapBattleBanner banner;
+    IMapBattleBanner* oldBanner = SetMapBattleBanner(&banner);
+    const battle::QuickBattleBannerHooks* oldHooks = battle::SetQuickBattleBannerHooks(nullptr);
+    InstallQuickBattleBanner();
+    SetupBattleFromWar(*db, war.armySlots.data(), war.plans.data(), -1, -1, mapCode, 1, 0, 0);
+    battle::SetQuickBattleBannerHooks(oldHooks);
+    SetMapBattleBanner(oldBanner);
+
+    const battle::WarBattleResults& r = battle::GetWarBattleResults();
+    ASSERT_EQ(r.fought, 1);
+    ASSERT_EQ(r.winner[0] + r.winner[1], 1);
+    ASSERT_GE(banner.calls.size(), 4u);
+    EXPECT_EQ(banner.calls.front(), "Setup");
+    EXPECT_EQ(banner.calls.back(), "Release");
+    for (std::size_t i = 1; i + 1 < banner.calls.size(); ++i) EXPECT_EQ(banner.calls[i], "Play") << i;
+    EXPECT_GE(banner.setup.attacker, 0);
+    EXPECT_GE(banner.setup.defender, 0);
+    EXPECT_EQ(banner.setup.battlefield, mapCode);
+    EXPECT_EQ(banner.results.front(), -1);
+    EXPECT_EQ(banner.results.back(), r.winner[0] ? 0 : 1);
+    EXPECT_GE(banner.endReason, 0);
+    EXPECT_LE(banner.endReason, 2);
+    // Slot 1's army is counted apart from the leading army and the reserve.
+    const std::array<int32_t, 4>& first = banner.troops.front();
+    EXPECT_GT(first[0], 0);
+    EXPECT_GT(first[1], 0);
+    EXPECT_EQ(first[0] + first[1], banner.setup.attackerTroops);
+    EXPECT_EQ(first[3], 0) << "the defender has no second army";
+    EXPECT_EQ(first[2], banner.setup.defenderTroops);
 }
 
 // A battle the computer runs (mode 2) changes the records alike whether the
