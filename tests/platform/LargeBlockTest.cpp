@@ -5,13 +5,11 @@
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <utility>
 
 #include "platform/LargeBlock.h"
+#include "tests/platform/MappingFlags.h"
 
 namespace {
 
@@ -74,31 +72,8 @@ TEST(LargeBlockTest, AMovedBlockHasOneOwner) {
     EXPECT_FALSE(b.Held());
 }
 
-// The flags the system keeps for the mapping that holds `address` ("hg" marks
-// large-page advice), from /proc/self/smaps; empty when it cannot be read.
-std::string MappingFlags(const void* address) {
-    std::ifstream smaps("/proc/self/smaps");
-    const auto at = reinterpret_cast<std::uintptr_t>(address);
-    std::string line;
-    bool inside = false;
-    while (std::getline(smaps, line)) {
-        std::uintptr_t lo = 0, hi = 0;
-        char dash = 0;
-        std::istringstream head(line);
-        if (head >> std::hex >> lo >> dash >> hi && dash == '-' && line.find(':') > line.find(' ')) {
-            inside = lo <= at && at < hi;
-            continue;
-        }
-        if (inside && line.rfind("VmFlags:", 0) == 0) return line.substr(8) + " ";
-    }
-    return {};
-}
-
-bool LargePagesAvailable() {
-    std::ifstream mode("/sys/kernel/mm/transparent_hugepage/enabled");
-    std::string text((std::istreambuf_iterator<char>(mode)), std::istreambuf_iterator<char>());
-    return !text.empty() && text.find("[never]") == std::string::npos;
-}
+using testsupport::LargePagesAvailable;
+using testsupport::MappingFlags;
 
 TEST(LargeBlockTest, LargePageAdviceCoversOnlyTheWholeLargePagesInsideTheRange) {
     constexpr std::size_t kLarge = std::size_t{2} << 20;
