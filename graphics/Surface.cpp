@@ -7,6 +7,21 @@
 #include "engine/MemoryAllocator.h"
 #include "graphics/surface/Blit.h"
 #include "graphics/kernels/PixelMath.h"
+#include "platform/LargeBlock.h"
+
+namespace {
+
+// A screen-sized buffer is written whole soon after it is made (the back buffer by the
+// first frame, a full-screen picture by its reader): its pages are asked for as large
+// pages, so the first writes cost a few page faults instead of one per 4 KB. Smaller
+// buffers hold no whole large page worth the call.
+constexpr std::size_t kLargePageBufferBytes = std::size_t{4} << 20;
+
+void AdviseScreenSizedPixels(void* pixels, std::size_t bytes) {
+    if (bytes >= kLargePageBufferBytes) platform::AdviseLargePages(pixels, bytes);
+}
+
+}  // namespace
 
 CVexorSurface::~CVexorSurface() { Destroy(); }
 
@@ -15,8 +30,10 @@ bool CVexorSurface::Create(int32_t w, int32_t h, zngl::IMemoryAllocator* alloc, 
     Destroy();
     if (alloc == nullptr || w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) return false;
     const int32_t p = (w + 3) & ~3;
-    void* block = alloc->Allocate(static_cast<std::size_t>(p) * static_cast<std::size_t>(h) * 4u, zngl::kGameTag);
+    const std::size_t bytes = static_cast<std::size_t>(p) * static_cast<std::size_t>(h) * 4u;
+    void* block = alloc->Allocate(bytes, zngl::kGameTag);
     if (block == nullptr) return false;
+    AdviseScreenSizedPixels(block, bytes);
     pixels = static_cast<uint32_t*>(block);
     if (p > w)
         for (int32_t y = 0; y < h; ++y)
@@ -40,6 +57,8 @@ bool CVexorSurface::CreateBuffer(zngl::IMemoryAllocator* alloc, int32_t w, int32
     // allocation (16-byte aligned) lets fresh memory from the system stay untouched until used.
     void* block = alloc->AllocateZeroed(bytes, zngl::kGameTag);
     if (block == nullptr) return false;
+    // The pixel rows only: a depth plane is written when a sprite first uses depth, often never.
+    AdviseScreenSizedPixels(block, static_cast<std::size_t>(p) * static_cast<std::size_t>(h) * 4u);
     pixels = static_cast<uint32_t*>(block);
     depthPlane = withDepth ? pixels + static_cast<std::size_t>(p) * static_cast<std::size_t>(h) : nullptr;
     hasDepth = withDepth ? 1 : 0;

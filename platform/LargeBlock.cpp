@@ -65,6 +65,22 @@ void LargeBlock::Release() {
     size_ = 0;
 }
 
+bool AdviseLargePages(void* data, std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    if (!data || bytes > UINTPTR_MAX - start) return false;
+    const std::uintptr_t first = (start + kLargePage - 1) & ~(kLargePage - 1);
+    const std::uintptr_t last = (start + bytes) & ~(kLargePage - 1);
+    if (first >= last) return false;
+    return madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE) == 0;
+#else
+    (void)data;
+    (void)bytes;
+    return false;
+#endif
+}
+
 std::size_t LargeBlock::ResidentBytes() const {
     if (!data_) return 0;
     const std::size_t page = PageSize();

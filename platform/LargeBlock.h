@@ -35,6 +35,15 @@ private:
     std::size_t size_ = 0;
 };
 
+// Asks the system to back the whole large-page stretches (2 MB, aligned) inside
+// [data, data + bytes) with large pages when they are first touched. For a block
+// that is about to be written whole, such as a screen-sized pixel buffer: it then
+// costs a few page faults instead of thousands. The range must lie inside memory
+// the caller owns (a heap block or a reserved block); the bytes around it are not
+// touched. Advice only: the memory reads and writes the same either way. False when
+// the range holds no whole large page or the system refuses.
+bool AdviseLargePages(void* data, std::size_t bytes);
+
 // Tests: after `successes` more reservations succeed, the next one fails as
 // if the system had refused it (once); a negative value disarms.
 void FailBlockReservationAfter(int successes);

@@ -53,7 +53,7 @@ int32_t SpecialGroundPathResourceId(int32_t n) { return n >= 1 && n <= 5 ? kSpec
 CBtlGroundGrid::CBtlGroundGrid()
     : cells_(new GroundCell[kGridCells]),
       spread_(new SpreadLayers[kGridCells]),
-      zoneRepCodes_(kZones * kZones, 0), zoneDistance_(kZones * kZones * kZones * kZones, 0) {}
+      zoneRepCodes_(kZones * kZones, 0) {}
 
 CBtlGroundGrid::~CBtlGroundGrid() { Release(); }
 
@@ -108,7 +108,9 @@ void CBtlGroundGrid::Classify(GroundCell& c, uint8_t type) {
 void CBtlGroundGrid::LoadPathTables(std::span<const uint8_t> bytes) {
     pathTablesLoaded_ = false;
     std::fill(zoneRepCodes_.begin(), zoneRepCodes_.end(), 0);
-    std::fill(zoneDistance_.begin(), zoneDistance_.end(), 0);
+    // The zone distances (1 MB) are made with the first battlefield's tables: until then
+    // every distance reads 0, as from a cleared table.
+    zoneDistance_.assign(std::size_t{kZones} * kZones * kZones * kZones, 0);
     if (bytes.empty()) return;
     if (bytes.size() != kPathTableBytes) {
         GetErrLog().Writef("battlefield path table of %u bytes ignored\n", static_cast<unsigned>(bytes.size()));
@@ -288,11 +290,12 @@ void CBtlGroundGrid::SpreadUnitLayers() {
 
 int32_t CBtlGroundGrid::GetZoneDistanceValue(const GroundCell& a, const GroundCell& b) const {
     const std::size_t i = ((static_cast<std::size_t>(a.zoneX) * kZones + a.zoneY) * kZones + b.zoneX) * kZones + b.zoneY;
-    return zoneDistance_[i];
+    return zoneDistance_.empty() ? 0 : zoneDistance_[i];
 }
 
 uint8_t CBtlGroundGrid::ZoneDistanceAt(int ax, int ay, int bx, int by) const {
     if (ax < 0 || ay < 0 || bx < 0 || by < 0 || ax >= kZones || ay >= kZones || bx >= kZones || by >= kZones) return 255;
+    if (zoneDistance_.empty()) return 0;
     return zoneDistance_[((static_cast<std::size_t>(ax) * kZones + ay) * kZones + bx) * kZones + by];
 }
 

@@ -206,7 +206,7 @@ private:
     std::unique_ptr<GroundCell[]> cells_;
     std::unique_ptr<SpreadLayers[]> spread_;
     std::vector<uint16_t> zoneRepCodes_;
-    std::vector<uint8_t> zoneDistance_;
+    std::vector<uint8_t> zoneDistance_;  // empty until the first LoadPathTables
     const BattleTerrain* terrain_ = nullptr;
     const IGroundObjects* objects_ = nullptr;
     zngl::IMemoryAllocator* allocator_ = nullptr;

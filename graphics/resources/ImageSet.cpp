@@ -134,6 +134,14 @@ public:
         return set.sheets[p.sheet];
     }
 
+    bool Unpacked(int32_t imageId) {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (imageId < 0 || static_cast<std::size_t>(imageId) >= owner_.size() || owner_[imageId] == 0) return false;
+        const LoadedSet& set = *sets_[owner_[imageId] - 1u];
+        const ImagePicture& p = set.pictures[static_cast<uint32_t>(imageId) - set.firstImageId];
+        return set.sources[p.sheet].state == SheetSource::State::Ready;
+    }
+
 private:
     bool Known(int32_t setId) const {
         return setId >= 0 && static_cast<std::size_t>(setId) < known_.size() && known_[static_cast<std::size_t>(setId)];
@@ -296,3 +304,4 @@ int GetImageSetRefCount(int32_t setId) { return Manager().RefCount(setId); }
 int AcquireImageSets6To9(int flag) { return AcquireGroup(6, 9, flag); }
 int AcquireImageSets10To21(int flag) { return AcquireGroup(10, 21, flag); }
 CVexorSurface* GetImageSurface(int32_t imageId, VxRect* rect) { return Manager().Find(imageId, rect); }
+bool ImageSheetUnpacked(int32_t imageId) { return Manager().Unpacked(imageId); }

@@ -39,3 +39,6 @@ int AcquireImageSets10To21(int flag);
 // pixels are damaged (logged once when first unpacked). When several loaded sets cover an
 // id, the one loaded last answers.
 CVexorSurface* GetImageSurface(int32_t imageId, VxRect* rect = nullptr);
+// True when the sheet that holds the image is unpacked already (a sheet is unpacked by the
+// first GetImageSurface for a picture on it); false too when no loaded set holds the id.
+bool ImageSheetUnpacked(int32_t imageId);

@@ -43,10 +43,10 @@ FormatError CBitmapFont::LoadFromMapping(platform::MappedFile&& file) {
 }
 
 void CBitmapFont::ResetWidened() {
+    // One slot list per size and radius, made when the first outlined glyph of that size
+    // and radius is drawn: most sizes are never outlined, and the lists are long.
     widened_.clear();
     widened_.resize(sizes_.size());
-    for (std::size_t s = 0; s < sizes_.size(); ++s)
-        for (auto& perRadius : widened_[s]) perRadius.resize(sizes_[s].glyphs.size());
 }
 
 const FontSizeData* CBitmapFont::GetSize(int fontSize) const {
@@ -62,7 +62,9 @@ const CBitmapFont::WidenedMask* CBitmapFont::GetWidenedMask(const FontSizeData& 
     const std::size_t g = static_cast<std::size_t>(&glyph - size.glyphs.data());
     if (g >= size.glyphs.size()) return nullptr;
     std::lock_guard<std::mutex> guard(widenLock_);
-    auto& slot = widened_[s][static_cast<std::size_t>(radius - 1)][g];
+    auto& perGlyph = widened_[s][static_cast<std::size_t>(radius - 1)];
+    if (perGlyph.empty()) perGlyph.resize(size.glyphs.size());
+    auto& slot = perGlyph[g];
     if (!slot) {
         const int w = glyph.width, h = static_cast<int>(size.cellHeight);
         const int mw = w + 2 * radius, mh = h + 2 * radius;

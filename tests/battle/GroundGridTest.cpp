@@ -168,6 +168,25 @@ TEST_F(GroundFixture, ZoneTablesAnswerByCellZones) {
     EXPECT_EQ(grid.ZoneDistanceAt(32, 0, 0, 0), 255);
 }
 
+// The zone distance table is made by the first path-table load: a grid never built reads
+// every distance as 0, as the cleared table did, and a build without tables clears it again.
+TEST_F(GroundFixture, ZoneDistancesReadZeroUntilTablesAreLoaded) {
+    CBtlGroundGrid fresh;
+    for (int a : {0, 5, 31})
+        for (int b : {0, 17, 31}) EXPECT_EQ(fresh.ZoneDistanceAt(a, b, b, a), 0) << a << " " << b;
+    EXPECT_EQ(fresh.ZoneDistanceAt(32, 0, 0, 0), 255);
+    EXPECT_EQ(fresh.GetZoneDistanceValue(fresh.CellAt(72, 64), fresh.CellAt(64, 64)), 0);
+    EXPECT_EQ(fresh.GetZoneDistance(fresh.CellAt(95, 95), fresh.CellAt(0, 0)), 0);
+
+    std::vector<uint8_t> table = PathTable();
+    table[2048 + 32768 + ((31u * 32 + 30) * 32 + 1) * 32 + 0] = 44;
+    ASSERT_EQ(Build(table), 1);
+    EXPECT_EQ(grid.ZoneDistanceAt(31, 30, 1, 0), 44);
+    EXPECT_EQ(grid.ZoneDistanceAt(0, 1, 30, 31), 0);
+    Build();
+    EXPECT_EQ(grid.ZoneDistanceAt(31, 30, 1, 0), 0) << "a build without tables keeps no old distance";
+}
+
 TEST_F(GroundFixture, UnitLayersSpreadOverTheSameLevel) {
     Fill(100, 100, 1, 1, 29);  // level 2 where the unit stands
     Fill(101, 100, 1, 1, 29);

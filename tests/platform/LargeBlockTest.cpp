@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "platform/LargeBlock.h"
+#include "tests/platform/MappingFlags.h"
 
 namespace {
 
@@ -68,6 +70,42 @@ TEST(LargeBlockTest, AMovedBlockHasOneOwner) {
     c = std::move(b);
     EXPECT_EQ(c.Data(), data);
     EXPECT_FALSE(b.Held());
+}
+
+using testsupport::LargePagesAvailable;
+using testsupport::MappingFlags;
+
+TEST(LargeBlockTest, LargePageAdviceCoversOnlyTheWholeLargePagesInsideTheRange) {
+    constexpr std::size_t kLarge = std::size_t{2} << 20;
+    LargeBlock b;
+    ASSERT_TRUE(b.Reserve(5 * kLarge));
+    auto* p = static_cast<uint8_t*>(b.Data());
+    // The first whole large page at or after p + 1, and one past the last inside the range.
+    uint8_t* range = p + 4096;
+    const std::size_t bytes = 3 * kLarge + 8192;
+    auto* first = reinterpret_cast<uint8_t*>((reinterpret_cast<std::uintptr_t>(range) + kLarge - 1) & ~(kLarge - 1));
+    auto* end = reinterpret_cast<uint8_t*>((reinterpret_cast<std::uintptr_t>(range + bytes)) & ~(kLarge - 1));
+    ASSERT_LT(first, end);
+
+    EXPECT_FALSE(platform::AdviseLargePages(nullptr, bytes));
+    EXPECT_FALSE(platform::AdviseLargePages(first + 4096, kLarge)) << "no whole large page inside";
+    if (!LargePagesAvailable()) GTEST_SKIP() << "the system has no large pages";
+    ASSERT_TRUE(platform::AdviseLargePages(range, bytes));
+    const std::string inner = MappingFlags(first), lastInner = MappingFlags(end - 1);
+    ASSERT_FALSE(inner.empty()) << "/proc/self/smaps unreadable";
+    EXPECT_NE(inner.find(" hg "), std::string::npos) << inner;
+    EXPECT_NE(lastInner.find(" hg "), std::string::npos) << lastInner;
+    if (first > range) {
+        EXPECT_EQ(MappingFlags(first - 1).find(" hg "), std::string::npos) << "the head stays as it was";
+    }
+    EXPECT_EQ(MappingFlags(end).find(" hg "), std::string::npos) << "the tail stays as it was";
+
+    // The memory behaves the same: zero when fresh, holds what is written.
+    EXPECT_EQ(range[0], 0);
+    std::memset(range, 0x3c, bytes);
+    EXPECT_EQ(range[bytes - 1], 0x3c);
+    EXPECT_EQ(first[kLarge], 0x3c);
+    EXPECT_EQ(p[0], 0) << "outside the range";
 }
 
 }  // namespace

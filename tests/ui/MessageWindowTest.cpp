@@ -470,6 +470,62 @@ TEST_F(MessageWindowTest, ShowMessageWindowPartsHidesAndShows) {
     window.Close();
 }
 
+// The pixels of a surface, row by row without the padding (empty without a surface).
+std::vector<uint32_t> PixelsOf(const CVexorSurface* s) {
+    std::vector<uint32_t> v;
+    if (!s || !s->pixels) return v;
+    for (int32_t y = 0; y < s->height; ++y)
+        v.insert(v.end(), s->pixels + static_cast<std::size_t>(y) * s->pitch,
+                 s->pixels + static_cast<std::size_t>(y) * s->pitch + s->width);
+    return v;
+}
+
+// Create leaves the pictures undrawn (set 83's sheet stays packed: the title screen never
+// shows the window); every way of showing the window or a part of it draws them first,
+// the same as a window that drew them at once.
+TEST_F(MessageWindowTest, ThePicturesAreDrawnWhenTheWindowIsFirstShown) {
+    EXPECT_FALSE(window.PicturesPainted());
+    EXPECT_FALSE(ImageSheetUnpacked(kMessageFrameImage)) << "Create unpacked the sheet";
+    CMesWin eager;
+    ASSERT_TRUE(eager.Create(nullptr, kMessageWindowId + 0x10));
+    eager.PaintPictures();
+    EXPECT_TRUE(ImageSheetUnpacked(kMessageFrameImage));
+    ASSERT_EQ(PixelsOf(eager.FrameSurface()).front(), Colour(kMessageFrameImage));
+
+    struct Way {
+        const char* name;
+        void (*show)(CMesWin&);
+    };
+    const Way ways[] = {
+        {"Open", [](CMesWin& w) { w.Open(); }},
+        {"SetVisible", [](CMesWin& w) { w.SetVisible(true); }},
+        {"ShowParts", [](CMesWin& w) { w.ShowParts(true); }},
+        {"SetChoiceCaptions", [](CMesWin& w) { w.SetChoiceCaptions("a", "b"); }},
+        {"SetSpeaker", [](CMesWin& w) { w.SetSpeaker(-1, 0, "name", false); }},
+    };
+    for (const Way& way : ways) {
+        CMesWin w;
+        ASSERT_TRUE(w.Create(nullptr, kMessageWindowId + 0x20));
+        EXPECT_FALSE(w.PicturesPainted()) << way.name;
+        way.show(w);
+        EXPECT_TRUE(w.PicturesPainted()) << way.name;
+        EXPECT_EQ(PixelsOf(w.FrameSurface()), PixelsOf(eager.FrameSurface())) << way.name;
+        EXPECT_EQ(PixelsOf(w.NamePlateFrameSurface()), PixelsOf(eager.NamePlateFrameSurface())) << way.name;
+        EXPECT_EQ(PixelsOf(w.MarkerSurface()), PixelsOf(eager.MarkerSurface())) << way.name;
+        for (int n = 0; n < kButtonStates; ++n) {
+            EXPECT_EQ(PixelsOf(w.ChoiceButton(0).GetStateSurface(n)), PixelsOf(eager.ChoiceButton(0).GetStateSurface(n)))
+                << way.name << " choice state " << n;
+            EXPECT_EQ(PixelsOf(w.AutoReadButton().GetStateSurface(n)), PixelsOf(eager.AutoReadButton().GetStateSurface(n)))
+                << way.name << " auto-read state " << n;
+        }
+        if (w.IsOpen()) w.Close();
+    }
+    // On screen: the fixture's window opened at last shows its frame.
+    window.Open();
+    EXPECT_TRUE(PixelIs(26 + 4, 364 + 200, Colour(kMessageFrameImage)));
+    window.Close();
+}
+
 TEST_F(MessageWindowTest, NoFrameStepOpensAndClosesWithoutAFrame) {
     window.SetNoFrameStep(true);
     const uint64_t frames = GetFrameCount();

@@ -209,7 +209,6 @@ bool CMesWin::Create(zngl::IMemoryAllocator* allocator, int32_t id) {
     if (Parent()) Parent()->RemoveChild(this);  // a window of its own, placed on the display
     SetRect(r);
     frameSurface_ = MakeSurface(kMessageWindowSize);
-    if (frameSurface_ && !CopyImage(kMessageFrameImage, frameSurface_)) PlainFrame(frameSurface_);
     if (sprite_ && frameSurface_) {
         sprite_->SetSurface(frameSurface_);
         sprite_->SetSourceRect({0, 0, kMessageWindowSize.x, kMessageWindowSize.y});
@@ -218,33 +217,23 @@ bool CMesWin::Create(zngl::IMemoryAllocator* allocator, int32_t id) {
     textSurface_ = MakeSurface({kMessageTextRect.w, kMessageTextRect.h});
     text_.Create(textSurface_, p + 1, this, kSpriteOpAlphaBlendMax);
     nameFrameSurface_ = MakeSurface({kNamePlateFrameRect.w, kNamePlateFrameRect.h});
-    if (nameFrameSurface_ && !CopyImage(kNamePlateFrameImage, nameFrameSurface_)) PlainFrame(nameFrameSurface_);
     nameFrame_.Create(nameFrameSurface_, p + 1, this, kSpriteOpAlphaBlend);
     nameSurface_ = MakeSurface({kNamePlateRect.w, kNamePlateRect.h});
     name_.Create(nameSurface_, p + 2, this, kSpriteOpAlphaBlendMax);
     portraitSurface_ = MakeSurface(kPortraitSurfaceSize);
     portrait_.Create(portraitSurface_, kMessagePortraitPriority + g_priorityBase, this, kSpriteOpAlphaBlend);
     markerSurface_ = MakeSurface({kClickMarkerCell.x * 4, kClickMarkerCell.y});
-    if (markerSurface_ && !CopyImage(kClickMarkerImage, markerSurface_)) {
-        for (int i = 0; i < 4; ++i)
-            markerSurface_->FillRect({i * kClickMarkerCell.x + 6, 4 + i, 12, 12 - 2 * (i & 1)}, 0xFFF0E0A0u, 0);
-        MarkSurfaceWritten(*markerSurface_);
-    }
     marker_.Create(this, {0, 0, kClickMarkerCell.x, kClickMarkerCell.y}, p + 2, alloc_);
     if (markerSurface_) marker_.SetSurface(markerSurface_, kClickMarkerCell);
     if (marker_.Primary()) marker_.Primary()->flags = SpriteFrameAnim::kLoop;
     for (int i = 0; i < 2; ++i) {
         CVexorStrButton& b = choices_[static_cast<size_t>(i)];
         b.Create(this, id + 1 + i, p + 1, kChoiceRects[i], alloc_);
-        b.SetImages({kChoiceSkinImage, kChoiceSkinImage + 1, kChoiceSkinImage + 2, kChoiceSkinImage + 2,
-                     kChoiceSkinImage + 3, kChoiceSkinImage + 3});
         b.SetVisible(false);
     }
     autoRead_.SetAllocator(alloc_);
     InitViewInParent(&autoRead_, id + 3, p + 1, this, kAutoReadRect);
     autoRead_.SetFlags(kViewToggle, true);
-    autoRead_.SetImages({kAutoReadSkinImage, kAutoReadSkinImage + 1, kAutoReadSkinImage + 2,
-                         kAutoReadSkinImage + 3, kAutoReadSkinImage, kAutoReadSkinImage + 1});
     autoRead_.SetVisible(false);
     autoReadEnabled_ = true;
     for (CVexorSprite* s : {static_cast<CVexorSprite*>(&text_), &nameFrame_, &name_, &portrait_})
@@ -252,6 +241,23 @@ bool CMesWin::Create(zngl::IMemoryAllocator* allocator, int32_t id) {
     PlaceParts();
     SetVisible(false);
     return frameSurface_ != nullptr;
+}
+
+void CMesWin::PaintPictures() {
+    if (!created_ || picturesPainted_) return;
+    picturesPainted_ = true;
+    if (frameSurface_ && !CopyImage(kMessageFrameImage, frameSurface_)) PlainFrame(frameSurface_);
+    if (nameFrameSurface_ && !CopyImage(kNamePlateFrameImage, nameFrameSurface_)) PlainFrame(nameFrameSurface_);
+    if (markerSurface_ && !CopyImage(kClickMarkerImage, markerSurface_)) {
+        for (int i = 0; i < 4; ++i)
+            markerSurface_->FillRect({i * kClickMarkerCell.x + 6, 4 + i, 12, 12 - 2 * (i & 1)}, 0xFFF0E0A0u, 0);
+        MarkSurfaceWritten(*markerSurface_);
+    }
+    for (CVexorStrButton& b : choices_)
+        b.SetImages({kChoiceSkinImage, kChoiceSkinImage + 1, kChoiceSkinImage + 2, kChoiceSkinImage + 2,
+                     kChoiceSkinImage + 3, kChoiceSkinImage + 3});
+    autoRead_.SetImages({kAutoReadSkinImage, kAutoReadSkinImage + 1, kAutoReadSkinImage + 2, kAutoReadSkinImage + 3,
+                         kAutoReadSkinImage, kAutoReadSkinImage + 1});
 }
 
 void CMesWin::Destroy() {
@@ -286,6 +292,7 @@ void CMesWin::Release() {
         s->SetSurface(nullptr);
     }
     ReleaseSprite();
+    picturesPainted_ = false;
     FreeSurface(frameSurface_);
     FreeSurface(textSurface_);
     FreeSurface(nameSurface_);
@@ -344,6 +351,7 @@ void CMesWin::Open(int32_t priority, bool keepActive) {
         if (d) d->SetModalView(this);
         return;
     }
+    PaintPictures();
     keepActive_ = keepActive;
     if (d && !keepActive) {
         previousActive_ = d->ActiveWindow();
@@ -378,6 +386,7 @@ void CMesWin::Close() {
 }
 
 void CMesWin::SetVisible(bool on) {
+    if (on) PaintPictures();
     CWindow::SetVisible(on);
     for (CVexorStrButton& b : choices_) b.SetVisible(false);
     autoRead_.SetVisible(false);
@@ -391,6 +400,7 @@ void CMesWin::SetVisible(bool on) {
 }
 
 void CMesWin::ShowParts(bool visible) {
+    if (visible) PaintPictures();
     if (sprite_) sprite_->SetVisible(visible);
     text_.SetVisible(visible);
     const bool named = nameSurface_ && speakerShown_;
@@ -429,6 +439,7 @@ void CMesWin::DrawName(const char* name) {
         area.DrawTextAt(0, 0, name, 2);
         MarkSurfaceWritten(*nameSurface_);
     }
+    if (any) PaintPictures();
     name_.SetVisible(any);
     nameFrame_.SetVisible(any && nameFrameSurface_);
     name_.Invalidate();
@@ -512,6 +523,7 @@ void CMesWin::EndDim() {
 void CMesWin::ShowMarker(bool on) {
     CVexorDisplayManager* d = GetDisplayManager();
     if (on) {
+        PaintPictures();
         if (d) d->SetViewTimer(this, kClickMarkerTimer, 200);
         marker_.SetVisible(true);
     } else {
@@ -611,6 +623,7 @@ int CMesWin::SayBy(int32_t personId, int32_t variant, const char* name, const ch
 }
 
 void CMesWin::SetChoiceCaptions(const char* first, const char* second) {
+    PaintPictures();
     choices_[0].SetText(first);
     choices_[1].SetText(second);
 }

@@ -105,8 +105,10 @@ public:
     ~CMesWin() override;
 
     // Loads image set 83 and builds the frame, the sprites, the marker and the buttons.
-    // A missing picture is logged and the window works without it. False only when the
-    // frame surface cannot be made.
+    // Their pictures are drawn when the window or one of its parts is first shown
+    // (PaintPictures): drawing them unpacks the set's sheet, which the title screen does
+    // not need. A missing picture is logged and the window works without it. False only
+    // when the frame surface cannot be made.
     bool Create(zngl::IMemoryAllocator* allocator = nullptr, int32_t id = kMessageWindowId);
     bool IsCreated() const { return created_; }
     // Frees everything Create made.
@@ -178,6 +180,14 @@ public:
     CVexorStrButton& ChoiceButton(int i) { return choices_[static_cast<size_t>(i & 1)]; }
     CVexorButton& AutoReadButton() { return autoRead_; }
     CVexorSurface* TextSurface() const { return textSurface_; }
+    CVexorSurface* FrameSurface() const { return frameSurface_; }
+    CVexorSurface* NamePlateFrameSurface() const { return nameFrameSurface_; }
+    CVexorSurface* MarkerSurface() const { return markerSurface_; }
+
+    // Draws the frame, name plate, marker and button pictures once after Create; every
+    // way the window or a part of it is shown calls it first.
+    void PaintPictures();
+    bool PicturesPainted() const { return picturesPainted_; }
 
 private:
     void PlaceParts();
@@ -213,6 +223,7 @@ private:
     uint32_t autoStart_ = 0;
     int32_t autoDelay_ = -1;
     CView* previousActive_ = nullptr;
+    bool picturesPainted_ = false;
     int32_t portraitPerson_ = -1;
     int32_t dimLevels_ = 0;
     int32_t clickWaits_ = 0;

@@ -7,6 +7,8 @@
 #include "graphics/surface/Blit.h"
 #include "graphics/kernels/PixelMath.h"
 #include "tests/graphics/kernels/KernelTestSupport.h"
+#include "tests/platform/MappingFlags.h"
+#include "engine/MemoryAllocator.h"
 
 namespace {
 
@@ -100,6 +102,33 @@ TEST_F(SurfaceTest, UnclearedCreateClearsOnlyThePadding) {
     alloc_.SetRefuse(false);
     EXPECT_EQ(s.pixels, nullptr);
     EXPECT_EQ(alloc_.LiveBlocks(), 0u);
+}
+
+// A screen-sized buffer is written whole soon after it is made: its pixel rows ask for
+// large pages (the depth plane, often never used, does not), cleared or not.
+TEST_F(SurfaceTest, ScreenSizedPixelRowsAskForLargePages) {
+    if (!testsupport::LargePagesAvailable()) GTEST_SKIP() << "the system has no large pages";
+    constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
+    for (CVexorSurface::Init init : {CVexorSurface::Init::Cleared, CVexorSurface::Init::Uncleared}) {
+        CVexorSurface s;
+        ASSERT_TRUE(s.Create(1920, 1200, &zngl::GetDefaultAllocator(), init));
+        const auto start = reinterpret_cast<std::uintptr_t>(s.pixels);
+        const auto* inner = reinterpret_cast<const void*>((start + kLarge - 1) & ~(kLarge - 1));
+        const std::string flags = testsupport::MappingFlags(inner);
+        ASSERT_FALSE(flags.empty());
+        EXPECT_NE(flags.find(" hg "), std::string::npos) << "init " << static_cast<int>(init) << ": " << flags;
+        if (init == CVexorSurface::Init::Cleared) {
+            EXPECT_EQ(s.pixels[0], 0u);
+        }
+        s.pixels[1920 * 1200 - 1] = 0x12345678u;
+        EXPECT_EQ(s.pixels[1920 * 1200 - 1], 0x12345678u);
+    }
+    CVexorSurface deep;
+    ASSERT_TRUE(deep.CreateBuffer(&zngl::GetDefaultAllocator(), 1920, 1200, true));
+    const auto depth = reinterpret_cast<std::uintptr_t>(deep.depthPlane);
+    const auto* depthInner = reinterpret_cast<const void*>(((depth + kLarge - 1) & ~(kLarge - 1)) + kLarge);
+    EXPECT_NE(testsupport::MappingFlags(deep.pixels + 1920 * 600).find(" hg "), std::string::npos);
+    EXPECT_EQ(testsupport::MappingFlags(depthInner).find(" hg "), std::string::npos) << "the depth plane";
 }
 
 TEST_F(SurfaceTest, CreateRefusesWhatItCannotHold) {
