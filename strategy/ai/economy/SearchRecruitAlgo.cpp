@@ -17,6 +17,7 @@
 #include "data/Item.h"
 #include "data/Person.h"
 #include "rules/cities/CityQueries.h"
+#include "rules/core/ForceLevelMemo.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/forces/ForceQueries.h"
 #include "rules/forces/HistoricalCourse.h"
@@ -108,6 +109,8 @@ private:
     // force has points to spare.
     bool HasPlanTarget() {
         ForgetStipendTest();
+        // Only reads: the forces' fame stays what it was.
+        const CForceLevelMemo fame(db_);
         const int32_t fid = force_.GetId();
         const int32_t ruler = force_.Get(ForceField::ruler);
         const int32_t defector = ForceHasHisakuSkill(db_, kRecruitPlan, fid) ? FindDefectionCandidate(db_, fid) : -1;
@@ -301,6 +304,7 @@ private:
             const int32_t examiner = officers_[At(officerCount_ - 1)];
             const CHouseDesign* design = db_.GetHouseDesignElement().GetHouseDesign(static_cast<uint32_t>(lastTalentDesign_));
             bool any = false;
+            const CForceLevelMemo fame(db_);
             for (int32_t i = 0; i < kept && !any; ++i) {
                 int32_t score = 0;
                 EvaluateRecruitChance(db_, examiner, candidates[At(i)], &score, design, 0);
