@@ -8,8 +8,9 @@
 // mean of one force; ratio_*: over the relink; longest_step_ms: the longest
 // single algorithm run or district analysis (it bounds the gap between two
 // frames); allocs_per_run: heap allocations (operator new) during one run of
-// every force; new_units: the action units that run set up. Times are
-// processor time.
+// every force, after a first run that is not timed (records kept between
+// runs take their room once, then); first_run_allocs: that first run's;
+// new_units: the action units that run set up. Times are processor time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -155,6 +156,11 @@ void BM_StrategicAi(benchmark::State& state) {
     int32_t units = 0;
     w.Reset();
     const int32_t unitsBefore = w.UnitsInUse();
+    // The first run of every force, outside the timing: what it allocates is
+    // reserved once for the program's life, not per turn.
+    const int64_t firstBefore = CountedAllocations();
+    for (const int32_t f : w.forces) w.RunForce(f);
+    const int64_t firstRun = CountedAllocations() - firstBefore;
     for (auto _ : state) {
         state.PauseTiming();
         w.Reset();
@@ -194,6 +200,7 @@ void BM_StrategicAi(benchmark::State& state) {
     state.counters["ratio_all"] = all / it / base;
     state.counters["longest_step_ms"] = longest * 1e3;
     state.counters["allocs_per_run"] = static_cast<double>(allocations) / it;
+    state.counters["first_run_allocs"] = static_cast<double>(firstRun);
     state.counters["forces"] = static_cast<double>(w.forces.size());
     // Action units the run of every force set up (moves and postings): the run does work.
     state.counters["new_units"] = units - unitsBefore;

@@ -227,10 +227,17 @@ bool CDistrict::IsExcellentViceroy(int32_t officerId) const {
 }
 
 bool CDistrict::CanAdmitOfficer(int32_t officerId) const {
-    CGameData& db = Db();
+    return CanCarryAnotherStipend() && AdmitsGivenStipend(officerId);
+}
+
+bool CDistrict::CanCarryAnotherStipend() const {
     // 1-2. The treasury must carry one more stipend.
     const int64_t funds = static_cast<int64_t>(GetAdjustParamValue(301)) * Get(DistrictField::gold) / 100 + GetGoldBalance();
-    if (funds < GetAdjustParamValue(300)) return false;
+    return funds >= GetAdjustParamValue(300);
+}
+
+bool CDistrict::AdmitsGivenStipend(int32_t officerId) const {
+    CGameData& db = Db();
     // 3. Room in the facilities.
     if (CountServingOfficers() < GetSlotTotals()) return true;
     // 4. He owns a treasure.

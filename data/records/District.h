@@ -101,8 +101,15 @@ public:
     // CollectForceSkills (for callers that test many officers of one force).
     static bool IsSuitableViceroyGiven(const CPerson& officer, const std::array<uint8_t, 20>& forceSkills);
     bool IsExcellentViceroy(int32_t officerId) const;
-    // The admission test for an officer the district would take into service.
+    // The admission test for an officer the district would take into service:
+    // CanCarryAnotherStipend() && AdmitsGivenStipend(officerId).
     bool CanAdmitOfficer(int32_t officerId) const;
+    // Its first half, the same for every officer: the treasury carries one
+    // more stipend. It sums every city's gold balance, so a caller testing
+    // many officers while nothing changes asks it once.
+    bool CanCarryAnotherStipend() const;
+    // Its second half: the officer's own test, once the stipend is carried.
+    bool AdmitsGivenStipend(int32_t officerId) const;
     // The serving officer with the highest politics, -1 when none is above 0.
     int32_t GetBestPolitician() const;
     // For skills 0-19: 1 when a serving officer of the force has it; nothing

@@ -1,4 +1,5 @@
 #include "rules/core/SharedQueries.h"
+#include "rules/core/ForceLevelMemo.h"
 
 #include <algorithm>
 #include <array>
@@ -95,9 +96,35 @@ int32_t ForceTechValueHere(CGameData& db, const CForce& f, int32_t index) {
     return v;
 }
 
+namespace {
+CForceLevelMemo* g_forceLevelMemo = nullptr;
+}  // namespace
+
+CForceLevelMemo::CForceLevelMemo(CGameData& db) : db_(db), outer_(g_forceLevelMemo) {
+    levels_.fill(-1);
+    g_forceLevelMemo = this;
+}
+CForceLevelMemo::~CForceLevelMemo() { g_forceLevelMemo = outer_; }
+CForceLevelMemo* CForceLevelMemo::For(const CGameData& db) {
+    for (CForceLevelMemo* m = g_forceLevelMemo; m; m = m->outer_)
+        if (&m->db_ == &db) return m;
+    return nullptr;
+}
+int32_t CForceLevelMemo::Kept(int32_t force) const {
+    return force >= 0 && force < 40 ? levels_[static_cast<std::size_t>(force)] : -1;
+}
+void CForceLevelMemo::Keep(int32_t force, int32_t level) {
+    if (force >= 0 && force < 40) levels_[static_cast<std::size_t>(force)] = level;
+}
+
 int32_t ForceLevel(CGameData& db, const CForce& f) {
-    if (GetRuleHooks().forceLevel) return RuleForceLevel(f);
-    return ForceLevelHere(db, f);
+    CForceLevelMemo* memo = CForceLevelMemo::For(db);
+    if (memo) {
+        if (const int32_t kept = memo->Kept(f.GetId()); kept >= 0) return kept;
+    }
+    const int32_t level = GetRuleHooks().forceLevel ? RuleForceLevel(f) : ForceLevelHere(db, f);
+    if (memo) memo->Keep(f.GetId(), level);
+    return level;
 }
 
 int32_t ForceLevelHere(CGameData& db, const CForce& f) {

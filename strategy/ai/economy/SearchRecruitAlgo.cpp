@@ -17,6 +17,7 @@
 #include "data/records/Item.h"
 #include "data/records/Person.h"
 #include "rules/cities/CityQueries.h"
+#include "rules/core/ForceLevelMemo.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/forces/ForceQueries.h"
 #include "rules/forces/HistoricalCourse.h"
@@ -107,6 +108,9 @@ private:
     // district must be able to take him, and he must be worth it unless the
     // force has points to spare.
     bool HasPlanTarget() {
+        ForgetStipendTest();
+        // Only reads: the forces' fame stays what it was.
+        const CForceLevelMemo fame(db_);
         const int32_t fid = force_.GetId();
         const int32_t ruler = force_.Get(ForceField::ruler);
         const int32_t defector = ForceHasHisakuSkill(db_, kRecruitPlan, fid) ? FindDefectionCandidate(db_, fid) : -1;
@@ -156,12 +160,21 @@ private:
 
     bool PlanNotRecruiting() const { return force_.GetActiveHisaku() != 0; }
 
+    // The district's admission test, kept per person for the run. Its
+    // district half (the treasury carries one more stipend) sums every
+    // city's balance: it is asked once per stretch in which nothing changes
+    // (the plan's target search, one city's candidates) and forgotten by
+    // ForgetStipendTest before the next.
     bool CanAdmit(int32_t person) {
         if (person < 0 || person >= kMaxOfficers) return false;
         int8_t& cached = admissible_[At(person)];
-        if (cached < 0) cached = district_.CanAdmitOfficer(person) ? 1 : 0;
+        if (cached < 0) {
+            if (carries_ < 0) carries_ = district_.CanCarryAnotherStipend() ? 1 : 0;
+            cached = carries_ == 1 && district_.AdmitsGivenStipend(person) ? 1 : 0;
+        }
         return cached == 1;
     }
+    void ForgetStipendTest() { carries_ = -1; }
 
     // The city's free officers and its built talent facilities (level
     // ascending, slot descending: the last is the highest level, lowest slot).
@@ -266,6 +279,7 @@ private:
         }
         // 2. Recruitment.
         const bool skill6 = AnyOfficerHas(kRecruitSkill);
+        ForgetStipendTest();
         std::array<int32_t, kMaxOfficers> candidates{};
         int32_t n = CollectDistrictCityOfficers(db_, c, candidates, fid, skill6 ? 1 : 0, 0, 0);
         n = std::clamp(n, 0, kMaxOfficers);
@@ -290,6 +304,7 @@ private:
             const int32_t examiner = officers_[At(officerCount_ - 1)];
             const CHouseDesign* design = db_.GetHouseDesignElement().GetHouseDesign(static_cast<uint32_t>(lastTalentDesign_));
             bool any = false;
+            const CForceLevelMemo fame(db_);
             for (int32_t i = 0; i < kept && !any; ++i) {
                 int32_t score = 0;
                 EvaluateRecruitChance(db_, examiner, candidates[At(i)], &score, design, 0);
@@ -325,6 +340,7 @@ private:
     CDistrict& district_;
     CForce& force_;
     std::array<int8_t, kMaxOfficers> admissible_{};
+    int8_t carries_ = -1;  // the district half of CanAdmit: -1 not asked yet
     std::array<int32_t, kMaxOfficers> officers_{};
     int32_t officerCount_ = 0;
     std::array<int32_t, kHouseSlotsPerCity> facilities_{};

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <random>
 
+#include "rules/core/ForceLevelMemo.h"
 #include "rules/core/SharedQueries.h"
 #include "tests/rules/RulesWorldFixture.h"
 
@@ -154,6 +156,43 @@ TEST_F(Shared, TechniqueValueUnderPlan23AndFame) {
     EXPECT_EQ(ForceLevelHere(*db, Force(0)), 100 + 3 * 10 + 500 + 40);
     Force(0).Set(ForceField::credit, 9999);
     EXPECT_EQ(ForceLevelHere(*db, Force(0)), 9999);
+}
+
+// While a memo lives, a force's fame is its first reading (a reader that
+// changes nothing sees no difference); once it ends, fame is read afresh.
+// Memos nest, and a memo answers for its own database only.
+TEST_F(Shared, FameMemoKeepsTheFirstReadingWhileItLives) {
+    auto fameAt = [&](int32_t credit) {
+        Force(0).Set(ForceField::credit, credit);
+        return ForceLevel(*db, Force(0));
+    };
+    const int32_t f100 = fameAt(100), f200 = fameAt(200), f300 = fameAt(300);
+    ASSERT_NE(f100, f200);
+    ASSERT_NE(f200, f300);
+    Force(0).Set(ForceField::credit, 100);
+    const auto other = std::make_unique<CGameData>();
+    {
+        const CForceLevelMemo memo(*db);
+        EXPECT_EQ(CForceLevelMemo::For(*db), &memo);
+        EXPECT_EQ(CForceLevelMemo::For(*other), nullptr);
+        EXPECT_EQ(ForceLevel(*db, Force(0)), f100);
+        Force(0).Set(ForceField::credit, 200);
+        EXPECT_EQ(ForceLevel(*db, Force(0)), f100);
+        {
+            const CForceLevelMemo inner(*db);
+            EXPECT_EQ(CForceLevelMemo::For(*db), &inner);
+            EXPECT_EQ(ForceLevel(*db, Force(0)), f200);
+            Force(0).Set(ForceField::credit, 300);
+            EXPECT_EQ(ForceLevel(*db, Force(0)), f200);
+        }
+        EXPECT_EQ(CForceLevelMemo::For(*db), &memo);
+        EXPECT_EQ(ForceLevel(*db, Force(0)), f100);
+        EXPECT_EQ(memo.Kept(0), f100);
+        EXPECT_EQ(memo.Kept(1), -1);
+        EXPECT_EQ(memo.Kept(40), -1);
+    }
+    EXPECT_EQ(CForceLevelMemo::For(*db), nullptr);
+    EXPECT_EQ(ForceLevel(*db, Force(0)), f300);
 }
 
 TEST_F(Shared, ResearchLevelForPoints) {

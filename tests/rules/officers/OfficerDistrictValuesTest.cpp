@@ -274,10 +274,15 @@ TEST_F(Values, AdmissionTest) {
     d.Set(DistrictField::gold, 99);  // 99 < 100: the treasury refuses everyone
     ruler.Set(PersonField::liked, candidate, 0);
     EXPECT_FALSE(d.CanAdmitOfficer(candidate));
+    // The two halves: the district's stipend test fails, his own passes.
+    EXPECT_FALSE(d.CanCarryAnotherStipend());
+    EXPECT_TRUE(d.AdmitsGivenStipend(candidate));
     d.Set(DistrictField::gold, 100);
+    EXPECT_TRUE(d.CanCarryAnotherStipend());
     EXPECT_TRUE(d.CanAdmitOfficer(candidate));  // the ruler's favourite
     ruler.Set(PersonField::liked, -1, 0);
     EXPECT_FALSE(d.CanAdmitOfficer(candidate));
+    EXPECT_FALSE(d.AdmitsGivenStipend(candidate));
     // Free facility slots.
     d.GetCity(0)->Set(CityField::facilitySlotCount, 12);
     const bool roomy = d.CountServingOfficers() < d.GetSlotTotals();

@@ -86,6 +86,19 @@ protected:
             DisableAllStrategyAlgos(&manager_);
         }
     }
+    // Every force's run as the turn makes it (the manager's own loop, frame
+    // pump and state checks included), in id order; the allocations it made.
+    int64_t RunEveryForceThroughTheManager() {
+        const int64_t before = CountedAllocations();
+        for (int32_t f = 0; f < 40; ++f) {
+            CForce* force = FindForce(*db, f);
+            if (!force) continue;
+            EnableAllStrategyAlgos(&manager_);
+            RunStrategyAlgos(&manager_, force, nullptr);
+            DisableAllStrategyAlgos(&manager_);
+        }
+        return CountedAllocations() - before;
+    }
     int32_t ArmiesInUse() {
         int32_t n = 0;
         for (uint32_t a = 0; a < 42; ++a) n += db->GetGunzeiElement().GetGunzei(a)->IsFree() ? 0 : 1;
@@ -107,6 +120,20 @@ TEST_P(AiAllocations, EveryForcesRunAllocatesNothing) {
     EXPECT_NE(SaveBodyBytes(*db), start);
     EXPECT_EQ(counts[kStrategyAlgoCount], 0) << "district analysis";
     for (int32_t i = 0; i < kStrategyAlgoCount; ++i) EXPECT_EQ(counts[static_cast<std::size_t>(i)], 0) << "algorithm " << i;
+}
+
+// The same through the manager's run, as the benchmark counts it: the kept
+// records (the punishment batch's tables among them) take their room in the
+// first run only; the next run from the same state takes none.
+TEST_P(AiAllocations, EveryForcesManagedRunAllocatesNothingAfterTheFirst) {
+    const std::vector<uint8_t> start = SaveBodyBytes(*db);
+    RunEveryForceThroughTheManager();
+    ASSERT_TRUE(RestoreSaveBody(*db, start));
+    GetGame().SetGameState(0);
+    EXPECT_EQ(RunEveryForceThroughTheManager(), 0);
+    // The run did the work whose lists would allocate.
+    EXPECT_GT(ArmiesInUse(), 0);
+    EXPECT_FALSE(SaveBodyBytes(*db) == start);
 }
 
 INSTANTIATE_TEST_SUITE_P(Worlds, AiAllocations,

@@ -3,17 +3,25 @@
 // it, and a city with nothing to do releases it.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
+#include "data/records/ActionUnit.h"
 #include "data/records/City.h"
 #include "data/records/District.h"
 #include "data/records/Force.h"
+#include "data/records/House.h"
 #include "data/GameProgress.h"
 #include "data/records/Item.h"
 #include "data/records/Person.h"
 #include "rules/core/GameRules.h"
 #include "rules/officers/OfficerRules.h"
 #include "rules/officers/Recruitment.h"
+#include "strategy/AiWorkRecord.h"
+#include "strategy/ai/AiManager.h"
 #include "strategy/ai/economy/EconomyAlgos.h"
 #include "strategy/commands/facilities/FacilityPosting.h"
+#include "tests/rules/SaveBodyBytes.h"
 #include "tests/strategy/ai/economy/EconomyWorld.h"
 
 namespace {
@@ -103,6 +111,95 @@ TEST_F(SearchRecruit, UndelegatedPlayerDistrictIsLeftAlone) {
     for (int i = 0; i < 13; ++i) District(0).Set(DistrictField::orders, i == 1 ? 0 : 1, i);
     EXPECT_EQ(algo.Decide(nullptr), 0);
     EXPECT_EQ(TalentUnits(), 0);
+}
+
+// The treasury is asked again for each city. The district's later city (it
+// is worked first) has a person to win and no talent facility, so it orders
+// one; the earlier city has a built one and a person to win too. Without the
+// order the earlier city recruits; when the order spends the treasury below
+// what one more stipend needs, its person is no longer taken.
+TEST_F(SearchRecruit, TheTreasuryIsAskedAgainAfterACitysOrder) {
+    CDistrict& d = District(0);
+    Force(0).Set(ForceField::activeHisaku, -1);
+    const int32_t ruler = Force(0).Get(ForceField::ruler);
+    // City 0, and a neighbour taken into the district: two of city 0's
+    // officers move there, and the neighbour's own people (if any) are set
+    // free. Two officers of other forces are made free, one in each city,
+    // and like the ruler.
+    const int32_t early = 0;
+    ASSERT_EQ(City(early).Get(CityField::district), 0);
+    int32_t late = -1;
+    for (int k = 0; k < CityField::neighbours.count && late < 0; ++k) {
+        const int32_t c = Neighbour(early, k);
+        if (c < 0 || c >= 40 || City(c).Get(CityField::district) == 0) continue;
+        bool ruled = false;
+        for (int32_t i = 0; i < City(c).GetOfficerCount(CityOfficerList::Serving); ++i)
+            ruled = ruled || City(c).GetOfficer(CityOfficerList::Serving, i)->IsRuler();
+        if (!ruled) late = c;
+    }
+    ASSERT_GE(late, 0);
+    std::vector<int32_t> movers, locals, outsiders;
+    for (int32_t id = 0; id < 1000; ++id) {
+        CPerson& p = Person(id);
+        if (!p.IsValid() || !p.IsServing() || p.IsRuler()) continue;
+        if (p.GetCityId() == early && movers.size() < 2) movers.push_back(id);
+        else if (p.GetCityId() == late) locals.push_back(id);
+        else if (p.GetForceId() > 0 && outsiders.size() < 2) outsiders.push_back(id);
+    }
+    ASSERT_EQ(movers.size(), 2u);
+    ASSERT_EQ(outsiders.size(), 2u);
+    Hold(late, 0);
+    for (const int32_t id : movers) Person(id).Set(PersonField::location, late);
+    auto setFree = [&](int32_t id, int32_t city) {
+        CPerson& p = Person(id);
+        p.Set(PersonField::status, static_cast<int32_t>(PersonStatus::Free));
+        p.Set(PersonField::location, city);
+        p.Set(PersonField::district, FieldNoneValue(PersonField::district));
+    };
+    for (const int32_t id : locals) setFree(id, late);
+    setFree(outsiders[0], early);
+    setFree(outsiders[1], late);
+    const std::array<int32_t, 2> persons{outsiders[0], outsiders[1]};
+    for (const int32_t id : persons) Person(id).Set(PersonField::liked, ruler, 0);
+    PutFacility(early, 2, 31);
+    ASSERT_GT(City(late).Get(CityField::facilitySlotCount), 2);
+    for (int32_t s = 0; s < City(late).Get(CityField::facilitySlotCount); ++s)
+        if (const CHouse* h = db->GetHouseElement().GetHouse(static_cast<uint32_t>(late * 12 + s)); h && h->GetHouseKind() == 6)
+            PutFacility(late, s, -1);
+    Relink();
+    ASSERT_EQ(Person(persons[0]).GetCityId(), early);
+    ASSERT_TRUE(Person(persons[0]).IsFree());
+    ASSERT_EQ(PrepareDistrictAi(&manager, &Force(0)), 1);
+    const int64_t cost = manager.WorkRecord().facilityCosts[kAiCostType30];
+    ASSERT_GT(cost, 0);
+    Param(301, 100);
+    d.Set(DistrictField::gold, 50000);
+    // One stipend more is carried now, and no longer after the order's cost.
+    Param(300, static_cast<int32_t>(50000 + d.GetGoldBalance() - cost + 1));
+    ASSERT_TRUE(d.CanCarryAnotherStipend());
+    const std::vector<uint8_t> start = SaveBodyBytes(*db);
+    auto recruitsIn = [&](int32_t city) {
+        int32_t n = 0;
+        for (uint32_t u = 0; u < CActionUnitElement::kCapacity; ++u) {
+            const CActionUnit* unit = db->GetActionUnitElement().GetActionUnit(u);
+            if (unit && unit->GetCommand() == kCommandRecruit && unit->Get(ActionUnitField::homeCity) == city) ++n;
+        }
+        return n;
+    };
+
+    // The later city has a talent facility too: nothing is ordered, both recruit.
+    PutFacility(late, 2, 31);
+    algo.Decide(nullptr);
+    EXPECT_EQ(recruitsIn(late), 1);
+    EXPECT_EQ(recruitsIn(early), 1);
+
+    // It orders one: its cost leaves no room for a stipend in the earlier city.
+    ASSERT_TRUE(RestoreSaveBody(*db, start));
+    ASSERT_EQ(PrepareDistrictAi(&manager, &Force(0)), 1);
+    algo.Decide(nullptr);
+    EXPECT_EQ(d.Get(DistrictField::gold), 50000 - cost);
+    EXPECT_FALSE(d.CanCarryAnotherStipend());
+    EXPECT_EQ(recruitsIn(early), 0);
 }
 
 // The recruitment plan with the real plan routines: someone worth winning is
