@@ -11,6 +11,7 @@
 #include "data/District.h"
 #include "data/Force.h"
 #include "data/GameData.h"
+#include "data/GameProgress.h"
 #include "data/House.h"
 #include "data/Item.h"
 #include "data/Military.h"
@@ -23,6 +24,7 @@
 #include "rules/forces/Distances.h"
 #include "rules/forces/ForceQueries.h"
 #include "rules/officers/OfficerRules.h"
+#include "rules/officers/OfficerStatus.h"
 #include "rules/sorting/ColumnTexts.h"
 
 namespace {
@@ -107,6 +109,15 @@ std::string DistrictName(CGameData& db, const CCity& city) {
     return leader ? std::string(leader->GetFullName()) + kDistrictSuffix : std::string();
 }
 
+// The player officer's mark where kinds 8 and 19 put it, when the city is the one where
+// the player's officer stays and he is not dead.
+constexpr BalloonCard::Mark kCityCardMark{189, 10, 48, 24};
+constexpr BalloonCard::Mark kPlanCardMark{206, 6, 48, 28};
+void PlayerMark(CGameData& db, const CCity& city, const BalloonCard::Mark& at, BalloonCard& card) {
+    const CPerson* p = FindPerson(db, db.GetProgress(ProgressField::emperor));
+    if (p && !p->IsDead() && GetProgressOfficerCityId(db) == city.GetId()) card.playerMark = at;
+}
+
 // The strategic skills in id order: '&' for the ones he has, '*' for the others.
 void StrategicSkills(CGameData& db, const CPerson& p, BalloonCard& card) {
     for (uint32_t s = 0; s < 20; ++s) {
@@ -150,8 +161,10 @@ bool CGameBalloonCards::FillCard(int32_t kind, const std::array<const void*, 3>&
             const CHisaku* h = plan >= 0 && plan < 60 ? db.GetHisakuElement().GetHisaku(static_cast<uint32_t>(plan)) : nullptr;
             if (!h) {
                 card.small = true;
+                PlayerMark(db, *c, kCityCardMark, card);
                 return true;
             }
+            PlayerMark(db, *c, kPlanCardMark, card);
             card.values.push_back({"\x94\xAD\x93\xAE\x92\x86\x94\xE9\x8D\xF4", Text(h->GetText(HisakuField::name)), 0});  // "発動中秘策"
             card.values.push_back({"\x8A\xFA\x8A\xD4", std::to_string(f->Get(ForceField::hisakuTurns)), 0});  // "期間"
             return true;
@@ -228,6 +241,7 @@ bool CGameBalloonCards::FillCard(int32_t kind, const std::array<const void*, 3>&
                 card.tall = type == kTallCityType;
             } else {
                 card.values.push_back({"", DistrictName(db, *c), 0});
+                if (kind == 8) PlayerMark(db, *c, kCityCardMark, card);
                 if (kind == 11) {
                     columns.Add(card, ColumnList::City, kGovernorCaption, c);
                     columns.Add(card, ColumnList::City, kServingCaption, c);

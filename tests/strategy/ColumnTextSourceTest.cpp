@@ -10,6 +10,7 @@
 #include "data/City.h"
 #include "data/District.h"
 #include "data/Force.h"
+#include "data/GameProgress.h"
 #include "data/House.h"
 #include "data/Item.h"
 #include "data/Military.h"
@@ -20,6 +21,7 @@
 #include "rules/forces/Distances.h"
 #include "rules/forces/ForceQueries.h"
 #include "rules/officers/OfficerRules.h"
+#include "rules/officers/OfficerStatus.h"
 #include "strategy/BalloonCardSource.h"
 #include "strategy/ColumnTextSource.h"
 #include "tests/rules/RelinkedWorld.h"
@@ -583,6 +585,56 @@ TEST_F(ColumnTextSourceTest, CityCardOfThePlanInForce) {
     ASSERT_TRUE(cards.FillCard(19, {&c, nullptr, nullptr}, none));
     EXPECT_TRUE(none.small);
     EXPECT_EQ(none.values.size(), 1u) << "as kind 8: the district only";
+}
+
+}  // namespace
+
+namespace {
+
+// Kinds 8 and 19 carry the player officer's mark where each kind puts it, only for the city
+// where he stays and only while he is alive.
+TEST_F(ColumnTextSourceTest, PlayerOfficerMarkOnCityCards) {
+    CCity& here = City(0);
+    CCity& there = City(1);
+    int32_t officer = -1;
+    for (int32_t id = 0; id < 1500 && officer < 0; ++id)
+        if (FindPerson(*db, id) && GetOfficerCityId(*db, id) == here.GetId() && !Person(id).IsDead()) officer = id;
+    ASSERT_GE(officer, 0) << "an officer staying in city 0";
+    db->SetProgress(ProgressField::emperor, officer);
+    CForce& f = OwnForce();
+    CGameBalloonCards cards(db.get(), &columns);
+    struct Case {
+        int32_t kind;
+        CCity* city;
+        int32_t plan;
+        bool dead;
+        BalloonCard::Mark expected;
+    };
+    const Case cases[] = {
+        {8, &here, -1, false, {189, 10, 48, 24}},
+        {8, &there, -1, false, {}},
+        {19, &here, 5, false, {206, 6, 48, 28}},
+        {19, &here, -1, false, {189, 10, 48, 24}},  // no plan: kind 8's card and mark
+        {19, &there, 5, false, {}},
+        {11, &here, -1, false, {}},  // only kinds 8 and 19 carry it
+        {8, &here, -1, true, {}},
+        {19, &here, 5, true, {}},
+    };
+    const int32_t alive = Person(officer).Get(PersonField::status);
+    for (const Case& c : cases) {
+        f.Set(ForceField::activeHisaku, c.plan);
+        Person(officer).Set(PersonField::status, c.dead ? 5 : alive);
+        BalloonCard card;
+        ASSERT_TRUE(cards.FillCard(c.kind, {c.city, nullptr, nullptr}, card));
+        const BalloonCard::Mark& m = card.playerMark;
+        EXPECT_EQ(std::vector<int32_t>({m.x, m.y, m.w, m.h}),
+                  std::vector<int32_t>({c.expected.x, c.expected.y, c.expected.w, c.expected.h}))
+            << "kind " << c.kind << " city " << c.city->GetId() << " plan " << c.plan << " dead " << c.dead;
+    }
+    db->SetProgress(ProgressField::emperor, -1);
+    BalloonCard nobody;
+    ASSERT_TRUE(cards.FillCard(8, {&here, nullptr, nullptr}, nobody));
+    EXPECT_EQ(nobody.playerMark.w, 0) << "no player officer, no mark";
 }
 
 }  // namespace
