@@ -5,9 +5,12 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "data/AdjustParam.h"
 #include "data/City.h"
+#include "data/CityTech.h"
 #include "data/District.h"
 #include "data/Force.h"
 #include "data/GameProgress.h"
@@ -16,6 +19,7 @@
 #include "data/Military.h"
 #include "data/Person.h"
 #include "data/RuleTables.h"
+#include "rules/cities/CityQueries.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/forces/DecisionQueries.h"
 #include "rules/forces/Distances.h"
@@ -635,6 +639,70 @@ TEST_F(ColumnTextSourceTest, PlayerOfficerMarkOnCityCards) {
     BalloonCard nobody;
     ASSERT_TRUE(cards.FillCard(8, {&here, nullptr, nullptr}, nobody));
     EXPECT_EQ(nobody.playerMark.w, 0) << "no player officer, no mark";
+}
+
+}  // namespace
+
+namespace {
+
+// Kind 18: the design card over a facility design and a city.
+TEST_F(ColumnTextSourceTest, DesignCardShowsRelatedValuesOutputAndTheCityTechnologiesOfItsKind) {
+    CCity& c = City(0);
+    CHouseDesign* design = db->GetHouseDesignElement().GetByKindAndLevel(1, 0);  // a market
+    ASSERT_NE(design, nullptr);
+    design->Set(HouseDesignField::relatedAbility, 1);
+    design->Set(HouseDesignField::relatedSkills, 3, 0);
+    design->Set(HouseDesignField::relatedSkills, -1, 1);
+    // Slot 0 lists a technology that needs markets, slot 1 one that does not.
+    CCityTech* serving = db->GetCityTechElement().GetCityTech(0);
+    CCityTech* other = db->GetCityTechElement().GetCityTech(1);
+    ASSERT_TRUE(serving && other);
+    serving->Set(CityTechField::requiredKinds, 3, 0);
+    serving->Set(CityTechField::requiredKinds, 0, 1);
+    other->Set(CityTechField::requiredKinds, 5, 0);
+    for (int k = 1; k < 3; ++k) other->Set(CityTechField::requiredKinds, -1, k);
+    for (int slot = 0; slot < 12; ++slot) c.Set(CityField::cityTechs, slot < 2 ? slot : -1, slot);
+    const int32_t state = CityGetCityTechState(*db, c, 0);
+    ASSERT_GE(state, 0) << "slot 0 of city 0 holds a technology entity";
+    CGameBalloonCards cards(db.get(), &columns);
+    BalloonCard card;
+    ASSERT_TRUE(cards.FillCard(18, {design, &c, nullptr}, card));
+    EXPECT_EQ(card.title, std::string(design->GetName()));
+    std::vector<std::tuple<std::string, std::string, int32_t>> values;
+    for (const BalloonCard::Value& v : card.values) values.emplace_back(v.label, v.text, v.style);
+    const std::vector<std::tuple<std::string, std::string, int32_t>> expected{
+        {"\x8A\xD6\x98\x41\x94\x5C\x97\xCD", "\x95\x90\x97\xCD", 0},                   // 関連能力: 武力
+        {"\x8E\x73\x8F\xEA", std::to_string(design->GetOutputInCity(0, c.GetId())), 0},  // 市場: the output
+        {"\x8A\xD6\x98\x41\x93\xC1\x8B\x5A", "", 0},                                  // 関連特技
+        {"", "", 0},
+        {"\x93\x73\x8E\x73\x8B\x5A\x8F\x70", "", 0},  // 都市技術
+        {"", "", 0},
+        {"", std::string(serving->GetName()), state},
+    };
+    EXPECT_EQ(values, expected);
+    ASSERT_EQ(card.tags.size(), 1u);
+    EXPECT_EQ(card.tags[0].text, std::string(db->GetSkillElement().GetSkill(3)->GetText(SkillField::name)));
+    EXPECT_EQ(card.tags[0].marker, '&');
+    EXPECT_EQ(card.description, std::string(design->GetText(HouseDesignField::description)));
+    // A design of another kind shows no output; an unrelated value shows "－".
+    CHouseDesign* patrol = db->GetHouseDesignElement().GetByKindAndLevel(1, 7);
+    patrol->Set(HouseDesignField::relatedAbility, 5);  // no officer value of its own
+    BalloonCard patrolCard;
+    ASSERT_TRUE(cards.FillCard(18, {patrol, &c, nullptr}, patrolCard));
+    ASSERT_GE(patrolCard.values.size(), 2u);
+    EXPECT_EQ(patrolCard.values[0].text, "\x81\x7C");
+    patrol->SetRaw(HouseDesignField::relatedAbility, 0xF);  // negative: none
+    ASSERT_EQ(patrol->Get(HouseDesignField::relatedAbility), -1);
+    BalloonCard unrelated;
+    ASSERT_TRUE(cards.FillCard(18, {patrol, &c, nullptr}, unrelated));
+    EXPECT_EQ(unrelated.values[0].text, "\x81\x7C");
+    EXPECT_EQ(patrolCard.values[1].label, "\x8A\xD6\x98\x41\x93\xC1\x8B\x5A") << "no output line";
+    bool filled = true;
+    BalloonCard none;
+    filled = cards.FillCard(18, {design, nullptr, nullptr}, none);
+    EXPECT_FALSE(filled) << "nothing without a city";
+    filled = cards.FillCard(18, {nullptr, &c, nullptr}, none);
+    EXPECT_FALSE(filled) << "nothing without a design";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ constexpr int32_t kPad = 12;
 constexpr int32_t kRow = 20;
 constexpr int32_t kTagW = 60, kTagH = 28, kTagRow = 30;
 constexpr int32_t kBoxFirst = 642;  // the description box: nine parts 642-650 (set 52)
+constexpr int32_t kLineStep = 24;
 constexpr int32_t kPlayerMarkImage = 1086;
 constexpr int32_t kPlayerMarkSet = 85;
 
@@ -85,6 +86,12 @@ void DrawBalloonCard(CVexorSurface* s, int32_t width, int32_t height, const Ball
         ReleaseImageSet(kPlayerMarkSet);
     }
     y += kRow + 4;
+    // Whole-width lines, 24 pixels apart.
+    for (const std::string& line : card.lines) {
+        if (y + kRow > height - kPad / 2) break;
+        TextAt(s, {kPad, y, width - 2 * kPad, kRow}, kPad, y, line, 0);
+        y += kLineStep;
+    }
     // Values two to a row: the caption, then the text.
     const int32_t half = (width - 2 * kPad) / 2;
     for (std::size_t i = 0; i < card.values.size() && y + kRow <= height - kPad / 2; ++i) {

@@ -28,6 +28,8 @@ struct BalloonCard {
         char marker = '&';
     };
     std::string title;
+    // Whole-width lines under the title, 24 pixels apart (the online card's skills).
+    std::vector<std::string> lines;
     std::vector<Value> values;
     std::vector<Tag> tags;
     int32_t tagsPerRow = 6;
