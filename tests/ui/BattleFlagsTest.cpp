@@ -435,8 +435,9 @@ TEST_F(BattleFlagTest, RowsPrintedOnFirstUseEqualAnAllAtOncePrint) {
         count(i, 1, 0, static_cast<int32_t>(kH0 * 3 / 4), differ, unwritten);
         EXPECT_EQ(unwritten, static_cast<int>(kW0 * 3 / 4 * kH0 * 3 / 4)) << "the other size is not written";
     }
-    // Every direction in both sizes: the frames shown equal the eager print.
-    for (int size : {0, 1}) {
+    // Every direction in both sizes, the three-quarter size first (its rows are scaled from
+    // full-size rows not shown yet): the frames shown equal the eager print.
+    for (int size : {1, 0}) {
         SwitchBattleFlagSize(set, size);
         for (int32_t direction = 0; direction < 12; ++direction)
             for (int i = 0; i < 3; ++i) {
