@@ -266,3 +266,21 @@ TEST_F(BalloonTest, PlayerOfficerMarkIsDrawnWhereTheCardPutsItWithItsSetHeldOnly
     }
     SetBalloonCardSource(previous);
 }
+
+// An online card's balloon: kinds 20 and 21 only, always above the target, refreshed.
+TEST_F(BalloonTest, OnlineCardsStandAboveTheTarget) {
+    const int card = 0;
+    B().SetSide(3);
+    B().SetTargetRect(600, 400, 40, 20);
+    const int32_t before = B().DrawCount();
+    B().ShowOnlineCard(20, &card);
+    EXPECT_EQ(B().Kind(), 20);
+    EXPECT_EQ(B().DrawCount(), before + 1) << "refreshed";
+    const BalloonSize size = BalloonKindSize(20);
+    EXPECT_EQ(B().Rect().y, 400 - size.h - 2) << "side 0: above the target";
+    EXPECT_EQ(B().Rect().x, 600 + (40 - size.w) / 2);
+    B().ShowOnlineCard(21, &card);
+    EXPECT_EQ(B().Kind(), 21);
+    B().ShowOnlineCard(5, &card);
+    EXPECT_EQ(B().Kind(), 21) << "other kinds are ignored";
+}
