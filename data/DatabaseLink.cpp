@@ -26,5 +26,6 @@ void AttachRecordsToDatabase(CGameData& db) {
     AttachAll(db.GetHouseElement(), db);
     AttachAll(db.GetHouseDesignElement(), db);
     AttachAll(db.GetGunzeiElement(), db);
+    AttachAll(db.GetNetUserCardElement(), db);
     db.GetHisakuElement().SetDatabase(&db);
 }

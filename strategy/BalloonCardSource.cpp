@@ -4,25 +4,31 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "battle/setup/BattleSetup.h"
 #include "data/AdjustParam.h"
 #include "data/records/CityTech.h"
 #include "data/records/City.h"
 #include "data/records/District.h"
 #include "data/records/Force.h"
 #include "data/GameData.h"
+#include "data/GameProgress.h"
 #include "data/records/House.h"
 #include "data/records/Item.h"
 #include "data/records/Military.h"
+#include "data/records/NetRecords.h"
 #include "data/records/Person.h"
 #include "data/RuleTables.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/core/SharedQueries.h"
 #include "frame/text/SjisString.h"
+#include "graphics/messages/MessageStore.h"
 #include "rules/forces/DecisionQueries.h"
 #include "rules/forces/Distances.h"
 #include "rules/forces/ForceQueries.h"
 #include "rules/officers/OfficerRules.h"
+#include "rules/officers/OfficerStatus.h"
 #include "rules/sorting/ColumnTexts.h"
 
 namespace {
@@ -107,6 +113,42 @@ std::string DistrictName(CGameData& db, const CCity& city) {
     return leader ? std::string(leader->GetFullName()) + kDistrictSuffix : std::string();
 }
 
+// The player officer's mark where kinds 8 and 19 put it, when the city is the one where
+// the player's officer stays and he is not dead.
+constexpr BalloonCard::Mark kCityCardMark{189, 10, 48, 24};
+constexpr BalloonCard::Mark kPlanCardMark{206, 6, 48, 28};
+void PlayerMark(CGameData& db, const CCity& city, const BalloonCard::Mark& at, BalloonCard& card) {
+    const CPerson* p = FindPerson(db, db.GetProgress(ProgressField::emperor));
+    if (p && !p->IsDead() && GetProgressOfficerCityId(db) == city.GetId()) card.playerMark = at;
+}
+
+// The design card's labels: "関連能力", "関連特技", "都市技術"; "－" for no related value.
+constexpr const char* kRelatedAbilityLabel = "\x8A\xD6\x98\x41\x94\x5C\x97\xCD";
+constexpr const char* kRelatedSkillsLabel = "\x8A\xD6\x98\x41\x93\xC1\x8B\x5A";
+constexpr const char* kCityTechsLabel = "\x93\x73\x8E\x73\x8B\x5A\x8F\x70";
+constexpr const char* kNoValue = "\x81\x7C";
+constexpr const char* kTroopTypeLabel = "\x95\xBA\x89\xC8";  // "兵科"
+// The facility kinds whose designs show their output in the city: "市場", "農園", "兵舎".
+constexpr const char* kOutputKindNames[3] = {"\x8E\x73\x8F\xEA", "\x94\x5F\x89\x80", "\x95\xBA\x8E\xC9"};
+
+// The officer value a facility design relates to, by its related-ability field: the four
+// abilities, loyalty (4), troop type (6, "兵科"), tactic (7); "－" for any other value.
+std::string RelatedAbilityName(int32_t related) {
+    if (related >= 0 && related < kAbilityKinds) return column_captions::kAbilities[related];
+    if (related == 4) return column_captions::kLoyalty;
+    if (related == 6) return kTroopTypeLabel;
+    if (related == 7) return column_captions::kTactic;
+    return kNoValue;
+}
+
+// The description message of a skill on an online card: skills 10-15 messages 6648-6653,
+// skills 17-19 messages 6654-6656, any other skill message 0.
+int32_t OnlineSkillMessage(int32_t skill) {
+    if (skill >= 10 && skill <= 15) return 6648 + (skill - 10);
+    if (skill >= 17 && skill <= 19) return 6654 + (skill - 17);
+    return 0;
+}
+
 // The strategic skills in id order: '&' for the ones he has, '*' for the others.
 void StrategicSkills(CGameData& db, const CPerson& p, BalloonCard& card) {
     for (uint32_t s = 0; s < 20; ++s) {
@@ -150,10 +192,102 @@ bool CGameBalloonCards::FillCard(int32_t kind, const std::array<const void*, 3>&
             const CHisaku* h = plan >= 0 && plan < 60 ? db.GetHisakuElement().GetHisaku(static_cast<uint32_t>(plan)) : nullptr;
             if (!h) {
                 card.small = true;
+                PlayerMark(db, *c, kCityCardMark, card);
                 return true;
             }
+            PlayerMark(db, *c, kPlanCardMark, card);
             card.values.push_back({"\x94\xAD\x93\xAE\x92\x86\x94\xE9\x8D\xF4", Text(h->GetText(HisakuField::name)), 0});  // "発動中秘策"
             card.values.push_back({"\x8A\xFA\x8A\xD4", std::to_string(f->Get(ForceField::hisakuTurns)), 0});  // "期間"
+            return true;
+        }
+        case 17: {
+            // A battle unit (its entry in the battle's set-up): its name, its troop type
+            // ("兵科"), its tactic with the tactic's description, and the battle skills
+            // (codes 10-19) marked as its officer has them.
+            const auto* e = static_cast<const BattleUnitEntry*>(subjects[0]);
+            if (!e || !e->used) return false;
+            card.title = FormatBattleUnitName(*e);
+            const CHeika* h =
+                e->troopClass >= 0 ? db.GetHeikaElement().GetHeika(static_cast<uint32_t>(e->troopClass)) : nullptr;
+            card.values.push_back({kTroopTypeLabel, h && h->IsValid() ? Text(h->GetText(HeikaField::name)) : "", 0});
+            const CTactics* t = e->tacticId >= 0 ? db.GetTacticsElement().GetTactics(static_cast<uint32_t>(e->tacticId))
+                                                 : nullptr;
+            if (t && t->IsValid()) {
+                card.values.push_back({kTacticCaption, Text(t->GetText(TacticsField::name)), 0});
+                card.description = Text(t->GetText(TacticsField::description));
+            }
+            card.tagsPerRow = 5;
+            for (uint32_t s = 10; s < 20; ++s) {
+                const CSkill* skill = db.GetSkillElement().GetSkill(s);
+                if (!skill) continue;
+                card.tags.push_back({Text(skill->GetText(SkillField::name)), e->skills[s] != 0 ? '&' : '*'});
+            }
+            return true;
+        }
+        case 18: {
+            // The design card: the officer value and the skills the design relates to, its
+            // output in the city for the kinds that yield gold, food or troops, its
+            // description, and the city's technologies that need its kind, each in the style
+            // of its state in the city (0 usable, 1 not, 2 held back by a secret plan).
+            const auto* design = static_cast<const CHouseDesign*>(subjects[0]);
+            const auto* city = static_cast<const CCity*>(subjects[1]);
+            if (!design || !city) return false;
+            card.title = Text(design->GetName());
+            card.values.push_back({kRelatedAbilityLabel, RelatedAbilityName(design->Get(HouseDesignField::relatedAbility)), 0});
+            const int32_t kind = design->Get(HouseDesignField::houseKind);
+            if (kind >= 0 && kind < 3)
+                card.values.push_back({kOutputKindNames[kind], std::to_string(design->GetOutputInCity(kind, city->GetId())), 0});
+            card.values.push_back({kRelatedSkillsLabel, "", 0});
+            for (int i = 0; i < 2; ++i) {
+                const int32_t skill = design->Get(HouseDesignField::relatedSkills, i);
+                if (!Present(HouseDesignField::relatedSkills, skill)) continue;
+                if (const CSkill* s = db.GetSkillElement().GetSkill(static_cast<uint32_t>(skill)))
+                    card.tags.push_back({Text(s->GetText(SkillField::name)), '&'});
+            }
+            card.description = Text(design->GetText(HouseDesignField::description));
+            std::vector<BalloonCard::Value> techs;
+            for (int32_t slot = 0; slot < CityField::cityTechs.count; ++slot) {
+                const int32_t tech = city->Get(CityField::cityTechs, slot);
+                if (!Present(CityField::cityTechs, tech)) continue;
+                const CCityTech* t = db.GetCityTechElement().GetCityTech(static_cast<uint32_t>(tech));
+                const int32_t state = CityGetCityTechState(db, *city, slot);
+                if (!t || state < 0 || state > 2) continue;
+                bool serves = false;
+                for (int k = 0; k < CityTechField::requiredKinds.count; ++k)
+                    serves = serves || t->Get(CityTechField::requiredKinds, k) == kind;
+                if (serves) techs.push_back({"", Text(t->GetName()), state});
+            }
+            if (!techs.empty()) {
+                // The label on a row of its own, then the technologies two to a row.
+                if (card.values.size() % 2) card.values.push_back({"", "", 0});
+                card.values.push_back({kCityTechsLabel, "", 0});
+                card.values.push_back({"", "", 0});
+                card.values.insert(card.values.end(), techs.begin(), techs.end());
+            }
+            return true;
+        }
+        case 20: {
+            // An online card's skills: "skill:description" per filled slot of the five.
+            const auto* c = static_cast<const CNetUserCard*>(subjects[0]);
+            if (!c || !c->GetCard()) return false;
+            for (int32_t slot = 0; slot < CNetUserCard::kSlots; ++slot) {
+                const int32_t skill = c->GetSlotValue(slot);
+                if (skill < 0) continue;
+                const CSkill* s = db.GetSkillElement().GetSkill(static_cast<uint32_t>(skill));
+                const MessageRequest message(OnlineSkillMessage(skill));
+                card.lines.push_back((s ? Text(s->GetText(SkillField::name)) : std::string()) + ":" +
+                                     GetMessageText(message));
+            }
+            return true;
+        }
+        case 21: {
+            // The tactic the online card's catalogue card names: its name and description.
+            const auto* c = static_cast<const CNetUserCard*>(subjects[0]);
+            if (!c || !c->GetCard()) return false;
+            const CTactics* t = db.GetTacticsElement().GetTactics(static_cast<uint32_t>(c->GetTacticId()));
+            if (!t || !t->IsValid()) return false;
+            card.title = Text(t->GetText(TacticsField::name));
+            card.description = Text(t->GetText(TacticsField::description));
             return true;
         }
         case 25: {
@@ -228,6 +362,7 @@ bool CGameBalloonCards::FillCard(int32_t kind, const std::array<const void*, 3>&
                 card.tall = type == kTallCityType;
             } else {
                 card.values.push_back({"", DistrictName(db, *c), 0});
+                if (kind == 8) PlayerMark(db, *c, kCityCardMark, card);
                 if (kind == 11) {
                     columns.Add(card, ColumnList::City, kGovernorCaption, c);
                     columns.Add(card, ColumnList::City, kServingCaption, c);

@@ -6,8 +6,11 @@
 // the city type's description with balance parameter 373 at its first %d; 19 the plan its
 // force has in force), forces (12, against a viewing force, with the technologies it could
 // teach), technologies (14, with the abilities the force's next level needs), treasures (13),
-// skills (15), city technologies (22, 23), troop types (26) and secret plans (25). The
-// windowed program installs both; the other kinds keep the frame only for now.
+// skills (15), city technologies (22, 23), troop types (26), secret plans (25), facility
+// designs in a city (18) and the online cards the user owns (20 their skills, 21 their
+// tactic). City cards 8 and 19 carry the player officer's mark where he stays. The windowed
+// program installs both; the other kinds (17 battle units, 24 officer links) keep the
+// frame only for now.
 #pragma once
 
 #include <array>

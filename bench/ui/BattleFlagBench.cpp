@@ -3,7 +3,9 @@
 // DispatchBlit in the same run: each flag picture copied 1:1 and then scaled to three
 // quarters (goal: at most 10x the copies; the build itself should stay under 30 ms).
 // The first build into a set decodes the pictures and makes the surfaces; a rebuild keeps both,
-// and so does the next battle's first build into a set whose flags were retired.
+// and so does the next battle's first build into a set whose flags were retired. A build
+// prints only the rows each flag shows first; the rest are measured apart (all at once, and
+// the first turn of every flag).
 // Runs on the sample data (VEXOR_SAMPLE_DATA_DIR): resources 215-218.
 #include <benchmark/benchmark.h>
 
@@ -162,6 +164,40 @@ void BM_BuildBattleFlags(benchmark::State& state) {
     }
 }
 
+// The first build and then every row of both sizes printed: the work of printing each flag
+// whole at once, which the first build leaves to each row's first showing.
+void BM_BuildAndCompleteBattleFlags(benchmark::State& state) {
+    if (!Data().ok) return state.SkipWithError("no sample data");
+    const auto forces = Forces();
+    BattleFlagSet set;
+    for (auto _ : state) {
+        if (BuildBattleFlagsFrom(set, 0, forces.data(), kMaxBattleFlags, &Data().alloc) != kMaxBattleFlags)
+            return state.SkipWithError("the flags were not built");
+        CompleteBattleFlags(set);
+        state.PauseTiming();
+        DestroyBattleFlags(set);
+        state.ResumeTiming();
+    }
+}
+// All 40 flags turned to a direction none has shown yet, right after the first build: the
+// rows printed on their first showing.
+void BM_FirstTurnOfFortyFlags(benchmark::State& state) {
+    if (!Data().ok) return state.SkipWithError("no sample data");
+    const auto forces = Forces();
+    BattleFlagSet set;
+    for (auto _ : state) {
+        state.PauseTiming();
+        DestroyBattleFlags(set);
+        if (BuildBattleFlagsFrom(set, 0, forces.data(), kMaxBattleFlags, &Data().alloc) != kMaxBattleFlags)
+            return state.SkipWithError("the flags were not built");
+        state.ResumeTiming();
+        for (int i = 0; i < kMaxBattleFlags; ++i) {
+            SetBattleFlagRow(set, i, 3);
+            SetBattleFlagPosition(set, i, 100 + i, 200);
+        }
+    }
+    DestroyBattleFlags(set);
+}
 // The battle's next builds into the same set: the decoded pictures and the flag surfaces
 // are kept from the first.
 void BM_RebuildBattleFlags(benchmark::State& state) {
@@ -200,6 +236,8 @@ BENCHMARK(BM_Baseline_CopyFlagPixels)->Unit(benchmark::kMillisecond)->UseRealTim
 BENCHMARK(BM_Baseline_CopyIntoNewSurfaces)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Baseline_CommitFreshSurfaces)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BuildBattleFlags)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BuildAndCompleteBattleFlags)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FirstTurnOfFortyFlags)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RebuildBattleFlags)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NextBattleBuildBattleFlags)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -215,6 +253,11 @@ int main(int argc, char** argv) {
                       "BM_Baseline_CommitFreshSurfaces", "BM_Baseline_CopyFlagPixels", 0.0},
                      {"40 battle flags, first build / committing its fresh memory (the floor)", "BM_BuildBattleFlags",
                       "BM_Baseline_CommitFreshSurfaces", 0.0},
+                     {"40 battle flags, first build and every row printed at once / opaque copies of their pixels",
+                      "BM_BuildAndCompleteBattleFlags", "BM_Baseline_CopyFlagPixels", 0.0},
+                     {"40 battle flags turned to a direction not shown yet (rows printed on first use) / opaque "
+                      "copies of their pixels",
+                      "BM_FirstTurnOfFortyFlags", "BM_Baseline_CopyFlagPixels", 0.0},
                      {"40 battle flags rebuilt into the same set / opaque copies of their pixels", "BM_RebuildBattleFlags",
                       "BM_Baseline_CopyFlagPixels", 10.0},
                      {"40 battle flags, the next battle's first build (surfaces pooled in the set) / opaque copies of "

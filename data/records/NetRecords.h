@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "data/DatabaseLink.h"
 #include "data/Element.h"
 
 template <class TObject, uint32_t Capacity>
@@ -28,7 +29,39 @@ public:
         Obj* Getter(uint32_t id) { return this->Get(id); }                                 \
     };
 
-VX_NET_COLLECTION(CNetUserCard, NetUserCard, 24, 1000, GetNetUserCard)
+// Card catalogue record (79 bytes): the tactic the card names (byte 68, a `CTactics` id)
+// and its five skill slots (bytes 69-73, each a skill id; read signed, so 0xFF is an empty
+// slot, -1).
+namespace NetCardField {
+inline constexpr FieldSpec tacticId = Byte(68).Name("cardTacticId");
+inline constexpr FieldSpec skillSlots[5] = {Byte(69).Signed().Name("cardSkills"), Byte(70).Signed(), Byte(71).Signed(),
+                                            Byte(72).Signed(), Byte(73).Signed()};
+}  // namespace NetCardField
+
+// A card the user owns (24 bytes): its catalogue card id is the 16 bits at byte 16. Every
+// query looks the catalogue card up and answers its own value when the card is missing.
+namespace NetUserCardField {
+inline constexpr FieldSpec cardId = Half(16).Name("userCardId");
+}  // namespace NetUserCardField
+
+class CNetCard;
+class CNetUserCard : public TRecordObject<RecordKind::NetUserCard, 24>, public CDatabaseLink {
+public:
+    static constexpr int32_t kSlots = 5;
+    // The catalogue card; null when the id names no loaded card.
+    const CNetCard* GetCard() const;
+    // Slot 0-4: its skill id, -1 for an empty slot or without a catalogue card; 0 for any
+    // other slot.
+    int32_t GetSlotValue(int32_t slot) const;
+    // The tactic the catalogue card names; 0 without a catalogue card.
+    int32_t GetTacticId() const;
+};
+class CNetUserCardElement : public TNetElement<CNetUserCard, 1000> {
+public:
+    const char* Name() const override { return "CNetUserCardElement"; }
+    CNetUserCard* GetNetUserCard(uint32_t id) { return this->Get(id); }
+};
+
 VX_NET_COLLECTION(CNetUserItem, NetUserItem, 8, 1000, GetNetUserItem)
 VX_NET_COLLECTION(CNetUserHisaku, NetUserHisaku, 8, 256, GetNetUserHisaku)
 VX_NET_COLLECTION(CNetUserParts, NetUserParts, 16, 1000, GetNetUserParts)

@@ -3,18 +3,25 @@
 // number and the tall card of type 5, skill cards, and the marker subjects.
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "battle/setup/BattleSetup.h"
+#include "data/AdjustParam.h"
 #include "data/records/City.h"
 #include "data/records/CityTech.h"
 #include "data/records/Item.h"
 #include "data/records/District.h"
 #include "data/records/House.h"
 #include "data/records/Military.h"
+#include "data/records/NetRecords.h"
 #include "data/records/Person.h"
+#include "graphics/messages/MessageStore.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/forces/Distances.h"
 #include "strategy/BalloonCardSource.h"
 #include "strategy/ColumnTextSource.h"
 #include "tests/rules/RelinkedWorld.h"
+#include "tools/resources/ResourceWriters.h"
 
 namespace {
 
@@ -90,7 +97,7 @@ TEST_F(BalloonCardSourceTest, CityCardsAndTheCityTypeText) {
     db->GetCityTypeElement().GetCityType(3)->SetText(CityTypeField::description, "up %d%% %s %d");
     EXPECT_EQ(Fill(16, &c).description, "up " + std::to_string(GetAdjustParamValue(373)) + "% %s %d");
     bool filled = true;
-    Fill(17, &c, &filled);
+    Fill(24, &Person(0), &filled);
     EXPECT_FALSE(filled) << "kinds without a card keep the frame";
     const BalloonCard governed = Fill(11, &c);
     ASSERT_EQ(governed.values.size(), 4u) << "district, governor, serving, troops";
@@ -232,6 +239,95 @@ TEST_F(BalloonCardSourceTest, CityTechnologyEntityCardShowsRequiredFacilities) {
     EXPECT_EQ(GameMarkerSubject(*db, 5, 480), nullptr);
     Fill(23, &empty, &filled);
     EXPECT_FALSE(filled);
+}
+
+// Online cards: the user card names its catalogue card (16 bits at byte 16); the catalogue
+// card names a tactic (byte 68) and five skill slots (bytes 69-73, 0xFF empty).
+TEST_F(BalloonCardSourceTest, OnlineCardsShowTheCatalogueCardsSkillsAndTactic) {
+    std::map<uint32_t, std::string> messages{{0, "other"}, {6648, "desc10"}, {6650, "desc12"}, {6654, "desc17"},
+                                             {6656, "desc19"}};
+    ASSERT_TRUE(InitMessageStore());
+    for (auto& [number, bytes] : restools::BuildMessageFiles(messages))
+        ASSERT_TRUE(GetMessageManager()->AddFile(static_cast<int>(number), bytes));
+    // Catalogue cards 0 and 1; card 1 names tactic 3 and skills 12, -, 19, 10, 5.
+    std::vector<uint8_t> catalogue(2 * 79, 0);
+    uint8_t* second = catalogue.data() + 79;
+    second[68] = 3;
+    const uint8_t slots[5] = {12, 0xFF, 19, 10, 5};
+    std::copy(slots, slots + 5, second + 69);
+    ASSERT_TRUE(db->GetNetCardElement().Fill(catalogue.data(), 2));
+    // User cards: 0 owns catalogue card 1, 1 names card 7 (not loaded).
+    std::vector<uint8_t> owned(2 * 24, 0);
+    owned[16] = 1;
+    owned[24 + 16] = 7;
+    ASSERT_TRUE(db->GetNetUserCardElement().Fill(owned.data(), 2));
+    const CNetUserCard* card = db->GetNetUserCardElement().GetNetUserCard(0);
+    const CNetUserCard* missing = db->GetNetUserCardElement().GetNetUserCard(1);
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(missing, nullptr);
+
+    // The queries: slots 0-4, -1 empty, 0 beyond; without a catalogue card -1 and tactic 0.
+    const int32_t want[5] = {12, -1, 19, 10, 5};
+    for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(card->GetSlotValue(i), want[i]) << i;
+    EXPECT_EQ(card->GetSlotValue(5), 0);
+    EXPECT_EQ(card->GetSlotValue(-1), 0);
+    EXPECT_EQ(card->GetTacticId(), 3);
+    EXPECT_EQ(missing->GetSlotValue(0), -1);
+    EXPECT_EQ(missing->GetTacticId(), 0);
+
+    auto skillName = [&](uint32_t s) { return std::string(db->GetSkillElement().GetSkill(s)->GetText(SkillField::name)); };
+    bool filled = false;
+    const BalloonCard skills = Fill(20, card, &filled);
+    ASSERT_TRUE(filled);
+    const std::vector<std::string> lines{skillName(12) + ":desc12", skillName(19) + ":desc19",
+                                         skillName(10) + ":desc10", skillName(5) + ":other"};
+    EXPECT_EQ(skills.lines, lines) << "one line per filled slot, its skill's message";
+    const BalloonCard tactic = Fill(21, card, &filled);
+    ASSERT_TRUE(filled);
+    const CTactics* t = db->GetTacticsElement().GetTactics(3);
+    EXPECT_EQ(tactic.title, std::string(t->GetText(TacticsField::name)));
+    EXPECT_EQ(tactic.description, std::string(t->GetText(TacticsField::description)));
+    for (int32_t kind : {20, 21}) {
+        Fill(kind, missing, &filled);
+        EXPECT_FALSE(filled) << kind << ": no catalogue card, frame only";
+        Fill(kind, nullptr, &filled);
+        EXPECT_FALSE(filled) << kind;
+    }
+    ShutdownMessageStore();
+}
+
+// Kind 17: a battle unit's entry in the battle's set-up.
+TEST_F(BalloonCardSourceTest, BattleUnitCardShowsTroopTypeTacticAndBattleSkills) {
+    CPerson& p = Person(0);
+    const CHeika* heika = db->GetHeikaElement().GetHeika(2);
+    ASSERT_TRUE(heika && heika->IsValid());
+    BattleUnitEntry e{};
+    ASSERT_EQ(FillUnitEntryFromOfficer(*db, 0, e, 2, 3000), 1);
+    e.tacticId = 4;
+    e.skills[11] = 1;
+    e.skills[12] = 0;
+    const CTactics* t = db->GetTacticsElement().GetTactics(4);
+    ASSERT_TRUE(t && t->IsValid());
+    bool filled = false;
+    const BalloonCard card = Fill(17, &e, &filled);
+    ASSERT_TRUE(filled);
+    EXPECT_EQ(card.title, std::string(FormatBattleUnitName(e)));
+    EXPECT_NE(card.title.find(std::string(p.GetText(PersonField::familyName))), std::string::npos);
+    ASSERT_EQ(card.values.size(), 2u);
+    EXPECT_EQ(card.values[0].label, "\x95\xBA\x89\xC8");  // 兵科
+    EXPECT_EQ(card.values[0].text, std::string(heika->GetText(HeikaField::name)));
+    EXPECT_EQ(card.values[1].text, std::string(t->GetText(TacticsField::name)));
+    EXPECT_EQ(card.description, std::string(t->GetText(TacticsField::description)));
+    EXPECT_EQ(card.tagsPerRow, 5);
+    ASSERT_EQ(card.tags.size(), 10u) << "the battle skills 10-19";
+    for (size_t i = 0; i < 10; ++i) EXPECT_EQ(card.tags[i].marker, e.skills[10 + i] ? '&' : '*') << i;
+    EXPECT_EQ(card.tags[1].marker, '&');
+    EXPECT_EQ(card.tags[2].marker, '*');
+    e.tacticId = -1;
+    EXPECT_EQ(Fill(17, &e).values.size(), 1u) << "no tactic: the troop type only";
+    e.used = 0;
+    Fill(17, &e, &filled);
+    EXPECT_FALSE(filled) << "an unused entry";
 }
 
 TEST(GameMarkerSubject, KindsAndIds) {

@@ -5,21 +5,27 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "data/AdjustParam.h"
 #include "data/records/City.h"
+#include "data/records/CityTech.h"
 #include "data/records/District.h"
 #include "data/records/Force.h"
+#include "data/GameProgress.h"
 #include "data/records/House.h"
 #include "data/records/Item.h"
 #include "data/records/Military.h"
 #include "data/records/Person.h"
 #include "data/RuleTables.h"
+#include "rules/cities/CityQueries.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/forces/DecisionQueries.h"
 #include "rules/forces/Distances.h"
 #include "rules/forces/ForceQueries.h"
 #include "rules/officers/OfficerRules.h"
+#include "rules/officers/OfficerStatus.h"
 #include "strategy/BalloonCardSource.h"
 #include "strategy/ColumnTextSource.h"
 #include "tests/rules/RelinkedWorld.h"
@@ -583,6 +589,120 @@ TEST_F(ColumnTextSourceTest, CityCardOfThePlanInForce) {
     ASSERT_TRUE(cards.FillCard(19, {&c, nullptr, nullptr}, none));
     EXPECT_TRUE(none.small);
     EXPECT_EQ(none.values.size(), 1u) << "as kind 8: the district only";
+}
+
+}  // namespace
+
+namespace {
+
+// Kinds 8 and 19 carry the player officer's mark where each kind puts it, only for the city
+// where he stays and only while he is alive.
+TEST_F(ColumnTextSourceTest, PlayerOfficerMarkOnCityCards) {
+    CCity& here = City(0);
+    CCity& there = City(1);
+    int32_t officer = -1;
+    for (int32_t id = 0; id < 1500 && officer < 0; ++id)
+        if (FindPerson(*db, id) && GetOfficerCityId(*db, id) == here.GetId() && !Person(id).IsDead()) officer = id;
+    ASSERT_GE(officer, 0) << "an officer staying in city 0";
+    db->SetProgress(ProgressField::emperor, officer);
+    CForce& f = OwnForce();
+    CGameBalloonCards cards(db.get(), &columns);
+    struct Case {
+        int32_t kind;
+        CCity* city;
+        int32_t plan;
+        bool dead;
+        BalloonCard::Mark expected;
+    };
+    const Case cases[] = {
+        {8, &here, -1, false, {189, 10, 48, 24}},
+        {8, &there, -1, false, {}},
+        {19, &here, 5, false, {206, 6, 48, 28}},
+        {19, &here, -1, false, {189, 10, 48, 24}},  // no plan: kind 8's card and mark
+        {19, &there, 5, false, {}},
+        {11, &here, -1, false, {}},  // only kinds 8 and 19 carry it
+        {8, &here, -1, true, {}},
+        {19, &here, 5, true, {}},
+    };
+    const int32_t alive = Person(officer).Get(PersonField::status);
+    for (const Case& c : cases) {
+        f.Set(ForceField::activeHisaku, c.plan);
+        Person(officer).Set(PersonField::status, c.dead ? 5 : alive);
+        BalloonCard card;
+        ASSERT_TRUE(cards.FillCard(c.kind, {c.city, nullptr, nullptr}, card));
+        const BalloonCard::Mark& m = card.playerMark;
+        EXPECT_EQ(std::vector<int32_t>({m.x, m.y, m.w, m.h}),
+                  std::vector<int32_t>({c.expected.x, c.expected.y, c.expected.w, c.expected.h}))
+            << "kind " << c.kind << " city " << c.city->GetId() << " plan " << c.plan << " dead " << c.dead;
+    }
+    db->SetProgress(ProgressField::emperor, -1);
+    BalloonCard nobody;
+    ASSERT_TRUE(cards.FillCard(8, {&here, nullptr, nullptr}, nobody));
+    EXPECT_EQ(nobody.playerMark.w, 0) << "no player officer, no mark";
+}
+
+}  // namespace
+
+namespace {
+
+// Kind 18: the design card over a facility design and a city.
+TEST_F(ColumnTextSourceTest, DesignCardShowsRelatedValuesOutputAndTheCityTechnologiesOfItsKind) {
+    CCity& c = City(0);
+    CHouseDesign* design = db->GetHouseDesignElement().GetByKindAndLevel(1, 0);  // a market
+    ASSERT_NE(design, nullptr);
+    design->Set(HouseDesignField::relatedAbility, 1);
+    design->Set(HouseDesignField::relatedSkills, 3, 0);
+    design->Set(HouseDesignField::relatedSkills, -1, 1);
+    // Slot 0 lists a technology that needs markets, slot 1 one that does not.
+    CCityTech* serving = db->GetCityTechElement().GetCityTech(0);
+    CCityTech* other = db->GetCityTechElement().GetCityTech(1);
+    ASSERT_TRUE(serving && other);
+    serving->Set(CityTechField::requiredKinds, 3, 0);
+    serving->Set(CityTechField::requiredKinds, 0, 1);
+    other->Set(CityTechField::requiredKinds, 5, 0);
+    for (int k = 1; k < 3; ++k) other->Set(CityTechField::requiredKinds, -1, k);
+    for (int slot = 0; slot < 12; ++slot) c.Set(CityField::cityTechs, slot < 2 ? slot : -1, slot);
+    const int32_t state = CityGetCityTechState(*db, c, 0);
+    ASSERT_GE(state, 0) << "slot 0 of city 0 holds a technology entity";
+    CGameBalloonCards cards(db.get(), &columns);
+    BalloonCard card;
+    ASSERT_TRUE(cards.FillCard(18, {design, &c, nullptr}, card));
+    EXPECT_EQ(card.title, std::string(design->GetName()));
+    std::vector<std::tuple<std::string, std::string, int32_t>> values;
+    for (const BalloonCard::Value& v : card.values) values.emplace_back(v.label, v.text, v.style);
+    const std::vector<std::tuple<std::string, std::string, int32_t>> expected{
+        {"\x8A\xD6\x98\x41\x94\x5C\x97\xCD", "\x95\x90\x97\xCD", 0},                   // 関連能力: 武力
+        {"\x8E\x73\x8F\xEA", std::to_string(design->GetOutputInCity(0, c.GetId())), 0},  // 市場: the output
+        {"\x8A\xD6\x98\x41\x93\xC1\x8B\x5A", "", 0},                                  // 関連特技
+        {"", "", 0},
+        {"\x93\x73\x8E\x73\x8B\x5A\x8F\x70", "", 0},  // 都市技術
+        {"", "", 0},
+        {"", std::string(serving->GetName()), state},
+    };
+    EXPECT_EQ(values, expected);
+    ASSERT_EQ(card.tags.size(), 1u);
+    EXPECT_EQ(card.tags[0].text, std::string(db->GetSkillElement().GetSkill(3)->GetText(SkillField::name)));
+    EXPECT_EQ(card.tags[0].marker, '&');
+    EXPECT_EQ(card.description, std::string(design->GetText(HouseDesignField::description)));
+    // A design of another kind shows no output; an unrelated value shows "－".
+    CHouseDesign* patrol = db->GetHouseDesignElement().GetByKindAndLevel(1, 7);
+    patrol->Set(HouseDesignField::relatedAbility, 5);  // no officer value of its own
+    BalloonCard patrolCard;
+    ASSERT_TRUE(cards.FillCard(18, {patrol, &c, nullptr}, patrolCard));
+    ASSERT_GE(patrolCard.values.size(), 2u);
+    EXPECT_EQ(patrolCard.values[0].text, "\x81\x7C");
+    patrol->SetRaw(HouseDesignField::relatedAbility, 0xF);  // negative: none
+    ASSERT_EQ(patrol->Get(HouseDesignField::relatedAbility), -1);
+    BalloonCard unrelated;
+    ASSERT_TRUE(cards.FillCard(18, {patrol, &c, nullptr}, unrelated));
+    EXPECT_EQ(unrelated.values[0].text, "\x81\x7C");
+    EXPECT_EQ(patrolCard.values[1].label, "\x8A\xD6\x98\x41\x93\xC1\x8B\x5A") << "no output line";
+    bool filled = true;
+    BalloonCard none;
+    filled = cards.FillCard(18, {design, nullptr, nullptr}, none);
+    EXPECT_FALSE(filled) << "nothing without a city";
+    filled = cards.FillCard(18, {nullptr, &c, nullptr}, none);
+    EXPECT_FALSE(filled) << "nothing without a design";
 }
 
 }  // namespace

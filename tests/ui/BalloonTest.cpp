@@ -6,6 +6,7 @@
 #include <string>
 
 #include "graphics/Surface.h"
+#include "graphics/resources/ImageSet.h"
 #include "graphics/text/BitmapFont.h"
 #include "tests/ui/WidgetHarness.h"
 #include "ui/widgets/Balloon.h"
@@ -15,6 +16,7 @@
 namespace {
 
 constexpr uint32_t kFrame = 0xFF3060A0u;
+constexpr uint32_t kPlayerMark = 0xFFE0C040u;
 
 class BalloonTest : public WidgetHarness {
 protected:
@@ -26,6 +28,7 @@ protected:
         images_.AddSet(42, 578, std::vector<restools::Image>(9, SolidPicture(6, 6, 0xFF20C020u)));
         images_.AddSet(52, 642, std::vector<restools::Image>(9, SolidPicture(6, 6, 0xFF204020u)));
         images_.AddSet(99, 1505, std::vector<restools::Image>(3, SolidPicture(24, 24, 0xFFC02020u)));
+        images_.AddSet(85, 1086, std::vector<restools::Image>(1, SolidPicture(48, 24, kPlayerMark)));
         ASSERT_TRUE(images_.Start());
         // A font whose printable characters are solid cells.
         restools::FontSizeSource size;
@@ -210,4 +213,74 @@ TEST_F(BalloonTest, EveryKindDrawsWithinItsOwnSize) {
     }
     EXPECT_EQ(source.fills, kBalloonTextKind);
     SetBalloonCardSource(previous);
+}
+
+namespace {
+
+// The mark's colour after the sample picture's decode and scaling (within 2 per channel).
+bool NearMark(uint32_t p) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int a = static_cast<int>((p >> shift) & 0xFF), b = static_cast<int>((kPlayerMark >> shift) & 0xFF);
+        if (a - b > 2 || b - a > 2) return false;
+    }
+    return true;
+}
+
+// A card with the player officer's mark where the source puts it, or without it.
+class MarkCards : public IBalloonCardSource {
+public:
+    bool FillCard(int32_t, const std::array<const void*, 3>&, BalloonCard& card) override {
+        card.title = "City";
+        card.playerMark = mark;
+        return true;
+    }
+    BalloonCard::Mark mark;
+};
+
+}  // namespace
+
+TEST_F(BalloonTest, PlayerOfficerMarkIsDrawnWhereTheCardPutsItWithItsSetHeldOnlyWhileDrawing) {
+    MarkCards source;
+    IBalloonCardSource* previous = SetBalloonCardSource(&source);
+    CVexorSurface* s = B().ContentSurface();
+    const struct {
+        int32_t kind;
+        BalloonCard::Mark mark;
+    } cases[] = {{8, {189, 10, 48, 24}}, {19, {206, 6, 48, 28}}, {8, {}}};
+    for (const auto& c : cases) {
+        source.mark = c.mark;
+        B().SetKind(c.kind);
+        B().SetSubject(c.mark.w ? &source : nullptr, 0);  // another subject: drawn again
+        B().SetTargetRect(300, 200, 40, 20);
+        B().Refresh();
+        int marked = 0;
+        for (int32_t y = 0; y < s->height; ++y)
+            for (int32_t x = 0; x < s->width; ++x) {
+                if (!NearMark(*s->PixelAt(x, y))) continue;
+                ++marked;
+                EXPECT_TRUE(x >= c.mark.x && x < c.mark.x + c.mark.w && y >= c.mark.y && y < c.mark.y + c.mark.h)
+                    << "kind " << c.kind << " (" << x << ", " << y << ")";
+            }
+        EXPECT_EQ(marked, c.mark.w * c.mark.h) << "kind " << c.kind;
+        EXPECT_EQ(GetImageSetRefCount(85), 0) << "set 85 is held only while the mark is drawn";
+    }
+    SetBalloonCardSource(previous);
+}
+
+// An online card's balloon: kinds 20 and 21 only, always above the target, refreshed.
+TEST_F(BalloonTest, OnlineCardsStandAboveTheTarget) {
+    const int card = 0;
+    B().SetSide(3);
+    B().SetTargetRect(600, 400, 40, 20);
+    const int32_t before = B().DrawCount();
+    B().ShowOnlineCard(20, &card);
+    EXPECT_EQ(B().Kind(), 20);
+    EXPECT_EQ(B().DrawCount(), before + 1) << "refreshed";
+    const BalloonSize size = BalloonKindSize(20);
+    EXPECT_EQ(B().Rect().y, 400 - size.h - 2) << "side 0: above the target";
+    EXPECT_EQ(B().Rect().x, 600 + (40 - size.w) / 2);
+    B().ShowOnlineCard(21, &card);
+    EXPECT_EQ(B().Kind(), 21);
+    B().ShowOnlineCard(5, &card);
+    EXPECT_EQ(B().Kind(), 21) << "other kinds are ignored";
 }

@@ -2,6 +2,8 @@
 // column at u = 65535), the three-quarter frames, and whole flag sets built from
 // synthetic pictures and records: sizes, anchors, animation, limits and refusals; the
 // built pixels against the print of every pixel, also when a set is built again.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/HeapAllocator.h"
@@ -93,6 +95,17 @@ restools::Bytes FlagRecord() {
     return restools::BuildAnimeRecord(rows);
 }
 
+// 12 rows x 1 column whose frames lie in bands of their own: frame f of row r at
+// (f x 20, r x 4), 20 x 4, anchored at (2, 3).
+restools::Bytes StripedFlagRecord() {
+    std::vector<std::vector<std::vector<restools::AnimeRecordFrame>>> rows(12, std::vector<std::vector<restools::AnimeRecordFrame>>(1));
+    for (int r = 0; r < 12; ++r)
+        for (int f = 0; f < 3; ++f)
+            rows[static_cast<size_t>(r)][0].push_back({static_cast<uint32_t>(100 * (f + 1)), static_cast<int16_t>(f * 20),
+                                                       static_cast<int16_t>(r * 4), 20, 4, 2, 3});
+    return restools::BuildAnimeRecord(rows);
+}
+
 // A font whose 'A' (12 x 24) and "あ" (24 x 24) are solid blocks.
 std::vector<uint8_t> BlockFont() {
     std::vector<restools::FontSizeSource> sizes(1);
@@ -108,10 +121,10 @@ class BattleFlagTest : public WidgetHarness {
 protected:
     BattleFlagTest() { EXPECT_TRUE(LoadBitmapFontFromBytes(BlockFont())); }
     ~BattleFlagTest() override { UnloadBitmapFont(); }
-    bool Start(const std::vector<restools::Image>& pictures, bool badRecord = false) {
+    bool Start(const std::vector<restools::Image>& pictures, bool badRecord = false, bool striped = false) {
         images.AddResource(kBattleFlagPictures, restools::BuildTextureContainer(pictures));
         for (int k = 0; k < 3; ++k) {
-            restools::Bytes r = FlagRecord();
+            restools::Bytes r = striped ? StripedFlagRecord() : FlagRecord();
             if (badRecord && k == 2) r[8] = 0;  // no rows
             images.AddResource(kBattleFlagRecords + k, r);
         }
@@ -138,6 +151,7 @@ TEST_F(BattleFlagTest, BuildsBothSizesAndSwitches) {
     forces[1].name[1] = '\xA0';
     forces[2].name[0] = 0;  // an empty name prints nothing
     ASSERT_EQ(BuildBattleFlagsFrom(set, 0, forces.data(), 3, &heap), 3);
+    CompleteBattleFlags(set);  // every row, as an all-at-once print gives them
     ASSERT_NE(set.surfaces[0][0], nullptr);
     EXPECT_EQ(set.surfaces[0][0]->width, static_cast<int32_t>(kW0));
     EXPECT_EQ(set.surfaces[1][0]->width, static_cast<int32_t>(kW0 * 3 / 4));
@@ -317,6 +331,7 @@ TEST_F(BattleFlagTest, BuiltPixelsAreThePrintOfEveryPixelAlsoWhenBuiltAgain) {
     forces[1].name[1] = '\xA0';
     forces[3].name[0] = 0;
     auto expectLikeTheReference = [&](int count) {
+        CompleteBattleFlags(set);
         for (int i = 0; i < count; ++i) {
             SCOPED_TRACE(i);
             CVexorSurface full, small;
@@ -376,6 +391,83 @@ TEST_F(BattleFlagTest, BuiltPixelsAreThePrintOfEveryPixelAlsoWhenBuiltAgain) {
     DestroyBattleFlags(set);
     EXPECT_EQ(set.art, nullptr);
     EXPECT_EQ(heap.GetUsedSize(), 0u);
+}
+
+// A build prints only the rows of the frames each flag shows first; every other row is
+// printed when first shown, with the pixels of an all-at-once print, and the memory
+// behind a row not shown yet is not written.
+TEST_F(BattleFlagTest, RowsPrintedOnFirstUseEqualAnAllAtOncePrint) {
+    const std::vector<restools::Image> pics = PatternedFlagPictures();
+    ASSERT_TRUE(Start(pics, false, true));
+    DirtyAllocator dirty;
+    std::vector<BattleFlagDescription> forces = Forces(3);
+    for (int i = 0; i < 3; ++i) {
+        forces[static_cast<size_t>(i)].pictureKind = i;
+        forces[static_cast<size_t>(i)].flagColour = 0xFF000000u | (0x2040E0u + 0x251709u * static_cast<uint32_t>(i));
+    }
+    forces[1].name[0] = '\x82';  // "あ"
+    forces[1].name[1] = '\xA0';
+    BattleFlagSet eager;
+    ASSERT_EQ(BuildBattleFlagsFrom(eager, 0, forces.data(), 3, &dirty), 3);
+    CompleteBattleFlags(eager);
+    ASSERT_EQ(BuildBattleFlagsFrom(set, 0, forces.data(), 3, &dirty), 3);
+    constexpr uint32_t kUnwritten = 0xA5A5A5A5u;
+    // Rows y0..y1 - 1 of a size: how many pixels differ from the eager print, and how many
+    // still hold the allocator's fill.
+    auto count = [&](int flag, int size, int32_t y0, int32_t y1, int& differ, int& unwritten) {
+        differ = unwritten = 0;
+        const CVexorSurface* lazy = set.surfaces[static_cast<size_t>(size)][static_cast<size_t>(flag)];
+        const CVexorSurface* ref = eager.surfaces[static_cast<size_t>(size)][static_cast<size_t>(flag)];
+        for (int32_t y = std::max(0, y0); y < std::min(y1, ref->height); ++y)
+            for (int32_t x = 0; x < ref->width; ++x) {
+                differ += *lazy->PixelAt(x, y) != *ref->PixelAt(x, y);
+                unwritten += *lazy->PixelAt(x, y) == kUnwritten;
+            }
+    };
+    int differ = 0, unwritten = 0;
+    // After the build: row 0 of the full size (frames at y 0-3, one row around) only.
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        count(i, 0, 0, 5, differ, unwritten);
+        EXPECT_EQ(differ, 0);
+        count(i, 0, 5, static_cast<int32_t>(kH0), differ, unwritten);
+        EXPECT_EQ(unwritten, static_cast<int>(kW0) * (static_cast<int>(kH0) - 5)) << "rows not shown are not written";
+        count(i, 1, 0, static_cast<int32_t>(kH0 * 3 / 4), differ, unwritten);
+        EXPECT_EQ(unwritten, static_cast<int>(kW0 * 3 / 4 * kH0 * 3 / 4)) << "the other size is not written";
+    }
+    // Every direction in both sizes, the three-quarter size first (its rows are scaled from
+    // full-size rows not shown yet): the frames shown equal the eager print.
+    for (int size : {1, 0}) {
+        SwitchBattleFlagSize(set, size);
+        for (int32_t direction = 0; direction < 12; ++direction)
+            for (int i = 0; i < 3; ++i) {
+                SCOPED_TRACE(testing::Message() << "size " << size << " direction " << direction << " flag " << i);
+                SetBattleFlagRow(set, i, direction);
+                SetBattleFlagPosition(set, i, 100, 100);
+                const VxRect src = set.sprites[static_cast<size_t>(i)].SourceRect();
+                EXPECT_EQ(set.sprites[static_cast<size_t>(i)].Surface(),
+                          set.surfaces[static_cast<size_t>(size)][static_cast<size_t>(i)]);
+                count(i, size, src.y - 1, src.y + src.h + 1, differ, unwritten);
+                EXPECT_EQ(differ, 0);
+            }
+    }
+    // Every row has been shown: the whole surfaces equal the eager print.
+    for (int i = 0; i < 3; ++i)
+        for (int size : {0, 1}) {
+            count(i, size, 0, INT32_MAX, differ, unwritten);
+            EXPECT_EQ(differ, 0) << "flag " << i << " size " << size;
+        }
+    // Dropping the pictures prints what is left first.
+    ASSERT_EQ(BuildBattleFlagsFrom(set, 1, forces.data(), 3, &dirty), 3);
+    ForgetBattleFlagArt(set);
+    for (int i = 0; i < 3; ++i)
+        for (int size : {0, 1}) {
+            count(i, size, 0, INT32_MAX, differ, unwritten);
+            EXPECT_EQ(differ, 0) << "flag " << i << " size " << size;
+        }
+    DestroyBattleFlags(eager);
+    DestroyBattleFlags(set);
+    EXPECT_EQ(dirty.GetUsedSize(), 0u);
 }
 
 }  // namespace

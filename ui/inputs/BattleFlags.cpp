@@ -1,6 +1,7 @@
 #include "ui/inputs/BattleFlags.h"
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -82,10 +83,14 @@ bool MakeSprites(BattleFlagSet& set) {
     return true;
 }
 
-// The sprite shows the flag's current frame with its anchor at the flag's position.
+void PrintFrameRows(BattleFlagSet& set, int flag, int size, int32_t row);
+
+// The sprite shows the flag's current frame with its anchor at the flag's position; the
+// rows of that frame are printed first if they are not.
 void PlaceFrame(BattleFlagSet& set, int flag) {
     BattleFlagSet::Flag& f = set.flags[static_cast<size_t>(flag)];
     if (set.size < 0) return;
+    PrintFrameRows(set, flag, set.size, f.row);
     const CAnimeTable& table = set.records[static_cast<size_t>(set.size)][static_cast<size_t>(f.pictureKind)];
     VxRect src;
     VxPoint anchor;
@@ -177,12 +182,114 @@ BattleFlagArt* LoadFlagArt(const char*& why) {
 }
 
 // The flag surface of a size at an index, kept from the last build when its size fits,
-// else made anew. Its pixels are not cleared: the build writes every one.
+// else made anew. Its pixels are not cleared: each row is printed before it is shown.
 CVexorSurface* FitSurface(CVexorSurface*& kept, zngl::IMemoryAllocator* a, int32_t w, int32_t h) {
     if (kept && kept->pixels && kept->width == w && kept->height == h) return kept;
     DeleteSurface(kept);
     kept = MakeSurface(a, w, h, CVexorSurface::Init::Uncleared);
     return kept;
+}
+
+}  // namespace
+
+struct BattleFlagPrints {
+    struct Flag {
+        uint32_t flagColour = 0;
+        uint32_t nameColour = 0;
+        int32_t kind = 0;
+        std::array<uint8_t, kFlagNameSide * kFlagNameSide> nameAlpha{};  // the name's alpha, row by row
+        std::array<std::vector<uint8_t>, 2> printed;                     // [size][pixel row]: written
+    };
+    std::array<Flag, kMaxBattleFlags> flags;
+};
+
+namespace {
+
+// Prints the full-size pixel rows y0..y1 - 1 of a flag that are not printed yet.
+void PrintFullRows(BattleFlagSet& set, int flag, int32_t y0, int32_t y1) {
+    CVexorSurface* full = set.surfaces[0][static_cast<size_t>(flag)];
+    if (!set.prints || !set.art || !full) return;
+    BattleFlagPrints::Flag& f = set.prints->flags[static_cast<size_t>(flag)];
+    std::vector<uint8_t>& printed = f.printed[0];
+    const DecodedTexture& picture = set.art->pictures[static_cast<size_t>(2 * f.kind)];
+    const std::vector<PrintSample>& sampled = set.art->samples[static_cast<size_t>(f.kind)];
+    y0 = std::max(y0, 0);
+    y1 = std::min({y1, full->height, static_cast<int32_t>(printed.size())});
+    bool wrote = false;
+    for (int32_t y = y0; y < y1; ++y) {
+        if (printed[static_cast<size_t>(y)]) continue;
+        uint32_t* out = full->PixelAt(0, y);
+        const size_t rowAt = static_cast<size_t>(y) * picture.width;
+        for (int32_t x = 0; x < full->width; ++x) {
+            const size_t at = rowAt + static_cast<size_t>(x);
+            const PrintSample& p = sampled[at];
+            out[x] = PrintSampled(picture.pixels[at], p.maskBits, f.nameAlpha[p.nameIndex], f.flagColour, f.nameColour,
+                                  f.kind);
+        }
+        printed[static_cast<size_t>(y)] = 1;
+        wrote = true;
+    }
+    if (wrote) MarkSurfaceWritten(*full);
+}
+
+// Prints the three-quarter pixel rows y0..y1 - 1 not printed yet. Each run of them is
+// scaled from the full size through a view of those rows alone: the copy is asked for the
+// whole sheet placed so that the rows above the view lie above its top, so it skips them
+// and keeps the whole sheet's steps, and every row comes out as one copy of the whole
+// sheet makes it. The full-size rows the run reads are printed first.
+void PrintSmallRows(BattleFlagSet& set, int flag, int32_t y0, int32_t y1) {
+    CVexorSurface* full = set.surfaces[0][static_cast<size_t>(flag)];
+    CVexorSurface* small = set.surfaces[1][static_cast<size_t>(flag)];
+    if (!set.prints || !set.art || !full || !small) return;
+    std::vector<uint8_t>& printed = set.prints->flags[static_cast<size_t>(flag)].printed[1];
+    y0 = std::max(y0, 0);
+    y1 = std::min({y1, small->height, static_cast<int32_t>(printed.size())});
+    bool wrote = false;
+    for (int32_t a = y0; a < y1;) {
+        if (printed[static_cast<size_t>(a)]) {
+            ++a;
+            continue;
+        }
+        int32_t b = a;
+        while (b < y1 && !printed[static_cast<size_t>(b)]) ++b;
+        // A scaled row reads two full rows near 4/3 of its own; two rows more on each side
+        // cover the rounding of the step.
+        const int64_t fullH = full->height, smallH = small->height;
+        PrintFullRows(set, flag, static_cast<int32_t>(a * fullH / smallH) - 2,
+                      static_cast<int32_t>((b * fullH + smallH - 1) / smallH) + 3);
+        CVexorSurface view;
+        view.pixels = small->PixelAt(0, a);
+        view.width = small->width;
+        view.height = b - a;
+        view.pitch = small->pitch;
+        view.rowsAllocated = b - a;
+        view.notOwned = true;
+        view.CopyScaled({0, -a, small->width, small->height}, full, {0, 0, full->width, full->height});
+        view.pixels = nullptr;  // borrowed
+        std::fill(printed.begin() + a, printed.begin() + b, uint8_t{1});
+        wrote = true;
+        a = b;
+    }
+    if (wrote) MarkSurfaceWritten(*small);
+}
+
+// The rows a flag's frames of one animation row cover in a size, with one pixel row
+// around them (a scaled draw of a frame may read its neighbours), printed if they are not.
+void PrintFrameRows(BattleFlagSet& set, int flag, int size, int32_t row) {
+    if (!set.prints || !set.art || size < 0 || size > 1) return;
+    const int32_t kind = set.prints->flags[static_cast<size_t>(flag)].kind;
+    const auto clip = set.records[static_cast<size_t>(size)][static_cast<size_t>(kind)].Clip(row, 0);
+    if (clip.empty()) return;
+    int32_t y0 = clip.front().source.y, y1 = y0;
+    for (const AnimeFrame& f : clip) {
+        y0 = std::min(y0, f.source.y);
+        y1 = std::max(y1, f.source.y + f.source.h);
+    }
+    if (size == 0) {
+        PrintFullRows(set, flag, y0 - 1, y1 + 1);
+    } else {
+        PrintSmallRows(set, flag, y0 - 1, y1 + 1);
+    }
 }
 
 }  // namespace
@@ -268,6 +375,7 @@ int BuildBattleFlagsFrom(BattleFlagSet& set, int size, const BattleFlagDescripti
     const FlagPlane tint = PlaneOf(pictures[6]), trim = PlaneOf(pictures[7]);
     name = MakeSurface(allocator, kFlagNameSide, kFlagNameSide);
     if (!name) return refuse("no memory for a flag");
+    if (!set.prints) set.prints = new BattleFlagPrints;
     for (int i = 0; i < count; ++i) {
         const BattleFlagDescription& d = flags[i];
         const int kind = std::clamp(d.pictureKind, 0, 2);
@@ -284,21 +392,18 @@ int BuildBattleFlagsFrom(BattleFlagSet& set, int size, const BattleFlagDescripti
             sampled.resize(map.pixels.size());
             for (size_t k = 0; k < map.pixels.size(); ++k) sampled[k] = SampleOf(map.pixels[k], tint, trim);
         }
+        // What its rows need when they are printed; none is printed yet.
+        BattleFlagPrints::Flag& print = set.prints->flags[static_cast<size_t>(i)];
+        print.flagColour = d.flagColour;
+        print.nameColour = d.nameColour;
+        print.kind = kind;
         DrawName(name, d.name);
-        const uint32_t* namePixels = name->PixelAt(0, 0);
-        for (int32_t y = 0; y < h; ++y) {
-            uint32_t* out = full->PixelAt(0, y);
-            for (int32_t x = 0; x < w; ++x) {
-                const size_t at = static_cast<size_t>(y) * picture.width + static_cast<size_t>(x);
-                const PrintSample& p = sampled[at];
-                const size_t nameAt = static_cast<size_t>(p.nameIndex / kFlagNameSide) * static_cast<size_t>(name->pitch) +
-                                      static_cast<size_t>(p.nameIndex % kFlagNameSide);
-                out[x] = PrintSampled(picture.pixels[at], p.maskBits, Channel(namePixels[nameAt], 24), d.flagColour,
-                                      d.nameColour, kind);
-            }
-        }
-        MarkSurfaceWritten(*full);
-        small->CopyScaled({0, 0, small->width, small->height}, full, {0, 0, w, h});
+        for (int32_t y = 0; y < kFlagNameSide; ++y)
+            for (int32_t x = 0; x < kFlagNameSide; ++x)
+                print.nameAlpha[static_cast<size_t>(y * kFlagNameSide + x)] =
+                    static_cast<uint8_t>(Channel(*name->PixelAt(x, y), 24));
+        print.printed[0].assign(static_cast<size_t>(full->height), 0);
+        print.printed[1].assign(static_cast<size_t>(small->height), 0);
         set.flags[static_cast<size_t>(i)] = {};
         set.flags[static_cast<size_t>(i)].pictureKind = kind;
         set.count = i + 1;
@@ -371,6 +476,13 @@ void SetBattleFlagHeld(BattleFlagSet& set, int flag, bool held) {
     if (flag >= 0 && flag < set.count) set.flags[static_cast<size_t>(flag)].held = held;
 }
 
+void CompleteBattleFlags(BattleFlagSet& set) {
+    for (int i = 0; i < set.count; ++i) {
+        PrintFullRows(set, i, 0, INT32_MAX);
+        PrintSmallRows(set, i, 0, INT32_MAX);
+    }
+}
+
 void DestroyBattleFlags(BattleFlagSet& set) {
     ResetSprites(set);
     for (auto& size : set.surfaces)
@@ -385,9 +497,12 @@ void DestroyBattleFlags(BattleFlagSet& set) {
     set.size = -1;
     set.allocator = nullptr;
     ForgetBattleFlagArt(set);
+    delete set.prints;
+    set.prints = nullptr;
 }
 
 void ForgetBattleFlagArt(BattleFlagSet& set) {
+    CompleteBattleFlags(set);  // the rows not printed yet need the pictures
     delete set.art;
     set.art = nullptr;
 }

@@ -39,6 +39,9 @@ struct BattleFlagDescription {
 // The decoded pictures of resource 218 and the print samples taken from them, kept by a
 // flag set from its first build until DestroyBattleFlags or ForgetBattleFlagArt.
 struct BattleFlagArt;
+// What a flag's rows not printed yet need (its colours, picture kind and name), and which
+// pixel rows of each size are printed.
+struct BattleFlagPrints;
 
 struct BattleFlagSet {
     std::array<std::array<CVexorSurface*, kMaxBattleFlags>, 2> surfaces{};  // [size][flag]
@@ -57,6 +60,7 @@ struct BattleFlagSet {
     int size = -1;
     zngl::IMemoryAllocator* allocator = nullptr;
     BattleFlagArt* art = nullptr;  // owned
+    BattleFlagPrints* prints = nullptr;  // owned
 };
 
 // A plane of 32-bit pixels (B, G, R, A bytes) to sample from.
@@ -81,10 +85,15 @@ AnimeFrame ThreeQuarterFrame(const AnimeFrame& full);
 // Builds up to 40 flags (the rest are logged) of both sizes and shows the given size
 // (0 full, 1 three quarters). Returns the flag count, or 0 when the pictures, the records
 // or the sprite screen fail; nothing then stays allocated.
+// A build prints only the frames each flag shows first (its current row in the shown
+// size, with one pixel row around them); every other row of a size is printed when a
+// flag first shows it (turning, switching size), with the same pixels an all-at-once print
+// gives. The rest of a flag surface is not written until then, so the memory behind it is
+// not touched either.
 // Building again into the same set (same allocator) replaces its flags but keeps what
 // the last build made: the decoded pictures (resource 218 is decoded once, until
-// ForgetBattleFlagArt) and the flag surfaces whose sizes still fit, which are written
-// over whole; surfaces left over are freed.
+// ForgetBattleFlagArt) and the flag surfaces whose sizes still fit, whose rows are printed
+// again as they are shown; surfaces left over are freed.
 int BuildBattleFlagsFrom(BattleFlagSet& set, int size, const BattleFlagDescription* flags, int count,
                          zngl::IMemoryAllocator* allocator);
 void SwitchBattleFlagSize(BattleFlagSet& set, int size);
@@ -101,8 +110,11 @@ void SetBattleFlagHeld(BattleFlagSet& set, int flag, bool held);
 // battle presentation across battles holds about 28 MB of flag surfaces for the sample
 // art between battles; DestroyBattleFlags gives them back.
 void RetireBattleFlags(BattleFlagSet& set);
+// Prints every row of both sizes that is not printed yet: each flag surface then holds the
+// whole sheet, as it would after an all-at-once print.
+void CompleteBattleFlags(BattleFlagSet& set);
 // Frees the flags, their surfaces and the decoded pictures.
 void DestroyBattleFlags(BattleFlagSet& set);
-// Drops the decoded pictures only (the flags stay as built): the next build decodes
-// resource 218 again. For a caller that changed the resources.
+// Drops the decoded pictures only (the flags stay as built, every row printed first): the
+// next build decodes resource 218 again. For a caller that changed the resources.
 void ForgetBattleFlagArt(BattleFlagSet& set);

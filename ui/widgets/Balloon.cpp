@@ -110,6 +110,14 @@ void CBalloonInfo::ShowText(const char* text) {
     Refresh();
 }
 
+void CBalloonInfo::ShowOnlineCard(int32_t kind, const void* card) {
+    if (kind != kOnlineSkillsKind && kind != kOnlineTacticKind) return;
+    kind_ = kind;
+    subjects_ = {card, nullptr, nullptr};
+    side_ = 0;
+    Refresh();
+}
+
 VxPoint CBalloonInfo::Place(BalloonSize size, int32_t displayW, int32_t displayH) const {
     const VxRect& t = target_;
     int32_t x = 0, y = 0;

@@ -21,6 +21,8 @@ class IMemoryAllocator;
 
 inline constexpr int32_t kBalloonKinds = 28;
 inline constexpr int32_t kBalloonTextKind = 27;
+inline constexpr int32_t kOnlineSkillsKind = 20;  // an online card's skills
+inline constexpr int32_t kOnlineTacticKind = 21;  // an online card's tactic
 inline constexpr int32_t kBalloonTextBytes = 20;
 inline constexpr int32_t kBalloonPriority = 268439552;  // 0x10001000
 inline constexpr int32_t kBalloonFrameFirst = 774;      // nine frame parts 774-782 (image set 79)
@@ -55,6 +57,9 @@ public:
     // Kind 27 with at most 20 bytes of the text; a lead byte that would lose its trail
     // byte is dropped. Refreshes.
     void ShowText(const char* text);
+    // An online card (the card the user owns): its skills (kind 20) or its tactic (kind
+    // 21), always above the target. Other kinds are ignored. Refreshes.
+    void ShowOnlineCard(int32_t kind, const void* card);
     const char* Text() const { return text_.data(); }
 
     // Redraws when needed, then places the balloon (see the header comment).

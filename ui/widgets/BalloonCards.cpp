@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "graphics/Surface.h"
+#include "graphics/resources/ImageSet.h"
 #include "graphics/surface/FramedSurface.h"
 #include "graphics/text/TextArea.h"
 #include "ui/markers/MarkerViews.h"
@@ -16,6 +17,9 @@ constexpr int32_t kPad = 12;
 constexpr int32_t kRow = 20;
 constexpr int32_t kTagW = 60, kTagH = 28, kTagRow = 30;
 constexpr int32_t kBoxFirst = 642;  // the description box: nine parts 642-650 (set 52)
+constexpr int32_t kLineStep = 24;
+constexpr int32_t kPlayerMarkImage = 1086;
+constexpr int32_t kPlayerMarkSet = 85;
 
 void TextAt(CVexorSurface* s, const VxRect& clip, int32_t x, int32_t y, const std::string& text, int32_t style) {
     if (text.empty() || clip.w <= 0 || clip.h <= 0) return;
@@ -73,7 +77,21 @@ void DrawBalloonCard(CVexorSurface* s, int32_t width, int32_t height, const Ball
         if (ix < kPad) break;
         DrawImageById(*it, {ix, 6, w, 24}, s);
     }
+    // The player officer's mark: its set is held for this drawing only.
+    const BalloonCard::Mark& mark = card.playerMark;
+    if (mark.w > 0 && mark.h > 0 && mark.x >= 0 && mark.y >= 0 && mark.x < width && mark.y < height &&
+        LoadImageSet(kPlayerMarkSet)) {
+        const BalloonCard::Mark& m = card.playerMark;
+        DrawImageById(kPlayerMarkImage, {m.x, m.y, std::min(m.w, width - m.x), std::min(m.h, height - m.y)}, s);
+        ReleaseImageSet(kPlayerMarkSet);
+    }
     y += kRow + 4;
+    // Whole-width lines, 24 pixels apart.
+    for (const std::string& line : card.lines) {
+        if (y + kRow > height - kPad / 2) break;
+        TextAt(s, {kPad, y, width - 2 * kPad, kRow}, kPad, y, line, 0);
+        y += kLineStep;
+    }
     // Values two to a row: the caption, then the text.
     const int32_t half = (width - 2 * kPad) / 2;
     for (std::size_t i = 0; i < card.values.size() && y + kRow <= height - kPad / 2; ++i) {

@@ -28,11 +28,19 @@ struct BalloonCard {
         char marker = '&';
     };
     std::string title;
+    // Whole-width lines under the title, 24 pixels apart (the online card's skills).
+    std::vector<std::string> lines;
     std::vector<Value> values;
     std::vector<Tag> tags;
     int32_t tagsPerRow = 6;
     std::string description;
     std::vector<int32_t> icons;  // image ids, drawn 24 x 24 in a row (the player's mark 48 x 24)
+    // The player officer's mark (image 1086 of set 85, held only while it is drawn) at the
+    // place the card kind gives it; none while its width is 0.
+    struct Mark {
+        int32_t x = 0, y = 0, w = 0, h = 0;
+    };
+    Mark playerMark;
     // Kind 16: the taller card of city type 5. Kind 19: the small card (no plan in force).
     bool tall = false;
     bool small = false;
