@@ -163,18 +163,47 @@ inline int32_t ReadField(const uint8_t* record, const FieldSpec& f, int i = 0) {
     }
     return static_cast<int32_t>(bits);
 }
-// The clamping setter: returns the value as it reads back afterwards.
-int32_t WriteField(uint8_t* record, const FieldSpec& f, int32_t value, int i = 0);
-// Stores the low bits of the value without any clamp (loaders, builders, tests).
-void WriteFieldRaw(uint8_t* record, const FieldSpec& f, uint32_t bits, int i = 0);
-// Adder: old value plus the signed amount (no overflow), clamped to [min, max].
-int32_t AddField(uint8_t* record, const FieldSpec& f, int32_t amount, int i = 0);
-// The value the clamping setter would store for v (before masking).
-int32_t ClampFieldValue(const FieldSpec& f, int32_t value);
 // The all-ones none value as it reads back (-1 for signed fields and whole
 // words, all ones - 4095 for 12 unsigned bits - for the others).
 constexpr int32_t FieldNoneValue(const FieldSpec& f) {
     return f.isSigned || f.width >= 32 ? -1 : static_cast<int32_t>(f.Mask());
+}
+// The writers are inline as the reader is: a setter's field is a constant, so
+// its shift, mask and clamp range fold into a few instructions at the call.
+
+// Stores the low bits of the value without any clamp (loaders, builders, tests).
+inline void WriteFieldRaw(uint8_t* record, const FieldSpec& f, uint32_t bits, int i = 0) {
+    if (!record || i < 0 || i >= f.count) return;
+    uint8_t* p = record + f.ByteOffset(i);
+    const uint32_t mask = f.Mask() << f.shift;
+    StoreWordLE(p, (LoadWordLE(p) & ~mask) | ((bits << f.shift) & mask));
+}
+// The value the clamping setter would store for v (before masking).
+constexpr int32_t ClampFieldValue(const FieldSpec& f, int32_t value) {
+    switch (f.mode) {
+        case FieldMode::Bool:
+            return value != 0 ? 1 : 0;
+        case FieldMode::Raw:
+            return value;
+        case FieldMode::Clamp:
+            break;
+    }
+    if (f.hasNone && value == -1) return FieldNoneValue(f);
+    return value < f.minValue ? f.minValue : value > f.maxValue ? f.maxValue : value;
+}
+// The clamping setter: returns the value as it reads back afterwards.
+inline int32_t WriteField(uint8_t* record, const FieldSpec& f, int32_t value, int i = 0) {
+    if (!record || i < 0 || i >= f.count) return 0;
+    WriteFieldRaw(record, f, static_cast<uint32_t>(ClampFieldValue(f, value)), i);
+    return ReadField(record, f, i);
+}
+// Adder: old value plus the signed amount (no overflow), clamped to [min, max].
+inline int32_t AddField(uint8_t* record, const FieldSpec& f, int32_t amount, int i = 0) {
+    if (!record || i < 0 || i >= f.count) return 0;
+    const int64_t sum = static_cast<int64_t>(ReadField(record, f, i)) + amount;
+    const int64_t clamped = sum < f.minValue ? f.minValue : sum > f.maxValue ? f.maxValue : sum;
+    WriteFieldRaw(record, f, static_cast<uint32_t>(static_cast<int32_t>(clamped)), i);
+    return ReadField(record, f, i);
 }
 // Whether a value read from a field is the field's none value ("none", "not
 // set"). This is the test for none: an unsigned field never reads -1, so a

@@ -201,11 +201,17 @@ bool CPerson::IsInPlayerDistrictForce() const {
 }
 
 bool CPerson::IsRuler() const {
+    // GetForce, then GetForeignForceId, each force looked up once.
+    CGameData& db = Db();
     const int32_t me = GetId();
-    if (const CForce* f = GetForce()) return f->Get(ForceField::ruler) == me;
-    const int32_t ff = GetForeignForceId();
-    if (ff < 0) return false;
-    const CForeignerForce* f = Db().GetForeignerForceElement().GetForeignerForce(static_cast<uint32_t>(ff));
+    if (const CDistrict* d = db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(Get(PersonField::district))))
+        if (const CForce* f = db.GetForceElement().GetForce(static_cast<uint32_t>(d->Get(DistrictField::force))))
+            return f->Get(ForceField::ruler) == me;
+    const CForeignerDistrict* fd =
+        db.GetForeignerDistrictElement().GetForeignerDistrict(static_cast<uint32_t>(Get(PersonField::foreignDistrict)));
+    if (!fd) return false;
+    const CForeignerForce* f =
+        db.GetForeignerForceElement().GetForeignerForce(static_cast<uint32_t>(fd->Get(ForeignerDistrictField::force)));
     return f && f->Get(ForceField::ruler) == me;
 }
 

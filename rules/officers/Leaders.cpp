@@ -165,6 +165,57 @@ int32_t FixedHeirOf(int32_t ruler) {
     return -1;
 }
 
+// The ids by which an officer can be kin of a ruler (GetOfficerKinship: parent
+// or child, spouse, sibling, grandparent or grandchild, sworn sibling, same
+// bloodline), read once for the ruler. MayBeKin is false only when the officer
+// shares none of them, and then his kinship is 0; when it is true the kinship
+// must still be read. Records are taken as the kinship takes them (any slot).
+class RulerTies {
+public:
+    RulerTies(CGameData& db, int32_t ruler) : ruler_(ruler), r_(Slot(db, ruler)) {
+        if (!r_) return;
+        parents_ = {r_->Get(PersonField::father), r_->Get(PersonField::mother)};
+        for (int k = 0; k < 3; ++k) spouses_[static_cast<std::size_t>(k)] = r_->Get(PersonField::spouses, k);
+        for (std::size_t k = 0; k < 2; ++k)
+            if (const CPerson* q = Slot(db, parents_[k]))
+                grandparents_[k * 2] = q->Get(PersonField::father), grandparents_[k * 2 + 1] = q->Get(PersonField::mother);
+        group_ = r_->Get(PersonField::swornGroup);
+        bloodline_ = r_->Get(PersonField::bloodline);
+    }
+    // p: the officer's record as FindPerson gives it (null: read the kinship).
+    bool MayBeKin(CGameData& db, int32_t id, const CPerson* p) const {
+        if (!r_ || !p) return true;
+        const int32_t self = p->GetId();
+        auto among = [](const auto& set, int32_t v) { return std::find(set.begin(), set.end(), v) != set.end(); };
+        if (among(parents_, id) || among(parents_, self) || among(spouses_, id) || among(grandparents_, id)) return true;
+        for (int k = 0; k < 3; ++k)
+            if (p->Get(PersonField::spouses, k) == ruler_) return true;
+        const int32_t parents[2] = {p->Get(PersonField::father), p->Get(PersonField::mother)};
+        for (std::size_t k = 0; k < 2; ++k) {
+            const int32_t v = parents[k];
+            if (v == ruler_ || (IsPersonId(v) && v == parents_[k])) return true;
+            if (const CPerson* q = Slot(db, v);
+                q && (q->Get(PersonField::father) == ruler_ || q->Get(PersonField::mother) == ruler_))
+                return true;
+        }
+        const int32_t g = p->Get(PersonField::swornGroup);
+        const int32_t b = p->Get(PersonField::bloodline);
+        return (IsPersonId(g) && g == group_) || (IsPersonId(b) && b == bloodline_);
+    }
+
+private:
+    static const CPerson* Slot(CGameData& db, int32_t id) {
+        return IsPersonId(id) ? db.GetPersonElement().GetPerson(static_cast<uint32_t>(id)) : nullptr;
+    }
+    int32_t ruler_;
+    const CPerson* r_;
+    std::array<int32_t, 2> parents_{-1, -1};
+    std::array<int32_t, 3> spouses_{-1, -1, -1};
+    std::array<int32_t, 4> grandparents_{-1, -1, -1, -1};
+    int32_t group_ = -1;
+    int32_t bloodline_ = -1;
+};
+
 }  // namespace
 
 void SortLeaderIds(CGameData& db, std::span<int32_t> ids, std::span<const PersonSortKey> keys) {
@@ -215,26 +266,60 @@ int32_t PickBestLeader(CGameData& db, std::span<const int32_t> ids, int32_t post
     std::array<int32_t, kMaxList> listRoom;
     std::array<int32_t, kMaxList> kin;
     std::array<int32_t, kMaxList> post;
+    std::array<const CPerson*, kMaxList> person;
     const std::size_t n = std::min<std::size_t>(ids.size(), kMaxList);
     std::copy(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(n), listRoom.begin());
     const std::span<int32_t> list(listRoom.data(), n);
-    constexpr PersonSortKey kAgeOrder[] = {{48, true}, {2, true}};
-    SortLeaderIds(db, list, kAgeOrder);
     // Each candidate's record, looked up once: the steps below only read.
-    std::array<const CPerson*, kMaxList> person;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        person[i] = FindPerson(db, list[i]);
-        post[i] = person[i] ? static_cast<int32_t>(person[i]->GetPositionKind()) : 9;
-        kin[i] = -1;
-    }
-    // The kinship to the ruler only decides the last steps, and each of them
-    // stops at its first match: read it per candidate when a step asks (it only
-    // reads the records, so the order of the reads changes nothing).
+    auto readRows = [&] {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            person[i] = FindPerson(db, list[i]);
+            // Without postsFirst only the ruler's post is asked for: the
+            // viceroy and governor tests are left out.
+            const CPerson* p = person[i];
+            post[i] = !p          ? static_cast<int32_t>(PositionKind::Other)
+                      : postsFirst ? static_cast<int32_t>(p->GetPositionKind())
+                      : p->GetStatus() == 3 && p->IsRuler() ? static_cast<int32_t>(PositionKind::Ruler)
+                                                              : static_cast<int32_t>(PositionKind::Serving);
+            kin[i] = -1;
+        }
+    };
+    readRows();
+    // Every step takes the first match in age order (birth year, sex, id). A
+    // step without a match, or whose matches are all one officer, gives the
+    // same answer in any order, so the list is put in age order only when a
+    // step has two different officers to choose from (in most cities no step
+    // matches, and the last order below needs no age order either).
+    bool aged = false;
+    auto putInAgeOrder = [&] {
+        if (aged) return;
+        aged = true;
+        constexpr PersonSortKey kAgeOrder[] = {{48, true}, {2, true}};
+        SortLeaderIds(db, list, kAgeOrder);
+        readRows();
+    };
+    // The kinship to the ruler only decides the last steps: read it per
+    // candidate when a step asks (it only reads the records, so the order of
+    // the reads changes nothing), and only for a candidate who shares an id
+    // with the ruler's family (RulerTies): the others have none.
+    const RulerTies ties(db, ruler);
     auto kinAt = [&](std::size_t i) {
-        if (kin[i] < 0) kin[i] = GetOfficerKinship(db, list[i], ruler, 0);
+        if (kin[i] < 0) kin[i] = ties.MayBeKin(db, list[i], person[i]) ? GetOfficerKinship(db, list[i], ruler, 0) : 0;
         return kin[i];
     };
     auto firstWhere = [&](auto pred) -> int32_t {
+        int32_t match = -1;
+        bool several = false;
+        for (std::size_t i = 0; i < list.size() && !several; ++i) {
+            if (!pred(i, person[i])) continue;
+            if (match < 0) match = list[i];
+            else several = list[i] != match;
+        }
+        if (!several || aged) {
+            if (!aged || match < 0) return match;
+        } else {
+            putInAgeOrder();
+        }
         for (std::size_t i = 0; i < list.size(); ++i)
             if (pred(i, person[i])) return list[i];
         return -1;
@@ -258,7 +343,14 @@ int32_t PickBestLeader(CGameData& db, std::span<const int32_t> ids, int32_t post
             return (rf >= 0 && Father(p) == rf) || (rm >= 0 && Mother(p) == rm);
         });
     if (found < 0 && hasRuler) {
-        const int32_t g = PickGrandchildOf(db, ruler, list);
+        // Whether the pick finds a grandchild, and what it leaves in the sort
+        // values when it does not, do not depend on the list's order; which
+        // grandchild it picks does: then it runs again on the age order.
+        int32_t g = PickGrandchildOf(db, ruler, list);
+        if (g >= 0 && !aged) {
+            putInAgeOrder();
+            g = PickGrandchildOf(db, ruler, list);
+        }
         if (IsPersonId(g)) found = g;
     }
     if (found < 0 && rf >= 0) {
@@ -275,6 +367,48 @@ int32_t PickBestLeader(CGameData& db, std::span<const int32_t> ids, int32_t post
     if (found < 0) found = firstWhere([&](std::size_t i, const CPerson*) { return kinAt(i) == 1; });
     if (found >= 0) return found;
 
+    // The best leadership (then the lowest id, then the age order) with five
+    // years of service, else the best leadership of all. Found by picking the
+    // best officers one at a time until one has served five years (the first
+    // or second, as a rule; after eight the list is sorted as before); the age
+    // order is only read when the winner shares both keys with another
+    // officer, and then the list is sorted as before too.
+    if (!aged) {
+        constexpr std::size_t kNone = kMaxList;
+        constexpr int kPicksBeforeSorting = 8;
+        std::array<int32_t, kMaxList> leadership;
+        std::array<int32_t, kMaxList> key0;
+        std::array<uint8_t, kMaxList> passedOver{};
+        SortKeyCache cache;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            leadership[i] = EvaluateSortKey(db, SortFamily::Person, list[i], 12, {}, &cache);
+            key0[i] = EvaluateSortKey(db, SortFamily::Person, list[i], 0, {}, &cache);
+        }
+        auto bestLeader = [&] {
+            std::size_t b = kNone;
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                if (passedOver[i]) continue;
+                if (b == kNone || leadership[i] > leadership[b] || (leadership[i] == leadership[b] && key0[i] < key0[b]))
+                    b = i;
+            }
+            return b;
+        };
+        const std::size_t overall = bestLeader();
+        std::size_t winner = kNone;
+        for (int pick = 0; pick < kPicksBeforeSorting && winner == kNone; ++pick) {
+            const std::size_t b = pick == 0 ? overall : bestLeader();
+            if (b == kNone) winner = overall;
+            else if (person[b] && PersonYearsOfService(db, *person[b]) >= 5) winner = b;
+            else passedOver[b] = 1;
+        }
+        if (winner != kNone) {
+            bool tied = false;
+            for (std::size_t i = 0; i < list.size() && !tied; ++i)
+                tied = leadership[i] == leadership[winner] && key0[i] == key0[winner] && list[i] != list[winner];
+            if (!tied) return list[winner];
+        }
+        putInAgeOrder();
+    }
     constexpr PersonSortKey kLeadershipOrder[] = {{12, false}};
     SortLeaderIds(db, list, kLeadershipOrder);
     for (int32_t id : list)

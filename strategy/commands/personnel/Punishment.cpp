@@ -137,10 +137,13 @@ void SpeakToRuler(CGameData& db, int32_t messageId, int32_t officer, int32_t rul
 void DropRecruitTargets(CGameData& db, int32_t force, const PersonFlags& listed) {
     for (uint32_t u = 0; u < CActionUnitElement::kCapacity; ++u) {
         CActionUnit* unit = db.GetActionUnitElement().GetActionUnit(u);
-        if (!unit || unit->GetCommand() != kRecruitCommand || unit->GetForceId() != force) continue;
+        if (!unit) continue;
+        // The target first: a plain field read that rules out nearly every unit
+        // before the command and force look-ups (all reads, so any order).
         const int32_t target = unit->Get(ActionUnitField::target);
         if (IsFieldNone(ActionUnitField::target, target) || !IdOk(target) || !listed[static_cast<std::size_t>(target)])
             continue;
+        if (unit->GetCommand() != kRecruitCommand || unit->GetForceId() != force) continue;
         unit->Set(ActionUnitField::target, -1);
         unit->Set(ActionUnitField::extraFlag, 0);
     }

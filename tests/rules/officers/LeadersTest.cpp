@@ -7,8 +7,12 @@
 #include <array>
 #include <vector>
 
+#include "rules/core/SharedQueries.h"
+#include "rules/officers/Kinship.h"
 #include "rules/officers/Leaders.h"
 #include "rules/sorting/ObjectSort.h"
+#include "rules/sorting/OfficerOrder.h"
+#include "rules/sorting/SortKeys.h"
 #include "tests/rules/RulesWorldFixture.h"
 
 namespace {
@@ -61,6 +65,136 @@ TEST_F(Leaders, LeaderOrderIsThePersonSort) {
         SortLeaderIds(*db, got, keys);
         EXPECT_EQ(got, expected) << "trial " << trial;
     }
+}
+
+// The leader ladder read literally: the list in age order, each step's first
+// match in that order, then the leadership order and five years of service.
+int32_t LiteralLeaderPick(CGameData& db, std::vector<int32_t> list, int32_t postsFirst) {
+    if (list.empty()) return -1;
+    if (list.size() == 1) return list[0];
+    const CPerson* first = FindPerson(db, list[0]);
+    const CForce* force = first ? FindForce(db, first->GetForceId()) : nullptr;
+    if (!force) return list[0];
+    const int32_t ruler = force->Get(ForceField::ruler);
+    const CPerson* r = FindPerson(db, ruler);
+    const bool hasRuler = !IsFieldNone(ForceField::ruler, ruler);
+    const PersonSortKey age[] = {{48, true}, {2, true}, {0, true}};
+    SortPersonListByKeys(db, list, age);
+    auto parent = [](const CPerson* p, const FieldSpec& f) {
+        const int32_t v = p ? p->Get(f) : -1;
+        return v >= 0 && v < kPersonCount ? v : -1;
+    };
+    auto firstWhere = [&](auto pred) -> int32_t {
+        for (int32_t id : list)
+            if (pred(id, FindPerson(db, id))) return id;
+        return -1;
+    };
+    auto post = [](const CPerson* p) { return p ? static_cast<int32_t>(p->GetPositionKind()) : 9; };
+    const int32_t rf = parent(r, PersonField::father);
+    const int32_t rm = parent(r, PersonField::mother);
+    int32_t found = firstWhere([&](int32_t, const CPerson* p) { return post(p) == 0; });
+    if (found < 0 && postsFirst) found = firstWhere([&](int32_t, const CPerson* p) { return post(p) == 1; });
+    if (found < 0 && postsFirst) found = firstWhere([&](int32_t, const CPerson* p) { return post(p) == 2; });
+    if (found < 0) found = firstWhere([&](int32_t id, const CPerson*) { return rf >= 0 && id == rf; });
+    if (found < 0) found = firstWhere([&](int32_t id, const CPerson*) { return rm >= 0 && id == rm; });
+    if (found < 0 && hasRuler)
+        found = firstWhere([&](int32_t, const CPerson* p) { return parent(p, PersonField::father) == ruler; });
+    if (found < 0 && hasRuler)
+        found = firstWhere([&](int32_t, const CPerson* p) {
+            return p && (p->Get(PersonField::spouses, 0) == ruler || p->Get(PersonField::spouses, 1) == ruler ||
+                         p->Get(PersonField::spouses, 2) == ruler);
+        });
+    if (found < 0 && r)
+        found = firstWhere([&](int32_t, const CPerson* p) {
+            return (rf >= 0 && parent(p, PersonField::father) == rf) || (rm >= 0 && parent(p, PersonField::mother) == rm);
+        });
+    if (found < 0 && hasRuler) {
+        const int32_t g = PickGrandchildOf(db, ruler, list);
+        if (g >= 0 && g < kPersonCount) found = g;
+    }
+    if (found < 0 && rf >= 0) {
+        const CPerson* grand = FindPerson(db, rf);
+        const int32_t gf = parent(grand, PersonField::father);
+        const int32_t gm = parent(grand, PersonField::mother);
+        found = firstWhere([&](int32_t id, const CPerson*) { return (gf >= 0 && id == gf) || (gm >= 0 && id == gm); });
+    }
+    if (found < 0)
+        found = firstWhere([&](int32_t id, const CPerson* p) {
+            return p && p->Get(PersonField::swornGroup) == id && GetOfficerKinship(db, id, ruler, 0) == 2;
+        });
+    if (found < 0) found = firstWhere([&](int32_t id, const CPerson*) { return GetOfficerKinship(db, id, ruler, 0) == 2; });
+    if (found < 0) found = firstWhere([&](int32_t id, const CPerson*) { return GetOfficerKinship(db, id, ruler, 0) == 1; });
+    if (found >= 0) return found;
+    const PersonSortKey leadership[] = {{12, false}, {0, true}};
+    SortPersonListByKeys(db, list, leadership);
+    for (int32_t id : list)
+        if (const CPerson* p = FindPerson(db, id); p && PersonYearsOfService(db, *p) >= 5) return id;
+    return list.front();
+}
+
+// The pick (which reads the age order only when a step has two officers to
+// choose from, and finds the best leader without sorting) chooses as the
+// literal ladder and leaves the same sort values, over random families with
+// ties in age and leadership, repeated ids and ids naming no officer.
+TEST_F(Leaders, PickIsTheLiteralLadder) {
+    uint32_t state = 11;
+    auto draw = [&](uint32_t n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % n;
+    };
+    const int32_t year = db->GetCurrentYear();
+    constexpr int32_t kOfficers = 90;
+    auto relative = [&](uint32_t oneIn) { return draw(oneIn) == 0 ? static_cast<int32_t>(draw(kOfficers)) : -1; };
+    int kinPicks = 0, otherPicks = 0;
+    for (int world = 0; world < 12; ++world) {
+        for (int32_t id = 0; id < kOfficers; ++id) {
+            if (id == 10) continue;
+            CPerson& p = Officer(id, 3, 0, 1, 40 + 10 * static_cast<int>(draw(3)));
+            p.Set(PersonField::birthYear, 150 + static_cast<int32_t>(draw(3)));
+            p.Set(PersonField::sex, static_cast<int32_t>(draw(2)));
+            p.Set(PersonField::serviceStartYear, year - (draw(3) == 0 ? 10 : 2));
+            // Children and grandchildren of the ruler, his siblings, spouses, sworn kin, bloodline.
+            p.Set(PersonField::father, draw(5) == 0 ? 10 : relative(3));
+            p.Set(PersonField::mother, relative(4));
+            p.Set(PersonField::spouses, draw(world % 3 == 0 ? 30 : 300) == 0 ? 10 : -1, 0);
+            p.Set(PersonField::swornGroup, draw(8) == 0 ? static_cast<int32_t>(draw(2) ? 10 + draw(3) : 20) : -1);
+            p.Set(PersonField::bloodline, draw(6) == 0 ? 5 : -1);
+        }
+        Person(10).Set(PersonField::father, world % 2 ? relative(1) : -1);
+        Person(10).Set(PersonField::mother, world % 4 == 1 ? relative(1) : -1);
+        Person(10).Set(PersonField::swornGroup, world % 3 == 2 ? 11 : -1);
+        Person(10).Set(PersonField::bloodline, 5);
+        District(0).Set(DistrictField::viceroy, world % 5 == 4 ? 10 : static_cast<int32_t>(draw(kOfficers)));
+        City(1).Set(CityField::governor, static_cast<int32_t>(draw(kOfficers)));
+        for (int trial = 0; trial < 40; ++trial) {
+            std::vector<int32_t> ids(2 + draw(25));
+            for (int32_t& id : ids) {
+                id = draw(25) == 0 ? (draw(2) ? -1 : 1600) : static_cast<int32_t>(draw(kOfficers));
+                if (id == 10 && world % 5 != 4) id = 11;
+            }
+            const int32_t postsFirst = static_cast<int32_t>(draw(2));
+            // Stale sort values, as an earlier sort leaves them, before each pick.
+            auto staleSortValues = [&] {
+                for (int32_t id = 0; id < kOfficers; ++id) SetOfficerSortScore(*db, id % 7 + 1, id);
+            };
+            staleSortValues();
+            const int32_t expected = LiteralLeaderPick(*db, ids, postsFirst);
+            std::vector<int32_t> sortValues;
+            for (int32_t id = 0; id < kOfficers; ++id) sortValues.push_back(EvaluateSortKey(*db, SortFamily::Person, id, 55));
+            staleSortValues();
+            const int32_t chosen = PickBestLeader(*db, ids, postsFirst);
+            EXPECT_EQ(chosen, expected) << "world " << world << " trial " << trial;
+            for (int32_t id = 0; id < kOfficers; ++id)
+                EXPECT_EQ(EvaluateSortKey(*db, SortFamily::Person, id, 55), sortValues[static_cast<std::size_t>(id)])
+                    << "world " << world << " trial " << trial << " officer " << id;
+            const CPerson* e = FindPerson(*db, expected);
+            const bool kin = e && (e->Get(PersonField::father) == 10 || GetOfficerKinship(*db, expected, 10, 0) > 0);
+            (kin ? kinPicks : otherPicks) += 1;
+        }
+    }
+    // The cases reach both the family steps and the leadership order.
+    EXPECT_GT(kinPicks, 50);
+    EXPECT_GT(otherPicks, 50);
 }
 
 TEST_F(Leaders, EmptyAndSingleLists) {
