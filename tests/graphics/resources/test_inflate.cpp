@@ -1,9 +1,12 @@
-// The stream unpacker checks the zlib header and checksum itself (the body is unpacked
-// raw): it must take exactly the streams zlib takes and the same checksum values.
+// The stream unpacker must take exactly the whole streams zlib writes, unpacking to the
+// size asked, and refuse damaged headers, checksums and bodies, and any size mismatch.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "graphics/resources/Inflate.h"
@@ -32,36 +35,9 @@ std::vector<uint8_t> Pack(const std::vector<uint8_t>& raw, int level) {
     return packed;
 }
 
-// zlib's own value (which answers its initial value for no buffer at all, so an empty
-// piece is passed through here).
-uint32_t ZlibAdler(uint32_t start, const std::vector<uint8_t>& v, std::size_t from, std::size_t n) {
-    if (n == 0) return start;
-    return static_cast<uint32_t>(adler32(start, v.data() + from, static_cast<uInt>(n)));
-}
-
-TEST(InflateTest, TheChecksumEqualsZlibsForEveryLengthAndStart) {
-    struct Case {
-        std::size_t size;
-        int kind;
-    };
-    // Lengths around the 16-byte steps and the reduction block, all-0xFF for the largest sums.
-    const Case cases[] = {{0, 0},    {1, 0},    {15, 0},    {16, 0},    {17, 0},     {5551, 0},
-                          {5552, 1}, {5553, 1}, {11104, 1}, {65536, 2}, {1000003, 1}, {1000003, 0}};
-    for (const Case& c : cases) {
-        const std::vector<uint8_t> v = Bytes(c.size, static_cast<uint32_t>(c.size), c.kind);
-        EXPECT_EQ(Adler32(1, v), ZlibAdler(1, v, 0, v.size())) << c.size << " kind " << c.kind;
-        // Continued from a value with both halves near the modulus, split at an odd place.
-        const std::size_t cut = c.size / 3;
-        const uint32_t first = Adler32(0xFFF0FFF0u, std::span<const uint8_t>(v.data(), cut));
-        EXPECT_EQ(first, ZlibAdler(0xFFF0FFF0u, v, 0, cut)) << c.size;
-        EXPECT_EQ(Adler32(first, std::span<const uint8_t>(v.data() + cut, c.size - cut)),
-                  ZlibAdler(first, v, cut, c.size - cut))
-            << c.size;
-    }
-}
-
 TEST(InflateTest, WholeStreamsUnpackAtEveryLevel) {
-    for (int kind : {0, 2}) {
+    // Noise, picture-like runs, and all-0xFF bytes (the checksum's largest sums).
+    for (int kind : {0, 1, 2}) {
         const std::vector<uint8_t> raw = Bytes(300001, 7u + static_cast<uint32_t>(kind), kind);
         for (int level : {0, 1, 6, 9}) {
             const std::vector<uint8_t> packed = Pack(raw, level);
@@ -120,6 +96,37 @@ TEST(InflateTest, DamagedOrMismatchedStreamsAreRefused) {
     EXPECT_FALSE(InflateExact(good, out.data(), out.size() - 1)) << "unpacks to more than asked";
     std::vector<uint8_t> roomy(raw.size() + 1);
     EXPECT_FALSE(InflateExact(good, roomy.data(), roomy.size())) << "unpacks to less than asked";
+
+    // The thread's decompressor is reused: a refused stream leaves nothing behind.
+    std::fill(out.begin(), out.end(), uint8_t{0});
+    ASSERT_TRUE(InflateExact(good, out.data(), out.size()));
+    EXPECT_EQ(out, raw);
+}
+
+TEST(InflateTest, ThreadsUnpackSideBySide) {
+    // Each thread unpacks its own streams over and over with its own decompressor.
+    constexpr int kThreads = 4;
+    std::vector<std::vector<uint8_t>> raws, packs;
+    for (int t = 0; t < kThreads; ++t) {
+        raws.push_back(Bytes(40000 + 977 * static_cast<std::size_t>(t), 11u + static_cast<uint32_t>(t), t % 2 == 0 ? 2 : 0));
+        packs.push_back(Pack(raws.back(), 1 + 2 * t));  // levels 1, 3, 5, 7
+    }
+    std::vector<int> failures(kThreads, 0);
+    std::atomic<int> ready{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            std::vector<uint8_t> out(raws[t].size());
+            // All start together, so their unpacking overlaps.
+            ready.fetch_add(1);
+            while (ready.load() < kThreads) std::this_thread::yield();
+            for (int round = 0; round < 60; ++round) {
+                if (!InflateExact(packs[t], out.data(), out.size()) || out != raws[t]) ++failures[t];
+            }
+        });
+    }
+    for (std::thread& th : threads) th.join();
+    for (int t = 0; t < kThreads; ++t) EXPECT_EQ(failures[t], 0) << "thread " << t;
 }
 
 }  // namespace
