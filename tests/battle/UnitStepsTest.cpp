@@ -199,12 +199,22 @@ void EditStandingUnits(BattleHarness& h, int32_t tick) {
         if (v) v->PlaceAt(u->position, {-u->facing.x, -u->facing.y}, true);
         break;
     }
+    case 150:
+        // Water and closed ground under every leader: sighting, shooting and
+        // soldier contacts now read the leaders' cells.
+        for (int32_t slot = 0; slot < kUnitSlots; ++slot)
+            if (const CUnitFormation* v = m.GetActiveUnit(slot)) {
+                Vec2 at;
+                g.CellOfPoint(v->GetPosition(at)).flags |= slot % 3 == 0 ? kCellRestricted : kCellClosed;
+            }
+        g.ForgetDerivedCells();
+        break;
     default: break;
     }
 }
 
 TEST_F(UnitStepsTest, StandingUnitsFollowEditedGroundFacingAndFormation) {
-    ExpectLiteral({}, 200, EditStandingUnits);
+    ExpectLiteral({}, 260, EditStandingUnits);
     EXPECT_GE(g_editSlot, 0) << "a unit keeps figure targets";
 }
 
