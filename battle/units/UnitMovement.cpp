@@ -632,10 +632,17 @@ bool CUnitFormation::IsOnRestrictedGround() const {
 void CUnitFormation::UpdateFigureOrder() {
     CBtlGroundGrid* g = UnitGrid(*this);
     if (!g) return;
+    // A mark repeated for the same cell and layer changes nothing (the bit is
+    // set, the cell listed) and nothing else writes the layers in this loop:
+    // figures standing in the cell of the figure before them are not marked again.
+    const bool literal = context && context->literalSteps;
+    const GroundCell* last[2] = {nullptr, nullptr};
     for (BtlNode* n = soldierList.Head(); n; n = n->next) {
         const auto* s = static_cast<CUnitSoldier*>(n->item);
-        g->MarkUnit(g->CellOfPoint(s->previous), 0, unitIndex);
-        g->MarkUnit(g->CellOfPoint(s->position), 1, unitIndex);
+        GroundCell& before = g->CellOfPoint(s->previous);
+        if (literal || &before != last[0]) g->MarkUnit(before, 0, unitIndex), last[0] = &before;
+        GroundCell& now = g->CellOfPoint(s->position);
+        if (literal || &now != last[1]) g->MarkUnit(now, 1, unitIndex), last[1] = &now;
     }
 }
 
