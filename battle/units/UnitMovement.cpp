@@ -374,7 +374,9 @@ void CUnitFormation::UpdateOwnSpeed() {
 int32_t CUnitFormation::GetGroupSpeed() const {
     int32_t result = ownSpeed;
     UnitManager* m = context ? context->units : nullptr;
-    if (!m) return result;
+    // Only the side's slots in the escort mask are asked: none, no walk.
+    const uint32_t sideSlots = side == 0 ? 0x0000FFFFu : side == 1 ? 0xFFFF0000u : 0u;
+    if (!m || !(escortMask & sideSlots)) return result;
     for (int32_t i = side * 16; i < side * 16 + 16; ++i) {
         if (!((escortMask >> i) & 1u)) continue;
         const CUnitFormation* o = m->GetActiveUnit(i);
