@@ -2,6 +2,7 @@
 // sighting and proximity; on full refreshes also which soldier strikes which
 // and the melee, ranged and attackers lists (kept between full refreshes).
 #include <algorithm>
+#include <array>
 #include <climits>
 
 #include "battle/core/BattleState.h"
@@ -65,6 +66,16 @@ void UnitManager::UpdateContacts(bool full) {
     const BattleState& s = *scene_;
     CBtlObjManager* objects = context_.objects;
     BtlList sideUnits[2];
+    // The leaders' cell flags, asked once a unit: nothing below moves a unit or
+    // its leader or edits a cell (lists, flags, masks, soldiers' targets and the
+    // objects' contact marks only; cues reach the presentation, which changes
+    // no logic state), so every later look-up would give the same flags.
+    std::array<uint32_t, kUnitSlots> leaderFlags{};
+    const bool literal = context_.literalSteps;
+    ForEachUnit([&](CUnitFormation& u) { leaderFlags[static_cast<std::size_t>(u.unitIndex & 31)] = LeaderCellFlags(u); });
+    auto LeaderCellFlags = [&](const CUnitFormation& u) {
+        return literal ? battle::LeaderCellFlags(u) : leaderFlags[static_cast<std::size_t>(u.unitIndex & 31)];
+    };
     // 1. Preparation.
     ForEachUnit([&](CUnitFormation& u) {
         if (!u.contactLists) return;

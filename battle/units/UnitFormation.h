@@ -92,6 +92,9 @@ struct UnitContext {
     UnitManager* units = nullptr;
     IBattleDirections* directions = nullptr;
     const CGameData* db = nullptr;
+    // The reference form of the per-tick steps: every remembered answer (figure
+    // targets, leader cells) worked out afresh. Tests compare the two forms.
+    bool literalSteps = false;
 };
 
 // The battle values of a troop type (zeros for a missing type).
@@ -201,6 +204,18 @@ public:
     Vec2 GetFormationCellOffset(Vec2 facingVector, int32_t row, int32_t column) const;
     Vec2 GetFormationCellPoint(int32_t row, int32_t column) const;
     Vec2 GetFigureTarget(int32_t column, int32_t row) const;
+    // GetFigureTarget for the soldier's cell, through the soldier's remembered
+    // target; walkKey is FigureWalkKey() as it stands.
+    Vec2 GetFigureTargetOf(CUnitSoldier& s, uint32_t walkKey) const;
+    Vec2 GetFigureTargetOf(CUnitSoldier& s) const { return GetFigureTargetOf(s, FigureWalkKey()); }
+    // The same with the walk key asked of `key` only when a kept target needs it.
+    template <class WalkKey>
+    Vec2 GetFigureTargetOf(CUnitSoldier& s, WalkKey&& key) const;
+    // What a figure target's walk asks besides the cells, packed: the side, the
+    // restricted-ground and slope answers, the gates' answers for the side and
+    // the standing foreign forts. kNoWalkKey when they cannot be packed.
+    static constexpr uint32_t kNoWalkKey = 0xFFFFFFFFu;
+    uint32_t FigureWalkKey() const;
     int32_t Spacing() const;
     // The terrain speed at a point for this unit (table factor x speed / 20).
     int32_t TableSpeedAt(Vec2 p) const;

@@ -66,7 +66,7 @@ int32_t UnitManager::Create(const UnitManagerArgs& args) {
     scene_ = args.scene;
     ai_ = args.ai;
     context_ = UnitContext{args.allocator, &tables_, args.troopKinds, args.scene, args.objects, args.grid,
-                           args.presentation, this, args.directions, args.db};
+                           args.presentation, this, args.directions, args.db, literalSteps_};
     zngl::IMemoryAllocator& a = *allocator_;
     units_ = MakeArray<CUnitFormation>(a, kUnitSlots);
     selection_ = MakeArray<BtlList>(a, 1);

@@ -124,6 +124,8 @@ public:
     }
     // The reference form of the per-tick unit layers: every cell cleared and spread.
     void UseFullGridLayers(bool full) { fullLayers_ = full; }
+    // The reference form of the units' per-tick steps: nothing remembered between ticks.
+    void UseLiteralUnitSteps(bool literal) { context_.literalSteps = literalSteps_ = literal; }
 
     // --- IBattleUnitsView ------------------------------------------------------------------
     int32_t ListCount(int32_t list) const override;
@@ -181,6 +183,7 @@ private:
     UnitFrameTrace trace_ = nullptr;
     void* traceUser_ = nullptr;
     bool fullLayers_ = false;
+    bool literalSteps_ = false;
     // The enemy units in each headquarters' vision (bit per slot).
     std::array<uint32_t, 2> headquartersVision_{};
     AskYesNoHook askWithdraw_ = nullptr;

@@ -64,12 +64,18 @@ bool LineFree(const CUnitFormation& u, Vec2 from, Vec2 to, uint32_t q) {
     return !FindFirstBlocked(*g, from, to, out, &m, q);
 }
 
-Vec2 LastPassablePoint(const CUnitFormation& u, Vec2 from, Vec2 to, uint32_t q) {
-    CBtlGroundGrid* g = UnitGrid(u);
-    if (!g) return to;
+namespace {
+
+// LastPassablePoint on a grid; `clear` says whether the answer came from the
+// obstacle test alone: then it is `to` for any mover, level, gate and fort
+// state, and stays so while the grid's cells serial is unchanged.
+Vec2 LastPassablePointOn(const CUnitFormation& u, const CBtlGroundGrid& grid, Vec2 from, Vec2 to, uint32_t q,
+                         bool& clear) {
+    CBtlGroundGrid* g = const_cast<CBtlGroundGrid*>(&grid);
     // Every sample lies between the two ends; with no obstacle cell there and
     // no unit asked about, none is blocked.
-    if (NoObstacleBetween(*g, from, to, q)) return to;
+    clear = NoObstacleBetween(*g, from, to, q);
+    if (clear) return to;
     const UnitMover m(u);
     const int64_t dx = static_cast<int64_t>(to.x) - from.x, dy = static_cast<int64_t>(to.y) - from.y;
     const int64_t span = std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
@@ -83,6 +89,15 @@ Vec2 LastPassablePoint(const CUnitFormation& u, Vec2 from, Vec2 to, uint32_t q) 
         last = p;
     }
     return to;
+}
+
+}  // namespace
+
+Vec2 LastPassablePoint(const CUnitFormation& u, Vec2 from, Vec2 to, uint32_t q) {
+    const CBtlGroundGrid* g = UnitGrid(u);
+    if (!g) return to;
+    bool clear = false;
+    return LastPassablePointOn(u, *g, from, to, q, clear);
 }
 
 int32_t CountBlockingCells(const CUnitFormation& u, Vec2 from, Vec2 to, uint32_t q) {
@@ -179,6 +194,62 @@ Vec2 CUnitFormation::GetFigureTarget(int32_t column, int32_t row) const {
     const Vec2 at = rows[kRowPoints] ? rows[kRowPoints][r] : position;
     const Vec2 f = rows[kRowFacings] ? rows[kRowFacings][r] : facing;
     return LastPassablePoint(*this, at, Add(at, GetFormationCellOffset(f, 0, column)), 4416);
+}
+
+uint32_t CUnitFormation::FigureWalkKey() const {
+    const CBtlGroundGrid* g = UnitGrid(*this);
+    if (!g || (side != 0 && side != 1)) return kNoWalkKey;
+    // The objects' answers are packed for the battle's own object manager
+    // (gates 0-3, forts 0-5; its answer for any other gate is a constant false).
+    const IGroundObjects* o = g->Objects();
+    if (o && o != static_cast<const IGroundObjects*>(context ? context->objects : nullptr)) return kNoWalkKey;
+    const UnitMover m(*this);
+    uint32_t k = static_cast<uint32_t>(side) | (m.MayEnterRestricted() ? 2u : 0u) | (m.CrossesSlopes() ? 4u : 0u);
+    if (o) {
+        for (int32_t j = 0; j < 4; ++j)
+            if (o->IsGatePassable(j, side)) k |= 8u << j;
+        for (int32_t i = 0; i < 6; ++i) {
+            int32_t x, y, fortSide, durability;
+            if (o->FortState(i, x, y, fortSide, durability) && fortSide != side && durability > 0) k |= 128u << i;
+        }
+    }
+    return k;
+}
+
+template <class WalkKey>
+Vec2 CUnitFormation::GetFigureTargetOf(CUnitSoldier& s, WalkKey&& key) const {
+    const int32_t r = std::clamp(s.row, 0, kFormationRows - 1);
+    const Vec2 at = rows[kRowPoints] ? rows[kRowPoints][r] : position;
+    const Vec2 f = rows[kRowFacings] ? rows[kRowFacings][r] : facing;
+    const CBtlGroundGrid* g = UnitGrid(*this);
+    if (!g) return Add(at, GetFormationCellOffset(f, 0, s.column));
+    // GetFigureTarget reads the row's point and facing, the column and the
+    // spacing (the offset), and the line's cells; the cells' flags, levels and
+    // object numbers change only with the cells serial. A line clear of
+    // obstacle cells ends at its far end whatever else (the query asks no unit
+    // layer); the walk along any other line asks, besides the cells and the
+    // level of its first cell, only what the walk key holds (IsCellBlocked
+    // under this query: gates for the side, restricted ground, slopes, the
+    // headquarters' sides, standing foreign forts). With all of these as they
+    // were, the target is the one kept.
+    const int32_t e = Spacing();
+    const uint64_t serial = g->CellsSerial();
+    FigureTargetMemo& m = s.targetMemo;
+    const bool literal = context && context->literalSteps;
+    if (!literal && m.serial != 0 && m.serial == serial && m.at == at && m.facing == f && m.column == s.column &&
+        m.spacing == e) {
+        if (m.clear) return m.target;
+        const uint32_t k = key();
+        if (k == m.walkKey && k != kNoWalkKey) return m.target;
+    }
+    bool clear = false;
+    const Vec2 t = LastPassablePointOn(*this, *g, at, Add(at, GetFormationCellOffset(f, 0, s.column)), 4416, clear);
+    m = FigureTargetMemo{at, f, t, s.column, e, serial, clear, clear ? 0u : key()};
+    return t;
+}
+
+Vec2 CUnitFormation::GetFigureTargetOf(CUnitSoldier& s, uint32_t walkKey) const {
+    return GetFigureTargetOf(s, [walkKey] { return walkKey; });
 }
 
 // --- route ---------------------------------------------------------------------------------------------
@@ -303,7 +374,9 @@ void CUnitFormation::UpdateOwnSpeed() {
 int32_t CUnitFormation::GetGroupSpeed() const {
     int32_t result = ownSpeed;
     UnitManager* m = context ? context->units : nullptr;
-    if (!m) return result;
+    // Only the side's slots in the escort mask are asked: none, no walk.
+    const uint32_t sideSlots = side == 0 ? 0x0000FFFFu : side == 1 ? 0xFFFF0000u : 0u;
+    if (!m || !(escortMask & sideSlots)) return result;
     for (int32_t i = side * 16; i < side * 16 + 16; ++i) {
         if (!((escortMask >> i) & 1u)) continue;
         const CUnitFormation* o = m->GetActiveUnit(i);
@@ -502,9 +575,20 @@ void CUnitFormation::StepMovement() {
         if (!IsZero(tv)) facingAngle = VectorToDirection12(tv.x, tv.y);
     }
     const int32_t figureSpeed = own ? INT32_MAX : v;
+    const bool literal = context && context->literalSteps;
+    // The walk key is worked out once, and only when a kept target needs it.
+    uint32_t walkKey = kNoWalkKey;
+    bool keyAsked = false;  // the key cannot change during the figures' loop
+    auto key = [&] {
+        if (!keyAsked) walkKey = FigureWalkKey(), keyAsked = true;
+        return walkKey;
+    };
     for (BtlNode* n = soldierList.Head(); n; n = n->next) {
         auto* s = static_cast<CUnitSoldier*>(n->item);
-        s->StepToward(GetFigureTarget(s->column, s->row), figureSpeed);
+        const Vec2 target = GetFigureTargetOf(*s, key);
+        // A still figure on its target: the step would store what every field holds.
+        if (!literal && target == s->position && s->IsStill()) continue;
+        s->StepToward(target, figureSpeed);
     }
 }
 
@@ -550,10 +634,17 @@ bool CUnitFormation::IsOnRestrictedGround() const {
 void CUnitFormation::UpdateFigureOrder() {
     CBtlGroundGrid* g = UnitGrid(*this);
     if (!g) return;
+    // A mark repeated for the same cell and layer changes nothing (the bit is
+    // set, the cell listed) and nothing else writes the layers in this loop:
+    // figures standing in the cell of the figure before them are not marked again.
+    const bool literal = context && context->literalSteps;
+    const GroundCell* last[2] = {nullptr, nullptr};
     for (BtlNode* n = soldierList.Head(); n; n = n->next) {
         const auto* s = static_cast<CUnitSoldier*>(n->item);
-        g->MarkUnit(g->CellOfPoint(s->previous), 0, unitIndex);
-        g->MarkUnit(g->CellOfPoint(s->position), 1, unitIndex);
+        GroundCell& before = g->CellOfPoint(s->previous);
+        if (literal || &before != last[0]) g->MarkUnit(before, 0, unitIndex), last[0] = &before;
+        GroundCell& now = g->CellOfPoint(s->position);
+        if (literal || &now != last[1]) g->MarkUnit(now, 1, unitIndex), last[1] = &now;
     }
 }
 

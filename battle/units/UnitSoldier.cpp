@@ -79,6 +79,7 @@ void CUnitSoldier::Reset() {
     side = 0;
     row = column = 0;
     isLeader = isSiege = isSpare = parked = false;
+    targetMemo = {};
 }
 
 int32_t CUnitSoldier::Setup(int32_t kind, CUnitFormation* owner, int32_t troop, int32_t figureNumber) {

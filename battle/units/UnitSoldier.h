@@ -72,6 +72,19 @@ bool FindAnimationFrame(int32_t direction, const AnimationTable& table, int32_t 
 // One step of a 12-direction turn from d toward t.
 int32_t TurnToward(int32_t d, int32_t t);
 
+// The figure target a soldier's unit last worked out for it and what it came
+// from: the row point and facing, the column, the unit's spacing, the grid's
+// cells serial (0: nothing kept) and, for a line with obstacle cells, what
+// the walk along it asks besides the cells (the unit's walk key). A clear
+// line ends at its far end whatever the walk key.
+struct FigureTargetMemo {
+    Vec2 at{}, facing{}, target{};
+    int32_t column = 0, spacing = 0;
+    uint64_t serial = 0;
+    bool clear = false;
+    uint32_t walkKey = 0;
+};
+
 struct SoldierFigure {
     Vec2 previous{}, current{}, display{};
     Vec2 randomOffset{};
@@ -99,6 +112,16 @@ public:
     void CountPressure();
     // One walking step toward a point: at most maxStep, landing on it when within reach.
     void StepToward(Vec2 target, int32_t maxStep);
+    // Whether a step toward the own position would change nothing: every point
+    // on the position, the cell its own, each figure's points equal.
+    bool IsStill() const {
+        if (!(previous == position) || !(next == position) || !(display == position) ||
+            !(cell == Vec2{(position.x >> 10) / 50, (position.y >> 10) / 50}))
+            return false;
+        for (const SoldierFigure& g : figures)
+            if (!(g.previous == g.current) || !(g.display == g.current)) return false;
+        return true;
+    }
     void RequestAnimation(int32_t animation, int32_t loop);
 
     // IBtlFocusableObj
@@ -137,6 +160,8 @@ public:
     bool isLeader = false, isSiege = false, isSpare = false, parked = false;
     // A rear cell's figure; a figure of the front line.
     bool rear = false, frontLine = false;
+    // Logic cache (not battle state): see FigureTargetMemo.
+    FigureTargetMemo targetMemo{};
 };
 
 }  // namespace battle

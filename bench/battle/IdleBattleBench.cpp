@@ -94,6 +94,21 @@ void BM_IdleQuickBattle(benchmark::State& state) {
     state.counters["not_quick_figures"] = slowFigures;
 }
 
+// The measured battle alone (touched layers, quick), for profiles and instruction counts.
+void BM_IdleQuickBattleAlone(benchmark::State& state) {
+    double fast = 0;
+    int32_t ticks = 0;
+    for (auto _ : state) {
+        const Run a = OneBattle(false, true);
+        fast += a.ms;
+        ticks = a.ticks;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ms_per_battle"] = fast / n;
+    state.counters["us_per_tick"] = ticks ? fast / n * 1000.0 / ticks : 0;
+}
+
 }  // namespace
 
 BENCHMARK(BM_IdleQuickBattle)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_IdleQuickBattleAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
