@@ -28,6 +28,22 @@ void DropTargeted(BtlList& free) {
         n = next;
     }
 }
+// Assult and Converged: the shared set-up, no object targets, and the route
+// of side 1 as the rally route.
+int32_t InitRally(CBtlAlgoCommon& algo, const AiRoute*& rally, int32_t argument, AiWorld* w) {
+    if (!algo.CBtlAlgoCommon::Init(argument, w)) return 0;
+    algo.noObjectTargets = 1;
+    rally = w->map ? w->map->PickRoute(1) : nullptr;
+    return 1;
+}
+// Every own unit not held in reserve heads for the rally route and stays.
+void SendToRally(CBtlAlgoCommon& algo, const AiRoute* rally) {
+    for (BtlNode* n = algo.ownUnits.Head(); n; n = n->next)
+        if (!(U(n).aiFlags & kAiReserved)) {
+            algo.MovePoint(U(n)) = rally;
+            U(n).aiFlags |= kAiFixed;
+        }
+}
 }  // namespace
 
 // --- AllRound (type 3) -----------------------------------------------------------------------
@@ -121,21 +137,14 @@ void CBtlAlgoDefenceAllRound::AssignTargets(int32_t side) {
 // --- Assult (type 0) -------------------------------------------------------------------------
 int32_t CBtlAlgoDefenceAssult::Init(int32_t argument, AiWorld* w) {
     if (w) SlotEntered(*w, "Assult", "Init");
-    if (!CBtlAlgoCommon::Init(argument, w)) return 0;
-    noObjectTargets = 1;
-    rallyObject = w->map ? w->map->PickRoute(1) : nullptr;
-    return 1;
+    return InitRally(*this, rallyObject, argument, w);
 }
 
 void CBtlAlgoDefenceAssult::PrepareUnits(int32_t side) {
     SlotEntered(*world, "Assult", "PrepareUnits");
     WithdrawIntoHeadquarters(side);
     SendGarrison(side);
-    for (BtlNode* n = ownUnits.Head(); n; n = n->next)
-        if (!(U(n).aiFlags & kAiReserved)) {
-            MovePoint(U(n)) = rallyObject;
-            U(n).aiFlags |= kAiFixed;
-        }
+    SendToRally(*this, rallyObject);
 }
 
 void CBtlAlgoDefenceAssult::CollectPoints(int32_t) { SlotEntered(*world, "Assult", "CollectPoints"); }
@@ -155,10 +164,7 @@ void CBtlAlgoDefenceAssult::AssignTargets(int32_t side) {
 // --- Converged (type 2) ----------------------------------------------------------------------
 int32_t CBtlAlgoDefenceConverged::Init(int32_t argument, AiWorld* w) {
     if (w) SlotEntered(*w, "Assult", "Init");
-    if (!CBtlAlgoCommon::Init(argument, w)) return 0;
-    noObjectTargets = 1;
-    rallyObject = w->map ? w->map->PickRoute(1) : nullptr;
-    return 1;
+    return InitRally(*this, rallyObject, argument, w);
 }
 
 void CBtlAlgoDefenceConverged::PrepareUnits(int32_t side) {
@@ -166,11 +172,7 @@ void CBtlAlgoDefenceConverged::PrepareUnits(int32_t side) {
     RetreatWeakUnits(side);
     WithdrawIntoHeadquarters(side);
     SendGarrison(side);
-    for (BtlNode* n = ownUnits.Head(); n; n = n->next)
-        if (!(U(n).aiFlags & kAiReserved)) {
-            MovePoint(U(n)) = rallyObject;
-            U(n).aiFlags |= kAiFixed;
-        }
+    SendToRally(*this, rallyObject);
 }
 
 // --- Counter (type 1) ------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <array>
 #include <chrono>
 
+#include "bench/BenchClock.h"
 #include "battle/directions/BtlDirectionManager.h"
 #include "battle/duel/SingleCombatRules.h"
 #include "rules/core/SeededRandom.h"
@@ -16,9 +17,9 @@
 namespace {
 
 using namespace battle;
-using Clock = std::chrono::steady_clock;
+using benchclock::Clock;
 
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+using benchclock::Seconds;
 
 DuelCardTable Cards() {
     DuelCardTable t;

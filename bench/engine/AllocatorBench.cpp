@@ -6,12 +6,13 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/BenchClock.h"
 #include "engine/CMemoryAllocator.h"
 #include "engine/SafeAllocators.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using benchclock::Clock;
 constexpr int kBatch = 4096;
 
 struct HeapBlock {
@@ -20,7 +21,7 @@ struct HeapBlock {
     HeapBlock() { heap.Initialize(memory.data(), memory.size(), 4, 4, 16); }
 };
 
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+using benchclock::Seconds;
 
 // One allocate/free pair at a time, the pattern of short-lived objects.
 void BM_SmallPairs(benchmark::State& state) {

@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchClock.h"
 #include "engine/FileSystem.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using benchclock::Clock;
 constexpr std::size_t kFileSize = 64u << 20;
 
 // The 64 MiB file, made once per run in a temporary folder and removed at exit.
@@ -43,7 +44,7 @@ BigFile& File() {
     return file;
 }
 
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+using benchclock::Seconds;
 
 void BM_Read64MiB(benchmark::State& state) {
     const auto chunk = static_cast<std::size_t>(state.range(0));

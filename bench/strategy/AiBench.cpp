@@ -37,6 +37,7 @@
 #include "strategy/ai/StrategyAlgo.h"
 #include "tools/alloc/CountingNew.h"
 #include "strategy/ai/war/WarAlgos.h"
+#include "tests/rules/SaveBodyBytes.h"
 #include "tools/world/World.h"
 
 namespace {
@@ -48,25 +49,6 @@ struct Clock {
     static time_point now() { return std::clock(); }
 };
 double Seconds(Clock::time_point a, Clock::time_point b) { return static_cast<double>(b - a) / CLOCKS_PER_SEC; }
-
-std::vector<uint8_t> SaveBody(CGameData& db) {
-    SaveBlockList blocks;
-    db.CollectSaveBlocks(blocks);
-    std::vector<uint8_t> out;
-    for (int i = 0; i < blocks.Count(); ++i) out.insert(out.end(), blocks[i].data, blocks[i].data + blocks[i].size);
-    return out;
-}
-
-void RestoreBody(CGameData& db, const std::vector<uint8_t>& body) {
-    SaveBlockList blocks;
-    db.CollectSaveBlocks(blocks);
-    std::size_t at = 0;
-    for (int i = 0; i < blocks.Count(); ++i) {
-        std::memcpy(blocks[i].data, body.data() + at, blocks[i].size);
-        at += blocks[i].size;
-    }
-    db.RelinkGameData();
-}
 
 int NoFrame() { return 0; }
 
@@ -89,7 +71,7 @@ struct AiBenchWorld {
         builder.ApplyBalance();
         // Past the officer moves' opening months.
         db->SetProgress(ProgressField::monthCounter, std::max(24, GetAdjustParamValue(122) + 1));
-        start = SaveBody(*db);
+        start = SaveBodyBytes(*db);
         int32_t most = -1;
         for (int f = 0; f < 40; ++f) {
             CForce* force = FindForce(*db, f);
@@ -115,7 +97,7 @@ struct AiBenchWorld {
     }
     CForce* Force(int32_t f) { return db->GetForceElement().GetForce(static_cast<uint32_t>(f)); }
     void Reset() {
-        RestoreBody(*db, start);
+        RestoreSaveBody(*db, start);
         GetGame().SetGameState(0);
     }
     void RunForce(int32_t f) {
@@ -257,7 +239,7 @@ void BM_SortieStress(benchmark::State& state) {
          std::initializer_list<std::pair<int, int32_t>>{{94, 1000}, {53, 6}, {111, 0}, {636, 1}, {96, 1000}, {93, 0}})
         SetAdjustParamValue(index, value);
     db.RelinkGameData();
-    w.start = SaveBody(db);
+    w.start = SaveBodyBytes(db);
 
     StrategyAiManager* m = GetStrategyAiManager();
     double run = 0, relink = 0;

@@ -14,10 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchClock.h"
 #include "data/GameData.h"
 #include "data/files/SaveDataFile.h"
 #include "frame/Game.h"
 #include "strategy/turn/StrategySession.h"
+#include "tests/rules/SaveBodyBytes.h"
 #include "tools/campaign/CampaignProgram.h"
 #include "tools/campaign/CampaignRunner.h"
 
@@ -27,19 +29,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+using benchclock::Clock;
+using benchclock::Seconds;
 
 constexpr int32_t kSnapshotMonth = 24;
 constexpr int32_t kMonths = 12;
-
-std::vector<uint8_t> SaveBody(CGameData& db) {
-    SaveBlockList blocks;
-    db.CollectSaveBlocks(blocks);
-    std::vector<uint8_t> out;
-    for (int i = 0; i < blocks.Count(); ++i) out.insert(out.end(), blocks[i].data, blocks[i].data + blocks[i].size);
-    return out;
-}
 
 // Puts the snapshot back as a load does (the records, then the reset).
 void RestoreBody(CGameData& db, const std::vector<uint8_t>& body) {
@@ -81,7 +75,7 @@ void BM_CampaignMonths(benchmark::State& state) {
         RunStrategySession(db, SessionStart::NewGame, {nullptr, &head});
         GetGame().SetGameState(0);
     }
-    const std::vector<uint8_t> snapshot = SaveBody(db);
+    const std::vector<uint8_t> snapshot = SaveBodyBytes(db);
     const SystemRecord record = GetGame().Record();
 
     double months = 0, slowest = 0, battles = 0, save = 0;

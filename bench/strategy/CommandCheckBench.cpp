@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/BenchClock.h"
+#include "bench/BenchWorld.h"
 #include "data/records/ActionUnit.h"
 #include "data/records/Force.h"
 #include "data/GameData.h"
@@ -32,13 +33,7 @@ using benchclock::Clock;
 using benchclock::Seconds;
 
 std::unique_ptr<CGameData> BuildWorld() {
-    InstallRelinkRules();
-    InstallDistanceRules();
-    DistanceServices s;
-    s.readDistResource = [](std::vector<uint8_t>&) { return false; };
-    SetDistanceServices(s);
-    auto db = std::make_unique<CGameData>();
-    CWorldBuilder(StandardWorldOptions()).Build(*db);
+    std::unique_ptr<CGameData> db = benchworld::BuildStandardWorld();
     for (uint32_t f = 0; f < 40; ++f) db->GetForceElement().GetForce(f)->Set(ForceField::isPlayer, f == 0 ? 1 : 0);
     db->ResetGameData();
     for (uint32_t t = 1; t < 6; ++t) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/BenchClock.h"
+#include "bench/BenchWorld.h"
 #include "data/records/ActionUnit.h"
 #include "data/GameData.h"
 #include "rules/core/GameRules.h"
@@ -35,13 +36,7 @@ int32_t NoAction(CommandActionTable&, CGameData&, CActionUnit&, IForceMap*) { re
 
 std::unique_ptr<CGameData> BuildWorld() {
     InstallGameRules();  // every rule operation the program installs
-    InstallRelinkRules();
-    InstallDistanceRules();
-    DistanceServices s;
-    s.readDistResource = [](std::vector<uint8_t>&) { return false; };
-    SetDistanceServices(s);
-    auto db = std::make_unique<CGameData>();
-    CWorldBuilder(StandardWorldOptions()).Build(*db);
+    std::unique_ptr<CGameData> db = benchworld::BuildStandardWorld();
     for (uint32_t f = 0; f < 40; ++f) db->GetForceElement().GetForce(f)->Set(ForceField::isPlayer, 0);
     db->ResetGameData();
     // Every unit in use: kinds 2-13 in turn, led by the serving officers in turn.

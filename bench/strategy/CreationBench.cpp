@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/BenchClock.h"
+#include "bench/BenchWorld.h"
 #include "data/records/ActionUnit.h"
 #include "data/records/Force.h"
 #include "data/GameData.h"
@@ -27,13 +28,7 @@ using benchclock::Clock;
 using benchclock::Seconds;
 
 std::unique_ptr<CGameData> BuildWorld() {
-    InstallRelinkRules();
-    InstallDistanceRules();
-    DistanceServices s;
-    s.readDistResource = [](std::vector<uint8_t>&) { return false; };
-    SetDistanceServices(s);
-    auto db = std::make_unique<CGameData>();
-    CWorldBuilder(StandardWorldOptions()).Build(*db);
+    std::unique_ptr<CGameData> db = benchworld::BuildStandardWorld();
     db->ResetGameData();
     return db;
 }

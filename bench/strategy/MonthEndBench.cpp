@@ -18,31 +18,13 @@
 #include "frame/Game.h"
 #include "rules/core/GameRules.h"
 #include "strategy/month/MonthEnd.h"
+#include "tests/rules/SaveBodyBytes.h"
 #include "tools/world/World.h"
 
 namespace {
 
 using benchclock::Clock;
 using benchclock::Seconds;
-
-std::vector<uint8_t> SaveBody(CGameData& db) {
-    SaveBlockList blocks;
-    db.CollectSaveBlocks(blocks);
-    std::vector<uint8_t> out;
-    for (int i = 0; i < blocks.Count(); ++i) out.insert(out.end(), blocks[i].data, blocks[i].data + blocks[i].size);
-    return out;
-}
-
-void RestoreBody(CGameData& db, const std::vector<uint8_t>& body) {
-    SaveBlockList blocks;
-    db.CollectSaveBlocks(blocks);
-    std::size_t at = 0;
-    for (int i = 0; i < blocks.Count(); ++i) {
-        std::memcpy(blocks[i].data, body.data() + at, blocks[i].size);
-        at += blocks[i].size;
-    }
-    db.RelinkGameData();
-}
 
 void BM_MonthEnd(benchmark::State& state) {
     InstallGameRules();
@@ -55,13 +37,13 @@ void BM_MonthEnd(benchmark::State& state) {
     db->ResetGameData();
     builder.ApplyBalance();
     db->SetProgress(ProgressField::monthCounter, 24);
-    const std::vector<uint8_t> start = SaveBody(*db);
+    const std::vector<uint8_t> start = SaveBodyBytes(*db);
 
     double total = 0, slowest = 0, relink = 0;
     int64_t months = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        RestoreBody(*db, start);
+        RestoreSaveBody(*db, start);
         GetGame().SetGameState(0);
         state.ResumeTiming();
         for (int m = 0; m < 12; ++m) {

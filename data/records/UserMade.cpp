@@ -13,6 +13,54 @@ constexpr std::size_t kPersonBiographyTextBytes = 1001;
 
 }  // namespace
 
+// --- the slot tables ------------------------------------------------------------------
+
+template <class Object, uint32_t Capacity, uint32_t UsedSlots>
+Object* TMakeSlotElement<Object, Capacity, UsedSlots>::FindFree() {
+    for (uint32_t i = 0; i < UsedSlots; ++i)
+        if (!this->objects_[i].IsValid()) return &this->objects_[i];
+    return nullptr;
+}
+
+template <class Object, uint32_t Capacity, uint32_t UsedSlots>
+int32_t TMakeSlotElement<Object, Capacity, UsedSlots>::CountUsed() const {
+    int32_t n = 0;
+    for (uint32_t i = 0; i < UsedSlots; ++i)
+        if (this->objects_[i].IsValid()) ++n;
+    return n;
+}
+
+template <class Object, uint32_t Capacity, uint32_t UsedSlots>
+void TMakeSlotElement<Object, Capacity, UsedSlots>::WriteUserBlock(std::vector<uint8_t>& out) const {
+    out.insert(out.end(), this->records_.begin(), this->records_.end());
+}
+
+template <class Object, uint32_t Capacity, uint32_t UsedSlots>
+void TMakeSlotElement<Object, Capacity, UsedSlots>::Reset() {
+    Base::Reset();
+    for (uint32_t i = 0; i < Capacity; ++i) {
+        this->objects_[i].SetRaw(MakeSlotField::slotId, i);
+        this->objects_[i].SetRaw(MakeSlotField::link, 2047);
+    }
+}
+
+template <class Object, uint32_t Capacity, uint32_t UsedSlots>
+bool TMakeSlotElement<Object, Capacity, UsedSlots>::ReadSlots(std::span<const uint8_t> bytes, int32_t linkLimit) {
+    if (bytes.size() < kUserBlockBytes) return false;
+    constexpr std::size_t kBytes = Base::kRecordBytes;
+    for (uint32_t i = 0; i < UsedSlots; ++i) {
+        uint8_t* w = this->records_.data() + static_cast<std::size_t>(i) * kBytes;
+        std::memcpy(w, bytes.data() + static_cast<std::size_t>(i) * kBytes, kBytes);
+        WriteFieldRaw(w, MakeSlotField::slotId, i);
+        const int32_t link = ReadField(w, MakeSlotField::link);
+        if (!IsFieldNone(MakeSlotField::link, link) && link >= linkLimit) WriteFieldRaw(w, MakeSlotField::link, 2047);
+    }
+    return true;
+}
+
+template class TMakeSlotElement<CMakePerson, 300, static_cast<uint32_t>(kMakePersonUsedSlots)>;
+template class TMakeSlotElement<CMakeItem, 50, 50>;
+
 // --- user-made officer slots ---------------------------------------------------------
 
 CPerson* CMakePerson::GetPerson() const {
@@ -47,34 +95,7 @@ void CMakePerson::Clear() {
         std::memset(b->Record() + PersonBiographyField::text.offset, 0, kPersonBiographyTextBytes);
 }
 
-CMakePerson* CMakePersonElement::FindFree() {
-    for (int32_t i = 0; i < kMakePersonUsedSlots; ++i)
-        if (!objects_[static_cast<std::size_t>(i)].IsValid()) return &objects_[static_cast<std::size_t>(i)];
-    return nullptr;
-}
-
-int32_t CMakePersonElement::CountUsed() const {
-    int32_t n = 0;
-    for (int32_t i = 0; i < kMakePersonUsedSlots; ++i)
-        if (objects_[static_cast<std::size_t>(i)].IsValid()) ++n;
-    return n;
-}
-
-void CMakePersonElement::WriteUserBlock(std::vector<uint8_t>& out) const {
-    out.insert(out.end(), records_.begin(), records_.end());
-}
-
-bool CMakePersonElement::ReadUserBlock(std::span<const uint8_t> bytes) {
-    if (bytes.size() < kUserBlockBytes) return false;
-    for (uint32_t i = 0; i < static_cast<uint32_t>(kMakePersonUsedSlots); ++i) {
-        uint8_t* w = records_.data() + static_cast<std::size_t>(i) * kRecordBytes;
-        std::memcpy(w, bytes.data() + static_cast<std::size_t>(i) * kRecordBytes, kRecordBytes);
-        WriteFieldRaw(w, MakeSlotField::slotId, i);
-        const int32_t link = ReadField(w, MakeSlotField::link);
-        if (!IsFieldNone(MakeSlotField::link, link) && link >= kPersonCount) WriteFieldRaw(w, MakeSlotField::link, 2047);
-    }
-    return true;
-}
+bool CMakePersonElement::ReadUserBlock(std::span<const uint8_t> bytes) { return ReadSlots(bytes, kPersonCount); }
 
 // --- user-made treasure slots --------------------------------------------------------
 
@@ -104,32 +125,6 @@ void CMakeItem::Clear() {
     if (CItemBiography* b = GetBiography()) b->Clear();
 }
 
-CMakeItem* CMakeItemElement::FindFree() {
-    for (auto& slot : objects_)
-        if (!slot.IsValid()) return &slot;
-    return nullptr;
-}
-
-int32_t CMakeItemElement::CountUsed() const {
-    int32_t n = 0;
-    for (const auto& slot : objects_)
-        if (slot.IsValid()) ++n;
-    return n;
-}
-
-void CMakeItemElement::WriteUserBlock(std::vector<uint8_t>& out) const {
-    out.insert(out.end(), records_.begin(), records_.end());
-}
-
 bool CMakeItemElement::ReadUserBlock(std::span<const uint8_t> bytes) {
-    if (bytes.size() < kUserBlockBytes) return false;
-    std::memcpy(records_.data(), bytes.data(), kUserBlockBytes);
-    for (uint32_t i = 0; i < kCapacity; ++i) {
-        uint8_t* w = records_.data() + static_cast<std::size_t>(i) * kRecordBytes;
-        WriteFieldRaw(w, MakeSlotField::slotId, i);
-        const int32_t link = ReadField(w, MakeSlotField::link);
-        if (!IsFieldNone(MakeSlotField::link, link) && link >= static_cast<int32_t>(CItemElement::kCapacity))
-            WriteFieldRaw(w, MakeSlotField::link, 2047);
-    }
-    return true;
+    return ReadSlots(bytes, static_cast<int32_t>(CItemElement::kCapacity));
 }

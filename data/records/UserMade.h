@@ -46,6 +46,31 @@ inline constexpr const FieldSpec* kAll[] = {&slotId, &link};
 
 inline constexpr int32_t kMakePersonUsedSlots = 150;  // slots 0-149 hold the player's officers 1000-1149
 
+// A slot table of the user-made files: slots 0 to UsedSlots-1 are the player's,
+// each slot's id is its index and its link names an officer or a treasure
+// (2047 = none).
+template <class Object, uint32_t Capacity, uint32_t UsedSlots>
+class TMakeSlotElement : public TRecordElement<Object, Capacity, 0, false, SaveKind::None> {
+    using Base = TRecordElement<Object, Capacity, 0, false, SaveKind::None>;
+
+public:
+    static constexpr uint32_t kUserBlockBytes = Capacity * Base::kRecordBytes;
+    // The first of the player's slots not in use, null when all are.
+    Object* FindFree();
+    // The player's slots in use.
+    int32_t CountUsed() const;
+    // The block as stored in the user-made file.
+    void WriteUserBlock(std::vector<uint8_t>& out) const;
+    // Every slot: slotId = its index, link = none (2047).
+    void Reset() override;
+
+protected:
+    // Reads the block from the start of bytes: the player's slots are taken
+    // (slot id forced, a link at or past linkLimit becomes none), the others
+    // are left as they are. False (nothing changed) for a short buffer.
+    bool ReadSlots(std::span<const uint8_t> bytes, int32_t linkLimit);
+};
+
 // The slot tables travel in the user-made officer and treasure files, not in saves.
 // Slot i belongs to officer 1000 + i and to officer biography i.
 class CMakePerson : public TRecordObject<RecordKind::MakePerson, 4>, public CDatabaseLink {
@@ -63,30 +88,17 @@ public:
     // Link none, biography text (1001 bytes) zeroed.
     void Clear();
 };
-class CMakePersonElement : public TRecordElement<CMakePerson, 300, 0, false, SaveKind::None> {
+class CMakePersonElement : public TMakeSlotElement<CMakePerson, 300, static_cast<uint32_t>(kMakePersonUsedSlots)> {
 public:
-    static constexpr uint32_t kUserBlockBytes = kCapacity * kRecordBytes;  // 1200
+    // kUserBlockBytes = 1200; FindFree and CountUsed look at slots 0-149.
     const char* Name() const override { return "CMakePersonElement"; }
     CMakePerson* GetMakePerson(uint32_t id) { return Get(id); }
-    // The first of slots 0-149 not in use, null when all are.
-    CMakePerson* FindFree();
-    // Slots 0-149 in use.
-    int32_t CountUsed() const;
-    // The 1200-byte block as stored in the user-made officer file.
-    void WriteUserBlock(std::vector<uint8_t>& out) const;
-    // Reads the block from the start of bytes: the words of slots 0-149 are
-    // taken (slot id forced, a link that names no officer becomes none), the
-    // other 150 are dropped. False (nothing changed) for a short buffer.
+    // Slots 0-149 are taken from the block (a link that names no officer
+    // becomes none), the other 150 are dropped.
     bool ReadUserBlock(std::span<const uint8_t> bytes);
-    // Every slot: slotId = its index, link = none (2047).
-    void Reset() override {
-        TRecordElement::Reset();
-        for (uint32_t i = 0; i < kCapacity; ++i) {
-            objects_[i].SetRaw(MakeSlotField::slotId, i);
-            objects_[i].SetRaw(MakeSlotField::link, 2047);
-        }
-    }
 };
+
+extern template class TMakeSlotElement<CMakePerson, 300, static_cast<uint32_t>(kMakePersonUsedSlots)>;
 
 // Slot i belongs to treasure 250 + i and to treasure biography i.
 class CMakeItem : public TRecordObject<RecordKind::MakeItem, 4>, public CDatabaseLink {
@@ -100,22 +112,12 @@ public:
     // Link none, biography text cleared.
     void Clear();
 };
-class CMakeItemElement : public TRecordElement<CMakeItem, 50, 0, false, SaveKind::None> {
+extern template class TMakeSlotElement<CMakeItem, 50, 50>;
+class CMakeItemElement : public TMakeSlotElement<CMakeItem, 50, 50> {
 public:
-    static constexpr uint32_t kUserBlockBytes = kCapacity * kRecordBytes;  // 200
+    // kUserBlockBytes = 200; every slot is the player's.
     const char* Name() const override { return "CMakeItemElement"; }
     CMakeItem* GetMakeItem(uint32_t id) { return Get(id); }
-    CMakeItem* FindFree();
-    int32_t CountUsed() const;
-    void WriteUserBlock(std::vector<uint8_t>& out) const;
-    // Reads the 200-byte block: slot ids forced, a link that names no treasure
-    // becomes none. False (nothing changed) for a short buffer.
+    // A link that names no treasure becomes none.
     bool ReadUserBlock(std::span<const uint8_t> bytes);
-    void Reset() override {
-        TRecordElement::Reset();
-        for (uint32_t i = 0; i < kCapacity; ++i) {
-            objects_[i].SetRaw(MakeSlotField::slotId, i);
-            objects_[i].SetRaw(MakeSlotField::link, 2047);
-        }
-    }
 };

@@ -169,6 +169,35 @@ struct ScaledFrame<false> {
     using BilinearSampler = BilinearRowSampler;
 };
 
+// What both scaled walks set up: the sample positions of each axis, clipped to
+// the destination, the source's last column and row, the distance to the source
+// depth words (where read), the pixels of a destination row and the step across.
+struct ScaledWalk {
+    ScaledSpan xs, ys;
+    int32_t lastCol = 0, lastRow = 0;
+    std::ptrdiff_t sDist = 0;
+    int64_t count = 0;
+    uint32_t xstep = 0;
+    bool Empty() const { return xs.first >= xs.end || ys.first >= ys.end; }
+};
+
+template <class Frame, bool kReadsSourceDepth>
+ScaledWalk StartScaledWalk(const CVexorSurface* dest) {
+    const BlitContext& c = dest->blitContext;
+    const CVexorSurface* src = c.source;
+    constexpr bool kUnscaled = Frame::kUnscaledSourceLead;
+    ScaledWalk w;
+    w.xs = ScaleAxis<kUnscaled>(c.srcX, c.srcWidth, src->pitch, c.destX, c.destWidth, dest->pitch);
+    w.ys = ScaleAxis<kUnscaled>(c.srcY, c.srcHeight, src->height, c.destY, c.destHeight, dest->height);
+    if (w.Empty()) return w;
+    w.lastCol = src->pitch - 1;
+    w.lastRow = src->height - 1;
+    w.sDist = kReadsSourceDepth ? DepthDistance(src) : 0;
+    w.count = w.xs.end - w.xs.first;
+    w.xstep = static_cast<uint32_t>(w.xs.step);
+    return w;
+}
+
 // Nearest: the one source pixel at (whole x, whole y) of the sample position, clamped.
 // Stage interface: kReadsSourceDepth; Pixel(uint32_t* d, uint32_t s, uint32_t zs);
 // Row(d, s, n, sDist).
@@ -176,14 +205,9 @@ template <class Frame, class Stage>
 void WalkNearest(CVexorSurface* dest, const Stage& stage) {
     const BlitContext& c = dest->blitContext;
     const CVexorSurface* src = c.source;
-    constexpr bool kUnscaled = Frame::kUnscaledSourceLead;
-    const ScaledSpan xs = ScaleAxis<kUnscaled>(c.srcX, c.srcWidth, src->pitch, c.destX, c.destWidth, dest->pitch);
-    const ScaledSpan ys = ScaleAxis<kUnscaled>(c.srcY, c.srcHeight, src->height, c.destY, c.destHeight, dest->height);
-    if (xs.first >= xs.end || ys.first >= ys.end) return;
-    const int32_t lastCol = src->pitch - 1, lastRow = src->height - 1;
-    const std::ptrdiff_t sDist = Stage::kReadsSourceDepth ? DepthDistance(src) : 0;
-    const int64_t count = xs.end - xs.first;
-    const uint32_t xstep = static_cast<uint32_t>(xs.step);
+    const ScaledWalk w = StartScaledWalk<Frame, Stage::kReadsSourceDepth>(dest);
+    if (w.Empty()) return;
+    const auto& [xs, ys, lastCol, lastRow, sDist, count, xstep] = w;
     uint32_t ay = ys.start;
     for (int64_t i = ys.first; i < ys.end; ++i, ay += static_cast<uint32_t>(ys.step)) {
         const uint32_t* srow = src->pixels + static_cast<int64_t>(ClampI32(WholePart(ay), 0, lastRow)) * src->pitch;
@@ -337,14 +361,9 @@ template <class Frame, class Stage>
 void WalkBilinear(CVexorSurface* dest, const Stage& stage) {
     const BlitContext& c = dest->blitContext;
     const CVexorSurface* src = c.source;
-    constexpr bool kUnscaled = Frame::kUnscaledSourceLead;
-    const ScaledSpan xs = ScaleAxis<kUnscaled>(c.srcX, c.srcWidth, src->pitch, c.destX, c.destWidth, dest->pitch);
-    const ScaledSpan ys = ScaleAxis<kUnscaled>(c.srcY, c.srcHeight, src->height, c.destY, c.destHeight, dest->height);
-    if (xs.first >= xs.end || ys.first >= ys.end) return;
-    const int32_t lastCol = src->pitch - 1, lastRow = src->height - 1;
-    const std::ptrdiff_t sDist = Stage::kReadsSourceDepth ? DepthDistance(src) : 0;
-    const int64_t count = xs.end - xs.first;
-    const uint32_t xstep = static_cast<uint32_t>(xs.step);
+    const ScaledWalk w = StartScaledWalk<Frame, Stage::kReadsSourceDepth>(dest);
+    if (w.Empty()) return;
+    const auto& [xs, ys, lastCol, lastRow, sDist, count, xstep] = w;
     uint32_t ay = ys.start;
     for (int64_t i = ys.first; i < ys.end; ++i, ay += static_cast<uint32_t>(ys.step)) {
         const int32_t y0 = WholePart(ay);

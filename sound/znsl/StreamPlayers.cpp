@@ -165,39 +165,53 @@ int ZnslResumeStream(CZnslStreamPlayer* p, uint32_t fadeMs) {
     return kZnslOk;
 }
 
-int ZnslSetStreamPlayerVolume(CZnslStreamPlayer* p, float volume, uint32_t fadeMs) {
-    if (p == nullptr || BadVolume(volume) || fadeMs > 30000) return kZnslBadArgument;
+namespace {
+
+// A fading setting of a stream player: its command bit, where the pending
+// command keeps the target and the fade time and, for the stream's own volume
+// and pitch, the default a later play starts at (an immediate change also
+// reaches a play still waiting).
+struct FadedSetting {
+    uint32_t flag;
+    bool (*bad)(float);
+    float StreamCommand::*value;
+    uint32_t StreamCommand::*fadeMs;
+    float CZnslStreamPlayer::*playerDefault;  // null: the setting keeps no default
+    float ZnslPlayParams::*playValue;
+};
+constexpr FadedSetting kPlayerVolumeSetting{kCmdPlayerVolume, BadVolume, &StreamCommand::playerVolume,
+                                            &StreamCommand::playerVolumeMs, nullptr, nullptr};
+constexpr FadedSetting kStreamVolumeSetting{kCmdStreamVolume, BadVolume, &StreamCommand::streamVolume,
+                                            &StreamCommand::streamVolumeMs, &CZnslStreamPlayer::defaultVolume,
+                                            &ZnslPlayParams::volume};
+constexpr FadedSetting kPitchSetting{kCmdPitch, BadPitch, &StreamCommand::pitch, &StreamCommand::pitchMs,
+                                     &CZnslStreamPlayer::defaultPitch, &ZnslPlayParams::pitch};
+
+int SetFaded(CZnslStreamPlayer* p, const FadedSetting& s, float value, uint32_t fadeMs) {
+    if (p == nullptr || s.bad(value) || fadeMs > 30000) return kZnslBadArgument;
     std::lock_guard<std::recursive_mutex> lock(p->lock);
-    p->pending.flags |= kCmdPlayerVolume;
-    p->pending.playerVolume = volume;
-    p->pending.playerVolumeMs = fadeMs;
+    p->pending.flags |= s.flag;
+    p->pending.*s.value = value;
+    p->pending.*s.fadeMs = fadeMs;
+    if (s.playerDefault != nullptr && fadeMs == 0) {
+        p->*s.playerDefault = value;
+        if ((p->pending.flags & kCmdPlay) != 0) p->pending.play.*s.playValue = value;
+    }
     return kZnslOk;
+}
+
+}  // namespace
+
+int ZnslSetStreamPlayerVolume(CZnslStreamPlayer* p, float volume, uint32_t fadeMs) {
+    return SetFaded(p, kPlayerVolumeSetting, volume, fadeMs);
 }
 
 int ZnslSetStreamVolume(CZnslStreamPlayer* p, float volume, uint32_t fadeMs) {
-    if (p == nullptr || BadVolume(volume) || fadeMs > 30000) return kZnslBadArgument;
-    std::lock_guard<std::recursive_mutex> lock(p->lock);
-    p->pending.flags |= kCmdStreamVolume;
-    p->pending.streamVolume = volume;
-    p->pending.streamVolumeMs = fadeMs;
-    if (fadeMs == 0) {
-        p->defaultVolume = volume;
-        if ((p->pending.flags & kCmdPlay) != 0) p->pending.play.volume = volume;
-    }
-    return kZnslOk;
+    return SetFaded(p, kStreamVolumeSetting, volume, fadeMs);
 }
 
 int ZnslSetStreamPitch(CZnslStreamPlayer* p, float pitch, uint32_t fadeMs) {
-    if (p == nullptr || BadPitch(pitch) || fadeMs > 30000) return kZnslBadArgument;
-    std::lock_guard<std::recursive_mutex> lock(p->lock);
-    p->pending.flags |= kCmdPitch;
-    p->pending.pitch = pitch;
-    p->pending.pitchMs = fadeMs;
-    if (fadeMs == 0) {
-        p->defaultPitch = pitch;
-        if ((p->pending.flags & kCmdPlay) != 0) p->pending.play.pitch = pitch;
-    }
-    return kZnslOk;
+    return SetFaded(p, kPitchSetting, pitch, fadeMs);
 }
 
 int ZnslSetStreamLoopCount(CZnslStreamPlayer* p, int32_t count) {

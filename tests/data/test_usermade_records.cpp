@@ -84,4 +84,20 @@ TEST_F(UserMadeRecords, SlotBlocksForceSlotsAndDropDanglingLinks) {
     EXPECT_FALSE(Slots().ReadUserBlock(std::span<const uint8_t>(block.data(), 1199)));
 }
 
+TEST_F(UserMadeRecords, TreasureBlockForcesSlotsAndDropsDanglingLinks) {
+    CMakeItemElement& items = db->GetMakeItemElement();
+    std::vector<uint8_t> block;
+    items.WriteUserBlock(block);
+    ASSERT_EQ(block.size(), 200u);
+    const uint32_t past = CItemElement::kCapacity;
+    StoreWordLE(block.data() + 4 * 3, 30u | (past << 11));  // another slot number, a link past the treasures
+    StoreWordLE(block.data() + 4 * 49, 49u | ((past - 1) << 11));
+    EXPECT_FALSE(items.ReadUserBlock(std::span<const uint8_t>(block.data(), 199)));
+    EXPECT_TRUE(items.GetMakeItem(49)->IsNone(MakeSlotField::link)) << "a short block changes nothing";
+    ASSERT_TRUE(items.ReadUserBlock(block));
+    EXPECT_EQ(items.GetMakeItem(3)->GetSlotId(), 3);
+    EXPECT_TRUE(items.GetMakeItem(3)->IsNone(MakeSlotField::link));
+    EXPECT_EQ(items.GetMakeItem(49)->Get(MakeSlotField::link), static_cast<int32_t>(past - 1));
+}
+
 }  // namespace

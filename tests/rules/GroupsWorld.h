@@ -19,6 +19,7 @@
 #include "rules/core/RuleRequest.h"
 #include "sound/SoundService.h"
 #include "strategy/ForceMapService.h"
+#include "tests/rules/RequestText.h"
 #include "tests/rules/RulesWorldFixture.h"
 #include "ui/ListSelection.h"
 #include "ui/MessageService.h"
@@ -26,28 +27,18 @@
 // "m5038 C3@0 t0=abc n0=2": message id, tagged records (kind letter, id,
 // slot), non-zero numbers and non-empty texts.
 inline std::string GroupsRequestText(const RuleRequest& r) {
-    std::string s = "m" + std::to_string(r.messageId);
-    for (int i = 0; i < r.tagCount; ++i) {
-        const RecordTag& t = r.tags[static_cast<std::size_t>(i)];
-        char kind = '?';
-        switch (t.kind) {
-            case RecordKind::Person: kind = 'P'; break;
-            case RecordKind::City: kind = 'C'; break;
-            case RecordKind::Force: kind = 'F'; break;
-            case RecordKind::District: kind = 'D'; break;
-            case RecordKind::Hisaku: kind = 'H'; break;
-            case RecordKind::Technology: kind = 'T'; break;
-            case RecordKind::CityTech: kind = 'X'; break;
-            default: break;
+    return RecordedRequestText(r, [](RecordKind kind) {
+        switch (kind) {
+            case RecordKind::Person: return 'P';
+            case RecordKind::City: return 'C';
+            case RecordKind::Force: return 'F';
+            case RecordKind::District: return 'D';
+            case RecordKind::Hisaku: return 'H';
+            case RecordKind::Technology: return 'T';
+            case RecordKind::CityTech: return 'X';
+            default: return '?';
         }
-        s += " " + std::string(1, kind) + std::to_string(t.id) + "@" + std::to_string(t.slot);
-    }
-    for (int i = 0; i < RuleRequest::kSlots; ++i)
-        if (r.numbers[static_cast<std::size_t>(i)] != 0)
-            s += " n" + std::to_string(i) + "=" + std::to_string(r.numbers[static_cast<std::size_t>(i)]);
-    for (int i = 0; i < RuleRequest::kSlots; ++i)
-        if (r.GetText(i)[0] != 0) s += " t" + std::to_string(i) + "=" + r.GetText(i);
-    return s;
+    });
 }
 
 inline std::vector<std::string>* g_groupsCalls = nullptr;

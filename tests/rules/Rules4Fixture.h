@@ -18,6 +18,7 @@
 #include "sound/SoundService.h"
 #include "strategy/ForceMapService.h"
 #include "tests/data/DatabaseFixture.h"
+#include "tests/rules/RequestText.h"
 #include "tools/world/World.h"
 #include "ui/ListSelection.h"
 #include "ui/MessageService.h"
@@ -27,19 +28,9 @@ inline std::vector<std::string>* g_rules4Calls = nullptr;
 // "m5148 P7@0 P1@1 n0=2 n1=3 t0=abc": the message id, the tagged records
 // (kind letter, id, slot), the non-zero numbers and the non-empty texts.
 inline std::string Rules4RequestText(const RuleRequest& r) {
-    std::string s = "m" + std::to_string(r.messageId);
-    for (int i = 0; i < r.tagCount; ++i) {
-        const RecordTag& t = r.tags[static_cast<std::size_t>(i)];
-        const char kind = t.kind == RecordKind::Person ? 'P' : t.kind == RecordKind::City ? 'C'
-                        : t.kind == RecordKind::Force  ? 'F' : '?';
-        s += " " + std::string(1, kind) + std::to_string(t.id) + "@" + std::to_string(t.slot);
-    }
-    for (int i = 0; i < RuleRequest::kSlots; ++i)
-        if (r.numbers[static_cast<std::size_t>(i)] != 0)
-            s += " n" + std::to_string(i) + "=" + std::to_string(r.numbers[static_cast<std::size_t>(i)]);
-    for (int i = 0; i < RuleRequest::kSlots; ++i)
-        if (r.GetText(i)[0] != 0) s += " t" + std::to_string(i) + "=" + r.GetText(i);
-    return s;
+    return RecordedRequestText(r, [](RecordKind kind) {
+        return kind == RecordKind::Person ? 'P' : kind == RecordKind::City ? 'C' : kind == RecordKind::Force ? 'F' : '?';
+    });
 }
 
 class Rules4World : public DatabaseFixture {

@@ -247,6 +247,45 @@ TEST(SoundStreamPlayer, LoopingStreamEqualsItsDecodedPcmAtTheCentrePanGain) {
     EXPECT_EQ(file.RefCount(), 1);  // the loader's reference
 }
 
+// The player volume, the stream volume and the pitch: out-of-range values and
+// fades are refused, a change made before the play is what the play runs at,
+// and a change during the play reaches the voice.
+TEST(SoundStreamPlayer, FadingSettingsCheckTheirRangeAndReachTheVoice) {
+    struct Case {
+        const char* name;
+        int (*set)(CZnslStreamPlayer*, float, uint32_t);
+        float ZnslStreamInfo::*field;
+        float before, during, outOfRange;
+    };
+    const Case cases[] = {
+        {"player volume", ZnslSetStreamPlayerVolume, &ZnslStreamInfo::playerVolume, 0.25f, 0.75f, -0.1f},
+        {"stream volume", ZnslSetStreamVolume, &ZnslStreamInfo::streamVolume, 0.5f, 0.125f, 1.1f},
+        {"pitch", ZnslSetStreamPitch, &ZnslStreamInfo::pitch, -1.0f, 0.5f, 1.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CZnslStrFile file;  // outlives the player that references it
+        CaptureSystem s;
+        CZnslStreamPlayer* player = s.MakeStreamPlayer();
+        file.OpenMemory(LoopingStream().ogg.data(), LoopingStream().ogg.size());
+        EXPECT_EQ(c.set(nullptr, c.before, 0), kZnslBadArgument);
+        EXPECT_EQ(c.set(player, c.outOfRange, 0), kZnslBadArgument);
+        EXPECT_EQ(c.set(player, c.before, 30001), kZnslBadArgument);
+        ASSERT_EQ(c.set(player, c.before, 0), kZnslOk);
+        ZnslPlayParams play;
+        play.loopCount = -1;
+        ASSERT_EQ(ZnslPlayStream(player, &file, 0, &play), kZnslOk);
+        s.Run(100);
+        ZnslStreamInfo info;
+        ASSERT_EQ(ZnslGetStreamInfo(player, &info), kZnslOk);
+        EXPECT_FLOAT_EQ(info.*c.field, c.before);
+        ASSERT_EQ(c.set(player, c.during, 50), kZnslOk);
+        s.Run(200);
+        ASSERT_EQ(ZnslGetStreamInfo(player, &info), kZnslOk);
+        EXPECT_FLOAT_EQ(info.*c.field, c.during);
+    }
+}
+
 TEST(SoundStreamPlayer, NoLoopPointWithEndlessCountPlaysOnce) {
     CZnslStrFile file;  // outlives the players that reference it
     CaptureSystem s;

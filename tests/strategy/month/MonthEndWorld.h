@@ -24,6 +24,7 @@
 #include "strategy/ForceMapService.h"
 #include "strategy/month/MonthEnd.h"
 #include "tests/data/DatabaseFixture.h"
+#include "tests/rules/RequestText.h"
 #include "tools/world/World.h"
 #include "ui/MessageService.h"
 #include "ui/MonthEndChoices.h"
@@ -42,19 +43,7 @@ inline char MonthTagLetter(RecordKind kind) {
     }
 }
 
-inline std::string MonthRequestText(const RuleRequest& r) {
-    std::string s = "m" + std::to_string(r.messageId);
-    for (int i = 0; i < r.tagCount; ++i) {
-        const RecordTag& t = r.tags[static_cast<std::size_t>(i)];
-        s += " " + std::string(1, MonthTagLetter(t.kind)) + std::to_string(t.id) + "@" + std::to_string(t.slot);
-    }
-    for (int i = 0; i < RuleRequest::kSlots; ++i)
-        if (r.numbers[static_cast<std::size_t>(i)] != 0)
-            s += " n" + std::to_string(i) + "=" + std::to_string(r.numbers[static_cast<std::size_t>(i)]);
-    for (int i = 0; i < RuleRequest::kSlots; ++i)
-        if (r.GetText(i)[0] != 0) s += " t" + std::to_string(i) + "=" + r.GetText(i);
-    return s;
-}
+inline std::string MonthRequestText(const RuleRequest& r) { return RecordedRequestText(r, MonthTagLetter); }
 
 class MonthEndWorld : public DatabaseFixture {
 protected:
