@@ -19,17 +19,12 @@
 #include "startup/SaveSlots.h"
 #include "tools/world/World.h"
 #include "tools/world/WorldFolders.h"
+#include "tests/FileBytes.h"
 
 namespace {
 
-std::vector<uint8_t> ReadAll(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
-}
-void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using testfiles::ReadAll;
+using testfiles::WriteAll;
 std::vector<uint8_t> SavedBytes(CGameData& data) {
     SaveBlockList blocks;
     data.CollectSaveBlocks(blocks);

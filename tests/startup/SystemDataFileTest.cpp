@@ -9,18 +9,12 @@
 #include "frame/system/SystemRecord.h"
 #include "startup/SystemDataFile.h"
 #include "tools/world/WorldFolders.h"
+#include "tests/FileBytes.h"
 
 namespace {
 
-std::vector<uint8_t> ReadAll(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
-}
-void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using testfiles::ReadAll;
+using testfiles::WriteAll;
 
 std::vector<uint8_t> DefaultImage() {
     std::vector<uint8_t> image(kSystemDataBytes, 0);

@@ -15,13 +15,11 @@
 #include "tools/world/ContainerWriter.h"
 #include "tools/world/World.h"
 #include "tools/world/WorldFolders.h"
+#include "tests/FileBytes.h"
 
 namespace {
 
-std::vector<uint8_t> ReadAll(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
-}
+using testfiles::ReadAll;
 
 void CheckMap(const CWorldBuilder& b) {
     const WorldMap& m = b.Map();

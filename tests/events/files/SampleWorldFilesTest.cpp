@@ -10,13 +10,11 @@
 #include "tools/world/SampleEvents.h"
 #include "tools/world/World.h"
 #include "tools/world/WorldFolders.h"
+#include "tests/FileBytes.h"
 
 namespace {
 
-std::vector<uint8_t> ReadAll(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
-}
+using testfiles::ReadAll;
 
 TEST(SampleWorldFiles, TheWorldCarriesItsEventsInEveryRaisedKind) {
     CWorldFolders folders;

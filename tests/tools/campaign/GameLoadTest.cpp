@@ -22,17 +22,12 @@
 #include "strategy/turn/GameLoad.h"
 #include "strategy/turn/WarPhases.h"
 #include "tests/tools/campaign/CampaignWorld.h"
+#include "tests/FileBytes.h"
 
 namespace {
 
-std::vector<uint8_t> ReadAll(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
-}
-void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using testfiles::ReadAll;
+using testfiles::WriteAll;
 
 bool SameWorkRecord(const AiWorkRecord& a, const AiWorkRecord& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
