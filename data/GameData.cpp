@@ -200,6 +200,8 @@ void CGameData::ResetGameData() {
 }
 
 void CGameData::RelinkGameData() {
+    // The officers' treasure chains first: the steps below may ask who holds what.
+    persons_.RebuildItemChains();
     RunHook(GameDataHook::RebuildOfficerLinks, *this);
     RunHook(GameDataHook::RebuildDistrictCityLists, *this);
     RunHook(GameDataHook::RebuildDistrictPrisonerLists, *this);

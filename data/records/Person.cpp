@@ -517,6 +517,10 @@ void InitPersonExtension(uint8_t* record) {
 
 void CPersonElement::Reset() {
     TRecordElement::Reset();
+    RebuildItemChains();
+}
+
+void CPersonElement::RebuildItemChains() {
     for (auto& p : objects_) p.SetFirstItem(nullptr);
     CItemElement& items = objects_[0].Db().GetItemElement();
     // The chains are rebuilt from scratch: no treasure keeps a link from before.

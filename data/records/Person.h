@@ -297,6 +297,10 @@ public:
     // Binds every wrapper, then builds every officer's treasure chain from the
     // treasures' owner fields (treasure id order).
     void Reset() override;
+    // Every officer's treasure chain built again from the treasures' owner
+    // fields (treasure id order); no link from before survives. The relink
+    // runs it, so records copied back into place carry their chains.
+    void RebuildItemChains();
 
     // The officer-record part of the created-officer file: the 300 records of
     // ids 1000-1299, 292 bytes each, in id order.

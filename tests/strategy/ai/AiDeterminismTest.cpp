@@ -7,9 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "data/AdjustParam.h"
+#include "data/records/Item.h"
+#include "data/records/Person.h"
 #include "frame/Game.h"
 #include "rules/core/GameRules.h"
 #include "rules/core/SharedQueries.h"
+#include "strategy/ai/AiEvaluations.h"
 #include "tests/strategy/ai/AiWorld.h"
 #include "tests/rules/SaveBodyBytes.h"
 #include "tools/campaign/DerivedLists.h"
@@ -60,6 +64,48 @@ TEST_F(AiDeterminism, TwoRunsFromOneStateGiveTheSameSaveBody) {
     ASSERT_EQ(first.size(), second.size());
     const std::size_t firstDiff = FirstDifferentByte(first, second);
     EXPECT_EQ(firstDiff, first.size()) << "the bodies differ from byte " << firstDiff;
+}
+
+// Past the rewards' opening months (parameter 109) the rewards hand store
+// treasures to officers, and who may get one depends on what he already holds
+// (his treasure chain). A run from a restored state must see the chains of the
+// restored owners, not those the run before left: the same state, the same
+// game, however often it is restored.
+TEST_F(AiDeterminism, RunsPastTheRewardsOpeningGiveTheSameSaveBody) {
+    ParamScope opening(122, 0);
+    db->SetProgress(ProgressField::monthCounter, std::max(GetAdjustParamValue(109), 0) + 1);
+    ASSERT_TRUE(IsPastOpeningMonths(*db, GetAdjustParamValue(109)));
+    // Every held treasure goes to the store of its holder's force, so the
+    // rewards have treasures to hand out.
+    for (uint32_t i = 0; i < CItemElement::kCapacity; ++i) {
+        CItem& item = *db->GetItemElement().Slot(i);
+        const CPerson* owner = FindPerson(*db, item.GetOwnerId());
+        if (!item.IsValid() || !owner || owner->GetForceId() < 0) continue;
+        const int32_t force = owner->GetForceId();
+        item.SetOwner(-1);
+        item.Set(ItemField::ownerForceId, force);
+    }
+    const std::vector<uint8_t> start = SaveBody();
+    auto storeOwners = [&] {
+        std::vector<int32_t> owners;
+        for (uint32_t i = 0; i < CItemElement::kCapacity; ++i) owners.push_back(db->GetItemElement().Slot(i)->GetOwnerId());
+        return owners;
+    };
+    const std::vector<int32_t> startOwners = storeOwners();
+    std::vector<std::vector<uint8_t>> bodies;
+    for (int run = 0; run < 3; ++run) {
+        RestoreBody(start);
+        GetGame().SetGameState(0);
+        RunAllForces();
+        bodies.push_back(SaveBody());
+        // The rewards ran: some treasure changed hands.
+        EXPECT_NE(storeOwners(), startOwners) << "run " << run;
+    }
+    for (std::size_t r = 1; r < bodies.size(); ++r) {
+        ASSERT_EQ(bodies[r].size(), bodies[0].size());
+        const std::size_t diff = FirstDifferentByte(bodies[0], bodies[r]);
+        EXPECT_EQ(diff, bodies[0].size()) << "run " << r << " differs from the first from byte " << diff;
+    }
 }
 
 }  // namespace
