@@ -44,13 +44,14 @@ same-hashes)
     ;;
 ten-years)
     # Ten years of computer forces with the invariants checked after every month:
-    # no failure, no missing rule hook, and the map changes hands.
-    "$exe" --months 120 --seed 3 --check --data "$tmp/data" >"$tmp/a" 2>&1 || { tail -40 "$tmp/a"; fail "the campaign failed"; }
+    # no failure, no missing rule hook; for this seed the map changes hands, a ruler is
+    # captured and battles are fought in both war phases.
+    "$exe" --months 120 --seed 2 --check --data "$tmp/data" >"$tmp/a" 2>&1 || { tail -40 "$tmp/a"; fail "the campaign failed"; }
     [ "$(grep -c '^month ' "$tmp/a")" -eq 120 ] || { tail -5 "$tmp/a"; fail "not 120 months"; }
     summary=$(tail -n 1 "$tmp/a")
     echo "$summary"
-    changes=$(echo "$summary" | sed -n 's/^summary 120 months \([0-9]*\) city changes.*/\1/p')
-    [ -n "$changes" ] && [ "$changes" -gt 0 ] || fail "no city changed hands in ten years: $summary"
+    echo "$summary" | grep -q -P '^summary 120 months [1-9]\d* city changes [1-9]\d* captured rulers \d+ battles [1-9]\d* first phase [1-9]\d* second phase$' ||
+        fail "ten years without a city changing hands, a captured ruler or battles in both war phases: $summary"
     ;;
 war-saves)
     "$exe" --months 80 --seed 3 --data "$tmp/data" >"$tmp/a" 2>&1 || { tail -20 "$tmp/a"; fail "the straight run failed"; }
