@@ -311,7 +311,7 @@ TEST_F(AiBattleTable, SeededRandomSetUpsFoughtOutEndThroughTheEndChecks) {
         const AiRun first = Play(row.setup, 1, nullptr, kTickCap, row.level, kLongClock, row.rulerSlot);
         ExpectEndedSoundly(first, kLongClock);
         const bool byChecks = first.endReason == kEndByTroops || first.endReason == kEndByHeadquarters;
-        if (byChecks) EXPECT_LT(first.ticks, kLongClock / 100) << "decided before the clock ran out";
+        if (byChecks) { EXPECT_LT(first.ticks, kLongClock / 100) << "decided before the clock ran out"; }
         ++byReason[static_cast<std::size_t>(first.endReason >= 0 && first.endReason <= 2 ? first.endReason : 3)];
         if (k == 1) {
             const AiRun replay = Play(row.setup, 2, &first.recording, kTickCap, row.level, kLongClock, row.rulerSlot);

@@ -164,7 +164,7 @@ TEST_F(BalloonCardSourceTest, BattleCardCityCardCityTechnologyAndTroopType) {
     bool filled = false;
     const BalloonCard troopCard = Fill(26, troop, &filled);
     EXPECT_EQ(filled, troop->IsValid());
-    if (filled) EXPECT_EQ(troopCard.title, std::string(troop->GetText(HeikaField::name)));
+    if (filled) { EXPECT_EQ(troopCard.title, std::string(troop->GetText(HeikaField::name))); }
 }
 
 TEST_F(BalloonCardSourceTest, TreasureCardShowsEffectSkillAndValue) {

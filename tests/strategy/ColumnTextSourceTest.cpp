@@ -436,7 +436,7 @@ TEST_F(ColumnTextSourceTest, CardsReadThroughTheInstalledSource) {
         ASSERT_EQ(card.values.size(), k.values.size());
         for (size_t i = 0; i < k.values.size(); ++i) {
             EXPECT_EQ(card.values[i].label, k.values[i].first) << i;
-            if (k.values[i].second != "*") EXPECT_EQ(card.values[i].text, k.values[i].second) << i;
+            if (k.values[i].second != "*") { EXPECT_EQ(card.values[i].text, k.values[i].second) << i; }
         }
     }
     // No source installed: the captions stay, the values are empty.

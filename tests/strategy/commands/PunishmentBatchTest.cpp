@@ -153,7 +153,7 @@ TEST_P(PunishmentBatch, TheBatchIsEachOfficerInTurn) {
     ASSERT_NE(before, a);
     // Taking serving officers moves governors, so the deferred decisions were
     // exercised (prisoners are nobody's governor).
-    if (!c.prisoners) EXPECT_NE(governorsBefore, Governors(*single));
+    if (!c.prisoners) { EXPECT_NE(governorsBefore, Governors(*single)); }
     EXPECT_EQ(Governors(*single), Governors(*batched));
     ASSERT_EQ(a.size(), b.size());
     const auto diff = std::mismatch(a.begin(), a.end(), b.begin());

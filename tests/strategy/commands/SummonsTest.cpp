@@ -28,7 +28,7 @@ class Summons : public EnvoyWorld {
 protected:
     // Sends the officers away quietly (a move unit keeps them from any other command).
     void SendAway(const std::vector<int32_t>& ids, int32_t target) {
-        if (!ids.empty()) ASSERT_TRUE(IssueMoveOrders(*db, ids, target, 3, 1));
+        if (!ids.empty()) { ASSERT_TRUE(IssueMoveOrders(*db, ids, target, 3, 1)); }
     }
     SummonsCommand Command(const std::vector<int32_t>& ids, int32_t target) {
         SummonsCommand c;

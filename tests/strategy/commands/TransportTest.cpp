@@ -267,7 +267,7 @@ TEST_F(TransportDialog, CheckReasonsInOrder) {
         for (int k = 0; k < 7; ++k) City(city).SetAmount(k, r.goods && k == 3 ? 5 : 0);
         if (!r.path) SetNoPath();
         EXPECT_EQ(CheckYusouCommand(*db, city, &reason), r.reason == 0 ? 1 : 0);
-        if (r.reason) EXPECT_EQ(ReasonId(reason), r.reason);
+        if (r.reason) { EXPECT_EQ(ReasonId(reason), r.reason); }
     }
     // Nobody to send comes first.
     ASSERT_TRUE(IssueMoveOrders(*db, Free(city), target, 3, 1));

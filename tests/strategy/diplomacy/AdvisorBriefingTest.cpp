@@ -93,7 +93,7 @@ TEST_F(BriefingTest, EveryPartInItsOrder) {
     for (int i = 0; i < Force(0).GetDistrictCount(); ++i) balance += Force(0).GetDistricts()[i]->GetGoldBalance();
     const std::string treasury = Said(lines[0]);
     EXPECT_EQ(lines[0], balance < 0 ? "m11044" : "m11043");
-    if (balance != 0) EXPECT_NE(treasury.find(" n0=" + std::to_string(balance < 0 ? -balance : balance)), std::string::npos) << treasury;
+    if (balance != 0) { EXPECT_NE(treasury.find(" n0=" + std::to_string(balance < 0 ? -balance : balance)), std::string::npos) << treasury; }
     // One threat: named twice, counted once.
     EXPECT_EQ(Said("m11049"), "m11049 " + Names() + " F1@0 F1@1" +
                                   (db->GetScenarioNumber() ? " n0=" + std::to_string(db->GetScenarioNumber()) : "") +

@@ -142,7 +142,7 @@ TEST(PickDateCity, EveryStartValueEndsInACityId) {
         const int32_t city = PickDateCityIdFrom(v, 0, -1, -1, -1, 0, -1);
         ASSERT_GE(city, 0) << v;
         ASSERT_LT(city, 40) << v;
-        if (v < 40) ASSERT_EQ(city, v);
+        if (v < 40) { ASSERT_EQ(city, v); }
     }
     // 40 x 69069 + 1 = 2762761, whose remainder by 64 is 9.
     EXPECT_EQ(PickDateCityIdFrom(40, 0, -1, -1, -1, 0, -1), 9);

@@ -290,7 +290,7 @@ TEST_F(TradeAlgo, PlayerDistrictNeverSends) {
     std::array<std::unique_ptr<CStrategyBaseAlgo>, kStrategyAlgoCount> algos;
     CreateDiplomacyAlgos(algos);
     for (auto& algo : algos)
-        if (algo) EXPECT_EQ(Run(*algo), 0);
+        if (algo) { EXPECT_EQ(Run(*algo), 0); }
     EXPECT_TRUE(Envoys().empty());
 }
 

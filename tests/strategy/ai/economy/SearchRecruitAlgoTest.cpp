@@ -251,7 +251,7 @@ TEST_F(SearchRecruit, RecruitmentPlanNeedsItsPoints) {
         EXPECT_EQ(Force(0).GetActiveHisaku() == 0, c.started);
         EXPECT_EQ(Force(0).GetState(ForceStateField::hisakuUses), c.started ? month : 0);
         EXPECT_EQ(Force(0).GetState(ForceStateField::hisakuUnlock), c.started ? 0 : month + 1);
-        if (c.started) EXPECT_EQ(Force(0).GetState(ForceStateField::hisakuPoints), c.points - cost);
+        if (c.started) { EXPECT_EQ(Force(0).GetState(ForceStateField::hisakuPoints), c.points - cost); }
     }
 }
 
