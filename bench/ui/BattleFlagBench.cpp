@@ -151,34 +151,27 @@ void BM_Baseline_CommitFreshSurfaces(benchmark::State& state) {
     }
 }
 
-void BM_BuildBattleFlags(benchmark::State& state) {
+// A first build into a fresh set; with `complete`, every row of both sizes printed after it.
+void BuildFreshFlags(benchmark::State& state, bool complete) {
     if (!Data().ok) return state.SkipWithError("no sample data");
     const auto forces = Forces();
     BattleFlagSet set;
     for (auto _ : state) {
         if (BuildBattleFlagsFrom(set, 0, forces.data(), kMaxBattleFlags, &Data().alloc) != kMaxBattleFlags)
             return state.SkipWithError("the flags were not built");
+        if (complete) CompleteBattleFlags(set);
         state.PauseTiming();
         DestroyBattleFlags(set);
         state.ResumeTiming();
     }
 }
 
+void BM_BuildBattleFlags(benchmark::State& state) { BuildFreshFlags(state, false); }
+
 // The first build and then every row of both sizes printed: the work of printing each flag
 // whole at once, which the first build leaves to each row's first showing.
-void BM_BuildAndCompleteBattleFlags(benchmark::State& state) {
-    if (!Data().ok) return state.SkipWithError("no sample data");
-    const auto forces = Forces();
-    BattleFlagSet set;
-    for (auto _ : state) {
-        if (BuildBattleFlagsFrom(set, 0, forces.data(), kMaxBattleFlags, &Data().alloc) != kMaxBattleFlags)
-            return state.SkipWithError("the flags were not built");
-        CompleteBattleFlags(set);
-        state.PauseTiming();
-        DestroyBattleFlags(set);
-        state.ResumeTiming();
-    }
-}
+void BM_BuildAndCompleteBattleFlags(benchmark::State& state) { BuildFreshFlags(state, true); }
+
 // All 40 flags turned to a direction none has shown yet, right after the first build: the
 // rows printed on their first showing.
 void BM_FirstTurnOfFortyFlags(benchmark::State& state) {
