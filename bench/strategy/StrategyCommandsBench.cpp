@@ -42,7 +42,9 @@ std::unique_ptr<CGameData> StandardWorld() {
 }
 
 // One plain pass over the units and the items.
-int64_t PlainPass(CGameData& db) {
+// Kept out of line and opaque (no call folded into another) so an
+// instruction count can name it beside the decision.
+[[gnu::noipa]] int64_t PlainPass(CGameData& db) {
     int64_t sum = 0;
     for (uint32_t u = 0; u < CActionUnitElement::kCapacity; ++u)
         sum += db.GetActionUnitElement().GetActionUnit(u)->Get(ActionUnitField::target);
