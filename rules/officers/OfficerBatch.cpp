@@ -75,12 +75,20 @@ struct COfficerBatchIndex::Tables {
     std::vector<int32_t> groupOut;
     // Members added to groups after the build: (group, officer).
     std::vector<std::pair<int32_t, int32_t>> groupExtra;
+    // The officers ClearTiesNaming has cleared the ties to (1 each).
+    std::vector<uint8_t> tiesCleared;
+    bool anyTiesCleared = false;
     // Cities whose governor waits for the batch to settle, in marking order.
     FixedList<int32_t, kCityCount> deferredGovernors;
     // Forces whose district list waits for a rebuild.
     FixedList<int32_t, kDeferredForceRoom> deferredDistricts;
 
+    void ForgetClearedTies() {
+        if (anyTiesCleared) std::fill(tiesCleared.begin(), tiesCleared.end(), uint8_t{0});
+        anyTiesCleared = false;
+    }
     void Reset() {
+        ForgetClearedTies();
         groupExtra.clear();
         deferredGovernors.clear();
         deferredDistricts.clear();
@@ -204,57 +212,78 @@ bool COfficerOneByOne::On(const CGameData& db) {
 
 void COfficerBatchIndex::Rebuild() {
     SettleGovernors();
-    personsBuilt_ = itemsBuilt_ = false;
+    personsBuilt_ = groupsBuilt_ = itemsBuilt_ = false;
+    // What happened since may have named the officers again: their removals
+    // clear their ties themselves.
+    tables_->ForgetClearedTies();
     tables_->groupExtra.clear();
 }
 
+namespace {
+
+// start[key + 1] becomes the first place of the key, the cursor of the fill;
+// once filled it has moved to the key's end, the start of the next.
+void PrefixCounts(std::vector<int32_t>& start, std::vector<int32_t>& list) {
+    for (std::size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+    list.assign(static_cast<std::size_t>(start.back()), 0);
+    for (std::size_t k = start.size() - 1; k > 0; --k) start[k] = start[k - 1];
+    start[0] = 0;
+}
+
+// The two steps of a counting sort with no pair list in between: counts at
+// start[key + 1], then each value placed after those of lower ids.
+void CountStep(std::vector<int32_t>& start, std::vector<int32_t>&, int32_t key, int32_t) {
+    ++start[static_cast<std::size_t>(key) + 1];
+}
+void PlaceStep(std::vector<int32_t>& start, std::vector<int32_t>& list, int32_t key, int32_t q) {
+    list[static_cast<std::size_t>(start[static_cast<std::size_t>(key) + 1]++)] = q;
+}
+
+}  // namespace
+
 void COfficerBatchIndex::BuildPersons() const {
     // Two passes over the officers, the first counting per key, the second
-    // placing each officer after those of lower ids: the lists of a counting
-    // sort with no pair list in between.
+    // placing each officer after those of lower ids.
     const CPersonElement& persons = db_.GetPersonElement();
     Tables& t = *tables_;
-    std::vector<int32_t>& tieStart_ = t.tieStart;
-    std::vector<int32_t>& tieList_ = t.tieList;
-    std::vector<int32_t>& childStart_ = t.childStart;
-    std::vector<int32_t>& childList_ = t.childList;
-    std::vector<int32_t>& groupStart_ = t.groupStart;
-    std::vector<int32_t>& groupList_ = t.groupList;
-    tieStart_.assign(static_cast<std::size_t>(kPersonCount) + 1, 0);
-    childStart_.assign(static_cast<std::size_t>(kPersonCount) + 1, 0);
-    groupStart_.assign(static_cast<std::size_t>(kGroupKeys) + 1, 0);
+    t.tieStart.assign(static_cast<std::size_t>(kPersonCount) + 1, 0);
+    t.childStart.assign(static_cast<std::size_t>(kPersonCount) + 1, 0);
     auto place = [&](auto&& step) {
         for (int32_t q = 0; q < kPersonCount; ++q) {
             const CPerson* p = persons.GetPerson(static_cast<uint32_t>(q));
             if (!p) continue;
-            ForEachTie<PersonField::spouses>(*p, [&](int32_t v) { step(tieStart_, tieList_, v, q); });
-            ForEachTie<PersonField::liked>(*p, [&](int32_t v) { step(tieStart_, tieList_, v, q); });
-            ForEachTie<PersonField::disliked>(*p, [&](int32_t v) { step(tieStart_, tieList_, v, q); });
-            ForEachTie<PersonField::father>(*p, [&](int32_t v) { step(childStart_, childList_, v, q); });
-            ForEachTie<PersonField::mother>(*p, [&](int32_t v) { step(childStart_, childList_, v, q); });
-            if (const int32_t g = p->Get(PersonField::swornGroup); !IsFieldNone(PersonField::swornGroup, g))
-                step(groupStart_, groupList_, g, q);
+            ForEachTie<PersonField::spouses>(*p, [&](int32_t v) { step(t.tieStart, t.tieList, v, q); });
+            ForEachTie<PersonField::liked>(*p, [&](int32_t v) { step(t.tieStart, t.tieList, v, q); });
+            ForEachTie<PersonField::disliked>(*p, [&](int32_t v) { step(t.tieStart, t.tieList, v, q); });
+            ForEachTie<PersonField::father>(*p, [&](int32_t v) { step(t.childStart, t.childList, v, q); });
+            ForEachTie<PersonField::mother>(*p, [&](int32_t v) { step(t.childStart, t.childList, v, q); });
         }
     };
-    // Counts at start[key + 1].
-    place([](std::vector<int32_t>& start, std::vector<int32_t>&, int32_t key, int32_t) {
-        ++start[static_cast<std::size_t>(key) + 1];
-    });
-    // start[key + 1] becomes the first place of the key, the cursor of the
-    // fill; once filled it has moved to the key's end, the start of the next.
-    auto prefix = [](std::vector<int32_t>& start, std::vector<int32_t>& list) {
-        for (std::size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
-        list.assign(static_cast<std::size_t>(start.back()), 0);
-        for (std::size_t k = start.size() - 1; k > 0; --k) start[k] = start[k - 1];
-        start[0] = 0;
-    };
-    prefix(tieStart_, tieList_);
-    prefix(childStart_, childList_);
-    prefix(groupStart_, groupList_);
-    place([](std::vector<int32_t>& start, std::vector<int32_t>& list, int32_t key, int32_t q) {
-        list[static_cast<std::size_t>(start[static_cast<std::size_t>(key) + 1]++)] = q;
-    });
+    place(CountStep);
+    PrefixCounts(t.tieStart, t.tieList);
+    PrefixCounts(t.childStart, t.childList);
+    place(PlaceStep);
     personsBuilt_ = true;
+}
+
+void COfficerBatchIndex::BuildGroups() const {
+    // The sworn groups alone: one field an officer, so a batch that only
+    // hands groups over reads no tie.
+    const CPersonElement& persons = db_.GetPersonElement();
+    Tables& t = *tables_;
+    t.groupStart.assign(static_cast<std::size_t>(kGroupKeys) + 1, 0);
+    auto place = [&](auto&& step) {
+        for (int32_t q = 0; q < kPersonCount; ++q) {
+            const CPerson* p = persons.GetPerson(static_cast<uint32_t>(q));
+            if (!p) continue;
+            if (const int32_t g = p->Get(PersonField::swornGroup); !IsFieldNone(PersonField::swornGroup, g))
+                step(t.groupStart, t.groupList, g, q);
+        }
+    };
+    place(CountStep);
+    PrefixCounts(t.groupStart, t.groupList);
+    place(PlaceStep);
+    groupsBuilt_ = true;
 }
 
 void COfficerBatchIndex::BuildItems() const {
@@ -287,7 +316,7 @@ std::span<const int32_t> COfficerBatchIndex::OwnedItems(int32_t officer) const {
 }
 
 std::span<const int32_t> COfficerBatchIndex::GroupMembers(int32_t group) const {
-    if (!personsBuilt_) BuildPersons();
+    if (!groupsBuilt_) BuildGroups();
     const std::span<const int32_t> built = Slice(tables_->groupStart, tables_->groupList, group);
     std::vector<int32_t>& out = tables_->groupOut;
     out.assign(built.begin(), built.end());
@@ -301,6 +330,52 @@ std::span<const int32_t> COfficerBatchIndex::GroupMembers(int32_t group) const {
 void COfficerBatchIndex::AddGroupMembers(int32_t group, std::span<const int32_t> members) {
     if (!IdOk(group)) return;
     for (const int32_t o : members) tables_->groupExtra.emplace_back(group, o);
+}
+
+bool COfficerBatchIndex::TiesCleared(int32_t officer) const {
+    return tables_->anyTiesCleared && IdOk(officer) && tables_->tiesCleared[static_cast<std::size_t>(officer)] != 0;
+}
+
+namespace {
+
+// Clears each slot of field F that names a listed officer other than q. The
+// tie fields are whole words holding an id or none (-1), so the slots are
+// read and cleared as plain words: the innermost step of a pass over every
+// record.
+template <const FieldSpec& F>
+void ClearListedTies(uint8_t* record, int32_t q, const uint8_t* listed) {
+    static_assert(F.width == 32 && F.shift == 0 && F.isSigned && FieldNoneValue(F) == -1);
+#pragma GCC unroll 8
+    for (int k = 0; k < F.count; ++k) {
+        uint8_t* slot = record + F.ByteOffset(k);
+        const uint32_t v = LoadWordLE(slot);
+        if (v < static_cast<uint32_t>(kPersonCount) && listed[v] && static_cast<int32_t>(v) != q) StoreWordLE(slot, ~0u);
+    }
+}
+
+}  // namespace
+
+void ClearTiesNaming(CGameData& db, std::span<const int32_t> officers) {
+    std::array<uint8_t, kPersonCount> listed{};
+    bool any = false;
+    CPersonElement& persons = db.GetPersonElement();
+    for (const int32_t o : officers)
+        if (IdOk(o) && persons.GetPerson(static_cast<uint32_t>(o))) listed[static_cast<std::size_t>(o)] = any = true;
+    if (!any) return;
+    for (int32_t q = 0; q < kPersonCount; ++q) {
+        CPerson* p = persons.GetPerson(static_cast<uint32_t>(q));
+        if (!p || !p->Record()) continue;
+        ClearListedTies<PersonField::spouses>(p->Record(), q, listed.data());
+        ClearListedTies<PersonField::liked>(p->Record(), q, listed.data());
+        ClearListedTies<PersonField::disliked>(p->Record(), q, listed.data());
+    }
+    COfficerBatchIndex* index = COfficerBatchIndex::Active(db);
+    if (!index) return;
+    COfficerBatchIndex::Tables& t = *index->tables_;
+    t.tiesCleared.resize(static_cast<std::size_t>(kPersonCount), 0);
+    for (const int32_t o : officers)
+        if (IdOk(o) && listed[static_cast<std::size_t>(o)]) t.tiesCleared[static_cast<std::size_t>(o)] = 1;
+    t.anyTiesCleared = true;
 }
 
 int32_t ListOwnedItems(CGameData& db, int32_t officer, std::span<int32_t, kOwnedItemRoom> out) {

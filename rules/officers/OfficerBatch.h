@@ -39,8 +39,9 @@ class COfficerBatchIndex {
 public:
     // Makes the index the active one of db until it is destroyed. Its tables
     // are built when first asked for, so a batch pays only for what its
-    // operations look up: the ties, children and sworn groups with one pass
-    // over the officers, the treasures with one pass over the treasures.
+    // operations look up: the ties and children, and apart from them the
+    // sworn groups, each with two passes over the officers; the treasures
+    // with one pass over the treasures.
     explicit COfficerBatchIndex(CGameData& db);
     ~COfficerBatchIndex();
     COfficerBatchIndex(const COfficerBatchIndex&) = delete;
@@ -64,6 +65,10 @@ public:
     // The treasures (ascending ids) whose owner was the officer.
     std::span<const int32_t> OwnedItems(int32_t officer) const;
 
+    // Whether ClearTiesNaming has cleared every tie naming the officer in
+    // this batch: his removal has none left to clear.
+    bool TiesCleared(int32_t officer) const;
+
     // The city's governor is decided when the batch settles.
     void DeferGovernor(int32_t city);
     bool GovernorDeferred(int32_t city) const;
@@ -81,7 +86,8 @@ public:
     static constexpr int32_t kKeptLevels = 4;
 
 private:
-    void BuildPersons() const;  // ties, children and sworn groups: one pass over the officers
+    void BuildPersons() const;  // ties and children: two passes over the officers
+    void BuildGroups() const;   // sworn groups: two passes reading one field
     void BuildItems() const;
 
     CGameData& db_;
@@ -89,8 +95,9 @@ private:
     Tables* tables_ = nullptr;
     bool ownsTables_ = false;
     // Per officer: [start[o], start[o + 1]) in list; built on first use.
-    mutable bool personsBuilt_ = false, itemsBuilt_ = false;
+    mutable bool personsBuilt_ = false, groupsBuilt_ = false, itemsBuilt_ = false;
     friend void RebuildForceDistricts(CGameData& db, int32_t force);
+    friend void ClearTiesNaming(CGameData& db, std::span<const int32_t> officers);
     friend void SettleDeferredDistricts(CGameData& db);
 };
 
@@ -120,6 +127,12 @@ void SettleDeferredDistricts(CGameData& db);
 // every treasure); returns the count. Reads the active batch index when one
 // runs, else walks the treasures.
 int32_t ListOwnedItems(CGameData& db, int32_t officer, std::span<int32_t, kOwnedItemRoom> out);
+
+// Every spouse, liked and disliked slot of every record that names one of the
+// officers (other than the record's own) becomes none, in one pass over the
+// records: what RemoveOfficer's first steps do for each of them. Under a
+// batch their removals then skip that step. Ids naming no record are skipped.
+void ClearTiesNaming(CGameData& db, std::span<const int32_t> officers);
 
 // RemoveOfficer (rules/officers/Succession.h) for each officer in turn, with a
 // successor found for any ruler among them.

@@ -144,7 +144,9 @@ void RemoveOfficer(CGameData& db, int32_t officer, int32_t successor, int32_t qu
     if (index && (p->IsRuler() || p->IsViceroy())) index->SettleGovernors();
     // 1-2. Nobody keeps a tie to him.
     ReassignSwornGroupHead(db, officer);
-    if (index) {
+    if (index && index->TiesCleared(officer)) {
+        // The batch has cleared every tie naming him already.
+    } else if (index) {
         for (const int32_t id : index->TieReferrers(officer))
             if (id != officer)
                 if (CPerson* other = db.GetPersonElement().GetPerson(static_cast<uint32_t>(id))) ClearTies(*other, officer);

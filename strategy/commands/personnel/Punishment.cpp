@@ -4,6 +4,7 @@
 #include <array>
 #include <bitset>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -159,6 +160,20 @@ void ReturnItems(CGameData& db, int32_t force, const PersonFlags& holders) {
             continue;
         ResetItemOwner(db, -1, force, static_cast<int32_t>(i), 0);
     }
+}
+
+// Whether removing the officers reaches no succession and no unit: none of
+// them is a ruler or a viceroy or stands in a unit in use, and the single
+// forms are not asked for. Their removals then read no tie of anyone before
+// the batch settles, so the ties to all of them may be cleared first.
+bool PlainExecutions(CGameData& db, std::span<const int32_t> ids) {
+    if (COfficerOneByOne::On(db)) return false;
+    for (const int32_t o : ids) {
+        const CPerson* p = FindPerson(db, o);
+        if (!p || p->IsRuler() || p->IsViceroy()) return false;
+        if (const CActionUnit* unit = p->GetActionUnit(); unit && unit->InUse()) return false;
+    }
+    return true;
 }
 
 // The person sort by grade (officer key 50), then id (key 0), both
@@ -466,9 +481,12 @@ void ExecutePunishment(CGameData& db, const PunishmentResult& result) {
     }
 
     if (result.kind == 1) {
-        // One batch index for the whole decision: the hatred finds the kin of
-        // the executed through it, and the removals use it again.
-        COfficerBatchIndex index(db);
+        // Executions that reach no succession and no unit (plain ones) clear
+        // the ties to all the executed in one pass; the others find them
+        // through the batch index, which also serves the hatred.
+        const bool plain = PlainExecutions(db, ids.span());
+        std::optional<COfficerBatchIndex> index;
+        if (!plain) index.emplace(db);
         if (rulerDistrict) {
             PlaySound(25);
             PlayOfficerVoiceTo(db, firstPerson, FindPerson(db, ruler), firstIsPlayers ? 14 : 13);
@@ -480,9 +498,16 @@ void ExecutePunishment(CGameData& db, const PunishmentResult& result) {
         }
         AddForcePoints(db, forceId, static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(n - prisoners) * P(50), INT32_MAX)), 0);
         MarkExecutorHatedByAll(db, ruler, ids.span());
-        // The hatred tied officers to the ruler; were he among the executed,
-        // his removal would need them: the index reads the ties again.
-        if (IdOk(ruler) && listed[static_cast<std::size_t>(ruler)]) index.Rebuild();
+        if (plain) {
+            // The hatred has tied its officers to the ruler, none of the
+            // executed: the ties to clear are all there now.
+            index.emplace(db);
+            ClearTiesNaming(db, ids.span());
+        } else if (IdOk(ruler) && listed[static_cast<std::size_t>(ruler)]) {
+            // The hatred tied officers to the ruler; were he among the executed,
+            // his removal would need them: the index reads the ties again.
+            index->Rebuild();
+        }
         ReturnItems(db, forceId, listed);
         DropRecruitTargets(db, forceId, listed);
         RemoveOfficers(db, ids.span(), 0, 0);

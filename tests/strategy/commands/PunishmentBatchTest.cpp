@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "data/records/ActionUnit.h"
 #include "data/records/City.h"
 #include "data/records/District.h"
 #include "data/records/Force.h"
+#include "data/records/Item.h"
 #include "data/GameData.h"
 #include "data/records/Person.h"
 #include "data/Element.h"
@@ -163,6 +165,149 @@ TEST_P(PunishmentBatch, TheBatchIsEachOfficerInTurn) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PunishmentBatch, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<BatchCase>& i) { return std::string(i.param.name); });
+
+// Executions of officers who head nothing and stand in no unit clear the ties
+// to all of them in one pass before the removals. Random webs of ties (self
+// ties, ties between the executed, spouses both ways), kin, sworn groups,
+// treasure owners and prisoners; random batches with officers listed twice
+// and ids naming nobody: the saved body and the derived lists match the
+// literal one-by-one execution.
+class PunishmentTieWebs : public CommandWorld {
+protected:
+    PunishmentTieWebs() : CommandWorld(&FormatId, BigWorld()) {}
+    void SetUp() override {
+        CommandWorld::SetUp();
+        InstallGameRules();
+    }
+
+    std::unique_ptr<CGameData> World(uint32_t seed, PunishmentResult& r) {
+        WorldOptions o = BigWorld();
+        o.seed = seed;
+        BuildWorld(o, true);
+        std::mt19937 rnd(seed);
+        auto pick = [&](int n) { return static_cast<int32_t>(rnd() % static_cast<uint32_t>(n)); };
+        CPersonElement& persons = db->GetPersonElement();
+        for (int i = 0; i < 3000; ++i) {
+            const int32_t q = pick(1000);
+            CPerson& p = *persons.GetPerson(static_cast<uint32_t>(q));
+            // Ties to the officer himself now and then.
+            const int32_t other = pick(8) == 0 ? q : pick(1000);
+            switch (pick(6)) {
+                case 0: p.Set(PersonField::liked, other, pick(PersonField::liked.count)); break;
+                case 1: p.Set(PersonField::disliked, other, pick(PersonField::disliked.count)); break;
+                case 2: {
+                    // Spouses both ways, or one way only.
+                    p.Set(PersonField::spouses, other, pick(PersonField::spouses.count));
+                    if (pick(2) == 0)
+                        persons.GetPerson(static_cast<uint32_t>(other))->Set(PersonField::spouses, q, pick(PersonField::spouses.count));
+                    break;
+                }
+                case 3: p.Set(PersonField::father, other); break;
+                case 4: p.Set(PersonField::mother, other); break;
+                default: p.Set(PersonField::swornGroup, pick(60) * 16); break;  // heads and their groups
+            }
+        }
+        for (uint32_t t = 0; t < CItemElement::kCapacity; ++t) {
+            CItem* item = db->GetItemElement().GetItem(t);
+            if (item->IsValid() && pick(2) == 0) item->SetOwner(pick(1000));
+        }
+        r = PunishmentResult{};
+        r.city = Force(0).GetDistricts()[0]->GetCity(0)->GetId();
+        r.kind = 1;
+        for (int32_t q = 0; q < 1000 && r.count < kPunishmentCapacity - 20; ++q) {
+            CPerson* p = persons.GetPerson(static_cast<uint32_t>(q));
+            if (!p->IsValid() || p->IsRuler() || p->IsViceroy()) continue;
+            if (const CActionUnit* unit = p->GetActionUnit(); unit && unit->InUse()) continue;
+            // Officers of other forces become prisoners in the city, some with treasures.
+            if (p->IsServing() && p->GetForceId() != 0 && pick(6) == 0) {
+                SetOfficerStatusInCity(*db, r.city, q, 4);
+                if (!p->IsPrisoner()) continue;
+            } else if (pick(3) != 0) {
+                continue;
+            }
+            r.ids[static_cast<std::size_t>(r.count++)] = q;
+        }
+        for (int i = 0; i < 8 && r.count > 0; ++i) r.ids[static_cast<std::size_t>(r.count++)] = r.ids[static_cast<std::size_t>(pick(r.count))];
+        r.ids[static_cast<std::size_t>(r.count++)] = -1;
+        r.ids[static_cast<std::size_t>(r.count++)] = 1499;
+        return std::move(db);
+    }
+    static std::vector<uint8_t> Body(CGameData& world) {
+        SaveBlockList blocks;
+        world.CollectSaveBlocks(blocks);
+        std::vector<uint8_t> out;
+        for (int i = 0; i < blocks.Count(); ++i) out.insert(out.end(), blocks[i].data, blocks[i].data + blocks[i].size);
+        return out;
+    }
+};
+
+TEST_F(PunishmentTieWebs, ExecutionsClearingTiesInOnePassAreEachInTurn) {
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        PunishmentResult r, r2;
+        std::unique_ptr<CGameData> single = World(seed, r);
+        std::unique_ptr<CGameData> batched = World(seed, r2);
+        ASSERT_GT(r.count, 100) << "seed " << seed;
+        ASSERT_EQ(Body(*single), Body(*batched)) << "seed " << seed;
+        // The ties to the executed are there to be cleared.
+        int32_t ties = 0;
+        std::vector<uint8_t> executed(1500, 0);
+        for (int32_t i = 0; i < r.count; ++i)
+            if (r.ids[static_cast<std::size_t>(i)] >= 0 && r.ids[static_cast<std::size_t>(i)] < 1000) executed[static_cast<std::size_t>(r.ids[static_cast<std::size_t>(i)])] = 1;
+        for (uint32_t q = 0; q < 1000; ++q) {
+            const CPerson& p = *single->GetPersonElement().GetPerson(q);
+            for (int k = 0; k < PersonField::liked.count; ++k) {
+                const int32_t v = p.Get(PersonField::liked, k);
+                if (v >= 0 && v < 1500 && executed[static_cast<std::size_t>(v)]) ++ties;
+            }
+        }
+        ASSERT_GT(ties, 50) << "seed " << seed;
+        const std::vector<uint8_t> before = Body(*single);
+        {
+            const COfficerOneByOne oneByOne(*single);
+            ExecutePunishment(*single, r);
+        }
+        ExecutePunishment(*batched, r2);
+        const std::vector<uint8_t> a = Body(*single), b = Body(*batched);
+        ASSERT_NE(before, a) << "seed " << seed;
+        ASSERT_EQ(a.size(), b.size());
+        const auto diff = std::mismatch(a.begin(), a.end(), b.begin());
+        EXPECT_TRUE(diff.first == a.end()) << "seed " << seed << ": first differing byte " << (diff.first - a.begin());
+        EXPECT_EQ(CaptureDerivedLists(*single, false), CaptureDerivedLists(*batched, false)) << "seed " << seed;
+    }
+}
+
+// ClearTiesNaming against the removal's own clearing: every slot of every
+// record that names a listed officer, other than the record's own id.
+TEST_F(PunishmentTieWebs, ClearingTiesNamesEverySlotButTheRecordsOwn) {
+    PunishmentResult r;
+    std::unique_ptr<CGameData> world = World(3, r);
+    CPersonElement& persons = world->GetPersonElement();
+    // Officer 10 likes himself and officer 11; 12 names 10 in every tie field.
+    CPerson& ten = *persons.GetPerson(10);
+    ten.Set(PersonField::liked, 10, 0);
+    ten.Set(PersonField::liked, 11, 1);
+    CPerson& twelve = *persons.GetPerson(12);
+    twelve.Set(PersonField::spouses, 10, 2);
+    twelve.Set(PersonField::liked, 10, 4);
+    twelve.Set(PersonField::disliked, 10, 0);
+    twelve.Set(PersonField::disliked, 11, 1);
+    const int32_t listed[] = {10, 11, -1, 1499};
+    ClearTiesNaming(*world, listed);
+    EXPECT_EQ(ten.Get(PersonField::liked, 0), 10);
+    EXPECT_TRUE(ten.IsNone(PersonField::liked, 1));
+    EXPECT_TRUE(twelve.IsNone(PersonField::spouses, 2));
+    EXPECT_TRUE(twelve.IsNone(PersonField::liked, 4));
+    EXPECT_TRUE(twelve.IsNone(PersonField::disliked, 0));
+    EXPECT_TRUE(twelve.IsNone(PersonField::disliked, 1));
+    for (uint32_t q = 0; q < CPersonElement::kCapacity; ++q) {
+        const CPerson& p = *persons.GetPerson(q);
+        for (const FieldSpec* f : {&PersonField::spouses, &PersonField::liked, &PersonField::disliked})
+            for (int k = 0; k < f->count; ++k) {
+                const int32_t v = p.Get(*f, k);
+                EXPECT_FALSE((v == 10 || v == 11) && v != static_cast<int32_t>(q)) << q << " slot " << k;
+            }
+    }
+}
 
 // While one by one is on, no batch index is active or built on that database.
 TEST(OfficerOneByOne, NoBatchIndexWhileOn) {
