@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/core/ComboLinks.h"
 #include "battle/setup/BattleSetup.h"
 #include "data/AdjustParam.h"
 #include "data/records/CityTech.h"
@@ -158,6 +159,22 @@ void StrategicSkills(CGameData& db, const CPerson& p, BalloonCard& card) {
     }
 }
 
+// The link marks: "連携" for partners, "強敵" for rivals, "連携なし" without any.
+constexpr const char* kLinkLabel = "\x98\x41\x8C\x67";
+constexpr const char* kRivalLabel = "\x8B\xAD\x93\x47";
+constexpr const char* kNoLinks = "\x98\x41\x8C\x67\x82\xC8\x82\xB5";
+// The kind 25 card is 140 high: the links of kind 24 go below it.
+constexpr int32_t kOfficerLinksTop = 140;
+
+// A link's mark: the other officer's given name cut to four bytes, on the frame of
+// its type ('&' partners, '*' rivals).
+BalloonCard::Tag LinkMark(CGameData& db, const battle::ComboLink& link, int32_t officer) {
+    const CPerson* other = FindPerson(db, link.PartnerOf(officer));
+    char name[5] = {};
+    if (other) CopySjisString(name, sizeof name, Text(other->GetText(PersonField::givenName)).c_str());
+    return {name, link.kind == battle::kLinkRival ? '*' : '&'};
+}
+
 }  // namespace
 
 CGameData& CGameBalloonCards::Db() const { return db_ ? *db_ : GetGameData(); }
@@ -222,6 +239,29 @@ bool CGameBalloonCards::FillCard(int32_t kind, const std::array<const void*, 3>&
                 if (!skill) continue;
                 card.tags.push_back({Text(skill->GetText(SkillField::name)), e->skills[s] != 0 ? '&' : '*'});
             }
+            // The running battle's links of his officer: partners, then rivals.
+            BalloonCard::LinkRow partners{kLinkLabel, {}}, rivals{kRivalLabel, {}};
+            for (const battle::ComboLink& link : battle::BattleComboLinks())
+                if (link.Involves(e->officer))
+                    (link.kind == battle::kLinkRival ? rivals : partners).marks.push_back(LinkMark(db, link, e->officer));
+            if (!partners.marks.empty()) card.linkRows.push_back(std::move(partners));
+            if (!rivals.marks.empty()) card.linkRows.push_back(std::move(rivals));
+            if (card.linkRows.empty()) card.noLinks = kNoLinks;
+            return true;
+        }
+        case 24: {
+            // The secret-plan card of kind 25 with, below it, a mark per link of the running
+            // battle that involves him; "連携なし" without one.
+            const auto* p = static_cast<const CPerson*>(subjects[0]);
+            if (!FillCard(25, subjects, card)) return false;
+            card.linkTop = kOfficerLinksTop;
+            BalloonCard::LinkRow row{kLinkLabel, {}};
+            for (const battle::ComboLink& link : battle::BattleComboLinks())
+                if (link.Involves(p->GetId())) row.marks.push_back(LinkMark(db, link, p->GetId()));
+            if (row.marks.empty())
+                card.noLinks = kNoLinks;
+            else
+                card.linkRows.push_back(std::move(row));
             return true;
         }
         case 18: {

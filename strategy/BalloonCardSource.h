@@ -8,9 +8,10 @@
 // teach), technologies (14, with the abilities the force's next level needs), treasures (13),
 // skills (15), city technologies (22, 23), troop types (26), secret plans (25), facility
 // designs in a city (18) and the online cards the user owns (20 their skills, 21 their
-// tactic). City cards 8 and 19 carry the player officer's mark where he stays. The windowed
-// program installs both; the other kinds (17 battle units, 24 officer links) keep the
-// frame only for now.
+// tactic). City cards 8 and 19 carry the player officer's mark where he stays. Battle units
+// (17) and officers (24, the secret-plan card with his links) show the running battle's
+// combo links (battle/core/ComboLinks.h; none outside a battle). The windowed program
+// installs both.
 #pragma once
 
 #include <array>

@@ -194,7 +194,7 @@ void CBtlObjDoor::Update() {
             quietGauge = std::min(30000, quietGauge + std::max(0, scene.frameDelta));
         } else if (quietGauge == 30000) {
             p.PlayBattleSe(959);
-            p.RaiseAlertBanner(3);
+            manager_->RaiseAlertBanner(3);
             quietGauge = 0;
         }
     }
@@ -322,11 +322,11 @@ void CBtlObjFort::Update() {
             p.PlaySoundAt(151, position);
             if (IsPlayerSide(scene, newSide)) {
                 p.PlayBattleSe(957);
-                p.RaiseAlertBanner(1);
+                manager_->RaiseAlertBanner(1);
                 p.SpawnBattleEffect(0, position, 40);
             } else if (IsPlayerSide(scene, oldSide)) {
                 p.PlayBattleSe(958);
-                p.RaiseAlertBanner(2);
+                manager_->RaiseAlertBanner(2);
                 p.SpawnBattleEffect(2, position, 72);
             }
             p.PlayEffect(23 + colour, position);
@@ -463,7 +463,7 @@ void CBtlObjHeadQuarters::Update() {
             longAlarmGauge = std::min(longAlarmGauge + dt, 20000);
             if (quietGauge == 30000) {
                 p.PlayBattleSe(956);
-                p.RaiseAlertBanner(0);
+                manager_->RaiseAlertBanner(0);
                 quietGauge = 0;
             }
         } else {
@@ -473,7 +473,7 @@ void CBtlObjHeadQuarters::Update() {
         }
         if (longAlarmGauge == 20000) {
             p.PlayBattleSe(960);
-            p.RaiseAlertBanner(4);
+            manager_->RaiseAlertBanner(4);
             longAlarmGauge = 0;
             alarmGauge = 0;
         } else if (alarmGauge == 5000) {

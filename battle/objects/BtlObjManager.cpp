@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "battle/core/AlertBanners.h"
 #include "battle/core/BattlePresentation.h"
 #include "battle/core/BattleResources.h"
 #include "battle/core/BattleState.h"
@@ -146,6 +147,12 @@ CBtlObjManager::~CBtlObjManager() { ReleaseObjects(); }
 BattleState& CBtlObjManager::Scene() const { return context_.scene ? *context_.scene : g_idleScene; }
 IBattlePresentation& CBtlObjManager::Presentation() const {
     return context_.presentation ? *context_.presentation : GetBattlePresentation();
+}
+void CBtlObjManager::RaiseAlertBanner(int32_t kind) {
+    if (context_.banners)
+        context_.banners->RaiseAlertBanner(kind);
+    else
+        Presentation().RaiseAlertBanner(kind);
 }
 const MapView* CBtlObjManager::View() const { return context_.view ? context_.view : GetMapView(); }
 CBtlGroundGrid* CBtlObjManager::Grid() const { return context_.grid ? context_.grid : GetGroundGrid(); }

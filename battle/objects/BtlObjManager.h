@@ -22,6 +22,7 @@ namespace battle {
 
 struct BattleState;
 class IBattlePresentation;
+class IAlertBanners;
 class IBattleDirections;
 class IBattleUnitsView;
 class IBattleResources;
@@ -48,6 +49,7 @@ struct BattleObjectContext {
     IBattleUnitsView* units = nullptr;            // null: no units
     const MapView* view = nullptr;                // null: the program's
     CBtlGroundGrid* grid = nullptr;               // null: the program's
+    IAlertBanners* banners = nullptr;             // null: the presentation's alert
 };
 
 // The map's terrain number (1-27 for codes 0-44, 1-5 for 45-49; 0 otherwise).
@@ -78,6 +80,9 @@ public:
     BattleState& Scene() const;
     IBattlePresentation& Presentation() const;
     IBattleDirections* Directions() const { return context_.directions; }
+    // An alert banner (kinds 0-4) through the scene's banners, or the
+    // presentation's alert without them.
+    void RaiseAlertBanner(int32_t kind);
     IBattleUnitsView* Units() const { return context_.units; }
     const MapView* View() const;
     CBtlGroundGrid* Grid() const;

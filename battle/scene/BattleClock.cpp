@@ -8,6 +8,7 @@
 #include "battle/core/BattleMath.h"
 #include "battle/core/BattleRandom.h"
 #include "battle/objects/BtlObjManager.h"
+#include "battle/scene/BattleCombos.h"
 #include "battle/scene/BattleScene.h"
 #include "battle/scene/ScenePresentation.h"
 #include "battle/setup/BattleSetup.h"
@@ -138,6 +139,8 @@ int32_t CBtlSceneManager::StepBattleFrame(int32_t reset) {
     shown.FrameBeforeClock(s);
     UpdateBattleClock();
     shown.FrameAfterClock(s);
+    // The combos and banners come after the selection, before the tune.
+    banners_->UpdateBattleCombos();
     FollowBattleTune();
     shown.FollowTune(s);
     if (soundManager) soundManager->Update(s.frameDelta);

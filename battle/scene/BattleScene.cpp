@@ -18,6 +18,7 @@
 #include "battle/field/MapView.h"
 #include "battle/objects/BtlObjManager.h"
 #include "battle/scene/BattleAi.h"
+#include "battle/scene/BattleCombos.h"
 #include "battle/scene/ScenePresentation.h"
 #include "battle/setup/BattleSetup.h"
 #include "battle/units/UnitManager.h"
@@ -92,7 +93,7 @@ void FormatShortName(const char* name, char* out, std::size_t outSize, const cha
     std::snprintf(out, outSize, format ? format : "%s", text.c_str());
 }
 
-CBtlSceneManager::CBtlSceneManager() { ResetBattleScene(); }
+CBtlSceneManager::CBtlSceneManager() : banners_(std::make_unique<CBannerManager>(*this)) { ResetBattleScene(); }
 
 CBtlSceneManager::~CBtlSceneManager() { ReleaseBattleScene(); }
 
@@ -109,6 +110,7 @@ void CBtlSceneManager::ResetBattleScene() {
     unitCount = 0;
     endReason = -1;
     singleCombatHappened_ = 0;
+    banners_->ResetBannerManager();
 }
 
 void CBtlSceneManager::ApplyBattleOptions() {
@@ -213,6 +215,7 @@ int32_t CBtlSceneManager::SetupBattleScene(zngl::IMemoryAllocator* mainArena, zn
         c.scene = &state;
         c.directions = Directions();
         c.units = units;
+        c.banners = banners_.get();
         if (services_.grid) c.grid = services_.grid;
         objects->SetContext(c);
     }
@@ -259,6 +262,9 @@ int32_t CBtlSceneManager::SetupBattleScene(zngl::IMemoryAllocator* mainArena, zn
     sceneWindowOpen = 1;
     shown.ShowPauseSprite(false);
     if (!shown.FinishSceneSetup(state, AllowsCombos() != 0)) return fail("scene");
+    // The banner manager takes the battle's allocator; the combos are chosen when allowed.
+    banners_->CreateBannerManager(mainArena);
+    if (AllowsCombos()) banners_->SetupBattleCombos();
     return 1;
 }
 
@@ -268,6 +274,8 @@ void CBtlSceneManager::ReleaseBattleScene() {
         soundManager->StopAll();
         soundManager.reset();
     }
+    // The banners' sprites go with the scene's presentation.
+    banners_->DestroyBanners();
     if (registered_ || unitsCreated_) Presentation().ReleaseScene();
     if (aiSet_) Ai().Teardown();
     aiSet_ = false;
@@ -277,6 +285,7 @@ void CBtlSceneManager::ReleaseBattleScene() {
     if (services_.objects) {
         BattleObjectContext c = services_.objects->Context();
         c.units = nullptr;
+        c.banners = nullptr;
         services_.objects->SetContext(c);
     }
     if (poolCreated_) ReleaseBtlNodePool();
@@ -416,6 +425,16 @@ bool CBtlSceneManager::IsBattleInputBlocked() const {
 
 bool CBtlSceneManager::IsPlayerInputBlocked() const {
     return IsBattleInputBlocked() || sceneWindowOpen == 0 || (state.firstRulerSlot < 0 && state.lastRulerSlot < 0);
+}
+
+uint64_t CBtlSceneManager::StateHash(bool engineOnly) const {
+    uint64_t h = services_.units ? services_.units->StateHash(engineOnly) : 0;
+    const uint64_t b = banners_->StateHash();
+    for (int i = 0; i < 8; ++i) {
+        h ^= (b >> (8 * i)) & 0xFFu;
+        h *= 1099511628211ull;
+    }
+    return h;
 }
 
 int32_t CBtlSceneManager::AllowsCombos() const { return state.kind == 0 ? 1 : 0; }

@@ -29,6 +29,7 @@ class UnitManager;
 class CBtlObjManager;
 class CBtlGroundGrid;
 class MapView;
+class CBannerManager;
 
 // End reasons posted to the presentation queue.
 inline constexpr int32_t kEndByTroops = 0;
@@ -123,6 +124,11 @@ public:
 
     BattleState state;
     std::unique_ptr<CBtlSoundManager> soundManager;
+    // The combos and cut-in banners, made with the scene.
+    CBannerManager& Banners() const { return *banners_; }
+    // The battle-state hash: the units' (UnitManager::StateHash) with the
+    // banners' and combos' state folded in.
+    uint64_t StateHash(bool engineOnly = false) const;
     // Ticks a battle may run in all before it is ended by force (a presentation
     // that never finishes keeps its clock from running down).
     int32_t StopAfterTicks() const;
@@ -154,6 +160,7 @@ private:
     void AutoPauseCheck();
 
     SceneServices services_;
+    std::unique_ptr<CBannerManager> banners_;
     zngl::IMemoryAllocator* mainArena_ = nullptr;
     zngl::IMemoryAllocator* secondArena_ = nullptr;
     zngl::IMemoryAllocator* thirdArena_ = nullptr;

@@ -31,6 +31,34 @@ enum UnitCueKind : int32_t {
     kCueMiniMapMark = 9,   // a: gate index
 };
 
+// The cut-in banners: combos, the event banner and the alerts. The banner
+// manager decides what plays and where; the presentation makes the sprites.
+enum BannerKind : int32_t { kBannerNone = 0, kBannerCombo = 1, kBannerEvent = 2, kBannerAlert = 3 };
+// What one banner slot shows: one or two sprites, each a line (a message id)
+// with its officer tags and a number, at its final place; prepared hidden.
+struct BannerContent {
+    int32_t slot = -1;
+    int32_t kind = kBannerNone;
+    int32_t comboId = -1;
+    int32_t pictureKind = 0;
+    bool twoPicture = false;
+    int32_t sprites = 1;
+    std::array<int32_t, 2> message{-1, -1};
+    std::array<int32_t, 2> firstName{-1, -1};   // the line's first officer (-1 none)
+    std::array<int32_t, 2> secondName{-1, -1};  // the line's second officer (-1 none)
+    std::array<int32_t, 2> number{};
+    std::array<int32_t, 2> x{}, y{};
+    friend bool operator==(const BannerContent&, const BannerContent&) = default;
+};
+// Where a banner sprite stands in a frame, its alpha 0-255, whether it is
+// shown and which of the two pictures it shows (two-picture banners).
+struct BannerPose {
+    int32_t x = 0, y = 0, alpha = 0;
+    bool shown = false;
+    int32_t picture = 0;
+    friend bool operator==(const BannerPose&, const BannerPose&) = default;
+};
+
 class IBattleScenePresentation {
 public:
     virtual ~IBattleScenePresentation() = default;
@@ -70,6 +98,16 @@ public:
     virtual void UnitCue(int32_t kind, int32_t unitIndex, int32_t a, int32_t b) {
         (void)kind, (void)unitIndex, (void)a, (void)b;
     }
+    // The screen the banners are laid out on, in pixels ({0, 0} without one).
+    virtual std::array<int32_t, 2> ScreenSize() const { return {0, 0}; }
+    // A banner slot's sprites made hidden with their lines; placed every frame
+    // while the banner plays (sprite 0 or 1); removed when it ends or the
+    // battle is released.
+    virtual void PrepareBanner(const BannerContent& content) { (void)content; }
+    virtual void PlaceBanner(int32_t slot, int32_t sprite, const BannerPose& pose) {
+        (void)slot, (void)sprite, (void)pose;
+    }
+    virtual void RemoveBanner(int32_t slot) { (void)slot; }
 };
 
 class HeadlessScenePresentation final : public IBattleScenePresentation {
@@ -119,6 +157,22 @@ public:
         if (!quietCues) calls.push_back("cue " + std::to_string(kind) + " " + std::to_string(unit) + " " +
                                         std::to_string(a) + " " + std::to_string(b));
     }
+    std::array<int32_t, 2> ScreenSize() const override { return screen; }
+    // Banners are kept apart from the calls: what was prepared, every pose and
+    // every removal in order.
+    void PrepareBanner(const BannerContent& content) override { prepared.push_back(content); }
+    void PlaceBanner(int32_t slot, int32_t sprite, const BannerPose& pose) override {
+        poses.push_back({slot, sprite, pose});
+    }
+    void RemoveBanner(int32_t slot) override { removed.push_back(slot); }
+    struct PlacedBanner {
+        int32_t slot = -1, sprite = 0;
+        BannerPose pose;
+    };
+    std::array<int32_t, 2> screen{1280, 720};
+    std::vector<BannerContent> prepared;
+    std::vector<PlacedBanner> poses;
+    std::vector<int32_t> removed;
 
     // The calls whose name starts with the prefix.
     std::vector<std::string> Of(const std::string& prefix) const {

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <span>
+#include <string>
+#include <vector>
 
+#include "battle/core/ComboLinks.h"
 #include "battle/setup/BattleSetup.h"
 #include "data/AdjustParam.h"
 #include "data/records/City.h"
@@ -15,6 +19,7 @@
 #include "data/records/Military.h"
 #include "data/records/NetRecords.h"
 #include "data/records/Person.h"
+#include "frame/text/SjisString.h"
 #include "graphics/messages/MessageStore.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/forces/Distances.h"
@@ -97,8 +102,8 @@ TEST_F(BalloonCardSourceTest, CityCardsAndTheCityTypeText) {
     db->GetCityTypeElement().GetCityType(3)->SetText(CityTypeField::description, "up %d%% %s %d");
     EXPECT_EQ(Fill(16, &c).description, "up " + std::to_string(GetAdjustParamValue(373)) + "% %s %d");
     bool filled = true;
-    Fill(24, &Person(0), &filled);
-    EXPECT_FALSE(filled) << "kinds without a card keep the frame";
+    Fill(27, &Person(0), &filled);
+    EXPECT_FALSE(filled) << "the text balloon has no card from the source";
     const BalloonCard governed = Fill(11, &c);
     ASSERT_EQ(governed.values.size(), 4u) << "district, governor, serving, troops";
     EXPECT_EQ(governed.values[3].text, std::to_string(c.Get(CityField::troops)));
@@ -328,6 +333,88 @@ TEST_F(BalloonCardSourceTest, BattleUnitCardShowsTroopTypeTacticAndBattleSkills)
     e.used = 0;
     Fill(17, &e, &filled);
     EXPECT_FALSE(filled) << "an unused entry";
+}
+
+// A battle's links as the scene would install them.
+struct TestLinks final : battle::IComboLinks {
+    std::vector<battle::ComboLink> links;
+    std::span<const battle::ComboLink> Links() const override { return links; }
+};
+struct LinksScope {
+    explicit LinksScope(const battle::IComboLinks* l) : old(battle::SetBattleComboLinks(l)) {}
+    ~LinksScope() { battle::SetBattleComboLinks(old); }
+    const battle::IComboLinks* old;
+};
+constexpr const char* kLinkLabel = "\x98\x41\x8C\x67";               // 連携
+constexpr const char* kRivalLabel = "\x8B\xAD\x93\x47";              // 強敵
+constexpr const char* kNoLinks = "\x98\x41\x8C\x67\x82\xC8\x82\xB5";  // 連携なし
+
+std::string MarkOf(CPerson& p) {
+    char name[5] = {};
+    CopySjisString(name, sizeof name, std::string(p.GetText(PersonField::givenName)).c_str());
+    return name;
+}
+
+TEST_F(BalloonCardSourceTest, BattleUnitCardShowsPartnersAndRivals) {
+    BattleUnitEntry e{};
+    ASSERT_EQ(FillUnitEntryFromOfficer(*db, 0, e, 2, 3000), 1);
+    // Outside a battle: no links.
+    BalloonCard card = Fill(17, &e);
+    EXPECT_TRUE(card.linkRows.empty());
+    EXPECT_EQ(card.noLinks, kNoLinks);
+    TestLinks links;
+    // Officer 0 with 5 (partners), with 7 through his strategist 9, rival of 11; 20 and 21 apart.
+    links.links = {{0, 5, -1, 12, battle::kLinkPartner, 0}, {20, 21, -1, 13, battle::kLinkPartner, 3},
+                   {11, 0, -1, 14, battle::kLinkRival, 1}, {0, -1, 9, 15, battle::kLinkPartner, 2}};
+    LinksScope scope(&links);
+    card = Fill(17, &e);
+    EXPECT_TRUE(card.noLinks.empty());
+    ASSERT_EQ(card.linkRows.size(), 2u);
+    EXPECT_EQ(card.linkRows[0].label, kLinkLabel);
+    ASSERT_EQ(card.linkRows[0].marks.size(), 2u) << "his partner and his strategist";
+    EXPECT_EQ(card.linkRows[0].marks[0].text, MarkOf(Person(5)));
+    EXPECT_EQ(card.linkRows[0].marks[1].text, MarkOf(Person(9)));
+    EXPECT_EQ(card.linkRows[0].marks[0].marker, '&');
+    EXPECT_EQ(card.linkRows[1].label, kRivalLabel);
+    ASSERT_EQ(card.linkRows[1].marks.size(), 1u);
+    EXPECT_EQ(card.linkRows[1].marks[0].text, MarkOf(Person(11)));
+    EXPECT_EQ(card.linkRows[1].marks[0].marker, '*');
+    // Only rivals: the rivals' row alone.
+    links.links = {{11, 0, -1, 14, battle::kLinkRival, 1}};
+    card = Fill(17, &e);
+    ASSERT_EQ(card.linkRows.size(), 1u);
+    EXPECT_EQ(card.linkRows[0].label, kRivalLabel);
+    // Links of others only.
+    links.links = {{20, 21, -1, 13, battle::kLinkPartner, 3}};
+    EXPECT_EQ(Fill(17, &e).noLinks, kNoLinks);
+}
+
+TEST_F(BalloonCardSourceTest, OfficerLinkCardIsThePlanCardWithHisLinks) {
+    CPerson& p = Person(0);
+    const BalloonCard plans = Fill(25, &p);
+    bool filled = false;
+    BalloonCard card = Fill(24, &p, &filled);
+    ASSERT_TRUE(filled);
+    EXPECT_EQ(card.title, plans.title);
+    ASSERT_EQ(card.tags.size(), plans.tags.size()) << "the card of kind 25 above";
+    EXPECT_EQ(card.noLinks, kNoLinks);
+    EXPECT_EQ(card.linkTop, 140);
+    TestLinks links;
+    links.links = {{3, 0, -1, 12, battle::kLinkPartner, 0}, {0, 8, -1, 14, battle::kLinkRival, 1},
+                   {4, -1, 0, 15, battle::kLinkPartner, 2}, {20, 21, -1, 13, battle::kLinkPartner, 3}};
+    LinksScope scope(&links);
+    card = Fill(24, &p);
+    EXPECT_TRUE(card.noLinks.empty());
+    ASSERT_EQ(card.linkRows.size(), 1u);
+    EXPECT_EQ(card.linkRows[0].label, kLinkLabel);
+    ASSERT_EQ(card.linkRows[0].marks.size(), 3u) << "as either end or as the strategist";
+    EXPECT_EQ(card.linkRows[0].marks[0].text, MarkOf(Person(3)));
+    EXPECT_EQ(card.linkRows[0].marks[1].marker, '*') << "a rival's mark";
+    EXPECT_EQ(card.linkRows[0].marks[2].text, MarkOf(Person(4)));
+    EXPECT_EQ(card.linkFirstX, 54);
+    EXPECT_EQ(card.linkStep, 40);
+    Fill(24, nullptr, &filled);
+    EXPECT_FALSE(filled);
 }
 
 TEST(GameMarkerSubject, KindsAndIds) {

@@ -1,5 +1,9 @@
 #include "tools/world/BattleBalance.h"
 
+#include <vector>
+
+#include "tools/world/WorldTables.h"
+
 namespace world {
 
 namespace {
@@ -21,6 +25,14 @@ const std::pair<int, int32_t> kValues[] = {
 
 }  // namespace
 
-std::span<const std::pair<int, int32_t>> BattleBalanceValues() { return kValues; }
+std::span<const std::pair<int, int32_t>> BattleBalanceValues() {
+    // The combos' thresholds and weights as the sample world has them.
+    static const std::vector<std::pair<int, int32_t>> all = [] {
+        std::vector<std::pair<int, int32_t>> v(std::begin(kValues), std::end(kValues));
+        for (const auto& p : ComboBalanceValues()) v.push_back(p);
+        return v;
+    }();
+    return all;
+}
 
 }  // namespace world

@@ -1,6 +1,7 @@
 #include "tools/world/WarFixture.h"
 
 #include "data/records/Army.h"
+#include "data/records/CityTech.h"
 #include "data/records/City.h"
 #include "data/records/District.h"
 #include "data/records/Force.h"
@@ -8,6 +9,7 @@
 #include "data/GameData.h"
 #include "data/records/Person.h"
 #include "tools/world/World.h"
+#include "tools/world/WorldTables.h"
 
 namespace {
 
@@ -100,6 +102,20 @@ WarFixture BuildWarFixture(CGameData& db, const CWorldBuilder& world, const WarF
     w.armySlots[0] = 0;
     w.armySlots[1] = 1;
     w.armySlots[10] = 2;
+
+    if (options.combos) {
+        // Category 0 and 3 pairs of the main army (the second with two pictures), rivals
+        // of category 1, and the strategist's combo of category 2 (it fires at once).
+        const uint32_t r = WarFixture::kFirstComboRecord;
+        WriteBattleCombo(db, r, {w.mainUnits[0], w.mainUnits[1], 0, 0, 0, 0});
+        WriteBattleCombo(db, r + 1, {w.mainUnits[2], w.mainUnits[4], 0, 1, 3, 3});
+        WriteBattleCombo(db, r + 2, {w.mainUnits[0], w.defenderUnits[0], 1, 2, 1, 1});
+        WriteBattleCombo(db, r + 3, {w.mainUnits[5], w.attackerStrategist, 0, 0, 2, 2});
+    } else {
+        // No combo between the fixture's officers is usable in battle.
+        for (uint32_t id = 0; id < CComboElement::kLookupLimit; ++id)
+            if (CCombo* c = db.GetComboElement().GetCombo(id)) c->Set(ComboField::flagB, 0);
+    }
 
     if (options.foreignAttacker) {
         // Foreign tribe 0 with a ruler of its own, district 0 under it.

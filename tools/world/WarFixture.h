@@ -13,6 +13,10 @@ class CWorldBuilder;
 
 struct WarFixtureOptions {
     bool foreignAttacker = false;  // side 0 is a foreign tribe's army
+    // Combos usable in battle between the fixture's officers (records 12-15):
+    // two pairs of the main army, a rival pair across the field and the
+    // attacker's strategist with a unit of the main army.
+    bool combos = true;
 };
 
 struct WarFixture {
@@ -32,6 +36,9 @@ struct WarFixture {
     int32_t defenderStrategist = -1;
     int32_t foreignRuler = -1;  // the tribe's ruler in the foreign variant
     static constexpr int kEmptyUnitSlot = 3;
+    // The records of the fixture's combos (none without them).
+    static constexpr uint32_t kFirstComboRecord = 12;
+    static constexpr uint32_t kComboRecords = 4;
 };
 
 // Builds the war into a database that holds the world `world` built (before

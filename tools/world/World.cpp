@@ -228,6 +228,8 @@ void CWorldBuilder::MakeBalance() {
     balance_[290] = 1;
     balance_[431] = 100;
     balance_[314] = 10;
+    // The battle combos: the thresholds of one to five combos, the sub-kinds' weights.
+    for (const auto& [index, value] : ComboBalanceValues()) balance_[static_cast<std::size_t>(index)] = value;
 }
 
 int32_t CWorldBuilder::RulerOf(int force) const {
@@ -598,8 +600,15 @@ void CWorldBuilder::Build(CGameData& data) const {
     };
     data.GetHeikaElement().SetCount(18);
     nameTable(data.GetHeikaElement(), 18, 9, [](uint32_t i) { return std::string(kTroopTypeNames[i]); });
-    data.GetTacticsElement().SetCount(20);
+    // Tactics 0-19, and the combos' tactics 202-251 (202 + 5 x category + picture
+    // kind, 25 more with a strategist).
+    data.GetTacticsElement().SetCount(kWorldTacticCount);
     nameTable(data.GetTacticsElement(), 20, 26, numbered("戦法"));
+    for (uint32_t i = kFirstComboTactic; i < kWorldTacticCount; ++i) {
+        uint8_t* r = data.GetTacticsElement().RecordBytes(i);
+        r[0] = static_cast<uint8_t>(i);
+        SetRecordName(r, 26, numbered("連携")(i - kFirstComboTactic));
+    }
     data.GetHisakuElement().SetCount(60);
     nameTable(data.GetHisakuElement(), 60, 11, numbered("秘策"));
     nameTable(data.GetSkillElement(), 20, 9, numbered("特技"));

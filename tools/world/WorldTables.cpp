@@ -1,9 +1,13 @@
 #include "tools/world/WorldTables.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 #include <string>
 
 #include "data/GameData.h"
+#include "data/records/CityTech.h"
+#include "data/records/Person.h"
 #include "data/records/UserMade.h"
 #include "platform/TextCodec.h"
 #include "tools/world/World.h"
@@ -142,9 +146,31 @@ void MakeTroopTypes(CGameData& data) {
     }
 }
 
+// The combos' tactics strengthen the unit for a while: war, attack and defence up.
+void MakeComboTactics(CGameData& data) {
+    CTacticsElement& tactics = data.GetTacticsElement();
+    for (uint32_t i = kFirstComboTactic; i < tactics.GetCount(); ++i) {
+        CTactics& t = *tactics.Slot(i);
+        using namespace TacticsField;
+        const int32_t k = static_cast<int32_t>(i - kFirstComboTactic);
+        t.Set(id, static_cast<int32_t>(i));
+        Text(t, reading, Num("れんけい", static_cast<uint32_t>(k)));
+        Text(t, description, "絆で結ばれた二人の連携");
+        t.Set(commandCost, 0);
+        t.Set(leadershipValue, 0);
+        for (int v = 0; v < 11; ++v) t.Set(tacticValues[v], 0);
+        t.Set(tacticValues[0], 5 + k % 5);   // war
+        t.Set(tacticValues[2], 10 + k % 7);  // combat power
+        t.Set(tacticValues[4], 10);          // defence
+        t.Set(baseEffectTime, 3000 + 100 * (k % 10));
+        t.Set(effectTimeFactor, 0);
+        t.Set(damageKind, 0);
+    }
+}
+
 void MakeTactics(CGameData& data) {
     CTacticsElement& tactics = data.GetTacticsElement();
-    for (uint32_t i = 0; i < tactics.GetCount(); ++i) {
+    for (uint32_t i = 0; i < std::min(tactics.GetCount(), kFirstComboTactic); ++i) {
         CTactics& t = *tactics.Slot(i);
         using namespace TacticsField;
         const int32_t k = static_cast<int32_t>(i);
@@ -235,6 +261,34 @@ void MakeRanksAndKingdoms(CGameData& data) {
         Text(kd, KingdomField::reading, Num("く", i));
         Text(kd, KingdomField::description, "国号");
         kd.Set(KingdomField::bloodlineNumber, -1);
+    }
+}
+
+// Combos 16-23 are usable in battle: pairs of officers serving in one
+// district (one side in a war) and the rulers of neighbouring forces (rivals),
+// over every category, sub-kind and picture kind.
+void MakeBattleCombos(CGameData& data, const WorldOptions& o) {
+    std::array<std::vector<int32_t>, 40> byDistrict;
+    for (uint32_t id = 0; id < CPersonElement::kCapacity; ++id) {
+        const CPerson* p = data.GetPersonElement().GetPerson(id);
+        if (!p || p->Get(PersonField::status) != static_cast<int32_t>(PersonStatus::Serving)) continue;
+        const int32_t d = p->Get(PersonField::district);
+        if (d >= 0 && d < 40) byDistrict[static_cast<std::size_t>(d)].push_back(static_cast<int32_t>(id));
+    }
+    uint32_t record = 16;
+    int32_t k = 0;
+    // Partners: the second and third officers of each district in turn (the
+    // first is often its ruler, who leads the army), then the fourth and fifth.
+    for (std::size_t first : {std::size_t{1}, std::size_t{3}})
+        for (int32_t d = 0; d < o.forceCount && record < 22; ++d) {
+            const std::vector<int32_t>& in = byDistrict[static_cast<std::size_t>(d)];
+            if (in.size() < first + 2) continue;
+            WriteBattleCombo(data, record++, {in[first], in[first + 1], 0, k % 3, k % 5, k % 5});
+            ++k;
+        }
+    // Rivals: the rulers of forces 0 and 1, 1 and 2 (officer f rules force f).
+    for (int32_t f = 0; f + 1 < o.forceCount && record < 24; ++f) {
+        WriteBattleCombo(data, record++, {f, f + 1, 1, f % 3, (2 * f + 1) % 5, f % 5});
     }
 }
 
@@ -382,4 +436,29 @@ void FillWorldTables(CGameData& data, const WorldOptions& options, const WorldMa
     MakeTalentTables(data, options);
     MakeRanksAndKingdoms(data);
     MakeSmallTables(data);
+    MakeComboTactics(data);
+    MakeBattleCombos(data, options);
 }
+
+void WriteBattleCombo(CGameData& data, uint32_t record, const BattleComboSpec& spec) {
+    CComboElement& combos = data.GetComboElement();
+    if (record >= CComboElement::kLookupLimit) return;
+    if (combos.GetCount() <= record) combos.SetCount(record + 1);
+    uint8_t* r = combos.RecordBytes(record);
+    WriteField(r, ComboField::comboId, static_cast<int32_t>(record));
+    WriteField(r, ComboField::partA, spec.a);
+    WriteField(r, ComboField::partB, spec.b);
+    WriteField(r, ComboField::flagA, 0);
+    WriteField(r, ComboField::valueA, spec.relation);
+    WriteField(r, ComboField::valueB, spec.subKind);
+    WriteField(r, ComboField::valueC, spec.category);
+    WriteField(r, ComboField::valueD, spec.picture);
+    WriteField(r, ComboField::flagB, 1);
+}
+
+namespace {
+const std::pair<int, int32_t> kComboBalance[] = {{695, 10}, {696, 35}, {697, 55}, {698, 75},
+                                                 {699, 90}, {700, 50}, {701, 30}, {702, 20}};
+}  // namespace
+
+std::span<const std::pair<int, int32_t>> ComboBalanceValues() { return kComboBalance; }

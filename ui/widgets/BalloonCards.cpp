@@ -112,6 +112,23 @@ void DrawBalloonCard(CVexorSurface* s, int32_t width, int32_t height, const Ball
         DrawMarkedText(s, card.tags[i].text.c_str(), card.tags[i].marker, allocator, tx, ty, kTagW, kTagH);
     }
     if (!card.tags.empty()) y += 2 + ((static_cast<int32_t>(card.tags.size()) + perRow - 1) / perRow) * kTagRow;
+    // Link rows: the label, then a mark per link; or the text that there is none.
+    if (card.linkTop > 0) y = card.linkTop;
+    const int32_t markW = std::max(8, card.linkStep - 2);
+    for (const BalloonCard::LinkRow& row : card.linkRows) {
+        if (y + kTagH > height - kPad / 2) break;
+        TextAt(s, {kPad, y, width - 2 * kPad, kTagH}, kPad, y + 4, row.label, 2);
+        for (std::size_t i = 0; i < row.marks.size(); ++i) {
+            const int32_t mx = card.linkFirstX + static_cast<int32_t>(i) * card.linkStep;
+            if (mx + markW > width - kPad / 2) break;
+            DrawMarkedText(s, row.marks[i].text.c_str(), row.marks[i].marker, allocator, mx, y, markW, kTagH);
+        }
+        y += kTagRow;
+    }
+    if (!card.noLinks.empty() && y + kRow <= height - kPad / 2) {
+        TextAt(s, {kPad, y, width - 2 * kPad, kRow}, kPad, y, card.noLinks, 0);
+        y += kRow + 4;
+    }
     // The description in its box, to the card's bottom.
     if (!card.description.empty() && y + kRow + 8 <= height - kPad / 2) {
         const VxRect box{kPad - 4, y, width - 2 * kPad + 8, height - kPad / 2 - y};

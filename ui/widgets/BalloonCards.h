@@ -41,6 +41,16 @@ struct BalloonCard {
         int32_t x = 0, y = 0, w = 0, h = 0;
     };
     Mark playerMark;
+    // Link marks (battle units, kind 17; officers, kind 24): rows of marks under a label,
+    // each a marked tag placed linkStep pixels apart from x linkFirstX; at y linkTop
+    // (below the rest when 0). noLinks is drawn in their place when there is none.
+    struct LinkRow {
+        std::string label;
+        std::vector<Tag> marks;
+    };
+    std::vector<LinkRow> linkRows;
+    std::string noLinks;
+    int32_t linkFirstX = 54, linkStep = 40, linkTop = 0;
     // Kind 16: the taller card of city type 5. Kind 19: the small card (no plan in force).
     bool tall = false;
     bool small = false;
