@@ -1,6 +1,9 @@
 #include "battle/duel/DuelRunner.h"
 
+#include "battle/scene/BattleCombos.h"
+
 #include "battle/ai/BattleAiCore.h"
+#include "battle/scene/BattleCombos.h"
 #include "battle/scene/BattleScene.h"
 #include "battle/scene/ScenePresentation.h"
 #include "battle/setup/BattleSetup.h"
@@ -135,6 +138,11 @@ bool SingleCombatRunner::RunSingleCombat(const CUnitFormation& first, const CUni
     }
     if (ApplyDuelOutcome(s, outcome) == DuelEnd::CouncilNotice) shown.DuelCue(kDuelCueCouncilNotice, kDuelCouncilNotice);
     scene_.ResetTickBase();
+    // The duel's event banner: kind 1 for a shown duel that let the battle go
+    // on with no life between the two, else 0; none after a quick duel, whose
+    // result was presented already.
+    const int32_t bannerKind = !mode.immediate && outcome > 2 && r.lifeDifference == 0 ? 1 : 0;
+    scene_.Banners().ShowEventBanner({r.winner, r.loser, r.lifeDifference, 0}, bannerKind, mode.quickDuel ? 0 : 1);
     out.winner = r.winner;
     out.loser = r.loser;
     out.lifeDifference = r.lifeDifference;

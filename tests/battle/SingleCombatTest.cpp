@@ -781,6 +781,12 @@ TEST_F(DuelInBattleTest, AShownDuelOfTheRulersArmyIsThePlayersAndHasItsCues) {
         const std::vector<std::string> expected = r.cues ? std::vector<std::string>{"duel 0 0", "duel 1 0"}
                                                          : std::vector<std::string>{};
         EXPECT_EQ(cues, expected);
+        // A shown duel ends with its event banner about the two units; a quick
+        // battle shows no banners.
+        const auto events = std::count_if(shown.prepared.begin(), shown.prepared.end(),
+                                          [](const BannerContent& c) { return c.kind == kBannerEvent; });
+        EXPECT_EQ(events, r.quick ? 0 : 1);
+        shown.prepared.clear();
         EXPECT_EQ(Scene().singleCombatWindowUp, 0);
         EXPECT_FALSE(TestBattleFlag(S(), kBattleOver)) << "an offline duel never ends the battle";
         EXPECT_FALSE(harness->Duels().RunSingleCombat(*a, *b, out)) << "one duel a battle";
@@ -814,6 +820,11 @@ TEST_F(DuelInBattleTest, TheQuickDuelOptionPresentsTheResultAfterwards) {
         DuelOutcome out;
         ASSERT_TRUE(harness->Duels().RunSingleCombat(*a, *b, out));
         EXPECT_EQ(harness->Duels().LastMode().quickDuel, r.quick);
+        // The quick duel's result is presented instead of the event banner.
+        const auto events = std::count_if(shown.prepared.begin(), shown.prepared.end(),
+                                          [](const BannerContent& c) { return c.kind == kBannerEvent; });
+        EXPECT_EQ(events, r.quick ? 0 : 1);
+        shown.prepared.clear();
         if (r.quick) {
             // The result is presented with the battle windows hidden.
             const std::vector<std::string> cue{"battleWindows 0 0", "duel 2 " + std::to_string(out.winner),
