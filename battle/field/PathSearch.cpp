@@ -667,18 +667,40 @@ struct SearchSpace {
     std::vector<int16_t> opened = std::vector<int16_t>(kGridCells + 1, 0);  // cell by opening order
     KeyHeap open;
     uint32_t generation = 0;
+    // A generation no stamp holds yet.
+    uint32_t NextGeneration() {
+        if (++generation == 0) {  // wrapped: forget every stamp
+            std::fill(stamp.begin(), stamp.end(), 0);
+            generation = 1;
+        }
+        return generation;
+    }
 };
 thread_local SearchSpace t_space;
 
-// Routes of recent searches that read no unit layer. Such a search reads only
-// the variant's cells (made from the grid build and the key: the mover's side
-// and kind, the query's gate and slope bits, the gates and forts), the query, the
-// start and goal cells and the adjusted goal point (the heuristic): with all of
-// them equal it opens the same cells in the same order and ends with the same
-// route or none. A repeat takes the cells of the route from here instead of
-// searching again. Searches that read unit layers are never kept (units move
-// every tick); the mover's other answers (exempt, unit number, masks) are read
-// only by those, so they are no part of the key.
+// Routes of recent searches. A search reads the variant's cells (made from
+// the grid build and the key: the mover's side and kind, the query's gate and
+// slope bits, the gates and forts), the query, the start and goal cells and
+// the adjusted goal point (the heuristic); a search that asks about units also
+// reads the mover's unit answers (exempt, unit number, masks) and, through
+// them, the unit layers of some cells. With all of these equal it opens the
+// same cells in the same order and ends with the same route or none, and a
+// repeat takes the cells of the route from here instead of searching again.
+// Units move every tick, so an entry of a search that asks about units keeps
+// what it learnt of them: the answer (UnitAnswer) of every cell the search
+// could have asked, taken right after the search. A repeat whose cells all
+// answer as they did asks every question of the search the same way.
+struct MoverFacts {
+    bool exempt = false;
+    int32_t unitIndex = 0;
+    uint32_t enemies = 0, friends = 0;
+    friend bool operator==(const MoverFacts&, const MoverFacts&) = default;
+};
+
+// A unit answer in an entry: the cell number in the low 14 bits, the answer above.
+constexpr int kAnswerShift = 14;
+static_assert(kGridCells <= 1 << kAnswerShift);
+
 struct RouteMemoEntry {
     uint64_t serial = 0;  // the variant's grid build; 0: empty
     ReachKey key;
@@ -686,29 +708,34 @@ struct RouteMemoEntry {
     int32_t start = -1;
     int32_t goal = -1;
     Vec2 adjusted{};
+    MoverFacts mover;
     bool found = false;
-    std::vector<int16_t> cells;  // the route's cells, goal first
+    std::vector<int16_t> cells;      // the route's cells, goal first
+    std::vector<uint16_t> answers;  // the unit answers of the cells the search could ask
 };
 
-constexpr int kRouteMemo = 64;
-
+template <int N>
 struct RouteMemo {
-    RouteMemoEntry entries[kRouteMemo];
+    RouteMemoEntry entries[N];
     uint32_t next = 0;  // the oldest entry, replaced next
-    RouteMemoEntry* Find(const ReachVariant& v, uint32_t query, int32_t start, int32_t goal, Vec2 adjusted) {
+    // The entry of a search with these inputs, unit answers aside.
+    RouteMemoEntry* Find(const ReachVariant& v, uint32_t query, int32_t start, int32_t goal, Vec2 adjusted,
+                         const MoverFacts& mover) {
         for (RouteMemoEntry& e : entries)
             if (e.start == start && e.goal == goal && e.serial == v.serial && e.query == query && e.adjusted == adjusted &&
-                e.key == v.key)
+                e.key == v.key && e.mover == mover)
                 return &e;
         return nullptr;
     }
     RouteMemoEntry& Replace() {
         RouteMemoEntry& e = entries[next];
-        next = (next + 1) % kRouteMemo;
+        next = (next + 1) % N;
         return e;
     }
 };
-thread_local RouteMemo t_memo;
+// Searches that ask nothing about units, and the fewer (larger) ones that do.
+thread_local RouteMemo<64> t_memo;
+thread_local RouteMemo<16> t_unitMemo;
 
 }  // namespace
 
@@ -835,24 +862,31 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
         }
         return true;
     };
-    // A search that reads no unit layer (and no gate past the variant's) may be a repeat.
-    const bool keep = !layer3 && !soft && !liveGates;
-    RouteMemo& memo = t_memo;
-    if (keep)
-        if (const RouteMemoEntry* e = memo.Find(v, q, startIndex, goalIndex, adjusted)) {
-            ++g_stats.repeats;
-            if (!e->found) return false;
-            const std::vector<int16_t>& path = e->cells;
-            for (std::size_t j = 0; j + 1 < path.size(); ++j) parent[path[j]] = path[j + 1];
-            parent[path.back()] = -1;
-            return store();
-        }
-
-    if (++sp.generation == 0) {  // wrapped: forget every stamp
-        std::fill(sp.stamp.begin(), sp.stamp.end(), 0);
-        sp.generation = 1;
+    // Every search may be a repeat but one that asks the gates past the
+    // variant's (their state is not in the key).
+    const bool asksUnits = layer3 || soft;
+    // The mover's unit answers matter only to a search that asks about units.
+    const MoverFacts mover = asksUnits ? MoverFacts{exempt, unitIndex, enemies, friends} : MoverFacts{};
+    // What a search asks about units of a cell: bit 0 blockedNow, bit 1 softBlocked.
+    auto unitAnswer = [&](int i) {
+        return static_cast<uint16_t>((askCells && blockedNow(i) ? 1u : 0u) | (soft && softBlocked(i) ? 2u : 0u));
+    };
+    RouteMemoEntry* const e = liveGates ? nullptr
+                              : asksUnits ? t_unitMemo.Find(v, q, startIndex, goalIndex, adjusted, mover)
+                                          : t_memo.Find(v, q, startIndex, goalIndex, adjusted, mover);
+    if (e && std::all_of(e->answers.begin(), e->answers.end(), [&](uint16_t a) {
+            return unitAnswer(a & ((1 << kAnswerShift) - 1)) == a >> kAnswerShift;
+        })) {
+        ++g_stats.repeats;
+        if (asksUnits) ++g_stats.unitRepeats;
+        if (!e->found) return false;
+        const std::vector<int16_t>& path = e->cells;
+        for (std::size_t j = 0; j + 1 < path.size(); ++j) parent[path[j]] = path[j + 1];
+        parent[path.back()] = -1;
+        return store();
     }
-    const uint32_t gen = sp.generation;
+
+    const uint32_t gen = sp.NextGeneration();
     uint32_t* const stamp = sp.stamp.data();
     int64_t* const gOf = sp.g.data();
     int16_t* const opened = sp.opened.data();
@@ -902,12 +936,33 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
             open.Push(static_cast<uint64_t>(gOf[i] + h) << 16 | (0xFFFFu - order++));
         }
     }
-    if (keep) {
-        RouteMemoEntry& e = memo.Replace();
-        e = RouteMemoEntry{v.serial, v.key, q, startIndex, goalIndex, adjusted, found, std::move(e.cells)};
-        e.cells.clear();
+    if (!liveGates) {
+        // An entry that failed its check is replaced in place: it is the stale one.
+        RouteMemoEntry& r = e ? *e : asksUnits ? t_unitMemo.Replace() : t_memo.Replace();
+        r = RouteMemoEntry{v.serial, v.key, q, startIndex, goalIndex, adjusted, mover, found, std::move(r.cells),
+                           std::move(r.answers)};
+        r.cells.clear();
+        r.answers.clear();
         if (found)
-            for (int i = goalIndex; i >= 0; i = parent[i]) e.cells.push_back(static_cast<int16_t>(i));
+            for (int i = goalIndex; i >= 0; i = parent[i]) r.cells.push_back(static_cast<int16_t>(i));
+        if (asksUnits) {
+            // The cells the search could ask: the opened ones (step costs) and,
+            // when it asks which neighbours units block, their neighbours too;
+            // each once, marked with a fresh generation.
+            const uint32_t asked = sp.NextGeneration();
+            auto note = [&](int i) {
+                if (stamp[i] == asked) return;
+                stamp[i] = asked;
+                r.answers.push_back(static_cast<uint16_t>(i | unitAnswer(i) << kAnswerShift));
+            };
+            for (uint32_t j = 0; j < order; ++j) {
+                const int i = opened[j];
+                note(i);
+                if (askCells)
+                    for (uint32_t rest = rcells[i].inGrid & ~rcells[i].blocked; rest; rest &= rest - 1)
+                        note(i + kOffset[std::countr_zero(rest)]);
+            }
+        }
     }
     return found && store();
 }
