@@ -1,8 +1,10 @@
 #include "battle/field/PathSearch.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cassert>
+#include <cstring>
 #include <vector>
 
 #include "battle/field/BattleTerrain.h"
@@ -377,8 +379,9 @@ bool FindRouteReference(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2
 //    and combination of those facts, as a few bits per cell and masks of the
 //    neighbours a cell may step to; only the unit layers are read from the
 //    cells during a search, and only when the query asks them;
-//  - the working fields (visit stamp, g, parent) are arrays of their own and
-//    the open cells a heap of one 64-bit key each; the cells keep only the
+//  - the working fields (a visited bit, g, parent) are arrays of their own
+//    and the open cells a heap of one 64-bit key each; the visited bits of a
+//    cell's neighbours are read at once, so a step asks only unvisited cells; the cells keep only the
 //    parents of the route found (StoreRoute follows them);
 //  - a goal the search cannot reach is answered at once: the cells no search of
 //    the kind may enter split the grid into components (8-neighbour moves, the
@@ -597,9 +600,9 @@ bool OutOfReach(const ReachVariant& v, const GroundCell& start, const GroundCell
     return true;
 }
 
-// The search's working state: a visit stamp per cell (a cell belongs to this
-// search only when its stamp is the current generation), its open or closed
-// state, g and parent, and the open cells as a heap of keys (g + h) << 16 |
+// The search's working state: a visited bit per cell (opened or closed; the
+// bits are cleared for every search), g and parent of the opened cells, and
+// the open cells as a heap of keys (g + h) << 16 |
 // (65,535 - opening order): the smallest key is the smallest g + h, ties to
 // the cell opened last. Each cell is opened at most once, so the order stays
 // below 16,385 and g below 16,384 steps of at most 72,408 x 256 (2^39); h is
@@ -660,21 +663,46 @@ private:
     std::size_t n_ = 0;
 };
 
+// Cells a search has opened or closed, one bit a cell. Row gx (cells gx, 0-127)
+// holds its bits from bit 64 of a 24-byte row, with one row before the first
+// and one after the last, so the three bits around any cell, its neighbours'
+// rows included, are read with one unaligned load a row and no bound check
+// (the bits read off the grid are zeros; the moves ask inGrid besides).
+class VisitBits {
+public:
+    void Clear() { bytes_.fill(0); }
+    bool Test(int i) const { return (bytes_[ByteOf(i)] >> (i & 7)) & 1u; }
+    void Set(int i) { bytes_[ByteOf(i)] |= static_cast<uint8_t>(1u << (i & 7)); }
+    // Bit k: the neighbour kNeighbours[k] of cell i is set.
+    uint32_t Around(int i) const {
+        constexpr uint8_t kBefore[8] = {0x00, 0x08, 0x04, 0x0C, 0x02, 0x0A, 0x06, 0x0E};  // dy -1, 0, +1 of row gx - 1
+        constexpr uint8_t kSame[8] = {0x00, 0x10, 0x00, 0x10, 0x01, 0x11, 0x01, 0x11};    // of row gx
+        constexpr uint8_t kAfter[8] = {0x00, 0x20, 0x40, 0x60, 0x80, 0xA0, 0xC0, 0xE0};   // of row gx + 1
+        const std::size_t row = static_cast<std::size_t>((i >> 7) + 1) * kRowBytes;
+        const int p = 63 + (i & 127);  // bit of dy = -1 in its row
+        return kBefore[Three(row - kRowBytes, p)] | kSame[Three(row, p)] | kAfter[Three(row + kRowBytes, p)];
+    }
+
+private:
+    static constexpr std::size_t kRowBytes = 24;
+    static std::size_t ByteOf(int i) {
+        return static_cast<std::size_t>((i >> 7) + 1) * kRowBytes + 8 + static_cast<std::size_t>((i & 127) >> 3);
+    }
+    uint32_t Three(std::size_t row, int p) const {
+        uint32_t w;
+        std::memcpy(&w, &bytes_[row + static_cast<std::size_t>(p >> 3)], sizeof w);
+        return (w >> (p & 7)) & 7u;
+    }
+    std::array<uint8_t, (kGridSize + 2) * kRowBytes + 8> bytes_{};
+};
+static_assert(kGridSize == 128);
+
 struct SearchSpace {
-    std::vector<uint32_t> stamp = std::vector<uint32_t>(kGridCells, 0);
+    VisitBits visited;
     std::vector<int64_t> g = std::vector<int64_t>(kGridCells, 0);
     std::vector<int16_t> parent = std::vector<int16_t>(kGridCells, -1);
     std::vector<int16_t> opened = std::vector<int16_t>(kGridCells + 1, 0);  // cell by opening order
     KeyHeap open;
-    uint32_t generation = 0;
-    // A generation no stamp holds yet.
-    uint32_t NextGeneration() {
-        if (++generation == 0) {  // wrapped: forget every stamp
-            std::fill(stamp.begin(), stamp.end(), 0);
-            generation = 1;
-        }
-        return generation;
-    }
 };
 thread_local SearchSpace t_space;
 
@@ -813,6 +841,9 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
     auto gateShut = [&](int i) {
         return liveGates ? GateShut(grid, cells[i], side) : (rcells[i].bits & kReachGateShut) != 0;
     };
+    // The cell bits that make softBlocked look past the unit layer.
+    const uint16_t softCellBits = static_cast<uint16_t>(((q & kQuerySoftOrthogonal) ? kReachOrthogonal : 0) |
+                                                        ((q & kQuerySoftGate) ? kReachGate : 0));
     // The unit questions of IsCellBlocked and IsCellSoftBlocked, asked only when the query has them.
     const bool layer3 = (q & kQueryLayer3Enemies) && m && !exempt;
     constexpr uint32_t kSoftAny = kQuerySoftOrthogonal | kQuerySoftEnemies | kQuerySoftStrangers | kQuerySoftOwnSide |
@@ -886,8 +917,8 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
         return store();
     }
 
-    const uint32_t gen = sp.NextGeneration();
-    uint32_t* const stamp = sp.stamp.data();
+    VisitBits& visited = sp.visited;
+    visited.Clear();
     int64_t* const gOf = sp.g.data();
     int16_t* const opened = sp.opened.data();
     KeyHeap& open = sp.open;
@@ -895,7 +926,7 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
     uint32_t order = 0;
     gOf[startIndex] = 0;
     parent[startIndex] = -1;
-    stamp[startIndex] = gen;
+    visited.Set(startIndex);
     opened[order] = static_cast<int16_t>(startIndex);
     open.Push(0xFFFFu - order++);
     bool found = false;
@@ -914,24 +945,25 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
             }
         // The orthogonal rule: no diagonal step from a cell with a blocked neighbour.
         const bool orthogonal = (q & kQueryOrthogonal) || (best.bits & kReachOrthogonal) || blocked != 0;
-        const uint32_t moves = best.inGrid & ~blocked & ~best.ramp & (orthogonal ? 0x55u : 0xFFu);
+        // Neighbours opened or closed already are passed.
+        const uint32_t moves =
+            best.inGrid & ~blocked & ~best.ramp & (orthogonal ? 0x55u : 0xFFu) & ~visited.Around(bi);
         for (uint32_t rest = moves; rest; rest &= rest - 1) {
             const int k = std::countr_zero(rest);
             const int i = bi + kOffset[k];
-            if (stamp[i] == gen) continue;  // opened or closed already
             const uint16_t nb = rcells[i].bits;
             // GetStepCost.
             int64_t cost = kStep[k & 1];
             if (((q & kQueryCostlyGate) && (nb & kReachGate) && gateShut(i)) || (nb & kReachCostly))
                 cost *= 256;
-            else if (soft && softBlocked(i))
+            else if (soft && ((nb & softCellBits) || units[i].layer2 != 0) && softBlocked(i))
                 cost *= 8;
-            const int nx = i / kGridSize, ny = i % kGridSize;
+            const int nx = i >> 7, ny = i & 127;
             const int32_t h = IntVectorLength(adjusted.x - (nx + kGridFirst) * kCellFixed,
                                               adjusted.y - (ny + kGridFirst) * kCellFixed);
             gOf[i] = gOf[bi] + cost;
             parent[i] = static_cast<int16_t>(bi);
-            stamp[i] = gen;
+            visited.Set(i);
             opened[order] = static_cast<int16_t>(i);
             open.Push(static_cast<uint64_t>(gOf[i] + h) << 16 | (0xFFFFu - order++));
         }
@@ -948,11 +980,11 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
         if (asksUnits) {
             // The cells the search could ask: the opened ones (step costs) and,
             // when it asks which neighbours units block, their neighbours too;
-            // each once, marked with a fresh generation.
-            const uint32_t asked = sp.NextGeneration();
+            // each once.
+            visited.Clear();
             auto note = [&](int i) {
-                if (stamp[i] == asked) return;
-                stamp[i] = asked;
+                if (visited.Test(i)) return;
+                visited.Set(i);
                 r.answers.push_back(static_cast<uint16_t>(i | unitAnswer(i) << kAnswerShift));
             };
             for (uint32_t j = 0; j < order; ++j) {
