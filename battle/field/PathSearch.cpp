@@ -441,6 +441,14 @@ struct ReachCache {
     // gates are asked during the search instead (gatesKeyed false).
     std::vector<int32_t> gateObjects;
     bool gatesKeyed = true;
+    // What every variant of the grid build shares: the cells as a variant sees
+    // them with no cell closed (the flag bits, the neighbours on the grid, the
+    // level rule's and the ramps' refusals), the neighbours the level rule
+    // parts from a cell both ways, and the cells whose ReachBits a key may set.
+    std::vector<ReachCell> base;
+    std::vector<uint8_t> cut;
+    std::vector<int32_t> keyed;
+    std::vector<uint8_t> closedAround;  // a variant's closed neighbours, while it is built
     ReachVariant variants[kReachVariants];
     uint32_t uses = 0;
     std::vector<int32_t> queue;
@@ -498,33 +506,87 @@ ReachKey KeyOf(const CBtlGroundGrid& grid, const IPathMover* m, uint32_t q, cons
     return k;
 }
 
+// The neighbour opposite neighbour k (kNeighbours[k ^ 4] is -kNeighbours[k]).
+constexpr int Opposite(int k) { return k ^ 4; }
+constexpr int kNeighbourOffset[8] = {
+    kNeighbours[0][0] * kGridSize + kNeighbours[0][1], kNeighbours[1][0] * kGridSize + kNeighbours[1][1],
+    kNeighbours[2][0] * kGridSize + kNeighbours[2][1], kNeighbours[3][0] * kGridSize + kNeighbours[3][1],
+    kNeighbours[4][0] * kGridSize + kNeighbours[4][1], kNeighbours[5][0] * kGridSize + kNeighbours[5][1],
+    kNeighbours[6][0] * kGridSize + kNeighbours[6][1], kNeighbours[7][0] * kGridSize + kNeighbours[7][1]};
+static_assert(kNeighbourOffset[0] == -kNeighbourOffset[Opposite(0)] && kNeighbourOffset[1] == -kNeighbourOffset[Opposite(1)] &&
+              kNeighbourOffset[2] == -kNeighbourOffset[Opposite(2)] && kNeighbourOffset[3] == -kNeighbourOffset[Opposite(3)]);
+
+// The neighbours of grid cell (gx, gy) that lie on the grid.
+uint8_t InGridMask(int gx, int gy) {
+    uint8_t m = 0;
+    for (int k = 0; k < 8; ++k) {
+        const int nx = gx + kNeighbours[k][0], ny = gy + kNeighbours[k][1];
+        if (nx >= 0 && ny >= 0 && nx < kGridSize && ny < kGridSize) m |= static_cast<uint8_t>(1u << k);
+    }
+    return m;
+}
+
+// The shared part of the variants (ReachCache::base, cut, keyed). Only cells
+// near an obstacle refuse a step by the level rule and only ramp cells by the
+// ramps' rule, so both are marked from those cells into their neighbours.
+void BuildBase(const CBtlGroundGrid& grid, ReachCache& rc) {
+    const GroundCell* cells = grid.Cells().data();
+    rc.base.assign(kGridCells, ReachCell{});
+    rc.cut.assign(kGridCells, 0);
+    rc.keyed.clear();
+    uint8_t edge[kGridSize];
+    for (int y = 0; y < kGridSize; ++y) edge[y] = InGridMask(1, y);
+    constexpr uint32_t kKeyedFlags = kCellRestricted | kCellSlope | kCellRampA | kCellRampB | kCellHq0 | kCellHq1 | kCellFort;
+    for (int i = 0; i < kGridCells; ++i) {
+        const uint32_t f = cells[i].flags;
+        const int gx = i >> 7, gy = i & 127;
+        ReachCell& r = rc.base[static_cast<std::size_t>(i)];
+        r.inGrid = gx == 0 || gx == kGridSize - 1 ? InGridMask(gx, gy) : edge[gy];
+        uint16_t b = 0;
+        if (f & kCellNearObstacle) b |= kReachNear;
+        if (f & kCellCostly) b |= kReachCostly;
+        if (f & kCellGate) b |= kReachGate;
+        if (f & kCellRampA) b |= kReachRampA;
+        if (f & kCellRampB) b |= kReachRampB;
+        if (f & kCellRampRingA) b |= kReachRingA;
+        if (f & kCellOrthogonal) b |= kReachOrthogonal;
+        r.bits = b;
+        if ((f & (kCellImpassable | kCellGate)) || ((f & kCellNearObstacle) && (f & kKeyedFlags))) rc.keyed.push_back(i);
+    }
+    for (int j = 0; j < kGridCells; ++j) {
+        const GroundCell& to = cells[j];
+        if (!(to.flags & (kCellNearObstacle | kCellRampA | kCellRampB))) continue;
+        for (uint32_t rest = rc.base[static_cast<std::size_t>(j)].inGrid; rest; rest &= rest - 1) {
+            const int k = std::countr_zero(rest);
+            const int i = j + kNeighbourOffset[k];  // steps from i into j go the way Opposite(k)
+            const GroundCell& from = cells[i];
+            const uint8_t bit = static_cast<uint8_t>(1u << Opposite(k));
+            ReachCell& r = rc.base[static_cast<std::size_t>(i)];
+            if (LevelRefuses(from, to)) {
+                r.blocked |= bit;
+                if (LevelRefuses(to, from)) rc.cut[static_cast<std::size_t>(i)] |= bit;
+            }
+            if (RampRefuses(from, to)) r.ramp |= bit;
+        }
+    }
+}
+
+// A variant from the shared part: the cells the key closes, the steps into
+// them blocked, and the components of the open cells.
 void BuildVariant(const CBtlGroundGrid& grid, ReachVariant& v, ReachCache& rc) {
     const GroundCell* cells = grid.Cells().data();
-    v.cells.resize(kGridCells);
-    for (int i = 0; i < kGridCells; ++i) {
-        const GroundCell& c = cells[i];
-        uint16_t b = ReachBits(grid, c, v.key, rc);
-        if (c.flags & kCellNearObstacle) b |= kReachNear;
-        if (c.flags & kCellCostly) b |= kReachCostly;
-        if (c.flags & kCellGate) b |= kReachGate;
-        if (c.flags & kCellRampA) b |= kReachRampA;
-        if (c.flags & kCellRampB) b |= kReachRampB;
-        if (c.flags & kCellRampRingA) b |= kReachRingA;
-        if (c.flags & kCellOrthogonal) b |= kReachOrthogonal;
-        v.cells[static_cast<std::size_t>(i)].bits = b;
-    }
-    for (int i = 0; i < kGridCells; ++i) {
-        const GroundCell& c = cells[i];
-        ReachCell& rcell = v.cells[static_cast<std::size_t>(i)];
-        rcell.inGrid = rcell.blocked = rcell.ramp = 0;
-        for (int k = 0; k < 8; ++k) {
-            const int nx = c.x + kNeighbours[k][0], ny = c.y + kNeighbours[k][1];
-            if (nx < 0 || ny < 0 || nx >= kGridSize || ny >= kGridSize) continue;
-            const int j = CBtlGroundGrid::Index(nx, ny);
-            const uint8_t bit = static_cast<uint8_t>(1u << k);
-            rcell.inGrid |= bit;
-            if ((v.cells[static_cast<std::size_t>(j)].bits & kReachClosed) || LevelRefuses(c, cells[j])) rcell.blocked |= bit;
-            if (RampRefuses(c, cells[j])) rcell.ramp |= bit;
+    v.cells = rc.base;
+    rc.closedAround.assign(kGridCells, 0);
+    for (const int j : rc.keyed) {
+        const uint8_t b = ReachBits(grid, cells[j], v.key, rc);
+        v.cells[static_cast<std::size_t>(j)].bits |= b;
+        if (!(b & kReachClosed)) continue;
+        for (uint32_t rest = v.cells[static_cast<std::size_t>(j)].inGrid; rest; rest &= rest - 1) {
+            const int k = std::countr_zero(rest);
+            const std::size_t i = static_cast<std::size_t>(j + kNeighbourOffset[k]);
+            const uint8_t bit = static_cast<uint8_t>(1u << Opposite(k));
+            v.cells[i].blocked |= bit;
+            rc.closedAround[i] |= bit;
         }
     }
     v.label.assign(kGridCells, 0);
@@ -537,13 +599,12 @@ void BuildVariant(const CBtlGroundGrid& grid, ReachVariant& v, ReachCache& rc) {
         int head = 0, tail = 0;
         rc.queue[static_cast<std::size_t>(tail++)] = first;
         while (head < tail) {
-            const GroundCell& c = cells[rc.queue[static_cast<std::size_t>(head++)]];
-            for (const auto& d : kNeighbours) {
-                const int nx = c.x + d[0], ny = c.y + d[1];
-                if (nx < 0 || ny < 0 || nx >= kGridSize || ny >= kGridSize) continue;
-                const std::size_t j = static_cast<std::size_t>(CBtlGroundGrid::Index(nx, ny));
-                if ((v.cells[j].bits & kReachClosed) || v.label[j]) continue;
-                if (LevelRefuses(c, cells[j]) && LevelRefuses(cells[j], c)) continue;
+            const int c = rc.queue[static_cast<std::size_t>(head++)];
+            const std::size_t ci = static_cast<std::size_t>(c);
+            // Open neighbours the level rule does not part from c both ways.
+            for (uint32_t rest = v.cells[ci].inGrid & ~rc.closedAround[ci] & ~rc.cut[ci]; rest; rest &= rest - 1) {
+                const std::size_t j = static_cast<std::size_t>(c + kNeighbourOffset[std::countr_zero(rest)]);
+                if (v.label[j]) continue;
                 v.label[j] = next;
                 rc.queue[static_cast<std::size_t>(tail++)] = static_cast<int32_t>(j);
             }
@@ -568,6 +629,7 @@ const ReachVariant& VariantFor(const CBtlGroundGrid& grid, const IPathMover* m, 
             }
             rc.gateObjects.push_back(c.objectIndex);
         }
+        BuildBase(grid, rc);
     }
     const ReachKey key = KeyOf(grid, m, q, rc);
     ReachVariant* v = nullptr;
