@@ -1,8 +1,10 @@
 #include "battle/field/PathSearch.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cassert>
+#include <cstring>
 #include <vector>
 
 #include "battle/field/BattleTerrain.h"
@@ -377,8 +379,9 @@ bool FindRouteReference(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2
 //    and combination of those facts, as a few bits per cell and masks of the
 //    neighbours a cell may step to; only the unit layers are read from the
 //    cells during a search, and only when the query asks them;
-//  - the working fields (visit stamp, g, parent) are arrays of their own and
-//    the open cells a heap of one 64-bit key each; the cells keep only the
+//  - the working fields (a visited bit, g, parent) are arrays of their own
+//    and the open cells a heap of one 64-bit key each; the visited bits of a
+//    cell's neighbours are read at once, so a step asks only unvisited cells; the cells keep only the
 //    parents of the route found (StoreRoute follows them);
 //  - a goal the search cannot reach is answered at once: the cells no search of
 //    the kind may enter split the grid into components (8-neighbour moves, the
@@ -438,6 +441,14 @@ struct ReachCache {
     // gates are asked during the search instead (gatesKeyed false).
     std::vector<int32_t> gateObjects;
     bool gatesKeyed = true;
+    // What every variant of the grid build shares: the cells as a variant sees
+    // them with no cell closed (the flag bits, the neighbours on the grid, the
+    // level rule's and the ramps' refusals), the neighbours the level rule
+    // parts from a cell both ways, and the cells whose ReachBits a key may set.
+    std::vector<ReachCell> base;
+    std::vector<uint8_t> cut;
+    std::vector<int32_t> keyed;
+    std::vector<uint8_t> closedAround;  // a variant's closed neighbours, while it is built
     ReachVariant variants[kReachVariants];
     uint32_t uses = 0;
     std::vector<int32_t> queue;
@@ -495,33 +506,87 @@ ReachKey KeyOf(const CBtlGroundGrid& grid, const IPathMover* m, uint32_t q, cons
     return k;
 }
 
+// The neighbour opposite neighbour k (kNeighbours[k ^ 4] is -kNeighbours[k]).
+constexpr int Opposite(int k) { return k ^ 4; }
+constexpr int kNeighbourOffset[8] = {
+    kNeighbours[0][0] * kGridSize + kNeighbours[0][1], kNeighbours[1][0] * kGridSize + kNeighbours[1][1],
+    kNeighbours[2][0] * kGridSize + kNeighbours[2][1], kNeighbours[3][0] * kGridSize + kNeighbours[3][1],
+    kNeighbours[4][0] * kGridSize + kNeighbours[4][1], kNeighbours[5][0] * kGridSize + kNeighbours[5][1],
+    kNeighbours[6][0] * kGridSize + kNeighbours[6][1], kNeighbours[7][0] * kGridSize + kNeighbours[7][1]};
+static_assert(kNeighbourOffset[0] == -kNeighbourOffset[Opposite(0)] && kNeighbourOffset[1] == -kNeighbourOffset[Opposite(1)] &&
+              kNeighbourOffset[2] == -kNeighbourOffset[Opposite(2)] && kNeighbourOffset[3] == -kNeighbourOffset[Opposite(3)]);
+
+// The neighbours of grid cell (gx, gy) that lie on the grid.
+uint8_t InGridMask(int gx, int gy) {
+    uint8_t m = 0;
+    for (int k = 0; k < 8; ++k) {
+        const int nx = gx + kNeighbours[k][0], ny = gy + kNeighbours[k][1];
+        if (nx >= 0 && ny >= 0 && nx < kGridSize && ny < kGridSize) m |= static_cast<uint8_t>(1u << k);
+    }
+    return m;
+}
+
+// The shared part of the variants (ReachCache::base, cut, keyed). Only cells
+// near an obstacle refuse a step by the level rule and only ramp cells by the
+// ramps' rule, so both are marked from those cells into their neighbours.
+void BuildBase(const CBtlGroundGrid& grid, ReachCache& rc) {
+    const GroundCell* cells = grid.Cells().data();
+    rc.base.assign(kGridCells, ReachCell{});
+    rc.cut.assign(kGridCells, 0);
+    rc.keyed.clear();
+    uint8_t edge[kGridSize];
+    for (int y = 0; y < kGridSize; ++y) edge[y] = InGridMask(1, y);
+    constexpr uint32_t kKeyedFlags = kCellRestricted | kCellSlope | kCellRampA | kCellRampB | kCellHq0 | kCellHq1 | kCellFort;
+    for (int i = 0; i < kGridCells; ++i) {
+        const uint32_t f = cells[i].flags;
+        const int gx = i >> 7, gy = i & 127;
+        ReachCell& r = rc.base[static_cast<std::size_t>(i)];
+        r.inGrid = gx == 0 || gx == kGridSize - 1 ? InGridMask(gx, gy) : edge[gy];
+        uint16_t b = 0;
+        if (f & kCellNearObstacle) b |= kReachNear;
+        if (f & kCellCostly) b |= kReachCostly;
+        if (f & kCellGate) b |= kReachGate;
+        if (f & kCellRampA) b |= kReachRampA;
+        if (f & kCellRampB) b |= kReachRampB;
+        if (f & kCellRampRingA) b |= kReachRingA;
+        if (f & kCellOrthogonal) b |= kReachOrthogonal;
+        r.bits = b;
+        if ((f & (kCellImpassable | kCellGate)) || ((f & kCellNearObstacle) && (f & kKeyedFlags))) rc.keyed.push_back(i);
+    }
+    for (int j = 0; j < kGridCells; ++j) {
+        const GroundCell& to = cells[j];
+        if (!(to.flags & (kCellNearObstacle | kCellRampA | kCellRampB))) continue;
+        for (uint32_t rest = rc.base[static_cast<std::size_t>(j)].inGrid; rest; rest &= rest - 1) {
+            const int k = std::countr_zero(rest);
+            const int i = j + kNeighbourOffset[k];  // steps from i into j go the way Opposite(k)
+            const GroundCell& from = cells[i];
+            const uint8_t bit = static_cast<uint8_t>(1u << Opposite(k));
+            ReachCell& r = rc.base[static_cast<std::size_t>(i)];
+            if (LevelRefuses(from, to)) {
+                r.blocked |= bit;
+                if (LevelRefuses(to, from)) rc.cut[static_cast<std::size_t>(i)] |= bit;
+            }
+            if (RampRefuses(from, to)) r.ramp |= bit;
+        }
+    }
+}
+
+// A variant from the shared part: the cells the key closes, the steps into
+// them blocked, and the components of the open cells.
 void BuildVariant(const CBtlGroundGrid& grid, ReachVariant& v, ReachCache& rc) {
     const GroundCell* cells = grid.Cells().data();
-    v.cells.resize(kGridCells);
-    for (int i = 0; i < kGridCells; ++i) {
-        const GroundCell& c = cells[i];
-        uint16_t b = ReachBits(grid, c, v.key, rc);
-        if (c.flags & kCellNearObstacle) b |= kReachNear;
-        if (c.flags & kCellCostly) b |= kReachCostly;
-        if (c.flags & kCellGate) b |= kReachGate;
-        if (c.flags & kCellRampA) b |= kReachRampA;
-        if (c.flags & kCellRampB) b |= kReachRampB;
-        if (c.flags & kCellRampRingA) b |= kReachRingA;
-        if (c.flags & kCellOrthogonal) b |= kReachOrthogonal;
-        v.cells[static_cast<std::size_t>(i)].bits = b;
-    }
-    for (int i = 0; i < kGridCells; ++i) {
-        const GroundCell& c = cells[i];
-        ReachCell& rcell = v.cells[static_cast<std::size_t>(i)];
-        rcell.inGrid = rcell.blocked = rcell.ramp = 0;
-        for (int k = 0; k < 8; ++k) {
-            const int nx = c.x + kNeighbours[k][0], ny = c.y + kNeighbours[k][1];
-            if (nx < 0 || ny < 0 || nx >= kGridSize || ny >= kGridSize) continue;
-            const int j = CBtlGroundGrid::Index(nx, ny);
-            const uint8_t bit = static_cast<uint8_t>(1u << k);
-            rcell.inGrid |= bit;
-            if ((v.cells[static_cast<std::size_t>(j)].bits & kReachClosed) || LevelRefuses(c, cells[j])) rcell.blocked |= bit;
-            if (RampRefuses(c, cells[j])) rcell.ramp |= bit;
+    v.cells = rc.base;
+    rc.closedAround.assign(kGridCells, 0);
+    for (const int j : rc.keyed) {
+        const uint8_t b = ReachBits(grid, cells[j], v.key, rc);
+        v.cells[static_cast<std::size_t>(j)].bits |= b;
+        if (!(b & kReachClosed)) continue;
+        for (uint32_t rest = v.cells[static_cast<std::size_t>(j)].inGrid; rest; rest &= rest - 1) {
+            const int k = std::countr_zero(rest);
+            const std::size_t i = static_cast<std::size_t>(j + kNeighbourOffset[k]);
+            const uint8_t bit = static_cast<uint8_t>(1u << Opposite(k));
+            v.cells[i].blocked |= bit;
+            rc.closedAround[i] |= bit;
         }
     }
     v.label.assign(kGridCells, 0);
@@ -534,13 +599,12 @@ void BuildVariant(const CBtlGroundGrid& grid, ReachVariant& v, ReachCache& rc) {
         int head = 0, tail = 0;
         rc.queue[static_cast<std::size_t>(tail++)] = first;
         while (head < tail) {
-            const GroundCell& c = cells[rc.queue[static_cast<std::size_t>(head++)]];
-            for (const auto& d : kNeighbours) {
-                const int nx = c.x + d[0], ny = c.y + d[1];
-                if (nx < 0 || ny < 0 || nx >= kGridSize || ny >= kGridSize) continue;
-                const std::size_t j = static_cast<std::size_t>(CBtlGroundGrid::Index(nx, ny));
-                if ((v.cells[j].bits & kReachClosed) || v.label[j]) continue;
-                if (LevelRefuses(c, cells[j]) && LevelRefuses(cells[j], c)) continue;
+            const int c = rc.queue[static_cast<std::size_t>(head++)];
+            const std::size_t ci = static_cast<std::size_t>(c);
+            // Open neighbours the level rule does not part from c both ways.
+            for (uint32_t rest = v.cells[ci].inGrid & ~rc.closedAround[ci] & ~rc.cut[ci]; rest; rest &= rest - 1) {
+                const std::size_t j = static_cast<std::size_t>(c + kNeighbourOffset[std::countr_zero(rest)]);
+                if (v.label[j]) continue;
                 v.label[j] = next;
                 rc.queue[static_cast<std::size_t>(tail++)] = static_cast<int32_t>(j);
             }
@@ -565,6 +629,7 @@ const ReachVariant& VariantFor(const CBtlGroundGrid& grid, const IPathMover* m, 
             }
             rc.gateObjects.push_back(c.objectIndex);
         }
+        BuildBase(grid, rc);
     }
     const ReachKey key = KeyOf(grid, m, q, rc);
     ReachVariant* v = nullptr;
@@ -597,9 +662,9 @@ bool OutOfReach(const ReachVariant& v, const GroundCell& start, const GroundCell
     return true;
 }
 
-// The search's working state: a visit stamp per cell (a cell belongs to this
-// search only when its stamp is the current generation), its open or closed
-// state, g and parent, and the open cells as a heap of keys (g + h) << 16 |
+// The search's working state: a visited bit per cell (opened or closed; the
+// bits are cleared for every search), g and parent of the opened cells, and
+// the open cells as a heap of keys (g + h) << 16 |
 // (65,535 - opening order): the smallest key is the smallest g + h, ties to
 // the cell opened last. Each cell is opened at most once, so the order stays
 // below 16,385 and g below 16,384 steps of at most 72,408 x 256 (2^39); h is
@@ -660,25 +725,72 @@ private:
     std::size_t n_ = 0;
 };
 
+// Cells a search has opened or closed, one bit a cell. Row gx (cells gx, 0-127)
+// holds its bits from bit 64 of a 24-byte row, with one row before the first
+// and one after the last, so the three bits around any cell, its neighbours'
+// rows included, are read with one unaligned load a row and no bound check
+// (the bits read off the grid are zeros; the moves ask inGrid besides).
+class VisitBits {
+public:
+    void Clear() { bytes_.fill(0); }
+    bool Test(int i) const { return (bytes_[ByteOf(i)] >> (i & 7)) & 1u; }
+    void Set(int i) { bytes_[ByteOf(i)] |= static_cast<uint8_t>(1u << (i & 7)); }
+    // Bit k: the neighbour kNeighbours[k] of cell i is set.
+    uint32_t Around(int i) const {
+        constexpr uint8_t kBefore[8] = {0x00, 0x08, 0x04, 0x0C, 0x02, 0x0A, 0x06, 0x0E};  // dy -1, 0, +1 of row gx - 1
+        constexpr uint8_t kSame[8] = {0x00, 0x10, 0x00, 0x10, 0x01, 0x11, 0x01, 0x11};    // of row gx
+        constexpr uint8_t kAfter[8] = {0x00, 0x20, 0x40, 0x60, 0x80, 0xA0, 0xC0, 0xE0};   // of row gx + 1
+        const std::size_t row = static_cast<std::size_t>((i >> 7) + 1) * kRowBytes;
+        const int p = 63 + (i & 127);  // bit of dy = -1 in its row
+        return kBefore[Three(row - kRowBytes, p)] | kSame[Three(row, p)] | kAfter[Three(row + kRowBytes, p)];
+    }
+
+private:
+    static constexpr std::size_t kRowBytes = 24;
+    static std::size_t ByteOf(int i) {
+        return static_cast<std::size_t>((i >> 7) + 1) * kRowBytes + 8 + static_cast<std::size_t>((i & 127) >> 3);
+    }
+    uint32_t Three(std::size_t row, int p) const {
+        uint32_t w;
+        std::memcpy(&w, &bytes_[row + static_cast<std::size_t>(p >> 3)], sizeof w);
+        return (w >> (p & 7)) & 7u;
+    }
+    std::array<uint8_t, (kGridSize + 2) * kRowBytes + 8> bytes_{};
+};
+static_assert(kGridSize == 128);
+
 struct SearchSpace {
-    std::vector<uint32_t> stamp = std::vector<uint32_t>(kGridCells, 0);
+    VisitBits visited;
     std::vector<int64_t> g = std::vector<int64_t>(kGridCells, 0);
     std::vector<int16_t> parent = std::vector<int16_t>(kGridCells, -1);
     std::vector<int16_t> opened = std::vector<int16_t>(kGridCells + 1, 0);  // cell by opening order
     KeyHeap open;
-    uint32_t generation = 0;
 };
 thread_local SearchSpace t_space;
 
-// Routes of recent searches that read no unit layer. Such a search reads only
-// the variant's cells (made from the grid build and the key: the mover's side
-// and kind, the query's gate and slope bits, the gates and forts), the query, the
-// start and goal cells and the adjusted goal point (the heuristic): with all of
-// them equal it opens the same cells in the same order and ends with the same
-// route or none. A repeat takes the cells of the route from here instead of
-// searching again. Searches that read unit layers are never kept (units move
-// every tick); the mover's other answers (exempt, unit number, masks) are read
-// only by those, so they are no part of the key.
+// Routes of recent searches. A search reads the variant's cells (made from
+// the grid build and the key: the mover's side and kind, the query's gate and
+// slope bits, the gates and forts), the query, the start and goal cells and
+// the adjusted goal point (the heuristic); a search that asks about units also
+// reads the mover's unit answers (exempt, unit number, masks) and, through
+// them, the unit layers of some cells. With all of these equal it opens the
+// same cells in the same order and ends with the same route or none, and a
+// repeat takes the cells of the route from here instead of searching again.
+// Units move every tick, so an entry of a search that asks about units keeps
+// what it learnt of them: the answer (UnitAnswer) of every cell the search
+// could have asked, taken right after the search. A repeat whose cells all
+// answer as they did asks every question of the search the same way.
+struct MoverFacts {
+    bool exempt = false;
+    int32_t unitIndex = 0;
+    uint32_t enemies = 0, friends = 0;
+    friend bool operator==(const MoverFacts&, const MoverFacts&) = default;
+};
+
+// A unit answer in an entry: the cell number in the low 14 bits, the answer above.
+constexpr int kAnswerShift = 14;
+static_assert(kGridCells <= 1 << kAnswerShift);
+
 struct RouteMemoEntry {
     uint64_t serial = 0;  // the variant's grid build; 0: empty
     ReachKey key;
@@ -686,29 +798,34 @@ struct RouteMemoEntry {
     int32_t start = -1;
     int32_t goal = -1;
     Vec2 adjusted{};
+    MoverFacts mover;
     bool found = false;
-    std::vector<int16_t> cells;  // the route's cells, goal first
+    std::vector<int16_t> cells;      // the route's cells, goal first
+    std::vector<uint16_t> answers;  // the unit answers of the cells the search could ask
 };
 
-constexpr int kRouteMemo = 64;
-
+template <int N>
 struct RouteMemo {
-    RouteMemoEntry entries[kRouteMemo];
+    RouteMemoEntry entries[N];
     uint32_t next = 0;  // the oldest entry, replaced next
-    RouteMemoEntry* Find(const ReachVariant& v, uint32_t query, int32_t start, int32_t goal, Vec2 adjusted) {
+    // The entry of a search with these inputs, unit answers aside.
+    RouteMemoEntry* Find(const ReachVariant& v, uint32_t query, int32_t start, int32_t goal, Vec2 adjusted,
+                         const MoverFacts& mover) {
         for (RouteMemoEntry& e : entries)
             if (e.start == start && e.goal == goal && e.serial == v.serial && e.query == query && e.adjusted == adjusted &&
-                e.key == v.key)
+                e.key == v.key && e.mover == mover)
                 return &e;
         return nullptr;
     }
     RouteMemoEntry& Replace() {
         RouteMemoEntry& e = entries[next];
-        next = (next + 1) % kRouteMemo;
+        next = (next + 1) % N;
         return e;
     }
 };
-thread_local RouteMemo t_memo;
+// Searches that ask nothing about units, and the fewer (larger) ones that do.
+thread_local RouteMemo<64> t_memo;
+thread_local RouteMemo<16> t_unitMemo;
 
 }  // namespace
 
@@ -786,6 +903,9 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
     auto gateShut = [&](int i) {
         return liveGates ? GateShut(grid, cells[i], side) : (rcells[i].bits & kReachGateShut) != 0;
     };
+    // The cell bits that make softBlocked look past the unit layer.
+    const uint16_t softCellBits = static_cast<uint16_t>(((q & kQuerySoftOrthogonal) ? kReachOrthogonal : 0) |
+                                                        ((q & kQuerySoftGate) ? kReachGate : 0));
     // The unit questions of IsCellBlocked and IsCellSoftBlocked, asked only when the query has them.
     const bool layer3 = (q & kQueryLayer3Enemies) && m && !exempt;
     constexpr uint32_t kSoftAny = kQuerySoftOrthogonal | kQuerySoftEnemies | kQuerySoftStrangers | kQuerySoftOwnSide |
@@ -835,25 +955,32 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
         }
         return true;
     };
-    // A search that reads no unit layer (and no gate past the variant's) may be a repeat.
-    const bool keep = !layer3 && !soft && !liveGates;
-    RouteMemo& memo = t_memo;
-    if (keep)
-        if (const RouteMemoEntry* e = memo.Find(v, q, startIndex, goalIndex, adjusted)) {
-            ++g_stats.repeats;
-            if (!e->found) return false;
-            const std::vector<int16_t>& path = e->cells;
-            for (std::size_t j = 0; j + 1 < path.size(); ++j) parent[path[j]] = path[j + 1];
-            parent[path.back()] = -1;
-            return store();
-        }
-
-    if (++sp.generation == 0) {  // wrapped: forget every stamp
-        std::fill(sp.stamp.begin(), sp.stamp.end(), 0);
-        sp.generation = 1;
+    // Every search may be a repeat but one that asks the gates past the
+    // variant's (their state is not in the key).
+    const bool asksUnits = layer3 || soft;
+    // The mover's unit answers matter only to a search that asks about units.
+    const MoverFacts mover = asksUnits ? MoverFacts{exempt, unitIndex, enemies, friends} : MoverFacts{};
+    // What a search asks about units of a cell: bit 0 blockedNow, bit 1 softBlocked.
+    auto unitAnswer = [&](int i) {
+        return static_cast<uint16_t>((askCells && blockedNow(i) ? 1u : 0u) | (soft && softBlocked(i) ? 2u : 0u));
+    };
+    RouteMemoEntry* const e = liveGates ? nullptr
+                              : asksUnits ? t_unitMemo.Find(v, q, startIndex, goalIndex, adjusted, mover)
+                                          : t_memo.Find(v, q, startIndex, goalIndex, adjusted, mover);
+    if (e && std::all_of(e->answers.begin(), e->answers.end(), [&](uint16_t a) {
+            return unitAnswer(a & ((1 << kAnswerShift) - 1)) == a >> kAnswerShift;
+        })) {
+        ++g_stats.repeats;
+        if (asksUnits) ++g_stats.unitRepeats;
+        if (!e->found) return false;
+        const std::vector<int16_t>& path = e->cells;
+        for (std::size_t j = 0; j + 1 < path.size(); ++j) parent[path[j]] = path[j + 1];
+        parent[path.back()] = -1;
+        return store();
     }
-    const uint32_t gen = sp.generation;
-    uint32_t* const stamp = sp.stamp.data();
+
+    VisitBits& visited = sp.visited;
+    visited.Clear();
     int64_t* const gOf = sp.g.data();
     int16_t* const opened = sp.opened.data();
     KeyHeap& open = sp.open;
@@ -861,7 +988,7 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
     uint32_t order = 0;
     gOf[startIndex] = 0;
     parent[startIndex] = -1;
-    stamp[startIndex] = gen;
+    visited.Set(startIndex);
     opened[order] = static_cast<int16_t>(startIndex);
     open.Push(0xFFFFu - order++);
     bool found = false;
@@ -880,34 +1007,56 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
             }
         // The orthogonal rule: no diagonal step from a cell with a blocked neighbour.
         const bool orthogonal = (q & kQueryOrthogonal) || (best.bits & kReachOrthogonal) || blocked != 0;
-        const uint32_t moves = best.inGrid & ~blocked & ~best.ramp & (orthogonal ? 0x55u : 0xFFu);
+        // Neighbours opened or closed already are passed.
+        const uint32_t moves =
+            best.inGrid & ~blocked & ~best.ramp & (orthogonal ? 0x55u : 0xFFu) & ~visited.Around(bi);
         for (uint32_t rest = moves; rest; rest &= rest - 1) {
             const int k = std::countr_zero(rest);
             const int i = bi + kOffset[k];
-            if (stamp[i] == gen) continue;  // opened or closed already
             const uint16_t nb = rcells[i].bits;
             // GetStepCost.
             int64_t cost = kStep[k & 1];
             if (((q & kQueryCostlyGate) && (nb & kReachGate) && gateShut(i)) || (nb & kReachCostly))
                 cost *= 256;
-            else if (soft && softBlocked(i))
+            else if (soft && ((nb & softCellBits) || units[i].layer2 != 0) && softBlocked(i))
                 cost *= 8;
-            const int nx = i / kGridSize, ny = i % kGridSize;
+            const int nx = i >> 7, ny = i & 127;
             const int32_t h = IntVectorLength(adjusted.x - (nx + kGridFirst) * kCellFixed,
                                               adjusted.y - (ny + kGridFirst) * kCellFixed);
             gOf[i] = gOf[bi] + cost;
             parent[i] = static_cast<int16_t>(bi);
-            stamp[i] = gen;
+            visited.Set(i);
             opened[order] = static_cast<int16_t>(i);
             open.Push(static_cast<uint64_t>(gOf[i] + h) << 16 | (0xFFFFu - order++));
         }
     }
-    if (keep) {
-        RouteMemoEntry& e = memo.Replace();
-        e = RouteMemoEntry{v.serial, v.key, q, startIndex, goalIndex, adjusted, found, std::move(e.cells)};
-        e.cells.clear();
+    if (!liveGates) {
+        // An entry that failed its check is replaced in place: it is the stale one.
+        RouteMemoEntry& r = e ? *e : asksUnits ? t_unitMemo.Replace() : t_memo.Replace();
+        r = RouteMemoEntry{v.serial, v.key, q, startIndex, goalIndex, adjusted, mover, found, std::move(r.cells),
+                           std::move(r.answers)};
+        r.cells.clear();
+        r.answers.clear();
         if (found)
-            for (int i = goalIndex; i >= 0; i = parent[i]) e.cells.push_back(static_cast<int16_t>(i));
+            for (int i = goalIndex; i >= 0; i = parent[i]) r.cells.push_back(static_cast<int16_t>(i));
+        if (asksUnits) {
+            // The cells the search could ask: the opened ones (step costs) and,
+            // when it asks which neighbours units block, their neighbours too;
+            // each once.
+            visited.Clear();
+            auto note = [&](int i) {
+                if (visited.Test(i)) return;
+                visited.Set(i);
+                r.answers.push_back(static_cast<uint16_t>(i | unitAnswer(i) << kAnswerShift));
+            };
+            for (uint32_t j = 0; j < order; ++j) {
+                const int i = opened[j];
+                note(i);
+                if (askCells)
+                    for (uint32_t rest = rcells[i].inGrid & ~rcells[i].blocked; rest; rest &= rest - 1)
+                        note(i + kOffset[std::countr_zero(rest)]);
+            }
+        }
     }
     return found && store();
 }

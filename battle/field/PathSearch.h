@@ -151,13 +151,15 @@ bool NoObstacleBetween(const CBtlGroundGrid& grid, Vec2 a, Vec2 b, uint32_t q);
 
 // Search statistics: searches run, routes refused for lack of nodes, searches
 // answered by IsGoalOutOfReach, component labelings made for it, searches
-// answered by the route of an earlier search with the same inputs.
+// answered by the route of an earlier search with the same inputs (and of
+// those, the ones that ask about units).
 struct PathSearchStats {
     uint64_t searches = 0;
     uint64_t nodeFailures = 0;
     uint64_t outOfReach = 0;
     uint64_t reachLabelings = 0;
     uint64_t repeats = 0;
+    uint64_t unitRepeats = 0;
 };
 PathSearchStats& GetPathSearchStats();
 

@@ -11,6 +11,7 @@
 
 #include "BenchWorld.h"
 #include "battle/ai/BtlAlgoManager.h"
+#include "battle/field/PathSearch.h"
 #include "battle/scene/BattleHarness.h"
 #include "data/AdjustParam.h"
 #include "tools/world/BattleBalance.h"
@@ -100,6 +101,7 @@ BattleRun OneBattle(int32_t mode, const battle::CommandRecording* replay) {
 void BM_AiQuickBattle(benchmark::State& state) {
     double ai = 0, replay = 0;
     int32_t ticks = 0;
+    const battle::PathSearchStats before = battle::GetPathSearchStats();
     for (auto _ : state) {
         const BattleRun a = OneBattle(1, nullptr);
         const BattleRun b = OneBattle(2, &a.recording);
@@ -112,6 +114,11 @@ void BM_AiQuickBattle(benchmark::State& state) {
     state.counters["replay_ms"] = replay / n;
     state.counters["ratio"] = replay > 0 ? ai / replay : 0;
     state.counters["ticks"] = ticks;
+    // Route searches a battle (both runs), and those answered by an earlier route.
+    const battle::PathSearchStats& after = battle::GetPathSearchStats();
+    state.counters["searches"] = static_cast<double>(after.searches - before.searches) / (2 * n);
+    state.counters["repeats"] = static_cast<double>(after.repeats - before.repeats) / (2 * n);
+    state.counters["unit_repeats"] = static_cast<double>(after.unitRepeats - before.unitRepeats) / (2 * n);
 }
 BENCHMARK(BM_AiQuickBattle)->Unit(benchmark::kMillisecond)->Iterations(3);
 

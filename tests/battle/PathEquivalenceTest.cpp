@@ -311,6 +311,95 @@ TEST_F(PathEquivalence, RepeatedSearchesAnswerAsTheLiteralSearch) {
     for (int change = kGates; change < kChanges; ++change) EXPECT_GT(changed[change], 0) << "change " << change;
 }
 
+// Searches that ask about units, asked round after round on cut ground while
+// units come and go: a few marks moved, a crowd put down, the crowd taken away
+// again (cells units blocked open up), units put on the routes found, nothing
+// changed. A repeat is answered from the earlier route only when every cell
+// the search could ask answers as before; every answer must still be the
+// literal search's, and the changes must alter some routes.
+TEST_F(PathEquivalence, RepeatedUnitSearchesAnswerAsTheLiteralSearch) {
+    Lcg rng{31337};
+    const uint32_t queries[] = {kQueryLayer3Enemies,
+                                kQueryLayer3Enemies | kQuerySoftEnemies | kQuerySoftIsHard,
+                                kQuerySoftStrangers | kQueryCostlyGate,
+                                kQuerySoftStrangers | kQuerySoftOwnSide,
+                                kQuerySoftEnemies | kQueryOrthogonal,
+                                kQuerySoftOwnSide | kQuerySoftIsHard | kQueryGate};
+    enum Change { kFirst, kNone, kFewMoved, kCrowd, kCrowdGone, kOnRoutes, kNoneAgain, kChanges };
+    int differ = 0, changed[kChanges] = {};
+    const uint64_t repeatsBefore = GetPathSearchStats().unitRepeats;
+    for (int world = 0; world < 3; ++world) {
+        ASSERT_NO_FATAL_FAILURE(MakeCutGround(rng));
+        auto cell = [&]() -> GroundCell& {
+            return grid.CellAtGrid(static_cast<int>(rng.Next(128)), static_cast<int>(rng.Next(128)));
+        };
+        auto point = [&] {
+            return Vec2{static_cast<int32_t>((64 + rng.Next(128)) * kCellFixed + rng.Next(kCellFixed)),
+                        static_cast<int32_t>((64 + rng.Next(128)) * kCellFixed + rng.Next(kCellFixed))};
+        };
+        struct Ask {
+            Vec2 from, to;
+            FakeMover mover;
+            uint32_t q = 0;
+        };
+        std::vector<Ask> asks(30);
+        for (Ask& a : asks) {
+            a.from = point();
+            a.to = point();
+            a.mover.side = static_cast<int32_t>(rng.Next(2));
+            a.mover.index = a.mover.side * 16 + static_cast<int32_t>(rng.Next(16));
+            a.mover.restricted = rng.Next(2) != 0;
+            a.mover.friends = (1u << a.mover.index) | (1u << rng.Next(32));
+            a.mover.enemies = a.mover.side ? 0x0000FFFFu : 0xFFFF0000u;
+            a.q = queries[rng.Next(std::size(queries))];
+        }
+        std::vector<GroundCell*> crowd;
+        std::vector<RouteFacts> before(asks.size());
+        for (int change = kFirst; change < kChanges; ++change) {
+            switch (change) {
+            case kFewMoved:
+                for (int u = 0; u < 4; ++u) {
+                    GroundCell& c = cell();
+                    grid.SetSpreadLayers(c, c.layers[2] | 1u << rng.Next(32), c.layers[3] | 1u << rng.Next(32));
+                }
+                break;
+            case kCrowd:
+                for (int u = 0; u < 2500; ++u) {
+                    GroundCell& c = cell();
+                    if (c.layers[2] == 0 && c.layers[3] == 0) crowd.push_back(&c);
+                    grid.SetSpreadLayers(c, c.layers[2] | 1u << rng.Next(32), c.layers[3] | 1u << rng.Next(32));
+                }
+                break;
+            case kCrowdGone:
+                for (GroundCell* c : crowd) grid.SetSpreadLayers(*c, 0, 0);
+                break;
+            case kOnRoutes:  // a unit of each side on a cell in the middle of every third route
+                for (std::size_t i = 0; i < asks.size(); i += 3) {
+                    if (before[i].cells.size() < 3) continue;
+                    const auto [x, y] = before[i].cells[before[i].cells.size() / 2];
+                    GroundCell& c = grid.CellAtGrid(x, y);
+                    grid.SetSpreadLayers(c, c.layers[2] | 0x00010001u << rng.Next(16), c.layers[3] | 0x00010001u << rng.Next(16));
+                }
+                break;
+            default: break;
+            }
+            for (std::size_t i = 0; i < asks.size(); ++i) {
+                const Ask& a = asks[i];
+                const RouteFacts fast = SearchFacts(FindRoute, grid, a.from, a.to, &a.mover, a.q);
+                const RouteFacts literal = SearchFacts(FindRouteReference, grid, a.from, a.to, &a.mover, a.q);
+                if (!(fast == literal)) ++differ;
+                if (change != kFirst && !(literal == before[i])) ++changed[change];
+                before[i] = literal;
+            }
+        }
+    }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(GetPathSearchStats().unitRepeats - repeatsBefore, 30u) << "repeats are answered without a search";
+    EXPECT_EQ(changed[kNone], 0);
+    EXPECT_EQ(changed[kNoneAgain], 0);
+    for (int change : {kCrowd, kCrowdGone, kOnRoutes}) EXPECT_GT(changed[change], 0) << "change " << change;
+}
+
 // A line whose cell rectangle holds no obstacle cell is walked without testing
 // its samples (a unit's formation points): the rectangle's answer must match
 // its cells, and then no sample may be blocked for any mover, level or query;
