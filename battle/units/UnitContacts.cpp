@@ -233,7 +233,7 @@ void UnitManager::UpdateContacts(bool full) {
             for (BtlNode* m = n->next; m; m = m->next) {
                 auto& v = *static_cast<CUnitFormation*>(m->item);
                 if ((u.proximityMask >> (v.unitIndex & 31)) & 1u) continue;
-                if (BattleDistance(u.position, v.position) < 102400) {
+                if (BattleDistanceBelow(u.position, v.position, 102400)) {
                     u.proximityMask |= 1u << (v.unitIndex & 31);
                     v.proximityMask |= 1u << (u.unitIndex & 31);
                 }
