@@ -33,18 +33,21 @@ inline int32_t FloorSqrt(int32_t a) {
     return static_cast<int32_t>(r);
 }
 
+// How often a length's components are halved: from the larger value's bit
+// width, at most once more when its top 15 bits are all set.
+inline int LengthHalvings(uint64_t larger) {
+    int shift = std::bit_width(larger) > 15 ? static_cast<int>(std::bit_width(larger)) - 15 : 0;
+    if ((larger >> shift) > 32766) ++shift;
+    return shift;
+}
 // Length of (x, y): both absolute values are halved together (arithmetic
 // shift) until each is at most 32,766, then the integer square root of the
 // sum of squares is shifted back by the number of halvings. Route searches
-// and every movement step ask it, so it lives here to be inlined; the number
-// of halvings comes from the larger value's bit width (at most one more when
-// the top 15 bits are all set).
+// and every movement step ask it, so it lives here to be inlined.
 inline int32_t IntVectorLength(int32_t x, int32_t y) {
     int64_t ax = x < 0 ? -static_cast<int64_t>(x) : x;
     int64_t ay = y < 0 ? -static_cast<int64_t>(y) : y;
-    const uint64_t larger = static_cast<uint64_t>(ax > ay ? ax : ay);
-    int shift = std::bit_width(larger) > 15 ? static_cast<int>(std::bit_width(larger)) - 15 : 0;
-    if ((larger >> shift) > 32766) ++shift;
+    const int shift = LengthHalvings(static_cast<uint64_t>(ax > ay ? ax : ay));
     ax >>= shift;
     ay >>= shift;
     const int32_t root = FloorSqrt(static_cast<int32_t>(ax * ax + ay * ay));
@@ -53,6 +56,60 @@ inline int32_t IntVectorLength(int32_t x, int32_t y) {
 }
 // Battlefield distance between two points (the length of their difference).
 int32_t BattleDistance(Vec2 a, Vec2 b);
+
+// BattleDistance(a, b) < limit, exactly, without the root: the length is the
+// floor root of the halved squares shifted back, so it is below the limit
+// exactly when those squares are below the square of the limit's share
+// rounded up. Far-apart points (differences past 32 bits) ask the distance.
+inline bool BattleDistanceBelow(Vec2 a, Vec2 b, int32_t limit) {
+    if (limit <= 0) return false;
+    const int64_t dx = static_cast<int64_t>(a.x) - b.x;
+    const int64_t dy = static_cast<int64_t>(a.y) - b.y;
+    uint64_t ax = static_cast<uint64_t>(dx < 0 ? -dx : dx);
+    uint64_t ay = static_cast<uint64_t>(dy < 0 ? -dy : dy);
+    const uint64_t larger = ax > ay ? ax : ay;
+    if (larger > INT32_MAX) return BattleDistance(a, b) < limit;
+    const int shift = LengthHalvings(larger);
+    ax >>= shift;
+    ay >>= shift;
+    const uint64_t share = ((static_cast<uint64_t>(limit) - 1) >> shift) + 1;
+    return ax * ax + ay * ay < share * share;
+}
+
+// Whether every BattleDistance between points whose x or y difference is at
+// least `span` is at least `limit`: the halvings cost a length less than
+// 1/8,192 of its larger component, so a span that keeps the limit after
+// that loss keeps it for every such pair (a cheap cull, never a miss).
+inline bool SpanKeepsDistance(int64_t span, int32_t limit) { return span - (span >> 13) >= limit; }
+
+// The box around a set of points (empty until the first is added).
+struct PointBox {
+    int32_t x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+    bool Empty() const { return x0 > x1; }
+    void Add(Vec2 p) {
+        x0 = p.x < x0 ? p.x : x0;
+        x1 = p.x > x1 ? p.x : x1;
+        y0 = p.y < y0 ? p.y : y0;
+        y1 = p.y > y1 ? p.y : y1;
+    }
+};
+// The larger of the x and y gaps between two non-empty boxes (0 where they
+// overlap): no point of one is nearer a point of the other on that axis.
+inline int64_t BoxGap(const PointBox& a, const PointBox& b) {
+    const int64_t gx = static_cast<int64_t>(a.x0) - b.x1 > static_cast<int64_t>(b.x0) - a.x1
+                           ? static_cast<int64_t>(a.x0) - b.x1
+                           : static_cast<int64_t>(b.x0) - a.x1;
+    const int64_t gy = static_cast<int64_t>(a.y0) - b.y1 > static_cast<int64_t>(b.y0) - a.y1
+                           ? static_cast<int64_t>(a.y0) - b.y1
+                           : static_cast<int64_t>(b.y0) - a.y1;
+    const int64_t g = gx > gy ? gx : gy;
+    return g > 0 ? g : 0;
+}
+inline int64_t BoxGap(const PointBox& a, Vec2 p) {
+    PointBox b;
+    b.Add(p);
+    return BoxGap(a, b);
+}
 
 // v x length / divisor per component with 64-bit intermediates, narrowed to
 // 32 bits by saturation; a zero divisor copies the vector.

@@ -28,12 +28,24 @@ bool IsPlayerSide(const BattleState& scene, int32_t side) {
     return side >= 0 && side <= 1 && ((scene.playerSideMask >> side) & 1) != 0;
 }
 
-bool NearSquare(Vec2 point, Vec2 cell, int32_t size, int32_t radius) {
-    for (int32_t i = 0; i < size; ++i)
-        for (int32_t j = 0; j < size; ++j)
-            if (ObjectDistance(point, {(cell.x + i) * kCell, (cell.y + j) * kCell}) < radius) return true;
+// Whether a cell corner of the w x h cells from `first` on lies nearer the
+// point than the radius. Soldiers ask it of every object they might reach each
+// full contact refresh: a point whose gap to the corners' box keeps every
+// distance at the radius is answered at once, and the corners are compared
+// without their roots.
+bool NearCorners(Vec2 point, Vec2 first, int32_t w, int32_t h, int32_t radius) {
+    if (w <= 0 || h <= 0) return false;
+    PointBox corners;
+    corners.Add({first.x * kCell, first.y * kCell});
+    corners.Add({(first.x + w - 1) * kCell, (first.y + h - 1) * kCell});
+    if (SpanKeepsDistance(BoxGap(corners, point), radius)) return false;
+    for (int32_t i = 0; i < w; ++i)
+        for (int32_t j = 0; j < h; ++j)
+            if (BattleDistanceBelow(point, {(first.x + i) * kCell, (first.y + j) * kCell}, radius)) return true;
     return false;
 }
+
+bool NearSquare(Vec2 point, Vec2 cell, int32_t size, int32_t radius) { return NearCorners(point, cell, size, size, radius); }
 
 // Smoke slot offsets around a gate or a headquarters.
 constexpr Vec2 kSmokeOffsets[6] = {{61440, 40960},   {61440, -40960},  {-40960, 61440},
@@ -219,11 +231,7 @@ bool IsInGateAttackZone(const CBtlObjDoor& gate, Vec2 point, int32_t radius) {
     const GateAttackZone& z = GetGateAttackZone(gate.orientation);
     // Zones past the grid are cut to it: a parameter can ask for no more than the battlefield.
     const int32_t w = std::min(z.size.x, 128), h = std::min(z.size.y, 128);
-    for (int32_t i = 0; i < w; ++i)
-        for (int32_t j = 0; j < h; ++j)
-            if (ObjectDistance(point, {(gate.cell.x + z.first.x + i) * kCell, (gate.cell.y + z.first.y + j) * kCell}) < radius)
-                return true;
-    return false;
+    return NearCorners(point, {gate.cell.x + z.first.x, gate.cell.y + z.first.y}, w, h, radius);
 }
 
 // --- forts -----------------------------------------------------------------------------

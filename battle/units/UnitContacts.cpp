@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <span>
+#include <vector>
 
 #include "battle/core/BattleState.h"
 #include "battle/field/GroundGrid.h"
@@ -58,6 +60,71 @@ bool SoldierNearObject(const CUnitSoldier& s, const IBtlFocusableObj* o, int32_t
     default: return false;
     }
 }
+
+// A soldier in a full refresh's figure tables: where it stands.
+struct FigureRef {
+    Vec2 at;
+    CUnitSoldier* soldier;
+};
+
+// Every unit's figures for the soldier contacts, in list order: the ones that
+// may strike (not out of action, catching up or far) and the ones that may be
+// struck (not far), each with the box around them. The soldier contacts move
+// no soldier and change none of those marks, so the tables hold for the whole
+// step; whether a striker has a target already is read from the soldier.
+class FigureTables {
+public:
+    void Build(const BtlList (&sides)[2]) {
+        for (const BtlList& list : sides)
+            for (BtlNode* n = list.Head(); n; n = n->next) {
+                const auto& u = *static_cast<const CUnitFormation*>(n->item);
+                Table& t = tables_[static_cast<std::size_t>(u.unitIndex & 31)];
+                t.strikersBegin = refs_.size();
+                for (BtlNode* sn = u.soldierList.Head(); sn; sn = sn->next) {
+                    auto* so = static_cast<CUnitSoldier*>(sn->item);
+                    if (so->state & (kSoldierOutOfAction | kSoldierCatchingUp | kSoldierFar)) continue;
+                    refs_.push_back({so->position, so});
+                    t.strikerBox.Add(so->position);
+                }
+                t.targetsBegin = refs_.size();
+                for (BtlNode* sn = u.soldierList.Head(); sn; sn = sn->next) {
+                    auto* so = static_cast<CUnitSoldier*>(sn->item);
+                    if (so->state & kSoldierFar) continue;
+                    refs_.push_back({so->position, so});
+                    t.targetBox.Add(so->position);
+                }
+                t.end = refs_.size();
+            }
+    }
+    std::span<const FigureRef> Strikers(const CUnitFormation& u) const {
+        const Table& t = tables_[static_cast<std::size_t>(u.unitIndex & 31)];
+        return {refs_.data() + t.strikersBegin, t.targetsBegin - t.strikersBegin};
+    }
+    std::span<const FigureRef> Targets(const CUnitFormation& u) const {
+        const Table& t = tables_[static_cast<std::size_t>(u.unitIndex & 31)];
+        return {refs_.data() + t.targetsBegin, t.end - t.targetsBegin};
+    }
+    const PointBox& StrikerBox(const CUnitFormation& u) const {
+        return tables_[static_cast<std::size_t>(u.unitIndex & 31)].strikerBox;
+    }
+    const PointBox& TargetBox(const CUnitFormation& u) const {
+        return tables_[static_cast<std::size_t>(u.unitIndex & 31)].targetBox;
+    }
+
+private:
+    struct Table {
+        std::size_t strikersBegin = 0, targetsBegin = 0, end = 0;
+        PointBox strikerBox, targetBox;
+    };
+    std::array<Table, kUnitSlots> tables_{};
+    std::vector<FigureRef> refs_;
+};
+
+// What one unit's soldiers found among another unit's figures.
+struct FigureContacts {
+    bool anyMelee = false, anyRanged = false, took = false;
+    int32_t best = INT32_MAX;
+};
 
 }  // namespace
 
@@ -166,7 +233,7 @@ void UnitManager::UpdateContacts(bool full) {
             for (BtlNode* m = n->next; m; m = m->next) {
                 auto& v = *static_cast<CUnitFormation*>(m->item);
                 if ((u.proximityMask >> (v.unitIndex & 31)) & 1u) continue;
-                if (BattleDistance(u.position, v.position) < 102400) {
+                if (BattleDistanceBelow(u.position, v.position, 102400)) {
                     u.proximityMask |= 1u << (v.unitIndex & 31);
                     v.proximityMask |= 1u << (u.unitIndex & 31);
                 }
@@ -200,6 +267,8 @@ void UnitManager::UpdateContacts(bool full) {
     if (full) {
         // 7. Soldier contacts.
         const int32_t melee = Sat32(int64_t{Param(212)} << 10);
+        FigureTables figures;
+        if (!literal) figures.Build(sideUnits);
         for (int32_t side = 0; side < 2; ++side)
             for (BtlNode* n = sideUnits[side].Head(); n; n = n->next) {
                 auto& u = *static_cast<CUnitFormation*>(n->item);
@@ -240,13 +309,14 @@ void UnitManager::UpdateContacts(bool full) {
                     for (CBtlObjFort* f : objects->forts)
                         if (heldFort(f) && f->contacted) objectContacts(f);
                 }
-                for (BtlNode* m = sideUnits[1 - side].Head(); m; m = m->next) {
-                    auto& e = *static_cast<CUnitFormation*>(m->item);
-                    if (!(e.flags & kUnitSighted)) continue;
+                // Each soldier free to strike walks the enemy's figures in list
+                // order: in melee reach it strikes the figure, else it may shoot
+                // one in range; a later figure in reach replaces the earlier one,
+                // and a shot at a figure nobody strikes ends the soldier's walk.
+                auto literalFigures = [&](CUnitFormation& e) {
+                    FigureContacts c;
                     int32_t reachTo = 0;
                     if (ranged && (arcs || LineFree(u, Leader(u), Leader(e), 320))) reachTo = u.reach;
-                    bool anyMelee = false, anyRanged = false, took = false;
-                    int32_t best = INT32_MAX;
                     for (BtlNode* sn = u.soldierList.Head(); sn; sn = sn->next) {
                         auto* so = static_cast<CUnitSoldier*>(sn->item);
                         if (so->state & (kSoldierOutOfAction | kSoldierCatchingUp | kSoldierFar) || so->target) continue;
@@ -255,32 +325,82 @@ void UnitManager::UpdateContacts(bool full) {
                             if (f->state & kSoldierFar) continue;
                             const int32_t d = BattleDistance(so->position, f->position);
                             if (d < melee) {
-                                anyMelee = true;
-                                best = std::min(best, d);
+                                c.anyMelee = true;
+                                c.best = std::min(c.best, d);
                                 if (&e == t) {
                                     so->target = f;
                                     f->state |= kSoldierStruck;
-                                    took = true;
+                                    c.took = true;
                                 }
                                 continue;
                             }
                             if (reachTo > 0 && (!kind4 || (so->state & kSoldierReadyToShoot)) && d < reachTo) {
-                                anyRanged = true;
-                                best = std::min(best, d);
+                                c.anyRanged = true;
+                                c.best = std::min(c.best, d);
                                 if (&e == t) {
                                     so->state |= kSoldierShooting;
                                     so->target = f;
-                                    took = true;
+                                    c.took = true;
                                     if (!(f->state & kSoldierStruck)) break;
                                 }
                             }
                         }
                     }
-                    if ((anyMelee || anyRanged) && !(e.flags & kUnitHidden)) {
-                        Put(u, kListInReach, &e, best);
-                        Put(u, anyMelee ? kListMelee : kListRanged, &e, best);
+                    return c;
+                };
+                // The same walk over the figure tables: a unit or soldier whose
+                // box gap keeps every distance at the reach is passed over (it
+                // would find nothing), distances are compared without their
+                // roots and worked out only where one lowers the best, and the
+                // line of fire is asked when a shot first depends on it.
+                const bool mayShoot = ranged && u.reach > 0;
+                const int32_t farthest = mayShoot ? std::max(melee, u.reach) : melee;
+                auto tableFigures = [&](CUnitFormation& e) {
+                    FigureContacts c;
+                    const std::span<const FigureRef> strikers = figures.Strikers(u), targets = figures.Targets(e);
+                    if (strikers.empty() || targets.empty()) return c;
+                    const PointBox& targetBox = figures.TargetBox(e);
+                    if (SpanKeepsDistance(BoxGap(figures.StrikerBox(u), targetBox), farthest)) return c;
+                    int line = -1;  // unknown, 0 blocked, 1 free
+                    for (const FigureRef& s : strikers) {
+                        CUnitSoldier* so = s.soldier;
+                        if (so->target || SpanKeepsDistance(BoxGap(targetBox, s.at), farthest)) continue;
+                        const bool shoots = mayShoot && (!kind4 || (so->state & kSoldierReadyToShoot));
+                        for (const FigureRef& f : targets) {
+                            if (BattleDistanceBelow(s.at, f.at, melee)) {
+                                c.anyMelee = true;
+                                if (BattleDistanceBelow(s.at, f.at, c.best)) c.best = BattleDistance(s.at, f.at);
+                                if (&e == t) {
+                                    so->target = f.soldier;
+                                    f.soldier->state |= kSoldierStruck;
+                                    c.took = true;
+                                }
+                                continue;
+                            }
+                            if (!shoots || !BattleDistanceBelow(s.at, f.at, u.reach)) continue;
+                            if (line < 0) line = arcs || LineFree(u, Leader(u), Leader(e), 320) ? 1 : 0;
+                            if (line == 0) continue;
+                            c.anyRanged = true;
+                            if (BattleDistanceBelow(s.at, f.at, c.best)) c.best = BattleDistance(s.at, f.at);
+                            if (&e == t) {
+                                so->state |= kSoldierShooting;
+                                so->target = f.soldier;
+                                c.took = true;
+                                if (!(f.soldier->state & kSoldierStruck)) break;
+                            }
+                        }
                     }
-                    if (took) Put(e, kListAttackers, &u, best);
+                    return c;
+                };
+                for (BtlNode* m = sideUnits[1 - side].Head(); m; m = m->next) {
+                    auto& e = *static_cast<CUnitFormation*>(m->item);
+                    if (!(e.flags & kUnitSighted)) continue;
+                    const FigureContacts c = literal ? literalFigures(e) : tableFigures(e);
+                    if ((c.anyMelee || c.anyRanged) && !(e.flags & kUnitHidden)) {
+                        Put(u, kListInReach, &e, c.best);
+                        Put(u, c.anyMelee ? kListMelee : kListRanged, &e, c.best);
+                    }
+                    if (c.took) Put(e, kListAttackers, &u, c.best);
                 }
             }
         // 8. Threats to the headquarters.

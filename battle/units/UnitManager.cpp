@@ -303,7 +303,7 @@ void UnitManager::UpdateFormationGroups() {
             const uint32_t bit = m & (~m + 1);
             if (q.groupMask & bit) continue;
             CUnitFormation& r = units_[std::countr_zero(bit)];
-            if (BattleDistance(q.position, r.position) <= 819200) {
+            if (BattleDistanceBelow(q.position, r.position, 819200 + 1)) {
                 q.groupMask |= bit;
                 r.groupMask |= 1u << q.unitIndex;
             }

@@ -124,7 +124,8 @@ public:
     }
     // The reference form of the per-tick unit layers: every cell cleared and spread.
     void UseFullGridLayers(bool full) { fullLayers_ = full; }
-    // The reference form of the units' per-tick steps: nothing remembered between ticks.
+    // The reference form of the units' per-tick steps: nothing remembered between
+    // ticks, and the soldier contacts walk every figure pair of the soldier lists.
     void UseLiteralUnitSteps(bool literal) { context_.literalSteps = literalSteps_ = literal; }
 
     // --- IBattleUnitsView ------------------------------------------------------------------

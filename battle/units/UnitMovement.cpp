@@ -2,6 +2,7 @@
 // formation rows that follow it, the figures walking to their cells, the two
 // formation states, keeping clear of friends and recoiling from enemies.
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <vector>
 
@@ -376,13 +377,14 @@ int32_t CUnitFormation::GetGroupSpeed() const {
     UnitManager* m = context ? context->units : nullptr;
     // Only the side's slots in the escort mask are asked: none, no walk.
     const uint32_t sideSlots = side == 0 ? 0x0000FFFFu : side == 1 ? 0xFFFF0000u : 0u;
-    if (!m || !(escortMask & sideSlots)) return result;
-    for (int32_t i = side * 16; i < side * 16 + 16; ++i) {
-        if (!((escortMask >> i) & 1u)) continue;
-        const CUnitFormation* o = m->GetActiveUnit(i);
+    if (!m) return result;
+    // The slots in ascending order, as a walk over the side's 16 would meet them.
+    for (uint32_t b = escortMask & sideSlots; b; b &= b - 1) {
+        const CUnitFormation* o = m->GetActiveUnit(std::countr_zero(b));
         if (!o) continue;
-        if (o->OrderTarget()) return ownSpeed;
-        const int32_t st = o->OrderState();
+        const OrderEntry* e = o->CurrentOrder();
+        if (e && e->objectB) return ownSpeed;
+        const int32_t st = e ? e->state : 0;
         if (!(o->flags & 0x40) && (st == 7 || st == 8 || st == 13 || st == 18)) result = std::min(result, o->ownSpeed);
     }
     return result;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+
 #include "ObjectKit.h"
 #include "battle/stats/BattleStatistics.h"
 #include "data/AdjustParam.h"
@@ -378,6 +381,59 @@ TEST(FortShapes, CellsPointsAndNearness) {
     EXPECT_TRUE(battle::IsPointInHeadQuarters({100 * 51200 + 409599, 150 * 51200}, hq));
     EXPECT_FALSE(battle::IsNearHeadQuartersCells(hq.position, hq, 0));
     EXPECT_TRUE(battle::IsNearHeadQuartersCells(hq.position, hq, 1));
+}
+
+// The nearness tests against the distance to the nearest cell corner, worked
+// out corner by corner: at that distance, one past it and at other radii, for
+// points inside, beside and far from each object's cells.
+TEST(ObjectNearness, NearnessIsTheNearestCornerWithinTheRadius) {
+    Params params;
+    params.Set(585, 3);
+    params.Set(586, 5);
+    battle::RefreshGateAttackZones();
+    battle::CBtlObjHeadQuarters hq(nullptr);
+    hq.SetGeometry(100, 150);
+    battle::CBtlObjFort fort(nullptr);
+    const int32_t marker[4] = {};
+    fort.SetGeometry(60, 40, marker);
+    battle::CBtlObjDoor gate(nullptr);
+    gate.SetGeometry(30, 200);
+    auto nearest = [](Vec2 p, Vec2 first, int32_t w, int32_t h) {
+        int32_t best = INT32_MAX;
+        for (int32_t i = 0; i < w; ++i)
+            for (int32_t j = 0; j < h; ++j)
+                best = std::min(best, battle::BattleDistance(p, {(first.x + i) * 51200, (first.y + j) * 51200}));
+        return best;
+    };
+    uint64_t state = 31;
+    auto next = [&](int32_t n) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<int32_t>((state >> 33) % static_cast<uint64_t>(n));
+    };
+    int differ = 0, near = 0, far = 0;
+    for (int i = 0; i < 6000; ++i) {
+        const int kind = i % 3;
+        if (kind == 2) gate.orientation = next(4);
+        const battle::GateAttackZone& z = battle::GetGateAttackZone(gate.orientation);
+        const Vec2 first = kind == 0 ? hq.cell : kind == 1 ? fort.cell : Vec2{gate.cell.x + z.first.x, gate.cell.y + z.first.y};
+        const int32_t w = kind == 0 ? 8 : kind == 1 ? 6 : z.size.x, h = kind == 0 ? 8 : kind == 1 ? 6 : z.size.y;
+        // Within a few cells of the corners most of the time, sometimes far off.
+        const int32_t spread = i % 5 == 0 ? 4000000 : 300000;
+        const Vec2 p{first.x * 51200 + next(2 * spread + w * 51200) - spread,
+                     first.y * 51200 + next(2 * spread + h * 51200) - spread};
+        const int32_t d = nearest(p, first, w, h);
+        auto isNear = [&](int32_t radius) {
+            return kind == 0 ? battle::IsNearHeadQuartersCells(p, hq, radius)
+                 : kind == 1 ? battle::IsNearFortCells(p, fort, radius)
+                             : battle::IsInGateAttackZone(gate, p, radius);
+        };
+        for (int32_t radius : {d, d + 1, d - (d >> 6), d + (d >> 6) + 1, next(600000), 163840})
+            differ += isNear(radius) != (d < radius);
+        (d < 163840 ? near : far) += 1;
+    }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(near, 300);
+    EXPECT_GT(far, 3000);
 }
 
 class HeadquartersFixture : public ObjectFixture {

@@ -3,7 +3,9 @@
 // the battle arithmetic and the presentation posts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "BattleTestKit.h"
@@ -312,6 +314,90 @@ TEST(BattleArithmetic, VectorLengthsAreTheIntegerRootsOfTheRules) {
     }
     EXPECT_EQ(differ, 0);
     EXPECT_EQ(battle::IntVectorLength(32766, 32766), IntSqrt(2 * 32766 * 32766));
+}
+
+// Points a distance test may meet: differences of every width up to the
+// 32-bit ends, so every number of halvings and the wide path come up.
+struct PointPairs {
+    uint64_t state;
+    int32_t Next() {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<int32_t>(state >> 32);
+    }
+    battle::Vec2 Near(battle::Vec2 a) {
+        const int bits = static_cast<int>(static_cast<uint32_t>(Next()) % 33);
+        auto offset = [&] { return bits == 0 ? 0 : static_cast<int64_t>(Next()) >> (32 - std::min(bits, 31)); };
+        auto clamp = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+        return {clamp(a.x + offset()), clamp(a.y + offset())};
+    }
+};
+
+TEST(BattleArithmetic, DistanceBelowIsTheComparedDistance) {
+    // The root-free test against the distance itself at the distance, one
+    // either side of it and at limits of its own, over every halving count.
+    using battle::BattleDistance;
+    using battle::BattleDistanceBelow;
+    PointPairs rng{99};
+    int differ = 0, wide = 0;
+    for (int i = 0; i < 300000; ++i) {
+        const battle::Vec2 a{rng.Next(), rng.Next()};
+        const battle::Vec2 b = i % 7 == 0 ? battle::Vec2{rng.Next(), rng.Next()} : rng.Near(a);
+        const int32_t d = BattleDistance(a, b);
+        wide += (std::abs(int64_t{a.x} - b.x) > INT32_MAX || std::abs(int64_t{a.y} - b.y) > INT32_MAX) ? 1 : 0;
+        for (int64_t limit : {int64_t{d} - 1, int64_t{d}, int64_t{d} + 1, int64_t{d} + (d >> 12), int64_t{rng.Next()}}) {
+            const int32_t l = static_cast<int32_t>(std::clamp<int64_t>(limit, INT32_MIN, INT32_MAX));
+            differ += BattleDistanceBelow(a, b, l) != (d < l);
+        }
+    }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(wide, 1000) << "the wide path was taken";
+    EXPECT_FALSE(BattleDistanceBelow({5, 5}, {5, 5}, 0));
+    EXPECT_TRUE(BattleDistanceBelow({5, 5}, {5, 5}, 1));
+    EXPECT_FALSE(BattleDistanceBelow({0, 0}, {30000, 40000}, 50000));
+    EXPECT_TRUE(BattleDistanceBelow({0, 0}, {30000, 40000}, 50001));
+    EXPECT_FALSE(BattleDistanceBelow({INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MAX}, INT32_MAX));
+}
+
+TEST(BattleArithmetic, BoxGapsKeepEveryDistanceTheyCull) {
+    // A pair of boxes (or a box and a point) whose gap keeps the limit holds
+    // no pair of points nearer than it; the cull is tight enough to matter.
+    using namespace battle;
+    PointPairs rng{5};
+    int culled = 0, missed = 0, kept = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const Vec2 a{rng.Next(), rng.Next()};
+        const Vec2 b = rng.Near(a);
+        const int32_t d = BattleDistance(a, b);
+        PointBox pa, pb;
+        pa.Add(a);
+        pb.Add(b);
+        const int64_t gap = BoxGap(pa, pb);
+        EXPECT_EQ(gap, std::max(std::abs(int64_t{a.x} - b.x), std::abs(int64_t{a.y} - b.y)));
+        EXPECT_EQ(BoxGap(pa, b), gap);
+        // Limits just above the distance must never be culled; a limit a
+        // little below the larger difference always is.
+        for (int32_t limit : {d == INT32_MAX ? d : d + 1, static_cast<int32_t>(std::min<int64_t>(gap - (gap >> 10), INT32_MAX))}) {
+            if (!SpanKeepsDistance(gap, limit)) continue;
+            ++culled;
+            missed += d < limit;
+        }
+        kept += SpanKeepsDistance(gap, static_cast<int32_t>(std::min<int64_t>(gap - (gap >> 10), INT32_MAX))) ? 1 : 0;
+    }
+    EXPECT_EQ(missed, 0);
+    EXPECT_GT(culled, 100000);
+    EXPECT_EQ(kept, 200000) << "a limit 1/1,024 below the gap is culled";
+    // Boxes of several points: their gap is the nearest pair's larger difference.
+    PointBox one, two;
+    one.Add({0, 0});
+    one.Add({100, 50});
+    two.Add({400, -10});
+    two.Add({450, 300});
+    EXPECT_EQ(BoxGap(one, two), 300);
+    EXPECT_EQ(BoxGap(two, one), 300);
+    EXPECT_EQ(BoxGap(one, Vec2{50, 20}), 0);
+    EXPECT_EQ(BoxGap(one, Vec2{-20, 90}), 40);
+    EXPECT_TRUE(PointBox{}.Empty());
+    EXPECT_FALSE(one.Empty());
 }
 
 TEST(BattleArithmetic, ScaledValuesEqualTheWideProductsQuotients) {

@@ -176,6 +176,52 @@ TEST_F(UnitBehaviourTest, GroupSpeedFollowsTheSlowestEscortUnlessOneHasATarget) 
     EXPECT_EQ(u->GetGroupSpeed(), 30000) << "an escort with a target object: the own speed";
 }
 
+// Several escorts at once: the slowest moving one sets the pace wherever it
+// stands in the mask, one with a target object gives the own speed whatever
+// the others, and the other side's slots and empty slots count for nothing.
+TEST_F(UnitBehaviourTest, GroupSpeedOverSeveralEscorts) {
+    Make();
+    CUnitFormation* u = Add(0, 0, 0);
+    CUnitFormation* a = Add(1, 1, 0);
+    CUnitFormation* b = Add(5, 1, 0);
+    CUnitFormation* c = Add(9, 1, 0);
+    CUnitFormation* enemy = Add(17, 60, 10);
+    ASSERT_TRUE(u && a && b && c && enemy);
+    u->ownSpeed = 30000;
+    a->ownSpeed = 20000;
+    b->ownSpeed = 8000;
+    c->ownSpeed = 12000;
+    enemy->ownSpeed = 1000;
+    enemy->orders->Push(kOrderRouteMove, nullptr, nullptr, nullptr);
+    struct Case {
+        uint32_t escorts;
+        int32_t stateA, stateB, stateC;
+        bool targetA, targetC;
+        int32_t speed;
+    };
+    const Case cases[] = {
+        {0x222u, kOrderRouteMove, kOrderRouteMove, kOrderRouteMove, false, false, 8000},
+        {0x202u, kOrderRouteMove, kOrderRouteMove, kOrderRouteMove, false, false, 12000},
+        {0x222u, kOrderRouteMove, kOrderIdle, kOrderRouteMove, false, false, 12000},
+        {0x222u, kOrderRouteMove, kOrderRouteMove, kOrderRouteMove, true, false, 30000},
+        {0x222u, kOrderRouteMove, kOrderRouteMove, kOrderRouteMove, false, true, 30000},
+        {0x222u | (1u << 17), kOrderIdle, kOrderIdle, kOrderIdle, false, false, 30000},
+        {(1u << 17) | (1u << 3), kOrderRouteMove, kOrderRouteMove, kOrderRouteMove, false, false, 30000},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.escorts);
+        CUnitFormation* units[] = {a, b, c};
+        const int32_t states[] = {k.stateA, k.stateB, k.stateC};
+        for (int i = 0; i < 3; ++i) {
+            units[i]->orders->Clear();
+            const bool target = (i == 0 && k.targetA) || (i == 2 && k.targetC);
+            units[i]->orders->Push(target ? kOrderMelee : states[i], nullptr, nullptr, target ? enemy : nullptr);
+        }
+        u->escortMask = k.escorts;
+        EXPECT_EQ(u->GetGroupSpeed(), k.speed);
+    }
+}
+
 TEST_F(UnitBehaviourTest, ViaPointListsHoldTen) {
     Make();
     CUnitFormation* u = Add(0, 0, 0);

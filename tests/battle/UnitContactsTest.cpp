@@ -1,0 +1,261 @@
+// The soldier contacts of a full refresh walk figure tables with culls and
+// root-free distances; the literal walk over the soldier lists must give the
+// same lists, keys, marks and figure targets, in crowds (many figures in reach
+// of each soldier at once, units stacked on one point so distances tie) and
+// in whole fighting battles tick by tick.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "SceneKit.h"
+#include "battle/objects/BtlObjManager.h"
+#include "battle/scene/BattleHarness.h"
+#include "battle/units/UnitFormation.h"
+#include "battle/units/UnitCommands.h"
+#include "battle/units/UnitManager.h"
+#include "battle/units/UnitSoldier.h"
+#include "platform/Clock.h"
+
+namespace {
+
+using namespace battle;
+
+struct Lcg {
+    uint64_t state;
+    uint32_t Next(uint32_t n) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<uint32_t>((state >> 33) % n);
+    }
+    int32_t Between(int32_t lo, int32_t hi) { return lo + static_cast<int32_t>(Next(static_cast<uint32_t>(hi - lo + 1))); }
+};
+
+struct Fnv {
+    uint64_t h = 1469598103934665603ull;
+    void Add(int64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= static_cast<uint64_t>(v >> (8 * i)) & 0xFFu;
+            h *= 1099511628211ull;
+        }
+    }
+};
+
+// A listed object or figure target by what it is: a unit by its slot, a
+// soldier by its unit's slot and its place among the unit's soldiers, an
+// object by its kind and position.
+int64_t Identity(const IBtlFocusableObj* o) {
+    if (!o) return -1;
+    if (o->GetKind() == kBtlObjUnit) return static_cast<const CUnitFormation*>(o)->unitIndex;
+    if (o->GetKind() == kBtlObjSoldier) {
+        const auto* s = static_cast<const CUnitSoldier*>(o);
+        return 1000 + int64_t{s->unit->unitIndex} * 1000 + (s - s->unit->soldiers);
+    }
+    Vec2 p;
+    o->GetPosition(p);
+    return (int64_t{o->GetKind()} << 56) ^ (int64_t{p.x} << 28) ^ p.y;
+}
+
+// What the contact search writes, with tallies of how much of it there was.
+struct ContactRecord {
+    uint64_t hash = 0;
+    int32_t targets = 0, shooting = 0, struck = 0, attackers = 0, melee = 0, ranged = 0;
+};
+
+ContactRecord RecordContacts(UnitManager& m) {
+    Fnv f;
+    ContactRecord r;
+    f.Add(static_cast<int64_t>(m.StateHash(false)));
+    for (int32_t slot = 0; slot < kUnitSlots; ++slot) {
+        const CUnitFormation* u = m.GetActiveUnit(slot);
+        if (!u) continue;
+        f.Add(u->flags);
+        f.Add(u->proximityMask);
+        for (int list = 0; list <= kListAttackers && u->contactLists; ++list) {
+            f.Add(1000 + list);
+            for (BtlNode* n = u->contactLists[list].Head(); n; n = n->next) {
+                f.Add(n->key);
+                f.Add(Identity(n->item));
+            }
+        }
+        r.attackers += u->contactLists ? u->contactLists[kListAttackers].Count() : 0;
+        r.melee += u->contactLists ? u->contactLists[kListMelee].Count() : 0;
+        r.ranged += u->contactLists ? u->contactLists[kListRanged].Count() : 0;
+        for (BtlNode* n = u->soldierList.Head(); n; n = n->next) {
+            const auto* s = static_cast<const CUnitSoldier*>(n->item);
+            f.Add(s->state);
+            f.Add(Identity(s->target));
+            r.targets += s->target ? 1 : 0;
+            r.shooting += (s->state & kSoldierShooting) ? 1 : 0;
+            r.struck += (s->state & kSoldierStruck) ? 1 : 0;
+        }
+    }
+    r.hash = f.h;
+    return r;
+}
+
+// Both sides make for the other's headquarters, groups of units then attack
+// chosen enemies (several at one target) and charge.
+std::vector<ScriptedCommand> CrowdScript() {
+    std::vector<ScriptedCommand> s;
+    s.push_back({1, 0, kCmdAttack, {0x0000FFFF, 33, 0}});
+    s.push_back({1, 1, kCmdAttack, {static_cast<int32_t>(0xFFFF0000u), 32, 0}});
+    s.push_back({20, 0, kCmdAttack, {0x000000FF, 16, 0}});
+    s.push_back({20, 0, kCmdAttack, {0x0000FF00, 21, 0}});
+    s.push_back({20, 1, kCmdAttack, {static_cast<int32_t>(0x00FF0000u), 0, 0}});
+    s.push_back({20, 1, kCmdAttack, {static_cast<int32_t>(0xFF000000u), 9, 0}});
+    s.push_back({60, 0, kCmdCharge, {0x0000F0F0, 17, 0}});
+    s.push_back({60, 1, kCmdCharge, {static_cast<int32_t>(0xF0F00000u), 1, 0}});
+    return s;
+}
+
+class UnitContactsTest : public SceneWorld {
+protected:
+    // The tick by which the sides have met and fight.
+    static constexpr int32_t kFightTick = 240;
+    // The tick by which units have enemy units for targets.
+    static constexpr int32_t kMeleeTick = 700;
+
+    void SetUp() override {
+        SceneWorld::SetUp();
+        UseBattleBalance();
+        // One entry a slot: copies of the set-up's first units, the troop kinds
+        // taking turns (close and missile kinds, the siege kind 4 among them).
+        constexpr int32_t kKinds[] = {0, 2, 5, 4, 8, 1, 11, 2};
+        for (int32_t slot = 0; slot < kUnitSlots; ++slot) {
+            BattleUnitEntry e = setup->entries[slot % 2 == 0 ? 0 : 60];
+            e.troopClass = kKinds[slot % 8];
+            e.troops = 4000 + 3000 * (slot % 5);
+            entries.push_back(e);
+        }
+    }
+
+    // Starts the battle and fills the empty slots from the entries.
+    bool Start(const std::vector<ScriptedCommand>& script) {
+        harness->SetScript(script);
+        HarnessOptions o;
+        o.quick = 0;
+        if (harness->Start(*setup, o) != 1) return false;
+        UnitManager& m = harness->Units();
+        for (int32_t slot = 0; slot < kUnitSlots; ++slot) {
+            if (m.GetActiveUnit(slot)) continue;
+            const int32_t side = slot >> 4;
+            if (m.AddUnit(slot, &entries[static_cast<std::size_t>(slot)], side, side * 10 + ((slot >> 3) & 1), false) != 1)
+                return false;
+            m.GetActiveUnit(slot)->PlaceAt(m.GetActiveUnit(side * 16)->position, {32768, 0}, false);
+        }
+        S().reservePool = {2000, 2000};
+        return true;
+    }
+
+    // Every unit onto one of `clusters` points near the first unit, scattered
+    // by up to `scatter`, the sides facing each other.
+    void Crowd(Lcg& rng, int32_t clusters, int32_t scatter) {
+        UnitManager& m = harness->Units();
+        // Around the first unit of side 0 (in the thick of the fight by then).
+        const Vec2 centre = m.GetActiveUnit(0)->position;
+        std::vector<Vec2> points;
+        for (int32_t c = 0; c < clusters; ++c)
+            points.push_back({centre.x + rng.Between(-200000, 200000), centre.y + rng.Between(-200000, 200000)});
+        for (int32_t slot = 0; slot < kUnitSlots; ++slot) {
+            CUnitFormation* u = m.GetActiveUnit(slot);
+            if (!u) continue;
+            const Vec2 p = points[rng.Next(static_cast<uint32_t>(clusters))];
+            const int32_t dx = scatter ? rng.Between(-scatter, scatter) : 0, dy = scatter ? rng.Between(-scatter, scatter) : 0;
+            u->PlaceAt({p.x + dx, p.y + dy}, {slot < 16 ? 32768 : -32768, 0}, false);
+        }
+    }
+
+    std::vector<BattleUnitEntry> entries;
+};
+
+// Many crowded layouts, each refreshed both ways from the same state; the
+// literal refresh run again gives its first answer (a refresh reads nothing
+// the previous one wrote), so the comparison is of the two walks alone.
+TEST_F(UnitContactsTest, CrowdedRefreshesMatchTheLiteralWalk) {
+    platform::VirtualClockScope clock(777);
+    ASSERT_TRUE(Start(CrowdScript()));
+    UnitManager& m = harness->Units();
+    // The sides meet, strike at the headquarters and then at each other.
+    for (int32_t t = 0; t < kMeleeTick; ++t) ASSERT_EQ(harness->Tick(), 1);
+    Lcg rng{2024};
+    ContactRecord sum;
+    int32_t layouts = 0;
+    for (int32_t round = 0; round < 60; ++round) {
+        // Stacked exactly (ties everywhere), tight crowds, and units at missile range.
+        const int32_t scatter = round % 3 == 0 ? 0 : round % 3 == 1 ? 120000 : 900000;
+        Crowd(rng, 1 + static_cast<int32_t>(rng.Next(3)), scatter);
+        // A few ticks in the crowd: orders and marks follow the new places.
+        bool going = true;
+        for (int32_t t = 0; t < 3 && going; ++t) going = harness->Tick() == 1;
+        if (!going) break;
+        m.UseLiteralUnitSteps(true);
+        m.UpdateContacts(true);
+        const ContactRecord literal = RecordContacts(m);
+        m.UseLiteralUnitSteps(false);
+        m.UpdateContacts(true);
+        const ContactRecord tables = RecordContacts(m);
+        m.UseLiteralUnitSteps(true);
+        m.UpdateContacts(true);
+        ASSERT_EQ(RecordContacts(m).hash, literal.hash) << "round " << round << ": a refresh depends on the one before";
+        ASSERT_EQ(tables.hash, literal.hash) << "round " << round << " scatter " << scatter;
+        ASSERT_EQ(tables.targets, literal.targets);
+        sum.targets += literal.targets;
+        sum.shooting += literal.shooting;
+        sum.struck += literal.struck;
+        sum.attackers += literal.attackers;
+        sum.melee += literal.melee;
+        sum.ranged += literal.ranged;
+        ++layouts;
+    }
+    EXPECT_GE(layouts, 20);
+    // Every way a soldier or unit can find another was taken often.
+    EXPECT_GT(sum.targets, 1000);
+    EXPECT_GT(sum.shooting, 100);
+    EXPECT_GT(sum.struck, 200);
+    EXPECT_GT(sum.attackers, 50);
+    EXPECT_GT(sum.melee, 500);
+    EXPECT_GT(sum.ranged, 40);
+    harness->Release();
+}
+
+// Whole battles from crowded starts, tick by tick, both ways.
+class UnitContactsBattleTest : public UnitContactsTest {
+protected:
+    std::vector<uint64_t> Play(bool literal, int32_t clusters, int32_t scatter, uint64_t seed, int32_t ticks,
+                               ContactRecord& seen) {
+        std::vector<uint64_t> hashes;
+        platform::VirtualClockScope clock(424242);
+        if (!Start(CrowdScript())) return hashes;
+        Lcg rng{seed};
+        harness->Units().UseLiteralUnitSteps(literal);
+        for (int32_t t = 0; t < ticks; ++t) {
+            if (t == kFightTick) Crowd(rng, clusters, scatter);
+            const bool going = harness->Tick() == 1;
+            const ContactRecord r = RecordContacts(harness->Units());
+            hashes.push_back(r.hash);
+            seen.targets += r.targets;
+            seen.shooting += r.shooting;
+            if (!going) break;
+        }
+        harness->Release();
+        harness->SetScript({});
+        return hashes;
+    }
+
+    void ExpectSame(int32_t clusters, int32_t scatter, uint64_t seed) {
+        ContactRecord seen, unused;
+        const std::vector<uint64_t> literal = Play(true, clusters, scatter, seed, 900, seen);
+        const std::vector<uint64_t> tables = Play(false, clusters, scatter, seed, 900, unused);
+        ASSERT_GT(literal.size(), 100u);
+        ASSERT_EQ(literal.size(), tables.size());
+        for (std::size_t t = 0; t < literal.size(); ++t) ASSERT_EQ(literal[t], tables[t]) << "first difference at tick " << t;
+        EXPECT_GT(seen.targets, 1000) << "soldiers struck at each other";
+        EXPECT_GT(seen.shooting, 0) << "soldiers shot";
+    }
+};
+
+TEST_F(UnitContactsBattleTest, AStackedBattleMatchesTheLiteralWalkEveryTick) { ExpectSame(1, 0, 1); }
+TEST_F(UnitContactsBattleTest, ThreeCrowdsMatchTheLiteralWalkEveryTick) { ExpectSame(3, 150000, 7); }
+TEST_F(UnitContactsBattleTest, AScatteredBattleMatchesTheLiteralWalkEveryTick) { ExpectSame(2, 800000, 11); }
+
+}  // namespace
