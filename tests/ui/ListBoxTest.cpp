@@ -54,7 +54,9 @@ TEST_F(ListBoxTest, ClickDecidesByKind) {
         EXPECT_EQ(box.Closed(), c.decides) << "kind " << c.kind;
         EXPECT_EQ(context.action, c.action) << "kind " << c.kind;
         EXPECT_EQ(drawer.IsLineSelected(3), c.selects) << "kind " << c.kind;
-        if (c.decides) EXPECT_EQ(ModalResult, 3) << "kind " << c.kind;
+        if (c.decides) {
+            EXPECT_EQ(ModalResult, 3) << "kind " << c.kind;
+        }
         EXPECT_EQ(context.chosenLine, c.action == 7 ? 3 : -1) << "kind " << c.kind;
         EXPECT_EQ(box.Button(CListBox::kDecideButton) != nullptr, c.kind == 1 || c.kind == 2) << "kind " << c.kind;
     }

@@ -227,7 +227,10 @@ protected:
             }
             r.ids[static_cast<std::size_t>(r.count++)] = q;
         }
-        for (int i = 0; i < 8 && r.count > 0; ++i) r.ids[static_cast<std::size_t>(r.count++)] = r.ids[static_cast<std::size_t>(pick(r.count))];
+        for (int i = 0; i < 8 && r.count > 0; ++i) {
+            const int32_t again = r.ids[static_cast<std::size_t>(pick(r.count))];
+            r.ids[static_cast<std::size_t>(r.count++)] = again;
+        }
         r.ids[static_cast<std::size_t>(r.count++)] = -1;
         r.ids[static_cast<std::size_t>(r.count++)] = 1499;
         return std::move(db);

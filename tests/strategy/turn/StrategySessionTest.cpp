@@ -131,7 +131,9 @@ TEST_P(SessionWord, TheWordDecidesAfterEveryMonth) {
     // The first month's walk stopped at force 1 for any non-zero word.
     const auto first = std::find(script.calls.begin(), script.calls.end(), "ai 1");
     ASSERT_NE(first, script.calls.end());
-    if (c.word != 0) EXPECT_EQ(first + 1 == script.calls.end() || *(first + 1) == "ai 2", true);
+    if (c.word != 0) {
+        EXPECT_EQ(first + 1 == script.calls.end() || *(first + 1) == "ai 2", true);
+    }
     // The observer always saw the month, with the word still set.
     EXPECT_EQ(observer.words.front(), c.word);
 }

@@ -347,7 +347,9 @@ TEST_F(WalkRobustness, TheWalksTakeTheUnitsThePlainPredicatesTakeInTheirOrder) {
                 taken += static_cast<int64_t>(g_ran.size());
             }
             // Random words name almost no officer: those units have no leader.
-            if (!anyBytes) EXPECT_GT(taken, 2000) << "seed " << seed;
+            if (!anyBytes) {
+                EXPECT_GT(taken, 2000) << "seed " << seed;
+            }
         }
     }
 }

@@ -387,7 +387,9 @@ TEST_F(WarPhasesTest, ACityWithoutADefendingArmyIsTakenWithoutABattle) {
     EXPECT_TRUE(Army(army).IsFree()) << "the army entered the city";
     EXPECT_TRUE(Shown(5311)) << "the occupation was shown";
     EXPECT_EQ(battle::GetWarBattleResults().fought, 0);
-    if (troops > 0) EXPECT_GT(d.Get(DistrictField::food), food) << "the army's troops fed the district";
+    if (troops > 0) {
+        EXPECT_GT(d.Get(DistrictField::food), food) << "the army's troops fed the district";
+    }
     const std::vector<std::string> names = map.Names();
     EXPECT_NE(std::find(names.begin(), names.end(), "ShowCityTints"), names.end());
 }
@@ -1184,7 +1186,9 @@ TEST_F(WarPhasesTest, TheBattlesUnitTableAndAmountsDecideCountersEquipmentAndDam
         EXPECT_EQ(r.totals[0][4], A * 300 / 400) << "the leading army's first gain";
         EXPECT_EQ(r.totals[1][4], A * 100 / 400) << "the supporting army's first gain";
         EXPECT_EQ(Unit(equipped).Get(ButaiField::startTroops), 0) << "the equipment went back to the army";
-        if (untabled >= 0) EXPECT_EQ(Unit(untabled).Get(ButaiField::startTroops), 900) << "no table entry: skipped";
+        if (untabled >= 0) {
+            EXPECT_EQ(Unit(untabled).Get(ButaiField::startTroops), 900) << "no table entry: skipped";
+        }
         EXPECT_EQ(city.Get(CityField::publicOrder), c.attacked ? 460 : 500);
     }
 }

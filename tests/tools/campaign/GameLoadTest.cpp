@@ -90,7 +90,9 @@ protected:
         RunInstalledStrategySession();
         GetGame().SetGameState(0);
         SetStrategySessionServices(savedServices_);
-        if (saveSlot >= 0) EXPECT_EQ(observer.saved, SaveSlotResult::Ok);
+        if (saveSlot >= 0) {
+            EXPECT_EQ(observer.saved, SaveSlotResult::Ok);
+        }
         return observer.hashes;
     }
     std::string SlotPath(int slot) const { return folders_.SaveFolder() + "/" + SaveSlotFileName(slot); }
