@@ -228,8 +228,9 @@ void CBtlGroundGrid::MarkUnit(GroundCell& c, int layer, int unit) {
     c.layers[layer & 1] |= 1u << (unit & 31);
     const int32_t i = Index(c.x, c.y);
     if (isMarked_.size() != static_cast<std::size_t>(kGridCells)) isMarked_.assign(kGridCells, 0);
-    if (!isMarked_[static_cast<std::size_t>(i)]) {
-        isMarked_[static_cast<std::size_t>(i)] = 1;
+    uint8_t& bits = isMarked_[static_cast<std::size_t>(i)];
+    if (!(bits & kCellListedMarked)) {
+        bits |= kCellListedMarked;
         marked_.push_back(i);
     }
 }
@@ -243,6 +244,7 @@ void CBtlGroundGrid::ClearTouchedUnitLayers() {
     for (int32_t i : touched_) {
         std::memset(cells_[i].layers, 0, sizeof cells_[i].layers);
         spread_[i] = SpreadLayers{};
+        isMarked_[static_cast<std::size_t>(i)] = 0;
     }
     marked_.clear();
     touched_.clear();
@@ -259,9 +261,15 @@ void CBtlGroundGrid::SpreadMarkedUnitLayers() {
             for (int dy = -2; dy <= 2; ++dy) {
                 GroundCell& n = CellAtGrid(gx + dx, gy + dy);
                 if (n.level == c.level) {
+                    const int32_t j = Index(gx + dx, gy + dy);
                     n.layers[2] |= units;
-                    spread_[Index(gx + dx, gy + dy)].layer2 |= units;
-                    touched_.push_back(Index(gx + dx, gy + dy));
+                    spread_[j].layer2 |= units;
+                    // Each cell listed once: the clear visits it once.
+                    uint8_t& bits = isMarked_[static_cast<std::size_t>(j)];
+                    if (!(bits & kCellListedTouched)) {
+                        bits |= kCellListedTouched;
+                        touched_.push_back(j);
+                    }
                 }
             }
         c.layers[3] |= units;

@@ -212,7 +212,9 @@ private:
     zngl::IMemoryAllocator* allocator_ = nullptr;
     RouteNode* routeNodes_ = nullptr;
     int32_t routeCursor_ = 0;
-    // Cells marked through MarkUnit and cells written by the spread since the last clear.
+    // Cells marked through MarkUnit and cells written by the spread since the
+    // last clear, and by cell which of the two lists holds it.
+    static constexpr uint8_t kCellListedMarked = 1, kCellListedTouched = 2;
     std::vector<int32_t> marked_;
     std::vector<int32_t> touched_;
     std::vector<uint8_t> isMarked_;

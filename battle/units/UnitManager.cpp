@@ -297,6 +297,23 @@ void UnitManager::UpdateFormationGroups() {
     // Pairs are tested once each way and the closure is a union: walking the
     // bits of the masks gives the list walk's result.
     const uint32_t sideMask[2] = {sideLists_[0].GetUnitMask(), sideLists_[1].GetUnitMask()};
+    // The groups read the list order, the side masks and each unit's side,
+    // position and proximity mask: with all of them and the groups left last
+    // time as they were, the groups stay.
+    GroupsMemo now;
+    now.sideMask = {sideMask[0], sideMask[1]};
+    ForEachUnit([&](CUnitFormation& u) {
+        if (now.count < kUnitSlots) now.order[static_cast<std::size_t>(now.count++)] = static_cast<int8_t>(u.unitIndex);
+    });
+    for (int32_t i = 0; i < kUnitSlots; ++i) {
+        const CUnitFormation& u = units_[i];
+        const std::size_t k = static_cast<std::size_t>(i);
+        now.position[k] = u.position;
+        now.proximity[k] = u.proximityMask;
+        now.side[k] = u.side;
+        now.groups[k] = u.groupMask;
+    }
+    if (!literalSteps_ && groupsMemo_.valid && now == groupsMemo_) return;
     ForEachUnit([](CUnitFormation& u) { u.groupMask = 0; });
     ForEachUnit([&](CUnitFormation& q) {
         for (uint32_t m = q.proximityMask & sideMask[q.side & 1]; m; m &= m - 1) {
@@ -320,6 +337,9 @@ void UnitManager::UpdateFormationGroups() {
             }
         });
     }
+    for (int32_t i = 0; i < kUnitSlots; ++i) now.groups[static_cast<std::size_t>(i)] = units_[i].groupMask;
+    now.valid = true;
+    groupsMemo_ = now;
 }
 
 void UnitManager::RefreshUnits() {
