@@ -301,6 +301,7 @@ void UnitManager::UpdateFormationGroups() {
     // position and proximity mask: with all of them and the groups left last
     // time as they were, the groups stay.
     GroupsMemo now;
+    now.valid = true;
     now.sideMask = {sideMask[0], sideMask[1]};
     ForEachUnit([&](CUnitFormation& u) {
         if (now.count < kUnitSlots) now.order[static_cast<std::size_t>(now.count++)] = static_cast<int8_t>(u.unitIndex);
@@ -313,7 +314,7 @@ void UnitManager::UpdateFormationGroups() {
         now.side[k] = u.side;
         now.groups[k] = u.groupMask;
     }
-    if (!literalSteps_ && groupsMemo_.valid && now == groupsMemo_) return;
+    if (!literalSteps_ && now == groupsMemo_) return;
     ForEachUnit([](CUnitFormation& u) { u.groupMask = 0; });
     ForEachUnit([&](CUnitFormation& q) {
         for (uint32_t m = q.proximityMask & sideMask[q.side & 1]; m; m &= m - 1) {
@@ -338,7 +339,6 @@ void UnitManager::UpdateFormationGroups() {
         });
     }
     for (int32_t i = 0; i < kUnitSlots; ++i) now.groups[static_cast<std::size_t>(i)] = units_[i].groupMask;
-    now.valid = true;
     groupsMemo_ = now;
 }
 
@@ -400,11 +400,15 @@ void UnitManager::UpdateFrame(bool paused, bool runCommands) {
         });
     }
     if (running) Trace("clearLayers");
+    // The kept form collects the marks and writes the cells only when they differ from the last tick's.
+    const bool keptMarks = !fullLayers_ && !literalSteps_;
     if (running && grid) {
         if (fullLayers_)
             grid->ClearUnitLayers();
-        else
+        else if (literalSteps_)
             grid->ClearTouchedUnitLayers();
+        else
+            grid->BeginUnitMarks();
     }
     // 5. Rows and the units' marks.
     Trace("rows");
@@ -418,6 +422,7 @@ void UnitManager::UpdateFrame(bool paused, bool runCommands) {
             u.UpdateFigureOrder();
             u.CheckFortNearby();
         });
+        if (grid && keptMarks) grid->CommitUnitMarks();
         ForEachUnit([](CUnitFormation& u) { u.MarkFigureContacts(); });
         if (!paused && tick % 2 == 0) {
             Trace("recoil");
@@ -446,8 +451,10 @@ void UnitManager::UpdateFrame(bool paused, bool runCommands) {
         if (grid) {
             if (fullLayers_)
                 grid->SpreadUnitLayers();
-            else
+            else if (literalSteps_)
                 grid->SpreadMarkedUnitLayers();
+            else
+                grid->SpreadUnitMarks();
         }
         if (!paused) {
             Trace("combat");

@@ -748,6 +748,9 @@ int32_t CUnitFormation::SidestepFriend(bool firstSide) {
     t->GetPosition(at);
     const Vec2 n = ScaleVectorToLength(Sub(at, leader), 32768);
     if (IsZero(n)) return 0;
+    // The side lines below ask layer 3 for enemies (query 832) before this
+    // tick's spread: they see it as the tick's clear left it.
+    if (CBtlGroundGrid* g = UnitGrid(*this)) g->HideKeptSpread();
     const Vec2 p{-n.y, n.x};
     int32_t w[2];
     for (int32_t i = 0; i < 2; ++i) {
