@@ -2,7 +2,7 @@
 // gates, the damage it takes, and its tactic and splash candidates.
 #include <algorithm>
 #include <climits>
-#include <iterator>
+#include <array>
 #include <tuple>
 
 #include "battle/core/BattleState.h"
@@ -192,22 +192,35 @@ EffectSums SumEffectBonuses(const CUnitFormation& u) {
 
 namespace {
 
-// The combat values a key stands for, in the memo's order.
-constexpr int32_t CUnitFormation::* kCombatValueFields[] = {
-    &CUnitFormation::attackDelay,  &CUnitFormation::hitPeriod,     &CUnitFormation::chargePeriod,
-    &CUnitFormation::chargeStrikePeriod, &CUnitFormation::leadershipBase, &CUnitFormation::attackBase,
-    &CUnitFormation::closeBase,    &CUnitFormation::closeAttack,   &CUnitFormation::missileBase,
-    &CUnitFormation::missileAttack, &CUnitFormation::defenceBase,  &CUnitFormation::defence,
-    &CUnitFormation::speed,        &CUnitFormation::siegeBase,     &CUnitFormation::siegeAttack,
-    &CUnitFormation::reach,        &CUnitFormation::sightRange};
-static_assert(std::size(kCombatValueFields) == std::tuple_size_v<decltype(CombatValueMemo::values)>);
+// The combat values a key stands for, in the memo's order (copied field by
+// field, the copies unrolled).
+template <int32_t CUnitFormation::*... Fields>
+struct CombatValueFields {
+    static constexpr std::size_t kCount = sizeof...(Fields);
+    static void Save(const CUnitFormation& u, std::array<int32_t, kCount>& to) {
+        std::size_t i = 0;
+        ((to[i++] = u.*Fields), ...);
+    }
+    static void Load(CUnitFormation& u, const std::array<int32_t, kCount>& from) {
+        std::size_t i = 0;
+        ((u.*Fields = from[i++]), ...);
+    }
+};
+using CombatValues =
+    CombatValueFields<&CUnitFormation::attackDelay, &CUnitFormation::hitPeriod, &CUnitFormation::chargePeriod,
+                      &CUnitFormation::chargeStrikePeriod, &CUnitFormation::leadershipBase, &CUnitFormation::attackBase,
+                      &CUnitFormation::closeBase, &CUnitFormation::closeAttack, &CUnitFormation::missileBase,
+                      &CUnitFormation::missileAttack, &CUnitFormation::defenceBase, &CUnitFormation::defence,
+                      &CUnitFormation::speed, &CUnitFormation::siegeBase, &CUnitFormation::siegeAttack,
+                      &CUnitFormation::reach, &CUnitFormation::sightRange>;
+static_assert(CombatValues::kCount == std::tuple_size_v<decltype(CombatValueMemo::values)>);
 
-// The entry's skills the combat values ask (12, 14, 15, 16, 17), a bit each.
+// The entry's skills the combat values ask (12, 14, 15, 16, 17), a bit each (HasSkill's answers).
 uint32_t CombatSkills(const CUnitFormation& u) {
-    uint32_t m = 0;
-    for (int32_t k : {12, 14, 15, 16, 17})
-        if (u.HasSkill(k)) m |= 1u << k;
-    return m;
+    if (!u.entry) return 0;
+    const int32_t* k = u.entry->skills;
+    return (k[12] ? 1u << 12 : 0u) | (k[14] ? 1u << 14 : 0u) | (k[15] ? 1u << 15 : 0u) | (k[16] ? 1u << 16 : 0u) |
+           (k[17] ? 1u << 17 : 0u);
 }
 
 }  // namespace
@@ -219,7 +232,6 @@ uint32_t GatherSupportEffects(CUnitFormation& u) {
     if (!o) return 0;
     Vec2 leader;
     u.GetPosition(leader);
-    const uint32_t w34 = GetTroopKindFacts(u.context->troopKinds, u.troopKind).word34;
     for (const CBtlObjFort* f : o->forts) {
         if (!f || f->durability <= 0) continue;
         if (f->side == u.side) {
@@ -233,7 +245,8 @@ uint32_t GatherSupportEffects(CUnitFormation& u) {
             if (covers)
                 for (int i = 0; i < kFortFlags; ++i)
                     if (f->abilityFlags[i]) flags |= 1u << i;
-        } else if (f->abilityFlags[6] && u.troopKind != 3 && u.troopKind != 4 && !(w34 & 1u)) {
+        } else if (f->abilityFlags[6] && u.troopKind != 3 && u.troopKind != 4 &&
+                   !(GetTroopKindFacts(u.context->troopKinds, u.troopKind).word34 & 1u)) {
             flags |= 1u << 6;
         }
     }
@@ -398,14 +411,14 @@ int32_t CUnitFormation::RecalcCombatParams() {
     }
     const bool literal = context->literalSteps;
     if (!literal && combatMemo.valid && combatMemo.key == key) {
-        for (std::size_t i = 0; i < std::size(kCombatValueFields); ++i) this->*kCombatValueFields[i] = combatMemo.values[i];
+        CombatValues::Load(*this, combatMemo.values);
         flags = (flags & ~0x40u) | combatMemo.flag40;
     } else {
         WorkOutCombatValues(GetTroopValues(context->troopKinds, troopKind), bonus, cOwn, cTgt, key.melee != 0);
         if (!literal) {
             combatMemo.valid = true;
             combatMemo.key = key;
-            for (std::size_t i = 0; i < std::size(kCombatValueFields); ++i) combatMemo.values[i] = this->*kCombatValueFields[i];
+            CombatValues::Save(*this, combatMemo.values);
             combatMemo.flag40 = flags & 0x40u;
         }
     }

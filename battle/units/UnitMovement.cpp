@@ -548,11 +548,15 @@ void CUnitFormation::StepMovement() {
     } else {
         position = moveTarget;
     }
-    for (int32_t k = 0; k < kFormationRows && rows[kRowPoints]; ++k) {
-        rows[kRowPrevious][k] = rows[kRowPoints][k];
-        if (rows[kRowPoints][k] == rows[kRowTargets][k]) continue;
-        const int32_t rs = own ? TableSpeedAt(rows[kRowPoints][k]) : v;
-        rows[kRowPoints][k] = StepToward(rows[kRowPoints][k], rows[kRowTargets][k], rs);
+    if (Vec2* points = rows[kRowPoints]) {
+        // The five row arrays are apart: the previous points are one copy.
+        std::copy_n(points, kFormationRows, rows[kRowPrevious]);
+        const Vec2* targets = rows[kRowTargets];
+        for (int32_t k = 0; k < kFormationRows; ++k) {
+            if (points[k] == targets[k]) continue;
+            const int32_t rs = own ? TableSpeedAt(points[k]) : v;
+            points[k] = StepToward(points[k], targets[k], rs);
+        }
     }
     const bool moved = !(position == previousPosition);
     flags = moved ? flags | kUnitMoved : flags & ~kUnitMoved;
@@ -643,7 +647,8 @@ void CUnitFormation::UpdateFigureOrder() {
         const auto* s = static_cast<CUnitSoldier*>(n->item);
         GroundCell& before = g->CellOfPoint(s->previous);
         if (literal || &before != last[0]) g->MarkUnit(before, 0, unitIndex), last[0] = &before;
-        GroundCell& now = g->CellOfPoint(s->position);
+        // A figure that did not move stands in the cell it left.
+        GroundCell& now = s->position == s->previous ? before : g->CellOfPoint(s->position);
         if (literal || &now != last[1]) g->MarkUnit(now, 1, unitIndex), last[1] = &now;
     }
 }

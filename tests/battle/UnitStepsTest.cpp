@@ -451,4 +451,62 @@ TEST_F(UnitStepsTest, KeptCombatValuesFollowEveryInput) {
     harness->Release();
 }
 
+// The kept formation groups against the literal ones after each change of what
+// they are made of: positions, proximity, groups written by hand and the side lists.
+TEST_F(UnitStepsTest, KeptFormationGroupsFollowEveryInput) {
+    ASSERT_EQ(harness->Start(*setup, {0, -1, 0, 0, 0}), 1);
+    UnitManager& m = harness->Units();
+    CUnitFormation* a = m.GetActiveUnit(0);
+    CUnitFormation* b = m.GetActiveUnit(1);
+    ASSERT_TRUE(a && b);
+    auto groups = [&] {
+        std::vector<uint32_t> g;
+        for (int32_t slot = 0; slot < kUnitSlots; ++slot)
+            if (const CUnitFormation* u = m.GetActiveUnit(slot)) g.push_back(u->groupMask);
+        return g;
+    };
+    struct Row {
+        const char* what;
+        void (*edit)(UnitManager&, CUnitFormation&, CUnitFormation&);
+        bool changes = true;
+    };
+    const Row rows[] = {
+        {"proximity", [](UnitManager&, CUnitFormation& a, CUnitFormation& b) {
+             a.proximityMask |= 1u << b.unitIndex;
+             b.proximityMask |= 1u << a.unitIndex;
+             b.position = a.position;
+         }},
+        {"a position", [](UnitManager&, CUnitFormation& a, CUnitFormation& b) { b.position.x = a.position.x + 900 * 1024; }},
+        {"back again", [](UnitManager&, CUnitFormation& a, CUnitFormation& b) { b.position = a.position; }},
+        {"no proximity", [](UnitManager&, CUnitFormation& a, CUnitFormation& b) {
+             a.proximityMask &= ~(1u << b.unitIndex);
+             b.proximityMask &= ~(1u << a.unitIndex);
+         }},
+        // Groups written by hand are worked out again: the groups of the row before.
+        {"groups by hand", [](UnitManager&, CUnitFormation& a, CUnitFormation&) { a.groupMask = 0x6u; }, false},
+        {"proximity again", [](UnitManager&, CUnitFormation& a, CUnitFormation& b) { a.proximityMask |= 1u << b.unitIndex; }},
+        {"a side list", [](UnitManager& m, CUnitFormation&, CUnitFormation& b) { m.GetUnitList(0)->Remove(b.unitIndex, &b); }},
+    };
+    m.UpdateFormationGroups();
+    std::vector<uint32_t> before = groups();
+    for (const Row& r : rows) {
+        r.edit(m, *a, *b);
+        m.UpdateFormationGroups();
+        const std::vector<uint32_t> kept = groups();
+        m.UpdateFormationGroups();
+        EXPECT_EQ(groups(), kept) << r.what;
+        m.UseLiteralUnitSteps(true);
+        m.UpdateFormationGroups();
+        m.UseLiteralUnitSteps(false);
+        EXPECT_EQ(kept, groups()) << r.what;
+        if (r.changes) {
+            EXPECT_NE(groups(), before) << r.what << " changes the groups";
+        } else {
+            EXPECT_EQ(groups(), before) << r.what;
+        }
+        before = groups();
+    }
+    harness->Release();
+}
+
 }  // namespace
