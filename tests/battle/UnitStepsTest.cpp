@@ -1,6 +1,7 @@
 // The units' per-tick steps remember answers between ticks (figure targets,
-// leader cells): every battle must come out as the literal steps give it,
-// tick by tick, down to every figure, row, combat value and layer bit.
+// leader cells, combat values, formation groups, the unit layers' marks):
+// every battle must come out as the literal steps give it, tick by tick, down
+// to every figure, row, combat value and layer bit.
 #include <gtest/gtest.h>
 
 #include <cstdint>
