@@ -7,10 +7,17 @@
 #include "frame/text/FormatText.h"
 #include "frame/system/Log.h"
 
+namespace {
+uint64_t g_generation = 1;
+}  // namespace
+
 CAdjustParamElement& GetAdjustParamElement() {
     static CAdjustParamElement table;
     return table;
 }
+
+uint64_t AdjustParamGeneration() { return g_generation; }
+void BumpAdjustParamGeneration() { ++g_generation; }
 
 int32_t GetAdjustParamValue(int index) {
     const CAdjustParam* p = GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(index));
@@ -20,6 +27,7 @@ int32_t GetAdjustParamValue(int index) {
 void SetAdjustParamValue(int index, int32_t value) {
     if (CAdjustParam* p = GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(index)))
         p->SetRaw(AdjustParamField::value, static_cast<uint32_t>(value));
+    BumpAdjustParamGeneration();
 }
 
 int32_t GetAdjustParamDivisor(int index) {
@@ -28,6 +36,7 @@ int32_t GetAdjustParamDivisor(int index) {
 }
 
 bool CAdjustParamElement::Reload() {
+    BumpAdjustParamGeneration();
     CScenarioFile file;
     if (!OpenAdjustParamFile(file)) {
         GetErrLog().Write(FormatToString("failed to load the balance file %s\n", kAdjustParamFileName).c_str());
@@ -48,6 +57,7 @@ bool CAdjustParamElement::Reload() {
 }
 
 bool CAdjustParamElement::LoadScenario(CScenarioFile& file) {
+    BumpAdjustParamGeneration();
     const uint32_t size = GetScenarioSectionSize(file, kAdjustParamSection);
     if (!CheckScenario(file)) return false;
     if (!ReadScenarioSection(file, kAdjustParamSection, Block().first(size))) return false;
@@ -62,6 +72,7 @@ bool CAdjustParamElement::SetFromBuffer(uint32_t length, const uint8_t* data) {
     const uint32_t payload = length - 24;
     if (payload > kBlockBytes) return false;
     std::memcpy(Block().data(), data + 24, payload);
+    BumpAdjustParamGeneration();
     onlineCount_ = payload / 8;
     return true;
 }

@@ -8,6 +8,12 @@
 inline constexpr int kAdjustParamCount = 1191;
 inline constexpr uint16_t kAdjustParamSection = 127;
 
+// A number that changes whenever the table's values may have changed through
+// the functions of this header or the table's own loaders; what is worked out
+// from the values can be kept under it.
+uint64_t AdjustParamGeneration();
+void BumpAdjustParamGeneration();
+
 // Record: bytes 0-3 unused, bytes 4-7 the signed value.
 namespace AdjustParamField {
 inline constexpr FieldSpec value = Word(1).RawBits().Name("value");
@@ -40,6 +46,7 @@ public:
     void Clear() override {
         TRecordElement::Clear();
         onlineCount_ = 0;
+        BumpAdjustParamGeneration();
     }
 
 private:

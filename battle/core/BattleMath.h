@@ -13,8 +13,12 @@ namespace battle {
 struct Vec2 {
     int32_t x = 0;
     int32_t y = 0;
-    friend bool operator==(const Vec2&, const Vec2&) = default;
+    // Both halves at once: one 64-bit compare instead of two compares and branches.
+    friend constexpr bool operator==(const Vec2& a, const Vec2& b) {
+        return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+    }
 };
+static_assert(sizeof(Vec2) == 8);
 
 // A 64-bit value clamped into [lo, hi].
 inline int32_t Clamp64(int64_t v, int32_t lo, int32_t hi) {

@@ -66,6 +66,9 @@ void CBtlGroundGrid::Release() {
     marked_.clear();
     touched_.clear();
     isMarked_.assign(kGridCells, 0);
+    collecting_ = spreadDone_ = spreadKept_ = false;
+    pendingMarks_.clear();
+    cellMarks_.clear();
 }
 
 void CBtlGroundGrid::Classify(GroundCell& c, uint8_t type) {
@@ -214,27 +217,42 @@ void CBtlGroundGrid::RefreshGateClosure() {
 }
 
 void CBtlGroundGrid::ClearUnitLayers() {
+    spreadDone_ = spreadKept_ = false;
+    cellMarks_.clear();
     for (int i = 0; i < kGridCells; ++i) std::memset(cells_[i].layers, 0, sizeof cells_[i].layers);
     std::fill_n(spread_.get(), kGridCells, SpreadLayers{});
 }
 
 void CBtlGroundGrid::SetSpreadLayers(GroundCell& c, uint32_t layer2, uint32_t layer3) {
+    spreadDone_ = spreadKept_ = false;
     c.layers[2] = layer2;
     c.layers[3] = layer3;
     spread_[Index(c.x, c.y)] = {layer2, layer3};
 }
 
 void CBtlGroundGrid::MarkUnit(GroundCell& c, int layer, int unit) {
+    if (collecting_) {
+        pendingMarks_.push_back(static_cast<uint32_t>(Index(c.x, c.y)) << 6 | static_cast<uint32_t>(layer & 1) << 5 |
+                                static_cast<uint32_t>(unit & 31));
+        return;
+    }
+    PutMark(c, layer, unit);
+}
+
+void CBtlGroundGrid::PutMark(GroundCell& c, int layer, int unit) {
     c.layers[layer & 1] |= 1u << (unit & 31);
     const int32_t i = Index(c.x, c.y);
     if (isMarked_.size() != static_cast<std::size_t>(kGridCells)) isMarked_.assign(kGridCells, 0);
-    if (!isMarked_[static_cast<std::size_t>(i)]) {
-        isMarked_[static_cast<std::size_t>(i)] = 1;
+    uint8_t& bits = isMarked_[static_cast<std::size_t>(i)];
+    if (!(bits & kCellListedMarked)) {
+        bits |= kCellListedMarked;
         marked_.push_back(i);
     }
 }
 
 void CBtlGroundGrid::ClearTouchedUnitLayers() {
+    spreadDone_ = spreadKept_ = false;
+    cellMarks_.clear();
     for (int32_t i : marked_) {
         std::memset(cells_[i].layers, 0, sizeof cells_[i].layers);
         spread_[i] = SpreadLayers{};
@@ -243,6 +261,7 @@ void CBtlGroundGrid::ClearTouchedUnitLayers() {
     for (int32_t i : touched_) {
         std::memset(cells_[i].layers, 0, sizeof cells_[i].layers);
         spread_[i] = SpreadLayers{};
+        isMarked_[static_cast<std::size_t>(i)] = 0;
     }
     marked_.clear();
     touched_.clear();
@@ -259,14 +278,59 @@ void CBtlGroundGrid::SpreadMarkedUnitLayers() {
             for (int dy = -2; dy <= 2; ++dy) {
                 GroundCell& n = CellAtGrid(gx + dx, gy + dy);
                 if (n.level == c.level) {
+                    const int32_t j = Index(gx + dx, gy + dy);
                     n.layers[2] |= units;
-                    spread_[Index(gx + dx, gy + dy)].layer2 |= units;
-                    touched_.push_back(Index(gx + dx, gy + dy));
+                    spread_[j].layer2 |= units;
+                    // Each cell listed once: the clear visits it once.
+                    uint8_t& bits = isMarked_[static_cast<std::size_t>(j)];
+                    if (!(bits & kCellListedTouched)) {
+                        bits |= kCellListedTouched;
+                        touched_.push_back(j);
+                    }
                 }
             }
         c.layers[3] |= units;
         spread_[i].layer3 |= units;
     }
+}
+
+void CBtlGroundGrid::BeginUnitMarks() {
+    collecting_ = true;
+    pendingMarks_.clear();
+}
+
+void CBtlGroundGrid::CommitUnitMarks() {
+    if (!collecting_) return;
+    collecting_ = false;
+    if (spreadDone_ && spreadSerial_ == cellsSerial_ && pendingMarks_ == cellMarks_) {
+        // Layers 0 and 1 hold these marks and layers 2 and 3 their spread.
+        spreadKept_ = true;
+        return;
+    }
+    ClearTouchedUnitLayers();
+    for (uint32_t m : pendingMarks_)
+        PutMark(cells_[m >> 6], static_cast<int>((m >> 5) & 1u), static_cast<int>(m & 31u));
+    cellMarks_.swap(pendingMarks_);
+}
+
+void CBtlGroundGrid::HideKeptSpread() {
+    if (!spreadKept_) return;
+    spreadKept_ = spreadDone_ = false;
+    for (const std::vector<int32_t>* list : {&marked_, &touched_})
+        for (int32_t i : *list) {
+            cells_[i].layers[2] = cells_[i].layers[3] = 0;
+            spread_[i] = SpreadLayers{};
+        }
+}
+
+void CBtlGroundGrid::SpreadUnitMarks() {
+    if (spreadKept_) {
+        spreadKept_ = false;
+        return;
+    }
+    SpreadMarkedUnitLayers();
+    spreadDone_ = true;
+    spreadSerial_ = cellsSerial_;
 }
 
 void CBtlGroundGrid::SpreadUnitLayers() {

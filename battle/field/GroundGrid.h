@@ -123,6 +123,18 @@ public:
     // the marked cells and the cells the spread reached since the last clear.
     void ClearTouchedUnitLayers();
     void SpreadMarkedUnitLayers();
+    // The same results once more, with nothing written when a tick's marks are
+    // the last tick's (the same marks in the same order on unchanged cells):
+    // BeginUnitMarks stands for the clear and collects the marks that follow;
+    // CommitUnitMarks puts them in the cells (before anything reads layers 0
+    // and 1); SpreadUnitMarks stands for the spread. Between the commit and
+    // the spread layers 2 and 3 still hold the last spread when the marks were
+    // kept: a reader of them in that time calls HideKeptSpread first, which
+    // clears them as the clear would have.
+    void BeginUnitMarks();
+    void CommitUnitMarks();
+    void HideKeptSpread();
+    void SpreadUnitMarks();
     // Sets a cell's spread layers 2 and 3 by hand (tests and tools): the one way
     // to write them outside the forms above, which keep the copy below in step.
     void SetSpreadLayers(GroundCell& c, uint32_t layer2, uint32_t layer3);
@@ -212,10 +224,22 @@ private:
     zngl::IMemoryAllocator* allocator_ = nullptr;
     RouteNode* routeNodes_ = nullptr;
     int32_t routeCursor_ = 0;
-    // Cells marked through MarkUnit and cells written by the spread since the last clear.
+    // Cells marked through MarkUnit and cells written by the spread since the
+    // last clear, and by cell which of the two lists holds it.
+    static constexpr uint8_t kCellListedMarked = 1, kCellListedTouched = 2;
     std::vector<int32_t> marked_;
     std::vector<int32_t> touched_;
     std::vector<uint8_t> isMarked_;
+    void PutMark(GroundCell& c, int layer, int unit);
+    // The collected marks (cell index x 64 + layer x 32 + unit) and those in
+    // the cells; whether the spread layers hold the spread of the marks in the
+    // cells, under which cells serial, and whether they are kept over a clear.
+    bool collecting_ = false;
+    std::vector<uint32_t> pendingMarks_;
+    std::vector<uint32_t> cellMarks_;
+    bool spreadDone_ = false;
+    uint64_t spreadSerial_ = 0;
+    bool spreadKept_ = false;
     bool pathTablesLoaded_ = false;
     uint64_t cellsSerial_ = 0;
 };

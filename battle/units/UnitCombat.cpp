@@ -2,6 +2,8 @@
 // gates, the damage it takes, and its tactic and splash candidates.
 #include <algorithm>
 #include <climits>
+#include <array>
+#include <tuple>
 
 #include "battle/core/BattleState.h"
 #include "battle/field/GroundGrid.h"
@@ -13,6 +15,7 @@
 #include "battle/units/UnitRules.h"
 #include "battle/units/StrikeChecks.h"
 #include "battle/units/UnitSoldier.h"
+#include "data/AdjustParam.h"
 #include "data/GameData.h"
 #include "data/records/Military.h"
 #include "battle/core/BattleDirections.h"
@@ -162,11 +165,11 @@ int32_t TechBonus(const CUnitFormation& u, int32_t index) {
     return GetSideTechnologyBonus(u.context->scene, u.context->db, u.side, index, nullptr);
 }
 
-namespace {
-
 struct EffectSums {
     int64_t attackBase = 0, attack = 0, defence = 0, siege = 0, hitPeriod = 0;
     int64_t speedFactor = 10, rateFactor = 10, sightFactor = 10;
+    // The effects' leadership and intelligence (what the effective stats add).
+    int64_t leadership = 0, intelligence = 0;
 };
 
 EffectSums SumEffectBonuses(const CUnitFormation& u) {
@@ -181,8 +184,43 @@ EffectSums SumEffectBonuses(const CUnitFormation& u) {
         b.speedFactor = Sat32(b.speedFactor * s.speedFactor / 10);
         b.rateFactor = Sat32(b.rateFactor * s.rateFactor / 10);
         b.sightFactor = Sat32(b.sightFactor * s.sightFactor / 10);
+        b.leadership += s.leadership;
+        b.intelligence += s.intelligence;
     }
     return b;
+}
+
+namespace {
+
+// The combat values a key stands for, in the memo's order (copied field by
+// field, the copies unrolled).
+template <int32_t CUnitFormation::*... Fields>
+struct CombatValueFields {
+    static constexpr std::size_t kCount = sizeof...(Fields);
+    static void Save(const CUnitFormation& u, std::array<int32_t, kCount>& to) {
+        std::size_t i = 0;
+        ((to[i++] = u.*Fields), ...);
+    }
+    static void Load(CUnitFormation& u, const std::array<int32_t, kCount>& from) {
+        std::size_t i = 0;
+        ((u.*Fields = from[i++]), ...);
+    }
+};
+using CombatValues =
+    CombatValueFields<&CUnitFormation::attackDelay, &CUnitFormation::hitPeriod, &CUnitFormation::chargePeriod,
+                      &CUnitFormation::chargeStrikePeriod, &CUnitFormation::leadershipBase, &CUnitFormation::attackBase,
+                      &CUnitFormation::closeBase, &CUnitFormation::closeAttack, &CUnitFormation::missileBase,
+                      &CUnitFormation::missileAttack, &CUnitFormation::defenceBase, &CUnitFormation::defence,
+                      &CUnitFormation::speed, &CUnitFormation::siegeBase, &CUnitFormation::siegeAttack,
+                      &CUnitFormation::reach, &CUnitFormation::sightRange>;
+static_assert(CombatValues::kCount == std::tuple_size_v<decltype(CombatValueMemo::values)>);
+
+// The entry's skills the combat values ask (12, 14, 15, 16, 17), a bit each (HasSkill's answers).
+uint32_t CombatSkills(const CUnitFormation& u) {
+    if (!u.entry) return 0;
+    const int32_t* k = u.entry->skills;
+    return (k[12] ? 1u << 12 : 0u) | (k[14] ? 1u << 14 : 0u) | (k[15] ? 1u << 15 : 0u) | (k[16] ? 1u << 16 : 0u) |
+           (k[17] ? 1u << 17 : 0u);
 }
 
 }  // namespace
@@ -194,7 +232,6 @@ uint32_t GatherSupportEffects(CUnitFormation& u) {
     if (!o) return 0;
     Vec2 leader;
     u.GetPosition(leader);
-    const uint32_t w34 = GetTroopKindFacts(u.context->troopKinds, u.troopKind).word34;
     for (const CBtlObjFort* f : o->forts) {
         if (!f || f->durability <= 0) continue;
         if (f->side == u.side) {
@@ -208,34 +245,20 @@ uint32_t GatherSupportEffects(CUnitFormation& u) {
             if (covers)
                 for (int i = 0; i < kFortFlags; ++i)
                     if (f->abilityFlags[i]) flags |= 1u << i;
-        } else if (f->abilityFlags[6] && u.troopKind != 3 && u.troopKind != 4 && !(w34 & 1u)) {
+        } else if (f->abilityFlags[6] && u.troopKind != 3 && u.troopKind != 4 &&
+                   !(GetTroopKindFacts(u.context->troopKinds, u.troopKind).word34 & 1u)) {
             flags |= 1u << 6;
         }
     }
     return flags;
 }
 
-int32_t CUnitFormation::RecalcCombatParams() {
-    if (!context) return 0;
-    const TroopValues tv = GetTroopValues(context->troopKinds, troopKind);
-    const BattleState* s = context->scene;
-    CBtlGroundGrid* g = UnitGrid(*this);
+void CUnitFormation::WorkOutCombatValues(const TroopValues& tv, const EffectSums& bonus, uint32_t cOwn, uint32_t cTgt,
+                                         bool meleeUnit) {
+    auto sup = [&](int i) { return ((supportFlags >> i) & 1u) != 0; };
     Vec2 leader;
     GetPosition(leader);
     IBtlFocusableObj* target = OrderTarget();
-    const uint32_t cOwn = g ? g->CellOfPoint(leader).flags : 0;
-    uint32_t cTgt = cOwn;
-    if (target && target->GetKind() == kBtlObjUnit && g) {
-        Vec2 tp;
-        cTgt = g->CellOfPoint(target->GetPosition(tp)).flags;
-    }
-    // 2. Supports and effects.
-    supportFlags = GatherSupportEffects(*this);
-    auto sup = [&](int i) { return ((supportFlags >> i) & 1u) != 0; };
-    const int32_t wasSupported = support;
-    support = (sup(8) && attackType == 0) || (sup(9) && attackType == 2) || (sup(10) && attackType == 1) ? 1 : 0;
-    newlySupported = support && !wasSupported ? 1 : 0;
-    const EffectSums bonus = SumEffectBonuses(*this);
     // 3. Attack delay.
     const bool missile = (flags & kUnitMissileMode) != 0;
     if (missile && target) {
@@ -297,11 +320,6 @@ int32_t CUnitFormation::RecalcCombatParams() {
     if (IsLeaderOnly()) {
         v = Param(195);
     } else {
-        bool meleeUnit = false;
-        for (BtlNode* n = contactLists ? contactLists[kListMelee].Head() : nullptr; n && !meleeUnit; n = n->next)
-            if (n->item && n->item->GetKind() == kBtlObjUnit &&
-                !(static_cast<CUnitFormation*>(n->item)->flags & kUnitMissileMode))
-                meleeUnit = true;
         const int64_t d1 = meleeUnit ? 2 : 1, d2 = confused ? 2 : 1;
         const int64_t b5 = attackType == 1 ? TechBonus(*this, 5) : 0;
         const int64_t k12 = HasSkill(12) ? Param(199) : 10;
@@ -334,6 +352,76 @@ int32_t CUnitFormation::RecalcCombatParams() {
     const int64_t i3 = GetEffectiveStat3();
     const int64_t vv = sup(7) ? Param(552) : 100;
     sightRange = Sat32((i3 * i3 / 20 + 400) * bonus.sightFactor * vv / 1000);
+}
+
+int32_t CUnitFormation::RecalcCombatParams() {
+    if (!context) return 0;
+    const BattleState* s = context->scene;
+    CBtlGroundGrid* g = UnitGrid(*this);
+    Vec2 leader;
+    GetPosition(leader);
+    IBtlFocusableObj* target = OrderTarget();
+    const uint32_t cOwn = g ? g->CellOfPoint(leader).flags : 0;
+    uint32_t cTgt = cOwn;
+    if (target && target->GetKind() == kBtlObjUnit && g) {
+        Vec2 tp;
+        cTgt = g->CellOfPoint(target->GetPosition(tp)).flags;
+    }
+    // 2. Supports and effects.
+    supportFlags = GatherSupportEffects(*this);
+    auto sup = [&](int i) { return ((supportFlags >> i) & 1u) != 0; };
+    const int32_t wasSupported = support;
+    support = (sup(8) && attackType == 0) || (sup(9) && attackType == 2) || (sup(10) && attackType == 1) ? 1 : 0;
+    newlySupported = support && !wasSupported ? 1 : 0;
+    const EffectSums bonus = SumEffectBonuses(*this);
+    const bool missile = (flags & kUnitMissileMode) != 0;
+    // The key of the values below: with every input as it was, they are the ones kept.
+    CombatValueKey key;
+    key.kinds = context->troopKinds;
+    key.entry = entry;
+    key.setup = s ? s->setup : nullptr;
+    key.db = context->db;
+    key.params = AdjustParamGeneration();
+    key.troopKind = troopKind;
+    key.attackType = attackType;
+    key.side = side;
+    key.flags = flags & (kUnitMissileMode | kUnitConfused | kUnitLeaderOnly | kUnitFastMarch);
+    key.skillState = skillState & (2u | 4u | 8u);
+    key.ownCell = cOwn;
+    key.targetCell = cTgt;
+    key.supportFlags = supportFlags;
+    key.plans[0] = ActivePlan(*this, 0);
+    key.plans[1] = ActivePlan(*this, 1);
+    key.leadership = entry ? entry->leadership : 0;
+    key.intelligence = entry ? entry->intelligence : 0;
+    key.skills = CombatSkills(*this);
+    key.attackBase = bonus.attackBase, key.attack = bonus.attack, key.defence = bonus.defence;
+    key.siege = bonus.siege, key.hitPeriod = bonus.hitPeriod, key.speedFactor = bonus.speedFactor;
+    key.rateFactor = bonus.rateFactor, key.sightFactor = bonus.sightFactor;
+    key.leadershipSum = bonus.leadership, key.intelligenceSum = bonus.intelligence;
+    key.siegeTroops = (OrderState() == kOrderAtHome ? startingTroops : troops) / 5000;
+    for (BtlNode* n = contactLists ? contactLists[kListMelee].Head() : nullptr; n && !key.melee; n = n->next)
+        if (n->item && n->item->GetKind() == kBtlObjUnit &&
+            !(static_cast<CUnitFormation*>(n->item)->flags & kUnitMissileMode))
+            key.melee = 1;
+    key.missile = missile ? (target ? 2 : 1) : 0;
+    if (missile && target) {
+        target->GetPosition(key.to);
+        key.from = attackType == 3 && troopKind == 4 && siegeSoldier ? siegeSoldier->position : leader;
+    }
+    const bool literal = context->literalSteps;
+    if (!literal && combatMemo.valid && combatMemo.key == key) {
+        CombatValues::Load(*this, combatMemo.values);
+        flags = (flags & ~0x40u) | combatMemo.flag40;
+    } else {
+        WorkOutCombatValues(GetTroopValues(context->troopKinds, troopKind), bonus, cOwn, cTgt, key.melee != 0);
+        if (!literal) {
+            combatMemo.valid = true;
+            combatMemo.key = key;
+            CombatValues::Save(*this, combatMemo.values);
+            combatMemo.flag40 = flags & 0x40u;
+        }
+    }
     // 13. Attrition.
     supportDrain = 0;
     const int32_t st = OrderState();

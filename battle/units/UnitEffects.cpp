@@ -104,6 +104,13 @@ int32_t CUnitFormation::GetEffectiveStat(int32_t which) const {
     return std::max<int32_t>(1, Sat32(v));
 }
 
+std::array<int32_t, 3> CUnitFormation::GetEffectiveStats() const {
+    int64_t v[3] = {entry ? entry->leadership : 0, entry ? entry->war : 0, entry ? entry->intelligence : 0};
+    for (const EffectSlot& s : effectSlots)
+        if (s.tactic) v[0] += s.leadership, v[1] += s.war, v[2] += s.intelligence;
+    return {std::max<int32_t>(1, Sat32(v[0])), std::max<int32_t>(1, Sat32(v[1])), std::max<int32_t>(1, Sat32(v[2]))};
+}
+
 int32_t ApplyAmbushConfusion(CUnitFormation& u, CUnitFormation& ambusher) {
     if (!(ambusher.flags & kUnitHidden)) return 0;
     if (u.skillState & 0x20) {
@@ -361,7 +368,7 @@ bool CanUseTactic(const CUnitFormation& u) {
 }
 
 void UpdateSkillStates(CUnitFormation& u) {
-    const int32_t lead = u.GetEffectiveStat1(), war = u.GetEffectiveStat2(), intel = u.GetEffectiveStat3();
+    const auto [lead, war, intel] = u.GetEffectiveStats();
     if (lead < 100 || int64_t{u.troops} * 4 >= u.startingTroops || u.troops <= 0 || (u.flags & (kUnitLeaderOnly | kUnitOut))) {
         u.skillState &= ~2u;
     } else if (!(u.skillState & 2u)) {

@@ -106,6 +106,7 @@ void CUnitFormation::Reset() {
     presented = false;
     context = nullptr;
     markedCell = {-1, -1};
+    combatMemo = {};
 }
 
 Vec2& CUnitFormation::GetPosition(Vec2& out) const {

@@ -29,6 +29,8 @@ namespace battle {
 
 class CUnitFormation;
 struct BattleState;
+struct TroopValues;
+struct EffectSums;
 struct FormationTables;
 class CUnitSoldier;
 class CBtlObjManager;
@@ -124,6 +126,41 @@ struct EffectSlot {
     int32_t attackBase = 0, attack = 0, defence = 0;
     int32_t speedFactor = 0, siege = 0, rateFactor = 0, hitPeriod = 0, sightFactor = 0;
     int32_t strength = 0;
+};
+
+// What a unit's combat values (attack delay to sight) are worked out from,
+// besides the battle's constants (the troop table, the set-up's technology
+// levels and records, the formation tables): the troop kind, the flags and
+// skill states they read, the leader's and the target's ground, the fort
+// supports, the plans of both sides, the balance table's generation, the
+// entry's stats and skills, the running effects' sums, a fighting melee unit,
+// the troops the siege value counts and, for a missile attack on a target,
+// the two points its delay measures.
+struct CombatValueKey {
+    const void* kinds = nullptr;
+    const void* entry = nullptr;
+    const void* setup = nullptr;
+    const void* db = nullptr;
+    uint64_t params = 0;
+    int32_t troopKind = 0, attackType = 0, side = 0;
+    uint32_t flags = 0, skillState = 0, ownCell = 0, targetCell = 0, supportFlags = 0;
+    int32_t plans[2] = {};
+    int32_t leadership = 0, intelligence = 0;
+    uint32_t skills = 0;
+    int64_t attackBase = 0, attack = 0, defence = 0, siege = 0, hitPeriod = 0;
+    int64_t speedFactor = 0, rateFactor = 0, sightFactor = 0, leadershipSum = 0, intelligenceSum = 0;
+    int64_t siegeTroops = 0;
+    int32_t missile = 0;  // 0 no missile mode, 1 without a target, 2 at a target
+    int32_t melee = 0;
+    Vec2 from{}, to{};
+    friend bool operator==(const CombatValueKey&, const CombatValueKey&) = default;
+};
+// The combat values last worked out and their key (logic cache, not battle state).
+struct CombatValueMemo {
+    bool valid = false;
+    CombatValueKey key{};
+    std::array<int32_t, 17> values{};
+    uint32_t flag40 = 0;
 };
 
 struct ViaPoints {
@@ -237,6 +274,8 @@ public:
     int32_t GetEffectiveStat1() const { return GetEffectiveStat(0); }
     int32_t GetEffectiveStat2() const { return GetEffectiveStat(1); }
     int32_t GetEffectiveStat3() const { return GetEffectiveStat(2); }
+    // The three at once (one walk of the effects).
+    std::array<int32_t, 3> GetEffectiveStats() const;
 
     // --- combat, effects and state (later steps) ------------------------------------------
     void UpdateCombat();
@@ -250,6 +289,9 @@ public:
     void ChangeTroopKind();
     // Rebuilds the combat values; 1 the first time a leader-only unit is rescued.
     int32_t RecalcCombatParams();
+    // The combat values from attack delay to sight, from the troop values and the effects' sums.
+    void WorkOutCombatValues(const TroopValues& tv, const EffectSums& bonus, uint32_t ownCell, uint32_t targetCell,
+                             bool meleeUnit);
     int32_t ApplyDamage(int32_t amount);
     int32_t ApplyDamageNoWounded(int32_t amount);
     void Heal(int32_t amount);
@@ -371,6 +413,8 @@ public:
     bool presented = false;
     const UnitContext* context = nullptr;
     Vec2 markedCell{-1, -1};
+    // Logic cache (not battle state): see CombatValueMemo.
+    CombatValueMemo combatMemo{};
 };
 
 inline constexpr int kContactLists = 9;

@@ -297,6 +297,24 @@ void UnitManager::UpdateFormationGroups() {
     // Pairs are tested once each way and the closure is a union: walking the
     // bits of the masks gives the list walk's result.
     const uint32_t sideMask[2] = {sideLists_[0].GetUnitMask(), sideLists_[1].GetUnitMask()};
+    // The groups read the list order, the side masks and each unit's side,
+    // position and proximity mask: with all of them and the groups left last
+    // time as they were, the groups stay.
+    GroupsMemo now;
+    now.valid = true;
+    now.sideMask = {sideMask[0], sideMask[1]};
+    ForEachUnit([&](CUnitFormation& u) {
+        if (now.count < kUnitSlots) now.order[static_cast<std::size_t>(now.count++)] = static_cast<int8_t>(u.unitIndex);
+    });
+    for (int32_t i = 0; i < kUnitSlots; ++i) {
+        const CUnitFormation& u = units_[i];
+        const std::size_t k = static_cast<std::size_t>(i);
+        now.position[k] = u.position;
+        now.proximity[k] = u.proximityMask;
+        now.side[k] = u.side;
+        now.groups[k] = u.groupMask;
+    }
+    if (!literalSteps_ && now == groupsMemo_) return;
     ForEachUnit([](CUnitFormation& u) { u.groupMask = 0; });
     ForEachUnit([&](CUnitFormation& q) {
         for (uint32_t m = q.proximityMask & sideMask[q.side & 1]; m; m &= m - 1) {
@@ -320,6 +338,8 @@ void UnitManager::UpdateFormationGroups() {
             }
         });
     }
+    for (int32_t i = 0; i < kUnitSlots; ++i) now.groups[static_cast<std::size_t>(i)] = units_[i].groupMask;
+    groupsMemo_ = now;
 }
 
 void UnitManager::RefreshUnits() {
@@ -380,11 +400,15 @@ void UnitManager::UpdateFrame(bool paused, bool runCommands) {
         });
     }
     if (running) Trace("clearLayers");
+    // The kept form collects the marks and writes the cells only when they differ from the last tick's.
+    const bool keptMarks = !fullLayers_ && !literalSteps_;
     if (running && grid) {
         if (fullLayers_)
             grid->ClearUnitLayers();
-        else
+        else if (literalSteps_)
             grid->ClearTouchedUnitLayers();
+        else
+            grid->BeginUnitMarks();
     }
     // 5. Rows and the units' marks.
     Trace("rows");
@@ -398,6 +422,7 @@ void UnitManager::UpdateFrame(bool paused, bool runCommands) {
             u.UpdateFigureOrder();
             u.CheckFortNearby();
         });
+        if (grid && keptMarks) grid->CommitUnitMarks();
         ForEachUnit([](CUnitFormation& u) { u.MarkFigureContacts(); });
         if (!paused && tick % 2 == 0) {
             Trace("recoil");
@@ -426,8 +451,10 @@ void UnitManager::UpdateFrame(bool paused, bool runCommands) {
         if (grid) {
             if (fullLayers_)
                 grid->SpreadUnitLayers();
-            else
+            else if (literalSteps_)
                 grid->SpreadMarkedUnitLayers();
+            else
+                grid->SpreadUnitMarks();
         }
         if (!paused) {
             Trace("combat");

@@ -550,11 +550,15 @@ void CUnitFormation::StepMovement() {
     } else {
         position = moveTarget;
     }
-    for (int32_t k = 0; k < kFormationRows && rows[kRowPoints]; ++k) {
-        rows[kRowPrevious][k] = rows[kRowPoints][k];
-        if (rows[kRowPoints][k] == rows[kRowTargets][k]) continue;
-        const int32_t rs = own ? TableSpeedAt(rows[kRowPoints][k]) : v;
-        rows[kRowPoints][k] = StepToward(rows[kRowPoints][k], rows[kRowTargets][k], rs);
+    if (Vec2* points = rows[kRowPoints]) {
+        // The five row arrays are apart: the previous points are one copy.
+        std::copy_n(points, kFormationRows, rows[kRowPrevious]);
+        const Vec2* targets = rows[kRowTargets];
+        for (int32_t k = 0; k < kFormationRows; ++k) {
+            if (points[k] == targets[k]) continue;
+            const int32_t rs = own ? TableSpeedAt(points[k]) : v;
+            points[k] = StepToward(points[k], targets[k], rs);
+        }
     }
     const bool moved = !(position == previousPosition);
     flags = moved ? flags | kUnitMoved : flags & ~kUnitMoved;
@@ -645,7 +649,8 @@ void CUnitFormation::UpdateFigureOrder() {
         const auto* s = static_cast<CUnitSoldier*>(n->item);
         GroundCell& before = g->CellOfPoint(s->previous);
         if (literal || &before != last[0]) g->MarkUnit(before, 0, unitIndex), last[0] = &before;
-        GroundCell& now = g->CellOfPoint(s->position);
+        // A figure that did not move stands in the cell it left.
+        GroundCell& now = s->position == s->previous ? before : g->CellOfPoint(s->position);
         if (literal || &now != last[1]) g->MarkUnit(now, 1, unitIndex), last[1] = &now;
     }
 }
@@ -750,6 +755,9 @@ int32_t CUnitFormation::SidestepFriend(bool firstSide) {
     t->GetPosition(at);
     const Vec2 n = ScaleVectorToLength(Sub(at, leader), 32768);
     if (IsZero(n)) return 0;
+    // The side lines below ask layer 3 for enemies (query 832) before this
+    // tick's spread: they see it as the tick's clear left it.
+    if (CBtlGroundGrid* g = UnitGrid(*this)) g->HideKeptSpread();
     const Vec2 p{-n.y, n.x};
     int32_t w[2];
     for (int32_t i = 0; i < 2; ++i) {

@@ -190,8 +190,9 @@ void CUnitSoldier::RequestAnimation(int32_t a, int32_t l) {
 }
 
 void CUnitSoldier::Update() {
+    if ((state & (kSoldierDying | kSoldierFallen)) != kSoldierDying) return;  // only a dying soldier falls
     const bool running = unit && unit->context && unit->context->scene && !unit->context->scene->paused;
-    if (running && (state & kSoldierDying) && !(state & kSoldierFallen)) {
+    if (running) {
         state |= kSoldierFallen;
         state &= ~kSoldierCatchingUp;
         previous = position;

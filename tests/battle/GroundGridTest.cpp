@@ -265,6 +265,78 @@ TEST_F(GroundFixture, TouchedUnitLayersMatchTheFullForms) {
     full.Release();
 }
 
+// The kept marks give every cell the layers of the full forms over rounds
+// that repeat the last marks, draw new ones, change a level under them or read
+// the spread layers between the marks and the spread.
+TEST_F(GroundFixture, KeptUnitMarksMatchTheFullForms) {
+    uint32_t seed = 11;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int i = 0; i < 400; ++i) Fill(64 + static_cast<int>(next(128)), 64 + static_cast<int>(next(128)), 1, 1, 29);
+    ASSERT_EQ(Build(), 1);
+    TestArena second{1 << 20};
+    CBtlGroundGrid full;
+    full.SetAllocator(&second.Heap());
+    ASSERT_EQ(full.Build(terrain, &objects, {}), 1);
+    auto differing = [&](int layers) {
+        int n = 0;
+        for (int i = 0; i < kGridCells; ++i) {
+            const GroundCell& a = grid.Cells()[static_cast<std::size_t>(i)];
+            const GroundCell& b = full.Cells()[static_cast<std::size_t>(i)];
+            for (int l = 0; l < layers; ++l) n += a.layers[l] != b.layers[l];
+            if (layers > 2)
+                n += grid.SpreadLayerCopy()[i].layer2 != a.layers[2] || grid.SpreadLayerCopy()[i].layer3 != a.layers[3];
+        }
+        return n;
+    };
+    struct Mark {
+        int ax, ay, layer, unit;
+    };
+    std::vector<Mark> marks;
+    enum Round { kNew, kSame, kLevel, kRead };
+    const Round rounds[] = {kNew, kSame, kSame, kRead, kSame, kNew, kRead, kRead, kSame, kLevel, kSame, kNew, kSame};
+    int kept = 0;
+    for (std::size_t round = 0; round < std::size(rounds); ++round) {
+        SCOPED_TRACE(round);
+        if (rounds[round] == kNew) {
+            marks.clear();
+            for (int m = 0; m < 60; ++m)
+                marks.push_back({64 + static_cast<int>(next(128)), 64 + static_cast<int>(next(128)),
+                                 static_cast<int>(next(2)), static_cast<int>(next(32))});
+        }
+        if (rounds[round] == kLevel) {
+            // A marked cell's neighbour rises to the marked cell's level on both grids.
+            for (CBtlGroundGrid* g : {&grid, &full}) {
+                const GroundCell& c = g->CellAt(marks[0].ax, marks[0].ay);
+                g->CellAt(marks[0].ax + 1, marks[0].ay).level = c.level == 2 ? 0 : 2;
+                g->CellAt(marks[0].ax, marks[0].ay).level = c.level == 2 ? 0 : 2;
+                g->ForgetDerivedCells();
+            }
+        }
+        grid.BeginUnitMarks();
+        full.ClearUnitLayers();
+        for (const Mark& m : marks) {
+            grid.MarkUnit(grid.CellAt(m.ax, m.ay), m.layer, m.unit);
+            CBtlGroundGrid::SetUnitInCell(full.CellAt(m.ax, m.ay), m.layer, m.unit);
+        }
+        grid.CommitUnitMarks();
+        EXPECT_EQ(differing(2), 0) << "the marks are in the cells once committed";
+        if (rounds[round] == kRead) {
+            grid.HideKeptSpread();
+            EXPECT_EQ(differing(4), 0) << "a reader before the spread sees the cleared spread layers";
+        }
+        const bool same = differing(4) != 0;
+        kept += same ? 1 : 0;
+        grid.SpreadUnitMarks();
+        full.SpreadUnitLayers();
+        EXPECT_EQ(differing(4), 0);
+    }
+    EXPECT_GE(kept, 5) << "rounds repeating the marks keep the spread";
+    full.Release();
+}
+
 TEST(GroundGridLife, BuildNeedsAnAllocatorWithRoomForTheRouteNodes) {
     BattleTerrain terrain;
     CBtlGroundGrid grid;

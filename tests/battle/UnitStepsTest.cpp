@@ -1,6 +1,7 @@
 // The units' per-tick steps remember answers between ticks (figure targets,
-// leader cells): every battle must come out as the literal steps give it,
-// tick by tick, down to every figure, row, combat value and layer bit.
+// leader cells, combat values, formation groups, the unit layers' marks):
+// every battle must come out as the literal steps give it, tick by tick, down
+// to every figure, row, combat value and layer bit.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,6 +9,8 @@
 
 #include "SceneKit.h"
 #include "battle/core/BattleMath.h"
+#include "battle/core/BattleState.h"
+#include "battle/setup/BattleSetup.h"
 #include "battle/field/GroundGrid.h"
 #include "battle/objects/BtlObjManager.h"
 #include "battle/scene/BattleHarness.h"
@@ -16,6 +19,9 @@
 #include "battle/units/UnitManager.h"
 #include "battle/units/UnitMovement.h"
 #include "battle/units/UnitSoldier.h"
+#include "data/AdjustParam.h"
+#include "data/GameData.h"
+#include "data/records/Military.h"
 #include "platform/Clock.h"
 #include "tools/world/BattleBalance.h"
 
@@ -46,6 +52,15 @@ struct Fnv {
     }
 };
 
+// Every value the combat step works out for a unit, and what it leaves in the flags.
+std::vector<int32_t> CombatValues(const CUnitFormation& u) {
+    return {u.attackDelay,    u.hitPeriod,   u.chargePeriod, u.chargeStrikePeriod, u.leadershipBase, u.attackBase,
+            u.closeBase,      u.closeAttack, u.missileBase,  u.missileAttack,      u.defenceBase,    u.defence,
+            u.speed,          u.siegeBase,   u.siegeAttack,  u.reach,              u.sightRange,
+            static_cast<int32_t>(u.flags & 0x40u), u.support, u.newlySupported, u.largeFort,
+            static_cast<int32_t>(u.supportFlags)};
+}
+
 // Everything the steps write that a later step, the presentation or a save can
 // read: the manager's state hash, each unit's rows, masks and combat values,
 // each soldier's points and figures, and every cell's unit layers.
@@ -65,6 +80,7 @@ uint64_t DeepHash(BattleHarness& h) {
                           int64_t{u->speed}, int64_t{u->ownSpeed}, int64_t{u->sightRange}, int64_t{u->supportFlags},
                           int64_t{u->formationState}, int64_t{u->facingAngle}, int64_t{u->rowsInUse}})
             f.Add(v);
+        for (int32_t v : CombatValues(*u)) f.Add(v);
         for (const BtlList* list : {&u->soldierList, &u->reserveList})
             for (BtlNode* n = list->Head(); n; n = n->next) {
                 const auto* s = static_cast<const CUnitSoldier*>(n->item);
@@ -313,6 +329,184 @@ TEST_F(UnitStepsTest, ARememberedFigureTargetEqualsAFreshOne) {
     EXPECT_GT(kept, checks / 10);
     EXPECT_GT(fresh, checks / 10);
     EXPECT_GT(walked, checks / 20) << "targets of lines with obstacle cells kept";
+    harness->Release();
+}
+
+
+// What the combat value edits below change.
+struct CombatEdit {
+    CUnitFormation& u;
+    CUnitFormation& foe;
+    const CTactics* tactic;
+    BattleUnitEntry& entry;
+    CBtlObjFort& fort;
+    GroundCell& leaderCell;
+    BattleState& scene;
+    EffectSlot& effect() { return u.effectSlots[0]; }
+};
+
+struct CombatEditRow {
+    const char* what;
+    void (*edit)(CombatEdit&);
+};
+
+const CombatEditRow kCombatEdits[] = {
+    {"an effect", [](CombatEdit& c) {
+         c.effect() = EffectSlot{};
+         c.effect().tactic = c.tactic;
+         c.effect().attack = 4;
+         c.effect().speedFactor = c.effect().rateFactor = c.effect().sightFactor = 10;
+     }},
+    {"its defence", [](CombatEdit& c) { c.effect().defence = 6; }},
+    {"its base", [](CombatEdit& c) { c.effect().attackBase = 9; }},
+    {"its siege", [](CombatEdit& c) { c.effect().siege = 7; }},
+    {"its period", [](CombatEdit& c) { c.effect().hitPeriod = 3; }},
+    {"its speed", [](CombatEdit& c) { c.effect().speedFactor = 14; }},
+    {"its rate", [](CombatEdit& c) { c.effect().rateFactor = 15; }},
+    {"its sight", [](CombatEdit& c) { c.effect().sightFactor = 16; }},
+    {"its leadership", [](CombatEdit& c) { c.effect().leadership = 30; }},
+    {"its intelligence", [](CombatEdit& c) { c.effect().intelligence = 40; }},
+    {"the effect ends", [](CombatEdit& c) { c.effect().tactic = nullptr; }},
+    {"the own plan", [](CombatEdit& c) { c.scene.activePlan[static_cast<std::size_t>(c.u.side)] = 17; }},
+    {"the enemy plan", [](CombatEdit& c) { c.scene.activePlan[static_cast<std::size_t>(1 - c.u.side)] = 18; }},
+    {"plans end", [](CombatEdit& c) { c.scene.activePlan = {-1, -1}; }},
+    {"the leader's ground", [](CombatEdit& c) { c.leaderCell.flags ^= kCellKind80000; }},
+    {"the leader's ground again", [](CombatEdit& c) { c.leaderCell.flags ^= kCellKind80000; }},
+    {"troops", [](CombatEdit& c) { c.u.troops += 20000; }},
+    {"confusion", [](CombatEdit& c) { c.u.flags ^= kUnitConfused; }},
+    {"a fast march", [](CombatEdit& c) { c.u.flags ^= kUnitFastMarch | kUnitConfused; }},
+    {"skill states", [](CombatEdit& c) { c.u.skillState ^= 2u | 4u; }},
+    {"more skill states", [](CombatEdit& c) { c.u.skillState ^= 8u; }},
+    // The speed's floor and cap: the speed now follows the troop values.
+    {"a parameter", [](CombatEdit&) {
+         SetAdjustParamValue(214, 100000);
+         SetAdjustParamValue(249, 0);
+     }},
+    {"the leadership", [](CombatEdit& c) { c.entry.leadership += 25; }},
+    {"the intelligence", [](CombatEdit& c) { c.entry.intelligence += 25; }},
+    {"a skill", [](CombatEdit& c) { c.entry.skills[14] = c.entry.skills[14] ? 0 : 1; }},
+    {"a missile target", [](CombatEdit& c) {
+         c.u.flags |= kUnitMissileMode;
+         c.u.orders->Top()->objectB = &c.foe;
+     }},
+    {"the target moves", [](CombatEdit& c) { c.foe.leaderSoldier->position.x += 400 * 1024; }},
+    {"the leader moves", [](CombatEdit& c) { c.u.leaderSoldier->position.y -= 300 * 1024; }},
+    {"no target", [](CombatEdit& c) { c.u.orders->Top()->objectB = nullptr; }},
+    {"no missiles", [](CombatEdit& c) { c.u.flags &= ~kUnitMissileMode; }},
+    {"a melee enemy", [](CombatEdit& c) { c.u.contactLists[kListMelee].Add(0, &c.foe, false); }},
+    {"at home", [](CombatEdit& c) {
+         c.u.contactLists[kListMelee].Clear();
+         c.u.startingTroops = c.u.troops + 30000;
+         c.u.orders->Top()->state = kOrderAtHome;
+     }},
+    {"a covering fort", [](CombatEdit& c) {
+         c.fort.SetSide(c.u.side);
+         c.fort.fortType = 0;
+         c.fort.durability = 1000;
+         c.fort.abilityFlags[7] = 1;
+     }},
+    {"the fort falls", [](CombatEdit& c) { c.fort.durability = 0; }},
+    {"another troop kind", [](CombatEdit& c) { c.u.troopKind = c.u.troopKind == 1 ? 2 : 1; }},
+};
+
+// The kept combat values against the literal ones after each change of what
+// they are made of; every change is one the values answer to.
+TEST_F(UnitStepsTest, KeptCombatValuesFollowEveryInput) {
+    ASSERT_EQ(harness->Start(*setup, {0, -1, 0, 0, 0}), 1);
+    UnitManager& m = harness->Units();
+    CUnitFormation* u = m.GetActiveUnit(0);
+    CUnitFormation* foe = m.GetActiveUnit(16);
+    ASSERT_TRUE(u && foe && u->orders && u->contactLists && u->leaderSoldier && foe->leaderSoldier);
+    const CTactics* tactic = nullptr;
+    for (uint32_t id = 0; id < 64 && !tactic; ++id) tactic = db->GetTacticsElement().GetTactics(id);
+    ASSERT_NE(tactic, nullptr);
+    CBtlObjFort* fort = nullptr;
+    for (CBtlObjFort* f : harness->Objects().forts)
+        if (f && !fort) fort = f;
+    ASSERT_NE(fort, nullptr);
+    Vec2 at;
+    CombatEdit c{*u, *foe, tactic, const_cast<BattleUnitEntry&>(*u->entry), *fort,
+                 harness->Grid().CellOfPoint(u->GetPosition(at)), S()};
+    const int32_t param214 = battle::Param(214), param249 = battle::Param(249);
+    u->RecalcCombatParams();
+    std::vector<int32_t> before = CombatValues(*u);
+    for (const CombatEditRow& r : kCombatEdits) {
+        r.edit(c);
+        const int32_t troops = u->troops, wounded = u->wounded;
+        u->RecalcCombatParams();
+        const std::vector<int32_t> kept = CombatValues(*u);
+        // Asked again with nothing changed: the kept answer once more.
+        u->RecalcCombatParams();
+        EXPECT_EQ(CombatValues(*u), kept) << r.what;
+        u->troops = troops, u->wounded = wounded;
+        m.UseLiteralUnitSteps(true);
+        u->RecalcCombatParams();
+        m.UseLiteralUnitSteps(false);
+        const std::vector<int32_t> literal = CombatValues(*u);
+        EXPECT_EQ(kept, literal) << r.what;
+        EXPECT_NE(literal, before) << r.what << " changes the values";
+        before = literal;
+    }
+    SetAdjustParamValue(214, param214);
+    SetAdjustParamValue(249, param249);
+    harness->Release();
+}
+
+// The kept formation groups against the literal ones after each change of what
+// they are made of: positions, proximity, groups written by hand and the side lists.
+TEST_F(UnitStepsTest, KeptFormationGroupsFollowEveryInput) {
+    ASSERT_EQ(harness->Start(*setup, {0, -1, 0, 0, 0}), 1);
+    UnitManager& m = harness->Units();
+    CUnitFormation* a = m.GetActiveUnit(0);
+    CUnitFormation* b = m.GetActiveUnit(1);
+    ASSERT_TRUE(a && b);
+    auto groups = [&] {
+        std::vector<uint32_t> g;
+        for (int32_t slot = 0; slot < kUnitSlots; ++slot)
+            if (const CUnitFormation* u = m.GetActiveUnit(slot)) g.push_back(u->groupMask);
+        return g;
+    };
+    struct Row {
+        const char* what;
+        void (*edit)(UnitManager&, CUnitFormation&, CUnitFormation&);
+        bool changes = true;
+    };
+    const Row rows[] = {
+        {"proximity", [](UnitManager&, CUnitFormation& a, CUnitFormation& b) {
+             a.proximityMask |= 1u << b.unitIndex;
+             b.proximityMask |= 1u << a.unitIndex;
+             b.position = a.position;
+         }},
+        {"a position", [](UnitManager&, CUnitFormation& a, CUnitFormation& b) { b.position.x = a.position.x + 900 * 1024; }},
+        {"back again", [](UnitManager&, CUnitFormation& a, CUnitFormation& b) { b.position = a.position; }},
+        {"no proximity", [](UnitManager&, CUnitFormation& a, CUnitFormation& b) {
+             a.proximityMask &= ~(1u << b.unitIndex);
+             b.proximityMask &= ~(1u << a.unitIndex);
+         }},
+        // Groups written by hand are worked out again: the groups of the row before.
+        {"groups by hand", [](UnitManager&, CUnitFormation& a, CUnitFormation&) { a.groupMask = 0x6u; }, false},
+        {"proximity again", [](UnitManager&, CUnitFormation& a, CUnitFormation& b) { a.proximityMask |= 1u << b.unitIndex; }},
+        {"a side list", [](UnitManager& m, CUnitFormation&, CUnitFormation& b) { m.GetUnitList(0)->Remove(b.unitIndex, &b); }},
+    };
+    m.UpdateFormationGroups();
+    std::vector<uint32_t> before = groups();
+    for (const Row& r : rows) {
+        r.edit(m, *a, *b);
+        m.UpdateFormationGroups();
+        const std::vector<uint32_t> kept = groups();
+        m.UpdateFormationGroups();
+        EXPECT_EQ(groups(), kept) << r.what;
+        m.UseLiteralUnitSteps(true);
+        m.UpdateFormationGroups();
+        m.UseLiteralUnitSteps(false);
+        EXPECT_EQ(kept, groups()) << r.what;
+        if (r.changes) {
+            EXPECT_NE(groups(), before) << r.what << " changes the groups";
+        } else {
+            EXPECT_EQ(groups(), before) << r.what;
+        }
+        before = groups();
+    }
     harness->Release();
 }
 
