@@ -7,6 +7,7 @@
 #include "engine/MemoryAllocator.h"
 #include "graphics/surface/Blit.h"
 #include "graphics/kernels/PixelMath.h"
+#include "graphics/kernels/Sse2Lanes.h"
 #include "platform/LargeBlock.h"
 
 namespace {
@@ -19,6 +20,17 @@ constexpr std::size_t kLargePageBufferBytes = std::size_t{4} << 20;
 
 void AdviseScreenSizedPixels(void* pixels, std::size_t bytes) {
     if (bytes >= kLargePageBufferBytes) platform::AdviseLargePages(pixels, bytes);
+}
+
+// n pixels of one colour: four to a store where the processor has SSE2 (a screen-sized
+// fill is bound by the memory's bandwidth, which single-pixel stores do not reach).
+void FillPixels(uint32_t* p, std::size_t n, uint32_t colour) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i four = _mm_set1_epi32(static_cast<int32_t>(colour));
+    for (; i + 4 <= n; i += 4) kernels::StorePixels<4>(p + i, four);
+#endif
+    for (; i < n; ++i) p[i] = colour;
 }
 
 }  // namespace
@@ -153,7 +165,7 @@ void CVexorSurface::FillRect(const BlitRect& rect, uint32_t colour, int mode) {
     for (int64_t y = y0; y < y1; ++y) {
         uint32_t* row = pixels + y * pitch;
         if (plain) {
-            for (int64_t x = x0; x < x1; ++x) row[x] = colour;
+            FillPixels(row + x0, static_cast<std::size_t>(x1 - x0), colour);
         } else {
             for (int64_t x = x0; x < x1; ++x) row[x] = kernels::BlendPixel(colour, row[x], a);
         }

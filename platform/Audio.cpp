@@ -1,6 +1,6 @@
 #include "platform/Audio.h"
 
-#include <SDL.h>
+#include "platform/SdlLibrary.h"
 
 #include <atomic>
 #include <chrono>
@@ -19,7 +19,7 @@ public:
 
     int Open(AudioRenderFn render, void* user) override {
         if (device_ != 0) return -2;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return -4;
+        if (!sdl::Load() || sdl::Get().InitSubSystem(SDL_INIT_AUDIO) != 0) return -4;  // no library: no device
         SDL_AudioSpec want{};
         want.freq = static_cast<int>(kAudioRate);
         want.format = AUDIO_S16SYS;
@@ -30,24 +30,24 @@ public:
         render_ = render;
         user_ = user;
         SDL_AudioSpec have{};
-        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        device_ = sdl::Get().OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (device_ == 0) {
             render_ = nullptr;
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            sdl::Get().QuitSubSystem(SDL_INIT_AUDIO);
             return -4;
         }
-        const char* driver = SDL_GetCurrentAudioDriver();
+        const char* driver = sdl::Get().GetCurrentAudioDriver();
         info_.name = std::string("SDL audio (") + (driver ? driver : "?") + ")";
-        SDL_PauseAudioDevice(device_, 0);
+        sdl::Get().PauseAudioDevice(device_, 0);
         return 0;
     }
 
     void Close() override {
         if (device_ == 0) return;
-        SDL_CloseAudioDevice(device_);  // waits for a running callback
+        sdl::Get().CloseAudioDevice(device_);  // waits for a running callback
         device_ = 0;
         render_ = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdl::Get().QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     bool IsOpen() const override { return device_ != 0; }

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,6 +33,13 @@ int RunProgramAndWait(const std::string& path, const std::vector<std::string>& a
     }
     if (exitStatus) *exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return 0;
+}
+
+double EndedChildrenCpuSeconds() {
+    struct rusage u {};
+    if (::getrusage(RUSAGE_CHILDREN, &u) != 0) return 0.0;
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    return seconds(u.ru_utime) + seconds(u.ru_stime);
 }
 
 bool RunsWithChangedIdentity() { return ::getuid() != ::geteuid() || ::getgid() != ::getegid(); }

@@ -15,6 +15,10 @@ int SpawnProgram(const std::string& path, const std::vector<std::string>& argv);
 // program's exit status (128 + the signal number when a signal ended it), or errno.
 int RunProgramAndWait(const std::string& path, const std::vector<std::string>& argv, int* exitStatus);
 
+// Processor time (user and system, seconds) of every child this process has waited
+// for so far; the start-up benchmark reads it around its runs of the program.
+double EndedChildrenCpuSeconds();
+
 // True when the real and effective user or group differ (setuid, setgid).
 bool RunsWithChangedIdentity();
 

@@ -1,6 +1,6 @@
 #include "platform/SdlVideo.h"
 
-#include <SDL.h>
+#include "platform/SdlLibrary.h"
 
 #include <algorithm>
 #include <array>
@@ -132,32 +132,32 @@ class SdlWindow final : public IWindow {
 public:
     SdlWindow(SDL_Window* window, SDL_Renderer* renderer, int32_t width, int32_t height, ScreenMode mode)
         : window_(window), renderer_(renderer), width_(width), height_(height), mode_(mode) {
-        state_.SetActive((SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0);
+        state_.SetActive((sdl::Get().GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0);
     }
 
     ~SdlWindow() override {
         for (SDL_Cursor*& c : systemCursors_)
-            if (c) SDL_FreeCursor(c);
-        if (customCursor_) SDL_FreeCursor(customCursor_);
-        if (texture_) SDL_DestroyTexture(texture_);
-        SDL_DestroyRenderer(renderer_);
-        SDL_DestroyWindow(window_);
+            if (c) sdl::Get().FreeCursor(c);
+        if (customCursor_) sdl::Get().FreeCursor(customCursor_);
+        if (texture_) sdl::Get().DestroyTexture(texture_);
+        sdl::Get().DestroyRenderer(renderer_);
+        sdl::Get().DestroyWindow(window_);
     }
 
     bool CreateTexture() {
-        if (texture_) SDL_DestroyTexture(texture_);
+        if (texture_) sdl::Get().DestroyTexture(texture_);
         // ARGB8888 is stored as the bytes blue, green, red, alpha on little-endian machines.
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+        texture_ = sdl::Get().CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
         if (!texture_) return false;
-        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+        sdl::Get().SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
         // Start black rather than with whatever the texture memory held.
         void* pixels = nullptr;
         int pitch = 0;
-        if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
+        if (sdl::Get().LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
             for (int32_t y = 0; y < height_; ++y)
                 std::memset(static_cast<uint8_t*>(pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch),
                             0, static_cast<std::size_t>(width_) * 4);
-            SDL_UnlockTexture(texture_);
+            sdl::Get().UnlockTexture(texture_);
         }
         return true;
     }
@@ -166,7 +166,7 @@ public:
 
     void SetTitle(std::string_view utf8) override {
         std::string title(utf8);
-        SDL_SetWindowTitle(window_, title.c_str());
+        sdl::Get().SetWindowTitle(window_, title.c_str());
     }
     int32_t ClientWidth() const override { return width_; }
     int32_t ClientHeight() const override { return height_; }
@@ -175,13 +175,13 @@ public:
     bool SetMode(int32_t width, int32_t height, ScreenMode mode) override {
         if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return false;
         if (mode == ScreenMode::FullScreen) {
-            if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
+            if (sdl::Get().SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
         } else {
-            if (SDL_SetWindowFullscreen(window_, 0) != 0) return false;
-            SDL_SetWindowSize(window_, width, height);
-            int display = SDL_GetWindowDisplayIndex(window_);
+            if (sdl::Get().SetWindowFullscreen(window_, 0) != 0) return false;
+            sdl::Get().SetWindowSize(window_, width, height);
+            int display = sdl::Get().GetWindowDisplayIndex(window_);
             if (display < 0) display = 0;
-            SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+            sdl::Get().SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
         }
         const int32_t oldW = width_, oldH = height_;
         width_ = width;
@@ -210,7 +210,7 @@ public:
             SDL_Rect area{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
             const uint32_t* src = frame.pixels + static_cast<std::size_t>(y0) * static_cast<std::size_t>(frame.pitch) +
                                   static_cast<std::size_t>(x0);
-            if (SDL_UpdateTexture(texture_, &area, src, frame.pitch * 4) != 0) return false;
+            if (sdl::Get().UpdateTexture(texture_, &area, src, frame.pitch * 4) != 0) return false;
             any = true;
         }
         if (any) ShowTexture();
@@ -218,10 +218,10 @@ public:
     }
 
     void PumpEvents() override {
-        SDL_PumpEvents();
+        sdl::Get().PumpEvents();
         SDL_Event e;
         bool closePosted = false;
-        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Translate(e, closePosted);
+        while (sdl::Get().PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Translate(e, closePosted);
     }
 
     bool PollEvent(Event& out) override { return state_.Poll(out); }
@@ -240,10 +240,10 @@ public:
     }
 
     bool IsActive() const override { return state_.IsActive(); }
-    bool IsMinimized() const override { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0; }
+    bool IsMinimized() const override { return (sdl::Get().GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0; }
     bool MouseButtonsSwapped() const override { return false; }
 
-    void ShowCursor(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+    void ShowCursor(bool show) override { sdl::Get().ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
 
     void SetCursorShape(CursorShape shape) override {
         static constexpr SDL_SystemCursor kIds[] = {SDL_SYSTEM_CURSOR_ARROW, SDL_SYSTEM_CURSOR_HAND,
@@ -252,40 +252,40 @@ public:
                                                      SDL_SYSTEM_CURSOR_NO};
         std::size_t i = static_cast<std::size_t>(shape);
         if (i >= systemCursors_.size()) return;
-        if (!systemCursors_[i]) systemCursors_[i] = SDL_CreateSystemCursor(kIds[i]);
-        if (systemCursors_[i]) SDL_SetCursor(systemCursors_[i]);
+        if (!systemCursors_[i]) systemCursors_[i] = sdl::Get().CreateSystemCursor(kIds[i]);
+        if (systemCursors_[i]) sdl::Get().SetCursor(systemCursors_[i]);
     }
 
     bool SetCustomCursor(const PixelView& image, int32_t hotX, int32_t hotY) override {
         if (!image.pixels || image.width <= 0 || image.height <= 0 || image.pitch < image.width) return false;
         if (hotX < 0 || hotY < 0 || hotX >= image.width || hotY >= image.height) return false;
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image.pixels), image.width,
+        SDL_Surface* surface = sdl::Get().CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image.pixels), image.width,
                                                                   image.height, 32, image.pitch * 4,
                                                                   SDL_PIXELFORMAT_ARGB8888);
         if (!surface) return false;
-        SDL_Cursor* cursor = SDL_CreateColorCursor(surface, hotX, hotY);
-        SDL_FreeSurface(surface);
+        SDL_Cursor* cursor = sdl::Get().CreateColorCursor(surface, hotX, hotY);
+        sdl::Get().FreeSurface(surface);
         if (!cursor) return false;
-        SDL_SetCursor(cursor);
-        if (customCursor_) SDL_FreeCursor(customCursor_);
+        sdl::Get().SetCursor(cursor);
+        if (customCursor_) sdl::Get().FreeCursor(customCursor_);
         customCursor_ = cursor;
         return true;
     }
 
     void Raise() override {
-        if (IsMinimized()) SDL_RestoreWindow(window_);
-        SDL_RaiseWindow(window_);
+        if (IsMinimized()) sdl::Get().RestoreWindow(window_);
+        sdl::Get().RaiseWindow(window_);
     }
-    void Minimize() override { SDL_MinimizeWindow(window_); }
+    void Minimize() override { sdl::Get().MinimizeWindow(window_); }
 
-    void StartTextInput() override { SDL_StartTextInput(); }
-    void StopTextInput() override { SDL_StopTextInput(); }
+    void StartTextInput() override { sdl::Get().StartTextInput(); }
+    void StopTextInput() override { sdl::Get().StopTextInput(); }
     void SetTextInputRect(const Rect& rect) override {
         float x0, y0, x1, y1;
         ClientToWindow(static_cast<float>(rect.x), static_cast<float>(rect.y), x0, y0);
         ClientToWindow(static_cast<float>(rect.x + rect.w), static_cast<float>(rect.y + rect.h), x1, y1);
         SDL_Rect r{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
-        SDL_SetTextInputRect(&r);
+        sdl::Get().SetTextInputRect(&r);
     }
     void SetTouchEnabled(bool enabled) override { state_.SetTouchEnabled(enabled); }
 
@@ -294,7 +294,7 @@ private:
     // output is not the client size, as in full screen).
     SDL_Rect Destination() const {
         int outW = width_, outH = height_;
-        SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+        sdl::Get().GetRendererOutputSize(renderer_, &outW, &outH);
         if (outW <= 0 || outH <= 0) return SDL_Rect{0, 0, width_, height_};
         if (outW == width_ && outH == height_) return SDL_Rect{0, 0, width_, height_};
         const double scale = std::min(static_cast<double>(outW) / width_, static_cast<double>(outH) / height_);
@@ -306,8 +306,8 @@ private:
     // Window coordinates (event units) -> client (back-buffer) coordinates.
     void WindowToClient(float wx, float wy, int32_t& cx, int32_t& cy) const {
         int winW = 0, winH = 0, outW = 0, outH = 0;
-        SDL_GetWindowSize(window_, &winW, &winH);
-        SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+        sdl::Get().GetWindowSize(window_, &winW, &winH);
+        sdl::Get().GetRendererOutputSize(renderer_, &outW, &outH);
         double px = wx, py = wy;
         if (winW > 0 && winH > 0 && outW > 0 && outH > 0) {
             px = wx * static_cast<double>(outW) / winW;
@@ -322,8 +322,8 @@ private:
 
     void ClientToWindow(float cx, float cy, float& wx, float& wy) const {
         int winW = 0, winH = 0, outW = 0, outH = 0;
-        SDL_GetWindowSize(window_, &winW, &winH);
-        SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+        sdl::Get().GetWindowSize(window_, &winW, &winH);
+        sdl::Get().GetRendererOutputSize(renderer_, &outW, &outH);
         SDL_Rect d = Destination();
         double px = d.x + cx * (width_ > 0 ? static_cast<double>(d.w) / width_ : 1.0);
         double py = d.y + cy * (height_ > 0 ? static_cast<double>(d.h) / height_ : 1.0);
@@ -336,11 +336,11 @@ private:
     }
 
     void ShowTexture() {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
+        sdl::Get().SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        sdl::Get().RenderClear(renderer_);
         SDL_Rect d = Destination();
-        SDL_RenderCopy(renderer_, texture_, nullptr, &d);
-        SDL_RenderPresent(renderer_);
+        sdl::Get().RenderCopy(renderer_, texture_, nullptr, &d);
+        sdl::Get().RenderPresent(renderer_);
     }
 
     Event Base(EventType type) const {
@@ -367,7 +367,7 @@ private:
                 closePosted = true;
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.windowID != SDL_GetWindowID(window_)) break;
+                if (e.window.windowID != sdl::Get().GetWindowID(window_)) break;
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_CLOSE:
                         if (!closePosted) state_.Post(Base(EventType::CloseRequest));
@@ -437,7 +437,7 @@ private:
                 CopyText(ev.text, e.editExt.text);
                 ev.editStart = e.editExt.start;
                 ev.editLength = e.editExt.length;
-                SDL_free(e.editExt.text);
+                sdl::Get().free(e.editExt.text);
                 state_.Post(ev);
                 break;
             }
@@ -477,13 +477,13 @@ private:
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                if (e.tfinger.windowID != 0 && e.tfinger.windowID != SDL_GetWindowID(window_)) break;
+                if (e.tfinger.windowID != 0 && e.tfinger.windowID != sdl::Get().GetWindowID(window_)) break;
                 EventType type = e.type == SDL_FINGERDOWN   ? EventType::TouchDown
                                  : e.type == SDL_FINGERUP ? EventType::TouchUp
                                                           : EventType::TouchMove;
                 Event ev = Base(type);
                 int winW = 0, winH = 0;
-                SDL_GetWindowSize(window_, &winW, &winH);
+                sdl::Get().GetWindowSize(window_, &winW, &winH);
                 WindowToClient(e.tfinger.x * static_cast<float>(winW), e.tfinger.y * static_cast<float>(winH), ev.x, ev.y);
                 ev.touchId = static_cast<int64_t>(e.tfinger.fingerId);
                 state_.Post(ev);
@@ -509,23 +509,23 @@ private:
 class SdlVideoSystem final : public IVideoSystem {
 public:
     SdlVideoSystem() = default;
-    ~SdlVideoSystem() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+    ~SdlVideoSystem() override { sdl::Get().QuitSubSystem(SDL_INIT_VIDEO); }
 
     const char* BackendName() const override { return "sdl"; }
 
     std::vector<DisplayInfo> Displays() const override {
         std::vector<DisplayInfo> out;
-        int n = SDL_GetNumVideoDisplays();
+        int n = sdl::Get().GetNumVideoDisplays();
         for (int i = 0; i < n; ++i) {
             DisplayInfo info;
-            const char* name = SDL_GetDisplayName(i);
+            const char* name = sdl::Get().GetDisplayName(i);
             info.name = name ? name : "";
             SDL_Rect r{};
-            if (SDL_GetDisplayBounds(i, &r) == 0) info.bounds = Rect{r.x, r.y, r.w, r.h};
-            if (SDL_GetDisplayUsableBounds(i, &r) == 0) info.usableBounds = Rect{r.x, r.y, r.w, r.h};
+            if (sdl::Get().GetDisplayBounds(i, &r) == 0) info.bounds = Rect{r.x, r.y, r.w, r.h};
+            if (sdl::Get().GetDisplayUsableBounds(i, &r) == 0) info.usableBounds = Rect{r.x, r.y, r.w, r.h};
             else info.usableBounds = info.bounds;
             SDL_DisplayMode m{};
-            if (SDL_GetDesktopDisplayMode(i, &m) == 0) info.desktopMode = ToMode(m);
+            if (sdl::Get().GetDesktopDisplayMode(i, &m) == 0) info.desktopMode = ToMode(m);
             else info.desktopMode = DisplayMode{info.bounds.w, info.bounds.h, 32, 0};
             out.push_back(std::move(info));
         }
@@ -535,10 +535,10 @@ public:
 
     std::vector<DisplayMode> DisplayModes(int32_t displayIndex) const override {
         std::vector<DisplayMode> modes;
-        int n = SDL_GetNumDisplayModes(displayIndex);
+        int n = sdl::Get().GetNumDisplayModes(displayIndex);
         for (int i = 0; i < n; ++i) {
             SDL_DisplayMode m{};
-            if (SDL_GetDisplayMode(displayIndex, i, &m) != 0) continue;
+            if (sdl::Get().GetDisplayMode(displayIndex, i, &m) != 0) continue;
             DisplayMode mode = ToMode(m);
             auto same = std::find_if(modes.begin(), modes.end(), [&](const DisplayMode& o) {
                 return o.width == mode.width && o.height == mode.height && o.bitsPerPixel == mode.bitsPerPixel;
@@ -548,7 +548,7 @@ public:
         }
         if (modes.empty()) {
             SDL_DisplayMode m{};
-            if (SDL_GetDesktopDisplayMode(displayIndex, &m) == 0) modes.push_back(ToMode(m));
+            if (sdl::Get().GetDesktopDisplayMode(displayIndex, &m) == 0) modes.push_back(ToMode(m));
         }
         std::sort(modes.begin(), modes.end(), [](const DisplayMode& a, const DisplayMode& b) {
             if (a.width != b.width) return a.width > b.width;
@@ -563,14 +563,14 @@ public:
         // the window is full screen or before it exists.
         if (auto* w = dynamic_cast<SdlWindow*>(MainWindow()); w && w->Mode() == ScreenMode::Windowed) {
             int top = 0, left = 0, bottom = 0, right = 0;
-            if (SDL_GetWindowBordersSize(w->Handle(), &top, &left, &bottom, &right) == 0) {
+            if (sdl::Get().GetWindowBordersSize(w->Handle(), &top, &left, &bottom, &right) == 0) {
                 frame_ = WindowFrameInsets{left, top, right, bottom};
             }
         }
         return frame_;
     }
 
-    bool HasTouchDevice() const override { return SDL_GetNumTouchDevices() > 0; }
+    bool HasTouchDevice() const override { return sdl::Get().GetNumTouchDevices() > 0; }
 
     std::unique_ptr<IWindow> CreateWindow(const WindowDesc& desc) override {
         if (desc.width <= 0 || desc.height <= 0 || desc.width > 16384 || desc.height > 16384) {
@@ -578,33 +578,33 @@ public:
             return nullptr;
         }
         int display = desc.displayIndex;
-        if (display < 0 || display >= SDL_GetNumVideoDisplays()) display = 0;
+        if (display < 0 || display >= sdl::Get().GetNumVideoDisplays()) display = 0;
         std::string title(desc.titleUtf8);
         Uint32 flags = SDL_WINDOW_SHOWN;
         if (desc.mode == ScreenMode::FullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+        sdl::Get().SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        SDL_Window* window = sdl::Get().CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(display),
                                               SDL_WINDOWPOS_CENTERED_DISPLAY(display), desc.width, desc.height, flags);
         if (!window) {
-            lastError_ = SDL_GetError();
+            lastError_ = sdl::Get().GetError();
             return nullptr;
         }
-        SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        SDL_Renderer* renderer = sdl::Get().CreateRenderer(window, -1, 0);
+        if (!renderer) renderer = sdl::Get().CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer) {
-            lastError_ = SDL_GetError();
-            SDL_DestroyWindow(window);
+            lastError_ = sdl::Get().GetError();
+            sdl::Get().DestroyWindow(window);
             return nullptr;
         }
         auto result = std::make_unique<SdlWindow>(window, renderer, desc.width, desc.height, desc.mode);
         if (!result->CreateTexture()) {
-            lastError_ = SDL_GetError();
+            lastError_ = sdl::Get().GetError();
             return nullptr;
         }
         // SDL starts text input with video; left on, the input method would take
         // the Y, N and menu keys on every screen. A text entry starts it while it
         // has the focus.
-        SDL_StopTextInput();
+        sdl::Get().StopTextInput();
         lastError_.clear();
         return result;
     }
@@ -616,7 +616,7 @@ public:
         std::fflush(stderr);
         SDL_Window* parent = nullptr;
         if (auto* w = dynamic_cast<SdlWindow*>(MainWindow())) parent = w->Handle();
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, captionUtf8, textUtf8, parent);
+        sdl::Get().ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, captionUtf8, textUtf8, parent);
     }
 
 private:
@@ -634,29 +634,31 @@ private:
 }  // namespace
 
 std::unique_ptr<IVideoSystem> CreateSdlVideoSystem(std::string* error) {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
+    // The library is opened here, when a window system is really asked for.
+    if (!sdl::Load(error)) return nullptr;
+    sdl::Get().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
     // Keep the desktop's compositor and screen saver behaviour as they are.
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    sdl::Get().SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    sdl::Get().SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Compositions arrive whole (SDL_TEXTEDITING_EXT) instead of cut at 31 bytes.
-    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        if (error) *error = SDL_GetError();
+    sdl::Get().SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+    if (sdl::Get().InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (error) *error = sdl::Get().GetError();
         return nullptr;
     }
     // Without a display SDL falls back to drivers that show nothing; those count
     // as "no display" unless they were asked for by name.
-    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* driver = sdl::Get().GetCurrentVideoDriver();
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
         !(asked && std::strstr(asked, driver))) {
         if (error) *error = std::string("no display (SDL offers only its ") + driver + " driver)";
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        sdl::Get().QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    if (SDL_GetNumVideoDisplays() <= 0) {
-        if (error) *error = std::string("no display: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (sdl::Get().GetNumVideoDisplays() <= 0) {
+        if (error) *error = std::string("no display: ") + sdl::Get().GetError();
+        sdl::Get().QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     if (error) error->clear();

@@ -4,9 +4,12 @@
 // run. The goal is a start to first frame of at most 0.15 s.
 //
 // Build without sanitizers for figures (see README), then:
-//   build/bench/bench/app/startup_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+//   build/rel/bench/app/startup_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+// Repetitions report the minimum beside the mean and median: on a busy machine the
+// best run is the one least disturbed by other work.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +25,8 @@ namespace fs = std::filesystem;
 namespace {
 
 double gReadSeconds = 0;
+
+double Minimum(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end()); }
 
 // A private copy of the sample data and private user folders, made once: the program
 // writes its log into its data folder and its user folders under the documents folder.
@@ -85,7 +90,7 @@ void BM_ReadSampleData(benchmark::State& state) {
     gReadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / static_cast<double>(n);
     state.counters["ms"] = gReadSeconds * 1e3;
 }
-BENCHMARK(BM_ReadSampleData)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSampleData)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Minimum);
 
 void BM_StartToFirstFrame(benchmark::State& state) {
     Sandbox& box = Box();
@@ -95,6 +100,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     }
     const std::vector<std::string> argv = {"vexorqz", "--headless", "--data", box.data, "--frames", "1"};
     const auto start = std::chrono::steady_clock::now();
+    const double cpuBefore = platform::EndedChildrenCpuSeconds();
     int64_t n = 0;
     for (auto _ : state) {
         int status = -1;
@@ -106,10 +112,13 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     }
     const double per = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / static_cast<double>(n);
     state.counters["ms"] = per * 1e3;
+    // The program's own processor time a start (user and system): what a busy machine
+    // changes least, as the wall time waits for processors the other work holds.
+    state.counters["cpu_ms"] = (platform::EndedChildrenCpuSeconds() - cpuBefore) / static_cast<double>(n) * 1e3;
     state.counters["goal_share"] = per / 0.15;  // at most 1 meets the goal
     if (gReadSeconds > 0) state.counters["vs_read"] = per / gReadSeconds;
 }
-BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10)->ComputeStatistics("min", Minimum);
 
 }  // namespace
 

@@ -185,9 +185,20 @@ bool CVexorDisplayManager::RectNeedsScratch(const VxRect& r) const {
     return false;
 }
 
+bool CVexorDisplayManager::RectIsOverwritten(const VxRect& r) const {
+    for (const auto& screen : screens_) {
+        if (!screen) continue;
+        for (const CVexorSprite* s = screen->First(); s; s = s->NextInScreen())
+            if (s->IsVisible() && s->OverwritesRect(r)) return true;
+    }
+    return false;
+}
+
 void CVexorDisplayManager::ComposeInto(CVexorSurface& target, const VxRect& r, VxPoint origin) {
     const VxRect local{r.x - origin.x, r.y - origin.y, r.w, r.h};
-    target.FillRect({local.x, local.y, local.w, local.h}, background_, 0);
+    // Under a sprite that overwrites the whole rectangle (a full-screen picture) the
+    // background would be written only to be written over: one pass less over the screen.
+    if (!RectIsOverwritten(r)) target.FillRect({local.x, local.y, local.w, local.h}, background_, 0);
     // Written when a sprite first tests or writes depth: the title and most screens never do.
     target.DeferDepthFill({local.x, local.y, local.w, local.h}, kFarDepth);
     for (const auto& screen : screens_)

@@ -153,6 +153,8 @@ private:
     void ComposeRect(const VxRect& r);
     void ComposeInto(CVexorSurface& target, const VxRect& r, VxPoint origin);
     bool RectNeedsScratch(const VxRect& r) const;
+    // A visible sprite writes every pixel of r whatever lay under it.
+    bool RectIsOverwritten(const VxRect& r) const;
     void CollectChangedSurfaces();
     void MarkSurfacesShown();
     bool MakeBuffers();

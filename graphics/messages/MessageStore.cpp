@@ -2,8 +2,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 
+#include "engine/FileFind.h"
 #include "engine/FileSystem.h"
+#include "engine/GamePath.h"
 #include "engine/System.h"
 #include "frame/system/Log.h"
 #include "frame/text/SjisString.h"
@@ -44,10 +48,38 @@ CVexorMessageManager::CVexorMessageManager() = default;
 CVexorMessageManager::~CVexorMessageManager() = default;
 
 int CVexorMessageManager::LoadFiles(zngl::CFileSystem& fs) {
+    // The message folder is listed once. Most of the file numbers have no file, and
+    // proving a name absent in every letter case means reading the whole folder: a
+    // hundred times at every start without the listing. A number whose name is not
+    // listed is skipped; every listed one is opened by its game path as before, so
+    // which spelling wins stays with the path resolution. When the folder cannot be
+    // listed, every number is tried.
+    char first[64];
+    std::snprintf(first, sizeof first, vxfmt::kMessageFilePattern, 0u);
+    std::string_view folder, name;
+    zngl::SplitGamePath(first, folder, name);
+    std::vector<std::string> names;
+    zngl::CFileFind find(&fs);
+    const std::string mask = std::string(folder) + "*";
+    const bool listed = find.FindFirst(mask.c_str()) == zngl::kFileOk;
+    for (int r = listed ? zngl::kFileOk : zngl::kFileNotFound; r == zngl::kFileOk; r = find.FindNext())
+        if (!find.IsDots()) names.emplace_back(find.GetFileName());
+    find.Close();
+    // A file name has no wildcard: matching it is equality ignoring letter case.
+    const auto isListed = [&names](std::string_view fileName) {
+        for (const std::string& e : names)
+            if (zngl::MatchWildcard(fileName, e)) return true;
+        return false;
+    };
+
     int loaded = 0;
     for (uint32_t n = 0; n < vxfmt::kMessageMaxFiles; ++n) {
         char path[64];
         std::snprintf(path, sizeof path, vxfmt::kMessageFilePattern, n);
+        if (listed) {
+            zngl::SplitGamePath(path, folder, name);
+            if (!isListed(name)) continue;
+        }
         std::vector<uint8_t> bytes;
         int error = 0;
         if (!ReadWholeFile(fs, path, bytes, error)) {

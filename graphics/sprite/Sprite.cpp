@@ -124,6 +124,17 @@ void CVexorSprite::Draw(CVexorSurface& target, const VxRect& clip, VxPoint origi
     DispatchBlit(p, &target);
 }
 
+bool CVexorSprite::OverwritesRect(const VxRect& r) const {
+    if (!surface_ || !surface_->pixels || !Sane(src_) || !Sane(rect_) || NeedsTargetClip()) return false;
+    if (op_ != kSpriteOpCopy || alpha_ != 255 || colour_ != kNeutralColour || depthTest_) return false;
+    if (RectEmpty(r)) return false;
+    // What Draw copies: the source clipped to its surface, placed as the rectangle says.
+    const VxRect s = IntersectRect(src_, VxRect{0, 0, surface_->width, surface_->height});
+    if (RectEmpty(s)) return false;
+    const VxRect d{rect_.x + (s.x - src_.x), rect_.y + (s.y - src_.y), s.w, s.h};
+    return SameRect(IntersectRect(d, r), r);
+}
+
 bool CVexorSprite::IsOpaqueAt(VxPoint p) const {
     if (!surface_ || !surface_->pixels || !Sane(src_) || !Sane(rect_)) return false;
     const VxRect d = CoveredRect();

@@ -58,6 +58,11 @@ public:
     virtual bool IsOpaqueAt(VxPoint p) const;
     // The surface whose contents this sprite shows, if any (change tracking).
     virtual CVexorSurface* ContentSurface() const { return surface_; }
+    // True when Draw with `clip` = r sets every pixel of r (display coordinates) to a
+    // value that does not depend on what was there: a plain 1:1 copy without alpha,
+    // colour or depth test whose source covers r. The display then skips whatever would
+    // be drawn under it. False whenever in doubt.
+    virtual bool OverwritesRect(const VxRect& r) const;
 
     // ---- set-up ---------------------------------------------------------------
     // Alpha 255, neutral colour, operator 16, no depth, hidden, out of any screen.
@@ -147,6 +152,7 @@ public:
     bool NeedsTargetClip() const override { return false; }
     bool IsOpaqueAt(VxPoint p) const override;
     CVexorSurface* ContentSurface() const override { return nullptr; }
+    bool OverwritesRect(const VxRect&) const override { return false; }
 
 private:
     uint32_t fill_ = 0xFF000000u;

@@ -95,4 +95,49 @@ TEST(XorScramble, StreamInPiecesMatchesTheWholeBuffer) {
     }
 }
 
+// The scrambler as the header defines it, one generator step at a time: while two or
+// more bytes remain, the first output decides the width and the second is XORed in; a
+// last lone byte takes one output. Returns the generator's next output after it.
+uint32_t ReferenceScramble(std::vector<uint8_t>& bytes, uint32_t seed) {
+    SetScrambleSeed(seed);
+    uint8_t* p = bytes.data();
+    std::size_t n = bytes.size();
+    while (n > 0) {
+        int width = 1;
+        if (n >= 2) width = (NextScrambleValue() & 1u) ? 2 : 1;
+        p = XorScrambleStep(p, NextScrambleValue(), width);
+        n -= static_cast<std::size_t>(width);
+    }
+    return NextScrambleValue();
+}
+
+// Buffers of one seed share the start of their stream, so the scrambler may keep it;
+// every size, in any order, with other seeds in between, must still give exactly the
+// stepwise result and leave the generator where the steps leave it.
+TEST(XorScramble, EverySizeAndOrderMatchesTheStepwiseDefinition) {
+    struct Call {
+        std::size_t size;
+        uint32_t seed;
+    };
+    std::vector<Call> calls;
+    for (std::size_t n : {4095u, 4096u, 4097u, 4098u, 4354u, 4355u, 4356u, 8193u, 70000u, 5000u, 300001u, 4096u,
+                          299999u, 1u, 2u, 3u, 9000u})
+        calls.push_back({n, kDataScrambleSeed});
+    calls.push_back({6000u, 12345u});  // another seed between two of the data seed
+    calls.push_back({6001u, kDataScrambleSeed});
+    calls.push_back({(4u << 20) + 3u, kDataScrambleSeed});  // above what is kept
+    calls.push_back({1u << 20, kDataScrambleSeed});
+    // Every size over a stretch of the stream, so that the end falls at every distance
+    // from a step start and from the positions a kept stream may resume at.
+    for (std::size_t n = 10000; n < 11100; ++n) calls.push_back({n, kDataScrambleSeed});
+    for (const Call& c : calls) {
+        std::vector<uint8_t> expected = Pattern(c.size);
+        const uint32_t next = ReferenceScramble(expected, c.seed);
+        std::vector<uint8_t> got = Pattern(c.size);
+        XorScrambleBuffer(got, c.seed);
+        ASSERT_EQ(got, expected) << "size " << c.size << " seed " << c.seed;
+        EXPECT_EQ(NextScrambleValue(), next) << "size " << c.size << " seed " << c.seed;
+    }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #   app_test.sh <vexorqz> bad-options       --data without a folder gives the usage text and status 2
 #   app_test.sh <vexorqz> small-screen      a too small screen: ERROR 4000 in the log and on standard error
 #   app_test.sh <vexorqz> no-balance-file   the sample data without its balance file: ERROR 4007
+#   app_test.sh <vexorqz> headless-libraries  a headless run loads neither SDL nor a window-system library
 #   app_test.sh <vexorqz> spectate          a headless game of computer forces: one month line a month, the same twice
 # A third argument names the sample data set, copied into the program folder.
 set -u
@@ -127,6 +128,16 @@ spectate)
         rc=$?
         [ $rc -eq 2 ] || { cat "$tmp/out"; fail "\"$args\": exit status $rc, not 2"; }
     done
+    ;;
+headless-libraries)
+    # SDL is opened only when a window or an audio device is asked for; the dynamic
+    # loader's own record says which libraries the run mapped.
+    LD_DEBUG=libs LD_DEBUG_OUTPUT=$tmp/ld "$exe" --headless --data "$tmp/data" --frames 1 || fail "exit status $?"
+    ls "$tmp"/ld.* >/dev/null 2>&1 || { echo "the dynamic loader keeps no record here"; exit 77; }
+    grep -q 'calling init: .*libc\.so' "$tmp"/ld.* || fail "the loader's record lists no library at all"
+    if grep -h -o -E 'calling init: \S*lib(SDL2|X11|xcb|wayland-client|pulse|asound|dbus-1)[^ ]*' "$tmp"/ld.*; then
+        fail "a headless run loaded the libraries above"
+    fi
     ;;
 small-screen)
     echo "previous run" >"$log"

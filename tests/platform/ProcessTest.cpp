@@ -22,4 +22,20 @@ TEST(PlatformProcess, RunProgramAndWaitReportsTheExitStatus) {
     EXPECT_NE(platform::RunProgramAndWait("/no/such/program", {"x"}, &status), 0);
 }
 
+TEST(PlatformProcess, EndedChildrenCpuTimeGrowsByWhatAChildSpent) {
+    const double before = platform::EndedChildrenCpuSeconds();
+    int status = -1;
+    // A child that spends processor time: a shell loop of a few hundred thousand steps.
+    ASSERT_EQ(platform::RunProgramAndWait("/bin/sh", {"sh", "-c", "i=0; while [ $i -lt 300000 ]; do i=$((i+1)); done"},
+                                          &status),
+              0);
+    EXPECT_EQ(status, 0);
+    const double after = platform::EndedChildrenCpuSeconds();
+    EXPECT_GT(after - before, 0.02);
+    EXPECT_LT(after - before, 60.0);
+    // A child that ends at once adds next to nothing.
+    ASSERT_EQ(platform::RunProgramAndWait("/bin/sh", {"sh", "-c", "exit 0"}, &status), 0);
+    EXPECT_LT(platform::EndedChildrenCpuSeconds() - after, 0.02);
+}
+
 }  // namespace

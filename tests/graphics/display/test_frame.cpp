@@ -276,4 +276,54 @@ TEST(DirtyRegionTest, MergesNearbyAndKeepsDistantRectanglesApart) {
     EXPECT_TRUE(SameRect(big.Resolve()[0], {0, 0, 100, 100}));
 }
 
+// A full-screen plain copy hides the background, so the display writes no background
+// under it; every other backdrop lets the background show where it does not overwrite,
+// and the window must then still show the background there.
+TEST_F(FrameTest, TheBackgroundIsLeftOutOnlyUnderASpriteThatOverwritesIt) {
+    const VxRect all{0, 0, kW, kH};
+    EXPECT_TRUE(back_.OverwritesRect(all));
+    EXPECT_TRUE(back_.OverwritesRect({10, 10, 5, 5}));
+    EXPECT_FALSE(panel.OverwritesRect({55, 45, 2, 2})) << "a blended sprite";
+    struct Case {
+        const char* what;
+        void (*change)(CVexorSprite&);
+        bool overwrites;  // the whole screen
+    };
+    const Case cases[] = {
+        {"plain copy", [](CVexorSprite&) {}, true},
+        {"alpha below 255", [](CVexorSprite& b) { b.SetAlpha(254); }, false},
+        {"tinted", [](CVexorSprite& b) { b.SetColour(0x40404030u); }, false},
+        {"depth test", [](CVexorSprite& b) { b.SetDepth(5, true, false); }, false},
+        {"depth write only", [](CVexorSprite& b) { b.SetDepth(5, false, true); }, true},
+        {"moved: a margin", [](CVexorSprite& b) { b.SetPosition(3, 2); }, false},
+        {"source partly outside its surface", [](CVexorSprite& b) { b.SetSourceRect({-4, 0, kW, kH}); }, false},
+        {"blended", [](CVexorSprite& b) { b.SetOperator(kSpriteOpAlphaBlend); }, false},
+        {"stretched", [](CVexorSprite& b) { b.SetRect({0, 0, kW + 10, kH}); }, false},
+        {"hidden", [](CVexorSprite& b) { b.SetVisible(false); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each case starts from the plain full-screen copy.
+        back_.Create(&backdrop_, 0, nullptr, kSpriteOpCopy);
+        back_.SetPosition(0, 0);
+        back_.SetDepth(0, false, false);
+        back_.SetVisible(true);
+        back_.AddToCurrentScreen();
+        c.change(back_);
+        if (back_.IsVisible()) {
+            EXPECT_EQ(back_.OverwritesRect(all), c.overwrites);
+        }
+        // A new back buffer, wholly redrawn: a background left out wrongly leaves
+        // whatever the buffer held where the background belongs.
+        display_.Resize(kW, kH);
+        display_.DrawFrame();
+        ExpectWindowMatchesReference();
+    }
+    // A colour sprite fills by blending: it never counts.
+    CVexorColourSprite fill;
+    fill.SetFillColour(0xFF102030u);
+    fill.SetRect(all);
+    EXPECT_FALSE(fill.OverwritesRect(all));
+}
+
 }  // namespace

@@ -272,6 +272,8 @@ TEST_F(SurfaceTest, FillRectModes) {
         {"fill 0 clears", {0, 0, 5, 4}, 0, 0, 0, 0, 5, 4, 0},
         {"clipped to the pitch and height", {3, 2, 100, 100}, 7, 0, 3, 2, 8, 4, 7},
         {"clipped at the top left", {-3, -3, 5, 4}, 7, 0, 0, 0, 2, 1, 7},
+        {"a whole row of the pitch", {0, 1, 100, 1}, 0x11223344u, 0, 0, 1, 8, 2, 0x11223344u},
+        {"seven from the second column", {1, 2, 7, 2}, 0xFF000000u, 0, 1, 2, 8, 4, 0xFF000000u},
         {"blend by the colour's alpha (mode 1)", {0, 0, 2, 1}, half, 1, 0, 0, 2, 1, blended},
         {"blend (mode 2)", {0, 0, 2, 1}, half, 2, 0, 0, 2, 1, blended},
         {"blend with alpha 255 sets", {0, 0, 1, 1}, 0xFF010203u, 2, 0, 0, 1, 1, 0xFF010203u},

@@ -1,13 +1,20 @@
 // Message requests, template expansion and the message store.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "graphics/messages/MessageStore.h"
+#include "engine/FileSystem.h"
 #include "graphics/messages/MessageTemplate.h"
 #include "tests/graphics/test_resources_sjis.h"
+#include "tools/resources/ResourceWriters.h"
 
 namespace {
 
@@ -204,6 +211,39 @@ TEST(ResourcesMessageStore, LooksUpByFileAndEntryAndIsEmptyWhenMissing) {
     store.Clear();
     EXPECT_EQ(store.GetFileCount(), 0);
     EXPECT_STREQ(store.BuildText(15000), "");
+}
+
+// Message files on disk: the folder and the names in any letter case, other files beside
+// them, a file that is no message file (refused) and a folder named like one (not read).
+TEST(ResourcesMessageStore, LoadsTheFilesOfTheMessageFolderInAnyLetterCase) {
+    static int counter = 0;
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("vexor-msgs-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    const std::filesystem::path msg = dir / "qZ" / "mSG";
+    std::filesystem::create_directories(msg / "VXRMSG11.VXR");
+    const auto write = [&msg](const char* name, const restools::Bytes& bytes) {
+        ASSERT_TRUE(restools::WriteFileAtomic((msg / name).string(), bytes)) << name;
+    };
+    write("vxrmsg03.vxr", restools::BuildMessageFile(3, {"three"}));
+    write("VxrMsg07.VXR", restools::BuildMessageFile(7, {"", "seven"}));
+    write("VXRMSG99.VXR", restools::BuildMessageFile(99, {"last"}));
+    write("VXRMSG09.VXR", {1, 2, 3});
+    write("VXRMSG5.VXR", restools::BuildMessageFile(5, {"not a two-digit name"}));
+    write("readme.txt", {'h', 'i'});
+    zngl::CFileSystem fs;
+    ASSERT_EQ(fs.Mount("program", dir.string()), 0);
+
+    CVexorMessageManager store;
+    EXPECT_EQ(store.LoadFiles(fs), 3);
+    EXPECT_EQ(store.GetFileCount(), 3);
+    MessageRequest r;
+    for (const auto& [id, text] : std::vector<std::pair<int32_t, std::string>>{
+             {15000, "three"}, {35001, "seven"}, {495000, "last"}, {45000, ""}, {25000, ""}, {55000, ""}}) {
+        r.Init(id);
+        EXPECT_EQ(std::string(store.GetText(r)), text) << id;
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 
 TEST(ResourcesMessageStore, GlobalTextIsEmptyWithoutAStoreAndPerThread) {
