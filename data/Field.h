@@ -135,6 +135,15 @@ struct TextSpec {
 };
 constexpr TextSpec Text(uint16_t offset, uint16_t length, const char* name) { return {offset, length, name}; }
 
+// Ends each of a record's texts that fills its field without a terminator at the field's last byte.
+template <std::size_t N>
+void TerminateTexts(uint8_t* record, const TextSpec* const (&texts)[N]) {
+    for (const TextSpec* t : texts) {
+        uint8_t* p = record + t->offset;
+        if (!std::memchr(p, 0, t->length)) p[t->length - 1] = 0;
+    }
+}
+
 // --- little-endian words --------------------------------------------------
 
 inline uint32_t LoadWordLE(const uint8_t* p) {

@@ -6,16 +6,14 @@
 
 #include "data/GameData.h"
 #include "editor/PreviousTitleOfficer.h"
+#include "engine/Refusal.h"
 #include "frame/text/FormatText.h"
 
 namespace PF = PersonField;
 
 namespace {
 
-bool Fail(std::string* why, std::string text) {
-    if (why) *why = std::move(text);
-    return false;
-}
+using zngl::Fail;
 
 bool SlotOk(int32_t slot) { return slot >= 0 && slot < kExchangeSlotCount; }
 

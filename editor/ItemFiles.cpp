@@ -7,6 +7,7 @@
 #include "data/GameData.h"
 #include "editor/ExchangeFiles.h"
 #include "editor/ScanFolder.h"
+#include "engine/Refusal.h"
 #include "frame/text/FormatText.h"
 #include "frame/Game.h"
 #include "frame/system/Paths.h"
@@ -17,12 +18,9 @@ namespace {
 
 constexpr int32_t kPoolSlots = 5000;
 
-bool Fail(std::string* why, std::string text) {
-    if (why) *why = std::move(text);
-    return false;
-}
+using zngl::Fail;
 
-bool SlotOk(int32_t slot) { return slot >= 0 && slot < kPoolSlots; }
+bool ItemSlotOk(int32_t slot) { return slot >= 0 && slot < kPoolSlots; }
 
 // The picture id of an item record (word 14 bits 22-31).
 int32_t Picture(const uint8_t* record) { return ReadField(record, IF::word14Tail); }
@@ -53,7 +51,7 @@ bool CExchangeItemElement::Build() {
 void CExchangeItemElement::Release() { slots_ = {}; }
 
 uint8_t* CExchangeItemElement::GetRecord(int32_t slot) {
-    return IsBuilt() && SlotOk(slot) ? slots_.data() + static_cast<std::size_t>(slot) * kItemSlotBytes : nullptr;
+    return IsBuilt() && ItemSlotOk(slot) ? slots_.data() + static_cast<std::size_t>(slot) * kItemSlotBytes : nullptr;
 }
 uint8_t* CExchangeItemElement::GetWord(int32_t slot) {
     uint8_t* r = GetRecord(slot);
@@ -65,7 +63,7 @@ uint8_t* CExchangeItemElement::GetBiography(int32_t slot) {
 }
 
 bool CExchangeItemElement::IsUsed(int32_t slot) const {
-    return IsBuilt() && SlotOk(slot) && slots_[static_cast<std::size_t>(slot) * kItemSlotBytes + IF::name.offset] != 0;
+    return IsBuilt() && ItemSlotOk(slot) && slots_[static_cast<std::size_t>(slot) * kItemSlotBytes + IF::name.offset] != 0;
 }
 
 void CExchangeItemElement::RestoreIds(int32_t slot) {
@@ -107,14 +105,14 @@ void CExchangeItemElement::CopySlot(CGameData& db, int32_t slot, int32_t directi
 }
 
 bool CExchangeItemElement::WriteSlot(int32_t slot, std::vector<uint8_t>& out) const {
-    if (!IsBuilt() || !SlotOk(slot)) return false;
+    if (!IsBuilt() || !ItemSlotOk(slot)) return false;
     const uint8_t* r = slots_.data() + static_cast<std::size_t>(slot) * kItemSlotBytes;
     out.insert(out.end(), r, r + kItemSlotBytes);
     return true;
 }
 
 bool CExchangeItemElement::ReadSlot(int32_t slot, std::span<const uint8_t> body, std::string* why) {
-    if (!IsBuilt() || !SlotOk(slot)) return Fail(why, "no such slot");
+    if (!IsBuilt() || !ItemSlotOk(slot)) return Fail(why, "no such slot");
     if (body.size() != kItemSlotBytes)
         return Fail(why, FormatToString("%u bytes, %u expected", static_cast<uint32_t>(body.size()), kItemSlotBytes));
     std::array<uint8_t, kItemSlotBytes> s{};

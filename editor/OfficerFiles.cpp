@@ -5,16 +5,14 @@
 
 #include "data/GameData.h"
 #include "editor/EditPersonData.h"
+#include "engine/Refusal.h"
 #include "frame/text/FormatText.h"
 #include "frame/system/Paths.h"
 #include "rules/officers/OfficerRules.h"
 
 namespace {
 
-bool Fail(std::string* why, std::string text) {
-    if (why) *why = std::move(text);
-    return false;
-}
+using zngl::Fail;
 
 // Length and magic of a whole-file image; the body follows the header.
 bool CheckImage(std::span<const uint8_t> file, uint32_t length, const char* magic, std::string* why) {

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "data/GameData.h"
+#include "engine/Refusal.h"
 #include "frame/text/FormatText.h"
 #include "frame/system/Paths.h"
 
@@ -12,10 +13,7 @@ namespace TF = TacticsField;
 
 namespace {
 
-bool Fail(std::string* why, std::string text) {
-    if (why) *why = std::move(text);
-    return false;
-}
+using zngl::Fail;
 
 // One edited field and its range (a value below the range stores its lower end).
 struct EditedField {

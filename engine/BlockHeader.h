@@ -31,6 +31,10 @@ inline BlockHeader* HeaderOf(const void* block) {
 }
 inline void* BlockOf(BlockHeader* h) { return reinterpret_cast<unsigned char*>(h) + sizeof(BlockHeader); }
 
+// Every allocator refuses larger requests and alignments: far beyond any real request.
+constexpr std::size_t kMaxRequest = std::size_t{1} << 46;
+constexpr std::size_t kMaxAlignment = std::size_t{1} << 16;
+
 inline bool IsPowerOfTwo(std::size_t v) { return v != 0 && (v & (v - 1)) == 0; }
 inline unsigned Log2(std::size_t v) {
     unsigned s = 0;

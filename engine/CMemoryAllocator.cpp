@@ -9,6 +9,8 @@ namespace zngl {
 
 using detail::BlockHeader;
 using detail::HeaderOf;
+using detail::kMaxAlignment;
+using detail::kMaxRequest;
 
 // Chunk link at the start of every chunk. Free chunks keep their list links in
 // the bytes after it; quick-list chunks keep their next pointer there.
@@ -26,8 +28,6 @@ constexpr uint64_t kQuick = 2;  // on a quick list (freed, not yet merged)
 constexpr uint64_t kFlagMask = 15;
 constexpr std::size_t kLinkSize = 16;
 constexpr std::size_t kQuickMax = 512;
-constexpr std::size_t kMaxRequest = std::size_t{1} << 46;
-constexpr std::size_t kMaxAlignment = std::size_t{1} << 16;
 
 inline std::size_t SizeOf(const void* c) {
     return static_cast<std::size_t>(static_cast<const uint64_t*>(c)[1] & ~kFlagMask);

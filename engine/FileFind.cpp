@@ -7,13 +7,12 @@
 #include <string_view>
 
 #include "engine/FileSystem.h"
+#include "engine/GamePath.h"
 #include "engine/System.h"
 
 namespace zngl {
 
 namespace {
-
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Order of entries: by name ignoring ASCII case, then by bytes.
 bool NameBefore(const std::string& a, const std::string& b) {

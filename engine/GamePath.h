@@ -37,6 +37,17 @@ enum class PathMode {
 // FileSystem.h (kPathRefused, ENOENT, ENOTDIR, EINVAL).
 int ResolveGamePath(std::span<const MountRoot> roots, std::string_view path, PathMode mode, std::string& out);
 
+// ASCII letter case folding: 'A'..'Z' become 'a'..'z', every other byte stays.
+inline char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Equal ignoring ASCII letter case (other bytes must match exactly).
+inline bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+    return true;
+}
+
 // Case-insensitive (ASCII) wildcard match: '*' any run, '?' one byte.
 bool MatchWildcard(std::string_view pattern, std::string_view name);
 

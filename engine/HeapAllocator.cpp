@@ -10,11 +10,8 @@ namespace zngl {
 
 using detail::BlockHeader;
 using detail::HeaderOf;
-
-namespace {
-constexpr std::size_t kMaxRequest = std::size_t{1} << 46;  // far beyond any real request
-constexpr std::size_t kMaxAlignment = std::size_t{1} << 16;
-}  // namespace
+using detail::kMaxAlignment;
+using detail::kMaxRequest;
 
 CHeapAllocator::CHeapAllocator(std::size_t limit) : limit_(limit) {}
 

@@ -1,15 +1,15 @@
 #include "ui/ListSelection.h"
 
 namespace {
-CHeadlessListSelectionService g_headless;
-IListSelectionService* g_service = nullptr;
+CHeadlessListSelectionService g_headlessListSelection;
+IListSelectionService* g_listSelection = nullptr;
 }  // namespace
 
-IListSelectionService& GetListSelectionService() { return g_service ? *g_service : g_headless; }
+IListSelectionService& GetListSelectionService() { return g_listSelection ? *g_listSelection : g_headlessListSelection; }
 
 IListSelectionService* SetListSelectionService(IListSelectionService* service) {
-    IListSelectionService* old = g_service;
-    g_service = service;
+    IListSelectionService* old = g_listSelection;
+    g_listSelection = service;
     return old;
 }
 

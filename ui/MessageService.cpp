@@ -1,15 +1,15 @@
 #include "ui/MessageService.h"
 
 namespace {
-CHeadlessMessageService g_headless;
-IMessageService* g_service = nullptr;
+CHeadlessMessageService g_headlessMessages;
+IMessageService* g_messages = nullptr;
 }  // namespace
 
-IMessageService& GetMessageService() { return g_service ? *g_service : g_headless; }
+IMessageService& GetMessageService() { return g_messages ? *g_messages : g_headlessMessages; }
 
 IMessageService* SetMessageService(IMessageService* service) {
-    IMessageService* old = g_service;
-    g_service = service;
+    IMessageService* old = g_messages;
+    g_messages = service;
     return old;
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 namespace {
-CHeadlessMonthEndChoices g_headless;
+CHeadlessMonthEndChoices g_headlessChoices;
 IMonthEndChoices* g_choices = nullptr;
 }  // namespace
 
@@ -18,7 +18,7 @@ std::vector<int32_t> CScriptedMonthEndChoices::ChooseStipendRaises(std::span<con
     return chosen;
 }
 
-IMonthEndChoices& GetMonthEndChoices() { return g_choices ? *g_choices : g_headless; }
+IMonthEndChoices& GetMonthEndChoices() { return g_choices ? *g_choices : g_headlessChoices; }
 
 IMonthEndChoices* SetMonthEndChoices(IMonthEndChoices* choices) {
     IMonthEndChoices* old = g_choices;

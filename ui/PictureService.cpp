@@ -1,16 +1,16 @@
 #include "ui/PictureService.h"
 
 namespace {
-CHeadlessPictureService g_headless;
-IPictureService* g_service = nullptr;
+CHeadlessPictureService g_headlessPictures;
+IPictureService* g_pictures = nullptr;
 bool IsEventPicture(int kind) { return kind >= 0 && kind < kEventPictureKinds; }
 }  // namespace
 
-IPictureService& GetPictureService() { return g_service ? *g_service : g_headless; }
+IPictureService& GetPictureService() { return g_pictures ? *g_pictures : g_headlessPictures; }
 
 IPictureService* SetPictureService(IPictureService* service) {
-    IPictureService* old = g_service;
-    g_service = service;
+    IPictureService* old = g_pictures;
+    g_pictures = service;
     return old;
 }
 

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/GamePath.h"
+#include "updater/ByteOrder.h"
 #include "updater/Context.h"
 #include "updater/Journal.h"
 #include "updater/Names.h"
@@ -24,29 +26,6 @@ uint32_t Crc32(std::span<const uint8_t> bytes, uint32_t crc) {
     }
     return static_cast<uint32_t>(c);
 }
-
-namespace {
-uint64_t Le(const uint8_t* p, int n) {
-    uint64_t v = 0;
-    for (int i = n - 1; i >= 0; --i) v = v << 8 | p[i];
-    return v;
-}
-uint64_t Be(const uint8_t* p, int n) {
-    uint64_t v = 0;
-    for (int i = 0; i < n; ++i) v = v << 8 | p[i];
-    return v;
-}
-bool EqualFold(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-}  // namespace
 
 int ReadDeltaHeader(std::span<const uint8_t> d, DeltaHeader& h) {
     if (d.size() < kDeltaHeaderSize || std::memcmp(d.data(), "LUMADIFF", 8) != 0) return 403;
@@ -142,7 +121,7 @@ int ApplyDeltaFile(UpdaterContext& ctx, Journal& journal, const std::string& ins
     std::string_view dir, bare;
     std::string_view installedName(installedPath);
     bare = installedName.substr(installedName.rfind('/') + 1);
-    if (!IsBareName(h.name) || !EqualFold(h.name, bare)) return fail(412, 0, "the delta names another file");
+    if (!IsBareName(h.name) || !zngl::EqualsIgnoringCase(h.name, bare)) return fail(412, 0, "the delta names another file");
     if (source.size() != h.sourceSize) return fail(413, 0, "the installed file's size differs from the source");
     if (installedCrc != h.sourceCrc) return fail(414, 0, "the installed file's CRC-32 differs from the source");
     progress(10);

@@ -9,13 +9,6 @@ namespace updater {
 namespace {
 bool IsSjisLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
-char Fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-bool EqualFold(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Fold(a[i]) != Fold(b[i])) return false;
-    return true;
-}
 }  // namespace
 
 std::vector<std::string> SplitNameParts(std::string_view name) {
@@ -50,7 +43,7 @@ bool IsAcceptableRelativeName(std::string_view name) {
     if (parts.empty()) return false;
     for (const std::string& p : parts)
         if (p == "..") return false;
-    return !EqualFold(parts[0], kJournalFolderName);
+    return !zngl::EqualsIgnoringCase(parts[0], kJournalFolderName);
 }
 
 bool IsBareName(std::string_view name) {

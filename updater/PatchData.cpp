@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/GamePath.h"
+#include "updater/ByteOrder.h"
 #include "updater/Names.h"
 #include "updater/Signature.h"
 
@@ -14,21 +16,6 @@ uint16_t SelectedOperation(uint16_t flags) {
 }
 
 namespace {
-uint64_t Le(const uint8_t* p, int n) {
-    uint64_t v = 0;
-    for (int i = n - 1; i >= 0; --i) v = v << 8 | p[i];
-    return v;
-}
-bool EqualFold(const std::string& a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
 
 struct Reader {
     platform::FileOps& files;
@@ -78,7 +65,7 @@ bool IsAcceptableValueName(const std::string& name) {
     if (name.empty() || name.size() > 255 || name[0] == '#') return false;
     for (char c : name)
         if (c == '=' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
-    return !EqualFold(name, kTrustedKeysValue);
+    return !zngl::EqualsIgnoringCase(name, kTrustedKeysValue);
 }
 
 int ReadPatchData(platform::FileOps& files, int fd, PatchData& out, PatchReadError& error) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/GamePath.h"
 #include "platform/Clock.h"
 #include "updater/Delta.h"
 #include "updater/Journal.h"
@@ -22,17 +23,6 @@ constexpr uint32_t kAskEveryMs = 10000;
 constexpr uint32_t kRetryPauseMs = 3000;
 constexpr std::size_t kExtractPiece = 10u << 20;  // record data is copied in pieces of at most 10 MiB
 
-bool EqualFold(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
 bool FileExists(platform::FileOps& files, const std::string& path) {
     platform::FileInfo info;
     return files.Inspect(path, info) == 0 && info.exists && info.isRegular;
@@ -42,7 +32,7 @@ bool FileExists(platform::FileOps& files, const std::string& path) {
 
 int OpenInstallKey(const PatchHeader& header, platform::SettingsStore& key) {
     const std::string wanted = "Software\\" + header.companyName + "\\" + header.productName;
-    if (!EqualFold(wanted, platform::kProgramSettingsKey)) {
+    if (!zngl::EqualsIgnoringCase(wanted, platform::kProgramSettingsKey)) {
         UpdLog("renewal: refused install key \"%s\": only the game's own key may be changed", wanted.c_str());
         return 601;
     }
@@ -108,7 +98,7 @@ private:
     int CopyInto(const std::string& from, int fd);
     int RemoveFile(const std::string& native, int failCode);
     uint32_t NewFileMode(const PatchFileRecord& rec) const {
-        return (!H().programName.empty() && EqualFold(rec.first, H().programName)) ? 0755 : 0644;
+        return (!H().programName.empty() && zngl::EqualsIgnoringCase(rec.first, H().programName)) ? 0755 : 0644;
     }
 
     UpdaterContext& ctx_;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "updater/ByteOrder.h"
 #include "updater/Container.h"
 #include "updater/Names.h"
 #include "updater/Signature.h"
@@ -10,11 +11,6 @@
 namespace updater {
 
 namespace {
-uint64_t Le(const uint8_t* p, int n) {
-    uint64_t v = 0;
-    for (int i = n - 1; i >= 0; --i) v = v << 8 | p[i];
-    return v;
-}
 
 // Reads from the package file, never past `end`.
 struct PackageReader {

@@ -9,6 +9,7 @@
 #include "battle/field/GroundGrid.h"
 #include "battle/objects/BtlObjManager.h"
 #include "battle/setup/BattleSetup.h"
+#include "battle/ai/AiUnits.h"
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
 #include "battle/units/UnitRules.h"
@@ -18,7 +19,6 @@
 namespace battle {
 
 namespace {
-CUnitFormation& U(BtlNode* n) { return *static_cast<CUnitFormation*>(n->item); }
 int32_t KindCode(int32_t kind) { return kind == kBtlObjHeadQuarters ? 0 : kind == kBtlObjFort ? 1 : kind == kBtlObjGate ? 2 : 3; }
 bool IsOwnFort(const IBtlFocusableObj* o, int32_t side) { return o && o->GetKind() == kBtlObjFort && o->GetSide() == side; }
 void DropTargeted(BtlList& free) {

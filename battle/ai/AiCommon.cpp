@@ -11,14 +11,11 @@
 #include "battle/objects/BtlObjManager.h"
 #include "battle/setup/BattleSetup.h"
 #include "battle/units/UnitCommands.h"
+#include "battle/ai/AiUnits.h"
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
 
 namespace battle {
-
-namespace {
-CUnitFormation& U(BtlNode* n) { return *static_cast<CUnitFormation*>(n->item); }
-}  // namespace
 
 int32_t CBtlAlgoCommon::Init(int32_t, AiWorld* w) {
     if (!w) return 0;

@@ -8,6 +8,7 @@
 #include "battle/field/GroundGrid.h"
 #include "battle/objects/BtlObjManager.h"
 #include "battle/setup/BattleSetup.h"
+#include "battle/ai/AiUnits.h"
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
 #include "data/GameData.h"
@@ -17,8 +18,6 @@
 namespace battle {
 
 namespace {
-CUnitFormation& U(BtlNode* n) { return *static_cast<CUnitFormation*>(n->item); }
-uint32_t Bit(const CUnitFormation& u) { return 1u << (u.unitIndex & 31); }
 CBtlObjFort* LiveFort(const AiWorld& w) {
     const int32_t i = w.map->liveFortIndex;
     return i >= 0 && i < 6 ? w.objects->forts[static_cast<std::size_t>(i)] : nullptr;

@@ -8,6 +8,7 @@
 #include "battle/core/BattleState.h"
 #include "battle/field/GroundGrid.h"
 #include "battle/objects/BtlObjManager.h"
+#include "battle/ai/AiUnits.h"
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
 #include "battle/core/BattleRandom.h"
@@ -15,8 +16,6 @@
 namespace battle {
 
 namespace {
-CUnitFormation& U(BtlNode* n) { return *static_cast<CUnitFormation*>(n->item); }
-uint32_t Bit(const CUnitFormation& u) { return 1u << (u.unitIndex & 31); }
 int64_t OwnHqUnits(const AiWorld& w, int32_t side) {
     BtlList l;
     CollectEnemiesOnHeadquartersGround(w, side, l);

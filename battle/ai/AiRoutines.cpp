@@ -11,6 +11,7 @@
 #include "battle/objects/BtlObjManager.h"
 #include "battle/setup/BattleSetup.h"
 #include "battle/units/UnitCommands.h"
+#include "battle/ai/AiUnits.h"
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
 #include "battle/units/UnitRules.h"
@@ -18,11 +19,9 @@
 namespace battle {
 
 namespace {
-CUnitFormation& U(BtlNode* n) { return *static_cast<CUnitFormation*>(n->item); }
 int64_t Reach(const CUnitFormation& u) { return int64_t{std::max(1, u.sightRange)} * 1024; }
 bool Attacked(const CUnitFormation& u) { return u.contactLists && !u.contactLists[kListAttackers].Empty(); }
 bool InContact(const CUnitFormation& u) { return u.contactLists && !u.contactLists[kListContacts].Empty(); }
-uint32_t Bit(const CUnitFormation& u) { return 1u << (u.unitIndex & 31); }
 bool LineOpen(const AiWorld& w, Vec2 a, Vec2 b, uint32_t q) {
     if (!w.grid || !w.grid->IsBuilt()) return true;
     Vec2 hit;

@@ -43,10 +43,6 @@ bool HasObjectOrder(const CUnitFormation& u) {
 }
 bool IsInactive(const CUnitFormation& u) { return (u.flags & kUnitFateMask) != 0; }
 
-CUnitFormation* AsUnit(IBtlFocusableObj* o) {
-    return o && o->GetKind() == kBtlObjUnit ? static_cast<CUnitFormation*>(o) : nullptr;
-}
-
 Vec2 PosOf(const IBtlFocusableObj* o) {
     Vec2 p{};
     if (o) o->GetPosition(p);

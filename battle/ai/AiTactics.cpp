@@ -11,6 +11,7 @@
 #include "battle/field/GroundGrid.h"
 #include "battle/objects/BtlObjManager.h"
 #include "battle/setup/BattleSetup.h"
+#include "battle/ai/AiUnits.h"
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
 #include "battle/units/UnitRules.h"
@@ -22,7 +23,6 @@
 namespace battle {
 
 namespace {
-CUnitFormation& U(BtlNode* n) { return *static_cast<CUnitFormation*>(n->item); }
 bool Out(const CUnitFormation& u) { return (u.flags & kUnitFateMask) != 0; }
 const BtlList& Candidates(const CUnitFormation& u) {
     static const BtlList kEmpty;

@@ -7,13 +7,13 @@
 #include "battle/core/BattleState.h"
 #include "battle/objects/BtlObjManager.h"
 #include "battle/setup/BattleSetup.h"
+#include "battle/ai/AiUnits.h"
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
 
 namespace battle {
 
 namespace {
-CUnitFormation& U(BtlNode* n) { return *static_cast<CUnitFormation*>(n->item); }
 
 bool Considered(const BattleState& s, int32_t slot, bool rulers, bool others) {
     const bool ruler = slot == s.firstRulerSlot || slot == s.lastRulerSlot;

@@ -73,7 +73,6 @@ int32_t OrderKind(const CUnitFormation& u);
 bool IsStationaryOrder(const CUnitFormation& u);  // 6, 14, 20
 bool HasObjectOrder(const CUnitFormation& u);     // 10-12
 bool IsInactive(const CUnitFormation& u);         // any of 0x380
-CUnitFormation* AsUnit(IBtlFocusableObj* o);
 Vec2 PosOf(const IBtlFocusableObj* o);
 int32_t ClampGridIndex(int32_t cell);
 Vec2 PositionToCell(Vec2 p);

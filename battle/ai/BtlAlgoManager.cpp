@@ -8,6 +8,7 @@
 #include "battle/field/GroundGrid.h"
 #include "battle/objects/BtlObjManager.h"
 #include "battle/setup/BattleSetup.h"
+#include "battle/ai/AiUnits.h"
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
 #include "data/GameData.h"
@@ -23,7 +24,6 @@ namespace battle {
 
 namespace {
 
-CUnitFormation& U(BtlNode* n) { return *static_cast<CUnitFormation*>(n->item); }
 
 template <class T>
 T* MakeIn(zngl::IMemoryAllocator* a) {

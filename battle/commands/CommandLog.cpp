@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "battle/core/BattleState.h"
+#include "battle/field/MapView.h"
 #include "data/RuleHooks.h"
 #include "engine/MemoryAllocator.h"
 #include "frame/system/Log.h"
@@ -12,7 +13,7 @@ namespace {
 BattleCommandHandlers g_handlers;
 
 constexpr int32_t kRowMask = kCommandRowSize - 1;
-constexpr int32_t kFieldLimit = 12800 << 10;  // the battlefield's extent in fixed point
+using battle::kFieldLimit;
 
 int32_t Wrap(int32_t i) { return i & kRowMask; }
 

@@ -3,12 +3,12 @@
 namespace battle {
 
 namespace {
-HeadlessBattlePresentation g_headless;
+HeadlessBattlePresentation g_headlessPresentation;
 IBattlePresentation* g_presentation = nullptr;
 const BattleLoadingHooks* g_loading = nullptr;
 }  // namespace
 
-IBattlePresentation& GetBattlePresentation() { return g_presentation ? *g_presentation : g_headless; }
+IBattlePresentation& GetBattlePresentation() { return g_presentation ? *g_presentation : g_headlessPresentation; }
 void SetBattlePresentation(IBattlePresentation* presentation) { g_presentation = presentation; }
 
 const BattleLoadingHooks* SetBattleLoadingHooks(const BattleLoadingHooks* hooks) {

@@ -61,7 +61,7 @@ CUnitFormation* HolderOf(const UnitManager& units, const CUnitFormation& u) {
     return nullptr;
 }
 
-CGunzei* ArmyOf(CGameData& db, int32_t id) {
+CGunzei* LiveArmy(CGameData& db, int32_t id) {
     if (id < 0) return nullptr;
     CGunzei* army = db.GetGunzeiElement().GetGunzei(static_cast<uint32_t>(id));
     return army && !army->IsFree() ? army : nullptr;
@@ -240,7 +240,7 @@ int BattleUnitEntryIndex(int armySlot, int unitSlot) {
 void RecordBattleUnitTable(CGameData& db, std::span<const int32_t, 20> slots, WarBattleResults& results) {
     results.units.fill(BattleTableUnit{});
     for (int slot = 0; slot < 20; ++slot) {
-        const CGunzei* army = ArmyOf(db, slots[static_cast<std::size_t>(slot)]);
+        const CGunzei* army = LiveArmy(db, slots[static_cast<std::size_t>(slot)]);
         if (!army) continue;
         for (int u = 0; u < 6; ++u) {
             const int entry = BattleUnitEntryIndex(slot, u);
@@ -334,8 +334,8 @@ int32_t BattleDriver::ApplyBattleResults(std::span<const int32_t, 20> slots, boo
     for (int32_t w = 0; w < 2; ++w) {
         if (!s.winner[static_cast<std::size_t>(w)]) continue;
         const int32_t l = 1 - w;
-        const CGunzei* winnerArmy = ArmyOf(db_, SlotArmy(slots, 10 * w));
-        const CGunzei* loserArmy = ArmyOf(db_, SlotArmy(slots, 10 * l));
+        const CGunzei* winnerArmy = LiveArmy(db_, SlotArmy(slots, 10 * w));
+        const CGunzei* loserArmy = LiveArmy(db_, SlotArmy(slots, 10 * l));
         const bool loserForeign = loserArmy && loserArmy->GetForeignForce();
         // The winner's capturing unit: the last unit on the field up to its leader's.
         CUnitFormation* captor = nullptr;
@@ -401,7 +401,7 @@ int32_t BattleDriver::ApplyBattleResults(std::span<const int32_t, 20> slots, boo
             u.flags &= ~static_cast<uint32_t>(kUnitCaptured);
         });
         for (int32_t slot = 0; slot < 20 && shown; ++slot) {
-            const CGunzei* army = heldSlots[static_cast<std::size_t>(slot)] ? ArmyOf(db_, SlotArmy(slots, slot)) : nullptr;
+            const CGunzei* army = heldSlots[static_cast<std::size_t>(slot)] ? LiveArmy(db_, SlotArmy(slots, slot)) : nullptr;
             if (!army) continue;
             const bool ownSide = winnerArmy && army->GetForceId() == winnerArmy->GetForceId() &&
                                  army->GetForeignForceId() == winnerArmy->GetForeignForceId();
@@ -451,7 +451,7 @@ void BattleDriver::WriteBackBattleArmies(std::span<const int32_t, 20> slots) {
             p->Set(PersonField::injury, std::clamp(u.leaderInjury, 0, 2));
     });
     for (int32_t slot = 0; slot < 20; ++slot) {
-        CGunzei* army = ArmyOf(db_, slots[static_cast<std::size_t>(slot)]);
+        CGunzei* army = LiveArmy(db_, slots[static_cast<std::size_t>(slot)]);
         if (!army) continue;
         const std::size_t side = static_cast<std::size_t>(slot / 10);
         army->SetRaw(kArmyLoserBits, s.winner[side] ? 0u : 1u);
@@ -461,7 +461,7 @@ void BattleDriver::WriteBackBattleArmies(std::span<const int32_t, 20> slots) {
     }
     WarBattleResults& r = GetWarBattleResults();
     int32_t marks = 0;
-    if (const CGunzei* defender = ArmyOf(db_, slots[10]))
+    if (const CGunzei* defender = LiveArmy(db_, slots[10]))
         marks = WriteBackBattlefieldCity(db_, harness_->Objects(), s.setup->mapCode,
                                          defender->Get(GunzeiField::cityId), s.winner[0] != 0);
     r.cityAttacked = (marks & kCityDefencesHit) ? 1 : 0;

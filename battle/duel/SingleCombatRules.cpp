@@ -22,7 +22,7 @@ int32_t Roll(int32_t n, int32_t k1, int32_t k2 = 0, int32_t k3 = 0, int32_t k4 =
 }
 
 // Wrapping 32-bit arithmetic for the draw keys.
-int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+int32_t Wrap32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
 
 bool ValidKind(const DuelCardTable& t, int32_t kind) { return kind >= 0 && kind < kDuelCardKinds && t.present[kind]; }
 
@@ -382,7 +382,7 @@ DuelCard CBtlSingleCombatUI::DrawSingleCombatCard(int32_t side) {
     const std::size_t s = static_cast<std::size_t>(side & 1);
     const DuelUnitView& o = unit[s];
     const DuelUnitView& p = unit[1 - s];
-    const int32_t key = Wrap((int64_t{p.leadership} + p.war + p.intelligence + o.leadership + o.war + o.intelligence +
+    const int32_t key = Wrap32((int64_t{p.leadership} + p.war + p.intelligence + o.leadership + o.war + o.intelligence +
                               o.troops + p.troops + drawCounter) *
                              (int64_t{drawCounter} + 1));
     ++drawCounter;
@@ -424,12 +424,12 @@ int32_t CBtlSingleCombatUI::SetupDuel(int32_t a, const DuelUnitView& unitA, cons
     life = {100, 100};
     round = 0;
     if (unitA.hasPerson && unitB.hasPerson) {
-        const int32_t key = Wrap((int64_t{unitA.personWar} + unitA.personLeadership + unitA.personIntelligence +
+        const int32_t key = Wrap32((int64_t{unitA.personWar} + unitA.personLeadership + unitA.personIntelligence +
                                   unitB.personWar + unitB.personLeadership + unitB.personIntelligence + unitA.troops +
                                   unitB.troops + drawCounter) *
                                  (int64_t{drawCounter} + 1));
         kindUsed[0][static_cast<std::size_t>(Draw(2, key, 0, 0, 0))] = 1;
-        kindUsed[1][static_cast<std::size_t>(Draw(2, Wrap(int64_t{key} + 1), 0, 0, 0))] = 1;
+        kindUsed[1][static_cast<std::size_t>(Draw(2, Wrap32(int64_t{key} + 1), 0, 0, 0))] = 1;
     }
     randomDraws = static_cast<int32_t>(g_draws - draws);
     return 1;

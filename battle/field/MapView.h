@@ -28,6 +28,8 @@ inline constexpr int kLookupColumns = 384;
 inline constexpr int kLookupRows = 336;
 inline constexpr int kHeightLayers = 3;
 inline constexpr int32_t kGroundExtent = 12800;
+// The battlefield's extent in the fixed point of positions.
+inline constexpr int32_t kFieldLimit = kGroundExtent << 10;
 
 // Resource sizes.
 inline constexpr std::size_t kHeightResourceBytes = 8 + 256 * 256 * 4;

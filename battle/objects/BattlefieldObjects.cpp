@@ -51,7 +51,7 @@ bool NearSquare(Vec2 point, Vec2 cell, int32_t size, int32_t radius) { return Ne
 constexpr Vec2 kSmokeOffsets[6] = {{61440, 40960},   {61440, -40960},  {-40960, 61440},
                                    {-40960, -61440}, {-61440, -81920}, {-61440, 61440}};
 
-Vec2 Add(Vec2 a, Vec2 b) {
+Vec2 AddOffset(Vec2 a, Vec2 b) {
     return {static_cast<int32_t>(static_cast<int64_t>(a.x) + b.x), static_cast<int32_t>(static_cast<int64_t>(a.y) + b.y)};
 }
 
@@ -60,7 +60,7 @@ void RunSmoke(CBtlObjManager& m, int32_t (&effects)[6], int32_t& cursor, bool un
     const BattleState& scene = m.Scene();
     if (SafeMod(scene.tickCount, 10) != cursor) return;
     IBattlePresentation& p = m.Presentation();
-    if (underAttack && effects[cursor] == 0) effects[cursor] = p.StartEffect(16, Add(at, kSmokeOffsets[cursor]));
+    if (underAttack && effects[cursor] == 0) effects[cursor] = p.StartEffect(16, AddOffset(at, kSmokeOffsets[cursor]));
     cursor = (cursor + 5) % 6;
     for (int i = 0; i < 6; ++i) {
         if (effects[i] == 0) continue;
@@ -68,7 +68,7 @@ void RunSmoke(CBtlObjManager& m, int32_t (&effects)[6], int32_t& cursor, bool un
             p.ReleaseEffect(effects[i]);
             effects[i] = 0;
         } else {
-            p.MoveEffect(effects[i], Add(at, kSmokeOffsets[i]));
+            p.MoveEffect(effects[i], AddOffset(at, kSmokeOffsets[i]));
         }
     }
 }

@@ -34,7 +34,7 @@ namespace battle {
 namespace {
 
 CBtlSceneManager* g_scene = nullptr;
-HeadlessScenePresentation g_headless;
+HeadlessScenePresentation g_headlessScene;
 
 BattleOptions ReadProgramOptions() {
     const SystemRecord& r = GetGame().Record();
@@ -98,7 +98,7 @@ CBtlSceneManager::CBtlSceneManager() : banners_(std::make_unique<CBannerManager>
 CBtlSceneManager::~CBtlSceneManager() { ReleaseBattleScene(); }
 
 IBattleScenePresentation& CBtlSceneManager::Presentation() const {
-    return services_.presentation ? *services_.presentation : g_headless;
+    return services_.presentation ? *services_.presentation : g_headlessScene;
 }
 IBattleDirections* CBtlSceneManager::Directions() const { return services_.directions; }
 IBattleAi& CBtlSceneManager::Ai() const { return services_.ai ? *services_.ai : GetBattleAi(); }

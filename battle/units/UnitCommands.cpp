@@ -9,6 +9,7 @@
 #include "battle/core/BattleDirections.h"
 #include "battle/core/BattleState.h"
 #include "battle/field/GroundGrid.h"
+#include "battle/field/MapView.h"
 #include "battle/objects/BtlObjManager.h"
 #include "battle/units/UnitManager.h"
 #include "battle/units/UnitMovement.h"
@@ -19,7 +20,6 @@ namespace battle {
 
 namespace {
 
-constexpr int32_t kFieldLimit = 12800 << 10;
 
 bool InsideField(int32_t x, int32_t y) { return x >= 0 && y >= 0 && x <= kFieldLimit && y <= kFieldLimit; }
 

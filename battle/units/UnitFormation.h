@@ -457,6 +457,11 @@ int32_t CreateUnitFormation(CUnitFormation& unit, const UnitContext& context, in
 // Releases everything the creation made and resets the unit.
 void DestroyUnitFormation(CUnitFormation& unit);
 
+// The unit behind a focusable object; null for any other kind of object.
+inline CUnitFormation* AsUnit(IBtlFocusableObj* o) {
+    return o && o->GetKind() == kBtlObjUnit ? static_cast<CUnitFormation*>(o) : nullptr;
+}
+
 // Adds up to the unit's troop maximum.
 void AddUnitTroopsCapped(CUnitFormation& unit, int32_t amount);
 

@@ -19,10 +19,6 @@ namespace {
 
 bool InList(const CUnitFormation& u, int list, const IBtlFocusableObj* o) { return ListHolds(u.contactLists, list, o); }
 
-CUnitFormation* AsUnit(IBtlFocusableObj* o) {
-    return o && o->GetKind() == kBtlObjUnit ? static_cast<CUnitFormation*>(o) : nullptr;
-}
-
 bool Retreating(IBtlFocusableObj* o) {
     const CUnitFormation* a = AsUnit(o);
     return a && a->OrderState() == kOrderRetreat;

@@ -4,14 +4,12 @@
 #include <string>
 
 #include "data/GameData.h"
+#include "engine/Refusal.h"
 #include "frame/text/FormatText.h"
 
 namespace {
 
-bool Fail(std::string* why, std::string text) {
-    if (why) *why = std::move(text);
-    return false;
-}
+using zngl::Fail;
 
 bool CheckLength(std::span<const uint8_t> bytes, uint32_t expected, const char* what, std::string* why) {
     if (bytes.size() == expected) return true;

@@ -6,12 +6,11 @@
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
 #include "data/RuleHooks.h"
+#include "engine/Saturate.h"
 
 namespace {
 
 constexpr int32_t kPlanFastReturn = 4;
-
-int32_t ToInt(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 }  // namespace
 
@@ -125,7 +124,7 @@ void CGunzei::ClearRecord() {
 
 void CGunzei::SubtractReserveTroops(int32_t n) {
     const int64_t v = static_cast<int64_t>(Get(GunzeiField::reserveTroops)) - n;
-    Set(GunzeiField::reserveTroops, ToInt(std::clamp<int64_t>(v, 0, kArmyReserveMax)));
+    Set(GunzeiField::reserveTroops, zngl::SaturateToInt32(std::clamp<int64_t>(v, 0, kArmyReserveMax)));
 }
 
 // --- the collection ------------------------------------------------------------------------
@@ -155,7 +154,7 @@ int32_t GetForceRate(CGameData& db, int32_t forceId, int32_t rateFlag, int32_t p
     const int64_t d = planFlag ? GetAdjustParamValue(633) : GetAdjustParamValue(314);
     const int64_t e = rateFlag ? GetAdjustParamValue(431) : 100;
     const int64_t f = planFlag ? GetAdjustParamValue(441) : 100;
-    return ToInt(f * ((100 - t * d) * b * e / 100) / 100);
+    return zngl::SaturateToInt32(f * ((100 - t * d) * b * e / 100) / 100);
 }
 
 int32_t ScaleByForceRate(CGameData& db, int32_t a, int32_t forceId, int32_t planFlag, int32_t rateFlag) {
@@ -166,7 +165,7 @@ int32_t ScaleByForceRate(CGameData& db, int32_t a, int32_t forceId, int32_t plan
         force->Get(ForceField::hisakuBoosted) != 0)
         ok = 0;
     const int64_t v = static_cast<int64_t>(a) * GetForceRate(db, forceId, rateFlag, planFlag) / 100 * ok;
-    return ToInt(std::max(v, ok));
+    return zngl::SaturateToInt32(std::max(v, ok));
 }
 
 int32_t GetObjectIndex(const CObject* object, const CObject* first, std::size_t stride) {

@@ -5,6 +5,7 @@
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
 #include "data/RuleHooks.h"
+#include "engine/Saturate.h"
 #include "frame/text/SjisTexts.h"
 
 namespace {
@@ -61,8 +62,6 @@ constexpr int32_t kTechNeighbourPower = 34;
 
 int32_t P(int index) { return GetAdjustParamValue(index); }
 int32_t PDiv(int index) { return GetAdjustParamDivisor(index); }
-
-int32_t ToInt(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 bool UnderBoosted(const CForce& force, int32_t plan) {
     HisakuEffect e;
@@ -259,13 +258,13 @@ int32_t CHouse::GetProduction(int32_t type, const CPerson* person, const int32_t
     const int64_t oo = RuleCityCanUseTech(*city, kTechFood) ? P(kFoodTechBonus) : 0;
     // 9.
     switch (type) {
-        case 0: return ToInt((w + w * o * 18 / 800) * 70 / d + nn + o * 18 / 10 + a0 + x);
+        case 0: return zngl::SaturateToInt32((w + w * o * 18 / 800) * 70 / d + nn + o * 18 / 10 + a0 + x);
         case 1:
-            return ToInt(((x + t) * 216 / 100 + a1 + (v + a1) * e / 100 + (i + i * t * 18 / 800) * 70 / d) *
+            return zngl::SaturateToInt32(((x + t) * 216 / 100 + a1 + (v + a1) * e / 100 + (i + i * t * 18 / 800) * 70 / d) *
                              (n - l + 100) / 100 +
                          oo);
-        case 2: return ToInt((a2 + (a2 + v) * dd / 100 + (k + f * k * u / g) * 70 / d + u * 144 / 100) * h / 100);
-        case 3: return ToInt(std::min<int64_t>(2, s * v / 90 + s * v / 70));
+        case 2: return zngl::SaturateToInt32((a2 + (a2 + v) * dd / 100 + (k + f * k * u / g) * 70 / d + u * 144 / 100) * h / 100);
+        case 3: return zngl::SaturateToInt32(std::min<int64_t>(2, s * v / 90 + s * v / 70));
         default: return 0;
     }
 }
@@ -293,7 +292,7 @@ int32_t CHouse::GetSecretPlanLoss(int32_t planId, int32_t* loss) const {
         if (planId == kPlanGoldLoss) rate = boosted ? P(63) : P(64);
         else rate = boosted ? P(400) : P(401);
     }
-    if (loss) *loss = ToInt(p * rate / 100);
+    if (loss) *loss = zngl::SaturateToInt32(p * rate / 100);
     return 1;
 }
 
@@ -307,7 +306,7 @@ int32_t CHouse::GetNetProduction(const int32_t* levelOffset, int32_t type) const
     GetSecretPlanLoss(kPlanGoldLoss, &loss2);
     GetSecretPlanLoss(kPlanFoodLoss, &loss1);
     const int64_t net = static_cast<int64_t>(p) - std::max(loss2, loss1);
-    return ToInt(std::min<int64_t>(net, RuleCityHeadroom(*city, type)));
+    return zngl::SaturateToInt32(std::min<int64_t>(net, RuleCityHeadroom(*city, type)));
 }
 
 int32_t CHouse::GetUpgradeCost() const {
@@ -322,7 +321,7 @@ int32_t CHouse::GetUpgradeCost() const {
     int64_t f = 100;
     int64_t q = 0;
     CostPlanTerms(force, f, q);
-    return ToInt(c * (f - q) / 100);
+    return zngl::SaturateToInt32(c * (f - q) / 100);
 }
 
 int32_t CHouse::GetUpgradeTurns() const {
@@ -408,7 +407,7 @@ int32_t CHouse::GetPlanPower(int32_t type, int32_t personId) const {
     const int64_t l = neighbourBonus ? P(row.neighbour) : 0;
     // 5.-6.
     const int64_t w = UnderBoosted(*force, kPlanPowerLoss) ? P(kPlanPowerRate) : 100;
-    return ToInt(std::max<int64_t>((m + l + o) * w * e / 10000, 1));
+    return zngl::SaturateToInt32(std::max<int64_t>((m + l + o) * w * e / 10000, 1));
 }
 
 // --- facility types ---------------------------------------------------------------------------------
@@ -434,17 +433,17 @@ int32_t CHouseDesign::GetOutputInCity(int32_t type, int32_t cityId) const {
         else if (setting == 2) f = playerCity ? 100 : P(kProductionRate);
         else if (setting == 3) f = P(kProductionRate);
     }
-    return ToInt(static_cast<int64_t>(Get(HouseDesignField::baseOutput)) * (b + f) / 100);
+    return zngl::SaturateToInt32(static_cast<int64_t>(Get(HouseDesignField::baseOutput)) * (b + f) / 100);
 }
 
 int32_t CHouseDesign::GetBuildCost(const CForce* force) const {
     const int64_t cost = Get(HouseDesignField::cost);
-    if (!force) return ToInt(cost);
+    if (!force) return zngl::SaturateToInt32(cost);
     const int64_t tech = RuleForceTechValue(*force, 13);
     int64_t f = 100;
     int64_t q = 0;
     CostPlanTerms(force, f, q);
-    return ToInt((100 - P(kCostTechRate) * tech - P(kCostTechBase)) * cost / 100 * (f - q) / 100);
+    return zngl::SaturateToInt32((100 - P(kCostTechRate) * tech - P(kCostTechBase)) * cost / 100 * (f - q) / 100);
 }
 
 CHouseDesign* CHouseDesignElement::GetByKindAndLevel(int32_t level, int32_t kind) {

@@ -3,22 +3,13 @@
 #include <cstring>
 
 #include "data/GameData.h"
+#include "engine/Refusal.h"
 #include "frame/text/FormatText.h"
 #include "frame/text/SjisTexts.h"
 
 namespace {
 
-bool Fail(std::string* why, std::string text) {
-    if (why) *why = std::move(text);
-    return false;
-}
-
-void TerminateTexts(uint8_t* record) {
-    for (const TextSpec* t : ItemField::kTexts) {
-        uint8_t* p = record + t->offset;
-        if (!std::memchr(p, 0, t->length)) p[t->length - 1] = 0;
-    }
-}
+using zngl::Fail;
 
 // Copies a text of at most n bytes, stopping at its first zero; a shorter
 // text is followed by a zero (a text of n bytes fills its field).
@@ -101,7 +92,7 @@ bool CItemElement::ReadUserItems(std::span<const uint8_t> bytes, std::string* wh
     std::vector<uint8_t> staged(bytes.begin(), bytes.begin() + kUserBytes);
     for (int32_t k = 0; k < kUserItemCount; ++k) {
         uint8_t* rec = staged.data() + static_cast<std::size_t>(k) * kRecordBytes;
-        TerminateTexts(rec);
+        TerminateTexts(rec, ItemField::kTexts);
         WriteFieldRaw(rec, ItemField::id, static_cast<uint32_t>(kFirstUserItem + k));
         std::string reason;
         if (!CheckItemRecord(rec, &reason))

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "data/GameData.h"
+#include "engine/Refusal.h"
 #include "frame/text/FormatText.h"
 #include "graphics/text/RingStringBuffer.h"
 
@@ -542,10 +543,7 @@ void CPersonElement::WriteCreatedRecords(std::vector<uint8_t>& out) const {
 
 namespace {
 
-bool Fail(std::string* why, std::string text) {
-    if (why) *why = std::move(text);
-    return false;
-}
+using zngl::Fail;
 
 // A field's stored value is acceptable when it is its none value or within
 // the setter's range; bravery and grade also accept their none values (4-7).
@@ -557,13 +555,6 @@ bool FieldValueOk(const FieldSpec& f, int32_t v) {
 
 bool PlaceCodeOk(int32_t code) {
     return ClassifyPlaceCode(code) != PlaceKind::Other && code != -1;
-}
-
-void TerminateTexts(uint8_t* record) {
-    for (const TextSpec* t : PersonField::kTexts) {
-        uint8_t* p = record + t->offset;
-        if (!std::memchr(p, 0, t->length)) p[t->length - 1] = 0;
-    }
 }
 
 }  // namespace
@@ -586,7 +577,7 @@ bool CheckPersonRecord(const uint8_t* record, std::string* why) {
 
 void ClampPersonRecord(uint8_t* record) {
     if (!record) return;
-    TerminateTexts(record);
+    TerminateTexts(record, PersonField::kTexts);
     for (const FieldSpec* f : PersonField::kAll) {
         if (f == &PersonField::id || f == &PersonField::location || f->mode != FieldMode::Clamp) continue;
         // Bravery and grade keep their none values 4-7 (CheckPersonRecord accepts them).
@@ -682,7 +673,7 @@ bool CPersonElement::ReadCreatedRecords(std::span<const uint8_t> bytes, bool pro
         take[k] = !(slot.Get(PersonField::savedFlag) != 0 || (protectUpper && id >= 1150));
         if (!take[k]) continue;
         uint8_t* rec = staged.data() + static_cast<std::size_t>(k) * kRecordBytes;
-        TerminateTexts(rec);
+        TerminateTexts(rec, PersonField::kTexts);
         WriteFieldRaw(rec, PersonField::id, id);
         std::string reason;
         if (!CheckPersonRecord(rec, &reason))

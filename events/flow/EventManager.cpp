@@ -17,7 +17,6 @@ namespace {
 
 constexpr int32_t kTalentPromotionEvent = 72;
 constexpr int kEventFlagCount = EventSaveField::kFlagCount;
-constexpr int kFirstEventChannel = 6;
 
 CNullEventScene g_nullScene;
 

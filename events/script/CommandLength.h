@@ -14,6 +14,11 @@ inline uint32_t LoadScriptWord(const uint8_t* p) {
            static_cast<uint32_t>(p[3]) << 24;
 }
 
+// Bits lo..hi of a command word, as a number.
+inline int32_t CommandBits(uint32_t w, int lo, int hi) {
+    return static_cast<int32_t>((w >> lo) & ((1u << (hi - lo + 1)) - 1u));
+}
+
 // Bytes a padded text of the given length takes: (L with its two low bits cleared) + 4.
 inline uint32_t PaddedTextBytes(std::size_t textLength) {
     return static_cast<uint32_t>((textLength & ~std::size_t{3}) + 4);

@@ -13,6 +13,9 @@
 #include <string_view>
 #include <vector>
 
+// The first of the four sound channels that event scripts play on.
+inline constexpr int kFirstEventChannel = 6;
+
 class IEventScene {
 public:
     virtual ~IEventScene() = default;

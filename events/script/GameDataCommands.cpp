@@ -38,7 +38,6 @@
 
 namespace {
 
-int32_t Bits(uint32_t w, int lo, int hi) { return static_cast<int32_t>((w >> lo) & ((1u << (hi - lo + 1)) - 1u)); }
 
 CPerson* Officer(CGameData& db, int32_t id) {
     if (id < 0 || id >= 1500) return nullptr;
@@ -135,10 +134,10 @@ void RunGameDataCommand(CEventScriptPlayer& p, std::span<const uint8_t> cmd) {
     const uint32_t w1 = cmd.size() >= 8 ? LoadScriptWord(cmd.data() + 4) : 0;
     const uint32_t w2 = cmd.size() >= 12 ? LoadScriptWord(cmd.data() + 8) : 0;
     if (p.dryRun && !IsQuery(op)) return;
-    auto officer = [&](int lo) { return ResolveOfficerCode(env, Bits(w, lo, lo + 10)); };
-    auto force = [&](int lo) { return ResolveForceCode(env, Bits(w, lo, lo + 7)); };
-    auto city = [&](int lo) { return ResolveCityCode(env, Bits(w, lo, lo + 7)); };
-    auto district = [&](int lo) { return ResolveDistrictCode(env, Bits(w, lo, lo + 7)); };
+    auto officer = [&](int lo) { return ResolveOfficerCode(env, CommandBits(w, lo, lo + 10)); };
+    auto force = [&](int lo) { return ResolveForceCode(env, CommandBits(w, lo, lo + 7)); };
+    auto city = [&](int lo) { return ResolveCityCode(env, CommandBits(w, lo, lo + 7)); };
+    auto district = [&](int lo) { return ResolveDistrictCode(env, CommandBits(w, lo, lo + 7)); };
     switch (op) {
         case 47: {
             const int32_t a = officer(8);
@@ -147,7 +146,7 @@ void RunGameDataCommand(CEventScriptPlayer& p, std::span<const uint8_t> cmd) {
         }
         case 50: {
             const int32_t o = officer(8);
-            if (Officer(db, o)) MoveOfficer(db, 3, o, district(19), ResolveCityCode(env, Bits(w1, 0, 7)), 1, 1, 0, -1);
+            if (Officer(db, o)) MoveOfficer(db, 3, o, district(19), ResolveCityCode(env, CommandBits(w1, 0, 7)), 1, 1, 0, -1);
             return;
         }
         case 51: {
@@ -192,11 +191,11 @@ void RunGameDataCommand(CEventScriptPlayer& p, std::span<const uint8_t> cmd) {
             return;
         }
         case 49: {
-            const int32_t f = ResolveForceCode(env, Bits(w1, 0, 7));
+            const int32_t f = ResolveForceCode(env, CommandBits(w1, 0, 7));
             const int32_t o = officer(8), c = city(19);
             if (f < 0 || f >= 40 || !Officer(db, o) || !City(db, c)) return;
-            FoundForceByEvent(db, f, o, c, ReadScriptVariable(env, Bits(w1, 8, 15)), ReadScriptVariable(env, Bits(w1, 16, 23)),
-                              std::clamp(ReadScriptVariable(env, Bits(w1, 24, 31)), 0, 999999));
+            FoundForceByEvent(db, f, o, c, ReadScriptVariable(env, CommandBits(w1, 8, 15)), ReadScriptVariable(env, CommandBits(w1, 16, 23)),
+                              std::clamp(ReadScriptVariable(env, CommandBits(w1, 24, 31)), 0, 999999));
             return;
         }
         case 52: {
@@ -231,7 +230,7 @@ void RunGameDataCommand(CEventScriptPlayer& p, std::span<const uint8_t> cmd) {
             return;
         }
         case 87: {
-            AddForceTargetCity(db, force(8), Bits(w, 16, 23));
+            AddForceTargetCity(db, force(8), CommandBits(w, 16, 23));
             return;
         }
         case 88:
@@ -250,7 +249,7 @@ void RunGameDataCommand(CEventScriptPlayer& p, std::span<const uint8_t> cmd) {
         case 61: {
             const int32_t a = force(8), b = force(16);
             if (!Force(db, a) || !Force(db, b) || a == b) return;
-            const int32_t m = ReadScriptVariable(env, Bits(w, 24, 31));
+            const int32_t m = ReadScriptVariable(env, CommandBits(w, 24, 31));
             if (op == 59) {
                 if (m > 0) MakeCeasefire(db, a, b, m, 1);
                 else EndForceCeasefire(db, a, b, 1);
@@ -274,7 +273,7 @@ void RunGameDataCommand(CEventScriptPlayer& p, std::span<const uint8_t> cmd) {
         case 71: {
             CForce* a = Force(db, force(8));
             const int32_t b = force(16);
-            if (a && Force(db, b)) a->SetRelationValue(ReadScriptVariable(env, Bits(w, 24, 31)), b);
+            if (a && Force(db, b)) a->SetRelationValue(ReadScriptVariable(env, CommandBits(w, 24, 31)), b);
             return;
         }
         case 57: {
@@ -325,7 +324,7 @@ void RunGameDataCommand(CEventScriptPlayer& p, std::span<const uint8_t> cmd) {
             return;
         }
         case 83: {
-            const int32_t k = ResolveKingdomCode(env, Bits(w, 8, 15));
+            const int32_t k = ResolveKingdomCode(env, CommandBits(w, 8, 15));
             if (k >= 0) WriteScriptVariable(env, 25, IsKingdomTitleHeld(db, k) ? 1 : 0);
             return;
         }
@@ -340,7 +339,7 @@ void RunGameDataCommand(CEventScriptPlayer& p, std::span<const uint8_t> cmd) {
             return;
         }
         case 86: {
-            const int32_t s = Bits(w, 8, 15);
+            const int32_t s = CommandBits(w, 8, 15);
             int32_t v = 0;
             if (s >= 1 && s <= 4) {
                 const int slot[5] = {0, 3, 2, 0, 1};
@@ -358,21 +357,21 @@ void RunGameDataCommand(CEventScriptPlayer& p, std::span<const uint8_t> cmd) {
             return;
         }
         case 92: {
-            const int32_t item = ResolveItemCode(env, Bits(w, 8, 17));
+            const int32_t item = ResolveItemCode(env, CommandBits(w, 8, 17));
             if (item < 0 || item >= 300) return;
-            const int32_t mode = Bits(w1, 19, 26);
+            const int32_t mode = CommandBits(w1, 19, 26);
             if (mode == 0) ResetItemOwner(db, -1, -1, item, 1);
-            else if (mode == 1) ResetItemOwner(db, ResolveOfficerCode(env, Bits(w1, 0, 10)), ResolveForceCode(env, Bits(w, 18, 25)), item, 0);
+            else if (mode == 1) ResetItemOwner(db, ResolveOfficerCode(env, CommandBits(w1, 0, 10)), ResolveForceCode(env, CommandBits(w, 18, 25)), item, 0);
             else if (mode == 2) ResetItemOwner(db, -1, -1, item, 0);
             return;
         }
         case 102: {
-            const std::string r1(GetStringRegister(env.state, Bits(w2, 0, 7)));
-            const std::string r2(GetStringRegister(env.state, Bits(w2, 8, 15)));
-            const std::string r3(GetStringRegister(env.state, Bits(w2, 16, 23)));
-            RecordRecollection(db, Bits(w, 8, 23), ResolveForceCode(env, Bits(w, 24, 31)), ResolveCityCode(env, Bits(w1, 0, 7)),
-                               ResolveOfficerCode(env, Bits(w1, 8, 18)), Bits(w1, 19, 19),
-                               ReadScriptVariable(env, Bits(w1, 20, 27)), r1.c_str(), r2.c_str(), r3.c_str());
+            const std::string r1(GetStringRegister(env.state, CommandBits(w2, 0, 7)));
+            const std::string r2(GetStringRegister(env.state, CommandBits(w2, 8, 15)));
+            const std::string r3(GetStringRegister(env.state, CommandBits(w2, 16, 23)));
+            RecordRecollection(db, CommandBits(w, 8, 23), ResolveForceCode(env, CommandBits(w, 24, 31)), ResolveCityCode(env, CommandBits(w1, 0, 7)),
+                               ResolveOfficerCode(env, CommandBits(w1, 8, 18)), CommandBits(w1, 19, 19),
+                               ReadScriptVariable(env, CommandBits(w1, 20, 27)), r1.c_str(), r2.c_str(), r3.c_str());
             return;
         }
         default: return;

@@ -11,10 +11,6 @@
 
 namespace {
 
-constexpr int kFirstEventChannel = 6;
-
-int32_t Bits(uint32_t w, int lo, int hi) { return static_cast<int32_t>((w >> lo) & ((1u << (hi - lo + 1)) - 1u)); }
-
 // The first event channel that is not playing, or -1.
 int FreeChannel(ScriptState& s) {
     for (int c = 0; c < 4; ++c)
@@ -62,30 +58,30 @@ void RunSceneCommand(CEventScriptPlayer& p, std::span<const uint8_t> cmd) {
         case 44: s.flags |= kScriptAbort | kScriptEndEvent; return;
         case 75: scene.Wait(75, 0); return;
         case 37: scene.SceneCommand(37, {}); return;
-        case 54: a = {Bits(w, 8, 8)}; break;
-        case 39: a = {static_cast<int8_t>(Bits(w, 8, 15))}; break;
-        case 40: a = {officer(w >> 8), Bits(w, 19, 22)}; break;
-        case 41: a = {officer(w >> 8), Bits(w, 19, 22), Bits(w, 23, 26)}; break;
-        case 42: a = {officer(w >> 8), Bits(w, 19, 19)}; break;
+        case 54: a = {CommandBits(w, 8, 8)}; break;
+        case 39: a = {static_cast<int8_t>(CommandBits(w, 8, 15))}; break;
+        case 40: a = {officer(w >> 8), CommandBits(w, 19, 22)}; break;
+        case 41: a = {officer(w >> 8), CommandBits(w, 19, 22), CommandBits(w, 23, 26)}; break;
+        case 42: a = {officer(w >> 8), CommandBits(w, 19, 19)}; break;
         case 43: case 97: a = {officer(w >> 8)}; break;
-        case 96: a = {officer(w >> 8), Bits(w1, 0, 15), std::max(1, Bits(w1, 16, 31))}; break;
-        case 45: a = {Bits(w, 8, 23), Bits(w1, 0, 15), Bits(w1, 16, 19), Bits(w1, 20, 23)}; break;
-        case 46: a = {Bits(w, 8, 23)}; break;
-        case 104: a = {Bits(w, 8, 23), ResolveItemCode(env, Bits(w1, 0, 9)), Bits(w1, 10, 13)}; break;
-        case 30: case 36: case 94: case 95: a = {Bits(w, 8, 23)}; break;
+        case 96: a = {officer(w >> 8), CommandBits(w1, 0, 15), std::max(1, CommandBits(w1, 16, 31))}; break;
+        case 45: a = {CommandBits(w, 8, 23), CommandBits(w1, 0, 15), CommandBits(w1, 16, 19), CommandBits(w1, 20, 23)}; break;
+        case 46: a = {CommandBits(w, 8, 23)}; break;
+        case 104: a = {CommandBits(w, 8, 23), ResolveItemCode(env, CommandBits(w1, 0, 9)), CommandBits(w1, 10, 13)}; break;
+        case 30: case 36: case 94: case 95: a = {CommandBits(w, 8, 23)}; break;
         case 31: a = {-1}; break;
-        case 105: a = {Bits(w, 8, 23), officer(w1)}; break;
-        case 77: a = {ResolveCityCode(env, Bits(w, 8, 15)), ResolveForceCode(env, Bits(w, 16, 23))}; break;
-        case 78: a = {ResolveCityCode(env, Bits(w, 8, 15))}; break;
+        case 105: a = {CommandBits(w, 8, 23), officer(w1)}; break;
+        case 77: a = {ResolveCityCode(env, CommandBits(w, 8, 15)), ResolveForceCode(env, CommandBits(w, 16, 23))}; break;
+        case 78: a = {ResolveCityCode(env, CommandBits(w, 8, 15))}; break;
         case 79: {
-            const int32_t place = Bits(w, 8, 23);
+            const int32_t place = CommandBits(w, 8, 23);
             if (place == 67) return;
-            a = {place - 2, Bits(w, 24, 24)};
+            a = {place - 2, CommandBits(w, 24, 24)};
             break;
         }
-        case 80: a = {Bits(w, 8, 23)}; break;
+        case 80: a = {CommandBits(w, 8, 23)}; break;
         case 32: {
-            const int32_t t = Bits(w, 8, 13);
+            const int32_t t = CommandBits(w, 8, 13);
             if (t == 63) StopBgm(2000);
             else if (t != 62) PlayBgm(t);
             return;
@@ -94,7 +90,7 @@ void RunSceneCommand(CEventScriptPlayer& p, std::span<const uint8_t> cmd) {
         case 34: {
             const int c = FreeChannel(s);
             if (c < 0) return;
-            const int32_t sound = Bits(w, 8, 16);
+            const int32_t sound = CommandBits(w, 8, 16);
             const int channel = kFirstEventChannel + c;
             if (op == 33) {
                 int32_t v = static_cast<int32_t>(w1 << 12) >> 12;  // signed 20 bits
@@ -106,7 +102,7 @@ void RunSceneCommand(CEventScriptPlayer& p, std::span<const uint8_t> cmd) {
             return;
         }
         case 35: {
-            const int32_t sound = Bits(w, 8, 16);
+            const int32_t sound = CommandBits(w, 8, 16);
             for (int c = 0; c < 4; ++c) {
                 if (!IsSoundChannelPlaying(kFirstEventChannel + c)) s.channelSounds[static_cast<std::size_t>(c)] = -1;
                 else if (s.channelSounds[static_cast<std::size_t>(c)] == sound) StopSoundChannel(kFirstEventChannel + c, 200);
@@ -116,7 +112,7 @@ void RunSceneCommand(CEventScriptPlayer& p, std::span<const uint8_t> cmd) {
         case 108: {
             // The null scene runs no frames, so the wait checks the channels once.
             ForgetStoppedChannels(s);
-            scene.Wait(108, Bits(w, 8, 16));
+            scene.Wait(108, CommandBits(w, 8, 16));
             return;
         }
         case 106: {

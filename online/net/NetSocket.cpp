@@ -39,11 +39,6 @@ int DeliverSocketEvent(NetSocket& s, int event, uint32_t error, const ZnolNetAdd
 
 namespace {
 
-uint32_t Fail(uint32_t code) {
-    znolSetLastError(code);
-    return code;
-}
-
 int32_t FailLength(uint32_t code) {
     znolSetLastError(code);
     return -1;
@@ -89,7 +84,7 @@ uint32_t HandOver(NetSocket& s, NodeHead* node) {
         }
         if (code) {
             ListSetState(&w.sendList, node, kNodeReady);
-            return Fail(code);
+            return znolFail(code);
         }
         s.signals->toWorker.Signal(kSigSend);
         WakeWorker(s);
@@ -408,7 +403,7 @@ uint32_t znolNetStartup(const ZnolNetParam* param) {
 }
 
 uint32_t znolNetCleanup() {
-    if (!g_net) return Fail(ZNOL_ERR_NET_NOT_STARTED);
+    if (!g_net) return znolFail(ZNOL_ERR_NET_NOT_STARTED);
     // End every worker; a listener may still have made an accepted socket, so
     // repeat until a pass finds no live worker.
     for (bool again = true; again;) {
@@ -439,10 +434,10 @@ uint32_t znolNetCleanup() {
 
 uint32_t znolNetOpen(const ZnolNetSocketParam* param, ZnolNetHandle* handle) {
     if (handle) *handle = ZNOL_NET_NO_HANDLE;
-    if (!g_net) return Fail(ZNOL_ERR_NET_NOT_STARTED);
-    if (!param || !handle) return Fail(ZNOL_ERR_NET_BAD_ARG);
+    if (!g_net) return znolFail(ZNOL_ERR_NET_NOT_STARTED);
+    if (!param || !handle) return znolFail(ZNOL_ERR_NET_BAD_ARG);
     NetSocket* s = TakeEntry();
-    if (!s) return Fail(ZNOL_ERR_NET_TABLE_FULL);
+    if (!s) return znolFail(ZNOL_ERR_NET_TABLE_FULL);
     PublishEntry(*s);
     const bool zeroAddress = param->address.publicAddress == 0 && param->address.localAddress == 0 &&
                              param->address.publicPort == 0 && param->address.localPort == 0;
@@ -450,7 +445,7 @@ uint32_t znolNetOpen(const ZnolNetSocketParam* param, ZnolNetHandle* handle) {
     const uint32_t r = SetUpSocket(*s, *param, role, -1);
     if (r != ZNOL_OK) {
         FreeEntry(*s);
-        return Fail(r);
+        return znolFail(r);
     }
     *handle = HandleOf(*s);
     return ZNOL_OK;
@@ -458,8 +453,8 @@ uint32_t znolNetOpen(const ZnolNetSocketParam* param, ZnolNetHandle* handle) {
 
 uint32_t znolNetClose(ZnolNetHandle handle) {
     NetSocket* s = Lookup(handle);
-    if (!s) return Fail(ZNOL_ERR_NET_BAD_HANDLE);
-    if (s->flags.load() & kFlagUserClosed) return Fail(ZNOL_ERR_NET_NOT_ALLOWED);
+    if (!s) return znolFail(ZNOL_ERR_NET_BAD_HANDLE);
+    if (s->flags.load() & kFlagUserClosed) return znolFail(ZNOL_ERR_NET_NOT_ALLOWED);
     s->flags |= kFlagUserClosed;
     if (IsWorkerThreadOf(*s)) {
         s->phase = kPhaseStopAsked;
@@ -507,12 +502,12 @@ int32_t znolNetPost(ZnolNetHandle handle, const void* data, uint32_t length, uin
 
 uint32_t znolNetFlush(ZnolNetHandle handle) {
     NetSocket* s = Lookup(handle);
-    if (!s) return Fail(ZNOL_ERR_NET_BAD_HANDLE);
+    if (!s) return znolFail(ZNOL_ERR_NET_BAD_HANDLE);
     if (IsListener(*s)) return ZNOL_OK;
-    if (!s->work) return Fail(ZNOL_ERR_NET_BAD_HANDLE);
-    if (s->state.load() != kStateOpen) return Fail(ZNOL_ERR_NET_NOT_OPEN);
+    if (!s->work) return znolFail(ZNOL_ERR_NET_BAD_HANDLE);
+    if (s->state.load() != kStateOpen) return znolFail(ZNOL_ERR_NET_NOT_OPEN);
     TakeNotifications(*s);
-    if (!s->work) return Fail(ZNOL_ERR_NET_BAD_HANDLE);
+    if (!s->work) return znolFail(ZNOL_ERR_NET_BAD_HANDLE);
     uint32_t r = ZNOL_OK;
     {
         zngl::CriticalSectionLock lock(s->lock);
@@ -569,8 +564,8 @@ ZnolNetCallback znolNetSetCallback(ZnolNetCallback callback) {
 }
 
 uint32_t znolNetSetFilter(const ZnolNetFilterOps* ops) {
-    if (!g_net) return Fail(ZNOL_ERR_NET_NOT_STARTED);
-    if (ops && (!ops->create || !ops->destroy)) return Fail(ZNOL_ERR_NET_BAD_ARG);
+    if (!g_net) return znolFail(ZNOL_ERR_NET_NOT_STARTED);
+    if (ops && (!ops->create || !ops->destroy)) return znolFail(ZNOL_ERR_NET_BAD_ARG);
     zngl::CriticalSectionLock lock(g_net->tableLock);
     g_net->filter = ops ? *ops : ZnolNetFilterOps{};
     return ZNOL_OK;
@@ -578,22 +573,22 @@ uint32_t znolNetSetFilter(const ZnolNetFilterOps* ops) {
 
 uint32_t znolNetGetSockName(ZnolNetHandle handle, ZnolNetAddress* address, uint16_t* port) {
     NetSocket* s = Lookup(handle);
-    if (!s) return Fail(ZNOL_ERR_NET_BAD_HANDLE);
-    if (!address || !port) return Fail(ZNOL_ERR_NET_BAD_ARG);
+    if (!s) return znolFail(ZNOL_ERR_NET_BAD_HANDLE);
+    if (!address || !port) return znolFail(ZNOL_ERR_NET_BAD_ARG);
     return g_net->ops->localName(*s, address, port);
 }
 
 uint32_t znolNetGetPeerName(ZnolNetHandle handle, ZnolNetAddress* address, uint16_t* port) {
     NetSocket* s = Lookup(handle);
-    if (!s) return Fail(ZNOL_ERR_NET_BAD_HANDLE);
-    if (!address || !port) return Fail(ZNOL_ERR_NET_BAD_ARG);
+    if (!s) return znolFail(ZNOL_ERR_NET_BAD_HANDLE);
+    if (!address || !port) return znolFail(ZNOL_ERR_NET_BAD_ARG);
     return g_net->ops->peerName(*s, address, port);
 }
 
 uint32_t znolNetStepWorker(ZnolNetHandle handle) {
     NetSocket* s = Lookup(handle);
-    if (!s) return Fail(ZNOL_ERR_NET_BAD_HANDLE);
-    if (!(g_net->flags & ZNOL_NET_MANUAL_WORKERS)) return Fail(ZNOL_ERR_NET_NOT_ALLOWED);
+    if (!s) return znolFail(ZNOL_ERR_NET_BAD_HANDLE);
+    if (!(g_net->flags & ZNOL_NET_MANUAL_WORKERS)) return znolFail(ZNOL_ERR_NET_NOT_ALLOWED);
     if (s->workerEnded.load()) return s->error.load();
     return WorkerRunOnce(*s, true);
 }

@@ -9,20 +9,15 @@ namespace {
 
 uint32_t Round16(uint32_t size) { return (size + 15u) & ~15u; }
 
-uint32_t Record(uint32_t code) {
-    znolSetLastError(code);
-    return code;
-}
-
 }  // namespace
 
 // ---- work buffer ----
 
 uint32_t WorkBufferInitialize(WorkBuffer* buffer, uint32_t size) {
     *buffer = WorkBuffer{};
-    if (size == 0) return Record(ZNOL_ERR_NET_BAD_VALUE);
+    if (size == 0) return znolFail(ZNOL_ERR_NET_BAD_VALUE);
     auto* block = static_cast<uint8_t*>(znolAlloc(16, size));
-    if (!block) return Record(ZNOL_ERR_NET_NO_MEMORY);
+    if (!block) return znolFail(ZNOL_ERR_NET_NO_MEMORY);
     buffer->begin = block;
     buffer->size = size;
     buffer->position = 0;
@@ -38,7 +33,7 @@ uint32_t WorkBufferRest(const WorkBuffer* buffer) { return buffer->size - buffer
 
 void* WorkBufferAlloc(WorkBuffer* buffer, uint32_t size) {
     if (size > 0xFFFFFFF0u || Round16(size) > WorkBufferRest(buffer)) {
-        Record(ZNOL_ERR_NET_NO_MEMORY);
+        znolFail(ZNOL_ERR_NET_NO_MEMORY);
         return nullptr;
     }
     void* p = buffer->begin + buffer->position;
@@ -90,7 +85,7 @@ uint32_t EventSet::Wait(int32_t timeoutMs, uint32_t bits) {
 // ---- block pool ----
 
 uint32_t PoolCreate(BlockPool* pool, WorkBuffer* buffer, uint32_t bytes, uint32_t blockSize) {
-    if (bytes < 16 || blockSize == 0) return Record(ZNOL_ERR_NET_BAD_VALUE);
+    if (bytes < 16 || blockSize == 0) return znolFail(ZNOL_ERR_NET_BAD_VALUE);
     bytes &= ~15u;
     auto* area = static_cast<uint8_t*>(WorkBufferAlloc(buffer, bytes));
     if (!area) return ZNOL_ERR_NET_NO_MEMORY;
@@ -106,7 +101,7 @@ uint32_t PoolCreate(BlockPool* pool, WorkBuffer* buffer, uint32_t bytes, uint32_
 
 uint32_t PoolAllocate(BlockPool* pool, uint32_t size) {
     if (size == 0 || pool->blockSize == 0) {
-        Record(ZNOL_ERR_NET_BAD_VALUE);
+        znolFail(ZNOL_ERR_NET_BAD_VALUE);
         return kNone;
     }
     const uint32_t n = size / pool->blockSize + (size % pool->blockSize != 0 ? 1 : 0);
@@ -122,7 +117,7 @@ uint32_t PoolAllocate(BlockPool* pool, uint32_t size) {
             return first;
         }
     }
-    Record(ZNOL_ERR_NET_TOO_SMALL);
+    znolFail(ZNOL_ERR_NET_TOO_SMALL);
     return kNone;
 }
 
@@ -169,11 +164,11 @@ NodeHead* ListAllocateNode(NodeList* list, uint32_t dataSize, uint32_t messageCl
                            uint16_t port) {
     zngl::CriticalSectionLock lock(list->lock);
     if (!list->open || list->count >= list->maximum) {
-        Record(ZNOL_ERR_NET_POOL_FULL);
+        znolFail(ZNOL_ERR_NET_POOL_FULL);
         return nullptr;
     }
     if (dataSize > 0xFFFFFFFFu - sizeof(NodeHead)) {
-        Record(ZNOL_ERR_NET_TOO_SMALL);
+        znolFail(ZNOL_ERR_NET_TOO_SMALL);
         return nullptr;
     }
     const uint32_t block = PoolAllocate(list->pool, static_cast<uint32_t>(sizeof(NodeHead)) + dataSize);
@@ -287,7 +282,7 @@ int32_t RingCreate(Ring* ring, WorkBuffer* buffer, uint32_t type, uint32_t capac
 
 uint32_t RingPush(Ring* ring, const void* item) {
     zngl::CriticalSectionLock lock(ring->lock);
-    if (ring->count >= ring->capacity) return Record(ZNOL_ERR_NET_TOO_SMALL);
+    if (ring->count >= ring->capacity) return znolFail(ZNOL_ERR_NET_TOO_SMALL);
     std::memcpy(ring->base + ring->write * ring->itemSize, item, ring->itemSize);
     ring->write = ring->write + 1 == ring->capacity ? 0 : ring->write + 1;
     ++ring->count;
@@ -345,7 +340,7 @@ uint32_t ByteBufferUnread(const ByteBuffer* buffer) { return buffer->write - buf
 
 int32_t ByteBufferAppend(ByteBuffer* buffer, const void* data, uint32_t length) {
     if (length > ByteBufferSpace(buffer)) {
-        Record(ZNOL_ERR_NET_TOO_SMALL);
+        znolFail(ZNOL_ERR_NET_TOO_SMALL);
         return -1;
     }
     if (length > 0) std::memcpy(buffer->begin + buffer->write, data, length);
@@ -355,7 +350,7 @@ int32_t ByteBufferAppend(ByteBuffer* buffer, const void* data, uint32_t length) 
 
 int32_t ByteBufferReserve(ByteBuffer* buffer, uint32_t length) {
     if (length >= ByteBufferSpace(buffer)) {
-        Record(ZNOL_ERR_NET_TOO_SMALL);
+        znolFail(ZNOL_ERR_NET_TOO_SMALL);
         return -1;
     }
     const uint32_t at = buffer->write;
@@ -365,7 +360,7 @@ int32_t ByteBufferReserve(ByteBuffer* buffer, uint32_t length) {
 }
 
 uint32_t ByteBufferConsumeTo(ByteBuffer* buffer, uint32_t position) {
-    if (position < buffer->read || position > buffer->write) return Record(ZNOL_ERR_NET_BAD_ARG);
+    if (position < buffer->read || position > buffer->write) return znolFail(ZNOL_ERR_NET_BAD_ARG);
     buffer->read = position;
     if (buffer->read == buffer->write) ByteBufferReset(buffer);
     return ZNOL_OK;

@@ -20,11 +20,6 @@ constexpr int kMaxStreamRoundsPerPass = 16;
 
 bool Elapsed(uint32_t since, uint32_t interval) { return platform::NowMs() - since >= interval; }
 
-uint32_t Record(uint32_t code) {
-    znolSetLastError(code);
-    return code;
-}
-
 NetWork& Work(NetSocket& s) { return *s.work; }
 
 void MarkSent(NetSocket& s, uint32_t index) {
@@ -111,7 +106,7 @@ uint32_t PackAndSend(NetSocket& s) {
                 // A node that does not fit even an empty datagram cannot be sent.
                 RingPop(&w.outgoing, &index);
                 MarkSent(s, index);
-                Record(ZNOL_ERR_NET_BAD_VALUE);
+                znolFail(ZNOL_ERR_NET_BAD_VALUE);
                 continue;
             }
         }
@@ -123,7 +118,7 @@ uint32_t PackAndSend(NetSocket& s) {
         }
         if (ByteBufferSpace(&w.sendBytes) < node->length) {
             MarkSent(s, index);
-            Record(ZNOL_ERR_NET_BAD_VALUE);
+            znolFail(ZNOL_ERR_NET_BAD_VALUE);
             continue;
         }
         if (messageMode) {
@@ -174,7 +169,7 @@ uint32_t ReceiveDatagramsOp(NetSocket& s) {
         std::memcpy(record + 16, &port, 2);
         if (BeginDatagram(w.cursor, w.recvBytes.begin + dataAt, length, counted, messageMode, w.maxRecv) !=
             ZNOL_OK) {
-            Record(ZNOL_ERR_NET_BAD_PREFIX);
+            znolFail(ZNOL_ERR_NET_BAD_PREFIX);
             continue;  // a malformed datagram is dropped whole
         }
         w.recvBytes.write = dataAt + length;
@@ -255,7 +250,7 @@ uint32_t ReceiveStreamOp(NetSocket& s) {
     }
     // The peer's end is reported once every complete byte it sent was delivered.
     if (w.peerClosed && w.chunksOut == 0 && RingCount(&w.received) == 0 && StreamStuck(s))
-        return Record(ZNOL_ERR_NET_CLOSED_PEER);
+        return znolFail(ZNOL_ERR_NET_CLOSED_PEER);
     return ZNOL_OK;
 }
 
@@ -294,7 +289,7 @@ uint32_t AppendStreamOp(NetSocket& s) {
         }
         NodeHead* node = ListNode(&w.sendList, index);
         if (node->messageClass != ZNOL_CLASS_MESSAGE) {
-            Record(ZNOL_ERR_NET_BAD_ARG);
+            znolFail(ZNOL_ERR_NET_BAD_ARG);
             w.partialSend = kNone;
             MarkSent(s, index);
             continue;
@@ -376,7 +371,7 @@ uint32_t TestConnectOp(NetSocket& s) {
     if (r < 0) return ZNOL_ERR_NET_CONNECT;
     if (r == 0) {
         const uint32_t limit = s.work && s.work->silenceInterval ? s.work->silenceInterval : kConnectTimeoutMs;
-        return Elapsed(s.connectStart, limit) ? Record(ZNOL_ERR_NET_CONNECT) : ZNOL_OK;
+        return Elapsed(s.connectStart, limit) ? znolFail(ZNOL_ERR_NET_CONNECT) : ZNOL_OK;
     }
     const uint32_t error = SocketGetError(s.driverIndex);
     if (error != 0) {

@@ -87,11 +87,6 @@ uint32_t UnregisterModuleInfo(uint32_t id) {
     return ZNOL_OK;
 }
 
-uint32_t Fail(uint32_t code) {
-    znolSetLastError(code);
-    return code;
-}
-
 }  // namespace
 
 uint32_t znolStartup(const ZnolStartupParam* param) {
@@ -137,17 +132,17 @@ void znolUpdate() {
 }
 
 uint32_t znolRegisterModule(uint32_t id, uint32_t /*reserved*/, const ZnolModuleParam* info) {
-    if (!g_core) return Fail(ZNOL_ERR_NOT_STARTED);
-    if (znolFindModule(id)) return Fail(ZNOL_ERR_MODULE_EXISTS);
+    if (!g_core) return znolFail(ZNOL_ERR_NOT_STARTED);
+    if (znolFindModule(id)) return znolFail(ZNOL_ERR_MODULE_EXISTS);
     const uint32_t r = RegisterModuleInfo(id, info);
-    return r == ZNOL_OK ? r : Fail(r);
+    return r == ZNOL_OK ? r : znolFail(r);
 }
 
 uint32_t znolUnregisterModule(uint32_t id) {
-    if (!g_core) return Fail(ZNOL_ERR_NOT_STARTED);
-    if (!znolFindModule(id)) return Fail(ZNOL_ERR_MODULE_UNKNOWN);
+    if (!g_core) return znolFail(ZNOL_ERR_NOT_STARTED);
+    if (!znolFindModule(id)) return znolFail(ZNOL_ERR_MODULE_UNKNOWN);
     const uint32_t r = UnregisterModuleInfo(id);
-    return r == ZNOL_OK ? r : Fail(r);
+    return r == ZNOL_OK ? r : znolFail(r);
 }
 
 ZnolModuleInfo* znolFindModule(uint32_t id) {
@@ -279,13 +274,13 @@ uint32_t znolDeviceStartup(const ZnolDeviceParam* param) {
     r = DeviceStartupRecord(param);
     if (r != ZNOL_OK) {
         znolUnregisterModule(ZNOL_MODULE_DEVICE);
-        return Fail(r);
+        return znolFail(r);
     }
     return ZNOL_OK;
 }
 
 uint32_t znolDeviceCleanup() {
-    if (!g_device) return Fail(ZNOL_ERR_DEV_NOT_STARTED);
+    if (!g_device) return znolFail(ZNOL_ERR_DEV_NOT_STARTED);
     znolFree(g_device);
     g_device = nullptr;
     znolUnregisterModule(ZNOL_MODULE_DEVICE);
@@ -293,13 +288,13 @@ uint32_t znolDeviceCleanup() {
 }
 
 uint32_t znolDeviceOpen(uint32_t /*argument*/) {
-    if (!g_device) return Fail(ZNOL_ERR_DEV_NOT_STARTED);
+    if (!g_device) return znolFail(ZNOL_ERR_DEV_NOT_STARTED);
     const uint32_t r = g_device->ops->open();
-    return r == ZNOL_OK ? r : Fail(r);
+    return r == ZNOL_OK ? r : znolFail(r);
 }
 
 uint32_t znolDeviceClose() {
-    if (!g_device) return Fail(ZNOL_ERR_DEV_NOT_STARTED);
+    if (!g_device) return znolFail(ZNOL_ERR_DEV_NOT_STARTED);
     const uint32_t r = g_device->ops->close();
-    return r == ZNOL_OK ? r : Fail(r);
+    return r == ZNOL_OK ? r : znolFail(r);
 }

@@ -119,6 +119,11 @@ void znolFree(void* block);
 void znolSetLastError(uint32_t code);
 void znolSetLastErrorEx(uint32_t code, uint32_t systemError);
 void znolSetLastErrorForce(uint32_t code, uint32_t systemError);
+// Stores `code` as the last error and returns it, for "return znolFail(code);".
+inline uint32_t znolFail(uint32_t code) {
+    znolSetLastError(code);
+    return code;
+}
 uint32_t znolGetLastError();
 uint32_t znolTakeLastError();
 uint32_t znolGetLastSystemError();

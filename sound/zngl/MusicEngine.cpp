@@ -12,7 +12,6 @@ namespace {
 // A held stream (started paused) reports kStreamPaused.
 constexpr uint32_t kLive =
     znsl::kStreamPlaying | znsl::kStreamPending | znsl::kStreamPaused | znsl::kStreamPausedByPause;
-constexpr uint32_t kHeldFlags = 0x310;  // start held, volume and pitch given
 constexpr uint32_t kPassMs = 3;
 }  // namespace
 

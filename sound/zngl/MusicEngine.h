@@ -22,6 +22,9 @@
 
 namespace zngl {
 
+// Play flags: start held, volume and pitch given.
+inline constexpr uint32_t kHeldFlags = 0x310;
+
 struct ATStreamEngineCreateRecord {
     CSoundDevice* device = nullptr;
     uint32_t streams = 2;  // 2..4

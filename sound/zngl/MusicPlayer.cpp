@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/ByteOrder.h"
 #include "engine/System.h"
 #include "platform/Clock.h"
 #include "sound/zngl/MusicEngine.h"
@@ -17,13 +18,8 @@ namespace {
 constexpr uint32_t kPassIdleMs = 50;
 constexpr uint32_t kPassRampMs = 10;
 constexpr uint32_t kLiveBits = znsl::kStreamPlaying | znsl::kStreamPending;
-constexpr uint32_t kHeldFlags = 0x310;
 constexpr int kMaxExclusiveTries = 100;
 
-uint32_t Le32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
 }  // namespace
 
 // ---- ramps ----

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/ByteOrder.h"
 #include "engine/InputStream.h"
 #include "engine/System.h"
 
@@ -14,11 +15,6 @@ CSoundDevice* g_device = nullptr;
 
 constexpr size_t kAlign = 64;
 size_t AlignUp(size_t v, size_t a) { return (v + a - 1) & ~(a - 1); }
-
-uint32_t Le32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
 
 // One block: the object, then `extra` bytes at a 64-byte boundary. The object's
 // final release frees the whole block.

@@ -43,7 +43,7 @@ namespace {
 
 using namespace battle;
 
-const std::map<int32_t, std::vector<uint8_t>>& SampleBattleData() {
+const std::map<int32_t, std::vector<uint8_t>>& DriverBattleData() {
     static const std::map<int32_t, std::vector<uint8_t>> data = world::MakeBattleResources();
     return data;
 }
@@ -91,7 +91,7 @@ protected:
     void SetUp() override {
         SceneWorld::SetUp();
         UseBattleBalance();
-        resources.data = SampleBattleData();
+        resources.data = DriverBattleData();
         GetOrderQueueFaults() = {};
         previousResources_ = &GetBattleResources();
         SetBattleResources(&resources);

@@ -30,7 +30,7 @@ namespace {
 using namespace battle;
 
 // The test's own draws (fixed seed).
-struct Lcg {
+struct StepLcg {
     uint64_t state;
     uint32_t Next(uint32_t n) {
         state = state * 6364136223846793005ull + 1442695040888963407ull;
@@ -242,7 +242,7 @@ TEST_F(UnitStepsTest, ARememberedFigureTargetEqualsAFreshOne) {
     ASSERT_NE(u, nullptr);
     ASSERT_NE(u->rows[kRowPoints], nullptr);
     CBtlGroundGrid& g = harness->Grid();
-    Lcg rng{12345};
+    StepLcg rng{12345};
     // The forts' cells count as near an obstacle (as on walled ground) and the
     // ground up to them is level, so the walk asks the forts' state.
     for (CBtlObjFort* f : harness->Objects().forts) {

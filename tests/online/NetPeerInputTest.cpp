@@ -17,7 +17,7 @@ namespace {
 
 const platform::SocketApi& Sys() { return platform::SystemSocketApi(); }
 
-std::vector<uint8_t> Prefixed(uint32_t length, uint8_t seed) {
+std::vector<uint8_t> PrefixedFrame(uint32_t length, uint8_t seed) {
     std::vector<uint8_t> out(4);
     out.resize(znol::WritePrefix(length, out.data()));
     for (uint32_t i = 0; i < length; ++i) out.push_back(static_cast<uint8_t>(seed + i));
@@ -94,7 +94,7 @@ protected:
 // A message cut at every byte boundary arrives whole.
 TEST_F(RawPeer, AStreamMessageCutAtEveryByteArrivesWhole) {
     Accept(ZNOL_KIND_TCP | ZNOL_KIND_MESSAGE_MODE);
-    const std::vector<uint8_t> msg = Prefixed(130, 3);  // a 2-byte prefix
+    const std::vector<uint8_t> msg = PrefixedFrame(130, 3);  // a 2-byte prefix
     std::vector<uint8_t> got(200);
     for (size_t cut = 0; cut <= msg.size(); ++cut) {
         SCOPED_TRACE(cut);
@@ -110,7 +110,7 @@ TEST_F(RawPeer, AStreamMessageCutAtEveryByteArrivesWhole) {
 
 TEST_F(RawPeer, TheLargestMessageToReceiveIsAccepted) {
     Accept(ZNOL_KIND_TCP | ZNOL_KIND_MESSAGE_MODE);
-    const auto msg = Prefixed(2048, 9);
+    const auto msg = PrefixedFrame(2048, 9);
     SendAll(fd, msg.data(), msg.size());
     ASSERT_TRUE(WaitMessages(1));
     std::vector<uint8_t> got(2048);
@@ -130,7 +130,7 @@ TEST_F(RawPeer, OversizedAndInvalidPrefixesEndTheStream) {
         if (i > 0) TearDownLib();
         Accept(ZNOL_KIND_TCP | ZNOL_KIND_MESSAGE_MODE);
         // A good message first, then the bad prefix.
-        const auto good = Prefixed(5, 1);
+        const auto good = PrefixedFrame(5, 1);
         SendAll(fd, good.data(), good.size());
         SendAll(fd, bad[i].data(), bad[i].size());
         EXPECT_EQ(WaitEnd(), ZNOL_ERR_NET_BAD_PREFIX);
@@ -145,8 +145,8 @@ TEST_F(RawPeer, APeerEndingMidMessageIsReportedAfterTheDeliveredMessages) {
         SCOPED_TRACE(cuts[k]);
         if (k > 0) TearDownLib();
         Accept(ZNOL_KIND_TCP | ZNOL_KIND_MESSAGE_MODE);
-        auto bytes = Prefixed(7, 1);
-        const auto partial = Prefixed(200, 5);
+        auto bytes = PrefixedFrame(7, 1);
+        const auto partial = PrefixedFrame(200, 5);
         bytes.insert(bytes.end(), partial.begin(), partial.begin() + static_cast<long>(cuts[k]));
         SendAll(fd, bytes.data(), bytes.size());
         Sys().close(fd);
@@ -183,13 +183,13 @@ TEST(RawDatagramPeer, BadDatagramsAreDroppedWhole) {
     auto send = [&](const std::vector<uint8_t>& d) {
         ASSERT_EQ(Sys().sendTo(fd, d.data(), d.size(), platform::LoopbackAddress(), port), static_cast<long>(d.size()));
     };
-    auto good = Prefixed(3, 1);
-    auto second = Prefixed(100, 1);
+    auto good = PrefixedFrame(3, 1);
+    auto second = PrefixedFrame(100, 1);
     std::vector<uint8_t> cutPrefix = good;
     cutPrefix.push_back(0x81);
-    std::vector<uint8_t> tooLong = Prefixed(101, 1);
+    std::vector<uint8_t> tooLong = PrefixedFrame(101, 1);
     std::vector<uint8_t> beyondRoom(200, 0);  // longer than 100 + 8 bytes of room
-    std::vector<uint8_t> announcesMore = Prefixed(50, 1);
+    std::vector<uint8_t> announcesMore = PrefixedFrame(50, 1);
     announcesMore.resize(40);
     for (const auto& d : {cutPrefix, tooLong, beyondRoom, announcesMore, std::vector<uint8_t>{0xF0, 1}}) send(d);
     std::vector<uint8_t> both = good;

@@ -11,6 +11,7 @@
 #include "graphics/sprite/AnimeRecord.h"
 #include "graphics/text/BitmapFont.h"
 #include "graphics/text/TextArea.h"
+#include "tests/DirtyAllocator.h"
 #include "tests/ui/WidgetHarness.h"
 #include "tools/resources/AnimeRecordWriter.h"
 #include "ui/inputs/BattleFlags.h"
@@ -240,29 +241,6 @@ TEST_F(BattleFlagTest, RefusesADamagedRecord) {
     EXPECT_EQ(heap.GetUsedSize(), 0u);
 }
 
-// Hands out blocks full of 0xA5 bytes, so a flag pixel the build leaves unwritten shows.
-class DirtyAllocator final : public zngl::IMemoryAllocator {
-public:
-    void* Allocate(std::size_t size, zngl::AllocTag tag) override {
-        void* p = heap.Allocate(size, tag);
-        if (p) std::memset(p, 0xA5, size);
-        return p;
-    }
-    void* AllocateZeroed(std::size_t size, zngl::AllocTag tag) override { return heap.AllocateZeroed(size, tag); }
-    void* AllocateAligned(std::size_t size, std::size_t alignment, zngl::AllocTag tag) override {
-        void* p = heap.AllocateAligned(size, alignment, tag);
-        if (p) std::memset(p, 0xA5, size);
-        return p;
-    }
-    void* Reallocate(void* block, std::size_t size, zngl::AllocTag tag) override { return heap.Reallocate(block, size, tag); }
-    void Free(void* block) override { heap.Free(block); }
-    std::size_t GetUsedSize() const override { return heap.GetUsedSize(); }
-    std::size_t GetPeakSize() const override { return heap.GetPeakSize(); }
-    std::size_t GetLargestFreeSize() const override { return heap.GetLargestFreeSize(); }
-    int Check() const override { return heap.Check(); }
-    zngl::CHeapAllocator heap;
-};
-
 // Pictures whose cloth differs at every pixel and between kinds, so a misplaced read shows.
 std::vector<restools::Image> PatternedFlagPictures() {
     std::vector<restools::Image> pics = FlagPictures();
@@ -320,7 +298,7 @@ int DifferingPixels(const BattleFlagSet& set, int flag, const CVexorSurface& ful
 TEST_F(BattleFlagTest, BuiltPixelsAreThePrintOfEveryPixelAlsoWhenBuiltAgain) {
     const std::vector<restools::Image> pics = PatternedFlagPictures();
     ASSERT_TRUE(Start(pics));
-    DirtyAllocator dirty;
+    testalloc::DirtyAllocator dirty{0xA5};
     std::vector<BattleFlagDescription> forces = Forces(4);
     for (int i = 0; i < 4; ++i) {
         forces[static_cast<size_t>(i)].pictureKind = i % 3;
@@ -399,7 +377,7 @@ TEST_F(BattleFlagTest, BuiltPixelsAreThePrintOfEveryPixelAlsoWhenBuiltAgain) {
 TEST_F(BattleFlagTest, RowsPrintedOnFirstUseEqualAnAllAtOncePrint) {
     const std::vector<restools::Image> pics = PatternedFlagPictures();
     ASSERT_TRUE(Start(pics, false, true));
-    DirtyAllocator dirty;
+    testalloc::DirtyAllocator dirty{0xA5};
     std::vector<BattleFlagDescription> forces = Forces(3);
     for (int i = 0; i < 3; ++i) {
         forces[static_cast<size_t>(i)].pictureKind = i;

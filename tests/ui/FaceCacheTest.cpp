@@ -14,6 +14,7 @@
 #include "graphics/Surface.h"
 #include "graphics/resources/ImageSet.h"
 #include "graphics/resources/TextureLoader.h"
+#include "tests/DirtyAllocator.h"
 #include "tests/ui/WidgetHarness.h"
 #include "tools/resources/ResourceWriters.h"
 #include "tools/resources/SamplePictures.h"
@@ -186,31 +187,6 @@ TEST_F(FaceCacheTest, LooksFacesUpInTheirBanks) {
     EXPECT_EQ(fb_->UnknownFace(2), nullptr);
 }
 
-// An allocator whose fresh blocks hold a pattern, as reused memory may.
-class DirtyAllocator final : public zngl::IMemoryAllocator {
-public:
-    void* Allocate(std::size_t size, zngl::AllocTag tag) override {
-        void* p = heap_.Allocate(size, tag);
-        if (p) std::memset(p, 0xCD, size);
-        return p;
-    }
-    void* AllocateZeroed(std::size_t size, zngl::AllocTag tag) override { return heap_.AllocateZeroed(size, tag); }
-    void* AllocateAligned(std::size_t size, std::size_t alignment, zngl::AllocTag tag) override {
-        void* p = heap_.AllocateAligned(size, alignment, tag);
-        if (p) std::memset(p, 0xCD, size);
-        return p;
-    }
-    void* Reallocate(void* block, std::size_t size, zngl::AllocTag tag) override { return heap_.Reallocate(block, size, tag); }
-    void Free(void* block) override { heap_.Free(block); }
-    std::size_t GetUsedSize() const override { return heap_.GetUsedSize(); }
-    std::size_t GetPeakSize() const override { return heap_.GetPeakSize(); }
-    std::size_t GetLargestFreeSize() const override { return heap_.GetLargestFreeSize(); }
-    int Check() const override { return heap_.Check(); }
-
-private:
-    zngl::CHeapAllocator heap_;
-};
-
 // The cache's surfaces get their memory when a face first goes into them, and hold nothing
 // but the face: the rest of the surface reads 0 whatever the memory held before. The unknown
 // faces are made when one is first asked for.
@@ -219,7 +195,7 @@ TEST_F(FaceCacheTest, PoolSurfacesAreMadeOnFirstUseAndHoldOnlyTheFace) {
         folder_.AddResource(kBankSlotTable[static_cast<std::size_t>(slot)].resource, bytes);
     folder_.AddSet(88, 1317, {restools::Image(9, 12, 0xFF112233), restools::Image(36, 51, 0xFF445566)});
     ASSERT_TRUE(folder_.Start());
-    DirtyAllocator dirty;
+    testalloc::DirtyAllocator dirty{0xCD};
     CVexorFrameBuffer fb;
     ASSERT_TRUE(fb.Initialise(&dirty));
     ASSERT_TRUE(fb.LoadBanks());

@@ -16,17 +16,17 @@
 
 namespace {
 
-uint32_t Colour(int32_t id) { return 0xFF000000u | static_cast<uint32_t>(id); }
+uint32_t PlateColour(int32_t id) { return 0xFF000000u | static_cast<uint32_t>(id); }
 
 restools::Image WindowPicture(int32_t id) {
-    if (id == 846) return SolidPicture(360, 88, Colour(id));
-    if (id == kMessageFrameImage) return SolidPicture(972, 212, Colour(id));
-    if (id == kNamePlateFrameImage) return SolidPicture(116, 40, Colour(id));
-    if (id == kClickMarkerImage) return SolidPicture(96, 20, Colour(id));
-    if (id >= kChoiceSkinImage && id < kChoiceSkinImage + 4) return SolidPicture(470, 36, Colour(id));
-    if (id >= kAutoReadSkinImage && id < kAutoReadSkinImage + 4) return SolidPicture(104, 36, Colour(id));
-    if (id >= 905) return SolidPicture(76, 56, Colour(id));
-    return SolidPicture(8, 8, Colour(id));
+    if (id == 846) return SolidPicture(360, 88, PlateColour(id));
+    if (id == kMessageFrameImage) return SolidPicture(972, 212, PlateColour(id));
+    if (id == kNamePlateFrameImage) return SolidPicture(116, 40, PlateColour(id));
+    if (id == kClickMarkerImage) return SolidPicture(96, 20, PlateColour(id));
+    if (id >= kChoiceSkinImage && id < kChoiceSkinImage + 4) return SolidPicture(470, 36, PlateColour(id));
+    if (id >= kAutoReadSkinImage && id < kAutoReadSkinImage + 4) return SolidPicture(104, 36, PlateColour(id));
+    if (id >= 905) return SolidPicture(76, 56, PlateColour(id));
+    return SolidPicture(8, 8, PlateColour(id));
 }
 
 // A text of `lines` lines of ten characters each.
@@ -143,12 +143,12 @@ TEST_F(MessageWindowTest, CreatedAtTheDefaultRectangleAndHiddenUntilOpened) {
     EXPECT_EQ(display_.ModalView(), &window);
     EXPECT_EQ(display_.ActiveWindow(), &window);
     EXPECT_EQ(window.Priority(), kMessageWindowPriority);
-    EXPECT_TRUE(PixelIs(26 + 4, 364 + 200, Colour(kMessageFrameImage)));
+    EXPECT_TRUE(PixelIs(26 + 4, 364 + 200, PlateColour(kMessageFrameImage)));
     window.Close();
     EXPECT_EQ(display_.ModalView(), nullptr);
     EXPECT_EQ(display_.ActiveWindow(), nullptr);
     Step();
-    EXPECT_FALSE(PixelIs(26 + 4, 364 + 200, Colour(kMessageFrameImage)));
+    EXPECT_FALSE(PixelIs(26 + 4, 364 + 200, PlateColour(kMessageFrameImage)));
 }
 
 TEST_F(MessageWindowTest, AClickAdvancesWithTheSoundAndKeysWithout) {
@@ -459,13 +459,13 @@ TEST_F(MessageWindowTest, RuleMessageSeventyShowsItsIllustrationAndSeventyOneNon
 TEST_F(MessageWindowTest, ShowMessageWindowPartsHidesAndShows) {
     window.Open();
     Step();
-    EXPECT_TRUE(PixelIs(26 + 4, 364 + 200, Colour(kMessageFrameImage)));
+    EXPECT_TRUE(PixelIs(26 + 4, 364 + 200, PlateColour(kMessageFrameImage)));
     ShowMessageWindowParts(false);
     Step();
-    EXPECT_FALSE(PixelIs(26 + 4, 364 + 200, Colour(kMessageFrameImage)));
+    EXPECT_FALSE(PixelIs(26 + 4, 364 + 200, PlateColour(kMessageFrameImage)));
     ShowMessageWindowParts(true);
     Step();
-    EXPECT_TRUE(PixelIs(26 + 4, 364 + 200, Colour(kMessageFrameImage)));
+    EXPECT_TRUE(PixelIs(26 + 4, 364 + 200, PlateColour(kMessageFrameImage)));
     EXPECT_FALSE(window.AutoReadButton().HasFlag(kViewShown));
     window.Close();
 }
@@ -490,7 +490,7 @@ TEST_F(MessageWindowTest, ThePicturesAreDrawnWhenTheWindowIsFirstShown) {
     ASSERT_TRUE(eager.Create(nullptr, kMessageWindowId + 0x10));
     eager.PaintPictures();
     EXPECT_TRUE(ImageSheetUnpacked(kMessageFrameImage));
-    ASSERT_EQ(PixelsOf(eager.FrameSurface()).front(), Colour(kMessageFrameImage));
+    ASSERT_EQ(PixelsOf(eager.FrameSurface()).front(), PlateColour(kMessageFrameImage));
 
     struct Way {
         const char* name;
@@ -522,7 +522,7 @@ TEST_F(MessageWindowTest, ThePicturesAreDrawnWhenTheWindowIsFirstShown) {
     }
     // On screen: the fixture's window opened at last shows its frame.
     window.Open();
-    EXPECT_TRUE(PixelIs(26 + 4, 364 + 200, Colour(kMessageFrameImage)));
+    EXPECT_TRUE(PixelIs(26 + 4, 364 + 200, PlateColour(kMessageFrameImage)));
     window.Close();
 }
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-class Owner : public CView {
+class ScrollOwner : public CView {
 public:
     using CView::CView;
     std::vector<std::pair<int32_t, uint32_t>> commands;  // (code, time)
@@ -29,7 +29,7 @@ protected:
     void Send(CScroller& bar, int32_t code) {
         bar.OnEvent(ViewNotification::Make(ViewNotify::Click, bar.Id() + code, Now()));
     }
-    Owner owner;
+    ScrollOwner owner;
     WidgetImageFolder images;
     zngl::CHeapAllocator heap;
 };

@@ -45,7 +45,7 @@ TEST(SliderMath, StepsStopAtTheEnds) {
     EXPECT_EQ(slider::Travel(270), 0);
 }
 
-class Owner : public CView {
+class SliderOwner : public CView {
 public:
     using CView::CView;
     std::vector<ViewNotification> clicks;
@@ -69,7 +69,7 @@ protected:
         display_.SetTopView(&owner);
     }
     ~SliderViewTest() override { EXPECT_EQ(GetImageSetRefCount(83), 0); }
-    Owner owner;
+    SliderOwner owner;
     WidgetImageFolder images;
     zngl::CHeapAllocator heap;
 };

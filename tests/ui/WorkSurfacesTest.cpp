@@ -149,7 +149,7 @@ restools::Image Rows(uint32_t w, uint32_t h, uint32_t a, uint32_t b) {
     return img;
 }
 // 171's nine slices: a colour per slice (row * 3 + column + 1 in the red byte).
-restools::Image Nine() {
+restools::Image NineSlice() {
     restools::Image img(56, 32);
     const uint32_t xs[] = {36, 44, 56}, ys[] = {12, 20, 32};
     for (uint32_t y = 0; y < 32; ++y)
@@ -167,7 +167,7 @@ protected:
     SlicedFrameTest() {
         // Images 171 to 177 in one set.
         images.AddSet(20, 171,
-                      {Nine(), Columns(56, 32, 40, 48), SolidPicture(8, 8, 0xFF808080u), SolidPicture(10, 10, kMid),
+                      {NineSlice(), Columns(56, 32, 40, 48), SolidPicture(8, 8, 0xFF808080u), SolidPicture(10, 10, kMid),
                        SolidPicture(4, 4, 0), SolidPicture(4, 4, 0), Rows(8, 24, 8, 16)});
         EXPECT_TRUE(images.Start());
         EXPECT_EQ(LoadImageSet(20), 1);

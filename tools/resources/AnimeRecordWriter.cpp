@@ -2,18 +2,9 @@
 
 #include <cstddef>
 
+#include "tools/resources/ResourceWriters.h"
+
 namespace restools {
-namespace {
-
-void Put32(std::vector<uint8_t>& b, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-void Put16(std::vector<uint8_t>& b, uint32_t v) {
-    b.push_back(static_cast<uint8_t>(v));
-    b.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-}  // namespace
 
 std::vector<uint8_t> BuildAnimeRecord(const std::vector<std::vector<std::vector<AnimeRecordFrame>>>& clips) {
     const uint32_t rows = static_cast<uint32_t>(clips.size());

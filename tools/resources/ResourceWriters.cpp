@@ -14,13 +14,6 @@ namespace restools {
 
 namespace {
 
-void Put16(Bytes& b, uint32_t v) {
-    b.push_back(static_cast<uint8_t>(v));
-    b.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Put32(Bytes& b, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
 void PutBytes(Bytes& b, const void* p, std::size_t n) {
     const uint8_t* s = static_cast<const uint8_t*>(p);
     b.insert(b.end(), s, s + n);

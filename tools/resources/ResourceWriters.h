@@ -15,6 +15,15 @@ namespace restools {
 
 using Bytes = std::vector<uint8_t>;
 
+// Appends a little-endian 16- or 32-bit value.
+inline void Put16(Bytes& b, uint32_t v) {
+    b.push_back(static_cast<uint8_t>(v));
+    b.push_back(static_cast<uint8_t>(v >> 8));
+}
+inline void Put32(Bytes& b, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
 // A top-level "LINK" archive: entry i holds resource (first id of the archive + i).
 class LinkArchiveBuilder {
 public:

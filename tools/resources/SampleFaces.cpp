@@ -11,17 +11,6 @@
 namespace restools {
 namespace {
 
-constexpr uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a << 24) | (r << 16) | (g << 8) | b; }
-
-uint32_t Mix(uint32_t c0, uint32_t c1, uint32_t t, uint32_t n) {  // t of n towards c1
-    uint32_t out = 0;
-    for (int s = 0; s < 32; s += 8) {
-        const uint32_t a = c0 >> s & 0xFF, b = c1 >> s & 0xFF;
-        out |= ((a * (n - t) + b * t) / n) << s;
-    }
-    return out;
-}
-
 // Feature k of a face: (face x step + offset) mod count, with a step that shares no factor
 // with the count, so neighbouring numbers differ in every feature.
 uint32_t Pick(int32_t face, uint32_t step, uint32_t offset, uint32_t count) {

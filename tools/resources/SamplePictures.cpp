@@ -11,17 +11,6 @@ namespace restools {
 
 namespace {
 
-constexpr uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a << 24) | (r << 16) | (g << 8) | b; }
-
-uint32_t Mix(uint32_t c0, uint32_t c1, uint32_t t, uint32_t n) {  // t of n towards c1
-    uint32_t out = 0;
-    for (int s = 0; s < 32; s += 8) {
-        const uint32_t a = (c0 >> s) & 0xFF, b = (c1 >> s) & 0xFF;
-        out |= ((a * (n - t) + b * t) / n) << s;
-    }
-    return out;
-}
-
 void Fill(Image& img, uint32_t x, uint32_t y, uint32_t w, uint32_t h, uint32_t colour) {
     for (uint32_t yy = y; yy < std::min(img.height, y + h); ++yy)
         for (uint32_t xx = x; xx < std::min(img.width, x + w); ++xx) img.At(xx, yy) = colour;

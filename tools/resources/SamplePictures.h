@@ -12,6 +12,19 @@
 
 namespace restools {
 
+// A colour of the sample pictures from its alpha, red, green and blue.
+constexpr uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a << 24) | (r << 16) | (g << 8) | b; }
+
+// The colour t of n of the way from c0 to c1, each channel apart.
+inline uint32_t Mix(uint32_t c0, uint32_t c1, uint32_t t, uint32_t n) {
+    uint32_t out = 0;
+    for (int s = 0; s < 32; s += 8) {
+        const uint32_t a = (c0 >> s) & 0xFF, b = (c1 >> s) & 0xFF;
+        out |= ((a * (n - t) + b * t) / n) << s;
+    }
+    return out;
+}
+
 // An image set of the sample data: set id, its first image id and its pictures.
 struct SampleImageSet {
     uint32_t setId = 0;

@@ -31,7 +31,7 @@ constexpr KindRow kKinds[kWorldFacilityKinds] = {
 
 constexpr int32_t kResearchKind = 5;
 
-void Text(CObject& o, const TextSpec& t, const std::string& utf8) { o.SetText(t, platform::Utf8ToSjis(utf8)); }
+void SjisText(CObject& o, const TextSpec& t, const std::string& utf8) { o.SetText(t, platform::Utf8ToSjis(utf8)); }
 
 void Build(CHouse& house, int32_t kind, int32_t level, bool finished) {
     SetFacilityDesign(WorldFacilityDesign(kind, level), house);
@@ -48,9 +48,9 @@ void FillWorldFacilityDesigns(CGameData& data) {
             CHouseDesign& d = *data.GetHouseDesignElement().GetHouseDesign(static_cast<uint32_t>(id));
             using namespace HouseDesignField;
             d.Set(HouseDesignField::id, id);
-            Text(d, name, std::string(row.name) + std::to_string(level));
-            Text(d, reading, row.reading);
-            Text(d, description, "都市の施設");
+            SjisText(d, name, std::string(row.name) + std::to_string(level));
+            SjisText(d, reading, row.reading);
+            SjisText(d, description, "都市の施設");
             d.Set(houseKind, kind);
             d.Set(HouseDesignField::level, level);
             d.Set(cost, row.cost + (level - 1) * row.costStep);

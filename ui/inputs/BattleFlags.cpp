@@ -35,7 +35,7 @@ bool ReadResource(int32_t id, std::vector<uint8_t>& bytes) {
     return s.Read(bytes.data(), bytes.size()) == bytes.size();
 }
 
-CVexorSurface* MakeSurface(zngl::IMemoryAllocator* a, int32_t w, int32_t h,
+CVexorSurface* MakeFlagSurface(zngl::IMemoryAllocator* a, int32_t w, int32_t h,
                            CVexorSurface::Init init = CVexorSurface::Init::Cleared) {
     CVexorSurface* s = NewSurface(a);
     if (s && s->Create(w, h, a, init)) return s;
@@ -186,7 +186,7 @@ BattleFlagArt* LoadFlagArt(const char*& why) {
 CVexorSurface* FitSurface(CVexorSurface*& kept, zngl::IMemoryAllocator* a, int32_t w, int32_t h) {
     if (kept && kept->pixels && kept->width == w && kept->height == h) return kept;
     DeleteSurface(kept);
-    kept = MakeSurface(a, w, h, CVexorSurface::Init::Uncleared);
+    kept = MakeFlagSurface(a, w, h, CVexorSurface::Init::Uncleared);
     return kept;
 }
 
@@ -373,7 +373,7 @@ int BuildBattleFlagsFrom(BattleFlagSet& set, int size, const BattleFlagDescripti
             }
     }
     const FlagPlane tint = PlaneOf(pictures[6]), trim = PlaneOf(pictures[7]);
-    name = MakeSurface(allocator, kFlagNameSide, kFlagNameSide);
+    name = MakeFlagSurface(allocator, kFlagNameSide, kFlagNameSide);
     if (!name) return refuse("no memory for a flag");
     if (!set.prints) set.prints = new BattleFlagPrints;
     for (int i = 0; i < count; ++i) {

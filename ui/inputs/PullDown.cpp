@@ -17,7 +17,7 @@ namespace {
 // Per state: text style and the strip under the caption (0 none, 1 first, 2 second).
 constexpr int kStateStyles[kButtonStates] = {0, 30, 31, 32, 33, 33};
 constexpr int kStateStrips[kButtonStates] = {0, 1, 2, 2, 0, 1};
-constexpr int32_t kFrameSet = 217;
+constexpr int32_t kPullDownFrameSet = 217;
 constexpr int32_t kStripSets[2] = {77, 78};
 
 CVexorSurface* MakeCleared(zngl::IMemoryAllocator* a, int32_t w, int32_t h) {
@@ -56,7 +56,7 @@ bool CPullDownWindow::Create(zngl::IMemoryAllocator* allocator, const char* cons
     count_ = std::min(count, kMaxRows);
     width_ = rect.w;
     opensBelow_ = opensBelow;
-    LoadImageSet(kFrameSet);
+    LoadImageSet(kPullDownFrameSet);
     LoadImageSet(kStripSets[0]);
     LoadImageSet(kStripSets[1]);
     Setup(a, id, priority, rect, parent);
@@ -137,7 +137,7 @@ void CPullDownWindow::Release() {
         frame_ = nullptr;
         ReleaseImageSet(kStripSets[1]);
         ReleaseImageSet(kStripSets[0]);
-        ReleaseImageSet(kFrameSet);
+        ReleaseImageSet(kPullDownFrameSet);
         count_ = 0;
     }
     CView::Release();

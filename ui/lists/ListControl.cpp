@@ -20,7 +20,7 @@
 namespace {
 
 constexpr int32_t kListSets[] = {27, 28, 29, 30};
-constexpr int32_t kBarWidth = 16;
+constexpr int32_t kListBarWidth = 16;
 
 int32_t ClampCount(uint32_t n) { return static_cast<int32_t>(std::min<uint32_t>(n, 0x7fffffff)); }
 
@@ -135,7 +135,7 @@ bool CListWindow::CreateList(int32_t priority, uint32_t lineCount, int32_t lineH
     selArea_.Setup(allocator_, CListArea::kId, priority + 1, listRect_, this);
     area_.Setup(allocator_, CListArea::kId, priority + 2, listRect_, this);
     bar_ = std::make_unique<CVScrollBar>();
-    if (bar_->Create(priority + 2, {listRect_.x + listRect_.w - 20, listRect_.y, kBarWidth, listRect_.h - 6}, this,
+    if (bar_->Create(priority + 2, {listRect_.x + listRect_.w - 20, listRect_.y, kListBarWidth, listRect_.h - 6}, this,
                      allocator_)) {
         bar_->SetBarId(0);
         bar_->SetRange(lineCount, static_cast<uint32_t>(linesPerPage_), 0);

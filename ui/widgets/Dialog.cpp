@@ -19,6 +19,7 @@
 #include "ui/widgets/ModalWait.h"
 #include "ui/widgets/pictures/WidgetImages.h"
 #include "ui/widgets/WidgetSounds.h"
+#include "ui/widgets/Windows.h"
 #include "ui/widgets/pictures/WorkSurfaces.h"
 
 namespace {
@@ -40,15 +41,10 @@ constexpr int32_t kTopPlate = 1003;
 constexpr uint32_t kQuarterBrightness = 0x40101010u;
 constexpr uint32_t kDarkBackdrop = 0xFF101010u;
 
-CVexorScreenEffect* DimEffect() {
+CVexorScreenEffect* DialogDimEffect() {
     CVexorDisplayManager* d = GetDisplayManager();
     CVexorSpriteScreen* s = d ? d->CurrentScreen() : nullptr;
     return s ? &s->Effect(0) : nullptr;
-}
-
-VxPoint DisplaySize() {
-    CVexorDisplayManager* d = GetDisplayManager();
-    return d ? VxPoint{d->Width(), d->Height()} : VxPoint{1024, 576};
 }
 
 // The last background picture decoded, kept for the next dialog: dialogs come and go
@@ -164,7 +160,7 @@ bool CVexorDialog::Create() {
     if (created_) return true;
     zngl::IMemoryAllocator* a = DialogAllocator();
     if (!(style_ & kDialogNoDimming)) {
-        if (CVexorScreenEffect* e = DimEffect()) {
+        if (CVexorScreenEffect* e = DialogDimEffect()) {
             e->Start(kDialogDimMs, record_.priority - 1, kDialogDimLevel, 0);
             dimmed_ = true;
         }
@@ -393,7 +389,7 @@ void CVexorDialog::Close() {
     GetListContextHolder().RemoveCode(record_.screenId);
     if (dimmed_) {
         // Only the level this dialog started ends here.
-        if (CVexorScreenEffect* e = DimEffect()) e->Stop(false, 500);
+        if (CVexorScreenEffect* e = DialogDimEffect()) e->Stop(false, 500);
         dimmed_ = false;
     }
     CVexorDisplayManager* d = GetDisplayManager();
@@ -448,7 +444,7 @@ void CVexorDialog::OnHelp() { OpenHelp(DialogAllocator(), helpTopic_, this, fram
 void CVexorDialog::Destroy() {
     if (IsOpen()) Close();
     if (dimmed_) {
-        if (CVexorScreenEffect* e = DimEffect()) e->Stop(false, 500);
+        if (CVexorScreenEffect* e = DialogDimEffect()) e->Stop(false, 500);
         dimmed_ = false;
     }
     DestroyStandardButtons();

@@ -38,11 +38,6 @@ VxPoint g_noticePos{-1, -1};  // relative to the notice's message window
 
 uint32_t Now() { return platform::NowMs(); }
 
-VxPoint DisplaySize() {
-    CVexorDisplayManager* d = GetDisplayManager();
-    return d ? VxPoint{d->Width(), d->Height()} : VxPoint{1024, 576};
-}
-
 CVexorScreenEffect* DimEffect() {
     CVexorDisplayManager* d = GetDisplayManager();
     CVexorSpriteScreen* s = d ? d->CurrentScreen() : nullptr;

@@ -17,6 +17,7 @@
 #include "platform/Window.h"
 #include "ui/widgets/ModalWait.h"
 #include "ui/widgets/WidgetSounds.h"
+#include "ui/widgets/Windows.h"
 
 namespace {
 
@@ -38,11 +39,6 @@ int32_t VisibleBytes(const char* s) {
         ++i;
     }
     return n;
-}
-
-VxPoint DisplaySize() {
-    CVexorDisplayManager* d = GetDisplayManager();
-    return d ? VxPoint{d->Width(), d->Height()} : VxPoint{1024, 576};
 }
 
 }  // namespace

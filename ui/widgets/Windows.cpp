@@ -40,11 +40,6 @@ void GiveBackActiveWindow(CView* window, CView* previous) {
 VxPoint g_queryPos{-1, -1};
 CView* (*g_defaultOwner)() = nullptr;
 
-VxPoint DisplaySize() {
-    CVexorDisplayManager* d = GetDisplayManager();
-    return d ? VxPoint{d->Width(), d->Height()} : VxPoint{1024, 576};
-}
-
 // The plate picture as a surface of the window's own (a dark plate when the picture is
 // missing).
 CVexorSurface* MakePlate(zngl::IMemoryAllocator* a) {
@@ -72,6 +67,11 @@ void PlaceButton(CVexorNarButton& b, CView* parent, int32_t id, int32_t priority
 }
 
 }  // namespace
+
+VxPoint DisplaySize() {
+    CVexorDisplayManager* d = GetDisplayManager();
+    return d ? VxPoint{d->Width(), d->Height()} : VxPoint{1024, 576};
+}
 
 // ---- CMoveWindow --------------------------------------------------------------
 

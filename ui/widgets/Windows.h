@@ -44,6 +44,9 @@ inline constexpr int32_t kQueryNoId = 0x200;
 inline constexpr int32_t kQueryDefaultPriority = 0x100000;
 
 // Keeps x within -64 .. W - 360 + 76 and y within 0 .. H - 88 + 22 of the display.
+// The size of the display that windows are placed on; 1024 x 576 while there is none.
+VxPoint DisplaySize();
+
 VxPoint ClampQueryWindowPosition(VxPoint p);
 // The position a query window is created at: -1 centres a coordinate on the display, a
 // negative one becomes 0, one that would push the window past the display edge is

@@ -17,7 +17,7 @@ constexpr int kCity = 0;  // force 0's city (district 0)
 std::map<int, int32_t>* g_cityCounts = nullptr;
 int32_t g_techValue = 0;
 
-std::string FormatForTest(const RuleMessage& m) {
+std::string FormatArmyMessage(const RuleMessage& m) {
     std::string s = std::to_string(m.messageId);
     for (int i = 0; i < m.tagCount; ++i)
         s += "/" + std::to_string(static_cast<int>(m.tags[static_cast<std::size_t>(i)].kind)) + ":" +
@@ -42,7 +42,7 @@ public:
         GetRuleHooks().forceCityCount = [](const CForce& f) { return (*g_cityCounts)[f.GetId()]; };
         GetRuleHooks().forceTechValue = [](const CForce&, int32_t index) { return index == 10 ? g_techValue : 0; };
         previousMessages = SetMessageService(&messages);
-        previousFormatter = SetRuleMessageFormatter(&FormatForTest);
+        previousFormatter = SetRuleMessageFormatter(&FormatArmyMessage);
         CGunzei& a = Army(kArmy);
         a.Reset();
         a.Set(GunzeiField::leaderId, 100);
@@ -355,7 +355,7 @@ TEST_F(Armies, Plan22LossOfAnEmptyBase) {
 TEST_F(Armies, MessagesAndObjectIndices) {
     RuleMessage m;
     EXPECT_EQ(MakeArmyMessage(5170, &m, 3, 4, 5, 6, 7), &m);
-    EXPECT_EQ(FormatForTest(m), "5170/2:3@0/2:4@1/3:5@0#6#7");
+    EXPECT_EQ(FormatArmyMessage(m), "5170/2:3@0/2:4@1/3:5@0#6#7");
     EXPECT_EQ(MakeArmyMessage(5170, nullptr, 3, 4, 5, 6, 7), nullptr);
     EXPECT_EQ(GetObjectIndex(&Troop(7), &Troop(0), sizeof(CButai)), 7);
     EXPECT_EQ(GetObjectIndex(&Army(5), &Army(0), sizeof(CGunzei)), 5);

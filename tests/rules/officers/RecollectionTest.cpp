@@ -8,14 +8,14 @@
 
 namespace {
 
-constexpr int kMonth = 40;
+constexpr int kRecollectionMonth = 40;
 
 class Recollection : public SmallWorld {
 public:
     void SetUp() override {
         SmallWorld::SetUp();
         InstallPlayerForce();
-        db->SetProgress(ProgressField::monthCounter, kMonth);
+        db->SetProgress(ProgressField::monthCounter, kRecollectionMonth);
         // An empty list whose slots carry their own numbers, and kinds without limits.
         CKaisouDataElement& list = db->GetKaisouDataElement();
         std::memset(list.Block().data(), 0, list.Block().size());
@@ -62,7 +62,7 @@ TEST_F(Recollection, AnEntryIsWrittenWithEveryField) {
     CKaisouData& e = Entry(1);
     EXPECT_EQ(e.Get(KaisouDataField::kaisouKind), 5);
     EXPECT_EQ(e.Get(RecollectionField::slot), 1);
-    EXPECT_EQ(e.Get(RecollectionField::month), kMonth);
+    EXPECT_EQ(e.Get(RecollectionField::month), kRecollectionMonth);
     EXPECT_EQ(e.Get(RecollectionField::force), 3);
     EXPECT_EQ(e.Get(RecollectionField::city), 4);
     EXPECT_EQ(e.Get(RecollectionField::officer), 12);

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int32_t kNone = kSortKeyNone;
+constexpr int32_t kNoKey = kSortKeyNone;
 
 using Ids = std::vector<int32_t>;
 
@@ -53,7 +53,7 @@ TEST_F(ObjectSort, SeveralKeysWithDirections) {
 TEST_F(ObjectSort, NoneSortsAboveNegativeValues) {
     // A 32-bit difference of none and a negative value wraps and would put
     // none first in an ascending sort.
-    const int32_t scores[] = {kNone, -5, 0, INT32_MIN, 7, -2147483647, kNone - 1};
+    const int32_t scores[] = {kNoKey, -5, 0, INT32_MIN, 7, -2147483647, kNoKey - 1};
     for (int f = 0; f < 7; ++f) SetForceSortKey(scores[f], f);
     Ids ids = {0, 1, 2, 3, 4, 5, 6};
     SortForceList(*db, ids, std::vector<int32_t>{5}, std::vector<int32_t>{1});
@@ -277,7 +277,7 @@ const ColumnDescriptor* LookUp(int32_t key) {
     return key >= 0 && key < 4 ? &kColumns[key] : nullptr;
 }
 
-std::vector<int32_t> Values(const std::vector<SortListEntry>& e) {
+std::vector<int32_t> KeyValues(const std::vector<SortListEntry>& e) {
     std::vector<int32_t> v;
     for (const auto& x : e) v.push_back(x.value);
     return v;
@@ -287,28 +287,28 @@ TEST(ListEntrySort, ColumnsAndDirections) {
     const std::vector<SortListEntry> start = {{3, 1, 0}, {1, 1, 1}, {2, 0, 0}, {1, 1, 0}};
     auto e = start;
     SortListByCallback(e, 0, &LookUp, true);
-    EXPECT_EQ(Values(e), (std::vector<int32_t>{1, 1, 2, 3}));
+    EXPECT_EQ(KeyValues(e), (std::vector<int32_t>{1, 1, 2, 3}));
     EXPECT_EQ(e[0].selected, 1);  // equal values keep their order
     e = start;
     SortListByCallback(e, 0, &LookUp, false);  // negated ascending comparator
-    EXPECT_EQ(Values(e), (std::vector<int32_t>{3, 2, 1, 1}));
+    EXPECT_EQ(KeyValues(e), (std::vector<int32_t>{3, 2, 1, 1}));
     EXPECT_EQ(e[2].selected, 1);
     e = start;
     SortListByCallback(e, 1, &LookUp, false);  // the column's own descending comparator
     EXPECT_EQ(e[0].value, 1);
     EXPECT_EQ(e[0].selected, 1);
-    EXPECT_EQ(Values(e), (std::vector<int32_t>{1, 3, 2, 1}));
+    EXPECT_EQ(KeyValues(e), (std::vector<int32_t>{1, 3, 2, 1}));
     e = start;
     SortListByCallback(e, 2, &LookUp, false);  // INT_MIN from the comparator is negated safely
-    EXPECT_EQ(Values(e), (std::vector<int32_t>{3, 2, 1, 1}));
+    EXPECT_EQ(KeyValues(e), (std::vector<int32_t>{3, 2, 1, 1}));
     for (int32_t key : {3, 9}) {
         e = start;
         SortListByCallback(e, key, &LookUp, true);  // no column or no comparator: unchanged
-        EXPECT_EQ(Values(e), Values(start));
+        EXPECT_EQ(KeyValues(e), KeyValues(start));
     }
     e = start;
     SortListByCallback(e, 0, nullptr, true);
-    EXPECT_EQ(Values(e), Values(start));
+    EXPECT_EQ(KeyValues(e), KeyValues(start));
 }
 
 }  // namespace

@@ -14,13 +14,12 @@
 #include "rules/core/GameRules.h"
 #include "rules/core/SharedQueries.h"
 #include "strategy/ai/AiEvaluations.h"
+#include "tests/strategy/TestMessages.h"
 #include "tests/strategy/ai/AiWorld.h"
 #include "tests/rules/SaveBodyBytes.h"
 #include "tools/campaign/DerivedLists.h"
 
 namespace {
-
-int NoFrame() { return 0; }
 
 class AiDeterminism : public AiWorld {
 protected:

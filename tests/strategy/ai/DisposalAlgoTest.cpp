@@ -27,9 +27,9 @@
 namespace {
 
 constexpr int32_t kHeldIn = 1;  // a city of district 0 (force 0)
-constexpr int32_t kMonths = 201;
+constexpr int32_t kDisposalMonths = 201;
 
-const FieldSpec* const kAbility[] = {&PersonField::leadership, &PersonField::war, &PersonField::intelligence,
+const FieldSpec* const kDisposalAbilities[] = {&PersonField::leadership, &PersonField::war, &PersonField::intelligence,
                                      &PersonField::politics};
 
 class Disposal : public AiWorld {
@@ -43,7 +43,7 @@ protected:
         ASSERT_EQ(District(0).GetForceId(), 0);
         ASSERT_EQ(District(1).GetForceId(), 1);
         db->SetProgress(ProgressField::gameSalt, 0);
-        db->SetProgress(ProgressField::monthCounter, kMonths);  // a multiple of 3: every option passes the roll
+        db->SetProgress(ProgressField::monthCounter, kDisposalMonths);  // a multiple of 3: every option passes the roll
         Option(2);
         Param(138, 100);
         Param(109, 0);
@@ -63,7 +63,7 @@ protected:
     // Every ability v, no skills, no likes or dislikes (-1 stores a field's none).
     void Plain(int32_t id, int32_t v = 10) {
         CPerson& p = Person(id);
-        for (const FieldSpec* f : kAbility) p.Set(*f, v);
+        for (const FieldSpec* f : kDisposalAbilities) p.Set(*f, v);
         for (int s = 0; s < 20; ++s) p.SetSkill(s, 0);
         for (int i = 0; i < 5; ++i) {
             p.Set(PersonField::liked, FieldNoneValue(PersonField::liked), i);

@@ -52,11 +52,11 @@ TEST(CommandReason, TextIsCutAtByteLimitNeverInsideADoubleByteCharacter) {
     EXPECT_EQ(reason.text[0], '\0');
 }
 
-std::string FormatId(const RuleRequest& request) { return "reason " + std::to_string(request.messageId); }
+std::string FormatReasonText(const RuleRequest& request) { return "reason " + std::to_string(request.messageId); }
 
 TEST(CommandReason, RefusalStoresTheMessageTextAndReturnsZero) {
     auto db = std::make_unique<CGameData>();
-    const RuleRequestFormatter old = SetRuleRequestFormatter(&FormatId);
+    const RuleRequestFormatter old = SetRuleRequestFormatter(&FormatReasonText);
     CommandReason reason;
     EXPECT_EQ(RefuseCommand(*db, &reason, 10281), 0);
     EXPECT_STREQ(reason.text.data(), "reason 10281");

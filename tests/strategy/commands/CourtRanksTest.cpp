@@ -14,11 +14,10 @@
 #include "rules/core/GameRules.h"
 #include "strategy/commands/CommandReason.h"
 #include "strategy/commands/personnel/CourtRanks.h"
+#include "tests/strategy/TestMessages.h"
 #include "tests/strategy/commands/CommandWorld.h"
 
 namespace {
-
-std::string FormatId(const RuleRequest& r) { return std::to_string(r.messageId); }
 
 class CourtRanks : public CommandWorld {
 protected:

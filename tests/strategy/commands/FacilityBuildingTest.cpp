@@ -14,16 +14,15 @@
 #include "strategy/commands/CommandReason.h"
 #include "strategy/commands/facilities/FacilityBuilding.h"
 #include "strategy/commands/facilities/FacilityUpgrade.h"
+#include "tests/strategy/TestMessages.h"
 #include "tests/strategy/commands/CommandWorld.h"
 #include "ui/MessageService.h"
 
 namespace {
 
-std::string FormatId(const RuleRequest& request) { return "message " + std::to_string(request.messageId); }
-
 class FacilityBuilding : public CommandWorld {
 protected:
-    FacilityBuilding() : CommandWorld(&FormatId) {}
+    FacilityBuilding() : CommandWorld(&FormatMessageText) {}
     void SetUp() override {
         CommandWorld::SetUp();
         facility = city * 12 + 11;

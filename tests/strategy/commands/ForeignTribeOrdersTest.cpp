@@ -16,11 +16,10 @@
 #include "strategy/commands/CommandReason.h"
 #include "strategy/commands/ForeignTribeOrders.h"
 #include "strategy/commands/MoveOrders.h"
+#include "tests/strategy/TestMessages.h"
 #include "tests/strategy/commands/EnvoyWorld.h"
 
 namespace {
-
-int ReasonId(const CommandReason& reason) { return std::atoi(reason.text.data()); }
 
 class ForeignTribeOrders : public EnvoyWorld {
 protected:

@@ -23,11 +23,10 @@
 #include "rules/officers/OfficerBatch.h"
 #include "rules/officers/OfficerStatus.h"
 #include "strategy/commands/personnel/Punishment.h"
+#include "tests/strategy/TestMessages.h"
 #include "tests/strategy/commands/CommandWorld.h"
 
 namespace {
-
-std::string FormatId(const RuleRequest& r) { return std::to_string(r.messageId); }
 
 WorldOptions BigWorld() {
     WorldOptions o = StandardWorldOptions();

@@ -29,16 +29,16 @@
 
 namespace {
 
-std::string FormatId(const RuleRequest& r) { return std::to_string(r.messageId) + " #" + std::to_string(r.numbers[0]); }
+std::string FormatIdAndFirstNumber(const RuleRequest& r) { return std::to_string(r.messageId) + " #" + std::to_string(r.numbers[0]); }
 
 // The message id, its number and the officer of its first tag.
 std::string FormatIdAndOfficer(const RuleRequest& r) {
-    return FormatId(r) + " @" + std::to_string(r.tagCount > 0 ? r.tags[0].id : -1);
+    return FormatIdAndFirstNumber(r) + " @" + std::to_string(r.tagCount > 0 ? r.tags[0].id : -1);
 }
 
 class Punishment : public CommandWorld {
 protected:
-    explicit Punishment(RuleRequestFormatter formatter = &FormatId) : CommandWorld(formatter) {}
+    explicit Punishment(RuleRequestFormatter formatter = &FormatIdAndFirstNumber) : CommandWorld(formatter) {}
     void SetUp() override {
         CommandWorld::SetUp();
         InstallGameRules();
@@ -164,7 +164,7 @@ TEST_F(Punishment, ReleasedPrisonersKeepTheirItemsOthersLoseThem) {
 // him sets him free of the prison with the release's fame.
 class WorldPrisoners : public CommandWorld {
 protected:
-    WorldPrisoners() : CommandWorld(&FormatId, CommandWorldOptions()) {}
+    WorldPrisoners() : CommandWorld(&FormatIdAndFirstNumber, CommandWorldOptions()) {}
 };
 
 TEST_F(WorldPrisoners, TheCaptorCanReleaseTheWorldsPrisoner) {

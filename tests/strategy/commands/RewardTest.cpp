@@ -16,11 +16,10 @@
 #include "rules/officers/OfficerLists.h"
 #include "strategy/commands/CommandReason.h"
 #include "strategy/commands/personnel/Reward.h"
+#include "tests/strategy/TestMessages.h"
 #include "tests/strategy/commands/CommandWorld.h"
 
 namespace {
-
-std::string FormatId(const RuleRequest& r) { return std::to_string(r.messageId); }
 
 class Reward : public CommandWorld {
 protected:

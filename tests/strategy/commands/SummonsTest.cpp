@@ -18,11 +18,10 @@
 #include "strategy/commands/CommandReason.h"
 #include "strategy/commands/MoveOrders.h"
 #include "strategy/commands/personnel/Summons.h"
+#include "tests/strategy/TestMessages.h"
 #include "tests/strategy/commands/EnvoyWorld.h"
 
 namespace {
-
-int ReasonId(const CommandReason& reason) { return std::atoi(reason.text.data()); }
 
 class Summons : public EnvoyWorld {
 protected:

@@ -22,15 +22,14 @@
 #include "strategy/commands/CommandReason.h"
 #include "strategy/commands/MoveOrders.h"
 #include "strategy/commands/facilities/Transport.h"
+#include "tests/strategy/TestMessages.h"
 #include "tests/strategy/commands/CommandWorld.h"
 
 namespace {
 
-std::string FormatId(const RuleRequest& request) { return "message " + std::to_string(request.messageId); }
-
 class Transport : public CommandWorld {
 protected:
-    Transport() : CommandWorld(&FormatId) {}
+    Transport() : CommandWorld(&FormatMessageText) {}
     void SetUp() override {
         CommandWorld::SetUp();
         // A neighbour joins the city's district, so the transport has somewhere to go.
@@ -190,9 +189,8 @@ TEST_F(Transport, ActiveAndFreeFacilities) {
     EXPECT_FALSE(IsFacilityFreeForWork(*db, facility));
 }
 
-
 // The reason's message id ("message N").
-int ReasonId(const CommandReason& reason) {
+int MessageReasonId(const CommandReason& reason) {
     const std::string text(reason.text.data());
     return text.rfind("message ", 0) == 0 ? std::atoi(text.c_str() + 8) : -1;
 }
@@ -267,12 +265,12 @@ TEST_F(TransportDialog, CheckReasonsInOrder) {
         for (int k = 0; k < 7; ++k) City(city).SetAmount(k, r.goods && k == 3 ? 5 : 0);
         if (!r.path) SetNoPath();
         EXPECT_EQ(CheckYusouCommand(*db, city, &reason), r.reason == 0 ? 1 : 0);
-        if (r.reason) { EXPECT_EQ(ReasonId(reason), r.reason); }
+        if (r.reason) { EXPECT_EQ(MessageReasonId(reason), r.reason); }
     }
     // Nobody to send comes first.
     ASSERT_TRUE(IssueMoveOrders(*db, Free(city), target, 3, 1));
     EXPECT_EQ(CheckYusouCommand(*db, city, &reason), 0);
-    EXPECT_EQ(ReasonId(reason), 10529);
+    EXPECT_EQ(MessageReasonId(reason), 10529);
 }
 
 TEST_F(TransportDialog, LimitsFollowStockRoomCapacityAndFood) {

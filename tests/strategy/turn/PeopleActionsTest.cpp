@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr FieldSpec kResultState = Bits(1, 12, 16).Max(15);
-constexpr FieldSpec kResultValue = Word(2).Range(-1, 999999);
+constexpr FieldSpec kPeopleResultState = Bits(1, 12, 16).Max(15);
+constexpr FieldSpec kPeopleResultValue = Word(2).Range(-1, 999999);
 
 class PeopleActions : public TurnWorld {
 protected:
@@ -40,7 +40,7 @@ protected:
     }
     std::array<int32_t, 2> ResultOf(int32_t f) {
         const CResult& r = *db->GetResultElement().GetResult(static_cast<uint32_t>(f));
-        return {r.Get(kResultState), r.Get(kResultValue)};
+        return {r.Get(kPeopleResultState), r.Get(kPeopleResultValue)};
     }
     CScriptedCommandDialogService dialogs;
     ICommandDialogService* oldDialogs = nullptr;

@@ -12,7 +12,7 @@
 
 namespace {
 
-using Calls = std::vector<std::string>;
+using SessionCalls = std::vector<std::string>;
 
 // Counts month ends by their first step.
 int g_monthEnds = 0;
@@ -44,7 +44,7 @@ public:
     }
     std::vector<uint32_t> randomAtBegin;
     void End() override { calls.push_back("end"); }
-    Calls calls;
+    SessionCalls calls;
 };
 
 class StrategySession : public TurnLoopWorld {
@@ -83,7 +83,7 @@ TEST_F(StrategySession, ANewGameSkipsTheFirstMonthEndAndRunsOnUntilTheObserverSt
     EXPECT_EQ(g_monthEnds, 2);
     EXPECT_EQ(observer.counters, (std::vector<int32_t>{start, start + 1, start + 2}));
     // Every month is bracketed by the phase and gives every force its turn.
-    EXPECT_EQ(phase.calls, (Calls{"begin", "end", "begin", "end", "begin", "end"}));
+    EXPECT_EQ(phase.calls, (SessionCalls{"begin", "end", "begin", "end", "begin", "end"}));
     EXPECT_EQ(std::count(script.calls.begin(), script.calls.end(), "ai 2"), 3);
     EXPECT_EQ(observer.betweenMonths, (std::vector<bool>{true, true, true}));
     EXPECT_FALSE(IsSavingBetweenMonths());
@@ -104,7 +104,7 @@ TEST_F(StrategySession, ALoadInATurnSkipsTheMonthEndAndPassesTheLoadToTheTurns) 
     Run(SessionStart::LoadedInTurn);
     EXPECT_EQ(g_monthEnds, 1);
     // The first month: the forces before the player get nothing; the second month is whole.
-    EXPECT_EQ(script.calls, (Calls{"player 1 0 1", "war1 1", "war2 1", "ai 0", "war1 0", "war2 0", "ai 2", "war1 2",
+    EXPECT_EQ(script.calls, (SessionCalls{"player 1 0 1", "war1 1", "war2 1", "ai 0", "war1 0", "war2 0", "ai 2", "war1 2",
                                    "war2 2", "player 1 0 0", "war1 1", "war2 1", "ai 0", "war1 0", "war2 0"}));
 }
 
@@ -149,7 +149,7 @@ TEST_F(StrategySession, AMonthEndThatEndsTheGameLeavesTheMonthWithoutTurns) {
     EXPECT_EQ(r.months, 1);
     EXPECT_EQ(r.word, 1);
     EXPECT_TRUE(script.calls.empty());
-    EXPECT_EQ(phase.calls, (Calls{"begin", "end"}));
+    EXPECT_EQ(phase.calls, (SessionCalls{"begin", "end"}));
 }
 
 TEST_F(StrategySession, TheSharedGeneratorIsReseededFromSaltAndCounterAtEveryMonthStart) {
@@ -172,7 +172,7 @@ TEST_F(StrategySession, AFailingScreenProviderLosesTheTurnsButNotTheMonth) {
     const StrategySessionResult r = Run(SessionStart::NewGame);
     EXPECT_EQ(r.months, 2);
     EXPECT_TRUE(script.calls.empty());
-    EXPECT_EQ(phase.calls, (Calls{"begin", "end", "begin", "end"}));
+    EXPECT_EQ(phase.calls, (SessionCalls{"begin", "end", "begin", "end"}));
     EXPECT_EQ(g_monthEnds, 1);
 }
 

@@ -27,7 +27,7 @@ namespace {
 constexpr int32_t kCaretWidth = 2;
 constexpr int32_t kCaretHeight = 20;
 constexpr uint32_t kCaretColour = 0xFFF8F8F8u;
-constexpr uint32_t kDarkBackdrop = 0xE0202028u;
+constexpr uint32_t kEntryBackdrop = 0xE0202028u;
 constexpr uint32_t kShiftModifier = 0x100;
 
 bool IsVoiceableKana(uint8_t b) { return (b >= 0xB6 && b <= 0xC4) || (b >= 0xCA && b <= 0xCE); }
@@ -273,7 +273,7 @@ bool CIMEInput::Create(zngl::IMemoryAllocator* allocator, int32_t id, int32_t pr
     if (!FindWidgetImage(kEntryFrameFirst, &found) ||
         !BuildFramedSurface(kEntryFrameFirst, kEntryFrameLast, &background_, {0, 0, rect.w, rect.h}, FrameLayout::Auto,
                             alloc))
-        background_->FillRect({0, 0, rect.w, rect.h}, kDarkBackdrop, 0);
+        background_->FillRect({0, 0, rect.w, rect.h}, kEntryBackdrop, 0);
     ReleaseImageSet(kEntryFrameSet);
     LoadImageSet(kEntryIconSet);
     if (FindWidgetImage(kEntryIcon, &found)) DrawImageById(kEntryIcon, {4, 6, 16, 24}, background_);

@@ -7,11 +7,10 @@
 #include "data/records/ActionUnit.h"
 #include "frame/Game.h"
 #include "strategy/ai/economy/EconomyAlgos.h"
+#include "tests/strategy/TestMessages.h"
 #include "tests/strategy/ai/economy/EconomyWorld.h"
 
 namespace {
-
-int NoFrame() { return 0; }
 
 class EconomyRun : public EconomyWorld {
 protected:

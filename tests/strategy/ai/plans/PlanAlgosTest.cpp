@@ -34,7 +34,7 @@ namespace {
 constexpr int32_t kMonths = 201;  // a multiple of 3: every option passes the month rolls
 constexpr int32_t kHome = 1;      // a city of district 0 (force 0)
 
-const FieldSpec* const kAbility[] = {&PersonField::leadership, &PersonField::war, &PersonField::intelligence,
+const FieldSpec* const kPlanAbilities[] = {&PersonField::leadership, &PersonField::war, &PersonField::intelligence,
                                      &PersonField::politics};
 
 class PlanAlgos : public AiWorld {
@@ -92,7 +92,7 @@ protected:
     void Param(int index, int32_t value) { params.Set(index, value); }
     void Plain(int32_t id, int32_t v = 10) {
         CPerson& p = Person(id);
-        for (const FieldSpec* f : kAbility) p.Set(*f, v);
+        for (const FieldSpec* f : kPlanAbilities) p.Set(*f, v);
         for (const FieldSpec* f : {&PersonField::growthLeadership, &PersonField::growthWar,
                                    &PersonField::growthIntelligence, &PersonField::growthPolitics})
             p.Set(*f, 0);
@@ -225,7 +225,7 @@ TEST_F(PlanAlgos, SkillFitTableByAbility) {
     };
     for (const Case& c : cases) {
         Plain(id);
-        Person(id).Set(*kAbility[c.ability], 60);
+        Person(id).Set(*kPlanAbilities[c.ability], 60);
         EXPECT_EQ(OfficerSuitsTreasureSkill(*db, Person(id), c.skill, c.higher, 0), c.suits)
             << "skill " << c.skill << " ability " << c.ability;
     }
@@ -476,7 +476,7 @@ protected:
                 h.Set(HouseField::buildState, 1);
             }
             for (int32_t i = 0; i < City(c).GetOfficerCount(CityOfficerList::Serving); ++i)
-                for (const FieldSpec* f : kAbility) City(c).GetOfficer(CityOfficerList::Serving, i)->Set(*f, 100);
+                for (const FieldSpec* f : kPlanAbilities) City(c).GetOfficer(CityOfficerList::Serving, i)->Set(*f, 100);
         }
         algo.SetDistrict(&District(0));
         BindStrategyAlgo(&manager, &algo);

@@ -5,12 +5,11 @@
 #include "frame/Game.h"
 #include "rules/core/SharedQueries.h"
 #include "strategy/ai/AiManager.h"
+#include "tests/strategy/TestMessages.h"
 #include "tests/strategy/ai/AiWorld.h"
 #include "tests/rules/SaveBodyBytes.h"
 
 namespace {
-
-int NoFrame() { return 0; }
 
 class WarDeterminism : public AiWorld {
 protected:
