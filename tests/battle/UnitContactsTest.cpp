@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "SceneKit.h"
+#include "TestDraws.h"
 #include "battle/objects/BtlObjManager.h"
 #include "battle/scene/BattleHarness.h"
 #include "battle/units/UnitFormation.h"
@@ -20,25 +21,8 @@
 namespace {
 
 using namespace battle;
-
-struct Lcg {
-    uint64_t state;
-    uint32_t Next(uint32_t n) {
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        return static_cast<uint32_t>((state >> 33) % n);
-    }
-    int32_t Between(int32_t lo, int32_t hi) { return lo + static_cast<int32_t>(Next(static_cast<uint32_t>(hi - lo + 1))); }
-};
-
-struct Fnv {
-    uint64_t h = 1469598103934665603ull;
-    void Add(int64_t v) {
-        for (int i = 0; i < 8; ++i) {
-            h ^= static_cast<uint64_t>(v >> (8 * i)) & 0xFFu;
-            h *= 1099511628211ull;
-        }
-    }
-};
+using battle::test::Fnv;
+using Lcg = battle::test::TestLcg;
 
 // A listed object or figure target by what it is: a unit by its slot, a
 // soldier by its unit's slot and its place among the unit's soldiers, an

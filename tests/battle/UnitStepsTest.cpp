@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "SceneKit.h"
+#include "TestDraws.h"
 #include "battle/core/BattleMath.h"
 #include "battle/core/BattleState.h"
 #include "battle/setup/BattleSetup.h"
@@ -28,29 +29,8 @@
 namespace {
 
 using namespace battle;
-
-// The test's own draws (fixed seed).
-struct StepLcg {
-    uint64_t state;
-    uint32_t Next(uint32_t n) {
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        return static_cast<uint32_t>((state >> 33) % n);
-    }
-};
-
-struct Fnv {
-    uint64_t h = 1469598103934665603ull;
-    void Add(int64_t v) {
-        for (int i = 0; i < 8; ++i) {
-            h ^= static_cast<uint64_t>(v >> (8 * i)) & 0xFFu;
-            h *= 1099511628211ull;
-        }
-    }
-    void Add(Vec2 p) {
-        Add(p.x);
-        Add(p.y);
-    }
-};
+using battle::test::Fnv;
+using StepLcg = battle::test::TestLcg;
 
 // Every value the combat step works out for a unit, and what it leaves in the flags.
 std::vector<int32_t> CombatValues(const CUnitFormation& u) {
@@ -331,7 +311,6 @@ TEST_F(UnitStepsTest, ARememberedFigureTargetEqualsAFreshOne) {
     EXPECT_GT(walked, checks / 20) << "targets of lines with obstacle cells kept";
     harness->Release();
 }
-
 
 // What the combat value edits below change.
 struct CombatEdit {

@@ -23,6 +23,7 @@
 #include "rules/officers/OfficerBatch.h"
 #include "rules/officers/OfficerStatus.h"
 #include "strategy/commands/personnel/Punishment.h"
+#include "tests/rules/SaveBodyBytes.h"
 #include "tests/strategy/TestMessages.h"
 #include "tests/strategy/commands/CommandWorld.h"
 
@@ -120,13 +121,6 @@ protected:
         ASSERT_GT(later, 0);
     }
 
-    static std::vector<uint8_t> Body(CGameData& world) {
-        SaveBlockList blocks;
-        world.CollectSaveBlocks(blocks);
-        std::vector<uint8_t> out;
-        for (int i = 0; i < blocks.Count(); ++i) out.insert(out.end(), blocks[i].data, blocks[i].data + blocks[i].size);
-        return out;
-    }
     static std::vector<int32_t> Governors(CGameData& world) {
         std::vector<int32_t> out;
         for (uint32_t c = 0; c < 40; ++c)
@@ -142,15 +136,15 @@ TEST_P(PunishmentBatch, TheBatchIsEachOfficerInTurn) {
     PunishmentResult r2;
     std::unique_ptr<CGameData> batched = World(c, r2);
     ASSERT_GE(r.count, c.rulerLater ? 40 : 200);
-    ASSERT_EQ(Body(*single), Body(*batched));
+    ASSERT_EQ(SaveBodyBytes(*single), SaveBodyBytes(*batched));
     const std::vector<int32_t> governorsBefore = Governors(*single);
-    const std::vector<uint8_t> before = Body(*single);
+    const std::vector<uint8_t> before = SaveBodyBytes(*single);
     {
         const COfficerOneByOne oneByOne(*single);
         ExecutePunishment(*single, r);
     }
     ExecutePunishment(*batched, r2);
-    const std::vector<uint8_t> a = Body(*single), b = Body(*batched);
+    const std::vector<uint8_t> a = SaveBodyBytes(*single), b = SaveBodyBytes(*batched);
     ASSERT_NE(before, a);
     // Taking serving officers moves governors, so the deferred decisions were
     // exercised (prisoners are nobody's governor).
@@ -234,13 +228,6 @@ protected:
         r.ids[static_cast<std::size_t>(r.count++)] = 1499;
         return std::move(db);
     }
-    static std::vector<uint8_t> Body(CGameData& world) {
-        SaveBlockList blocks;
-        world.CollectSaveBlocks(blocks);
-        std::vector<uint8_t> out;
-        for (int i = 0; i < blocks.Count(); ++i) out.insert(out.end(), blocks[i].data, blocks[i].data + blocks[i].size);
-        return out;
-    }
 };
 
 TEST_F(PunishmentTieWebs, ExecutionsClearingTiesInOnePassAreEachInTurn) {
@@ -249,7 +236,7 @@ TEST_F(PunishmentTieWebs, ExecutionsClearingTiesInOnePassAreEachInTurn) {
         std::unique_ptr<CGameData> single = World(seed, r);
         std::unique_ptr<CGameData> batched = World(seed, r2);
         ASSERT_GT(r.count, 100) << "seed " << seed;
-        ASSERT_EQ(Body(*single), Body(*batched)) << "seed " << seed;
+        ASSERT_EQ(SaveBodyBytes(*single), SaveBodyBytes(*batched)) << "seed " << seed;
         // The ties to the executed are there to be cleared.
         int32_t ties = 0;
         std::vector<uint8_t> executed(1500, 0);
@@ -263,13 +250,13 @@ TEST_F(PunishmentTieWebs, ExecutionsClearingTiesInOnePassAreEachInTurn) {
             }
         }
         ASSERT_GT(ties, 50) << "seed " << seed;
-        const std::vector<uint8_t> before = Body(*single);
+        const std::vector<uint8_t> before = SaveBodyBytes(*single);
         {
             const COfficerOneByOne oneByOne(*single);
             ExecutePunishment(*single, r);
         }
         ExecutePunishment(*batched, r2);
-        const std::vector<uint8_t> a = Body(*single), b = Body(*batched);
+        const std::vector<uint8_t> a = SaveBodyBytes(*single), b = SaveBodyBytes(*batched);
         ASSERT_NE(before, a) << "seed " << seed;
         ASSERT_EQ(a.size(), b.size());
         const auto diff = std::mismatch(a.begin(), a.end(), b.begin());
