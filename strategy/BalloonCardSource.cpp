@@ -8,6 +8,7 @@
 
 #include "battle/core/ComboLinks.h"
 #include "battle/setup/BattleSetup.h"
+#include "graphics/text/EnumNames.h"
 #include "data/AdjustParam.h"
 #include "data/records/CityTech.h"
 #include "data/records/City.h"
@@ -129,6 +130,13 @@ constexpr const char* kRelatedSkillsLabel = "\x8A\xD6\x98\x41\x93\xC1\x8B\x5A";
 constexpr const char* kCityTechsLabel = "\x93\x73\x8E\x73\x8B\x5A\x8F\x70";
 constexpr const char* kNoValue = "\x81\x7C";
 constexpr const char* kTroopTypeLabel = "\x95\xBA\x89\xC8";  // "兵科"
+constexpr const char* kTroopKindLabel = "\x8C\x6E\x93\x9D";  // "系統"
+
+// The troop kind's name ("槍兵", "騎兵", "弓兵", "兵器") of a troop type; empty
+// without one.
+std::string TroopKindText(const CHeika* h) {
+    return h && h->IsValid() ? GetTroopKindName(h->Get(HeikaField::lineage)) : "";
+}
 // The facility kinds whose designs show their output in the city: "市場", "農園", "兵舎".
 constexpr const char* kOutputKindNames[3] = {"\x8E\x73\x8F\xEA", "\x94\x5F\x89\x80", "\x95\xBA\x8E\xC9"};
 
@@ -218,14 +226,15 @@ bool CGameBalloonCards::FillCard(int32_t kind, const std::array<const void*, 3>&
             return true;
         }
         case 17: {
-            // A battle unit (its entry in the battle's set-up): its name, its troop type
-            // ("兵科"), its tactic with the tactic's description, and the battle skills
+            // A battle unit (its entry in the battle's set-up): its name, its troop kind
+            // ("系統") and troop type ("兵科"), its tactic with the tactic's description, and the battle skills
             // (codes 10-19) marked as its officer has them.
             const auto* e = static_cast<const BattleUnitEntry*>(subjects[0]);
             if (!e || !e->used) return false;
             card.title = FormatBattleUnitName(*e);
             const CHeika* h =
                 e->troopClass >= 0 ? db.GetHeikaElement().GetHeika(static_cast<uint32_t>(e->troopClass)) : nullptr;
+            card.values.push_back({kTroopKindLabel, TroopKindText(h), 0});
             card.values.push_back({kTroopTypeLabel, h && h->IsValid() ? Text(h->GetText(HeikaField::name)) : "", 0});
             const CTactics* t = e->tacticId >= 0 ? db.GetTacticsElement().GetTactics(static_cast<uint32_t>(e->tacticId))
                                                  : nullptr;
@@ -547,6 +556,7 @@ bool CGameBalloonCards::FillCard(int32_t kind, const std::array<const void*, 3>&
             if (!h || !h->IsValid()) return false;
             card.title = Text(h->GetText(HeikaField::name));
             card.description = Text(h->GetText(HeikaField::description));
+            card.values.push_back({kTroopKindLabel, TroopKindText(h), 0});
             // The troop type list's values, read for the given force (subject 1).
             for (const char* caption : kTroopTypeColumns) columns.Add(card, ColumnList::TroopType, caption, h, subjects[1]);
             columns.Add(card, ColumnList::TroopType, kSpecialColumn, h, subjects[1], kSpecialLabel);

@@ -10,6 +10,7 @@
 
 #include "battle/core/ComboLinks.h"
 #include "battle/setup/BattleSetup.h"
+#include "graphics/text/EnumNames.h"
 #include "data/AdjustParam.h"
 #include "data/records/City.h"
 #include "data/records/CityTech.h"
@@ -169,7 +170,12 @@ TEST_F(BalloonCardSourceTest, BattleCardCityCardCityTechnologyAndTroopType) {
     bool filled = false;
     const BalloonCard troopCard = Fill(26, troop, &filled);
     EXPECT_EQ(filled, troop->IsValid());
-    if (filled) { EXPECT_EQ(troopCard.title, std::string(troop->GetText(HeikaField::name))); }
+    if (filled) {
+        EXPECT_EQ(troopCard.title, std::string(troop->GetText(HeikaField::name)));
+        ASSERT_FALSE(troopCard.values.empty());
+        EXPECT_EQ(troopCard.values[0].label, "\x8C\x6E\x93\x9D");  // 系統
+        EXPECT_EQ(troopCard.values[0].text, std::string(GetTroopKindName(troop->Get(HeikaField::lineage))));
+    }
 }
 
 TEST_F(BalloonCardSourceTest, TreasureCardShowsEffectSkillAndValue) {
@@ -318,10 +324,13 @@ TEST_F(BalloonCardSourceTest, BattleUnitCardShowsTroopTypeTacticAndBattleSkills)
     ASSERT_TRUE(filled);
     EXPECT_EQ(card.title, std::string(FormatBattleUnitName(e)));
     EXPECT_NE(card.title.find(std::string(p.GetText(PersonField::familyName))), std::string::npos);
-    ASSERT_EQ(card.values.size(), 2u);
-    EXPECT_EQ(card.values[0].label, "\x95\xBA\x89\xC8");  // 兵科
-    EXPECT_EQ(card.values[0].text, std::string(heika->GetText(HeikaField::name)));
-    EXPECT_EQ(card.values[1].text, std::string(t->GetText(TacticsField::name)));
+    ASSERT_EQ(card.values.size(), 3u);
+    EXPECT_EQ(card.values[0].label, "\x8C\x6E\x93\x9D");  // 系統
+    EXPECT_EQ(card.values[0].text, std::string(GetTroopKindName(heika->Get(HeikaField::lineage))));
+    EXPECT_FALSE(card.values[0].text.empty()) << "the troop type has a troop kind";
+    EXPECT_EQ(card.values[1].label, "\x95\xBA\x89\xC8");  // 兵科
+    EXPECT_EQ(card.values[1].text, std::string(heika->GetText(HeikaField::name)));
+    EXPECT_EQ(card.values[2].text, std::string(t->GetText(TacticsField::name)));
     EXPECT_EQ(card.description, std::string(t->GetText(TacticsField::description)));
     EXPECT_EQ(card.tagsPerRow, 5);
     ASSERT_EQ(card.tags.size(), 10u) << "the battle skills 10-19";
@@ -329,7 +338,7 @@ TEST_F(BalloonCardSourceTest, BattleUnitCardShowsTroopTypeTacticAndBattleSkills)
     EXPECT_EQ(card.tags[1].marker, '&');
     EXPECT_EQ(card.tags[2].marker, '*');
     e.tacticId = -1;
-    EXPECT_EQ(Fill(17, &e).values.size(), 1u) << "no tactic: the troop type only";
+    EXPECT_EQ(Fill(17, &e).values.size(), 2u) << "no tactic: the troop kind and type only";
     e.used = 0;
     Fill(17, &e, &filled);
     EXPECT_FALSE(filled) << "an unused entry";
