@@ -39,12 +39,18 @@ inline int32_t FloorSqrt(int32_t a) {
 // and every movement step ask it, so it lives here to be inlined; the number
 // of halvings comes from the larger value's bit width (at most one more when
 // the top 15 bits are all set).
+// The number of halvings IntVectorLength makes for an absolute value: the
+// fewest that bring it to 32,766 or less. It never falls as the value grows,
+// so the halvings of a vector are the larger of its two components' own.
+inline int VectorLengthHalvings(uint64_t value) {
+    int shift = std::bit_width(value) > 15 ? static_cast<int>(std::bit_width(value)) - 15 : 0;
+    if ((value >> shift) > 32766) ++shift;
+    return shift;
+}
 inline int32_t IntVectorLength(int32_t x, int32_t y) {
     int64_t ax = x < 0 ? -static_cast<int64_t>(x) : x;
     int64_t ay = y < 0 ? -static_cast<int64_t>(y) : y;
-    const uint64_t larger = static_cast<uint64_t>(ax > ay ? ax : ay);
-    int shift = std::bit_width(larger) > 15 ? static_cast<int>(std::bit_width(larger)) - 15 : 0;
-    if ((larger >> shift) > 32766) ++shift;
+    const int shift = VectorLengthHalvings(static_cast<uint64_t>(ax > ay ? ax : ay));
     ax >>= shift;
     ay >>= shift;
     const int32_t root = FloorSqrt(static_cast<int32_t>(ax * ax + ay * ay));
