@@ -23,14 +23,14 @@ inline int32_t Clamp64(int64_t v, int32_t lo, int32_t hi) {
     return static_cast<int32_t>(v);
 }
 
-// The largest integer whose square is at most a (0 for a <= 0), from the
-// double root corrected to exactness.
+// The largest integer whose square is at most a (0 for a <= 0): the double
+// root, truncated. The root is correctly rounded and every 32-bit value is
+// exact as a double, so the truncated root never falls as a grows; it is
+// exact at every square and one below it (the arithmetic tests ask them all),
+// so it is exact everywhere and needs no correction.
 inline int32_t FloorSqrt(int32_t a) {
     if (a <= 0) return 0;
-    int64_t r = static_cast<int64_t>(std::sqrt(static_cast<double>(a)));
-    while (r * r > a) --r;
-    while ((r + 1) * (r + 1) <= a) ++r;
-    return static_cast<int32_t>(r);
+    return static_cast<int32_t>(std::sqrt(static_cast<double>(a)));
 }
 
 // Length of (x, y): both absolute values are halved together (arithmetic
