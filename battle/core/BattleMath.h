@@ -27,21 +27,23 @@ inline int32_t Clamp64(int64_t v, int32_t lo, int32_t hi) {
     return static_cast<int32_t>(v);
 }
 
-// The largest integer whose square is at most a (0 for a <= 0), from the
-// double root corrected to exactness.
+// The largest integer whose square is at most a (0 for a <= 0): the double
+// root, truncated. The root is correctly rounded and every 32-bit value is
+// exact as a double, so the truncated root never falls as a grows; it is
+// exact at every square and one below it (the arithmetic tests ask them all),
+// so it is exact everywhere and needs no correction.
 inline int32_t FloorSqrt(int32_t a) {
     if (a <= 0) return 0;
-    int64_t r = static_cast<int64_t>(std::sqrt(static_cast<double>(a)));
-    while (r * r > a) --r;
-    while ((r + 1) * (r + 1) <= a) ++r;
-    return static_cast<int32_t>(r);
+    return static_cast<int32_t>(std::sqrt(static_cast<double>(a)));
 }
 
-// How often a length's components are halved: from the larger value's bit
-// width, at most once more when its top 15 bits are all set.
-inline int LengthHalvings(uint64_t larger) {
-    int shift = std::bit_width(larger) > 15 ? static_cast<int>(std::bit_width(larger)) - 15 : 0;
-    if ((larger >> shift) > 32766) ++shift;
+// The number of halvings IntVectorLength makes for an absolute value: the
+// fewest that bring it to 32,766 or less, from its bit width (at most one
+// more when its top 15 bits are all set). It never falls as the value grows,
+// so the halvings of a vector are the larger of its two components' own.
+inline int VectorLengthHalvings(uint64_t value) {
+    int shift = std::bit_width(value) > 15 ? static_cast<int>(std::bit_width(value)) - 15 : 0;
+    if ((value >> shift) > 32766) ++shift;
     return shift;
 }
 // Length of (x, y): both absolute values are halved together (arithmetic
@@ -51,7 +53,7 @@ inline int LengthHalvings(uint64_t larger) {
 inline int32_t IntVectorLength(int32_t x, int32_t y) {
     int64_t ax = x < 0 ? -static_cast<int64_t>(x) : x;
     int64_t ay = y < 0 ? -static_cast<int64_t>(y) : y;
-    const int shift = LengthHalvings(static_cast<uint64_t>(ax > ay ? ax : ay));
+    const int shift = VectorLengthHalvings(static_cast<uint64_t>(ax > ay ? ax : ay));
     ax >>= shift;
     ay >>= shift;
     const int32_t root = FloorSqrt(static_cast<int32_t>(ax * ax + ay * ay));
@@ -73,7 +75,7 @@ inline bool BattleDistanceBelow(Vec2 a, Vec2 b, int32_t limit) {
     uint64_t ay = static_cast<uint64_t>(dy < 0 ? -dy : dy);
     const uint64_t larger = ax > ay ? ax : ay;
     if (larger > INT32_MAX) return BattleDistance(a, b) < limit;
-    const int shift = LengthHalvings(larger);
+    const int shift = VectorLengthHalvings(larger);
     ax >>= shift;
     ay >>= shift;
     const uint64_t share = ((static_cast<uint64_t>(limit) - 1) >> shift) + 1;

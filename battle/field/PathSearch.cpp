@@ -759,8 +759,29 @@ private:
 };
 static_assert(kGridSize == 128);
 
+// The distance estimate's parts for one goal point: the absolute offset from
+// the corner of each grid row and column to the point, and the halvings
+// IntVectorLength makes for it. The point lies on the grid, so an offset stays
+// below 128 cells (2^23) and a halved one's square below 2^30; the estimate of
+// a cell takes the larger halvings of its row and column (VectorLengthHalvings).
+struct GoalOffsets {
+    std::array<uint32_t, kGridSize> offsetX{}, offsetY{};
+    std::array<uint8_t, kGridSize> halvingsX{}, halvingsY{};
+    void Fill(Vec2 goal) {
+        for (int c = 0; c < kGridSize; ++c) {
+            const int64_t corner = static_cast<int64_t>(c + kGridFirst) * kCellFixed;
+            const int64_t dx = goal.x - corner, dy = goal.y - corner;
+            offsetX[c] = static_cast<uint32_t>(dx < 0 ? -dx : dx);
+            offsetY[c] = static_cast<uint32_t>(dy < 0 ? -dy : dy);
+            halvingsX[c] = static_cast<uint8_t>(VectorLengthHalvings(offsetX[c]));
+            halvingsY[c] = static_cast<uint8_t>(VectorLengthHalvings(offsetY[c]));
+        }
+    }
+};
+
 struct SearchSpace {
     VisitBits visited;
+    GoalOffsets toGoal;
     std::vector<int64_t> g = std::vector<int64_t>(kGridCells, 0);
     std::vector<int16_t> parent = std::vector<int16_t>(kGridCells, -1);
     std::vector<int16_t> opened = std::vector<int16_t>(kGridCells + 1, 0);  // cell by opening order
@@ -979,6 +1000,8 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
         return store();
     }
 
+    GoalOffsets& toGoal = sp.toGoal;
+    toGoal.Fill(adjusted);
     VisitBits& visited = sp.visited;
     visited.Clear();
     int64_t* const gOf = sp.g.data();
@@ -1021,8 +1044,12 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
             else if (soft && ((nb & softCellBits) || units[i].layer2 != 0) && softBlocked(i))
                 cost *= 8;
             const int nx = i >> 7, ny = i & 127;
-            const int32_t h = IntVectorLength(adjusted.x - (nx + kGridFirst) * kCellFixed,
-                                              adjusted.y - (ny + kGridFirst) * kCellFixed);
+            const int shift = std::max(toGoal.halvingsX[nx], toGoal.halvingsY[ny]);
+            const int32_t ax = static_cast<int32_t>(toGoal.offsetX[nx] >> shift);
+            const int32_t ay = static_cast<int32_t>(toGoal.offsetY[ny] >> shift);
+            const int32_t h = FloorSqrt(ax * ax + ay * ay) << shift;
+            assert(h == IntVectorLength(adjusted.x - (nx + kGridFirst) * kCellFixed,
+                                        adjusted.y - (ny + kGridFirst) * kCellFixed));
             gOf[i] = gOf[bi] + cost;
             parent[i] = static_cast<int16_t>(bi);
             visited.Set(i);

@@ -400,6 +400,19 @@ TEST(BattleArithmetic, BoxGapsKeepEveryDistanceTheyCull) {
     EXPECT_FALSE(one.Empty());
 }
 
+TEST(BattleArithmetic, IntegerRootsAreExactAtEverySquareAndBelowIt) {
+    // The root never falls as its argument grows, so these cases cover every argument.
+    int wrong = 0;
+    for (int64_t n = 1; n * n <= INT32_MAX; ++n) {
+        wrong += battle::FloorSqrt(static_cast<int32_t>(n * n)) != n;
+        wrong += battle::FloorSqrt(static_cast<int32_t>(n * n - 1)) != n - 1;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(battle::FloorSqrt(INT32_MAX), 46340);
+    EXPECT_EQ(battle::FloorSqrt(0), 0);
+    EXPECT_EQ(battle::FloorSqrt(-5), 0);
+}
+
 TEST(BattleArithmetic, ScaledValuesEqualTheWideProductsQuotients) {
     // Every a x b / c equals the 128-bit product's quotient, truncated toward
     // zero and saturated, whichever path the arguments take.
