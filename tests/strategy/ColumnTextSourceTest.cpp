@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "graphics/text/EnumNames.h"
 #include "data/AdjustParam.h"
 #include "data/records/City.h"
 #include "data/records/CityTech.h"
@@ -424,7 +425,8 @@ TEST_F(ColumnTextSourceTest, CardsReadThroughTheInstalledSource) {
           {kTreasures, f + kTreasures}, {kPrisoners, f + kPrisoners}, {kGold, f + kGold}, {kFood, f + kFood},
           {kTroops, f + kTroops}}},
         {26, {db->GetHeikaElement().GetHeika(0), &OwnForce(), nullptr},
-         {{"\x8D\x55\x8C\x82", t + "\x8D\x55\x8C\x82+"}, {"\x96\x68\x8C\xE4", t + "\x96\x68\x8C\xE4+"},
+         {{"\x8C\x6E\x93\x9D", GetTroopKindName(db->GetHeikaElement().GetHeika(0)->Get(HeikaField::lineage))},
+          {"\x8D\x55\x8C\x82", t + "\x8D\x55\x8C\x82+"}, {"\x96\x68\x8C\xE4", t + "\x96\x68\x8C\xE4+"},
           {"\x8B\x40\x93\xAE", t + "\x8B\x40\x93\xAE+"}, {"\x94\x6A\x89\xF3", t + "\x94\x6A\x89\xF3+"},
           {"\x89\x93\x8D\x55", t + "\x89\x93\x8D\x55+"}, {"\x8E\xCB\x92\xF6", t + "\x8E\xCB\x92\xF6+"},
           {"\x93\xC1\x8E\xEA", t + "\x93\xC1\x8E\xEA\x8D\x55\x8C\x82+"}}},
