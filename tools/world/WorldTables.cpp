@@ -440,19 +440,19 @@ void FillWorldTables(CGameData& data, const WorldOptions& options, const WorldMa
     MakeBattleCombos(data, options);
 }
 
-void WriteBattleCombo(CGameData& data, uint32_t record, const BattleComboSpec& spec) {
+void WriteBattleCombo(CGameData& data, uint32_t record, const BattleComboSpec& combo) {
     CComboElement& combos = data.GetComboElement();
     if (record >= CComboElement::kLookupLimit) return;
     if (combos.GetCount() <= record) combos.SetCount(record + 1);
     uint8_t* r = combos.RecordBytes(record);
     WriteField(r, ComboField::comboId, static_cast<int32_t>(record));
-    WriteField(r, ComboField::partA, spec.a);
-    WriteField(r, ComboField::partB, spec.b);
+    WriteField(r, ComboField::partA, combo.a);
+    WriteField(r, ComboField::partB, combo.b);
     WriteField(r, ComboField::flagA, 0);
-    WriteField(r, ComboField::valueA, spec.relation);
-    WriteField(r, ComboField::valueB, spec.subKind);
-    WriteField(r, ComboField::valueC, spec.category);
-    WriteField(r, ComboField::valueD, spec.picture);
+    WriteField(r, ComboField::valueA, combo.relation);
+    WriteField(r, ComboField::valueB, combo.subKind);
+    WriteField(r, ComboField::valueC, combo.category);
+    WriteField(r, ComboField::valueD, combo.picture);
     WriteField(r, ComboField::flagB, 1);
 }
 

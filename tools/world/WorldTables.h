@@ -25,6 +25,6 @@ struct BattleComboSpec {
     int32_t a = -1, b = -1;
     int32_t relation = 0, subKind = 0, category = 0, picture = 0;
 };
-void WriteBattleCombo(CGameData& data, uint32_t record, const BattleComboSpec& spec);
+void WriteBattleCombo(CGameData& data, uint32_t record, const BattleComboSpec& combo);
 // The balance parameters of the battle combos: {index, value} pairs.
 std::span<const std::pair<int, int32_t>> ComboBalanceValues();
