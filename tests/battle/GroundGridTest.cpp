@@ -210,20 +210,43 @@ TEST_F(GroundFixture, UnitLayersSpreadOverTheSameLevel) {
     EXPECT_FALSE(CBtlGroundGrid::IsUnitInCell(grid.CellAt(100, 100), 0, 3));
 }
 
+// The tests' own draws (a fixed-seed generator).
+struct SeedDraws {
+    uint32_t seed;
+    uint32_t operator()(uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    }
+};
+
+// A second grid over the same ground, built with the full unit-layer forms,
+// and the draws that scattered the ground's obstacles.
+struct ScatteredGround {
+    explicit ScatteredGround(uint32_t seed) : next{seed} {}
+    SeedDraws next;
+    TestArena arena{1 << 20};
+    CBtlGroundGrid full;
+};
+
+// Scatters 400 one-cell obstacles (terrain 29) with the ground's draws and
+// builds the fixture's grid and the second grid over the result.
+bool ScatterObstacles(ScatteredGround& g, battle::BattleTerrain& terrain, FakeGroundObjects& objects,
+                      CBtlGroundGrid& grid) {
+    for (int i = 0; i < 400; ++i) {
+        const int x = 64 + static_cast<int>(g.next(128));
+        terrain.SetTerrainCode(x, 64 + static_cast<int>(g.next(128)), 29);
+    }
+    g.full.SetAllocator(&g.arena.Heap());
+    return grid.Build(terrain, &objects, {}) == 1 && g.full.Build(terrain, &objects, {}) == 1;
+}
+
 // The touched-cell forms give every cell the layers of the full forms, over
 // several rounds of marks (levels mixed, edges included), and leave nothing behind.
 TEST_F(GroundFixture, TouchedUnitLayersMatchTheFullForms) {
-    uint32_t seed = 7;
-    auto next = [&seed](uint32_t n) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 8) % n;
-    };
-    for (int i = 0; i < 400; ++i) Fill(64 + static_cast<int>(next(128)), 64 + static_cast<int>(next(128)), 1, 1, 29);
-    ASSERT_EQ(Build(), 1);
-    TestArena second{1 << 20};
-    CBtlGroundGrid full;
-    full.SetAllocator(&second.Heap());
-    ASSERT_EQ(full.Build(terrain, &objects, {}), 1);
+    ScatteredGround ground(7);
+    ASSERT_TRUE(ScatterObstacles(ground, terrain, objects, grid));
+    auto& next = ground.next;
+    CBtlGroundGrid& full = ground.full;
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
         grid.ClearTouchedUnitLayers();
@@ -269,17 +292,10 @@ TEST_F(GroundFixture, TouchedUnitLayersMatchTheFullForms) {
 // that repeat the last marks, draw new ones, change a level under them or read
 // the spread layers between the marks and the spread.
 TEST_F(GroundFixture, KeptUnitMarksMatchTheFullForms) {
-    uint32_t seed = 11;
-    auto next = [&seed](uint32_t n) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 8) % n;
-    };
-    for (int i = 0; i < 400; ++i) Fill(64 + static_cast<int>(next(128)), 64 + static_cast<int>(next(128)), 1, 1, 29);
-    ASSERT_EQ(Build(), 1);
-    TestArena second{1 << 20};
-    CBtlGroundGrid full;
-    full.SetAllocator(&second.Heap());
-    ASSERT_EQ(full.Build(terrain, &objects, {}), 1);
+    ScatteredGround ground(11);
+    ASSERT_TRUE(ScatterObstacles(ground, terrain, objects, grid));
+    auto& next = ground.next;
+    CBtlGroundGrid& full = ground.full;
     auto differing = [&](int layers) {
         int n = 0;
         for (int i = 0; i < kGridCells; ++i) {
