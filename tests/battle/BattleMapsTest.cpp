@@ -234,6 +234,42 @@ TEST(BattleMapDesigns, ZoneTablesAgreeWithAFloodFill) {
     }
 }
 
+// Zone distances worked out by hand: representatives sit at grid cell
+// (4 zx + 1, 4 zy + 1) on open ground; a side step costs 50, a diagonal 71 (never
+// across a blocked corner), and the byte is the walk in 60-unit steps rounded up.
+TEST(BattleMapDesigns, ZoneDistancesAreTheShortestWalks) {
+    std::vector<uint8_t> terrain(256 * 256, 4);
+    auto block = [&](int gx, int gy) { terrain[static_cast<std::size_t>(gx + 64) * 256 + (gy + 64)] = 8; };
+    for (int gy = 0; gy <= 20; ++gy) block(6, gy);  // a wall the walk from zone (0, 0) to (2, 0) goes round
+    for (int gx = 100; gx < 104; ++gx)
+        for (int gy = 100; gy < 104; ++gy) block(gx, gy);  // zone (25, 25): no representative
+    for (int i = 110; i <= 120; ++i) block(i, 110), block(i, 120), block(110, i), block(120, i);  // a closed ring
+    const std::vector<uint8_t> t = world::ComputePathTables(terrain);
+    ASSERT_EQ(t.size(), 1132544u);
+    auto at = [&](int ax, int ay, int bx, int by) { return t[34816 + static_cast<std::size_t>(((ax * 32 + ay) * 32 + bx) * 32 + by)]; };
+    struct Case {
+        int ax, ay, bx, by, value;
+    } cases[] = {
+        {0, 0, 0, 0, 0},
+        {10, 0, 11, 0, 4},     // 4 side steps: 200
+        {10, 0, 11, 1, 5},     // 4 diagonals: 284
+        {10, 0, 12, 1, 9},     // 4 diagonals and 4 side steps: 484
+        {0, 1, 0, 2, 4},
+        {0, 0, 2, 0, 38},      // round the wall's end: 1084 + 50 + 50 + 1042 = 2226
+        {2, 0, 0, 0, 38},
+        {0, 31, 31, 0, 147},   // corner to corner: 124 diagonals, 8804
+        {25, 25, 0, 0, 255},   // no representative
+        {0, 0, 25, 25, 255},
+        {28, 28, 0, 0, 255},   // inside the ring
+        {28, 28, 29, 29, 5},   // both inside the ring
+        {29, 29, 28, 28, 5},
+        {29, 28, 29, 29, 4},
+        {31, 31, 28, 28, 255},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(at(c.ax, c.ay, c.bx, c.by), c.value) << c.ax << "," << c.ay << " to " << c.bx << "," << c.by;
+}
+
 TEST(BattleMapDesigns, BlockedTerrainCodesMatchTheGrid) {
     TestArena arena(1400 * 1024);
     battle::BattleTerrain terrain;

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+#include <thread>
 
 namespace world {
 
@@ -246,46 +248,119 @@ std::vector<uint8_t> ComputePathTables(const std::vector<uint8_t>& terrain) {
         }
     // Zone distances: shortest 8-neighbour walks (50 a side step, 71 a diagonal one
     // that cuts no blocked corner) between representatives, in 60-unit steps rounded up.
-    constexpr int kInf = 1 << 30;
-    std::vector<int> dist(kGrid * kGrid);
-    std::array<std::vector<int>, 72> buckets;
+    // The walks are symmetric: the search from representative a fills row a and column a
+    // for the zones after a, and stops once every later representative of a's piece of
+    // ground is settled. The grid is padded by one blocked cell, and each cell keeps the
+    // set of steps it allows, so the search loop tests no bounds or corners.
+    constexpr int kPad = kGrid + 2;
+    auto padded = [](int gx, int gy) { return (gx + 1) * kPad + gy + 1; };
+    struct Step {
+        int offset, cost;
+    };
+    std::array<Step, 8> steps{};
+    {
+        int k = 0;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (dx || dy) steps[static_cast<std::size_t>(k++)] = {dx * kPad + dy, dx && dy ? 71 : 50};
+    }
+    std::vector<uint8_t> moves(kPad * kPad, 0);
+    for (int gx = 0; gx < kGrid; ++gx)
+        for (int gy = 0; gy < kGrid; ++gy) {
+            if (!passable(gx, gy)) continue;
+            uint8_t m = 0;
+            int k = 0;
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy) {
+                    if (!dx && !dy) continue;
+                    auto open = [&](int x, int y) { return x >= 0 && y >= 0 && x < kGrid && y < kGrid && passable(x, y); };
+                    if (open(gx + dx, gy + dy) && (!(dx && dy) || (open(gx + dx, gy) && open(gx, gy + dy))))
+                        m = static_cast<uint8_t>(m | 1u << k);
+                    ++k;
+                }
+            moves[static_cast<std::size_t>(padded(gx, gy))] = m;
+        }
+    // Pieces of ground (cells joined by allowed steps), for the stopping rule.
+    std::vector<int> piece(kPad * kPad, -1);
+    {
+        std::vector<int> stack;
+        int next = 0;
+        for (int a = 0; a < kZones * kZones; ++a) {
+            if (rep[a] < 0) continue;
+            const int start = padded(rep[a] / kGrid, rep[a] % kGrid);
+            if (piece[static_cast<std::size_t>(start)] >= 0) continue;
+            piece[static_cast<std::size_t>(start)] = next;
+            stack.push_back(start);
+            while (!stack.empty()) {
+                const int c = stack.back();
+                stack.pop_back();
+                for (int k = 0; k < 8; ++k)
+                    if (moves[static_cast<std::size_t>(c)] >> k & 1u) {
+                        const int n = c + steps[static_cast<std::size_t>(k)].offset;
+                        if (piece[static_cast<std::size_t>(n)] < 0) piece[static_cast<std::size_t>(n)] = next, stack.push_back(n);
+                    }
+            }
+            ++next;
+        }
+    }
     for (int a = 0; a < kZones * kZones; ++a) {
         uint8_t* row = &out[kDist + static_cast<std::size_t>(a) * kZones * kZones];
         std::fill(row, row + kZones * kZones, 255);
         row[a] = 0;
-        if (rep[a] < 0) continue;
-        std::fill(dist.begin(), dist.end(), kInf);
-        dist[rep[a]] = 0;
-        buckets[0].push_back(rep[a]);
-        int pending = 1;
-        for (int d = 0; pending > 0; ++d) {
-            std::vector<int>& b = buckets[d % 72];
-            for (std::size_t k = 0; k < b.size(); ++k) {
-                const int cell = b[k];
-                --pending;
-                if (dist[cell] != d) continue;
-                const int gx = cell / kGrid, gy = cell % kGrid;
-                for (int dx = -1; dx <= 1; ++dx)
-                    for (int dy = -1; dy <= 1; ++dy) {
-                        if (!dx && !dy) continue;
-                        const int nx = gx + dx, ny = gy + dy;
-                        if (nx < 0 || ny < 0 || nx >= kGrid || ny >= kGrid || !passable(nx, ny)) continue;
-                        if (dx && dy && (!passable(gx + dx, gy) || !passable(gx, gy + dy))) continue;
-                        const int nd = d + (dx && dy ? 71 : 50);
-                        if (nd < dist[nx * kGrid + ny]) {
-                            dist[nx * kGrid + ny] = nd;
-                            buckets[nd % 72].push_back(nx * kGrid + ny);
+    }
+    std::vector<int> zoneOfCell(kPad * kPad, -1);
+    for (int z = 0; z < kZones * kZones; ++z)
+        if (rep[z] >= 0) zoneOfCell[static_cast<std::size_t>(padded(rep[z] / kGrid, rep[z] % kGrid))] = z;
+    // Each pair belongs to the search of its lower zone, so the searches share
+    // nothing they write: they run on a few threads, every byte as on one.
+    auto searches = [&](int first, int stride) {
+        constexpr int kInf = 1 << 30;
+        std::vector<int> dist(kPad * kPad);
+        std::array<std::vector<int>, 72> buckets;
+        for (int a = first; a < kZones * kZones; a += stride) {
+            if (rep[a] < 0) continue;
+            const int source = padded(rep[a] / kGrid, rep[a] % kGrid);
+            const int own = piece[static_cast<std::size_t>(source)];
+            int wanted = 0;  // later representatives on the same ground
+            for (int z = a + 1; z < kZones * kZones; ++z)
+                if (rep[z] >= 0 && piece[static_cast<std::size_t>(padded(rep[z] / kGrid, rep[z] % kGrid))] == own) ++wanted;
+            if (wanted == 0) continue;
+            std::fill(dist.begin(), dist.end(), kInf);
+            dist[static_cast<std::size_t>(source)] = 0;
+            for (auto& b : buckets) b.clear();
+            buckets[0].push_back(source);
+            int pending = 1;
+            for (int d = 0; pending > 0 && wanted > 0; ++d) {
+                std::vector<int>& b = buckets[static_cast<std::size_t>(d % 72)];
+                for (std::size_t k = 0; k < b.size() && wanted > 0; ++k) {
+                    const int cell = b[k];
+                    --pending;
+                    if (dist[static_cast<std::size_t>(cell)] != d) continue;
+                    if (const int z = zoneOfCell[static_cast<std::size_t>(cell)]; z > a) {
+                        const auto v = static_cast<uint8_t>(std::min(254, (d + 59) / 60));
+                        out[kDist + static_cast<std::size_t>(a) * kZones * kZones + static_cast<std::size_t>(z)] = v;
+                        out[kDist + static_cast<std::size_t>(z) * kZones * kZones + static_cast<std::size_t>(a)] = v;
+                        --wanted;
+                    }
+                    for (uint32_t m = moves[static_cast<std::size_t>(cell)]; m; m &= m - 1) {
+                        const Step& st = steps[static_cast<std::size_t>(std::countr_zero(m))];
+                        const int n = cell + st.offset, nd = d + st.cost;
+                        if (nd < dist[static_cast<std::size_t>(n)]) {
+                            dist[static_cast<std::size_t>(n)] = nd;
+                            buckets[static_cast<std::size_t>(nd % 72)].push_back(n);
                             ++pending;
                         }
                     }
+                }
+                b.clear();
             }
-            b.clear();
         }
-        for (int z = 0; z < kZones * kZones; ++z) {
-            if (z == a || rep[z] < 0 || dist[rep[z]] == kInf) continue;
-            row[z] = static_cast<uint8_t>(std::min(254, (dist[rep[z]] + 59) / 60));
-        }
-    }
+    };
+    const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t) pool.emplace_back(searches, t, threads);
+    searches(0, threads);
+    for (std::thread& t : pool) t.join();
     // Area bytes: ground reached from the grid's edge without passing a gate is
     // outside (0x03), other passable ground enclosed (0x01), blocked ground 0.
     std::vector<uint8_t> seen(kGrid * kGrid, 0);
