@@ -99,6 +99,7 @@ void Reveal(CUnitFormation& u) {
 
 int32_t CUnitFormation::GetEffectiveStat(int32_t which) const {
     int64_t v = !entry ? 0 : which == 0 ? entry->leadership : which == 1 ? entry->war : entry->intelligence;
+    if (!AnyEffect(*this)) return std::max<int32_t>(1, Sat32(v));
     for (const EffectSlot& s : effectSlots)
         if (s.tactic) v += which == 0 ? s.leadership : which == 1 ? s.war : s.intelligence;
     return std::max<int32_t>(1, Sat32(v));
@@ -106,8 +107,9 @@ int32_t CUnitFormation::GetEffectiveStat(int32_t which) const {
 
 std::array<int32_t, 3> CUnitFormation::GetEffectiveStats() const {
     int64_t v[3] = {entry ? entry->leadership : 0, entry ? entry->war : 0, entry ? entry->intelligence : 0};
-    for (const EffectSlot& s : effectSlots)
-        if (s.tactic) v[0] += s.leadership, v[1] += s.war, v[2] += s.intelligence;
+    if (AnyEffect(*this))
+        for (const EffectSlot& s : effectSlots)
+            if (s.tactic) v[0] += s.leadership, v[1] += s.war, v[2] += s.intelligence;
     return {std::max<int32_t>(1, Sat32(v[0])), std::max<int32_t>(1, Sat32(v[1])), std::max<int32_t>(1, Sat32(v[2]))};
 }
 
@@ -344,6 +346,7 @@ int32_t AddTacticEffect(CUnitFormation& u, CUnitFormation* source, const CTactic
 
 void TickEffects(CUnitFormation& u) {
     u.effectLevel = u.HasSkill(10) ? 1 : 0;
+    if (!AnyEffect(u)) return;
     for (int32_t i = 0; i < kEffectSlots; ++i) {
         EffectSlot& e = u.effectSlots[static_cast<std::size_t>(i)];
         if (!e.tactic) continue;

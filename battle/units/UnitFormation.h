@@ -147,9 +147,10 @@ struct CombatValueKey {
     int32_t plans[2] = {};
     int32_t leadership = 0, intelligence = 0;
     uint32_t skills = 0;
-    int64_t attackBase = 0, attack = 0, defence = 0, siege = 0, hitPeriod = 0;
-    int64_t speedFactor = 0, rateFactor = 0, sightFactor = 0, leadershipSum = 0, intelligenceSum = 0;
-    int64_t siegeTroops = 0;
+    // The effects' sums (record bytes summed over the slots: they fit 32 bits).
+    int32_t attackBase = 0, attack = 0, defence = 0, siege = 0, hitPeriod = 0;
+    int32_t speedFactor = 0, rateFactor = 0, sightFactor = 0, leadershipSum = 0, intelligenceSum = 0;
+    int32_t siegeTroops = 0;
     int32_t missile = 0;  // 0 no missile mode, 1 without a target, 2 at a target
     int32_t melee = 0;
     Vec2 from{}, to{};

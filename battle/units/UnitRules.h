@@ -22,6 +22,12 @@ void EndEffect(CUnitFormation& u, int32_t slot);
 void ClearAllEffects(CUnitFormation& u);
 void RemoveTacticEffects(CUnitFormation& u, int32_t tacticId);
 bool HasTacticId(const CUnitFormation& u, int32_t tacticId);
+// Whether any effect slot runs a tactic (one pass over the slots, no branches).
+inline bool AnyEffect(const CUnitFormation& u) {
+    uintptr_t any = 0;
+    for (const EffectSlot& s : u.effectSlots) any |= reinterpret_cast<uintptr_t>(s.tactic);
+    return any != 0;
+}
 // Clears the hidden flag and ends the hiding tactic's slots.
 void Reveal(CUnitFormation& u);
 // 1 when the ambusher confuses the unit.
