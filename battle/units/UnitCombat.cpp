@@ -244,10 +244,15 @@ uint32_t CombatSkills(const CUnitFormation& u) {
 
 namespace {
 
-// A fort's ability flags, a bit each (without a branch a flag).
+// A fort's ability flags, a bit each (written so the flags are tested four at a time).
 uint32_t AbilityMask(const CBtlObjFort& f) {
+    static constexpr std::array<uint32_t, kFortFlags> kBits = [] {
+        std::array<uint32_t, kFortFlags> b{};
+        for (int i = 0; i < kFortFlags; ++i) b[static_cast<std::size_t>(i)] = 1u << i;
+        return b;
+    }();
     uint32_t m = 0;
-    for (int i = 0; i < kFortFlags; ++i) m |= static_cast<uint32_t>(f.abilityFlags[i] != 0) << i;
+    for (int i = 0; i < kFortFlags; ++i) m |= f.abilityFlags[i] != 0 ? kBits[static_cast<std::size_t>(i)] : 0u;
     return m;
 }
 
