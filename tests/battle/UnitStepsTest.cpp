@@ -137,6 +137,74 @@ TEST_F(UnitStepsTest, AFightingBattleMatchesTheLiteralStepsEveryTick) {
     ExpectLiteral(ChargeScript(), 1200, nullptr);
 }
 
+// Whole battles of other kinds, each played with the literal and the kept
+// steps: the deep hash of every tick must agree, and the battle must do what
+// its row says it does (the units move, fight or stand).
+struct BattleKindRow {
+    const char* what;
+    int32_t quick;
+    int32_t ai;  // HarnessOptions::ai
+    bool scripted;
+    int32_t ticks;
+    bool moves;  // some unit leaves its first position
+};
+
+const BattleKindRow kBattleKinds[] = {
+    {"an idle battle", 0, 0, false, 300, false},
+    {"an idle quick battle", 1, 0, false, 300, false},
+    {"a scripted quick battle", 1, 0, true, 900, true},
+    {"an AI battle", 0, 1, false, 900, true},
+    {"an AI quick battle", 1, 1, false, 900, true},
+};
+
+class UnitStepsBattleKinds : public UnitStepsTest {
+protected:
+    struct Played {
+        std::vector<uint64_t> hashes;
+        bool moved = false;
+    };
+    Played PlayKind(bool literal, const BattleKindRow& row) {
+        Played p;
+        platform::VirtualClockScope clock(424242);
+        harness->SetScript(row.scripted ? ChargeScript() : std::vector<ScriptedCommand>{});
+        HarnessOptions o;
+        o.quick = row.quick;
+        o.ai = row.ai;
+        if (row.ai == 0) o.firstRulerSlot = 0;
+        if (!harness->Start(*setup, o)) return p;
+        UnitManager& m = harness->Units();
+        m.UseLiteralUnitSteps(literal);
+        S().reservePool = {2000, 2000};
+        std::vector<Vec2> start;
+        for (int32_t slot = 0; slot < kUnitSlots; ++slot)
+            if (const CUnitFormation* u = m.GetActiveUnit(slot)) start.push_back(u->position);
+        for (int32_t t = 0; t < row.ticks; ++t) {
+            const bool going = harness->Tick() == 1;
+            p.hashes.push_back(DeepHash(*harness));
+            if (!going) break;
+        }
+        std::size_t i = 0;
+        for (int32_t slot = 0; slot < kUnitSlots; ++slot)
+            if (const CUnitFormation* u = m.GetActiveUnit(slot); u && i < start.size())
+                p.moved = p.moved || !(u->position == start[i++]);
+        harness->Release();
+        harness->SetScript({});
+        return p;
+    }
+};
+
+TEST_F(UnitStepsBattleKinds, EveryKindOfBattleMatchesTheLiteralStepsEveryTick) {
+    for (const BattleKindRow& row : kBattleKinds) {
+        const Played literal = PlayKind(true, row);
+        const Played kept = PlayKind(false, row);
+        ASSERT_GT(literal.hashes.size(), 50u) << row.what;
+        ASSERT_EQ(literal.hashes.size(), kept.hashes.size()) << row.what;
+        for (std::size_t t = 0; t < literal.hashes.size(); ++t)
+            ASSERT_EQ(literal.hashes[t], kept.hashes[t]) << row.what << ": first difference at tick " << t;
+        EXPECT_EQ(literal.moved, row.moves) << row.what;
+    }
+}
+
 // Units standing still while the ground, their facing and their formation change
 // under them: every remembered answer must notice.
 int32_t g_editSlot = -1;
