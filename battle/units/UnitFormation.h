@@ -164,6 +164,18 @@ struct CombatValueMemo {
     uint32_t flag40 = 0;
 };
 
+// The figure count the troops ask for and what it was worked out from: the
+// troops, the troop kind, the quick flag and the two tables (logic cache, not
+// battle state).
+struct FigureCountMemo {
+    bool valid = false;
+    const void* tables = nullptr;
+    const void* kinds = nullptr;
+    int32_t troops = 0, troopKind = 0;
+    bool quick = false;
+    int32_t formationKind = 0, level = 0, count = 0;
+};
+
 struct ViaPoints {
     int32_t count = 0;
     std::array<Vec2, kViaPoints> points{};
@@ -416,6 +428,8 @@ public:
     Vec2 markedCell{-1, -1};
     // Logic cache (not battle state): see CombatValueMemo.
     CombatValueMemo combatMemo{};
+    // Logic cache (not battle state): see FigureCountMemo.
+    FigureCountMemo figureMemo{};
 };
 
 inline constexpr int kContactLists = 9;

@@ -4,6 +4,7 @@
 // to every figure, row, combat value and layer bit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -280,6 +281,42 @@ void EditStandingUnits(BattleHarness& h, int32_t tick) {
 TEST_F(UnitStepsTest, StandingUnitsFollowEditedGroundFacingAndFormation) {
     ExpectLiteral({}, 260, EditStandingUnits);
     EXPECT_GE(g_editSlot, 0) << "a unit keeps figure targets";
+}
+
+// The figures a unit keeps follow its troops, its troop kind and the quick
+// flag when they change under a standing unit. In a quick battle the siege
+// kinds 3 and 4 keep a larger size than the others.
+int32_t g_kindTurns = 0;
+
+void EditTroops(BattleHarness& h, int32_t tick) {
+    CUnitFormation* u = h.Units().GetActiveUnit(0);
+    if (tick == 0) g_kindTurns = 0;
+    if (!u) return;
+    auto kind = [&](int32_t k) {
+        const int32_t before = GetFormationSizeLevel(u->troops, u->troopKind, h.Scene().state.quick != 0);
+        u->troopKind = k;
+        g_kindTurns += GetFormationSizeLevel(u->troops, k, h.Scene().state.quick != 0) != before ? 1 : 0;
+    };
+    static int32_t first = 0;
+    switch (tick) {
+    case 10:
+        u->maximumTroops = std::max(u->maximumTroops, 20000);
+        u->troops = 20000;
+        break;
+    case 30: u->troops = 600; break;
+    case 50: h.Scene().state.quick = 1; break;
+    case 70: first = u->troopKind, kind(first == 3 || first == 4 ? 1 : 3); break;
+    case 90: kind(first); break;
+    case 110: u->troops = 1; break;
+    case 130: h.Scene().state.quick = 0; break;
+    case 150: u->troops = 12000; break;
+    default: break;
+    }
+}
+
+TEST_F(UnitStepsTest, KeptFiguresFollowTroopsKindAndQuickFlag) {
+    ExpectLiteral({}, 200, EditTroops);
+    EXPECT_EQ(g_kindTurns, 2) << "both kind changes change the size";
 }
 
 // The remembered figure target against GetFigureTarget after each kind of change
