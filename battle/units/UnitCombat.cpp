@@ -79,6 +79,7 @@ void CollectTacticTargets(CUnitFormation& u) {
     uint32_t classes = 0;
     for (int32_t c = 0; c <= 4; ++c)
         if (Word(t, 29 + c) != 0) classes |= 1u << c;
+    if (!classes) return;  // no unit is of a class the tactic applies to
     UnitManager* m = u.context->units;
     const BtlList* all = m ? m->GetAllUnits() : nullptr;
     Vec2 ul;
