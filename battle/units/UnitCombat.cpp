@@ -2,6 +2,8 @@
 // gates, the damage it takes, and its tactic and splash candidates.
 #include <algorithm>
 #include <climits>
+#include <cstring>
+#include <type_traits>
 #include <array>
 #include <tuple>
 
@@ -73,20 +75,35 @@ void CollectTacticTargets(CUnitFormation& u) {
         return;
     }
     if (mode > 2) return;
+    // The tactic classes the tactic applies to, a bit each (Applies for every unit at once).
+    uint32_t classes = 0;
+    for (int32_t c = 0; c <= 4; ++c)
+        if (Word(t, 29 + c) != 0) classes |= 1u << c;
+    if (!classes) return;  // no unit is of a class the tactic applies to
     UnitManager* m = u.context->units;
     const BtlList* all = m ? m->GetAllUnits() : nullptr;
     Vec2 ul;
     u.GetPosition(ul);
-    const int32_t level = LeaderLevel(u);
-    const bool water = (LeaderFlags(u) & kCellRestricted) != 0;
+    // The leader's ground: its height layer and whether it is water (LeaderLevel, LeaderFlags).
+    const CBtlGroundGrid* g = UnitGrid(u);
+    const GroundCell* own = g ? &const_cast<CBtlGroundGrid*>(g)->CellOfPoint(ul) : nullptr;
+    const int32_t level = own ? own->level : 0;
+    const bool water = own && (own->flags & kCellRestricted) != 0;
     for (BtlNode* n = all ? all->Head() : nullptr; n; n = n->next) {
         auto& v = *static_cast<CUnitFormation*>(n->item);
         if (mode == 0 && v.side != u.side) continue;
         if (mode == 1 && v.side == u.side) continue;
-        if (!v.InUse() || v.IsLeaderOnly() || !Applies(t, v)) continue;
-        if (LeaderLevel(v) != level && !water && !(LeaderFlags(v) & kCellRestricted)) continue;
+        if (!v.InUse() || v.IsLeaderOnly()) continue;
+        const int32_t c = TacticClass(v);
+        if (c < 0 || c > 4 || !((classes >> c) & 1u)) continue;
         Vec2 vl;
-        const int32_t d = BattleDistance(ul, v.GetPosition(vl));
+        v.GetPosition(vl);
+        if (!water) {
+            CBtlGroundGrid* vg = UnitGrid(v);
+            const GroundCell* cell = vg ? &vg->CellOfPoint(vl) : nullptr;
+            if ((cell ? cell->level : 0) != level && !(cell && (cell->flags & kCellRestricted))) continue;
+        }
+        const int32_t d = BattleDistance(ul, vl);
         if (d > range) continue;
         if (id == 31 && !(v.flags & kUnitConfused) && !v.lockedTarget) continue;
         if ((id == 32 || id == 33 || id == 34 || id == 44) && v.effectLevel == 3) continue;
@@ -174,6 +191,7 @@ struct EffectSums {
 
 EffectSums SumEffectBonuses(const CUnitFormation& u) {
     EffectSums b;
+    if (!AnyEffect(u)) return b;
     for (const EffectSlot& s : u.effectSlots) {
         if (!s.tactic) continue;
         b.attackBase += 5 * s.attackBase;
@@ -225,6 +243,26 @@ uint32_t CombatSkills(const CUnitFormation& u) {
 
 }  // namespace
 
+namespace {
+
+// A fort's ability flags, a bit each (written so the flags are tested four at a time).
+uint32_t AbilityMask(const CBtlObjFort& f) {
+    static constexpr std::array<uint32_t, kFortFlags> kBits = [] {
+        std::array<uint32_t, kFortFlags> b{};
+        for (int i = 0; i < kFortFlags; ++i) b[static_cast<std::size_t>(i)] = 1u << i;
+        return b;
+    }();
+    uint32_t m = 0;
+    for (int i = 0; i < kFortFlags; ++i) m |= f.abilityFlags[i] != 0 ? kBits[static_cast<std::size_t>(i)] : 0u;
+    return m;
+}
+
+// Two keys are equal when their bytes are (the key has no padding: one block compare).
+static_assert(std::has_unique_object_representations_v<CombatValueKey>);
+bool SameKey(const CombatValueKey& a, const CombatValueKey& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
 uint32_t GatherSupportEffects(CUnitFormation& u) {
     uint32_t flags = 0;
     u.largeFort = 0;
@@ -242,9 +280,7 @@ uint32_t GatherSupportEffects(CUnitFormation& u) {
             } else if (f->fortType >= 6 && f->fortType <= 8 && !u.IsLeaderOnly()) {
                 covers = BattleDistance(leader, f->position) < int64_t{f->visionRange} * 1000;
             }
-            if (covers)
-                for (int i = 0; i < kFortFlags; ++i)
-                    if (f->abilityFlags[i]) flags |= 1u << i;
+            if (covers) flags |= AbilityMask(*f);
         } else if (f->abilityFlags[6] && u.troopKind != 3 && u.troopKind != 4 &&
                    !(GetTroopKindFacts(u.context->troopKinds, u.troopKind).word34 & 1u)) {
             flags |= 1u << 6;
@@ -390,16 +426,17 @@ int32_t CUnitFormation::RecalcCombatParams() {
     key.ownCell = cOwn;
     key.targetCell = cTgt;
     key.supportFlags = supportFlags;
-    key.plans[0] = ActivePlan(*this, 0);
-    key.plans[1] = ActivePlan(*this, 1);
+    key.plans[0] = s ? s->activePlan[0] : -1;
+    key.plans[1] = s ? s->activePlan[1] : -1;
     key.leadership = entry ? entry->leadership : 0;
     key.intelligence = entry ? entry->intelligence : 0;
     key.skills = CombatSkills(*this);
-    key.attackBase = bonus.attackBase, key.attack = bonus.attack, key.defence = bonus.defence;
-    key.siege = bonus.siege, key.hitPeriod = bonus.hitPeriod, key.speedFactor = bonus.speedFactor;
-    key.rateFactor = bonus.rateFactor, key.sightFactor = bonus.sightFactor;
-    key.leadershipSum = bonus.leadership, key.intelligenceSum = bonus.intelligence;
-    key.siegeTroops = (OrderState() == kOrderAtHome ? startingTroops : troops) / 5000;
+    auto i32 = [](int64_t v) { return static_cast<int32_t>(v); };
+    key.attackBase = i32(bonus.attackBase), key.attack = i32(bonus.attack), key.defence = i32(bonus.defence);
+    key.siege = i32(bonus.siege), key.hitPeriod = i32(bonus.hitPeriod), key.speedFactor = i32(bonus.speedFactor);
+    key.rateFactor = i32(bonus.rateFactor), key.sightFactor = i32(bonus.sightFactor);
+    key.leadershipSum = i32(bonus.leadership), key.intelligenceSum = i32(bonus.intelligence);
+    key.siegeTroops = static_cast<int32_t>((OrderState() == kOrderAtHome ? startingTroops : troops) / 5000);
     for (BtlNode* n = contactLists ? contactLists[kListMelee].Head() : nullptr; n && !key.melee; n = n->next)
         if (n->item && n->item->GetKind() == kBtlObjUnit &&
             !(static_cast<CUnitFormation*>(n->item)->flags & kUnitMissileMode))
@@ -410,7 +447,7 @@ int32_t CUnitFormation::RecalcCombatParams() {
         key.from = attackType == 3 && troopKind == 4 && siegeSoldier ? siegeSoldier->position : leader;
     }
     const bool literal = context->literalSteps;
-    if (!literal && combatMemo.valid && combatMemo.key == key) {
+    if (!literal && combatMemo.valid && SameKey(combatMemo.key, key)) {
         CombatValues::Load(*this, combatMemo.values);
         flags = (flags & ~0x40u) | combatMemo.flag40;
     } else {

@@ -99,6 +99,7 @@ void Reveal(CUnitFormation& u) {
 
 int32_t CUnitFormation::GetEffectiveStat(int32_t which) const {
     int64_t v = !entry ? 0 : which == 0 ? entry->leadership : which == 1 ? entry->war : entry->intelligence;
+    if (!AnyEffect(*this)) return std::max<int32_t>(1, Sat32(v));
     for (const EffectSlot& s : effectSlots)
         if (s.tactic) v += which == 0 ? s.leadership : which == 1 ? s.war : s.intelligence;
     return std::max<int32_t>(1, Sat32(v));
@@ -106,8 +107,9 @@ int32_t CUnitFormation::GetEffectiveStat(int32_t which) const {
 
 std::array<int32_t, 3> CUnitFormation::GetEffectiveStats() const {
     int64_t v[3] = {entry ? entry->leadership : 0, entry ? entry->war : 0, entry ? entry->intelligence : 0};
-    for (const EffectSlot& s : effectSlots)
-        if (s.tactic) v[0] += s.leadership, v[1] += s.war, v[2] += s.intelligence;
+    if (AnyEffect(*this))
+        for (const EffectSlot& s : effectSlots)
+            if (s.tactic) v[0] += s.leadership, v[1] += s.war, v[2] += s.intelligence;
     return {std::max<int32_t>(1, Sat32(v[0])), std::max<int32_t>(1, Sat32(v[1])), std::max<int32_t>(1, Sat32(v[2]))};
 }
 
@@ -157,6 +159,31 @@ void CUnitFormation::Update() {
         for (BtlNode* n = list->Head(); n; n = n->next) static_cast<CUnitSoldier*>(n->item)->Update();
 }
 
+namespace {
+
+// The troop kind's formation kind, the size level of the troops and the
+// table's figure count for them, kept while the troops, the kind, the quick
+// flag and the tables stay (the literal steps work them out every time).
+const FigureCountMemo& FiguresForTroops(CUnitFormation& u, const FormationTables& t, bool quick) {
+    FigureCountMemo& m = u.figureMemo;
+    const void* kinds = u.context->troopKinds;
+    if (!u.context->literalSteps && m.valid && m.troops == u.troops && m.troopKind == u.troopKind && m.quick == quick &&
+        m.tables == &t && m.kinds == kinds)
+        return m;
+    m.valid = true;
+    m.tables = &t;
+    m.kinds = kinds;
+    m.troops = u.troops;
+    m.troopKind = u.troopKind;
+    m.quick = quick;
+    m.formationKind = GetTroopKindFacts(u.context->troopKinds, u.troopKind).formationKind;
+    m.level = GetFormationSizeLevel(u.troops, u.troopKind, quick);
+    m.count = t.Count(m.formationKind, m.level);
+    return m;
+}
+
+}  // namespace
+
 void CUnitFormation::UpdateState() {
     if (!InUse() || !context) return;
     UpdateSkillStates(*this);
@@ -186,11 +213,11 @@ void CUnitFormation::UpdateState() {
     RunOrderAction();
     // Figures follow the troops.
     const FormationTables* t = context->tables;
-    const int32_t kind = GetTroopKindFacts(context->troopKinds, troopKind).formationKind;
     const bool quick = context->scene && context->scene->quick;
     if (t && !(OrderState() == kOrderAtHome && figuresReturned == 0)) {
-        const int32_t level = GetFormationSizeLevel(troops, troopKind, quick);
-        const int32_t want = t->Count(kind, level) - figuresReturned;
+        const FigureCountMemo& f = FiguresForTroops(*this, *t, quick);
+        const int32_t level = f.level;
+        const int32_t want = f.count - figuresReturned;
         if (want > 0) {
             RejoinFigures(want);
             Reform(formationState, level);
@@ -199,11 +226,11 @@ void CUnitFormation::UpdateState() {
             flags |= kUnitReformPending;
         }
     } else if (t) {
-        RejoinFigures(t->Count(kind, 9));
+        RejoinFigures(t->Count(FiguresForTroops(*this, *t, quick).formationKind, 9));
         Reform(formationState, 9);
     }
     if ((flags & kUnitMoved) && (flags & kUnitReformPending)) {
-        Reform(formationState, GetFormationSizeLevel(troops, troopKind, quick));
+        Reform(formationState, t ? FiguresForTroops(*this, *t, quick).level : GetFormationSizeLevel(troops, troopKind, quick));
         flags &= ~kUnitReformPending;
     }
     RecalcCombatParams();
@@ -344,6 +371,7 @@ int32_t AddTacticEffect(CUnitFormation& u, CUnitFormation* source, const CTactic
 
 void TickEffects(CUnitFormation& u) {
     u.effectLevel = u.HasSkill(10) ? 1 : 0;
+    if (!AnyEffect(u)) return;
     for (int32_t i = 0; i < kEffectSlots; ++i) {
         EffectSlot& e = u.effectSlots[static_cast<std::size_t>(i)];
         if (!e.tactic) continue;

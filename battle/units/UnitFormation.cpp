@@ -107,6 +107,7 @@ void CUnitFormation::Reset() {
     context = nullptr;
     markedCell = {-1, -1};
     combatMemo = {};
+    figureMemo = {};
 }
 
 Vec2& CUnitFormation::GetPosition(Vec2& out) const {

@@ -147,9 +147,10 @@ struct CombatValueKey {
     int32_t plans[2] = {};
     int32_t leadership = 0, intelligence = 0;
     uint32_t skills = 0;
-    int64_t attackBase = 0, attack = 0, defence = 0, siege = 0, hitPeriod = 0;
-    int64_t speedFactor = 0, rateFactor = 0, sightFactor = 0, leadershipSum = 0, intelligenceSum = 0;
-    int64_t siegeTroops = 0;
+    // The effects' sums (record bytes summed over the slots: they fit 32 bits).
+    int32_t attackBase = 0, attack = 0, defence = 0, siege = 0, hitPeriod = 0;
+    int32_t speedFactor = 0, rateFactor = 0, sightFactor = 0, leadershipSum = 0, intelligenceSum = 0;
+    int32_t siegeTroops = 0;
     int32_t missile = 0;  // 0 no missile mode, 1 without a target, 2 at a target
     int32_t melee = 0;
     Vec2 from{}, to{};
@@ -161,6 +162,18 @@ struct CombatValueMemo {
     CombatValueKey key{};
     std::array<int32_t, 17> values{};
     uint32_t flag40 = 0;
+};
+
+// The figure count the troops ask for and what it was worked out from: the
+// troops, the troop kind, the quick flag and the two tables (logic cache, not
+// battle state).
+struct FigureCountMemo {
+    bool valid = false;
+    const void* tables = nullptr;
+    const void* kinds = nullptr;
+    int32_t troops = 0, troopKind = 0;
+    bool quick = false;
+    int32_t formationKind = 0, level = 0, count = 0;
 };
 
 struct ViaPoints {
@@ -415,6 +428,8 @@ public:
     Vec2 markedCell{-1, -1};
     // Logic cache (not battle state): see CombatValueMemo.
     CombatValueMemo combatMemo{};
+    // Logic cache (not battle state): see FigureCountMemo.
+    FigureCountMemo figureMemo{};
 };
 
 inline constexpr int kContactLists = 9;

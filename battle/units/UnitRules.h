@@ -22,6 +22,12 @@ void EndEffect(CUnitFormation& u, int32_t slot);
 void ClearAllEffects(CUnitFormation& u);
 void RemoveTacticEffects(CUnitFormation& u, int32_t tacticId);
 bool HasTacticId(const CUnitFormation& u, int32_t tacticId);
+// Whether any effect slot runs a tactic (the slots' tactics or'ed together, no branches).
+inline bool AnyEffect(const CUnitFormation& u) {
+    static_assert(kEffectSlots == 8);
+    const auto t = [&](int i) { return reinterpret_cast<uintptr_t>(u.effectSlots[static_cast<std::size_t>(i)].tactic); };
+    return (t(0) | t(1) | t(2) | t(3) | t(4) | t(5) | t(6) | t(7)) != 0;
+}
 // Clears the hidden flag and ends the hiding tactic's slots.
 void Reveal(CUnitFormation& u);
 // 1 when the ambusher confuses the unit.

@@ -4,6 +4,7 @@
 // to every figure, row, combat value and layer bit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -137,6 +138,74 @@ TEST_F(UnitStepsTest, AFightingBattleMatchesTheLiteralStepsEveryTick) {
     ExpectLiteral(ChargeScript(), 1200, nullptr);
 }
 
+// Whole battles of other kinds, each played with the literal and the kept
+// steps: the deep hash of every tick must agree, and the battle must do what
+// its row says it does (the units move, fight or stand).
+struct BattleKindRow {
+    const char* what;
+    int32_t quick;
+    int32_t ai;  // HarnessOptions::ai
+    bool scripted;
+    int32_t ticks;
+    bool moves;  // some unit leaves its first position
+};
+
+const BattleKindRow kBattleKinds[] = {
+    {"an idle battle", 0, 0, false, 300, false},
+    {"an idle quick battle", 1, 0, false, 300, false},
+    {"a scripted quick battle", 1, 0, true, 900, true},
+    {"an AI battle", 0, 1, false, 900, true},
+    {"an AI quick battle", 1, 1, false, 900, true},
+};
+
+class UnitStepsBattleKinds : public UnitStepsTest {
+protected:
+    struct Played {
+        std::vector<uint64_t> hashes;
+        bool moved = false;
+    };
+    Played PlayKind(bool literal, const BattleKindRow& row) {
+        Played p;
+        platform::VirtualClockScope clock(424242);
+        harness->SetScript(row.scripted ? ChargeScript() : std::vector<ScriptedCommand>{});
+        HarnessOptions o;
+        o.quick = row.quick;
+        o.ai = row.ai;
+        if (row.ai == 0) o.firstRulerSlot = 0;
+        if (!harness->Start(*setup, o)) return p;
+        UnitManager& m = harness->Units();
+        m.UseLiteralUnitSteps(literal);
+        S().reservePool = {2000, 2000};
+        std::vector<Vec2> start;
+        for (int32_t slot = 0; slot < kUnitSlots; ++slot)
+            if (const CUnitFormation* u = m.GetActiveUnit(slot)) start.push_back(u->position);
+        for (int32_t t = 0; t < row.ticks; ++t) {
+            const bool going = harness->Tick() == 1;
+            p.hashes.push_back(DeepHash(*harness));
+            if (!going) break;
+        }
+        std::size_t i = 0;
+        for (int32_t slot = 0; slot < kUnitSlots; ++slot)
+            if (const CUnitFormation* u = m.GetActiveUnit(slot); u && i < start.size())
+                p.moved = p.moved || !(u->position == start[i++]);
+        harness->Release();
+        harness->SetScript({});
+        return p;
+    }
+};
+
+TEST_F(UnitStepsBattleKinds, EveryKindOfBattleMatchesTheLiteralStepsEveryTick) {
+    for (const BattleKindRow& row : kBattleKinds) {
+        const Played literal = PlayKind(true, row);
+        const Played kept = PlayKind(false, row);
+        ASSERT_GT(literal.hashes.size(), 50u) << row.what;
+        ASSERT_EQ(literal.hashes.size(), kept.hashes.size()) << row.what;
+        for (std::size_t t = 0; t < literal.hashes.size(); ++t)
+            ASSERT_EQ(literal.hashes[t], kept.hashes[t]) << row.what << ": first difference at tick " << t;
+        EXPECT_EQ(literal.moved, row.moves) << row.what;
+    }
+}
+
 // Units standing still while the ground, their facing and their formation change
 // under them: every remembered answer must notice.
 int32_t g_editSlot = -1;
@@ -212,6 +281,42 @@ void EditStandingUnits(BattleHarness& h, int32_t tick) {
 TEST_F(UnitStepsTest, StandingUnitsFollowEditedGroundFacingAndFormation) {
     ExpectLiteral({}, 260, EditStandingUnits);
     EXPECT_GE(g_editSlot, 0) << "a unit keeps figure targets";
+}
+
+// The figures a unit keeps follow its troops, its troop kind and the quick
+// flag when they change under a standing unit. In a quick battle the siege
+// kinds 3 and 4 keep a larger size than the others.
+int32_t g_kindTurns = 0;
+
+void EditTroops(BattleHarness& h, int32_t tick) {
+    CUnitFormation* u = h.Units().GetActiveUnit(0);
+    if (tick == 0) g_kindTurns = 0;
+    if (!u) return;
+    auto kind = [&](int32_t k) {
+        const int32_t before = GetFormationSizeLevel(u->troops, u->troopKind, h.Scene().state.quick != 0);
+        u->troopKind = k;
+        g_kindTurns += GetFormationSizeLevel(u->troops, k, h.Scene().state.quick != 0) != before ? 1 : 0;
+    };
+    static int32_t first = 0;
+    switch (tick) {
+    case 10:
+        u->maximumTroops = std::max(u->maximumTroops, 20000);
+        u->troops = 20000;
+        break;
+    case 30: u->troops = 600; break;
+    case 50: h.Scene().state.quick = 1; break;
+    case 70: first = u->troopKind, kind(first == 3 || first == 4 ? 1 : 3); break;
+    case 90: kind(first); break;
+    case 110: u->troops = 1; break;
+    case 130: h.Scene().state.quick = 0; break;
+    case 150: u->troops = 12000; break;
+    default: break;
+    }
+}
+
+TEST_F(UnitStepsTest, KeptFiguresFollowTroopsKindAndQuickFlag) {
+    ExpectLiteral({}, 200, EditTroops);
+    EXPECT_EQ(g_kindTurns, 2) << "both kind changes change the size";
 }
 
 // The remembered figure target against GetFigureTarget after each kind of change
