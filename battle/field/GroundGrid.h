@@ -244,6 +244,35 @@ private:
     uint64_t cellsSerial_ = 0;
 };
 
+// The cells of the last two points asked of one grid: CellOfPoint depends on
+// nothing but the point (a grid's cells never move), so an asked point is
+// answered from here. A figure asks of the points it leaves and reaches, and
+// standing still of one point, several times a tick (logic cache, not battle state).
+struct CellOfPointMemo {
+    const CBtlGroundGrid* grid = nullptr;
+    Vec2 point[2]{};
+    GroundCell* cell[2] = {};
+    uint32_t older = 0;
+    GroundCell& Get(CBtlGroundGrid& g, Vec2 p) {
+        if (grid == &g) {
+            if (point[0] == p) return *cell[0];
+            if (point[1] == p) return *cell[1];
+        }
+        GroundCell& c = g.CellOfPoint(p);
+        if (grid != &g) {
+            grid = &g;
+            point[0] = point[1] = p;
+            cell[0] = cell[1] = &c;
+            older = 0;
+            return c;
+        }
+        point[older] = p;
+        cell[older] = &c;
+        older ^= 1u;
+        return c;
+    }
+};
+
 // The program's one grid (null until the start-up step makes it).
 CBtlGroundGrid* GetGroundGrid();
 void SetGroundGrid(CBtlGroundGrid* grid);
