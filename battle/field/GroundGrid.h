@@ -119,6 +119,13 @@ public:
     void SpreadUnitLayers();
     // A unit's mark in layer 0 or 1 of a cell, remembered for the two forms below.
     void MarkUnit(GroundCell& c, int layer, int unit);
+    // A mark packed as the collected marks are: cell index x 64 + layer x 32 + unit.
+    static uint32_t MarkCode(const GroundCell& c, int layer, int unit) {
+        return static_cast<uint32_t>(Index(c.x, c.y)) << 6 | static_cast<uint32_t>(layer & 1) << 5 |
+               static_cast<uint32_t>(unit & 31);
+    }
+    // MarkUnit for each packed mark in order.
+    void MarkUnitCodes(std::span<const uint32_t> codes);
     // The same results for marks made through MarkUnit, over the touched cells only:
     // the marked cells and the cells the spread reached since the last clear.
     void ClearTouchedUnitLayers();

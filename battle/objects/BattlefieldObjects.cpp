@@ -381,7 +381,12 @@ void CBtlObjFort::FireTick() {
             fire.timer[unit] = fire.delay[unit] = 0;
             continue;
         }
-        const int32_t distance = ObjectDistance(u->Position(unit), position);
+        const Vec2 at = u->Position(unit);
+        // Out of range told without the root: a distance is above the range
+        // exactly when it is not below the range + 1.
+        if (range >= 0 && range < INT32_MAX && !BattleDistanceBelow(at, position, static_cast<int32_t>(range + 1)))
+            continue;
+        const int32_t distance = ObjectDistance(at, position);
         if (distance > range) continue;
         const int32_t firedAt = list == 2 ? -1 : list;
         if (firedAt >= 0 && IsPlayerSide(scene, firedAt) && scene.practiceType == 1) {

@@ -110,6 +110,7 @@ void CUnitFormation::Reset() {
     cellMemo = {};
     ++figureRevision;
     settledFigures.valid = false;
+    figureMarks.valid = false;
 }
 
 Vec2& CUnitFormation::GetPosition(Vec2& out) const {

@@ -180,6 +180,22 @@ struct SettledFiguresMemo {
     std::vector<const CUnitSoldier*> soldiers;
 };
 
+// The figures' marks and fort ground as the figures' order step last found
+// them (logic cache, not battle state): under the figures' revision and the
+// soldier list they were found with (and the grid and unit index), the marks
+// of the cells the figures left and reach, packed and in order; and, while the
+// cells serial is also unchanged, whether any figure stands on a fort's cell.
+struct FigureMarksMemo {
+    bool valid = false;
+    bool onFortGround = true;
+    uint32_t revision = 0;
+    int32_t unit = 0;
+    uint64_t serial = 0;
+    const CBtlGroundGrid* grid = nullptr;
+    std::vector<const CUnitSoldier*> soldiers;
+    std::vector<uint32_t> marks;
+};
+
 struct ViaPoints {
     int32_t count = 0;
     std::array<Vec2, kViaPoints> points{};
@@ -273,6 +289,8 @@ public:
     // Whether every figure stands still on its target as the last figures' step
     // found them, with nothing their targets are made of changed since.
     bool FiguresStaySettled() const;
+    // Whether the kept figure marks still hold (see FigureMarksMemo).
+    bool FigureMarksKept(const CBtlGroundGrid& g) const;
     int32_t Spacing() const;
     // The terrain speed at a point for this unit (table factor x speed / 20).
     int32_t TableSpeedAt(Vec2 p) const;
@@ -441,6 +459,7 @@ public:
     // cache, not battle state); see SettledFiguresMemo.
     uint32_t figureRevision = 0;
     SettledFiguresMemo settledFigures{};
+    FigureMarksMemo figureMarks{};
 };
 
 inline constexpr int kContactLists = 9;

@@ -697,22 +697,52 @@ bool CUnitFormation::IsOnRestrictedGround() const {
     return false;
 }
 
+bool CUnitFormation::FigureMarksKept(const CBtlGroundGrid& g) const {
+    const FigureMarksMemo& m = figureMarks;
+    if (!m.valid || m.revision != figureRevision || m.grid != &g || m.unit != unitIndex) return false;
+    std::size_t i = 0;
+    for (BtlNode* n = soldierList.Head(); n; n = n->next, ++i)
+        if (i >= m.soldiers.size() || m.soldiers[i] != n->item) return false;
+    return i == m.soldiers.size();
+}
+
 void CUnitFormation::UpdateFigureOrder() {
     CBtlGroundGrid* g = UnitGrid(*this);
     if (!g) return;
+    const bool literal = context && context->literalSteps;
+    FigureMarksMemo& m = figureMarks;
+    if (!literal && FigureMarksKept(*g)) {
+        g->MarkUnitCodes(m.marks);
+        return;
+    }
     // A mark repeated for the same cell and layer changes nothing (the bit is
     // set, the cell listed) and nothing else writes the layers in this loop:
     // figures standing in the cell of the figure before them are not marked again.
-    const bool literal = context && context->literalSteps;
+    m.valid = false;
+    m.marks.clear();
+    m.soldiers.clear();
     const GroundCell* last[2] = {nullptr, nullptr};
     for (BtlNode* n = soldierList.Head(); n; n = n->next) {
         auto* s = static_cast<CUnitSoldier*>(n->item);
         GroundCell& before = FigureCell(*g, *s, s->previous, literal);
-        if (literal || &before != last[0]) g->MarkUnit(before, 0, unitIndex), last[0] = &before;
+        if (literal || &before != last[0]) {
+            g->MarkUnit(before, 0, unitIndex), last[0] = &before;
+            if (!literal) m.marks.push_back(CBtlGroundGrid::MarkCode(before, 0, unitIndex));
+        }
         // A figure that did not move stands in the cell it left.
         GroundCell& now = s->position == s->previous ? before : FigureCell(*g, *s, s->position, literal);
-        if (literal || &now != last[1]) g->MarkUnit(now, 1, unitIndex), last[1] = &now;
+        if (literal || &now != last[1]) {
+            g->MarkUnit(now, 1, unitIndex), last[1] = &now;
+            if (!literal) m.marks.push_back(CBtlGroundGrid::MarkCode(now, 1, unitIndex));
+        }
+        if (!literal) m.soldiers.push_back(s);
     }
+    if (literal) return;
+    m.valid = true;
+    m.revision = figureRevision;
+    m.grid = g;
+    m.unit = unitIndex;
+    m.serial = 0;  // the fort ground is found by the next fort check
 }
 
 void CUnitFormation::CheckFortNearby() {
@@ -723,10 +753,17 @@ void CUnitFormation::CheckFortNearby() {
     if (!g || !o) return;
     const CBtlObjFort* met = nullptr;
     const bool literal = context->literalSteps;
+    // No figure on a fort's cell, as last found with the same figures, cells and flags: no fort met.
+    FigureMarksMemo& kept = figureMarks;
+    const bool memo = !literal && FigureMarksKept(*g);
+    if (memo && kept.serial == g->CellsSerial() && !kept.onFortGround) return;
+    bool fortGround = false;
     for (BtlNode* n = soldierList.Head(); n; n = n->next) {
         auto* s = static_cast<CUnitSoldier*>(n->item);
         const GroundCell& c = FigureCell(*g, *s, s->position, literal);
-        if (!(c.flags & kCellFort) || c.objectIndex < 0 || c.objectIndex > 5) continue;
+        if (!(c.flags & kCellFort)) continue;
+        fortGround = true;
+        if (c.objectIndex < 0 || c.objectIndex > 5) continue;
         CBtlObjFort* f = o->forts[static_cast<std::size_t>(c.objectIndex)];
         if (!f) continue;
         if (f->durability < 1) {
@@ -739,6 +776,7 @@ void CUnitFormation::CheckFortNearby() {
         }
         if (!met) met = f;
     }
+    if (memo) kept.serial = g->CellsSerial(), kept.onFortGround = fortGround;
     Vec2 leader;
     GetPosition(leader);
     if (met && BattleDistance(leader, met->position) <= 11999 * 1024) nearFort = 1;

@@ -237,12 +237,32 @@ void EditStandingUnits(BattleHarness& h, int32_t tick) {
         // ... and, standing still, sees the gate broken.
         if (CBtlObjDoor* d = h.Objects().gates[0]) d->durability = d->durability == 0 ? 1000 : 0;
         break;
+    // A figure leaves the standing figures: its marks go with it.
+    case 300: u->DetachFigures(1); break;
+    case 320: {
+        // The unit stands on a standing fort, then the fort's ground is taken away.
+        CBtlObjFort* f = h.Objects().forts[0];
+        if (!f) break;
+        f->durability = 1000;
+        u->PlaceAt(f->position, {32768, 0}, false);
+        u->LayOutRows();
+        break;
+    }
+    case 350:
+        if (CBtlObjFort* f = h.Objects().forts[0]) {
+            for (int dx = 0; dx < 6; ++dx)
+                for (int dy = 0; dy < 6; ++dy) g.CellAt(f->cell.x + dx, f->cell.y + dy).flags &= ~kCellFort;
+            g.ForgetDerivedCells();
+        }
+        break;
+    // Every figure goes to the reserve: none of their marks stays.
+    case 370: u->Withdraw(100000); break;
     default: break;
     }
 }
 
 TEST_F(UnitStepsTest, StandingUnitsFollowEditedGroundFacingAndFormation) {
-    ExpectLiteral({}, 320, EditStandingUnits);
+    ExpectLiteral({}, 400, EditStandingUnits);
     EXPECT_GE(g_editSlot, 0) << "a unit keeps figure targets";
 }
 
