@@ -329,6 +329,24 @@ TEST_F(FortFixture, TheRangeEdgeIsTheDistanceItself) {
     EXPECT_GT(outside, 1000);
 }
 
+// A unit fired at that lost its troops out of reach has its timers reset, with
+// no unit of the list in reach.
+TEST_F(FortFixture, TimersOfUnitsWithoutTroopsResetOutOfReach) {
+    Params params;
+    params.Set(564, 200);  // 200,000 in fixed point
+    params.Set(248, 1);
+    units.units.push_back({0, false, 30000, fort->position});
+    fort->FireTick();
+    ASSERT_EQ(fort->fire.timer[0], 100);
+    units.units[0].at.x += 400000;
+    fort->FireTick();
+    EXPECT_EQ(fort->fire.timer[0], 100) << "out of reach: the timer stays";
+    units.units[0].troops = 0;
+    fort->FireTick();
+    EXPECT_EQ(fort->fire.timer[0], 0);
+    EXPECT_EQ(fort->fire.delay[0], 0);
+}
+
 TEST_F(FortFixture, RangeTroopsAndBrokenForts) {
     Params params;
     params.Set(564, 200);  // 200,000 in fixed point
