@@ -232,11 +232,18 @@ void CBtlGroundGrid::SetSpreadLayers(GroundCell& c, uint32_t layer2, uint32_t la
 
 void CBtlGroundGrid::MarkUnit(GroundCell& c, int layer, int unit) {
     if (collecting_) {
-        pendingMarks_.push_back(static_cast<uint32_t>(Index(c.x, c.y)) << 6 | static_cast<uint32_t>(layer & 1) << 5 |
-                                static_cast<uint32_t>(unit & 31));
+        pendingMarks_.push_back(MarkCode(c, layer, unit));
         return;
     }
     PutMark(c, layer, unit);
+}
+
+void CBtlGroundGrid::MarkUnitCodes(std::span<const uint32_t> codes) {
+    if (collecting_) {
+        pendingMarks_.insert(pendingMarks_.end(), codes.begin(), codes.end());
+        return;
+    }
+    for (uint32_t m : codes) PutMark(cells_[m >> 6], static_cast<int>((m >> 5) & 1u), static_cast<int>(m & 31u));
 }
 
 void CBtlGroundGrid::PutMark(GroundCell& c, int layer, int unit) {

@@ -119,6 +119,13 @@ public:
     void SpreadUnitLayers();
     // A unit's mark in layer 0 or 1 of a cell, remembered for the two forms below.
     void MarkUnit(GroundCell& c, int layer, int unit);
+    // A mark packed as the collected marks are: cell index x 64 + layer x 32 + unit.
+    static uint32_t MarkCode(const GroundCell& c, int layer, int unit) {
+        return static_cast<uint32_t>(Index(c.x, c.y)) << 6 | static_cast<uint32_t>(layer & 1) << 5 |
+               static_cast<uint32_t>(unit & 31);
+    }
+    // MarkUnit for each packed mark in order.
+    void MarkUnitCodes(std::span<const uint32_t> codes);
     // The same results for marks made through MarkUnit, over the touched cells only:
     // the marked cells and the cells the spread reached since the last clear.
     void ClearTouchedUnitLayers();
@@ -242,6 +249,35 @@ private:
     bool spreadKept_ = false;
     bool pathTablesLoaded_ = false;
     uint64_t cellsSerial_ = 0;
+};
+
+// The cells of the last two points asked of one grid: CellOfPoint depends on
+// nothing but the point (a grid's cells never move), so an asked point is
+// answered from here. A figure asks of the points it leaves and reaches, and
+// standing still of one point, several times a tick (logic cache, not battle state).
+struct CellOfPointMemo {
+    const CBtlGroundGrid* grid = nullptr;
+    Vec2 point[2]{};
+    GroundCell* cell[2] = {};
+    uint32_t older = 0;
+    GroundCell& Get(CBtlGroundGrid& g, Vec2 p) {
+        if (grid == &g) {
+            if (point[0] == p) return *cell[0];
+            if (point[1] == p) return *cell[1];
+        }
+        GroundCell& c = g.CellOfPoint(p);
+        if (grid != &g) {
+            grid = &g;
+            point[0] = point[1] = p;
+            cell[0] = cell[1] = &c;
+            older = 0;
+            return c;
+        }
+        point[older] = p;
+        cell[older] = &c;
+        older ^= 1u;
+        return c;
+    }
 };
 
 // The program's one grid (null until the start-up step makes it).

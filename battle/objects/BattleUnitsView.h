@@ -28,6 +28,9 @@ public:
     virtual void TakeTroopLoss(int32_t unit, int32_t loss) = 0;
     // A side's value from the battle set-up that strengthens its forts' arrows.
     virtual int32_t SideValue(int32_t side) const = 0;
+    // Adds to the box the position of every unit of the list that is in the
+    // battle (it may hold more); false when no box can be given.
+    virtual bool AddListPositions(int32_t list, PointBox& box) const = 0;
 };
 
 }  // namespace battle

@@ -139,6 +139,12 @@ bool FireAt(CBtlObjManager& m, FireTimers& t, int32_t unit, int32_t distance, Ve
 
 int32_t OpposingList(int32_t side) { return side == 0 ? 1 : side == 1 ? 0 : 2; }
 
+bool AnyTimerRunning(const FireTimers& t) {
+    int32_t any = 0;
+    for (int32_t i = 0; i < kUnitSlots; ++i) any |= t.timer[i] | t.delay[i];
+    return any != 0;
+}
+
 GateAttackZone g_zones[4];
 
 constexpr int32_t kFortTypes[10][kFortFlags] = {
@@ -374,6 +380,14 @@ void CBtlObjFort::FireTick() {
     r.cornerOffset = 135 * 1024;
     r.colour = OwnerColour(scene, side);
     const int32_t list = OpposingList(side);
+    // With no timer running (resetting those of units without troops changes
+    // nothing) and the box around the units farther than the range, nothing fires.
+    if (range >= 0 && range < INT32_MAX && !AnyTimerRunning(fire)) {
+        PointBox box;
+        if (u->AddListPositions(list, box) &&
+            (box.Empty() || SpanKeepsDistance(BoxGap(box, position), static_cast<int32_t>(range + 1))))
+            return;
+    }
     for (int32_t i = 0; i < u->ListCount(list); ++i) {
         const int32_t unit = u->ListUnit(list, i);
         if (unit < 0 || unit >= kUnitSlots || u->IsOutOfBattle(unit)) continue;
@@ -381,7 +395,12 @@ void CBtlObjFort::FireTick() {
             fire.timer[unit] = fire.delay[unit] = 0;
             continue;
         }
-        const int32_t distance = ObjectDistance(u->Position(unit), position);
+        const Vec2 at = u->Position(unit);
+        // Out of range told without the root: a distance is above the range
+        // exactly when it is not below the range + 1.
+        if (range >= 0 && range < INT32_MAX && !BattleDistanceBelow(at, position, static_cast<int32_t>(range + 1)))
+            continue;
+        const int32_t distance = ObjectDistance(at, position);
         if (distance > range) continue;
         const int32_t firedAt = list == 2 ? -1 : list;
         if (firedAt >= 0 && IsPlayerSide(scene, firedAt) && scene.practiceType == 1) {

@@ -108,6 +108,10 @@ void CUnitFormation::Reset() {
     markedCell = {-1, -1};
     combatMemo = {};
     figureMemo = {};
+    cellMemo = {};
+    ++figureRevision;
+    settledFigures.valid = false;
+    figureMarks.valid = false;
 }
 
 Vec2& CUnitFormation::GetPosition(Vec2& out) const {
@@ -154,8 +158,9 @@ void CUnitFormation::PlaceAt(Vec2 point, Vec2 facingVector, bool reform) {
 
 void CUnitFormation::InterpolateRows(CBtlGroundGrid* grid, bool tickFrame) {
     if (!tickFrame || !grid || !grid->IsBuilt() || !InUse() || (flags & kUnitOut)) return;
-    GroundCell& old = grid->CellOfPoint(previousPosition);
-    GroundCell& now = grid->CellOfPoint(position);
+    const bool literal = context && context->literalSteps;
+    GroundCell& old = literal ? grid->CellOfPoint(previousPosition) : cellMemo.Get(*grid, previousPosition);
+    GroundCell& now = literal ? grid->CellOfPoint(position) : cellMemo.Get(*grid, position);
     grid->MarkUnit(old, 0, unitIndex);
     grid->MarkUnit(now, 1, unitIndex);
 }

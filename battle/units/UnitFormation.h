@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "battle/core/BattleMath.h"
 #include "battle/core/BtlList.h"
@@ -176,6 +177,38 @@ struct FigureCountMemo {
     int32_t formationKind = 0, level = 0, count = 0;
 };
 
+// What the figures' step last found every figure still on its target with
+// (logic cache, not battle state): the figures' revision, the soldier list, the
+// row points and facings, the spacing, the cells serial and, when a target's
+// walk asked it, the walk key. With all of them as they were, every figure
+// stays still again and the step has nothing to do.
+struct SettledFiguresMemo {
+    bool valid = false;
+    bool keyed = false;
+    uint32_t revision = 0;
+    uint32_t walkKey = 0;
+    int32_t spacing = 0;
+    uint64_t serial = 0;
+    std::array<Vec2, 17> points{}, facings{};
+    std::vector<const CUnitSoldier*> soldiers;
+};
+
+// The figures' marks and fort ground as the figures' order step last found
+// them (logic cache, not battle state): under the figures' revision and the
+// soldier list they were found with (and the grid and unit index), the marks
+// of the cells the figures left and reach, packed and in order; and, while the
+// cells serial is also unchanged, whether any figure stands on a fort's cell.
+struct FigureMarksMemo {
+    bool valid = false;
+    bool onFortGround = true;
+    uint32_t revision = 0;
+    int32_t unit = 0;
+    uint64_t serial = 0;
+    const CBtlGroundGrid* grid = nullptr;
+    std::vector<const CUnitSoldier*> soldiers;
+    std::vector<uint32_t> marks;
+};
+
 struct ViaPoints {
     int32_t count = 0;
     std::array<Vec2, kViaPoints> points{};
@@ -266,6 +299,11 @@ public:
     // the standing foreign forts. kNoWalkKey when they cannot be packed.
     static constexpr uint32_t kNoWalkKey = 0xFFFFFFFFu;
     uint32_t FigureWalkKey() const;
+    // Whether every figure stands still on its target as the last figures' step
+    // found them, with nothing their targets are made of changed since.
+    bool FiguresStaySettled() const;
+    // Whether the kept figure marks still hold (see FigureMarksMemo).
+    bool FigureMarksKept(const CBtlGroundGrid& g) const;
     int32_t Spacing() const;
     // The terrain speed at a point for this unit (table factor x speed / 20).
     int32_t TableSpeedAt(Vec2 p) const;
@@ -430,6 +468,13 @@ public:
     CombatValueMemo combatMemo{};
     // Logic cache (not battle state): see FigureCountMemo.
     FigureCountMemo figureMemo{};
+    // Logic cache (not battle state): the cells of the unit's points last asked.
+    CellOfPointMemo cellMemo{};
+    // Bumped by every write to a soldier's points or formation place (logic
+    // cache, not battle state); see SettledFiguresMemo.
+    uint32_t figureRevision = 0;
+    SettledFiguresMemo settledFigures{};
+    FigureMarksMemo figureMarks{};
 };
 
 inline constexpr int kContactLists = 9;

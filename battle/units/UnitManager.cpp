@@ -631,6 +631,13 @@ int32_t UnitManager::SideValue(int32_t side) const {
     if (!scene_ || !scene_->setup || side < 0 || side > 1) return 0;
     return scene_->setup->forceValues[side][0];
 }
+bool UnitManager::AddListPositions(int32_t list, PointBox& box) const {
+    if (!allUnits_ || list < 0 || list > 2) return false;
+    const auto& slots = listCache_[static_cast<std::size_t>(list)];
+    for (int32_t i = 0; i < listCacheCount_[static_cast<std::size_t>(list)]; ++i)
+        if (const CUnitFormation* u = GetActiveUnit(slots[static_cast<std::size_t>(i)])) box.Add(u->position);
+    return true;
+}
 
 void RegisterUnitOfficers(const UnitManager& manager) {
     BattleStatistics& stats = GetBattleStatistics();

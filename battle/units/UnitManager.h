@@ -140,6 +140,7 @@ public:
     uint32_t Flags(int32_t unit) const override;
     void TakeTroopLoss(int32_t unit, int32_t loss) override;
     int32_t SideValue(int32_t side) const override;
+    bool AddListPositions(int32_t list, PointBox& box) const override;
 
     CUnitFormation* focusUnit = nullptr;
     IBtlFocusableObj* focusTarget = nullptr;

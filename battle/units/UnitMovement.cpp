@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "battle/core/BattleState.h"
@@ -36,6 +38,10 @@ const int32_t kTerrainSpeedTable[32][11] = {
 namespace {
 
 Vec2 Sub(Vec2 a, Vec2 b) { return {WrapSub32(a.x, b.x), WrapSub32(a.y, b.y)}; }
+// The cell of a figure's point, through the figure's memo outside the literal steps.
+GroundCell& FigureCell(CBtlGroundGrid& g, CUnitSoldier& s, Vec2 p, bool literal) {
+    return literal ? g.CellOfPoint(p) : s.cellMemo.Get(g, p);
+}
 Vec2 Add(Vec2 a, Vec2 b) { return {WrapAdd32(a.x, b.x), WrapAdd32(a.y, b.y)}; }
 bool IsZero(Vec2 v) { return v.x == 0 && v.y == 0; }
 
@@ -170,14 +176,20 @@ bool CUnitFormation::IsInOwnHeadquarters(Vec2 p) const {
     return h && IsPointInHeadQuarters(p, *h);
 }
 
+namespace {
+
+int32_t TableSpeedOn(const CUnitFormation& u, int32_t terrain) {
+    const int32_t column = u.movementColumn >= 0 && u.movementColumn < 11 ? u.movementColumn : 0;
+    return Sat32(Mul64(kTerrainSpeedTable[terrain & 31][column], u.speed) / 20);
+}
+
+}  // namespace
+
 int32_t CUnitFormation::TableSpeedAt(Vec2 p) const {
     const CBtlGroundGrid* g = UnitGrid(*this);
-    const int32_t terrain = g ? (g->CellAt(CBtlGroundGrid::AbsoluteCellOf(p.x), CBtlGroundGrid::AbsoluteCellOf(p.y))
-                                     .terrainType &
-                                 31)
-                              : 0;
-    const int32_t column = movementColumn >= 0 && movementColumn < 11 ? movementColumn : 0;
-    return Sat32(Mul64(kTerrainSpeedTable[terrain][column], speed) / 20);
+    return TableSpeedOn(*this, g ? g->CellAt(CBtlGroundGrid::AbsoluteCellOf(p.x), CBtlGroundGrid::AbsoluteCellOf(p.y))
+                                       .terrainType
+                                 : 0);
 }
 
 Vec2 CUnitFormation::GetFormationCellOffset(Vec2 f, int32_t row, int32_t column) const {
@@ -367,6 +379,12 @@ int32_t CUnitFormation::MoveTo(int32_t routeFlags, Vec2 target) {
 // --- per-tick steps ------------------------------------------------------------------------------------
 
 void CUnitFormation::UpdateOwnSpeed() {
+    CBtlGroundGrid* g = UnitGrid(*this);
+    if (g && leaderSoldier && !context->literalSteps) {
+        // The leader's cell through its memo (the same cell TableSpeedAt finds).
+        ownSpeed = TableSpeedOn(*this, leaderSoldier->cellMemo.Get(*g, leaderSoldier->position).terrainType);
+        return;
+    }
     Vec2 leader;
     GetPosition(leader);
     ownSpeed = TableSpeedAt(leader);
@@ -554,7 +572,10 @@ void CUnitFormation::StepMovement() {
         // The five row arrays are apart: the previous points are one copy.
         std::copy_n(points, kFormationRows, rows[kRowPrevious]);
         const Vec2* targets = rows[kRowTargets];
-        for (int32_t k = 0; k < kFormationRows; ++k) {
+        // Rows on their targets (compared as bytes, as Vec2 compares) step nowhere.
+        const bool onTargets =
+            !(context && context->literalSteps) && std::memcmp(points, targets, sizeof(Vec2) * kFormationRows) == 0;
+        for (int32_t k = 0; k < kFormationRows && !onTargets; ++k) {
             if (points[k] == targets[k]) continue;
             const int32_t rs = own ? TableSpeedAt(points[k]) : v;
             points[k] = StepToward(points[k], targets[k], rs);
@@ -582,6 +603,7 @@ void CUnitFormation::StepMovement() {
     }
     const int32_t figureSpeed = own ? INT32_MAX : v;
     const bool literal = context && context->literalSteps;
+    if (!literal && FiguresStaySettled()) return;
     // The walk key is worked out once, and only when a kept target needs it.
     uint32_t walkKey = kNoWalkKey;
     bool keyAsked = false;  // the key cannot change during the figures' loop
@@ -589,13 +611,49 @@ void CUnitFormation::StepMovement() {
         if (!keyAsked) walkKey = FigureWalkKey(), keyAsked = true;
         return walkKey;
     };
+    bool allStill = !literal;
     for (BtlNode* n = soldierList.Head(); n; n = n->next) {
         auto* s = static_cast<CUnitSoldier*>(n->item);
         const Vec2 target = GetFigureTargetOf(*s, key);
         // A still figure on its target: the step would store what every field holds.
         if (!literal && target == s->position && s->IsStill()) continue;
         s->StepToward(target, figureSpeed);
+        allStill = false;
     }
+    SettledFiguresMemo& m = settledFigures;
+    m.valid = false;
+    const CBtlGroundGrid* g = UnitGrid(*this);
+    if (!allStill || !g || !rows[kRowPoints] || !rows[kRowFacings] || (keyAsked && walkKey == kNoWalkKey)) return;
+    // Every figure stood still on its target: what the targets were made of is kept.
+    m.valid = true;
+    m.revision = figureRevision;
+    m.keyed = keyAsked;
+    m.walkKey = walkKey;
+    m.spacing = Spacing();
+    m.serial = g->CellsSerial();
+    std::copy_n(rows[kRowPoints], kFormationRows, m.points.begin());
+    std::copy_n(rows[kRowFacings], kFormationRows, m.facings.begin());
+    m.soldiers.clear();
+    for (BtlNode* n = soldierList.Head(); n; n = n->next) m.soldiers.push_back(static_cast<CUnitSoldier*>(n->item));
+}
+
+static_assert(std::tuple_size_v<decltype(SettledFiguresMemo::points)> == kFormationRows);
+static_assert(std::has_unique_object_representations_v<Vec2>);
+
+bool CUnitFormation::FiguresStaySettled() const {
+    const SettledFiguresMemo& m = settledFigures;
+    if (!m.valid || m.revision != figureRevision || m.spacing != Spacing()) return false;
+    const CBtlGroundGrid* g = UnitGrid(*this);
+    if (!g || m.serial != g->CellsSerial()) return false;
+    // Points are equal exactly when their bytes are (one 64-bit compare each).
+    if (std::memcmp(m.points.data(), rows[kRowPoints], sizeof m.points) != 0 ||
+        std::memcmp(m.facings.data(), rows[kRowFacings], sizeof m.facings) != 0)
+        return false;
+    std::size_t i = 0;
+    for (BtlNode* n = soldierList.Head(); n; n = n->next, ++i)
+        if (i >= m.soldiers.size() || m.soldiers[i] != n->item) return false;
+    if (i != m.soldiers.size()) return false;
+    return !m.keyed || FigureWalkKey() == m.walkKey;
 }
 
 void CUnitFormation::CheckStuck() {
@@ -608,7 +666,9 @@ void CUnitFormation::CheckStuck() {
     if (!g || !context->scene) return;
     Vec2 leader;
     GetPosition(leader);
-    if (!(g->CellOfPoint(leader).flags & kCellImpassable)) return;
+    const GroundCell& at = leaderSoldier && !context->literalSteps ? leaderSoldier->cellMemo.Get(*g, leader)
+                                                                   : g->CellOfPoint(leader);
+    if (!(at.flags & kCellImpassable)) return;
     const int32_t clock = context->scene->clock;
     if (stuckTime < 0) {
         stuckTime = clock;
@@ -637,22 +697,52 @@ bool CUnitFormation::IsOnRestrictedGround() const {
     return false;
 }
 
+bool CUnitFormation::FigureMarksKept(const CBtlGroundGrid& g) const {
+    const FigureMarksMemo& m = figureMarks;
+    if (!m.valid || m.revision != figureRevision || m.grid != &g || m.unit != unitIndex) return false;
+    std::size_t i = 0;
+    for (BtlNode* n = soldierList.Head(); n; n = n->next, ++i)
+        if (i >= m.soldiers.size() || m.soldiers[i] != n->item) return false;
+    return i == m.soldiers.size();
+}
+
 void CUnitFormation::UpdateFigureOrder() {
     CBtlGroundGrid* g = UnitGrid(*this);
     if (!g) return;
+    const bool literal = context && context->literalSteps;
+    FigureMarksMemo& m = figureMarks;
+    if (!literal && FigureMarksKept(*g)) {
+        g->MarkUnitCodes(m.marks);
+        return;
+    }
     // A mark repeated for the same cell and layer changes nothing (the bit is
     // set, the cell listed) and nothing else writes the layers in this loop:
     // figures standing in the cell of the figure before them are not marked again.
-    const bool literal = context && context->literalSteps;
+    m.valid = false;
+    m.marks.clear();
+    m.soldiers.clear();
     const GroundCell* last[2] = {nullptr, nullptr};
     for (BtlNode* n = soldierList.Head(); n; n = n->next) {
-        const auto* s = static_cast<CUnitSoldier*>(n->item);
-        GroundCell& before = g->CellOfPoint(s->previous);
-        if (literal || &before != last[0]) g->MarkUnit(before, 0, unitIndex), last[0] = &before;
+        auto* s = static_cast<CUnitSoldier*>(n->item);
+        GroundCell& before = FigureCell(*g, *s, s->previous, literal);
+        if (literal || &before != last[0]) {
+            g->MarkUnit(before, 0, unitIndex), last[0] = &before;
+            if (!literal) m.marks.push_back(CBtlGroundGrid::MarkCode(before, 0, unitIndex));
+        }
         // A figure that did not move stands in the cell it left.
-        GroundCell& now = s->position == s->previous ? before : g->CellOfPoint(s->position);
-        if (literal || &now != last[1]) g->MarkUnit(now, 1, unitIndex), last[1] = &now;
+        GroundCell& now = s->position == s->previous ? before : FigureCell(*g, *s, s->position, literal);
+        if (literal || &now != last[1]) {
+            g->MarkUnit(now, 1, unitIndex), last[1] = &now;
+            if (!literal) m.marks.push_back(CBtlGroundGrid::MarkCode(now, 1, unitIndex));
+        }
+        if (!literal) m.soldiers.push_back(s);
     }
+    if (literal) return;
+    m.valid = true;
+    m.revision = figureRevision;
+    m.grid = g;
+    m.unit = unitIndex;
+    m.serial = 0;  // the fort ground is found by the next fort check
 }
 
 void CUnitFormation::CheckFortNearby() {
@@ -662,9 +752,18 @@ void CUnitFormation::CheckFortNearby() {
     CBtlObjManager* o = context ? context->objects : nullptr;
     if (!g || !o) return;
     const CBtlObjFort* met = nullptr;
+    const bool literal = context->literalSteps;
+    // No figure on a fort's cell, as last found with the same figures, cells and flags: no fort met.
+    FigureMarksMemo& kept = figureMarks;
+    const bool memo = !literal && FigureMarksKept(*g);
+    if (memo && kept.serial == g->CellsSerial() && !kept.onFortGround) return;
+    bool fortGround = false;
     for (BtlNode* n = soldierList.Head(); n; n = n->next) {
-        const GroundCell& c = g->CellOfPoint(static_cast<CUnitSoldier*>(n->item)->position);
-        if (!(c.flags & kCellFort) || c.objectIndex < 0 || c.objectIndex > 5) continue;
+        auto* s = static_cast<CUnitSoldier*>(n->item);
+        const GroundCell& c = FigureCell(*g, *s, s->position, literal);
+        if (!(c.flags & kCellFort)) continue;
+        fortGround = true;
+        if (c.objectIndex < 0 || c.objectIndex > 5) continue;
         CBtlObjFort* f = o->forts[static_cast<std::size_t>(c.objectIndex)];
         if (!f) continue;
         if (f->durability < 1) {
@@ -677,6 +776,7 @@ void CUnitFormation::CheckFortNearby() {
         }
         if (!met) met = f;
     }
+    if (memo) kept.serial = g->CellsSerial(), kept.onFortGround = fortGround;
     Vec2 leader;
     GetPosition(leader);
     if (met && BattleDistance(leader, met->position) <= 11999 * 1024) nearFort = 1;
@@ -688,8 +788,10 @@ void CUnitFormation::MarkFigureContacts() {
     if (!g) return;
     const uint32_t own = 1u << (unitIndex & 31);
     const uint32_t enemies = side == 0 ? 0xFFFF0000u : 0x0000FFFFu;
+    const bool literal = context && context->literalSteps;
     for (BtlNode* n = soldierList.Head(); n; n = n->next) {
-        const GroundCell& c = g->CellOfPoint(static_cast<CUnitSoldier*>(n->item)->position);
+        auto* s = static_cast<CUnitSoldier*>(n->item);
+        const GroundCell& c = FigureCell(*g, *s, s->position, literal);
         const uint32_t m = (c.layers[1] | c.layers[0]) & ~own;
         if (!m) continue;
         contactMask |= m;
@@ -810,6 +912,7 @@ void CUnitFormation::LayOutRows() {
 
 void CUnitFormation::Reform(int32_t state, int32_t level) {
     if (!context || !context->tables) return;
+    ++figureRevision;  // rows and columns change
     const FormationTables& t = *context->tables;
     const int32_t kind = GetTroopKindFacts(context->troopKinds, troopKind).formationKind;
     sizeLevel = std::clamp(level, 0, kSizeLevels - 1);

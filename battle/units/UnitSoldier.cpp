@@ -60,7 +60,12 @@ int32_t TurnToward(int32_t d, int32_t t) {
     return a < 6 ? (d + 11) % 12 : (d + 1) % 12;
 }
 
+void CUnitSoldier::Touch() {
+    if (unit) ++unit->figureRevision;
+}
+
 void CUnitSoldier::Reset() {
+    Touch();
     display = next = previous = position = cell = velocity = acceleration = dashPoint = Vec2{};
     figureCount = 3;
     figures = {};
@@ -80,6 +85,7 @@ void CUnitSoldier::Reset() {
     row = column = 0;
     isLeader = isSiege = isSpare = parked = false;
     targetMemo = {};
+    cellMemo = {};
 }
 
 int32_t CUnitSoldier::Setup(int32_t kind, CUnitFormation* owner, int32_t troop, int32_t figureNumber) {
@@ -112,6 +118,7 @@ void CUnitSoldier::SelectImageSet(int32_t kind) {
 }
 
 void CUnitSoldier::PlaceAt(Vec2 p, Vec2 facing) {
+    Touch();
     display = next = previous = position = p;
     cell = {(p.x >> 10) / 50, (p.y >> 10) / 50};
     const int32_t direction = VectorToDirection12(facing.x, facing.y);
@@ -138,6 +145,7 @@ void CUnitSoldier::MarkFallen() {
     state |= kSoldierFallen;
     state &= ~(kSoldierDying | kSoldierCatchingUp);
     previous = position;
+    Touch();
 }
 
 int32_t CUnitSoldier::Revive() {
@@ -163,6 +171,7 @@ void CUnitSoldier::CountPressure() {
 }
 
 void CUnitSoldier::StepToward(Vec2 target, int32_t maxStep) {
+    Touch();
     previous = position;
     const int32_t dx = WrapSub32(target.x, position.x), dy = WrapSub32(target.y, position.y);
     const int32_t len = IntVectorLength(dx, dy);
@@ -196,6 +205,7 @@ void CUnitSoldier::Update() {
         state |= kSoldierFallen;
         state &= ~kSoldierCatchingUp;
         previous = position;
+        Touch();
     }
 }
 

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "battle/core/BattleMath.h"
+#include "battle/field/GroundGrid.h"
 #include "battle/objects/BtlObject.h"
 
 namespace battle {
@@ -160,8 +161,13 @@ public:
     bool isLeader = false, isSiege = false, isSpare = false, parked = false;
     // A rear cell's figure; a figure of the front line.
     bool rear = false, frontLine = false;
+    // Tells the unit that a point, cell or place of the soldier may have changed
+    // (its figures' revision); every writer of them calls it.
+    void Touch();
     // Logic cache (not battle state): see FigureTargetMemo.
     FigureTargetMemo targetMemo{};
+    // Logic cache (not battle state): the cells of the points last asked.
+    CellOfPointMemo cellMemo{};
 };
 
 }  // namespace battle

@@ -303,6 +303,50 @@ TEST_F(FortFixture, VolleysAndArrowsFollowTheTimer) {
     EXPECT_EQ(a[2].to, (Vec2{fort->position.x + 102400 + 2048, fort->position.y}));
 }
 
+// A unit is shot at exactly when its distance is at most the range: points on
+// both sides of the range's edge along the axes, the diagonals and odd angles.
+TEST_F(FortFixture, TheRangeEdgeIsTheDistanceItself) {
+    Params params;
+    params.Set(564, 200);  // 200,000 in fixed point
+    params.Set(248, 1);
+    units.units.push_back({0, false, 30000, fort->position});
+    // Rays in several directions (x, y per 10,000 of length), walked across the edge.
+    const Vec2 rays[] = {{10000, 0}, {0, -10000}, {-10000, 0}, {7071, 7071}, {-7071, 7071}, {6000, 8000}, {8000, -6000},
+                         {3846, 9231}, {-9701, -2425}};
+    int32_t inside = 0, outside = 0;
+    for (const Vec2 ray : rays)
+        for (int64_t length = 198000; length <= 202000; length += 7) {
+            const Vec2 at{fort->position.x + static_cast<int32_t>(ray.x * length / 10000),
+                          fort->position.y + static_cast<int32_t>(ray.y * length / 10000)};
+            units.units[0].at = at;
+            fort->fire.timer[0] = fort->fire.delay[0] = 0;
+            fort->FireTick();
+            const bool inRange = battle::BattleDistance(at, fort->position) <= 200000;
+            (inRange ? inside : outside) += 1;
+            ASSERT_EQ(fort->fire.timer[0], inRange ? 100 : 0) << at.x - fort->position.x << ", " << at.y - fort->position.y;
+        }
+    EXPECT_GT(inside, 1000);
+    EXPECT_GT(outside, 1000);
+}
+
+// A unit fired at that lost its troops out of reach has its timers reset, with
+// no unit of the list in reach.
+TEST_F(FortFixture, TimersOfUnitsWithoutTroopsResetOutOfReach) {
+    Params params;
+    params.Set(564, 200);  // 200,000 in fixed point
+    params.Set(248, 1);
+    units.units.push_back({0, false, 30000, fort->position});
+    fort->FireTick();
+    ASSERT_EQ(fort->fire.timer[0], 100);
+    units.units[0].at.x += 400000;
+    fort->FireTick();
+    EXPECT_EQ(fort->fire.timer[0], 100) << "out of reach: the timer stays";
+    units.units[0].troops = 0;
+    fort->FireTick();
+    EXPECT_EQ(fort->fire.timer[0], 0);
+    EXPECT_EQ(fort->fire.delay[0], 0);
+}
+
 TEST_F(FortFixture, RangeTroopsAndBrokenForts) {
     Params params;
     params.Set(564, 200);  // 200,000 in fixed point

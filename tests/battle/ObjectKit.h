@@ -56,6 +56,11 @@ public:
         units[u].troops = std::max(0, units[u].troops - loss);
     }
     int32_t SideValue(int32_t side) const override { return side >= 0 && side < 2 ? sideValue[side] : 0; }
+    bool AddListPositions(int32_t list, battle::PointBox& box) const override {
+        for (const FakeUnit& u : units)
+            if (list == 2 || u.side == list) box.Add(u.at);
+        return true;
+    }
 };
 
 class ObjectFixture : public ::testing::Test {

@@ -26,6 +26,7 @@
 #include "data/records/Military.h"
 #include "platform/Clock.h"
 #include "tools/world/BattleBalance.h"
+#include "tools/world/BattleMaps.h"
 
 namespace {
 
@@ -274,12 +275,63 @@ void EditStandingUnits(BattleHarness& h, int32_t tick) {
             }
         g.ForgetDerivedCells();
         break;
+    case 160: {
+        // The last figure goes to the front of the list with another place:
+        // the soldier list alone tells (the figure itself was not placed).
+        CUnitSoldier* last = nullptr;
+        for (BtlNode* n = u->soldierList.Head(); n; n = n->next) last = static_cast<CUnitSoldier*>(n->item);
+        if (!last || last == u->soldierList.Head()->item) break;
+        u->soldierList.Remove(-2, last);
+        last->column = last->column == 0 ? 3 : -last->column;
+        u->soldierList.Add(-1, last, false);
+        break;
+    }
+    // The slope answer of the walk key once the unit stands still again (the
+    // slopes beside the rear rows decide their lines).
+    case 190: u->flags |= kUnitOnMarkedCell; break;
+    case 210: u->flags &= ~kUnitOnMarkedCell; break;
+    // Places taken afresh at another size with state and spacing as they were.
+    case 230: u->Reform(u->formationState, u->sizeLevel > 0 ? u->sizeLevel - 1 : 1); break;
+    // One rear row off its target, the front row on its own.
+    case 240: u->rows[kRowPoints][5].x += 2 * 1024; break;
+    case 250: {
+        // The unit stands two cells before a gate, its columns across it ...
+        const CBtlObjDoor* d = h.Objects().gates[0];
+        if (!d) break;
+        u->PlaceAt({d->position.x, d->position.y - 2 * kCellFixed}, {32768, 0}, false);
+        u->LayOutRows();
+        break;
+    }
+    case 280:
+        // ... and, standing still, sees the gate broken.
+        if (CBtlObjDoor* d = h.Objects().gates[0]) d->durability = d->durability == 0 ? 1000 : 0;
+        break;
+    // A figure leaves the standing figures: its marks go with it.
+    case 300: u->DetachFigures(1); break;
+    case 320: {
+        // The unit stands on a standing fort, then the fort's ground is taken away.
+        CBtlObjFort* f = h.Objects().forts[0];
+        if (!f) break;
+        f->durability = 1000;
+        u->PlaceAt(f->position, {32768, 0}, false);
+        u->LayOutRows();
+        break;
+    }
+    case 350:
+        if (CBtlObjFort* f = h.Objects().forts[0]) {
+            for (int dx = 0; dx < 6; ++dx)
+                for (int dy = 0; dy < 6; ++dy) g.CellAt(f->cell.x + dx, f->cell.y + dy).flags &= ~kCellFort;
+            g.ForgetDerivedCells();
+        }
+        break;
+    // Every figure goes to the reserve: none of their marks stays.
+    case 370: u->Withdraw(100000); break;
     default: break;
     }
 }
 
 TEST_F(UnitStepsTest, StandingUnitsFollowEditedGroundFacingAndFormation) {
-    ExpectLiteral({}, 260, EditStandingUnits);
+    ExpectLiteral({}, 400, EditStandingUnits);
     EXPECT_GE(g_editSlot, 0) << "a unit keeps figure targets";
 }
 
@@ -592,6 +644,86 @@ TEST_F(UnitStepsTest, KeptFormationGroupsFollowEveryInput) {
         before = groups();
     }
     harness->Release();
+}
+
+// Whole battles of every kind, the literal steps against the kept ones tick by
+// tick: all 32 slots filled (the set-up's units and copies of its first units
+// of each side, stacked on them), idle, scripted into full contact and fought
+// by the AI on both sides, quick and not.
+struct StepsBattle {
+    const char* what;
+    int32_t quick;
+    int32_t ai;  // 0 none, 1 both sides
+    bool charge;
+    int32_t ticks;
+};
+
+const StepsBattle kStepsBattles[] = {
+    {"idle, quick", 1, 0, false, 400},
+    {"idle", 0, 0, false, 300},
+    {"scripted into contact", 0, 0, true, 700},
+    {"AI against AI", 0, 1, false, 900},
+    {"AI against AI, quick", 1, 1, false, 600},
+};
+
+class UnitStepsBattles : public UnitStepsTest {
+protected:
+    std::vector<uint64_t> PlayFilled(bool literal, const StepsBattle& b) {
+        std::vector<uint64_t> hashes;
+        platform::VirtualClockScope clock(424242);
+        std::vector<ScriptedCommand> script;
+        if (b.charge) {
+            script.push_back({1, 0, kCmdAttack, {0x0000FFFF, 33, 0}});
+            script.push_back({1, 1, kCmdAttack, {static_cast<int32_t>(0xFFFF0000u), 0, 0}});
+            script.push_back({60, 0, kCmdCharge, {0x0000FFFE, 16, 0}});
+            script.push_back({60, 1, kCmdCharge, {static_cast<int32_t>(0xFFFE0000u), 1, 0}});
+        }
+        harness->SetScript(script);
+        HarnessOptions o;
+        o.firstRulerSlot = 0;
+        o.quick = b.quick;
+        o.ai = b.ai;
+        if (!harness->Start(*setup, o)) return hashes;
+        UnitManager& units = harness->Units();
+        std::vector<BattleUnitEntry> extra;
+        for (int32_t slot = 0; slot < kUnitSlots; ++slot) extra.push_back(setup->entries[slot % 2 == 0 ? 0 : 60]);
+        for (int32_t slot = 0; slot < kUnitSlots; ++slot) {
+            if (units.GetActiveUnit(slot)) continue;
+            const int32_t side = slot >> 4;
+            const CUnitFormation* first = units.GetActiveUnit(side * 16);
+            if (first && units.AddUnit(slot, &extra[static_cast<std::size_t>(slot)], side, side * 10 + ((slot >> 3) & 1), false))
+                units.GetActiveUnit(slot)->PlaceAt(first->position, {32768, 0}, false);
+        }
+        units.UseLiteralUnitSteps(literal);
+        S().reservePool = {3000, 3000};
+        settledTicks = 0;
+        for (int32_t t = 0; t < b.ticks; ++t) {
+            const bool going = harness->Tick() == 1;
+            hashes.push_back(DeepHash(*harness));
+            for (int32_t slot = 0; slot < kUnitSlots; ++slot)
+                if (const CUnitFormation* u = units.GetActiveUnit(slot)) settledTicks += u->settledFigures.valid ? 1 : 0;
+            if (!going) break;
+        }
+        harness->Release();
+        harness->SetScript({});
+        return hashes;
+    }
+    // Unit ticks that ended with the figures found settled.
+    int64_t settledTicks = 0;
+};
+
+TEST_F(UnitStepsBattles, EveryKindOfBattleMatchesTheLiteralStepsEveryTick) {
+    resources.data = world::MakeBattleResources();
+    for (const StepsBattle& b : kStepsBattles) {
+        const std::vector<uint64_t> literal = PlayFilled(true, b);
+        EXPECT_EQ(settledTicks, 0) << b.what << ": the literal steps keep nothing";
+        const std::vector<uint64_t> kept = PlayFilled(false, b);
+        EXPECT_GT(settledTicks, static_cast<int64_t>(kept.size())) << b.what << ": units settle";
+        ASSERT_GT(literal.size(), 100u) << b.what;
+        ASSERT_EQ(literal.size(), kept.size()) << b.what;
+        for (std::size_t t = 0; t < literal.size(); ++t)
+            ASSERT_EQ(literal[t], kept[t]) << b.what << ": first difference at tick " << t;
+    }
 }
 
 }  // namespace
