@@ -10,12 +10,15 @@
 
 #include "SceneKit.h"
 #include "TestDraws.h"
+#include "battle/field/GroundGrid.h"
 #include "battle/objects/BtlObjManager.h"
 #include "battle/scene/BattleHarness.h"
+#include "battle/scene/ScenePresentation.h"
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitCommands.h"
 #include "battle/units/UnitManager.h"
 #include "battle/units/UnitSoldier.h"
+#include "data/AdjustParam.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -200,6 +203,206 @@ TEST_F(UnitContactsTest, CrowdedRefreshesMatchTheLiteralWalk) {
     EXPECT_GT(sum.melee, 500);
     EXPECT_GT(sum.ranged, 40);
     harness->Release();
+}
+
+// What the input edits below change: a unit with an enemy unit for its order
+// target, that target, another enemy, and the battle around them.
+struct ContactEdit {
+    UnitManager& m;
+    CUnitFormation& u;
+    CUnitFormation& foe;
+    CUnitFormation& other;
+    BattleState& scene;
+    CBtlObjManager& objects;
+    CBtlGroundGrid& grid;
+    template <class F>
+    void EachUnit(F f) {
+        for (int32_t slot = 0; slot < kUnitSlots; ++slot)
+            if (CUnitFormation* v = m.GetActiveUnit(slot)) f(*v);
+    }
+    template <class F>
+    void EachSoldier(CUnitFormation& v, F f) {
+        for (BtlNode* n = v.soldierList.Head(); n; n = n->next) f(*static_cast<CUnitSoldier*>(n->item));
+    }
+};
+
+// The balance table's melee reach before the edits.
+int32_t g_melee = 0;
+
+struct ContactEditRow {
+    const char* what;
+    void (*edit)(ContactEdit&);
+};
+
+// Each row changes one thing the contact step reads (the rows build on each
+// other); the literal step's answer changes with every row.
+const ContactEditRow kContactEdits[] = {
+    {"a soldier steps away", [](ContactEdit& c) {
+         c.EachSoldier(c.u, [](CUnitSoldier& s) {
+             if (s.target) s.position.x += 3000 * 1024;
+         });
+     }},
+    {"the target's soldiers step away", [](ContactEdit& c) {
+         c.EachSoldier(c.foe, [](CUnitSoldier& s) { s.position.y += 40 * 1024; });
+     }},
+    {"soldiers far behind", [](ContactEdit& c) { c.EachSoldier(c.u, [](CUnitSoldier& s) { s.state |= kSoldierFar; }); }},
+    {"back in the line", [](ContactEdit& c) { c.EachSoldier(c.u, [](CUnitSoldier& s) { s.state &= ~kSoldierFar; }); }},
+    {"a struck soldier leaves the line", [](ContactEdit& c) {
+         c.EachUnit([&](CUnitFormation& v) {
+             for (BtlNode* n = v.soldierList.Head(); n; n = n->next)
+                 if (static_cast<CUnitSoldier*>(n->item)->state & kSoldierStruck) {
+                     v.soldierList.Remove(-2, n->item);
+                     break;
+                 }
+         });
+     }},
+    {"soldiers out of action", [](ContactEdit& c) {
+         c.EachSoldier(c.foe, [](CUnitSoldier& s) { s.state |= kSoldierOutOfAction; });
+     }},
+    {"soldiers ready to shoot", [](ContactEdit& c) {
+         c.EachUnit([&](CUnitFormation& v) {
+             if (v.troopKind == 4) c.EachSoldier(v, [](CUnitSoldier& s) { s.state ^= kSoldierReadyToShoot; });
+         });
+     }},
+    {"missile attack types", [](ContactEdit& c) {
+         c.EachUnit([](CUnitFormation& v) { v.attackType = v.attackType == 2 ? 0 : 2; });
+     }},
+    {"no reach", [](ContactEdit& c) { c.EachUnit([](CUnitFormation& v) { v.reach = 0; }); }},
+    {"a long reach", [](ContactEdit& c) { c.EachUnit([](CUnitFormation& v) { v.reach = 900 * 1024; }); }},
+    {"another troop kind", [](ContactEdit& c) {
+         c.EachUnit([](CUnitFormation& v) { v.troopKind = v.troopKind == 2 ? 0 : 2; });
+     }},
+    {"the line of fire blocked", [](ContactEdit& c) {
+         // Every cell of the box around the leaders.
+         PointBox box;
+         c.EachUnit([&](CUnitFormation& v) {
+             Vec2 at;
+             box.Add(v.GetPosition(at));
+         });
+         for (int x = CBtlGroundGrid::AbsoluteCellOf(box.x0); x <= CBtlGroundGrid::AbsoluteCellOf(box.x1); ++x)
+             for (int y = CBtlGroundGrid::AbsoluteCellOf(box.y0); y <= CBtlGroundGrid::AbsoluteCellOf(box.y1); ++y)
+                 c.grid.CellAt(x, y).flags |= kCellImpassable | kCellNearObstacle;
+         c.grid.ForgetDerivedCells();
+     }},
+    {"a melee parameter", [](ContactEdit&) { SetAdjustParamValue(212, GetAdjustParamValue(212) * 3 + 20); }},
+    {"another order target", [](ContactEdit& c) { c.u.orders->Top()->objectB = &c.other; }},
+    {"the melee parameter back", [](ContactEdit&) { SetAdjustParamValue(212, g_melee); }},
+    {"no order targets", [](ContactEdit& c) {
+         c.EachUnit([](CUnitFormation& v) {
+             if (v.orders && v.orders->Top()) v.orders->Top()->objectB = nullptr;
+         });
+     }},
+    {"a chase", [](ContactEdit& c) { c.u.chaseObject = &c.other; }},
+    {"the chased leader moves", [](ContactEdit& c) { c.other.leaderSoldier->position.x += 200 * 1024; }},
+    {"the leader moves", [](ContactEdit& c) { c.u.leaderSoldier->position.y += 500 * 1024; }},
+    {"a unit's place", [](ContactEdit& c) { c.u.position.x += 300 * 1024; }},
+    {"a long sight", [](ContactEdit& c) { c.EachUnit([](CUnitFormation& v) { v.sightRange = 20000; }); }},
+    {"the gates fall", [](ContactEdit& c) {
+         for (CBtlObjDoor* g : c.objects.gates)
+             if (g) g->durability = 0;
+     }},
+    {"the forts fall", [](ContactEdit& c) {
+         for (CBtlObjFort* f : c.objects.forts)
+             if (f) f->durability = 0;
+     }},
+    {"a headquarters moves", [](ContactEdit& c) {
+         CBtlObjHeadQuarters* h = c.objects.headquartersBySide[static_cast<std::size_t>(1 - c.u.side)];
+         if (h) h->position.x += 90 * 1024;
+     }},
+    {"a short sight", [](ContactEdit& c) { c.EachUnit([](CUnitFormation& v) { v.sightRange = 100; }); }},
+    {"closed ground under two leaders", [](ContactEdit& c) {
+         for (CUnitFormation* v : {&c.foe, &c.other}) {
+             Vec2 at;
+             c.grid.CellOfPoint(v->GetPosition(at)).flags |= kCellClosed;
+         }
+         c.grid.ForgetDerivedCells();
+     }},
+    {"the list order", [](ContactEdit& c) {
+         // Whichever of the two enemies comes later, to the front.
+         IBtlFocusableObj* later = nullptr;
+         for (BtlNode* n = c.m.GetAllUnits()->Head(); n; n = n->next)
+             if (n->item == &c.foe || n->item == &c.other) later = n->item;
+         c.m.GetAllUnits()->Remove(-2, later);
+         c.m.GetAllUnits()->Add(later->GetUnitIndex(), later, false);
+     }},
+    {"an enemy hidden", [](ContactEdit& c) { c.other.flags |= kUnitHidden; }},
+    {"a plan reveals", [](ContactEdit& c) { c.scene.activePlan[static_cast<std::size_t>(c.u.side)] = 11; }},
+    {"no plans", [](ContactEdit& c) { c.scene.activePlan = {-1, -1}; }},
+    {"a unit at home", [](ContactEdit& c) { c.foe.orders->Top()->state = kOrderAtHome; }},
+    {"a unit out", [](ContactEdit& c) { c.u.flags |= kUnitOut; }},
+};
+
+// The contacts, the objects' contact marks and the mini-map cues of one refresh.
+uint64_t RecordStep(UnitManager& m, CBtlObjManager& o, RecordingScenePresentation& shown, std::size_t cuesBefore) {
+    Fnv f;
+    f.Add(static_cast<int64_t>(RecordContacts(m).hash));
+    for (const CBtlObjHeadQuarters* h : o.headquartersBySide) f.Add(h ? h->contacted : -1);
+    for (const CBtlObjDoor* g : o.gates) f.Add(g ? g->contacted : -1);
+    for (const CBtlObjFort* t : o.forts) f.Add(t ? t->contacted : -1);
+    for (std::size_t i = cuesBefore; i < shown.calls.size(); ++i)
+        for (char ch : shown.calls[i]) f.Add(ch);
+    f.Add(static_cast<int64_t>(shown.calls.size() - cuesBefore));
+    return f.h;
+}
+
+// The kept contacts against the literal step after each change of what they
+// are made of, on both kinds of step; asked again with nothing changed, the
+// step puts its kept answer back.
+TEST_F(UnitContactsTest, KeptContactsFollowEveryInput) {
+    platform::VirtualClockScope clock(777);
+    RecordingScenePresentation shown;
+    harness->SetPresentation(&shown);
+    ASSERT_TRUE(Start(CrowdScript()));
+    UnitManager& m = harness->Units();
+    for (int32_t t = 0; t < kMeleeTick; ++t) ASSERT_EQ(harness->Tick(), 1);
+    Lcg rng{99};
+    Crowd(rng, 1, 120000);
+    m.UseLiteralUnitSteps(true);
+    m.UpdateContacts(true);
+    m.UseLiteralUnitSteps(false);
+    // A unit with an enemy unit for its target and soldiers striking it, and another enemy.
+    CUnitFormation* u = nullptr;
+    for (int32_t slot = 0; slot < kUnitSlots && !u; ++slot) {
+        CUnitFormation* v = m.GetActiveUnit(slot);
+        if (!v || !AsUnit(v->OrderTarget())) continue;
+        for (BtlNode* n = v->soldierList.Head(); n && !u; n = n->next)
+            if (static_cast<CUnitSoldier*>(n->item)->target) u = v;
+    }
+    ASSERT_NE(u, nullptr);
+    CUnitFormation* foe = AsUnit(u->OrderTarget());
+    CUnitFormation* other = nullptr;
+    for (int32_t slot = 0; slot < kUnitSlots && !other; ++slot) {
+        CUnitFormation* v = m.GetActiveUnit(slot);
+        if (v && v != foe && v->side != u->side) other = v;
+    }
+    ASSERT_NE(other, nullptr);
+    ContactEdit c{m, *u, *foe, *other, S(), harness->Objects(), harness->Grid()};
+    const int32_t param212 = g_melee = GetAdjustParamValue(212);
+    auto step = [&](bool full, bool literal) {
+        const std::size_t before = shown.calls.size();
+        m.UseLiteralUnitSteps(literal);
+        m.UpdateContacts(full);
+        m.UseLiteralUnitSteps(false);
+        return RecordStep(m, harness->Objects(), shown, before);
+    };
+    uint64_t before = step(true, true);
+    step(true, false);
+    for (const ContactEditRow& r : kContactEdits) {
+        r.edit(c);
+        const uint64_t keptPart = step(false, false);
+        EXPECT_EQ(keptPart, step(false, true)) << r.what << " (the contacts alone)";
+        const uint64_t kept = step(true, false);
+        const uint64_t hits = m.KeptContacts().figureHits;
+        EXPECT_EQ(step(true, false), kept) << r.what;
+        EXPECT_EQ(m.KeptContacts().figureHits, hits + 1) << r.what << ": asked again, the kept answer";
+        const uint64_t literal = step(true, true);
+        EXPECT_EQ(kept, literal) << r.what;
+        EXPECT_NE(literal, before) << r.what << " changes the contacts";
+        before = literal;
+    }
+    SetAdjustParamValue(212, param212);
+    harness->Release();
+    harness->SetPresentation(nullptr);
 }
 
 // Whole battles from crowded starts, tick by tick, both ways.
