@@ -5,6 +5,8 @@
 // in whole fighting battles tick by tick.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -226,6 +228,24 @@ struct ContactEdit {
     }
 };
 
+// A soldier some soldier has for its target (the last one in its reach) and
+// the soldier before it in its unit (neither a leader).
+std::array<CUnitSoldier*, 2> TargetAndPrevious(UnitManager& m) {
+    std::array<CUnitSoldier*, 2> out{};
+    for (int32_t slot = 0; slot < kUnitSlots && !out[1]; ++slot)
+        for (BtlNode* n = m.GetActiveUnit(slot) ? m.GetActiveUnit(slot)->soldierList.Head() : nullptr; n && !out[1];
+             n = n->next) {
+            IBtlFocusableObj* t = static_cast<CUnitSoldier*>(n->item)->target;
+            if (!t || t->GetKind() != kBtlObjSoldier) continue;
+            auto* a = static_cast<CUnitSoldier*>(t);
+            CUnitSoldier* before = nullptr;
+            for (BtlNode* k = a->unit->soldierList.Head(); k && k->item != a; k = k->next)
+                if (k->item != a->unit->leaderSoldier) before = static_cast<CUnitSoldier*>(k->item);
+            if (a != a->unit->leaderSoldier && before) out = {a, before};
+        }
+    return out;
+}
+
 // The balance table's melee reach before the edits.
 int32_t g_melee = 0;
 
@@ -237,13 +257,30 @@ struct ContactEditRow {
 // Each row changes one thing the contact step reads (the rows build on each
 // other); the literal step's answer changes with every row.
 const ContactEditRow kContactEdits[] = {
+    // Same places and states in the same order, other soldiers: the key knows
+    // the soldiers themselves.
+    {"two soldiers trade places in the line and on the field", [](ContactEdit& c) {
+         const auto [a, b] = TargetAndPrevious(c.m);
+         if (!a || !b) return;
+         BtlNode *na = nullptr, *nb = nullptr;
+         for (BtlNode* n = a->unit->soldierList.Head(); n; n = n->next) (n->item == a ? na : n->item == b ? nb : n) = n;
+         std::swap(na->item, nb->item);
+         std::swap(a->position, b->position);
+         const uint32_t read = kSoldierFar | kSoldierOutOfAction | kSoldierCatchingUp | kSoldierReadyToShoot;
+         const uint32_t sa = a->state & read, sb = b->state & read;
+         a->state = (a->state & ~read) | sb;
+         b->state = (b->state & ~read) | sa;
+     }},
+    // (Leaders stay: the soldiers' places alone.)
     {"a soldier steps away", [](ContactEdit& c) {
-         c.EachSoldier(c.u, [](CUnitSoldier& s) {
-             if (s.target) s.position.x += 3000 * 1024;
+         c.EachSoldier(c.u, [&](CUnitSoldier& s) {
+             if (s.target && &s != c.u.leaderSoldier) s.position.x += 3000 * 1024;
          });
      }},
     {"the target's soldiers step away", [](ContactEdit& c) {
-         c.EachSoldier(c.foe, [](CUnitSoldier& s) { s.position.y += 40 * 1024; });
+         c.EachSoldier(c.foe, [&](CUnitSoldier& s) {
+             if (&s != c.foe.leaderSoldier) s.position.y += 40 * 1024;
+         });
      }},
     {"soldiers far behind", [](ContactEdit& c) { c.EachSoldier(c.u, [](CUnitSoldier& s) { s.state |= kSoldierFar; }); }},
     {"back in the line", [](ContactEdit& c) { c.EachSoldier(c.u, [](CUnitSoldier& s) { s.state &= ~kSoldierFar; }); }},
@@ -267,21 +304,29 @@ const ContactEditRow kContactEdits[] = {
     {"missile attack types", [](ContactEdit& c) {
          c.EachUnit([](CUnitFormation& v) { v.attackType = v.attackType == 2 ? 0 : 2; });
      }},
-    {"no reach", [](ContactEdit& c) { c.EachUnit([](CUnitFormation& v) { v.reach = 0; }); }},
-    {"a long reach", [](ContactEdit& c) { c.EachUnit([](CUnitFormation& v) { v.reach = 900 * 1024; }); }},
     {"another troop kind", [](ContactEdit& c) {
          c.EachUnit([](CUnitFormation& v) { v.troopKind = v.troopKind == 2 ? 0 : 2; });
      }},
+    {"no reach", [](ContactEdit& c) { c.EachUnit([](CUnitFormation& v) { v.reach = 0; }); }},
+    {"a long reach", [](ContactEdit& c) { c.EachUnit([](CUnitFormation& v) { v.reach = 900 * 1024; }); }},
     {"the line of fire blocked", [](ContactEdit& c) {
-         // Every cell of the box around the leaders.
+         // Every cell of the box around the leaders but theirs.
          PointBox box;
          c.EachUnit([&](CUnitFormation& v) {
              Vec2 at;
              box.Add(v.GetPosition(at));
          });
+         std::vector<const GroundCell*> leaders;
+         c.EachUnit([&](CUnitFormation& v) {
+             Vec2 at;
+             leaders.push_back(&c.grid.CellOfPoint(v.GetPosition(at)));
+         });
          for (int x = CBtlGroundGrid::AbsoluteCellOf(box.x0); x <= CBtlGroundGrid::AbsoluteCellOf(box.x1); ++x)
-             for (int y = CBtlGroundGrid::AbsoluteCellOf(box.y0); y <= CBtlGroundGrid::AbsoluteCellOf(box.y1); ++y)
-                 c.grid.CellAt(x, y).flags |= kCellImpassable | kCellNearObstacle;
+             for (int y = CBtlGroundGrid::AbsoluteCellOf(box.y0); y <= CBtlGroundGrid::AbsoluteCellOf(box.y1); ++y) {
+                 GroundCell& g = c.grid.CellAt(x, y);
+                 if (std::find(leaders.begin(), leaders.end(), &g) == leaders.end())
+                     g.flags |= kCellImpassable | kCellNearObstacle;
+             }
          c.grid.ForgetDerivedCells();
      }},
     {"a melee parameter", [](ContactEdit&) { SetAdjustParamValue(212, GetAdjustParamValue(212) * 3 + 20); }},
@@ -329,8 +374,43 @@ const ContactEditRow kContactEdits[] = {
     {"a plan reveals", [](ContactEdit& c) { c.scene.activePlan[static_cast<std::size_t>(c.u.side)] = 11; }},
     {"no plans", [](ContactEdit& c) { c.scene.activePlan = {-1, -1}; }},
     {"a unit at home", [](ContactEdit& c) { c.foe.orders->Top()->state = kOrderAtHome; }},
+    // A unit at home has no place in the key but through a chase.
+    {"a chase of the unit at home", [](ContactEdit& c) { c.u.chaseObject = &c.foe; }},
+    {"the chased leader steps", [](ContactEdit& c) { c.foe.leaderSoldier->position.x += 10 * 1024; }},
+    {"another unit at home chased where the first stands", [](ContactEdit& c) {
+         c.other.orders->Top()->state = kOrderAtHome;
+         c.other.leaderSoldier->position = c.foe.leaderSoldier->position;
+         c.m.UseLiteralUnitSteps(true);
+         c.m.UpdateContacts(true);
+         c.m.UseLiteralUnitSteps(false);
+         c.m.UpdateContacts(true);
+         c.u.chaseObject = &c.other;
+     }},
     {"a unit out", [](ContactEdit& c) { c.u.flags |= kUnitOut; }},
 };
+
+// Everything the step writes, spoilt (as later steps of a tick may change it):
+// the step must write it all again.
+void Scramble(ContactEdit& c) {
+    c.EachUnit([&](CUnitFormation& v) {
+        for (int list : {kListContacts, kListInReach, kListRanged, kListMelee, kListAttackers}) {
+            v.contactLists[list].Clear();
+            v.contactLists[list].Add(7, &c.u, false);
+        }
+        v.flags ^= kUnitSighted | kUnitMissileMode | kUnitFastMarch;
+        v.proximityMask = ~v.proximityMask;
+        c.EachSoldier(v, [&](CUnitSoldier& s) {
+            s.state ^= kSoldierShooting | kSoldierStruck;
+            s.target = &c.u;
+        });
+    });
+    for (CBtlObjHeadQuarters* h : c.objects.headquartersBySide)
+        if (h) h->contacted ^= 1;
+    for (CBtlObjDoor* g : c.objects.gates)
+        if (g) g->contacted ^= 1;
+    for (CBtlObjFort* f : c.objects.forts)
+        if (f) f->contacted ^= 1;
+}
 
 // The contacts, the objects' contact marks and the mini-map cues of one refresh.
 uint64_t RecordStep(UnitManager& m, CBtlObjManager& o, RecordingScenePresentation& shown, std::size_t cuesBefore) {
@@ -393,6 +473,7 @@ TEST_F(UnitContactsTest, KeptContactsFollowEveryInput) {
         EXPECT_EQ(keptPart, step(false, true)) << r.what << " (the contacts alone)";
         const uint64_t kept = step(true, false);
         const uint64_t hits = m.KeptContacts().figureHits;
+        Scramble(c);
         EXPECT_EQ(step(true, false), kept) << r.what;
         EXPECT_EQ(m.KeptContacts().figureHits, hits + 1) << r.what << ": asked again, the kept answer";
         const uint64_t literal = step(true, true);
