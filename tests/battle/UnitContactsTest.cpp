@@ -304,9 +304,6 @@ const ContactEditRow kContactEdits[] = {
     {"missile attack types", [](ContactEdit& c) {
          c.EachUnit([](CUnitFormation& v) { v.attackType = v.attackType == 2 ? 0 : 2; });
      }},
-    {"another troop kind", [](ContactEdit& c) {
-         c.EachUnit([](CUnitFormation& v) { v.troopKind = v.troopKind == 2 ? 0 : 2; });
-     }},
     {"no reach", [](ContactEdit& c) { c.EachUnit([](CUnitFormation& v) { v.reach = 0; }); }},
     {"a long reach", [](ContactEdit& c) { c.EachUnit([](CUnitFormation& v) { v.reach = 900 * 1024; }); }},
     {"the line of fire blocked", [](ContactEdit& c) {
@@ -328,6 +325,17 @@ const ContactEditRow kContactEdits[] = {
                      g.flags |= kCellImpassable | kCellNearObstacle;
              }
          c.grid.ForgetDerivedCells();
+     }},
+    {"another troop kind", [](ContactEdit& c) {
+         // Missile kinds become close kinds and the other way round.
+         const CHeikaElement* kinds = c.m.Context().troopKinds;
+         int32_t close = -1, missile = -1;
+         for (int32_t k = 0; k < 16; ++k) {
+             const TroopValues t = GetTroopValues(kinds, k);
+             if (t.exists && t.reach > 0 && missile < 0) missile = k;
+             if (t.exists && t.reach <= 0 && close < 0) close = k;
+         }
+         c.EachUnit([&](CUnitFormation& v) { v.troopKind = GetTroopValues(kinds, v.troopKind).reach > 0 ? close : missile; });
      }},
     {"a melee parameter", [](ContactEdit&) { SetAdjustParamValue(212, GetAdjustParamValue(212) * 3 + 20); }},
     {"another order target", [](ContactEdit& c) { c.u.orders->Top()->objectB = &c.other; }},
@@ -361,6 +369,18 @@ const ContactEditRow kContactEdits[] = {
              c.grid.CellOfPoint(v->GetPosition(at)).flags |= kCellClosed;
          }
          c.grid.ForgetDerivedCells();
+     }},
+    // Two enemies alike in all the unit part reads but themselves, in sight of everyone.
+    {"two enemies alike", [](ContactEdit& c) {
+         c.EachUnit([](CUnitFormation& v) { v.sightRange = 20000; });
+         c.other.troopKind = c.foe.troopKind;
+         c.other.flags = (c.other.flags & ~(kUnitHidden | kUnitOut | kUnitFateMask)) |
+                         (c.foe.flags & (kUnitHidden | kUnitOut | kUnitFateMask));
+         c.other.leaderSoldier->position = c.foe.leaderSoldier->position;
+         c.other.position = c.foe.position;
+         c.other.sightRange = c.foe.sightRange;
+         c.other.chaseObject = c.foe.chaseObject;
+         *c.other.orders->Top() = *c.foe.orders->Top();
      }},
     {"the list order", [](ContactEdit& c) {
          // Whichever of the two enemies comes later, to the front.
