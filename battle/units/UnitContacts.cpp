@@ -141,6 +141,11 @@ constexpr int32_t kKeptContactsPoolLimit = kBtlPoolNodes - 256;
 int64_t Packed(Vec2 p) { return static_cast<int64_t>(std::bit_cast<uint64_t>(p)); }
 int64_t Address(const void* p) { return static_cast<int64_t>(reinterpret_cast<uintptr_t>(p)); }
 
+// BattleDistance(a, b) < limit for any limit (every distance is below one past 32 bits).
+bool DistanceBelow(Vec2 a, Vec2 b, int64_t limit) {
+    return limit > INT32_MAX || BattleDistanceBelow(a, b, static_cast<int32_t>(limit));
+}
+
 bool Moving(const CUnitFormation& u) {
     return !IsStationaryOrder(u.OrderState()) && !(u.flags & (kUnitOut | kUnitFateMask));
 }
@@ -411,33 +416,28 @@ void UnitManager::UpdateContacts(bool full) {
                 Put(u, kListContacts, c, BattleDistance(ul, Leader(*c)));
                 c->flags |= kUnitSighted;
             }
-            if (CBtlObjHeadQuarters* h = hq[1 - side]) {
-                const int32_t d = BattleDistance(ul, h->position);
-                if (d < reach) {
-                    h->contacted = 1;
-                    Put(u, kListContacts, h, d);
-                }
+            // Distances are worked out only for what is in reach.
+            if (CBtlObjHeadQuarters* h = hq[1 - side]; h && DistanceBelow(ul, h->position, reach)) {
+                h->contacted = 1;
+                Put(u, kListContacts, h, BattleDistance(ul, h->position));
             }
             if (side == 0 && objects) {
                 for (int32_t gi = 0; gi < 4; ++gi) {
                     CBtlObjDoor* g = objects->gates[static_cast<std::size_t>(gi)];
-                    if (!standingGate(g)) continue;
-                    const int32_t d = BattleDistance(ul, g->position);
-                    if (d < reach) {
-                        g->contacted = 1;
-                        Put(u, kListContacts, g, d);
-                        Cue(u, kCueMiniMapMark, gi, 0);
-                        if (keep) memo.scratchCues.push_back({u.unitIndex, gi});
-                    }
+                    if (!standingGate(g) || !DistanceBelow(ul, g->position, reach)) continue;
+                    g->contacted = 1;
+                    Put(u, kListContacts, g, BattleDistance(ul, g->position));
+                    Cue(u, kCueMiniMapMark, gi, 0);
+                    if (keep) memo.scratchCues.push_back({u.unitIndex, gi});
                 }
                 for (CBtlObjFort* f : objects->forts) {
                     if (!heldFort(f)) continue;
-                    const int32_t d = BattleDistance(ul, f->position);
-                    if (d < reach) {
+                    if (DistanceBelow(ul, f->position, reach)) {
                         f->contacted = 1;
-                        Put(u, kListContacts, f, d);
+                        Put(u, kListContacts, f, BattleDistance(ul, f->position));
                     }
-                    if (!(u.flags & kUnitHidden) && (d < (int64_t{f->visionRange} << 10) || InReveal(&s, 1)))
+                    if (!(u.flags & kUnitHidden) &&
+                        (InReveal(&s, 1) || DistanceBelow(ul, f->position, int64_t{f->visionRange} << 10)))
                         u.flags |= kUnitSighted;
                 }
             }
@@ -475,7 +475,7 @@ void UnitManager::UpdateContacts(bool full) {
         for (BtlNode* n = sideUnits[1 - i].Head(); n; n = n->next) {
             auto& e = *static_cast<CUnitFormation*>(n->item);
             if (e.flags & kUnitHidden) continue;
-            if (BattleDistance(Leader(e), hq[i]->position) < vision) {
+            if (DistanceBelow(Leader(e), hq[i]->position, vision)) {
                 e.flags |= kUnitSighted;
                 headquartersVision_[static_cast<std::size_t>(i)] |= 1u << (e.unitIndex & 31);
             } else if (InReveal(&s, i)) {
