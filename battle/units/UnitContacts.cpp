@@ -182,7 +182,7 @@ constexpr int kFigureLists[4] = {kListInReach, kListRanged, kListMelee, kListAtt
 // cells and the unit's troop kind). A full refresh's figure key adds the cells
 // serial and every unit's soldiers, and for the units that take part their
 // reach, attack type and their soldiers' positions and read states.
-bool UnitManager::ContactKeys(bool full, std::vector<int64_t>& key, std::vector<int64_t>& figureKey) const {
+bool UnitManager::ContactKeys(bool figures, std::vector<int64_t>& key, std::vector<int64_t>& figureKey) const {
     figureKey.clear();
     if (GetBtlNodePool().inUse > kKeptContactsPoolLimit) return false;
     CBtlGroundGrid* grid = context_.grid && context_.grid->IsBuilt() ? context_.grid : nullptr;
@@ -192,7 +192,7 @@ bool UnitManager::ContactKeys(bool full, std::vector<int64_t>& key, std::vector<
     key.resize(std::size_t{kUnitSlots} * 10 + 64);
     int64_t* w = key.data();
     uint32_t listed = 0, chased = 0;
-    if (full) figureKey.push_back(static_cast<int64_t>(grid ? grid->CellsSerial() : 0));
+    if (figures) figureKey.push_back(static_cast<int64_t>(grid ? grid->CellsSerial() : 0));
     for (BtlNode* n = allUnits_->Head(); n; n = n->next) {
         const auto& u = *static_cast<const CUnitFormation*>(n->item);
         if (!u.contactLists || (u.unitIndex & ~31) || u.context != &context_ || (listed >> u.unitIndex) & 1u)
@@ -218,7 +218,7 @@ bool UnitManager::ContactKeys(bool full, std::vector<int64_t>& key, std::vector<
                 }
             }
         }
-        if (!full) continue;
+        if (!figures) continue;
         if (moving) figureKey.push_back(u.reach | int64_t{u.attackType} << 32);
         figureKey.push_back(u.soldierList.Count());
         for (BtlNode* sn = u.soldierList.Head(); sn; sn = sn->next) {
@@ -261,8 +261,9 @@ bool UnitManager::ContactKeys(bool full, std::vector<int64_t>& key, std::vector<
     return true;
 }
 
-// The answer just worked out, with the keys it was worked out from.
-void UnitManager::KeepContacts(bool full) {
+// The answer just worked out, with the keys it was worked out from (the
+// figures' part when its key was made).
+void UnitManager::KeepContacts(bool figures) {
     ContactsMemo& m = contactsMemo_;
     m.unitKey.swap(m.scratchUnit);
     m.cues.swap(m.scratchCues);
@@ -285,7 +286,7 @@ void UnitManager::KeepContacts(bool full) {
     m.headquartersVision = headquartersVision_;
     m.unitKept = true;
     m.figureKept = false;
-    if (!full) return;
+    if (!figures) return;
     m.figureKey.swap(m.scratchFigure);
     m.figureNodes.clear();
     m.figureEnds.clear();
@@ -354,9 +355,12 @@ void UnitManager::UpdateContacts(bool full) {
     // step's answer back (the tactic and splash candidates are asked anyway;
     // neither reads what the figures' part leaves).
     ContactsMemo& memo = contactsMemo_;
-    const bool keep = !literal && ContactKeys(full, memo.scratchUnit, memo.scratchFigure);
-    if (keep && memo.unitKept && memo.scratchUnit == memo.unitKey &&
-        (!full || (memo.figureKept && memo.scratchFigure == memo.figureKey))) {
+    // The figures' key is made only where the unit part is kept: a step that
+    // moved units works everything out, and the next full refresh keeps both.
+    const bool keep = !literal && ContactKeys(false, memo.scratchUnit, memo.scratchFigure);
+    const bool unitsKept = keep && memo.unitKept && memo.scratchUnit == memo.unitKey;
+    const bool figureKey = full && unitsKept && ContactKeys(true, memo.scratchUnit, memo.scratchFigure);
+    if (unitsKept && (!full || (memo.figureKept && memo.scratchFigure == memo.figureKey))) {
         PutBackContacts(false);
         ForEachUnit([](CUnitFormation& u) { CollectTacticTargets(u); });
         if (full) PutBackContacts(true);
@@ -678,7 +682,7 @@ void UnitManager::UpdateContacts(bool full) {
     ForEachUnit([](CUnitFormation& u) { CollectSplashTargets(u); });
     sideUnits[0].Clear();
     sideUnits[1].Clear();
-    if (keep) KeepContacts(full);
+    if (keep) KeepContacts(figureKey);
 }
 
 }  // namespace battle

@@ -212,9 +212,10 @@ private:
     bool replaying_ = false;
     // What the contact step last read and left (logic cache, not battle state).
     ContactsMemo contactsMemo_;
-    // The contact step's key (false: the step cannot be kept, work it out).
-    bool ContactKeys(bool full, std::vector<int64_t>& unitKey, std::vector<int64_t>& figureKey) const;
-    void KeepContacts(bool full);
+    // The contact step's key, with the figures' key when asked (false: the step
+    // cannot be kept, work it out).
+    bool ContactKeys(bool figures, std::vector<int64_t>& unitKey, std::vector<int64_t>& figureKey) const;
+    void KeepContacts(bool figures);
     void PutBackContacts(bool figures);
 };
 
