@@ -183,16 +183,33 @@ constexpr int kFigureLists[4] = {kListInReach, kListRanged, kListMelee, kListAtt
 // serial and every unit's soldiers, and for the units that take part their
 // reach, attack type and their soldiers' positions and read states.
 bool UnitManager::ContactKeys(bool figures, std::vector<int64_t>& key, std::vector<int64_t>& figureKey) const {
-    figureKey.clear();
-    if (GetBtlNodePool().inUse > kKeptContactsPoolLimit) return false;
     CBtlGroundGrid* grid = context_.grid && context_.grid->IsBuilt() ? context_.grid : nullptr;
+    if (figures) {
+        // Asked after the unit key, which stands for the list and the units.
+        figureKey.clear();
+        figureKey.push_back(static_cast<int64_t>(grid ? grid->CellsSerial() : 0));
+        for (BtlNode* n = allUnits_->Head(); n; n = n->next) {
+            const auto& u = *static_cast<const CUnitFormation*>(n->item);
+            const bool moving = Moving(u);
+            if (moving) figureKey.push_back(u.reach | int64_t{u.attackType} << 32);
+            figureKey.push_back(u.soldierList.Count());
+            for (BtlNode* sn = u.soldierList.Head(); sn; sn = sn->next) {
+                const auto* so = static_cast<const CUnitSoldier*>(sn->item);
+                figureKey.push_back(Address(so));
+                if (!moving) continue;
+                figureKey.push_back(Packed(so->position));
+                figureKey.push_back(so->state & kContactSoldierStates);
+            }
+        }
+        return true;
+    }
+    if (GetBtlNodePool().inUse > kKeptContactsPoolLimit) return false;
     const CBtlObjManager* o = context_.objects;
     if (grid && grid->Objects() && grid->Objects() != static_cast<const IGroundObjects*>(o)) return false;
     // At most ten words a unit and five an object.
     key.resize(std::size_t{kUnitSlots} * 10 + 64);
     int64_t* w = key.data();
     uint32_t listed = 0, chased = 0;
-    if (figures) figureKey.push_back(static_cast<int64_t>(grid ? grid->CellsSerial() : 0));
     for (BtlNode* n = allUnits_->Head(); n; n = n->next) {
         const auto& u = *static_cast<const CUnitFormation*>(n->item);
         if (!u.contactLists || (u.unitIndex & ~31) || u.context != &context_ || (listed >> u.unitIndex) & 1u)
@@ -217,16 +234,6 @@ bool UnitManager::ContactKeys(bool figures, std::vector<int64_t>& key, std::vect
                     *w++ = Packed(Leader(*c));
                 }
             }
-        }
-        if (!figures) continue;
-        if (moving) figureKey.push_back(u.reach | int64_t{u.attackType} << 32);
-        figureKey.push_back(u.soldierList.Count());
-        for (BtlNode* sn = u.soldierList.Head(); sn; sn = sn->next) {
-            const auto* so = static_cast<const CUnitSoldier*>(sn->item);
-            figureKey.push_back(Address(so));
-            if (!moving) continue;
-            figureKey.push_back(Packed(so->position));
-            figureKey.push_back(so->state & kContactSoldierStates);
         }
     }
     // A chased unit outside the list would keep flags the step never clears.

@@ -212,8 +212,8 @@ private:
     bool replaying_ = false;
     // What the contact step last read and left (logic cache, not battle state).
     ContactsMemo contactsMemo_;
-    // The contact step's key, with the figures' key when asked (false: the step
-    // cannot be kept, work it out).
+    // The contact step's unit key (false: the step cannot be kept, work it out)
+    // or, asked after it, the figures' key.
     bool ContactKeys(bool figures, std::vector<int64_t>& unitKey, std::vector<int64_t>& figureKey) const;
     void KeepContacts(bool figures);
     void PutBackContacts(bool figures);
