@@ -206,7 +206,7 @@ bool UnitManager::ContactKeys(bool figures, std::vector<int64_t>& key, std::vect
     if (GetBtlNodePool().inUse > kKeptContactsPoolLimit) return false;
     const CBtlObjManager* o = context_.objects;
     if (grid && grid->Objects() && grid->Objects() != static_cast<const IGroundObjects*>(o)) return false;
-    // At most ten words a unit and five an object.
+    // At most ten words a unit, five an object and six more.
     key.resize(std::size_t{kUnitSlots} * 10 + 64);
     int64_t* w = key.data();
     uint32_t listed = 0, chased = 0;
@@ -241,6 +241,9 @@ bool UnitManager::ContactKeys(bool figures, std::vector<int64_t>& key, std::vect
     const BattleState& s = *scene_;
     *w++ = int64_t{InReveal(&s, 0)} | int64_t{InReveal(&s, 1)} << 1;
     *w++ = static_cast<int64_t>(AdjustParamGeneration());
+    // The unit slots and the troop table (another battle's may have other ones).
+    *w++ = Address(units_);
+    *w++ = Address(context_.troopKinds);
     *w++ = Address(o);
     if (o) {
         for (const CBtlObjHeadQuarters* h : o->headquartersBySide) {
