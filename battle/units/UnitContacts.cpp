@@ -3,6 +3,7 @@
 // and the melee, ranged and attackers lists (kept between full refreshes).
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <span>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "battle/objects/BtlObjManager.h"
 #include "battle/scene/ScenePresentation.h"
 #include "battle/units/UnitManager.h"
+#include "data/AdjustParam.h"
 #include "battle/units/UnitMovement.h"
 #include "battle/units/UnitRules.h"
 #include "battle/units/UnitSoldier.h"
@@ -126,7 +128,227 @@ struct FigureContacts {
     int32_t best = INT32_MAX;
 };
 
+// The unit flags and soldier states the contact step reads (the ones it
+// writes it clears first, so their old values change nothing).
+constexpr uint32_t kContactUnitFlags = kUnitOut | kUnitFateMask | kUnitHidden;
+constexpr uint32_t kContactSoldierStates = kSoldierOutOfAction | kSoldierCatchingUp | kSoldierFar | kSoldierReadyToShoot;
+// The step puts a kept answer back only while a good share of the node pool
+// is free: the literal step holds its two side lists (a node a unit) and the
+// kept one none, and battles stay far below a full pool (the battle tests hold
+// the peak below it), so neither form drops a node and both leave the same lists.
+constexpr int32_t kKeptContactsPoolLimit = kBtlPoolNodes - 256;
+
+int64_t Packed(Vec2 p) { return static_cast<int64_t>(std::bit_cast<uint64_t>(p)); }
+int64_t Address(const void* p) { return static_cast<int64_t>(reinterpret_cast<uintptr_t>(p)); }
+
+// BattleDistance(a, b) < limit for any limit (every distance is below one past 32 bits).
+bool DistanceBelow(Vec2 a, Vec2 b, int64_t limit) {
+    return limit > INT32_MAX || BattleDistanceBelow(a, b, static_cast<int32_t>(limit));
+}
+
+bool Moving(const CUnitFormation& u) {
+    return !IsStationaryOrder(u.OrderState()) && !(u.flags & (kUnitOut | kUnitFateMask));
+}
+
+// A list's nodes against a kept copy.
+bool SameList(const BtlList& list, const ContactsMemo::Node* kept, std::size_t count) {
+    std::size_t i = 0;
+    for (BtlNode* n = list.Head(); n; n = n->next, ++i)
+        if (i == count || n->key != kept[i].key || n->item != kept[i].item) return false;
+    return i == count;
+}
+void KeepList(const BtlList& list, std::vector<ContactsMemo::Node>& nodes, std::vector<uint32_t>& ends) {
+    for (BtlNode* n = list.Head(); n; n = n->next) nodes.push_back({n->key, n->item});
+    ends.push_back(static_cast<uint32_t>(nodes.size()));
+}
+// The list as kept (new nodes go to the front: the copy is added back to front).
+void PutBackList(BtlList& list, const std::vector<ContactsMemo::Node>& nodes, const std::vector<uint32_t>& ends,
+                 std::size_t index) {
+    const std::size_t begin = index ? ends[index - 1] : 0, end = ends[index];
+    if (SameList(list, nodes.data() + begin, end - begin)) return;
+    list.Clear();
+    for (std::size_t i = end; i > begin; --i) list.Add(nodes[i - 1].key, nodes[i - 1].item, false);
+}
+
+constexpr int kFigureLists[4] = {kListInReach, kListRanged, kListMelee, kListAttackers};
+
 }  // namespace
+
+// Everything the contact step reads, in a fixed order: the all-units list with
+// each unit's side, troop kind, read flags, order and leader's cell flags; for
+// the units that take part their leaders, positions, sight, chase and order
+// targets; the reveal plans, the balance table's generation and the objects
+// (their sides and states are what the line of fire asks of them besides the
+// cells and the unit's troop kind). A full refresh's figure key adds the cells
+// serial and every unit's soldiers, and for the units that take part their
+// reach, attack type and their soldiers' positions and read states.
+bool UnitManager::ContactKeys(bool figures, std::vector<int64_t>& key, std::vector<int64_t>& figureKey) const {
+    CBtlGroundGrid* grid = context_.grid && context_.grid->IsBuilt() ? context_.grid : nullptr;
+    if (figures) {
+        // Asked after the unit key, which stands for the list and the units.
+        figureKey.clear();
+        figureKey.push_back(static_cast<int64_t>(grid ? grid->CellsSerial() : 0));
+        for (BtlNode* n = allUnits_->Head(); n; n = n->next) {
+            const auto& u = *static_cast<const CUnitFormation*>(n->item);
+            const bool moving = Moving(u);
+            if (moving) figureKey.push_back(u.reach | int64_t{u.attackType} << 32);
+            figureKey.push_back(u.soldierList.Count());
+            for (BtlNode* sn = u.soldierList.Head(); sn; sn = sn->next) {
+                const auto* so = static_cast<const CUnitSoldier*>(sn->item);
+                figureKey.push_back(Address(so));
+                if (!moving) continue;
+                figureKey.push_back(Packed(so->position));
+                figureKey.push_back(so->state & kContactSoldierStates);
+            }
+        }
+        return true;
+    }
+    if (GetBtlNodePool().inUse > kKeptContactsPoolLimit) return false;
+    const CBtlObjManager* o = context_.objects;
+    if (grid && grid->Objects() && grid->Objects() != static_cast<const IGroundObjects*>(o)) return false;
+    // At most ten words a unit, five an object and six more.
+    key.resize(std::size_t{kUnitSlots} * 10 + 64);
+    int64_t* w = key.data();
+    uint32_t listed = 0, chased = 0;
+    for (BtlNode* n = allUnits_->Head(); n; n = n->next) {
+        const auto& u = *static_cast<const CUnitFormation*>(n->item);
+        if (!u.contactLists || (u.unitIndex & ~31) || u.context != &context_ || (listed >> u.unitIndex) & 1u)
+            return false;
+        listed |= 1u << u.unitIndex;
+        const bool moving = Moving(u);
+        const Vec2 leader = Leader(u);
+        *w++ = u.unitIndex | int64_t{u.side} << 8 | int64_t{moving} << 16 | int64_t{static_cast<uint32_t>(u.troopKind)} << 32;
+        *w++ = static_cast<int64_t>(u.flags & kContactUnitFlags) |
+               int64_t{grid ? grid->CellOfPoint(leader).flags : 0u} << 32;
+        if (moving) {
+            *w++ = Packed(leader);
+            *w++ = Packed(u.position);
+            *w++ = u.sightRange;
+            *w++ = Address(u.OrderTarget());
+            *w++ = Address(u.chaseObject);
+            if (u.chaseObject) {
+                *w++ = u.chaseObject->GetKind();
+                if (const auto* c = AsUnit(u.chaseObject)) {
+                    if (c < units_ || c >= units_ + kUnitSlots) return false;
+                    chased |= 1u << (c->unitIndex & 31);
+                    *w++ = Packed(Leader(*c));
+                }
+            }
+        }
+    }
+    // A chased unit outside the list would keep flags the step never clears.
+    if (chased & ~listed) return false;
+    const BattleState& s = *scene_;
+    *w++ = int64_t{InReveal(&s, 0)} | int64_t{InReveal(&s, 1)} << 1;
+    *w++ = static_cast<int64_t>(AdjustParamGeneration());
+    // The unit slots and the troop table (another battle's may have other ones).
+    *w++ = Address(units_);
+    *w++ = Address(context_.troopKinds);
+    *w++ = Address(o);
+    if (o) {
+        for (const CBtlObjHeadQuarters* h : o->headquartersBySide) {
+            *w++ = Address(h);
+            if (h) *w++ = Packed(h->position), *w++ = Packed(h->cell);
+        }
+        for (const CBtlObjDoor* g : o->gates) {
+            *w++ = Address(g);
+            if (g) {
+                *w++ = Packed(g->position);
+                *w++ = Packed(g->cell);
+                *w++ = int64_t{g->durability > 0} | int64_t{g->orientation} << 8 | int64_t{g->side} << 32;
+            }
+        }
+        for (const CBtlObjFort* t : o->forts) {
+            *w++ = Address(t);
+            if (t) {
+                *w++ = Packed(t->position);
+                *w++ = Packed(t->cell);
+                *w++ = int64_t{t->durability > 0} | int64_t{t->side} << 8 | int64_t{t->visionRange} << 32;
+            }
+        }
+    }
+    key.resize(static_cast<std::size_t>(w - key.data()));
+    return true;
+}
+
+// The answer just worked out, with the keys it was worked out from (the
+// figures' part when its key was made).
+void UnitManager::KeepContacts(bool figures) {
+    ContactsMemo& m = contactsMemo_;
+    m.unitKey.swap(m.scratchUnit);
+    m.cues.swap(m.scratchCues);
+    m.unitNodes.clear();
+    m.unitEnds.clear();
+    ForEachUnit([&](CUnitFormation& u) {
+        const std::size_t slot = static_cast<std::size_t>(u.unitIndex);
+        KeepList(u.contactLists[kListContacts], m.unitNodes, m.unitEnds);
+        m.sighted[slot] = u.flags & kUnitSighted;
+        m.proximity[slot] = u.proximityMask;
+    });
+    if (const CBtlObjManager* o = context_.objects) {
+        for (std::size_t i = 0; i < 2; ++i)
+            if (o->headquartersBySide[i]) m.headquartersContacted[i] = o->headquartersBySide[i]->contacted;
+        for (std::size_t i = 0; i < 4; ++i)
+            if (o->gates[i]) m.gateContacted[i] = o->gates[i]->contacted;
+        for (std::size_t i = 0; i < 6; ++i)
+            if (o->forts[i]) m.fortContacted[i] = o->forts[i]->contacted;
+    }
+    m.headquartersVision = headquartersVision_;
+    m.unitKept = true;
+    m.figureKept = false;
+    if (!figures) return;
+    m.figureKey.swap(m.scratchFigure);
+    m.figureNodes.clear();
+    m.figureEnds.clear();
+    m.soldiers.clear();
+    ForEachUnit([&](CUnitFormation& u) {
+        for (int list : kFigureLists) KeepList(u.contactLists[list], m.figureNodes, m.figureEnds);
+        m.figureFlags[static_cast<std::size_t>(u.unitIndex)] = u.flags & (kUnitMissileMode | kUnitFastMarch);
+        for (BtlNode* sn = u.soldierList.Head(); sn; sn = sn->next) {
+            const auto* so = static_cast<const CUnitSoldier*>(sn->item);
+            m.soldiers.push_back({so->state & (kSoldierShooting | kSoldierStruck), so->target});
+        }
+    });
+    m.figureKept = true;
+}
+
+// The kept answer of one part, as the step would leave it.
+void UnitManager::PutBackContacts(bool figures) {
+    const ContactsMemo& m = contactsMemo_;
+    std::size_t i = 0;
+    if (!figures) {
+        ForEachUnit([&](CUnitFormation& u) {
+            const std::size_t slot = static_cast<std::size_t>(u.unitIndex);
+            PutBackList(u.contactLists[kListContacts], m.unitNodes, m.unitEnds, i++);
+            u.flags = (u.flags & ~kUnitSighted) | m.sighted[slot];
+            u.proximityMask = m.proximity[slot];
+        });
+        if (CBtlObjManager* o = context_.objects) {
+            for (std::size_t j = 0; j < 2; ++j)
+                if (o->headquartersBySide[j]) o->headquartersBySide[j]->contacted = m.headquartersContacted[j];
+            for (std::size_t j = 0; j < 4; ++j)
+                if (o->gates[j]) o->gates[j]->contacted = m.gateContacted[j];
+            for (std::size_t j = 0; j < 6; ++j)
+                if (o->forts[j]) o->forts[j]->contacted = m.fortContacted[j];
+        }
+        headquartersVision_ = m.headquartersVision;
+        for (const auto& [slot, gate] : m.cues) Cue(units_[slot], kCueMiniMapMark, gate, 0);
+        ++contactsMemo_.unitHits;
+        return;
+    }
+    std::size_t k = 0;
+    ForEachUnit([&](CUnitFormation& u) {
+        for (int list : kFigureLists) PutBackList(u.contactLists[list], m.figureNodes, m.figureEnds, i++);
+        const uint32_t kept = kUnitMissileMode | kUnitFastMarch;
+        u.flags = (u.flags & ~kept) | m.figureFlags[static_cast<std::size_t>(u.unitIndex)];
+        for (BtlNode* sn = u.soldierList.Head(); sn; sn = sn->next) {
+            auto* so = static_cast<CUnitSoldier*>(sn->item);
+            so->state = (so->state & ~(kSoldierShooting | kSoldierStruck)) | m.soldiers[k].first;
+            so->target = m.soldiers[k++].second;
+        }
+    });
+    ++contactsMemo_.figureHits;
+}
 
 void UnitManager::UpdateContacts(bool full) {
     if (!allUnits_ || !scene_) return;
@@ -139,6 +361,23 @@ void UnitManager::UpdateContacts(bool full) {
     // no logic state), so every later look-up would give the same flags.
     std::array<uint32_t, kUnitSlots> leaderFlags{};
     const bool literal = context_.literalSteps;
+    // A step whose inputs are all as the last one's found them puts that
+    // step's answer back (the tactic and splash candidates are asked anyway;
+    // neither reads what the figures' part leaves).
+    ContactsMemo& memo = contactsMemo_;
+    // The figures' key is made only where the unit part is kept: a step that
+    // moved units works everything out, and the next full refresh keeps both.
+    const bool keep = !literal && ContactKeys(false, memo.scratchUnit, memo.scratchFigure);
+    const bool unitsKept = keep && memo.unitKept && memo.scratchUnit == memo.unitKey;
+    const bool figureKey = full && unitsKept && ContactKeys(true, memo.scratchUnit, memo.scratchFigure);
+    if (unitsKept && (!full || (memo.figureKept && memo.scratchFigure == memo.figureKey))) {
+        PutBackContacts(false);
+        ForEachUnit([](CUnitFormation& u) { CollectTacticTargets(u); });
+        if (full) PutBackContacts(true);
+        ForEachUnit([](CUnitFormation& u) { CollectSplashTargets(u); });
+        return;
+    }
+    memo.scratchCues.clear();
     ForEachUnit([&](CUnitFormation& u) { leaderFlags[static_cast<std::size_t>(u.unitIndex & 31)] = LeaderCellFlags(u); });
     auto LeaderCellFlags = [&](const CUnitFormation& u) {
         return literal ? battle::LeaderCellFlags(u) : leaderFlags[static_cast<std::size_t>(u.unitIndex & 31)];
@@ -191,32 +430,28 @@ void UnitManager::UpdateContacts(bool full) {
                 Put(u, kListContacts, c, BattleDistance(ul, Leader(*c)));
                 c->flags |= kUnitSighted;
             }
-            if (CBtlObjHeadQuarters* h = hq[1 - side]) {
-                const int32_t d = BattleDistance(ul, h->position);
-                if (d < reach) {
-                    h->contacted = 1;
-                    Put(u, kListContacts, h, d);
-                }
+            // Distances are worked out only for what is in reach.
+            if (CBtlObjHeadQuarters* h = hq[1 - side]; h && DistanceBelow(ul, h->position, reach)) {
+                h->contacted = 1;
+                Put(u, kListContacts, h, BattleDistance(ul, h->position));
             }
             if (side == 0 && objects) {
                 for (int32_t gi = 0; gi < 4; ++gi) {
                     CBtlObjDoor* g = objects->gates[static_cast<std::size_t>(gi)];
-                    if (!standingGate(g)) continue;
-                    const int32_t d = BattleDistance(ul, g->position);
-                    if (d < reach) {
-                        g->contacted = 1;
-                        Put(u, kListContacts, g, d);
-                        Cue(u, kCueMiniMapMark, gi, 0);
-                    }
+                    if (!standingGate(g) || !DistanceBelow(ul, g->position, reach)) continue;
+                    g->contacted = 1;
+                    Put(u, kListContacts, g, BattleDistance(ul, g->position));
+                    Cue(u, kCueMiniMapMark, gi, 0);
+                    if (keep) memo.scratchCues.push_back({u.unitIndex, gi});
                 }
                 for (CBtlObjFort* f : objects->forts) {
                     if (!heldFort(f)) continue;
-                    const int32_t d = BattleDistance(ul, f->position);
-                    if (d < reach) {
+                    if (DistanceBelow(ul, f->position, reach)) {
                         f->contacted = 1;
-                        Put(u, kListContacts, f, d);
+                        Put(u, kListContacts, f, BattleDistance(ul, f->position));
                     }
-                    if (!(u.flags & kUnitHidden) && (d < (int64_t{f->visionRange} << 10) || InReveal(&s, 1)))
+                    if (!(u.flags & kUnitHidden) &&
+                        (InReveal(&s, 1) || DistanceBelow(ul, f->position, int64_t{f->visionRange} << 10)))
                         u.flags |= kUnitSighted;
                 }
             }
@@ -254,7 +489,7 @@ void UnitManager::UpdateContacts(bool full) {
         for (BtlNode* n = sideUnits[1 - i].Head(); n; n = n->next) {
             auto& e = *static_cast<CUnitFormation*>(n->item);
             if (e.flags & kUnitHidden) continue;
-            if (BattleDistance(Leader(e), hq[i]->position) < vision) {
+            if (DistanceBelow(Leader(e), hq[i]->position, vision)) {
                 e.flags |= kUnitSighted;
                 headquartersVision_[static_cast<std::size_t>(i)] |= 1u << (e.unitIndex & 31);
             } else if (InReveal(&s, i)) {
@@ -457,6 +692,7 @@ void UnitManager::UpdateContacts(bool full) {
     ForEachUnit([](CUnitFormation& u) { CollectSplashTargets(u); });
     sideUnits[0].Clear();
     sideUnits[1].Clear();
+    if (keep) KeepContacts(figureKey);
 }
 
 }  // namespace battle

@@ -15,6 +15,7 @@
 #include "battle/objects/BattleUnitsView.h"
 #include "battle/units/FormationTables.h"
 #include "battle/units/SingleCombat.h"
+#include "battle/units/UnitContacts.h"
 #include "battle/units/UnitFormation.h"
 
 struct BattleUnitEntry;
@@ -117,6 +118,9 @@ public:
     }
     // UpdateContacts (every second tick; the soldiers' part on full refreshes).
     void UpdateContacts(bool fullRefresh);
+    // The contact step's kept answer is dropped: the next step works it out (benchmarks).
+    void ForgetContacts() { contactsMemo_.unitKept = contactsMemo_.figureKept = false; }
+    const ContactsMemo& KeptContacts() const { return contactsMemo_; }
     // Tests: each step of UpdateFrame reports its name.
     void SetFrameTrace(UnitFrameTrace trace, void* user) {
         trace_ = trace;
@@ -207,6 +211,13 @@ private:
     void* askUser_ = nullptr;
     ISingleCombat* combat_ = nullptr;
     bool replaying_ = false;
+    // What the contact step last read and left (logic cache, not battle state).
+    ContactsMemo contactsMemo_;
+    // The contact step's unit key (false: the step cannot be kept, work it out)
+    // or, asked after it, the figures' key.
+    bool ContactKeys(bool figures, std::vector<int64_t>& unitKey, std::vector<int64_t>& figureKey) const;
+    void KeepContacts(bool figures);
+    void PutBackContacts(bool figures);
 };
 
 // Battle end marks: the quick resolution runs the rest, the battle-ended mark is set.

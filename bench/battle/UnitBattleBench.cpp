@@ -3,7 +3,8 @@
 // same set-up with no commands, in the same run: ticks a second and the ratio.
 // Goal: the scripted battle well under 100 ms on one core. And the contact
 // search's full refresh with 32 units at their largest formations all in
-// contact, beside a plain loop over every pair of their figures: goal within 3x.
+// contact, beside a plain loop over every pair of their figures: goal within 3x
+// (each refresh works its answer out: the kept answer is dropped first).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -125,6 +126,8 @@ void BM_ContactFullRefresh(benchmark::State& state) {
     double contacts = 0, plain = 0;
     int64_t pairs = 0, sink = 0;
     for (auto _ : state) {
+        // The walk itself: the step's kept answer is dropped first.
+        units.ForgetContacts();
         auto t0 = Clock::now();
         units.UpdateContacts(true);
         contacts += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
@@ -147,6 +150,7 @@ void BM_ContactFullRefresh(benchmark::State& state) {
     benchmark::DoNotOptimize(sink);
     const double n = static_cast<double>(state.iterations());
     state.counters["contacts_us"] = contacts / n;
+    state.counters["pool_nodes"] = GetBtlNodePool().inUse;
     state.counters["pair_loop_us"] = plain / n;
     state.counters["figure_pairs"] = static_cast<double>(pairs);
     state.counters["ratio"] = plain > 0 ? contacts / plain : 0;

@@ -5,17 +5,22 @@
 // in whole fighting battles tick by tick.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "SceneKit.h"
 #include "TestDraws.h"
+#include "battle/field/GroundGrid.h"
 #include "battle/objects/BtlObjManager.h"
 #include "battle/scene/BattleHarness.h"
+#include "battle/scene/ScenePresentation.h"
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitCommands.h"
 #include "battle/units/UnitManager.h"
 #include "battle/units/UnitSoldier.h"
+#include "data/AdjustParam.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -200,6 +205,305 @@ TEST_F(UnitContactsTest, CrowdedRefreshesMatchTheLiteralWalk) {
     EXPECT_GT(sum.melee, 500);
     EXPECT_GT(sum.ranged, 40);
     harness->Release();
+}
+
+// What the input edits below change: a unit with an enemy unit for its order
+// target, that target, another enemy, and the battle around them.
+struct ContactEdit {
+    UnitManager& m;
+    CUnitFormation& u;
+    CUnitFormation& foe;
+    CUnitFormation& other;
+    BattleState& scene;
+    CBtlObjManager& objects;
+    CBtlGroundGrid& grid;
+    template <class F>
+    void EachUnit(F f) {
+        for (int32_t slot = 0; slot < kUnitSlots; ++slot)
+            if (CUnitFormation* v = m.GetActiveUnit(slot)) f(*v);
+    }
+    template <class F>
+    void EachSoldier(CUnitFormation& v, F f) {
+        for (BtlNode* n = v.soldierList.Head(); n; n = n->next) f(*static_cast<CUnitSoldier*>(n->item));
+    }
+};
+
+// A soldier some soldier has for its target (the last one in its reach) and
+// the soldier before it in its unit (neither a leader).
+std::array<CUnitSoldier*, 2> TargetAndPrevious(UnitManager& m) {
+    std::array<CUnitSoldier*, 2> out{};
+    for (int32_t slot = 0; slot < kUnitSlots && !out[1]; ++slot)
+        for (BtlNode* n = m.GetActiveUnit(slot) ? m.GetActiveUnit(slot)->soldierList.Head() : nullptr; n && !out[1];
+             n = n->next) {
+            IBtlFocusableObj* t = static_cast<CUnitSoldier*>(n->item)->target;
+            if (!t || t->GetKind() != kBtlObjSoldier) continue;
+            auto* a = static_cast<CUnitSoldier*>(t);
+            CUnitSoldier* before = nullptr;
+            for (BtlNode* k = a->unit->soldierList.Head(); k && k->item != a; k = k->next)
+                if (k->item != a->unit->leaderSoldier) before = static_cast<CUnitSoldier*>(k->item);
+            if (a != a->unit->leaderSoldier && before) out = {a, before};
+        }
+    return out;
+}
+
+// The balance table's melee reach before the edits.
+int32_t g_melee = 0;
+
+struct ContactEditRow {
+    const char* what;
+    void (*edit)(ContactEdit&);
+};
+
+// Each row changes one thing the contact step reads (the rows build on each
+// other); the literal step's answer changes with every row.
+const ContactEditRow kContactEdits[] = {
+    // Same places and states in the same order, other soldiers: the key knows
+    // the soldiers themselves.
+    {"two soldiers trade places in the line and on the field", [](ContactEdit& c) {
+         const auto [a, b] = TargetAndPrevious(c.m);
+         if (!a || !b) return;
+         BtlNode *na = nullptr, *nb = nullptr;
+         for (BtlNode* n = a->unit->soldierList.Head(); n; n = n->next) (n->item == a ? na : n->item == b ? nb : n) = n;
+         std::swap(na->item, nb->item);
+         std::swap(a->position, b->position);
+         const uint32_t read = kSoldierFar | kSoldierOutOfAction | kSoldierCatchingUp | kSoldierReadyToShoot;
+         const uint32_t sa = a->state & read, sb = b->state & read;
+         a->state = (a->state & ~read) | sb;
+         b->state = (b->state & ~read) | sa;
+     }},
+    // (Leaders stay: the soldiers' places alone.)
+    {"a soldier steps away", [](ContactEdit& c) {
+         c.EachSoldier(c.u, [&](CUnitSoldier& s) {
+             if (s.target && &s != c.u.leaderSoldier) s.position.x += 3000 * 1024;
+         });
+     }},
+    {"the target's soldiers step away", [](ContactEdit& c) {
+         c.EachSoldier(c.foe, [&](CUnitSoldier& s) {
+             if (&s != c.foe.leaderSoldier) s.position.y += 40 * 1024;
+         });
+     }},
+    {"soldiers far behind", [](ContactEdit& c) { c.EachSoldier(c.u, [](CUnitSoldier& s) { s.state |= kSoldierFar; }); }},
+    {"back in the line", [](ContactEdit& c) { c.EachSoldier(c.u, [](CUnitSoldier& s) { s.state &= ~kSoldierFar; }); }},
+    {"a struck soldier leaves the line", [](ContactEdit& c) {
+         c.EachUnit([&](CUnitFormation& v) {
+             for (BtlNode* n = v.soldierList.Head(); n; n = n->next)
+                 if (static_cast<CUnitSoldier*>(n->item)->state & kSoldierStruck) {
+                     v.soldierList.Remove(-2, n->item);
+                     break;
+                 }
+         });
+     }},
+    {"soldiers out of action", [](ContactEdit& c) {
+         c.EachSoldier(c.foe, [](CUnitSoldier& s) { s.state |= kSoldierOutOfAction; });
+     }},
+    {"soldiers ready to shoot", [](ContactEdit& c) {
+         c.EachUnit([&](CUnitFormation& v) {
+             if (v.troopKind == 4) c.EachSoldier(v, [](CUnitSoldier& s) { s.state ^= kSoldierReadyToShoot; });
+         });
+     }},
+    {"missile attack types", [](ContactEdit& c) {
+         c.EachUnit([](CUnitFormation& v) { v.attackType = v.attackType == 2 ? 0 : 2; });
+     }},
+    {"no reach", [](ContactEdit& c) { c.EachUnit([](CUnitFormation& v) { v.reach = 0; }); }},
+    {"a long reach", [](ContactEdit& c) { c.EachUnit([](CUnitFormation& v) { v.reach = 900 * 1024; }); }},
+    {"the line of fire blocked", [](ContactEdit& c) {
+         // Every cell of the box around the leaders but theirs.
+         PointBox box;
+         c.EachUnit([&](CUnitFormation& v) {
+             Vec2 at;
+             box.Add(v.GetPosition(at));
+         });
+         std::vector<const GroundCell*> leaders;
+         c.EachUnit([&](CUnitFormation& v) {
+             Vec2 at;
+             leaders.push_back(&c.grid.CellOfPoint(v.GetPosition(at)));
+         });
+         for (int x = CBtlGroundGrid::AbsoluteCellOf(box.x0); x <= CBtlGroundGrid::AbsoluteCellOf(box.x1); ++x)
+             for (int y = CBtlGroundGrid::AbsoluteCellOf(box.y0); y <= CBtlGroundGrid::AbsoluteCellOf(box.y1); ++y) {
+                 GroundCell& g = c.grid.CellAt(x, y);
+                 if (std::find(leaders.begin(), leaders.end(), &g) == leaders.end())
+                     g.flags |= kCellImpassable | kCellNearObstacle;
+             }
+         c.grid.ForgetDerivedCells();
+     }},
+    {"another troop kind", [](ContactEdit& c) {
+         // Missile kinds become close kinds and the other way round.
+         const CHeikaElement* kinds = c.m.Context().troopKinds;
+         int32_t close = -1, missile = -1;
+         for (int32_t k = 0; k < 16; ++k) {
+             const TroopValues t = GetTroopValues(kinds, k);
+             if (t.exists && t.reach > 0 && missile < 0) missile = k;
+             if (t.exists && t.reach <= 0 && close < 0) close = k;
+         }
+         c.EachUnit([&](CUnitFormation& v) { v.troopKind = GetTroopValues(kinds, v.troopKind).reach > 0 ? close : missile; });
+     }},
+    {"a melee parameter", [](ContactEdit&) { SetAdjustParamValue(212, GetAdjustParamValue(212) * 3 + 20); }},
+    {"another order target", [](ContactEdit& c) { c.u.orders->Top()->objectB = &c.other; }},
+    {"the melee parameter back", [](ContactEdit&) { SetAdjustParamValue(212, g_melee); }},
+    {"no order targets", [](ContactEdit& c) {
+         c.EachUnit([](CUnitFormation& v) {
+             if (v.orders && v.orders->Top()) v.orders->Top()->objectB = nullptr;
+         });
+     }},
+    {"a chase", [](ContactEdit& c) { c.u.chaseObject = &c.other; }},
+    {"the chased leader moves", [](ContactEdit& c) { c.other.leaderSoldier->position.x += 200 * 1024; }},
+    {"the leader moves", [](ContactEdit& c) { c.u.leaderSoldier->position.y += 500 * 1024; }},
+    {"a unit's place", [](ContactEdit& c) { c.u.position.x += 300 * 1024; }},
+    {"a long sight", [](ContactEdit& c) { c.EachUnit([](CUnitFormation& v) { v.sightRange = 20000; }); }},
+    {"the gates fall", [](ContactEdit& c) {
+         for (CBtlObjDoor* g : c.objects.gates)
+             if (g) g->durability = 0;
+     }},
+    {"the forts fall", [](ContactEdit& c) {
+         for (CBtlObjFort* f : c.objects.forts)
+             if (f) f->durability = 0;
+     }},
+    {"a headquarters moves", [](ContactEdit& c) {
+         CBtlObjHeadQuarters* h = c.objects.headquartersBySide[static_cast<std::size_t>(1 - c.u.side)];
+         if (h) h->position.x += 90 * 1024;
+     }},
+    {"a short sight", [](ContactEdit& c) { c.EachUnit([](CUnitFormation& v) { v.sightRange = 100; }); }},
+    {"closed ground under two leaders", [](ContactEdit& c) {
+         for (CUnitFormation* v : {&c.foe, &c.other}) {
+             Vec2 at;
+             c.grid.CellOfPoint(v->GetPosition(at)).flags |= kCellClosed;
+         }
+         c.grid.ForgetDerivedCells();
+     }},
+    // Two enemies alike in all the unit part reads but themselves, in sight of everyone.
+    {"two enemies alike", [](ContactEdit& c) {
+         c.EachUnit([](CUnitFormation& v) { v.sightRange = 20000; });
+         c.other.troopKind = c.foe.troopKind;
+         c.other.flags = (c.other.flags & ~(kUnitHidden | kUnitOut | kUnitFateMask)) |
+                         (c.foe.flags & (kUnitHidden | kUnitOut | kUnitFateMask));
+         c.other.leaderSoldier->position = c.foe.leaderSoldier->position;
+         c.other.position = c.foe.position;
+         c.other.sightRange = c.foe.sightRange;
+         c.other.chaseObject = c.foe.chaseObject;
+         *c.other.orders->Top() = *c.foe.orders->Top();
+     }},
+    {"the list order", [](ContactEdit& c) {
+         // Whichever of the two enemies comes later, to the front.
+         IBtlFocusableObj* later = nullptr;
+         for (BtlNode* n = c.m.GetAllUnits()->Head(); n; n = n->next)
+             if (n->item == &c.foe || n->item == &c.other) later = n->item;
+         c.m.GetAllUnits()->Remove(-2, later);
+         c.m.GetAllUnits()->Add(later->GetUnitIndex(), later, false);
+     }},
+    {"an enemy hidden", [](ContactEdit& c) { c.other.flags |= kUnitHidden; }},
+    {"a plan reveals", [](ContactEdit& c) { c.scene.activePlan[static_cast<std::size_t>(c.u.side)] = 11; }},
+    {"no plans", [](ContactEdit& c) { c.scene.activePlan = {-1, -1}; }},
+    {"a unit at home", [](ContactEdit& c) { c.foe.orders->Top()->state = kOrderAtHome; }},
+    // A unit at home has no place in the key but through a chase.
+    {"a chase of the unit at home", [](ContactEdit& c) { c.u.chaseObject = &c.foe; }},
+    {"the chased leader steps", [](ContactEdit& c) { c.foe.leaderSoldier->position.x += 10 * 1024; }},
+    {"another unit at home chased where the first stands", [](ContactEdit& c) {
+         c.other.orders->Top()->state = kOrderAtHome;
+         c.other.leaderSoldier->position = c.foe.leaderSoldier->position;
+         c.m.UseLiteralUnitSteps(true);
+         c.m.UpdateContacts(true);
+         c.m.UseLiteralUnitSteps(false);
+         c.m.UpdateContacts(true);
+         c.u.chaseObject = &c.other;
+     }},
+    {"a unit out", [](ContactEdit& c) { c.u.flags |= kUnitOut; }},
+};
+
+// Everything the step writes, spoilt (as later steps of a tick may change it):
+// the step must write it all again.
+void Scramble(ContactEdit& c) {
+    c.EachUnit([&](CUnitFormation& v) {
+        for (int list : {kListContacts, kListInReach, kListRanged, kListMelee, kListAttackers}) {
+            v.contactLists[list].Clear();
+            v.contactLists[list].Add(7, &c.u, false);
+        }
+        v.flags ^= kUnitSighted | kUnitMissileMode | kUnitFastMarch;
+        v.proximityMask = ~v.proximityMask;
+        c.EachSoldier(v, [&](CUnitSoldier& s) {
+            s.state ^= kSoldierShooting | kSoldierStruck;
+            s.target = &c.u;
+        });
+    });
+    for (CBtlObjHeadQuarters* h : c.objects.headquartersBySide)
+        if (h) h->contacted ^= 1;
+    for (CBtlObjDoor* g : c.objects.gates)
+        if (g) g->contacted ^= 1;
+    for (CBtlObjFort* f : c.objects.forts)
+        if (f) f->contacted ^= 1;
+}
+
+// The contacts, the objects' contact marks and the mini-map cues of one refresh.
+uint64_t RecordStep(UnitManager& m, CBtlObjManager& o, RecordingScenePresentation& shown, std::size_t cuesBefore) {
+    Fnv f;
+    f.Add(static_cast<int64_t>(RecordContacts(m).hash));
+    for (const CBtlObjHeadQuarters* h : o.headquartersBySide) f.Add(h ? h->contacted : -1);
+    for (const CBtlObjDoor* g : o.gates) f.Add(g ? g->contacted : -1);
+    for (const CBtlObjFort* t : o.forts) f.Add(t ? t->contacted : -1);
+    for (std::size_t i = cuesBefore; i < shown.calls.size(); ++i)
+        for (char ch : shown.calls[i]) f.Add(ch);
+    f.Add(static_cast<int64_t>(shown.calls.size() - cuesBefore));
+    return f.h;
+}
+
+// The kept contacts against the literal step after each change of what they
+// are made of, on both kinds of step; asked again with nothing changed, the
+// step puts its kept answer back.
+TEST_F(UnitContactsTest, KeptContactsFollowEveryInput) {
+    platform::VirtualClockScope clock(777);
+    RecordingScenePresentation shown;
+    harness->SetPresentation(&shown);
+    ASSERT_TRUE(Start(CrowdScript()));
+    UnitManager& m = harness->Units();
+    for (int32_t t = 0; t < kMeleeTick; ++t) ASSERT_EQ(harness->Tick(), 1);
+    Lcg rng{99};
+    Crowd(rng, 1, 120000);
+    m.UseLiteralUnitSteps(true);
+    m.UpdateContacts(true);
+    m.UseLiteralUnitSteps(false);
+    // A unit with an enemy unit for its target and soldiers striking it, and another enemy.
+    CUnitFormation* u = nullptr;
+    for (int32_t slot = 0; slot < kUnitSlots && !u; ++slot) {
+        CUnitFormation* v = m.GetActiveUnit(slot);
+        if (!v || !AsUnit(v->OrderTarget())) continue;
+        for (BtlNode* n = v->soldierList.Head(); n && !u; n = n->next)
+            if (static_cast<CUnitSoldier*>(n->item)->target) u = v;
+    }
+    ASSERT_NE(u, nullptr);
+    CUnitFormation* foe = AsUnit(u->OrderTarget());
+    CUnitFormation* other = nullptr;
+    for (int32_t slot = 0; slot < kUnitSlots && !other; ++slot) {
+        CUnitFormation* v = m.GetActiveUnit(slot);
+        if (v && v != foe && v->side != u->side) other = v;
+    }
+    ASSERT_NE(other, nullptr);
+    ContactEdit c{m, *u, *foe, *other, S(), harness->Objects(), harness->Grid()};
+    const int32_t param212 = g_melee = GetAdjustParamValue(212);
+    auto step = [&](bool full, bool literal) {
+        const std::size_t before = shown.calls.size();
+        m.UseLiteralUnitSteps(literal);
+        m.UpdateContacts(full);
+        m.UseLiteralUnitSteps(false);
+        return RecordStep(m, harness->Objects(), shown, before);
+    };
+    uint64_t before = step(true, true);
+    step(true, false);
+    for (const ContactEditRow& r : kContactEdits) {
+        r.edit(c);
+        const uint64_t keptPart = step(false, false);
+        EXPECT_EQ(keptPart, step(false, true)) << r.what << " (the contacts alone)";
+        const uint64_t kept = step(true, false);
+        const uint64_t hits = m.KeptContacts().figureHits;
+        Scramble(c);
+        EXPECT_EQ(step(true, false), kept) << r.what;
+        EXPECT_EQ(m.KeptContacts().figureHits, hits + 1) << r.what << ": asked again, the kept answer";
+        const uint64_t literal = step(true, true);
+        EXPECT_EQ(kept, literal) << r.what;
+        EXPECT_NE(literal, before) << r.what << " changes the contacts";
+        before = literal;
+    }
+    SetAdjustParamValue(212, param212);
+    harness->Release();
+    harness->SetPresentation(nullptr);
 }
 
 // Whole battles from crowded starts, tick by tick, both ways.

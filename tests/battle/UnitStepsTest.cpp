@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "SceneKit.h"
@@ -95,13 +97,30 @@ protected:
     // Hand edits of the battle between ticks (the same in both runs).
     using Edit = void (*)(BattleHarness&, int32_t tick);
 
-    std::vector<uint64_t> Play(bool literal, const std::vector<ScriptedCommand>& script, int32_t ticks, Edit edit) {
+    std::vector<uint64_t> Play(bool literal, const std::vector<ScriptedCommand>& script, int32_t ticks, Edit edit,
+                               const HarnessOptions& options = {0, -1, 0, 0, 0}, bool fill = false) {
         std::vector<uint64_t> hashes;
         // The figures' own offsets are drawn from the clock: the same time for both runs.
         platform::VirtualClockScope clock(424242);
         harness->SetScript(script);
-        if (!harness->Start(*setup, {0, -1, 0, 0, 0})) return hashes;
-        harness->Units().UseLiteralUnitSteps(literal);
+        if (!harness->Start(*setup, options)) return hashes;
+        UnitManager& m = harness->Units();
+        if (fill) {
+            // Every empty slot: a copy of a first unit at its side's first unit.
+            entries.clear();
+            for (int32_t slot = 0; slot < kUnitSlots; ++slot) entries.push_back(setup->entries[slot % 2 == 0 ? 0 : 60]);
+            for (int32_t slot = 0; slot < kUnitSlots; ++slot) {
+                const int32_t side = slot >> 4;
+                if (m.GetActiveUnit(slot) ||
+                    !m.AddUnit(slot, &entries[static_cast<std::size_t>(slot)], side, side * 10 + ((slot >> 3) & 1), false))
+                    continue;
+                if (const CUnitFormation* first = m.GetActiveUnit(side * 16))
+                    m.GetActiveUnit(slot)->PlaceAt(first->position, {32768, 0}, false);
+            }
+        }
+        m.UseLiteralUnitSteps(literal);
+        const ContactsMemo& kept = m.KeptContacts();
+        const uint64_t unitHits = kept.unitHits, figureHits = kept.figureHits;
         S().reservePool = {2000, 2000};
         for (int32_t t = 0; t < ticks; ++t) {
             if (edit) edit(*harness, t);
@@ -109,18 +128,24 @@ protected:
             hashes.push_back(DeepHash(*harness));
             if (!going) break;
         }
+        contactHits = {kept.unitHits - unitHits, kept.figureHits - figureHits};
         harness->Release();
         harness->SetScript({});
         return hashes;
     }
 
-    void ExpectLiteral(const std::vector<ScriptedCommand>& script, int32_t ticks, Edit edit) {
-        const std::vector<uint64_t> literal = Play(true, script, ticks, edit);
-        const std::vector<uint64_t> kept = Play(false, script, ticks, edit);
+    void ExpectLiteral(const std::vector<ScriptedCommand>& script, int32_t ticks, Edit edit,
+                       const HarnessOptions& options = {0, -1, 0, 0, 0}, bool fill = false) {
+        const std::vector<uint64_t> literal = Play(true, script, ticks, edit, options, fill);
+        const std::vector<uint64_t> kept = Play(false, script, ticks, edit, options, fill);
         ASSERT_GT(literal.size(), 50u);
         ASSERT_EQ(literal.size(), kept.size());
         for (std::size_t t = 0; t < literal.size(); ++t) ASSERT_EQ(literal[t], kept[t]) << "first difference at tick " << t;
     }
+
+    std::vector<BattleUnitEntry> entries;
+    // The contact steps of the last run that put their kept answer back: the unit part and the figures'.
+    std::array<uint64_t, 2> contactHits{};
 };
 
 // Both sides attack and then charge: moving units, fights, losses, re-forming.
@@ -205,6 +230,30 @@ TEST_F(UnitStepsBattleKinds, EveryKindOfBattleMatchesTheLiteralStepsEveryTick) {
             ASSERT_EQ(literal.hashes[t], kept.hashes[t]) << row.what << ": first difference at tick " << t;
         EXPECT_EQ(literal.moved, row.moves) << row.what;
     }
+}
+
+// All 32 slots filled, nobody ordered anywhere: the contact steps put their
+// kept answers back (both parts) and the battle stays the literal one.
+TEST_F(UnitStepsTest, AFullIdleBattleMatchesTheLiteralStepsEveryTick) {
+    ExpectLiteral({}, 600, nullptr, {0, -1, 0, 0, 0}, true);
+    EXPECT_GT(contactHits[0], 200u) << "contact steps kept";
+    EXPECT_GT(contactHits[1], 20u) << "full refreshes kept";
+}
+
+// The same 32 units attacking, then charging.
+TEST_F(UnitStepsTest, AFullScriptedBattleMatchesTheLiteralStepsEveryTick) {
+    ExpectLiteral(ChargeScript(), 900, nullptr, {0, -1, 0, 0, 0}, true);
+}
+
+// The battle AI deciding for both sides on its own battlefield data.
+TEST_F(UnitStepsTest, AnAiBattleMatchesTheLiteralStepsEveryTick) {
+    static const std::map<int32_t, std::vector<uint8_t>> data = world::MakeBattleResources();
+    resources.data = data;
+    HarnessOptions o;
+    o.ai = 1;
+    o.quick = 0;
+    ExpectLiteral({}, 800, nullptr, o);
+    EXPECT_GT(contactHits[0] + contactHits[1], 0u) << "contact steps kept";
 }
 
 // Units standing still while the ground, their facing and their formation change
