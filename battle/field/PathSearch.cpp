@@ -693,6 +693,9 @@ public:
         }
         keys_[i] = key;
     }
+    // The hole the top leaves goes down to a leaf along the smaller children
+    // (chosen without branches), and the last key climbs back from there:
+    // it seldom climbs, being one of the largest.
     uint64_t Pop() {
         uint64_t* const k = keys_.data();
         const uint64_t top = k[0];
@@ -700,17 +703,19 @@ public:
         k[n_] = kNone;
         if (n_ == 0) return top;
         std::size_t i = 0;
-        while (true) {
-            const std::size_t first = 4 * i + 1;
-            if (first >= n_) break;
-            uint64_t a = k[first], c = k[first + 2];
-            std::size_t ia = first, ic = first + 2;
-            if (k[first + 1] < a) a = k[first + 1], ia = first + 1;
-            if (k[first + 3] < c) c = k[first + 3], ic = first + 3;
-            if (c < a) a = c, ia = ic;
-            if (last < a) break;
-            k[i] = a;
-            i = ia;
+        for (std::size_t first = 1; first < n_; first = 4 * i + 1) {
+            const uint64_t a0 = k[first], a1 = k[first + 1], a2 = k[first + 2], a3 = k[first + 3];
+            const uint64_t m01 = a1 < a0 ? a1 : a0, m23 = a3 < a2 ? a3 : a2;
+            const std::size_t i01 = a1 < a0 ? first + 1 : first, i23 = a3 < a2 ? first + 3 : first + 2;
+            const bool right = m23 < m01;
+            k[i] = right ? m23 : m01;
+            i = right ? i23 : i01;
+        }
+        while (i > 0) {
+            const std::size_t up = (i - 1) / 4;
+            if (k[up] < last) break;
+            k[i] = k[up];
+            i = up;
         }
         k[i] = last;
         return top;
