@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -210,6 +211,75 @@ TEST_F(PathEquivalence, GoalsOutOfReachAnswerAsTheLiteralSearch) {
     EXPECT_GT(found, 250) << "many goals have a route";
     EXPECT_GT(refused, 250) << "many goals have none";
     EXPECT_GT(GetPathSearchStats().outOfReach - answeredBefore, 200u) << "most of those are answered without a search";
+}
+
+// The components behind IsGoalOutOfReach against a plain flood over the
+// cells, on ground with hand-set levels on cells near an obstacle (a step of
+// two levels or more between two such cells parts them both ways, often
+// leaving two cells joined only across a corner) and scattered walls: a goal
+// on an open cell is out of reach exactly when the flood from the start (from
+// a walled start: from its open neighbours) never comes to it.
+TEST_F(PathEquivalence, GoalsOutOfReachFollowTheJoinsBetweenCells) {
+    Lcg rng{2718};
+    int outOfReach = 0, inReach = 0, wrong = 0;
+    for (int world = 0; world < 4; ++world) {
+        for (int x = 64; x < 192; ++x)
+            for (int y = 64; y < 192; ++y) terrain.SetTerrainCode(x, y, 4);
+        ASSERT_EQ(Build(), 1);
+        for (int i = 0; i < kGridCells; ++i) {
+            GroundCell& c = grid.CellAtGrid(i / kGridSize, i % kGridSize);
+            const uint32_t r = rng.Next(100);
+            if (r < 88) {
+                c.flags |= kCellNearObstacleA;
+                c.level = static_cast<int32_t>(rng.Next(3) + rng.Next(2) * 3);  // 0-2 join, 3-5 join, the two groups part
+            } else if (r < 94) {
+                c.flags |= kCellImpassable;
+            }
+        }
+        grid.ForgetDerivedCells();
+        auto cell = [&](int i) -> const GroundCell& { return grid.CellAtGrid(i / kGridSize, i % kGridSize); };
+        auto walled = [&](int i) { return (cell(i).flags & kCellImpassable) != 0; };
+        auto joined = [&](int a, int b) {
+            const bool near = (cell(a).flags & kCellNearObstacle) && (cell(b).flags & kCellNearObstacle);
+            return !near || std::abs(cell(a).level - cell(b).level) <= 1;
+        };
+        auto neighbours = [&](int i) {
+            std::vector<int> n;
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy) {
+                    const int x = i / kGridSize + dx, y = i % kGridSize + dy;
+                    if ((dx || dy) && x >= 0 && y >= 0 && x < kGridSize && y < kGridSize) n.push_back(x * kGridSize + y);
+                }
+            return n;
+        };
+        std::vector<int> part(kGridCells, -1);
+        for (int first = 0; first < kGridCells; ++first) {
+            if (walled(first) || part[first] >= 0) continue;
+            std::vector<int> todo{first};
+            part[first] = first;
+            while (!todo.empty()) {
+                const int c = todo.back();
+                todo.pop_back();
+                for (const int n : neighbours(c))
+                    if (!walled(n) && part[n] < 0 && joined(c, n)) {
+                        part[n] = first;
+                        todo.push_back(n);
+                    }
+            }
+        }
+        for (int k = 0; k < 1500; ++k) {
+            const int s = static_cast<int>(rng.Next(kGridCells)), g = static_cast<int>(rng.Next(kGridCells));
+            if (walled(g) || s == g) continue;
+            bool reached = !walled(s) && part[s] == part[g];
+            if (walled(s))
+                for (const int n : neighbours(s)) reached = reached || (!walled(n) && part[n] == part[g]);
+            (reached ? inReach : outOfReach) += 1;
+            if (IsGoalOutOfReach(grid, cell(s), cell(g), nullptr, 0) == reached) ++wrong;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(outOfReach, 100);
+    EXPECT_GT(inReach, 100);
 }
 
 // The same searches asked round after round on cut ground, with one input
