@@ -5,6 +5,7 @@
 #include <bit>
 #include <cassert>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "battle/field/BattleTerrain.h"
@@ -74,6 +75,19 @@ void FreeRouteNode(RouteNode* n) {
     if (!n) return;
     *n = RouteNode{};
 }
+
+namespace {
+
+// Whether the grid's pool holds at least n free nodes (counted from its cursor, as allocation looks).
+bool HasFreeRouteNodes(CBtlGroundGrid& grid, int32_t n) {
+    const RouteNode* nodes = grid.RouteNodes();
+    if (!nodes) return n <= 0;
+    const int32_t cursor = grid.RouteCursor();
+    for (int k = 0; k < kRouteNodes && n > 0; ++k) n -= nodes[(cursor + k) & (kRouteNodes - 1)].cell == nullptr ? 1 : 0;
+    return n <= 0;
+}
+
+}  // namespace
 
 void RouteList::Init() {
     head_ = RouteNode{};
@@ -248,8 +262,8 @@ Vec2 AdjustTarget(const CBtlGroundGrid& grid, Vec2 target, Vec2 start, const IPa
 
 namespace {
 
-// Puts the found cells (start to goal) into the route; false, with the route
-// as it was, when the node pool runs out.
+// Puts the found cells (start to goal) into the route; false when the node
+// pool runs out (the caller clears the route).
 bool StoreRoute(CBtlGroundGrid& grid, UnitRoute& route, GroundCell* goalCell, Vec2 goal, Vec2 adjusted) {
     RouteList found;
     for (GroundCell* c = goalCell; c; c = c->parent)
@@ -260,6 +274,28 @@ bool StoreRoute(CBtlGroundGrid& grid, UnitRoute& route, GroundCell* goalCell, Ve
     RouteList final;
     if (!final.PushBackPoint(grid, goal, adjusted) || !route.nodes.AppendAll(grid, found)) return false;
     if (!route.waypoints.AppendAll(grid, final)) return false;
+    if (route.waypointCount < kRouteWaypoints) {
+        const int i = route.waypointCount;
+        route.waypointFrom[i] = i > 0 ? route.waypointTo[i - 1] : Vec2{-1, -1};
+        route.waypointTo[i] = goal;
+        ++route.waypointCount;
+    }
+    route.current = route.nodes.First();
+    route.finalPoint = adjusted;
+    return true;
+}
+
+// StoreRoute for cells given by grid index, goal first, with the nodes built
+// in place. StoreRoute holds the cells found and the final point in lists of
+// their own while it copies them into the route, so it runs out of nodes
+// unless twice the route's cells and two more are free: this asks the pool
+// for as many first, and then fills the route with the same nodes.
+bool StoreRouteCells(CBtlGroundGrid& grid, UnitRoute& route, const int16_t* goalFirst, std::size_t count, Vec2 goal,
+                     Vec2 adjusted) {
+    if (!HasFreeRouteNodes(grid, static_cast<int32_t>(2 * count + 2))) return false;
+    GroundCell* const cells = grid.Cells().data();
+    for (std::size_t j = count; j-- > 0;) route.nodes.PushBack(grid, &cells[goalFirst[j]], adjusted);
+    route.waypoints.PushBackPoint(grid, goal, adjusted);
     if (route.waypointCount < kRouteWaypoints) {
         const int i = route.waypointCount;
         route.waypointFrom[i] = i > 0 ? route.waypointTo[i - 1] : Vec2{-1, -1};
@@ -657,16 +693,35 @@ void BuildVariant(ReachVariant& v, ReachCache& rc) {
         while (parent[r] != r) r = parent[r] = parent[parent[r]];
         return r;
     };
+    auto join = [&](uint32_t a, uint32_t b) {
+        const uint32_t ra = find(a), rb = find(b);
+        if (ra != rb) parent[std::max(ra, rb)] = static_cast<uint16_t>(std::min(ra, rb));
+    };
+    // A row whose cells are all one run (its ends open and in the same run: runs do not skip cells).
+    auto oneRun = [&](int row) {
+        const int first = row * kGridSize, last = first + kGridSize - 1;
+        return open(first) && open(last) && runOf[first] == runOf[last];
+    };
     uint32_t lastA = UINT32_MAX, lastB = UINT32_MAX;
-    for (int i = 0; i < kGridCells - kGridSize; ++i) {
-        if (!open(i)) continue;
-        for (uint32_t rest = links(i) & kNextRow; rest; rest &= rest - 1) {
-            const uint32_t a = runOf[i], b = runOf[i + kNeighbourOffset[std::countr_zero(rest)]];
-            if (a == lastA && b == lastB) continue;
-            lastA = a;
-            lastB = b;
-            const uint32_t ra = find(a), rb = find(b);
-            if (ra != rb) parent[std::max(ra, rb)] = static_cast<uint16_t>(std::min(ra, rb));
+    for (int row = 0; row + 1 < kGridSize; ++row) {
+        const int first = row * kGridSize, end = first + kGridSize;
+        if (oneRun(row) && oneRun(row + 1)) {  // one join does, if any cell joins the next row
+            for (int i = first; i < end; ++i)
+                if (links(i) & kNextRow) {
+                    join(runOf[i], runOf[i + kGridSize]);
+                    break;
+                }
+            continue;
+        }
+        for (int i = first; i < end; ++i) {
+            if (!open(i)) continue;
+            for (uint32_t rest = links(i) & kNextRow; rest; rest &= rest - 1) {
+                const uint32_t a = runOf[i], b = runOf[i + kNeighbourOffset[std::countr_zero(rest)]];
+                if (a == lastA && b == lastB) continue;
+                lastA = a;
+                lastB = b;
+                join(a, b);
+            }
         }
     }
     for (uint32_t r = 0; r < parent.size(); ++r) parent[r] = static_cast<uint16_t>(find(r));
@@ -835,12 +890,15 @@ struct GoalOffsets {
     }
 };
 
+// g and parent are read only for cells opened by the same search, and
+// opened only up to the search's count: they are left uninitialised.
 struct SearchSpace {
     VisitBits visited;
     GoalOffsets toGoal;
-    std::vector<int64_t> g = std::vector<int64_t>(kGridCells, 0);
-    std::vector<int16_t> parent = std::vector<int16_t>(kGridCells, -1);
-    std::vector<int16_t> opened = std::vector<int16_t>(kGridCells + 1, 0);  // cell by opening order
+    std::unique_ptr<int64_t[]> g{new int64_t[kGridCells]};
+    std::unique_ptr<int16_t[]> parent{new int16_t[kGridCells]};
+    std::unique_ptr<int16_t[]> opened{new int16_t[kGridCells + 1]};  // cell by opening order
+    std::vector<int16_t> path;                                        // the route found, goal first
     KeyHeap open;
 };
 thread_local SearchSpace t_space;
@@ -1021,11 +1079,10 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
                                 kNeighbours[6][0] * kGridSize + kNeighbours[6][1], kNeighbours[7][0] * kGridSize + kNeighbours[7][1]};
 
     SearchSpace& sp = t_space;
-    int16_t* const parent = sp.parent.data();
-    // The route's cells by their parents, as StoreRoute reads them.
-    auto store = [&] {
-        for (int i = goalIndex; i >= 0; i = parent[i]) cells[i].parent = parent[i] >= 0 ? &cells[parent[i]] : nullptr;
-        if (!StoreRoute(grid, route, &cells[goalIndex], goal, adjusted)) {
+    int16_t* const parent = sp.parent.get();
+    // The route's cells, goal first.
+    auto store = [&](const std::vector<int16_t>& path) {
+        if (!StoreRouteCells(grid, route, path.data(), path.size(), goal, adjusted)) {
             ++g_stats.nodeFailures;
             route.Clear();
             return false;
@@ -1050,18 +1107,15 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
         ++g_stats.repeats;
         if (asksUnits) ++g_stats.unitRepeats;
         if (!e->found) return false;
-        const std::vector<int16_t>& path = e->cells;
-        for (std::size_t j = 0; j + 1 < path.size(); ++j) parent[path[j]] = path[j + 1];
-        parent[path.back()] = -1;
-        return store();
+        return store(e->cells);
     }
 
     GoalOffsets& toGoal = sp.toGoal;
     toGoal.Fill(adjusted);
     VisitBits& visited = sp.visited;
     visited.Clear();
-    int64_t* const gOf = sp.g.data();
-    int16_t* const opened = sp.opened.data();
+    int64_t* const gOf = sp.g.get();
+    int16_t* const opened = sp.opened.get();
     KeyHeap& open = sp.open;
     open.Clear();
     uint32_t order = 0;
@@ -1113,6 +1167,10 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
             open.Push(static_cast<uint64_t>(gOf[i] + h) << 16 | (0xFFFFu - order++));
         }
     }
+    std::vector<int16_t>& path = sp.path;
+    path.clear();
+    if (found)
+        for (int i = goalIndex; i >= 0; i = parent[i]) path.push_back(static_cast<int16_t>(i));
     if (!liveGates) {
         // An entry that failed its check is replaced in place: it is the stale one.
         RouteMemoEntry& r = e ? *e : asksUnits ? t_unitMemo.Replace() : t_memo.Replace();
@@ -1120,8 +1178,7 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
                            std::move(r.answers)};
         r.cells.clear();
         r.answers.clear();
-        if (found)
-            for (int i = goalIndex; i >= 0; i = parent[i]) r.cells.push_back(static_cast<int16_t>(i));
+        if (found) r.cells = path;
         if (asksUnits) {
             // The cells the search could ask: the opened ones (step costs) and,
             // when it asks which neighbours units block, their neighbours too;
@@ -1141,7 +1198,7 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
             }
         }
     }
-    return found && store();
+    return found && store(path);
 }
 
 bool WalkStraight(CBtlGroundGrid& grid, UnitRoute& route, Vec2 start, Vec2& goal, const IPathMover* m, uint32_t q,

@@ -282,6 +282,47 @@ TEST_F(PathEquivalence, GoalsOutOfReachFollowTheJoinsBetweenCells) {
     EXPECT_GT(inReach, 100);
 }
 
+// Storing a route takes nodes from the grid's pool: the search's route must
+// fail for lack of nodes exactly when the literal search's does (which holds
+// the cells found and the final point apart while it copies them), both when
+// it is searched and when it is answered from the earlier route.
+TEST_F(PathEquivalence, RoutesRunOutOfNodesWhereTheLiteralSearchDoes) {
+    for (int x = 64; x < 192; ++x)
+        for (int y = 64; y < 192; ++y) terrain.SetTerrainCode(x, y, 4);
+    Fill(90, 80, 2, 60, 8);  // a wall to walk round
+    ASSERT_EQ(Build(), 1);
+    const Vec2 a = Centre(75, 110), b = Centre(120, 118);
+    const RouteFacts free = SearchFacts(FindRouteReference, grid, a, b, nullptr, 0);
+    ASSERT_TRUE(free.found);
+    const int cells = static_cast<int>(free.cells.size());
+    ASSERT_GT(cells, 40);
+    int refused = 0;
+    for (const int spare : {cells, cells + 1, 2 * cells, 2 * cells + 1, 2 * cells + 2, 2 * cells + 3}) {
+        std::vector<RouteNode*> held;
+        for (int i = 0; i < kRouteNodes - spare; ++i) {
+            RouteNode* n = AllocRouteNode(grid);
+            ASSERT_NE(n, nullptr);
+            n->cell = &grid.CellAt(64, 64);
+            held.push_back(n);
+        }
+        grid.ForgetDerivedCells();  // no earlier route to answer from
+        for (int pass = 0; pass < 2; ++pass) {  // the second search is a repeat of the first
+            const PathSearchStats before = GetPathSearchStats();
+            const RouteFacts fast = SearchFacts(FindRoute, grid, a, b, nullptr, 0);
+            const uint64_t fastFailures = GetPathSearchStats().nodeFailures - before.nodeFailures;
+            EXPECT_EQ(GetPathSearchStats().repeats - before.repeats, static_cast<uint64_t>(pass)) << spare;
+            const uint64_t middle = GetPathSearchStats().nodeFailures;
+            const RouteFacts literal = SearchFacts(FindRouteReference, grid, a, b, nullptr, 0);
+            EXPECT_TRUE(fast == literal) << spare << " spare nodes, pass " << pass;
+            EXPECT_EQ(fastFailures, GetPathSearchStats().nodeFailures - middle) << spare;
+            EXPECT_EQ(literal.found, spare >= 2 * cells + 2) << spare;
+            refused += !literal.found;
+        }
+        for (RouteNode* n : held) FreeRouteNode(n);
+    }
+    EXPECT_EQ(refused, 8);
+}
+
 // The same searches asked round after round on cut ground, with one input
 // changed between rounds: none (a plain repeat), the gates, the forts, the goal
 // point inside its cell, the query, the mover's side and kind, the units, cells
