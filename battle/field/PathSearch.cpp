@@ -890,14 +890,16 @@ struct GoalOffsets {
     }
 };
 
-// g and parent are read only for cells opened by the same search, and
-// opened only up to the search's count: they are left uninitialised.
+// The opened cells by opening order with their g and their parent's order
+// (written one after the other, read back only up to the search's count:
+// left uninitialised), so a search's random reads go to the visited bits
+// and the variant's cells only.
 struct SearchSpace {
     VisitBits visited;
     GoalOffsets toGoal;
-    std::unique_ptr<int64_t[]> g{new int64_t[kGridCells]};
-    std::unique_ptr<int16_t[]> parent{new int16_t[kGridCells]};
-    std::unique_ptr<int16_t[]> opened{new int16_t[kGridCells + 1]};  // cell by opening order
+    std::unique_ptr<int16_t[]> opened{new int16_t[kGridCells + 1]};
+    std::unique_ptr<int64_t[]> g{new int64_t[kGridCells + 1]};
+    std::unique_ptr<int16_t[]> parent{new int16_t[kGridCells + 1]};
     std::vector<int16_t> path;                                        // the route found, goal first
     KeyHeap open;
 };
@@ -1079,7 +1081,6 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
                                 kNeighbours[6][0] * kGridSize + kNeighbours[6][1], kNeighbours[7][0] * kGridSize + kNeighbours[7][1]};
 
     SearchSpace& sp = t_space;
-    int16_t* const parent = sp.parent.get();
     // The route's cells, goal first.
     auto store = [&](const std::vector<int16_t>& path) {
         if (!StoreRouteCells(grid, route, path.data(), path.size(), goal, adjusted)) {
@@ -1114,23 +1115,29 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
     toGoal.Fill(adjusted);
     VisitBits& visited = sp.visited;
     visited.Clear();
-    int64_t* const gOf = sp.g.get();
+    // By opening order: the cell, its g and the order of its parent.
     int16_t* const opened = sp.opened.get();
+    int64_t* const gOf = sp.g.get();
+    int16_t* const parent = sp.parent.get();
     KeyHeap& open = sp.open;
     open.Clear();
     uint32_t order = 0;
-    gOf[startIndex] = 0;
-    parent[startIndex] = -1;
+    gOf[order] = 0;
+    parent[order] = -1;
     visited.Set(startIndex);
     opened[order] = static_cast<int16_t>(startIndex);
     open.Push(0xFFFFu - order++);
     bool found = false;
+    int goalOrder = -1;
     while (!open.Empty()) {
-        const int bi = opened[0xFFFFu - (open.Pop() & 0xFFFFu)];
+        const uint32_t bo = 0xFFFFu - (open.Pop() & 0xFFFFu);
+        const int bi = opened[bo];
         if (bi == goalIndex) {
             found = true;
+            goalOrder = static_cast<int>(bo);
             break;
         }
+        const int64_t bestG = gOf[bo];
         const ReachCell& best = rcells[bi];
         uint32_t blocked = best.blocked;
         if (askCells)
@@ -1160,17 +1167,18 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
             const int32_t h = FloorSqrt(ax * ax + ay * ay) << shift;
             assert(h == IntVectorLength(adjusted.x - (nx + kGridFirst) * kCellFixed,
                                         adjusted.y - (ny + kGridFirst) * kCellFixed));
-            gOf[i] = gOf[bi] + cost;
-            parent[i] = static_cast<int16_t>(bi);
+            gOf[order] = bestG + cost;
+            parent[order] = static_cast<int16_t>(bo);
             visited.Set(i);
             opened[order] = static_cast<int16_t>(i);
-            open.Push(static_cast<uint64_t>(gOf[i] + h) << 16 | (0xFFFFu - order++));
+            open.Push(static_cast<uint64_t>(gOf[order] + h) << 16 | (0xFFFFu - order));
+            ++order;
         }
     }
     std::vector<int16_t>& path = sp.path;
     path.clear();
     if (found)
-        for (int i = goalIndex; i >= 0; i = parent[i]) path.push_back(static_cast<int16_t>(i));
+        for (int o = goalOrder; o >= 0; o = parent[o]) path.push_back(opened[o]);
     if (!liveGates) {
         // An entry that failed its check is replaced in place: it is the stale one.
         RouteMemoEntry& r = e ? *e : asksUnits ? t_unitMemo.Replace() : t_memo.Replace();
