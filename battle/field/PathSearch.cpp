@@ -1096,7 +1096,10 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
     // The mover's unit answers matter only to a search that asks about units.
     const MoverFacts mover = asksUnits ? MoverFacts{exempt, unitIndex, enemies, friends} : MoverFacts{};
     // What a search asks about units of a cell: bit 0 blockedNow, bit 1 softBlocked.
+    // A cell with no units and none of the cell bits the soft test or a live gate asks answers 0.
+    const uint16_t askedBits = static_cast<uint16_t>(softCellBits | (liveGateQuery ? kReachGate : 0));
     auto unitAnswer = [&](int i) {
+        if (units[i].layer2 == 0 && units[i].layer3 == 0 && !(rcells[i].bits & askedBits)) return uint16_t{0};
         return static_cast<uint16_t>((askCells && blockedNow(i) ? 1u : 0u) | (soft && softBlocked(i) ? 2u : 0u));
     };
     RouteMemoEntry* const e = liveGates ? nullptr

@@ -511,6 +511,39 @@ TEST_F(PathEquivalence, RepeatedUnitSearchesAnswerAsTheLiteralSearch) {
     for (int change : {kCrowd, kCrowdGone, kOnRoutes}) EXPECT_GT(changed[change], 0) << "change " << change;
 }
 
+// Units that show only in layer 3 (enemies that block, no soft mark) put on
+// the routes of searches that ask about them: the repeats must see them.
+TEST_F(PathEquivalence, RepeatsSeeUnitsThatShowOnlyInTheBlockingLayer) {
+    Lcg rng{5150};
+    int differ = 0, changed = 0;
+    ASSERT_NO_FATAL_FAILURE(MakeCutGround(rng));
+    auto point = [&] {
+        return Vec2{static_cast<int32_t>((64 + rng.Next(128)) * kCellFixed + rng.Next(kCellFixed)),
+                    static_cast<int32_t>((64 + rng.Next(128)) * kCellFixed + rng.Next(kCellFixed))};
+    };
+    for (int i = 0; i < 40; ++i) {
+        FakeMover m;
+        m.side = static_cast<int32_t>(rng.Next(2));
+        m.index = m.side * 16 + static_cast<int32_t>(rng.Next(16));
+        m.friends = 1u << m.index;
+        m.enemies = m.side ? 0x0000FFFFu : 0xFFFF0000u;
+        const uint32_t q = i % 2 ? kQueryLayer3Enemies : kQueryLayer3Enemies | kQuerySoftEnemies;
+        const Vec2 a = point(), b = point();
+        const RouteFacts first = SearchFacts(FindRoute, grid, a, b, &m, q);
+        if (first.cells.size() < 5) continue;
+        const auto [x, y] = first.cells[first.cells.size() / 2];
+        GroundCell& c = grid.CellAtGrid(x, y);
+        const uint32_t layer2 = c.layers[2];
+        grid.SetSpreadLayers(c, layer2, c.layers[3] | (m.enemies & (0x00010001u << rng.Next(16))));
+        const RouteFacts fast = SearchFacts(FindRoute, grid, a, b, &m, q);
+        const RouteFacts literal = SearchFacts(FindRouteReference, grid, a, b, &m, q);
+        differ += !(fast == literal);
+        changed += !(literal == first);
+    }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(changed, 10);
+}
+
 // A line whose cell rectangle holds no obstacle cell is walked without testing
 // its samples (a unit's formation points): the rectangle's answer must match
 // its cells, and then no sample may be blocked for any mover, level or query;
