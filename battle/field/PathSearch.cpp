@@ -5,6 +5,7 @@
 #include <bit>
 #include <cassert>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "battle/field/BattleTerrain.h"
@@ -74,6 +75,19 @@ void FreeRouteNode(RouteNode* n) {
     if (!n) return;
     *n = RouteNode{};
 }
+
+namespace {
+
+// Whether the grid's pool holds at least n free nodes (counted from its cursor, as allocation looks).
+bool HasFreeRouteNodes(CBtlGroundGrid& grid, int32_t n) {
+    const RouteNode* nodes = grid.RouteNodes();
+    if (!nodes) return n <= 0;
+    const int32_t cursor = grid.RouteCursor();
+    for (int k = 0; k < kRouteNodes && n > 0; ++k) n -= nodes[(cursor + k) & (kRouteNodes - 1)].cell == nullptr ? 1 : 0;
+    return n <= 0;
+}
+
+}  // namespace
 
 void RouteList::Init() {
     head_ = RouteNode{};
@@ -248,8 +262,8 @@ Vec2 AdjustTarget(const CBtlGroundGrid& grid, Vec2 target, Vec2 start, const IPa
 
 namespace {
 
-// Puts the found cells (start to goal) into the route; false, with the route
-// as it was, when the node pool runs out.
+// Puts the found cells (start to goal) into the route; false when the node
+// pool runs out (the caller clears the route).
 bool StoreRoute(CBtlGroundGrid& grid, UnitRoute& route, GroundCell* goalCell, Vec2 goal, Vec2 adjusted) {
     RouteList found;
     for (GroundCell* c = goalCell; c; c = c->parent)
@@ -260,6 +274,28 @@ bool StoreRoute(CBtlGroundGrid& grid, UnitRoute& route, GroundCell* goalCell, Ve
     RouteList final;
     if (!final.PushBackPoint(grid, goal, adjusted) || !route.nodes.AppendAll(grid, found)) return false;
     if (!route.waypoints.AppendAll(grid, final)) return false;
+    if (route.waypointCount < kRouteWaypoints) {
+        const int i = route.waypointCount;
+        route.waypointFrom[i] = i > 0 ? route.waypointTo[i - 1] : Vec2{-1, -1};
+        route.waypointTo[i] = goal;
+        ++route.waypointCount;
+    }
+    route.current = route.nodes.First();
+    route.finalPoint = adjusted;
+    return true;
+}
+
+// StoreRoute for cells given by grid index, goal first, with the nodes built
+// in place. StoreRoute holds the cells found and the final point in lists of
+// their own while it copies them into the route, so it runs out of nodes
+// unless twice the route's cells and two more are free: this asks the pool
+// for as many first, and then fills the route with the same nodes.
+bool StoreRouteCells(CBtlGroundGrid& grid, UnitRoute& route, const int16_t* goalFirst, std::size_t count, Vec2 goal,
+                     Vec2 adjusted) {
+    if (!HasFreeRouteNodes(grid, static_cast<int32_t>(2 * count + 2))) return false;
+    GroundCell* const cells = grid.Cells().data();
+    for (std::size_t j = count; j-- > 0;) route.nodes.PushBack(grid, &cells[goalFirst[j]], adjusted);
+    route.waypoints.PushBackPoint(grid, goal, adjusted);
     if (route.waypointCount < kRouteWaypoints) {
         const int i = route.waypointCount;
         route.waypointFrom[i] = i > 0 ? route.waypointTo[i - 1] : Vec2{-1, -1};
@@ -429,7 +465,8 @@ struct ReachVariant {
     ReachKey key;
     uint32_t lastUse = 0;
     std::vector<ReachCell> cells;
-    std::vector<uint16_t> label;  // per cell: 0 closed, else its component
+    std::vector<uint16_t> label;  // per cell: 0 closed, else its component (a number only compared)
+    uint16_t LabelOf(int i) const { return label[static_cast<std::size_t>(i)]; }
 };
 
 constexpr int kReachVariants = 8;
@@ -444,14 +481,28 @@ struct ReachCache {
     // What every variant of the grid build shares: the cells as a variant sees
     // them with no cell closed (the flag bits, the neighbours on the grid, the
     // level rule's and the ramps' refusals), the neighbours the level rule
-    // parts from a cell both ways, and the cells whose ReachBits a key may set.
+    // parts from a cell both ways, and the cells whose ReachBits a key may set
+    // with what ReachBits reads of them.
     std::vector<ReachCell> base;
     std::vector<uint8_t> cut;
-    std::vector<int32_t> keyed;
-    std::vector<uint8_t> closedAround;  // a variant's closed neighbours, while it is built
+    struct Keyed {
+        int32_t index;
+        uint32_t flags;
+        int32_t objectIndex;
+        int32_t gateSlot;  // the gate's place in gateObjects; -1: none
+    };
+    std::vector<Keyed> keyed;
+    // While the base is built: the cells near an obstacle or on a ramp (the
+    // only ones that refuse steps into them) and every cell's level.
+    std::vector<int32_t> refusing;
+    std::vector<int32_t> level;
+    // While a variant is built: its closed neighbours of each cell, the run of
+    // each open cell (see BuildVariant) and the runs' union-find parents.
+    std::vector<uint8_t> closedAround;
+    std::vector<uint16_t> runOf;
+    std::vector<uint16_t> runParent;
     ReachVariant variants[kReachVariants];
     uint32_t uses = 0;
-    std::vector<int32_t> queue;
 };
 thread_local ReachCache t_reach;
 
@@ -460,14 +511,8 @@ bool GateShut(const CBtlGroundGrid& grid, const GroundCell& c, int32_t side) {
     return (c.flags & kCellGate) && !GatePassable(grid, c, side);
 }
 
-uint8_t ReachBits(const CBtlGroundGrid& grid, const GroundCell& c, const ReachKey& k, const ReachCache& rc) {
-    uint8_t gateShut = 0;
-    if (rc.gatesKeyed && (c.flags & kCellGate) && grid.Objects() && c.objectIndex != kNoObject)
-        for (std::size_t j = 0; j < rc.gateObjects.size(); ++j)
-            if (rc.gateObjects[j] == c.objectIndex) {
-                gateShut = ((k.gates >> j) & 1u) ? kReachGateShut : 0;
-                break;
-            }
+uint8_t ReachBits(const ReachCache::Keyed& c, const ReachKey& k) {
+    const uint8_t gateShut = c.gateSlot >= 0 && ((k.gates >> c.gateSlot) & 1u) ? kReachGateShut : 0;
     bool closed = false;
     if (c.flags & kCellImpassable) closed = true;
     if (!(c.flags & kCellNearObstacle)) return static_cast<uint8_t>((closed ? kReachClosed : 0) | gateShut);
@@ -479,11 +524,6 @@ uint8_t ReachBits(const CBtlGroundGrid& grid, const GroundCell& c, const ReachKe
     if ((c.flags & kCellHq1) && k.side != 1) closed = true;
     if ((c.flags & kCellFort) && c.objectIndex >= 0 && c.objectIndex < 6 && ((k.forts >> c.objectIndex) & 1u)) closed = true;
     return static_cast<uint8_t>((closed ? kReachClosed : 0) | gateShut);
-}
-
-// IsCellBlocked's level rule for a step from `from` into `to`.
-bool LevelRefuses(const GroundCell& from, const GroundCell& to) {
-    return (to.flags & kCellNearObstacle) && (to.level < from.level - 1 || to.level > from.level + 1);
 }
 
 ReachKey KeyOf(const CBtlGroundGrid& grid, const IPathMover* m, uint32_t q, const ReachCache& rc) {
@@ -526,90 +566,168 @@ uint8_t InGridMask(int gx, int gy) {
     return m;
 }
 
-// The shared part of the variants (ReachCache::base, cut, keyed). Only cells
-// near an obstacle refuse a step by the level rule and only ramp cells by the
-// ramps' rule, so both are marked from those cells into their neighbours.
+// A cell's flag bits as a variant keeps them, moved by shifts.
+constexpr uint16_t ReachFlagBits(uint32_t f) {
+    static_assert(kCellCostly == kReachCostly && (kCellGate >> 11) == kReachGate && (kCellRampA >> 3) == kReachRampA &&
+                  (kCellRampB >> 3) == kReachRampB && (kCellRampRingA >> 3) == kReachRingA &&
+                  (kCellOrthogonal << 3) == kReachOrthogonal);
+    return static_cast<uint16_t>((f & kCellCostly) | ((f & kCellGate) >> 11) |
+                                 ((f & (kCellRampA | kCellRampB | kCellRampRingA)) >> 3) | ((f & kCellOrthogonal) << 3) |
+                                 ((f & kCellNearObstacle) ? kReachNear : 0));
+}
+
+// The shared part of the variants (ReachCache::base, cut, keyed) and the gate
+// objects, from one pass over the cells. Only cells near an obstacle refuse a
+// step by the level rule and only ramp cells by the ramps' rule, so both are
+// marked from those cells into their neighbours.
 void BuildBase(const CBtlGroundGrid& grid, ReachCache& rc) {
     const GroundCell* cells = grid.Cells().data();
-    rc.base.assign(kGridCells, ReachCell{});
+    rc.base.resize(kGridCells);
     rc.cut.assign(kGridCells, 0);
+    rc.level.resize(kGridCells);
     rc.keyed.clear();
+    rc.refusing.clear();
     uint8_t edge[kGridSize];
     for (int y = 0; y < kGridSize; ++y) edge[y] = InGridMask(1, y);
     constexpr uint32_t kKeyedFlags = kCellRestricted | kCellSlope | kCellRampA | kCellRampB | kCellHq0 | kCellHq1 | kCellFort;
-    for (int i = 0; i < kGridCells; ++i) {
-        const uint32_t f = cells[i].flags;
-        const int gx = i >> 7, gy = i & 127;
-        ReachCell& r = rc.base[static_cast<std::size_t>(i)];
-        r.inGrid = gx == 0 || gx == kGridSize - 1 ? InGridMask(gx, gy) : edge[gy];
-        uint16_t b = 0;
-        if (f & kCellNearObstacle) b |= kReachNear;
-        if (f & kCellCostly) b |= kReachCostly;
-        if (f & kCellGate) b |= kReachGate;
-        if (f & kCellRampA) b |= kReachRampA;
-        if (f & kCellRampB) b |= kReachRampB;
-        if (f & kCellRampRingA) b |= kReachRingA;
-        if (f & kCellOrthogonal) b |= kReachOrthogonal;
-        r.bits = b;
-        if ((f & (kCellImpassable | kCellGate)) || ((f & kCellNearObstacle) && (f & kKeyedFlags))) rc.keyed.push_back(i);
+    ReachCell* const base = rc.base.data();
+    int32_t* const level = rc.level.data();
+    for (int gx = 0, i = 0; gx < kGridSize; ++gx) {
+        const bool side = gx == 0 || gx == kGridSize - 1;
+        for (int gy = 0; gy < kGridSize; ++gy, ++i) {
+            const uint32_t f = cells[i].flags;
+            level[i] = cells[i].level;
+            base[i] = ReachCell{ReachFlagBits(f), side ? InGridMask(gx, gy) : edge[gy], 0, 0};
+            if ((f & (kCellImpassable | kCellGate)) || ((f & kCellNearObstacle) && (f & kKeyedFlags)))
+                rc.keyed.push_back({i, f, cells[i].objectIndex, -1});
+            if (f & (kCellNearObstacle | kCellRampA | kCellRampB)) rc.refusing.push_back(i);
+        }
     }
-    for (int j = 0; j < kGridCells; ++j) {
-        const GroundCell& to = cells[j];
-        if (!(to.flags & (kCellNearObstacle | kCellRampA | kCellRampB))) continue;
-        for (uint32_t rest = rc.base[static_cast<std::size_t>(j)].inGrid; rest; rest &= rest - 1) {
+    // The gate objects in the order their first cells come.
+    rc.gateObjects.clear();
+    rc.gatesKeyed = true;
+    for (ReachCache::Keyed& c : rc.keyed) {
+        if (!(c.flags & kCellGate) || c.objectIndex == kNoObject) continue;
+        const auto at = std::find(rc.gateObjects.begin(), rc.gateObjects.end(), c.objectIndex);
+        if (at != rc.gateObjects.end()) {
+            c.gateSlot = static_cast<int32_t>(at - rc.gateObjects.begin());
+            continue;
+        }
+        if (rc.gateObjects.size() == kReachGateObjects) {
+            rc.gatesKeyed = false;
+            rc.gateObjects.clear();
+            break;
+        }
+        c.gateSlot = static_cast<int32_t>(rc.gateObjects.size());
+        rc.gateObjects.push_back(c.objectIndex);
+    }
+    if (!rc.gatesKeyed)
+        for (ReachCache::Keyed& c : rc.keyed) c.gateSlot = -1;
+    for (const int j : rc.refusing) {
+        const uint16_t to = base[j].bits;
+        const bool toNear = (to & kReachNear) != 0;
+        for (uint32_t rest = base[j].inGrid; rest; rest &= rest - 1) {
             const int k = std::countr_zero(rest);
             const int i = j + kNeighbourOffset[k];  // steps from i into j go the way Opposite(k)
-            const GroundCell& from = cells[i];
+            const uint16_t from = base[i].bits;
             const uint8_t bit = static_cast<uint8_t>(1u << Opposite(k));
-            ReachCell& r = rc.base[static_cast<std::size_t>(i)];
-            if (LevelRefuses(from, to)) {
-                r.blocked |= bit;
-                if (LevelRefuses(to, from)) rc.cut[static_cast<std::size_t>(i)] |= bit;
+            const int32_t step = level[j] - level[i];
+            if (toNear && (step < -1 || step > 1)) {  // LevelRefuses(i, j)
+                base[i].blocked |= bit;
+                if (from & kReachNear) rc.cut[static_cast<std::size_t>(i)] |= bit;  // and LevelRefuses(j, i)
             }
-            if (RampRefuses(from, to)) r.ramp |= bit;
+            // RampRefuses(i, j).
+            if (((to & kReachRampA) && !(from & kReachRingA)) || ((to & kReachRampB) && !(from & kReachRampA)))
+                base[i].ramp |= bit;
         }
     }
 }
 
 // A variant from the shared part: the cells the key closes, the steps into
-// them blocked, and the components of the open cells.
-void BuildVariant(const CBtlGroundGrid& grid, ReachVariant& v, ReachCache& rc) {
-    const GroundCell* cells = grid.Cells().data();
+// them blocked, and the components of the open cells. Two open neighbours
+// are joined unless the level rule parts them both ways (the step is refused
+// both ways or neither, so the joins go both ways). The components come from
+// runs: the open cells of a row (one gx) that follow each other joined, one
+// run each, and the runs of each row joined with those of the next by a
+// union-find (a pair just joined is passed). Open ground is one run a row,
+// joined once to the next row's.
+void BuildVariant(ReachVariant& v, ReachCache& rc) {
     v.cells = rc.base;
+    ReachCell* const cells = v.cells.data();
     rc.closedAround.assign(kGridCells, 0);
-    for (const int j : rc.keyed) {
-        const uint8_t b = ReachBits(grid, cells[j], v.key, rc);
-        v.cells[static_cast<std::size_t>(j)].bits |= b;
+    uint8_t* const closedAround = rc.closedAround.data();
+    for (const ReachCache::Keyed& c : rc.keyed) {
+        const uint8_t b = ReachBits(c, v.key);
+        const int j = c.index;
+        cells[j].bits |= b;
         if (!(b & kReachClosed)) continue;
-        for (uint32_t rest = v.cells[static_cast<std::size_t>(j)].inGrid; rest; rest &= rest - 1) {
+        for (uint32_t rest = cells[j].inGrid; rest; rest &= rest - 1) {
             const int k = std::countr_zero(rest);
-            const std::size_t i = static_cast<std::size_t>(j + kNeighbourOffset[k]);
+            const int i = j + kNeighbourOffset[k];
             const uint8_t bit = static_cast<uint8_t>(1u << Opposite(k));
-            v.cells[i].blocked |= bit;
-            rc.closedAround[i] |= bit;
+            cells[i].blocked |= bit;
+            closedAround[i] |= bit;
         }
     }
-    v.label.assign(kGridCells, 0);
-    rc.queue.resize(kGridCells);
-    uint16_t next = 0;
-    for (int first = 0; first < kGridCells; ++first) {
-        if ((v.cells[static_cast<std::size_t>(first)].bits & kReachClosed) || v.label[static_cast<std::size_t>(first)]) continue;
-        ++next;
-        v.label[static_cast<std::size_t>(first)] = next;
-        int head = 0, tail = 0;
-        rc.queue[static_cast<std::size_t>(tail++)] = first;
-        while (head < tail) {
-            const int c = rc.queue[static_cast<std::size_t>(head++)];
-            const std::size_t ci = static_cast<std::size_t>(c);
-            // Open neighbours the level rule does not part from c both ways.
-            for (uint32_t rest = v.cells[ci].inGrid & ~rc.closedAround[ci] & ~rc.cut[ci]; rest; rest &= rest - 1) {
-                const std::size_t j = static_cast<std::size_t>(c + kNeighbourOffset[std::countr_zero(rest)]);
-                if (v.label[j]) continue;
-                v.label[j] = next;
-                rc.queue[static_cast<std::size_t>(tail++)] = static_cast<int32_t>(j);
+    const uint8_t* const cut = rc.cut.data();
+    // The open neighbours a cell is joined with.
+    auto links = [&](int i) { return static_cast<uint32_t>(cells[i].inGrid & ~closedAround[i] & ~cut[i]); };
+    auto open = [&](int i) { return !(cells[i].bits & kReachClosed); };
+    static_assert(kNeighbourOffset[0] == 1 && kNeighbourOffset[5] == kGridSize - 1 && kNeighbourOffset[6] == kGridSize &&
+                  kNeighbourOffset[7] == kGridSize + 1);
+    constexpr uint32_t kNext = 1u << 0, kNextRow = 1u << 5 | 1u << 6 | 1u << 7;
+    rc.runOf.resize(kGridCells);
+    rc.runParent.clear();
+    uint16_t* const runOf = rc.runOf.data();
+    std::vector<uint16_t>& parent = rc.runParent;
+    for (int i = 0; i < kGridCells; ++i) {
+        if (!open(i)) continue;
+        if ((i & (kGridSize - 1)) != 0 && open(i - 1) && (links(i - 1) & kNext)) {
+            runOf[i] = runOf[i - 1];
+        } else {
+            runOf[i] = static_cast<uint16_t>(parent.size());
+            parent.push_back(runOf[i]);
+        }
+    }
+    auto find = [&](uint32_t r) {
+        while (parent[r] != r) r = parent[r] = parent[parent[r]];
+        return r;
+    };
+    auto join = [&](uint32_t a, uint32_t b) {
+        const uint32_t ra = find(a), rb = find(b);
+        if (ra != rb) parent[std::max(ra, rb)] = static_cast<uint16_t>(std::min(ra, rb));
+    };
+    // A row whose cells are all one run (its ends open and in the same run: runs do not skip cells).
+    auto oneRun = [&](int row) {
+        const int first = row * kGridSize, last = first + kGridSize - 1;
+        return open(first) && open(last) && runOf[first] == runOf[last];
+    };
+    uint32_t lastA = UINT32_MAX, lastB = UINT32_MAX;
+    for (int row = 0; row + 1 < kGridSize; ++row) {
+        const int first = row * kGridSize, end = first + kGridSize;
+        if (oneRun(row) && oneRun(row + 1)) {  // one join does, if any cell joins the next row
+            for (int i = first; i < end; ++i)
+                if (links(i) & kNextRow) {
+                    join(runOf[i], runOf[i + kGridSize]);
+                    break;
+                }
+            continue;
+        }
+        for (int i = first; i < end; ++i) {
+            if (!open(i)) continue;
+            for (uint32_t rest = links(i) & kNextRow; rest; rest &= rest - 1) {
+                const uint32_t a = runOf[i], b = runOf[i + kNeighbourOffset[std::countr_zero(rest)]];
+                if (a == lastA && b == lastB) continue;
+                lastA = a;
+                lastB = b;
+                join(a, b);
             }
         }
     }
+    for (uint32_t r = 0; r < parent.size(); ++r) parent[r] = static_cast<uint16_t>(find(r));
+    v.label.assign(kGridCells, 0);
+    for (int i = 0; i < kGridCells; ++i)
+        if (open(i)) v.label[static_cast<std::size_t>(i)] = static_cast<uint16_t>(parent[runOf[i]] + 1);
 }
 
 const ReachVariant& VariantFor(const CBtlGroundGrid& grid, const IPathMover* m, uint32_t q) {
@@ -617,18 +735,6 @@ const ReachVariant& VariantFor(const CBtlGroundGrid& grid, const IPathMover* m, 
     const uint64_t serial = grid.CellsSerial();
     if (rc.serial != serial) {
         rc.serial = serial;
-        rc.gateObjects.clear();
-        rc.gatesKeyed = true;
-        for (const GroundCell& c : grid.Cells()) {
-            if (!(c.flags & kCellGate) || c.objectIndex == kNoObject) continue;
-            if (std::find(rc.gateObjects.begin(), rc.gateObjects.end(), c.objectIndex) != rc.gateObjects.end()) continue;
-            if (rc.gateObjects.size() == kReachGateObjects) {
-                rc.gatesKeyed = false;
-                rc.gateObjects.clear();
-                break;
-            }
-            rc.gateObjects.push_back(c.objectIndex);
-        }
         BuildBase(grid, rc);
     }
     const ReachKey key = KeyOf(grid, m, q, rc);
@@ -641,7 +747,7 @@ const ReachVariant& VariantFor(const CBtlGroundGrid& grid, const IPathMover* m, 
             if (c.lastUse < v->lastUse) v = &c;
         v->serial = serial;
         v->key = key;
-        BuildVariant(grid, *v, rc);
+        BuildVariant(*v, rc);
         ++g_stats.reachLabelings;
     }
     v->lastUse = ++rc.uses;
@@ -649,15 +755,15 @@ const ReachVariant& VariantFor(const CBtlGroundGrid& grid, const IPathMover* m, 
 }
 
 bool OutOfReach(const ReachVariant& v, const GroundCell& start, const GroundCell& goal) {
-    const uint16_t goalLabel = v.label[static_cast<std::size_t>(CBtlGroundGrid::Index(goal.x, goal.y))];
+    const uint16_t goalLabel = v.LabelOf(CBtlGroundGrid::Index(goal.x, goal.y));
     if (goalLabel == 0) return false;  // not for this test to answer
-    const uint16_t startLabel = v.label[static_cast<std::size_t>(CBtlGroundGrid::Index(start.x, start.y))];
+    const uint16_t startLabel = v.LabelOf(CBtlGroundGrid::Index(start.x, start.y));
     if (startLabel != 0) return startLabel != goalLabel;
     // A start on a closed cell: the search leaves it for its open neighbours.
     for (const auto& d : kNeighbours) {
         const int nx = start.x + d[0], ny = start.y + d[1];
         if (nx < 0 || ny < 0 || nx >= kGridSize || ny >= kGridSize) continue;
-        if (v.label[static_cast<std::size_t>(CBtlGroundGrid::Index(nx, ny))] == goalLabel) return false;
+        if (v.LabelOf(CBtlGroundGrid::Index(nx, ny)) == goalLabel) return false;
     }
     return true;
 }
@@ -693,6 +799,9 @@ public:
         }
         keys_[i] = key;
     }
+    // The hole the top leaves goes down to a leaf along the smaller children
+    // (chosen without branches), and the last key climbs back from there:
+    // it seldom climbs, being one of the largest.
     uint64_t Pop() {
         uint64_t* const k = keys_.data();
         const uint64_t top = k[0];
@@ -700,17 +809,19 @@ public:
         k[n_] = kNone;
         if (n_ == 0) return top;
         std::size_t i = 0;
-        while (true) {
-            const std::size_t first = 4 * i + 1;
-            if (first >= n_) break;
-            uint64_t a = k[first], c = k[first + 2];
-            std::size_t ia = first, ic = first + 2;
-            if (k[first + 1] < a) a = k[first + 1], ia = first + 1;
-            if (k[first + 3] < c) c = k[first + 3], ic = first + 3;
-            if (c < a) a = c, ia = ic;
-            if (last < a) break;
-            k[i] = a;
-            i = ia;
+        for (std::size_t first = 1; first < n_; first = 4 * i + 1) {
+            const uint64_t a0 = k[first], a1 = k[first + 1], a2 = k[first + 2], a3 = k[first + 3];
+            const uint64_t m01 = a1 < a0 ? a1 : a0, m23 = a3 < a2 ? a3 : a2;
+            const std::size_t i01 = a1 < a0 ? first + 1 : first, i23 = a3 < a2 ? first + 3 : first + 2;
+            const bool right = m23 < m01;
+            k[i] = right ? m23 : m01;
+            i = right ? i23 : i01;
+        }
+        while (i > 0) {
+            const std::size_t up = (i - 1) / 4;
+            if (k[up] < last) break;
+            k[i] = k[up];
+            i = up;
         }
         k[i] = last;
         return top;
@@ -779,12 +890,17 @@ struct GoalOffsets {
     }
 };
 
+// The opened cells by opening order with their g and their parent's order
+// (written one after the other, read back only up to the search's count:
+// left uninitialised), so a search's random reads go to the visited bits
+// and the variant's cells only.
 struct SearchSpace {
     VisitBits visited;
     GoalOffsets toGoal;
-    std::vector<int64_t> g = std::vector<int64_t>(kGridCells, 0);
-    std::vector<int16_t> parent = std::vector<int16_t>(kGridCells, -1);
-    std::vector<int16_t> opened = std::vector<int16_t>(kGridCells + 1, 0);  // cell by opening order
+    std::unique_ptr<int16_t[]> opened{new int16_t[kGridCells + 1]};
+    std::unique_ptr<int64_t[]> g{new int64_t[kGridCells + 1]};
+    std::unique_ptr<int16_t[]> parent{new int16_t[kGridCells + 1]};
+    std::vector<int16_t> path;                                        // the route found, goal first
     KeyHeap open;
 };
 thread_local SearchSpace t_space;
@@ -965,11 +1081,9 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
                                 kNeighbours[6][0] * kGridSize + kNeighbours[6][1], kNeighbours[7][0] * kGridSize + kNeighbours[7][1]};
 
     SearchSpace& sp = t_space;
-    int16_t* const parent = sp.parent.data();
-    // The route's cells by their parents, as StoreRoute reads them.
-    auto store = [&] {
-        for (int i = goalIndex; i >= 0; i = parent[i]) cells[i].parent = parent[i] >= 0 ? &cells[parent[i]] : nullptr;
-        if (!StoreRoute(grid, route, &cells[goalIndex], goal, adjusted)) {
+    // The route's cells, goal first.
+    auto store = [&](const std::vector<int16_t>& path) {
+        if (!StoreRouteCells(grid, route, path.data(), path.size(), goal, adjusted)) {
             ++g_stats.nodeFailures;
             route.Clear();
             return false;
@@ -982,7 +1096,10 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
     // The mover's unit answers matter only to a search that asks about units.
     const MoverFacts mover = asksUnits ? MoverFacts{exempt, unitIndex, enemies, friends} : MoverFacts{};
     // What a search asks about units of a cell: bit 0 blockedNow, bit 1 softBlocked.
+    // A cell with no units and none of the cell bits the soft test or a live gate asks answers 0.
+    const uint16_t askedBits = static_cast<uint16_t>(softCellBits | (liveGateQuery ? kReachGate : 0));
     auto unitAnswer = [&](int i) {
+        if (units[i].layer2 == 0 && units[i].layer3 == 0 && !(rcells[i].bits & askedBits)) return uint16_t{0};
         return static_cast<uint16_t>((askCells && blockedNow(i) ? 1u : 0u) | (soft && softBlocked(i) ? 2u : 0u));
     };
     RouteMemoEntry* const e = liveGates ? nullptr
@@ -994,33 +1111,36 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
         ++g_stats.repeats;
         if (asksUnits) ++g_stats.unitRepeats;
         if (!e->found) return false;
-        const std::vector<int16_t>& path = e->cells;
-        for (std::size_t j = 0; j + 1 < path.size(); ++j) parent[path[j]] = path[j + 1];
-        parent[path.back()] = -1;
-        return store();
+        return store(e->cells);
     }
 
     GoalOffsets& toGoal = sp.toGoal;
     toGoal.Fill(adjusted);
     VisitBits& visited = sp.visited;
     visited.Clear();
-    int64_t* const gOf = sp.g.data();
-    int16_t* const opened = sp.opened.data();
+    // By opening order: the cell, its g and the order of its parent.
+    int16_t* const opened = sp.opened.get();
+    int64_t* const gOf = sp.g.get();
+    int16_t* const parent = sp.parent.get();
     KeyHeap& open = sp.open;
     open.Clear();
     uint32_t order = 0;
-    gOf[startIndex] = 0;
-    parent[startIndex] = -1;
+    gOf[order] = 0;
+    parent[order] = -1;
     visited.Set(startIndex);
     opened[order] = static_cast<int16_t>(startIndex);
     open.Push(0xFFFFu - order++);
     bool found = false;
+    int goalOrder = -1;
     while (!open.Empty()) {
-        const int bi = opened[0xFFFFu - (open.Pop() & 0xFFFFu)];
+        const uint32_t bo = 0xFFFFu - (open.Pop() & 0xFFFFu);
+        const int bi = opened[bo];
         if (bi == goalIndex) {
             found = true;
+            goalOrder = static_cast<int>(bo);
             break;
         }
+        const int64_t bestG = gOf[bo];
         const ReachCell& best = rcells[bi];
         uint32_t blocked = best.blocked;
         if (askCells)
@@ -1050,13 +1170,18 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
             const int32_t h = FloorSqrt(ax * ax + ay * ay) << shift;
             assert(h == IntVectorLength(adjusted.x - (nx + kGridFirst) * kCellFixed,
                                         adjusted.y - (ny + kGridFirst) * kCellFixed));
-            gOf[i] = gOf[bi] + cost;
-            parent[i] = static_cast<int16_t>(bi);
+            gOf[order] = bestG + cost;
+            parent[order] = static_cast<int16_t>(bo);
             visited.Set(i);
             opened[order] = static_cast<int16_t>(i);
-            open.Push(static_cast<uint64_t>(gOf[i] + h) << 16 | (0xFFFFu - order++));
+            open.Push(static_cast<uint64_t>(gOf[order] + h) << 16 | (0xFFFFu - order));
+            ++order;
         }
     }
+    std::vector<int16_t>& path = sp.path;
+    path.clear();
+    if (found)
+        for (int o = goalOrder; o >= 0; o = parent[o]) path.push_back(opened[o]);
     if (!liveGates) {
         // An entry that failed its check is replaced in place: it is the stale one.
         RouteMemoEntry& r = e ? *e : asksUnits ? t_unitMemo.Replace() : t_memo.Replace();
@@ -1064,8 +1189,7 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
                            std::move(r.answers)};
         r.cells.clear();
         r.answers.clear();
-        if (found)
-            for (int i = goalIndex; i >= 0; i = parent[i]) r.cells.push_back(static_cast<int16_t>(i));
+        if (found) r.cells = path;
         if (asksUnits) {
             // The cells the search could ask: the opened ones (step costs) and,
             // when it asks which neighbours units block, their neighbours too;
@@ -1085,7 +1209,7 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
             }
         }
     }
-    return found && store();
+    return found && store(path);
 }
 
 bool WalkStraight(CBtlGroundGrid& grid, UnitRoute& route, Vec2 start, Vec2& goal, const IPathMover* m, uint32_t q,

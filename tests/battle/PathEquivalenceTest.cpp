@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -212,6 +213,116 @@ TEST_F(PathEquivalence, GoalsOutOfReachAnswerAsTheLiteralSearch) {
     EXPECT_GT(GetPathSearchStats().outOfReach - answeredBefore, 200u) << "most of those are answered without a search";
 }
 
+// The components behind IsGoalOutOfReach against a plain flood over the
+// cells, on ground with hand-set levels on cells near an obstacle (a step of
+// two levels or more between two such cells parts them both ways, often
+// leaving two cells joined only across a corner) and scattered walls: a goal
+// on an open cell is out of reach exactly when the flood from the start (from
+// a walled start: from its open neighbours) never comes to it.
+TEST_F(PathEquivalence, GoalsOutOfReachFollowTheJoinsBetweenCells) {
+    Lcg rng{2718};
+    int outOfReach = 0, inReach = 0, wrong = 0;
+    for (int world = 0; world < 4; ++world) {
+        for (int x = 64; x < 192; ++x)
+            for (int y = 64; y < 192; ++y) terrain.SetTerrainCode(x, y, 4);
+        ASSERT_EQ(Build(), 1);
+        for (int i = 0; i < kGridCells; ++i) {
+            GroundCell& c = grid.CellAtGrid(i / kGridSize, i % kGridSize);
+            const uint32_t r = rng.Next(100);
+            if (r < 88) {
+                c.flags |= kCellNearObstacleA;
+                c.level = static_cast<int32_t>(rng.Next(3) + rng.Next(2) * 3);  // 0-2 join, 3-5 join, the two groups part
+            } else if (r < 94) {
+                c.flags |= kCellImpassable;
+            }
+        }
+        grid.ForgetDerivedCells();
+        auto cell = [&](int i) -> const GroundCell& { return grid.CellAtGrid(i / kGridSize, i % kGridSize); };
+        auto walled = [&](int i) { return (cell(i).flags & kCellImpassable) != 0; };
+        auto joined = [&](int a, int b) {
+            const bool near = (cell(a).flags & kCellNearObstacle) && (cell(b).flags & kCellNearObstacle);
+            return !near || std::abs(cell(a).level - cell(b).level) <= 1;
+        };
+        auto neighbours = [&](int i) {
+            std::vector<int> n;
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy) {
+                    const int x = i / kGridSize + dx, y = i % kGridSize + dy;
+                    if ((dx || dy) && x >= 0 && y >= 0 && x < kGridSize && y < kGridSize) n.push_back(x * kGridSize + y);
+                }
+            return n;
+        };
+        std::vector<int> part(kGridCells, -1);
+        for (int first = 0; first < kGridCells; ++first) {
+            if (walled(first) || part[first] >= 0) continue;
+            std::vector<int> todo{first};
+            part[first] = first;
+            while (!todo.empty()) {
+                const int c = todo.back();
+                todo.pop_back();
+                for (const int n : neighbours(c))
+                    if (!walled(n) && part[n] < 0 && joined(c, n)) {
+                        part[n] = first;
+                        todo.push_back(n);
+                    }
+            }
+        }
+        for (int k = 0; k < 1500; ++k) {
+            const int s = static_cast<int>(rng.Next(kGridCells)), g = static_cast<int>(rng.Next(kGridCells));
+            if (walled(g) || s == g) continue;
+            bool reached = !walled(s) && part[s] == part[g];
+            if (walled(s))
+                for (const int n : neighbours(s)) reached = reached || (!walled(n) && part[n] == part[g]);
+            (reached ? inReach : outOfReach) += 1;
+            if (IsGoalOutOfReach(grid, cell(s), cell(g), nullptr, 0) == reached) ++wrong;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(outOfReach, 100);
+    EXPECT_GT(inReach, 100);
+}
+
+// Storing a route takes nodes from the grid's pool: the search's route must
+// fail for lack of nodes exactly when the literal search's does (which holds
+// the cells found and the final point apart while it copies them), both when
+// it is searched and when it is answered from the earlier route.
+TEST_F(PathEquivalence, RoutesRunOutOfNodesWhereTheLiteralSearchDoes) {
+    for (int x = 64; x < 192; ++x)
+        for (int y = 64; y < 192; ++y) terrain.SetTerrainCode(x, y, 4);
+    Fill(90, 80, 2, 60, 8);  // a wall to walk round
+    ASSERT_EQ(Build(), 1);
+    const Vec2 a = Centre(75, 110), b = Centre(120, 118);
+    const RouteFacts free = SearchFacts(FindRouteReference, grid, a, b, nullptr, 0);
+    ASSERT_TRUE(free.found);
+    const int cells = static_cast<int>(free.cells.size());
+    ASSERT_GT(cells, 40);
+    int refused = 0;
+    for (const int spare : {cells, cells + 1, 2 * cells, 2 * cells + 1, 2 * cells + 2, 2 * cells + 3}) {
+        std::vector<RouteNode*> held;
+        for (int i = 0; i < kRouteNodes - spare; ++i) {
+            RouteNode* n = AllocRouteNode(grid);
+            ASSERT_NE(n, nullptr);
+            n->cell = &grid.CellAt(64, 64);
+            held.push_back(n);
+        }
+        grid.ForgetDerivedCells();  // no earlier route to answer from
+        for (int pass = 0; pass < 2; ++pass) {  // the second search is a repeat of the first
+            const PathSearchStats before = GetPathSearchStats();
+            const RouteFacts fast = SearchFacts(FindRoute, grid, a, b, nullptr, 0);
+            const uint64_t fastFailures = GetPathSearchStats().nodeFailures - before.nodeFailures;
+            EXPECT_EQ(GetPathSearchStats().repeats - before.repeats, static_cast<uint64_t>(pass)) << spare;
+            const uint64_t middle = GetPathSearchStats().nodeFailures;
+            const RouteFacts literal = SearchFacts(FindRouteReference, grid, a, b, nullptr, 0);
+            EXPECT_TRUE(fast == literal) << spare << " spare nodes, pass " << pass;
+            EXPECT_EQ(fastFailures, GetPathSearchStats().nodeFailures - middle) << spare;
+            EXPECT_EQ(literal.found, spare >= 2 * cells + 2) << spare;
+            refused += !literal.found;
+        }
+        for (RouteNode* n : held) FreeRouteNode(n);
+    }
+    EXPECT_EQ(refused, 8);
+}
+
 // The same searches asked round after round on cut ground, with one input
 // changed between rounds: none (a plain repeat), the gates, the forts, the goal
 // point inside its cell, the query, the mover's side and kind, the units, cells
@@ -398,6 +509,39 @@ TEST_F(PathEquivalence, RepeatedUnitSearchesAnswerAsTheLiteralSearch) {
     EXPECT_EQ(changed[kNone], 0);
     EXPECT_EQ(changed[kNoneAgain], 0);
     for (int change : {kCrowd, kCrowdGone, kOnRoutes}) EXPECT_GT(changed[change], 0) << "change " << change;
+}
+
+// Units that show only in layer 3 (enemies that block, no soft mark) put on
+// the routes of searches that ask about them: the repeats must see them.
+TEST_F(PathEquivalence, RepeatsSeeUnitsThatShowOnlyInTheBlockingLayer) {
+    Lcg rng{5150};
+    int differ = 0, changed = 0;
+    ASSERT_NO_FATAL_FAILURE(MakeCutGround(rng));
+    auto point = [&] {
+        return Vec2{static_cast<int32_t>((64 + rng.Next(128)) * kCellFixed + rng.Next(kCellFixed)),
+                    static_cast<int32_t>((64 + rng.Next(128)) * kCellFixed + rng.Next(kCellFixed))};
+    };
+    for (int i = 0; i < 40; ++i) {
+        FakeMover m;
+        m.side = static_cast<int32_t>(rng.Next(2));
+        m.index = m.side * 16 + static_cast<int32_t>(rng.Next(16));
+        m.friends = 1u << m.index;
+        m.enemies = m.side ? 0x0000FFFFu : 0xFFFF0000u;
+        const uint32_t q = i % 2 ? kQueryLayer3Enemies : kQueryLayer3Enemies | kQuerySoftEnemies;
+        const Vec2 a = point(), b = point();
+        const RouteFacts first = SearchFacts(FindRoute, grid, a, b, &m, q);
+        if (first.cells.size() < 5) continue;
+        const auto [x, y] = first.cells[first.cells.size() / 2];
+        GroundCell& c = grid.CellAtGrid(x, y);
+        const uint32_t layer2 = c.layers[2];
+        grid.SetSpreadLayers(c, layer2, c.layers[3] | (m.enemies & (0x00010001u << rng.Next(16))));
+        const RouteFacts fast = SearchFacts(FindRoute, grid, a, b, &m, q);
+        const RouteFacts literal = SearchFacts(FindRouteReference, grid, a, b, &m, q);
+        differ += !(fast == literal);
+        changed += !(literal == first);
+    }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(changed, 10);
 }
 
 // A line whose cell rectangle holds no obstacle cell is walked without testing
