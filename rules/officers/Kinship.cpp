@@ -9,6 +9,7 @@
 #include "data/RuleHooks.h"
 #include "rules/core/FixedList.h"
 #include "rules/officers/OfficerBatch.h"
+#include "rules/officers/OfficerStatus.h"
 
 namespace {
 
@@ -264,6 +265,17 @@ void ReassignSwornGroupHead(CGameData& db, int32_t a) {
     }
     const std::size_t count = memberIds.size();
     auto member = [&](std::size_t i) { return Person(db, memberIds[i]); };
+    // A member's sworn group is read by his city's governor decision, a
+    // ruler's by those of all his force's cities: the decisions the batch
+    // defers are taken before the groups change under them.
+    if (index && (count == 1 || (g == a && count >= 2)))
+        for (std::size_t i = 0; i < count; ++i) {
+            if (member(i)->IsRuler()) {
+                index->SettleGovernors();
+                break;
+            }
+            if (const int32_t c = GetOfficerCityId(db, memberIds[i]); c >= 0) index->SettleGovernor(c);
+        }
     if (g == a) {
         int32_t oldest = -1;
         int32_t oldestAge = 0;
