@@ -72,6 +72,7 @@ public:
     // The city's governor is decided when the batch settles.
     void DeferGovernor(int32_t city);
     bool GovernorDeferred(int32_t city) const;
+    bool AnyGovernorDeferred() const;
     // Decides the deferred governors now (one city, or all in marking order).
     void SettleGovernor(int32_t city);
     // Settles the deferred governors, then every deferred district list.

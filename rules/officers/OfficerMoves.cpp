@@ -119,7 +119,8 @@ int32_t ChangeOfficerDistrict(CGameData& db, int32_t officer, int32_t district, 
     if (!p) return 0;
     // The governor decisions of a batch read the ruler's force: the deferred
     // ones are taken before he changes district.
-    if (COfficerBatchIndex* batch = COfficerBatchIndex::Active(db); batch && p->IsRuler()) batch->SettleGovernors();
+    if (COfficerBatchIndex* batch = COfficerBatchIndex::Active(db); batch && batch->AnyGovernorDeferred() && p->IsRuler())
+        batch->SettleGovernors();
     const int32_t oldDistrictId = StoredDistrict(*p);
     CDistrict* oldDistrict = ValidDistrict(db, oldDistrictId);
     const int32_t oldForce = DistrictForce(db, oldDistrict);

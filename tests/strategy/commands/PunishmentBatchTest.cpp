@@ -452,6 +452,91 @@ TEST_F(PunishmentRandomBatches, EveryKindIsEachOfficerInTurn) {
     EXPECT_GT(prisonersWithItems, 5);
 }
 
+// A governor decision the batch defers reads whether the city's officers head
+// their sworn groups. The ruler's maternal grandparents serve in a city whose
+// governor is executed first; the grandfather is sworn to a head executed
+// next, whose group he then heads as its oldest member. One by one, the city
+// chooses its governor before that: the grandmother, the first of the
+// ruler's close kin in age order. Deciding after the hand-over would find
+// the grandfather as a head of close kin.
+TEST_F(PunishmentTieWebs, AGovernorIsChosenBeforeASwornGroupChangesItsHead) {
+    auto build = [&](PunishmentResult& r, int32_t& cityOut, int32_t& grandmother) {
+        BuildWorld(BigWorld(), true);
+        CPersonElement& persons = db->GetPersonElement();
+        const int32_t ruler = Force(0).Get(ForceField::ruler);
+        CPerson& R = *persons.GetPerson(static_cast<uint32_t>(ruler));
+        // A city of force 0 without the ruler, with a governor and four more officers.
+        const CCity* c = nullptr;
+        for (int32_t d = 0; d < Force(0).GetDistrictCount() && !c; ++d)
+            for (int32_t i = 0; i < Force(0).GetDistricts()[d]->GetCityCount() && !c; ++i) {
+                const CCity* x = Force(0).GetDistricts()[d]->GetCity(i);
+                if (x->GetId() != R.GetCityId() && x->GetOfficerCount(CityOfficerList::Serving) >= 5) c = x;
+            }
+        if (!c) return std::unique_ptr<CGameData>();
+        const int32_t governor = c->Get(CityField::governor);
+        std::vector<int32_t> others;
+        for (int32_t k = 0; k < c->GetOfficerCount(CityOfficerList::Serving); ++k) {
+            const CPerson* o = c->GetOfficer(CityOfficerList::Serving, k);
+            if (o->GetId() != governor && !o->IsRuler() && !o->IsViceroy()) others.push_back(o->GetId());
+        }
+        // Officers of force 0 elsewhere: the head, a younger member and the ruler's mother.
+        std::vector<int32_t> elsewhere;
+        for (int32_t q = 0; q < 1000; ++q) {
+            const CPerson& p = *persons.GetPerson(static_cast<uint32_t>(q));
+            if (p.IsValid() && p.IsServing() && p.GetForceId() == 0 && p.GetCityId() != c->GetId() && !p.IsRuler() &&
+                !p.IsViceroy() && !p.GetActionUnit() && q > governor)
+                elsewhere.push_back(q);
+        }
+        if (others.size() < 2 || elsewhere.size() < 3 || !persons.GetPerson(static_cast<uint32_t>(governor))) return std::unique_ptr<CGameData>();
+        // No kin of the ruler in the city but the two grandparents; no sworn groups.
+        auto clearKin = [&](CPerson& p) {
+            p.Set(PersonField::father, -1);
+            p.Set(PersonField::mother, -1);
+            for (int k = 0; k < PersonField::spouses.count; ++k) p.Set(PersonField::spouses, -1, k);
+            p.Set(PersonField::swornGroup, -1);
+        };
+        for (const int32_t o : others) clearKin(*persons.GetPerson(static_cast<uint32_t>(o)));
+        clearKin(*persons.GetPerson(static_cast<uint32_t>(governor)));
+        clearKin(R);
+        const int32_t gf = others[0], gm = others[1];
+        const int32_t head = elsewhere[0], young = elsewhere[1], mother = elsewhere[2];
+        for (const int32_t o : {head, young, mother}) clearKin(*persons.GetPerson(static_cast<uint32_t>(o)));
+        R.Set(PersonField::mother, mother);
+        persons.GetPerson(static_cast<uint32_t>(mother))->Set(PersonField::father, gf);
+        persons.GetPerson(static_cast<uint32_t>(mother))->Set(PersonField::mother, gm);
+        // Age order: the grandmother, the grandfather, then the young member.
+        persons.GetPerson(static_cast<uint32_t>(gm))->Set(PersonField::birthYear, -200);
+        persons.GetPerson(static_cast<uint32_t>(gf))->Set(PersonField::birthYear, -190);
+        persons.GetPerson(static_cast<uint32_t>(young))->Set(PersonField::birthYear, -100);
+        for (const int32_t o : {head, gf, young}) persons.GetPerson(static_cast<uint32_t>(o))->Set(PersonField::swornGroup, head);
+        // The governor goes first: one grade and the lower id.
+        persons.GetPerson(static_cast<uint32_t>(head))->Set(PersonField::grade, persons.GetPerson(static_cast<uint32_t>(governor))->Get(PersonField::grade));
+        r = PunishmentResult{};
+        r.city = c->GetId();
+        r.kind = 1;
+        r.ids[0] = head;
+        r.ids[1] = governor;
+        r.count = 2;
+        cityOut = c->GetId();
+        grandmother = gm;
+        return std::move(db);
+    };
+    PunishmentResult r, r2;
+    int32_t city = -1, city2 = -1, gm = -1, gm2 = -1;
+    std::unique_ptr<CGameData> single = build(r, city, gm);
+    std::unique_ptr<CGameData> batched = build(r2, city2, gm2);
+    ASSERT_TRUE(single && batched);
+    ASSERT_EQ(SaveBodyBytes(*single), SaveBodyBytes(*batched));
+    {
+        const COfficerOneByOne oneByOne(*single);
+        ExecutePunishment(*single, r);
+    }
+    ExecutePunishment(*batched, r2);
+    ASSERT_EQ(single->GetCityElement().GetCity(static_cast<uint32_t>(city))->Get(CityField::governor), gm);
+    EXPECT_EQ(batched->GetCityElement().GetCity(static_cast<uint32_t>(city))->Get(CityField::governor), gm);
+    EXPECT_EQ(SaveBodyBytes(*single), SaveBodyBytes(*batched));
+}
+
 // While one by one is on, no batch index is active or built on that database.
 TEST(OfficerOneByOne, NoBatchIndexWhileOn) {
     auto worldOwner = std::make_unique<CGameData>();
