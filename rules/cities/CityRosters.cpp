@@ -46,18 +46,19 @@ void UpdateCityOfficerRoster(CGameData& db, int32_t cityId, std::span<const int3
                              std::span<const int32_t> removed, int32_t quiet) {
     CCity* city = FindCity(db, cityId);
     if (!city) return;
+    // A governor decision the batch defers sees the departures before it, not
+    // an arrival: it is taken before the arrival is listed. (The pick among
+    // the officers left does not depend on an officer who leaves later
+    // without being picked, so later departures need not settle it.)
+    COfficerBatchIndex* batch = COfficerBatchIndex::Active(db);
+    if (batch && !added.empty()) batch->SettleGovernor(cityId);
     for (int32_t id : added)
         if (id != -1) city->AddOfficerToList(CityOfficerList::Serving, id);
     for (int32_t id : removed)
         if (id != -1) city->RemoveOfficerFromList(CityOfficerList::Serving, id);
     if (quiet) return;
-    COfficerBatchIndex* batch = COfficerBatchIndex::Active(db);
     if (!added.empty()) {
-        if (batch) {
-            // An arrival sees the governor the departures before it left.
-            batch->SettleGovernor(cityId);
-            if (KeepRulerGovernor(db, *city, added)) return;
-        }
+        if (batch && KeepRulerGovernor(db, *city, added)) return;
         RefreshCityGovernor(db, cityId);
     } else if (!removed.empty() && Contains(removed, city->Get(CityField::governor))) {
         if (batch) batch->DeferGovernor(cityId);

@@ -9,6 +9,7 @@
 #include "data/RuleHooks.h"
 #include "rules/core/FixedList.h"
 #include "rules/officers/OfficerBatch.h"
+#include "rules/officers/OfficerStatus.h"
 
 namespace {
 
@@ -264,8 +265,8 @@ void ReassignSwornGroupHead(CGameData& db, int32_t a) {
     }
     const std::size_t count = memberIds.size();
     auto member = [&](std::size_t i) { return Person(db, memberIds[i]); };
+    int32_t oldest = -1;
     if (g == a) {
-        int32_t oldest = -1;
         int32_t oldestAge = 0;
         for (std::size_t i = 0; i < count; ++i) {
             const int32_t age = Age(db, *member(i));
@@ -274,6 +275,30 @@ void ReassignSwornGroupHead(CGameData& db, int32_t a) {
                 oldest = memberIds[i];
             }
         }
+    }
+    // A city's governor decision reads whether its officers head their sworn
+    // groups and whether they are sworn to the ruler: a decision the batch
+    // defers is taken before a change of either. The new head heads now; a
+    // lone member left heads no more; a ruler who loses his group is sworn to
+    // nobody (members moved to one new head stay sworn to each other).
+    if (index) {
+        auto settleCityOf = [&](int32_t id) {
+            if (const int32_t c = GetOfficerCityId(db, id); c >= 0) index->SettleGovernor(c);
+        };
+        if (g == a && count >= 2 && oldest >= 0) {
+            settleCityOf(oldest);
+        } else if (g == a && count >= 2) {
+            for (std::size_t i = 0; i < count; ++i)
+                if (member(i)->IsRuler()) {
+                    index->SettleGovernors();
+                    break;
+                }
+        } else if (count == 1) {
+            if (member(0)->IsRuler()) index->SettleGovernors();
+            else if (member(0)->Get(PersonField::swornGroup) == memberIds[0]) settleCityOf(memberIds[0]);
+        }
+    }
+    if (g == a) {
         if (count >= 2) {
             for (std::size_t i = 0; i < count; ++i) member(i)->Set(PersonField::swornGroup, oldest);
             if (index) index->AddGroupMembers(oldest, memberIds.span());

@@ -25,8 +25,6 @@ COfficerBatchIndex* g_active = nullptr;
 COfficerOneByOne* g_oneByOne = nullptr;
 
 bool IdOk(int32_t id) { return id >= 0 && id < kPersonCount; }
-// Every value the sworn-group bits can hold (the highest is none).
-constexpr int32_t kGroupKeys = static_cast<int32_t>(PersonField::swornGroup.Mask());
 
 // Counting sort of (key, value) pairs into start/list, values kept in the
 // order they were given; next is the fill's cursor room.
@@ -67,6 +65,8 @@ struct COfficerBatchIndex::Tables {
     std::vector<int32_t> tieStart, tieList;
     std::vector<int32_t> childStart, childList;
     std::vector<int32_t> groupStart, groupList;
+    // Each officer's sworn group as the group build read it (-1 none).
+    std::vector<int32_t> groupOf;
     std::vector<int32_t> itemStart, itemList;
     // The treasure pairs and the bucket cursor of the treasure build.
     std::vector<std::pair<int32_t, int32_t>> itemPairs;
@@ -149,6 +149,8 @@ bool COfficerBatchIndex::GovernorDeferred(int32_t city) const {
     const auto& list = tables_->deferredGovernors;
     return std::find(list.begin(), list.end(), city) != list.end();
 }
+
+bool COfficerBatchIndex::AnyGovernorDeferred() const { return !tables_->deferredGovernors.empty(); }
 
 void COfficerBatchIndex::SettleGovernor(int32_t city) {
     if (!GovernorDeferred(city)) return;
@@ -268,21 +270,27 @@ void COfficerBatchIndex::BuildPersons() const {
 
 void COfficerBatchIndex::BuildGroups() const {
     // The sworn groups alone: one field an officer, so a batch that only
-    // hands groups over reads no tie.
+    // hands groups over reads no tie. The field is read once: the counting
+    // pass keeps each officer's group for the placing pass.
+    // The table covers the groups up to the highest one named (a look-up past
+    // it finds no member), not every value the field can hold.
     const CPersonElement& persons = db_.GetPersonElement();
     Tables& t = *tables_;
-    t.groupStart.assign(static_cast<std::size_t>(kGroupKeys) + 1, 0);
-    auto place = [&](auto&& step) {
-        for (int32_t q = 0; q < kPersonCount; ++q) {
-            const CPerson* p = persons.GetPerson(static_cast<uint32_t>(q));
-            if (!p) continue;
-            if (const int32_t g = p->Get(PersonField::swornGroup); !IsFieldNone(PersonField::swornGroup, g))
-                step(t.groupStart, t.groupList, g, q);
-        }
-    };
-    place(CountStep);
+    t.groupOf.resize(static_cast<std::size_t>(kPersonCount));
+    int32_t highest = -1;
+    for (int32_t q = 0; q < kPersonCount; ++q) {
+        const CPerson* p = persons.GetPerson(static_cast<uint32_t>(q));
+        const int32_t g = p ? p->Get(PersonField::swornGroup) : -1;
+        const bool member = p && !IsFieldNone(PersonField::swornGroup, g);
+        t.groupOf[static_cast<std::size_t>(q)] = member ? g : -1;
+        if (member) highest = std::max(highest, g);
+    }
+    t.groupStart.assign(static_cast<std::size_t>(highest) + 2, 0);
+    for (int32_t q = 0; q < kPersonCount; ++q)
+        if (const int32_t g = t.groupOf[static_cast<std::size_t>(q)]; g >= 0) CountStep(t.groupStart, t.groupList, g, q);
     PrefixCounts(t.groupStart, t.groupList);
-    place(PlaceStep);
+    for (int32_t q = 0; q < kPersonCount; ++q)
+        if (const int32_t g = t.groupOf[static_cast<std::size_t>(q)]; g >= 0) PlaceStep(t.groupStart, t.groupList, g, q);
     groupsBuilt_ = true;
 }
 
@@ -318,6 +326,10 @@ std::span<const int32_t> COfficerBatchIndex::OwnedItems(int32_t officer) const {
 std::span<const int32_t> COfficerBatchIndex::GroupMembers(int32_t group) const {
     if (!groupsBuilt_) BuildGroups();
     const std::span<const int32_t> built = Slice(tables_->groupStart, tables_->groupList, group);
+    // The built list is in ascending ids already: it is the answer unless
+    // members were added to the group since.
+    const auto& extra = tables_->groupExtra;
+    if (std::none_of(extra.begin(), extra.end(), [group](const auto& e) { return e.first == group; })) return built;
     std::vector<int32_t>& out = tables_->groupOut;
     out.assign(built.begin(), built.end());
     for (const auto& [g, o] : tables_->groupExtra)

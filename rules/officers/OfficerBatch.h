@@ -17,13 +17,13 @@
 //
 // A city whose governor leaves during a batch has its governor decided once,
 // when the batch ends, instead of after every departure: the cities are
-// marked and settled in the order they were marked. Whatever reads governors
-// settles them first (an arrival in a marked city, a ruler's or viceroy's
-// succession). The same goes for a force's district list: its rebuilds wait
-// (CForce::DeferRebuildDistricts) until the list is read, the batch settles
-// or something it depends on (a viceroy, a ruler, a district's force) is
-// about to change. COfficerOneByOne turns the batch forms of a database back into
-// the plain single forms while it lives, so the two can be compared.
+// marked and settled in the order they were marked. Whatever reads governors or
+// changes what a decision reads settles them first (a succession, an arrival in
+// a marked city, a ruler's district, a sworn group's head). The same goes for a
+// force's district list: its rebuilds wait (CForce::DeferRebuildDistricts) until
+// the list is read, the batch settles or something it depends on (a viceroy, a
+// ruler, a district's force) is about to change. COfficerOneByOne turns the batch
+// forms of a database back into the plain single forms while it lives, for comparison.
 #pragma once
 
 #include <cstdint>
@@ -72,6 +72,7 @@ public:
     // The city's governor is decided when the batch settles.
     void DeferGovernor(int32_t city);
     bool GovernorDeferred(int32_t city) const;
+    bool AnyGovernorDeferred() const;
     // Decides the deferred governors now (one city, or all in marking order).
     void SettleGovernor(int32_t city);
     // Settles the deferred governors, then every deferred district list.

@@ -117,6 +117,10 @@ int32_t ChangeOfficerDistrict(CGameData& db, int32_t officer, int32_t district, 
                               int32_t noNews, int32_t foreignDistrict) {
     CPerson* p = FindPerson(db, officer);
     if (!p) return 0;
+    // The governor decisions of a batch read the ruler's force: the deferred
+    // ones are taken before he changes district.
+    if (COfficerBatchIndex* batch = COfficerBatchIndex::Active(db); batch && batch->AnyGovernorDeferred() && p->IsRuler())
+        batch->SettleGovernors();
     const int32_t oldDistrictId = StoredDistrict(*p);
     CDistrict* oldDistrict = ValidDistrict(db, oldDistrictId);
     const int32_t oldForce = DistrictForce(db, oldDistrict);
@@ -126,7 +130,7 @@ int32_t ChangeOfficerDistrict(CGameData& db, int32_t officer, int32_t district, 
 
     // 2. A dead officer's treasures go to his old force's store.
     if (p->IsDead()) {
-        std::array<int32_t, kOwnedItemRoom> owned{};
+        std::array<int32_t, kOwnedItemRoom> owned;  // the first n are written and read
         const int32_t n = ListOwnedItems(db, officer, owned);
         for (int32_t i = 0; i < n; ++i) ResetItemOwner(db, -1, oldForce, owned[static_cast<std::size_t>(i)], 0);
     }

@@ -232,7 +232,9 @@ private:
         if (oldForeign_ >= 0 && oldForeign_ < 6) RuleRemovePersonFromForeignCity(p_, oldForeign_);
     }
     void Treasures(int32_t state) {
-        std::array<int32_t, kOwnedItemRoom> owned{};
+        // Only the n entries the list writes are read: the room is not cleared
+        // (a status change runs for every officer of a batch).
+        std::array<int32_t, kOwnedItemRoom> owned;
         const int32_t n = ListOwnedItems(db_, id_, owned);
         for (int32_t i = 0; i < n; ++i)
             db_.GetItemElement().GetItem(static_cast<uint32_t>(owned[static_cast<std::size_t>(i)]))->Set(ItemField::state, state);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <random>
 #include <string>
@@ -33,6 +34,38 @@ WorldOptions BigWorld() {
     WorldOptions o = StandardWorldOptions();
     o.officerCount = 1000;
     return o;
+}
+
+// Random webs of ties over the first 1000 officers: ties to the officer
+// himself now and then, spouses both ways or one way, parents, sworn groups
+// (heads and their members); half the treasures get a random owner.
+void ScatterTies(CGameData& db, std::mt19937& rnd) {
+    auto pick = [&](int n) { return static_cast<int32_t>(rnd() % static_cast<uint32_t>(n)); };
+    CPersonElement& persons = db.GetPersonElement();
+    for (int i = 0; i < 3000; ++i) {
+        const int32_t q = pick(1000);
+        CPerson& p = *persons.GetPerson(static_cast<uint32_t>(q));
+        // Ties to the officer himself now and then.
+        const int32_t other = pick(8) == 0 ? q : pick(1000);
+        switch (pick(6)) {
+            case 0: p.Set(PersonField::liked, other, pick(PersonField::liked.count)); break;
+            case 1: p.Set(PersonField::disliked, other, pick(PersonField::disliked.count)); break;
+            case 2: {
+                // Spouses both ways, or one way only.
+                p.Set(PersonField::spouses, other, pick(PersonField::spouses.count));
+                if (pick(2) == 0)
+                    persons.GetPerson(static_cast<uint32_t>(other))->Set(PersonField::spouses, q, pick(PersonField::spouses.count));
+                break;
+            }
+            case 3: p.Set(PersonField::father, other); break;
+            case 4: p.Set(PersonField::mother, other); break;
+            default: p.Set(PersonField::swornGroup, pick(60) * 16); break;  // heads and their groups
+        }
+    }
+    for (uint32_t t = 0; t < CItemElement::kCapacity; ++t) {
+        CItem* item = db.GetItemElement().GetItem(t);
+        if (item->IsValid() && pick(2) == 0) item->SetOwner(pick(1000));
+    }
 }
 
 struct BatchCase {
@@ -180,30 +213,7 @@ protected:
         std::mt19937 rnd(seed);
         auto pick = [&](int n) { return static_cast<int32_t>(rnd() % static_cast<uint32_t>(n)); };
         CPersonElement& persons = db->GetPersonElement();
-        for (int i = 0; i < 3000; ++i) {
-            const int32_t q = pick(1000);
-            CPerson& p = *persons.GetPerson(static_cast<uint32_t>(q));
-            // Ties to the officer himself now and then.
-            const int32_t other = pick(8) == 0 ? q : pick(1000);
-            switch (pick(6)) {
-                case 0: p.Set(PersonField::liked, other, pick(PersonField::liked.count)); break;
-                case 1: p.Set(PersonField::disliked, other, pick(PersonField::disliked.count)); break;
-                case 2: {
-                    // Spouses both ways, or one way only.
-                    p.Set(PersonField::spouses, other, pick(PersonField::spouses.count));
-                    if (pick(2) == 0)
-                        persons.GetPerson(static_cast<uint32_t>(other))->Set(PersonField::spouses, q, pick(PersonField::spouses.count));
-                    break;
-                }
-                case 3: p.Set(PersonField::father, other); break;
-                case 4: p.Set(PersonField::mother, other); break;
-                default: p.Set(PersonField::swornGroup, pick(60) * 16); break;  // heads and their groups
-            }
-        }
-        for (uint32_t t = 0; t < CItemElement::kCapacity; ++t) {
-            CItem* item = db->GetItemElement().GetItem(t);
-            if (item->IsValid() && pick(2) == 0) item->SetOwner(pick(1000));
-        }
+        ScatterTies(*db, rnd);
         r = PunishmentResult{};
         r.city = Force(0).GetDistricts()[0]->GetCity(0)->GetId();
         r.kind = 1;
@@ -296,6 +306,235 @@ TEST_F(PunishmentTieWebs, ClearingTiesNamesEverySlotButTheRecordsOwn) {
                 EXPECT_FALSE((v == 10 || v == 11) && v != static_cast<int32_t>(q)) << q << " slot " << k;
             }
     }
+}
+
+// Random decisions of all three kinds over random tie webs: prisoners of
+// other forces held in the city (some holding treasures) beside serving
+// officers of every force, rulers (their heirs found through the random kin)
+// and viceroys among them on some seeds, governors, unit members and sworn
+// group heads and members; officers listed twice and ids naming nobody. The
+// batch gives the saved body, the derived lists, the messages and the sounds
+// of the literal one-by-one form.
+class PunishmentRandomBatches : public PunishmentTieWebs {
+protected:
+    // What a batch holds, so each seed is seen to reach what it should.
+    struct Reach {
+        int32_t prisoners = 0, prisonersWithItems = 0, withItems = 0, leaders = 0, governors = 0, inUnits = 0, inGroups = 0;
+    };
+
+    bool HoldsItems(int32_t officer) const {
+        for (uint32_t t = 0; t < CItemElement::kCapacity; ++t)
+            if (const CItem* item = db->GetItemElement().GetItem(t); item->IsValid() && item->Get(ItemField::ownerPersonId) == officer)
+                return true;
+        return false;
+    }
+
+    std::unique_ptr<CGameData> World(uint32_t seed, int32_t kind, bool leaders, PunishmentResult& r, Reach& reach) {
+        WorldOptions o = BigWorld();
+        o.seed = seed;
+        BuildWorld(o, true);
+        std::mt19937 rnd(seed * 7919u + static_cast<uint32_t>(kind));
+        auto pick = [&](int n) { return static_cast<int32_t>(rnd() % static_cast<uint32_t>(n)); };
+        ScatterTies(*db, rnd);
+        CPersonElement& persons = db->GetPersonElement();
+        // Units of one to three officers of a city, some of them recruiting
+        // (aimed at a random officer).
+        for (uint32_t u = 0; u < 40; ++u) {
+            CActionUnit* unit = db->GetActionUnitElement().GetActionUnit(u);
+            const CPerson* head = persons.GetPerson(static_cast<uint32_t>(pick(1000)));
+            if (unit->InUse() || !head->IsValid() || !head->IsServing() || head->GetActionUnit()) continue;
+            std::array<int32_t, 5> members{head->GetId(), -1, -1, -1, -1};
+            const CCity* home = head->GetCity();
+            for (int32_t k = 0, m = 1; home && k < home->GetOfficerCount(CityOfficerList::Serving) && m < 3; ++k) {
+                const CPerson* o = home->GetOfficer(CityOfficerList::Serving, k);
+                if (o && o != head && o->IsServing() && !o->GetActionUnit() && pick(2) == 0) members[static_cast<std::size_t>(m++)] = o->GetId();
+            }
+            const bool recruits = pick(3) == 0;
+            unit->SetupWithHouse(recruits ? 8 : 3, members, head->Get(PersonField::district), head->GetCityId(),
+                                 recruits ? pick(1000) : -1, 3, 0, recruits ? 1 : 0, -1, -1, -1, -1);
+        }
+        // The city of a random force.
+        r = PunishmentResult{};
+        for (int tries = 0; tries < 100 && r.city < 0; ++tries) {
+            const CForce& f = Force(pick(40));
+            if (f.IsValid() && f.GetDistrictCount() > 0 && f.GetDistricts()[0]->GetCityCount() > 0)
+                r.city = f.GetDistricts()[0]->GetCity(0)->GetId();
+        }
+        const int32_t cityForce = db->GetCityElement().GetCity(static_cast<uint32_t>(r.city))->GetForceId();
+        r.kind = kind;
+        reach = Reach{};
+        for (int32_t q = 0; q < 1000 && r.count < kPunishmentCapacity - 20; ++q) {
+            CPerson* p = persons.GetPerson(static_cast<uint32_t>(q));
+            if (!p->IsValid() || !p->IsServing()) continue;
+            const bool leader = p->IsRuler() || p->IsViceroy();
+            const CActionUnit* unit = p->GetActionUnit();
+            const bool inUnit = unit && unit->InUse();
+            if (!leaders && (leader || inUnit)) continue;
+            if (p->GetForceId() != cityForce && pick(5) == 0) {
+                if (leader) continue;
+                SetOfficerStatusInCity(*db, r.city, q, 4);
+                if (!p->IsPrisoner()) continue;
+                ++reach.prisoners;
+                reach.prisonersWithItems += HoldsItems(q) ? 1 : 0;
+            } else if (pick(leader ? 2 : 3) != 0) {
+                continue;
+            } else {
+                reach.leaders += leader ? 1 : 0;
+                reach.governors += p->IsGovernor() ? 1 : 0;
+                reach.inUnits += inUnit ? 1 : 0;
+            }
+            reach.withItems += HoldsItems(q) ? 1 : 0;
+            reach.inGroups += IsFieldNone(PersonField::swornGroup, p->Get(PersonField::swornGroup)) ? 0 : 1;
+            r.ids[static_cast<std::size_t>(r.count++)] = q;
+        }
+        for (int i = 0; i < 8 && r.count > 0; ++i) {
+            const int32_t again = r.ids[static_cast<std::size_t>(pick(r.count))];
+            r.ids[static_cast<std::size_t>(r.count++)] = again;
+        }
+        r.ids[static_cast<std::size_t>(r.count++)] = -1;
+        r.ids[static_cast<std::size_t>(r.count++)] = 1499;
+        return std::move(db);
+    }
+};
+
+TEST_F(PunishmentRandomBatches, EveryKindIsEachOfficerInTurn) {
+    int32_t prisonersWithItems = 0;
+    for (uint32_t seed = 1; seed <= 24; ++seed) {
+        // Seeds by three: exile and release, execution, then both again
+        // without rulers, viceroys or unit members (the plain forms).
+        const int32_t kind = seed % 2 == 0 ? 1 : 0;
+        const bool leaders = seed % 3 != 0;
+        const std::string tag = "seed " + std::to_string(seed);
+        PunishmentResult r, r2;
+        Reach reach, reach2;
+        std::unique_ptr<CGameData> single = World(seed, kind, leaders, r, reach);
+        std::unique_ptr<CGameData> batched = World(seed, kind, leaders, r2, reach2);
+        ASSERT_GT(r.count, 100) << tag;
+        ASSERT_GT(reach.prisoners, 10) << tag;
+        ASSERT_GT(reach.withItems, 0) << tag;
+        prisonersWithItems += reach.prisonersWithItems;
+        ASSERT_GT(reach.governors, 0) << tag;
+        ASSERT_GT(reach.inGroups, 10) << tag;
+        if (leaders) {
+            ASSERT_GT(reach.leaders, 0) << tag;
+            ASSERT_GT(reach.inUnits, 0) << tag;
+        }
+        ASSERT_EQ(SaveBodyBytes(*single), SaveBodyBytes(*batched)) << tag;
+        const std::vector<uint8_t> before = SaveBodyBytes(*single);
+        messages.entries.clear();
+        sound.calls.clear();
+        {
+            const COfficerOneByOne oneByOne(*single);
+            ExecutePunishment(*single, r);
+        }
+        const auto singleMessages = messages.entries;
+        const auto singleSounds = sound.calls;
+        messages.entries.clear();
+        sound.calls.clear();
+        ExecutePunishment(*batched, r2);
+        const std::vector<uint8_t> a = SaveBodyBytes(*single), b = SaveBodyBytes(*batched);
+        ASSERT_NE(before, a) << tag;
+        ASSERT_EQ(a.size(), b.size());
+        const auto diff = std::mismatch(a.begin(), a.end(), b.begin());
+        EXPECT_TRUE(diff.first == a.end()) << tag << ": first differing byte " << (diff.first - a.begin());
+        EXPECT_EQ(CaptureDerivedLists(*single, false), CaptureDerivedLists(*batched, false)) << tag;
+        ASSERT_EQ(singleMessages.size(), messages.entries.size()) << tag;
+        for (std::size_t i = 0; i < singleMessages.size(); ++i) {
+            EXPECT_EQ(singleMessages[i].text, messages.entries[i].text) << tag << " message " << i;
+            EXPECT_EQ(singleMessages[i].officerId, messages.entries[i].officerId) << tag << " message " << i;
+        }
+        ASSERT_EQ(singleSounds.size(), sound.calls.size()) << tag;
+        for (std::size_t i = 0; i < singleSounds.size(); ++i) {
+            EXPECT_EQ(singleSounds[i].name, sound.calls[i].name) << tag;
+            EXPECT_EQ(singleSounds[i].a, sound.calls[i].a) << tag;
+        }
+    }
+    EXPECT_GT(prisonersWithItems, 5);
+}
+
+// A governor decision the batch defers reads whether the city's officers head
+// their sworn groups. The ruler's maternal grandparents serve in a city whose
+// governor is executed first; the grandfather is sworn to a head executed
+// next, whose group he then heads as its oldest member. One by one, the city
+// chooses its governor before that: the grandmother, the first of the
+// ruler's close kin in age order. Deciding after the hand-over would find
+// the grandfather as a head of close kin.
+TEST_F(PunishmentTieWebs, AGovernorIsChosenBeforeASwornGroupChangesItsHead) {
+    auto build = [&](PunishmentResult& r, int32_t& cityOut, int32_t& grandmother) {
+        BuildWorld(BigWorld(), true);
+        CPersonElement& persons = db->GetPersonElement();
+        const int32_t ruler = Force(0).Get(ForceField::ruler);
+        CPerson& R = *persons.GetPerson(static_cast<uint32_t>(ruler));
+        // A city of force 0 without the ruler, with a governor and four more officers.
+        const CCity* c = nullptr;
+        for (int32_t d = 0; d < Force(0).GetDistrictCount() && !c; ++d)
+            for (int32_t i = 0; i < Force(0).GetDistricts()[d]->GetCityCount() && !c; ++i) {
+                const CCity* x = Force(0).GetDistricts()[d]->GetCity(i);
+                if (x->GetId() != R.GetCityId() && x->GetOfficerCount(CityOfficerList::Serving) >= 5) c = x;
+            }
+        if (!c) return std::unique_ptr<CGameData>();
+        const int32_t governor = c->Get(CityField::governor);
+        std::vector<int32_t> others;
+        for (int32_t k = 0; k < c->GetOfficerCount(CityOfficerList::Serving); ++k) {
+            const CPerson* o = c->GetOfficer(CityOfficerList::Serving, k);
+            if (o->GetId() != governor && !o->IsRuler() && !o->IsViceroy()) others.push_back(o->GetId());
+        }
+        // Officers of force 0 elsewhere: the head, a younger member and the ruler's mother.
+        std::vector<int32_t> elsewhere;
+        for (int32_t q = 0; q < 1000; ++q) {
+            const CPerson& p = *persons.GetPerson(static_cast<uint32_t>(q));
+            if (p.IsValid() && p.IsServing() && p.GetForceId() == 0 && p.GetCityId() != c->GetId() && !p.IsRuler() &&
+                !p.IsViceroy() && !p.GetActionUnit() && q > governor)
+                elsewhere.push_back(q);
+        }
+        if (others.size() < 2 || elsewhere.size() < 3 || !persons.GetPerson(static_cast<uint32_t>(governor))) return std::unique_ptr<CGameData>();
+        // No kin of the ruler in the city but the two grandparents; no sworn groups.
+        auto clearKin = [&](CPerson& p) {
+            p.Set(PersonField::father, -1);
+            p.Set(PersonField::mother, -1);
+            for (int k = 0; k < PersonField::spouses.count; ++k) p.Set(PersonField::spouses, -1, k);
+            p.Set(PersonField::swornGroup, -1);
+        };
+        for (const int32_t o : others) clearKin(*persons.GetPerson(static_cast<uint32_t>(o)));
+        clearKin(*persons.GetPerson(static_cast<uint32_t>(governor)));
+        clearKin(R);
+        const int32_t gf = others[0], gm = others[1];
+        const int32_t head = elsewhere[0], young = elsewhere[1], mother = elsewhere[2];
+        for (const int32_t o : {head, young, mother}) clearKin(*persons.GetPerson(static_cast<uint32_t>(o)));
+        R.Set(PersonField::mother, mother);
+        persons.GetPerson(static_cast<uint32_t>(mother))->Set(PersonField::father, gf);
+        persons.GetPerson(static_cast<uint32_t>(mother))->Set(PersonField::mother, gm);
+        // Age order: the grandmother, the grandfather, then the young member.
+        persons.GetPerson(static_cast<uint32_t>(gm))->Set(PersonField::birthYear, -200);
+        persons.GetPerson(static_cast<uint32_t>(gf))->Set(PersonField::birthYear, -190);
+        persons.GetPerson(static_cast<uint32_t>(young))->Set(PersonField::birthYear, -100);
+        for (const int32_t o : {head, gf, young}) persons.GetPerson(static_cast<uint32_t>(o))->Set(PersonField::swornGroup, head);
+        // The governor goes first: one grade and the lower id.
+        persons.GetPerson(static_cast<uint32_t>(head))->Set(PersonField::grade, persons.GetPerson(static_cast<uint32_t>(governor))->Get(PersonField::grade));
+        r = PunishmentResult{};
+        r.city = c->GetId();
+        r.kind = 1;
+        r.ids[0] = head;
+        r.ids[1] = governor;
+        r.count = 2;
+        cityOut = c->GetId();
+        grandmother = gm;
+        return std::move(db);
+    };
+    PunishmentResult r, r2;
+    int32_t city = -1, city2 = -1, gm = -1, gm2 = -1;
+    std::unique_ptr<CGameData> single = build(r, city, gm);
+    std::unique_ptr<CGameData> batched = build(r2, city2, gm2);
+    ASSERT_TRUE(single && batched);
+    ASSERT_EQ(SaveBodyBytes(*single), SaveBodyBytes(*batched));
+    {
+        const COfficerOneByOne oneByOne(*single);
+        ExecutePunishment(*single, r);
+    }
+    ExecutePunishment(*batched, r2);
+    ASSERT_EQ(single->GetCityElement().GetCity(static_cast<uint32_t>(city))->Get(CityField::governor), gm);
+    EXPECT_EQ(batched->GetCityElement().GetCity(static_cast<uint32_t>(city))->Get(CityField::governor), gm);
+    EXPECT_EQ(SaveBodyBytes(*single), SaveBodyBytes(*batched));
 }
 
 // While one by one is on, no batch index is active or built on that database.
