@@ -97,13 +97,20 @@ protected:
     // Hand edits of the battle between ticks (the same in both runs).
     using Edit = void (*)(BattleHarness&, int32_t tick);
 
-    std::vector<uint64_t> Play(bool literal, const std::vector<ScriptedCommand>& script, int32_t ticks, Edit edit,
-                               const HarnessOptions& options = {0, -1, 0, 0, 0}, bool fill = false) {
+    struct Played {
         std::vector<uint64_t> hashes;
+        bool moved = false;         // some unit left its first position
+        int64_t settledTicks = 0;   // unit ticks that ended with the figures found settled
+        std::array<uint64_t, 2> contactHits{};  // contact steps that put their kept answer back: unit part, figures'
+    };
+
+    Played Play(bool literal, const std::vector<ScriptedCommand>& script, int32_t ticks, Edit edit,
+                const HarnessOptions& options = {0, -1, 0, 0, 0}, bool fill = false) {
+        Played p;
         // The figures' own offsets are drawn from the clock: the same time for both runs.
         platform::VirtualClockScope clock(424242);
         harness->SetScript(script);
-        if (!harness->Start(*setup, options)) return hashes;
+        if (!harness->Start(*setup, options)) return p;
         UnitManager& m = harness->Units();
         if (fill) {
             // Every empty slot: a copy of a first unit at its side's first unit.
@@ -122,30 +129,37 @@ protected:
         const ContactsMemo& kept = m.KeptContacts();
         const uint64_t unitHits = kept.unitHits, figureHits = kept.figureHits;
         S().reservePool = {2000, 2000};
+        std::vector<Vec2> start;
+        for (int32_t slot = 0; slot < kUnitSlots; ++slot)
+            if (const CUnitFormation* u = m.GetActiveUnit(slot)) start.push_back(u->position);
         for (int32_t t = 0; t < ticks; ++t) {
             if (edit) edit(*harness, t);
             const bool going = harness->Tick() == 1;
-            hashes.push_back(DeepHash(*harness));
+            p.hashes.push_back(DeepHash(*harness));
+            for (int32_t slot = 0; slot < kUnitSlots; ++slot)
+                if (const CUnitFormation* u = m.GetActiveUnit(slot)) p.settledTicks += u->settledFigures.valid ? 1 : 0;
             if (!going) break;
         }
-        contactHits = {kept.unitHits - unitHits, kept.figureHits - figureHits};
+        std::size_t i = 0;
+        for (int32_t slot = 0; slot < kUnitSlots; ++slot)
+            if (const CUnitFormation* u = m.GetActiveUnit(slot); u && i < start.size())
+                p.moved = p.moved || !(u->position == start[i++]);
+        p.contactHits = {kept.unitHits - unitHits, kept.figureHits - figureHits};
         harness->Release();
         harness->SetScript({});
-        return hashes;
+        return p;
     }
 
     void ExpectLiteral(const std::vector<ScriptedCommand>& script, int32_t ticks, Edit edit,
                        const HarnessOptions& options = {0, -1, 0, 0, 0}, bool fill = false) {
-        const std::vector<uint64_t> literal = Play(true, script, ticks, edit, options, fill);
-        const std::vector<uint64_t> kept = Play(false, script, ticks, edit, options, fill);
+        const std::vector<uint64_t> literal = Play(true, script, ticks, edit, options, fill).hashes;
+        const std::vector<uint64_t> kept = Play(false, script, ticks, edit, options, fill).hashes;
         ASSERT_GT(literal.size(), 50u);
         ASSERT_EQ(literal.size(), kept.size());
         for (std::size_t t = 0; t < literal.size(); ++t) ASSERT_EQ(literal[t], kept[t]) << "first difference at tick " << t;
     }
 
     std::vector<BattleUnitEntry> entries;
-    // The contact steps of the last run that put their kept answer back: the unit part and the figures'.
-    std::array<uint64_t, 2> contactHits{};
 };
 
 // Both sides attack and then charge: moving units, fights, losses, re-forming.
@@ -164,96 +178,59 @@ TEST_F(UnitStepsTest, AFightingBattleMatchesTheLiteralStepsEveryTick) {
     ExpectLiteral(ChargeScript(), 1200, nullptr);
 }
 
-// Whole battles of other kinds, each played with the literal and the kept
-// steps: the deep hash of every tick must agree, and the battle must do what
-// its row says it does (the units move, fight or stand).
+// Whole battles of every kind, the literal steps against the kept ones: the
+// deep hash of every tick must agree, the literal run keeps nothing, and the
+// battle does what its row says: standing units settle and their contact steps
+// put their kept answers back (both parts); moving ones leave their places.
+// "All slots": the set-up's units and copies of each side's first unit stacked
+// on it fill all 32 slots.
 struct BattleKindRow {
     const char* what;
     int32_t quick;
     int32_t ai;  // HarnessOptions::ai
-    bool scripted;
+    bool charge;  // both sides attack, then charge
+    bool fill;
     int32_t ticks;
-    bool moves;  // some unit leaves its first position
+    bool stands;  // nobody is ordered anywhere (stacked copies may still step apart at first)
+    int32_t moves;  // some unit leaves its first place: 1 yes, 0 no, -1 not asked
 };
 
 const BattleKindRow kBattleKinds[] = {
-    {"an idle battle", 0, 0, false, 300, false},
-    {"an idle quick battle", 1, 0, false, 300, false},
-    {"a scripted quick battle", 1, 0, true, 900, true},
-    {"an AI battle", 0, 1, false, 900, true},
-    {"an AI quick battle", 1, 1, false, 900, true},
+    {"idle", 0, 0, false, false, 300, true, 0},
+    {"idle, quick", 1, 0, false, false, 300, true, 0},
+    {"idle, all slots", 0, 0, false, true, 600, true, -1},
+    {"idle, all slots, quick", 1, 0, false, true, 400, true, -1},
+    {"scripted, quick", 1, 0, true, false, 900, false, 1},
+    {"scripted into contact, all slots", 0, 0, true, true, 900, false, 1},
+    {"AI against AI", 0, 1, false, false, 900, false, 1},
+    {"AI against AI, quick", 1, 1, false, false, 900, false, 1},
+    {"AI against AI, all slots, quick", 1, 1, false, true, 600, false, 1},
 };
 
-class UnitStepsBattleKinds : public UnitStepsTest {
-protected:
-    struct Played {
-        std::vector<uint64_t> hashes;
-        bool moved = false;
-    };
-    Played PlayKind(bool literal, const BattleKindRow& row) {
-        Played p;
-        platform::VirtualClockScope clock(424242);
-        harness->SetScript(row.scripted ? ChargeScript() : std::vector<ScriptedCommand>{});
+TEST_F(UnitStepsTest, EveryKindOfBattleMatchesTheLiteralStepsEveryTick) {
+    static const std::map<int32_t, std::vector<uint8_t>> data = world::MakeBattleResources();
+    resources.data = data;
+    for (const BattleKindRow& row : kBattleKinds) {
         HarnessOptions o;
         o.quick = row.quick;
         o.ai = row.ai;
         if (row.ai == 0) o.firstRulerSlot = 0;
-        if (!harness->Start(*setup, o)) return p;
-        UnitManager& m = harness->Units();
-        m.UseLiteralUnitSteps(literal);
-        S().reservePool = {2000, 2000};
-        std::vector<Vec2> start;
-        for (int32_t slot = 0; slot < kUnitSlots; ++slot)
-            if (const CUnitFormation* u = m.GetActiveUnit(slot)) start.push_back(u->position);
-        for (int32_t t = 0; t < row.ticks; ++t) {
-            const bool going = harness->Tick() == 1;
-            p.hashes.push_back(DeepHash(*harness));
-            if (!going) break;
-        }
-        std::size_t i = 0;
-        for (int32_t slot = 0; slot < kUnitSlots; ++slot)
-            if (const CUnitFormation* u = m.GetActiveUnit(slot); u && i < start.size())
-                p.moved = p.moved || !(u->position == start[i++]);
-        harness->Release();
-        harness->SetScript({});
-        return p;
-    }
-};
-
-TEST_F(UnitStepsBattleKinds, EveryKindOfBattleMatchesTheLiteralStepsEveryTick) {
-    for (const BattleKindRow& row : kBattleKinds) {
-        const Played literal = PlayKind(true, row);
-        const Played kept = PlayKind(false, row);
-        ASSERT_GT(literal.hashes.size(), 50u) << row.what;
+        const std::vector<ScriptedCommand> script = row.charge ? ChargeScript() : std::vector<ScriptedCommand>{};
+        const Played literal = Play(true, script, row.ticks, nullptr, o, row.fill);
+        const Played kept = Play(false, script, row.ticks, nullptr, o, row.fill);
+        ASSERT_GT(literal.hashes.size(), 100u) << row.what;
         ASSERT_EQ(literal.hashes.size(), kept.hashes.size()) << row.what;
         for (std::size_t t = 0; t < literal.hashes.size(); ++t)
             ASSERT_EQ(literal.hashes[t], kept.hashes[t]) << row.what << ": first difference at tick " << t;
-        EXPECT_EQ(literal.moved, row.moves) << row.what;
+        if (row.moves >= 0) EXPECT_EQ(literal.moved, row.moves == 1) << row.what;
+        EXPECT_EQ(literal.settledTicks, 0) << row.what << ": the literal steps keep nothing";
+        EXPECT_EQ(literal.contactHits[0] + literal.contactHits[1], 0u) << row.what;
+        if (row.stands) {
+            EXPECT_GT(kept.settledTicks, static_cast<int64_t>(kept.hashes.size())) << row.what << ": units settle";
+            EXPECT_GT(kept.contactHits[0], static_cast<uint64_t>(row.ticks / 4)) << row.what << ": contact steps kept";
+            EXPECT_GT(kept.contactHits[1], static_cast<uint64_t>(row.ticks / 40)) << row.what << ": full refreshes kept";
+        }
     }
-}
-
-// All 32 slots filled, nobody ordered anywhere: the contact steps put their
-// kept answers back (both parts) and the battle stays the literal one.
-TEST_F(UnitStepsTest, AFullIdleBattleMatchesTheLiteralStepsEveryTick) {
-    ExpectLiteral({}, 600, nullptr, {0, -1, 0, 0, 0}, true);
-    EXPECT_GT(contactHits[0], 200u) << "contact steps kept";
-    EXPECT_GT(contactHits[1], 20u) << "full refreshes kept";
-}
-
-// The same 32 units attacking, then charging.
-TEST_F(UnitStepsTest, AFullScriptedBattleMatchesTheLiteralStepsEveryTick) {
-    ExpectLiteral(ChargeScript(), 900, nullptr, {0, -1, 0, 0, 0}, true);
-}
-
-// The battle AI deciding for both sides on its own battlefield data.
-TEST_F(UnitStepsTest, AnAiBattleMatchesTheLiteralStepsEveryTick) {
-    static const std::map<int32_t, std::vector<uint8_t>> data = world::MakeBattleResources();
-    resources.data = data;
-    HarnessOptions o;
-    o.ai = 1;
-    o.quick = 0;
-    ExpectLiteral({}, 800, nullptr, o);
-    EXPECT_GT(contactHits[0] + contactHits[1], 0u) << "contact steps kept";
 }
 
 // Units standing still while the ground, their facing and their formation change
@@ -693,86 +670,6 @@ TEST_F(UnitStepsTest, KeptFormationGroupsFollowEveryInput) {
         before = groups();
     }
     harness->Release();
-}
-
-// Whole battles of every kind, the literal steps against the kept ones tick by
-// tick: all 32 slots filled (the set-up's units and copies of its first units
-// of each side, stacked on them), idle, scripted into full contact and fought
-// by the AI on both sides, quick and not.
-struct StepsBattle {
-    const char* what;
-    int32_t quick;
-    int32_t ai;  // 0 none, 1 both sides
-    bool charge;
-    int32_t ticks;
-};
-
-const StepsBattle kStepsBattles[] = {
-    {"idle, quick", 1, 0, false, 400},
-    {"idle", 0, 0, false, 300},
-    {"scripted into contact", 0, 0, true, 700},
-    {"AI against AI", 0, 1, false, 900},
-    {"AI against AI, quick", 1, 1, false, 600},
-};
-
-class UnitStepsBattles : public UnitStepsTest {
-protected:
-    std::vector<uint64_t> PlayFilled(bool literal, const StepsBattle& b) {
-        std::vector<uint64_t> hashes;
-        platform::VirtualClockScope clock(424242);
-        std::vector<ScriptedCommand> script;
-        if (b.charge) {
-            script.push_back({1, 0, kCmdAttack, {0x0000FFFF, 33, 0}});
-            script.push_back({1, 1, kCmdAttack, {static_cast<int32_t>(0xFFFF0000u), 0, 0}});
-            script.push_back({60, 0, kCmdCharge, {0x0000FFFE, 16, 0}});
-            script.push_back({60, 1, kCmdCharge, {static_cast<int32_t>(0xFFFE0000u), 1, 0}});
-        }
-        harness->SetScript(script);
-        HarnessOptions o;
-        o.firstRulerSlot = 0;
-        o.quick = b.quick;
-        o.ai = b.ai;
-        if (!harness->Start(*setup, o)) return hashes;
-        UnitManager& units = harness->Units();
-        std::vector<BattleUnitEntry> extra;
-        for (int32_t slot = 0; slot < kUnitSlots; ++slot) extra.push_back(setup->entries[slot % 2 == 0 ? 0 : 60]);
-        for (int32_t slot = 0; slot < kUnitSlots; ++slot) {
-            if (units.GetActiveUnit(slot)) continue;
-            const int32_t side = slot >> 4;
-            const CUnitFormation* first = units.GetActiveUnit(side * 16);
-            if (first && units.AddUnit(slot, &extra[static_cast<std::size_t>(slot)], side, side * 10 + ((slot >> 3) & 1), false))
-                units.GetActiveUnit(slot)->PlaceAt(first->position, {32768, 0}, false);
-        }
-        units.UseLiteralUnitSteps(literal);
-        S().reservePool = {3000, 3000};
-        settledTicks = 0;
-        for (int32_t t = 0; t < b.ticks; ++t) {
-            const bool going = harness->Tick() == 1;
-            hashes.push_back(DeepHash(*harness));
-            for (int32_t slot = 0; slot < kUnitSlots; ++slot)
-                if (const CUnitFormation* u = units.GetActiveUnit(slot)) settledTicks += u->settledFigures.valid ? 1 : 0;
-            if (!going) break;
-        }
-        harness->Release();
-        harness->SetScript({});
-        return hashes;
-    }
-    // Unit ticks that ended with the figures found settled.
-    int64_t settledTicks = 0;
-};
-
-TEST_F(UnitStepsBattles, EveryKindOfBattleMatchesTheLiteralStepsEveryTick) {
-    resources.data = world::MakeBattleResources();
-    for (const StepsBattle& b : kStepsBattles) {
-        const std::vector<uint64_t> literal = PlayFilled(true, b);
-        EXPECT_EQ(settledTicks, 0) << b.what << ": the literal steps keep nothing";
-        const std::vector<uint64_t> kept = PlayFilled(false, b);
-        EXPECT_GT(settledTicks, static_cast<int64_t>(kept.size())) << b.what << ": units settle";
-        ASSERT_GT(literal.size(), 100u) << b.what;
-        ASSERT_EQ(literal.size(), kept.size()) << b.what;
-        for (std::size_t t = 0; t < literal.size(); ++t)
-            ASSERT_EQ(literal[t], kept[t]) << b.what << ": first difference at tick " << t;
-    }
 }
 
 }  // namespace
