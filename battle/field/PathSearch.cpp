@@ -966,6 +966,15 @@ thread_local RouteMemo<16> t_unitMemo;
 
 }  // namespace
 
+void ForgetRecentRoutes() {
+    for (RouteMemoEntry& e : t_memo.entries) e.serial = 0;
+    for (RouteMemoEntry& e : t_unitMemo.entries) e.serial = 0;
+}
+
+namespace {
+
+}  // namespace
+
 namespace {
 
 // Counts of obstacle cells (impassable or near an obstacle) in every

@@ -163,4 +163,8 @@ struct PathSearchStats {
 };
 PathSearchStats& GetPathSearchStats();
 
+// Empties the memo of recent routes: the next searches are all done in full
+// (their routes are the same either way). For measurements.
+void ForgetRecentRoutes();
+
 }  // namespace battle

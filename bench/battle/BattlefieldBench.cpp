@@ -4,7 +4,9 @@
 //    against the literal search (full reset, linear open list); goal: mean
 //    ratio (literal / fast) at least 10 and a mean under 50 us. The pairs
 //    repeat every round, and FindRoute answers a repeat from its memo of
-//    recent routes: first_round_mean_us is the mean of the searches done in full;
+//    recent routes: first_round_mean_us is the mean of the first round (every
+//    search in full, the first building the reach tables), full_mean_us the
+//    mean of searches done in full with the memo emptied before each;
 //  - opening the battlefield (map view tables without pictures, points and
 //    objects, the ground grid) against reading the same resource bytes raw;
 //    goal: ratio under 2.
@@ -98,25 +100,45 @@ void BM_FindRouteCastle(benchmark::State& state) {
     }
     const auto pairs = Pairs();
     AttackerMover mover;
-    double fastSum = 0, fastWorst = 0, literalSum = 0, literalWorst = 0, firstRoundSum = 0;
-    int64_t searches = 0, found = 0;
+    double fastSum = 0, fastWorst = 0, literalSum = 0, literalWorst = 0, firstRoundSum = 0, fullSum = 0, fullWorst = 0;
+    int64_t searches = 0, found = 0, fullSearches = 0;
     const uint64_t repeatsBefore = battle::GetPathSearchStats().repeats;
     for (auto _ : state) {
         const bool firstRound = searches == 0;
-        for (const auto& [from, to] : pairs) {
-            battle::UnitRoute a, b;
+        // Each kind of search a round of its own, as a battle asks them (one
+        // search after another, not between literal ones, whose 1.7 MB of cells
+        // would push the fast search's tables out of the caches).
+        // 1. With the memo of recent routes: from the second round on, repeats.
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            battle::UnitRoute r;  // given back to the pool at once, as a unit's next route would
             const auto t0 = Clock::now();
-            const bool f = battle::FindRoute(c.grid, from, a, to, &mover, 0, false);
-            const auto t1 = Clock::now();
-            battle::FindRouteReference(c.grid, from, b, to, &mover, 0, false);
-            const auto t2 = Clock::now();
-            fastSum += Micros(t0, t1);
-            if (firstRound) firstRoundSum += Micros(t0, t1);
-            fastWorst = std::max(fastWorst, Micros(t0, t1));
-            literalSum += Micros(t1, t2);
-            literalWorst = std::max(literalWorst, Micros(t1, t2));
+            const bool f = battle::FindRoute(c.grid, pairs[i].first, r, pairs[i].second, &mover, 0, false);
+            const double us = Micros(t0, Clock::now());
+            fastSum += us;
+            if (firstRound) firstRoundSum += us;
+            fastWorst = std::max(fastWorst, us);
             ++searches;
             found += f;
+        }
+        // 2. Every search done in full (the memo emptied before each).
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            battle::ForgetRecentRoutes();
+            battle::UnitRoute r;
+            const auto t0 = Clock::now();
+            battle::FindRoute(c.grid, pairs[i].first, r, pairs[i].second, &mover, 0, false);
+            const double us = Micros(t0, Clock::now());
+            fullSum += us;
+            fullWorst = std::max(fullWorst, us);
+            ++fullSearches;
+        }
+        // 3. The literal search.
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            battle::UnitRoute b;
+            const auto t0 = Clock::now();
+            battle::FindRouteReference(c.grid, pairs[i].first, b, pairs[i].second, &mover, 0, false);
+            const double us = Micros(t0, Clock::now());
+            literalSum += us;
+            literalWorst = std::max(literalWorst, us);
         }
     }
     battle::CloseBattlefield(c.view, c.objects, c.grid);
@@ -128,9 +150,14 @@ void BM_FindRouteCastle(benchmark::State& state) {
     state.counters["ratio_mean"] = literalSum / fastSum;
     state.counters["found_share"] = static_cast<double>(found) / n;
     // The pairs repeat every round: from the second round on FindRoute answers
-    // them from its memo of recent routes. The first round is every search done in full.
+    // them from its memo of recent routes. The first round is every search done
+    // in full, the first of them building the battlefield's reach tables.
     state.counters["first_round_mean_us"] = firstRoundSum / static_cast<double>(pairs.size());
     state.counters["repeat_share"] = static_cast<double>(battle::GetPathSearchStats().repeats - repeatsBefore) / n;
+    // Searches done in full on a battlefield whose tables are built.
+    state.counters["full_mean_us"] = fullSum / static_cast<double>(fullSearches);
+    state.counters["full_worst_us"] = fullWorst;
+    state.counters["full_ratio_mean"] = fullSum > 0 ? literalSum / fullSum : 0;
 }
 
 void BM_OpenCastle(benchmark::State& state) {

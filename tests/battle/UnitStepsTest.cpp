@@ -222,7 +222,9 @@ TEST_F(UnitStepsTest, EveryKindOfBattleMatchesTheLiteralStepsEveryTick) {
         ASSERT_EQ(literal.hashes.size(), kept.hashes.size()) << row.what;
         for (std::size_t t = 0; t < literal.hashes.size(); ++t)
             ASSERT_EQ(literal.hashes[t], kept.hashes[t]) << row.what << ": first difference at tick " << t;
-        if (row.moves >= 0) EXPECT_EQ(literal.moved, row.moves == 1) << row.what;
+        if (row.moves >= 0) {
+            EXPECT_EQ(literal.moved, row.moves == 1) << row.what;
+        }
         EXPECT_EQ(literal.settledTicks, 0) << row.what << ": the literal steps keep nothing";
         EXPECT_EQ(literal.contactHits[0] + literal.contactHits[1], 0u) << row.what;
         if (row.stands) {
