@@ -262,6 +262,20 @@ Vec2 AdjustTarget(const CBtlGroundGrid& grid, Vec2 target, Vec2 start, const IPa
 
 namespace {
 
+// The end of storing a route: the goal in the waypoint table (while it has
+// room), the first node current and the final point.
+bool FinishRoute(UnitRoute& route, Vec2 goal, Vec2 adjusted) {
+    if (route.waypointCount < kRouteWaypoints) {
+        const int i = route.waypointCount;
+        route.waypointFrom[i] = i > 0 ? route.waypointTo[i - 1] : Vec2{-1, -1};
+        route.waypointTo[i] = goal;
+        ++route.waypointCount;
+    }
+    route.current = route.nodes.First();
+    route.finalPoint = adjusted;
+    return true;
+}
+
 // Puts the found cells (start to goal) into the route; false when the node
 // pool runs out (the caller clears the route).
 bool StoreRoute(CBtlGroundGrid& grid, UnitRoute& route, GroundCell* goalCell, Vec2 goal, Vec2 adjusted) {
@@ -274,15 +288,7 @@ bool StoreRoute(CBtlGroundGrid& grid, UnitRoute& route, GroundCell* goalCell, Ve
     RouteList final;
     if (!final.PushBackPoint(grid, goal, adjusted) || !route.nodes.AppendAll(grid, found)) return false;
     if (!route.waypoints.AppendAll(grid, final)) return false;
-    if (route.waypointCount < kRouteWaypoints) {
-        const int i = route.waypointCount;
-        route.waypointFrom[i] = i > 0 ? route.waypointTo[i - 1] : Vec2{-1, -1};
-        route.waypointTo[i] = goal;
-        ++route.waypointCount;
-    }
-    route.current = route.nodes.First();
-    route.finalPoint = adjusted;
-    return true;
+    return FinishRoute(route, goal, adjusted);
 }
 
 // StoreRoute for cells given by grid index, goal first, with the nodes built
@@ -296,15 +302,7 @@ bool StoreRouteCells(CBtlGroundGrid& grid, UnitRoute& route, const int16_t* goal
     GroundCell* const cells = grid.Cells().data();
     for (std::size_t j = count; j-- > 0;) route.nodes.PushBack(grid, &cells[goalFirst[j]], adjusted);
     route.waypoints.PushBackPoint(grid, goal, adjusted);
-    if (route.waypointCount < kRouteWaypoints) {
-        const int i = route.waypointCount;
-        route.waypointFrom[i] = i > 0 ? route.waypointTo[i - 1] : Vec2{-1, -1};
-        route.waypointTo[i] = goal;
-        ++route.waypointCount;
-    }
-    route.current = route.nodes.First();
-    route.finalPoint = adjusted;
-    return true;
+    return FinishRoute(route, goal, adjusted);
 }
 
 // The part every search begins with: counts it, adjusts the target and

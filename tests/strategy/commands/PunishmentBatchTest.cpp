@@ -36,6 +36,18 @@ WorldOptions BigWorld() {
     return o;
 }
 
+// Eight officers of the batch named again, an id that names nobody and one
+// outside the batch's world.
+void AddRepeatsAndStrangers(PunishmentResult& r, std::mt19937& rnd) {
+    auto pick = [&](int n) { return static_cast<int32_t>(rnd() % static_cast<uint32_t>(n)); };
+    for (int i = 0; i < 8 && r.count > 0; ++i) {
+        const int32_t again = r.ids[static_cast<std::size_t>(pick(r.count))];
+        r.ids[static_cast<std::size_t>(r.count++)] = again;
+    }
+    r.ids[static_cast<std::size_t>(r.count++)] = -1;
+    r.ids[static_cast<std::size_t>(r.count++)] = 1499;
+}
+
 // Random webs of ties over the first 1000 officers: ties to the officer
 // himself now and then, spouses both ways or one way, parents, sworn groups
 // (heads and their members); half the treasures get a random owner.
@@ -230,12 +242,7 @@ protected:
             }
             r.ids[static_cast<std::size_t>(r.count++)] = q;
         }
-        for (int i = 0; i < 8 && r.count > 0; ++i) {
-            const int32_t again = r.ids[static_cast<std::size_t>(pick(r.count))];
-            r.ids[static_cast<std::size_t>(r.count++)] = again;
-        }
-        r.ids[static_cast<std::size_t>(r.count++)] = -1;
-        r.ids[static_cast<std::size_t>(r.count++)] = 1499;
+        AddRepeatsAndStrangers(r, rnd);
         return std::move(db);
     }
 };
@@ -387,12 +394,7 @@ protected:
             reach.inGroups += IsFieldNone(PersonField::swornGroup, p->Get(PersonField::swornGroup)) ? 0 : 1;
             r.ids[static_cast<std::size_t>(r.count++)] = q;
         }
-        for (int i = 0; i < 8 && r.count > 0; ++i) {
-            const int32_t again = r.ids[static_cast<std::size_t>(pick(r.count))];
-            r.ids[static_cast<std::size_t>(r.count++)] = again;
-        }
-        r.ids[static_cast<std::size_t>(r.count++)] = -1;
-        r.ids[static_cast<std::size_t>(r.count++)] = 1499;
+        AddRepeatsAndStrangers(r, rnd);
         return std::move(db);
     }
 };
