@@ -1264,15 +1264,7 @@ bool WalkStraight(CBtlGroundGrid& grid, UnitRoute& route, Vec2 start, Vec2& goal
         route.Clear();
         return false;
     }
-    if (route.waypointCount < kRouteWaypoints) {
-        const int i = route.waypointCount;
-        route.waypointFrom[i] = i > 0 ? route.waypointTo[i - 1] : Vec2{-1, -1};
-        route.waypointTo[i] = goal;
-        ++route.waypointCount;
-    }
-    route.current = route.nodes.First();
-    route.finalPoint = goal;
-    return true;
+    return FinishRoute(route, goal, goal);
 }
 
 // --- reachability ----------------------------------------------------------------------------
