@@ -68,9 +68,16 @@ public:
 
     // --- look-ups ------------------------------------------------------------------------
     BtlList* GetAllUnits() const { return allUnits_; }
-    BtlList* GetUnitList(int32_t side) const { return side == 0 || side == 1 ? &sideLists_[side] : nullptr; }
-    BtlList* GetGroupUnitList(int32_t group) const { return group >= 0 && group < 4 ? &groupLists_[group] : nullptr; }
-    BtlList* GetArmyUnitList(int32_t army) const { return army >= 0 && army < 20 ? &armyLists_[army] : nullptr; }
+    // The lists exist from Create to Destroy; before and after, none.
+    BtlList* GetUnitList(int32_t side) const {
+        return sideLists_ && (side == 0 || side == 1) ? &sideLists_[side] : nullptr;
+    }
+    BtlList* GetGroupUnitList(int32_t group) const {
+        return groupLists_ && group >= 0 && group < 4 ? &groupLists_[group] : nullptr;
+    }
+    BtlList* GetArmyUnitList(int32_t army) const {
+        return armyLists_ && army >= 0 && army < 20 ? &armyLists_[army] : nullptr;
+    }
     CUnitFormation* GetActiveUnit(int32_t slot) const;
     CUnitFormation* GetCommandUnit() const;
     int32_t IsUnitVisibleToPlayer(int32_t slot) const;

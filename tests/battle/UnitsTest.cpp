@@ -29,6 +29,15 @@ TEST(UnitSizeLevel, ThresholdsAndQuickBattles) {
     }
 }
 
+// A manager not yet created (or destroyed) has no lists to hand out.
+TEST(UnitManagerLists, NoneBeforeCreation) {
+    battle::UnitManager m;
+    EXPECT_EQ(m.GetAllUnits(), nullptr);
+    for (int32_t side : {0, 1}) EXPECT_EQ(m.GetUnitList(side), nullptr) << side;
+    for (int32_t group : {0, 3}) EXPECT_EQ(m.GetGroupUnitList(group), nullptr) << group;
+    for (int32_t army : {0, 10, 19}) EXPECT_EQ(m.GetArmyUnitList(army), nullptr) << army;
+}
+
 TEST(UnitDirections, VectorToDirection12) {
     struct Row { int32_t dx, dy, d; };
     const Row rows[] = {
