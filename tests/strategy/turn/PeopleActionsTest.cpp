@@ -210,6 +210,10 @@ protected:
 void NarratedFind::Run(bool agrees) {
     Force(1).Set(ForceField::isPlayer, 1);
     SetParam(298, 1000);  // no refusal for the distance to the ruler
+    // A treasury that carries another stipend whatever the gold balance rule
+    // installed (the game rules' balance of this district is negative).
+    SetParam(301, 100);
+    SetParam(300, 0);
     const int32_t o = OfficerOf(2, 0);
     ASSERT_GE(o, 0);
     MoveOfficer(*db, 1, o, -1, city, 1, 1, 1, -1);
