@@ -11,6 +11,7 @@
 #include "battle/units/OrderQueue.h"
 #include "battle/units/UnitManager.h"
 #include "battle/units/UnitRules.h"
+#include "engine/ValueHash.h"
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
 #include "data/records/CityTech.h"
@@ -603,13 +604,8 @@ void CBannerManager::UpdateBanners() {
 }
 
 uint64_t CBannerManager::StateHash() const {
-    uint64_t h = 1469598103934665603ull;
-    auto add = [&h](int64_t v) {
-        for (int i = 0; i < 8; ++i) {
-            h ^= static_cast<uint64_t>(v >> (8 * i)) & 0xFFu;
-            h *= 1099511628211ull;
-        }
-    };
+    ValueHash h;
+    auto add = [&h](int64_t v) { h.Add(v); };
     for (int32_t i = 0; i < kBannerSlots; ++i) {
         const BannerSlot& b = slots[static_cast<std::size_t>(i)];
         for (int32_t v : {b.kind, b.comboId, b.unitA, b.unitB, b.officer, b.sprites, b.withUnits ? 1 : 0,
@@ -626,7 +622,7 @@ uint64_t CBannerManager::StateHash() const {
         add(e.comboId);
         add(e.strategist);
     }
-    return h;
+    return h.h;
 }
 
 }  // namespace battle

@@ -16,6 +16,7 @@
 #include "battle/units/UnitCommands.h"
 #include "battle/units/UnitSoldier.h"
 #include "data/records/Military.h"
+#include "engine/ValueHash.h"
 #include "battle/objects/BtlObject.h"
 #include "engine/MemoryAllocator.h"
 #include "frame/system/Log.h"
@@ -195,16 +196,6 @@ int64_t UnitManager::SumUnitStates() const {
 
 namespace {
 
-struct Hasher {
-    uint64_t h = 1469598103934665603ull;
-    void Add(int64_t v) {
-        for (int i = 0; i < 8; ++i) {
-            h ^= static_cast<uint64_t>(v >> (8 * i)) & 0xFFu;
-            h *= 1099511628211ull;
-        }
-    }
-};
-
 // An object's number in the hash: units by slot, objects by kind and index.
 int64_t ObjectCode(const IBtlFocusableObj* o) {
     if (!o) return -1;
@@ -215,7 +206,7 @@ int64_t ObjectCode(const IBtlFocusableObj* o) {
 }  // namespace
 
 uint64_t UnitManager::StateHash(bool engineOnly) const {
-    Hasher h;
+    ValueHash h;
     for (int32_t i = 0; units_ && i < kUnitSlots; ++i) {
         const CUnitFormation& u = units_[i];
         if (!u.InUse()) continue;

@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
-class CGameData;
+#include "engine/ValueHash.h"
 
-inline constexpr uint64_t kFnv64Offset = 0xcbf29ce484222325ull;
-inline constexpr uint64_t kFnv64Prime = 0x100000001b3ull;
+class CGameData;
 
 // Continues an FNV-1a hash over the bytes.
 uint64_t Fnv1a64(std::span<const uint8_t> bytes, uint64_t hash = kFnv64Offset);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "battle/core/BattleMath.h"
+#include "engine/ValueHash.h"
 
 namespace battle::test {
 
@@ -17,14 +18,8 @@ struct TestLcg {
     int32_t Between(int32_t lo, int32_t hi) { return lo + static_cast<int32_t>(Next(static_cast<uint32_t>(hi - lo + 1))); }
 };
 
-struct Fnv {
-    uint64_t h = 1469598103934665603ull;
-    void Add(int64_t v) {
-        for (int i = 0; i < 8; ++i) {
-            h ^= static_cast<uint64_t>(v >> (8 * i)) & 0xFFu;
-            h *= 1099511628211ull;
-        }
-    }
+struct Fnv : ValueHash {
+    using ValueHash::Add;
     void Add(Vec2 p) {
         Add(p.x);
         Add(p.y);

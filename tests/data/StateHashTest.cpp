@@ -21,6 +21,18 @@ TEST(StateHash, Fnv1aOfKnownTexts) {
     EXPECT_EQ(Fnv1a64(Bytes("bar"), Fnv1a64(Bytes("foo"))), Fnv1a64(Bytes("foobar")));
 }
 
+// The value form hashes each value as its eight bytes from the lowest.
+TEST(StateHash, ValueHashIsFnv1aOfTheLittleEndianBytes) {
+    ValueHash text;
+    for (char c : std::string_view("foobar")) text.AddByte(static_cast<uint8_t>(c));
+    EXPECT_EQ(text.h, 0x85944171f73967e8ull);
+    ValueHash values;
+    values.Add(0x61);
+    values.Add(-2);
+    const uint8_t bytes[16] = {0x61, 0, 0, 0, 0, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    EXPECT_EQ(values.h, Fnv1a64(bytes));
+}
+
 TEST(StateHash, HashesTheSaveBodyAndFollowsEveryRecordChange) {
     auto db = std::make_unique<CGameData>();
     CWorldBuilder(SmallWorldOptions(6, 3)).Build(*db);
