@@ -11,7 +11,11 @@
 
 #include "BenchWorld.h"
 #include "battle/ai/BtlAlgoManager.h"
+#include "battle/field/GroundGrid.h"
 #include "battle/field/PathSearch.h"
+#include "battle/objects/BtlObject.h"
+#include "battle/units/UnitManager.h"
+#include "battle/units/UnitMovement.h"
 #include "battle/scene/BattleHarness.h"
 #include "data/AdjustParam.h"
 #include "tools/world/BattleBalance.h"
@@ -121,5 +125,77 @@ void BM_AiQuickBattle(benchmark::State& state) {
     state.counters["unit_repeats"] = static_cast<double>(after.unitRepeats - before.unitRepeats) / (2 * n);
 }
 BENCHMARK(BM_AiQuickBattle)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The searches that cost the AI-vs-AI battle most: the attackers' charges at a
+// fort or gate, which the AI posts again every tenth tick and each of which
+// plans the unit's route anew (the charge's query: costly shut gates, soft
+// strangers). Taken from the battle itself at its first charges, each done in
+// full (the memo of recent routes emptied) beside the literal search.
+void BM_AiChargeSearch(benchmark::State& state) {
+    AiWorldBench& w = World();
+    battle::BattleHarness h(*w.db, w.resources, 3u << 20);
+    battle::HarnessOptions o;
+    o.ai = 1;
+    if (!h.Start(*w.setup, o)) {
+        state.SkipWithError("no battle");
+        return;
+    }
+    // The charge's query: shut gates cost, units of strangers soft-block.
+    constexpr uint32_t kChargeQuery = battle::kQueryCostlyGate | battle::kQuerySoftStrangers;
+    struct Charge {
+        const battle::CUnitFormation* unit;
+        battle::Vec2 from, to;
+    };
+    std::vector<Charge> charges;
+    // The first tick at which most attackers charge a fort or gate.
+    for (int i = 0; i < 2000 && charges.size() < 6 && h.Tick(); ++i) {
+        charges.clear();
+        const BtlList* l = h.Units().GetUnitList(0);
+        for (BtlNode* n = l ? l->Head() : nullptr; n; n = n->next) {
+            const auto* u = static_cast<const battle::CUnitFormation*>(n->item);
+            const IBtlFocusableObj* t = u->approachObject;
+            if (!t || (t->GetKind() != kBtlObjFort && t->GetKind() != kBtlObjGate)) continue;
+            battle::Vec2 at;
+            charges.push_back({u, h.Units().LeaderPosition(u->unitIndex), t->GetPosition(at)});
+        }
+    }
+    battle::CBtlGroundGrid* grid = h.Units().Context().grid;
+    if (charges.empty() || !grid) {
+        state.SkipWithError("no charge at a fort or gate");
+        h.Release();
+        return;
+    }
+    double fast = 0, literal = 0, worst = 0;
+    int64_t searches = 0, found = 0;
+    for (auto _ : state) {
+        for (const Charge& c : charges) {
+            const battle::UnitMover m(*c.unit);
+            battle::ForgetRecentRoutes();
+            battle::UnitRoute r;
+            const auto t0 = Clock::now();
+            found += battle::FindRoute(*grid, c.from, r, c.to, &m, kChargeQuery, false);
+            const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+            fast += us;
+            worst = std::max(worst, us);
+            ++searches;
+        }
+        for (const Charge& c : charges) {
+            const battle::UnitMover m(*c.unit);
+            battle::UnitRoute r;
+            const auto t0 = Clock::now();
+            battle::FindRouteReference(*grid, c.from, r, c.to, &m, kChargeQuery, false);
+            literal += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+        }
+    }
+    const double n = static_cast<double>(searches);
+    state.counters["charges"] = static_cast<double>(charges.size());
+    state.counters["mean_us"] = fast / n;
+    state.counters["worst_us"] = worst;
+    state.counters["literal_mean_us"] = literal / n;
+    state.counters["ratio"] = fast > 0 ? literal / fast : 0;
+    state.counters["found_share"] = static_cast<double>(found) / n;
+    h.Release();
+}
+BENCHMARK(BM_AiChargeSearch)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
