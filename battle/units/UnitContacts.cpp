@@ -51,7 +51,8 @@ void Put(CUnitFormation& u, int list, IBtlFocusableObj* o, int32_t key) {
         n->key = std::min(n->key, key);
         return;
     }
-    u.contactLists[list].Add(key, o, false);
+    // Not listed, as just found: the add need not look again.
+    u.contactLists[list].Add(key, o, true);
 }
 
 bool SoldierNearObject(const CUnitSoldier& s, const IBtlFocusableObj* o, int32_t radius) {
