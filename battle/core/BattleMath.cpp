@@ -24,28 +24,7 @@ Vec2 ScaleVector(Vec2 v, int32_t length, int32_t divisor) {
     return {MulDiv(v.x, length, divisor), MulDiv(v.y, length, divisor)};
 }
 
-namespace {
-
-// The last vector scaled, its length and the answer (logic cache: the answer
-// depends on the two arguments alone). A unit's rows ask the same facing at
-// the same spacing row after row, each time a root and two 64-bit divisions.
-// The first entry, the zero vector at length 0, is the true answer for it.
-struct ScaledVectorMemo {
-    Vec2 v{};
-    int32_t length = 0;
-    Vec2 scaled{};
-};
-thread_local ScaledVectorMemo t_lastScaled;
-
-}  // namespace
-
-Vec2 ScaleVectorToLength(Vec2 v, int32_t length) {
-    ScaledVectorMemo& m = t_lastScaled;
-    if (m.v == v && m.length == length) return m.scaled;
-    const Vec2 scaled = ScaleVector(v, length, IntVectorLength(v.x, v.y));
-    m = {v, length, scaled};
-    return scaled;
-}
+Vec2 ScaleVectorToLength(Vec2 v, int32_t length) { return ScaleVector(v, length, IntVectorLength(v.x, v.y)); }
 
 int32_t MulDivWide(int64_t a, int64_t b, int64_t c) {
     if (c == 0) return 0;

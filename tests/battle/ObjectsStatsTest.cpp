@@ -413,26 +413,6 @@ TEST(BattleArithmetic, IntegerRootsAreExactAtEverySquareAndBelowIt) {
     EXPECT_EQ(battle::FloorSqrt(-5), 0);
 }
 
-// Scaling remembers its last question: each answer must belong to its own
-// two arguments, whichever was asked before (same vector at another length,
-// another vector at the same length, one component changed, the zero vector).
-TEST(BattleArithmetic, ScalingToALengthAnswersEachQuestionItself) {
-    using battle::Vec2;
-    struct Case {
-        Vec2 v;
-        int32_t length;
-        Vec2 scaled;
-    };
-    const Case cases[] = {{{3, 4}, 10, {6, 8}},      {{3, 4}, 10, {6, 8}},    {{3, 4}, 20, {12, 16}},
-                          {{4, 3}, 20, {16, 12}},    {{4, 3}, 10, {8, 6}},    {{4, 0}, 10, {10, 0}},
-                          {{0, 3}, 10, {0, 10}},     {{4, 3}, 10, {8, 6}},    {{0, 0}, 10, {0, 0}},    {{0, 0}, 0, {0, 0}},
-                          {{3, 4}, 0, {0, 0}},       {{-3, 4}, 0, {0, 0}},    {{-3, 4}, 5, {-3, 4}},
-                          {{-3, -4}, 5, {-3, -4}},   {{30000, 40000}, 32768, {19660, 26214}},
-                          {{3, 4}, 10, {6, 8}}};
-    for (const Case& c : cases)
-        EXPECT_EQ(battle::ScaleVectorToLength(c.v, c.length), c.scaled) << c.v.x << "," << c.v.y << " to " << c.length;
-}
-
 TEST(BattleArithmetic, ScaledValuesEqualTheWideProductsQuotients) {
     // Every a x b / c equals the 128-bit product's quotient, truncated toward
     // zero and saturated, whichever path the arguments take.
