@@ -51,7 +51,8 @@ void Put(CUnitFormation& u, int list, IBtlFocusableObj* o, int32_t key) {
         n->key = std::min(n->key, key);
         return;
     }
-    u.contactLists[list].Add(key, o, false);
+    // Not listed, as just found: the add need not look again.
+    u.contactLists[list].Add(key, o, true);
 }
 
 bool SoldierNearObject(const CUnitSoldier& s, const IBtlFocusableObj* o, int32_t radius) {
@@ -520,11 +521,24 @@ void UnitManager::UpdateContacts(bool full) {
                     for (BtlNode* sn = u.soldierList.Head(); sn; sn = sn->next) {
                         auto* so = static_cast<CUnitSoldier*>(sn->item);
                         if (so->state & (kSoldierOutOfAction | kSoldierFar)) continue;
-                        if (SoldierNearObject(*so, o, melee)) {
+                        const bool shoots = (!kind4 || (so->state & kSoldierReadyToShoot)) && canShoot;
+                        // Nearness only grows with the radius: a soldier not near at a
+                        // shot reach beyond the melee reach is near at neither, and most
+                        // soldiers are; the melee reach is asked of the ones near at the
+                        // shot reach.
+                        bool nearMelee = false, nearShot = false;
+                        if (!literal && shoots && u.reach > melee) {
+                            if (!SoldierNearObject(*so, o, u.reach)) continue;
+                            nearMelee = SoldierNearObject(*so, o, melee);
+                            nearShot = true;
+                        } else {
+                            nearMelee = SoldierNearObject(*so, o, melee);
+                            nearShot = !nearMelee && shoots && SoldierNearObject(*so, o, u.reach);
+                        }
+                        if (nearMelee) {
                             any = anyMelee = true;
                             if (o == t) so->target = o;
-                        } else if ((!kind4 || (so->state & kSoldierReadyToShoot)) && canShoot &&
-                                   SoldierNearObject(*so, o, u.reach)) {
+                        } else if (nearShot) {
                             any = true;
                             if (o == t) {
                                 so->target = o;

@@ -151,11 +151,6 @@ void UnitManager::RefreshListCache() {
     }
 }
 
-CUnitFormation* UnitManager::GetActiveUnit(int32_t slot) const {
-    if (!units_ || slot < 0 || slot >= kUnitSlots || !units_[slot].InUse()) return nullptr;
-    return &units_[slot];
-}
-
 CUnitFormation* UnitManager::GetCommandUnit() const {
     if (commandMenuUnit) return commandMenuUnit;
     CUnitFormation* found = nullptr;
@@ -201,6 +196,15 @@ int64_t ObjectCode(const IBtlFocusableObj* o) {
     if (!o) return -1;
     if (o->GetKind() == kBtlObjUnit) return o->GetUnitIndex();
     return 1000 * o->GetKind() + static_cast<const CBtlBaseObj*>(o)->index;
+}
+
+// The unit mask of a side list (GetUnitMask): the side lists hold units
+// alone, so each node's unit gives its index without being asked its kind.
+uint32_t SideListMask(const BtlList& list) {
+    uint32_t mask = 0;
+    for (BtlNode* n = list.Head(); n; n = n->next)
+        if (n->item) mask |= 1u << (static_cast<uint32_t>(static_cast<const CUnitFormation*>(n->item)->unitIndex) & 31u);
+    return mask;
 }
 
 }  // namespace
@@ -273,7 +277,8 @@ void UnitManager::UpdateSighting() {
                 context_.presentation->SightingAlert(i, u->unitIndex, u->GetPosition(at));
             }
         }
-        knownMasks_[static_cast<std::size_t>(i)] = sideLists_[i].GetUnitMask() | mask;
+        knownMasks_[static_cast<std::size_t>(i)] =
+            (literalSteps_ ? sideLists_[i].GetUnitMask() : SideListMask(sideLists_[i])) | mask;
     }
     ForEachUnit([](CUnitFormation& u) { u.flags &= ~kUnitTacticCandidate; });
     if (CUnitFormation* c = GetCommandUnit(); c && c->contactLists)
@@ -287,10 +292,30 @@ void UnitManager::UpdateFormationGroups() {
     if (!allUnits_) return;
     // Pairs are tested once each way and the closure is a union: walking the
     // bits of the masks gives the list walk's result.
-    const uint32_t sideMask[2] = {sideLists_[0].GetUnitMask(), sideLists_[1].GetUnitMask()};
+    const uint32_t sideMask[2] = {literalSteps_ ? sideLists_[0].GetUnitMask() : SideListMask(sideLists_[0]),
+                                  literalSteps_ ? sideLists_[1].GetUnitMask() : SideListMask(sideLists_[1])};
     // The groups read the list order, the side masks and each unit's side,
     // position and proximity mask: with all of them and the groups left last
-    // time as they were, the groups stay.
+    // time as they were, the groups stay. The kept inputs are compared where
+    // they lie, without a copy, first.
+    auto stay = [&] {
+        const GroupsMemo& m = groupsMemo_;
+        if (!m.valid || m.sideMask[0] != sideMask[0] || m.sideMask[1] != sideMask[1]) return false;
+        int32_t count = 0;
+        for (BtlNode* n = allUnits_->Head(); n && count < kUnitSlots; n = n->next)
+            if (m.order[static_cast<std::size_t>(count++)] != static_cast<int8_t>(static_cast<const CUnitFormation*>(n->item)->unitIndex))
+                return false;
+        if (count != m.count) return false;
+        for (int32_t i = 0; i < kUnitSlots; ++i) {
+            const CUnitFormation& u = units_[i];
+            const std::size_t k = static_cast<std::size_t>(i);
+            if (!(m.position[k] == u.position) || m.proximity[k] != u.proximityMask || m.side[k] != u.side ||
+                m.groups[k] != u.groupMask)
+                return false;
+        }
+        return true;
+    };
+    if (!literalSteps_ && stay()) return;
     GroupsMemo now;
     now.valid = true;
     now.sideMask = {sideMask[0], sideMask[1]};
@@ -305,7 +330,6 @@ void UnitManager::UpdateFormationGroups() {
         now.side[k] = u.side;
         now.groups[k] = u.groupMask;
     }
-    if (!literalSteps_ && now == groupsMemo_) return;
     ForEachUnit([](CUnitFormation& u) { u.groupMask = 0; });
     ForEachUnit([&](CUnitFormation& q) {
         for (uint32_t m = q.proximityMask & sideMask[q.side & 1]; m; m &= m - 1) {

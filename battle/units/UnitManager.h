@@ -78,7 +78,11 @@ public:
     BtlList* GetArmyUnitList(int32_t army) const {
         return armyLists_ && army >= 0 && army < 20 ? &armyLists_[army] : nullptr;
     }
-    CUnitFormation* GetActiveUnit(int32_t slot) const;
+    // Asked for every escort and neighbour of every unit each tick: inline.
+    CUnitFormation* GetActiveUnit(int32_t slot) const {
+        if (!units_ || slot < 0 || slot >= kUnitSlots || !units_[slot].InUse()) return nullptr;
+        return &units_[slot];
+    }
     CUnitFormation* GetCommandUnit() const;
     int32_t IsUnitVisibleToPlayer(int32_t slot) const;
     // 1 and the first unit of the side with the guard flag (odd army slot), else 0.
