@@ -438,7 +438,10 @@ int32_t CUnitFormation::RecalcCombatParams() {
     Vec2 leader;
     GetPosition(leader);
     IBtlFocusableObj* target = OrderTarget();
-    const uint32_t cOwn = g ? g->CellOfPoint(leader).flags : 0;
+    // The leader's cell through the leader figure's remembered cells (as the stuck check asks it).
+    const uint32_t cOwn = !g                                              ? 0
+                          : leaderSoldier && !context->literalSteps ? leaderSoldier->cellMemo.Get(*g, leader).flags
+                                                                    : g->CellOfPoint(leader).flags;
     uint32_t cTgt = cOwn;
     if (target && target->GetKind() == kBtlObjUnit && g) {
         Vec2 tp;
@@ -454,7 +457,7 @@ int32_t CUnitFormation::RecalcCombatParams() {
     const int32_t wasSupported = support;
     support = (sup(8) && attackType == 0) || (sup(9) && attackType == 2) || (sup(10) && attackType == 1) ? 1 : 0;
     newlySupported = support && !wasSupported ? 1 : 0;
-    const EffectSums bonus = SumEffectBonuses(*this);
+    const EffectSums bonus = AnyEffect(*this) ? SumEffectBonuses(*this) : EffectSums{};
     const bool missile = (flags & kUnitMissileMode) != 0;
     // The key of the values below: with every input as it was, they are the ones kept.
     CombatValueKey key;

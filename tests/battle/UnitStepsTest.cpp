@@ -427,6 +427,44 @@ TEST_F(UnitStepsTest, SharedFortSupportFollowsEditedForts) {
     EXPECT_GE(g_supportSeen.size(), 5u) << "the edits change the unit's support";
 }
 
+// The ground under a standing leader changes, the unit is placed elsewhere
+// and back: the combat values read the leader's cell as it is now.
+std::vector<int32_t> g_leadershipSeen;
+
+void EditLeaderGround(BattleHarness& h, int32_t tick) {
+    CUnitFormation* u = h.Units().GetActiveUnit(0);
+    CBtlGroundGrid& g = h.Grid();
+    static Vec2 first{};
+    if (tick == 0) g_leadershipSeen.clear();
+    if (!u) return;
+    if (std::find(g_leadershipSeen.begin(), g_leadershipSeen.end(), u->leadershipBase) == g_leadershipSeen.end())
+        g_leadershipSeen.push_back(u->leadershipBase);
+    Vec2 at;
+    switch (tick) {
+    case 10:
+        first = u->position;
+        g.CellOfPoint(u->GetPosition(at)).flags ^= kCellKind80000;
+        break;
+    case 30: g.CellOfPoint(u->GetPosition(at)).flags ^= kCellKind80000; break;
+    case 50:
+        u->PlaceAt({first.x + 20 * kCellFixed, first.y}, u->facing, false);
+        u->LayOutRows();
+        break;
+    case 70: g.CellOfPoint(u->GetPosition(at)).flags ^= kCellKind80000; break;
+    case 90:
+        u->PlaceAt(first, u->facing, false);
+        u->LayOutRows();
+        break;
+    case 110: g.CellOfPoint(u->GetPosition(at)).flags ^= kCellKind80000; break;
+    default: break;
+    }
+}
+
+TEST_F(UnitStepsTest, CombatValuesFollowTheLeadersGround) {
+    ExpectLiteral({}, 160, EditLeaderGround);
+    EXPECT_GE(g_leadershipSeen.size(), 2u) << "the ground changes the unit's values";
+}
+
 // The figures a unit keeps follow its troops, its troop kind and the quick
 // flag when they change under a standing unit. In a quick battle the siege
 // kinds 3 and 4 keep a larger size than the others.
