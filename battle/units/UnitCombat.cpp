@@ -263,6 +263,47 @@ bool SameKey(const CombatValueKey& a, const CombatValueKey& b) { return std::mem
 
 }  // namespace
 
+void FortSupportTable::Build(const CBtlObjManager& o) {
+    sides = {};
+    for (const CBtlObjFort* f : o.forts) {
+        if (!f || f->durability <= 0) continue;
+        for (int32_t side = 0; side < 2; ++side) {
+            Side& t = sides[static_cast<std::size_t>(side)];
+            if (f->side == side) {
+                if (f->fortType >= 0 && f->fortType <= 5) {
+                    t.large |= AbilityMask(*f);
+                    t.hasLarge = 1;
+                } else if (f->fortType >= 6 && f->fortType <= 8) {
+                    t.small[static_cast<std::size_t>(t.smallCount)] = f;
+                    t.smallFlags[static_cast<std::size_t>(t.smallCount++)] = AbilityMask(*f);
+                }
+            } else if (f->abilityFlags[6]) {
+                t.foreignStop = true;
+            }
+        }
+    }
+    valid = true;
+}
+
+uint32_t FortSupportTable::Gather(CUnitFormation& u) const {
+    const Side& t = sides[static_cast<std::size_t>(u.side & 1)];
+    uint32_t flags = t.large;
+    u.largeFort = t.hasLarge;
+    if (t.smallCount && !u.IsLeaderOnly()) {
+        Vec2 leader;
+        u.GetPosition(leader);
+        for (int32_t i = 0; i < t.smallCount; ++i) {
+            const CBtlObjFort* f = t.small[static_cast<std::size_t>(i)];
+            if (BattleDistance(leader, f->position) < int64_t{f->visionRange} * 1000)
+                flags |= t.smallFlags[static_cast<std::size_t>(i)];
+        }
+    }
+    if (t.foreignStop && u.troopKind != 3 && u.troopKind != 4 &&
+        !(GetTroopKindFacts(u.context->troopKinds, u.troopKind).word34 & 1u))
+        flags |= 1u << 6;
+    return flags;
+}
+
 uint32_t GatherSupportEffects(CUnitFormation& u) {
     uint32_t flags = 0;
     u.largeFort = 0;
@@ -397,19 +438,26 @@ int32_t CUnitFormation::RecalcCombatParams() {
     Vec2 leader;
     GetPosition(leader);
     IBtlFocusableObj* target = OrderTarget();
-    const uint32_t cOwn = g ? g->CellOfPoint(leader).flags : 0;
+    // The leader's cell through the leader figure's remembered cells (as the stuck check asks it).
+    const uint32_t cOwn = !g                                              ? 0
+                          : leaderSoldier && !context->literalSteps ? leaderSoldier->cellMemo.Get(*g, leader).flags
+                                                                    : g->CellOfPoint(leader).flags;
     uint32_t cTgt = cOwn;
     if (target && target->GetKind() == kBtlObjUnit && g) {
         Vec2 tp;
         cTgt = g->CellOfPoint(target->GetPosition(tp)).flags;
     }
     // 2. Supports and effects.
-    supportFlags = GatherSupportEffects(*this);
+    // Inside a state pass the forts' table answers for every unit of a side.
+    const FortSupportTable* forts = context->units && !context->literalSteps && (side == 0 || side == 1)
+                                        ? context->units->StatePassForts()
+                                        : nullptr;
+    supportFlags = forts ? forts->Gather(*this) : GatherSupportEffects(*this);
     auto sup = [&](int i) { return ((supportFlags >> i) & 1u) != 0; };
     const int32_t wasSupported = support;
     support = (sup(8) && attackType == 0) || (sup(9) && attackType == 2) || (sup(10) && attackType == 1) ? 1 : 0;
     newlySupported = support && !wasSupported ? 1 : 0;
-    const EffectSums bonus = SumEffectBonuses(*this);
+    const EffectSums bonus = AnyEffect(*this) ? SumEffectBonuses(*this) : EffectSums{};
     const bool missile = (flags & kUnitMissileMode) != 0;
     // The key of the values below: with every input as it was, they are the ones kept.
     CombatValueKey key;

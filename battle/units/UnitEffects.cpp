@@ -236,6 +236,13 @@ void CUnitFormation::UpdateState() {
     RecalcCombatParams();
 }
 
+void UnitManager::RunStatePass() {
+    statePassForts_.valid = false;
+    if (!literalSteps_ && context_.objects) statePassForts_.Build(*context_.objects);
+    ForEachUnit([](CUnitFormation& u) { u.UpdateState(); });
+    statePassForts_.valid = false;
+}
+
 }  // namespace battle
 
 // --- tactics ---------------------------------------------------------------------------------------

@@ -488,7 +488,7 @@ void UnitManager::UpdateFrame(bool paused, bool runCommands) {
     // 8. Order states.
     if (running && !paused) {
         Trace("state");
-        ForEachUnit([](CUnitFormation& u) { u.UpdateState(); });
+        RunStatePass();
     }
     // 9. The selection.
     Trace("selection");

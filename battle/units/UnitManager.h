@@ -15,6 +15,7 @@
 #include "battle/objects/BattleUnitsView.h"
 #include "battle/units/FormationTables.h"
 #include "battle/units/SingleCombat.h"
+#include "battle/units/StatePass.h"
 #include "battle/units/UnitContacts.h"
 #include "battle/units/UnitFormation.h"
 
@@ -142,6 +143,10 @@ public:
     // The reference form of the units' per-tick steps: nothing remembered between
     // ticks, and the soldier contacts walk every figure pair of the soldier lists.
     void UseLiteralUnitSteps(bool literal) { context_.literalSteps = literalSteps_ = literal; }
+    // Every unit's state step, with what the steps share worked out once for the pass.
+    void RunStatePass();
+    // The forts' support table while a state pass runs (null outside one and in the literal steps).
+    const FortSupportTable* StatePassForts() const { return statePassForts_.valid ? &statePassForts_ : nullptr; }
 
     // --- IBattleUnitsView ------------------------------------------------------------------
     int32_t ListCount(int32_t list) const override;
@@ -229,6 +234,8 @@ private:
     bool ContactKeys(bool figures, std::vector<int64_t>& unitKey, std::vector<int64_t>& figureKey) const;
     void KeepContacts(bool figures);
     void PutBackContacts(bool figures);
+    // What the state steps of the running pass share (logic cache, not battle state).
+    FortSupportTable statePassForts_;
 };
 
 // Battle end marks: the quick resolution runs the rest, the battle-ended mark is set.

@@ -363,6 +363,108 @@ TEST_F(UnitStepsTest, StandingUnitsFollowEditedGroundFacingAndFormation) {
     EXPECT_GE(g_editSlot, 0) << "a unit keeps figure targets";
 }
 
+// The forts' support the state steps share over a pass follows the forts as
+// they change between ticks: a small fort covering one unit and then out of
+// its reach, a large one covering the whole side, a fort of the other side
+// stopping ordinary troops, a fallen fort, a fort back with other abilities, a
+// leader without troops beside a small fort.
+std::vector<uint32_t> g_supportSeen;
+
+void EditForts(BattleHarness& h, int32_t tick) {
+    CUnitFormation* u = h.Units().GetActiveUnit(0);
+    CBtlObjFort* f = h.Objects().forts[0];
+    if (tick == 0) g_supportSeen.clear();
+    if (!u || !f) return;
+    if (std::find(g_supportSeen.begin(), g_supportSeen.end(), u->supportFlags) == g_supportSeen.end())
+        g_supportSeen.push_back(u->supportFlags);
+    auto abilities = [&](int32_t first, int32_t count) {
+        for (int i = 0; i < kFortFlags; ++i) f->abilityFlags[i] = i >= first && i < first + count ? 1 : 0;
+    };
+    // The fort's own update may set its vision again: the edits keep theirs.
+    if (tick >= 10) f->visionRange = 100;
+    Vec2 at;
+    switch (tick) {
+    case 10:
+        f->SetSide(u->side);
+        f->fortType = 7;
+        f->durability = 1000;
+        f->position = u->GetPosition(at);
+        f->visionRange = 100;
+        abilities(0, 5);
+        break;
+    case 30: f->position.x += 1000 * 1024; break;
+    case 40: f->position = u->GetPosition(at); break;
+    case 50:
+        f->position = u->GetPosition(at);
+        f->fortType = 2;
+        abilities(2, 6);
+        break;
+    case 70:
+        f->SetSide(1 - u->side);
+        abilities(6, 1);
+        break;
+    case 90: f->durability = 0; break;
+    case 110:
+        u->troops = std::max(u->troops, 900);
+        f->durability = 1000;
+        f->SetSide(u->side);
+        f->fortType = 8;
+        f->position = u->GetPosition(at);
+        abilities(7, 5);
+        break;
+    case 130: f->fortType = 9; break;
+    case 150:
+        f->fortType = 6;
+        u->troops = 0;
+        break;
+    case 170: f->SetSide(2), abilities(6, 2); break;
+    default: break;
+    }
+}
+
+TEST_F(UnitStepsTest, SharedFortSupportFollowsEditedForts) {
+    ExpectLiteral({}, 220, EditForts);
+    EXPECT_GE(g_supportSeen.size(), 5u) << "the edits change the unit's support";
+}
+
+// The ground under a standing leader changes, the unit is placed elsewhere
+// and back: the combat values read the leader's cell as it is now.
+std::vector<int32_t> g_leadershipSeen;
+
+void EditLeaderGround(BattleHarness& h, int32_t tick) {
+    CUnitFormation* u = h.Units().GetActiveUnit(0);
+    CBtlGroundGrid& g = h.Grid();
+    static Vec2 first{};
+    if (tick == 0) g_leadershipSeen.clear();
+    if (!u) return;
+    if (std::find(g_leadershipSeen.begin(), g_leadershipSeen.end(), u->leadershipBase) == g_leadershipSeen.end())
+        g_leadershipSeen.push_back(u->leadershipBase);
+    Vec2 at;
+    switch (tick) {
+    case 10:
+        first = u->position;
+        g.CellOfPoint(u->GetPosition(at)).flags ^= kCellKind80000;
+        break;
+    case 30: g.CellOfPoint(u->GetPosition(at)).flags ^= kCellKind80000; break;
+    case 50:
+        u->PlaceAt({first.x + 20 * kCellFixed, first.y}, u->facing, false);
+        u->LayOutRows();
+        break;
+    case 70: g.CellOfPoint(u->GetPosition(at)).flags ^= kCellKind80000; break;
+    case 90:
+        u->PlaceAt(first, u->facing, false);
+        u->LayOutRows();
+        break;
+    case 110: g.CellOfPoint(u->GetPosition(at)).flags ^= kCellKind80000; break;
+    default: break;
+    }
+}
+
+TEST_F(UnitStepsTest, CombatValuesFollowTheLeadersGround) {
+    ExpectLiteral({}, 160, EditLeaderGround);
+    EXPECT_GE(g_leadershipSeen.size(), 2u) << "the ground changes the unit's values";
+}
+
 // The figures a unit keeps follow its troops, its troop kind and the quick
 // flag when they change under a standing unit. In a quick battle the siege
 // kinds 3 and 4 keep a larger size than the others.
