@@ -47,8 +47,8 @@ struct COfficerBatchIndex::Tables {
     std::vector<int32_t> tieStart, tieList;
     std::vector<int32_t> childStart, childList;
     std::vector<int32_t> groupStart, groupList;
-    // Each officer's sworn group as the group build read it (-1 none).
-    std::vector<int32_t> groupOf;
+    // The (group, officer) pairs of the group build.
+    std::vector<std::pair<int32_t, int32_t>> groupPairs;
     std::vector<int32_t> itemStart, itemList;
     // The treasure pairs and the bucket cursor of the treasure build.
     std::vector<std::pair<int32_t, int32_t>> itemPairs;
@@ -252,27 +252,22 @@ void COfficerBatchIndex::BuildPersons() const {
 
 void COfficerBatchIndex::BuildGroups() const {
     // The sworn groups alone: one field an officer, so a batch that only
-    // hands groups over reads no tie. The field is read once: the counting
-    // pass keeps each officer's group for the placing pass.
-    // The table covers the groups up to the highest one named (a look-up past
-    // it finds no member), not every value the field can hold.
+    // hands groups over reads no tie. One pass reads the field and lists the
+    // members (in ascending ids); a counting sort over the groups up to the
+    // highest one named (a look-up past it finds no member) keeps that order.
     const CPersonElement& persons = db_.GetPersonElement();
     Tables& t = *tables_;
-    t.groupOf.resize(static_cast<std::size_t>(kPersonCount));
+    t.groupPairs.clear();
     int32_t highest = -1;
     for (int32_t q = 0; q < kPersonCount; ++q) {
         const CPerson* p = persons.GetPerson(static_cast<uint32_t>(q));
-        const int32_t g = p ? p->Get(PersonField::swornGroup) : -1;
-        const bool member = p && !IsFieldNone(PersonField::swornGroup, g);
-        t.groupOf[static_cast<std::size_t>(q)] = member ? g : -1;
-        if (member) highest = std::max(highest, g);
+        if (!p) continue;
+        const int32_t g = p->Get(PersonField::swornGroup);
+        if (IsFieldNone(PersonField::swornGroup, g)) continue;
+        t.groupPairs.emplace_back(g, q);
+        highest = std::max(highest, g);
     }
-    t.groupStart.assign(static_cast<std::size_t>(highest) + 2, 0);
-    for (int32_t q = 0; q < kPersonCount; ++q)
-        if (const int32_t g = t.groupOf[static_cast<std::size_t>(q)]; g >= 0) CountStep(t.groupStart, t.groupList, g, q);
-    PrefixCounts(t.groupStart, t.groupList);
-    for (int32_t q = 0; q < kPersonCount; ++q)
-        if (const int32_t g = t.groupOf[static_cast<std::size_t>(q)]; g >= 0) PlaceStep(t.groupStart, t.groupList, g, q);
+    BucketPairs(t.groupPairs, highest + 1, t.groupStart, t.groupList, t.cursor);
     groupsBuilt_ = true;
 }
 
