@@ -12,6 +12,7 @@
 #include "data/records/Person.h"
 #include "rules/cities/CityRosters.h"
 #include "rules/core/FixedList.h"
+#include "rules/core/KeyBuckets.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/officers/OfficerMoves.h"
 #include "rules/officers/OfficerRules.h"
@@ -26,31 +27,12 @@ COfficerOneByOne* g_oneByOne = nullptr;
 
 bool IdOk(int32_t id) { return id >= 0 && id < kPersonCount; }
 
-// Counting sort of (key, value) pairs into start/list, values kept in the
-// order they were given; next is the fill's cursor room.
-void Bucket(std::span<const std::pair<int32_t, int32_t>> pairs, int32_t keys, std::vector<int32_t>& start,
-            std::vector<int32_t>& list, std::vector<int32_t>& next) {
-    start.assign(static_cast<std::size_t>(keys) + 1, 0);
-    for (const auto& [k, v] : pairs) ++start[static_cast<std::size_t>(k) + 1];
-    for (int32_t k = 0; k < keys; ++k) start[static_cast<std::size_t>(k) + 1] += start[static_cast<std::size_t>(k)];
-    list.assign(pairs.size(), 0);
-    next.assign(start.begin(), start.end() - 1);
-    for (const auto& [k, v] : pairs) list[static_cast<std::size_t>(next[static_cast<std::size_t>(k)]++)] = v;
-}
-
 // Each officer one tie field of p names; the field is fixed at compile time
 // so the reads unroll over its entries.
 template <const FieldSpec& F, class Step>
 void ForEachTie(const CPerson& p, Step&& step) {
     for (int k = 0; k < F.count; ++k)
         if (const int32_t v = p.Get(F, k); IdOk(v)) step(v);
-}
-
-std::span<const int32_t> Slice(const std::vector<int32_t>& start, const std::vector<int32_t>& list, int32_t key) {
-    if (key < 0 || static_cast<std::size_t>(key) + 1 >= start.size()) return {};
-    const auto a = static_cast<std::size_t>(start[static_cast<std::size_t>(key)]);
-    const auto b = static_cast<std::size_t>(start[static_cast<std::size_t>(key) + 1]);
-    return std::span<const int32_t>(list).subspan(a, b - a);
 }
 
 }  // namespace
@@ -65,8 +47,8 @@ struct COfficerBatchIndex::Tables {
     std::vector<int32_t> tieStart, tieList;
     std::vector<int32_t> childStart, childList;
     std::vector<int32_t> groupStart, groupList;
-    // Each officer's sworn group as the group build read it (-1 none).
-    std::vector<int32_t> groupOf;
+    // The (group, officer) pairs of the group build.
+    std::vector<std::pair<int32_t, int32_t>> groupPairs;
     std::vector<int32_t> itemStart, itemList;
     // The treasure pairs and the bucket cursor of the treasure build.
     std::vector<std::pair<int32_t, int32_t>> itemPairs;
@@ -270,27 +252,22 @@ void COfficerBatchIndex::BuildPersons() const {
 
 void COfficerBatchIndex::BuildGroups() const {
     // The sworn groups alone: one field an officer, so a batch that only
-    // hands groups over reads no tie. The field is read once: the counting
-    // pass keeps each officer's group for the placing pass.
-    // The table covers the groups up to the highest one named (a look-up past
-    // it finds no member), not every value the field can hold.
+    // hands groups over reads no tie. One pass reads the field and lists the
+    // members (in ascending ids); a counting sort over the groups up to the
+    // highest one named (a look-up past it finds no member) keeps that order.
     const CPersonElement& persons = db_.GetPersonElement();
     Tables& t = *tables_;
-    t.groupOf.resize(static_cast<std::size_t>(kPersonCount));
+    t.groupPairs.clear();
     int32_t highest = -1;
     for (int32_t q = 0; q < kPersonCount; ++q) {
         const CPerson* p = persons.GetPerson(static_cast<uint32_t>(q));
-        const int32_t g = p ? p->Get(PersonField::swornGroup) : -1;
-        const bool member = p && !IsFieldNone(PersonField::swornGroup, g);
-        t.groupOf[static_cast<std::size_t>(q)] = member ? g : -1;
-        if (member) highest = std::max(highest, g);
+        if (!p) continue;
+        const int32_t g = p->Get(PersonField::swornGroup);
+        if (IsFieldNone(PersonField::swornGroup, g)) continue;
+        t.groupPairs.emplace_back(g, q);
+        highest = std::max(highest, g);
     }
-    t.groupStart.assign(static_cast<std::size_t>(highest) + 2, 0);
-    for (int32_t q = 0; q < kPersonCount; ++q)
-        if (const int32_t g = t.groupOf[static_cast<std::size_t>(q)]; g >= 0) CountStep(t.groupStart, t.groupList, g, q);
-    PrefixCounts(t.groupStart, t.groupList);
-    for (int32_t q = 0; q < kPersonCount; ++q)
-        if (const int32_t g = t.groupOf[static_cast<std::size_t>(q)]; g >= 0) PlaceStep(t.groupStart, t.groupList, g, q);
+    BucketPairs(t.groupPairs, highest + 1, t.groupStart, t.groupList, t.cursor);
     groupsBuilt_ = true;
 }
 
@@ -304,28 +281,28 @@ void COfficerBatchIndex::BuildItems() const {
         if (const int32_t owner = item->Get(ItemField::ownerPersonId); IdOk(owner))
             items.emplace_back(owner, static_cast<int32_t>(t));
     }
-    Bucket(items, kPersonCount, tables_->itemStart, tables_->itemList, tables_->cursor);
+    BucketPairs(items, kPersonCount, tables_->itemStart, tables_->itemList, tables_->cursor);
     itemsBuilt_ = true;
 }
 
 std::span<const int32_t> COfficerBatchIndex::TieReferrers(int32_t officer) const {
     if (!personsBuilt_) BuildPersons();
-    return Slice(tables_->tieStart, tables_->tieList, officer);
+    return BucketOf(tables_->tieStart, tables_->tieList, officer);
 }
 
 std::span<const int32_t> COfficerBatchIndex::Children(int32_t officer) const {
     if (!personsBuilt_) BuildPersons();
-    return Slice(tables_->childStart, tables_->childList, officer);
+    return BucketOf(tables_->childStart, tables_->childList, officer);
 }
 
 std::span<const int32_t> COfficerBatchIndex::OwnedItems(int32_t officer) const {
     if (!itemsBuilt_) BuildItems();
-    return Slice(tables_->itemStart, tables_->itemList, officer);
+    return BucketOf(tables_->itemStart, tables_->itemList, officer);
 }
 
 std::span<const int32_t> COfficerBatchIndex::GroupMembers(int32_t group) const {
     if (!groupsBuilt_) BuildGroups();
-    const std::span<const int32_t> built = Slice(tables_->groupStart, tables_->groupList, group);
+    const std::span<const int32_t> built = BucketOf(tables_->groupStart, tables_->groupList, group);
     // The built list is in ascending ids already: it is the answer unless
     // members were added to the group since.
     const auto& extra = tables_->groupExtra;

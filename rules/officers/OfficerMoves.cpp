@@ -169,7 +169,8 @@ int32_t ChangeOfficerDistrict(CGameData& db, int32_t officer, int32_t district, 
                            ability.c_str(), nullptr);
     }
     // 9. A ruler moving inside his force: the districts decide their viceroys again.
-    if (!noViceroyCheck && p->IsRuler() && newForce != kNoForce && newForce == oldForce) {
+    // (The force test first: it is two compares, the ruler test a look-up.)
+    if (!noViceroyCheck && newForce != kNoForce && newForce == oldForce && p->IsRuler()) {
         SettleDeferredDistricts(db);
         DecideDistrictViceroy(db, district, nullptr, noNews);
         if (oldDistrict && oldDistrict->IsValid() && oldDistrict->Get(DistrictField::viceroy) == officer)

@@ -584,8 +584,15 @@ int32_t ActionUnitKey(Ctx& c, const CActionUnit& u, int32_t key) {
 SortState& GetSortState() { return g_state; }
 void ResetSortState() { g_state = SortState{}; }
 
-int32_t SetPersonSortKey(int32_t value, int32_t person) { return Store(g_state.personScoreA, person, value); }
-void ClearPersonSortKeys() { g_state.personScoreA.fill(0); }
+int32_t SetPersonSortKey(int32_t value, int32_t person) {
+    if (value != 0) g_state.personScoreAUsed = true;
+    return Store(g_state.personScoreA, person, value);
+}
+void ClearPersonSortKeys() {
+    if (!g_state.personScoreAUsed) return;  // every entry is 0 already
+    g_state.personScoreA.fill(0);
+    g_state.personScoreAUsed = false;
+}
 int32_t SetPersonSortKeyB(int32_t value, int32_t person) { return Store(g_state.personScoreB, person, value); }
 int32_t SetSortReferencePerson(int32_t person) { return g_state.refs.person = person; }
 int32_t SetForceSortKey(int32_t value, int32_t force) { return Store(g_state.forceScoreA, force, value); }

@@ -57,6 +57,11 @@ struct SortReferences {
 struct SortState {
     SortReferences refs;
     std::array<int32_t, 1500> personScoreA{};   // officer key 55
+    // Whether personScoreA may hold a value other than 0: SetPersonSortKey
+    // sets it, ClearPersonSortKeys clears the table only when it is set (the
+    // leader pick clears the table for every city it decides). A writer of
+    // personScoreA other than SetPersonSortKey sets it too.
+    bool personScoreAUsed = false;
     std::array<int32_t, 1500> personScoreB{};   // officer key 56
     PersonSortKeyFunction personKeyFunction = nullptr;  // officer key 85
     std::array<int32_t, 40> forceScoreA{};      // force key 5

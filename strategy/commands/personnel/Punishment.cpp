@@ -20,6 +20,7 @@
 #include "data/RuleHooks.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/core/FixedList.h"
+#include "rules/core/KeyBuckets.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/diplomacy/Negotiation.h"
@@ -86,11 +87,16 @@ struct DecisionWork {
 
 // MarkExecutorHatedByAll's tables.
 struct HatredWork {
-    std::vector<uint8_t> isExecuted, family, near;
+    std::vector<uint8_t> isExecuted, family, group, near;
     std::vector<int8_t> parentInFamilyMemo;
     std::vector<std::pair<int32_t, int32_t>> byFamily, byGroup;
+    // The executed officers of each family id.
+    std::vector<int32_t> familyStart, familyList, cursor;
     std::vector<int32_t> related;
 };
+
+// Every value the sworn-group field can hold (12 bits), none included.
+constexpr int32_t kGroupKeys = 1 << PersonField::swornGroup.width;
 
 bool IsPlayerForce(CGameData& db, int32_t force) {
     const CForce* f = FindForce(db, force);
@@ -330,21 +336,18 @@ void MarkExecutorHatedByAll(CGameData& db, int32_t executor, std::span<const int
         if (!IsFieldNone(PersonField::swornGroup, p->Get(PersonField::swornGroup)))
             byGroup.emplace_back(p->Get(PersonField::swornGroup), o);
     }
-    std::sort(byFamily.begin(), byFamily.end());
+    // Each family id's executed officers by a counting sort (their order
+    // within an id is of no account: a look-up only asks whether one of them
+    // is close kin); the few sworn groups by a plain sort.
+    BucketPairs(byFamily, kPersons, work->familyStart, work->familyList, work->cursor);
     std::sort(byGroup.begin(), byGroup.end());
     std::vector<uint8_t>& family = work->family;
     family.assign(static_cast<std::size_t>(kPersons), 0);
     for (const auto& [id, o] : byFamily) family[static_cast<std::size_t>(id)] = 1;
+    std::vector<uint8_t>& group = work->group;
+    group.assign(static_cast<std::size_t>(kGroupKeys), 0);
+    for (const auto& [g, o] : byGroup) group[static_cast<std::size_t>(g)] = 1;
     auto inFamily = [&](int32_t id) { return IdOk(id) && family[static_cast<std::size_t>(id)] != 0; };
-    auto carriers = [](const std::vector<std::pair<int32_t, int32_t>>& table, int32_t key, std::vector<int32_t>* out) {
-        auto it = std::lower_bound(table.begin(), table.end(), std::pair<int32_t, int32_t>{key, INT32_MIN});
-        bool any = false;
-        for (; it != table.end() && it->first == key; ++it) {
-            any = true;
-            if (out) out->push_back(it->second);
-        }
-        return any;
-    };
     // Whether an officer (a valid record) has a parent among the family ids:
     // an officer's grandparent is a family id exactly when his parent has.
     // Read once per parent, when first asked.
@@ -360,21 +363,45 @@ void MarkExecutorHatedByAll(CGameData& db, int32_t executor, std::span<const int
     };
     // Whether an id that ForEachFamilyId gives for p, or his sworn group, is
     // carried by an executed officer; without one he is no close kin of them.
+    // Each field is named as a constant, so a read is a load, a shift and a
+    // mask: this runs for every officer.
+    auto parentShares = [&](int32_t parent) {
+        return IdOk(parent) && (family[static_cast<std::size_t>(parent)] || parentInFamily(parent));
+    };
     auto sharesAny = [&](const CPerson& p) {
-        if (inFamily(p.GetId())) return true;
-        for (const FieldSpec* parentField : {&PersonField::father, &PersonField::mother}) {
-            const int32_t parent = p.Get(*parentField);
-            if (IdOk(parent) && (family[static_cast<std::size_t>(parent)] || parentInFamily(parent)))
-                return true;
-        }
-        for (int i = 0; i < PersonField::spouses.count; ++i)
-            if (inFamily(p.Get(PersonField::spouses, i))) return true;
+        if (inFamily(p.GetId()) || parentShares(p.Get(PersonField::father)) || parentShares(p.Get(PersonField::mother)))
+            return true;
+        static_assert(PersonField::spouses.count == 3);
+        if (inFamily(p.Get(PersonField::spouses, 0)) || inFamily(p.Get(PersonField::spouses, 1)) ||
+            inFamily(p.Get(PersonField::spouses, 2)))
+            return true;
         const int32_t g = p.Get(PersonField::swornGroup);
-        return !IsFieldNone(PersonField::swornGroup, g) && carriers(byGroup, g, nullptr);
+        return !IsFieldNone(PersonField::swornGroup, g) && group[static_cast<std::size_t>(g)] != 0;
     };
     std::vector<int32_t>& related = work->related;
     // Hatred changes only the hating officer's own slots, which no test here
     // reads, so the officers may be taken in any order.
+    // An officer (status 1-4, not executed) who shares an id with them hates
+    // the executor when he is close kin (band 2-4) of one of them; close kin
+    // always share a family id or a sworn group.
+    auto hateIfCloseKin = [&](int32_t q, CPerson& p) {
+        related.clear();
+        const int32_t g = p.Get(PersonField::swornGroup);
+        for (auto it = std::lower_bound(byGroup.begin(), byGroup.end(), std::pair<int32_t, int32_t>{g, INT32_MIN});
+             it != byGroup.end() && it->first == g; ++it)
+            related.push_back(it->second);
+        ForEachFamilyId(db, p, [&](int32_t id) {
+            if (family[static_cast<std::size_t>(id)])
+                for (const int32_t o : BucketOf(work->familyStart, work->familyList, id)) related.push_back(o);
+        });
+        for (const int32_t o : related) {
+            const int32_t band = GetOfficerKinship(db, q, o, 1);
+            if (band >= 2 && band <= 4) {
+                Hate(p, executor);
+                return;
+            }
+        }
+    };
     auto consider = [&](int32_t q) {
         CPerson* p = valid(q);
         if (!p) return;
@@ -383,24 +410,21 @@ void MarkExecutorHatedByAll(CGameData& db, int32_t executor, std::span<const int
             return;
         }
         const int32_t status = p->GetStatus();
-        if (status < 1 || status > 4 || !sharesAny(*p)) return;
-        // Close kin (band 2-4) always share a family id or a sworn group.
-        related.clear();
-        carriers(byGroup, p->Get(PersonField::swornGroup), &related);
-        ForEachFamilyId(db, *p, [&](int32_t id) {
-            if (family[static_cast<std::size_t>(id)]) carriers(byFamily, id, &related);
-        });
-        for (const int32_t o : related) {
-            const int32_t band = GetOfficerKinship(db, q, o, 1);
-            if (band >= 2 && band <= 4) {
-                Hate(*p, executor);
-                break;
-            }
-        }
+        if (status >= 1 && status <= 4 && sharesAny(*p)) hateIfCloseKin(q, *p);
     };
     const COfficerBatchIndex* index = COfficerBatchIndex::Active(db);
     if (!index) {
-        for (int32_t q = 0; q < kPersons; ++q) consider(q);
+        // Every officer, the common case (no id shared) read in the loop.
+        for (int32_t q = 0; q < kPersons; ++q) {
+            CPerson* p = persons.GetPerson(static_cast<uint32_t>(q));
+            if (!p || !p->IsValid()) continue;
+            if (isExecuted[static_cast<std::size_t>(q)]) {
+                Hate(*p, executor);
+                continue;
+            }
+            const int32_t status = p->GetStatus();
+            if (status >= 1 && status <= 4 && sharesAny(*p)) hateIfCloseKin(q, *p);
+        }
         return;
     }
     // Under a batch, only the officers who may be close kin of an executed

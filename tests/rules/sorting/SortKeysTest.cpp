@@ -141,6 +141,39 @@ TEST_F(PersonKeys, ThresholdsScoresAndNamedOfficer) {
     EXPECT_EQ(Key(kLone, 59), 1);
 }
 
+// Clearing the officer scores (key 55) leaves every one at 0, however they
+// were written: once, again after a clear, after a reset of the sort state,
+// and with a 0 written over a value. Each time some officers hold a value
+// first.
+TEST_F(PersonKeys, ClearingTheScoresLeavesEveryOneAtZero) {
+    auto expectAllZero = [&](const char* when) {
+        int32_t nonzero = 0;
+        for (int32_t o = 0; o < 1500; ++o) nonzero += EvaluateSortKey(*db, SortFamily::Person, o, 55) != 0 ? 1 : 0;
+        EXPECT_EQ(nonzero, 0) << when;
+    };
+    ClearPersonSortKeys();
+    expectAllZero("at the start");
+    const int32_t writes[][2] = {{-7, kLone}, {3, 0}, {1, 1499}, {5, 417}, {2, 1500}, {4, -1}};
+    for (int round = 0; round < 3; ++round) {
+        if (round == 2) ResetSortState();
+        for (const auto& w : writes) SetPersonSortKey(w[0], w[1]);
+        EXPECT_EQ(Key(kLone, 55), -7) << "round " << round;
+        EXPECT_EQ(Key(1499, 55), 1) << "round " << round;
+        ClearPersonSortKeys();
+        expectAllZero(round == 0 ? "after the first clear" : round == 1 ? "after a second clear" : "after a reset");
+    }
+    // A value, then 0 over it, then another officer's value: the clear still clears.
+    SetPersonSortKey(9, 20);
+    SetPersonSortKey(0, 20);
+    SetPersonSortKey(6, 21);
+    ClearPersonSortKeys();
+    expectAllZero("after a 0 over a value");
+    SetPersonSortKey(9, 22);
+    ClearPersonSortKeys();
+    ClearPersonSortKeys();
+    expectAllZero("after two clears in a row");
+}
+
 TEST_F(PersonKeys, SkillsTacticsAndStrength) {
     CPerson& p = Person(kLone);
     PersonKeyArgs skill5{5, -1};

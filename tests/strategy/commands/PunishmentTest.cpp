@@ -274,67 +274,92 @@ TEST_F(Punishment, HatredInOnePassEqualsOneOfficerAtATime) {
 // The executor is hated by the executed and by every officer (status 1-4)
 // who is close kin (band 2-4) to one of them, over a world dense with
 // parents, grandparents, spouses and sworn groups; the same with and without
-// a batch index.
-TEST_F(Punishment, HatredReachesExactlyTheCloseKin) {
-    int32_t kinHated = 0;
-    for (uint32_t run = 0; run < 24; ++run) {
-        const uint32_t seed = run / 4 + 1;
-        const bool underBatch = run % 2 == 1;
-        // One tie in three or one in eight: dense families, or mostly single ties.
-        const int32_t rarity = run % 4 < 2 ? 3 : 8;
-        SCOPED_TRACE(testing::Message() << "seed " << seed << " rarity " << rarity << (underBatch ? " under a batch" : ""));
-        Reset();
-        uint32_t state = seed;
-        auto draw = [&](int32_t n) {
-            state = state * 1103515245u + 12345u;
-            return static_cast<int32_t>((state >> 8) % static_cast<uint32_t>(n));
-        };
-        std::vector<int32_t> ids;
-        for (int32_t p = 0; p < 1500; ++p)
-            if (Person(p).IsValid()) ids.push_back(p);
-        const auto n = static_cast<int32_t>(ids.size());
-        auto any = [&] { return ids[static_cast<std::size_t>(draw(n))]; };
-        // Families among the officers: parents for some (so grandparents and
-        // siblings), a few spouses, and two sworn groups.
-        for (const int32_t p : ids) {
-            CPerson& q = Person(p);
-            q.Set(PersonField::father, draw(rarity) ? -1 : any());
-            q.Set(PersonField::mother, draw(rarity) ? -1 : any());
-            q.Set(PersonField::spouses, draw(rarity) ? -1 : any(), 0);
-            q.Set(PersonField::swornGroup, draw(rarity) ? -1 : ids[static_cast<std::size_t>(draw(2))]);
-        }
-        for (int32_t p = 0; p < 1500; ++p) Person(p).Set(PersonField::disliked, -1, 4);
-        const int32_t executor = Ruler(0);
-        std::vector<int32_t> executed;
-        for (int32_t k = 0; k < 3; ++k)
-            if (const int32_t p = any(); p != executor) executed.push_back(p);
-        std::vector<bool> expected(1500, false);
-        for (int32_t q = 0; q < 1500; ++q) {
-            const CPerson& p = Person(q);
-            if (!p.IsValid()) continue;
-            const bool isExecuted = std::find(executed.begin(), executed.end(), q) != executed.end();
-            if (!isExecuted && (p.GetStatus() < 1 || p.GetStatus() > 4)) continue;
-            for (const int32_t o : executed) {
-                const int32_t band = GetOfficerKinship(*db, q, o, 1);
-                expected[static_cast<std::size_t>(q)] = expected[static_cast<std::size_t>(q)] || isExecuted || (band >= 2 && band <= 4);
+// a batch index. Each run draws its families, then `executedCount` officers
+// (repeats possible) on the fixture's small world, or with `big` on the
+// standard world of 1000 officers, where the families are sparse. Spouses go
+// into slot 0 and the sworn groups are two; when `spread`, spouses go into
+// any slot and any officer may head a group.
+// Returns how many kin (not executed) came to hate the executor.
+class PunishmentHatred : public Punishment {
+protected:
+    int32_t HatredRuns(int32_t executedCount, bool spread, bool big) {
+        int32_t kinHated = 0;
+        for (uint32_t run = 0; run < 24; ++run) {
+            const uint32_t seed = run / 4 + 1;
+            const bool underBatch = run % 2 == 1;
+            // One tie in three or one in eight: dense families, or mostly single ties.
+            const int32_t rarity = run % 4 < 2 ? 3 : 8;
+            SCOPED_TRACE(testing::Message() << "seed " << seed << " rarity " << rarity << (underBatch ? " under a batch" : ""));
+            if (big) {
+                WorldOptions o = StandardWorldOptions();
+                o.officerCount = 1000;
+                BuildWorld(o, true);
+            } else {
+                Reset();
             }
+            uint32_t state = seed;
+            auto draw = [&](int32_t n) {
+                state = state * 1103515245u + 12345u;
+                return static_cast<int32_t>((state >> 8) % static_cast<uint32_t>(n));
+            };
+            std::vector<int32_t> ids;
+            for (int32_t p = 0; p < 1500; ++p)
+                if (Person(p).IsValid()) ids.push_back(p);
+            const auto n = static_cast<int32_t>(ids.size());
+            auto any = [&] { return ids[static_cast<std::size_t>(draw(n))]; };
+            // Families among the officers: parents for some (so grandparents and
+            // siblings), a few spouses, and two sworn groups.
+            for (const int32_t p : ids) {
+                CPerson& q = Person(p);
+                q.Set(PersonField::father, draw(rarity) ? -1 : any());
+                q.Set(PersonField::mother, draw(rarity) ? -1 : any());
+                q.Set(PersonField::spouses, draw(rarity) ? -1 : any(), spread ? draw(PersonField::spouses.count) : 0);
+                q.Set(PersonField::swornGroup, draw(rarity) ? -1 : ids[static_cast<std::size_t>(draw(spread ? n : 2))]);
+            }
+            for (int32_t p = 0; p < 1500; ++p) Person(p).Set(PersonField::disliked, -1, 4);
+            const int32_t executor = Ruler(0);
+            std::vector<int32_t> executed;
+            for (int32_t k = 0; k < executedCount; ++k)
+                if (const int32_t p = any(); p != executor) executed.push_back(p);
+            std::vector<bool> expected(1500, false);
+            for (int32_t q = 0; q < 1500; ++q) {
+                const CPerson& p = Person(q);
+                if (!p.IsValid()) continue;
+                const bool isExecuted = std::find(executed.begin(), executed.end(), q) != executed.end();
+                if (!isExecuted && (p.GetStatus() < 1 || p.GetStatus() > 4)) continue;
+                for (const int32_t o : executed) {
+                    const int32_t band = GetOfficerKinship(*db, q, o, 1);
+                    expected[static_cast<std::size_t>(q)] = expected[static_cast<std::size_t>(q)] || isExecuted || (band >= 2 && band <= 4);
+                }
+            }
+            if (underBatch) {
+                // Through the batch index: only the officers near the executed are looked at.
+                const COfficerBatchIndex index(*db);
+                MarkExecutorHatedByAll(*db, executor, executed);
+            } else {
+                MarkExecutorHatedByAll(*db, executor, executed);
+            }
+            int32_t hated = 0;
+            for (int32_t q = 0; q < 1500; ++q) {
+                EXPECT_EQ(Person(q).Get(PersonField::disliked, 4) == executor, expected[static_cast<std::size_t>(q)]) << q;
+                hated += expected[static_cast<std::size_t>(q)] ? 1 : 0;
+            }
+            std::sort(executed.begin(), executed.end());
+            kinHated += hated - static_cast<int32_t>(std::unique(executed.begin(), executed.end()) - executed.begin());
         }
-        if (underBatch) {
-            // Through the batch index: only the officers near the executed are looked at.
-            const COfficerBatchIndex index(*db);
-            MarkExecutorHatedByAll(*db, executor, executed);
-        } else {
-            MarkExecutorHatedByAll(*db, executor, executed);
-        }
-        int32_t hated = 0;
-        for (int32_t q = 0; q < 1500; ++q) {
-            EXPECT_EQ(Person(q).Get(PersonField::disliked, 4) == executor, expected[static_cast<std::size_t>(q)]) << q;
-            hated += expected[static_cast<std::size_t>(q)] ? 1 : 0;
-        }
-        std::sort(executed.begin(), executed.end());
-        kinHated += hated - static_cast<int32_t>(std::unique(executed.begin(), executed.end()) - executed.begin());
+        return kinHated;
     }
-    EXPECT_GT(kinHated, 24);  // the kin, not only the executed
+};
+
+TEST_F(PunishmentHatred, HatredReachesExactlyTheCloseKin) {
+    EXPECT_GT(HatredRuns(3, false, false), 24);  // the kin, not only the executed
+}
+
+// Many executed at once (200 draws over 1000 officers), spouses in every
+// slot, many sworn groups: family ids and groups carried by several executed
+// officers, and kin who share one id only.
+TEST_F(PunishmentHatred, HatredOfManyExecutedReachesExactlyTheCloseKin) {
+    EXPECT_GT(HatredRuns(200, true, true), 24 * 100);
 }
 
 class PunishmentOrder : public Punishment {
