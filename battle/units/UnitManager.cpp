@@ -1,6 +1,7 @@
 #include "battle/units/UnitManager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <new>
 #include <vector>
@@ -27,6 +28,8 @@ namespace battle {
 namespace {
 
 UnitManager* g_manager = nullptr;
+// The last figure window opened by any manager (windows are never reused).
+std::atomic<uint64_t> g_lastFigureWindow{0};
 
 template <class T>
 T* MakeArray(zngl::IMemoryAllocator& a, std::size_t n) {
@@ -378,6 +381,8 @@ void UnitManager::UpdateFrame(bool paused, bool runCommands) {
         }
     }
     // 4. Movement passes, then the unit layers are cleared.
+    // From here to the figures' contact pass no soldier list changes.
+    context_.figureWindow = running && !paused ? ++g_lastFigureWindow : 0;
     if (running && !paused) {
         Trace("movement");
         ForEachUnit([](CUnitFormation& u) { u.routeContactMask = 0; });
@@ -415,6 +420,7 @@ void UnitManager::UpdateFrame(bool paused, bool runCommands) {
         });
         if (grid && keptMarks) grid->CommitUnitMarks();
         ForEachUnit([](CUnitFormation& u) { u.MarkFigureContacts(); });
+        context_.figureWindow = 0;
         if (!paused && tick % 2 == 0) {
             Trace("recoil");
             for (int32_t side = 0; side < 2; ++side) {
