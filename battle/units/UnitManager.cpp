@@ -635,6 +635,13 @@ bool UnitManager::AddListPositions(int32_t list, PointBox& box) const {
         if (const CUnitFormation* u = GetActiveUnit(slots[static_cast<std::size_t>(i)])) box.Add(u->position);
     return true;
 }
+bool UnitManager::AddListFlags(int32_t list, uint32_t& flags) const {
+    if (!allUnits_ || list < 0 || list > 2) return false;
+    const auto& slots = listCache_[static_cast<std::size_t>(list)];
+    for (int32_t i = 0; i < listCacheCount_[static_cast<std::size_t>(list)]; ++i)
+        if (const CUnitFormation* u = GetActiveUnit(slots[static_cast<std::size_t>(i)])) flags |= u->flags;
+    return true;
+}
 
 void RegisterUnitOfficers(const UnitManager& manager) {
     BattleStatistics& stats = GetBattleStatistics();
