@@ -17,6 +17,8 @@ namespace {
 
 CBtlGroundGrid* g_grid = nullptr;
 std::atomic<uint64_t> g_lastCellsSerial{0};
+// The last unit layers serial given by any grid.
+std::atomic<uint64_t> g_lastLayersSerial{0};
 
 struct TypeRule {
     uint32_t flags;
@@ -217,6 +219,7 @@ void CBtlGroundGrid::RefreshGateClosure() {
 }
 
 void CBtlGroundGrid::ClearUnitLayers() {
+    layersWritten_ = true;
     spreadDone_ = spreadKept_ = false;
     cellMarks_.clear();
     for (int i = 0; i < kGridCells; ++i) std::memset(cells_[i].layers, 0, sizeof cells_[i].layers);
@@ -230,12 +233,15 @@ void CBtlGroundGrid::SetSpreadLayers(GroundCell& c, uint32_t layer2, uint32_t la
     spread_[Index(c.x, c.y)] = {layer2, layer3};
 }
 
-void CBtlGroundGrid::MarkUnit(GroundCell& c, int layer, int unit) {
-    if (collecting_) {
-        pendingMarks_.push_back(MarkCode(c, layer, unit));
-        return;
-    }
-    PutMark(c, layer, unit);
+void CBtlGroundGrid::SetUnitInCell(GroundCell& c, int layer, int unit) {
+    c.layers[layer] |= 1u << (unit & 31);
+    handMarks_.fetch_add(1, std::memory_order_relaxed);
+}
+
+void CBtlGroundGrid::RenewUnitLayersSerial() {
+    handMarksSeen_ = handMarks_.load(std::memory_order_relaxed);
+    layersSerial_ = ++g_lastLayersSerial;
+    layersWritten_ = false;
 }
 
 void CBtlGroundGrid::MarkUnitCodes(std::span<const uint32_t> codes) {
@@ -247,6 +253,7 @@ void CBtlGroundGrid::MarkUnitCodes(std::span<const uint32_t> codes) {
 }
 
 void CBtlGroundGrid::PutMark(GroundCell& c, int layer, int unit) {
+    layersWritten_ = true;
     c.layers[layer & 1] |= 1u << (unit & 31);
     const int32_t i = Index(c.x, c.y);
     if (isMarked_.size() != static_cast<std::size_t>(kGridCells)) isMarked_.assign(kGridCells, 0);
@@ -258,6 +265,7 @@ void CBtlGroundGrid::PutMark(GroundCell& c, int layer, int unit) {
 }
 
 void CBtlGroundGrid::ClearTouchedUnitLayers() {
+    layersWritten_ = true;
     spreadDone_ = spreadKept_ = false;
     cellMarks_.clear();
     for (int32_t i : marked_) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -118,7 +119,12 @@ public:
     void ClearUnitLayers();
     void SpreadUnitLayers();
     // A unit's mark in layer 0 or 1 of a cell, remembered for the two forms below.
-    void MarkUnit(GroundCell& c, int layer, int unit);
+    void MarkUnit(GroundCell& c, int layer, int unit) {
+        if (collecting_)
+            pendingMarks_.push_back(MarkCode(c, layer, unit));
+        else
+            PutMark(c, layer, unit);
+    }
     // A mark packed as the collected marks are: cell index x 64 + layer x 32 + unit.
     static uint32_t MarkCode(const GroundCell& c, int layer, int unit) {
         return static_cast<uint32_t>(Index(c.x, c.y)) << 6 | static_cast<uint32_t>(layer & 1) << 5 |
@@ -185,7 +191,17 @@ public:
     static bool AnyOtherUnitOfSideInCell(int side, const GroundCell& c, int unit) {
         return (c.layers[2] & (side == 0 ? 0x0000FFFFu : 0xFFFF0000u) & ~(1u << (unit & 31))) != 0;
     }
-    static void SetUnitInCell(GroundCell& c, int layer, int unit) { c.layers[layer] |= 1u << (unit & 31); }
+    // A unit's bit in a layer of a cell, set by hand (tests and tools).
+    static void SetUnitInCell(GroundCell& c, int layer, int unit);
+    // A number that stays while nothing writes the unit layers 0 and 1 of this
+    // grid (a mark put, layers cleared, a build) and no hand mark is set in any
+    // grid; once it changes it never comes back. An answer read from layers 0
+    // and 1 holds while it and the cells stay.
+    uint64_t UnitLayersSerial() {
+        if (layersWritten_ || layersSerial_ == 0 || handMarksSeen_ != handMarks_.load(std::memory_order_relaxed))
+            RenewUnitLayersSerial();
+        return layersSerial_;
+    }
     static bool IsUnitInCell(const GroundCell& c, int layer, int unit) { return (c.layers[layer] >> (unit & 31)) & 1u; }
     bool IsCellCostly(Vec2 p) const {
         return (CellAt(AbsoluteCellOf(p.x), AbsoluteCellOf(p.y)).flags & kCellCostly) != 0;
@@ -249,6 +265,12 @@ private:
     bool spreadKept_ = false;
     bool pathTablesLoaded_ = false;
     uint64_t cellsSerial_ = 0;
+    // See UnitLayersSerial: whether layers 0 or 1 were written since the serial
+    // was last given, and the hand marks' count it was given under.
+    bool layersWritten_ = true;
+    uint64_t layersSerial_ = 0, handMarksSeen_ = 0;
+    static inline std::atomic<uint64_t> handMarks_{0};  // marks set by hand in any grid
+    void RenewUnitLayersSerial();
 };
 
 // The cells of the last two points asked of one grid: CellOfPoint depends on

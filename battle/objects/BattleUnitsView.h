@@ -31,6 +31,9 @@ public:
     // Adds to the box the position of every unit of the list that is in the
     // battle (it may hold more); false when no box can be given.
     virtual bool AddListPositions(int32_t list, PointBox& box) const = 0;
+    // ORs into flags the flags of every unit of the list that is in the battle
+    // (it may hold more); false when none can be given.
+    virtual bool AddListFlags(int32_t list, uint32_t& flags) const = 0;
 };
 
 }  // namespace battle

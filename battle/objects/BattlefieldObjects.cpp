@@ -368,17 +368,8 @@ void CBtlObjFort::Update() {
 void CBtlObjFort::FireTick() {
     IBattleUnitsView* u = manager_->Units();
     if (durability <= 0 || !u) return;
-    BattleState& scene = manager_->Scene();
     const bool large = fortType >= 0 && fortType <= 5;
     const int64_t range = static_cast<int64_t>(GetAdjustParamValue(large ? 564 : 565)) * 1000;
-    FireRule r;
-    r.interval = std::max(1, GetAdjustParamValue(248));
-    r.power = GetAdjustParamValue(176);
-    r.armour = GetAdjustParamValue(178);
-    r.sideValue = std::min(100000, u->SideValue(side));
-    r.projectile = 10;
-    r.cornerOffset = 135 * 1024;
-    r.colour = OwnerColour(scene, side);
     const int32_t list = OpposingList(side);
     // With no timer running (resetting those of units without troops changes
     // nothing) and the box around the units farther than the range, nothing fires.
@@ -388,6 +379,15 @@ void CBtlObjFort::FireTick() {
             (box.Empty() || SpanKeepsDistance(BoxGap(box, position), static_cast<int32_t>(range + 1))))
             return;
     }
+    BattleState& scene = manager_->Scene();
+    FireRule r;
+    r.interval = std::max(1, GetAdjustParamValue(248));
+    r.power = GetAdjustParamValue(176);
+    r.armour = GetAdjustParamValue(178);
+    r.sideValue = std::min(100000, u->SideValue(side));
+    r.projectile = 10;
+    r.cornerOffset = 135 * 1024;
+    r.colour = OwnerColour(scene, side);
     for (int32_t i = 0; i < u->ListCount(list); ++i) {
         const int32_t unit = u->ListUnit(list, i);
         if (unit < 0 || unit >= kUnitSlots || u->IsOutOfBattle(unit)) continue;
@@ -562,6 +562,11 @@ void CBtlObjHeadQuarters::Update() {
 void CBtlObjHeadQuarters::FireTick() {
     IBattleUnitsView* u = manager_->Units();
     if (!u) return;
+    const int32_t list = OpposingList(side);
+    // With no timer running (resetting those of units that do not threaten the
+    // headquarters changes nothing) and no unit of the list threatening them, nothing fires.
+    uint32_t listed = 0;
+    if (!AnyTimerRunning(fire) && u->AddListFlags(list, listed) && !(listed & kUnitThreatensHeadquarters)) return;
     BattleState& scene = manager_->Scene();
     FireRule r;
     r.interval = std::max(1, GetAdjustParamValue(248));
@@ -571,7 +576,6 @@ void CBtlObjHeadQuarters::FireTick() {
     r.projectile = 9;
     r.cornerOffset = 185 * 1024;
     r.colour = OwnerColour(scene, side);
-    const int32_t list = OpposingList(side);
     BattleUnitRecord& stats = GetBattleStatistics().headquarters[side == 1 ? 1 : 0];
     for (int32_t i = 0; i < u->ListCount(list); ++i) {
         const int32_t unit = u->ListUnit(list, i);

@@ -112,6 +112,7 @@ void CUnitFormation::Reset() {
     ++figureRevision;
     settledFigures.valid = false;
     figureMarks.valid = false;
+    figureContacts.valid = false;
 }
 
 Vec2& CUnitFormation::GetPosition(Vec2& out) const {

@@ -98,6 +98,11 @@ struct UnitContext {
     // The reference form of the per-tick steps: every remembered answer (figure
     // targets, leader cells) worked out afresh. Tests compare the two forms.
     bool literalSteps = false;
+    // Nonzero, and new each frame, from the start of a frame's movement passes to
+    // the end of its figures' contact pass, 0 outside (the unit manager sets it):
+    // no soldier list changes in that time, so a unit that found its list
+    // unchanged once in it need not look again.
+    uint64_t figureWindow = 0;
 };
 
 // The battle values of a troop type (zeros for a missing type).
@@ -178,19 +183,18 @@ struct FigureCountMemo {
 };
 
 // What the figures' step last found every figure still on its target with
-// (logic cache, not battle state): the figures' revision, the soldier list, the
-// row points and facings, the spacing, the cells serial and, when a target's
+// (logic cache, not battle state): the figures' revision and soldier list (one
+// stamp), the row points and facings, the spacing, the cells serial and, when a target's
 // walk asked it, the walk key. With all of them as they were, every figure
 // stays still again and the step has nothing to do.
 struct SettledFiguresMemo {
     bool valid = false;
     bool keyed = false;
-    uint32_t revision = 0;
+    uint64_t stamp = 0;  // the figures' revision and soldier list, as FigureStamp tells them
     uint32_t walkKey = 0;
     int32_t spacing = 0;
     uint64_t serial = 0;
     std::array<Vec2, 17> points{}, facings{};
-    std::vector<const CUnitSoldier*> soldiers;
 };
 
 // The figures' marks and fort ground as the figures' order step last found
@@ -201,12 +205,36 @@ struct SettledFiguresMemo {
 struct FigureMarksMemo {
     bool valid = false;
     bool onFortGround = true;
-    uint32_t revision = 0;
+    uint64_t stamp = 0;  // the figures' revision and soldier list, as FigureStamp tells them
     int32_t unit = 0;
     uint64_t serial = 0;
     const CBtlGroundGrid* grid = nullptr;
-    std::vector<const CUnitSoldier*> soldiers;
     std::vector<uint32_t> marks;
+};
+
+// The figures' revision and soldier list under one number (logic cache, not
+// battle state): FigureStamp gives the same id while both stay and a new one,
+// never given before, when either changed. The list is walked at most once in
+// one figure window of the unit manager (no soldier list changes inside one).
+struct FigureListStamp {
+    uint64_t id = 0;  // 0: nothing stamped
+    uint32_t revision = 0;
+    uint64_t window = 0;  // the window the list was last found unchanged in
+    std::vector<const CUnitSoldier*> soldiers;
+};
+
+// What the figures' contact marks last added up to (logic cache, not battle
+// state): under the figures' stamp, the grid, its cells serial and unit layers
+// serial, the unit index and side, the mask of other units in the figures'
+// cells and the figures touching enemies and friends.
+struct FigureContactsMemo {
+    bool valid = false;
+    bool firstSide = false;
+    int32_t unit = 0;
+    uint64_t stamp = 0, serial = 0, layers = 0;
+    const CBtlGroundGrid* grid = nullptr;
+    uint32_t mask = 0;
+    int32_t enemies = 0, friends = 0;
 };
 
 struct ViaPoints {
@@ -301,9 +329,17 @@ public:
     uint32_t FigureWalkKey() const;
     // Whether every figure stands still on its target as the last figures' step
     // found them, with nothing their targets are made of changed since.
-    bool FiguresStaySettled() const;
+    bool FiguresStaySettled();
     // Whether the kept figure marks still hold (see FigureMarksMemo).
-    bool FigureMarksKept(const CBtlGroundGrid& g) const;
+    bool FigureMarksKept(const CBtlGroundGrid& g);
+    // The figures' stamp as they stand (see FigureListStamp).
+    uint64_t FigureStamp() {
+        const FigureListStamp& st = figureStamp;
+        if (st.id != 0 && st.revision == figureRevision && st.window != 0 && context && st.window == context->figureWindow)
+            return st.id;
+        return RenewFigureStamp();
+    }
+    uint64_t RenewFigureStamp();
     int32_t Spacing() const;
     // The terrain speed at a point for this unit (table factor x speed / 20).
     int32_t TableSpeedAt(Vec2 p) const;
@@ -475,6 +511,8 @@ public:
     uint32_t figureRevision = 0;
     SettledFiguresMemo settledFigures{};
     FigureMarksMemo figureMarks{};
+    FigureListStamp figureStamp{};
+    FigureContactsMemo figureContacts{};
 };
 
 inline constexpr int kContactLists = 9;

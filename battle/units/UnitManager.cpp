@@ -1,6 +1,7 @@
 #include "battle/units/UnitManager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <new>
 #include <vector>
@@ -27,6 +28,8 @@ namespace battle {
 namespace {
 
 UnitManager* g_manager = nullptr;
+// The last figure window opened by any manager (windows are never reused).
+std::atomic<uint64_t> g_lastFigureWindow{0};
 
 template <class T>
 T* MakeArray(zngl::IMemoryAllocator& a, std::size_t n) {
@@ -402,6 +405,8 @@ void UnitManager::UpdateFrame(bool paused, bool runCommands) {
         }
     }
     // 4. Movement passes, then the unit layers are cleared.
+    // From here to the figures' contact pass no soldier list changes.
+    context_.figureWindow = running && !paused ? ++g_lastFigureWindow : 0;
     if (running && !paused) {
         Trace("movement");
         ForEachUnit([](CUnitFormation& u) { u.routeContactMask = 0; });
@@ -439,6 +444,7 @@ void UnitManager::UpdateFrame(bool paused, bool runCommands) {
         });
         if (grid && keptMarks) grid->CommitUnitMarks();
         ForEachUnit([](CUnitFormation& u) { u.MarkFigureContacts(); });
+        context_.figureWindow = 0;
         if (!paused && tick % 2 == 0) {
             Trace("recoil");
             for (int32_t side = 0; side < 2; ++side) {
@@ -651,6 +657,13 @@ bool UnitManager::AddListPositions(int32_t list, PointBox& box) const {
     const auto& slots = listCache_[static_cast<std::size_t>(list)];
     for (int32_t i = 0; i < listCacheCount_[static_cast<std::size_t>(list)]; ++i)
         if (const CUnitFormation* u = GetActiveUnit(slots[static_cast<std::size_t>(i)])) box.Add(u->position);
+    return true;
+}
+bool UnitManager::AddListFlags(int32_t list, uint32_t& flags) const {
+    if (!allUnits_ || list < 0 || list > 2) return false;
+    const auto& slots = listCache_[static_cast<std::size_t>(list)];
+    for (int32_t i = 0; i < listCacheCount_[static_cast<std::size_t>(list)]; ++i)
+        if (const CUnitFormation* u = GetActiveUnit(slots[static_cast<std::size_t>(i)])) flags |= u->flags;
     return true;
 }
 

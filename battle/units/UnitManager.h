@@ -161,6 +161,7 @@ public:
     void TakeTroopLoss(int32_t unit, int32_t loss) override;
     int32_t SideValue(int32_t side) const override;
     bool AddListPositions(int32_t list, PointBox& box) const override;
+    bool AddListFlags(int32_t list, uint32_t& flags) const override;
 
     CUnitFormation* focusUnit = nullptr;
     IBtlFocusableObj* focusTarget = nullptr;

@@ -2,6 +2,7 @@
 // formation rows that follow it, the figures walking to their cells, the two
 // formation states, keeping clear of friends and recoiling from enemies.
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <climits>
 #include <cstring>
@@ -626,34 +627,55 @@ void CUnitFormation::StepMovement() {
     if (!allStill || !g || !rows[kRowPoints] || !rows[kRowFacings] || (keyAsked && walkKey == kNoWalkKey)) return;
     // Every figure stood still on its target: what the targets were made of is kept.
     m.valid = true;
-    m.revision = figureRevision;
+    m.stamp = FigureStamp();
     m.keyed = keyAsked;
     m.walkKey = walkKey;
     m.spacing = Spacing();
     m.serial = g->CellsSerial();
     std::copy_n(rows[kRowPoints], kFormationRows, m.points.begin());
     std::copy_n(rows[kRowFacings], kFormationRows, m.facings.begin());
-    m.soldiers.clear();
-    for (BtlNode* n = soldierList.Head(); n; n = n->next) m.soldiers.push_back(static_cast<CUnitSoldier*>(n->item));
 }
 
 static_assert(std::tuple_size_v<decltype(SettledFiguresMemo::points)> == kFormationRows);
 static_assert(std::has_unique_object_representations_v<Vec2>);
 
-bool CUnitFormation::FiguresStaySettled() const {
+bool CUnitFormation::FiguresStaySettled() {
     const SettledFiguresMemo& m = settledFigures;
-    if (!m.valid || m.revision != figureRevision || m.spacing != Spacing()) return false;
+    if (!m.valid || m.spacing != Spacing()) return false;
     const CBtlGroundGrid* g = UnitGrid(*this);
     if (!g || m.serial != g->CellsSerial()) return false;
     // Points are equal exactly when their bytes are (one 64-bit compare each).
     if (std::memcmp(m.points.data(), rows[kRowPoints], sizeof m.points) != 0 ||
         std::memcmp(m.facings.data(), rows[kRowFacings], sizeof m.facings) != 0)
         return false;
-    std::size_t i = 0;
-    for (BtlNode* n = soldierList.Head(); n; n = n->next, ++i)
-        if (i >= m.soldiers.size() || m.soldiers[i] != n->item) return false;
-    if (i != m.soldiers.size()) return false;
+    if (m.stamp != FigureStamp()) return false;
     return !m.keyed || FigureWalkKey() == m.walkKey;
+}
+
+namespace {
+// The last figures' stamp given by any unit (stamps are never reused).
+std::atomic<uint64_t> g_lastFigureStamp{0};
+}  // namespace
+
+uint64_t CUnitFormation::RenewFigureStamp() {
+    FigureListStamp& st = figureStamp;
+    const uint64_t window = context ? context->figureWindow : 0;
+    if (st.id != 0 && st.revision == figureRevision) {
+        // The list as stamped: the same count, then the same soldiers in order.
+        bool same = static_cast<std::size_t>(soldierList.Count()) == st.soldiers.size();
+        const CUnitSoldier* const* kept = st.soldiers.data();
+        for (BtlNode* n = soldierList.Head(); n && same; n = n->next, ++kept) same = *kept == n->item;
+        if (same) {
+            st.window = window;
+            return st.id;
+        }
+    }
+    st.id = ++g_lastFigureStamp;
+    st.revision = figureRevision;
+    st.window = window;
+    st.soldiers.clear();
+    for (BtlNode* n = soldierList.Head(); n; n = n->next) st.soldiers.push_back(static_cast<CUnitSoldier*>(n->item));
+    return st.id;
 }
 
 void CUnitFormation::CheckStuck() {
@@ -697,13 +719,10 @@ bool CUnitFormation::IsOnRestrictedGround() const {
     return false;
 }
 
-bool CUnitFormation::FigureMarksKept(const CBtlGroundGrid& g) const {
+bool CUnitFormation::FigureMarksKept(const CBtlGroundGrid& g) {
     const FigureMarksMemo& m = figureMarks;
-    if (!m.valid || m.revision != figureRevision || m.grid != &g || m.unit != unitIndex) return false;
-    std::size_t i = 0;
-    for (BtlNode* n = soldierList.Head(); n; n = n->next, ++i)
-        if (i >= m.soldiers.size() || m.soldiers[i] != n->item) return false;
-    return i == m.soldiers.size();
+    if (!m.valid || m.grid != &g || m.unit != unitIndex) return false;
+    return m.stamp == FigureStamp();
 }
 
 void CUnitFormation::UpdateFigureOrder() {
@@ -720,7 +739,6 @@ void CUnitFormation::UpdateFigureOrder() {
     // figures standing in the cell of the figure before them are not marked again.
     m.valid = false;
     m.marks.clear();
-    m.soldiers.clear();
     const GroundCell* last[2] = {nullptr, nullptr};
     for (BtlNode* n = soldierList.Head(); n; n = n->next) {
         auto* s = static_cast<CUnitSoldier*>(n->item);
@@ -735,11 +753,10 @@ void CUnitFormation::UpdateFigureOrder() {
             g->MarkUnit(now, 1, unitIndex), last[1] = &now;
             if (!literal) m.marks.push_back(CBtlGroundGrid::MarkCode(now, 1, unitIndex));
         }
-        if (!literal) m.soldiers.push_back(s);
     }
     if (literal) return;
     m.valid = true;
-    m.revision = figureRevision;
+    m.stamp = FigureStamp();
     m.grid = g;
     m.unit = unitIndex;
     m.serial = 0;  // the fort ground is found by the next fort check
@@ -789,17 +806,39 @@ void CUnitFormation::MarkFigureContacts() {
     const uint32_t own = 1u << (unitIndex & 31);
     const uint32_t enemies = side == 0 ? 0xFFFF0000u : 0x0000FFFFu;
     const bool literal = context && context->literalSteps;
+    // With the same figures in the same cells, and layers 0 and 1 unwritten
+    // since, the figures find what they found last time.
+    FigureContactsMemo& k = figureContacts;
+    uint64_t stamp = 0, layers = 0;
+    if (!literal) {
+        stamp = FigureStamp();
+        layers = g->UnitLayersSerial();
+        if (k.valid && k.stamp == stamp && k.layers == layers && k.grid == g && k.serial == g->CellsSerial() &&
+            k.unit == unitIndex && k.firstSide == (side == 0)) {
+            contactMask |= k.mask;
+            figuresTouchingEnemies += k.enemies;
+            figuresTouchingFriends += k.friends;
+            return;
+        }
+    }
+    uint32_t mask = 0;
+    int32_t touchingEnemies = 0, touchingFriends = 0;
     for (BtlNode* n = soldierList.Head(); n; n = n->next) {
         auto* s = static_cast<CUnitSoldier*>(n->item);
         const GroundCell& c = FigureCell(*g, *s, s->position, literal);
         const uint32_t m = (c.layers[1] | c.layers[0]) & ~own;
         if (!m) continue;
-        contactMask |= m;
+        mask |= m;
         if (m & enemies)
-            ++figuresTouchingEnemies;
+            ++touchingEnemies;
         else
-            ++figuresTouchingFriends;
+            ++touchingFriends;
     }
+    contactMask |= mask;
+    figuresTouchingEnemies += touchingEnemies;
+    figuresTouchingFriends += touchingFriends;
+    if (literal) return;
+    k = {true, side == 0, unitIndex, stamp, g->CellsSerial(), layers, g, mask, touchingEnemies, touchingFriends};
 }
 
 int32_t CUnitFormation::RecoilFromEnemy() {

@@ -605,4 +605,28 @@ TEST_F(HeadquartersFixture, FireAtUnitsThreateningTheCamp) {
     EXPECT_EQ(a[0].at, (Vec2{enemy->position.x - 185 * 1024, enemy->position.y - 185 * 1024}));
 }
 
+// A unit that stops threatening the camp has its timer reset by the next tick,
+// though no unit threatens the camp any more; after that nothing fires.
+TEST_F(HeadquartersFixture, TheTimerOfAUnitThatStopsThreateningIsReset) {
+    Params params;
+    params.Set(248, 1);
+    params.Set(176, 10);
+    params.Set(178, 0);
+    GetBattleStatistics().headquarters[1] = {};
+    units.units.push_back({0, false, 3000, {enemy->position.x - 1000, enemy->position.y - 1000}, 0,
+                           battle::kUnitThreatensHeadquarters});
+    enemy->FireTick();
+    ASSERT_EQ(enemy->fire.timer[0], 100);
+    ASSERT_GT(units.units[0].lost, 0);
+    units.units[0].flags = 0;
+    enemy->FireTick();
+    EXPECT_EQ(enemy->fire.timer[0], 0) << "no longer threatening: reset";
+    const int64_t lost = units.units[0].lost;
+    const std::size_t arrows = shown.Of("arrow").size();
+    enemy->FireTick();
+    EXPECT_EQ(units.units[0].lost, lost);
+    EXPECT_EQ(shown.Of("arrow").size(), arrows);
+    EXPECT_EQ(enemy->fire.timer[0], 0);
+}
+
 }  // namespace

@@ -2,7 +2,9 @@
 // ramp rings, obstacle zones, path tables, gate closure and unit layers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "BattleTestKit.h"
@@ -208,6 +210,52 @@ TEST_F(GroundFixture, UnitLayersSpreadOverTheSameLevel) {
     EXPECT_TRUE(grid.AnyUnitOfSideAt(10, 10, 1, 1)) << "clamped to cell 64";
     grid.ClearUnitLayers();
     EXPECT_FALSE(CBtlGroundGrid::IsUnitInCell(grid.CellAt(100, 100), 0, 3));
+}
+
+// The unit layers serial stays while layers 0 and 1 are not written (a commit
+// of the last tick's marks, the spread, the spread hidden) and changes, never
+// to a value given before, with every write of them: a mark put, a commit of
+// other marks or of none, a clear of either form, a hand mark in any cell.
+TEST_F(GroundFixture, TheUnitLayersSerialChangesWithEveryWriteOfLayersZeroAndOne) {
+    ASSERT_EQ(Build(), 1);
+    std::vector<uint64_t> given{grid.UnitLayersSerial()};
+    auto stays = [&](const char* what) { EXPECT_EQ(grid.UnitLayersSerial(), given.back()) << what; };
+    auto changes = [&](const char* what) {
+        const uint64_t now = grid.UnitLayersSerial();
+        EXPECT_EQ(std::count(given.begin(), given.end(), now), 0) << what;
+        given.push_back(now);
+    };
+    auto commit = [&](std::initializer_list<int> units) {
+        grid.BeginUnitMarks();
+        for (int unit : units) grid.MarkUnit(grid.CellAt(100 + unit, 100), unit & 1, unit);
+        grid.CommitUnitMarks();
+    };
+    stays("asked again");
+    grid.MarkUnit(grid.CellAt(100, 100), 0, 3);
+    changes("a mark put");
+    commit({3, 4});
+    grid.SpreadUnitMarks();
+    changes("marks committed over other marks");
+    commit({3, 4});
+    stays("the same marks committed");
+    grid.HideKeptSpread();
+    grid.SpreadUnitMarks();
+    stays("the spread hidden and spread again");
+    commit({3, 5});
+    grid.SpreadUnitMarks();
+    changes("other marks committed");
+    commit({});
+    grid.SpreadUnitMarks();
+    changes("no marks committed");
+    commit({});
+    stays("no marks committed again");
+    grid.ClearTouchedUnitLayers();
+    changes("the touched layers cleared");
+    grid.ClearUnitLayers();
+    changes("every layer cleared");
+    GroundCell elsewhere{};  // a cell of no grid of this test
+    CBtlGroundGrid::SetUnitInCell(elsewhere, 1, 7);
+    changes("a hand mark in another cell");
 }
 
 // The tests' own draws (a fixed-seed generator).

@@ -61,6 +61,11 @@ public:
             if (list == 2 || u.side == list) box.Add(u.at);
         return true;
     }
+    bool AddListFlags(int32_t list, uint32_t& flags) const override {
+        for (const FakeUnit& u : units)
+            if (list == 2 || u.side == list) flags |= u.flags;
+        return true;
+    }
 };
 
 class ObjectFixture : public ::testing::Test {

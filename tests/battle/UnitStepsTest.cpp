@@ -104,16 +104,13 @@ protected:
         std::array<uint64_t, 2> contactHits{};  // contact steps that put their kept answer back: unit part, figures'
     };
 
-    Played Play(bool literal, const std::vector<ScriptedCommand>& script, int32_t ticks, Edit edit,
-                const HarnessOptions& options = {0, -1, 0, 0, 0}, bool fill = false) {
-        Played p;
-        // The figures' own offsets are drawn from the clock: the same time for both runs.
-        platform::VirtualClockScope clock(424242);
+    // Starts the battle; with fill, every empty slot gets a copy of a first unit
+    // at its side's first unit.
+    bool Start(const std::vector<ScriptedCommand>& script, const HarnessOptions& options, bool fill) {
         harness->SetScript(script);
-        if (!harness->Start(*setup, options)) return p;
+        if (!harness->Start(*setup, options)) return false;
         UnitManager& m = harness->Units();
         if (fill) {
-            // Every empty slot: a copy of a first unit at its side's first unit.
             entries.clear();
             for (int32_t slot = 0; slot < kUnitSlots; ++slot) entries.push_back(setup->entries[slot % 2 == 0 ? 0 : 60]);
             for (int32_t slot = 0; slot < kUnitSlots; ++slot) {
@@ -125,6 +122,16 @@ protected:
                     m.GetActiveUnit(slot)->PlaceAt(first->position, {32768, 0}, false);
             }
         }
+        return true;
+    }
+
+    Played Play(bool literal, const std::vector<ScriptedCommand>& script, int32_t ticks, Edit edit,
+                const HarnessOptions& options = {0, -1, 0, 0, 0}, bool fill = false) {
+        Played p;
+        // The figures' own offsets are drawn from the clock: the same time for both runs.
+        platform::VirtualClockScope clock(424242);
+        if (!Start(script, options, fill)) return p;
+        UnitManager& m = harness->Units();
         m.UseLiteralUnitSteps(literal);
         const ContactsMemo& kept = m.KeptContacts();
         const uint64_t unitHits = kept.unitHits, figureHits = kept.figureHits;
@@ -463,6 +470,105 @@ void EditLeaderGround(BattleHarness& h, int32_t tick) {
 TEST_F(UnitStepsTest, CombatValuesFollowTheLeadersGround) {
     ExpectLiteral({}, 160, EditLeaderGround);
     EXPECT_GE(g_leadershipSeen.size(), 2u) << "the ground changes the unit's values";
+}
+
+// The figures' kept marks and contacts asked outside a frame, after a standing
+// unit's figure is moved by hand and after one is taken off its soldier list
+// alone (no figure point written): the kept steps give what the literal ones
+// give, and each edit changes the answer.
+TEST_F(UnitStepsTest, KeptFigureMarksAndContactsFollowHandEditsOutsideAFrame) {
+    static const std::map<int32_t, std::vector<uint8_t>> data = world::MakeBattleResources();
+    resources.data = data;
+    platform::VirtualClockScope clock(424242);
+    HarnessOptions o;
+    o.quick = 0;  // the formations of a battle that is not quick: figures over many cells
+    o.firstRulerSlot = 0;
+    ASSERT_TRUE(Start({}, o, true));
+    UnitManager& m = harness->Units();
+    CBtlGroundGrid& g = harness->Grid();
+    // Two units of a side stand in the field, the second one cell to the side of the first.
+    CUnitFormation* u = m.GetActiveUnit(0);
+    CUnitFormation* w = m.GetActiveUnit(1);
+    ASSERT_TRUE(u && w);
+    const Vec2 at{128 * kCellFixed + kCellFixed / 2, 128 * kCellFixed + kCellFixed / 2};
+    u->PlaceAt(at, {32768, 0}, true);
+    u->LayOutRows();
+    w->PlaceAt({at.x, at.y + kCellFixed}, {32768, 0}, true);
+    w->LayOutRows();
+    for (int32_t t = 0; t < 40; ++t) ASSERT_EQ(harness->Tick(), 1);
+    ASSERT_GT(u->figuresTouchingFriends + u->figuresTouchingEnemies, 1);
+    ASSERT_TRUE(u->figureMarks.valid && u->figureContacts.valid) << "the standing unit keeps both";
+    const uint32_t own = 1u << u->unitIndex;
+    using Contacts = std::array<int64_t, 3>;
+    auto contacts = [&](bool literal) {
+        m.UseLiteralUnitSteps(literal);
+        u->contactMask = 0;
+        u->figuresTouchingFriends = u->figuresTouchingEnemies = 0;
+        u->MarkFigureContacts();
+        m.UseLiteralUnitSteps(false);
+        return Contacts{u->contactMask, u->figuresTouchingFriends, u->figuresTouchingEnemies};
+    };
+    // The cells and layers the unit's marks stand in.
+    auto marked = [&] {
+        std::vector<int32_t> at;
+        for (const GroundCell& c : g.Cells())
+            for (int l = 0; l < 2; ++l)
+                if (c.layers[l] & own) at.push_back(CBtlGroundGrid::Index(c.x, c.y) * 2 + l);
+        return at;
+    };
+    // The marks written afresh (the other units' marks are cleared with them).
+    auto marks = [&](bool literal) {
+        g.ClearTouchedUnitLayers();
+        m.UseLiteralUnitSteps(literal);
+        u->UpdateFigureOrder();
+        m.UseLiteralUnitSteps(false);
+        return marked();
+    };
+    // The first figure (by list order) in a cell another unit marks and the leader does not stand in.
+    auto touching = [&]() -> CUnitSoldier* {
+        for (BtlNode* n = u->soldierList.Head(); n; n = n->next) {
+            auto* s = static_cast<CUnitSoldier*>(n->item);
+            const GroundCell& c = g.CellOfPoint(s->position);
+            if (s->isLeader || !((c.layers[0] | c.layers[1]) & ~own)) continue;
+            if (u->leaderSoldier && &g.CellOfPoint(u->leaderSoldier->position) == &c) continue;
+            return s;
+        }
+        return nullptr;
+    };
+    // The layers as the last frame left them: the kept contacts are the literal ones.
+    const std::vector<int32_t> framed = marked();
+    const Contacts first = contacts(false);
+    EXPECT_EQ(first, contacts(true));
+    // 1. A touching figure placed by hand on empty ground far off.
+    CUnitSoldier* moved = touching();
+    ASSERT_NE(moved, nullptr);
+    const Vec2 away{u->position.x + 40 * kCellFixed, u->position.y + 40 * kCellFixed};
+    ASSERT_EQ(g.CellOfPoint(away).layers[0] | g.CellOfPoint(away).layers[1], 0u);
+    moved->PlaceAt(away, u->facing);
+    const Contacts afterMove = contacts(false);
+    EXPECT_EQ(afterMove, contacts(true)) << "a figure placed by hand";
+    EXPECT_NE(afterMove, first);
+    // 2. Every figure of another touching cell off the soldier list, nothing else written.
+    CUnitSoldier* dropped = touching();
+    ASSERT_NE(dropped, nullptr);
+    const GroundCell* droppedCell = &g.CellOfPoint(dropped->position);
+    std::vector<CUnitSoldier*> off;
+    for (BtlNode* n = u->soldierList.Head(); n; n = n->next)
+        if (auto* s = static_cast<CUnitSoldier*>(n->item); &g.CellOfPoint(s->position) == droppedCell) off.push_back(s);
+    for (CUnitSoldier* s : off) {
+        u->soldierList.Remove(-2, s);
+        u->reserveList.Add(0, s, false);
+    }
+    const Contacts afterDrop = contacts(false);
+    EXPECT_EQ(afterDrop, contacts(true)) << "figures off the list";
+    EXPECT_NE(afterDrop, afterMove);
+    // 3. The marks after both edits.
+    const std::vector<int32_t> edited = marks(false);
+    EXPECT_EQ(edited, marks(true)) << "a figure placed by hand, figures off the list";
+    EXPECT_NE(edited, framed);
+    const int32_t droppedMark = CBtlGroundGrid::Index(droppedCell->x, droppedCell->y) * 2 + 1;
+    EXPECT_EQ(std::count(edited.begin(), edited.end(), droppedMark), 0) << "no mark where no figure stands";
+    harness->Release();
 }
 
 // The figures a unit keeps follow its troops, its troop kind and the quick

@@ -2,6 +2,7 @@
 // turning and animation frames, the formation table checks, unit creation
 // (siege figures first, spares, refusals), the per-frame step order, the
 // reserve replenishment, formation groups and the command log choice.
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -208,8 +209,19 @@ TEST_F(UnitsTest, TheObjectsSeeTheListsInListOrder) {
     EXPECT_EQ(view.Troops(17), setup->entries[61].troops);
     EXPECT_FALSE(view.IsOutOfBattle(1));
     EXPECT_TRUE(view.IsOutOfBattle(2));
+    // The lists' flags: a flag of one unit of side 0.
+    constexpr uint32_t kProbe = kUnitThreatensHeadquarters;
+    m.GetActiveUnit(3)->flags |= kProbe;
+    std::array<uint32_t, 3> listed{};
+    for (int32_t list = 0; list < 3; ++list) ASSERT_TRUE(view.AddListFlags(list, listed[static_cast<std::size_t>(list)]));
+    EXPECT_EQ(listed[0] & kProbe, kProbe);
+    EXPECT_EQ(listed[1] & kProbe, 0u) << "side 1 holds unit 17 alone";
+    EXPECT_EQ(listed[2] & kProbe, kProbe);
+    uint32_t none = 0;
+    EXPECT_FALSE(view.AddListFlags(3, none));
     m.Destroy();
     EXPECT_EQ(view.ListCount(2), 0);
+    EXPECT_FALSE(view.AddListFlags(2, none));
 }
 
 TEST_F(UnitsTest, SiegeFiguresComeFirstAndSparesWaitInReserve) {
