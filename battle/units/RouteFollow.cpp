@@ -3,6 +3,7 @@
 #include "battle/units/RouteFollow.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "battle/field/GroundGrid.h"
 #include "battle/field/PathSearch.h"
@@ -20,10 +21,10 @@ constexpr uint32_t kMarkedGround = 0x20300u;
 
 Vec2 RowSub(Vec2 a, Vec2 b) { return {WrapSub32(a.x, b.x), WrapSub32(a.y, b.y)}; }
 
+// Points are two 32-bit fields with no padding: a row array compares as bytes.
+static_assert(sizeof(Vec2) == 2 * sizeof(int32_t));
 bool SameRows(const Vec2* rows, const std::array<Vec2, kFormationRows>& kept) {
-    for (int k = 0; k < kFormationRows; ++k)
-        if (!(rows[k] == kept[static_cast<std::size_t>(k)])) return false;
-    return true;
+    return std::memcmp(rows, kept.data(), sizeof(Vec2) * kFormationRows) == 0;
 }
 
 // One pass of the rows' step. With `clear`, every row's line is taken to end at
@@ -89,6 +90,7 @@ void FollowRowTargets(CUnitFormation& u, CBtlGroundGrid& g, int32_t groupSpeed) 
             std::copy(m.targets.begin(), m.targets.end(), targets);
             std::copy(m.facingsOut.begin(), m.facingsOut.end(), facings);
             if (m.marked) u.flags |= kUnitOnMarkedCell;
+            ++m.hits;
             return;
         }
     }
@@ -137,15 +139,19 @@ bool KeptLineFree(const CUnitFormation& u, LineFreeMemo& m, Vec2 from, Vec2 to, 
     if (q & (kQueryLayer3Enemies | kQuerySoftIsHard)) return LineFree(u, from, to, q);
     const uint64_t serial = g->CellsSerial();
     if (m.valid && m.grid == g && m.serial == serial && m.q == q && m.from == from && m.to == to) {
-        if (!m.keyed) return m.free;
-        const uint32_t key = u.FigureWalkKey();
-        if (key == m.walkKey && key != CUnitFormation::kNoWalkKey) return m.free;
+        if (!m.keyed || [&] {
+                const uint32_t key = u.FigureWalkKey();
+                return key == m.walkKey && key != CUnitFormation::kNoWalkKey;
+            }()) {
+            ++m.hits;
+            return m.free;
+        }
     }
     // No obstacle cell between the ends: every sample of the line is free.
     const bool clear = NoObstacleBetween(*g, from, to, q);
     const uint32_t key = clear ? 0u : u.FigureWalkKey();
     const bool free = clear || LineFree(u, from, to, q);
-    m = LineFreeMemo{key != CUnitFormation::kNoWalkKey, !clear, free, q, key, serial, g, from, to};
+    m = LineFreeMemo{key != CUnitFormation::kNoWalkKey, !clear, free, q, key, serial, g, from, to, m.hits};
     return free;
 }
 

@@ -39,6 +39,7 @@ struct RowTargetsMemo {
     int32_t offsetSpacing = 0;
     std::array<Vec2, kFormationRows> offsetFacing{}, offset{};
     std::array<bool, kFormationRows> offsetKept{};
+    uint64_t hits = 0;  // steps that put the kept rows back
 };
 
 // A straight-line answer (LineFree) under its ends, query, cells serial and,
@@ -52,6 +53,7 @@ struct LineFreeMemo {
     uint64_t serial = 0;
     const CBtlGroundGrid* grid = nullptr;
     Vec2 from{}, to{};
+    uint64_t hits = 0;  // answers given from the memo
 };
 
 // The rows' targets and facings as the literal step makes them (the unit's

@@ -321,6 +321,12 @@ bool NodePassable(const CUnitFormation& u, const RouteNode* n) {
     return !IsCellBlocked(*g, &m, *n->cell, kQueryGate, n->cell->level);
 }
 
+bool InList(const RouteList& list, const RouteNode* node) {
+    for (const RouteNode* n = list.First(); n; n = n->next)
+        if (n == node) return true;
+    return false;
+}
+
 RouteNode* LastNode(const UnitRoute& r) {
     RouteNode* last = nullptr;
     for (RouteNode* n = r.nodes.First(); n; n = n->next) last = n;
@@ -453,8 +459,11 @@ void CUnitFormation::UpdateRoute() {
                 break;
             }
     }
-    // The last node has no node after it.
-    if (!literal) last = p->next ? nullptr : LastNode(route);
+    // The current node is a node of the route or of its waypoints (every
+    // writer of route.current takes it from one of the two, and neither list
+    // loses a node but by the route's Clear, which drops the current node
+    // too): it is the last node when it has none after it and is no waypoint.
+    if (!literal) last = p->next || InList(route.waypoints, p) ? nullptr : p;
     if (p == last) {
         // The last cell reached: on to the final point when the way is free.
         if (lineToFinal()) {
@@ -464,7 +473,6 @@ void CUnitFormation::UpdateRoute() {
         return;
     }
     const int32_t firstGroupSpeed = GetGroupSpeed();
-    bool ambush = false;
     int32_t v = firstGroupSpeed;
     if (v == ownSpeed) v = TableSpeedAt(position);
     const int32_t lookAhead = std::max<int32_t>(102400, Sat32(Mul64(5, v)));
@@ -518,10 +526,7 @@ void CUnitFormation::UpdateRoute() {
             if (!object) routeContactMask |= (ac.layers[1] | ac.layers[0]) & ~(1u << (unitIndex & 31));
         }
         if (object) break;
-        if (!rescue) {
-            SpringAmbush(*this);
-            ambush = true;
-        }
+        if (!rescue) SpringAmbush(*this);
         w = n;
         if (!restricted && !(c.flags & sideBit)) continue;
         break;
@@ -543,9 +548,12 @@ void CUnitFormation::UpdateRoute() {
         route.current = w;
     }
     // Row targets behind the move target. The group speed is asked once: nothing
-    // in the loop changes what it reads. Nor does anything since the first
-    // asking but an ambush (its confusion may change orders).
-    const int32_t groupSpeed = literal || ambush ? GetGroupSpeed() : firstGroupSpeed;
+    // in the loop changes what it reads, nor anything since the first asking:
+    // the walk writes the move target, the current node and the route's
+    // contacts and objects, and an ambush the unit's confusion and the
+    // ambushers (enemies), while the group speed reads the own side's escorts'
+    // orders, flags and speeds.
+    const int32_t groupSpeed = literal ? GetGroupSpeed() : firstGroupSpeed;
     if (!literal) {
         FollowRowTargets(*this, *g, groupSpeed);
         return;
