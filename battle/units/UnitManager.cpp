@@ -151,11 +151,6 @@ void UnitManager::RefreshListCache() {
     }
 }
 
-CUnitFormation* UnitManager::GetActiveUnit(int32_t slot) const {
-    if (!units_ || slot < 0 || slot >= kUnitSlots || !units_[slot].InUse()) return nullptr;
-    return &units_[slot];
-}
-
 CUnitFormation* UnitManager::GetCommandUnit() const {
     if (commandMenuUnit) return commandMenuUnit;
     CUnitFormation* found = nullptr;

@@ -78,7 +78,10 @@ public:
     BtlList* GetArmyUnitList(int32_t army) const {
         return armyLists_ && army >= 0 && army < 20 ? &armyLists_[army] : nullptr;
     }
-    CUnitFormation* GetActiveUnit(int32_t slot) const;
+    // Every unit step asks it (the group speed once per escort): inline.
+    CUnitFormation* GetActiveUnit(int32_t slot) const {
+        return units_ && slot >= 0 && slot < kUnitSlots && units_[slot].InUse() ? &units_[slot] : nullptr;
+    }
     CUnitFormation* GetCommandUnit() const;
     int32_t IsUnitVisibleToPlayer(int32_t slot) const;
     // 1 and the first unit of the side with the guard flag (odd army slot), else 0.
