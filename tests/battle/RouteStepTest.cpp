@@ -318,6 +318,53 @@ TEST_F(RouteStepTest, ARowOffItsLastPointAsksTheTerrainEveryStep) {
     harness->Release();
 }
 
+// A gate in a row's line: taken over by the enemy it holds the row back,
+// open to the unit's side it lets it through, and the cells stay as they were.
+// The kept rows must follow the gate.
+TEST_F(RouteStepTest, ARowLineThroughAGateFollowsTheGate) {
+    ASSERT_EQ(harness->Start(*setup, {0, -1, 0, 0, 0}), 1);
+    UnitManager& m = harness->Units();
+    CUnitFormation* u = UnitOnARoute(m);
+    ASSERT_NE(u, nullptr);
+    CBtlGroundGrid& g = harness->Grid();
+    int32_t gate = 0;
+    while (gate < 4 && !harness->Objects().gates[static_cast<std::size_t>(gate)]) ++gate;
+    ASSERT_LT(gate, 4);
+    CBtlObjDoor& door = *harness->Objects().gates[static_cast<std::size_t>(gate)];
+    door.durability = 1000;
+    // The rows on their targets.
+    u->route.current = u->route.nodes.First();
+    m.UseLiteralUnitSteps(true);
+    u->UpdateRoute();
+    for (int r = 0; r < kFormationRows; ++r) u->rows[kRowPrevious][r] = u->rows[kRowTargets][r];
+    // A row whose line ends in another cell than the row before it.
+    int kRow = 1;
+    while (kRow < kFormationRows &&
+           &g.CellOfPoint(u->rows[kRowTargets][kRow]) == &g.CellOfPoint(u->rows[kRowTargets][kRow - 1]))
+        ++kRow;
+    ASSERT_LT(kRow, kFormationRows);
+    GroundCell& c = g.CellOfPoint(u->rows[kRowTargets][kRow]);
+    c.flags |= kCellGate | kCellNearObstacle;
+    c.objectIndex = gate;
+    g.ForgetDerivedCells();
+    const std::array<Vec2, kFormationRows> facings = [&] {
+        std::array<Vec2, kFormationRows> f{};
+        for (int r = 0; r < kFormationRows; ++r) f[static_cast<std::size_t>(r)] = u->rows[kRowFacings][r];
+        return f;
+    }();
+    Vec2 open{}, closed{};
+    for (const bool held : {false, false, true, true, false}) {
+        door.side = held ? 1 - u->side : u->side;
+        for (int r = 0; r < kFormationRows; ++r) u->rows[kRowFacings][r] = facings[static_cast<std::size_t>(r)];
+        u->route.current = u->route.nodes.First();
+        const TwoSteps t = StepBothWays(m, *u);
+        ASSERT_EQ(t.kept, t.literal) << (held ? "held" : "open");
+        (held ? closed : open) = t.literal.targets[kRow];
+    }
+    EXPECT_FALSE(open == closed) << "the gate decides the row's target";
+    harness->Release();
+}
+
 // The kept line to the final point against LineFree, over a few pairs of ends
 // (so answers are asked again), with walls, slopes, gates and restricted
 // ground toggled on the lines and the gates and forts turned.
