@@ -15,6 +15,7 @@
 #include "battle/objects/BtlObject.h"
 #include "battle/field/PathSearch.h"
 #include "battle/units/OrderQueue.h"
+#include "battle/units/RouteFollow.h"
 
 struct BattleUnitEntry;
 class CHeikaElement;
@@ -513,6 +514,9 @@ public:
     FigureMarksMemo figureMarks{};
     FigureListStamp figureStamp{};
     FigureContactsMemo figureContacts{};
+    // Logic caches (not battle state) of the route step; see RouteFollow.h.
+    RowTargetsMemo rowTargetsMemo{};
+    LineFreeMemo finalLineMemo{};
 };
 
 inline constexpr int kContactLists = 9;

@@ -17,6 +17,7 @@
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
 #include "battle/units/UnitMovement.h"
+#include "battle/units/RouteFollow.h"
 #include "battle/units/StrikeChecks.h"
 #include "battle/units/UnitSoldier.h"
 
@@ -321,6 +322,12 @@ bool NodePassable(const CUnitFormation& u, const RouteNode* n) {
     return !IsCellBlocked(*g, &m, *n->cell, kQueryGate, n->cell->level);
 }
 
+bool InList(const RouteList& list, const RouteNode* node) {
+    for (const RouteNode* n = list.First(); n; n = n->next)
+        if (n == node) return true;
+    return false;
+}
+
 RouteNode* LastNode(const UnitRoute& r) {
     RouteNode* last = nullptr;
     for (RouteNode* n = r.nodes.First(); n; n = n->next) last = n;
@@ -420,10 +427,25 @@ void CUnitFormation::UpdateRoute() {
     }
     CBtlGroundGrid* g = UnitGrid(*this);
     if (!g) return;
-    RouteNode* last = LastNode(route);
+    // Outside the literal steps: the last node is looked for only when the
+    // current one has none after it, the straight line to the final point is
+    // kept, a node whose cell is free of walls and obstacles needs no further
+    // test, the group speed is asked once and the rows go through their memo.
+    const bool literal = context->literalSteps;
+    auto passable = [&](const RouteNode* n) {
+        if (literal || !n || !n->cell) return NodePassable(*this, n);
+        const uint32_t cf = n->cell->flags;
+        if (cf & kCellImpassable) return false;
+        return !(cf & kCellNearObstacle) || NodePassable(*this, n);
+    };
+    auto lineToFinal = [&] {
+        return literal ? LineFree(*this, position, route.finalPoint, 320)
+                       : KeptLineFree(*this, finalLineMemo, position, route.finalPoint, 320);
+    };
+    RouteNode* last = literal ? LastNode(route) : route.nodes.First();
     if (!last) {
         // No nodes: walk straight to the final point when the line is free.
-        if (route.waypointCount > 0 && LineFree(*this, position, route.finalPoint, 320)) {
+        if (route.waypointCount > 0 && lineToFinal()) {
             moveTarget = route.finalPoint;
             ClearRoute();
         }
@@ -431,22 +453,28 @@ void CUnitFormation::UpdateRoute() {
     }
     flags &= ~kUnitOnMarkedCell;
     RouteNode* p = route.current ? route.current : route.nodes.First();
-    if (!NodePassable(*this, p)) {
+    if (!passable(p)) {
         for (RouteNode* b = p ? p->prev : nullptr; b && b != route.nodes.First()->prev; b = b->prev)
-            if (b->cell && NodePassable(*this, b)) {
+            if (b->cell && passable(b)) {
                 p = b;
                 break;
             }
     }
+    // The current node is a node of the route or of its waypoints (every
+    // writer of route.current takes it from one of the two, and neither list
+    // loses a node but by the route's Clear, which drops the current node
+    // too): it is the last node when it has none after it and is no waypoint.
+    if (!literal) last = p->next || InList(route.waypoints, p) ? nullptr : p;
     if (p == last) {
         // The last cell reached: on to the final point when the way is free.
-        if (LineFree(*this, position, route.finalPoint, 320)) {
+        if (lineToFinal()) {
             moveTarget = route.finalPoint;
             ClearRoute();
         }
         return;
     }
-    int32_t v = GetGroupSpeed();
+    const int32_t firstGroupSpeed = GetGroupSpeed();
+    int32_t v = firstGroupSpeed;
     if (v == ownSpeed) v = TableSpeedAt(position);
     const int32_t lookAhead = std::max<int32_t>(102400, Sat32(Mul64(5, v)));
     Vec2 start = CellCentre(*p->cell);
@@ -461,7 +489,7 @@ void CUnitFormation::UpdateRoute() {
         const int32_t d = BattleDistance(start, centre);
         if (d > lookAhead) break;
         if (d == 0) w = n;
-        if (NodePassable(*this, n)) {
+        if (passable(n)) {
             start = centre;
             w = n;
             prevCentre = centre;
@@ -521,8 +549,16 @@ void CUnitFormation::UpdateRoute() {
         route.current = w;
     }
     // Row targets behind the move target. The group speed is asked once: nothing
-    // in the loop changes what it reads.
-    const int32_t groupSpeed = GetGroupSpeed();
+    // in the loop changes what it reads, nor anything since the first asking:
+    // the walk writes the move target, the current node and the route's
+    // contacts and objects, and an ambush the unit's confusion and the
+    // ambushers (enemies), while the group speed reads the own side's escorts'
+    // orders, flags and speeds.
+    const int32_t groupSpeed = literal ? GetGroupSpeed() : firstGroupSpeed;
+    if (!literal) {
+        FollowRowTargets(*this, *g, groupSpeed);
+        return;
+    }
     const bool tableSpeed = groupSpeed == ownSpeed;
     for (int32_t k = 0; k < kFormationRows && rows[kRowTargets]; ++k) {
         const Vec2 anchor = k == 0 ? moveTarget : rows[kRowTargets][k - 1];

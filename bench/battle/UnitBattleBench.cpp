@@ -108,6 +108,20 @@ void BM_ScriptedBattle(benchmark::State& state) {
     state.counters["ratio"] = idle > 0 && ticks > 0 && idleTicks > 0 ? (scripted / ticks) / (idle / idleTicks) : 0;
 }
 
+// The scripted battle alone, for profiles and instruction counts.
+void BM_ScriptedBattleAlone(benchmark::State& state) {
+    double ms = 0;
+    int32_t ticks = 0;
+    for (auto _ : state) {
+        const Run a = OneBattle(true);
+        ms += a.ms;
+        ticks = a.ticks;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ms_per_battle"] = ms / n;
+    state.counters["us_per_tick"] = ticks ? ms / n * 1000.0 / ticks : 0;
+}
+
 // All 32 units at their largest formations stacked on one point: everyone in contact.
 void BM_ContactFullRefresh(benchmark::State& state) {
     FightWorld& w = World();
@@ -159,4 +173,5 @@ void BM_ContactFullRefresh(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ScriptedBattle)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ScriptedBattleAlone)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ContactFullRefresh)->Unit(benchmark::kMicrosecond)->Iterations(20);

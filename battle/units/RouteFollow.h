@@ -1,0 +1,65 @@
+// What the route step keeps between ticks (logic caches, not battle state):
+// the row targets behind the move target as the last step made them, and the
+// last straight-line answer toward the route's final point. Each is kept
+// under every value its literal working reads, compared as values, so a step
+// whose inputs stand as they were puts the kept answer back.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "battle/core/BattleMath.h"
+#include "battle/units/FormationTables.h"
+
+namespace battle {
+
+class CBtlGroundGrid;
+class CUnitFormation;
+
+// The rows' step: every row's target is the last passable point from its
+// anchor (the move target, then the row before) back along the facing of the
+// row before by the spacing, and a row that moves faster than its speed turns
+// along its move. What it reads: the move target and facing, the rows'
+// facings and previous points, the spacing, the speeds, the cells (their
+// serial) and, where a row's line meets an obstacle cell, the walk key. Kept
+// only when no row asked the terrain speed (a moving row at the terrain's
+// speed): that would add the row points and the terrain to the inputs.
+struct RowTargetsMemo {
+    bool valid = false;
+    bool keyed = false;   // some row's line met an obstacle cell: the walk key counts
+    bool marked = false;  // some row target ended on a marked cell
+    uint32_t walkKey = 0;
+    int32_t groupSpeed = 0, ownSpeed = 0, speed = 0, spacing = 0;
+    uint64_t serial = 0;
+    const CBtlGroundGrid* grid = nullptr;
+    Vec2 moveTarget{}, facing{};
+    std::array<Vec2, kFormationRows> facingsIn{}, previous{};
+    std::array<Vec2, kFormationRows> targets{}, facingsOut{};
+    // The offset of each row behind its anchor, by the facing and spacing it was made of.
+    int32_t offsetSpacing = 0;
+    std::array<Vec2, kFormationRows> offsetFacing{}, offset{};
+    std::array<bool, kFormationRows> offsetKept{};
+    uint64_t hits = 0;  // steps that put the kept rows back
+};
+
+// A straight-line answer (LineFree) under its ends, query, cells serial and,
+// when the line meets an obstacle cell, the walk key.
+struct LineFreeMemo {
+    bool valid = false;
+    bool keyed = false;
+    bool free = false;
+    uint32_t q = 0;
+    uint32_t walkKey = 0;
+    uint64_t serial = 0;
+    const CBtlGroundGrid* grid = nullptr;
+    Vec2 from{}, to{};
+    uint64_t hits = 0;  // answers given from the memo
+};
+
+// The rows' targets and facings as the literal step makes them (the unit's
+// grid is g, its kUnitOnMarkedCell flag clear), through the unit's memo.
+void FollowRowTargets(CUnitFormation& u, CBtlGroundGrid& g, int32_t groupSpeed);
+// LineFree(u, from, to, q) through the memo (q asks nothing about units).
+bool KeptLineFree(const CUnitFormation& u, LineFreeMemo& memo, Vec2 from, Vec2 to, uint32_t q);
+
+}  // namespace battle

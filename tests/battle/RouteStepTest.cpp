@@ -1,0 +1,420 @@
+// The route step's kept answers (the rows' targets, the line to the final
+// point) against the literal step after each kind of change to what they are
+// made of; whole battles are compared tick by tick in UnitStepsTest.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "SceneKit.h"
+#include "TestDraws.h"
+#include "battle/core/BattleMath.h"
+#include "battle/field/GroundGrid.h"
+#include "battle/field/PathSearch.h"
+#include "battle/objects/BtlObjManager.h"
+#include "battle/units/RouteFollow.h"
+#include "battle/units/UnitFormation.h"
+#include "battle/units/UnitManager.h"
+#include "battle/units/UnitMovement.h"
+#include "battle/units/UnitSoldier.h"
+
+namespace {
+
+using namespace battle;
+using RouteLcg = battle::test::TestLcg;
+
+class RouteStepTest : public SceneWorld {
+protected:
+    void SetUp() override {
+        SceneWorld::SetUp();
+        UseBattleBalance();
+    }
+};
+
+// Everything the route step writes while the route stays.
+struct RouteStepOut {
+    Vec2 moveTarget{};
+    const RouteNode* current = nullptr;
+    std::array<Vec2, kFormationRows> targets{}, facings{};
+    uint32_t flags = 0;
+    uint32_t routeContactMask = 0;
+    const void* routeObject = nullptr;
+    bool operator==(const RouteStepOut&) const = default;
+};
+
+RouteStepOut Written(const CUnitFormation& u) {
+    RouteStepOut o{u.moveTarget, u.route.current, {}, {}, u.flags, u.routeContactMask, u.routeObject};
+    for (int k = 0; k < kFormationRows; ++k) {
+        o.targets[static_cast<std::size_t>(k)] = u.rows[kRowTargets][k];
+        o.facings[static_cast<std::size_t>(k)] = u.rows[kRowFacings][k];
+    }
+    return o;
+}
+
+void PutBack(CUnitFormation& u, const RouteStepOut& o) {
+    u.moveTarget = o.moveTarget;
+    u.route.current = const_cast<RouteNode*>(o.current);
+    for (int k = 0; k < kFormationRows; ++k) {
+        u.rows[kRowTargets][k] = o.targets[static_cast<std::size_t>(k)];
+        u.rows[kRowFacings][k] = o.facings[static_cast<std::size_t>(k)];
+    }
+    u.flags = o.flags;
+    u.routeContactMask = o.routeContactMask;
+    u.routeObject = static_cast<IBtlFocusableObj*>(const_cast<void*>(o.routeObject));
+}
+
+// The route step literally and then kept from the same state: what each wrote.
+struct TwoSteps {
+    RouteStepOut before, literal, kept;
+    uint64_t hits = 0;  // the kept step put its rows back
+};
+
+TwoSteps StepBothWays(UnitManager& m, CUnitFormation& u) {
+    TwoSteps t;
+    t.before = Written(u);
+    m.UseLiteralUnitSteps(true);
+    u.UpdateRoute();
+    t.literal = Written(u);
+    PutBack(u, t.before);
+    m.UseLiteralUnitSteps(false);
+    const uint64_t hits = u.rowTargetsMemo.hits;
+    u.UpdateRoute();
+    t.kept = Written(u);
+    t.hits = u.rowTargetsMemo.hits - hits;
+    return t;
+}
+
+// A unit of the started battle on a route toward the first enemy, with no order target.
+CUnitFormation* UnitOnARoute(UnitManager& m) {
+    CUnitFormation* u = m.GetActiveUnit(0);
+    const CUnitFormation* foe = m.GetActiveUnit(16);
+    if (!u || !foe || !u->rows[kRowTargets]) return nullptr;
+    if (OrderEntry* e = u->CurrentOrder()) e->objectB = nullptr;
+    if (!u->PlanRoute(u->position, foe->position, 0, false, nullptr) || u->route.nodes.Count() <= 3) return nullptr;
+    return u;
+}
+
+Vec2 RandomFacing(RouteLcg& rng) {
+    return ScaleVectorToLength({static_cast<int32_t>(rng.Next(65536)) - 32768, static_cast<int32_t>(rng.Next(65536)) - 32768},
+                               32768);
+}
+
+// The cells the edits toggled, as they were (to clear the ground again).
+struct ToggledCell {
+    GroundCell* cell;
+    uint32_t flags;
+    int32_t objectIndex;
+    decltype(GroundCell::level) level;
+};
+
+// One of the obstacle kinds a line's walk asks about, toggled (or a level
+// raised) in the point's
+// cell or, half the time, one beside it.
+void ToggleObstacle(CBtlGroundGrid& g, Vec2 near, RouteLcg& rng, std::vector<ToggledCell>& toggled) {
+    const bool beside = rng.Next(2) != 0;
+    const int32_t dx = beside ? static_cast<int32_t>(rng.Next(3)) - 1 : 0;
+    const int32_t dy = beside ? static_cast<int32_t>(rng.Next(3)) - 1 : 0;
+    GroundCell& c = g.CellAt(CBtlGroundGrid::AbsoluteCellOf(near.x) + dx, CBtlGroundGrid::AbsoluteCellOf(near.y) + dy);
+    toggled.push_back({&c, c.flags, c.objectIndex, c.level});
+    switch (rng.Next(6)) {
+    case 0: c.flags ^= kCellNearObstacle | kCellSlope; break;
+    case 1: c.flags ^= kCellNearObstacle | kCellImpassable; break;
+    case 2:
+        c.flags ^= kCellNearObstacle | kCellGate;
+        c.objectIndex = static_cast<int32_t>(rng.Next(4));
+        break;
+    case 3:
+        c.flags ^= kCellNearObstacle | kCellFort;
+        c.objectIndex = static_cast<int32_t>(rng.Next(6));
+        break;
+    case 4: c.flags ^= kCellNearObstacle | kCellRestricted; break;
+    default:
+        // Three levels up (a wall's top): a step no walk at the level takes.
+        c.flags |= kCellNearObstacle;
+        c.level = static_cast<decltype(GroundCell::level)>(c.level + 3);
+        break;
+    }
+    g.ForgetDerivedCells();
+}
+
+void ClearToggled(CBtlGroundGrid& g, std::vector<ToggledCell>& toggled) {
+    for (auto t = toggled.rbegin(); t != toggled.rend(); ++t) {
+        t->cell->flags = t->flags;
+        t->cell->objectIndex = t->objectIndex;
+        t->cell->level = t->level;
+    }
+    toggled.clear();
+    g.ForgetDerivedCells();
+}
+
+// The gates broken or mended or taken over, or the forts taken over or razed: the walk key
+// changes, the cells do not.
+void TurnObjects(CBtlObjManager& o, RouteLcg& rng) {
+    const uint32_t kind = rng.Next(3);
+    if (kind < 2) {
+        for (CBtlObjDoor* d : o.gates)
+            if (d && kind == 0)
+                d->durability = d->durability == 0 ? 1000 : 0;
+            else if (d)
+                d->side = 1 - (d->side & 1);
+        return;
+    }
+    const bool turn = rng.Next(2) != 0;
+    for (CBtlObjFort* f : o.forts)
+        if (f && turn)
+            f->SetSide(1 - f->side);
+        else if (f)
+            f->durability = f->durability > 0 ? 0 : 1000;
+}
+
+// A unit on a long route, its rows' lines crossed by walls, slopes, gates and
+// restricted ground, has each input of the route step changed at random; the
+// step runs literally and then kept from the same state, and both must write
+// the same. The current node goes back to a node before the last each round,
+// so the route stays.
+TEST_F(RouteStepTest, TheKeptRouteStepEqualsTheLiteralOne) {
+    ASSERT_EQ(harness->Start(*setup, {0, -1, 0, 0, 0}), 1);
+    UnitManager& m = harness->Units();
+    CUnitFormation* u = UnitOnARoute(m);
+    ASSERT_NE(u, nullptr);
+    CUnitFormation* escort = nullptr;
+    for (int32_t slot = 1; slot < 16 && !escort; ++slot)
+        if (CUnitFormation* v = m.GetActiveUnit(slot); v && v->CurrentOrder()) escort = v;
+    ASSERT_NE(escort, nullptr) << "a friend to walk with";
+    CBtlGroundGrid& g = harness->Grid();
+    CBtlObjManager& objects = harness->Objects();
+    RouteLcg rng{4242};
+    std::vector<ToggledCell> toggled;
+    const RowTargetsMemo& kept = u->rowTargetsMemo;
+    int32_t rounds = 0, keyedHits = 0, moved = 0;
+    uint64_t hits = 0;
+    for (int32_t round = 0; round < 3000; ++round) {
+        const int32_t what = static_cast<int32_t>(rng.Next(24));
+        const int32_t k = static_cast<int32_t>(rng.Next(kFormationRows));
+        RouteNode* current = u->route.nodes.First();
+        // Mostly the rows have stepped onto their targets since (not while
+        // their points are edited: the rows that move then ask the terrain there).
+        if (round > 0 && what != 10 && what != 16 && rng.Next(4) != 0)
+            for (int r = 0; r < kFormationRows; ++r) u->rows[kRowPrevious][r] = u->rows[kRowTargets][r];
+        switch (what) {
+        case 0: u->rows[kRowFacings][k] = RandomFacing(rng); break;
+        case 1: {
+            // A row's last point: from a step of its own to one past its speed.
+            static constexpr int32_t kShift[] = {256, 2048, 4096, 60000, 150000};
+            u->rows[kRowPrevious][k].x += kShift[rng.Next(5)];
+            break;
+        }
+        case 2: u->formationState ^= 1; break;
+        case 3: ToggleObstacle(g, u->rows[kRowTargets][k], rng, toggled); break;
+        case 4: TurnObjects(objects, rng); break;
+        case 5: u->position.x += (static_cast<int32_t>(rng.Next(3)) - 1) * 20000; break;
+        case 6: u->facing = RandomFacing(rng); break;
+        case 7: u->speed = rng.Next(5) == 0 ? -static_cast<int32_t>(rng.Next(500)) : static_cast<int32_t>(rng.Next(6000)); break;
+        case 8:
+            // Now and then as fast as the friend: the group then goes at the terrain's speed.
+            u->ownSpeed = rng.Next(3) == 0 ? escort->ownSpeed : static_cast<int32_t>(rng.Next(6000));
+            break;
+        case 9: {
+            // A slower friend marching along: the rows go at the group's speed.
+            u->escortMask ^= 1u << (escort->unitIndex & 31);
+            escort->CurrentOrder()->state = 7;
+            escort->ownSpeed = static_cast<int32_t>(rng.Next(3000));
+            break;
+        }
+        case 10:
+            // A row's point a little aside, or anywhere on the field (other terrain).
+            if (rng.Next(2))
+                u->rows[kRowPoints][k].x += (static_cast<int32_t>(rng.Next(3)) - 1) * 30000;
+            else
+                u->rows[kRowPoints][k] = CellCentre(g.CellAtGrid(static_cast<int>(rng.Next(kGridSize)),
+                                                                 static_cast<int>(rng.Next(kGridSize))));
+            break;
+        case 16: {
+            // Wood or plain under the rows' points (terrain kind 21 is wood).
+            const uint8_t terrain = g.CellOfPoint(u->rows[kRowPoints][k]).terrainType == 21 ? 0 : 21;
+            for (int r = 0; r < kFormationRows; ++r) g.CellOfPoint(u->rows[kRowPoints][r]).terrainType = terrain;
+            break;
+        }
+        case 14: escort->ownSpeed = static_cast<int32_t>(rng.Next(3000)) - 500; break;
+        case 15:
+            // On the centre of the node last stepped to: the move target is
+            // that centre whatever the speed.
+            if (u->route.current && u->route.current->cell) u->position = CellCentre(*u->route.current->cell);
+            break;
+        case 11: {
+            // Another current node (never the last).
+            const int32_t at = static_cast<int32_t>(rng.Next(static_cast<uint32_t>(u->route.nodes.Count() - 1)));
+            for (int32_t i = 0; i < at; ++i) current = current->next;
+            break;
+        }
+        case 12: ClearToggled(g, toggled); break;
+        case 13:
+            // The rows stand where they aim.
+            for (int r = 0; r < kFormationRows; ++r) u->rows[kRowPrevious][r] = u->rows[kRowTargets][r];
+            break;
+        default: break;  // nothing changed: the kept rows are asked again
+        }
+        u->route.current = current;
+        const bool keyed = kept.valid && kept.keyed;
+        const TwoSteps t = StepBothWays(m, *u);
+        ASSERT_NE(u->route.nodes.First(), nullptr) << "round " << round;
+        ASSERT_EQ(t.kept, t.literal) << "round " << round << " change " << what;
+        ++rounds;
+        hits += t.hits;
+        keyedHits += keyed && t.hits ? 1 : 0;
+        moved += t.literal.targets == t.before.targets ? 0 : 1;
+    }
+    // The kept rows were put back often, under a walk key and with every line
+    // clear, and the rows moved often.
+    EXPECT_GT(hits, static_cast<uint64_t>(rounds / 10));
+    EXPECT_GT(keyedHits, rounds / 50);
+    EXPECT_GT(static_cast<int64_t>(hits) - keyedHits, rounds / 100);
+    EXPECT_GT(moved, rounds / 10);
+    harness->Release();
+}
+
+// A row off its last point asks the terrain under its point to know whether
+// it turns: plain ground keeps it facing, wood slows it below its move and it
+// turns. The kept rows must not stand in for such a step.
+TEST_F(RouteStepTest, ARowOffItsLastPointAsksTheTerrainEveryStep) {
+    ASSERT_EQ(harness->Start(*setup, {0, -1, 0, 0, 0}), 1);
+    UnitManager& m = harness->Units();
+    CUnitFormation* u = UnitOnARoute(m);
+    ASSERT_NE(u, nullptr);
+    CBtlGroundGrid& g = harness->Grid();
+    u->escortMask = 0;
+    u->speed = 5000;
+    u->ownSpeed = 2500;
+    // On the centre of the node the step goes to: the move target is that
+    // centre whatever the terrain under the unit.
+    u->route.current = u->route.nodes.First();
+    m.UseLiteralUnitSteps(true);
+    u->UpdateRoute();
+    ASSERT_NE(u->route.current, nullptr);
+    u->position = CellCentre(*u->route.current->cell);
+    u->route.current = u->route.nodes.First();
+    u->UpdateRoute();
+    constexpr int kRow = 3;
+    GroundCell& under = g.CellOfPoint(u->rows[kRowPoints][kRow]);
+    ASSERT_NE(&under, &g.CellOfPoint(u->position));
+    // Row 3 a step of 2,048 off its last point: below the plain ground's
+    // speed (2,500), above the wood's (at most 7/10 of it).
+    for (int r = 0; r < kFormationRows; ++r) u->rows[kRowPrevious][r] = u->rows[kRowTargets][r];
+    u->rows[kRowPrevious][kRow].x += 2048;
+    const Vec2 facing = u->rows[kRowFacings][kRow];
+    int32_t turns = 0;
+    for (const uint8_t terrain : {uint8_t{0}, uint8_t{0}, uint8_t{21}, uint8_t{0}, uint8_t{21}}) {
+        under.terrainType = terrain;
+        u->rows[kRowFacings][kRow] = facing;
+        u->route.current = u->route.nodes.First();
+        const TwoSteps t = StepBothWays(m, *u);
+        ASSERT_EQ(t.kept, t.literal) << "terrain " << int{terrain};
+        const bool turned = !(t.literal.facings[kRow] == facing);
+        EXPECT_EQ(turned, terrain == 21) << "terrain " << int{terrain};
+        turns += turned ? 1 : 0;
+    }
+    EXPECT_EQ(turns, 2);
+    harness->Release();
+}
+
+// A gate in a row's line: taken over by the enemy it holds the row back,
+// open to the unit's side it lets it through, and the cells stay as they were.
+// The kept rows must follow the gate.
+TEST_F(RouteStepTest, ARowLineThroughAGateFollowsTheGate) {
+    ASSERT_EQ(harness->Start(*setup, {0, -1, 0, 0, 0}), 1);
+    UnitManager& m = harness->Units();
+    CUnitFormation* u = UnitOnARoute(m);
+    ASSERT_NE(u, nullptr);
+    CBtlGroundGrid& g = harness->Grid();
+    int32_t gate = 0;
+    while (gate < 4 && !harness->Objects().gates[static_cast<std::size_t>(gate)]) ++gate;
+    ASSERT_LT(gate, 4);
+    CBtlObjDoor& door = *harness->Objects().gates[static_cast<std::size_t>(gate)];
+    door.durability = 1000;
+    // The rows on their targets.
+    u->route.current = u->route.nodes.First();
+    m.UseLiteralUnitSteps(true);
+    u->UpdateRoute();
+    for (int r = 0; r < kFormationRows; ++r) u->rows[kRowPrevious][r] = u->rows[kRowTargets][r];
+    // A row whose line ends in another cell than the row before it.
+    int kRow = 1;
+    while (kRow < kFormationRows &&
+           &g.CellOfPoint(u->rows[kRowTargets][kRow]) == &g.CellOfPoint(u->rows[kRowTargets][kRow - 1]))
+        ++kRow;
+    ASSERT_LT(kRow, kFormationRows);
+    GroundCell& c = g.CellOfPoint(u->rows[kRowTargets][kRow]);
+    c.flags |= kCellGate | kCellNearObstacle;
+    c.objectIndex = gate;
+    g.ForgetDerivedCells();
+    const std::array<Vec2, kFormationRows> facings = [&] {
+        std::array<Vec2, kFormationRows> f{};
+        for (int r = 0; r < kFormationRows; ++r) f[static_cast<std::size_t>(r)] = u->rows[kRowFacings][r];
+        return f;
+    }();
+    Vec2 open{}, closed{};
+    for (const bool held : {false, false, true, true, false}) {
+        door.side = held ? 1 - u->side : u->side;
+        for (int r = 0; r < kFormationRows; ++r) u->rows[kRowFacings][r] = facings[static_cast<std::size_t>(r)];
+        u->route.current = u->route.nodes.First();
+        const TwoSteps t = StepBothWays(m, *u);
+        ASSERT_EQ(t.kept, t.literal) << (held ? "held" : "open");
+        (held ? closed : open) = t.literal.targets[kRow];
+    }
+    EXPECT_FALSE(open == closed) << "the gate decides the row's target";
+    harness->Release();
+}
+
+// The kept line to the final point against LineFree, over a few pairs of ends
+// (so answers are asked again), with walls, slopes, gates and restricted
+// ground toggled on the lines and the gates and forts turned.
+TEST_F(RouteStepTest, TheKeptLineToTheFinalPointEqualsLineFree) {
+    ASSERT_EQ(harness->Start(*setup, {0, -1, 0, 0, 0}), 1);
+    CUnitFormation* u = harness->Units().GetActiveUnit(0);
+    ASSERT_NE(u, nullptr);
+    CBtlGroundGrid& g = harness->Grid();
+    RouteLcg rng{777};
+    LineFreeMemo memo;
+    std::vector<ToggledCell> toggled;
+    const Vec2 o = u->position;
+    const std::array<Vec2, 4> ends = {o, Vec2{o.x + 6 * kCellFixed, o.y}, Vec2{o.x + 3 * kCellFixed, o.y + 4 * kCellFixed},
+                                      Vec2{o.x - 2 * kCellFixed, o.y + 5 * kCellFixed}};
+    int32_t checks = 0, blocked = 0, free = 0, keyedHits = 0;
+    Vec2 a = ends[0], b = ends[1];
+    uint32_t q = 320;
+    for (int32_t round = 0; round < 2000; ++round) {
+        // Now and then other ends or another query.
+        if (rng.Next(4) == 0) {
+            a = ends[rng.Next(4)], b = ends[rng.Next(4)];
+            q = rng.Next(2) ? 320u : 256u;
+        }
+        switch (rng.Next(8)) {
+        case 0: {
+            // Somewhere on the line.
+            const int32_t t = static_cast<int32_t>(rng.Next(9));
+            ToggleObstacle(g, {a.x + (b.x - a.x) / 8 * t, a.y + (b.y - a.y) / 8 * t}, rng, toggled);
+            break;
+        }
+        case 1: TurnObjects(harness->Objects(), rng); break;
+        case 2: u->flags ^= kUnitOnMarkedCell; break;
+        case 3:
+            if (rng.Next(4) == 0) ClearToggled(g, toggled);
+            break;
+        default: break;
+        }
+        const bool keyed = memo.valid && memo.keyed;
+        const uint64_t hitsBefore = memo.hits;
+        const bool want = LineFree(*u, a, b, q);
+        ASSERT_EQ(KeptLineFree(*u, memo, a, b, q), want) << "round " << round;
+        ++checks;
+        (want ? free : blocked) += 1;
+        keyedHits += keyed && memo.hits != hitsBefore ? 1 : 0;
+    }
+    EXPECT_GT(memo.hits, static_cast<uint64_t>(checks / 20));
+    EXPECT_GT(keyedHits, checks / 100) << "answers of lines with obstacle cells kept";
+    EXPECT_GT(blocked, checks / 20);
+    EXPECT_GT(free, checks / 20);
+    harness->Release();
+}
+
+}  // namespace
