@@ -1254,6 +1254,7 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
             parent[order] = static_cast<int16_t>(bo);
             visited.Set(i);
             opened[order] = static_cast<uint64_t>(g) << 16 | static_cast<uint64_t>(i);
+            assert(order < kGridCells);  // each cell is opened once at most
             open.Push(static_cast<uint64_t>(g + h) << 16 | (0xFFFFu - order));
             ++order;
         }
