@@ -416,9 +416,9 @@ bool FindRouteReference(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2
 //  - the search loop reads two bytes a cell of the variant (the steps it may
 //    take from the cell and what the step cost asks of it);
 //  - the working fields (a visited bit, g, parent) are arrays of their own
-//    and the open cells a heap of one 64-bit key each (the smallest key of a
-//    step held out of it); the visited bits of a cell's neighbours are read
-//    at once, so a step asks only unvisited cells;
+//    and the open cells a heap of one 64-bit key each (the key a step
+//    opens first takes the closed cell's place); the visited bits of a
+//    cell's neighbours are read at once, so a step asks only unvisited cells;
 //  - a goal the search cannot reach is answered at once: the cells no search of
 //    the kind may enter split the grid into components (8-neighbour moves, the
 //    level rule in either direction; ramps' entry rule, the orthogonal rule and
@@ -800,11 +800,11 @@ bool OutOfReach(const ReachVariant& v, const GroundCell& start, const GroundCell
 // below 16,385 and g below 16,384 steps of at most 72,408 x 256 (2^39); h is
 // below 2^31: the key never overflows.
 // A min-heap of distinct keys, four children a node (fewer levels than a
-// binary heap), with the smallest key pushed since the last pop held out of
-// it: a step most often opens the cell the next pop takes (the one toward the
-// goal), and that key then goes in and out with one comparison instead of a
-// climb and a descent. The keys are the held one and the heap's; a pop takes
-// the smaller of the held key and the heap's top. The heap has room for every
+// binary heap). A pop only marks the top taken; the first push after it takes
+// the top's place and goes down from there (most often a step or two: the
+// first key a step opens is near the top), so a closed cell that opens one
+// costs no descent of the hole to a leaf and no climb. A pop that finds the
+// top taken removes it first. The heap has room for every
 // cell at once (a search opens each at most once), and the three slots past
 // the last key hold kNone, so the last group of children always reads as four
 // and an empty heap's top is kNone. The keys start three places into a
@@ -820,22 +820,26 @@ public:
     }
     void Clear() {
         n_ = 0;
-        held_ = kNone;
+        topTaken_ = false;
         keys_[0] = keys_[1] = keys_[2] = kNone;
     }
     void Push(uint64_t key) {
-        const uint64_t low = key < held_ ? key : held_, high = key < held_ ? held_ : key;
-        held_ = low;
-        if (high != kNone) PushHeap(high);
+        if (topTaken_) {
+            topTaken_ = false;
+            ReplaceTop(key);
+        } else {
+            PushHeap(key);
+        }
     }
     // The smallest key, taken out; kNone when there is none.
     uint64_t Pop() {
-        if (held_ < keys_[0]) {
-            const uint64_t top = held_;
-            held_ = kNone;
-            return top;
+        if (topTaken_) {
+            topTaken_ = false;
+            PopHeap();
         }
-        return n_ == 0 ? kNone : PopHeap();
+        if (n_ == 0) return kNone;
+        topTaken_ = true;
+        return keys_[0];
     }
 
 private:
@@ -849,6 +853,22 @@ private:
             if (k[up] < key) break;
             k[i] = k[up];
             i = up;
+        }
+        k[i] = key;
+    }
+    // The key in the top's place goes down while a child is smaller.
+    void ReplaceTop(uint64_t key) {
+        uint64_t* const k = keys_;
+        std::size_t i = 0;
+        for (std::size_t first = 1; first < n_; first = 4 * i + 1) {
+            const uint64_t a0 = k[first], a1 = k[first + 1], a2 = k[first + 2], a3 = k[first + 3];
+            const uint64_t m01 = a1 < a0 ? a1 : a0, m23 = a3 < a2 ? a3 : a2;
+            const std::size_t i01 = a1 < a0 ? first + 1 : first, i23 = a3 < a2 ? first + 3 : first + 2;
+            const bool right = m23 < m01;
+            const uint64_t m = right ? m23 : m01;
+            if (key < m) break;
+            k[i] = m;
+            i = right ? i23 : i01;
         }
         k[i] = key;
     }
@@ -882,7 +902,7 @@ private:
     std::unique_ptr<uint64_t[]> block_;
     uint64_t* keys_ = nullptr;
     std::size_t n_ = 0;
-    uint64_t held_ = kNone;
+    bool topTaken_ = false;  // keys_[0] is taken: the next push replaces it, the next pop removes it
 };
 
 // Cells a search has opened or closed, one bit a cell: cell i is bit
