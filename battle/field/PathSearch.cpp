@@ -413,10 +413,12 @@ bool FindRouteReference(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2
 //    and combination of those facts, as a few bits per cell and masks of the
 //    neighbours a cell may step to; only the unit layers are read from the
 //    cells during a search, and only when the query asks them;
+//  - the search loop reads two bytes a cell of the variant (the steps it may
+//    take from the cell and what the step cost asks of it);
 //  - the working fields (a visited bit, g, parent) are arrays of their own
-//    and the open cells a heap of one 64-bit key each; the visited bits of a
-//    cell's neighbours are read at once, so a step asks only unvisited cells; the cells keep only the
-//    parents of the route found (StoreRoute follows them);
+//    and the open cells a heap of one 64-bit key each (the key a step
+//    opens first takes the closed cell's place); the visited bits of a
+//    cell's neighbours are read at once, so a step asks only unvisited cells;
 //  - a goal the search cannot reach is answered at once: the cells no search of
 //    the kind may enter split the grid into components (8-neighbour moves, the
 //    level rule in either direction; ramps' entry rule, the orthogonal rule and
@@ -458,11 +460,33 @@ struct ReachCell {
     uint8_t ramp = 0;     // RampRefuses the step
 };
 
+// What the search loop reads of a cell, two bytes a cell (the whole grid in
+// 32 KB, where the cells take 96): the steps it may take from the cell
+// whatever the units (on the grid, not blocked, not refused by a ramp), and
+// what the orthogonal rule and the step cost ask of it.
+constexpr uint16_t kStepMoves = 0xFF;         // bit k: the step to kNeighbours[k]
+constexpr uint16_t kStepOrthogonal = 0x100;   // kReachOrthogonal, or a neighbour blocked whatever the units
+constexpr uint16_t kStepCostly = 0x200;       // kReachCostly
+constexpr uint16_t kStepGate = 0x400;         // kReachGate
+constexpr uint16_t kStepGateShut = 0x800;     // kReachGateShut
+constexpr uint16_t kStepOrthogonalCell = 0x1000;  // kReachOrthogonal
+
+uint16_t StepBits(const ReachCell& c) {
+    uint16_t s = static_cast<uint16_t>(c.inGrid & ~c.blocked & ~c.ramp & kStepMoves);
+    if ((c.bits & kReachOrthogonal) || c.blocked != 0) s |= kStepOrthogonal;
+    if (c.bits & kReachCostly) s |= kStepCostly;
+    if (c.bits & kReachGate) s |= kStepGate;
+    if (c.bits & kReachGateShut) s |= kStepGateShut;
+    if (c.bits & kReachOrthogonal) s |= kStepOrthogonalCell;
+    return s;
+}
+
 struct ReachVariant {
     uint64_t serial = 0;  // grid build; 0: empty
     ReachKey key;
     uint32_t lastUse = 0;
     std::vector<ReachCell> cells;
+    std::vector<uint16_t> steps;  // StepBits of each cell
     std::vector<uint16_t> label;  // per cell: 0 closed, else its component (a number only compared)
     uint16_t LabelOf(int i) const { return label[static_cast<std::size_t>(i)]; }
 };
@@ -726,6 +750,8 @@ void BuildVariant(ReachVariant& v, ReachCache& rc) {
     v.label.assign(kGridCells, 0);
     for (int i = 0; i < kGridCells; ++i)
         if (open(i)) v.label[static_cast<std::size_t>(i)] = static_cast<uint16_t>(parent[runOf[i]] + 1);
+    v.steps.resize(kGridCells);
+    for (int i = 0; i < kGridCells; ++i) v.steps[static_cast<std::size_t>(i)] = StepBits(cells[i]);
 }
 
 const ReachVariant& VariantFor(const CBtlGroundGrid& grid, const IPathMover* m, uint32_t q) {
@@ -774,34 +800,83 @@ bool OutOfReach(const ReachVariant& v, const GroundCell& start, const GroundCell
 // below 16,385 and g below 16,384 steps of at most 72,408 x 256 (2^39); h is
 // below 2^31: the key never overflows.
 // A min-heap of distinct keys, four children a node (fewer levels than a
-// binary heap). The three slots past the last key hold kNone, so the last
-// group of children always reads as four.
+// binary heap). A pop only marks the top taken; the first push after it takes
+// the top's place and goes down from there (most often a step or two: the
+// first key a step opens is near the top), so a closed cell that opens one
+// costs no descent of the hole to a leaf and no climb. A pop that finds the
+// top taken removes it first. The heap has room for every
+// cell at once (a search opens each at most once), and the three slots past
+// the last key hold kNone, so the last group of children always reads as four
+// and an empty heap's top is kNone. The keys start three places into a
+// block aligned to 32 bytes, so every group of four children (4i + 1 to
+// 4i + 4) lies in one aligned quarter of a cache line.
 class KeyHeap {
 public:
     static constexpr uint64_t kNone = UINT64_MAX;
+    KeyHeap() : block_(new uint64_t[kGridCells + 4 + kAlign]) {
+        const auto at = reinterpret_cast<std::uintptr_t>(block_.get());
+        const std::size_t skip = ((kAlign - (at / sizeof(uint64_t)) % kAlign) % kAlign + 3) % kAlign;
+        keys_ = block_.get() + skip;
+    }
     void Clear() {
         n_ = 0;
-        Reserve(0);
+        topTaken_ = false;
         keys_[0] = keys_[1] = keys_[2] = kNone;
     }
-    bool Empty() const { return n_ == 0; }
     void Push(uint64_t key) {
-        Reserve(n_ + 1);
+        if (topTaken_) {
+            topTaken_ = false;
+            ReplaceTop(key);
+        } else {
+            PushHeap(key);
+        }
+    }
+    // The smallest key, taken out; kNone when there is none.
+    uint64_t Pop() {
+        if (topTaken_) {
+            topTaken_ = false;
+            PopHeap();
+        }
+        if (n_ == 0) return kNone;
+        topTaken_ = true;
+        return keys_[0];
+    }
+
+private:
+    static constexpr std::size_t kAlign = 4;  // keys in 32 bytes
+    void PushHeap(uint64_t key) {
+        uint64_t* const k = keys_;
         std::size_t i = n_++;
-        keys_[n_ + 2] = kNone;
+        k[n_ + 2] = kNone;
         while (i > 0) {
             const std::size_t up = (i - 1) / 4;
-            if (keys_[up] < key) break;
-            keys_[i] = keys_[up];
+            if (k[up] < key) break;
+            k[i] = k[up];
             i = up;
         }
-        keys_[i] = key;
+        k[i] = key;
+    }
+    // The key in the top's place goes down while a child is smaller.
+    void ReplaceTop(uint64_t key) {
+        uint64_t* const k = keys_;
+        std::size_t i = 0;
+        for (std::size_t first = 1; first < n_; first = 4 * i + 1) {
+            const uint64_t a0 = k[first], a1 = k[first + 1], a2 = k[first + 2], a3 = k[first + 3];
+            const uint64_t m01 = a1 < a0 ? a1 : a0, m23 = a3 < a2 ? a3 : a2;
+            const std::size_t i01 = a1 < a0 ? first + 1 : first, i23 = a3 < a2 ? first + 3 : first + 2;
+            const bool right = m23 < m01;
+            const uint64_t m = right ? m23 : m01;
+            if (key < m) break;
+            k[i] = m;
+            i = right ? i23 : i01;
+        }
+        k[i] = key;
     }
     // The hole the top leaves goes down to a leaf along the smaller children
     // (chosen without branches), and the last key climbs back from there:
     // it seldom climbs, being one of the largest.
-    uint64_t Pop() {
-        uint64_t* const k = keys_.data();
+    uint64_t PopHeap() {
+        uint64_t* const k = keys_;
         const uint64_t top = k[0];
         const uint64_t last = k[--n_];
         k[n_] = kNone;
@@ -824,47 +899,60 @@ public:
         k[i] = last;
         return top;
     }
-
-private:
-    // Room for n keys and the three kNone slots after them.
-    void Reserve(std::size_t n) {
-        if (keys_.size() < n + 3) keys_.resize(std::max<std::size_t>(n + 3, keys_.size() * 2), kNone);
-    }
-    std::vector<uint64_t> keys_;
+    std::unique_ptr<uint64_t[]> block_;
+    uint64_t* keys_ = nullptr;
     std::size_t n_ = 0;
+    bool topTaken_ = false;  // keys_[0] is taken: the next push replaces it, the next pop removes it
 };
 
-// Cells a search has opened or closed, one bit a cell. Row gx (cells gx, 0-127)
-// holds its bits from bit 64 of a 24-byte row, with one row before the first
-// and one after the last, so the three bits around any cell, its neighbours'
-// rows included, are read with one unaligned load a row and no bound check
-// (the bits read off the grid are zeros; the moves ask inGrid besides).
+// Cells a search has opened or closed, one bit a cell: cell i is bit
+// i + kFirstBit of one run of bits, so rows (128 bits, 16 bytes each) follow
+// each other, with a row and a byte of zeros before the first and after the
+// last. The three bits around a cell in its own row and in the rows before
+// and after it share their shift within a byte and lie 16 bytes apart: they
+// are read with three unaligned loads and no bound check. A cell on the
+// grid's edge reads the next or previous row's ends (or the zeros) where it
+// has no neighbour: the moves ask inGrid besides.
 class VisitBits {
 public:
     void Clear() { bytes_.fill(0); }
-    bool Test(int i) const { return (bytes_[ByteOf(i)] >> (i & 7)) & 1u; }
-    void Set(int i) { bytes_[ByteOf(i)] |= static_cast<uint8_t>(1u << (i & 7)); }
-    // Bit k: the neighbour kNeighbours[k] of cell i is set.
+    bool Test(int i) const {
+        const std::size_t b = static_cast<std::size_t>(i) + kFirstBit;
+        return (bytes_[b >> 3] >> (b & 7)) & 1u;
+    }
+    void Set(int i) {
+        const std::size_t b = static_cast<std::size_t>(i) + kFirstBit;
+        bytes_[b >> 3] |= static_cast<uint8_t>(1u << (b & 7));
+    }
+    // Bit k: the neighbour kNeighbours[k] of cell i is set (or lies off the grid and reads as anything).
     uint32_t Around(int i) const {
-        constexpr uint8_t kBefore[8] = {0x00, 0x08, 0x04, 0x0C, 0x02, 0x0A, 0x06, 0x0E};  // dy -1, 0, +1 of row gx - 1
-        constexpr uint8_t kSame[8] = {0x00, 0x10, 0x00, 0x10, 0x01, 0x11, 0x01, 0x11};    // of row gx
-        constexpr uint8_t kAfter[8] = {0x00, 0x20, 0x40, 0x60, 0x80, 0xA0, 0xC0, 0xE0};   // of row gx + 1
-        const std::size_t row = static_cast<std::size_t>((i >> 7) + 1) * kRowBytes;
-        const int p = 63 + (i & 127);  // bit of dy = -1 in its row
-        return kBefore[Three(row - kRowBytes, p)] | kSame[Three(row, p)] | kAfter[Three(row + kRowBytes, p)];
+        const std::size_t b = static_cast<std::size_t>(i) + kFirstBit - 1;  // the bit of dy = -1
+        const std::size_t at = b >> 3;
+        const uint32_t shift = static_cast<uint32_t>(b & 7);
+        const uint32_t before = (Load(at - kRowBytes) >> shift) & 7u, same = (Load(at) >> shift) & 7u;
+        const uint32_t after = (Load(at + kRowBytes) >> shift) & 7u;
+        return kBeforeSame[before | same << 3] | after << 5;
     }
 
 private:
-    static constexpr std::size_t kRowBytes = 24;
-    static std::size_t ByteOf(int i) {
-        return static_cast<std::size_t>((i >> 7) + 1) * kRowBytes + 8 + static_cast<std::size_t>((i & 127) >> 3);
-    }
-    uint32_t Three(std::size_t row, int p) const {
+    static constexpr std::size_t kRowBytes = kGridSize / 8;
+    static constexpr std::size_t kFirstBit = (kRowBytes + 1) * 8;
+    // The neighbour bits of dy -1, 0, +1 of the row before (bits 0-2 of the
+    // index) and of dy -1, +1 of the cell's own row (bits 3 and 5); the row
+    // after's three are bits 5-7 as read.
+    static constexpr std::array<uint8_t, 64> kBeforeSame = [] {
+        std::array<uint8_t, 64> t{};
+        for (uint32_t n = 0; n < 64; ++n)
+            t[n] = static_cast<uint8_t>(((n & 1) ? 0x08 : 0) | ((n & 2) ? 0x04 : 0) | ((n & 4) ? 0x02 : 0) |
+                                        ((n & 8) ? 0x10 : 0) | ((n & 32) ? 0x01 : 0));
+        return t;
+    }();
+    uint32_t Load(std::size_t at) const {
         uint32_t w;
-        std::memcpy(&w, &bytes_[row + static_cast<std::size_t>(p >> 3)], sizeof w);
-        return (w >> (p & 7)) & 7u;
+        std::memcpy(&w, &bytes_[at], sizeof w);
+        return w;
     }
-    std::array<uint8_t, (kGridSize + 2) * kRowBytes + 8> bytes_{};
+    std::array<uint8_t, kGridCells / 8 + 2 * (kRowBytes + 1) + 4> bytes_{};
 };
 static_assert(kGridSize == 128);
 
@@ -888,15 +976,14 @@ struct GoalOffsets {
     }
 };
 
-// The opened cells by opening order with their g and their parent's order
-// (written one after the other, read back only up to the search's count:
-// left uninitialised), so a search's random reads go to the visited bits
-// and the variant's cells only.
+// The opened cells by opening order, each as g << 16 | its cell (one load
+// when it is closed), and their parent's order (written one after the
+// other, read back only up to the search's count: left uninitialised), so a
+// search's random reads go to the visited bits and the variant's cells only.
 struct SearchSpace {
     VisitBits visited;
     GoalOffsets toGoal;
-    std::unique_ptr<int16_t[]> opened{new int16_t[kGridCells + 1]};
-    std::unique_ptr<int64_t[]> g{new int64_t[kGridCells + 1]};
+    std::unique_ptr<uint64_t[]> opened{new uint64_t[kGridCells + 1]};
     std::unique_ptr<int16_t[]> parent{new int16_t[kGridCells + 1]};
     std::vector<int16_t> path;                                        // the route found, goal first
     KeyHeap open;
@@ -1125,50 +1212,56 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
     toGoal.Fill(adjusted);
     VisitBits& visited = sp.visited;
     visited.Clear();
-    // By opening order: the cell, its g and the order of its parent.
-    int16_t* const opened = sp.opened.get();
-    int64_t* const gOf = sp.g.get();
+    // By opening order: g << 16 | the cell, and the order of the parent.
+    uint64_t* const opened = sp.opened.get();
     int16_t* const parent = sp.parent.get();
+    const uint16_t* const steps = v.steps.data();
+    // The step bits that make the soft test look past the unit layer.
+    const uint16_t softStepBits = static_cast<uint16_t>(((q & kQuerySoftOrthogonal) ? kStepOrthogonalCell : 0) |
+                                                        ((q & kQuerySoftGate) ? kStepGate : 0));
+    const uint16_t costlyGate = (q & kQueryCostlyGate) ? kStepGate : 0;
+    const uint32_t orthogonalQuery = (q & kQueryOrthogonal) ? kStepOrthogonal : 0;
     KeyHeap& open = sp.open;
     open.Clear();
     uint32_t order = 0;
-    gOf[order] = 0;
     parent[order] = -1;
     visited.Set(startIndex);
-    opened[order] = static_cast<int16_t>(startIndex);
+    opened[order] = static_cast<uint64_t>(startIndex);
     open.Push(0xFFFFu - order++);
     bool found = false;
     int goalOrder = -1;
-    while (!open.Empty()) {
-        const uint32_t bo = 0xFFFFu - (open.Pop() & 0xFFFFu);
-        const int bi = opened[bo];
+    for (uint64_t key; (key = open.Pop()) != KeyHeap::kNone;) {
+        const uint32_t bo = 0xFFFFu - (key & 0xFFFFu);
+        const uint64_t entry = opened[bo];
+        const int bi = static_cast<int>(entry & 0xFFFFu);
         if (bi == goalIndex) {
             found = true;
             goalOrder = static_cast<int>(bo);
             break;
         }
-        const int64_t bestG = gOf[bo];
-        const ReachCell& best = rcells[bi];
-        uint32_t blocked = best.blocked;
+        const int64_t bestG = static_cast<int64_t>(entry >> 16);
+        const uint32_t best = steps[bi];
+        uint32_t unitBlocked = 0;
         if (askCells)
-            for (uint32_t rest = best.inGrid & ~blocked; rest; rest &= rest - 1) {
+            for (uint32_t rest = rcells[bi].inGrid & ~rcells[bi].blocked; rest; rest &= rest - 1) {
                 const int k = std::countr_zero(rest);
-                if (blockedNow(bi + kOffset[k])) blocked |= 1u << k;
+                if (blockedNow(bi + kOffset[k])) unitBlocked |= 1u << k;
             }
         // The orthogonal rule: no diagonal step from a cell with a blocked neighbour.
-        const bool orthogonal = (q & kQueryOrthogonal) || (best.bits & kReachOrthogonal) || blocked != 0;
+        const bool orthogonal = ((best | orthogonalQuery) & kStepOrthogonal) || unitBlocked != 0;
         // Neighbours opened or closed already are passed.
-        const uint32_t moves =
-            best.inGrid & ~blocked & ~best.ramp & (orthogonal ? 0x55u : 0xFFu) & ~visited.Around(bi);
+        const uint32_t moves = best & ~unitBlocked & (orthogonal ? 0x55u : 0xFFu) & ~visited.Around(bi);
         for (uint32_t rest = moves; rest; rest &= rest - 1) {
             const int k = std::countr_zero(rest);
             const int i = bi + kOffset[k];
-            const uint16_t nb = rcells[i].bits;
+            const uint16_t nb = steps[i];
             // GetStepCost.
             int64_t cost = kStep[k & 1];
-            if (((q & kQueryCostlyGate) && (nb & kReachGate) && gateShut(i)) || (nb & kReachCostly))
+            if ((nb & costlyGate) && (liveGates ? GateShut(grid, cells[i], side) : (nb & kStepGateShut) != 0))
                 cost *= 256;
-            else if (soft && ((nb & softCellBits) || units[i].layer2 != 0) && softBlocked(i))
+            else if (nb & kStepCostly)
+                cost *= 256;
+            else if (soft && ((nb & softStepBits) || units[i].layer2 != 0) && softBlocked(i))
                 cost *= 8;
             const int nx = i >> 7, ny = i & 127;
             const int shift = std::max(toGoal.halvingsX[nx], toGoal.halvingsY[ny]);
@@ -1177,18 +1270,19 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
             const int32_t h = FloorSqrt(ax * ax + ay * ay) << shift;
             assert(h == IntVectorLength(adjusted.x - (nx + kGridFirst) * kCellFixed,
                                         adjusted.y - (ny + kGridFirst) * kCellFixed));
-            gOf[order] = bestG + cost;
+            const int64_t g = bestG + cost;
             parent[order] = static_cast<int16_t>(bo);
             visited.Set(i);
-            opened[order] = static_cast<int16_t>(i);
-            open.Push(static_cast<uint64_t>(gOf[order] + h) << 16 | (0xFFFFu - order));
+            opened[order] = static_cast<uint64_t>(g) << 16 | static_cast<uint64_t>(i);
+            assert(order < kGridCells);  // each cell is opened once at most
+            open.Push(static_cast<uint64_t>(g + h) << 16 | (0xFFFFu - order));
             ++order;
         }
     }
     std::vector<int16_t>& path = sp.path;
     path.clear();
     if (found)
-        for (int o = goalOrder; o >= 0; o = parent[o]) path.push_back(opened[o]);
+        for (int o = goalOrder; o >= 0; o = parent[o]) path.push_back(static_cast<int16_t>(opened[o] & 0xFFFFu));
     if (!liveGates) {
         // An entry that failed its check is replaced in place: it is the stale one.
         RouteMemoEntry& r = e ? *e : asksUnits ? t_unitMemo.Replace() : t_memo.Replace();
@@ -1208,7 +1302,7 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
                 r.answers.push_back(static_cast<uint16_t>(i | unitAnswer(i) << kAnswerShift));
             };
             for (uint32_t j = 0; j < order; ++j) {
-                const int i = opened[j];
+                const int i = static_cast<int>(opened[j] & 0xFFFFu);
                 note(i);
                 if (askCells)
                     for (uint32_t rest = rcells[i].inGrid & ~rcells[i].blocked; rest; rest &= rest - 1)

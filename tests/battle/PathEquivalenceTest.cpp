@@ -676,4 +676,48 @@ TEST(PathEquivalenceDesigns, EveryRouteOnTheSampleBattlefieldsEqualsTheLiteralSe
     EXPECT_GT(found, 150);
 }
 
+// The soft costs of orthogonal-marked ground and of gates (a step onto such a
+// cell costs eight times as much, a closed gate with kQueryCostlyGate 256
+// times) on cut ground whose openings are often gates or orthogonal ground:
+// every route equal to the literal search's, and many of them different from
+// the same search without the soft bits, so the costs are seen.
+TEST_F(PathEquivalence, SoftCostsOfOrthogonalGroundAndGatesAnswerAsTheLiteralSearch) {
+    Lcg rng{9090};
+    const uint32_t queries[] = {kQuerySoftOrthogonal, kQuerySoftGate, kQuerySoftOrthogonal | kQuerySoftGate,
+                                kQuerySoftGate | kQueryCostlyGate, kQuerySoftOrthogonal | kQuerySoftEnemies,
+                                kQuerySoftOrthogonal | kQueryOrthogonal};
+    int differ = 0, found = 0, softChanged = 0;
+    for (int world = 0; world < 5; ++world) {
+        ASSERT_NO_FATAL_FAILURE(MakeCutGround(rng));
+        // Patches of orthogonal-marked ground (type 14) across the field.
+        for (int blob = 0; blob < 25; ++blob)
+            Fill(64 + static_cast<int>(rng.Next(120)), 64 + static_cast<int>(rng.Next(120)), 2 + rng.Next(10),
+                 2 + rng.Next(10), 14);
+        ASSERT_EQ(Build(), 1);
+        for (int i = 0; i < 50; ++i) {
+            FakeMover m;
+            m.side = static_cast<int32_t>(rng.Next(2));
+            m.slopes = true;
+            m.restricted = true;
+            m.friends = m.side ? 0xFFFF0000u : 0x0000FFFFu;
+            m.enemies = ~m.friends;
+            const uint32_t q = queries[rng.Next(std::size(queries))];
+            auto point = [&] {
+                return Vec2{static_cast<int32_t>((64 + rng.Next(128)) * kCellFixed + rng.Next(kCellFixed)),
+                            static_cast<int32_t>((64 + rng.Next(128)) * kCellFixed + rng.Next(kCellFixed))};
+            };
+            const Vec2 a = point(), b = point();
+            const RouteFacts fast = SearchFacts(FindRoute, grid, a, b, &m, q);
+            const RouteFacts literal = SearchFacts(FindRouteReference, grid, a, b, &m, q);
+            if (!(fast == literal)) ++differ;
+            found += literal.found;
+            const RouteFacts plain = SearchFacts(FindRouteReference, grid, a, b, &m, q & kQueryOrthogonal);
+            if (literal.found && !(plain == literal)) ++softChanged;
+        }
+    }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(found, 150) << "most pairs have a route";
+    EXPECT_GT(softChanged, 40) << "the soft costs change many routes";
+}
+
 }  // namespace
