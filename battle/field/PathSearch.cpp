@@ -1199,9 +1199,12 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
     RouteMemoEntry* const e = liveGates ? nullptr
                               : asksUnits ? t_unitMemo.Find(v, q, startIndex, goalIndex, adjusted, mover)
                                           : t_memo.Find(v, q, startIndex, goalIndex, adjusted, mover);
-    if (e && std::all_of(e->answers.begin(), e->answers.end(), [&](uint16_t a) {
-            return unitAnswer(a & ((1 << kAnswerShift) - 1)) == a >> kAnswerShift;
-        })) {
+    // A search that failed without asking any cell whether units block it (the
+    // units only weigh its steps) reaches the same cells whatever the units do:
+    // it fails again, and its entry needs no check of the answers.
+    if (e && ((!e->found && !askCells) || std::all_of(e->answers.begin(), e->answers.end(), [&](uint16_t a) {
+                  return unitAnswer(a & ((1 << kAnswerShift) - 1)) == a >> kAnswerShift;
+              }))) {
         ++g_stats.repeats;
         if (asksUnits) ++g_stats.unitRepeats;
         if (!e->found) return false;
@@ -1291,7 +1294,8 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
         r.cells.clear();
         r.answers.clear();
         if (found) r.cells = path;
-        if (asksUnits) {
+        // A failure that asked no cell about units needs no answers (see above).
+        if (asksUnits && (found || askCells)) {
             // The cells the search could ask: the opened ones (step costs) and,
             // when it asks which neighbours units block, their neighbours too;
             // each once.
