@@ -9,6 +9,7 @@
 #include "battle/units/OrderQueue.h"
 #include "battle/units/UnitMovement.h"
 #include "battle/units/UnitRules.h"
+#include "battle/units/UnitSoldier.h"
 
 namespace {
 
@@ -44,6 +45,15 @@ TEST_F(ApproachActionTest, TheReplanHeadsForTheTargetFromTheOwnLeader) {
     S().playerSideMask = 0;  // both sides AI-run
     ASSERT_TRUE(IsOrderSideActive(*u));
 
+    // Both leaders stand a few cells off their formations' points, so that the
+    // leader's position and the formation's point lead to different cells.
+    for (CUnitFormation* x : {u, a}) {
+        ASSERT_NE(x->leaderSoldier, nullptr);
+        Vec2 off;
+        ASSERT_TRUE(FindFreeCellNear(*x, {x->position.x + 102400, x->position.y + 102400}, off));
+        x->leaderSoldier->position = off;
+        ASSERT_NE(&g->CellOfPoint(off), &g->CellOfPoint(x->position));
+    }
     // A point of its own that the unit's route goes to before each case, so
     // that a case that plans nothing is told apart from one that plans.
     const Vec2 uLeader = LeaderOf(*u);
