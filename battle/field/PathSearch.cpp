@@ -856,19 +856,28 @@ private:
         }
         k[i] = key;
     }
+    // The smallest of the four children from first and where it lies, chosen
+    // without branches (the first of equal keys).
+    struct Smallest {
+        uint64_t key;
+        std::size_t at;
+    };
+    static Smallest SmallestOfFour(const uint64_t* k, std::size_t first) {
+        const uint64_t a0 = k[first], a1 = k[first + 1], a2 = k[first + 2], a3 = k[first + 3];
+        const uint64_t m01 = a1 < a0 ? a1 : a0, m23 = a3 < a2 ? a3 : a2;
+        const std::size_t i01 = a1 < a0 ? first + 1 : first, i23 = a3 < a2 ? first + 3 : first + 2;
+        const bool right = m23 < m01;
+        return {right ? m23 : m01, right ? i23 : i01};
+    }
     // The key in the top's place goes down while a child is smaller.
     void ReplaceTop(uint64_t key) {
         uint64_t* const k = keys_;
         std::size_t i = 0;
         for (std::size_t first = 1; first < n_; first = 4 * i + 1) {
-            const uint64_t a0 = k[first], a1 = k[first + 1], a2 = k[first + 2], a3 = k[first + 3];
-            const uint64_t m01 = a1 < a0 ? a1 : a0, m23 = a3 < a2 ? a3 : a2;
-            const std::size_t i01 = a1 < a0 ? first + 1 : first, i23 = a3 < a2 ? first + 3 : first + 2;
-            const bool right = m23 < m01;
-            const uint64_t m = right ? m23 : m01;
-            if (key < m) break;
-            k[i] = m;
-            i = right ? i23 : i01;
+            const Smallest c = SmallestOfFour(k, first);
+            if (key < c.key) break;
+            k[i] = c.key;
+            i = c.at;
         }
         k[i] = key;
     }
@@ -883,12 +892,9 @@ private:
         if (n_ == 0) return top;
         std::size_t i = 0;
         for (std::size_t first = 1; first < n_; first = 4 * i + 1) {
-            const uint64_t a0 = k[first], a1 = k[first + 1], a2 = k[first + 2], a3 = k[first + 3];
-            const uint64_t m01 = a1 < a0 ? a1 : a0, m23 = a3 < a2 ? a3 : a2;
-            const std::size_t i01 = a1 < a0 ? first + 1 : first, i23 = a3 < a2 ? first + 3 : first + 2;
-            const bool right = m23 < m01;
-            k[i] = right ? m23 : m01;
-            i = right ? i23 : i01;
+            const Smallest c = SmallestOfFour(k, first);
+            k[i] = c.key;
+            i = c.at;
         }
         while (i > 0) {
             const std::size_t up = (i - 1) / 4;

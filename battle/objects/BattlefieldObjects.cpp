@@ -108,6 +108,20 @@ struct FireRule {
     int32_t colour;
 };
 
+// The volley of a fort (projectile 10) or headquarters (9) owned by side.
+FireRule MakeFireRule(const BattleState& scene, const IBattleUnitsView& units, int32_t side, int32_t projectile,
+                      int32_t cornerOffset) {
+    FireRule r;
+    r.interval = std::max(1, GetAdjustParamValue(248));
+    r.power = GetAdjustParamValue(176);
+    r.armour = GetAdjustParamValue(178);
+    r.sideValue = std::min(100000, units.SideValue(side));
+    r.projectile = projectile;
+    r.cornerOffset = cornerOffset;
+    r.colour = OwnerColour(scene, side);
+    return r;
+}
+
 // True when a volley fell this tick; its loss in *loss.
 bool FireAt(CBtlObjManager& m, FireTimers& t, int32_t unit, int32_t distance, Vec2 centre, const FireRule& r,
             int64_t* lossOut) {
@@ -380,14 +394,7 @@ void CBtlObjFort::FireTick() {
             return;
     }
     BattleState& scene = manager_->Scene();
-    FireRule r;
-    r.interval = std::max(1, GetAdjustParamValue(248));
-    r.power = GetAdjustParamValue(176);
-    r.armour = GetAdjustParamValue(178);
-    r.sideValue = std::min(100000, u->SideValue(side));
-    r.projectile = 10;
-    r.cornerOffset = 135 * 1024;
-    r.colour = OwnerColour(scene, side);
+    const FireRule r = MakeFireRule(scene, *u, side, 10, 135 * 1024);
     for (int32_t i = 0; i < u->ListCount(list); ++i) {
         const int32_t unit = u->ListUnit(list, i);
         if (unit < 0 || unit >= kUnitSlots || u->IsOutOfBattle(unit)) continue;
@@ -568,14 +575,7 @@ void CBtlObjHeadQuarters::FireTick() {
     uint32_t listed = 0;
     if (!AnyTimerRunning(fire) && u->AddListFlags(list, listed) && !(listed & kUnitThreatensHeadquarters)) return;
     BattleState& scene = manager_->Scene();
-    FireRule r;
-    r.interval = std::max(1, GetAdjustParamValue(248));
-    r.power = GetAdjustParamValue(176);
-    r.armour = GetAdjustParamValue(178);
-    r.sideValue = std::min(100000, u->SideValue(side));
-    r.projectile = 9;
-    r.cornerOffset = 185 * 1024;
-    r.colour = OwnerColour(scene, side);
+    const FireRule r = MakeFireRule(scene, *u, side, 9, 185 * 1024);
     BattleUnitRecord& stats = GetBattleStatistics().headquarters[side == 1 ? 1 : 0];
     for (int32_t i = 0; i < u->ListCount(list); ++i) {
         const int32_t unit = u->ListUnit(list, i);

@@ -56,15 +56,20 @@ void FillSlots(battle::BattleHarness& h) {
     units.SortLists();
 }
 
+// The world's set-up begun with the AI on both sides; false (and the run
+// marked skipped) when it does not begin.
+bool StartAiBattle(battle::BattleHarness& h, benchmark::State& state) {
+    battle::HarnessOptions o;
+    o.ai = 1;
+    if (h.Start(*World().setup, o)) return true;
+    state.SkipWithError("no battle");
+    return false;
+}
+
 void BM_AiDecision(benchmark::State& state) {
     AiWorldBench& w = World();
     battle::BattleHarness h(*w.db, w.resources, 3u << 20);
-    battle::HarnessOptions o;
-    o.ai = 1;
-    if (!h.Start(*w.setup, o)) {
-        state.SkipWithError("no battle");
-        return;
-    }
+    if (!StartAiBattle(h, state)) return;
     FillSlots(h);
     for (int i = 0; i < 200 && h.Tick(); ++i) {
     }
@@ -134,12 +139,7 @@ BENCHMARK(BM_AiQuickBattle)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_AiChargeSearch(benchmark::State& state) {
     AiWorldBench& w = World();
     battle::BattleHarness h(*w.db, w.resources, 3u << 20);
-    battle::HarnessOptions o;
-    o.ai = 1;
-    if (!h.Start(*w.setup, o)) {
-        state.SkipWithError("no battle");
-        return;
-    }
+    if (!StartAiBattle(h, state)) return;
     // The charge's query: shut gates cost, units of strangers soft-block.
     constexpr uint32_t kChargeQuery = battle::kQueryCostlyGate | battle::kQuerySoftStrangers;
     struct Charge {
