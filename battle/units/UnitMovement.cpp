@@ -798,41 +798,56 @@ void CUnitFormation::UpdateFigureOrder() {
     m.serial = 0;  // the fort ground is found by the next fort check
 }
 
-void CUnitFormation::CheckFortNearby() {
-    nearFort = 0;
-    if (IsLeaderOnly()) return;
-    CBtlGroundGrid* g = UnitGrid(*this);
-    CBtlObjManager* o = context ? context->objects : nullptr;
-    if (!g || !o) return;
+namespace {
+// The fort check's walk over the figures: a figure on a fallen fort's cell
+// claims it (unless its side holds a plan that forbids it) and ends the check;
+// the first standing fort met counts when the leader is within its reach.
+// Kept out of line: the check that skips it stays a leaf that saves no registers.
+[[gnu::noinline]] void WalkFortGround(CUnitFormation& u, CBtlGroundGrid& g, CBtlObjManager& o, bool literal, bool memo) {
     const CBtlObjFort* met = nullptr;
-    const bool literal = context->literalSteps;
-    // No figure on a fort's cell, as last found with the same figures, cells and flags: no fort met.
-    FigureMarksMemo& kept = figureMarks;
-    const bool memo = !literal && FigureMarksKept(*g);
-    if (memo && kept.serial == g->CellsSerial() && !kept.onFortGround) return;
     bool fortGround = false;
-    for (BtlNode* n = soldierList.Head(); n; n = n->next) {
+    for (BtlNode* n = u.soldierList.Head(); n; n = n->next) {
         auto* s = static_cast<CUnitSoldier*>(n->item);
-        const GroundCell& c = FigureCell(*g, *s, s->position, literal);
+        const GroundCell& c = FigureCell(g, *s, s->position, literal);
         if (!(c.flags & kCellFort)) continue;
         fortGround = true;
         if (c.objectIndex < 0 || c.objectIndex > 5) continue;
-        CBtlObjFort* f = o->forts[static_cast<std::size_t>(c.objectIndex)];
+        CBtlObjFort* f = o.forts[static_cast<std::size_t>(c.objectIndex)];
         if (!f) continue;
         if (f->durability < 1) {
             const int32_t fs = f->side;
-            if (fs == kNeutralSide || !context->scene || context->scene->activePlan[static_cast<std::size_t>(fs & 1)] != 13) {
-                f->Claim(side);
+            if (fs == kNeutralSide || !u.context->scene || u.context->scene->activePlan[static_cast<std::size_t>(fs & 1)] != 13) {
+                f->Claim(u.side);
                 return;
             }
             continue;
         }
         if (!met) met = f;
     }
-    if (memo) kept.serial = g->CellsSerial(), kept.onFortGround = fortGround;
+    if (memo) u.figureMarks.serial = g.CellsSerial(), u.figureMarks.onFortGround = fortGround;
     Vec2 leader;
-    GetPosition(leader);
-    if (met && BattleDistance(leader, met->position) <= 11999 * 1024) nearFort = 1;
+    u.GetPosition(leader);
+    if (met && BattleDistance(leader, met->position) <= 11999 * 1024) u.nearFort = 1;
+}
+}  // namespace
+
+void CUnitFormation::CheckFortNearby() {
+    nearFort = 0;
+    if (IsLeaderOnly()) return;
+    CBtlGroundGrid* g = UnitGrid(*this);
+    CBtlObjManager* o = context ? context->objects : nullptr;
+    if (!g || !o) return;
+    const bool literal = context->literalSteps;
+    // No figure on a fort's cell, as last found with the same figures, cells and flags: no fort met.
+    // The answer is the figures' stamp's and the cells serial's alone: every write of the stamp
+    // empties the serial, a serial is kept only under the stamp then current (and stamps are
+    // never reused), so the marks' own validity and unit index need not be asked here; with no
+    // fort ground the walk would meet nothing, claim nothing and keep nothing.
+    const FigureMarksMemo& kept = figureMarks;
+    if (!literal && !kept.onFortGround && kept.serial == g->CellsSerial() && kept.grid == g &&
+        kept.stamp == FigureStamp())
+        return;
+    WalkFortGround(*this, *g, *o, literal, !literal && FigureMarksKept(*g));
 }
 
 void CUnitFormation::MarkFigureContacts() {

@@ -882,4 +882,33 @@ TEST_F(UnitStepsTest, KeptFormationGroupsFollowEveryInput) {
     harness->Release();
 }
 
+// The fort check asked on its own, with no figures' step before it, follows
+// figures that moved onto a standing fort's cells since its last answer (kept
+// while they stood off every fort, under unchanged cells), and answers as the
+// literal check does.
+TEST_F(UnitStepsTest, TheFortCheckFollowsFiguresMovedOntoAFort) {
+    ASSERT_EQ(harness->Start(*setup, {0, -1, 0, 0, 0}), 1);
+    CUnitFormation* u = harness->Units().GetActiveUnit(0);
+    ASSERT_NE(u, nullptr);
+    CBtlObjFort* f = harness->Objects().forts[0];
+    ASSERT_NE(f, nullptr);
+    f->durability = 1000;
+    u->PlaceAt({f->position.x - 24 * kCellFixed, f->position.y}, {32768, 0}, true);
+    u->LayOutRows();
+    for (int32_t t = 0; t < 40; ++t) ASSERT_EQ(harness->Tick(), 1);
+    ASSERT_TRUE(u->figureMarks.valid);
+    ASSERT_FALSE(u->figureMarks.onFortGround) << "the unit stands off the fort";
+    ASSERT_EQ(u->figureMarks.serial, harness->Grid().CellsSerial()) << "its answer is kept";
+    ASSERT_EQ(u->nearFort, 0);
+    u->PlaceAt(f->position, {32768, 0}, true);
+    u->LayOutRows();
+    u->CheckFortNearby();
+    EXPECT_EQ(u->nearFort, 1) << "the kept answer";
+    harness->Units().UseLiteralUnitSteps(true);
+    u->CheckFortNearby();
+    EXPECT_EQ(u->nearFort, 1) << "the literal answer";
+    harness->Units().UseLiteralUnitSteps(false);
+    harness->Release();
+}
+
 }  // namespace
