@@ -27,12 +27,15 @@ void GroupSpeedTable::Build(const UnitManager& m) {
         if (p.withObject) withObject |= 1u << i;
         if (p.pacing) pacing |= 1u << i, speed[k] = o->ownSpeed;
     }
-    valid = true;
+    built = true;
 }
 
-int32_t GroupSpeedTable::GroupSpeedOf(const CUnitFormation& u) const {
+int32_t GroupSpeedTable::GroupSpeedOf(const UnitManager& m, const CUnitFormation& u) {
     const uint32_t sideSlots = u.side == 0 ? 0x0000FFFFu : u.side == 1 ? 0xFFFF0000u : 0u;
     const uint32_t escorts = u.escortMask & sideSlots;
+    // No escorts: the own speed, and no parts needed (a battle without escorts builds nothing).
+    if (!escorts) return u.ownSpeed;
+    if (!built) Build(m);
     // One escort with a target object anywhere in the mask gives the own speed,
     // whatever the escorts before it: the answer does not depend on the order.
     if (escorts & withObject) return u.ownSpeed;

@@ -411,7 +411,7 @@ void UnitManager::UpdateFrame(bool paused, bool runCommands) {
         Trace("movement");
         ForEachUnit([](CUnitFormation& u) { u.routeContactMask = 0; });
         ForEachUnit([](CUnitFormation& u) { u.UpdateOwnSpeed(); });
-        if (!literalSteps_) movementSpeeds_.Build(*this);
+        if (!literalSteps_) movementSpeeds_.Open();
         ForEachUnit([](CUnitFormation& u) { u.UpdateRoute(); });
         ForEachUnit([](CUnitFormation& u) { u.StepMovement(); });
         movementSpeeds_.valid = false;

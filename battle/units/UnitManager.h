@@ -149,7 +149,7 @@ public:
     // The forts' support table while a state pass runs (null outside one and in the literal steps).
     const FortSupportTable* StatePassForts() const { return statePassForts_.valid ? &statePassForts_ : nullptr; }
     // The group-speed parts while the route and movement steps run (null outside them and in the literal steps).
-    const GroupSpeedTable* MovementPassSpeeds() const { return movementSpeeds_.valid ? &movementSpeeds_ : nullptr; }
+    GroupSpeedTable* MovementPassSpeeds() { return movementSpeeds_.valid ? &movementSpeeds_ : nullptr; }
 
     // --- IBattleUnitsView ------------------------------------------------------------------
     int32_t ListCount(int32_t list) const override;

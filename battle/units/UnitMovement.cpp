@@ -405,7 +405,7 @@ int32_t CUnitFormation::GetGroupSpeed() const {
     const uint32_t sideSlots = side == 0 ? 0x0000FFFFu : side == 1 ? 0xFFFF0000u : 0u;
     if (!m) return result;
     // Inside the movement step every escort's part was worked out once for the tick.
-    if (const GroupSpeedTable* t = m->MovementPassSpeeds()) return t->GroupSpeedOf(*this);
+    if (GroupSpeedTable* t = m->MovementPassSpeeds()) return t->GroupSpeedOf(*m, *this);
     // The slots in ascending order, as a walk over the side's 16 would meet them.
     for (uint32_t b = escortMask & sideSlots; b; b &= b - 1) {
         const CUnitFormation* o = m->GetActiveUnit(std::countr_zero(b));

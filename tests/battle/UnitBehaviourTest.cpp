@@ -272,11 +272,14 @@ TEST_F(UnitBehaviourTest, GroupSpeedTableGivesTheWalksAnswer) {
         b->flags = k.slowedB ? b->flags | 0x40u : b->flags & ~0x40u;
         u->escortMask = k.escorts;
         GroupSpeedTable table;
-        table.Build(*manager);
-        EXPECT_TRUE(table.valid);
-        EXPECT_EQ(table.GroupSpeedOf(*u), k.speed);
+        table.Open();
+        EXPECT_EQ(table.GroupSpeedOf(*manager, *u), k.speed);
+        EXPECT_EQ(table.built, k.escorts != 0) << "the parts are worked out only for a unit with escorts";
         EXPECT_EQ(u->GetGroupSpeed(), k.speed) << "the walk";
     }
+    scene.tickFlag = 1;
+    manager->UpdateFrame(false, false);
+    EXPECT_EQ(manager->MovementPassSpeeds(), nullptr) << "the table stands only while the movement step runs";
 }
 
 TEST_F(UnitBehaviourTest, ViaPointListsHoldTen) {
