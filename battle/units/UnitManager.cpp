@@ -411,8 +411,10 @@ void UnitManager::UpdateFrame(bool paused, bool runCommands) {
         Trace("movement");
         ForEachUnit([](CUnitFormation& u) { u.routeContactMask = 0; });
         ForEachUnit([](CUnitFormation& u) { u.UpdateOwnSpeed(); });
+        if (!literalSteps_) movementSpeeds_.Open();
         ForEachUnit([](CUnitFormation& u) { u.UpdateRoute(); });
         ForEachUnit([](CUnitFormation& u) { u.StepMovement(); });
+        movementSpeeds_.valid = false;
         ForEachUnit([](CUnitFormation& u) { u.CheckStuck(); });
         ForEachUnit([](CUnitFormation& u) {
             u.contactMask = 0;

@@ -14,6 +14,7 @@
 #include "battle/core/BtlList.h"
 #include "battle/objects/BattleUnitsView.h"
 #include "battle/units/FormationTables.h"
+#include "battle/units/MovementPass.h"
 #include "battle/units/SingleCombat.h"
 #include "battle/units/StatePass.h"
 #include "battle/units/UnitContacts.h"
@@ -147,6 +148,8 @@ public:
     void RunStatePass();
     // The forts' support table while a state pass runs (null outside one and in the literal steps).
     const FortSupportTable* StatePassForts() const { return statePassForts_.valid ? &statePassForts_ : nullptr; }
+    // The group-speed parts while the route and movement steps run (null outside them and in the literal steps).
+    GroupSpeedTable* MovementPassSpeeds() { return movementSpeeds_.valid ? &movementSpeeds_ : nullptr; }
 
     // --- IBattleUnitsView ------------------------------------------------------------------
     int32_t ListCount(int32_t list) const override;
@@ -237,6 +240,8 @@ private:
     void PutBackContacts(bool figures);
     // What the state steps of the running pass share (logic cache, not battle state).
     FortSupportTable statePassForts_;
+    // What the route and movement steps of the running tick share (logic cache, not battle state).
+    GroupSpeedTable movementSpeeds_;
 };
 
 // Battle end marks: the quick resolution runs the rest, the battle-ended mark is set.

@@ -404,14 +404,15 @@ int32_t CUnitFormation::GetGroupSpeed() const {
     // Only the side's slots in the escort mask are asked: none, no walk.
     const uint32_t sideSlots = side == 0 ? 0x0000FFFFu : side == 1 ? 0xFFFF0000u : 0u;
     if (!m) return result;
+    // Inside the movement step every escort's part was worked out once for the tick.
+    if (GroupSpeedTable* t = m->MovementPassSpeeds()) return t->GroupSpeedOf(*m, *this);
     // The slots in ascending order, as a walk over the side's 16 would meet them.
     for (uint32_t b = escortMask & sideSlots; b; b &= b - 1) {
         const CUnitFormation* o = m->GetActiveUnit(std::countr_zero(b));
         if (!o) continue;
-        const OrderEntry* e = o->CurrentOrder();
-        if (e && e->objectB) return ownSpeed;
-        const int32_t st = e ? e->state : 0;
-        if (!(o->flags & 0x40) && (st == 7 || st == 8 || st == 13 || st == 18)) result = std::min(result, o->ownSpeed);
+        const GroupSpeedPart p = GroupSpeedPartOf(*o);
+        if (p.withObject) return ownSpeed;
+        if (p.pacing) result = std::min(result, o->ownSpeed);
     }
     return result;
 }

@@ -222,6 +222,66 @@ TEST_F(UnitBehaviourTest, GroupSpeedOverSeveralEscorts) {
     }
 }
 
+// The movement step's shared table of escorts' parts gives the walk's answer:
+// the slowest pacing escort of the own side, none slowed by the enemy's plan,
+// the own speed when any escort in the mask has a target object (wherever it
+// stands), empty and enemy slots counting for nothing. Outside the movement
+// step the manager offers no table.
+TEST_F(UnitBehaviourTest, GroupSpeedTableGivesTheWalksAnswer) {
+    Make();
+    CUnitFormation* u = Add(0, 0, 0);
+    CUnitFormation* a = Add(1, 1, 0);
+    CUnitFormation* b = Add(5, 1, 0);
+    CUnitFormation* c = Add(9, 1, 0);
+    CUnitFormation* enemy = Add(17, 60, 10);
+    ASSERT_TRUE(u && a && b && c && enemy);
+    EXPECT_EQ(manager->MovementPassSpeeds(), nullptr);
+    u->ownSpeed = 30000;
+    a->ownSpeed = 20000;
+    b->ownSpeed = 8000;
+    c->ownSpeed = 12000;
+    enemy->ownSpeed = 1000;
+    enemy->orders->Push(kOrderRouteMove, nullptr, nullptr, nullptr);
+    struct Case {
+        uint32_t escorts;
+        int32_t stateA, stateB, stateC;
+        bool targetA, targetC, slowedB;
+        int32_t speed;
+    };
+    const Case cases[] = {
+        {0x222u, kOrderRouteMove, kOrderRouteMove, kOrderRouteMove, false, false, false, 8000},
+        {0x222u, kOrderRouteMove, kOrderRouteMove, kOrderRouteMove, false, false, true, 12000},
+        {0x222u, kOrderApproach, kOrderLeaderReturning, 18, false, false, false, 8000},
+        {0x222u, kOrderMove, kOrderIdle, kOrderApproach, false, false, false, 12000},
+        {0x222u, kOrderRouteMove, kOrderRouteMove, kOrderRouteMove, false, true, false, 30000},
+        {0x222u, kOrderRouteMove, kOrderRouteMove, kOrderRouteMove, true, false, false, 30000},
+        {0x22Au, kOrderRouteMove, kOrderRouteMove, kOrderRouteMove, false, false, false, 8000},
+        {0x2u | (1u << 17), kOrderRouteMove, kOrderRouteMove, kOrderRouteMove, false, false, false, 20000},
+        {0x20u, kOrderRouteMove, kOrderRouteMove, kOrderRouteMove, false, false, true, 30000},
+        {0u, kOrderRouteMove, kOrderRouteMove, kOrderRouteMove, false, false, false, 30000},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.escorts);
+        CUnitFormation* units[] = {a, b, c};
+        const int32_t states[] = {k.stateA, k.stateB, k.stateC};
+        for (int i = 0; i < 3; ++i) {
+            units[i]->orders->Clear();
+            const bool target = (i == 0 && k.targetA) || (i == 2 && k.targetC);
+            units[i]->orders->Push(target ? kOrderMelee : states[i], nullptr, nullptr, target ? enemy : nullptr);
+        }
+        b->flags = k.slowedB ? b->flags | 0x40u : b->flags & ~0x40u;
+        u->escortMask = k.escorts;
+        GroupSpeedTable table;
+        table.Open();
+        EXPECT_EQ(table.GroupSpeedOf(*manager, *u), k.speed);
+        EXPECT_EQ(table.built, k.escorts != 0) << "the parts are worked out only for a unit with escorts";
+        EXPECT_EQ(u->GetGroupSpeed(), k.speed) << "the walk";
+    }
+    scene.tickFlag = 1;
+    manager->UpdateFrame(false, false);
+    EXPECT_EQ(manager->MovementPassSpeeds(), nullptr) << "the table stands only while the movement step runs";
+}
+
 TEST_F(UnitBehaviourTest, ViaPointListsHoldTen) {
     Make();
     CUnitFormation* u = Add(0, 0, 0);

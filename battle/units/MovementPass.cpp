@@ -1,0 +1,48 @@
+// The movement steps' shared table of group-speed parts (see MovementPass.h).
+#include "battle/units/MovementPass.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "battle/units/UnitFormation.h"
+#include "battle/units/UnitManager.h"
+
+namespace battle {
+
+GroupSpeedPart GroupSpeedPartOf(const CUnitFormation& o) {
+    const OrderEntry* e = o.CurrentOrder();
+    if (e && e->objectB) return {true, false};
+    const int32_t st = e ? e->state : 0;
+    return {false, !(o.flags & 0x40) && (st == 7 || st == 8 || st == 13 || st == 18)};
+}
+
+void GroupSpeedTable::Build(const UnitManager& m) {
+    withObject = pacing = 0;
+    for (int32_t i = 0; i < kUnitSlots; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        speed[k] = 0;
+        const CUnitFormation* o = m.GetActiveUnit(i);
+        if (!o) continue;
+        const GroupSpeedPart p = GroupSpeedPartOf(*o);
+        if (p.withObject) withObject |= 1u << i;
+        if (p.pacing) pacing |= 1u << i, speed[k] = o->ownSpeed;
+    }
+    built = true;
+}
+
+int32_t GroupSpeedTable::GroupSpeedOf(const UnitManager& m, const CUnitFormation& u) {
+    const uint32_t sideSlots = u.side == 0 ? 0x0000FFFFu : u.side == 1 ? 0xFFFF0000u : 0u;
+    const uint32_t escorts = u.escortMask & sideSlots;
+    // No escorts: the own speed, and no parts needed (a battle without escorts builds nothing).
+    if (!escorts) return u.ownSpeed;
+    if (!built) Build(m);
+    // One escort with a target object anywhere in the mask gives the own speed,
+    // whatever the escorts before it: the answer does not depend on the order.
+    if (escorts & withObject) return u.ownSpeed;
+    int32_t result = u.ownSpeed;
+    for (uint32_t b = escorts & pacing; b; b &= b - 1)
+        result = std::min(result, speed[static_cast<std::size_t>(std::countr_zero(b))]);
+    return result;
+}
+
+}  // namespace battle

@@ -1,0 +1,50 @@
+// What the units' movement steps of one tick share (logic cache, not battle
+// state): each slot's part in its friends' group speed, worked out once, when
+// first asked for after the own speeds are set. From the own speeds to the end
+// of the movement step nothing writes what a group speed reads: the own
+// speeds are set only by their own
+// pass, flag 0x40 only by the state step, the orders only by commands, the AI
+// and the state step, and no unit comes or goes. The route step writes the
+// move target, the route, its contacts and objects, and an ambush the unit's
+// confusion and the ambushers' hiding and effects; the movement step writes
+// positions, facings, the rows, the formation and the figures.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "battle/objects/BattlefieldObjects.h"
+
+namespace battle {
+
+class CUnitFormation;
+class UnitManager;
+
+// What a unit gives its friends' group speed, as GetGroupSpeed reads it.
+struct GroupSpeedPart {
+    bool withObject = false;  // its current order has a target object
+    bool pacing = false;      // it holds its friends to its own speed
+};
+GroupSpeedPart GroupSpeedPartOf(const CUnitFormation& escort);
+
+struct GroupSpeedTable {
+    // Whether the table stands for the units as they are (only inside the
+    // movement step); the parts are worked out when first asked for.
+    bool valid = false;
+    bool built = false;
+    // Slots whose unit's current order has a target object: an escort there
+    // gives the unit its own speed.
+    uint32_t withObject = 0;
+    // Slots whose unit holds its friends to its own speed (moving, approaching,
+    // returning or state 18, and not slowed by the enemy's plan), and that speed.
+    uint32_t pacing = 0;
+    std::array<int32_t, kUnitSlots> speed{};
+
+    // The movement step begins: nothing worked out yet.
+    void Open() { valid = true, built = false; }
+    void Build(const UnitManager& units);
+    // The unit's group speed as GetGroupSpeed works it out (the parts built on the first asking).
+    int32_t GroupSpeedOf(const UnitManager& units, const CUnitFormation& u);
+};
+
+}  // namespace battle
