@@ -119,6 +119,23 @@ protected:
         for (int32_t i = 0; i <= u.orders->top; ++i) s.push_back(u.orders->entries[static_cast<std::size_t>(i)].state);
         return s;
     }
+    // A unit with three escorts of its side (slots 1, 5 and 9) and an enemy
+    // (slot 17) on a route move, each at its own speed.
+    struct Escorts {
+        CUnitFormation *u, *a, *b, *c, *enemy;
+    };
+    Escorts AddEscorts() {
+        Make();
+        Escorts e{Add(0, 0, 0), Add(1, 1, 0), Add(5, 1, 0), Add(9, 1, 0), Add(17, 60, 10)};
+        if (!e.u || !e.a || !e.b || !e.c || !e.enemy) return {};
+        e.u->ownSpeed = 30000;
+        e.a->ownSpeed = 20000;
+        e.b->ownSpeed = 8000;
+        e.c->ownSpeed = 12000;
+        e.enemy->ownSpeed = 1000;
+        e.enemy->orders->Push(kOrderRouteMove, nullptr, nullptr, nullptr);
+        return e;
+    }
     RecordingBattleDirections directions;
 };
 
@@ -180,19 +197,8 @@ TEST_F(UnitBehaviourTest, GroupSpeedFollowsTheSlowestEscortUnlessOneHasATarget) 
 // stands in the mask, one with a target object gives the own speed whatever
 // the others, and the other side's slots and empty slots count for nothing.
 TEST_F(UnitBehaviourTest, GroupSpeedOverSeveralEscorts) {
-    Make();
-    CUnitFormation* u = Add(0, 0, 0);
-    CUnitFormation* a = Add(1, 1, 0);
-    CUnitFormation* b = Add(5, 1, 0);
-    CUnitFormation* c = Add(9, 1, 0);
-    CUnitFormation* enemy = Add(17, 60, 10);
-    ASSERT_TRUE(u && a && b && c && enemy);
-    u->ownSpeed = 30000;
-    a->ownSpeed = 20000;
-    b->ownSpeed = 8000;
-    c->ownSpeed = 12000;
-    enemy->ownSpeed = 1000;
-    enemy->orders->Push(kOrderRouteMove, nullptr, nullptr, nullptr);
+    const auto [u, a, b, c, enemy] = AddEscorts();
+    ASSERT_TRUE(u) << "the units are added";
     struct Case {
         uint32_t escorts;
         int32_t stateA, stateB, stateC;
@@ -228,20 +234,9 @@ TEST_F(UnitBehaviourTest, GroupSpeedOverSeveralEscorts) {
 // stands), empty and enemy slots counting for nothing. Outside the movement
 // step the manager offers no table.
 TEST_F(UnitBehaviourTest, GroupSpeedTableGivesTheWalksAnswer) {
-    Make();
-    CUnitFormation* u = Add(0, 0, 0);
-    CUnitFormation* a = Add(1, 1, 0);
-    CUnitFormation* b = Add(5, 1, 0);
-    CUnitFormation* c = Add(9, 1, 0);
-    CUnitFormation* enemy = Add(17, 60, 10);
-    ASSERT_TRUE(u && a && b && c && enemy);
+    const auto [u, a, b, c, enemy] = AddEscorts();
+    ASSERT_TRUE(u) << "the units are added";
     EXPECT_EQ(manager->MovementPassSpeeds(), nullptr);
-    u->ownSpeed = 30000;
-    a->ownSpeed = 20000;
-    b->ownSpeed = 8000;
-    c->ownSpeed = 12000;
-    enemy->ownSpeed = 1000;
-    enemy->orders->Push(kOrderRouteMove, nullptr, nullptr, nullptr);
     struct Case {
         uint32_t escorts;
         int32_t stateA, stateB, stateC;
