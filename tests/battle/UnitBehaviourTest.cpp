@@ -1,6 +1,7 @@
 // Battle unit behaviour: the battle arithmetic, the order stack and its
 // states, movement and formation, the command handlers and a unit walking a
 // route on a real battlefield.
+#include <array>
 #include <climits>
 #include <string>
 #include <vector>
@@ -136,6 +137,18 @@ protected:
         e.enemy->orders->Push(kOrderRouteMove, nullptr, nullptr, nullptr);
         return e;
     }
+    // Each escort's order in the given state; escorts a and c may fight the
+    // enemy instead (an order with a target object).
+    static void GiveOrders(const std::array<CUnitFormation*, 4>& abcEnemy, const std::array<int32_t, 3>& states,
+                           bool targetA, bool targetC) {
+        for (int i = 0; i < 3; ++i) {
+            CUnitFormation* x = abcEnemy[static_cast<std::size_t>(i)];
+            x->orders->Clear();
+            const bool target = (i == 0 && targetA) || (i == 2 && targetC);
+            x->orders->Push(target ? kOrderMelee : states[static_cast<std::size_t>(i)], nullptr, nullptr,
+                            target ? abcEnemy[3] : nullptr);
+        }
+    }
     RecordingBattleDirections directions;
 };
 
@@ -216,13 +229,7 @@ TEST_F(UnitBehaviourTest, GroupSpeedOverSeveralEscorts) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.escorts);
-        CUnitFormation* units[] = {a, b, c};
-        const int32_t states[] = {k.stateA, k.stateB, k.stateC};
-        for (int i = 0; i < 3; ++i) {
-            units[i]->orders->Clear();
-            const bool target = (i == 0 && k.targetA) || (i == 2 && k.targetC);
-            units[i]->orders->Push(target ? kOrderMelee : states[i], nullptr, nullptr, target ? enemy : nullptr);
-        }
+        GiveOrders({a, b, c, enemy}, {k.stateA, k.stateB, k.stateC}, k.targetA, k.targetC);
         u->escortMask = k.escorts;
         EXPECT_EQ(u->GetGroupSpeed(), k.speed);
     }
@@ -257,13 +264,7 @@ TEST_F(UnitBehaviourTest, GroupSpeedTableGivesTheWalksAnswer) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.escorts);
-        CUnitFormation* units[] = {a, b, c};
-        const int32_t states[] = {k.stateA, k.stateB, k.stateC};
-        for (int i = 0; i < 3; ++i) {
-            units[i]->orders->Clear();
-            const bool target = (i == 0 && k.targetA) || (i == 2 && k.targetC);
-            units[i]->orders->Push(target ? kOrderMelee : states[i], nullptr, nullptr, target ? enemy : nullptr);
-        }
+        GiveOrders({a, b, c, enemy}, {k.stateA, k.stateB, k.stateC}, k.targetA, k.targetC);
         b->flags = k.slowedB ? b->flags | 0x40u : b->flags & ~0x40u;
         u->escortMask = k.escorts;
         GroupSpeedTable table;
