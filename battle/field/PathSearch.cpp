@@ -1245,7 +1245,7 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
         const int bi = static_cast<int>(entry & 0xFFFFu);
         if (bi == goalIndex) {
             found = true;
-            goalOrder = static_cast<int>(bo);
+            goalOrder = static_cast<int>(order - 1);
             break;
         }
         const int64_t bestG = static_cast<int64_t>(entry >> 16);
@@ -1286,7 +1286,16 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
             assert(order < kGridCells);  // each cell is opened once at most
             open.Push(static_cast<uint64_t>(g + h) << 16 | (0xFFFFu - order));
             ++order;
+            // A cell keeps the g and parent it opened with, so the goal's route
+            // is whole the moment the goal opens: whatever the search would do
+            // until it closes the goal changes nothing of it.
+            if (i == goalIndex) {
+                found = true;
+                goalOrder = static_cast<int>(order - 1);
+                break;
+            }
         }
+        if (found) break;
     }
     std::vector<int16_t>& path = sp.path;
     path.clear();
