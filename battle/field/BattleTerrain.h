@@ -16,6 +16,11 @@ struct BattleTerrain {
     // cx x 256 + cy.
     std::vector<int32_t> heights = std::vector<int32_t>(kCells * kCells, 0);
 
+    BattleTerrain() = default;
+    // Both tables empty, for a reader that fills them whole.
+    struct Unfilled {};
+    explicit BattleTerrain(Unfilled) : attributes(), heights() {}
+
     static int Clamp(int c) { return c < 0 ? 0 : c > kCells - 1 ? kCells - 1 : c; }
     // Coordinates beyond the table are clamped to its last row and column.
     uint8_t TerrainCode(int cx, int cy) const {

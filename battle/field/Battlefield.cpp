@@ -14,8 +14,8 @@ int32_t GetPathTableResourceId(int32_t mapCode) {
     return 0;
 }
 
-std::vector<uint8_t> ReadPathTables(int32_t mapCode, IBattleResources& resources) {
-    std::vector<uint8_t> bytes;
+void ReadPathTables(int32_t mapCode, IBattleResources& resources, std::vector<uint8_t>& bytes) {
+    bytes.clear();
     const int32_t id = GetPathTableResourceId(mapCode);
     auto s = id ? resources.Open(id) : nullptr;
     // One byte more than the table lets the grid see (and log) an oversized resource.
@@ -23,7 +23,6 @@ std::vector<uint8_t> ReadPathTables(int32_t mapCode, IBattleResources& resources
         if (s) bytes.assign(kPathTableBytes + 1, 0);
         else bytes.clear();
     }
-    return bytes;
 }
 
 bool OpenBattlefield(int32_t mapCode, zngl::IMemoryAllocator* allocator, IBattleResources& resources, MapView& view,
@@ -31,7 +30,10 @@ bool OpenBattlefield(int32_t mapCode, zngl::IMemoryAllocator* allocator, IBattle
     if (!view.OpenMapView(view.zoom, allocator, mapCode, resources)) return false;
     objects.SetupBattle(mapCode, allocator, resources);
     grid.SetAllocator(allocator);
-    const std::vector<uint8_t> paths = ReadPathTables(mapCode, resources);
+    // The path tables (over 1 MB) pass through one buffer a thread keeps, so
+    // opening battle after battle takes no fresh memory for them.
+    static thread_local std::vector<uint8_t> paths;
+    ReadPathTables(mapCode, resources, paths);
     if (!grid.Build(view.Terrain(), &objects, paths)) {
         objects.TeardownBattle();
         view.CloseMapView();

@@ -115,11 +115,12 @@ void CBtlGroundGrid::LoadPathTables(std::span<const uint8_t> bytes) {
     std::fill(zoneRepCodes_.begin(), zoneRepCodes_.end(), 0);
     // The zone distances (1 MB) are made with the first battlefield's tables: until then
     // every distance reads 0, as from a cleared table.
-    zoneDistance_.assign(std::size_t{kZones} * kZones * kZones * kZones, 0);
-    if (bytes.empty()) return;
+    constexpr std::size_t kDistances = std::size_t{kZones} * kZones * kZones * kZones;
+    const auto cleared = [&] { zoneDistance_.assign(kDistances, 0); };
+    if (bytes.empty()) return cleared();
     if (bytes.size() != kPathTableBytes) {
         GetErrLog().Writef("battlefield path table of %u bytes ignored\n", static_cast<unsigned>(bytes.size()));
-        return;
+        return cleared();
     }
     const uint8_t* p = bytes.data();
     // Check every zone coordinate before anything is taken (representatives
@@ -128,10 +129,10 @@ void CBtlGroundGrid::LoadPathTables(std::span<const uint8_t> bytes) {
     for (int i = 0; i < kGridCells; ++i)
         if (addr[2 * i] >= kZones || addr[2 * i + 1] >= kZones) {
             GetErrLog().Write("battlefield path table: zone address outside the grid; ignored\n");
-            return;
+            return cleared();
         }
     for (int i = 0; i < kZones * kZones; ++i) zoneRepCodes_[i] = static_cast<uint16_t>(p[2 * i] | (p[2 * i + 1] << 8));
-    std::memcpy(zoneDistance_.data(), p + 2048 + 32768, zoneDistance_.size());
+    zoneDistance_.assign(p + 2048 + 32768, p + 2048 + 32768 + kDistances);
     const uint8_t* area = p + 2048 + 32768 + 1048576;
     const uint8_t* masks = area + 16384;
     for (int i = 0; i < kGridCells; ++i) {

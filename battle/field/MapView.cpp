@@ -1,7 +1,10 @@
 #include "battle/field/MapView.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <numeric>
+#include <type_traits>
 
 #include "battle/core/BattleResources.h"
 #include "battle/field/GroundGrid.h"
@@ -23,10 +26,36 @@ constexpr uint8_t kMagic[4] = {'Q', 'M', 'V', 'B'};
 
 int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
 
-bool ReadExact(zngl::IInputStream& in, std::vector<uint8_t>& bytes, std::size_t expected, const char** why) {
-    if (!ReadAllBytes(in, bytes, expected) || bytes.size() != expected) {
-        *why = "length does not match";
-        return false;
+// What is left of a stream to read (0 when its position lies past its end).
+uint64_t Remaining(const zngl::IInputStream& in) {
+    return in.GetSize() < in.GetPosition() ? 0 : in.GetSize() - in.GetPosition();
+}
+
+// Reads `count` bytes exactly (false on a short read).
+bool ReadFully(zngl::IInputStream& in, void* to, std::size_t count) {
+    return count == 0 || in.Read(to, 0, count) == count;
+}
+
+// Appends `count` little-endian values read from the stream to `out`, a
+// piece at a time straight into the table's own storage: no copy of the whole
+// resource, and each piece is cleared and written while it is in the cache.
+template <class T>
+bool AppendValues(zngl::IInputStream& in, std::vector<T>& out, std::size_t count) {
+    static_assert(std::is_integral_v<T> || sizeof(T) == 1);
+    constexpr std::size_t kPiece = 16384 / sizeof(T);
+    out.reserve(out.size() + count);
+    while (count) {
+        const std::size_t k = std::min(kPiece, count), at = out.size();
+        out.resize(at + k);
+        if (!ReadFully(in, out.data() + at, k * sizeof(T))) return false;
+        if constexpr (std::endian::native != std::endian::little && sizeof(T) > 1)
+            for (std::size_t i = at; i < at + k; ++i) {
+                const auto* b = reinterpret_cast<const uint8_t*>(&out[i]);
+                std::make_unsigned_t<T> v = 0;
+                for (std::size_t j = 0; j < sizeof(T); ++j) v |= static_cast<std::make_unsigned_t<T>>(b[j]) << (8 * j);
+                out[i] = static_cast<T>(v);
+            }
+        count -= k;
     }
     return true;
 }
@@ -51,12 +80,61 @@ Triangle ChooseTriangle(int64_t x, int64_t y, int64_t cell, bool split, int32_t&
     return {cx + 1, cy, cx, cy, cx + 1, cy + 1, cell - fx, fy};
 }
 
+// One layer's projection at the reduced zoom: x scaled by nx / dx, y by
+// ny / dy, each truncated toward zero. The template form takes the scales as
+// constants (a division by a constant costs a multiply).
+template <class Scale>
+void ScaleProjection(const std::vector<int32_t>& from, std::vector<int32_t>& to, Scale&& scale) {
+    to.assign(from.begin(), from.end());
+    int32_t* t = to.data();
+    for (std::size_t i = 0; i < to.size(); i += 2) scale(t[i], t[i + 1]);
+}
+void ScaleProjection(const std::vector<int32_t>& from, std::vector<int32_t>& to, int64_t nx, int64_t dx, int64_t ny,
+                     int64_t dy) {
+    ScaleProjection(from, to, [=](int32_t& x, int32_t& y) {
+        x = static_cast<int32_t>(x * nx / dx);
+        y = static_cast<int32_t>(y * ny / dy);
+    });
+}
+// v x n / 2^k truncated toward zero, for odd n below 2^k (k <= 15), in 32-bit
+// steps: with v = 2^k q + r (q = v >> k, 0 <= r < 2^k), the floor is
+// n q + (n r >> k), and neither term can overflow (|n q| < 2^31, n r < 2^30);
+// the quotient is short of a whole number, so truncation adds one to the floor
+// of a negative v, exactly when r is not 0 (n is odd).
+template <int32_t N, int K>
+int32_t ScaleDown(int32_t v) {
+    static_assert(N % 2 == 1 && N > 0 && K <= 15 && N < (1 << K));
+    const int32_t q = v >> K, r = v & ((1 << K) - 1);
+    return N * q + ((N * r) >> K) + ((v < 0) & (r != 0));
+}
+// A fixed scale in lowest terms: a divisor that is a power of two takes the
+// 32-bit steps above (the loop vectorises), any other the 64-bit division.
+template <int64_t N, int64_t D>
+int32_t ScaleFixed(int32_t v) {
+    constexpr int64_t g = std::gcd(N, D), n = N / g, d = D / g;
+    if constexpr ((d & (d - 1)) == 0 && n % 2 == 1 && n < d && d <= (1 << 15))
+        return ScaleDown<static_cast<int32_t>(n), std::countr_zero(static_cast<uint64_t>(d))>(v);
+    else
+        return static_cast<int32_t>(v * n / d);
+}
+template <int64_t Nx, int64_t Dx, int64_t Ny, int64_t Dy>
+void ScaleProjection(const std::vector<int32_t>& from, std::vector<int32_t>& to) {
+    ScaleProjection(from, to, [](int32_t& x, int32_t& y) {
+        x = ScaleFixed<Nx, Dx>(x);
+        y = ScaleFixed<Ny, Dy>(y);
+    });
+}
+
 }  // namespace
 
 MapTables::MapTables() {
     for (auto& layer : projection)
         for (auto& grid : layer) grid.assign(kVertexCount * 2, 0);
+    vertexValues.assign(kVertexCount, 0.0f);
+    lookup.assign(kLookupColumns * kLookupRows * 2, 0);
 }
+
+MapTables::MapTables(Unfilled) : terrain(BattleTerrain::Unfilled{}) {}
 
 int32_t GetBattlefieldLayout(int32_t mapCode) {
     if (mapCode >= 0 && mapCode < 45) return kLayouts[mapCode];
@@ -100,93 +178,133 @@ uint8_t TranslateOldTerrainCode(uint8_t code) {
     }
 }
 
-bool ReadProjection(zngl::IInputStream& in, std::vector<int32_t>& grid, const char** why) {
-    std::vector<uint8_t> b;
-    if (!ReadAllBytes(in, b, 8 + static_cast<std::size_t>(kVertexCount) * 8) || b.size() < 8) {
-        *why = "length does not match";
-        return false;
-    }
-    const int32_t w = LoadI32(b.data()), h = LoadI32(b.data() + 4);
+namespace {
+
+// Each fills its tables in place: on a refusal they hold anything.
+bool FillProjection(zngl::IInputStream& in, std::vector<int32_t>& out, const char** why) {
+    *why = "length does not match";
+    const uint64_t rest = Remaining(in);
+    uint8_t head[8];
+    if (rest < 8 || rest > 8 + static_cast<uint64_t>(kVertexCount) * 8 || !ReadFully(in, head, 8)) return false;
+    const int32_t w = LoadI32(head), h = LoadI32(head + 4);
     if (w < 1 || h < 1 || w > kMapVertices || h > kMapVertices) {
         *why = "size beyond the vertex grid";
         return false;
     }
-    if (b.size() != 8 + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 8) {
+    if (rest != 8 + static_cast<uint64_t>(w) * static_cast<uint64_t>(h) * 8) return false;
+    // Vertex (x, y) at x x 257 + y: each of the w columns is h pairs, then
+    // zeros to the column's end; the columns past w are zeros. Every value is
+    // written once (no zero fill before).
+    out.clear();
+    out.reserve(kVertexCount * 2);
+    for (int32_t x = 0; x < w; ++x) {
+        if (!AppendValues(in, out, static_cast<std::size_t>(h) * 2)) return false;
+        out.resize(out.size() + static_cast<std::size_t>(kMapVertices - h) * 2, 0);
+    }
+    out.resize(kVertexCount * 2, 0);
+    return true;
+}
+
+bool FillHeights(zngl::IInputStream& in, std::vector<int32_t>& heights, const char** why) {
+    *why = "length does not match";
+    uint8_t head[8];
+    if (Remaining(in) != kHeightResourceBytes || !ReadFully(in, head, 8)) return false;
+    heights.clear();
+    return AppendValues(in, heights, (kHeightResourceBytes - 8) / 4);
+}
+
+bool FillPictureLookup(zngl::IInputStream& in, std::vector<int16_t>& out, const char** why) {
+    *why = "length does not match";
+    uint8_t head[16];
+    if (Remaining(in) != kLookupResourceBytes || !ReadFully(in, head, 16)) return false;
+    if (std::memcmp(head, kMagic, 4) != 0) {
+        *why = "bad magic";
+        return false;
+    }
+    out.clear();
+    return AppendValues(in, out, (kLookupResourceBytes - 16) / 2);
+}
+
+bool FillTerrainAttributes(zngl::IInputStream& in, std::vector<uint8_t>& attr, std::vector<float>& v,
+                           const char** why) {
+    constexpr std::size_t kHead = 16, kCellsAt = kHead + kVertexValueBytes + 8;
+    *why = "length does not match";
+    const uint64_t rest = Remaining(in);
+    uint8_t head[kHead];
+    if (rest < kCellsAt || rest > kCellsAt + 256 * 256 * 4 || !ReadFully(in, head, kHead)) return false;
+    if (std::memcmp(head, kMagic, 4) != 0) {
+        *why = "bad magic";
+        return false;
+    }
+    const bool old = std::memcmp(head + 4, "1001", 4) == 0;
+    if (!old && std::memcmp(head + 4, "2002", 4) != 0) {
+        *why = "unknown version";
+        return false;
+    }
+    // The vertex values as stored, straight into their table.
+    v.resize(kVertexCount);
+    static_assert(sizeof(float) == 4 && kVertexValueBytes == kVertexCount * sizeof(float));
+    uint8_t sizes[8];
+    if (!ReadFully(in, v.data(), kVertexValueBytes) || !ReadFully(in, sizes, 8)) return false;
+    const int32_t vw = LoadI32(head + 8), vh = LoadI32(head + 12);
+    const int32_t cw = LoadI32(sizes), ch = LoadI32(sizes + 4);
+    if (vw < 0 || vh < 0 || vw > kMapVertices || vh > kMapVertices || cw < 0 || ch < 0 || cw > 256 || ch > 256) {
+        *why = "size beyond the tables";
+        return false;
+    }
+    if (rest != kCellsAt + static_cast<uint64_t>(cw) * static_cast<uint64_t>(ch) * 4) {
         *why = "length does not match";
         return false;
     }
-    std::vector<int32_t> out(kVertexCount * 2, 0);
-    const uint8_t* p = b.data() + 8;
-    for (int32_t x = 0; x < w; ++x)
-        for (int32_t y = 0; y < h; ++y, p += 8) {
-            const std::size_t i = (static_cast<std::size_t>(x) * kMapVertices + static_cast<std::size_t>(y)) * 2;
-            out[i] = LoadI32(p);
-            out[i + 1] = LoadI32(p + 4);
-        }
+    // Only the first vw x vh values count; the rest of the table is zero.
+    const std::size_t n = static_cast<std::size_t>(vw) * static_cast<std::size_t>(vh);
+    std::fill(v.begin() + static_cast<std::ptrdiff_t>(n), v.end(), 0.0f);
+    // Cell (x, y) at x x 256 + y: each of the cw columns is ch cells read in
+    // place, then zeros; the columns past cw are zeros.
+    attr.clear();
+    attr.reserve(256 * 256 * 4);
+    for (int32_t x = 0; x < cw; ++x) {
+        const std::size_t at = attr.size();
+        if (!AppendValues(in, attr, static_cast<std::size_t>(ch) * 4)) return false;
+        if (old)
+            for (std::size_t c = at + 2; c < attr.size(); c += 4) attr[c] = TranslateOldTerrainCode(attr[c]);
+        attr.resize(at + 256 * 4, 0);
+    }
+    attr.resize(256 * 256 * 4, 0);
+    return true;
+}
+
+}  // namespace
+
+// The public readers fill a scratch table and take it only when it is whole.
+bool ReadProjection(zngl::IInputStream& in, std::vector<int32_t>& grid, const char** why) {
+    std::vector<int32_t> out;
+    if (!FillProjection(in, out, why)) return false;
     grid.swap(out);
     return true;
 }
 
 bool ReadHeights(zngl::IInputStream& in, BattleTerrain& terrain, const char** why) {
-    std::vector<uint8_t> b;
-    if (!ReadExact(in, b, kHeightResourceBytes, why)) return false;
-    for (std::size_t i = 0; i < terrain.heights.size(); ++i) terrain.heights[i] = LoadI32(b.data() + 8 + 4 * i);
+    std::vector<int32_t> heights;
+    if (!FillHeights(in, heights, why)) return false;
+    terrain.heights.swap(heights);
     return true;
 }
 
 bool ReadPictureLookup(zngl::IInputStream& in, std::vector<int16_t>& lookup, const char** why) {
-    std::vector<uint8_t> b;
-    if (!ReadExact(in, b, kLookupResourceBytes, why)) return false;
-    if (std::memcmp(b.data(), kMagic, 4) != 0) {
-        *why = "bad magic";
-        return false;
-    }
-    lookup.resize(kLookupColumns * kLookupRows * 2);
-    for (std::size_t i = 0; i < lookup.size(); ++i)
-        lookup[i] = static_cast<int16_t>(b[16 + 2 * i] | (b[16 + 2 * i + 1] << 8));
+    std::vector<int16_t> out;
+    if (!FillPictureLookup(in, out, why)) return false;
+    lookup.swap(out);
     return true;
 }
 
 bool ReadTerrainAttributes(zngl::IInputStream& in, BattleTerrain& terrain, std::vector<float>& values,
                            const char** why) {
-    constexpr std::size_t kHead = 16, kCellsAt = kHead + kVertexValueBytes + 8;
-    std::vector<uint8_t> b;
-    if (!ReadAllBytes(in, b, kCellsAt + 256 * 256 * 4) || b.size() < kCellsAt) {
-        *why = "length does not match";
-        return false;
-    }
-    if (std::memcmp(b.data(), kMagic, 4) != 0) {
-        *why = "bad magic";
-        return false;
-    }
-    const bool old = std::memcmp(b.data() + 4, "1001", 4) == 0;
-    if (!old && std::memcmp(b.data() + 4, "2002", 4) != 0) {
-        *why = "unknown version";
-        return false;
-    }
-    const int32_t vw = LoadI32(b.data() + 8), vh = LoadI32(b.data() + 12);
-    const int32_t cw = LoadI32(b.data() + kCellsAt - 8), ch = LoadI32(b.data() + kCellsAt - 4);
-    if (vw < 0 || vh < 0 || vw > kMapVertices || vh > kMapVertices || cw < 0 || ch < 0 || cw > 256 || ch > 256) {
-        *why = "size beyond the tables";
-        return false;
-    }
-    if (b.size() != kCellsAt + static_cast<std::size_t>(cw) * static_cast<std::size_t>(ch) * 4) {
-        *why = "length does not match";
-        return false;
-    }
-    std::vector<float> v(kVertexCount, 0.0f);
-    const std::size_t n = static_cast<std::size_t>(vw) * static_cast<std::size_t>(vh);
-    if (n) std::memcpy(v.data(), b.data() + kHead, n * 4);
-    std::vector<uint8_t> attr(256 * 256 * 4, 0);
-    const uint8_t* p = b.data() + kCellsAt;
-    for (int32_t x = 0; x < cw; ++x)
-        for (int32_t y = 0; y < ch; ++y, p += 4) {
-            uint8_t* a = &attr[(static_cast<std::size_t>(x) * 256 + static_cast<std::size_t>(y)) * 4];
-            std::memcpy(a, p, 4);
-            if (old) a[2] = TranslateOldTerrainCode(a[2]);
-        }
-    values.swap(v);
+    std::vector<uint8_t> attr;
+    std::vector<float> v;
+    if (!FillTerrainAttributes(in, attr, v, why)) return false;
     terrain.attributes.swap(attr);
+    values.swap(v);
     return true;
 }
 
@@ -219,7 +337,13 @@ int32_t MapView::OpenMapView(int32_t newZoom, zngl::IMemoryAllocator* newAllocat
         GetErrLog().Writef("map view: no map %d\n", code);
         return 0;
     }
-    auto staged = std::make_unique<MapTables>();
+    // The readers fill every table whole (a city map reads no look-up: zeros).
+    // A closed view's tables are nobody's: their storage is filled again in
+    // place (no fresh memory for ~4.5 MB of tables), and a refusal leaves the
+    // closed view the shared zero tables.
+    std::unique_ptr<MapTables> staged =
+        mapCode == -1 && tables_ ? std::move(tables_) : std::make_unique<MapTables>(MapTables::Unfilled{});
+    if (code >= 50) staged->lookup.assign(kLookupColumns * kLookupRows * 2, 0);
     const char* why = "missing";
     int32_t failed = 0;
     auto read = [&](int32_t id, auto&& reader) {
@@ -229,29 +353,25 @@ int32_t MapView::OpenMapView(int32_t newZoom, zngl::IMemoryAllocator* newAllocat
         if (!s || !reader(*s)) failed = id;
     };
     for (int l = 0; l < kHeightLayers; ++l)
-        read(ids.projection[l], [&](zngl::IInputStream& s) { return ReadProjection(s, staged->projection[l][0], &why); });
-    read(ids.heights, [&](zngl::IInputStream& s) { return ReadHeights(s, staged->terrain, &why); });
-    if (code < 50) read(ids.lookup, [&](zngl::IInputStream& s) { return ReadPictureLookup(s, staged->lookup, &why); });
+        read(ids.projection[l], [&](zngl::IInputStream& s) { return FillProjection(s, staged->projection[l][0], &why); });
+    read(ids.heights, [&](zngl::IInputStream& s) { return FillHeights(s, staged->terrain.heights, &why); });
+    if (code < 50) read(ids.lookup, [&](zngl::IInputStream& s) { return FillPictureLookup(s, staged->lookup, &why); });
     read(ids.attributes, [&](zngl::IInputStream& s) {
-        return ReadTerrainAttributes(s, staged->terrain, staged->vertexValues, &why);
+        return FillTerrainAttributes(s, staged->terrain.attributes, staged->vertexValues, &why);
     });
     if (failed) {
         GetErrLog().Writef("map view: map %d not opened, resource %d %s\n", code, failed, why);
         return 0;
     }
-    // The reduced zoom's projection.
-    int64_t nx = 1920, dx = 3072, ny = 1680, dy = 2688;
-    if (code >= 50) {
-        if (3 * static_cast<int64_t>(viewWidth) < 4 * static_cast<int64_t>(viewHeight))
-            nx = ny = viewHeight, dx = dy = 1440;
-        else
-            nx = ny = viewWidth, dx = dy = 1920;
+    // The reduced zoom's projection: a battle map's scales are fixed (the
+    // divisions by constants cost a multiply), a city's follow the view.
+    if (code < 50) {
+        for (auto& layer : staged->projection) ScaleProjection<1920, 3072, 1680, 2688>(layer[0], layer[1]);
+    } else if (3 * static_cast<int64_t>(viewWidth) < 4 * static_cast<int64_t>(viewHeight)) {
+        for (auto& layer : staged->projection) ScaleProjection(layer[0], layer[1], viewHeight, 1440, viewHeight, 1440);
+    } else {
+        for (auto& layer : staged->projection) ScaleProjection(layer[0], layer[1], viewWidth, 1920, viewWidth, 1920);
     }
-    for (auto& layer : staged->projection)
-        for (int i = 0; i < kVertexCount; ++i) {
-            layer[1][2 * i] = static_cast<int32_t>(layer[0][2 * i] * nx / dx);
-            layer[1][2 * i + 1] = static_cast<int32_t>(layer[0][2 * i + 1] * ny / dy);
-        }
     tables_ = std::move(staged);
     zoom = newZoom == 1 ? 1 : 0;
     mapCode = code;

@@ -41,10 +41,14 @@ struct MapTables {
     // [layer][zoom]: kVertexCount (x, y) pairs, vertex (vx, vy) at vx x 257 + vy.
     std::vector<int32_t> projection[kHeightLayers][2];
     BattleTerrain terrain;          // attributes and heights
-    std::vector<float> vertexValues = std::vector<float>(kVertexCount, 0.0f);
+    std::vector<float> vertexValues;
     // (x / 8) x 336 + y / 8: two int16 (ground x, y in world units).
-    std::vector<int16_t> lookup = std::vector<int16_t>(kLookupColumns * kLookupRows * 2, 0);
+    std::vector<int16_t> lookup;
+    // Every table at its full size, all zero.
     MapTables();
+    // Every table empty, for readers that fill each whole.
+    struct Unfilled {};
+    explicit MapTables(Unfilled);
 };
 
 // Zero tables, shared by every view that has not opened a map yet.

@@ -234,6 +234,61 @@ TEST_F(MapViewFixture, AViewThatNeverOpenedAMapAnswersFromTheSharedZeroTables) {
     EXPECT_EQ(&fresh.Tables(), &battle::EmptyMapTables());
 }
 
+TEST_F(MapViewFixture, TheReducedZoomTruncatesTowardZeroLikeTheWideProduct) {
+    // Every vertex of layer 0 gets a value near the ends of the range, near a
+    // multiple of the divisor's factors or scattered in between.
+    std::vector<int32_t> pairs(257 * 257 * 2);
+    const int32_t edges[] = {INT32_MIN, INT32_MIN + 1, INT32_MAX, INT32_MAX - 1, -1, 0, 1, -7, -8, -9, 7, 8, 9,
+                             -3071, -3072, -3073, 3071, 3072, 3073, -2688, 2687, -1536, 1536};
+    uint32_t seed = 12345;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        seed = seed * 1103515245u + 12345u;
+        pairs[i] = i < std::size(edges) ? edges[i] : static_cast<int32_t>(seed) >> (seed % 24);
+    }
+    battle::MapResourceIds ids;
+    battle::GetMapResourceIds(kMap, ids);
+    kit.Store(resources, kMap);
+    resources.data[ids.projection[0]] = world::WriteProjection(257, 257, pairs);
+    ASSERT_EQ(view.OpenMapView(0, nullptr, kMap, resources), 1);
+    for (int32_t x = 0; x < 257; ++x)
+        for (int32_t y = 0; y < 257; ++y) {
+            const std::size_t i = (static_cast<std::size_t>(x) * 257 + y) * 2;
+            const Vec2 want{static_cast<int32_t>(int64_t{pairs[i]} * 1920 / 3072),
+                            static_cast<int32_t>(int64_t{pairs[i + 1]} * 1680 / 2688)};
+            ASSERT_EQ(view.GetProjectionEntry(x, y, 0, 1), want) << pairs[i] << "," << pairs[i + 1];
+            ASSERT_EQ(view.GetProjectionEntry(x, y, 0, 0), (Vec2{pairs[i], pairs[i + 1]}));
+        }
+}
+
+TEST_F(MapViewFixture, AClosedViewReopensWithNothingLeftOfTheLastMap) {
+    ASSERT_TRUE(Open());
+    ASSERT_NE(view.GetProjectionEntry(200, 200, 0, 0), (Vec2{0, 0}));
+    view.CloseMapView();
+    // The next map's tables are smaller or absent: what they do not cover is zero.
+    battle::MapResourceIds ids;
+    battle::GetMapResourceIds(kMap, ids);
+    resources.data[ids.projection[0]] = world::WriteProjection(2, 2, {1, 2, 3, 4, 5, 6, 7, 8});
+    resources.data[ids.attributes] =
+        world::WriteTerrainAttributes("2002", 3, 3, std::vector<float>(257 * 257, 2.5f), 2, 2, std::vector<uint8_t>(16, 9));
+    ASSERT_EQ(view.OpenMapView(0, nullptr, kMap, resources), 1);
+    EXPECT_EQ(view.GetProjectionEntry(1, 0, 0, 0), (Vec2{5, 6}));
+    EXPECT_EQ(view.GetProjectionEntry(1, 0, 0, 1), (Vec2{3, 3}));
+    EXPECT_EQ(view.GetProjectionEntry(200, 200, 0, 0), (Vec2{0, 0}));
+    EXPECT_EQ(view.GetProjectionEntry(200, 200, 0, 1), (Vec2{0, 0}));
+    EXPECT_EQ(view.VertexValue(0, 8), 2.5f);  // the first 3 x 3 values as stored
+    EXPECT_EQ(view.VertexValue(0, 9), 0.0f);
+    EXPECT_EQ(view.VertexValue(200, 200), 0.0f);
+    EXPECT_EQ(view.Terrain().TerrainCode(1, 1), 9);
+    EXPECT_EQ(view.Terrain().TerrainCode(2, 0), 0);
+    EXPECT_EQ(view.Terrain().TerrainCode(0, 2), 0);
+    // A closed view whose next map is refused answers as one that never opened a map.
+    view.CloseMapView();
+    resources.data.erase(ids.heights);
+    EXPECT_EQ(view.OpenMapView(0, nullptr, kMap, resources), 0);
+    EXPECT_EQ(view.mapCode, -1);
+    EXPECT_EQ(&view.Tables(), &battle::EmptyMapTables());
+}
+
 TEST_F(MapViewFixture, CityMapsScaleTheReducedZoomByTheView) {
     view.SetMapViewSize(800, 600);
     ASSERT_TRUE(Open(54));
