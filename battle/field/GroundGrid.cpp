@@ -178,7 +178,12 @@ int32_t CBtlGroundGrid::Build(const BattleTerrain& terrain, const IGroundObjects
                     if ((dx || dy) && !(n.flags & (kCellRampA | kCellRampB))) n.flags |= ring;
                 }
         }
-    // Obstacle zones.
+    // Obstacle zones. A plain cell (neither obstacle nor fort) marks each of
+    // its eight neighbours whose level differs from its own by more than one;
+    // that test runs over compact copies of the levels, a row at a time.
+    std::vector<int8_t> level(kGridCells);
+    std::vector<uint8_t> plain(kGridCells, 0), steep(kGridCells, 0);
+    for (int i = 0; i < kGridCells; ++i) level[i] = static_cast<int8_t>(cells_[i].level);
     for (int gx = 1; gx < kGridSize - 1; ++gx)
         for (int gy = 1; gy < kGridSize - 1; ++gy) {
             const GroundCell& c = CellAtGrid(gx, gy);
@@ -194,14 +199,23 @@ int32_t CBtlGroundGrid::Build(const BattleTerrain& terrain, const IGroundObjects
                     durability > 0)
                     mark(side == 0 ? kCellNearObstacleB : kCellNearObstacleA);
             } else {
-                for (int dx = -1; dx <= 1; ++dx)
-                    for (int dy = -1; dy <= 1; ++dy) {
-                        GroundCell& n = CellAtGrid(gx + dx, gy + dy);
-                        const int32_t d = n.level - c.level;
-                        if (d > 1 || d < -1) n.flags |= kCellNearObstacle;
-                    }
+                plain[Index(gx, gy)] = 1;
             }
         }
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int gx = 1; gx < kGridSize - 1; ++gx) {
+                const int8_t* from = &level[Index(gx, 1)];
+                const int8_t* to = &level[Index(gx + dx, 1 + dy)];
+                const uint8_t* marks = &plain[Index(gx, 1)];
+                uint8_t* hit = &steep[Index(gx + dx, 1 + dy)];
+                for (int k = 0; k < kGridSize - 2; ++k) {
+                    const int d = to[k] - from[k];
+                    hit[k] |= static_cast<uint8_t>(marks[k] & (d > 1 || d < -1));
+                }
+            }
+    for (int i = 0; i < kGridCells; ++i)
+        if (steep[i]) cells_[i].flags |= kCellNearObstacle;
     LoadPathTables(pathTables);
     RefreshGateClosure();
     ForgetDerivedCells();

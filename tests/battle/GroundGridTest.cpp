@@ -102,6 +102,18 @@ TEST_F(GroundFixture, RampRingsAndCliffEdges) {
     EXPECT_EQ(grid.CellAt(131, 130).flags & kCellNearObstacle, 0u);
 }
 
+TEST_F(GroundFixture, ACliffEdgeIsMarkedOnTheLowerSideByThePlainCellAbove) {
+    // A level-3 cell ringed by fort cells that stand for no fort: only plain
+    // cells mark cliff edges, so the forts below it are edges and it is none.
+    Fill(140, 140, 3, 3, 3);
+    terrain.SetTerrainCode(141, 141, 28);
+    ASSERT_EQ(Build(), 1);
+    EXPECT_EQ(grid.CellAt(141, 141).flags & kCellNearObstacle, 0u);
+    for (const auto& [x, y] : {std::pair{140, 140}, {141, 140}, {142, 142}, {140, 142}})
+        EXPECT_EQ(grid.CellAt(x, y).flags & kCellNearObstacle, kCellNearObstacle) << x << "," << y;
+    EXPECT_EQ(grid.CellAt(139, 141).flags & kCellNearObstacle, 0u) << "level with the forts beside it";
+}
+
 TEST_F(GroundFixture, LookupsClampToTheGrid) {
     terrain.SetTerrainCode(64, 64, 10);
     terrain.SetTerrainCode(191, 191, 7);
