@@ -119,10 +119,18 @@ int32_t ScaleFixed(int32_t v) {
 }
 template <int64_t Nx, int64_t Dx, int64_t Ny, int64_t Dy>
 void ScaleProjection(const std::vector<int32_t>& from, std::vector<int32_t>& to) {
-    ScaleProjection(from, to, [](int32_t& x, int32_t& y) {
-        x = ScaleFixed<Nx, Dx>(x);
-        y = ScaleFixed<Ny, Dy>(y);
-    });
+    if constexpr (Nx * Dy == Ny * Dx) {
+        // One scale for both: one plain loop over every value.
+        to.resize(from.size());
+        const int32_t* f = from.data();
+        int32_t* t = to.data();
+        for (std::size_t i = 0; i < from.size(); ++i) t[i] = ScaleFixed<Nx, Dx>(f[i]);
+    } else {
+        ScaleProjection(from, to, [](int32_t& x, int32_t& y) {
+            x = ScaleFixed<Nx, Dx>(x);
+            y = ScaleFixed<Ny, Dy>(y);
+        });
+    }
 }
 
 }  // namespace
