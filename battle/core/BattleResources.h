@@ -38,6 +38,14 @@ void SetBattleResources(IBattleResources* resources);  // null: the archives
 
 // Reads the whole stream (at most maxBytes; false when it is longer or a read falls short).
 bool ReadAllBytes(zngl::IInputStream& in, std::vector<uint8_t>& out, std::size_t maxBytes);
+// What is left of a stream to read (0 when its position lies past its end).
+inline uint64_t RemainingBytes(const zngl::IInputStream& in) {
+    return in.GetSize() < in.GetPosition() ? 0 : in.GetSize() - in.GetPosition();
+}
+// Reads exactly `count` bytes into `to` (false when a read falls short).
+inline bool ReadExactly(zngl::IInputStream& in, void* to, std::size_t count) {
+    return count == 0 || in.Read(to, 0, count) == count;
+}
 
 // Little-endian readers over a byte span (the caller has checked the length).
 inline int32_t LoadI32(const uint8_t* p) {

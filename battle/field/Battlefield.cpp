@@ -14,27 +14,14 @@ int32_t GetPathTableResourceId(int32_t mapCode) {
     return 0;
 }
 
-void ReadPathTables(int32_t mapCode, IBattleResources& resources, std::vector<uint8_t>& bytes) {
-    bytes.clear();
-    const int32_t id = GetPathTableResourceId(mapCode);
-    auto s = id ? resources.Open(id) : nullptr;
-    // One byte more than the table lets the grid see (and log) an oversized resource.
-    if (!s || !ReadAllBytes(*s, bytes, kPathTableBytes + 1)) {
-        if (s) bytes.assign(kPathTableBytes + 1, 0);
-        else bytes.clear();
-    }
-}
-
 bool OpenBattlefield(int32_t mapCode, zngl::IMemoryAllocator* allocator, IBattleResources& resources, MapView& view,
                      CBtlObjManager& objects, CBtlGroundGrid& grid) {
     if (!view.OpenMapView(view.zoom, allocator, mapCode, resources)) return false;
     objects.SetupBattle(mapCode, allocator, resources);
     grid.SetAllocator(allocator);
-    // The path tables (over 1 MB) pass through one buffer a thread keeps, so
-    // opening battle after battle takes no fresh memory for them.
-    static thread_local std::vector<uint8_t> paths;
-    ReadPathTables(mapCode, resources, paths);
-    if (!grid.Build(view.Terrain(), &objects, paths)) {
+    const int32_t pathsId = GetPathTableResourceId(mapCode);
+    const auto paths = pathsId ? resources.Open(pathsId) : nullptr;
+    if (!grid.Build(view.Terrain(), &objects, paths.get())) {
         objects.TeardownBattle();
         view.CloseMapView();
         return false;

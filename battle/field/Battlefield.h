@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 namespace zngl {
 class IMemoryAllocator;
@@ -19,8 +18,6 @@ class CBtlGroundGrid;
 
 // The path resource of a map code (0 when it has none).
 int32_t GetPathTableResourceId(int32_t mapCode);
-// Reads the path tables of a map (empty when missing or of another size).
-void ReadPathTables(int32_t mapCode, IBattleResources& resources, std::vector<uint8_t>& bytes);
 
 // OpenMapView (the view's zoom), SetupBattle and the grid's Build; false when
 // the view or the grid cannot be made (objects are torn down again).

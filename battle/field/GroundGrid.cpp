@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "battle/core/BattleResources.h"
 #include "battle/field/BattleTerrain.h"
 #include "battle/field/PathSearch.h"
 #include "data/Field.h"
@@ -110,49 +111,124 @@ void CBtlGroundGrid::Classify(GroundCell& c, uint8_t type) {
     if (c.flags & kCellImpassable) c.flags |= kCellClosed;
 }
 
-void CBtlGroundGrid::LoadPathTables(std::span<const uint8_t> bytes) {
+// The path resource: zone representatives (2,048 bytes), each cell's zone
+// address (32,768), the zone distances (1 MB), each cell's area (16,384) and
+// gate masks (32,768).
+namespace {
+constexpr std::size_t kZoneBytes = 2048 + 32768;
+constexpr std::size_t kDistances = std::size_t{kZones} * kZones * kZones * kZones;
+constexpr std::size_t kAreaBytes = 16384 + 32768;
+static_assert(kPathTableBytes == kZoneBytes + kDistances + kAreaBytes);
+
+// Every zone address names a zone of the grid.
+bool ZoneAddressesFit(const uint8_t* zones) {
+    const uint8_t* addr = zones + 2048;
+    for (int i = 0; i < kGridCells; ++i)
+        if (addr[2 * i] >= kZones || addr[2 * i + 1] >= kZones) return false;
+    return true;
+}
+void LogPathTableSize(std::size_t bytes) {
+    GetErrLog().Writef("battlefield path table of %u bytes ignored\n", static_cast<unsigned>(bytes));
+}
+void LogZoneAddress() { GetErrLog().Write("battlefield path table: zone address outside the grid; ignored\n"); }
+}  // namespace
+
+// The zone distances (1 MB) are made with the first battlefield's tables: until
+// then, and after a bad one, every distance reads 0, as from a cleared table.
+void CBtlGroundGrid::ClearPathTables() {
     pathTablesLoaded_ = false;
     std::fill(zoneRepCodes_.begin(), zoneRepCodes_.end(), 0);
-    // The zone distances (1 MB) are made with the first battlefield's tables: until then
-    // every distance reads 0, as from a cleared table.
-    constexpr std::size_t kDistances = std::size_t{kZones} * kZones * kZones * kZones;
-    const auto cleared = [&] { zoneDistance_.assign(kDistances, 0); };
-    if (bytes.empty()) return cleared();
-    if (bytes.size() != kPathTableBytes) {
-        GetErrLog().Writef("battlefield path table of %u bytes ignored\n", static_cast<unsigned>(bytes.size()));
-        return cleared();
-    }
-    const uint8_t* p = bytes.data();
-    // Check every zone coordinate before anything is taken (representatives
-    // name grid cells 0-127, which their none bits already bound).
-    const uint8_t* addr = p + 2048;
-    for (int i = 0; i < kGridCells; ++i)
-        if (addr[2 * i] >= kZones || addr[2 * i + 1] >= kZones) {
-            GetErrLog().Write("battlefield path table: zone address outside the grid; ignored\n");
-            return cleared();
-        }
-    for (int i = 0; i < kZones * kZones; ++i) zoneRepCodes_[i] = static_cast<uint16_t>(p[2 * i] | (p[2 * i + 1] << 8));
-    zoneDistance_.assign(p + 2048 + 32768, p + 2048 + 32768 + kDistances);
-    const uint8_t* area = p + 2048 + 32768 + 1048576;
-    const uint8_t* masks = area + 16384;
+    zoneDistance_.assign(kDistances, 0);
+}
+
+// The representatives and the cells' zone addresses, areas and gate masks.
+void CBtlGroundGrid::TakePathCells(const uint8_t* zones, const uint8_t* areasAndMasks) {
+    for (int i = 0; i < kZones * kZones; ++i)
+        zoneRepCodes_[i] = static_cast<uint16_t>(zones[2 * i] | (zones[2 * i + 1] << 8));
+    const uint8_t* addr = zones + 2048;
+    const uint8_t* masks = areasAndMasks + 16384;
     for (int i = 0; i < kGridCells; ++i) {
         GroundCell& c = cells_[i];
         c.zoneX = addr[2 * i];
         c.zoneY = addr[2 * i + 1];
-        c.area = area[i];
+        c.area = areasAndMasks[i];
         c.gateMask = static_cast<uint16_t>(masks[2 * i] | (masks[2 * i + 1] << 8));
     }
     pathTablesLoaded_ = true;
 }
 
+void CBtlGroundGrid::LoadPathTables(std::span<const uint8_t> bytes) {
+    if (bytes.empty()) return ClearPathTables();
+    if (bytes.size() != kPathTableBytes) {
+        LogPathTableSize(bytes.size());
+        return ClearPathTables();
+    }
+    // Check every zone coordinate before anything is taken (representatives
+    // name grid cells 0-127, which their none bits already bound).
+    const uint8_t* p = bytes.data();
+    if (!ZoneAddressesFit(p)) {
+        LogZoneAddress();
+        return ClearPathTables();
+    }
+    zoneDistance_.assign(p + kZoneBytes, p + kZoneBytes + kDistances);
+    TakePathCells(p, p + kZoneBytes + kDistances);
+}
+
+// As above, with the distances read straight into their table. A stream that
+// is longer than the table, or falls short of what it says it holds, is
+// refused as one of the table's size plus one byte.
+void CBtlGroundGrid::LoadPathTables(zngl::IInputStream* in) {
+    const uint64_t size = in ? RemainingBytes(*in) : 0;
+    if (size == 0) return ClearPathTables();
+    if (size != kPathTableBytes) {
+        LogPathTableSize(size > kPathTableBytes ? kPathTableBytes + 1 : static_cast<std::size_t>(size));
+        return ClearPathTables();
+    }
+    std::vector<uint8_t> zones(kZoneBytes), areas(kAreaBytes);
+    if (!ReadExactly(*in, zones.data(), kZoneBytes)) {
+        LogPathTableSize(kPathTableBytes + 1);
+        return ClearPathTables();
+    }
+    if (!ZoneAddressesFit(zones.data())) {
+        LogZoneAddress();
+        return ClearPathTables();
+    }
+    zoneDistance_.resize(kDistances);
+    if (!ReadExactly(*in, zoneDistance_.data(), kDistances) || !ReadExactly(*in, areas.data(), kAreaBytes)) {
+        LogPathTableSize(kPathTableBytes + 1);
+        return ClearPathTables();
+    }
+    TakePathCells(zones.data(), areas.data());
+}
+
 int32_t CBtlGroundGrid::Build(const BattleTerrain& terrain, const IGroundObjects* objects,
                               std::span<const uint8_t> pathTables) {
+    if (!BuildCells(terrain, objects)) return 0;
+    LoadPathTables(pathTables);
+    FinishBuild();
+    return 1;
+}
+
+int32_t CBtlGroundGrid::Build(const BattleTerrain& terrain, const IGroundObjects* objects,
+                              zngl::IInputStream* pathTables) {
+    if (!BuildCells(terrain, objects)) return 0;
+    LoadPathTables(pathTables);
+    FinishBuild();
+    return 1;
+}
+
+void CBtlGroundGrid::FinishBuild() {
+    RefreshGateClosure();
+    ForgetDerivedCells();
+}
+
+bool CBtlGroundGrid::BuildCells(const BattleTerrain& terrain, const IGroundObjects* objects) {
     terrain_ = &terrain;
     objects_ = objects;
-    if (!allocator_) return 0;
+    if (!allocator_) return false;
     Release();
     void* block = allocator_->AllocateAligned(sizeof(RouteNode) * kRouteNodes, 16);
-    if (!block) return 0;
+    if (!block) return false;
     routeNodes_ = static_cast<RouteNode*>(block);
     for (int i = 0; i < kRouteNodes; ++i) new (&routeNodes_[i]) RouteNode{};
     routeCursor_ = 0;
@@ -216,10 +292,7 @@ int32_t CBtlGroundGrid::Build(const BattleTerrain& terrain, const IGroundObjects
             }
     for (int i = 0; i < kGridCells; ++i)
         if (steep[i]) cells_[i].flags |= kCellNearObstacle;
-    LoadPathTables(pathTables);
-    RefreshGateClosure();
-    ForgetDerivedCells();
-    return 1;
+    return true;
 }
 
 void CBtlGroundGrid::RefreshGateClosure() {

@@ -16,6 +16,7 @@
 #include "battle/core/BattleMath.h"
 
 namespace zngl {
+class IInputStream;
 class IMemoryAllocator;
 }
 
@@ -111,6 +112,9 @@ public:
     // zero, a bad one with a log line). 0 without an allocator or when the
     // route node pool cannot be allocated.
     int32_t Build(const BattleTerrain& terrain, const IGroundObjects* objects, std::span<const uint8_t> pathTables);
+    // The same with the path resource read from its stream (null: none)
+    // straight into the zone tables.
+    int32_t Build(const BattleTerrain& terrain, const IGroundObjects* objects, zngl::IInputStream* pathTables);
     void Release();
     bool IsBuilt() const { return routeNodes_ != nullptr; }
 
@@ -236,7 +240,12 @@ public:
 
 private:
     void Classify(GroundCell& c, uint8_t type);
+    bool BuildCells(const BattleTerrain& terrain, const IGroundObjects* objects);
+    void FinishBuild();
     void LoadPathTables(std::span<const uint8_t> bytes);
+    void LoadPathTables(zngl::IInputStream* in);
+    void ClearPathTables();
+    void TakePathCells(const uint8_t* zones, const uint8_t* areasAndMasks);
 
     std::unique_ptr<GroundCell[]> cells_;
     std::unique_ptr<SpreadLayers[]> spread_;

@@ -26,16 +26,6 @@ constexpr uint8_t kMagic[4] = {'Q', 'M', 'V', 'B'};
 
 int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
 
-// What is left of a stream to read (0 when its position lies past its end).
-uint64_t Remaining(const zngl::IInputStream& in) {
-    return in.GetSize() < in.GetPosition() ? 0 : in.GetSize() - in.GetPosition();
-}
-
-// Reads `count` bytes exactly (false on a short read).
-bool ReadFully(zngl::IInputStream& in, void* to, std::size_t count) {
-    return count == 0 || in.Read(to, 0, count) == count;
-}
-
 // Appends `count` little-endian values read from the stream to `out`, a
 // piece at a time straight into the table's own storage: no copy of the whole
 // resource, and each piece is cleared and written while it is in the cache.
@@ -47,7 +37,7 @@ bool AppendValues(zngl::IInputStream& in, std::vector<T>& out, std::size_t count
     while (count) {
         const std::size_t k = std::min(kPiece, count), at = out.size();
         out.resize(at + k);
-        if (!ReadFully(in, out.data() + at, k * sizeof(T))) return false;
+        if (!ReadExactly(in, out.data() + at, k * sizeof(T))) return false;
         if constexpr (std::endian::native != std::endian::little && sizeof(T) > 1)
             for (std::size_t i = at; i < at + k; ++i) {
                 const auto* b = reinterpret_cast<const uint8_t*>(&out[i]);
@@ -191,9 +181,9 @@ namespace {
 // Each fills its tables in place: on a refusal they hold anything.
 bool FillProjection(zngl::IInputStream& in, std::vector<int32_t>& out, const char** why) {
     *why = "length does not match";
-    const uint64_t rest = Remaining(in);
+    const uint64_t rest = RemainingBytes(in);
     uint8_t head[8];
-    if (rest < 8 || rest > 8 + static_cast<uint64_t>(kVertexCount) * 8 || !ReadFully(in, head, 8)) return false;
+    if (rest < 8 || rest > 8 + static_cast<uint64_t>(kVertexCount) * 8 || !ReadExactly(in, head, 8)) return false;
     const int32_t w = LoadI32(head), h = LoadI32(head + 4);
     if (w < 1 || h < 1 || w > kMapVertices || h > kMapVertices) {
         *why = "size beyond the vertex grid";
@@ -216,7 +206,7 @@ bool FillProjection(zngl::IInputStream& in, std::vector<int32_t>& out, const cha
 bool FillHeights(zngl::IInputStream& in, std::vector<int32_t>& heights, const char** why) {
     *why = "length does not match";
     uint8_t head[8];
-    if (Remaining(in) != kHeightResourceBytes || !ReadFully(in, head, 8)) return false;
+    if (RemainingBytes(in) != kHeightResourceBytes || !ReadExactly(in, head, 8)) return false;
     heights.clear();
     return AppendValues(in, heights, (kHeightResourceBytes - 8) / 4);
 }
@@ -224,7 +214,7 @@ bool FillHeights(zngl::IInputStream& in, std::vector<int32_t>& heights, const ch
 bool FillPictureLookup(zngl::IInputStream& in, std::vector<int16_t>& out, const char** why) {
     *why = "length does not match";
     uint8_t head[16];
-    if (Remaining(in) != kLookupResourceBytes || !ReadFully(in, head, 16)) return false;
+    if (RemainingBytes(in) != kLookupResourceBytes || !ReadExactly(in, head, 16)) return false;
     if (std::memcmp(head, kMagic, 4) != 0) {
         *why = "bad magic";
         return false;
@@ -237,9 +227,9 @@ bool FillTerrainAttributes(zngl::IInputStream& in, std::vector<uint8_t>& attr, s
                            const char** why) {
     constexpr std::size_t kHead = 16, kCellsAt = kHead + kVertexValueBytes + 8;
     *why = "length does not match";
-    const uint64_t rest = Remaining(in);
+    const uint64_t rest = RemainingBytes(in);
     uint8_t head[kHead];
-    if (rest < kCellsAt || rest > kCellsAt + 256 * 256 * 4 || !ReadFully(in, head, kHead)) return false;
+    if (rest < kCellsAt || rest > kCellsAt + 256 * 256 * 4 || !ReadExactly(in, head, kHead)) return false;
     if (std::memcmp(head, kMagic, 4) != 0) {
         *why = "bad magic";
         return false;
@@ -253,7 +243,7 @@ bool FillTerrainAttributes(zngl::IInputStream& in, std::vector<uint8_t>& attr, s
     v.resize(kVertexCount);
     static_assert(sizeof(float) == 4 && kVertexValueBytes == kVertexCount * sizeof(float));
     uint8_t sizes[8];
-    if (!ReadFully(in, v.data(), kVertexValueBytes) || !ReadFully(in, sizes, 8)) return false;
+    if (!ReadExactly(in, v.data(), kVertexValueBytes) || !ReadExactly(in, sizes, 8)) return false;
     const int32_t vw = LoadI32(head + 8), vh = LoadI32(head + 12);
     const int32_t cw = LoadI32(sizes), ch = LoadI32(sizes + 4);
     if (vw < 0 || vh < 0 || vw > kMapVertices || vh > kMapVertices || cw < 0 || ch < 0 || cw > 256 || ch > 256) {

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <tuple>
 #include <vector>
 
 #include "BattleTestKit.h"
 #include "FieldKit.h"
 #include "battle/field/BattleTerrain.h"
 #include "battle/field/GroundGrid.h"
+#include "engine/InputStream.h"
 #include "frame/system/Log.h"
 
 namespace {
@@ -162,6 +164,82 @@ TEST_F(GroundFixture, PathTablesAreCheckedAndGatesCloseTheirCombination) {
     ASSERT_EQ(Build(table), 1);
     EXPECT_FALSE(grid.HasPathTables());
     EXPECT_EQ(grid.CellAt(70, 70).gateMask, 0u);
+}
+
+// A stream that says it holds its bytes but hands over only the first `gives`.
+class FallsShortStream final : public zngl::IInputStream {
+public:
+    FallsShortStream(const std::vector<uint8_t>& bytes, std::size_t gives) : bytes_(bytes), gives_(gives) {}
+    std::size_t Read(void* buffer, std::size_t offset, std::size_t count) override {
+        const std::size_t n = std::min(count, gives_ > pos_ ? gives_ - pos_ : 0);
+        std::memcpy(static_cast<uint8_t*>(buffer) + offset, bytes_.data() + pos_, n);
+        pos_ += n;
+        return n;
+    }
+    uint64_t GetSize() const override { return bytes_.size(); }
+    uint64_t GetPosition() const override { return pos_; }
+    bool Seek(uint64_t position) override { return position <= bytes_.size() && (pos_ = position, true); }
+    bool IsOpen() const override { return true; }
+    void Close() override {}
+
+private:
+    const std::vector<uint8_t>& bytes_;
+    std::size_t gives_, pos_ = 0;
+};
+
+TEST_F(GroundFixture, PathTablesReadFromTheirStreamAreTakenAsFromTheirBytes) {
+    std::vector<uint8_t> good = PathTable();
+    const std::size_t cell = static_cast<std::size_t>(CBtlGroundGrid::Index(8, 0));
+    good[2048 + 2 * cell] = 2;                                          // zone (2, 0)
+    good[2048 + 32768 + ((2u * 32 + 0) * 32 + 0) * 32 + 0] = 7;         // its distance to zone (0, 0)
+    good[2 * (2 * 32 + 0)] = 9, good[2 * (2 * 32 + 0) + 1] = 3;         // its representative
+    good[2048 + 32768 + 1048576 + cell] = 5;                            // an area
+    good[2048 + 32768 + 1048576 + 16384 + 2 * cell + 1] = 0x40;        // a gate mask
+    std::vector<uint8_t> badZone = good;
+    badZone[2048 + 2 * 77] = 32;
+    auto resized = [&](long by) {
+        std::vector<uint8_t> b = good;
+        b.resize(static_cast<std::size_t>(static_cast<long>(b.size()) + by), 0);
+        return b;
+    };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        std::size_t gives;                 // bytes the stream really hands over
+        std::vector<uint8_t> asBytesForm;  // what the bytes form is given for the same resource
+    };
+    const std::vector<uint8_t> oversize(kPathTableBytes + 1, 0);
+    const std::vector<Case> cases = {
+        {"good", good, good.size(), good},
+        {"a byte short", resized(-1), good.size() - 1, resized(-1)},
+        {"a byte long", resized(1), good.size() + 1, resized(1)},
+        {"far too long", resized(100), good.size() + 100, oversize},
+        {"a zone outside the grid", badZone, good.size(), badZone},
+        {"empty", {}, 0, {}},
+        {"short in the zone addresses", good, 1000, oversize},
+        {"short in the distances", good, 2048 + 32768 + 5000, oversize},
+        {"short in the gate masks", good, good.size() - 1, oversize},
+    };
+    auto outcome = [&] {
+        return std::make_tuple(grid.HasPathTables(), grid.ZoneDistanceAt(2, 0, 0, 0),
+                               grid.ZoneRepresentative(2, 0) != nullptr, grid.CellAtGrid(8, 0).zoneX,
+                               grid.CellAtGrid(8, 0).area, grid.CellAtGrid(8, 0).gateMask);
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(grid.Build(terrain, &objects, c.asBytesForm), 1) << c.what;
+        const auto want = outcome();
+        Build(good);  // something to clear
+        FallsShortStream in(c.bytes, c.gives);
+        ASSERT_EQ(grid.Build(terrain, &objects, &in), 1) << c.what;
+        EXPECT_EQ(outcome(), want) << c.what;
+    }
+    // The good table's answers are the ones set above; no resource at all clears them
+    // (representative code 0 names cell (0, 0)).
+    FallsShortStream in(good, good.size());
+    ASSERT_EQ(grid.Build(terrain, &objects, &in), 1);
+    EXPECT_EQ(outcome(), std::make_tuple(true, uint8_t{7}, true, uint8_t{2}, uint8_t{5}, uint16_t{0x4000}));
+    ASSERT_EQ(grid.Build(terrain, &objects, static_cast<zngl::IInputStream*>(nullptr)), 1);
+    EXPECT_EQ(outcome(), std::make_tuple(false, uint8_t{0}, true, uint8_t{0}, uint8_t{0}, uint16_t{0}));
 }
 
 TEST_F(GroundFixture, ZoneTablesAnswerByCellZones) {
