@@ -361,15 +361,15 @@ int32_t MapView::OpenMapView(int32_t newZoom, zngl::IMemoryAllocator* newAllocat
         GetErrLog().Writef("map view: map %d not opened, resource %d %s\n", code, failed, why);
         return 0;
     }
-    // The reduced zoom's projection: a battle map's scales are fixed (the
-    // divisions by constants cost a multiply), a city's follow the view.
-    if (code < 50) {
-        for (auto& layer : staged->projection) ScaleProjection<1920, 3072, 1680, 2688>(layer[0], layer[1]);
-    } else if (3 * static_cast<int64_t>(viewWidth) < 4 * static_cast<int64_t>(viewHeight)) {
-        for (auto& layer : staged->projection) ScaleProjection(layer[0], layer[1], viewHeight, 1440, viewHeight, 1440);
-    } else {
-        for (auto& layer : staged->projection) ScaleProjection(layer[0], layer[1], viewWidth, 1920, viewWidth, 1920);
+    // The reduced zoom's scale: a battle map's is fixed, a city's follows the
+    // view as it is now. Its tables wait for their first use.
+    staged->reducedNx = staged->reducedDx = staged->reducedNy = staged->reducedDy = 0;
+    if (code >= 50) {
+        const bool tall = 3 * static_cast<int64_t>(viewWidth) < 4 * static_cast<int64_t>(viewHeight);
+        staged->reducedNx = staged->reducedNy = tall ? viewHeight : viewWidth;
+        staged->reducedDx = staged->reducedDy = tall ? 1440 : 1920;
     }
+    staged->reducedMade = false;
     tables_ = std::move(staged);
     zoom = newZoom == 1 ? 1 : 0;
     mapCode = code;
@@ -436,8 +436,23 @@ void MapView::SetMapZoom(Vec2 c, int32_t newZoom) {
     ScrollMapView(next);
 }
 
+const MapTables& MapView::Reduced() const {
+    if (!tables_ || tables_->reducedMade) return T();
+    // The reduced zoom's projection: a division by a battle map's constants
+    // costs a multiply (or the 32-bit steps), a city's divides.
+    MapTables& t = *tables_;
+    for (auto& layer : t.projection) {
+        if (t.reducedDx == 0)
+            ScaleProjection<1920, 3072, 1680, 2688>(layer[0], layer[1]);
+        else
+            ScaleProjection(layer[0], layer[1], t.reducedNx, t.reducedDx, t.reducedNy, t.reducedDy);
+    }
+    t.reducedMade = true;
+    return t;
+}
+
 Vec2 MapView::GetProjectionEntry(int32_t x, int32_t y, int32_t layer, int32_t z) const {
-    const auto& g = T().projection[Clamp(layer, 0, 2)][z == 1 ? 1 : 0];
+    const auto& g = (z == 1 ? Reduced() : T()).projection[Clamp(layer, 0, 2)][z == 1 ? 1 : 0];
     const std::size_t i = (static_cast<std::size_t>(Clamp(x, 0, 256)) * kMapVertices + Clamp(y, 0, 256)) * 2;
     return {g[i], g[i + 1]};
 }

@@ -39,7 +39,14 @@ inline constexpr std::size_t kVertexValueBytes = kVertexCount * 4;
 // Everything one opening reads, staged before it replaces the view's tables.
 struct MapTables {
     // [layer][zoom]: kVertexCount (x, y) pairs, vertex (vx, vy) at vx x 257 + vy.
+    // The reduced zoom's (zoom 1) are made from zoom 0's on first use (a battle
+    // resolved without a display never asks for them): read them through
+    // MapView::GetProjectionEntry.
     std::vector<int32_t> projection[kHeightLayers][2];
+    // The reduced zoom's scale, x by nx / dx and y by ny / dy (all 0: a battle
+    // map's fixed scale), and whether its tables are made.
+    int64_t reducedNx = 0, reducedDx = 0, reducedNy = 0, reducedDy = 0;
+    bool reducedMade = true;
     BattleTerrain terrain;          // attributes and heights
     std::vector<float> vertexValues;
     // (x / 8) x 336 + y / 8: two int16 (ground x, y in world units).
@@ -126,6 +133,8 @@ public:
 private:
     // The opened map's tables; until the first opening, the shared empty ones.
     const MapTables& T() const { return tables_ ? *tables_ : EmptyMapTables(); }
+    // The same with the reduced zoom's tables made.
+    const MapTables& Reduced() const;
     std::unique_ptr<MapTables> tables_;  // null until a map is opened
 };
 

@@ -263,6 +263,7 @@ TEST_F(MapViewFixture, TheReducedZoomTruncatesTowardZeroLikeTheWideProduct) {
 TEST_F(MapViewFixture, AClosedViewReopensWithNothingLeftOfTheLastMap) {
     ASSERT_TRUE(Open());
     ASSERT_NE(view.GetProjectionEntry(200, 200, 0, 0), (Vec2{0, 0}));
+    ASSERT_NE(view.GetProjectionEntry(200, 200, 0, 1), (Vec2{0, 0}));
     view.CloseMapView();
     // The next map's tables are smaller or absent: what they do not cover is zero.
     battle::MapResourceIds ids;
@@ -296,6 +297,8 @@ TEST_F(MapViewFixture, CityMapsScaleTheReducedZoomByTheView) {
     EXPECT_EQ(view.layerHeight, 600);
     EXPECT_EQ(view.GetMapWidth(0), 800 * 3600 / 1920);
     // All three layers read one resource (the store holds the last written, layer 2).
+    // The scale is the view's when the map opened, whenever the reduced zoom is first asked.
+    view.SetMapViewSize(1024, 768);
     EXPECT_EQ(view.GetProjectionEntry(256, 256, 0, 1), (Vec2{3072 * 800 / 1920, (2624 - 48) * 800 / 1920}));
     EXPECT_EQ(view.tileColumns, (800 + 256) / 256 + 1);
 }
