@@ -382,7 +382,8 @@ int32_t PickBestLeader(CGameData& db, std::span<const int32_t> ids, int32_t post
         SortKeyCache cache;
         for (std::size_t i = 0; i < list.size(); ++i) {
             leadership[i] = EvaluateSortKey(db, SortFamily::Person, list[i], 12, {}, &cache);
-            key0[i] = EvaluateSortKey(db, SortFamily::Person, list[i], 0, {}, &cache);
+            // Key 0 is the id.
+            key0[i] = person[i] ? person[i]->GetId() : EvaluateSortKey(db, SortFamily::Person, list[i], 0, {}, &cache);
         }
         auto bestLeader = [&] {
             std::size_t b = kNone;
