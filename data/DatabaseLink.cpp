@@ -2,8 +2,6 @@
 
 #include "data/GameData.h"
 
-CGameData& CDatabaseLink::Db() const { return db_ ? *db_ : GetGameData(); }
-
 namespace {
 template <class TElement>
 void AttachAll(TElement& element, CGameData& db) {

@@ -6,12 +6,14 @@
 #pragma once
 
 class CGameData;
+CGameData& GetGameData();
 
 class CDatabaseLink {
 public:
     // The database that holds this wrapper (the program's one database when
-    // the wrapper was never attached).
-    CGameData& Db() const;
+    // the wrapper was never attached). Inline: every query of a record that
+    // reaches another collection asks it.
+    CGameData& Db() const { return db_ ? *db_ : GetGameData(); }
     CGameData* LinkedDatabase() const { return db_; }
     void SetDatabase(CGameData* db) { db_ = db; }
 

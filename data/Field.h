@@ -161,9 +161,9 @@ inline void StoreWordLE(uint8_t* p, uint32_t v) {
 // `record` points at the first byte of the packed record. Entry indices outside
 // 0..count-1 read 0 and write nothing (they never touch another field).
 
-// The stored bits of entry i, sign-extended for signed fields. Inline: it is
-// the innermost step of every record scan.
-inline int32_t ReadField(const uint8_t* record, const FieldSpec& f, int i = 0) {
+// The stored bits of entry i, sign-extended for signed fields. Always inline:
+// it is the innermost step of every record scan.
+[[gnu::always_inline]] inline int32_t ReadField(const uint8_t* record, const FieldSpec& f, int i = 0) {
     if (!record || i < 0 || i >= f.count) return 0;
     const uint32_t bits = (LoadWordLE(record + f.ByteOffset(i)) >> f.shift) & f.Mask();
     if (f.isSigned && f.width < 32) {
@@ -177,11 +177,13 @@ inline int32_t ReadField(const uint8_t* record, const FieldSpec& f, int i = 0) {
 constexpr int32_t FieldNoneValue(const FieldSpec& f) {
     return f.isSigned || f.width >= 32 ? -1 : static_cast<int32_t>(f.Mask());
 }
-// The writers are inline as the reader is: a setter's field is a constant, so
-// its shift, mask and clamp range fold into a few instructions at the call.
+// The writers are always inline as the reader is: a setter's field is a
+// constant, so its shift, mask and clamp range fold into a few instructions at
+// the call (left to itself the compiler keeps one out-of-line copy of a
+// function's many setters, some forty instructions a write).
 
 // Stores the low bits of the value without any clamp (loaders, builders, tests).
-inline void WriteFieldRaw(uint8_t* record, const FieldSpec& f, uint32_t bits, int i = 0) {
+[[gnu::always_inline]] inline void WriteFieldRaw(uint8_t* record, const FieldSpec& f, uint32_t bits, int i = 0) {
     if (!record || i < 0 || i >= f.count) return;
     uint8_t* p = record + f.ByteOffset(i);
     const uint32_t mask = f.Mask() << f.shift;
@@ -201,7 +203,7 @@ constexpr int32_t ClampFieldValue(const FieldSpec& f, int32_t value) {
     return value < f.minValue ? f.minValue : value > f.maxValue ? f.maxValue : value;
 }
 // The clamping setter: returns the value as it reads back afterwards.
-inline int32_t WriteField(uint8_t* record, const FieldSpec& f, int32_t value, int i = 0) {
+[[gnu::always_inline]] inline int32_t WriteField(uint8_t* record, const FieldSpec& f, int32_t value, int i = 0) {
     if (!record || i < 0 || i >= f.count) return 0;
     WriteFieldRaw(record, f, static_cast<uint32_t>(ClampFieldValue(f, value)), i);
     return ReadField(record, f, i);

@@ -92,13 +92,14 @@ public:
     uint8_t* Record() { return record_; }
     const uint8_t* Record() const { return record_; }
 
-    // Field access through the record's field specs (data/RecordFields.h).
-    int32_t Get(const FieldSpec& f, int i = 0) const { return ReadField(record_, f, i); }
+    // Field access through the record's field specs (data/RecordFields.h);
+    // always inline, so a constant field folds into the call.
+    [[gnu::always_inline]] int32_t Get(const FieldSpec& f, int i = 0) const { return ReadField(record_, f, i); }
     // Entry i holds the field's own none value (IsFieldNone).
     bool IsNone(const FieldSpec& f, int i = 0) const { return IsFieldNone(f, Get(f, i)); }
-    int32_t Set(const FieldSpec& f, int32_t value, int i = 0) { return WriteField(record_, f, value, i); }
+    [[gnu::always_inline]] int32_t Set(const FieldSpec& f, int32_t value, int i = 0) { return WriteField(record_, f, value, i); }
     int32_t Add(const FieldSpec& f, int32_t amount, int i = 0) { return AddField(record_, f, amount, i); }
-    void SetRaw(const FieldSpec& f, uint32_t bits, int i = 0) { WriteFieldRaw(record_, f, bits, i); }
+    [[gnu::always_inline]] void SetRaw(const FieldSpec& f, uint32_t bits, int i = 0) { WriteFieldRaw(record_, f, bits, i); }
     std::string_view GetText(const TextSpec& t) const { return ReadText(record_, t); }
     void SetText(const TextSpec& t, std::string_view text) { WriteText(record_, t, text); }
 

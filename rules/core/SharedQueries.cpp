@@ -33,7 +33,9 @@ bool PersonExists(CGameData& db, int32_t id) { return FindPerson(db, id) != null
 CPerson* FindPerson(CGameData& db, int32_t id) {
     if (!IdInPersons(id)) return nullptr;
     CPerson* p = db.GetPersonElement().GetPerson(static_cast<uint32_t>(id));
-    return p && p->IsValid() ? p : nullptr;
+    // The element holds CPerson records: the validity test is called as
+    // CPerson's own, inline instead of through the table.
+    return p && p->CPerson::IsValid() ? p : nullptr;
 }
 
 CCity* FindCity(CGameData& db, int32_t id) {
@@ -44,7 +46,7 @@ CCity* FindCity(CGameData& db, int32_t id) {
 CForce* FindForce(CGameData& db, int32_t id) {
     if (id < 0 || id >= kForceCount) return nullptr;
     CForce* f = db.GetForceElement().GetForce(static_cast<uint32_t>(id));
-    return f && f->IsValid() ? f : nullptr;
+    return f && f->CForce::IsValid() ? f : nullptr;
 }
 
 CDistrict* FindDistrict(CGameData& db, int32_t id) {

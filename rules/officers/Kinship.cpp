@@ -7,7 +7,6 @@
 
 #include "data/GameData.h"
 #include "data/RuleHooks.h"
-#include "rules/core/FixedList.h"
 #include "rules/officers/OfficerBatch.h"
 #include "rules/officers/OfficerStatus.h"
 
@@ -251,19 +250,23 @@ void ReassignSwornGroupHead(CGameData& db, int32_t a) {
     // The living others of the group, in ascending ids: from a running batch's
     // index, else from a walk over the officers.
     COfficerBatchIndex* index = COfficerBatchIndex::Active(db);
-    FixedList<int32_t, kPersons> memberIds;
+    // Room for every officer, not cleared: only the first `count` entries are
+    // written and read (the hand-over runs for every removal of a batch, and
+    // clearing the room cost more than the rest of it).
+    std::array<int32_t, kPersons> memberRoom;
+    std::size_t count = 0;
     auto consider = [&](int32_t id) {
         if (id == a) return;
         const CPerson* p = Person(db, id);
         if (!IsLiving(*p) || p->Get(PersonField::swornGroup) != g) return;
-        memberIds.push_back(id);
+        memberRoom[count++] = id;
     };
     if (index) {
         for (const int32_t id : index->GroupMembers(g)) consider(id);
     } else {
         for (int32_t id = 0; id < kPersons; ++id) consider(id);
     }
-    const std::size_t count = memberIds.size();
+    const std::span<const int32_t> memberIds(memberRoom.data(), count);
     auto member = [&](std::size_t i) { return Person(db, memberIds[i]); };
     int32_t oldest = -1;
     if (g == a) {
@@ -301,7 +304,7 @@ void ReassignSwornGroupHead(CGameData& db, int32_t a) {
     if (g == a) {
         if (count >= 2) {
             for (std::size_t i = 0; i < count; ++i) member(i)->Set(PersonField::swornGroup, oldest);
-            if (index) index->AddGroupMembers(oldest, memberIds.span());
+            if (index) index->AddGroupMembers(oldest, memberIds);
         } else if (count == 1) {
             member(0)->Set(PersonField::swornGroup, -1);
         }

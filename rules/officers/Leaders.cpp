@@ -381,8 +381,11 @@ int32_t PickBestLeader(CGameData& db, std::span<const int32_t> ids, int32_t post
         std::array<uint8_t, kMaxList> passedOver{};
         SortKeyCache cache;
         for (std::size_t i = 0; i < list.size(); ++i) {
-            leadership[i] = EvaluateSortKey(db, SortFamily::Person, list[i], 12, {}, &cache);
-            key0[i] = EvaluateSortKey(db, SortFamily::Person, list[i], 0, {}, &cache);
+            // Key 12 is the leadership (ability 0).
+            leadership[i] =
+                person[i] ? person[i]->GetAbility(0) : EvaluateSortKey(db, SortFamily::Person, list[i], 12, {}, &cache);
+            // Key 0 is the id.
+            key0[i] = person[i] ? person[i]->GetId() : EvaluateSortKey(db, SortFamily::Person, list[i], 0, {}, &cache);
         }
         auto bestLeader = [&] {
             std::size_t b = kNone;

@@ -55,8 +55,10 @@ struct COfficerBatchIndex::Tables {
     std::vector<int32_t> cursor;
     // The answer of GroupMembers.
     std::vector<int32_t> groupOut;
-    // Members added to groups after the build: (group, officer).
+    // Members added to groups after the build: (group, officer), and the
+    // groups that have any (one flag per officer id a group is named by).
     std::vector<std::pair<int32_t, int32_t>> groupExtra;
+    std::array<uint8_t, kPersonCount> groupExtended{};
     // The officers ClearTiesNaming has cleared the ties to (1 each).
     std::vector<uint8_t> tiesCleared;
     bool anyTiesCleared = false;
@@ -69,9 +71,13 @@ struct COfficerBatchIndex::Tables {
         if (anyTiesCleared) std::fill(tiesCleared.begin(), tiesCleared.end(), uint8_t{0});
         anyTiesCleared = false;
     }
+    void ForgetGroupExtras() {
+        for (const auto& [g, o] : groupExtra) groupExtended[static_cast<std::size_t>(g)] = 0;
+        groupExtra.clear();
+    }
     void Reset() {
         ForgetClearedTies();
-        groupExtra.clear();
+        ForgetGroupExtras();
         deferredGovernors.clear();
         deferredDistricts.clear();
     }
@@ -200,7 +206,7 @@ void COfficerBatchIndex::Rebuild() {
     // What happened since may have named the officers again: their removals
     // clear their ties themselves.
     tables_->ForgetClearedTies();
-    tables_->groupExtra.clear();
+    tables_->ForgetGroupExtras();
 }
 
 namespace {
@@ -305,8 +311,7 @@ std::span<const int32_t> COfficerBatchIndex::GroupMembers(int32_t group) const {
     const std::span<const int32_t> built = BucketOf(tables_->groupStart, tables_->groupList, group);
     // The built list is in ascending ids already: it is the answer unless
     // members were added to the group since.
-    const auto& extra = tables_->groupExtra;
-    if (std::none_of(extra.begin(), extra.end(), [group](const auto& e) { return e.first == group; })) return built;
+    if (!IdOk(group) || !tables_->groupExtended[static_cast<std::size_t>(group)]) return built;
     std::vector<int32_t>& out = tables_->groupOut;
     out.assign(built.begin(), built.end());
     for (const auto& [g, o] : tables_->groupExtra)
@@ -319,6 +324,7 @@ std::span<const int32_t> COfficerBatchIndex::GroupMembers(int32_t group) const {
 void COfficerBatchIndex::AddGroupMembers(int32_t group, std::span<const int32_t> members) {
     if (!IdOk(group)) return;
     for (const int32_t o : members) tables_->groupExtra.emplace_back(group, o);
+    if (!members.empty()) tables_->groupExtended[static_cast<std::size_t>(group)] = 1;
 }
 
 bool COfficerBatchIndex::TiesCleared(int32_t officer) const {

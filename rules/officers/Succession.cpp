@@ -140,8 +140,12 @@ void RemoveOfficer(CGameData& db, int32_t officer, int32_t successor, int32_t qu
     CPerson* p = FindPerson(db, officer);
     if (!p) return;
     COfficerBatchIndex* index = COfficerBatchIndex::Active(db);
+    // Whether he rules, asked once: nothing before his succession changes a
+    // force's ruler or his district (the governor and viceroy decisions, the
+    // sworn-group hand-over and the tie clearing change neither).
+    const bool isRuler = p->IsRuler();
     // A succession reads the governors: a batch settles the ones it deferred.
-    if (index && (p->IsRuler() || p->IsViceroy())) index->SettleGovernors();
+    if (index && (isRuler || p->IsViceroy())) index->SettleGovernors();
     // 1-2. Nobody keeps a tie to him.
     ReassignSwornGroupHead(db, officer);
     if (index && index->TiesCleared(officer)) {
@@ -161,7 +165,7 @@ void RemoveOfficer(CGameData& db, int32_t officer, int32_t successor, int32_t qu
     CForce* force = FindForce(db, forceId);
     const int32_t foreignId = p->GetForeignForceId();
     CForeignerForce* foreign = ForeignForce(db, foreignId);
-    const bool wasRuler = (force || foreign) && p->IsRuler();
+    const bool wasRuler = (force || foreign) && isRuler;
     const bool wasViceroy = !wasRuler && p->IsViceroy();
     bool failed = false;
     if (wasRuler) {

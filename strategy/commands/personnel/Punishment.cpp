@@ -318,7 +318,7 @@ void MarkExecutorHatedByAll(CGameData& db, int32_t executor, std::span<const int
     CPersonElement& persons = db.GetPersonElement();
     auto valid = [&](int32_t id) -> CPerson* {
         CPerson* p = persons.GetPerson(static_cast<uint32_t>(id));
-        return p && p->IsValid() ? p : nullptr;
+        return p && p->CPerson::IsValid() ? p : nullptr;  // CPerson's own test, inline
     };
     // Each family id (and sworn group) with the executed officers who carry it.
     CKeptWork<HatredWork> work;
@@ -416,8 +416,8 @@ void MarkExecutorHatedByAll(CGameData& db, int32_t executor, std::span<const int
     if (!index) {
         // Every officer, the common case (no id shared) read in the loop.
         for (int32_t q = 0; q < kPersons; ++q) {
-            CPerson* p = persons.GetPerson(static_cast<uint32_t>(q));
-            if (!p || !p->IsValid()) continue;
+            CPerson* p = valid(q);
+            if (!p) continue;
             if (isExecuted[static_cast<std::size_t>(q)]) {
                 Hate(*p, executor);
                 continue;

@@ -21,6 +21,7 @@
 #include "data/records/Person.h"
 #include "data/Element.h"
 #include "rules/core/GameRules.h"
+#include "rules/officers/Leaders.h"
 #include "rules/officers/OfficerBatch.h"
 #include "rules/officers/OfficerStatus.h"
 #include "strategy/commands/personnel/Punishment.h"
@@ -537,6 +538,210 @@ TEST_F(PunishmentTieWebs, AGovernorIsChosenBeforeASwornGroupChangesItsHead) {
     ASSERT_EQ(single->GetCityElement().GetCity(static_cast<uint32_t>(city))->Get(CityField::governor), gm);
     EXPECT_EQ(batched->GetCityElement().GetCity(static_cast<uint32_t>(city))->Get(CityField::governor), gm);
     EXPECT_EQ(SaveBodyBytes(*single), SaveBodyBytes(*batched));
+}
+
+// Batches where deciding once at the end, or reading a table built before the
+// removals, could give another answer than one officer at a time. Each case
+// builds its world twice, executes one by one in the first and as a batch in
+// the second, and checks the case's own outcome besides the saved bodies.
+class PunishmentBatchEdges : public PunishmentTieWebs {
+protected:
+    // The officers of force 0 who rule nothing, stand in no unit and serve.
+    std::vector<int32_t> PlainOfficersOfForce0() {
+        std::vector<int32_t> out;
+        for (int32_t q = 0; q < 1000; ++q) {
+            const CPerson& p = *db->GetPersonElement().GetPerson(static_cast<uint32_t>(q));
+            if (p.IsValid() && p.IsServing() && p.GetForceId() == 0 && !p.IsRuler() && !p.IsViceroy() &&
+                !p.IsGovernor() && !p.GetActionUnit())
+                out.push_back(q);
+        }
+        return out;
+    }
+    CPerson& Officer(int32_t id) { return *db->GetPersonElement().GetPerson(static_cast<uint32_t>(id)); }
+    static void ClearKin(CPerson& p) {
+        p.Set(PersonField::father, -1);
+        p.Set(PersonField::mother, -1);
+        for (int k = 0; k < PersonField::spouses.count; ++k) p.Set(PersonField::spouses, -1, k);
+        p.Set(PersonField::swornGroup, -1);
+    }
+
+    // Builds the case twice (build fills the decision; false: the world lacks
+    // what the case needs), runs both forms and compares them.
+    template <class Build>
+    void RunBothForms(Build&& build, std::unique_ptr<CGameData>& single, std::unique_ptr<CGameData>& batched) {
+        PunishmentResult r, r2;
+        ASSERT_TRUE(build(r));
+        single = std::move(db);
+        ASSERT_TRUE(build(r2));
+        batched = std::move(db);
+        ASSERT_EQ(SaveBodyBytes(*single), SaveBodyBytes(*batched));
+        const std::vector<uint8_t> before = SaveBodyBytes(*single);
+        {
+            const COfficerOneByOne oneByOne(*single);
+            ExecutePunishment(*single, r);
+        }
+        ExecutePunishment(*batched, r2);
+        const std::vector<uint8_t> a = SaveBodyBytes(*single), b = SaveBodyBytes(*batched);
+        ASSERT_NE(before, a);
+        ASSERT_EQ(a.size(), b.size());
+        const auto diff = std::mismatch(a.begin(), a.end(), b.begin());
+        EXPECT_TRUE(diff.first == a.end()) << "first differing byte " << (diff.first - a.begin());
+        EXPECT_EQ(CaptureDerivedLists(*single, false), CaptureDerivedLists(*batched, false));
+    }
+};
+
+// A city's governor and the officer the city would choose after him are both
+// executed: one by one the city chooses that officer, then chooses again when
+// he goes; the batch decides once, and both end with the third choice.
+TEST_F(PunishmentBatchEdges, AGovernorWhoseSuccessorIsAlsoExecuted) {
+    int32_t cityId = -1, third = -1;
+    auto build = [&](PunishmentResult& r) {
+        BuildWorld(BigWorld(), true);
+        // A city of force 0 with neither ruler nor viceroy and four officers or more.
+        const CCity* c = nullptr;
+        for (int32_t d = 0; d < Force(0).GetDistrictCount() && !c; ++d)
+            for (int32_t i = 0; i < Force(0).GetDistricts()[d]->GetCityCount() && !c; ++i) {
+                const CCity* x = Force(0).GetDistricts()[d]->GetCity(i);
+                bool leader = false;
+                for (int32_t k = 0; k < x->GetOfficerCount(CityOfficerList::Serving); ++k) {
+                    const CPerson* o = x->GetOfficer(CityOfficerList::Serving, k);
+                    leader = leader || o->IsRuler() || o->IsViceroy();
+                }
+                const int32_t governor = x->Get(CityField::governor);
+                if (!leader && x->GetOfficerCount(CityOfficerList::Serving) >= 4 && governor >= 0 && governor < 1000) c = x;
+            }
+        if (!c) return false;
+        const int32_t governor = c->Get(CityField::governor);
+        std::vector<int32_t> rest;
+        for (int32_t k = 0; k < c->GetOfficerCount(CityOfficerList::Serving); ++k)
+            if (const int32_t id = c->GetOfficer(CityOfficerList::Serving, k)->GetId(); id != governor) rest.push_back(id);
+        // The city's choice after the governor, then after him too.
+        const int32_t next = PickBestLeader(*db, rest, 0);
+        std::erase(rest, next);
+        third = PickBestLeader(*db, rest, 0);
+        if (next < 0 || third < 0 || next == governor || third == next) return false;
+        cityId = c->GetId();
+        r = PunishmentResult{};
+        r.city = cityId;
+        r.kind = 1;
+        r.ids[0] = next;  // the batch sorts them by grade, then id
+        r.ids[1] = governor;
+        r.count = 2;
+        return true;
+    };
+    std::unique_ptr<CGameData> single, batched;
+    RunBothForms(build, single, batched);
+    ASSERT_TRUE(single && batched);
+    EXPECT_EQ(single->GetCityElement().GetCity(static_cast<uint32_t>(cityId))->Get(CityField::governor), third);
+    EXPECT_EQ(batched->GetCityElement().GetCity(static_cast<uint32_t>(cityId))->Get(CityField::governor), third);
+}
+
+// The head of a sworn group and its oldest member, its heir, are executed
+// together, the head first or the heir first (by grade). One by one, the heir
+// heads the group when the head goes and hands it on to the next oldest when
+// he goes himself; the group's members come from the batch's table, built
+// while the head still headed it.
+TEST_F(PunishmentBatchEdges, ASwornGroupWhoseHeadAndHeirAreBothExecuted) {
+    for (const bool headFirst : {true, false}) {
+        const std::string tag = headFirst ? "head first" : "heir first";
+        int32_t next = -1, last = -1;
+        auto build = [&](PunishmentResult& r) {
+            BuildWorld(BigWorld(), true);
+            const std::vector<int32_t> plain = PlainOfficersOfForce0();
+            if (plain.size() < 4) return false;
+            const int32_t head = plain[0], heir = plain[1];
+            next = plain[2];
+            last = plain[3];
+            // Nobody else is sworn to any of them.
+            for (int32_t q = 0; q < 1500; ++q) {
+                CPerson& p = Officer(q);
+                const int32_t g = p.Get(PersonField::swornGroup);
+                if (g == head || g == heir || g == next || g == last) p.Set(PersonField::swornGroup, -1);
+            }
+            const int32_t birth[] = {-100, -250, -200, -150};  // head, heir, next, last
+            const int32_t members[] = {head, heir, next, last};
+            for (int i = 0; i < 4; ++i) {
+                Officer(members[i]).Set(PersonField::swornGroup, head);
+                Officer(members[i]).Set(PersonField::birthYear, birth[i]);
+            }
+            Officer(head).Set(PersonField::grade, headFirst ? 0 : 3);
+            Officer(heir).Set(PersonField::grade, headFirst ? 3 : 0);
+            r = PunishmentResult{};
+            r.city = Force(0).GetDistricts()[0]->GetCity(0)->GetId();
+            r.kind = 1;
+            r.ids[0] = heir;
+            r.ids[1] = head;
+            r.count = 2;
+            return true;
+        };
+        std::unique_ptr<CGameData> single, batched;
+        RunBothForms(build, single, batched);
+        ASSERT_TRUE(single && batched) << tag;
+        for (CGameData* world : {single.get(), batched.get()}) {
+            EXPECT_EQ(world->GetPersonElement().GetPerson(static_cast<uint32_t>(next))->Get(PersonField::swornGroup), next) << tag;
+            EXPECT_EQ(world->GetPersonElement().GetPerson(static_cast<uint32_t>(last))->Get(PersonField::swornGroup), next) << tag;
+        }
+    }
+}
+
+// An executed officer whose father is executed with him, beside another
+// force's ruler (so the batch finds the close kin through its index instead of
+// walking every officer): both executed hate the ruler, and so do his spouse and his
+// half-brother by his mother (found only as another child of the mother),
+// who liked the ruler and like him no more.
+TEST_F(PunishmentBatchEdges, AnOfficerHatedAndExecutedWithHisKin) {
+    int32_t ruler = -1, son = -1, father = -1, brother = -1, spouse = -1;
+    auto build = [&](PunishmentResult& r) {
+        BuildWorld(BigWorld(), true);
+        const std::vector<int32_t> plain = PlainOfficersOfForce0();
+        if (plain.size() < 5) return false;
+        ruler = Force(0).Get(ForceField::ruler);
+        son = plain[0];
+        father = plain[1];
+        brother = plain[2];
+        spouse = plain[3];
+        for (const int32_t o : {son, father, brother, spouse, plain[4]}) {
+            ClearKin(Officer(o));
+            for (int k = 0; k < PersonField::liked.count; ++k) Officer(o).Set(PersonField::liked, -1, k);
+            for (int k = 0; k < PersonField::disliked.count; ++k) Officer(o).Set(PersonField::disliked, -1, k);
+        }
+        // No one else has the mother or the father as a parent.
+        const int32_t mother = plain[4];
+        for (int32_t q = 0; q < 1500; ++q) {
+            CPerson& p = Officer(q);
+            for (const FieldSpec* f : {&PersonField::father, &PersonField::mother})
+                if (p.Get(*f) == father || p.Get(*f) == mother) p.Set(*f, -1);
+        }
+        Officer(son).Set(PersonField::father, father);
+        Officer(son).Set(PersonField::mother, mother);
+        Officer(brother).Set(PersonField::mother, mother);
+        Officer(brother).Set(PersonField::liked, ruler, 0);
+        Officer(son).Set(PersonField::spouses, spouse, 0);
+        Officer(spouse).Set(PersonField::spouses, son, 0);
+        // The ruler of another force goes with them.
+        const int32_t other = Force(1).Get(ForceField::ruler);
+        if (other < 0 || other >= 1000 || !Officer(other).IsRuler()) return false;
+        r = PunishmentResult{};
+        r.city = Force(0).GetDistricts()[0]->GetCity(0)->GetId();
+        r.kind = 1;
+        r.ids[0] = son;
+        r.ids[1] = father;
+        r.ids[2] = other;
+        r.count = 3;
+        return true;
+    };
+    std::unique_ptr<CGameData> single, batched;
+    RunBothForms(build, single, batched);
+    ASSERT_TRUE(single && batched);
+    const int32_t last = PersonField::disliked.count - 1;
+    for (CGameData* world : {single.get(), batched.get()}) {
+        CPersonElement& persons = world->GetPersonElement();
+        for (const int32_t o : {son, father, brother, spouse})
+            EXPECT_EQ(persons.GetPerson(static_cast<uint32_t>(o))->Get(PersonField::disliked, last), ruler) << o;
+        EXPECT_TRUE(persons.GetPerson(static_cast<uint32_t>(brother))->IsNone(PersonField::liked, 0));
+        // The survivors keep no tie to the executed.
+        EXPECT_TRUE(persons.GetPerson(static_cast<uint32_t>(spouse))->IsNone(PersonField::spouses, 0));
+    }
 }
 
 // While one by one is on, no batch index is active or built on that database.
