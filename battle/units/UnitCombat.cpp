@@ -5,6 +5,7 @@
 #include <cstring>
 #include <type_traits>
 #include <array>
+#include <atomic>
 #include <tuple>
 
 #include "battle/core/BattleState.h"
@@ -260,10 +261,17 @@ uint32_t AbilityMask(const CBtlObjFort& f) {
 // Two keys are equal when their bytes are (the key has no padding: one block compare).
 static_assert(std::has_unique_object_representations_v<CombatValueKey>);
 bool SameKey(const CombatValueKey& a, const CombatValueKey& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+static_assert(std::has_unique_object_representations_v<CombatQuickKey>);
+bool SameQuickKey(const CombatQuickKey& a, const CombatQuickKey& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 }  // namespace
 
+namespace {
+std::atomic<uint64_t> g_lastFortSerial{0};
+}  // namespace
+
 void FortSupportTable::Build(const CBtlObjManager& o) {
+    const std::array<Side, 2> before = sides;
     sides = {};
     for (const CBtlObjFort* f : o.forts) {
         if (!f || f->durability <= 0) continue;
@@ -274,14 +282,18 @@ void FortSupportTable::Build(const CBtlObjManager& o) {
                     t.large |= AbilityMask(*f);
                     t.hasLarge = 1;
                 } else if (f->fortType >= 6 && f->fortType <= 8) {
-                    t.small[static_cast<std::size_t>(t.smallCount)] = f;
-                    t.smallFlags[static_cast<std::size_t>(t.smallCount++)] = AbilityMask(*f);
+                    const std::size_t k = static_cast<std::size_t>(t.smallCount++);
+                    t.small[k] = f;
+                    t.smallFlags[k] = AbilityMask(*f);
+                    t.smallAt[k] = f->position;
+                    t.smallVision[k] = f->visionRange;
                 }
             } else if (f->abilityFlags[6]) {
                 t.foreignStop = true;
             }
         }
     }
+    if (serial == 0 || !(sides == before)) serial = ++g_lastFortSerial;
     valid = true;
 }
 
@@ -293,8 +305,8 @@ uint32_t FortSupportTable::Gather(CUnitFormation& u) const {
         Vec2 leader;
         u.GetPosition(leader);
         for (int32_t i = 0; i < t.smallCount; ++i) {
-            const CBtlObjFort* f = t.small[static_cast<std::size_t>(i)];
-            if (BattleDistance(leader, f->position) < int64_t{f->visionRange} * 1000)
+            const std::size_t k = static_cast<std::size_t>(i);
+            if (BattleDistance(leader, t.smallAt[k]) < int64_t{t.smallVision[k]} * 1000)
                 flags |= t.smallFlags[static_cast<std::size_t>(i)];
         }
     }
@@ -452,12 +464,87 @@ int32_t CUnitFormation::RecalcCombatParams() {
     const FortSupportTable* forts = context->units && !context->literalSteps && (side == 0 || side == 1)
                                         ? context->units->StatePassForts()
                                         : nullptr;
-    supportFlags = forts ? forts->Gather(*this) : GatherSupportEffects(*this);
+    const bool literal = context->literalSteps;
     auto sup = [&](int i) { return ((supportFlags >> i) & 1u) != 0; };
     const int32_t wasSupported = support;
-    support = (sup(8) && attackType == 0) || (sup(9) && attackType == 2) || (sup(10) && attackType == 1) ? 1 : 0;
-    newlySupported = support && !wasSupported ? 1 : 0;
-    const EffectSums bonus = AnyEffect(*this) ? SumEffectBonuses(*this) : EffectSums{};
+    auto setSupport = [&] {
+        support = (sup(8) && attackType == 0) || (sup(9) && attackType == 2) || (sup(10) && attackType == 1) ? 1 : 0;
+        newlySupported = support && !wasSupported ? 1 : 0;
+    };
+    // 13-15. Attrition, field healing, rescue.
+    auto attrition = [&]() -> int32_t {
+        // 13. Attrition.
+        supportDrain = 0;
+        const int32_t st = OrderState();
+        const int32_t tick = s ? s->tickCount : 0;
+        if ((frenzyTime > 0 || sup(6)) && !IsLeaderOnly() && !IsStationaryOrder(st)) {
+            supportDrain = 1;
+            if (tick > 0 && EveryParam(tick, 554) && s) {
+                const int64_t sideValue = s->totalTroops[static_cast<std::size_t>(side & 1)];
+                const int64_t a = DivAtLeast1(DivAtLeast1(sideValue * Param(562), Param(561)), 2) * troops;
+                ApplyDamage(std::max<int32_t>(1, Sat32(DivAtLeast1(a, Param(179)))));
+            }
+        }
+        // 14. Field healing.
+        supportHeal = 0;
+        if (sup(5) && st == kOrderInFort && wounded > 0 && s) {
+            supportHeal = 1;
+            if (EveryParam(tick, 555)) {
+                int64_t sum = 0;
+                if (UnitManager* m = context->units)
+                    if (const BtlList* l = m->GetUnitList(side))
+                        for (BtlNode* n = l->Head(); n; n = n->next) sum += static_cast<CUnitFormation*>(n->item)->maximumTroops;
+                const int64_t a = DivAtLeast1(int64_t{s->totalTroops[static_cast<std::size_t>(side & 1)]} * wounded, Param(561));
+                Heal(std::max<int32_t>(1, Sat32(DivAtLeast1(DivAtLeast1(a, 2) * maximumTroops, sum))));
+            }
+        }
+        // 15. Rescue.
+        if (rescue && IsLeaderOnly()) return 0;
+        if (sup(3) && IsLeaderOnly()) {
+            rescue = 1;
+            return 1;
+        }
+        rescue = 0;
+        return 0;
+    };
+    const bool anyEffect = AnyEffect(*this);
+    // With no target, no effect and nobody in melee, the values and the support
+    // follow from the quick key alone (see CombatQuickKey).
+    const bool quick = forts && !literal && !target && !anyEffect && (!contactLists || contactLists[kListMelee].Empty());
+    CombatQuickKey qk;
+    if (quick) {
+        qk.kinds = context->troopKinds;
+        qk.entry = entry;
+        qk.setup = s ? s->setup : nullptr;
+        qk.db = context->db;
+        qk.params = AdjustParamGeneration();
+        qk.forts = forts->serial;
+        qk.troopKind = troopKind;
+        qk.attackType = attackType;
+        qk.side = side;
+        qk.flags = flags & (kUnitMissileMode | kUnitConfused | kUnitLeaderOnly | kUnitFastMarch);
+        qk.skillState = skillState & (2u | 4u | 8u);
+        qk.ownCell = cOwn;
+        qk.plans[0] = s ? s->activePlan[0] : -1;
+        qk.plans[1] = s ? s->activePlan[1] : -1;
+        qk.leadership = entry ? entry->leadership : 0;
+        qk.intelligence = entry ? entry->intelligence : 0;
+        qk.skills = CombatSkills(*this);
+        qk.siegeTroops = static_cast<int32_t>((OrderState() == kOrderAtHome ? startingTroops : troops) / 5000);
+        qk.leader = leader;
+    }
+    const bool quickHit = quick && combatMemo.valid && combatMemo.quick.valid && SameQuickKey(combatMemo.quick.key, qk);
+    if (quickHit) {
+        supportFlags = combatMemo.quick.supportFlags;
+        largeFort = combatMemo.quick.largeFort;
+        setSupport();
+        CombatValues::Load(*this, combatMemo.values);
+        flags = (flags & ~0x40u) | combatMemo.flag40;
+        return attrition();
+    }
+    supportFlags = forts ? forts->Gather(*this) : GatherSupportEffects(*this);
+    setSupport();
+    const EffectSums bonus = anyEffect ? SumEffectBonuses(*this) : EffectSums{};
     const bool missile = (flags & kUnitMissileMode) != 0;
     // The key of the values below: with every input as it was, they are the ones kept.
     CombatValueKey key;
@@ -494,7 +581,6 @@ int32_t CUnitFormation::RecalcCombatParams() {
         target->GetPosition(key.to);
         key.from = attackType == 3 && troopKind == 4 && siegeSoldier ? siegeSoldier->position : leader;
     }
-    const bool literal = context->literalSteps;
     if (!literal && combatMemo.valid && SameKey(combatMemo.key, key)) {
         CombatValues::Load(*this, combatMemo.values);
         flags = (flags & ~0x40u) | combatMemo.flag40;
@@ -507,39 +593,15 @@ int32_t CUnitFormation::RecalcCombatParams() {
             combatMemo.flag40 = flags & 0x40u;
         }
     }
-    // 13. Attrition.
-    supportDrain = 0;
-    const int32_t st = OrderState();
-    const int32_t tick = s ? s->tickCount : 0;
-    if ((frenzyTime > 0 || sup(6)) && !IsLeaderOnly() && !IsStationaryOrder(st)) {
-        supportDrain = 1;
-        if (tick > 0 && EveryParam(tick, 554) && s) {
-            const int64_t sideValue = s->totalTroops[static_cast<std::size_t>(side & 1)];
-            const int64_t a = DivAtLeast1(DivAtLeast1(sideValue * Param(562), Param(561)), 2) * troops;
-            ApplyDamage(std::max<int32_t>(1, Sat32(DivAtLeast1(a, Param(179)))));
+    if (!literal) {
+        combatMemo.quick.valid = quick;
+        if (quick) {
+            combatMemo.quick.key = qk;
+            combatMemo.quick.supportFlags = supportFlags;
+            combatMemo.quick.largeFort = largeFort;
         }
     }
-    // 14. Field healing.
-    supportHeal = 0;
-    if (sup(5) && st == kOrderInFort && wounded > 0 && s) {
-        supportHeal = 1;
-        if (EveryParam(tick, 555)) {
-            int64_t sum = 0;
-            if (UnitManager* m = context->units)
-                if (const BtlList* l = m->GetUnitList(side))
-                    for (BtlNode* n = l->Head(); n; n = n->next) sum += static_cast<CUnitFormation*>(n->item)->maximumTroops;
-            const int64_t a = DivAtLeast1(int64_t{s->totalTroops[static_cast<std::size_t>(side & 1)]} * wounded, Param(561));
-            Heal(std::max<int32_t>(1, Sat32(DivAtLeast1(DivAtLeast1(a, 2) * maximumTroops, sum))));
-        }
-    }
-    // 15. Rescue.
-    if (rescue && IsLeaderOnly()) return 0;
-    if (sup(3) && IsLeaderOnly()) {
-        rescue = 1;
-        return 1;
-    }
-    rescue = 0;
-    return 0;
+    return attrition();
 }
 
 int32_t CUnitFormation::ApplyDamage(int32_t amount) {
@@ -760,8 +822,13 @@ void CUnitFormation::UpdateAttackEffects() {
 
 void CUnitFormation::UpdateCombat() {
     if (!InUse() || !context) return;
-    UpdateDuelResult();
-    UpdateAttackEffects();
+    if (duel && duel[1] == unitIndex) UpdateDuelResult();
+    // Without a target the attack effects only end the engagement.
+    if (!OrderTarget()) {
+        if (effectLevel != 3) flags &= ~kUnitEngaged;
+    } else {
+        UpdateAttackEffects();
+    }
     IBtlFocusableObj* t = OrderTarget();
     if (!t) {
         if (disengageTimer > 0) {

@@ -1,5 +1,7 @@
 // A unit's tactic effects, its per-tick state step and the leader's fate.
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 #include "battle/core/BattleDirections.h"
 #include "battle/core/BattleState.h"
@@ -182,31 +184,78 @@ const FigureCountMemo& FiguresForTroops(CUnitFormation& u, const FormationTables
     return m;
 }
 
+
+// The unit as its state step before the orders reads and writes it, when the
+// step may be found to leave it so (see StateQuietKey); false otherwise.
+bool QuietKeyOf(const CUnitFormation& u, StateQuietKey& k) {
+    if (AnyEffect(u) || u.newlySupported || (u.flags & (kUnitLeaderOnly | kUnitOut | kUnitApproaching)) || u.troops <= 0 ||
+        u.morale <= 0 || !u.entry)
+        return false;
+    const BattleState* s = u.context->scene;
+    k.context = u.context;
+    k.entry = u.entry;
+    k.leadership = u.entry->leadership;
+    k.war = u.entry->war;
+    k.intelligence = u.entry->intelligence;
+    k.skill10 = u.entry->skills[10];
+    k.troops = u.troops;
+    k.startingTroops = u.startingTroops;
+    k.morale = u.morale;
+    k.flags = u.flags;
+    k.skillState = u.skillState;
+    k.effectLevel = u.effectLevel;
+    k.plans[0] = s ? s->activePlan[0] : -1;
+    k.plans[1] = s ? s->activePlan[1] : -1;
+    k.early = (s ? s->tickCount : 0) <= 50 ? 1 : 0;
+    k.frenzyTime = u.frenzyTime;
+    k.stunTime = u.stunTime;
+    k.garrisonTimer = u.garrisonTimer;
+    k.confusionTime = u.confusionTime;
+    k.side = u.side;
+    return true;
+}
+
+static_assert(std::has_unique_object_representations_v<StateQuietKey>);
+bool SameQuietKey(const StateQuietKey& a, const StateQuietKey& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
 }  // namespace
 
 void CUnitFormation::UpdateState() {
     if (!InUse() || !context) return;
-    UpdateSkillStates(*this);
-    TickEffects(*this);
-    if (newlySupported && context->scene && !context->scene->quickAtStart && context->units &&
-        context->units->IsUnitVisibleToPlayer(unitIndex))
-        Cue(*this, kCueSupportNotice, 0, 0);
-    UpdateLifeState();
-    // Frenzy, stun, the garrison timer and confusion run down.
-    if (frenzyTime > 0) {
-        skillState |= 2u | 8u;
-        effectLevel = 2;
-        frenzyTime = std::max(0, frenzyTime - 100);
-        if (frenzyTime == 0) {
-            skillState &= ~(2u | 8u);
-            ReleaseLock(*this);
+    // The steps before the orders: when they left the unit as they found it
+    // and it is found so again, they would leave it so once more.
+    const bool literal = context->literalSteps;
+    StateQuietMemo& quiet = combatMemo.quiet;
+    StateQuietKey before;
+    const bool mayRest = !literal && QuietKeyOf(*this, before);
+    if (!(mayRest && quiet.valid && SameQuietKey(quiet.key, before))) {
+        UpdateSkillStates(*this);
+        TickEffects(*this);
+        if (newlySupported && context->scene && !context->scene->quickAtStart && context->units &&
+            context->units->IsUnitVisibleToPlayer(unitIndex))
+            Cue(*this, kCueSupportNotice, 0, 0);
+        UpdateLifeState();
+        // Frenzy, stun, the garrison timer and confusion run down.
+        if (frenzyTime > 0) {
+            skillState |= 2u | 8u;
+            effectLevel = 2;
+            frenzyTime = std::max(0, frenzyTime - 100);
+            if (frenzyTime == 0) {
+                skillState &= ~(2u | 8u);
+                ReleaseLock(*this);
+            }
         }
-    }
-    stunTime = std::max(0, stunTime - 100);
-    garrisonTimer = std::max(0, garrisonTimer - 100);
-    if (flags & kUnitConfused) {
-        confusionTime = std::max(0, confusionTime - 100);
-        if (confusionTime == 0) flags &= ~kUnitConfused;
+        stunTime = std::max(0, stunTime - 100);
+        garrisonTimer = std::max(0, garrisonTimer - 100);
+        if (flags & kUnitConfused) {
+            confusionTime = std::max(0, confusionTime - 100);
+            if (confusionTime == 0) flags &= ~kUnitConfused;
+        }
+        if (!literal) {
+            StateQuietKey after;
+            quiet.valid = mayRest && QuietKeyOf(*this, after) && SameQuietKey(after, before);
+            if (quiet.valid) quiet.key = before;
+        }
     }
     if (TickCount(*this) % 5 == 0) SampleDamageRatio();
     RunOrderDecisions();
