@@ -443,8 +443,112 @@ void CUnitFormation::WorkOutCombatValues(const TroopValues& tv, const EffectSums
     sightRange = Sat32((i3 * i3 / 20 + 400) * bonus.sightFactor * vv / 1000);
 }
 
+namespace {
+
+// Whether the support flags give the unit's attack type its support.
+int32_t SupportOf(const CUnitFormation& u) {
+    const uint32_t f = u.supportFlags;
+    const int32_t t = u.attackType;
+    return (((f >> 8) & 1u) && t == 0) || (((f >> 9) & 1u) && t == 2) || (((f >> 10) & 1u) && t == 1) ? 1 : 0;
+}
+
+// The unit's quick key (see CombatQuickKey), when the case is the common one:
+// inside a state pass, no target, no effect, nobody in melee.
+bool QuickCombatKey(const CUnitFormation& u, const FortSupportTable* forts, CombatQuickKey& k) {
+    if (!forts || AnyEffect(u) || u.OrderTarget() || (u.contactLists && !u.contactLists[kListMelee].Empty())) return false;
+    const UnitContext& c = *u.context;
+    const BattleState* s = c.scene;
+    CBtlGroundGrid* g = c.grid && c.grid->IsBuilt() ? c.grid : nullptr;
+    Vec2 leader;
+    u.GetPosition(leader);
+    k.kinds = c.troopKinds;
+    k.entry = u.entry;
+    k.setup = s ? s->setup : nullptr;
+    k.db = c.db;
+    k.params = AdjustParamGeneration();
+    k.forts = forts->serial;
+    k.troopKind = u.troopKind;
+    k.attackType = u.attackType;
+    k.side = u.side;
+    k.flags = u.flags & (kUnitMissileMode | kUnitConfused | kUnitLeaderOnly | kUnitFastMarch);
+    k.skillState = u.skillState & (2u | 4u | 8u);
+    k.ownCell = !g ? 0 : u.leaderSoldier ? u.leaderSoldier->cellMemo.Get(*g, leader).flags : g->CellOfPoint(leader).flags;
+    k.plans[0] = s ? s->activePlan[0] : -1;
+    k.plans[1] = s ? s->activePlan[1] : -1;
+    if (const BattleUnitEntry* e = u.entry) {
+        k.leadership = e->leadership;
+        k.intelligence = e->intelligence;
+        for (std::size_t i = 0; i < k.skills.size(); ++i) k.skills[i] = e->skills[12 + i];
+    }
+    k.siegeTroops = static_cast<int32_t>((u.OrderState() == kOrderAtHome ? u.startingTroops : u.troops) / 5000);
+    k.leader = leader;
+    return true;
+}
+
+// The support's attrition, the field healing and the rescue, from the support
+// flags as they stand; 1 the first time a leader-only unit is rescued.
+int32_t SupportAttrition(CUnitFormation& u) {
+    const BattleState* s = u.context->scene;
+    auto sup = [&](int i) { return ((u.supportFlags >> i) & 1u) != 0; };
+    // 13. Attrition.
+    u.supportDrain = 0;
+    const int32_t st = u.OrderState();
+    const int32_t tick = s ? s->tickCount : 0;
+    if ((u.frenzyTime > 0 || sup(6)) && !u.IsLeaderOnly() && !IsStationaryOrder(st)) {
+        u.supportDrain = 1;
+        if (tick > 0 && EveryParam(tick, 554) && s) {
+            const int64_t sideValue = s->totalTroops[static_cast<std::size_t>(u.side & 1)];
+            const int64_t a = DivAtLeast1(DivAtLeast1(sideValue * Param(562), Param(561)), 2) * u.troops;
+            u.ApplyDamage(std::max<int32_t>(1, Sat32(DivAtLeast1(a, Param(179)))));
+        }
+    }
+    // 14. Field healing.
+    u.supportHeal = 0;
+    if (sup(5) && st == kOrderInFort && u.wounded > 0 && s) {
+        u.supportHeal = 1;
+        if (EveryParam(tick, 555)) {
+            int64_t sum = 0;
+            if (UnitManager* m = u.context->units)
+                if (const BtlList* l = m->GetUnitList(u.side))
+                    for (BtlNode* n = l->Head(); n; n = n->next) sum += static_cast<CUnitFormation*>(n->item)->maximumTroops;
+            const int64_t a = DivAtLeast1(int64_t{s->totalTroops[static_cast<std::size_t>(u.side & 1)]} * u.wounded, Param(561));
+            u.Heal(std::max<int32_t>(1, Sat32(DivAtLeast1(DivAtLeast1(a, 2) * u.maximumTroops, sum))));
+        }
+    }
+    // 15. Rescue.
+    if (u.rescue && u.IsLeaderOnly()) return 0;
+    if (sup(3) && u.IsLeaderOnly()) {
+        u.rescue = 1;
+        return 1;
+    }
+    u.rescue = 0;
+    return 0;
+}
+
+}  // namespace
+
 int32_t CUnitFormation::RecalcCombatParams() {
     if (!context) return 0;
+    // Inside a state pass the forts' table answers for every unit of a side.
+    const FortSupportTable* forts = context->units && !context->literalSteps && (side == 0 || side == 1)
+                                        ? context->units->StatePassForts()
+                                        : nullptr;
+    // The common case first: the values and the support as the quick key kept them.
+    CombatQuickKey qk;
+    const bool quick = QuickCombatKey(*this, forts, qk);
+    {
+        const CombatQuickMemo& q = combatMemo.quick;
+        if (quick && q.valid && combatMemo.valid && SameQuickKey(q.key, qk)) {
+            const int32_t wasSupported = support;
+            supportFlags = q.supportFlags;
+            largeFort = q.largeFort;
+            support = SupportOf(*this);
+            newlySupported = support && !wasSupported ? 1 : 0;
+            CombatValues::Load(*this, combatMemo.values);
+            flags = (flags & ~0x40u) | combatMemo.flag40;
+            return SupportAttrition(*this);
+        }
+    }
     const BattleState* s = context->scene;
     CBtlGroundGrid* g = UnitGrid(*this);
     Vec2 leader;
@@ -460,90 +564,12 @@ int32_t CUnitFormation::RecalcCombatParams() {
         cTgt = g->CellOfPoint(target->GetPosition(tp)).flags;
     }
     // 2. Supports and effects.
-    // Inside a state pass the forts' table answers for every unit of a side.
-    const FortSupportTable* forts = context->units && !context->literalSteps && (side == 0 || side == 1)
-                                        ? context->units->StatePassForts()
-                                        : nullptr;
     const bool literal = context->literalSteps;
-    auto sup = [&](int i) { return ((supportFlags >> i) & 1u) != 0; };
     const int32_t wasSupported = support;
-    auto setSupport = [&] {
-        support = (sup(8) && attackType == 0) || (sup(9) && attackType == 2) || (sup(10) && attackType == 1) ? 1 : 0;
-        newlySupported = support && !wasSupported ? 1 : 0;
-    };
-    // 13-15. Attrition, field healing, rescue.
-    auto attrition = [&]() -> int32_t {
-        // 13. Attrition.
-        supportDrain = 0;
-        const int32_t st = OrderState();
-        const int32_t tick = s ? s->tickCount : 0;
-        if ((frenzyTime > 0 || sup(6)) && !IsLeaderOnly() && !IsStationaryOrder(st)) {
-            supportDrain = 1;
-            if (tick > 0 && EveryParam(tick, 554) && s) {
-                const int64_t sideValue = s->totalTroops[static_cast<std::size_t>(side & 1)];
-                const int64_t a = DivAtLeast1(DivAtLeast1(sideValue * Param(562), Param(561)), 2) * troops;
-                ApplyDamage(std::max<int32_t>(1, Sat32(DivAtLeast1(a, Param(179)))));
-            }
-        }
-        // 14. Field healing.
-        supportHeal = 0;
-        if (sup(5) && st == kOrderInFort && wounded > 0 && s) {
-            supportHeal = 1;
-            if (EveryParam(tick, 555)) {
-                int64_t sum = 0;
-                if (UnitManager* m = context->units)
-                    if (const BtlList* l = m->GetUnitList(side))
-                        for (BtlNode* n = l->Head(); n; n = n->next) sum += static_cast<CUnitFormation*>(n->item)->maximumTroops;
-                const int64_t a = DivAtLeast1(int64_t{s->totalTroops[static_cast<std::size_t>(side & 1)]} * wounded, Param(561));
-                Heal(std::max<int32_t>(1, Sat32(DivAtLeast1(DivAtLeast1(a, 2) * maximumTroops, sum))));
-            }
-        }
-        // 15. Rescue.
-        if (rescue && IsLeaderOnly()) return 0;
-        if (sup(3) && IsLeaderOnly()) {
-            rescue = 1;
-            return 1;
-        }
-        rescue = 0;
-        return 0;
-    };
     const bool anyEffect = AnyEffect(*this);
-    // With no target, no effect and nobody in melee, the values and the support
-    // follow from the quick key alone (see CombatQuickKey).
-    const bool quick = forts && !literal && !target && !anyEffect && (!contactLists || contactLists[kListMelee].Empty());
-    CombatQuickKey qk;
-    if (quick) {
-        qk.kinds = context->troopKinds;
-        qk.entry = entry;
-        qk.setup = s ? s->setup : nullptr;
-        qk.db = context->db;
-        qk.params = AdjustParamGeneration();
-        qk.forts = forts->serial;
-        qk.troopKind = troopKind;
-        qk.attackType = attackType;
-        qk.side = side;
-        qk.flags = flags & (kUnitMissileMode | kUnitConfused | kUnitLeaderOnly | kUnitFastMarch);
-        qk.skillState = skillState & (2u | 4u | 8u);
-        qk.ownCell = cOwn;
-        qk.plans[0] = s ? s->activePlan[0] : -1;
-        qk.plans[1] = s ? s->activePlan[1] : -1;
-        qk.leadership = entry ? entry->leadership : 0;
-        qk.intelligence = entry ? entry->intelligence : 0;
-        qk.skills = CombatSkills(*this);
-        qk.siegeTroops = static_cast<int32_t>((OrderState() == kOrderAtHome ? startingTroops : troops) / 5000);
-        qk.leader = leader;
-    }
-    const bool quickHit = quick && combatMemo.valid && combatMemo.quick.valid && SameQuickKey(combatMemo.quick.key, qk);
-    if (quickHit) {
-        supportFlags = combatMemo.quick.supportFlags;
-        largeFort = combatMemo.quick.largeFort;
-        setSupport();
-        CombatValues::Load(*this, combatMemo.values);
-        flags = (flags & ~0x40u) | combatMemo.flag40;
-        return attrition();
-    }
     supportFlags = forts ? forts->Gather(*this) : GatherSupportEffects(*this);
-    setSupport();
+    support = SupportOf(*this);
+    newlySupported = support && !wasSupported ? 1 : 0;
     const EffectSums bonus = anyEffect ? SumEffectBonuses(*this) : EffectSums{};
     const bool missile = (flags & kUnitMissileMode) != 0;
     // The key of the values below: with every input as it was, they are the ones kept.
@@ -601,7 +627,7 @@ int32_t CUnitFormation::RecalcCombatParams() {
             combatMemo.quick.largeFort = largeFort;
         }
     }
-    return attrition();
+    return SupportAttrition(*this);
 }
 
 int32_t CUnitFormation::ApplyDamage(int32_t amount) {
