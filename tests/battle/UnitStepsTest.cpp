@@ -934,6 +934,7 @@ struct StateEdit {
     BattleState& scene;
     GroundCell& leaderCell;
     const CTactics* tactic;
+    CBtlObjFort& fort;
 };
 
 struct StateEditRow {
@@ -947,17 +948,20 @@ const StateEditRow kStateEdits[] = {
     {60, "war 100", [](StateEdit& e) { e.entry.war = 100; }},
     {72, "war back", [](StateEdit& e) { e.entry.war = e.first.war; }},
     {84, "intelligence 100", [](StateEdit& e) { e.entry.intelligence = 100; }},
-    {96, "leadership 100", [](StateEdit& e) { e.entry.leadership = 100; }},
-    {108, "few troops", [](StateEdit& e) { e.u.troops = std::max(1, e.u.startingTroops / 5); }},
+    {96, "few troops", [](StateEdit& e) { e.u.troops = std::max(1, e.u.startingTroops / 5); }},
+    {108, "leadership 100", [](StateEdit& e) { e.entry.leadership = 100; }},
     {120, "troops back", [](StateEdit& e) { e.u.troops = e.u.startingTroops; }},
     {132, "more starting troops", [](StateEdit& e) { e.u.startingTroops = e.u.troops * 5; }},
+    {138, "leadership 120", [](StateEdit& e) { e.entry.leadership = 120; }},
     {144, "skill 10", [](StateEdit& e) { e.entry.skills[10] = 1; }},
     {156, "skill 10 off", [](StateEdit& e) { e.entry.skills[10] = 0; }},
     {168, "skill states by hand", [](StateEdit& e) { e.u.skillState ^= 4u; }},
-    {180, "an icon flag by hand", [](StateEdit& e) { e.u.flags |= 0x20u; }},
+    {180, "an icon flag by hand", [](StateEdit& e) { e.u.flags |= kUnitStatusIcon4; }},
     {192, "the effect level by hand", [](StateEdit& e) { e.u.effectLevel = 3; }},
     {204, "the own plan", [](StateEdit& e) { e.scene.activePlan[static_cast<std::size_t>(e.u.side & 1)] = 11; }},
     {216, "the enemy plan", [](StateEdit& e) { e.scene.activePlan[static_cast<std::size_t>(1 - (e.u.side & 1))] = 10; }},
+    {222, "the own plan 17", [](StateEdit& e) { e.scene.activePlan[static_cast<std::size_t>(e.u.side & 1)] = 17; }},
+    {225, "the enemy plan 18", [](StateEdit& e) { e.scene.activePlan[static_cast<std::size_t>(1 - (e.u.side & 1))] = 18; }},
     {228, "plans end", [](StateEdit& e) { e.scene.activePlan = {-1, -1}; }},
     {240, "stun", [](StateEdit& e) { e.u.stunTime = 700; }},
     {252, "the garrison timer", [](StateEdit& e) { e.u.garrisonTimer = 700; }},
@@ -990,6 +994,14 @@ const StateEditRow kStateEdits[] = {
          e.u.maximumTroops = std::max(e.u.maximumTroops, e.u.troops + 20000);
          e.u.troops += 20000;
      }},
+    {438, "a small fort at the leader", [](StateEdit& e) {
+         Vec2 at;
+         e.fort.SetSide(e.u.side);
+         e.fort.fortType = 7;
+         e.fort.durability = 1000;
+         e.fort.position = e.u.GetPosition(at);
+         for (int i = 0; i < kFortFlags; ++i) e.fort.abilityFlags[i] = i < 5 ? 1 : 0;
+     }},
     {444, "the unit moves", [](StateEdit& e) {
          e.u.PlaceAt({e.u.position.x, e.u.position.y - 12 * kCellFixed}, e.u.facing, false);
          e.u.LayOutRows();
@@ -1006,7 +1018,14 @@ const StateEditRow kStateEdits[] = {
      }},
     {516, "no target", [](StateEdit& e) { e.u.orders->Top()->objectB = nullptr; }},
     // Without troops the unit gives up and walks home, to leave there.
-    {540, "no troops", [](StateEdit& e) { e.u.troops = 0; }},
+    {540, "no troops near home", [](StateEdit& e) {
+         const Vec2 home = e.u.HomePoint();
+         e.u.PlaceAt({home.x + 6 * kCellFixed, home.y}, e.u.facing, false);
+         e.u.LayOutRows();
+         e.u.troops = 0;
+     }},
+    // Home without troops, then out again: the unit routs.
+    {700, "an order without troops", [](StateEdit& e) { e.u.orders->Top()->state = kOrderIdle; }},
 };
 
 const CTactics* g_stateTactic = nullptr;
@@ -1028,7 +1047,12 @@ void EditState(BattleHarness& h, int32_t tick) {
         g_stateSeen.clear();
     }
     Vec2 at;
-    StateEdit e{*u, *foe, entry, g_stateEntry, h.Scene().state, h.Grid().CellOfPoint(u->GetPosition(at)), g_stateTactic};
+    CBtlObjFort* fort = h.Objects().forts[0];
+    if (!fort) return;
+    // The fort's own update may set its vision again: the edits keep theirs.
+    if (tick >= 438) fort->visionRange = 20;
+    StateEdit e{*u,           *foe, entry, g_stateEntry, h.Scene().state, h.Grid().CellOfPoint(u->GetPosition(at)),
+                g_stateTactic, *fort};
     for (const StateEditRow& r : kStateEdits) {
         if (tick == r.tick) {
             r.edit(e);
@@ -1042,6 +1066,9 @@ TEST_F(UnitStepsTest, TheKeptStateStepFollowsEveryInput) {
     ASSERT_NE(g_stateTactic, nullptr);
     g_stateParams = {battle::Param(214), battle::Param(249)};
     // Both runs begin from the same entry and parameters.
+    // A technology level of the first side (a battle's constant) makes the attack type count.
+    const int32_t level = setup->forceValues[0][3];
+    setup->forceValues[0][3] = 3;
     auto restore = [] {
         if (g_stateEntryAt) *g_stateEntryAt = g_stateEntry;
         SetAdjustParamValue(214, g_stateParams[0]);
@@ -1053,6 +1080,7 @@ TEST_F(UnitStepsTest, TheKeptStateStepFollowsEveryInput) {
     restore();
     const Played kept = Play(false, {}, 1100, EditState);
     restore();
+    setup->forceValues[0][3] = level;
     ASSERT_EQ(literal.hashes.size(), 1100u);
     ASSERT_EQ(literal.hashes.size(), kept.hashes.size());
     for (std::size_t t = 0; t < literal.hashes.size(); ++t) {
