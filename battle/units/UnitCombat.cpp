@@ -261,8 +261,6 @@ uint32_t AbilityMask(const CBtlObjFort& f) {
 // Two keys are equal when their bytes are (the key has no padding: one block compare).
 static_assert(std::has_unique_object_representations_v<CombatValueKey>);
 bool SameKey(const CombatValueKey& a, const CombatValueKey& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-static_assert(std::has_unique_object_representations_v<CombatQuickKey>);
-bool SameQuickKey(const CombatQuickKey& a, const CombatQuickKey& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 }  // namespace
 
@@ -452,42 +450,54 @@ int32_t SupportOf(const CUnitFormation& u) {
     return (((f >> 8) & 1u) && t == 0) || (((f >> 9) & 1u) && t == 2) || (((f >> 10) & 1u) && t == 1) ? 1 : 0;
 }
 
-// The unit's quick key (see CombatQuickKey), when the case is the common one:
-// inside a state pass, no target, no effect, nobody in melee.
-bool QuickCombatKey(const CUnitFormation& u, const FortSupportTable* forts, CombatQuickKey& k) {
+// The unit's quick key (see CombatQuickKey) field by field through `f`
+// (f(keyField, value): a copy or a compare, false to stop), when the case is the
+// common one: inside a state pass, no target, no effect, nobody in melee.
+template <class Key, class F>
+bool QuickCombatFields(const CUnitFormation& u, const FortSupportTable* forts, Key& k, F f) {
     if (!forts || AnyEffect(u) || u.OrderTarget() || (u.contactLists && !u.contactLists[kListMelee].Empty())) return false;
     const UnitContext& c = *u.context;
     const BattleState* s = c.scene;
     CBtlGroundGrid* g = c.grid && c.grid->IsBuilt() ? c.grid : nullptr;
     Vec2 leader;
     u.GetPosition(leader);
-    k.kinds = c.troopKinds;
-    k.entry = u.entry;
-    k.setup = s ? s->setup : nullptr;
-    k.db = c.db;
-    k.params = AdjustParamGeneration();
-    k.forts = forts->serial;
-    k.troopKind = u.troopKind;
-    k.attackType = u.attackType;
-    k.side = u.side;
-    k.flags = u.flags & (kUnitMissileMode | kUnitConfused | kUnitLeaderOnly | kUnitFastMarch);
-    k.skillState = u.skillState & (2u | 4u | 8u);
-    k.ownCell = !g ? 0 : u.leaderSoldier ? u.leaderSoldier->cellMemo.Get(*g, leader).flags : g->CellOfPoint(leader).flags;
-    k.plans[0] = s ? s->activePlan[0] : -1;
-    k.plans[1] = s ? s->activePlan[1] : -1;
-    if (const BattleUnitEntry* e = u.entry) {
-        k.leadership = e->leadership;
-        k.intelligence = e->intelligence;
-        for (std::size_t i = 0; i < k.skills.size(); ++i) k.skills[i] = e->skills[12 + i];
-    }
-    k.siegeTroops = static_cast<int32_t>((u.OrderState() == kOrderAtHome ? u.startingTroops : u.troops) / 5000);
-    k.leader = leader;
-    return true;
+    const BattleUnitEntry* e = u.entry;
+    auto skills = [&] {
+        for (std::size_t i = 0; i < k.skills.size(); ++i)
+            if (!f(k.skills[i], e ? e->skills[12 + i] : 0)) return false;
+        return true;
+    };
+    const uint32_t cell = !g ? 0u : u.leaderSoldier ? u.leaderSoldier->cellMemo.Get(*g, leader).flags : g->CellOfPoint(leader).flags;
+    return f(k.leader, leader) && f(k.ownCell, cell) &&
+           f(k.flags, u.flags & (kUnitMissileMode | kUnitConfused | kUnitLeaderOnly | kUnitFastMarch)) &&
+           f(k.skillState, u.skillState & (2u | 4u | 8u)) && f(k.troopKind, u.troopKind) &&
+           f(k.siegeTroops, static_cast<int32_t>((u.OrderState() == kOrderAtHome ? u.startingTroops : u.troops) / 5000)) &&
+           f(k.forts, forts->serial) && f(k.plans[0], s ? s->activePlan[0] : -1) && f(k.plans[1], s ? s->activePlan[1] : -1) &&
+           f(k.leadership, e ? e->leadership : 0) && f(k.intelligence, e ? e->intelligence : 0) && skills() &&
+           f(k.attackType, u.attackType) && f(k.side, u.side) && f(k.kinds, static_cast<const void*>(c.troopKinds)) &&
+           f(k.entry, static_cast<const void*>(e)) && f(k.setup, static_cast<const void*>(s ? s->setup : nullptr)) &&
+           f(k.db, static_cast<const void*>(c.db)) && f(k.params, AdjustParamGeneration());
+}
+
+bool QuickCombatKey(const CUnitFormation& u, const FortSupportTable* forts, CombatQuickKey& k) {
+    return QuickCombatFields(u, forts, k, [](auto& field, auto v) {
+        field = v;
+        return true;
+    });
+}
+
+bool QuickCombatKeyHolds(const CUnitFormation& u, const FortSupportTable* forts, const CombatQuickKey& k) {
+    return QuickCombatFields(u, forts, k, [](const auto& field, auto v) { return field == v; });
 }
 
 // The support's attrition, the field healing and the rescue, from the support
 // flags as they stand; 1 the first time a leader-only unit is rescued.
 int32_t SupportAttrition(CUnitFormation& u) {
+    // Without the drain's, the healing's and the rescue's support flags, frenzy or a rescue, all three are off.
+    if (!(u.supportFlags & (1u << 6 | 1u << 5 | 1u << 3)) && u.frenzyTime <= 0 && !u.rescue) {
+        u.supportDrain = u.supportHeal = 0;
+        return 0;
+    }
     const BattleState* s = u.context->scene;
     auto sup = [&](int i) { return ((u.supportFlags >> i) & 1u) != 0; };
     // 13. Attrition.
@@ -534,11 +544,9 @@ int32_t CUnitFormation::RecalcCombatParams() {
                                         ? context->units->StatePassForts()
                                         : nullptr;
     // The common case first: the values and the support as the quick key kept them.
-    CombatQuickKey qk;
-    const bool quick = QuickCombatKey(*this, forts, qk);
     {
         const CombatQuickMemo& q = combatMemo.quick;
-        if (quick && q.valid && combatMemo.valid && SameQuickKey(q.key, qk)) {
+        if (q.valid && combatMemo.valid && QuickCombatKeyHolds(*this, forts, q.key)) {
             const int32_t wasSupported = support;
             supportFlags = q.supportFlags;
             largeFort = q.largeFort;
@@ -567,6 +575,8 @@ int32_t CUnitFormation::RecalcCombatParams() {
     const bool literal = context->literalSteps;
     const int32_t wasSupported = support;
     const bool anyEffect = AnyEffect(*this);
+    CombatQuickKey qk;
+    const bool quick = QuickCombatKey(*this, forts, qk);
     supportFlags = forts ? forts->Gather(*this) : GatherSupportEffects(*this);
     support = SupportOf(*this);
     newlySupported = support && !wasSupported ? 1 : 0;

@@ -1,7 +1,5 @@
 // A unit's tactic effects, its per-tick state step and the leader's fate.
 #include <algorithm>
-#include <cstring>
-#include <type_traits>
 
 #include "battle/core/BattleDirections.h"
 #include "battle/core/BattleState.h"
@@ -185,38 +183,35 @@ const FigureCountMemo& FiguresForTroops(CUnitFormation& u, const FormationTables
 }
 
 
-// The unit as its state step before the orders reads and writes it, when the
-// step may be found to leave it so (see StateQuietKey); false otherwise.
-bool QuietKeyOf(const CUnitFormation& u, StateQuietKey& k) {
+// The unit as its state step before the orders reads and writes it, field by
+// field through `f` (f(keyField, value): a copy or a compare, false to stop), when
+// the step may be found to leave it so (see StateQuietKey); false otherwise.
+template <class Key, class F>
+bool QuietFields(const CUnitFormation& u, Key& k, F f) {
     if (AnyEffect(u) || u.newlySupported || (u.flags & (kUnitLeaderOnly | kUnitOut | kUnitApproaching)) || u.troops <= 0 ||
         u.morale <= 0 || !u.entry)
         return false;
     const BattleState* s = u.context->scene;
-    k.context = u.context;
-    k.entry = u.entry;
-    k.leadership = u.entry->leadership;
-    k.war = u.entry->war;
-    k.intelligence = u.entry->intelligence;
-    k.skill10 = u.entry->skills[10];
-    k.troops = u.troops;
-    k.startingTroops = u.startingTroops;
-    k.morale = u.morale;
-    k.flags = u.flags;
-    k.skillState = u.skillState;
-    k.effectLevel = u.effectLevel;
-    k.plans[0] = s ? s->activePlan[0] : -1;
-    k.plans[1] = s ? s->activePlan[1] : -1;
-    k.early = (s ? s->tickCount : 0) <= 50 ? 1 : 0;
-    k.frenzyTime = u.frenzyTime;
-    k.stunTime = u.stunTime;
-    k.garrisonTimer = u.garrisonTimer;
-    k.confusionTime = u.confusionTime;
-    k.side = u.side;
-    return true;
+    return f(k.context, static_cast<const void*>(u.context)) && f(k.entry, static_cast<const void*>(u.entry)) &&
+           f(k.leadership, u.entry->leadership) && f(k.war, u.entry->war) && f(k.intelligence, u.entry->intelligence) &&
+           f(k.skill10, u.entry->skills[10]) && f(k.troops, u.troops) && f(k.startingTroops, u.startingTroops) &&
+           f(k.morale, u.morale) && f(k.flags, u.flags) && f(k.skillState, u.skillState) &&
+           f(k.effectLevel, u.effectLevel) && f(k.plans[0], s ? s->activePlan[0] : -1) &&
+           f(k.plans[1], s ? s->activePlan[1] : -1) && f(k.early, (s ? s->tickCount : 0) <= 50 ? 1 : 0) &&
+           f(k.frenzyTime, u.frenzyTime) && f(k.stunTime, u.stunTime) && f(k.garrisonTimer, u.garrisonTimer) &&
+           f(k.confusionTime, u.confusionTime) && f(k.side, u.side);
 }
 
-static_assert(std::has_unique_object_representations_v<StateQuietKey>);
-bool SameQuietKey(const StateQuietKey& a, const StateQuietKey& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool QuietKeyOf(const CUnitFormation& u, StateQuietKey& k) {
+    return QuietFields(u, k, [](auto& field, auto v) {
+        field = v;
+        return true;
+    });
+}
+
+bool QuietKeyHolds(const CUnitFormation& u, const StateQuietKey& k) {
+    return QuietFields(u, k, [](const auto& field, auto v) { return field == v; });
+}
 
 }  // namespace
 
@@ -226,9 +221,9 @@ void CUnitFormation::UpdateState() {
     // and it is found so again, they would leave it so once more.
     const bool literal = context->literalSteps;
     StateQuietMemo& quiet = combatMemo.quiet;
-    StateQuietKey before;
-    const bool mayRest = !literal && QuietKeyOf(*this, before);
-    if (!(mayRest && quiet.valid && SameQuietKey(quiet.key, before))) {
+    if (literal || !quiet.valid || !QuietKeyHolds(*this, quiet.key)) {
+        StateQuietKey before;
+        const bool mayRest = !literal && QuietKeyOf(*this, before);
         UpdateSkillStates(*this);
         TickEffects(*this);
         if (newlySupported && context->scene && !context->scene->quickAtStart && context->units &&
@@ -252,8 +247,7 @@ void CUnitFormation::UpdateState() {
             if (confusionTime == 0) flags &= ~kUnitConfused;
         }
         if (!literal) {
-            StateQuietKey after;
-            quiet.valid = mayRest && QuietKeyOf(*this, after) && SameQuietKey(after, before);
+            quiet.valid = mayRest && QuietKeyHolds(*this, before);
             if (quiet.valid) quiet.key = before;
         }
     }
