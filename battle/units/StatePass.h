@@ -86,7 +86,7 @@ struct CombatQuickKey {
     uint32_t flags = 0, skillState = 0, ownCell = 0;
     int32_t plans[2] = {};
     int32_t leadership = 0, intelligence = 0;
-    std::array<int32_t, 7> skills{};  // the entry's skills 12-18 (the values ask 12 and 14-17)
+    uint32_t skills = 0;  // the entry's skills the values ask, a bit each
     int32_t siegeTroops = 0;
     Vec2 leader{};
 };

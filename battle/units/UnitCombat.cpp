@@ -238,8 +238,8 @@ static_assert(CombatValues::kCount == std::tuple_size_v<decltype(CombatValueMemo
 uint32_t CombatSkills(const CUnitFormation& u) {
     if (!u.entry) return 0;
     const int32_t* k = u.entry->skills;
-    return (k[12] ? 1u << 12 : 0u) | (k[14] ? 1u << 14 : 0u) | (k[15] ? 1u << 15 : 0u) | (k[16] ? 1u << 16 : 0u) |
-           (k[17] ? 1u << 17 : 0u);
+    auto bit = [&](int i) { return static_cast<uint32_t>(k[i] != 0) << i; };
+    return bit(12) | bit(14) | bit(15) | bit(16) | bit(17);
 }
 
 }  // namespace
@@ -462,18 +462,13 @@ bool QuickCombatFields(const CUnitFormation& u, const FortSupportTable* forts, K
     Vec2 leader;
     u.GetPosition(leader);
     const BattleUnitEntry* e = u.entry;
-    auto skills = [&] {
-        for (std::size_t i = 0; i < k.skills.size(); ++i)
-            if (!f(k.skills[i], e ? e->skills[12 + i] : 0)) return false;
-        return true;
-    };
     const uint32_t cell = !g ? 0u : u.leaderSoldier ? u.leaderSoldier->cellMemo.Get(*g, leader).flags : g->CellOfPoint(leader).flags;
     return f(k.leader, leader) && f(k.ownCell, cell) &&
            f(k.flags, u.flags & (kUnitMissileMode | kUnitConfused | kUnitLeaderOnly | kUnitFastMarch)) &&
            f(k.skillState, u.skillState & (2u | 4u | 8u)) && f(k.troopKind, u.troopKind) &&
            f(k.siegeTroops, static_cast<int32_t>((u.OrderState() == kOrderAtHome ? u.startingTroops : u.troops) / 5000)) &&
            f(k.forts, forts->serial) && f(k.plans[0], s ? s->activePlan[0] : -1) && f(k.plans[1], s ? s->activePlan[1] : -1) &&
-           f(k.leadership, e ? e->leadership : 0) && f(k.intelligence, e ? e->intelligence : 0) && skills() &&
+           f(k.leadership, e ? e->leadership : 0) && f(k.intelligence, e ? e->intelligence : 0) && f(k.skills, CombatSkills(u)) &&
            f(k.attackType, u.attackType) && f(k.side, u.side) && f(k.kinds, static_cast<const void*>(c.troopKinds)) &&
            f(k.entry, static_cast<const void*>(e)) && f(k.setup, static_cast<const void*>(s ? s->setup : nullptr)) &&
            f(k.db, static_cast<const void*>(c.db)) && f(k.params, AdjustParamGeneration());
