@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+#include "battle/core/BattleMath.h"
+
 namespace battle {
 
 class CBtlObjFort;
@@ -28,12 +30,71 @@ struct FortSupportTable {
         int32_t smallCount = 0;
         std::array<const CBtlObjFort*, 6> small{};
         std::array<uint32_t, 6> smallFlags{};
+        // The small forts' positions and vision ranges as the pass found them.
+        std::array<Vec2, 6> smallAt{};
+        std::array<int32_t, 6> smallVision{};
+        friend bool operator==(const Side&, const Side&) = default;
     };
     std::array<Side, 2> sides{};
+    // New, never given before, each time a build finds the forts' support
+    // otherwise than the last build did (0 before the first): under one serial
+    // a unit at one point with one troop kind gets the same support.
+    uint64_t serial = 0;
 
     void Build(const CBtlObjManager& objects);
     // GatherSupportEffects for the unit (its largeFort as well), for a unit of side 0 or 1.
     uint32_t Gather(CUnitFormation& u) const;
+};
+
+// What a unit's state step before its orders (the skill states, the effects'
+// tick, the life state and the timers) reads and writes, besides SampleDamageRatio
+// (logic cache, not battle state). A step that found the unit so and left it so,
+// with no effect running, no support notice due and the unit neither out, nor
+// leader-only, nor approaching, nor without troops or morale, leaves it so again.
+struct StateQuietKey {
+    const void* context = nullptr;
+    const void* entry = nullptr;
+    int32_t leadership = 0, war = 0, intelligence = 0, skill10 = 0;
+    int32_t troops = 0, startingTroops = 0, morale = 0;
+    uint32_t flags = 0, skillState = 0;
+    int32_t effectLevel = 0;
+    int32_t plans[2] = {};
+    int32_t early = 0;  // the tick is 50 or below (the skill tactics start then)
+    int32_t frenzyTime = 0, stunTime = 0, garrisonTimer = 0, confusionTime = 0;
+    int32_t side = 0;
+    friend bool operator==(const StateQuietKey&, const StateQuietKey&) = default;
+};
+struct StateQuietMemo {
+    bool valid = false;
+    StateQuietKey key{};
+};
+
+// What a unit's combat values and support are made of in the common case of no
+// target, no running effect and nobody in melee: the battle's tables, the entry,
+// the troop kind, the flags and skill states they read, the leader's point and
+// cell, the forts' serial, the plans and the troops the siege value counts
+// (logic cache, not battle state). With the same key the combat value memo
+// holds the values, and the support is the one kept beside it.
+struct CombatQuickKey {
+    const void* kinds = nullptr;
+    const void* entry = nullptr;
+    const void* setup = nullptr;
+    const void* db = nullptr;
+    uint64_t params = 0;
+    uint64_t forts = 0;
+    int32_t troopKind = 0, attackType = 0, side = 0;
+    uint32_t flags = 0, skillState = 0, ownCell = 0;
+    int32_t plans[2] = {};
+    int32_t leadership = 0, intelligence = 0;
+    uint32_t skills = 0;  // the entry's skills the values ask, a bit each
+    int32_t siegeTroops = 0;
+    Vec2 leader{};
+};
+struct CombatQuickMemo {
+    bool valid = false;
+    CombatQuickKey key{};
+    uint32_t supportFlags = 0;
+    int32_t largeFort = 0;
 };
 
 }  // namespace battle

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <type_traits>
 #include <array>
+#include <atomic>
 #include <tuple>
 
 #include "battle/core/BattleState.h"
@@ -237,8 +238,8 @@ static_assert(CombatValues::kCount == std::tuple_size_v<decltype(CombatValueMemo
 uint32_t CombatSkills(const CUnitFormation& u) {
     if (!u.entry) return 0;
     const int32_t* k = u.entry->skills;
-    return (k[12] ? 1u << 12 : 0u) | (k[14] ? 1u << 14 : 0u) | (k[15] ? 1u << 15 : 0u) | (k[16] ? 1u << 16 : 0u) |
-           (k[17] ? 1u << 17 : 0u);
+    auto bit = [&](int i) { return static_cast<uint32_t>(k[i] != 0) << i; };
+    return bit(12) | bit(14) | bit(15) | bit(16) | bit(17);
 }
 
 }  // namespace
@@ -263,7 +264,12 @@ bool SameKey(const CombatValueKey& a, const CombatValueKey& b) { return std::mem
 
 }  // namespace
 
+namespace {
+std::atomic<uint64_t> g_lastFortSerial{0};
+}  // namespace
+
 void FortSupportTable::Build(const CBtlObjManager& o) {
+    const std::array<Side, 2> before = sides;
     sides = {};
     for (const CBtlObjFort* f : o.forts) {
         if (!f || f->durability <= 0) continue;
@@ -274,14 +280,18 @@ void FortSupportTable::Build(const CBtlObjManager& o) {
                     t.large |= AbilityMask(*f);
                     t.hasLarge = 1;
                 } else if (f->fortType >= 6 && f->fortType <= 8) {
-                    t.small[static_cast<std::size_t>(t.smallCount)] = f;
-                    t.smallFlags[static_cast<std::size_t>(t.smallCount++)] = AbilityMask(*f);
+                    const std::size_t k = static_cast<std::size_t>(t.smallCount++);
+                    t.small[k] = f;
+                    t.smallFlags[k] = AbilityMask(*f);
+                    t.smallAt[k] = f->position;
+                    t.smallVision[k] = f->visionRange;
                 }
             } else if (f->abilityFlags[6]) {
                 t.foreignStop = true;
             }
         }
     }
+    if (serial == 0 || !(sides == before)) serial = ++g_lastFortSerial;
     valid = true;
 }
 
@@ -293,8 +303,8 @@ uint32_t FortSupportTable::Gather(CUnitFormation& u) const {
         Vec2 leader;
         u.GetPosition(leader);
         for (int32_t i = 0; i < t.smallCount; ++i) {
-            const CBtlObjFort* f = t.small[static_cast<std::size_t>(i)];
-            if (BattleDistance(leader, f->position) < int64_t{f->visionRange} * 1000)
+            const std::size_t k = static_cast<std::size_t>(i);
+            if (BattleDistance(leader, t.smallAt[k]) < int64_t{t.smallVision[k]} * 1000)
                 flags |= t.smallFlags[static_cast<std::size_t>(i)];
         }
     }
@@ -431,8 +441,117 @@ void CUnitFormation::WorkOutCombatValues(const TroopValues& tv, const EffectSums
     sightRange = Sat32((i3 * i3 / 20 + 400) * bonus.sightFactor * vv / 1000);
 }
 
+namespace {
+
+// Whether the support flags give the unit's attack type its support.
+int32_t SupportOf(const CUnitFormation& u) {
+    const uint32_t f = u.supportFlags;
+    const int32_t t = u.attackType;
+    return (((f >> 8) & 1u) && t == 0) || (((f >> 9) & 1u) && t == 2) || (((f >> 10) & 1u) && t == 1) ? 1 : 0;
+}
+
+// The unit's quick key (see CombatQuickKey) field by field through `f`
+// (f(keyField, value): a copy or a compare, false to stop), when the case is the
+// common one: inside a state pass, no target, no effect, nobody in melee.
+template <class Key, class F>
+bool QuickCombatFields(const CUnitFormation& u, const FortSupportTable* forts, Key& k, F f) {
+    if (!forts || AnyEffect(u) || u.OrderTarget() || (u.contactLists && !u.contactLists[kListMelee].Empty())) return false;
+    const UnitContext& c = *u.context;
+    const BattleState* s = c.scene;
+    CBtlGroundGrid* g = c.grid && c.grid->IsBuilt() ? c.grid : nullptr;
+    Vec2 leader;
+    u.GetPosition(leader);
+    const BattleUnitEntry* e = u.entry;
+    const uint32_t cell = !g ? 0u : u.leaderSoldier ? u.leaderSoldier->cellMemo.Get(*g, leader).flags : g->CellOfPoint(leader).flags;
+    return f(k.leader, leader) && f(k.ownCell, cell) &&
+           f(k.flags, u.flags & (kUnitMissileMode | kUnitConfused | kUnitLeaderOnly | kUnitFastMarch)) &&
+           f(k.skillState, u.skillState & (2u | 4u | 8u)) && f(k.troopKind, u.troopKind) &&
+           f(k.siegeTroops, static_cast<int32_t>((u.OrderState() == kOrderAtHome ? u.startingTroops : u.troops) / 5000)) &&
+           f(k.forts, forts->serial) && f(k.plans[0], s ? s->activePlan[0] : -1) && f(k.plans[1], s ? s->activePlan[1] : -1) &&
+           f(k.leadership, e ? e->leadership : 0) && f(k.intelligence, e ? e->intelligence : 0) && f(k.skills, CombatSkills(u)) &&
+           f(k.attackType, u.attackType) && f(k.side, u.side) && f(k.kinds, static_cast<const void*>(c.troopKinds)) &&
+           f(k.entry, static_cast<const void*>(e)) && f(k.setup, static_cast<const void*>(s ? s->setup : nullptr)) &&
+           f(k.db, static_cast<const void*>(c.db)) && f(k.params, AdjustParamGeneration());
+}
+
+bool QuickCombatKey(const CUnitFormation& u, const FortSupportTable* forts, CombatQuickKey& k) {
+    return QuickCombatFields(u, forts, k, [](auto& field, auto v) {
+        field = v;
+        return true;
+    });
+}
+
+bool QuickCombatKeyHolds(const CUnitFormation& u, const FortSupportTable* forts, const CombatQuickKey& k) {
+    return QuickCombatFields(u, forts, k, [](const auto& field, auto v) { return field == v; });
+}
+
+// The support's attrition, the field healing and the rescue, from the support
+// flags as they stand; 1 the first time a leader-only unit is rescued.
+int32_t SupportAttrition(CUnitFormation& u) {
+    // Without the drain's, the healing's and the rescue's support flags, frenzy or a rescue, all three are off.
+    if (!(u.supportFlags & (1u << 6 | 1u << 5 | 1u << 3)) && u.frenzyTime <= 0 && !u.rescue) {
+        u.supportDrain = u.supportHeal = 0;
+        return 0;
+    }
+    const BattleState* s = u.context->scene;
+    auto sup = [&](int i) { return ((u.supportFlags >> i) & 1u) != 0; };
+    // 13. Attrition.
+    u.supportDrain = 0;
+    const int32_t st = u.OrderState();
+    const int32_t tick = s ? s->tickCount : 0;
+    if ((u.frenzyTime > 0 || sup(6)) && !u.IsLeaderOnly() && !IsStationaryOrder(st)) {
+        u.supportDrain = 1;
+        if (tick > 0 && EveryParam(tick, 554) && s) {
+            const int64_t sideValue = s->totalTroops[static_cast<std::size_t>(u.side & 1)];
+            const int64_t a = DivAtLeast1(DivAtLeast1(sideValue * Param(562), Param(561)), 2) * u.troops;
+            u.ApplyDamage(std::max<int32_t>(1, Sat32(DivAtLeast1(a, Param(179)))));
+        }
+    }
+    // 14. Field healing.
+    u.supportHeal = 0;
+    if (sup(5) && st == kOrderInFort && u.wounded > 0 && s) {
+        u.supportHeal = 1;
+        if (EveryParam(tick, 555)) {
+            int64_t sum = 0;
+            if (UnitManager* m = u.context->units)
+                if (const BtlList* l = m->GetUnitList(u.side))
+                    for (BtlNode* n = l->Head(); n; n = n->next) sum += static_cast<CUnitFormation*>(n->item)->maximumTroops;
+            const int64_t a = DivAtLeast1(int64_t{s->totalTroops[static_cast<std::size_t>(u.side & 1)]} * u.wounded, Param(561));
+            u.Heal(std::max<int32_t>(1, Sat32(DivAtLeast1(DivAtLeast1(a, 2) * u.maximumTroops, sum))));
+        }
+    }
+    // 15. Rescue.
+    if (u.rescue && u.IsLeaderOnly()) return 0;
+    if (sup(3) && u.IsLeaderOnly()) {
+        u.rescue = 1;
+        return 1;
+    }
+    u.rescue = 0;
+    return 0;
+}
+
+}  // namespace
+
 int32_t CUnitFormation::RecalcCombatParams() {
     if (!context) return 0;
+    // Inside a state pass the forts' table answers for every unit of a side.
+    const FortSupportTable* forts = context->units && !context->literalSteps && (side == 0 || side == 1)
+                                        ? context->units->StatePassForts()
+                                        : nullptr;
+    // The common case first: the values and the support as the quick key kept them.
+    {
+        const CombatQuickMemo& q = combatMemo.quick;
+        if (q.valid && combatMemo.valid && QuickCombatKeyHolds(*this, forts, q.key)) {
+            const int32_t wasSupported = support;
+            supportFlags = q.supportFlags;
+            largeFort = q.largeFort;
+            support = SupportOf(*this);
+            newlySupported = support && !wasSupported ? 1 : 0;
+            CombatValues::Load(*this, combatMemo.values);
+            flags = (flags & ~0x40u) | combatMemo.flag40;
+            return SupportAttrition(*this);
+        }
+    }
     const BattleState* s = context->scene;
     CBtlGroundGrid* g = UnitGrid(*this);
     Vec2 leader;
@@ -448,16 +567,15 @@ int32_t CUnitFormation::RecalcCombatParams() {
         cTgt = g->CellOfPoint(target->GetPosition(tp)).flags;
     }
     // 2. Supports and effects.
-    // Inside a state pass the forts' table answers for every unit of a side.
-    const FortSupportTable* forts = context->units && !context->literalSteps && (side == 0 || side == 1)
-                                        ? context->units->StatePassForts()
-                                        : nullptr;
-    supportFlags = forts ? forts->Gather(*this) : GatherSupportEffects(*this);
-    auto sup = [&](int i) { return ((supportFlags >> i) & 1u) != 0; };
+    const bool literal = context->literalSteps;
     const int32_t wasSupported = support;
-    support = (sup(8) && attackType == 0) || (sup(9) && attackType == 2) || (sup(10) && attackType == 1) ? 1 : 0;
+    const bool anyEffect = AnyEffect(*this);
+    CombatQuickKey qk;
+    const bool quick = QuickCombatKey(*this, forts, qk);
+    supportFlags = forts ? forts->Gather(*this) : GatherSupportEffects(*this);
+    support = SupportOf(*this);
     newlySupported = support && !wasSupported ? 1 : 0;
-    const EffectSums bonus = AnyEffect(*this) ? SumEffectBonuses(*this) : EffectSums{};
+    const EffectSums bonus = anyEffect ? SumEffectBonuses(*this) : EffectSums{};
     const bool missile = (flags & kUnitMissileMode) != 0;
     // The key of the values below: with every input as it was, they are the ones kept.
     CombatValueKey key;
@@ -494,7 +612,6 @@ int32_t CUnitFormation::RecalcCombatParams() {
         target->GetPosition(key.to);
         key.from = attackType == 3 && troopKind == 4 && siegeSoldier ? siegeSoldier->position : leader;
     }
-    const bool literal = context->literalSteps;
     if (!literal && combatMemo.valid && SameKey(combatMemo.key, key)) {
         CombatValues::Load(*this, combatMemo.values);
         flags = (flags & ~0x40u) | combatMemo.flag40;
@@ -507,39 +624,15 @@ int32_t CUnitFormation::RecalcCombatParams() {
             combatMemo.flag40 = flags & 0x40u;
         }
     }
-    // 13. Attrition.
-    supportDrain = 0;
-    const int32_t st = OrderState();
-    const int32_t tick = s ? s->tickCount : 0;
-    if ((frenzyTime > 0 || sup(6)) && !IsLeaderOnly() && !IsStationaryOrder(st)) {
-        supportDrain = 1;
-        if (tick > 0 && EveryParam(tick, 554) && s) {
-            const int64_t sideValue = s->totalTroops[static_cast<std::size_t>(side & 1)];
-            const int64_t a = DivAtLeast1(DivAtLeast1(sideValue * Param(562), Param(561)), 2) * troops;
-            ApplyDamage(std::max<int32_t>(1, Sat32(DivAtLeast1(a, Param(179)))));
+    if (!literal) {
+        combatMemo.quick.valid = quick;
+        if (quick) {
+            combatMemo.quick.key = qk;
+            combatMemo.quick.supportFlags = supportFlags;
+            combatMemo.quick.largeFort = largeFort;
         }
     }
-    // 14. Field healing.
-    supportHeal = 0;
-    if (sup(5) && st == kOrderInFort && wounded > 0 && s) {
-        supportHeal = 1;
-        if (EveryParam(tick, 555)) {
-            int64_t sum = 0;
-            if (UnitManager* m = context->units)
-                if (const BtlList* l = m->GetUnitList(side))
-                    for (BtlNode* n = l->Head(); n; n = n->next) sum += static_cast<CUnitFormation*>(n->item)->maximumTroops;
-            const int64_t a = DivAtLeast1(int64_t{s->totalTroops[static_cast<std::size_t>(side & 1)]} * wounded, Param(561));
-            Heal(std::max<int32_t>(1, Sat32(DivAtLeast1(DivAtLeast1(a, 2) * maximumTroops, sum))));
-        }
-    }
-    // 15. Rescue.
-    if (rescue && IsLeaderOnly()) return 0;
-    if (sup(3) && IsLeaderOnly()) {
-        rescue = 1;
-        return 1;
-    }
-    rescue = 0;
-    return 0;
+    return SupportAttrition(*this);
 }
 
 int32_t CUnitFormation::ApplyDamage(int32_t amount) {
@@ -760,8 +853,13 @@ void CUnitFormation::UpdateAttackEffects() {
 
 void CUnitFormation::UpdateCombat() {
     if (!InUse() || !context) return;
-    UpdateDuelResult();
-    UpdateAttackEffects();
+    if (duel && duel[1] == unitIndex) UpdateDuelResult();
+    // Without a target the attack effects only end the engagement.
+    if (!OrderTarget()) {
+        if (effectLevel != 3) flags &= ~kUnitEngaged;
+    } else {
+        UpdateAttackEffects();
+    }
     IBtlFocusableObj* t = OrderTarget();
     if (!t) {
         if (disengageTimer > 0) {

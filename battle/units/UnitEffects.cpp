@@ -182,31 +182,74 @@ const FigureCountMemo& FiguresForTroops(CUnitFormation& u, const FormationTables
     return m;
 }
 
+
+// The unit as its state step before the orders reads and writes it, field by
+// field through `f` (f(keyField, value): a copy or a compare, false to stop), when
+// the step may be found to leave it so (see StateQuietKey); false otherwise.
+template <class Key, class F>
+bool QuietFields(const CUnitFormation& u, Key& k, F f) {
+    if (AnyEffect(u) || u.newlySupported || (u.flags & (kUnitLeaderOnly | kUnitOut | kUnitApproaching)) || u.troops <= 0 ||
+        u.morale <= 0 || !u.entry)
+        return false;
+    const BattleState* s = u.context->scene;
+    return f(k.context, static_cast<const void*>(u.context)) && f(k.entry, static_cast<const void*>(u.entry)) &&
+           f(k.leadership, u.entry->leadership) && f(k.war, u.entry->war) && f(k.intelligence, u.entry->intelligence) &&
+           f(k.skill10, u.entry->skills[10]) && f(k.troops, u.troops) && f(k.startingTroops, u.startingTroops) &&
+           f(k.morale, u.morale) && f(k.flags, u.flags) && f(k.skillState, u.skillState) &&
+           f(k.effectLevel, u.effectLevel) && f(k.plans[0], s ? s->activePlan[0] : -1) &&
+           f(k.plans[1], s ? s->activePlan[1] : -1) && f(k.early, (s ? s->tickCount : 0) <= 50 ? 1 : 0) &&
+           f(k.frenzyTime, u.frenzyTime) && f(k.stunTime, u.stunTime) && f(k.garrisonTimer, u.garrisonTimer) &&
+           f(k.confusionTime, u.confusionTime) && f(k.side, u.side);
+}
+
+bool QuietKeyOf(const CUnitFormation& u, StateQuietKey& k) {
+    return QuietFields(u, k, [](auto& field, auto v) {
+        field = v;
+        return true;
+    });
+}
+
+bool QuietKeyHolds(const CUnitFormation& u, const StateQuietKey& k) {
+    return QuietFields(u, k, [](const auto& field, auto v) { return field == v; });
+}
+
 }  // namespace
 
 void CUnitFormation::UpdateState() {
     if (!InUse() || !context) return;
-    UpdateSkillStates(*this);
-    TickEffects(*this);
-    if (newlySupported && context->scene && !context->scene->quickAtStart && context->units &&
-        context->units->IsUnitVisibleToPlayer(unitIndex))
-        Cue(*this, kCueSupportNotice, 0, 0);
-    UpdateLifeState();
-    // Frenzy, stun, the garrison timer and confusion run down.
-    if (frenzyTime > 0) {
-        skillState |= 2u | 8u;
-        effectLevel = 2;
-        frenzyTime = std::max(0, frenzyTime - 100);
-        if (frenzyTime == 0) {
-            skillState &= ~(2u | 8u);
-            ReleaseLock(*this);
+    // The steps before the orders: when they left the unit as they found it
+    // and it is found so again, they would leave it so once more.
+    const bool literal = context->literalSteps;
+    StateQuietMemo& quiet = combatMemo.quiet;
+    if (literal || !quiet.valid || !QuietKeyHolds(*this, quiet.key)) {
+        StateQuietKey before;
+        const bool mayRest = !literal && QuietKeyOf(*this, before);
+        UpdateSkillStates(*this);
+        TickEffects(*this);
+        if (newlySupported && context->scene && !context->scene->quickAtStart && context->units &&
+            context->units->IsUnitVisibleToPlayer(unitIndex))
+            Cue(*this, kCueSupportNotice, 0, 0);
+        UpdateLifeState();
+        // Frenzy, stun, the garrison timer and confusion run down.
+        if (frenzyTime > 0) {
+            skillState |= 2u | 8u;
+            effectLevel = 2;
+            frenzyTime = std::max(0, frenzyTime - 100);
+            if (frenzyTime == 0) {
+                skillState &= ~(2u | 8u);
+                ReleaseLock(*this);
+            }
         }
-    }
-    stunTime = std::max(0, stunTime - 100);
-    garrisonTimer = std::max(0, garrisonTimer - 100);
-    if (flags & kUnitConfused) {
-        confusionTime = std::max(0, confusionTime - 100);
-        if (confusionTime == 0) flags &= ~kUnitConfused;
+        stunTime = std::max(0, stunTime - 100);
+        garrisonTimer = std::max(0, garrisonTimer - 100);
+        if (flags & kUnitConfused) {
+            confusionTime = std::max(0, confusionTime - 100);
+            if (confusionTime == 0) flags &= ~kUnitConfused;
+        }
+        if (!literal) {
+            quiet.valid = mayRest && QuietKeyHolds(*this, before);
+            if (quiet.valid) quiet.key = before;
+        }
     }
     if (TickCount(*this) % 5 == 0) SampleDamageRatio();
     RunOrderDecisions();

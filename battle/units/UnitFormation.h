@@ -16,6 +16,7 @@
 #include "battle/field/PathSearch.h"
 #include "battle/units/OrderQueue.h"
 #include "battle/units/RouteFollow.h"
+#include "battle/units/StatePass.h"
 
 struct BattleUnitEntry;
 class CHeikaElement;
@@ -169,6 +170,9 @@ struct CombatValueMemo {
     CombatValueKey key{};
     std::array<int32_t, 17> values{};
     uint32_t flag40 = 0;
+    // The quick key of the values and the support it gave (see StatePass.h).
+    CombatQuickMemo quick{};
+    StateQuietMemo quiet{};
 };
 
 // The figure count the troops ask for and what it was worked out from: the

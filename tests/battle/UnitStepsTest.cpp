@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "SceneKit.h"
@@ -102,6 +103,8 @@ protected:
         bool moved = false;         // some unit left its first position
         int64_t settledTicks = 0;   // unit ticks that ended with the figures found settled
         std::array<uint64_t, 2> contactHits{};  // contact steps that put their kept answer back: unit part, figures'
+        // Unit ticks that ended with the state step's quiet steps and its quick combat key kept.
+        int64_t quietTicks = 0, quickTicks = 0;
     };
 
     // Starts the battle; with fill, every empty slot gets a copy of a first unit
@@ -144,7 +147,11 @@ protected:
             const bool going = harness->Tick() == 1;
             p.hashes.push_back(DeepHash(*harness));
             for (int32_t slot = 0; slot < kUnitSlots; ++slot)
-                if (const CUnitFormation* u = m.GetActiveUnit(slot)) p.settledTicks += u->settledFigures.valid ? 1 : 0;
+                if (const CUnitFormation* u = m.GetActiveUnit(slot)) {
+                    p.settledTicks += u->settledFigures.valid ? 1 : 0;
+                    p.quietTicks += u->combatMemo.quiet.valid ? 1 : 0;
+                    p.quickTicks += u->combatMemo.quick.valid ? 1 : 0;
+                }
             if (!going) break;
         }
         std::size_t i = 0;
@@ -234,7 +241,10 @@ TEST_F(UnitStepsTest, EveryKindOfBattleMatchesTheLiteralStepsEveryTick) {
         }
         EXPECT_EQ(literal.settledTicks, 0) << row.what << ": the literal steps keep nothing";
         EXPECT_EQ(literal.contactHits[0] + literal.contactHits[1], 0u) << row.what;
+        EXPECT_EQ(literal.quietTicks + literal.quickTicks, 0) << row.what << ": the literal steps keep nothing";
         if (row.stands) {
+            EXPECT_GT(kept.quietTicks, static_cast<int64_t>(kept.hashes.size())) << row.what << ": quiet state steps";
+            EXPECT_GT(kept.quickTicks, static_cast<int64_t>(kept.hashes.size())) << row.what << ": quick combat keys";
             EXPECT_GT(kept.settledTicks, static_cast<int64_t>(kept.hashes.size())) << row.what << ": units settle";
             EXPECT_GT(kept.contactHits[0], static_cast<uint64_t>(row.ticks / 4)) << row.what << ": contact steps kept";
             EXPECT_GT(kept.contactHits[1], static_cast<uint64_t>(row.ticks / 40)) << row.what << ": full refreshes kept";
@@ -909,6 +919,182 @@ TEST_F(UnitStepsTest, TheFortCheckFollowsFiguresMovedOntoAFort) {
     EXPECT_EQ(u->nearFort, 1) << "the literal answer";
     harness->Units().UseLiteralUnitSteps(false);
     harness->Release();
+}
+
+// The state step's kept answers (the steps before the orders left as they were
+// when they last left the unit as they found it, the combat values and support
+// by their quick key) against the literal step, after each kind of hand edit of
+// what the step reads, made between ticks to a standing unit: every edit is one
+// the step answers to, and the kept answers are taken between the edits.
+struct StateEdit {
+    CUnitFormation& u;
+    CUnitFormation& foe;
+    BattleUnitEntry& entry;
+    const BattleUnitEntry& first;  // the entry as the battle began
+    BattleState& scene;
+    GroundCell& leaderCell;
+    const CTactics* tactic;
+    CBtlObjFort& fort;
+};
+
+struct StateEditRow {
+    int32_t tick;
+    const char* what;
+    void (*edit)(StateEdit&);
+};
+
+const StateEditRow kStateEdits[] = {
+    // What the steps before the orders read.
+    {60, "war 100", [](StateEdit& e) { e.entry.war = 100; }},
+    {72, "war back", [](StateEdit& e) { e.entry.war = e.first.war; }},
+    {84, "intelligence 100", [](StateEdit& e) { e.entry.intelligence = 100; }},
+    {96, "few troops", [](StateEdit& e) { e.u.troops = std::max(1, e.u.startingTroops / 5); }},
+    {108, "leadership 100", [](StateEdit& e) { e.entry.leadership = 100; }},
+    {120, "troops back", [](StateEdit& e) { e.u.troops = e.u.startingTroops; }},
+    {132, "more starting troops", [](StateEdit& e) { e.u.startingTroops = e.u.troops * 5; }},
+    {138, "leadership 120", [](StateEdit& e) { e.entry.leadership = 120; }},
+    {144, "skill 10", [](StateEdit& e) { e.entry.skills[10] = 1; }},
+    {156, "skill 10 off", [](StateEdit& e) { e.entry.skills[10] = 0; }},
+    {168, "skill states by hand", [](StateEdit& e) { e.u.skillState ^= 4u; }},
+    {180, "an icon flag by hand", [](StateEdit& e) { e.u.flags |= kUnitStatusIcon4; }},
+    {192, "the effect level by hand", [](StateEdit& e) { e.u.effectLevel = 3; }},
+    {204, "the own plan", [](StateEdit& e) { e.scene.activePlan[static_cast<std::size_t>(e.u.side & 1)] = 11; }},
+    {216, "the enemy plan", [](StateEdit& e) { e.scene.activePlan[static_cast<std::size_t>(1 - (e.u.side & 1))] = 10; }},
+    {222, "the own plan 17", [](StateEdit& e) { e.scene.activePlan[static_cast<std::size_t>(e.u.side & 1)] = 17; }},
+    {225, "the enemy plan 18", [](StateEdit& e) { e.scene.activePlan[static_cast<std::size_t>(1 - (e.u.side & 1))] = 18; }},
+    {228, "plans end", [](StateEdit& e) { e.scene.activePlan = {-1, -1}; }},
+    {240, "stun", [](StateEdit& e) { e.u.stunTime = 700; }},
+    {252, "the garrison timer", [](StateEdit& e) { e.u.garrisonTimer = 700; }},
+    {264, "confusion", [](StateEdit& e) {
+         e.u.flags |= kUnitConfused;
+         e.u.confusionTime = 700;
+     }},
+    {276, "frenzy", [](StateEdit& e) { e.u.frenzyTime = 700; }},
+    {300, "an effect", [](StateEdit& e) {
+         EffectSlot& s = e.u.effectSlots[0];
+         s = EffectSlot{};
+         s.tactic = e.tactic;
+         s.timeLeft = 900;
+         s.speedFactor = s.rateFactor = s.sightFactor = 10;
+     }},
+    // What the combat values and the support read.
+    {324, "the leader's ground", [](StateEdit& e) { e.leaderCell.flags ^= kCellKind80000; }},
+    {336, "the ground back", [](StateEdit& e) { e.leaderCell.flags ^= kCellKind80000; }},
+    {348, "a parameter", [](StateEdit&) {
+         SetAdjustParamValue(214, 100000);
+         SetAdjustParamValue(249, 0);
+     }},
+    {360, "skill 14", [](StateEdit& e) { e.entry.skills[14] = e.entry.skills[14] ? 0 : 1; }},
+    {372, "skill 12", [](StateEdit& e) { e.entry.skills[12] = e.entry.skills[12] ? 0 : 1; }},
+    {384, "another troop kind", [](StateEdit& e) { e.u.troopKind = e.u.troopKind == 1 ? 2 : 1; }},
+    {396, "another attack type", [](StateEdit& e) { e.u.attackType = e.u.attackType == 0 ? 1 : 0; }},
+    {408, "a fast march", [](StateEdit& e) { e.u.flags ^= kUnitFastMarch; }},
+    {420, "missile mode", [](StateEdit& e) { e.u.flags ^= kUnitMissileMode; }},
+    {432, "troops for the siege", [](StateEdit& e) {
+         e.u.maximumTroops = std::max(e.u.maximumTroops, e.u.troops + 20000);
+         e.u.troops += 20000;
+     }},
+    {438, "a small fort at the leader", [](StateEdit& e) {
+         Vec2 at;
+         e.fort.SetSide(e.u.side);
+         e.fort.fortType = 7;
+         e.fort.durability = 1000;
+         e.fort.position = e.u.GetPosition(at);
+         for (int i = 0; i < kFortFlags; ++i) e.fort.abilityFlags[i] = i < 5 ? 1 : 0;
+     }},
+    {444, "the unit moves", [](StateEdit& e) {
+         e.u.PlaceAt({e.u.position.x, e.u.position.y - 12 * kCellFixed}, e.u.facing, false);
+         e.u.LayOutRows();
+     }},
+    {468, "a melee enemy", [](StateEdit& e) { e.u.contactLists[kListMelee].Add(0, &e.foe, false); }},
+    {469, "a melee enemy again", [](StateEdit& e) { e.u.contactLists[kListMelee].Add(0, &e.foe, false); }},
+    {492, "a target", [](StateEdit& e) {
+         e.u.flags |= kUnitMissileMode;
+         e.u.orders->Top()->objectB = &e.foe;
+     }},
+    {493, "the target moves", [](StateEdit& e) {
+         e.foe.PlaceAt({e.foe.position.x + 10 * kCellFixed, e.foe.position.y}, e.foe.facing, false);
+         e.foe.LayOutRows();
+     }},
+    {516, "no target", [](StateEdit& e) { e.u.orders->Top()->objectB = nullptr; }},
+    // Without troops the unit gives up and walks home, to leave there.
+    {540, "no troops near home", [](StateEdit& e) {
+         const Vec2 home = e.u.HomePoint();
+         e.u.PlaceAt({home.x + 6 * kCellFixed, home.y}, e.u.facing, false);
+         e.u.LayOutRows();
+         e.u.troops = 0;
+     }},
+    // Home without troops, then out again: the unit routs.
+    {700, "an order without troops", [](StateEdit& e) { e.u.orders->Top()->state = kOrderIdle; }},
+};
+
+const CTactics* g_stateTactic = nullptr;
+std::array<int32_t, 2> g_stateParams{};
+BattleUnitEntry g_stateEntry{};
+BattleUnitEntry* g_stateEntryAt = nullptr;
+std::vector<std::string> g_stateSeen;
+
+void EditState(BattleHarness& h, int32_t tick) {
+    UnitManager& m = h.Units();
+    CUnitFormation* u = m.GetActiveUnit(0);
+    CUnitFormation* foe = m.GetActiveUnit(16);
+    if (!u || !foe || !u->entry || !u->leaderSoldier || !u->orders || !u->contactLists || !foe->leaderSoldier) return;
+    auto& entry = const_cast<BattleUnitEntry&>(*u->entry);
+    if (tick == 0) {
+        // The entry as the battle began, put back after the run.
+        g_stateEntry = entry;
+        g_stateEntryAt = &entry;
+        g_stateSeen.clear();
+    }
+    Vec2 at;
+    CBtlObjFort* fort = h.Objects().forts[0];
+    if (!fort) return;
+    // The fort's own update may set its vision again: the edits keep theirs.
+    if (tick >= 438) fort->visionRange = 20;
+    StateEdit e{*u,           *foe, entry, g_stateEntry, h.Scene().state, h.Grid().CellOfPoint(u->GetPosition(at)),
+                g_stateTactic, *fort};
+    for (const StateEditRow& r : kStateEdits) {
+        if (tick == r.tick) {
+            r.edit(e);
+            g_stateSeen.push_back(r.what);
+        }
+    }
+}
+
+TEST_F(UnitStepsTest, TheKeptStateStepFollowsEveryInput) {
+    for (uint32_t id = 0; id < 64 && !g_stateTactic; ++id) g_stateTactic = db->GetTacticsElement().GetTactics(id);
+    ASSERT_NE(g_stateTactic, nullptr);
+    g_stateParams = {battle::Param(214), battle::Param(249)};
+    // Both runs begin from the same entry and parameters.
+    // A technology level of the first side (a battle's constant) makes the attack type count.
+    const int32_t level = setup->forceValues[0][3];
+    setup->forceValues[0][3] = 3;
+    auto restore = [] {
+        if (g_stateEntryAt) *g_stateEntryAt = g_stateEntry;
+        SetAdjustParamValue(214, g_stateParams[0]);
+        SetAdjustParamValue(249, g_stateParams[1]);
+    };
+    g_stateEntryAt = nullptr;
+    const Played literal = Play(true, {}, 1100, EditState);
+    const std::vector<std::string> seen = g_stateSeen;
+    restore();
+    const Played kept = Play(false, {}, 1100, EditState);
+    restore();
+    setup->forceValues[0][3] = level;
+    ASSERT_EQ(literal.hashes.size(), 1100u);
+    ASSERT_EQ(literal.hashes.size(), kept.hashes.size());
+    for (std::size_t t = 0; t < literal.hashes.size(); ++t) {
+        std::string after = "the start";
+        for (const StateEditRow& r : kStateEdits)
+            if (static_cast<int32_t>(t) >= r.tick) after = r.what;
+        ASSERT_EQ(literal.hashes[t], kept.hashes[t]) << "first difference at tick " << t << ", after " << after;
+    }
+    EXPECT_EQ(seen.size(), std::size(kStateEdits)) << "every edit was made";
+    EXPECT_EQ(g_stateSeen, seen);
+    // Between the edits the kept answers are taken.
+    EXPECT_EQ(literal.quietTicks + literal.quickTicks, 0) << "the literal steps keep nothing";
+    EXPECT_GT(kept.quietTicks, 1100 * 4);
+    EXPECT_GT(kept.quickTicks, 1100 * 4);
 }
 
 }  // namespace
