@@ -3,6 +3,7 @@
 // made of; whole battles are compared tick by tick in UnitStepsTest.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -315,6 +316,45 @@ TEST_F(RouteStepTest, ARowOffItsLastPointAsksTheTerrainEveryStep) {
         turns += turned ? 1 : 0;
     }
     EXPECT_EQ(turns, 2);
+    harness->Release();
+}
+
+// Past blocked nodes the walk goes on while the way from the last free node
+// stays within the look-ahead, which grows with the speed beyond its least
+// length: a fast unit steps farther over a run of blocked nodes than a slow
+// one. The kept step asks the speed only where it counts and must go as far.
+TEST_F(RouteStepTest, AFastUnitLooksFartherOverBlockedNodes) {
+    ASSERT_EQ(harness->Start(*setup, {0, -1, 0, 0, 0}), 1);
+    UnitManager& m = harness->Units();
+    CUnitFormation* u = UnitOnARoute(m);
+    ASSERT_NE(u, nullptr);
+    ASSERT_GT(u->route.nodes.Count(), 6);
+    CBtlGroundGrid& g = harness->Grid();
+    u->escortMask = 0;
+    u->ownSpeed = 2500;
+    std::vector<ToggledCell> toggled;
+    int32_t farther = 0;
+    for (const int32_t blocked : {0, 1, 2, 3, 4}) {
+        // The nodes after the first one blocked.
+        RouteNode* n = u->route.nodes.First()->next;
+        for (int32_t i = 0; i < blocked; ++i, n = n->next) {
+            toggled.push_back({n->cell, n->cell->flags, n->cell->objectIndex, n->cell->level});
+            n->cell->flags |= kCellImpassable;
+        }
+        g.ForgetDerivedCells();
+        std::vector<const RouteNode*> reached;
+        for (const int32_t speed : {500, 4000, 20000, 60000, 200000, -3000}) {
+            u->speed = speed;
+            u->route.current = u->route.nodes.First();
+            const TwoSteps t = StepBothWays(m, *u);
+            ASSERT_EQ(t.kept, t.literal) << blocked << " blocked, speed " << speed;
+            if (std::find(reached.begin(), reached.end(), t.literal.current) == reached.end())
+                reached.push_back(t.literal.current);
+        }
+        farther += reached.size() > 1 ? 1 : 0;
+        ClearToggled(g, toggled);
+    }
+    EXPECT_GT(farther, 0) << "the speed decides how far the walk goes over blocked nodes";
     harness->Release();
 }
 
