@@ -499,16 +499,27 @@ void CUnitFormation::UpdateRoute() {
     const bool restricted = (p->cell->flags & sideBit) != 0;
     RouteNode* w = nullptr;
     Vec2 prevCentre = start;
+    // The cell whose centre the way is measured from. Outside the literal steps
+    // the way to a node in that cell or one beside it is not worked out: it is
+    // none in the same cell and a step of at most a diagonal (well within the
+    // least look-ahead) beside it, which is all the walk asks of it. A route's
+    // nodes are neighbours, so only a node past a blocked one is measured.
+    const GroundCell* from = p->cell;
+    auto wayTo = [&](const GroundCell& c, Vec2 centre) {
+        const int32_t dx = c.x - from->x, dy = c.y - from->y;
+        if (literal || dx < -1 || dx > 1 || dy < -1 || dy > 1) return BattleDistance(start, centre);
+        return dx == 0 && dy == 0 ? 0 : kCellFixed;
+    };
     for (RouteNode* n = p; n; n = n->next) {
         GroundCell& c = *n->cell;
         if (c.level > p->cell->level + 1 || c.level < p->cell->level - 1) break;
         const Vec2 centre = CellCentre(c);
-        // The first node is the one the walk starts from: no way to it.
-        const int32_t d = !literal && n == p ? 0 : BattleDistance(start, centre);
+        const int32_t d = wayTo(c, centre);
         if (beyondLookAhead(d)) break;
         if (d == 0) w = n;
         if (passable(n)) {
             start = centre;
+            from = &c;
             w = n;
             prevCentre = centre;
             continue;
