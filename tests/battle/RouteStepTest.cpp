@@ -422,6 +422,13 @@ TEST_F(RouteStepTest, TheKeptLineToTheFinalPointEqualsLineFree) {
     int32_t checks = 0, blocked = 0, free = 0, keyedHits = 0;
     Vec2 a = ends[0], b = ends[1];
     uint32_t q = 320;
+    // A troop kind that may enter restricted ground and one that may not.
+    const int32_t ownKind = u->troopKind;
+    int32_t mayEnter = -1, mayNot = -1;
+    for (int32_t kind = 0; kind < 64 && (mayEnter < 0 || mayNot < 0); ++kind)
+        ((GetTroopKindFacts(u->context->troopKinds, kind).word34 & 0x600u) ? mayEnter : mayNot) = kind;
+    ASSERT_GE(mayEnter, 0);
+    ASSERT_GE(mayNot, 0);
     for (int32_t round = 0; round < 2000; ++round) {
         // Now and then other ends or another query.
         if (rng.Next(4) == 0) {
@@ -440,6 +447,15 @@ TEST_F(RouteStepTest, TheKeptLineToTheFinalPointEqualsLineFree) {
         case 3:
             if (rng.Next(4) == 0) ClearToggled(g, toggled);
             break;
+        case 4: u->troopKind = u->troopKind == mayEnter ? mayNot : mayEnter; break;
+        case 5: {
+            // An end elsewhere in its cell: the walk goes between the same cells.
+            Vec2& end = rng.Next(2) ? a : b;
+            const GroundCell& c = g.CellOfPoint(end);
+            end = {CBtlGroundGrid::Corner(c).x + static_cast<int32_t>(rng.Next(kCellFixed)),
+                   CBtlGroundGrid::Corner(c).y + static_cast<int32_t>(rng.Next(kCellFixed))};
+            break;
+        }
         default: break;
         }
         const bool keyed = memo.valid && memo.keyed;
@@ -454,6 +470,91 @@ TEST_F(RouteStepTest, TheKeptLineToTheFinalPointEqualsLineFree) {
     EXPECT_GT(keyedHits, checks / 100) << "answers of lines with obstacle cells kept";
     EXPECT_GT(blocked, checks / 20);
     EXPECT_GT(free, checks / 20);
+    u->troopKind = ownKind;
+    harness->Release();
+}
+
+// A gate's or a fort's cell on a kept line: as the object is held by the
+// unit's side or the enemy's (and a fort razed), the kept answer follows
+// LineFree, blocked and free in turn, and repeats are answered from the memo.
+TEST_F(RouteStepTest, AKeptLineFollowsTheObjectOnIt) {
+    ASSERT_EQ(harness->Start(*setup, {0, -1, 0, 0, 0}), 1);
+    CUnitFormation* u = harness->Units().GetActiveUnit(0);
+    ASSERT_NE(u, nullptr);
+    CBtlGroundGrid& g = harness->Grid();
+    CBtlObjManager& objects = harness->Objects();
+    const Vec2 a = u->position, b{a.x + 6 * kCellFixed, a.y};
+    GroundCell& middle = g.CellOfPoint({a.x + 3 * kCellFixed, a.y});
+    const uint32_t flags = middle.flags;
+    const int32_t objectIndex = middle.objectIndex;
+    struct Case {
+        const char* name;
+        uint32_t kind;
+    };
+    for (const Case c : {Case{"gate", kCellGate}, Case{"fort", kCellFort}}) {
+        const bool gate = c.kind == kCellGate;
+        int32_t index = 0;
+        while (index < (gate ? 4 : 6) && !(gate ? static_cast<const void*>(objects.gates[static_cast<std::size_t>(index)])
+                                                : static_cast<const void*>(objects.forts[static_cast<std::size_t>(index)])))
+            ++index;
+        ASSERT_LT(index, gate ? 4 : 6) << c.name;
+        middle.flags = flags | c.kind | kCellNearObstacle;
+        middle.objectIndex = index;
+        g.ForgetDerivedCells();
+        LineFreeMemo memo;
+        int32_t blocked = 0, free = 0;
+        for (const int32_t state : {0, 0, 1, 1, 0, 2, 2, 0, 1}) {
+            if (gate) {
+                CBtlObjDoor& d = *objects.gates[static_cast<std::size_t>(index)];
+                d.durability = 1000;
+                d.side = state == 0 ? u->side : 1 - u->side;
+            } else {
+                CBtlObjFort& f = *objects.forts[static_cast<std::size_t>(index)];
+                f.SetSide(state == 0 ? u->side : 1 - u->side);
+                f.durability = state == 2 ? 0 : 1000;
+            }
+            const bool want = LineFree(*u, a, b, 320);
+            ASSERT_EQ(KeptLineFree(*u, memo, a, b, 320), want) << c.name << " state " << state;
+            (want ? free : blocked) += 1;
+        }
+        EXPECT_GT(blocked, 0) << c.name;
+        EXPECT_GT(free, 0) << c.name;
+        EXPECT_GT(memo.hits, 0u) << c.name;
+    }
+    middle.flags = flags;
+    middle.objectIndex = objectIndex;
+    g.ForgetDerivedCells();
+    harness->Release();
+}
+
+// The part of the walk key a kept line asks is the full key under the mask,
+// for every bit alone and for masks at random, as gates and forts turn, the
+// troop kind changes and the unit goes onto and off marked ground.
+TEST_F(RouteStepTest, APartOfTheWalkKeyIsTheKeyUnderItsMask) {
+    ASSERT_EQ(harness->Start(*setup, {0, -1, 0, 0, 0}), 1);
+    CUnitFormation* u = harness->Units().GetActiveUnit(0);
+    ASSERT_NE(u, nullptr);
+    RouteLcg rng{2024};
+    std::vector<uint32_t> masks;
+    for (int bit = 0; bit < 13; ++bit) masks.push_back(1u << bit);
+    int32_t differing = 0;
+    uint32_t lastKey = u->FigureWalkKey();
+    for (int32_t round = 0; round < 300; ++round) {
+        switch (rng.Next(4)) {
+        case 0: TurnObjects(harness->Objects(), rng); break;
+        case 1: u->troopKind = static_cast<int32_t>(rng.Next(16)); break;
+        case 2: u->flags ^= kUnitOnMarkedCell; break;
+        default: break;
+        }
+        const uint32_t key = u->FigureWalkKey();
+        ASSERT_NE(key, CUnitFormation::kNoWalkKey);
+        differing += key != lastKey ? 1 : 0;
+        lastKey = key;
+        masks.push_back(rng.Next(1u << 13));
+        for (const uint32_t mask : masks) ASSERT_EQ(LineWalkKeyPart(*u, mask), key & mask) << "mask " << mask;
+        masks.pop_back();
+    }
+    EXPECT_GT(differing, 30) << "the key changed often";
     harness->Release();
 }
 
