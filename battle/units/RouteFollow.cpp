@@ -7,6 +7,7 @@
 
 #include "battle/field/GroundGrid.h"
 #include "battle/field/PathSearch.h"
+#include "battle/objects/BtlObjManager.h"
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitMovement.h"
 
@@ -132,15 +133,112 @@ void FollowRowTargets(CUnitFormation& u, CBtlGroundGrid& g, int32_t groupSpeed) 
     std::copy(facings, facings + kFormationRows, m.facingsOut.begin());
 }
 
+namespace {
+
+// The cells whose answers in a line's walk depend on more than the cells
+// (near an obstacle, and restricted, sloped, a gate's or a fort's): the box
+// of each kind's cells, in grid cells. Built once per grid build.
+enum LineKeyKind { kKeyRestricted, kKeySlope, kKeyGate0, kKeyFort0 = kKeyGate0 + 4, kLineKeyKinds = kKeyFort0 + 6 };
+struct LineKeyBoxes {
+    struct Box {
+        int x0 = kGridSize, y0 = kGridSize, x1 = -1, y1 = -1;  // empty
+        void Add(int x, int y) { x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y); }
+    };
+    uint64_t serial = 0;
+    bool built = false;
+    std::array<Box, kLineKeyKinds> boxes{};
+};
+thread_local LineKeyBoxes t_lineKeys;
+
+const LineKeyBoxes& LineKeyBoxesFor(const CBtlGroundGrid& g) {
+    LineKeyBoxes& lb = t_lineKeys;
+    if (lb.built && lb.serial == g.CellsSerial()) return lb;
+    lb = LineKeyBoxes{};
+    lb.serial = g.CellsSerial();
+    lb.built = true;
+    const GroundCell* cells = g.Cells().data();
+    for (int x = 0; x < kGridSize; ++x)
+        for (int y = 0; y < kGridSize; ++y) {
+            const GroundCell& c = cells[CBtlGroundGrid::Index(x, y)];
+            if (!(c.flags & kCellNearObstacle)) continue;
+            if (c.flags & kCellRestricted) lb.boxes[kKeyRestricted].Add(x, y);
+            if (c.flags & (kCellSlope | kCellRampA | kCellRampB)) lb.boxes[kKeySlope].Add(x, y);
+            if ((c.flags & kCellGate) && c.objectIndex >= 0 && c.objectIndex < 4)
+                lb.boxes[static_cast<std::size_t>(kKeyGate0 + c.objectIndex)].Add(x, y);
+            if ((c.flags & kCellFort) && c.objectIndex >= 0 && c.objectIndex < 6)
+                lb.boxes[static_cast<std::size_t>(kKeyFort0 + c.objectIndex)].Add(x, y);
+        }
+    return lb;
+}
+
+// The walk key's bits (as FigureWalkKey packs them) a line between the cells
+// of a and b may ask under q: the side always; the restricted-ground answer,
+// the slope answer, a gate's or a fort's only when the box of that kind's
+// cells meets the rectangle of the two cells (every sample of the line lies
+// there, and a cell away from obstacles asks none of them).
+uint32_t LineKeyMask(const CBtlGroundGrid& g, Vec2 a, Vec2 b, uint32_t q) {
+    const LineKeyBoxes& lb = LineKeyBoxesFor(g);
+    const int ax = CBtlGroundGrid::ClampAbsolute(CBtlGroundGrid::AbsoluteCellOf(a.x)) - kGridFirst;
+    const int ay = CBtlGroundGrid::ClampAbsolute(CBtlGroundGrid::AbsoluteCellOf(a.y)) - kGridFirst;
+    const int bx = CBtlGroundGrid::ClampAbsolute(CBtlGroundGrid::AbsoluteCellOf(b.x)) - kGridFirst;
+    const int by = CBtlGroundGrid::ClampAbsolute(CBtlGroundGrid::AbsoluteCellOf(b.y)) - kGridFirst;
+    const int x0 = std::min(ax, bx), x1 = std::max(ax, bx), y0 = std::min(ay, by), y1 = std::max(ay, by);
+    auto any = [&](int kind) {
+        const LineKeyBoxes::Box& k = lb.boxes[static_cast<std::size_t>(kind)];
+        return k.x0 <= x1 && x0 <= k.x1 && k.y0 <= y1 && y0 <= k.y1;
+    };
+    uint32_t mask = 1u;
+    if (any(kKeyRestricted)) mask |= 2u;
+    if ((q & kQuerySlopesNeedFlag) && any(kKeySlope)) mask |= 4u;
+    if (q & kQueryGate)
+        for (int j = 0; j < 4; ++j)
+            if (any(kKeyGate0 + j)) mask |= 8u << j;
+    for (int i = 0; i < 6; ++i)
+        if (any(kKeyFort0 + i)) mask |= 128u << i;
+    return mask;
+}
+
+// FigureWalkKey() & mask, asking only what the mask keeps.
+uint32_t WalkKeyPart(const CUnitFormation& u, uint32_t mask) {
+    const CBtlGroundGrid* g = UnitGrid(u);
+    if (!g || (u.side != 0 && u.side != 1)) return CUnitFormation::kNoWalkKey;
+    const IGroundObjects* o = g->Objects();
+    if (o && o != static_cast<const IGroundObjects*>(u.context ? u.context->objects : nullptr))
+        return CUnitFormation::kNoWalkKey;
+    const UnitMover m(u);
+    uint32_t k = static_cast<uint32_t>(u.side) & mask;
+    if ((mask & 2u) && m.MayEnterRestricted()) k |= 2u;
+    if ((mask & 4u) && m.CrossesSlopes()) k |= 4u;
+    if (o) {
+        for (int32_t j = 0; j < 4; ++j)
+            if (((mask >> (3 + j)) & 1u) && o->IsGatePassable(j, u.side)) k |= 8u << j;
+        for (int32_t i = 0; i < 6; ++i) {
+            int32_t x, y, fortSide, durability;
+            if (((mask >> (7 + i)) & 1u) && o->FortState(i, x, y, fortSide, durability) && fortSide != u.side &&
+                durability > 0)
+                k |= 128u << i;
+        }
+    }
+    return k;
+}
+
+}  // namespace
+
+uint32_t LineWalkKeyPart(const CUnitFormation& u, uint32_t mask) { return WalkKeyPart(u, mask); }
+
 bool KeptLineFree(const CUnitFormation& u, LineFreeMemo& m, Vec2 from, Vec2 to, uint32_t q) {
     const CBtlGroundGrid* g = UnitGrid(u);
     if (!g) return true;
     // The unit layers are in no key.
     if (q & (kQueryLayer3Enemies | kQuerySoftIsHard)) return LineFree(u, from, to, q);
     const uint64_t serial = g->CellsSerial();
-    if (m.valid && m.grid == g && m.serial == serial && m.q == q && m.from == from && m.to == to) {
+    // The walk goes from the cell of one end to the cell of the other: the
+    // points within them ask nothing else.
+    const GroundCell* fromCell = &g->CellAt(CBtlGroundGrid::AbsoluteCellOf(from.x), CBtlGroundGrid::AbsoluteCellOf(from.y));
+    const GroundCell* toCell = &g->CellAt(CBtlGroundGrid::AbsoluteCellOf(to.x), CBtlGroundGrid::AbsoluteCellOf(to.y));
+    if (m.valid && m.grid == g && m.serial == serial && m.q == q && m.fromCell == fromCell && m.toCell == toCell) {
         if (!m.keyed || [&] {
-                const uint32_t key = u.FigureWalkKey();
+                const uint32_t key = WalkKeyPart(u, m.keyMask);
                 return key == m.walkKey && key != CUnitFormation::kNoWalkKey;
             }()) {
             ++m.hits;
@@ -149,9 +247,10 @@ bool KeptLineFree(const CUnitFormation& u, LineFreeMemo& m, Vec2 from, Vec2 to, 
     }
     // No obstacle cell between the ends: every sample of the line is free.
     const bool clear = NoObstacleBetween(*g, from, to, q);
-    const uint32_t key = clear ? 0u : u.FigureWalkKey();
+    const uint32_t mask = clear ? 0u : LineKeyMask(*g, from, to, q);
+    const uint32_t key = clear ? 0u : WalkKeyPart(u, mask);
     const bool free = clear || LineFree(u, from, to, q);
-    m = LineFreeMemo{key != CUnitFormation::kNoWalkKey, !clear, free, q, key, serial, g, from, to, m.hits};
+    m = LineFreeMemo{key != CUnitFormation::kNoWalkKey, !clear, free, q, key, mask, serial, g, fromCell, toCell, m.hits};
     return free;
 }
 

@@ -14,6 +14,7 @@
 namespace battle {
 
 class CBtlGroundGrid;
+struct GroundCell;
 class CUnitFormation;
 
 // The rows' step: every row's target is the last passable point from its
@@ -42,17 +43,20 @@ struct RowTargetsMemo {
     uint64_t hits = 0;  // steps that put the kept rows back
 };
 
-// A straight-line answer (LineFree) under its ends, query, cells serial and,
-// when the line meets an obstacle cell, the walk key.
+// A straight-line answer (LineFree) under the cells of its ends, query, cells
+// serial and, when the line meets an obstacle cell, the part of the walk key
+// the cells between the ends may ask (keyMask).
 struct LineFreeMemo {
     bool valid = false;
     bool keyed = false;
     bool free = false;
     uint32_t q = 0;
     uint32_t walkKey = 0;
+    uint32_t keyMask = 0;
     uint64_t serial = 0;
     const CBtlGroundGrid* grid = nullptr;
-    Vec2 from{}, to{};
+    const GroundCell* fromCell = nullptr;
+    const GroundCell* toCell = nullptr;
     uint64_t hits = 0;  // answers given from the memo
 };
 
@@ -61,5 +65,7 @@ struct LineFreeMemo {
 void FollowRowTargets(CUnitFormation& u, CBtlGroundGrid& g, int32_t groupSpeed);
 // LineFree(u, from, to, q) through the memo (q asks nothing about units).
 bool KeptLineFree(const CUnitFormation& u, LineFreeMemo& memo, Vec2 from, Vec2 to, uint32_t q);
+// The unit's FigureWalkKey() & mask, asking the objects only for the bits kept.
+uint32_t LineWalkKeyPart(const CUnitFormation& u, uint32_t mask);
 
 }  // namespace battle

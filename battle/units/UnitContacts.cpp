@@ -55,6 +55,11 @@ void Put(CUnitFormation& u, int list, IBtlFocusableObj* o, int32_t key) {
     u.contactLists[list].Add(key, o, true);
 }
 
+// Adds an object to a list the step has not put it in yet (no look for it first).
+void PutFresh(CUnitFormation& u, int list, IBtlFocusableObj* o, int32_t key) {
+    if (u.contactLists && o) u.contactLists[list].Add(key, o, true);
+}
+
 bool SoldierNearObject(const CUnitSoldier& s, const IBtlFocusableObj* o, int32_t radius) {
     switch (o->GetKind()) {
     case kBtlObjHeadQuarters: return IsNearHeadQuartersCells(s.position, *static_cast<const CBtlObjHeadQuarters*>(o), radius);
@@ -420,28 +425,39 @@ void UnitManager::UpdateContacts(bool full) {
     }
     auto standingGate = [](const CBtlObjDoor* g) { return g && g->durability > 0; };
     auto heldFort = [](const CBtlObjFort* f) { return f && f->durability > 0; };
-    // 3. Unit contacts.
+    // 3. Unit contacts. A unit's contacts list is written only in its own
+    // turn, from empty: the chased unit, then objects (each once, never a
+    // unit), then enemies (each once). Outside the literal steps only an
+    // enemy that is the chased unit is looked for in the list before it is added.
+    auto putOnce = [&](CUnitFormation& u, IBtlFocusableObj* o, int32_t key) {
+        if (literal)
+            Put(u, kListContacts, o, key);
+        else
+            PutFresh(u, kListContacts, o, key);
+    };
     for (int32_t side = 0; side < 2; ++side) {
         const bool reveal = InReveal(&s, side);
         for (BtlNode* n = sideUnits[side].Head(); n; n = n->next) {
             auto& u = *static_cast<CUnitFormation*>(n->item);
             const int64_t reach = reveal ? INT64_MAX : int64_t{std::max(1, u.sightRange)} << 10;
             const Vec2 ul = Leader(u);
+            IBtlFocusableObj* chased = nullptr;
             if (auto* c = static_cast<CUnitFormation*>(u.chaseObject); c && c->GetKind() == kBtlObjUnit) {
-                Put(u, kListContacts, c, BattleDistance(ul, Leader(*c)));
+                putOnce(u, c, BattleDistance(ul, Leader(*c)));
                 c->flags |= kUnitSighted;
+                chased = c;
             }
             // Distances are worked out only for what is in reach.
             if (CBtlObjHeadQuarters* h = hq[1 - side]; h && DistanceBelow(ul, h->position, reach)) {
                 h->contacted = 1;
-                Put(u, kListContacts, h, BattleDistance(ul, h->position));
+                putOnce(u, h, BattleDistance(ul, h->position));
             }
             if (side == 0 && objects) {
                 for (int32_t gi = 0; gi < 4; ++gi) {
                     CBtlObjDoor* g = objects->gates[static_cast<std::size_t>(gi)];
                     if (!standingGate(g) || !DistanceBelow(ul, g->position, reach)) continue;
                     g->contacted = 1;
-                    Put(u, kListContacts, g, BattleDistance(ul, g->position));
+                    putOnce(u, g, BattleDistance(ul, g->position));
                     Cue(u, kCueMiniMapMark, gi, 0);
                     if (keep) memo.scratchCues.push_back({u.unitIndex, gi});
                 }
@@ -449,7 +465,7 @@ void UnitManager::UpdateContacts(bool full) {
                     if (!heldFort(f)) continue;
                     if (DistanceBelow(ul, f->position, reach)) {
                         f->contacted = 1;
-                        Put(u, kListContacts, f, BattleDistance(ul, f->position));
+                        putOnce(u, f, BattleDistance(ul, f->position));
                     }
                     if (!(u.flags & kUnitHidden) &&
                         (InReveal(&s, 1) || DistanceBelow(ul, f->position, int64_t{f->visionRange} << 10)))
@@ -462,7 +478,10 @@ void UnitManager::UpdateContacts(bool full) {
                 if (!reveal && !(LeaderCellFlags(e) & (kCellRestricted | kCellClosed))) continue;
                 const int32_t d = BattleDistance(ul, Leader(e));
                 if (d <= reach) {
-                    Put(u, kListContacts, &e, d);
+                    if (&e == chased)
+                        Put(u, kListContacts, &e, d);
+                    else
+                        putOnce(u, &e, d);
                     e.flags |= kUnitSighted;
                 }
             }

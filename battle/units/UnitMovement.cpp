@@ -475,23 +475,51 @@ void CUnitFormation::UpdateRoute() {
         return;
     }
     const int32_t firstGroupSpeed = GetGroupSpeed();
+    // The step's speed: the group's, or the terrain's under the unit when the
+    // group goes at the unit's own. Outside the literal steps the terrain is
+    // asked only when an answer depends on it: the look-ahead is never shorter
+    // than its least length, and a unit on the centre of the node it reaches
+    // aims at that centre whatever the speed (a standing unit asks nothing).
     int32_t v = firstGroupSpeed;
-    if (v == ownSpeed) v = TableSpeedAt(position);
-    const int32_t lookAhead = std::max<int32_t>(102400, Sat32(Mul64(5, v)));
+    bool speedKnown = false;
+    auto speedNow = [&] {
+        if (!speedKnown) {
+            if (v == ownSpeed) v = TableSpeedAt(position);
+            speedKnown = true;
+        }
+        return v;
+    };
+    if (literal) speedNow();
+    constexpr int32_t kLeastLookAhead = 102400;
+    auto beyondLookAhead = [&](int32_t d) {
+        return d > kLeastLookAhead && d > std::max<int32_t>(kLeastLookAhead, Sat32(Mul64(5, speedNow())));
+    };
     Vec2 start = CellCentre(*p->cell);
     const uint32_t sideBit = side == 0 ? (1u << 21) : (1u << 22);
     const bool restricted = (p->cell->flags & sideBit) != 0;
     RouteNode* w = nullptr;
     Vec2 prevCentre = start;
+    // The cell whose centre the way is measured from. Outside the literal steps
+    // the way to a node in that cell or one beside it is not worked out: it is
+    // none in the same cell and a step of at most a diagonal (well within the
+    // least look-ahead) beside it, which is all the walk asks of it. A route's
+    // nodes are neighbours, so only a node past a blocked one is measured.
+    const GroundCell* from = p->cell;
+    auto wayTo = [&](const GroundCell& c, Vec2 centre) {
+        const int32_t dx = c.x - from->x, dy = c.y - from->y;
+        if (literal || dx < -1 || dx > 1 || dy < -1 || dy > 1) return BattleDistance(start, centre);
+        return dx == 0 && dy == 0 ? 0 : kCellFixed;
+    };
     for (RouteNode* n = p; n; n = n->next) {
         GroundCell& c = *n->cell;
         if (c.level > p->cell->level + 1 || c.level < p->cell->level - 1) break;
         const Vec2 centre = CellCentre(c);
-        const int32_t d = BattleDistance(start, centre);
-        if (d > lookAhead) break;
+        const int32_t d = wayTo(c, centre);
+        if (beyondLookAhead(d)) break;
         if (d == 0) w = n;
         if (passable(n)) {
             start = centre;
+            from = &c;
             w = n;
             prevCentre = centre;
             continue;
@@ -537,7 +565,9 @@ void CUnitFormation::UpdateRoute() {
         const Vec2 centre = CellCentre(*w->cell);
         Vec2 t = centre;
         const Vec2 d = Sub(centre, position);
-        if (IntVectorLength(d.x, d.y) > v) t = Add(position, ScaleVectorToLength(d, v));
+        // On the centre: a step of any speed lands there (a zero vector scales to zero).
+        const int32_t length = IntVectorLength(d.x, d.y);
+        if ((literal || length != 0) && length > speedNow()) t = Add(position, ScaleVectorToLength(d, speedNow()));
         if (restricted) {
             const bool xFree = LineFree(*this, position, {t.x, position.y}, 256);
             const bool yFree = LineFree(*this, position, {position.x, t.y}, 256);

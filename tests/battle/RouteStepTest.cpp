@@ -3,6 +3,7 @@
 // made of; whole battles are compared tick by tick in UnitStepsTest.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -318,6 +319,45 @@ TEST_F(RouteStepTest, ARowOffItsLastPointAsksTheTerrainEveryStep) {
     harness->Release();
 }
 
+// Past blocked nodes the walk goes on while the way from the last free node
+// stays within the look-ahead, which grows with the speed beyond its least
+// length: a fast unit steps farther over a run of blocked nodes than a slow
+// one. The kept step asks the speed only where it counts and must go as far.
+TEST_F(RouteStepTest, AFastUnitLooksFartherOverBlockedNodes) {
+    ASSERT_EQ(harness->Start(*setup, {0, -1, 0, 0, 0}), 1);
+    UnitManager& m = harness->Units();
+    CUnitFormation* u = UnitOnARoute(m);
+    ASSERT_NE(u, nullptr);
+    ASSERT_GT(u->route.nodes.Count(), 6);
+    CBtlGroundGrid& g = harness->Grid();
+    u->escortMask = 0;
+    u->ownSpeed = 2500;
+    std::vector<ToggledCell> toggled;
+    int32_t farther = 0;
+    for (const int32_t blocked : {0, 1, 2, 3, 4}) {
+        // The nodes after the first one blocked.
+        RouteNode* n = u->route.nodes.First()->next;
+        for (int32_t i = 0; i < blocked; ++i, n = n->next) {
+            toggled.push_back({n->cell, n->cell->flags, n->cell->objectIndex, n->cell->level});
+            n->cell->flags |= kCellImpassable;
+        }
+        g.ForgetDerivedCells();
+        std::vector<const RouteNode*> reached;
+        for (const int32_t speed : {500, 4000, 20000, 60000, 200000, -3000}) {
+            u->speed = speed;
+            u->route.current = u->route.nodes.First();
+            const TwoSteps t = StepBothWays(m, *u);
+            ASSERT_EQ(t.kept, t.literal) << blocked << " blocked, speed " << speed;
+            if (std::find(reached.begin(), reached.end(), t.literal.current) == reached.end())
+                reached.push_back(t.literal.current);
+        }
+        farther += reached.size() > 1 ? 1 : 0;
+        ClearToggled(g, toggled);
+    }
+    EXPECT_GT(farther, 0) << "the speed decides how far the walk goes over blocked nodes";
+    harness->Release();
+}
+
 // A gate in a row's line: taken over by the enemy it holds the row back,
 // open to the unit's side it lets it through, and the cells stay as they were.
 // The kept rows must follow the gate.
@@ -382,6 +422,13 @@ TEST_F(RouteStepTest, TheKeptLineToTheFinalPointEqualsLineFree) {
     int32_t checks = 0, blocked = 0, free = 0, keyedHits = 0;
     Vec2 a = ends[0], b = ends[1];
     uint32_t q = 320;
+    // A troop kind that may enter restricted ground and one that may not.
+    const int32_t ownKind = u->troopKind;
+    int32_t mayEnter = -1, mayNot = -1;
+    for (int32_t kind = 0; kind < 64 && (mayEnter < 0 || mayNot < 0); ++kind)
+        ((GetTroopKindFacts(u->context->troopKinds, kind).word34 & 0x600u) ? mayEnter : mayNot) = kind;
+    ASSERT_GE(mayEnter, 0);
+    ASSERT_GE(mayNot, 0);
     for (int32_t round = 0; round < 2000; ++round) {
         // Now and then other ends or another query.
         if (rng.Next(4) == 0) {
@@ -400,6 +447,15 @@ TEST_F(RouteStepTest, TheKeptLineToTheFinalPointEqualsLineFree) {
         case 3:
             if (rng.Next(4) == 0) ClearToggled(g, toggled);
             break;
+        case 4: u->troopKind = u->troopKind == mayEnter ? mayNot : mayEnter; break;
+        case 5: {
+            // An end elsewhere in its cell: the walk goes between the same cells.
+            Vec2& end = rng.Next(2) ? a : b;
+            const GroundCell& c = g.CellOfPoint(end);
+            end = {CBtlGroundGrid::Corner(c).x + static_cast<int32_t>(rng.Next(kCellFixed)),
+                   CBtlGroundGrid::Corner(c).y + static_cast<int32_t>(rng.Next(kCellFixed))};
+            break;
+        }
         default: break;
         }
         const bool keyed = memo.valid && memo.keyed;
@@ -414,6 +470,91 @@ TEST_F(RouteStepTest, TheKeptLineToTheFinalPointEqualsLineFree) {
     EXPECT_GT(keyedHits, checks / 100) << "answers of lines with obstacle cells kept";
     EXPECT_GT(blocked, checks / 20);
     EXPECT_GT(free, checks / 20);
+    u->troopKind = ownKind;
+    harness->Release();
+}
+
+// A gate's or a fort's cell on a kept line: as the object is held by the
+// unit's side or the enemy's (and a fort razed), the kept answer follows
+// LineFree, blocked and free in turn, and repeats are answered from the memo.
+TEST_F(RouteStepTest, AKeptLineFollowsTheObjectOnIt) {
+    ASSERT_EQ(harness->Start(*setup, {0, -1, 0, 0, 0}), 1);
+    CUnitFormation* u = harness->Units().GetActiveUnit(0);
+    ASSERT_NE(u, nullptr);
+    CBtlGroundGrid& g = harness->Grid();
+    CBtlObjManager& objects = harness->Objects();
+    const Vec2 a = u->position, b{a.x + 6 * kCellFixed, a.y};
+    GroundCell& middle = g.CellOfPoint({a.x + 3 * kCellFixed, a.y});
+    const uint32_t flags = middle.flags;
+    const int32_t objectIndex = middle.objectIndex;
+    struct Case {
+        const char* name;
+        uint32_t kind;
+    };
+    for (const Case c : {Case{"gate", kCellGate}, Case{"fort", kCellFort}}) {
+        const bool gate = c.kind == kCellGate;
+        int32_t index = 0;
+        while (index < (gate ? 4 : 6) && !(gate ? static_cast<const void*>(objects.gates[static_cast<std::size_t>(index)])
+                                                : static_cast<const void*>(objects.forts[static_cast<std::size_t>(index)])))
+            ++index;
+        ASSERT_LT(index, gate ? 4 : 6) << c.name;
+        middle.flags = flags | c.kind | kCellNearObstacle;
+        middle.objectIndex = index;
+        g.ForgetDerivedCells();
+        LineFreeMemo memo;
+        int32_t blocked = 0, free = 0;
+        for (const int32_t state : {0, 0, 1, 1, 0, 2, 2, 0, 1}) {
+            if (gate) {
+                CBtlObjDoor& d = *objects.gates[static_cast<std::size_t>(index)];
+                d.durability = 1000;
+                d.side = state == 0 ? u->side : 1 - u->side;
+            } else {
+                CBtlObjFort& f = *objects.forts[static_cast<std::size_t>(index)];
+                f.SetSide(state == 0 ? u->side : 1 - u->side);
+                f.durability = state == 2 ? 0 : 1000;
+            }
+            const bool want = LineFree(*u, a, b, 320);
+            ASSERT_EQ(KeptLineFree(*u, memo, a, b, 320), want) << c.name << " state " << state;
+            (want ? free : blocked) += 1;
+        }
+        EXPECT_GT(blocked, 0) << c.name;
+        EXPECT_GT(free, 0) << c.name;
+        EXPECT_GT(memo.hits, 0u) << c.name;
+    }
+    middle.flags = flags;
+    middle.objectIndex = objectIndex;
+    g.ForgetDerivedCells();
+    harness->Release();
+}
+
+// The part of the walk key a kept line asks is the full key under the mask,
+// for every bit alone and for masks at random, as gates and forts turn, the
+// troop kind changes and the unit goes onto and off marked ground.
+TEST_F(RouteStepTest, APartOfTheWalkKeyIsTheKeyUnderItsMask) {
+    ASSERT_EQ(harness->Start(*setup, {0, -1, 0, 0, 0}), 1);
+    CUnitFormation* u = harness->Units().GetActiveUnit(0);
+    ASSERT_NE(u, nullptr);
+    RouteLcg rng{2024};
+    std::vector<uint32_t> masks;
+    for (int bit = 0; bit < 13; ++bit) masks.push_back(1u << bit);
+    int32_t differing = 0;
+    uint32_t lastKey = u->FigureWalkKey();
+    for (int32_t round = 0; round < 300; ++round) {
+        switch (rng.Next(4)) {
+        case 0: TurnObjects(harness->Objects(), rng); break;
+        case 1: u->troopKind = static_cast<int32_t>(rng.Next(16)); break;
+        case 2: u->flags ^= kUnitOnMarkedCell; break;
+        default: break;
+        }
+        const uint32_t key = u->FigureWalkKey();
+        ASSERT_NE(key, CUnitFormation::kNoWalkKey);
+        differing += key != lastKey ? 1 : 0;
+        lastKey = key;
+        masks.push_back(rng.Next(1u << 13));
+        for (const uint32_t mask : masks) ASSERT_EQ(LineWalkKeyPart(*u, mask), key & mask) << "mask " << mask;
+        masks.pop_back();
+    }
+    EXPECT_GT(differing, 30) << "the key changed often";
     harness->Release();
 }
 
