@@ -238,6 +238,31 @@ struct FigureContactsMemo {
     int32_t enemies = 0, friends = 0;
 };
 
+// What the movement step last found a standing unit's facing angle made of
+// (logic cache, not battle state): the facing, the order's target and, with
+// one, the target's and the leader's positions, and the angle they gave. With
+// the unit on its move target and where it stood before, the moved flag clear,
+// its rows on their targets and their previous points as the settled figures
+// found them and the figures settled again, a movement step with these as they
+// were writes nothing: StandsAsKept tells it, and the step is skipped.
+struct StandingMemo {
+    bool valid = false;
+    Vec2 facing{};
+    int32_t facingAngle = 0;
+    const IBtlFocusableObj* target = nullptr;
+    Vec2 targetAt{}, leader{};
+};
+
+// The unit's two marks as InterpolateRows last made them (logic cache, not
+// battle state): a mark depends on the grid, the point (a point's cell never
+// moves) and the unit index alone.
+struct UnitMarksMemo {
+    const CBtlGroundGrid* grid = nullptr;
+    Vec2 from{}, to{};
+    int32_t unit = 0;
+    std::array<uint32_t, 2> codes{};
+};
+
 struct ViaPoints {
     int32_t count = 0;
     std::array<Vec2, kViaPoints> points{};
@@ -331,6 +356,8 @@ public:
     // Whether every figure stands still on its target as the last figures' step
     // found them, with nothing their targets are made of changed since.
     bool FiguresStaySettled();
+    // Whether a movement step would write nothing (see StandingMemo).
+    bool StandsAsKept();
     // Whether the kept figure marks still hold (see FigureMarksMemo).
     bool FigureMarksKept(const CBtlGroundGrid& g);
     // The figures' stamp as they stand (see FigureListStamp).
@@ -517,6 +544,9 @@ public:
     // Logic caches (not battle state) of the route step; see RouteFollow.h.
     RowTargetsMemo rowTargetsMemo{};
     LineFreeMemo finalLineMemo{};
+    // Logic cache (not battle state): see StandingMemo.
+    StandingMemo standing{};
+    UnitMarksMemo unitMarks{};
 };
 
 inline constexpr int kContactLists = 9;
