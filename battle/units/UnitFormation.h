@@ -216,12 +216,14 @@ struct FigureMarksMemo {
 // The figures' revision and soldier list under one number (logic cache, not
 // battle state): FigureStamp gives the same id while both stay and a new one,
 // never given before, when either changed. The list is walked at most once in
-// one figure window of the unit manager (no soldier list changes inside one).
+// one figure window of the unit manager (no soldier list changes inside one),
+// and not at all while it shows the serial it was last found unchanged with.
 struct FigureListStamp {
     uint64_t id = 0;  // 0: nothing stamped
     uint32_t revision = 0;
     uint64_t window = 0;  // the window the list was last found unchanged in
     std::vector<const CUnitSoldier*> soldiers;
+    uint64_t listSerial = 0;  // the soldier list's serial when last found unchanged
 };
 
 // What the figures' contact marks last added up to (logic cache, not battle
@@ -363,7 +365,8 @@ public:
     // The figures' stamp as they stand (see FigureListStamp).
     uint64_t FigureStamp() {
         const FigureListStamp& st = figureStamp;
-        if (st.id != 0 && st.revision == figureRevision && st.window != 0 && context && st.window == context->figureWindow)
+        if (st.id != 0 && st.revision == figureRevision &&
+            ((st.window != 0 && context && st.window == context->figureWindow) || st.listSerial == soldierList.Serial()))
             return st.id;
         return RenewFigureStamp();
     }

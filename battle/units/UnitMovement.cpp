@@ -780,12 +780,14 @@ uint64_t CUnitFormation::RenewFigureStamp() {
         for (BtlNode* n = soldierList.Head(); n && same; n = n->next, ++kept) same = *kept == n->item;
         if (same) {
             st.window = window;
+            st.listSerial = soldierList.Serial();
             return st.id;
         }
     }
     st.id = ++g_lastFigureStamp;
     st.revision = figureRevision;
     st.window = window;
+    st.listSerial = soldierList.Serial();
     st.soldiers.clear();
     for (BtlNode* n = soldierList.Head(); n; n = n->next) st.soldiers.push_back(static_cast<CUnitSoldier*>(n->item));
     return st.id;
