@@ -111,6 +111,7 @@ void BtlList::Add(int32_t key, IBtlFocusableObj* item, bool allowDuplicates) {
     node->next = head_;
     head_ = node;
     ++count_;
+    serial_ = NextSerial();
 }
 
 void BtlList::AddUnitsByMask(uint32_t mask, const BtlList& allUnits) {
@@ -133,6 +134,7 @@ void BtlList::Remove(int32_t key, IBtlFocusableObj* item) {
             *link = n->next;
             FreeNode(n);
             --count_;
+            serial_ = NextSerial();
         } else {
             link = &n->next;
         }
@@ -192,7 +194,10 @@ BtlNode* BtlList::GetMaxKeyNode() const {
     return best;
 }
 
-void BtlList::SortByKey(bool ascending) { head_ = SortChain(head_, ascending); }
+void BtlList::SortByKey(bool ascending) {
+    head_ = SortChain(head_, ascending);
+    serial_ = NextSerial();
+}
 
 uint32_t BtlList::GetUnitMask() const {
     uint32_t mask = 0;

@@ -53,6 +53,7 @@ public:
         item_ = nullptr;
         head_ = nullptr;
         count_ = 0;
+        serial_ = NextSerial();
     }
     // Init, then the nodes of the unit manager's all-units list whose unit
     // index (key mod 32) is in the mask. The unit list is given by its owner.
@@ -80,6 +81,12 @@ public:
     void SortByKey(bool ascending);
     // OR of (1 << (index mod 32)) over the nodes whose item is a unit.
     uint32_t GetUnitMask() const;
+    // A number that changes with every change of the chain (an add, a
+    // removal, a sort, a clear) and never comes back on the thread's lists:
+    // a list that shows the serial it showed before holds the same nodes in
+    // the same order. Writes to a node's own fields are not seen (nothing
+    // outside the list makes them).
+    uint64_t Serial() const { return serial_; }
 
 private:
     // The first three words have the node layout, so the header serves as the
@@ -88,4 +95,9 @@ private:
     IBtlFocusableObj* item_ = nullptr;
     BtlNode* head_ = nullptr;
     int32_t count_ = 0;
+    uint64_t serial_ = 0;
+    static uint64_t NextSerial() {
+        static thread_local uint64_t last = 0;
+        return ++last;
+    }
 };

@@ -232,8 +232,6 @@ void CBtlObjDoor::Update() {
     }
 }
 
-bool IsGatePassable(const CBtlObjDoor& gate, int32_t side) { return side == gate.side || gate.durability == 0; }
-
 bool IsCellInGate(Vec2 c, const CBtlObjDoor& g) {
     return c.x >= g.cell.x && c.x < g.cell.x + 2 && c.y >= g.cell.y && c.y < g.cell.y + 2;
 }

@@ -59,7 +59,7 @@ private:
     CBtlObjManager* manager_;
 };
 
-bool IsGatePassable(const CBtlObjDoor& gate, int32_t side);
+inline bool IsGatePassable(const CBtlObjDoor& gate, int32_t side) { return side == gate.side || gate.durability == 0; }
 bool IsCellInGate(Vec2 cell, const CBtlObjDoor& gate);
 bool IsInGateAttackZone(const CBtlObjDoor& gate, Vec2 point, int32_t radius);
 // The attack zones of orientations 0-3 from parameters 585 and 586.

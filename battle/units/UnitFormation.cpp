@@ -111,6 +111,8 @@ void CUnitFormation::Reset() {
     cellMemo = {};
     ++figureRevision;
     settledFigures.valid = false;
+    standing.valid = false;
+    unitMarks.grid = nullptr;
     figureMarks.valid = false;
     figureContacts.valid = false;
 }
@@ -160,10 +162,18 @@ void CUnitFormation::PlaceAt(Vec2 point, Vec2 facingVector, bool reform) {
 void CUnitFormation::InterpolateRows(CBtlGroundGrid* grid, bool tickFrame) {
     if (!tickFrame || !grid || !grid->IsBuilt() || !InUse() || (flags & kUnitOut)) return;
     const bool literal = context && context->literalSteps;
+    UnitMarksMemo& m = unitMarks;
+    if (!literal && m.grid == grid && m.from == previousPosition && m.to == position && m.unit == unitIndex) {
+        grid->MarkUnitCodes(m.codes);
+        return;
+    }
     GroundCell& old = literal ? grid->CellOfPoint(previousPosition) : cellMemo.Get(*grid, previousPosition);
     GroundCell& now = literal ? grid->CellOfPoint(position) : cellMemo.Get(*grid, position);
     grid->MarkUnit(old, 0, unitIndex);
     grid->MarkUnit(now, 1, unitIndex);
+    if (!literal)
+        m = {grid, previousPosition, position, unitIndex,
+             {CBtlGroundGrid::MarkCode(old, 0, unitIndex), CBtlGroundGrid::MarkCode(now, 1, unitIndex)}};
 }
 
 void AddUnitTroopsCapped(CUnitFormation& unit, int32_t amount) {

@@ -220,12 +220,14 @@ struct FigureMarksMemo {
 // The figures' revision and soldier list under one number (logic cache, not
 // battle state): FigureStamp gives the same id while both stay and a new one,
 // never given before, when either changed. The list is walked at most once in
-// one figure window of the unit manager (no soldier list changes inside one).
+// one figure window of the unit manager (no soldier list changes inside one),
+// and not at all while it shows the serial it was last found unchanged with.
 struct FigureListStamp {
     uint64_t id = 0;  // 0: nothing stamped
     uint32_t revision = 0;
     uint64_t window = 0;  // the window the list was last found unchanged in
     std::vector<const CUnitSoldier*> soldiers;
+    uint64_t listSerial = 0;  // the soldier list's serial when last found unchanged
 };
 
 // What the figures' contact marks last added up to (logic cache, not battle
@@ -240,6 +242,31 @@ struct FigureContactsMemo {
     const CBtlGroundGrid* grid = nullptr;
     uint32_t mask = 0;
     int32_t enemies = 0, friends = 0;
+};
+
+// What the movement step last found a standing unit's facing angle made of
+// (logic cache, not battle state): the facing, the order's target and, with
+// one, the target's and the leader's positions, and the angle they gave. With
+// the unit on its move target and where it stood before, the moved flag clear,
+// its rows on their targets and their previous points as the settled figures
+// found them and the figures settled again, a movement step with these as they
+// were writes nothing: StandsAsKept tells it, and the step is skipped.
+struct StandingMemo {
+    bool valid = false;
+    Vec2 facing{};
+    int32_t facingAngle = 0;
+    const IBtlFocusableObj* target = nullptr;
+    Vec2 targetAt{}, leader{};
+};
+
+// The unit's two marks as InterpolateRows last made them (logic cache, not
+// battle state): a mark depends on the grid, the point (a point's cell never
+// moves) and the unit index alone.
+struct UnitMarksMemo {
+    const CBtlGroundGrid* grid = nullptr;
+    Vec2 from{}, to{};
+    int32_t unit = 0;
+    std::array<uint32_t, 2> codes{};
 };
 
 struct ViaPoints {
@@ -335,12 +362,15 @@ public:
     // Whether every figure stands still on its target as the last figures' step
     // found them, with nothing their targets are made of changed since.
     bool FiguresStaySettled();
+    // Whether a movement step would write nothing (see StandingMemo).
+    bool StandsAsKept();
     // Whether the kept figure marks still hold (see FigureMarksMemo).
     bool FigureMarksKept(const CBtlGroundGrid& g);
     // The figures' stamp as they stand (see FigureListStamp).
     uint64_t FigureStamp() {
         const FigureListStamp& st = figureStamp;
-        if (st.id != 0 && st.revision == figureRevision && st.window != 0 && context && st.window == context->figureWindow)
+        if (st.id != 0 && st.revision == figureRevision &&
+            ((st.window != 0 && context && st.window == context->figureWindow) || st.listSerial == soldierList.Serial()))
             return st.id;
         return RenewFigureStamp();
     }
@@ -521,6 +551,9 @@ public:
     // Logic caches (not battle state) of the route step; see RouteFollow.h.
     RowTargetsMemo rowTargetsMemo{};
     LineFreeMemo finalLineMemo{};
+    // Logic cache (not battle state): see StandingMemo.
+    StandingMemo standing{};
+    UnitMarksMemo unitMarks{};
 };
 
 inline constexpr int kContactLists = 9;

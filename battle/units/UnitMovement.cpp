@@ -8,6 +8,9 @@
 #include <cstring>
 #include <type_traits>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "battle/core/BattleState.h"
 #include "battle/field/GroundGrid.h"
@@ -217,16 +220,18 @@ uint32_t CUnitFormation::FigureWalkKey() const {
     // The objects' answers are packed for the battle's own object manager
     // (gates 0-3, forts 0-5; its answer for any other gate is a constant false).
     const IGroundObjects* o = g->Objects();
-    if (o && o != static_cast<const IGroundObjects*>(context ? context->objects : nullptr)) return kNoWalkKey;
+    const CBtlObjManager* objects = context ? context->objects : nullptr;
+    if (o && o != static_cast<const IGroundObjects*>(objects)) return kNoWalkKey;
     const UnitMover m(*this);
     uint32_t k = static_cast<uint32_t>(side) | (m.MayEnterRestricted() ? 2u : 0u) | (m.CrossesSlopes() ? 4u : 0u);
     if (o) {
+        // The manager's answers (IsGatePassable, FortState) read from its gates and forts.
         for (int32_t j = 0; j < 4; ++j)
-            if (o->IsGatePassable(j, side)) k |= 8u << j;
-        for (int32_t i = 0; i < 6; ++i) {
-            int32_t x, y, fortSide, durability;
-            if (o->FortState(i, x, y, fortSide, durability) && fortSide != side && durability > 0) k |= 128u << i;
-        }
+            if (const CBtlObjDoor* d = objects->gates[static_cast<std::size_t>(j)]; d && IsGatePassable(*d, side))
+                k |= 8u << j;
+        for (int32_t i = 0; i < 6; ++i)
+            if (const CBtlObjFort* f = objects->forts[static_cast<std::size_t>(i)]; f && f->side != side && f->durability > 0)
+                k |= 128u << i;
     }
     return k;
 }
@@ -622,6 +627,9 @@ Vec2 StepToward(Vec2 p, Vec2 target, int32_t speed) {
 
 void CUnitFormation::StepMovement() {
     if (!InUse() || (flags & kUnitOut)) return;
+    const bool literal = context && context->literalSteps;
+    if (!literal && StandsAsKept()) return;
+    standing.valid = false;
     int32_t v = GetGroupSpeed();
     const bool own = v == ownSpeed;
     previousPosition = position;
@@ -661,17 +669,18 @@ void CUnitFormation::StepMovement() {
         if (formationState != e) Reform(e, sizeLevel);
     }
     facingAngle = VectorToDirection12(facing.x, facing.y);
-    Vec2 leader;
+    Vec2 leader, at{};
     GetPosition(leader);
-    if (const IBtlFocusableObj* t = OrderTarget()) {
-        Vec2 at;
+    const IBtlFocusableObj* t = OrderTarget();
+    if (t) {
         t->GetPosition(at);
         const Vec2 tv = Sub(at, leader);
         if (!IsZero(tv)) facingAngle = VectorToDirection12(tv.x, tv.y);
     }
+    // The facing angle's inputs, kept for StandsAsKept while the figures stay settled.
+    auto keepStanding = [&] { standing = {true, facing, facingAngle, t, at, leader}; };
     const int32_t figureSpeed = own ? INT32_MAX : v;
-    const bool literal = context && context->literalSteps;
-    if (!literal && FiguresStaySettled()) return;
+    if (!literal && FiguresStaySettled()) return keepStanding();
     // The walk key is worked out once, and only when a kept target needs it.
     uint32_t walkKey = kNoWalkKey;
     bool keyAsked = false;  // the key cannot change during the figures' loop
@@ -701,6 +710,73 @@ void CUnitFormation::StepMovement() {
     m.serial = g->CellsSerial();
     std::copy_n(rows[kRowPoints], kFormationRows, m.points.begin());
     std::copy_n(rows[kRowFacings], kFormationRows, m.facings.begin());
+    keepStanding();
+}
+
+namespace {
+// Whether the rows' points, targets and previous points all equal the kept
+// points and their facings the kept facings (equal points have equal bytes):
+// one pass of ors over the differences, without a call or an early exit.
+bool RowsAsKept(const Vec2* const rows[5], const Vec2* points, const Vec2* facings) {
+    const Vec2* p = rows[kRowPoints];
+    const Vec2* t = rows[kRowTargets];
+    const Vec2* q = rows[kRowPrevious];
+    const Vec2* f = rows[kRowFacings];
+    static_assert(sizeof(Vec2) == 8 && kFormationRows == 17);
+#if defined(__SSE2__)
+    __m128i diff = _mm_setzero_si128();
+    for (int32_t k = 0; k < 16; k += 2) {
+        const __m128i kp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(points + k));
+        const __m128i kf = _mm_loadu_si128(reinterpret_cast<const __m128i*>(facings + k));
+        const __m128i a = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k)), kp);
+        const __m128i b = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + k)), kp);
+        const __m128i c = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q + k)), kp);
+        const __m128i d = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(f + k)), kf);
+        diff = _mm_or_si128(diff, _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)));
+    }
+    uint64_t rest[2];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(rest), diff);
+    uint64_t all = rest[0] | rest[1];
+    const int32_t first = 16;
+#else
+    uint64_t all = 0;
+    const int32_t first = 0;
+#endif
+    for (int32_t k = first; k < kFormationRows; ++k) {
+        uint64_t a, b, c, d, kp, kf;
+        std::memcpy(&a, p + k, 8), std::memcpy(&b, t + k, 8), std::memcpy(&c, q + k, 8), std::memcpy(&d, f + k, 8);
+        std::memcpy(&kp, points + k, 8), std::memcpy(&kf, facings + k, 8);
+        all |= (a ^ kp) | (b ^ kp) | (c ^ kp) | (d ^ kf);
+    }
+    return all == 0;
+}
+}  // namespace
+
+bool CUnitFormation::StandsAsKept() {
+    const StandingMemo& k = standing;
+    const SettledFiguresMemo& m = settledFigures;
+    // On the move target and where it stood: the anchor steps nowhere and moves nothing.
+    if (!k.valid || !m.valid || (flags & kUnitMoved) || !(position == moveTarget) || !(previousPosition == position) ||
+        !(facing == k.facing) || facingAngle != k.facingAngle)
+        return false;
+    const Vec2* points = rows[kRowPoints];
+    if (!points || !rows[kRowTargets] || !rows[kRowPrevious] || !rows[kRowFacings]) return false;
+    // The rows on their targets and previous points, at the settled figures' points and facings.
+    if (!RowsAsKept(rows, m.points.data(), m.facings.data())) return false;
+    // The facing angle from the same facing, target and positions.
+    const IBtlFocusableObj* t = OrderTarget();
+    if (t != k.target) return false;
+    if (t) {
+        Vec2 at, leader;
+        t->GetPosition(at);
+        GetPosition(leader);
+        if (!(at == k.targetAt) || !(leader == k.leader)) return false;
+    }
+    // The rest of what FiguresStaySettled asks.
+    if (m.spacing != Spacing()) return false;
+    const CBtlGroundGrid* g = UnitGrid(*this);
+    if (!g || m.serial != g->CellsSerial() || m.stamp != FigureStamp()) return false;
+    return !m.keyed || FigureWalkKey() == m.walkKey;
 }
 
 static_assert(std::tuple_size_v<decltype(SettledFiguresMemo::points)> == kFormationRows);
@@ -734,12 +810,14 @@ uint64_t CUnitFormation::RenewFigureStamp() {
         for (BtlNode* n = soldierList.Head(); n && same; n = n->next, ++kept) same = *kept == n->item;
         if (same) {
             st.window = window;
+            st.listSerial = soldierList.Serial();
             return st.id;
         }
     }
     st.id = ++g_lastFigureStamp;
     st.revision = figureRevision;
     st.window = window;
+    st.listSerial = soldierList.Serial();
     st.soldiers.clear();
     for (BtlNode* n = soldierList.Head(); n; n = n->next) st.soldiers.push_back(static_cast<CUnitSoldier*>(n->item));
     return st.id;

@@ -74,6 +74,47 @@ TEST_F(BtlListTest, RemoveTakesEveryMatchingNode) {
     EXPECT_EQ(GetBtlNodePool().inUse, 1) << "removed nodes are free again";
 }
 
+// The serial changes with every change of the chain, to a number no list
+// showed before, and stays while the chain stays.
+TEST_F(BtlListTest, TheSerialChangesExactlyWithTheChain) {
+    BtlList l, m;
+    std::vector<uint64_t> seen{l.Serial(), m.Serial()};
+    auto changed = [&](const BtlList& list, const char* what) {
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), list.Serial()), 0) << what;
+        seen.push_back(list.Serial());
+    };
+    auto same = [&](const BtlList& list, const char* what) { EXPECT_EQ(list.Serial(), seen.back()) << what; };
+    EXPECT_NE(l.Serial(), m.Serial());
+    l.Add(1, &a, false);
+    changed(l, "an add");
+    l.Add(2, &b, false);
+    changed(l, "another add");
+    l.Add(3, &a, false);
+    same(l, "an item already listed");
+    l.Add(4, nullptr, true);
+    same(l, "a null item");
+    l.Remove(-2, &c);
+    same(l, "a removal that finds nothing");
+    (void)l.FindItem(&a), (void)l.GetNodeAt(1), (void)l.GetMinKeyNode();
+    same(l, "looks");
+    l.Remove(1, &a);
+    changed(l, "a removal");
+    l.Add(5, &c, true);
+    changed(l, "an add after the removal");
+    l.SortByKey(true);
+    changed(l, "a sort");
+    m.InitCopy(l);
+    changed(m, "a copy");
+    l.RemoveAll(m);
+    changed(l, "every item removed");
+    l.Add(6, &d, true);
+    changed(l, "an add");
+    l.Clear();
+    changed(l, "a clear");
+    l.Clear();
+    changed(l, "a clear of an empty list");
+}
+
 TEST_F(BtlListTest, GetNodeAtEdges) {
     BtlList l;
     EXPECT_EQ(l.GetNodeAt(0), nullptr);

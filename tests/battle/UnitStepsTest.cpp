@@ -380,6 +380,156 @@ TEST_F(UnitStepsTest, StandingUnitsFollowEditedGroundFacingAndFormation) {
     EXPECT_GE(g_editSlot, 0) << "a unit keeps figure targets";
 }
 
+// A standing unit's movement step is skipped while nothing it reads changed
+// since the last step (StandsAsKept). On an idle battle with every slot
+// filled, each row edits one of those inputs of a standing unit by hand
+// between ticks (some in two steps, the second twenty ticks after the first),
+// and the kept steps must still give the literal ones tick by tick.
+struct StandingEdit {
+    BattleHarness& h;
+    CUnitFormation& u;
+    CUnitFormation& foe;
+    int32_t phase;  // 0 the first edit, 1 the second
+};
+
+struct StandingEditRow {
+    const char* what;
+    void (*edit)(StandingEdit&);
+    int32_t second = 20;  // the second edit's ticks after the first
+};
+
+// The enemy unit as the order's target, its leader put off the unit's facing
+// (the facing angle now follows the target).
+void GiveTarget(StandingEdit& e) {
+    if (e.phase != 0 || !e.u.orders || !e.foe.leaderSoldier || !e.u.leaderSoldier) return;
+    e.u.orders->Top()->objectB = &e.foe;
+    e.foe.leaderSoldier->position = {e.u.leaderSoldier->position.x, e.u.leaderSoldier->position.y + 600 * 1024};
+    e.foe.leaderSoldier->Touch();
+}
+
+const StandingEditRow kStandingEdits[] = {
+    {"the moved flag", [](StandingEdit& e) { if (e.phase == 0) e.u.flags |= kUnitMoved; }},
+    {"the position", [](StandingEdit& e) { if (e.phase == 0) e.u.position.x += 2 * kCellFixed; }},
+    {"the move target", [](StandingEdit& e) { if (e.phase == 0) e.u.moveTarget.y += 2 * kCellFixed; }},
+    {"the previous position", [](StandingEdit& e) { if (e.phase == 0) e.u.previousPosition.x += 1024; }},
+    {"the facing", [](StandingEdit& e) {
+         if (e.phase == 0) e.u.facing = e.u.facing.y == 32768 ? Vec2{0, -32768} : Vec2{0, 32768};
+     }},
+    {"the facing angle", [](StandingEdit& e) { if (e.phase == 0) e.u.facingAngle = (e.u.facingAngle + 3) % 12; }},
+    {"the front row's point", [](StandingEdit& e) { if (e.phase == 0) e.u.rows[kRowPoints][0].x += 1024; }},
+    {"the last row's point", [](StandingEdit& e) { if (e.phase == 0) e.u.rows[kRowPoints][16].y -= 1024; }},
+    {"the last row's target", [](StandingEdit& e) { if (e.phase == 0) e.u.rows[kRowTargets][16].x += 1024; }},
+    {"a middle row's target", [](StandingEdit& e) { if (e.phase == 0) e.u.rows[kRowTargets][9].y += 1024; }},
+    {"a row's previous point", [](StandingEdit& e) { if (e.phase == 0) e.u.rows[kRowPrevious][7].y += 1024; }},
+    {"the last row's previous point", [](StandingEdit& e) { if (e.phase == 0) e.u.rows[kRowPrevious][16].x -= 1024; }},
+    {"the front row's facing", [](StandingEdit& e) { if (e.phase == 0) e.u.rows[kRowFacings][0] = {0, 32768}; }},
+    {"the last row's facing", [](StandingEdit& e) { if (e.phase == 0) e.u.rows[kRowFacings][16] = {0, -32768}; }},
+    {"an order target", GiveTarget},
+    {"a target where no target was kept", [](StandingEdit& e) {
+         // At the origin, where the kept step's missing target was put.
+         if (e.phase != 0 || !e.u.orders || !e.foe.leaderSoldier) return;
+         e.u.orders->Top()->objectB = &e.foe;
+         e.foe.leaderSoldier->position = {0, 0};
+         e.foe.leaderSoldier->Touch();
+     }},
+    {"the target moves", [](StandingEdit& e) {
+         GiveTarget(e);
+         // A writer of a soldier's points tells its unit (the figures' revision).
+         if (e.phase == 1 && e.foe.leaderSoldier)
+             e.foe.leaderSoldier->position.x += 900 * 1024, e.foe.leaderSoldier->Touch();
+     }, 3},
+    {"the leader moves", [](StandingEdit& e) {
+         GiveTarget(e);
+         if (e.phase == 1 && e.u.leaderSoldier) e.u.leaderSoldier->position.x -= 900 * 1024, e.u.leaderSoldier->Touch();
+     }, 3},
+    {"the spacing", [](StandingEdit& e) { if (e.phase == 0) e.u.formationState ^= 1; }},
+    {"the cells", [](StandingEdit& e) {
+         if (e.phase != 0) return;
+         // A post in the front row's cell, with the obstacle marks around it.
+         CBtlGroundGrid& g = e.h.Grid();
+         const Vec2 p = e.u.rows[kRowPoints][0];
+         const int cx = CBtlGroundGrid::AbsoluteCellOf(p.x), cy = CBtlGroundGrid::AbsoluteCellOf(p.y);
+         for (int dx = -1; dx <= 1; ++dx)
+             for (int dy = -1; dy <= 1; ++dy)
+                 g.CellAt(cx + dx, cy + dy).flags |= (dx == 0 && dy == 0 ? kCellImpassable : 0u) | kCellNearObstacle;
+         g.ForgetDerivedCells();
+     }},
+    {"a figure placed", [](StandingEdit& e) {
+         if (e.phase != 0) return;
+         CUnitSoldier* last = nullptr;
+         for (BtlNode* n = e.u.soldierList.Head(); n; n = n->next) last = static_cast<CUnitSoldier*>(n->item);
+         if (last) last->PlaceAt({last->position.x + 3 * kCellFixed, last->position.y}, e.u.facing);
+     }},
+    {"the soldier list", [](StandingEdit& e) {
+         if (e.phase != 0) return;
+         // The last figure to the front of the list with another place, nothing placed.
+         CUnitSoldier* last = nullptr;
+         for (BtlNode* n = e.u.soldierList.Head(); n; n = n->next) last = static_cast<CUnitSoldier*>(n->item);
+         if (!last || last == e.u.soldierList.Head()->item) return;
+         e.u.soldierList.Remove(-2, last);
+         last->column = last->column == 0 ? 3 : -last->column;
+         e.u.soldierList.Add(-1, last, false);
+     }},
+    {"a gate", [](StandingEdit& e) {
+         // The unit stands just before a broken gate of the other side, its
+         // columns across it, and then sees it mended (which closes no cells).
+         CBtlObjDoor* d = e.h.Objects().gates[0];
+         if (!d) return;
+         if (e.phase == 0) {
+             d->side = 1 - e.u.side;
+             d->durability = 0;
+             e.u.PlaceAt({d->cell.x * kCellFixed + kCellFixed, d->cell.y * kCellFixed - 20 * 1024}, {32768, 0}, false);
+             e.u.LayOutRows();
+         } else {
+             d->durability = 1000;
+         }
+     }, 40},
+};
+
+int32_t g_standingRow = 0;
+int32_t g_standingSlot = -1;
+int32_t g_standingKept = 0;  // edits that found their unit's step kept (the kept run)
+
+void EditStandingInputs(BattleHarness& h, int32_t tick) {
+    UnitManager& m = h.Units();
+    if (tick == 0) g_standingSlot = -1;
+    const int32_t second = 60 + kStandingEdits[g_standingRow].second;
+    if (tick != 60 && tick != second) return;
+    if (tick == 60) {
+        // The first unit of side 0 standing on its move target where it stood (the same in both runs).
+        for (int32_t slot = 1; slot < 16 && g_standingSlot < 0; ++slot)
+            if (const CUnitFormation* v = m.GetActiveUnit(slot);
+                v && v->rows[kRowPoints] && v->position == v->moveTarget && v->position == v->previousPosition)
+                g_standingSlot = slot;
+        if (const CUnitFormation* v = m.GetActiveUnit(g_standingSlot); v && v->standing.valid) ++g_standingKept;
+    }
+    CUnitFormation* u = m.GetActiveUnit(g_standingSlot);
+    CUnitFormation* foe = m.GetActiveUnit(16);
+    if (!u || !foe) return;
+    StandingEdit e{h, *u, *foe, tick == 60 ? 0 : 1};
+    kStandingEdits[g_standingRow].edit(e);
+}
+
+TEST_F(UnitStepsTest, StandingUnitsFollowEveryEditedInputOfTheMovementStep) {
+    static const std::map<int32_t, std::vector<uint8_t>> data = world::MakeBattleResources();
+    resources.data = data;
+    HarnessOptions o;
+    o.quick = 1;
+    o.firstRulerSlot = 0;
+    for (g_standingRow = 0; g_standingRow < static_cast<int32_t>(std::size(kStandingEdits)); ++g_standingRow) {
+        const char* what = kStandingEdits[g_standingRow].what;
+        g_standingKept = 0;
+        const Played literal = Play(true, {}, 120, EditStandingInputs, o, true);
+        EXPECT_EQ(g_standingKept, 0) << what << ": the literal steps keep nothing";
+        const Played kept = Play(false, {}, 120, EditStandingInputs, o, true);
+        EXPECT_EQ(g_standingKept, 1) << what << ": the unit's step was kept before the edit";
+        ASSERT_GE(g_standingSlot, 1) << what;
+        ASSERT_EQ(literal.hashes.size(), kept.hashes.size()) << what;
+        for (std::size_t t = 0; t < literal.hashes.size(); ++t)
+            ASSERT_EQ(literal.hashes[t], kept.hashes[t]) << what << ": first difference at tick " << t;
+    }
+}
+
 // The forts' support the state steps share over a pass follows the forts as
 // they change between ticks: a small fort covering one unit and then out of
 // its reach, a large one covering the whole side, a fort of the other side
