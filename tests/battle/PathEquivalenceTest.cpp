@@ -544,6 +544,52 @@ TEST_F(PathEquivalence, RepeatsSeeUnitsThatShowOnlyInTheBlockingLayer) {
     EXPECT_GT(changed, 10);
 }
 
+// Units that show only in layer 2 (soft marks, nothing that blocks) put on
+// the routes of searches that weigh them but ask no cell whether units block
+// it (the charge's query among them): cells that answered nothing before now
+// cost eight times as much, and the repeats must see them.
+TEST_F(PathEquivalence, RepeatsSeeUnitsThatShowOnlyInTheSoftLayer) {
+    Lcg rng{6160};
+    const uint32_t queries[] = {kQuerySoftStrangers | kQueryCostlyGate, kQuerySoftEnemies,
+                                kQuerySoftStrangers | kQuerySoftOwnSide};
+    int differ = 0, changed = 0;
+    const uint64_t repeatsBefore = GetPathSearchStats().unitRepeats;
+    ASSERT_NO_FATAL_FAILURE(MakeCutGround(rng));
+    auto point = [&] {
+        return Vec2{static_cast<int32_t>((64 + rng.Next(128)) * kCellFixed + rng.Next(kCellFixed)),
+                    static_cast<int32_t>((64 + rng.Next(128)) * kCellFixed + rng.Next(kCellFixed))};
+    };
+    for (int i = 0; i < 45; ++i) {
+        FakeMover m;
+        m.side = static_cast<int32_t>(rng.Next(2));
+        m.index = m.side * 16 + static_cast<int32_t>(rng.Next(16));
+        m.friends = 1u << m.index;
+        m.enemies = m.side ? 0x0000FFFFu : 0xFFFF0000u;
+        const uint32_t q = queries[i % std::size(queries)];
+        const Vec2 a = point(), b = point();
+        const RouteFacts first = SearchFacts(FindRoute, grid, a, b, &m, q);
+        const RouteFacts again = SearchFacts(FindRoute, grid, a, b, &m, q);  // a repeat, nothing changed
+        differ += !(again == first);
+        if (first.cells.size() < 7) continue;
+        // Three cells in the middle of the route, empty before, get units of every kind in layer 2 alone.
+        std::vector<GroundCell*> marked;
+        for (std::size_t k = first.cells.size() / 2 - 1; k <= first.cells.size() / 2 + 1; ++k) {
+            GroundCell& c = grid.CellAtGrid(first.cells[k].first, first.cells[k].second);
+            if (c.layers[2] != 0 || c.layers[3] != 0) continue;
+            grid.SetSpreadLayers(c, 0xFFFFFFFFu, 0);
+            marked.push_back(&c);
+        }
+        const RouteFacts fast = SearchFacts(FindRoute, grid, a, b, &m, q);
+        const RouteFacts literal = SearchFacts(FindRouteReference, grid, a, b, &m, q);
+        differ += !(fast == literal);
+        changed += !(literal == first);
+        for (GroundCell* c : marked) grid.SetSpreadLayers(*c, 0, 0);
+    }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(changed, 10);
+    EXPECT_GT(GetPathSearchStats().unitRepeats - repeatsBefore, 20u) << "unchanged repeats are answered without a search";
+}
+
 // A line whose cell rectangle holds no obstacle cell is walked without testing
 // its samples (a unit's formation points): the rectangle's answer must match
 // its cells, and then no sample may be blocked for any mover, level or query;
