@@ -544,6 +544,52 @@ TEST_F(PathEquivalence, RepeatsSeeUnitsThatShowOnlyInTheBlockingLayer) {
     EXPECT_GT(changed, 10);
 }
 
+// Units that show only in layer 2 (soft marks, nothing that blocks) put on
+// the routes of searches that weigh them but ask no cell whether units block
+// it (the charge's query among them): cells that answered nothing before now
+// cost eight times as much, and the repeats must see them.
+TEST_F(PathEquivalence, RepeatsSeeUnitsThatShowOnlyInTheSoftLayer) {
+    Lcg rng{6160};
+    const uint32_t queries[] = {kQuerySoftStrangers | kQueryCostlyGate, kQuerySoftEnemies,
+                                kQuerySoftStrangers | kQuerySoftOwnSide};
+    int differ = 0, changed = 0;
+    const uint64_t repeatsBefore = GetPathSearchStats().unitRepeats;
+    ASSERT_NO_FATAL_FAILURE(MakeCutGround(rng));
+    auto point = [&] {
+        return Vec2{static_cast<int32_t>((64 + rng.Next(128)) * kCellFixed + rng.Next(kCellFixed)),
+                    static_cast<int32_t>((64 + rng.Next(128)) * kCellFixed + rng.Next(kCellFixed))};
+    };
+    for (int i = 0; i < 45; ++i) {
+        FakeMover m;
+        m.side = static_cast<int32_t>(rng.Next(2));
+        m.index = m.side * 16 + static_cast<int32_t>(rng.Next(16));
+        m.friends = 1u << m.index;
+        m.enemies = m.side ? 0x0000FFFFu : 0xFFFF0000u;
+        const uint32_t q = queries[i % std::size(queries)];
+        const Vec2 a = point(), b = point();
+        const RouteFacts first = SearchFacts(FindRoute, grid, a, b, &m, q);
+        const RouteFacts again = SearchFacts(FindRoute, grid, a, b, &m, q);  // a repeat, nothing changed
+        differ += !(again == first);
+        if (first.cells.size() < 7) continue;
+        // Three cells in the middle of the route, empty before, get units of every kind in layer 2 alone.
+        std::vector<GroundCell*> marked;
+        for (std::size_t k = first.cells.size() / 2 - 1; k <= first.cells.size() / 2 + 1; ++k) {
+            GroundCell& c = grid.CellAtGrid(first.cells[k].first, first.cells[k].second);
+            if (c.layers[2] != 0 || c.layers[3] != 0) continue;
+            grid.SetSpreadLayers(c, 0xFFFFFFFFu, 0);
+            marked.push_back(&c);
+        }
+        const RouteFacts fast = SearchFacts(FindRoute, grid, a, b, &m, q);
+        const RouteFacts literal = SearchFacts(FindRouteReference, grid, a, b, &m, q);
+        differ += !(fast == literal);
+        changed += !(literal == first);
+        for (GroundCell* c : marked) grid.SetSpreadLayers(*c, 0, 0);
+    }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(changed, 10);
+    EXPECT_GT(GetPathSearchStats().unitRepeats - repeatsBefore, 20u) << "unchanged repeats are answered without a search";
+}
+
 // A line whose cell rectangle holds no obstacle cell is walked without testing
 // its samples (a unit's formation points): the rectangle's answer must match
 // its cells, and then no sample may be blocked for any mover, level or query;
@@ -718,6 +764,60 @@ TEST_F(PathEquivalence, SoftCostsOfOrthogonalGroundAndGatesAnswerAsTheLiteralSea
     EXPECT_EQ(differ, 0);
     EXPECT_GT(found, 150) << "most pairs have a route";
     EXPECT_GT(softChanged, 40) << "the soft costs change many routes";
+}
+
+// Every route from one side of a band of costly ground (256 times the step
+// cost) across the whole field to the other: the search must close nearly
+// every cell on the start's side before it crosses, so its open cells pile
+// up in deep heaps, and a cell whose step is the cheapest so far must climb
+// past many levels of them. Walls, soft-marked units and the charge's query
+// (shut gates costly, strangers soft) vary the costs. Every route equal to
+// the literal search's, and most cross the band.
+TEST_F(PathEquivalence, RoutesAcrossACostlyBandEqualTheLiteralSearch) {
+    Lcg rng{2718};
+    const uint32_t queries[] = {0, kQuerySoftStrangers | kQueryCostlyGate, kQuerySoftEnemies, kQueryOrthogonal,
+                                kQuerySoftOwnSide | kQuerySoftIsHard};
+    int differ = 0, found = 0, searches = 0;
+    for (int world = 0; world < 4; ++world) {
+        for (int x = 64; x < 192; ++x)
+            for (int y = 64; y < 192; ++y) terrain.SetTerrainCode(x, y, 4);
+        for (int blob = 0; blob < 25; ++blob)
+            Fill(64 + static_cast<int>(rng.Next(120)), 64 + static_cast<int>(rng.Next(120)), 1 + rng.Next(6),
+                 1 + rng.Next(6), 8);
+        const bool vertical = rng.Next(2) != 0;
+        const int at = 100 + static_cast<int>(rng.Next(50)), width = 2 + static_cast<int>(rng.Next(3));
+        for (int i = 64; i < 192; ++i)
+            for (int w = 0; w < width; ++w) terrain.SetTerrainCode(vertical ? at + w : i, vertical ? i : at + w, 10);
+        ASSERT_EQ(Build(), 1);
+        for (int u = 0; u < 80; ++u) {
+            GroundCell& c = grid.CellAtGrid(static_cast<int>(rng.Next(128)), static_cast<int>(rng.Next(128)));
+            grid.SetSpreadLayers(c, c.layers[2] | 1u << rng.Next(32), c.layers[3]);
+        }
+        for (int i = 0; i < 12; ++i) {
+            FakeMover m;
+            m.side = static_cast<int32_t>(rng.Next(2));
+            m.index = m.side * 16 + static_cast<int32_t>(rng.Next(16));
+            m.friends = 1u << m.index;
+            m.enemies = m.side ? 0x0000FFFFu : 0xFFFF0000u;
+            const uint32_t q = queries[rng.Next(std::size(queries))];
+            // Start on the band's near side, goal on its far side.
+            auto point = [&](int from, int to) {
+                const int across = from + static_cast<int>(rng.Next(static_cast<uint32_t>(to - from)));
+                const int along = 64 + static_cast<int>(rng.Next(128));
+                const int x = vertical ? across : along, y = vertical ? along : across;
+                return Vec2{static_cast<int32_t>(x * kCellFixed + rng.Next(kCellFixed)),
+                            static_cast<int32_t>(y * kCellFixed + rng.Next(kCellFixed))};
+            };
+            const Vec2 a = point(64, at), b = point(at + width, 192);
+            const RouteFacts fast = SearchFacts(FindRoute, grid, a, b, &m, q);
+            const RouteFacts literal = SearchFacts(FindRouteReference, grid, a, b, &m, q);
+            if (!(fast == literal)) ++differ;
+            found += literal.found;
+            ++searches;
+        }
+    }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(found, searches * 3 / 4) << "most routes cross the band";
 }
 
 }  // namespace
