@@ -27,6 +27,23 @@ struct Lcg {
     }
 };
 
+// A point anywhere in `cells` cells from cell `first` in both directions.
+Vec2 FieldPoint(Lcg& rng, int first = 64, uint32_t cells = 128) {
+    return Vec2{static_cast<int32_t>((first + static_cast<int>(rng.Next(cells))) * kCellFixed + rng.Next(kCellFixed)),
+                static_cast<int32_t>((first + static_cast<int>(rng.Next(cells))) * kCellFixed + rng.Next(kCellFixed))};
+}
+
+// A mover that is one unit of a random side: its own unit its only friend,
+// the other side's sixteen its enemies.
+FakeMover OneUnitMover(Lcg& rng) {
+    FakeMover m;
+    m.side = static_cast<int32_t>(rng.Next(2));
+    m.index = m.side * 16 + static_cast<int32_t>(rng.Next(16));
+    m.friends = 1u << m.index;
+    m.enemies = m.side ? 0x0000FFFFu : 0xFFFF0000u;
+    return m;
+}
+
 struct RouteFacts {
     bool found = false;
     std::vector<std::pair<int, int>> cells;
@@ -57,10 +74,7 @@ int CompareOn(CBtlGroundGrid& grid, Lcg& rng, int pairs, int* found) {
         m.slopes = rng.Next(2) != 0;
         m.restricted = rng.Next(2) != 0;
         const uint32_t q = queries[rng.Next(std::size(queries))];
-        auto point = [&] {
-            return Vec2{static_cast<int32_t>((60 + rng.Next(136)) * kCellFixed + rng.Next(kCellFixed)),
-                        static_cast<int32_t>((60 + rng.Next(136)) * kCellFixed + rng.Next(kCellFixed))};
-        };
+        auto point = [&] { return FieldPoint(rng, 60, 136); };
         const Vec2 a = point(), b = point();
         const RouteFacts fast = SearchFacts(FindRoute, grid, a, b, &m, q);
         const RouteFacts literal = SearchFacts(FindRouteReference, grid, a, b, &m, q);
@@ -177,10 +191,7 @@ TEST_F(PathEquivalence, GoalsOutOfReachAnswerAsTheLiteralSearch) {
                 m.enemies = ~m.friends;
                 const uint32_t q = queries[rng.Next(std::size(queries))];
                 const bool noMover = rng.Next(10) == 0;
-                auto point = [&] {
-                    return Vec2{static_cast<int32_t>((64 + rng.Next(128)) * kCellFixed + rng.Next(kCellFixed)),
-                                static_cast<int32_t>((64 + rng.Next(128)) * kCellFixed + rng.Next(kCellFixed))};
-                };
+                auto point = [&] { return FieldPoint(rng); };
                 const Vec2 a = point(), b = point();
                 auto search = [&](auto f) {
                     UnitRoute r;
@@ -350,10 +361,7 @@ TEST_F(PathEquivalence, RepeatedSearchesAnswerAsTheLiteralSearch) {
     const uint64_t repeatsBefore = GetPathSearchStats().repeats;
     for (int world = 0; world < 3; ++world) {
         ASSERT_NO_FATAL_FAILURE(MakeCutGround(rng));
-        auto point = [&] {
-            return Vec2{static_cast<int32_t>((64 + rng.Next(128)) * kCellFixed + rng.Next(kCellFixed)),
-                        static_cast<int32_t>((64 + rng.Next(128)) * kCellFixed + rng.Next(kCellFixed))};
-        };
+        auto point = [&] { return FieldPoint(rng); };
         std::vector<Ask> asks(40);
         for (Ask& a : asks) {
             a.from = point();
@@ -444,10 +452,7 @@ TEST_F(PathEquivalence, RepeatedUnitSearchesAnswerAsTheLiteralSearch) {
         auto cell = [&]() -> GroundCell& {
             return grid.CellAtGrid(static_cast<int>(rng.Next(128)), static_cast<int>(rng.Next(128)));
         };
-        auto point = [&] {
-            return Vec2{static_cast<int32_t>((64 + rng.Next(128)) * kCellFixed + rng.Next(kCellFixed)),
-                        static_cast<int32_t>((64 + rng.Next(128)) * kCellFixed + rng.Next(kCellFixed))};
-        };
+        auto point = [&] { return FieldPoint(rng); };
         struct Ask {
             Vec2 from, to;
             FakeMover mover;
@@ -517,16 +522,9 @@ TEST_F(PathEquivalence, RepeatsSeeUnitsThatShowOnlyInTheBlockingLayer) {
     Lcg rng{5150};
     int differ = 0, changed = 0;
     ASSERT_NO_FATAL_FAILURE(MakeCutGround(rng));
-    auto point = [&] {
-        return Vec2{static_cast<int32_t>((64 + rng.Next(128)) * kCellFixed + rng.Next(kCellFixed)),
-                    static_cast<int32_t>((64 + rng.Next(128)) * kCellFixed + rng.Next(kCellFixed))};
-    };
+    auto point = [&] { return FieldPoint(rng); };
     for (int i = 0; i < 40; ++i) {
-        FakeMover m;
-        m.side = static_cast<int32_t>(rng.Next(2));
-        m.index = m.side * 16 + static_cast<int32_t>(rng.Next(16));
-        m.friends = 1u << m.index;
-        m.enemies = m.side ? 0x0000FFFFu : 0xFFFF0000u;
+        FakeMover m = OneUnitMover(rng);
         const uint32_t q = i % 2 ? kQueryLayer3Enemies : kQueryLayer3Enemies | kQuerySoftEnemies;
         const Vec2 a = point(), b = point();
         const RouteFacts first = SearchFacts(FindRoute, grid, a, b, &m, q);
@@ -555,16 +553,9 @@ TEST_F(PathEquivalence, RepeatsSeeUnitsThatShowOnlyInTheSoftLayer) {
     int differ = 0, changed = 0;
     const uint64_t repeatsBefore = GetPathSearchStats().unitRepeats;
     ASSERT_NO_FATAL_FAILURE(MakeCutGround(rng));
-    auto point = [&] {
-        return Vec2{static_cast<int32_t>((64 + rng.Next(128)) * kCellFixed + rng.Next(kCellFixed)),
-                    static_cast<int32_t>((64 + rng.Next(128)) * kCellFixed + rng.Next(kCellFixed))};
-    };
+    auto point = [&] { return FieldPoint(rng); };
     for (int i = 0; i < 45; ++i) {
-        FakeMover m;
-        m.side = static_cast<int32_t>(rng.Next(2));
-        m.index = m.side * 16 + static_cast<int32_t>(rng.Next(16));
-        m.friends = 1u << m.index;
-        m.enemies = m.side ? 0x0000FFFFu : 0xFFFF0000u;
+        FakeMover m = OneUnitMover(rng);
         const uint32_t q = queries[i % std::size(queries)];
         const Vec2 a = point(), b = point();
         const RouteFacts first = SearchFacts(FindRoute, grid, a, b, &m, q);
@@ -748,10 +739,7 @@ TEST_F(PathEquivalence, SoftCostsOfOrthogonalGroundAndGatesAnswerAsTheLiteralSea
             m.friends = m.side ? 0xFFFF0000u : 0x0000FFFFu;
             m.enemies = ~m.friends;
             const uint32_t q = queries[rng.Next(std::size(queries))];
-            auto point = [&] {
-                return Vec2{static_cast<int32_t>((64 + rng.Next(128)) * kCellFixed + rng.Next(kCellFixed)),
-                            static_cast<int32_t>((64 + rng.Next(128)) * kCellFixed + rng.Next(kCellFixed))};
-            };
+            auto point = [&] { return FieldPoint(rng); };
             const Vec2 a = point(), b = point();
             const RouteFacts fast = SearchFacts(FindRoute, grid, a, b, &m, q);
             const RouteFacts literal = SearchFacts(FindRouteReference, grid, a, b, &m, q);
@@ -794,11 +782,7 @@ TEST_F(PathEquivalence, RoutesAcrossACostlyBandEqualTheLiteralSearch) {
             grid.SetSpreadLayers(c, c.layers[2] | 1u << rng.Next(32), c.layers[3]);
         }
         for (int i = 0; i < 12; ++i) {
-            FakeMover m;
-            m.side = static_cast<int32_t>(rng.Next(2));
-            m.index = m.side * 16 + static_cast<int32_t>(rng.Next(16));
-            m.friends = 1u << m.index;
-            m.enemies = m.side ? 0x0000FFFFu : 0xFFFF0000u;
+            FakeMover m = OneUnitMover(rng);
             const uint32_t q = queries[rng.Next(std::size(queries))];
             // Start on the band's near side, goal on its far side.
             auto point = [&](int from, int to) {

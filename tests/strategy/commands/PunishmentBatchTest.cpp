@@ -31,6 +31,22 @@
 
 namespace {
 
+// Executes the decision in `single` one officer at a time.
+void ExecuteOneByOne(CGameData& single, PunishmentResult& r) {
+    const COfficerOneByOne oneByOne(single);
+    ExecutePunishment(single, r);
+}
+
+// The two worlds' saved bodies are the same byte for byte, and so are their
+// derived lists.
+void ExpectSameWorlds(CGameData& single, CGameData& batched, const std::string& tag = "") {
+    const std::vector<uint8_t> a = SaveBodyBytes(single), b = SaveBodyBytes(batched);
+    ASSERT_EQ(a.size(), b.size()) << tag;
+    const auto diff = std::mismatch(a.begin(), a.end(), b.begin());
+    EXPECT_TRUE(diff.first == a.end()) << tag << ": first differing byte " << (diff.first - a.begin());
+    EXPECT_EQ(CaptureDerivedLists(single, false), CaptureDerivedLists(batched, false)) << tag;
+}
+
 WorldOptions BigWorld() {
     WorldOptions o = StandardWorldOptions();
     o.officerCount = 1000;
@@ -185,21 +201,14 @@ TEST_P(PunishmentBatch, TheBatchIsEachOfficerInTurn) {
     ASSERT_EQ(SaveBodyBytes(*single), SaveBodyBytes(*batched));
     const std::vector<int32_t> governorsBefore = Governors(*single);
     const std::vector<uint8_t> before = SaveBodyBytes(*single);
-    {
-        const COfficerOneByOne oneByOne(*single);
-        ExecutePunishment(*single, r);
-    }
+    ExecuteOneByOne(*single, r);
     ExecutePunishment(*batched, r2);
-    const std::vector<uint8_t> a = SaveBodyBytes(*single), b = SaveBodyBytes(*batched);
-    ASSERT_NE(before, a);
+    ASSERT_NE(before, SaveBodyBytes(*single));
     // Taking serving officers moves governors, so the deferred decisions were
     // exercised (prisoners are nobody's governor).
     if (!c.prisoners) { EXPECT_NE(governorsBefore, Governors(*single)); }
     EXPECT_EQ(Governors(*single), Governors(*batched));
-    ASSERT_EQ(a.size(), b.size());
-    const auto diff = std::mismatch(a.begin(), a.end(), b.begin());
-    EXPECT_TRUE(diff.first == a.end()) << "first differing byte " << (diff.first - a.begin());
-    EXPECT_EQ(CaptureDerivedLists(*single, false), CaptureDerivedLists(*batched, false));
+    ExpectSameWorlds(*single, *batched);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PunishmentBatch, ::testing::ValuesIn(kCases),
@@ -269,17 +278,10 @@ TEST_F(PunishmentTieWebs, ExecutionsClearingTiesInOnePassAreEachInTurn) {
         }
         ASSERT_GT(ties, 50) << "seed " << seed;
         const std::vector<uint8_t> before = SaveBodyBytes(*single);
-        {
-            const COfficerOneByOne oneByOne(*single);
-            ExecutePunishment(*single, r);
-        }
+        ExecuteOneByOne(*single, r);
         ExecutePunishment(*batched, r2);
-        const std::vector<uint8_t> a = SaveBodyBytes(*single), b = SaveBodyBytes(*batched);
-        ASSERT_NE(before, a) << "seed " << seed;
-        ASSERT_EQ(a.size(), b.size());
-        const auto diff = std::mismatch(a.begin(), a.end(), b.begin());
-        EXPECT_TRUE(diff.first == a.end()) << "seed " << seed << ": first differing byte " << (diff.first - a.begin());
-        EXPECT_EQ(CaptureDerivedLists(*single, false), CaptureDerivedLists(*batched, false)) << "seed " << seed;
+        ASSERT_NE(before, SaveBodyBytes(*single)) << "seed " << seed;
+        ExpectSameWorlds(*single, *batched, "seed " + std::to_string(seed));
     }
 }
 
@@ -426,21 +428,14 @@ TEST_F(PunishmentRandomBatches, EveryKindIsEachOfficerInTurn) {
         const std::vector<uint8_t> before = SaveBodyBytes(*single);
         messages.entries.clear();
         sound.calls.clear();
-        {
-            const COfficerOneByOne oneByOne(*single);
-            ExecutePunishment(*single, r);
-        }
+        ExecuteOneByOne(*single, r);
         const auto singleMessages = messages.entries;
         const auto singleSounds = sound.calls;
         messages.entries.clear();
         sound.calls.clear();
         ExecutePunishment(*batched, r2);
-        const std::vector<uint8_t> a = SaveBodyBytes(*single), b = SaveBodyBytes(*batched);
-        ASSERT_NE(before, a) << tag;
-        ASSERT_EQ(a.size(), b.size());
-        const auto diff = std::mismatch(a.begin(), a.end(), b.begin());
-        EXPECT_TRUE(diff.first == a.end()) << tag << ": first differing byte " << (diff.first - a.begin());
-        EXPECT_EQ(CaptureDerivedLists(*single, false), CaptureDerivedLists(*batched, false)) << tag;
+        ASSERT_NE(before, SaveBodyBytes(*single)) << tag;
+        ExpectSameWorlds(*single, *batched, tag);
         ASSERT_EQ(singleMessages.size(), messages.entries.size()) << tag;
         for (std::size_t i = 0; i < singleMessages.size(); ++i) {
             EXPECT_EQ(singleMessages[i].text, messages.entries[i].text) << tag << " message " << i;
@@ -530,10 +525,7 @@ TEST_F(PunishmentTieWebs, AGovernorIsChosenBeforeASwornGroupChangesItsHead) {
     std::unique_ptr<CGameData> batched = build(r2, city2, gm2);
     ASSERT_TRUE(single && batched);
     ASSERT_EQ(SaveBodyBytes(*single), SaveBodyBytes(*batched));
-    {
-        const COfficerOneByOne oneByOne(*single);
-        ExecutePunishment(*single, r);
-    }
+    ExecuteOneByOne(*single, r);
     ExecutePunishment(*batched, r2);
     ASSERT_EQ(single->GetCityElement().GetCity(static_cast<uint32_t>(city))->Get(CityField::governor), gm);
     EXPECT_EQ(batched->GetCityElement().GetCity(static_cast<uint32_t>(city))->Get(CityField::governor), gm);
@@ -576,17 +568,10 @@ protected:
         batched = std::move(db);
         ASSERT_EQ(SaveBodyBytes(*single), SaveBodyBytes(*batched));
         const std::vector<uint8_t> before = SaveBodyBytes(*single);
-        {
-            const COfficerOneByOne oneByOne(*single);
-            ExecutePunishment(*single, r);
-        }
+        ExecuteOneByOne(*single, r);
         ExecutePunishment(*batched, r2);
-        const std::vector<uint8_t> a = SaveBodyBytes(*single), b = SaveBodyBytes(*batched);
-        ASSERT_NE(before, a);
-        ASSERT_EQ(a.size(), b.size());
-        const auto diff = std::mismatch(a.begin(), a.end(), b.begin());
-        EXPECT_TRUE(diff.first == a.end()) << "first differing byte " << (diff.first - a.begin());
-        EXPECT_EQ(CaptureDerivedLists(*single, false), CaptureDerivedLists(*batched, false));
+        ASSERT_NE(before, SaveBodyBytes(*single));
+        ExpectSameWorlds(*single, *batched);
     }
 };
 
