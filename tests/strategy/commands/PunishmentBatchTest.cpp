@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <memory>
 #include <random>
 #include <string>
@@ -30,6 +31,15 @@
 #include "tests/strategy/commands/CommandWorld.h"
 
 namespace {
+
+// An execution of the officers `ids` in the given order in `city`.
+PunishmentResult Execution(int32_t city, std::initializer_list<int32_t> ids) {
+    PunishmentResult r;
+    r.city = city;
+    r.kind = 1;
+    for (const int32_t id : ids) r.ids[static_cast<std::size_t>(r.count++)] = id;
+    return r;
+}
 
 // Executes the decision in `single` one officer at a time.
 void ExecuteOneByOne(CGameData& single, PunishmentResult& r) {
@@ -509,12 +519,7 @@ TEST_F(PunishmentTieWebs, AGovernorIsChosenBeforeASwornGroupChangesItsHead) {
         for (const int32_t o : {head, gf, young}) persons.GetPerson(static_cast<uint32_t>(o))->Set(PersonField::swornGroup, head);
         // The governor goes first: one grade and the lower id.
         persons.GetPerson(static_cast<uint32_t>(head))->Set(PersonField::grade, persons.GetPerson(static_cast<uint32_t>(governor))->Get(PersonField::grade));
-        r = PunishmentResult{};
-        r.city = c->GetId();
-        r.kind = 1;
-        r.ids[0] = head;
-        r.ids[1] = governor;
-        r.count = 2;
+        r = Execution(c->GetId(), {head, governor});
         cityOut = c->GetId();
         grandmother = gm;
         return std::move(db);
@@ -606,12 +611,7 @@ TEST_F(PunishmentBatchEdges, AGovernorWhoseSuccessorIsAlsoExecuted) {
         third = PickBestLeader(*db, rest, 0);
         if (next < 0 || third < 0 || next == governor || third == next) return false;
         cityId = c->GetId();
-        r = PunishmentResult{};
-        r.city = cityId;
-        r.kind = 1;
-        r.ids[0] = next;  // the batch sorts them by grade, then id
-        r.ids[1] = governor;
-        r.count = 2;
+        r = Execution(cityId, {next, governor});  // the batch sorts them by grade, then id
         return true;
     };
     std::unique_ptr<CGameData> single, batched;
@@ -651,12 +651,7 @@ TEST_F(PunishmentBatchEdges, ASwornGroupWhoseHeadAndHeirAreBothExecuted) {
             }
             Officer(head).Set(PersonField::grade, headFirst ? 0 : 3);
             Officer(heir).Set(PersonField::grade, headFirst ? 3 : 0);
-            r = PunishmentResult{};
-            r.city = Force(0).GetDistricts()[0]->GetCity(0)->GetId();
-            r.kind = 1;
-            r.ids[0] = heir;
-            r.ids[1] = head;
-            r.count = 2;
+            r = Execution(Force(0).GetDistricts()[0]->GetCity(0)->GetId(), {heir, head});
             return true;
         };
         std::unique_ptr<CGameData> single, batched;
@@ -706,13 +701,7 @@ TEST_F(PunishmentBatchEdges, AnOfficerHatedAndExecutedWithHisKin) {
         // The ruler of another force goes with them.
         const int32_t other = Force(1).Get(ForceField::ruler);
         if (other < 0 || other >= 1000 || !Officer(other).IsRuler()) return false;
-        r = PunishmentResult{};
-        r.city = Force(0).GetDistricts()[0]->GetCity(0)->GetId();
-        r.kind = 1;
-        r.ids[0] = son;
-        r.ids[1] = father;
-        r.ids[2] = other;
-        r.count = 3;
+        r = Execution(Force(0).GetDistricts()[0]->GetCity(0)->GetId(), {son, father, other});
         return true;
     };
     std::unique_ptr<CGameData> single, batched;
