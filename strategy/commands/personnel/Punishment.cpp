@@ -414,17 +414,8 @@ void MarkExecutorHatedByAll(CGameData& db, int32_t executor, std::span<const int
     };
     const COfficerBatchIndex* index = COfficerBatchIndex::Active(db);
     if (!index) {
-        // Every officer, the common case (no id shared) read in the loop.
-        for (int32_t q = 0; q < kPersons; ++q) {
-            CPerson* p = valid(q);
-            if (!p) continue;
-            if (isExecuted[static_cast<std::size_t>(q)]) {
-                Hate(*p, executor);
-                continue;
-            }
-            const int32_t status = p->GetStatus();
-            if (status >= 1 && status <= 4 && sharesAny(*p)) hateIfCloseKin(q, *p);
-        }
+        // Every officer.
+        for (int32_t q = 0; q < kPersons; ++q) consider(q);
         return;
     }
     // Under a batch, only the officers who may be close kin of an executed
