@@ -47,6 +47,20 @@ constexpr int32_t kSpecialPathResources[5] = {526, 527, 528, 624, 625};
 
 }  // namespace
 
+// What a build works out for each cell before the cells are written, by grid
+// index: small enough to stay in the caches while the neighbour marks below
+// walk it nine times, where the cells themselves (over 1.5 MB) would not. The
+// levels and the two cliff-edge marks are kept in rows padded by one byte at
+// each end, so each row's test runs over all 128 cells without a bound.
+struct CBtlGroundGrid::CellDrafts {
+    static constexpr int kRow = kGridSize + 2;
+    static int Padded(int gx, int gy) { return gx * kRow + gy + 1; }
+    uint32_t flags[kGridCells];
+    uint8_t cls[kGridCells], type[kGridCells], object[kGridCells];
+    int8_t level[kGridSize * kRow];
+    uint8_t plain[kGridSize * kRow], steep[kGridSize * kRow];
+};
+
 CBtlGroundGrid* GetGroundGrid() { return g_grid; }
 void SetGroundGrid(CBtlGroundGrid* grid) { g_grid = grid; }
 
@@ -56,6 +70,7 @@ int32_t SpecialGroundPathResourceId(int32_t n) { return n >= 1 && n <= 5 ? kSpec
 CBtlGroundGrid::CBtlGroundGrid()
     : cells_(new GroundCell[kGridCells]),
       spread_(new SpreadLayers[kGridCells]),
+      drafts_(std::make_unique<CellDrafts>()),
       zoneRepCodes_(kZones * kZones, 0) {}
 
 CBtlGroundGrid::~CBtlGroundGrid() { Release(); }
@@ -72,43 +87,6 @@ void CBtlGroundGrid::Release() {
     collecting_ = spreadDone_ = spreadKept_ = false;
     pendingMarks_.clear();
     cellMarks_.clear();
-}
-
-void CBtlGroundGrid::Classify(GroundCell& c, uint8_t type) {
-    const TypeRule& r = kTypes[type & 31];
-    c.terrainType = type & 31;
-    c.flags = r.flags;
-    c.cls = r.cls;
-    c.level = r.level;
-    const int ax = c.x + kGridFirst, ay = c.y + kGridFirst;
-    int32_t x = 0, y = 0, side = 0, durability = 0;
-    switch (c.terrainType) {
-        case 1:
-        case 2:
-            for (int s = 0; s < 2 && objects_; ++s)
-                if (objects_->HeadquartersCell(s, x, y) && InSquare(ax, ay, x, y, 8)) {
-                    c.flags |= s == 0 ? kCellHq0 : kCellHq1;
-                    c.objectIndex = s;
-                    break;
-                }
-            break;
-        case 3:
-            for (int i = 0; objects_ && i < objects_->FortCount() && i < 6; ++i)
-                if (objects_->FortState(i, x, y, side, durability) && InSquare(ax, ay, x, y, 6)) {
-                    c.objectIndex = i;
-                    break;
-                }
-            break;
-        case 11:
-            for (int i = 0; objects_ && i < objects_->GateCount() && i < 4; ++i)
-                if (objects_->GateState(i, x, y, durability) && InSquare(ax, ay, x, y, 2)) {
-                    c.objectIndex = i;
-                    break;
-                }
-            break;
-        default: break;
-    }
-    if (c.flags & kCellImpassable) c.flags |= kCellClosed;
 }
 
 // The path resource: zone representatives (2,048 bytes), each cell's zone
@@ -141,88 +119,98 @@ void CBtlGroundGrid::ClearPathTables() {
     zoneDistance_.assign(kDistances, 0);
 }
 
-// The representatives and the cells' zone addresses, areas and gate masks.
-void CBtlGroundGrid::TakePathCells(const uint8_t* zones, const uint8_t* areasAndMasks) {
+// The representatives; the cells' zone addresses, areas and gate masks go
+// into the cells as they are written.
+CBtlGroundGrid::PathCells CBtlGroundGrid::TakePathCells(const uint8_t* zones, const uint8_t* areasAndMasks) {
     for (int i = 0; i < kZones * kZones; ++i)
         zoneRepCodes_[i] = static_cast<uint16_t>(zones[2 * i] | (zones[2 * i + 1] << 8));
-    const uint8_t* addr = zones + 2048;
-    const uint8_t* masks = areasAndMasks + 16384;
-    for (int i = 0; i < kGridCells; ++i) {
-        GroundCell& c = cells_[i];
-        c.zoneX = addr[2 * i];
-        c.zoneY = addr[2 * i + 1];
-        c.area = areasAndMasks[i];
-        c.gateMask = static_cast<uint16_t>(masks[2 * i] | (masks[2 * i + 1] << 8));
-    }
     pathTablesLoaded_ = true;
+    return {zones + 2048, areasAndMasks};
 }
 
-void CBtlGroundGrid::LoadPathTables(std::span<const uint8_t> bytes) {
-    if (bytes.empty()) return ClearPathTables();
+CBtlGroundGrid::PathCells CBtlGroundGrid::LoadPathTables(std::span<const uint8_t> bytes) {
+    if (bytes.empty()) return ClearPathTables(), PathCells{};
     if (bytes.size() != kPathTableBytes) {
         LogPathTableSize(bytes.size());
-        return ClearPathTables();
+        return ClearPathTables(), PathCells{};
     }
     // Check every zone coordinate before anything is taken (representatives
     // name grid cells 0-127, which their none bits already bound).
     const uint8_t* p = bytes.data();
     if (!ZoneAddressesFit(p)) {
         LogZoneAddress();
-        return ClearPathTables();
+        return ClearPathTables(), PathCells{};
     }
     zoneDistance_.assign(p + kZoneBytes, p + kZoneBytes + kDistances);
-    TakePathCells(p, p + kZoneBytes + kDistances);
+    return TakePathCells(p, p + kZoneBytes + kDistances);
 }
 
-// As above, with the distances read straight into their table. A stream that
-// is longer than the table, or falls short of what it says it holds, is
-// refused as one of the table's size plus one byte.
-void CBtlGroundGrid::LoadPathTables(zngl::IInputStream* in) {
+// As above, with the distances read straight into their table and the rest
+// into buffers the grid keeps from one build to the next. A stream that is
+// longer than the table, or falls short of what it says it holds, is refused
+// as one of the table's size plus one byte.
+CBtlGroundGrid::PathCells CBtlGroundGrid::LoadPathTables(zngl::IInputStream* in) {
     const uint64_t size = in ? RemainingBytes(*in) : 0;
-    if (size == 0) return ClearPathTables();
+    if (size == 0) return ClearPathTables(), PathCells{};
     if (size != kPathTableBytes) {
         LogPathTableSize(size > kPathTableBytes ? kPathTableBytes + 1 : static_cast<std::size_t>(size));
-        return ClearPathTables();
+        return ClearPathTables(), PathCells{};
     }
-    std::vector<uint8_t> zones(kZoneBytes), areas(kAreaBytes);
-    if (!ReadExactly(*in, zones.data(), kZoneBytes)) {
+    pathZones_.resize(kZoneBytes);
+    pathAreas_.resize(kAreaBytes);
+    if (!ReadExactly(*in, pathZones_.data(), kZoneBytes)) {
         LogPathTableSize(kPathTableBytes + 1);
-        return ClearPathTables();
+        return ClearPathTables(), PathCells{};
     }
-    if (!ZoneAddressesFit(zones.data())) {
+    if (!ZoneAddressesFit(pathZones_.data())) {
         LogZoneAddress();
-        return ClearPathTables();
+        return ClearPathTables(), PathCells{};
     }
     zoneDistance_.resize(kDistances);
-    if (!ReadExactly(*in, zoneDistance_.data(), kDistances) || !ReadExactly(*in, areas.data(), kAreaBytes)) {
+    if (!ReadExactly(*in, zoneDistance_.data(), kDistances) || !ReadExactly(*in, pathAreas_.data(), kAreaBytes)) {
         LogPathTableSize(kPathTableBytes + 1);
-        return ClearPathTables();
+        return ClearPathTables(), PathCells{};
     }
-    TakePathCells(zones.data(), areas.data());
+    return TakePathCells(pathZones_.data(), pathAreas_.data());
 }
 
 int32_t CBtlGroundGrid::Build(const BattleTerrain& terrain, const IGroundObjects* objects,
                               std::span<const uint8_t> pathTables) {
-    if (!BuildCells(terrain, objects)) return 0;
-    LoadPathTables(pathTables);
-    FinishBuild();
+    if (!DraftCells(terrain, objects)) return 0;
+    WriteCells(LoadPathTables(pathTables));
     return 1;
 }
 
 int32_t CBtlGroundGrid::Build(const BattleTerrain& terrain, const IGroundObjects* objects,
                               zngl::IInputStream* pathTables) {
-    if (!BuildCells(terrain, objects)) return 0;
-    LoadPathTables(pathTables);
-    FinishBuild();
+    if (!DraftCells(terrain, objects)) return 0;
+    WriteCells(LoadPathTables(pathTables));
     return 1;
 }
 
-void CBtlGroundGrid::FinishBuild() {
-    RefreshGateClosure();
-    ForgetDerivedCells();
+namespace {
+
+// A plain cell's mark on one neighbour row: hit[k] is set when the
+// neighbour's level differs from the plain cell's by more than one.
+void MarkCliffRow(const int8_t* __restrict from, const int8_t* __restrict to, const uint8_t* __restrict marks,
+                  uint8_t* __restrict hit) {
+    for (int k = 0; k < kGridSize; ++k)
+        hit[k] |= static_cast<uint8_t>(marks[k] & (static_cast<uint8_t>(to[k] - from[k] + 1) > 2));
 }
 
-bool CBtlGroundGrid::BuildCells(const BattleTerrain& terrain, const IGroundObjects* objects) {
+// The combination of broken gates (bit i: gate i stands at durability 0).
+uint32_t BrokenGates(const IGroundObjects& objects) {
+    uint32_t m = 0;
+    for (int i = 0; i < objects.GateCount() && i < 4; ++i) {
+        int32_t x, y, durability;
+        if (objects.GateState(i, x, y, durability) && durability == 0) m |= 1u << i;
+    }
+    return m;
+}
+
+}  // namespace
+
+bool CBtlGroundGrid::DraftCells(const BattleTerrain& terrain, const IGroundObjects* objects) {
     terrain_ = &terrain;
     objects_ = objects;
     if (!allocator_) return false;
@@ -233,75 +221,136 @@ bool CBtlGroundGrid::BuildCells(const BattleTerrain& terrain, const IGroundObjec
     for (int i = 0; i < kRouteNodes; ++i) new (&routeNodes_[i]) RouteNode{};
     routeCursor_ = 0;
 
+    // The objects' squares, asked once: headquarters (8 x 8 cells), forts
+    // (6 x 6) and gates (2 x 2); a cell of the square's terrain takes the first
+    // square it lies in.
+    struct Square {
+        bool exists = false;
+        int32_t x = 0, y = 0, side = 0, durability = 0;
+    };
+    Square hq[2], forts[6], gates[4];
+    int fortCount = 0, gateCount = 0;
+    if (objects_) {
+        for (int s = 0; s < 2; ++s) hq[s].exists = objects_->HeadquartersCell(s, hq[s].x, hq[s].y);
+        fortCount = std::clamp(objects_->FortCount(), 0, 6);
+        for (int i = 0; i < fortCount; ++i)
+            forts[i].exists = objects_->FortState(i, forts[i].x, forts[i].y, forts[i].side, forts[i].durability);
+        gateCount = std::clamp(objects_->GateCount(), 0, 4);
+        for (int i = 0; i < gateCount; ++i)
+            gates[i].exists = objects_->GateState(i, gates[i].x, gates[i].y, gates[i].durability);
+    }
+    auto firstSquare = [](const Square* squares, int count, int size, int ax, int ay) {
+        for (int i = 0; i < count; ++i)
+            if (squares[i].exists && InSquare(ax, ay, squares[i].x, squares[i].y, size)) return i;
+        return -1;
+    };
+
+    CellDrafts& d = *drafts_;
+    constexpr uint32_t kObjectTypes = 1u << 1 | 1u << 2 | 1u << 3 | 1u << 11;
     for (int gx = 0; gx < kGridSize; ++gx)
         for (int gy = 0; gy < kGridSize; ++gy) {
-            GroundCell& c = CellAtGrid(gx, gy);
-            c = GroundCell{};
-            spread_[Index(gx, gy)] = SpreadLayers{};
-            c.x = gx;
-            c.y = gy;
-            Classify(c, terrain.TerrainCode(gx + kGridFirst, gy + kGridFirst));
+            const int i = Index(gx, gy);
+            const uint8_t type = terrain.TerrainCode(gx + kGridFirst, gy + kGridFirst) & 31;
+            const TypeRule& r = kTypes[type];
+            uint32_t flags = r.flags;
+            int object = -1;
+            if (objects_ && ((kObjectTypes >> type) & 1u)) {
+                const int ax = gx + kGridFirst, ay = gy + kGridFirst;
+                if (type == 3) {
+                    object = firstSquare(forts, fortCount, 6, ax, ay);
+                } else if (type == 11) {
+                    object = firstSquare(gates, gateCount, 2, ax, ay);
+                } else {
+                    object = firstSquare(hq, 2, 8, ax, ay);
+                    if (object >= 0) flags |= object == 0 ? kCellHq0 : kCellHq1;
+                }
+            }
+            if (flags & kCellImpassable) flags |= kCellClosed;
+            d.flags[i] = flags;
+            d.cls[i] = static_cast<uint8_t>(r.cls);
+            d.type[i] = type;
+            d.object[i] = static_cast<uint8_t>(object < 0 ? kNoObject : object);
+            d.level[CellDrafts::Padded(gx, gy)] = r.level;
         }
     // Entry rings around ramp cells.
     for (int gx = 1; gx < kGridSize - 1; ++gx)
         for (int gy = 1; gy < kGridSize - 1; ++gy) {
-            const uint32_t f = CellAtGrid(gx, gy).flags;
+            const uint32_t f = d.flags[Index(gx, gy)];
             if (!(f & (kCellRampA | kCellRampB))) continue;
             const uint32_t ring = (f & kCellRampA) ? kCellRampRingA : kCellRampRingB;
             for (int dx = -1; dx <= 1; ++dx)
                 for (int dy = -1; dy <= 1; ++dy) {
-                    GroundCell& n = CellAtGrid(gx + dx, gy + dy);
-                    if ((dx || dy) && !(n.flags & (kCellRampA | kCellRampB))) n.flags |= ring;
+                    uint32_t& n = d.flags[Index(gx + dx, gy + dy)];
+                    if ((dx || dy) && !(n & (kCellRampA | kCellRampB))) n |= ring;
                 }
         }
     // Obstacle zones. A plain cell (neither obstacle nor fort) marks each of
-    // its eight neighbours whose level differs from its own by more than one;
-    // that test runs over compact copies of the levels, a row at a time.
-    std::vector<int8_t> level(kGridCells);
-    std::vector<uint8_t> plain(kGridCells, 0), steep(kGridCells, 0);
-    for (int i = 0; i < kGridCells; ++i) level[i] = static_cast<int8_t>(cells_[i].level);
+    // its eight neighbours whose level differs from its own by more than one.
+    std::fill(std::begin(d.plain), std::end(d.plain), uint8_t{0});
+    std::fill(std::begin(d.steep), std::end(d.steep), uint8_t{0});
     for (int gx = 1; gx < kGridSize - 1; ++gx)
         for (int gy = 1; gy < kGridSize - 1; ++gy) {
-            const GroundCell& c = CellAtGrid(gx, gy);
+            const int i = Index(gx, gy);
+            const uint32_t f = d.flags[i];
             auto mark = [&](uint32_t bits) {
                 for (int dx = -1; dx <= 1; ++dx)
-                    for (int dy = -1; dy <= 1; ++dy) CellAtGrid(gx + dx, gy + dy).flags |= bits;
+                    for (int dy = -1; dy <= 1; ++dy) d.flags[Index(gx + dx, gy + dy)] |= bits;
             };
-            if (c.flags & (kCellImpassable | kCellOrthogonal | kCellHq0 | kCellHq1 | kCellGate | kCellSlope)) {
-                mark((c.flags & kCellHq0) ? kCellNearObstacleB : kCellNearObstacle);
-            } else if (c.flags & kCellFort) {
-                int32_t x, y, side, durability;
-                if (objects_ && c.objectIndex != kNoObject && objects_->FortState(c.objectIndex, x, y, side, durability) &&
-                    durability > 0)
-                    mark(side == 0 ? kCellNearObstacleB : kCellNearObstacleA);
+            if (f & (kCellImpassable | kCellOrthogonal | kCellHq0 | kCellHq1 | kCellGate | kCellSlope)) {
+                mark((f & kCellHq0) ? kCellNearObstacleB : kCellNearObstacle);
+            } else if (f & kCellFort) {
+                const uint8_t o = d.object[i];
+                if (o != kNoObject && forts[o].durability > 0)
+                    mark(forts[o].side == 0 ? kCellNearObstacleB : kCellNearObstacleA);
             } else {
-                plain[Index(gx, gy)] = 1;
+                d.plain[CellDrafts::Padded(gx, gy)] = 1;
             }
         }
+    // The cliff-edge test, a whole row at a time (the border columns are never
+    // plain, so the row's ends mark nothing).
     for (int dx = -1; dx <= 1; ++dx)
         for (int dy = -1; dy <= 1; ++dy)
-            for (int gx = 1; gx < kGridSize - 1; ++gx) {
-                const int8_t* from = &level[Index(gx, 1)];
-                const int8_t* to = &level[Index(gx + dx, 1 + dy)];
-                const uint8_t* marks = &plain[Index(gx, 1)];
-                uint8_t* hit = &steep[Index(gx + dx, 1 + dy)];
-                for (int k = 0; k < kGridSize - 2; ++k) {
-                    const int d = to[k] - from[k];
-                    hit[k] |= static_cast<uint8_t>(marks[k] & (d > 1 || d < -1));
-                }
-            }
-    for (int i = 0; i < kGridCells; ++i)
-        if (steep[i]) cells_[i].flags |= kCellNearObstacle;
+            if (dx || dy)
+                for (int gx = 1; gx < kGridSize - 1; ++gx)
+                    MarkCliffRow(&d.level[CellDrafts::Padded(gx, 0)], &d.level[CellDrafts::Padded(gx + dx, dy)],
+                                 &d.plain[CellDrafts::Padded(gx, 0)], &d.steep[CellDrafts::Padded(gx + dx, dy)]);
     return true;
+}
+
+// Every cell written once, whole: the drafts, the path tables' part (zeros
+// without usable tables) and the closure of the broken gates' combination.
+void CBtlGroundGrid::WriteCells(PathCells path) {
+    const CellDrafts& d = *drafts_;
+    const bool closes = objects_ != nullptr;
+    const uint32_t broken = closes ? BrokenGates(*objects_) : 0;
+    for (int gx = 0; gx < kGridSize; ++gx)
+        for (int gy = 0; gy < kGridSize; ++gy) {
+            const int i = Index(gx, gy);
+            const int p = CellDrafts::Padded(gx, gy);
+            GroundCell& c = cells_[i];
+            c = GroundCell{};
+            c.x = gx;
+            c.y = gy;
+            c.flags = d.flags[i] | (d.steep[p] ? kCellNearObstacle : 0u);
+            c.objectIndex = d.object[i];
+            c.cls = d.cls[i];
+            c.level = d.level[p];
+            c.terrainType = d.type[i];
+            if (path.zones) {
+                c.zoneX = path.zones[2 * i];
+                c.zoneY = path.zones[2 * i + 1];
+                c.area = path.areas[i];
+                c.gateMask = static_cast<uint16_t>(path.areas[16384 + 2 * i] | (path.areas[16384 + 2 * i + 1] << 8));
+            }
+            if (closes && ((c.gateMask >> broken) & 1u)) c.flags |= kCellClosed;
+        }
+    std::fill_n(spread_.get(), kGridCells, SpreadLayers{});
+    ForgetDerivedCells();
 }
 
 void CBtlGroundGrid::RefreshGateClosure() {
     if (!objects_) return;
-    uint32_t m = 0;
-    for (int i = 0; i < objects_->GateCount() && i < 4; ++i) {
-        int32_t x, y, durability;
-        if (objects_->GateState(i, x, y, durability) && durability == 0) m |= 1u << i;
-    }
+    const uint32_t m = BrokenGates(*objects_);
     for (int i = 0; i < kGridCells; ++i)
         if ((cells_[i].gateMask >> m) & 1u) cells_[i].flags |= kCellClosed;
 }

@@ -239,16 +239,26 @@ public:
     static int Index(int gx, int gy) { return gx * kGridSize + gy; }
 
 private:
-    void Classify(GroundCell& c, uint8_t type);
-    bool BuildCells(const BattleTerrain& terrain, const IGroundObjects* objects);
-    void FinishBuild();
-    void LoadPathTables(std::span<const uint8_t> bytes);
-    void LoadPathTables(zngl::IInputStream* in);
+    // A build: the cells worked out in compact drafts, the path tables
+    // loaded, then every cell written once. PathCells points at the path
+    // tables' zone addresses and areas-and-masks part (null without tables).
+    struct CellDrafts;
+    struct PathCells {
+        const uint8_t* zones = nullptr;
+        const uint8_t* areas = nullptr;
+    };
+    bool DraftCells(const BattleTerrain& terrain, const IGroundObjects* objects);
+    void WriteCells(PathCells path);
+    PathCells LoadPathTables(std::span<const uint8_t> bytes);
+    PathCells LoadPathTables(zngl::IInputStream* in);
     void ClearPathTables();
-    void TakePathCells(const uint8_t* zones, const uint8_t* areasAndMasks);
+    PathCells TakePathCells(const uint8_t* zones, const uint8_t* areasAndMasks);
 
     std::unique_ptr<GroundCell[]> cells_;
     std::unique_ptr<SpreadLayers[]> spread_;
+    std::unique_ptr<CellDrafts> drafts_;
+    // The path stream's zones and areas-and-masks parts, kept from one build to the next.
+    std::vector<uint8_t> pathZones_, pathAreas_;
     std::vector<uint16_t> zoneRepCodes_;
     std::vector<uint8_t> zoneDistance_;  // empty until the first LoadPathTables
     const BattleTerrain* terrain_ = nullptr;

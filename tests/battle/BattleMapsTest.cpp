@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <queue>
+#include <tuple>
 
 #include "BattleTestKit.h"
 #include "battle/core/BattleResources.h"
@@ -282,6 +283,120 @@ TEST(BattleMapDesigns, BlockedTerrainCodesMatchTheGrid) {
                   (grid.CellAt(64 + code, 64).flags & battle::kCellImpassable) != 0)
             << code;
     grid.Release();
+}
+
+// What a battlefield opening leaves in a grid, cell by cell (the cells' links
+// as indices in their own grid), plus the spread copy and the zone tables.
+void ExpectSameGrids(const battle::CBtlGroundGrid& a, const battle::CBtlGroundGrid& b, int32_t code) {
+    ASSERT_EQ(a.HasPathTables(), b.HasPathTables()) << code;
+    auto fields = [](const battle::CBtlGroundGrid& g, const battle::GroundCell& c) {
+        auto at = [&](const battle::GroundCell* p) { return p ? p - g.Cells().data() : -1; };
+        return std::tuple(c.x, c.y, c.flags, c.objectIndex, c.cls, c.level, c.stepCost, c.g, c.h, c.searchState,
+                          at(c.link), at(c.parent), std::vector<uint32_t>(std::begin(c.layers), std::end(c.layers)),
+                          c.terrainType, c.area, c.gateMask, c.zoneX, c.zoneY);
+    };
+    for (int i = 0; i < battle::kGridCells; ++i) {
+        ASSERT_EQ(fields(a, a.Cells()[i]), fields(b, b.Cells()[i])) << "map " << code << " cell " << i;
+        ASSERT_EQ(a.SpreadLayerCopy()[i].layer2, b.SpreadLayerCopy()[i].layer2) << code << " " << i;
+        ASSERT_EQ(a.SpreadLayerCopy()[i].layer3, b.SpreadLayerCopy()[i].layer3) << code << " " << i;
+    }
+    for (int zx = 0; zx < battle::kZones; ++zx)
+        for (int zy = 0; zy < battle::kZones; ++zy) {
+            const battle::GroundCell *ra = a.ZoneRepresentative(zx, zy), *rb = b.ZoneRepresentative(zx, zy);
+            ASSERT_EQ(ra ? ra - a.Cells().data() : -1, rb ? rb - b.Cells().data() : -1) << code;
+            for (int tx = 0; tx < battle::kZones; ++tx)
+                for (int ty = 0; ty < battle::kZones; ++ty)
+                    ASSERT_EQ(a.ZoneDistanceAt(zx, zy, tx, ty), b.ZoneDistanceAt(zx, zy, tx, ty)) << code;
+        }
+}
+
+// Every table of two views, the reduced zoom's made in both.
+void ExpectSameViews(const battle::MapView& a, const battle::MapView& b, int32_t code) {
+    a.GetProjectionEntry(0, 0, 0, 1);
+    b.GetProjectionEntry(0, 0, 0, 1);
+    const battle::MapTables &x = a.Tables(), &y = b.Tables();
+    for (int l = 0; l < battle::kHeightLayers; ++l)
+        for (int z = 0; z < 2; ++z) EXPECT_TRUE(x.projection[l][z] == y.projection[l][z]) << code << " layer " << l << " zoom " << z;
+    EXPECT_TRUE(x.terrain.attributes == y.terrain.attributes) << code;
+    EXPECT_TRUE(x.terrain.heights == y.terrain.heights) << code;
+    EXPECT_TRUE(x.vertexValues == y.vertexValues) << code;
+    EXPECT_TRUE(x.lookup == y.lookup) << code;
+    EXPECT_EQ(std::tuple(x.reducedNx, x.reducedDx, x.reducedNy, x.reducedDy),
+              std::tuple(y.reducedNx, y.reducedDx, y.reducedNy, y.reducedDy)) << code;
+}
+
+// Every field of every cell changed, as a battle and hand edits could leave them.
+void ScribbleOverCells(battle::CBtlGroundGrid& grid) {
+    grid.BeginUnitMarks();
+    grid.MarkUnit(grid.CellAtGrid(40, 40), 0, 3);
+    grid.MarkUnit(grid.CellAtGrid(90, 20), 1, 17);
+    grid.CommitUnitMarks();
+    grid.SpreadUnitMarks();
+    grid.SetSpreadLayers(grid.CellAtGrid(5, 5), 1, 2);
+    for (battle::GroundCell& c : grid.Cells()) {
+        c.flags ^= 0x5A5A5Au;
+        c.objectIndex = 7;
+        c.cls = 9;
+        c.level = -3;
+        c.stepCost = c.g = c.h = 77;
+        c.searchState = 2;
+        c.link = c.parent = &c;
+        for (uint32_t& l : c.layers) l = 0xF0F0u;
+        c.terrainType = 31;
+        c.area = 0xEE;
+        c.gateMask = 0xFFFF;
+        c.zoneX = c.zoneY = 31;
+    }
+    grid.ForgetDerivedCells();
+}
+
+// One view, object manager and grid open battlefield after battlefield of
+// every design (and the old attribute numbering), each used and scribbled
+// over before it closes: each opening leaves exactly what a fresh view and
+// grid opening the same map have.
+TEST(BattleMapDesigns, AReopenedBattlefieldMatchesAFreshOne) {
+    battle::MemoryBattleResources resources;
+    resources.data = BattleResources();
+    struct Field {
+        TestArena arena{1400 * 1024};
+        battle::MapView view;
+        battle::CBtlObjManager objects;
+        battle::CBtlGroundGrid grid;
+        battle::BattleState scene;
+        battle::BattleObjectContext context;
+        Field() {
+            context.scene = &scene;
+            context.view = &view;
+            context.grid = &grid;
+            objects.SetContext(context);
+        }
+    };
+    std::vector<int32_t> codes;
+    for (world::BattleDesign d : {world::BattleDesign::Castle, world::BattleDesign::Pass, world::BattleDesign::River,
+                                  world::BattleDesign::Field})
+        for (int32_t code = 0; code < 45; ++code)
+            if (code != 14 && world::DesignOfTerrain(battle::GetTerrainNumber(code)) == d) {
+                codes.push_back(code);
+                break;
+            }
+    ASSERT_EQ(codes.size(), 4u);
+    codes.insert(codes.begin() + 2, 47);  // old attribute numbering
+    codes.push_back(49);
+    codes.push_back(codes.front());
+    Field used;
+    for (int32_t code : codes) {
+        ASSERT_TRUE(battle::OpenBattlefield(code, &used.arena.Heap(), resources, used.view, used.objects, used.grid)) << code;
+        {
+            Field fresh;
+            ASSERT_TRUE(battle::OpenBattlefield(code, &fresh.arena.Heap(), resources, fresh.view, fresh.objects, fresh.grid))
+                << code;
+            ExpectSameGrids(used.grid, fresh.grid, code);
+            ExpectSameViews(used.view, fresh.view, code);
+            battle::CloseBattlefield(fresh.view, fresh.objects, fresh.grid);
+        }
+        ScribbleOverCells(used.grid);
+        battle::CloseBattlefield(used.view, used.objects, used.grid);
+    }
 }
 
 }  // namespace
