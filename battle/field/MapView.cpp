@@ -26,6 +26,20 @@ constexpr uint8_t kMagic[4] = {'Q', 'M', 'V', 'B'};
 
 int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
 
+// Little-endian values as read into memory put in the machine's order.
+template <class T>
+void FromLittleEndian(T* values, std::size_t count) {
+    if constexpr (std::endian::native != std::endian::little && sizeof(T) > 1)
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto* b = reinterpret_cast<const uint8_t*>(&values[i]);
+            std::make_unsigned_t<T> v = 0;
+            for (std::size_t j = 0; j < sizeof(T); ++j) v |= static_cast<std::make_unsigned_t<T>>(b[j]) << (8 * j);
+            values[i] = static_cast<T>(v);
+        }
+    else
+        (void)values, (void)count;
+}
+
 // Appends `count` little-endian values read from the stream to `out`, a
 // piece at a time straight into the table's own storage: no copy of the whole
 // resource, and each piece is cleared and written while it is in the cache.
@@ -38,17 +52,51 @@ bool AppendValues(zngl::IInputStream& in, std::vector<T>& out, std::size_t count
         const std::size_t k = std::min(kPiece, count), at = out.size();
         out.resize(at + k);
         if (!ReadExactly(in, out.data() + at, k * sizeof(T))) return false;
-        if constexpr (std::endian::native != std::endian::little && sizeof(T) > 1)
-            for (std::size_t i = at; i < at + k; ++i) {
-                const auto* b = reinterpret_cast<const uint8_t*>(&out[i]);
-                std::make_unsigned_t<T> v = 0;
-                for (std::size_t j = 0; j < sizeof(T); ++j) v |= static_cast<std::make_unsigned_t<T>>(b[j]) << (8 * j);
-                out[i] = static_cast<T>(v);
-            }
+        FromLittleEndian(out.data() + at, k);
         count -= k;
     }
     return true;
 }
+
+// A table filled whole from its start, value runs read from a stream and
+// runs of zeros in turn. A table that already has its full size (a closed
+// view's, filled again) is written in place, each value once; any other is
+// emptied and grows piece by piece as above, so no value is cleared first.
+template <class T>
+class TableFill {
+public:
+    TableFill(std::vector<T>& table, std::size_t full) : t_(table), full_(full), inPlace_(table.size() == full) {
+        if (!inPlace_) {
+            t_.clear();
+            t_.reserve(full);
+        }
+    }
+    // The next `count` values from the stream (the caller keeps within the table).
+    bool Values(zngl::IInputStream& in, std::size_t count) {
+        const std::size_t at = at_;
+        at_ += count;
+        if (!inPlace_) return AppendValues(in, t_, count);
+        if (!ReadExactly(in, t_.data() + at, count * sizeof(T))) return false;
+        FromLittleEndian(t_.data() + at, count);
+        return true;
+    }
+    void Zeros(std::size_t count) {
+        if (inPlace_)
+            std::fill_n(t_.data() + at_, count, T{});
+        else
+            t_.resize(at_ + count, T{});
+        at_ += count;
+    }
+    void ZerosToEnd() { Zeros(full_ - at_); }
+    // The values from `from` on, as written so far.
+    T* Since(std::size_t from) { return t_.data() + from; }
+    std::size_t At() const { return at_; }
+
+private:
+    std::vector<T>& t_;
+    std::size_t full_, at_ = 0;
+    bool inPlace_;
+};
 
 // One triangle of a cell: corner P0 and the two others weighted w1 and w2.
 struct Triangle {
@@ -193,13 +241,12 @@ bool FillProjection(zngl::IInputStream& in, std::vector<int32_t>& out, const cha
     // Vertex (x, y) at x x 257 + y: each of the w columns is h pairs, then
     // zeros to the column's end; the columns past w are zeros. Every value is
     // written once (no zero fill before).
-    out.clear();
-    out.reserve(kVertexCount * 2);
+    TableFill<int32_t> fill(out, kVertexCount * 2);
     for (int32_t x = 0; x < w; ++x) {
-        if (!AppendValues(in, out, static_cast<std::size_t>(h) * 2)) return false;
-        out.resize(out.size() + static_cast<std::size_t>(kMapVertices - h) * 2, 0);
+        if (!fill.Values(in, static_cast<std::size_t>(h) * 2)) return false;
+        fill.Zeros(static_cast<std::size_t>(kMapVertices - h) * 2);
     }
-    out.resize(kVertexCount * 2, 0);
+    fill.ZerosToEnd();
     return true;
 }
 
@@ -207,8 +254,8 @@ bool FillHeights(zngl::IInputStream& in, std::vector<int32_t>& heights, const ch
     *why = "length does not match";
     uint8_t head[8];
     if (RemainingBytes(in) != kHeightResourceBytes || !ReadExactly(in, head, 8)) return false;
-    heights.clear();
-    return AppendValues(in, heights, (kHeightResourceBytes - 8) / 4);
+    TableFill<int32_t> fill(heights, (kHeightResourceBytes - 8) / 4);
+    return fill.Values(in, (kHeightResourceBytes - 8) / 4);
 }
 
 bool FillPictureLookup(zngl::IInputStream& in, std::vector<int16_t>& out, const char** why) {
@@ -219,8 +266,8 @@ bool FillPictureLookup(zngl::IInputStream& in, std::vector<int16_t>& out, const 
         *why = "bad magic";
         return false;
     }
-    out.clear();
-    return AppendValues(in, out, (kLookupResourceBytes - 16) / 2);
+    TableFill<int16_t> fill(out, (kLookupResourceBytes - 16) / 2);
+    return fill.Values(in, (kLookupResourceBytes - 16) / 2);
 }
 
 bool FillTerrainAttributes(zngl::IInputStream& in, std::vector<uint8_t>& attr, std::vector<float>& v,
@@ -259,16 +306,17 @@ bool FillTerrainAttributes(zngl::IInputStream& in, std::vector<uint8_t>& attr, s
     std::fill(v.begin() + static_cast<std::ptrdiff_t>(n), v.end(), 0.0f);
     // Cell (x, y) at x x 256 + y: each of the cw columns is ch cells read in
     // place, then zeros; the columns past cw are zeros.
-    attr.clear();
-    attr.reserve(256 * 256 * 4);
+    TableFill<uint8_t> fill(attr, 256 * 256 * 4);
     for (int32_t x = 0; x < cw; ++x) {
-        const std::size_t at = attr.size();
-        if (!AppendValues(in, attr, static_cast<std::size_t>(ch) * 4)) return false;
-        if (old)
-            for (std::size_t c = at + 2; c < attr.size(); c += 4) attr[c] = TranslateOldTerrainCode(attr[c]);
-        attr.resize(at + 256 * 4, 0);
+        const std::size_t at = fill.At(), n = static_cast<std::size_t>(ch) * 4;
+        if (!fill.Values(in, n)) return false;
+        if (old) {
+            uint8_t* a = fill.Since(at);
+            for (std::size_t c = 2; c < n; c += 4) a[c] = TranslateOldTerrainCode(a[c]);
+        }
+        fill.Zeros(256 * 4 - n);
     }
-    attr.resize(256 * 256 * 4, 0);
+    fill.ZerosToEnd();
     return true;
 }
 
