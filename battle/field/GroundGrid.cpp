@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "battle/core/BattleResources.h"
 #include "battle/field/BattleTerrain.h"
@@ -38,6 +39,9 @@ constexpr TypeRule kTypes[32] = {
     {0x20004, 0, 0},            {0x4, 0, 0},       {0x4000 | 0x20, 2, 4}, {0, 0, 3},
     {0, 0, 2},                  {0, 0, 1},         {0x4000 | 0x8 | 0x20, 2, 4},
 };
+
+static_assert(std::is_trivially_copyable_v<GroundCell>);
+const GroundCell kDefaultCell{};
 
 bool InSquare(int ax, int ay, int x, int y, int size) { return ax >= x && ax < x + size && ay >= y && ay < y + size; }
 
@@ -98,12 +102,14 @@ constexpr std::size_t kDistances = std::size_t{kZones} * kZones * kZones * kZone
 constexpr std::size_t kAreaBytes = 16384 + 32768;
 static_assert(kPathTableBytes == kZoneBytes + kDistances + kAreaBytes);
 
-// Every zone address names a zone of the grid.
+// Every zone address names a zone of the grid (both coordinates below 32:
+// no bit above the low five in any byte, tested over all bytes at once).
 bool ZoneAddressesFit(const uint8_t* zones) {
+    static_assert(kZones == 32);
     const uint8_t* addr = zones + 2048;
-    for (int i = 0; i < kGridCells; ++i)
-        if (addr[2 * i] >= kZones || addr[2 * i + 1] >= kZones) return false;
-    return true;
+    uint8_t bits = 0;
+    for (int i = 0; i < 2 * kGridCells; ++i) bits |= addr[i];
+    return (bits & ~uint8_t{kZones - 1}) == 0;
 }
 void LogPathTableSize(std::size_t bytes) {
     GetErrLog().Writef("battlefield path table of %u bytes ignored\n", static_cast<unsigned>(bytes));
@@ -328,7 +334,10 @@ void CBtlGroundGrid::WriteCells(PathCells path) {
             const int i = Index(gx, gy);
             const int p = CellDrafts::Padded(gx, gy);
             GroundCell& c = cells_[i];
-            c = GroundCell{};
+            // A block copy of the default cell, then the cell's own fields
+            // straight into it (a default made in place and copied whole
+            // would be read back before its pieces are stored).
+            std::memcpy(static_cast<void*>(&c), &kDefaultCell, sizeof c);
             c.x = gx;
             c.y = gy;
             c.flags = d.flags[i] | (d.steep[p] ? kCellNearObstacle : 0u);
