@@ -225,7 +225,13 @@ public:
     const BattleTerrain* Terrain() const { return terrain_; }
     const IGroundObjects* Objects() const { return objects_; }
     zngl::IMemoryAllocator* Allocator() const { return allocator_; }
-    RouteNode* RouteNodes() const { return routeNodes_; }
+    // The route node pool (null until a build); a build takes its memory and
+    // its nodes are made free on the first ask, so an opening does not write
+    // the pool's 640 KB before any route is made.
+    RouteNode* RouteNodes() const {
+        if (routeNodes_ && !routeNodesMade_) MakeRouteNodes();
+        return routeNodes_;
+    }
     int32_t& RouteCursor() { return routeCursor_; }
     // Whether the last Build found usable path tables.
     bool HasPathTables() const { return pathTablesLoaded_; }
@@ -266,6 +272,8 @@ private:
     zngl::IMemoryAllocator* allocator_ = nullptr;
     RouteNode* routeNodes_ = nullptr;
     int32_t routeCursor_ = 0;
+    mutable bool routeNodesMade_ = false;
+    void MakeRouteNodes() const;
     // Cells marked through MarkUnit and cells written by the spread since the
     // last clear, and by cell which of the two lists holds it.
     static constexpr uint8_t kCellListedMarked = 1, kCellListedTouched = 2;

@@ -15,6 +15,7 @@
 #include "battle/field/Battlefield.h"
 #include "battle/field/GroundGrid.h"
 #include "battle/field/MapView.h"
+#include "battle/field/PathSearch.h"
 #include "battle/objects/BtlObjManager.h"
 #include "engine/FileSystem.h"
 #include "graphics/resources/PreloadCache.h"
@@ -300,6 +301,16 @@ void ExpectSameGrids(const battle::CBtlGroundGrid& a, const battle::CBtlGroundGr
         ASSERT_EQ(a.SpreadLayerCopy()[i].layer2, b.SpreadLayerCopy()[i].layer2) << code << " " << i;
         ASSERT_EQ(a.SpreadLayerCopy()[i].layer3, b.SpreadLayerCopy()[i].layer3) << code << " " << i;
     }
+    // The route node pool: every node free, as a fresh grid's.
+    auto node = [](const battle::CBtlGroundGrid& g, const battle::RouteNode& n) {
+        auto cell = [&](const battle::GroundCell* p) { return p ? p - g.Cells().data() : -1; };
+        auto at = [&](const battle::RouteNode* p) { return p ? p - g.RouteNodes() : -1; };
+        return std::tuple(n.x, n.y, n.aimX, n.aimY, cell(n.cell), at(n.prev), at(n.next));
+    };
+    ASSERT_NE(a.RouteNodes(), nullptr);
+    ASSERT_NE(b.RouteNodes(), nullptr);
+    for (int i = 0; i < battle::kRouteNodes; ++i)
+        ASSERT_EQ(node(a, a.RouteNodes()[i]), node(b, b.RouteNodes()[i])) << "map " << code << " route node " << i;
     for (int zx = 0; zx < battle::kZones; ++zx)
         for (int zy = 0; zy < battle::kZones; ++zy) {
             const battle::GroundCell *ra = a.ZoneRepresentative(zx, zy), *rb = b.ZoneRepresentative(zx, zy);
@@ -325,7 +336,8 @@ void ExpectSameViews(const battle::MapView& a, const battle::MapView& b, int32_t
               std::tuple(y.reducedNx, y.reducedDx, y.reducedNy, y.reducedDy)) << code;
 }
 
-// Every field of every cell changed, as a battle and hand edits could leave them.
+// Every field of every cell and every route node changed, as a battle and
+// hand edits could leave them.
 void ScribbleOverCells(battle::CBtlGroundGrid& grid) {
     grid.BeginUnitMarks();
     grid.MarkUnit(grid.CellAtGrid(40, 40), 0, 3);
@@ -348,6 +360,10 @@ void ScribbleOverCells(battle::CBtlGroundGrid& grid) {
         c.zoneX = c.zoneY = 31;
     }
     grid.ForgetDerivedCells();
+    // Every route node of the pool taken, pointing anywhere.
+    battle::RouteNode* nodes = grid.RouteNodes();
+    for (int i = 0; i < battle::kRouteNodes; ++i)
+        nodes[i] = {i, -i, 7, 8, &grid.Cells()[static_cast<std::size_t>(i)], &nodes[(i + 1) % battle::kRouteNodes], &nodes[i]};
 }
 
 // One view, object manager and grid open battlefield after battlefield of
