@@ -800,11 +800,13 @@ bool OutOfReach(const ReachVariant& v, const GroundCell& start, const GroundCell
 // below 16,385 and g below 16,384 steps of at most 72,408 x 256 (2^39); h is
 // below 2^31: the key never overflows.
 // A min-heap of distinct keys, four children a node (fewer levels than a
-// binary heap). A pop only marks the top taken; the first push after it takes
-// the top's place and goes down from there (most often a step or two: the
-// first key a step opens is near the top), so a closed cell that opens one
-// costs no descent of the hole to a leaf and no climb. A pop that finds the
-// top taken removes it first. The heap has room for every
+// binary heap). A pop only marks the top taken; the first push after it fills
+// the top's place: the hole goes down to a leaf along the smaller children
+// and the pushed key climbs back from there (a key a step opens mostly
+// belongs near the leaves, so it seldom climbs, and the descent asks no
+// question whose answer the processor must guess), so a closed cell that
+// opens one costs one descent and no second one. A pop that finds the top
+// taken removes it first. The heap has room for every
 // cell at once (a search opens each at most once), and the three slots past
 // the last key hold kNone, so the last group of children always reads as four
 // and an empty heap's top is kNone. The keys start three places into a
@@ -845,16 +847,9 @@ public:
 private:
     static constexpr std::size_t kAlign = 4;  // keys in 32 bytes
     void PushHeap(uint64_t key) {
-        uint64_t* const k = keys_;
-        std::size_t i = n_++;
-        k[n_ + 2] = kNone;
-        while (i > 0) {
-            const std::size_t up = (i - 1) / 4;
-            if (k[up] < key) break;
-            k[i] = k[up];
-            i = up;
-        }
-        k[i] = key;
+        const std::size_t i = n_++;
+        keys_[n_ + 2] = kNone;
+        ClimbFrom(i, key);
     }
     // The smallest of the four children from first and where it lies, chosen
     // without branches (the first of equal keys).
@@ -869,41 +864,35 @@ private:
         const bool right = m23 < m01;
         return {right ? m23 : m01, right ? i23 : i01};
     }
-    // The key in the top's place goes down while a child is smaller.
-    void ReplaceTop(uint64_t key) {
+    // The hole at the top goes down to a leaf along the smaller children; the leaf's place.
+    std::size_t HoleToLeaf() {
         uint64_t* const k = keys_;
         std::size_t i = 0;
         for (std::size_t first = 1; first < n_; first = 4 * i + 1) {
             const Smallest c = SmallestOfFour(k, first);
-            if (key < c.key) break;
             k[i] = c.key;
             i = c.at;
         }
-        k[i] = key;
+        return i;
     }
-    // The hole the top leaves goes down to a leaf along the smaller children
-    // (chosen without branches), and the last key climbs back from there:
-    // it seldom climbs, being one of the largest.
-    uint64_t PopHeap() {
+    // The key climbs from place i while its parent is larger, and is written where it stops.
+    void ClimbFrom(std::size_t i, uint64_t key) {
         uint64_t* const k = keys_;
-        const uint64_t top = k[0];
-        const uint64_t last = k[--n_];
-        k[n_] = kNone;
-        if (n_ == 0) return top;
-        std::size_t i = 0;
-        for (std::size_t first = 1; first < n_; first = 4 * i + 1) {
-            const Smallest c = SmallestOfFour(k, first);
-            k[i] = c.key;
-            i = c.at;
-        }
         while (i > 0) {
             const std::size_t up = (i - 1) / 4;
-            if (k[up] < last) break;
+            if (k[up] < key) break;
             k[i] = k[up];
             i = up;
         }
-        k[i] = last;
-        return top;
+        k[i] = key;
+    }
+    // The key takes the top's place.
+    void ReplaceTop(uint64_t key) { ClimbFrom(HoleToLeaf(), key); }
+    // The last key takes the top's place: it seldom climbs, being one of the largest.
+    void PopHeap() {
+        const uint64_t last = keys_[--n_];
+        keys_[n_] = kNone;
+        if (n_ > 0) ClimbFrom(HoleToLeaf(), last);
     }
     std::unique_ptr<uint64_t[]> block_;
     uint64_t* keys_ = nullptr;
