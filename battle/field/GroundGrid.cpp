@@ -81,11 +81,6 @@ CBtlGroundGrid::~CBtlGroundGrid() { Release(); }
 
 void CBtlGroundGrid::ForgetDerivedCells() { cellsSerial_ = ++g_lastCellsSerial; }
 
-void CBtlGroundGrid::MakeRouteNodes() const {
-    for (int i = 0; i < kRouteNodes; ++i) new (&routeNodes_[i]) RouteNode{};
-    routeNodesMade_ = true;
-}
-
 void CBtlGroundGrid::Release() {
     ForgetDerivedCells();
     if (routeNodes_ && allocator_) allocator_->Free(routeNodes_);
@@ -229,7 +224,7 @@ bool CBtlGroundGrid::DraftCells(const BattleTerrain& terrain, const IGroundObjec
     void* block = allocator_->AllocateAligned(sizeof(RouteNode) * kRouteNodes, 16);
     if (!block) return false;
     routeNodes_ = static_cast<RouteNode*>(block);
-    routeNodesMade_ = false;
+    routeNodesReady_ = 0;
     routeCursor_ = 0;
 
     // The objects' squares, asked once: headquarters (8 x 8 cells), forts

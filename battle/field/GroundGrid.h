@@ -225,13 +225,13 @@ public:
     const BattleTerrain* Terrain() const { return terrain_; }
     const IGroundObjects* Objects() const { return objects_; }
     zngl::IMemoryAllocator* Allocator() const { return allocator_; }
-    // The route node pool (null until a build); a build takes its memory and
-    // its nodes are made free on the first ask, so an opening does not write
-    // the pool's 640 KB before any route is made.
-    RouteNode* RouteNodes() const {
-        if (routeNodes_ && !routeNodesMade_) MakeRouteNodes();
-        return routeNodes_;
-    }
+    // The route node pool (null until a build). Only the nodes below
+    // RouteNodesReady() have been written since the build; every node from it
+    // on is free and is written when the pool first hands it out, so an
+    // opening writes none of the pool's 640 KB and a battle only what it uses.
+    RouteNode* RouteNodes() const { return routeNodes_; }
+    int32_t RouteNodesReady() const { return routeNodesReady_; }
+    int32_t& RouteNodesReady() { return routeNodesReady_; }
     int32_t& RouteCursor() { return routeCursor_; }
     // Whether the last Build found usable path tables.
     bool HasPathTables() const { return pathTablesLoaded_; }
@@ -272,8 +272,7 @@ private:
     zngl::IMemoryAllocator* allocator_ = nullptr;
     RouteNode* routeNodes_ = nullptr;
     int32_t routeCursor_ = 0;
-    mutable bool routeNodesMade_ = false;
-    void MakeRouteNodes() const;
+    int32_t routeNodesReady_ = 0;
     // Cells marked through MarkUnit and cells written by the spread since the
     // last clear, and by cell which of the two lists holds it.
     static constexpr uint8_t kCellListedMarked = 1, kCellListedTouched = 2;

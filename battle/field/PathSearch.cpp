@@ -61,8 +61,18 @@ RouteNode* AllocRouteNode(CBtlGroundGrid& grid) {
     RouteNode* nodes = grid.RouteNodes();
     if (!nodes) return nullptr;
     int32_t& cursor = grid.RouteCursor();
+    int32_t& ready = grid.RouteNodesReady();
+    // The cursor always lies below the ready mark (or both are 0), so walking
+    // from it meets the first never-written node exactly at the mark, before
+    // the walk wraps: the first free node in ring order is the same as if the
+    // whole pool had been written free at the build.
     for (int n = 0; n < kRouteNodes; ++n) {
         const int i = (cursor + n) & (kRouteNodes - 1);
+        if (i >= ready) {
+            for (; ready <= i; ++ready) new (&nodes[ready]) RouteNode{};
+            cursor = i;
+            return &nodes[i];
+        }
         if (!nodes[i].cell) {
             cursor = i;
             return &nodes[i];
@@ -78,12 +88,18 @@ void FreeRouteNode(RouteNode* n) {
 
 namespace {
 
-// Whether the grid's pool holds at least n free nodes (counted from its cursor, as allocation looks).
+// Whether the grid's pool holds at least n free nodes (never-written nodes
+// are free; the rest are counted from the cursor, as allocation looks).
 bool HasFreeRouteNodes(CBtlGroundGrid& grid, int32_t n) {
     const RouteNode* nodes = grid.RouteNodes();
     if (!nodes) return n <= 0;
+    const int32_t ready = grid.RouteNodesReady();
+    n -= kRouteNodes - ready;
     const int32_t cursor = grid.RouteCursor();
-    for (int k = 0; k < kRouteNodes && n > 0; ++k) n -= nodes[(cursor + k) & (kRouteNodes - 1)].cell == nullptr ? 1 : 0;
+    for (int k = 0; k < kRouteNodes && n > 0; ++k) {
+        const int i = (cursor + k) & (kRouteNodes - 1);
+        if (i < ready) n -= nodes[i].cell == nullptr ? 1 : 0;
+    }
     return n <= 0;
 }
 

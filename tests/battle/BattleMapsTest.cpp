@@ -301,16 +301,9 @@ void ExpectSameGrids(const battle::CBtlGroundGrid& a, const battle::CBtlGroundGr
         ASSERT_EQ(a.SpreadLayerCopy()[i].layer2, b.SpreadLayerCopy()[i].layer2) << code << " " << i;
         ASSERT_EQ(a.SpreadLayerCopy()[i].layer3, b.SpreadLayerCopy()[i].layer3) << code << " " << i;
     }
-    // The route node pool: every node free, as a fresh grid's.
-    auto node = [](const battle::CBtlGroundGrid& g, const battle::RouteNode& n) {
-        auto cell = [&](const battle::GroundCell* p) { return p ? p - g.Cells().data() : -1; };
-        auto at = [&](const battle::RouteNode* p) { return p ? p - g.RouteNodes() : -1; };
-        return std::tuple(n.x, n.y, n.aimX, n.aimY, cell(n.cell), at(n.prev), at(n.next));
-    };
     ASSERT_NE(a.RouteNodes(), nullptr);
     ASSERT_NE(b.RouteNodes(), nullptr);
-    for (int i = 0; i < battle::kRouteNodes; ++i)
-        ASSERT_EQ(node(a, a.RouteNodes()[i]), node(b, b.RouteNodes()[i])) << "map " << code << " route node " << i;
+    ASSERT_EQ(a.RouteNodesReady(), b.RouteNodesReady()) << code;
     for (int zx = 0; zx < battle::kZones; ++zx)
         for (int zy = 0; zy < battle::kZones; ++zy) {
             const battle::GroundCell *ra = a.ZoneRepresentative(zx, zy), *rb = b.ZoneRepresentative(zx, zy);
@@ -360,10 +353,32 @@ void ScribbleOverCells(battle::CBtlGroundGrid& grid) {
         c.zoneX = c.zoneY = 31;
     }
     grid.ForgetDerivedCells();
-    // Every route node of the pool taken, pointing anywhere.
+    // Every route node of the pool handed out and taken, pointing anywhere.
     battle::RouteNode* nodes = grid.RouteNodes();
     for (int i = 0; i < battle::kRouteNodes; ++i)
         nodes[i] = {i, -i, 7, 8, &grid.Cells()[static_cast<std::size_t>(i)], &nodes[(i + 1) % battle::kRouteNodes], &nodes[i]};
+    grid.RouteNodesReady() = battle::kRouteNodes;
+    grid.RouteCursor() = 1234;
+}
+
+// Both pools hand out every node, at the same places and each one free, and
+// then nothing more.
+void ExpectFreshPools(battle::CBtlGroundGrid& a, battle::CBtlGroundGrid& b, int32_t code) {
+    for (int i = 0; i < battle::kRouteNodes; ++i) {
+        battle::RouteNode* na = battle::AllocRouteNode(a);
+        battle::RouteNode* nb = battle::AllocRouteNode(b);
+        ASSERT_NE(na, nullptr) << "map " << code << " node " << i;
+        ASSERT_NE(nb, nullptr) << "map " << code << " node " << i;
+        ASSERT_EQ(na - a.RouteNodes(), nb - b.RouteNodes()) << "map " << code << " node " << i;
+        for (const battle::RouteNode* n : {na, nb}) {
+            ASSERT_EQ(std::tuple(n->x, n->y, n->aimX, n->aimY), std::tuple(-1, -1, -1, -1)) << "map " << code << " node " << i;
+            ASSERT_TRUE(!n->cell && !n->prev && !n->next) << "map " << code << " node " << i;
+        }
+        na->cell = &a.Cells()[0];
+        nb->cell = &b.Cells()[0];
+    }
+    EXPECT_EQ(battle::AllocRouteNode(a), nullptr) << code;
+    EXPECT_EQ(battle::AllocRouteNode(b), nullptr) << code;
 }
 
 // One view, object manager and grid open battlefield after battlefield of
@@ -408,6 +423,7 @@ TEST(BattleMapDesigns, AReopenedBattlefieldMatchesAFreshOne) {
                 << code;
             ExpectSameGrids(used.grid, fresh.grid, code);
             ExpectSameViews(used.view, fresh.view, code);
+            ExpectFreshPools(used.grid, fresh.grid, code);
             battle::CloseBattlefield(fresh.view, fresh.objects, fresh.grid);
         }
         ScribbleOverCells(used.grid);

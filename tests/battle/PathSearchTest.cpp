@@ -342,6 +342,35 @@ TEST_F(PathFixture, ARouteThatRunsOutOfNodesFailsWhole) {
     EXPECT_EQ(r.nodes.Count(), 11);
 }
 
+// An 11-cell route needs 24 free nodes. The pool's nodes that were never
+// handed out count as free as much as nodes given back; both kinds, and the
+// two mixed, are counted exactly.
+TEST_F(PathFixture, ARouteCountsNeverUsedAndGivenBackNodesAlike) {
+    struct Case {
+        int held, givenBack;
+        bool found;
+    } cases[] = {
+        {kRouteNodes - 24, 0, true}, {kRouteNodes - 23, 0, false}, {kRouteNodes, 24, true},
+        {kRouteNodes, 23, false},    {kRouteNodes - 12, 12, true}, {kRouteNodes - 12, 11, false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Build(), 1);
+        std::vector<RouteNode*> held;
+        for (int i = 0; i < c.held; ++i) {
+            RouteNode* n = AllocRouteNode(grid);
+            ASSERT_NE(n, nullptr);
+            n->cell = &grid.CellAt(64, 64);
+            held.push_back(n);
+        }
+        for (int i = 0; i < c.givenBack; ++i) FreeRouteNode(held[static_cast<std::size_t>(7 * i + 3)]);
+        UnitRoute r;
+        EXPECT_EQ(FindRoute(grid, Centre(100, 100), r, Centre(110, 100), nullptr, 0, false), c.found)
+            << c.held << " held, " << c.givenBack << " given back";
+        EXPECT_EQ(r.nodes.Count(), c.found ? 11 : 0);
+        r.Clear();
+    }
+}
+
 TEST_F(PathFixture, StraightWalksAndTheirFallback) {
     Fill(110, 95, 1, 11, 8);
     ASSERT_EQ(Build(), 1);
