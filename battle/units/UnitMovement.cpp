@@ -11,6 +11,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
 
 #include "battle/core/BattleState.h"
 #include "battle/field/GroundGrid.h"
@@ -714,6 +717,31 @@ void CUnitFormation::StepMovement() {
 }
 
 namespace {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// RowsAsKept below, 32 bytes at a time where the processor can (the same answer).
+[[gnu::target("avx2")]] bool RowsAsKeptWide(const Vec2* const rows[5], const Vec2* points, const Vec2* facings) {
+    const Vec2* p = rows[kRowPoints];
+    const Vec2* t = rows[kRowTargets];
+    const Vec2* q = rows[kRowPrevious];
+    const Vec2* f = rows[kRowFacings];
+    __m256i diff = _mm256_setzero_si256();
+    for (int32_t k = 0; k < 16; k += 4) {
+        const __m256i kp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(points + k));
+        const __m256i kf = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(facings + k));
+        const __m256i a = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + k)), kp);
+        const __m256i b = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + k)), kp);
+        const __m256i c = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + k)), kp);
+        const __m256i d = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(f + k)), kf);
+        diff = _mm256_or_si256(diff, _mm256_or_si256(_mm256_or_si256(a, b), _mm256_or_si256(c, d)));
+    }
+    uint64_t a, b, c, d, kp, kf;
+    std::memcpy(&a, p + 16, 8), std::memcpy(&b, t + 16, 8), std::memcpy(&c, q + 16, 8), std::memcpy(&d, f + 16, 8);
+    std::memcpy(&kp, points + 16, 8), std::memcpy(&kf, facings + 16, 8);
+    return _mm256_testz_si256(diff, diff) && ((a ^ kp) | (b ^ kp) | (c ^ kp) | (d ^ kf)) == 0;
+}
+const bool g_wideCompare = __builtin_cpu_supports("avx2");
+#endif
+
 // Whether the rows' points, targets and previous points all equal the kept
 // points and their facings the kept facings (equal points have equal bytes):
 // one pass of ors over the differences, without a call or an early exit.
@@ -723,6 +751,9 @@ bool RowsAsKept(const Vec2* const rows[5], const Vec2* points, const Vec2* facin
     const Vec2* q = rows[kRowPrevious];
     const Vec2* f = rows[kRowFacings];
     static_assert(sizeof(Vec2) == 8 && kFormationRows == 17);
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    if (g_wideCompare) return RowsAsKeptWide(rows, points, facings);
+#endif
 #if defined(__SSE2__)
     __m128i diff = _mm_setzero_si128();
     for (int32_t k = 0; k < 16; k += 2) {
