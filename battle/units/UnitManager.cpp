@@ -483,10 +483,14 @@ void UnitManager::UpdateFrame(bool paused, bool runCommands) {
             Trace("combat");
             ForEachUnit([](CUnitFormation& u) { u.UpdateCombat(); });
             if (CBtlObjManager* o = context_.objects) {
+                // The list boxes are shared while no fire step writes anything.
+                listBoxesOpen_ = !literalSteps_;
+                listBoxesKept_ = 0;
                 for (CBtlObjHeadQuarters* h : o->headquarters)
-                    if (h) h->FireTick();
+                    if (h && h->FireTick()) listBoxesKept_ = 0;
                 for (CBtlObjFort* f : o->forts)
-                    if (f) f->FireTick();
+                    if (f && f->FireTick()) listBoxesKept_ = 0;
+                listBoxesOpen_ = false;
             }
         }
     }
@@ -656,9 +660,19 @@ int32_t UnitManager::SideValue(int32_t side) const {
 }
 bool UnitManager::AddListPositions(int32_t list, PointBox& box) const {
     if (!allUnits_ || list < 0 || list > 2) return false;
-    const auto& slots = listCache_[static_cast<std::size_t>(list)];
-    for (int32_t i = 0; i < listCacheCount_[static_cast<std::size_t>(list)]; ++i)
-        if (const CUnitFormation* u = GetActiveUnit(slots[static_cast<std::size_t>(i)])) box.Add(u->position);
+    const std::size_t l = static_cast<std::size_t>(list);
+    const uint32_t bit = 1u << list;
+    PointBox own;
+    if (listBoxesOpen_ && (listBoxesKept_ & bit)) {
+        own = listBoxes_[l];
+    } else {
+        const auto& slots = listCache_[l];
+        for (int32_t i = 0; i < listCacheCount_[l]; ++i)
+            if (const CUnitFormation* u = GetActiveUnit(slots[static_cast<std::size_t>(i)])) own.Add(u->position);
+        if (listBoxesOpen_) listBoxes_[l] = own, listBoxesKept_ |= bit;
+    }
+    // The points' box added corner by corner: the same box as the points added one by one.
+    if (!own.Empty()) box.Add({own.x0, own.y0}), box.Add({own.x1, own.y1});
     return true;
 }
 bool UnitManager::AddListFlags(int32_t list, uint32_t& flags) const {

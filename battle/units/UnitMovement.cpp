@@ -630,8 +630,12 @@ Vec2 StepToward(Vec2 p, Vec2 target, int32_t speed) {
 
 void CUnitFormation::StepMovement() {
     if (!InUse() || (flags & kUnitOut)) return;
+    if (!(context && context->literalSteps) && StandsAsKept()) return;
+    StepUnkept();
+}
+
+[[gnu::noinline]] void CUnitFormation::StepUnkept() {
     const bool literal = context && context->literalSteps;
-    if (!literal && StandsAsKept()) return;
     standing.valid = false;
     int32_t v = GetGroupSpeed();
     const bool own = v == ownSpeed;
@@ -790,8 +794,8 @@ bool CUnitFormation::StandsAsKept() {
     if (!k.valid || !m.valid || (flags & kUnitMoved) || !(position == moveTarget) || !(previousPosition == position) ||
         !(facing == k.facing) || facingAngle != k.facingAngle)
         return false;
-    const Vec2* points = rows[kRowPoints];
-    if (!points || !rows[kRowTargets] || !rows[kRowPrevious] || !rows[kRowFacings]) return false;
+    // The row arrays are there: the settled figures were kept with them, and a
+    // unit's row arrays come and go only with the unit, whose reset drops the memo.
     // The rows on their targets and previous points, at the settled figures' points and facings.
     if (!RowsAsKept(rows, m.points.data(), m.facings.data())) return false;
     // The facing angle from the same facing, target and positions.
@@ -910,6 +914,12 @@ void CUnitFormation::UpdateFigureOrder() {
         g->MarkUnitCodes(m.marks);
         return;
     }
+    OrderFiguresUnkept(*g, literal);
+}
+
+[[gnu::noinline]] void CUnitFormation::OrderFiguresUnkept(CBtlGroundGrid& grid, bool literal) {
+    CBtlGroundGrid* g = &grid;
+    FigureMarksMemo& m = figureMarks;
     // A mark repeated for the same cell and layer changes nothing (the bit is
     // set, the cell listed) and nothing else writes the layers in this loop:
     // figures standing in the cell of the figure before them are not marked again.
@@ -994,8 +1004,6 @@ void CUnitFormation::MarkFigureContacts() {
     if (rescue) return;
     CBtlGroundGrid* g = UnitGrid(*this);
     if (!g) return;
-    const uint32_t own = 1u << (unitIndex & 31);
-    const uint32_t enemies = side == 0 ? 0xFFFF0000u : 0x0000FFFFu;
     const bool literal = context && context->literalSteps;
     // With the same figures in the same cells, and layers 0 and 1 unwritten
     // since, the figures find what they found last time.
@@ -1012,6 +1020,15 @@ void CUnitFormation::MarkFigureContacts() {
             return;
         }
     }
+    MarkFigureContactsUnkept(*g, literal, stamp, layers);
+}
+
+[[gnu::noinline]] void CUnitFormation::MarkFigureContactsUnkept(CBtlGroundGrid& grid, bool literal, uint64_t stamp,
+                                                                uint64_t layers) {
+    CBtlGroundGrid* g = &grid;
+    const uint32_t own = 1u << (unitIndex & 31);
+    const uint32_t enemies = side == 0 ? 0xFFFF0000u : 0x0000FFFFu;
+    FigureContactsMemo& k = figureContacts;
     uint32_t mask = 0;
     int32_t touchingEnemies = 0, touchingFriends = 0;
     for (BtlNode* n = soldierList.Head(); n; n = n->next) {
