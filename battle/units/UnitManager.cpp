@@ -409,14 +409,18 @@ void UnitManager::UpdateFrame(bool paused, bool runCommands) {
     context_.figureWindow = running && !paused ? ++g_lastFigureWindow : 0;
     if (running && !paused) {
         Trace("movement");
-        ForEachUnit([](CUnitFormation& u) { u.routeContactMask = 0; });
-        ForEachUnit([](CUnitFormation& u) { u.UpdateOwnSpeed(); });
+        // No own speed reads the route contacts, and the stuck check reads no
+        // contacts: each clear shares a walk with the step beside it.
+        ForEachUnit([](CUnitFormation& u) {
+            u.routeContactMask = 0;
+            u.UpdateOwnSpeed();
+        });
         if (!literalSteps_) movementSpeeds_.Open();
         ForEachUnit([](CUnitFormation& u) { u.UpdateRoute(); });
         ForEachUnit([](CUnitFormation& u) { u.StepMovement(); });
         movementSpeeds_.valid = false;
-        ForEachUnit([](CUnitFormation& u) { u.CheckStuck(); });
         ForEachUnit([](CUnitFormation& u) {
+            u.CheckStuck();
             u.contactMask = 0;
             u.figuresTouchingFriends = u.figuresTouchingEnemies = 0;
         });

@@ -866,8 +866,8 @@ void CUnitFormation::CheckStuck() {
     }
     CBtlGroundGrid* g = UnitGrid(*this);
     if (!g || !context->scene) return;
-    Vec2 leader;
-    GetPosition(leader);
+    // The leader's position as GetPosition tells it (inline: asked of every unit every tick).
+    const Vec2 leader = leaderSoldier ? leaderSoldier->position : position;
     const GroundCell& at = leaderSoldier && !context->literalSteps ? leaderSoldier->cellMemo.Get(*g, leader)
                                                                    : g->CellOfPoint(leader);
     if (!(at.flags & kCellImpassable)) return;
