@@ -9,6 +9,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <vector>
@@ -142,8 +143,17 @@ public:
     void MarkUnitCodes(std::span<const uint32_t> codes) {
         if (collecting_ && !diverged_ && codes.size() <= cellMarks_.size() - matched_) {
             const uint32_t* kept = cellMarks_.data() + matched_;
-            uint32_t diff = 0;
-            for (std::size_t i = 0; i < codes.size(); ++i) diff |= codes[i] ^ kept[i];
+            // Two marks to a compare.
+            const std::size_t n = codes.size();
+            uint64_t diff = 0;
+            std::size_t i = 0;
+            for (; i + 2 <= n; i += 2) {
+                uint64_t a, b;
+                std::memcpy(&a, codes.data() + i, sizeof a);
+                std::memcpy(&b, kept + i, sizeof b);
+                diff |= a ^ b;
+            }
+            if (i < n) diff |= codes[i] ^ kept[i];
             if (diff == 0) {
                 matched_ += codes.size();
                 return;
