@@ -743,7 +743,10 @@ namespace {
     std::memcpy(&kp, points + 16, 8), std::memcpy(&kf, facings + 16, 8);
     return _mm256_testz_si256(diff, diff) && ((a ^ kp) | (b ^ kp) | (c ^ kp) | (d ^ kf)) == 0;
 }
-const bool g_wideCompare = __builtin_cpu_supports("avx2");
+const bool g_wideCompare = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
 #endif
 
 // Whether the rows' points, targets and previous points all equal the kept
