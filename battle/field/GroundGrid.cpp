@@ -88,7 +88,8 @@ void CBtlGroundGrid::Release() {
     marked_.clear();
     touched_.clear();
     isMarked_.assign(kGridCells, 0);
-    collecting_ = spreadDone_ = spreadKept_ = false;
+    collecting_ = spreadDone_ = spreadKept_ = diverged_ = false;
+    matched_ = 0;
     pendingMarks_.clear();
     cellMarks_.clear();
 }
@@ -365,6 +366,7 @@ void CBtlGroundGrid::RefreshGateClosure() {
 }
 
 void CBtlGroundGrid::ClearUnitLayers() {
+    Diverge();
     layersWritten_ = true;
     spreadDone_ = spreadKept_ = false;
     cellMarks_.clear();
@@ -390,8 +392,15 @@ void CBtlGroundGrid::RenewUnitLayersSerial() {
     layersWritten_ = false;
 }
 
-void CBtlGroundGrid::MarkUnitCodes(std::span<const uint32_t> codes) {
+void CBtlGroundGrid::Diverge() {
+    if (!collecting_ || diverged_) return;
+    diverged_ = true;
+    pendingMarks_.assign(cellMarks_.begin(), cellMarks_.begin() + static_cast<std::ptrdiff_t>(matched_));
+}
+
+void CBtlGroundGrid::PutMarkCodes(std::span<const uint32_t> codes) {
     if (collecting_) {
+        Diverge();
         pendingMarks_.insert(pendingMarks_.end(), codes.begin(), codes.end());
         return;
     }
@@ -411,6 +420,7 @@ void CBtlGroundGrid::PutMark(GroundCell& c, int layer, int unit) {
 }
 
 void CBtlGroundGrid::ClearTouchedUnitLayers() {
+    Diverge();  // the marks collected so far are told apart from those cleared
     layersWritten_ = true;
     spreadDone_ = spreadKept_ = false;
     cellMarks_.clear();
@@ -457,17 +467,21 @@ void CBtlGroundGrid::SpreadMarkedUnitLayers() {
 
 void CBtlGroundGrid::BeginUnitMarks() {
     collecting_ = true;
+    diverged_ = false;
+    matched_ = 0;
     pendingMarks_.clear();
 }
 
 void CBtlGroundGrid::CommitUnitMarks() {
     if (!collecting_) return;
-    collecting_ = false;
-    if (spreadDone_ && spreadSerial_ == cellsSerial_ && pendingMarks_ == cellMarks_) {
+    if (!diverged_ && matched_ == cellMarks_.size() && spreadDone_ && spreadSerial_ == cellsSerial_) {
         // Layers 0 and 1 hold these marks and layers 2 and 3 their spread.
+        collecting_ = false;
         spreadKept_ = true;
         return;
     }
+    Diverge();
+    collecting_ = false;
     ClearTouchedUnitLayers();
     for (uint32_t m : pendingMarks_)
         PutMark(cells_[m >> 6], static_cast<int>((m >> 5) & 1u), static_cast<int>(m & 31u));

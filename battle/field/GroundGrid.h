@@ -9,6 +9,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <vector>
@@ -124,18 +125,42 @@ public:
     void SpreadUnitLayers();
     // A unit's mark in layer 0 or 1 of a cell, remembered for the two forms below.
     void MarkUnit(GroundCell& c, int layer, int unit) {
-        if (collecting_)
-            pendingMarks_.push_back(MarkCode(c, layer, unit));
-        else
+        if (collecting_) {
+            const uint32_t code = MarkCode(c, layer, unit);
+            MarkUnitCodes({&code, 1});
+        } else {
             PutMark(c, layer, unit);
+        }
     }
     // A mark packed as the collected marks are: cell index x 64 + layer x 32 + unit.
     static uint32_t MarkCode(const GroundCell& c, int layer, int unit) {
         return static_cast<uint32_t>(Index(c.x, c.y)) << 6 | static_cast<uint32_t>(layer & 1) << 5 |
                static_cast<uint32_t>(unit & 31);
     }
-    // MarkUnit for each packed mark in order.
-    void MarkUnitCodes(std::span<const uint32_t> codes);
+    // MarkUnit for each packed mark in order. While the marks collected repeat
+    // the last tick's in the cells, they are only counted (asked for every unit
+    // every tick: the repeat is told inline).
+    void MarkUnitCodes(std::span<const uint32_t> codes) {
+        if (collecting_ && !diverged_ && codes.size() <= cellMarks_.size() - matched_) {
+            const uint32_t* kept = cellMarks_.data() + matched_;
+            // Two marks to a compare.
+            const std::size_t n = codes.size();
+            uint64_t diff = 0;
+            std::size_t i = 0;
+            for (; i + 2 <= n; i += 2) {
+                uint64_t a, b;
+                std::memcpy(&a, codes.data() + i, sizeof a);
+                std::memcpy(&b, kept + i, sizeof b);
+                diff |= a ^ b;
+            }
+            if (i < n) diff |= codes[i] ^ kept[i];
+            if (diff == 0) {
+                matched_ += codes.size();
+                return;
+            }
+        }
+        PutMarkCodes(codes);
+    }
     // The same results for marks made through MarkUnit, over the touched cells only:
     // the marked cells and the cells the spread reached since the last clear.
     void ClearTouchedUnitLayers();
@@ -284,6 +309,13 @@ private:
     // the cells; whether the spread layers hold the spread of the marks in the
     // cells, under which cells serial, and whether they are kept over a clear.
     bool collecting_ = false;
+    // While collecting: until the first mark that differs from the marks in the
+    // cells (diverged_), the collected marks are the first matched_ of those and
+    // pendingMarks_ is empty; from it on, pendingMarks_ holds every collected mark.
+    bool diverged_ = false;
+    std::size_t matched_ = 0;
+    void Diverge();
+    void PutMarkCodes(std::span<const uint32_t> codes);
     std::vector<uint32_t> pendingMarks_;
     std::vector<uint32_t> cellMarks_;
     bool spreadDone_ = false;

@@ -377,9 +377,9 @@ void CBtlObjFort::Update() {
     visionRange = durability > 0 ? GetAdjustParamValue(fortType >= 0 && fortType <= 5 ? 556 : 557) : 0;
 }
 
-void CBtlObjFort::FireTick() {
+bool CBtlObjFort::FireTick() {
     IBattleUnitsView* u = manager_->Units();
-    if (durability <= 0 || !u) return;
+    if (durability <= 0 || !u) return false;
     const bool large = fortType >= 0 && fortType <= 5;
     const int64_t range = static_cast<int64_t>(GetAdjustParamValue(large ? 564 : 565)) * 1000;
     const int32_t list = OpposingList(side);
@@ -389,7 +389,7 @@ void CBtlObjFort::FireTick() {
         PointBox box;
         if (u->AddListPositions(list, box) &&
             (box.Empty() || SpanKeepsDistance(BoxGap(box, position), static_cast<int32_t>(range + 1))))
-            return;
+            return false;
     }
     BattleState& scene = manager_->Scene();
     const FireRule r = MakeFireRule(scene, *u, side, 10, 135 * 1024);
@@ -425,6 +425,7 @@ void CBtlObjFort::FireTick() {
         }
         FireAt(*manager_, fire, unit, distance, position, r, nullptr);
     }
+    return true;
 }
 
 bool IsCellInFort(Vec2 c, const CBtlObjFort& f) {
@@ -564,14 +565,14 @@ void CBtlObjHeadQuarters::Update() {
     }
 }
 
-void CBtlObjHeadQuarters::FireTick() {
+bool CBtlObjHeadQuarters::FireTick() {
     IBattleUnitsView* u = manager_->Units();
-    if (!u) return;
+    if (!u) return false;
     const int32_t list = OpposingList(side);
     // With no timer running (resetting those of units that do not threaten the
     // headquarters changes nothing) and no unit of the list threatening them, nothing fires.
     uint32_t listed = 0;
-    if (!AnyTimerRunning(fire) && u->AddListFlags(list, listed) && !(listed & kUnitThreatensHeadquarters)) return;
+    if (!AnyTimerRunning(fire) && u->AddListFlags(list, listed) && !(listed & kUnitThreatensHeadquarters)) return false;
     BattleState& scene = manager_->Scene();
     const FireRule r = MakeFireRule(scene, *u, side, 9, 185 * 1024);
     BattleUnitRecord& stats = GetBattleStatistics().headquarters[side == 1 ? 1 : 0];
@@ -588,6 +589,7 @@ void CBtlObjHeadQuarters::FireTick() {
             if (u->Troops(unit) <= 0) ++stats.kills;
         }
     }
+    return true;
 }
 
 bool IsCellInHeadQuarters(Vec2 c, const CBtlObjHeadQuarters& hq) {

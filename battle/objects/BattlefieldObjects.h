@@ -94,8 +94,9 @@ public:
     void BuildRing(int32_t direction);
     void ApplyTypeParameters();
     void ClearTypeParameters();
-    // The arrow fire of one tick (every other tick, from the unit manager).
-    void FireTick();
+    // The arrow fire of one tick (every other tick, from the unit manager):
+    // false when it found nothing to fire at and wrote nothing.
+    bool FireTick();
 
     int32_t markerPoints[3] = {kNoPoint, kNoPoint, kNoPoint};
     uint8_t captureBits = 0;
@@ -145,7 +146,8 @@ public:
     }
     void SetSide(int32_t s);
     void BuildGuardPositions(Vec2 direction);
-    void FireTick();
+    // As the forts' FireTick (false: nothing to fire at, nothing written).
+    bool FireTick();
 
     int32_t ownerColour = 0;
     int32_t effectCursor = 0;

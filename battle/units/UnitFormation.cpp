@@ -159,21 +159,28 @@ void CUnitFormation::PlaceAt(Vec2 point, Vec2 facingVector, bool reform) {
         for (BtlNode* n = list->Head(); n; n = n->next) static_cast<CUnitSoldier*>(n->item)->PlaceAt(point, facing);
 }
 
+namespace {
+// The unit's two marks worked out from its points (out of line: the kept marks' step stays small).
+[[gnu::noinline]] void MarkUnitAfresh(CUnitFormation& u, CBtlGroundGrid* grid, bool literal) {
+    GroundCell& old = literal ? grid->CellOfPoint(u.previousPosition) : u.cellMemo.Get(*grid, u.previousPosition);
+    GroundCell& now = literal ? grid->CellOfPoint(u.position) : u.cellMemo.Get(*grid, u.position);
+    grid->MarkUnit(old, 0, u.unitIndex);
+    grid->MarkUnit(now, 1, u.unitIndex);
+    if (!literal)
+        u.unitMarks = {grid, u.previousPosition, u.position, u.unitIndex,
+                       {CBtlGroundGrid::MarkCode(old, 0, u.unitIndex), CBtlGroundGrid::MarkCode(now, 1, u.unitIndex)}};
+}
+}  // namespace
+
 void CUnitFormation::InterpolateRows(CBtlGroundGrid* grid, bool tickFrame) {
     if (!tickFrame || !grid || !grid->IsBuilt() || !InUse() || (flags & kUnitOut)) return;
     const bool literal = context && context->literalSteps;
-    UnitMarksMemo& m = unitMarks;
+    const UnitMarksMemo& m = unitMarks;
     if (!literal && m.grid == grid && m.from == previousPosition && m.to == position && m.unit == unitIndex) {
         grid->MarkUnitCodes(m.codes);
         return;
     }
-    GroundCell& old = literal ? grid->CellOfPoint(previousPosition) : cellMemo.Get(*grid, previousPosition);
-    GroundCell& now = literal ? grid->CellOfPoint(position) : cellMemo.Get(*grid, position);
-    grid->MarkUnit(old, 0, unitIndex);
-    grid->MarkUnit(now, 1, unitIndex);
-    if (!literal)
-        m = {grid, previousPosition, position, unitIndex,
-             {CBtlGroundGrid::MarkCode(old, 0, unitIndex), CBtlGroundGrid::MarkCode(now, 1, unitIndex)}};
+    MarkUnitAfresh(*this, grid, literal);
 }
 
 void AddUnitTroopsCapped(CUnitFormation& unit, int32_t amount) {

@@ -364,6 +364,11 @@ public:
     bool FiguresStaySettled();
     // Whether a movement step would write nothing (see StandingMemo).
     bool StandsAsKept();
+    // The parts of StepMovement, UpdateFigureOrder and MarkFigureContacts past
+    // their kept answers (out of line: the steps that keep them stay small).
+    void StepUnkept();
+    void OrderFiguresUnkept(CBtlGroundGrid& g, bool literal);
+    void MarkFigureContactsUnkept(CBtlGroundGrid& g, bool literal, uint64_t stamp, uint64_t layers);
     // Whether the kept figure marks still hold (see FigureMarksMemo).
     bool FigureMarksKept(const CBtlGroundGrid& g);
     // The figures' stamp as they stand (see FigureListStamp).

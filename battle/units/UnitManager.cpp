@@ -409,14 +409,18 @@ void UnitManager::UpdateFrame(bool paused, bool runCommands) {
     context_.figureWindow = running && !paused ? ++g_lastFigureWindow : 0;
     if (running && !paused) {
         Trace("movement");
-        ForEachUnit([](CUnitFormation& u) { u.routeContactMask = 0; });
-        ForEachUnit([](CUnitFormation& u) { u.UpdateOwnSpeed(); });
+        // No own speed reads the route contacts, and the stuck check reads no
+        // contacts: each clear shares a walk with the step beside it.
+        ForEachUnit([](CUnitFormation& u) {
+            u.routeContactMask = 0;
+            u.UpdateOwnSpeed();
+        });
         if (!literalSteps_) movementSpeeds_.Open();
         ForEachUnit([](CUnitFormation& u) { u.UpdateRoute(); });
         ForEachUnit([](CUnitFormation& u) { u.StepMovement(); });
         movementSpeeds_.valid = false;
-        ForEachUnit([](CUnitFormation& u) { u.CheckStuck(); });
         ForEachUnit([](CUnitFormation& u) {
+            u.CheckStuck();
             u.contactMask = 0;
             u.figuresTouchingFriends = u.figuresTouchingEnemies = 0;
         });
@@ -483,10 +487,14 @@ void UnitManager::UpdateFrame(bool paused, bool runCommands) {
             Trace("combat");
             ForEachUnit([](CUnitFormation& u) { u.UpdateCombat(); });
             if (CBtlObjManager* o = context_.objects) {
+                // The list boxes are shared while no fire step writes anything.
+                listBoxesOpen_ = !literalSteps_;
+                listBoxesKept_ = 0;
                 for (CBtlObjHeadQuarters* h : o->headquarters)
-                    if (h) h->FireTick();
+                    if (h && h->FireTick()) listBoxesKept_ = 0;
                 for (CBtlObjFort* f : o->forts)
-                    if (f) f->FireTick();
+                    if (f && f->FireTick()) listBoxesKept_ = 0;
+                listBoxesOpen_ = false;
             }
         }
     }
@@ -656,9 +664,19 @@ int32_t UnitManager::SideValue(int32_t side) const {
 }
 bool UnitManager::AddListPositions(int32_t list, PointBox& box) const {
     if (!allUnits_ || list < 0 || list > 2) return false;
-    const auto& slots = listCache_[static_cast<std::size_t>(list)];
-    for (int32_t i = 0; i < listCacheCount_[static_cast<std::size_t>(list)]; ++i)
-        if (const CUnitFormation* u = GetActiveUnit(slots[static_cast<std::size_t>(i)])) box.Add(u->position);
+    const std::size_t l = static_cast<std::size_t>(list);
+    const uint32_t bit = 1u << list;
+    PointBox own;
+    if (listBoxesOpen_ && (listBoxesKept_ & bit)) {
+        own = listBoxes_[l];
+    } else {
+        const auto& slots = listCache_[l];
+        for (int32_t i = 0; i < listCacheCount_[l]; ++i)
+            if (const CUnitFormation* u = GetActiveUnit(slots[static_cast<std::size_t>(i)])) own.Add(u->position);
+        if (listBoxesOpen_) listBoxes_[l] = own, listBoxesKept_ |= bit;
+    }
+    // The points' box added corner by corner: the same box as the points added one by one.
+    if (!own.Empty()) box.Add({own.x0, own.y0}), box.Add({own.x1, own.y1});
     return true;
 }
 bool UnitManager::AddListFlags(int32_t list, uint32_t& flags) const {

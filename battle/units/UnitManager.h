@@ -242,6 +242,12 @@ private:
     FortSupportTable statePassForts_;
     // What the route and movement steps of the running tick share (logic cache, not battle state).
     GroupSpeedTable movementSpeeds_;
+    // The box of each list's unit positions as the objects' fire steps of one
+    // frame asked it (logic cache, not battle state): kept only while those
+    // steps run and every one before found nothing to fire at (wrote nothing).
+    mutable std::array<PointBox, 3> listBoxes_{};
+    mutable uint32_t listBoxesKept_ = 0;  // bit per list
+    bool listBoxesOpen_ = false;
 };
 
 // Battle end marks: the quick resolution runs the rest, the battle-ended mark is set.

@@ -11,6 +11,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
 
 #include "battle/core/BattleState.h"
 #include "battle/field/GroundGrid.h"
@@ -627,8 +630,12 @@ Vec2 StepToward(Vec2 p, Vec2 target, int32_t speed) {
 
 void CUnitFormation::StepMovement() {
     if (!InUse() || (flags & kUnitOut)) return;
+    if (!(context && context->literalSteps) && StandsAsKept()) return;
+    StepUnkept();
+}
+
+[[gnu::noinline]] void CUnitFormation::StepUnkept() {
     const bool literal = context && context->literalSteps;
-    if (!literal && StandsAsKept()) return;
     standing.valid = false;
     int32_t v = GetGroupSpeed();
     const bool own = v == ownSpeed;
@@ -714,6 +721,34 @@ void CUnitFormation::StepMovement() {
 }
 
 namespace {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// RowsAsKept below, 32 bytes at a time where the processor can (the same answer).
+[[gnu::target("avx2")]] bool RowsAsKeptWide(const Vec2* const rows[5], const Vec2* points, const Vec2* facings) {
+    const Vec2* p = rows[kRowPoints];
+    const Vec2* t = rows[kRowTargets];
+    const Vec2* q = rows[kRowPrevious];
+    const Vec2* f = rows[kRowFacings];
+    __m256i diff = _mm256_setzero_si256();
+    for (int32_t k = 0; k < 16; k += 4) {
+        const __m256i kp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(points + k));
+        const __m256i kf = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(facings + k));
+        const __m256i a = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + k)), kp);
+        const __m256i b = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + k)), kp);
+        const __m256i c = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + k)), kp);
+        const __m256i d = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(f + k)), kf);
+        diff = _mm256_or_si256(diff, _mm256_or_si256(_mm256_or_si256(a, b), _mm256_or_si256(c, d)));
+    }
+    uint64_t a, b, c, d, kp, kf;
+    std::memcpy(&a, p + 16, 8), std::memcpy(&b, t + 16, 8), std::memcpy(&c, q + 16, 8), std::memcpy(&d, f + 16, 8);
+    std::memcpy(&kp, points + 16, 8), std::memcpy(&kf, facings + 16, 8);
+    return _mm256_testz_si256(diff, diff) && ((a ^ kp) | (b ^ kp) | (c ^ kp) | (d ^ kf)) == 0;
+}
+const bool g_wideCompare = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
 // Whether the rows' points, targets and previous points all equal the kept
 // points and their facings the kept facings (equal points have equal bytes):
 // one pass of ors over the differences, without a call or an early exit.
@@ -723,6 +758,9 @@ bool RowsAsKept(const Vec2* const rows[5], const Vec2* points, const Vec2* facin
     const Vec2* q = rows[kRowPrevious];
     const Vec2* f = rows[kRowFacings];
     static_assert(sizeof(Vec2) == 8 && kFormationRows == 17);
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    if (g_wideCompare) return RowsAsKeptWide(rows, points, facings);
+#endif
 #if defined(__SSE2__)
     __m128i diff = _mm_setzero_si128();
     for (int32_t k = 0; k < 16; k += 2) {
@@ -759,8 +797,8 @@ bool CUnitFormation::StandsAsKept() {
     if (!k.valid || !m.valid || (flags & kUnitMoved) || !(position == moveTarget) || !(previousPosition == position) ||
         !(facing == k.facing) || facingAngle != k.facingAngle)
         return false;
-    const Vec2* points = rows[kRowPoints];
-    if (!points || !rows[kRowTargets] || !rows[kRowPrevious] || !rows[kRowFacings]) return false;
+    // The row arrays are there: the settled figures were kept with them, and a
+    // unit's row arrays come and go only with the unit, whose reset drops the memo.
     // The rows on their targets and previous points, at the settled figures' points and facings.
     if (!RowsAsKept(rows, m.points.data(), m.facings.data())) return false;
     // The facing angle from the same facing, target and positions.
@@ -831,8 +869,8 @@ void CUnitFormation::CheckStuck() {
     }
     CBtlGroundGrid* g = UnitGrid(*this);
     if (!g || !context->scene) return;
-    Vec2 leader;
-    GetPosition(leader);
+    // The leader's position as GetPosition tells it (inline: asked of every unit every tick).
+    const Vec2 leader = leaderSoldier ? leaderSoldier->position : position;
     const GroundCell& at = leaderSoldier && !context->literalSteps ? leaderSoldier->cellMemo.Get(*g, leader)
                                                                    : g->CellOfPoint(leader);
     if (!(at.flags & kCellImpassable)) return;
@@ -879,6 +917,12 @@ void CUnitFormation::UpdateFigureOrder() {
         g->MarkUnitCodes(m.marks);
         return;
     }
+    OrderFiguresUnkept(*g, literal);
+}
+
+[[gnu::noinline]] void CUnitFormation::OrderFiguresUnkept(CBtlGroundGrid& grid, bool literal) {
+    CBtlGroundGrid* g = &grid;
+    FigureMarksMemo& m = figureMarks;
     // A mark repeated for the same cell and layer changes nothing (the bit is
     // set, the cell listed) and nothing else writes the layers in this loop:
     // figures standing in the cell of the figure before them are not marked again.
@@ -963,8 +1007,6 @@ void CUnitFormation::MarkFigureContacts() {
     if (rescue) return;
     CBtlGroundGrid* g = UnitGrid(*this);
     if (!g) return;
-    const uint32_t own = 1u << (unitIndex & 31);
-    const uint32_t enemies = side == 0 ? 0xFFFF0000u : 0x0000FFFFu;
     const bool literal = context && context->literalSteps;
     // With the same figures in the same cells, and layers 0 and 1 unwritten
     // since, the figures find what they found last time.
@@ -981,6 +1023,15 @@ void CUnitFormation::MarkFigureContacts() {
             return;
         }
     }
+    MarkFigureContactsUnkept(*g, literal, stamp, layers);
+}
+
+[[gnu::noinline]] void CUnitFormation::MarkFigureContactsUnkept(CBtlGroundGrid& grid, bool literal, uint64_t stamp,
+                                                                uint64_t layers) {
+    CBtlGroundGrid* g = &grid;
+    const uint32_t own = 1u << (unitIndex & 31);
+    const uint32_t enemies = side == 0 ? 0xFFFF0000u : 0x0000FFFFu;
+    FigureContactsMemo& k = figureContacts;
     uint32_t mask = 0;
     int32_t touchingEnemies = 0, touchingFriends = 0;
     for (BtlNode* n = soldierList.Head(); n; n = n->next) {

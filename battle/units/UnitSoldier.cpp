@@ -198,8 +198,7 @@ void CUnitSoldier::RequestAnimation(int32_t a, int32_t l) {
     requestedLoop = l;
 }
 
-void CUnitSoldier::Update() {
-    if ((state & (kSoldierDying | kSoldierFallen)) != kSoldierDying) return;  // only a dying soldier falls
+void CUnitSoldier::Fall() {
     const bool running = unit && unit->context && unit->context->scene && !unit->context->scene->paused;
     if (running) {
         state |= kSoldierFallen;

@@ -126,7 +126,12 @@ public:
     void RequestAnimation(int32_t animation, int32_t loop);
 
     // IBtlFocusableObj
-    void Update() override;
+    // Only a dying soldier falls (asked of every figure every frame: inline).
+    void Update() override {
+        if ((state & (kSoldierDying | kSoldierFallen)) == kSoldierDying) Fall();
+    }
+    // A dying soldier's fall, while the scene runs.
+    void Fall();
     int32_t GetKind() const override { return kBtlObjSoldier; }
     int32_t GetSide() const override { return side; }
     int32_t IsTargetable() const override { return 0; }

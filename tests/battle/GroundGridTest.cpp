@@ -428,7 +428,9 @@ TEST_F(GroundFixture, TouchedUnitLayersMatchTheFullForms) {
 
 // The kept marks give every cell the layers of the full forms over rounds
 // that repeat the last marks, draw new ones, change a level under them or read
-// the spread layers between the marks and the spread.
+// the spread layers between the marks and the spread, and over rounds whose
+// marks repeat the last ones but for the last mark dropped, one mark added or
+// one changed, or hand the same marks over packed in runs of several.
 TEST_F(GroundFixture, KeptUnitMarksMatchTheFullForms) {
     ScatteredGround ground(11);
     ASSERT_TRUE(ScatterObstacles(ground, terrain, objects, grid));
@@ -449,12 +451,20 @@ TEST_F(GroundFixture, KeptUnitMarksMatchTheFullForms) {
         int ax, ay, layer, unit;
     };
     std::vector<Mark> marks;
-    enum Round { kNew, kSame, kLevel, kRead };
-    const Round rounds[] = {kNew, kSame, kSame, kRead, kSame, kNew, kRead, kRead, kSame, kLevel, kSame, kNew, kSame};
+    enum Round { kNew, kSame, kLevel, kRead, kDropLast, kAddOne, kChangeFirst, kChangeMiddle, kRuns, kRunsChangeMiddle,
+                 kRunsChangeLast, kRunsDropLast, kRunsAddOne, kRunsNew };
+    const Round rounds[] = {kNew,    kSame,         kSame, kRead,  kSame,         kNew,     kRead, kRead,
+                            kSame,   kLevel,        kSame, kNew,   kSame,         kDropLast, kSame, kAddOne,
+                            kSame,   kChangeMiddle, kSame, kRuns,  kChangeFirst,  kRuns,     kRuns, kDropLast,
+                            kRuns,   kAddOne,       kRuns, kSame,  kRunsChangeMiddle, kRuns, kRunsChangeLast, kRuns,
+                            kRunsDropLast, kRuns, kRunsAddOne, kRuns, kRunsNew, kRuns, kSame};
     int kept = 0;
     for (std::size_t round = 0; round < std::size(rounds); ++round) {
         SCOPED_TRACE(round);
-        if (rounds[round] == kNew) {
+        const Round kind = rounds[round];
+        const bool runs = kind == kRuns || kind == kRunsChangeMiddle || kind == kRunsChangeLast || kind == kRunsDropLast ||
+                          kind == kRunsAddOne || kind == kRunsNew;
+        if (kind == kNew || kind == kRunsNew) {
             marks.clear();
             for (int m = 0; m < 60; ++m)
                 marks.push_back({64 + static_cast<int>(next(128)), 64 + static_cast<int>(next(128)),
@@ -469,12 +479,26 @@ TEST_F(GroundFixture, KeptUnitMarksMatchTheFullForms) {
                 g->ForgetDerivedCells();
             }
         }
+        if (kind == kDropLast || kind == kRunsDropLast) marks.pop_back();
+        if (kind == kAddOne || kind == kRunsAddOne)
+            marks.push_back({64 + static_cast<int>(next(128)), 64 + static_cast<int>(next(128)), 1, 7});
+        if (kind == kChangeFirst) marks.front().unit ^= 1;
+        if (kind == kChangeMiddle || kind == kRunsChangeMiddle) marks[marks.size() / 2].layer ^= 1;
+        if (kind == kRunsChangeLast) marks.back().unit ^= 2;
         grid.BeginUnitMarks();
         full.ClearUnitLayers();
+        std::vector<uint32_t> run;
         for (const Mark& m : marks) {
-            grid.MarkUnit(grid.CellAt(m.ax, m.ay), m.layer, m.unit);
+            if (runs) {
+                // Runs of 1 to 7 packed marks, as the units hand over their kept marks.
+                run.push_back(CBtlGroundGrid::MarkCode(grid.CellAt(m.ax, m.ay), m.layer, m.unit));
+                if (run.size() > next(7)) grid.MarkUnitCodes(run), run.clear();
+            } else {
+                grid.MarkUnit(grid.CellAt(m.ax, m.ay), m.layer, m.unit);
+            }
             CBtlGroundGrid::SetUnitInCell(full.CellAt(m.ax, m.ay), m.layer, m.unit);
         }
+        grid.MarkUnitCodes(run);
         grid.CommitUnitMarks();
         EXPECT_EQ(differing(2), 0) << "the marks are in the cells once committed";
         if (rounds[round] == kRead) {
@@ -488,6 +512,7 @@ TEST_F(GroundFixture, KeptUnitMarksMatchTheFullForms) {
         EXPECT_EQ(differing(4), 0);
     }
     EXPECT_GE(kept, 5) << "rounds repeating the marks keep the spread";
+    EXPECT_GE(kept, 12) << "rounds repeating the marks in runs, or after a change, keep the spread too";
     full.Release();
 }
 

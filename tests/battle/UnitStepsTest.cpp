@@ -48,7 +48,8 @@ std::vector<int32_t> CombatValues(const CUnitFormation& u) {
 
 // Everything the steps write that a later step, the presentation or a save can
 // read: the manager's state hash, each unit's rows, masks and combat values,
-// each soldier's points and figures, and every cell's unit layers.
+// each soldier's points and figures, the objects' fire timers and every cell's
+// unit layers.
 uint64_t DeepHash(BattleHarness& h) {
     Fnv f;
     UnitManager& m = h.Units();
@@ -80,6 +81,13 @@ uint64_t DeepHash(BattleHarness& h) {
                 }
             }
     }
+    // The fire timers of the forts and headquarters.
+    for (const CBtlObjFort* o : h.Objects().forts)
+        if (o)
+            for (int32_t k = 0; k < kUnitSlots; ++k) f.Add(o->fire.timer[k]), f.Add(o->fire.delay[k]);
+    for (const CBtlObjHeadQuarters* o : h.Objects().headquarters)
+        if (o)
+            for (int32_t k = 0; k < kUnitSlots; ++k) f.Add(o->fire.timer[k]), f.Add(o->fire.delay[k]);
     for (const GroundCell& c : h.Grid().Cells())
         if (c.layers[0] | c.layers[1] | c.layers[2] | c.layers[3]) {
             f.Add(CBtlGroundGrid::Index(c.x, c.y));
@@ -1248,3 +1256,56 @@ TEST_F(UnitStepsTest, TheKeptStateStepFollowsEveryInput) {
 }
 
 }  // namespace
+
+namespace {
+
+// A unit of the side a standing fort fires at is put beside the fort between
+// ticks and, later, back where it stood; then the same beside the next fort.
+// The forts' fire steps of a frame share the units' box: a box kept from the
+// frame before would have the fort see nobody in range.
+struct FortVisit {
+    int32_t tick;
+    int32_t fort;  // among the standing forts; -1: back home
+};
+constexpr FortVisit kFortVisits[] = {{30, 0}, {120, -1}, {160, 1}, {260, -1}, {300, 0}, {303, -1}, {340, 1}, {420, -1}};
+struct FortVisitSeen {
+    int32_t standing = 0, unit = -1, firstFortTimer = 0, secondFortTimer = 0;
+    Vec2 home{};
+};
+FortVisitSeen g_fortVisit;
+
+void VisitForts(BattleHarness& h, int32_t tick) {
+    std::vector<const CBtlObjFort*> standing;
+    for (const CBtlObjFort* f : h.Objects().forts)
+        if (f && f->durability > 0 && (f->side == 0 || f->side == 1)) standing.push_back(f);
+    FortVisitSeen& seen = g_fortVisit;
+    if (tick == 0) seen = {static_cast<int32_t>(standing.size()), -1, 0, 0, {}};
+    if (seen.unit >= 0 && !standing.empty()) {
+        seen.firstFortTimer = std::max(seen.firstFortTimer, standing.front()->fire.timer[seen.unit]);
+        seen.secondFortTimer = std::max(seen.secondFortTimer, standing.back()->fire.timer[seen.unit]);
+    }
+    for (const FortVisit& v : kFortVisits) {
+        if (v.tick != tick) continue;
+        CUnitFormation* u = seen.unit >= 0 ? h.Units().GetActiveUnit(seen.unit) : nullptr;
+        if (v.fort < 0) {
+            if (u) u->PlaceAt(seen.home, {32768, 0}, false);
+            continue;
+        }
+        if (standing.empty()) continue;
+        const CBtlObjFort& f = *standing[static_cast<std::size_t>(v.fort) % standing.size()];
+        CUnitFormation* target = h.Units().GetActiveUnit((1 - f.side) * 16);
+        if (!target) continue;
+        if (target != u) seen.unit = target->unitIndex, seen.home = target->position;
+        target->PlaceAt(f.position, {32768, 0}, false);
+    }
+}
+
+}  // namespace
+
+TEST_F(UnitStepsTest, TheFortsFireAtUnitsPutBesideThemBetweenTicks) {
+    ExpectLiteral({}, 460, VisitForts);
+    EXPECT_GE(g_fortVisit.standing, 2) << "the battlefield has two standing forts";
+    ASSERT_GE(g_fortVisit.unit, 0) << "a unit was put beside a fort";
+    EXPECT_GT(g_fortVisit.firstFortTimer, 0) << "the first fort fired at it";
+    EXPECT_GT(g_fortVisit.secondFortTimer, 0) << "the second fort fired at it";
+}
