@@ -6,7 +6,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "battle/core/BattleMath.h"
 
@@ -46,6 +48,15 @@ struct FortSupportTable {
     uint32_t Gather(CUnitFormation& u) const;
 };
 
+// Eight bytes of a record from an offset, as one word: logic cache keys
+// compare neighbouring fields of an entry (its stats, its skills two by two)
+// or both sides' plans in one go.
+inline uint64_t WordAt(const void* base, std::size_t offset) {
+    uint64_t v;
+    std::memcpy(&v, static_cast<const unsigned char*>(base) + offset, sizeof v);
+    return v;
+}
+
 // What a unit's state step before its orders (the skill states, the effects'
 // tick, the life state and the timers) reads and writes, besides SampleDamageRatio
 // (logic cache, not battle state). A step that found the unit so and left it so,
@@ -54,11 +65,11 @@ struct FortSupportTable {
 struct StateQuietKey {
     const void* context = nullptr;
     const void* entry = nullptr;
-    int32_t leadership = 0, war = 0, intelligence = 0, skill10 = 0;
+    uint64_t leadershipWar = 0, intelligence = 0, skills10 = 0;  // the entry's words (WordAt)
+    uint64_t plans = 0;  // both sides' active plans
     int32_t troops = 0, startingTroops = 0, morale = 0;
     uint32_t flags = 0, skillState = 0;
     int32_t effectLevel = 0;
-    int32_t plans[2] = {};
     int32_t early = 0;  // the tick is 50 or below (the skill tactics start then)
     int32_t frenzyTime = 0, stunTime = 0, garrisonTimer = 0, confusionTime = 0;
     int32_t side = 0;
@@ -82,11 +93,11 @@ struct CombatQuickKey {
     const void* db = nullptr;
     uint64_t params = 0;
     uint64_t forts = 0;
+    uint64_t plans = 0;  // both sides' active plans
+    // The entry's words (WordAt): leadership and war, intelligence, skills 12-17.
+    uint64_t leadershipWar = 0, intelligence = 0, skills[3] = {};
     int32_t troopKind = 0, attackType = 0, side = 0;
     uint32_t flags = 0, skillState = 0, ownCell = 0;
-    int32_t plans[2] = {};
-    int32_t leadership = 0, intelligence = 0;
-    uint32_t skills = 0;  // the entry's skills the values ask, a bit each
     int32_t siegeTroops = 0;
     Vec2 leader{};
 };
@@ -94,7 +105,7 @@ struct CombatQuickMemo {
     bool valid = false;
     CombatQuickKey key{};
     uint32_t supportFlags = 0;
-    int32_t largeFort = 0;
+    int32_t largeFort = 0, support = 0;
 };
 
 }  // namespace battle

@@ -1,5 +1,6 @@
 // A unit's tactic effects, its per-tick state step and the leader's fate.
 #include <algorithm>
+#include <cstddef>
 
 #include "battle/core/BattleDirections.h"
 #include "battle/core/BattleState.h"
@@ -155,8 +156,14 @@ void SpringAmbush(CUnitFormation& u) {
 void CUnitFormation::Update() {
     if (!InUse() || !context || !context->scene) return;
     if (context->scene->tickFlag) troopsSnapshot = troops;
+    // A soldier's own frame changes only a dying one that has not fallen yet:
+    // the kept steps ask the others nothing.
+    const bool literal = context->literalSteps;
     for (BtlList* list : {&soldierList, &reserveList})
-        for (BtlNode* n = list->Head(); n; n = n->next) static_cast<CUnitSoldier*>(n->item)->Update();
+        for (BtlNode* n = list->Head(); n; n = n->next) {
+            auto* s = static_cast<CUnitSoldier*>(n->item);
+            if (literal || (s->state & (kSoldierDying | kSoldierFallen)) == kSoldierDying) s->Update();
+        }
 }
 
 namespace {
@@ -164,12 +171,9 @@ namespace {
 // The troop kind's formation kind, the size level of the troops and the
 // table's figure count for them, kept while the troops, the kind, the quick
 // flag and the tables stay (the literal steps work them out every time).
-const FigureCountMemo& FiguresForTroops(CUnitFormation& u, const FormationTables& t, bool quick) {
+[[gnu::noinline]] const FigureCountMemo& WorkOutFiguresForTroops(CUnitFormation& u, const FormationTables& t, bool quick) {
     FigureCountMemo& m = u.figureMemo;
     const void* kinds = u.context->troopKinds;
-    if (!u.context->literalSteps && m.valid && m.troops == u.troops && m.troopKind == u.troopKind && m.quick == quick &&
-        m.tables == &t && m.kinds == kinds)
-        return m;
     m.valid = true;
     m.tables = &t;
     m.kinds = kinds;
@@ -181,6 +185,13 @@ const FigureCountMemo& FiguresForTroops(CUnitFormation& u, const FormationTables
     m.count = t.Count(m.formationKind, m.level);
     return m;
 }
+inline const FigureCountMemo& FiguresForTroops(CUnitFormation& u, const FormationTables& t, bool quick) {
+    const FigureCountMemo& m = u.figureMemo;
+    if (!u.context->literalSteps && m.valid && m.troops == u.troops && m.troopKind == u.troopKind && m.quick == quick &&
+        m.tables == &t && m.kinds == u.context->troopKinds)
+        return m;
+    return WorkOutFiguresForTroops(u, t, quick);
+}
 
 
 // The unit as its state step before the orders reads and writes it, field by
@@ -188,18 +199,21 @@ const FigureCountMemo& FiguresForTroops(CUnitFormation& u, const FormationTables
 // the step may be found to leave it so (see StateQuietKey); false otherwise.
 template <class Key, class F>
 bool QuietFields(const CUnitFormation& u, Key& k, F f) {
-    if (AnyEffect(u) || u.newlySupported || (u.flags & (kUnitLeaderOnly | kUnitOut | kUnitApproaching)) || u.troops <= 0 ||
-        u.morale <= 0 || !u.entry)
-        return false;
     const BattleState* s = u.context->scene;
-    return f(k.context, static_cast<const void*>(u.context)) && f(k.entry, static_cast<const void*>(u.entry)) &&
-           f(k.leadership, u.entry->leadership) && f(k.war, u.entry->war) && f(k.intelligence, u.entry->intelligence) &&
-           f(k.skill10, u.entry->skills[10]) && f(k.troops, u.troops) && f(k.startingTroops, u.startingTroops) &&
-           f(k.morale, u.morale) && f(k.flags, u.flags) && f(k.skillState, u.skillState) &&
-           f(k.effectLevel, u.effectLevel) && f(k.plans[0], s ? s->activePlan[0] : -1) &&
-           f(k.plans[1], s ? s->activePlan[1] : -1) && f(k.early, (s ? s->tickCount : 0) <= 50 ? 1 : 0) &&
+    if (AnyEffect(u) || u.newlySupported || (u.flags & (kUnitLeaderOnly | kUnitOut | kUnitApproaching)) || u.troops <= 0 ||
+        u.morale <= 0 || !u.entry || !s)
+        return false;
+    const BattleUnitEntry* e = u.entry;
+    static_assert(sizeof(s->activePlan) == sizeof(uint64_t));
+    return f(k.context, static_cast<const void*>(u.context)) && f(k.entry, static_cast<const void*>(e)) &&
+           f(k.troops, u.troops) && f(k.flags, u.flags) && f(k.skillState, u.skillState) &&
+           f(k.effectLevel, u.effectLevel) && f(k.morale, u.morale) && f(k.startingTroops, u.startingTroops) &&
            f(k.frenzyTime, u.frenzyTime) && f(k.stunTime, u.stunTime) && f(k.garrisonTimer, u.garrisonTimer) &&
-           f(k.confusionTime, u.confusionTime) && f(k.side, u.side);
+           f(k.confusionTime, u.confusionTime) && f(k.side, u.side) && f(k.plans, WordAt(s->activePlan.data(), 0)) &&
+           f(k.early, s->tickCount <= 50 ? 1 : 0) &&
+           f(k.leadershipWar, WordAt(e, offsetof(BattleUnitEntry, leadership))) &&
+           f(k.intelligence, WordAt(e, offsetof(BattleUnitEntry, intelligence))) &&
+           f(k.skills10, WordAt(e, offsetof(BattleUnitEntry, skills) + 10 * sizeof(int32_t)));
 }
 
 bool QuietKeyOf(const CUnitFormation& u, StateQuietKey& k) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -1178,6 +1179,52 @@ const StateEditRow kStateEdits[] = {
     {700, "an order without troops", [](StateEdit& e) { e.u.orders->Top()->state = kOrderIdle; }},
 };
 
+// More of what the kept state step is made of: the entry's skills the combat
+// values ask one by one (and one they do not), the entry's words beside its
+// stats, a fort's support of the unit's attack type coming and going, and a
+// soldier marked dying by hand, whom the unit's own frame lets fall.
+const StateEditRow kMoreStateEdits[] = {
+    {60, "skill 15", [](StateEdit& e) { e.entry.skills[15] = e.entry.skills[15] ? 0 : 1; }},
+    {72, "skill 13 (asked by nothing)", [](StateEdit& e) { e.entry.skills[13] = e.entry.skills[13] ? 0 : 1; }},
+    {84, "skill 11 (asked by nothing)", [](StateEdit& e) { e.entry.skills[11] = e.entry.skills[11] ? 0 : 1; }},
+    {96, "a long confusion", [](StateEdit& e) {
+         e.u.flags |= kUnitConfused;
+         e.u.confusionTime = 1000000;
+     }},
+    {108, "skill 17 while confused", [](StateEdit& e) { e.entry.skills[17] = e.entry.skills[17] ? 0 : 1; }},
+    {120, "skill 17 back", [](StateEdit& e) { e.entry.skills[17] = e.entry.skills[17] ? 0 : 1; }},
+    {132, "the confusion ends", [](StateEdit& e) { e.u.confusionTime = 100; }},
+    {144, "a siege troop kind", [](StateEdit& e) { e.u.troopKind = 3; }},
+    {156, "skill 16 with siege troops", [](StateEdit& e) { e.entry.skills[16] = e.entry.skills[16] ? 0 : 1; }},
+    {168, "the troop kind back", [](StateEdit& e) { e.u.troopKind = e.first.troopClass; }},
+    {180, "the person code", [](StateEdit& e) { e.entry.personCode += 1; }},
+    {192, "a fort supports the attack type", [](StateEdit& e) {
+         e.fort.SetSide(e.u.side);
+         e.fort.fortType = 0;
+         e.fort.durability = 1000;
+         for (int i = 0; i < kFortFlags; ++i) e.fort.abilityFlags[i] = i >= 8 && i <= 10 ? 1 : 0;
+     }},
+    {210, "the fort falls", [](StateEdit& e) { e.fort.durability = 0; }},
+    {222, "the fort stands again", [](StateEdit& e) { e.fort.durability = 1000; }},
+    {240, "a dying soldier", [](StateEdit& e) {
+         for (BtlNode* n = e.u.soldierList.Head(); n; n = n->next)
+             if (auto* s = static_cast<CUnitSoldier*>(n->item); s != e.u.leaderSoldier) {
+                 s->state |= kSoldierDying;
+                 break;
+             }
+     }},
+    {252, "a dying soldier of the other side", [](StateEdit& e) {
+         for (BtlNode* n = e.foe.soldierList.Head(); n; n = n->next)
+             if (auto* s = static_cast<CUnitSoldier*>(n->item); s != e.foe.leaderSoldier) {
+                 s->state |= kSoldierDying;
+                 break;
+             }
+     }},
+};
+
+// The rows EditState makes.
+std::span<const StateEditRow> g_stateRows = kStateEdits;
+
 const CTactics* g_stateTactic = nullptr;
 std::array<int32_t, 2> g_stateParams{};
 BattleUnitEntry g_stateEntry{};
@@ -1203,7 +1250,7 @@ void EditState(BattleHarness& h, int32_t tick) {
     if (tick >= 438) fort->visionRange = 20;
     StateEdit e{*u,           *foe, entry, g_stateEntry, h.Scene().state, h.Grid().CellOfPoint(u->GetPosition(at)),
                 g_stateTactic, *fort};
-    for (const StateEditRow& r : kStateEdits) {
+    for (const StateEditRow& r : g_stateRows) {
         if (tick == r.tick) {
             r.edit(e);
             g_stateSeen.push_back(r.what);
@@ -1245,6 +1292,34 @@ TEST_F(UnitStepsTest, TheKeptStateStepFollowsEveryInput) {
     EXPECT_EQ(literal.quietTicks + literal.quickTicks, 0) << "the literal steps keep nothing";
     EXPECT_GT(kept.quietTicks, 1100 * 4);
     EXPECT_GT(kept.quickTicks, 1100 * 4);
+}
+
+TEST_F(UnitStepsTest, TheKeptStateStepFollowsEverySkillSupportAndFallingSoldier) {
+    for (uint32_t id = 0; id < 64 && !g_stateTactic; ++id) g_stateTactic = db->GetTacticsElement().GetTactics(id);
+    g_stateRows = kMoreStateEdits;
+    auto restore = [] {
+        if (g_stateEntryAt) *g_stateEntryAt = g_stateEntry;
+    };
+    g_stateEntryAt = nullptr;
+    const Played literal = Play(true, {}, 300, EditState);
+    const std::vector<std::string> seen = g_stateSeen;
+    restore();
+    const Played kept = Play(false, {}, 300, EditState);
+    restore();
+    g_stateRows = kStateEdits;
+    ASSERT_EQ(literal.hashes.size(), 300u);
+    ASSERT_EQ(literal.hashes.size(), kept.hashes.size());
+    for (std::size_t t = 0; t < literal.hashes.size(); ++t) {
+        std::string after = "the start";
+        for (const StateEditRow& r : kMoreStateEdits)
+            if (static_cast<int32_t>(t) >= r.tick) after = r.what;
+        ASSERT_EQ(literal.hashes[t], kept.hashes[t]) << "first difference at tick " << t << ", after " << after;
+    }
+    EXPECT_EQ(seen.size(), std::size(kMoreStateEdits)) << "every edit was made";
+    EXPECT_EQ(g_stateSeen, seen);
+    EXPECT_EQ(literal.quietTicks + literal.quickTicks, 0) << "the literal steps keep nothing";
+    EXPECT_GT(kept.quietTicks, 300 * 4);
+    EXPECT_GT(kept.quickTicks, 300 * 4);
 }
 
 }  // namespace
