@@ -24,6 +24,7 @@
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
 #include "battle/units/UnitMovement.h"
+#include "battle/units/UnitRules.h"
 #include "battle/units/UnitSoldier.h"
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
@@ -1198,12 +1199,20 @@ const StateEditRow kMoreStateEdits[] = {
     {156, "skill 16 with siege troops", [](StateEdit& e) { e.entry.skills[16] = e.entry.skills[16] ? 0 : 1; }},
     {168, "the troop kind back", [](StateEdit& e) { e.u.troopKind = e.first.troopClass; }},
     {180, "the person code", [](StateEdit& e) { e.entry.personCode += 1; }},
+    // The speed's floor and cap off and a fast march: skill 12's factor shows in the speed.
+    {184, "a parameter and a fast march", [](StateEdit& e) {
+         SetAdjustParamValue(214, 100000);
+         SetAdjustParamValue(249, 0);
+         e.u.flags |= kUnitFastMarch;
+     }},
+    {188, "skill 12", [](StateEdit& e) { e.entry.skills[12] = e.entry.skills[12] ? 0 : 1; }},
     {192, "a fort supports the attack type", [](StateEdit& e) {
          e.fort.SetSide(e.u.side);
          e.fort.fortType = 0;
          e.fort.durability = 1000;
          for (int i = 0; i < kFortFlags; ++i) e.fort.abilityFlags[i] = i >= 8 && i <= 10 ? 1 : 0;
      }},
+    {200, "the support written by hand", [](StateEdit& e) { e.u.support ^= 1; }},
     {210, "the fort falls", [](StateEdit& e) { e.fort.durability = 0; }},
     {222, "the fort stands again", [](StateEdit& e) { e.fort.durability = 1000; }},
     {240, "a dying soldier", [](StateEdit& e) {
@@ -1297,8 +1306,11 @@ TEST_F(UnitStepsTest, TheKeptStateStepFollowsEveryInput) {
 TEST_F(UnitStepsTest, TheKeptStateStepFollowsEverySkillSupportAndFallingSoldier) {
     for (uint32_t id = 0; id < 64 && !g_stateTactic; ++id) g_stateTactic = db->GetTacticsElement().GetTactics(id);
     g_stateRows = kMoreStateEdits;
+    g_stateParams = {battle::Param(214), battle::Param(249)};
     auto restore = [] {
         if (g_stateEntryAt) *g_stateEntryAt = g_stateEntry;
+        SetAdjustParamValue(214, g_stateParams[0]);
+        SetAdjustParamValue(249, g_stateParams[1]);
     };
     g_stateEntryAt = nullptr;
     const Played literal = Play(true, {}, 300, EditState);
@@ -1320,6 +1332,70 @@ TEST_F(UnitStepsTest, TheKeptStateStepFollowsEverySkillSupportAndFallingSoldier)
     EXPECT_EQ(literal.quietTicks + literal.quickTicks, 0) << "the literal steps keep nothing";
     EXPECT_GT(kept.quietTicks, 300 * 4);
     EXPECT_GT(kept.quickTicks, 300 * 4);
+}
+
+// The tactic and splash target lists are worked out from empty: whatever they
+// held, a unit that may have no targets ends with empty lists, in the kept form
+// as in the literal one, and an empty list that stays empty is left as it is.
+struct TargetListRow {
+    const char* what;
+    void (*edit)(CUnitFormation& u, CUnitFormation& foe);
+    bool tacticEmpty;  // the tactic list must end empty (the splash list always must)
+};
+
+const TargetListRow kTargetListRows[] = {
+    {"stopped", [](CUnitFormation& u, CUnitFormation&) { u.flags |= kUnitStopped; }, true},
+    {"leader only", [](CUnitFormation& u, CUnitFormation&) { u.flags |= kUnitLeaderOnly; }, true},
+    {"at home", [](CUnitFormation& u, CUnitFormation&) { u.orders->Top()->state = kOrderAtHome; }, true},
+    {"no target", [](CUnitFormation& u, CUnitFormation&) { u.orders->Top()->objectB = nullptr; }, false},
+    {"a target of troops without splash", [](CUnitFormation& u, CUnitFormation& foe) { u.orders->Top()->objectB = &foe; },
+     false},
+};
+
+TEST_F(UnitStepsTest, TargetListsEndEmptyWhateverTheyHeld) {
+    ASSERT_EQ(harness->Start(*setup, {0, -1, 0, 0, 0}), 1);
+    UnitManager& m = harness->Units();
+    CUnitFormation* u = m.GetActiveUnit(0);
+    CUnitFormation* foe = m.GetActiveUnit(16);
+    ASSERT_TRUE(u && foe && u->orders && u->contactLists);
+    ASSERT_EQ(GetTroopKindFacts(u->context->troopKinds, u->troopKind).word34 & 0x1800u, 0u) << "troops without splash";
+    const uint32_t flags = u->flags;
+    const OrderEntry order = *u->orders->Top();
+    for (const TargetListRow& r : kTargetListRows) {
+        std::array<int32_t, 2> counts[2]{};
+        for (bool literal : {true, false}) {
+            m.UseLiteralUnitSteps(literal);
+            u->flags = flags;
+            *u->orders->Top() = order;
+            for (int list : {kListTactic, kListSplash}) {
+                u->contactLists[list].Clear();
+                u->contactLists[list].Add(0, foe, false);
+                u->contactLists[list].Add(1, u, false);
+            }
+            r.edit(*u, *foe);
+            CollectTacticTargets(*u);
+            CollectSplashTargets(*u);
+            counts[literal ? 0 : 1] = {u->contactLists[kListTactic].Count(), u->contactLists[kListSplash].Count()};
+            EXPECT_TRUE(u->contactLists[kListSplash].Empty()) << r.what << (literal ? ", literal" : ", kept");
+            if (r.tacticEmpty) {
+                EXPECT_TRUE(u->contactLists[kListTactic].Empty()) << r.what << (literal ? ", literal" : ", kept");
+            }
+            // Asked again: the lists come out the same, and the kept form leaves an empty one as it is.
+            const uint64_t serial = u->contactLists[kListSplash].Serial();
+            CollectTacticTargets(*u);
+            CollectSplashTargets(*u);
+            EXPECT_EQ(u->contactLists[kListTactic].Count(), counts[literal ? 0 : 1][0]) << r.what;
+            EXPECT_TRUE(u->contactLists[kListSplash].Empty()) << r.what;
+            if (!literal) {
+                EXPECT_EQ(u->contactLists[kListSplash].Serial(), serial) << r.what;
+            }
+        }
+        EXPECT_EQ(counts[0], counts[1]) << r.what << ": kept against literal";
+    }
+    m.UseLiteralUnitSteps(false);
+    u->flags = flags;
+    *u->orders->Top() = order;
+    harness->Release();
 }
 
 }  // namespace
