@@ -156,14 +156,8 @@ void SpringAmbush(CUnitFormation& u) {
 void CUnitFormation::Update() {
     if (!InUse() || !context || !context->scene) return;
     if (context->scene->tickFlag) troopsSnapshot = troops;
-    // A soldier's own frame changes only a dying one that has not fallen yet:
-    // the kept steps ask the others nothing.
-    const bool literal = context->literalSteps;
     for (BtlList* list : {&soldierList, &reserveList})
-        for (BtlNode* n = list->Head(); n; n = n->next) {
-            auto* s = static_cast<CUnitSoldier*>(n->item);
-            if (literal || (s->state & (kSoldierDying | kSoldierFallen)) == kSoldierDying) s->Update();
-        }
+        for (BtlNode* n = list->Head(); n; n = n->next) static_cast<CUnitSoldier*>(n->item)->Update();
 }
 
 namespace {
