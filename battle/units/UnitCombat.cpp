@@ -271,10 +271,12 @@ namespace {
 std::atomic<uint64_t> g_lastFortSerial{0};
 }  // namespace
 
-void FortSupportTable::Build(const CBtlObjManager& o) {
+void FortSupportTable::Build(const CBtlObjManager* o, const Constants& c) {
     const std::array<Side, 2> before = sides;
+    const Constants was = constants;
     sides = {};
-    for (const CBtlObjFort* f : o.forts) {
+    constants = c;
+    for (const CBtlObjFort* f : o ? o->forts : std::array<CBtlObjFort*, 6>{}) {
         if (!f || f->durability <= 0) continue;
         for (int32_t side = 0; side < 2; ++side) {
             Side& t = sides[static_cast<std::size_t>(side)];
@@ -294,7 +296,7 @@ void FortSupportTable::Build(const CBtlObjManager& o) {
             }
         }
     }
-    if (serial == 0 || !(sides == before)) serial = ++g_lastFortSerial;
+    if (serial == 0 || !(sides == before) || !(constants == was)) serial = ++g_lastFortSerial;
     valid = true;
 }
 
@@ -474,15 +476,13 @@ bool QuickCombatFields(const CUnitFormation& u, const FortSupportTable* forts, K
            f(k.flags, u.flags & (kUnitMissileMode | kUnitConfused | kUnitLeaderOnly | kUnitFastMarch)) &&
            f(k.skillState, u.skillState & (2u | 4u | 8u)) && f(k.troopKind, u.troopKind) &&
            f(k.siegeTroops, static_cast<int32_t>((u.OrderState() == kOrderAtHome ? u.startingTroops : u.troops) / 5000)) &&
-           f(k.forts, forts->serial) && f(k.plans, WordAt(s->activePlan.data(), 0)) &&
+           f(k.pass, forts->serial) && f(k.plans, WordAt(s->activePlan.data(), 0)) &&
            f(k.leadershipWar, WordAt(e, offsetof(BattleUnitEntry, leadership))) &&
            f(k.intelligence, WordAt(e, offsetof(BattleUnitEntry, intelligence))) &&
            f(k.skills[0], WordAt(e, kSkills + 12 * sizeof(int32_t))) &&
            f(k.skills[1], WordAt(e, kSkills + 14 * sizeof(int32_t))) &&
            f(k.skills[2], WordAt(e, kSkills + 16 * sizeof(int32_t))) && f(k.attackType, u.attackType) &&
-           f(k.side, u.side) && f(k.kinds, static_cast<const void*>(c.troopKinds)) &&
-           f(k.entry, static_cast<const void*>(e)) && f(k.setup, static_cast<const void*>(s->setup)) &&
-           f(k.db, static_cast<const void*>(c.db)) && f(k.params, AdjustParamGeneration());
+           f(k.side, u.side) && f(k.entry, static_cast<const void*>(e));
 }
 
 bool QuickCombatKey(const CUnitFormation& u, const FortSupportTable* forts, CombatQuickKey& k) {

@@ -15,6 +15,7 @@
 #include "battle/units/UnitMovement.h"
 #include "battle/units/UnitRules.h"
 #include "battle/units/UnitSoldier.h"
+#include "data/AdjustParam.h"
 #include "data/records/Military.h"
 #include "battle/core/BattleRandom.h"
 
@@ -192,33 +193,32 @@ inline const FigureCountMemo& FiguresForTroops(CUnitFormation& u, const Formatio
 // field through `f` (f(keyField, value): a copy or a compare, false to stop), when
 // the step may be found to leave it so (see StateQuietKey); false otherwise.
 template <class Key, class F>
-bool QuietFields(const CUnitFormation& u, Key& k, F f) {
+bool QuietFields(const CUnitFormation& u, const FortSupportTable* pass, Key& k, F f) {
     const BattleState* s = u.context->scene;
-    if (AnyEffect(u) || u.newlySupported || (u.flags & (kUnitLeaderOnly | kUnitOut | kUnitApproaching)) || u.troops <= 0 ||
-        u.morale <= 0 || !u.entry || !s)
+    if (!pass || AnyEffect(u) || u.newlySupported || (u.flags & (kUnitLeaderOnly | kUnitOut | kUnitApproaching)) ||
+        u.troops <= 0 || u.morale <= 0 || !u.entry || !s)
         return false;
     const BattleUnitEntry* e = u.entry;
     static_assert(sizeof(s->activePlan) == sizeof(uint64_t));
-    return f(k.context, static_cast<const void*>(u.context)) && f(k.entry, static_cast<const void*>(e)) &&
+    return f(k.pass, pass->serial) && f(k.entry, static_cast<const void*>(e)) &&
            f(k.troops, u.troops) && f(k.flags, u.flags) && f(k.skillState, u.skillState) &&
            f(k.effectLevel, u.effectLevel) && f(k.morale, u.morale) && f(k.startingTroops, u.startingTroops) &&
            f(k.frenzyTime, u.frenzyTime) && f(k.stunTime, u.stunTime) && f(k.garrisonTimer, u.garrisonTimer) &&
            f(k.confusionTime, u.confusionTime) && f(k.side, u.side) && f(k.plans, WordAt(s->activePlan.data(), 0)) &&
-           f(k.early, s->tickCount <= 50 ? 1 : 0) &&
            f(k.leadershipWar, WordAt(e, offsetof(BattleUnitEntry, leadership))) &&
            f(k.intelligence, WordAt(e, offsetof(BattleUnitEntry, intelligence))) &&
            f(k.skills10, WordAt(e, offsetof(BattleUnitEntry, skills) + 10 * sizeof(int32_t)));
 }
 
-bool QuietKeyOf(const CUnitFormation& u, StateQuietKey& k) {
-    return QuietFields(u, k, [](auto& field, auto v) {
+bool QuietKeyOf(const CUnitFormation& u, const FortSupportTable* pass, StateQuietKey& k) {
+    return QuietFields(u, pass, k, [](auto& field, auto v) {
         field = v;
         return true;
     });
 }
 
-bool QuietKeyHolds(const CUnitFormation& u, const StateQuietKey& k) {
-    return QuietFields(u, k, [](const auto& field, auto v) { return field == v; });
+bool QuietKeyHolds(const CUnitFormation& u, const FortSupportTable* pass, const StateQuietKey& k) {
+    return QuietFields(u, pass, k, [](const auto& field, auto v) { return field == v; });
 }
 
 }  // namespace
@@ -228,10 +228,12 @@ void CUnitFormation::UpdateState() {
     // The steps before the orders: when they left the unit as they found it
     // and it is found so again, they would leave it so once more.
     const bool literal = context->literalSteps;
+    // Inside a state pass its table tells the battle's constants.
+    const FortSupportTable* pass = !literal && context->units ? context->units->StatePassForts() : nullptr;
     StateQuietMemo& quiet = combatMemo.quiet;
-    if (literal || !quiet.valid || !QuietKeyHolds(*this, quiet.key)) {
+    if (literal || !quiet.valid || !QuietKeyHolds(*this, pass, quiet.key)) {
         StateQuietKey before;
-        const bool mayRest = !literal && QuietKeyOf(*this, before);
+        const bool mayRest = !literal && QuietKeyOf(*this, pass, before);
         UpdateSkillStates(*this);
         TickEffects(*this);
         if (newlySupported && context->scene && !context->scene->quickAtStart && context->units &&
@@ -255,7 +257,7 @@ void CUnitFormation::UpdateState() {
             if (confusionTime == 0) flags &= ~kUnitConfused;
         }
         if (!literal) {
-            quiet.valid = mayRest && QuietKeyHolds(*this, before);
+            quiet.valid = mayRest && QuietKeyHolds(*this, pass, before);
             if (quiet.valid) quiet.key = before;
         }
     }
@@ -289,7 +291,11 @@ void CUnitFormation::UpdateState() {
 
 void UnitManager::RunStatePass() {
     statePassForts_.valid = false;
-    if (!literalSteps_ && context_.objects) statePassForts_.Build(*context_.objects);
+    if (!literalSteps_) {
+        const BattleState* s = context_.scene;
+        statePassForts_.Build(context_.objects, {context_.troopKinds, s ? s->setup : nullptr, context_.db,
+                                                 AdjustParamGeneration(), s && s->tickCount <= 50 ? 1 : 0});
+    }
     ForEachUnit([](CUnitFormation& u) { u.UpdateState(); });
     statePassForts_.valid = false;
 }
