@@ -76,12 +76,15 @@ inline uint64_t WordAt(const void* base, std::size_t offset) {
 // (logic cache, not battle state). A step that found the unit so and left it so,
 // with no effect running, no support notice due and the unit neither out, nor
 // leader-only, nor approaching, nor without troops or morale, leaves it so again.
+// So found, the step asks the troops only whether they are under a quarter of
+// the starting troops, the morale nothing more, and of the flags only those
+// kQuietFlags holds (it writes no other).
 struct StateQuietKey {
     uint64_t pass = 0;  // the state pass table's serial (FortSupportTable)
     const void* entry = nullptr;
     uint64_t leadershipWar = 0, intelligence = 0, skills10 = 0;  // the entry's words (WordAt)
     uint64_t plans = 0;  // both sides' active plans
-    int32_t troops = 0, startingTroops = 0, morale = 0;
+    int32_t fewTroops = 0;  // the troops are under a quarter of the starting troops
     uint32_t flags = 0, skillState = 0;
     int32_t effectLevel = 0;
     int32_t frenzyTime = 0, stunTime = 0, garrisonTimer = 0, confusionTime = 0;

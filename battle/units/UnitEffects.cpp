@@ -192,6 +192,12 @@ inline const FigureCountMemo& FiguresForTroops(CUnitFormation& u, const Formatio
 // The unit as its state step before the orders reads and writes it, field by
 // field through `f` (f(keyField, value): a copy or a compare, false to stop), when
 // the step may be found to leave it so (see StateQuietKey); false otherwise.
+// The flags the state step before the orders reads or writes when the quiet
+// key may hold: the ones that keep it from holding, confusion, and the status
+// icons the life state writes.
+constexpr uint32_t kQuietFlags = kUnitLeaderOnly | kUnitOut | kUnitApproaching | kUnitConfused | 0x20u | 0x40u |
+                                 kUnitStatusIcon2 | kUnitStatusIcon4;
+
 template <class Key, class F>
 bool QuietFields(const CUnitFormation& u, const FortSupportTable* pass, Key& k, F f) {
     const BattleState* s = u.context->scene;
@@ -201,8 +207,8 @@ bool QuietFields(const CUnitFormation& u, const FortSupportTable* pass, Key& k, 
     const BattleUnitEntry* e = u.entry;
     static_assert(sizeof(s->activePlan) == sizeof(uint64_t));
     return f(k.pass, pass->serial) && f(k.entry, static_cast<const void*>(e)) &&
-           f(k.troops, u.troops) && f(k.flags, u.flags) && f(k.skillState, u.skillState) &&
-           f(k.effectLevel, u.effectLevel) && f(k.morale, u.morale) && f(k.startingTroops, u.startingTroops) &&
+           f(k.fewTroops, int64_t{u.troops} * 4 < u.startingTroops ? 1 : 0) && f(k.flags, u.flags & kQuietFlags) &&
+           f(k.skillState, u.skillState) && f(k.effectLevel, u.effectLevel) &&
            f(k.frenzyTime, u.frenzyTime) && f(k.stunTime, u.stunTime) && f(k.garrisonTimer, u.garrisonTimer) &&
            f(k.confusionTime, u.confusionTime) && f(k.side, u.side) && f(k.plans, WordAt(s->activePlan.data(), 0)) &&
            f(k.leadershipWar, WordAt(e, offsetof(BattleUnitEntry, leadership))) &&

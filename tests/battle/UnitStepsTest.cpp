@@ -1198,13 +1198,22 @@ const StateEditRow kMoreStateEdits[] = {
     {144, "a siege troop kind", [](StateEdit& e) { e.u.troopKind = 3; }},
     {156, "skill 16 with siege troops", [](StateEdit& e) { e.entry.skills[16] = e.entry.skills[16] ? 0 : 1; }},
     {168, "the troop kind back", [](StateEdit& e) { e.u.troopKind = e.first.troopClass; }},
+    {176, "troops lost, a quarter left and more", [](StateEdit& e) { e.u.troops = e.u.startingTroops / 4 + 1; }},
+    {177, "a quarter of the troops", [](StateEdit& e) { e.u.troops = e.u.startingTroops / 4; }},
+    {178, "the troops back", [](StateEdit& e) { e.u.troops = e.u.startingTroops; }},
+    {179, "less morale", [](StateEdit& e) { e.u.morale = std::max(1, e.u.morale / 2); }},
     {180, "the person code", [](StateEdit& e) { e.entry.personCode += 1; }},
+    // Flags the step clears by itself, set by hand with nothing else changed.
+    {181, "the confused flag alone", [](StateEdit& e) { e.u.flags |= kUnitConfused; }},
+    {183, "a status flag by hand", [](StateEdit& e) { e.u.flags ^= 0x20u; }},
     // The speed's floor and cap off and a fast march: skill 12's factor shows in the speed.
     {184, "a parameter and a fast march", [](StateEdit& e) {
          SetAdjustParamValue(214, 100000);
          SetAdjustParamValue(249, 0);
          e.u.flags |= kUnitFastMarch;
      }},
+    {185, "another status flag by hand", [](StateEdit& e) { e.u.flags ^= kUnitStatusIcon2; }},
+    {186, "a flag the step does not ask", [](StateEdit& e) { e.u.flags ^= kUnitPushed; }},
     {188, "skill 12", [](StateEdit& e) { e.entry.skills[12] = e.entry.skills[12] ? 0 : 1; }},
     {192, "a fort supports the attack type", [](StateEdit& e) {
          e.fort.SetSide(e.u.side);
