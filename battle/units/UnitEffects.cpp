@@ -188,16 +188,16 @@ inline const FigureCountMemo& FiguresForTroops(CUnitFormation& u, const Formatio
     return WorkOutFiguresForTroops(u, t, quick);
 }
 
-
-// The unit as its state step before the orders reads and writes it, field by
-// field through `f` (f(keyField, value): a copy or a compare, false to stop), when
-// the step may be found to leave it so (see StateQuietKey); false otherwise.
 // The flags the state step before the orders reads or writes when the quiet
 // key may hold: the ones that keep it from holding, confusion, and the status
 // icons the life state writes.
 constexpr uint32_t kQuietFlags = kUnitLeaderOnly | kUnitOut | kUnitApproaching | kUnitConfused | 0x20u | 0x40u |
                                  kUnitStatusIcon2 | kUnitStatusIcon4;
 
+// The unit as its state step before the orders reads and writes it, field by
+// field through `f` (f(keyField, value): a copy or a compare, false to stop), when
+// the step may be found to leave it so inside a state pass (see StateQuietKey);
+// false otherwise.
 template <class Key, class F>
 bool QuietFields(const CUnitFormation& u, const FortSupportTable* pass, Key& k, F f) {
     const BattleState* s = u.context->scene;
