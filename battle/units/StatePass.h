@@ -1,12 +1,15 @@
 // What the units' state steps of one pass share (logic cache, not battle
 // state): the forts' support for each side, worked out once at the start of the
-// pass. Nothing a state step does changes a fort (forts fall in the combat step
-// and change hands in the objects' update), so every unit of the pass would
-// find the same forts.
+// pass, and the battle's constants the units' kept answers are made of. Nothing
+// a state step does changes a fort (forts fall in the combat step and change
+// hands in the objects' update), the tables, the set-up, the balance table or
+// the tick, so every unit of the pass would find the same.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "battle/core/BattleMath.h"
 
@@ -36,30 +39,54 @@ struct FortSupportTable {
         friend bool operator==(const Side&, const Side&) = default;
     };
     std::array<Side, 2> sides{};
-    // New, never given before, each time a build finds the forts' support
-    // otherwise than the last build did (0 before the first): under one serial
-    // a unit at one point with one troop kind gets the same support.
+    // The troop table, the set-up and the game data, the balance table's
+    // generation and whether the tick is 50 or below (the skill tactics start then).
+    struct Constants {
+        const void* kinds = nullptr;
+        const void* setup = nullptr;
+        const void* db = nullptr;
+        uint64_t params = 0;
+        int32_t early = 0;
+        friend bool operator==(const Constants&, const Constants&) = default;
+    };
+    Constants constants{};
+    // New, never given before, each time a build finds the forts' support or
+    // the constants otherwise than the last build did (0 before the first):
+    // under one serial a unit at one point with one troop kind gets the same
+    // support, from the same tables, set-up and balance table.
     uint64_t serial = 0;
 
-    void Build(const CBtlObjManager& objects);
+    // Without objects no fort supports anyone.
+    void Build(const CBtlObjManager* objects, const Constants& c);
     // GatherSupportEffects for the unit (its largeFort as well), for a unit of side 0 or 1.
     uint32_t Gather(CUnitFormation& u) const;
 };
+
+// Eight bytes of a record from an offset, as one word: logic cache keys
+// compare neighbouring fields of an entry (its stats, its skills two by two)
+// or both sides' plans in one go.
+inline uint64_t WordAt(const void* base, std::size_t offset) {
+    uint64_t v;
+    std::memcpy(&v, static_cast<const unsigned char*>(base) + offset, sizeof v);
+    return v;
+}
 
 // What a unit's state step before its orders (the skill states, the effects'
 // tick, the life state and the timers) reads and writes, besides SampleDamageRatio
 // (logic cache, not battle state). A step that found the unit so and left it so,
 // with no effect running, no support notice due and the unit neither out, nor
 // leader-only, nor approaching, nor without troops or morale, leaves it so again.
+// So found, the step asks the troops only whether they are under a quarter of
+// the starting troops, the morale nothing more, and of the flags only those
+// kQuietFlags holds (it writes no other).
 struct StateQuietKey {
-    const void* context = nullptr;
+    uint64_t pass = 0;  // the state pass table's serial (FortSupportTable)
     const void* entry = nullptr;
-    int32_t leadership = 0, war = 0, intelligence = 0, skill10 = 0;
-    int32_t troops = 0, startingTroops = 0, morale = 0;
+    uint64_t leadershipWar = 0, intelligence = 0, skills10 = 0;  // the entry's words (WordAt)
+    uint64_t plans = 0;  // both sides' active plans
+    int32_t fewTroops = 0;  // the troops are under a quarter of the starting troops
     uint32_t flags = 0, skillState = 0;
     int32_t effectLevel = 0;
-    int32_t plans[2] = {};
-    int32_t early = 0;  // the tick is 50 or below (the skill tactics start then)
     int32_t frenzyTime = 0, stunTime = 0, garrisonTimer = 0, confusionTime = 0;
     int32_t side = 0;
     friend bool operator==(const StateQuietKey&, const StateQuietKey&) = default;
@@ -70,23 +97,20 @@ struct StateQuietMemo {
 };
 
 // What a unit's combat values and support are made of in the common case of no
-// target, no running effect and nobody in melee: the battle's tables, the entry,
-// the troop kind, the flags and skill states they read, the leader's point and
-// cell, the forts' serial, the plans and the troops the siege value counts
-// (logic cache, not battle state). With the same key the combat value memo
-// holds the values, and the support is the one kept beside it.
+// target, no running effect and nobody in melee: the state pass table's serial
+// (the forts and the battle's tables, set-up and balance table), the entry, the
+// troop kind, the flags and skill states they read, the leader's point and
+// cell, the plans and the troops the siege value counts (logic cache, not
+// battle state). With the same key the combat value memo holds the values, and
+// the support is the one kept beside it.
 struct CombatQuickKey {
-    const void* kinds = nullptr;
+    uint64_t pass = 0;
     const void* entry = nullptr;
-    const void* setup = nullptr;
-    const void* db = nullptr;
-    uint64_t params = 0;
-    uint64_t forts = 0;
+    uint64_t plans = 0;  // both sides' active plans
+    // The entry's words (WordAt): leadership and war, intelligence, skills 12-17.
+    uint64_t leadershipWar = 0, intelligence = 0, skills[3] = {};
     int32_t troopKind = 0, attackType = 0, side = 0;
     uint32_t flags = 0, skillState = 0, ownCell = 0;
-    int32_t plans[2] = {};
-    int32_t leadership = 0, intelligence = 0;
-    uint32_t skills = 0;  // the entry's skills the values ask, a bit each
     int32_t siegeTroops = 0;
     Vec2 leader{};
 };
@@ -94,7 +118,7 @@ struct CombatQuickMemo {
     bool valid = false;
     CombatQuickKey key{};
     uint32_t supportFlags = 0;
-    int32_t largeFort = 0;
+    int32_t largeFort = 0, support = 0;
 };
 
 }  // namespace battle

@@ -2,6 +2,7 @@
 // gates, the damage it takes, and its tactic and splash candidates.
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstring>
 #include <type_traits>
 #include <array>
@@ -64,7 +65,8 @@ const CTactics* TacticOf(const CUnitFormation& u, int32_t id) {
 
 void CollectTacticTargets(CUnitFormation& u) {
     if (!u.contactLists) return;
-    u.contactLists[kListTactic].Clear();
+    // An empty list is left as it is (clearing it would change nothing but its serial).
+    if (!u.contactLists[kListTactic].Empty() || (u.context && u.context->literalSteps)) u.contactLists[kListTactic].Clear();
     if (IsStationaryOrder(u.OrderState()) || (u.flags & (kUnitLeaderOnly | kUnitStopped))) return;
     const CTactics* t = TacticOf(u, u.GetTacticId());
     if (!t) return;
@@ -114,11 +116,12 @@ void CollectTacticTargets(CUnitFormation& u) {
 
 void CollectSplashTargets(CUnitFormation& u) {
     if (!u.contactLists) return;
-    u.contactLists[kListSplash].Clear();
-    const uint32_t w34 = GetTroopKindFacts(u.context ? u.context->troopKinds : nullptr, u.troopKind).word34;
-    if (!(w34 & 0x1800u) || IsStationaryOrder(u.OrderState()) || (u.flags & (kUnitLeaderOnly | kUnitStopped))) return;
+    if (!u.contactLists[kListSplash].Empty() || (u.context && u.context->literalSteps)) u.contactLists[kListSplash].Clear();
+    // The order's target first: most units have none, and the troop kind is asked only for one that does.
     IBtlFocusableObj* t = u.OrderTarget();
-    if (!t || t->GetKind() != kBtlObjUnit) return;
+    if (!t || IsStationaryOrder(u.OrderState()) || (u.flags & (kUnitLeaderOnly | kUnitStopped))) return;
+    const uint32_t w34 = GetTroopKindFacts(u.context ? u.context->troopKinds : nullptr, u.troopKind).word34;
+    if (!(w34 & 0x1800u) || t->GetKind() != kBtlObjUnit) return;
     UnitManager* m = u.context->units;
     const BtlList* enemies = m ? m->GetUnitList(1 - (u.side & 1)) : nullptr;
     Vec2 ul;
@@ -268,10 +271,12 @@ namespace {
 std::atomic<uint64_t> g_lastFortSerial{0};
 }  // namespace
 
-void FortSupportTable::Build(const CBtlObjManager& o) {
+void FortSupportTable::Build(const CBtlObjManager* o, const Constants& c) {
     const std::array<Side, 2> before = sides;
+    const Constants was = constants;
     sides = {};
-    for (const CBtlObjFort* f : o.forts) {
+    constants = c;
+    for (const CBtlObjFort* f : o ? o->forts : std::array<CBtlObjFort*, 6>{}) {
         if (!f || f->durability <= 0) continue;
         for (int32_t side = 0; side < 2; ++side) {
             Side& t = sides[static_cast<std::size_t>(side)];
@@ -291,7 +296,7 @@ void FortSupportTable::Build(const CBtlObjManager& o) {
             }
         }
     }
-    if (serial == 0 || !(sides == before)) serial = ++g_lastFortSerial;
+    if (serial == 0 || !(sides == before) || !(constants == was)) serial = ++g_lastFortSerial;
     valid = true;
 }
 
@@ -452,26 +457,32 @@ int32_t SupportOf(const CUnitFormation& u) {
 
 // The unit's quick key (see CombatQuickKey) field by field through `f`
 // (f(keyField, value): a copy or a compare, false to stop), when the case is the
-// common one: inside a state pass, no target, no effect, nobody in melee.
+// common one: inside a state pass, no target, no effect, nobody in melee, with
+// an entry and a scene.
 template <class Key, class F>
 bool QuickCombatFields(const CUnitFormation& u, const FortSupportTable* forts, Key& k, F f) {
-    if (!forts || AnyEffect(u) || u.OrderTarget() || (u.contactLists && !u.contactLists[kListMelee].Empty())) return false;
     const UnitContext& c = *u.context;
     const BattleState* s = c.scene;
+    const BattleUnitEntry* e = u.entry;
+    if (!forts || !e || !s || AnyEffect(u) || u.OrderTarget() || (u.contactLists && !u.contactLists[kListMelee].Empty()))
+        return false;
     CBtlGroundGrid* g = c.grid && c.grid->IsBuilt() ? c.grid : nullptr;
     Vec2 leader;
     u.GetPosition(leader);
-    const BattleUnitEntry* e = u.entry;
     const uint32_t cell = !g ? 0u : u.leaderSoldier ? u.leaderSoldier->cellMemo.Get(*g, leader).flags : g->CellOfPoint(leader).flags;
+    static_assert(sizeof(s->activePlan) == sizeof(uint64_t));
+    constexpr std::size_t kSkills = offsetof(BattleUnitEntry, skills);
     return f(k.leader, leader) && f(k.ownCell, cell) &&
            f(k.flags, u.flags & (kUnitMissileMode | kUnitConfused | kUnitLeaderOnly | kUnitFastMarch)) &&
            f(k.skillState, u.skillState & (2u | 4u | 8u)) && f(k.troopKind, u.troopKind) &&
            f(k.siegeTroops, static_cast<int32_t>((u.OrderState() == kOrderAtHome ? u.startingTroops : u.troops) / 5000)) &&
-           f(k.forts, forts->serial) && f(k.plans[0], s ? s->activePlan[0] : -1) && f(k.plans[1], s ? s->activePlan[1] : -1) &&
-           f(k.leadership, e ? e->leadership : 0) && f(k.intelligence, e ? e->intelligence : 0) && f(k.skills, CombatSkills(u)) &&
-           f(k.attackType, u.attackType) && f(k.side, u.side) && f(k.kinds, static_cast<const void*>(c.troopKinds)) &&
-           f(k.entry, static_cast<const void*>(e)) && f(k.setup, static_cast<const void*>(s ? s->setup : nullptr)) &&
-           f(k.db, static_cast<const void*>(c.db)) && f(k.params, AdjustParamGeneration());
+           f(k.pass, forts->serial) && f(k.plans, WordAt(s->activePlan.data(), 0)) &&
+           f(k.leadershipWar, WordAt(e, offsetof(BattleUnitEntry, leadership))) &&
+           f(k.intelligence, WordAt(e, offsetof(BattleUnitEntry, intelligence))) &&
+           f(k.skills[0], WordAt(e, kSkills + 12 * sizeof(int32_t))) &&
+           f(k.skills[1], WordAt(e, kSkills + 14 * sizeof(int32_t))) &&
+           f(k.skills[2], WordAt(e, kSkills + 16 * sizeof(int32_t))) && f(k.attackType, u.attackType) &&
+           f(k.side, u.side) && f(k.entry, static_cast<const void*>(e));
 }
 
 bool QuickCombatKey(const CUnitFormation& u, const FortSupportTable* forts, CombatQuickKey& k) {
@@ -485,14 +496,9 @@ bool QuickCombatKeyHolds(const CUnitFormation& u, const FortSupportTable* forts,
     return QuickCombatFields(u, forts, k, [](const auto& field, auto v) { return field == v; });
 }
 
-// The support's attrition, the field healing and the rescue, from the support
-// flags as they stand; 1 the first time a leader-only unit is rescued.
-int32_t SupportAttrition(CUnitFormation& u) {
-    // Without the drain's, the healing's and the rescue's support flags, frenzy or a rescue, all three are off.
-    if (!(u.supportFlags & (1u << 6 | 1u << 5 | 1u << 3)) && u.frenzyTime <= 0 && !u.rescue) {
-        u.supportDrain = u.supportHeal = 0;
-        return 0;
-    }
+// The support's attrition, the field healing and the rescue for a unit with
+// one of their support flags, frenzy or a rescue (see SupportAttrition).
+[[gnu::noinline]] int32_t SupportAttritionRuns(CUnitFormation& u) {
     const BattleState* s = u.context->scene;
     auto sup = [&](int i) { return ((u.supportFlags >> i) & 1u) != 0; };
     // 13. Attrition.
@@ -530,6 +536,17 @@ int32_t SupportAttrition(CUnitFormation& u) {
     return 0;
 }
 
+// The support's attrition, the field healing and the rescue, from the support
+// flags as they stand; 1 the first time a leader-only unit is rescued.
+inline int32_t SupportAttrition(CUnitFormation& u) {
+    // Without the drain's, the healing's and the rescue's support flags, frenzy or a rescue, all three are off.
+    if (!(u.supportFlags & (1u << 6 | 1u << 5 | 1u << 3)) && u.frenzyTime <= 0 && !u.rescue) {
+        u.supportDrain = u.supportHeal = 0;
+        return 0;
+    }
+    return SupportAttritionRuns(u);
+}
+
 }  // namespace
 
 int32_t CUnitFormation::RecalcCombatParams() {
@@ -542,11 +559,10 @@ int32_t CUnitFormation::RecalcCombatParams() {
     {
         const CombatQuickMemo& q = combatMemo.quick;
         if (q.valid && combatMemo.valid && QuickCombatKeyHolds(*this, forts, q.key)) {
-            const int32_t wasSupported = support;
+            newlySupported = q.support && !support ? 1 : 0;
             supportFlags = q.supportFlags;
             largeFort = q.largeFort;
-            support = SupportOf(*this);
-            newlySupported = support && !wasSupported ? 1 : 0;
+            support = q.support;
             CombatValues::Load(*this, combatMemo.values);
             flags = (flags & ~0x40u) | combatMemo.flag40;
             return SupportAttrition(*this);
@@ -630,6 +646,7 @@ int32_t CUnitFormation::RecalcCombatParams() {
             combatMemo.quick.key = qk;
             combatMemo.quick.supportFlags = supportFlags;
             combatMemo.quick.largeFort = largeFort;
+            combatMemo.quick.support = support;
         }
     }
     return SupportAttrition(*this);
@@ -855,12 +872,13 @@ void CUnitFormation::UpdateCombat() {
     if (!InUse() || !context) return;
     if (duel && duel[1] == unitIndex) UpdateDuelResult();
     // Without a target the attack effects only end the engagement.
-    if (!OrderTarget()) {
+    IBtlFocusableObj* t = OrderTarget();
+    if (!t) {
         if (effectLevel != 3) flags &= ~kUnitEngaged;
     } else {
         UpdateAttackEffects();
+        t = OrderTarget();
     }
-    IBtlFocusableObj* t = OrderTarget();
     if (!t) {
         if (disengageTimer > 0) {
             disengageTimer = std::max(0, disengageTimer - 100);

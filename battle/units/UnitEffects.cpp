@@ -1,5 +1,6 @@
 // A unit's tactic effects, its per-tick state step and the leader's fate.
 #include <algorithm>
+#include <cstddef>
 
 #include "battle/core/BattleDirections.h"
 #include "battle/core/BattleState.h"
@@ -14,6 +15,7 @@
 #include "battle/units/UnitMovement.h"
 #include "battle/units/UnitRules.h"
 #include "battle/units/UnitSoldier.h"
+#include "data/AdjustParam.h"
 #include "data/records/Military.h"
 #include "battle/core/BattleRandom.h"
 
@@ -164,12 +166,9 @@ namespace {
 // The troop kind's formation kind, the size level of the troops and the
 // table's figure count for them, kept while the troops, the kind, the quick
 // flag and the tables stay (the literal steps work them out every time).
-const FigureCountMemo& FiguresForTroops(CUnitFormation& u, const FormationTables& t, bool quick) {
+[[gnu::noinline]] const FigureCountMemo& WorkOutFiguresForTroops(CUnitFormation& u, const FormationTables& t, bool quick) {
     FigureCountMemo& m = u.figureMemo;
     const void* kinds = u.context->troopKinds;
-    if (!u.context->literalSteps && m.valid && m.troops == u.troops && m.troopKind == u.troopKind && m.quick == quick &&
-        m.tables == &t && m.kinds == kinds)
-        return m;
     m.valid = true;
     m.tables = &t;
     m.kinds = kinds;
@@ -181,36 +180,51 @@ const FigureCountMemo& FiguresForTroops(CUnitFormation& u, const FormationTables
     m.count = t.Count(m.formationKind, m.level);
     return m;
 }
+inline const FigureCountMemo& FiguresForTroops(CUnitFormation& u, const FormationTables& t, bool quick) {
+    const FigureCountMemo& m = u.figureMemo;
+    if (!u.context->literalSteps && m.valid && m.troops == u.troops && m.troopKind == u.troopKind && m.quick == quick &&
+        m.tables == &t && m.kinds == u.context->troopKinds)
+        return m;
+    return WorkOutFiguresForTroops(u, t, quick);
+}
 
+// The flags the state step before the orders reads or writes when the quiet
+// key may hold: the ones that keep it from holding, confusion, and the status
+// icons the life state writes.
+constexpr uint32_t kQuietFlags = kUnitLeaderOnly | kUnitOut | kUnitApproaching | kUnitConfused | 0x20u | 0x40u |
+                                 kUnitStatusIcon2 | kUnitStatusIcon4;
 
 // The unit as its state step before the orders reads and writes it, field by
 // field through `f` (f(keyField, value): a copy or a compare, false to stop), when
-// the step may be found to leave it so (see StateQuietKey); false otherwise.
+// the step may be found to leave it so inside a state pass (see StateQuietKey);
+// false otherwise.
 template <class Key, class F>
-bool QuietFields(const CUnitFormation& u, Key& k, F f) {
-    if (AnyEffect(u) || u.newlySupported || (u.flags & (kUnitLeaderOnly | kUnitOut | kUnitApproaching)) || u.troops <= 0 ||
-        u.morale <= 0 || !u.entry)
-        return false;
+bool QuietFields(const CUnitFormation& u, const FortSupportTable* pass, Key& k, F f) {
     const BattleState* s = u.context->scene;
-    return f(k.context, static_cast<const void*>(u.context)) && f(k.entry, static_cast<const void*>(u.entry)) &&
-           f(k.leadership, u.entry->leadership) && f(k.war, u.entry->war) && f(k.intelligence, u.entry->intelligence) &&
-           f(k.skill10, u.entry->skills[10]) && f(k.troops, u.troops) && f(k.startingTroops, u.startingTroops) &&
-           f(k.morale, u.morale) && f(k.flags, u.flags) && f(k.skillState, u.skillState) &&
-           f(k.effectLevel, u.effectLevel) && f(k.plans[0], s ? s->activePlan[0] : -1) &&
-           f(k.plans[1], s ? s->activePlan[1] : -1) && f(k.early, (s ? s->tickCount : 0) <= 50 ? 1 : 0) &&
+    if (!pass || AnyEffect(u) || u.newlySupported || (u.flags & (kUnitLeaderOnly | kUnitOut | kUnitApproaching)) ||
+        u.troops <= 0 || u.morale <= 0 || !u.entry || !s)
+        return false;
+    const BattleUnitEntry* e = u.entry;
+    static_assert(sizeof(s->activePlan) == sizeof(uint64_t));
+    return f(k.pass, pass->serial) && f(k.entry, static_cast<const void*>(e)) &&
+           f(k.fewTroops, int64_t{u.troops} * 4 < u.startingTroops ? 1 : 0) && f(k.flags, u.flags & kQuietFlags) &&
+           f(k.skillState, u.skillState) && f(k.effectLevel, u.effectLevel) &&
            f(k.frenzyTime, u.frenzyTime) && f(k.stunTime, u.stunTime) && f(k.garrisonTimer, u.garrisonTimer) &&
-           f(k.confusionTime, u.confusionTime) && f(k.side, u.side);
+           f(k.confusionTime, u.confusionTime) && f(k.side, u.side) && f(k.plans, WordAt(s->activePlan.data(), 0)) &&
+           f(k.leadershipWar, WordAt(e, offsetof(BattleUnitEntry, leadership))) &&
+           f(k.intelligence, WordAt(e, offsetof(BattleUnitEntry, intelligence))) &&
+           f(k.skills10, WordAt(e, offsetof(BattleUnitEntry, skills) + 10 * sizeof(int32_t)));
 }
 
-bool QuietKeyOf(const CUnitFormation& u, StateQuietKey& k) {
-    return QuietFields(u, k, [](auto& field, auto v) {
+bool QuietKeyOf(const CUnitFormation& u, const FortSupportTable* pass, StateQuietKey& k) {
+    return QuietFields(u, pass, k, [](auto& field, auto v) {
         field = v;
         return true;
     });
 }
 
-bool QuietKeyHolds(const CUnitFormation& u, const StateQuietKey& k) {
-    return QuietFields(u, k, [](const auto& field, auto v) { return field == v; });
+bool QuietKeyHolds(const CUnitFormation& u, const FortSupportTable* pass, const StateQuietKey& k) {
+    return QuietFields(u, pass, k, [](const auto& field, auto v) { return field == v; });
 }
 
 }  // namespace
@@ -220,10 +234,12 @@ void CUnitFormation::UpdateState() {
     // The steps before the orders: when they left the unit as they found it
     // and it is found so again, they would leave it so once more.
     const bool literal = context->literalSteps;
+    // Inside a state pass its table tells the battle's constants.
+    const FortSupportTable* pass = !literal && context->units ? context->units->StatePassForts() : nullptr;
     StateQuietMemo& quiet = combatMemo.quiet;
-    if (literal || !quiet.valid || !QuietKeyHolds(*this, quiet.key)) {
+    if (literal || !quiet.valid || !QuietKeyHolds(*this, pass, quiet.key)) {
         StateQuietKey before;
-        const bool mayRest = !literal && QuietKeyOf(*this, before);
+        const bool mayRest = !literal && QuietKeyOf(*this, pass, before);
         UpdateSkillStates(*this);
         TickEffects(*this);
         if (newlySupported && context->scene && !context->scene->quickAtStart && context->units &&
@@ -247,7 +263,7 @@ void CUnitFormation::UpdateState() {
             if (confusionTime == 0) flags &= ~kUnitConfused;
         }
         if (!literal) {
-            quiet.valid = mayRest && QuietKeyHolds(*this, before);
+            quiet.valid = mayRest && QuietKeyHolds(*this, pass, before);
             if (quiet.valid) quiet.key = before;
         }
     }
@@ -281,7 +297,11 @@ void CUnitFormation::UpdateState() {
 
 void UnitManager::RunStatePass() {
     statePassForts_.valid = false;
-    if (!literalSteps_ && context_.objects) statePassForts_.Build(*context_.objects);
+    if (!literalSteps_) {
+        const BattleState* s = context_.scene;
+        statePassForts_.Build(context_.objects, {context_.troopKinds, s ? s->setup : nullptr, context_.db,
+                                                 AdjustParamGeneration(), s && s->tickCount <= 50 ? 1 : 0});
+    }
     ForEachUnit([](CUnitFormation& u) { u.UpdateState(); });
     statePassForts_.valid = false;
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
 #include "battle/units/UnitMovement.h"
+#include "battle/units/UnitRules.h"
 #include "battle/units/UnitSoldier.h"
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
@@ -1186,6 +1188,69 @@ const StateEditRow kStateEdits[] = {
     {700, "an order without troops", [](StateEdit& e) { e.u.orders->Top()->state = kOrderIdle; }},
 };
 
+// More of what the kept state step is made of: the entry's skills the combat
+// values ask one by one (and one they do not), the entry's words beside its
+// stats, a fort's support of the unit's attack type coming and going, and a
+// soldier marked dying by hand, whom the unit's own frame lets fall.
+const StateEditRow kMoreStateEdits[] = {
+    {60, "skill 15", [](StateEdit& e) { e.entry.skills[15] = e.entry.skills[15] ? 0 : 1; }},
+    {72, "skill 13 (asked by nothing)", [](StateEdit& e) { e.entry.skills[13] = e.entry.skills[13] ? 0 : 1; }},
+    {84, "skill 11 (asked by nothing)", [](StateEdit& e) { e.entry.skills[11] = e.entry.skills[11] ? 0 : 1; }},
+    {96, "a long confusion", [](StateEdit& e) {
+         e.u.flags |= kUnitConfused;
+         e.u.confusionTime = 1000000;
+     }},
+    {108, "skill 17 while confused", [](StateEdit& e) { e.entry.skills[17] = e.entry.skills[17] ? 0 : 1; }},
+    {120, "skill 17 back", [](StateEdit& e) { e.entry.skills[17] = e.entry.skills[17] ? 0 : 1; }},
+    {132, "the confusion ends", [](StateEdit& e) { e.u.confusionTime = 100; }},
+    {144, "a siege troop kind", [](StateEdit& e) { e.u.troopKind = 3; }},
+    {156, "skill 16 with siege troops", [](StateEdit& e) { e.entry.skills[16] = e.entry.skills[16] ? 0 : 1; }},
+    {168, "the troop kind back", [](StateEdit& e) { e.u.troopKind = e.first.troopClass; }},
+    {176, "troops lost, a quarter left and more", [](StateEdit& e) { e.u.troops = e.u.startingTroops / 4 + 1; }},
+    {177, "a quarter of the troops", [](StateEdit& e) { e.u.troops = e.u.startingTroops / 4; }},
+    {178, "the troops back", [](StateEdit& e) { e.u.troops = e.u.startingTroops; }},
+    {179, "less morale", [](StateEdit& e) { e.u.morale = std::max(1, e.u.morale / 2); }},
+    {180, "the person code", [](StateEdit& e) { e.entry.personCode += 1; }},
+    // Flags the step clears by itself, set by hand with nothing else changed.
+    {181, "the confused flag alone", [](StateEdit& e) { e.u.flags |= kUnitConfused; }},
+    {183, "a status flag by hand", [](StateEdit& e) { e.u.flags ^= 0x20u; }},
+    // The speed's floor and cap off and a fast march: skill 12's factor shows in the speed.
+    {184, "a parameter and a fast march", [](StateEdit& e) {
+         SetAdjustParamValue(214, 100000);
+         SetAdjustParamValue(249, 0);
+         e.u.flags |= kUnitFastMarch;
+     }},
+    {185, "another status flag by hand", [](StateEdit& e) { e.u.flags ^= kUnitStatusIcon2; }},
+    {186, "a flag the step does not ask", [](StateEdit& e) { e.u.flags ^= kUnitPushed; }},
+    {188, "skill 12", [](StateEdit& e) { e.entry.skills[12] = e.entry.skills[12] ? 0 : 1; }},
+    {192, "a fort supports the attack type", [](StateEdit& e) {
+         e.fort.SetSide(e.u.side);
+         e.fort.fortType = 0;
+         e.fort.durability = 1000;
+         for (int i = 0; i < kFortFlags; ++i) e.fort.abilityFlags[i] = i >= 8 && i <= 10 ? 1 : 0;
+     }},
+    {200, "the support written by hand", [](StateEdit& e) { e.u.support ^= 1; }},
+    {210, "the fort falls", [](StateEdit& e) { e.fort.durability = 0; }},
+    {222, "the fort stands again", [](StateEdit& e) { e.fort.durability = 1000; }},
+    {240, "a dying soldier", [](StateEdit& e) {
+         for (BtlNode* n = e.u.soldierList.Head(); n; n = n->next)
+             if (auto* s = static_cast<CUnitSoldier*>(n->item); s != e.u.leaderSoldier) {
+                 s->state |= kSoldierDying;
+                 break;
+             }
+     }},
+    {252, "a dying soldier of the other side", [](StateEdit& e) {
+         for (BtlNode* n = e.foe.soldierList.Head(); n; n = n->next)
+             if (auto* s = static_cast<CUnitSoldier*>(n->item); s != e.foe.leaderSoldier) {
+                 s->state |= kSoldierDying;
+                 break;
+             }
+     }},
+};
+
+// The rows EditState makes.
+std::span<const StateEditRow> g_stateRows = kStateEdits;
+
 const CTactics* g_stateTactic = nullptr;
 std::array<int32_t, 2> g_stateParams{};
 BattleUnitEntry g_stateEntry{};
@@ -1211,7 +1276,7 @@ void EditState(BattleHarness& h, int32_t tick) {
     if (tick >= 438) fort->visionRange = 20;
     StateEdit e{*u,           *foe, entry, g_stateEntry, h.Scene().state, h.Grid().CellOfPoint(u->GetPosition(at)),
                 g_stateTactic, *fort};
-    for (const StateEditRow& r : kStateEdits) {
+    for (const StateEditRow& r : g_stateRows) {
         if (tick == r.tick) {
             r.edit(e);
             g_stateSeen.push_back(r.what);
@@ -1253,6 +1318,101 @@ TEST_F(UnitStepsTest, TheKeptStateStepFollowsEveryInput) {
     EXPECT_EQ(literal.quietTicks + literal.quickTicks, 0) << "the literal steps keep nothing";
     EXPECT_GT(kept.quietTicks, 1100 * 4);
     EXPECT_GT(kept.quickTicks, 1100 * 4);
+}
+
+TEST_F(UnitStepsTest, TheKeptStateStepFollowsEverySkillSupportAndFallingSoldier) {
+    for (uint32_t id = 0; id < 64 && !g_stateTactic; ++id) g_stateTactic = db->GetTacticsElement().GetTactics(id);
+    g_stateRows = kMoreStateEdits;
+    g_stateParams = {battle::Param(214), battle::Param(249)};
+    auto restore = [] {
+        if (g_stateEntryAt) *g_stateEntryAt = g_stateEntry;
+        SetAdjustParamValue(214, g_stateParams[0]);
+        SetAdjustParamValue(249, g_stateParams[1]);
+    };
+    g_stateEntryAt = nullptr;
+    const Played literal = Play(true, {}, 300, EditState);
+    const std::vector<std::string> seen = g_stateSeen;
+    restore();
+    const Played kept = Play(false, {}, 300, EditState);
+    restore();
+    g_stateRows = kStateEdits;
+    ASSERT_EQ(literal.hashes.size(), 300u);
+    ASSERT_EQ(literal.hashes.size(), kept.hashes.size());
+    for (std::size_t t = 0; t < literal.hashes.size(); ++t) {
+        std::string after = "the start";
+        for (const StateEditRow& r : kMoreStateEdits)
+            if (static_cast<int32_t>(t) >= r.tick) after = r.what;
+        ASSERT_EQ(literal.hashes[t], kept.hashes[t]) << "first difference at tick " << t << ", after " << after;
+    }
+    EXPECT_EQ(seen.size(), std::size(kMoreStateEdits)) << "every edit was made";
+    EXPECT_EQ(g_stateSeen, seen);
+    EXPECT_EQ(literal.quietTicks + literal.quickTicks, 0) << "the literal steps keep nothing";
+    EXPECT_GT(kept.quietTicks, 300 * 4);
+    EXPECT_GT(kept.quickTicks, 300 * 4);
+}
+
+// The tactic and splash target lists are worked out from empty: whatever they
+// held, a unit that may have no targets ends with empty lists, in the kept form
+// as in the literal one, and an empty list that stays empty is left as it is.
+struct TargetListRow {
+    const char* what;
+    void (*edit)(CUnitFormation& u, CUnitFormation& foe);
+    bool tacticEmpty;  // the tactic list must end empty (the splash list always must)
+};
+
+const TargetListRow kTargetListRows[] = {
+    {"stopped", [](CUnitFormation& u, CUnitFormation&) { u.flags |= kUnitStopped; }, true},
+    {"leader only", [](CUnitFormation& u, CUnitFormation&) { u.flags |= kUnitLeaderOnly; }, true},
+    {"at home", [](CUnitFormation& u, CUnitFormation&) { u.orders->Top()->state = kOrderAtHome; }, true},
+    {"no target", [](CUnitFormation& u, CUnitFormation&) { u.orders->Top()->objectB = nullptr; }, false},
+    {"a target of troops without splash", [](CUnitFormation& u, CUnitFormation& foe) { u.orders->Top()->objectB = &foe; },
+     false},
+};
+
+TEST_F(UnitStepsTest, TargetListsEndEmptyWhateverTheyHeld) {
+    ASSERT_EQ(harness->Start(*setup, {0, -1, 0, 0, 0}), 1);
+    UnitManager& m = harness->Units();
+    CUnitFormation* u = m.GetActiveUnit(0);
+    CUnitFormation* foe = m.GetActiveUnit(16);
+    ASSERT_TRUE(u && foe && u->orders && u->contactLists);
+    ASSERT_EQ(GetTroopKindFacts(u->context->troopKinds, u->troopKind).word34 & 0x1800u, 0u) << "troops without splash";
+    const uint32_t flags = u->flags;
+    const OrderEntry order = *u->orders->Top();
+    for (const TargetListRow& r : kTargetListRows) {
+        std::array<int32_t, 2> counts[2]{};
+        for (bool literal : {true, false}) {
+            m.UseLiteralUnitSteps(literal);
+            u->flags = flags;
+            *u->orders->Top() = order;
+            for (int list : {kListTactic, kListSplash}) {
+                u->contactLists[list].Clear();
+                u->contactLists[list].Add(0, foe, false);
+                u->contactLists[list].Add(1, u, false);
+            }
+            r.edit(*u, *foe);
+            CollectTacticTargets(*u);
+            CollectSplashTargets(*u);
+            counts[literal ? 0 : 1] = {u->contactLists[kListTactic].Count(), u->contactLists[kListSplash].Count()};
+            EXPECT_TRUE(u->contactLists[kListSplash].Empty()) << r.what << (literal ? ", literal" : ", kept");
+            if (r.tacticEmpty) {
+                EXPECT_TRUE(u->contactLists[kListTactic].Empty()) << r.what << (literal ? ", literal" : ", kept");
+            }
+            // Asked again: the lists come out the same, and the kept form leaves an empty one as it is.
+            const uint64_t serial = u->contactLists[kListSplash].Serial();
+            CollectTacticTargets(*u);
+            CollectSplashTargets(*u);
+            EXPECT_EQ(u->contactLists[kListTactic].Count(), counts[literal ? 0 : 1][0]) << r.what;
+            EXPECT_TRUE(u->contactLists[kListSplash].Empty()) << r.what;
+            if (!literal) {
+                EXPECT_EQ(u->contactLists[kListSplash].Serial(), serial) << r.what;
+            }
+        }
+        EXPECT_EQ(counts[0], counts[1]) << r.what << ": kept against literal";
+    }
+    m.UseLiteralUnitSteps(false);
+    u->flags = flags;
+    *u->orders->Top() = order;
+    harness->Release();
 }
 
 }  // namespace
