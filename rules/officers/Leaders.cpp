@@ -186,7 +186,13 @@ public:
     bool MayBeKin(CGameData& db, int32_t id, const CPerson* p) const {
         if (!r_ || !p) return true;
         const int32_t self = p->GetId();
-        auto among = [](const auto& set, int32_t v) { return std::find(set.begin(), set.end(), v) != set.end(); };
+        // The sets hold two to four ids: a loop the compiler unrolls reads
+        // them for less than the general search's set-up.
+        auto among = [](const auto& set, int32_t v) {
+            for (const int32_t x : set)
+                if (x == v) return true;
+            return false;
+        };
         if (among(parents_, id) || among(parents_, self) || among(spouses_, id) || among(grandparents_, id)) return true;
         for (int k = 0; k < 3; ++k)
             if (p->Get(PersonField::spouses, k) == ruler_) return true;
