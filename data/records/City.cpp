@@ -143,13 +143,15 @@ void CCity::AddOfficerToList(CityOfficerList list, int32_t officerId) {
     // Kept in officer-id order, the order a load rebuilds the lists in, so the
     // rules that walk a list or draw an index from it decide the same way
     // before and after a save is read back.
+    // The place is after every entry of a lower or equal id, found by halving
+    // the ordered list (a listed officer's id field names his slot, so every
+    // list is in that order); the entries after it move up one.
     auto& entries = officerLists_[l];
-    int32_t at = officerCounts_[l];
-    while (at > 0 && entries[static_cast<std::size_t>(at - 1)]->GetId() > officerId) {
-        entries[static_cast<std::size_t>(at)] = entries[static_cast<std::size_t>(at - 1)];
-        --at;
-    }
-    entries[static_cast<std::size_t>(at)] = p;
+    const auto begin = entries.begin();
+    const auto end = begin + officerCounts_[l];
+    const auto at = std::upper_bound(begin, end, officerId, [](int32_t v, const CPerson* e) { return v < e->GetId(); });
+    std::copy_backward(at, end, end + 1);
+    *at = p;
     ++officerCounts_[l];
 }
 

@@ -222,6 +222,8 @@ int32_t PickGrandchildOf(CGameData& db, int32_t a, std::span<const int32_t> list
     }
     // 2. Clear the sort value of every officer.
     RuleClearPersonSortKeys(db);
+    // Without such a parent no listed officer is a grandchild.
+    if (collected.empty()) return -1;
     // 3. The listed grandchildren, each keyed by the position of his parent.
     std::vector<int32_t> result;
     for (int32_t id : list) {

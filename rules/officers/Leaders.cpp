@@ -186,7 +186,13 @@ public:
     bool MayBeKin(CGameData& db, int32_t id, const CPerson* p) const {
         if (!r_ || !p) return true;
         const int32_t self = p->GetId();
-        auto among = [](const auto& set, int32_t v) { return std::find(set.begin(), set.end(), v) != set.end(); };
+        // The sets hold two to four ids: a loop the compiler unrolls reads
+        // them for less than the general search's set-up.
+        auto among = [](const auto& set, int32_t v) {
+            for (const int32_t x : set)
+                if (x == v) return true;
+            return false;
+        };
         if (among(parents_, id) || among(parents_, self) || among(spouses_, id) || among(grandparents_, id)) return true;
         for (int k = 0; k < 3; ++k)
             if (p->Get(PersonField::spouses, k) == ruler_) return true;
@@ -324,24 +330,31 @@ int32_t PickBestLeader(CGameData& db, std::span<const int32_t> ids, int32_t post
             if (pred(i, person[i])) return list[i];
         return -1;
     };
-    auto isId = [&](int32_t target) {
-        return [&, target](std::size_t i, const CPerson*) { return target >= 0 && list[i] == target; };
-    };
 
-    int32_t found = firstWhere([&](std::size_t i, const CPerson*) { return post[i] == 0; });
-    if (found < 0 && postsFirst) found = firstWhere([&](std::size_t i, const CPerson*) { return post[i] == 1; });
-    if (found < 0 && postsFirst) found = firstWhere([&](std::size_t i, const CPerson*) { return post[i] == 2; });
     const int32_t rf = Father(r);
     const int32_t rm = Mother(r);
-    if (found < 0) found = firstWhere(isId(rf));
-    if (found < 0) found = firstWhere(isId(rm));
-    if (found < 0 && hasRuler) found = firstWhere([&](std::size_t, const CPerson* p) { return Father(p) == ruler; });
-    if (found < 0 && hasRuler)
-        found = firstWhere([&](std::size_t, const CPerson* p) { return p && HasSpouse(*p, ruler); });
-    if (found < 0 && r)
-        found = firstWhere([&](std::size_t, const CPerson* p) {
-            return (rf >= 0 && Father(p) == rf) || (rm >= 0 && Mother(p) == rm);
-        });
+    // The first steps: the ruler's post (then, with postsFirst, a viceroy's
+    // and a governor's), the ruler's father, his mother, a son of his, a
+    // spouse, a sibling. The step taken is the first one any candidate
+    // matches: those before it match nobody, so they neither pick nor change
+    // the order. One walk finds it: the first step each candidate matches.
+    constexpr int kNoStep = 8;
+    auto firstStepOf = [&](std::size_t i, const CPerson* p) {
+        if (post[i] == 0) return 0;
+        if (postsFirst && post[i] == 1) return 1;
+        if (postsFirst && post[i] == 2) return 2;
+        if (rf >= 0 && list[i] == rf) return 3;
+        if (rm >= 0 && list[i] == rm) return 4;
+        if (hasRuler && Father(p) == ruler) return 5;
+        if (hasRuler && p && HasSpouse(*p, ruler)) return 6;
+        if (r && ((rf >= 0 && Father(p) == rf) || (rm >= 0 && Mother(p) == rm))) return 7;
+        return kNoStep;
+    };
+    int step = kNoStep;
+    for (std::size_t i = 0; i < list.size() && step > 0; ++i) step = std::min(step, firstStepOf(i, person[i]));
+    int32_t found = -1;
+    if (step < kNoStep)
+        found = firstWhere([&](std::size_t i, const CPerson* p) { return firstStepOf(i, p) == step; });
     if (found < 0 && hasRuler) {
         // Whether the pick finds a grandchild, and what it leaves in the sort
         // values when it does not, do not depend on the list's order; which
@@ -378,7 +391,9 @@ int32_t PickBestLeader(CGameData& db, std::span<const int32_t> ids, int32_t post
         constexpr int kPicksBeforeSorting = 8;
         std::array<int32_t, kMaxList> leadership;
         std::array<int32_t, kMaxList> key0;
-        std::array<uint8_t, kMaxList> passedOver{};
+        // Only the list's entries are cleared, read and written.
+        std::array<uint8_t, kMaxList> passedOver;
+        std::fill_n(passedOver.begin(), list.size(), uint8_t{0});
         SortKeyCache cache;
         for (std::size_t i = 0; i < list.size(); ++i) {
             // Key 12 is the leadership (ability 0).

@@ -24,6 +24,9 @@ namespace {
 // stacks its index over the outer one.
 COfficerBatchIndex* g_active = nullptr;
 COfficerOneByOne* g_oneByOne = nullptr;
+// The ended index deciding its deferred governors, while it does: their
+// district rebuilds wait as under the batch, until the last is decided.
+COfficerBatchIndex* g_settling = nullptr;
 
 bool IdOk(int32_t id) { return id >= 0 && id < kPersonCount; }
 
@@ -114,7 +117,18 @@ COfficerBatchIndex::~COfficerBatchIndex() {
         SettleDistricts();
         const FixedList<int32_t, kCityCount> cities = tables_->deferredGovernors;
         tables_->deferredGovernors.clear();
+        // Each decision ends in a rebuild of its force's district list; they
+        // wait (a list read, or a change of what it depends on, settles them
+        // first, as under the batch) and each waiting list is rebuilt once
+        // after the last decision. An outer batch takes them itself.
+        COfficerBatchIndex* const settling = g_settling;
+        const bool collect = !Active(db_) && !COfficerOneByOne::On(db_);
+        if (collect) g_settling = this;
         for (const int32_t c : cities) RefreshCityGovernor(db_, c);
+        if (collect) {
+            g_settling = settling;
+            SettleDistricts();
+        }
     }
     tables_->Reset();
     if (ownsTables_) delete tables_;
@@ -168,6 +182,7 @@ void RebuildForceDistricts(CGameData& db, int32_t forceId) {
     CForce* force = FindForce(db, forceId);
     if (!force) return;
     COfficerBatchIndex* batch = COfficerBatchIndex::Active(db);
+    if (!batch && g_settling && &g_settling->db_ == &db && !COfficerOneByOne::On(db)) batch = g_settling;
     if (!batch) {
         force->RebuildDistricts();
         return;
@@ -188,6 +203,7 @@ void SettleDeferredDistricts(CGameData& db) {
     // while an inner one runs.
     for (COfficerBatchIndex* i = g_active; i; i = i->previous_)
         if (&i->db_ == &db) i->SettleDistricts();
+    if (g_settling && &g_settling->db_ == &db) g_settling->SettleDistricts();
 }
 
 COfficerOneByOne::COfficerOneByOne(const CGameData& db) : db_(db), previous_(g_oneByOne) { g_oneByOne = this; }
@@ -291,6 +307,21 @@ void COfficerBatchIndex::BuildItems() const {
     itemsBuilt_ = true;
 }
 
+void COfficerBatchIndex::AdoptGroups(std::span<const std::pair<int32_t, int32_t>> members) {
+    Tables& t = *tables_;
+    int32_t highest = -1;
+    for (const auto& [g, q] : members) highest = std::max(highest, g);
+    BucketPairs(members, highest + 1, t.groupStart, t.groupList, t.cursor);
+    // Members added before are in the records, so in the table now.
+    t.ForgetGroupExtras();
+    groupsBuilt_ = true;
+}
+
+void COfficerBatchIndex::AdoptItemOwners(std::span<const std::pair<int32_t, int32_t>> owners) {
+    BucketPairs(owners, kPersonCount, tables_->itemStart, tables_->itemList, tables_->cursor);
+    itemsBuilt_ = true;
+}
+
 std::span<const int32_t> COfficerBatchIndex::TieReferrers(int32_t officer) const {
     if (!personsBuilt_) BuildPersons();
     return BucketOf(tables_->tieStart, tables_->tieList, officer);
@@ -331,46 +362,32 @@ bool COfficerBatchIndex::TiesCleared(int32_t officer) const {
     return tables_->anyTiesCleared && IdOk(officer) && tables_->tiesCleared[static_cast<std::size_t>(officer)] != 0;
 }
 
-namespace {
-
-// Clears each slot of field F that names a listed officer other than q. The
-// tie fields are whole words holding an id or none (-1), so the slots are
-// read and cleared as plain words: the innermost step of a pass over every
-// record.
-template <const FieldSpec& F>
-void ClearListedTies(uint8_t* record, int32_t q, const uint8_t* listed) {
-    static_assert(F.width == 32 && F.shift == 0 && F.isSigned && FieldNoneValue(F) == -1);
-#pragma GCC unroll 8
-    for (int k = 0; k < F.count; ++k) {
-        uint8_t* slot = record + F.ByteOffset(k);
-        const uint32_t v = LoadWordLE(slot);
-        if (v < static_cast<uint32_t>(kPersonCount) && listed[v] && static_cast<int32_t>(v) != q) StoreWordLE(slot, ~0u);
-    }
-}
-
-}  // namespace
-
-void ClearTiesNaming(CGameData& db, std::span<const int32_t> officers) {
-    std::array<uint8_t, kPersonCount> listed{};
+bool ListTieTargets(CGameData& db, std::span<const int32_t> officers, std::span<uint8_t, kOfficerTableRoom> listed) {
+    std::fill(listed.begin(), listed.end(), uint8_t{0});
     bool any = false;
     CPersonElement& persons = db.GetPersonElement();
     for (const int32_t o : officers)
         if (IdOk(o) && persons.GetPerson(static_cast<uint32_t>(o))) listed[static_cast<std::size_t>(o)] = any = true;
-    if (!any) return;
-    for (int32_t q = 0; q < kPersonCount; ++q) {
-        CPerson* p = persons.GetPerson(static_cast<uint32_t>(q));
-        if (!p || !p->Record()) continue;
-        ClearListedTies<PersonField::spouses>(p->Record(), q, listed.data());
-        ClearListedTies<PersonField::liked>(p->Record(), q, listed.data());
-        ClearListedTies<PersonField::disliked>(p->Record(), q, listed.data());
-    }
+    return any;
+}
+
+void NoteTiesCleared(CGameData& db, std::span<const uint8_t, kOfficerTableRoom> listed) {
     COfficerBatchIndex* index = COfficerBatchIndex::Active(db);
     if (!index) return;
     COfficerBatchIndex::Tables& t = *index->tables_;
     t.tiesCleared.resize(static_cast<std::size_t>(kPersonCount), 0);
-    for (const int32_t o : officers)
-        if (IdOk(o) && listed[static_cast<std::size_t>(o)]) t.tiesCleared[static_cast<std::size_t>(o)] = 1;
+    for (std::size_t o = 0; o < listed.size(); ++o)
+        if (listed[o]) t.tiesCleared[o] = 1;
     t.anyTiesCleared = true;
+}
+
+void ClearTiesNaming(CGameData& db, std::span<const int32_t> officers) {
+    std::array<uint8_t, kPersonCount> listed;
+    if (!ListTieTargets(db, officers, listed)) return;
+    CPersonElement& persons = db.GetPersonElement();
+    for (int32_t q = 0; q < kPersonCount; ++q)
+        if (CPerson* p = persons.GetPerson(static_cast<uint32_t>(q))) ClearListedTiesOf(*p, q, listed);
+    NoteTiesCleared(db, listed);
 }
 
 int32_t ListOwnedItems(CGameData& db, int32_t officer, std::span<int32_t, kOwnedItemRoom> out) {

@@ -22,18 +22,24 @@
 // a marked city, a ruler's district, a sworn group's head). The same goes for a
 // force's district list: its rebuilds wait (CForce::DeferRebuildDistricts) until
 // the list is read, the batch settles or something it depends on (a viceroy, a
-// ruler, a district's force) is about to change. COfficerOneByOne turns the batch
+// ruler, a district's force) is about to change; the rebuilds of the governor
+// decisions taken as the batch ends wait the same way until the last of them. COfficerOneByOne turns the batch
 // forms of a database back into the plain single forms while it lives, for comparison.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <utility>
 #include <vector>
 
+#include "data/records/Person.h"
+
 class CGameData;
 
 inline constexpr int32_t kOwnedItemRoom = 300;
+// One entry per officer id.
+inline constexpr std::size_t kOfficerTableRoom = static_cast<std::size_t>(kPersonCount);
 
 class COfficerBatchIndex {
 public:
@@ -64,6 +70,14 @@ public:
     void AddGroupMembers(int32_t group, std::span<const int32_t> members);
     // The treasures (ascending ids) whose owner was the officer.
     std::span<const int32_t> OwnedItems(int32_t officer) const;
+
+    // Tables gathered by a walk the caller makes anyway, instead of the
+    // index's own walk: the (sworn group, officer) pair of every record whose
+    // group is set, in ascending officer ids; the (owner, treasure) pair of
+    // every valid treasure whose owner is an officer id, in ascending
+    // treasure ids. Each must be what the records hold now.
+    void AdoptGroups(std::span<const std::pair<int32_t, int32_t>> members);
+    void AdoptItemOwners(std::span<const std::pair<int32_t, int32_t>> owners);
 
     // Whether ClearTiesNaming has cleared every tie naming the officer in
     // this batch: his removal has none left to clear.
@@ -98,7 +112,7 @@ private:
     // Per officer: [start[o], start[o + 1]) in list; built on first use.
     mutable bool personsBuilt_ = false, groupsBuilt_ = false, itemsBuilt_ = false;
     friend void RebuildForceDistricts(CGameData& db, int32_t force);
-    friend void ClearTiesNaming(CGameData& db, std::span<const int32_t> officers);
+    friend void NoteTiesCleared(CGameData& db, std::span<const uint8_t, kOfficerTableRoom> listed);
     friend void SettleDeferredDistricts(CGameData& db);
 };
 
@@ -134,6 +148,38 @@ int32_t ListOwnedItems(CGameData& db, int32_t officer, std::span<int32_t, kOwned
 // records: what RemoveOfficer's first steps do for each of them. Under a
 // batch their removals then skip that step. Ids naming no record are skipped.
 void ClearTiesNaming(CGameData& db, std::span<const int32_t> officers);
+// Its steps, for a caller that walks the records itself: the table of the
+// officers whose ties are cleared (false when none names a record); the
+// clearing of one record (q its id); then, once every record is cleared, the
+// note that lets the running batch's removals skip their own clearing.
+bool ListTieTargets(CGameData& db, std::span<const int32_t> officers, std::span<uint8_t, kOfficerTableRoom> listed);
+void NoteTiesCleared(CGameData& db, std::span<const uint8_t, kOfficerTableRoom> listed);
+
+namespace officer_batch_detail {
+// Clears each slot of field F that names a listed officer other than q. The
+// tie fields are whole words holding an id or none (-1), so the slots are
+// read and cleared as plain words: the innermost step of a pass over every
+// record, kept inline for the passes that do it beside other work.
+template <const FieldSpec& F>
+[[gnu::always_inline]] inline void ClearListedTies(uint8_t* record, int32_t q, const uint8_t* listed) {
+    static_assert(F.width == 32 && F.shift == 0 && F.isSigned && FieldNoneValue(F) == -1);
+#pragma GCC unroll 8
+    for (int k = 0; k < F.count; ++k) {
+        uint8_t* slot = record + F.ByteOffset(k);
+        const uint32_t v = LoadWordLE(slot);
+        if (v < kOfficerTableRoom && listed[v] && static_cast<int32_t>(v) != q) StoreWordLE(slot, ~0u);
+    }
+}
+}  // namespace officer_batch_detail
+
+[[gnu::always_inline]] inline void ClearListedTiesOf(CPerson& p, int32_t q,
+                                                    std::span<const uint8_t, kOfficerTableRoom> listed) {
+    uint8_t* record = p.Record();
+    if (!record) return;
+    officer_batch_detail::ClearListedTies<PersonField::spouses>(record, q, listed.data());
+    officer_batch_detail::ClearListedTies<PersonField::liked>(record, q, listed.data());
+    officer_batch_detail::ClearListedTies<PersonField::disliked>(record, q, listed.data());
+}
 
 // RemoveOfficer (rules/officers/Succession.h) for each officer in turn, with a
 // successor found for any ruler among them.

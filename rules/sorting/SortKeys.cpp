@@ -1,4 +1,5 @@
 #include "rules/sorting/SortKeys.h"
+#include "rules/sorting/PersonKeyValues.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -271,7 +272,7 @@ constexpr PersonKeyFn kPersonKeys[kPersonSortKeyCount] = {
     /* 47 */ [](Ctx&, const CPerson& p) { return B(p.IsRuler()); },
     /* 48 */ [](Ctx&, const CPerson& p) { return p.Get(PersonField::birthYear); },
     /* 49 */ [](Ctx&, const CPerson& p) { return static_cast<int32_t>(p.GetPositionKind()); },
-    /* 50 */ [](Ctx&, const CPerson& p) { return p.Get(SignedView::grade); },
+    /* 50 */ [](Ctx&, const CPerson& p) { return PersonGradeSortValue(p); },
     /* 51 */ [](Ctx&, const CPerson& p) { return p.GetAbilitySum(); },
     /* 52 */ [](Ctx&, const CPerson& p) { return p.GetMaxAbility(); },
     /* 53 */ [](Ctx&, const CPerson& p) { return B(p.IsViceroy()); },
@@ -618,6 +619,8 @@ void SetAiCityWorkTables(std::span<const int32_t> a, std::span<const int32_t> b,
 bool IsTextSortKey(SortFamily family, int32_t key) {
     return family == SortFamily::Person && key == kPersonKeyReading;
 }
+
+int32_t PersonGradeSortValue(const CPerson& p) { return p.Get(SignedView::grade); }
 
 int32_t EvaluateSortKey(CGameData& db, SortFamily family, int32_t id, int32_t key, const PersonKeyArgs& args,
                         SortKeyCache* cache) {

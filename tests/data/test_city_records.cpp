@@ -2,6 +2,10 @@
 // operations: amounts, structures, officer lists, distances and holders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 #include "data/RecordHooks.h"
 #include "tests/data/RecordFieldCheck.h"
 #include "tests/data/RecordTestDb.h"
@@ -260,6 +264,42 @@ TEST_F(CityRecords, AListHoldsAtMost1300Officers) {
     EXPECT_EQ(c.GetOfficerCount(CityOfficerList::Free), 1300);
     EXPECT_FALSE(c.ListHasOfficer(CityOfficerList::Free, 1300));
     EXPECT_TRUE(c.ListHasOfficer(CityOfficerList::Free, 1299));
+}
+
+// Random adds and removals over the four lists against a plain model: each
+// list in ascending ids, an officer in at most one list of the city, the
+// look-ups agreeing with the model for ids listed, unlisted and between.
+TEST_F(CityRecords, OfficerListsFollowAModelUnderRandomChanges) {
+    CCity& c = City(7);
+    std::array<std::vector<int32_t>, kCityOfficerLists> model;
+    auto listedAnywhere = [&](int32_t id) {
+        for (const auto& l : model)
+            if (std::find(l.begin(), l.end(), id) != l.end()) return true;
+        return false;
+    };
+    uint32_t state = 12345;
+    auto next = [&](uint32_t n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % n;
+    };
+    for (int step = 0; step < 6000; ++step) {
+        const auto l = static_cast<std::size_t>(next(kCityOfficerLists));
+        const auto list = static_cast<CityOfficerList>(l);
+        const auto id = static_cast<int32_t>(next(400));
+        auto& m = model[l];
+        if (next(3) != 0) {
+            c.AddOfficerToList(list, id);
+            if (!listedAnywhere(id)) m.insert(std::upper_bound(m.begin(), m.end(), id), id);
+        } else {
+            c.RemoveOfficerFromList(list, id);
+            m.erase(std::remove(m.begin(), m.end(), id), m.end());
+        }
+        ASSERT_EQ(c.GetOfficerCount(list), static_cast<int32_t>(m.size())) << step;
+        for (std::size_t i = 0; i < m.size(); ++i)
+            ASSERT_EQ(c.GetOfficer(list, static_cast<int32_t>(i)), &Person(m[i])) << step << " at " << i;
+        for (int32_t probe = 0; probe < 400; probe += 7)
+            ASSERT_EQ(c.ListHasOfficer(list, probe), std::find(m.begin(), m.end(), probe) != m.end()) << step;
+    }
 }
 
 TEST_F(CityRecords, HolderBordersAndRouteDistances) {

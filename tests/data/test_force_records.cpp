@@ -2,6 +2,9 @@
 // lists and the secret-plan effect blocks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "tests/data/RecordFieldCheck.h"
 #include "tests/data/RecordTestDb.h"
 
@@ -428,6 +431,36 @@ TEST_F(ForceRecords, RunTimeStateAndLookUps) {
     EXPECT_EQ(f.GetRunTime(6), 0);
     EXPECT_EQ(db->GetForceElement().GetForce(40), nullptr);
     EXPECT_EQ(db->GetForceElement().GetForce(static_cast<uint32_t>(-1)), nullptr);
+}
+
+// A district's captive list under random adds (repeats included) and
+// removals against a plain model: ascending ids, a removal taking one entry of
+// the id, the look-up agreeing with the model.
+TEST_F(ForceRecords, CapturedListFollowsAModelUnderRandomChanges) {
+    CDistrict& d = District(6);
+    d.ClearCapturedOfficers();
+    std::vector<int32_t> model;
+    uint32_t state = 777;
+    auto next = [&](uint32_t n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % n;
+    };
+    for (int step = 0; step < 5000; ++step) {
+        const auto id = static_cast<int32_t>(next(300));
+        if (next(2) == 0) {
+            d.AddCapturedOfficer(id);
+            model.insert(std::upper_bound(model.begin(), model.end(), id), id);
+        } else {
+            d.RemoveCapturedOfficer(id);
+            if (auto it = std::find(model.begin(), model.end(), id); it != model.end()) model.erase(it);
+        }
+        ASSERT_EQ(d.GetCapturedCount(), static_cast<int32_t>(model.size())) << step;
+        for (std::size_t i = 0; i < model.size(); ++i)
+            ASSERT_EQ(d.GetCapturedOfficer(static_cast<int32_t>(i)), model[i]) << step << " at " << i;
+        ASSERT_EQ(d.GetCapturedOfficer(static_cast<int32_t>(model.size())), -1);
+        for (int32_t probe = 0; probe < 300; probe += 11)
+            ASSERT_EQ(d.HasCapturedOfficer(probe), std::find(model.begin(), model.end(), probe) != model.end()) << step;
+    }
 }
 
 }  // namespace

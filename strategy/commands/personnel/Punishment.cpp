@@ -20,6 +20,7 @@
 #include "data/RuleHooks.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/core/FixedList.h"
+#include "rules/core/ForceLevelMemo.h"
 #include "rules/core/KeyBuckets.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SharedQueries.h"
@@ -33,6 +34,7 @@
 #include "rules/officers/OfficerVoice.h"
 #include "rules/officers/Succession.h"
 #include "rules/sorting/ObjectSort.h"
+#include "rules/sorting/PersonKeyValues.h"
 #include "rules/sorting/SortKeys.h"
 #include "sound/SoundService.h"
 #include "strategy/commands/CommandReason.h"
@@ -78,11 +80,16 @@ private:
     W* work_;
 };
 
-// ExecutePunishment's lists: the officers in order and the (grade, id) rows
+// ExecutePunishment's lists: the officers in order and the (grade, id) words
 // of their sort.
 struct DecisionWork {
     FixedList<int32_t, static_cast<std::size_t>(kPunishmentCapacity)> ids;
-    std::array<std::pair<int32_t, int32_t>, static_cast<std::size_t>(kPunishmentCapacity)> rows{};
+    std::array<uint32_t, static_cast<std::size_t>(kPunishmentCapacity)> rows{};
+    // The executed whose ties a plain execution clears.
+    std::array<uint8_t, kOfficerTableRoom> tieTargets{};
+    // The tables gathered for the batch index: (sworn group, officer) and
+    // (owner, treasure) pairs.
+    std::vector<std::pair<int32_t, int32_t>> groupMembers, itemOwners;
 };
 
 // MarkExecutorHatedByAll's tables.
@@ -156,15 +163,24 @@ void DropRecruitTargets(CGameData& db, int32_t force, const PersonFlags& listed)
     }
 }
 
-// Items held by a listed officer go to the force's store.
-void ReturnItems(CGameData& db, int32_t force, const PersonFlags& holders) {
+// Items held by a listed officer go to the force's store. The walk lists the
+// (owner, treasure) pairs of the valid treasures left with an officer, in
+// ascending treasure ids, into owners: the batch index's table of them (a
+// return changes only its own treasure).
+void ReturnItems(CGameData& db, int32_t force, const PersonFlags& holders, std::vector<std::pair<int32_t, int32_t>>& owners) {
+    owners.clear();
     for (uint32_t i = 0; i < CItemElement::kCapacity; ++i) {
         const CItem* item = db.GetItemElement().GetItem(i);
         if (!item || !item->IsValid()) continue;
         const int32_t owner = item->Get(ItemField::ownerPersonId);
-        if (IsFieldNone(ItemField::ownerPersonId, owner) || !IdOk(owner) || !holders[static_cast<std::size_t>(owner)])
+        if (IsFieldNone(ItemField::ownerPersonId, owner) || !IdOk(owner)) continue;
+        if (!holders[static_cast<std::size_t>(owner)]) {
+            owners.emplace_back(owner, static_cast<int32_t>(i));
             continue;
+        }
         ResetItemOwner(db, -1, force, static_cast<int32_t>(i), 0);
+        if (!item->IsValid()) continue;
+        if (const int32_t now = item->Get(ItemField::ownerPersonId); IdOk(now)) owners.emplace_back(now, static_cast<int32_t>(i));
     }
 }
 
@@ -184,15 +200,19 @@ bool PlainExecutions(CGameData& db, std::span<const int32_t> ids) {
 
 // The person sort by grade (officer key 50), then id (key 0), both
 // ascending. The ids are distinct, so the two keys order them fully and a
-// plain sort of (grade, id) pairs gives the stable key sort's order.
+// plain sort of one word an officer, the grade (3 bits with their sign) above
+// the id, gives the stable key sort's order.
 void SortByGradeThenId(CGameData& db, DecisionWork& work) {
-    constexpr int32_t kGradeKey = 50;
+    constexpr int kIdBits = 11;
+    static_assert(kPersons <= (1 << kIdBits));
+    constexpr int32_t kLowestGrade = -4;
     const std::size_t n = work.ids.size();
-    SortKeyCache cache;
-    for (std::size_t i = 0; i < n; ++i)
-        work.rows[i] = {EvaluateSortKey(db, SortFamily::Person, work.ids[i], kGradeKey, {}, &cache), work.ids[i]};
+    for (std::size_t i = 0; i < n; ++i) {
+        const int32_t grade = PersonGradeSortValue(*db.GetPersonElement().GetPerson(static_cast<uint32_t>(work.ids[i])));
+        work.rows[i] = static_cast<uint32_t>(grade - kLowestGrade) << kIdBits | static_cast<uint32_t>(work.ids[i]);
+    }
     std::sort(work.rows.begin(), work.rows.begin() + static_cast<std::ptrdiff_t>(n));
-    for (std::size_t i = 0; i < n; ++i) work.ids[i] = work.rows[i].second;
+    for (std::size_t i = 0; i < n; ++i) work.ids[i] = static_cast<int32_t>(work.rows[i] & ((1u << kIdBits) - 1));
 }
 
 }  // namespace
@@ -313,7 +333,23 @@ void MarkExecutorHated(CGameData& db, int32_t executor, int32_t executed) {
     MarkExecutorHatedByAll(db, executor, one);
 }
 
-void MarkExecutorHatedByAll(CGameData& db, int32_t executor, std::span<const int32_t> executed) {
+namespace {
+
+// MarkExecutorHatedByAll; with clearTies (only when no batch runs) its pass
+// over every officer also clears each officer's ties to the listed officers
+// (ClearTiesNaming's step) right after his hatred, as the hatred of all and
+// then the clearing would: each step writes only the officer's own record;
+// his hatred reads his own ties before they are cleared, and of the records
+// cleared before his it reads only whether an executed officer's spouse slot
+// names him, which no clearing touches (an officer who is looked at for
+// kinship is not executed, so not listed).
+//
+// The same walk lists the (sworn group, officer) pair of every record whose
+// group is set into groupMembers, as the batch index's own walk would (neither
+// step changes a group).
+void HateExecutor(CGameData& db, int32_t executor, std::span<const int32_t> executed,
+                  const std::array<uint8_t, kOfficerTableRoom>* clearTies,
+                  std::vector<std::pair<int32_t, int32_t>>* groupMembers) {
     if (!IdOk(executor)) return;
     CPersonElement& persons = db.GetPersonElement();
     auto valid = [&](int32_t id) -> CPerson* {
@@ -415,7 +451,19 @@ void MarkExecutorHatedByAll(CGameData& db, int32_t executor, std::span<const int
     const COfficerBatchIndex* index = COfficerBatchIndex::Active(db);
     if (!index) {
         // Every officer.
-        for (int32_t q = 0; q < kPersons; ++q) consider(q);
+        if (!clearTies) {
+            for (int32_t q = 0; q < kPersons; ++q) consider(q);
+            return;
+        }
+        groupMembers->clear();
+        for (int32_t q = 0; q < kPersons; ++q) {
+            consider(q);
+            CPerson* p = persons.GetPerson(static_cast<uint32_t>(q));
+            if (!p) continue;
+            ClearListedTiesOf(*p, q, *clearTies);
+            if (const int32_t g = p->Get(PersonField::swornGroup); !IsFieldNone(PersonField::swornGroup, g))
+                groupMembers->emplace_back(g, q);
+        }
         return;
     }
     // Under a batch, only the officers who may be close kin of an executed
@@ -455,6 +503,12 @@ void MarkExecutorHatedByAll(CGameData& db, int32_t executor, std::span<const int
         if (near[static_cast<std::size_t>(q)]) consider(q);
 }
 
+}  // namespace
+
+void MarkExecutorHatedByAll(CGameData& db, int32_t executor, std::span<const int32_t> executed) {
+    HateExecutor(db, executor, executed, nullptr, nullptr);
+}
+
 // --- the decision -------------------------------------------------------------------------------
 
 void ExecutePunishment(CGameData& db, const PunishmentResult& result) {
@@ -485,7 +539,11 @@ void ExecutePunishment(CGameData& db, const PunishmentResult& result) {
     const int32_t ruler = force->Get(ForceField::ruler);
     const bool rulerDistrict = IsRulerDistrict(db, district->GetId());
     const bool firstIsPlayers = IsPlayerForce(db, firstPerson->GetForceId());
-    const int32_t level0 = ForceLevel(db, *force);
+    // The fame before, for the player's notice at the end. Nothing a decision
+    // runs makes a force the player's, so another force's fame is read only
+    // under a memo, which keeps what it reads for the readers after.
+    const bool noticeAtEnd = force->Get(ForceField::isPlayer) != 0 || CForceLevelMemo::For(db);
+    const int32_t level0 = noticeAtEnd ? ForceLevel(db, *force) : 0;
     PersonFlags prisoner, notPrisoner;
     int32_t prisoners = 0;
     for (const int32_t o : ids) {
@@ -512,18 +570,32 @@ void ExecutePunishment(CGameData& db, const PunishmentResult& result) {
             for (const int32_t o : ids) TellAll(db, 10603, o, forceId, 0);
         }
         AddForcePoints(db, forceId, static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(n - prisoners) * P(50), INT32_MAX)), 0);
-        MarkExecutorHatedByAll(db, ruler, ids.span());
+        // Plain executions outside a batch clear the ties to the executed in
+        // the hatred's own pass over the officers.
+        std::array<uint8_t, kOfficerTableRoom>& tieTargets = work->tieTargets;
+        const bool fused = plain && IdOk(ruler) && !COfficerBatchIndex::Active(db) &&
+                           ListTieTargets(db, ids.span(), tieTargets);
+        if (fused) HateExecutor(db, ruler, ids.span(), &tieTargets, &work->groupMembers);
+        else MarkExecutorHatedByAll(db, ruler, ids.span());
         if (plain) {
             // The hatred has tied its officers to the ruler, none of the
             // executed: the ties to clear are all there now.
             index.emplace(db);
-            ClearTiesNaming(db, ids.span());
+            if (fused) {
+                NoteTiesCleared(db, tieTargets);
+                index->AdoptGroups(work->groupMembers);
+            } else {
+                ClearTiesNaming(db, ids.span());
+            }
         } else if (IdOk(ruler) && listed[static_cast<std::size_t>(ruler)]) {
             // The hatred tied officers to the ruler; were he among the executed,
             // his removal would need them: the index reads the ties again.
             index->Rebuild();
         }
-        ReturnItems(db, forceId, listed);
+        ReturnItems(db, forceId, listed, work->itemOwners);
+        // The treasures' owners as the removals find them (the recruitment
+        // targets are units').
+        index->AdoptItemOwners(work->itemOwners);
         DropRecruitTargets(db, forceId, listed);
         RemoveOfficers(db, ids.span(), 0, 0);
     } else {
@@ -538,10 +610,11 @@ void ExecutePunishment(CGameData& db, const PunishmentResult& result) {
         AddForcePoints(db, forceId, static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(prisoners) * P(51), INT32_MAX)),
                        force->Get(ForceField::isPlayer) ? 1 : 0);
         // A released prisoner keeps his items.
-        ReturnItems(db, forceId, notPrisoner);
+        ReturnItems(db, forceId, notPrisoner, work->itemOwners);
         DropRecruitTargets(db, forceId, listed);
         // One batch index for the whole decision.
         COfficerBatchIndex index(db);
+        index.AdoptItemOwners(work->itemOwners);
         for (const int32_t o : ids) {
             CPerson* p = FindPerson(db, o);
             if (!p) continue;
@@ -550,7 +623,7 @@ void ExecutePunishment(CGameData& db, const PunishmentResult& result) {
         }
     }
 
-    if (force->Get(ForceField::isPlayer)) {
+    if (noticeAtEnd && force->Get(ForceField::isPlayer)) {
         const int32_t level = ForceLevel(db, *force);
         if (level < level0) TellAll(db, 5036, -1, forceId, level0 - level);
     }

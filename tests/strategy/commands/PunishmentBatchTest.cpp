@@ -718,6 +718,147 @@ TEST_F(PunishmentBatchEdges, AnOfficerHatedAndExecutedWithHisKin) {
     }
 }
 
+// Executions that reach no succession clear the ties to the executed in the
+// hatred's own walk over the officers, each officer's right after his hatred.
+// The wife of an executed officer names him as her spouse while he does not
+// name her, and shares no other id with him: only her own spouse slot makes
+// her his close kin, so her hatred must read it before it is cleared. Both
+// forms end with her hating the ruler, liking him no more and tied to nobody.
+TEST_F(PunishmentBatchEdges, AWifeHatesTheRulerBeforeHerTieToTheExecutedIsCleared) {
+    int32_t ruler = -1, husband = -1, wife = -1;
+    auto build = [&](PunishmentResult& r) {
+        BuildWorld(BigWorld(), true);
+        const std::vector<int32_t> plain = PlainOfficersOfForce0();
+        if (plain.size() < 3) return false;
+        ruler = Force(0).Get(ForceField::ruler);
+        husband = plain[0];
+        wife = plain[1];
+        for (const int32_t o : {husband, wife}) {
+            ClearKin(Officer(o));
+            for (int k = 0; k < PersonField::liked.count; ++k) Officer(o).Set(PersonField::liked, -1, k);
+            for (int k = 0; k < PersonField::disliked.count; ++k) Officer(o).Set(PersonField::disliked, -1, k);
+        }
+        // Nobody else names either of them as a parent or a spouse.
+        for (int32_t q = 0; q < 1500; ++q) {
+            CPerson& p = Officer(q);
+            for (const FieldSpec* f : {&PersonField::father, &PersonField::mother})
+                if (p.Get(*f) == husband || p.Get(*f) == wife) p.Set(*f, -1);
+            if (q != wife)
+                for (int k = 0; k < PersonField::spouses.count; ++k)
+                    if (p.Get(PersonField::spouses, k) == husband || p.Get(PersonField::spouses, k) == wife)
+                        p.Set(PersonField::spouses, -1, k);
+        }
+        Officer(wife).Set(PersonField::spouses, husband, 1);
+        Officer(wife).Set(PersonField::liked, ruler, 0);
+        r = Execution(Force(0).GetDistricts()[0]->GetCity(0)->GetId(), {husband, plain[2]});
+        return true;
+    };
+    std::unique_ptr<CGameData> single, batched;
+    RunBothForms(build, single, batched);
+    ASSERT_TRUE(single && batched);
+    const int32_t last = PersonField::disliked.count - 1;
+    for (CGameData* world : {single.get(), batched.get()}) {
+        const CPerson& w = *world->GetPersonElement().GetPerson(static_cast<uint32_t>(wife));
+        EXPECT_EQ(w.Get(PersonField::disliked, last), ruler);
+        EXPECT_TRUE(w.IsNone(PersonField::liked, 0));
+        EXPECT_TRUE(w.IsNone(PersonField::spouses, 1));
+    }
+}
+
+// Every officer serving in a city is executed, its governor among them: one
+// by one the city chooses a governor after each departure until none is left;
+// the batch decides once, with nobody left, and both leave the city without a
+// governor and its force's district list rebuilt.
+TEST_F(PunishmentBatchEdges, ACityLosingEveryOfficer) {
+    int32_t cityId = -1;
+    auto build = [&](PunishmentResult& r) {
+        BuildWorld(BigWorld(), true);
+        // A city of force 0 with two officers or more, none of whom rules a
+        // force or a district or stands in a unit, one of them its governor.
+        for (int32_t d = 0; d < Force(0).GetDistrictCount() && cityId < 0; ++d)
+            for (int32_t i = 0; i < Force(0).GetDistricts()[d]->GetCityCount() && cityId < 0; ++i) {
+                const CCity* x = Force(0).GetDistricts()[d]->GetCity(i);
+                const int32_t n = x->GetOfficerCount(CityOfficerList::Serving);
+                bool plain = n >= 2, governed = false;
+                for (int32_t k = 0; k < n; ++k) {
+                    const CPerson* o = x->GetOfficer(CityOfficerList::Serving, k);
+                    const CActionUnit* unit = o->GetActionUnit();
+                    plain = plain && !o->IsRuler() && !o->IsViceroy() && !(unit && unit->InUse());
+                    governed = governed || o->GetId() == x->Get(CityField::governor);
+                }
+                if (plain && governed) cityId = x->GetId();
+            }
+        if (cityId < 0) return false;
+        const CCity& c = *db->GetCityElement().GetCity(static_cast<uint32_t>(cityId));
+        r = PunishmentResult{};
+        r.city = cityId;
+        r.kind = 1;
+        for (int32_t k = c.GetOfficerCount(CityOfficerList::Serving) - 1; k >= 0; --k)
+            r.ids[static_cast<std::size_t>(r.count++)] = c.GetOfficer(CityOfficerList::Serving, k)->GetId();
+        return true;
+    };
+    std::unique_ptr<CGameData> single, batched;
+    RunBothForms(build, single, batched);
+    ASSERT_TRUE(single && batched);
+    for (CGameData* world : {single.get(), batched.get()}) {
+        const CCity& c = *world->GetCityElement().GetCity(static_cast<uint32_t>(cityId));
+        EXPECT_EQ(c.GetOfficerCount(CityOfficerList::Serving), 0);
+        EXPECT_TRUE(c.IsNone(CityField::governor));
+    }
+}
+
+// A governor decision taken as the batch ends can change a viceroy, and so
+// the order of the force's district list. A force is given a second district
+// of a lower id; the ruler stands in a city whose governor is another officer,
+// and his district's viceroy is not he: the list is in district order. When
+// that governor is executed the ruler governs the city, heads his district
+// again and it goes first, in both forms.
+TEST_F(PunishmentBatchEdges, AGovernorDecisionAtTheEndPutsTheRulersDistrictFirst) {
+    int32_t forceId = -1, ruler = -1, rulersDistrict = -1;
+    auto build = [&](PunishmentResult& r) {
+        BuildWorld(BigWorld(), true);
+        for (forceId = 1; forceId < 40; ++forceId) {
+            CForce& force = Force(forceId);
+            if (!force.IsValid()) continue;
+            ruler = force.Get(ForceField::ruler);
+            if (ruler < 0 || ruler >= 1000) continue;
+            CCity* city = db->GetCityElement().GetCity(static_cast<uint32_t>(Officer(ruler).GetCityId()));
+            if (!city) continue;
+            rulersDistrict = city->Get(CityField::district);
+            // Two plain officers of the ruler's city: the governor, and the viceroy.
+            std::vector<int32_t> plain;
+            for (int32_t k = 0; k < city->GetOfficerCount(CityOfficerList::Serving); ++k) {
+                const CPerson* o = city->GetOfficer(CityOfficerList::Serving, k);
+                const CActionUnit* unit = o->GetActionUnit();
+                if (!o->IsRuler() && !o->IsViceroy() && !(unit && unit->InUse())) plain.push_back(o->GetId());
+            }
+            if (plain.size() < 2 || rulersDistrict <= 0) continue;
+            // The valid district of the lowest id joins the force.
+            CDistrict* lower = nullptr;
+            for (uint32_t d = 0; d < static_cast<uint32_t>(rulersDistrict) && !lower; ++d)
+                if (CDistrict* x = db->GetDistrictElement().GetDistrict(d); x && x->IsValid()) lower = x;
+            if (!lower) continue;
+            const int32_t oldForce = lower->Get(DistrictField::force);
+            lower->Set(DistrictField::force, forceId);
+            if (oldForce >= 0 && oldForce < 40 && oldForce != forceId) Force(oldForce).RebuildDistricts();
+            db->GetDistrictElement().GetDistrict(static_cast<uint32_t>(rulersDistrict))->Set(DistrictField::viceroy, plain[1]);
+            city->Set(CityField::governor, plain[0]);
+            force.RebuildDistricts();
+            if (force.GetDistrictCount() < 2 || force.GetDistricts()[0]->GetId() == rulersDistrict) return false;
+            r = Execution(city->GetId(), {plain[0]});
+            return true;
+        }
+        return false;
+    };
+    std::unique_ptr<CGameData> single, batched;
+    RunBothForms(build, single, batched);
+    ASSERT_TRUE(single && batched);
+    for (CGameData* world : {single.get(), batched.get()}) {
+        EXPECT_EQ(world->GetDistrictElement().GetDistrict(static_cast<uint32_t>(rulersDistrict))->Get(DistrictField::viceroy), ruler);
+        EXPECT_EQ(world->GetForceElement().GetForce(static_cast<uint32_t>(forceId))->GetDistricts()[0]->GetId(), rulersDistrict);
+    }
+}
+
 // While one by one is on, no batch index is active or built on that database.
 TEST(OfficerOneByOne, NoBatchIndexWhileOn) {
     auto worldOwner = std::make_unique<CGameData>();

@@ -389,6 +389,28 @@ TEST_F(PunishmentOrder, TheFirstOfficerIsTheLowestGradeThenTheLowestId) {
     }
 }
 
+// The grade orders as the sort key reads it, with its sign: stored grades 4-7
+// come before 0-3, and 7 (-1) after 4 (-4).
+TEST_F(PunishmentOrder, StoredGradesAboveThreeComeFirst) {
+    struct Case {
+        std::array<uint32_t, 3> stored;  // of the three lowest ids
+        int32_t first;                   // index of the one named
+    };
+    for (const Case& c : {Case{{3, 6, 5}, 2}, Case{{0, 7, 4}, 2}, Case{{7, 0, 3}, 0}, Case{{5, 5, 1}, 0}}) {
+        Reset();
+        Force(0).Set(ForceField::isPlayer, 1);
+        std::vector<int32_t> subs = Subordinates();
+        ASSERT_GE(subs.size(), 3u);
+        subs.resize(3);
+        std::sort(subs.begin(), subs.end());
+        for (std::size_t i = 0; i < 3; ++i) Person(subs[i]).SetRaw(PersonField::grade, c.stored[i]);
+        ExecutePunishment(*db, Decision({subs[2], subs[1], subs[0]}, 1));
+        ASSERT_FALSE(messages.entries.empty());
+        EXPECT_EQ(messages.entries[0].text, "10599 #0 @" + std::to_string(subs[static_cast<std::size_t>(c.first)]))
+            << c.stored[0] << c.stored[1] << c.stored[2];
+    }
+}
+
 TEST_F(Punishment, PlayersRulerDistrictHearsComputersSayNothing) {
     Force(0).Set(ForceField::isPlayer, 1);
     const std::vector<int32_t> subs = Subordinates();
