@@ -189,7 +189,7 @@ constexpr int kFigureLists[4] = {kListInReach, kListRanged, kListMelee, kListAtt
 // serial and every unit's soldiers, and for the units that take part their
 // reach, attack type and their soldiers' positions and read states.
 bool UnitManager::ContactKeys(bool figures, std::vector<int64_t>& key, std::vector<int64_t>& figureKey,
-                              std::vector<uint32_t>* starts) const {
+                              ContactsMemo::KeyStarts* starts) const {
     CBtlGroundGrid* grid = context_.grid && context_.grid->IsBuilt() ? context_.grid : nullptr;
     if (figures) {
         // Asked after the unit key, which stands for the list and the units.
@@ -217,12 +217,12 @@ bool UnitManager::ContactKeys(bool figures, std::vector<int64_t>& key, std::vect
     key.resize(std::size_t{kUnitSlots} * 10 + 64);
     int64_t* w = key.data();
     uint32_t listed = 0, chased = 0;
-    if (starts) starts->clear();
+    if (starts) starts->count = 0;
     for (BtlNode* n = allUnits_->Head(); n; n = n->next) {
         const auto& u = *static_cast<const CUnitFormation*>(n->item);
         if (!u.contactLists || (u.unitIndex & ~31) || u.context != &context_ || (listed >> u.unitIndex) & 1u)
             return false;
-        if (starts) starts->push_back(static_cast<uint32_t>(w - key.data()));
+        if (starts) starts->at[starts->count++] = static_cast<uint32_t>(w - key.data());
         listed |= 1u << u.unitIndex;
         const bool moving = Moving(u);
         const Vec2 leader = Leader(u);
@@ -247,7 +247,7 @@ bool UnitManager::ContactKeys(bool figures, std::vector<int64_t>& key, std::vect
     }
     // A chased unit outside the list would keep flags the step never clears.
     if (chased & ~listed) return false;
-    if (starts) starts->push_back(static_cast<uint32_t>(w - key.data()));
+    if (starts) starts->at[starts->count++] = static_cast<uint32_t>(w - key.data());
     const BattleState& s = *scene_;
     *w++ = int64_t{InReveal(&s, 0)} | int64_t{InReveal(&s, 1)} << 1;
     *w++ = static_cast<int64_t>(AdjustParamGeneration());
@@ -286,7 +286,7 @@ bool UnitManager::ContactKeys(bool figures, std::vector<int64_t>& key, std::vect
 void UnitManager::KeepContacts(bool figures) {
     ContactsMemo& m = contactsMemo_;
     m.unitKey.swap(m.scratchUnit);
-    m.unitStarts.swap(m.scratchStarts);
+    m.unitStarts = m.scratchStarts;
     m.cues.swap(m.scratchCues);
     m.unitNodes.clear();
     m.unitEnds.clear();
@@ -407,12 +407,12 @@ void UnitManager::UpdateContacts(bool full) {
         uint32_t putBack = 0;    // bit per slot
         uint32_t changed = ~0u;  // the units whose words changed (all: no kept key to compare with)
     } turns;
-    if (keep && memo.unitKept && memo.unitStarts.size() == memo.scratchStarts.size() && !memo.unitStarts.empty()) {
-        const std::vector<uint32_t>& a = memo.unitStarts;
-        const std::vector<uint32_t>& b = memo.scratchStarts;
+    if (keep && memo.unitKept && memo.unitStarts.count == memo.scratchStarts.count && memo.unitStarts.count > 0) {
+        const auto& a = memo.unitStarts.at;
+        const auto& b = memo.scratchStarts.at;
         const std::vector<int64_t>& was = memo.unitKey;
         const std::vector<int64_t>& is = memo.scratchUnit;
-        const std::size_t units = a.size() - 1;
+        const std::size_t units = memo.unitStarts.count - 1;
         auto same = [&](std::size_t a0, std::size_t a1, std::size_t b0, std::size_t b1) {
             return std::equal(was.begin() + static_cast<std::ptrdiff_t>(a0), was.begin() + static_cast<std::ptrdiff_t>(a1),
                               is.begin() + static_cast<std::ptrdiff_t>(b0), is.begin() + static_cast<std::ptrdiff_t>(b1));

@@ -47,7 +47,11 @@ struct ContactsMemo {
     // Where each unit's words begin in the unit key, in all-units order, and
     // where the objects' words begin (the last entry); the kept key's and the
     // one just made.
-    std::vector<uint32_t> unitStarts, scratchStarts;
+    struct KeyStarts {
+        std::array<uint32_t, kUnitSlots + 1> at{};
+        uint32_t count = 0;
+    };
+    KeyStarts unitStarts, scratchStarts;
     // What one unit's turn of the unit contacts left when it was last worked
     // out (under the kept unit key): its contacts list, the units it sighted
     // (itself by a fort's vision), the objects it marked contacted and the
