@@ -188,8 +188,7 @@ constexpr int kFigureLists[4] = {kListInReach, kListRanged, kListMelee, kListAtt
 // cells and the unit's troop kind). A full refresh's figure key adds the cells
 // serial and every unit's soldiers, and for the units that take part their
 // reach, attack type and their soldiers' positions and read states.
-bool UnitManager::ContactKeys(bool figures, std::vector<int64_t>& key, std::vector<int64_t>& figureKey,
-                              ContactsMemo::KeyStarts* starts) const {
+bool UnitManager::ContactKeys(bool figures, std::vector<int64_t>& key, std::vector<int64_t>& figureKey) const {
     CBtlGroundGrid* grid = context_.grid && context_.grid->IsBuilt() ? context_.grid : nullptr;
     if (figures) {
         // Asked after the unit key, which stands for the list and the units.
@@ -217,12 +216,10 @@ bool UnitManager::ContactKeys(bool figures, std::vector<int64_t>& key, std::vect
     key.resize(std::size_t{kUnitSlots} * 10 + 64);
     int64_t* w = key.data();
     uint32_t listed = 0, chased = 0;
-    if (starts) starts->count = 0;
     for (BtlNode* n = allUnits_->Head(); n; n = n->next) {
         const auto& u = *static_cast<const CUnitFormation*>(n->item);
         if (!u.contactLists || (u.unitIndex & ~31) || u.context != &context_ || (listed >> u.unitIndex) & 1u)
             return false;
-        if (starts) starts->at[starts->count++] = static_cast<uint32_t>(w - key.data());
         listed |= 1u << u.unitIndex;
         const bool moving = Moving(u);
         const Vec2 leader = Leader(u);
@@ -247,7 +244,6 @@ bool UnitManager::ContactKeys(bool figures, std::vector<int64_t>& key, std::vect
     }
     // A chased unit outside the list would keep flags the step never clears.
     if (chased & ~listed) return false;
-    if (starts) starts->at[starts->count++] = static_cast<uint32_t>(w - key.data());
     const BattleState& s = *scene_;
     *w++ = int64_t{InReveal(&s, 0)} | int64_t{InReveal(&s, 1)} << 1;
     *w++ = static_cast<int64_t>(AdjustParamGeneration());
@@ -281,12 +277,34 @@ bool UnitManager::ContactKeys(bool figures, std::vector<int64_t>& key, std::vect
     return true;
 }
 
+namespace {
+
+// Where each unit's words begin in the unit key ContactKeys made of the list
+// as it stands, and where the objects' words begin: two words a unit, five
+// more for one that takes part, then its chase target's kind when it has one
+// and, when that is a unit, its leader. No entries for a key of another length.
+void UnitKeyStarts(const BtlList& all, std::size_t keySize, ContactsMemo::KeyStarts& starts) {
+    starts.count = 0;
+    std::size_t w = 0;
+    for (BtlNode* n = all.Head(); n; n = n->next) {
+        if (starts.count == kUnitSlots) return void(starts.count = 0);
+        const auto& u = *static_cast<const CUnitFormation*>(n->item);
+        starts.at[starts.count++] = static_cast<uint32_t>(w);
+        w += 2;
+        if (Moving(u)) w += 5 + (u.chaseObject ? (AsUnit(u.chaseObject) ? 2 : 1) : 0);
+    }
+    if (w > keySize) return void(starts.count = 0);
+    starts.at[starts.count++] = static_cast<uint32_t>(w);
+}
+
+}  // namespace
+
 // The answer just worked out, with the keys it was worked out from (the
 // figures' part when its key was made).
 void UnitManager::KeepContacts(bool figures) {
     ContactsMemo& m = contactsMemo_;
     m.unitKey.swap(m.scratchUnit);
-    m.unitStarts = m.scratchStarts;
+    UnitKeyStarts(*allUnits_, m.unitKey.size(), m.unitStarts);
     m.cues.swap(m.scratchCues);
     m.unitNodes.clear();
     m.unitEnds.clear();
@@ -378,7 +396,7 @@ void UnitManager::UpdateContacts(bool full) {
     ContactsMemo& memo = contactsMemo_;
     // The figures' key is made only where the unit part is kept: a step that
     // moved units works everything out, and the next full refresh keeps both.
-    const bool keep = !literal && ContactKeys(false, memo.scratchUnit, memo.scratchFigure, &memo.scratchStarts);
+    const bool keep = !literal && ContactKeys(false, memo.scratchUnit, memo.scratchFigure);
     const bool unitsKept = keep && memo.unitKept && memo.scratchUnit == memo.unitKey;
     const bool figureKey = full && unitsKept && ContactKeys(true, memo.scratchUnit, memo.scratchFigure);
     if (unitsKept && (!full || (memo.figureKept && memo.scratchFigure == memo.figureKey))) {
@@ -407,6 +425,7 @@ void UnitManager::UpdateContacts(bool full) {
         uint32_t putBack = 0;    // bit per slot
         uint32_t changed = ~0u;  // the units whose words changed (all: no kept key to compare with)
     } turns;
+    if (keep && memo.unitKept) UnitKeyStarts(*allUnits_, memo.scratchUnit.size(), memo.scratchStarts);
     if (keep && memo.unitKept && memo.unitStarts.count == memo.scratchStarts.count && memo.unitStarts.count > 0) {
         const auto& a = memo.unitStarts.at;
         const auto& b = memo.scratchStarts.at;
