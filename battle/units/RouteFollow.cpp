@@ -40,6 +40,10 @@ bool RowPass(CUnitFormation& u, CBtlGroundGrid& g, RowTargetsMemo& m, int32_t gr
     const Vec2* points = u.rows[kRowPoints];
     const bool tableSpeed = groupSpeed == u.ownSpeed;
     bool terrain = false;
+    // At the terrain's speed a row whose move is beyond the greatest speed the
+    // table can give turns, and one within the least does not, whatever the
+    // ground under it: only a move between the two asks the terrain.
+    const TableSpeedRange bounds = tableSpeed ? TableSpeedBounds(u) : TableSpeedRange{};
     if (m.offsetSpacing != spacing) {
         m.offsetKept.fill(false);
         m.offsetSpacing = spacing;
@@ -61,12 +65,16 @@ bool RowPass(CUnitFormation& u, CBtlGroundGrid& g, RowTargetsMemo& m, int32_t gr
         const Vec2 rv = RowSub(targets[k], previous[k]);
         const int32_t rl = rv.x == 0 && rv.y == 0 ? 0 : IntVectorLength(rv.x, rv.y);
         if (!(tableSpeed && rl == 0 && u.speed >= 0)) {
-            int32_t rs = groupSpeed;
-            if (tableSpeed) {
-                rs = u.TableSpeedAt(points[k]);
+            bool turns = false;
+            if (!tableSpeed) {
+                turns = rl > groupSpeed;
+            } else if (rl > bounds.greatest || rl <= bounds.least) {
+                turns = rl > bounds.greatest;
+            } else {
+                turns = rl > u.TableSpeedAt(points[k]);
                 terrain = true;
             }
-            if (rl > rs) facings[k] = ScaleVectorToLength(rv, 32768);
+            if (turns) facings[k] = ScaleVectorToLength(rv, 32768);
         }
         if (g.CellOfPoint(targets[k]).flags & kMarkedGround) u.flags |= kUnitOnMarkedCell;
     }
@@ -74,6 +82,28 @@ bool RowPass(CUnitFormation& u, CBtlGroundGrid& g, RowTargetsMemo& m, int32_t gr
 }
 
 }  // namespace
+
+TableSpeedRange TableSpeedBounds(const CUnitFormation& u) {
+    constexpr int kColumns = 11;
+    // Each movement column's least and greatest factor over the terrain kinds.
+    static const std::array<std::array<int32_t, 2>, kColumns> kFactors = [] {
+        std::array<std::array<int32_t, 2>, kColumns> f{};
+        for (int c = 0; c < kColumns; ++c) {
+            f[static_cast<std::size_t>(c)] = {kTerrainSpeedTable[0][c], kTerrainSpeedTable[0][c]};
+            for (const auto& row : kTerrainSpeedTable) {
+                f[static_cast<std::size_t>(c)][0] = std::min(f[static_cast<std::size_t>(c)][0], row[c]);
+                f[static_cast<std::size_t>(c)][1] = std::max(f[static_cast<std::size_t>(c)][1], row[c]);
+            }
+        }
+        return f;
+    }();
+    // The column and the speed of a factor as TableSpeedAt takes them.
+    const int32_t column = u.movementColumn >= 0 && u.movementColumn < kColumns ? u.movementColumn : 0;
+    auto speedOf = [&](int32_t factor) { return Sat32(Mul64(factor, u.speed) / 20); };
+    const int32_t a = speedOf(kFactors[static_cast<std::size_t>(column)][0]);
+    const int32_t b = speedOf(kFactors[static_cast<std::size_t>(column)][1]);
+    return {std::min(a, b), std::max(a, b)};
+}
 
 void FollowRowTargets(CUnitFormation& u, CBtlGroundGrid& g, int32_t groupSpeed) {
     Vec2* targets = u.rows[kRowTargets];
@@ -84,8 +114,8 @@ void FollowRowTargets(CUnitFormation& u, CBtlGroundGrid& g, int32_t groupSpeed) 
     const int32_t spacing = u.Spacing();
     const uint64_t serial = g.CellsSerial();
     if (m.valid && m.grid == &g && m.serial == serial && m.spacing == spacing && m.groupSpeed == groupSpeed &&
-        m.ownSpeed == u.ownSpeed && m.speed == u.speed && m.moveTarget == u.moveTarget && m.facing == u.facing &&
-        SameRows(facings, m.facingsIn) && SameRows(previous, m.previous)) {
+        m.ownSpeed == u.ownSpeed && m.speed == u.speed && m.movementColumn == u.movementColumn &&
+        m.moveTarget == u.moveTarget && m.facing == u.facing && SameRows(facings, m.facingsIn) && SameRows(previous, m.previous)) {
         uint32_t key = 0;
         if (!m.keyed || ((key = u.FigureWalkKey()) == m.walkKey && key != CUnitFormation::kNoWalkKey)) {
             std::copy(m.targets.begin(), m.targets.end(), targets);
@@ -127,6 +157,7 @@ void FollowRowTargets(CUnitFormation& u, CBtlGroundGrid& g, int32_t groupSpeed) 
     m.groupSpeed = groupSpeed;
     m.ownSpeed = u.ownSpeed;
     m.speed = u.speed;
+    m.movementColumn = u.movementColumn;
     m.moveTarget = u.moveTarget;
     m.facing = u.facing;
     std::copy(targets, targets + kFormationRows, m.targets.begin());

@@ -21,10 +21,12 @@ class CUnitFormation;
 // anchor (the move target, then the row before) back along the facing of the
 // row before by the spacing, and a row that moves faster than its speed turns
 // along its move. What it reads: the move target and facing, the rows'
-// facings and previous points, the spacing, the speeds, the cells (their
-// serial) and, where a row's line meets an obstacle cell, the walk key. Kept
-// only when no row asked the terrain speed (a moving row at the terrain's
-// speed): that would add the row points and the terrain to the inputs.
+// facings and previous points, the spacing, the speeds, the movement column,
+// the cells (their serial) and, where a row's line meets an obstacle cell, the
+// walk key. Kept only when no row asked the terrain speed (a row at the
+// terrain's speed whose move lies between the least and the greatest speed the
+// table gives the unit): that would add the row points and the terrain to the
+// inputs.
 struct RowTargetsMemo {
     bool valid = false;
     bool keyed = false;   // some row's line met an obstacle cell: the walk key counts
@@ -41,6 +43,8 @@ struct RowTargetsMemo {
     std::array<Vec2, kFormationRows> offsetFacing{}, offset{};
     std::array<bool, kFormationRows> offsetKept{};
     uint64_t hits = 0;  // steps that put the kept rows back
+    // The unit's movement column: it bounds the terrain's speed (TableSpeedBounds).
+    int32_t movementColumn = 0;
 };
 
 // A straight-line answer (LineFree) under the cells of its ends, query, cells
@@ -59,6 +63,15 @@ struct LineFreeMemo {
     const GroundCell* toCell = nullptr;
     uint64_t hits = 0;  // answers given from the memo
 };
+
+// The least and the greatest speed TableSpeedAt can give the unit on any
+// ground: every terrain's factor in the unit's movement column lies between the
+// column's least and greatest factor, and the speed follows the factor (up for
+// a unit speed of 0 or more, down below it).
+struct TableSpeedRange {
+    int32_t least = 0, greatest = 0;
+};
+TableSpeedRange TableSpeedBounds(const CUnitFormation& u);
 
 // The rows' targets and facings as the literal step makes them (the unit's
 // grid is g, its kUnitOnMarkedCell flag clear), through the unit's memo.

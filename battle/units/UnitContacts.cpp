@@ -277,11 +277,34 @@ bool UnitManager::ContactKeys(bool figures, std::vector<int64_t>& key, std::vect
     return true;
 }
 
+namespace {
+
+// Where each unit's words begin in the unit key ContactKeys made of the list
+// as it stands, and where the objects' words begin: two words a unit, five
+// more for one that takes part, then its chase target's kind when it has one
+// and, when that is a unit, its leader. No entries for a key of another length.
+void UnitKeyStarts(const BtlList& all, std::size_t keySize, ContactsMemo::KeyStarts& starts) {
+    starts.count = 0;
+    std::size_t w = 0;
+    for (BtlNode* n = all.Head(); n; n = n->next) {
+        if (starts.count == kUnitSlots) return void(starts.count = 0);
+        const auto& u = *static_cast<const CUnitFormation*>(n->item);
+        starts.at[starts.count++] = static_cast<uint32_t>(w);
+        w += 2;
+        if (Moving(u)) w += 5 + (u.chaseObject ? (AsUnit(u.chaseObject) ? 2 : 1) : 0);
+    }
+    if (w > keySize) return void(starts.count = 0);
+    starts.at[starts.count++] = static_cast<uint32_t>(w);
+}
+
+}  // namespace
+
 // The answer just worked out, with the keys it was worked out from (the
 // figures' part when its key was made).
 void UnitManager::KeepContacts(bool figures) {
     ContactsMemo& m = contactsMemo_;
     m.unitKey.swap(m.scratchUnit);
+    UnitKeyStarts(*allUnits_, m.unitKey.size(), m.unitStarts);
     m.cues.swap(m.scratchCues);
     m.unitNodes.clear();
     m.unitEnds.clear();
@@ -388,10 +411,82 @@ void UnitManager::UpdateContacts(bool full) {
     auto LeaderCellFlags = [&](const CUnitFormation& u) {
         return literal ? battle::LeaderCellFlags(u) : leaderFlags[static_cast<std::size_t>(u.unitIndex & 31)];
     };
+    // The turns of step 3 that are put back. With the kept key's units in the
+    // same order, moving or not as then, and the plans and objects as then, a
+    // unit whose words are the same (its leader, position, sight, flags, order
+    // and chase targets, the chased unit's leader) does in its turn what it did
+    // then, unless one of the enemies (each seen or not, and where) is not as
+    // then. The proximity of two units whose words are the same is as then.
+    auto seen = [&](const CUnitFormation& e) {
+        return !(e.flags & kUnitHidden) &&
+               (InReveal(&s, 1 - (e.side & 1)) || (LeaderCellFlags(e) & (kCellRestricted | kCellClosed)));
+    };
+    struct {
+        uint32_t putBack = 0;    // bit per slot
+        uint32_t changed = ~0u;  // the units whose words changed (all: no kept key to compare with)
+    } turns;
+    if (keep && memo.unitKept) UnitKeyStarts(*allUnits_, memo.scratchUnit.size(), memo.scratchStarts);
+    if (keep && memo.unitKept && memo.unitStarts.count == memo.scratchStarts.count && memo.unitStarts.count > 0) {
+        const auto& a = memo.unitStarts.at;
+        const auto& b = memo.scratchStarts.at;
+        const std::vector<int64_t>& was = memo.unitKey;
+        const std::vector<int64_t>& is = memo.scratchUnit;
+        const std::size_t units = memo.unitStarts.count - 1;
+        auto same = [&](std::size_t a0, std::size_t a1, std::size_t b0, std::size_t b1) {
+            return std::equal(was.begin() + static_cast<std::ptrdiff_t>(a0), was.begin() + static_cast<std::ptrdiff_t>(a1),
+                              is.begin() + static_cast<std::ptrdiff_t>(b0), is.begin() + static_cast<std::ptrdiff_t>(b1));
+        };
+        // The plans and objects, then each unit's first word (slot, side, moving, troop kind).
+        bool layout = same(a[units], was.size(), b[units], is.size());
+        uint32_t changed = 0;
+        for (std::size_t i = 0; i < units && layout; ++i) {
+            layout = was[a[i]] == is[b[i]];
+            if (!same(a[i], a[i + 1], b[i], b[i + 1])) changed |= 1u << (is[b[i]] & 31);
+        }
+        if (layout) {
+            bool seenChanged[2] = {false, false};
+            ForEachUnit([&](CUnitFormation& e) {
+                if (!Moving(e)) return;
+                const std::size_t k = static_cast<std::size_t>(e.unitIndex & 31);
+                const bool now = seen(e);
+                if (now != (((memo.seen >> k) & 1u) != 0) || (now && Packed(Leader(e)) != memo.seenLeader[k]))
+                    seenChanged[e.side & 1] = true;
+            });
+            turns.changed = changed;
+            ForEachUnit([&](CUnitFormation& u) {
+                const std::size_t k = static_cast<std::size_t>(u.unitIndex & 31);
+                if (Moving(u) && !((changed >> k) & 1u) && !seenChanged[1 - (u.side & 1)] && memo.turns[k].valid)
+                    turns.putBack |= 1u << k;
+            });
+        }
+    }
+    // A turn as kept: its list (compared first), sightings, contacted objects and cues.
+    auto putBackTurn = [&](CUnitFormation& u, const ContactsMemo::Turn& t, CBtlObjHeadQuarters* h, CBtlObjManager* o) {
+        BtlList& list = u.contactLists[kListContacts];
+        if (!SameList(list, t.nodes.data(), t.nodeCount)) {
+            list.Clear();
+            for (std::size_t i = t.nodeCount; i > 0; --i) list.Add(t.nodes[i - 1].key, t.nodes[i - 1].item, true);
+        }
+        if (t.headquarters && h) h->contacted = 1;
+        if (o) {
+            for (std::size_t gi = 0; gi < o->gates.size(); ++gi)
+                if (((t.gates >> gi) & 1u) && o->gates[gi]) o->gates[gi]->contacted = 1;
+            for (std::size_t fi = 0; fi < o->forts.size(); ++fi)
+                if (((t.forts >> fi) & 1u) && o->forts[fi]) o->forts[fi]->contacted = 1;
+        }
+        for (uint8_t i = 0; i < t.cueCount; ++i) {
+            Cue(u, kCueMiniMapMark, t.cueGates[i], 0);
+            memo.scratchCues.push_back({u.unitIndex, t.cueGates[i]});
+        }
+        if (t.selfSighted) u.flags |= kUnitSighted;
+        for (uint32_t v = t.sighted; v; v &= v - 1) units_[std::countr_zero(v)].flags |= kUnitSighted;
+        ++memo.turnHits;
+    };
     // 1. Preparation.
     ForEachUnit([&](CUnitFormation& u) {
         if (!u.contactLists) return;
-        u.contactLists[kListContacts].Clear();
+        // A turn put back compares its list first.
+        if (!((turns.putBack >> (u.unitIndex & 31)) & 1u)) u.contactLists[kListContacts].Clear();
         if (full) {
             for (int list : {kListInReach, kListMelee, kListRanged, kListAttackers}) u.contactLists[list].Clear();
             const bool arcs = (GetTroopKindFacts(context_.troopKinds, u.troopKind).word34 & 0x100u) != 0;
@@ -439,61 +534,99 @@ void UnitManager::UpdateContacts(bool full) {
         const bool reveal = InReveal(&s, side);
         for (BtlNode* n = sideUnits[side].Head(); n; n = n->next) {
             auto& u = *static_cast<CUnitFormation*>(n->item);
-            const int64_t reach = reveal ? INT64_MAX : int64_t{std::max(1, u.sightRange)} << 10;
-            const Vec2 ul = Leader(u);
-            IBtlFocusableObj* chased = nullptr;
-            if (auto* c = static_cast<CUnitFormation*>(u.chaseObject); c && c->GetKind() == kBtlObjUnit) {
-                putOnce(u, c, BattleDistance(ul, Leader(*c)));
-                c->flags |= kUnitSighted;
-                chased = c;
-            }
-            // Distances are worked out only for what is in reach.
-            if (CBtlObjHeadQuarters* h = hq[1 - side]; h && DistanceBelow(ul, h->position, reach)) {
-                h->contacted = 1;
-                putOnce(u, h, BattleDistance(ul, h->position));
-            }
-            if (side == 0 && objects) {
-                for (int32_t gi = 0; gi < 4; ++gi) {
-                    CBtlObjDoor* g = objects->gates[static_cast<std::size_t>(gi)];
-                    if (!standingGate(g) || !DistanceBelow(ul, g->position, reach)) continue;
-                    g->contacted = 1;
-                    putOnce(u, g, BattleDistance(ul, g->position));
-                    Cue(u, kCueMiniMapMark, gi, 0);
-                    if (keep) memo.scratchCues.push_back({u.unitIndex, gi});
+            const std::size_t slot = static_cast<std::size_t>(u.unitIndex & 31);
+            ContactsMemo::Turn& turn = memo.turns[slot];
+            if ((turns.putBack >> slot) & 1u) {
+                putBackTurn(u, turn, hq[1 - side], side == 0 ? objects : nullptr);
+            } else {
+                // The turn is written down only where the step's answer is kept.
+                ContactsMemo::Turn& now = keep ? turn : memo.scratchTurn;
+                now.valid = now.selfSighted = now.headquarters = false;
+                now.gates = now.forts = now.cueCount = now.nodeCount = 0;
+                now.sighted = 0;
+                const int64_t reach = reveal ? INT64_MAX : int64_t{std::max(1, u.sightRange)} << 10;
+                const Vec2 ul = Leader(u);
+                IBtlFocusableObj* chased = nullptr;
+                if (auto* c = static_cast<CUnitFormation*>(u.chaseObject); c && c->GetKind() == kBtlObjUnit) {
+                    putOnce(u, c, BattleDistance(ul, Leader(*c)));
+                    c->flags |= kUnitSighted;
+                    now.sighted |= 1u << (c->unitIndex & 31);
+                    chased = c;
                 }
-                for (CBtlObjFort* f : objects->forts) {
-                    if (!heldFort(f)) continue;
-                    if (DistanceBelow(ul, f->position, reach)) {
-                        f->contacted = 1;
-                        putOnce(u, f, BattleDistance(ul, f->position));
+                // Distances are worked out only for what is in reach.
+                if (CBtlObjHeadQuarters* h = hq[1 - side]; h && DistanceBelow(ul, h->position, reach)) {
+                    h->contacted = 1;
+                    now.headquarters = true;
+                    putOnce(u, h, BattleDistance(ul, h->position));
+                }
+                if (side == 0 && objects) {
+                    for (int32_t gi = 0; gi < 4; ++gi) {
+                        CBtlObjDoor* g = objects->gates[static_cast<std::size_t>(gi)];
+                        if (!standingGate(g) || !DistanceBelow(ul, g->position, reach)) continue;
+                        g->contacted = 1;
+                        now.gates |= static_cast<uint8_t>(1u << gi);
+                        putOnce(u, g, BattleDistance(ul, g->position));
+                        Cue(u, kCueMiniMapMark, gi, 0);
+                        now.cueGates[now.cueCount++] = static_cast<int8_t>(gi);
+                        if (keep) memo.scratchCues.push_back({u.unitIndex, gi});
                     }
-                    if (!(u.flags & kUnitHidden) &&
-                        (InReveal(&s, 1) || DistanceBelow(ul, f->position, int64_t{f->visionRange} << 10)))
-                        u.flags |= kUnitSighted;
+                    for (std::size_t fi = 0; fi < objects->forts.size(); ++fi) {
+                        CBtlObjFort* f = objects->forts[fi];
+                        if (!heldFort(f)) continue;
+                        if (DistanceBelow(ul, f->position, reach)) {
+                            f->contacted = 1;
+                            now.forts |= static_cast<uint8_t>(1u << fi);
+                            putOnce(u, f, BattleDistance(ul, f->position));
+                        }
+                        if (!(u.flags & kUnitHidden) &&
+                            (InReveal(&s, 1) || DistanceBelow(ul, f->position, int64_t{f->visionRange} << 10))) {
+                            u.flags |= kUnitSighted;
+                            now.selfSighted = true;
+                        }
+                    }
                 }
-            }
-            for (BtlNode* m = sideUnits[1 - side].Head(); m; m = m->next) {
-                auto& e = *static_cast<CUnitFormation*>(m->item);
-                if (e.flags & kUnitHidden) continue;
-                if (!reveal && !(LeaderCellFlags(e) & (kCellRestricted | kCellClosed))) continue;
-                const int32_t d = BattleDistance(ul, Leader(e));
-                if (d <= reach) {
-                    if (&e == chased)
-                        Put(u, kListContacts, &e, d);
-                    else
-                        putOnce(u, &e, d);
-                    e.flags |= kUnitSighted;
+                for (BtlNode* m = sideUnits[1 - side].Head(); m; m = m->next) {
+                    auto& e = *static_cast<CUnitFormation*>(m->item);
+                    if (e.flags & kUnitHidden) continue;
+                    if (!reveal && !(LeaderCellFlags(e) & (kCellRestricted | kCellClosed))) continue;
+                    const int32_t d = BattleDistance(ul, Leader(e));
+                    if (d <= reach) {
+                        if (&e == chased)
+                            Put(u, kListContacts, &e, d);
+                        else
+                            putOnce(u, &e, d);
+                        e.flags |= kUnitSighted;
+                        now.sighted |= 1u << (e.unitIndex & 31);
+                    }
+                }
+                if (keep) {
+                    // The list as the turn left it, head first.
+                    now.valid = u.contactLists[kListContacts].Count() <= static_cast<int32_t>(now.nodes.size());
+                    for (BtlNode* c = u.contactLists[kListContacts].Head(); c && now.valid; c = c->next)
+                        now.nodes[now.nodeCount++] = {c->key, c->item};
                 }
             }
             for (BtlNode* m = n->next; m; m = m->next) {
                 auto& v = *static_cast<CUnitFormation*>(m->item);
-                if ((u.proximityMask >> (v.unitIndex & 31)) & 1u) continue;
-                if (BattleDistanceBelow(u.position, v.position, 102400)) {
-                    u.proximityMask |= 1u << (v.unitIndex & 31);
-                    v.proximityMask |= 1u << (u.unitIndex & 31);
+                const uint32_t bit = 1u << (v.unitIndex & 31);
+                if (u.proximityMask & bit) continue;
+                const bool kept = !((turns.changed >> slot) & 1u) && !(turns.changed & bit);
+                if (kept ? (memo.proximity[slot] & bit) != 0 : BattleDistanceBelow(u.position, v.position, 102400)) {
+                    u.proximityMask |= bit;
+                    v.proximityMask |= 1u << slot;
                 }
             }
         }
+    }
+    if (keep) {
+        // The units as the enemies' turns saw them.
+        memo.seen = 0;
+        ForEachUnit([&](CUnitFormation& e) {
+            const std::size_t k = static_cast<std::size_t>(e.unitIndex & 31);
+            if (!Moving(e) || !seen(e)) return;
+            memo.seen |= 1u << k;
+            memo.seenLeader[k] = Packed(Leader(e));
+        });
     }
     // 4. An attacker gives itself away.
     for (int32_t side = 0; side < 2; ++side)

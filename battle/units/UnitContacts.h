@@ -44,6 +44,40 @@ struct ContactsMemo {
     std::vector<std::pair<uint32_t, IBtlFocusableObj*>> soldiers;
     // Steps that put a kept answer back (tests and benchmarks read them).
     uint64_t unitHits = 0, figureHits = 0;
+    // Where each unit's words begin in the unit key, in all-units order, and
+    // where the objects' words begin (the last entry); the kept key's and the
+    // one just made.
+    struct KeyStarts {
+        std::array<uint32_t, kUnitSlots + 1> at{};
+        uint32_t count = 0;
+    };
+    KeyStarts unitStarts, scratchStarts;
+    // What one unit's turn of the unit contacts left when it was last worked
+    // out (under the kept unit key): its contacts list, the units it sighted
+    // (itself by a fort's vision), the objects it marked contacted and the
+    // gates of its mini-map cues. A step whose key differs from the kept one
+    // puts back the turns of the units whose words are the same, while no
+    // enemy that the turn could see changed; it works out the rest.
+    struct Turn {
+        bool valid = false;
+        bool selfSighted = false;
+        bool headquarters = false;
+        uint8_t gates = 0;     // bit per gate
+        uint8_t forts = 0;     // bit per fort
+        uint8_t cueCount = 0;
+        uint8_t nodeCount = 0;
+        std::array<int8_t, 4> cueGates{};
+        uint32_t sighted = 0;  // bit per slot
+        std::array<Node, 48> nodes{};
+    };
+    std::array<Turn, kUnitSlots> turns{};
+    Turn scratchTurn;  // a turn worked out where the answer is not kept
+    // Each unit as an enemy's turn sees it: whether it can be seen (not hidden,
+    // on restricted or closed ground or in a reveal) and, if so, its leader.
+    uint32_t seen = 0;
+    std::array<int64_t, kUnitSlots> seenLeader{};
+    // Turns put back (tests and benchmarks read them).
+    uint64_t turnHits = 0;
 };
 
 }  // namespace battle

@@ -238,6 +238,10 @@ TEST_F(RouteStepTest, TheKeptRouteStepEqualsTheLiteralOne) {
             break;
         }
         case 14: escort->ownSpeed = static_cast<int32_t>(rng.Next(3000)) - 500; break;
+        case 17:
+            // Another movement column (now and then one past the table's: the first is taken).
+            u->movementColumn = rng.Next(4) == 0 ? static_cast<int32_t>(rng.Next(13)) - 1 : (u->movementColumn == 0 ? 5 : 0);
+            break;
         case 15:
             // On the centre of the node last stepped to: the move target is
             // that centre whatever the speed.
@@ -272,6 +276,37 @@ TEST_F(RouteStepTest, TheKeptRouteStepEqualsTheLiteralOne) {
     EXPECT_GT(keyedHits, rounds / 50);
     EXPECT_GT(static_cast<int64_t>(hits) - keyedHits, rounds / 100);
     EXPECT_GT(moved, rounds / 10);
+    harness->Release();
+}
+
+// The terrain's speed on every kind of ground lies within the bounds the rows'
+// step takes for it, and the bounds are speeds some ground gives: for every
+// movement column (and ones past the table's) and unit speeds of both signs.
+TEST_F(RouteStepTest, TheTerrainSpeedOfEveryGroundLiesWithinItsBounds) {
+    ASSERT_EQ(harness->Start(*setup, {0, -1, 0, 0, 0}), 1);
+    CUnitFormation* u = harness->Units().GetActiveUnit(0);
+    ASSERT_NE(u, nullptr);
+    GroundCell& under = harness->Grid().CellOfPoint(u->position);
+    const uint8_t terrainBefore = under.terrainType;
+    int32_t spans = 0;
+    for (int32_t column = -1; column <= 11; ++column)
+        for (int32_t speed : {-4000, -21, -1, 0, 1, 19, 2500, 5000, INT32_MAX / 4}) {
+            u->movementColumn = column;
+            u->speed = speed;
+            const TableSpeedRange b = TableSpeedBounds(*u);
+            int32_t least = INT32_MAX, greatest = INT32_MIN;
+            for (int terrain = 0; terrain < 32; ++terrain) {
+                under.terrainType = static_cast<uint8_t>(terrain);
+                const int32_t v = u->TableSpeedAt(u->position);
+                least = std::min(least, v);
+                greatest = std::max(greatest, v);
+            }
+            EXPECT_EQ(b.least, least) << "column " << column << " speed " << speed;
+            EXPECT_EQ(b.greatest, greatest) << "column " << column << " speed " << speed;
+            spans += least < greatest ? 1 : 0;
+        }
+    EXPECT_GT(spans, 40) << "most columns and speeds give a span of speeds";
+    under.terrainType = terrainBefore;
     harness->Release();
 }
 
@@ -316,6 +351,50 @@ TEST_F(RouteStepTest, ARowOffItsLastPointAsksTheTerrainEveryStep) {
         turns += turned ? 1 : 0;
     }
     EXPECT_EQ(turns, 2);
+    harness->Release();
+}
+
+// A row a little off its last point at the terrain's speed: in movement
+// column 5 its move is within the least speed of any ground (7/20 of the unit
+// speed), so it keeps facing without asking the ground and the rows are kept;
+// in column 0 on a hill (5/20) it turns. The rows kept under one column must
+// not stand in for a step under the other.
+TEST_F(RouteStepTest, RowsKeptUnderOneMovementColumnAreNotTakenUnderAnother) {
+    ASSERT_EQ(harness->Start(*setup, {0, -1, 0, 0, 0}), 1);
+    UnitManager& m = harness->Units();
+    CUnitFormation* u = UnitOnARoute(m);
+    ASSERT_NE(u, nullptr);
+    CBtlGroundGrid& g = harness->Grid();
+    u->escortMask = 0;
+    u->speed = 5000;
+    u->ownSpeed = 2500;
+    u->route.current = u->route.nodes.First();
+    m.UseLiteralUnitSteps(true);
+    u->UpdateRoute();
+    ASSERT_NE(u->route.current, nullptr);
+    u->position = CellCentre(*u->route.current->cell);
+    u->route.current = u->route.nodes.First();
+    u->UpdateRoute();
+    constexpr int kRow = 3;
+    for (int r = 0; r < kFormationRows; ++r) g.CellOfPoint(u->rows[kRowPoints][r]).terrainType = 7;  // hill
+    for (int r = 0; r < kFormationRows; ++r) u->rows[kRowPrevious][r] = u->rows[kRowTargets][r];
+    u->rows[kRowPrevious][kRow].x += 1500;
+    const Vec2 facing = u->rows[kRowFacings][kRow];
+    int32_t turns = 0;
+    uint64_t hits = 0;
+    for (const int32_t column : {5, 5, 0, 5, 0}) {
+        u->movementColumn = column;
+        u->rows[kRowFacings][kRow] = facing;
+        u->route.current = u->route.nodes.First();
+        const TwoSteps t = StepBothWays(m, *u);
+        ASSERT_EQ(t.kept, t.literal) << "column " << column;
+        const bool turned = !(t.literal.facings[kRow] == facing);
+        EXPECT_EQ(turned, column == 0) << "column " << column;
+        turns += turned ? 1 : 0;
+        hits += t.hits;
+    }
+    EXPECT_EQ(turns, 2);
+    EXPECT_GE(hits, 1u) << "the rows of column 5 are kept";
     harness->Release();
 }
 

@@ -506,6 +506,103 @@ TEST_F(UnitContactsTest, KeptContactsFollowEveryInput) {
     harness->SetPresentation(nullptr);
 }
 
+// Changes of one unit, or of one enemy as the other side sees it (the rows
+// build on each other); `others` says whether the turns of the units the change
+// leaves alone are put back.
+struct TurnEditRow {
+    const char* what;
+    void (*edit)(ContactEdit&);
+    bool others;
+};
+
+const TurnEditRow kTurnEdits[] = {
+    {"a leader steps", [](ContactEdit& c) { c.u.leaderSoldier->position.x += 3 * 1024; }, true},
+    {"a unit's place", [](ContactEdit& c) { c.u.position.y += 60 * 1024; }, true},
+    {"a unit's place beside another", [](ContactEdit& c) { c.u.position = c.foe.position; }, true},
+    {"a long sight", [](ContactEdit& c) { c.u.sightRange = 20000; }, true},
+    {"a chase", [](ContactEdit& c) { c.u.chaseObject = &c.other; }, true},
+    {"the chased leader steps", [](ContactEdit& c) { c.other.leaderSoldier->position.y += 4 * 1024; }, true},
+    {"closed ground under an enemy leader", [](ContactEdit& c) {
+         Vec2 at;
+         c.grid.CellOfPoint(c.other.GetPosition(at)).flags |= kCellClosed;
+         c.grid.ForgetDerivedCells();
+     }, true},
+    {"the enemy on closed ground steps", [](ContactEdit& c) { c.other.leaderSoldier->position.x += 2 * 1024; }, true},
+    {"the enemy on closed ground hides", [](ContactEdit& c) { c.other.flags |= kUnitHidden; }, true},
+    {"the hidden enemy steps", [](ContactEdit& c) { c.other.leaderSoldier->position.x += 2 * 1024; }, true},
+    {"the enemy shows itself", [](ContactEdit& c) { c.other.flags &= ~kUnitHidden; }, true},
+    {"the leader hides", [](ContactEdit& c) { c.u.flags |= kUnitHidden; }, true},
+    {"a unit at home", [](ContactEdit& c) { c.foe.orders->Top()->state = kOrderAtHome; }, false},
+    {"the leader steps again", [](ContactEdit& c) { c.u.leaderSoldier->position.y += 5 * 1024; }, true},
+};
+
+// A step whose key differs from the kept one in a few units' words puts back
+// the turns of the others. After each change the kept step (with the lists,
+// sightings, proximity and contact marks spoilt first, as later steps of a
+// tick may leave them) must give what the literal step gives, and put back
+// the turns the change leaves alone.
+TEST_F(UnitContactsTest, KeptTurnsFollowEveryChangeOfOneUnit) {
+    platform::VirtualClockScope clock(778);
+    RecordingScenePresentation shown;
+    harness->SetPresentation(&shown);
+    ASSERT_TRUE(Start(CrowdScript()));
+    UnitManager& m = harness->Units();
+    for (int32_t t = 0; t < kMeleeTick; ++t) ASSERT_EQ(harness->Tick(), 1);
+    Lcg rng{98};
+    Crowd(rng, 3, 400000);
+    CUnitFormation* u = nullptr;
+    for (int32_t slot = 0; slot < kUnitSlots && !u; ++slot)
+        if (CUnitFormation* v = m.GetActiveUnit(slot); v && AsUnit(v->OrderTarget())) u = v;
+    ASSERT_NE(u, nullptr);
+    CUnitFormation* foe = AsUnit(u->OrderTarget());
+    CUnitFormation* other = nullptr;
+    for (int32_t slot = 0; slot < kUnitSlots && !other; ++slot) {
+        CUnitFormation* v = m.GetActiveUnit(slot);
+        if (v && v != foe && v->side != u->side) other = v;
+    }
+    ASSERT_NE(other, nullptr);
+    ContactEdit c{m, *u, *foe, *other, S(), harness->Objects(), harness->Grid()};
+    auto step = [&](bool literal) {
+        const std::size_t before = shown.calls.size();
+        m.UseLiteralUnitSteps(literal);
+        m.UpdateContacts(false);
+        m.UseLiteralUnitSteps(false);
+        return RecordStep(m, harness->Objects(), shown, before);
+    };
+    uint64_t before = step(true);
+    step(false);
+    int32_t changes = 0;
+    for (const TurnEditRow& r : kTurnEdits) {
+        r.edit(c);
+        c.EachUnit([&](CUnitFormation& v) {
+            v.contactLists[kListContacts].Clear();
+            v.contactLists[kListContacts].Add(7, &c.u, false);
+            v.flags ^= kUnitSighted;
+            v.proximityMask = ~v.proximityMask;
+        });
+        for (CBtlObjHeadQuarters* h : c.objects.headquartersBySide)
+            if (h) h->contacted ^= 1;
+        for (CBtlObjDoor* g : c.objects.gates)
+            if (g) g->contacted ^= 1;
+        for (CBtlObjFort* f : c.objects.forts)
+            if (f) f->contacted ^= 1;
+        const uint64_t turns = m.KeptContacts().turnHits, whole = m.KeptContacts().unitHits;
+        const uint64_t kept = step(false);
+        EXPECT_EQ(m.KeptContacts().unitHits, whole) << r.what << ": the key differs";
+        if (r.others)
+            EXPECT_GT(m.KeptContacts().turnHits, turns) << r.what << ": the other turns put back";
+        else
+            EXPECT_EQ(m.KeptContacts().turnHits, turns) << r.what << ": another order of turns, all worked out";
+        const uint64_t literal = step(true);
+        EXPECT_EQ(kept, literal) << r.what;
+        changes += literal != before ? 1 : 0;
+        before = literal;
+    }
+    EXPECT_GE(changes, 10) << "most changes change the contacts";
+    harness->Release();
+    harness->SetPresentation(nullptr);
+}
+
 // Whole battles from crowded starts, tick by tick, both ways.
 class UnitContactsBattleTest : public UnitContactsTest {
 protected:
