@@ -96,6 +96,25 @@ CUnitFormation* UnitOnARoute(UnitManager& m) {
     return u;
 }
 
+// A unit on a route (speed 5,000, its own 2,500, no escort) put on the centre
+// of the node its step goes to, where the move target is that centre whatever
+// the terrain under it; the literal steps are on. Null when there is none.
+CUnitFormation* UnitOnTheNodeItGoesTo(UnitManager& m) {
+    CUnitFormation* u = UnitOnARoute(m);
+    if (!u) return nullptr;
+    u->escortMask = 0;
+    u->speed = 5000;
+    u->ownSpeed = 2500;
+    u->route.current = u->route.nodes.First();
+    m.UseLiteralUnitSteps(true);
+    u->UpdateRoute();
+    if (!u->route.current) return nullptr;
+    u->position = CellCentre(*u->route.current->cell);
+    u->route.current = u->route.nodes.First();
+    u->UpdateRoute();
+    return u;
+}
+
 Vec2 RandomFacing(RouteLcg& rng) {
     return ScaleVectorToLength({static_cast<int32_t>(rng.Next(65536)) - 32768, static_cast<int32_t>(rng.Next(65536)) - 32768},
                                32768);
@@ -316,21 +335,9 @@ TEST_F(RouteStepTest, TheTerrainSpeedOfEveryGroundLiesWithinItsBounds) {
 TEST_F(RouteStepTest, ARowOffItsLastPointAsksTheTerrainEveryStep) {
     ASSERT_EQ(harness->Start(*setup, {0, -1, 0, 0, 0}), 1);
     UnitManager& m = harness->Units();
-    CUnitFormation* u = UnitOnARoute(m);
+    CUnitFormation* u = UnitOnTheNodeItGoesTo(m);
     ASSERT_NE(u, nullptr);
     CBtlGroundGrid& g = harness->Grid();
-    u->escortMask = 0;
-    u->speed = 5000;
-    u->ownSpeed = 2500;
-    // On the centre of the node the step goes to: the move target is that
-    // centre whatever the terrain under the unit.
-    u->route.current = u->route.nodes.First();
-    m.UseLiteralUnitSteps(true);
-    u->UpdateRoute();
-    ASSERT_NE(u->route.current, nullptr);
-    u->position = CellCentre(*u->route.current->cell);
-    u->route.current = u->route.nodes.First();
-    u->UpdateRoute();
     constexpr int kRow = 3;
     GroundCell& under = g.CellOfPoint(u->rows[kRowPoints][kRow]);
     ASSERT_NE(&under, &g.CellOfPoint(u->position));
@@ -362,19 +369,9 @@ TEST_F(RouteStepTest, ARowOffItsLastPointAsksTheTerrainEveryStep) {
 TEST_F(RouteStepTest, RowsKeptUnderOneMovementColumnAreNotTakenUnderAnother) {
     ASSERT_EQ(harness->Start(*setup, {0, -1, 0, 0, 0}), 1);
     UnitManager& m = harness->Units();
-    CUnitFormation* u = UnitOnARoute(m);
+    CUnitFormation* u = UnitOnTheNodeItGoesTo(m);
     ASSERT_NE(u, nullptr);
     CBtlGroundGrid& g = harness->Grid();
-    u->escortMask = 0;
-    u->speed = 5000;
-    u->ownSpeed = 2500;
-    u->route.current = u->route.nodes.First();
-    m.UseLiteralUnitSteps(true);
-    u->UpdateRoute();
-    ASSERT_NE(u->route.current, nullptr);
-    u->position = CellCentre(*u->route.current->cell);
-    u->route.current = u->route.nodes.First();
-    u->UpdateRoute();
     constexpr int kRow = 3;
     for (int r = 0; r < kFormationRows; ++r) g.CellOfPoint(u->rows[kRowPoints][r]).terrainType = 7;  // hill
     for (int r = 0; r < kFormationRows; ++r) u->rows[kRowPrevious][r] = u->rows[kRowTargets][r];

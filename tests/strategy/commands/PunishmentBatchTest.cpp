@@ -561,6 +561,12 @@ protected:
         for (int k = 0; k < PersonField::spouses.count; ++k) p.Set(PersonField::spouses, -1, k);
         p.Set(PersonField::swornGroup, -1);
     }
+    // Kin, likes and dislikes: the officer tied to nobody.
+    static void ClearTies(CPerson& p) {
+        ClearKin(p);
+        for (int k = 0; k < PersonField::liked.count; ++k) p.Set(PersonField::liked, -1, k);
+        for (int k = 0; k < PersonField::disliked.count; ++k) p.Set(PersonField::disliked, -1, k);
+    }
 
     // Builds the case twice (build fills the decision; false: the world lacks
     // what the case needs), runs both forms and compares them.
@@ -680,11 +686,7 @@ TEST_F(PunishmentBatchEdges, AnOfficerHatedAndExecutedWithHisKin) {
         father = plain[1];
         brother = plain[2];
         spouse = plain[3];
-        for (const int32_t o : {son, father, brother, spouse, plain[4]}) {
-            ClearKin(Officer(o));
-            for (int k = 0; k < PersonField::liked.count; ++k) Officer(o).Set(PersonField::liked, -1, k);
-            for (int k = 0; k < PersonField::disliked.count; ++k) Officer(o).Set(PersonField::disliked, -1, k);
-        }
+        for (const int32_t o : {son, father, brother, spouse, plain[4]}) ClearTies(Officer(o));
         // No one else has the mother or the father as a parent.
         const int32_t mother = plain[4];
         for (int32_t q = 0; q < 1500; ++q) {
@@ -733,11 +735,7 @@ TEST_F(PunishmentBatchEdges, AWifeHatesTheRulerBeforeHerTieToTheExecutedIsCleare
         ruler = Force(0).Get(ForceField::ruler);
         husband = plain[0];
         wife = plain[1];
-        for (const int32_t o : {husband, wife}) {
-            ClearKin(Officer(o));
-            for (int k = 0; k < PersonField::liked.count; ++k) Officer(o).Set(PersonField::liked, -1, k);
-            for (int k = 0; k < PersonField::disliked.count; ++k) Officer(o).Set(PersonField::disliked, -1, k);
-        }
+        for (const int32_t o : {husband, wife}) ClearTies(Officer(o));
         // Nobody else names either of them as a parent or a spouse.
         for (int32_t q = 0; q < 1500; ++q) {
             CPerson& p = Officer(q);

@@ -365,6 +365,30 @@ TEST_F(PunishmentHatred, HatredOfManyExecutedReachesExactlyTheCloseKin) {
 class PunishmentOrder : public Punishment {
 protected:
     PunishmentOrder() : Punishment(&FormatIdAndOfficer) {}
+
+    // Executes the three lowest-id subordinates of the player's force, with
+    // the given grades (set, or stored raw), listed in the given order;
+    // answers which of the three (by id order) the message names first, -1
+    // for none of them.
+    int32_t FirstNamed(const std::array<int32_t, 3>& grades, bool raw, const std::array<std::size_t, 3>& listed) {
+        Reset();
+        Force(0).Set(ForceField::isPlayer, 1);
+        std::vector<int32_t> subs = Subordinates();
+        if (subs.size() < 3) return -1;
+        subs.resize(3);
+        std::sort(subs.begin(), subs.end());
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (raw)
+                Person(subs[i]).SetRaw(PersonField::grade, static_cast<uint32_t>(grades[i]));
+            else
+                Person(subs[i]).Set(PersonField::grade, grades[i]);
+        }
+        ExecutePunishment(*db, Decision({subs[listed[0]], subs[listed[1]], subs[listed[2]]}, 1));
+        if (messages.entries.empty()) return -1;
+        for (std::size_t i = 0; i < 3; ++i)
+            if (messages.entries[0].text == "10599 #0 @" + std::to_string(subs[i])) return static_cast<int32_t>(i);
+        return -1;
+    }
 };
 
 // The decision is carried out by grade, then id: the message names the first
@@ -374,41 +398,19 @@ TEST_F(PunishmentOrder, TheFirstOfficerIsTheLowestGradeThenTheLowestId) {
         std::array<int32_t, 3> grades;  // of the three lowest ids
         int32_t first;                  // index of the one named
     };
-    for (const Case& c : {Case{{3, 1, 1}, 1}, Case{{2, 3, 0}, 2}, Case{{1, 1, 1}, 0}, Case{{0, 2, 0}, 0}}) {
-        Reset();
-        Force(0).Set(ForceField::isPlayer, 1);
-        std::vector<int32_t> subs = Subordinates();
-        ASSERT_GE(subs.size(), 3u);
-        subs.resize(3);
-        std::sort(subs.begin(), subs.end());
-        for (std::size_t i = 0; i < 3; ++i) Person(subs[i]).Set(PersonField::grade, c.grades[i]);
-        ExecutePunishment(*db, Decision({subs[2], subs[0], subs[1]}, 1));
-        ASSERT_FALSE(messages.entries.empty());
-        EXPECT_EQ(messages.entries[0].text, "10599 #0 @" + std::to_string(subs[static_cast<std::size_t>(c.first)]))
-            << c.grades[0] << c.grades[1] << c.grades[2];
-    }
+    for (const Case& c : {Case{{3, 1, 1}, 1}, Case{{2, 3, 0}, 2}, Case{{1, 1, 1}, 0}, Case{{0, 2, 0}, 0}})
+        EXPECT_EQ(FirstNamed(c.grades, false, {2, 0, 1}), c.first) << c.grades[0] << c.grades[1] << c.grades[2];
 }
 
 // The grade orders as the sort key reads it, with its sign: stored grades 4-7
 // come before 0-3, and 7 (-1) after 4 (-4).
 TEST_F(PunishmentOrder, StoredGradesAboveThreeComeFirst) {
     struct Case {
-        std::array<uint32_t, 3> stored;  // of the three lowest ids
-        int32_t first;                   // index of the one named
+        std::array<int32_t, 3> stored;  // of the three lowest ids
+        int32_t first;                  // index of the one named
     };
-    for (const Case& c : {Case{{3, 6, 5}, 2}, Case{{0, 7, 4}, 2}, Case{{7, 0, 3}, 0}, Case{{5, 5, 1}, 0}}) {
-        Reset();
-        Force(0).Set(ForceField::isPlayer, 1);
-        std::vector<int32_t> subs = Subordinates();
-        ASSERT_GE(subs.size(), 3u);
-        subs.resize(3);
-        std::sort(subs.begin(), subs.end());
-        for (std::size_t i = 0; i < 3; ++i) Person(subs[i]).SetRaw(PersonField::grade, c.stored[i]);
-        ExecutePunishment(*db, Decision({subs[2], subs[1], subs[0]}, 1));
-        ASSERT_FALSE(messages.entries.empty());
-        EXPECT_EQ(messages.entries[0].text, "10599 #0 @" + std::to_string(subs[static_cast<std::size_t>(c.first)]))
-            << c.stored[0] << c.stored[1] << c.stored[2];
-    }
+    for (const Case& c : {Case{{3, 6, 5}, 2}, Case{{0, 7, 4}, 2}, Case{{7, 0, 3}, 0}, Case{{5, 5, 1}, 0}})
+        EXPECT_EQ(FirstNamed(c.stored, true, {2, 1, 0}), c.first) << c.stored[0] << c.stored[1] << c.stored[2];
 }
 
 TEST_F(Punishment, PlayersRulerDistrictHearsComputersSayNothing) {
