@@ -88,18 +88,14 @@ void FreeRouteNode(RouteNode* n) {
 
 namespace {
 
-// Whether the grid's pool holds at least n free nodes (never-written nodes
-// are free; the rest are counted from the cursor, as allocation looks).
+// Whether the grid's pool holds at least n free nodes: the never-written
+// ones past the ready mark and those given back below it.
 bool HasFreeRouteNodes(CBtlGroundGrid& grid, int32_t n) {
     const RouteNode* nodes = grid.RouteNodes();
     if (!nodes) return n <= 0;
     const int32_t ready = grid.RouteNodesReady();
     n -= kRouteNodes - ready;
-    const int32_t cursor = grid.RouteCursor();
-    for (int k = 0; k < kRouteNodes && n > 0; ++k) {
-        const int i = (cursor + k) & (kRouteNodes - 1);
-        if (i < ready) n -= nodes[i].cell == nullptr ? 1 : 0;
-    }
+    for (int32_t i = 0; i < ready && n > 0; ++i) n -= nodes[i].cell == nullptr ? 1 : 0;
     return n <= 0;
 }
 

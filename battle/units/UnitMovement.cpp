@@ -743,10 +743,11 @@ namespace {
     std::memcpy(&kp, points + 16, 8), std::memcpy(&kf, facings + 16, 8);
     return _mm256_testz_si256(diff, diff) && ((a ^ kp) | (b ^ kp) | (c ^ kp) | (d ^ kf)) == 0;
 }
-const bool g_wideCompare = [] {
+const bool g_hasWideCompare = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") != 0;
 }();
+bool g_wideCompare = g_hasWideCompare;
 #endif
 
 // Whether the rows' points, targets and previous points all equal the kept
@@ -789,6 +790,16 @@ bool RowsAsKept(const Vec2* const rows[5], const Vec2* points, const Vec2* facin
     return all == 0;
 }
 }  // namespace
+
+bool UseWideRowCompare(bool allowed) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    g_wideCompare = allowed && g_hasWideCompare;
+    return g_wideCompare;
+#else
+    (void)allowed;
+    return false;
+#endif
+}
 
 bool CUnitFormation::StandsAsKept() {
     const StandingMemo& k = standing;

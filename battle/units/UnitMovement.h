@@ -41,5 +41,10 @@ Vec2 CellCentre(const GroundCell& c);
 bool FindFreeCellNear(const CUnitFormation& u, Vec2 p, Vec2& out);
 // Hidden enemies in the unit's route contact mask spring their ambush.
 void SpringAmbush(CUnitFormation& u);
+// Whether the standing unit's row check may use the processor's 32-byte
+// compare (on by default where the processor has it; off, the 16-byte or
+// plain form runs, with the same answers). Answers whether the wide compare
+// is now in use; tests run the check both ways.
+bool UseWideRowCompare(bool allowed);
 
 }  // namespace battle

@@ -432,6 +432,11 @@ const StandingEditRow kStandingEdits[] = {
     {"a middle row's target", [](StandingEdit& e) { if (e.phase == 0) e.u.rows[kRowTargets][9].y += 1024; }},
     {"a row's previous point", [](StandingEdit& e) { if (e.phase == 0) e.u.rows[kRowPrevious][7].y += 1024; }},
     {"the last row's previous point", [](StandingEdit& e) { if (e.phase == 0) e.u.rows[kRowPrevious][16].x -= 1024; }},
+    // Rows in every lane of the wide compares' last blocks (rows 12-15).
+    {"row 15's point", [](StandingEdit& e) { if (e.phase == 0) e.u.rows[kRowPoints][15].x += 1024; }},
+    {"row 14's target", [](StandingEdit& e) { if (e.phase == 0) e.u.rows[kRowTargets][14].y -= 1024; }},
+    {"row 13's previous point", [](StandingEdit& e) { if (e.phase == 0) e.u.rows[kRowPrevious][13].x += 1024; }},
+    {"row 12's facing", [](StandingEdit& e) { if (e.phase == 0) e.u.rows[kRowFacings][12] = {32768, 0}; }},
     {"the front row's facing", [](StandingEdit& e) { if (e.phase == 0) e.u.rows[kRowFacings][0] = {0, 32768}; }},
     {"the last row's facing", [](StandingEdit& e) { if (e.phase == 0) e.u.rows[kRowFacings][16] = {0, -32768}; }},
     {"an order target", GiveTarget},
@@ -526,17 +531,25 @@ TEST_F(UnitStepsTest, StandingUnitsFollowEveryEditedInputOfTheMovementStep) {
     HarnessOptions o;
     o.quick = 1;
     o.firstRulerSlot = 0;
-    for (g_standingRow = 0; g_standingRow < static_cast<int32_t>(std::size(kStandingEdits)); ++g_standingRow) {
-        const char* what = kStandingEdits[g_standingRow].what;
-        g_standingKept = 0;
-        const Played literal = Play(true, {}, 120, EditStandingInputs, o, true);
-        EXPECT_EQ(g_standingKept, 0) << what << ": the literal steps keep nothing";
-        const Played kept = Play(false, {}, 120, EditStandingInputs, o, true);
-        EXPECT_EQ(g_standingKept, 1) << what << ": the unit's step was kept before the edit";
-        ASSERT_GE(g_standingSlot, 1) << what;
-        ASSERT_EQ(literal.hashes.size(), kept.hashes.size()) << what;
-        for (std::size_t t = 0; t < literal.hashes.size(); ++t)
-            ASSERT_EQ(literal.hashes[t], kept.hashes[t]) << what << ": first difference at tick " << t;
+    // Both forms of the row check: the processor's widest and the 16-byte one.
+    struct WideBack {
+        ~WideBack() { UseWideRowCompare(true); }
+    } back;
+    for (const bool wide : {true, false}) {
+        UseWideRowCompare(wide);
+        for (g_standingRow = 0; g_standingRow < static_cast<int32_t>(std::size(kStandingEdits)); ++g_standingRow) {
+            const std::string what =
+                std::string(kStandingEdits[g_standingRow].what) + (wide ? "" : " (16-byte compare)");
+            g_standingKept = 0;
+            const Played literal = Play(true, {}, 120, EditStandingInputs, o, true);
+            EXPECT_EQ(g_standingKept, 0) << what << ": the literal steps keep nothing";
+            const Played kept = Play(false, {}, 120, EditStandingInputs, o, true);
+            EXPECT_EQ(g_standingKept, 1) << what << ": the unit's step was kept before the edit";
+            ASSERT_GE(g_standingSlot, 1) << what;
+            ASSERT_EQ(literal.hashes.size(), kept.hashes.size()) << what;
+            for (std::size_t t = 0; t < literal.hashes.size(); ++t)
+                ASSERT_EQ(literal.hashes[t], kept.hashes[t]) << what << ": first difference at tick " << t;
+        }
     }
 }
 
