@@ -8,6 +8,7 @@
 #include "rules/cities/CityEconomy.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/forces/Distances.h"
+#include "rules/officers/DistrictPosts.h"
 #include "rules/officers/Leaders.h"
 #include "rules/officers/OfficerBatch.h"
 #include "rules/core/SharedQueries.h"
@@ -107,13 +108,14 @@ void RefreshCityGovernor(CGameData& db, int32_t cityId) {
     std::size_t listed = 0;
     int32_t ruler = -1;
     int32_t viceroy = -1;
+    CDistrictPosts posts(db);
     for (int32_t i = 0; i < count && listed < roster.size(); ++i) {
         const CPerson* p = city->GetOfficer(CityOfficerList::Serving, i);
         if (!p) continue;
         roster[listed++] = p->GetId();
         if (!p->IsServing()) continue;
-        if (p->IsRuler()) ruler = p->GetId();
-        if (p->IsViceroy()) viceroy = p->GetId();
+        if (posts.IsRuler(*p)) ruler = p->GetId();
+        if (posts.IsViceroy(*p)) viceroy = p->GetId();
     }
     if (count <= 0) {
         SetCityGovernor(*city, -1);

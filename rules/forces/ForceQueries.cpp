@@ -15,6 +15,7 @@
 #include "rules/officers/Kinship.h"
 #include "rules/officers/OfficerLists.h"
 #include "rules/officers/OfficerRules.h"
+#include "rules/core/ForceLevelMemo.h"
 #include "rules/core/RuleMessages.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/core/SmallRules.h"
@@ -59,9 +60,19 @@ int32_t ComputeScaledBonus(int32_t a) {
 void AddForcePoints(CGameData& db, int32_t forceId, int32_t delta, int32_t announce) {
     CForce* force = ForceOf(db, forceId);
     if (!force) return;
+    auto addCredit = [&] {
+        const int64_t credit = static_cast<int64_t>(force->Get(ForceField::credit)) + delta;
+        force->Set(ForceField::credit, static_cast<int32_t>(std::clamp<int64_t>(credit, 0, 9999)));
+    };
+    // The fame before and after is read only to be announced: the readings
+    // change nothing, except what a fame memo keeps, so they are left out
+    // when nothing is announced and no memo runs.
+    if (!announce && !CForceLevelMemo::For(db)) {
+        addCredit();
+        return;
+    }
     const int32_t before = ForceLevel(db, *force);
-    const int64_t credit = static_cast<int64_t>(force->Get(ForceField::credit)) + delta;
-    force->Set(ForceField::credit, static_cast<int32_t>(std::clamp<int64_t>(credit, 0, 9999)));
+    addCredit();
     const int32_t after = ForceLevel(db, *force);
     if (!announce || before == after) return;
     if (after > before) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/GameData.h"
+#include "rules/officers/DistrictPosts.h"
 #include "rules/officers/Kinship.h"
 #include "rules/sorting/OfficerOrder.h"
 #include "rules/sorting/SortKeys.h"
@@ -277,6 +278,7 @@ int32_t PickBestLeader(CGameData& db, std::span<const int32_t> ids, int32_t post
     std::copy(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(n), listRoom.begin());
     const std::span<int32_t> list(listRoom.data(), n);
     // Each candidate's record, looked up once: the steps below only read.
+    CDistrictPosts posts(db);
     auto readRows = [&] {
         for (std::size_t i = 0; i < list.size(); ++i) {
             person[i] = FindPerson(db, list[i]);
@@ -285,7 +287,7 @@ int32_t PickBestLeader(CGameData& db, std::span<const int32_t> ids, int32_t post
             const CPerson* p = person[i];
             post[i] = !p          ? static_cast<int32_t>(PositionKind::Other)
                       : postsFirst ? static_cast<int32_t>(p->GetPositionKind())
-                      : p->GetStatus() == 3 && p->IsRuler() ? static_cast<int32_t>(PositionKind::Ruler)
+                      : p->GetStatus() == 3 && posts.IsRuler(*p) ? static_cast<int32_t>(PositionKind::Ruler)
                                                               : static_cast<int32_t>(PositionKind::Serving);
             kin[i] = -1;
         }

@@ -128,10 +128,22 @@ void ForEachFamilyId(CGameData& db, const CPerson& p, F&& f) {
         if (IdOk(p.Get(PersonField::spouses, i))) f(p.Get(PersonField::spouses, i));
 }
 
+// The executor (a valid id, which the setter's clamp keeps) goes into the last
+// disliked slot and leaves every liked slot. The slots are whole words
+// holding an id or none, so they are read and written as plain words.
 void Hate(CPerson& q, int32_t executor) {
-    q.Set(PersonField::disliked, executor, PersonField::disliked.count - 1);
-    for (int i = 0; i < PersonField::liked.count; ++i)
-        if (q.Get(PersonField::liked, i) == executor) q.Set(PersonField::liked, -1, i);
+    static_assert(PersonField::liked.width == 32 && PersonField::liked.shift == 0 &&
+                  PersonField::disliked.width == 32 && PersonField::disliked.shift == 0 &&
+                  FieldNoneValue(PersonField::liked) == -1);
+    uint8_t* record = q.Record();
+    if (!record) return;  // as the setters: no record, nothing written
+    const uint32_t word = static_cast<uint32_t>(executor);
+    StoreWordLE(record + PersonField::disliked.ByteOffset(PersonField::disliked.count - 1), word);
+#pragma GCC unroll 8
+    for (int i = 0; i < PersonField::liked.count; ++i) {
+        uint8_t* slot = record + PersonField::liked.ByteOffset(i);
+        if (LoadWordLE(slot) == word) StoreWordLE(slot, ~0u);
+    }
 }
 
 void TellAll(CGameData& db, int32_t messageId, int32_t officer, int32_t force, int32_t number) {

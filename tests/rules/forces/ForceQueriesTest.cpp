@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "data/records/ActionUnit.h"
+#include "rules/core/ForceLevelMemo.h"
+#include "rules/core/SharedQueries.h"
 #include "rules/forces/ForceQueries.h"
 #include "tests/rules/RelinkedWorld.h"
 
@@ -52,6 +54,24 @@ TEST_F(ForceQueries, CreditClampsAndHelpRequestEnds) {
     EXPECT_EQ(f.GetState(ForceStateField::requestForce), 127);
     EXPECT_EQ(f.GetState(ForceStateField::requestTargetCity), 127);
     EXPECT_EQ(f.GetState(ForceStateField::requestMonths), 0);
+}
+
+// Under a fame memo a change of credit keeps what the memo read before it,
+// announced or not: the memo answers with the fame from before the change.
+TEST_F(ForceQueries, CreditChangeUnderAFameMemoKeepsTheFameReadBefore) {
+    CForce& f = Force(1);
+    f.Set(ForceField::credit, 100);
+    const int32_t before = ForceLevel(*db, f);
+    for (const int32_t announce : {0, 1}) {
+        f.Set(ForceField::credit, 100);
+        {
+            CForceLevelMemo memo(*db);
+            AddForcePoints(*db, 1, 500, announce);
+            EXPECT_EQ(f.Get(ForceField::credit), 600) << announce;
+            EXPECT_EQ(ForceLevel(*db, f), before) << announce;
+        }
+        EXPECT_NE(ForceLevel(*db, f), before) << announce;
+    }
 }
 
 TEST_F(ForceQueries, PlanCountdown) {
