@@ -468,12 +468,29 @@ void HateExecutor(CGameData& db, int32_t executor, std::span<const int32_t> exec
             return;
         }
         groupMembers->clear();
+        // Each record is looked up once and read from its bytes for the
+        // three steps: consider(q), the clearing and the group's listing.
+        const uint8_t* const executedFlags = isExecuted.data();
         for (int32_t q = 0; q < kPersons; ++q) {
-            consider(q);
             CPerson* p = persons.GetPerson(static_cast<uint32_t>(q));
             if (!p) continue;
+            const uint8_t* record = p->Record();
+            if (!record) {
+                // Not valid and no tie to clear; the group field reads 0.
+                if (const int32_t g = p->Get(PersonField::swornGroup); !IsFieldNone(PersonField::swornGroup, g))
+                    groupMembers->emplace_back(g, q);
+                continue;
+            }
+            if (record[4] != 0 || record[9] != 0) {  // CPerson::IsValid
+                if (executedFlags[q]) {
+                    Hate(*p, executor);
+                } else if (const int32_t status = ReadField(record, PersonField::status);
+                           status >= 1 && status <= 4 && sharesAny(*p)) {
+                    hateIfCloseKin(q, *p);
+                }
+            }
             ClearListedTiesOf(*p, q, *clearTies);
-            if (const int32_t g = p->Get(PersonField::swornGroup); !IsFieldNone(PersonField::swornGroup, g))
+            if (const int32_t g = ReadField(record, PersonField::swornGroup); !IsFieldNone(PersonField::swornGroup, g))
                 groupMembers->emplace_back(g, q);
         }
         return;
