@@ -7,8 +7,6 @@
 #include "data/records/Person.h"
 
 namespace {
-constexpr const FieldSpec* kBase[] = {&PersonField::leadership, &PersonField::war, &PersonField::intelligence,
-                                      &PersonField::politics};
 constexpr const FieldSpec* kGrowth[] = {&PersonField::growthLeadership, &PersonField::growthWar,
                                         &PersonField::growthIntelligence, &PersonField::growthPolitics};
 bool TypeOk(int32_t type) { return type >= 0 && type < 4; }
@@ -19,10 +17,26 @@ constexpr int32_t kPlanMoreTroops = 3;
 constexpr int32_t kTroopCap = 30000;
 }  // namespace
 
-int32_t CPerson::GetRawAbility(int32_t type) const { return TypeOk(type) ? Get(*kBase[type]) : 0; }
+// Each ability's fields named as constants, so a read is a load, a shift
+// and a mask instead of a read through the field table.
+int32_t CPerson::GetRawAbility(int32_t type) const {
+    switch (type) {
+        case 0: return Get(PersonField::leadership);
+        case 1: return Get(PersonField::war);
+        case 2: return Get(PersonField::intelligence);
+        case 3: return Get(PersonField::politics);
+        default: return 0;
+    }
+}
 
 int32_t CPerson::GetBaseAbility(int32_t type) const {
-    return TypeOk(type) ? Get(*kBase[type]) + Get(*kGrowth[type]) : 0;
+    switch (type) {
+        case 0: return Get(PersonField::leadership) + Get(PersonField::growthLeadership);
+        case 1: return Get(PersonField::war) + Get(PersonField::growthWar);
+        case 2: return Get(PersonField::intelligence) + Get(PersonField::growthIntelligence);
+        case 3: return Get(PersonField::politics) + Get(PersonField::growthPolitics);
+        default: return 0;
+    }
 }
 
 int32_t CPerson::GetBestTreasureBonus(int32_t kind) const {

@@ -242,6 +242,27 @@ TEST_F(PersonQueries, KinAndRelations) {
     EXPECT_FALSE(Person(2).IsMale());
 }
 
+// Each ability reads its own field and its own growth; other types read 0.
+TEST_F(PersonQueries, RawAndBaseAbilitiesReadTheirOwnFields) {
+    CPerson& p = Person(3);
+    const FieldSpec* base[] = {&PersonField::leadership, &PersonField::war, &PersonField::intelligence,
+                               &PersonField::politics};
+    const FieldSpec* growth[] = {&PersonField::growthLeadership, &PersonField::growthWar,
+                                 &PersonField::growthIntelligence, &PersonField::growthPolitics};
+    for (int t = 0; t < 4; ++t) {
+        p.Set(*base[t], 11 + 17 * t);
+        p.Set(*growth[t], t % 2 == 0 ? 3 + t : -2 - t);
+    }
+    for (int t = 0; t < 4; ++t) {
+        EXPECT_EQ(p.GetRawAbility(t), 11 + 17 * t) << t;
+        EXPECT_EQ(p.GetBaseAbility(t), 11 + 17 * t + (t % 2 == 0 ? 3 + t : -2 - t)) << t;
+    }
+    for (const int32_t t : {-1, 4, 100}) {
+        EXPECT_EQ(p.GetRawAbility(t), 0) << t;
+        EXPECT_EQ(p.GetBaseAbility(t), 0) << t;
+    }
+}
+
 TEST_F(PersonQueries, CompatibilityDistance) {
     struct Case {
         int32_t a, b, distance;
