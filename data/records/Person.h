@@ -236,6 +236,9 @@ public:
     int32_t GetPolitics() const { return GetAbility(3); }
     // The effective ability of type 0-3; 0 for other types.
     int32_t GetAbility(int32_t type) const;
+    // The same with his force given: the force record of GetForceId() (null
+    // when he has none), for a caller that has looked it up already.
+    int32_t GetAbilityInForce(int32_t type, const CForce* force) const;
     // Stored byte plus its growth byte.
     int32_t GetBaseAbility(int32_t type) const;
     int32_t GetBaseLeadership() const { return GetBaseAbility(0); }

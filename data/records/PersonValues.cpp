@@ -54,6 +54,11 @@ bool CPerson::HasTreasureKind4() const {
 
 int32_t CPerson::GetAbility(int32_t type) const {
     if (!TypeOk(type)) return 0;
+    return GetAbilityInForce(type, Db().GetForceElement().GetForce(static_cast<uint32_t>(GetForceId())));
+}
+
+int32_t CPerson::GetAbilityInForce(int32_t type, const CForce* force) const {
+    if (!TypeOk(type)) return 0;
     CGameData& db = Db();
     const int64_t bg = static_cast<int64_t>(GetBaseAbility(type));
     const int64_t h = Get(PersonField::injury) != 0 ? 1 : 2;
@@ -65,7 +70,6 @@ int32_t CPerson::GetAbility(int32_t type) const {
         if (raises) r = rank->Get(RankField::abilityBonus);
     }
     const int32_t t = GetBestTreasureBonus(type);
-    const CForce* force = db.GetForceElement().GetForce(static_cast<uint32_t>(GetForceId()));
     int64_t value = 0;
     if (type == 0) {
         const int64_t p = force && force->IsUnderHisaku(kPlanWeakenLeadership) ? GetAdjustParamValue(803) : 100;

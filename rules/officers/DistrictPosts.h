@@ -1,8 +1,9 @@
-// The ruler and viceroy tests of many officers, with the district's posts read
-// once for each run of officers of one district (a city's roster, as a rule)
-// instead of the district and force look-ups of every officer's own test.
-// The answers are those of CPerson::IsRuler and IsViceroy; a district or
-// force that does not exist leaves the officer to his own test.
+// The ruler and viceroy tests and the force of many officers, with the
+// district's posts read once for each run of officers of one district (a
+// city's roster, as a rule) instead of the district and force look-ups of
+// every officer's own test. The answers are those of CPerson::IsRuler,
+// IsViceroy and the force of GetForceId; a district or force that does not
+// exist leaves the ruler and viceroy tests to the officer's own.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,11 @@ public:
         Read(p);
         return hasDistrict_ ? p.GetId() == viceroy_ : p.IsViceroy();
     }
+    // The force record of p.GetForceId(), null without one.
+    const CForce* Force(const CPerson& p) {
+        Read(p);
+        return force_;
+    }
 
 private:
     // The posts of the officer's district, unless they are the ones read last.
@@ -37,6 +43,7 @@ private:
         const CForce* force =
             district ? db_.GetForceElement().GetForce(static_cast<uint32_t>(district->Get(DistrictField::force))) : nullptr;
         hasForce_ = force != nullptr;
+        force_ = force;
         viceroy_ = district ? district->Get(DistrictField::viceroy) : -1;
         ruler_ = force ? force->Get(ForceField::ruler) : -1;
     }
@@ -44,4 +51,5 @@ private:
     CGameData& db_;
     bool read_ = false, hasDistrict_ = false, hasForce_ = false;
     int32_t district_ = 0, viceroy_ = -1, ruler_ = -1;
+    const CForce* force_ = nullptr;
 };

@@ -187,12 +187,14 @@ public:
     bool MayBeKin(CGameData& db, int32_t id, const CPerson* p) const {
         if (!r_ || !p) return true;
         const int32_t self = p->GetId();
-        // The sets hold two to four ids: a loop the compiler unrolls reads
-        // them for less than the general search's set-up.
+        // The sets hold two to four ids: every entry is compared and the
+        // answers joined without a branch each, for less than the general
+        // search's set-up or a loop that leaves at the first match.
         auto among = [](const auto& set, int32_t v) {
-            for (const int32_t x : set)
-                if (x == v) return true;
-            return false;
+            bool hit = false;
+#pragma GCC unroll 4
+            for (const int32_t x : set) hit |= x == v;
+            return hit;
         };
         if (among(parents_, id) || among(parents_, self) || among(spouses_, id) || among(grandparents_, id)) return true;
         for (int k = 0; k < 3; ++k)
@@ -399,8 +401,8 @@ int32_t PickBestLeader(CGameData& db, std::span<const int32_t> ids, int32_t post
         SortKeyCache cache;
         for (std::size_t i = 0; i < list.size(); ++i) {
             // Key 12 is the leadership (ability 0).
-            leadership[i] =
-                person[i] ? person[i]->GetAbility(0) : EvaluateSortKey(db, SortFamily::Person, list[i], 12, {}, &cache);
+            leadership[i] = person[i] ? person[i]->GetAbilityInForce(0, posts.Force(*person[i]))
+                                      : EvaluateSortKey(db, SortFamily::Person, list[i], 12, {}, &cache);
             // Key 0 is the id.
             key0[i] = person[i] ? person[i]->GetId() : EvaluateSortKey(db, SortFamily::Person, list[i], 0, {}, &cache);
         }

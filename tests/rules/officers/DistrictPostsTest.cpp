@@ -1,6 +1,7 @@
-// The ruler and viceroy tests that read a district's posts once per run of
-// officers of one district answer as each officer's own tests, whatever order
-// the officers come in and whether their district and its force exist.
+// The ruler and viceroy tests and the force that read a district's posts once
+// per run of officers of one district answer as each officer's own tests,
+// whatever order the officers come in and whether their district and its
+// force exist.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -25,6 +26,9 @@ protected:
             const CPerson& p = Person(id);
             ASSERT_EQ(posts.IsRuler(p), p.IsRuler()) << what << " officer " << id;
             ASSERT_EQ(posts.IsViceroy(p), p.IsViceroy()) << what << " officer " << id;
+            ASSERT_EQ(posts.Force(p), db->GetForceElement().GetForce(static_cast<uint32_t>(p.GetForceId())))
+                << what << " officer " << id;
+            ASSERT_EQ(p.GetAbilityInForce(0, posts.Force(p)), p.GetAbility(0)) << what << " officer " << id;
             rulers += p.IsRuler() ? 1 : 0;
             viceroys += p.IsViceroy() ? 1 : 0;
         }

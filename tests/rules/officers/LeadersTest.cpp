@@ -197,6 +197,47 @@ TEST_F(Leaders, PickIsTheLiteralLadder) {
     EXPECT_GT(otherPicks, 50);
 }
 
+// Kin that only the ruler's own record names: his spouse slots (the wife's
+// own slots empty) and his parents' parents, each slot and each place in the
+// list, against the literal ladder. The kin outranks a better leader.
+TEST_F(Leaders, KinNamedOnlyInTheRulersRecord) {
+    const int32_t year = db->GetCurrentYear();
+    Officer(70, 3, 0, 1, 95).Set(PersonField::serviceStartYear, year - 10);  // no kin, the best leader
+    Officer(71, 3, 0, 1, 40);
+    Officer(72, 3, 0, 1, 40);
+    Officer(73, 3, 0, 1, 40);
+    Officer(80, 3, 0, 1);  // the ruler's father, not in the lists
+    Officer(81, 3, 0, 1);  // the ruler's mother, not in the lists
+    int kinPicks = 0;
+    for (int slot = 0; slot < 3; ++slot) {
+        for (int k = 0; k < 3; ++k) Person(10).Set(PersonField::spouses, k == slot ? 71 : -1, k);
+        for (const auto& ids : {std::vector<int32_t>{70, 71, 72}, std::vector<int32_t>{72, 70, 71}}) {
+            const int32_t expected = LiteralLeaderPick(*db, ids, 0);
+            EXPECT_EQ(Pick(ids, 0), expected) << "spouse slot " << slot;
+            kinPicks += expected == 71 ? 1 : 0;
+        }
+    }
+    for (int k = 0; k < 3; ++k) Person(10).Set(PersonField::spouses, -1, k);
+    // Grandparents through either parent, in either of the parent's slots.
+    Person(10).Set(PersonField::father, 80);
+    Person(10).Set(PersonField::mother, 81);
+    for (const int32_t parent : {80, 81})
+        for (const FieldSpec* f : {&PersonField::father, &PersonField::mother}) {
+            for (const int32_t q : {80, 81}) {
+                Person(q).Set(PersonField::father, -1);
+                Person(q).Set(PersonField::mother, -1);
+            }
+            Person(parent).Set(*f, 73);
+            for (const auto& ids : {std::vector<int32_t>{70, 73, 72}, std::vector<int32_t>{73, 72, 70}}) {
+                const int32_t expected = LiteralLeaderPick(*db, ids, 0);
+                EXPECT_EQ(Pick(ids, 0), expected) << "grandparent through " << parent << " " << f->name;
+                kinPicks += expected == 73 ? 1 : 0;
+            }
+        }
+    // The cases pick the kin over the better leader.
+    EXPECT_GT(kinPicks, 6);
+}
+
 TEST_F(Leaders, EmptyAndSingleLists) {
     EXPECT_EQ(Pick({}, 0), -1);
     // A single officer is chosen even without a force.
