@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -376,8 +377,18 @@ void NoteTiesCleared(CGameData& db, std::span<const uint8_t, kOfficerTableRoom> 
     if (!index) return;
     COfficerBatchIndex::Tables& t = *index->tables_;
     t.tiesCleared.resize(static_cast<std::size_t>(kPersonCount), 0);
-    for (std::size_t o = 0; o < listed.size(); ++o)
-        if (listed[o]) t.tiesCleared[o] = 1;
+    // The flags join eight at a time (the table's entries are 0 or 1, as
+    // ListTieTargets writes them; only whether an entry is 0 is read).
+    uint8_t* cleared = t.tiesCleared.data();
+    std::size_t o = 0;
+    for (; o + sizeof(uint64_t) <= listed.size(); o += sizeof(uint64_t)) {
+        uint64_t have = 0, add = 0;
+        std::memcpy(&have, cleared + o, sizeof have);
+        std::memcpy(&add, listed.data() + o, sizeof add);
+        have |= add;
+        std::memcpy(cleared + o, &have, sizeof have);
+    }
+    for (; o < listed.size(); ++o) cleared[o] |= listed[o];
     t.anyTiesCleared = true;
 }
 

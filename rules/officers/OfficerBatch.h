@@ -149,7 +149,8 @@ int32_t ListOwnedItems(CGameData& db, int32_t officer, std::span<int32_t, kOwned
 // batch their removals then skip that step. Ids naming no record are skipped.
 void ClearTiesNaming(CGameData& db, std::span<const int32_t> officers);
 // Its steps, for a caller that walks the records itself: the table of the
-// officers whose ties are cleared (false when none names a record); the
+// officers whose ties are cleared (1 each, 0 for the others; false when none
+// names a record); the
 // clearing of one record (q its id); then, once every record is cleared, the
 // note that lets the running batch's removals skip their own clearing.
 bool ListTieTargets(CGameData& db, std::span<const int32_t> officers, std::span<uint8_t, kOfficerTableRoom> listed);

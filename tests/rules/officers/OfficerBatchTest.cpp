@@ -283,6 +283,31 @@ TEST_F(OfficerBatch, TheIndexListsTiesGroupsAndTreasures) {
     EXPECT_EQ(std::vector<int32_t>(added.begin(), added.end()), std::vector<int32_t>{11});
 }
 
+// The officers whose ties a batch has cleared are those of every clearing in
+// it, ids at the ends of the table and at every place within its words among
+// them; an officer whose ties were not cleared is not, nor is anyone once the
+// index is built anew.
+TEST_F(OfficerBatch, TiesClearedAreThoseOfEveryClearingOfTheBatch) {
+    db = MakeWorld(4);
+    const std::vector<int32_t> first = {0, 7, 8, 15, 600, 1491, 1492};
+    const std::vector<int32_t> second = {1, 9, 14, 599, 1495, 1496, 1499};
+    COfficerBatchIndex index(*db);
+    for (const int32_t o : {0, 1, 1499}) EXPECT_FALSE(index.TiesCleared(o)) << o;
+    ClearTiesNaming(*db, first);
+    ClearTiesNaming(*db, second);
+    std::vector<int32_t> cleared;
+    for (int32_t o = 0; o < kPersonCount; ++o)
+        if (index.TiesCleared(o)) cleared.push_back(o);
+    std::vector<int32_t> expected = first;
+    expected.insert(expected.end(), second.begin(), second.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(cleared, expected);
+    EXPECT_FALSE(index.TiesCleared(-1));
+    EXPECT_FALSE(index.TiesCleared(kPersonCount));
+    index.Rebuild();
+    for (const int32_t o : expected) EXPECT_FALSE(index.TiesCleared(o)) << o;
+}
+
 TEST_F(OfficerBatch, NoIndexOutsideABatch) {
     db = MakeWorld(2);
     EXPECT_EQ(COfficerBatchIndex::Active(*db), nullptr);
