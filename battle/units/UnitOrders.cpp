@@ -100,6 +100,14 @@ int32_t EnemyPlan(const CUnitFormation& u) {
     return s ? s->activePlan[static_cast<std::size_t>(1 - (u.side & 1))] : -1;
 }
 
+// Whether one of the idle state's cases below holds for the unit: when none
+// does, its decision pushes and pops nothing and writes nothing.
+bool IdleHasWork(const CUnitFormation& u) {
+    return u.IsOut() || u.IsLeaderOnly() || u.chaseObject || u.approachObject ||
+           ((u.flags & kUnitHasMoveTarget) && !(u.moveTarget == u.position)) ||
+           (u.contactLists && !u.contactLists[kListInReach].Empty() && !(u.flags & kUnitHidden));
+}
+
 void Decide(CUnitFormation& u, OrderQueue& q) {
     OrderEntry& e = *q.Top();
     IBtlFocusableObj* a = e.objectA;
@@ -375,6 +383,9 @@ void CUnitFormation::Forget(IBtlFocusableObj* o) {
 
 void CUnitFormation::RunOrderDecisions() {
     if (!orders) return;
+    // An idle unit with nothing to do decides nothing (outside the literal
+    // steps it is told so without the decision's call).
+    if (orders->Top()->state == kOrderIdle && !(context && context->literalSteps) && !IdleHasWork(*this)) return;
     int32_t top = orders->top;
     Decide(*this, *orders);
     for (int32_t i = 1; i < kOrderDecisionRuns && orders->top != top; ++i) {
@@ -397,8 +408,12 @@ void CUnitFormation::PlanRouteToPoint(Vec2 p) {
 void CUnitFormation::RunOrderAction() {
     if (!orders) return;
     OrderEntry& e = *orders->Top();
-    Vec2 leader;
-    GetPosition(leader);
+    // The leader's point, asked by the states that plan a route or look at its
+    // cell (nothing before their asking moves the leader).
+    auto leaderPoint = [this] {
+        Vec2 p;
+        return GetPosition(p);
+    };
     switch (e.state) {
     case kOrderIdle:
     case kOrderAtHome:
@@ -414,7 +429,7 @@ void CUnitFormation::RunOrderAction() {
             break;
         }
         const CBtlGroundGrid* g = UnitGrid(*this);
-        const bool stopped = g && (const_cast<CBtlGroundGrid*>(g)->CellOfPoint(leader).flags & kCellImpassable);
+        const bool stopped = g && (const_cast<CBtlGroundGrid*>(g)->CellOfPoint(leaderPoint()).flags & kCellImpassable);
         if (!stopped && (e.counter >= 20 || (flags & kUnitPushed))) {
             flags &= ~kUnitPushed;
             e.counter = 0;
@@ -433,7 +448,7 @@ void CUnitFormation::RunOrderAction() {
         Vec2 goal;
         e.objectA->GetPosition(goal);
         if (route.nodes.Count() == 0) {
-            PlanRoute(leader, goal, routeSearchFlags, false, nullptr);
+            PlanRoute(leaderPoint(), goal, routeSearchFlags, false, nullptr);
             e.counter = 20;
         } else if (RingInStep(*this)) {
             const CUnitFormation* a = AsUnit(e.objectA);
@@ -451,7 +466,7 @@ void CUnitFormation::RunOrderAction() {
                     if (++k >= 5 || (g && CBtlGroundGrid::IsUnitInCell(*n->cell, 1, unitIndex))) break;
                 }
             }
-            PlanRoute(leader, goal, q, avoid, nullptr);
+            PlanRoute(leaderPoint(), goal, q, avoid, nullptr);
             e.counter = 40;
         }
         break;
@@ -473,12 +488,12 @@ void CUnitFormation::RunOrderAction() {
         }
         e.counter = 30;
         if (route.nodes.Count() == 0 || !(flags & kUnitMoved)) {
-            PlanRoute(leader, HomePoint(), 386, true, nullptr);
+            PlanRoute(leaderPoint(), HomePoint(), 386, true, nullptr);
         } else if (!rescue && context && context->units) {
             const uint32_t known = context->units->KnownMask(side) & (side == 0 ? 0xFFFF0000u : 0x0000FFFFu);
             for (RouteNode* n = route.nodes.First(); n; n = n->next)
                 if (n->cell && (n->cell->layers[0] & known)) {
-                    PlanRoute(leader, HomePoint(), 386, true, nullptr);
+                    PlanRoute(leaderPoint(), HomePoint(), 386, true, nullptr);
                     break;
                 }
         }

@@ -345,19 +345,35 @@ TEST_F(UnitBehaviourTest, DecisionsPushTheStatesOfTheUnitsFacts) {
              a.approachObject = &b;
              b.flags |= kUnitSighted;
          }, {1, 3, 8}},
+        {"chased unit sighted", [](CUnitFormation& a, CUnitFormation& b) {
+             a.chaseObject = &b;
+             b.flags |= kUnitSighted;
+         }, {1, 16, 8}},
+        {"move target reached", [](CUnitFormation& a, CUnitFormation&) {
+             a.flags |= kUnitHasMoveTarget;
+             a.moveTarget = a.position;
+         }, {1}},
     };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        u->orders->Reset();
-        u->flags = 0;
-        u->withdrawalWait = 0;
-        u->approachObject = nullptr;
-        e->flags = 0;
-        for (int l = 0; l < kContactLists; ++l) u->contactLists[l].Clear();
-        r.prepare(*u, *e);
-        u->RunOrderDecisions();
-        EXPECT_EQ(States(*u), r.states);
+    // The kept steps tell an idle unit with nothing to do without the decision;
+    // the literal steps decide every time.
+    for (const bool literal : {false, true}) {
+        manager->UseLiteralUnitSteps(literal);
+        for (const Row& r : rows) {
+            SCOPED_TRACE(r.name);
+            SCOPED_TRACE(literal ? "literal" : "kept");
+            u->orders->Reset();
+            u->flags = 0;
+            u->withdrawalWait = 0;
+            u->approachObject = nullptr;
+            u->chaseObject = nullptr;
+            e->flags = 0;
+            for (int l = 0; l < kContactLists; ++l) u->contactLists[l].Clear();
+            r.prepare(*u, *e);
+            u->RunOrderDecisions();
+            EXPECT_EQ(States(*u), r.states);
+        }
     }
+    manager->UseLiteralUnitSteps(false);
     EXPECT_EQ(GetOrderQueueFaults().fullPushes, 0u);
     EXPECT_EQ(GetOrderQueueFaults().basePops, 0u);
 }
