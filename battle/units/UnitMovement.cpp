@@ -434,6 +434,8 @@ void CUnitFormation::UpdateRoute() {
             return;
         }
     }
+    // No nodes and no waypoints: nothing to walk (either return below writes nothing).
+    if (!route.nodes.First() && route.waypointCount <= 0) return;
     CBtlGroundGrid* g = UnitGrid(*this);
     if (!g) return;
     // Outside the literal steps: the last node is looked for only when the
