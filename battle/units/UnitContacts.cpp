@@ -404,9 +404,9 @@ void UnitManager::UpdateContacts(bool full) {
     // The figures' key is made only where the unit part is kept: a step that
     // moved units works everything out, and the next full refresh keeps both.
     const bool keep = !literal && ContactKeys(false, memo.scratchUnit, memo.scratchLength, memo.scratchFigure);
+    const auto keptEnd = memo.unitKey.begin() + static_cast<std::ptrdiff_t>(memo.unitLength);
     const bool unitsKept = keep && memo.unitKept && memo.scratchLength == memo.unitLength &&
-                           std::equal(memo.unitKey.begin(), memo.unitKey.begin() + static_cast<std::ptrdiff_t>(memo.unitLength),
-                                      memo.scratchUnit.begin());
+                           std::equal(memo.unitKey.begin(), keptEnd, memo.scratchUnit.begin());
     const bool figureKey =
         full && unitsKept && ContactKeys(true, memo.scratchUnit, memo.scratchLength, memo.scratchFigure);
     if (unitsKept && (!full || (memo.figureKept && memo.scratchFigure == memo.figureKey))) {

@@ -282,8 +282,9 @@ void UnitManager::UpdateSighting() {
             }
     for (int32_t i = 0; i < 2; ++i) {
         const bool alerts = ((scene_->playerSideMask >> i) & 1) && !scene_->quickAtStart && context_.presentation;
-        if (!literalSteps_ && !(alerts && (sighted[static_cast<std::size_t>(1 - i)] & ~knownMasks_[static_cast<std::size_t>(i)]))) {
-            knownMasks_[static_cast<std::size_t>(i)] = listed[static_cast<std::size_t>(i)] | sighted[static_cast<std::size_t>(1 - i)];
+        const std::size_t own = static_cast<std::size_t>(i), enemy = static_cast<std::size_t>(1 - i);
+        if (!literalSteps_ && !(alerts && (sighted[enemy] & ~knownMasks_[own]))) {
+            knownMasks_[own] = listed[own] | sighted[enemy];
             continue;
         }
         uint32_t mask = 0;

@@ -378,6 +378,35 @@ TEST_F(UnitBehaviourTest, DecisionsPushTheStatesOfTheUnitsFacts) {
     EXPECT_EQ(GetOrderQueueFaults().basePops, 0u);
 }
 
+// The idle, at-home and melee states' action runs once: its first tick sets
+// the counter and (but in melee) hides the waypoints; every later tick only
+// counts the tick, whatever the flags show by then.
+TEST_F(UnitBehaviourTest, TheIdleAtHomeAndMeleeActionsRunOnce) {
+    Make();
+    CUnitFormation* u = Add(0, 0, 0);
+    ASSERT_NE(u, nullptr);
+    for (const int32_t state : {kOrderIdle, kOrderAtHome, kOrderMelee}) {
+        SCOPED_TRACE(state);
+        u->orders->Reset();
+        if (state != kOrderIdle) ASSERT_NE(u->orders->Push(state, nullptr, nullptr, nullptr), nullptr);
+        OrderEntry& e = *u->orders->Top();
+        ASSERT_EQ(e.state, state);
+        e.counter = 0;
+        const int32_t ticks = u->orders->ticks;
+        u->displayFlags |= kDisplayWaypoints;
+        u->RunOrderAction();
+        EXPECT_EQ(e.counter, 1);
+        EXPECT_EQ((u->displayFlags & kDisplayWaypoints) != 0, state == kOrderMelee) << "the first tick";
+        EXPECT_EQ(u->orders->ticks, ticks + 1);
+        u->displayFlags |= kDisplayWaypoints;
+        u->RunOrderAction();
+        u->RunOrderAction();
+        EXPECT_EQ(e.counter, 1);
+        EXPECT_TRUE(u->displayFlags & kDisplayWaypoints) << "later ticks leave the waypoints shown";
+        EXPECT_EQ(u->orders->ticks, ticks + 3);
+    }
+}
+
 TEST_F(UnitBehaviourTest, WaypointKeepWithTacticAndPlanCommands) {
     Make();
     CUnitFormation* u = Add(0, 0, 0);

@@ -238,7 +238,8 @@ TEST_F(UnitStepsTest, SightingAlertsMatchTheLiteralSteps) {
         EXPECT_EQ(literal.hashes, kept.hashes) << "quick " << quick;
         EXPECT_EQ(literal.known, kept.known) << "quick " << quick;
         EXPECT_EQ(literal.alerts, kept.alerts) << "quick " << quick;
-        const auto foreign = std::count_if(literal.known.begin(), literal.known.end(), [](uint32_t k) { return (k & 0xFFFFu) && (k & 0xFFFF0000u); });
+        const auto foreign = std::count_if(literal.known.begin(), literal.known.end(),
+                                           [](uint32_t k) { return (k & 0xFFFFu) && (k & 0xFFFF0000u); });
         EXPECT_GT(foreign, 0) << "a side knows enemy units";
         if (quick == 0) {
             EXPECT_GT(literal.alerts.size(), 1u) << "enemies sighted";
@@ -1095,7 +1096,8 @@ TEST_F(UnitStepsTest, KeptFormationGroupsFollowEveryInput) {
              m.GetAllUnits()->Remove(-2, &b);
              b.position = a.position;
          }},
-        {"an unlisted unit moves", [](UnitManager&, CUnitFormation& a, CUnitFormation& b) { b.position.x = a.position.x + 900 * 1024; }},
+        {"an unlisted unit moves",
+         [](UnitManager&, CUnitFormation& a, CUnitFormation& b) { b.position.x = a.position.x + 900 * 1024; }},
     };
     m.UpdateFormationGroups();
     std::vector<uint32_t> before = groups();
