@@ -188,7 +188,8 @@ constexpr int kFigureLists[4] = {kListInReach, kListRanged, kListMelee, kListAtt
 // cells and the unit's troop kind). A full refresh's figure key adds the cells
 // serial and every unit's soldiers, and for the units that take part their
 // reach, attack type and their soldiers' positions and read states.
-bool UnitManager::ContactKeys(bool figures, std::vector<int64_t>& key, std::vector<int64_t>& figureKey) const {
+bool UnitManager::ContactKeys(bool figures, std::vector<int64_t>& key, std::size_t& keyLength,
+                              std::vector<int64_t>& figureKey) const {
     CBtlGroundGrid* grid = context_.grid && context_.grid->IsBuilt() ? context_.grid : nullptr;
     if (figures) {
         // Asked after the unit key, which stands for the list and the units.
@@ -212,25 +213,30 @@ bool UnitManager::ContactKeys(bool figures, std::vector<int64_t>& key, std::vect
     if (GetBtlNodePool().inUse > kKeptContactsPoolLimit) return false;
     const CBtlObjManager* o = context_.objects;
     if (grid && grid->Objects() && grid->Objects() != static_cast<const IGroundObjects*>(o)) return false;
-    // At most ten words a unit, five an object and six more.
-    key.resize(std::size_t{kUnitSlots} * 10 + 64);
+    // At most ten words a unit, five an object and six more. The key keeps
+    // that room between steps (its length aside), so no step fills it first.
+    constexpr std::size_t kRoom = std::size_t{kUnitSlots} * 10 + 64;
+    if (key.size() < kRoom) key.resize(kRoom);
     int64_t* w = key.data();
     uint32_t listed = 0, chased = 0;
     for (BtlNode* n = allUnits_->Head(); n; n = n->next) {
         const auto& u = *static_cast<const CUnitFormation*>(n->item);
-        if (!u.contactLists || (u.unitIndex & ~31) || u.context != &context_ || (listed >> u.unitIndex) & 1u)
-            return false;
-        listed |= 1u << u.unitIndex;
-        const bool moving = Moving(u);
+        const uint32_t index = static_cast<uint32_t>(u.unitIndex);
+        if (index > 31 || !u.contactLists || u.context != &context_ || (listed >> index) & 1u) return false;
+        listed |= 1u << index;
+        // The current order is read once for its state and its target.
+        const OrderEntry* order = u.CurrentOrder();
+        const uint32_t flags = u.flags;
+        const bool moving = !IsStationaryOrder(order ? order->state : 0) && !(flags & (kUnitOut | kUnitFateMask));
         const Vec2 leader = Leader(u);
         *w++ = u.unitIndex | int64_t{u.side} << 8 | int64_t{moving} << 16 | int64_t{static_cast<uint32_t>(u.troopKind)} << 32;
-        *w++ = static_cast<int64_t>(u.flags & kContactUnitFlags) |
+        *w++ = static_cast<int64_t>(flags & kContactUnitFlags) |
                int64_t{grid ? grid->CellOfPoint(leader).flags : 0u} << 32;
         if (moving) {
             *w++ = Packed(leader);
             *w++ = Packed(u.position);
             *w++ = u.sightRange;
-            *w++ = Address(u.OrderTarget());
+            *w++ = Address(order ? order->objectB : nullptr);
             *w++ = Address(u.chaseObject);
             if (u.chaseObject) {
                 *w++ = u.chaseObject->GetKind();
@@ -273,7 +279,7 @@ bool UnitManager::ContactKeys(bool figures, std::vector<int64_t>& key, std::vect
             }
         }
     }
-    key.resize(static_cast<std::size_t>(w - key.data()));
+    keyLength = static_cast<std::size_t>(w - key.data());
     return true;
 }
 
@@ -304,7 +310,8 @@ void UnitKeyStarts(const BtlList& all, std::size_t keySize, ContactsMemo::KeySta
 void UnitManager::KeepContacts(bool figures) {
     ContactsMemo& m = contactsMemo_;
     m.unitKey.swap(m.scratchUnit);
-    UnitKeyStarts(*allUnits_, m.unitKey.size(), m.unitStarts);
+    std::swap(m.unitLength, m.scratchLength);
+    UnitKeyStarts(*allUnits_, m.unitLength, m.unitStarts);
     m.cues.swap(m.scratchCues);
     m.unitNodes.clear();
     m.unitEnds.clear();
@@ -396,9 +403,12 @@ void UnitManager::UpdateContacts(bool full) {
     ContactsMemo& memo = contactsMemo_;
     // The figures' key is made only where the unit part is kept: a step that
     // moved units works everything out, and the next full refresh keeps both.
-    const bool keep = !literal && ContactKeys(false, memo.scratchUnit, memo.scratchFigure);
-    const bool unitsKept = keep && memo.unitKept && memo.scratchUnit == memo.unitKey;
-    const bool figureKey = full && unitsKept && ContactKeys(true, memo.scratchUnit, memo.scratchFigure);
+    const bool keep = !literal && ContactKeys(false, memo.scratchUnit, memo.scratchLength, memo.scratchFigure);
+    const auto keptEnd = memo.unitKey.begin() + static_cast<std::ptrdiff_t>(memo.unitLength);
+    const bool unitsKept = keep && memo.unitKept && memo.scratchLength == memo.unitLength &&
+                           std::equal(memo.unitKey.begin(), keptEnd, memo.scratchUnit.begin());
+    const bool figureKey =
+        full && unitsKept && ContactKeys(true, memo.scratchUnit, memo.scratchLength, memo.scratchFigure);
     if (unitsKept && (!full || (memo.figureKept && memo.scratchFigure == memo.figureKey))) {
         PutBackContacts(false);
         ForEachUnit([](CUnitFormation& u) { CollectTacticTargets(u); });
@@ -425,7 +435,7 @@ void UnitManager::UpdateContacts(bool full) {
         uint32_t putBack = 0;    // bit per slot
         uint32_t changed = ~0u;  // the units whose words changed (all: no kept key to compare with)
     } turns;
-    if (keep && memo.unitKept) UnitKeyStarts(*allUnits_, memo.scratchUnit.size(), memo.scratchStarts);
+    if (keep && memo.unitKept) UnitKeyStarts(*allUnits_, memo.scratchLength, memo.scratchStarts);
     if (keep && memo.unitKept && memo.unitStarts.count == memo.scratchStarts.count && memo.unitStarts.count > 0) {
         const auto& a = memo.unitStarts.at;
         const auto& b = memo.scratchStarts.at;
@@ -437,7 +447,7 @@ void UnitManager::UpdateContacts(bool full) {
                               is.begin() + static_cast<std::ptrdiff_t>(b0), is.begin() + static_cast<std::ptrdiff_t>(b1));
         };
         // The plans and objects, then each unit's first word (slot, side, moving, troop kind).
-        bool layout = same(a[units], was.size(), b[units], is.size());
+        bool layout = same(a[units], memo.unitLength, b[units], memo.scratchLength);
         uint32_t changed = 0;
         for (std::size_t i = 0; i < units && layout; ++i) {
             layout = was[a[i]] == is[b[i]];
@@ -677,7 +687,8 @@ void UnitManager::UpdateContacts(bool full) {
                         // Nearness only grows with the radius: a soldier not near at a
                         // shot reach beyond the melee reach is near at neither, and most
                         // soldiers are; the melee reach is asked of the ones near at the
-                        // shot reach.
+                        // shot reach. A soldier not near at the melee reach is not near
+                        // at a shot reach within it either, so that reach is not asked.
                         bool nearMelee = false, nearShot = false;
                         if (!literal && shoots && u.reach > melee) {
                             if (!SoldierNearObject(*so, o, u.reach)) continue;
@@ -685,7 +696,7 @@ void UnitManager::UpdateContacts(bool full) {
                             nearShot = true;
                         } else {
                             nearMelee = SoldierNearObject(*so, o, melee);
-                            nearShot = !nearMelee && shoots && SoldierNearObject(*so, o, u.reach);
+                            nearShot = !nearMelee && shoots && literal && SoldierNearObject(*so, o, u.reach);
                         }
                         if (nearMelee) {
                             any = anyMelee = true;

@@ -29,6 +29,8 @@ struct ContactsMemo {
     // figures' key holds what the figures' part reads besides the unit key;
     // its answer belongs to the unit key it was worked out under.
     std::vector<int64_t> unitKey, figureKey, scratchUnit, scratchFigure;
+    // The unit keys' lengths: their vectors keep room for the longest key.
+    std::size_t unitLength = 0, scratchLength = 0;
     bool unitKept = false, figureKept = false;
     // Lists in all-units order: one a unit for the unit part, four for the figures'.
     std::vector<Node> unitNodes, figureNodes;

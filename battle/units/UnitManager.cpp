@@ -267,7 +267,26 @@ uint64_t UnitManager::StateHash(bool engineOnly) const {
 
 void UnitManager::UpdateSighting() {
     if (!allUnits_ || !scene_) return;
+    // Outside the literal steps each side list is walked once for its units
+    // and its sighted ones, and only a side that alerts a newly sighted unit
+    // walks its enemies' list again, in list order, for the alerts.
+    std::array<uint32_t, 2> listed{}, sighted{};
+    if (!literalSteps_)
+        for (int32_t side = 0; side < 2; ++side)
+            for (BtlNode* n = sideLists_[side].Head(); n; n = n->next) {
+                if (!n->item) continue;
+                const auto* u = static_cast<const CUnitFormation*>(n->item);
+                const uint32_t bit = 1u << (static_cast<uint32_t>(u->unitIndex) & 31u);
+                listed[static_cast<std::size_t>(side)] |= bit;
+                if (u->flags & kUnitSighted) sighted[static_cast<std::size_t>(side)] |= 1u << u->unitIndex;
+            }
     for (int32_t i = 0; i < 2; ++i) {
+        const bool alerts = ((scene_->playerSideMask >> i) & 1) && !scene_->quickAtStart && context_.presentation;
+        const std::size_t own = static_cast<std::size_t>(i), enemy = static_cast<std::size_t>(1 - i);
+        if (!literalSteps_ && !(alerts && (sighted[enemy] & ~knownMasks_[own]))) {
+            knownMasks_[own] = listed[own] | sighted[enemy];
+            continue;
+        }
         uint32_t mask = 0;
         for (BtlNode* n = sideLists_[1 - i].Head(); n; n = n->next) {
             auto* u = static_cast<CUnitFormation*>(n->item);
@@ -275,7 +294,7 @@ void UnitManager::UpdateSighting() {
             const uint32_t bit = 1u << u->unitIndex;
             mask |= bit;
             const bool newly = !(knownMasks_[static_cast<std::size_t>(i)] & bit);
-            if (newly && ((scene_->playerSideMask >> i) & 1) && !scene_->quickAtStart && context_.presentation) {
+            if (newly && alerts) {
                 Vec2 at;
                 context_.presentation->SightingAlert(i, u->unitIndex, u->GetPosition(at));
             }

@@ -235,7 +235,8 @@ private:
     ContactsMemo contactsMemo_;
     // The contact step's unit key (false: the step cannot be kept, work it out)
     // or, asked after it, the figures' key.
-    bool ContactKeys(bool figures, std::vector<int64_t>& unitKey, std::vector<int64_t>& figureKey) const;
+    bool ContactKeys(bool figures, std::vector<int64_t>& unitKey, std::size_t& unitLength,
+                     std::vector<int64_t>& figureKey) const;
     void KeepContacts(bool figures);
     void PutBackContacts(bool figures);
     // What the state steps of the running pass share (logic cache, not battle state).

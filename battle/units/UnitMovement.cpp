@@ -434,6 +434,8 @@ void CUnitFormation::UpdateRoute() {
             return;
         }
     }
+    // No nodes and no waypoints: nothing to walk (either return below writes nothing).
+    if (!route.nodes.First() && route.waypointCount <= 0) return;
     CBtlGroundGrid* g = UnitGrid(*this);
     if (!g) return;
     // Outside the literal steps: the last node is looked for only when the
@@ -518,9 +520,30 @@ void CUnitFormation::UpdateRoute() {
         if (literal || dx < -1 || dx > 1 || dy < -1 || dy > 1) return BattleDistance(start, centre);
         return dx == 0 && dy == 0 ? 0 : kCellFixed;
     };
+    // The way is measured from the centre of the last passable node: start,
+    // prevCentre and the centre of `from` are the same point throughout. Outside
+    // the literal steps a clear cell (neither impassable nor near an obstacle,
+    // so passable whatever the mover) in or beside `from` is stepped over at
+    // once: its way is none or a step, within the least look-ahead, and the walk
+    // only makes it the node reached; the centres are worked out again where
+    // the walk next asks them.
+    bool centreAhead = false;  // `from` moved on: start and prevCentre are behind it
     for (RouteNode* n = p; n; n = n->next) {
         GroundCell& c = *n->cell;
         if (c.level > p->cell->level + 1 || c.level < p->cell->level - 1) break;
+        if (!literal) {
+            const int32_t dx = c.x - from->x, dy = c.y - from->y;
+            if (!(c.flags & (kCellImpassable | kCellNearObstacle)) && dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) {
+                from = &c;
+                w = n;
+                centreAhead = true;
+                continue;
+            }
+            if (centreAhead) {
+                start = prevCentre = CellCentre(*from);
+                centreAhead = false;
+            }
+        }
         const Vec2 centre = CellCentre(c);
         const int32_t d = wayTo(c, centre);
         if (beyondLookAhead(d)) break;

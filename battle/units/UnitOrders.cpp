@@ -100,6 +100,14 @@ int32_t EnemyPlan(const CUnitFormation& u) {
     return s ? s->activePlan[static_cast<std::size_t>(1 - (u.side & 1))] : -1;
 }
 
+// Whether one of the idle state's cases below holds for the unit: when none
+// does, its decision pushes and pops nothing and writes nothing.
+bool IdleHasWork(const CUnitFormation& u) {
+    return u.IsOut() || u.IsLeaderOnly() || u.chaseObject || u.approachObject ||
+           ((u.flags & kUnitHasMoveTarget) && !(u.moveTarget == u.position)) ||
+           (u.contactLists && !u.contactLists[kListInReach].Empty() && !(u.flags & kUnitHidden));
+}
+
 void Decide(CUnitFormation& u, OrderQueue& q) {
     OrderEntry& e = *q.Top();
     IBtlFocusableObj* a = e.objectA;
@@ -375,6 +383,9 @@ void CUnitFormation::Forget(IBtlFocusableObj* o) {
 
 void CUnitFormation::RunOrderDecisions() {
     if (!orders) return;
+    // An idle unit with nothing to do decides nothing (outside the literal
+    // steps it is told so without the decision's call).
+    if (orders->Top()->state == kOrderIdle && !(context && context->literalSteps) && !IdleHasWork(*this)) return;
     int32_t top = orders->top;
     Decide(*this, *orders);
     for (int32_t i = 1; i < kOrderDecisionRuns && orders->top != top; ++i) {
@@ -397,113 +408,129 @@ void CUnitFormation::PlanRouteToPoint(Vec2 p) {
 void CUnitFormation::RunOrderAction() {
     if (!orders) return;
     OrderEntry& e = *orders->Top();
-    Vec2 leader;
-    GetPosition(leader);
-    switch (e.state) {
-    case kOrderIdle:
-    case kOrderAtHome:
-    case kOrderMelee:
-        if (e.counter == 0) {
-            e.counter = 1;
-            if (e.state != kOrderMelee) displayFlags &= ~kDisplayWaypoints;
-        }
-        break;
-    case kOrderRouteMove: {
-        if (flags & kUnitMoved) {
-            e.counter = 0;
-            break;
-        }
-        const CBtlGroundGrid* g = UnitGrid(*this);
-        const bool stopped = g && (const_cast<CBtlGroundGrid*>(g)->CellOfPoint(leader).flags & kCellImpassable);
-        if (!stopped && (e.counter >= 20 || (flags & kUnitPushed))) {
-            flags &= ~kUnitPushed;
-            e.counter = 0;
-            PlanRouteToPoint(e.point);
-        }
-        ++e.counter;
-        break;
+    // The idle, at-home and melee states' action runs once (its counter set):
+    // after that it only counts the tick.
+    if ((e.state == kOrderIdle || e.state == kOrderAtHome || e.state == kOrderMelee) && e.counter != 0) {
+        ++orders->ticks;
+        return;
     }
-    case kOrderApproach: {
-        if (e.counter > 0 && !(flags & kUnitPushed)) {
-            --e.counter;
-            break;
-        }
-        flags &= ~kUnitPushed;
-        if (ListHolds(contactLists, kListInReach, e.objectA) || !e.objectA) break;
-        Vec2 goal;
-        e.objectA->GetPosition(goal);
-        if (route.nodes.Count() == 0) {
-            PlanRoute(leader, goal, routeSearchFlags, false, nullptr);
-            e.counter = 20;
-        } else if (RingInStep(*this)) {
-            const CUnitFormation* a = AsUnit(e.objectA);
-            int32_t q = routeSearchFlags;
-            bool avoid = false;
-            if (flags & kUnitApproaching) {
-                q |= 0xC;
-            } else if (a && IsOrderSideActive(*this) && a->IsLeaderOnly()) {
-                q |= 2;
-                avoid = true;
-                const CBtlGroundGrid* g = UnitGrid(*this);
-                int32_t k = 0;
-                for (RouteNode* n = a->route.current; n && n->cell; n = n->next) {
-                    goal = CellCentre(*n->cell);
-                    if (++k >= 5 || (g && CBtlGroundGrid::IsUnitInCell(*n->cell, 1, unitIndex))) break;
-                }
+    // The states' work, out of line: the common case above sets up no frame for it.
+    auto steps = [&]() __attribute__((noinline)) {
+        // The leader's point, asked by the states that plan a route or look at its
+        // cell (nothing before their asking moves the leader).
+        auto leaderPoint = [this] {
+            Vec2 p;
+            return GetPosition(p);
+        };
+        switch (e.state) {
+        case kOrderIdle:
+        case kOrderAtHome:
+        case kOrderMelee:
+            if (e.counter == 0) {
+                e.counter = 1;
+                if (e.state != kOrderMelee) displayFlags &= ~kDisplayWaypoints;
             }
-            PlanRoute(leader, goal, q, avoid, nullptr);
-            e.counter = 40;
-        }
-        break;
-    }
-    case kOrderFightBlocker:
-        if (flags & kUnitHasMoveTarget) {
-            if (e.counter >= 50 || (flags & kUnitPushed)) {
+            break;
+        case kOrderRouteMove: {
+            if (flags & kUnitMoved) {
+                e.counter = 0;
+                break;
+            }
+            const CBtlGroundGrid* g = UnitGrid(*this);
+            const bool stopped =
+                g && (const_cast<CBtlGroundGrid*>(g)->CellOfPoint(leaderPoint()).flags & kCellImpassable);
+            if (!stopped && (e.counter >= 20 || (flags & kUnitPushed))) {
                 flags &= ~kUnitPushed;
                 e.counter = 0;
-                PlanRouteToPoint(moveTarget);
+                PlanRouteToPoint(e.point);
             }
             ++e.counter;
-        }
-        break;
-    case kOrderLeaderReturning:
-        if (e.counter > 0) {
-            --e.counter;
             break;
         }
-        e.counter = 30;
-        if (route.nodes.Count() == 0 || !(flags & kUnitMoved)) {
-            PlanRoute(leader, HomePoint(), 386, true, nullptr);
-        } else if (!rescue && context && context->units) {
-            const uint32_t known = context->units->KnownMask(side) & (side == 0 ? 0xFFFF0000u : 0x0000FFFFu);
-            for (RouteNode* n = route.nodes.First(); n; n = n->next)
-                if (n->cell && (n->cell->layers[0] & known)) {
-                    PlanRoute(leader, HomePoint(), 386, true, nullptr);
-                    break;
+        case kOrderApproach: {
+            if (e.counter > 0 && !(flags & kUnitPushed)) {
+                --e.counter;
+                break;
+            }
+            flags &= ~kUnitPushed;
+            if (ListHolds(contactLists, kListInReach, e.objectA) || !e.objectA) break;
+            Vec2 goal;
+            e.objectA->GetPosition(goal);
+            if (route.nodes.Count() == 0) {
+                PlanRoute(leaderPoint(), goal, routeSearchFlags, false, nullptr);
+                e.counter = 20;
+            } else if (RingInStep(*this)) {
+                const CUnitFormation* a = AsUnit(e.objectA);
+                int32_t q = routeSearchFlags;
+                bool avoid = false;
+                if (flags & kUnitApproaching) {
+                    q |= 0xC;
+                } else if (a && IsOrderSideActive(*this) && a->IsLeaderOnly()) {
+                    q |= 2;
+                    avoid = true;
+                    const CBtlGroundGrid* g = UnitGrid(*this);
+                    int32_t k = 0;
+                    for (RouteNode* n = a->route.current; n && n->cell; n = n->next) {
+                        goal = CellCentre(*n->cell);
+                        if (++k >= 5 || (g && CBtlGroundGrid::IsUnitInCell(*n->cell, 1, unitIndex))) break;
+                    }
                 }
-        }
-        break;
-    case kOrderRetreat:
-        if (withdrawalWait > 0) --withdrawalWait;
-        break;
-    case kOrderChase: {
-        const CUnitFormation* a = AsUnit(e.objectA);
-        if (!a || (GetTroopKindFacts(context->troopKinds, troopKind).word34 & 0x600u) ||
-            !(LeaderGroundFlags(*this, a) & kCellRestricted))
-            break;
-        if (e.counter > 0) {
-            --e.counter;
+                PlanRoute(leaderPoint(), goal, q, avoid, nullptr);
+                e.counter = 40;
+            }
             break;
         }
-        e.counter = 20;
-        flags &= ~kUnitPushed;
-        const CBtlObjManager* o = context->objects;
-        const CBtlObjHeadQuarters* h = o ? o->headquartersBySide[static_cast<std::size_t>(1 - (side & 1))] : nullptr;
-        if (h && !(route.finalPoint == h->position)) PlanRouteToPoint(h->position);
-        break;
-    }
-    default: break;
-    }
+        case kOrderFightBlocker:
+            if (flags & kUnitHasMoveTarget) {
+                if (e.counter >= 50 || (flags & kUnitPushed)) {
+                    flags &= ~kUnitPushed;
+                    e.counter = 0;
+                    PlanRouteToPoint(moveTarget);
+                }
+                ++e.counter;
+            }
+            break;
+        case kOrderLeaderReturning:
+            if (e.counter > 0) {
+                --e.counter;
+                break;
+            }
+            e.counter = 30;
+            if (route.nodes.Count() == 0 || !(flags & kUnitMoved)) {
+                PlanRoute(leaderPoint(), HomePoint(), 386, true, nullptr);
+            } else if (!rescue && context && context->units) {
+                const uint32_t known = context->units->KnownMask(side) & (side == 0 ? 0xFFFF0000u : 0x0000FFFFu);
+                for (RouteNode* n = route.nodes.First(); n; n = n->next)
+                    if (n->cell && (n->cell->layers[0] & known)) {
+                        PlanRoute(leaderPoint(), HomePoint(), 386, true, nullptr);
+                        break;
+                    }
+            }
+            break;
+        case kOrderRetreat:
+            if (withdrawalWait > 0) --withdrawalWait;
+            break;
+        case kOrderChase: {
+            const CUnitFormation* a = AsUnit(e.objectA);
+            if (!a || (GetTroopKindFacts(context->troopKinds, troopKind).word34 & 0x600u) ||
+                !(LeaderGroundFlags(*this, a) & kCellRestricted))
+                break;
+            if (e.counter > 0) {
+                --e.counter;
+                break;
+            }
+            e.counter = 20;
+            flags &= ~kUnitPushed;
+            const CBtlObjManager* o = context->objects;
+            const CBtlObjHeadQuarters* h =
+                o ? o->headquartersBySide[static_cast<std::size_t>(1 - (side & 1))] : nullptr;
+            if (h && !(route.finalPoint == h->position)) PlanRouteToPoint(h->position);
+            break;
+        }
+        default: break;
+        }
+    };
+    steps();
     ++orders->ticks;
 }
 

@@ -635,3 +635,43 @@ TEST_F(RouteStepTest, APartOfTheWalkKeyIsTheKeyUnderItsMask) {
 }
 
 }  // namespace
+
+namespace {
+
+// A unit with waypoints and no route nodes walks straight to its route's final
+// point when the line there is free, and drops its route; with neither nodes
+// nor waypoints the step writes nothing. Both forms of the step agree.
+TEST_F(RouteStepTest, AUnitWithWaypointsAndNoNodesWalksStraightToTheFinalPoint) {
+    ASSERT_EQ(harness->Start(*setup, {0, -1, 0, 0, 0}), 1);
+    UnitManager& m = harness->Units();
+    CUnitFormation* u = m.GetActiveUnit(0);
+    ASSERT_TRUE(u && u->rows[kRowTargets]);
+    if (OrderEntry* e = u->CurrentOrder()) e->objectB = nullptr;
+    // A point a few cells off over open ground (a clear line: the step's own test says so).
+    Vec2 final{};
+    for (int32_t dx : {3, -3}) {
+        const Vec2 p{u->position.x + dx * kCellFixed, u->position.y};
+        if (LineFree(*u, u->position, p, 320)) final = p;
+    }
+    ASSERT_FALSE(final == Vec2{}) << "open ground beside the unit";
+    for (const bool literal : {true, false}) {
+        SCOPED_TRACE(literal ? "literal" : "kept");
+        m.UseLiteralUnitSteps(literal);
+        // Neither nodes nor waypoints: nothing is written.
+        u->ClearRoute();
+        u->route.finalPoint = final;
+        u->moveTarget = u->position;
+        const RouteStepOut before = Written(*u);
+        u->UpdateRoute();
+        EXPECT_EQ(Written(*u), before);
+        // A waypoint and no nodes: on to the final point, the route dropped.
+        u->route.waypointCount = 1;
+        u->UpdateRoute();
+        EXPECT_EQ(u->moveTarget, final);
+        EXPECT_EQ(u->route.waypointCount, 0);
+    }
+    m.UseLiteralUnitSteps(false);
+    harness->Release();
+}
+
+}  // namespace

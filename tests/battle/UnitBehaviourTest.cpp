@@ -345,21 +345,66 @@ TEST_F(UnitBehaviourTest, DecisionsPushTheStatesOfTheUnitsFacts) {
              a.approachObject = &b;
              b.flags |= kUnitSighted;
          }, {1, 3, 8}},
+        {"chased unit sighted", [](CUnitFormation& a, CUnitFormation& b) {
+             a.chaseObject = &b;
+             b.flags |= kUnitSighted;
+         }, {1, 16, 8}},
+        {"move target reached", [](CUnitFormation& a, CUnitFormation&) {
+             a.flags |= kUnitHasMoveTarget;
+             a.moveTarget = a.position;
+         }, {1}},
     };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        u->orders->Reset();
-        u->flags = 0;
-        u->withdrawalWait = 0;
-        u->approachObject = nullptr;
-        e->flags = 0;
-        for (int l = 0; l < kContactLists; ++l) u->contactLists[l].Clear();
-        r.prepare(*u, *e);
-        u->RunOrderDecisions();
-        EXPECT_EQ(States(*u), r.states);
+    // The kept steps tell an idle unit with nothing to do without the decision;
+    // the literal steps decide every time.
+    for (const bool literal : {false, true}) {
+        manager->UseLiteralUnitSteps(literal);
+        for (const Row& r : rows) {
+            SCOPED_TRACE(r.name);
+            SCOPED_TRACE(literal ? "literal" : "kept");
+            u->orders->Reset();
+            u->flags = 0;
+            u->withdrawalWait = 0;
+            u->approachObject = nullptr;
+            u->chaseObject = nullptr;
+            e->flags = 0;
+            for (int l = 0; l < kContactLists; ++l) u->contactLists[l].Clear();
+            r.prepare(*u, *e);
+            u->RunOrderDecisions();
+            EXPECT_EQ(States(*u), r.states);
+        }
     }
+    manager->UseLiteralUnitSteps(false);
     EXPECT_EQ(GetOrderQueueFaults().fullPushes, 0u);
     EXPECT_EQ(GetOrderQueueFaults().basePops, 0u);
+}
+
+// The idle, at-home and melee states' action runs once: its first tick sets
+// the counter and (but in melee) hides the waypoints; every later tick only
+// counts the tick, whatever the flags show by then.
+TEST_F(UnitBehaviourTest, TheIdleAtHomeAndMeleeActionsRunOnce) {
+    Make();
+    CUnitFormation* u = Add(0, 0, 0);
+    ASSERT_NE(u, nullptr);
+    for (const int32_t state : {kOrderIdle, kOrderAtHome, kOrderMelee}) {
+        SCOPED_TRACE(state);
+        u->orders->Reset();
+        if (state != kOrderIdle) ASSERT_NE(u->orders->Push(state, nullptr, nullptr, nullptr), nullptr);
+        OrderEntry& e = *u->orders->Top();
+        ASSERT_EQ(e.state, state);
+        e.counter = 0;
+        const int32_t ticks = u->orders->ticks;
+        u->displayFlags |= kDisplayWaypoints;
+        u->RunOrderAction();
+        EXPECT_EQ(e.counter, 1);
+        EXPECT_EQ((u->displayFlags & kDisplayWaypoints) != 0, state == kOrderMelee) << "the first tick";
+        EXPECT_EQ(u->orders->ticks, ticks + 1);
+        u->displayFlags |= kDisplayWaypoints;
+        u->RunOrderAction();
+        u->RunOrderAction();
+        EXPECT_EQ(e.counter, 1);
+        EXPECT_TRUE(u->displayFlags & kDisplayWaypoints) << "later ticks leave the waypoints shown";
+        EXPECT_EQ(u->orders->ticks, ticks + 3);
+    }
 }
 
 TEST_F(UnitBehaviourTest, WaypointKeepWithTacticAndPlanCommands) {

@@ -202,6 +202,53 @@ TEST_F(UnitStepsTest, AFightingBattleMatchesTheLiteralStepsEveryTick) {
     ExpectLiteral(ChargeScript(), 1200, nullptr);
 }
 
+// The sighting step tells the presentation of every enemy newly sighted by a
+// player's side, in its list's order, as the literal step does; its known
+// masks are in the deep hash. Both sides close in and sight each other, so the
+// battle has alerts to tell, and the quick battle (which tells none) is played too.
+std::vector<uint32_t> g_knownMasks;  // both sides' known masks as each tick left them
+
+TEST_F(UnitStepsTest, SightingAlertsMatchTheLiteralSteps) {
+    for (const int32_t quick : {0, 1}) {
+        struct Run {
+            std::vector<uint64_t> hashes;
+            std::vector<uint32_t> known;
+            std::vector<std::string> alerts;
+        };
+        auto play = [&](bool literal) {
+            RecordingScenePresentation shown;
+            shown.quietCues = true;
+            harness->SetPresentation(&shown);
+            // The player leads side 1, whose units sight the first side's as they close in.
+            HarnessOptions o{60, -1, quick, 0, 0};
+            g_knownMasks.clear();
+            Run r;
+            r.hashes = Play(literal, ChargeScript(), 600, [](BattleHarness& h, int32_t) {
+                           g_knownMasks.push_back(h.Units().KnownMask(0));
+                           g_knownMasks.push_back(h.Units().KnownMask(1));
+                       }, o).hashes;
+            harness->SetPresentation(nullptr);
+            r.known = g_knownMasks;
+            r.alerts = shown.Of("alert");
+            return r;
+        };
+        const Run literal = play(true);
+        const Run kept = play(false);
+        ASSERT_GT(literal.hashes.size(), 100u);
+        EXPECT_EQ(literal.hashes, kept.hashes) << "quick " << quick;
+        EXPECT_EQ(literal.known, kept.known) << "quick " << quick;
+        EXPECT_EQ(literal.alerts, kept.alerts) << "quick " << quick;
+        const auto foreign = std::count_if(literal.known.begin(), literal.known.end(),
+                                           [](uint32_t k) { return (k & 0xFFFFu) && (k & 0xFFFF0000u); });
+        EXPECT_GT(foreign, 0) << "a side knows enemy units";
+        if (quick == 0) {
+            EXPECT_GT(literal.alerts.size(), 1u) << "enemies sighted";
+        } else {
+            EXPECT_TRUE(literal.alerts.empty());
+        }
+    }
+}
+
 // Whole battles of every kind, the literal steps against the kept ones: the
 // deep hash of every tick must agree, the literal run keeps nothing, and the
 // battle does what its row says: standing units settle and their contact steps
@@ -1042,6 +1089,15 @@ TEST_F(UnitStepsTest, KeptFormationGroupsFollowEveryInput) {
         {"groups by hand", [](UnitManager&, CUnitFormation& a, CUnitFormation&) { a.groupMask = 0x6u; }, false},
         {"proximity again", [](UnitManager&, CUnitFormation& a, CUnitFormation& b) { a.proximityMask |= 1u << b.unitIndex; }},
         {"a side list", [](UnitManager& m, CUnitFormation&, CUnitFormation& b) { m.GetUnitList(0)->Remove(b.unitIndex, &b); }},
+        // A unit of a side list that is not on the unit list: its position is
+        // still asked by its friends' pairs, though its own groups are not written.
+        {"on a side list, off the unit list", [](UnitManager& m, CUnitFormation& a, CUnitFormation& b) {
+             m.GetUnitList(0)->Add(b.unitIndex, &b, false);
+             m.GetAllUnits()->Remove(-2, &b);
+             b.position = a.position;
+         }},
+        {"an unlisted unit moves",
+         [](UnitManager&, CUnitFormation& a, CUnitFormation& b) { b.position.x = a.position.x + 900 * 1024; }},
     };
     m.UpdateFormationGroups();
     std::vector<uint32_t> before = groups();
