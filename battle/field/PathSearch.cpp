@@ -993,6 +993,7 @@ struct SearchSpace {
     std::unique_ptr<uint64_t[]> opened{new uint64_t[kGridCells + 1]};
     std::unique_ptr<int16_t[]> parent{new int16_t[kGridCells + 1]};
     std::vector<int16_t> path;                                        // the route found, goal first
+    std::unique_ptr<int16_t[]> quiet{new int16_t[kGridCells]};        // a memo entry's quiet cells, gathered
     KeyHeap open;
 };
 thread_local SearchSpace t_space;
@@ -1328,9 +1329,12 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
             // The cells the search could ask: the opened ones (step costs) and,
             // when it asks which neighbours units block, their neighbours too;
             // each once (a cell opens once at most).
+            // Quiet cells go to the scratch run first and into the entry in one copy.
+            int16_t* const quietOut = sp.quiet.get();
+            std::size_t quietCount = 0;
             auto note = [&](int i) {
                 const uint16_t a = unitAnswer(i);
-                if (a == 0 && !(rcells[i].bits & askedBits)) r.quiet.push_back(static_cast<int16_t>(i));
+                if (a == 0 && !(rcells[i].bits & askedBits)) quietOut[quietCount++] = static_cast<int16_t>(i);
                 else r.answers.push_back(static_cast<uint16_t>(i | a << kAnswerShift));
             };
             if (askCells) {
@@ -1347,9 +1351,16 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
                         noteOnce(i + kOffset[std::countr_zero(rest)]);
                 }
             } else {
-                r.quiet.reserve(order);
-                for (uint32_t j = 0; j < order; ++j) note(static_cast<int>(opened[j] & 0xFFFFu));
+                for (uint32_t j = 0; j < order; ++j) {
+                    const int i = static_cast<int>(opened[j] & 0xFFFFu);
+                    // unitAnswer's first test, at hand.
+                    if ((units[i].layer2 | units[i].layer3) == 0 && !(rcells[i].bits & askedBits))
+                        quietOut[quietCount++] = static_cast<int16_t>(i);
+                    else
+                        note(i);
+                }
             }
+            r.quiet.assign(quietOut, quietOut + quietCount);
         }
     }
     return found && store(path);
