@@ -993,6 +993,7 @@ struct SearchSpace {
     std::unique_ptr<uint64_t[]> opened{new uint64_t[kGridCells + 1]};
     std::unique_ptr<int16_t[]> parent{new int16_t[kGridCells + 1]};
     std::vector<int16_t> path;                                        // the route found, goal first
+    std::unique_ptr<int16_t[]> quiet{new int16_t[kGridCells]};        // a memo entry's quiet cells, gathered
     KeyHeap open;
 };
 thread_local SearchSpace t_space;
@@ -1030,7 +1031,12 @@ struct RouteMemoEntry {
     MoverFacts mover;
     bool found = false;
     std::vector<int16_t> cells;      // the route's cells, goal first
-    std::vector<uint16_t> answers;  // the unit answers of the cells the search could ask
+    // The unit answers of the cells the search could ask: those that answered
+    // 0 with none of the cell bits asked (most of them; such a cell answers 0
+    // again while it holds no units) by cell number alone, the others with
+    // their answers.
+    std::vector<int16_t> quiet;
+    std::vector<uint16_t> answers;
 };
 
 template <int N>
@@ -1209,9 +1215,16 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
     // A search that failed without asking any cell whether units block it (the
     // units only weigh its steps) reaches the same cells whatever the units do:
     // it fails again, and its entry needs no check of the answers.
-    if (e && ((!e->found && !askCells) || std::all_of(e->answers.begin(), e->answers.end(), [&](uint16_t a) {
-                  return unitAnswer(a & ((1 << kAnswerShift) - 1)) == a >> kAnswerShift;
-              }))) {
+    // Whether every cell of the entry answers as it did: a quiet cell with no
+    // units answers 0 at once (unitAnswer's own first test).
+    auto answersAsBefore = [&](const RouteMemoEntry& r) {
+        for (const uint16_t a : r.answers)
+            if (unitAnswer(a & ((1 << kAnswerShift) - 1)) != a >> kAnswerShift) return false;
+        for (const int16_t i : r.quiet)
+            if ((units[i].layer2 | units[i].layer3) != 0 && unitAnswer(i) != 0) return false;
+        return true;
+    };
+    if (e && ((!e->found && !askCells) || answersAsBefore(*e))) {
         ++g_stats.repeats;
         if (asksUnits) ++g_stats.unitRepeats;
         if (!e->found) return false;
@@ -1306,28 +1319,48 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
         // An entry that failed its check is replaced in place: it is the stale one.
         RouteMemoEntry& r = e ? *e : asksUnits ? t_unitMemo.Replace() : t_memo.Replace();
         r = RouteMemoEntry{v.serial, v.key, q, startIndex, goalIndex, adjusted, mover, found, std::move(r.cells),
-                           std::move(r.answers)};
+                           std::move(r.quiet), std::move(r.answers)};
         r.cells.clear();
+        r.quiet.clear();
         r.answers.clear();
         if (found) r.cells = path;
         // A failure that asked no cell about units needs no answers (see above).
         if (asksUnits && (found || askCells)) {
             // The cells the search could ask: the opened ones (step costs) and,
             // when it asks which neighbours units block, their neighbours too;
-            // each once.
-            visited.Clear();
+            // each once (a cell opens once at most).
+            // Quiet cells go to the scratch run first and into the entry in one copy.
+            int16_t* const quietOut = sp.quiet.get();
+            std::size_t quietCount = 0;
             auto note = [&](int i) {
-                if (visited.Test(i)) return;
-                visited.Set(i);
-                r.answers.push_back(static_cast<uint16_t>(i | unitAnswer(i) << kAnswerShift));
+                const uint16_t a = unitAnswer(i);
+                if (a == 0 && !(rcells[i].bits & askedBits)) quietOut[quietCount++] = static_cast<int16_t>(i);
+                else r.answers.push_back(static_cast<uint16_t>(i | a << kAnswerShift));
             };
-            for (uint32_t j = 0; j < order; ++j) {
-                const int i = static_cast<int>(opened[j] & 0xFFFFu);
-                note(i);
-                if (askCells)
+            if (askCells) {
+                visited.Clear();
+                auto noteOnce = [&](int i) {
+                    if (visited.Test(i)) return;
+                    visited.Set(i);
+                    note(i);
+                };
+                for (uint32_t j = 0; j < order; ++j) {
+                    const int i = static_cast<int>(opened[j] & 0xFFFFu);
+                    noteOnce(i);
                     for (uint32_t rest = rcells[i].inGrid & ~rcells[i].blocked; rest; rest &= rest - 1)
-                        note(i + kOffset[std::countr_zero(rest)]);
+                        noteOnce(i + kOffset[std::countr_zero(rest)]);
+                }
+            } else {
+                for (uint32_t j = 0; j < order; ++j) {
+                    const int i = static_cast<int>(opened[j] & 0xFFFFu);
+                    // unitAnswer's first test, at hand.
+                    if ((units[i].layer2 | units[i].layer3) == 0 && !(rcells[i].bits & askedBits))
+                        quietOut[quietCount++] = static_cast<int16_t>(i);
+                    else
+                        note(i);
+                }
             }
+            r.quiet.assign(quietOut, quietOut + quietCount);
         }
     }
     return found && store(path);

@@ -805,3 +805,67 @@ TEST_F(PathEquivalence, RoutesAcrossACostlyBandEqualTheLiteralSearch) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace battle;
+
+// A flood behind a shut gate: a wall across the field whose only opening is a
+// gate two cells deep, shut to side 0, and a charge's query (shut gates cost
+// 256 times as much, units with a friend in them soft). Every search from the
+// near side to the far side opens the near side's cells before a gate cell's
+// step is cheap enough, and its memo entry keeps thousands of cells that held
+// no units. Units then come onto cells the search opened: a stranger's (no
+// answer changes: the next search is a repeat) or a friend's, on a cell beside
+// the start or on the route (the cell is soft now: the next search is done
+// again). Every route equal to the literal search's.
+class FloodRepeats : public GroundFixture {};
+
+TEST_F(FloodRepeats, RepeatsOfAFloodBehindAShutGateFollowUnitsOnTheCellsItOpened) {
+    for (int y = 64; y < 192; ++y) Fill(128, y, 2, 1, 8);
+    Fill(128, 120, 2, 2, 11);
+    objects.gates.push_back({true, 128, 120, 1, 1});
+    ASSERT_EQ(Build(), 1);
+    FakeMover m;
+    m.side = 0;
+    m.index = 3;
+    m.friends = 1u << 3 | 1u << 5;
+    m.enemies = 0xFFFF0000u;
+    constexpr uint32_t q = kQueryCostlyGate | kQuerySoftStrangers;
+    constexpr uint32_t kStranger = 1u << 20, kFriend = 1u << 5;
+    Lcg rng{4242};
+    auto point = [&](int from, int to) {
+        return Vec2{static_cast<int32_t>((from + static_cast<int>(rng.Next(static_cast<uint32_t>(to - from)))) * kCellFixed +
+                                         rng.Next(kCellFixed)),
+                    static_cast<int32_t>((70 + static_cast<int>(rng.Next(115))) * kCellFixed + rng.Next(kCellFixed))};
+    };
+    int differ = 0, changed = 0, rounds = 0;
+    for (int round = 0; round < 24; ++round) {
+        const Vec2 a = point(70, 124), b = point(134, 185);
+        const RouteFacts first = SearchFacts(FindRoute, grid, a, b, &m, q);
+        differ += !(first == SearchFacts(FindRouteReference, grid, a, b, &m, q));
+        if (!first.found || first.cells.size() < 6) continue;
+        ++rounds;
+        // The cell: beside the start (opened by the first step) or on the route's near side.
+        const auto [sx, sy] = first.cells.front();
+        const std::pair<int, int> at = round % 4 < 2 ? std::pair{sx, sy + (sy < 100 ? 1 : -1)} : first.cells[2];
+        GroundCell& c = grid.CellAtGrid(at.first, at.second);
+        ASSERT_EQ(c.layers[2] | c.layers[3], 0u);
+        const bool friendly = round % 2 == 1;
+        grid.SetSpreadLayers(c, friendly ? kFriend : kStranger, 0);
+        const uint64_t before = GetPathSearchStats().unitRepeats;
+        const RouteFacts again = SearchFacts(FindRoute, grid, a, b, &m, q);
+        const uint64_t repeated = GetPathSearchStats().unitRepeats - before;
+        const RouteFacts literal = SearchFacts(FindRouteReference, grid, a, b, &m, q);
+        differ += !(again == literal);
+        changed += !(literal == first);
+        EXPECT_EQ(repeated, friendly ? 0u : 1u) << "round " << round << (friendly ? ": a friend" : ": a stranger")
+                                                << " on cell " << at.first << ", " << at.second;
+        grid.SetSpreadLayers(c, 0, 0);
+    }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(rounds, 16) << "most searches cross the gate";
+    EXPECT_GT(changed, 0) << "some friends on the route change it";
+}
+
+}  // namespace
