@@ -153,7 +153,11 @@ protected:
         for (int32_t slot = 0; slot < kUnitSlots; ++slot)
             if (const CUnitFormation* u = m.GetActiveUnit(slot)) start.push_back(u->position);
         for (int32_t t = 0; t < ticks; ++t) {
-            if (edit) edit(*harness, t);
+            if (edit) {
+                edit(*harness, t);
+                // A write between ticks: the next tick runs in full.
+                m.Disturb();
+            }
             const bool going = harness->Tick() == 1;
             p.hashes.push_back(DeepHash(*harness));
             for (int32_t slot = 0; slot < kUnitSlots; ++slot)
