@@ -33,6 +33,14 @@ int32_t TimeOutWinners(const BattleState& s) {
     return s.foreignAttacker ? 1 : 2;
 }
 
+// A side's ten army gauges: the main army's (the first) when due[0], the
+// others when due[1], each given `add` and held to at most 120.
+void AddToGauges(int32_t* gauges, const bool (&due)[2], int64_t add) {
+    if (due[0]) gauges[0] = Clamp64(static_cast<int64_t>(gauges[0]) + add, INT32_MIN, 120);
+    if (due[1])
+        for (int k = 1; k < 10; ++k) gauges[k] = Clamp64(static_cast<int64_t>(gauges[k]) + add, INT32_MIN, 120);
+}
+
 }  // namespace
 
 namespace {
@@ -241,11 +249,9 @@ void CBtlSceneManager::UpdateBattleClock() {
         const bool byTime[2] = {SafeMod(s.clock, g) == 0, SafeMod(s.clock, g * 2) == 0};
         if (byTime[0] || byTime[1]) {
             const int32_t add = GetAdjustParamValue(162), techAdd = GetAdjustParamValue(870);
-            for (int32_t j = 0; j < kArmySlots; ++j) {
-                if (!byTime[j % 10 == 0 ? 0 : 1]) continue;
-                const bool tech = setup && (setup->sideFlags[j / 10] & kSideFlagTech25);
-                int32_t& gauge = s.gauge[static_cast<std::size_t>(j)];
-                gauge = Clamp64(static_cast<int64_t>(gauge) + add + (tech ? techAdd : 0), INT32_MIN, 120);
+            for (int32_t side = 0; side < 2; ++side) {
+                const bool tech = setup && (setup->sideFlags[side] & kSideFlagTech25);
+                AddToGauges(&s.gauge[static_cast<std::size_t>(10 * side)], byTime, int64_t{add} + (tech ? techAdd : 0));
             }
         }
         // f. Strongholds held.
@@ -256,12 +262,10 @@ void CBtlSceneManager::UpdateBattleClock() {
         // g. Gauges by strongholds.
         const int32_t b = GetAdjustParamValue(164), e = ParamDivisor(163);
         const bool byHeld[2] = {SafeMod(s.clock, e) == 0, SafeMod(s.clock, e * 2) == 0};
-        for (int32_t j = 0; j < kArmySlots && (byHeld[0] || byHeld[1]); ++j) {
-            if (!byHeld[j % 10 == 0 ? 0 : 1]) continue;
-            int32_t& gauge = s.gauge[static_cast<std::size_t>(j)];
-            gauge = Clamp64(static_cast<int64_t>(gauge) + static_cast<int64_t>(b) * s.strongholdsHeld[static_cast<std::size_t>(j / 10)],
-                            INT32_MIN, 120);
-        }
+        if (byHeld[0] || byHeld[1])
+            for (int32_t side = 0; side < 2; ++side)
+                AddToGauges(&s.gauge[static_cast<std::size_t>(10 * side)], byHeld,
+                            static_cast<int64_t>(b) * s.strongholdsHeld[static_cast<std::size_t>(side)]);
         // h. The battlefield objects.
         if (CBtlObjManager* o = services_.objects) {
             // In a quiet tick the objects' step stands as the units' does.

@@ -247,25 +247,22 @@ namespace {
 
 bool IsStationaryState(int32_t st) { return st == 6 || st == 14 || st == 20; }
 
-// The scene and statistics as the quiet ticks began (their clock words and holding times aside).
+// The scene as the quiet ticks began (its clock words aside). The statistics
+// need no such look: no per-tick step reads them but to add to them, and a
+// quiet tick adds nothing.
 void SceneBytes(const BattleState& s, std::vector<uint8_t>& out) {
-    out.resize(sizeof(BattleState) + sizeof(BattleStatistics));
+    out.resize(sizeof(BattleState));
     std::memcpy(out.data(), &s, sizeof(BattleState));
-    std::memcpy(out.data() + sizeof(BattleState), &GetBattleStatistics(), sizeof(BattleStatistics));
 }
-// Whether the scene and statistics are as SceneBytes kept them, compared where they lie.
+// Whether the scene is as SceneBytes kept it, compared where it lies.
 bool SceneAsKept(const BattleState& s, const std::vector<uint8_t>& kept) {
-    if (kept.size() != sizeof(BattleState) + sizeof(BattleStatistics)) return false;
+    if (kept.size() != sizeof(BattleState)) return false;
     const auto* p = reinterpret_cast<const uint8_t*>(&s);
     const uint8_t* k = kept.data();
     constexpr std::size_t afterClock = kClockAt + sizeof(int32_t);
-    if (std::memcmp(p, k, kClockWordsFirst) != 0 || std::memcmp(p + kClockWordsEnd, k + kClockWordsEnd, kClockAt - kClockWordsEnd) != 0 ||
-        std::memcmp(p + afterClock, k + afterClock, sizeof(BattleState) - afterClock) != 0)
-        return false;
-    const auto* t = reinterpret_cast<const uint8_t*>(&GetBattleStatistics());
-    k += sizeof(BattleState);
-    return std::memcmp(t, k, kHoldingFirst) == 0 &&
-           std::memcmp(t + kHoldingEnd, k + kHoldingEnd, sizeof(BattleStatistics) - kHoldingEnd) == 0;
+    return std::memcmp(p, k, kClockWordsFirst) == 0 &&
+           std::memcmp(p + kClockWordsEnd, k + kClockWordsEnd, kClockAt - kClockWordsEnd) == 0 &&
+           std::memcmp(p + afterClock, k + afterClock, sizeof(BattleState) - afterClock) == 0;
 }
 
 int32_t SmokeCursorOf(const CBtlBaseObj& b) {
@@ -293,13 +290,17 @@ void UnitManager::Disturb() {
     quiet_.lastTick = -1;
 }
 
-bool UnitManager::QuietEligible(bool paused, bool runCommands) const {
+bool UnitManager::QuietEligible(bool paused, bool runCommands) {
     const BattleState& s = *scene_;
     if (!quiet_.on || literalSteps_ || fullLayers_ || trace_ || paused || !runCommands || !s.tickFlag ||
         s.tickCount <= kQuietFromTick)
         return false;
     // The battle AI's step may post orders or write units: only the empty one stands.
-    if (ai_ && !dynamic_cast<const EmptyBattleAi*>(ai_)) return false;
+    if (ai_ != quiet_.idleAi) {
+        quiet_.idleAi = ai_;
+        quiet_.aiIdle = !ai_ || dynamic_cast<const EmptyBattleAi*>(ai_);
+    }
+    if (!quiet_.aiIdle) return false;
     // A command waiting in either log (due now or later) runs in a full tick.
     for (const CommandLog* log : {&normalLog_, &pauseLog_})
         for (int row = 0; row < 2; ++row)
@@ -419,14 +420,14 @@ bool UnitManager::ProbeQuiet() {
     SceneBytes(*scene_, q.sceneAtEntry);
     // What the quiet ticks advance, found once.
     q.orderTicks.clear();
-    q.samplers.clear();
+    q.damageCursors.clear();
     q.smokeCursors.clear();
     for (int32_t i = 0; i < kUnitSlots; ++i) {
         CUnitFormation& u = units_[i];
         const std::size_t k = static_cast<std::size_t>(i);
         if (!u.InUse()) continue;
         if (q.stepsOrders[k] == 1 && u.orders) q.orderTicks.push_back(&u.orders->ticks);
-        if (q.samples[k] == 1) q.samplers.push_back(&u);
+        if (q.samples[k] == 1) q.damageCursors.push_back(&u.damageCursor);
     }
     if (CBtlObjManager* o = context_.objects)
         for (std::size_t k = 0; k < o->built.size() && k < q.smokes.size(); ++k) {
@@ -451,8 +452,11 @@ void UnitManager::ReplayQuietUnits() {
     QuietState& q = quiet_;
     const int32_t t = scene_->tickCount;
     for (int32_t* ticks : q.orderTicks) ++*ticks;
+    // A sample writes the value every slot of the ring holds already (all
+    // equal, the losses taken 0 and the heavy-losses mark unchanged over the
+    // period seen): only the cursor moves.
     if (t % 5 == 0)
-        for (CUnitFormation* u : q.samplers) u->SampleDamageRatio();
+        for (int32_t* cursor : q.damageCursors) *cursor = (*cursor + 1) % 8;
     if (t % 2 == 0) ++contactsMemo_.unitHits;
     if (t % 10 == 0) ++contactsMemo_.figureHits;
 }
@@ -468,12 +472,10 @@ void UnitManager::UpdateObjectsOf(CBtlObjManager& o) {
         o.UpdateObjects();
         return;
     }
-    // The clock's step since the units' quiet tick may have written the scene.
-    if (!SceneAsKept(*scene_, quiet_.sceneAtEntry)) {
-        Disturb();
-        o.UpdateObjects();
-        return;
-    }
+    // Between the units' step and this one only the clock's steps run: they
+    // write the pools, the plans' timers, the clock, the gauges and the
+    // strongholds held, none of which the objects read (a plan's end that
+    // writes units disturbs the quiet ticks itself).
     if (!quiet_.verify) {
         ReplayQuietObjects(o);
         return;

@@ -106,8 +106,10 @@ struct QuietState {
     // write to them ends the quiet ticks).
     std::vector<uint8_t> sceneAtEntry;
     // In a quiet tick: the counters it advances (found as the quiet ticks begin).
-    std::vector<int32_t*> orderTicks, smokeCursors;
-    std::vector<CUnitFormation*> samplers;
+    std::vector<int32_t*> orderTicks, damageCursors, smokeCursors;
+    // Whether the manager's AI is the empty one (asked once per AI).
+    const void* idleAi = nullptr;
+    bool aiIdle = true;
     // Verifying: the records the replay writes, saved before it, and the
     // snapshot of the replayed tick.
     std::vector<uint8_t> saved;

@@ -214,7 +214,7 @@ private:
     // The tick's steps (UpdateFrame past the quiet tick).
     void StepFrame(bool paused, bool runCommands);
     // Quiet ticks (QuietTicks.cpp).
-    bool QuietEligible(bool paused, bool runCommands) const;
+    bool QuietEligible(bool paused, bool runCommands);
     bool QuietPredicates() const;
     void ReadQuietFields(QuietFields& out) const;
     void QuietSummaryOf(std::vector<int64_t>& out) const;
