@@ -413,8 +413,8 @@ bool UnitManager::ProbeQuiet() {
     // A whole period of ticks wrote nothing but the counters: quiet from here.
     for (std::size_t k = 0; k < kQuietUnits; ++k)
         if (q.stepsOrders[k] < 0 || q.samples[k] < 0) return restart();
-    for (int8_t f : q.smokes)
-        if (f < -1) return restart();
+    for (std::size_t k = 0; k < q.smokes.size(); ++k)
+        if (q.fields.smokeCursor[k] >= 0 && q.smokes[k] < 0) return restart();
     q.quiet = true;
     ++q.stats.entries;
     SceneBytes(*scene_, q.sceneAtEntry);

@@ -96,6 +96,9 @@ int32_t UnitManager::Create(const UnitManagerArgs& args) {
     }
     knownMasks_ = {};
     alternation = {};
+    // A new battle: nothing of the last one's quiet ticks holds.
+    quiet_.stats = {};
+    Disturb();
     focusUnit = nullptr;
     focusTarget = nullptr;
     commandMenuUnit = nullptr;
