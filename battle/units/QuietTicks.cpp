@@ -288,6 +288,7 @@ void UnitManager::Disturb() {
     quiet_.now = quiet_.quiet = false;
     quiet_.window = 0;
     quiet_.lastTick = -1;
+    quiet_.backoff = quiet_.nextProbe = 0;
 }
 
 bool UnitManager::QuietEligible(bool paused, bool runCommands) {
@@ -347,19 +348,36 @@ void UnitManager::ReadQuietFields(QuietFields& out) const {
     out.figureHits = contactsMemo_.figureHits;
 }
 
-void UnitManager::QuietSummaryOf(std::vector<int64_t>& out) const {
-    out.clear();
+bool UnitManager::QuietSummaryStays() {
+    std::vector<int64_t>& kept = quiet_.summary;
+    kept.resize(kUnitSlots + 1);
+    bool stays = quiet_.summaryValid;
+    // One number per unit of what a standing unit's tick would most likely
+    // change (a look, not a proof: the snapshot's compare is the proof).
+    auto mix = [](uint64_t h, int64_t v) { return (h ^ static_cast<uint64_t>(v)) * 0x100000001B3ull; };
+    int32_t n = 0;
     ForEachUnit([&](const CUnitFormation& u) {
+        uint64_t h = 0xCBF29CE484222325ull;
         for (int64_t v : {int64_t{u.unitIndex}, int64_t{u.position.x}, int64_t{u.position.y}, int64_t{u.flags},
-                          int64_t{u.troops}, int64_t{u.wounded}, int64_t{u.OrderState()},
-                          int64_t{u.orders ? u.orders->top : -1}, int64_t{u.figureRevision}, int64_t{u.activeFigures},
-                          int64_t{u.soldierList.Count()}, int64_t{u.contactMask}, int64_t{u.proximityMask},
-                          int64_t{u.attackTimer}, int64_t{u.skillState}})
-            out.push_back(v);
+                          int64_t{u.troops}, int64_t{u.wounded}, int64_t{u.figureRevision}, int64_t{u.soldierList.Count()},
+                          int64_t{u.contactMask}, int64_t{u.proximityMask}, int64_t{u.attackTimer}, int64_t{u.skillState},
+                          int64_t{u.withdrawalWait}, int64_t{u.disengageTimer}, int64_t{u.confusionTime} + u.frenzyTime + u.stunTime,
+                          int64_t{u.garrisonTimer} + u.orderTimer, int64_t{u.damageTaken}, int64_t{u.morale}})
+            h = mix(h, v);
+        if (const OrderEntry* e = u.CurrentOrder()) h = mix(mix(mix(h, u.orders->top), e->state), e->counter);
+        for (const EffectSlot& e : u.effectSlots)
+            if (e.tactic) h = mix(mix(mix(h, e.timeLeft), e.attack), e.defence + e.attackBase);
+        if (n < kUnitSlots) {
+            const std::size_t k = static_cast<std::size_t>(n++);
+            stays = stays && kept[k] == static_cast<int64_t>(h);
+            kept[k] = static_cast<int64_t>(h);
+        }
     });
-    out.push_back(alternation[0]);
-    out.push_back(alternation[1]);
-    out.push_back(static_cast<int64_t>(context_.grid ? context_.grid->UnitLayerWrites() : 0));
+    const int64_t rest = n * 4 + alternation[0] * 2 + alternation[1];
+    stays = stays && kept[kUnitSlots] == rest;
+    kept[kUnitSlots] = rest;
+    quiet_.summaryValid = true;
+    return stays;
 }
 
 bool UnitManager::ProbeQuiet() {
@@ -367,11 +385,23 @@ bool UnitManager::ProbeQuiet() {
     const int32_t t = scene_->tickCount;
     const bool continuous = q.lastTick >= 0 && t == q.lastTick + 1;
     q.lastTick = t;
-    // The cheap look first: the summary of the units as the last tick left them.
-    QuietSummaryOf(q.summaryNow);
-    const bool same = continuous && q.summaryNow == q.summary && QuietPredicates();
-    std::swap(q.summary, q.summaryNow);
-    if (!same) {
+    // The cheap looks first: no layer written, then the summary of the units
+    // against a tick before, then the predicates.
+    const uint64_t layerWrites = context_.grid ? context_.grid->UnitLayerWrites() : 0;
+    const bool layersStay = layerWrites == q.lastLayerWrites;
+    q.lastLayerWrites = layerWrites;
+    if (!layersStay || !continuous) q.summaryValid = false;
+    if (q.window == 0) {
+        // A window opens only on a tick that is 0 modulo 8, after a tick whose
+        // summary it matches: the summary is worked out on two ticks of eight.
+        const int32_t phase = t & 7;
+        if (!layersStay || !continuous || t < q.nextProbe || (phase != 7 && phase != 0)) return false;
+        if (phase == 7) {
+            QuietSummaryStays();
+            return false;
+        }
+        if (!QuietSummaryStays() || !QuietPredicates()) return false;
+    } else if (!layersStay || !QuietPredicates()) {
         q.window = 0;
         return false;
     }
@@ -407,7 +437,14 @@ bool UnitManager::ProbeQuiet() {
         const int32_t p = q.fields.smokeCursor[k], n = q.fieldsNow.smokeCursor[k];
         follows = p < 0 ? n == p : SafeMod(ran, 10) == p ? Follows(q.smokes[k], p, n, (p + 5) % 6) : n == p;
     }
-    if (!follows) return restart();
+    if (!follows) {
+        // A battle that stands but keeps writing (timers, counters the summary
+        // does not see): each compare that fails waits twice as long for the next.
+        q.backoff = std::min<int32_t>(kQuietBackoffMost, std::max<int32_t>(1, q.backoff * 2));
+        q.nextProbe = t + q.backoff;
+        q.window = 0;
+        return false;
+    }
     q.fields = q.fieldsNow;
     if (++q.window <= kQuietPeriod) return false;
     // A whole period of ticks wrote nothing but the counters: quiet from here.
@@ -416,6 +453,7 @@ bool UnitManager::ProbeQuiet() {
     for (std::size_t k = 0; k < q.smokes.size(); ++k)
         if (q.fields.smokeCursor[k] >= 0 && q.smokes[k] < 0) return restart();
     q.quiet = true;
+    q.backoff = 0;
     ++q.stats.entries;
     SceneBytes(*scene_, q.sceneAtEntry);
     // What the quiet ticks advance, found once.

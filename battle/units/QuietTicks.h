@@ -94,8 +94,11 @@ struct QuietState {
     bool quiet = false;  // the period was seen: ticks are quiet while nothing disturbs them
     int32_t window = 0;  // ticks since the reference that wrote nothing but the counters
     int32_t lastTick = -1;  // the tick of the last probe (-1: none yet or disturbed)
+    int32_t backoff = 0, nextProbe = 0;  // after a compare that failed: the wait and the first tick to look again
     uint64_t layerWrites = 0;
-    std::vector<int64_t> summary, summaryNow;
+    std::vector<int64_t> summary;  // the units' summary as a tick left them
+    bool summaryValid = false;
+    uint64_t lastLayerWrites = ~uint64_t{0};
     BattleSnapshot reference;
     QuietFields fields, fieldsNow;
     // Learned over the window, per unit and per object: 1 the tick advances the
@@ -123,5 +126,7 @@ struct QuietState {
 inline constexpr int32_t kQuietPeriod = 10;
 // No tick at or below this is quiet (the steps test the tick against 50).
 inline constexpr int32_t kQuietFromTick = 60;
+// The longest wait between compares of a battle that stands but keeps writing.
+inline constexpr int32_t kQuietBackoffMost = 32;
 
 }  // namespace battle

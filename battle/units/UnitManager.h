@@ -217,7 +217,7 @@ private:
     bool QuietEligible(bool paused, bool runCommands);
     bool QuietPredicates() const;
     void ReadQuietFields(QuietFields& out) const;
-    void QuietSummaryOf(std::vector<int64_t>& out) const;
+    bool QuietSummaryStays();
     bool ProbeQuiet();
     bool QuietGuardHolds();
     void ReplayQuietUnits();
