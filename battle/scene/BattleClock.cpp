@@ -36,6 +36,12 @@ int32_t TimeOutWinners(const BattleState& s) {
 // A side's ten army gauges: the main army's (the first) when due[0], the
 // others when due[1], each given `add` and held to at most 120.
 void AddToGauges(int32_t* gauges, const bool (&due)[2], int64_t add) {
+    // Nothing to add to gauges at most 120: the step writes nothing.
+    if (add == 0) {
+        int32_t most = INT32_MIN;
+        for (int k = 0; k < 10; ++k) most = std::max(most, gauges[k]);
+        if (most <= 120) return;
+    }
     if (due[0]) gauges[0] = Clamp64(static_cast<int64_t>(gauges[0]) + add, INT32_MIN, 120);
     if (due[1])
         for (int k = 1; k < 10; ++k) gauges[k] = Clamp64(static_cast<int64_t>(gauges[k]) + add, INT32_MIN, 120);
