@@ -366,6 +366,7 @@ void CBtlGroundGrid::RefreshGateClosure() {
 }
 
 void CBtlGroundGrid::ClearUnitLayers() {
+    ++unitLayerWrites_;
     Diverge();
     layersWritten_ = true;
     spreadDone_ = spreadKept_ = false;
@@ -375,6 +376,7 @@ void CBtlGroundGrid::ClearUnitLayers() {
 }
 
 void CBtlGroundGrid::SetSpreadLayers(GroundCell& c, uint32_t layer2, uint32_t layer3) {
+    ++unitLayerWrites_;
     spreadDone_ = spreadKept_ = false;
     c.layers[2] = layer2;
     c.layers[3] = layer3;
@@ -408,6 +410,7 @@ void CBtlGroundGrid::PutMarkCodes(std::span<const uint32_t> codes) {
 }
 
 void CBtlGroundGrid::PutMark(GroundCell& c, int layer, int unit) {
+    ++unitLayerWrites_;
     layersWritten_ = true;
     c.layers[layer & 1] |= 1u << (unit & 31);
     const int32_t i = Index(c.x, c.y);
@@ -420,6 +423,7 @@ void CBtlGroundGrid::PutMark(GroundCell& c, int layer, int unit) {
 }
 
 void CBtlGroundGrid::ClearTouchedUnitLayers() {
+    ++unitLayerWrites_;
     Diverge();  // the marks collected so far are told apart from those cleared
     layersWritten_ = true;
     spreadDone_ = spreadKept_ = false;
@@ -439,6 +443,7 @@ void CBtlGroundGrid::ClearTouchedUnitLayers() {
 }
 
 void CBtlGroundGrid::SpreadMarkedUnitLayers() {
+    ++unitLayerWrites_;
     for (int32_t i : marked_) {
         GroundCell& c = cells_[i];
         const int gx = c.x, gy = c.y;
@@ -490,6 +495,7 @@ void CBtlGroundGrid::CommitUnitMarks() {
 
 void CBtlGroundGrid::HideKeptSpread() {
     if (!spreadKept_) return;
+    ++unitLayerWrites_;
     spreadKept_ = spreadDone_ = false;
     for (const std::vector<int32_t>* list : {&marked_, &touched_})
         for (int32_t i : *list) {
@@ -509,6 +515,7 @@ void CBtlGroundGrid::SpreadUnitMarks() {
 }
 
 void CBtlGroundGrid::SpreadUnitLayers() {
+    ++unitLayerWrites_;
     for (int gx = 2; gx <= kGridSize - 3; ++gx)
         for (int gy = 2; gy <= kGridSize - 3; ++gy) {
             GroundCell& c = CellAtGrid(gx, gy);

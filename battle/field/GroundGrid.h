@@ -232,6 +232,9 @@ public:
         return layersSerial_;
     }
     static bool IsUnitInCell(const GroundCell& c, int layer, int unit) { return (c.layers[layer] >> (unit & 31)) & 1u; }
+    // A count that moves with every write of any unit layer of this grid (and
+    // every hand mark in any grid): while it stays, no layer was written.
+    uint64_t UnitLayerWrites() const { return unitLayerWrites_ + handMarks_.load(std::memory_order_relaxed); }
     bool IsCellCostly(Vec2 p) const {
         return (CellAt(AbsoluteCellOf(p.x), AbsoluteCellOf(p.y)).flags & kCellCostly) != 0;
     }
@@ -329,6 +332,7 @@ private:
     uint64_t layersSerial_ = 0, handMarksSeen_ = 0;
     static inline std::atomic<uint64_t> handMarks_{0};  // marks set by hand in any grid
     void RenewUnitLayersSerial();
+    uint64_t unitLayerWrites_ = 0;  // see UnitLayerWrites
 };
 
 // The cells of the last two points asked of one grid: CellOfPoint depends on

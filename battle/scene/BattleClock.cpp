@@ -33,6 +33,20 @@ int32_t TimeOutWinners(const BattleState& s) {
     return s.foreignAttacker ? 1 : 2;
 }
 
+// A side's ten army gauges: the main army's (the first) when due[0], the
+// others when due[1], each given `add` and held to at most 120.
+void AddToGauges(int32_t* gauges, const bool (&due)[2], int64_t add) {
+    // Nothing to add to gauges at most 120: the step writes nothing.
+    if (add == 0) {
+        int32_t most = INT32_MIN;
+        for (int k = 0; k < 10; ++k) most = std::max(most, gauges[k]);
+        if (most <= 120) return;
+    }
+    if (due[0]) gauges[0] = Clamp64(static_cast<int64_t>(gauges[0]) + add, INT32_MIN, 120);
+    if (due[1])
+        for (int k = 1; k < 10; ++k) gauges[k] = Clamp64(static_cast<int64_t>(gauges[k]) + add, INT32_MIN, 120);
+}
+
 }  // namespace
 
 namespace {
@@ -177,21 +191,32 @@ void CBtlSceneManager::UpdateBattleClock() {
             }
         }
         s.presentationBusy = busy ? 1 : 0;
+        // A running direction may move units or the camera's unit: no quiet tick beside it.
+        if (d->IsRunning() || busy)
+            if (UnitManager* units = services_.units) units->Disturb();
     }
     if (wasBusy || s.presentationBusy || TestBattleFlag(s, kBattleOver)) return;
     UnitManager* units = services_.units;
     if (units) units->UpdateFrame(s.paused != 0, true);
     if (tick) {
-        s.fieldTroops = {};
-        s.fieldSecond = {};
-        const BtlList* all = units ? units->GetAllUnits() : nullptr;
-        for (BtlNode* n = all ? all->Head() : nullptr; n; n = n->next) {
-            const auto* u = static_cast<const CUnitFormation*>(n->item);
-            if (u->flags & kUnitFateMask) continue;
-            const std::size_t side = static_cast<std::size_t>(u->side & 1);
-            s.fieldTroops[side] = Clamp64(static_cast<int64_t>(s.fieldTroops[side]) + u->troops, INT32_MIN, INT32_MAX);
-            s.fieldSecond[side] = Clamp64(static_cast<int64_t>(s.fieldSecond[side]) + u->wounded, INT32_MIN, INT32_MAX);
+        if (TallyKept(tally_.fieldTick)) {
+            s.fieldTroops = tally_.troops;
+            s.fieldSecond = tally_.wounded;
+        } else {
+            s.fieldTroops = {};
+            s.fieldSecond = {};
+            const BtlList* all = units ? units->GetAllUnits() : nullptr;
+            for (BtlNode* n = all ? all->Head() : nullptr; n; n = n->next) {
+                const auto* u = static_cast<const CUnitFormation*>(n->item);
+                if (u->flags & kUnitFateMask) continue;
+                const std::size_t side = static_cast<std::size_t>(u->side & 1);
+                s.fieldTroops[side] = Clamp64(static_cast<int64_t>(s.fieldTroops[side]) + u->troops, INT32_MIN, INT32_MAX);
+                s.fieldSecond[side] = Clamp64(static_cast<int64_t>(s.fieldSecond[side]) + u->wounded, INT32_MIN, INT32_MAX);
+            }
+            tally_.troops = s.fieldTroops;
+            tally_.wounded = s.fieldSecond;
         }
+        tally_.fieldTick = s.tickCount;
         for (std::size_t side = 0; side < 2; ++side) {
             s.fieldSecond[side] = Clamp64(static_cast<int64_t>(s.fieldSecond[side]) + s.secondPool[side], INT32_MIN, INT32_MAX);
             s.totalTroops[side] = Clamp64(static_cast<int64_t>(s.reservePool[side]) + s.fieldTroops[side], INT32_MIN, INT32_MAX);
@@ -224,14 +249,16 @@ void CBtlSceneManager::UpdateBattleClock() {
         s.clock -= 100;
         if (s.clock <= 0 && s.clockOutTick < 0) s.clockOutTick = s.tickCount;
         // e. Gauges by time.
+        // The main army slots (every tenth) and the others have a divisor each:
+        // each residue and each parameter is asked once a tick.
         const int32_t g = ParamDivisor(161);
-        for (int32_t j = 0; j < kArmySlots; ++j) {
-            const int32_t div = g * (j % 10 == 0 ? 1 : 2);
-            if (SafeMod(s.clock, div) != 0) continue;
-            const bool tech = setup && (setup->sideFlags[j / 10] & kSideFlagTech25);
-            int32_t& gauge = s.gauge[static_cast<std::size_t>(j)];
-            gauge = Clamp64(static_cast<int64_t>(gauge) + GetAdjustParamValue(162) + (tech ? GetAdjustParamValue(870) : 0),
-                            INT32_MIN, 120);
+        const bool byTime[2] = {SafeMod(s.clock, g) == 0, SafeMod(s.clock, g * 2) == 0};
+        if (byTime[0] || byTime[1]) {
+            const int32_t add = GetAdjustParamValue(162), techAdd = GetAdjustParamValue(870);
+            for (int32_t side = 0; side < 2; ++side) {
+                const bool tech = setup && (setup->sideFlags[side] & kSideFlagTech25);
+                AddToGauges(&s.gauge[static_cast<std::size_t>(10 * side)], byTime, int64_t{add} + (tech ? techAdd : 0));
+            }
         }
         // f. Strongholds held.
         s.strongholdsHeld = {};
@@ -240,15 +267,18 @@ void CBtlSceneManager::UpdateBattleClock() {
                 if (f && (f->side == 0 || f->side == 1)) ++s.strongholdsHeld[static_cast<std::size_t>(f->side)];
         // g. Gauges by strongholds.
         const int32_t b = GetAdjustParamValue(164), e = ParamDivisor(163);
-        for (int32_t j = 0; j < kArmySlots; ++j) {
-            if (SafeMod(s.clock, e * (j % 10 == 0 ? 1 : 2)) != 0) continue;
-            int32_t& gauge = s.gauge[static_cast<std::size_t>(j)];
-            gauge = Clamp64(static_cast<int64_t>(gauge) + static_cast<int64_t>(b) * s.strongholdsHeld[static_cast<std::size_t>(j / 10)],
-                            INT32_MIN, 120);
-        }
+        const bool byHeld[2] = {SafeMod(s.clock, e) == 0, SafeMod(s.clock, e * 2) == 0};
+        if (byHeld[0] || byHeld[1])
+            for (int32_t side = 0; side < 2; ++side)
+                AddToGauges(&s.gauge[static_cast<std::size_t>(10 * side)], byHeld,
+                            static_cast<int64_t>(b) * s.strongholdsHeld[static_cast<std::size_t>(side)]);
         // h. The battlefield objects.
         if (CBtlObjManager* o = services_.objects) {
-            o->UpdateObjects();
+            // In a quiet tick the objects' step stands as the units' does.
+            if (services_.units)
+                services_.units->UpdateObjectsOf(*o);
+            else
+                o->UpdateObjects();
             AddFortHoldingTime(*o);
         }
     }
@@ -272,18 +302,38 @@ void CBtlSceneManager::EndOverrunBattle() {
     s.overrun = 1;
 }
 
+bool CBtlSceneManager::TallyKept(int32_t countedAt) const {
+    return countedAt >= 0 && countedAt == state.tickCount - 1 && services_.units && services_.units->InQuietTick();
+}
+
 void CBtlSceneManager::CheckBattleEnd() {
     BattleState& s = state;
     UnitManager* units = services_.units;
     int32_t w = 0, reason = -1;
-    // 1. Headquarters reached while the losing side has no reserve left.
-    std::array<int32_t, 2> atCamp{};
-    for (int32_t i = 0; units && i < kUnitSlots; ++i) {
-        const CUnitFormation* u = units->GetActiveUnit(i);
-        if (!u || (u->flags & kUnitMissileMode)) continue;
-        const IBtlFocusableObj* t = u->OrderTarget();
-        if (t && t->GetKind() == kBtlObjHeadQuarters) ++atCamp[static_cast<std::size_t>(u->side & 1)];
+    // What the checks read of the units: the units at a headquarters and the
+    // main armies all held, killed or escaped.
+    if (!TallyKept(tally_.endTick)) {
+        tally_.atCamp = {};
+        tally_.mainGone = {};
+        for (int32_t i = 0; units && i < kUnitSlots; ++i) {
+            const CUnitFormation* u = units->GetActiveUnit(i);
+            if (!u || (u->flags & kUnitMissileMode)) continue;
+            const IBtlFocusableObj* t = u->OrderTarget();
+            if (t && t->GetKind() == kBtlObjHeadQuarters) ++tally_.atCamp[static_cast<std::size_t>(u->side & 1)];
+        }
+        for (int32_t side = 0; units && side < 2; ++side) {
+            const BtlList* main = units->GetArmyUnitList(10 * side);
+            if (!main || main->Empty()) continue;
+            bool allGone = true;
+            for (BtlNode* n = main->Head(); n && allGone; n = n->next)
+                allGone = (static_cast<CUnitFormation*>(n->item)->flags & kUnitFateMask) != 0;
+            tally_.mainGone[static_cast<std::size_t>(side)] = allGone;
+        }
     }
+    // A tick counts once, whatever calls the checks again in it.
+    tally_.endTick = s.tickFlag ? s.tickCount : -1;
+    // 1. Headquarters reached while the losing side has no reserve left.
+    const std::array<int32_t, 2> atCamp = tally_.atCamp;
     if (s.reservePool[1] == 0 && atCamp[0] > 0) w |= 1;
     if (s.reservePool[0] == 0 && atCamp[1] > 0) w |= 2;
     if (w) {
@@ -301,14 +351,8 @@ void CBtlSceneManager::CheckBattleEnd() {
     }
     // 3. A main army whose units are all held, killed or escaped.
     if (!w && units) {
-        for (int32_t side = 0; side < 2; ++side) {
-            const BtlList* main = units->GetArmyUnitList(10 * side);
-            if (!main || main->Empty()) continue;
-            bool allGone = true;
-            for (BtlNode* n = main->Head(); n && allGone; n = n->next)
-                allGone = (static_cast<CUnitFormation*>(n->item)->flags & kUnitFateMask) != 0;
-            if (allGone) w |= side == 0 ? 2 : 1;
-        }
+        for (int32_t side = 0; side < 2; ++side)
+            if (tally_.mainGone[static_cast<std::size_t>(side)]) w |= side == 0 ? 2 : 1;
         if (w) reason = kEndByTroops;
     }
     // 4. Time.

@@ -169,6 +169,17 @@ private:
     bool aiSet_ = false;
     bool poolCreated_ = false;
     int32_t singleCombatHappened_ = 0;
+    // What the field counts and the end checks read of the units, as a tick
+    // found it: a quiet tick (UnitManager::InQuietTick) leaves the units as the
+    // tick before left them and reads these again (logic cache, not battle state).
+    struct UnitTally {
+        int32_t fieldTick = -1, endTick = -1;  // the ticks that counted them (-1: none)
+        std::array<int32_t, 2> troops{}, wounded{};
+        std::array<int32_t, 2> atCamp{};
+        std::array<bool, 2> mainGone{};
+    };
+    UnitTally tally_;
+    bool TallyKept(int32_t countedAt) const;
 };
 
 // The program's scene (null until the start-up step makes it).

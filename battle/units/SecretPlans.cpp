@@ -53,6 +53,7 @@ int64_t ShareBudget(std::vector<std::pair<int64_t, CUnitFormation*>>& list, int6
 }  // namespace
 
 void UnitManager::ActivateSecretPlan(int32_t s, int32_t duration) {
+    Disturb();
     if (!scene_ || s < 0 || s > 1) return;
     BattleState& st = *scene_;
     const std::size_t i = static_cast<std::size_t>(s);
@@ -150,6 +151,7 @@ int32_t UnitManager::RequestSecretPlan() {
 }
 
 void UnitManager::EndHidingPlan(int32_t side) {
+    Disturb();
     if (!allUnits_ || side < 0 || side > 1) return;
     for (BtlNode* n = sideLists_[side].Head(); n; n = n->next) {
         auto& u = *static_cast<CUnitFormation*>(n->item);
@@ -169,6 +171,7 @@ bool CanSideGiveUp(const BattleState& s, int32_t side) {
 }
 
 void UnitManager::WithdrawArmy(int32_t code) {
+    Disturb();
     if (!scene_ || IsOnlineKind(scene_->kind) || code < 0 || code >= 20) return;
     BattleState& s = *scene_;
     const int32_t side = code / 10, other = 1 - side;
@@ -225,6 +228,7 @@ void UnitManager::WithdrawArmy(int32_t code) {
 }
 
 void UnitManager::SurrenderSide(int32_t side) {
+    Disturb();
     if (!scene_ || !IsOnlineKind(scene_->kindAtStart) || !CanSideGiveUp(*scene_, side)) return;
     BattleState& s = *scene_;
     const int32_t other = 1 - side;

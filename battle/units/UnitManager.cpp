@@ -96,6 +96,9 @@ int32_t UnitManager::Create(const UnitManagerArgs& args) {
     }
     knownMasks_ = {};
     alternation = {};
+    // A new battle: nothing of the last one's quiet ticks holds.
+    quiet_.stats = {};
+    Disturb();
     focusUnit = nullptr;
     focusTarget = nullptr;
     commandMenuUnit = nullptr;
@@ -132,6 +135,7 @@ int32_t UnitManager::AddUnit(int32_t slot, const BattleUnitEntry* entry, int32_t
     armyLists_[army].Add(slot, &u, false);
     knownMasks_[static_cast<std::size_t>(side)] |= 1u << slot;
     RefreshListCache();
+    Disturb();
     return 1;
 }
 
@@ -141,6 +145,7 @@ void UnitManager::SortLists() {
     sideLists_[0].SortByKey(true);
     sideLists_[1].SortByKey(true);
     RefreshListCache();
+    Disturb();
 }
 
 void UnitManager::RefreshListCache() {
@@ -381,6 +386,7 @@ void UnitManager::UpdateFormationGroups() {
 
 void UnitManager::RefreshUnits() {
     if (!allUnits_) return;
+    Disturb();
     UpdateContacts(true);
     UpdateSighting();
     ForEachUnit([](CUnitFormation& u) {
@@ -391,6 +397,35 @@ void UnitManager::RefreshUnits() {
 
 void UnitManager::UpdateFrame(bool paused, bool runCommands) {
     if (!allUnits_ || !units_ || !scene_) return;
+    quiet_.now = false;
+    if (!QuietEligible(paused, runCommands)) {
+        Disturb();
+        StepFrame(paused, runCommands);
+        return;
+    }
+    if (quiet_.quiet ? !QuietGuardHolds() : !ProbeQuiet()) {
+        if (quiet_.quiet) Disturb();
+        StepFrame(paused, runCommands);
+        return;
+    }
+    quiet_.now = true;
+    quiet_.nowTick = scene_->tickCount;
+    ++quiet_.stats.quietTicks;
+    if (!quiet_.verify) {
+        ReplayQuietUnits();
+        return;
+    }
+    // Checking: the quiet tick's result is kept aside, the records it wrote
+    // are put back, and the full tick must come out the same.
+    SaveQuietRecords(quiet_.saved);
+    ReplayQuietUnits();
+    TakeBattleSnapshot(*this, quiet_.replayed);
+    RestoreQuietRecords(quiet_.saved);
+    StepFrame(paused, runCommands);
+    VerifyAgainst(quiet_.replayed, "units");
+}
+
+void UnitManager::StepFrame(bool paused, bool runCommands) {
     const BattleState& s = *scene_;
     const int32_t tick = s.tickCount;
     const bool running = s.tickFlag != 0;
@@ -566,6 +601,7 @@ BattleCommand* UnitManager::PostBattleCommandAt(int32_t kind, std::span<const in
 
 uint32_t UnitManager::ReplenishUnitsFromReserve(uint32_t mask) {
     if (!allUnits_ || !scene_ || mask == 0) return mask;
+    Disturb();
     const bool side0 = (mask & 0x0000FFFFu) != 0, side1 = (mask & 0xFFFF0000u) != 0;
     if (side0 && side1) return mask;
     const int32_t side = side0 ? 0 : 1;
@@ -675,6 +711,7 @@ uint32_t UnitManager::Flags(int32_t unit) const {
     return u ? u->flags : 0;
 }
 void UnitManager::TakeTroopLoss(int32_t unit, int32_t loss) {
+    Disturb();
     if (CUnitFormation* u = GetActiveUnit(unit)) u->ApplyTroopLoss(loss);
 }
 int32_t UnitManager::SideValue(int32_t side) const {

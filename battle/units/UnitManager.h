@@ -15,6 +15,7 @@
 #include "battle/objects/BattleUnitsView.h"
 #include "battle/units/FormationTables.h"
 #include "battle/units/MovementPass.h"
+#include "battle/units/QuietTicks.h"
 #include "battle/units/SingleCombat.h"
 #include "battle/units/StatePass.h"
 #include "battle/units/UnitContacts.h"
@@ -23,6 +24,7 @@
 struct BattleUnitEntry;
 
 namespace battle {
+
 
 class IBattleResources;
 class IBattleAi;
@@ -100,7 +102,10 @@ public:
     const FormationTables& Tables() const { return tables_; }
     const UnitContext& Context() const { return context_; }
     uint32_t KnownMask(int32_t side) const { return knownMasks_[side & 1]; }
-    void SetKnownMask(int32_t side, uint32_t mask) { knownMasks_[side & 1] = mask; }
+    void SetKnownMask(int32_t side, uint32_t mask) {
+        knownMasks_[side & 1] = mask;
+        Disturb();
+    }
     // Sorts the all-units and side lists by slot.
     void SortLists();
     void SetAi(IBattleAi* ai) { ai_ = ai; }
@@ -140,16 +145,42 @@ public:
         traceUser_ = user;
     }
     // The reference form of the per-tick unit layers: every cell cleared and spread.
-    void UseFullGridLayers(bool full) { fullLayers_ = full; }
+    void UseFullGridLayers(bool full) {
+        fullLayers_ = full;
+        Disturb();
+    }
     // The reference form of the units' per-tick steps: nothing remembered between
     // ticks, and the soldier contacts walk every figure pair of the soldier lists.
-    void UseLiteralUnitSteps(bool literal) { context_.literalSteps = literalSteps_ = literal; }
+    void UseLiteralUnitSteps(bool literal) {
+        context_.literalSteps = literalSteps_ = literal;
+        Disturb();
+    }
     // Every unit's state step, with what the steps share worked out once for the pass.
     void RunStatePass();
     // The forts' support table while a state pass runs (null outside one and in the literal steps).
     const FortSupportTable* StatePassForts() const { return statePassForts_.valid ? &statePassForts_ : nullptr; }
     // The group-speed parts while the route and movement steps run (null outside them and in the literal steps).
     GroupSpeedTable* MovementPassSpeeds() { return movementSpeeds_.valid ? &movementSpeeds_ : nullptr; }
+    // Quiet ticks (QuietTicks.cpp, docs/battle.md): once a whole period of ticks
+    // wrote nothing but the counters they advance, the following ticks only
+    // advance those counters, until a command, an outside write or a step the
+    // quiet tick cannot stand for. On by default; off in the literal steps and
+    // with the full layers.
+    void UseQuietTicks(bool on) {
+        quiet_.on = on;
+        Disturb();
+    }
+    // Each quiet tick also runs the full tick and compares every byte of the
+    // battle (QuietTickStats().failures counts the differences).
+    void VerifyQuietTicks(bool verify) { quiet_.verify = verify; }
+    // A caller that writes units, soldiers, objects, the grid or the scene
+    // directly between ticks calls this: the next ticks run in full.
+    void Disturb();
+    // Whether the running tick is quiet (the objects' step stands too).
+    bool InQuietTick() const;
+    // The objects' step of a tick: theirs, or its quiet form in a quiet tick.
+    void UpdateObjectsOf(CBtlObjManager& objects);
+    const QuietTickStats& QuietStats() const { return quiet_.stats; }
 
     // --- IBattleUnitsView ------------------------------------------------------------------
     int32_t ListCount(int32_t list) const override;
@@ -178,6 +209,23 @@ public:
     std::array<int32_t, 2> alternation{};
 
 private:
+    template <class Writer>
+    friend void WriteBattleSnapshot(const UnitManager&, Writer&, bool);
+    // The tick's steps (UpdateFrame past the quiet tick).
+    void StepFrame(bool paused, bool runCommands);
+    // Quiet ticks (QuietTicks.cpp).
+    bool QuietEligible(bool paused, bool runCommands);
+    bool QuietPredicates() const;
+    void ReadQuietFields(QuietFields& out) const;
+    bool QuietSummaryStays();
+    bool ProbeQuiet();
+    bool QuietGuardHolds();
+    void ReplayQuietUnits();
+    void ReplayQuietObjects(CBtlObjManager& objects);
+    void SaveQuietRecords(std::vector<uint8_t>& out) const;
+    void RestoreQuietRecords(const std::vector<uint8_t>& saved);
+    void VerifyAgainst(const BattleSnapshot& quiet, const char* step);
+    QuietState quiet_;
     void Trace(const char* step) {
         if (trace_) trace_(traceUser_, step);
     }

@@ -1,0 +1,290 @@
+// Quiet ticks: what a settled idle battle still changes from tick to tick, and
+// battles of every kind with quiet ticks against the literal steps, tick by
+// tick, with the check that runs every quiet tick in full beside it.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "BattleDeepHash.h"
+#include "SceneKit.h"
+#include "battle/core/BattleState.h"
+#include "battle/scene/BattleHarness.h"
+#include "battle/stats/BattleStatistics.h"
+#include "battle/units/QuietTicks.h"
+#include "battle/units/UnitCommands.h"
+#include "battle/units/UnitFormation.h"
+#include "battle/units/UnitManager.h"
+#include "platform/Clock.h"
+#include "tools/world/BattleBalance.h"
+#include "tools/world/BattleMaps.h"
+
+namespace quiet_ticks_test {
+
+using namespace battle;
+using battle::test::DeepHash;
+
+enum class Steps { kLiteral, kNoQuiet, kQuiet, kChecked };
+
+class QuietTicksTest : public SceneWorld {
+protected:
+    void SetUp() override {
+        SceneWorld::SetUp();
+        UseBattleBalance();
+    }
+    // Starts the battle; with fill every empty slot gets a copy of a first unit at its side's first unit.
+    bool Start(const std::vector<ScriptedCommand>& script, const HarnessOptions& options, bool fill) {
+        harness->SetScript(script);
+        if (!harness->Start(*setup, options)) return false;
+        UnitManager& m = harness->Units();
+        if (fill) {
+            entries.clear();
+            for (int32_t slot = 0; slot < kUnitSlots; ++slot) entries.push_back(setup->entries[slot % 2 == 0 ? 0 : 60]);
+            for (int32_t slot = 0; slot < kUnitSlots; ++slot) {
+                const int32_t side = slot >> 4;
+                if (m.GetActiveUnit(slot) ||
+                    !m.AddUnit(slot, &entries[static_cast<std::size_t>(slot)], side, side * 10 + ((slot >> 3) & 1), false))
+                    continue;
+                if (const CUnitFormation* first = m.GetActiveUnit(side * 16))
+                    m.GetActiveUnit(slot)->PlaceAt(first->position, {32768, 0}, false);
+            }
+        }
+        return true;
+    }
+
+    using Edit = void (*)(BattleHarness&, int32_t tick);
+    struct Played {
+        std::vector<uint64_t> hashes;
+        QuietTickStats stats;
+        std::vector<bool> quiet;  // per tick: the tick was quiet
+    };
+    Played Play(Steps steps, const std::vector<ScriptedCommand>& script, int32_t ticks, const HarnessOptions& o, bool fill,
+                Edit edit = nullptr) {
+        Played p;
+        platform::VirtualClockScope clock(424242);
+        if (!Start(script, o, fill)) return p;
+        UnitManager& m = harness->Units();
+        m.UseLiteralUnitSteps(steps == Steps::kLiteral);
+        m.UseQuietTicks(steps != Steps::kNoQuiet);
+        m.VerifyQuietTicks(steps == Steps::kChecked);
+        S().reservePool = {2000, 2000};
+        m.Disturb();
+        for (int32_t t = 0; t < ticks; ++t) {
+            if (edit) edit(*harness, t);
+            const bool going = harness->Tick() == 1;
+            p.hashes.push_back(DeepHash(*harness));
+            p.quiet.push_back(m.InQuietTick());
+            if (!going) break;
+        }
+        p.stats = m.QuietStats();
+        m.UseQuietTicks(true);
+        m.VerifyQuietTicks(false);
+        harness->Release();
+        harness->SetScript({});
+        return p;
+    }
+    static void ExpectSame(const Played& a, const Played& b, const std::string& what) {
+        ASSERT_GT(a.hashes.size(), 100u) << what;
+        ASSERT_EQ(a.hashes.size(), b.hashes.size()) << what;
+        for (std::size_t t = 0; t < a.hashes.size(); ++t)
+            ASSERT_EQ(a.hashes[t], b.hashes[t]) << what << ": first difference at tick " << t;
+    }
+    HarnessOptions Options(int32_t quick, int32_t ai) {
+        HarnessOptions o;
+        o.quick = quick;
+        o.ai = ai;
+        if (ai == 0) o.firstRulerSlot = 0;
+        return o;
+    }
+    std::vector<BattleUnitEntry> entries;
+};
+
+// Both sides attack and then charge.
+std::vector<ScriptedCommand> AttackAndCharge() {
+    return {{1, 0, kCmdAttack, {0x0000FFFF, 33, 0}},
+            {1, 1, kCmdAttack, {static_cast<int32_t>(0xFFFF0000u), 0, 0}},
+            {40, 0, kCmdCharge, {0x0000FFFE, 16, 0}},
+            {40, 1, kCmdCharge, {static_cast<int32_t>(0xFFFE0000u), 1, 0}}};
+}
+
+// The measurement the quiet ticks rest on: in a settled idle battle the bytes
+// that change from tick to tick are the scene's clock words, the forts'
+// holding times, every order queue's tick count, every unit's damage cursor and
+// the gates' smoke cursors, and nothing else; the masked snapshot stays.
+TEST_F(QuietTicksTest, ASettledIdleBattleChangesOnlyItsCountersAndClock) {
+    platform::VirtualClockScope clock(424242);
+    ASSERT_TRUE(Start({}, Options(1, 0), true));
+    UnitManager& m = harness->Units();
+    m.UseQuietTicks(false);
+    const CUnitFormation& u0 = *m.GetActiveUnit(0);
+    const auto at = [](const auto& field, const auto& from) {
+        return static_cast<std::size_t>(reinterpret_cast<const char*>(&field) - reinterpret_cast<const char*>(&from));
+    };
+    const std::size_t cursorAt = at(u0.damageCursor, u0.side);
+    const std::size_t ticksAt = offsetof(OrderQueue, ticks);
+    std::size_t smokeAt = 0;
+    for (const CBtlObjDoor* g : harness->Objects().gates)
+        if (g) smokeAt = at(g->effectCursor, *g) - sizeof(void*);
+    ASSERT_GT(smokeAt, 0u);
+    const std::size_t clockFirst = offsetof(BattleState, lastTickTime), clockEnd = offsetof(BattleState, stepFlag) + 4;
+    const std::size_t clockAt = offsetof(BattleState, clock);
+    const std::size_t holdFirst = offsetof(BattleStatistics, fortHoldingTime);
+    const std::size_t holdEnd = holdFirst + sizeof(BattleStatistics::fortHoldingTime);
+    auto within = [](const SnapshotChange& c, std::size_t first, std::size_t end) {
+        return c.first >= first && c.first + c.size <= end;
+    };
+    BattleSnapshot last, now, masked;
+    std::set<std::string> seen;
+    for (int32_t t = 0; t < 400; ++t) {
+        ASSERT_EQ(harness->Tick(), 1);
+        TakeBattleSnapshot(m, now, true);
+        if (t == 100) TakeBattleSnapshot(m, masked, false, true);
+        if (t > 100) {
+            EXPECT_TRUE(SameAsSnapshot(m, masked)) << "tick " << t;
+            for (const SnapshotChange& c : DiffBattleSnapshots(last, now)) {
+                const std::string what = c.part.what;
+                const bool counter =
+                    (what == "scene" && (within(c, clockFirst, clockEnd) || within(c, clockAt, clockAt + 4))) ||
+                    (what == "statistics" && within(c, holdFirst, holdEnd)) ||
+                    (what == "orders" && within(c, ticksAt, ticksAt + 4)) ||
+                    (what == "unit" && within(c, cursorAt, cursorAt + 4)) ||
+                    ((what == "gate" || what == "headquarters") && within(c, smokeAt, smokeAt + 4));
+                EXPECT_TRUE(counter) << "tick " << t << ": " << DescribeChange(c);
+                seen.insert(what);
+            }
+        }
+        std::swap(last, now);
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"gate", "orders", "scene", "statistics", "unit"}));
+}
+
+// Whole battles of every kind: the quiet ticks against the literal steps, tick
+// by tick, and the checked run (every quiet tick run in full beside it) finds
+// no byte written otherwise. Idle battles go quiet; the AI's keep running.
+struct QuietRow {
+    const char* what;
+    int32_t quick, ai;
+    bool charge, fill;
+    int32_t ticks;
+    int32_t quiet;  // 1 the battle goes quiet, 0 it never does, -1 not asked
+};
+const QuietRow kQuietRows[] = {
+    {"idle", 0, 0, false, false, 400, 1},
+    {"idle, quick", 1, 0, false, false, 400, 1},
+    {"idle, all slots", 0, 0, false, true, 700, -1},
+    {"idle, all slots, quick", 1, 0, false, true, 500, 1},
+    {"scripted, quick", 1, 0, true, false, 900, -1},
+    {"scripted into contact, all slots", 0, 0, true, true, 900, -1},
+    {"AI against AI", 0, 1, false, false, 600, 0},
+    {"AI against AI, quick", 1, 1, false, false, 600, 0},
+    {"AI against AI, all slots, quick", 1, 1, false, true, 400, 0},
+};
+
+TEST_F(QuietTicksTest, EveryKindOfBattleWithQuietTicksMatchesTheLiteralSteps) {
+    static const std::map<int32_t, std::vector<uint8_t>> data = world::MakeBattleResources();
+    resources.data = data;
+    for (const QuietRow& r : kQuietRows) {
+        const std::vector<ScriptedCommand> script = r.charge ? AttackAndCharge() : std::vector<ScriptedCommand>{};
+        const HarnessOptions o = Options(r.quick, r.ai);
+        const Played literal = Play(Steps::kLiteral, script, r.ticks, o, r.fill);
+        const Played quiet = Play(Steps::kQuiet, script, r.ticks, o, r.fill);
+        const Played checked = Play(Steps::kChecked, script, r.ticks, o, r.fill);
+        ExpectSame(literal, quiet, std::string(r.what) + ", quiet");
+        ExpectSame(literal, checked, std::string(r.what) + ", checked");
+        EXPECT_EQ(literal.stats.quietTicks, 0u) << r.what << ": the literal steps run no quiet tick";
+        EXPECT_EQ(checked.stats.failures, 0u) << r.what << ": " << checked.stats.firstFailure;
+        EXPECT_EQ(checked.stats.quietTicks, quiet.stats.quietTicks) << r.what;
+        EXPECT_EQ(checked.stats.verified, 2 * checked.stats.quietTicks) << r.what << ": the units' and the objects' steps";
+        if (r.quiet == 1) {
+            EXPECT_GT(quiet.stats.quietTicks, static_cast<uint64_t>(r.ticks / 4)) << r.what;
+            EXPECT_GE(quiet.stats.entries, 1u) << r.what;
+        }
+        if (r.quiet == 0) EXPECT_EQ(quiet.stats.quietTicks, 0u) << r.what;
+    }
+}
+
+// Writes made once the battle is quiet, each of a kind the quiet tick must
+// answer to: the next tick runs in full and the battle goes on as the literal
+// steps run it.
+struct DisturbRow {
+    const char* what;
+    void (*edit)(BattleHarness&);
+};
+int32_t g_disturbRow = 0;
+constexpr int32_t kDisturbAt = 300;
+
+const DisturbRow kDisturbRows[] = {
+    {"a unit placed by hand",
+     [](BattleHarness& h) {
+         CUnitFormation& u = *h.Units().GetActiveUnit(3);
+         u.PlaceAt({u.position.x + (300 << 10), u.position.y}, {32768, 0}, false);
+         h.Units().Disturb();
+     }},
+    {"a command posted",
+     [](BattleHarness& h) {
+         const int32_t args[3] = {0x1, 33, 0};
+         h.Units().PostBattleCommand(kCmdAttack, args, 0, false);
+     }},
+    {"the reserve pool added to",
+     [](BattleHarness& h) { h.Scene().AddReservePool(1, 500); }},
+    {"troops lost and replenished",
+     [](BattleHarness& h) {
+         h.Units().TakeTroopLoss(2, 40);
+         h.Units().ReplenishUnitsFromReserve(1u << 2);
+     }},
+    {"the second pool added to",
+     [](BattleHarness& h) { h.Scene().AddSecondPool(0, 300); }},
+    {"a gauge written by hand",
+     [](BattleHarness& h) { h.Scene().state.gauge[3] += 7; }},
+};
+
+TEST_F(QuietTicksTest, AWriteToAQuietBattleEndsItsQuietTicks) {
+    for (int32_t i = 0; i < static_cast<int32_t>(std::size(kDisturbRows)); ++i) {
+        g_disturbRow = i;
+        const char* what = kDisturbRows[i].what;
+        Edit edit = [](BattleHarness& h, int32_t tick) {
+            if (tick == kDisturbAt) kDisturbRows[g_disturbRow].edit(h);
+        };
+        const Played literal = Play(Steps::kLiteral, {}, 450, Options(1, 0), true, edit);
+        const Played quiet = Play(Steps::kQuiet, {}, 450, Options(1, 0), true, edit);
+        const Played checked = Play(Steps::kChecked, {}, 450, Options(1, 0), true, edit);
+        ExpectSame(literal, quiet, what);
+        ExpectSame(literal, checked, what);
+        EXPECT_EQ(checked.stats.failures, 0u) << what << ": " << checked.stats.firstFailure;
+        ASSERT_EQ(quiet.quiet.size(), 450u) << what;
+        EXPECT_TRUE(quiet.quiet[kDisturbAt - 1]) << what << ": quiet before the write";
+        EXPECT_FALSE(quiet.quiet[kDisturbAt]) << what << ": the tick after the write runs in full";
+    }
+}
+
+// The check itself: a unit moved between ticks with nobody told makes the
+// quiet tick and the full one differ, and the check says where.
+TEST_F(QuietTicksTest, TheCheckFindsAWriteNobodyToldOf) {
+    Edit edit = [](BattleHarness& h, int32_t tick) {
+        if (tick != kDisturbAt) return;
+        CUnitFormation& u = *h.Units().GetActiveUnit(3);
+        u.PlaceAt({u.position.x + (300 << 10), u.position.y}, {32768, 0}, false);
+    };
+    const Played checked = Play(Steps::kChecked, {}, 400, Options(1, 0), true, edit);
+    EXPECT_GT(checked.stats.quietTicks, 0u);
+    EXPECT_GE(checked.stats.failures, 1u);
+    EXPECT_NE(checked.stats.firstFailure.find("units at tick"), std::string::npos) << checked.stats.firstFailure;
+}
+
+// The reference forms run every tick in full.
+TEST_F(QuietTicksTest, TheLiteralStepsAndTheFullLayersRunNoQuietTick) {
+    const Played literal = Play(Steps::kLiteral, {}, 400, Options(1, 0), true);
+    EXPECT_EQ(literal.stats.quietTicks + literal.stats.probes, 0u);
+    platform::VirtualClockScope clock(424242);
+    ASSERT_TRUE(Start({}, Options(1, 0), true));
+    UnitManager& m = harness->Units();
+    m.UseFullGridLayers(true);
+    for (int32_t t = 0; t < 400; ++t) ASSERT_EQ(harness->Tick(), 1);
+    EXPECT_EQ(m.QuietStats().quietTicks, 0u);
+    m.UseFullGridLayers(false);
+    harness->Release();
+}
+
+}  // namespace quiet_ticks_test
