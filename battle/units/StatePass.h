@@ -97,10 +97,11 @@ struct StateQuietMemo {
 };
 
 // What a unit's combat values and support are made of in the common case of no
-// target, no running effect and nobody in melee: the state pass table's serial
-// (the forts and the battle's tables, set-up and balance table), the entry, the
-// troop kind, the flags and skill states they read, the leader's point and
-// cell, the plans and the troops the siege value counts (logic cache, not
+// running effect: the state pass table's serial (the forts and the battle's
+// tables, set-up and balance table), the entry, the troop kind, the flags and
+// skill states they read, the leader's point and cell, the plans, the troops the
+// siege value counts and, with a target or a melee list, the target's cell, a
+// fighting melee unit and a missile attack's two points (logic cache, not
 // battle state). With the same key the combat value memo holds the values, and
 // the support is the one kept beside it.
 struct CombatQuickKey {
@@ -113,6 +114,11 @@ struct CombatQuickKey {
     uint32_t flags = 0, skillState = 0, ownCell = 0;
     int32_t siegeTroops = 0;
     Vec2 leader{};
+    // Whether the unit had a target or a melee list; only then the rest is asked.
+    int32_t target = 0;
+    uint32_t targetCell = 0;
+    int32_t melee = 0;  // as CombatValueKey's
+    Vec2 from{}, to{};
 };
 struct CombatQuickMemo {
     bool valid = false;

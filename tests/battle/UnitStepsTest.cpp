@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <span>
 #include <string>
@@ -1108,6 +1109,13 @@ struct StateEdit {
     GroundCell& leaderCell;
     const CTactics* tactic;
     CBtlObjFort& fort;
+    GroundCell& foeCell;  // under the other unit's leader
+    // A soldier of the unit besides its leader.
+    CUnitSoldier* Follower() const {
+        for (BtlNode* n = u.soldierList.Head(); n; n = n->next)
+            if (auto* s = static_cast<CUnitSoldier*>(n->item); s != u.leaderSoldier) return s;
+        return nullptr;
+    }
 };
 
 struct StateEditRow {
@@ -1259,6 +1267,49 @@ const StateEditRow kMoreStateEdits[] = {
                  break;
              }
      }},
+    // A target and a melee list, each part of what the values ask of them changed alone.
+    {256, "a missile target of missile troops", [](StateEdit& e) {
+         e.u.troopKind = e.u.attackType = 2;
+         e.u.flags |= kUnitMissileMode;
+         e.u.orders->Top()->objectB = &e.foe;
+     }},
+    {258, "the target's ground", [](StateEdit& e) { e.foeCell.flags ^= kCellKind2000; }},
+    {260, "the target's ground back", [](StateEdit& e) { e.foeCell.flags ^= kCellKind2000; }},
+    {262, "the target steps away", [](StateEdit& e) {
+         e.foe.PlaceAt({e.foe.position.x + 24 * kCellFixed, e.foe.position.y}, e.foe.facing, false);
+         e.foe.LayOutRows();
+     }},
+    {264, "no missiles at the target", [](StateEdit& e) { e.u.flags &= ~kUnitMissileMode; }},
+    {266, "missiles again", [](StateEdit& e) { e.u.flags |= kUnitMissileMode; }},
+    // Between two full contact refreshes (which clear an engine's missiles) the engine aims.
+    {270, "a siege engine aiming from its soldier", [](StateEdit& e) {
+         e.u.troopKind = 4;
+         e.u.attackType = 3;
+         e.u.siegeSoldier = e.Follower();
+         e.u.flags |= kUnitMissileMode;
+     }},
+    {273, "the engine is another soldier", [](StateEdit& e) {
+         // The one whose way to the target differs most from the first one's.
+         Vec2 to;
+         e.foe.GetPosition(to);
+         const int64_t was = e.u.siegeSoldier ? BattleDistance(e.u.siegeSoldier->position, to) : 0;
+         int64_t most = -1;
+         for (BtlNode* n = e.u.soldierList.Head(); n; n = n->next)
+             if (auto* s = static_cast<CUnitSoldier*>(n->item); std::abs(BattleDistance(s->position, to) - was) > most)
+                 most = std::abs(BattleDistance(s->position, to) - was), e.u.siegeSoldier = s;
+     }},
+    {276, "no engine", [](StateEdit& e) {
+         e.u.siegeSoldier = nullptr;
+         e.u.troopKind = e.first.troopClass;
+         e.u.attackType = GetTroopKindFacts(e.u.context->troopKinds, e.u.troopKind).attackType;
+         e.u.flags &= ~kUnitMissileMode;
+     }},
+    {277, "a melee enemy beside a target", [](StateEdit& e) { e.u.contactLists[kListMelee].Add(0, &e.foe, false); }},
+    {278, "the melee enemy takes to missiles", [](StateEdit& e) { e.foe.flags |= kUnitMissileMode; }},
+    {280, "no target", [](StateEdit& e) {
+         e.u.orders->Top()->objectB = nullptr;
+         e.foe.flags &= ~kUnitMissileMode;
+     }},
 };
 
 // The rows EditState makes.
@@ -1287,8 +1338,9 @@ void EditState(BattleHarness& h, int32_t tick) {
     if (!fort) return;
     // The fort's own update may set its vision again: the edits keep theirs.
     if (tick >= 438) fort->visionRange = 20;
+    Vec2 foeAt;
     StateEdit e{*u,           *foe, entry, g_stateEntry, h.Scene().state, h.Grid().CellOfPoint(u->GetPosition(at)),
-                g_stateTactic, *fort};
+                g_stateTactic, *fort, h.Grid().CellOfPoint(foe->GetPosition(foeAt))};
     for (const StateEditRow& r : g_stateRows) {
         if (tick == r.tick) {
             r.edit(e);
