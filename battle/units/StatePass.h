@@ -99,11 +99,12 @@ struct StateQuietMemo {
 // What a unit's combat values and support are made of in the common case of no
 // running effect: the state pass table's serial (the forts and the battle's
 // tables, set-up and balance table), the entry, the troop kind, the flags and
-// skill states they read, the leader's point and cell, the plans, the troops the
-// siege value counts and, with a target or a melee list, the target's cell, a
-// fighting melee unit and a missile attack's two points (logic cache, not
-// battle state). With the same key the combat value memo holds the values, and
-// the support is the one kept beside it.
+// skill states they read, the leader's cell (and its point where a small fort's
+// vision asks it), the plans, the troops the siege value counts and, with a
+// target or a melee list, the target's cell, a fighting melee unit and a
+// missile attack's two points (logic cache, not battle state). With the same
+// key the combat value memo holds the values, and the support is the one kept
+// beside it: a unit walking over like ground keeps its key.
 struct CombatQuickKey {
     uint64_t pass = 0;
     const void* entry = nullptr;
@@ -113,7 +114,7 @@ struct CombatQuickKey {
     int32_t troopKind = 0, attackType = 0, side = 0;
     uint32_t flags = 0, skillState = 0, ownCell = 0;
     int32_t siegeTroops = 0;
-    Vec2 leader{};
+    Vec2 leader{};  // none unless a small fort of the side may see the leader
     // Whether the unit had a target or a melee list; only then the rest is asked.
     int32_t target = 0;
     uint32_t targetCell = 0;

@@ -474,7 +474,9 @@ bool QuickCombatFields(const CUnitFormation& u, const FortSupportTable* forts, K
     static_assert(sizeof(s->activePlan) == sizeof(uint64_t));
     constexpr std::size_t kSkills = offsetof(BattleUnitEntry, skills);
     const uint32_t flags = u.flags & (kUnitMissileMode | kUnitConfused | kUnitLeaderOnly | kUnitFastMarch);
-    if (!(f(k.leader, leader) && f(k.ownCell, cell) && f(k.flags, flags) &&
+    // The leader's point itself only where a small fort's vision asks it (see FortSupportTable::Gather).
+    const bool seen = forts->sides[static_cast<std::size_t>(u.side & 1)].smallCount && !(flags & kUnitLeaderOnly);
+    if (!(f(k.leader, seen ? leader : Vec2{}) && f(k.ownCell, cell) && f(k.flags, flags) &&
           f(k.skillState, u.skillState & (2u | 4u | 8u)) && f(k.troopKind, u.troopKind) &&
           f(k.siegeTroops, static_cast<int32_t>((u.OrderState() == kOrderAtHome ? u.startingTroops : u.troops) / 5000)) &&
           f(k.pass, forts->serial) && f(k.plans, WordAt(s->activePlan.data(), 0)) &&
@@ -593,6 +595,10 @@ int32_t CUnitFormation::RecalcCombatParams() {
             return SupportAttrition(*this);
         }
     }
+    return RecalcCombatParamsFully(forts);
+}
+
+[[gnu::noinline]] int32_t CUnitFormation::RecalcCombatParamsFully(const FortSupportTable* forts) {
     const BattleState* s = context->scene;
     CBtlGroundGrid* g = UnitGrid(*this);
     Vec2 leader;
