@@ -566,10 +566,19 @@ bool QuickCombatKeyHolds(const CUnitFormation& u, const FortSupportTable* forts,
 // The support's attrition, the field healing and the rescue, from the support
 // flags as they stand; 1 the first time a leader-only unit is rescued.
 inline int32_t SupportAttrition(CUnitFormation& u) {
-    // Without the drain's, the healing's and the rescue's support flags, frenzy or a rescue, all three are off.
-    if (!(u.supportFlags & (1u << 6 | 1u << 5 | 1u << 3)) && u.frenzyTime <= 0 && !u.rescue) {
-        u.supportDrain = u.supportHeal = 0;
-        return 0;
+    // Without frenzy or a rescue, and with none of the three asked for as the unit
+    // stands (the drain's flag off or the unit leader-only or stationary, the
+    // healing's off or the unit out of a fort or unwounded, the rescue's off or the
+    // unit with troops), all three are off (the literal steps ask them one by one).
+    const uint32_t f = u.supportFlags;
+    if (u.frenzyTime <= 0 && !u.rescue && !u.context->literalSteps) {
+        const bool leaderOnly = u.IsLeaderOnly();
+        const int32_t st = u.OrderState();
+        if ((!(f & 1u << 6) || leaderOnly || IsStationaryOrder(st)) && (!(f & 1u << 5) || st != kOrderInFort || u.wounded <= 0) &&
+            (!(f & 1u << 3) || !leaderOnly)) {
+            u.supportDrain = u.supportHeal = 0;
+            return 0;
+        }
     }
     return SupportAttritionRuns(u);
 }
