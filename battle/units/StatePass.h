@@ -39,6 +39,8 @@ struct FortSupportTable {
         friend bool operator==(const Side&, const Side&) = default;
     };
     std::array<Side, 2> sides{};
+    // A bit for each side with a small fort (the sides' small counts, in one word).
+    uint32_t smallSides = 0;
     // The troop table, the set-up and the game data, the balance table's
     // generation and whether the tick is 50 or below (the skill tactics start then).
     struct Constants {

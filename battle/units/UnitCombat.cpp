@@ -296,6 +296,7 @@ void FortSupportTable::Build(const CBtlObjManager* o, const Constants& c) {
             }
         }
     }
+    smallSides = (sides[0].smallCount ? 1u : 0u) | (sides[1].smallCount ? 2u : 0u);
     if (serial == 0 || !(sides == before) || !(constants == was)) serial = ++g_lastFortSerial;
     valid = true;
 }
@@ -475,7 +476,7 @@ bool QuickCombatFields(const CUnitFormation& u, const FortSupportTable* forts, K
     constexpr std::size_t kSkills = offsetof(BattleUnitEntry, skills);
     const uint32_t flags = u.flags & (kUnitMissileMode | kUnitConfused | kUnitLeaderOnly | kUnitFastMarch);
     // The leader's point itself only where a small fort's vision asks it (see FortSupportTable::Gather).
-    const bool seen = forts->sides[static_cast<std::size_t>(u.side & 1)].smallCount && !(flags & kUnitLeaderOnly);
+    const bool seen = ((forts->smallSides >> (u.side & 1)) & 1u) && !(flags & kUnitLeaderOnly);
     if (!(f(k.leader, seen ? leader : Vec2{}) && f(k.ownCell, cell) && f(k.flags, flags) &&
           f(k.skillState, u.skillState & (2u | 4u | 8u)) && f(k.troopKind, u.troopKind) &&
           f(k.siegeTroops, static_cast<int32_t>((u.OrderState() == kOrderAtHome ? u.startingTroops : u.troops) / 5000)) &&
