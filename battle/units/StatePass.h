@@ -39,6 +39,8 @@ struct FortSupportTable {
         friend bool operator==(const Side&, const Side&) = default;
     };
     std::array<Side, 2> sides{};
+    // A bit for each side with a small fort (the sides' small counts, in one word).
+    uint32_t smallSides = 0;
     // The troop table, the set-up and the game data, the balance table's
     // generation and whether the tick is 50 or below (the skill tactics start then).
     struct Constants {
@@ -97,12 +99,14 @@ struct StateQuietMemo {
 };
 
 // What a unit's combat values and support are made of in the common case of no
-// target, no running effect and nobody in melee: the state pass table's serial
-// (the forts and the battle's tables, set-up and balance table), the entry, the
-// troop kind, the flags and skill states they read, the leader's point and
-// cell, the plans and the troops the siege value counts (logic cache, not
-// battle state). With the same key the combat value memo holds the values, and
-// the support is the one kept beside it.
+// running effect: the state pass table's serial (the forts and the battle's
+// tables, set-up and balance table), the entry, the troop kind, the flags and
+// skill states they read, the leader's cell (and its point where a small fort's
+// vision asks it), the plans, the troops the siege value counts and, with a
+// target or a melee list, the target's cell, a fighting melee unit and a
+// missile attack's two points (logic cache, not battle state). With the same
+// key the combat value memo holds the values, and the support is the one kept
+// beside it: a unit walking over like ground keeps its key.
 struct CombatQuickKey {
     uint64_t pass = 0;
     const void* entry = nullptr;
@@ -112,7 +116,12 @@ struct CombatQuickKey {
     int32_t troopKind = 0, attackType = 0, side = 0;
     uint32_t flags = 0, skillState = 0, ownCell = 0;
     int32_t siegeTroops = 0;
-    Vec2 leader{};
+    Vec2 leader{};  // none unless a small fort of the side may see the leader
+    // Whether the unit had a target or a melee list; only then the rest is asked.
+    int32_t target = 0;
+    uint32_t targetCell = 0;
+    int32_t melee = 0;  // as CombatValueKey's
+    Vec2 from{}, to{};
 };
 struct CombatQuickMemo {
     bool valid = false;

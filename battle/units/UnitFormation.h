@@ -416,6 +416,8 @@ public:
     void ChangeTroopKind();
     // Rebuilds the combat values; 1 the first time a leader-only unit is rescued.
     int32_t RecalcCombatParams();
+    // RecalcCombatParams past its quick key (the forts' table inside a state pass, else null).
+    int32_t RecalcCombatParamsFully(const FortSupportTable* forts);
     // The combat values from attack delay to sight, from the troop values and the effects' sums.
     void WorkOutCombatValues(const TroopValues& tv, const EffectSums& bonus, uint32_t ownCell, uint32_t targetCell,
                              bool meleeUnit);

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <span>
 #include <string>
@@ -1008,6 +1009,85 @@ TEST_F(UnitStepsTest, KeptCombatValuesFollowEveryInput) {
     harness->Release();
 }
 
+// The support's attrition, the field healing and the rescue as the kept steps
+// settle them against the literal steps, one row for each way each may come
+// about or not: what the row says comes about does, and both forms agree.
+struct SupportRow {
+    const char* what;
+    int32_t fortSide;  // 0 the unit's own side, 1 the other
+    int fortFlag;      // the fort's one ability
+    int32_t order;     // the order state
+    bool leaderOnly;
+    int32_t wounded, frenzy;
+    int32_t drain, heal, rescue;  // what comes about
+};
+
+const SupportRow kSupportRows[] = {
+    {"an enemy fort's drain", 1, 6, kOrderIdle, false, 0, 0, 1, 0, 0},
+    {"the drain at home", 1, 6, kOrderAtHome, false, 0, 0, 0, 0, 0},
+    {"the drain in a fort", 1, 6, kOrderInFort, false, 0, 0, 0, 0, 0},
+    {"the drain of a leader alone", 1, 6, kOrderIdle, true, 0, 0, 0, 0, 0},
+    {"frenzy's drain", 0, 0, kOrderIdle, false, 0, 900, 1, 0, 0},
+    {"the healing in a fort", 0, 5, kOrderInFort, false, 3000, 0, 0, 1, 0},
+    {"the healing without wounded", 0, 5, kOrderInFort, false, 0, 0, 0, 0, 0},
+    {"the healing out of a fort", 0, 5, kOrderIdle, false, 3000, 0, 0, 0, 0},
+    {"the rescue of a leader alone", 0, 3, kOrderIdle, true, 0, 0, 0, 0, 1},
+    {"the rescue of a unit with troops", 0, 3, kOrderIdle, false, 0, 0, 0, 0, 0},
+};
+
+TEST_F(UnitStepsTest, SupportAttritionHealingAndRescueFollowTheLiteralSteps) {
+    ASSERT_EQ(harness->Start(*setup, {0, -1, 0, 0, 0}), 1);
+    UnitManager& m = harness->Units();
+    CUnitFormation* u = m.GetActiveUnit(0);
+    ASSERT_TRUE(u && u->orders);
+    CBtlObjFort* fort = nullptr;
+    for (CBtlObjFort* f : harness->Objects().forts)
+        if (f && !fort) fort = f;
+    ASSERT_NE(fort, nullptr);
+    ASSERT_EQ(GetTroopKindFacts(u->context->troopKinds, u->troopKind).word34 & 1u, 0u) << "ordinary troops";
+    const uint32_t flags = u->flags;
+    const OrderEntry order = *u->orders->Top();
+    const int32_t troops = std::max(1, u->startingTroops / 2);
+    for (const SupportRow& r : kSupportRows) {
+        struct Seen {
+            int32_t result, drain, heal, rescue, troops, wounded;
+            bool operator==(const Seen&) const = default;
+        };
+        Seen seen[2]{};
+        for (bool literal : {true, false}) {
+            m.UseLiteralUnitSteps(literal);
+            fort->SetSide(r.fortSide == 0 ? u->side : 1 - u->side);
+            fort->fortType = 0;
+            fort->durability = 1000;
+            for (int i = 0; i < kFortFlags; ++i) fort->abilityFlags[i] = r.fortFlag != 0 && i == r.fortFlag ? 1 : 0;
+            *u->orders->Top() = order;
+            u->orders->Top()->state = r.order;
+            u->flags = r.leaderOnly ? flags | kUnitLeaderOnly : flags & ~kUnitLeaderOnly;
+            u->troops = troops;
+            u->wounded = r.wounded;
+            u->frenzyTime = r.frenzy;
+            u->rescue = 0;
+            u->supportDrain = u->supportHeal = -1;
+            const int32_t result = u->RecalcCombatParams();
+            seen[literal ? 0 : 1] = {result, u->supportDrain, u->supportHeal, u->rescue, u->troops, u->wounded};
+        }
+        EXPECT_EQ(seen[0], seen[1]) << r.what << ": kept against literal";
+        EXPECT_EQ(seen[1].drain, r.drain) << r.what;
+        EXPECT_EQ(seen[1].heal, r.heal) << r.what;
+        EXPECT_EQ(seen[1].rescue, r.rescue) << r.what;
+        EXPECT_EQ(seen[1].result, r.rescue) << r.what;
+        if (r.heal) {
+            EXPECT_GT(seen[1].troops, troops) << r.what << ": the wounded heal";
+        }
+    }
+    m.UseLiteralUnitSteps(false);
+    u->flags = flags;
+    *u->orders->Top() = order;
+    u->frenzyTime = 0;
+    fort->durability = 0;
+    harness->Release();
+}
+
 // The kept formation groups against the literal ones after each change of what
 // they are made of: positions, proximity, groups written by hand and the side lists.
 TEST_F(UnitStepsTest, KeptFormationGroupsFollowEveryInput) {
@@ -1118,6 +1198,13 @@ struct StateEdit {
     GroundCell& leaderCell;
     const CTactics* tactic;
     CBtlObjFort& fort;
+    GroundCell& foeCell;  // under the other unit's leader
+    // A soldier of the unit besides its leader.
+    CUnitSoldier* Follower() const {
+        for (BtlNode* n = u.soldierList.Head(); n; n = n->next)
+            if (auto* s = static_cast<CUnitSoldier*>(n->item); s != u.leaderSoldier) return s;
+        return nullptr;
+    }
 };
 
 struct StateEditRow {
@@ -1269,13 +1356,65 @@ const StateEditRow kMoreStateEdits[] = {
                  break;
              }
      }},
+    // A target and a melee list, each part of what the values ask of them changed alone.
+    {256, "a missile target of missile troops", [](StateEdit& e) {
+         e.u.troopKind = e.u.attackType = 2;
+         e.u.flags |= kUnitMissileMode;
+         e.u.orders->Top()->objectB = &e.foe;
+     }},
+    {258, "the target's ground", [](StateEdit& e) { e.foeCell.flags ^= kCellKind2000; }},
+    {260, "the target's ground back", [](StateEdit& e) { e.foeCell.flags ^= kCellKind2000; }},
+    {262, "the target steps away", [](StateEdit& e) {
+         e.foe.PlaceAt({e.foe.position.x + 24 * kCellFixed, e.foe.position.y}, e.foe.facing, false);
+         e.foe.LayOutRows();
+     }},
+    {264, "no missiles at the target", [](StateEdit& e) { e.u.flags &= ~kUnitMissileMode; }},
+    {266, "missiles again", [](StateEdit& e) { e.u.flags |= kUnitMissileMode; }},
+    // Between two full contact refreshes (which clear an engine's missiles) the engine aims.
+    {270, "a siege engine aiming from its soldier", [](StateEdit& e) {
+         e.u.troopKind = 4;
+         e.u.attackType = 3;
+         e.u.siegeSoldier = e.Follower();
+         e.u.flags |= kUnitMissileMode;
+     }},
+    {273, "the engine is another soldier", [](StateEdit& e) {
+         // The one whose way to the target differs most from the first one's.
+         Vec2 to;
+         e.foe.GetPosition(to);
+         const int64_t was = e.u.siegeSoldier ? BattleDistance(e.u.siegeSoldier->position, to) : 0;
+         int64_t most = -1;
+         for (BtlNode* n = e.u.soldierList.Head(); n; n = n->next)
+             if (auto* s = static_cast<CUnitSoldier*>(n->item); std::abs(BattleDistance(s->position, to) - was) > most)
+                 most = std::abs(BattleDistance(s->position, to) - was), e.u.siegeSoldier = s;
+     }},
+    {276, "no engine", [](StateEdit& e) {
+         e.u.siegeSoldier = nullptr;
+         e.u.troopKind = e.first.troopClass;
+         e.u.attackType = GetTroopKindFacts(e.u.context->troopKinds, e.u.troopKind).attackType;
+         e.u.flags &= ~kUnitMissileMode;
+     }},
+    {277, "a melee enemy beside a target", [](StateEdit& e) { e.u.contactLists[kListMelee].Add(0, &e.foe, false); }},
+    {278, "the melee enemy takes to missiles", [](StateEdit& e) { e.foe.flags |= kUnitMissileMode; }},
+    {280, "no target", [](StateEdit& e) {
+         e.u.orders->Top()->objectB = nullptr;
+         e.foe.flags &= ~kUnitMissileMode;
+     }},
+    // The support's attrition runs at the balance table's period.
+    {281, "an enemy fort stops ordinary troops", [](StateEdit& e) {
+         e.fort.SetSide(1 - e.u.side);
+         e.fort.fortType = 0;
+         e.fort.durability = 1000;
+         for (int i = 0; i < kFortFlags; ++i) e.fort.abilityFlags[i] = i == 6 ? 1 : 0;
+     }},
+    {283, "the attrition's period", [](StateEdit&) { SetAdjustParamValue(554, 3); }},
+    {289, "the attrition's period again", [](StateEdit&) { SetAdjustParamValue(554, 4); }},
 };
 
 // The rows EditState makes.
 std::span<const StateEditRow> g_stateRows = kStateEdits;
 
 const CTactics* g_stateTactic = nullptr;
-std::array<int32_t, 2> g_stateParams{};
+std::array<int32_t, 3> g_stateParams{};
 BattleUnitEntry g_stateEntry{};
 BattleUnitEntry* g_stateEntryAt = nullptr;
 std::vector<std::string> g_stateSeen;
@@ -1297,8 +1436,9 @@ void EditState(BattleHarness& h, int32_t tick) {
     if (!fort) return;
     // The fort's own update may set its vision again: the edits keep theirs.
     if (tick >= 438) fort->visionRange = 20;
+    Vec2 foeAt;
     StateEdit e{*u,           *foe, entry, g_stateEntry, h.Scene().state, h.Grid().CellOfPoint(u->GetPosition(at)),
-                g_stateTactic, *fort};
+                g_stateTactic, *fort, h.Grid().CellOfPoint(foe->GetPosition(foeAt))};
     for (const StateEditRow& r : g_stateRows) {
         if (tick == r.tick) {
             r.edit(e);
@@ -1310,7 +1450,7 @@ void EditState(BattleHarness& h, int32_t tick) {
 TEST_F(UnitStepsTest, TheKeptStateStepFollowsEveryInput) {
     for (uint32_t id = 0; id < 64 && !g_stateTactic; ++id) g_stateTactic = db->GetTacticsElement().GetTactics(id);
     ASSERT_NE(g_stateTactic, nullptr);
-    g_stateParams = {battle::Param(214), battle::Param(249)};
+    g_stateParams = {battle::Param(214), battle::Param(249), battle::Param(554)};
     // Both runs begin from the same entry and parameters.
     // A technology level of the first side (a battle's constant) makes the attack type count.
     const int32_t level = setup->forceValues[0][3];
@@ -1319,6 +1459,7 @@ TEST_F(UnitStepsTest, TheKeptStateStepFollowsEveryInput) {
         if (g_stateEntryAt) *g_stateEntryAt = g_stateEntry;
         SetAdjustParamValue(214, g_stateParams[0]);
         SetAdjustParamValue(249, g_stateParams[1]);
+        SetAdjustParamValue(554, g_stateParams[2]);
     };
     g_stateEntryAt = nullptr;
     const Played literal = Play(true, {}, 1100, EditState);
@@ -1346,11 +1487,12 @@ TEST_F(UnitStepsTest, TheKeptStateStepFollowsEveryInput) {
 TEST_F(UnitStepsTest, TheKeptStateStepFollowsEverySkillSupportAndFallingSoldier) {
     for (uint32_t id = 0; id < 64 && !g_stateTactic; ++id) g_stateTactic = db->GetTacticsElement().GetTactics(id);
     g_stateRows = kMoreStateEdits;
-    g_stateParams = {battle::Param(214), battle::Param(249)};
+    g_stateParams = {battle::Param(214), battle::Param(249), battle::Param(554)};
     auto restore = [] {
         if (g_stateEntryAt) *g_stateEntryAt = g_stateEntry;
         SetAdjustParamValue(214, g_stateParams[0]);
         SetAdjustParamValue(249, g_stateParams[1]);
+        SetAdjustParamValue(554, g_stateParams[2]);
     };
     g_stateEntryAt = nullptr;
     const Played literal = Play(true, {}, 300, EditState);
