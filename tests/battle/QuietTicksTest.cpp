@@ -273,6 +273,47 @@ TEST_F(QuietTicksTest, TheCheckFindsAWriteNobodyToldOf) {
     EXPECT_NE(checked.stats.firstFailure.find("units at tick"), std::string::npos) << checked.stats.firstFailure;
 }
 
+// The window spans a whole period: a battle one of whose bytes stands apart on
+// one tick in ten (as a step that writes only on a residue of 10 would leave
+// it) never shows ten equal ticks in a row, so it never goes quiet; the same
+// byte written once, with nobody told, lets it go quiet again. (The residues
+// are those at which a window of one, five, seven or eight ticks would open
+// between two writes.)
+TEST_F(QuietTicksTest, AByteThatChangesOnOneTickInTenKeepsTheBattleFromGoingQuiet) {
+    struct Row {
+        const char* what;
+        int32_t residue;  // the tick modulo 10 before which the byte is raised; -1 raised once
+        bool quiet;
+    };
+    static const Row rows[] = {
+        {"raised before residue 1, lowered after", 1, false},
+        {"raised before residue 2, lowered after", 2, false},
+        {"raised before residue 3, lowered after", 3, false},
+        {"raised before residue 6, lowered after", 6, false},
+        {"raised once at tick 200", -1, true},
+    };
+    static int32_t residue = 0;
+    for (const Row& r : rows) {
+        residue = r.residue;
+        Edit edit = [](BattleHarness&, int32_t tick) {
+            int32_t& lost = GetBattleStatistics().units[5].troopsLost;
+            if (residue < 0) {
+                if (tick == 200) ++lost;
+                return;
+            }
+            if (tick % 10 == residue) ++lost;
+            if (tick % 10 == (residue + 1) % 10) --lost;
+        };
+        const Played p = Play(Steps::kNoQuiet, {}, 500, Options(1, 0), true, edit);
+        const Played quiet = Play(Steps::kQuiet, {}, 500, Options(1, 0), true, edit);
+        ExpectSame(p, quiet, r.what);
+        if (r.quiet)
+            EXPECT_GT(quiet.stats.quietTicks, 100u) << r.what;
+        else
+            EXPECT_EQ(quiet.stats.quietTicks, 0u) << r.what;
+    }
+}
+
 // The reference forms run every tick in full.
 TEST_F(QuietTicksTest, TheLiteralStepsAndTheFullLayersRunNoQuietTick) {
     const Played literal = Play(Steps::kLiteral, {}, 400, Options(1, 0), true);
