@@ -1,4 +1,5 @@
-// The deep hash of a battle the literal-against-kept tests compare tick by tick.
+// The deep hash of a battle the literal-against-kept tests compare tick by tick,
+// and the start with every slot filled that they share.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include "battle/field/GroundGrid.h"
 #include "battle/objects/BtlObjManager.h"
 #include "battle/scene/BattleHarness.h"
+#include "battle/setup/BattleSetup.h"
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
 #include "battle/units/UnitSoldier.h"
@@ -71,6 +73,28 @@ inline uint64_t DeepHash(BattleHarness& h) {
             for (uint32_t l : c.layers) f.Add(l);
         }
     return f.h;
+}
+
+// Starts the battle; with fill, every empty slot gets a copy of a first unit
+// (kept in entries) at its side's first unit.
+inline bool StartBattle(BattleHarness& harness, const BattleSetup& setup, const std::vector<ScriptedCommand>& script,
+                        const HarnessOptions& options, bool fill, std::vector<BattleUnitEntry>& entries) {
+    harness.SetScript(script);
+    if (!harness.Start(setup, options)) return false;
+    UnitManager& m = harness.Units();
+    if (fill) {
+        entries.clear();
+        for (int32_t slot = 0; slot < kUnitSlots; ++slot) entries.push_back(setup.entries[slot % 2 == 0 ? 0 : 60]);
+        for (int32_t slot = 0; slot < kUnitSlots; ++slot) {
+            const int32_t side = slot >> 4;
+            if (m.GetActiveUnit(slot) ||
+                !m.AddUnit(slot, &entries[static_cast<std::size_t>(slot)], side, side * 10 + ((slot >> 3) & 1), false))
+                continue;
+            if (const CUnitFormation* first = m.GetActiveUnit(side * 16))
+                m.GetActiveUnit(slot)->PlaceAt(first->position, {32768, 0}, false);
+        }
+    }
+    return true;
 }
 
 }  // namespace battle::test

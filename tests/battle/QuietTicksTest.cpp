@@ -34,24 +34,8 @@ protected:
         SceneWorld::SetUp();
         UseBattleBalance();
     }
-    // Starts the battle; with fill every empty slot gets a copy of a first unit at its side's first unit.
     bool Start(const std::vector<ScriptedCommand>& script, const HarnessOptions& options, bool fill) {
-        harness->SetScript(script);
-        if (!harness->Start(*setup, options)) return false;
-        UnitManager& m = harness->Units();
-        if (fill) {
-            entries.clear();
-            for (int32_t slot = 0; slot < kUnitSlots; ++slot) entries.push_back(setup->entries[slot % 2 == 0 ? 0 : 60]);
-            for (int32_t slot = 0; slot < kUnitSlots; ++slot) {
-                const int32_t side = slot >> 4;
-                if (m.GetActiveUnit(slot) ||
-                    !m.AddUnit(slot, &entries[static_cast<std::size_t>(slot)], side, side * 10 + ((slot >> 3) & 1), false))
-                    continue;
-                if (const CUnitFormation* first = m.GetActiveUnit(side * 16))
-                    m.GetActiveUnit(slot)->PlaceAt(first->position, {32768, 0}, false);
-            }
-        }
-        return true;
+        return battle::test::StartBattle(*harness, *setup, script, options, fill, entries);
     }
 
     using Edit = void (*)(BattleHarness&, int32_t tick);
@@ -182,7 +166,11 @@ const QuietRow kQuietRows[] = {
     {"AI against AI, all slots, quick", 1, 1, false, true, 400, 0},
 };
 
-TEST_F(QuietTicksTest, EveryKindOfBattleWithQuietTicksMatchesTheLiteralSteps) {
+// The long tables run as suites of their own, so ctest runs them side by side.
+class QuietBattleKinds : public QuietTicksTest {};
+class QuietWrites : public QuietTicksTest {};
+
+TEST_F(QuietBattleKinds, EveryKindOfBattleWithQuietTicksMatchesTheLiteralSteps) {
     static const std::map<int32_t, std::vector<uint8_t>> data = world::MakeBattleResources();
     resources.data = data;
     for (const QuietRow& r : kQuietRows) {
@@ -201,7 +189,9 @@ TEST_F(QuietTicksTest, EveryKindOfBattleWithQuietTicksMatchesTheLiteralSteps) {
             EXPECT_GT(quiet.stats.quietTicks, static_cast<uint64_t>(r.ticks / 4)) << r.what;
             EXPECT_GE(quiet.stats.entries, 1u) << r.what;
         }
-        if (r.quiet == 0) EXPECT_EQ(quiet.stats.quietTicks, 0u) << r.what;
+        if (r.quiet == 0) {
+            EXPECT_EQ(quiet.stats.quietTicks, 0u) << r.what;
+        }
     }
 }
 
@@ -240,7 +230,7 @@ const DisturbRow kDisturbRows[] = {
      [](BattleHarness& h) { h.Scene().state.gauge[3] += 7; }},
 };
 
-TEST_F(QuietTicksTest, AWriteToAQuietBattleEndsItsQuietTicks) {
+TEST_F(QuietWrites, AWriteToAQuietBattleEndsItsQuietTicks) {
     for (int32_t i = 0; i < static_cast<int32_t>(std::size(kDisturbRows)); ++i) {
         g_disturbRow = i;
         const char* what = kDisturbRows[i].what;
@@ -279,7 +269,7 @@ TEST_F(QuietTicksTest, TheCheckFindsAWriteNobodyToldOf) {
 // byte written once, with nobody told, lets it go quiet again. (The residues
 // are those at which a window of one, five, seven or eight ticks would open
 // between two writes.)
-TEST_F(QuietTicksTest, AByteThatChangesOnOneTickInTenKeepsTheBattleFromGoingQuiet) {
+TEST_F(QuietWrites, AByteThatChangesOnOneTickInTenKeepsTheBattleFromGoingQuiet) {
     struct Row {
         const char* what;
         int32_t residue;  // the tick modulo 10 before which the byte is raised; -1 raised once
@@ -307,10 +297,11 @@ TEST_F(QuietTicksTest, AByteThatChangesOnOneTickInTenKeepsTheBattleFromGoingQuie
         const Played p = Play(Steps::kNoQuiet, {}, 500, Options(1, 0), true, edit);
         const Played quiet = Play(Steps::kQuiet, {}, 500, Options(1, 0), true, edit);
         ExpectSame(p, quiet, r.what);
-        if (r.quiet)
+        if (r.quiet) {
             EXPECT_GT(quiet.stats.quietTicks, 100u) << r.what;
-        else
+        } else {
             EXPECT_EQ(quiet.stats.quietTicks, 0u) << r.what;
+        }
     }
 }
 

@@ -388,7 +388,9 @@ TEST_F(UnitBehaviourTest, TheIdleAtHomeAndMeleeActionsRunOnce) {
     for (const int32_t state : {kOrderIdle, kOrderAtHome, kOrderMelee}) {
         SCOPED_TRACE(state);
         u->orders->Reset();
-        if (state != kOrderIdle) ASSERT_NE(u->orders->Push(state, nullptr, nullptr, nullptr), nullptr);
+        if (state != kOrderIdle) {
+            ASSERT_NE(u->orders->Push(state, nullptr, nullptr, nullptr), nullptr);
+        }
         OrderEntry& e = *u->orders->Top();
         ASSERT_EQ(e.state, state);
         e.counter = 0;

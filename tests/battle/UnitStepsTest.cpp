@@ -63,25 +63,8 @@ protected:
         int64_t quietTicks = 0, quickTicks = 0;
     };
 
-    // Starts the battle; with fill, every empty slot gets a copy of a first unit
-    // at its side's first unit.
     bool Start(const std::vector<ScriptedCommand>& script, const HarnessOptions& options, bool fill) {
-        harness->SetScript(script);
-        if (!harness->Start(*setup, options)) return false;
-        UnitManager& m = harness->Units();
-        if (fill) {
-            entries.clear();
-            for (int32_t slot = 0; slot < kUnitSlots; ++slot) entries.push_back(setup->entries[slot % 2 == 0 ? 0 : 60]);
-            for (int32_t slot = 0; slot < kUnitSlots; ++slot) {
-                const int32_t side = slot >> 4;
-                if (m.GetActiveUnit(slot) ||
-                    !m.AddUnit(slot, &entries[static_cast<std::size_t>(slot)], side, side * 10 + ((slot >> 3) & 1), false))
-                    continue;
-                if (const CUnitFormation* first = m.GetActiveUnit(side * 16))
-                    m.GetActiveUnit(slot)->PlaceAt(first->position, {32768, 0}, false);
-            }
-        }
-        return true;
+        return battle::test::StartBattle(*harness, *setup, script, options, fill, entries);
     }
 
     Played Play(bool literal, const std::vector<ScriptedCommand>& script, int32_t ticks, Edit edit,
