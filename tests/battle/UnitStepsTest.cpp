@@ -1430,14 +1430,13 @@ void EditState(BattleHarness& h, int32_t tick) {
     }
 }
 
-TEST_F(UnitStepsTest, TheKeptStateStepFollowsEveryInput) {
-    for (uint32_t id = 0; id < 64 && !g_stateTactic; ++id) g_stateTactic = db->GetTacticsElement().GetTactics(id);
-    ASSERT_NE(g_stateTactic, nullptr);
+// Plays the state edit rows under the literal and the kept steps from the same
+// entry and parameters and compares them tick by tick, naming the last edit
+// before a difference; between the edits the kept answers are taken.
+template <class PlayFn>
+void ExpectStateEditsFollowed(std::span<const StateEditRow> rows, int32_t ticks, PlayFn play) {
+    g_stateRows = rows;
     g_stateParams = {battle::Param(214), battle::Param(249), battle::Param(554)};
-    // Both runs begin from the same entry and parameters.
-    // A technology level of the first side (a battle's constant) makes the attack type count.
-    const int32_t level = setup->forceValues[0][3];
-    setup->forceValues[0][3] = 3;
     auto restore = [] {
         if (g_stateEntryAt) *g_stateEntryAt = g_stateEntry;
         SetAdjustParamValue(214, g_stateParams[0]);
@@ -1445,58 +1444,40 @@ TEST_F(UnitStepsTest, TheKeptStateStepFollowsEveryInput) {
         SetAdjustParamValue(554, g_stateParams[2]);
     };
     g_stateEntryAt = nullptr;
-    const Played literal = Play(true, {}, 1100, EditState);
+    const auto literal = play(true);
     const std::vector<std::string> seen = g_stateSeen;
     restore();
-    const Played kept = Play(false, {}, 1100, EditState);
+    const auto kept = play(false);
     restore();
-    setup->forceValues[0][3] = level;
-    ASSERT_EQ(literal.hashes.size(), 1100u);
+    g_stateRows = kStateEdits;
+    ASSERT_EQ(literal.hashes.size(), static_cast<std::size_t>(ticks));
     ASSERT_EQ(literal.hashes.size(), kept.hashes.size());
     for (std::size_t t = 0; t < literal.hashes.size(); ++t) {
         std::string after = "the start";
-        for (const StateEditRow& r : kStateEdits)
+        for (const StateEditRow& r : rows)
             if (static_cast<int32_t>(t) >= r.tick) after = r.what;
         ASSERT_EQ(literal.hashes[t], kept.hashes[t]) << "first difference at tick " << t << ", after " << after;
     }
-    EXPECT_EQ(seen.size(), std::size(kStateEdits)) << "every edit was made";
+    EXPECT_EQ(seen.size(), rows.size()) << "every edit was made";
     EXPECT_EQ(g_stateSeen, seen);
-    // Between the edits the kept answers are taken.
     EXPECT_EQ(literal.quietTicks + literal.quickTicks, 0) << "the literal steps keep nothing";
-    EXPECT_GT(kept.quietTicks, 1100 * 4);
-    EXPECT_GT(kept.quickTicks, 1100 * 4);
+    EXPECT_GT(kept.quietTicks, ticks * 4);
+    EXPECT_GT(kept.quickTicks, ticks * 4);
+}
+
+TEST_F(UnitStepsTest, TheKeptStateStepFollowsEveryInput) {
+    for (uint32_t id = 0; id < 64 && !g_stateTactic; ++id) g_stateTactic = db->GetTacticsElement().GetTactics(id);
+    ASSERT_NE(g_stateTactic, nullptr);
+    // A technology level of the first side (a battle's constant) makes the attack type count.
+    const int32_t level = setup->forceValues[0][3];
+    setup->forceValues[0][3] = 3;
+    ExpectStateEditsFollowed(kStateEdits, 1100, [&](bool literal) { return Play(literal, {}, 1100, EditState); });
+    setup->forceValues[0][3] = level;
 }
 
 TEST_F(UnitStepsTest, TheKeptStateStepFollowsEverySkillSupportAndFallingSoldier) {
     for (uint32_t id = 0; id < 64 && !g_stateTactic; ++id) g_stateTactic = db->GetTacticsElement().GetTactics(id);
-    g_stateRows = kMoreStateEdits;
-    g_stateParams = {battle::Param(214), battle::Param(249), battle::Param(554)};
-    auto restore = [] {
-        if (g_stateEntryAt) *g_stateEntryAt = g_stateEntry;
-        SetAdjustParamValue(214, g_stateParams[0]);
-        SetAdjustParamValue(249, g_stateParams[1]);
-        SetAdjustParamValue(554, g_stateParams[2]);
-    };
-    g_stateEntryAt = nullptr;
-    const Played literal = Play(true, {}, 300, EditState);
-    const std::vector<std::string> seen = g_stateSeen;
-    restore();
-    const Played kept = Play(false, {}, 300, EditState);
-    restore();
-    g_stateRows = kStateEdits;
-    ASSERT_EQ(literal.hashes.size(), 300u);
-    ASSERT_EQ(literal.hashes.size(), kept.hashes.size());
-    for (std::size_t t = 0; t < literal.hashes.size(); ++t) {
-        std::string after = "the start";
-        for (const StateEditRow& r : kMoreStateEdits)
-            if (static_cast<int32_t>(t) >= r.tick) after = r.what;
-        ASSERT_EQ(literal.hashes[t], kept.hashes[t]) << "first difference at tick " << t << ", after " << after;
-    }
-    EXPECT_EQ(seen.size(), std::size(kMoreStateEdits)) << "every edit was made";
-    EXPECT_EQ(g_stateSeen, seen);
-    EXPECT_EQ(literal.quietTicks + literal.quickTicks, 0) << "the literal steps keep nothing";
-    EXPECT_GT(kept.quietTicks, 300 * 4);
-    EXPECT_GT(kept.quickTicks, 300 * 4);
+    ExpectStateEditsFollowed(kMoreStateEdits, 300, [&](bool literal) { return Play(literal, {}, 300, EditState); });
 }
 
 // The tactic and splash target lists are worked out from empty: whatever they
