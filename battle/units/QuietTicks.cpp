@@ -62,6 +62,24 @@ public:
     // A list's keys and items in order.
     void List(const BtlList& l, const char* what, int32_t owner, int32_t item) {
         if (Differs()) return;
+        if (reference_) {
+            // Compared node by node where the list lies, in the layout written below.
+            const std::vector<uint8_t>& r = reference_->bytes;
+            auto same = [&](int64_t v) {
+                if (at_ + sizeof v > r.size()) return false;
+                int64_t kept;
+                std::memcpy(&kept, r.data() + at_, sizeof kept);
+                at_ += sizeof v;
+                return kept == v;
+            };
+            for (const BtlNode* n = l.Head(); n; n = n->next)
+                if (!same(n->key) || !same(static_cast<int64_t>(reinterpret_cast<uintptr_t>(n->item)))) {
+                    differs_ = true;
+                    return;
+                }
+            differs_ = !same(l.Count());
+            return;
+        }
         scratch_.clear();
         for (const BtlNode* n = l.Head(); n; n = n->next) {
             scratch_.push_back(n->key);

@@ -144,6 +144,60 @@ TEST_F(QuietTicksTest, ASettledIdleBattleChangesOnlyItsCountersAndClock) {
     EXPECT_EQ(seen, (std::set<std::string>{"gate", "orders", "scene", "statistics", "unit"}));
 }
 
+// The compare the quiet ticks rest on, where a settled battle lies: a list
+// node added, a node's key or item changed, or a list shortened is a
+// difference, and the battle put back as it was is the same again (the
+// compare and a snapshot taken anew agree each time).
+TEST_F(QuietTicksTest, TheCompareSeesEveryChangeOfAList) {
+    platform::VirtualClockScope clock(424242);
+    ASSERT_TRUE(Start({}, Options(1, 0), true));
+    UnitManager& m = harness->Units();
+    m.UseQuietTicks(false);
+    for (int32_t t = 0; t < 120; ++t) ASSERT_EQ(harness->Tick(), 1);
+    CUnitFormation& u = *m.GetActiveUnit(3);
+    CUnitFormation& other = *m.GetActiveUnit(5);
+    ASSERT_TRUE(u.contactLists);
+    ASSERT_GE(u.soldierList.Count(), 2);
+    BattleSnapshot reference;
+    TakeBattleSnapshot(m, reference, false, true);
+    ASSERT_TRUE(SameAsSnapshot(m, reference));
+    // Whether the compare and a snapshot taken now agree that the battle differs.
+    auto differs = [&] {
+        BattleSnapshot now;
+        TakeBattleSnapshot(m, now, false, true);
+        EXPECT_EQ(!SameAsSnapshot(m, reference), now.bytes != reference.bytes);
+        return !SameAsSnapshot(m, reference);
+    };
+    BtlList& contacts = u.contactLists[kListContacts];
+    const int32_t contactCount = contacts.Count();
+    contacts.Add(7, &other, false);
+    ASSERT_EQ(contacts.Count(), contactCount + 1);
+    EXPECT_TRUE(differs()) << "a node added";
+    contacts.Remove(7, &other);
+    EXPECT_FALSE(differs()) << "the node removed again";
+    BtlNode* first = u.soldierList.Head();
+    BtlNode* second = first->next;
+    ++first->key;
+    EXPECT_TRUE(differs()) << "a key changed";
+    --first->key;
+    EXPECT_FALSE(differs());
+    std::swap(first->item, second->item);
+    EXPECT_TRUE(differs()) << "two items swapped";
+    std::swap(first->item, second->item);
+    EXPECT_FALSE(differs());
+    // A list one node shorter than the reference's: the walk ends early and the count differs.
+    contacts.Add(7, &other, false);
+    TakeBattleSnapshot(m, reference, false, true);
+    EXPECT_FALSE(differs());
+    contacts.Remove(7, &other);
+    EXPECT_TRUE(differs()) << "a list shortened";
+    contacts.Add(7, &other, false);
+    EXPECT_FALSE(differs()) << "the node put back";
+    contacts.Remove(7, &other);
+    m.UseQuietTicks(true);
+    harness->Release();
+}
+
 // Whole battles of every kind: the quiet ticks against the literal steps, tick
 // by tick, and the checked run (every quiet tick run in full beside it) finds
 // no byte written otherwise. Idle battles go quiet; the AI's keep running.
