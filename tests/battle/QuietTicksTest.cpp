@@ -53,7 +53,7 @@ protected:
         m.UseLiteralUnitSteps(steps == Steps::kLiteral);
         m.UseQuietTicks(steps != Steps::kNoQuiet);
         m.VerifyQuietTicks(steps == Steps::kChecked);
-        S().reservePool = {2000, 2000};
+        S().reservePool = {reservePool, reservePool};
         m.Disturb();
         for (int32_t t = 0; t < ticks; ++t) {
             if (edit) edit(*harness, t);
@@ -83,6 +83,7 @@ protected:
         return o;
     }
     std::vector<BattleUnitEntry> entries;
+    int32_t reservePool = 2000;
 };
 
 // Both sides attack and then charge.
@@ -357,6 +358,36 @@ TEST_F(QuietWrites, AByteThatChangesOnOneTickInTenKeepsTheBattleFromGoingQuiet) 
             EXPECT_EQ(quiet.stats.quietTicks, 0u) << r.what;
         }
     }
+}
+
+// The scripted battle with every slot filled, to its time: the fight, then a
+// long tail in which leaders return to camp on foot (each re-plans its way
+// every 31 ticks and creeps a step), and the quiet ticks at its very end. The
+// tail's ticks, quiet or not, against the literal steps and under the check.
+class QuietScriptedTail : public QuietTicksTest {};
+
+TEST_F(QuietScriptedTail, TheScriptedBattleToItsTimeMatchesTheLiteralSteps) {
+    static const std::map<int32_t, std::vector<uint8_t>> data = world::MakeBattleResources();
+    resources.data = data;
+    reservePool = 3000;
+    const std::vector<ScriptedCommand> script = {{1, 0, kCmdAttack, {0x0000FFFF, 33, 0}},
+                                                 {1, 1, kCmdAttack, {static_cast<int32_t>(0xFFFF0000u), 0, 0}},
+                                                 {60, 0, kCmdCharge, {0x0000FFFE, 16, 0}},
+                                                 {60, 1, kCmdCharge, {static_cast<int32_t>(0xFFFE0000u), 1, 0}}};
+    constexpr int32_t kTicks = 9000;
+    const HarnessOptions o = Options(0, 0);
+    const Played literal = Play(Steps::kLiteral, script, kTicks, o, true);
+    const Played quiet = Play(Steps::kQuiet, script, kTicks, o, true);
+    const Played checked = Play(Steps::kChecked, script, kTicks, o, true);
+    ASSERT_GT(literal.hashes.size(), 8000u) << "the battle runs into its tail";
+    ExpectSame(literal, quiet, "scripted to its time, quiet");
+    ExpectSame(literal, checked, "scripted to its time, checked");
+    EXPECT_EQ(checked.stats.failures, 0u) << checked.stats.firstFailure;
+    EXPECT_EQ(checked.stats.quietTicks, quiet.stats.quietTicks);
+    EXPECT_EQ(checked.stats.verified, 2 * checked.stats.quietTicks);
+    EXPECT_GT(quiet.stats.quietTicks, 100u) << "the battle's end goes quiet";
+    // No tick of the fight is quiet.
+    for (std::size_t t = 0; t < 1500 && t < quiet.quiet.size(); ++t) ASSERT_FALSE(quiet.quiet[t]) << "tick " << t;
 }
 
 // The reference forms run every tick in full.
