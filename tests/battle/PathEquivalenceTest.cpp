@@ -869,3 +869,99 @@ TEST_F(FloodRepeats, RepeatsOfAFloodBehindAShutGateFollowUnitsOnTheCellsItOpened
 }
 
 }  // namespace
+
+namespace {
+
+using namespace battle;
+
+// The same flood behind a shut gate under queries whose units block cells
+// outright (enemies in the blocking layer, or soft units taken as hard): the
+// search asks every closed cell's neighbours whether units block them (a
+// blocked neighbour also forbids the diagonal steps), so its memo entry keeps
+// the answers of those neighbours too, opened or not. Beyond the gate only
+// the cells near the route are opened, and a blocking unit there, on a cell
+// the search only asked, changes some routes. A unit of the kind that blocks
+// (the next search is done again) or of a kind the query passes (the next
+// search is a repeat) goes beside a cell of the route past the gate. Every
+// route equal to the literal search's.
+TEST_F(FloodRepeats, RepeatsOfAFloodBehindAShutGateFollowBlockingUnitsBesideTheRoute) {
+    for (int y = 64; y < 192; ++y) Fill(128, y, 2, 1, 8);
+    Fill(128, 120, 2, 2, 11);
+    objects.gates.push_back({true, 128, 120, 1, 1});
+    ASSERT_EQ(Build(), 1);
+    FakeMover m;
+    m.side = 0;
+    m.index = 3;
+    m.friends = 1u << 3 | 1u << 5;
+    m.enemies = 0xFFFF0000u;
+    constexpr uint32_t kEnemy = 1u << 20, kFriend = 1u << 5, kStranger = 1u << 9;
+    struct Case {
+        const char* what;
+        uint32_t q;
+        uint32_t layer2, layer3;  // the unit put beside the route
+        bool blocks;
+    };
+    const Case cases[] = {
+        {"an enemy in the blocking layer", kQueryCostlyGate | kQueryLayer3Enemies, 0, kEnemy, true},
+        {"a friend in the blocking layer", kQueryCostlyGate | kQueryLayer3Enemies, 0, kFriend, false},
+        {"a stranger, soft taken as hard", kQueryCostlyGate | kQuerySoftStrangers | kQuerySoftIsHard, kFriend, 0, true},
+        {"a stranger of the own side, soft taken as hard",
+         kQueryCostlyGate | kQuerySoftStrangers | kQuerySoftIsHard, kStranger, 0, false},
+        {"an enemy, both unit tests", kQueryCostlyGate | kQueryLayer3Enemies | kQuerySoftEnemies | kQuerySoftIsHard,
+         kEnemy, kEnemy, true},
+    };
+    Lcg rng{5151};
+    auto point = [&](int from, int to) {
+        return Vec2{static_cast<int32_t>((from + static_cast<int>(rng.Next(static_cast<uint32_t>(to - from)))) * kCellFixed +
+                                         rng.Next(kCellFixed)),
+                    static_cast<int32_t>((80 + static_cast<int>(rng.Next(90))) * kCellFixed + rng.Next(kCellFixed))};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int differ = 0, changed = 0, rounds = 0;
+        for (int round = 0; round < 16; ++round) {
+            const Vec2 a = point(80, 124), b = point(136, 175);
+            const RouteFacts first = SearchFacts(FindRoute, grid, a, b, &m, c.q);
+            differ += !(first == SearchFacts(FindRouteReference, grid, a, b, &m, c.q));
+            // A cell of the route past the gate (x 130 on) with a neighbour off the route.
+            std::vector<std::pair<int, int>> beside;
+            for (std::size_t k = 1; k + 1 < first.cells.size(); ++k) {
+                const auto [x, y] = first.cells[k];
+                if (x < 130 - kGridFirst) continue;
+                for (const auto& n : {std::pair{x, y + 1}, std::pair{x, y - 1}, std::pair{x + 1, y}, std::pair{x - 1, y}})
+                    if (std::find(first.cells.begin(), first.cells.end(), n) == first.cells.end()) beside.push_back(n);
+            }
+            if (!first.found || beside.empty()) continue;
+            ++rounds;
+            const auto at = beside[rng.Next(static_cast<uint32_t>(beside.size()))];
+            GroundCell& cell = grid.CellAtGrid(at.first, at.second);
+            ASSERT_EQ(cell.layers[2] | cell.layers[3], 0u);
+            grid.SetSpreadLayers(cell, c.layer2, c.layer3);
+            const uint64_t before = GetPathSearchStats().unitRepeats;
+            const RouteFacts again = SearchFacts(FindRoute, grid, a, b, &m, c.q);
+            const uint64_t repeated = GetPathSearchStats().unitRepeats - before;
+            const RouteFacts literal = SearchFacts(FindRouteReference, grid, a, b, &m, c.q);
+            differ += !(again == literal);
+            changed += !(literal == first);
+            if (!c.blocks) {
+                EXPECT_EQ(repeated, 1u) << "round " << round << ": cell " << at.first << ", " << at.second;
+            }
+            if (!(literal == first)) {
+                EXPECT_EQ(repeated, 0u) << "round " << round << ": a changed route is searched again";
+            }
+            // The unit leaves: a cell it blocked was asked, not opened, and now answers otherwise.
+            grid.SetSpreadLayers(cell, 0, 0);
+            const RouteFacts left = SearchFacts(FindRoute, grid, a, b, &m, c.q);
+            differ += !(left == SearchFacts(FindRouteReference, grid, a, b, &m, c.q));
+        }
+        EXPECT_EQ(differ, 0);
+        EXPECT_GT(rounds, 10) << "most searches cross the gate";
+        if (c.blocks) {
+            EXPECT_GT(changed, 0) << "some units beside the route change it";
+        } else {
+            EXPECT_EQ(changed, 0) << "units the query passes change nothing";
+        }
+    }
+}
+
+}  // namespace
