@@ -74,7 +74,14 @@ bool RowPass(CUnitFormation& u, CBtlGroundGrid& g, RowTargetsMemo& m, int32_t gr
                 turns = rl > u.TableSpeedAt(points[k]);
                 terrain = true;
             }
-            if (turns) facings[k] = ScaleVectorToLength(rv, 32768);
+            if (turns) {
+                if (!m.turnKept[i] || !(m.turnMove[i] == rv)) {
+                    m.turnFacing[i] = ScaleVectorToLength(rv, 32768);
+                    m.turnMove[i] = rv;
+                    m.turnKept[i] = true;
+                }
+                facings[k] = m.turnFacing[i];
+            }
         }
         if (g.CellOfPoint(targets[k]).flags & kMarkedGround) u.flags |= kUnitOnMarkedCell;
     }
