@@ -50,6 +50,9 @@ struct RowTargetsMemo {
     // on the move alone), so a row marching at a steady lag asks no root.
     std::array<Vec2, kFormationRows> turnMove{}, turnFacing{};
     std::array<bool, kFormationRows> turnKept{};
+    // The box of the last walked rows' ends met an obstacle cell: the next
+    // working out walks the lines at once (either way gives the same rows).
+    bool boxBlocked = false;
 };
 
 // A straight-line answer (LineFree) under the cells of its ends, query, cells
