@@ -33,12 +33,16 @@ bool IsPlayerSide(const BattleState& scene, int32_t side) {
 // full contact refresh: a point whose gap to the corners' box keeps every
 // distance at the radius is answered at once, and the corners are compared
 // without their roots.
-bool NearCorners(Vec2 point, Vec2 first, int32_t w, int32_t h, int32_t radius) {
-    if (w <= 0 || h <= 0) return false;
+PointBox CornersBox(Vec2 first, int32_t w, int32_t h) {
     PointBox corners;
     corners.Add({first.x * kCell, first.y * kCell});
     corners.Add({(first.x + w - 1) * kCell, (first.y + h - 1) * kCell});
-    if (SpanKeepsDistance(BoxGap(corners, point), radius)) return false;
+    return corners;
+}
+
+bool NearCorners(Vec2 point, Vec2 first, int32_t w, int32_t h, int32_t radius) {
+    if (w <= 0 || h <= 0) return false;
+    if (SpanKeepsDistance(BoxGap(CornersBox(first, w, h), point), radius)) return false;
     for (int32_t i = 0; i < w; ++i)
         for (int32_t j = 0; j < h; ++j)
             if (BattleDistanceBelow(point, {(first.x + i) * kCell, (first.y + j) * kCell}, radius)) return true;
@@ -46,6 +50,14 @@ bool NearCorners(Vec2 point, Vec2 first, int32_t w, int32_t h, int32_t radius) {
 }
 
 bool NearSquare(Vec2 point, Vec2 cell, int32_t size, int32_t radius) { return NearCorners(point, cell, size, size, radius); }
+
+// Whether NearCorners answers no for every point of the box: no point's gap to
+// the corners' box is below the box's own, and a gap that keeps the radius
+// keeps it for every larger gap.
+bool NoneNearCorners(const PointBox& box, Vec2 first, int32_t w, int32_t h, int32_t radius) {
+    if (w <= 0 || h <= 0 || box.Empty()) return true;
+    return SpanKeepsDistance(BoxGap(CornersBox(first, w, h), box), radius);
+}
 
 // Smoke slot offsets around a gate or a headquarters.
 constexpr Vec2 kSmokeOffsets[6] = {{61440, 40960},   {61440, -40960},  {-40960, 61440},
@@ -245,11 +257,27 @@ void RefreshGateAttackZones() {
 
 const GateAttackZone& GetGateAttackZone(int32_t orientation) { return g_zones[orientation & 3]; }
 
-bool IsInGateAttackZone(const CBtlObjDoor& gate, Vec2 point, int32_t radius) {
+namespace {
+// The gate's attack zone's first cell and size in cells. Zones past the grid
+// are cut to it: a parameter can ask for no more than the battlefield.
+struct ZoneCells {
+    Vec2 first;
+    int32_t w, h;
+};
+ZoneCells GateZoneCells(const CBtlObjDoor& gate) {
     const GateAttackZone& z = GetGateAttackZone(gate.orientation);
-    // Zones past the grid are cut to it: a parameter can ask for no more than the battlefield.
-    const int32_t w = std::min(z.size.x, 128), h = std::min(z.size.y, 128);
-    return NearCorners(point, {gate.cell.x + z.first.x, gate.cell.y + z.first.y}, w, h, radius);
+    return {{gate.cell.x + z.first.x, gate.cell.y + z.first.y}, std::min(z.size.x, 128), std::min(z.size.y, 128)};
+}
+}  // namespace
+
+bool IsInGateAttackZone(const CBtlObjDoor& gate, Vec2 point, int32_t radius) {
+    const ZoneCells z = GateZoneCells(gate);
+    return NearCorners(point, z.first, z.w, z.h, radius);
+}
+
+bool NoneInGateAttackZone(const CBtlObjDoor& gate, const PointBox& box, int32_t radius) {
+    const ZoneCells z = GateZoneCells(gate);
+    return NoneNearCorners(box, z.first, z.w, z.h, radius);
 }
 
 // --- forts -----------------------------------------------------------------------------
@@ -438,6 +466,9 @@ bool IsPointInFort(Vec2 p, const CBtlObjFort& f) {
 }
 
 bool IsNearFortCells(Vec2 p, const CBtlObjFort& f, int32_t radius) { return NearSquare(p, f.cell, 6, radius); }
+bool NoneNearFortCells(const PointBox& box, const CBtlObjFort& f, int32_t radius) {
+    return NoneNearCorners(box, f.cell, 6, 6, radius);
+}
 
 // --- headquarters ------------------------------------------------------------------------
 
@@ -603,6 +634,9 @@ bool IsPointInHeadQuarters(Vec2 p, const CBtlObjHeadQuarters& hq) {
 
 bool IsNearHeadQuartersCells(Vec2 p, const CBtlObjHeadQuarters& hq, int32_t radius) {
     return radius != 0 && NearSquare(p, hq.cell, 8, radius);
+}
+bool NoneNearHeadQuartersCells(const PointBox& box, const CBtlObjHeadQuarters& hq, int32_t radius) {
+    return radius == 0 || NoneNearCorners(box, hq.cell, 8, 8, radius);
 }
 
 }  // namespace battle

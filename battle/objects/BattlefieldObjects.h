@@ -62,6 +62,8 @@ private:
 inline bool IsGatePassable(const CBtlObjDoor& gate, int32_t side) { return side == gate.side || gate.durability == 0; }
 bool IsCellInGate(Vec2 cell, const CBtlObjDoor& gate);
 bool IsInGateAttackZone(const CBtlObjDoor& gate, Vec2 point, int32_t radius);
+// Whether IsInGateAttackZone answers no for every point of the box.
+bool NoneInGateAttackZone(const CBtlObjDoor& gate, const PointBox& box, int32_t radius);
 // The attack zones of orientations 0-3 from parameters 585 and 586.
 void RefreshGateAttackZones();
 struct GateAttackZone {
@@ -125,6 +127,8 @@ private:
 bool IsCellInFort(Vec2 cell, const CBtlObjFort& fort);
 bool IsPointInFort(Vec2 point, const CBtlObjFort& fort);
 bool IsNearFortCells(Vec2 point, const CBtlObjFort& fort, int32_t radius);
+// Whether IsNearFortCells answers no for every point of the box.
+bool NoneNearFortCells(const PointBox& box, const CBtlObjFort& fort, int32_t radius);
 // The ability flags of fort types 0-9.
 const int32_t (&GetFortTypeFlags(int32_t type))[kFortFlags];
 // Sine and cosine of a whole number of degrees as the ring positions use them.
@@ -174,5 +178,7 @@ private:
 bool IsCellInHeadQuarters(Vec2 cell, const CBtlObjHeadQuarters& hq);
 bool IsPointInHeadQuarters(Vec2 point, const CBtlObjHeadQuarters& hq);
 bool IsNearHeadQuartersCells(Vec2 point, const CBtlObjHeadQuarters& hq, int32_t radius);
+// Whether IsNearHeadQuartersCells answers no for every point of the box.
+bool NoneNearHeadQuartersCells(const PointBox& box, const CBtlObjHeadQuarters& hq, int32_t radius);
 
 }  // namespace battle

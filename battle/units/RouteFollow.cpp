@@ -74,7 +74,14 @@ bool RowPass(CUnitFormation& u, CBtlGroundGrid& g, RowTargetsMemo& m, int32_t gr
                 turns = rl > u.TableSpeedAt(points[k]);
                 terrain = true;
             }
-            if (turns) facings[k] = ScaleVectorToLength(rv, 32768);
+            if (turns) {
+                if (!m.turnKept[i] || !(m.turnMove[i] == rv)) {
+                    m.turnFacing[i] = ScaleVectorToLength(rv, 32768);
+                    m.turnMove[i] = rv;
+                    m.turnKept[i] = true;
+                }
+                facings[k] = m.turnFacing[i];
+            }
         }
         if (g.CellOfPoint(targets[k]).flags & kMarkedGround) u.flags |= kUnitOnMarkedCell;
     }
@@ -130,21 +137,32 @@ void FollowRowTargets(CUnitFormation& u, CBtlGroundGrid& g, int32_t groupSpeed) 
     std::copy(previous, previous + kFormationRows, m.previous.begin());
     // First every line taken as clear: when no obstacle cell lies in the box of
     // all their ends, no cell of any line is blocked whatever the mover, and
-    // each row's target is its far point, as the walk would find it.
+    // each row's target is its far point, as the walk would find it. Walking
+    // every line gives the same answer whatever the box, so a unit whose last
+    // walk's box met an obstacle cell walks them at once instead of working the
+    // rows out twice (as a unit beside a wall does step after step).
     const uint32_t flagsBefore = u.flags;
-    PointBox box;
-    bool terrain = RowPass(u, g, m, groupSpeed, spacing, true, box);
+    bool terrain = false;
+    bool walk = m.boxBlocked;
+    if (!walk) {
+        PointBox box;
+        terrain = RowPass(u, g, m, groupSpeed, spacing, true, box);
+        walk = !NoObstacleBetween(g, {box.x0, box.y0}, {box.x1, box.y1}, kRowLineQuery);
+        if (walk) {
+            // Some line may meet an obstacle: the step again from the rows as they were.
+            std::copy(m.facingsIn.begin(), m.facingsIn.end(), facings);
+            u.flags = flagsBefore;
+        }
+    }
     bool keyed = false;
     uint32_t key = 0;
-    if (!NoObstacleBetween(g, {box.x0, box.y0}, {box.x1, box.y1}, kRowLineQuery)) {
-        // Some line may meet an obstacle: the step again from the rows as they
-        // were, walking every line, under the walk key as it stands before.
-        std::copy(m.facingsIn.begin(), m.facingsIn.end(), facings);
-        u.flags = flagsBefore;
+    if (walk) {
+        // Every line walked, under the walk key as it stands before.
         keyed = true;
         key = u.FigureWalkKey();
         PointBox again;
         terrain = RowPass(u, g, m, groupSpeed, spacing, false, again);
+        m.boxBlocked = !NoObstacleBetween(g, {again.x0, again.y0}, {again.x1, again.y1}, kRowLineQuery);
     }
     if (terrain || (keyed && key == CUnitFormation::kNoWalkKey)) return;
     m.valid = true;

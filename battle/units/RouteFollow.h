@@ -45,6 +45,14 @@ struct RowTargetsMemo {
     uint64_t hits = 0;  // steps that put the kept rows back
     // The unit's movement column: it bounds the terrain's speed (TableSpeedBounds).
     int32_t movementColumn = 0;
+    // The facing each row last turned to and the move it turned along: a row
+    // turning along the same move turns to the same facing (the facing depends
+    // on the move alone), so a row marching at a steady lag asks no root.
+    std::array<Vec2, kFormationRows> turnMove{}, turnFacing{};
+    std::array<bool, kFormationRows> turnKept{};
+    // The box of the last walked rows' ends met an obstacle cell: the next
+    // working out walks the lines at once (either way gives the same rows).
+    bool boxBlocked = false;
 };
 
 // A straight-line answer (LineFree) under the cells of its ends, query, cells

@@ -69,6 +69,16 @@ bool SoldierNearObject(const CUnitSoldier& s, const IBtlFocusableObj* o, int32_t
     }
 }
 
+// Whether SoldierNearObject answers no for a soldier at any point of the box.
+bool NoSoldierNearObject(const PointBox& box, const IBtlFocusableObj* o, int32_t radius) {
+    switch (o->GetKind()) {
+    case kBtlObjHeadQuarters: return NoneNearHeadQuartersCells(box, *static_cast<const CBtlObjHeadQuarters*>(o), radius);
+    case kBtlObjFort: return NoneNearFortCells(box, *static_cast<const CBtlObjFort*>(o), radius);
+    case kBtlObjGate: return NoneInGateAttackZone(*static_cast<const CBtlObjDoor*>(o), box, radius);
+    default: return true;
+    }
+}
+
 // A soldier in a full refresh's figure tables: where it stands.
 struct FigureRef {
     Vec2 at;
@@ -680,6 +690,11 @@ void UnitManager::UpdateContacts(bool full) {
                     Vec2 op;
                     o->GetPosition(op);
                     const bool canShoot = ranged && u.reach > 0 && (!arcs || LineFree(u, Leader(u), op, 320));
+                    // The soldiers asked stand in the box of the figures that may be struck
+                    // (those not far); nearness grows with the radius, so with none of the
+                    // box near at the longer reach, no soldier is near at either.
+                    if (!literal && NoSoldierNearObject(figures.TargetBox(u), o, canShoot ? std::max(melee, u.reach) : melee))
+                        return;
                     for (BtlNode* sn = u.soldierList.Head(); sn; sn = sn->next) {
                         auto* so = static_cast<CUnitSoldier*>(sn->item);
                         if (so->state & (kSoldierOutOfAction | kSoldierFar)) continue;

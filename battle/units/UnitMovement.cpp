@@ -239,6 +239,24 @@ uint32_t CUnitFormation::FigureWalkKey() const {
     return k;
 }
 
+namespace {
+
+// The figure's kept target when it was made of the same row point and facing,
+// column, spacing and cells serial, and (for a line that met an obstacle
+// cell) the same walk key, asked of `key` only then; null otherwise.
+template <class WalkKey>
+[[gnu::always_inline]] inline const Vec2* KeptFigureTarget(const FigureTargetMemo& m, Vec2 at, Vec2 f,
+                                                            int32_t column, int32_t e, uint64_t serial, WalkKey& key) {
+    if (m.serial == 0 || m.serial != serial || !(m.at == at) || !(m.facing == f) || m.column != column ||
+        m.spacing != e)
+        return nullptr;
+    if (m.clear) return &m.target;
+    const uint32_t k = key();
+    return k == m.walkKey && k != CUnitFormation::kNoWalkKey ? &m.target : nullptr;
+}
+
+}  // namespace
+
 template <class WalkKey>
 Vec2 CUnitFormation::GetFigureTargetOf(CUnitSoldier& s, WalkKey&& key) const {
     const int32_t r = std::clamp(s.row, 0, kFormationRows - 1);
@@ -259,12 +277,8 @@ Vec2 CUnitFormation::GetFigureTargetOf(CUnitSoldier& s, WalkKey&& key) const {
     const uint64_t serial = g->CellsSerial();
     FigureTargetMemo& m = s.targetMemo;
     const bool literal = context && context->literalSteps;
-    if (!literal && m.serial != 0 && m.serial == serial && m.at == at && m.facing == f && m.column == s.column &&
-        m.spacing == e) {
-        if (m.clear) return m.target;
-        const uint32_t k = key();
-        if (k == m.walkKey && k != kNoWalkKey) return m.target;
-    }
+    if (!literal)
+        if (const Vec2* kept = KeptFigureTarget(m, at, f, s.column, e, serial, key)) return *kept;
     bool clear = false;
     const Vec2 t = LastPassablePointOn(*this, *g, at, Add(at, GetFormationCellOffset(f, 0, s.column)), 4416, clear);
     m = FigureTargetMemo{at, f, t, s.column, e, serial, clear, clear ? 0u : key()};
@@ -274,6 +288,74 @@ Vec2 CUnitFormation::GetFigureTargetOf(CUnitSoldier& s, WalkKey&& key) const {
 Vec2 CUnitFormation::GetFigureTargetOf(CUnitSoldier& s, uint32_t walkKey) const {
     return GetFigureTargetOf(s, [walkKey] { return walkKey; });
 }
+
+namespace {
+
+// The figures one batch of targets holds (a unit's formation cells).
+constexpr int32_t kFigureTargetRoom = kFormationRows * kFormationCols;
+
+// Every figure's target in list order, each as GetFigureTargetOf gives it, in
+// the batch's room; null (nothing written) without a grid or with more figures
+// than the room holds. A kept target is put back as GetFigureTargetOf would; the others'
+// lines are asked of the obstacle counts once, for the box of all their ends:
+// with no obstacle cell there, no cell of any line is blocked whatever the
+// mover and each target is its line's far end, kept as the figure's own answer
+// would keep it. Otherwise each of them is worked out alone.
+// One batch's room, kept between calls (filled afresh by each, never zeroed).
+struct FigureTargetBatch {
+    std::array<Vec2, kFigureTargetRoom> target, at, facing;
+    std::array<bool, kFigureTargetRoom> open;
+};
+thread_local FigureTargetBatch t_figureTargets;
+
+template <class WalkKey>
+const Vec2* FigureTargetsOf(CUnitFormation& u, WalkKey& key) {
+    const CBtlGroundGrid* g = UnitGrid(u);
+    if (!g || u.soldierList.Count() > kFigureTargetRoom) return nullptr;
+    const int32_t e = u.Spacing();
+    const uint64_t serial = g->CellsSerial();
+    FigureTargetBatch& b = t_figureTargets;
+    auto& out = b.target;
+    auto& at = b.at;
+    auto& facing = b.facing;
+    auto& open = b.open;
+    PointBox box;
+    int32_t i = 0;
+    for (BtlNode* n = u.soldierList.Head(); n; n = n->next, ++i) {
+        const auto* s = static_cast<const CUnitSoldier*>(n->item);
+        const std::size_t k = static_cast<std::size_t>(i);
+        const int32_t r = std::clamp(s->row, 0, kFormationRows - 1);
+        const Vec2 a = u.rows[kRowPoints] ? u.rows[kRowPoints][r] : u.position;
+        const Vec2 f = u.rows[kRowFacings] ? u.rows[kRowFacings][r] : u.facing;
+        open[k] = false;
+        if (const Vec2* kept = KeptFigureTarget(s->targetMemo, a, f, s->column, e, serial, key)) {
+            out[k] = *kept;
+            continue;
+        }
+        open[k] = true;
+        at[k] = a;
+        facing[k] = f;
+        out[k] = Add(a, u.GetFormationCellOffset(f, 0, s->column));
+        box.Add(a);
+        box.Add(out[k]);
+    }
+    if (box.Empty()) return out.data();
+    const bool clear = NoObstacleBetween(*g, {box.x0, box.y0}, {box.x1, box.y1}, 4416);
+    i = 0;
+    for (BtlNode* n = u.soldierList.Head(); n; n = n->next, ++i) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        if (!open[k]) continue;
+        auto* s = static_cast<CUnitSoldier*>(n->item);
+        if (clear) {
+            s->targetMemo = FigureTargetMemo{at[k], facing[k], out[k], s->column, e, serial, true, 0u};
+        } else {
+            out[k] = u.GetFigureTargetOf(*s, key);
+        }
+    }
+    return out.data();
+}
+
+}  // namespace
 
 // --- route ---------------------------------------------------------------------------------------------
 
@@ -719,9 +801,14 @@ void CUnitFormation::StepMovement() {
         return walkKey;
     };
     bool allStill = !literal;
-    for (BtlNode* n = soldierList.Head(); n; n = n->next) {
+    // Outside the literal steps the targets are found first (no figure's step
+    // changes what another's target reads): those not kept are asked of the
+    // obstacle counts once, for the box of all their lines.
+    const Vec2* targets = literal ? nullptr : FigureTargetsOf(*this, key);
+    int32_t i = 0;
+    for (BtlNode* n = soldierList.Head(); n; n = n->next, ++i) {
         auto* s = static_cast<CUnitSoldier*>(n->item);
-        const Vec2 target = GetFigureTargetOf(*s, key);
+        const Vec2 target = targets ? targets[i] : GetFigureTargetOf(*s, key);
         // A still figure on its target: the step would store what every field holds.
         if (!literal && target == s->position && s->IsStill()) continue;
         s->StepToward(target, figureSpeed);

@@ -68,7 +68,8 @@ struct Run {
     int32_t ticks = 0;
 };
 
-Run OneBattle(bool scripted) {
+// The battle runs to its end, or for at most `maxTicks` ticks when that is above 0.
+Run OneBattle(bool scripted, int32_t maxTicks = 0) {
     FightWorld& w = World();
     battle::BattleHarness h(*w.db, w.resources, 4u << 20);
     Run r;
@@ -83,7 +84,7 @@ Run OneBattle(bool scripted) {
     if (!Fill(h, 0)) return r;
     h.Scene().state.reservePool = {3000, 3000};
     const auto t0 = Clock::now();
-    while (h.Tick()) ++r.ticks;
+    while ((maxTicks <= 0 || r.ticks < maxTicks) && h.Tick()) ++r.ticks;
     r.ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     return r;
 }
@@ -119,6 +120,20 @@ void BM_ScriptedBattleAlone(benchmark::State& state) {
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["ms_per_battle"] = ms / n;
+    state.counters["us_per_tick"] = ticks ? ms / n * 1000.0 / ticks : 0;
+}
+
+// The scripted battle's fight alone (its first 1,500 ticks), for profiles of the fight.
+void BM_ScriptedFightAlone(benchmark::State& state) {
+    double ms = 0;
+    int32_t ticks = 0;
+    for (auto _ : state) {
+        const Run a = OneBattle(true, 1500);
+        ms += a.ms;
+        ticks = a.ticks;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ms_per_fight"] = ms / n;
     state.counters["us_per_tick"] = ticks ? ms / n * 1000.0 / ticks : 0;
 }
 
@@ -174,4 +189,5 @@ void BM_ContactFullRefresh(benchmark::State& state) {
 
 BENCHMARK(BM_ScriptedBattle)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ScriptedBattleAlone)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ScriptedFightAlone)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ContactFullRefresh)->Unit(benchmark::kMicrosecond)->Iterations(20);

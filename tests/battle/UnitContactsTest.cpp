@@ -13,6 +13,7 @@
 #include "SceneKit.h"
 #include "TestDraws.h"
 #include "battle/field/GroundGrid.h"
+#include "battle/objects/BattlefieldObjects.h"
 #include "battle/objects/BtlObjManager.h"
 #include "battle/scene/BattleHarness.h"
 #include "battle/scene/ScenePresentation.h"
@@ -601,6 +602,108 @@ TEST_F(UnitContactsTest, KeptTurnsFollowEveryChangeOfOneUnit) {
     EXPECT_GE(changes, 10) << "most changes change the contacts";
     harness->Release();
     harness->SetPresentation(nullptr);
+}
+
+// How a unit's soldiers stand to an object its leader sights: all far from it,
+// or one of them by it (at the object, or beyond the melee reach within the
+// unit's shot reach) in a state the object contacts treat their own way.
+struct ObjectStandRow {
+    const char* what;
+    bool one;         // one soldier by the object
+    bool shot;        // beyond the melee reach, within the shot reach
+    uint32_t state;   // that soldier's state
+    bool leaderAway;  // the leader out of action (it may stand nearer)
+};
+
+const ObjectStandRow kObjectStands[] = {
+    {"every soldier far from the object", false, false, 0, false},
+    {"a soldier at the object", true, false, 0, false},
+    {"a soldier catching up at the object", true, false, kSoldierCatchingUp, true},
+    {"a soldier ready to shoot at the object", true, false, kSoldierReadyToShoot, false},
+    {"a soldier far behind at the object", true, false, kSoldierFar, false},
+    {"a soldier at the shot reach", true, true, 0, false},
+    {"a soldier catching up at the shot reach", true, true, kSoldierCatchingUp, true},
+    {"a soldier ready to shoot at the shot reach", true, true, kSoldierReadyToShoot, false},
+};
+
+// The object contacts of a full refresh: every unit of the first side, its
+// sight over the whole field, against the other side's headquarters and each
+// standing gate and fort, its soldiers placed as each row says. The kept step
+// asks the box of the unit's figures first and skips the soldiers when no
+// point of it is near; it must find what the literal walk over every soldier
+// finds, and some rows must find the object.
+TEST_F(UnitContactsTest, ObjectContactsFollowEachSoldierByTheObject) {
+    platform::VirtualClockScope clock(31);
+    ASSERT_TRUE(Start(CrowdScript()));
+    UnitManager& m = harness->Units();
+    CBtlObjManager& o = harness->Objects();
+    for (int32_t t = 0; t < 5; ++t) ASSERT_EQ(harness->Tick(), 1);
+    RecordingScenePresentation shown;
+    harness->SetPresentation(&shown);
+    const int32_t melee = GetAdjustParamValue(212) << 10;
+    // Each object with the first cell its nearness is measured from.
+    std::vector<std::pair<IBtlFocusableObj*, Vec2>> targets;
+    if (CBtlObjHeadQuarters* h = o.headquartersBySide[1]) targets.push_back({h, h->cell});
+    for (CBtlObjDoor* g : o.gates)
+        if (g && g->durability > 0) {
+            const GateAttackZone& z = GetGateAttackZone(g->orientation);
+            targets.push_back({g, {g->cell.x + z.first.x, g->cell.y + z.first.y}});
+        }
+    for (CBtlObjFort* f : o.forts)
+        if (f && f->durability > 0) targets.push_back({f, f->cell});
+    ASSERT_GE(targets.size(), 3u) << "a headquarters, a gate and a fort";
+    auto step = [&](bool literal) {
+        const std::size_t before = shown.calls.size();
+        m.ForgetContacts();
+        m.UseLiteralUnitSteps(literal);
+        m.UpdateContacts(true);
+        m.UseLiteralUnitSteps(false);
+        return RecordStep(m, o, shown, before);
+    };
+    int32_t found = 0, shotRows = 0;
+    for (int32_t slot = 0; slot < 16; ++slot) {
+        CUnitFormation* u = m.GetActiveUnit(slot);
+        if (!u || !u->leaderSoldier) continue;
+        const int32_t sight = u->sightRange;
+        u->sightRange = 30000;
+        // The soldier by the object: the first one that is not the leader.
+        CUnitSoldier* by = nullptr;
+        for (BtlNode* n = u->soldierList.Head(); n && !by; n = n->next)
+            if (n->item != u->leaderSoldier) by = static_cast<CUnitSoldier*>(n->item);
+        if (!by) continue;
+        for (const auto& [object, first] : targets) {
+            Vec2 at;
+            object->GetPosition(at);
+            // Far: the other half of the field from the object.
+            const Vec2 far{at.x < 6400 * 1024 ? 11000 * 1024 : 1500 * 1024, at.y < 6400 * 1024 ? 11000 * 1024 : 1500 * 1024};
+            uint64_t allFar = 0;
+            for (const ObjectStandRow& r : kObjectStands) {
+                if (r.shot && u->reach <= melee + 2048) continue;
+                shotRows += r.shot ? 1 : 0;
+                for (BtlNode* n = u->soldierList.Head(); n; n = n->next) {
+                    auto* so = static_cast<CUnitSoldier*>(n->item);
+                    so->position = far;
+                    so->state &= ~(kSoldierCatchingUp | kSoldierReadyToShoot | kSoldierFar | kSoldierOutOfAction);
+                }
+                if (r.leaderAway) u->leaderSoldier->state |= kSoldierOutOfAction;
+                if (r.one) {
+                    // Beyond the melee reach and within the shot reach, west of the first cell.
+                    const int32_t gap = r.shot ? melee + (u->reach - melee) / 2 : 0;
+                    by->position = r.shot ? Vec2{first.x * 51200 - gap, first.y * 51200} : at;
+                    by->state |= r.state;
+                }
+                const uint64_t literal = step(true);
+                EXPECT_EQ(step(false), literal) << r.what << ", unit " << slot << ", object kind " << object->GetKind();
+                if (!r.one) allFar = literal;
+                found += r.one && literal != allFar ? 1 : 0;
+            }
+        }
+        u->sightRange = sight;
+    }
+    EXPECT_GT(found, 20) << "soldiers by the objects find them";
+    EXPECT_GT(shotRows, 0) << "some unit shoots beyond the melee reach";
+    harness->SetPresentation(nullptr);
+    harness->Release();
 }
 
 // Whole battles from crowded starts, tick by tick, both ways.
