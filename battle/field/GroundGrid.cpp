@@ -594,17 +594,17 @@ void CBtlGroundGrid::CommitChangedMarks() {
 void CBtlGroundGrid::SpreadChangedMarks() {
     ++unitLayerWrites_;
     uint8_t* counts = spreadCounts_.get();
+    const int32_t* levels = spreadLevels_.get();
     const bool hidden = spreadHidden_;
     for (const MarkChange& ch : changes_) {
         const int gx = ch.cell / kGridSize, gy = ch.cell % kGridSize;
         if (!SpreadsFrom(gx, gy)) continue;
         const uint32_t added = ch.after & ~ch.before, removed = ch.before & ~ch.after;
-        const int32_t level = cells_[ch.cell].level;
+        const int32_t level = levels[ch.cell];
         for (int dx = -2; dx <= 2; ++dx)
             for (int dy = -2; dy <= 2; ++dy) {
                 const int32_t j = Index(gx + dx, gy + dy);
-                GroundCell& n = cells_[j];
-                if (n.level != level) continue;
+                if (levels[j] != level) continue;
                 uint8_t* k = counts + std::size_t{kCountBytes} * static_cast<std::size_t>(j);
                 uint32_t set = 0, cleared = 0;
                 for (uint32_t a = added; a; a &= a - 1) {
@@ -623,6 +623,7 @@ void CBtlGroundGrid::SpreadChangedMarks() {
                     }
                 }
                 if (!hidden && (set | cleared)) {
+                    GroundCell& n = cells_[j];
                     n.layers[2] = (n.layers[2] | set) & ~cleared;
                     spread_[j].layer2 = n.layers[2];
                 }
@@ -665,7 +666,10 @@ void CBtlGroundGrid::SpreadChangedMarks() {
 // The counts of the spread just made over cells cleared before their marks.
 void CBtlGroundGrid::BuildSpreadCounts() {
     if (!spreadCounts_) spreadCounts_.reset(new uint8_t[std::size_t{kCountBytes} * kGridCells]());
+    if (!spreadLevels_) spreadLevels_.reset(new int32_t[kGridCells]);
     if (isMarked_.size() != static_cast<std::size_t>(kGridCells)) isMarked_.assign(kGridCells, 0);
+    int32_t* levels = spreadLevels_.get();
+    for (int i = 0; i < kGridCells; ++i) levels[i] = cells_[i].level;
     uint8_t* counts = spreadCounts_.get();
     for (int32_t i : marked_) {
         const GroundCell& c = cells_[i];
@@ -675,7 +679,7 @@ void CBtlGroundGrid::BuildSpreadCounts() {
         for (int dx = -2; dx <= 2; ++dx)
             for (int dy = -2; dy <= 2; ++dy) {
                 const int32_t j = Index(c.x + dx, c.y + dy);
-                if (cells_[j].level != c.level) continue;
+                if (levels[j] != c.level) continue;
                 uint8_t* k = counts + std::size_t{kCountBytes} * static_cast<std::size_t>(j);
                 for (uint32_t a = units; a; a &= a - 1) ++k[std::countr_zero(a)];
             }

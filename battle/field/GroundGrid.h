@@ -341,6 +341,10 @@ private:
         uint32_t before, after;  // layers 0 | 1
     };
     std::unique_ptr<uint8_t[]> spreadCounts_;
+    // The cells' levels the counts were made under (levels change only with
+    // the cells serial, which drops the counts): every count a change takes
+    // off was put on under the same levels.
+    std::unique_ptr<int32_t[]> spreadLevels_;
     std::unique_ptr<uint32_t[]> nextMarks_;  // per cell, layers 0 and 1 of the marks being committed; 0 outside
     std::vector<int32_t> nextMarked_;
     std::vector<MarkChange> changes_;
