@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <type_traits>
@@ -102,7 +103,40 @@ CBtlGroundGrid::CBtlGroundGrid()
       drafts_(std::make_unique<CellDrafts>()),
       zoneRepCodes_(kZones * kZones, 0) {}
 
-CBtlGroundGrid::~CBtlGroundGrid() { Release(); }
+namespace {
+// The zeroed blocks of the last grid that ended on this thread, for the next
+// one: a battle makes a new grid, and its blocks need no clearing (the counts
+// are all 0 once dropped, the next marks 0 outside a commit).
+struct ZeroedBlocks {
+    void* counts = nullptr;
+    void* nextMarks = nullptr;
+    ~ZeroedBlocks() {
+        std::free(counts);
+        std::free(nextMarks);
+    }
+};
+thread_local ZeroedBlocks t_zeroed;
+
+void* TakeZeroed(void*& kept, std::size_t bytes) {
+    void* p = kept ? kept : std::calloc(bytes, 1);
+    kept = nullptr;
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+void KeepZeroed(void*& kept, void* p) {
+    if (!kept) {
+        kept = p;
+    } else {
+        std::free(p);
+    }
+}
+}  // namespace
+
+CBtlGroundGrid::~CBtlGroundGrid() {
+    Release();  // drops the counts: every count 0
+    if (spreadCounts_) KeepZeroed(t_zeroed.counts, spreadCounts_.release());
+    if (nextMarks_) KeepZeroed(t_zeroed.nextMarks, nextMarks_.release());
+}
 
 void CBtlGroundGrid::ForgetDerivedCells() { cellsSerial_ = ++g_lastCellsSerial; }
 
@@ -446,7 +480,7 @@ void CBtlGroundGrid::PutMarkCodes(std::span<const uint32_t> codes) {
 }
 
 void CBtlGroundGrid::PutMark(GroundCell& c, int layer, int unit) {
-    if (countsValid_) DropSpreadCounts();
+    if (countsValid_ || countsBuildable_) DropSpreadCounts();
     ++unitLayerWrites_;
     layersWritten_ = true;
     c.layers[layer & 1] |= 1u << (unit & 31);
@@ -532,6 +566,10 @@ void CBtlGroundGrid::CommitUnitMarks() {
     }
     Diverge();
     collecting_ = false;
+    if (countsBuildable_ && !countsValid_ && !spreadStale_ && !spreadHidden_ && spreadSerial_ == cellsSerial_ &&
+        MayCountSpread())
+        BuildSpreadCounts();
+    countsBuildable_ = false;
     if (countsValid_ && !spreadStale_ && !spreadHidden_ && spreadSerial_ == cellsSerial_ && MayCountSpread()) {
         ++markCommits_.byParts;
         CommitChangedMarks();
@@ -552,7 +590,8 @@ void CBtlGroundGrid::CommitUnitMarks() {
 void CBtlGroundGrid::CommitChangedMarks() {
     ++unitLayerWrites_;
     layersWritten_ = true;
-    if (!nextMarks_) nextMarks_.reset(new uint32_t[2 * std::size_t{kGridCells}]());
+    if (!nextMarks_)
+        nextMarks_.reset(static_cast<uint32_t*>(TakeZeroed(t_zeroed.nextMarks, 2 * sizeof(uint32_t) * kGridCells)));
     uint32_t* next = nextMarks_.get();
     nextMarked_.clear();
     for (uint32_t m : pendingMarks_) {
@@ -665,7 +704,8 @@ void CBtlGroundGrid::SpreadChangedMarks() {
 
 // The counts of the spread just made over cells cleared before their marks.
 void CBtlGroundGrid::BuildSpreadCounts() {
-    if (!spreadCounts_) spreadCounts_.reset(new uint8_t[std::size_t{kCountBytes} * kGridCells]());
+    if (!spreadCounts_)
+        spreadCounts_.reset(static_cast<uint8_t*>(TakeZeroed(t_zeroed.counts, std::size_t{kCountBytes} * kGridCells)));
     if (!spreadLevels_) spreadLevels_.reset(new int32_t[kGridCells]);
     if (isMarked_.size() != static_cast<std::size_t>(kGridCells)) isMarked_.assign(kGridCells, 0);
     int32_t* levels = spreadLevels_.get();
@@ -682,15 +722,24 @@ void CBtlGroundGrid::BuildSpreadCounts() {
                 if (levels[j] != c.level) continue;
                 uint8_t* k = counts + std::size_t{kCountBytes} * static_cast<std::size_t>(j);
                 for (uint32_t a = units; a; a &= a - 1) ++k[std::countr_zero(a)];
+                // Listed by the spread already; listed here whatever came between.
+                uint8_t& bits = isMarked_[static_cast<std::size_t>(j)];
+                if (!(bits & kCellListedTouched)) {
+                    bits |= kCellListedTouched;
+                    touched_.push_back(j);
+                }
             }
     }
     touchedPruned_ = touched_.size();
     countsValid_ = true;
 }
 
+void CBtlGroundGrid::FreeZeroed::operator()(void* p) const { std::free(p); }
+
 // The counts set back to 0; layers 2 and 3 cleared first when a commit by
 // parts left them holding the last spread (the clear's part of the commit).
 void CBtlGroundGrid::DropSpreadCounts() {
+    countsBuildable_ = false;
     if (!countsValid_) return;
     if (spreadStale_ && !spreadHidden_) ZeroListedSpread();
     uint8_t* counts = spreadCounts_.get();
@@ -714,6 +763,7 @@ void CBtlGroundGrid::HideKeptSpread() {
         ZeroListedSpread();
         // The counts still hold the spread: the spread writes it back from them.
         spreadHidden_ = countsValid_;
+        countsBuildable_ = false;
         return;
     }
     if (spreadStale_ && !spreadHidden_) {
@@ -739,7 +789,7 @@ void CBtlGroundGrid::SpreadUnitMarks() {
     }
     DropSpreadCounts();
     SpreadListedCells();
-    if (clearedForSpread_ && MayCountSpread()) BuildSpreadCounts();
+    countsBuildable_ = clearedForSpread_ && MayCountSpread();
     clearedForSpread_ = false;
     spreadDone_ = true;
     spreadSerial_ = cellsSerial_;

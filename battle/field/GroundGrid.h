@@ -340,12 +340,16 @@ private:
         int32_t cell;
         uint32_t before, after;  // layers 0 | 1
     };
-    std::unique_ptr<uint8_t[]> spreadCounts_;
+    // Zeroed blocks taken from the system as they are (fresh pages need no clearing).
+    struct FreeZeroed {
+        void operator()(void* p) const;
+    };
+    std::unique_ptr<uint8_t[], FreeZeroed> spreadCounts_;
     // The cells' levels the counts were made under (levels change only with
     // the cells serial, which drops the counts): every count a change takes
     // off was put on under the same levels.
     std::unique_ptr<int32_t[]> spreadLevels_;
-    std::unique_ptr<uint32_t[]> nextMarks_;  // per cell, layers 0 and 1 of the marks being committed; 0 outside
+    std::unique_ptr<uint32_t[], FreeZeroed> nextMarks_;  // per cell, layers 0 and 1 of the marks being committed; 0 outside
     std::vector<int32_t> nextMarked_;
     std::vector<MarkChange> changes_;
     bool countsValid_ = false;
@@ -354,8 +358,11 @@ private:
     // the spread writes every listed cell from the counts).
     bool spreadStale_ = false, spreadHidden_ = false;
     // Since the last clear of every listed cell only marks were put (the
-    // counts may be built from the spread that follows).
+    // counts may be built from the spread that follows), and after that
+    // spread, until anything but a kept commit writes a layer: the counts are
+    // built by the first commit that needs them.
     bool clearedForSpread_ = false;
+    bool countsBuildable_ = false;
     bool handSpread_ = false;  // SetSpreadLayers since the last whole clear
     std::size_t touchedPruned_ = 0;
     UnitMarkCommits markCommits_;  // touched_'s length when cells without counts were last taken off it
