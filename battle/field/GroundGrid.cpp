@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <type_traits>
 
@@ -104,38 +105,46 @@ CBtlGroundGrid::CBtlGroundGrid()
       zoneRepCodes_(kZones * kZones, 0) {}
 
 namespace {
-// The zeroed blocks of the last grid that ended on this thread, for the next
-// one: a battle makes a new grid, and its blocks need no clearing (the counts
-// are all 0 once dropped, the next marks 0 outside a commit).
-struct ZeroedBlocks {
+// The zeroed blocks of the last grid that ended, for the next one: a battle
+// makes a new grid, and its blocks need no clearing (the counts are all 0 once
+// dropped, the next marks 0 outside a commit). Kept for the whole run (no
+// destructor: a grid ending at exit still finds the pool).
+struct ZeroedPool {
+    std::mutex lock;
     void* counts = nullptr;
     void* nextMarks = nullptr;
-    ~ZeroedBlocks() {
-        std::free(counts);
-        std::free(nextMarks);
-    }
 };
-thread_local ZeroedBlocks t_zeroed;
+static_assert(std::is_trivially_destructible_v<ZeroedPool>);
+ZeroedPool& Zeroed() {
+    static ZeroedPool pool;
+    return pool;
+}
 
-void* TakeZeroed(void*& kept, std::size_t bytes) {
-    void* p = kept ? kept : std::calloc(bytes, 1);
-    kept = nullptr;
+void* TakeZeroed(void* ZeroedPool::*kept, std::size_t bytes) {
+    ZeroedPool& pool = Zeroed();
+    void* p = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(pool.lock);
+        std::swap(p, pool.*kept);
+    }
+    if (!p) p = std::calloc(bytes, 1);
     if (!p) throw std::bad_alloc();
     return p;
 }
-void KeepZeroed(void*& kept, void* p) {
-    if (!kept) {
-        kept = p;
-    } else {
-        std::free(p);
+void KeepZeroed(void* ZeroedPool::*kept, void* p) {
+    ZeroedPool& pool = Zeroed();
+    {
+        std::lock_guard<std::mutex> hold(pool.lock);
+        if (!(pool.*kept)) std::swap(p, pool.*kept);
     }
+    std::free(p);
 }
 }  // namespace
 
 CBtlGroundGrid::~CBtlGroundGrid() {
     Release();  // drops the counts: every count 0
-    if (spreadCounts_) KeepZeroed(t_zeroed.counts, spreadCounts_.release());
-    if (nextMarks_) KeepZeroed(t_zeroed.nextMarks, nextMarks_.release());
+    if (spreadCounts_) KeepZeroed(&ZeroedPool::counts, spreadCounts_.release());
+    if (nextMarks_) KeepZeroed(&ZeroedPool::nextMarks, nextMarks_.release());
 }
 
 void CBtlGroundGrid::ForgetDerivedCells() { cellsSerial_ = ++g_lastCellsSerial; }
@@ -591,7 +600,7 @@ void CBtlGroundGrid::CommitChangedMarks() {
     ++unitLayerWrites_;
     layersWritten_ = true;
     if (!nextMarks_)
-        nextMarks_.reset(static_cast<uint32_t*>(TakeZeroed(t_zeroed.nextMarks, 2 * sizeof(uint32_t) * kGridCells)));
+        nextMarks_.reset(static_cast<uint32_t*>(TakeZeroed(&ZeroedPool::nextMarks, 2 * sizeof(uint32_t) * kGridCells)));
     uint32_t* next = nextMarks_.get();
     nextMarked_.clear();
     for (uint32_t m : pendingMarks_) {
@@ -705,7 +714,7 @@ void CBtlGroundGrid::SpreadChangedMarks() {
 // The counts of the spread just made over cells cleared before their marks.
 void CBtlGroundGrid::BuildSpreadCounts() {
     if (!spreadCounts_)
-        spreadCounts_.reset(static_cast<uint8_t*>(TakeZeroed(t_zeroed.counts, std::size_t{kCountBytes} * kGridCells)));
+        spreadCounts_.reset(static_cast<uint8_t*>(TakeZeroed(&ZeroedPool::counts, std::size_t{kCountBytes} * kGridCells)));
     if (!spreadLevels_) spreadLevels_.reset(new int32_t[kGridCells]);
     if (isMarked_.size() != static_cast<std::size_t>(kGridCells)) isMarked_.assign(kGridCells, 0);
     int32_t* levels = spreadLevels_.get();
