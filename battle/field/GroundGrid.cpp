@@ -2,9 +2,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "battle/core/BattleResources.h"
 #include "battle/field/BattleTerrain.h"
@@ -45,6 +52,26 @@ const GroundCell kDefaultCell{};
 
 bool InSquare(int ax, int ay, int x, int y, int size) { return ax >= x && ax < x + size && ay >= y && ay < y + size; }
 
+// The spread reaches the 5 x 5 box of a marked cell at least two cells inside the grid.
+bool SpreadsFrom(int gx, int gy) { return gx >= 2 && gx <= kGridSize - 3 && gy >= 2 && gy <= kGridSize - 3; }
+constexpr int kCountBytes = 32;  // a spread count for each unit bit
+
+// The unit bits of a cell whose spread counts are not 0.
+uint32_t CountedBits(const uint8_t* k) {
+#if defined(__SSE2__)
+    const __m128i z = _mm_setzero_si128();
+    const auto lo = static_cast<uint32_t>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(k)), z)));
+    const auto hi = static_cast<uint32_t>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(k + 16)), z)));
+    return ~(lo | hi << 16);
+#else
+    uint32_t m = 0;
+    for (int b = 0; b < kCountBytes; ++b) m |= static_cast<uint32_t>(k[b] != 0) << b;
+    return m;
+#endif
+}
+
 constexpr int32_t kPathResources[27] = {883, 884, 885, 886, 512, 888, 889, 513, 891, 892, 514, 515, 895, 529,
                                         516, 517, 518, 519, 901, 520, 521, 522, 905, 523, 524, 908, 525};
 constexpr int32_t kSpecialPathResources[5] = {526, 527, 528, 624, 625};
@@ -77,11 +104,54 @@ CBtlGroundGrid::CBtlGroundGrid()
       drafts_(std::make_unique<CellDrafts>()),
       zoneRepCodes_(kZones * kZones, 0) {}
 
-CBtlGroundGrid::~CBtlGroundGrid() { Release(); }
+namespace {
+// The zeroed blocks of the last grid that ended, for the next one: a battle
+// makes a new grid, and its blocks need no clearing (the counts are all 0 once
+// dropped, the next marks 0 outside a commit). Kept for the whole run (no
+// destructor: a grid ending at exit still finds the pool).
+struct ZeroedPool {
+    std::mutex lock;
+    void* counts = nullptr;
+    void* nextMarks = nullptr;
+};
+static_assert(std::is_trivially_destructible_v<ZeroedPool>);
+ZeroedPool& Zeroed() {
+    static ZeroedPool pool;
+    return pool;
+}
+
+void* TakeZeroed(void* ZeroedPool::*kept, std::size_t bytes) {
+    ZeroedPool& pool = Zeroed();
+    void* p = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(pool.lock);
+        std::swap(p, pool.*kept);
+    }
+    if (!p) p = std::calloc(bytes, 1);
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+void KeepZeroed(void* ZeroedPool::*kept, void* p) {
+    ZeroedPool& pool = Zeroed();
+    {
+        std::lock_guard<std::mutex> hold(pool.lock);
+        if (!(pool.*kept)) std::swap(p, pool.*kept);
+    }
+    std::free(p);
+}
+}  // namespace
+
+CBtlGroundGrid::~CBtlGroundGrid() {
+    Release();  // drops the counts: every count 0
+    if (spreadCounts_) KeepZeroed(&ZeroedPool::counts, spreadCounts_.release());
+    if (nextMarks_) KeepZeroed(&ZeroedPool::nextMarks, nextMarks_.release());
+}
 
 void CBtlGroundGrid::ForgetDerivedCells() { cellsSerial_ = ++g_lastCellsSerial; }
 
 void CBtlGroundGrid::Release() {
+    DropSpreadCounts();
+    clearedForSpread_ = false;
     ForgetDerivedCells();
     if (routeNodes_ && allocator_) allocator_->Free(routeNodes_);
     routeNodes_ = nullptr;
@@ -355,6 +425,8 @@ void CBtlGroundGrid::WriteCells(PathCells path) {
             if (closes && ((c.gateMask >> broken) & 1u)) c.flags |= kCellClosed;
         }
     std::fill_n(spread_.get(), kGridCells, SpreadLayers{});
+    handSpread_ = false;
+    handMarksAtClear_ = handMarks_.load(std::memory_order_relaxed);
     ForgetDerivedCells();
 }
 
@@ -366,6 +438,10 @@ void CBtlGroundGrid::RefreshGateClosure() {
 }
 
 void CBtlGroundGrid::ClearUnitLayers() {
+    DropSpreadCounts();
+    clearedForSpread_ = false;
+    handSpread_ = false;
+    handMarksAtClear_ = handMarks_.load(std::memory_order_relaxed);
     ++unitLayerWrites_;
     Diverge();
     layersWritten_ = true;
@@ -376,6 +452,9 @@ void CBtlGroundGrid::ClearUnitLayers() {
 }
 
 void CBtlGroundGrid::SetSpreadLayers(GroundCell& c, uint32_t layer2, uint32_t layer3) {
+    DropSpreadCounts();
+    clearedForSpread_ = false;
+    handSpread_ = true;
     ++unitLayerWrites_;
     spreadDone_ = spreadKept_ = false;
     c.layers[2] = layer2;
@@ -410,6 +489,7 @@ void CBtlGroundGrid::PutMarkCodes(std::span<const uint32_t> codes) {
 }
 
 void CBtlGroundGrid::PutMark(GroundCell& c, int layer, int unit) {
+    if (countsValid_ || countsBuildable_) DropSpreadCounts();
     ++unitLayerWrites_;
     layersWritten_ = true;
     c.layers[layer & 1] |= 1u << (unit & 31);
@@ -423,6 +503,7 @@ void CBtlGroundGrid::PutMark(GroundCell& c, int layer, int unit) {
 }
 
 void CBtlGroundGrid::ClearTouchedUnitLayers() {
+    DropSpreadCounts();
     ++unitLayerWrites_;
     Diverge();  // the marks collected so far are told apart from those cleared
     layersWritten_ = true;
@@ -443,6 +524,12 @@ void CBtlGroundGrid::ClearTouchedUnitLayers() {
 }
 
 void CBtlGroundGrid::SpreadMarkedUnitLayers() {
+    DropSpreadCounts();
+    clearedForSpread_ = false;
+    SpreadListedCells();
+}
+
+void CBtlGroundGrid::SpreadListedCells() {
     ++unitLayerWrites_;
     for (int32_t i : marked_) {
         GroundCell& c = cells_[i];
@@ -482,21 +569,196 @@ void CBtlGroundGrid::CommitUnitMarks() {
     if (!diverged_ && matched_ == cellMarks_.size() && spreadDone_ && spreadSerial_ == cellsSerial_) {
         // Layers 0 and 1 hold these marks and layers 2 and 3 their spread.
         collecting_ = false;
+        ++markCommits_.kept;
         spreadKept_ = true;
         return;
     }
     Diverge();
     collecting_ = false;
+    if (countsBuildable_ && !countsValid_ && !spreadStale_ && !spreadHidden_ && spreadSerial_ == cellsSerial_ &&
+        MayCountSpread())
+        BuildSpreadCounts();
+    countsBuildable_ = false;
+    if (countsValid_ && !spreadStale_ && !spreadHidden_ && spreadSerial_ == cellsSerial_ && MayCountSpread()) {
+        ++markCommits_.byParts;
+        CommitChangedMarks();
+        return;
+    }
+    ++markCommits_.whole;
     ClearTouchedUnitLayers();
     for (uint32_t m : pendingMarks_)
         PutMark(cells_[m >> 6], static_cast<int>((m >> 5) & 1u), static_cast<int>(m & 31u));
     cellMarks_.swap(pendingMarks_);
+    clearedForSpread_ = true;
 }
 
-void CBtlGroundGrid::HideKeptSpread() {
-    if (!spreadKept_) return;
+// The commit by parts: layers 0 and 1 of the cells whose marks changed are
+// written and the changes noted for the spread; layers 2 and 3 keep the last
+// spread until then (HideKeptSpread clears them for a reader, as the clear
+// would have). marked_ ends as the clear and the marks would leave it.
+void CBtlGroundGrid::CommitChangedMarks() {
     ++unitLayerWrites_;
-    spreadKept_ = spreadDone_ = false;
+    layersWritten_ = true;
+    if (!nextMarks_)
+        nextMarks_.reset(static_cast<uint32_t*>(TakeZeroed(&ZeroedPool::nextMarks, 2 * sizeof(uint32_t) * kGridCells)));
+    uint32_t* next = nextMarks_.get();
+    nextMarked_.clear();
+    for (uint32_t m : pendingMarks_) {
+        uint32_t* l = next + 2 * (m >> 6);
+        if ((l[0] | l[1]) == 0) nextMarked_.push_back(static_cast<int32_t>(m >> 6));
+        l[(m >> 5) & 1u] |= 1u << (m & 31u);
+    }
+    changes_.clear();
+    for (int32_t i : marked_) {
+        const uint32_t* l = next + 2 * i;
+        if (l[0] | l[1]) continue;
+        GroundCell& c = cells_[i];
+        const uint32_t before = c.layers[0] | c.layers[1];
+        c.layers[0] = c.layers[1] = 0;
+        isMarked_[static_cast<std::size_t>(i)] &= static_cast<uint8_t>(~kCellListedMarked);
+        if (before) changes_.push_back({i, before, 0});
+    }
+    marked_.clear();
+    for (int32_t i : nextMarked_) {
+        uint32_t* l = next + 2 * i;
+        GroundCell& c = cells_[i];
+        const uint32_t before = c.layers[0] | c.layers[1], after = l[0] | l[1];
+        c.layers[0] = l[0];
+        c.layers[1] = l[1];
+        l[0] = l[1] = 0;
+        isMarked_[static_cast<std::size_t>(i)] |= kCellListedMarked;
+        marked_.push_back(i);
+        if (before != after) changes_.push_back({i, before, after});
+    }
+    cellMarks_.swap(pendingMarks_);
+    spreadStale_ = true;
+    spreadDone_ = spreadKept_ = false;
+}
+
+// The spread by parts: each changed cell's box on its level counts the bits
+// it gained and lost; a count leaving or reaching 0 sets or clears the bit in
+// layer 2, and the cell's layer 3 is its new marks. After a reader cleared
+// layers 2 and 3, every listed cell is written from the counts instead.
+void CBtlGroundGrid::SpreadChangedMarks() {
+    ++unitLayerWrites_;
+    uint8_t* counts = spreadCounts_.get();
+    const int32_t* levels = spreadLevels_.get();
+    const bool hidden = spreadHidden_;
+    for (const MarkChange& ch : changes_) {
+        const int gx = ch.cell / kGridSize, gy = ch.cell % kGridSize;
+        if (!SpreadsFrom(gx, gy)) continue;
+        const uint32_t added = ch.after & ~ch.before, removed = ch.before & ~ch.after;
+        const int32_t level = levels[ch.cell];
+        for (int dx = -2; dx <= 2; ++dx)
+            for (int dy = -2; dy <= 2; ++dy) {
+                const int32_t j = Index(gx + dx, gy + dy);
+                if (levels[j] != level) continue;
+                uint8_t* k = counts + std::size_t{kCountBytes} * static_cast<std::size_t>(j);
+                uint32_t set = 0, cleared = 0;
+                for (uint32_t a = added; a; a &= a - 1) {
+                    const int b = std::countr_zero(a);
+                    if (k[b]++ == 0) set |= 1u << b;
+                }
+                for (uint32_t r = removed; r; r &= r - 1) {
+                    const int b = std::countr_zero(r);
+                    if (--k[b] == 0) cleared |= 1u << b;
+                }
+                if (set) {
+                    uint8_t& bits = isMarked_[static_cast<std::size_t>(j)];
+                    if (!(bits & kCellListedTouched)) {
+                        bits |= kCellListedTouched;
+                        touched_.push_back(j);
+                    }
+                }
+                if (!hidden && (set | cleared)) {
+                    GroundCell& n = cells_[j];
+                    n.layers[2] = (n.layers[2] | set) & ~cleared;
+                    spread_[j].layer2 = n.layers[2];
+                }
+            }
+        if (!hidden) {
+            cells_[ch.cell].layers[3] = ch.after;
+            spread_[ch.cell].layer3 = ch.after;
+        }
+    }
+    changes_.clear();
+    if (hidden) {
+        for (int32_t j : touched_) {
+            const uint32_t l2 = CountedBits(counts + std::size_t{kCountBytes} * static_cast<std::size_t>(j));
+            cells_[j].layers[2] = l2;
+            spread_[j].layer2 = l2;
+        }
+        for (int32_t i : marked_) {
+            GroundCell& c = cells_[i];
+            const uint32_t l3 = SpreadsFrom(c.x, c.y) ? c.layers[0] | c.layers[1] : 0;
+            c.layers[3] = l3;
+            spread_[i].layer3 = l3;
+        }
+    }
+    spreadStale_ = spreadHidden_ = false;
+    // Cells the spread left are taken off the list now and then (a cell
+    // without counts has layer 2 clear, and layer 3 only when marked).
+    if (touched_.size() > 2 * touchedPruned_ + 512) {
+        std::size_t w = 0;
+        for (int32_t j : touched_) {
+            if (CountedBits(counts + std::size_t{kCountBytes} * static_cast<std::size_t>(j)) != 0)
+                touched_[w++] = j;
+            else
+                isMarked_[static_cast<std::size_t>(j)] &= static_cast<uint8_t>(~kCellListedTouched);
+        }
+        touched_.resize(w);
+        touchedPruned_ = w;
+    }
+}
+
+// The counts of the spread just made over cells cleared before their marks.
+void CBtlGroundGrid::BuildSpreadCounts() {
+    if (!spreadCounts_)
+        spreadCounts_.reset(static_cast<uint8_t*>(TakeZeroed(&ZeroedPool::counts, std::size_t{kCountBytes} * kGridCells)));
+    if (!spreadLevels_) spreadLevels_.reset(new int32_t[kGridCells]);
+    if (isMarked_.size() != static_cast<std::size_t>(kGridCells)) isMarked_.assign(kGridCells, 0);
+    int32_t* levels = spreadLevels_.get();
+    for (int i = 0; i < kGridCells; ++i) levels[i] = cells_[i].level;
+    uint8_t* counts = spreadCounts_.get();
+    for (int32_t i : marked_) {
+        const GroundCell& c = cells_[i];
+        if (!SpreadsFrom(c.x, c.y)) continue;
+        const uint32_t units = c.layers[0] | c.layers[1];
+        if (!units) continue;
+        for (int dx = -2; dx <= 2; ++dx)
+            for (int dy = -2; dy <= 2; ++dy) {
+                const int32_t j = Index(c.x + dx, c.y + dy);
+                if (levels[j] != c.level) continue;
+                uint8_t* k = counts + std::size_t{kCountBytes} * static_cast<std::size_t>(j);
+                for (uint32_t a = units; a; a &= a - 1) ++k[std::countr_zero(a)];
+                // Listed by the spread already; listed here whatever came between.
+                uint8_t& bits = isMarked_[static_cast<std::size_t>(j)];
+                if (!(bits & kCellListedTouched)) {
+                    bits |= kCellListedTouched;
+                    touched_.push_back(j);
+                }
+            }
+    }
+    touchedPruned_ = touched_.size();
+    countsValid_ = true;
+}
+
+void CBtlGroundGrid::FreeZeroed::operator()(void* p) const { std::free(p); }
+
+// The counts set back to 0; layers 2 and 3 cleared first when a commit by
+// parts left them holding the last spread (the clear's part of the commit).
+void CBtlGroundGrid::DropSpreadCounts() {
+    countsBuildable_ = false;
+    if (!countsValid_) return;
+    if (spreadStale_ && !spreadHidden_) ZeroListedSpread();
+    uint8_t* counts = spreadCounts_.get();
+    for (int32_t j : touched_) std::memset(counts + std::size_t{kCountBytes} * static_cast<std::size_t>(j), 0, kCountBytes);
+    countsValid_ = spreadStale_ = spreadHidden_ = false;
+    changes_.clear();
+}
+
+void CBtlGroundGrid::ZeroListedSpread() {
+    ++unitLayerWrites_;
     for (const std::vector<int32_t>* list : {&marked_, &touched_})
         for (int32_t i : *list) {
             cells_[i].layers[2] = cells_[i].layers[3] = 0;
@@ -504,17 +766,47 @@ void CBtlGroundGrid::HideKeptSpread() {
         }
 }
 
+void CBtlGroundGrid::HideKeptSpread() {
+    if (spreadKept_) {
+        spreadKept_ = spreadDone_ = false;
+        ZeroListedSpread();
+        // The counts still hold the spread: the spread writes it back from them.
+        spreadHidden_ = countsValid_;
+        countsBuildable_ = false;
+        return;
+    }
+    if (spreadStale_ && !spreadHidden_) {
+        ZeroListedSpread();
+        spreadHidden_ = true;
+    }
+}
+
 void CBtlGroundGrid::SpreadUnitMarks() {
     if (spreadKept_) {
         spreadKept_ = false;
         return;
     }
-    SpreadMarkedUnitLayers();
+    if (countsValid_ && spreadSerial_ == cellsSerial_) {
+        // Layers 2 and 3 hold the spread of the marks in the cells but for
+        // the changes of a commit by parts (none: spreading again changes nothing).
+        if (spreadStale_ || spreadHidden_)
+            SpreadChangedMarks();
+        else
+            ++unitLayerWrites_;
+        spreadDone_ = true;
+        return;
+    }
+    DropSpreadCounts();
+    SpreadListedCells();
+    countsBuildable_ = clearedForSpread_ && MayCountSpread();
+    clearedForSpread_ = false;
     spreadDone_ = true;
     spreadSerial_ = cellsSerial_;
 }
 
 void CBtlGroundGrid::SpreadUnitLayers() {
+    DropSpreadCounts();
+    clearedForSpread_ = false;
     ++unitLayerWrites_;
     for (int gx = 2; gx <= kGridSize - 3; ++gx)
         for (int gy = 2; gy <= kGridSize - 3; ++gy) {

@@ -187,6 +187,12 @@ public:
         uint32_t layer2 = 0, layer3 = 0;
     };
     const SpreadLayers* SpreadLayerCopy() const { return spread_.get(); }
+    // How the commits of collected marks went: kept whole, written by parts
+    // (only the cells whose marks changed) or written whole after a clear.
+    struct UnitMarkCommits {
+        uint64_t kept = 0, byParts = 0, whole = 0;
+    };
+    const UnitMarkCommits& MarkCommits() const { return markCommits_; }
     // Closes the cells of the current combination of broken gates.
     void RefreshGateClosure();
 
@@ -321,6 +327,55 @@ private:
     void PutMarkCodes(std::span<const uint32_t> codes);
     std::vector<uint32_t> pendingMarks_;
     std::vector<uint32_t> cellMarks_;
+    // The kept spread by parts: for every cell and unit bit, how many cells of
+    // its 5 x 5 box on its level spread that bit (layer 2 holds the bits
+    // counted), while countsValid_. Then layers 2 and 3 and the counts are the
+    // spread of the marks in the cells, every cell with a count is listed in
+    // touched_ and every marked cell in marked_, so a commit of other marks
+    // writes only the cells whose marks changed (changes_) and the spread
+    // counts only their boxes. While !countsValid_ every count is 0. Marks or
+    // spread layers set by hand leave the counts unbuilt until the next whole
+    // clear (a build or ClearUnitLayers).
+    struct MarkChange {
+        int32_t cell;
+        uint32_t before, after;  // layers 0 | 1
+    };
+    // Zeroed blocks taken from the system as they are (fresh pages need no clearing).
+    struct FreeZeroed {
+        void operator()(void* p) const;
+    };
+    std::unique_ptr<uint8_t[], FreeZeroed> spreadCounts_;
+    // The cells' levels the counts were made under (levels change only with
+    // the cells serial, which drops the counts): every count a change takes
+    // off was put on under the same levels.
+    std::unique_ptr<int32_t[]> spreadLevels_;
+    std::unique_ptr<uint32_t[], FreeZeroed> nextMarks_;  // per cell, layers 0 and 1 of the marks being committed; 0 outside
+    std::vector<int32_t> nextMarked_;
+    std::vector<MarkChange> changes_;
+    bool countsValid_ = false;
+    // After a commit by parts until the spread: layers 2 and 3 still hold the
+    // last spread (spreadStale_), or were cleared for a reader (spreadHidden_:
+    // the spread writes every listed cell from the counts).
+    bool spreadStale_ = false, spreadHidden_ = false;
+    // Since the last clear of every listed cell only marks were put (the
+    // counts may be built from the spread that follows), and after that
+    // spread, until anything but a kept commit writes a layer: the counts are
+    // built by the first commit that needs them.
+    bool clearedForSpread_ = false;
+    bool countsBuildable_ = false;
+    bool handSpread_ = false;  // SetSpreadLayers since the last whole clear
+    std::size_t touchedPruned_ = 0;
+    UnitMarkCommits markCommits_;  // touched_'s length when cells without counts were last taken off it
+    uint64_t handMarksAtClear_ = 0;
+    bool MayCountSpread() const {
+        return !handSpread_ && handMarksAtClear_ == handMarks_.load(std::memory_order_relaxed);
+    }
+    void DropSpreadCounts();
+    void BuildSpreadCounts();
+    void CommitChangedMarks();
+    void SpreadChangedMarks();
+    void SpreadListedCells();
+    void ZeroListedSpread();
     bool spreadDone_ = false;
     uint64_t spreadSerial_ = 0;
     bool spreadKept_ = false;

@@ -29,6 +29,35 @@ void FormationTables::BuildFrontRows() {
                         }
 }
 
+const FormationLayout& FormationTables::Layout(int state, int kind, int level) const {
+    static const FormationLayout kEmpty{};
+    if (layouts.empty() || state < 0 || state >= kFormationStates || kind < 0 || kind >= kFormationKinds || level < 0 ||
+        level >= kSizeLevels)
+        return kEmpty;
+    return layouts[static_cast<std::size_t>((state * kFormationKinds + kind) * kSizeLevels + level)];
+}
+
+void FormationTables::BuildLayouts() {
+    layouts.assign(static_cast<std::size_t>(kFormationStates * kFormationKinds * kSizeLevels), FormationLayout{});
+    for (int s = 0; s < kFormationStates; ++s)
+        for (int k = 0; k < kFormationKinds; ++k)
+            for (int l = 0; l < kSizeLevels; ++l) {
+                FormationLayout& out = layouts[static_cast<std::size_t>((s * kFormationKinds + k) * kSizeLevels + l)];
+                for (int r = 0; r < kFormationRows; ++r)
+                    for (int c = 0; c < kFormationCols; ++c) {
+                        const int32_t v = Cell(s, k, l, r, c);
+                        if (v == 0) continue;
+                        if (v == kCellLeader) {
+                            out.leaderRow = static_cast<int8_t>(r), out.leaderCol = static_cast<int8_t>(c);
+                            continue;
+                        }
+                        if (v == kCellSiege) out.siegeRow = static_cast<int8_t>(r), out.siegeCol = static_cast<int8_t>(c);
+                        out.places[out.count++] = {static_cast<uint8_t>(r), static_cast<uint8_t>(c), v == kCellRear,
+                                                   v == kCellSiege};
+                    }
+            }
+}
+
 namespace {
 
 bool Refuse(std::string* why, std::string text) {
@@ -73,6 +102,7 @@ bool ParseFormationTables(std::span<const uint8_t> gridBytes, std::span<const ui
             }
         }
     t.BuildFrontRows();
+    t.BuildLayouts();
     out = std::move(t);
     return true;
 }

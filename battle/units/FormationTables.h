@@ -31,6 +31,22 @@ inline constexpr int32_t kCellLeader = -1;
 inline constexpr int32_t kCellRear = 2;
 inline constexpr int32_t kCellSiege = 4;
 
+// What a re-forming unit reads of one grid (one state, kind and size level),
+// worked out once from it: the last leader cell and the last siege cell in
+// row-major order, and in that order every cell a figure may take (neither
+// empty nor the leader's), with whether it is a rear cell and whether it is
+// a siege cell (taken by the siege figure when the unit has one).
+struct FormationLayout {
+    struct Place {
+        uint8_t row = 0, col = 0;
+        bool rear = false, siege = false;
+    };
+    int8_t leaderRow = -1, leaderCol = -1;  // -1: no leader cell
+    int8_t siegeRow = -1, siegeCol = -1;    // -1: no siege cell
+    uint16_t count = 0;
+    std::array<Place, kFormationRows * kFormationCols> places{};
+};
+
 struct FormationTables {
     std::vector<int32_t> grid = std::vector<int32_t>(kGridTableCells, 0);
     std::array<int32_t, kFormationKinds * kSizeLevels> counts{};
@@ -44,6 +60,11 @@ struct FormationTables {
     int32_t Cell(int state, int kind, int level, int row, int col) const;
     int32_t Count(int kind, int level) const;
     void BuildFrontRows();
+    // The layouts of every grid, built with the front rows from the grid as
+    // it stands; a table never built answers the empty layout (an empty grid's).
+    std::vector<FormationLayout> layouts;
+    const FormationLayout& Layout(int state, int kind, int level) const;
+    void BuildLayouts();
 };
 
 // Reads both tables and checks them: exact sizes, one leader per grid,

@@ -342,6 +342,8 @@ public:
     int32_t SidestepFriend(bool firstSide);
     void LayOutRows();
     void Reform(int32_t state, int32_t level);
+    // The reference form of Reform (every cell of the grid asked for every figure).
+    void ReformLiteral(int32_t state, int32_t level);
     void DetachFigures(int32_t count);
     void RejoinFigures(int32_t limit);
     Vec2 GetFormationCellOffset(Vec2 facingVector, int32_t row, int32_t column) const;

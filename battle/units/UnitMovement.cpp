@@ -1281,7 +1281,89 @@ void CUnitFormation::LayOutRows() {
     }
 }
 
+namespace {
+
+// The figures a re-forming unit places in cells: every figure but the siege
+// figure, the leader and the dying or fallen, in the row-major order of their
+// current cells.
+std::vector<CUnitSoldier*>& FiguresToPlace(BtlList& soldiers, const CUnitSoldier* siege, std::vector<CUnitSoldier*>& order) {
+    order.clear();
+    for (BtlNode* n = soldiers.Head(); n; n = n->next) {
+        auto* s = static_cast<CUnitSoldier*>(n->item);
+        if (s == siege || s->isLeader || (s->state & (kSoldierDying | kSoldierFallen))) continue;
+        order.push_back(s);
+    }
+    std::stable_sort(order.begin(), order.end(), [](const CUnitSoldier* a, const CUnitSoldier* b) {
+        return a->row != b->row ? a->row < b->row : a->column < b->column;
+    });
+    return order;
+}
+
+}  // namespace
+
+// Re-forming reads the grid of the unit's state, kind and size level through
+// its layout (the cells a figure may take, in row-major order), and works out
+// each such cell's point once: the point depends on the unit's position,
+// facing and spacing and the grid's cells alone, none of which the placing
+// writes. Each figure then takes the nearest free cell, the first in order
+// among equals, as the literal form (every cell of the grid asked for every
+// figure) finds.
 void CUnitFormation::Reform(int32_t state, int32_t level) {
+    if (!context || !context->tables) return;
+    if (context->literalSteps) return ReformLiteral(state, level);
+    ++figureRevision;  // rows and columns change
+    const FormationTables& t = *context->tables;
+    const int32_t kind = GetTroopKindFacts(context->troopKinds, troopKind).formationKind;
+    sizeLevel = std::clamp(level, 0, kSizeLevels - 1);
+    formationState = state & 1;
+    const FormationLayout& layout = t.Layout(formationState, kind, sizeLevel);
+    rowsInUse = 0;
+    if (layout.leaderRow >= 0) {
+        if (leaderSoldier) leaderSoldier->row = layout.leaderRow, leaderSoldier->column = layout.leaderCol - 8;
+        rowsInUse = layout.leaderRow;
+    }
+    CUnitSoldier* siege = nullptr;
+    for (BtlNode* n = soldierList.Head(); n && !siege; n = n->next)
+        if (static_cast<CUnitSoldier*>(n->item)->isSiege) siege = static_cast<CUnitSoldier*>(n->item);
+    if (siege && layout.siegeRow >= 0) siege->row = layout.siegeRow, siege->column = layout.siegeCol - 8;
+    static thread_local std::vector<CUnitSoldier*> scratch;
+    const std::vector<CUnitSoldier*>& order = FiguresToPlace(soldierList, siege, scratch);
+    const int count = layout.count;
+    if (!order.empty() && count > 0) {
+        std::array<Vec2, kFormationRows * kFormationCols> points;
+        std::array<bool, kFormationRows * kFormationCols> taken;
+        for (int k = 0; k < count; ++k) {
+            const FormationLayout::Place& p = layout.places[static_cast<std::size_t>(k)];
+            taken[static_cast<std::size_t>(k)] = siege && p.siege;
+            points[static_cast<std::size_t>(k)] = GetFormationCellPoint(p.row, p.col - 8);
+        }
+        for (CUnitSoldier* s : order) {
+            int64_t best = INT64_MAX;
+            int bk = -1;
+            for (int k = 0; k < count; ++k) {
+                if (taken[static_cast<std::size_t>(k)]) continue;
+                const int64_t d = BattleDistance(points[static_cast<std::size_t>(k)], s->position);
+                if (d < best) best = d, bk = k;
+            }
+            if (bk < 0) break;
+            const FormationLayout::Place& p = layout.places[static_cast<std::size_t>(bk)];
+            s->row = p.row;
+            s->column = p.col - 8;
+            s->rear = p.rear;
+            taken[static_cast<std::size_t>(bk)] = true;
+            rowsInUse = std::max<int32_t>(rowsInUse, p.row);
+        }
+    }
+    ++rowsInUse;
+    for (BtlNode* n = soldierList.Head(); n; n = n->next) {
+        auto* s = static_cast<CUnitSoldier*>(n->item);
+        const int idx = FormationTables::Index(formationState, kind, sizeLevel, std::clamp(s->row, 0, 16),
+                                               std::clamp(s->column + 8, 0, 16));
+        s->frontLine = t.frontRow[static_cast<std::size_t>(idx)] != 0;
+    }
+}
+
+void CUnitFormation::ReformLiteral(int32_t state, int32_t level) {
     if (!context || !context->tables) return;
     ++figureRevision;  // rows and columns change
     const FormationTables& t = *context->tables;

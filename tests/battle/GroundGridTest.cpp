@@ -516,6 +516,111 @@ TEST_F(GroundFixture, KeptUnitMarksMatchTheFullForms) {
     full.Release();
 }
 
+// Moving units' marks, committed by parts (only the cells whose marks
+// changed are written and only their boxes spread), give every cell the
+// layers of the full forms after every step: units walking a cell at a time,
+// jumping, standing, leaving the field and coming back over ground of four
+// levels and the grid's edges, with readers of the spread layers between the
+// marks and the spread, levels changed under them, literal rounds between
+// kept ones and rounds repeating the last marks.
+TEST_F(GroundFixture, MarksCommittedByPartsMatchTheFullForms) {
+    SeedDraws next{23};
+    // Patches of levels 1-3 (passable) over level-0 ground.
+    const uint8_t levelTypes[3] = {30, 29, 28};
+    for (int i = 0; i < 90; ++i)
+        Fill(64 + static_cast<int>(next(124)), 64 + static_cast<int>(next(124)), 1 + static_cast<int>(next(4)),
+             1 + static_cast<int>(next(4)), levelTypes[next(3)]);
+    TestArena fullArena{1 << 20};
+    CBtlGroundGrid full;
+    full.SetAllocator(&fullArena.Heap());
+    ASSERT_EQ(Build(), 1);
+    ASSERT_EQ(full.Build(terrain, &objects, {}), 1);
+    auto differing = [&](int layers) {
+        int n = 0;
+        for (int i = 0; i < kGridCells; ++i) {
+            const GroundCell& a = grid.Cells()[static_cast<std::size_t>(i)];
+            const GroundCell& b = full.Cells()[static_cast<std::size_t>(i)];
+            for (int l = 0; l < layers; ++l) n += a.layers[l] != b.layers[l];
+            n += grid.SpreadLayerCopy()[i].layer2 != a.layers[2] || grid.SpreadLayerCopy()[i].layer3 != a.layers[3];
+        }
+        return n;
+    };
+    struct Walker {
+        int x, y, unit;
+    };
+    std::vector<Walker> walkers;
+    for (int w = 0; w < 14; ++w)
+        walkers.push_back({64 + static_cast<int>(next(128)), 64 + static_cast<int>(next(128)),
+                           static_cast<int>(next(32))});
+    walkers[0].x = 64, walkers[1].y = 191;  // on the edges
+    enum Round { kWalk, kSame, kRead, kLevel, kLevelLate, kLiteral };
+    int spreadRead = 0;
+    for (int round = 0; round < 400; ++round) {
+        SCOPED_TRACE(round);
+        const uint32_t draw = next(20);
+        const Round kind = draw < 11 ? kWalk
+                           : draw < 14 ? kSame
+                           : draw < 17 ? kRead
+                           : draw < 18 ? kLevel
+                           : draw < 19 ? kLevelLate
+                                       : kLiteral;
+        if (kind == kWalk || kind == kRead || kind == kLevelLate)
+            for (Walker& w : walkers) {
+                const uint32_t step = next(10);
+                if (step < 5) {
+                    w.x = CBtlGroundGrid::ClampAbsolute(w.x + static_cast<int>(next(3)) - 1);
+                    w.y = CBtlGroundGrid::ClampAbsolute(w.y + static_cast<int>(next(3)) - 1);
+                } else if (step == 5) {
+                    w.x = 64 + static_cast<int>(next(128)), w.y = 64 + static_cast<int>(next(128));
+                }
+            }
+        auto raise = [&] {
+            const Walker& w = walkers[next(static_cast<uint32_t>(walkers.size()))];
+            for (CBtlGroundGrid* g : {&grid, &full}) {
+                g->CellAt(w.x + 1, w.y).level = (g->CellAt(w.x + 1, w.y).level + 1) % 4;
+                g->ForgetDerivedCells();
+            }
+        };
+        if (kind == kLevel) raise();
+        // Each walker marks the cells of a small block, the cell it left in layer 0.
+        auto marksOf = [](const Walker& w, auto&& mark) {
+            mark(w.x - 1, w.y, 0, w.unit);
+            for (int dx = 0; dx < 2; ++dx)
+                for (int dy = 0; dy < 3; ++dy) mark(w.x + dx, w.y + dy, 1, w.unit);
+            mark(w.x, w.y, 1, w.unit);  // the same cell again
+        };
+        full.ClearUnitLayers();
+        for (const Walker& w : walkers)
+            marksOf(w, [&](int x, int y, int l, int u) { full.MarkUnit(full.CellAt(x, y), l, u); });
+        const bool literal = kind == kLiteral;
+        if (literal)
+            grid.ClearTouchedUnitLayers();
+        else
+            grid.BeginUnitMarks();
+        for (const Walker& w : walkers)
+            marksOf(w, [&](int x, int y, int l, int u) { grid.MarkUnit(grid.CellAt(x, y), l, u); });
+        if (!literal) grid.CommitUnitMarks();
+        ASSERT_EQ(differing(2), 0) << "the marks are in the cells once committed";
+        if (kind == kRead) {
+            grid.HideKeptSpread();
+            ASSERT_EQ(differing(5), 0) << "a reader before the spread sees the cleared spread layers";
+            ++spreadRead;
+        }
+        if (kind == kLevelLate) raise();  // between the commit and the spread
+        if (literal)
+            grid.SpreadMarkedUnitLayers();
+        else
+            grid.SpreadUnitMarks();
+        full.SpreadUnitLayers();
+        ASSERT_EQ(differing(5), 0);
+    }
+    EXPECT_GT(spreadRead, 20);
+    EXPECT_GT(grid.MarkCommits().byParts, 150u) << "most commits of moved marks go by parts";
+    EXPECT_GT(grid.MarkCommits().whole, 5u) << "a level change or a literal round commits whole";
+    EXPECT_GT(grid.MarkCommits().kept, 20u) << "repeated marks are kept";
+    full.Release();
+}
+
 TEST(GroundGridLife, BuildNeedsAnAllocatorWithRoomForTheRouteNodes) {
     BattleTerrain terrain;
     CBtlGroundGrid grid;

@@ -61,6 +61,7 @@ protected:
         std::array<uint64_t, 2> contactHits{};  // contact steps that put their kept answer back: unit part, figures'
         // Unit ticks that ended with the state step's quiet steps and its quick combat key kept.
         int64_t quietTicks = 0, quickTicks = 0;
+        uint64_t marksByParts = 0;  // commits of the unit marks written by parts
     };
 
     bool Start(const std::vector<ScriptedCommand>& script, const HarnessOptions& options, bool fill) {
@@ -80,6 +81,8 @@ protected:
         m.VerifyQuietTicks(std::getenv("VEXOR_VERIFY_QUIET_TICKS") != nullptr);
         const ContactsMemo& kept = m.KeptContacts();
         const uint64_t unitHits = kept.unitHits, figureHits = kept.figureHits;
+        const CBtlGroundGrid* grid = m.Context().grid;
+        const uint64_t byParts = grid ? grid->MarkCommits().byParts : 0;
         S().reservePool = {2000, 2000};
         std::vector<Vec2> start;
         for (int32_t slot = 0; slot < kUnitSlots; ++slot)
@@ -105,6 +108,7 @@ protected:
             if (const CUnitFormation* u = m.GetActiveUnit(slot); u && i < start.size())
                 p.moved = p.moved || !(u->position == start[i++]);
         p.contactHits = {kept.unitHits - unitHits, kept.figureHits - figureHits};
+        p.marksByParts = grid ? grid->MarkCommits().byParts - byParts : 0;
         EXPECT_EQ(m.QuietStats().failures, 0u) << m.QuietStats().firstFailure;
         m.VerifyQuietTicks(false);
         harness->Release();
@@ -237,6 +241,10 @@ TEST_F(UnitStepsTest, EveryKindOfBattleMatchesTheLiteralStepsEveryTick) {
         EXPECT_EQ(literal.settledTicks, 0) << row.what << ": the literal steps keep nothing";
         EXPECT_EQ(literal.contactHits[0] + literal.contactHits[1], 0u) << row.what;
         EXPECT_EQ(literal.quietTicks + literal.quickTicks, 0) << row.what << ": the literal steps keep nothing";
+        EXPECT_EQ(literal.marksByParts, 0u) << row.what << ": the literal steps clear and mark every tick";
+        if (row.moves == 1) {
+            EXPECT_GT(kept.marksByParts, 10u) << row.what << ": moving units' marks are written by parts";
+        }
         if (row.stands) {
             EXPECT_GT(kept.quietTicks, static_cast<int64_t>(kept.hashes.size())) << row.what << ": quiet state steps";
             EXPECT_GT(kept.quickTicks, static_cast<int64_t>(kept.hashes.size())) << row.what << ": quick combat keys";
