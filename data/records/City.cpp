@@ -16,6 +16,20 @@ struct Structure {
     bool onB;  // belongs to battlefield B
 };
 
+// The entry of an officer in one of a city's officer lists, or end. Only
+// AddOfficerToList (which places an officer after every entry of a lower or
+// equal id), RemoveOfficerFromList and ClearOfficerLists write the lists, so
+// every list ascends by officer id: his entry, if any, is in the run of
+// entries of his id, found by halving instead of comparing every entry.
+template <class It>
+It FindListed(It begin, It end, const CPerson* p) {
+    const int32_t id = p->GetId();
+    for (It at = std::lower_bound(begin, end, id, [](const CPerson* e, int32_t v) { return e->GetId() < v; });
+         at != end && (*at)->GetId() == id; ++at)
+        if (*at == p) return at;
+    return end;
+}
+
 // The order in which the structure steps walk a city's structures.
 constexpr Structure kStructures[] = {
     {&CityField::gateDefenceA, CityStructureKind::Gate, false}, {&CityField::passDefenceA, CityStructureKind::Pass, false},
@@ -124,8 +138,9 @@ bool CCity::ListHasOfficer(CityOfficerList list, int32_t officerId) const {
     if (l >= officerCounts_.size() || officerCounts_[l] == 0) return false;
     const CPerson* p = Db().GetPersonElement().GetPerson(static_cast<uint32_t>(officerId));
     if (!p) return false;
-    const auto& entries = officerLists_[l];
-    return std::find(entries.begin(), entries.begin() + officerCounts_[l], p) != entries.begin() + officerCounts_[l];
+    const auto begin = officerLists_[l].begin();
+    const auto end = begin + officerCounts_[l];
+    return FindListed(begin, end, p) != end;
 }
 
 void CCity::AddOfficerToList(CityOfficerList list, int32_t officerId) {
@@ -137,7 +152,7 @@ void CCity::AddOfficerToList(CityOfficerList list, int32_t officerId) {
     for (std::size_t k = 0; k < officerCounts_.size(); ++k) {
         const auto begin = officerLists_[k].begin();
         const auto end = begin + officerCounts_[k];
-        if (std::find(begin, end, p) != end) return;
+        if (FindListed(begin, end, p) != end) return;
     }
     if (officerCounts_[l] >= kCityOfficerListCapacity) return;
     // Kept in officer-id order, the order a load rebuilds the lists in, so the
@@ -163,7 +178,7 @@ void CCity::RemoveOfficerFromList(CityOfficerList list, int32_t officerId) {
     auto& entries = officerLists_[l];
     const int32_t n = officerCounts_[l];
     const auto end = entries.begin() + n;
-    const auto at = std::find(entries.begin(), end, p);
+    const auto at = FindListed(entries.begin(), end, p);
     if (at == end) return;
     std::copy(at + 1, end, at);  // the later entries close up, order kept
     entries[static_cast<std::size_t>(n - 1)] = nullptr;

@@ -302,6 +302,32 @@ TEST_F(CityRecords, OfficerListsFollowAModelUnderRandomChanges) {
     }
 }
 
+// Records whose id fields were never written (or were written alike) all
+// read one id: the lists keep them in the order they came, and every look-up
+// still finds each of them, not only the first of that id.
+TEST_F(CityRecords, OfficerListsFindEveryEntryOfASharedId) {
+    CCity& c = City(6);
+    const int32_t officers[] = {40, 12, 33, 27};
+    for (const int32_t o : officers) Person(o).Set(PersonField::id, 5);
+    for (const int32_t o : officers) c.AddOfficerToList(CityOfficerList::Serving, o);
+    ASSERT_EQ(c.GetOfficerCount(CityOfficerList::Serving), 4);
+    for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(c.GetOfficer(CityOfficerList::Serving, i), &Person(officers[i])) << i;
+    for (const int32_t o : officers) EXPECT_TRUE(c.ListHasOfficer(CityOfficerList::Serving, o)) << o;
+    // Listed already: a second add (to any list) changes nothing.
+    c.AddOfficerToList(CityOfficerList::Free, 33);
+    c.AddOfficerToList(CityOfficerList::Serving, 27);
+    EXPECT_EQ(c.GetOfficerCount(CityOfficerList::Free), 0);
+    EXPECT_EQ(c.GetOfficerCount(CityOfficerList::Serving), 4);
+    c.RemoveOfficerFromList(CityOfficerList::Serving, 33);
+    ASSERT_EQ(c.GetOfficerCount(CityOfficerList::Serving), 3);
+    EXPECT_EQ(c.GetOfficer(CityOfficerList::Serving, 2), &Person(27));
+    EXPECT_FALSE(c.ListHasOfficer(CityOfficerList::Serving, 33));
+    c.RemoveOfficerFromList(CityOfficerList::Serving, 27);
+    c.RemoveOfficerFromList(CityOfficerList::Serving, 12);
+    ASSERT_EQ(c.GetOfficerCount(CityOfficerList::Serving), 1);
+    EXPECT_EQ(c.GetOfficer(CityOfficerList::Serving, 0), &Person(40));
+}
+
 TEST_F(CityRecords, HolderBordersAndRouteDistances) {
     MakeForce(1, 100, 1, 0);
     MakeForce(2, 200, 2, 3);
