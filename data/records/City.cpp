@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
@@ -15,6 +16,20 @@ struct Structure {
     CityStructureKind kind;
     bool onB;  // belongs to battlefield B
 };
+
+// The entry of an officer in one of a city's officer lists, or end. The
+// records are one array, so slot order is address order. A list in slot order
+// (no officer twice) is halved on the addresses; a short list, or one an add
+// put out of slot order (an id field that does not name its slot), is
+// compared entry by entry. Either way the same entry is found.
+constexpr std::ptrdiff_t kHalvedListLength = 16;
+
+template <class It>
+[[gnu::always_inline]] inline It FindListed(It begin, It end, const CPerson* p, bool inSlotOrder) {
+    if (!inSlotOrder || end - begin <= kHalvedListLength) return std::find(begin, end, p);
+    const It at = std::lower_bound(begin, end, p, std::less<const CPerson*>{});
+    return at != end && *at == p ? at : end;
+}
 
 // The order in which the structure steps walk a city's structures.
 constexpr Structure kStructures[] = {
@@ -100,6 +115,7 @@ void CCity::RestoreDefences() {
 void CCity::ClearOfficerLists() {
     for (auto& list : officerLists_) list.fill(nullptr);
     officerCounts_.fill(0);
+    officerListOutOfSlotOrder_.fill(false);
 }
 
 int32_t CCity::GetOfficerCount(CityOfficerList list) const {
@@ -124,8 +140,9 @@ bool CCity::ListHasOfficer(CityOfficerList list, int32_t officerId) const {
     if (l >= officerCounts_.size() || officerCounts_[l] == 0) return false;
     const CPerson* p = Db().GetPersonElement().GetPerson(static_cast<uint32_t>(officerId));
     if (!p) return false;
-    const auto& entries = officerLists_[l];
-    return std::find(entries.begin(), entries.begin() + officerCounts_[l], p) != entries.begin() + officerCounts_[l];
+    const auto begin = officerLists_[l].begin();
+    const auto end = begin + officerCounts_[l];
+    return FindListed(begin, end, p, !officerListOutOfSlotOrder_[l]) != end;
 }
 
 void CCity::AddOfficerToList(CityOfficerList list, int32_t officerId) {
@@ -137,7 +154,7 @@ void CCity::AddOfficerToList(CityOfficerList list, int32_t officerId) {
     for (std::size_t k = 0; k < officerCounts_.size(); ++k) {
         const auto begin = officerLists_[k].begin();
         const auto end = begin + officerCounts_[k];
-        if (std::find(begin, end, p) != end) return;
+        if (FindListed(begin, end, p, !officerListOutOfSlotOrder_[k]) != end) return;
     }
     if (officerCounts_[l] >= kCityOfficerListCapacity) return;
     // Kept in officer-id order, the order a load rebuilds the lists in, so the
@@ -153,6 +170,8 @@ void CCity::AddOfficerToList(CityOfficerList list, int32_t officerId) {
     std::copy_backward(at, end, end + 1);
     *at = p;
     ++officerCounts_[l];
+    const std::less<const CPerson*> before;
+    if ((at != begin && !before(at[-1], p)) || (at != end && !before(p, at[1]))) officerListOutOfSlotOrder_[l] = true;
 }
 
 void CCity::RemoveOfficerFromList(CityOfficerList list, int32_t officerId) {
@@ -163,7 +182,7 @@ void CCity::RemoveOfficerFromList(CityOfficerList list, int32_t officerId) {
     auto& entries = officerLists_[l];
     const int32_t n = officerCounts_[l];
     const auto end = entries.begin() + n;
-    const auto at = std::find(entries.begin(), end, p);
+    const auto at = FindListed(entries.begin(), end, p, !officerListOutOfSlotOrder_[l]);
     if (at == end) return;
     std::copy(at + 1, end, at);  // the later entries close up, order kept
     entries[static_cast<std::size_t>(n - 1)] = nullptr;

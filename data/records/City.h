@@ -156,6 +156,9 @@ private:
     }
     std::array<std::array<CPerson*, kCityOfficerListCapacity + 1>, kCityOfficerLists> officerLists_{};
     std::array<int32_t, kCityOfficerLists> officerCounts_{};
+    // Whether an add placed an officer out of slot order in the list (the
+    // look-ups then compare every entry of it); false again once cleared.
+    std::array<bool, kCityOfficerLists> officerListOutOfSlotOrder_{};
     int32_t isCutOff_ = 0;
     std::array<int32_t, kCityCount> routeDistance_{};
     std::array<int32_t, kCityCount> distance_{};

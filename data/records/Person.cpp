@@ -235,9 +235,10 @@ bool CPerson::IsGovernor() const {
     return fd && fd->Get(ForeignerDistrictField::viceroy) == GetId();
 }
 
-int32_t CPerson::GetCityId() const {
+static_assert(PlaceCode::kCityEnd == kCityCount && PlaceCode::kCityEnd <= PlaceCode::kForeignCity);
+
+int32_t CPerson::CityIdAwayFromCity(int32_t code) const {
     CGameData& db = Db();
-    const int32_t code = Get(PersonField::location);
     int32_t index = -1;
     int32_t city = -1;
     switch (ClassifyPlaceCode(code, &index)) {
@@ -278,11 +279,11 @@ CForeignerGunzei* CPerson::GetForeignGunzei() const {
     return Db().GetForeignerGunzeiElement().GetForeignerGunzei(static_cast<uint32_t>(index));
 }
 
-int32_t CPerson::GetForeignCityId() const {
+int32_t CPerson::ForeignCityIdAwayFromCity(int32_t code) const {
     CGameData& db = Db();
     int32_t index = -1;
     int32_t tribe = -1;
-    switch (ClassifyPlaceCode(Get(PersonField::location), &index)) {
+    switch (ClassifyPlaceCode(code, &index)) {
         case PlaceKind::ForeignCity: tribe = index; break;
         case PlaceKind::Army:
             if (const CGunzei* g = db.GetGunzeiElement().GetGunzei(static_cast<uint32_t>(index)))

@@ -188,7 +188,13 @@ public:
     bool IsRuler() const;
     bool IsViceroy() const;
     bool IsGovernor() const;
-    int32_t GetCityId() const;
+    // A place code of a city (0-39) is the city itself; the others are
+    // looked through out of line. Inline: nearly every officer stands in a
+    // city, and the status changes ask for it several times an officer.
+    int32_t GetCityId() const {
+        const int32_t code = Get(PersonField::location);
+        return code >= 0 && code < PlaceCode::kCityEnd ? code : CityIdAwayFromCity(code);
+    }
     CCity* GetCity() const;
     CActionUnit* GetActionUnit() const;
     // A member of an action unit (place code 256-1555; the unit is the code - 256).
@@ -198,7 +204,12 @@ public:
     }
     CGunzei* GetGunzei() const;
     CForeignerGunzei* GetForeignGunzei() const;
-    int32_t GetForeignCityId() const;
+    // Codes below the foreign cities' (the cities and the unused codes) name
+    // no tribe.
+    int32_t GetForeignCityId() const {
+        const int32_t code = Get(PersonField::location);
+        return code >= 0 && code < PlaceCode::kForeignCity ? -1 : ForeignCityIdAwayFromCity(code);
+    }
     bool IsInCity() const;
     bool IsInForeignCity() const;
     int32_t GetTargetCityId() const;
@@ -280,6 +291,10 @@ public:
     int32_t SetupTroopUnit(int32_t troops, int32_t troopKind, int32_t formation);
 
 private:
+    // GetCityId and GetForeignCityId of a place code outside their quick range.
+    int32_t CityIdAwayFromCity(int32_t code) const;
+    int32_t ForeignCityIdAwayFromCity(int32_t code) const;
+
     CItem* firstItem_ = nullptr;
 };
 

@@ -27,7 +27,8 @@ bool Contains(std::span<const int32_t> ids, int32_t id) {
 // force's district list is rebuilt, as the decision would.
 bool KeepRulerGovernor(CGameData& db, const CCity& city, std::span<const int32_t> added) {
     const CPerson* g = FindPerson(db, city.Get(CityField::governor));
-    if (!g || !g->IsServing() || !g->IsRuler() || g->GetCityId() != city.GetId()) return false;
+    // (All reads: the cheap tests first.)
+    if (!g || !g->IsServing() || g->GetCityId() != city.GetId() || !g->IsRuler()) return false;
     for (const int32_t id : added)
         if (const CPerson* p = FindPerson(db, id); p && p->IsRuler()) return false;
     const int32_t districtId = city.Get(CityField::district);
@@ -35,8 +36,9 @@ bool KeepRulerGovernor(CGameData& db, const CCity& city, std::span<const int32_t
                               ? db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(districtId))
                               : nullptr;
     if (!district) return true;
+    // A viceroy who is the governor rules: he was asked above.
     const CPerson* v = FindPerson(db, district->Get(DistrictField::viceroy));
-    if (v && !v->IsRuler()) return false;
+    if (v && v != g && !v->IsRuler()) return false;
     RebuildForceDistricts(db, district->Get(DistrictField::force));
     return true;
 }

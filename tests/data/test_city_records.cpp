@@ -302,6 +302,43 @@ TEST_F(CityRecords, OfficerListsFollowAModelUnderRandomChanges) {
     }
 }
 
+// An add places an officer by the id fields of the entries; records whose id
+// fields do not name their slots put a list out of slot order, and every
+// look-up still finds each officer of it, in a short list and a long one.
+TEST_F(CityRecords, OfficerListsOutOfSlotOrderFindEveryOfficer) {
+    for (const int32_t serving : {4, 30}) {
+        CCity& c = City(serving == 4 ? 5 : 6);
+        std::vector<int32_t> listed;
+        for (int32_t i = 0; i < serving; ++i) listed.push_back(200 + i);
+        // Officers 300-311 read id 100: each goes after every entry above.
+        for (int32_t o = 300; o < 312; ++o) {
+            WriteFieldRaw(Person(o).Record(), PersonField::id, 100u);
+            listed.push_back(o);
+        }
+        // 250 goes after the entries of id 100, below his slot.
+        listed.push_back(250);
+        for (const int32_t o : listed) c.AddOfficerToList(CityOfficerList::Serving, o);
+        ASSERT_EQ(c.GetOfficerCount(CityOfficerList::Serving), static_cast<int32_t>(listed.size()));
+        for (std::size_t i = 0; i < listed.size(); ++i)
+            EXPECT_EQ(c.GetOfficer(CityOfficerList::Serving, static_cast<int32_t>(i)), &Person(listed[i])) << serving << " " << i;
+        for (const int32_t o : listed) EXPECT_TRUE(c.ListHasOfficer(CityOfficerList::Serving, o)) << serving << " " << o;
+        EXPECT_FALSE(c.ListHasOfficer(CityOfficerList::Serving, 240));
+        // Listed already: a second add (to any list) changes nothing.
+        c.AddOfficerToList(CityOfficerList::Free, 250);
+        c.AddOfficerToList(CityOfficerList::Prisoners, 305);
+        EXPECT_EQ(c.GetOfficerCount(CityOfficerList::Free), 0);
+        EXPECT_EQ(c.GetOfficerCount(CityOfficerList::Prisoners), 0);
+        // Removals find them too.
+        c.RemoveOfficerFromList(CityOfficerList::Serving, 250);
+        c.RemoveOfficerFromList(CityOfficerList::Serving, 305);
+        EXPECT_EQ(c.GetOfficerCount(CityOfficerList::Serving), static_cast<int32_t>(listed.size()) - 2);
+        EXPECT_FALSE(c.ListHasOfficer(CityOfficerList::Serving, 250));
+        EXPECT_FALSE(c.ListHasOfficer(CityOfficerList::Serving, 305));
+        EXPECT_TRUE(c.ListHasOfficer(CityOfficerList::Serving, 306));
+        for (int32_t o = 300; o < 312; ++o) WriteFieldRaw(Person(o).Record(), PersonField::id, static_cast<uint32_t>(o));
+    }
+}
+
 TEST_F(CityRecords, HolderBordersAndRouteDistances) {
     MakeForce(1, 100, 1, 0);
     MakeForce(2, 200, 2, 3);
