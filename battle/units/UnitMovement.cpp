@@ -1395,14 +1395,7 @@ void CUnitFormation::ReformLiteral(int32_t state, int32_t level) {
                 }
     // The other figures in the row-major order of their current cells.
     std::vector<CUnitSoldier*> order;
-    for (BtlNode* n = soldierList.Head(); n; n = n->next) {
-        auto* s = static_cast<CUnitSoldier*>(n->item);
-        if (s == siege || s->isLeader || (s->state & (kSoldierDying | kSoldierFallen))) continue;
-        order.push_back(s);
-    }
-    std::stable_sort(order.begin(), order.end(), [](const CUnitSoldier* a, const CUnitSoldier* b) {
-        return a->row != b->row ? a->row < b->row : a->column < b->column;
-    });
+    FiguresToPlace(soldierList, siege, order);
     for (CUnitSoldier* s : order) {
         int64_t best = INT64_MAX;
         int br = -1, bc = -1;

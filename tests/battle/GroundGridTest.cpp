@@ -19,6 +19,21 @@ namespace {
 
 using namespace battle;
 
+// The differences between a grid and its full-form twin: over every cell, its
+// first `layers` unit layers that differ, and (with spreadCopy) whether the
+// grid's kept copy of the spread layers differs from its own layers 2 and 3.
+int DifferingLayers(const CBtlGroundGrid& grid, const CBtlGroundGrid& full, int layers, bool spreadCopy) {
+    int n = 0;
+    for (int i = 0; i < kGridCells; ++i) {
+        const GroundCell& a = grid.Cells()[static_cast<std::size_t>(i)];
+        const GroundCell& b = full.Cells()[static_cast<std::size_t>(i)];
+        for (int l = 0; l < layers; ++l) n += a.layers[l] != b.layers[l];
+        if (spreadCopy)
+            n += grid.SpreadLayerCopy()[i].layer2 != a.layers[2] || grid.SpreadLayerCopy()[i].layer3 != a.layers[3];
+    }
+    return n;
+}
+
 TEST_F(GroundFixture, EveryTerrainTypeHasItsFlagsClassAndLevel) {
     struct Row { uint32_t flags; int cls, level; };
     const Row rows[32] = {
@@ -436,17 +451,7 @@ TEST_F(GroundFixture, KeptUnitMarksMatchTheFullForms) {
     ASSERT_TRUE(ScatterObstacles(ground, terrain, objects, grid));
     auto& next = ground.next;
     CBtlGroundGrid& full = ground.full;
-    auto differing = [&](int layers) {
-        int n = 0;
-        for (int i = 0; i < kGridCells; ++i) {
-            const GroundCell& a = grid.Cells()[static_cast<std::size_t>(i)];
-            const GroundCell& b = full.Cells()[static_cast<std::size_t>(i)];
-            for (int l = 0; l < layers; ++l) n += a.layers[l] != b.layers[l];
-            if (layers > 2)
-                n += grid.SpreadLayerCopy()[i].layer2 != a.layers[2] || grid.SpreadLayerCopy()[i].layer3 != a.layers[3];
-        }
-        return n;
-    };
+    auto differing = [&](int layers) { return DifferingLayers(grid, full, layers, layers > 2); };
     struct Mark {
         int ax, ay, layer, unit;
     };
@@ -535,16 +540,7 @@ TEST_F(GroundFixture, MarksCommittedByPartsMatchTheFullForms) {
     full.SetAllocator(&fullArena.Heap());
     ASSERT_EQ(Build(), 1);
     ASSERT_EQ(full.Build(terrain, &objects, {}), 1);
-    auto differing = [&](int layers) {
-        int n = 0;
-        for (int i = 0; i < kGridCells; ++i) {
-            const GroundCell& a = grid.Cells()[static_cast<std::size_t>(i)];
-            const GroundCell& b = full.Cells()[static_cast<std::size_t>(i)];
-            for (int l = 0; l < layers; ++l) n += a.layers[l] != b.layers[l];
-            n += grid.SpreadLayerCopy()[i].layer2 != a.layers[2] || grid.SpreadLayerCopy()[i].layer3 != a.layers[3];
-        }
-        return n;
-    };
+    auto differing = [&](int layers) { return DifferingLayers(grid, full, layers, true); };
     struct Walker {
         int x, y, unit;
     };

@@ -819,18 +819,29 @@ using namespace battle;
 // answer changes: the next search is a repeat) or a friend's, on a cell beside
 // the start or on the route (the cell is soft now: the next search is done
 // again). Every route equal to the literal search's.
-class FloodRepeats : public GroundFixture {};
+class FloodRepeats : public GroundFixture {
+protected:
+    // A wall two cells deep across the middle of the field with a shut gate in it.
+    int BuildWallWithShutGate() {
+        for (int y = 64; y < 192; ++y) Fill(128, y, 2, 1, 8);
+        Fill(128, 120, 2, 2, 11);
+        objects.gates.push_back({true, 128, 120, 1, 1});
+        return Build();
+    }
+    // Unit 3 of side 0, with unit 5 its friend and side 1 its enemies.
+    static FakeMover Mover() {
+        FakeMover m;
+        m.side = 0;
+        m.index = 3;
+        m.friends = 1u << 3 | 1u << 5;
+        m.enemies = 0xFFFF0000u;
+        return m;
+    }
+};
 
 TEST_F(FloodRepeats, RepeatsOfAFloodBehindAShutGateFollowUnitsOnTheCellsItOpened) {
-    for (int y = 64; y < 192; ++y) Fill(128, y, 2, 1, 8);
-    Fill(128, 120, 2, 2, 11);
-    objects.gates.push_back({true, 128, 120, 1, 1});
-    ASSERT_EQ(Build(), 1);
-    FakeMover m;
-    m.side = 0;
-    m.index = 3;
-    m.friends = 1u << 3 | 1u << 5;
-    m.enemies = 0xFFFF0000u;
+    ASSERT_EQ(BuildWallWithShutGate(), 1);
+    const FakeMover m = Mover();
     constexpr uint32_t q = kQueryCostlyGate | kQuerySoftStrangers;
     constexpr uint32_t kStranger = 1u << 20, kFriend = 1u << 5;
     Lcg rng{4242};
@@ -885,15 +896,8 @@ using namespace battle;
 // search is a repeat) goes beside a cell of the route past the gate. Every
 // route equal to the literal search's.
 TEST_F(FloodRepeats, RepeatsOfAFloodBehindAShutGateFollowBlockingUnitsBesideTheRoute) {
-    for (int y = 64; y < 192; ++y) Fill(128, y, 2, 1, 8);
-    Fill(128, 120, 2, 2, 11);
-    objects.gates.push_back({true, 128, 120, 1, 1});
-    ASSERT_EQ(Build(), 1);
-    FakeMover m;
-    m.side = 0;
-    m.index = 3;
-    m.friends = 1u << 3 | 1u << 5;
-    m.enemies = 0xFFFF0000u;
+    ASSERT_EQ(BuildWallWithShutGate(), 1);
+    const FakeMover m = Mover();
     constexpr uint32_t kEnemy = 1u << 20, kFriend = 1u << 5, kStranger = 1u << 9;
     struct Case {
         const char* what;
