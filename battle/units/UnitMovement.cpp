@@ -1283,6 +1283,16 @@ void CUnitFormation::LayOutRows() {
 
 namespace {
 
+// Marks each figure standing in a front-row cell of its formation grid.
+void MarkFrontLine(BtlList& soldiers, const FormationTables& t, int32_t state, int32_t kind, int32_t level) {
+    for (BtlNode* n = soldiers.Head(); n; n = n->next) {
+        auto* s = static_cast<CUnitSoldier*>(n->item);
+        const int idx =
+            FormationTables::Index(state, kind, level, std::clamp(s->row, 0, 16), std::clamp(s->column + 8, 0, 16));
+        s->frontLine = t.frontRow[static_cast<std::size_t>(idx)] != 0;
+    }
+}
+
 // The figures a re-forming unit places in cells: every figure but the siege
 // figure, the leader and the dying or fallen, in the row-major order of their
 // current cells.
@@ -1355,12 +1365,7 @@ void CUnitFormation::Reform(int32_t state, int32_t level) {
         }
     }
     ++rowsInUse;
-    for (BtlNode* n = soldierList.Head(); n; n = n->next) {
-        auto* s = static_cast<CUnitSoldier*>(n->item);
-        const int idx = FormationTables::Index(formationState, kind, sizeLevel, std::clamp(s->row, 0, 16),
-                                               std::clamp(s->column + 8, 0, 16));
-        s->frontLine = t.frontRow[static_cast<std::size_t>(idx)] != 0;
-    }
+    MarkFrontLine(soldierList, t, formationState, kind, sizeLevel);
 }
 
 void CUnitFormation::ReformLiteral(int32_t state, int32_t level) {
@@ -1413,12 +1418,7 @@ void CUnitFormation::ReformLiteral(int32_t state, int32_t level) {
         rowsInUse = std::max(rowsInUse, br);
     }
     ++rowsInUse;
-    for (BtlNode* n = soldierList.Head(); n; n = n->next) {
-        auto* s = static_cast<CUnitSoldier*>(n->item);
-        const int idx = FormationTables::Index(formationState, kind, sizeLevel, std::clamp(s->row, 0, 16),
-                                               std::clamp(s->column + 8, 0, 16));
-        s->frontLine = t.frontRow[static_cast<std::size_t>(idx)] != 0;
-    }
+    MarkFrontLine(soldierList, t, formationState, kind, sizeLevel);
 }
 
 void CUnitFormation::DetachFigures(int32_t count) {
