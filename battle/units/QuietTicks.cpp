@@ -304,6 +304,7 @@ bool UnitManager::InQuietTick() const { return quiet_.now && scene_ && quiet_.no
 
 void UnitManager::Disturb() {
     quiet_.now = quiet_.quiet = false;
+    quiet_.suspect = -1;
     quiet_.window = 0;
     quiet_.lastTick = -1;
     quiet_.backoff = quiet_.nextProbe = 0;
@@ -366,35 +367,62 @@ void UnitManager::ReadQuietFields(QuietFields& out) const {
     out.figureHits = contactsMemo_.figureHits;
 }
 
+namespace {
+
+// One number of what a standing unit's tick would most likely change (a look,
+// not a proof: the snapshot's compare is the proof).
+int64_t UnitSummary(const CUnitFormation& u) {
+    auto mix = [](uint64_t h, int64_t v) { return (h ^ static_cast<uint64_t>(v)) * 0x100000001B3ull; };
+    uint64_t h = 0xCBF29CE484222325ull;
+    for (int64_t v : {int64_t{u.unitIndex}, int64_t{u.position.x}, int64_t{u.position.y}, int64_t{u.flags},
+                      int64_t{u.troops}, int64_t{u.wounded}, int64_t{u.figureRevision}, int64_t{u.soldierList.Count()},
+                      int64_t{u.contactMask}, int64_t{u.proximityMask}, int64_t{u.attackTimer}, int64_t{u.skillState},
+                      int64_t{u.withdrawalWait}, int64_t{u.disengageTimer}, int64_t{u.confusionTime} + u.frenzyTime + u.stunTime,
+                      int64_t{u.garrisonTimer} + u.orderTimer, int64_t{u.damageTaken}, int64_t{u.morale}})
+        h = mix(h, v);
+    if (const OrderEntry* e = u.CurrentOrder()) h = mix(mix(mix(h, u.orders->top), e->state), e->counter);
+    for (const EffectSlot& e : u.effectSlots)
+        if (e.tactic) h = mix(mix(mix(h, e.timeLeft), e.attack), e.defence + e.attackBase);
+    return static_cast<int64_t>(h);
+}
+
+}  // namespace
+
 bool UnitManager::QuietSummaryStays() {
     std::vector<int64_t>& kept = quiet_.summary;
     kept.resize(kUnitSlots + 1);
     bool stays = quiet_.summaryValid;
-    // One number per unit of what a standing unit's tick would most likely
-    // change (a look, not a proof: the snapshot's compare is the proof).
-    auto mix = [](uint64_t h, int64_t v) { return (h ^ static_cast<uint64_t>(v)) * 0x100000001B3ull; };
     int32_t n = 0;
+    quiet_.firstMoved = -1;
     ForEachUnit([&](const CUnitFormation& u) {
-        uint64_t h = 0xCBF29CE484222325ull;
-        for (int64_t v : {int64_t{u.unitIndex}, int64_t{u.position.x}, int64_t{u.position.y}, int64_t{u.flags},
-                          int64_t{u.troops}, int64_t{u.wounded}, int64_t{u.figureRevision}, int64_t{u.soldierList.Count()},
-                          int64_t{u.contactMask}, int64_t{u.proximityMask}, int64_t{u.attackTimer}, int64_t{u.skillState},
-                          int64_t{u.withdrawalWait}, int64_t{u.disengageTimer}, int64_t{u.confusionTime} + u.frenzyTime + u.stunTime,
-                          int64_t{u.garrisonTimer} + u.orderTimer, int64_t{u.damageTaken}, int64_t{u.morale}})
-            h = mix(h, v);
-        if (const OrderEntry* e = u.CurrentOrder()) h = mix(mix(mix(h, u.orders->top), e->state), e->counter);
-        for (const EffectSlot& e : u.effectSlots)
-            if (e.tactic) h = mix(mix(mix(h, e.timeLeft), e.attack), e.defence + e.attackBase);
+        const int64_t h = UnitSummary(u);
+        ++quiet_.stats.summaries;
         if (n < kUnitSlots) {
             const std::size_t k = static_cast<std::size_t>(n++);
-            stays = stays && kept[k] == static_cast<int64_t>(h);
-            kept[k] = static_cast<int64_t>(h);
+            if (stays && kept[k] != h) quiet_.firstMoved = u.unitIndex;
+            stays = stays && kept[k] == h;
+            kept[k] = h;
         }
     });
     const int64_t rest = n * 4 + alternation[0] * 2 + alternation[1];
     stays = stays && kept[kUnitSlots] == rest;
     kept[kUnitSlots] = rest;
     quiet_.summaryValid = true;
+    return stays;
+}
+
+bool UnitManager::SuspectStays(bool first) {
+    QuietState& q = quiet_;
+    const CUnitFormation* u = GetActiveUnit(q.suspect);
+    if (!u) {
+        q.suspect = -1;
+        return false;
+    }
+    const int64_t h = UnitSummary(*u);
+    ++q.stats.summaries;
+    const bool stays = !first && q.suspectValid && h == q.suspectSummary;
+    q.suspectSummary = h;
+    q.suspectValid = true;
     return stays;
 }
 
@@ -408,17 +436,34 @@ bool UnitManager::ProbeQuiet() {
     const uint64_t layerWrites = context_.grid ? context_.grid->UnitLayerWrites() : 0;
     const bool layersStay = layerWrites == q.lastLayerWrites;
     q.lastLayerWrites = layerWrites;
-    if (!layersStay || !continuous) q.summaryValid = false;
+    if (!layersStay || !continuous) q.summaryValid = q.suspectValid = false;
     if (q.window == 0) {
         // A window opens only on a tick that is 0 modulo 8, after a tick whose
         // summary it matches: the summary is worked out on two ticks of eight.
+        // While the unit whose summary differed last keeps moving, only its
+        // own is worked out; once it stands, the whole summary is taken again
+        // (the window waits for the next pair of ticks).
         const int32_t phase = t & 7;
         if (!layersStay || !continuous || t < q.nextProbe || (phase != 7 && phase != 0)) return false;
+        if (q.suspect >= 0) {
+            const bool stands = SuspectStays(phase == 7);
+            if (phase == 7 || !stands) return false;
+            // It stood over the pair: the whole summary is taken now and
+            // compared on the next pair.
+            q.suspect = -1;
+            q.summaryValid = false;
+            QuietSummaryStays();
+            return false;
+        }
         if (phase == 7) {
             QuietSummaryStays();
             return false;
         }
-        if (!QuietSummaryStays() || !QuietPredicates()) return false;
+        if (!QuietSummaryStays()) {
+            q.suspect = q.firstMoved;
+            return false;
+        }
+        if (!QuietPredicates()) return false;
     } else if (!layersStay || !QuietPredicates()) {
         q.window = 0;
         return false;

@@ -81,6 +81,7 @@ struct QuietTickStats {
     uint64_t quietTicks = 0;   // ticks left standing
     uint64_t entries = 0;      // times a battle went quiet
     uint64_t probes = 0;       // ticks whose snapshot was compared on the way in
+    uint64_t summaries = 0;    // units' summaries worked out on the way in
     uint64_t verified = 0;     // quiet ticks run in full as well and compared
     uint64_t failures = 0;     // of those, ticks whose full form wrote something else
     std::string firstFailure;  // where the first one differed
@@ -98,6 +99,11 @@ struct QuietState {
     uint64_t layerWrites = 0;
     std::vector<int64_t> summary;  // the units' summary as a tick left them
     bool summaryValid = false;
+    // The unit whose summary differed when the whole summary was last compared
+    // (-1: none), the one looked at alone until it stands, and its summary.
+    int32_t firstMoved = -1, suspect = -1;
+    int64_t suspectSummary = 0;
+    bool suspectValid = false;
     uint64_t lastLayerWrites = ~uint64_t{0};
     BattleSnapshot reference;
     QuietFields fields, fieldsNow;

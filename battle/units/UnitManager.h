@@ -218,6 +218,7 @@ private:
     bool QuietPredicates() const;
     void ReadQuietFields(QuietFields& out) const;
     bool QuietSummaryStays();
+    bool SuspectStays(bool first);
     bool ProbeQuiet();
     bool QuietGuardHolds();
     void ReplayQuietUnits();

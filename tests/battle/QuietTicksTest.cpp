@@ -386,6 +386,9 @@ TEST_F(QuietScriptedTail, TheScriptedBattleToItsTimeMatchesTheLiteralSteps) {
     EXPECT_EQ(checked.stats.quietTicks, quiet.stats.quietTicks);
     EXPECT_EQ(checked.stats.verified, 2 * checked.stats.quietTicks);
     EXPECT_GT(quiet.stats.quietTicks, 100u) << "the battle's end goes quiet";
+    // While the leaders walk home the way in looks at the one whose summary
+    // moved, not at every unit on two ticks of eight.
+    EXPECT_LT(quiet.stats.summaries, static_cast<uint64_t>(kTicks / 2)) << "units' summaries on the way in";
     // No tick of the fight is quiet.
     for (std::size_t t = 0; t < 1500 && t < quiet.quiet.size(); ++t) ASSERT_FALSE(quiet.quiet[t]) << "tick " << t;
 }
