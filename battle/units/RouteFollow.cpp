@@ -63,7 +63,16 @@ bool RowPass(CUnitFormation& u, CBtlGroundGrid& g, RowTargetsMemo& m, int32_t gr
         box.Add(back);
         targets[k] = clear ? back : LastPassablePoint(u, anchor, back, kRowLineQuery);
         const Vec2 rv = RowSub(targets[k], previous[k]);
-        const int32_t rl = rv.x == 0 && rv.y == 0 ? 0 : IntVectorLength(rv.x, rv.y);
+        // The move's length, kept by the move it was worked out of.
+        int32_t rl = 0;
+        if (rv.x != 0 || rv.y != 0) {
+            if (!m.lengthKept[i] || !(m.lengthMove[i] == rv)) {
+                m.moveLength[i] = IntVectorLength(rv.x, rv.y);
+                m.lengthMove[i] = rv;
+                m.lengthKept[i] = true;
+            }
+            rl = m.moveLength[i];
+        }
         if (!(tableSpeed && rl == 0 && u.speed >= 0)) {
             bool turns = false;
             if (!tableSpeed) {
