@@ -268,14 +268,18 @@ uint32_t WalkKeyPart(const CUnitFormation& u, uint32_t mask) {
     if ((mask & 2u) && m.MayEnterRestricted()) k |= 2u;
     if ((mask & 4u) && m.CrossesSlopes()) k |= 4u;
     if (o) {
-        for (int32_t j = 0; j < 4; ++j)
-            if (((mask >> (3 + j)) & 1u) && o->IsGatePassable(j, u.side)) k |= 8u << j;
-        for (int32_t i = 0; i < 6; ++i) {
-            int32_t x, y, fortSide, durability;
-            if (((mask >> (7 + i)) & 1u) && o->FortState(i, x, y, fortSide, durability) && fortSide != u.side &&
-                durability > 0)
-                k |= 128u << i;
-        }
+        // The manager's answers (IsGatePassable, FortState) read from its gates and forts.
+        const CBtlObjManager& objects = *u.context->objects;
+        if (mask & 0x78u)
+            for (int32_t j = 0; j < 4; ++j)
+                if (const CBtlObjDoor* d = objects.gates[static_cast<std::size_t>(j)];
+                    ((mask >> (3 + j)) & 1u) && d && IsGatePassable(*d, u.side))
+                    k |= 8u << j;
+        if (mask & 0x1F80u)
+            for (int32_t i = 0; i < 6; ++i)
+                if (const CBtlObjFort* f = objects.forts[static_cast<std::size_t>(i)];
+                    ((mask >> (7 + i)) & 1u) && f && f->side != u.side && f->durability > 0)
+                    k |= 128u << i;
     }
     return k;
 }
