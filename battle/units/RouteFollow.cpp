@@ -63,7 +63,16 @@ bool RowPass(CUnitFormation& u, CBtlGroundGrid& g, RowTargetsMemo& m, int32_t gr
         box.Add(back);
         targets[k] = clear ? back : LastPassablePoint(u, anchor, back, kRowLineQuery);
         const Vec2 rv = RowSub(targets[k], previous[k]);
-        const int32_t rl = rv.x == 0 && rv.y == 0 ? 0 : IntVectorLength(rv.x, rv.y);
+        // The move's length, kept by the move it was worked out of.
+        int32_t rl = 0;
+        if (rv.x != 0 || rv.y != 0) {
+            if (!m.lengthKept[i] || !(m.lengthMove[i] == rv)) {
+                m.moveLength[i] = IntVectorLength(rv.x, rv.y);
+                m.lengthMove[i] = rv;
+                m.lengthKept[i] = true;
+            }
+            rl = m.moveLength[i];
+        }
         if (!(tableSpeed && rl == 0 && u.speed >= 0)) {
             bool turns = false;
             if (!tableSpeed) {
@@ -259,14 +268,18 @@ uint32_t WalkKeyPart(const CUnitFormation& u, uint32_t mask) {
     if ((mask & 2u) && m.MayEnterRestricted()) k |= 2u;
     if ((mask & 4u) && m.CrossesSlopes()) k |= 4u;
     if (o) {
-        for (int32_t j = 0; j < 4; ++j)
-            if (((mask >> (3 + j)) & 1u) && o->IsGatePassable(j, u.side)) k |= 8u << j;
-        for (int32_t i = 0; i < 6; ++i) {
-            int32_t x, y, fortSide, durability;
-            if (((mask >> (7 + i)) & 1u) && o->FortState(i, x, y, fortSide, durability) && fortSide != u.side &&
-                durability > 0)
-                k |= 128u << i;
-        }
+        // The manager's answers (IsGatePassable, FortState) read from its gates and forts.
+        const CBtlObjManager& objects = *u.context->objects;
+        if (mask & 0x78u)
+            for (int32_t j = 0; j < 4; ++j)
+                if (const CBtlObjDoor* d = objects.gates[static_cast<std::size_t>(j)];
+                    ((mask >> (3 + j)) & 1u) && d && IsGatePassable(*d, u.side))
+                    k |= 8u << j;
+        if (mask & 0x1F80u)
+            for (int32_t i = 0; i < 6; ++i)
+                if (const CBtlObjFort* f = objects.forts[static_cast<std::size_t>(i)];
+                    ((mask >> (7 + i)) & 1u) && f && f->side != u.side && f->durability > 0)
+                    k |= 128u << i;
     }
     return k;
 }

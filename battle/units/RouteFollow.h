@@ -53,6 +53,24 @@ struct RowTargetsMemo {
     // The box of the last walked rows' ends met an obstacle cell: the next
     // working out walks the lines at once (either way gives the same rows).
     bool boxBlocked = false;
+    // The length of each row's last move against its previous point (the
+    // length is the move's alone): a row lagging steadily asks no root.
+    std::array<Vec2, kFormationRows> lengthMove{};
+    std::array<int32_t, kFormationRows> moveLength{};
+    std::array<bool, kFormationRows> lengthKept{};
+};
+
+// The rows' step toward their targets (the movement step), row by row: the
+// last move a row stepped along with the move's length, and the speed it
+// stepped at with the step that gave. The length is the move's alone and the
+// step the move's and the speed's alone, so a row marching at a steady lag
+// behind its target, tick after tick along the same move, asks no root and
+// no division; nothing here depends on anything else, so nothing is dropped.
+struct RowStepMemo {
+    std::array<Vec2, kFormationRows> move{}, step{};
+    std::array<int32_t, kFormationRows> length{}, speed{};
+    std::array<bool, kFormationRows> lengthKept{}, stepKept{};
+    uint64_t lengthHits = 0, stepHits = 0;  // answers given from the memo
 };
 
 // A straight-line answer (LineFree) under the cells of its ends, query, cells

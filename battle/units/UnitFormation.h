@@ -369,6 +369,7 @@ public:
     // The parts of StepMovement, UpdateFigureOrder and MarkFigureContacts past
     // their kept answers (out of line: the steps that keep them stay small).
     void StepUnkept();
+    void StepRows(Vec2* points, const Vec2* targets, bool own, int32_t v);
     void OrderFiguresUnkept(CBtlGroundGrid& g, bool literal);
     void MarkFigureContactsUnkept(CBtlGroundGrid& g, bool literal, uint64_t stamp, uint64_t layers);
     // Whether the kept figure marks still hold (see FigureMarksMemo).
@@ -560,6 +561,7 @@ public:
     // Logic caches (not battle state) of the route step; see RouteFollow.h.
     RowTargetsMemo rowTargetsMemo{};
     LineFreeMemo finalLineMemo{};
+    RowStepMemo rowStepMemo{};
     // Logic cache (not battle state): see StandingMemo.
     StandingMemo standing{};
     UnitMarksMemo unitMarks{};

@@ -335,7 +335,12 @@ const Vec2* FigureTargetsOf(CUnitFormation& u, WalkKey& key) {
         open[k] = true;
         at[k] = a;
         facing[k] = f;
-        out[k] = Add(a, u.GetFormationCellOffset(f, 0, s->column));
+        // A kept target of a clear line is its point plus the offset of the
+        // facing, column and spacing it holds: with those the same, the offset is
+        // the kept one whatever the point.
+        const FigureTargetMemo& tm = s->targetMemo;
+        const bool sameOffset = tm.serial != 0 && tm.clear && tm.facing == f && tm.column == s->column && tm.spacing == e;
+        out[k] = Add(a, sameOffset ? Sub(tm.target, tm.at) : u.GetFormationCellOffset(f, 0, s->column));
         box.Add(a);
         box.Add(out[k]);
     }
@@ -733,6 +738,58 @@ Vec2 StepToward(Vec2 p, Vec2 target, int32_t speed) {
 
 }  // namespace
 
+// The rows' step as the literal loop takes it (each row off its target steps
+// toward it at the terrain's speed under it, or at the group's), through the
+// rows' step memo: a row's move is kept with its length and its step with the
+// speed, and at the terrain's speed a row within the least speed the table can
+// give reaches its target whatever the ground (it asks none); the terrain of
+// the row before is asked again only on other ground.
+void CUnitFormation::StepRows(Vec2* points, const Vec2* targets, bool own, int32_t v) {
+    RowStepMemo& rm = rowStepMemo;
+    const CBtlGroundGrid* g = own ? UnitGrid(*this) : nullptr;
+    int32_t least = 0;
+    bool bounded = false;
+    int32_t terrain = -1, terrainSpeed = 0;
+    for (int32_t k = 0; k < kFormationRows; ++k) {
+        if (points[k] == targets[k]) continue;
+        const std::size_t i = static_cast<std::size_t>(k);
+        const Vec2 d = Sub(targets[k], points[k]);
+        if (!rm.lengthKept[i] || !(rm.move[i] == d)) {
+            rm.move[i] = d;
+            rm.length[i] = IntVectorLength(d.x, d.y);
+            rm.lengthKept[i] = true;
+            rm.stepKept[i] = false;
+        } else {
+            ++rm.lengthHits;
+        }
+        const int32_t len = rm.length[i];
+        int32_t rs = v;
+        if (own) {
+            // A move no longer than every terrain's speed lands on the target
+            // (a move of exactly the speed scales to itself).
+            if (!bounded) least = TableSpeedBounds(*this).least, bounded = true;
+            if (len <= least) {
+                points[k] = targets[k];
+                continue;
+            }
+            const int32_t t = g ? g->CellAt(CBtlGroundGrid::AbsoluteCellOf(points[k].x),
+                                            CBtlGroundGrid::AbsoluteCellOf(points[k].y))
+                                      .terrainType
+                                : 0;
+            if (t != terrain) terrain = t, terrainSpeed = TableSpeedOn(*this, t);
+            rs = terrainSpeed;
+        }
+        if (!rm.stepKept[i] || rm.speed[i] != rs) {
+            rm.step[i] = len >= rs && len > 0 ? ScaleVector(d, rs, len) : d;
+            rm.speed[i] = rs;
+            rm.stepKept[i] = true;
+        } else {
+            ++rm.stepHits;
+        }
+        points[k] = Add(points[k], rm.step[i]);
+    }
+}
+
 void CUnitFormation::StepMovement() {
     if (!InUse() || (flags & kUnitOut)) return;
     if (!(context && context->literalSteps) && StandsAsKept()) return;
@@ -763,10 +820,14 @@ void CUnitFormation::StepMovement() {
         // Rows on their targets (compared as bytes, as Vec2 compares) step nowhere.
         const bool onTargets =
             !(context && context->literalSteps) && std::memcmp(points, targets, sizeof(Vec2) * kFormationRows) == 0;
-        for (int32_t k = 0; k < kFormationRows && !onTargets; ++k) {
-            if (points[k] == targets[k]) continue;
-            const int32_t rs = own ? TableSpeedAt(points[k]) : v;
-            points[k] = StepToward(points[k], targets[k], rs);
+        if (literal) {
+            for (int32_t k = 0; k < kFormationRows; ++k) {
+                if (points[k] == targets[k]) continue;
+                const int32_t rs = own ? TableSpeedAt(points[k]) : v;
+                points[k] = StepToward(points[k], targets[k], rs);
+            }
+        } else if (!onTargets) {
+            StepRows(points, targets, own, v);
         }
     }
     const bool moved = !(position == previousPosition);

@@ -1,5 +1,7 @@
 #include "battle/units/UnitSoldier.h"
 
+#include <climits>
+
 #include "battle/core/BattleState.h"
 #include "battle/field/GroundGrid.h"
 #include "battle/field/PathSearch.h"
@@ -174,7 +176,8 @@ void CUnitSoldier::StepToward(Vec2 target, int32_t maxStep) {
     Touch();
     previous = position;
     const int32_t dx = WrapSub32(target.x, position.x), dy = WrapSub32(target.y, position.y);
-    const int32_t len = IntVectorLength(dx, dy);
+    // No length passes INT32_MAX: a step of that most reaches the target whatever the length.
+    const int32_t len = maxStep == INT32_MAX ? 0 : IntVectorLength(dx, dy);
     if (len > maxStep && len > 0) {
         const Vec2 d = ScaleVector({dx, dy}, maxStep, len);
         position = {WrapAdd32(position.x, d.x), WrapAdd32(position.y, d.y)};

@@ -144,6 +144,113 @@ TEST_F(UnitStepsTest, AFightingBattleMatchesTheLiteralStepsEveryTick) {
     ExpectLiteral(ChargeScript(), 1200, nullptr);
 }
 
+// Units walking and charging while what their rows' and figures' steps read is
+// edited by hand between ticks: the unit's speed up and down (the terrain's
+// speed and its bounds follow it, the move of a row lagging steadily stays),
+// its movement column, the ground under its rows, the spacing and the rows'
+// facings. Each row edits every walking unit every few ticks; the kept steps
+// must give the literal ones tick by tick, and the kept run's rows and
+// figures must have put kept answers back.
+struct MovingEditRow {
+    const char* what;
+    void (*edit)(BattleHarness& h, CUnitFormation& u, int32_t tick);
+    int32_t every;  // ticks between edits
+};
+
+const MovingEditRow kMovingEdits[] = {
+    {"the speed up", [](BattleHarness&, CUnitFormation& u, int32_t) { u.speed = u.speed * 3 / 2; }, 5},
+    {"the speed down", [](BattleHarness&, CUnitFormation& u, int32_t) { u.speed = u.speed / 3; }, 4},
+    {"the speed to none", [](BattleHarness&, CUnitFormation& u, int32_t) { u.speed = 0; }, 9},
+    {"the movement column", [](BattleHarness&, CUnitFormation& u, int32_t t) { u.movementColumn = (t / 6) % 11; }, 6},
+    {"the ground under the rows", [](BattleHarness& h, CUnitFormation& u, int32_t t) {
+         // Marsh, hill and wood by turns under every row's point.
+         static constexpr uint8_t kKinds[] = {6, 7, 21, 0};
+         CBtlGroundGrid& g = h.Grid();
+         for (int32_t k = 0; k < kFormationRows; ++k) {
+             const Vec2 p = u.rows[kRowPoints][k];
+             g.CellAt(CBtlGroundGrid::AbsoluteCellOf(p.x), CBtlGroundGrid::AbsoluteCellOf(p.y)).terrainType =
+                 kKinds[static_cast<std::size_t>((t / 3 + k) % 4)];
+         }
+         g.ForgetDerivedCells();
+     }, 3},
+    {"the spacing", [](BattleHarness&, CUnitFormation& u, int32_t) { u.formationState ^= 1; }, 7},
+    {"a row's facing", [](BattleHarness&, CUnitFormation& u, int32_t t) {
+         const Vec2 f = u.rows[kRowFacings][3];
+         u.rows[kRowFacings][3 + t % 5] = {-f.y, f.x};
+     }, 4},
+};
+
+int32_t g_movingRow = 0;
+int32_t g_movingEdits = 0;  // units edited while walking
+std::array<uint64_t, 2> g_rowStepHits{};  // the units' rows' moves and steps put back, as the last tick left them
+
+void EditMovingUnits(BattleHarness& h, int32_t tick) {
+    if (tick == 0) g_movingEdits = 0;
+    UnitManager& m = h.Units();
+    g_rowStepHits = {};
+    for (int32_t slot = 0; slot < kUnitSlots; ++slot)
+        if (const CUnitFormation* u = m.GetActiveUnit(slot))
+            g_rowStepHits[0] += u->rowStepMemo.lengthHits, g_rowStepHits[1] += u->rowStepMemo.stepHits;
+    const MovingEditRow& row = kMovingEdits[g_movingRow];
+    if (tick < 8 || tick % row.every != 0) return;
+    for (int32_t slot = 0; slot < kUnitSlots; ++slot) {
+        CUnitFormation* u = m.GetActiveUnit(slot);
+        if (!u || !u->rows[kRowPoints] || u->position == u->moveTarget) continue;
+        row.edit(h, *u, tick);
+        ++g_movingEdits;
+    }
+}
+
+TEST_F(UnitStepsTest, MovingUnitsFollowEveryEditedInputOfTheirRowsAndFigures) {
+    for (g_movingRow = 0; g_movingRow < static_cast<int32_t>(std::size(kMovingEdits)); ++g_movingRow) {
+        const char* what = kMovingEdits[g_movingRow].what;
+        const Played literal = Play(true, ChargeScript(), 240, EditMovingUnits);
+        const int32_t literalEdits = g_movingEdits;
+        EXPECT_EQ(g_rowStepHits[0] + g_rowStepHits[1], 0u) << what << ": the literal steps keep nothing";
+        const Played kept = Play(false, ChargeScript(), 240, EditMovingUnits);
+        EXPECT_GT(literalEdits, 20) << what << ": units edited while walking";
+        EXPECT_EQ(g_movingEdits, literalEdits) << what;
+        ASSERT_EQ(literal.hashes.size(), kept.hashes.size()) << what;
+        for (std::size_t t = 0; t < literal.hashes.size(); ++t)
+            ASSERT_EQ(literal.hashes[t], kept.hashes[t]) << what << ": first difference at tick " << t;
+        EXPECT_GT(g_rowStepHits[0], 100u) << what << ": rows' moves kept";
+        EXPECT_GT(g_rowStepHits[1], 100u) << what << ": rows' steps kept";
+    }
+}
+
+// A figure's step goes the step's length toward its target, its three figures
+// with it, and lands on the target when within reach; a step of INT32_MAX (a
+// unit walking at its own speed) lands on any target, even one past the
+// greatest length, which a step one shorter does not reach.
+TEST_F(UnitStepsTest, AFiguresStepGoesItsLengthOrLandsOnItsTarget) {
+    struct Row {
+        Vec2 from, target;
+        int32_t step;
+        Vec2 expected;
+    };
+    const Row rows[] = {
+        {{0, 0}, {60000, 80000}, 50000, {30000, 40000}},
+        {{1000, -2000}, {4000, 2000}, 1000, {1600, -1200}},
+        {{1000, -2000}, {4000, 2000}, 5000, {4000, 2000}},
+        {{1000, -2000}, {4000, 2000}, 4999, {3999, 1999}},
+        {{0, 0}, {60000, 80000}, INT32_MAX, {60000, 80000}},
+        {{-5, 7}, {INT32_MAX, INT32_MIN}, INT32_MAX, {INT32_MAX, INT32_MIN}},
+        {{0, 0}, {INT32_MAX, INT32_MIN}, INT32_MAX - 1, {INT32_MAX - 1, INT32_MIN + 2}},
+    };
+    for (const Row& r : rows) {
+        CUnitSoldier s;
+        s.position = r.from;
+        for (SoldierFigure& f : s.figures) f.current = {r.from.x + 100, r.from.y - 100};
+        s.StepToward(r.target, r.step);
+        EXPECT_EQ(s.position, r.expected) << r.step;
+        EXPECT_EQ(s.previous, r.from) << r.step;
+        for (const SoldierFigure& f : s.figures) {
+            EXPECT_EQ(f.previous, (Vec2{r.from.x + 100, r.from.y - 100})) << r.step;
+            EXPECT_EQ(f.current, (Vec2{WrapAdd32(r.expected.x, 100), WrapAdd32(r.expected.y, -100)})) << r.step;
+        }
+    }
+}
+
 // The sighting step tells the presentation of every enemy newly sighted by a
 // player's side, in its list's order, as the literal step does; its known
 // masks are in the deep hash. Both sides close in and sight each other, so the
