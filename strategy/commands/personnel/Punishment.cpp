@@ -644,11 +644,16 @@ void ExecutePunishment(CGameData& db, const PunishmentResult& result) {
         // One batch index for the whole decision.
         COfficerBatchIndex index(db);
         index.AdoptItemOwners(work->itemOwners);
-        for (const int32_t o : ids) {
-            CPerson* p = FindPerson(db, o);
-            if (!p) continue;
-            if (prisoner[static_cast<std::size_t>(o)]) UpdateOfficerAllegiance(db, o, 0);
-            else FleeToNeighbourCity(db, *p, forceId, 1);
+        if (prisoners == n) {
+            // Only prisoners: the batch form, which may move them together.
+            UpdateOfficersAllegiance(db, ids.span(), 0);
+        } else {
+            for (const int32_t o : ids) {
+                CPerson* p = FindPerson(db, o);
+                if (!p) continue;
+                if (prisoner[static_cast<std::size_t>(o)]) UpdateOfficerAllegiance(db, o, 0);
+                else FleeToNeighbourCity(db, *p, forceId, 1);
+            }
         }
     }
 
