@@ -404,28 +404,45 @@ void ClearTiesNaming(CGameData& db, std::span<const int32_t> officers) {
     NoteTiesCleared(db, listed);
 }
 
-int32_t ListOwnedItems(CGameData& db, int32_t officer, std::span<int32_t, kOwnedItemRoom> out) {
+namespace {
+
+// Each valid treasure the officer owns, in ascending ids: found through the
+// index when one is given, else by walking the treasures.
+template <class F>
+void ForEachOwnedItem(CGameData& db, const COfficerBatchIndex* index, int32_t officer, F&& f) {
     CItemElement& items = db.GetItemElement();
-    int32_t n = 0;
     auto take = [&](int32_t t) {
-        const CItem* item = items.GetItem(static_cast<uint32_t>(t));
-        if (item && item->IsValid() && item->Get(ItemField::ownerPersonId) == officer) out[static_cast<std::size_t>(n++)] = t;
+        CItem* item = items.GetItem(static_cast<uint32_t>(t));
+        if (item && item->IsValid() && item->Get(ItemField::ownerPersonId) == officer) f(t, *item);
     };
-    if (const COfficerBatchIndex* index = COfficerBatchIndex::Active(db)) {
+    if (index) {
         for (const int32_t t : index->OwnedItems(officer)) take(t);
     } else {
         for (int32_t t = 0; t < static_cast<int32_t>(CItemElement::kCapacity); ++t) take(t);
     }
+}
+
+}  // namespace
+
+int32_t ListOwnedItems(CGameData& db, int32_t officer, std::span<int32_t, kOwnedItemRoom> out) {
+    int32_t n = 0;
+    ForEachOwnedItem(db, COfficerBatchIndex::Active(db), officer,
+                     [&](int32_t t, CItem&) { out[static_cast<std::size_t>(n++)] = t; });
     return n;
 }
 
+namespace {
+
+// SetOwnedItemsState with the active index (or none) given. A state is no
+// part of what makes a treasure his, so each is set as it is found.
+void SetOwnedItemsStateThrough(CGameData& db, const COfficerBatchIndex* index, int32_t officer, int32_t state) {
+    ForEachOwnedItem(db, index, officer, [&](int32_t, CItem& item) { item.Set(ItemField::state, state); });
+}
+
+}  // namespace
+
 void SetOwnedItemsState(CGameData& db, int32_t officer, int32_t state) {
-    // Only the n entries the list writes are read: the room is not cleared
-    // (a status change runs for every officer of a batch).
-    std::array<int32_t, kOwnedItemRoom> owned;
-    const int32_t n = ListOwnedItems(db, officer, owned);
-    for (int32_t i = 0; i < n; ++i)
-        db.GetItemElement().GetItem(static_cast<uint32_t>(owned[static_cast<std::size_t>(i)]))->Set(ItemField::state, state);
+    SetOwnedItemsStateThrough(db, COfficerBatchIndex::Active(db), officer, state);
 }
 
 namespace {
@@ -533,7 +550,7 @@ bool ReturnPrisonersTogether(CGameData& db, std::span<const int32_t> officers) {
         }
         if (m.captive) RuleRemoveCapturedOfficer(*m.captive, m.id);
         m.person->SetLocation(m.toCity);
-        SetOwnedItemsState(db, m.id, 1);
+        SetOwnedItemsStateThrough(db, batch, m.id, 1);
     }
     // Each city's prisoner list once, for all who leave it.
     // An entry is a leaving officer's when its record is his (an officer's id
