@@ -132,6 +132,24 @@ public:
     // already, or the list is full.
     void AddOfficerToList(CityOfficerList list, int32_t officerId);
     void RemoveOfficerFromList(CityOfficerList list, int32_t officerId);
+    // Drops every entry of the list that drop(entry) accepts, in one pass:
+    // the others close up in their order. drop is asked once for each entry,
+    // in list order; RemoveOfficerFromList of several officers is a drop that
+    // accepts the first entry of each of them.
+    template <class Drop>
+    void RemoveOfficersFromListIf(CityOfficerList list, Drop&& drop) {
+        const auto l = static_cast<std::size_t>(list);
+        if (l >= officerCounts_.size()) return;
+        auto& entries = officerLists_[l];
+        const int32_t n = officerCounts_[l];
+        int32_t kept = 0;
+        for (int32_t i = 0; i < n; ++i) {
+            CPerson* e = entries[static_cast<std::size_t>(i)];
+            if (!drop(static_cast<const CPerson*>(e))) entries[static_cast<std::size_t>(kept++)] = e;
+        }
+        for (int32_t i = kept; i < n; ++i) entries[static_cast<std::size_t>(i)] = nullptr;
+        officerCounts_[l] = kept;
+    }
     bool IsServingHere(int32_t officerId) const { return ListHasOfficer(CityOfficerList::Serving, officerId); }
 
     // --- distances ------------------------------------------------------------------

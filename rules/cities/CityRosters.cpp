@@ -26,24 +26,42 @@ bool Contains(std::span<const int32_t> ids, int32_t id) {
 // district's viceroy alone (he is a ruler too, or there is none). Only the
 // force's district list is rebuilt, as the decision would.
 bool KeepRulerGovernor(CGameData& db, const CCity& city, std::span<const int32_t> added) {
-    const CPerson* g = FindPerson(db, city.Get(CityField::governor));
+    CDistrict* district = nullptr;
     // (All reads: the cheap tests first.)
-    if (!g || !g->IsServing() || g->GetCityId() != city.GetId() || !g->IsRuler()) return false;
+    if (!RulerGovernorStays(db, city, &district)) return false;
     for (const int32_t id : added)
         if (const CPerson* p = FindPerson(db, id); p && p->IsRuler()) return false;
-    const int32_t districtId = city.Get(CityField::district);
-    CDistrict* district = districtId >= 0 && districtId < 40
-                              ? db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(districtId))
-                              : nullptr;
-    if (!district) return true;
-    // A viceroy who is the governor rules: he was asked above.
-    const CPerson* v = FindPerson(db, district->Get(DistrictField::viceroy));
-    if (v && v != g && !v->IsRuler()) return false;
-    RebuildForceDistricts(db, district->Get(DistrictField::force));
+    if (district) RebuildForceDistricts(db, district->Get(DistrictField::force));
     return true;
 }
 
+void AddOfficerToCityHook(CPerson& officer, CCity& city, int32_t quiet) {
+    AddOfficerToCity(city.Db(), officer.GetId(), city.GetId(), quiet);
+}
+void RemoveOfficerFromCityHook(CPerson& officer, CCity& city, int32_t quiet) {
+    RemoveOfficerFromCity(city.Db(), officer.GetId(), city.GetId(), quiet);
+}
+
 }  // namespace
+
+bool RulerGovernorStays(CGameData& db, const CCity& city, CDistrict** district) {
+    *district = nullptr;
+    const CPerson* g = FindPerson(db, city.Get(CityField::governor));
+    if (!g || !g->IsServing() || g->GetCityId() != city.GetId() || !g->IsRuler()) return false;
+    const int32_t districtId = city.Get(CityField::district);
+    CDistrict* d = districtId >= 0 && districtId < 40 ? db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(districtId))
+                                                     : nullptr;
+    if (!d) return true;
+    // A viceroy who is the governor rules: he was asked above.
+    const CPerson* v = FindPerson(db, d->Get(DistrictField::viceroy));
+    if (v && v != g && !v->IsRuler()) return false;
+    *district = d;
+    return true;
+}
+
+bool CityRosterHooksInstalled(const RuleHooks& hooks) {
+    return hooks.addOfficerToCity == &AddOfficerToCityHook && hooks.removeOfficerFromCity == &RemoveOfficerFromCityHook;
+}
 
 void UpdateCityOfficerRoster(CGameData& db, int32_t cityId, std::span<const int32_t> added,
                              std::span<const int32_t> removed, int32_t quiet) {
@@ -158,12 +176,8 @@ void RefreshNewForceGovernors(CGameData& db) {
 }
 
 void InstallCityRuleHooks(RuleHooks& hooks) {
-    hooks.addOfficerToCity = [](CPerson& officer, CCity& city, int32_t quiet) {
-        AddOfficerToCity(city.Db(), officer.GetId(), city.GetId(), quiet);
-    };
-    hooks.removeOfficerFromCity = [](CPerson& officer, CCity& city, int32_t quiet) {
-        RemoveOfficerFromCity(city.Db(), officer.GetId(), city.GetId(), quiet);
-    };
+    hooks.addOfficerToCity = &AddOfficerToCityHook;
+    hooks.removeOfficerFromCity = &RemoveOfficerFromCityHook;
     hooks.addPersonToForeignCity = [](CPerson& person, int32_t foreignCity) {
         AddPersonToForeignCity(person.Db(), person.GetId(), foreignCity);
     };

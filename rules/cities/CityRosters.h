@@ -7,6 +7,7 @@
 #include <span>
 
 class CCity;
+class CDistrict;
 class CGameData;
 struct RuleHooks;
 
@@ -35,6 +36,15 @@ void RefreshCityGovernor(CGameData& db, int32_t city);
 // Every city of a force with a ruler; forces 36-39 (the user-made forces).
 void RefreshForceGovernors(CGameData& db, int32_t force);
 void RefreshNewForceGovernors(CGameData& db);
+
+// Whether the city's governor is a serving ruler standing in it whom a
+// decision after an arrival of officers who are not rulers keeps, leaving the
+// district's viceroy alone (a ruler too, or none). district gets the city's
+// district, whose force's list such a decision rebuilds (null: none is).
+bool RulerGovernorStays(CGameData& db, const CCity& city, CDistrict** district);
+// Whether the hook set's roster operations are the ones InstallCityRuleHooks
+// puts there.
+bool CityRosterHooksInstalled(const RuleHooks& hooks);
 
 // Installs the roster operations (and the city queries the records call)
 // into a hook set.

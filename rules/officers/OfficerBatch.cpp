@@ -7,16 +7,19 @@
 #include <optional>
 
 #include "data/records/City.h"
+#include "data/records/District.h"
 #include "data/records/Force.h"
 #include "data/GameData.h"
 #include "data/records/Item.h"
 #include "data/records/Person.h"
+#include "data/RuleHooks.h"
 #include "rules/cities/CityRosters.h"
 #include "rules/core/FixedList.h"
 #include "rules/core/KeyBuckets.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/officers/OfficerMoves.h"
 #include "rules/officers/OfficerRules.h"
+#include "rules/officers/OfficerStatus.h"
 #include "rules/officers/Succession.h"
 
 namespace {
@@ -401,19 +404,45 @@ void ClearTiesNaming(CGameData& db, std::span<const int32_t> officers) {
     NoteTiesCleared(db, listed);
 }
 
-int32_t ListOwnedItems(CGameData& db, int32_t officer, std::span<int32_t, kOwnedItemRoom> out) {
+namespace {
+
+// Each valid treasure the officer owns, in ascending ids: found through the
+// index when one is given, else by walking the treasures.
+template <class F>
+void ForEachOwnedItem(CGameData& db, const COfficerBatchIndex* index, int32_t officer, F&& f) {
     CItemElement& items = db.GetItemElement();
-    int32_t n = 0;
     auto take = [&](int32_t t) {
-        const CItem* item = items.GetItem(static_cast<uint32_t>(t));
-        if (item && item->IsValid() && item->Get(ItemField::ownerPersonId) == officer) out[static_cast<std::size_t>(n++)] = t;
+        CItem* item = items.GetItem(static_cast<uint32_t>(t));
+        if (item && item->IsValid() && item->Get(ItemField::ownerPersonId) == officer) f(t, *item);
     };
-    if (const COfficerBatchIndex* index = COfficerBatchIndex::Active(db)) {
+    if (index) {
         for (const int32_t t : index->OwnedItems(officer)) take(t);
     } else {
         for (int32_t t = 0; t < static_cast<int32_t>(CItemElement::kCapacity); ++t) take(t);
     }
+}
+
+}  // namespace
+
+int32_t ListOwnedItems(CGameData& db, int32_t officer, std::span<int32_t, kOwnedItemRoom> out) {
+    int32_t n = 0;
+    ForEachOwnedItem(db, COfficerBatchIndex::Active(db), officer,
+                     [&](int32_t t, CItem&) { out[static_cast<std::size_t>(n++)] = t; });
     return n;
+}
+
+namespace {
+
+// SetOwnedItemsState with the active index (or none) given. A state is no
+// part of what makes a treasure his, so each is set as it is found.
+void SetOwnedItemsStateThrough(CGameData& db, const COfficerBatchIndex* index, int32_t officer, int32_t state) {
+    ForEachOwnedItem(db, index, officer, [&](int32_t, CItem& item) { item.Set(ItemField::state, state); });
+}
+
+}  // namespace
+
+void SetOwnedItemsState(CGameData& db, int32_t officer, int32_t state) {
+    SetOwnedItemsStateThrough(db, COfficerBatchIndex::Active(db), officer, state);
 }
 
 namespace {
@@ -436,8 +465,123 @@ void RemoveOfficers(CGameData& db, std::span<const int32_t> officers, int32_t qu
     for (const int32_t o : officers) RemoveOfficer(db, o, -1, quiet, keepRankEffects);
 }
 
+namespace {
+
+// One prisoner going back to serve in his ruler's city.
+struct PrisonerReturn {
+    CPerson* person;
+    int32_t id;
+    int32_t toCity;
+    int32_t fromCity;    // the city whose prisoner list holds him, -1 none
+    CCity* to;           // his ruler's city
+    CDistrict* captive;  // the district whose captive list he leaves, null none
+    CDistrict* rebuild;  // the district whose force's list his arrival rebuilds, null none
+};
+
+// The room of ReturnPrisonersTogether, kept between batches.
+struct PrisonerReturnWork {
+    std::vector<PrisonerReturn> moves;
+    // Per officer: 1 + the city whose prisoner list he leaves (0 none,
+    // cleared once he has left it).
+    std::array<int16_t, kPersonCount> leaving{};
+    FixedList<int32_t, kCityCount> fromCities;
+    std::array<uint8_t, kPersonCount> seen{};
+    bool busy = false;
+};
+
+// UpdateOfficerAllegiance of each officer in turn when every officer named
+// (each once; ids without a valid record are skipped as it skips them) is a
+// prisoner who is no ruler, of a district of a force, of no foreign force and
+// in no foreign city, whose ruler stands in a city that the ruler governs and
+// keeps governing (RulerGovernorStays; no arrival is a ruler), with no
+// governor decision waiting and the roster hooks this library's. Each then
+// takes the same steps (status 3; out of the prisoner list of the city he is
+// held in and out of his district's captive list; placed in his ruler's city;
+// his treasures state 1; into its serving list, the kept governor's district
+// list rebuilt), and none of them reads what another's writes: the ruler's
+// place, the governors, the viceroys and the forces stay as they were, and the
+// tests of whether an officer is listed already ask only for himself. So the
+// records are written first, each prisoner list loses its officers in one
+// pass and the arrivals are listed last, in turn, which ends as one officer
+// at a time would, every list in the same order. False (nothing written) when
+// an officer would take another path.
+bool ReturnPrisonersTogether(CGameData& db, std::span<const int32_t> officers) {
+    COfficerBatchIndex* batch = COfficerBatchIndex::Active(db);
+    if (!batch || batch->AnyGovernorDeferred() || !CityRosterHooksInstalled(GetRuleHooks())) return false;
+    static PrisonerReturnWork work;
+    if (work.busy) return false;
+    work.moves.clear();
+    std::fill(work.seen.begin(), work.seen.end(), uint8_t{0});
+    // Per city: 0 not asked yet, 1 the governor stays, 2 he may not.
+    std::array<uint8_t, kCityCount> stays{};
+    std::array<CDistrict*, kCityCount> rebuild{};
+    for (const int32_t o : officers) {
+        CPerson* p = FindPerson(db, o);
+        if (!p) continue;
+        uint8_t& seen = work.seen[static_cast<std::size_t>(o)];
+        // (An id field that names another slot: the steps would name him by it.)
+        if (seen || p->GetId() != o || !p->IsPrisoner()) return false;
+        seen = 1;
+        const int32_t districtId = p->Get(PersonField::district);
+        if (IsFieldNone(PersonField::district, districtId)) return false;
+        const CDistrict* district = FindDistrict(db, districtId);
+        const CForce* force = district ? FindForce(db, district->Get(DistrictField::force)) : nullptr;
+        if (!force || p->GetForeignForceId() >= 0 || p->IsRuler()) return false;
+        const int32_t toCity = GetOfficerCityId(db, force->Get(ForceField::ruler));
+        if (toCity < 0 || toCity >= kCityCount) return false;
+        CCity* to = db.GetCityElement().GetCity(static_cast<uint32_t>(toCity));
+        if (const int32_t f = GetOfficerForeignCityId(db, o); !to || to->GetId() != toCity || (f >= 0 && f < 6)) return false;
+        uint8_t& known = stays[static_cast<std::size_t>(toCity)];
+        if (known == 0) known = RulerGovernorStays(db, *to, &rebuild[static_cast<std::size_t>(toCity)]) ? 1 : 2;
+        if (known != 1) return false;
+        int32_t fromCity = p->GetCityId();
+        if (fromCity < 0 || fromCity >= kCityCount || !db.GetCityElement().GetCity(static_cast<uint32_t>(fromCity))) fromCity = -1;
+        work.moves.push_back({p, o, toCity, fromCity, to, db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(districtId)),
+                              rebuild[static_cast<std::size_t>(toCity)]});
+    }
+    work.busy = true;
+    work.fromCities.clear();
+    for (const PrisonerReturn& m : work.moves) {
+        m.person->Set(PersonField::status, 3);
+        if (m.fromCity >= 0) {
+            work.leaving[static_cast<std::size_t>(m.id)] = static_cast<int16_t>(m.fromCity + 1);
+            if (std::find(work.fromCities.begin(), work.fromCities.end(), m.fromCity) == work.fromCities.end())
+                work.fromCities.push_back(m.fromCity);
+        }
+        if (m.captive) RuleRemoveCapturedOfficer(*m.captive, m.id);
+        m.person->SetLocation(m.toCity);
+        SetOwnedItemsStateThrough(db, batch, m.id, 1);
+    }
+    // Each city's prisoner list once, for all who leave it.
+    // An entry is a leaving officer's when its record is his (an officer's id
+    // names his slot here); the first one goes.
+    CPersonElement& persons = db.GetPersonElement();
+    for (const int32_t c : work.fromCities) {
+        const int16_t mark = static_cast<int16_t>(c + 1);
+        db.GetCityElement().GetCity(static_cast<uint32_t>(c))->RemoveOfficersFromListIf(
+            CityOfficerList::Prisoners, [&](const CPerson* e) {
+                const int32_t x = e->GetId();
+                if (x < 0 || x >= kPersonCount) return false;
+                int16_t& leaves = work.leaving[static_cast<std::size_t>(x)];
+                if (leaves != mark || persons.GetPerson(static_cast<uint32_t>(x)) != e) return false;
+                leaves = 0;
+                return true;
+            });
+    }
+    for (const PrisonerReturn& m : work.moves) work.leaving[static_cast<std::size_t>(m.id)] = 0;
+    for (const PrisonerReturn& m : work.moves) {
+        m.to->AddOfficerToList(CityOfficerList::Serving, m.id);
+        if (m.rebuild) RebuildForceDistricts(db, m.rebuild->Get(DistrictField::force));
+    }
+    work.busy = false;
+    return true;
+}
+
+}  // namespace
+
 void UpdateOfficersAllegiance(CGameData& db, std::span<const int32_t> officers, int32_t fleeFlag) {
     const CBatchScope batch(db);
+    if (ReturnPrisonersTogether(db, officers)) return;
     for (const int32_t o : officers) UpdateOfficerAllegiance(db, o, fleeFlag);
 }
 

@@ -143,6 +143,9 @@ void SettleDeferredDistricts(CGameData& db);
 // runs, else walks the treasures.
 int32_t ListOwnedItems(CGameData& db, int32_t officer, std::span<int32_t, kOwnedItemRoom> out);
 
+// Each treasure ListOwnedItems gives for the officer takes the state.
+void SetOwnedItemsState(CGameData& db, int32_t officer, int32_t state);
+
 // Every spouse, liked and disliked slot of every record that names one of the
 // officers (other than the record's own) becomes none, in one pass over the
 // records: what RemoveOfficer's first steps do for each of them. Under a
@@ -185,7 +188,11 @@ template <const FieldSpec& F>
 // RemoveOfficer (rules/officers/Succession.h) for each officer in turn, with a
 // successor found for any ruler among them.
 void RemoveOfficers(CGameData& db, std::span<const int32_t> officers, int32_t quiet, int32_t keepRankEffects);
-// UpdateOfficerAllegiance (rules/officers/OfficerMoves.h) for each officer in turn.
+// UpdateOfficerAllegiance (rules/officers/OfficerMoves.h) for each officer in
+// turn. Prisoners who all go back to serve in their ruler's city, where he
+// governs and stays governor, move together: each record is written once, each
+// city's prisoner list loses them in one pass, then each joins his city's
+// roster in turn (see the definition for when).
 void UpdateOfficersAllegiance(CGameData& db, std::span<const int32_t> officers, int32_t fleeFlag);
 // FleeToNeighbourCity (rules/officers/OfficerRules.h) for each officer in
 // turn; ids naming no officer (or an invalid record) are skipped.

@@ -231,14 +231,7 @@ private:
                 RuleRemoveOfficerFromCity(p_, *c, quiet_);
         if (oldForeign_ >= 0 && oldForeign_ < 6) RuleRemovePersonFromForeignCity(p_, oldForeign_);
     }
-    void Treasures(int32_t state) {
-        // Only the n entries the list writes are read: the room is not cleared
-        // (a status change runs for every officer of a batch).
-        std::array<int32_t, kOwnedItemRoom> owned;
-        const int32_t n = ListOwnedItems(db_, id_, owned);
-        for (int32_t i = 0; i < n; ++i)
-            db_.GetItemElement().GetItem(static_cast<uint32_t>(owned[static_cast<std::size_t>(i)]))->Set(ItemField::state, state);
-    }
+    void Treasures(int32_t state) { SetOwnedItemsState(db_, id_, state); }
     void Stamp() {
         const int32_t month = db_.GetProgress(ProgressField::monthCounter);
         p_.Set(PersonField::statusMonth, std::clamp(month, 0, 32767));

@@ -258,6 +258,39 @@ TEST_F(CityRecords, OfficerLists) {
     EXPECT_FALSE(c.IsServingHere(11));
 }
 
+// A removal of many in one pass drops the entries the test accepts, asks it
+// once for each entry in list order and keeps the others in their order; an
+// add then finds its place among them; the other lists stay.
+TEST_F(CityRecords, RemovingManyOfficersInOnePass) {
+    CCity& c = City(4);
+    for (int id = 20; id < 40; ++id) Officer(id, 3, -1, 4);
+    for (int id = 20; id < 38; ++id) c.AddOfficerToList(CityOfficerList::Serving, id);
+    c.AddOfficerToList(CityOfficerList::Free, 38);
+    std::vector<int32_t> asked;
+    c.RemoveOfficersFromListIf(CityOfficerList::Serving, [&](const CPerson* e) {
+        asked.push_back(e->GetId());
+        return e->GetId() % 3 == 0 || e->GetId() == 20 || e->GetId() == 37;
+    });
+    std::vector<int32_t> all(18);
+    for (int i = 0; i < 18; ++i) all[static_cast<std::size_t>(i)] = 20 + i;
+    EXPECT_EQ(asked, all);
+    const std::vector<int32_t> kept = {22, 23, 25, 26, 28, 29, 31, 32, 34, 35};
+    ASSERT_EQ(c.GetOfficerCount(CityOfficerList::Serving), static_cast<int32_t>(kept.size()));
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(c.GetOfficer(CityOfficerList::Serving, static_cast<int32_t>(i)), &Person(kept[i])) << i;
+    c.AddOfficerToList(CityOfficerList::Serving, 30);
+    EXPECT_EQ(c.GetOfficer(CityOfficerList::Serving, 6), &Person(30));
+    EXPECT_EQ(c.GetOfficer(CityOfficerList::Serving, 11), nullptr);
+    EXPECT_TRUE(c.ListHasOfficer(CityOfficerList::Free, 38));
+    // Nothing accepted, and a list out of range: nothing changes.
+    c.RemoveOfficersFromListIf(CityOfficerList::Serving, [](const CPerson*) { return false; });
+    c.RemoveOfficersFromListIf(static_cast<CityOfficerList>(4), [](const CPerson*) { return true; });
+    EXPECT_EQ(c.GetOfficerCount(CityOfficerList::Serving), 11);
+    c.RemoveOfficersFromListIf(CityOfficerList::Free, [](const CPerson*) { return true; });
+    EXPECT_EQ(c.GetOfficerCount(CityOfficerList::Free), 0);
+    EXPECT_EQ(c.GetOfficer(CityOfficerList::Free, 0), nullptr);
+}
+
 TEST_F(CityRecords, AListHoldsAtMost1300Officers) {
     CCity& c = City(6);
     for (int id = 0; id < 1301; ++id) c.AddOfficerToList(CityOfficerList::Free, id);

@@ -84,7 +84,7 @@ private:
 // of their sort.
 struct DecisionWork {
     FixedList<int32_t, static_cast<std::size_t>(kPunishmentCapacity)> ids;
-    std::array<uint32_t, static_cast<std::size_t>(kPunishmentCapacity)> rows{};
+    std::array<uint32_t, static_cast<std::size_t>(kPunishmentCapacity)> rows{}, spareRows{};
     // The executed whose ties a plain execution clears.
     std::array<uint8_t, kOfficerTableRoom> tieTargets{};
     // The tables gathered for the batch index: (sworn group, officer) and
@@ -223,8 +223,22 @@ void SortByGradeThenId(CGameData& db, DecisionWork& work) {
         const int32_t grade = PersonGradeSortValue(*db.GetPersonElement().GetPerson(static_cast<uint32_t>(work.ids[i])));
         work.rows[i] = static_cast<uint32_t>(grade - kLowestGrade) << kIdBits | static_cast<uint32_t>(work.ids[i]);
     }
-    std::sort(work.rows.begin(), work.rows.begin() + static_cast<std::ptrdiff_t>(n));
-    for (std::size_t i = 0; i < n; ++i) work.ids[i] = static_cast<int32_t>(work.rows[i] & ((1u << kIdBits) - 1));
+    // The words have 14 bits: two counting passes over 7 bits each, the low
+    // digit first, sort them (a pass keeps the order of the one before among
+    // equal digits), for less than a comparison sort.
+    constexpr int kDigitBits = 7;
+    constexpr uint32_t kDigits = 1u << kDigitBits;
+    static_assert(kIdBits + 3 <= 2 * kDigitBits);
+    uint32_t* from = work.rows.data();
+    uint32_t* to = work.spareRows.data();
+    for (int shift = 0; shift < 2 * kDigitBits; shift += kDigitBits) {
+        std::array<uint32_t, kDigits + 1> start{};
+        for (std::size_t i = 0; i < n; ++i) ++start[(from[i] >> shift & (kDigits - 1)) + 1];
+        for (uint32_t d = 1; d <= kDigits; ++d) start[d] += start[d - 1];
+        for (std::size_t i = 0; i < n; ++i) to[start[from[i] >> shift & (kDigits - 1)]++] = from[i];
+        std::swap(from, to);
+    }
+    for (std::size_t i = 0; i < n; ++i) work.ids[i] = static_cast<int32_t>(from[i] & ((1u << kIdBits) - 1));
 }
 
 }  // namespace
@@ -644,11 +658,16 @@ void ExecutePunishment(CGameData& db, const PunishmentResult& result) {
         // One batch index for the whole decision.
         COfficerBatchIndex index(db);
         index.AdoptItemOwners(work->itemOwners);
-        for (const int32_t o : ids) {
-            CPerson* p = FindPerson(db, o);
-            if (!p) continue;
-            if (prisoner[static_cast<std::size_t>(o)]) UpdateOfficerAllegiance(db, o, 0);
-            else FleeToNeighbourCity(db, *p, forceId, 1);
+        if (prisoners == n) {
+            // Only prisoners: the batch form, which may move them together.
+            UpdateOfficersAllegiance(db, ids.span(), 0);
+        } else {
+            for (const int32_t o : ids) {
+                CPerson* p = FindPerson(db, o);
+                if (!p) continue;
+                if (prisoner[static_cast<std::size_t>(o)]) UpdateOfficerAllegiance(db, o, 0);
+                else FleeToNeighbourCity(db, *p, forceId, 1);
+            }
         }
     }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -15,10 +16,13 @@
 
 #include "data/records/ActionUnit.h"
 #include "data/records/City.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/GameData.h"
 #include "data/records/Item.h"
 #include "data/RecordHooks.h"
 #include "data/RuleHooks.h"
+#include "rules/cities/CityRosters.h"
 #include "rules/core/GameRules.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SharedQueries.h"
@@ -164,6 +168,95 @@ protected:
 TEST_F(OfficerBatch, RemovingManyIsRemovingEachInTurn) { ExpectSameAsSingle(Op::Remove); }
 TEST_F(OfficerBatch, RecallingManyIsRecallingEachInTurn) { ExpectSameAsSingle(Op::Recall); }
 TEST_F(OfficerBatch, ExilingManyIsExilingEachInTurn) { ExpectSameAsSingle(Op::Flee); }
+
+// Recalling prisoners alone, each back to his ruler's city where the ruler
+// governs and stays governor: the batch writes the records first, empties
+// each prisoner list of them in one pass and lists the arrivals last. The
+// cases where that order could show: prisoners held in their ruler's own city
+// (they leave the prisoner list of the city they join), prisoners their
+// ruler's city lists already (in its free list: not listed again), prisoners
+// no captive list names, treasures, and cities losing every prisoner they
+// held. The records and the derived lists match recalling each in turn
+// outside any batch.
+TEST_F(OfficerBatch, RecallingPrisonersTogetherIsRecallingEachInTurn) {
+    int32_t emptied = 0;
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+        const std::string tag = "seed " + std::to_string(seed);
+        // The same steps on both copies: the city where an officer's ruler
+        // stands when the ruler governs it and stays governor, else -1.
+        auto rulerCity = [](CGameData& world, const CPerson& p) {
+            const CForce* f = FindForce(world, p.GetForceId());
+            const int32_t c = f ? GetOfficerCityId(world, f->Get(ForceField::ruler)) : -1;
+            CDistrict* district = nullptr;
+            return c >= 0 && c < 40 && !p.IsRuler() && RulerGovernorStays(world, *FindCity(world, c), &district) ? c : -1;
+        };
+        struct Made {
+            std::vector<int32_t> ids;
+            int32_t atHome = 0, listedThere = 0, notCaptive = 0, withItems = 0;
+        };
+        auto make = [&](std::unique_ptr<CGameData>& world, Made& m) {
+            world = MakeWorld(seed);
+            CGameData& w = *world;
+            // Some serving officers become prisoners in their ruler's own city.
+            for (int32_t o = 0; o < 600 && m.atHome < 4; o += 7) {
+                const CPerson& p = *FindPerson(w, o);
+                if (!p.IsServing() || p.IsViceroy()) continue;
+                const int32_t c = rulerCity(w, p);
+                if (c < 0) continue;
+                SetOfficerStatusInCity(w, c, o, 4);
+                m.atHome += FindPerson(w, o)->IsPrisoner() && p.GetCityId() == c ? 1 : 0;
+            }
+            for (int32_t o = 0; o < 600; ++o) {
+                const CPerson& p = *FindPerson(w, o);
+                if (!p.IsPrisoner()) continue;
+                const int32_t c = rulerCity(w, p);
+                if (c < 0) continue;
+                const std::size_t k = m.ids.size();
+                if (k % 9 == 3 && c != p.GetCityId()) {
+                    FindCity(w, c)->AddOfficerToList(CityOfficerList::Free, o);
+                    m.listedThere += FindCity(w, c)->ListHasOfficer(CityOfficerList::Free, o) ? 1 : 0;
+                }
+                if (k % 9 == 5)
+                    if (CDistrict* d = FindDistrict(w, p.Get(PersonField::district)); d && d->HasCapturedOfficer(o)) {
+                        d->RemoveCapturedOfficer(o);
+                        ++m.notCaptive;
+                    }
+                for (uint32_t t = 0; t < CItemElement::kCapacity; ++t)
+                    if (const CItem* item = w.GetItemElement().GetItem(t); item->IsValid() && item->Get(ItemField::ownerPersonId) == o) {
+                        ++m.withItems;
+                        break;
+                    }
+                m.ids.push_back(o);
+            }
+            std::mt19937 rnd(seed);
+            std::shuffle(m.ids.begin(), m.ids.end(), rnd);
+            m.ids.push_back(-1);
+            m.ids.push_back(1499);
+        };
+        std::unique_ptr<CGameData> a, b;
+        Made ma, mb;
+        make(a, ma);
+        make(b, mb);
+        ASSERT_EQ(ma.ids, mb.ids) << tag;
+        ASSERT_EQ(Snapshot(*a), Snapshot(*b)) << tag;
+        ASSERT_GT(ma.ids.size(), 20u) << tag;
+        ASSERT_GT(ma.atHome, 0) << tag;
+        ASSERT_GT(ma.listedThere, 0) << tag;
+        ASSERT_GT(ma.notCaptive, 0) << tag;
+        ASSERT_GT(ma.withItems, 0) << tag;
+        std::array<int32_t, 40> held{};
+        for (int32_t c = 0; c < 40; ++c) held[static_cast<std::size_t>(c)] = FindCity(*a, c)->GetOfficerCount(CityOfficerList::Prisoners);
+        const std::vector<uint8_t> before = Snapshot(*a);
+        Single(*a, Op::Recall, ma.ids);
+        Batched(*b, Op::Recall, mb.ids);
+        EXPECT_NE(before, Snapshot(*a)) << tag;
+        EXPECT_EQ(Snapshot(*a), Snapshot(*b)) << tag;
+        EXPECT_EQ(CaptureDerivedLists(*a, false), CaptureDerivedLists(*b, false)) << tag;
+        for (int32_t c = 0; c < 40; ++c)
+            emptied += held[static_cast<std::size_t>(c)] > 0 && FindCity(*a, c)->GetOfficerCount(CityOfficerList::Prisoners) == 0;
+    }
+    EXPECT_GT(emptied, 0);
+}
 
 // Clearing every officer's free sort value at once (the rules' bulk form, used
 // when a city's new governor is sought among the ruler's grandchildren) leaves
