@@ -452,8 +452,8 @@ bool FindRouteReference(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2
 // enters D or a cell visited at M. Then after M a pop of a D cell opens
 // D cells only (visited bits never clear), so cells outside D are opened only
 // by pops of cells outside D. The cut search drops the keys of D cells at M and
-// afterwards marks each D cell it opens visited, without weighing it, giving
-// it an order or keeping its key. By induction over the whole search's pops
+// marks every D cell visited, so it opens none again (a D cell's visited bit
+// only decides whether a D cell opens). By induction over the whole search's pops
 // after M, the cut search's heap holds exactly the keys of the whole search's
 // open cells outside D, with the same g + h and orders numbered in the same
 // sense (the kept cells open in the same sequence in both, the cut search
@@ -461,8 +461,8 @@ bool FindRouteReference(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2
 // same least kept key. A pop of a D cell in the whole search changes nothing
 // outside D; a pop of a cell X outside D is the least of all keys, so the cut
 // search pops X too, with the same step bits, unit answers and visited bits of
-// the neighbours outside D (D neighbours it opens are dead in both), and opens
-// the same cells outside D with the same g and parent in the same sequence,
+// the neighbours outside D (the D cells the whole search opens there are dead
+// in it), and opens the same cells outside D with the same g and parent in the same sequence,
 // the goal at the same point. So the goal opens with the same parent chain (a
 // chain cell opened after M has a parent outside D that opened identically;
 // those before M are shared), and when the whole search runs out of cells
@@ -560,7 +560,25 @@ struct Chambers {
     std::vector<uint16_t> label;    // per cell: 0 closed or costly, else its chamber (a number only compared)
     std::vector<uint16_t> exits;    // per chamber: its exits
     std::vector<uint16_t> entries;  // per chamber: its entries
+    // The cells of a chamber (outside) or outside it (inside false), one bit a
+    // cell (VisitBits::SetCells), made when a cut first asks: a few kept.
+    struct Run {
+        uint16_t chamber;
+        bool inside;
+        std::vector<uint8_t> bits;
+    };
+    std::vector<Run> runs;
     uint16_t LabelOf(int i) const { return label[static_cast<std::size_t>(i)]; }
+    const uint8_t* RunOf(uint16_t chamber, bool inside) {
+        for (const Run& r : runs)
+            if (r.chamber == chamber && r.inside == inside) return r.bits.data();
+        if (runs.size() == 4) runs.erase(runs.begin());
+        Run& r = runs.emplace_back(Run{chamber, inside, std::vector<uint8_t>(kGridCells / 8, 0)});
+        for (int i = 0; i < kGridCells; ++i)
+            if ((label[static_cast<std::size_t>(i)] == chamber) == inside)
+                r.bits[static_cast<std::size_t>(i) >> 3] |= static_cast<uint8_t>(1u << (i & 7));
+        return r.bits.data();
+    }
 };
 
 struct ReachVariant {
@@ -870,10 +888,11 @@ uint32_t StaticMovesInto(const ReachVariant& v, int i) {
     return into;
 }
 
-const Chambers& ChambersOf(ReachVariant& v, bool costlyGates, ReachCache& rc) {
+Chambers& ChambersOf(ReachVariant& v, bool costlyGates, ReachCache& rc) {
     Chambers& ch = v.chambers[costlyGates ? 1 : 0];
     if (ch.built) return ch;
     ch.built = true;
+    ch.runs.clear();
     const uint16_t* const steps = v.steps.data();
     const ReachCell* const cells = v.cells.data();
     // Open: neither closed nor costly. Every two open neighbours are joined
@@ -1111,6 +1130,14 @@ public:
     void Set(int i) {
         const std::size_t b = static_cast<std::size_t>(i) + kFirstBit;
         bytes_[b >> 3] |= static_cast<uint8_t>(1u << (b & 7));
+    }
+    // The cells' bits as a run of bytes (bit j of byte b: cell 8b + j).
+    static constexpr std::size_t kCellBytes = kGridCells / 8;
+    // Sets the bits of the cells set in the run.
+    void SetCells(const uint8_t* cells) {
+        static_assert(kFirstBit % 8 == 0 && kGridCells % 8 == 0);
+        uint8_t* const at = &bytes_[kFirstBit / 8];
+        for (std::size_t b = 0; b < kCellBytes; ++b) at[b] |= cells[b];
     }
     // Bit k: the neighbour kNeighbours[k] of cell i is set (or lies off the grid and reads as anything).
     uint32_t Around(int i) const {
@@ -1440,7 +1467,7 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
     // dead: the start's chamber, or every cell outside the goal's chamber and
     // its entries (once they have all opened, none opens again: outside the
     // goal's chamber only).
-    const Chambers* ch = nullptr;
+    Chambers* ch = nullptr;
     uint16_t startChamber = 0, goalChamber = 0;
     int32_t exitsLeft = -1, entriesLeft = -1;
     bool cutStart = false, cutToGoal = false;
@@ -1450,7 +1477,8 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
         return false;
     };
     auto entryOfGoal = [&](int i) { return stepsInto(i, StaticMoves(steps[i]), goalChamber); };
-    // A costly cell has opened (or is the start): the counts it ends.
+    // A costly cell has opened (or is the start, counted before the first pop:
+    // the chambers are made then, so no costly cell opens uncounted).
     auto countBorder = [&](int i) {
         if (!ch) {
             ch = &ChambersOf(v, costlyGate != 0, t_reach);
@@ -1458,24 +1486,31 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
             goalChamber = ch->LabelOf(goalIndex);
             if (startChamber != 0 && startChamber != goalChamber) exitsLeft = ch->exits[startChamber];
             if (goalChamber != 0) entriesLeft = ch->entries[goalChamber];
-            if (i != startIndex && CostlyStep(steps[startIndex], costlyGate != 0) && entryOfGoal(startIndex))
-                --entriesLeft;
         }
         if (exitsLeft > 0 && stepsInto(i, StaticMovesInto(v, i), startChamber)) --exitsLeft;
         if (entriesLeft > 0 && entryOfGoal(i)) --entriesLeft;
     };
-    // Whether a cell is dead, once the flood is cut.
+    // Whether a cell on the heap is dead, once the flood is cut.
     auto dead = [&](int i) {
         const uint16_t c = ch->LabelOf(i);
         return cutToGoal ? c != goalChamber && !(c == 0 && entryOfGoal(i)) : c == startChamber;
     };
+    // A count has come to 0: the cells it leaves dead lose their keys (the
+    // goal's count may still come to 0 after the start's).
     auto cut = [&] {
-        if (exitsLeft == 0) cutStart = true;
-        if (entriesLeft == 0) cutToGoal = true;
-        exitsLeft = entriesLeft = -1;
+        if (!cutStart && !cutToGoal) ++g_stats.floodCuts;
+        if (exitsLeft == 0) {
+            cutStart = true;
+            exitsLeft = -1;
+        }
+        if (entriesLeft == 0) {
+            cutToGoal = true;
+            exitsLeft = entriesLeft = -1;
+        }
+        // Every dead cell visited: none opens again (the entries of the goal's chamber are visited already).
+        visited.SetCells(cutToGoal ? ch->RunOf(goalChamber, false) : ch->RunOf(startChamber, true));
         const std::size_t before = open.Size();
         open.DropIf([&](uint64_t key) { return dead(static_cast<int>(opened[0xFFFFu - (key & 0xFFFFu)] & 0xFFFFu)); });
-        ++g_stats.floodCuts;
         g_stats.keysDropped += before - open.Size();
     };
     if (!liveGates && CostlyStep(steps[startIndex], costlyGate != 0)) {
@@ -1506,12 +1541,6 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
         for (uint32_t rest = moves; rest; rest &= rest - 1) {
             const int k = std::countr_zero(rest);
             const int i = bi + kOffset[k];
-            // A dead cell is visited as the whole search would visit it, and
-            // neither weighed nor kept.
-            if ((cutStart || cutToGoal) && dead(i)) {
-                visited.Set(i);
-                continue;
-            }
             const uint16_t nb = steps[i];
             // GetStepCost.
             int64_t cost = kStep[k & 1];
