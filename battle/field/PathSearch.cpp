@@ -435,7 +435,58 @@ bool FindRouteReference(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2
 //    the kind may enter split the grid into components (8-neighbour moves, the
 //    level rule in either direction; ramps' entry rule, the orthogonal rule and
 //    units left out, so every route stays inside one), and a goal outside the
-//    start's component has no route.
+//    start's component has no route;
+//  - a flood behind costly cells is cut: cells that can no longer change the
+//    route are neither popped nor kept (below).
+//
+// Dead cells. Take a search state: the visited cells, each opened cell's g,
+// parent and opening order, the heap of the open cells' keys. A pop takes the
+// least key (keys are distinct) and opens, in neighbour order, each unvisited
+// neighbour its moves allow; what it opens depends on the cell's step bits,
+// its neighbours' unit answers and visited bits, and a cell's cost on that
+// cell alone. Call the steps a search may ever take from a cell (the variant's
+// steps, no diagonal from a cell its own bits hold to the orthogonal rule) its
+// static steps: the moves of a pop are among them. Let D be a set of cells
+// without the goal such that from a moment M on every static step from a cell
+// of D that may still pop (closed cells never pop, but the start, first)
+// enters D or a cell visited at M. Then after M a pop of a D cell opens
+// D cells only (visited bits never clear), so cells outside D are opened only
+// by pops of cells outside D. The cut search drops the keys of D cells at M and
+// marks every D cell visited, so it opens none again (a D cell's visited bit
+// only decides whether a D cell opens). By induction over the whole search's pops
+// after M, the cut search's heap holds exactly the keys of the whole search's
+// open cells outside D, with the same g + h and orders numbered in the same
+// sense (the kept cells open in the same sequence in both, the cut search
+// only leaves numbers out, so they stay below the whole search's), hence the
+// same least kept key. A pop of a D cell in the whole search changes nothing
+// outside D; a pop of a cell X outside D is the least of all keys, so the cut
+// search pops X too, with the same step bits, unit answers and visited bits of
+// the neighbours outside D (the D cells the whole search opens there are dead
+// in it), and opens the same cells outside D with the same g and parent in the same sequence,
+// the goal at the same point. So the goal opens with the same parent chain (a
+// chain cell opened after M has a parent outside D that opened identically;
+// those before M are shared), and when the whole search runs out of cells
+// outside D its remaining pops open D cells only: no route in both. The lemma
+// applies again to the cut search with a larger D at a later moment.
+//
+// The sets D come from the variant's chambers (see Chambers), built the first
+// time a search opens a costly cell: with the start in chamber S and the goal
+// outside it, every static step from an S cell enters S, a closed cell (never
+// entered) or an exit of S, so D = S once every exit of S has opened. With the
+// goal in chamber C, a static step from a cell outside C and its entries can
+// enter C only from an entry (chambers join every two open neighbours), so D =
+// everything outside C and its entries once every entry has opened. The search
+// counts the exits and entries left as costly cells open. An exit that units
+// block, or that is never reached, keeps its count above 0: no cut, the same
+// route. A route's part before the cut runs through cells the cut leaves dead;
+// their g and parents were settled before it.
+//
+// The route memo stays sound: a cut search is a function of the answers it
+// asks (the unit answers of the popped cells' neighbours, the soft answers of
+// the cells it weighs), each of a cell it opened or a neighbour of one, all of
+// which its entry notes; a repeat whose noted cells answer alike runs the same
+// cut search, whose answer is the whole search's for those answers. Searches
+// that ask the gates past the variant's key are not cut.
 
 namespace {
 
@@ -493,6 +544,43 @@ uint16_t StepBits(const ReachCell& c) {
     return s;
 }
 
+// The chambers of a variant for one kind of step cost (shut gates costly or
+// not): the components of the cells a search may open whose step costs 256
+// times the distance (costly ground, shut gates when they are costly) taken
+// out, every two neighbours joined (more than a search's steps join: each
+// step between two such cells stays in a chamber). The costly cells are the
+// chambers' borders: a step leaving a chamber enters one of its exits (the
+// costly cells a step from the chamber may enter: on the grid, not blocked,
+// not refused by a ramp, no diagonal from a cell the orthogonal rule holds
+// whatever the units), a step into a chamber comes from one of its entries
+// (the costly cells with such a step into it). FindRoute cuts its flood by
+// them (see there).
+struct Chambers {
+    bool built = false;
+    std::vector<uint16_t> label;    // per cell: 0 closed or costly, else its chamber (a number only compared)
+    std::vector<uint16_t> exits;    // per chamber: its exits
+    std::vector<uint16_t> entries;  // per chamber: its entries
+    // The cells of a chamber (outside) or outside it (inside false), one bit a
+    // cell (VisitBits::SetCells), made when a cut first asks: a few kept.
+    struct Run {
+        uint16_t chamber;
+        bool inside;
+        std::vector<uint8_t> bits;
+    };
+    std::vector<Run> runs;
+    uint16_t LabelOf(int i) const { return label[static_cast<std::size_t>(i)]; }
+    const uint8_t* RunOf(uint16_t chamber, bool inside) {
+        for (const Run& r : runs)
+            if (r.chamber == chamber && r.inside == inside) return r.bits.data();
+        if (runs.size() == 4) runs.erase(runs.begin());
+        Run& r = runs.emplace_back(Run{chamber, inside, std::vector<uint8_t>(kGridCells / 8, 0)});
+        for (int i = 0; i < kGridCells; ++i)
+            if ((label[static_cast<std::size_t>(i)] == chamber) == inside)
+                r.bits[static_cast<std::size_t>(i) >> 3] |= static_cast<uint8_t>(1u << (i & 7));
+        return r.bits.data();
+    }
+};
+
 struct ReachVariant {
     uint64_t serial = 0;  // grid build; 0: empty
     ReachKey key;
@@ -500,6 +588,7 @@ struct ReachVariant {
     std::vector<ReachCell> cells;
     std::vector<uint16_t> steps;  // StepBits of each cell
     std::vector<uint16_t> label;  // per cell: 0 closed, else its component (a number only compared)
+    Chambers chambers[2];         // made when a search first asks: [1] with shut gates costly
     uint16_t LabelOf(int i) const { return label[static_cast<std::size_t>(i)]; }
 };
 
@@ -533,6 +622,8 @@ struct ReachCache {
     // While a variant is built: its closed neighbours of each cell, the run of
     // each open cell (see BuildVariant) and the runs' union-find parents.
     std::vector<uint8_t> closedAround;
+    // While chambers are made: which cells are open in them.
+    std::vector<uint8_t> chamberOpen;
     std::vector<uint16_t> runOf;
     std::vector<uint16_t> runParent;
     ReachVariant variants[kReachVariants];
@@ -677,36 +768,16 @@ void BuildBase(const CBtlGroundGrid& grid, ReachCache& rc) {
     }
 }
 
-// A variant from the shared part: the cells the key closes, the steps into
-// them blocked, and the components of the open cells. Two open neighbours
-// are joined unless the level rule parts them both ways (the step is refused
-// both ways or neither, so the joins go both ways). The components come from
-// runs: the open cells of a row (one gx) that follow each other joined, one
-// run each, and the runs of each row joined with those of the next by a
-// union-find (a pair just joined is passed). Open ground is one run a row,
-// joined once to the next row's.
-void BuildVariant(ReachVariant& v, ReachCache& rc) {
-    v.cells = rc.base;
-    ReachCell* const cells = v.cells.data();
-    rc.closedAround.assign(kGridCells, 0);
-    uint8_t* const closedAround = rc.closedAround.data();
-    for (const ReachCache::Keyed& c : rc.keyed) {
-        const uint8_t b = ReachBits(c, v.key);
-        const int j = c.index;
-        cells[j].bits |= b;
-        if (!(b & kReachClosed)) continue;
-        for (uint32_t rest = cells[j].inGrid; rest; rest &= rest - 1) {
-            const int k = std::countr_zero(rest);
-            const int i = j + kNeighbourOffset[k];
-            const uint8_t bit = static_cast<uint8_t>(1u << Opposite(k));
-            cells[i].blocked |= bit;
-            closedAround[i] |= bit;
-        }
-    }
-    const uint8_t* const cut = rc.cut.data();
-    // The open neighbours a cell is joined with.
-    auto links = [&](int i) { return static_cast<uint32_t>(cells[i].inGrid & ~closedAround[i] & ~cut[i]); };
-    auto open = [&](int i) { return !(cells[i].bits & kReachClosed); };
+// The components of the cells open(i) says are open, two open neighbours
+// joined where links(i) has the neighbour's bit (links must go both ways and
+// name open neighbours only): label[i] is 0 for a cell that is not open, else
+// its component (a number only compared). The components come from runs: the
+// open cells of a row (one gx) that follow each other joined, one run each,
+// and the runs of each row joined with those of the next by a union-find (a
+// pair just joined is passed). Open ground is one run a row, joined once to
+// the next row's.
+template <class Open, class Links>
+void LabelRuns(ReachCache& rc, Open open, Links links, std::vector<uint16_t>& label) {
     static_assert(kNeighbourOffset[0] == 1 && kNeighbourOffset[5] == kGridSize - 1 && kNeighbourOffset[6] == kGridSize &&
                   kNeighbourOffset[7] == kGridSize + 1);
     constexpr uint32_t kNext = 1u << 0, kNextRow = 1u << 5 | 1u << 6 | 1u << 7;
@@ -759,14 +830,111 @@ void BuildVariant(ReachVariant& v, ReachCache& rc) {
         }
     }
     for (uint32_t r = 0; r < parent.size(); ++r) parent[r] = static_cast<uint16_t>(find(r));
-    v.label.assign(kGridCells, 0);
+    label.assign(kGridCells, 0);
     for (int i = 0; i < kGridCells; ++i)
-        if (open(i)) v.label[static_cast<std::size_t>(i)] = static_cast<uint16_t>(parent[runOf[i]] + 1);
-    v.steps.resize(kGridCells);
-    for (int i = 0; i < kGridCells; ++i) v.steps[static_cast<std::size_t>(i)] = StepBits(cells[i]);
+        if (open(i)) label[static_cast<std::size_t>(i)] = static_cast<uint16_t>(parent[runOf[i]] + 1);
 }
 
-const ReachVariant& VariantFor(const CBtlGroundGrid& grid, const IPathMover* m, uint32_t q) {
+// A variant from the shared part: the cells the key closes, the steps into
+// them blocked, and the components of the open cells (LabelRuns). Two open
+// neighbours are joined unless the level rule parts them both ways (the step
+// is refused both ways or neither, so the joins go both ways).
+void BuildVariant(ReachVariant& v, ReachCache& rc) {
+    v.cells = rc.base;
+    ReachCell* const cells = v.cells.data();
+    rc.closedAround.assign(kGridCells, 0);
+    uint8_t* const closedAround = rc.closedAround.data();
+    for (const ReachCache::Keyed& c : rc.keyed) {
+        const uint8_t b = ReachBits(c, v.key);
+        const int j = c.index;
+        cells[j].bits |= b;
+        if (!(b & kReachClosed)) continue;
+        for (uint32_t rest = cells[j].inGrid; rest; rest &= rest - 1) {
+            const int k = std::countr_zero(rest);
+            const int i = j + kNeighbourOffset[k];
+            const uint8_t bit = static_cast<uint8_t>(1u << Opposite(k));
+            cells[i].blocked |= bit;
+            closedAround[i] |= bit;
+        }
+    }
+    const uint8_t* const cut = rc.cut.data();
+    // The open neighbours a cell is joined with.
+    auto links = [&](int i) { return static_cast<uint32_t>(cells[i].inGrid & ~closedAround[i] & ~cut[i]); };
+    auto open = [&](int i) { return !(cells[i].bits & kReachClosed); };
+    LabelRuns(rc, open, links, v.label);
+    v.steps.resize(kGridCells);
+    for (int i = 0; i < kGridCells; ++i) v.steps[static_cast<std::size_t>(i)] = StepBits(cells[i]);
+    for (Chambers& c : v.chambers) c.built = false;
+}
+
+// Whether a step onto the cell costs 256 times its distance: costly ground,
+// or a shut gate when shut gates are costly (GetStepCost's first question).
+constexpr bool CostlyStep(uint16_t steps, bool costlyGates) {
+    return (steps & kStepCostly) || (costlyGates && (steps & kStepGate) && (steps & kStepGateShut));
+}
+
+// The steps a search may ever take from a cell: bit k, the step to kNeighbours[k].
+constexpr uint32_t StaticMoves(uint16_t steps) {
+    return steps & kStepMoves & ((steps & kStepOrthogonal) ? 0x55u : 0xFFu);
+}
+
+// The steps into cell i a search may ever take: bit k, the step from the neighbour kNeighbours[k].
+uint32_t StaticMovesInto(const ReachVariant& v, int i) {
+    uint32_t into = 0;
+    for (uint32_t rest = v.cells[static_cast<std::size_t>(i)].inGrid; rest; rest &= rest - 1) {
+        const int k = std::countr_zero(rest);
+        if (StaticMoves(v.steps[static_cast<std::size_t>(i + kNeighbourOffset[k])]) & (1u << Opposite(k))) into |= 1u << k;
+    }
+    return into;
+}
+
+Chambers& ChambersOf(ReachVariant& v, bool costlyGates, ReachCache& rc) {
+    Chambers& ch = v.chambers[costlyGates ? 1 : 0];
+    if (ch.built) return ch;
+    ch.built = true;
+    ch.runs.clear();
+    const uint16_t* const steps = v.steps.data();
+    const ReachCell* const cells = v.cells.data();
+    // Open: neither closed nor costly. Every two open neighbours are joined
+    // (more than the steps join, which only makes chambers larger).
+    rc.chamberOpen.resize(kGridCells);
+    uint8_t* const open = rc.chamberOpen.data();
+    rc.closedAround.assign(kGridCells, 0);
+    uint8_t* const shutAround = rc.closedAround.data();
+    for (int i = 0; i < kGridCells; ++i) {
+        open[i] = !(cells[i].bits & kReachClosed) && !CostlyStep(steps[i], costlyGates);
+        if (open[i]) continue;
+        for (uint32_t rest = cells[i].inGrid; rest; rest &= rest - 1) {
+            const int k = std::countr_zero(rest);
+            shutAround[i + kNeighbourOffset[k]] |= static_cast<uint8_t>(1u << Opposite(k));
+        }
+    }
+    LabelRuns(
+        rc, [&](int i) { return open[i] != 0; },
+        [&](int i) { return static_cast<uint32_t>(cells[i].inGrid & ~shutAround[i]); }, ch.label);
+    const uint16_t most = *std::max_element(ch.label.begin(), ch.label.end());
+    ch.exits.assign(static_cast<std::size_t>(most) + 1, 0);
+    ch.entries.assign(static_cast<std::size_t>(most) + 1, 0);
+    // Each costly cell once for every chamber it borders (by steps into it, by steps from it).
+    auto countOnce = [&](int i, uint32_t ways, std::vector<uint16_t>& count) {
+        uint16_t seen[8];
+        int n = 0;
+        for (uint32_t rest = ways; rest; rest &= rest - 1) {
+            const uint16_t c = ch.LabelOf(i + kNeighbourOffset[std::countr_zero(rest)]);
+            if (c == 0 || std::find(seen, seen + n, c) != seen + n) continue;
+            seen[n++] = c;
+            ++count[c];
+        }
+    };
+    for (int i = 0; i < kGridCells; ++i) {
+        if (open[i] || (cells[i].bits & kReachClosed)) continue;
+        countOnce(i, StaticMovesInto(v, i), ch.exits);
+        countOnce(i, StaticMoves(steps[i]), ch.entries);
+    }
+    return ch;
+}
+
+ReachVariant& VariantFor(const CBtlGroundGrid& grid, const IPathMover* m, uint32_t q) {
     ReachCache& rc = t_reach;
     const uint64_t serial = grid.CellsSerial();
     if (rc.serial != serial) {
@@ -855,6 +1023,26 @@ public:
         topTaken_ = true;
         return keys_[0];
     }
+    // The keys held (a taken top counted).
+    std::size_t Size() const { return n_; }
+
+    // Takes out every key drop(key) answers true for (and the taken top) and
+    // makes a heap of the rest. Keys are distinct, so the keys the pops give
+    // do not depend on where the keys lie.
+    template <class Drop>
+    void DropIf(Drop drop) {
+        if (topTaken_) {
+            topTaken_ = false;
+            PopHeap();
+        }
+        const std::size_t was = n_;
+        std::size_t n = 0;
+        for (std::size_t j = 0; j < was; ++j)
+            if (!drop(keys_[j])) keys_[n++] = keys_[j];
+        for (std::size_t j = n; j < was + 3; ++j) keys_[j] = kNone;
+        n_ = n;
+        for (std::size_t i = n_ > 1 ? (n_ - 2) / 4 + 1 : 0; i-- > 0;) SiftDown(i);
+    }
 
 private:
     static constexpr std::size_t kAlign = 4;  // keys in 32 bytes
@@ -898,6 +1086,18 @@ private:
         }
         k[i] = key;
     }
+    // The key at place i goes down while a child is smaller.
+    void SiftDown(std::size_t i) {
+        uint64_t* const k = keys_;
+        const uint64_t key = k[i];
+        for (std::size_t first = 4 * i + 1; first < n_; first = 4 * i + 1) {
+            const Smallest c = SmallestOfFour(k, first);
+            if (key < c.key) break;
+            k[i] = c.key;
+            i = c.at;
+        }
+        k[i] = key;
+    }
     // The key takes the top's place.
     void ReplaceTop(uint64_t key) { ClimbFrom(HoleToLeaf(), key); }
     // The last key takes the top's place: it seldom climbs, being one of the largest.
@@ -930,6 +1130,14 @@ public:
     void Set(int i) {
         const std::size_t b = static_cast<std::size_t>(i) + kFirstBit;
         bytes_[b >> 3] |= static_cast<uint8_t>(1u << (b & 7));
+    }
+    // The cells' bits as a run of bytes (bit j of byte b: cell 8b + j).
+    static constexpr std::size_t kCellBytes = kGridCells / 8;
+    // Sets the bits of the cells set in the run.
+    void SetCells(const uint8_t* cells) {
+        static_assert(kFirstBit % 8 == 0 && kGridCells % 8 == 0);
+        uint8_t* const at = &bytes_[kFirstBit / 8];
+        for (std::size_t b = 0; b < kCellBytes; ++b) at[b] |= cells[b];
     }
     // Bit k: the neighbour kNeighbours[k] of cell i is set (or lies off the grid and reads as anything).
     uint32_t Around(int i) const {
@@ -1123,7 +1331,7 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
                bool keepExisting) {
     const SearchEnds ends = StartSearch(grid, start, route, goal, m, q, keepExisting);
     if (ends.done) return ends.found;
-    const ReachVariant& v = VariantFor(grid, m, q);
+    ReachVariant& v = VariantFor(grid, m, q);
     if (OutOfReach(v, *ends.start, *ends.goal)) {  // what the whole search would answer
         ++g_stats.outOfReach;
         return false;
@@ -1253,6 +1461,62 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
     open.Push(0xFFFFu - order++);
     bool found = false;
     int goalOrder = -1;
+    // The flood's cut (see the notes on dead cells): the chambers once a
+    // costly cell opens, the exits of the start's chamber and the entries of
+    // the goal's not yet opened (-1: not counted), and what the cut has made
+    // dead: the start's chamber, or every cell outside the goal's chamber and
+    // its entries (once they have all opened, none opens again: outside the
+    // goal's chamber only).
+    Chambers* ch = nullptr;
+    uint16_t startChamber = 0, goalChamber = 0;
+    int32_t exitsLeft = -1, entriesLeft = -1;
+    bool cutStart = false, cutToGoal = false;
+    auto stepsInto = [&](int i, uint32_t ways, uint16_t chamber) {
+        for (uint32_t rest = ways; rest; rest &= rest - 1)
+            if (ch->LabelOf(i + kOffset[std::countr_zero(rest)]) == chamber) return true;
+        return false;
+    };
+    auto entryOfGoal = [&](int i) { return stepsInto(i, StaticMoves(steps[i]), goalChamber); };
+    // A costly cell has opened (or is the start, counted before the first pop:
+    // the chambers are made then, so no costly cell opens uncounted).
+    auto countBorder = [&](int i) {
+        if (!ch) {
+            ch = &ChambersOf(v, costlyGate != 0, t_reach);
+            startChamber = ch->LabelOf(startIndex);
+            goalChamber = ch->LabelOf(goalIndex);
+            if (startChamber != 0 && startChamber != goalChamber) exitsLeft = ch->exits[startChamber];
+            if (goalChamber != 0) entriesLeft = ch->entries[goalChamber];
+        }
+        if (exitsLeft > 0 && stepsInto(i, StaticMovesInto(v, i), startChamber)) --exitsLeft;
+        if (entriesLeft > 0 && entryOfGoal(i)) --entriesLeft;
+    };
+    // Whether a cell on the heap is dead, once the flood is cut.
+    auto dead = [&](int i) {
+        const uint16_t c = ch->LabelOf(i);
+        return cutToGoal ? c != goalChamber && !(c == 0 && entryOfGoal(i)) : c == startChamber;
+    };
+    // A count has come to 0: the cells it leaves dead lose their keys (the
+    // goal's count may still come to 0 after the start's).
+    auto cut = [&] {
+        if (!cutStart && !cutToGoal) ++g_stats.floodCuts;
+        if (exitsLeft == 0) {
+            cutStart = true;
+            exitsLeft = -1;
+        }
+        if (entriesLeft == 0) {
+            cutToGoal = true;
+            exitsLeft = entriesLeft = -1;
+        }
+        // Every dead cell visited: none opens again (the entries of the goal's chamber are visited already).
+        visited.SetCells(cutToGoal ? ch->RunOf(goalChamber, false) : ch->RunOf(startChamber, true));
+        const std::size_t before = open.Size();
+        open.DropIf([&](uint64_t key) { return dead(static_cast<int>(opened[0xFFFFu - (key & 0xFFFFu)] & 0xFFFFu)); });
+        g_stats.keysDropped += before - open.Size();
+    };
+    if (!liveGates && CostlyStep(steps[startIndex], costlyGate != 0)) {
+        countBorder(startIndex);
+        if (entriesLeft == 0) cut();
+    }
     for (uint64_t key; (key = open.Pop()) != KeyHeap::kNone;) {
         const uint32_t bo = 0xFFFFu - (key & 0xFFFFu);
         const uint64_t entry = opened[bo];
@@ -1280,12 +1544,16 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
             const uint16_t nb = steps[i];
             // GetStepCost.
             int64_t cost = kStep[k & 1];
-            if ((nb & costlyGate) && (liveGates ? GateShut(grid, cells[i], side) : (nb & kStepGateShut) != 0))
+            bool border = false;
+            if ((nb & costlyGate) && (liveGates ? GateShut(grid, cells[i], side) : (nb & kStepGateShut) != 0)) {
                 cost *= 256;
-            else if (nb & kStepCostly)
+                border = !liveGates;
+            } else if (nb & kStepCostly) {
                 cost *= 256;
-            else if (soft && ((nb & softStepBits) || units[i].layer2 != 0) && softBlocked(i))
+                border = !liveGates;
+            } else if (soft && ((nb & softStepBits) || units[i].layer2 != 0) && softBlocked(i)) {
                 cost *= 8;
+            }
             const int nx = i >> 7, ny = i & 127;
             const int shift = std::max(toGoal.halvingsX[nx], toGoal.halvingsY[ny]);
             const int32_t ax = static_cast<int32_t>(toGoal.offsetX[nx] >> shift);
@@ -1307,6 +1575,10 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
                 found = true;
                 goalOrder = static_cast<int>(order - 1);
                 break;
+            }
+            if (border) {
+                countBorder(i);
+                if (exitsLeft == 0 || entriesLeft == 0) cut();
             }
         }
         if (found) break;

@@ -152,7 +152,8 @@ bool NoObstacleBetween(const CBtlGroundGrid& grid, Vec2 a, Vec2 b, uint32_t q);
 // Search statistics: searches run, routes refused for lack of nodes, searches
 // answered by IsGoalOutOfReach, component labelings made for it, searches
 // answered by the route of an earlier search with the same inputs (and of
-// those, the ones that ask about units).
+// those, the ones that ask about units), searches whose flood was cut at a
+// chamber's costly border and the heap keys the cuts dropped.
 struct PathSearchStats {
     uint64_t searches = 0;
     uint64_t nodeFailures = 0;
@@ -160,6 +161,8 @@ struct PathSearchStats {
     uint64_t reachLabelings = 0;
     uint64_t repeats = 0;
     uint64_t unitRepeats = 0;
+    uint64_t floodCuts = 0;
+    uint64_t keysDropped = 0;
 };
 PathSearchStats& GetPathSearchStats();
 

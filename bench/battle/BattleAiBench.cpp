@@ -128,6 +128,9 @@ void BM_AiQuickBattle(benchmark::State& state) {
     state.counters["searches"] = static_cast<double>(after.searches - before.searches) / (2 * n);
     state.counters["repeats"] = static_cast<double>(after.repeats - before.repeats) / (2 * n);
     state.counters["unit_repeats"] = static_cast<double>(after.unitRepeats - before.unitRepeats) / (2 * n);
+    // Searches whose flood was cut at a costly border, and the heap keys the cuts dropped.
+    state.counters["flood_cuts"] = static_cast<double>(after.floodCuts - before.floodCuts) / (2 * n);
+    state.counters["keys_dropped"] = static_cast<double>(after.keysDropped - before.keysDropped) / (2 * n);
 }
 BENCHMARK(BM_AiQuickBattle)->Unit(benchmark::kMillisecond)->Iterations(3);
 

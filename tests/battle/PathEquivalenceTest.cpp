@@ -969,3 +969,291 @@ TEST_F(FloodRepeats, RepeatsOfAFloodBehindAShutGateFollowBlockingUnitsBesideTheR
 }
 
 }  // namespace
+
+namespace {
+
+using namespace battle;
+
+// Floods cut at the costly borders of chambers: a walled square (walls one or
+// two cells deep) whose openings are gates or costly ground, with the charge's
+// queries that make shut gates costly. A search from outside floods the
+// outside until its step across the opening is cheap enough; once it has
+// opened every costly cell a step from the start's chamber may enter (or every
+// costly cell with a step into the goal's chamber), the cells it leaves behind
+// are dead and no longer popped. Every route must stay the literal search's.
+struct CastleLayout {
+    const char* what;
+    int depth;           // of the walls and openings, 1 or 2
+    int openings;        // bits 0-2: in the west wall, the east wall (far from a start in the west), the north wall
+    uint8_t opening;     // 11 gates, 10 costly ground
+    bool room;           // a walled room in the courtyard whose door is costly ground
+    bool twinGates;      // the west wall's opening twice, mirrored about the square's middle row
+    bool moat;           // a band of costly ground round the square, one cell off its walls, with a bridge
+    bool blockedOpening; // units of the other side on one cell of each west opening
+    bool patches = true; // walls and costly ground scattered outside
+};
+
+class FloodCuts : public GroundFixture {
+protected:
+    static constexpr int kLow = 100, kSize = 44, kMid = kLow + kSize / 2;
+    // Draws the layout on open ground with scattered walls and costly patches outside.
+    void MakeCastle(const CastleLayout& l, Lcg& rng) {
+        for (int x = 64; x < 192; ++x)
+            for (int y = 64; y < 192; ++y) terrain.SetTerrainCode(x, y, 4);
+        objects.gates.clear();
+        objects.forts.clear();
+        for (int blob = 0; blob < (l.patches ? 12 : 0); ++blob)
+            Fill(66 + static_cast<int>(rng.Next(120)), 66 + static_cast<int>(rng.Next(120)), 1 + rng.Next(4),
+                 1 + rng.Next(4), rng.Next(2) ? 8 : 10);
+        const int hi = kLow + kSize - 1;
+        if (l.moat) {
+            for (int i = kLow - 3; i <= hi + 3; ++i)
+                for (const int at : {kLow - 3, hi + 3}) {
+                    terrain.SetTerrainCode(i, at, 10);
+                    terrain.SetTerrainCode(at, i, 10);
+                }
+            Fill(kLow - 3, kMid - 6, 1, 2, 4);  // a bridge
+        }
+        Fill(kLow, kLow, kSize, kSize, 4);
+        for (int i = kLow; i <= hi; ++i)
+            for (int d = 0; d < l.depth; ++d) {
+                terrain.SetTerrainCode(kLow + d, i, 8);
+                terrain.SetTerrainCode(hi - d, i, 8);
+                terrain.SetTerrainCode(i, kLow + d, 8);
+                terrain.SetTerrainCode(i, hi - d, 8);
+            }
+        auto open = [&](int x, int y, int w, int h) {
+            Fill(x, y, w, h, l.opening);
+            if (l.opening == 11 && objects.gates.size() < 4) objects.gates.push_back({true, x, y, 1, 1});
+        };
+        const int westY = l.twinGates ? kMid - 9 : kMid - 3;
+        if (l.openings & 1) open(kLow, westY, l.depth, 2);
+        if ((l.openings & 1) && l.twinGates) open(kLow, 2 * kMid - westY - 2, l.depth, 2);
+        if (l.openings & 2) open(hi - l.depth + 1, kMid + 5, l.depth, 2);
+        if (l.openings & 4) open(kMid - 1, kLow, 2, l.depth);
+        if (l.room) {
+            // A room in the courtyard's south-east corner, its door in the west wall.
+            const int rx = kMid + 6, ry = kMid + 6;
+            for (int i = 0; i < 10; ++i) {
+                terrain.SetTerrainCode(rx + i, ry, 8);
+                terrain.SetTerrainCode(rx, ry + i, 8);
+            }
+            Fill(rx, ry + 4, 1, 2, 10);
+        }
+        ASSERT_EQ(Build(), 1);
+        // Units here and there, for the queries that ask them.
+        for (int u = 0; u < 50; ++u) {
+            GroundCell& c = grid.CellAtGrid(static_cast<int>(rng.Next(128)), static_cast<int>(rng.Next(128)));
+            grid.SetSpreadLayers(c, c.layers[2] | 1u << rng.Next(32), c.layers[3] | 1u << rng.Next(32));
+        }
+        if (l.blockedOpening) {
+            for (const int y : {westY, 2 * kMid - westY - 1}) {
+                GroundCell& c = grid.CellAt(kLow, y);
+                grid.SetSpreadLayers(c, c.layers[2] | 1u << 20, c.layers[3] | 1u << 20);
+            }
+        }
+    }
+    static Vec2 At(int x, int y, Lcg& rng) {
+        return Vec2{static_cast<int32_t>(x * kCellFixed + rng.Next(kCellFixed)),
+                    static_cast<int32_t>(y * kCellFixed + rng.Next(kCellFixed))};
+    }
+    // A point outside the square (west of it most often), in its courtyard, in the room, or on or beside a west opening.
+    Vec2 Point(Lcg& rng, int where, const CastleLayout& l) {
+        const int westY = l.twinGates ? kMid - 9 : kMid - 3;
+        switch (where) {
+        case 0: return At(66 + static_cast<int>(rng.Next(28)), 66 + static_cast<int>(rng.Next(124)), rng);
+        case 1: return At(66 + static_cast<int>(rng.Next(124)), 66 + static_cast<int>(rng.Next(124)), rng);
+        case 2: return At(kLow + 3 + static_cast<int>(rng.Next(kSize - 6)), kLow + 3 + static_cast<int>(rng.Next(kSize - 6)), rng);
+        case 3: return At(kMid + 8 + static_cast<int>(rng.Next(6)), kMid + 8 + static_cast<int>(rng.Next(6)), rng);
+        default: return At(kLow - 1 + static_cast<int>(rng.Next(static_cast<uint32_t>(l.depth + 2))),
+                           westY - 1 + static_cast<int>(rng.Next(4)), rng);
+        }
+    }
+};
+
+TEST_F(FloodCuts, RoutesOfCutFloodsEqualTheLiteralSearch) {
+    const CastleLayout layouts[] = {
+        {"one gate two cells deep", 2, 1, 11, false, false, false, false},
+        {"one gate one cell deep", 1, 1, 11, false, false, false, false},
+        {"a near gate and a far one", 2, 3, 11, false, false, false, false},
+        {"the far gate alone", 2, 2, 11, false, false, false, false},
+        {"the far gate alone on plain ground", 2, 2, 11, false, false, false, false, false},
+        {"the far opening alone, of costly ground one cell deep", 1, 2, 10, false, false, false, false},
+        {"the far opening alone, of costly ground, on plain ground", 2, 2, 10, false, false, false, false, false},
+        {"three gates", 2, 7, 11, false, false, false, false},
+        {"twin gates mirrored about the middle row", 2, 1, 11, false, true, false, false},
+        {"costly ground for openings", 2, 3, 10, false, false, false, false},
+        {"a room whose door is costly ground", 2, 1, 11, true, false, false, false},
+        {"a room behind a costly opening", 1, 1, 10, true, false, false, false},
+        {"a costly moat with a bridge", 2, 1, 11, false, false, true, false},
+        {"units on the west gate's cells", 2, 3, 11, false, true, false, true},
+    };
+    // Where the ends lie: outside to the courtyard or the room, and back, within the square, from the openings.
+    const int ends[][2] = {{0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 0}, {2, 3}, {3, 2}, {4, 2}, {4, 3}, {0, 4}, {0, 1}};
+    const uint32_t queries[] = {kQueryCostlyGate | kQuerySoftStrangers,
+                                kQueryCostlyGate | kQuerySoftStrangers,
+                                kQueryCostlyGate | kQueryLayer3Enemies,
+                                kQueryCostlyGate | kQuerySoftStrangers | kQuerySoftIsHard,
+                                kQueryCostlyGate | kQueryOrthogonal | kQuerySoftEnemies,
+                                kQueryCostlyGate,
+                                0,
+                                kQuerySoftEnemies};
+    Lcg rng{60606};
+    int totalCuts = 0;
+    for (const CastleLayout& l : layouts) {
+        SCOPED_TRACE(l.what);
+        ASSERT_NO_FATAL_FAILURE(MakeCastle(l, rng));
+        const uint64_t cutsBefore = GetPathSearchStats().floodCuts;
+        int differ = 0, found = 0, searches = 0;
+        for (int i = 0; i < 100; ++i) {
+            FakeMover m = OneUnitMover(rng);
+            if (rng.Next(4) == 0) m.side = 1;  // the gates' own side: they are open and cheap
+            m.index = m.side * 16 + static_cast<int32_t>(rng.Next(16));
+            m.friends = 1u << m.index;
+            m.enemies = m.side ? 0x0000FFFFu : 0xFFFF0000u;
+            const uint32_t q = queries[rng.Next(std::size(queries))];
+            const auto& e = ends[rng.Next(std::size(ends))];
+            const Vec2 a = Point(rng, e[0], l), b = Point(rng, e[1], l);
+            ForgetRecentRoutes();
+            const RouteFacts fast = SearchFacts(FindRoute, grid, a, b, &m, q);
+            const RouteFacts literal = SearchFacts(FindRouteReference, grid, a, b, &m, q);
+            if (!(fast == literal)) {
+                ++differ;
+                ADD_FAILURE() << "search " << i << " query " << q << " side " << m.side << " from " << a.x << ", " << a.y
+                              << " to " << b.x << ", " << b.y;
+            }
+            found += literal.found;
+            ++searches;
+        }
+        const int cuts = static_cast<int>(GetPathSearchStats().floodCuts - cutsBefore);
+        totalCuts += cuts;
+        EXPECT_EQ(differ, 0);
+        EXPECT_GT(found, searches / 2) << "most ends have a route";
+        if (!l.blockedOpening) {
+            EXPECT_GT(cuts, 3) << "floods are cut";
+        }
+    }
+    EXPECT_GT(totalCuts, 100);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace battle;
+
+// Ground strewn cell by cell with costly ground and walls (and gates, shut to
+// side 0, for the charge's queries): the open cells too few to join far, so
+// many small chambers whose costly borders touch them along sides and across
+// corners, and cuts come early and often, after the start's chamber or before
+// the goal's. Every route equal to the literal search's.
+TEST_F(FloodCuts, RoutesOnGroundStrewnWithCostlyCellsEqualTheLiteralSearch) {
+    Lcg rng{8128};
+    const uint32_t queries[] = {0, kQueryCostlyGate | kQuerySoftStrangers, kQueryCostlyGate | kQueryLayer3Enemies,
+                                kQuerySoftEnemies | kQuerySoftIsHard, kQueryOrthogonal, kQueryCostlyGate | kQueryOrthogonal};
+    const uint64_t cutsBefore = GetPathSearchStats().floodCuts;
+    int differ = 0, found = 0, searches = 0;
+    for (int world = 0; world < 4; ++world) {
+        for (int x = 64; x < 192; ++x)
+            for (int y = 64; y < 192; ++y) {
+                const uint32_t r = rng.Next(100);
+                // Open ground too sparse to join far (under two cells in five): chambers stay small.
+                const uint32_t costly = 50 + 6 * static_cast<uint32_t>(world % 3), walls = costly + 2 + static_cast<uint32_t>(world);
+                terrain.SetTerrainCode(x, y, r < costly ? 10 : r < walls ? 8 : 4);
+            }
+        objects.gates.clear();
+        objects.forts.clear();
+        for (int g = 0; g < 4; ++g) {
+            const int x = 70 + static_cast<int>(rng.Next(110)), y = 70 + static_cast<int>(rng.Next(110));
+            Fill(x, y, 2, 2, 11);
+            objects.gates.push_back({true, x, y, 1, 1});
+        }
+        ASSERT_EQ(Build(), 1);
+        for (int u = 0; u < 60; ++u) {
+            GroundCell& c = grid.CellAtGrid(static_cast<int>(rng.Next(128)), static_cast<int>(rng.Next(128)));
+            grid.SetSpreadLayers(c, c.layers[2] | 1u << rng.Next(32), c.layers[3] | 1u << rng.Next(32));
+        }
+        for (int i = 0; i < 40; ++i) {
+            FakeMover m = OneUnitMover(rng);
+            const uint32_t q = queries[rng.Next(std::size(queries))];
+            const Vec2 a = FieldPoint(rng), b = FieldPoint(rng);
+            ForgetRecentRoutes();
+            const RouteFacts fast = SearchFacts(FindRoute, grid, a, b, &m, q);
+            const RouteFacts literal = SearchFacts(FindRouteReference, grid, a, b, &m, q);
+            differ += !(fast == literal);
+            found += literal.found;
+            ++searches;
+        }
+    }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(found, searches / 2) << "most ends have a route";
+    EXPECT_GT(GetPathSearchStats().floodCuts - cutsBefore, static_cast<uint64_t>(searches / 8)) << "floods are cut";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace battle;
+
+// A repeat of a cut flood: its memo entry keeps the unit answers of the cells
+// the cut search asked, which leave out the dead cells it never opened. A
+// friend's unit on such a cell (far outside, east of the square, where the
+// whole search would have flooded) leaves the answers as they were: the next
+// search is a repeat, and its route the literal search's. A friend's unit on a
+// cell of the route before the cut (opened, then dead) makes the route's cost
+// another: the next search is done again. Every route equal to the literal
+// search's.
+TEST_F(FloodCuts, RepeatsOfACutFloodFollowUnitsOnTheCellsItOpened) {
+    const CastleLayout l{"one gate on plain ground", 2, 1, 11, false, false, false, false, false};
+    Lcg rng{31337};
+    ASSERT_NO_FATAL_FAILURE(MakeCastle(l, rng));
+    for (int x = 0; x < kGridSize; ++x)
+        for (int y = 0; y < kGridSize; ++y) grid.SetSpreadLayers(grid.CellAtGrid(x, y), 0, 0);
+    FakeMover m;
+    m.side = 0;
+    m.index = 3;
+    m.friends = 1u << 3 | 1u << 5;
+    m.enemies = 0xFFFF0000u;
+    constexpr uint32_t q = kQueryCostlyGate | kQuerySoftStrangers;
+    constexpr uint32_t kFriend = 1u << 5;
+    int differ = 0, rounds = 0, changed = 0;
+    for (int round = 0; round < 12; ++round) {
+        const Vec2 a = Point(rng, 0, l), b = Point(rng, 2, l);
+        ForgetRecentRoutes();
+        const uint64_t cutsBefore = GetPathSearchStats().floodCuts;
+        const RouteFacts first = SearchFacts(FindRoute, grid, a, b, &m, q);
+        differ += !(first == SearchFacts(FindRouteReference, grid, a, b, &m, q));
+        ASSERT_EQ(GetPathSearchStats().floodCuts - cutsBefore, 1u) << "round " << round;
+        ASSERT_TRUE(first.found);
+        ASSERT_GT(first.cells.size(), 8u);
+        ++rounds;
+        // Far outside: the whole search floods there, the cut one never comes.
+        GroundCell& far = grid.CellAt(kLow + kSize + 8 + static_cast<int>(rng.Next(10)), kLow + static_cast<int>(rng.Next(kSize)));
+        grid.SetSpreadLayers(far, kFriend, 0);
+        uint64_t before = GetPathSearchStats().unitRepeats;
+        const RouteFacts again = SearchFacts(FindRoute, grid, a, b, &m, q);
+        EXPECT_EQ(GetPathSearchStats().unitRepeats - before, 1u) << "round " << round << ": a unit on a dead cell";
+        const RouteFacts literal = SearchFacts(FindRouteReference, grid, a, b, &m, q);
+        differ += !(again == literal);
+        EXPECT_TRUE(literal == first) << "round " << round;
+        grid.SetSpreadLayers(far, 0, 0);
+        // On the route, a few steps from the start (outside, where the cut leaves every cell dead).
+        const auto [rx, ry] = first.cells[3];
+        ASSERT_LT(rx + kGridFirst, kLow);
+        GroundCell& on = grid.CellAtGrid(rx, ry);
+        grid.SetSpreadLayers(on, kFriend, 0);
+        before = GetPathSearchStats().unitRepeats;
+        const RouteFacts moved = SearchFacts(FindRoute, grid, a, b, &m, q);
+        EXPECT_EQ(GetPathSearchStats().unitRepeats - before, 0u) << "round " << round << ": a unit on the route";
+        const RouteFacts movedLiteral = SearchFacts(FindRouteReference, grid, a, b, &m, q);
+        differ += !(moved == movedLiteral);
+        changed += !(movedLiteral == first);
+        grid.SetSpreadLayers(on, 0, 0);
+    }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(rounds, 8);
+    EXPECT_GT(changed, 0) << "a unit on the route changes it";
+}
+
+}  // namespace
