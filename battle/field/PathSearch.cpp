@@ -1479,7 +1479,7 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
     auto entryOfGoal = [&](int i) { return stepsInto(i, StaticMoves(steps[i]), goalChamber); };
     // A costly cell has opened (or is the start, counted before the first pop:
     // the chambers are made then, so no costly cell opens uncounted).
-    auto countBorder = [&](int i) {
+    auto countBorder = [&](int i) __attribute__((noinline)) {
         if (!ch) {
             ch = &ChambersOf(v, costlyGate != 0, t_reach);
             startChamber = ch->LabelOf(startIndex);
@@ -1497,7 +1497,7 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
     };
     // A count has come to 0: the cells it leaves dead lose their keys (the
     // goal's count may still come to 0 after the start's).
-    auto cut = [&] {
+    auto cut = [&]() __attribute__((noinline)) {
         if (!cutStart && !cutToGoal) ++g_stats.floodCuts;
         if (exitsLeft == 0) {
             cutStart = true;
@@ -1512,6 +1512,29 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
         const std::size_t before = open.Size();
         open.DropIf([&](uint64_t key) { return dead(static_cast<int>(opened[0xFFFFu - (key & 0xFFFFu)] & 0xFFFFu)); });
         g_stats.keysDropped += before - open.Size();
+    };
+    // Opens cell i from the cell opened as parentOrder with cost g so far;
+    // true when it is the goal. A cell keeps the g and parent it opened with,
+    // so the goal's route is whole the moment the goal opens: whatever the
+    // search would do until it closes the goal changes nothing of it.
+    auto openCell = [&](uint32_t parentOrder, int64_t g, int i) __attribute__((always_inline)) {
+        const int nx = i >> 7, ny = i & 127;
+        const int shift = std::max(toGoal.halvingsX[nx], toGoal.halvingsY[ny]);
+        const int32_t ax = static_cast<int32_t>(toGoal.offsetX[nx] >> shift);
+        const int32_t ay = static_cast<int32_t>(toGoal.offsetY[ny] >> shift);
+        const int32_t h = FloorSqrt(ax * ax + ay * ay) << shift;
+        assert(h == IntVectorLength(adjusted.x - (nx + kGridFirst) * kCellFixed,
+                                    adjusted.y - (ny + kGridFirst) * kCellFixed));
+        parent[order] = static_cast<int16_t>(parentOrder);
+        visited.Set(i);
+        opened[order] = static_cast<uint64_t>(g) << 16 | static_cast<uint64_t>(i);
+        assert(order < kGridCells);  // each cell is opened once at most
+        open.Push(static_cast<uint64_t>(g + h) << 16 | (0xFFFFu - order));
+        ++order;
+        if (i != goalIndex) return false;
+        found = true;
+        goalOrder = static_cast<int>(order - 1);
+        return true;
     };
     if (!liveGates && CostlyStep(steps[startIndex], costlyGate != 0)) {
         countBorder(startIndex);
@@ -1542,44 +1565,25 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
             const int k = std::countr_zero(rest);
             const int i = bi + kOffset[k];
             const uint16_t nb = steps[i];
-            // GetStepCost.
+            // GetStepCost. A costly cell is counted (and the flood cut) before
+            // it opens: the counts ask only the chambers, and the cell is live
+            // after its own cut (an exit of the start's chamber is none of its
+            // cells; a cell that brings the goal's entries to 0 is one), so
+            // the same keys come out. A step onto cheap ground does nothing
+            // the cut needs.
             int64_t cost = kStep[k & 1];
-            bool border = false;
-            if ((nb & costlyGate) && (liveGates ? GateShut(grid, cells[i], side) : (nb & kStepGateShut) != 0)) {
+            if (((nb & costlyGate) && (liveGates ? GateShut(grid, cells[i], side) : (nb & kStepGateShut) != 0)) ||
+                (nb & kStepCostly)) {
                 cost *= 256;
-                border = !liveGates;
-            } else if (nb & kStepCostly) {
-                cost *= 256;
-                border = !liveGates;
+                // The goal opens uncounted: the search ends there.
+                if (!liveGates && i != goalIndex) {
+                    countBorder(i);
+                    if (exitsLeft == 0 || entriesLeft == 0) cut();
+                }
             } else if (soft && ((nb & softStepBits) || units[i].layer2 != 0) && softBlocked(i)) {
                 cost *= 8;
             }
-            const int nx = i >> 7, ny = i & 127;
-            const int shift = std::max(toGoal.halvingsX[nx], toGoal.halvingsY[ny]);
-            const int32_t ax = static_cast<int32_t>(toGoal.offsetX[nx] >> shift);
-            const int32_t ay = static_cast<int32_t>(toGoal.offsetY[ny] >> shift);
-            const int32_t h = FloorSqrt(ax * ax + ay * ay) << shift;
-            assert(h == IntVectorLength(adjusted.x - (nx + kGridFirst) * kCellFixed,
-                                        adjusted.y - (ny + kGridFirst) * kCellFixed));
-            const int64_t g = bestG + cost;
-            parent[order] = static_cast<int16_t>(bo);
-            visited.Set(i);
-            opened[order] = static_cast<uint64_t>(g) << 16 | static_cast<uint64_t>(i);
-            assert(order < kGridCells);  // each cell is opened once at most
-            open.Push(static_cast<uint64_t>(g + h) << 16 | (0xFFFFu - order));
-            ++order;
-            // A cell keeps the g and parent it opened with, so the goal's route
-            // is whole the moment the goal opens: whatever the search would do
-            // until it closes the goal changes nothing of it.
-            if (i == goalIndex) {
-                found = true;
-                goalOrder = static_cast<int>(order - 1);
-                break;
-            }
-            if (border) {
-                countBorder(i);
-                if (exitsLeft == 0 || entriesLeft == 0) cut();
-            }
+            if (openCell(bo, bestG + cost, i)) break;
         }
         if (found) break;
     }
