@@ -1257,3 +1257,74 @@ TEST_F(FloodCuts, RepeatsOfACutFloodFollowUnitsOnTheCellsItOpened) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace battle;
+
+// A walled room ringed with costly ground whose only way out is a ring corner:
+// a cell a step from the room only across the corner of the room's corner cell
+// (the two cells beside that step are costly ground, not walls, so it is
+// allowed). Past the corner a corridor winds round the room to a goal off its
+// far side, so the room's corner cell is the last of the room the flood pops
+// and the corner is the last of the room's ways out to open. The route leaves
+// by that diagonal step; a cut that came before the corner opens (counting the
+// ways out by straight steps only) would send it through a cell beside the
+// corner. Drawn in the four mirror images of the room.
+TEST_F(FloodCuts, AnExitReachedOnlyAcrossACornerOpensBeforeTheRoomIsCut) {
+    struct Mirror {
+        const char* what;
+        bool flipX, flipY;
+    };
+    const Mirror mirrors[] = {{"way out south-east", false, false},
+                              {"way out south-west", true, false},
+                              {"way out north-east", false, true},
+                              {"way out north-west", true, true}};
+    Lcg rng{4099};
+    for (const Mirror& mi : mirrors) {
+        SCOPED_TRACE(mi.what);
+        // Local cells mirrored about the room's middle (104.5).
+        auto X = [&](int x) { return mi.flipX ? 209 - x : x; };
+        auto Y = [&](int y) { return mi.flipY ? 209 - y : y; };
+        auto put = [&](int x0, int y0, int x1, int y1, uint8_t type) {
+            for (int x = std::min(x0, x1); x <= std::max(x0, x1); ++x)
+                for (int y = std::min(y0, y1); y <= std::max(y0, y1); ++y) terrain.SetTerrainCode(X(x), Y(y), type);
+        };
+        objects.gates.clear();
+        objects.forts.clear();
+        put(64, 64, 191, 191, 8);
+        put(99, 99, 110, 110, 10);   // the costly ring
+        put(100, 100, 109, 109, 4);  // the room
+        put(111, 110, 115, 110, 4);  // the corridor from the corner (110, 110) ...
+        put(115, 95, 115, 110, 4);   // ... round the room's east side ...
+        put(95, 95, 115, 95, 4);     // ... and north side
+        put(95, 95, 97, 97, 4);      // to the goal's corner
+        ASSERT_EQ(Build(), 1);
+        auto at = [&](int x, int y) {
+            return Vec2{static_cast<int32_t>(X(x) * kCellFixed + kCellFixed / 4 + rng.Next(kCellFixed / 2)),
+                        static_cast<int32_t>(Y(y) * kCellFixed + kCellFixed / 4 + rng.Next(kCellFixed / 2))};
+        };
+        for (const uint32_t q : {0u, static_cast<uint32_t>(kQueryCostlyGate), static_cast<uint32_t>(kQuerySoftEnemies)}) {
+            for (int round = 0; round < 3; ++round) {
+                FakeMover m = OneUnitMover(rng);
+                const Vec2 a = at(101 + static_cast<int>(rng.Next(2)), 101 + static_cast<int>(rng.Next(2)));
+                const Vec2 b = at(96, 96);
+                ForgetRecentRoutes();
+                const uint64_t cutsBefore = GetPathSearchStats().floodCuts;
+                const RouteFacts fast = SearchFacts(FindRoute, grid, a, b, &m, q);
+                const uint64_t cuts = GetPathSearchStats().floodCuts - cutsBefore;
+                const RouteFacts literal = SearchFacts(FindRouteReference, grid, a, b, &m, q);
+                ASSERT_TRUE(literal.found);
+                EXPECT_TRUE(fast == literal) << "query " << q << " round " << round;
+                EXPECT_EQ(cuts, 1u) << "the flood is cut once the corner opens";
+                // The route leaves the room by the corner: no cell of it beside the corner.
+                for (const auto& [x, y] : literal.cells) {
+                    EXPECT_FALSE(x == X(110) && y == Y(109));
+                    EXPECT_FALSE(x == X(109) && y == Y(110));
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
