@@ -476,7 +476,9 @@ bool FindRouteReference(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2
 // goal in chamber C, a static step from a cell outside C and its entries can
 // enter C only from an entry (chambers join every two open neighbours), so D =
 // everything outside C and its entries once every entry has opened. The search
-// counts the exits and entries left as costly cells open. An exit that units
+// counts the exits and entries left as costly cells open (just before each
+// opens: a cell that brings a count to 0 is live under its own cut, so it
+// makes no difference to the keys). An exit that units
 // block, or that is never reached, keeps its count above 0: no cut, the same
 // route. A route's part before the cut runs through cells the cut leaves dead;
 // their g and parents were settled before it.
