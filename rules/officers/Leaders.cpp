@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/GameData.h"
+#include "data/RuleHooks.h"
 #include "rules/officers/DistrictPosts.h"
 #include "rules/officers/Kinship.h"
 #include "rules/sorting/OfficerOrder.h"
@@ -335,54 +336,74 @@ int32_t PickBestLeader(CGameData& db, std::span<const int32_t> ids, int32_t post
         return -1;
     };
 
-    const int32_t rf = Father(r);
-    const int32_t rm = Mother(r);
-    // The first steps: the ruler's post (then, with postsFirst, a viceroy's
-    // and a governor's), the ruler's father, his mother, a son of his, a
-    // spouse, a sibling. The step taken is the first one any candidate
-    // matches: those before it match nobody, so they neither pick nor change
-    // the order. One walk finds it: the first step each candidate matches.
-    constexpr int kNoStep = 8;
-    auto firstStepOf = [&](std::size_t i, const CPerson* p) {
-        if (post[i] == 0) return 0;
-        if (postsFirst && post[i] == 1) return 1;
-        if (postsFirst && post[i] == 2) return 2;
-        if (rf >= 0 && list[i] == rf) return 3;
-        if (rm >= 0 && list[i] == rm) return 4;
-        if (hasRuler && Father(p) == ruler) return 5;
-        if (hasRuler && p && HasSpouse(*p, ruler)) return 6;
-        if (r && ((rf >= 0 && Father(p) == rf) || (rm >= 0 && Mother(p) == rm))) return 7;
-        return kNoStep;
-    };
-    int step = kNoStep;
-    for (std::size_t i = 0; i < list.size() && step > 0; ++i) step = std::min(step, firstStepOf(i, person[i]));
-    int32_t found = -1;
-    if (step < kNoStep)
-        found = firstWhere([&](std::size_t i, const CPerson* p) { return firstStepOf(i, p) == step; });
-    if (found < 0 && hasRuler) {
-        // Whether the pick finds a grandchild, and what it leaves in the sort
-        // values when it does not, do not depend on the list's order; which
-        // grandchild it picks does: then it runs again on the age order.
-        int32_t g = PickGrandchildOf(db, ruler, list);
-        if (g >= 0 && !aged) {
-            putInAgeOrder();
-            g = PickGrandchildOf(db, ruler, list);
+    // Every step before the leadership asks for a ruler's post (with
+    // postsFirst a viceroy's or a governor's) or for a tie to the ruler that
+    // RulerTies finds: the ruler's parents and grandparents, his sons,
+    // spouses, siblings and grandchildren, his kin. When no candidate has one
+    // (most cities), no step matches, and of their walks only the grandchild
+    // pick's leaves a trace: it clears the sort values (every candidate here
+    // names a record). One walk over the candidates tells.
+    bool noStep = true;
+    for (std::size_t i = 0; i < list.size() && noStep; ++i) {
+        const int32_t at = post[i];
+        noStep = person[i] && at != static_cast<int32_t>(PositionKind::Ruler) &&
+                 !(postsFirst && (at == static_cast<int32_t>(PositionKind::Viceroy) ||
+                                  at == static_cast<int32_t>(PositionKind::Governor))) &&
+                 !ties.MayBeKin(db, list[i], person[i]);
+        if (noStep) kin[i] = 0;
+    }
+    if (noStep) {
+        if (hasRuler) RuleClearPersonSortKeys(db);
+    } else {
+        int32_t found = -1;
+        const int32_t rf = Father(r);
+        const int32_t rm = Mother(r);
+        // The first steps: the ruler's post (then, with postsFirst, a viceroy's
+        // and a governor's), the ruler's father, his mother, a son of his, a
+        // spouse, a sibling. The step taken is the first one any candidate
+        // matches: those before it match nobody, so they neither pick nor change
+        // the order. One walk finds it: the first step each candidate matches.
+        constexpr int kNoStep = 8;
+        auto firstStepOf = [&](std::size_t i, const CPerson* p) {
+            if (post[i] == 0) return 0;
+            if (postsFirst && post[i] == 1) return 1;
+            if (postsFirst && post[i] == 2) return 2;
+            if (rf >= 0 && list[i] == rf) return 3;
+            if (rm >= 0 && list[i] == rm) return 4;
+            if (hasRuler && Father(p) == ruler) return 5;
+            if (hasRuler && p && HasSpouse(*p, ruler)) return 6;
+            if (r && ((rf >= 0 && Father(p) == rf) || (rm >= 0 && Mother(p) == rm))) return 7;
+            return kNoStep;
+        };
+        int step = kNoStep;
+        for (std::size_t i = 0; i < list.size() && step > 0; ++i) step = std::min(step, firstStepOf(i, person[i]));
+        if (step < kNoStep)
+            found = firstWhere([&](std::size_t i, const CPerson* p) { return firstStepOf(i, p) == step; });
+        if (found < 0 && hasRuler) {
+            // Whether the pick finds a grandchild, and what it leaves in the sort
+            // values when it does not, do not depend on the list's order; which
+            // grandchild it picks does: then it runs again on the age order.
+            int32_t g = PickGrandchildOf(db, ruler, list);
+            if (g >= 0 && !aged) {
+                putInAgeOrder();
+                g = PickGrandchildOf(db, ruler, list);
+            }
+            if (IsPersonId(g)) found = g;
         }
-        if (IsPersonId(g)) found = g;
+        if (found < 0 && rf >= 0) {
+            const CPerson* grand = FindPerson(db, rf);
+            const int32_t gf = Father(grand);
+            const int32_t gm = Mother(grand);
+            found = firstWhere([&](std::size_t i, const CPerson*) { return (gf >= 0 && list[i] == gf) || (gm >= 0 && list[i] == gm); });
+        }
+        if (found < 0)
+            found = firstWhere([&](std::size_t i, const CPerson* p) {
+                return p && p->Get(PersonField::swornGroup) == list[i] && kinAt(i) == 2;
+            });
+        if (found < 0) found = firstWhere([&](std::size_t i, const CPerson*) { return kinAt(i) == 2; });
+        if (found < 0) found = firstWhere([&](std::size_t i, const CPerson*) { return kinAt(i) == 1; });
+        if (found >= 0) return found;
     }
-    if (found < 0 && rf >= 0) {
-        const CPerson* grand = FindPerson(db, rf);
-        const int32_t gf = Father(grand);
-        const int32_t gm = Mother(grand);
-        found = firstWhere([&](std::size_t i, const CPerson*) { return (gf >= 0 && list[i] == gf) || (gm >= 0 && list[i] == gm); });
-    }
-    if (found < 0)
-        found = firstWhere([&](std::size_t i, const CPerson* p) {
-            return p && p->Get(PersonField::swornGroup) == list[i] && kinAt(i) == 2;
-        });
-    if (found < 0) found = firstWhere([&](std::size_t i, const CPerson*) { return kinAt(i) == 2; });
-    if (found < 0) found = firstWhere([&](std::size_t i, const CPerson*) { return kinAt(i) == 1; });
-    if (found >= 0) return found;
 
     // The best leadership (then the lowest id, then the age order) with five
     // years of service, else the best leadership of all. Found by picking the

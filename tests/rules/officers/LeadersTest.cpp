@@ -264,6 +264,32 @@ TEST_F(Leaders, PostsFirstPutsViceroyBeforeTheRulersSon) {
     EXPECT_EQ(Pick({11, 12}, 0), 11);
 }
 
+// A post comes before the leadership also when its holder has no tie to the
+// ruler at all: the ruler himself without a bloodline or a sworn group, and
+// (with postsFirst) a viceroy and a governor who are no kin, against a better
+// leader with five years of service.
+TEST_F(Leaders, PostsWithoutTiesComeFirst) {
+    const int32_t year = db->GetCurrentYear();
+    Person(10).Set(PersonField::bloodline, -1);
+    Person(10).Set(PersonField::swornGroup, -1);
+    CityInDistrict(2, 1);
+    District(1).Set(DistrictField::force, 0);
+    Officer(12, 3, 1, 2, 20);
+    District(1).Set(DistrictField::viceroy, 12);
+    Officer(13, 3, 0, 1, 30);
+    City(1).Set(CityField::governor, 13);
+    Officer(14, 3, 0, 1, 95).Set(PersonField::serviceStartYear, year - 10);
+    const struct {
+        std::vector<int32_t> ids;
+        int32_t postsFirst, chosen;
+    } kCases[] = {
+        {{14, 10}, 0, 10}, {{14, 10}, 1, 10}, {{14, 13, 12}, 1, 12},
+        {{14, 13}, 1, 13}, {{14, 13, 12}, 0, 14},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(Pick(c.ids, c.postsFirst), c.chosen) << c.ids.size() << " officers, posts first " << c.postsFirst;
+}
+
 TEST_F(Leaders, KinLadder) {
     // The ruler's parents, children, spouse, sibling in ladder order.
     Officer(30, 3, 0, 1);                                      // no kin
