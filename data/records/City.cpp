@@ -1,6 +1,7 @@
 #include "data/records/City.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstring>
 #include <functional>
 
@@ -172,6 +173,76 @@ void CCity::AddOfficerToList(CityOfficerList list, int32_t officerId) {
     ++officerCounts_[l];
     const std::less<const CPerson*> before;
     if ((at != begin && !before(at[-1], p)) || (at != end && !before(p, at[1]))) officerListOutOfSlotOrder_[l] = true;
+}
+
+void CCity::AddOfficersToList(CityOfficerList list, std::span<const int32_t> officerIds) {
+    const auto l = static_cast<std::size_t>(list);
+    if (l >= officerCounts_.size()) return;
+    auto& entries = officerLists_[l];
+    const int32_t n = officerCounts_[l];
+    auto inTurn = [&] {
+        for (const int32_t id : officerIds) AddOfficerToList(list, id);
+    };
+    // Each add places its officer after every entry of a lower or equal id,
+    // found by halving: while the list ascends by id, the adds keep it so and
+    // end as a merge of the list with the added officers in id order (the
+    // listed ones first among equal ids, the added ones in their order).
+    std::array<int32_t, kCityOfficerListCapacity> listedIds;
+    for (int32_t i = 0; i < n; ++i) {
+        listedIds[static_cast<std::size_t>(i)] = entries[static_cast<std::size_t>(i)]->GetId();
+        if (i > 0 && listedIds[static_cast<std::size_t>(i - 1)] > listedIds[static_cast<std::size_t>(i)]) return inTurn();
+    }
+    // The officers taken, in their order: each that exists, is in none of the
+    // city's lists (nor taken before: his add would find him there) while the
+    // list has room. Each is keyed by his id field above his place among them, so
+    // a plain sort of the keys is the stable sort by id.
+    static_assert(PersonField::id.width + 11 <= 32 && kCityOfficerListCapacity <= (1 << 11));
+    std::array<CPerson*, kCityOfficerListCapacity> taken;
+    std::array<uint32_t, kCityOfficerListCapacity> keys;
+    int32_t m = 0;
+    // The officer slots listed in any of the city's lists (the entries are
+    // the element's wrappers, one array), and those taken.
+    CPersonElement& persons = Db().GetPersonElement();
+    const CPerson* const firstSlot = persons.GetPerson(0);
+    std::bitset<CPersonElement::kCapacity> listed;
+    for (std::size_t k = 0; k < officerCounts_.size(); ++k)
+        for (int32_t i = 0; i < officerCounts_[k]; ++i) {
+            const CPerson* e = officerLists_[k][static_cast<std::size_t>(i)];
+            const std::ptrdiff_t slot = firstSlot ? e - firstSlot : -1;
+            if (slot < 0 || slot >= static_cast<std::ptrdiff_t>(listed.size())) return inTurn();
+            listed[static_cast<std::size_t>(slot)] = true;
+        }
+    for (const int32_t id : officerIds) {
+        CPerson* p = persons.GetPerson(static_cast<uint32_t>(id));
+        if (!p) continue;
+        const auto slot = static_cast<std::size_t>(id);  // p is the wrapper of that slot
+        if (listed[slot] || n + m >= kCityOfficerListCapacity) continue;
+        listed[slot] = true;
+        keys[static_cast<std::size_t>(m)] = static_cast<uint32_t>(p->GetId()) << 11 | static_cast<uint32_t>(m);
+        taken[static_cast<std::size_t>(m++)] = p;
+    }
+    if (m == 0) return;
+    std::sort(keys.begin(), keys.begin() + m);
+    // The merge; an add notes the list out of slot order when its officer's
+    // neighbours are not in address order: with the merged list in address
+    // order no add did (each list on the way is part of it). Else each is
+    // added in turn, which notes it where it happens.
+    std::array<CPerson*, kCityOfficerListCapacity> merged;
+    const std::less<const CPerson*> before;
+    bool slotOrder = true;
+    int32_t i = 0, j = 0, out = 0;
+    while (i < n || j < m) {
+        CPerson* e;
+        if (j == m || (i < n && listedIds[static_cast<std::size_t>(i)] <= static_cast<int32_t>(keys[static_cast<std::size_t>(j)] >> 11)))
+            e = entries[static_cast<std::size_t>(i++)];
+        else
+            e = taken[keys[static_cast<std::size_t>(j++)] & ((1u << 11) - 1)];
+        if (out > 0 && !before(merged[static_cast<std::size_t>(out - 1)], e)) slotOrder = false;
+        merged[static_cast<std::size_t>(out++)] = e;
+    }
+    if (!slotOrder && !officerListOutOfSlotOrder_[l]) return inTurn();
+    std::copy(merged.begin(), merged.begin() + out, entries.begin());
+    officerCounts_[l] = out;
 }
 
 void CCity::RemoveOfficerFromList(CityOfficerList list, int32_t officerId) {

@@ -132,6 +132,9 @@ public:
     // already, or the list is full.
     void AddOfficerToList(CityOfficerList list, int32_t officerId);
     void RemoveOfficerFromList(CityOfficerList list, int32_t officerId);
+    // AddOfficerToList of each officer in turn, as one merge of the list with
+    // the officers it takes: the same entries in the same order.
+    void AddOfficersToList(CityOfficerList list, std::span<const int32_t> officerIds);
     // Drops every entry of the list that drop(entry) accepts, in one pass:
     // the others close up in their order. drop is asked once for each entry,
     // in list order; RemoveOfficerFromList of several officers is a drop that

@@ -485,6 +485,9 @@ struct PrisonerReturnWork {
     // cleared once he has left it).
     std::array<int16_t, kPersonCount> leaving{};
     FixedList<int32_t, kCityCount> fromCities;
+    // The cities the prisoners go to, and each one's arrivals in order.
+    FixedList<int32_t, kCityCount> toCities;
+    std::array<std::vector<int32_t>, kCityCount> arrivals;
     std::array<uint8_t, kPersonCount> seen{};
     bool busy = false;
 };
@@ -502,8 +505,8 @@ struct PrisonerReturnWork {
 // place, the governors, the viceroys and the forces stay as they were, and the
 // tests of whether an officer is listed already ask only for himself. So the
 // records are written first, each prisoner list loses its officers in one
-// pass and the arrivals are listed last, in turn, which ends as one officer
-// at a time would, every list in the same order. False (nothing written) when
+// pass and each serving list takes its arrivals last, in one merge, which
+// ends as one officer at a time would, every list in the same order. False (nothing written) when
 // an officer would take another path.
 bool ReturnPrisonersTogether(CGameData& db, std::span<const int32_t> officers) {
     COfficerBatchIndex* batch = COfficerBatchIndex::Active(db);
@@ -569,10 +572,23 @@ bool ReturnPrisonersTogether(CGameData& db, std::span<const int32_t> officers) {
             });
     }
     for (const PrisonerReturn& m : work.moves) work.leaving[static_cast<std::size_t>(m.id)] = 0;
+    // Each city's serving list takes its arrivals at once, in their order (as
+    // each in turn). The rebuilds between them only wait under the batch
+    // (none reads a list), in the same order after them.
+    work.toCities.clear();
     for (const PrisonerReturn& m : work.moves) {
-        m.to->AddOfficerToList(CityOfficerList::Serving, m.id);
-        if (m.rebuild) RebuildForceDistricts(db, m.rebuild->Get(DistrictField::force));
+        std::vector<int32_t>& arrivals = work.arrivals[static_cast<std::size_t>(m.toCity)];
+        if (std::find(work.toCities.begin(), work.toCities.end(), m.toCity) == work.toCities.end()) {
+            work.toCities.push_back(m.toCity);
+            arrivals.clear();
+        }
+        arrivals.push_back(m.id);
     }
+    for (const int32_t c : work.toCities)
+        db.GetCityElement().GetCity(static_cast<uint32_t>(c))->AddOfficersToList(CityOfficerList::Serving,
+                                                                                  work.arrivals[static_cast<std::size_t>(c)]);
+    for (const PrisonerReturn& m : work.moves)
+        if (m.rebuild) RebuildForceDistricts(db, m.rebuild->Get(DistrictField::force));
     work.busy = false;
     return true;
 }

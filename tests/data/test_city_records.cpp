@@ -372,6 +372,100 @@ TEST_F(CityRecords, OfficerListsOutOfSlotOrderFindEveryOfficer) {
     }
 }
 
+// Adding many officers at once ends as adding each in turn: the same entries
+// in every list, in the same order, and look-ups that find every officer
+// (the note of a list out of slot order). Random rounds over two cities of
+// one world: lists filled first, then the same officers added to one city one
+// by one and to the other at once, with officers named twice, listed in
+// another list already, ids naming nobody, records whose id fields name
+// another slot (the lists then leave slot order, or ascend by id no more) and
+// id fields shared with a listed officer, and lists near their room.
+TEST_F(CityRecords, AddingManyOfficersAtOnceIsEachInTurn) {
+    CCity& single = City(7);
+    CCity& many = City(8);
+    uint32_t state = 777;
+    auto next = [&](uint32_t n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % n;
+    };
+    // Ids below kFew are drawn often: renamed, listed and added.
+    constexpr int32_t kIds = 600, kFew = 60;
+    auto someId = [&] { return static_cast<int32_t>(next(2) ? next(kFew) : next(kIds)); };
+    int fallbacks = 0, merges = 0;
+    // An officer whose id field reads another's lower id is listed before
+    // that officer comes; and a list with room for one.
+    {
+        WriteFieldRaw(Person(50).Record(), PersonField::id, 40u);
+        for (CCity* c : {&single, &many}) c->AddOfficerToList(CityOfficerList::Serving, 50);
+        single.AddOfficerToList(CityOfficerList::Serving, 40);
+        const int32_t forty[] = {40};
+        many.AddOfficersToList(CityOfficerList::Serving, forty);
+        ASSERT_EQ(many.GetOfficerCount(CityOfficerList::Serving), 2);
+        for (int32_t i = 0; i < 2; ++i)
+            EXPECT_EQ(many.GetOfficer(CityOfficerList::Serving, i), single.GetOfficer(CityOfficerList::Serving, i)) << i;
+        WriteFieldRaw(Person(50).Record(), PersonField::id, 50u);
+        for (CCity* c : {&single, &many}) {
+            c->ClearOfficerLists();
+            for (int32_t id = 0; id < kCityOfficerListCapacity - 1; ++id) c->AddOfficerToList(CityOfficerList::Free, id);
+        }
+        const int32_t three[] = {1400, 1401, 1402};
+        for (const int32_t id : three) single.AddOfficerToList(CityOfficerList::Free, id);
+        many.AddOfficersToList(CityOfficerList::Free, three);
+        EXPECT_EQ(many.GetOfficerCount(CityOfficerList::Free), kCityOfficerListCapacity);
+        EXPECT_EQ(single.GetOfficerCount(CityOfficerList::Free), kCityOfficerListCapacity);
+        EXPECT_TRUE(many.ListHasOfficer(CityOfficerList::Free, 1400));
+        EXPECT_FALSE(many.ListHasOfficer(CityOfficerList::Free, 1401));
+    }
+    for (int round = 0; round < 300; ++round) {
+        single.ClearOfficerLists();
+        many.ClearOfficerLists();
+        // Some id fields name another slot: a low one (out of slot order), or
+        // the id of another officer who may be listed.
+        std::vector<int32_t> renamed;
+        for (int k = 0, n = next(3) == 0 ? 0 : static_cast<int>(1 + next(4)); k < n; ++k) {
+            const auto o = static_cast<int32_t>(next(kFew));
+            WriteFieldRaw(Person(o).Record(), PersonField::id, next(2) ? next(kIds) : 5u);
+            renamed.push_back(o);
+        }
+        const bool full = next(10) == 0;
+        for (int k = 0, n = full ? 1290 : static_cast<int>(next(40)); k < n; ++k) {
+            const auto list = static_cast<CityOfficerList>(full ? 2 : next(kCityOfficerLists));
+            const auto id = full ? 100 + k : someId();
+            single.AddOfficerToList(list, id);
+            many.AddOfficerToList(list, id);
+        }
+        const auto list = static_cast<CityOfficerList>(full ? 2 : next(kCityOfficerLists));
+        std::vector<int32_t> added;
+        for (int k = 0, n = static_cast<int>(1 + next(full ? 30 : 60)); k < n; ++k) {
+            const uint32_t kind = next(20);
+            added.push_back(kind == 0 ? -1 : kind == 1 ? 1500 : kind == 2 && !added.empty() ? added[next(static_cast<uint32_t>(added.size()))]
+                                                                                      : someId());
+        }
+        for (const int32_t id : added) single.AddOfficerToList(list, id);
+        many.AddOfficersToList(list, added);
+        for (std::size_t l = 0; l < kCityOfficerLists; ++l) {
+            const auto k = static_cast<CityOfficerList>(l);
+            ASSERT_EQ(many.GetOfficerCount(k), single.GetOfficerCount(k)) << "round " << round << " list " << l;
+            for (int32_t i = 0; i < single.GetOfficerCount(k); ++i)
+                ASSERT_EQ(many.GetOfficer(k, i), single.GetOfficer(k, i)) << "round " << round << " list " << l << " at " << i;
+            for (int32_t probe = -1; probe <= kIds; ++probe)
+                ASSERT_EQ(many.ListHasOfficer(k, probe), single.ListHasOfficer(k, probe))
+                    << "round " << round << " list " << l << " officer " << probe;
+        }
+        // Whether the rounds reach both ways of adding: a list that no longer
+        // ascends by id or leaves slot order is added to in turn.
+        bool ascending = true, slotOrder = true;
+        for (int32_t i = 1; i < single.GetOfficerCount(list); ++i) {
+            ascending = ascending && single.GetOfficer(list, i - 1)->GetId() <= single.GetOfficer(list, i)->GetId();
+            slotOrder = slotOrder && single.GetOfficer(list, i - 1) < single.GetOfficer(list, i);
+        }
+        (ascending && slotOrder ? merges : fallbacks) += 1;
+        for (const int32_t o : renamed) WriteFieldRaw(Person(o).Record(), PersonField::id, static_cast<uint32_t>(o));
+    }
+    EXPECT_GT(merges, 100);
+    EXPECT_GT(fallbacks, 20);
+}
+
 TEST_F(CityRecords, HolderBordersAndRouteDistances) {
     MakeForce(1, 100, 1, 0);
     MakeForce(2, 200, 2, 3);
