@@ -131,6 +131,36 @@ bool RouteList::PushBack(CBtlGroundGrid& grid, GroundCell* cell, Vec2 aim) {
     return true;
 }
 
+bool RouteList::PushBackCells(CBtlGroundGrid& grid, const int16_t* lastFirst, std::size_t count, Vec2 aim) {
+    RouteNode* const nodes = grid.RouteNodes();
+    if (!nodes) return count == 0;
+    GroundCell* const cells = grid.Cells().data();
+    int32_t& cursor = grid.RouteCursor();
+    int32_t& ready = grid.RouteNodesReady();
+    // AllocRouteNode's walk, carried on from each node taken (now in use, so
+    // the next walk passes it) instead of begun anew.
+    int32_t i = cursor;
+    for (std::size_t j = count; j-- > 0;) {
+        for (int n = 0;; ++n, i = (i + 1) & (kRouteNodes - 1)) {
+            if (n == kRouteNodes) return false;
+            if (i >= ready) {
+                for (; ready <= i; ++ready) new (&nodes[ready]) RouteNode{};
+                break;
+            }
+            if (!nodes[i].cell) break;
+        }
+        cursor = i;
+        RouteNode* const node = &nodes[i];
+        GroundCell* const cell = &cells[lastFirst[j]];
+        const Vec2 at = CBtlGroundGrid::Corner(*cell);
+        *node = RouteNode{at.x, at.y, aim.x, aim.y, cell, tail_, nullptr};
+        tail_->next = node;
+        tail_ = node;
+        ++count_;
+    }
+    return true;
+}
+
 bool RouteList::PushBackPoint(CBtlGroundGrid& grid, Vec2 point, Vec2 aim) {
     GroundCell* cell = &grid.CellOfPoint(point);
     if (!PushBack(grid, cell, aim)) return false;
@@ -312,8 +342,7 @@ bool StoreRoute(CBtlGroundGrid& grid, UnitRoute& route, GroundCell* goalCell, Ve
 bool StoreRouteCells(CBtlGroundGrid& grid, UnitRoute& route, const int16_t* goalFirst, std::size_t count, Vec2 goal,
                      Vec2 adjusted) {
     if (!HasFreeRouteNodes(grid, static_cast<int32_t>(2 * count + 2))) return false;
-    GroundCell* const cells = grid.Cells().data();
-    for (std::size_t j = count; j-- > 0;) route.nodes.PushBack(grid, &cells[goalFirst[j]], adjusted);
+    route.nodes.PushBackCells(grid, goalFirst, count, adjusted);
     route.waypoints.PushBackPoint(grid, goal, adjusted);
     return FinishRoute(route, goal, adjusted);
 }
