@@ -90,13 +90,16 @@ void FreeRouteNode(RouteNode* n) {
 namespace {
 
 // Whether the grid's pool holds at least n free nodes: the never-written
-// ones past the ready mark and those given back below it.
+// ones past the ready mark and those given back below it, counted from the
+// cursor on (where the walk that takes them begins) and then from the start.
 bool HasFreeRouteNodes(CBtlGroundGrid& grid, int32_t n) {
     const RouteNode* nodes = grid.RouteNodes();
     if (!nodes) return n <= 0;
     const int32_t ready = grid.RouteNodesReady();
+    const int32_t cursor = std::min(grid.RouteCursor(), ready);
     n -= kRouteNodes - ready;
-    for (int32_t i = 0; i < ready && n > 0; ++i) n -= nodes[i].cell == nullptr ? 1 : 0;
+    for (int32_t i = cursor; i < ready && n > 0; ++i) n -= nodes[i].cell == nullptr ? 1 : 0;
+    for (int32_t i = 0; i < cursor && n > 0; ++i) n -= nodes[i].cell == nullptr ? 1 : 0;
     return n <= 0;
 }
 
@@ -1102,7 +1105,6 @@ struct SearchSpace {
     std::unique_ptr<int16_t[]> parent{new int16_t[kGridCells + 1]};
     std::vector<int16_t> path;                                        // the route found, goal first
     std::unique_ptr<int16_t[]> quiet{new int16_t[kGridCells]};        // a memo entry's quiet cells, gathered
-    std::unique_ptr<int16_t[]> noisy{new int16_t[kGridCells]};        // the other opened cells, gathered with them
     KeyHeap open;
 };
 thread_local SearchSpace t_space;
@@ -1355,28 +1357,10 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
     const uint32_t orthogonalQuery = (q & kQueryOrthogonal) ? kStepOrthogonal : 0;
     KeyHeap& open = sp.open;
     open.Clear();
-    // A search whose memo entry notes the unit answers of the cells it opens
-    // and no others (it asks units only through step costs) sorts those as
-    // they open, with what the step already holds: the cells with no units
-    // and none of the cell bits the answer reads are quiet (unitAnswer's
-    // first test), the others are asked after the search.
-    const bool noteOnOpen = !liveGates && asksUnits && !askCells;
-    int16_t* const quietOut = sp.quiet.get();
-    int16_t* const noisyOut = sp.noisy.get();
-    int16_t* quietEnd = quietOut;
-    int16_t* noisyEnd = noisyOut;
-    auto noteOpened = [&](int i, uint16_t nb) __attribute__((always_inline)) {
-        uint64_t layers;  // layers 2 and 3 at once
-        static_assert(sizeof(CBtlGroundGrid::SpreadLayers) == sizeof layers);
-        std::memcpy(&layers, &units[i], sizeof layers);
-        if (layers == 0 && !(nb & softStepBits)) *quietEnd++ = static_cast<int16_t>(i);
-        else *noisyEnd++ = static_cast<int16_t>(i);
-    };
     uint32_t order = 0;
     parent[order] = -1;
     visited.Set(startIndex);
     opened[order] = static_cast<uint64_t>(startIndex);
-    if (noteOnOpen) noteOpened(startIndex, steps[startIndex]);
     open.Push(0xFFFFu - order++);
     bool found = false;
     int goalOrder = -1;
@@ -1502,7 +1486,6 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
             } else if (soft && ((nb & softStepBits) || units[i].layer2 != 0) && softBlocked(i)) {
                 cost *= 8;
             }
-            if (noteOnOpen) noteOpened(i, nb);
             if (openCell(bo, bestG + cost, i)) break;
         }
         if (found) break;
@@ -1526,6 +1509,8 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
             // when it asks which neighbours units block, their neighbours too;
             // each once (a cell opens once at most).
             // Quiet cells go to the scratch run first and into the entry in one copy.
+            int16_t* const quietOut = sp.quiet.get();
+            int16_t* quietEnd = quietOut;
             auto note = [&](int i) {
                 const uint16_t a = unitAnswer(i);
                 if (a == 0 && !(rcells[i].bits & askedBits)) *quietEnd++ = static_cast<int16_t>(i);
@@ -1545,11 +1530,16 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
                         noteOnce(i + kOffset[std::countr_zero(rest)]);
                 }
             } else {
-                // The opened cells were sorted as they opened (noteOnOpen): the
-                // quiet ones are in the run already. An entry's check asks all
-                // its cells, so the order the others join the quiet ones in
-                // changes nothing.
-                for (const int16_t* at = noisyOut; at != noisyEnd; ++at) note(*at);
+                for (uint32_t j = 0; j < order; ++j) {
+                    const int i = static_cast<int>(opened[j] & 0xFFFFu);
+                    // unitAnswer's first test, at hand: both unit layers in one
+                    // load, the cell bits it reads from the step bits.
+                    uint64_t layers;
+                    static_assert(sizeof(CBtlGroundGrid::SpreadLayers) == sizeof layers);
+                    std::memcpy(&layers, &units[i], sizeof layers);
+                    if (layers == 0 && !(steps[i] & softStepBits)) *quietEnd++ = static_cast<int16_t>(i);
+                    else note(i);
+                }
             }
             r.quiet.assign(quietOut, quietEnd);
         }
