@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/field/BattleTerrain.h"
+#include "battle/field/RouteQueue.h"
 
 namespace battle {
 
@@ -89,13 +90,16 @@ void FreeRouteNode(RouteNode* n) {
 namespace {
 
 // Whether the grid's pool holds at least n free nodes: the never-written
-// ones past the ready mark and those given back below it.
+// ones past the ready mark and those given back below it, counted from the
+// cursor on (where the walk that takes them begins) and then from the start.
 bool HasFreeRouteNodes(CBtlGroundGrid& grid, int32_t n) {
     const RouteNode* nodes = grid.RouteNodes();
     if (!nodes) return n <= 0;
     const int32_t ready = grid.RouteNodesReady();
+    const int32_t cursor = std::min(grid.RouteCursor(), ready);
     n -= kRouteNodes - ready;
-    for (int32_t i = 0; i < ready && n > 0; ++i) n -= nodes[i].cell == nullptr ? 1 : 0;
+    for (int32_t i = cursor; i < ready && n > 0; ++i) n -= nodes[i].cell == nullptr ? 1 : 0;
+    for (int32_t i = 0; i < cursor && n > 0; ++i) n -= nodes[i].cell == nullptr ? 1 : 0;
     return n <= 0;
 }
 
@@ -127,6 +131,36 @@ bool RouteList::PushBack(CBtlGroundGrid& grid, GroundCell* cell, Vec2 aim) {
     tail_->next = n;
     tail_ = n;
     ++count_;
+    return true;
+}
+
+bool RouteList::PushBackCells(CBtlGroundGrid& grid, const int16_t* lastFirst, std::size_t count, Vec2 aim) {
+    RouteNode* const nodes = grid.RouteNodes();
+    if (!nodes) return count == 0;
+    GroundCell* const cells = grid.Cells().data();
+    int32_t& cursor = grid.RouteCursor();
+    int32_t& ready = grid.RouteNodesReady();
+    // AllocRouteNode's walk, carried on from each node taken (now in use, so
+    // the next walk passes it) instead of begun anew.
+    int32_t i = cursor;
+    for (std::size_t j = count; j-- > 0;) {
+        for (int n = 0;; ++n, i = (i + 1) & (kRouteNodes - 1)) {
+            if (n == kRouteNodes) return false;
+            if (i >= ready) {
+                for (; ready <= i; ++ready) new (&nodes[ready]) RouteNode{};
+                break;
+            }
+            if (!nodes[i].cell) break;
+        }
+        cursor = i;
+        RouteNode* const node = &nodes[i];
+        GroundCell* const cell = &cells[lastFirst[j]];
+        const Vec2 at = CBtlGroundGrid::Corner(*cell);
+        *node = RouteNode{at.x, at.y, aim.x, aim.y, cell, tail_, nullptr};
+        tail_->next = node;
+        tail_ = node;
+        ++count_;
+    }
     return true;
 }
 
@@ -311,8 +345,7 @@ bool StoreRoute(CBtlGroundGrid& grid, UnitRoute& route, GroundCell* goalCell, Ve
 bool StoreRouteCells(CBtlGroundGrid& grid, UnitRoute& route, const int16_t* goalFirst, std::size_t count, Vec2 goal,
                      Vec2 adjusted) {
     if (!HasFreeRouteNodes(grid, static_cast<int32_t>(2 * count + 2))) return false;
-    GroundCell* const cells = grid.Cells().data();
-    for (std::size_t j = count; j-- > 0;) route.nodes.PushBack(grid, &cells[goalFirst[j]], adjusted);
+    route.nodes.PushBackCells(grid, goalFirst, count, adjusted);
     route.waypoints.PushBackPoint(grid, goal, adjusted);
     return FinishRoute(route, goal, adjusted);
 }
@@ -980,139 +1013,7 @@ bool OutOfReach(const ReachVariant& v, const GroundCell& start, const GroundCell
 // (65,535 - opening order): the smallest key is the smallest g + h, ties to
 // the cell opened last. Each cell is opened at most once, so the order stays
 // below 16,385 and g below 16,384 steps of at most 72,408 x 256 (2^39); h is
-// below 2^31: the key never overflows.
-// A min-heap of distinct keys, four children a node (fewer levels than a
-// binary heap). A pop only marks the top taken; the first push after it fills
-// the top's place: the hole goes down to a leaf along the smaller children
-// and the pushed key climbs back from there (a key a step opens mostly
-// belongs near the leaves, so it seldom climbs, and the descent asks no
-// question whose answer the processor must guess), so a closed cell that
-// opens one costs one descent and no second one. A pop that finds the top
-// taken removes it first. The heap has room for every
-// cell at once (a search opens each at most once), and the three slots past
-// the last key hold kNone, so the last group of children always reads as four
-// and an empty heap's top is kNone. The keys start three places into a
-// block aligned to 32 bytes, so every group of four children (4i + 1 to
-// 4i + 4) lies in one aligned quarter of a cache line.
-class KeyHeap {
-public:
-    static constexpr uint64_t kNone = UINT64_MAX;
-    KeyHeap() : block_(new uint64_t[kGridCells + 4 + kAlign]) {
-        const auto at = reinterpret_cast<std::uintptr_t>(block_.get());
-        const std::size_t skip = ((kAlign - (at / sizeof(uint64_t)) % kAlign) % kAlign + 3) % kAlign;
-        keys_ = block_.get() + skip;
-    }
-    void Clear() {
-        n_ = 0;
-        topTaken_ = false;
-        keys_[0] = keys_[1] = keys_[2] = kNone;
-    }
-    void Push(uint64_t key) {
-        if (topTaken_) {
-            topTaken_ = false;
-            ReplaceTop(key);
-        } else {
-            PushHeap(key);
-        }
-    }
-    // The smallest key, taken out; kNone when there is none.
-    uint64_t Pop() {
-        if (topTaken_) {
-            topTaken_ = false;
-            PopHeap();
-        }
-        if (n_ == 0) return kNone;
-        topTaken_ = true;
-        return keys_[0];
-    }
-    // The keys held (a taken top counted).
-    std::size_t Size() const { return n_; }
-
-    // Takes out every key drop(key) answers true for (and the taken top) and
-    // makes a heap of the rest. Keys are distinct, so the keys the pops give
-    // do not depend on where the keys lie.
-    template <class Drop>
-    void DropIf(Drop drop) {
-        if (topTaken_) {
-            topTaken_ = false;
-            PopHeap();
-        }
-        const std::size_t was = n_;
-        std::size_t n = 0;
-        for (std::size_t j = 0; j < was; ++j)
-            if (!drop(keys_[j])) keys_[n++] = keys_[j];
-        for (std::size_t j = n; j < was + 3; ++j) keys_[j] = kNone;
-        n_ = n;
-        for (std::size_t i = n_ > 1 ? (n_ - 2) / 4 + 1 : 0; i-- > 0;) SiftDown(i);
-    }
-
-private:
-    static constexpr std::size_t kAlign = 4;  // keys in 32 bytes
-    void PushHeap(uint64_t key) {
-        const std::size_t i = n_++;
-        keys_[n_ + 2] = kNone;
-        ClimbFrom(i, key);
-    }
-    // The smallest of the four children from first and where it lies, chosen
-    // without branches (the first of equal keys).
-    struct Smallest {
-        uint64_t key;
-        std::size_t at;
-    };
-    static Smallest SmallestOfFour(const uint64_t* k, std::size_t first) {
-        const uint64_t a0 = k[first], a1 = k[first + 1], a2 = k[first + 2], a3 = k[first + 3];
-        const uint64_t m01 = a1 < a0 ? a1 : a0, m23 = a3 < a2 ? a3 : a2;
-        const std::size_t i01 = a1 < a0 ? first + 1 : first, i23 = a3 < a2 ? first + 3 : first + 2;
-        const bool right = m23 < m01;
-        return {right ? m23 : m01, right ? i23 : i01};
-    }
-    // The hole at the top goes down to a leaf along the smaller children; the leaf's place.
-    std::size_t HoleToLeaf() {
-        uint64_t* const k = keys_;
-        std::size_t i = 0;
-        for (std::size_t first = 1; first < n_; first = 4 * i + 1) {
-            const Smallest c = SmallestOfFour(k, first);
-            k[i] = c.key;
-            i = c.at;
-        }
-        return i;
-    }
-    // The key climbs from place i while its parent is larger, and is written where it stops.
-    void ClimbFrom(std::size_t i, uint64_t key) {
-        uint64_t* const k = keys_;
-        while (i > 0) {
-            const std::size_t up = (i - 1) / 4;
-            if (k[up] < key) break;
-            k[i] = k[up];
-            i = up;
-        }
-        k[i] = key;
-    }
-    // The key at place i goes down while a child is smaller.
-    void SiftDown(std::size_t i) {
-        uint64_t* const k = keys_;
-        const uint64_t key = k[i];
-        for (std::size_t first = 4 * i + 1; first < n_; first = 4 * i + 1) {
-            const Smallest c = SmallestOfFour(k, first);
-            if (key < c.key) break;
-            k[i] = c.key;
-            i = c.at;
-        }
-        k[i] = key;
-    }
-    // The key takes the top's place.
-    void ReplaceTop(uint64_t key) { ClimbFrom(HoleToLeaf(), key); }
-    // The last key takes the top's place: it seldom climbs, being one of the largest.
-    void PopHeap() {
-        const uint64_t last = keys_[--n_];
-        keys_[n_] = kNone;
-        if (n_ > 0) ClimbFrom(HoleToLeaf(), last);
-    }
-    std::unique_ptr<uint64_t[]> block_;
-    uint64_t* keys_ = nullptr;
-    std::size_t n_ = 0;
-    bool topTaken_ = false;  // keys_[0] is taken: the next push replaces it, the next pop removes it
-};
+// below 2^31: the key never overflows. The heap is KeyHeap (RouteQueue.h).
 
 // Cells a search has opened or closed, one bit a cell: cell i is bit
 // i + kFirstBit of one run of bits, so rows (128 bits, 16 bytes each) follow
@@ -1609,10 +1510,10 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
             // each once (a cell opens once at most).
             // Quiet cells go to the scratch run first and into the entry in one copy.
             int16_t* const quietOut = sp.quiet.get();
-            std::size_t quietCount = 0;
+            int16_t* quietEnd = quietOut;
             auto note = [&](int i) {
                 const uint16_t a = unitAnswer(i);
-                if (a == 0 && !(rcells[i].bits & askedBits)) quietOut[quietCount++] = static_cast<int16_t>(i);
+                if (a == 0 && !(rcells[i].bits & askedBits)) *quietEnd++ = static_cast<int16_t>(i);
                 else r.answers.push_back(static_cast<uint16_t>(i | a << kAnswerShift));
             };
             if (askCells) {
@@ -1631,14 +1532,16 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
             } else {
                 for (uint32_t j = 0; j < order; ++j) {
                     const int i = static_cast<int>(opened[j] & 0xFFFFu);
-                    // unitAnswer's first test, at hand.
-                    if ((units[i].layer2 | units[i].layer3) == 0 && !(rcells[i].bits & askedBits))
-                        quietOut[quietCount++] = static_cast<int16_t>(i);
-                    else
-                        note(i);
+                    // unitAnswer's first test, at hand: both unit layers in one
+                    // load, the cell bits it reads from the step bits.
+                    uint64_t layers;
+                    static_assert(sizeof(CBtlGroundGrid::SpreadLayers) == sizeof layers);
+                    std::memcpy(&layers, &units[i], sizeof layers);
+                    if (layers == 0 && !(steps[i] & softStepBits)) *quietEnd++ = static_cast<int16_t>(i);
+                    else note(i);
                 }
             }
-            r.quiet.assign(quietOut, quietOut + quietCount);
+            r.quiet.assign(quietOut, quietEnd);
         }
     }
     return found && store(path);

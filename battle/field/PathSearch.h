@@ -4,6 +4,7 @@
 // queries and the pooled route nodes that hold the results.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "battle/core/BattleMath.h"
@@ -37,6 +38,10 @@ public:
     bool PushFront(CBtlGroundGrid& grid, GroundCell* cell, Vec2 aim);
     bool PushBack(CBtlGroundGrid& grid, GroundCell* cell, Vec2 aim);
     bool PushBackPoint(CBtlGroundGrid& grid, Vec2 point, Vec2 aim);
+    // PushBack of the cells of the grid numbered lastFirst[count - 1] down to
+    // lastFirst[0], in that order, taking the same nodes the pushes one by one
+    // would; false (with the nodes taken so far kept) when the pool runs out.
+    bool PushBackCells(CBtlGroundGrid& grid, const int16_t* lastFirst, std::size_t count, Vec2 aim);
     // Copies the other list's nodes in order; false (and nothing added) when the pool runs out.
     bool AppendAll(CBtlGroundGrid& grid, const RouteList& other);
     bool RemoveCell(const GroundCell* cell);

@@ -581,6 +581,42 @@ TEST_F(PathEquivalence, RepeatsSeeUnitsThatShowOnlyInTheSoftLayer) {
     EXPECT_GT(GetPathSearchStats().unitRepeats - repeatsBefore, 20u) << "unchanged repeats are answered without a search";
 }
 
+// The other way round: units in layer 2 alone on cells of a route, weighed
+// by the search that goes round them, then gone: the repeat after they leave
+// must see the cells cheap again (the search noted them as cells that
+// answered, not as quiet ones).
+TEST_F(PathEquivalence, RepeatsSeeUnitsOfTheSoftLayerLeave) {
+    Lcg rng{7171};
+    const uint32_t queries[] = {kQuerySoftStrangers | kQueryCostlyGate, kQuerySoftEnemies,
+                                kQuerySoftStrangers | kQuerySoftOwnSide};
+    int differ = 0, changed = 0;
+    ASSERT_NO_FATAL_FAILURE(MakeCutGround(rng));
+    auto point = [&] { return FieldPoint(rng); };
+    for (int i = 0; i < 45; ++i) {
+        FakeMover m = OneUnitMover(rng);
+        const uint32_t q = queries[i % std::size(queries)];
+        const Vec2 a = point(), b = point();
+        const RouteFacts first = SearchFacts(FindRoute, grid, a, b, &m, q);
+        if (first.cells.size() < 7) continue;
+        std::vector<GroundCell*> marked;
+        for (std::size_t k = first.cells.size() / 2 - 1; k <= first.cells.size() / 2 + 1; ++k) {
+            GroundCell& c = grid.CellAtGrid(first.cells[k].first, first.cells[k].second);
+            if (c.layers[2] != 0 || c.layers[3] != 0) continue;
+            grid.SetSpreadLayers(c, 0xFFFFFFFFu, 0);
+            marked.push_back(&c);
+        }
+        const RouteFacts weighed = SearchFacts(FindRoute, grid, a, b, &m, q);
+        differ += !(weighed == SearchFacts(FindRouteReference, grid, a, b, &m, q));
+        for (GroundCell* c : marked) grid.SetSpreadLayers(*c, 0, 0);
+        const RouteFacts fast = SearchFacts(FindRoute, grid, a, b, &m, q);
+        const RouteFacts literal = SearchFacts(FindRouteReference, grid, a, b, &m, q);
+        differ += !(fast == literal);
+        changed += !(literal == weighed);
+    }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(changed, 10);
+}
+
 // A line whose cell rectangle holds no obstacle cell is walked without testing
 // its samples (a unit's formation points): the rectangle's answer must match
 // its cells, and then no sample may be blocked for any mover, level or query;

@@ -371,6 +371,72 @@ TEST_F(PathFixture, ARouteCountsNeverUsedAndGivenBackNodesAlike) {
     }
 }
 
+// A route's cells pushed at once take the nodes, in the order, that pushes
+// one cell at a time take: on a fresh pool, among nodes given back, past
+// the pool's end to its start, and when the pool runs out part way.
+TEST_F(PathFixture, CellsPushedAtOnceTakeTheNodesOfPushesOneByOne) {
+    struct Case {
+        const char* name;
+        int held;       // nodes handed out first
+        int givenBack;  // of them given back: every 7th from the 4th
+        int cells;      // cells pushed
+    } cases[] = {
+        {"fresh pool", 0, 0, 30},
+        {"holes", 400, 50, 120},
+        {"past the end", kRouteNodes, 60, 45},
+        {"runs out", kRouteNodes, 20, 33},
+        {"full", kRouteNodes, 0, 3},
+    };
+    std::vector<int16_t> lastFirst;
+    for (int j = 0; j < 200; ++j) lastFirst.push_back(static_cast<int16_t>((j * 131 + 17) % kGridCells));
+    const Vec2 aim{123456, 654321};
+    struct Taken {
+        bool whole = false;
+        std::vector<std::ptrdiff_t> nodes;  // by place in the pool
+        std::vector<std::pair<int, int>> corners;
+        int32_t cursor = 0, ready = 0;
+        bool operator==(const Taken&) const = default;
+    };
+    auto run = [&](const Case& c, bool atOnce) {
+        EXPECT_EQ(Build(), 1);
+        for (int i = 0; i < c.held; ++i) {
+            RouteNode* n = AllocRouteNode(grid);
+            EXPECT_NE(n, nullptr);
+            if (n) n->cell = &grid.CellAt(64, 64);
+        }
+        for (int i = 0; i < c.givenBack; ++i) FreeRouteNode(&grid.RouteNodes()[7 * i + 3]);
+        Taken t;
+        RouteList list;
+        if (atOnce) {
+            t.whole = list.PushBackCells(grid, lastFirst.data(), static_cast<std::size_t>(c.cells), aim);
+        } else {
+            t.whole = true;
+            for (int j = c.cells; j-- > 0 && t.whole;)
+                t.whole = list.PushBack(grid, &grid.Cells()[static_cast<std::size_t>(lastFirst[static_cast<std::size_t>(j)])], aim);
+        }
+        for (RouteNode* n = list.First(); n; n = n->next) {
+            t.nodes.push_back(n - grid.RouteNodes());
+            t.corners.emplace_back(n->x, n->y);
+            EXPECT_EQ(n->aimX, aim.x);
+            EXPECT_EQ(n->aimY, aim.y);
+            EXPECT_EQ(n->next ? n->next->prev : nullptr, n->next ? n : nullptr);
+        }
+        EXPECT_EQ(list.Count(), static_cast<int32_t>(t.nodes.size()));
+        t.cursor = grid.RouteCursor();
+        t.ready = grid.RouteNodesReady();
+        list.Clear();
+        grid.Release();
+        return t;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Taken oneByOne = run(c, false), atOnce = run(c, true);
+        EXPECT_EQ(atOnce, oneByOne);
+        EXPECT_EQ(atOnce.whole, c.held - c.givenBack + c.cells <= kRouteNodes);
+        if (c.cells > 0 && c.held - c.givenBack < kRouteNodes) EXPECT_FALSE(atOnce.nodes.empty());
+    }
+}
+
 TEST_F(PathFixture, StraightWalksAndTheirFallback) {
     Fill(110, 95, 1, 11, 8);
     ASSERT_EQ(Build(), 1);
