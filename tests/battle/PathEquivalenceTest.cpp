@@ -1514,3 +1514,53 @@ TEST_F(FloodSpeculation, CutsAtTheFirstOfFourGatesHoldAndEqualTheLiteralSearch) 
 }
 
 }  // namespace
+
+namespace {
+
+using namespace battle;
+
+// Open ground crossed by bands of costly ground two or three cells wide (steps
+// into them diagonal as well as straight), with short costly plugs in walls
+// and walls here and there: the start's chamber has ways out on every side,
+// some of which open late, and the cells past them are costly too.
+TEST_F(FloodSpeculation, RoutesAcrossBandsOfCostlyGroundEqualTheLiteralSearch) {
+    Lcg rng{90909};
+    const uint32_t queries[] = {0, kQuerySoftEnemies, kQueryOrthogonal, kQuerySoftStrangers | kQuerySoftIsHard};
+    const PathSearchStats before = GetPathSearchStats();
+    int differ = 0, found = 0, searches = 0;
+    for (int world = 0; world < 6; ++world) {
+        for (int x = 64; x < 192; ++x)
+            for (int y = 64; y < 192; ++y) terrain.SetTerrainCode(x, y, 4);
+        objects.gates.clear();
+        objects.forts.clear();
+        for (int band = 0; band < 4; ++band) {
+            const bool vertical = rng.Next(2) != 0;
+            const int at = 80 + static_cast<int>(rng.Next(96)), width = 2 + static_cast<int>(rng.Next(2));
+            const int from = 64 + static_cast<int>(rng.Next(40)), length = 40 + static_cast<int>(rng.Next(88));
+            for (int i = from; i < std::min(192, from + length); ++i)
+                for (int w = 0; w < width; ++w) terrain.SetTerrainCode(vertical ? at + w : i, vertical ? i : at + w, 10);
+        }
+        for (int blob = 0; blob < 10; ++blob)
+            Fill(66 + static_cast<int>(rng.Next(120)), 66 + static_cast<int>(rng.Next(120)), 1 + rng.Next(6),
+                 1 + rng.Next(6), rng.Next(3) ? 8 : 10);
+        ASSERT_EQ(Build(), 1);
+        for (int i = 0; i < 60; ++i) {
+            FakeMover m = OneUnitMover(rng);
+            const uint32_t q = queries[rng.Next(std::size(queries))];
+            const Vec2 a = FieldPoint(rng), b = FieldPoint(rng);
+            ForgetRecentRoutes();
+            const RouteFacts fast = SearchFacts(FindRoute, grid, a, b, &m, q);
+            const RouteFacts literal = SearchFacts(FindRouteReference, grid, a, b, &m, q);
+            differ += !(fast == literal);
+            found += literal.found;
+            ++searches;
+        }
+    }
+    const PathSearchStats& after = GetPathSearchStats();
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(found, searches / 2) << "most ends have a route";
+    EXPECT_GT(after.speculations - before.speculations, static_cast<uint64_t>(searches / 20)) << "floods are cut early";
+    EXPECT_GT(after.aborts - before.aborts, 0u);
+}
+
+}  // namespace
