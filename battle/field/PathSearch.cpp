@@ -522,6 +522,53 @@ bool FindRouteReference(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2
 // which its entry notes; a repeat whose noted cells answer alike runs the same
 // cut search, whose answer is the whole search's for those answers. Searches
 // that ask the gates past the variant's key are not cut.
+//
+// The speculative cut. At a castle the start's chamber S has exits far apart
+// (the cells of four gates): the cut above waits for the last of them, and
+// the flood has opened most of S by then. So once the first exit has opened
+// and the pops have gone a margin (a few steps) past the pop after it, at a
+// moment M, S is cut as above (its keys dropped, its cells visited) though
+// exits are still shut: these are the tripwires T. Take the whole search W
+// and the cut run P from M on.
+//  - Every cell W opens after M descends from a cell a open at M (the
+//    popped one too), its g grows by at least the step's distance each step,
+//    and the last step into a tripwire e costs 256 times it; the least cost
+//    between two cells on an empty grid is the octile distance of the kStep
+//    costs, and octile(a, p) >= octile(a, e) - |p e| for the cell p before
+//    e, so W opens e with g_e >= g_a + octile(a, e) + 255 kStep[0]. The
+//    open cells are taken by 8 x 8 tile (least g, box of the cells): G_e,
+//    the least over the tiles of that g plus the octile distance from the
+//    box, is a lower bound of g_e, and G_e + h_e of e's key.
+//  - A pop of an S cell in W opens S cells and tripwires only (the exits
+//    open at M are visited). A tripwire's pop opens S cells, tripwires, and
+//    cells N past them: a cell n of N opens with g >= G_e + 256 |e n| when
+//    it is costly; when it is cheap (or the goal) e's pop itself counts.
+//    The bound B is the least over the tripwires of G_e + h_e (e with a cheap
+//    cell of N or the goal beside it) or of G_e + 256 |e n| + h_n (each
+//    costly n). So before W pops a key of B or more, the cells outside S and
+//    T have changed only through pops of cells outside S and T, except that
+//    W may have opened (set visited) tripwires and costly cells of N.
+//  - P aborts when it opens a tripwire or a costly cell of N (that bit may
+//    differ from W's), when it pops a key of B or more, and when it runs out
+//    of cells before the goal opens (the route may lie past a tripwire); it
+//    then searches again without speculating. Otherwise, by induction over
+//    P's pops as in the lemma above, W makes the same pops outside S with
+//    the same step bits, unit answers and visited bits of the neighbours
+//    outside S (dead S cells are visited in P; in W they are either visited
+//    or opened uselessly) and opens the same cells in the same sequence with
+//    the same g and parents, so the goal opens at the same point with the
+//    same chain (a goal that is itself an exit of S would end W at an S
+//    cell's pop: no speculation then). The goal's chamber may still be cut
+//    after M: at that moment W has every entry open too (P's openings are
+//    W's, and no tripwire is open in P), so the lemma holds for W there with
+//    a D that holds S and the tripwires, and from then on P and W cut alike:
+//    the bound is no longer asked. A repeat is sound as above: P is a
+//    function of the answers it asks, the abort included; an aborted run's
+//    memo entry is the rerun's.
+// The first exit is a pop's key plus some 256 steps away from its own key, so
+// the margin only has to let the first gate's other cells open; the other
+// gates' cells lie beyond 256 steps of the pops at M, and so do the cells past
+// them, which the route through the first gate rarely reaches.
 
 namespace {
 
@@ -595,6 +642,9 @@ struct Chambers {
     std::vector<uint16_t> label;    // per cell: 0 closed or costly, else its chamber (a number only compared)
     std::vector<uint16_t> exits;    // per chamber: its exits
     std::vector<uint16_t> entries;  // per chamber: its entries
+    // The exits of chamber c, by cell: exitCells[exitFirst[c]] up to exitCells[exitFirst[c + 1]].
+    std::vector<uint32_t> exitFirst;
+    std::vector<int16_t> exitCells;
     // The cells of a chamber (outside) or outside it (inside false), one bit a
     // cell (VisitBits::SetCells), made when a cut first asks: a few kept.
     struct Run {
@@ -951,20 +1001,29 @@ Chambers& ChambersOf(ReachVariant& v, bool costlyGates, ReachCache& rc) {
     ch.exits.assign(static_cast<std::size_t>(most) + 1, 0);
     ch.entries.assign(static_cast<std::size_t>(most) + 1, 0);
     // Each costly cell once for every chamber it borders (by steps into it, by steps from it).
-    auto countOnce = [&](int i, uint32_t ways, std::vector<uint16_t>& count) {
+    auto eachOnce = [&](int i, uint32_t ways, auto&& add) {
         uint16_t seen[8];
         int n = 0;
         for (uint32_t rest = ways; rest; rest &= rest - 1) {
             const uint16_t c = ch.LabelOf(i + kNeighbourOffset[std::countr_zero(rest)]);
             if (c == 0 || std::find(seen, seen + n, c) != seen + n) continue;
             seen[n++] = c;
-            ++count[c];
+            add(c);
         }
     };
     for (int i = 0; i < kGridCells; ++i) {
         if (open[i] || (cells[i].bits & kReachClosed)) continue;
-        countOnce(i, StaticMovesInto(v, i), ch.exits);
-        countOnce(i, StaticMoves(steps[i]), ch.entries);
+        eachOnce(i, StaticMovesInto(v, i), [&](uint16_t c) { ++ch.exits[c]; });
+        eachOnce(i, StaticMoves(steps[i]), [&](uint16_t c) { ++ch.entries[c]; });
+    }
+    // The exits listed by chamber, in cell order.
+    ch.exitFirst.assign(static_cast<std::size_t>(most) + 2, 0);
+    for (std::size_t c = 0; c <= most; ++c) ch.exitFirst[c + 1] = ch.exitFirst[c] + ch.exits[c];
+    ch.exitCells.resize(ch.exitFirst.back());
+    std::vector<uint32_t> fill(ch.exitFirst.begin(), ch.exitFirst.end() - 1);
+    for (int i = 0; i < kGridCells; ++i) {
+        if (open[i] || (cells[i].bits & kReachClosed)) continue;
+        eachOnce(i, StaticMovesInto(v, i), [&](uint16_t c) { ch.exitCells[fill[c]++] = static_cast<int16_t>(i); });
     }
     return ch;
 }
@@ -1108,6 +1167,8 @@ struct SearchSpace {
     KeyHeap open;
 };
 thread_local SearchSpace t_space;
+// The cells whose opening aborts a speculative cut (see FindRoute).
+thread_local VisitBits t_trips;
 
 // Routes of recent searches. A search reads the variant's cells (made from
 // the grid build and the key: the mover's side and kind, the query's gate and
@@ -1345,6 +1406,9 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
     GoalOffsets& toGoal = sp.toGoal;
     toGoal.Fill(adjusted);
     VisitBits& visited = sp.visited;
+    // The first run may cut the flood speculatively; a run that cannot prove its cut runs again without.
+    bool speculate = true;
+search:
     visited.Clear();
     // By opening order: g << 16 | the cell, and the order of the parent.
     uint64_t* const opened = sp.opened.get();
@@ -1374,6 +1438,17 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
     uint16_t startChamber = 0, goalChamber = 0;
     int32_t exitsLeft = -1, entriesLeft = -1;
     bool cutStart = false, cutToGoal = false;
+    // The speculative cut of the start's chamber (see the notes): a pop of a
+    // key at or past `watch` asks onWatch. Waiting: for the pop after the
+    // first exit opened; margin: for the pops to pass that pop's g + h by the
+    // margin, where the cut is made; made: the exits still shut are
+    // tripwires, and a pop at or past their least key's bound, an opening of
+    // one or running out of cells aborts the run.
+    enum class Guess : uint8_t { kNone, kWaiting, kMargin, kMade };
+    Guess guess = Guess::kNone;
+    uint64_t watch = KeyHeap::kNone;
+    bool aborted = false, goalIsExit = false;
+    VisitBits& trips = t_trips;
     auto stepsInto = [&](int i, uint32_t ways, uint16_t chamber) {
         for (uint32_t rest = ways; rest; rest &= rest - 1)
             if (ch->LabelOf(i + kOffset[std::countr_zero(rest)]) == chamber) return true;
@@ -1389,8 +1464,18 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
             goalChamber = ch->LabelOf(goalIndex);
             if (startChamber != 0 && startChamber != goalChamber) exitsLeft = ch->exits[startChamber];
             if (goalChamber != 0) entriesLeft = ch->entries[goalChamber];
+            goalIsExit = goalChamber == 0 && startChamber != 0 && stepsInto(goalIndex, StaticMovesInto(v, goalIndex), startChamber);
         }
-        if (exitsLeft > 0 && stepsInto(i, StaticMovesInto(v, i), startChamber)) --exitsLeft;
+        if (exitsLeft > 0 && stepsInto(i, StaticMovesInto(v, i), startChamber)) {
+            // The first exit: wait for the margin (the goal is no tripwire: its opening ends a search).
+            if (--exitsLeft > 0 && guess == Guess::kNone && speculate && !goalIsExit) {
+                guess = Guess::kWaiting;
+                watch = 0;
+            }
+        } else if (guess == Guess::kMade && trips.Test(i)) {
+            aborted = true;  // a tripwire, or a costly cell a tripwire's pop may open, opens
+            watch = 0;
+        }
         if (entriesLeft > 0 && entryOfGoal(i)) --entriesLeft;
     };
     // Whether a cell on the heap is dead, once the flood is cut.
@@ -1410,11 +1495,108 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
             cutToGoal = true;
             exitsLeft = entriesLeft = -1;
         }
+        // A proven cut ends the speculation: the start's chamber and the
+        // tripwires are dead under it, its route the whole search's.
+        guess = Guess::kNone;
+        if (!aborted) watch = KeyHeap::kNone;
         // Every dead cell visited: none opens again (the entries of the goal's chamber are visited already).
         visited.SetCells(cutToGoal ? ch->RunOf(goalChamber, false) : ch->RunOf(startChamber, true));
         const std::size_t before = open.Size();
         open.DropIf([&](uint64_t key) { return dead(static_cast<int>(opened[0xFFFFu - (key & 0xFFFFu)] & 0xFFFFu)); });
         g_stats.keysDropped += before - open.Size();
+    };
+    // A pop has reached `watch`; false: the popped cell is dead (pass it) or
+    // the run is aborted (stop). The margin is the g + h the pops must pass
+    // beyond the pop after the first exit's opening before the speculative
+    // cut is made.
+    const int64_t margin = 4 * kStep[0];
+    auto onWatch = [&](uint64_t key) __attribute__((noinline)) {
+        if (aborted || guess == Guess::kMade) {  // a tripwire opened, or the pops reached the bound
+            aborted = true;
+            return false;
+        }
+        if (guess == Guess::kWaiting) {
+            guess = Guess::kMargin;
+            watch = static_cast<uint64_t>((static_cast<int64_t>(key >> 16) + margin)) << 16;
+            return true;
+        }
+        // The moment of the cut: every open cell (the popped one too) by
+        // 8 x 8 tile, its least g and the box of its cells, for the bound.
+        struct Tile {
+            int64_t g = INT64_MAX;
+            int x0 = kGridSize, x1 = -1, y0 = kGridSize, y1 = -1;
+        };
+        std::array<Tile, (kGridSize / 8) * (kGridSize / 8)> tiles;
+        auto add = [&](uint64_t entry) {
+            const int i = static_cast<int>(entry & 0xFFFFu), x = i >> 7, y = i & 127;
+            Tile& t = tiles[static_cast<std::size_t>((x >> 3) * (kGridSize / 8) + (y >> 3))];
+            t.g = std::min(t.g, static_cast<int64_t>(entry >> 16));
+            t.x0 = std::min(t.x0, x);
+            t.x1 = std::max(t.x1, x);
+            t.y0 = std::min(t.y0, y);
+            t.y1 = std::max(t.y1, y);
+        };
+        const uint64_t top = opened[0xFFFFu - (key & 0xFFFFu)];
+        add(top);
+        const bool topDead = ch->LabelOf(static_cast<int>(top & 0xFFFFu)) == startChamber;
+        const std::size_t before = open.Size();
+        open.DropIf([&](uint64_t k) {
+            const uint64_t entry = opened[0xFFFFu - (k & 0xFFFFu)];
+            add(entry);
+            return ch->LabelOf(static_cast<int>(entry & 0xFFFFu)) == startChamber;
+        });
+        g_stats.keysDropped += before - open.Size() - (topDead ? 0 : 1);
+        visited.SetCells(ch->RunOf(startChamber, true));
+        ++g_stats.speculations;
+        cutStart = true;
+        exitsLeft = -1;
+        guess = Guess::kMade;
+        // The bound: the least over the exits still shut of a lower bound of
+        // the key each would open with in the whole search.
+        std::array<Tile, tiles.size()> used;
+        std::size_t n = 0;
+        for (const Tile& t : tiles)
+            if (t.g != INT64_MAX) used[n++] = t;
+        int64_t bound = INT64_MAX;
+        trips.Clear();
+        const int16_t* const exits = ch->exitCells.data();
+        const uint32_t firstExit = ch->exitFirst[startChamber], endExit = ch->exitFirst[startChamber + 1u];
+        auto estimate = [&](int i) {
+            return static_cast<int64_t>(IntVectorLength(adjusted.x - ((i >> 7) + kGridFirst) * kCellFixed,
+                                                        adjusted.y - ((i & 127) + kGridFirst) * kCellFixed));
+        };
+        for (uint32_t j = firstExit; j < endExit; ++j)
+            if (!visited.Test(exits[j])) trips.Set(exits[j]);
+        for (uint32_t j = firstExit; j < endExit; ++j) {
+            const int e = exits[j];
+            if (visited.Test(e)) continue;
+            const int ex = e >> 7, ey = e & 127;
+            int64_t least = INT64_MAX;
+            for (std::size_t t = 0; t < n; ++t) {
+                const Tile& a = used[t];
+                const int dx = std::max({0, a.x0 - ex, ex - a.x1}), dy = std::max({0, a.y0 - ey, ey - a.y1});
+                least = std::min(least, a.g + std::min(dx, dy) * kStep[1] + std::abs(dx - dy) * kStep[0]);
+            }
+            const int64_t g = least + 255 * kStep[0];  // the least g the tripwire may open with
+            // What the tripwire's pop may open past the start's chamber and the tripwires.
+            bool cheapPast = false;
+            for (uint32_t rest = StaticMoves(steps[e]); rest; rest &= rest - 1) {
+                const int k = std::countr_zero(rest);
+                const int i = e + kOffset[k];
+                if (ch->LabelOf(i) == startChamber || visited.Test(i) ||
+                    (trips.Test(i) && stepsInto(i, StaticMovesInto(v, i), startChamber)))
+                    continue;
+                if (i == goalIndex || !CostlyStep(steps[i], costlyGate != 0)) {
+                    cheapPast = true;
+                    continue;
+                }
+                trips.Set(i);
+                bound = std::min(bound, g + 256 * kStep[k & 1] + estimate(i));
+            }
+            if (cheapPast) bound = std::min(bound, g + estimate(e));
+        }
+        watch = static_cast<uint64_t>(bound) << 16;
+        return !topDead;
     };
     // Opens cell i from the cell opened as parentOrder with cost g so far;
     // true when it is the goal. A cell keeps the g and parent it opened with,
@@ -1444,6 +1626,10 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
         if (entriesLeft == 0) cut();
     }
     for (uint64_t key; (key = open.Pop()) != KeyHeap::kNone;) {
+        if (key >= watch && !onWatch(key)) {
+            if (aborted) break;
+            continue;
+        }
         const uint32_t bo = 0xFFFFu - (key & 0xFFFFu);
         const uint64_t entry = opened[bo];
         const int bi = static_cast<int>(entry & 0xFFFFu);
@@ -1489,6 +1675,13 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
             if (openCell(bo, bestG + cost, i)) break;
         }
         if (found) break;
+    }
+    // Out of cells under a speculative cut: the tripwires may hold the route.
+    if (guess == Guess::kMade && !found) aborted = true;
+    if (aborted) {
+        ++g_stats.aborts;
+        speculate = false;
+        goto search;
     }
     std::vector<int16_t>& path = sp.path;
     path.clear();

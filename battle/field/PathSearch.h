@@ -158,7 +158,9 @@ bool NoObstacleBetween(const CBtlGroundGrid& grid, Vec2 a, Vec2 b, uint32_t q);
 // answered by IsGoalOutOfReach, component labelings made for it, searches
 // answered by the route of an earlier search with the same inputs (and of
 // those, the ones that ask about units), searches whose flood was cut at a
-// chamber's costly border and the heap keys the cuts dropped.
+// chamber's costly border and the heap keys the cuts dropped, searches whose
+// flood was cut before every way out of the start's chamber had opened (a
+// speculation) and those of them searched again in full (aborts).
 struct PathSearchStats {
     uint64_t searches = 0;
     uint64_t nodeFailures = 0;
@@ -168,6 +170,8 @@ struct PathSearchStats {
     uint64_t unitRepeats = 0;
     uint64_t floodCuts = 0;
     uint64_t keysDropped = 0;
+    uint64_t speculations = 0;
+    uint64_t aborts = 0;
 };
 PathSearchStats& GetPathSearchStats();
 

@@ -131,6 +131,9 @@ void BM_AiQuickBattle(benchmark::State& state) {
     // Searches whose flood was cut at a costly border, and the heap keys the cuts dropped.
     state.counters["flood_cuts"] = static_cast<double>(after.floodCuts - before.floodCuts) / (2 * n);
     state.counters["keys_dropped"] = static_cast<double>(after.keysDropped - before.keysDropped) / (2 * n);
+    // Searches cut before every way out of the start's chamber had opened, and those searched again in full.
+    state.counters["speculations"] = static_cast<double>(after.speculations - before.speculations) / (2 * n);
+    state.counters["aborts"] = static_cast<double>(after.aborts - before.aborts) / (2 * n);
 }
 BENCHMARK(BM_AiQuickBattle)->Unit(benchmark::kMillisecond)->Iterations(3);
 

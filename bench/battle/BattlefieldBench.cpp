@@ -103,6 +103,7 @@ void BM_FindRouteCastle(benchmark::State& state) {
     double fastSum = 0, fastWorst = 0, literalSum = 0, literalWorst = 0, firstRoundSum = 0, fullSum = 0, fullWorst = 0;
     int64_t searches = 0, found = 0, fullSearches = 0;
     const uint64_t repeatsBefore = battle::GetPathSearchStats().repeats;
+    const battle::PathSearchStats statsBefore = battle::GetPathSearchStats();
     for (auto _ : state) {
         const bool firstRound = searches == 0;
         // Each kind of search a round of its own, as a battle asks them (one
@@ -158,6 +159,10 @@ void BM_FindRouteCastle(benchmark::State& state) {
     state.counters["full_mean_us"] = fullSum / static_cast<double>(fullSearches);
     state.counters["full_worst_us"] = fullWorst;
     state.counters["full_ratio_mean"] = fullSum > 0 ? literalSum / fullSum : 0;
+    // Searches cut before every way out of the start's chamber had opened, and those searched again in full.
+    const battle::PathSearchStats& statsAfter = battle::GetPathSearchStats();
+    state.counters["speculations"] = static_cast<double>(statsAfter.speculations - statsBefore.speculations);
+    state.counters["aborts"] = static_cast<double>(statsAfter.aborts - statsBefore.aborts);
 }
 
 void BM_OpenCastle(benchmark::State& state) {

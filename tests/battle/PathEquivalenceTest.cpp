@@ -1364,3 +1364,239 @@ TEST_F(FloodCuts, AnExitReachedOnlyAcrossACornerOpensBeforeTheRoomIsCut) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace battle;
+
+// Floods cut speculatively: once the first way out of the start's chamber has
+// opened (and the pops have gone a few steps past it) the chamber is cut, the
+// ways out still shut become tripwires, and the search is done again in full
+// when it cannot prove its cut: it opens a tripwire (or a costly cell a
+// tripwire's pop could open), pops a key the tripwires' bound allows them to
+// change, or runs out of cells. Each layout draws a walled square (gates shut
+// to side 0, or costly ground) whose nearer opening is not the way the route
+// takes: the goal lies behind the far gate only, the courtyard passes the far
+// gate on its way to the goal, or the route would leave the courtyard again
+// by a second gate while a costly band outside is cheaper. Every route equal
+// to the literal search's, and speculations aborted in every layout.
+class FloodSpeculation : public GroundFixture {
+protected:
+    static constexpr int kLow = 100, kSize = 44, kHigh = kLow + kSize - 1, kMid = kLow + kSize / 2;
+    struct Area {
+        int x, y, w, h;
+    };
+    struct Layout {
+        const char* what;
+        int kind;  // 0 the goal behind the far gate only, 1 a corridor past the far gate, 2 a second gate out, 3 two gates side by side, 4 a closet behind the near gate
+        int depth;        // of the walls and openings
+        uint8_t opening;  // 11 gates, 10 costly ground
+        Area from, to;    // where the ends lie
+    };
+    void Draw(const Layout& l) {
+        for (int x = 64; x < 192; ++x)
+            for (int y = 64; y < 192; ++y) terrain.SetTerrainCode(x, y, 4);
+        objects.gates.clear();
+        objects.forts.clear();
+        for (int i = kLow; i <= kHigh; ++i)
+            for (int d = 0; d < l.depth; ++d) {
+                terrain.SetTerrainCode(kLow + d, i, 8);
+                terrain.SetTerrainCode(kHigh - d, i, 8);
+                terrain.SetTerrainCode(i, kLow + d, 8);
+                terrain.SetTerrainCode(i, kHigh - d, 8);
+            }
+        auto open = [&](int x, int y, int w, int h) {
+            Fill(x, y, w, h, l.opening);
+            if (l.opening == 11) objects.gates.push_back({true, x, y, 1, 1});
+        };
+        switch (l.kind) {
+        case 0:  // two west gates; a wall across the courtyard keeps the south half from the north gate
+            open(kLow, kMid - 9, l.depth, 2);
+            open(kLow, kMid + 7, l.depth, 2);
+            Fill(kLow, kMid, kSize, 2, 8);
+            break;
+        case 1:  // a corridor inside the west wall from the north gate past the middle one to the south end
+            open(kLow, kLow + 5, l.depth, 2);
+            open(kLow, kMid - 1, l.depth, 2);
+            Fill(kLow + l.depth + 3, kLow, 2, kSize, 8);
+            break;
+        case 4:  // two west gates; the north one opens into a closet walled off from the courtyard
+            open(kLow, kMid - 9, l.depth, 2);
+            open(kLow, kMid + 7, l.depth, 2);
+            Fill(kLow + l.depth, kMid - 12, 4, 1, 8);
+            Fill(kLow + l.depth, kMid - 5, 4, 1, 8);
+            Fill(kLow + l.depth + 3, kMid - 12, 1, 8, 8);
+            break;
+        case 3:  // two west gates a few cells apart
+            open(kLow, kMid - 4, l.depth, 2);
+            open(kLow, kMid + 1, l.depth, 2);
+            break;
+        default:  // a west gate, a north gate into a walled pocket, and a costly band from outside into the pocket
+            open(kLow, kMid - 1, l.depth, 2);
+            open(kMid - 1, kLow, 2, l.depth);
+            Fill(kLow + 7, kLow - 15, 1, 15, 8);
+            Fill(kHigh - 7, kLow - 15, 1, 15, 8);
+            Fill(kLow + 7, kLow - 15, kSize - 14, 1, 8);
+            Fill(kMid - 4, kLow - 15, 9, 1, 10);
+            break;
+        }
+        ASSERT_EQ(Build(), 1);
+    }
+    static Vec2 In(const Area& a, Lcg& rng) {
+        return Vec2{static_cast<int32_t>((a.x + static_cast<int>(rng.Next(static_cast<uint32_t>(a.w)))) * kCellFixed +
+                                         rng.Next(kCellFixed)),
+                    static_cast<int32_t>((a.y + static_cast<int>(rng.Next(static_cast<uint32_t>(a.h)))) * kCellFixed +
+                                         rng.Next(kCellFixed))};
+    }
+};
+
+TEST_F(FloodSpeculation, CutsThatCannotProveThemselvesAreSearchedAgainAsTheLiteralSearch) {
+    constexpr int kL = FloodSpeculation::kLow, kM = FloodSpeculation::kMid;
+    const Layout layouts[] = {
+        {"the goal behind the far gate only", 0, 2, 11, {80, kM - 14, 12, 8}, {kL + 4, kM + 4, 34, 14}},
+        {"the goal behind the far gate only, one cell deep", 0, 1, 11, {80, kM - 14, 12, 8}, {kL + 4, kM + 4, 34, 14}},
+        {"the goal behind the far costly opening only", 0, 1, 10, {80, kM - 14, 12, 8}, {kL + 4, kM + 4, 34, 14}},
+        {"a corridor past the far gate", 1, 1, 11, {84, kL - 6, 12, 6}, {kL + 1, kL + 36, 3, 6}},
+        {"a corridor past the far costly opening", 1, 1, 10, {84, kL - 6, 12, 6}, {kL + 1, kL + 36, 3, 6}},
+        {"a second gate out where a costly band is cheaper", 2, 1, 11, {80, kM - 8, 14, 12}, {kL + 10, kL - 12, 22, 9}},
+        {"a second gate out, two cells deep", 2, 2, 11, {80, kM - 8, 14, 12}, {kL + 10, kL - 12, 22, 9}},
+        {"a closet behind the near gate", 4, 1, 11, {80, kM - 14, 12, 8}, {kL + 8, kL + 4, 30, 34}},
+        {"a closet behind the near gate, two cells deep", 4, 2, 11, {80, kM - 14, 12, 8}, {kL + 8, kL + 4, 30, 34}},
+        {"a closet behind the near costly opening", 4, 1, 10, {80, kM - 14, 12, 8}, {kL + 8, kL + 4, 30, 34}},
+        {"two gates side by side", 3, 1, 11, {70, kM - 20, 28, 40}, {kL + 1, kM - 6, 4, 12}},
+        {"two costly openings side by side", 3, 1, 10, {70, kM - 20, 28, 40}, {kL + 1, kM - 6, 4, 12}},
+    };
+    const uint32_t gateQueries[] = {kQueryCostlyGate, kQueryCostlyGate | kQuerySoftStrangers,
+                                    kQueryCostlyGate | kQueryLayer3Enemies, kQueryCostlyGate | kQueryOrthogonal};
+    const uint32_t groundQueries[] = {0, kQuerySoftEnemies, kQueryOrthogonal, kQuerySoftStrangers | kQuerySoftIsHard};
+    Lcg rng{70707};
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE(l.what);
+        ASSERT_NO_FATAL_FAILURE(Draw(l));
+        const PathSearchStats before = GetPathSearchStats();
+        int differ = 0, found = 0, searches = 0;
+        for (int i = 0; i < (l.kind == 3 ? 200 : 30); ++i) {
+            FakeMover m = OneUnitMover(rng);
+            m.side = 0;  // the gates are shut to side 0
+            m.index = static_cast<int32_t>(rng.Next(16));
+            m.friends = 1u << m.index;
+            m.enemies = 0xFFFF0000u;
+            const uint32_t q = l.opening == 11 ? gateQueries[rng.Next(std::size(gateQueries))]
+                                               : groundQueries[rng.Next(std::size(groundQueries))];
+            const Vec2 a = In(l.from, rng), b = In(l.to, rng);
+            ForgetRecentRoutes();
+            const RouteFacts fast = SearchFacts(FindRoute, grid, a, b, &m, q);
+            const RouteFacts literal = SearchFacts(FindRouteReference, grid, a, b, &m, q);
+            if (!(fast == literal)) {
+                ++differ;
+                ADD_FAILURE() << "search " << i << " query " << q << " from " << a.x << ", " << a.y << " to " << b.x
+                              << ", " << b.y;
+            }
+            found += literal.found;
+            ++searches;
+        }
+        const PathSearchStats& after = GetPathSearchStats();
+        EXPECT_EQ(differ, 0);
+        EXPECT_GT(found, searches / 2) << "most ends have a route";
+        EXPECT_GT(after.aborts - before.aborts, 0u) << "speculative cuts are given up";
+        EXPECT_GE(after.speculations - before.speculations, after.aborts - before.aborts);
+    }
+}
+
+// A castle with four gates, two cells deep, and the goal in its courtyard:
+// the first gate opens long before the last, and the speculative cut made
+// there holds (the other gates' cells open late and their pops later still),
+// so most searches are cut early and never searched again.
+TEST_F(FloodSpeculation, CutsAtTheFirstOfFourGatesHoldAndEqualTheLiteralSearch) {
+    for (int x = 64; x < 192; ++x)
+        for (int y = 64; y < 192; ++y) terrain.SetTerrainCode(x, y, 4);
+    objects.gates.clear();
+    objects.forts.clear();
+    for (int i = kLow; i <= kHigh; ++i)
+        for (int d = 0; d < 2; ++d) {
+            terrain.SetTerrainCode(kLow + d, i, 8);
+            terrain.SetTerrainCode(kHigh - d, i, 8);
+            terrain.SetTerrainCode(i, kLow + d, 8);
+            terrain.SetTerrainCode(i, kHigh - d, 8);
+        }
+    for (const auto& [x, y, w, h] : {Area{kLow, kMid - 1, 2, 2}, Area{kHigh - 1, kMid - 1, 2, 2},
+                                     Area{kMid - 1, kLow, 2, 2}, Area{kMid - 1, kHigh - 1, 2, 2}}) {
+        Fill(x, y, w, h, 11);
+        objects.gates.push_back({true, x, y, 1, 1});
+    }
+    ASSERT_EQ(Build(), 1);
+    Lcg rng{80808};
+    const PathSearchStats before = GetPathSearchStats();
+    int differ = 0, searches = 0;
+    for (int i = 0; i < 24; ++i) {
+        FakeMover m = OneUnitMover(rng);
+        m.side = 0;
+        m.index = static_cast<int32_t>(rng.Next(16));
+        m.friends = 1u << m.index;
+        m.enemies = 0xFFFF0000u;
+        const uint32_t q = i % 2 ? kQueryCostlyGate : kQueryCostlyGate | kQuerySoftStrangers;
+        const Vec2 a = In({66, 66, 24, 124}, rng), b = In({kLow + 6, kLow + 6, kSize - 12, kSize - 12}, rng);
+        ForgetRecentRoutes();
+        const RouteFacts fast = SearchFacts(FindRoute, grid, a, b, &m, q);
+        const RouteFacts literal = SearchFacts(FindRouteReference, grid, a, b, &m, q);
+        ASSERT_TRUE(literal.found);
+        differ += !(fast == literal);
+        ++searches;
+    }
+    const PathSearchStats& after = GetPathSearchStats();
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(after.speculations - before.speculations, static_cast<uint64_t>(searches * 3 / 4));
+    EXPECT_LT(after.aborts - before.aborts, static_cast<uint64_t>(searches / 4)) << "most cuts hold";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace battle;
+
+// Open ground crossed by bands of costly ground two or three cells wide (steps
+// into them diagonal as well as straight), with short costly plugs in walls
+// and walls here and there: the start's chamber has ways out on every side,
+// some of which open late, and the cells past them are costly too.
+TEST_F(FloodSpeculation, RoutesAcrossBandsOfCostlyGroundEqualTheLiteralSearch) {
+    Lcg rng{90909};
+    const uint32_t queries[] = {0, kQuerySoftEnemies, kQueryOrthogonal, kQuerySoftStrangers | kQuerySoftIsHard};
+    const PathSearchStats before = GetPathSearchStats();
+    int differ = 0, found = 0, searches = 0;
+    for (int world = 0; world < 6; ++world) {
+        for (int x = 64; x < 192; ++x)
+            for (int y = 64; y < 192; ++y) terrain.SetTerrainCode(x, y, 4);
+        objects.gates.clear();
+        objects.forts.clear();
+        for (int band = 0; band < 4; ++band) {
+            const bool vertical = rng.Next(2) != 0;
+            const int at = 80 + static_cast<int>(rng.Next(96)), width = 2 + static_cast<int>(rng.Next(2));
+            const int from = 64 + static_cast<int>(rng.Next(40)), length = 40 + static_cast<int>(rng.Next(88));
+            for (int i = from; i < std::min(192, from + length); ++i)
+                for (int w = 0; w < width; ++w) terrain.SetTerrainCode(vertical ? at + w : i, vertical ? i : at + w, 10);
+        }
+        for (int blob = 0; blob < 10; ++blob)
+            Fill(66 + static_cast<int>(rng.Next(120)), 66 + static_cast<int>(rng.Next(120)), 1 + rng.Next(6),
+                 1 + rng.Next(6), rng.Next(3) ? 8 : 10);
+        ASSERT_EQ(Build(), 1);
+        for (int i = 0; i < 60; ++i) {
+            FakeMover m = OneUnitMover(rng);
+            const uint32_t q = queries[rng.Next(std::size(queries))];
+            const Vec2 a = FieldPoint(rng), b = FieldPoint(rng);
+            ForgetRecentRoutes();
+            const RouteFacts fast = SearchFacts(FindRoute, grid, a, b, &m, q);
+            const RouteFacts literal = SearchFacts(FindRouteReference, grid, a, b, &m, q);
+            differ += !(fast == literal);
+            found += literal.found;
+            ++searches;
+        }
+    }
+    const PathSearchStats& after = GetPathSearchStats();
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(found, searches / 2) << "most ends have a route";
+    EXPECT_GT(after.speculations - before.speculations, static_cast<uint64_t>(searches / 20)) << "floods are cut early";
+    EXPECT_GT(after.aborts - before.aborts, 0u);
+}
+
+}  // namespace
