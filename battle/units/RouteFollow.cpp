@@ -99,6 +99,11 @@ bool RowPass(CUnitFormation& u, CBtlGroundGrid& g, RowTargetsMemo& m, int32_t gr
 
 }  // namespace
 
+uint64_t& RouteStandHits() {
+    thread_local uint64_t hits = 0;
+    return hits;
+}
+
 TableSpeedRange TableSpeedBounds(const CUnitFormation& u) {
     constexpr int kColumns = 11;
     // Each movement column's least and greatest factor over the terrain kinds.

@@ -99,6 +99,10 @@ struct TableSpeedRange {
 };
 TableSpeedRange TableSpeedBounds(const CUnitFormation& u);
 
+// Route steps of units standing on the centre of a clear waypoint node with
+// none after it, told without the walk (UpdateRoute), on this thread.
+uint64_t& RouteStandHits();
+
 // The rows' targets and facings as the literal step makes them (the unit's
 // grid is g, its kUnitOnMarkedCell flag clear), through the unit's memo.
 void FollowRowTargets(CUnitFormation& u, CBtlGroundGrid& g, int32_t groupSpeed);
