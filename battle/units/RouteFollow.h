@@ -58,6 +58,9 @@ struct RowTargetsMemo {
     std::array<Vec2, kFormationRows> lengthMove{};
     std::array<int32_t, kFormationRows> moveLength{};
     std::array<bool, kFormationRows> lengthKept{};
+    // No row turned: the facings out are the facings in (a step that puts the
+    // rows back found its facings so and leaves them).
+    bool facingsKept = false;
 };
 
 // The rows' step toward their targets (the movement step), row by row: the

@@ -1731,7 +1731,10 @@ struct RouteStandRow {
     const char* what;
     void (*edit)(BattleHarness&, CUnitFormation&);
     bool cells = false;  // the row writes cells: they are put back before the next row
+    void (*then)(BattleHarness&, CUnitFormation&) = nullptr;  // a second edit, a tick later
 };
+
+Vec2 g_routeStandFacing{}, g_routeStandPrevious{};  // a row's facing and previous point as a first edit left them
 
 // Another slot's bit in the cells of the unit's front figures: a blocked node
 // makes the route step look a cell ahead of them (none, on the node's centre)
@@ -1776,6 +1779,26 @@ const RouteStandRow kRouteStandEdits[] = {
     {"no node current", [](BattleHarness&, CUnitFormation& u) { u.route.current = nullptr; }},
     {"the node on the next cell", [](BattleHarness& h, CUnitFormation& u) {
          u.route.current->cell = &NeighbourCell(h, *u.route.current->cell, 1);
+     }},
+    // What the kept rows are made of: a row lagging far behind its target turns along its move.
+    {"a row's previous point far behind", [](BattleHarness&, CUnitFormation& u) {
+         u.rows[kRowPrevious][5].x -= 10 * kCellFixed;
+     }},
+    {"the last row's previous point far behind", [](BattleHarness&, CUnitFormation& u) {
+         u.rows[kRowPrevious][16].y += 10 * kCellFixed;
+     }},
+    {"a row's facing", [](BattleHarness&, CUnitFormation& u) {
+         u.rows[kRowFacings][9] = u.rows[kRowFacings][9] == Vec2{0, 32768} ? Vec2{0, -32768} : Vec2{0, 32768};
+     }},
+    {"the last row far behind twice, its facing put back in between", [](BattleHarness&, CUnitFormation& u) {
+         // The last row's facing asks nothing of the other rows: they stand as they were.
+         g_routeStandFacing = u.rows[kRowFacings][16];
+         u.rows[kRowPrevious][16].x += 10 * kCellFixed;
+         g_routeStandPrevious = u.rows[kRowPrevious][16];
+     }, false, [](BattleHarness&, CUnitFormation& u) {
+         // The rows as the first edit's step found them: the kept rows' facings are the turned ones.
+         u.rows[kRowPrevious][16] = g_routeStandPrevious;
+         u.rows[kRowFacings][16] = g_routeStandFacing;
      }},
     {"the node on a cell near an obstacle", [](BattleHarness& h, CUnitFormation& u) {
          GroundCell& c = NeighbourCell(h, *u.route.current->cell, -1);
@@ -1832,6 +1855,7 @@ void EditStandingRoutes(BattleHarness& h, int32_t tick) {
             for (int dx = -1; dx <= 1; ++dx) g_routeStandCells.push_back({&NeighbourCell(h, c, dx), NeighbourCell(h, c, dx)});
         }
         if (tick == at) kRouteStandEdits[r].edit(h, *u);
+        if (tick == at + 1 && kRouteStandEdits[r].then) kRouteStandEdits[r].then(h, *u);
         if (tick == at + kRouteStandGap / 2 && kRouteStandEdits[r].cells) {
             for (auto& [cell, was] : g_routeStandCells) cell->flags = was.flags;
             h.Grid().ForgetDerivedCells();
