@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "battle/field/GroundGrid.h"
 #include "battle/field/PathSearch.h"
@@ -23,9 +27,34 @@ constexpr uint32_t kMarkedGround = 0x20300u;
 Vec2 RowSub(Vec2 a, Vec2 b) { return {WrapSub32(a.x, b.x), WrapSub32(a.y, b.y)}; }
 
 // Points are two 32-bit fields with no padding: a row array compares as bytes.
-static_assert(sizeof(Vec2) == 2 * sizeof(int32_t));
-bool SameRows(const Vec2* rows, const std::array<Vec2, kFormationRows>& kept) {
-    return std::memcmp(rows, kept.data(), sizeof(Vec2) * kFormationRows) == 0;
+static_assert(sizeof(Vec2) == 2 * sizeof(int32_t) && std::has_unique_object_representations_v<Vec2>);
+static_assert(kFormationRows == 17);
+constexpr std::size_t kRowBytes = sizeof(Vec2) * kFormationRows;
+
+// Whether a equals ka and b equals kb, row for row: one pass of ors over the
+// differences (16 bytes at a time where the processor has them), no call.
+bool SameRowPairs(const Vec2* a, const Vec2* ka, const Vec2* b, const Vec2* kb) {
+    uint64_t ta, tka, tb, tkb;
+    std::memcpy(&ta, a + 16, 8), std::memcpy(&tka, ka + 16, 8), std::memcpy(&tb, b + 16, 8), std::memcpy(&tkb, kb + 16, 8);
+    uint64_t all = (ta ^ tka) | (tb ^ tkb);
+#if defined(__SSE2__)
+    __m128i diff = _mm_setzero_si128();
+#pragma GCC unroll 8
+    for (int32_t k = 0; k < 16; k += 2) {
+        auto load = [k](const Vec2* r) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + k)); };
+        diff = _mm_or_si128(diff, _mm_or_si128(_mm_xor_si128(load(a), load(ka)), _mm_xor_si128(load(b), load(kb))));
+    }
+    uint64_t lanes[2];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), diff);
+    all |= lanes[0] | lanes[1];
+#else
+    for (int32_t k = 0; k < 16; ++k) {
+        uint64_t x, kx, y, ky;
+        std::memcpy(&x, a + k, 8), std::memcpy(&kx, ka + k, 8), std::memcpy(&y, b + k, 8), std::memcpy(&ky, kb + k, 8);
+        all |= (x ^ kx) | (y ^ ky);
+    }
+#endif
+    return all == 0;
 }
 
 // One pass of the rows' step. With `clear`, every row's line is taken to end at
@@ -99,6 +128,11 @@ bool RowPass(CUnitFormation& u, CBtlGroundGrid& g, RowTargetsMemo& m, int32_t gr
 
 }  // namespace
 
+uint64_t& RouteStandHits() {
+    thread_local uint64_t hits = 0;
+    return hits;
+}
+
 TableSpeedRange TableSpeedBounds(const CUnitFormation& u) {
     constexpr int kColumns = 11;
     // Each movement column's least and greatest factor over the terrain kinds.
@@ -131,11 +165,13 @@ void FollowRowTargets(CUnitFormation& u, CBtlGroundGrid& g, int32_t groupSpeed) 
     const uint64_t serial = g.CellsSerial();
     if (m.valid && m.grid == &g && m.serial == serial && m.spacing == spacing && m.groupSpeed == groupSpeed &&
         m.ownSpeed == u.ownSpeed && m.speed == u.speed && m.movementColumn == u.movementColumn &&
-        m.moveTarget == u.moveTarget && m.facing == u.facing && SameRows(facings, m.facingsIn) && SameRows(previous, m.previous)) {
+        m.moveTarget == u.moveTarget && m.facing == u.facing &&
+        SameRowPairs(facings, m.facingsIn.data(), previous, m.previous.data())) {
         uint32_t key = 0;
         if (!m.keyed || ((key = u.FigureWalkKey()) == m.walkKey && key != CUnitFormation::kNoWalkKey)) {
-            std::copy(m.targets.begin(), m.targets.end(), targets);
-            std::copy(m.facingsOut.begin(), m.facingsOut.end(), facings);
+            std::memcpy(targets, m.targets.data(), kRowBytes);
+            // The facings are the ones the step found (no row turned) or the ones it left.
+            if (!m.facingsKept) std::memcpy(facings, m.facingsOut.data(), kRowBytes);
             if (m.marked) u.flags |= kUnitOnMarkedCell;
             ++m.hits;
             return;
@@ -189,6 +225,7 @@ void FollowRowTargets(CUnitFormation& u, CBtlGroundGrid& g, int32_t groupSpeed) 
     m.facing = u.facing;
     std::copy(targets, targets + kFormationRows, m.targets.begin());
     std::copy(facings, facings + kFormationRows, m.facingsOut.begin());
+    m.facingsKept = m.facingsOut == m.facingsIn;
 }
 
 namespace {

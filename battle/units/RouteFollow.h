@@ -58,6 +58,9 @@ struct RowTargetsMemo {
     std::array<Vec2, kFormationRows> lengthMove{};
     std::array<int32_t, kFormationRows> moveLength{};
     std::array<bool, kFormationRows> lengthKept{};
+    // No row turned: the facings out are the facings in (a step that puts the
+    // rows back found its facings so and leaves them).
+    bool facingsKept = false;
 };
 
 // The rows' step toward their targets (the movement step), row by row: the
@@ -98,6 +101,10 @@ struct TableSpeedRange {
     int32_t least = 0, greatest = 0;
 };
 TableSpeedRange TableSpeedBounds(const CUnitFormation& u);
+
+// Route steps of units standing on the centre of a clear waypoint node with
+// none after it, told without the walk (UpdateRoute), on this thread.
+uint64_t& RouteStandHits();
 
 // The rows' targets and facings as the literal step makes them (the unit's
 // grid is g, its kUnitOnMarkedCell flag clear), through the unit's memo.

@@ -469,8 +469,8 @@ bool QuickCombatFields(const CUnitFormation& u, const FortSupportTable* forts, K
     const BattleUnitEntry* e = u.entry;
     if (!forts || !e || !s || AnyEffect(u)) return false;
     CBtlGroundGrid* g = c.grid && c.grid->IsBuilt() ? c.grid : nullptr;
-    Vec2 leader;
-    u.GetPosition(leader);
+    // The leader's position as GetPosition tells it (inline: asked of every unit every tick).
+    const Vec2 leader = u.leaderSoldier ? u.leaderSoldier->position : u.position;
     const uint32_t cell = !g ? 0u : u.leaderSoldier ? u.leaderSoldier->cellMemo.Get(*g, leader).flags : g->CellOfPoint(leader).flags;
     static_assert(sizeof(s->activePlan) == sizeof(uint64_t));
     constexpr std::size_t kSkills = offsetof(BattleUnitEntry, skills);

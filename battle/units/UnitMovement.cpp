@@ -571,6 +571,19 @@ void CUnitFormation::UpdateRoute() {
         }
         return;
     }
+    // A unit on the centre of a clear current node with none after it (no last
+    // node, so a waypoint) stands: the walk below meets that node alone, makes
+    // it the node reached without asking its way (a clear cell, no restricted
+    // bit: those are near-obstacle bits) and aims at its centre, the unit's
+    // position, at any speed. Only the rows are left to step.
+    if (!literal && !p->next && !(p->cell->flags & (kCellImpassable | kCellNearObstacle)) &&
+        position == CellCentre(*p->cell)) {
+        moveTarget = position;
+        route.current = p;
+        ++RouteStandHits();
+        FollowRowTargets(*this, *g, GetGroupSpeed());
+        return;
+    }
     const int32_t firstGroupSpeed = GetGroupSpeed();
     // The step's speed: the group's, or the terrain's under the unit when the
     // group goes at the unit's own. Outside the literal steps the terrain is

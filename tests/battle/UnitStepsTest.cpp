@@ -27,6 +27,7 @@
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
 #include "battle/units/UnitMovement.h"
+#include "battle/units/RouteFollow.h"
 #include "battle/units/UnitRules.h"
 #include "battle/units/UnitSoldier.h"
 #include "data/AdjustParam.h"
@@ -1713,3 +1714,184 @@ TEST_F(UnitStepsTest, TheFortsFireAtUnitsPutBesideThemBetweenTicks) {
     EXPECT_GT(g_fortVisit.firstFortTimer, 0) << "the first fort fired at it";
     EXPECT_GT(g_fortVisit.secondFortTimer, 0) << "the second fort fired at it";
 }
+namespace {
+
+using namespace battle;
+using battle::test::Fnv;
+
+// Units that walked to a waypoint node and stand on its centre (a clear cell,
+// no node after it) are told so without the route's walk. Once the scripted
+// attack's units stand there, each row edits one of them by hand between
+// ticks: its node's cell near an obstacle, restricted for its side or
+// impassable, the unit off the centre, a node after its current one, the
+// route's last node or none current, its node on another cell. The kept steps
+// must give the literal ones tick by tick, down to every unit's move target
+// and current node.
+struct RouteStandRow {
+    const char* what;
+    void (*edit)(BattleHarness&, CUnitFormation&);
+    bool cells = false;  // the row writes cells: they are put back before the next row
+    void (*then)(BattleHarness&, CUnitFormation&) = nullptr;  // a second edit, a tick later
+};
+
+Vec2 g_routeStandFacing{}, g_routeStandPrevious{};  // a row's facing and previous point as a first edit left them
+
+// Another slot's bit in the cells of the unit's front figures: a blocked node
+// makes the route step look a cell ahead of them (none, on the node's centre)
+// and note the units found there.
+void MarkFrontCells(BattleHarness& h, const CUnitFormation& u) {
+    for (BtlNode* n = u.soldierList.Head(); n; n = n->next)
+        if (const auto* s = static_cast<const CUnitSoldier*>(n->item); s->frontLine && s->column == 0)
+            h.Grid().CellOfPoint(s->position).layers[0] |= 1u << ((u.unitIndex + 16) & 31);
+}
+
+GroundCell& NeighbourCell(BattleHarness& h, const GroundCell& c, int dx) {
+    return h.Grid().CellAt(c.x + kGridFirst + dx, c.y + kGridFirst);
+}
+
+const RouteStandRow kRouteStandEdits[] = {
+    {"the node's cell near an obstacle (the other side's bit)", [](BattleHarness& h, CUnitFormation& u) {
+         u.route.current->cell->flags |= u.side == 0 ? kCellNearObstacleB : kCellNearObstacleA;
+         h.Grid().ForgetDerivedCells();
+     }, true},
+    {"the node's cell near an obstacle, the other side's headquarters", [](BattleHarness& h, CUnitFormation& u) {
+         u.route.current->cell->flags |= kCellNearObstacleB | (u.side == 0 ? kCellHq1 : kCellHq0);
+         h.Grid().ForgetDerivedCells();
+         MarkFrontCells(h, u);
+     }, true},
+    {"the node's cell restricted for the unit's side", [](BattleHarness& h, CUnitFormation& u) {
+         u.route.current->cell->flags |= u.side == 0 ? kCellNearObstacleA : kCellNearObstacleB;
+         h.Grid().ForgetDerivedCells();
+     }, true},
+    {"the node's cell impassable", [](BattleHarness& h, CUnitFormation& u) {
+         u.route.current->cell->flags |= kCellImpassable;
+         h.Grid().ForgetDerivedCells();
+         MarkFrontCells(h, u);
+     }, true},
+    {"the unit off the node's centre", [](BattleHarness&, CUnitFormation& u) { u.position.x += 3 * 1024; }},
+    {"the unit a cell off the node", [](BattleHarness&, CUnitFormation& u) { u.position.y -= kCellFixed; }},
+    {"a node after the current one", [](BattleHarness&, CUnitFormation& u) { u.route.current = u.route.nodes.First(); }},
+    {"the route's last node current", [](BattleHarness&, CUnitFormation& u) {
+         RouteNode* last = u.route.nodes.First();
+         while (last && last->next) last = last->next;
+         u.route.current = last;
+     }},
+    {"no node current", [](BattleHarness&, CUnitFormation& u) { u.route.current = nullptr; }},
+    {"the node on the next cell", [](BattleHarness& h, CUnitFormation& u) {
+         u.route.current->cell = &NeighbourCell(h, *u.route.current->cell, 1);
+     }},
+    // What the kept rows are made of: a row lagging far behind its target turns along its move.
+    {"a row's previous point far behind", [](BattleHarness&, CUnitFormation& u) {
+         u.rows[kRowPrevious][5].x -= 10 * kCellFixed;
+     }},
+    {"the last row's previous point far behind", [](BattleHarness&, CUnitFormation& u) {
+         u.rows[kRowPrevious][16].y += 10 * kCellFixed;
+     }},
+    {"a row's facing", [](BattleHarness&, CUnitFormation& u) {
+         u.rows[kRowFacings][9] = u.rows[kRowFacings][9] == Vec2{0, 32768} ? Vec2{0, -32768} : Vec2{0, 32768};
+     }},
+    {"the last row far behind twice, its facing put back in between", [](BattleHarness&, CUnitFormation& u) {
+         // The last row's facing asks nothing of the other rows: they stand as they were.
+         g_routeStandFacing = u.rows[kRowFacings][16];
+         u.rows[kRowPrevious][16].x += 10 * kCellFixed;
+         g_routeStandPrevious = u.rows[kRowPrevious][16];
+     }, false, [](BattleHarness&, CUnitFormation& u) {
+         // The rows as the first edit's step found them: the kept rows' facings are the turned ones.
+         u.rows[kRowPrevious][16] = g_routeStandPrevious;
+         u.rows[kRowFacings][16] = g_routeStandFacing;
+     }},
+    {"the node on a cell near an obstacle", [](BattleHarness& h, CUnitFormation& u) {
+         GroundCell& c = NeighbourCell(h, *u.route.current->cell, -1);
+         c.flags |= kCellNearObstacle;
+         h.Grid().ForgetDerivedCells();
+         u.route.current->cell = &c;
+         u.position = CellCentre(c);
+     }, true},
+};
+
+constexpr int32_t kRouteStandFirst = 1300;  // the attack's units stand on their waypoints by then
+constexpr int32_t kRouteStandGap = 24;
+std::vector<uint64_t> g_routeSeen;       // every unit's move target and current node, tick by tick
+std::vector<int32_t> g_routeStandSlots;  // the unit each row edits
+std::vector<std::pair<GroundCell*, GroundCell>> g_routeStandCells;  // cells a row wrote, as they were
+uint64_t g_routeStandBefore = 0;         // route steps told without the walk before the first edit
+
+// Where the unit's current node lies: its place in the nodes, after them in the waypoints, or none.
+int32_t CurrentNodePlace(const CUnitFormation& u) {
+    int32_t i = 0;
+    for (const RouteList* l : {&u.route.nodes, &u.route.waypoints})
+        for (const RouteNode* n = l->First(); n; n = n->next, ++i)
+            if (n == u.route.current) return i;
+    return u.route.current ? -2 : -1;
+}
+
+bool StandsOnItsWaypoint(const CUnitFormation& u) {
+    const RouteNode* p = u.route.current;
+    return p && !p->next && p->cell && !(p->cell->flags & (kCellImpassable | kCellNearObstacle)) &&
+           u.position == CellCentre(*p->cell) && u.position == u.moveTarget;
+}
+
+void EditStandingRoutes(BattleHarness& h, int32_t tick) {
+    UnitManager& m = h.Units();
+    if (tick == 0) g_routeSeen.clear(), g_routeStandSlots.clear();
+    Fnv f;
+    for (int32_t slot = 0; slot < kUnitSlots; ++slot)
+        if (const CUnitFormation* u = m.GetActiveUnit(slot)) f.Add(u->moveTarget), f.Add(CurrentNodePlace(*u));
+    g_routeSeen.push_back(f.h);
+    if (tick == kRouteStandFirst) {
+        g_routeStandBefore = RouteStandHits();
+        // One standing unit a row, side by side (the same in both runs).
+        for (int32_t slot = 0; slot < kUnitSlots && g_routeStandSlots.size() < std::size(kRouteStandEdits); ++slot)
+            if (const CUnitFormation* u = m.GetActiveUnit(slot); u && StandsOnItsWaypoint(*u)) g_routeStandSlots.push_back(slot);
+    }
+    for (std::size_t r = 0; r < g_routeStandSlots.size(); ++r) {
+        const int32_t at = kRouteStandFirst + static_cast<int32_t>(r) * kRouteStandGap;
+        CUnitFormation* u = m.GetActiveUnit(g_routeStandSlots[r]);
+        if (!u) continue;
+        if (tick == at && kRouteStandEdits[r].cells) {
+            // The cells the row may write (the units of a side stand on one waypoint cell).
+            g_routeStandCells.clear();
+            const GroundCell& c = *u->route.current->cell;
+            for (int dx = -1; dx <= 1; ++dx) g_routeStandCells.push_back({&NeighbourCell(h, c, dx), NeighbourCell(h, c, dx)});
+        }
+        if (tick == at) kRouteStandEdits[r].edit(h, *u);
+        if (tick == at + 1 && kRouteStandEdits[r].then) kRouteStandEdits[r].then(h, *u);
+        if (tick == at + kRouteStandGap / 2 && kRouteStandEdits[r].cells) {
+            for (auto& [cell, was] : g_routeStandCells) cell->flags = was.flags;
+            h.Grid().ForgetDerivedCells();
+        }
+    }
+}
+
+TEST_F(UnitStepsTest, UnitsStandingOnAWaypointFollowEveryEditedInputOfTheRouteStep) {
+    static const std::map<int32_t, std::vector<uint8_t>> data = world::MakeBattleResources();
+    resources.data = data;
+    const std::vector<ScriptedCommand> script = {{1, 0, kCmdAttack, {0x0000FFFF, 33, 0}},
+                                                 {1, 1, kCmdAttack, {static_cast<int32_t>(0xFFFF0000u), 0, 0}},
+                                                 {60, 0, kCmdCharge, {0x0000FFFE, 16, 0}},
+                                                 {60, 1, kCmdCharge, {static_cast<int32_t>(0xFFFE0000u), 1, 0}}};
+    constexpr int32_t kRows = static_cast<int32_t>(std::size(kRouteStandEdits));
+    constexpr int32_t kTicks = kRouteStandFirst + kRows * kRouteStandGap + 60;
+    const HarnessOptions o{0, 0, 0, 0, 0};
+    const uint64_t literalStart = RouteStandHits();
+    const Played literal = Play(true, script, kTicks, EditStandingRoutes, o, true);
+    EXPECT_EQ(RouteStandHits(), literalStart) << "the literal steps walk every route";
+    const std::vector<uint64_t> literalRoutes = g_routeSeen;
+    const std::vector<int32_t> literalSlots = g_routeStandSlots;
+    const uint64_t keptStart = RouteStandHits();
+    const Played kept = Play(false, script, kTicks, EditStandingRoutes, o, true);
+    ASSERT_EQ(literal.hashes.size(), static_cast<std::size_t>(kTicks));
+    ASSERT_EQ(literal.hashes.size(), kept.hashes.size());
+    ASSERT_EQ(literalRoutes.size(), g_routeSeen.size());
+    for (std::size_t t = 0; t < literal.hashes.size(); ++t) {
+        const int32_t row = (static_cast<int32_t>(t) - kRouteStandFirst) / kRouteStandGap;
+        const std::string after = static_cast<int32_t>(t) < kRouteStandFirst ? "the start" : kRouteStandEdits[std::min(row, kRows - 1)].what;
+        ASSERT_EQ(literal.hashes[t], kept.hashes[t]) << "first difference at tick " << t << ", after " << after;
+        ASSERT_EQ(literalRoutes[t], g_routeSeen[t]) << "move targets or current nodes differ at tick " << t << ", after " << after;
+    }
+    EXPECT_GT(g_routeStandBefore - keptStart, 1000u) << "standing units' route steps were told without the walk";
+    ASSERT_EQ(g_routeStandSlots.size(), std::size(kRouteStandEdits)) << "a standing unit for every row";
+    EXPECT_EQ(g_routeStandSlots, literalSlots);
+}
+
+}  // namespace
