@@ -362,6 +362,41 @@ TEST_F(UnitStepsTest, EveryKindOfBattleMatchesTheLiteralStepsEveryTick) {
     }
 }
 
+// AI battles on the castle with its AI layout (the points the AI holds, takes
+// and measures units against), the literal steps against the kept ones tick
+// by tick: the AI's kept answers must lead to the same orders.
+struct AiLayoutRow {
+    const char* what;
+    int32_t quick;
+    bool fill;
+    int32_t ticks;
+};
+
+const AiLayoutRow kAiLayoutBattles[] = {
+    {"AI against AI with the layout", 0, false, 900},
+    {"AI against AI with the layout, quick", 1, false, 900},
+    {"AI against AI with the layout, all slots, quick", 1, true, 600},
+};
+
+TEST_F(UnitStepsTest, AiBattlesWithTheAiLayoutMatchTheLiteralStepsEveryTick) {
+    resources.data = world::MakeBattlefieldResources(mapCode, true);
+    resources.data[663] = world::MakeFormationGridTable();
+    resources.data[664] = world::MakeFormationCountTable();
+    for (const AiLayoutRow& row : kAiLayoutBattles) {
+        HarnessOptions o;
+        o.quick = row.quick;
+        o.ai = 1;
+        const Played literal = Play(true, {}, row.ticks, nullptr, o, row.fill);
+        const Played kept = Play(false, {}, row.ticks, nullptr, o, row.fill);
+        ASSERT_GT(literal.hashes.size(), 100u) << row.what;
+        ASSERT_EQ(literal.hashes.size(), kept.hashes.size()) << row.what;
+        for (std::size_t t = 0; t < literal.hashes.size(); ++t)
+            ASSERT_EQ(literal.hashes[t], kept.hashes[t]) << row.what << ": first difference at tick " << t;
+        EXPECT_TRUE(literal.moved) << row.what;
+        EXPECT_GT(kept.marksByParts, 10u) << row.what << ": moving units' marks are written by parts";
+    }
+}
+
 // Units standing still while the ground, their facing and their formation change
 // under them: every remembered answer must notice.
 int32_t g_editSlot = -1;
