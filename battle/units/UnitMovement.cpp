@@ -1409,12 +1409,17 @@ void CUnitFormation::Reform(int32_t state, int32_t level) {
             points[static_cast<std::size_t>(k)] = GetFormationCellPoint(p.row, p.col - 8);
         }
         for (CUnitSoldier* s : order) {
-            int64_t best = INT64_MAX;
+            // The nearest cell, the first among equals: a cell is asked whether it
+            // is nearer than the best so far without its root, and the root is
+            // worked out only for a nearer one.
+            int32_t best = 0;
             int bk = -1;
             for (int k = 0; k < count; ++k) {
                 if (taken[static_cast<std::size_t>(k)]) continue;
-                const int64_t d = BattleDistance(points[static_cast<std::size_t>(k)], s->position);
-                if (d < best) best = d, bk = k;
+                const Vec2 p = points[static_cast<std::size_t>(k)];
+                if (bk >= 0 && !BattleDistanceBelow(p, s->position, best)) continue;
+                best = BattleDistance(p, s->position);
+                bk = k;
             }
             if (bk < 0) break;
             const FormationLayout::Place& p = layout.places[static_cast<std::size_t>(bk)];
