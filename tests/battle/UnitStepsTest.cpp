@@ -1229,6 +1229,9 @@ TEST_F(UnitStepsTest, KeptFormationGroupsFollowEveryInput) {
     CUnitFormation* a = m.GetActiveUnit(0);
     CUnitFormation* b = m.GetActiveUnit(1);
     ASSERT_TRUE(a && b);
+    ASSERT_TRUE(m.GetActiveUnit(2));
+    ASSERT_EQ(a->side, 0);
+    ASSERT_EQ(m.GetActiveUnit(2)->side, 0);
     auto groups = [&] {
         std::vector<uint32_t> g;
         for (int32_t slot = 0; slot < kUnitSlots; ++slot)
@@ -1255,6 +1258,22 @@ TEST_F(UnitStepsTest, KeptFormationGroupsFollowEveryInput) {
         // Groups written by hand are worked out again: the groups of the row before.
         {"groups by hand", [](UnitManager&, CUnitFormation& a, CUnitFormation&) { a.groupMask = 0x6u; }, false},
         {"proximity again", [](UnitManager&, CUnitFormation& a, CUnitFormation& b) { a.proximityMask |= 1u << b.unitIndex; }},
+        // A third unit joins through b (with b and a in each other's proximity);
+        // then a's side alone changes by hand (the side lists and every pair as
+        // they were): a no longer takes b's group.
+        {"a third unit", [](UnitManager& m, CUnitFormation& a, CUnitFormation& b) {
+             CUnitFormation& c = *m.GetActiveUnit(2);
+             c.position = a.position;
+             b.proximityMask |= 1u << a.unitIndex | 1u << c.unitIndex;
+             c.proximityMask |= 1u << b.unitIndex;
+         }},
+        {"a side by hand", [](UnitManager&, CUnitFormation& a, CUnitFormation&) { a.side = 1; }},
+        {"the side and the third unit back", [](UnitManager& m, CUnitFormation& a, CUnitFormation& b) {
+             CUnitFormation& c = *m.GetActiveUnit(2);
+             a.side = 0;
+             b.proximityMask &= ~(1u << a.unitIndex | 1u << c.unitIndex);
+             c.proximityMask &= ~(1u << b.unitIndex);
+         }},
         {"a side list", [](UnitManager& m, CUnitFormation&, CUnitFormation& b) { m.GetUnitList(0)->Remove(b.unitIndex, &b); }},
         // A unit of a side list that is not on the unit list: its position is
         // still asked by its friends' pairs, though its own groups are not written.
