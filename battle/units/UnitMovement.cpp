@@ -1115,17 +1115,27 @@ void CUnitFormation::UpdateFigureOrder() {
         auto* s = static_cast<CUnitSoldier*>(n->item);
         GroundCell& before = FigureCell(*g, *s, s->previous, literal);
         if (literal || &before != last[0]) {
-            g->MarkUnit(before, 0, unitIndex), last[0] = &before;
-            if (!literal) m.marks.push_back(CBtlGroundGrid::MarkCode(before, 0, unitIndex));
+            last[0] = &before;
+            if (literal)
+                g->MarkUnit(before, 0, unitIndex);
+            else
+                m.marks.push_back(CBtlGroundGrid::MarkCode(before, 0, unitIndex));
         }
         // A figure that did not move stands in the cell it left.
         GroundCell& now = s->position == s->previous ? before : FigureCell(*g, *s, s->position, literal);
         if (literal || &now != last[1]) {
-            g->MarkUnit(now, 1, unitIndex), last[1] = &now;
-            if (!literal) m.marks.push_back(CBtlGroundGrid::MarkCode(now, 1, unitIndex));
+            last[1] = &now;
+            if (literal)
+                g->MarkUnit(now, 1, unitIndex);
+            else
+                m.marks.push_back(CBtlGroundGrid::MarkCode(now, 1, unitIndex));
         }
     }
     if (literal) return;
+    // Nothing reads the layers in the walk: its marks are put in one go, in
+    // order, as one mark after another would put them (and a run of them that
+    // repeats the last tick's is told at once).
+    g->MarkUnitCodes(m.marks);
     m.valid = true;
     m.stamp = FigureStamp();
     m.grid = g;
