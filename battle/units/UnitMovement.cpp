@@ -1207,8 +1207,12 @@ void CUnitFormation::MarkFigureContacts() {
     if (!literal) {
         stamp = FigureStamp();
         layers = g->UnitLayersSerial();
-        if (k.valid && k.stamp == stamp && k.layers == layers && k.grid == g && k.serial == g->CellsSerial() &&
-            k.unit == unitIndex && k.firstSide == (side == 0)) {
+        // Layers written since by a commit by parts that changed no cell in
+        // the box of the figures' cells leave every figure's cell as it was.
+        if (k.valid && k.stamp == stamp && k.grid == g && k.serial == g->CellsSerial() && k.unit == unitIndex &&
+            k.firstSide == (side == 0) &&
+            (k.layers == layers || g->UnitLayersKeptIn(k.layers, k.x0, k.y0, k.x1, k.y1))) {
+            k.layers = layers;
             contactMask |= k.mask;
             figuresTouchingEnemies += k.enemies;
             figuresTouchingFriends += k.friends;
@@ -1226,9 +1230,12 @@ void CUnitFormation::MarkFigureContacts() {
     FigureContactsMemo& k = figureContacts;
     uint32_t mask = 0;
     int32_t touchingEnemies = 0, touchingFriends = 0;
+    int32_t x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
     for (BtlNode* n = soldierList.Head(); n; n = n->next) {
         auto* s = static_cast<CUnitSoldier*>(n->item);
         const GroundCell& c = FigureCell(*g, *s, s->position, literal);
+        x0 = std::min<int32_t>(x0, c.x), y0 = std::min<int32_t>(y0, c.y);
+        x1 = std::max<int32_t>(x1, c.x), y1 = std::max<int32_t>(y1, c.y);
         const uint32_t m = (c.layers[1] | c.layers[0]) & ~own;
         if (!m) continue;
         mask |= m;
@@ -1241,7 +1248,7 @@ void CUnitFormation::MarkFigureContacts() {
     figuresTouchingEnemies += touchingEnemies;
     figuresTouchingFriends += touchingFriends;
     if (literal) return;
-    k = {true, side == 0, unitIndex, stamp, g->CellsSerial(), layers, g, mask, touchingEnemies, touchingFriends};
+    k = {true, side == 0, unitIndex, stamp, g->CellsSerial(), layers, g, mask, touchingEnemies, touchingFriends, x0, y0, x1, y1};
 }
 
 int32_t CUnitFormation::RecoilFromEnemy() {
