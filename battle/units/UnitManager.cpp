@@ -329,7 +329,12 @@ void UnitManager::UpdateFormationGroups() {
         ForEachUnit([&](CUnitFormation& u) {
             if (now.count < kUnitSlots) now.order[static_cast<std::size_t>(now.count++)] = static_cast<int8_t>(u.unitIndex);
         });
-        for (int32_t i = 0; i < kUnitSlots; ++i) now.side[static_cast<std::size_t>(i)] = units_[i].side;
+        for (int32_t i = 0; i < kUnitSlots; ++i) {
+            const std::size_t k = static_cast<std::size_t>(i);
+            now.side[k] = units_[i].side;
+            now.position[k] = units_[i].position;
+            now.proximity[k] = units_[i].proximityMask;
+        }
     };
     if (literalSteps_) {
         // The literal walk leaves the kept form what it would have kept.
@@ -369,13 +374,18 @@ void UnitManager::UpdateFormationGroups() {
     // One walk over the slots takes every mask and tells whether the sides and
     // the groups are as kept; one walk over the list clears the listed units'
     // copies and tells whether the list is as kept.
-    const GroupsMemo& kept = groupsMemo_;
+    // With every position and proximity mask as well as the pass last read
+    // them, the pass would leave what it left: it is not walked again.
+    GroupsMemo& kept = groupsMemo_;
     std::array<uint32_t, kUnitSlots> g;
     uint32_t differ = kept.valid && kept.sideMask[0] == sideMask[0] && kept.sideMask[1] == sideMask[1] ? 0u : 1u;
+    bool moved = false;
     for (int32_t i = 0; i < kUnitSlots; ++i) {
         const std::size_t k = static_cast<std::size_t>(i);
-        g[k] = units_[i].groupMask;
-        differ |= (kept.groups[k] ^ g[k]) | static_cast<uint32_t>(kept.side[k] ^ units_[i].side);
+        const CUnitFormation& u = units_[i];
+        g[k] = u.groupMask;
+        differ |= (kept.groups[k] ^ g[k]) | static_cast<uint32_t>(kept.side[k] ^ u.side);
+        moved = moved || !(kept.position[k] == u.position) || kept.proximity[k] != u.proximityMask;
     }
     int32_t count = 0;
     for (BtlNode* n = allUnits_->Head(); n; n = n->next) {
@@ -385,6 +395,7 @@ void UnitManager::UpdateFormationGroups() {
         ++count;
     }
     if (count != kept.count) differ = 1;
+    if (differ == 0 && !moved) return;
     ForEachUnit([&](CUnitFormation& q) {
         uint32_t& own = g[static_cast<std::size_t>(q.unitIndex & 31)];
         for (uint32_t m = q.proximityMask & sideMask[q.side & 1]; m; m &= m - 1) {
@@ -397,7 +408,14 @@ void UnitManager::UpdateFormationGroups() {
             }
         }
     });
-    if (differ == 0 && kept.pairs == g) return;
+    if (differ == 0 && kept.pairs == g) {
+        for (int32_t i = 0; i < kUnitSlots; ++i) {
+            const std::size_t k = static_cast<std::size_t>(i);
+            kept.position[k] = units_[i].position;
+            kept.proximity[k] = units_[i].proximityMask;
+        }
+        return;
+    }
     GroupsMemo& now = groupsMemo_;
     keepInputs(now);
     now.pairs = g;
