@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 
 #include "battle/ai/BattleAiCore.h"
 #include "battle/ai/BtlAlgoManager.h"
@@ -360,6 +361,19 @@ void CBtlAlgoMapInfo::UpdateGatePressure() {
 
 void CBtlAlgoMapInfo::UpdateNearestPoints() {
     const BtlList* all = world->units->GetAllUnits();
+    // The walk writes the units' nearest points and the points' combat flag
+    // only: no point's object, place or cell changes in it, so outside the
+    // literal steps each point's place and cell flags are asked once, not
+    // once for every unit.
+    const bool literal = world->units->Context().literalSteps;
+    std::array<Vec2, kAiPoints> at{};
+    std::array<uint32_t, kAiPoints> cellFlags{};
+    if (!literal)
+        for (std::size_t k = 0; k < at.size(); ++k)
+            if (const AiPoint& pt = points[k]; pt.valid && pt.object) {
+                at[k] = PosOf(pt.object);
+                cellFlags[k] = CellFlagsAt(*world, at[k]);
+            }
     for (BtlNode* n = all ? all->Head() : nullptr; n; n = n->next) {
         CUnitFormation* u = AsUnit(n->item);
         if (!u || IsStationaryOrder(*u)) continue;
@@ -369,12 +383,13 @@ void CBtlAlgoMapInfo::UpdateNearestPoints() {
         int32_t bestIndex = 255;
         int32_t bestD = INT32_MAX;
         for (int i = 0; i < kAiPoints; ++i) {
-            const AiPoint& pt = points[static_cast<std::size_t>(i)];
+            const std::size_t k = static_cast<std::size_t>(i);
+            const AiPoint& pt = points[k];
             if (!pt.valid || !pt.object || (pt.flags & kPointNoPhase)) continue;
-            const uint32_t f = CellFlagsAt(*world, PosOf(pt.object));
+            const uint32_t f = literal ? CellFlagsAt(*world, PosOf(pt.object)) : cellFlags[k];
             if (!(f & (kCellRestricted | kCellClosed))) continue;
             if (ownPassable && !(f & kCellGate)) continue;
-            const int32_t d = BattleDistance(lead, PosOf(pt.object));
+            const int32_t d = BattleDistance(lead, literal ? PosOf(pt.object) : at[k]);
             if (d < bestD) bestD = d, best = pt.object, bestIndex = i;
         }
         if (!best) {

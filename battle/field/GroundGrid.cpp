@@ -597,6 +597,8 @@ void CBtlGroundGrid::CommitUnitMarks() {
 // spread until then (HideKeptSpread clears them for a reader, as the clear
 // would have). marked_ ends as the clear and the marks would leave it.
 void CBtlGroundGrid::CommitChangedMarks() {
+    // The serial the layers stand under now, if nothing wrote them since it was given.
+    partsFrom_ = !layersWritten_ && handMarksSeen_ == handMarks_.load(std::memory_order_relaxed) ? layersSerial_ : 0;
     ++unitLayerWrites_;
     layersWritten_ = true;
     if (!nextMarks_)
@@ -633,6 +635,13 @@ void CBtlGroundGrid::CommitChangedMarks() {
     cellMarks_.swap(pendingMarks_);
     spreadStale_ = true;
     spreadDone_ = spreadKept_ = false;
+    std::array<int, 4> box{kGridSize, kGridSize, -1, -1};
+    for (const MarkChange& ch : changes_) {
+        const int gx = ch.cell / kGridSize, gy = ch.cell % kGridSize;
+        box = {std::min(box[0], gx), std::min(box[1], gy), std::max(box[2], gx), std::max(box[3], gy)};
+    }
+    partsBox_ = box;
+    partsTo_ = UnitLayersSerial();
 }
 
 // The spread by parts: each changed cell's box on its level counts the bits

@@ -237,6 +237,15 @@ public:
             RenewUnitLayersSerial();
         return layersSerial_;
     }
+    // Whether every cell in a box of grid cells (columns x0 to x1, rows y0 to
+    // y1) holds the units of layers 0 and 1 together as it did under a serial
+    // UnitLayersSerial gave: the serial is the one the last commit by parts
+    // began under, that commit changed no cell's units in the box and nothing
+    // wrote the layers since.
+    bool UnitLayersKeptIn(uint64_t serial, int x0, int y0, int x1, int y1) {
+        return serial != 0 && serial == partsFrom_ && UnitLayersSerial() == partsTo_ &&
+               (x1 < partsBox_[0] || x0 > partsBox_[2] || y1 < partsBox_[1] || y0 > partsBox_[3]);
+    }
     static bool IsUnitInCell(const GroundCell& c, int layer, int unit) { return (c.layers[layer] >> (unit & 31)) & 1u; }
     // A count that moves with every write of any unit layer of this grid (and
     // every hand mark in any grid): while it stays, no layer was written.
@@ -388,6 +397,11 @@ private:
     static inline std::atomic<uint64_t> handMarks_{0};  // marks set by hand in any grid
     void RenewUnitLayersSerial();
     uint64_t unitLayerWrites_ = 0;  // see UnitLayerWrites
+    // The last commit by parts: the serial it began under (0: layers written
+    // since the last serial was given), the one given at its end and the box
+    // of the cells it changed (x0, y0, x1, y1; empty when none changed).
+    uint64_t partsFrom_ = 0, partsTo_ = 0;
+    std::array<int, 4> partsBox_{1, 1, 0, 0};
 };
 
 // The cells of the last two points asked of one grid: CellOfPoint depends on

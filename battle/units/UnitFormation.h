@@ -242,6 +242,7 @@ struct FigureContactsMemo {
     const CBtlGroundGrid* grid = nullptr;
     uint32_t mask = 0;
     int32_t enemies = 0, friends = 0;
+    int32_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // the box of the figures' cells
 };
 
 // What the movement step last found a standing unit's facing angle made of

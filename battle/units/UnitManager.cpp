@@ -321,67 +321,121 @@ void UnitManager::UpdateFormationGroups() {
     // bits of the masks gives the list walk's result.
     const uint32_t sideMask[2] = {literalSteps_ ? sideLists_[0].GetUnitMask() : SideListMask(sideLists_[0]),
                                   literalSteps_ ? sideLists_[1].GetUnitMask() : SideListMask(sideLists_[1])};
-    // The groups read the list order, the side masks and each unit's side,
-    // position and proximity mask: with all of them and the groups left last
-    // time as they were, the groups stay. The kept inputs are compared where
-    // they lie, without a copy, first.
-    auto stay = [&] {
-        const GroupsMemo& m = groupsMemo_;
-        if (!m.valid || m.sideMask[0] != sideMask[0] || m.sideMask[1] != sideMask[1]) return false;
-        int32_t count = 0;
-        for (BtlNode* n = allUnits_->Head(); n && count < kUnitSlots; n = n->next)
-            if (m.order[static_cast<std::size_t>(count++)] != static_cast<int8_t>(static_cast<const CUnitFormation*>(n->item)->unitIndex))
-                return false;
-        if (count != m.count) return false;
+    // What the groups were worked out from and what they gave, after the pairs' pass.
+    auto keepInputs = [&](GroupsMemo& now) {
+        now.valid = true;
+        now.sideMask = {sideMask[0], sideMask[1]};
+        now.count = 0;
+        ForEachUnit([&](CUnitFormation& u) {
+            if (now.count < kUnitSlots) now.order[static_cast<std::size_t>(now.count++)] = static_cast<int8_t>(u.unitIndex);
+        });
         for (int32_t i = 0; i < kUnitSlots; ++i) {
-            const CUnitFormation& u = units_[i];
             const std::size_t k = static_cast<std::size_t>(i);
-            if (!(m.position[k] == u.position) || m.proximity[k] != u.proximityMask || m.side[k] != u.side ||
-                m.groups[k] != u.groupMask)
-                return false;
+            now.side[k] = units_[i].side;
+            now.position[k] = units_[i].position;
+            now.proximity[k] = units_[i].proximityMask;
         }
-        return true;
     };
-    if (!literalSteps_ && stay()) return;
-    GroupsMemo now;
-    now.valid = true;
-    now.sideMask = {sideMask[0], sideMask[1]};
-    ForEachUnit([&](CUnitFormation& u) {
-        if (now.count < kUnitSlots) now.order[static_cast<std::size_t>(now.count++)] = static_cast<int8_t>(u.unitIndex);
-    });
-    for (int32_t i = 0; i < kUnitSlots; ++i) {
-        const CUnitFormation& u = units_[i];
-        const std::size_t k = static_cast<std::size_t>(i);
-        now.position[k] = u.position;
-        now.proximity[k] = u.proximityMask;
-        now.side[k] = u.side;
-        now.groups[k] = u.groupMask;
+    if (literalSteps_) {
+        // The literal walk leaves the kept form what it would have kept.
+        keepInputs(groupsMemo_);
+        ForEachUnit([](CUnitFormation& u) { u.groupMask = 0; });
+        ForEachUnit([&](CUnitFormation& q) {
+            for (uint32_t m = q.proximityMask & sideMask[q.side & 1]; m; m &= m - 1) {
+                const uint32_t bit = m & (~m + 1);
+                if (q.groupMask & bit) continue;
+                CUnitFormation& r = units_[std::countr_zero(bit)];
+                if (BattleDistanceBelow(q.position, r.position, 819200 + 1)) {
+                    q.groupMask |= bit;
+                    r.groupMask |= 1u << q.unitIndex;
+                }
+            }
+        });
+        for (int32_t i = 0; i < kUnitSlots; ++i) groupsMemo_.pairs[static_cast<std::size_t>(i)] = units_[i].groupMask;
+        for (bool changed = true; changed;) {
+            changed = false;
+            ForEachUnit([&](CUnitFormation& q) {
+                uint32_t m = q.groupMask;
+                for (uint32_t b = q.groupMask & sideMask[q.side & 1]; b; b &= b - 1) m |= units_[std::countr_zero(b)].groupMask;
+                if (m != q.groupMask) {
+                    q.groupMask = m;
+                    changed = true;
+                }
+            });
+        }
+        for (int32_t i = 0; i < kUnitSlots; ++i) groupsMemo_.groups[static_cast<std::size_t>(i)] = units_[i].groupMask;
+        return;
     }
-    ForEachUnit([](CUnitFormation& u) { u.groupMask = 0; });
+    // The pairs' pass on a copy of every slot's mask (the listed units' cleared
+    // first): the closure that follows is a least fixed point, the same in any
+    // order, so it depends on nothing but these masks, the side masks and the
+    // listed units with their sides. With all of them and the groups left last
+    // time as they were, the groups stay, however far the units moved.
+    // One walk over the slots takes every mask and tells whether the sides and
+    // the groups are as kept; one walk over the list clears the listed units'
+    // copies and tells whether the list is as kept.
+    // With every position and proximity mask as well as the pass last read
+    // them, the pass would leave what it left: it is not walked again.
+    GroupsMemo& kept = groupsMemo_;
+    std::array<uint32_t, kUnitSlots> g;
+    uint32_t differ = kept.valid && kept.sideMask[0] == sideMask[0] && kept.sideMask[1] == sideMask[1] ? 0u : 1u;
+    bool moved = false;
+    for (int32_t i = 0; i < kUnitSlots; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        const CUnitFormation& u = units_[i];
+        g[k] = u.groupMask;
+        differ |= (kept.groups[k] ^ g[k]) | static_cast<uint32_t>(kept.side[k] ^ u.side);
+        moved = moved || !(kept.position[k] == u.position) || kept.proximity[k] != u.proximityMask;
+    }
+    int32_t count = 0;
+    for (BtlNode* n = allUnits_->Head(); n; n = n->next) {
+        const int32_t index = static_cast<const CUnitFormation*>(n->item)->unitIndex;
+        g[static_cast<std::size_t>(index & 31)] = 0;
+        if (count < kUnitSlots && kept.order[static_cast<std::size_t>(count)] != static_cast<int8_t>(index)) differ = 1;
+        ++count;
+    }
+    if (count != kept.count) differ = 1;
+    if (differ == 0 && !moved) return;
     ForEachUnit([&](CUnitFormation& q) {
+        uint32_t& own = g[static_cast<std::size_t>(q.unitIndex & 31)];
         for (uint32_t m = q.proximityMask & sideMask[q.side & 1]; m; m &= m - 1) {
             const uint32_t bit = m & (~m + 1);
-            if (q.groupMask & bit) continue;
-            CUnitFormation& r = units_[std::countr_zero(bit)];
-            if (BattleDistanceBelow(q.position, r.position, 819200 + 1)) {
-                q.groupMask |= bit;
-                r.groupMask |= 1u << q.unitIndex;
+            if (own & bit) continue;
+            const int32_t r = std::countr_zero(bit);
+            if (BattleDistanceBelow(q.position, units_[r].position, 819200 + 1)) {
+                own |= bit;
+                g[static_cast<std::size_t>(r)] |= 1u << q.unitIndex;
             }
         }
     });
+    if (differ == 0 && kept.pairs == g) {
+        for (int32_t i = 0; i < kUnitSlots; ++i) {
+            const std::size_t k = static_cast<std::size_t>(i);
+            kept.position[k] = units_[i].position;
+            kept.proximity[k] = units_[i].proximityMask;
+        }
+        return;
+    }
+    GroupsMemo& now = groupsMemo_;
+    keepInputs(now);
+    now.pairs = g;
     for (bool changed = true; changed;) {
         changed = false;
         ForEachUnit([&](CUnitFormation& q) {
-            uint32_t m = q.groupMask;
-            for (uint32_t b = q.groupMask & sideMask[q.side & 1]; b; b &= b - 1) m |= units_[std::countr_zero(b)].groupMask;
-            if (m != q.groupMask) {
-                q.groupMask = m;
+            uint32_t& own = g[static_cast<std::size_t>(q.unitIndex & 31)];
+            uint32_t m = own;
+            for (uint32_t b = own & sideMask[q.side & 1]; b; b &= b - 1) m |= g[static_cast<std::size_t>(std::countr_zero(b))];
+            if (m != own) {
+                own = m;
                 changed = true;
             }
         });
     }
-    for (int32_t i = 0; i < kUnitSlots; ++i) now.groups[static_cast<std::size_t>(i)] = units_[i].groupMask;
-    groupsMemo_ = now;
+    for (int32_t i = 0; i < kUnitSlots; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        units_[i].groupMask = g[k];
+        now.groups[k] = g[k];
+    }
 }
 
 void UnitManager::RefreshUnits() {

@@ -260,17 +260,20 @@ private:
     bool fullLayers_ = false;
     bool literalSteps_ = false;
     // What the formation groups were last worked out from (the all-units list
-    // order, the side masks, every slot's side, position and proximity mask)
-    // and the groups they gave (logic cache, not battle state).
+    // order, the side masks, every slot's side and its mask after the pairs'
+    // pass, and the positions and proximity masks the pass read) and the
+    // groups they gave (logic cache, not battle state).
     struct GroupsMemo {
         bool valid = false;
         int32_t count = 0;
         std::array<int8_t, kUnitSlots> order{};
         std::array<uint32_t, 2> sideMask{};
-        std::array<Vec2, kUnitSlots> position{};
-        std::array<uint32_t, kUnitSlots> proximity{};
         std::array<int32_t, kUnitSlots> side{};
         std::array<uint32_t, kUnitSlots> groups{};
+        std::array<uint32_t, kUnitSlots> pairs{};  // every slot's mask after the pairs' pass
+        // Every slot's position and proximity mask the pairs were last found under.
+        std::array<Vec2, kUnitSlots> position{};
+        std::array<uint32_t, kUnitSlots> proximity{};
         friend bool operator==(const GroupsMemo&, const GroupsMemo&) = default;
     };
     GroupsMemo groupsMemo_;

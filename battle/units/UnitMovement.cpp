@@ -1128,17 +1128,27 @@ void CUnitFormation::UpdateFigureOrder() {
         auto* s = static_cast<CUnitSoldier*>(n->item);
         GroundCell& before = FigureCell(*g, *s, s->previous, literal);
         if (literal || &before != last[0]) {
-            g->MarkUnit(before, 0, unitIndex), last[0] = &before;
-            if (!literal) m.marks.push_back(CBtlGroundGrid::MarkCode(before, 0, unitIndex));
+            last[0] = &before;
+            if (literal)
+                g->MarkUnit(before, 0, unitIndex);
+            else
+                m.marks.push_back(CBtlGroundGrid::MarkCode(before, 0, unitIndex));
         }
         // A figure that did not move stands in the cell it left.
         GroundCell& now = s->position == s->previous ? before : FigureCell(*g, *s, s->position, literal);
         if (literal || &now != last[1]) {
-            g->MarkUnit(now, 1, unitIndex), last[1] = &now;
-            if (!literal) m.marks.push_back(CBtlGroundGrid::MarkCode(now, 1, unitIndex));
+            last[1] = &now;
+            if (literal)
+                g->MarkUnit(now, 1, unitIndex);
+            else
+                m.marks.push_back(CBtlGroundGrid::MarkCode(now, 1, unitIndex));
         }
     }
     if (literal) return;
+    // Nothing reads the layers in the walk: its marks are put in one go, in
+    // order, as one mark after another would put them (and a run of them that
+    // repeats the last tick's is told at once).
+    g->MarkUnitCodes(m.marks);
     m.valid = true;
     m.stamp = FigureStamp();
     m.grid = g;
@@ -1210,8 +1220,12 @@ void CUnitFormation::MarkFigureContacts() {
     if (!literal) {
         stamp = FigureStamp();
         layers = g->UnitLayersSerial();
-        if (k.valid && k.stamp == stamp && k.layers == layers && k.grid == g && k.serial == g->CellsSerial() &&
-            k.unit == unitIndex && k.firstSide == (side == 0)) {
+        // Layers written since by a commit by parts that changed no cell in
+        // the box of the figures' cells leave every figure's cell as it was.
+        if (k.valid && k.stamp == stamp && k.grid == g && k.serial == g->CellsSerial() && k.unit == unitIndex &&
+            k.firstSide == (side == 0) &&
+            (k.layers == layers || g->UnitLayersKeptIn(k.layers, k.x0, k.y0, k.x1, k.y1))) {
+            k.layers = layers;
             contactMask |= k.mask;
             figuresTouchingEnemies += k.enemies;
             figuresTouchingFriends += k.friends;
@@ -1229,9 +1243,12 @@ void CUnitFormation::MarkFigureContacts() {
     FigureContactsMemo& k = figureContacts;
     uint32_t mask = 0;
     int32_t touchingEnemies = 0, touchingFriends = 0;
+    int32_t x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
     for (BtlNode* n = soldierList.Head(); n; n = n->next) {
         auto* s = static_cast<CUnitSoldier*>(n->item);
         const GroundCell& c = FigureCell(*g, *s, s->position, literal);
+        x0 = std::min<int32_t>(x0, c.x), y0 = std::min<int32_t>(y0, c.y);
+        x1 = std::max<int32_t>(x1, c.x), y1 = std::max<int32_t>(y1, c.y);
         const uint32_t m = (c.layers[1] | c.layers[0]) & ~own;
         if (!m) continue;
         mask |= m;
@@ -1244,7 +1261,7 @@ void CUnitFormation::MarkFigureContacts() {
     figuresTouchingEnemies += touchingEnemies;
     figuresTouchingFriends += touchingFriends;
     if (literal) return;
-    k = {true, side == 0, unitIndex, stamp, g->CellsSerial(), layers, g, mask, touchingEnemies, touchingFriends};
+    k = {true, side == 0, unitIndex, stamp, g->CellsSerial(), layers, g, mask, touchingEnemies, touchingFriends, x0, y0, x1, y1};
 }
 
 int32_t CUnitFormation::RecoilFromEnemy() {
@@ -1422,12 +1439,17 @@ void CUnitFormation::Reform(int32_t state, int32_t level) {
             points[static_cast<std::size_t>(k)] = GetFormationCellPoint(p.row, p.col - 8);
         }
         for (CUnitSoldier* s : order) {
-            int64_t best = INT64_MAX;
+            // The nearest cell, the first among equals: a cell is asked whether it
+            // is nearer than the best so far without its root, and the root is
+            // worked out only for a nearer one.
+            int32_t best = 0;
             int bk = -1;
             for (int k = 0; k < count; ++k) {
                 if (taken[static_cast<std::size_t>(k)]) continue;
-                const int64_t d = BattleDistance(points[static_cast<std::size_t>(k)], s->position);
-                if (d < best) best = d, bk = k;
+                const Vec2 p = points[static_cast<std::size_t>(k)];
+                if (bk >= 0 && !BattleDistanceBelow(p, s->position, best)) continue;
+                best = BattleDistance(p, s->position);
+                bk = k;
             }
             if (bk < 0) break;
             const FormationLayout::Place& p = layout.places[static_cast<std::size_t>(bk)];

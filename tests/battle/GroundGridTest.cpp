@@ -364,6 +364,47 @@ TEST_F(GroundFixture, TheUnitLayersSerialChangesWithEveryWriteOfLayersZeroAndOne
 }
 
 // The tests' own draws (a fixed-seed generator).
+// A box of cells keeps its units under a serial given before the last commit
+// by parts only when that commit began under the serial, changed no cell of
+// the box and nothing wrote the layers after it.
+TEST_F(GroundFixture, UnitLayersKeptInABoxFollowTheLastCommitByParts) {
+    ASSERT_EQ(Build(), 1);
+    // A unit standing in one cell, another walking a cell a round far from it.
+    auto round = [&](int walkerX) {
+        grid.BeginUnitMarks();
+        grid.MarkUnit(grid.CellAt(80, 80), 1, 3);
+        grid.MarkUnit(grid.CellAt(walkerX, 150), 1, 20);
+        grid.CommitUnitMarks();
+        const uint64_t serial = grid.UnitLayersSerial();
+        grid.SpreadUnitMarks();
+        return serial;
+    };
+    const GroundCell& stand = grid.CellAt(80, 80);
+    auto keptAtStand = [&](uint64_t serial) { return grid.UnitLayersKeptIn(serial, stand.x, stand.y, stand.x, stand.y); };
+    const uint64_t s0 = round(150);
+    EXPECT_EQ(round(150), s0) << "repeated marks write nothing";
+    const uint64_t byParts = grid.MarkCommits().byParts;
+    const uint64_t s1 = round(151);
+    ASSERT_EQ(grid.MarkCommits().byParts, byParts + 1);
+    EXPECT_NE(s1, s0);
+    EXPECT_TRUE(keptAtStand(s0));
+    const GroundCell& left = grid.CellAt(150, 150);
+    const GroundCell& reached = grid.CellAt(151, 150);
+    EXPECT_FALSE(grid.UnitLayersKeptIn(s0, left.x, left.y, left.x, left.y)) << "the cell the walker left";
+    EXPECT_FALSE(grid.UnitLayersKeptIn(s0, reached.x, reached.y, reached.x, reached.y)) << "the cell it reached";
+    EXPECT_FALSE(grid.UnitLayersKeptIn(s0, stand.x, stand.y, reached.x, reached.y)) << "a box around both";
+    EXPECT_TRUE(grid.UnitLayersKeptIn(s0, stand.x, stand.y, reached.x - 2, reached.y)) << "a box short of it";
+    const uint64_t s2 = round(152);
+    ASSERT_EQ(grid.MarkCommits().byParts, byParts + 2);
+    EXPECT_FALSE(keptAtStand(s0)) << "a serial from before the commit before";
+    EXPECT_TRUE(keptAtStand(s1));
+    EXPECT_FALSE(keptAtStand(0));
+    // A hand mark anywhere after the commit: the layers are written since.
+    CBtlGroundGrid::SetUnitInCell(grid.CellAt(180, 180), 0, 5);
+    EXPECT_FALSE(keptAtStand(s1));
+    EXPECT_NE(grid.UnitLayersSerial(), s2);
+}
+
 struct SeedDraws {
     uint32_t seed;
     uint32_t operator()(uint32_t n) {

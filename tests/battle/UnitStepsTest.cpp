@@ -363,6 +363,41 @@ TEST_F(UnitStepsTest, EveryKindOfBattleMatchesTheLiteralStepsEveryTick) {
     }
 }
 
+// AI battles on the castle with its AI layout (the points the AI holds, takes
+// and measures units against), the literal steps against the kept ones tick
+// by tick: the AI's kept answers must lead to the same orders.
+struct AiLayoutRow {
+    const char* what;
+    int32_t quick;
+    bool fill;
+    int32_t ticks;
+};
+
+const AiLayoutRow kAiLayoutBattles[] = {
+    {"AI against AI with the layout", 0, false, 900},
+    {"AI against AI with the layout, quick", 1, false, 900},
+    {"AI against AI with the layout, all slots, quick", 1, true, 600},
+};
+
+TEST_F(UnitStepsTest, AiBattlesWithTheAiLayoutMatchTheLiteralStepsEveryTick) {
+    resources.data = world::MakeBattlefieldResources(mapCode, true);
+    resources.data[663] = world::MakeFormationGridTable();
+    resources.data[664] = world::MakeFormationCountTable();
+    for (const AiLayoutRow& row : kAiLayoutBattles) {
+        HarnessOptions o;
+        o.quick = row.quick;
+        o.ai = 1;
+        const Played literal = Play(true, {}, row.ticks, nullptr, o, row.fill);
+        const Played kept = Play(false, {}, row.ticks, nullptr, o, row.fill);
+        ASSERT_GT(literal.hashes.size(), 100u) << row.what;
+        ASSERT_EQ(literal.hashes.size(), kept.hashes.size()) << row.what;
+        for (std::size_t t = 0; t < literal.hashes.size(); ++t)
+            ASSERT_EQ(literal.hashes[t], kept.hashes[t]) << row.what << ": first difference at tick " << t;
+        EXPECT_TRUE(literal.moved) << row.what;
+        EXPECT_GT(kept.marksByParts, 10u) << row.what << ": moving units' marks are written by parts";
+    }
+}
+
 // Units standing still while the ground, their facing and their formation change
 // under them: every remembered answer must notice.
 int32_t g_editSlot = -1;
@@ -1195,6 +1230,9 @@ TEST_F(UnitStepsTest, KeptFormationGroupsFollowEveryInput) {
     CUnitFormation* a = m.GetActiveUnit(0);
     CUnitFormation* b = m.GetActiveUnit(1);
     ASSERT_TRUE(a && b);
+    ASSERT_TRUE(m.GetActiveUnit(2));
+    ASSERT_EQ(a->side, 0);
+    ASSERT_EQ(m.GetActiveUnit(2)->side, 0);
     auto groups = [&] {
         std::vector<uint32_t> g;
         for (int32_t slot = 0; slot < kUnitSlots; ++slot)
@@ -1221,6 +1259,22 @@ TEST_F(UnitStepsTest, KeptFormationGroupsFollowEveryInput) {
         // Groups written by hand are worked out again: the groups of the row before.
         {"groups by hand", [](UnitManager&, CUnitFormation& a, CUnitFormation&) { a.groupMask = 0x6u; }, false},
         {"proximity again", [](UnitManager&, CUnitFormation& a, CUnitFormation& b) { a.proximityMask |= 1u << b.unitIndex; }},
+        // A third unit joins through b (with b and a in each other's proximity);
+        // then a's side alone changes by hand (the side lists and every pair as
+        // they were): a no longer takes b's group.
+        {"a third unit", [](UnitManager& m, CUnitFormation& a, CUnitFormation& b) {
+             CUnitFormation& c = *m.GetActiveUnit(2);
+             c.position = a.position;
+             b.proximityMask |= 1u << a.unitIndex | 1u << c.unitIndex;
+             c.proximityMask |= 1u << b.unitIndex;
+         }},
+        {"a side by hand", [](UnitManager&, CUnitFormation& a, CUnitFormation&) { a.side = 1; }},
+        {"the side and the third unit back", [](UnitManager& m, CUnitFormation& a, CUnitFormation& b) {
+             CUnitFormation& c = *m.GetActiveUnit(2);
+             a.side = 0;
+             b.proximityMask &= ~(1u << a.unitIndex | 1u << c.unitIndex);
+             c.proximityMask &= ~(1u << b.unitIndex);
+         }},
         {"a side list", [](UnitManager& m, CUnitFormation&, CUnitFormation& b) { m.GetUnitList(0)->Remove(b.unitIndex, &b); }},
         // A unit of a side list that is not on the unit list: its position is
         // still asked by its friends' pairs, though its own groups are not written.
