@@ -63,6 +63,18 @@ RouteFacts SearchFacts(Search search, CBtlGroundGrid& grid, Vec2 from, Vec2 to, 
     return f;
 }
 
+// A search with the memo emptied against the literal one: whether they
+// agree; counts the tries and the routes found.
+bool FreshSearchMatches(CBtlGroundGrid& grid, Vec2 a, Vec2 b, const IPathMover* m, uint32_t q, int& found,
+                        int& searches) {
+    ForgetRecentRoutes();
+    const RouteFacts fast = SearchFacts(FindRoute, grid, a, b, m, q);
+    const RouteFacts literal = SearchFacts(FindRouteReference, grid, a, b, m, q);
+    found += literal.found;
+    ++searches;
+    return fast == literal;
+}
+
 // Compares the two searches on `pairs` random start and goal pairs; returns the number that differ.
 int CompareOn(CBtlGroundGrid& grid, Lcg& rng, int pairs, int* found) {
     const uint32_t queries[] = {0, kQueryOrthogonal, kQuerySoftEnemies | kQuerySoftIsHard, kQueryNoSlopes,
@@ -1150,16 +1162,11 @@ TEST_F(FloodCuts, RoutesOfCutFloodsEqualTheLiteralSearch) {
             const uint32_t q = queries[rng.Next(std::size(queries))];
             const auto& e = ends[rng.Next(std::size(ends))];
             const Vec2 a = Point(rng, e[0], l), b = Point(rng, e[1], l);
-            ForgetRecentRoutes();
-            const RouteFacts fast = SearchFacts(FindRoute, grid, a, b, &m, q);
-            const RouteFacts literal = SearchFacts(FindRouteReference, grid, a, b, &m, q);
-            if (!(fast == literal)) {
+            if (!FreshSearchMatches(grid, a, b, &m, q, found, searches)) {
                 ++differ;
                 ADD_FAILURE() << "search " << i << " query " << q << " side " << m.side << " from " << a.x << ", " << a.y
                               << " to " << b.x << ", " << b.y;
             }
-            found += literal.found;
-            ++searches;
         }
         const int cuts = static_cast<int>(GetPathSearchStats().floodCuts - cutsBefore);
         totalCuts += cuts;
@@ -1213,12 +1220,7 @@ TEST_F(FloodCuts, RoutesOnGroundStrewnWithCostlyCellsEqualTheLiteralSearch) {
             FakeMover m = OneUnitMover(rng);
             const uint32_t q = queries[rng.Next(std::size(queries))];
             const Vec2 a = FieldPoint(rng), b = FieldPoint(rng);
-            ForgetRecentRoutes();
-            const RouteFacts fast = SearchFacts(FindRoute, grid, a, b, &m, q);
-            const RouteFacts literal = SearchFacts(FindRouteReference, grid, a, b, &m, q);
-            differ += !(fast == literal);
-            found += literal.found;
-            ++searches;
+            differ += !FreshSearchMatches(grid, a, b, &m, q, found, searches);
         }
     }
     EXPECT_EQ(differ, 0);
@@ -1484,16 +1486,11 @@ TEST_F(FloodSpeculation, CutsThatCannotProveThemselvesAreSearchedAgainAsTheLiter
             const uint32_t q = l.opening == 11 ? gateQueries[rng.Next(std::size(gateQueries))]
                                                : groundQueries[rng.Next(std::size(groundQueries))];
             const Vec2 a = In(l.from, rng), b = In(l.to, rng);
-            ForgetRecentRoutes();
-            const RouteFacts fast = SearchFacts(FindRoute, grid, a, b, &m, q);
-            const RouteFacts literal = SearchFacts(FindRouteReference, grid, a, b, &m, q);
-            if (!(fast == literal)) {
+            if (!FreshSearchMatches(grid, a, b, &m, q, found, searches)) {
                 ++differ;
                 ADD_FAILURE() << "search " << i << " query " << q << " from " << a.x << ", " << a.y << " to " << b.x
                               << ", " << b.y;
             }
-            found += literal.found;
-            ++searches;
         }
         const PathSearchStats& after = GetPathSearchStats();
         EXPECT_EQ(differ, 0);
@@ -1584,12 +1581,7 @@ TEST_F(FloodSpeculation, RoutesAcrossBandsOfCostlyGroundEqualTheLiteralSearch) {
             FakeMover m = OneUnitMover(rng);
             const uint32_t q = queries[rng.Next(std::size(queries))];
             const Vec2 a = FieldPoint(rng), b = FieldPoint(rng);
-            ForgetRecentRoutes();
-            const RouteFacts fast = SearchFacts(FindRoute, grid, a, b, &m, q);
-            const RouteFacts literal = SearchFacts(FindRouteReference, grid, a, b, &m, q);
-            differ += !(fast == literal);
-            found += literal.found;
-            ++searches;
+            differ += !FreshSearchMatches(grid, a, b, &m, q, found, searches);
         }
     }
     const PathSearchStats& after = GetPathSearchStats();
