@@ -63,6 +63,19 @@ RouteFacts SearchFacts(Search search, CBtlGroundGrid& grid, Vec2 from, Vec2 to, 
     return f;
 }
 
+// Three cells in the middle of a route (of at least 7 cells), empty before,
+// get units of every kind in layer 2 alone; the cells marked.
+std::vector<GroundCell*> MarkMiddleOfRoute(CBtlGroundGrid& grid, const RouteFacts& route) {
+    std::vector<GroundCell*> marked;
+    for (std::size_t k = route.cells.size() / 2 - 1; k <= route.cells.size() / 2 + 1; ++k) {
+        GroundCell& c = grid.CellAtGrid(route.cells[k].first, route.cells[k].second);
+        if (c.layers[2] != 0 || c.layers[3] != 0) continue;
+        grid.SetSpreadLayers(c, 0xFFFFFFFFu, 0);
+        marked.push_back(&c);
+    }
+    return marked;
+}
+
 // A search with the memo emptied against the literal one: whether they
 // agree; counts the tries and the routes found.
 bool FreshSearchMatches(CBtlGroundGrid& grid, Vec2 a, Vec2 b, const IPathMover* m, uint32_t q, int& found,
@@ -574,14 +587,7 @@ TEST_F(PathEquivalence, RepeatsSeeUnitsThatShowOnlyInTheSoftLayer) {
         const RouteFacts again = SearchFacts(FindRoute, grid, a, b, &m, q);  // a repeat, nothing changed
         differ += !(again == first);
         if (first.cells.size() < 7) continue;
-        // Three cells in the middle of the route, empty before, get units of every kind in layer 2 alone.
-        std::vector<GroundCell*> marked;
-        for (std::size_t k = first.cells.size() / 2 - 1; k <= first.cells.size() / 2 + 1; ++k) {
-            GroundCell& c = grid.CellAtGrid(first.cells[k].first, first.cells[k].second);
-            if (c.layers[2] != 0 || c.layers[3] != 0) continue;
-            grid.SetSpreadLayers(c, 0xFFFFFFFFu, 0);
-            marked.push_back(&c);
-        }
+        const std::vector<GroundCell*> marked = MarkMiddleOfRoute(grid, first);
         const RouteFacts fast = SearchFacts(FindRoute, grid, a, b, &m, q);
         const RouteFacts literal = SearchFacts(FindRouteReference, grid, a, b, &m, q);
         differ += !(fast == literal);
@@ -610,13 +616,7 @@ TEST_F(PathEquivalence, RepeatsSeeUnitsOfTheSoftLayerLeave) {
         const Vec2 a = point(), b = point();
         const RouteFacts first = SearchFacts(FindRoute, grid, a, b, &m, q);
         if (first.cells.size() < 7) continue;
-        std::vector<GroundCell*> marked;
-        for (std::size_t k = first.cells.size() / 2 - 1; k <= first.cells.size() / 2 + 1; ++k) {
-            GroundCell& c = grid.CellAtGrid(first.cells[k].first, first.cells[k].second);
-            if (c.layers[2] != 0 || c.layers[3] != 0) continue;
-            grid.SetSpreadLayers(c, 0xFFFFFFFFu, 0);
-            marked.push_back(&c);
-        }
+        const std::vector<GroundCell*> marked = MarkMiddleOfRoute(grid, first);
         const RouteFacts weighed = SearchFacts(FindRoute, grid, a, b, &m, q);
         differ += !(weighed == SearchFacts(FindRouteReference, grid, a, b, &m, q));
         for (GroundCell* c : marked) grid.SetSpreadLayers(*c, 0, 0);
