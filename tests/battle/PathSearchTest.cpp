@@ -433,7 +433,9 @@ TEST_F(PathFixture, CellsPushedAtOnceTakeTheNodesOfPushesOneByOne) {
         const Taken oneByOne = run(c, false), atOnce = run(c, true);
         EXPECT_EQ(atOnce, oneByOne);
         EXPECT_EQ(atOnce.whole, c.held - c.givenBack + c.cells <= kRouteNodes);
-        if (c.cells > 0 && c.held - c.givenBack < kRouteNodes) EXPECT_FALSE(atOnce.nodes.empty());
+        if (c.cells > 0 && c.held - c.givenBack < kRouteNodes) {
+            EXPECT_FALSE(atOnce.nodes.empty());
+        }
     }
 }
 
