@@ -63,6 +63,17 @@ RouteFacts SearchFacts(Search search, CBtlGroundGrid& grid, Vec2 from, Vec2 to, 
     return f;
 }
 
+// Walls (terrain 8) `depth` cells thick round the square from lo to hi.
+void WallSquare(BattleTerrain& terrain, int lo, int hi, int depth) {
+    for (int i = lo; i <= hi; ++i)
+        for (int d = 0; d < depth; ++d) {
+            terrain.SetTerrainCode(lo + d, i, 8);
+            terrain.SetTerrainCode(hi - d, i, 8);
+            terrain.SetTerrainCode(i, lo + d, 8);
+            terrain.SetTerrainCode(i, hi - d, 8);
+        }
+}
+
 // Three cells in the middle of a route (of at least 7 cells), empty before,
 // get units of every kind in layer 2 alone; the cells marked.
 std::vector<GroundCell*> MarkMiddleOfRoute(CBtlGroundGrid& grid, const RouteFacts& route) {
@@ -1063,13 +1074,7 @@ protected:
             Fill(kLow - 3, kMid - 6, 1, 2, 4);  // a bridge
         }
         Fill(kLow, kLow, kSize, kSize, 4);
-        for (int i = kLow; i <= hi; ++i)
-            for (int d = 0; d < l.depth; ++d) {
-                terrain.SetTerrainCode(kLow + d, i, 8);
-                terrain.SetTerrainCode(hi - d, i, 8);
-                terrain.SetTerrainCode(i, kLow + d, 8);
-                terrain.SetTerrainCode(i, hi - d, 8);
-            }
+        WallSquare(terrain, kLow, hi, l.depth);
         auto open = [&](int x, int y, int w, int h) {
             Fill(x, y, w, h, l.opening);
             if (l.opening == 11 && objects.gates.size() < 4) objects.gates.push_back({true, x, y, 1, 1});
@@ -1400,13 +1405,7 @@ protected:
             for (int y = 64; y < 192; ++y) terrain.SetTerrainCode(x, y, 4);
         objects.gates.clear();
         objects.forts.clear();
-        for (int i = kLow; i <= kHigh; ++i)
-            for (int d = 0; d < l.depth; ++d) {
-                terrain.SetTerrainCode(kLow + d, i, 8);
-                terrain.SetTerrainCode(kHigh - d, i, 8);
-                terrain.SetTerrainCode(i, kLow + d, 8);
-                terrain.SetTerrainCode(i, kHigh - d, 8);
-            }
+        WallSquare(terrain, kLow, kHigh, l.depth);
         auto open = [&](int x, int y, int w, int h) {
             Fill(x, y, w, h, l.opening);
             if (l.opening == 11) objects.gates.push_back({true, x, y, 1, 1});
