@@ -578,14 +578,17 @@ TEST_F(PathEquivalence, RepeatsSeeUnitsThatShowOnlyInTheBlockingLayer) {
     EXPECT_GT(changed, 10);
 }
 
+// The queries that weigh cells with units in the soft layer (layer 2).
+constexpr uint32_t kSoftLayerQueries[] = {kQuerySoftStrangers | kQueryCostlyGate, kQuerySoftEnemies,
+                                          kQuerySoftStrangers | kQuerySoftOwnSide};
+
 // Units that show only in layer 2 (soft marks, nothing that blocks) put on
 // the routes of searches that weigh them but ask no cell whether units block
 // it (the charge's query among them): cells that answered nothing before now
 // cost eight times as much, and the repeats must see them.
 TEST_F(PathEquivalence, RepeatsSeeUnitsThatShowOnlyInTheSoftLayer) {
     Lcg rng{6160};
-    const uint32_t queries[] = {kQuerySoftStrangers | kQueryCostlyGate, kQuerySoftEnemies,
-                                kQuerySoftStrangers | kQuerySoftOwnSide};
+    const auto& queries = kSoftLayerQueries;
     int differ = 0, changed = 0;
     const uint64_t repeatsBefore = GetPathSearchStats().unitRepeats;
     ASSERT_NO_FATAL_FAILURE(MakeCutGround(rng));
@@ -616,8 +619,7 @@ TEST_F(PathEquivalence, RepeatsSeeUnitsThatShowOnlyInTheSoftLayer) {
 // answered, not as quiet ones).
 TEST_F(PathEquivalence, RepeatsSeeUnitsOfTheSoftLayerLeave) {
     Lcg rng{7171};
-    const uint32_t queries[] = {kQuerySoftStrangers | kQueryCostlyGate, kQuerySoftEnemies,
-                                kQuerySoftStrangers | kQuerySoftOwnSide};
+    const auto& queries = kSoftLayerQueries;
     int differ = 0, changed = 0;
     ASSERT_NO_FATAL_FAILURE(MakeCutGround(rng));
     auto point = [&] { return FieldPoint(rng); };
