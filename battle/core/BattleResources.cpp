@@ -43,6 +43,14 @@ std::unique_ptr<zngl::IInputStream> MemoryBattleResources::Open(int32_t resource
     return std::make_unique<OwnedBytesStream>(it->second);
 }
 
+std::unique_ptr<zngl::IInputStream> MemoryBattleResources::OpenToRead(int32_t resourceId) {
+    const auto it = data.find(resourceId);
+    if (it == data.end()) return nullptr;
+    const std::vector<uint8_t>& bytes = it->second;
+    return std::make_unique<zngl::CByteArrayInputStream>(bytes.empty() ? reinterpret_cast<const uint8_t*>("") : bytes.data(),
+                                                         0, bytes.size());
+}
+
 IBattleResources& GetBattleResources() { return g_resources ? *g_resources : g_archives; }
 void SetBattleResources(IBattleResources* resources) { g_resources = resources; }
 

@@ -17,6 +17,10 @@ public:
     virtual ~IBattleResources() = default;
     // The resource as an open stream; null when it does not exist.
     virtual std::unique_ptr<zngl::IInputStream> Open(int32_t resourceId) = 0;
+    // The same for a reader that is done with the stream before the set
+    // changes: a set that holds its resources in memory may give a stream over
+    // its own bytes instead of a copy. By default, Open.
+    virtual std::unique_ptr<zngl::IInputStream> OpenToRead(int32_t resourceId) { return Open(resourceId); }
 };
 
 // Resources read straight from the archives (CResManFileInputStream).
@@ -25,10 +29,12 @@ public:
     std::unique_ptr<zngl::IInputStream> Open(int32_t resourceId) override;
 };
 
-// Resources held in memory by id.
+// Resources held in memory by id. Open gives a stream over a copy of the
+// bytes (it may outlive changes to the set), OpenToRead one over the bytes held.
 class MemoryBattleResources final : public IBattleResources {
 public:
     std::unique_ptr<zngl::IInputStream> Open(int32_t resourceId) override;
+    std::unique_ptr<zngl::IInputStream> OpenToRead(int32_t resourceId) override;
     std::map<int32_t, std::vector<uint8_t>> data;
 };
 

@@ -20,7 +20,7 @@ bool OpenBattlefield(int32_t mapCode, zngl::IMemoryAllocator* allocator, IBattle
     objects.SetupBattle(mapCode, allocator, resources);
     grid.SetAllocator(allocator);
     const int32_t pathsId = GetPathTableResourceId(mapCode);
-    const auto paths = pathsId ? resources.Open(pathsId) : nullptr;
+    const auto paths = pathsId ? resources.OpenToRead(pathsId) : nullptr;
     if (!grid.Build(view.Terrain(), &objects, paths.get())) {
         objects.TeardownBattle();
         view.CloseMapView();

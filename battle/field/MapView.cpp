@@ -394,7 +394,7 @@ int32_t MapView::OpenMapView(int32_t newZoom, zngl::IMemoryAllocator* newAllocat
     int32_t failed = 0;
     auto read = [&](int32_t id, auto&& reader) {
         if (failed) return;
-        auto s = resources.Open(id);
+        auto s = resources.OpenToRead(id);
         why = "missing";
         if (!s || !reader(*s)) failed = id;
     };

@@ -159,7 +159,7 @@ CBtlGroundGrid* CBtlObjManager::Grid() const { return context_.grid ? context_.g
 
 bool CBtlObjManager::LoadPointFile(int32_t code, IBattleResources& resources) {
     const int32_t id = GetPointTableResourceId(code);
-    auto stream = id ? resources.Open(id) : nullptr;
+    auto stream = id ? resources.OpenToRead(id) : nullptr;
     if (!stream) {
         GetErrLog().Writef("battlefield points of map %d: resource %d missing\n", code, id);
         return false;
@@ -309,7 +309,7 @@ void CBtlObjManager::BuildObjects(IBattleResources& resources) {
     if (mapCode == 36) std::swap(lower, upper);
     headquartersBySide = {lower, upper};
     headquartersDirection = {0, 0};
-    if (auto s = resources.Open(kHeadquartersResource)) {
+    if (auto s = resources.OpenToRead(kHeadquartersResource)) {
         uint8_t b[8];
         if (terrainIndex >= 0 && s->Seek(static_cast<uint64_t>(terrainIndex) * 8) && s->Read(b, 0, 8) == 8)
             for (int i = 0; i < 2; ++i) {
@@ -327,7 +327,7 @@ void CBtlObjManager::BuildObjects(IBattleResources& resources) {
     int32_t types[6] = {0, 0, 0, 0, 0, 0};
     if (mapCode >= 45) {
         std::fill(std::begin(types), std::end(types), 9);
-    } else if (auto s = resources.Open(kFortTypeResource)) {
+    } else if (auto s = resources.OpenToRead(kFortTypeResource)) {
         uint8_t b[24];
         if (s->Seek(static_cast<uint64_t>(mapCode) * 24) && s->Read(b, 0, 24) == 24)
             for (int i = 0; i < 6; ++i) types[i] = LoadI32(b + 4 * i);

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <queue>
+#include <string>
 #include <tuple>
 
 #include "BattleTestKit.h"
@@ -429,6 +431,112 @@ TEST(BattleMapDesigns, AReopenedBattlefieldMatchesAFreshOne) {
         ScribbleOverCells(used.grid);
         battle::CloseBattlefield(used.view, used.objects, used.grid);
     }
+}
+
+// A set that gives only streams over copies of its bytes (the default
+// OpenToRead), beside one that lends its own.
+class CopiesOnly final : public battle::IBattleResources {
+public:
+    explicit CopiesOnly(battle::MemoryBattleResources& from) : from_(from) {}
+    std::unique_ptr<zngl::IInputStream> Open(int32_t resourceId) override { return from_.Open(resourceId); }
+
+private:
+    battle::MemoryBattleResources& from_;
+};
+
+TEST(BattleMapResources, ALentStreamReadsWhatACopyReads) {
+    battle::MemoryBattleResources r;
+    r.data[1] = {1, 2, 3, 4, 5};
+    r.data[2] = {};
+    for (int32_t id : {1, 2}) {
+        auto lent = r.OpenToRead(id), copy = r.Open(id);
+        ASSERT_TRUE(lent && copy) << id;
+        ASSERT_EQ(lent->GetSize(), copy->GetSize()) << id;
+        std::vector<uint8_t> a, b;
+        ASSERT_TRUE(battle::ReadAllBytes(*lent, a, 16)) << id;
+        ASSERT_TRUE(battle::ReadAllBytes(*copy, b, 16)) << id;
+        EXPECT_EQ(a, r.data[id]) << id;
+        EXPECT_EQ(b, r.data[id]) << id;
+        EXPECT_EQ(lent->Read(a.data(), 0, 1), 0u) << id;  // at the end
+    }
+    EXPECT_EQ(r.OpenToRead(3), nullptr);
+    EXPECT_EQ(r.Open(3), nullptr);
+}
+
+// Opening from lent bytes and from copies gives the same view, objects and
+// grid, for each design and the old attribute numbering, and the castle's
+// resources each cut short or one byte long are refused (or passed over) alike.
+TEST(BattleMapDesigns, LentBytesOpenAsCopiesDo) {
+    battle::MemoryBattleResources lent;
+    lent.data = BattleResources();
+    CopiesOnly copies(lent);
+    struct Field {
+        TestArena arena{1400 * 1024};
+        battle::MapView view;
+        battle::CBtlObjManager objects;
+        battle::CBtlGroundGrid grid;
+        battle::BattleState scene;
+        battle::BattleObjectContext context;
+        Field() {
+            context.scene = &scene;
+            context.view = &view;
+            context.grid = &grid;
+            objects.SetContext(context);
+        }
+    };
+    auto same = [](Field& a, Field& b, int32_t code) {
+        ExpectSameGrids(a.grid, b.grid, code);
+        ExpectSameViews(a.view, b.view, code);
+        ASSERT_EQ(a.objects.pointCount, b.objects.pointCount) << code;
+        EXPECT_EQ(std::memcmp(a.objects.points.data(), b.objects.points.data(), sizeof a.objects.points), 0) << code;
+        EXPECT_EQ(a.objects.headquartersDirection, b.objects.headquartersDirection) << code;
+        EXPECT_EQ(a.objects.gateCount, b.objects.gateCount) << code;
+        for (int i = 0; i < 6; ++i) {
+            ASSERT_EQ(a.objects.forts[i] != nullptr, b.objects.forts[i] != nullptr) << code << " fort " << i;
+            if (a.objects.forts[i]) EXPECT_EQ(a.objects.forts[i]->fortType, b.objects.forts[i]->fortType) << code;
+        }
+    };
+    // Opens the map from both sets: the same answer, and when open the same tables.
+    auto openBoth = [&](int32_t code, const std::string& what) {
+        Field a, b;
+        const bool fromLent = battle::OpenBattlefield(code, &a.arena.Heap(), lent, a.view, a.objects, a.grid);
+        const bool fromCopies = battle::OpenBattlefield(code, &b.arena.Heap(), copies, b.view, b.objects, b.grid);
+        EXPECT_EQ(fromLent, fromCopies) << code << " " << what;
+        if (fromLent && fromCopies) same(a, b, code);
+        battle::CloseBattlefield(a.view, a.objects, a.grid);
+        battle::CloseBattlefield(b.view, b.objects, b.grid);
+        return fromLent;
+    };
+    std::vector<int32_t> codes;
+    for (world::BattleDesign d : {world::BattleDesign::Castle, world::BattleDesign::Pass, world::BattleDesign::River,
+                                  world::BattleDesign::Field})
+        for (int32_t code = 0; code < 45; ++code)
+            if (code != 14 && world::DesignOfTerrain(battle::GetTerrainNumber(code)) == d) {
+                codes.push_back(code);
+                break;
+            }
+    ASSERT_EQ(codes.size(), 4u);
+    codes.push_back(47);
+    for (int32_t code : codes) EXPECT_TRUE(openBoth(code, "whole"));
+
+    const int32_t castle = codes.front();
+    battle::MapResourceIds ids;
+    ASSERT_TRUE(battle::GetMapResourceIds(castle, ids));
+    const int32_t read[] = {ids.projection[0], ids.projection[1], ids.projection[2], ids.heights, ids.lookup,
+                            ids.attributes, battle::GetPointTableResourceId(castle), battle::kHeadquartersResource,
+                            battle::kFortTypeResource, battle::GetPathTableResourceId(castle)};
+    int refused = 0;
+    for (int32_t id : read) {
+        ASSERT_TRUE(lent.data.count(id)) << id;
+        const std::vector<uint8_t> whole = lent.data[id];
+        lent.data[id].pop_back();
+        refused += !openBoth(castle, "resource " + std::to_string(id) + " short");
+        lent.data[id] = whole;
+        lent.data[id].push_back(0);
+        refused += !openBoth(castle, "resource " + std::to_string(id) + " long");
+        lent.data[id] = whole;
+    }
+    EXPECT_EQ(refused, 12);  // the map view's six resources, either way
 }
 
 }  // namespace
