@@ -324,14 +324,21 @@ bool CBtlGroundGrid::DraftCells(const BattleTerrain& terrain, const IGroundObjec
 
     CellDrafts& d = *drafts_;
     constexpr uint32_t kObjectTypes = 1u << 1 | 1u << 2 | 1u << 3 | 1u << 11;
-    for (int gx = 0; gx < kGridSize; ++gx)
+    // The grid's cells lie inside the terrain table (no clamping): each grid
+    // row is a run of the table's row, terrain codes 4 bytes apart. Taken
+    // into locals, as the drafts' byte stores could otherwise be any of them.
+    static_assert(kGridFirst >= 0 && kGridFirst + kGridSize <= BattleTerrain::kCells);
+    const uint8_t* const codes = terrain.attributes.data() + 2;
+    const uint32_t objectTypes = objects_ ? kObjectTypes : 0;
+    for (int gx = 0; gx < kGridSize; ++gx) {
+        const uint8_t* const row = codes + (static_cast<std::size_t>(gx + kGridFirst) * BattleTerrain::kCells + kGridFirst) * 4;
         for (int gy = 0; gy < kGridSize; ++gy) {
             const int i = Index(gx, gy);
-            const uint8_t type = terrain.TerrainCode(gx + kGridFirst, gy + kGridFirst) & 31;
+            const uint8_t type = row[4 * gy] & 31;
             const TypeRule& r = kTypes[type];
             uint32_t flags = r.flags;
             int object = -1;
-            if (objects_ && ((kObjectTypes >> type) & 1u)) {
+            if ((objectTypes >> type) & 1u) {
                 const int ax = gx + kGridFirst, ay = gy + kGridFirst;
                 if (type == 3) {
                     object = firstSquare(forts, fortCount, 6, ax, ay);
@@ -349,26 +356,28 @@ bool CBtlGroundGrid::DraftCells(const BattleTerrain& terrain, const IGroundObjec
             d.object[i] = static_cast<uint8_t>(object < 0 ? kNoObject : object);
             d.level[CellDrafts::Padded(gx, gy)] = r.level;
         }
-    // Entry rings around ramp cells.
-    for (int gx = 1; gx < kGridSize - 1; ++gx)
-        for (int gy = 1; gy < kGridSize - 1; ++gy) {
-            const uint32_t f = d.flags[Index(gx, gy)];
-            if (!(f & (kCellRampA | kCellRampB))) continue;
-            const uint32_t ring = (f & kCellRampA) ? kCellRampRingA : kCellRampRingB;
-            for (int dx = -1; dx <= 1; ++dx)
-                for (int dy = -1; dy <= 1; ++dy) {
-                    uint32_t& n = d.flags[Index(gx + dx, gy + dy)];
-                    if ((dx || dy) && !(n & (kCellRampA | kCellRampB))) n |= ring;
-                }
-        }
-    // Obstacle zones. A plain cell (neither obstacle nor fort) marks each of
-    // its eight neighbours whose level differs from its own by more than one.
+    }
+    // Entry rings around ramp cells and obstacle zones, in one pass over the
+    // inner cells: neither sets a bit that either tests. A plain cell (neither
+    // obstacle nor fort) marks each of its eight neighbours whose level
+    // differs from its own by more than one.
     std::fill(std::begin(d.plain), std::end(d.plain), uint8_t{0});
     std::fill(std::begin(d.steep), std::end(d.steep), uint8_t{0});
+    static_assert(((kCellRampRingA | kCellRampRingB | kCellNearObstacle) &
+                   (kCellRampA | kCellRampB | kCellImpassable | kCellOrthogonal | kCellHq0 | kCellHq1 | kCellGate |
+                    kCellSlope | kCellFort)) == 0);
     for (int gx = 1; gx < kGridSize - 1; ++gx)
         for (int gy = 1; gy < kGridSize - 1; ++gy) {
             const int i = Index(gx, gy);
             const uint32_t f = d.flags[i];
+            if (f & (kCellRampA | kCellRampB)) {
+                const uint32_t ring = (f & kCellRampA) ? kCellRampRingA : kCellRampRingB;
+                for (int dx = -1; dx <= 1; ++dx)
+                    for (int dy = -1; dy <= 1; ++dy) {
+                        uint32_t& n = d.flags[Index(gx + dx, gy + dy)];
+                        if ((dx || dy) && !(n & (kCellRampA | kCellRampB))) n |= ring;
+                    }
+            }
             auto mark = [&](uint32_t bits) {
                 for (int dx = -1; dx <= 1; ++dx)
                     for (int dy = -1; dy <= 1; ++dy) d.flags[Index(gx + dx, gy + dy)] |= bits;
@@ -400,30 +409,46 @@ void CBtlGroundGrid::WriteCells(PathCells path) {
     const CellDrafts& d = *drafts_;
     const bool closes = objects_ != nullptr;
     const uint32_t broken = closes ? BrokenGates(*objects_) : 0;
-    for (int gx = 0; gx < kGridSize; ++gx)
-        for (int gy = 0; gy < kGridSize; ++gy) {
-            const int i = Index(gx, gy);
-            const int p = CellDrafts::Padded(gx, gy);
-            GroundCell& c = cells_[i];
-            // A block copy of the default cell, then the cell's own fields
-            // straight into it (a default made in place and copied whole
-            // would be read back before its pieces are stored).
-            std::memcpy(static_cast<void*>(&c), &kDefaultCell, sizeof c);
-            c.x = gx;
-            c.y = gy;
-            c.flags = d.flags[i] | (d.steep[p] ? kCellNearObstacle : 0u);
-            c.objectIndex = d.object[i];
-            c.cls = d.cls[i];
-            c.level = d.level[p];
-            c.terrainType = d.type[i];
-            if (path.zones) {
-                c.zoneX = path.zones[2 * i];
-                c.zoneY = path.zones[2 * i + 1];
-                c.area = path.areas[i];
-                c.gateMask = static_cast<uint16_t>(path.areas[16384 + 2 * i] | (path.areas[16384 + 2 * i + 1] << 8));
+    // Each cell's fields are worked out first and then stored, none read back.
+    const uint32_t closeBit = closes ? 1u : 0u;
+    GroundCell* const cells = cells_.get();
+    auto write = [&](auto withPaths) {
+        for (int gx = 0; gx < kGridSize; ++gx)
+            for (int gy = 0; gy < kGridSize; ++gy) {
+                const int i = Index(gx, gy);
+                const int p = CellDrafts::Padded(gx, gy);
+                uint8_t zoneX = 0, zoneY = 0, area = 0;
+                uint16_t gateMask = 0;
+                if constexpr (decltype(withPaths)::value) {
+                    zoneX = path.zones[2 * i];
+                    zoneY = path.zones[2 * i + 1];
+                    area = path.areas[i];
+                    gateMask = static_cast<uint16_t>(path.areas[16384 + 2 * i] | (path.areas[16384 + 2 * i + 1] << 8));
+                }
+                uint32_t flags = d.flags[i] | (d.steep[p] ? kCellNearObstacle : 0u);
+                if ((gateMask >> broken) & closeBit) flags |= kCellClosed;
+                GroundCell& c = cells[i];
+                // A block copy of the default cell, then the cell's own fields
+                // straight into it (a default made in place and copied whole
+                // would be read back before its pieces are stored).
+                std::memcpy(static_cast<void*>(&c), &kDefaultCell, sizeof c);
+                c.x = gx;
+                c.y = gy;
+                c.flags = flags;
+                c.objectIndex = d.object[i];
+                c.cls = d.cls[i];
+                c.level = d.level[p];
+                c.terrainType = d.type[i];
+                c.area = area;
+                c.gateMask = gateMask;
+                c.zoneX = zoneX;
+                c.zoneY = zoneY;
             }
-            if (closes && ((c.gateMask >> broken) & 1u)) c.flags |= kCellClosed;
-        }
+    };
+    if (path.zones)
+        write(std::true_type{});
+    else
+        write(std::false_type{});
     std::fill_n(spread_.get(), kGridCells, SpreadLayers{});
     handSpread_ = false;
     handMarksAtClear_ = handMarks_.load(std::memory_order_relaxed);
