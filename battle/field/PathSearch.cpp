@@ -511,7 +511,16 @@ bool FindRouteReference(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2
 // everything outside C and its entries once every entry has opened. The search
 // counts the exits and entries left as costly cells open (just before each
 // opens: a cell that brings a count to 0 is live under its own cut, so it
-// makes no difference to the keys). An exit that units
+// makes no difference to the keys). With the goal on costly ground, in pool P
+// (the costly cells joined to every costly neighbour, see Chambers), a static
+// step into P from a cell outside it comes from a chamber's cell and enters
+// one of P's shore cells (every two costly neighbours are in one pool, closed
+// cells are never popped): so D = everything outside P once every shore cell
+// has opened, whoever opened it, and the search to a ford no longer floods
+// the whole field for the 256-fold steps into it. The goal is counted only by
+// opening, which ends the search: a goal on a shore cell is never cut to. Such
+// a search is not speculated on (the other shore cells would be tripwires that
+// the pool's own pops open). An exit that units
 // block, or that is never reached, keeps its count above 0: no cut, the same
 // route. A route's part before the cut runs through cells the cut leaves dead;
 // their g and parents were settled before it.
@@ -642,25 +651,40 @@ struct Chambers {
     std::vector<uint16_t> label;    // per cell: 0 closed or costly, else its chamber (a number only compared)
     std::vector<uint16_t> exits;    // per chamber: its exits
     std::vector<uint16_t> entries;  // per chamber: its entries
+    // The pools: the components of the costly cells (every two costly
+    // neighbours joined), 0 for the other cells; a pool's shore cells are its
+    // cells with a step into them from a chamber's cell (shore: 1 per cell),
+    // shores[p] how many pool p has.
+    std::vector<uint16_t> pool;
+    std::vector<uint8_t> shore;
+    std::vector<uint16_t> shores;
     // The exits of chamber c, by cell: exitCells[exitFirst[c]] up to exitCells[exitFirst[c + 1]].
     std::vector<uint32_t> exitFirst;
     std::vector<int16_t> exitCells;
     // The cells of a chamber (outside) or outside it (inside false), one bit a
     // cell (VisitBits::SetCells), made when a cut first asks: a few kept.
+    // (The cells outside a pool: a run of chamber 0 with inPool set.)
     struct Run {
         uint16_t chamber;
         bool inside;
+        bool inPool;
         std::vector<uint8_t> bits;
     };
     std::vector<Run> runs;
     uint16_t LabelOf(int i) const { return label[static_cast<std::size_t>(i)]; }
-    const uint8_t* RunOf(uint16_t chamber, bool inside) {
+    uint16_t PoolOf(int i) const { return pool[static_cast<std::size_t>(i)]; }
+    const uint8_t* RunOf(uint16_t chamber, bool inside) { return RunBy(chamber, inside, false); }
+    const uint8_t* RunOutsidePool(uint16_t p) { return RunBy(p, false, true); }
+
+private:
+    const uint8_t* RunBy(uint16_t n, bool inside, bool inPool) {
         for (const Run& r : runs)
-            if (r.chamber == chamber && r.inside == inside) return r.bits.data();
+            if (r.chamber == n && r.inside == inside && r.inPool == inPool) return r.bits.data();
         if (runs.size() == 4) runs.erase(runs.begin());
-        Run& r = runs.emplace_back(Run{chamber, inside, std::vector<uint8_t>(kGridCells / 8, 0)});
+        Run& r = runs.emplace_back(Run{n, inside, inPool, std::vector<uint8_t>(kGridCells / 8, 0)});
+        const std::vector<uint16_t>& by = inPool ? pool : label;
         for (int i = 0; i < kGridCells; ++i)
-            if ((label[static_cast<std::size_t>(i)] == chamber) == inside)
+            if ((by[static_cast<std::size_t>(i)] == n) == inside)
                 r.bits[static_cast<std::size_t>(i) >> 3] |= static_cast<uint8_t>(1u << (i & 7));
         return r.bits.data();
     }
@@ -1024,6 +1048,30 @@ Chambers& ChambersOf(ReachVariant& v, bool costlyGates, ReachCache& rc) {
     for (int i = 0; i < kGridCells; ++i) {
         if (open[i] || (cells[i].bits & kReachClosed)) continue;
         eachOnce(i, StaticMovesInto(v, i), [&](uint16_t c) { ch.exitCells[fill[c]++] = static_cast<int16_t>(i); });
+    }
+    // The pools: costly cells joined to every costly neighbour (more than the
+    // steps join, which only makes pools larger), and their shores.
+    auto costly = [&](int i) { return !open[i] && !(cells[i].bits & kReachClosed); };
+    std::fill(shutAround, shutAround + kGridCells, uint8_t{0});
+    for (int i = 0; i < kGridCells; ++i) {
+        if (costly(i)) continue;
+        for (uint32_t rest = cells[i].inGrid; rest; rest &= rest - 1) {
+            const int k = std::countr_zero(rest);
+            shutAround[i + kNeighbourOffset[k]] |= static_cast<uint8_t>(1u << Opposite(k));
+        }
+    }
+    LabelRuns(rc, costly, [&](int i) { return static_cast<uint32_t>(cells[i].inGrid & ~shutAround[i]); }, ch.pool);
+    const uint16_t pools = *std::max_element(ch.pool.begin(), ch.pool.end());
+    ch.shores.assign(static_cast<std::size_t>(pools) + 1, 0);
+    ch.shore.assign(kGridCells, 0);
+    for (int i = 0; i < kGridCells; ++i) {
+        if (!costly(i)) continue;
+        for (uint32_t rest = StaticMovesInto(v, i); rest; rest &= rest - 1)
+            if (ch.LabelOf(i + kNeighbourOffset[std::countr_zero(rest)]) != 0) {
+                ch.shore[static_cast<std::size_t>(i)] = 1;
+                ++ch.shores[ch.PoolOf(i)];
+                break;
+            }
     }
     return ch;
 }
@@ -1434,10 +1482,12 @@ search:
     // dead: the start's chamber, or every cell outside the goal's chamber and
     // its entries (once they have all opened, none opens again: outside the
     // goal's chamber only).
+    // A goal on costly ground: its pool's shore cells not yet opened, and
+    // once they all have, every cell outside the pool is dead.
     Chambers* ch = nullptr;
-    uint16_t startChamber = 0, goalChamber = 0;
-    int32_t exitsLeft = -1, entriesLeft = -1;
-    bool cutStart = false, cutToGoal = false;
+    uint16_t startChamber = 0, goalChamber = 0, goalPool = 0;
+    int32_t exitsLeft = -1, entriesLeft = -1, shoresLeft = -1;
+    bool cutStart = false, cutToGoal = false, cutToPool = false;
     // The speculative cut of the start's chamber (see the notes): a pop of a
     // key at or past `watch` asks onWatch. Waiting: for the pop after the
     // first exit opened; margin: for the pops to pass that pop's g + h by the
@@ -1464,11 +1514,13 @@ search:
             goalChamber = ch->LabelOf(goalIndex);
             if (startChamber != 0 && startChamber != goalChamber) exitsLeft = ch->exits[startChamber];
             if (goalChamber != 0) entriesLeft = ch->entries[goalChamber];
+            goalPool = ch->PoolOf(goalIndex);
+            if (goalPool != 0) shoresLeft = ch->shores[goalPool];
             goalIsExit = goalChamber == 0 && startChamber != 0 && stepsInto(goalIndex, StaticMovesInto(v, goalIndex), startChamber);
         }
         if (exitsLeft > 0 && stepsInto(i, StaticMovesInto(v, i), startChamber)) {
             // The first exit: wait for the margin (the goal is no tripwire: its opening ends a search).
-            if (--exitsLeft > 0 && guess == Guess::kNone && speculate && !goalIsExit) {
+            if (--exitsLeft > 0 && guess == Guess::kNone && speculate && !goalIsExit && shoresLeft < 0) {
                 guess = Guess::kWaiting;
                 watch = 0;
             }
@@ -1477,16 +1529,18 @@ search:
             watch = 0;
         }
         if (entriesLeft > 0 && entryOfGoal(i)) --entriesLeft;
+        if (shoresLeft > 0 && ch->shore[static_cast<std::size_t>(i)] && ch->PoolOf(i) == goalPool) --shoresLeft;
     };
     // Whether a cell on the heap is dead, once the flood is cut.
     auto dead = [&](int i) {
+        if (cutToPool) return ch->PoolOf(i) != goalPool;
         const uint16_t c = ch->LabelOf(i);
         return cutToGoal ? c != goalChamber && !(c == 0 && entryOfGoal(i)) : c == startChamber;
     };
     // A count has come to 0: the cells it leaves dead lose their keys (the
     // goal's count may still come to 0 after the start's).
     auto cut = [&]() __attribute__((noinline)) {
-        if (!cutStart && !cutToGoal) ++g_stats.floodCuts;
+        if (!cutStart && !cutToGoal && !cutToPool) ++g_stats.floodCuts;
         if (exitsLeft == 0) {
             cutStart = true;
             exitsLeft = -1;
@@ -1495,12 +1549,19 @@ search:
             cutToGoal = true;
             exitsLeft = entriesLeft = -1;
         }
+        if (shoresLeft == 0) {
+            ++g_stats.poolCuts;
+            cutToPool = true;
+            exitsLeft = entriesLeft = shoresLeft = -1;
+        }
         // A proven cut ends the speculation: the start's chamber and the
         // tripwires are dead under it, its route the whole search's.
         guess = Guess::kNone;
         if (!aborted) watch = KeyHeap::kNone;
         // Every dead cell visited: none opens again (the entries of the goal's chamber are visited already).
-        visited.SetCells(cutToGoal ? ch->RunOf(goalChamber, false) : ch->RunOf(startChamber, true));
+        visited.SetCells(cutToPool   ? ch->RunOutsidePool(goalPool)
+                         : cutToGoal ? ch->RunOf(goalChamber, false)
+                                     : ch->RunOf(startChamber, true));
         const std::size_t before = open.Size();
         open.DropIf([&](uint64_t key) { return dead(static_cast<int>(opened[0xFFFFu - (key & 0xFFFFu)] & 0xFFFFu)); });
         g_stats.keysDropped += before - open.Size();
@@ -1623,7 +1684,7 @@ search:
     };
     if (!liveGates && CostlyStep(steps[startIndex], costlyGate != 0)) {
         countBorder(startIndex);
-        if (entriesLeft == 0) cut();
+        if (entriesLeft == 0 || shoresLeft == 0) cut();
     }
     for (uint64_t key; (key = open.Pop()) != KeyHeap::kNone;) {
         if (key >= watch && !onWatch(key)) {
@@ -1667,7 +1728,7 @@ search:
                 // The goal opens uncounted: the search ends there.
                 if (!liveGates && i != goalIndex) {
                     countBorder(i);
-                    if (exitsLeft == 0 || entriesLeft == 0) cut();
+                    if (exitsLeft == 0 || entriesLeft == 0 || shoresLeft == 0) cut();
                 }
             } else if (soft && ((nb & softStepBits) || units[i].layer2 != 0) && softBlocked(i)) {
                 cost *= 8;

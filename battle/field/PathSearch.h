@@ -160,7 +160,9 @@ bool NoObstacleBetween(const CBtlGroundGrid& grid, Vec2 a, Vec2 b, uint32_t q);
 // those, the ones that ask about units), searches whose flood was cut at a
 // chamber's costly border and the heap keys the cuts dropped, searches whose
 // flood was cut before every way out of the start's chamber had opened (a
-// speculation) and those of them searched again in full (aborts).
+// speculation) and those of them searched again in full (aborts), and
+// searches to a goal on costly ground cut to the goal's pool once every cell
+// of its shore had opened (poolCuts).
 struct PathSearchStats {
     uint64_t searches = 0;
     uint64_t nodeFailures = 0;
@@ -172,6 +174,7 @@ struct PathSearchStats {
     uint64_t keysDropped = 0;
     uint64_t speculations = 0;
     uint64_t aborts = 0;
+    uint64_t poolCuts = 0;
 };
 PathSearchStats& GetPathSearchStats();
 

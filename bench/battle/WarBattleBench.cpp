@@ -19,6 +19,7 @@
 #include "BenchWorld.h"
 #include "battle/commands/ReplayFile.h"
 #include "battle/driver/BattleDriver.h"
+#include "battle/field/PathSearch.h"
 #include "battle/scene/BattleHarness.h"
 #include "data/AdjustParam.h"
 #include "data/records/City.h"
@@ -90,6 +91,7 @@ void BM_WarBattleEndToEnd(benchmark::State& state) {
     std::vector<double> full, alone;
     double resident = 0, reserved = 0;
     int32_t fought = 0, ticks = 0, overruns = 0;
+    const battle::PathSearchStats statsBefore = battle::GetPathSearchStats();
     for (auto _ : state) {
         for (const int32_t code : w.maps) {
             // End to end.
@@ -131,6 +133,11 @@ void BM_WarBattleEndToEnd(benchmark::State& state) {
     state.counters["reserved_MB"] = reserved / (1 << 20);
     state.counters["replay_files"] = w.sink.files;
     state.counters["overruns"] = overruns;  // battles ended at the tick cap: 0 expected
+    // Route searches a battle, and those to a goal on costly ground cut to its pool.
+    const battle::PathSearchStats& statsAfter = battle::GetPathSearchStats();
+    const double battles = static_cast<double>(full.size() + alone.size());
+    state.counters["searches"] = battles > 0 ? static_cast<double>(statsAfter.searches - statsBefore.searches) / battles : 0;
+    state.counters["pool_cuts"] = battles > 0 ? static_cast<double>(statsAfter.poolCuts - statsBefore.poolCuts) / battles : 0;
 }
 
 }  // namespace

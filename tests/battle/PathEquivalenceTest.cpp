@@ -1593,3 +1593,157 @@ TEST_F(FloodSpeculation, RoutesAcrossBandsOfCostlyGroundEqualTheLiteralSearch) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace battle;
+
+// A river of walls across the field with a bridge and fords of costly ground
+// (a ford is a pool: its costly cells joined), and goals in the fords, on
+// their shores and beside them. A search to a goal in a pool floods the open
+// ground until every shore cell of the pool (a cell of it with a step into it
+// from open ground) has opened; from then on only the pool's cells are live.
+// The fords' shapes vary: across the whole river or part of it (a shore on
+// one bank only), with a wall inside, with a shut gate in it (costly for the
+// charge's queries, so part of the pool then), at the field's edge, a single
+// cell. Units stand on shore cells here and there (blocking or weighing the
+// steps onto them). Every route must stay the literal search's.
+struct RiverLayout {
+    const char* what;
+    int depth;         // of the river, in cells
+    bool halfFords;    // the fords reach from the south bank only part way across
+    bool wallInFord;   // a wall cell in the middle of each ford
+    bool gateInFord;   // a gate (shut to side 0) beside each ford, in the river
+    bool edgeFord;     // a ford at the field's west edge
+    bool unitsOnShore; // units on cells of the fords' shores
+    bool islands = false;  // open cells inside each ford, reached across its costly cells only
+    bool marshes = false;  // pools in the open south field, squares without their corners: their cells
+                           // beside a missing corner are shores by a diagonal step only
+};
+
+class FloodPools : public GroundFixture {
+protected:
+    static constexpr int kRiver = 120, kBridge = 125, kFordA = 80, kFordB = 168, kFordWidth = 6;
+    void MakeRiver(const RiverLayout& l, Lcg& rng) {
+        for (int x = 64; x < 192; ++x)
+            for (int y = 64; y < 192; ++y) terrain.SetTerrainCode(x, y, 4);
+        objects.gates.clear();
+        objects.forts.clear();
+        Fill(64, kRiver, 128, l.depth, 8);
+        Fill(kBridge, kRiver, 7, l.depth, 4);
+        for (const int at : {kFordA, kFordB}) {
+            const int deep = l.halfFords ? std::max(1, l.depth - 2) : l.depth;
+            Fill(at, kRiver + l.depth - deep, kFordWidth, deep, 10);
+            if (l.wallInFord) Fill(at + kFordWidth / 2, kRiver + l.depth - deep / 2 - 1, 1, 1, 8);
+            if (l.islands) {
+                Fill(at + 1, kRiver + 2, 1, 1, 4);
+                Fill(at + 3, kRiver + 1, 1, 2, 4);
+            }
+            if (l.gateInFord && objects.gates.size() < 4) {
+                Fill(at + kFordWidth, kRiver, 2, l.depth, 11);
+                objects.gates.push_back({true, at + kFordWidth, kRiver, 1, 1});
+            }
+        }
+        if (l.edgeFord) Fill(64, kRiver, 3, l.depth, 10);
+        Fill(150, 150, 1, 1, 10);  // a pool of one cell in the south field
+        if (l.marshes)
+            for (const int at : {80, 100, 160}) {
+                const int size = at == 100 ? 6 : 5, y = at == 160 ? 140 : 150;
+                Fill(at, y, size, size, 10);
+                for (const int cx : {at, at + size - 1})
+                    for (const int cy : {y, y + size - 1}) Fill(cx, cy, 1, 1, 4);
+            }
+        for (int blob = 0; blob < 6; ++blob)
+            Fill(66 + static_cast<int>(rng.Next(120)), 66 + static_cast<int>(rng.Next(50)), 1 + rng.Next(4),
+                 1 + rng.Next(4), 8);
+        ASSERT_EQ(Build(), 1);
+        for (int u = 0; u < 40; ++u) {
+            GroundCell& c = grid.CellAtGrid(static_cast<int>(rng.Next(128)), static_cast<int>(rng.Next(128)));
+            grid.SetSpreadLayers(c, c.layers[2] | 1u << rng.Next(32), c.layers[3] | 1u << rng.Next(32));
+        }
+        if (l.unitsOnShore)
+            for (const int at : {kFordA, kFordB})
+                for (int x = at; x < at + kFordWidth; x += 2) {
+                    GroundCell& c = grid.CellAt(x, kRiver + (x & 2 ? 0 : l.depth - 1));
+                    const uint32_t unit = 1u << rng.Next(32);
+                    grid.SetSpreadLayers(c, c.layers[2] | unit, c.layers[3] | unit);
+                }
+    }
+    static Vec2 At(int x, int y, Lcg& rng) {
+        return Vec2{static_cast<int32_t>(x * kCellFixed + rng.Next(kCellFixed)),
+                    static_cast<int32_t>(y * kCellFixed + rng.Next(kCellFixed))};
+    }
+    // A point in or by a ford (or the one-cell pool), or anywhere on either bank.
+    static Vec2 Point(Lcg& rng, bool nearFord, const RiverLayout& l) {
+        if (!nearFord) return FieldPoint(rng);
+        if (l.marshes && rng.Next(2)) {
+            const int at = std::array{80, 100, 160}[rng.Next(3)], y = at == 160 ? 140 : 150;
+            return At(at + static_cast<int>(rng.Next(6)), y + static_cast<int>(rng.Next(6)), rng);
+        }
+        switch (rng.Next(4)) {
+        case 0: return At(150 - 1 + static_cast<int>(rng.Next(3)), 150 - 1 + static_cast<int>(rng.Next(3)), rng);
+        case 1:
+            if (l.edgeFord) return At(64 + static_cast<int>(rng.Next(4)), kRiver - 1 + static_cast<int>(rng.Next(static_cast<uint32_t>(l.depth + 2))), rng);
+            [[fallthrough]];
+        default: {
+            const int at = rng.Next(2) ? kFordA : kFordB;
+            return At(at - 1 + static_cast<int>(rng.Next(kFordWidth + 2)),
+                      kRiver - 1 + static_cast<int>(rng.Next(static_cast<uint32_t>(l.depth + 2))), rng);
+        }
+        }
+    }
+};
+
+TEST_F(FloodPools, RoutesToGoalsInPoolsOfCostlyGroundEqualTheLiteralSearch) {
+    const RiverLayout layouts[] = {
+        {"fords across a river four cells deep", 4, false, false, false, false, false},
+        {"fords across a river one cell deep", 1, false, false, false, false, false},
+        {"fords from the south bank part way across", 5, true, false, false, false, false},
+        {"a wall in each ford", 4, false, true, false, false, false},
+        {"a gate beside each ford", 3, false, false, true, false, false},
+        {"a ford at the field's edge", 4, false, false, false, true, false},
+        {"units on the fords' shores", 4, false, false, false, false, true},
+        {"islands in each ford", 5, false, false, false, false, false, true},
+        {"marshes in the south field", 4, false, false, false, false, false, false, true},
+    };
+    const uint32_t queries[] = {kQueryCostlyGate, kQueryCostlyGate | kQuerySoftStrangers, 0, kQuerySoftEnemies,
+                                kQueryCostlyGate | kQueryLayer3Enemies, kQueryOrthogonal,
+                                kQueryCostlyGate | kQuerySoftStrangers | kQuerySoftIsHard};
+    Lcg rng{31337};
+    for (const RiverLayout& l : layouts) {
+        SCOPED_TRACE(l.what);
+        ASSERT_NO_FATAL_FAILURE(MakeRiver(l, rng));
+        const uint64_t cutsBefore = GetPathSearchStats().poolCuts;
+        int differ = 0, found = 0, searches = 0;
+        // The marshes' diagonal shores matter to a route only now and then: more searches there.
+        for (int i = 0; i < (l.marshes ? 300 : 80); ++i) {
+            FakeMover m = OneUnitMover(rng);
+            const uint32_t q = queries[rng.Next(std::size(queries))];
+            // Mostly to a ford from anywhere; now and then from a ford, or within one.
+            const int kind = static_cast<int>(rng.Next(8));
+            Vec2 a = Point(rng, kind >= 6, l), b = Point(rng, kind != 7 || rng.Next(2), l);
+            if (l.marshes) {  // from the south field into a marsh
+                a = At(64 + static_cast<int>(rng.Next(128)), kRiver + 4 + static_cast<int>(rng.Next(68)), rng);
+                const int at = std::array{80, 100, 160}[rng.Next(3)], y = at == 160 ? 140 : 150;
+                b = At(at + static_cast<int>(rng.Next(6)), y + static_cast<int>(rng.Next(6)), rng);
+            }
+            if (!FreshSearchMatches(grid, a, b, &m, q, found, searches)) {
+                ++differ;
+                ADD_FAILURE() << "search " << i << " query " << q << " side " << m.side << " from " << a.x << ", " << a.y
+                              << " to " << b.x << ", " << b.y;
+            }
+        }
+        EXPECT_EQ(differ, 0);
+        EXPECT_GT(found, searches / 2) << "most ends have a route";
+        if (l.islands) {
+            // Open cells inside a ford make shores of the costly cells round them, which open late.
+        } else if (l.depth > 1) {
+            EXPECT_GT(GetPathSearchStats().poolCuts - cutsBefore, 4u) << "floods to the fords are cut to them";
+        } else {
+            // Every cell of a ford one cell deep is a shore: a goal there opens before the last shore.
+            EXPECT_EQ(GetPathSearchStats().poolCuts - cutsBefore, 0u);
+        }
+    }
+}
+
+}  // namespace
