@@ -1164,6 +1164,7 @@ struct SearchSpace {
     std::unique_ptr<int16_t[]> parent{new int16_t[kGridCells + 1]};
     std::vector<int16_t> path;                                        // the route found, goal first
     std::unique_ptr<int16_t[]> quiet{new int16_t[kGridCells]};        // a memo entry's quiet cells, gathered
+    std::array<uint64_t, kGridCells / 64> asked{};                    // the cells a memo entry notes, one bit each
     KeyHeap open;
 };
 thread_local SearchSpace t_space;
@@ -1710,18 +1711,26 @@ search:
                 else r.answers.push_back(static_cast<uint16_t>(i | a << kAnswerShift));
             };
             if (askCells) {
-                visited.Clear();
-                auto noteOnce = [&](int i) {
-                    if (visited.Test(i)) return;
-                    visited.Set(i);
-                    note(i);
-                };
+                // The cells as one run of bits, set without a test (a cell is
+                // the neighbour of several), then noted once each in cell order.
+                std::array<uint64_t, kGridCells / 64>& asked = sp.asked;
+                asked.fill(0);
+                auto mark = [&](int i) { asked[static_cast<std::size_t>(i) >> 6] |= uint64_t{1} << (i & 63); };
                 for (uint32_t j = 0; j < order; ++j) {
                     const int i = static_cast<int>(opened[j] & 0xFFFFu);
-                    noteOnce(i);
+                    mark(i);
                     for (uint32_t rest = rcells[i].inGrid & ~rcells[i].blocked; rest; rest &= rest - 1)
-                        noteOnce(i + kOffset[std::countr_zero(rest)]);
+                        mark(i + kOffset[std::countr_zero(rest)]);
                 }
+                for (std::size_t w = 0; w < asked.size(); ++w)
+                    for (uint64_t bits = asked[w]; bits; bits &= bits - 1) {
+                        const int i = static_cast<int>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+                        // unitAnswer's first test, at hand (as below).
+                        uint64_t layers;
+                        std::memcpy(&layers, &units[i], sizeof layers);
+                        if (layers == 0 && !(rcells[i].bits & askedBits)) *quietEnd++ = static_cast<int16_t>(i);
+                        else note(i);
+                    }
             } else {
                 for (uint32_t j = 0; j < order; ++j) {
                     const int i = static_cast<int>(opened[j] & 0xFFFFu);
