@@ -1390,11 +1390,34 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
     // it fails again, and its entry needs no check of the answers.
     // Whether every cell of the entry answers as it did: a quiet cell with no
     // units answers 0 at once (unitAnswer's own first test).
+    //
+    // A quiet cell has none of the cell bits the answer reads (the orthogonal
+    // and gate bits of the soft test; live gates keep no entries), so units
+    // alone make its answer: not 0 exactly when the blocking layer holds an
+    // enemy the query asks about, or the soft test answers true (blockedNow's
+    // other part, soft cells held hard, is that same test).
+    auto quietAnswers = [&](int i) { return (layer3 && (units[i].layer3 & enemies)) || (soft && softBlocked(i)); };
+    auto layersOf = [&](int i) {
+        uint64_t layers;
+        static_assert(sizeof(CBtlGroundGrid::SpreadLayers) == sizeof layers);
+        std::memcpy(&layers, &units[i], sizeof layers);
+        return layers;
+    };
     auto answersAsBefore = [&](const RouteMemoEntry& r) {
         for (const uint16_t a : r.answers)
             if (unitAnswer(a & ((1 << kAnswerShift) - 1)) != a >> kAnswerShift) return false;
-        for (const int16_t i : r.quiet)
-            if ((units[i].layer2 | units[i].layer3) != 0 && unitAnswer(i) != 0) return false;
+        // Most quiet cells still hold no units: four at a time, with one test.
+        const int16_t* const quiet = r.quiet.data();
+        const std::size_t count = r.quiet.size();
+        std::size_t j = 0;
+        for (; j + 4 <= count; j += 4) {
+            if ((layersOf(quiet[j]) | layersOf(quiet[j + 1]) | layersOf(quiet[j + 2]) | layersOf(quiet[j + 3])) == 0)
+                continue;
+            for (std::size_t k = j; k < j + 4; ++k)
+                if (layersOf(quiet[k]) != 0 && quietAnswers(quiet[k])) return false;
+        }
+        for (; j < count; ++j)
+            if (layersOf(quiet[j]) != 0 && quietAnswers(quiet[j])) return false;
         return true;
     };
     if (e && ((!e->found && !askCells) || answersAsBefore(*e))) {
