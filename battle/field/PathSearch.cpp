@@ -1212,6 +1212,7 @@ struct SearchSpace {
     std::unique_ptr<int16_t[]> parent{new int16_t[kGridCells + 1]};
     std::vector<int16_t> path;                                        // the route found, goal first
     std::unique_ptr<int16_t[]> quiet{new int16_t[kGridCells]};        // a memo entry's quiet cells, gathered
+    std::array<uint64_t, kGridCells / 64> asked{};                    // the cells a memo entry notes, one bit each
     KeyHeap open;
 };
 thread_local SearchSpace t_space;
@@ -1437,11 +1438,34 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
     // it fails again, and its entry needs no check of the answers.
     // Whether every cell of the entry answers as it did: a quiet cell with no
     // units answers 0 at once (unitAnswer's own first test).
+    //
+    // A quiet cell has none of the cell bits the answer reads (the orthogonal
+    // and gate bits of the soft test; live gates keep no entries), so units
+    // alone make its answer: not 0 exactly when the blocking layer holds an
+    // enemy the query asks about, or the soft test answers true (blockedNow's
+    // other part, soft cells held hard, is that same test).
+    auto quietAnswers = [&](int i) { return (layer3 && (units[i].layer3 & enemies)) || (soft && softBlocked(i)); };
+    auto layersOf = [&](int i) {
+        uint64_t layers;
+        static_assert(sizeof(CBtlGroundGrid::SpreadLayers) == sizeof layers);
+        std::memcpy(&layers, &units[i], sizeof layers);
+        return layers;
+    };
     auto answersAsBefore = [&](const RouteMemoEntry& r) {
         for (const uint16_t a : r.answers)
             if (unitAnswer(a & ((1 << kAnswerShift) - 1)) != a >> kAnswerShift) return false;
-        for (const int16_t i : r.quiet)
-            if ((units[i].layer2 | units[i].layer3) != 0 && unitAnswer(i) != 0) return false;
+        // Most quiet cells still hold no units: four at a time, with one test.
+        const int16_t* const quiet = r.quiet.data();
+        const std::size_t count = r.quiet.size();
+        std::size_t j = 0;
+        for (; j + 4 <= count; j += 4) {
+            if ((layersOf(quiet[j]) | layersOf(quiet[j + 1]) | layersOf(quiet[j + 2]) | layersOf(quiet[j + 3])) == 0)
+                continue;
+            for (std::size_t k = j; k < j + 4; ++k)
+                if (layersOf(quiet[k]) != 0 && quietAnswers(quiet[k])) return false;
+        }
+        for (; j < count; ++j)
+            if (layersOf(quiet[j]) != 0 && quietAnswers(quiet[j])) return false;
         return true;
     };
     if (e && ((!e->found && !askCells) || answersAsBefore(*e))) {
@@ -1771,18 +1795,26 @@ search:
                 else r.answers.push_back(static_cast<uint16_t>(i | a << kAnswerShift));
             };
             if (askCells) {
-                visited.Clear();
-                auto noteOnce = [&](int i) {
-                    if (visited.Test(i)) return;
-                    visited.Set(i);
-                    note(i);
-                };
+                // The cells as one run of bits, set without a test (a cell is
+                // the neighbour of several), then noted once each in cell order.
+                std::array<uint64_t, kGridCells / 64>& asked = sp.asked;
+                asked.fill(0);
+                auto mark = [&](int i) { asked[static_cast<std::size_t>(i) >> 6] |= uint64_t{1} << (i & 63); };
                 for (uint32_t j = 0; j < order; ++j) {
                     const int i = static_cast<int>(opened[j] & 0xFFFFu);
-                    noteOnce(i);
+                    mark(i);
                     for (uint32_t rest = rcells[i].inGrid & ~rcells[i].blocked; rest; rest &= rest - 1)
-                        noteOnce(i + kOffset[std::countr_zero(rest)]);
+                        mark(i + kOffset[std::countr_zero(rest)]);
                 }
+                for (std::size_t w = 0; w < asked.size(); ++w)
+                    for (uint64_t bits = asked[w]; bits; bits &= bits - 1) {
+                        const int i = static_cast<int>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+                        // unitAnswer's first test, at hand (as below).
+                        uint64_t layers;
+                        std::memcpy(&layers, &units[i], sizeof layers);
+                        if (layers == 0 && !(rcells[i].bits & askedBits)) *quietEnd++ = static_cast<int16_t>(i);
+                        else note(i);
+                    }
             } else {
                 for (uint32_t j = 0; j < order; ++j) {
                     const int i = static_cast<int>(opened[j] & 0xFFFFu);

@@ -642,6 +642,83 @@ TEST_F(PathEquivalence, RepeatsSeeUnitsOfTheSoftLayerLeave) {
     EXPECT_GT(changed, 10);
 }
 
+// A unit that comes beside the last cell a search closed (the goal's parent
+// on the route), on a neighbour the search asked whether units block it but
+// never opened (the search ends when the goal opens, and the neighbour comes
+// after the goal in the order of steps): the cell now holds to the orthogonal
+// rule, so a goal a diagonal step from it opens from another cell. The repeat
+// must see that cell though it is on no route and was never opened. The
+// literal search, which goes on until it closes the goal, tells the
+// neighbours the goal's parent opened (their parent). Each row puts a unit
+// there that the query counts as blocking; in the rows where it leaves again
+// the repeat after it has gone must see the diagonal step open once more (the
+// search with the unit noted the cell as one that answered).
+TEST_F(PathEquivalence, RepeatsSeeUnitsBesideTheGoalsParent) {
+    struct Row {
+        const char* what;
+        uint32_t q;
+        bool blockingLayer;  // the unit shows in layer 3 (else in layer 2)
+        bool leaves;         // the unit goes again, and the search is asked once more
+    };
+    const Row rows[] = {
+        {"an enemy in the blocking layer", kQueryLayer3Enemies, true, false},
+        {"an enemy in the soft layer, soft cells held hard", kQuerySoftEnemies | kQuerySoftIsHard, false, false},
+        {"an enemy in the soft layer, soft cells held hard, gates asked", kQuerySoftEnemies | kQuerySoftIsHard | kQueryGate,
+         false, false},
+        {"an enemy in the blocking layer that leaves", kQueryLayer3Enemies, true, true},
+        {"an enemy in the soft layer that leaves, soft cells held hard", kQuerySoftEnemies | kQuerySoftIsHard, false, true},
+    };
+    for (const Row& row : rows) {
+        Lcg rng{9292};
+        ASSERT_NO_FATAL_FAILURE(MakeCutGround(rng));
+        auto point = [&] { return FieldPoint(rng); };
+        int differ = 0, changed = 0, tried = 0;
+        for (int i = 0; i < 400 && tried < 40; ++i) {
+            const FakeMover m = OneUnitMover(rng);
+            const Vec2 a = point(), b = point();
+            const RouteFacts first = SearchFacts(FindRoute, grid, a, b, &m, row.q);
+            differ += !(SearchFacts(FindRouteReference, grid, a, b, &m, row.q) == first);
+            if (first.cells.size() < 3) continue;
+            const auto [gx, gy] = first.cells.back();
+            const auto [px, py] = first.cells[first.cells.size() - 2];
+            if (gx == px || gy == py) continue;  // the goal a diagonal step from its parent
+            // The steps in the search's order; those after the goal's the parent opened.
+            constexpr int kSteps[8][2] = {{0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}};
+            const GroundCell& parent = grid.CellAtGrid(px, py);
+            int goalStep = 0;
+            while (px + kSteps[goalStep][0] != gx || py + kSteps[goalStep][1] != gy) ++goalStep;
+            std::vector<GroundCell*> beside;
+            for (int k = goalStep + 1; k < 8; ++k) {
+                const int x = px + kSteps[k][0], y = py + kSteps[k][1];
+                if (x < 0 || y < 0 || x >= kGridSize || y >= kGridSize) continue;
+                GroundCell& n = grid.CellAtGrid(x, y);
+                if (n.parent == &parent && n.layers[2] == 0 && n.layers[3] == 0) beside.push_back(&n);
+            }
+            if (beside.empty()) continue;
+            ++tried;
+            GroundCell& n = *beside[rng.Next(static_cast<uint32_t>(beside.size()))];
+            const uint32_t enemy = m.enemies & (0x00010001u << rng.Next(16));
+            if (row.blockingLayer) grid.SetSpreadLayers(n, 0, enemy);
+            else grid.SetSpreadLayers(n, enemy, 0);
+            const RouteFacts fast = SearchFacts(FindRoute, grid, a, b, &m, row.q);
+            const RouteFacts literal = SearchFacts(FindRouteReference, grid, a, b, &m, row.q);
+            differ += !(fast == literal);
+            grid.SetSpreadLayers(n, 0, 0);
+            if (!row.leaves) {
+                changed += !(literal == first);
+                continue;
+            }
+            const RouteFacts fastAfter = SearchFacts(FindRoute, grid, a, b, &m, row.q);
+            const RouteFacts literalAfter = SearchFacts(FindRouteReference, grid, a, b, &m, row.q);
+            differ += !(fastAfter == literalAfter);
+            changed += !(literalAfter == literal);
+        }
+        EXPECT_EQ(differ, 0) << row.what;
+        EXPECT_GT(tried, 10) << row.what;
+        EXPECT_GE(2 * changed, tried) << row.what << ": the unit beside the goal's parent changes most routes";
+    }
+}
+
 // A line whose cell rectangle holds no obstacle cell is walked without testing
 // its samples (a unit's formation points): the rectangle's answer must match
 // its cells, and then no sample may be blocked for any mover, level or query;
