@@ -603,6 +603,24 @@ void UpdateOfficersAllegiance(CGameData& db, std::span<const int32_t> officers, 
 
 void FleeToNeighbourCities(CGameData& db, std::span<const int32_t> officers, int32_t force, int32_t quiet) {
     const CBatchScope batch(db);
+    COfficerBatchIndex* index = COfficerBatchIndex::Active(db);
+    if (!index) {
+        for (const int32_t o : officers)
+            if (CPerson* p = FindPerson(db, o)) FleeToNeighbourCity(db, *p, force, quiet);
+        return;
+    }
+    // The free-list arrivals wait and join at the end, each city's at once;
+    // their room stays between batches (a flight inside a flight, none of
+    // the game's, takes its own).
+    static FreeListArrivals kept;
+    static bool busy = false;
+    FreeListArrivals own;
+    FreeListArrivals& arrivals = busy ? own : kept;
+    const bool mine = !busy;
+    busy = true;
+    arrivals.clear();
     for (const int32_t o : officers)
-        if (CPerson* p = FindPerson(db, o)) FleeToNeighbourCity(db, *p, force, quiet);
+        if (CPerson* p = FindPerson(db, o)) FleeToNeighbourCityInBatch(db, *index, *p, force, quiet, arrivals);
+    JoinFreeLists(db, arrivals);
+    if (mine) busy = false;
 }

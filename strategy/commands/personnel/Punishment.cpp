@@ -661,6 +661,10 @@ void ExecutePunishment(CGameData& db, const PunishmentResult& result) {
         if (prisoners == n) {
             // Only prisoners: the batch form, which may move them together.
             UpdateOfficersAllegiance(db, ids.span(), 0);
+        } else if (prisoners == 0) {
+            // Only subordinates: the batch form of the flight, whose free
+            // lists take their arrivals together.
+            FleeToNeighbourCities(db, ids.span(), forceId, 1);
         } else {
             for (const int32_t o : ids) {
                 CPerson* p = FindPerson(db, o);
