@@ -9,6 +9,7 @@
 #include "data/records/City.h"
 #include "data/records/District.h"
 #include "data/records/Force.h"
+#include "data/records/Foreigner.h"
 #include "data/GameData.h"
 #include "data/records/Item.h"
 #include "data/records/Person.h"
@@ -373,6 +374,23 @@ bool ListTieTargets(CGameData& db, std::span<const int32_t> officers, std::span<
     for (const int32_t o : officers)
         if (IdOk(o) && persons.GetPerson(static_cast<uint32_t>(o))) listed[static_cast<std::size_t>(o)] = any = true;
     return any;
+}
+
+void ListPostHolders(CGameData& db, std::span<uint8_t, kOfficerTableRoom> holders) {
+    std::fill(holders.begin(), holders.end(), uint8_t{0});
+    auto mark = [&](int32_t id) {
+        if (IdOk(id)) holders[static_cast<std::size_t>(id)] = 1;
+    };
+    // Every slot, in use or not: the posts' own tests look a slot up by id.
+    for (uint32_t f = 0; f < CForceElement::kCapacity; ++f)
+        if (const CForce* force = db.GetForceElement().GetForce(f)) mark(force->Get(ForceField::ruler));
+    for (uint32_t f = 0; f < CForeignerForceElement::kCapacity; ++f)
+        if (const CForeignerForce* force = db.GetForeignerForceElement().GetForeignerForce(f)) mark(force->Get(ForceField::ruler));
+    for (uint32_t d = 0; d < CDistrictElement::kCapacity; ++d)
+        if (const CDistrict* district = db.GetDistrictElement().GetDistrict(d)) mark(district->Get(DistrictField::viceroy));
+    for (uint32_t d = 0; d < CForeignerDistrictElement::kCapacity; ++d)
+        if (const CForeignerDistrict* district = db.GetForeignerDistrictElement().GetForeignerDistrict(d))
+            mark(district->Get(ForeignerDistrictField::viceroy));
 }
 
 void NoteTiesCleared(CGameData& db, std::span<const uint8_t, kOfficerTableRoom> listed) {
