@@ -9,6 +9,7 @@
 #include "data/records/City.h"
 #include "data/records/District.h"
 #include "data/records/Force.h"
+#include "data/records/Foreigner.h"
 #include "data/GameData.h"
 #include "data/records/Item.h"
 #include "data/records/Person.h"
@@ -375,6 +376,23 @@ bool ListTieTargets(CGameData& db, std::span<const int32_t> officers, std::span<
     return any;
 }
 
+void ListPostHolders(CGameData& db, std::span<uint8_t, kOfficerTableRoom> holders) {
+    std::fill(holders.begin(), holders.end(), uint8_t{0});
+    auto mark = [&](int32_t id) {
+        if (IdOk(id)) holders[static_cast<std::size_t>(id)] = 1;
+    };
+    // Every slot, in use or not: the posts' own tests look a slot up by id.
+    for (uint32_t f = 0; f < CForceElement::kCapacity; ++f)
+        if (const CForce* force = db.GetForceElement().GetForce(f)) mark(force->Get(ForceField::ruler));
+    for (uint32_t f = 0; f < CForeignerForceElement::kCapacity; ++f)
+        if (const CForeignerForce* force = db.GetForeignerForceElement().GetForeignerForce(f)) mark(force->Get(ForceField::ruler));
+    for (uint32_t d = 0; d < CDistrictElement::kCapacity; ++d)
+        if (const CDistrict* district = db.GetDistrictElement().GetDistrict(d)) mark(district->Get(DistrictField::viceroy));
+    for (uint32_t d = 0; d < CForeignerDistrictElement::kCapacity; ++d)
+        if (const CForeignerDistrict* district = db.GetForeignerDistrictElement().GetForeignerDistrict(d))
+            mark(district->Get(ForeignerDistrictField::viceroy));
+}
+
 void NoteTiesCleared(CGameData& db, std::span<const uint8_t, kOfficerTableRoom> listed) {
     COfficerBatchIndex* index = COfficerBatchIndex::Active(db);
     if (!index) return;
@@ -603,6 +621,24 @@ void UpdateOfficersAllegiance(CGameData& db, std::span<const int32_t> officers, 
 
 void FleeToNeighbourCities(CGameData& db, std::span<const int32_t> officers, int32_t force, int32_t quiet) {
     const CBatchScope batch(db);
+    COfficerBatchIndex* index = COfficerBatchIndex::Active(db);
+    if (!index) {
+        for (const int32_t o : officers)
+            if (CPerson* p = FindPerson(db, o)) FleeToNeighbourCity(db, *p, force, quiet);
+        return;
+    }
+    // The free-list arrivals wait and join at the end, each city's at once;
+    // their room stays between batches (a flight inside a flight, none of
+    // the game's, takes its own).
+    static FreeListArrivals kept;
+    static bool busy = false;
+    FreeListArrivals own;
+    FreeListArrivals& arrivals = busy ? own : kept;
+    const bool mine = !busy;
+    busy = true;
+    arrivals.clear();
     for (const int32_t o : officers)
-        if (CPerson* p = FindPerson(db, o)) FleeToNeighbourCity(db, *p, force, quiet);
+        if (CPerson* p = FindPerson(db, o)) FleeToNeighbourCityInBatch(db, *index, *p, force, quiet, arrivals);
+    JoinFreeLists(db, arrivals);
+    if (mine) busy = false;
 }

@@ -146,6 +146,14 @@ int32_t ListOwnedItems(CGameData& db, int32_t officer, std::span<int32_t, kOwned
 // Each treasure ListOwnedItems gives for the officer takes the state.
 void SetOwnedItemsState(CGameData& db, int32_t officer, int32_t state);
 
+// The table of every officer id that a force or foreign force names as its
+// ruler, or a district or foreign district as its viceroy (1 each, 0 for the
+// others). CPerson::IsRuler compares an officer's id with the ruler of his
+// force and IsViceroy with the viceroy of his district, so an officer whose
+// id the table leaves at 0 is neither: many officers' posts are asked of the
+// few the table names.
+void ListPostHolders(CGameData& db, std::span<uint8_t, kOfficerTableRoom> holders);
+
 // Every spouse, liked and disliked slot of every record that names one of the
 // officers (other than the record's own) becomes none, in one pass over the
 // records: what RemoveOfficer's first steps do for each of them. Under a

@@ -7,6 +7,7 @@
 
 #include "data/GameData.h"
 #include "data/RuleHooks.h"
+#include "rules/cities/CityRosters.h"
 #include "rules/forces/DistrictLife.h"
 #include "rules/diplomacy/Negotiation.h"
 #include "rules/sorting/ObjectSort.h"
@@ -178,6 +179,104 @@ int32_t ChangeOfficerDistrict(CGameData& db, int32_t officer, int32_t district, 
     }
     RebuildForceDistricts(db, oldForce);
     return 1;
+}
+
+namespace {
+
+// The roster step of a serving officer's status change under a batch: out of
+// the serving list of the city he stood in through the roster hook, which
+// names the city by its id field; the governor he was is decided when the
+// batch settles (a departure, quiet 0). Then out of his foreign city.
+void LeaveServingRoster(CGameData& db, COfficerBatchIndex& batch, CPerson& p, int32_t officer, int32_t oldCity,
+                        int32_t oldForeign) {
+    if (oldCity >= 0 && oldCity < kCityCount)
+        if (const CCity* c = db.GetCityElement().GetCity(static_cast<uint32_t>(oldCity)))
+            if (CCity* city = FindCity(db, c->GetId())) {
+                city->RemoveOfficerFromList(CityOfficerList::Serving, officer);
+                if (city->Get(CityField::governor) == officer) batch.DeferGovernor(city->GetId());
+            }
+    if (oldForeign >= 0 && oldForeign < 6) RuleRemovePersonFromForeignCity(p, oldForeign);
+}
+
+// ChangeOfficerDistrict(officer, -1, ...) past its test for a ruler: the
+// change of force of an officer who leaves every district.
+void LeaveEveryDistrict(CGameData& db, CPerson& p, int32_t officer) {
+    const int32_t oldForce = DistrictForce(db, ValidDistrict(db, StoredDistrict(p)));
+    if (p.IsDead()) {
+        std::array<int32_t, kOwnedItemRoom> owned;  // the first n are written and read
+        const int32_t n = ListOwnedItems(db, officer, owned);
+        for (int32_t i = 0; i < n; ++i) ResetItemOwner(db, -1, oldForce, owned[static_cast<std::size_t>(i)], 0);
+    }
+    p.Set(PersonField::courtRank, -1);  // SetPersonRank(-1, quiet)
+    p.Set(PersonField::loyalty, 0);
+    p.Set(PersonField::serviceStartYear, std::clamp(db.GetCurrentYear(), -350, 350));
+    p.Set(PersonField::hasActed, 0);
+    p.Set(PersonField::district, -1);
+    p.Set(PersonField::foreignDistrict, -1);
+    p.Set(PersonField::stipend, 0);
+    RebuildForceDistricts(db, oldForce);
+}
+
+}  // namespace
+
+bool EndServingOfficerInBatch(CGameData& db, COfficerBatchIndex& batch, CPerson& p, int32_t officer) {
+    if (p.GetId() != officer || !p.IsServing() || !CityRosterHooksInstalled(GetRuleHooks())) return false;
+    // The status change (serving to dead), from the places he held before it.
+    const int32_t oldCity = p.GetCityId();
+    const int32_t oldForeign = p.GetForeignCityId();
+    p.Set(PersonField::status, 5);
+    LeaveServingRoster(db, batch, p, officer, oldCity, oldForeign);
+    p.SetRaw(PersonField::location, PlaceCode::kNowhere);
+    // The district change (which would settle the deferred governors first
+    // for a ruler, and he rules nothing).
+    LeaveEveryDistrict(db, p, officer);
+    return true;
+}
+
+bool FreeServingOfficerInBatch(CGameData& db, COfficerBatchIndex& batch, CPerson& p, int32_t officer, int32_t place,
+                               int32_t, FreeListArrivals& arrivals) {
+    // (A ruler's district change would settle the deferred governors, which
+    // read the lists: he takes the general steps.)
+    if (p.GetId() != officer || !p.IsServing() || place == -1 || !CityRosterHooksInstalled(GetRuleHooks()) || p.IsRuler())
+        return false;
+    // The status change (serving to free).
+    const int32_t oldCity = p.GetCityId();
+    const int32_t oldForeign = p.GetForeignCityId();
+    p.Set(PersonField::status, 2);
+    LeaveServingRoster(db, batch, p, officer, oldCity, oldForeign);
+    p.SetLocation(place);
+    if (!p.IsInCity() && !p.IsInForeignCity()) p.SetLocation(oldCity);
+    // The free list of the city he now stands in, later.
+    if (const int32_t c = p.GetCityId(); c >= 0 && db.GetCityElement().GetCity(static_cast<uint32_t>(c))) {
+        if (arrivals.size() >= static_cast<std::size_t>(kPersonCount)) JoinFreeLists(db, arrivals);  // room for one more
+        arrivals.emplace_back(c, officer);
+    }
+    SetOwnedItemsState(db, officer, 1);
+    // The district change: no recollection and no viceroy decision for a
+    // move to no district, so noNews is not read.
+    LeaveEveryDistrict(db, p, officer);
+    return true;
+}
+
+void JoinFreeLists(CGameData& db, FreeListArrivals& arrivals) {
+    if (arrivals.empty()) return;
+    // Each city's arrivals in their order, placed by a counting pass over the
+    // cities (the lists of different cities are apart, so the cities may
+    // take theirs in any order).
+    std::array<int32_t, kCityCount + 1> start{};
+    for (const auto& [city, officer] : arrivals) ++start[static_cast<std::size_t>(city) + 1];
+    for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+    std::array<int32_t, kCityCount> next{};
+    std::copy(start.begin(), start.end() - 1, next.begin());
+    std::array<int32_t, kPersonCount> ids;  // the first arrivals.size() are written and read
+    for (const auto& [city, officer] : arrivals) ids[static_cast<std::size_t>(next[static_cast<std::size_t>(city)]++)] = officer;
+    for (int32_t c = 0; c < kCityCount; ++c) {
+        const int32_t from = start[static_cast<std::size_t>(c)], to = start[static_cast<std::size_t>(c) + 1];
+        if (from < to)
+            db.GetCityElement().GetCity(static_cast<uint32_t>(c))->AddOfficersToList(
+                CityOfficerList::Free, std::span<const int32_t>(ids.data() + from, static_cast<std::size_t>(to - from)));
+    }
+    arrivals.clear();
 }
 
 void UpdateOfficerAllegiance(CGameData& db, int32_t officer, int32_t fleeFlag) {

@@ -8,8 +8,12 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 class CGameData;
+class CPerson;
+class COfficerBatchIndex;
 struct RuleHooks;
 
 // status -1 keeps his status; district -1 none; place -1 keeps his place
@@ -28,6 +32,36 @@ int32_t ChangeOfficerDistrict(CGameData& db, int32_t officer, int32_t district, 
 
 // fleeFlag is handed to the flight to a neighbouring city.
 void UpdateOfficerAllegiance(CGameData& db, int32_t officer, int32_t fleeFlag);
+
+// The death of a serving officer under a running batch, with this library's
+// city roster hooks installed: SetOfficerStatus(officer, 5, -1, 0) and then
+// ChangeOfficerDistrict(officer, -1, 0, 0, -1), the last steps of
+// RemoveOfficer for an officer without a post or a unit, taken directly
+// instead of through the status table, the roster hook and the general
+// district change. The caller knows he rules no force (so the district
+// change settles no governor). p is the officer's record and names him.
+// False, with nothing written, for an officer who is not serving or not
+// named by p.
+bool EndServingOfficerInBatch(CGameData& db, COfficerBatchIndex& batch, CPerson& p, int32_t officer);
+
+// Officers freed under a running batch who wait to join the free list of
+// their new city: (city, officer) in the order they were freed.
+using FreeListArrivals = std::vector<std::pair<int32_t, int32_t>>;
+// SetOfficerStatus(officer, 2, place, 0) and then ChangeOfficerDistrict(
+// officer, -1, 0, noNews, -1) for a serving officer who rules no force, under
+// a running batch with this library's city roster hooks, taken directly as
+// EndServingOfficerInBatch does, except that his joining the free list of
+// his new city waits in arrivals. Nothing under the batch reads a free list
+// or changes whether the waiting officers are listed in their cities, so the
+// lists may take them later, together (JoinFreeLists), as long as whatever
+// may read them (a governor or viceroy decision, a unit's end, the batch's
+// end) has them join first. False, with nothing written, for any other
+// officer.
+bool FreeServingOfficerInBatch(CGameData& db, COfficerBatchIndex& batch, CPerson& p, int32_t officer, int32_t place,
+                               int32_t noNews, FreeListArrivals& arrivals);
+// Each waiting officer joins his city's free list, as AddOfficerToList of
+// each in turn would; arrivals is emptied.
+void JoinFreeLists(CGameData& db, FreeListArrivals& arrivals);
 
 // Installs MoveOfficer as the officer-move rule hook.
 void InstallOfficerMoveHooks(RuleHooks& hooks);

@@ -9,6 +9,7 @@
 #include "data/GameData.h"
 #include "data/RuleHooks.h"
 #include "rules/officers/Kinship.h"
+#include "rules/officers/OfficerBatch.h"
 #include "rules/officers/OfficerMoves.h"
 #include "rules/officers/OfficerStatus.h"
 #include "rules/officers/Recollection.h"
@@ -128,7 +129,13 @@ void AdjustLoyaltyForNewRuler(CGameData& db, CPerson& p, int32_t district) {
     p.Set(PersonField::loyalty, static_cast<int32_t>(std::clamp<int64_t>(value, 0, 255)));
 }
 
-int32_t FleeToNeighbourCity(CGameData& db, CPerson& p, int32_t force, int32_t quiet) {
+namespace {
+
+// FleeToNeighbourCity; with a batch and its waiting free-list arrivals, a
+// serving officer who rules nothing takes the batch's direct steps and waits
+// to join his new city's free list; any other officer has the waiting ones
+// join first.
+int32_t Flee(CGameData& db, CPerson& p, int32_t force, int32_t quiet, COfficerBatchIndex* batch, FreeListArrivals* arrivals) {
     const int32_t id = p.GetId();
     const int32_t cityId = GetOfficerCityId(db, id);
     const CCity* city = db.GetCityElement().GetCity(static_cast<uint32_t>(cityId));
@@ -157,14 +164,29 @@ int32_t FleeToNeighbourCity(CGameData& db, CPerson& p, int32_t force, int32_t qu
             break;
         }
     int32_t unit = -1;
-    if (ClassifyPlaceCode(p.Get(PersonField::location), &unit) == PlaceKind::ActionUnit)
+    if (ClassifyPlaceCode(p.Get(PersonField::location), &unit) == PlaceKind::ActionUnit) {
+        if (arrivals) JoinFreeLists(db, *arrivals);
         RuleDisbandActionUnit(db, unit, quiet);
+    }
+    if (batch && arrivals && FreeServingOfficerInBatch(db, *batch, p, id, chosen, quiet, *arrivals)) return chosen;
+    if (arrivals) JoinFreeLists(db, *arrivals);
     SetOfficerStatus(db, id, 2, chosen, 0);
     // Out of his district (a free officer has none). Only the district change:
     // a full move would store his old force as the refused one over the force
     // stored above.
     ChangeOfficerDistrict(db, id, -1, 0, quiet, -1);
     return chosen;
+}
+
+}  // namespace
+
+int32_t FleeToNeighbourCity(CGameData& db, CPerson& p, int32_t force, int32_t quiet) {
+    return Flee(db, p, force, quiet, nullptr, nullptr);
+}
+
+int32_t FleeToNeighbourCityInBatch(CGameData& db, COfficerBatchIndex& batch, CPerson& p, int32_t force, int32_t quiet,
+                                   FreeListArrivals& arrivals) {
+    return Flee(db, p, force, quiet, &batch, &arrivals);
 }
 
 bool CanResearchTechnology(CGameData& db, const CPerson& p, int32_t technique) {

@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <span>
 
+#include "rules/officers/OfficerMoves.h"
+
 class CGameData;
 class CPerson;
+class COfficerBatchIndex;
 
 // 1 and his stipend when he draws one; else 0 and 0.
 int32_t GetPersonStipend(CGameData& db, const CPerson& p, int32_t* out);
@@ -25,6 +28,12 @@ void AdjustLoyaltyForNewRuler(CGameData& db, CPerson& p, int32_t district);
 // f is not -1). A city without neighbours leaves him where he is. Returns
 // the city he went to, -1 when he stayed.
 int32_t FleeToNeighbourCity(CGameData& db, CPerson& p, int32_t force, int32_t quiet);
+// The same under a running batch (FleeToNeighbourCities): a serving officer
+// who rules no force waits in arrivals to join his new city's free list (see
+// FreeServingOfficerInBatch); the caller has them join (JoinFreeLists) before
+// the batch ends or anything reads the lists.
+int32_t FleeToNeighbourCityInBatch(CGameData& db, COfficerBatchIndex& batch, CPerson& p, int32_t force, int32_t quiet,
+                                   FreeListArrivals& arrivals);
 // He meets the technique's troop class and its two ability requirements.
 bool CanResearchTechnology(CGameData& db, const CPerson& p, int32_t technique);
 // The technique's requirement i (0 or 1) for research from a force level: the ability kind

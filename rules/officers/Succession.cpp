@@ -254,8 +254,12 @@ void RemoveOfficer(CGameData& db, int32_t officer, int32_t successor, int32_t qu
     p->Set(PersonField::swornGroup, -1);
     p->Set(PersonField::stipend, 0);
     p->Set(PersonField::refusedForce, -1);
-    SetOfficerStatus(db, officer, 5, -1, 0);
-    ChangeOfficerDistrict(db, officer, -1, 0, 0, -1);
+    // An officer without a post or a unit dies in the batch's direct steps.
+    if (!(index && !isRuler && !wasRuler && !wasViceroy && !p->HasActionUnit() &&
+          EndServingOfficerInBatch(db, *index, *p, officer))) {
+        SetOfficerStatus(db, officer, 5, -1, 0);
+        ChangeOfficerDistrict(db, officer, -1, 0, 0, -1);
+    }
     // A ruler's end may end his force next: the lists are complete before.
     if (wasRuler || wasViceroy) SettleDeferredDistricts(db);
     // A list whose rebuild waits gets the ruler's district first from it.

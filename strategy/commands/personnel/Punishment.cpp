@@ -87,6 +87,8 @@ struct DecisionWork {
     std::array<uint32_t, static_cast<std::size_t>(kPunishmentCapacity)> rows{}, spareRows{};
     // The executed whose ties a plain execution clears.
     std::array<uint8_t, kOfficerTableRoom> tieTargets{};
+    // The ids named as a ruler or viceroy.
+    std::array<uint8_t, kOfficerTableRoom> postHolders{};
     // The tables gathered for the batch index: (sworn group, officer) and
     // (owner, treasure) pairs.
     std::vector<std::pair<int32_t, int32_t>> groupMembers, itemOwners;
@@ -200,11 +202,17 @@ void ReturnItems(CGameData& db, int32_t force, const PersonFlags& holders, std::
 // them is a ruler or a viceroy or stands in a unit in use, and the single
 // forms are not asked for. Their removals then read no tie of anyone before
 // the batch settles, so the ties to all of them may be cleared first.
-bool PlainExecutions(CGameData& db, std::span<const int32_t> ids) {
+//
+// The posts are asked of the officers the table of post holders names, the
+// others hold none.
+bool PlainExecutions(CGameData& db, std::span<const int32_t> ids, std::span<uint8_t, kOfficerTableRoom> posts) {
     if (COfficerOneByOne::On(db)) return false;
+    ListPostHolders(db, posts);
     for (const int32_t o : ids) {
         const CPerson* p = FindPerson(db, o);
-        if (!p || p->IsRuler() || p->IsViceroy()) return false;
+        if (!p) return false;
+        if (const int32_t me = p->GetId(); (!IdOk(me) || posts[static_cast<std::size_t>(me)]) && (p->IsRuler() || p->IsViceroy()))
+            return false;
         if (const CActionUnit* unit = p->GetActionUnit(); unit && unit->InUse()) return false;
     }
     return true;
@@ -600,7 +608,7 @@ void ExecutePunishment(CGameData& db, const PunishmentResult& result) {
         // Executions that reach no succession and no unit (plain ones) clear
         // the ties to all the executed in one pass; the others find them
         // through the batch index, which also serves the hatred.
-        const bool plain = PlainExecutions(db, ids.span());
+        const bool plain = PlainExecutions(db, ids.span(), work->postHolders);
         std::optional<COfficerBatchIndex> index;
         if (!plain) index.emplace(db);
         if (rulerDistrict) {
@@ -661,6 +669,10 @@ void ExecutePunishment(CGameData& db, const PunishmentResult& result) {
         if (prisoners == n) {
             // Only prisoners: the batch form, which may move them together.
             UpdateOfficersAllegiance(db, ids.span(), 0);
+        } else if (prisoners == 0) {
+            // Only subordinates: the batch form of the flight, whose free
+            // lists take their arrivals together.
+            FleeToNeighbourCities(db, ids.span(), forceId, 1);
         } else {
             for (const int32_t o : ids) {
                 CPerson* p = FindPerson(db, o);

@@ -18,6 +18,7 @@
 #include "data/records/City.h"
 #include "data/records/District.h"
 #include "data/records/Force.h"
+#include "data/records/Foreigner.h"
 #include "data/GameData.h"
 #include "data/records/Item.h"
 #include "data/RecordHooks.h"
@@ -342,6 +343,62 @@ TEST_F(OfficerBatch, TheBulkSortValueClearIsTheClearOfEachOfficer) {
             ASSERT_TRUE(plain.second == bulk.second) << "seed " << seed << " round " << round;
         }
         EXPECT_GT(found, 0) << "seed " << seed << ": no grandchild was ever chosen";
+    }
+}
+
+// The table of post holders names every officer whom CPerson::IsRuler or
+// IsViceroy finds holding a post, on worlds whose rulers and viceroys were
+// moved to random officers (of the force or not), with foreign tribes whose
+// rulers and district viceroys are random officers placed in their foreign
+// district, and slots not in use naming officers too.
+TEST_F(OfficerBatch, ThePostHoldersAreEveryRulerAndViceroy) {
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+        const std::string tag = "seed " + std::to_string(seed);
+        std::unique_ptr<CGameData> world = MakeWorld(seed);
+        CGameData& w = *world;
+        std::mt19937 rnd(seed * 31 + 5);
+        auto pick = [&](int n) { return static_cast<int32_t>(rnd() % static_cast<uint32_t>(n)); };
+        for (uint32_t f = 0; f < CForceElement::kCapacity; ++f)
+            if (pick(3) == 0) w.GetForceElement().GetForce(f)->Set(ForceField::ruler, pick(600));
+        for (uint32_t d = 0; d < CDistrictElement::kCapacity; ++d)
+            if (pick(3) == 0) w.GetDistrictElement().GetDistrict(d)->Set(DistrictField::viceroy, pick(600));
+        int32_t foreign = 0;
+        for (uint32_t d = 0; d < CForeignerDistrictElement::kCapacity; ++d) {
+            CForeignerDistrict* fd = w.GetForeignerDistrictElement().GetForeignerDistrict(d);
+            const int32_t ruler = pick(600), viceroy = pick(600);
+            fd->Set(ForeignerDistrictField::force, static_cast<int32_t>(d));
+            fd->Set(ForeignerDistrictField::viceroy, viceroy);
+            w.GetForeignerForceElement().GetForeignerForce(d)->Set(ForceField::ruler, ruler);
+            // Out of any district, into the foreign one.
+            for (const int32_t o : {ruler, viceroy}) {
+                CPerson& p = *w.GetPersonElement().GetPerson(static_cast<uint32_t>(o));
+                p.Set(PersonField::district, -1);
+                p.Set(PersonField::foreignDistrict, static_cast<int32_t>(d));
+            }
+        }
+        std::array<uint8_t, kOfficerTableRoom> holders;
+        holders.fill(7);
+        ListPostHolders(w, holders);
+        int32_t rulers = 0, viceroys = 0, marked = 0;
+        for (uint32_t q = 0; q < CPersonElement::kCapacity; ++q) {
+            const CPerson& p = *w.GetPersonElement().GetPerson(q);
+            const bool ruler = p.IsRuler(), viceroy = p.IsViceroy();
+            rulers += ruler ? 1 : 0;
+            viceroys += viceroy ? 1 : 0;
+            foreign += (ruler || viceroy) && p.Get(PersonField::foreignDistrict) < 6 ? 1 : 0;
+            if (ruler || viceroy) { EXPECT_EQ(holders[static_cast<std::size_t>(p.GetId())], 1) << tag << " officer " << q; }
+        }
+        for (const uint8_t h : holders) {
+            EXPECT_LE(h, 1) << tag;
+            marked += h;
+        }
+        EXPECT_GT(rulers, 5) << tag;
+        EXPECT_GT(viceroys, 5) << tag;
+        EXPECT_GT(foreign, 3) << tag;
+        // No more than the slots name: the table leaves most officers out.
+        EXPECT_LE(marked, static_cast<int32_t>(CForceElement::kCapacity + CForeignerForceElement::kCapacity +
+                                               CDistrictElement::kCapacity + CForeignerDistrictElement::kCapacity))
+            << tag;
     }
 }
 

@@ -21,6 +21,7 @@
 #include "data/GameData.h"
 #include "data/records/Person.h"
 #include "data/Element.h"
+#include "engine/Random.h"
 #include "rules/core/GameRules.h"
 #include "rules/officers/Leaders.h"
 #include "rules/officers/OfficerBatch.h"
@@ -459,6 +460,105 @@ TEST_F(PunishmentRandomBatches, EveryKindIsEachOfficerInTurn) {
     }
     EXPECT_GT(prisonersWithItems, 5);
 }
+
+// The three decisions of the game on random worlds, each over only the
+// officers it is given for: a release of prisoners alone, an execution of
+// prisoners and subordinates, an exile of subordinates alone (each flight
+// draws, so the generator state it leaves is compared too), with and without
+// rulers, viceroys and unit members among them. The batch gives the saved
+// body, the derived lists, the messages and the generator state of the
+// literal one-by-one form.
+struct PunishmentTable {
+    const char* name;
+    int32_t kind;   // 0 release or exile, 1 execution
+    int8_t keep;    // 1 prisoners only, 2 subordinates only, 0 both
+    bool leaders;   // rulers, viceroys and unit members among them
+};
+
+const PunishmentTable kTable[] = {
+    {"release", 0, 1, false},         {"release_beside_leaders", 0, 1, true},
+    {"execute_plain", 1, 0, false},   {"execute_leaders", 1, 0, true},
+    {"exile_plain", 0, 2, false},     {"exile_leaders", 0, 2, true},
+};
+
+class PunishmentKinds : public PunishmentRandomBatches, public ::testing::WithParamInterface<PunishmentTable> {};
+
+TEST_P(PunishmentKinds, TheBatchIsEachOfficerInTurnGeneratorIncluded) {
+    const PunishmentTable& c = GetParam();
+    for (uint32_t seed = 31; seed <= 34; ++seed) {
+        const std::string tag = std::string(c.name) + " seed " + std::to_string(seed);
+        // Both worlds keep the same officers of the decision.
+        auto keepOnly = [&](CGameData& world, PunishmentResult& r) {
+            PunishmentResult kept = r;
+            kept.count = 0;
+            for (int32_t i = 0; i < r.count; ++i) {
+                const int32_t o = r.ids[static_cast<std::size_t>(i)];
+                const CPerson* p = o >= 0 && o < 1500 ? world.GetPersonElement().GetPerson(static_cast<uint32_t>(o)) : nullptr;
+                const bool prisoner = p && p->IsPrisoner();
+                if ((c.keep == 1 && p && !prisoner) || (c.keep == 2 && prisoner)) continue;
+                kept.ids[static_cast<std::size_t>(kept.count++)] = o;
+            }
+            r = kept;
+        };
+        PunishmentResult r, r2;
+        Reach reach, reach2;
+        std::unique_ptr<CGameData> single = World(seed, c.kind, c.leaders, r, reach);
+        std::unique_ptr<CGameData> batched = World(seed, c.kind, c.leaders, r2, reach2);
+        keepOnly(*single, r);
+        keepOnly(*batched, r2);
+        ASSERT_EQ(r.count, r2.count) << tag;
+        // What each decision reaches: enough officers, and for the
+        // subordinates governors, treasures, units and posts.
+        int32_t prisoners = 0, governors = 0, withItems = 0, leaders = 0, inUnits = 0;
+        for (int32_t i = 0; i < r.count; ++i) {
+            const int32_t o = r.ids[static_cast<std::size_t>(i)];
+            const CPerson* p = o >= 0 && o < 1000 ? single->GetPersonElement().GetPerson(static_cast<uint32_t>(o)) : nullptr;
+            if (!p) continue;
+            prisoners += p->IsPrisoner() ? 1 : 0;
+            governors += p->IsGovernor() ? 1 : 0;
+            leaders += p->IsRuler() || p->IsViceroy() ? 1 : 0;
+            const CActionUnit* unit = p->GetActionUnit();
+            inUnits += unit && unit->InUse() ? 1 : 0;
+            for (uint32_t t = 0; t < CItemElement::kCapacity; ++t)
+                if (const CItem* item = single->GetItemElement().GetItem(t); item->IsValid() && item->Get(ItemField::ownerPersonId) == o) {
+                    ++withItems;
+                    break;
+                }
+        }
+        ASSERT_GT(r.count, c.keep == 1 ? 10 : 60) << tag;
+        ASSERT_GT(withItems, 0) << tag;
+        if (c.keep != 1) { ASSERT_GT(governors, 0) << tag; }
+        if (c.keep != 2) { ASSERT_GT(prisoners, 10) << tag; }
+        if (c.keep != 1 && c.leaders) {
+            ASSERT_GT(leaders, 0) << tag;
+            ASSERT_GT(inUnits, 0) << tag;
+        }
+        ASSERT_EQ(SaveBodyBytes(*single), SaveBodyBytes(*batched)) << tag;
+        const std::vector<uint8_t> before = SaveBodyBytes(*single);
+        // The generator starts the same for both; each form's state after it
+        // shows in the next draw.
+        messages.entries.clear();
+        zngl::EngineSrand(seed);
+        ExecuteOneByOne(*single, r);
+        const int singleDraw = zngl::EngineRand();
+        const auto singleMessages = messages.entries;
+        messages.entries.clear();
+        zngl::EngineSrand(seed);
+        ExecutePunishment(*batched, r2);
+        const int batchedDraw = zngl::EngineRand();
+        ASSERT_NE(before, SaveBodyBytes(*single)) << tag;
+        ExpectSameWorlds(*single, *batched, tag);
+        EXPECT_EQ(singleDraw, batchedDraw) << tag;
+        ASSERT_EQ(singleMessages.size(), messages.entries.size()) << tag;
+        for (std::size_t i = 0; i < singleMessages.size(); ++i) {
+            EXPECT_EQ(singleMessages[i].text, messages.entries[i].text) << tag << " message " << i;
+            EXPECT_EQ(singleMessages[i].officerId, messages.entries[i].officerId) << tag << " message " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PunishmentKinds, ::testing::ValuesIn(kTable),
+                         [](const ::testing::TestParamInfo<PunishmentTable>& i) { return std::string(i.param.name); });
 
 // A governor decision the batch defers reads whether the city's officers head
 // their sworn groups. The ruler's maternal grandparents serve in a city whose
