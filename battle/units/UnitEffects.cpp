@@ -157,8 +157,9 @@ void SpringAmbush(CUnitFormation& u) {
 void CUnitFormation::Update() {
     if (!InUse() || !context || !context->scene) return;
     if (context->scene->tickFlag) troopsSnapshot = troops;
-    for (BtlList* list : {&soldierList, &reserveList})
-        for (BtlNode* n = list->Head(); n; n = n->next) static_cast<CUnitSoldier*>(n->item)->Update();
+    // The soldiers, then the reserves (two plain walks: asked of every unit every frame).
+    for (BtlNode* n = soldierList.Head(); n; n = n->next) static_cast<CUnitSoldier*>(n->item)->Update();
+    for (BtlNode* n = reserveList.Head(); n; n = n->next) static_cast<CUnitSoldier*>(n->item)->Update();
 }
 
 namespace {
