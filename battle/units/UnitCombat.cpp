@@ -300,11 +300,11 @@ void FortSupportTable::Build(const CBtlObjManager* o, const Constants& c) {
                     t.smallVision[k] = f->visionRange;
                 }
             } else if (f->abilityFlags[6]) {
-                t.foreignStop = true;
+                t.foreignStop = 1;
             }
         }
     }
-    if (serial == 0 || !(now == sides) || !(c == constants)) {
+    if (serial == 0 || std::memcmp(now.data(), sides.data(), sizeof now) != 0 || !(c == constants)) {
         sides = now;
         constants = c;
         serial = ++g_lastFortSerial;
