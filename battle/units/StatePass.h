@@ -79,11 +79,12 @@ inline uint64_t WordAt(const void* base, std::size_t offset) {
 // What a unit's state step before its orders (the skill states, the effects'
 // tick, the life state and the timers) reads and writes, besides SampleDamageRatio
 // (logic cache, not battle state). A step that found the unit so and left it so,
-// with no effect running, no support notice due and the unit neither out, nor
-// leader-only, nor approaching, nor without troops or morale, leaves it so again.
-// So found, the step asks the troops only whether they are under a quarter of
-// the starting troops, the morale nothing more, and of the flags only those
-// kQuietFlags holds (it writes no other).
+// with no effect running, no support notice due and the unit either out (its
+// life state then returns at once) or neither leader-only, nor approaching, nor
+// without troops or morale, leaves it so again. So found, the step asks the
+// troops only whether they are under a quarter of the starting troops, the
+// morale nothing more, and of the flags only those kQuietFlags holds (it writes
+// no other).
 struct StateQuietKey {
     uint64_t pass = 0;  // the state pass table's serial (FortSupportTable)
     const void* entry = nullptr;
