@@ -756,6 +756,57 @@ TEST_F(UnitStepsTest, SharedFortSupportFollowsEditedForts) {
     EXPECT_GE(g_supportSeen.size(), 5u) << "the edits change the unit's support";
 }
 
+// A fort's ability flags as support bits: bit i for every flag i that is not
+// zero, whatever its value, asked of the unit's own walk of the forts and of a
+// state pass's table alike.
+struct AbilityRow {
+    const char* what;
+    std::array<int32_t, kFortFlags> flags;
+};
+
+const AbilityRow kAbilityRows[] = {
+    {"none", {}},
+    {"the first", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"the last", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}},
+    {"the fifth and the ninth", {0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}},
+    {"every other", {1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0}},
+    {"the others", {0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1}},
+    {"all", {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+    {"values other than one", {-1, 2, 0, 65536, INT32_MIN, 0, 0, INT32_MAX, 0, 256, 0, -65536}},
+    {"the middle four", {0, 0, 0, 0, 7, 7, 7, 7, 0, 0, 0, 0}},
+};
+
+TEST_F(UnitStepsTest, AFortsAbilityFlagsGiveOneSupportBitEach) {
+    ASSERT_EQ(harness->Start(*setup, {0, -1, 0, 0, 0}), 1);
+    UnitManager& m = harness->Units();
+    CUnitFormation* u = m.GetActiveUnit(0);
+    ASSERT_TRUE(u && u->context);
+    CBtlObjFort* fort = nullptr;
+    for (CBtlObjFort* f : harness->Objects().forts) {
+        if (f && !fort) fort = f;
+        else if (f) f->durability = 0;
+    }
+    ASSERT_NE(fort, nullptr);
+    // A large fort of the unit's side: it covers the unit wherever it stands.
+    fort->SetSide(u->side);
+    fort->fortType = 0;
+    fort->durability = 1000;
+    const BattleState* s = m.Context().scene;
+    for (const AbilityRow& r : kAbilityRows) {
+        uint32_t want = 0;
+        for (int i = 0; i < kFortFlags; ++i) {
+            fort->abilityFlags[i] = r.flags[static_cast<std::size_t>(i)];
+            if (r.flags[static_cast<std::size_t>(i)] != 0) want |= 1u << i;
+        }
+        EXPECT_EQ(GatherSupportEffects(*u), want) << r.what << ": the unit's own walk";
+        FortSupportTable table;
+        table.Build(m.Context().objects, {m.Context().troopKinds, s ? s->setup : nullptr, m.Context().db, 0, 0});
+        EXPECT_EQ(table.Gather(*u), want) << r.what << ": the pass's table";
+        EXPECT_EQ(u->largeFort, 1) << r.what;
+    }
+    harness->Release();
+}
+
 // The ground under a standing leader changes, the unit is placed elsewhere
 // and back: the combat values read the leader's cell as it is now.
 std::vector<int32_t> g_leadershipSeen;
