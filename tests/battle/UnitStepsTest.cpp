@@ -1758,6 +1758,8 @@ TEST_F(UnitStepsTest, TheKeptStateStepFollowsEverySkillSupportAndFallingSoldier)
 }
 
 TEST_F(UnitStepsTest, TheKeptStateStepOfAUnitOutOfTheBattleFollowsEveryInput) {
+    // A tactic of this test's game data (one found by an earlier test belongs to its own).
+    g_stateTactic = nullptr;
     for (uint32_t id = 0; id < 64 && !g_stateTactic; ++id) g_stateTactic = db->GetTacticsElement().GetTactics(id);
     ASSERT_NE(g_stateTactic, nullptr);
     int64_t outQuiet = 0;
