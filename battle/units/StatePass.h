@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "battle/core/BattleMath.h"
 
@@ -27,8 +28,8 @@ struct FortSupportTable {
         // whether it has one.
         uint32_t large = 0;
         int32_t hasLarge = 0;
-        // A standing fort of another side with ability 6 (its stop on ordinary troops).
-        bool foreignStop = false;
+        // A standing fort of another side with ability 6 (its stop on ordinary troops): 1, else 0.
+        int32_t foreignStop = 0;
         // The side's standing small forts (types 6-8), each covering the units in its vision.
         int32_t smallCount = 0;
         std::array<const CBtlObjFort*, 6> small{};
@@ -38,6 +39,8 @@ struct FortSupportTable {
         std::array<int32_t, 6> smallVision{};
         friend bool operator==(const Side&, const Side&) = default;
     };
+    // Two sides' tables are equal when their bytes are (no padding: one block compare).
+    static_assert(std::has_unique_object_representations_v<Side>);
     std::array<Side, 2> sides{};
     // A bit for each side with a small fort (the sides' small counts, in one word).
     uint32_t smallSides = 0;
@@ -76,11 +79,12 @@ inline uint64_t WordAt(const void* base, std::size_t offset) {
 // What a unit's state step before its orders (the skill states, the effects'
 // tick, the life state and the timers) reads and writes, besides SampleDamageRatio
 // (logic cache, not battle state). A step that found the unit so and left it so,
-// with no effect running, no support notice due and the unit neither out, nor
-// leader-only, nor approaching, nor without troops or morale, leaves it so again.
-// So found, the step asks the troops only whether they are under a quarter of
-// the starting troops, the morale nothing more, and of the flags only those
-// kQuietFlags holds (it writes no other).
+// with no effect running, no support notice due and the unit either out (its
+// life state then returns at once) or neither leader-only, nor approaching, nor
+// without troops or morale, leaves it so again. So found, the step asks the
+// troops only whether they are under a quarter of the starting troops, the
+// morale nothing more, and of the flags only those kQuietFlags holds (it writes
+// no other).
 struct StateQuietKey {
     uint64_t pass = 0;  // the state pass table's serial (FortSupportTable)
     const void* entry = nullptr;

@@ -8,6 +8,9 @@
 #include <array>
 #include <atomic>
 #include <tuple>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "battle/core/BattleState.h"
 #include "battle/field/GroundGrid.h"
@@ -215,7 +218,8 @@ EffectSums SumEffectBonuses(const CUnitFormation& u) {
 namespace {
 
 // The combat values a key stands for, in the memo's order (copied field by
-// field, the copies unrolled).
+// field, the copies unrolled). The order is the unit's own: fields that lie
+// side by side there are copied as blocks.
 template <int32_t CUnitFormation::*... Fields>
 struct CombatValueFields {
     static constexpr std::size_t kCount = sizeof...(Fields);
@@ -229,12 +233,12 @@ struct CombatValueFields {
     }
 };
 using CombatValues =
-    CombatValueFields<&CUnitFormation::attackDelay, &CUnitFormation::hitPeriod, &CUnitFormation::chargePeriod,
-                      &CUnitFormation::chargeStrikePeriod, &CUnitFormation::leadershipBase, &CUnitFormation::attackBase,
-                      &CUnitFormation::closeBase, &CUnitFormation::closeAttack, &CUnitFormation::missileBase,
-                      &CUnitFormation::missileAttack, &CUnitFormation::defenceBase, &CUnitFormation::defence,
-                      &CUnitFormation::speed, &CUnitFormation::siegeBase, &CUnitFormation::siegeAttack,
-                      &CUnitFormation::reach, &CUnitFormation::sightRange>;
+    CombatValueFields<&CUnitFormation::sightRange, &CUnitFormation::attackDelay, &CUnitFormation::hitPeriod,
+                      &CUnitFormation::attackBase, &CUnitFormation::closeAttack, &CUnitFormation::defence,
+                      &CUnitFormation::missileAttack, &CUnitFormation::reach, &CUnitFormation::siegeAttack,
+                      &CUnitFormation::speed, &CUnitFormation::leadershipBase, &CUnitFormation::closeBase,
+                      &CUnitFormation::defenceBase, &CUnitFormation::missileBase, &CUnitFormation::siegeBase,
+                      &CUnitFormation::chargePeriod, &CUnitFormation::chargeStrikePeriod>;
 static_assert(CombatValues::kCount == std::tuple_size_v<decltype(CombatValueMemo::values)>);
 
 // The entry's skills the combat values ask (12, 14, 15, 16, 17), a bit each (HasSkill's answers).
@@ -249,16 +253,22 @@ uint32_t CombatSkills(const CUnitFormation& u) {
 
 namespace {
 
-// A fort's ability flags, a bit each (written so the flags are tested four at a time).
+// A fort's ability flags, a bit each (the flags compared with zero four at a time).
 uint32_t AbilityMask(const CBtlObjFort& f) {
-    static constexpr std::array<uint32_t, kFortFlags> kBits = [] {
-        std::array<uint32_t, kFortFlags> b{};
-        for (int i = 0; i < kFortFlags; ++i) b[static_cast<std::size_t>(i)] = 1u << i;
-        return b;
-    }();
+    static_assert(kFortFlags == 12);
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const auto* p = reinterpret_cast<const __m128i*>(f.abilityFlags);
+    const __m128i a = _mm_cmpeq_epi32(_mm_loadu_si128(p), zero), b = _mm_cmpeq_epi32(_mm_loadu_si128(p + 1), zero),
+                  c = _mm_cmpeq_epi32(_mm_loadu_si128(p + 2), zero);
+    // A byte a flag, all ones for a flag of 0: the low twelve bits of the byte mask.
+    const __m128i bytes = _mm_packs_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, c));
+    return ~static_cast<uint32_t>(_mm_movemask_epi8(bytes)) & 0xFFFu;
+#else
     uint32_t m = 0;
-    for (int i = 0; i < kFortFlags; ++i) m |= f.abilityFlags[i] != 0 ? kBits[static_cast<std::size_t>(i)] : 0u;
+    for (int i = 0; i < kFortFlags; ++i) m |= static_cast<uint32_t>(f.abilityFlags[i] != 0) << i;
     return m;
+#endif
 }
 
 // Two keys are equal when their bytes are (the key has no padding: one block compare).
@@ -272,14 +282,12 @@ std::atomic<uint64_t> g_lastFortSerial{0};
 }  // namespace
 
 void FortSupportTable::Build(const CBtlObjManager* o, const Constants& c) {
-    const std::array<Side, 2> before = sides;
-    const Constants was = constants;
-    sides = {};
-    constants = c;
+    // Built aside and kept only when it differs from the table as it stands.
+    std::array<Side, 2> now{};
     for (const CBtlObjFort* f : o ? o->forts : std::array<CBtlObjFort*, 6>{}) {
         if (!f || f->durability <= 0) continue;
         for (int32_t side = 0; side < 2; ++side) {
-            Side& t = sides[static_cast<std::size_t>(side)];
+            Side& t = now[static_cast<std::size_t>(side)];
             if (f->side == side) {
                 if (f->fortType >= 0 && f->fortType <= 5) {
                     t.large |= AbilityMask(*f);
@@ -292,12 +300,16 @@ void FortSupportTable::Build(const CBtlObjManager* o, const Constants& c) {
                     t.smallVision[k] = f->visionRange;
                 }
             } else if (f->abilityFlags[6]) {
-                t.foreignStop = true;
+                t.foreignStop = 1;
             }
         }
     }
+    if (serial == 0 || std::memcmp(now.data(), sides.data(), sizeof now) != 0 || !(c == constants)) {
+        sides = now;
+        constants = c;
+        serial = ++g_lastFortSerial;
+    }
     smallSides = (sides[0].smallCount ? 1u : 0u) | (sides[1].smallCount ? 2u : 0u);
-    if (serial == 0 || !(sides == before) || !(constants == was)) serial = ++g_lastFortSerial;
     valid = true;
 }
 

@@ -157,8 +157,9 @@ void SpringAmbush(CUnitFormation& u) {
 void CUnitFormation::Update() {
     if (!InUse() || !context || !context->scene) return;
     if (context->scene->tickFlag) troopsSnapshot = troops;
-    for (BtlList* list : {&soldierList, &reserveList})
-        for (BtlNode* n = list->Head(); n; n = n->next) static_cast<CUnitSoldier*>(n->item)->Update();
+    // The soldiers, then the reserves (two plain walks: asked of every unit every frame).
+    for (BtlNode* n = soldierList.Head(); n; n = n->next) static_cast<CUnitSoldier*>(n->item)->Update();
+    for (BtlNode* n = reserveList.Head(); n; n = n->next) static_cast<CUnitSoldier*>(n->item)->Update();
 }
 
 namespace {
@@ -201,8 +202,11 @@ constexpr uint32_t kQuietFlags = kUnitLeaderOnly | kUnitOut | kUnitApproaching |
 template <class Key, class F>
 bool QuietFields(const CUnitFormation& u, const FortSupportTable* pass, Key& k, F f) {
     const BattleState* s = u.context->scene;
-    if (!pass || AnyEffect(u) || u.newlySupported || (u.flags & (kUnitLeaderOnly | kUnitOut | kUnitApproaching)) ||
-        u.troops <= 0 || u.morale <= 0 || !u.entry || !s)
+    // An out unit's life state returns at once: whether it is leader-only or
+    // approaching and its troops and morale then ask nothing of the step.
+    const bool out = (u.flags & kUnitOut) != 0;
+    if (!pass || AnyEffect(u) || u.newlySupported || !u.entry || !s ||
+        (!out && ((u.flags & (kUnitLeaderOnly | kUnitApproaching)) || u.troops <= 0 || u.morale <= 0)))
         return false;
     const BattleUnitEntry* e = u.entry;
     static_assert(sizeof(s->activePlan) == sizeof(uint64_t));

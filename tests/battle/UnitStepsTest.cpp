@@ -62,6 +62,8 @@ protected:
         std::array<uint64_t, 2> contactHits{};  // contact steps that put their kept answer back: unit part, figures'
         // Unit ticks that ended with the state step's quiet steps and its quick combat key kept.
         int64_t quietTicks = 0, quickTicks = 0;
+        // Those of the quiet ones whose unit was out of the battle.
+        int64_t outQuietTicks = 0;
         uint64_t marksByParts = 0;  // commits of the unit marks written by parts
     };
 
@@ -100,6 +102,7 @@ protected:
                 if (const CUnitFormation* u = m.GetActiveUnit(slot)) {
                     p.settledTicks += u->settledFigures.valid ? 1 : 0;
                     p.quietTicks += u->combatMemo.quiet.valid ? 1 : 0;
+                    p.outQuietTicks += u->combatMemo.quiet.valid && (u->flags & kUnitOut) ? 1 : 0;
                     p.quickTicks += u->combatMemo.quick.valid ? 1 : 0;
                 }
             if (!going) break;
@@ -751,6 +754,57 @@ void EditForts(BattleHarness& h, int32_t tick) {
 TEST_F(UnitStepsTest, SharedFortSupportFollowsEditedForts) {
     ExpectLiteral({}, 220, EditForts);
     EXPECT_GE(g_supportSeen.size(), 5u) << "the edits change the unit's support";
+}
+
+// A fort's ability flags as support bits: bit i for every flag i that is not
+// zero, whatever its value, asked of the unit's own walk of the forts and of a
+// state pass's table alike.
+struct AbilityRow {
+    const char* what;
+    std::array<int32_t, kFortFlags> flags;
+};
+
+const AbilityRow kAbilityRows[] = {
+    {"none", {}},
+    {"the first", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"the last", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}},
+    {"the fifth and the ninth", {0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}},
+    {"every other", {1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0}},
+    {"the others", {0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1}},
+    {"all", {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+    {"values other than one", {-1, 2, 0, 65536, INT32_MIN, 0, 0, INT32_MAX, 0, 256, 0, -65536}},
+    {"the middle four", {0, 0, 0, 0, 7, 7, 7, 7, 0, 0, 0, 0}},
+};
+
+TEST_F(UnitStepsTest, AFortsAbilityFlagsGiveOneSupportBitEach) {
+    ASSERT_EQ(harness->Start(*setup, {0, -1, 0, 0, 0}), 1);
+    UnitManager& m = harness->Units();
+    CUnitFormation* u = m.GetActiveUnit(0);
+    ASSERT_TRUE(u && u->context);
+    CBtlObjFort* fort = nullptr;
+    for (CBtlObjFort* f : harness->Objects().forts) {
+        if (f && !fort) fort = f;
+        else if (f) f->durability = 0;
+    }
+    ASSERT_NE(fort, nullptr);
+    // A large fort of the unit's side: it covers the unit wherever it stands.
+    fort->SetSide(u->side);
+    fort->fortType = 0;
+    fort->durability = 1000;
+    const BattleState* s = m.Context().scene;
+    for (const AbilityRow& r : kAbilityRows) {
+        uint32_t want = 0;
+        for (int i = 0; i < kFortFlags; ++i) {
+            fort->abilityFlags[i] = r.flags[static_cast<std::size_t>(i)];
+            if (r.flags[static_cast<std::size_t>(i)] != 0) want |= 1u << i;
+        }
+        EXPECT_EQ(GatherSupportEffects(*u), want) << r.what << ": the unit's own walk";
+        FortSupportTable table;
+        table.Build(m.Context().objects, {m.Context().troopKinds, s ? s->setup : nullptr, m.Context().db, 0, 0});
+        EXPECT_EQ(table.Gather(*u), want) << r.what << ": the pass's table";
+        EXPECT_EQ(u->largeFort, 1) << r.what;
+    }
+    harness->Release();
 }
 
 // The ground under a standing leader changes, the unit is placed elsewhere
@@ -1563,6 +1617,59 @@ const StateEditRow kMoreStateEdits[] = {
     {289, "the attrition's period again", [](StateEdit&) { SetAdjustParamValue(554, 4); }},
 };
 
+// The state step of a unit out of the battle (withdrawn by hand): its life
+// state asks nothing, the rest of the step all it asks of a unit in the battle,
+// and what keeps others from resting (no troops or morale, the leader alone, an
+// approach) does not keep it.
+const StateEditRow kOutStateEdits[] = {
+    {10, "withdrawn", [](StateEdit& e) { e.u.Withdraw(1000000); }},
+    // The skill tactics start while the tick is 50 or below.
+    {30, "leadership 95 early", [](StateEdit& e) { e.entry.leadership = 95; }},
+    {60, "leadership back", [](StateEdit& e) { e.entry.leadership = e.first.leadership; }},
+    {70, "the effects end", [](StateEdit& e) { ClearAllEffects(e.u); }},
+    {80, "war 100", [](StateEdit& e) { e.entry.war = 100; }},
+    {90, "war 90", [](StateEdit& e) { e.entry.war = 90; }},
+    {100, "intelligence 100", [](StateEdit& e) { e.entry.intelligence = 100; }},
+    {110, "intelligence 95 late", [](StateEdit& e) { e.entry.intelligence = 95; }},
+    {120, "skill 10", [](StateEdit& e) { e.entry.skills[10] = 1; }},
+    {130, "skill states by hand", [](StateEdit& e) { e.u.skillState ^= 2u | 1u | 0x10u; }},
+    {140, "the effect level by hand", [](StateEdit& e) { e.u.effectLevel = 3; }},
+    {150, "skill 10 off", [](StateEdit& e) { e.entry.skills[10] = 0; }},
+    {160, "stun", [](StateEdit& e) { e.u.stunTime = 700; }},
+    {175, "the garrison timer", [](StateEdit& e) { e.u.garrisonTimer = 700; }},
+    {190, "confusion", [](StateEdit& e) {
+         e.u.flags |= kUnitConfused;
+         e.u.confusionTime = 700;
+     }},
+    {200, "the confused flag alone", [](StateEdit& e) { e.u.flags |= kUnitConfused; }},
+    {215, "frenzy", [](StateEdit& e) { e.u.frenzyTime = 700; }},
+    {230, "an icon flag by hand", [](StateEdit& e) { e.u.flags |= kUnitStatusIcon4 | 0x40u; }},
+    {240, "the own plan", [](StateEdit& e) { e.scene.activePlan[static_cast<std::size_t>(e.u.side & 1)] = 11; }},
+    {250, "the enemy plan", [](StateEdit& e) { e.scene.activePlan[static_cast<std::size_t>(1 - (e.u.side & 1))] = 10; }},
+    {260, "plans end", [](StateEdit& e) { e.scene.activePlan = {-1, -1}; }},
+    {270, "an effect", [](StateEdit& e) {
+         EffectSlot& s = e.u.effectSlots[0];
+         s = EffectSlot{};
+         s.tactic = e.tactic;
+         s.timeLeft = 900;
+         s.speedFactor = s.rateFactor = s.sightFactor = 10;
+     }},
+    {290, "no troops", [](StateEdit& e) { e.u.troops = 0; }},
+    {300, "no morale", [](StateEdit& e) { e.u.morale = 0; }},
+    {310, "the leader alone", [](StateEdit& e) { e.u.flags |= kUnitLeaderOnly; }},
+    {320, "approaching", [](StateEdit& e) { e.u.flags |= kUnitApproaching; }},
+    {330, "a support notice due", [](StateEdit& e) { e.u.newlySupported = 1; }},
+    {340, "stun again", [](StateEdit& e) { e.u.stunTime = 500; }},
+    // Back in the battle: the life state asks its troops and morale again.
+    {360, "back in", [](StateEdit& e) {
+         e.u.flags &= ~(kUnitOut | kUnitLeaderOnly | kUnitApproaching);
+         e.u.withdrawalWait = 0;
+         e.u.troops = e.u.startingTroops;
+         e.u.morale = std::max(1, e.first.morale);
+     }},
+    {380, "out once more", [](StateEdit& e) { e.u.flags |= kUnitOut; }},
+};
+
 // The rows EditState makes.
 std::span<const StateEditRow> g_stateRows = kStateEdits;
 
@@ -1648,6 +1755,21 @@ TEST_F(UnitStepsTest, TheKeptStateStepFollowsEveryInput) {
 TEST_F(UnitStepsTest, TheKeptStateStepFollowsEverySkillSupportAndFallingSoldier) {
     for (uint32_t id = 0; id < 64 && !g_stateTactic; ++id) g_stateTactic = db->GetTacticsElement().GetTactics(id);
     ExpectStateEditsFollowed(kMoreStateEdits, 300, [&](bool literal) { return Play(literal, {}, 300, EditState); });
+}
+
+TEST_F(UnitStepsTest, TheKeptStateStepOfAUnitOutOfTheBattleFollowsEveryInput) {
+    // A tactic of this test's game data (one found by an earlier test belongs to its own).
+    g_stateTactic = nullptr;
+    for (uint32_t id = 0; id < 64 && !g_stateTactic; ++id) g_stateTactic = db->GetTacticsElement().GetTactics(id);
+    ASSERT_NE(g_stateTactic, nullptr);
+    int64_t outQuiet = 0;
+    ExpectStateEditsFollowed(kOutStateEdits, 420, [&](bool literal) {
+        Played p = Play(literal, {}, 420, EditState);
+        if (!literal) outQuiet = p.outQuietTicks;
+        return p;
+    });
+    // The out unit rested between most of the edits.
+    EXPECT_GT(outQuiet, 150);
 }
 
 // The tactic and splash target lists are worked out from empty: whatever they
