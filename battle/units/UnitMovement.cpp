@@ -193,6 +193,8 @@ int32_t TableSpeedOn(const CUnitFormation& u, int32_t terrain) {
 
 }  // namespace
 
+int32_t TableSpeedOfTerrain(const CUnitFormation& u, int32_t terrain) { return TableSpeedOn(u, terrain); }
+
 int32_t CUnitFormation::TableSpeedAt(Vec2 p) const {
     const CBtlGroundGrid* g = UnitGrid(*this);
     return TableSpeedOn(*this, g ? g->CellAt(CBtlGroundGrid::AbsoluteCellOf(p.x), CBtlGroundGrid::AbsoluteCellOf(p.y))
@@ -628,17 +630,34 @@ void CUnitFormation::UpdateRoute() {
     // only makes it the node reached; the centres are worked out again where
     // the walk next asks them.
     bool centreAhead = false;  // `from` moved on: start and prevCentre are behind it
+    // The walk ends at a cell more than a level above or below the first.
+    const int32_t level = p->cell->level;
     for (RouteNode* n = p; n; n = n->next) {
-        GroundCell& c = *n->cell;
-        if (c.level > p->cell->level + 1 || c.level < p->cell->level - 1) break;
         if (!literal) {
-            const int32_t dx = c.x - from->x, dy = c.y - from->y;
-            if (!(c.flags & (kCellImpassable | kCellNearObstacle)) && dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) {
-                from = &c;
+            // The clear cells beside the one before, in one tight run (the
+            // cell `from` by its coordinates): each is the node reached.
+            int32_t fx = from->x, fy = from->y;
+            bool off = false;
+            for (; n; n = n->next) {
+                const GroundCell& c = *n->cell;
+                if (static_cast<uint64_t>(int64_t{c.level} - level + 1) > 2u) {
+                    off = true;
+                    break;
+                }
+                if ((c.flags & (kCellImpassable | kCellNearObstacle)) || static_cast<uint32_t>(c.x - fx + 1) > 2u ||
+                    static_cast<uint32_t>(c.y - fy + 1) > 2u)
+                    break;
+                fx = c.x, fy = c.y;
+                from = n->cell;
                 w = n;
                 centreAhead = true;
-                continue;
             }
+            if (off || !n) break;
+        } else if (n->cell->level > p->cell->level + 1 || n->cell->level < p->cell->level - 1) {
+            break;
+        }
+        GroundCell& c = *n->cell;
+        if (!literal) {
             if (centreAhead) {
                 start = prevCentre = CellCentre(*from);
                 centreAhead = false;
@@ -785,10 +804,7 @@ void CUnitFormation::StepRows(Vec2* points, const Vec2* targets, bool own, int32
                 points[k] = targets[k];
                 continue;
             }
-            const int32_t t = g ? g->CellAt(CBtlGroundGrid::AbsoluteCellOf(points[k].x),
-                                            CBtlGroundGrid::AbsoluteCellOf(points[k].y))
-                                      .terrainType
-                                : 0;
+            const int32_t t = g ? CellInSpan(rm.pointCells[i], *g, points[k]).terrainType : 0;
             if (t != terrain) terrain = t, terrainSpeed = TableSpeedOn(*this, t);
             rs = terrainSpeed;
         }

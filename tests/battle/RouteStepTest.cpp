@@ -329,6 +329,34 @@ TEST_F(RouteStepTest, TheTerrainSpeedOfEveryGroundLiesWithinItsBounds) {
     harness->Release();
 }
 
+// A kept cell answers a point as the grid does: after any point, any other,
+// over the coordinates on both sides of inner and edge cells' borders, beyond
+// the grid and at the limits of the coordinates.
+TEST_F(RouteStepTest, ACellKeptWithItsSpanIsTheCellOfEveryPointAskedAfter) {
+    ASSERT_EQ(harness->Start(*setup, {0, -1, 0, 0, 0}), 1);
+    CBtlGroundGrid& g = harness->Grid();
+    std::vector<int32_t> coords{INT32_MIN, INT32_MIN + 1, -51201, -51200, -1, 0, 1, 51199, 51200, INT32_MAX - 1, INT32_MAX};
+    for (int a : {kGridFirst - 1, kGridFirst, kGridFirst + 1, 100, kGridLast - 1, kGridLast, kGridLast + 1})
+        for (int32_t d : {-1, 0, 1, kCellFixed / 2, kCellFixed - 1})
+            coords.push_back(a * kCellFixed + d);
+    std::vector<Vec2> points;
+    for (int32_t x : coords)
+        for (int32_t y : coords) points.push_back({x, y});
+    int32_t kept = 0, wrong = 0;
+    for (const Vec2 p : points)
+        for (const Vec2 q : points) {
+            CellSpanMemo m;
+            CellInSpan(m, g, p);
+            const bool inSpan = m.Holds(g.Cells().data(), q);
+            kept += inSpan ? 1 : 0;
+            if (&CellInSpan(m, g, q) != &g.CellOfPoint(q)) ++wrong;
+        }
+    EXPECT_EQ(wrong, 0);
+    // The spans reach past one point: answers come from the kept cell.
+    EXPECT_GT(kept, static_cast<int32_t>(points.size()) * 8);
+    harness->Release();
+}
+
 // A row off its last point asks the terrain under its point to know whether
 // it turns: plain ground keeps it facing, wood slows it below its move and it
 // turns. The kept rows must not stand in for such a step.
