@@ -658,6 +658,46 @@ void CBtlGroundGrid::SpreadChangedMarks() {
         if (!SpreadsFrom(gx, gy)) continue;
         const uint32_t added = ch.after & ~ch.before, removed = ch.before & ~ch.after;
         const int32_t level = levels[ch.cell];
+        const uint32_t moved = added | removed;
+        if (moved && !(moved & (moved - 1))) {
+            // One unit came or went (a figure stepping into or out of a cell):
+            // its one count in each cell of the box, as the loops below count it.
+            uint8_t* unitCounts = counts + std::countr_zero(moved);
+            auto spreadOne = [&](auto gained) {
+                for (int dx = -2; dx <= 2; ++dx)
+                    for (int dy = -2; dy <= 2; ++dy) {
+                        const int32_t j = Index(gx + dx, gy + dy);
+                        if (levels[j] != level) continue;
+                        uint8_t& k = unitCounts[std::size_t{kCountBytes} * static_cast<std::size_t>(j)];
+                        if constexpr (decltype(gained)::value) {
+                            if (k++ != 0) continue;
+                            uint8_t& bits = isMarked_[static_cast<std::size_t>(j)];
+                            if (!(bits & kCellListedTouched)) {
+                                bits |= kCellListedTouched;
+                                touched_.push_back(j);
+                            }
+                            if (hidden) continue;
+                            GroundCell& n = cells_[j];
+                            n.layers[2] |= moved;
+                            spread_[j].layer2 = n.layers[2];
+                        } else {
+                            if (--k != 0 || hidden) continue;
+                            GroundCell& n = cells_[j];
+                            n.layers[2] &= ~moved;
+                            spread_[j].layer2 = n.layers[2];
+                        }
+                    }
+            };
+            if (added)
+                spreadOne(std::true_type{});
+            else
+                spreadOne(std::false_type{});
+            if (!hidden) {
+                cells_[ch.cell].layers[3] = ch.after;
+                spread_[ch.cell].layer3 = ch.after;
+            }
+            continue;
+        }
         for (int dx = -2; dx <= 2; ++dx)
             for (int dy = -2; dy <= 2; ++dy) {
                 const int32_t j = Index(gx + dx, gy + dy);
