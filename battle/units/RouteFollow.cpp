@@ -137,15 +137,8 @@ bool RowPass(CUnitFormation& u, CBtlGroundGrid& g, RowTargetsMemo& m, int32_t gr
 const GroundCell& FindCellInSpan(CellSpanMemo& m, const CBtlGroundGrid& g, Vec2 p) {
     const int ax = CBtlGroundGrid::ClampAbsolute(CBtlGroundGrid::AbsoluteCellOf(p.x));
     const int ay = CBtlGroundGrid::ClampAbsolute(CBtlGroundGrid::AbsoluteCellOf(p.y));
-    // The points of an inner cell are its own; an edge cell's reach on out.
-    auto span = [](int a, int32_t& first, uint32_t& side) {
-        const int64_t lo = a == kGridFirst ? INT32_MIN : int64_t{a} * kCellFixed;
-        const int64_t hi = a == kGridLast ? INT32_MAX : int64_t{a} * kCellFixed + (kCellFixed - 1);
-        first = static_cast<int32_t>(lo);
-        side = static_cast<uint32_t>(hi - lo);
-    };
-    span(ax, m.x0, m.w);
-    span(ay, m.y0, m.h);
+    CBtlGroundGrid::CellSpanOf(ax, m.x0, m.w);
+    CBtlGroundGrid::CellSpanOf(ay, m.y0, m.h);
     m.cells = g.Cells().data();
     m.cell = &g.CellAt(ax, ay);
     return *m.cell;
