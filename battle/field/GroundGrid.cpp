@@ -605,10 +605,16 @@ void CBtlGroundGrid::CommitChangedMarks() {
         nextMarks_.reset(static_cast<uint32_t*>(TakeZeroed(&ZeroedPool::nextMarks, 2 * sizeof(uint32_t) * kGridCells)));
     uint32_t* next = nextMarks_.get();
     nextMarked_.clear();
+    // A cell's two layers as one 64-bit word (layer 0 low): a mark's low six
+    // bits (layer x 32 + unit) are its bit in the word.
+    static_assert(std::endian::native == std::endian::little);
     for (uint32_t m : pendingMarks_) {
         uint32_t* l = next + 2 * (m >> 6);
-        if ((l[0] | l[1]) == 0) nextMarked_.push_back(static_cast<int32_t>(m >> 6));
-        l[(m >> 5) & 1u] |= 1u << (m & 31u);
+        uint64_t both;
+        std::memcpy(&both, l, sizeof both);
+        if (both == 0) nextMarked_.push_back(static_cast<int32_t>(m >> 6));
+        both |= uint64_t{1} << (m & 63u);
+        std::memcpy(l, &both, sizeof both);
     }
     changes_.clear();
     for (int32_t i : marked_) {
