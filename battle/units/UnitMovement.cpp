@@ -631,16 +631,18 @@ void CUnitFormation::UpdateRoute() {
     // the walk next asks them.
     bool centreAhead = false;  // `from` moved on: start and prevCentre are behind it
     // The walk ends at a cell more than a level above or below the first.
-    const int32_t level = p->cell->level;
+    const int64_t lowest = int64_t{p->cell->level} - 1;
     for (RouteNode* n = p; n; n = n->next) {
         if (!literal) {
             // The clear cells beside the one before, in one tight run (the
-            // cell `from` by its coordinates): each is the node reached.
+            // cell `from` by its coordinates): each is the node reached, the
+            // last of them kept.
             int32_t fx = from->x, fy = from->y;
             bool off = false;
+            RouteNode* run = nullptr;
             for (; n; n = n->next) {
                 const GroundCell& c = *n->cell;
-                if (static_cast<uint64_t>(int64_t{c.level} - level + 1) > 2u) {
+                if (static_cast<uint64_t>(c.level - lowest) > 2u) {
                     off = true;
                     break;
                 }
@@ -648,8 +650,11 @@ void CUnitFormation::UpdateRoute() {
                     static_cast<uint32_t>(c.y - fy + 1) > 2u)
                     break;
                 fx = c.x, fy = c.y;
-                from = n->cell;
-                w = n;
+                run = n;
+            }
+            if (run) {
+                from = run->cell;
+                w = run;
                 centreAhead = true;
             }
             if (off || !n) break;
