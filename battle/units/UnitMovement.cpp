@@ -1454,11 +1454,25 @@ void CUnitFormation::Reform(int32_t state, int32_t level) {
     if (!order.empty() && count > 0) {
         std::array<Vec2, kFormationRows * kFormationCols> points;
         std::array<bool, kFormationRows * kFormationCols> taken;
+        // Each cell's line from the position first taken to its far end: with
+        // no obstacle cell in the box of all the lines' ends, none of them
+        // meets a blocked cell whatever the mover (each line's samples lie in
+        // its own ends' box, within that one), and each point is its line's
+        // far end, as GetFormationCellPoint finds it; otherwise each is walked.
+        PointBox box;
+        box.Add(position);
         for (int k = 0; k < count; ++k) {
             const FormationLayout::Place& p = layout.places[static_cast<std::size_t>(k)];
             taken[static_cast<std::size_t>(k)] = siege && p.siege;
-            points[static_cast<std::size_t>(k)] = GetFormationCellPoint(p.row, p.col - 8);
+            points[static_cast<std::size_t>(k)] = Add(position, GetFormationCellOffset(facing, p.row, p.col - 8));
+            box.Add(points[static_cast<std::size_t>(k)]);
         }
+        const CBtlGroundGrid* g = UnitGrid(*this);
+        if (g && !NoObstacleBetween(*g, {box.x0, box.y0}, {box.x1, box.y1}, 4416))
+            for (int k = 0; k < count; ++k) {
+                const FormationLayout::Place& p = layout.places[static_cast<std::size_t>(k)];
+                points[static_cast<std::size_t>(k)] = GetFormationCellPoint(p.row, p.col - 8);
+            }
         for (CUnitSoldier* s : order) {
             // The nearest cell, the first among equals: a cell is asked whether it
             // is nearer than the best so far without its root, and the root is
