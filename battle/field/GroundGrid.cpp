@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -618,8 +619,9 @@ void CBtlGroundGrid::CommitChangedMarks() {
     }
     changes_.clear();
     for (int32_t i : marked_) {
-        const uint32_t* l = next + 2 * i;
-        if (l[0] | l[1]) continue;
+        uint64_t both;
+        std::memcpy(&both, next + 2 * i, sizeof both);
+        if (both) continue;
         GroundCell& c = cells_[i];
         const uint32_t before = c.layers[0] | c.layers[1];
         c.layers[0] = c.layers[1] = 0;
@@ -627,13 +629,14 @@ void CBtlGroundGrid::CommitChangedMarks() {
         if (before) changes_.push_back({i, before, 0});
     }
     marked_.clear();
+    constexpr uint64_t kNone = 0;
     for (int32_t i : nextMarked_) {
         uint32_t* l = next + 2 * i;
         GroundCell& c = cells_[i];
         const uint32_t before = c.layers[0] | c.layers[1], after = l[0] | l[1];
-        c.layers[0] = l[0];
-        c.layers[1] = l[1];
-        l[0] = l[1] = 0;
+        static_assert(offsetof(GroundCell, layers) % alignof(uint32_t) == 0 && sizeof c.layers >= 2 * sizeof(uint32_t));
+        std::memcpy(c.layers, l, 2 * sizeof(uint32_t));
+        std::memcpy(l, &kNone, sizeof kNone);
         isMarked_[static_cast<std::size_t>(i)] |= kCellListedMarked;
         marked_.push_back(i);
         if (before != after) changes_.push_back({i, before, after});
