@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -630,15 +631,22 @@ void CBtlGroundGrid::CommitChangedMarks() {
         nextMarks_.reset(static_cast<uint32_t*>(TakeZeroed(&ZeroedPool::nextMarks, 2 * sizeof(uint32_t) * kGridCells)));
     uint32_t* next = nextMarks_.get();
     nextMarked_.clear();
+    // A cell's two layers as one 64-bit word (layer 0 low): a mark's low six
+    // bits (layer x 32 + unit) are its bit in the word.
+    static_assert(std::endian::native == std::endian::little);
     for (uint32_t m : pendingMarks_) {
         uint32_t* l = next + 2 * (m >> 6);
-        if ((l[0] | l[1]) == 0) nextMarked_.push_back(static_cast<int32_t>(m >> 6));
-        l[(m >> 5) & 1u] |= 1u << (m & 31u);
+        uint64_t both;
+        std::memcpy(&both, l, sizeof both);
+        if (both == 0) nextMarked_.push_back(static_cast<int32_t>(m >> 6));
+        both |= uint64_t{1} << (m & 63u);
+        std::memcpy(l, &both, sizeof both);
     }
     changes_.clear();
     for (int32_t i : marked_) {
-        const uint32_t* l = next + 2 * i;
-        if (l[0] | l[1]) continue;
+        uint64_t both;
+        std::memcpy(&both, next + 2 * i, sizeof both);
+        if (both) continue;
         GroundCell& c = cells_[i];
         const uint32_t before = c.layers[0] | c.layers[1];
         c.layers[0] = c.layers[1] = 0;
@@ -646,13 +654,14 @@ void CBtlGroundGrid::CommitChangedMarks() {
         if (before) changes_.push_back({i, before, 0});
     }
     marked_.clear();
+    constexpr uint64_t kNone = 0;
     for (int32_t i : nextMarked_) {
         uint32_t* l = next + 2 * i;
         GroundCell& c = cells_[i];
         const uint32_t before = c.layers[0] | c.layers[1], after = l[0] | l[1];
-        c.layers[0] = l[0];
-        c.layers[1] = l[1];
-        l[0] = l[1] = 0;
+        static_assert(offsetof(GroundCell, layers) % alignof(uint32_t) == 0 && sizeof c.layers >= 2 * sizeof(uint32_t));
+        std::memcpy(c.layers, l, 2 * sizeof(uint32_t));
+        std::memcpy(l, &kNone, sizeof kNone);
         isMarked_[static_cast<std::size_t>(i)] |= kCellListedMarked;
         marked_.push_back(i);
         if (before != after) changes_.push_back({i, before, after});
@@ -683,6 +692,46 @@ void CBtlGroundGrid::SpreadChangedMarks() {
         if (!SpreadsFrom(gx, gy)) continue;
         const uint32_t added = ch.after & ~ch.before, removed = ch.before & ~ch.after;
         const int32_t level = levels[ch.cell];
+        const uint32_t moved = added | removed;
+        if (moved && !(moved & (moved - 1))) {
+            // One unit came or went (a figure stepping into or out of a cell):
+            // its one count in each cell of the box, as the loops below count it.
+            uint8_t* unitCounts = counts + std::countr_zero(moved);
+            auto spreadOne = [&](auto gained) {
+                for (int dx = -2; dx <= 2; ++dx)
+                    for (int dy = -2; dy <= 2; ++dy) {
+                        const int32_t j = Index(gx + dx, gy + dy);
+                        if (levels[j] != level) continue;
+                        uint8_t& k = unitCounts[std::size_t{kCountBytes} * static_cast<std::size_t>(j)];
+                        if constexpr (decltype(gained)::value) {
+                            if (k++ != 0) continue;
+                            uint8_t& bits = isMarked_[static_cast<std::size_t>(j)];
+                            if (!(bits & kCellListedTouched)) {
+                                bits |= kCellListedTouched;
+                                touched_.push_back(j);
+                            }
+                            if (hidden) continue;
+                            GroundCell& n = cells_[j];
+                            n.layers[2] |= moved;
+                            spread_[j].layer2 = n.layers[2];
+                        } else {
+                            if (--k != 0 || hidden) continue;
+                            GroundCell& n = cells_[j];
+                            n.layers[2] &= ~moved;
+                            spread_[j].layer2 = n.layers[2];
+                        }
+                    }
+            };
+            if (added)
+                spreadOne(std::true_type{});
+            else
+                spreadOne(std::false_type{});
+            if (!hidden) {
+                cells_[ch.cell].layers[3] = ch.after;
+                spread_[ch.cell].layer3 = ch.after;
+            }
+            continue;
+        }
         for (int dx = -2; dx <= 2; ++dx)
             for (int dy = -2; dy <= 2; ++dy) {
                 const int32_t j = Index(gx + dx, gy + dy);

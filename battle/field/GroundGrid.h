@@ -13,6 +13,9 @@
 #include <memory>
 #include <span>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "battle/core/BattleMath.h"
 
@@ -140,13 +143,20 @@ public:
     // MarkUnit for each packed mark in order. While the marks collected repeat
     // the last tick's in the cells, they are only counted (asked for every unit
     // every tick: the repeat is told inline).
-    void MarkUnitCodes(std::span<const uint32_t> codes) {
+    [[gnu::always_inline]] void MarkUnitCodes(std::span<const uint32_t> codes) {
         if (collecting_ && !diverged_ && codes.size() <= cellMarks_.size() - matched_) {
             const uint32_t* kept = cellMarks_.data() + matched_;
-            // Two marks to a compare.
+            // Four marks to a compare where the processor has it, then two.
             const std::size_t n = codes.size();
             uint64_t diff = 0;
             std::size_t i = 0;
+#if defined(__SSE2__)
+            __m128i wide = _mm_setzero_si128();
+            for (; i + 4 <= n; i += 4)
+                wide = _mm_or_si128(wide, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(codes.data() + i)),
+                                                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(kept + i))));
+            diff = _mm_movemask_epi8(_mm_cmpeq_epi8(wide, _mm_setzero_si128())) != 0xFFFF;
+#endif
             for (; i + 2 <= n; i += 2) {
                 uint64_t a, b;
                 std::memcpy(&a, codes.data() + i, sizeof a);
@@ -209,6 +219,16 @@ public:
         return CellAtGrid(ClampAbsolute(ax) - kGridFirst, ClampAbsolute(ay) - kGridFirst);
     }
     GroundCell& CellOfPoint(Vec2 p) { return CellAt(AbsoluteCellOf(p.x), AbsoluteCellOf(p.y)); }
+    // The coordinates whose cell is absolute cell a (clamped) on one axis:
+    // first to first + side. The cell rises with the coordinate, so they are
+    // one run: an inner cell's own, reaching out to the coordinates' limit
+    // at an edge cell (the clamp gives it every coordinate beyond).
+    static void CellSpanOf(int a, int32_t& first, uint32_t& side) {
+        const int64_t lo = a == kGridFirst ? INT32_MIN : int64_t{a} * kCellFixed;
+        const int64_t hi = a == kGridLast ? INT32_MAX : int64_t{a} * kCellFixed + (kCellFixed - 1);
+        first = static_cast<int32_t>(lo);
+        side = static_cast<uint32_t>(hi - lo);
+    }
     // A cell's corner in fixed point.
     static Vec2 Corner(const GroundCell& c) {
         return {c.x * kCellFixed + kGridFirst * kCellFixed, c.y * kCellFixed + kGridFirst * kCellFixed};

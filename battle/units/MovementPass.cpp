@@ -16,9 +16,10 @@ GroupSpeedPart GroupSpeedPartOf(const CUnitFormation& o) {
     return {false, !(o.flags & 0x40) && (st == 7 || st == 8 || st == 13 || st == 18)};
 }
 
-void GroupSpeedTable::Build(const UnitManager& m) {
-    withObject = pacing = 0;
-    for (int32_t i = 0; i < kUnitSlots; ++i) {
+void GroupSpeedTable::Learn(const UnitManager& m, int32_t side) {
+    const int32_t first = side == 0 ? 0 : 16;
+    known |= side == 0 ? 0x0000FFFFu : 0xFFFF0000u;
+    for (int32_t i = first; i < first + 16; ++i) {
         const std::size_t k = static_cast<std::size_t>(i);
         speed[k] = 0;
         const CUnitFormation* o = m.GetActiveUnit(i);
@@ -27,15 +28,15 @@ void GroupSpeedTable::Build(const UnitManager& m) {
         if (p.withObject) withObject |= 1u << i;
         if (p.pacing) pacing |= 1u << i, speed[k] = o->ownSpeed;
     }
-    built = true;
 }
 
 int32_t GroupSpeedTable::GroupSpeedOf(const UnitManager& m, const CUnitFormation& u) {
     const uint32_t sideSlots = u.side == 0 ? 0x0000FFFFu : u.side == 1 ? 0xFFFF0000u : 0u;
     const uint32_t escorts = u.escortMask & sideSlots;
-    // No escorts: the own speed, and no parts needed (a battle without escorts builds nothing).
+    // No escorts: the own speed, and no parts needed (a battle without escorts works out nothing).
     if (!escorts) return u.ownSpeed;
-    if (!built) Build(m);
+    // Only the parts of the unit's own side are needed, worked out the first time they are.
+    if (!(known & sideSlots)) Learn(m, u.side);
     // One escort with a target object anywhere in the mask gives the own speed,
     // whatever the escorts before it: the answer does not depend on the order.
     if (escorts & withObject) return u.ownSpeed;

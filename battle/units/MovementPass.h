@@ -31,7 +31,10 @@ struct GroupSpeedTable {
     // Whether the table stands for the units as they are (only inside the
     // movement step); the parts are worked out when first asked for.
     bool valid = false;
-    bool built = false;
+    // The slots whose parts are worked out, a side's at a time (each part is
+    // its slot's alone and stands for the whole step, and a unit's escorts are
+    // of its own side, so a side's parts are worked out only when first needed).
+    uint32_t known = 0;
     // Slots whose unit's current order has a target object: an escort there
     // gives the unit its own speed.
     uint32_t withObject = 0;
@@ -41,9 +44,10 @@ struct GroupSpeedTable {
     std::array<int32_t, kUnitSlots> speed{};
 
     // The movement step begins: nothing worked out yet.
-    void Open() { valid = true, built = false; }
-    void Build(const UnitManager& units);
-    // The unit's group speed as GetGroupSpeed works it out (the parts built on the first asking).
+    void Open() { valid = true, known = withObject = pacing = 0; }
+    // The parts of a side's slots (side 0 or 1).
+    void Learn(const UnitManager& units, int32_t side);
+    // The unit's group speed as GetGroupSpeed works it out (each escort's part worked out once).
     int32_t GroupSpeedOf(const UnitManager& units, const CUnitFormation& u);
 };
 

@@ -3,6 +3,7 @@
 #include "battle/units/RouteFollow.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <type_traits>
 #if defined(__SSE2__)
@@ -73,6 +74,8 @@ bool RowPass(CUnitFormation& u, CBtlGroundGrid& g, RowTargetsMemo& m, int32_t gr
     // table can give turns, and one within the least does not, whatever the
     // ground under it: only a move between the two asks the terrain.
     const TableSpeedRange bounds = tableSpeed ? TableSpeedBounds(u) : TableSpeedRange{};
+    // The terrain speed of the last terrain met (rows side by side share ground).
+    int32_t terrainKind = -1, terrainSpeed = 0;
     if (m.offsetSpacing != spacing) {
         m.offsetKept.fill(false);
         m.offsetSpacing = spacing;
@@ -109,7 +112,10 @@ bool RowPass(CUnitFormation& u, CBtlGroundGrid& g, RowTargetsMemo& m, int32_t gr
             } else if (rl > bounds.greatest || rl <= bounds.least) {
                 turns = rl > bounds.greatest;
             } else {
-                turns = rl > u.TableSpeedAt(points[k]);
+                // TableSpeedAt(points[k]), the point's cell through the rows' memo.
+                const int32_t t = CellInSpan(u.rowStepMemo.pointCells[i], g, points[k]).terrainType;
+                if (t != terrainKind) terrainKind = t, terrainSpeed = TableSpeedOfTerrain(u, t);
+                turns = rl > terrainSpeed;
                 terrain = true;
             }
             if (turns) {
@@ -121,12 +127,22 @@ bool RowPass(CUnitFormation& u, CBtlGroundGrid& g, RowTargetsMemo& m, int32_t gr
                 facings[k] = m.turnFacing[i];
             }
         }
-        if (g.CellOfPoint(targets[k]).flags & kMarkedGround) u.flags |= kUnitOnMarkedCell;
+        if (CellInSpan(m.targetCells[i], g, targets[k]).flags & kMarkedGround) u.flags |= kUnitOnMarkedCell;
     }
     return terrain;
 }
 
 }  // namespace
+
+const GroundCell& FindCellInSpan(CellSpanMemo& m, const CBtlGroundGrid& g, Vec2 p) {
+    const int ax = CBtlGroundGrid::ClampAbsolute(CBtlGroundGrid::AbsoluteCellOf(p.x));
+    const int ay = CBtlGroundGrid::ClampAbsolute(CBtlGroundGrid::AbsoluteCellOf(p.y));
+    CBtlGroundGrid::CellSpanOf(ax, m.x0, m.w);
+    CBtlGroundGrid::CellSpanOf(ay, m.y0, m.h);
+    m.cells = g.Cells().data();
+    m.cell = &g.CellAt(ax, ay);
+    return *m.cell;
+}
 
 uint64_t& RouteStandHits() {
     thread_local uint64_t hits = 0;
@@ -293,9 +309,8 @@ uint32_t LineKeyMask(const CBtlGroundGrid& g, Vec2 a, Vec2 b, uint32_t q) {
     return mask;
 }
 
-// FigureWalkKey() & mask, asking only what the mask keeps.
-uint32_t WalkKeyPart(const CUnitFormation& u, uint32_t mask) {
-    const CBtlGroundGrid* g = UnitGrid(u);
+// FigureWalkKey() & mask, asking only what the mask keeps (g is the unit's grid).
+uint32_t WalkKeyPart(const CUnitFormation& u, const CBtlGroundGrid* g, uint32_t mask) {
     if (!g || (u.side != 0 && u.side != 1)) return CUnitFormation::kNoWalkKey;
     const IGroundObjects* o = g->Objects();
     if (o && o != static_cast<const IGroundObjects*>(u.context ? u.context->objects : nullptr))
@@ -307,23 +322,24 @@ uint32_t WalkKeyPart(const CUnitFormation& u, uint32_t mask) {
     if (o) {
         // The manager's answers (IsGatePassable, FortState) read from its gates and forts.
         const CBtlObjManager& objects = *u.context->objects;
-        if (mask & 0x78u)
-            for (int32_t j = 0; j < 4; ++j)
-                if (const CBtlObjDoor* d = objects.gates[static_cast<std::size_t>(j)];
-                    ((mask >> (3 + j)) & 1u) && d && IsGatePassable(*d, u.side))
-                    k |= 8u << j;
-        if (mask & 0x1F80u)
-            for (int32_t i = 0; i < 6; ++i)
-                if (const CBtlObjFort* f = objects.forts[static_cast<std::size_t>(i)];
-                    ((mask >> (7 + i)) & 1u) && f && f->side != u.side && f->durability > 0)
-                    k |= 128u << i;
+        // Only the gates and forts the mask keeps are asked, in ascending order.
+        for (uint32_t b = (mask >> 3) & 0xFu; b; b &= b - 1) {
+            const int j = std::countr_zero(b);
+            if (const CBtlObjDoor* d = objects.gates[static_cast<std::size_t>(j)]; d && IsGatePassable(*d, u.side))
+                k |= 8u << j;
+        }
+        for (uint32_t b = (mask >> 7) & 0x3Fu; b; b &= b - 1) {
+            const int i = std::countr_zero(b);
+            if (const CBtlObjFort* f = objects.forts[static_cast<std::size_t>(i)]; f && f->side != u.side && f->durability > 0)
+                k |= 128u << i;
+        }
     }
     return k;
 }
 
 }  // namespace
 
-uint32_t LineWalkKeyPart(const CUnitFormation& u, uint32_t mask) { return WalkKeyPart(u, mask); }
+uint32_t LineWalkKeyPart(const CUnitFormation& u, uint32_t mask) { return WalkKeyPart(u, UnitGrid(u), mask); }
 
 bool KeptLineFree(const CUnitFormation& u, LineFreeMemo& m, Vec2 from, Vec2 to, uint32_t q) {
     const CBtlGroundGrid* g = UnitGrid(u);
@@ -333,11 +349,11 @@ bool KeptLineFree(const CUnitFormation& u, LineFreeMemo& m, Vec2 from, Vec2 to, 
     const uint64_t serial = g->CellsSerial();
     // The walk goes from the cell of one end to the cell of the other: the
     // points within them ask nothing else.
-    const GroundCell* fromCell = &g->CellAt(CBtlGroundGrid::AbsoluteCellOf(from.x), CBtlGroundGrid::AbsoluteCellOf(from.y));
-    const GroundCell* toCell = &g->CellAt(CBtlGroundGrid::AbsoluteCellOf(to.x), CBtlGroundGrid::AbsoluteCellOf(to.y));
+    const GroundCell* fromCell = &CellInSpan(m.fromSpan, *g, from);
+    const GroundCell* toCell = &CellInSpan(m.toSpan, *g, to);
     if (m.valid && m.grid == g && m.serial == serial && m.q == q && m.fromCell == fromCell && m.toCell == toCell) {
         if (!m.keyed || [&] {
-                const uint32_t key = WalkKeyPart(u, m.keyMask);
+                const uint32_t key = WalkKeyPart(u, g, m.keyMask);
                 return key == m.walkKey && key != CUnitFormation::kNoWalkKey;
             }()) {
             ++m.hits;
@@ -347,9 +363,10 @@ bool KeptLineFree(const CUnitFormation& u, LineFreeMemo& m, Vec2 from, Vec2 to, 
     // No obstacle cell between the ends: every sample of the line is free.
     const bool clear = NoObstacleBetween(*g, from, to, q);
     const uint32_t mask = clear ? 0u : LineKeyMask(*g, from, to, q);
-    const uint32_t key = clear ? 0u : WalkKeyPart(u, mask);
+    const uint32_t key = clear ? 0u : WalkKeyPart(u, g, mask);
     const bool free = clear || LineFree(u, from, to, q);
-    m = LineFreeMemo{key != CUnitFormation::kNoWalkKey, !clear, free, q, key, mask, serial, g, fromCell, toCell, m.hits};
+    m = LineFreeMemo{key != CUnitFormation::kNoWalkKey, !clear, free, q, key, mask, serial, g, fromCell, toCell, m.hits,
+                     m.fromSpan, m.toSpan};
     return free;
 }
 

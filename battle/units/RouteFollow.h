@@ -9,13 +9,37 @@
 #include <cstdint>
 
 #include "battle/core/BattleMath.h"
+#include "battle/field/GroundGrid.h"
 #include "battle/units/FormationTables.h"
 
 namespace battle {
 
-class CBtlGroundGrid;
-struct GroundCell;
 class CUnitFormation;
+
+// The cell of the last point asked, with the span of points whose cell it is
+// (CellOfPoint is monotone on each axis: the points of one cell are a box,
+// reaching out to the limits of the coordinates at the grid's edge cells, which
+// the clamp gives every point beyond). A point inside the box is answered
+// without working out its cell; a grid's cells never move, and the box is
+// kept with the cells it was found in. A row point or target keeps its cell
+// for many steps (logic cache, not battle state).
+struct CellSpanMemo {
+    const GroundCell* cells = nullptr;  // the grid's cells the span was found in
+    const GroundCell* cell = nullptr;
+    int32_t x0 = 0, y0 = 0;
+    uint32_t w = 0, h = 0;  // the box's sides less one
+    bool Holds(const GroundCell* base, Vec2 p) const {
+        return base == cells && static_cast<uint32_t>(p.x) - static_cast<uint32_t>(x0) <= w &&
+               static_cast<uint32_t>(p.y) - static_cast<uint32_t>(y0) <= h;
+    }
+};
+// The cell of p on g (as g.CellOfPoint(p) finds it), kept in m.
+const GroundCell& FindCellInSpan(CellSpanMemo& m, const CBtlGroundGrid& g, Vec2 p);
+inline const GroundCell& CellInSpan(CellSpanMemo& m, const CBtlGroundGrid& g, Vec2 p) {
+    return m.Holds(g.Cells().data(), p) ? *m.cell : FindCellInSpan(m, g, p);
+}
+// The terrain speed a unit has on a terrain kind (TableSpeedAt of a point of it).
+int32_t TableSpeedOfTerrain(const CUnitFormation& u, int32_t terrain);
 
 // The rows' step: every row's target is the last passable point from its
 // anchor (the move target, then the row before) back along the facing of the
@@ -61,6 +85,8 @@ struct RowTargetsMemo {
     // No row turned: the facings out are the facings in (a step that puts the
     // rows back found its facings so and leaves them).
     bool facingsKept = false;
+    // The cell of each row's target (its flags tell marked ground).
+    std::array<CellSpanMemo, kFormationRows> targetCells{};
 };
 
 // The rows' step toward their targets (the movement step), row by row: the
@@ -74,6 +100,9 @@ struct RowStepMemo {
     std::array<int32_t, kFormationRows> length{}, speed{};
     std::array<bool, kFormationRows> lengthKept{}, stepKept{};
     uint64_t lengthHits = 0, stepHits = 0;  // answers given from the memo
+    // The cell of each row's point (its terrain gives the row's speed here and
+    // in the rows' turn of the route step, which asks the same points first).
+    std::array<CellSpanMemo, kFormationRows> pointCells{};
 };
 
 // A straight-line answer (LineFree) under the cells of its ends, query, cells
@@ -91,6 +120,8 @@ struct LineFreeMemo {
     const GroundCell* fromCell = nullptr;
     const GroundCell* toCell = nullptr;
     uint64_t hits = 0;  // answers given from the memo
+    // The cells of the last ends asked (an end keeps its cell step after step).
+    CellSpanMemo fromSpan{}, toSpan{};
 };
 
 // The least and the greatest speed TableSpeedAt can give the unit on any

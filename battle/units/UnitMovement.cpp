@@ -193,6 +193,8 @@ int32_t TableSpeedOn(const CUnitFormation& u, int32_t terrain) {
 
 }  // namespace
 
+int32_t TableSpeedOfTerrain(const CUnitFormation& u, int32_t terrain) { return TableSpeedOn(u, terrain); }
+
 int32_t CUnitFormation::TableSpeedAt(Vec2 p) const {
     const CBtlGroundGrid* g = UnitGrid(*this);
     return TableSpeedOn(*this, g ? g->CellAt(CBtlGroundGrid::AbsoluteCellOf(p.x), CBtlGroundGrid::AbsoluteCellOf(p.y))
@@ -628,17 +630,39 @@ void CUnitFormation::UpdateRoute() {
     // only makes it the node reached; the centres are worked out again where
     // the walk next asks them.
     bool centreAhead = false;  // `from` moved on: start and prevCentre are behind it
+    // The walk ends at a cell more than a level above or below the first.
+    const int64_t lowest = int64_t{p->cell->level} - 1;
     for (RouteNode* n = p; n; n = n->next) {
-        GroundCell& c = *n->cell;
-        if (c.level > p->cell->level + 1 || c.level < p->cell->level - 1) break;
         if (!literal) {
-            const int32_t dx = c.x - from->x, dy = c.y - from->y;
-            if (!(c.flags & (kCellImpassable | kCellNearObstacle)) && dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) {
-                from = &c;
-                w = n;
-                centreAhead = true;
-                continue;
+            // The clear cells beside the one before, in one tight run (the
+            // cell `from` by its coordinates): each is the node reached, the
+            // last of them kept.
+            int32_t fx = from->x, fy = from->y;
+            bool off = false;
+            RouteNode* run = nullptr;
+            for (; n; n = n->next) {
+                const GroundCell& c = *n->cell;
+                if (static_cast<uint64_t>(c.level - lowest) > 2u) {
+                    off = true;
+                    break;
+                }
+                if ((c.flags & (kCellImpassable | kCellNearObstacle)) || static_cast<uint32_t>(c.x - fx + 1) > 2u ||
+                    static_cast<uint32_t>(c.y - fy + 1) > 2u)
+                    break;
+                fx = c.x, fy = c.y;
+                run = n;
             }
+            if (run) {
+                from = run->cell;
+                w = run;
+                centreAhead = true;
+            }
+            if (off || !n) break;
+        } else if (n->cell->level > p->cell->level + 1 || n->cell->level < p->cell->level - 1) {
+            break;
+        }
+        GroundCell& c = *n->cell;
+        if (!literal) {
             if (centreAhead) {
                 start = prevCentre = CellCentre(*from);
                 centreAhead = false;
@@ -785,10 +809,7 @@ void CUnitFormation::StepRows(Vec2* points, const Vec2* targets, bool own, int32
                 points[k] = targets[k];
                 continue;
             }
-            const int32_t t = g ? g->CellAt(CBtlGroundGrid::AbsoluteCellOf(points[k].x),
-                                            CBtlGroundGrid::AbsoluteCellOf(points[k].y))
-                                      .terrainType
-                                : 0;
+            const int32_t t = g ? CellInSpan(rm.pointCells[i], *g, points[k]).terrainType : 0;
             if (t != terrain) terrain = t, terrainSpeed = TableSpeedOn(*this, t);
             rs = terrainSpeed;
         }
@@ -1433,11 +1454,25 @@ void CUnitFormation::Reform(int32_t state, int32_t level) {
     if (!order.empty() && count > 0) {
         std::array<Vec2, kFormationRows * kFormationCols> points;
         std::array<bool, kFormationRows * kFormationCols> taken;
+        // Each cell's line from the position first taken to its far end: with
+        // no obstacle cell in the box of all the lines' ends, none of them
+        // meets a blocked cell whatever the mover (each line's samples lie in
+        // its own ends' box, within that one), and each point is its line's
+        // far end, as GetFormationCellPoint finds it; otherwise each is walked.
+        PointBox box;
+        box.Add(position);
         for (int k = 0; k < count; ++k) {
             const FormationLayout::Place& p = layout.places[static_cast<std::size_t>(k)];
             taken[static_cast<std::size_t>(k)] = siege && p.siege;
-            points[static_cast<std::size_t>(k)] = GetFormationCellPoint(p.row, p.col - 8);
+            points[static_cast<std::size_t>(k)] = Add(position, GetFormationCellOffset(facing, p.row, p.col - 8));
+            box.Add(points[static_cast<std::size_t>(k)]);
         }
+        const CBtlGroundGrid* g = UnitGrid(*this);
+        if (g && !NoObstacleBetween(*g, {box.x0, box.y0}, {box.x1, box.y1}, 4416))
+            for (int k = 0; k < count; ++k) {
+                const FormationLayout::Place& p = layout.places[static_cast<std::size_t>(k)];
+                points[static_cast<std::size_t>(k)] = GetFormationCellPoint(p.row, p.col - 8);
+            }
         for (CUnitSoldier* s : order) {
             // The nearest cell, the first among equals: a cell is asked whether it
             // is nearer than the best so far without its root, and the root is

@@ -329,6 +329,99 @@ TEST_F(RouteStepTest, TheTerrainSpeedOfEveryGroundLiesWithinItsBounds) {
     harness->Release();
 }
 
+// The walk along the route ends before a node more than a level above or
+// below the node it starts from, over clear cells as over others: each row
+// sets the levels of the route's cells from its first changed node on (one
+// offset a node, the last repeated) and the step runs literally and kept from
+// each of the first nodes; both must write the same.
+TEST_F(RouteStepTest, TheRouteWalkStopsWhereTheLevelsPartAsTheLiteralOne) {
+    struct Row {
+        const char* what;
+        int32_t from;                  // the first node whose cell's level changes
+        std::vector<int32_t> offsets;  // added to the levels, node by node
+        bool parts;                    // some walk ends sooner than on level ground
+    };
+    const Row rows[] = {
+        {"level ground", 0, {0}, false},
+        {"one up, then level", 3, {1}, false},
+        {"one down, then level", 3, {-1}, false},
+        {"one up, then two", 2, {1, 1, 2}, true},
+        {"one down, then two", 2, {-1, -1, -2}, true},
+        {"two up at once", 4, {2}, true},
+        {"two down at once", 4, {-2}, true},
+        {"one up and back, again and again", 1, {1, 0, 1, 0, 1, 0, 1, 0, 0}, false},
+        {"the first nodes raised", 0, {2, 2, 2, 0}, true},
+        {"a wall's top", 5, {3, 0}, true},
+    };
+    ASSERT_EQ(harness->Start(*setup, {0, -1, 0, 0, 0}), 1);
+    UnitManager& m = harness->Units();
+    CUnitFormation* u = UnitOnARoute(m);
+    ASSERT_NE(u, nullptr);
+    CBtlGroundGrid& g = harness->Grid();
+    std::vector<RouteNode*> nodes;
+    for (RouteNode* n = u->route.nodes.First(); n; n = n->next) nodes.push_back(n);
+    ASSERT_GT(nodes.size(), 8u);
+    std::vector<ToggledCell> before;
+    for (RouteNode* n : nodes) before.push_back({n->cell, n->cell->flags, n->cell->objectIndex, n->cell->level});
+    const Vec2 position = u->position;
+    // What the walk from the first nodes writes on the ground as it is.
+    auto walks = [&] {
+        std::vector<RouteStepOut> out;
+        for (std::size_t start = 0; start < 6; ++start) {
+            u->position = position;
+            u->route.current = nodes[start];
+            const TwoSteps t = StepBothWays(m, *u);
+            EXPECT_EQ(t.kept, t.literal) << "from node " << start;
+            out.push_back(t.literal);
+        }
+        return out;
+    };
+    const std::vector<RouteStepOut> flat = walks();
+    for (const Row& r : rows) {
+        for (std::size_t i = static_cast<std::size_t>(r.from); i < nodes.size(); ++i) {
+            const std::size_t k = std::min(i - static_cast<std::size_t>(r.from), r.offsets.size() - 1);
+            nodes[i]->cell->level = before[i].level + r.offsets[k];
+        }
+        g.ForgetDerivedCells();
+        SCOPED_TRACE(r.what);
+        const std::vector<RouteStepOut> stepped = walks();
+        bool sooner = false;
+        for (std::size_t w = 0; w < stepped.size(); ++w) sooner = sooner || stepped[w].current != flat[w].current;
+        EXPECT_EQ(sooner, r.parts);
+        std::vector<ToggledCell> again = before;
+        ClearToggled(g, again);
+    }
+    harness->Release();
+}
+
+// A kept cell answers a point as the grid does: after any point, any other,
+// over the coordinates on both sides of inner and edge cells' borders, beyond
+// the grid and at the limits of the coordinates.
+TEST_F(RouteStepTest, ACellKeptWithItsSpanIsTheCellOfEveryPointAskedAfter) {
+    ASSERT_EQ(harness->Start(*setup, {0, -1, 0, 0, 0}), 1);
+    CBtlGroundGrid& g = harness->Grid();
+    std::vector<int32_t> coords{INT32_MIN, INT32_MIN + 1, -51201, -51200, -1, 0, 1, 51199, 51200, INT32_MAX - 1, INT32_MAX};
+    for (int a : {kGridFirst - 1, kGridFirst, kGridFirst + 1, 100, kGridLast - 1, kGridLast, kGridLast + 1})
+        for (int32_t d : {-1, 0, 1, kCellFixed / 2, kCellFixed - 1})
+            coords.push_back(a * kCellFixed + d);
+    std::vector<Vec2> points;
+    for (int32_t x : coords)
+        for (int32_t y : coords) points.push_back({x, y});
+    int32_t kept = 0, wrong = 0;
+    for (const Vec2 p : points)
+        for (const Vec2 q : points) {
+            CellSpanMemo m;
+            CellInSpan(m, g, p);
+            const bool inSpan = m.Holds(g.Cells().data(), q);
+            kept += inSpan ? 1 : 0;
+            if (&CellInSpan(m, g, q) != &g.CellOfPoint(q)) ++wrong;
+        }
+    EXPECT_EQ(wrong, 0);
+    // The spans reach past one point: answers come from the kept cell.
+    EXPECT_GT(kept, static_cast<int32_t>(points.size()) * 8);
+    harness->Release();
+}
+
 // A row off its last point asks the terrain under its point to know whether
 // it turns: plain ground keeps it facing, wood slows it below its move and it
 // turns. The kept rows must not stand in for such a step.

@@ -270,7 +270,9 @@ TEST_F(UnitBehaviourTest, GroupSpeedTableGivesTheWalksAnswer) {
         GroupSpeedTable table;
         table.Open();
         EXPECT_EQ(table.GroupSpeedOf(*manager, *u), k.speed);
-        EXPECT_EQ(table.built, k.escorts != 0) << "the parts are worked out only for a unit with escorts";
+        const uint32_t sideSlots = u->side == 0 ? 0x0000FFFFu : 0xFFFF0000u;
+        EXPECT_EQ(table.known, (k.escorts & sideSlots) ? sideSlots : 0u)
+            << "the parts are worked out only for a unit with escorts, and only for its side";
         EXPECT_EQ(u->GetGroupSpeed(), k.speed) << "the walk";
     }
     scene.tickFlag = 1;
