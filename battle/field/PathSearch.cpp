@@ -1170,6 +1170,52 @@ thread_local SearchSpace t_space;
 // The cells whose opening aborts a speculative cut (see FindRoute).
 thread_local VisitBits t_trips;
 
+// The questions about units a search asks of a cell (and, past the
+// variant's gates, about the gates), with the mover's answers and the query's
+// bits folded into masks once a search: IsCellSoftBlocked (Soft) and the part
+// of IsCellBlocked the variant could not settle (Blocked).
+struct UnitQuestions {
+    const CBtlGroundGrid* grid;
+    const GroundCell* cells;
+    const ReachCell* rcells;
+    const CBtlGroundGrid::SpreadLayers* units;
+    int32_t side;
+    bool liveGates;
+    uint16_t softOrthogonal;  // kReachOrthogonal when orthogonal cells are soft-blocked, else 0
+    uint16_t softGate;        // kReachGate when shut gates are soft-blocked, else 0
+    bool hasMover;
+    uint32_t softEnemies;  // the mover's enemies when they soft-block, else 0
+    bool strangersAndOwn;  // kQuerySoftStrangers and kQuerySoftOwnSide both
+    uint32_t softFriends;  // the mover's friends when strangers are asked, else 0
+    bool softOwn;          // kQuerySoftOwnSide
+    uint32_t friends;
+    uint32_t ownOthers;      // the mover's side's units but itself
+    uint32_t layer3Enemies;  // the mover's enemies when layer 3 blocks, else 0
+    bool softIsHard;
+    bool liveGateQuery;
+
+    bool GateShutAt(int i) const {
+        return liveGates ? GateShut(*grid, cells[i], side) : (rcells[i].bits & kReachGateShut) != 0;
+    }
+    bool Soft(int i) const {
+        const uint16_t b = rcells[i].bits;
+        if (b & softOrthogonal) return true;
+        if ((b & softGate) && GateShutAt(i)) return true;
+        const uint32_t layer = hasMover ? units[i].layer2 : 0;
+        if (layer == 0) return false;
+        if (layer & softEnemies) return true;
+        const bool otherOwn = (layer & ownOthers) != 0;
+        if (strangersAndOwn) return otherOwn;
+        if (layer & softFriends) return true;
+        return softOwn && otherOwn && (layer & friends) == 0;
+    }
+    bool Blocked(int i) const {
+        if (units[i].layer3 & layer3Enemies) return true;
+        if (softIsHard && Soft(i)) return true;
+        return liveGateQuery && (rcells[i].bits & kReachNear) && GateShut(*grid, cells[i], side);
+    }
+};
+
 // Routes of recent searches. A search reads the variant's cells (made from
 // the grid build and the key: the mover's side and kind, the query's gate and
 // slope bits, the gates and forts), the query, the start and goal cells and
@@ -1316,9 +1362,6 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
     const uint32_t enemies = m ? m->EnemyMask() : 0;
     const uint32_t friends = m ? m->FriendsMask() : 0;
     const uint32_t ownSide = side == 0 ? 0x0000FFFFu : 0xFFFF0000u;
-    auto gateShut = [&](int i) {
-        return liveGates ? GateShut(grid, cells[i], side) : (rcells[i].bits & kReachGateShut) != 0;
-    };
     // The cell bits that make softBlocked look past the unit layer.
     const uint16_t softCellBits = static_cast<uint16_t>(((q & kQuerySoftOrthogonal) ? kReachOrthogonal : 0) |
                                                         ((q & kQuerySoftGate) ? kReachGate : 0));
@@ -1330,28 +1373,36 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
     const bool softIsHard = soft && (q & kQuerySoftIsHard);
     const bool liveGateQuery = liveGates && (q & kQueryGate);
     const bool askCells = layer3 || softIsHard || liveGateQuery;
+    const UnitQuestions questions{
+        &grid,
+        cells,
+        rcells,
+        units,
+        side,
+        liveGates,
+        static_cast<uint16_t>((q & kQuerySoftOrthogonal) ? kReachOrthogonal : 0),
+        static_cast<uint16_t>((q & kQuerySoftGate) ? kReachGate : 0),
+        m != nullptr,
+        (q & kQuerySoftEnemies) ? enemies : 0,
+        (q & kQuerySoftStrangers) && (q & kQuerySoftOwnSide),
+        (q & kQuerySoftStrangers) ? friends : 0,
+        (q & kQuerySoftOwnSide) != 0,
+        friends,
+        ownSide & ~(1u << (unitIndex & 31)),
+        layer3 ? enemies : 0,
+        softIsHard,
+        liveGateQuery,
+    };
     // IsCellSoftBlocked with the mover's answers and the cell's bits at hand.
-    auto softBlocked = [&](int i) {
-        const uint16_t b = rcells[i].bits;
-        if ((q & kQuerySoftOrthogonal) && (b & kReachOrthogonal)) return true;
-        if ((q & kQuerySoftGate) && (b & kReachGate) && gateShut(i)) return true;
-        assert(units[i].layer2 == cells[i].layers[2]);
-        const uint32_t layer = m ? units[i].layer2 : 0;
-        if (layer == 0) return false;
-        const bool otherOwn = (layer & ownSide & ~(1u << (unitIndex & 31))) != 0;
-        if ((q & kQuerySoftEnemies) && (layer & enemies)) return true;
-        if ((q & kQuerySoftStrangers) && (q & kQuerySoftOwnSide)) return otherOwn;
-        const bool noFriends = (layer & friends) == 0;
-        if ((q & kQuerySoftStrangers) && !noFriends) return true;
-        return (q & kQuerySoftOwnSide) && otherOwn && noFriends;
+    auto softBlocked = [questions](int i) {
+        assert(questions.units[i].layer2 == questions.cells[i].layers[2]);
+        return questions.Soft(i);
     };
     // The part of IsCellBlocked that the variant could not settle: units and, past
     // the key's gates, the gates.
-    auto blockedNow = [&](int i) {
-        assert(units[i].layer3 == cells[i].layers[3]);
-        if (layer3 && (units[i].layer3 & enemies)) return true;
-        if (softIsHard && softBlocked(i)) return true;
-        return liveGateQuery && (rcells[i].bits & kReachNear) && GateShut(grid, cells[i], side);
+    auto blockedNow = [questions](int i) {
+        assert(questions.units[i].layer3 == questions.cells[i].layers[3]);
+        return questions.Blocked(i);
     };
     static const int64_t kStep[2] = {IntVectorLength(kCellFixed, 0), IntVectorLength(kCellFixed, kCellFixed)};
     constexpr int kOffset[8] = {kNeighbours[0][0] * kGridSize + kNeighbours[0][1], kNeighbours[1][0] * kGridSize + kNeighbours[1][1],
