@@ -40,6 +40,17 @@ namespace keyheap_detail {
     }
     return i;
 }
+// The descent, then the key climbs from the leaf while its parent is larger (KeyHeap::ClimbFrom).
+[[gnu::target("avx2,bmi")]] inline void SettleWide(uint64_t* k, std::size_t n, uint64_t key) {
+    std::size_t i = HoleToLeafWide(k, n);
+    while (i > 0) {
+        const std::size_t up = (i - 1) / 4;
+        if (k[up] < key) break;
+        k[i] = k[up];
+        i = up;
+    }
+    k[i] = key;
+}
 inline const bool kHasWideDescent = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("bmi") != 0;
@@ -167,9 +178,6 @@ private:
     }
     // The hole at the top goes down to a leaf along the smaller children; the leaf's place.
     std::size_t HoleToLeaf() {
-#if VEXOR_KEYHEAP_WIDE
-        if (wide_) return keyheap_detail::HoleToLeafWide(keys_, n_);
-#endif
         uint64_t* const k = keys_;
         std::size_t i = 0;
         for (std::size_t first = 1; first < n_; first = 4 * i + 1) {
@@ -203,12 +211,17 @@ private:
         k[i] = key;
     }
     // The key takes the top's place.
-    void ReplaceTop(uint64_t key) { ClimbFrom(HoleToLeaf(), key); }
+    void ReplaceTop(uint64_t key) {
+#if VEXOR_KEYHEAP_WIDE
+        if (wide_) return keyheap_detail::SettleWide(keys_, n_, key);
+#endif
+        ClimbFrom(HoleToLeaf(), key);
+    }
     // The last key takes the top's place: it seldom climbs, being one of the largest.
     void PopHeap() {
         const uint64_t last = keys_[--n_];
         keys_[n_] = kPad;
-        if (n_ > 0) ClimbFrom(HoleToLeaf(), last);
+        if (n_ > 0) ReplaceTop(last);
     }
 #if VEXOR_KEYHEAP_WIDE
     static inline bool wide_ = keyheap_detail::kHasWideDescent;
