@@ -1469,6 +1469,8 @@ search:
     const uint16_t softStepBits = static_cast<uint16_t>(((q & kQuerySoftOrthogonal) ? kStepOrthogonalCell : 0) |
                                                         ((q & kQuerySoftGate) ? kStepGate : 0));
     const uint16_t costlyGate = (q & kQueryCostlyGate) ? kStepGate : 0;
+    // The step bits GetStepCost may ask past the unit layer.
+    const uint16_t costBits = static_cast<uint16_t>(kStepCostly | costlyGate | softStepBits);
     const uint32_t orthogonalQuery = (q & kQueryOrthogonal) ? kStepOrthogonal : 0;
     KeyHeap& open = sp.open;
     open.Clear();
@@ -1711,16 +1713,21 @@ search:
             // cells; a cell that brings the goal's entries to 0 is one), so
             // the same keys come out. A step onto cheap ground does nothing
             // the cut needs.
+            // A cell with none of the step bits the cost asks needs only its units asked.
             int64_t cost = kStep[k & 1];
-            if (((nb & costlyGate) && (liveGates ? GateShut(grid, cells[i], side) : (nb & kStepGateShut) != 0)) ||
-                (nb & kStepCostly)) {
-                cost *= 256;
-                // The goal opens uncounted: the search ends there.
-                if (!liveGates && i != goalIndex) {
-                    countBorder(i);
-                    if (exitsLeft == 0 || entriesLeft == 0) cut();
+            if (nb & costBits) {
+                if (((nb & costlyGate) && (liveGates ? GateShut(grid, cells[i], side) : (nb & kStepGateShut) != 0)) ||
+                    (nb & kStepCostly)) {
+                    cost *= 256;
+                    // The goal opens uncounted: the search ends there.
+                    if (!liveGates && i != goalIndex) {
+                        countBorder(i);
+                        if (exitsLeft == 0 || entriesLeft == 0) cut();
+                    }
+                } else if (soft && ((nb & softStepBits) || units[i].layer2 != 0) && softBlocked(i)) {
+                    cost *= 8;
                 }
-            } else if (soft && ((nb & softStepBits) || units[i].layer2 != 0) && softBlocked(i)) {
+            } else if (soft && units[i].layer2 != 0 && softBlocked(i)) {
                 cost *= 8;
             }
             if (openCell(bo, bestG + cost, i)) break;
