@@ -8,6 +8,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "battle/field/BattleTerrain.h"
 #include "battle/field/RouteQueue.h"
 
@@ -1074,6 +1078,17 @@ bool OutOfReach(const ReachVariant& v, const GroundCell& start, const GroundCell
 // below 16,385 and g below 16,384 steps of at most 72,408 x 256 (2^39); h is
 // below 2^31: the key never overflows. The heap is KeyHeap (RouteQueue.h).
 
+// FloorSqrt of a sum of two squares, which is never negative: the same root
+// without the sign test and the library's error path.
+inline int32_t FloorSqrtOfSquares(int32_t a) {
+#if defined(__SSE2__)
+    const __m128d d = _mm_cvtsi32_sd(_mm_setzero_pd(), a);
+    return _mm_cvttsd_si32(_mm_sqrt_sd(d, d));
+#else
+    return FloorSqrt(a);
+#endif
+}
+
 // Cells a search has opened or closed, one bit a cell: cell i is bit
 // i + kFirstBit of one run of bits, so rows (128 bits, 16 bytes each) follow
 // each other, with a row and a byte of zeros before the first and after the
@@ -1660,7 +1675,7 @@ search:
         const int shift = std::max(toGoal.halvingsX[nx], toGoal.halvingsY[ny]);
         const int32_t ax = static_cast<int32_t>(toGoal.offsetX[nx] >> shift);
         const int32_t ay = static_cast<int32_t>(toGoal.offsetY[ny] >> shift);
-        const int32_t h = FloorSqrt(ax * ax + ay * ay) << shift;
+        const int32_t h = FloorSqrtOfSquares(ax * ax + ay * ay) << shift;
         assert(h == IntVectorLength(adjusted.x - (nx + kGridFirst) * kCellFixed,
                                     adjusted.y - (ny + kGridFirst) * kCellFixed));
         parent[order] = static_cast<int16_t>(parentOrder);
