@@ -102,8 +102,16 @@ bool HasFreeRouteNodes(CBtlGroundGrid& grid, int32_t n) {
     const int32_t ready = grid.RouteNodesReady();
     const int32_t cursor = std::min(grid.RouteCursor(), ready);
     n -= kRouteNodes - ready;
-    for (int32_t i = cursor; i < ready && n > 0; ++i) n -= nodes[i].cell == nullptr ? 1 : 0;
-    for (int32_t i = 0; i < cursor && n > 0; ++i) n -= nodes[i].cell == nullptr ? 1 : 0;
+    // Four nodes a step (counting past n changes no answer), the rest one by one.
+    auto countFree = [&](int32_t from, int32_t to) {
+        int32_t i = from;
+        for (; i + 4 <= to && n > 0; i += 4)
+            n -= static_cast<int32_t>(nodes[i].cell == nullptr) + static_cast<int32_t>(nodes[i + 1].cell == nullptr) +
+                 static_cast<int32_t>(nodes[i + 2].cell == nullptr) + static_cast<int32_t>(nodes[i + 3].cell == nullptr);
+        for (; i < to && n > 0; ++i) n -= nodes[i].cell == nullptr ? 1 : 0;
+    };
+    countFree(cursor, ready);
+    countFree(0, cursor);
     return n <= 0;
 }
 
