@@ -628,14 +628,18 @@ constexpr uint16_t kStepGate = 0x400;         // kReachGate
 constexpr uint16_t kStepGateShut = 0x800;     // kReachGateShut
 constexpr uint16_t kStepOrthogonalCell = 0x1000;  // kReachOrthogonal
 
+// The cell's bits move to their step bits by shifts, without a branch.
+static_assert(kReachCostly << 6 == kStepCostly && kReachGate << 6 == kStepGate &&
+              kReachGateShut << 10 == kStepGateShut && kReachOrthogonal << 4 == kStepOrthogonalCell &&
+              kReachOrthogonal == kStepOrthogonal);
 uint16_t StepBits(const ReachCell& c) {
-    uint16_t s = static_cast<uint16_t>(c.inGrid & ~c.blocked & ~c.ramp & kStepMoves);
-    if ((c.bits & kReachOrthogonal) || c.blocked != 0) s |= kStepOrthogonal;
-    if (c.bits & kReachCostly) s |= kStepCostly;
-    if (c.bits & kReachGate) s |= kStepGate;
-    if (c.bits & kReachGateShut) s |= kStepGateShut;
-    if (c.bits & kReachOrthogonal) s |= kStepOrthogonalCell;
-    return s;
+    const uint32_t b = c.bits;
+    uint32_t s = static_cast<uint32_t>(c.inGrid & ~c.blocked & ~c.ramp & kStepMoves);
+    s |= (b & kReachOrthogonal) | (c.blocked != 0 ? kStepOrthogonal : 0u);
+    s |= (b & (kReachCostly | kReachGate)) << 6;
+    s |= (b & kReachGateShut) << 10;
+    s |= (b & kReachOrthogonal) << 4;
+    return static_cast<uint16_t>(s);
 }
 
 // The chambers of a variant for one kind of step cost (shut gates costly or
