@@ -1705,7 +1705,7 @@ search:
         countBorder(startIndex);
         if (entriesLeft == 0) cut();
     }
-    for (uint64_t key; (key = open.Pop()) != KeyHeap::kNone;) {
+    for (uint64_t key; open.Pop(key);) {
         if (key >= watch && !onWatch(key)) {
             if (aborted) break;
             continue;

@@ -125,15 +125,21 @@ public:
             PushHeap(key);
         }
     }
-    // The smallest key, taken out; kNone when there is none.
-    uint64_t Pop() {
+    // The smallest key, taken out into key; false when there is none.
+    bool Pop(uint64_t& key) {
         if (topTaken_) {
             topTaken_ = false;
             PopHeap();
         }
-        if (n_ == 0) return kNone;
+        if (n_ == 0) return false;
         topTaken_ = true;
-        return keys_[0];
+        key = keys_[0];
+        return true;
+    }
+    // The smallest key, taken out; kNone when there is none.
+    uint64_t Pop() {
+        uint64_t key;
+        return Pop(key) ? key : kNone;
     }
     // The keys held (a taken top counted).
     std::size_t Size() const { return n_; }
