@@ -1713,11 +1713,9 @@ search:
         const uint32_t bo = 0xFFFFu - (key & 0xFFFFu);
         const uint64_t entry = opened[bo];
         const int bi = static_cast<int>(entry & 0xFFFFu);
-        if (bi == goalIndex) {
-            found = true;
-            goalOrder = static_cast<int>(order - 1);
-            break;
-        }
+        // The goal never pops: the search ends when it opens, and it is not
+        // the start (the start's own cell is answered before any search).
+        assert(bi != goalIndex);
         const int64_t bestG = static_cast<int64_t>(entry >> 16);
         const uint32_t best = steps[bi];
         uint32_t unitBlocked = 0;
