@@ -709,6 +709,7 @@ struct ReachCache {
     // with what ReachBits reads of them.
     std::vector<ReachCell> base;
     std::vector<uint8_t> cut;
+    std::vector<uint16_t> baseSteps;  // StepBits of each cell of the base
     struct Keyed {
         int32_t index;
         uint32_t flags;
@@ -867,6 +868,8 @@ void BuildBase(const CBtlGroundGrid& grid, ReachCache& rc) {
                 base[i].ramp |= bit;
         }
     }
+    rc.baseSteps.resize(kGridCells);
+    for (int i = 0; i < kGridCells; ++i) rc.baseSteps[static_cast<std::size_t>(i)] = StepBits(base[i]);
 }
 
 // The components of the cells open(i) says are open, two open neighbours
@@ -943,12 +946,16 @@ void LabelRuns(ReachCache& rc, Open open, Links links, std::vector<uint16_t>& la
 void BuildVariant(ReachVariant& v, ReachCache& rc) {
     v.cells = rc.base;
     ReachCell* const cells = v.cells.data();
+    // The base's step bits, made again for each cell the key changes, just after each change.
+    v.steps = rc.baseSteps;
+    uint16_t* const steps = v.steps.data();
     rc.closedAround.assign(kGridCells, 0);
     uint8_t* const closedAround = rc.closedAround.data();
     for (const ReachCache::Keyed& c : rc.keyed) {
         const uint8_t b = ReachBits(c, v.key);
         const int j = c.index;
         cells[j].bits |= b;
+        steps[j] = StepBits(cells[j]);
         if (!(b & kReachClosed)) continue;
         for (uint32_t rest = cells[j].inGrid; rest; rest &= rest - 1) {
             const int k = std::countr_zero(rest);
@@ -956,15 +963,17 @@ void BuildVariant(ReachVariant& v, ReachCache& rc) {
             const uint8_t bit = static_cast<uint8_t>(1u << Opposite(k));
             cells[i].blocked |= bit;
             closedAround[i] |= bit;
+            steps[i] = StepBits(cells[i]);
         }
     }
+#ifndef NDEBUG
+    for (int i = 0; i < kGridCells; ++i) assert(steps[i] == StepBits(cells[i]));
+#endif
     const uint8_t* const cut = rc.cut.data();
     // The open neighbours a cell is joined with.
     auto links = [&](int i) { return static_cast<uint32_t>(cells[i].inGrid & ~closedAround[i] & ~cut[i]); };
     auto open = [&](int i) { return !(cells[i].bits & kReachClosed); };
     LabelRuns(rc, open, links, v.label);
-    v.steps.resize(kGridCells);
-    for (int i = 0; i < kGridCells; ++i) v.steps[static_cast<std::size_t>(i)] = StepBits(cells[i]);
     for (Chambers& c : v.chambers) c.built = false;
 }
 
