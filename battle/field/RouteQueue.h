@@ -1,62 +1,13 @@
 // The route search's queue of open keys: a min-heap of distinct 64-bit keys.
 #pragma once
 
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
 #include "battle/field/GroundGrid.h"
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#define VEXOR_KEYHEAP_WIDE 1
-#else
-#define VEXOR_KEYHEAP_WIDE 0
-#endif
-
 namespace battle {
-
-#if VEXOR_KEYHEAP_WIDE
-namespace keyheap_detail {
-// KeyHeap's descent with the four children of a node compared at once, where
-// the processor can: the least of the four in every lane after two rounds of
-// swapping neighbours and keeping the smaller (signed compares, which order
-// the keys as unsigned ones do since every key and pad lies below 2^63), and
-// its place from the one lane that equals it (keys are distinct and a group
-// the descent reads holds at least one key, smaller than the pads). The same
-// places as the plain descent.
-[[gnu::target("avx2,bmi")]] inline std::size_t HoleToLeafWide(uint64_t* k, std::size_t n) {
-    std::size_t i = 0;
-    for (std::size_t first = 1; first < n; first = 4 * i + 1) {
-        const __m256i v = _mm256_load_si256(reinterpret_cast<const __m256i*>(k + first));
-        const __m256i pairs = _mm256_shuffle_epi32(v, 0x4E);  // a1 a0 a3 a2
-        const __m256i m = _mm256_blendv_epi8(v, pairs, _mm256_cmpgt_epi64(v, pairs));
-        const __m256i halves = _mm256_permute4x64_epi64(m, 0x4E);  // the other half's least
-        const __m256i least = _mm256_blendv_epi8(m, halves, _mm256_cmpgt_epi64(m, halves));
-        const uint64_t lane = static_cast<uint32_t>(_mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(v, least))));
-        k[i] = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm256_castsi256_si128(least)));
-        i = first + _tzcnt_u64(lane);
-    }
-    return i;
-}
-// The descent, then the key climbs from the leaf while its parent is larger (KeyHeap::ClimbFrom).
-[[gnu::target("avx2,bmi")]] inline void SettleWide(uint64_t* k, std::size_t n, uint64_t key) {
-    std::size_t i = HoleToLeafWide(k, n);
-    while (i > 0) {
-        const std::size_t up = (i - 1) / 4;
-        if (k[up] < key) break;
-        k[i] = k[up];
-        i = up;
-    }
-    k[i] = key;
-}
-inline const bool kHasWideDescent = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("bmi") != 0;
-}();
-}  // namespace keyheap_detail
-#endif
 
 // A min-heap of distinct keys, four children a node (fewer levels than a
 // binary heap). A pop only marks the top taken; the first push after it fills
@@ -67,11 +18,10 @@ inline const bool kHasWideDescent = [] {
 // opens one costs one descent and no second one. A pop that finds the top
 // taken removes it first. The heap has room for every
 // cell at once (a search opens each at most once), and the three slots past
-// the last key hold kPad (above every key), so the last group of children
-// always reads as four. The keys start three places into a block aligned to
-// 32 bytes, so every group of four children (4i + 1 to 4i + 4) lies in one
-// aligned quarter of a cache line, where the wide descent reads it in one
-// load. Keys lie below kPad (the route search's below 2^56).
+// the last key hold kNone, so the last group of children always reads as four
+// and an empty heap's top is kNone. The keys start three places into a
+// block aligned to 32 bytes, so every group of four children (4i + 1 to
+// 4i + 4) lies in one aligned quarter of a cache line.
 //
 // Why a heap that takes keys in any order. Every key the search pushes is a
 // neighbour's of the cell just popped, and every key held then is larger
@@ -89,23 +39,15 @@ inline const bool kHasWideDescent = [] {
 // a key differs from the last one taken, the keys below it on a sorted
 // stack taken first) gives the same order, but it cost a fifth more
 // instructions than this heap on the castle routes: the keys are spread too
-// finely for its buckets to save compares.
+// finely for its buckets to save compares. A descent that compares the four
+// children at once in vector registers (two rounds of swap and keep the
+// smaller, the place from the lane equal to the least) took a tenth fewer
+// instructions on the castle routes but a quarter more time: each level
+// waits on the one before, and the vector compares, blends and the lane
+// crossing make a longer chain a level than the scalar compares and moves.
 class KeyHeap {
 public:
     static constexpr uint64_t kNone = UINT64_MAX;
-    static constexpr uint64_t kPad = INT64_MAX;
-    // Whether the descents compare four children at once (where the processor
-    // can; on by default there). For the tests, which run both; the answer
-    // is whether it is on.
-    static bool UseWideDescent(bool on) {
-#if VEXOR_KEYHEAP_WIDE
-        wide_ = on && keyheap_detail::kHasWideDescent;
-        return wide_;
-#else
-        (void)on;
-        return false;
-#endif
-    }
     KeyHeap() : block_(new uint64_t[kGridCells + 4 + kAlign]) {
         const auto at = reinterpret_cast<std::uintptr_t>(block_.get());
         const std::size_t skip = ((kAlign - (at / sizeof(uint64_t)) % kAlign) % kAlign + 3) % kAlign;
@@ -114,10 +56,9 @@ public:
     void Clear() {
         n_ = 0;
         topTaken_ = false;
-        keys_[0] = keys_[1] = keys_[2] = kPad;
+        keys_[0] = keys_[1] = keys_[2] = kNone;
     }
     void Push(uint64_t key) {
-        assert(key < kPad);
         if (topTaken_) {
             topTaken_ = false;
             ReplaceTop(key);
@@ -157,7 +98,7 @@ public:
         std::size_t n = 0;
         for (std::size_t j = 0; j < was; ++j)
             if (!drop(keys_[j])) keys_[n++] = keys_[j];
-        for (std::size_t j = n; j < was + 3; ++j) keys_[j] = kPad;
+        for (std::size_t j = n; j < was + 3; ++j) keys_[j] = kNone;
         n_ = n;
         for (std::size_t i = n_ > 1 ? (n_ - 2) / 4 + 1 : 0; i-- > 0;) SiftDown(i);
     }
@@ -166,7 +107,7 @@ private:
     static constexpr std::size_t kAlign = 4;  // keys in 32 bytes
     void PushHeap(uint64_t key) {
         const std::size_t i = n_++;
-        keys_[n_ + 2] = kPad;
+        keys_[n_ + 2] = kNone;
         ClimbFrom(i, key);
     }
     // The smallest of the four children from first and where it lies, chosen
@@ -217,21 +158,13 @@ private:
         k[i] = key;
     }
     // The key takes the top's place.
-    void ReplaceTop(uint64_t key) {
-#if VEXOR_KEYHEAP_WIDE
-        if (wide_) return keyheap_detail::SettleWide(keys_, n_, key);
-#endif
-        ClimbFrom(HoleToLeaf(), key);
-    }
+    void ReplaceTop(uint64_t key) { ClimbFrom(HoleToLeaf(), key); }
     // The last key takes the top's place: it seldom climbs, being one of the largest.
     void PopHeap() {
         const uint64_t last = keys_[--n_];
-        keys_[n_] = kPad;
-        if (n_ > 0) ReplaceTop(last);
+        keys_[n_] = kNone;
+        if (n_ > 0) ClimbFrom(HoleToLeaf(), last);
     }
-#if VEXOR_KEYHEAP_WIDE
-    static inline bool wide_ = keyheap_detail::kHasWideDescent;
-#endif
     std::unique_ptr<uint64_t[]> block_;
     uint64_t* keys_ = nullptr;
     std::size_t n_ = 0;

@@ -99,20 +99,12 @@ TEST(RouteQueue, KeysComeOutLeastFirstAsAnOrderedSetGivesThem) {
         // Very large g behind stacked costly cells: keys near 2^56.
         {"stacked costly cells", (uint64_t{1} << 39) + 12345, 70'000, 42, 1, 5, 53, 256 * 72'406},
     };
-    // Both descents: the plain one and, where the processor has it, the one
-    // that compares four children at once.
-    const bool wideByDefault = KeyHeap::UseWideDescent(true);
-    for (const bool wide : {false, true}) {
-        if (KeyHeap::UseWideDescent(wide) != wide) continue;
-        SCOPED_TRACE(wide ? "wide descent" : "plain descent");
-        for (const QueueCase& c : cases)
-            for (uint32_t seed : {1u, 77u, 2024u}) RunQueueCase(c, seed);
-    }
-    KeyHeap::UseWideDescent(wideByDefault);
+    for (const QueueCase& c : cases)
+        for (uint32_t seed : {1u, 77u, 2024u}) RunQueueCase(c, seed);
 }
 
 // Keys pushed after every key was taken, and a drop of everything.
-void EmptyAndRefill() {
+TEST(RouteQueue, EmptiesAndRefillsAfterADropOfEveryKey) {
     KeyHeap heap;
     heap.Clear();
     EXPECT_EQ(heap.Pop(), KeyHeap::kNone);
@@ -128,16 +120,6 @@ void EmptyAndRefill() {
     EXPECT_EQ(heap.Pop(), 5u);
     EXPECT_EQ(heap.Pop(), 7u);
     EXPECT_EQ(heap.Pop(), KeyHeap::kNone);
-}
-
-TEST(RouteQueue, EmptiesAndRefillsAfterADropOfEveryKey) {
-    const bool wideByDefault = KeyHeap::UseWideDescent(true);
-    for (const bool wide : {false, true}) {
-        if (KeyHeap::UseWideDescent(wide) != wide) continue;
-        SCOPED_TRACE(wide ? "wide descent" : "plain descent");
-        EmptyAndRefill();
-    }
-    KeyHeap::UseWideDescent(wideByDefault);
 }
 
 }  // namespace
