@@ -8,6 +8,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "battle/field/BattleTerrain.h"
 #include "battle/field/RouteQueue.h"
 
@@ -98,8 +102,16 @@ bool HasFreeRouteNodes(CBtlGroundGrid& grid, int32_t n) {
     const int32_t ready = grid.RouteNodesReady();
     const int32_t cursor = std::min(grid.RouteCursor(), ready);
     n -= kRouteNodes - ready;
-    for (int32_t i = cursor; i < ready && n > 0; ++i) n -= nodes[i].cell == nullptr ? 1 : 0;
-    for (int32_t i = 0; i < cursor && n > 0; ++i) n -= nodes[i].cell == nullptr ? 1 : 0;
+    // Four nodes a step (counting past n changes no answer), the rest one by one.
+    auto countFree = [&](int32_t from, int32_t to) {
+        int32_t i = from;
+        for (; i + 4 <= to && n > 0; i += 4)
+            n -= static_cast<int32_t>(nodes[i].cell == nullptr) + static_cast<int32_t>(nodes[i + 1].cell == nullptr) +
+                 static_cast<int32_t>(nodes[i + 2].cell == nullptr) + static_cast<int32_t>(nodes[i + 3].cell == nullptr);
+        for (; i < to && n > 0; ++i) n -= nodes[i].cell == nullptr ? 1 : 0;
+    };
+    countFree(cursor, ready);
+    countFree(0, cursor);
     return n <= 0;
 }
 
@@ -625,14 +637,18 @@ constexpr uint16_t kStepGate = 0x400;         // kReachGate
 constexpr uint16_t kStepGateShut = 0x800;     // kReachGateShut
 constexpr uint16_t kStepOrthogonalCell = 0x1000;  // kReachOrthogonal
 
+// The cell's bits move to their step bits by shifts, without a branch.
+static_assert(kReachCostly << 6 == kStepCostly && kReachGate << 6 == kStepGate &&
+              kReachGateShut << 10 == kStepGateShut && kReachOrthogonal << 4 == kStepOrthogonalCell &&
+              kReachOrthogonal == kStepOrthogonal);
 uint16_t StepBits(const ReachCell& c) {
-    uint16_t s = static_cast<uint16_t>(c.inGrid & ~c.blocked & ~c.ramp & kStepMoves);
-    if ((c.bits & kReachOrthogonal) || c.blocked != 0) s |= kStepOrthogonal;
-    if (c.bits & kReachCostly) s |= kStepCostly;
-    if (c.bits & kReachGate) s |= kStepGate;
-    if (c.bits & kReachGateShut) s |= kStepGateShut;
-    if (c.bits & kReachOrthogonal) s |= kStepOrthogonalCell;
-    return s;
+    const uint32_t b = c.bits;
+    uint32_t s = static_cast<uint32_t>(c.inGrid & ~c.blocked & ~c.ramp & kStepMoves);
+    s |= (b & kReachOrthogonal) | (c.blocked != 0 ? kStepOrthogonal : 0u);
+    s |= (b & (kReachCostly | kReachGate)) << 6;
+    s |= (b & kReachGateShut) << 10;
+    s |= (b & kReachOrthogonal) << 4;
+    return static_cast<uint16_t>(s);
 }
 
 // The chambers of a variant for one kind of step cost (shut gates costly or
@@ -717,6 +733,7 @@ struct ReachCache {
     // with what ReachBits reads of them.
     std::vector<ReachCell> base;
     std::vector<uint8_t> cut;
+    std::vector<uint16_t> baseSteps;  // StepBits of each cell of the base
     struct Keyed {
         int32_t index;
         uint32_t flags;
@@ -875,6 +892,8 @@ void BuildBase(const CBtlGroundGrid& grid, ReachCache& rc) {
                 base[i].ramp |= bit;
         }
     }
+    rc.baseSteps.resize(kGridCells);
+    for (int i = 0; i < kGridCells; ++i) rc.baseSteps[static_cast<std::size_t>(i)] = StepBits(base[i]);
 }
 
 // The components of the cells open(i) says are open, two open neighbours
@@ -951,12 +970,16 @@ void LabelRuns(ReachCache& rc, Open open, Links links, std::vector<uint16_t>& la
 void BuildVariant(ReachVariant& v, ReachCache& rc) {
     v.cells = rc.base;
     ReachCell* const cells = v.cells.data();
+    // The base's step bits, made again for each cell the key changes, just after each change.
+    v.steps = rc.baseSteps;
+    uint16_t* const steps = v.steps.data();
     rc.closedAround.assign(kGridCells, 0);
     uint8_t* const closedAround = rc.closedAround.data();
     for (const ReachCache::Keyed& c : rc.keyed) {
         const uint8_t b = ReachBits(c, v.key);
         const int j = c.index;
         cells[j].bits |= b;
+        steps[j] = StepBits(cells[j]);
         if (!(b & kReachClosed)) continue;
         for (uint32_t rest = cells[j].inGrid; rest; rest &= rest - 1) {
             const int k = std::countr_zero(rest);
@@ -964,15 +987,17 @@ void BuildVariant(ReachVariant& v, ReachCache& rc) {
             const uint8_t bit = static_cast<uint8_t>(1u << Opposite(k));
             cells[i].blocked |= bit;
             closedAround[i] |= bit;
+            steps[i] = StepBits(cells[i]);
         }
     }
+#ifndef NDEBUG
+    for (int i = 0; i < kGridCells; ++i) assert(steps[i] == StepBits(cells[i]));
+#endif
     const uint8_t* const cut = rc.cut.data();
     // The open neighbours a cell is joined with.
     auto links = [&](int i) { return static_cast<uint32_t>(cells[i].inGrid & ~closedAround[i] & ~cut[i]); };
     auto open = [&](int i) { return !(cells[i].bits & kReachClosed); };
     LabelRuns(rc, open, links, v.label);
-    v.steps.resize(kGridCells);
-    for (int i = 0; i < kGridCells; ++i) v.steps[static_cast<std::size_t>(i)] = StepBits(cells[i]);
     for (Chambers& c : v.chambers) c.built = false;
 }
 
@@ -1122,6 +1147,17 @@ bool OutOfReach(const ReachVariant& v, const GroundCell& start, const GroundCell
 // below 16,385 and g below 16,384 steps of at most 72,408 x 256 (2^39); h is
 // below 2^31: the key never overflows. The heap is KeyHeap (RouteQueue.h).
 
+// FloorSqrt of a sum of two squares, which is never negative: the same root
+// without the sign test and the library's error path.
+inline int32_t FloorSqrtOfSquares(int32_t a) {
+#if defined(__SSE2__)
+    const __m128d d = _mm_cvtsi32_sd(_mm_setzero_pd(), a);
+    return _mm_cvttsd_si32(_mm_sqrt_sd(d, d));
+#else
+    return FloorSqrt(a);
+#endif
+}
+
 // Cells a search has opened or closed, one bit a cell: cell i is bit
 // i + kFirstBit of one run of bits, so rows (128 bits, 16 bytes each) follow
 // each other, with a row and a byte of zeros before the first and after the
@@ -1218,6 +1254,52 @@ struct SearchSpace {
 thread_local SearchSpace t_space;
 // The cells whose opening aborts a speculative cut (see FindRoute).
 thread_local VisitBits t_trips;
+
+// The questions about units a search asks of a cell (and, past the
+// variant's gates, about the gates), with the mover's answers and the query's
+// bits folded into masks once a search: IsCellSoftBlocked (Soft) and the part
+// of IsCellBlocked the variant could not settle (Blocked).
+struct UnitQuestions {
+    const CBtlGroundGrid* grid;
+    const GroundCell* cells;
+    const ReachCell* rcells;
+    const CBtlGroundGrid::SpreadLayers* units;
+    int32_t side;
+    bool liveGates;
+    uint16_t softOrthogonal;  // kReachOrthogonal when orthogonal cells are soft-blocked, else 0
+    uint16_t softGate;        // kReachGate when shut gates are soft-blocked, else 0
+    bool hasMover;
+    uint32_t softEnemies;  // the mover's enemies when they soft-block, else 0
+    bool strangersAndOwn;  // kQuerySoftStrangers and kQuerySoftOwnSide both
+    uint32_t softFriends;  // the mover's friends when strangers are asked, else 0
+    bool softOwn;          // kQuerySoftOwnSide
+    uint32_t friends;
+    uint32_t ownOthers;      // the mover's side's units but itself
+    uint32_t layer3Enemies;  // the mover's enemies when layer 3 blocks, else 0
+    bool softIsHard;
+    bool liveGateQuery;
+
+    bool GateShutAt(int i) const {
+        return liveGates ? GateShut(*grid, cells[i], side) : (rcells[i].bits & kReachGateShut) != 0;
+    }
+    bool Soft(int i) const {
+        const uint16_t b = rcells[i].bits;
+        if (b & softOrthogonal) return true;
+        if ((b & softGate) && GateShutAt(i)) return true;
+        const uint32_t layer = hasMover ? units[i].layer2 : 0;
+        if (layer == 0) return false;
+        if (layer & softEnemies) return true;
+        const bool otherOwn = (layer & ownOthers) != 0;
+        if (strangersAndOwn) return otherOwn;
+        if (layer & softFriends) return true;
+        return softOwn && otherOwn && (layer & friends) == 0;
+    }
+    bool Blocked(int i) const {
+        if (units[i].layer3 & layer3Enemies) return true;
+        if (softIsHard && Soft(i)) return true;
+        return liveGateQuery && (rcells[i].bits & kReachNear) && GateShut(*grid, cells[i], side);
+    }
+};
 
 // Routes of recent searches. A search reads the variant's cells (made from
 // the grid build and the key: the mover's side and kind, the query's gate and
@@ -1365,9 +1447,6 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
     const uint32_t enemies = m ? m->EnemyMask() : 0;
     const uint32_t friends = m ? m->FriendsMask() : 0;
     const uint32_t ownSide = side == 0 ? 0x0000FFFFu : 0xFFFF0000u;
-    auto gateShut = [&](int i) {
-        return liveGates ? GateShut(grid, cells[i], side) : (rcells[i].bits & kReachGateShut) != 0;
-    };
     // The cell bits that make softBlocked look past the unit layer.
     const uint16_t softCellBits = static_cast<uint16_t>(((q & kQuerySoftOrthogonal) ? kReachOrthogonal : 0) |
                                                         ((q & kQuerySoftGate) ? kReachGate : 0));
@@ -1379,28 +1458,36 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
     const bool softIsHard = soft && (q & kQuerySoftIsHard);
     const bool liveGateQuery = liveGates && (q & kQueryGate);
     const bool askCells = layer3 || softIsHard || liveGateQuery;
+    const UnitQuestions questions{
+        &grid,
+        cells,
+        rcells,
+        units,
+        side,
+        liveGates,
+        static_cast<uint16_t>((q & kQuerySoftOrthogonal) ? kReachOrthogonal : 0),
+        static_cast<uint16_t>((q & kQuerySoftGate) ? kReachGate : 0),
+        m != nullptr,
+        (q & kQuerySoftEnemies) ? enemies : 0,
+        (q & kQuerySoftStrangers) && (q & kQuerySoftOwnSide),
+        (q & kQuerySoftStrangers) ? friends : 0,
+        (q & kQuerySoftOwnSide) != 0,
+        friends,
+        ownSide & ~(1u << (unitIndex & 31)),
+        layer3 ? enemies : 0,
+        softIsHard,
+        liveGateQuery,
+    };
     // IsCellSoftBlocked with the mover's answers and the cell's bits at hand.
-    auto softBlocked = [&](int i) {
-        const uint16_t b = rcells[i].bits;
-        if ((q & kQuerySoftOrthogonal) && (b & kReachOrthogonal)) return true;
-        if ((q & kQuerySoftGate) && (b & kReachGate) && gateShut(i)) return true;
-        assert(units[i].layer2 == cells[i].layers[2]);
-        const uint32_t layer = m ? units[i].layer2 : 0;
-        if (layer == 0) return false;
-        const bool otherOwn = (layer & ownSide & ~(1u << (unitIndex & 31))) != 0;
-        if ((q & kQuerySoftEnemies) && (layer & enemies)) return true;
-        if ((q & kQuerySoftStrangers) && (q & kQuerySoftOwnSide)) return otherOwn;
-        const bool noFriends = (layer & friends) == 0;
-        if ((q & kQuerySoftStrangers) && !noFriends) return true;
-        return (q & kQuerySoftOwnSide) && otherOwn && noFriends;
+    auto softBlocked = [questions](int i) {
+        assert(questions.units[i].layer2 == questions.cells[i].layers[2]);
+        return questions.Soft(i);
     };
     // The part of IsCellBlocked that the variant could not settle: units and, past
     // the key's gates, the gates.
-    auto blockedNow = [&](int i) {
-        assert(units[i].layer3 == cells[i].layers[3]);
-        if (layer3 && (units[i].layer3 & enemies)) return true;
-        if (softIsHard && softBlocked(i)) return true;
-        return liveGateQuery && (rcells[i].bits & kReachNear) && GateShut(grid, cells[i], side);
+    auto blockedNow = [questions](int i) {
+        assert(questions.units[i].layer3 == questions.cells[i].layers[3]);
+        return questions.Blocked(i);
     };
     static const int64_t kStep[2] = {IntVectorLength(kCellFixed, 0), IntVectorLength(kCellFixed, kCellFixed)};
     constexpr int kOffset[8] = {kNeighbours[0][0] * kGridSize + kNeighbours[0][1], kNeighbours[1][0] * kGridSize + kNeighbours[1][1],
@@ -1490,6 +1577,8 @@ search:
     const uint16_t softStepBits = static_cast<uint16_t>(((q & kQuerySoftOrthogonal) ? kStepOrthogonalCell : 0) |
                                                         ((q & kQuerySoftGate) ? kStepGate : 0));
     const uint16_t costlyGate = (q & kQueryCostlyGate) ? kStepGate : 0;
+    // The step bits GetStepCost may ask past the unit layer.
+    const uint16_t costBits = static_cast<uint16_t>(kStepCostly | costlyGate | softStepBits);
     const uint32_t orthogonalQuery = (q & kQueryOrthogonal) ? kStepOrthogonal : 0;
     KeyHeap& open = sp.open;
     open.Clear();
@@ -1692,7 +1781,7 @@ search:
         const int shift = std::max(toGoal.halvingsX[nx], toGoal.halvingsY[ny]);
         const int32_t ax = static_cast<int32_t>(toGoal.offsetX[nx] >> shift);
         const int32_t ay = static_cast<int32_t>(toGoal.offsetY[ny] >> shift);
-        const int32_t h = FloorSqrt(ax * ax + ay * ay) << shift;
+        const int32_t h = FloorSqrtOfSquares(ax * ax + ay * ay) << shift;
         assert(h == IntVectorLength(adjusted.x - (nx + kGridFirst) * kCellFixed,
                                     adjusted.y - (ny + kGridFirst) * kCellFixed));
         parent[order] = static_cast<int16_t>(parentOrder);
@@ -1710,7 +1799,7 @@ search:
         countBorder(startIndex);
         if (entriesLeft == 0 || shoresLeft == 0) cut();
     }
-    for (uint64_t key; (key = open.Pop()) != KeyHeap::kNone;) {
+    for (uint64_t key; open.Pop(key);) {
         if (key >= watch && !onWatch(key)) {
             if (aborted) break;
             continue;
@@ -1718,11 +1807,9 @@ search:
         const uint32_t bo = 0xFFFFu - (key & 0xFFFFu);
         const uint64_t entry = opened[bo];
         const int bi = static_cast<int>(entry & 0xFFFFu);
-        if (bi == goalIndex) {
-            found = true;
-            goalOrder = static_cast<int>(order - 1);
-            break;
-        }
+        // The goal never pops: the search ends when it opens, and it is not
+        // the start (the start's own cell is answered before any search).
+        assert(bi != goalIndex);
         const int64_t bestG = static_cast<int64_t>(entry >> 16);
         const uint32_t best = steps[bi];
         uint32_t unitBlocked = 0;
@@ -1745,16 +1832,21 @@ search:
             // cells; a cell that brings the goal's entries to 0 is one), so
             // the same keys come out. A step onto cheap ground does nothing
             // the cut needs.
+            // A cell with none of the step bits the cost asks needs only its units asked.
             int64_t cost = kStep[k & 1];
-            if (((nb & costlyGate) && (liveGates ? GateShut(grid, cells[i], side) : (nb & kStepGateShut) != 0)) ||
-                (nb & kStepCostly)) {
-                cost *= 256;
-                // The goal opens uncounted: the search ends there.
-                if (!liveGates && i != goalIndex) {
-                    countBorder(i);
-                    if (exitsLeft == 0 || entriesLeft == 0 || shoresLeft == 0) cut();
+            if (nb & costBits) {
+                if (((nb & costlyGate) && (liveGates ? GateShut(grid, cells[i], side) : (nb & kStepGateShut) != 0)) ||
+                    (nb & kStepCostly)) {
+                    cost *= 256;
+                    // The goal opens uncounted: the search ends there.
+                    if (!liveGates && i != goalIndex) {
+                        countBorder(i);
+                        if (exitsLeft == 0 || entriesLeft == 0 || shoresLeft == 0) cut();
+                    }
+                } else if (soft && ((nb & softStepBits) || units[i].layer2 != 0) && softBlocked(i)) {
+                    cost *= 8;
                 }
-            } else if (soft && ((nb & softStepBits) || units[i].layer2 != 0) && softBlocked(i)) {
+            } else if (soft && units[i].layer2 != 0 && softBlocked(i)) {
                 cost *= 8;
             }
             if (openCell(bo, bestG + cost, i)) break;

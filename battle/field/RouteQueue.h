@@ -39,7 +39,12 @@ namespace battle {
 // a key differs from the last one taken, the keys below it on a sorted
 // stack taken first) gives the same order, but it cost a fifth more
 // instructions than this heap on the castle routes: the keys are spread too
-// finely for its buckets to save compares.
+// finely for its buckets to save compares. A descent that compares the four
+// children at once in vector registers (two rounds of swap and keep the
+// smaller, the place from the lane equal to the least) took a tenth fewer
+// instructions on the castle routes but a quarter more time: each level
+// waits on the one before, and the vector compares, blends and the lane
+// crossing make a longer chain a level than the scalar compares and moves.
 class KeyHeap {
 public:
     static constexpr uint64_t kNone = UINT64_MAX;
@@ -61,15 +66,21 @@ public:
             PushHeap(key);
         }
     }
-    // The smallest key, taken out; kNone when there is none.
-    uint64_t Pop() {
+    // The smallest key, taken out into key; false when there is none.
+    bool Pop(uint64_t& key) {
         if (topTaken_) {
             topTaken_ = false;
             PopHeap();
         }
-        if (n_ == 0) return kNone;
+        if (n_ == 0) return false;
         topTaken_ = true;
-        return keys_[0];
+        key = keys_[0];
+        return true;
+    }
+    // The smallest key, taken out; kNone when there is none.
+    uint64_t Pop() {
+        uint64_t key;
+        return Pop(key) ? key : kNone;
     }
     // The keys held (a taken top counted).
     std::size_t Size() const { return n_; }
