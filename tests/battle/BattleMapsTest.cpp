@@ -493,7 +493,9 @@ TEST(BattleMapDesigns, LentBytesOpenAsCopiesDo) {
         EXPECT_EQ(a.objects.gateCount, b.objects.gateCount) << code;
         for (int i = 0; i < 6; ++i) {
             ASSERT_EQ(a.objects.forts[i] != nullptr, b.objects.forts[i] != nullptr) << code << " fort " << i;
-            if (a.objects.forts[i]) EXPECT_EQ(a.objects.forts[i]->fortType, b.objects.forts[i]->fortType) << code;
+            if (a.objects.forts[i]) {
+                EXPECT_EQ(a.objects.forts[i]->fortType, b.objects.forts[i]->fortType) << code;
+            }
         }
     };
     // Opens the map from both sets: the same answer, and when open the same tables.
