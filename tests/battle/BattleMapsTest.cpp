@@ -383,6 +383,22 @@ void ExpectFreshPools(battle::CBtlGroundGrid& a, battle::CBtlGroundGrid& b, int3
     EXPECT_EQ(battle::AllocRouteNode(b), nullptr) << code;
 }
 
+// A view, object manager and grid with the scene they share, for a battlefield to open into.
+struct Field {
+    TestArena arena{1400 * 1024};
+    battle::MapView view;
+    battle::CBtlObjManager objects;
+    battle::CBtlGroundGrid grid;
+    battle::BattleState scene;
+    battle::BattleObjectContext context;
+    Field() {
+        context.scene = &scene;
+        context.view = &view;
+        context.grid = &grid;
+        objects.SetContext(context);
+    }
+};
+
 // One view, object manager and grid open battlefield after battlefield of
 // every design (and the old attribute numbering), each used and scribbled
 // over before it closes: each opening leaves exactly what a fresh view and
@@ -390,20 +406,6 @@ void ExpectFreshPools(battle::CBtlGroundGrid& a, battle::CBtlGroundGrid& b, int3
 TEST(BattleMapDesigns, AReopenedBattlefieldMatchesAFreshOne) {
     battle::MemoryBattleResources resources;
     resources.data = BattleResources();
-    struct Field {
-        TestArena arena{1400 * 1024};
-        battle::MapView view;
-        battle::CBtlObjManager objects;
-        battle::CBtlGroundGrid grid;
-        battle::BattleState scene;
-        battle::BattleObjectContext context;
-        Field() {
-            context.scene = &scene;
-            context.view = &view;
-            context.grid = &grid;
-            objects.SetContext(context);
-        }
-    };
     std::vector<int32_t> codes;
     for (world::BattleDesign d : {world::BattleDesign::Castle, world::BattleDesign::Pass, world::BattleDesign::River,
                                   world::BattleDesign::Field})
@@ -470,20 +472,6 @@ TEST(BattleMapDesigns, LentBytesOpenAsCopiesDo) {
     battle::MemoryBattleResources lent;
     lent.data = BattleResources();
     CopiesOnly copies(lent);
-    struct Field {
-        TestArena arena{1400 * 1024};
-        battle::MapView view;
-        battle::CBtlObjManager objects;
-        battle::CBtlGroundGrid grid;
-        battle::BattleState scene;
-        battle::BattleObjectContext context;
-        Field() {
-            context.scene = &scene;
-            context.view = &view;
-            context.grid = &grid;
-            objects.SetContext(context);
-        }
-    };
     auto same = [](Field& a, Field& b, int32_t code) {
         ExpectSameGrids(a.grid, b.grid, code);
         ExpectSameViews(a.view, b.view, code);
