@@ -399,13 +399,8 @@ struct Field {
     }
 };
 
-// One view, object manager and grid open battlefield after battlefield of
-// every design (and the old attribute numbering), each used and scribbled
-// over before it closes: each opening leaves exactly what a fresh view and
-// grid opening the same map have.
-TEST(BattleMapDesigns, AReopenedBattlefieldMatchesAFreshOne) {
-    battle::MemoryBattleResources resources;
-    resources.data = BattleResources();
+// The first map code of each design: castle, pass, river, field (14 has its own ids).
+std::vector<int32_t> OneMapOfEachDesign() {
     std::vector<int32_t> codes;
     for (world::BattleDesign d : {world::BattleDesign::Castle, world::BattleDesign::Pass, world::BattleDesign::River,
                                   world::BattleDesign::Field})
@@ -414,6 +409,17 @@ TEST(BattleMapDesigns, AReopenedBattlefieldMatchesAFreshOne) {
                 codes.push_back(code);
                 break;
             }
+    return codes;
+}
+
+// One view, object manager and grid open battlefield after battlefield of
+// every design (and the old attribute numbering), each used and scribbled
+// over before it closes: each opening leaves exactly what a fresh view and
+// grid opening the same map have.
+TEST(BattleMapDesigns, AReopenedBattlefieldMatchesAFreshOne) {
+    battle::MemoryBattleResources resources;
+    resources.data = BattleResources();
+    std::vector<int32_t> codes = OneMapOfEachDesign();
     ASSERT_EQ(codes.size(), 4u);
     codes.insert(codes.begin() + 2, 47);  // old attribute numbering
     codes.push_back(49);
@@ -497,14 +503,7 @@ TEST(BattleMapDesigns, LentBytesOpenAsCopiesDo) {
         battle::CloseBattlefield(b.view, b.objects, b.grid);
         return fromLent;
     };
-    std::vector<int32_t> codes;
-    for (world::BattleDesign d : {world::BattleDesign::Castle, world::BattleDesign::Pass, world::BattleDesign::River,
-                                  world::BattleDesign::Field})
-        for (int32_t code = 0; code < 45; ++code)
-            if (code != 14 && world::DesignOfTerrain(battle::GetTerrainNumber(code)) == d) {
-                codes.push_back(code);
-                break;
-            }
+    std::vector<int32_t> codes = OneMapOfEachDesign();
     ASSERT_EQ(codes.size(), 4u);
     codes.push_back(47);
     for (int32_t code : codes) EXPECT_TRUE(openBoth(code, "whole"));
