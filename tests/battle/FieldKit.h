@@ -76,6 +76,12 @@ protected:
         for (int x = ax; x < ax + w; ++x)
             for (int y = ay; y < ay + h; ++y) terrain.SetTerrainCode(x, y, type);
     }
+    // Open ground over the whole grid, with no gates or forts.
+    void ResetField() {
+        Fill(64, 64, 128, 128, 4);
+        objects.gates.clear();
+        objects.forts.clear();
+    }
     int32_t Build(const std::vector<uint8_t>& table = {}) { return grid.Build(terrain, &objects, table); }
     // An empty path table of the right size (every cell in zone (0, 0)).
     static std::vector<uint8_t> PathTable() { return std::vector<uint8_t>(battle::kPathTableBytes, 0); }

@@ -33,6 +33,12 @@ Vec2 FieldPoint(Lcg& rng, int first = 64, uint32_t cells = 128) {
                 static_cast<int32_t>((first + static_cast<int>(rng.Next(cells))) * kCellFixed + rng.Next(kCellFixed))};
 }
 
+// A point anywhere in cell (x, y).
+Vec2 At(int x, int y, Lcg& rng) {
+    return Vec2{static_cast<int32_t>(x * kCellFixed + rng.Next(kCellFixed)),
+                static_cast<int32_t>(y * kCellFixed + rng.Next(kCellFixed))};
+}
+
 // A mover that is one unit of a random side: its own unit its only friend,
 // the other side's sixteen its enemies.
 FakeMover OneUnitMover(Lcg& rng) {
@@ -127,10 +133,7 @@ protected:
     // and a fort in its walls, both headquarters, plateaus and units.
     void MakeCutGround(Lcg& rng) {
         const uint8_t openings[] = {4, 27, 9, 28, 20, 18, 10, 11};
-        for (int x = 64; x < 192; ++x)
-            for (int y = 64; y < 192; ++y) terrain.SetTerrainCode(x, y, 4);
-        objects.gates.clear();
-        objects.forts.clear();
+        ResetField();
         // Two walls across the field, each with one opening of a random kind.
         for (int wall = 0; wall < 2; ++wall) {
             const bool vertical = rng.Next(2) != 0;
@@ -736,10 +739,7 @@ TEST_F(PathEquivalence, LinesWithoutObstacleCellsHaveNoBlockedSample) {
     Lcg rng{777};
     int clear = 0, notClear = 0, wrongBox = 0, blockedInClear = 0, unitQueriesInClear = 0, blockedByUnits = 0;
     for (int world = 0; world < 4; ++world) {
-        for (int x = 64; x < 192; ++x)
-            for (int y = 64; y < 192; ++y) terrain.SetTerrainCode(x, y, 4);
-        objects.gates.clear();
-        objects.forts.clear();
+        ResetField();
         for (int blob = 0; blob < 60; ++blob)
             Fill(64 + static_cast<int>(rng.Next(120)), 64 + static_cast<int>(rng.Next(120)), 1 + rng.Next(6),
                  1 + rng.Next(6), kinds[rng.Next(std::size(kinds))]);
@@ -1136,10 +1136,7 @@ protected:
     static constexpr int kLow = 100, kSize = 44, kMid = kLow + kSize / 2;
     // Draws the layout on open ground with scattered walls and costly patches outside.
     void MakeCastle(const CastleLayout& l, Lcg& rng) {
-        for (int x = 64; x < 192; ++x)
-            for (int y = 64; y < 192; ++y) terrain.SetTerrainCode(x, y, 4);
-        objects.gates.clear();
-        objects.forts.clear();
+        ResetField();
         for (int blob = 0; blob < (l.patches ? 12 : 0); ++blob)
             Fill(66 + static_cast<int>(rng.Next(120)), 66 + static_cast<int>(rng.Next(120)), 1 + rng.Next(4),
                  1 + rng.Next(4), rng.Next(2) ? 8 : 10);
@@ -1184,10 +1181,6 @@ protected:
                 grid.SetSpreadLayers(c, c.layers[2] | 1u << 20, c.layers[3] | 1u << 20);
             }
         }
-    }
-    static Vec2 At(int x, int y, Lcg& rng) {
-        return Vec2{static_cast<int32_t>(x * kCellFixed + rng.Next(kCellFixed)),
-                    static_cast<int32_t>(y * kCellFixed + rng.Next(kCellFixed))};
     }
     // A point outside the square (west of it most often), in its courtyard, in the room, or on or beside a west opening.
     Vec2 Point(Lcg& rng, int where, const CastleLayout& l) {
@@ -1480,10 +1473,7 @@ protected:
         Area from, to;    // where the ends lie
     };
     void Draw(const Layout& l) {
-        for (int x = 64; x < 192; ++x)
-            for (int y = 64; y < 192; ++y) terrain.SetTerrainCode(x, y, 4);
-        objects.gates.clear();
-        objects.forts.clear();
+        ResetField();
         WallSquare(terrain, kLow, kHigh, l.depth);
         auto open = [&](int x, int y, int w, int h) {
             Fill(x, y, w, h, l.opening);
@@ -1583,10 +1573,7 @@ TEST_F(FloodSpeculation, CutsThatCannotProveThemselvesAreSearchedAgainAsTheLiter
 // there holds (the other gates' cells open late and their pops later still),
 // so most searches are cut early and never searched again.
 TEST_F(FloodSpeculation, CutsAtTheFirstOfFourGatesHoldAndEqualTheLiteralSearch) {
-    for (int x = 64; x < 192; ++x)
-        for (int y = 64; y < 192; ++y) terrain.SetTerrainCode(x, y, 4);
-    objects.gates.clear();
-    objects.forts.clear();
+    ResetField();
     for (int i = kLow; i <= kHigh; ++i)
         for (int d = 0; d < 2; ++d) {
             terrain.SetTerrainCode(kLow + d, i, 8);
@@ -1640,10 +1627,7 @@ TEST_F(FloodSpeculation, RoutesAcrossBandsOfCostlyGroundEqualTheLiteralSearch) {
     const PathSearchStats before = GetPathSearchStats();
     int differ = 0, found = 0, searches = 0;
     for (int world = 0; world < 6; ++world) {
-        for (int x = 64; x < 192; ++x)
-            for (int y = 64; y < 192; ++y) terrain.SetTerrainCode(x, y, 4);
-        objects.gates.clear();
-        objects.forts.clear();
+        ResetField();
         for (int band = 0; band < 4; ++band) {
             const bool vertical = rng.Next(2) != 0;
             const int at = 80 + static_cast<int>(rng.Next(96)), width = 2 + static_cast<int>(rng.Next(2));
@@ -1702,10 +1686,7 @@ class FloodPools : public GroundFixture {
 protected:
     static constexpr int kRiver = 120, kBridge = 125, kFordA = 80, kFordB = 168, kFordWidth = 6;
     void MakeRiver(const RiverLayout& l, Lcg& rng) {
-        for (int x = 64; x < 192; ++x)
-            for (int y = 64; y < 192; ++y) terrain.SetTerrainCode(x, y, 4);
-        objects.gates.clear();
-        objects.forts.clear();
+        ResetField();
         Fill(64, kRiver, 128, l.depth, 8);
         Fill(kBridge, kRiver, 7, l.depth, 4);
         for (const int at : {kFordA, kFordB}) {
@@ -1745,10 +1726,6 @@ protected:
                     const uint32_t unit = 1u << rng.Next(32);
                     grid.SetSpreadLayers(c, c.layers[2] | unit, c.layers[3] | unit);
                 }
-    }
-    static Vec2 At(int x, int y, Lcg& rng) {
-        return Vec2{static_cast<int32_t>(x * kCellFixed + rng.Next(kCellFixed)),
-                    static_cast<int32_t>(y * kCellFixed + rng.Next(kCellFixed))};
     }
     // A point in or by a ford (or the one-cell pool), or anywhere on either bank.
     static Vec2 Point(Lcg& rng, bool nearFord, const RiverLayout& l) {
