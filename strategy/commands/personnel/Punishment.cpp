@@ -492,11 +492,35 @@ void HateExecutor(CGameData& db, int32_t executor, std::span<const int32_t> exec
         groupMembers->clear();
         // Each record is looked up once and read from its bytes for the
         // three steps: consider(q), the clearing and the group's listing.
+        // The fields are read from the record pointer in hand (never null
+        // here), so each read is a load, a shift and a mask.
         const uint8_t* const executedFlags = isExecuted.data();
+        const uint8_t* const listed = clearTies->data();
+        const uint8_t* const families = family.data();
+        const uint8_t* const groups = group.data();
+        auto inFamilyAt = [&](uint32_t id) { return id < static_cast<uint32_t>(kPersons) && families[id] != 0; };
+        auto parentSharesAt = [&](uint32_t parent) {
+            return parent < static_cast<uint32_t>(kPersons) &&
+                   (families[parent] || parentInFamily(static_cast<int32_t>(parent)));
+        };
+        // sharesAny(p) read from p's record.
+        auto sharesAnyAt = [&](const uint8_t* record) {
+            if (inFamilyAt(static_cast<uint32_t>(ReadField(record, PersonField::id))) ||
+                parentSharesAt(static_cast<uint32_t>(ReadField(record, PersonField::father))) ||
+                parentSharesAt(static_cast<uint32_t>(ReadField(record, PersonField::mother))))
+                return true;
+            static_assert(PersonField::spouses.count == 3);
+            if (inFamilyAt(static_cast<uint32_t>(ReadField(record, PersonField::spouses, 0))) ||
+                inFamilyAt(static_cast<uint32_t>(ReadField(record, PersonField::spouses, 1))) ||
+                inFamilyAt(static_cast<uint32_t>(ReadField(record, PersonField::spouses, 2))))
+                return true;
+            const int32_t g = ReadField(record, PersonField::swornGroup);
+            return !IsFieldNone(PersonField::swornGroup, g) && groups[static_cast<std::size_t>(g)] != 0;
+        };
         for (int32_t q = 0; q < kPersons; ++q) {
             CPerson* p = persons.GetPerson(static_cast<uint32_t>(q));
             if (!p) continue;
-            const uint8_t* record = p->Record();
+            uint8_t* record = p->Record();
             if (!record) {
                 // Not valid and no tie to clear; the group field reads 0.
                 if (const int32_t g = p->Get(PersonField::swornGroup); !IsFieldNone(PersonField::swornGroup, g))
@@ -507,11 +531,13 @@ void HateExecutor(CGameData& db, int32_t executor, std::span<const int32_t> exec
                 if (executedFlags[q]) {
                     Hate(*p, executor);
                 } else if (const int32_t status = ReadField(record, PersonField::status);
-                           status >= 1 && status <= 4 && sharesAny(*p)) {
+                           status >= 1 && status <= 4 && sharesAnyAt(record)) {
                     hateIfCloseKin(q, *p);
                 }
             }
-            ClearListedTiesOf(*p, q, *clearTies);
+            officer_batch_detail::ClearListedTies<PersonField::spouses>(record, q, listed);
+            officer_batch_detail::ClearListedTies<PersonField::liked>(record, q, listed);
+            officer_batch_detail::ClearListedTies<PersonField::disliked>(record, q, listed);
             if (const int32_t g = ReadField(record, PersonField::swornGroup); !IsFieldNone(PersonField::swornGroup, g))
                 groupMembers->emplace_back(g, q);
         }
