@@ -21,7 +21,6 @@
 #include "rules/cities/CityQueries.h"
 #include "rules/core/FixedList.h"
 #include "rules/core/ForceLevelMemo.h"
-#include "rules/core/KeyBuckets.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/diplomacy/Negotiation.h"
@@ -98,9 +97,11 @@ struct DecisionWork {
 struct HatredWork {
     std::vector<uint8_t> isExecuted, family, group, near;
     std::vector<int8_t> parentInFamilyMemo;
-    std::vector<std::pair<int32_t, int32_t>> byFamily, byGroup;
-    // The executed officers of each family id.
-    std::vector<int32_t> familyStart, familyList, cursor;
+    std::vector<std::pair<int32_t, int32_t>> byGroup;
+    // The executed officers of each family id: familyHead[id] is 1 + the
+    // entry of its latest, each entry (officer, 1 + the entry before; 0 ends).
+    std::vector<int32_t> familyHead;
+    std::vector<std::pair<int32_t, int32_t>> familyEntries;
     std::vector<int32_t> related;
 };
 
@@ -394,26 +395,32 @@ void HateExecutor(CGameData& db, int32_t executor, std::span<const int32_t> exec
     CKeptWork<HatredWork> work;
     std::vector<uint8_t>& isExecuted = work->isExecuted;
     isExecuted.assign(static_cast<std::size_t>(kPersons), 0);
-    std::vector<std::pair<int32_t, int32_t>>& byFamily = work->byFamily;
     std::vector<std::pair<int32_t, int32_t>>& byGroup = work->byGroup;
-    byFamily.clear();
     byGroup.clear();
+    // Each family id's executed officers in a list of its own, the latest
+    // first (their order within an id is of no account: a look-up only asks
+    // whether one of them is close kin, and the kinship only reads); the few
+    // sworn groups by a plain sort.
+    std::vector<uint8_t>& family = work->family;
+    family.assign(static_cast<std::size_t>(kPersons), 0);
+    std::vector<int32_t>& familyHead = work->familyHead;
+    familyHead.assign(static_cast<std::size_t>(kPersons), 0);
+    std::vector<std::pair<int32_t, int32_t>>& familyEntries = work->familyEntries;
+    familyEntries.clear();
     for (const int32_t o : executed) {
         const CPerson* p = FindPerson(db, o);
         if (!p || isExecuted[static_cast<std::size_t>(o)]) continue;
         isExecuted[static_cast<std::size_t>(o)] = 1;
-        ForEachFamilyId(db, *p, [&](int32_t id) { byFamily.emplace_back(id, o); });
+        ForEachFamilyId(db, *p, [&](int32_t id) {
+            int32_t& head = familyHead[static_cast<std::size_t>(id)];
+            familyEntries.emplace_back(o, head);
+            head = static_cast<int32_t>(familyEntries.size());
+            family[static_cast<std::size_t>(id)] = 1;
+        });
         if (!IsFieldNone(PersonField::swornGroup, p->Get(PersonField::swornGroup)))
             byGroup.emplace_back(p->Get(PersonField::swornGroup), o);
     }
-    // Each family id's executed officers by a counting sort (their order
-    // within an id is of no account: a look-up only asks whether one of them
-    // is close kin); the few sworn groups by a plain sort.
-    BucketPairs(byFamily, kPersons, work->familyStart, work->familyList, work->cursor);
     std::sort(byGroup.begin(), byGroup.end());
-    std::vector<uint8_t>& family = work->family;
-    family.assign(static_cast<std::size_t>(kPersons), 0);
-    for (const auto& [id, o] : byFamily) family[static_cast<std::size_t>(id)] = 1;
     std::vector<uint8_t>& group = work->group;
     group.assign(static_cast<std::size_t>(kGroupKeys), 0);
     for (const auto& [g, o] : byGroup) group[static_cast<std::size_t>(g)] = 1;
@@ -462,7 +469,9 @@ void HateExecutor(CGameData& db, int32_t executor, std::span<const int32_t> exec
             related.push_back(it->second);
         ForEachFamilyId(db, p, [&](int32_t id) {
             if (family[static_cast<std::size_t>(id)])
-                for (const int32_t o : BucketOf(work->familyStart, work->familyList, id)) related.push_back(o);
+                for (int32_t e = familyHead[static_cast<std::size_t>(id)]; e != 0;
+                     e = familyEntries[static_cast<std::size_t>(e - 1)].second)
+                    related.push_back(familyEntries[static_cast<std::size_t>(e - 1)].first);
         });
         for (const int32_t o : related) {
             const int32_t band = GetOfficerKinship(db, q, o, 1);
