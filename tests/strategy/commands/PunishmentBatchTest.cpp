@@ -383,6 +383,28 @@ protected:
         }
         const int32_t cityForce = db->GetCityElement().GetCity(static_cast<uint32_t>(r.city))->GetForceId();
         r.kind = kind;
+        // Hatred already set: some officers like the force's ruler (one slot
+        // or two), some dislike him already in the slot the hatred writes or
+        // in another, some do both. Chosen by id, without a draw, so the rest of the world
+        // is as the seed makes it.
+        if (const int32_t ruler = Force(cityForce).Get(ForceField::ruler); ruler >= 0 && ruler < 1500) {
+            for (int32_t q = static_cast<int32_t>(seed % 5); q < 1000; q += 5) {
+                CPerson* p = persons.GetPerson(static_cast<uint32_t>(q));
+                if (!p->IsValid() || q == ruler) continue;
+                switch (q / 5 % 4) {
+                    case 0: p->Set(PersonField::liked, ruler, q % 5); break;
+                    case 1:
+                        p->Set(PersonField::liked, ruler, 0);
+                        p->Set(PersonField::liked, ruler, 4);
+                        break;
+                    case 2: p->Set(PersonField::disliked, ruler, q % 2 == 0 ? 4 : q % 4); break;
+                    default:  // dislikes him in the slot the hatred writes, yet likes him
+                        p->Set(PersonField::disliked, ruler, 4);
+                        p->Set(PersonField::liked, ruler, q % 5);
+                        break;
+                }
+            }
+        }
         reach = Reach{};
         for (int32_t q = 0; q < 1000 && r.count < kPunishmentCapacity - 20; ++q) {
             CPerson* p = persons.GetPerson(static_cast<uint32_t>(q));
@@ -485,6 +507,8 @@ class PunishmentKinds : public PunishmentRandomBatches, public ::testing::WithPa
 
 TEST_P(PunishmentKinds, TheBatchIsEachOfficerInTurnGeneratorIncluded) {
     const PunishmentTable& c = GetParam();
+    // Officers who liked the ruler and came to hate him (executions only).
+    int32_t turned = 0;
     for (uint32_t seed = 31; seed <= 34; ++seed) {
         const std::string tag = std::string(c.name) + " seed " + std::to_string(seed);
         // Both worlds keep the same officers of the decision.
@@ -537,10 +561,30 @@ TEST_P(PunishmentKinds, TheBatchIsEachOfficerInTurnGeneratorIncluded) {
         const std::vector<uint8_t> before = SaveBodyBytes(*single);
         // The generator starts the same for both; each form's state after it
         // shows in the next draw.
+        // The officers who like the ruler before: an execution turns some of
+        // them (close kin of the executed) against him.
+        const CCity& city = *single->GetCityElement().GetCity(static_cast<uint32_t>(r.city));
+        const int32_t ruler = single->GetForceElement().GetForce(static_cast<uint32_t>(city.GetForceId()))->Get(ForceField::ruler);
+        auto likesRuler = [&](const CPerson& p) {
+            for (int k = 0; k < PersonField::liked.count; ++k)
+                if (p.Get(PersonField::liked, k) == ruler) return true;
+            return false;
+        };
+        std::vector<int32_t> likers;
+        for (uint32_t q = 0; q < 1000; ++q)
+            if (likesRuler(*single->GetPersonElement().GetPerson(q))) likers.push_back(static_cast<int32_t>(q));
+        ASSERT_GT(likers.size(), 50u) << tag;
         messages.entries.clear();
         zngl::EngineSrand(seed);
         ExecuteOneByOne(*single, r);
         const int singleDraw = zngl::EngineRand();
+        if (c.kind == 1) {
+            for (const int32_t q : likers) {
+                if (std::find(r.ids.begin(), r.ids.begin() + r.count, q) != r.ids.begin() + r.count) continue;
+                const CPerson& p = *single->GetPersonElement().GetPerson(static_cast<uint32_t>(q));
+                turned += !likesRuler(p) && p.Get(PersonField::disliked, PersonField::disliked.count - 1) == ruler ? 1 : 0;
+            }
+        }
         const auto singleMessages = messages.entries;
         messages.entries.clear();
         zngl::EngineSrand(seed);
@@ -555,6 +599,7 @@ TEST_P(PunishmentKinds, TheBatchIsEachOfficerInTurnGeneratorIncluded) {
             EXPECT_EQ(singleMessages[i].officerId, messages.entries[i].officerId) << tag << " message " << i;
         }
     }
+    if (c.kind == 1) EXPECT_GT(turned, 0) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PunishmentKinds, ::testing::ValuesIn(kTable),
