@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "data/GameData.h"
+#include "data/records/District.h"
+#include "data/records/Force.h"
 #include "data/RuleHooks.h"
 #include "rules/cities/CityRosters.h"
 #include "rules/forces/DistrictLife.h"
@@ -140,12 +142,23 @@ void RemoveOfficer(CGameData& db, int32_t officer, int32_t successor, int32_t qu
     CPerson* p = FindPerson(db, officer);
     if (!p) return;
     COfficerBatchIndex* index = COfficerBatchIndex::Active(db);
+    // His district and its force, as CPerson::IsRuler, IsViceroy and
+    // GetForceId find them: with both (an officer of a force, as a rule) the
+    // three are read from them, else each asks the officer's own.
+    const int32_t me = p->GetId();
+    CDistrict* ownDistrict = db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(p->Get(PersonField::district)));
+    const CForce* ownForce =
+        ownDistrict ? db.GetForceElement().GetForce(static_cast<uint32_t>(ownDistrict->Get(DistrictField::force))) : nullptr;
+    // A viceroy is asked at the time: the district's viceroy may change
+    // before his succession (a governor decision the batch settles may
+    // choose one).
+    auto isViceroyNow = [&] { return ownForce ? ownDistrict->Get(DistrictField::viceroy) == me : p->IsViceroy(); };
     // Whether he rules, asked once: nothing before his succession changes a
     // force's ruler or his district (the governor and viceroy decisions, the
     // sworn-group hand-over and the tie clearing change neither).
-    const bool isRuler = p->IsRuler();
+    const bool isRuler = ownForce ? ownForce->Get(ForceField::ruler) == me : p->IsRuler();
     // A succession reads the governors: a batch settles the ones it deferred.
-    if (index && (isRuler || p->IsViceroy())) index->SettleGovernors();
+    if (index && (isRuler || isViceroyNow())) index->SettleGovernors();
     // 1-2. Nobody keeps a tie to him.
     ReassignSwornGroupHead(db, officer);
     if (index && index->TiesCleared(officer)) {
@@ -161,12 +174,12 @@ void RemoveOfficer(CGameData& db, int32_t officer, int32_t successor, int32_t qu
         }
     }
     // 3. The ruler's succession.
-    const int32_t forceId = p->GetForceId();
+    const int32_t forceId = ownForce ? ownDistrict->Get(DistrictField::force) : p->GetForceId();
     CForce* force = FindForce(db, forceId);
     const int32_t foreignId = p->GetForeignForceId();
     CForeignerForce* foreign = ForeignForce(db, foreignId);
     const bool wasRuler = (force || foreign) && isRuler;
-    const bool wasViceroy = !wasRuler && p->IsViceroy();
+    const bool wasViceroy = !wasRuler && isViceroyNow();
     bool failed = false;
     if (wasRuler) {
         if (successor == -1) {
