@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <bitset>
 #include <memory>
 #include <optional>
@@ -79,11 +80,13 @@ private:
     W* work_;
 };
 
-// ExecutePunishment's lists: the officers in order and the (grade, id) words
-// of their sort.
+// ExecutePunishment's lists: the officers in order and the room of their sort.
 struct DecisionWork {
     FixedList<int32_t, static_cast<std::size_t>(kPunishmentCapacity)> ids;
-    std::array<uint32_t, static_cast<std::size_t>(kPunishmentCapacity)> rows{}, spareRows{};
+    std::array<uint32_t, static_cast<std::size_t>(kPunishmentCapacity)> rows{};
+    // Each listed officer's grade (from the lowest, 0-7), written and read
+    // for the listed ones only.
+    std::array<uint8_t, kOfficerTableRoom> gradeOf{};
     // The executed whose ties a plain execution clears.
     std::array<uint8_t, kOfficerTableRoom> tieTargets{};
     // The ids named as a ruler or viceroy.
@@ -220,34 +223,30 @@ bool PlainExecutions(CGameData& db, std::span<const int32_t> ids, std::span<uint
 }
 
 // The person sort by grade (officer key 50), then id (key 0), both
-// ascending. The ids are distinct, so the two keys order them fully and a
-// plain sort of one word an officer, the grade (3 bits with their sign) above
-// the id, gives the stable key sort's order.
+// ascending. The ids are distinct, so the two keys order them fully: the ids
+// taken in ascending order (a walk over a bit an id) and dealt to the eight
+// grades (3 bits with their sign) by a counting sort, which keeps their order
+// within a grade, give the stable key sort's order.
 void SortByGradeThenId(CGameData& db, DecisionWork& work) {
-    constexpr int kIdBits = 11;
-    static_assert(kPersons <= (1 << kIdBits));
     constexpr int32_t kLowestGrade = -4;
-    const std::size_t n = work.ids.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const int32_t grade = PersonGradeSortValue(*db.GetPersonElement().GetPerson(static_cast<uint32_t>(work.ids[i])));
-        work.rows[i] = static_cast<uint32_t>(grade - kLowestGrade) << kIdBits | static_cast<uint32_t>(work.ids[i]);
+    constexpr std::size_t kGrades = 8;
+    constexpr std::size_t kWords = (static_cast<std::size_t>(kPersons) + 63) / 64;
+    std::array<uint64_t, kWords> present{};
+    std::array<uint32_t, kGrades + 1> start{};
+    for (const int32_t o : work.ids) {
+        const int32_t grade = PersonGradeSortValue(*db.GetPersonElement().GetPerson(static_cast<uint32_t>(o)));
+        const auto g = static_cast<uint8_t>(grade - kLowestGrade);
+        work.gradeOf[static_cast<std::size_t>(o)] = g;
+        ++start[static_cast<std::size_t>(g) + 1];
+        present[static_cast<std::size_t>(o) / 64] |= uint64_t{1} << (static_cast<unsigned>(o) % 64);
     }
-    // The words have 14 bits: two counting passes over 7 bits each, the low
-    // digit first, sort them (a pass keeps the order of the one before among
-    // equal digits), for less than a comparison sort.
-    constexpr int kDigitBits = 7;
-    constexpr uint32_t kDigits = 1u << kDigitBits;
-    static_assert(kIdBits + 3 <= 2 * kDigitBits);
-    uint32_t* from = work.rows.data();
-    uint32_t* to = work.spareRows.data();
-    for (int shift = 0; shift < 2 * kDigitBits; shift += kDigitBits) {
-        std::array<uint32_t, kDigits + 1> start{};
-        for (std::size_t i = 0; i < n; ++i) ++start[(from[i] >> shift & (kDigits - 1)) + 1];
-        for (uint32_t d = 1; d <= kDigits; ++d) start[d] += start[d - 1];
-        for (std::size_t i = 0; i < n; ++i) to[start[from[i] >> shift & (kDigits - 1)]++] = from[i];
-        std::swap(from, to);
-    }
-    for (std::size_t i = 0; i < n; ++i) work.ids[i] = static_cast<int32_t>(from[i] & ((1u << kIdBits) - 1));
+    for (std::size_t g = 1; g <= kGrades; ++g) start[g] += start[g - 1];
+    for (std::size_t w = 0; w < kWords; ++w)
+        for (uint64_t bits = present[w]; bits != 0; bits &= bits - 1) {
+            const auto o = static_cast<int32_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+            work.rows[start[work.gradeOf[static_cast<std::size_t>(o)]]++] = static_cast<uint32_t>(o);
+        }
+    for (std::size_t i = 0; i < work.ids.size(); ++i) work.ids[i] = static_cast<int32_t>(work.rows[i]);
 }
 
 }  // namespace
