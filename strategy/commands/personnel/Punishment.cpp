@@ -105,7 +105,6 @@ struct HatredWork {
     // entry of its latest, each entry (officer, 1 + the entry before; 0 ends).
     std::vector<int32_t> familyHead;
     std::vector<std::pair<int32_t, int32_t>> familyEntries;
-    std::vector<int32_t> related;
 };
 
 // Every value the sworn-group field can hold (12 bits), none included.
@@ -132,6 +131,24 @@ void ForEachFamilyId(CGameData& db, const CPerson& p, F&& f) {
     }
     for (int i = 0; i < PersonField::spouses.count; ++i)
         if (IdOk(p.Get(PersonField::spouses, i))) f(p.Get(PersonField::spouses, i));
+}
+
+// Whether pred holds for one of the ids ForEachFamilyId gives, asked in its
+// order up to the first that does.
+template <class F>
+bool AnyFamilyId(CGameData& db, const CPerson& p, F&& pred) {
+    if (pred(p.GetId())) return true;
+    for (const FieldSpec* parentField : {&PersonField::father, &PersonField::mother}) {
+        const int32_t parent = p.Get(*parentField);
+        if (!IdOk(parent)) continue;
+        if (pred(parent)) return true;
+        if (const CPerson* pp = FindPerson(db, parent))
+            for (const FieldSpec* g : {&PersonField::father, &PersonField::mother})
+                if (IdOk(pp->Get(*g)) && pred(pp->Get(*g))) return true;
+    }
+    for (int i = 0; i < PersonField::spouses.count; ++i)
+        if (IdOk(p.Get(PersonField::spouses, i)) && pred(p.Get(PersonField::spouses, i))) return true;
+    return false;
 }
 
 // The executor (a valid id, which the setter's clamp keeps) goes into the last
@@ -454,31 +471,31 @@ void HateExecutor(CGameData& db, int32_t executor, std::span<const int32_t> exec
         const int32_t g = p.Get(PersonField::swornGroup);
         return !IsFieldNone(PersonField::swornGroup, g) && group[static_cast<std::size_t>(g)] != 0;
     };
-    std::vector<int32_t>& related = work->related;
     // Hatred changes only the hating officer's own slots, which no test here
     // reads, so the officers may be taken in any order.
     // An officer (status 1-4, not executed) who shares an id with them hates
     // the executor when he is close kin (band 2-4) of one of them; close kin
-    // always share a family id or a sworn group.
+    // always share a family id or a sworn group. The kinship only reads, so
+    // the executed are asked in any order, and the first close kin found
+    // ends the asking.
     auto hateIfCloseKin = [&](int32_t q, CPerson& p) {
-        related.clear();
-        const int32_t g = p.Get(PersonField::swornGroup);
-        for (auto it = std::lower_bound(byGroup.begin(), byGroup.end(), std::pair<int32_t, int32_t>{g, INT32_MIN});
-             it != byGroup.end() && it->first == g; ++it)
-            related.push_back(it->second);
-        ForEachFamilyId(db, p, [&](int32_t id) {
-            if (family[static_cast<std::size_t>(id)])
-                for (int32_t e = familyHead[static_cast<std::size_t>(id)]; e != 0;
-                     e = familyEntries[static_cast<std::size_t>(e - 1)].second)
-                    related.push_back(familyEntries[static_cast<std::size_t>(e - 1)].first);
-        });
-        for (const int32_t o : related) {
+        auto closeKin = [&](int32_t o) {
             const int32_t band = GetOfficerKinship(db, q, o, 1);
-            if (band >= 2 && band <= 4) {
-                Hate(p, executor);
-                return;
-            }
-        }
+            return band >= 2 && band <= 4;
+        };
+        const int32_t g = p.Get(PersonField::swornGroup);
+        bool close = false;
+        for (auto it = std::lower_bound(byGroup.begin(), byGroup.end(), std::pair<int32_t, int32_t>{g, INT32_MIN});
+             !close && it != byGroup.end() && it->first == g; ++it)
+            close = closeKin(it->second);
+        close = close || AnyFamilyId(db, p, [&](int32_t id) {
+                    if (!family[static_cast<std::size_t>(id)]) return false;
+                    for (int32_t e = familyHead[static_cast<std::size_t>(id)]; e != 0;
+                         e = familyEntries[static_cast<std::size_t>(e - 1)].second)
+                        if (closeKin(familyEntries[static_cast<std::size_t>(e - 1)].first)) return true;
+                    return false;
+                });
+        if (close) Hate(p, executor);
     };
     auto consider = [&](int32_t q) {
         CPerson* p = valid(q);
