@@ -621,17 +621,25 @@ void ExecutePunishment(CGameData& db, const PunishmentResult& result) {
     if (!district || !force) return;
     const int32_t forceId = force->GetId();
 
-    // The officers, each once, where he first appears.
-    PersonFlags listed;
+    // The officers, each once, where he first appears, and which of them are
+    // prisoners (read here, with each record in hand: nothing before the
+    // decision's steps writes an officer).
+    PersonFlags listed, prisoner, notPrisoner;
+    int32_t prisoners = 0;
     CKeptWork<DecisionWork> work;
     FixedList<int32_t, static_cast<std::size_t>(kPunishmentCapacity)>& ids = work->ids;
     ids.clear();
     const int32_t count = std::clamp(result.count, 0, kPunishmentCapacity);
     for (int32_t i = 0; i < count; ++i) {
         const int32_t o = result.ids[static_cast<std::size_t>(i)];
-        if (!FindPerson(db, o) || listed[static_cast<std::size_t>(o)]) continue;
+        const CPerson* p = FindPerson(db, o);
+        if (!p || listed[static_cast<std::size_t>(o)]) continue;
         listed[static_cast<std::size_t>(o)] = true;
         ids.push_back(o);
+        const bool isPrisoner = p->IsPrisoner();
+        prisoner[static_cast<std::size_t>(o)] = isPrisoner;
+        notPrisoner[static_cast<std::size_t>(o)] = !isPrisoner;
+        prisoners += isPrisoner ? 1 : 0;
     }
     if (ids.empty()) return;
     SortByGradeThenId(db, *work);
@@ -646,14 +654,6 @@ void ExecutePunishment(CGameData& db, const PunishmentResult& result) {
     // under a memo, which keeps what it reads for the readers after.
     const bool noticeAtEnd = force->Get(ForceField::isPlayer) != 0 || CForceLevelMemo::For(db);
     const int32_t level0 = noticeAtEnd ? ForceLevel(db, *force) : 0;
-    PersonFlags prisoner, notPrisoner;
-    int32_t prisoners = 0;
-    for (const int32_t o : ids) {
-        const bool isPrisoner = FindPerson(db, o)->IsPrisoner();
-        prisoner[static_cast<std::size_t>(o)] = isPrisoner;
-        notPrisoner[static_cast<std::size_t>(o)] = !isPrisoner;
-        prisoners += isPrisoner ? 1 : 0;
-    }
 
     if (result.kind == 1) {
         // Executions that reach no succession and no unit (plain ones) clear
