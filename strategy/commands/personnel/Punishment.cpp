@@ -133,11 +133,12 @@ void ForEachFamilyId(CGameData& db, const CPerson& p, F&& f) {
         if (IdOk(p.Get(PersonField::spouses, i))) f(p.Get(PersonField::spouses, i));
 }
 
-// Whether pred holds for one of the ids ForEachFamilyId gives, asked in its
-// order up to the first that does.
+// Whether pred holds for one of the ids ForEachFamilyId gives (an own id
+// field naming no officer left out), asked in its order up to the first that
+// does.
 template <class F>
 bool AnyFamilyId(CGameData& db, const CPerson& p, F&& pred) {
-    if (pred(p.GetId())) return true;
+    if (IdOk(p.GetId()) && pred(p.GetId())) return true;
     for (const FieldSpec* parentField : {&PersonField::father, &PersonField::mother}) {
         const int32_t parent = p.Get(*parentField);
         if (!IdOk(parent)) continue;
@@ -428,6 +429,7 @@ void HateExecutor(CGameData& db, int32_t executor, std::span<const int32_t> exec
         if (!p || isExecuted[static_cast<std::size_t>(o)]) continue;
         isExecuted[static_cast<std::size_t>(o)] = 1;
         ForEachFamilyId(db, *p, [&](int32_t id) {
+            if (!IdOk(id)) return;  // a record whose id field names no officer
             int32_t& head = familyHead[static_cast<std::size_t>(id)];
             familyEntries.emplace_back(o, head);
             head = static_cast<int32_t>(familyEntries.size());
