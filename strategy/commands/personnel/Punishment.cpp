@@ -226,19 +226,27 @@ void ReturnItems(CGameData& db, int32_t force, const PersonFlags& holders, std::
 // the batch settles, so the ties to all of them may be cleared first.
 //
 // The posts are asked of the officers the table of post holders names, the
-// others hold none.
-bool PlainExecutions(CGameData& db, std::span<const int32_t> ids, std::span<uint8_t, kOfficerTableRoom> posts) {
-    if (COfficerOneByOne::On(db)) return false;
-    ListPostHolders(db, posts);
-    for (const int32_t o : ids) {
-        const CPerson* p = FindPerson(db, o);
-        if (!p) return false;
-        if (const int32_t me = p->GetId(); (!IdOk(me) || posts[static_cast<std::size_t>(me)]) && (p->IsRuler() || p->IsViceroy()))
-            return false;
-        if (const CActionUnit* unit = p->GetActionUnit(); unit && unit->InUse()) return false;
+// others hold none. Asked of each officer (a valid record) in the walk that
+// lists them, after Start (any order: all reads).
+class CPlainExecutions {
+public:
+    CPlainExecutions(CGameData& db, bool asked, std::span<uint8_t, kOfficerTableRoom> posts)
+        : plain_(asked && !COfficerOneByOne::On(db)), posts_(posts) {
+        if (plain_) ListPostHolders(db, posts_);
     }
-    return true;
-}
+    void Ask(const CPerson& p) {
+        if (!plain_) return;
+        if (const int32_t me = p.GetId(); (!IdOk(me) || posts_[static_cast<std::size_t>(me)]) && (p.IsRuler() || p.IsViceroy()))
+            plain_ = false;
+        else if (const CActionUnit* unit = p.GetActionUnit(); unit && unit->InUse())
+            plain_ = false;
+    }
+    bool Plain() const { return plain_; }
+
+private:
+    bool plain_;
+    std::span<uint8_t, kOfficerTableRoom> posts_;
+};
 
 // The person sort by grade (officer key 50), then id (key 0), both
 // ascending. The ids are distinct, so the two keys order them fully: the ids
@@ -631,6 +639,9 @@ void ExecutePunishment(CGameData& db, const PunishmentResult& result) {
     CKeptWork<DecisionWork> work;
     FixedList<int32_t, static_cast<std::size_t>(kPunishmentCapacity)>& ids = work->ids;
     ids.clear();
+    // Executions that reach no succession and no unit (plain ones) clear the
+    // ties to all the executed in one pass.
+    CPlainExecutions plainExecutions(db, result.kind == 1, work->postHolders);
     const int32_t count = std::clamp(result.count, 0, kPunishmentCapacity);
     for (int32_t i = 0; i < count; ++i) {
         const int32_t o = result.ids[static_cast<std::size_t>(i)];
@@ -638,6 +649,7 @@ void ExecutePunishment(CGameData& db, const PunishmentResult& result) {
         if (!p || listed[static_cast<std::size_t>(o)]) continue;
         listed[static_cast<std::size_t>(o)] = true;
         ids.push_back(o);
+        plainExecutions.Ask(*p);
         const bool isPrisoner = p->IsPrisoner();
         prisoner[static_cast<std::size_t>(o)] = isPrisoner;
         notPrisoner[static_cast<std::size_t>(o)] = !isPrisoner;
@@ -661,7 +673,7 @@ void ExecutePunishment(CGameData& db, const PunishmentResult& result) {
         // Executions that reach no succession and no unit (plain ones) clear
         // the ties to all the executed in one pass; the others find them
         // through the batch index, which also serves the hatred.
-        const bool plain = PlainExecutions(db, ids.span(), work->postHolders);
+        const bool plain = plainExecutions.Plain();
         std::optional<COfficerBatchIndex> index;
         if (!plain) index.emplace(db);
         if (rulerDistrict) {
