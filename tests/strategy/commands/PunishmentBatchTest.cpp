@@ -820,6 +820,56 @@ TEST_F(PunishmentBatchEdges, ASwornGroupWhoseHeadAndHeirAreBothExecuted) {
 // walking every officer): both executed hate the ruler, and so do his spouse and his
 // half-brother by his mother (found only as another child of the mother),
 // who liked the ruler and like him no more.
+// A ruler executed with his wife, who follows him in the decision's order:
+// one by one, his succession still finds her his spouse and makes her his
+// heir (she is then executed as the ruler). The ties to the executed may be
+// cleared before the removals only when none of them holds a post.
+TEST_F(PunishmentBatchEdges, ARulerExecutedWithHisWifeStillHasHerForHisSuccession) {
+    int32_t ruler = -1, wife = -1;
+    auto build = [&](PunishmentResult& r) {
+        BuildWorld(BigWorld(), true);
+        ruler = Force(0).Get(ForceField::ruler);
+        const std::vector<int32_t> plain = PlainOfficersOfForce0();
+        if (ruler < 0 || ruler >= 1000 || !Officer(ruler).IsRuler() || Officer(ruler).GetActionUnit()) return false;
+        // The first plain officer after him by id, of his grade: the batch
+        // takes her after him.
+        wife = -1;
+        for (const int32_t o : plain)
+            if (o > ruler) {
+                wife = o;
+                break;
+            }
+        if (wife < 0) return false;
+        Officer(wife).SetRaw(PersonField::grade, static_cast<uint32_t>(Officer(ruler).Get(PersonField::grade)));
+        // No parents, children or siblings of his: his spouse comes first.
+        ClearTies(Officer(ruler));
+        ClearTies(Officer(wife));
+        for (int32_t q = 0; q < 1500; ++q) {
+            CPerson& p = Officer(q);
+            for (const FieldSpec* f : {&PersonField::father, &PersonField::mother})
+                if (p.Get(*f) == ruler) p.Set(*f, -1);
+        }
+        Officer(ruler).Set(PersonField::spouses, wife, 0);
+        Officer(wife).Set(PersonField::spouses, ruler, 0);
+        std::array<uint8_t, 1300> excluded{};
+        excluded[static_cast<std::size_t>(ruler)] = 1;
+        std::array<int32_t, 1> heir{-1};
+        if (ListRulerSuccessors(*db, 0, excluded, heir) <= 0 || heir[0] != wife) return false;
+        r = Execution(Force(0).GetDistricts()[0]->GetCity(0)->GetId(), {wife, ruler});
+        return true;
+    };
+    std::unique_ptr<CGameData> single, batched;
+    RunBothForms(build, single, batched);
+    ASSERT_TRUE(single && batched);
+    // Both gone; the force's ruler is somebody else.
+    for (CGameData* world : {single.get(), batched.get()}) {
+        EXPECT_TRUE(world->GetPersonElement().GetPerson(static_cast<uint32_t>(wife))->IsDead());
+        EXPECT_TRUE(world->GetPersonElement().GetPerson(static_cast<uint32_t>(ruler))->IsDead());
+    }
+    EXPECT_EQ(single->GetForceElement().GetForce(0)->Get(ForceField::ruler),
+              batched->GetForceElement().GetForce(0)->Get(ForceField::ruler));
+}
+
 TEST_F(PunishmentBatchEdges, AnOfficerHatedAndExecutedWithHisKin) {
     int32_t ruler = -1, son = -1, father = -1, brother = -1, spouse = -1;
     auto build = [&](PunishmentResult& r) {
