@@ -243,12 +243,27 @@ int32_t PickGrandchildOf(CGameData& db, int32_t a, std::span<const int32_t> list
     return result.front();
 }
 
+namespace {
+
+// The hand-over of ReassignSwornGroupHead for an officer a who heads or
+// belongs to group g; kept out of line, so a removal of an officer in no
+// group does not set up its room.
+[[gnu::noinline]] void HandOverSwornGroup(CGameData& db, int32_t a, int32_t g);
+
+}  // namespace
+
 void ReassignSwornGroupHead(CGameData& db, int32_t a) {
     const CPerson* pa = Person(db, a);
     if (!pa) return;
     const int32_t none = FieldNoneValue(PersonField::swornGroup);
     const int32_t g = pa->Get(PersonField::swornGroup);
     if (g != a && g == none) return;
+    HandOverSwornGroup(db, a, g);
+}
+
+namespace {
+
+void HandOverSwornGroup(CGameData& db, int32_t a, int32_t g) {
     // The living others of the group, in ascending ids: from a running batch's
     // index, else from a walk over the officers.
     COfficerBatchIndex* index = COfficerBatchIndex::Active(db);
@@ -314,6 +329,8 @@ void ReassignSwornGroupHead(CGameData& db, int32_t a) {
         member(0)->Set(PersonField::swornGroup, -1);
     }
 }
+
+}  // namespace
 
 void RecordExecutionGrudge(CGameData& db, int32_t executor, int32_t victim) {
     CPerson* pv = Person(db, victim);
