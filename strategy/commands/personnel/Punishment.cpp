@@ -189,8 +189,11 @@ void DropRecruitTargets(CGameData& db, int32_t force, const PersonFlags& listed)
         CActionUnit* unit = db.GetActionUnitElement().GetActionUnit(u);
         if (!unit) continue;
         // The target first: a plain field read that rules out nearly every unit
-        // before the command and force look-ups (all reads, so any order).
-        const int32_t target = unit->Get(ActionUnitField::target);
+        // before the command and force look-ups (all reads, so any order). A
+        // unit without a record has no recruitment command (it reads 0).
+        const uint8_t* record = unit->Record();
+        if (!record) continue;
+        const int32_t target = ReadField(record, ActionUnitField::target);
         if (IsFieldNone(ActionUnitField::target, target) || !IdOk(target) || !listed[static_cast<std::size_t>(target)])
             continue;
         if (unit->GetCommand() != kRecruitCommand || unit->GetForceId() != force) continue;
