@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cassert>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -1311,8 +1312,15 @@ struct UnitQuestions {
 // repeat takes the cells of the route from here instead of searching again.
 // Units move every tick, so an entry of a search that asks about units keeps
 // what it learnt of them: the answer (UnitAnswer) of every cell the search
-// could have asked, taken right after the search. A repeat whose cells all
-// answer as they did asks every question of the search the same way.
+// asked, taken right after the search. A repeat whose cells all answer as
+// they did asks every question of the search the same way (by induction over
+// its pops: which cells a pop asks depends only on the answers before it).
+// The cells a search asks: the opened ones (their step costs) and, when it
+// asks which neighbours units block, the neighbours each pop asked: all those
+// on the grid the variant does not block, or, from a cell that holds to the
+// orthogonal rule whatever the units (the query's bit, the cell's, a
+// neighbour the variant blocks), only its orthogonal steps not yet visited,
+// the only answers such a pop reads.
 struct MoverFacts {
     bool exempt = false;
     int32_t unitIndex = 0;
@@ -1334,7 +1342,7 @@ struct RouteMemoEntry {
     MoverFacts mover;
     bool found = false;
     std::vector<int16_t> cells;      // the route's cells, goal first
-    // The unit answers of the cells the search could ask: those that answered
+    // The unit answers of the cells the search asked: those that answered
     // 0 with none of the cell bits asked (most of them; such a cell answers 0
     // again while it holds no units) by cell number alone, the others with
     // their answers.
@@ -1538,6 +1546,19 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
         std::memcpy(&layers, &units[i], sizeof layers);
         return layers;
     };
+    // blockedNow when the query asks no cell bits and no gate past the
+    // variant's, and the soft test asks only enemies (a leader's way home):
+    // the enemies of the blocking layer and, when soft cells are held hard,
+    // those of the soft layer, in one test of both layers.
+    const bool layersAlone = !liveGateQuery && !(q & (kQuerySoftOrthogonal | kQuerySoftGate | kQuerySoftStrangers | kQuerySoftOwnSide));
+    static_assert(offsetof(CBtlGroundGrid::SpreadLayers, layer2) == 0 && offsetof(CBtlGroundGrid::SpreadLayers, layer3) == 4 &&
+                  std::endian::native == std::endian::little);
+    const uint64_t blockingLayers = static_cast<uint64_t>(layer3 ? enemies : 0) << 32 |
+                                    ((softIsHard && (q & kQuerySoftEnemies)) ? enemies : 0);
+    auto blockedByUnits = [&](int i) {
+        assert(!layersAlone || blockedNow(i) == ((layersOf(i) & blockingLayers) != 0));
+        return layersAlone ? (layersOf(i) & blockingLayers) != 0 : blockedNow(i);
+    };
     auto answersAsBefore = [&](const RouteMemoEntry& r) {
         for (const uint16_t a : r.answers)
             if (unitAnswer(a & ((1 << kAnswerShift) - 1)) != a >> kAnswerShift) return false;
@@ -1569,6 +1590,10 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
     bool speculate = true;
 search:
     visited.Clear();
+    // The cells asked whether units block them, one bit each (a rerun's own).
+    uint64_t* const askedCells = sp.asked.data();
+    if (askCells) sp.asked.fill(0);
+    auto noteAsked = [askedCells](int i) { askedCells[static_cast<std::size_t>(i) >> 6] |= uint64_t{1} << (i & 63); };
     // By opening order: g << 16 | the cell, and the order of the parent.
     uint64_t* const opened = sp.opened.get();
     int16_t* const parent = sp.parent.get();
@@ -1812,19 +1837,11 @@ search:
         assert(bi != goalIndex);
         const int64_t bestG = static_cast<int64_t>(entry >> 16);
         const uint32_t best = steps[bi];
-        uint32_t unitBlocked = 0;
-        if (askCells)
-            for (uint32_t rest = rcells[bi].inGrid & ~rcells[bi].blocked; rest; rest &= rest - 1) {
-                const int k = std::countr_zero(rest);
-                if (blockedNow(bi + kOffset[k])) unitBlocked |= 1u << k;
-            }
-        // The orthogonal rule: no diagonal step from a cell with a blocked neighbour.
-        const bool orthogonal = ((best | orthogonalQuery) & kStepOrthogonal) || unitBlocked != 0;
         // Neighbours opened or closed already are passed.
-        const uint32_t moves = best & ~unitBlocked & (orthogonal ? 0x55u : 0xFFu) & ~visited.Around(bi);
-        for (uint32_t rest = moves; rest; rest &= rest - 1) {
-            const int k = std::countr_zero(rest);
-            const int i = bi + kOffset[k];
+        const uint32_t unvisited = best & ~visited.Around(bi);
+        const bool orthogonalCell = ((best | orthogonalQuery) & kStepOrthogonal) != 0;
+        // The step to neighbour k, cell i: its cost, and the cell opened; true when it is the goal.
+        auto stepTo = [&](int k, int i) __attribute__((always_inline)) {
             const uint16_t nb = steps[i];
             // GetStepCost. A costly cell is counted (and the flood cut) before
             // it opens: the counts ask only the chambers, and the cell is live
@@ -1849,7 +1866,37 @@ search:
             } else if (soft && units[i].layer2 != 0 && softBlocked(i)) {
                 cost *= 8;
             }
-            if (openCell(bo, bestG + cost, i)) break;
+            return openCell(bo, bestG + cost, i);
+        };
+        if (askCells && orthogonalCell) {
+            // The cell or the query holds to the orthogonal rule: only the
+            // steps the pop may take are asked whether units block them, each
+            // as the step comes (an answer reads the units alone, not what the
+            // pop opens), and noted for the memo.
+            for (uint32_t rest = unvisited & 0x55u; rest; rest &= rest - 1) {
+                const int k = std::countr_zero(rest);
+                const int i = bi + kOffset[k];
+                noteAsked(i);
+                if (!blockedByUnits(i) && stepTo(k, i)) break;
+            }
+        } else {
+            // The orthogonal rule asks every neighbour whether units block it
+            // (each noted for the memo).
+            uint32_t unitBlocked = 0;
+            if (askCells)
+                for (uint32_t rest = rcells[bi].inGrid & ~rcells[bi].blocked; rest; rest &= rest - 1) {
+                    const int k = std::countr_zero(rest);
+                    const int i = bi + kOffset[k];
+                    noteAsked(i);
+                    if (blockedByUnits(i)) unitBlocked |= 1u << k;
+                }
+            // The orthogonal rule: no diagonal step from a cell with a blocked neighbour.
+            const bool orthogonal = orthogonalCell || unitBlocked != 0;
+            const uint32_t moves = unvisited & ~unitBlocked & (orthogonal ? 0x55u : 0xFFu);
+            for (uint32_t rest = moves; rest; rest &= rest - 1) {
+                const int k = std::countr_zero(rest);
+                if (stepTo(k, bi + kOffset[k])) break;
+            }
         }
         if (found) break;
     }
@@ -1875,9 +1922,9 @@ search:
         if (found) r.cells = path;
         // A failure that asked no cell about units needs no answers (see above).
         if (asksUnits && (found || askCells)) {
-            // The cells the search could ask: the opened ones (step costs) and,
-            // when it asks which neighbours units block, their neighbours too;
-            // each once (a cell opens once at most).
+            // The cells the search asked: the opened ones (step costs) or,
+            // when it asks which neighbours units block, the cells the pops
+            // asked; each once (a cell opens once at most).
             // Quiet cells go to the scratch run first and into the entry in one copy.
             int16_t* const quietOut = sp.quiet.get();
             int16_t* quietEnd = quietOut;
@@ -1887,17 +1934,11 @@ search:
                 else r.answers.push_back(static_cast<uint16_t>(i | a << kAnswerShift));
             };
             if (askCells) {
-                // The cells as one run of bits, set without a test (a cell is
-                // the neighbour of several), then noted once each in cell order.
-                std::array<uint64_t, kGridCells / 64>& asked = sp.asked;
-                asked.fill(0);
-                auto mark = [&](int i) { asked[static_cast<std::size_t>(i) >> 6] |= uint64_t{1} << (i & 63); };
-                for (uint32_t j = 0; j < order; ++j) {
-                    const int i = static_cast<int>(opened[j] & 0xFFFFu);
-                    mark(i);
-                    for (uint32_t rest = rcells[i].inGrid & ~rcells[i].blocked; rest; rest &= rest - 1)
-                        mark(i + kOffset[std::countr_zero(rest)]);
-                }
+                // The cells the pops asked, set as they were asked (a cell is
+                // asked from several pops), noted once each in cell order. Every
+                // opened cell but the start was asked before it opened (its step
+                // cost asks the same answer), and the start's answer is never asked.
+                const std::array<uint64_t, kGridCells / 64>& asked = sp.asked;
                 for (std::size_t w = 0; w < asked.size(); ++w)
                     for (uint64_t bits = asked[w]; bits; bits &= bits - 1) {
                         const int i = static_cast<int>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));

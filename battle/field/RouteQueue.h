@@ -58,7 +58,8 @@ public:
         topTaken_ = false;
         keys_[0] = keys_[1] = keys_[2] = kNone;
     }
-    void Push(uint64_t key) {
+    // Always inlined: the search's loop pushes from more than one place.
+    __attribute__((always_inline)) void Push(uint64_t key) {
         if (topTaken_) {
             topTaken_ = false;
             ReplaceTop(key);

@@ -13,6 +13,7 @@
 
 #include "BenchWorld.h"
 #include "battle/core/BattleResources.h"
+#include "battle/field/PathSearch.h"
 #include "battle/scene/BattleHarness.h"
 #include "battle/setup/BattleSetup.h"
 #include "battle/setup/WarSetup.h"
@@ -113,6 +114,7 @@ void BM_ScriptedBattle(benchmark::State& state) {
 void BM_ScriptedBattleAlone(benchmark::State& state) {
     double ms = 0;
     int32_t ticks = 0;
+    const battle::PathSearchStats before = battle::GetPathSearchStats();
     for (auto _ : state) {
         const Run a = OneBattle(true);
         ms += a.ms;
@@ -121,6 +123,13 @@ void BM_ScriptedBattleAlone(benchmark::State& state) {
     const double n = static_cast<double>(state.iterations());
     state.counters["ms_per_battle"] = ms / n;
     state.counters["us_per_tick"] = ticks ? ms / n * 1000.0 / ticks : 0;
+    // The route searches a battle and those of them answered by an earlier search's route.
+    const battle::PathSearchStats& after = battle::GetPathSearchStats();
+    state.counters["searches"] = static_cast<double>(after.searches - before.searches) / n;
+    state.counters["repeats"] = static_cast<double>(after.repeats - before.repeats) / n;
+    state.counters["unit_repeats"] = static_cast<double>(after.unitRepeats - before.unitRepeats) / n;
+    state.counters["out_of_reach"] = static_cast<double>(after.outOfReach - before.outOfReach) / n;
+    state.counters["reach_labelings"] = static_cast<double>(after.reachLabelings - before.reachLabelings) / n;
 }
 
 // The scripted battle's fight alone (its first 1,500 ticks), for profiles of the fight.

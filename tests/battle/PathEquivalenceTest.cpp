@@ -722,6 +722,70 @@ TEST_F(PathEquivalence, RepeatsSeeUnitsBesideTheGoalsParent) {
     }
 }
 
+// Searches that hold to orthogonal steps (a leader's route home among them)
+// ask units only of the neighbours a pop may still step to. Each row puts a
+// unit the query counts as blocking on a cell of the route found, so the
+// search must go round it; in the rows where it leaves again, the repeat after
+// it has gone must see the cell open once more (the search asked it and noted
+// its answer though it never opened it). A repeat with nothing changed is
+// answered from the memo.
+TEST_F(PathEquivalence, OrthogonalSearchesSeeUnitsOnTheCellsTheyAsked) {
+    struct Row {
+        const char* what;
+        uint32_t q;
+        bool blockingLayer;  // the unit shows in layer 3 (else in layer 2)
+        bool leaves;         // the unit goes again, and the search is asked once more
+    };
+    constexpr uint32_t kHome = kQuerySoftEnemies | kQuerySoftIsHard | kQueryOrthogonal | kQueryGate;
+    const Row rows[] = {
+        {"the way home: an enemy in the soft layer", kHome, false, false},
+        {"the way home: an enemy in the soft layer that leaves", kHome, false, true},
+        {"the way home: an enemy in the blocking layer", kHome | kQueryLayer3Enemies, true, false},
+        {"orthogonal steps: an enemy in the blocking layer that leaves", kQueryLayer3Enemies | kQueryOrthogonal, true, true},
+    };
+    for (const Row& row : rows) {
+        Lcg rng{4646};
+        ASSERT_NO_FATAL_FAILURE(MakeCutGround(rng));
+        auto point = [&] { return FieldPoint(rng); };
+        int differ = 0, changed = 0, restored = 0, tried = 0;
+        const uint64_t repeatsBefore = GetPathSearchStats().unitRepeats;
+        for (int i = 0; i < 300 && tried < 30; ++i) {
+            const FakeMover m = OneUnitMover(rng);
+            const Vec2 a = point(), b = point();
+            const RouteFacts first = SearchFacts(FindRoute, grid, a, b, &m, row.q);
+            differ += !(SearchFacts(FindRouteReference, grid, a, b, &m, row.q) == first);
+            differ += !(SearchFacts(FindRoute, grid, a, b, &m, row.q) == first);  // a repeat, nothing changed
+            if (first.cells.size() < 5) continue;
+            // A cell of the route between the start's and the goal's.
+            const auto [x, y] = first.cells[1 + rng.Next(static_cast<uint32_t>(first.cells.size() - 2))];
+            GroundCell& c = grid.CellAtGrid(x, y);
+            if (c.layers[2] != 0 || c.layers[3] != 0) continue;
+            ++tried;
+            const uint32_t enemy = m.enemies & (0x00010001u << rng.Next(16));
+            if (row.blockingLayer) grid.SetSpreadLayers(c, 0, enemy);
+            else grid.SetSpreadLayers(c, enemy, 0);
+            const RouteFacts fast = SearchFacts(FindRoute, grid, a, b, &m, row.q);
+            const RouteFacts literal = SearchFacts(FindRouteReference, grid, a, b, &m, row.q);
+            differ += !(fast == literal);
+            changed += !(literal == first);
+            if (!row.leaves) {
+                grid.SetSpreadLayers(c, 0, 0);
+                continue;
+            }
+            grid.SetSpreadLayers(c, 0, 0);
+            const RouteFacts fastAfter = SearchFacts(FindRoute, grid, a, b, &m, row.q);
+            const RouteFacts literalAfter = SearchFacts(FindRouteReference, grid, a, b, &m, row.q);
+            differ += !(fastAfter == literalAfter);
+            restored += literalAfter == first;
+        }
+        EXPECT_EQ(differ, 0) << row.what;
+        EXPECT_GT(tried, 10) << row.what;
+        EXPECT_EQ(changed, tried) << row.what << ": a unit on the route turns every route aside";
+        if (row.leaves) EXPECT_EQ(restored, tried) << row.what << ": the route comes back when it leaves";
+        EXPECT_GT(GetPathSearchStats().unitRepeats - repeatsBefore, static_cast<uint64_t>(tried)) << row.what;
+    }
+}
+
 // A line whose cell rectangle holds no obstacle cell is walked without testing
 // its samples (a unit's formation points): the rectangle's answer must match
 // its cells, and then no sample may be blocked for any mover, level or query;
