@@ -206,6 +206,16 @@ void PutKeptRows(RowTargetsMemo& m, CUnitFormation& u) {
     ++m.hits;
 }
 
+// Whether the kept rows are still (RowTargetsMemo::still), worked out from
+// what they were made of the first time it is asked.
+bool StillRows(RowTargetsMemo& m) {
+    if (!m.stillKnown) {
+        m.stillKnown = true;
+        m.still = m.speed >= 0 && (m.groupSpeed >= 0 || m.groupSpeed == m.ownSpeed) && m.targets == m.previous;
+    }
+    return m.still;
+}
+
 // Whether the unit's group speed (GetGroupSpeed) is at least none, told
 // without working it out: it is the own speed or the least of the own speed
 // and some escorts' own speeds, the escorts of the unit's side. False when it
@@ -237,7 +247,7 @@ void FollowRowTargetsAtGroupSpeed(CUnitFormation& u, CBtlGroundGrid& g) {
     RowTargetsMemo& m = u.rowTargetsMemo;
     // Still rows under their other inputs stand for any group speed of at least
     // none: the speed is not worked out when the side's speeds prove it so.
-    if (m.still && u.rows[kRowTargets] && !(u.context && u.context->literalSteps) &&
+    if (m.valid && u.rows[kRowTargets] && !(u.context && u.context->literalSteps) && StillRows(m) &&
         KeptScalarsHold(m, u, g, u.Spacing())) {
         const SettledFiguresMemo& k = u.settledFigures;
         if (k.valid && k.id != 0 && StillOnSettled(m, k) && RowsStandOn(u.rows, k.points.data(), k.facings.data())) {
@@ -276,7 +286,7 @@ void FollowRowTargets(CUnitFormation& u, CBtlGroundGrid& g, int32_t groupSpeed) 
         PutKeptRows(m, u);
         return;
     }
-    m.valid = m.still = false;
+    m.valid = m.stillKnown = false;
     m.settledSeen = 0;
     std::copy(facings, facings + kFormationRows, m.facingsIn.begin());
     std::copy(previous, previous + kFormationRows, m.previous.begin());
@@ -326,7 +336,7 @@ void FollowRowTargets(CUnitFormation& u, CBtlGroundGrid& g, int32_t groupSpeed) 
     std::copy(targets, targets + kFormationRows, m.targets.begin());
     std::copy(facings, facings + kFormationRows, m.facingsOut.begin());
     m.facingsKept = m.facingsOut == m.facingsIn;
-    m.still = u.speed >= 0 && (groupSpeed >= 0 || groupSpeed == u.ownSpeed) && m.targets == m.previous;
+    m.stillKnown = false;  // told when first asked
 }
 
 namespace {

@@ -94,6 +94,7 @@ struct RowTargetsMemo {
     // group speed below none that is not the own speed), and the kept rows
     // stand for every such group speed.
     bool still = false;
+    bool stillKnown = false;  // `still` worked out for the rows as kept
     uint64_t stillHits = 0;  // steps that put still rows back without the group speed
     // The settled figures' keeping (its id) these still rows were compared with,
     // and whether they stand on it: the previous points and targets its points,
