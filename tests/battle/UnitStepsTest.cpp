@@ -2081,6 +2081,7 @@ std::vector<int32_t> g_routeStandSlots;  // the unit each row edits
 std::vector<std::pair<GroundCell*, GroundCell>> g_routeStandCells;  // cells a row wrote, as they were
 uint64_t g_routeStandBefore = 0;         // route steps told without the walk before the first edit
 uint64_t g_routeStillBefore = 0;         // of them, still rows put back without the group speed
+uint64_t g_routeSettledBefore = 0;       // and of those, rows found on the settled figures' points
 
 // Where the unit's current node lies: its place in the nodes, after them in the waypoints, or none.
 int32_t CurrentNodePlace(const CUnitFormation& u) {
@@ -2106,9 +2107,11 @@ void EditStandingRoutes(BattleHarness& h, int32_t tick) {
     g_routeSeen.push_back(f.h);
     if (tick == kRouteStandFirst) {
         g_routeStandBefore = RouteStandHits();
-        g_routeStillBefore = 0;
+        g_routeStillBefore = g_routeSettledBefore = 0;
         for (int32_t slot = 0; slot < kUnitSlots; ++slot)
-            if (const CUnitFormation* u = m.GetActiveUnit(slot)) g_routeStillBefore += u->rowTargetsMemo.stillHits;
+            if (const CUnitFormation* u = m.GetActiveUnit(slot))
+                g_routeStillBefore += u->rowTargetsMemo.stillHits,
+                    g_routeSettledBefore += u->rowTargetsMemo.settledRowsHits;
         // One standing unit a row, side by side (the same in both runs).
         for (int32_t slot = 0; slot < kUnitSlots && g_routeStandSlots.size() < g_routeStandRows.size(); ++slot)
             if (const CUnitFormation* u = m.GetActiveUnit(slot); u && StandsOnItsWaypoint(*u)) g_routeStandSlots.push_back(slot);
@@ -2165,6 +2168,7 @@ void UnitStepsTest::ExpectStandingRoutesLiteral(std::span<const RouteStandRow> r
     }
     EXPECT_GT(g_routeStandBefore - keptStart, 1000u) << "standing units' route steps were told without the walk";
     EXPECT_GT(g_routeStillBefore, 1000u) << "standing units' rows were put back without their group speed";
+    EXPECT_GT(g_routeSettledBefore, 1000u) << "standing units' rows were found on their settled figures' points";
     ASSERT_EQ(g_routeStandSlots.size(), rows.size()) << "a standing unit for every row";
     EXPECT_EQ(g_routeStandSlots, literalSlots);
 }
