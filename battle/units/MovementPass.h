@@ -54,7 +54,7 @@ struct GroupSpeedTable {
     int32_t GroupSpeedOf(const UnitManager& units, const CUnitFormation& u);
     // Whether every active unit of the side (0 or 1) has an own speed of at
     // least none (looked at once a step).
-    bool SideSpeedsNotBelowNone(const UnitManager& units, int32_t side) {
+    [[gnu::always_inline]] bool SideSpeedsNotBelowNone(const UnitManager& units, int32_t side) {
         const uint32_t slots = side == 0 ? 0x0000FFFFu : 0xFFFF0000u;
         if (!(speedsSeen & slots)) LookAtSpeeds(units, side);
         return (speedsNotBelowNone & slots) != 0;

@@ -185,7 +185,7 @@ namespace {
 }
 
 // The walk key as the kept rows were made under (rows whose lines met an obstacle cell).
-bool KeptKeyHolds(const RowTargetsMemo& m, const CUnitFormation& u) {
+[[gnu::always_inline]] inline bool KeptKeyHolds(const RowTargetsMemo& m, const CUnitFormation& u) {
     uint32_t key = 0;
     return !m.keyed || ((key = u.FigureWalkKey()) == m.walkKey && key != CUnitFormation::kNoWalkKey);
 }
@@ -220,7 +220,7 @@ bool StillRows(RowTargetsMemo& m) {
 // without working it out: it is the own speed or the least of the own speed
 // and some escorts' own speeds, the escorts of the unit's side. False when it
 // cannot be told so (outside the movement step, for a unit with escorts).
-bool GroupSpeedNotBelowNone(const CUnitFormation& u) {
+[[gnu::always_inline]] inline bool GroupSpeedNotBelowNone(const CUnitFormation& u) {
     if (u.ownSpeed < 0) return false;
     const uint32_t sideSlots = u.side == 0 ? 0x0000FFFFu : u.side == 1 ? 0xFFFF0000u : 0u;
     // No escorts asked, or no units to ask: the own speed.
