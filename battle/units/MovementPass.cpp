@@ -46,4 +46,12 @@ int32_t GroupSpeedTable::GroupSpeedOf(const UnitManager& m, const CUnitFormation
     return result;
 }
 
+void GroupSpeedTable::LookAtSpeeds(const UnitManager& m, int32_t side) {
+    const uint32_t slots = side == 0 ? 0x0000FFFFu : 0xFFFF0000u;
+    speedsSeen |= slots;
+    for (int32_t i = side == 0 ? 0 : 16, end = i + 16; i < end; ++i)
+        if (const CUnitFormation* o = m.GetActiveUnit(i); o && o->ownSpeed < 0) return;
+    speedsNotBelowNone |= slots;
+}
+
 }  // namespace battle

@@ -42,13 +42,24 @@ struct GroupSpeedTable {
     // returning or state 18, and not slowed by the enemy's plan), and that speed.
     uint32_t pacing = 0;
     std::array<int32_t, kUnitSlots> speed{};
+    // The sides (their slots) whose units' own speeds were looked at, and those
+    // whose units all have an own speed of at least none.
+    uint32_t speedsSeen = 0, speedsNotBelowNone = 0;
 
     // The movement step begins: nothing worked out yet.
-    void Open() { valid = true, known = withObject = pacing = 0; }
+    void Open() { valid = true, known = withObject = pacing = speedsSeen = speedsNotBelowNone = 0; }
     // The parts of a side's slots (side 0 or 1).
     void Learn(const UnitManager& units, int32_t side);
     // The unit's group speed as GetGroupSpeed works it out (each escort's part worked out once).
     int32_t GroupSpeedOf(const UnitManager& units, const CUnitFormation& u);
+    // Whether every active unit of the side (0 or 1) has an own speed of at
+    // least none (looked at once a step).
+    [[gnu::always_inline]] bool SideSpeedsNotBelowNone(const UnitManager& units, int32_t side) {
+        const uint32_t slots = side == 0 ? 0x0000FFFFu : 0xFFFF0000u;
+        if (!(speedsSeen & slots)) LookAtSpeeds(units, side);
+        return (speedsNotBelowNone & slots) != 0;
+    }
+    void LookAtSpeeds(const UnitManager& units, int32_t side);
 };
 
 }  // namespace battle

@@ -13,7 +13,9 @@
 #include "battle/field/GroundGrid.h"
 #include "battle/field/PathSearch.h"
 #include "battle/objects/BtlObjManager.h"
+#include "battle/units/MovementPass.h"
 #include "battle/units/UnitFormation.h"
+#include "battle/units/UnitManager.h"
 #include "battle/units/UnitMovement.h"
 
 namespace battle {
@@ -171,6 +173,106 @@ TableSpeedRange TableSpeedBounds(const CUnitFormation& u) {
     return {std::min(a, b), std::max(a, b)};
 }
 
+namespace {
+
+// Whether the memo's rows stand for the unit's as they are, the rows and the
+// group speed aside: the same grid, cells, spacing, speeds, column, move target
+// and facing.
+[[gnu::always_inline]] inline bool KeptScalarsHold(const RowTargetsMemo& m, const CUnitFormation& u, const CBtlGroundGrid& g, int32_t spacing) {
+    return m.valid && m.grid == &g && m.serial == g.CellsSerial() && m.spacing == spacing && m.ownSpeed == u.ownSpeed &&
+           m.speed == u.speed && m.movementColumn == u.movementColumn && m.moveTarget == u.moveTarget &&
+           m.facing == u.facing;
+}
+
+// The walk key as the kept rows were made under (rows whose lines met an obstacle cell).
+[[gnu::always_inline]] inline bool KeptKeyHolds(const RowTargetsMemo& m, const CUnitFormation& u) {
+    uint32_t key = 0;
+    return !m.keyed || ((key = u.FigureWalkKey()) == m.walkKey && key != CUnitFormation::kNoWalkKey);
+}
+
+// The same with the rows' facings and previous points, the group speed aside.
+bool KeptRowsHold(const RowTargetsMemo& m, const CUnitFormation& u, const CBtlGroundGrid& g, int32_t spacing) {
+    return KeptScalarsHold(m, u, g, spacing) &&
+           SameRowPairs(u.rows[kRowFacings], m.facingsIn.data(), u.rows[kRowPrevious], m.previous.data()) &&
+           KeptKeyHolds(m, u);
+}
+
+// The kept rows put back.
+void PutKeptRows(RowTargetsMemo& m, CUnitFormation& u) {
+    std::memcpy(u.rows[kRowTargets], m.targets.data(), kRowBytes);
+    // The facings are the ones the step found (no row turned) or the ones it left.
+    if (!m.facingsKept) std::memcpy(u.rows[kRowFacings], m.facingsOut.data(), kRowBytes);
+    if (m.marked) u.flags |= kUnitOnMarkedCell;
+    ++m.hits;
+}
+
+// Whether the kept rows are still (RowTargetsMemo::still), worked out from
+// what they were made of the first time it is asked.
+bool StillRows(RowTargetsMemo& m) {
+    if (!m.stillKnown) {
+        m.stillKnown = true;
+        m.still = m.speed >= 0 && (m.groupSpeed >= 0 || m.groupSpeed == m.ownSpeed) && m.targets == m.previous;
+    }
+    return m.still;
+}
+
+// Whether the unit's group speed (GetGroupSpeed) is at least none, told
+// without working it out: it is the own speed or the least of the own speed
+// and some escorts' own speeds, the escorts of the unit's side. False when it
+// cannot be told so (outside the movement step, for a unit with escorts).
+[[gnu::always_inline]] inline bool GroupSpeedNotBelowNone(const CUnitFormation& u) {
+    if (u.ownSpeed < 0) return false;
+    const uint32_t sideSlots = u.side == 0 ? 0x0000FFFFu : u.side == 1 ? 0xFFFF0000u : 0u;
+    // No escorts asked, or no units to ask: the own speed.
+    UnitManager* m = u.context ? u.context->units : nullptr;
+    if (!(u.escortMask & sideSlots) || !m) return true;
+    GroupSpeedTable* t = m->MovementPassSpeeds();
+    return t && t->SideSpeedsNotBelowNone(*m, u.side);
+}
+
+// Whether the still rows were made on the settled figures' points and
+// facings: their previous points and targets the points, their facings in the
+// facings (worked out once for each keeping of either).
+bool StillOnSettled(RowTargetsMemo& m, const SettledFiguresMemo& k) {
+    if (m.settledSeen != k.id) {
+        m.settledSeen = k.id;
+        m.onSettled = m.previous == k.points && m.targets == k.points && m.facingsIn == k.facings;
+    }
+    return m.onSettled;
+}
+
+}  // namespace
+
+void FollowRowTargetsAtGroupSpeed(CUnitFormation& u, CBtlGroundGrid& g) {
+    RowTargetsMemo& m = u.rowTargetsMemo;
+    // Still rows under their other inputs stand for any group speed of at least
+    // none: the speed is not worked out when the side's speeds prove it so.
+    if (m.valid && u.rows[kRowTargets] && !(u.context && u.context->literalSteps) && StillRows(m) &&
+        KeptScalarsHold(m, u, g, u.Spacing())) {
+        const SettledFiguresMemo& k = u.settledFigures;
+        if (k.valid && k.id != 0 && StillOnSettled(m, k) && RowsStandOn(u.rows, k.points.data(), k.facings.data())) {
+            // The rows on the settled figures' points and facings, which the
+            // still rows were made on: their facings and previous points are
+            // the kept ones and their targets the kept targets already, so
+            // putting the rows back writes nothing, and the movement step
+            // after finds them as this compare did.
+            if (KeptKeyHolds(m, u) && GroupSpeedNotBelowNone(u)) {
+                if (m.marked) u.flags |= kUnitOnMarkedCell;
+                ++m.hits, ++m.stillHits, ++m.settledRowsHits;
+                m.settledWindow = u.context ? u.context->figureWindow : 0;
+                return;
+            }
+        } else if (SameRowPairs(u.rows[kRowFacings], m.facingsIn.data(), u.rows[kRowPrevious], m.previous.data()) &&
+                   KeptKeyHolds(m, u) && GroupSpeedNotBelowNone(u)) {
+            PutKeptRows(m, u);
+            ++m.stillHits;
+            m.settledWindow = 0;
+            return;
+        }
+    }
+    FollowRowTargets(u, g, u.GetGroupSpeed());
+}
+
 void FollowRowTargets(CUnitFormation& u, CBtlGroundGrid& g, int32_t groupSpeed) {
     Vec2* targets = u.rows[kRowTargets];
     if (!targets) return;
@@ -179,21 +281,13 @@ void FollowRowTargets(CUnitFormation& u, CBtlGroundGrid& g, int32_t groupSpeed) 
     RowTargetsMemo& m = u.rowTargetsMemo;
     const int32_t spacing = u.Spacing();
     const uint64_t serial = g.CellsSerial();
-    if (m.valid && m.grid == &g && m.serial == serial && m.spacing == spacing && m.groupSpeed == groupSpeed &&
-        m.ownSpeed == u.ownSpeed && m.speed == u.speed && m.movementColumn == u.movementColumn &&
-        m.moveTarget == u.moveTarget && m.facing == u.facing &&
-        SameRowPairs(facings, m.facingsIn.data(), previous, m.previous.data())) {
-        uint32_t key = 0;
-        if (!m.keyed || ((key = u.FigureWalkKey()) == m.walkKey && key != CUnitFormation::kNoWalkKey)) {
-            std::memcpy(targets, m.targets.data(), kRowBytes);
-            // The facings are the ones the step found (no row turned) or the ones it left.
-            if (!m.facingsKept) std::memcpy(facings, m.facingsOut.data(), kRowBytes);
-            if (m.marked) u.flags |= kUnitOnMarkedCell;
-            ++m.hits;
-            return;
-        }
+    m.settledWindow = 0;  // the rows may be written
+    if (m.groupSpeed == groupSpeed && KeptRowsHold(m, u, g, spacing)) {
+        PutKeptRows(m, u);
+        return;
     }
-    m.valid = false;
+    m.valid = m.stillKnown = false;
+    m.settledSeen = 0;
     std::copy(facings, facings + kFormationRows, m.facingsIn.begin());
     std::copy(previous, previous + kFormationRows, m.previous.begin());
     // First every line taken as clear: when no obstacle cell lies in the box of
@@ -242,6 +336,7 @@ void FollowRowTargets(CUnitFormation& u, CBtlGroundGrid& g, int32_t groupSpeed) 
     std::copy(targets, targets + kFormationRows, m.targets.begin());
     std::copy(facings, facings + kFormationRows, m.facingsOut.begin());
     m.facingsKept = m.facingsOut == m.facingsIn;
+    m.stillKnown = false;  // told when first asked
 }
 
 namespace {

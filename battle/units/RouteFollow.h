@@ -87,6 +87,26 @@ struct RowTargetsMemo {
     bool facingsKept = false;
     // The cell of each row's target (its flags tell marked ground).
     std::array<CellSpanMemo, kFormationRows> targetCells{};
+    // Every row's target is its previous point (no row moves), the unit's speed
+    // is at least none and the group speed the rows were made at was at least
+    // none or the unit's own: then no row turns and none asks the terrain at
+    // any group speed of at least none (a row with no move turns only at a
+    // group speed below none that is not the own speed), and the kept rows
+    // stand for every such group speed.
+    bool still = false;
+    bool stillKnown = false;  // `still` worked out for the rows as kept
+    uint64_t stillHits = 0;  // steps that put still rows back without the group speed
+    // The settled figures' keeping (its id) these still rows were compared with,
+    // and whether they stand on it: the previous points and targets its points,
+    // the facings in its facings. Dropped with every new keeping of the rows.
+    uint64_t settledSeen = 0;
+    bool onSettled = false;
+    // The figure window of the route step that found the unit's rows (points,
+    // targets, previous points, facings) on the settled figures' points and
+    // facings and wrote none of them: until the unit's movement step in that
+    // window nothing else writes them, and that step need not compare them again.
+    uint64_t settledWindow = 0;
+    uint64_t settledRowsHits = 0;  // route steps that found them so
 };
 
 // The rows' step toward their targets (the movement step), row by row: the
@@ -140,6 +160,10 @@ uint64_t& RouteStandHits();
 // The rows' targets and facings as the literal step makes them (the unit's
 // grid is g, its kUnitOnMarkedCell flag clear), through the unit's memo.
 void FollowRowTargets(CUnitFormation& u, CBtlGroundGrid& g, int32_t groupSpeed);
+// The same at the unit's group speed (GetGroupSpeed), asked only when the kept
+// rows depend on it: still rows under the rest of their inputs stand for any
+// group speed of at least none, which the speeds of the unit's side prove.
+void FollowRowTargetsAtGroupSpeed(CUnitFormation& u, CBtlGroundGrid& g);
 // LineFree(u, from, to, q) through the memo (q asks nothing about units).
 bool KeptLineFree(const CUnitFormation& u, LineFreeMemo& memo, Vec2 from, Vec2 to, uint32_t q);
 // The unit's FigureWalkKey() & mask, asking the objects only for the bits kept.

@@ -200,6 +200,8 @@ struct SettledFiguresMemo {
     int32_t spacing = 0;
     uint64_t serial = 0;
     std::array<Vec2, 17> points{}, facings{};
+    // The kept points' and facings' own number, new with every keeping (never reused).
+    uint64_t id = 0;
 };
 
 // The figures' marks and fort ground as the figures' order step last found

@@ -81,6 +81,9 @@ bool LineFree(const CUnitFormation& u, Vec2 from, Vec2 to, uint32_t q) {
 
 namespace {
 
+// The last settled figures' keeping's number given by any unit (never reused).
+std::atomic<uint64_t> g_lastSettledId{0};
+
 // LastPassablePoint on a grid; `clear` says whether the answer came from the
 // obstacle test alone: then it is `to` for any mover, level, gate and fort
 // state, and stays so while the grid's cells serial is unchanged.
@@ -577,13 +580,14 @@ void CUnitFormation::UpdateRoute() {
     // node, so a waypoint) stands: the walk below meets that node alone, makes
     // it the node reached without asking its way (a clear cell, no restricted
     // bit: those are near-obstacle bits) and aims at its centre, the unit's
-    // position, at any speed. Only the rows are left to step.
+    // position, at any speed. Only the rows are left to step (the group speed
+    // asked only when the kept rows depend on it).
     if (!literal && !p->next && !(p->cell->flags & (kCellImpassable | kCellNearObstacle)) &&
         position == CellCentre(*p->cell)) {
         moveTarget = position;
         route.current = p;
         ++RouteStandHits();
-        FollowRowTargets(*this, *g, GetGroupSpeed());
+        FollowRowTargetsAtGroupSpeed(*this, *g);
         return;
     }
     const int32_t firstGroupSpeed = GetGroupSpeed();
@@ -915,6 +919,7 @@ void CUnitFormation::StepMovement() {
     if (!allStill || !g || !rows[kRowPoints] || !rows[kRowFacings] || (keyAsked && walkKey == kNoWalkKey)) return;
     // Every figure stood still on its target: what the targets were made of is kept.
     m.valid = true;
+    m.id = ++g_lastSettledId;
     m.stamp = FigureStamp();
     m.keyed = keyAsked;
     m.walkKey = walkKey;
@@ -996,6 +1001,10 @@ bool RowsAsKept(const Vec2* const rows[5], const Vec2* points, const Vec2* facin
 }
 }  // namespace
 
+bool RowsStandOn(const Vec2* const rows[5], const Vec2* points, const Vec2* facings) {
+    return RowsAsKept(rows, points, facings);
+}
+
 bool UseWideRowCompare(bool allowed) {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
     g_wideCompare = allowed && g_hasWideCompare;
@@ -1015,8 +1024,13 @@ bool CUnitFormation::StandsAsKept() {
         return false;
     // The row arrays are there: the settled figures were kept with them, and a
     // unit's row arrays come and go only with the unit, whose reset drops the memo.
-    // The rows on their targets and previous points, at the settled figures' points and facings.
-    if (!RowsAsKept(rows, m.points.data(), m.facings.data())) return false;
+    // The rows on their targets and previous points, at the settled figures' points and facings:
+    // as this frame's route step found them against this keeping (nothing but the unit's own
+    // route and movement steps writes its rows in between), or compared here.
+    const RowTargetsMemo& rt = rowTargetsMemo;
+    const bool found = rt.settledWindow != 0 && context && rt.settledWindow == context->figureWindow &&
+                       rt.settledSeen == m.id && rt.onSettled;
+    if (!found && !RowsAsKept(rows, m.points.data(), m.facings.data())) return false;
     // The facing angle from the same facing, target and positions.
     const IBtlFocusableObj* t = OrderTarget();
     if (t != k.target) return false;

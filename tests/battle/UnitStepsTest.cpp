@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <cstdint>
 #include <cstdlib>
@@ -128,6 +129,9 @@ protected:
         ASSERT_EQ(literal.size(), kept.size());
         for (std::size_t t = 0; t < literal.size(); ++t) ASSERT_EQ(literal[t], kept[t]) << "first difference at tick " << t;
     }
+
+    // The standing-route edits' check (below): literal and kept steps tick by tick.
+    void ExpectStandingRoutesLiteral(std::span<const struct RouteStandRow> rows);
 
     std::vector<BattleUnitEntry> entries;
 };
@@ -1911,6 +1915,36 @@ struct RouteStandRow {
 };
 
 Vec2 g_routeStandFacing{}, g_routeStandPrevious{};  // a row's facing and previous point as a first edit left them
+int32_t g_routeStandEscortSpeed = 0;  // a speed a row's first edit changed, as it was
+uint32_t g_routeStandEscorts = 0;     // an escort mask a row's first edit changed, as it was
+
+// The unit's first escort of its own side (the lowest slot).
+CUnitFormation* FirstEscort(BattleHarness& h, const CUnitFormation& u) {
+    const uint32_t side = u.side == 0 ? 0x0000FFFFu : 0xFFFF0000u;
+    for (uint32_t b = u.escortMask & side; b; b &= b - 1)
+        if (CUnitFormation* e = h.Units().GetActiveUnit(std::countr_zero(b))) return e;
+    return nullptr;
+}
+int32_t g_routeStandEscortState = 0;  // the first escort's order state as a row's first edit found it
+uint32_t g_routeStandEscortFlags = 0;  // and its flag 0x40 (set, it paces no one)
+
+// The unit's first escort made to pace it (an order state that holds its
+// friends to its speed), its speed below none or down to a third; or (`on`
+// false) its speed and order state put back.
+void PaceFirstEscort(BattleHarness& h, const CUnitFormation& u, bool on, int32_t state, bool belowNone = true) {
+    CUnitFormation* e = FirstEscort(h, u);
+    OrderEntry* o = e ? e->CurrentOrder() : nullptr;
+    if (!o) return;
+    if (on) {
+        g_routeStandEscortSpeed = e->speed, g_routeStandEscortState = o->state, g_routeStandEscortFlags = e->flags & 0x40u;
+        e->speed = belowNone ? -e->speed - 40 : e->speed / 3;
+        o->state = state;
+        e->flags &= ~0x40u;
+    } else {
+        e->speed = g_routeStandEscortSpeed, o->state = g_routeStandEscortState;
+        e->flags |= g_routeStandEscortFlags;
+    }
+}
 
 // Another slot's bit in the cells of the unit's front figures: a blocked node
 // makes the route step look a cell ahead of them (none, on the node's centre)
@@ -1985,12 +2019,69 @@ const RouteStandRow kRouteStandEdits[] = {
      }, true},
 };
 
+// The same for what the group speed is made of: the unit's escorts' speeds (a
+// row with no move turns at a group speed below none that is not the own
+// speed), each edit undone a tick later; and for rows edited while the route
+// step takes a way that asks none of them.
+const RouteStandRow kGroupSpeedStandEdits[] = {
+    {"an escort pacing the unit at a speed below none", [](BattleHarness& h, CUnitFormation& u) {
+         PaceFirstEscort(h, u, true, 7);
+     }, false, [](BattleHarness& h, CUnitFormation& u) { PaceFirstEscort(h, u, false, 0); }},
+    {"an escort approaching at a speed below none", [](BattleHarness& h, CUnitFormation& u) {
+         PaceFirstEscort(h, u, true, 13);
+     }, false, [](BattleHarness& h, CUnitFormation& u) { PaceFirstEscort(h, u, false, 0); }},
+    {"an escort pacing the unit at a third of its speed", [](BattleHarness& h, CUnitFormation& u) {
+         PaceFirstEscort(h, u, true, 8, false);
+     }, false, [](BattleHarness& h, CUnitFormation& u) { PaceFirstEscort(h, u, false, 0); }},
+    {"an escort pacing at a speed below none, the unit with no escorts", [](BattleHarness& h, CUnitFormation& u) {
+         PaceFirstEscort(h, u, true, 7);
+         g_routeStandEscorts = u.escortMask, u.escortMask = 0;
+     }, false, [](BattleHarness& h, CUnitFormation& u) {
+         u.escortMask = g_routeStandEscorts;
+         PaceFirstEscort(h, u, false, 0);
+     }},
+    {"a unit of the side not its escort at a speed below none", [](BattleHarness& h, CUnitFormation& u) {
+         // Every escort but the first dropped: the first paces the unit, the others go below none.
+         g_routeStandEscorts = u.escortMask;
+         CUnitFormation* e = FirstEscort(h, u);
+         if (!e) return;
+         PaceFirstEscort(h, u, true, 7, false);
+         u.escortMask = 1u << (e->unitIndex & 31);
+         for (uint32_t b = g_routeStandEscorts & ~u.escortMask; b; b &= b - 1)
+             if (CUnitFormation* o = h.Units().GetActiveUnit(std::countr_zero(b))) o->speed = -o->speed - 40;
+     }, false, [](BattleHarness& h, CUnitFormation& u) {
+         for (uint32_t b = g_routeStandEscorts & ~u.escortMask; b; b &= b - 1)
+             if (CUnitFormation* o = h.Units().GetActiveUnit(std::countr_zero(b))) o->speed = -(o->speed + 40);
+         PaceFirstEscort(h, u, false, 0);
+         u.escortMask = g_routeStandEscorts;
+     }},
+    {"the unit's own speed below none", [](BattleHarness&, CUnitFormation& u) {
+         g_routeStandEscortSpeed = u.speed, u.speed = -u.speed - 40;
+     }, false, [](BattleHarness&, CUnitFormation& u) { u.speed = g_routeStandEscortSpeed; }},
+    // A route step that found the rows standing tells the movement step after
+    // it in the same tick only: the next tick's movement step, after a route
+    // step that asked no rows, looks at them again.
+    {"the route cleared and the front row's point moved", [](BattleHarness&, CUnitFormation& u) {
+         u.ClearRoute();
+         u.rows[kRowPoints][0].x += 1024;
+     }},
+    {"the route cleared and a middle row's facing turned", [](BattleHarness&, CUnitFormation& u) {
+         u.ClearRoute();
+         u.rows[kRowFacings][8] = {-u.rows[kRowFacings][8].y, u.rows[kRowFacings][8].x};
+     }},
+};
+
+// The table the standing routes' edits take their rows from.
+std::span<const RouteStandRow> g_routeStandRows = kRouteStandEdits;
+
 constexpr int32_t kRouteStandFirst = 1300;  // the attack's units stand on their waypoints by then
 constexpr int32_t kRouteStandGap = 24;
 std::vector<uint64_t> g_routeSeen;       // every unit's move target and current node, tick by tick
 std::vector<int32_t> g_routeStandSlots;  // the unit each row edits
 std::vector<std::pair<GroundCell*, GroundCell>> g_routeStandCells;  // cells a row wrote, as they were
 uint64_t g_routeStandBefore = 0;         // route steps told without the walk before the first edit
+uint64_t g_routeStillBefore = 0;         // of them, still rows put back without the group speed
+uint64_t g_routeSettledBefore = 0;       // and of those, rows found on the settled figures' points
 
 // Where the unit's current node lies: its place in the nodes, after them in the waypoints, or none.
 int32_t CurrentNodePlace(const CUnitFormation& u) {
@@ -2016,58 +2107,78 @@ void EditStandingRoutes(BattleHarness& h, int32_t tick) {
     g_routeSeen.push_back(f.h);
     if (tick == kRouteStandFirst) {
         g_routeStandBefore = RouteStandHits();
+        g_routeStillBefore = g_routeSettledBefore = 0;
+        for (int32_t slot = 0; slot < kUnitSlots; ++slot)
+            if (const CUnitFormation* u = m.GetActiveUnit(slot))
+                g_routeStillBefore += u->rowTargetsMemo.stillHits,
+                    g_routeSettledBefore += u->rowTargetsMemo.settledRowsHits;
         // One standing unit a row, side by side (the same in both runs).
-        for (int32_t slot = 0; slot < kUnitSlots && g_routeStandSlots.size() < std::size(kRouteStandEdits); ++slot)
+        for (int32_t slot = 0; slot < kUnitSlots && g_routeStandSlots.size() < g_routeStandRows.size(); ++slot)
             if (const CUnitFormation* u = m.GetActiveUnit(slot); u && StandsOnItsWaypoint(*u)) g_routeStandSlots.push_back(slot);
     }
     for (std::size_t r = 0; r < g_routeStandSlots.size(); ++r) {
         const int32_t at = kRouteStandFirst + static_cast<int32_t>(r) * kRouteStandGap;
         CUnitFormation* u = m.GetActiveUnit(g_routeStandSlots[r]);
         if (!u) continue;
-        if (tick == at && kRouteStandEdits[r].cells) {
+        const RouteStandRow& row = g_routeStandRows[r];
+        if (tick == at && row.cells) {
             // The cells the row may write (the units of a side stand on one waypoint cell).
             g_routeStandCells.clear();
             const GroundCell& c = *u->route.current->cell;
             for (int dx = -1; dx <= 1; ++dx) g_routeStandCells.push_back({&NeighbourCell(h, c, dx), NeighbourCell(h, c, dx)});
         }
-        if (tick == at) kRouteStandEdits[r].edit(h, *u);
-        if (tick == at + 1 && kRouteStandEdits[r].then) kRouteStandEdits[r].then(h, *u);
-        if (tick == at + kRouteStandGap / 2 && kRouteStandEdits[r].cells) {
+        if (tick == at) row.edit(h, *u);
+        if (tick == at + 1 && row.then) row.then(h, *u);
+        if (tick == at + kRouteStandGap / 2 && row.cells) {
             for (auto& [cell, was] : g_routeStandCells) cell->flags = was.flags;
             h.Grid().ForgetDerivedCells();
         }
     }
 }
 
-TEST_F(UnitStepsTest, UnitsStandingOnAWaypointFollowEveryEditedInputOfTheRouteStep) {
+// Plays the attack with each row of `rows` editing a unit standing on its waypoint.
+void UnitStepsTest::ExpectStandingRoutesLiteral(std::span<const RouteStandRow> rows) {
+    g_routeStandRows = rows;
     static const std::map<int32_t, std::vector<uint8_t>> data = world::MakeBattleResources();
     resources.data = data;
     const std::vector<ScriptedCommand> script = {{1, 0, kCmdAttack, {0x0000FFFF, 33, 0}},
                                                  {1, 1, kCmdAttack, {static_cast<int32_t>(0xFFFF0000u), 0, 0}},
                                                  {60, 0, kCmdCharge, {0x0000FFFE, 16, 0}},
                                                  {60, 1, kCmdCharge, {static_cast<int32_t>(0xFFFE0000u), 1, 0}}};
-    constexpr int32_t kRows = static_cast<int32_t>(std::size(kRouteStandEdits));
-    constexpr int32_t kTicks = kRouteStandFirst + kRows * kRouteStandGap + 60;
+    const int32_t kRows = static_cast<int32_t>(rows.size());
+    const int32_t kTicks = kRouteStandFirst + kRows * kRouteStandGap + 60;
     const HarnessOptions o{0, 0, 0, 0, 0};
     const uint64_t literalStart = RouteStandHits();
     const Played literal = Play(true, script, kTicks, EditStandingRoutes, o, true);
     EXPECT_EQ(RouteStandHits(), literalStart) << "the literal steps walk every route";
+    EXPECT_EQ(g_routeStillBefore, 0u) << "the literal steps ask every group speed";
     const std::vector<uint64_t> literalRoutes = g_routeSeen;
     const std::vector<int32_t> literalSlots = g_routeStandSlots;
     const uint64_t keptStart = RouteStandHits();
     const Played kept = Play(false, script, kTicks, EditStandingRoutes, o, true);
+    g_routeStandRows = kRouteStandEdits;
     ASSERT_EQ(literal.hashes.size(), static_cast<std::size_t>(kTicks));
     ASSERT_EQ(literal.hashes.size(), kept.hashes.size());
     ASSERT_EQ(literalRoutes.size(), g_routeSeen.size());
     for (std::size_t t = 0; t < literal.hashes.size(); ++t) {
         const int32_t row = (static_cast<int32_t>(t) - kRouteStandFirst) / kRouteStandGap;
-        const std::string after = static_cast<int32_t>(t) < kRouteStandFirst ? "the start" : kRouteStandEdits[std::min(row, kRows - 1)].what;
+        const std::string after = static_cast<int32_t>(t) < kRouteStandFirst ? "the start" : rows[static_cast<std::size_t>(std::min(row, kRows - 1))].what;
         ASSERT_EQ(literal.hashes[t], kept.hashes[t]) << "first difference at tick " << t << ", after " << after;
         ASSERT_EQ(literalRoutes[t], g_routeSeen[t]) << "move targets or current nodes differ at tick " << t << ", after " << after;
     }
     EXPECT_GT(g_routeStandBefore - keptStart, 1000u) << "standing units' route steps were told without the walk";
-    ASSERT_EQ(g_routeStandSlots.size(), std::size(kRouteStandEdits)) << "a standing unit for every row";
+    EXPECT_GT(g_routeStillBefore, 1000u) << "standing units' rows were put back without their group speed";
+    EXPECT_GT(g_routeSettledBefore, 1000u) << "standing units' rows were found on their settled figures' points";
+    ASSERT_EQ(g_routeStandSlots.size(), rows.size()) << "a standing unit for every row";
     EXPECT_EQ(g_routeStandSlots, literalSlots);
+}
+
+TEST_F(UnitStepsTest, UnitsStandingOnAWaypointFollowEveryEditedInputOfTheRouteStep) {
+    ExpectStandingRoutesLiteral(kRouteStandEdits);
+}
+
+TEST_F(UnitStepsTest, UnitsStandingOnAWaypointFollowTheirEscortsSpeedsAndRows) {
+    ExpectStandingRoutesLiteral(kGroupSpeedStandEdits);
 }
 
 }  // namespace
