@@ -68,8 +68,11 @@ public:
     std::span<const int32_t> GroupMembers(int32_t group) const;
     // The officers now in `group` (the hand-over of a group's head).
     void AddGroupMembers(int32_t group, std::span<const int32_t> members);
-    // The treasures (ascending ids) whose owner was the officer.
-    std::span<const int32_t> OwnedItems(int32_t officer) const;
+    // The treasures (ascending ids) whose owner was the officer, as a chain
+    // of places: the first (-1 none), the treasure at a place, the next.
+    int32_t FirstOwnedItemPlace(int32_t officer) const;
+    int32_t OwnedItemAt(int32_t place) const;
+    int32_t NextOwnedItemPlace(int32_t place) const;
 
     // Tables gathered by a walk the caller makes anyway, instead of the
     // index's own walk: the (sworn group, officer) pair of every record whose
@@ -104,6 +107,7 @@ private:
     void BuildPersons() const;  // ties and children: two passes over the officers
     void BuildGroups() const;   // sworn groups: two passes reading one field
     void BuildItems() const;
+    void ChainItems(std::span<const std::pair<int32_t, int32_t>> owners) const;
 
     CGameData& db_;
     COfficerBatchIndex* previous_ = nullptr;

@@ -433,6 +433,48 @@ TEST_F(OfficerBatch, TheIndexListsTiesGroupsAndTreasures) {
     EXPECT_EQ(std::vector<int32_t>(added.begin(), added.end()), std::vector<int32_t>{11});
 }
 
+// Under a batch an officer's treasures come from the index, built by its own
+// walk or adopted from a caller's: either way they are those the walk over
+// the treasures finds outside a batch, in the same ascending order, for an
+// officer holding several beside others who hold some.
+TEST_F(OfficerBatch, TheIndexGivesEachOfficersTreasuresInTheWalksOrder) {
+    db = MakeWorld(9);
+    CItemElement& items = db->GetItemElement();
+    std::vector<uint32_t> valid;
+    for (uint32_t t = 0; t < CItemElement::kCapacity; ++t)
+        if (items.GetItem(t)->IsValid()) valid.push_back(t);
+    ASSERT_GE(valid.size(), 8u);
+    // Officer 20 holds four treasures set in no order, 21 and 22 the ones between.
+    const uint32_t held[] = {valid[6], valid[1], valid[4], valid[2]};
+    for (const uint32_t t : held) items.GetItem(t)->SetOwner(20);
+    items.GetItem(valid[3])->SetOwner(21);
+    items.GetItem(valid[5])->SetOwner(22);
+    items.GetItem(valid[0])->SetOwner(21);
+    auto list = [&](int32_t officer) {
+        std::array<int32_t, kOwnedItemRoom> owned{};
+        const int32_t n = ListOwnedItems(*db, officer, owned);
+        return std::vector<int32_t>(owned.begin(), owned.begin() + n);
+    };
+    const int32_t officers[] = {20, 21, 22, 23};
+    std::vector<std::vector<int32_t>> walked;
+    for (const int32_t o : officers) walked.push_back(list(o));
+    ASSERT_EQ(walked[0].size(), 4u);
+    ASSERT_EQ(walked[1].size(), 2u);
+    for (int adopt = 0; adopt < 2; ++adopt) {
+        COfficerBatchIndex index(*db);
+        if (adopt) {
+            std::vector<std::pair<int32_t, int32_t>> owners;
+            for (uint32_t t = 0; t < CItemElement::kCapacity; ++t)
+                if (const CItem* item = items.GetItem(t); item->IsValid() && item->Get(ItemField::ownerPersonId) >= 0 &&
+                                                          item->Get(ItemField::ownerPersonId) < kPersonCount)
+                    owners.emplace_back(item->Get(ItemField::ownerPersonId), static_cast<int32_t>(t));
+            index.AdoptItemOwners(owners);
+        }
+        for (std::size_t i = 0; i < std::size(officers); ++i)
+            EXPECT_EQ(list(officers[i]), walked[i]) << "officer " << officers[i] << (adopt ? " adopted" : " built");
+    }
+}
+
 // The officers whose ties a batch has cleared are those of every clearing in
 // it, ids at the ends of the table and at every place within its words among
 // them; an officer whose ties were not cleared is not, nor is anyone once the
