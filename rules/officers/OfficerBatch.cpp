@@ -491,6 +491,10 @@ void SetOwnedItemsState(CGameData& db, int32_t officer, int32_t state) {
     SetOwnedItemsStateThrough(db, COfficerBatchIndex::Active(db), officer, state);
 }
 
+void SetOwnedItemsStateIn(CGameData& db, const COfficerBatchIndex& index, int32_t officer, int32_t state) {
+    SetOwnedItemsStateThrough(db, &index, officer, state);
+}
+
 namespace {
 
 // A batch form joins a batch already running on its database, else runs its own.
@@ -689,8 +693,8 @@ void FleeToNeighbourCities(CGameData& db, std::span<const int32_t> officers, int
     // the game's, takes its own).
     static FreeListArrivals kept;
     static bool busy = false;
-    FreeListArrivals own;
-    FreeListArrivals& arrivals = busy ? own : kept;
+    std::optional<FreeListArrivals> own;
+    FreeListArrivals& arrivals = busy ? own.emplace() : kept;
     const bool mine = !busy;
     busy = true;
     arrivals.clear();

@@ -149,6 +149,8 @@ int32_t ListOwnedItems(CGameData& db, int32_t officer, std::span<int32_t, kOwned
 
 // Each treasure ListOwnedItems gives for the officer takes the state.
 void SetOwnedItemsState(CGameData& db, int32_t officer, int32_t state);
+// The same through the index of the batch running on db (the active one).
+void SetOwnedItemsStateIn(CGameData& db, const COfficerBatchIndex& index, int32_t officer, int32_t state);
 
 // The table of every officer id that a force or foreign force names as its
 // ruler, or a district or foreign district as its viceroy (1 each, 0 for the

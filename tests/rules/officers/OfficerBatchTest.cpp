@@ -170,6 +170,62 @@ TEST_F(OfficerBatch, RemovingManyIsRemovingEachInTurn) { ExpectSameAsSingle(Op::
 TEST_F(OfficerBatch, RecallingManyIsRecallingEachInTurn) { ExpectSameAsSingle(Op::Recall); }
 TEST_F(OfficerBatch, ExilingManyIsExilingEachInTurn) { ExpectSameAsSingle(Op::Flee); }
 
+// A ruler's flight takes the general steps in the middle of a batch of
+// flights: an officer of another force flees first, then the ruler, then
+// the officers of his force's cities and of the cities beside them, his own
+// city's among them. What waits for the lists (the departures from the
+// serving lists, the arrivals in the free lists) is done before his steps,
+// and what the flights read of the cities, districts and posts is asked
+// again after them; the records and the derived lists match each flight in
+// turn.
+TEST_F(OfficerBatch, ExilingARulerAmongHisOfficersIsExilingEachInTurn) {
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        const std::string tag = "seed " + std::to_string(seed);
+        std::unique_ptr<CGameData> a = MakeWorld(seed);
+        std::unique_ptr<CGameData> b = MakeWorld(seed);
+        // A force whose ruler serves in a city.
+        int32_t force = -1;
+        for (int32_t i = 0; i < 40 && force < 0; ++i) {
+            const int32_t f = (static_cast<int32_t>(seed) * 5 + i) % 40;
+            const CForce* F = FindForce(*a, f);
+            const CPerson* ruler = F ? FindPerson(*a, F->Get(ForceField::ruler)) : nullptr;
+            if (ruler && ruler->IsServing() && ruler->GetCity()) force = f;
+        }
+        ASSERT_GE(force, 0) << tag;
+        const int32_t ruler = FindForce(*a, force)->Get(ForceField::ruler);
+        std::vector<int32_t> ids;
+        std::vector<uint8_t> near(40, 0);
+        for (uint32_t c = 0; c < 40; ++c)
+            if (const CCity* city = a->GetCityElement().GetCity(c); city && city->GetForceId() == force) {
+                near[c] = 1;
+                for (int k = 0; k < CityField::neighbours.count; ++k)
+                    if (const int32_t n = city->Get(CityField::neighbours, k); n >= 0 && n < 40) near[static_cast<std::size_t>(n)] = 1;
+            }
+        for (int32_t o = 0; o < 600 && ids.empty(); ++o)
+            if (const CPerson* p = FindPerson(*a, o); p && p->IsServing() && !p->IsRuler() && p->GetForceId() != force) ids.push_back(o);
+        ids.push_back(ruler);
+        int32_t besideHim = 0;
+        const int32_t rulerCity = FindPerson(*a, ruler)->GetCityId();
+        for (int32_t o = 0; o < 600; ++o)
+            if (const CPerson* p = FindPerson(*a, o); p && p->IsServing() && o != ruler && p->GetCityId() >= 0 &&
+                                                      p->GetCityId() < 40 && near[static_cast<std::size_t>(p->GetCityId())]) {
+                ids.push_back(o);
+                besideHim += p->GetCityId() == rulerCity ? 1 : 0;
+            }
+        ASSERT_GT(ids.size(), 10u) << tag;
+        ASSERT_GT(besideHim, 0) << tag;
+        const std::vector<uint8_t> before = Snapshot(*a);
+        Single(*a, Op::Flee, ids);
+        Batched(*b, Op::Flee, ids);
+        ASSERT_TRUE(FindPerson(*a, ruler)->IsFree()) << tag;
+        const std::vector<uint8_t> single = Snapshot(*a), batched = Snapshot(*b);
+        ASSERT_EQ(single.size(), batched.size());
+        const auto diff = std::mismatch(single.begin(), single.end(), batched.begin());
+        EXPECT_TRUE(diff.first == single.end()) << tag << ": first differing byte " << (diff.first - single.begin());
+        EXPECT_EQ(CaptureDerivedLists(*a, false), CaptureDerivedLists(*b, false)) << tag;
+    }
+}
+
 // Recalling prisoners alone, each back to his ruler's city where the ruler
 // governs and stays governor: the batch writes the records first, empties
 // each prisoner list of them in one pass and lists the arrivals last. The
