@@ -204,28 +204,47 @@ void LeaveServingRoster(CGameData& db, COfficerBatchIndex& batch, CPerson& p, in
 
 // ChangeOfficerDistrict(officer, -1, ...) past its test for a ruler: the
 // change of force of an officer who leaves every district, oldForce the
-// force of the district he leaves.
-void LeaveEveryDistrictOf(CGameData& db, CPerson& p, int32_t officer, int32_t oldForce) {
+// force of the district he leaves. With arrivals given (a flight between two
+// joins), the year and the rebuild asks come from what it keeps.
+template <bool kKept>
+void LeaveEveryDistrictOf(CGameData& db, CPerson& p, int32_t officer, int32_t oldForce, FreeListArrivals* arrivals) {
     if (p.IsDead()) {
         std::array<int32_t, kOwnedItemRoom> owned;  // the first n are written and read
         const int32_t n = ListOwnedItems(db, officer, owned);
         for (int32_t i = 0; i < n; ++i) ResetItemOwner(db, -1, oldForce, owned[static_cast<std::size_t>(i)], 0);
     }
+    int32_t year;
+    if constexpr (kKept) {
+        if (!arrivals->yearKnown) {
+            arrivals->year = db.GetCurrentYear();
+            arrivals->yearKnown = true;
+        }
+        year = arrivals->year;
+    } else {
+        year = db.GetCurrentYear();
+    }
     p.Set(PersonField::courtRank, -1);  // SetPersonRank(-1, quiet)
     p.Set(PersonField::loyalty, 0);
-    p.Set(PersonField::serviceStartYear, std::clamp(db.GetCurrentYear(), -350, 350));
+    p.Set(PersonField::serviceStartYear, std::clamp(year, -350, 350));
     p.Set(PersonField::hasActed, 0);
     p.Set(PersonField::district, -1);
     p.Set(PersonField::foreignDistrict, -1);
     p.Set(PersonField::stipend, 0);
+    if constexpr (kKept) {
+        // (A force id outside the table is no force: its rebuild does nothing.)
+        if (oldForce < 0 || oldForce >= static_cast<int32_t>(arrivals->rebuildAsked.size())) return;
+        uint8_t& asked = arrivals->rebuildAsked[static_cast<std::size_t>(oldForce)];
+        if (asked) return;
+        asked = 1;
+    }
     RebuildForceDistricts(db, oldForce);
 }
 
 void LeaveEveryDistrict(CGameData& db, CPerson& p, int32_t officer) {
-    LeaveEveryDistrictOf(db, p, officer, DistrictForce(db, ValidDistrict(db, StoredDistrict(p))));
+    LeaveEveryDistrictOf<false>(db, p, officer, DistrictForce(db, ValidDistrict(db, StoredDistrict(p))), nullptr);
 }
 
-static_assert(kCityCount == 40 && FreeListArrivals::kNeighbourRoom == CityField::neighbours.count);
+static_assert(kCityCount == 40 && kForceCount == 40 && FreeListArrivals::kNeighbourRoom == CityField::neighbours.count);
 static_assert(std::tuple_size_v<decltype(FreeListArrivals::holders)> == kOfficerTableRoom);
 
 // DistrictForce(ValidDistrict(StoredDistrict(p))), asked once for each district
@@ -291,7 +310,7 @@ bool FreeServingOfficerInBatch(CGameData& db, COfficerBatchIndex& batch, CPerson
     SetOwnedItemsStateIn(db, batch, officer, 1);
     // The district change: no recollection and no viceroy decision for a
     // move to no district, so noNews is not read.
-    LeaveEveryDistrictOf(db, p, officer, LeftForce(db, p, arrivals));
+    LeaveEveryDistrictOf<true>(db, p, officer, LeftForce(db, p, arrivals), &arrivals);
     return true;
 }
 

@@ -62,7 +62,9 @@ struct FreeListArrivals {
     void Forget() {
         neighboursKnown.fill(0);
         districtForceKnown.fill(0);
+        rebuildAsked.fill(0);
         holdersKnown = false;
+        yearKnown = false;
     }
 
     // Per city id: the cities among its neighbours, in slot order, and the
@@ -73,6 +75,12 @@ struct FreeListArrivals {
     // Per district id: the force an officer of it leaves (no force -1).
     std::array<uint8_t, 40> districtForceKnown{};
     std::array<int32_t, 40> districtForce{};
+    // Per force: its district list was asked to be rebuilt (another ask
+    // finds it waiting, or rebuilds what nothing changed since).
+    std::array<uint8_t, 40> rebuildAsked{};
+    // The current year (nothing between two joins changes the date).
+    bool yearKnown = false;
+    int32_t year = 0;
     // ListPostHolders: an officer it leaves at 0 rules no force.
     bool holdersKnown = false;
     std::array<uint8_t, 1500> holders{};

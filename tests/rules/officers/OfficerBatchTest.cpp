@@ -226,6 +226,52 @@ TEST_F(OfficerBatch, ExilingARulerAmongHisOfficersIsExilingEachInTurn) {
     }
 }
 
+// A hand edit gives a district of one force to another without rebuilding
+// either district list; each flight of an officer of those forces (none a
+// governor, whose city's decision would rebuild the list too) rebuilds his
+// force's list as he leaves its district. The batch asks each force's
+// rebuild once, and the lists end as each flight in turn leaves them (the
+// list of the force that took the district lists it).
+TEST_F(OfficerBatch, ExilingRebuildsTheDistrictListsAHandEditLeftStale) {
+    for (uint32_t seed = 1; seed <= 3; ++seed) {
+        const std::string tag = "seed " + std::to_string(seed);
+        std::unique_ptr<CGameData> a = MakeWorld(seed);
+        std::unique_ptr<CGameData> b = MakeWorld(seed);
+        // Two forces with districts; the first district of the second goes to the first.
+        int32_t from = -1, to = -1;
+        for (int32_t f = static_cast<int32_t>(seed); f < 40 && from < 0; ++f)
+            if (const CForce* F = FindForce(*a, f); F && F->GetDistrictCount() > 0) {
+                if (to < 0) to = f;
+                else from = f;
+            }
+        ASSERT_GE(from, 0) << tag;
+        const int32_t moved = FindForce(*a, from)->GetDistricts()[0]->GetId();
+        for (CGameData* w : {a.get(), b.get()}) FindDistrict(*w, moved)->Set(DistrictField::force, to);
+        std::vector<int32_t> ids;
+        for (int32_t o = 0; o < 600; ++o)
+            if (const CPerson* p = FindPerson(*a, o);
+                p && p->IsServing() && !p->IsRuler() && !p->IsGovernor() && (p->GetForceId() == from || p->GetForceId() == to) &&
+                o % 3 != 0)
+                ids.push_back(o);
+        ASSERT_GT(ids.size(), 4u) << tag;
+        Single(*a, Op::Flee, ids);
+        Batched(*b, Op::Flee, ids);
+        // The flights rebuilt the list of the force that took the district.
+        auto listed = [&](CGameData& w, int32_t f) {
+            const CForce* F = FindForce(w, f);
+            std::vector<int32_t> out;
+            for (int32_t i = 0; i < F->GetDistrictCount(); ++i) out.push_back(F->GetDistricts()[i]->GetId());
+            return out;
+        };
+        const std::vector<int32_t> toAfter = listed(*a, to), fromAfter = listed(*a, from);
+        EXPECT_NE(std::find(toAfter.begin(), toAfter.end(), moved), toAfter.end()) << tag;
+        EXPECT_EQ(listed(*b, to), toAfter) << tag;
+        EXPECT_EQ(listed(*b, from), fromAfter) << tag;
+        EXPECT_EQ(Snapshot(*a), Snapshot(*b)) << tag;
+        EXPECT_EQ(CaptureDerivedLists(*a, false), CaptureDerivedLists(*b, false)) << tag;
+    }
+}
+
 // Recalling prisoners alone, each back to his ruler's city where the ruler
 // governs and stays governor: the batch writes the records first, empties
 // each prisoner list of them in one pass and lists the arrivals last. The
