@@ -621,12 +621,16 @@ bool ReturnPrisonersTogether(CGameData& db, std::span<const int32_t> officers) {
     }
     work.busy = true;
     work.fromCities.clear();
+    // Whether a city is in fromCities, toCities (each city once, in the order first named).
+    std::array<uint8_t, kCityCount> listedFrom{}, listedTo{};
     for (const PrisonerReturn& m : work.moves) {
         m.person->Set(PersonField::status, 3);
         if (m.fromCity >= 0) {
             work.leaving[static_cast<std::size_t>(m.id)] = static_cast<int16_t>(m.fromCity + 1);
-            if (std::find(work.fromCities.begin(), work.fromCities.end(), m.fromCity) == work.fromCities.end())
+            if (!listedFrom[static_cast<std::size_t>(m.fromCity)]) {
+                listedFrom[static_cast<std::size_t>(m.fromCity)] = 1;
                 work.fromCities.push_back(m.fromCity);
+            }
         }
         if (m.captive) RuleRemoveCapturedOfficer(*m.captive, m.id);
         m.person->SetLocation(m.toCity);
@@ -655,7 +659,8 @@ bool ReturnPrisonersTogether(CGameData& db, std::span<const int32_t> officers) {
     work.toCities.clear();
     for (const PrisonerReturn& m : work.moves) {
         std::vector<int32_t>& arrivals = work.arrivals[static_cast<std::size_t>(m.toCity)];
-        if (std::find(work.toCities.begin(), work.toCities.end(), m.toCity) == work.toCities.end()) {
+        if (!listedTo[static_cast<std::size_t>(m.toCity)]) {
+            listedTo[static_cast<std::size_t>(m.toCity)] = 1;
             work.toCities.push_back(m.toCity);
             arrivals.clear();
         }
