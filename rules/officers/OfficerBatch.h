@@ -209,5 +209,8 @@ void RemoveOfficers(CGameData& db, std::span<const int32_t> officers, int32_t qu
 // roster in turn (see the definition for when).
 void UpdateOfficersAllegiance(CGameData& db, std::span<const int32_t> officers, int32_t fleeFlag);
 // FleeToNeighbourCity (rules/officers/OfficerRules.h) for each officer in
-// turn; ids naming no officer (or an invalid record) are skipped.
+// turn; ids naming no officer (or an invalid record) are skipped. The
+// officers' own steps and draws stay in their order; what waits for the city
+// lists (departures from the serving lists, arrivals in the free lists) is
+// done one pass a city when the lists may next be read.
 void FleeToNeighbourCities(CGameData& db, std::span<const int32_t> officers, int32_t force, int32_t quiet);
