@@ -589,9 +589,8 @@ bool ReturnPrisonersTogether(CGameData& db, std::span<const int32_t> officers) {
         if (seen || p->GetId() != o || !p->IsPrisoner()) return false;
         seen = 1;
         const int32_t districtId = p->Get(PersonField::district);
-        if (IsFieldNone(PersonField::district, districtId) || districtId < 0 ||
-            districtId >= static_cast<int32_t>(ways.size()))
-            return false;
+        // (None, or past the districts: no district, so no force.)
+        if (IsFieldNone(PersonField::district, districtId) || static_cast<uint32_t>(districtId) >= ways.size()) return false;
         DistrictWay& way = ways[static_cast<std::size_t>(districtId)];
         if (way.known == 0) {
             way.known = 2;
