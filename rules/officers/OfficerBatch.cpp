@@ -57,8 +57,13 @@ struct COfficerBatchIndex::Tables {
     std::vector<int32_t> groupStart, groupList;
     // The (group, officer) pairs of the group build.
     std::vector<std::pair<int32_t, int32_t>> groupPairs;
-    std::vector<int32_t> itemStart, itemList;
-    // The treasure pairs and the bucket cursor of the treasure build.
+    // The treasures of each owner as chains: the first place of an owner's
+    // chain (-1 none), and per place its treasure and the next place. An
+    // owner's chain runs in the order of the pairs it was built from. Only the
+    // heads are set when the chains are built.
+    std::array<int32_t, kPersonCount> itemHead;
+    std::vector<int32_t> itemAt, itemNext;
+    // The treasure pairs of the treasure build.
     std::vector<std::pair<int32_t, int32_t>> itemPairs;
     std::vector<int32_t> cursor;
     // The answer of GroupMembers.
@@ -298,6 +303,26 @@ void COfficerBatchIndex::BuildGroups() const {
     groupsBuilt_ = true;
 }
 
+void COfficerBatchIndex::ChainItems(std::span<const std::pair<int32_t, int32_t>> owners) const {
+    // A chain a pass over the owners long instead of a counting sort over
+    // every officer id: the heads are cleared as one block, and each pair,
+    // taken from the last, goes in front of its owner's chain.
+    Tables& t = *tables_;
+    std::fill(t.itemHead.begin(), t.itemHead.end(), -1);
+    const std::size_t n = owners.size();
+    t.itemAt.resize(n);
+    t.itemNext.resize(n);
+    for (std::size_t i = n; i-- > 0;) {
+        const auto [owner, item] = owners[i];
+        if (!IdOk(owner)) continue;
+        int32_t& head = t.itemHead[static_cast<std::size_t>(owner)];
+        t.itemAt[i] = item;
+        t.itemNext[i] = head;
+        head = static_cast<int32_t>(i);
+    }
+    itemsBuilt_ = true;
+}
+
 void COfficerBatchIndex::BuildItems() const {
     std::vector<std::pair<int32_t, int32_t>>& items = tables_->itemPairs;
     items.clear();
@@ -308,8 +333,7 @@ void COfficerBatchIndex::BuildItems() const {
         if (const int32_t owner = item->Get(ItemField::ownerPersonId); IdOk(owner))
             items.emplace_back(owner, static_cast<int32_t>(t));
     }
-    BucketPairs(items, kPersonCount, tables_->itemStart, tables_->itemList, tables_->cursor);
-    itemsBuilt_ = true;
+    ChainItems(items);
 }
 
 void COfficerBatchIndex::AdoptGroups(std::span<const std::pair<int32_t, int32_t>> members) {
@@ -322,10 +346,7 @@ void COfficerBatchIndex::AdoptGroups(std::span<const std::pair<int32_t, int32_t>
     groupsBuilt_ = true;
 }
 
-void COfficerBatchIndex::AdoptItemOwners(std::span<const std::pair<int32_t, int32_t>> owners) {
-    BucketPairs(owners, kPersonCount, tables_->itemStart, tables_->itemList, tables_->cursor);
-    itemsBuilt_ = true;
-}
+void COfficerBatchIndex::AdoptItemOwners(std::span<const std::pair<int32_t, int32_t>> owners) { ChainItems(owners); }
 
 std::span<const int32_t> COfficerBatchIndex::TieReferrers(int32_t officer) const {
     if (!personsBuilt_) BuildPersons();
@@ -337,9 +358,15 @@ std::span<const int32_t> COfficerBatchIndex::Children(int32_t officer) const {
     return BucketOf(tables_->childStart, tables_->childList, officer);
 }
 
-std::span<const int32_t> COfficerBatchIndex::OwnedItems(int32_t officer) const {
+int32_t COfficerBatchIndex::FirstOwnedItemPlace(int32_t officer) const {
     if (!itemsBuilt_) BuildItems();
-    return BucketOf(tables_->itemStart, tables_->itemList, officer);
+    return IdOk(officer) ? tables_->itemHead[static_cast<std::size_t>(officer)] : -1;
+}
+
+int32_t COfficerBatchIndex::OwnedItemAt(int32_t place) const { return tables_->itemAt[static_cast<std::size_t>(place)]; }
+
+int32_t COfficerBatchIndex::NextOwnedItemPlace(int32_t place) const {
+    return tables_->itemNext[static_cast<std::size_t>(place)];
 }
 
 std::span<const int32_t> COfficerBatchIndex::GroupMembers(int32_t group) const {
@@ -434,7 +461,8 @@ void ForEachOwnedItem(CGameData& db, const COfficerBatchIndex* index, int32_t of
         if (item && item->IsValid() && item->Get(ItemField::ownerPersonId) == officer) f(t, *item);
     };
     if (index) {
-        for (const int32_t t : index->OwnedItems(officer)) take(t);
+        for (int32_t at = index->FirstOwnedItemPlace(officer); at >= 0; at = index->NextOwnedItemPlace(at))
+            take(index->OwnedItemAt(at));
     } else {
         for (int32_t t = 0; t < static_cast<int32_t>(CItemElement::kCapacity); ++t) take(t);
     }
@@ -461,6 +489,10 @@ void SetOwnedItemsStateThrough(CGameData& db, const COfficerBatchIndex* index, i
 
 void SetOwnedItemsState(CGameData& db, int32_t officer, int32_t state) {
     SetOwnedItemsStateThrough(db, COfficerBatchIndex::Active(db), officer, state);
+}
+
+void SetOwnedItemsStateIn(CGameData& db, const COfficerBatchIndex& index, int32_t officer, int32_t state) {
+    SetOwnedItemsStateThrough(db, &index, officer, state);
 }
 
 namespace {
@@ -536,6 +568,19 @@ bool ReturnPrisonersTogether(CGameData& db, std::span<const int32_t> officers) {
     // Per city: 0 not asked yet, 1 the governor stays, 2 he may not.
     std::array<uint8_t, kCityCount> stays{};
     std::array<CDistrict*, kCityCount> rebuild{};
+    // What the prisoners of one district share, asked for the first of them:
+    // the district's force (its ruler decides where they go) and his city.
+    // Nothing is written before every prisoner is checked, so the answers
+    // hold for the others.
+    struct DistrictWay {
+        uint8_t known = 0;  // 0 not asked yet, 1 the way below, 2 no way
+        const CForce* force = nullptr;
+        int32_t toCity = -1;
+        CCity* to = nullptr;
+        CDistrict* record = nullptr;
+    };
+    std::array<DistrictWay, CDistrictElement::kCapacity> ways{};
+    CCityElement& cities = db.GetCityElement();
     for (const int32_t o : officers) {
         CPerson* p = FindPerson(db, o);
         if (!p) continue;
@@ -544,30 +589,47 @@ bool ReturnPrisonersTogether(CGameData& db, std::span<const int32_t> officers) {
         if (seen || p->GetId() != o || !p->IsPrisoner()) return false;
         seen = 1;
         const int32_t districtId = p->Get(PersonField::district);
-        if (IsFieldNone(PersonField::district, districtId)) return false;
-        const CDistrict* district = FindDistrict(db, districtId);
-        const CForce* force = district ? FindForce(db, district->Get(DistrictField::force)) : nullptr;
-        if (!force || p->GetForeignForceId() >= 0 || p->IsRuler()) return false;
-        const int32_t toCity = GetOfficerCityId(db, force->Get(ForceField::ruler));
-        if (toCity < 0 || toCity >= kCityCount) return false;
-        CCity* to = db.GetCityElement().GetCity(static_cast<uint32_t>(toCity));
-        if (const int32_t f = GetOfficerForeignCityId(db, o); !to || to->GetId() != toCity || (f >= 0 && f < 6)) return false;
+        // (None, or past the districts: no district, so no force.)
+        if (IsFieldNone(PersonField::district, districtId) || static_cast<uint32_t>(districtId) >= ways.size()) return false;
+        DistrictWay& way = ways[static_cast<std::size_t>(districtId)];
+        if (way.known == 0) {
+            way.known = 2;
+            const CDistrict* district = FindDistrict(db, districtId);
+            way.force = district ? FindForce(db, district->Get(DistrictField::force)) : nullptr;
+            if (way.force) {
+                way.toCity = GetOfficerCityId(db, way.force->Get(ForceField::ruler));
+                if (way.toCity >= 0 && way.toCity < kCityCount) {
+                    way.to = cities.GetCity(static_cast<uint32_t>(way.toCity));
+                    if (way.to && way.to->GetId() == way.toCity) way.known = 1;
+                }
+            }
+            way.record = db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(districtId));
+        }
+        if (way.known != 1) return false;
+        // IsRuler: his district and its force are the ones found above.
+        if (p->GetForeignForceId() >= 0 || way.force->Get(ForceField::ruler) == o) return false;
+        // GetOfficerForeignCityId: a prisoner is in play.
+        if (const int32_t f = p->GetForeignCityId(); f >= 0 && f < 6) return false;
+        const int32_t toCity = way.toCity;
         uint8_t& known = stays[static_cast<std::size_t>(toCity)];
-        if (known == 0) known = RulerGovernorStays(db, *to, &rebuild[static_cast<std::size_t>(toCity)]) ? 1 : 2;
+        if (known == 0) known = RulerGovernorStays(db, *way.to, &rebuild[static_cast<std::size_t>(toCity)]) ? 1 : 2;
         if (known != 1) return false;
         int32_t fromCity = p->GetCityId();
-        if (fromCity < 0 || fromCity >= kCityCount || !db.GetCityElement().GetCity(static_cast<uint32_t>(fromCity))) fromCity = -1;
-        work.moves.push_back({p, o, toCity, fromCity, to, db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(districtId)),
-                              rebuild[static_cast<std::size_t>(toCity)]});
+        if (fromCity < 0 || fromCity >= kCityCount || !cities.GetCity(static_cast<uint32_t>(fromCity))) fromCity = -1;
+        work.moves.push_back({p, o, toCity, fromCity, way.to, way.record, rebuild[static_cast<std::size_t>(toCity)]});
     }
     work.busy = true;
     work.fromCities.clear();
+    // Whether a city is in fromCities, toCities (each city once, in the order first named).
+    std::array<uint8_t, kCityCount> listedFrom{}, listedTo{};
     for (const PrisonerReturn& m : work.moves) {
         m.person->Set(PersonField::status, 3);
         if (m.fromCity >= 0) {
             work.leaving[static_cast<std::size_t>(m.id)] = static_cast<int16_t>(m.fromCity + 1);
-            if (std::find(work.fromCities.begin(), work.fromCities.end(), m.fromCity) == work.fromCities.end())
+            if (!listedFrom[static_cast<std::size_t>(m.fromCity)]) {
+                listedFrom[static_cast<std::size_t>(m.fromCity)] = 1;
                 work.fromCities.push_back(m.fromCity);
+            }
         }
         if (m.captive) RuleRemoveCapturedOfficer(*m.captive, m.id);
         m.person->SetLocation(m.toCity);
@@ -596,7 +658,8 @@ bool ReturnPrisonersTogether(CGameData& db, std::span<const int32_t> officers) {
     work.toCities.clear();
     for (const PrisonerReturn& m : work.moves) {
         std::vector<int32_t>& arrivals = work.arrivals[static_cast<std::size_t>(m.toCity)];
-        if (std::find(work.toCities.begin(), work.toCities.end(), m.toCity) == work.toCities.end()) {
+        if (!listedTo[static_cast<std::size_t>(m.toCity)]) {
+            listedTo[static_cast<std::size_t>(m.toCity)] = 1;
             work.toCities.push_back(m.toCity);
             arrivals.clear();
         }
@@ -605,8 +668,10 @@ bool ReturnPrisonersTogether(CGameData& db, std::span<const int32_t> officers) {
     for (const int32_t c : work.toCities)
         db.GetCityElement().GetCity(static_cast<uint32_t>(c))->AddOfficersToList(CityOfficerList::Serving,
                                                                                   work.arrivals[static_cast<std::size_t>(c)]);
-    for (const PrisonerReturn& m : work.moves)
-        if (m.rebuild) RebuildForceDistricts(db, m.rebuild->Get(DistrictField::force));
+    // A rebuild waiting already takes no other: one for each city, in the
+    // order of their first arrivals, asks for every force the arrivals would.
+    for (const int32_t c : work.toCities)
+        if (const CDistrict* d = rebuild[static_cast<std::size_t>(c)]) RebuildForceDistricts(db, d->Get(DistrictField::force));
     work.busy = false;
     return true;
 }
@@ -632,8 +697,8 @@ void FleeToNeighbourCities(CGameData& db, std::span<const int32_t> officers, int
     // the game's, takes its own).
     static FreeListArrivals kept;
     static bool busy = false;
-    FreeListArrivals own;
-    FreeListArrivals& arrivals = busy ? own : kept;
+    std::optional<FreeListArrivals> own;
+    FreeListArrivals& arrivals = busy ? own.emplace() : kept;
     const bool mine = !busy;
     busy = true;
     arrivals.clear();

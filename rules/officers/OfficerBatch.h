@@ -68,8 +68,11 @@ public:
     std::span<const int32_t> GroupMembers(int32_t group) const;
     // The officers now in `group` (the hand-over of a group's head).
     void AddGroupMembers(int32_t group, std::span<const int32_t> members);
-    // The treasures (ascending ids) whose owner was the officer.
-    std::span<const int32_t> OwnedItems(int32_t officer) const;
+    // The treasures (ascending ids) whose owner was the officer, as a chain
+    // of places: the first (-1 none), the treasure at a place, the next.
+    int32_t FirstOwnedItemPlace(int32_t officer) const;
+    int32_t OwnedItemAt(int32_t place) const;
+    int32_t NextOwnedItemPlace(int32_t place) const;
 
     // Tables gathered by a walk the caller makes anyway, instead of the
     // index's own walk: the (sworn group, officer) pair of every record whose
@@ -104,6 +107,7 @@ private:
     void BuildPersons() const;  // ties and children: two passes over the officers
     void BuildGroups() const;   // sworn groups: two passes reading one field
     void BuildItems() const;
+    void ChainItems(std::span<const std::pair<int32_t, int32_t>> owners) const;
 
     CGameData& db_;
     COfficerBatchIndex* previous_ = nullptr;
@@ -145,6 +149,8 @@ int32_t ListOwnedItems(CGameData& db, int32_t officer, std::span<int32_t, kOwned
 
 // Each treasure ListOwnedItems gives for the officer takes the state.
 void SetOwnedItemsState(CGameData& db, int32_t officer, int32_t state);
+// The same through the index of the batch running on db (the active one).
+void SetOwnedItemsStateIn(CGameData& db, const COfficerBatchIndex& index, int32_t officer, int32_t state);
 
 // The table of every officer id that a force or foreign force names as its
 // ruler, or a district or foreign district as its viceroy (1 each, 0 for the
@@ -203,5 +209,8 @@ void RemoveOfficers(CGameData& db, std::span<const int32_t> officers, int32_t qu
 // roster in turn (see the definition for when).
 void UpdateOfficersAllegiance(CGameData& db, std::span<const int32_t> officers, int32_t fleeFlag);
 // FleeToNeighbourCity (rules/officers/OfficerRules.h) for each officer in
-// turn; ids naming no officer (or an invalid record) are skipped.
+// turn; ids naming no officer (or an invalid record) are skipped. The
+// officers' own steps and draws stay in their order; what waits for the city
+// lists (departures from the serving lists, arrivals in the free lists) is
+// done one pass a city when the lists may next be read.
 void FleeToNeighbourCities(CGameData& db, std::span<const int32_t> officers, int32_t force, int32_t quiet);

@@ -186,35 +186,89 @@ namespace {
 // The roster step of a serving officer's status change under a batch: out of
 // the serving list of the city he stood in through the roster hook, which
 // names the city by its id field; the governor he was is decided when the
-// batch settles (a departure, quiet 0). Then out of his foreign city.
+// batch settles (a departure, quiet 0). Then out of his foreign city. With
+// leaves given, his leaving the serving list waits there: nothing before the
+// next join reads it (the governor test reads the city's record).
+template <bool kLater>
 void LeaveServingRoster(CGameData& db, COfficerBatchIndex& batch, CPerson& p, int32_t officer, int32_t oldCity,
-                        int32_t oldForeign) {
+                        int32_t oldForeign, std::vector<std::pair<int32_t, int32_t>>* leaves) {
     if (oldCity >= 0 && oldCity < kCityCount)
         if (const CCity* c = db.GetCityElement().GetCity(static_cast<uint32_t>(oldCity)))
             if (CCity* city = FindCity(db, c->GetId())) {
-                city->RemoveOfficerFromList(CityOfficerList::Serving, officer);
+                if constexpr (kLater) leaves->emplace_back(c->GetId(), officer);
+                else city->RemoveOfficerFromList(CityOfficerList::Serving, officer);
                 if (city->Get(CityField::governor) == officer) batch.DeferGovernor(city->GetId());
             }
     if (oldForeign >= 0 && oldForeign < 6) RuleRemovePersonFromForeignCity(p, oldForeign);
 }
 
 // ChangeOfficerDistrict(officer, -1, ...) past its test for a ruler: the
-// change of force of an officer who leaves every district.
-void LeaveEveryDistrict(CGameData& db, CPerson& p, int32_t officer) {
-    const int32_t oldForce = DistrictForce(db, ValidDistrict(db, StoredDistrict(p)));
+// change of force of an officer who leaves every district, oldForce the
+// force of the district he leaves. With arrivals given (a flight between two
+// joins), the year and the rebuild asks come from what it keeps.
+template <bool kKept>
+void LeaveEveryDistrictOf(CGameData& db, CPerson& p, int32_t officer, int32_t oldForce, FreeListArrivals* arrivals) {
     if (p.IsDead()) {
         std::array<int32_t, kOwnedItemRoom> owned;  // the first n are written and read
         const int32_t n = ListOwnedItems(db, officer, owned);
         for (int32_t i = 0; i < n; ++i) ResetItemOwner(db, -1, oldForce, owned[static_cast<std::size_t>(i)], 0);
     }
+    int32_t year;
+    if constexpr (kKept) {
+        if (!arrivals->yearKnown) {
+            arrivals->year = db.GetCurrentYear();
+            arrivals->yearKnown = true;
+        }
+        year = arrivals->year;
+    } else {
+        year = db.GetCurrentYear();
+    }
     p.Set(PersonField::courtRank, -1);  // SetPersonRank(-1, quiet)
     p.Set(PersonField::loyalty, 0);
-    p.Set(PersonField::serviceStartYear, std::clamp(db.GetCurrentYear(), -350, 350));
+    p.Set(PersonField::serviceStartYear, std::clamp(year, -350, 350));
     p.Set(PersonField::hasActed, 0);
     p.Set(PersonField::district, -1);
     p.Set(PersonField::foreignDistrict, -1);
     p.Set(PersonField::stipend, 0);
+    if constexpr (kKept) {
+        // (A force id outside the table is no force: its rebuild does nothing.)
+        if (oldForce < 0 || oldForce >= static_cast<int32_t>(arrivals->rebuildAsked.size())) return;
+        uint8_t& asked = arrivals->rebuildAsked[static_cast<std::size_t>(oldForce)];
+        if (asked) return;
+        asked = 1;
+    }
     RebuildForceDistricts(db, oldForce);
+}
+
+void LeaveEveryDistrict(CGameData& db, CPerson& p, int32_t officer) {
+    LeaveEveryDistrictOf<false>(db, p, officer, DistrictForce(db, ValidDistrict(db, StoredDistrict(p))), nullptr);
+}
+
+static_assert(kCityCount == 40 && kForceCount == 40 && FreeListArrivals::kNeighbourRoom == CityField::neighbours.count);
+static_assert(std::tuple_size_v<decltype(FreeListArrivals::holders)> == kOfficerTableRoom);
+
+// DistrictForce(ValidDistrict(StoredDistrict(p))), asked once for each district
+// between two joins (nothing a flight in between does changes a district or
+// makes a force invalid).
+int32_t LeftForce(CGameData& db, const CPerson& p, FreeListArrivals& arrivals) {
+    const int32_t d = StoredDistrict(p);
+    if (d < 0 || d >= 40) return kNoForce;
+    const auto i = static_cast<std::size_t>(d);
+    if (!arrivals.districtForceKnown[i]) {
+        arrivals.districtForce[i] = DistrictForce(db, ValidDistrict(db, d));
+        arrivals.districtForceKnown[i] = 1;
+    }
+    return arrivals.districtForce[i];
+}
+
+// p.IsRuler(), through the post holders listed once between two joins (no
+// flight in between changes a ruler): an officer no force names rules none.
+bool RulesAForce(CGameData& db, const CPerson& p, int32_t officer, FreeListArrivals& arrivals) {
+    if (!arrivals.holdersKnown) {
+        ListPostHolders(db, arrivals.holders);
+        arrivals.holdersKnown = true;
+    }
+    return officer >= 0 && officer < kPersonCount && arrivals.holders[static_cast<std::size_t>(officer)] && p.IsRuler();
 }
 
 }  // namespace
@@ -225,7 +279,7 @@ bool EndServingOfficerInBatch(CGameData& db, COfficerBatchIndex& batch, CPerson&
     const int32_t oldCity = p.GetCityId();
     const int32_t oldForeign = p.GetForeignCityId();
     p.Set(PersonField::status, 5);
-    LeaveServingRoster(db, batch, p, officer, oldCity, oldForeign);
+    LeaveServingRoster<false>(db, batch, p, officer, oldCity, oldForeign, nullptr);
     p.SetRaw(PersonField::location, PlaceCode::kNowhere);
     // The district change (which would settle the deferred governors first
     // for a ruler, and he rules nothing).
@@ -236,47 +290,79 @@ bool EndServingOfficerInBatch(CGameData& db, COfficerBatchIndex& batch, CPerson&
 bool FreeServingOfficerInBatch(CGameData& db, COfficerBatchIndex& batch, CPerson& p, int32_t officer, int32_t place,
                                int32_t, FreeListArrivals& arrivals) {
     // (A ruler's district change would settle the deferred governors, which
-    // read the lists: he takes the general steps.)
-    if (p.GetId() != officer || !p.IsServing() || place == -1 || !CityRosterHooksInstalled(GetRuleHooks()) || p.IsRuler())
+    // read the lists: he takes the general steps.) p names the officer, so
+    // the holder table answers for him.
+    if (p.GetId() != officer || !p.IsServing() || place == -1 || !CityRosterHooksInstalled(GetRuleHooks()) ||
+        RulesAForce(db, p, officer, arrivals))
         return false;
     // The status change (serving to free).
     const int32_t oldCity = p.GetCityId();
     const int32_t oldForeign = p.GetForeignCityId();
     p.Set(PersonField::status, 2);
-    LeaveServingRoster(db, batch, p, officer, oldCity, oldForeign);
+    LeaveServingRoster<true>(db, batch, p, officer, oldCity, oldForeign, &arrivals.leaves);
     p.SetLocation(place);
     if (!p.IsInCity() && !p.IsInForeignCity()) p.SetLocation(oldCity);
     // The free list of the city he now stands in, later.
     if (const int32_t c = p.GetCityId(); c >= 0 && db.GetCityElement().GetCity(static_cast<uint32_t>(c))) {
-        if (arrivals.size() >= static_cast<std::size_t>(kPersonCount)) JoinFreeLists(db, arrivals);  // room for one more
-        arrivals.emplace_back(c, officer);
+        if (arrivals.joins.size() >= static_cast<std::size_t>(kPersonCount)) JoinFreeLists(db, arrivals);  // room for one more
+        arrivals.joins.emplace_back(c, officer);
     }
-    SetOwnedItemsState(db, officer, 1);
+    SetOwnedItemsStateIn(db, batch, officer, 1);
     // The district change: no recollection and no viceroy decision for a
     // move to no district, so noNews is not read.
-    LeaveEveryDistrict(db, p, officer);
+    LeaveEveryDistrictOf<true>(db, p, officer, LeftForce(db, p, arrivals), &arrivals);
     return true;
 }
 
 void JoinFreeLists(CGameData& db, FreeListArrivals& arrivals) {
+    arrivals.Forget();
     if (arrivals.empty()) return;
+    // The departures first: each waits for nothing but the lists. Each city's
+    // serving list loses its leaving officers in one pass, the first entry of
+    // each (his record: an officer who leaves is named by his record) as his
+    // RemoveOfficerFromList would; the lists of different cities are apart.
+    if (!arrivals.leaves.empty()) {
+        static std::array<int16_t, kPersonCount> leaving{};  // 1 + the city he leaves, 0 none
+        std::array<uint8_t, kCityCount> touched{};
+        CPersonElement& persons = db.GetPersonElement();
+        for (const auto& [city, officer] : arrivals.leaves) {
+            leaving[static_cast<std::size_t>(officer)] = static_cast<int16_t>(city + 1);
+            touched[static_cast<std::size_t>(city)] = 1;
+        }
+        for (int32_t c = 0; c < kCityCount; ++c) {
+            if (!touched[static_cast<std::size_t>(c)]) continue;
+            const int16_t mark = static_cast<int16_t>(c + 1);
+            db.GetCityElement().GetCity(static_cast<uint32_t>(c))->RemoveOfficersFromListIf(
+                CityOfficerList::Serving, [&](const CPerson* e) {
+                    const int32_t x = e->GetId();
+                    if (x < 0 || x >= kPersonCount) return false;
+                    int16_t& leaves = leaving[static_cast<std::size_t>(x)];
+                    if (leaves != mark || persons.GetPerson(static_cast<uint32_t>(x)) != e) return false;
+                    leaves = 0;
+                    return true;
+                });
+        }
+        for (const auto& [city, officer] : arrivals.leaves) leaving[static_cast<std::size_t>(officer)] = 0;
+        arrivals.leaves.clear();
+    }
+    if (arrivals.joins.empty()) return;
     // Each city's arrivals in their order, placed by a counting pass over the
     // cities (the lists of different cities are apart, so the cities may
     // take theirs in any order).
     std::array<int32_t, kCityCount + 1> start{};
-    for (const auto& [city, officer] : arrivals) ++start[static_cast<std::size_t>(city) + 1];
+    for (const auto& [city, officer] : arrivals.joins) ++start[static_cast<std::size_t>(city) + 1];
     for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
     std::array<int32_t, kCityCount> next{};
     std::copy(start.begin(), start.end() - 1, next.begin());
-    std::array<int32_t, kPersonCount> ids;  // the first arrivals.size() are written and read
-    for (const auto& [city, officer] : arrivals) ids[static_cast<std::size_t>(next[static_cast<std::size_t>(city)]++)] = officer;
+    std::array<int32_t, kPersonCount> ids;  // the first arrivals.joins.size() are written and read
+    for (const auto& [city, officer] : arrivals.joins) ids[static_cast<std::size_t>(next[static_cast<std::size_t>(city)]++)] = officer;
     for (int32_t c = 0; c < kCityCount; ++c) {
         const int32_t from = start[static_cast<std::size_t>(c)], to = start[static_cast<std::size_t>(c) + 1];
         if (from < to)
             db.GetCityElement().GetCity(static_cast<uint32_t>(c))->AddOfficersToList(
                 CityOfficerList::Free, std::span<const int32_t>(ids.data() + from, static_cast<std::size_t>(to - from)));
     }
-    arrivals.clear();
+    arrivals.joins.clear();
 }
 
 void UpdateOfficerAllegiance(CGameData& db, int32_t officer, int32_t fleeFlag) {

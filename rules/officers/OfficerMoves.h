@@ -7,6 +7,7 @@
 // of his own district).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -45,8 +46,45 @@ void UpdateOfficerAllegiance(CGameData& db, int32_t officer, int32_t fleeFlag);
 bool EndServingOfficerInBatch(CGameData& db, COfficerBatchIndex& batch, CPerson& p, int32_t officer);
 
 // Officers freed under a running batch who wait to join the free list of
-// their new city: (city, officer) in the order they were freed.
-using FreeListArrivals = std::vector<std::pair<int32_t, int32_t>>;
+// their new city: (city, officer) in the order they were freed; and who wait
+// to leave the serving list of the city they stood in: (city, officer).
+// Beside them, what the flights between two joins read and do not change
+// (see FleeToNeighbourCityInBatch), asked once for each city, district or
+// officer; a join forgets it, as what runs after one may change it.
+struct FreeListArrivals {
+    std::vector<std::pair<int32_t, int32_t>> joins, leaves;
+    bool empty() const { return joins.empty() && leaves.empty(); }
+    void clear() {
+        joins.clear();
+        leaves.clear();
+        Forget();
+    }
+    void Forget() {
+        neighboursKnown.fill(0);
+        districtForceKnown.fill(0);
+        rebuildAsked.fill(0);
+        holdersKnown = false;
+        yearKnown = false;
+    }
+
+    // Per city id: the cities among its neighbours, in slot order, and the
+    // force of each (CCity::GetForceId).
+    static constexpr int kNeighbourRoom = 6;
+    std::array<uint8_t, 40> neighboursKnown{}, neighbourCount{};
+    std::array<std::array<int32_t, kNeighbourRoom>, 40> neighbour{}, neighbourForce{};
+    // Per district id: the force an officer of it leaves (no force -1).
+    std::array<uint8_t, 40> districtForceKnown{};
+    std::array<int32_t, 40> districtForce{};
+    // Per force: its district list was asked to be rebuilt (another ask
+    // finds it waiting, or rebuilds what nothing changed since).
+    std::array<uint8_t, 40> rebuildAsked{};
+    // The current year (nothing between two joins changes the date).
+    bool yearKnown = false;
+    int32_t year = 0;
+    // ListPostHolders: an officer it leaves at 0 rules no force.
+    bool holdersKnown = false;
+    std::array<uint8_t, 1500> holders{};
+};
 // SetOfficerStatus(officer, 2, place, 0) and then ChangeOfficerDistrict(
 // officer, -1, 0, noNews, -1) for a serving officer who rules no force, under
 // a running batch with this library's city roster hooks, taken directly as
@@ -59,8 +97,10 @@ using FreeListArrivals = std::vector<std::pair<int32_t, int32_t>>;
 // officer.
 bool FreeServingOfficerInBatch(CGameData& db, COfficerBatchIndex& batch, CPerson& p, int32_t officer, int32_t place,
                                int32_t noNews, FreeListArrivals& arrivals);
-// Each waiting officer joins his city's free list, as AddOfficerToList of
-// each in turn would; arrivals is emptied.
+// Each waiting officer leaves his old city's serving list, as
+// RemoveOfficerFromList of each in turn would (each list in one pass), then
+// joins his new city's free list, as AddOfficerToList of each in turn would;
+// arrivals is emptied and forgets what it kept.
 void JoinFreeLists(CGameData& db, FreeListArrivals& arrivals);
 
 // Installs MoveOfficer as the officer-move rule hook.

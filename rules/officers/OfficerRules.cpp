@@ -141,11 +141,35 @@ int32_t Flee(CGameData& db, CPerson& p, int32_t force, int32_t quiet, COfficerBa
     const CCity* city = db.GetCityElement().GetCity(static_cast<uint32_t>(cityId));
     if (!city) return -1;
     if (force != -1) p.Set(PersonField::refusedForce, force);
-    std::array<int32_t, 6> list{};
+    // The neighbours that are cities, and the force of each. Under a batch
+    // they are asked once for each city between two joins of the free lists:
+    // the flights in between change no city, district or force.
+    std::array<int32_t, 6> own{}, ownForces{};
+    const std::array<int32_t, 6>* list = &own;
+    const std::array<int32_t, 6>* forces = &ownForces;
     int32_t n = 0;
-    for (int k = 0; k < CityField::neighbours.count; ++k) {
-        const int32_t c = city->Get(CityField::neighbours, k);
-        if (db.GetCityElement().GetCity(static_cast<uint32_t>(c))) list[static_cast<std::size_t>(n++)] = c;
+    auto ask = [&](std::array<int32_t, 6>& cities, std::array<int32_t, 6>& theirForces) {
+        int32_t count = 0;
+        for (int k = 0; k < CityField::neighbours.count; ++k) {
+            const int32_t c = city->Get(CityField::neighbours, k);
+            if (const CCity* there = db.GetCityElement().GetCity(static_cast<uint32_t>(c))) {
+                theirForces[static_cast<std::size_t>(count)] = there->GetForceId();
+                cities[static_cast<std::size_t>(count++)] = c;
+            }
+        }
+        return count;
+    };
+    if (arrivals && cityId >= 0 && cityId < static_cast<int32_t>(arrivals->neighboursKnown.size())) {
+        const auto c = static_cast<std::size_t>(cityId);
+        if (!arrivals->neighboursKnown[c]) {
+            arrivals->neighbourCount[c] = static_cast<uint8_t>(ask(arrivals->neighbour[c], arrivals->neighbourForce[c]));
+            arrivals->neighboursKnown[c] = 1;
+        }
+        n = arrivals->neighbourCount[c];
+        list = &arrivals->neighbour[c];
+        forces = &arrivals->neighbourForce[c];
+    } else {
+        n = ask(own, ownForces);
     }
     // No neighbour: no city to flee to.
     if (n == 0) return -1;
@@ -157,10 +181,10 @@ int32_t Flee(CGameData& db, CPerson& p, int32_t force, int32_t quiet, COfficerBa
     constexpr int32_t kShuffleSteps = 10;
     SeededRandom(db, n - 1, id, kShuffleSteps - 1, cityId, 0);
     const int32_t refused = p.Get(PersonField::refusedForce);
-    int32_t chosen = list[0];
+    int32_t chosen = (*list)[0];
     for (int32_t i = 0; i < n; ++i)
-        if (db.GetCityElement().GetCity(static_cast<uint32_t>(list[static_cast<std::size_t>(i)]))->GetForceId() != refused) {
-            chosen = list[static_cast<std::size_t>(i)];
+        if ((*forces)[static_cast<std::size_t>(i)] != refused) {
+            chosen = (*list)[static_cast<std::size_t>(i)];
             break;
         }
     int32_t unit = -1;

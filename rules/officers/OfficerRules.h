@@ -29,9 +29,13 @@ void AdjustLoyaltyForNewRuler(CGameData& db, CPerson& p, int32_t district);
 // the city he went to, -1 when he stayed.
 int32_t FleeToNeighbourCity(CGameData& db, CPerson& p, int32_t force, int32_t quiet);
 // The same under a running batch (FleeToNeighbourCities): a serving officer
-// who rules no force waits in arrivals to join his new city's free list (see
-// FreeServingOfficerInBatch); the caller has them join (JoinFreeLists) before
-// the batch ends or anything reads the lists.
+// who rules no force waits in arrivals to leave his old city's serving list
+// and to join his new city's free list (see FreeServingOfficerInBatch); the
+// caller has them join (JoinFreeLists) before the batch ends or anything
+// reads the lists. Between two joins the flights take the neighbours of each
+// city and their forces from what arrivals keeps: each flight there changes
+// no city, district or force. Any other path (a unit's end, the general
+// steps) has the waiting ones join first, which forgets what was kept.
 int32_t FleeToNeighbourCityInBatch(CGameData& db, COfficerBatchIndex& batch, CPerson& p, int32_t force, int32_t quiet,
                                    FreeListArrivals& arrivals);
 // He meets the technique's troop class and its two ability requirements.

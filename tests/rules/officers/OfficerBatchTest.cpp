@@ -170,6 +170,108 @@ TEST_F(OfficerBatch, RemovingManyIsRemovingEachInTurn) { ExpectSameAsSingle(Op::
 TEST_F(OfficerBatch, RecallingManyIsRecallingEachInTurn) { ExpectSameAsSingle(Op::Recall); }
 TEST_F(OfficerBatch, ExilingManyIsExilingEachInTurn) { ExpectSameAsSingle(Op::Flee); }
 
+// A ruler's flight takes the general steps in the middle of a batch of
+// flights: an officer of another force flees first, then the ruler, then
+// the officers of his force's cities and of the cities beside them, his own
+// city's among them. What waits for the lists (the departures from the
+// serving lists, the arrivals in the free lists) is done before his steps,
+// and what the flights read of the cities, districts and posts is asked
+// again after them; the records and the derived lists match each flight in
+// turn.
+TEST_F(OfficerBatch, ExilingARulerAmongHisOfficersIsExilingEachInTurn) {
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        const std::string tag = "seed " + std::to_string(seed);
+        std::unique_ptr<CGameData> a = MakeWorld(seed);
+        std::unique_ptr<CGameData> b = MakeWorld(seed);
+        // A force whose ruler serves in a city.
+        int32_t force = -1;
+        for (int32_t i = 0; i < 40 && force < 0; ++i) {
+            const int32_t f = (static_cast<int32_t>(seed) * 5 + i) % 40;
+            const CForce* F = FindForce(*a, f);
+            const CPerson* ruler = F ? FindPerson(*a, F->Get(ForceField::ruler)) : nullptr;
+            if (ruler && ruler->IsServing() && ruler->GetCity()) force = f;
+        }
+        ASSERT_GE(force, 0) << tag;
+        const int32_t ruler = FindForce(*a, force)->Get(ForceField::ruler);
+        std::vector<int32_t> ids;
+        std::vector<uint8_t> near(40, 0);
+        for (uint32_t c = 0; c < 40; ++c)
+            if (const CCity* city = a->GetCityElement().GetCity(c); city && city->GetForceId() == force) {
+                near[c] = 1;
+                for (int k = 0; k < CityField::neighbours.count; ++k)
+                    if (const int32_t n = city->Get(CityField::neighbours, k); n >= 0 && n < 40) near[static_cast<std::size_t>(n)] = 1;
+            }
+        for (int32_t o = 0; o < 600 && ids.empty(); ++o)
+            if (const CPerson* p = FindPerson(*a, o); p && p->IsServing() && !p->IsRuler() && p->GetForceId() != force) ids.push_back(o);
+        ids.push_back(ruler);
+        int32_t besideHim = 0;
+        const int32_t rulerCity = FindPerson(*a, ruler)->GetCityId();
+        for (int32_t o = 0; o < 600; ++o)
+            if (const CPerson* p = FindPerson(*a, o); p && p->IsServing() && o != ruler && p->GetCityId() >= 0 &&
+                                                      p->GetCityId() < 40 && near[static_cast<std::size_t>(p->GetCityId())]) {
+                ids.push_back(o);
+                besideHim += p->GetCityId() == rulerCity ? 1 : 0;
+            }
+        ASSERT_GT(ids.size(), 10u) << tag;
+        ASSERT_GT(besideHim, 0) << tag;
+        const std::vector<uint8_t> before = Snapshot(*a);
+        Single(*a, Op::Flee, ids);
+        Batched(*b, Op::Flee, ids);
+        ASSERT_TRUE(FindPerson(*a, ruler)->IsFree()) << tag;
+        const std::vector<uint8_t> single = Snapshot(*a), batched = Snapshot(*b);
+        ASSERT_EQ(single.size(), batched.size());
+        const auto diff = std::mismatch(single.begin(), single.end(), batched.begin());
+        EXPECT_TRUE(diff.first == single.end()) << tag << ": first differing byte " << (diff.first - single.begin());
+        EXPECT_EQ(CaptureDerivedLists(*a, false), CaptureDerivedLists(*b, false)) << tag;
+    }
+}
+
+// A hand edit gives a district of one force to another without rebuilding
+// either district list; each flight of an officer of those forces (none a
+// governor, whose city's decision would rebuild the list too) rebuilds his
+// force's list as he leaves its district. The batch asks each force's
+// rebuild once, and the lists end as each flight in turn leaves them (the
+// list of the force that took the district lists it).
+TEST_F(OfficerBatch, ExilingRebuildsTheDistrictListsAHandEditLeftStale) {
+    for (uint32_t seed = 1; seed <= 3; ++seed) {
+        const std::string tag = "seed " + std::to_string(seed);
+        std::unique_ptr<CGameData> a = MakeWorld(seed);
+        std::unique_ptr<CGameData> b = MakeWorld(seed);
+        // Two forces with districts; the first district of the second goes to the first.
+        int32_t from = -1, to = -1;
+        for (int32_t f = static_cast<int32_t>(seed); f < 40 && from < 0; ++f)
+            if (const CForce* F = FindForce(*a, f); F && F->GetDistrictCount() > 0) {
+                if (to < 0) to = f;
+                else from = f;
+            }
+        ASSERT_GE(from, 0) << tag;
+        const int32_t moved = FindForce(*a, from)->GetDistricts()[0]->GetId();
+        for (CGameData* w : {a.get(), b.get()}) FindDistrict(*w, moved)->Set(DistrictField::force, to);
+        std::vector<int32_t> ids;
+        for (int32_t o = 0; o < 600; ++o)
+            if (const CPerson* p = FindPerson(*a, o);
+                p && p->IsServing() && !p->IsRuler() && !p->IsGovernor() && (p->GetForceId() == from || p->GetForceId() == to) &&
+                o % 3 != 0)
+                ids.push_back(o);
+        ASSERT_GT(ids.size(), 4u) << tag;
+        Single(*a, Op::Flee, ids);
+        Batched(*b, Op::Flee, ids);
+        // The flights rebuilt the list of the force that took the district.
+        auto listed = [&](CGameData& w, int32_t f) {
+            const CForce* F = FindForce(w, f);
+            std::vector<int32_t> out;
+            for (int32_t i = 0; i < F->GetDistrictCount(); ++i) out.push_back(F->GetDistricts()[i]->GetId());
+            return out;
+        };
+        const std::vector<int32_t> toAfter = listed(*a, to), fromAfter = listed(*a, from);
+        EXPECT_NE(std::find(toAfter.begin(), toAfter.end(), moved), toAfter.end()) << tag;
+        EXPECT_EQ(listed(*b, to), toAfter) << tag;
+        EXPECT_EQ(listed(*b, from), fromAfter) << tag;
+        EXPECT_EQ(Snapshot(*a), Snapshot(*b)) << tag;
+        EXPECT_EQ(CaptureDerivedLists(*a, false), CaptureDerivedLists(*b, false)) << tag;
+    }
+}
+
 // Recalling prisoners alone, each back to his ruler's city where the ruler
 // governs and stays governor: the batch writes the records first, empties
 // each prisoner list of them in one pass and lists the arrivals last. The
@@ -431,6 +533,48 @@ TEST_F(OfficerBatch, TheIndexListsTiesGroupsAndTreasures) {
     index.AddGroupMembers(77, moved);
     const std::span<const int32_t> added = index.GroupMembers(77);
     EXPECT_EQ(std::vector<int32_t>(added.begin(), added.end()), std::vector<int32_t>{11});
+}
+
+// Under a batch an officer's treasures come from the index, built by its own
+// walk or adopted from a caller's: either way they are those the walk over
+// the treasures finds outside a batch, in the same ascending order, for an
+// officer holding several beside others who hold some.
+TEST_F(OfficerBatch, TheIndexGivesEachOfficersTreasuresInTheWalksOrder) {
+    db = MakeWorld(9);
+    CItemElement& items = db->GetItemElement();
+    std::vector<uint32_t> valid;
+    for (uint32_t t = 0; t < CItemElement::kCapacity; ++t)
+        if (items.GetItem(t)->IsValid()) valid.push_back(t);
+    ASSERT_GE(valid.size(), 8u);
+    // Officer 20 holds four treasures set in no order, 21 and 22 the ones between.
+    const uint32_t held[] = {valid[6], valid[1], valid[4], valid[2]};
+    for (const uint32_t t : held) items.GetItem(t)->SetOwner(20);
+    items.GetItem(valid[3])->SetOwner(21);
+    items.GetItem(valid[5])->SetOwner(22);
+    items.GetItem(valid[0])->SetOwner(21);
+    auto list = [&](int32_t officer) {
+        std::array<int32_t, kOwnedItemRoom> owned{};
+        const int32_t n = ListOwnedItems(*db, officer, owned);
+        return std::vector<int32_t>(owned.begin(), owned.begin() + n);
+    };
+    const int32_t officers[] = {20, 21, 22, 23};
+    std::vector<std::vector<int32_t>> walked;
+    for (const int32_t o : officers) walked.push_back(list(o));
+    ASSERT_EQ(walked[0].size(), 4u);
+    ASSERT_EQ(walked[1].size(), 2u);
+    for (int adopt = 0; adopt < 2; ++adopt) {
+        COfficerBatchIndex index(*db);
+        if (adopt) {
+            std::vector<std::pair<int32_t, int32_t>> owners;
+            for (uint32_t t = 0; t < CItemElement::kCapacity; ++t)
+                if (const CItem* item = items.GetItem(t); item->IsValid() && item->Get(ItemField::ownerPersonId) >= 0 &&
+                                                          item->Get(ItemField::ownerPersonId) < kPersonCount)
+                    owners.emplace_back(item->Get(ItemField::ownerPersonId), static_cast<int32_t>(t));
+            index.AdoptItemOwners(owners);
+        }
+        for (std::size_t i = 0; i < std::size(officers); ++i)
+            EXPECT_EQ(list(officers[i]), walked[i]) << "officer " << officers[i] << (adopt ? " adopted" : " built");
+    }
 }
 
 // The officers whose ties a batch has cleared are those of every clearing in
