@@ -601,9 +601,11 @@ inline int32_t SupportAttrition(CUnitFormation& u) {
 int32_t CUnitFormation::RecalcCombatParams() {
     if (!context) return 0;
     // Inside a state pass the forts' table answers for every unit of a side.
-    const FortSupportTable* forts = context->units && !context->literalSteps && (side == 0 || side == 1)
-                                        ? context->units->StatePassForts()
-                                        : nullptr;
+    return RecalcCombatParamsIn(context->units && !context->literalSteps ? context->units->StatePassForts() : nullptr);
+}
+
+int32_t CUnitFormation::RecalcCombatParamsIn(const FortSupportTable* pass) {
+    const FortSupportTable* forts = side == 0 || side == 1 ? pass : nullptr;
     // The common case first: the values and the support as the quick key kept them.
     {
         const CombatQuickMemo& q = combatMemo.quick;

@@ -200,7 +200,7 @@ constexpr uint32_t kQuietFlags = kUnitLeaderOnly | kUnitOut | kUnitApproaching |
 // the step may be found to leave it so inside a state pass (see StateQuietKey);
 // false otherwise.
 template <class Key, class F>
-bool QuietFields(const CUnitFormation& u, const FortSupportTable* pass, Key& k, F f) {
+[[gnu::always_inline]] inline bool QuietFields(const CUnitFormation& u, const FortSupportTable* pass, Key& k, F f) {
     const BattleState* s = u.context->scene;
     // An out unit's life state returns at once: whether it is leader-only or
     // approaching and its troops and morale then ask nothing of the step.
@@ -227,7 +227,8 @@ bool QuietKeyOf(const CUnitFormation& u, const FortSupportTable* pass, StateQuie
     });
 }
 
-bool QuietKeyHolds(const CUnitFormation& u, const FortSupportTable* pass, const StateQuietKey& k) {
+// Asked of every unit every tick: in its state step's own frame.
+[[gnu::always_inline]] inline bool QuietKeyHolds(const CUnitFormation& u, const FortSupportTable* pass, const StateQuietKey& k) {
     return QuietFields(u, pass, k, [](const auto& field, auto v) { return field == v; });
 }
 
@@ -296,7 +297,8 @@ void CUnitFormation::UpdateState() {
         Reform(formationState, t ? FiguresForTroops(*this, *t, quick).level : GetFormationSizeLevel(troops, troopKind, quick));
         flags &= ~kUnitReformPending;
     }
-    RecalcCombatParams();
+    // The pass's table as found above (nothing a state step does ends or rebuilds it).
+    RecalcCombatParamsIn(pass);
 }
 
 void UnitManager::RunStatePass() {
