@@ -585,6 +585,11 @@ inline int32_t SupportAttrition(CUnitFormation& u) {
     // unit with troops), all three are off (the literal steps ask them one by one).
     const uint32_t f = u.supportFlags;
     if (u.frenzyTime <= 0 && !u.rescue && !u.context->literalSteps) {
+        // None of the three flags: nothing more to ask (the common case).
+        if (!(f & (1u << 6 | 1u << 5 | 1u << 3))) {
+            u.supportDrain = u.supportHeal = 0;
+            return 0;
+        }
         const bool leaderOnly = u.IsLeaderOnly();
         const int32_t st = u.OrderState();
         if ((!(f & 1u << 6) || leaderOnly || IsStationaryOrder(st)) && (!(f & 1u << 5) || st != kOrderInFort || u.wounded <= 0) &&
