@@ -158,8 +158,14 @@ void CUnitFormation::Update() {
     if (!InUse() || !context || !context->scene) return;
     if (context->scene->tickFlag) troopsSnapshot = troops;
     // The soldiers, then the reserves (two plain walks: asked of every unit every frame).
-    for (BtlNode* n = soldierList.Head(); n; n = n->next) static_cast<CUnitSoldier*>(n->item)->Update();
-    for (BtlNode* n = reserveList.Head(); n; n = n->next) static_cast<CUnitSoldier*>(n->item)->Update();
+    // Only a dying soldier's update does anything: one bit test a soldier.
+    auto update = [](BtlNode* n) {
+        for (; n; n = n->next)
+            if (auto* s = static_cast<CUnitSoldier*>(n->item); s->state & kSoldierDying) [[unlikely]]
+                s->Update();
+    };
+    update(soldierList.Head());
+    update(reserveList.Head());
 }
 
 namespace {
