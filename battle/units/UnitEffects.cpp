@@ -10,6 +10,7 @@
 #include <vector>
 #include "battle/scene/ScenePresentation.h"
 #include "battle/setup/BattleSetup.h"
+#include "battle/units/CombatQuick.h"
 #include "battle/units/FormationTables.h"
 #include "battle/units/UnitManager.h"
 #include "battle/units/UnitMovement.h"
@@ -304,7 +305,7 @@ void CUnitFormation::UpdateState() {
         flags &= ~kUnitReformPending;
     }
     // The pass's table as found above (nothing a state step does ends or rebuilds it).
-    RecalcCombatParamsIn(pass);
+    keptcombat::RecalcCombatParamsIn(*this, pass);
 }
 
 void UnitManager::RunStatePass() {
