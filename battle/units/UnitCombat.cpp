@@ -17,6 +17,7 @@
 #include "battle/objects/BtlObjManager.h"
 #include "battle/setup/BattleSetup.h"
 #include "battle/stats/BattleStatistics.h"
+#include "battle/units/CombatQuick.h"
 #include "battle/units/UnitManager.h"
 #include "battle/units/UnitMovement.h"
 #include "battle/units/UnitRules.h"
@@ -216,30 +217,6 @@ EffectSums SumEffectBonuses(const CUnitFormation& u) {
 }
 
 namespace {
-
-// The combat values a key stands for, in the memo's order (copied field by
-// field, the copies unrolled). The order is the unit's own: fields that lie
-// side by side there are copied as blocks.
-template <int32_t CUnitFormation::*... Fields>
-struct CombatValueFields {
-    static constexpr std::size_t kCount = sizeof...(Fields);
-    static void Save(const CUnitFormation& u, std::array<int32_t, kCount>& to) {
-        std::size_t i = 0;
-        ((to[i++] = u.*Fields), ...);
-    }
-    static void Load(CUnitFormation& u, const std::array<int32_t, kCount>& from) {
-        std::size_t i = 0;
-        ((u.*Fields = from[i++]), ...);
-    }
-};
-using CombatValues =
-    CombatValueFields<&CUnitFormation::sightRange, &CUnitFormation::attackDelay, &CUnitFormation::hitPeriod,
-                      &CUnitFormation::attackBase, &CUnitFormation::closeAttack, &CUnitFormation::defence,
-                      &CUnitFormation::missileAttack, &CUnitFormation::reach, &CUnitFormation::siegeAttack,
-                      &CUnitFormation::speed, &CUnitFormation::leadershipBase, &CUnitFormation::closeBase,
-                      &CUnitFormation::defenceBase, &CUnitFormation::missileBase, &CUnitFormation::siegeBase,
-                      &CUnitFormation::chargePeriod, &CUnitFormation::chargeStrikePeriod>;
-static_assert(CombatValues::kCount == std::tuple_size_v<decltype(CombatValueMemo::values)>);
 
 // The entry's skills the combat values ask (12, 14, 15, 16, 17), a bit each (HasSkill's answers).
 uint32_t CombatSkills(const CUnitFormation& u) {
@@ -468,73 +445,16 @@ int32_t SupportOf(const CUnitFormation& u) {
     return (((f >> 8) & 1u) && t == 0) || (((f >> 9) & 1u) && t == 2) || (((f >> 10) & 1u) && t == 1) ? 1 : 0;
 }
 
-// The unit's quick key (see CombatQuickKey) field by field through `f`
-// (f(keyField, value): a copy or a compare, false to stop), when the case is the
-// common one: inside a state pass, no effect, with an entry and a scene.
-// The quick key's target point without a missile attack on a target.
-constexpr Vec2 kNoAim{INT32_MIN, INT32_MIN};
-
-template <class Key, class F>
-bool QuickCombatFields(const CUnitFormation& u, const FortSupportTable* forts, Key& k, F f) {
-    const UnitContext& c = *u.context;
-    const BattleState* s = c.scene;
-    const BattleUnitEntry* e = u.entry;
-    if (!forts || !e || !s || AnyEffect(u)) return false;
-    CBtlGroundGrid* g = c.grid && c.grid->IsBuilt() ? c.grid : nullptr;
-    // The leader's position as GetPosition tells it (inline: asked of every unit every tick).
-    const Vec2 leader = u.leaderSoldier ? u.leaderSoldier->position : u.position;
-    const uint32_t cell = !g ? 0u : u.leaderSoldier ? u.leaderSoldier->cellMemo.Get(*g, leader).flags : g->CellOfPoint(leader).flags;
-    static_assert(sizeof(s->activePlan) == sizeof(uint64_t));
-    constexpr std::size_t kSkills = offsetof(BattleUnitEntry, skills);
-    const uint32_t flags = u.flags & (kUnitMissileMode | kUnitConfused | kUnitLeaderOnly | kUnitFastMarch);
-    // The leader's point itself only where a small fort's vision asks it (see FortSupportTable::Gather).
-    const bool seen = ((forts->smallSides >> (u.side & 1)) & 1u) && !(flags & kUnitLeaderOnly);
-    if (!(f(k.leader, seen ? leader : Vec2{}) && f(k.ownCell, cell) && f(k.flags, flags) &&
-          f(k.skillState, u.skillState & (2u | 4u | 8u)) && f(k.troopKind, u.troopKind) &&
-          f(k.siegeTroops, static_cast<int32_t>((u.OrderState() == kOrderAtHome ? u.startingTroops : u.troops) / 5000)) &&
-          f(k.pass, forts->serial) && f(k.plans, WordAt(s->activePlan.data(), 0)) &&
-          f(k.leadershipWar, WordAt(e, offsetof(BattleUnitEntry, leadership))) &&
-          f(k.intelligence, WordAt(e, offsetof(BattleUnitEntry, intelligence))) &&
-          f(k.skills[0], WordAt(e, kSkills + 12 * sizeof(int32_t))) &&
-          f(k.skills[1], WordAt(e, kSkills + 14 * sizeof(int32_t))) &&
-          f(k.skills[2], WordAt(e, kSkills + 16 * sizeof(int32_t))) && f(k.attackType, u.attackType) &&
-          f(k.side, u.side) && f(k.entry, static_cast<const void*>(e))))
-        return false;
-    // The target and the melee: what the values ask of them (as the full key holds it).
-    IBtlFocusableObj* target = u.OrderTarget();
-    const BtlNode* melee = u.contactLists ? u.contactLists[kListMelee].Head() : nullptr;
-    if (!target && !melee) return f(k.target, 0);
-    int32_t fighting = 0;
-    for (const BtlNode* n = melee; n && !fighting; n = n->next)
-        if (n->item && n->item->GetKind() == kBtlObjUnit && !(static_cast<CUnitFormation*>(n->item)->flags & kUnitMissileMode))
-            fighting = 1;
-    uint32_t targetCell = cell;
-    Vec2 at{};
-    if (target) {
-        target->GetPosition(at);
-        if (g && target->GetKind() == kBtlObjUnit) {
-            const CUnitSoldier* l = static_cast<CUnitFormation*>(target)->leaderSoldier;
-            targetCell = l && l->position == at ? const_cast<CUnitSoldier*>(l)->cellMemo.Get(*g, at).flags : g->CellOfPoint(at).flags;
-        }
-    }
-    // A missile attack on a target measures its delay from the leader (a siege engine's soldier) to the
-    // target; without one the target's point is none, a point no unit or object stands on.
-    const bool aims = target && (flags & kUnitMissileMode);
-    const Vec2 from = !aims ? Vec2{} : u.attackType == 3 && u.troopKind == 4 && u.siegeSoldier ? u.siegeSoldier->position : leader;
-    return f(k.target, 1) && f(k.targetCell, targetCell) && f(k.melee, fighting) && f(k.to, aims ? at : kNoAim) &&
-           f(k.from, from);
-}
-
 bool QuickCombatKey(const CUnitFormation& u, const FortSupportTable* forts, CombatQuickKey& k) {
-    return QuickCombatFields(u, forts, k, [](auto& field, auto v) {
+    return keptcombat::QuickCombatFields(u, forts, k, [](auto& field, auto v) {
         field = v;
         return true;
     });
 }
 
-bool QuickCombatKeyHolds(const CUnitFormation& u, const FortSupportTable* forts, const CombatQuickKey& k) {
-    return QuickCombatFields(u, forts, k, [](const auto& field, auto v) { return field == v; });
-}
+}  // namespace
+
+namespace keptcombat {
 
 // The support's attrition, the field healing and the rescue for a unit with
 // one of their support flags, frenzy or a rescue (see SupportAttrition).
@@ -576,49 +496,15 @@ bool QuickCombatKeyHolds(const CUnitFormation& u, const FortSupportTable* forts,
     return 0;
 }
 
-// The support's attrition, the field healing and the rescue, from the support
-// flags as they stand; 1 the first time a leader-only unit is rescued.
-inline int32_t SupportAttrition(CUnitFormation& u) {
-    // Without frenzy or a rescue, and with none of the three asked for as the unit
-    // stands (the drain's flag off or the unit leader-only or stationary, the
-    // healing's off or the unit out of a fort or unwounded, the rescue's off or the
-    // unit with troops), all three are off (the literal steps ask them one by one).
-    const uint32_t f = u.supportFlags;
-    if (u.frenzyTime <= 0 && !u.rescue && !u.context->literalSteps) {
-        const bool leaderOnly = u.IsLeaderOnly();
-        const int32_t st = u.OrderState();
-        if ((!(f & 1u << 6) || leaderOnly || IsStationaryOrder(st)) && (!(f & 1u << 5) || st != kOrderInFort || u.wounded <= 0) &&
-            (!(f & 1u << 3) || !leaderOnly)) {
-            u.supportDrain = u.supportHeal = 0;
-            return 0;
-        }
-    }
-    return SupportAttritionRuns(u);
-}
-
-}  // namespace
+}  // namespace keptcombat
 
 int32_t CUnitFormation::RecalcCombatParams() {
     if (!context) return 0;
     // Inside a state pass the forts' table answers for every unit of a side.
-    const FortSupportTable* forts = context->units && !context->literalSteps && (side == 0 || side == 1)
-                                        ? context->units->StatePassForts()
-                                        : nullptr;
-    // The common case first: the values and the support as the quick key kept them.
-    {
-        const CombatQuickMemo& q = combatMemo.quick;
-        if (q.valid && combatMemo.valid && QuickCombatKeyHolds(*this, forts, q.key)) {
-            newlySupported = q.support && !support ? 1 : 0;
-            supportFlags = q.supportFlags;
-            largeFort = q.largeFort;
-            support = q.support;
-            CombatValues::Load(*this, combatMemo.values);
-            flags = (flags & ~0x40u) | combatMemo.flag40;
-            return SupportAttrition(*this);
-        }
-    }
-    return RecalcCombatParamsFully(forts);
+    return RecalcCombatParamsIn(context->units && !context->literalSteps ? context->units->StatePassForts() : nullptr);
 }
+
+int32_t CUnitFormation::RecalcCombatParamsIn(const FortSupportTable* pass) { return keptcombat::RecalcCombatParamsIn(*this, pass); }
 
 [[gnu::noinline]] int32_t CUnitFormation::RecalcCombatParamsFully(const FortSupportTable* forts) {
     const BattleState* s = context->scene;
@@ -682,14 +568,14 @@ int32_t CUnitFormation::RecalcCombatParams() {
         key.from = attackType == 3 && troopKind == 4 && siegeSoldier ? siegeSoldier->position : leader;
     }
     if (!literal && combatMemo.valid && SameKey(combatMemo.key, key)) {
-        CombatValues::Load(*this, combatMemo.values);
+        keptcombat::CombatValues::Load(*this, combatMemo.values);
         flags = (flags & ~0x40u) | combatMemo.flag40;
     } else {
         WorkOutCombatValues(GetTroopValues(context->troopKinds, troopKind), bonus, cOwn, cTgt, key.melee != 0);
         if (!literal) {
             combatMemo.valid = true;
             combatMemo.key = key;
-            CombatValues::Save(*this, combatMemo.values);
+            keptcombat::CombatValues::Save(*this, combatMemo.values);
             combatMemo.flag40 = flags & 0x40u;
         }
     }
@@ -702,7 +588,7 @@ int32_t CUnitFormation::RecalcCombatParams() {
             combatMemo.quick.support = support;
         }
     }
-    return SupportAttrition(*this);
+    return keptcombat::SupportAttrition(*this);
 }
 
 int32_t CUnitFormation::ApplyDamage(int32_t amount) {

@@ -10,6 +10,7 @@
 #include <vector>
 #include "battle/scene/ScenePresentation.h"
 #include "battle/setup/BattleSetup.h"
+#include "battle/units/CombatQuick.h"
 #include "battle/units/FormationTables.h"
 #include "battle/units/UnitManager.h"
 #include "battle/units/UnitMovement.h"
@@ -158,8 +159,14 @@ void CUnitFormation::Update() {
     if (!InUse() || !context || !context->scene) return;
     if (context->scene->tickFlag) troopsSnapshot = troops;
     // The soldiers, then the reserves (two plain walks: asked of every unit every frame).
-    for (BtlNode* n = soldierList.Head(); n; n = n->next) static_cast<CUnitSoldier*>(n->item)->Update();
-    for (BtlNode* n = reserveList.Head(); n; n = n->next) static_cast<CUnitSoldier*>(n->item)->Update();
+    // Only a dying soldier's update does anything: one bit test a soldier.
+    auto update = [](BtlNode* n) {
+        for (; n; n = n->next)
+            if (auto* s = static_cast<CUnitSoldier*>(n->item); s->state & kSoldierDying) [[unlikely]]
+                s->Update();
+    };
+    update(soldierList.Head());
+    update(reserveList.Head());
 }
 
 namespace {
@@ -200,7 +207,7 @@ constexpr uint32_t kQuietFlags = kUnitLeaderOnly | kUnitOut | kUnitApproaching |
 // the step may be found to leave it so inside a state pass (see StateQuietKey);
 // false otherwise.
 template <class Key, class F>
-bool QuietFields(const CUnitFormation& u, const FortSupportTable* pass, Key& k, F f) {
+[[gnu::always_inline]] inline bool QuietFields(const CUnitFormation& u, const FortSupportTable* pass, Key& k, F f) {
     const BattleState* s = u.context->scene;
     // An out unit's life state returns at once: whether it is leader-only or
     // approaching and its troops and morale then ask nothing of the step.
@@ -227,7 +234,8 @@ bool QuietKeyOf(const CUnitFormation& u, const FortSupportTable* pass, StateQuie
     });
 }
 
-bool QuietKeyHolds(const CUnitFormation& u, const FortSupportTable* pass, const StateQuietKey& k) {
+// Asked of every unit every tick: in its state step's own frame.
+[[gnu::always_inline]] inline bool QuietKeyHolds(const CUnitFormation& u, const FortSupportTable* pass, const StateQuietKey& k) {
     return QuietFields(u, pass, k, [](const auto& field, auto v) { return field == v; });
 }
 
@@ -296,7 +304,8 @@ void CUnitFormation::UpdateState() {
         Reform(formationState, t ? FiguresForTroops(*this, *t, quick).level : GetFormationSizeLevel(troops, troopKind, quick));
         flags &= ~kUnitReformPending;
     }
-    RecalcCombatParams();
+    // The pass's table as found above (nothing a state step does ends or rebuilds it).
+    keptcombat::RecalcCombatParamsIn(*this, pass);
 }
 
 void UnitManager::RunStatePass() {

@@ -422,6 +422,9 @@ public:
     void ChangeTroopKind();
     // Rebuilds the combat values; 1 the first time a leader-only unit is rescued.
     int32_t RecalcCombatParams();
+    // RecalcCombatParams with the state pass's table as the unit's own state
+    // step found it (null outside a pass or under the literal steps).
+    int32_t RecalcCombatParamsIn(const FortSupportTable* pass);
     // RecalcCombatParams past its quick key (the forts' table inside a state pass, else null).
     int32_t RecalcCombatParamsFully(const FortSupportTable* forts);
     // The combat values from attack delay to sight, from the troop values and the effects' sums.

@@ -291,6 +291,60 @@ TEST_F(UnitsTest, OneFigureSoldierStandsOnItsPointAndRevivesAtTheLeader) {
     EXPECT_EQ(t.pressure, 1);
 }
 
+// A unit's update lets each dying soldier of its figures and of its reserves
+// fall while the scene runs, and leaves every other soldier's state as it is.
+TEST_F(UnitsTest, AUnitsUpdateLetsItsDyingSoldiersFallAndNoOthers) {
+    Make();
+    CUnitFormation* u = Add(0, 0, 0);
+    ASSERT_NE(u, nullptr);
+    u->DetachFigures(2);  // two of the soldiers to the reserves, marked dying
+    ASSERT_EQ(u->reserveList.Count(), 2);
+    ASSERT_GE(u->soldierList.Count(), 3);
+    struct Row {
+        const char* what;
+        uint32_t before;
+        bool paused;
+        uint32_t after;
+    };
+    constexpr uint32_t kOther = kSoldierShooting | kSoldierRunning;
+    const Row rows[] = {
+        {"dying", kSoldierDying, false, kSoldierDying | kSoldierFallen},
+        {"dying, catching up", kSoldierDying | kSoldierCatchingUp | kOther, false, kSoldierDying | kSoldierFallen | kOther},
+        {"dying while paused", kSoldierDying | kSoldierCatchingUp, true, kSoldierDying | kSoldierCatchingUp},
+        {"fallen", kSoldierFallen | kSoldierCatchingUp, false, kSoldierFallen | kSoldierCatchingUp},
+        {"dying and fallen", kSoldierDying | kSoldierFallen | kSoldierCatchingUp, false,
+         kSoldierDying | kSoldierFallen | kSoldierCatchingUp},
+        {"standing", kSoldierCatchingUp | kOther, false, kSoldierCatchingUp | kOther},
+    };
+    std::vector<CUnitSoldier*> all;
+    for (const BtlList* l : {&u->soldierList, &u->reserveList})
+        for (BtlNode* n = l->Head(); n; n = n->next) all.push_back(static_cast<CUnitSoldier*>(n->item));
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        scene.paused = r.paused ? 1 : 0;
+        // Each row on one soldier of each list at a time (the others standing).
+        for (CUnitSoldier* one : all) {
+            for (CUnitSoldier* s : all) s->state = s == one ? r.before : 0u;
+            const Vec2 was = one->previous;
+            one->previous = {one->position.x + 7, one->position.y};
+            u->Update();
+            EXPECT_EQ(one->state, r.after) << "soldier at " << one->row << "/" << one->column
+                                           << (u->reserveList.FindItem(one) ? " in the reserves" : "");
+            for (CUnitSoldier* s : all) {
+                if (s != one) {
+                    EXPECT_EQ(s->state, 0u);
+                }
+            }
+            // A falling soldier stays where it stands.
+            if (r.after != r.before) {
+                EXPECT_EQ(one->previous, one->position);
+            }
+            one->previous = was;
+        }
+    }
+    scene.paused = 0;
+}
+
 TEST_F(UnitsTest, StateSumFollowsPositionsNotFigureOffsets) {
     Make();
     CUnitFormation* u = Add(0, 0, 0);
