@@ -203,21 +203,31 @@ bool UnitManager::ContactKeys(bool figures, std::vector<int64_t>& key, std::size
     CBtlGroundGrid* grid = context_.grid && context_.grid->IsBuilt() ? context_.grid : nullptr;
     if (figures) {
         // Asked after the unit key, which stands for the list and the units.
-        figureKey.clear();
-        figureKey.push_back(static_cast<int64_t>(grid ? grid->CellsSerial() : 0));
+        // Room for three words a soldier and two a unit besides the serial; the
+        // words are written in place and the key's length kept beside it.
+        std::size_t room = 1;
+        for (BtlNode* n = allUnits_->Head(); n; n = n->next)
+            room += 2 + 3 * static_cast<std::size_t>(static_cast<const CUnitFormation*>(n->item)->soldierList.Count());
+        if (figureKey.size() < room) figureKey.resize(room);
+        int64_t* w = figureKey.data();
+        *w++ = static_cast<int64_t>(grid ? grid->CellsSerial() : 0);
         for (BtlNode* n = allUnits_->Head(); n; n = n->next) {
             const auto& u = *static_cast<const CUnitFormation*>(n->item);
             const bool moving = Moving(u);
-            if (moving) figureKey.push_back(u.reach | int64_t{u.attackType} << 32);
-            figureKey.push_back(u.soldierList.Count());
-            for (BtlNode* sn = u.soldierList.Head(); sn; sn = sn->next) {
-                const auto* so = static_cast<const CUnitSoldier*>(sn->item);
-                figureKey.push_back(Address(so));
-                if (!moving) continue;
-                figureKey.push_back(Packed(so->position));
-                figureKey.push_back(so->state & kContactSoldierStates);
-            }
+            if (moving) *w++ = u.reach | int64_t{u.attackType} << 32;
+            *w++ = u.soldierList.Count();
+            if (moving)
+                for (BtlNode* sn = u.soldierList.Head(); sn; sn = sn->next) {
+                    const auto* so = static_cast<const CUnitSoldier*>(sn->item);
+                    w[0] = Address(so);
+                    w[1] = Packed(so->position);
+                    w[2] = so->state & kContactSoldierStates;
+                    w += 3;
+                }
+            else
+                for (BtlNode* sn = u.soldierList.Head(); sn; sn = sn->next) *w++ = Address(static_cast<const CUnitSoldier*>(sn->item));
         }
+        keyLength = static_cast<std::size_t>(w - figureKey.data());
         return true;
     }
     if (GetBtlNodePool().inUse > kKeptContactsPoolLimit) return false;
@@ -344,6 +354,7 @@ void UnitManager::KeepContacts(bool figures) {
     m.figureKept = false;
     if (!figures) return;
     m.figureKey.swap(m.scratchFigure);
+    std::swap(m.figureLength, m.scratchFigureLength);
     m.figureNodes.clear();
     m.figureEnds.clear();
     m.soldiers.clear();
@@ -411,15 +422,17 @@ void UnitManager::UpdateContacts(bool full) {
     // step's answer back (the tactic and splash candidates are asked anyway;
     // neither reads what the figures' part leaves).
     ContactsMemo& memo = contactsMemo_;
-    // The figures' key is made only where the unit part is kept: a step that
-    // moved units works everything out, and the next full refresh keeps both.
     const bool keep = !literal && ContactKeys(false, memo.scratchUnit, memo.scratchLength, memo.scratchFigure);
     const auto keptEnd = memo.unitKey.begin() + static_cast<std::ptrdiff_t>(memo.unitLength);
     const bool unitsKept = keep && memo.unitKept && memo.scratchLength == memo.unitLength &&
                            std::equal(memo.unitKey.begin(), keptEnd, memo.scratchUnit.begin());
+    // A full refresh makes the figures' key wherever the answer is kept, so
+    // that the next one finds both parts kept even when this one moved units.
     const bool figureKey =
-        full && unitsKept && ContactKeys(true, memo.scratchUnit, memo.scratchLength, memo.scratchFigure);
-    if (unitsKept && (!full || (memo.figureKept && memo.scratchFigure == memo.figureKey))) {
+        full && keep && ContactKeys(true, memo.scratchUnit, memo.scratchFigureLength, memo.scratchFigure);
+    const auto keptFigureEnd = memo.figureKey.begin() + static_cast<std::ptrdiff_t>(memo.figureLength);
+    if (unitsKept && (!full || (memo.figureKept && memo.scratchFigureLength == memo.figureLength &&
+                                std::equal(memo.figureKey.begin(), keptFigureEnd, memo.scratchFigure.begin())))) {
         PutBackContacts(false);
         ForEachUnit([](CUnitFormation& u) { CollectTacticTargets(u); });
         if (full) PutBackContacts(true);

@@ -31,6 +31,8 @@ struct ContactsMemo {
     std::vector<int64_t> unitKey, figureKey, scratchUnit, scratchFigure;
     // The unit keys' lengths: their vectors keep room for the longest key.
     std::size_t unitLength = 0, scratchLength = 0;
+    // The figure keys' lengths, the same way.
+    std::size_t figureLength = 0, scratchFigureLength = 0;
     bool unitKept = false, figureKept = false;
     // Lists in all-units order: one a unit for the unit part, four for the figures'.
     std::vector<Node> unitNodes, figureNodes;
