@@ -271,6 +271,7 @@ private:
         std::array<int32_t, kUnitSlots> side{};
         std::array<uint32_t, kUnitSlots> groups{};
         std::array<uint32_t, kUnitSlots> pairs{};  // every slot's mask after the pairs' pass
+        std::array<uint32_t, kUnitSlots> found{};  // the pairs the pass found, both ways
         // Every slot's position and proximity mask the pairs were last found under.
         std::array<Vec2, kUnitSlots> position{};
         std::array<uint32_t, kUnitSlots> proximity{};
