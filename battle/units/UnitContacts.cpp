@@ -199,7 +199,7 @@ constexpr int kFigureLists[4] = {kListInReach, kListRanged, kListMelee, kListAtt
 // serial and every unit's soldiers, and for the units that take part their
 // reach, attack type and their soldiers' positions and read states.
 bool UnitManager::ContactKeys(bool figures, std::vector<int64_t>& key, std::size_t& keyLength,
-                              std::vector<int64_t>& figureKey) const {
+                              std::vector<int64_t>& figureKey, std::array<uint32_t, kUnitSlots>& leaderFlags) const {
     CBtlGroundGrid* grid = context_.grid && context_.grid->IsBuilt() ? context_.grid : nullptr;
     if (figures) {
         // Asked after the unit key, which stands for the list and the units.
@@ -250,8 +250,9 @@ bool UnitManager::ContactKeys(bool figures, std::vector<int64_t>& key, std::size
         const bool moving = !IsStationaryOrder(order ? order->state : 0) && !(flags & (kUnitOut | kUnitFateMask));
         const Vec2 leader = Leader(u);
         *w++ = u.unitIndex | int64_t{u.side} << 8 | int64_t{moving} << 16 | int64_t{static_cast<uint32_t>(u.troopKind)} << 32;
-        *w++ = static_cast<int64_t>(flags & kContactUnitFlags) |
-               int64_t{grid ? grid->CellOfPoint(leader).flags : 0u} << 32;
+        const uint32_t cellFlags = grid ? grid->CellOfPoint(leader).flags : 0u;
+        leaderFlags[index] = cellFlags;
+        *w++ = static_cast<int64_t>(flags & kContactUnitFlags) | int64_t{cellFlags} << 32;
         if (moving) {
             *w++ = Packed(leader);
             *w++ = Packed(u.position);
@@ -327,11 +328,15 @@ void UnitKeyStarts(const BtlList& all, std::size_t keySize, ContactsMemo::KeySta
 
 // The answer just worked out, with the keys it was worked out from (the
 // figures' part when its key was made).
-void UnitManager::KeepContacts(bool figures) {
+void UnitManager::KeepContacts(bool figures, bool startsMade) {
     ContactsMemo& m = contactsMemo_;
     m.unitKey.swap(m.scratchUnit);
     std::swap(m.unitLength, m.scratchLength);
-    UnitKeyStarts(*allUnits_, m.unitLength, m.unitStarts);
+    // The step changes neither the list nor which units take part and what they chase.
+    if (startsMade)
+        m.unitStarts = m.scratchStarts;
+    else
+        UnitKeyStarts(*allUnits_, m.unitLength, m.unitStarts);
     m.cues.swap(m.scratchCues);
     m.unitNodes.clear();
     m.unitEnds.clear();
@@ -362,8 +367,8 @@ void UnitManager::KeepContacts(bool figures) {
         for (int list : kFigureLists) KeepList(u.contactLists[list], m.figureNodes, m.figureEnds);
         m.figureFlags[static_cast<std::size_t>(u.unitIndex)] = u.flags & (kUnitMissileMode | kUnitFastMarch);
         for (BtlNode* sn = u.soldierList.Head(); sn; sn = sn->next) {
-            const auto* so = static_cast<const CUnitSoldier*>(sn->item);
-            m.soldiers.push_back({so->state & (kSoldierShooting | kSoldierStruck), so->target});
+            auto* so = static_cast<CUnitSoldier*>(sn->item);
+            m.soldiers.push_back({so, so->state & (kSoldierShooting | kSoldierStruck), so->target});
         }
     });
     m.figureKept = true;
@@ -393,17 +398,16 @@ void UnitManager::PutBackContacts(bool figures) {
         ++contactsMemo_.unitHits;
         return;
     }
-    std::size_t k = 0;
     ForEachUnit([&](CUnitFormation& u) {
         for (int list : kFigureLists) PutBackList(u.contactLists[list], m.figureNodes, m.figureEnds, i++);
         const uint32_t kept = kUnitMissileMode | kUnitFastMarch;
         u.flags = (u.flags & ~kept) | m.figureFlags[static_cast<std::size_t>(u.unitIndex)];
-        for (BtlNode* sn = u.soldierList.Head(); sn; sn = sn->next) {
-            auto* so = static_cast<CUnitSoldier*>(sn->item);
-            so->state = (so->state & ~(kSoldierShooting | kSoldierStruck)) | m.soldiers[k].first;
-            so->target = m.soldiers[k++].second;
-        }
     });
+    // The figures' key holds every soldier of the list as kept, in the same order.
+    for (const ContactsMemo::SoldierMarks& k : m.soldiers) {
+        k.soldier->state = (k.soldier->state & ~(kSoldierShooting | kSoldierStruck)) | k.marks;
+        k.soldier->target = k.target;
+    }
     ++contactsMemo_.figureHits;
 }
 
@@ -422,14 +426,15 @@ void UnitManager::UpdateContacts(bool full) {
     // step's answer back (the tactic and splash candidates are asked anyway;
     // neither reads what the figures' part leaves).
     ContactsMemo& memo = contactsMemo_;
-    const bool keep = !literal && ContactKeys(false, memo.scratchUnit, memo.scratchLength, memo.scratchFigure);
+    const bool keep =
+        !literal && ContactKeys(false, memo.scratchUnit, memo.scratchLength, memo.scratchFigure, leaderFlags);
     const auto keptEnd = memo.unitKey.begin() + static_cast<std::ptrdiff_t>(memo.unitLength);
     const bool unitsKept = keep && memo.unitKept && memo.scratchLength == memo.unitLength &&
                            std::equal(memo.unitKey.begin(), keptEnd, memo.scratchUnit.begin());
     // A full refresh makes the figures' key wherever the answer is kept, so
     // that the next one finds both parts kept even when this one moved units.
     const bool figureKey =
-        full && keep && ContactKeys(true, memo.scratchUnit, memo.scratchFigureLength, memo.scratchFigure);
+        full && keep && ContactKeys(true, memo.scratchUnit, memo.scratchFigureLength, memo.scratchFigure, leaderFlags);
     const auto keptFigureEnd = memo.figureKey.begin() + static_cast<std::ptrdiff_t>(memo.figureLength);
     if (unitsKept && (!full || (memo.figureKept && memo.scratchFigureLength == memo.figureLength &&
                                 std::equal(memo.figureKey.begin(), keptFigureEnd, memo.scratchFigure.begin())))) {
@@ -440,7 +445,9 @@ void UnitManager::UpdateContacts(bool full) {
         return;
     }
     memo.scratchCues.clear();
-    ForEachUnit([&](CUnitFormation& u) { leaderFlags[static_cast<std::size_t>(u.unitIndex & 31)] = LeaderCellFlags(u); });
+    // The unit key gave them where it was made.
+    if (!keep)
+        ForEachUnit([&](CUnitFormation& u) { leaderFlags[static_cast<std::size_t>(u.unitIndex & 31)] = LeaderCellFlags(u); });
     auto LeaderCellFlags = [&](const CUnitFormation& u) {
         return literal ? battle::LeaderCellFlags(u) : leaderFlags[static_cast<std::size_t>(u.unitIndex & 31)];
     };
@@ -458,7 +465,8 @@ void UnitManager::UpdateContacts(bool full) {
         uint32_t putBack = 0;    // bit per slot
         uint32_t changed = ~0u;  // the units whose words changed (all: no kept key to compare with)
     } turns;
-    if (keep && memo.unitKept) UnitKeyStarts(*allUnits_, memo.scratchLength, memo.scratchStarts);
+    const bool startsMade = keep && memo.unitKept;
+    if (startsMade) UnitKeyStarts(*allUnits_, memo.scratchLength, memo.scratchStarts);
     if (keep && memo.unitKept && memo.unitStarts.count == memo.scratchStarts.count && memo.unitStarts.count > 0) {
         const auto& a = memo.unitStarts.at;
         const auto& b = memo.scratchStarts.at;
@@ -897,7 +905,7 @@ void UnitManager::UpdateContacts(bool full) {
     ForEachUnit([](CUnitFormation& u) { CollectSplashTargets(u); });
     sideUnits[0].Clear();
     sideUnits[1].Clear();
-    if (keep) KeepContacts(figureKey);
+    if (keep) KeepContacts(figureKey, startsMade);
 }
 
 }  // namespace battle

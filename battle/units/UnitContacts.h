@@ -16,6 +16,8 @@ class IBtlFocusableObj;
 
 namespace battle {
 
+class CUnitSoldier;
+
 struct ContactsMemo {
     struct Node {
         int32_t key = 0;
@@ -44,8 +46,14 @@ struct ContactsMemo {
     std::array<uint32_t, 2> headquartersVision{};
     // Unit slot and gate of each mini-map cue, in the order given.
     std::vector<std::pair<int32_t, int32_t>> cues, scratchCues;
-    // The fighting units' soldiers in list order: the shooting and struck marks and the target.
-    std::vector<std::pair<uint32_t, IBtlFocusableObj*>> soldiers;
+    // Every listed unit's soldiers in list order (the figures' key holds the
+    // same soldiers in the same order): the shooting and struck marks and the target.
+    struct SoldierMarks {
+        CUnitSoldier* soldier = nullptr;
+        uint32_t marks = 0;
+        IBtlFocusableObj* target = nullptr;
+    };
+    std::vector<SoldierMarks> soldiers;
     // Steps that put a kept answer back (tests and benchmarks read them).
     uint64_t unitHits = 0, figureHits = 0;
     // Where each unit's words begin in the unit key, in all-units order, and

@@ -288,9 +288,11 @@ private:
     ContactsMemo contactsMemo_;
     // The contact step's unit key (false: the step cannot be kept, work it out)
     // or, asked after it, the figures' key.
+    // The unit key also gives every listed unit's leader's cell flags, by slot.
     bool ContactKeys(bool figures, std::vector<int64_t>& unitKey, std::size_t& unitLength,
-                     std::vector<int64_t>& figureKey) const;
-    void KeepContacts(bool figures);
+                     std::vector<int64_t>& figureKey, std::array<uint32_t, kUnitSlots>& leaderFlags) const;
+    // startsMade: the scratch key's unit starts were found this step.
+    void KeepContacts(bool figures, bool startsMade);
     void PutBackContacts(bool figures);
     // What the state steps of the running pass share (logic cache, not battle state).
     FortSupportTable statePassForts_;
