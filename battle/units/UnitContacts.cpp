@@ -39,10 +39,8 @@ int32_t RangeValue(const CUnitFormation& u) {
 
 bool InReveal(const BattleState* s, int32_t side) { return s && s->activePlan[static_cast<std::size_t>(side & 1)] == 11; }
 
-Vec2 Leader(const CUnitFormation& u) {
-    Vec2 p;
-    return u.GetPosition(p);
-}
+// The unit's place as GetPosition gives it (its leader's, or its own without one).
+Vec2 Leader(const CUnitFormation& u) { return u.leaderSoldier ? u.leaderSoldier->position : u.position; }
 
 // Adds an object to a list with a distance key unless it is listed already.
 void Put(CUnitFormation& u, int list, IBtlFocusableObj* o, int32_t key) {
@@ -178,9 +176,11 @@ void KeepList(const BtlList& list, std::vector<ContactsMemo::Node>& nodes, std::
     ends.push_back(static_cast<uint32_t>(nodes.size()));
 }
 // The list as kept (new nodes go to the front: the copy is added back to front).
-void PutBackList(BtlList& list, const std::vector<ContactsMemo::Node>& nodes, const std::vector<uint32_t>& ends,
-                 std::size_t index) {
+// An empty list kept empty (most of them) is told at once.
+inline void PutBackList(BtlList& list, const std::vector<ContactsMemo::Node>& nodes, const std::vector<uint32_t>& ends,
+                        std::size_t index) {
     const std::size_t begin = index ? ends[index - 1] : 0, end = ends[index];
+    if (begin == end && !list.Head()) return;
     if (SameList(list, nodes.data() + begin, end - begin)) return;
     list.Clear();
     for (std::size_t i = end; i > begin; --i) list.Add(nodes[i - 1].key, nodes[i - 1].item, false);
