@@ -270,8 +270,8 @@ uint64_t UnitManager::StateHash(bool engineOnly) const {
     return h.h;
 }
 
-void UnitManager::UpdateSighting() {
-    if (!allUnits_ || !scene_) return;
+std::array<uint32_t, 2> UnitManager::SightSides() {
+    if (!allUnits_ || !scene_) return {};
     // Outside the literal steps each side list is walked once for its units
     // and its sighted ones, and only a side that alerts a newly sighted unit
     // walks its enemies' list again, in list order, for the alerts.
@@ -313,14 +313,18 @@ void UnitManager::UpdateSighting() {
             const int32_t idx = n->item ? n->item->GetUnitIndex() : -1;
             if (idx >= 0 && IsUnitVisibleToPlayer(idx)) units_[idx].flags |= kUnitTacticCandidate;
         }
+    return listed;
 }
 
-void UnitManager::UpdateFormationGroups() {
+void UnitManager::UpdateFormationGroups(const std::array<uint32_t, 2>* sideMasks) {
     if (!allUnits_) return;
     // Pairs are tested once each way and the closure is a union: walking the
     // bits of the masks gives the list walk's result.
-    const uint32_t sideMask[2] = {literalSteps_ ? sideLists_[0].GetUnitMask() : SideListMask(sideLists_[0]),
-                                  literalSteps_ ? sideLists_[1].GetUnitMask() : SideListMask(sideLists_[1])};
+    const auto maskOf = [&](int32_t side) {
+        if (literalSteps_) return sideLists_[side].GetUnitMask();
+        return sideMasks ? (*sideMasks)[static_cast<std::size_t>(side)] : SideListMask(sideLists_[side]);
+    };
+    const uint32_t sideMask[2] = {maskOf(0), maskOf(1)};
     // What the groups were worked out from and what they gave, after the pairs' pass.
     auto keepInputs = [&](GroupsMemo& now) {
         now.valid = true;
@@ -512,9 +516,11 @@ void UnitManager::StepFrame(bool paused, bool runCommands) {
             UpdateContacts(tick % 10 == 0);
         }
         Trace("sighting");
-        UpdateSighting();
+        // Sighting walks the side lists for their unit masks (outside the
+        // literal steps) and changes no list: the groups take the masks.
+        const std::array<uint32_t, 2> listed = SightSides();
         Trace("groups");
-        UpdateFormationGroups();
+        UpdateFormationGroups(literalSteps_ ? nullptr : &listed);
     }
     // 2. The battle AI once per command frame.
     if (commandTick && !paused) {

@@ -61,8 +61,8 @@ public:
     int32_t AddUnit(int32_t slot, const BattleUnitEntry* entry, int32_t side, int32_t army, bool withWindow);
 
     void UpdateFrame(bool paused, bool runCommands);
-    void UpdateSighting();
-    void UpdateFormationGroups();
+    void UpdateSighting() { SightSides(); }
+    void UpdateFormationGroups() { UpdateFormationGroups(nullptr); }
     void RefreshUnits();
     BattleCommand* PostBattleCommand(int32_t kind, std::span<const int32_t> args, int32_t side, bool paused);
     // The same stamped with a given command frame (scripts stamp the frame a command is for).
@@ -278,6 +278,11 @@ private:
         friend bool operator==(const GroupsMemo&, const GroupsMemo&) = default;
     };
     GroupsMemo groupsMemo_;
+    // Sighting; outside the literal steps it gives each side list's unit mask
+    // as it walked them (zero under the literal steps).
+    std::array<uint32_t, 2> SightSides();
+    // The groups, with the side lists' unit masks when the caller has them.
+    void UpdateFormationGroups(const std::array<uint32_t, 2>* sideMasks);
     // The enemy units in each headquarters' vision (bit per slot).
     std::array<uint32_t, 2> headquartersVision_{};
     AskYesNoHook askWithdraw_ = nullptr;
