@@ -199,7 +199,8 @@ constexpr int kFigureLists[4] = {kListInReach, kListRanged, kListMelee, kListAtt
 // serial and every unit's soldiers, and for the units that take part their
 // reach, attack type and their soldiers' positions and read states.
 bool UnitManager::ContactKeys(bool figures, std::vector<int64_t>& key, std::size_t& keyLength,
-                              std::vector<int64_t>& figureKey, std::array<uint32_t, kUnitSlots>& leaderFlags) const {
+                              std::vector<int64_t>& figureKey, std::array<uint32_t, kUnitSlots>& leaderFlags,
+                              ContactsMemo::LeaderCells& cells) const {
     CBtlGroundGrid* grid = context_.grid && context_.grid->IsBuilt() ? context_.grid : nullptr;
     if (figures) {
         // Asked after the unit key, which stands for the list and the units.
@@ -239,6 +240,11 @@ bool UnitManager::ContactKeys(bool figures, std::vector<int64_t>& key, std::size
     if (key.size() < kRoom) key.resize(kRoom);
     int64_t* w = key.data();
     uint32_t listed = 0, chased = 0;
+    const GroundCell* base = grid ? &grid->CellAtGrid(0, 0) : nullptr;
+    if (cells.base != base) {
+        cells.base = base;
+        cells.cell.fill(nullptr);
+    }
     for (BtlNode* n = allUnits_->Head(); n; n = n->next) {
         const auto& u = *static_cast<const CUnitFormation*>(n->item);
         const uint32_t index = static_cast<uint32_t>(u.unitIndex);
@@ -250,7 +256,15 @@ bool UnitManager::ContactKeys(bool figures, std::vector<int64_t>& key, std::size
         const bool moving = !IsStationaryOrder(order ? order->state : 0) && !(flags & (kUnitOut | kUnitFateMask));
         const Vec2 leader = Leader(u);
         *w++ = u.unitIndex | int64_t{u.side} << 8 | int64_t{moving} << 16 | int64_t{static_cast<uint32_t>(u.troopKind)} << 32;
-        const uint32_t cellFlags = grid ? grid->CellOfPoint(leader).flags : 0u;
+        uint32_t cellFlags = 0;
+        if (grid) {
+            const GroundCell*& cell = cells.cell[index];
+            if (!cell || !(cells.point[index] == leader)) {
+                cell = &grid->CellOfPoint(leader);
+                cells.point[index] = leader;
+            }
+            cellFlags = cell->flags;
+        }
         leaderFlags[index] = cellFlags;
         *w++ = static_cast<int64_t>(flags & kContactUnitFlags) | int64_t{cellFlags} << 32;
         if (moving) {
@@ -426,15 +440,16 @@ void UnitManager::UpdateContacts(bool full) {
     // step's answer back (the tactic and splash candidates are asked anyway;
     // neither reads what the figures' part leaves).
     ContactsMemo& memo = contactsMemo_;
-    const bool keep =
-        !literal && ContactKeys(false, memo.scratchUnit, memo.scratchLength, memo.scratchFigure, leaderFlags);
+    const bool keep = !literal && ContactKeys(false, memo.scratchUnit, memo.scratchLength, memo.scratchFigure,
+                                              leaderFlags, memo.leaderCells);
     const auto keptEnd = memo.unitKey.begin() + static_cast<std::ptrdiff_t>(memo.unitLength);
     const bool unitsKept = keep && memo.unitKept && memo.scratchLength == memo.unitLength &&
                            std::equal(memo.unitKey.begin(), keptEnd, memo.scratchUnit.begin());
     // A full refresh makes the figures' key wherever the answer is kept, so
     // that the next one finds both parts kept even when this one moved units.
     const bool figureKey =
-        full && keep && ContactKeys(true, memo.scratchUnit, memo.scratchFigureLength, memo.scratchFigure, leaderFlags);
+        full && keep &&
+        ContactKeys(true, memo.scratchUnit, memo.scratchFigureLength, memo.scratchFigure, leaderFlags, memo.leaderCells);
     const auto keptFigureEnd = memo.figureKey.begin() + static_cast<std::ptrdiff_t>(memo.figureLength);
     if (unitsKept && (!full || (memo.figureKept && memo.scratchFigureLength == memo.figureLength &&
                                 std::equal(memo.figureKey.begin(), keptFigureEnd, memo.scratchFigure.begin())))) {

@@ -17,6 +17,7 @@ class IBtlFocusableObj;
 namespace battle {
 
 class CUnitSoldier;
+struct GroundCell;
 
 struct ContactsMemo {
     struct Node {
@@ -54,6 +55,15 @@ struct ContactsMemo {
         IBtlFocusableObj* target = nullptr;
     };
     std::vector<SoldierMarks> soldiers;
+    // The cell of each slot's leader's point as the unit key last found it: a
+    // grid's cells never move, so a leader on the same point of the same cells
+    // stands on the same cell (its flags are read from it each time).
+    struct LeaderCells {
+        const GroundCell* base = nullptr;  // the grid's first cell
+        std::array<Vec2, kUnitSlots> point{};
+        std::array<const GroundCell*, kUnitSlots> cell{};
+    };
+    LeaderCells leaderCells;
     // Steps that put a kept answer back (tests and benchmarks read them).
     uint64_t unitHits = 0, figureHits = 0;
     // Where each unit's words begin in the unit key, in all-units order, and

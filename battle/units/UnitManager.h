@@ -295,7 +295,8 @@ private:
     // or, asked after it, the figures' key.
     // The unit key also gives every listed unit's leader's cell flags, by slot.
     bool ContactKeys(bool figures, std::vector<int64_t>& unitKey, std::size_t& unitLength,
-                     std::vector<int64_t>& figureKey, std::array<uint32_t, kUnitSlots>& leaderFlags) const;
+                     std::vector<int64_t>& figureKey, std::array<uint32_t, kUnitSlots>& leaderFlags,
+                     ContactsMemo::LeaderCells& cells) const;
     // startsMade: the scratch key's unit starts were found this step.
     void KeepContacts(bool figures, bool startsMade);
     void PutBackContacts(bool figures);
