@@ -588,6 +588,18 @@ void UnitManager::UpdateContacts(bool full) {
     };
     for (int32_t side = 0; side < 2; ++side) {
         const bool reveal = InReveal(&s, side);
+        // The side's units by slot for the proximity by masks (the literal
+        // steps, or a slot met twice, walk the list after each unit instead).
+        std::array<CUnitFormation*, kUnitSlots> bySlot{};
+        uint32_t sideAll = 0, before = 0;
+        bool byMasks = !literal;
+        for (BtlNode* n = sideUnits[side].Head(); n && byMasks; n = n->next) {
+            auto* v = static_cast<CUnitFormation*>(n->item);
+            const uint32_t bit = 1u << (v->unitIndex & 31);
+            byMasks = !(sideAll & bit);
+            sideAll |= bit;
+            bySlot[static_cast<std::size_t>(v->unitIndex & 31)] = v;
+        }
         for (BtlNode* n = sideUnits[side].Head(); n; n = n->next) {
             auto& u = *static_cast<CUnitFormation*>(n->item);
             const std::size_t slot = static_cast<std::size_t>(u.unitIndex & 31);
@@ -661,6 +673,27 @@ void UnitManager::UpdateContacts(bool full) {
                     for (BtlNode* c = u.contactLists[kListContacts].Head(); c && now.valid; c = c->next)
                         now.nodes[now.nodeCount++] = {c->key, c->item};
                 }
+            }
+            if (byMasks) {
+                // Each pair once, from its earlier unit: a pair of units whose
+                // words are the same is as kept, the others are measured.
+                before |= 1u << slot;
+                uint32_t test = sideAll & ~before;
+                if (!((turns.changed >> slot) & 1u)) {
+                    const uint32_t keptBits = memo.proximity[slot] & test & ~turns.changed;
+                    u.proximityMask |= keptBits;
+                    for (uint32_t b = keptBits; b; b &= b - 1)
+                        bySlot[static_cast<std::size_t>(std::countr_zero(b))]->proximityMask |= 1u << slot;
+                    test &= turns.changed;
+                }
+                for (uint32_t b = test; b; b &= b - 1) {
+                    CUnitFormation& v = *bySlot[static_cast<std::size_t>(std::countr_zero(b))];
+                    if (BattleDistanceBelow(u.position, v.position, 102400)) {
+                        u.proximityMask |= b & (~b + 1);
+                        v.proximityMask |= 1u << slot;
+                    }
+                }
+                continue;
             }
             for (BtlNode* m = n->next; m; m = m->next) {
                 auto& v = *static_cast<CUnitFormation*>(m->item);
