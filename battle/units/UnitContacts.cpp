@@ -560,7 +560,8 @@ void UnitManager::UpdateContacts(bool full) {
         u.flags &= ~kUnitSighted;
         u.proximityMask = 0;
         if (IsStationaryOrder(u.OrderState()) || (u.flags & (kUnitOut | kUnitFateMask))) return;
-        sideUnits[u.side & 1].Add(-1, &u, false);
+        // A kept step's key found every listed unit once: it is not looked for first.
+        sideUnits[u.side & 1].Add(-1, &u, keep);
     });
     // 2. Objects.
     CBtlObjHeadQuarters* hq[2] = {};
