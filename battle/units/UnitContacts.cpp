@@ -90,35 +90,37 @@ struct FigureRef {
 // step; whether a striker has a target already is read from the soldier.
 class FigureTables {
 public:
+    // The boxes and counts at once; a unit's figures are listed when first asked for.
     void Build(const BtlList (&sides)[2]) {
+        std::size_t room = 0;
         for (const BtlList& list : sides)
             for (BtlNode* n = list.Head(); n; n = n->next) {
                 const auto& u = *static_cast<const CUnitFormation*>(n->item);
                 Table& t = tables_[static_cast<std::size_t>(u.unitIndex & 31)];
-                t.strikersBegin = refs_.size();
+                t.unit = &u;
                 for (BtlNode* sn = u.soldierList.Head(); sn; sn = sn->next) {
-                    auto* so = static_cast<CUnitSoldier*>(sn->item);
-                    if (so->state & (kSoldierOutOfAction | kSoldierCatchingUp | kSoldierFar)) continue;
-                    refs_.push_back({so->position, so});
-                    t.strikerBox.Add(so->position);
-                }
-                t.targetsBegin = refs_.size();
-                for (BtlNode* sn = u.soldierList.Head(); sn; sn = sn->next) {
-                    auto* so = static_cast<CUnitSoldier*>(sn->item);
+                    const auto* so = static_cast<const CUnitSoldier*>(sn->item);
                     if (so->state & kSoldierFar) continue;
-                    refs_.push_back({so->position, so});
                     t.targetBox.Add(so->position);
+                    ++t.targets;
+                    if (so->state & (kSoldierOutOfAction | kSoldierCatchingUp)) continue;
+                    t.strikerBox.Add(so->position);
+                    ++t.strikers;
                 }
-                t.end = refs_.size();
+                room += t.strikers + t.targets;
             }
+        // Room for every unit's figures: a span handed out stays where it is.
+        refs_.reserve(room);
     }
-    std::span<const FigureRef> Strikers(const CUnitFormation& u) const {
-        const Table& t = tables_[static_cast<std::size_t>(u.unitIndex & 31)];
-        return {refs_.data() + t.strikersBegin, t.targetsBegin - t.strikersBegin};
+    bool AnyStrikers(const CUnitFormation& u) const { return tables_[static_cast<std::size_t>(u.unitIndex & 31)].strikers > 0; }
+    bool AnyTargets(const CUnitFormation& u) const { return tables_[static_cast<std::size_t>(u.unitIndex & 31)].targets > 0; }
+    std::span<const FigureRef> Strikers(const CUnitFormation& u) {
+        const Table& t = Listed(u);
+        return {refs_.data() + t.strikersBegin, t.strikers};
     }
-    std::span<const FigureRef> Targets(const CUnitFormation& u) const {
-        const Table& t = tables_[static_cast<std::size_t>(u.unitIndex & 31)];
-        return {refs_.data() + t.targetsBegin, t.end - t.targetsBegin};
+    std::span<const FigureRef> Targets(const CUnitFormation& u) {
+        const Table& t = Listed(u);
+        return {refs_.data() + t.targetsBegin, t.targets};
     }
     const PointBox& StrikerBox(const CUnitFormation& u) const {
         return tables_[static_cast<std::size_t>(u.unitIndex & 31)].strikerBox;
@@ -129,9 +131,31 @@ public:
 
 private:
     struct Table {
-        std::size_t strikersBegin = 0, targetsBegin = 0, end = 0;
+        const CUnitFormation* unit = nullptr;  // built from this unit
+        bool listed = false;
+        std::size_t strikers = 0, targets = 0, strikersBegin = 0, targetsBegin = 0;
         PointBox strikerBox, targetBox;
     };
+    // The unit's strikers (not out of action, catching up or far) and targets
+    // (not far), in list order, listed the first time they are asked for.
+    const Table& Listed(const CUnitFormation& u) {
+        Table& t = tables_[static_cast<std::size_t>(u.unitIndex & 31)];
+        if (t.listed || t.unit != &u) return t;
+        t.listed = true;
+        t.strikersBegin = refs_.size();
+        for (BtlNode* sn = u.soldierList.Head(); sn; sn = sn->next) {
+            auto* so = static_cast<CUnitSoldier*>(sn->item);
+            if (so->state & (kSoldierOutOfAction | kSoldierCatchingUp | kSoldierFar)) continue;
+            refs_.push_back({so->position, so});
+        }
+        t.targetsBegin = refs_.size();
+        for (BtlNode* sn = u.soldierList.Head(); sn; sn = sn->next) {
+            auto* so = static_cast<CUnitSoldier*>(sn->item);
+            if (so->state & kSoldierFar) continue;
+            refs_.push_back({so->position, so});
+        }
+        return t;
+    }
     std::array<Table, kUnitSlots> tables_{};
     std::vector<FigureRef> refs_;
 };
@@ -854,10 +878,10 @@ void UnitManager::UpdateContacts(bool full) {
                 const int32_t farthest = mayShoot ? std::max(melee, u.reach) : melee;
                 auto tableFigures = [&](CUnitFormation& e) {
                     FigureContacts c;
-                    const std::span<const FigureRef> strikers = figures.Strikers(u), targets = figures.Targets(e);
-                    if (strikers.empty() || targets.empty()) return c;
+                    if (!figures.AnyStrikers(u) || !figures.AnyTargets(e)) return c;
                     const PointBox& targetBox = figures.TargetBox(e);
                     if (SpanKeepsDistance(BoxGap(figures.StrikerBox(u), targetBox), farthest)) return c;
+                    const std::span<const FigureRef> strikers = figures.Strikers(u), targets = figures.Targets(e);
                     int line = -1;  // unknown, 0 blocked, 1 free
                     for (const FigureRef& s : strikers) {
                         CUnitSoldier* so = s.soldier;

@@ -294,6 +294,13 @@ const ContactEditRow kContactEdits[] = {
                  }
          });
      }},
+    // Catching up, the target's soldiers strike no one but may still be struck.
+    {"the target's soldiers catch up", [](ContactEdit& c) {
+         c.EachSoldier(c.foe, [](CUnitSoldier& s) { s.state |= kSoldierCatchingUp; });
+     }},
+    {"the target's soldiers caught up", [](ContactEdit& c) {
+         c.EachSoldier(c.foe, [](CUnitSoldier& s) { s.state &= ~kSoldierCatchingUp; });
+     }},
     {"soldiers out of action", [](ContactEdit& c) {
          c.EachSoldier(c.foe, [](CUnitSoldier& s) { s.state |= kSoldierOutOfAction; });
      }},
