@@ -39,10 +39,8 @@ int32_t RangeValue(const CUnitFormation& u) {
 
 bool InReveal(const BattleState* s, int32_t side) { return s && s->activePlan[static_cast<std::size_t>(side & 1)] == 11; }
 
-Vec2 Leader(const CUnitFormation& u) {
-    Vec2 p;
-    return u.GetPosition(p);
-}
+// The unit's place as GetPosition gives it (its leader's, or its own without one).
+Vec2 Leader(const CUnitFormation& u) { return u.leaderSoldier ? u.leaderSoldier->position : u.position; }
 
 // Adds an object to a list with a distance key unless it is listed already.
 void Put(CUnitFormation& u, int list, IBtlFocusableObj* o, int32_t key) {
@@ -92,35 +90,37 @@ struct FigureRef {
 // step; whether a striker has a target already is read from the soldier.
 class FigureTables {
 public:
+    // The boxes and counts at once; a unit's figures are listed when first asked for.
     void Build(const BtlList (&sides)[2]) {
+        std::size_t room = 0;
         for (const BtlList& list : sides)
             for (BtlNode* n = list.Head(); n; n = n->next) {
                 const auto& u = *static_cast<const CUnitFormation*>(n->item);
                 Table& t = tables_[static_cast<std::size_t>(u.unitIndex & 31)];
-                t.strikersBegin = refs_.size();
+                t.unit = &u;
                 for (BtlNode* sn = u.soldierList.Head(); sn; sn = sn->next) {
-                    auto* so = static_cast<CUnitSoldier*>(sn->item);
-                    if (so->state & (kSoldierOutOfAction | kSoldierCatchingUp | kSoldierFar)) continue;
-                    refs_.push_back({so->position, so});
-                    t.strikerBox.Add(so->position);
-                }
-                t.targetsBegin = refs_.size();
-                for (BtlNode* sn = u.soldierList.Head(); sn; sn = sn->next) {
-                    auto* so = static_cast<CUnitSoldier*>(sn->item);
+                    const auto* so = static_cast<const CUnitSoldier*>(sn->item);
                     if (so->state & kSoldierFar) continue;
-                    refs_.push_back({so->position, so});
                     t.targetBox.Add(so->position);
+                    ++t.targets;
+                    if (so->state & (kSoldierOutOfAction | kSoldierCatchingUp)) continue;
+                    t.strikerBox.Add(so->position);
+                    ++t.strikers;
                 }
-                t.end = refs_.size();
+                room += t.strikers + t.targets;
             }
+        // Room for every unit's figures: a span handed out stays where it is.
+        refs_.reserve(room);
     }
-    std::span<const FigureRef> Strikers(const CUnitFormation& u) const {
-        const Table& t = tables_[static_cast<std::size_t>(u.unitIndex & 31)];
-        return {refs_.data() + t.strikersBegin, t.targetsBegin - t.strikersBegin};
+    bool AnyStrikers(const CUnitFormation& u) const { return tables_[static_cast<std::size_t>(u.unitIndex & 31)].strikers > 0; }
+    bool AnyTargets(const CUnitFormation& u) const { return tables_[static_cast<std::size_t>(u.unitIndex & 31)].targets > 0; }
+    std::span<const FigureRef> Strikers(const CUnitFormation& u) {
+        const Table& t = Listed(u);
+        return {refs_.data() + t.strikersBegin, t.strikers};
     }
-    std::span<const FigureRef> Targets(const CUnitFormation& u) const {
-        const Table& t = tables_[static_cast<std::size_t>(u.unitIndex & 31)];
-        return {refs_.data() + t.targetsBegin, t.end - t.targetsBegin};
+    std::span<const FigureRef> Targets(const CUnitFormation& u) {
+        const Table& t = Listed(u);
+        return {refs_.data() + t.targetsBegin, t.targets};
     }
     const PointBox& StrikerBox(const CUnitFormation& u) const {
         return tables_[static_cast<std::size_t>(u.unitIndex & 31)].strikerBox;
@@ -131,9 +131,31 @@ public:
 
 private:
     struct Table {
-        std::size_t strikersBegin = 0, targetsBegin = 0, end = 0;
+        const CUnitFormation* unit = nullptr;  // built from this unit
+        bool listed = false;
+        std::size_t strikers = 0, targets = 0, strikersBegin = 0, targetsBegin = 0;
         PointBox strikerBox, targetBox;
     };
+    // The unit's strikers (not out of action, catching up or far) and targets
+    // (not far), in list order, listed the first time they are asked for.
+    const Table& Listed(const CUnitFormation& u) {
+        Table& t = tables_[static_cast<std::size_t>(u.unitIndex & 31)];
+        if (t.listed || t.unit != &u) return t;
+        t.listed = true;
+        t.strikersBegin = refs_.size();
+        for (BtlNode* sn = u.soldierList.Head(); sn; sn = sn->next) {
+            auto* so = static_cast<CUnitSoldier*>(sn->item);
+            if (so->state & (kSoldierOutOfAction | kSoldierCatchingUp | kSoldierFar)) continue;
+            refs_.push_back({so->position, so});
+        }
+        t.targetsBegin = refs_.size();
+        for (BtlNode* sn = u.soldierList.Head(); sn; sn = sn->next) {
+            auto* so = static_cast<CUnitSoldier*>(sn->item);
+            if (so->state & kSoldierFar) continue;
+            refs_.push_back({so->position, so});
+        }
+        return t;
+    }
     std::array<Table, kUnitSlots> tables_{};
     std::vector<FigureRef> refs_;
 };
@@ -178,9 +200,11 @@ void KeepList(const BtlList& list, std::vector<ContactsMemo::Node>& nodes, std::
     ends.push_back(static_cast<uint32_t>(nodes.size()));
 }
 // The list as kept (new nodes go to the front: the copy is added back to front).
-void PutBackList(BtlList& list, const std::vector<ContactsMemo::Node>& nodes, const std::vector<uint32_t>& ends,
-                 std::size_t index) {
+// An empty list kept empty (most of them) is told at once.
+inline void PutBackList(BtlList& list, const std::vector<ContactsMemo::Node>& nodes, const std::vector<uint32_t>& ends,
+                        std::size_t index) {
     const std::size_t begin = index ? ends[index - 1] : 0, end = ends[index];
+    if (begin == end && !list.Head()) return;
     if (SameList(list, nodes.data() + begin, end - begin)) return;
     list.Clear();
     for (std::size_t i = end; i > begin; --i) list.Add(nodes[i - 1].key, nodes[i - 1].item, false);
@@ -199,25 +223,36 @@ constexpr int kFigureLists[4] = {kListInReach, kListRanged, kListMelee, kListAtt
 // serial and every unit's soldiers, and for the units that take part their
 // reach, attack type and their soldiers' positions and read states.
 bool UnitManager::ContactKeys(bool figures, std::vector<int64_t>& key, std::size_t& keyLength,
-                              std::vector<int64_t>& figureKey) const {
+                              std::vector<int64_t>& figureKey, std::array<uint32_t, kUnitSlots>& leaderFlags,
+                              ContactsMemo::LeaderCells& cells) const {
     CBtlGroundGrid* grid = context_.grid && context_.grid->IsBuilt() ? context_.grid : nullptr;
     if (figures) {
         // Asked after the unit key, which stands for the list and the units.
-        figureKey.clear();
-        figureKey.push_back(static_cast<int64_t>(grid ? grid->CellsSerial() : 0));
+        // Room for three words a soldier and two a unit besides the serial; the
+        // words are written in place and the key's length kept beside it.
+        std::size_t room = 1;
+        for (BtlNode* n = allUnits_->Head(); n; n = n->next)
+            room += 2 + 3 * static_cast<std::size_t>(static_cast<const CUnitFormation*>(n->item)->soldierList.Count());
+        if (figureKey.size() < room) figureKey.resize(room);
+        int64_t* w = figureKey.data();
+        *w++ = static_cast<int64_t>(grid ? grid->CellsSerial() : 0);
         for (BtlNode* n = allUnits_->Head(); n; n = n->next) {
             const auto& u = *static_cast<const CUnitFormation*>(n->item);
             const bool moving = Moving(u);
-            if (moving) figureKey.push_back(u.reach | int64_t{u.attackType} << 32);
-            figureKey.push_back(u.soldierList.Count());
-            for (BtlNode* sn = u.soldierList.Head(); sn; sn = sn->next) {
-                const auto* so = static_cast<const CUnitSoldier*>(sn->item);
-                figureKey.push_back(Address(so));
-                if (!moving) continue;
-                figureKey.push_back(Packed(so->position));
-                figureKey.push_back(so->state & kContactSoldierStates);
-            }
+            if (moving) *w++ = u.reach | int64_t{u.attackType} << 32;
+            *w++ = u.soldierList.Count();
+            if (moving)
+                for (BtlNode* sn = u.soldierList.Head(); sn; sn = sn->next) {
+                    const auto* so = static_cast<const CUnitSoldier*>(sn->item);
+                    w[0] = Address(so);
+                    w[1] = Packed(so->position);
+                    w[2] = so->state & kContactSoldierStates;
+                    w += 3;
+                }
+            else
+                for (BtlNode* sn = u.soldierList.Head(); sn; sn = sn->next) *w++ = Address(static_cast<const CUnitSoldier*>(sn->item));
         }
+        keyLength = static_cast<std::size_t>(w - figureKey.data());
         return true;
     }
     if (GetBtlNodePool().inUse > kKeptContactsPoolLimit) return false;
@@ -229,6 +264,11 @@ bool UnitManager::ContactKeys(bool figures, std::vector<int64_t>& key, std::size
     if (key.size() < kRoom) key.resize(kRoom);
     int64_t* w = key.data();
     uint32_t listed = 0, chased = 0;
+    const GroundCell* base = grid ? &grid->CellAtGrid(0, 0) : nullptr;
+    if (cells.base != base) {
+        cells.base = base;
+        cells.cell.fill(nullptr);
+    }
     for (BtlNode* n = allUnits_->Head(); n; n = n->next) {
         const auto& u = *static_cast<const CUnitFormation*>(n->item);
         const uint32_t index = static_cast<uint32_t>(u.unitIndex);
@@ -240,8 +280,17 @@ bool UnitManager::ContactKeys(bool figures, std::vector<int64_t>& key, std::size
         const bool moving = !IsStationaryOrder(order ? order->state : 0) && !(flags & (kUnitOut | kUnitFateMask));
         const Vec2 leader = Leader(u);
         *w++ = u.unitIndex | int64_t{u.side} << 8 | int64_t{moving} << 16 | int64_t{static_cast<uint32_t>(u.troopKind)} << 32;
-        *w++ = static_cast<int64_t>(flags & kContactUnitFlags) |
-               int64_t{grid ? grid->CellOfPoint(leader).flags : 0u} << 32;
+        uint32_t cellFlags = 0;
+        if (grid) {
+            const GroundCell*& cell = cells.cell[index];
+            if (!cell || !(cells.point[index] == leader)) {
+                cell = &grid->CellOfPoint(leader);
+                cells.point[index] = leader;
+            }
+            cellFlags = cell->flags;
+        }
+        leaderFlags[index] = cellFlags;
+        *w++ = static_cast<int64_t>(flags & kContactUnitFlags) | int64_t{cellFlags} << 32;
         if (moving) {
             *w++ = Packed(leader);
             *w++ = Packed(u.position);
@@ -317,11 +366,15 @@ void UnitKeyStarts(const BtlList& all, std::size_t keySize, ContactsMemo::KeySta
 
 // The answer just worked out, with the keys it was worked out from (the
 // figures' part when its key was made).
-void UnitManager::KeepContacts(bool figures) {
+void UnitManager::KeepContacts(bool figures, bool startsMade) {
     ContactsMemo& m = contactsMemo_;
     m.unitKey.swap(m.scratchUnit);
     std::swap(m.unitLength, m.scratchLength);
-    UnitKeyStarts(*allUnits_, m.unitLength, m.unitStarts);
+    // The step changes neither the list nor which units take part and what they chase.
+    if (startsMade)
+        m.unitStarts = m.scratchStarts;
+    else
+        UnitKeyStarts(*allUnits_, m.unitLength, m.unitStarts);
     m.cues.swap(m.scratchCues);
     m.unitNodes.clear();
     m.unitEnds.clear();
@@ -344,6 +397,7 @@ void UnitManager::KeepContacts(bool figures) {
     m.figureKept = false;
     if (!figures) return;
     m.figureKey.swap(m.scratchFigure);
+    std::swap(m.figureLength, m.scratchFigureLength);
     m.figureNodes.clear();
     m.figureEnds.clear();
     m.soldiers.clear();
@@ -351,8 +405,8 @@ void UnitManager::KeepContacts(bool figures) {
         for (int list : kFigureLists) KeepList(u.contactLists[list], m.figureNodes, m.figureEnds);
         m.figureFlags[static_cast<std::size_t>(u.unitIndex)] = u.flags & (kUnitMissileMode | kUnitFastMarch);
         for (BtlNode* sn = u.soldierList.Head(); sn; sn = sn->next) {
-            const auto* so = static_cast<const CUnitSoldier*>(sn->item);
-            m.soldiers.push_back({so->state & (kSoldierShooting | kSoldierStruck), so->target});
+            auto* so = static_cast<CUnitSoldier*>(sn->item);
+            m.soldiers.push_back({so, so->state & (kSoldierShooting | kSoldierStruck), so->target});
         }
     });
     m.figureKept = true;
@@ -382,17 +436,16 @@ void UnitManager::PutBackContacts(bool figures) {
         ++contactsMemo_.unitHits;
         return;
     }
-    std::size_t k = 0;
     ForEachUnit([&](CUnitFormation& u) {
         for (int list : kFigureLists) PutBackList(u.contactLists[list], m.figureNodes, m.figureEnds, i++);
         const uint32_t kept = kUnitMissileMode | kUnitFastMarch;
         u.flags = (u.flags & ~kept) | m.figureFlags[static_cast<std::size_t>(u.unitIndex)];
-        for (BtlNode* sn = u.soldierList.Head(); sn; sn = sn->next) {
-            auto* so = static_cast<CUnitSoldier*>(sn->item);
-            so->state = (so->state & ~(kSoldierShooting | kSoldierStruck)) | m.soldiers[k].first;
-            so->target = m.soldiers[k++].second;
-        }
     });
+    // The figures' key holds every soldier of the list as kept, in the same order.
+    for (const ContactsMemo::SoldierMarks& k : m.soldiers) {
+        k.soldier->state = (k.soldier->state & ~(kSoldierShooting | kSoldierStruck)) | k.marks;
+        k.soldier->target = k.target;
+    }
     ++contactsMemo_.figureHits;
 }
 
@@ -411,15 +464,19 @@ void UnitManager::UpdateContacts(bool full) {
     // step's answer back (the tactic and splash candidates are asked anyway;
     // neither reads what the figures' part leaves).
     ContactsMemo& memo = contactsMemo_;
-    // The figures' key is made only where the unit part is kept: a step that
-    // moved units works everything out, and the next full refresh keeps both.
-    const bool keep = !literal && ContactKeys(false, memo.scratchUnit, memo.scratchLength, memo.scratchFigure);
+    const bool keep = !literal && ContactKeys(false, memo.scratchUnit, memo.scratchLength, memo.scratchFigure,
+                                              leaderFlags, memo.leaderCells);
     const auto keptEnd = memo.unitKey.begin() + static_cast<std::ptrdiff_t>(memo.unitLength);
     const bool unitsKept = keep && memo.unitKept && memo.scratchLength == memo.unitLength &&
                            std::equal(memo.unitKey.begin(), keptEnd, memo.scratchUnit.begin());
+    // A full refresh makes the figures' key wherever the answer is kept, so
+    // that the next one finds both parts kept even when this one moved units.
     const bool figureKey =
-        full && unitsKept && ContactKeys(true, memo.scratchUnit, memo.scratchLength, memo.scratchFigure);
-    if (unitsKept && (!full || (memo.figureKept && memo.scratchFigure == memo.figureKey))) {
+        full && keep &&
+        ContactKeys(true, memo.scratchUnit, memo.scratchFigureLength, memo.scratchFigure, leaderFlags, memo.leaderCells);
+    const auto keptFigureEnd = memo.figureKey.begin() + static_cast<std::ptrdiff_t>(memo.figureLength);
+    if (unitsKept && (!full || (memo.figureKept && memo.scratchFigureLength == memo.figureLength &&
+                                std::equal(memo.figureKey.begin(), keptFigureEnd, memo.scratchFigure.begin())))) {
         PutBackContacts(false);
         ForEachUnit([](CUnitFormation& u) { CollectTacticTargets(u); });
         if (full) PutBackContacts(true);
@@ -427,7 +484,9 @@ void UnitManager::UpdateContacts(bool full) {
         return;
     }
     memo.scratchCues.clear();
-    ForEachUnit([&](CUnitFormation& u) { leaderFlags[static_cast<std::size_t>(u.unitIndex & 31)] = LeaderCellFlags(u); });
+    // The unit key gave them where it was made.
+    if (!keep)
+        ForEachUnit([&](CUnitFormation& u) { leaderFlags[static_cast<std::size_t>(u.unitIndex & 31)] = LeaderCellFlags(u); });
     auto LeaderCellFlags = [&](const CUnitFormation& u) {
         return literal ? battle::LeaderCellFlags(u) : leaderFlags[static_cast<std::size_t>(u.unitIndex & 31)];
     };
@@ -445,7 +504,8 @@ void UnitManager::UpdateContacts(bool full) {
         uint32_t putBack = 0;    // bit per slot
         uint32_t changed = ~0u;  // the units whose words changed (all: no kept key to compare with)
     } turns;
-    if (keep && memo.unitKept) UnitKeyStarts(*allUnits_, memo.scratchLength, memo.scratchStarts);
+    const bool startsMade = keep && memo.unitKept;
+    if (startsMade) UnitKeyStarts(*allUnits_, memo.scratchLength, memo.scratchStarts);
     if (keep && memo.unitKept && memo.unitStarts.count == memo.scratchStarts.count && memo.unitStarts.count > 0) {
         const auto& a = memo.unitStarts.at;
         const auto& b = memo.scratchStarts.at;
@@ -524,7 +584,8 @@ void UnitManager::UpdateContacts(bool full) {
         u.flags &= ~kUnitSighted;
         u.proximityMask = 0;
         if (IsStationaryOrder(u.OrderState()) || (u.flags & (kUnitOut | kUnitFateMask))) return;
-        sideUnits[u.side & 1].Add(-1, &u, false);
+        // A kept step's key found every listed unit once: it is not looked for first.
+        sideUnits[u.side & 1].Add(-1, &u, keep);
     });
     // 2. Objects.
     CBtlObjHeadQuarters* hq[2] = {};
@@ -552,6 +613,18 @@ void UnitManager::UpdateContacts(bool full) {
     };
     for (int32_t side = 0; side < 2; ++side) {
         const bool reveal = InReveal(&s, side);
+        // The side's units by slot for the proximity by masks (the literal
+        // steps, or a slot met twice, walk the list after each unit instead).
+        std::array<CUnitFormation*, kUnitSlots> bySlot{};
+        uint32_t sideAll = 0, before = 0;
+        bool byMasks = !literal;
+        for (BtlNode* n = sideUnits[side].Head(); n && byMasks; n = n->next) {
+            auto* v = static_cast<CUnitFormation*>(n->item);
+            const uint32_t bit = 1u << (v->unitIndex & 31);
+            byMasks = !(sideAll & bit);
+            sideAll |= bit;
+            bySlot[static_cast<std::size_t>(v->unitIndex & 31)] = v;
+        }
         for (BtlNode* n = sideUnits[side].Head(); n; n = n->next) {
             auto& u = *static_cast<CUnitFormation*>(n->item);
             const std::size_t slot = static_cast<std::size_t>(u.unitIndex & 31);
@@ -625,6 +698,27 @@ void UnitManager::UpdateContacts(bool full) {
                     for (BtlNode* c = u.contactLists[kListContacts].Head(); c && now.valid; c = c->next)
                         now.nodes[now.nodeCount++] = {c->key, c->item};
                 }
+            }
+            if (byMasks) {
+                // Each pair once, from its earlier unit: a pair of units whose
+                // words are the same is as kept, the others are measured.
+                before |= 1u << slot;
+                uint32_t test = sideAll & ~before;
+                if (!((turns.changed >> slot) & 1u)) {
+                    const uint32_t keptBits = memo.proximity[slot] & test & ~turns.changed;
+                    u.proximityMask |= keptBits;
+                    for (uint32_t b = keptBits; b; b &= b - 1)
+                        bySlot[static_cast<std::size_t>(std::countr_zero(b))]->proximityMask |= 1u << slot;
+                    test &= turns.changed;
+                }
+                for (uint32_t b = test; b; b &= b - 1) {
+                    CUnitFormation& v = *bySlot[static_cast<std::size_t>(std::countr_zero(b))];
+                    if (BattleDistanceBelow(u.position, v.position, 102400)) {
+                        u.proximityMask |= b & (~b + 1);
+                        v.proximityMask |= 1u << slot;
+                    }
+                }
+                continue;
             }
             for (BtlNode* m = n->next; m; m = m->next) {
                 auto& v = *static_cast<CUnitFormation*>(m->item);
@@ -784,10 +878,10 @@ void UnitManager::UpdateContacts(bool full) {
                 const int32_t farthest = mayShoot ? std::max(melee, u.reach) : melee;
                 auto tableFigures = [&](CUnitFormation& e) {
                     FigureContacts c;
-                    const std::span<const FigureRef> strikers = figures.Strikers(u), targets = figures.Targets(e);
-                    if (strikers.empty() || targets.empty()) return c;
+                    if (!figures.AnyStrikers(u) || !figures.AnyTargets(e)) return c;
                     const PointBox& targetBox = figures.TargetBox(e);
                     if (SpanKeepsDistance(BoxGap(figures.StrikerBox(u), targetBox), farthest)) return c;
+                    const std::span<const FigureRef> strikers = figures.Strikers(u), targets = figures.Targets(e);
                     int line = -1;  // unknown, 0 blocked, 1 free
                     for (const FigureRef& s : strikers) {
                         CUnitSoldier* so = s.soldier;
@@ -884,7 +978,7 @@ void UnitManager::UpdateContacts(bool full) {
     ForEachUnit([](CUnitFormation& u) { CollectSplashTargets(u); });
     sideUnits[0].Clear();
     sideUnits[1].Clear();
-    if (keep) KeepContacts(figureKey);
+    if (keep) KeepContacts(figureKey, startsMade);
 }
 
 }  // namespace battle

@@ -16,6 +16,9 @@ class IBtlFocusableObj;
 
 namespace battle {
 
+class CUnitSoldier;
+struct GroundCell;
+
 struct ContactsMemo {
     struct Node {
         int32_t key = 0;
@@ -31,6 +34,8 @@ struct ContactsMemo {
     std::vector<int64_t> unitKey, figureKey, scratchUnit, scratchFigure;
     // The unit keys' lengths: their vectors keep room for the longest key.
     std::size_t unitLength = 0, scratchLength = 0;
+    // The figure keys' lengths, the same way.
+    std::size_t figureLength = 0, scratchFigureLength = 0;
     bool unitKept = false, figureKept = false;
     // Lists in all-units order: one a unit for the unit part, four for the figures'.
     std::vector<Node> unitNodes, figureNodes;
@@ -42,8 +47,23 @@ struct ContactsMemo {
     std::array<uint32_t, 2> headquartersVision{};
     // Unit slot and gate of each mini-map cue, in the order given.
     std::vector<std::pair<int32_t, int32_t>> cues, scratchCues;
-    // The fighting units' soldiers in list order: the shooting and struck marks and the target.
-    std::vector<std::pair<uint32_t, IBtlFocusableObj*>> soldiers;
+    // Every listed unit's soldiers in list order (the figures' key holds the
+    // same soldiers in the same order): the shooting and struck marks and the target.
+    struct SoldierMarks {
+        CUnitSoldier* soldier = nullptr;
+        uint32_t marks = 0;
+        IBtlFocusableObj* target = nullptr;
+    };
+    std::vector<SoldierMarks> soldiers;
+    // The cell of each slot's leader's point as the unit key last found it: a
+    // grid's cells never move, so a leader on the same point of the same cells
+    // stands on the same cell (its flags are read from it each time).
+    struct LeaderCells {
+        const GroundCell* base = nullptr;  // the grid's first cell
+        std::array<Vec2, kUnitSlots> point{};
+        std::array<const GroundCell*, kUnitSlots> cell{};
+    };
+    LeaderCells leaderCells;
     // Steps that put a kept answer back (tests and benchmarks read them).
     uint64_t unitHits = 0, figureHits = 0;
     // Where each unit's words begin in the unit key, in all-units order, and

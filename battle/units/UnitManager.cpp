@@ -270,8 +270,8 @@ uint64_t UnitManager::StateHash(bool engineOnly) const {
     return h.h;
 }
 
-void UnitManager::UpdateSighting() {
-    if (!allUnits_ || !scene_) return;
+std::array<uint32_t, 2> UnitManager::SightSides() {
+    if (!allUnits_ || !scene_) return {};
     // Outside the literal steps each side list is walked once for its units
     // and its sighted ones, and only a side that alerts a newly sighted unit
     // walks its enemies' list again, in list order, for the alerts.
@@ -313,14 +313,18 @@ void UnitManager::UpdateSighting() {
             const int32_t idx = n->item ? n->item->GetUnitIndex() : -1;
             if (idx >= 0 && IsUnitVisibleToPlayer(idx)) units_[idx].flags |= kUnitTacticCandidate;
         }
+    return listed;
 }
 
-void UnitManager::UpdateFormationGroups() {
+void UnitManager::UpdateFormationGroups(const std::array<uint32_t, 2>* sideMasks) {
     if (!allUnits_) return;
     // Pairs are tested once each way and the closure is a union: walking the
     // bits of the masks gives the list walk's result.
-    const uint32_t sideMask[2] = {literalSteps_ ? sideLists_[0].GetUnitMask() : SideListMask(sideLists_[0]),
-                                  literalSteps_ ? sideLists_[1].GetUnitMask() : SideListMask(sideLists_[1])};
+    const auto maskOf = [&](int32_t side) {
+        if (literalSteps_) return sideLists_[side].GetUnitMask();
+        return sideMasks ? (*sideMasks)[static_cast<std::size_t>(side)] : SideListMask(sideLists_[side]);
+    };
+    const uint32_t sideMask[2] = {maskOf(0), maskOf(1)};
     // What the groups were worked out from and what they gave, after the pairs' pass.
     auto keepInputs = [&](GroupsMemo& now) {
         now.valid = true;
@@ -340,6 +344,7 @@ void UnitManager::UpdateFormationGroups() {
         // The literal walk leaves the kept form what it would have kept.
         keepInputs(groupsMemo_);
         ForEachUnit([](CUnitFormation& u) { u.groupMask = 0; });
+        std::array<uint32_t, kUnitSlots> found{};
         ForEachUnit([&](CUnitFormation& q) {
             for (uint32_t m = q.proximityMask & sideMask[q.side & 1]; m; m &= m - 1) {
                 const uint32_t bit = m & (~m + 1);
@@ -348,9 +353,12 @@ void UnitManager::UpdateFormationGroups() {
                 if (BattleDistanceBelow(q.position, r.position, 819200 + 1)) {
                     q.groupMask |= bit;
                     r.groupMask |= 1u << q.unitIndex;
+                    found[static_cast<std::size_t>(q.unitIndex & 31)] |= bit;
+                    found[static_cast<std::size_t>(r.unitIndex & 31)] |= 1u << q.unitIndex;
                 }
             }
         });
+        groupsMemo_.found = found;
         for (int32_t i = 0; i < kUnitSlots; ++i) groupsMemo_.pairs[static_cast<std::size_t>(i)] = units_[i].groupMask;
         for (bool changed = true; changed;) {
             changed = false;
@@ -375,17 +383,21 @@ void UnitManager::UpdateFormationGroups() {
     // the groups are as kept; one walk over the list clears the listed units'
     // copies and tells whether the list is as kept.
     // With every position and proximity mask as well as the pass last read
-    // them, the pass would leave what it left: it is not walked again.
+    // them, the pass would leave what it left: it is not walked again. With
+    // the sides, groups and list as kept, a pair of slots whose positions and
+    // proximity masks are both as kept finds what it found then: only the
+    // pairs with a changed slot are tested again.
     GroupsMemo& kept = groupsMemo_;
     std::array<uint32_t, kUnitSlots> g;
     uint32_t differ = kept.valid && kept.sideMask[0] == sideMask[0] && kept.sideMask[1] == sideMask[1] ? 0u : 1u;
-    bool moved = false;
+    uint32_t changed = 0;
     for (int32_t i = 0; i < kUnitSlots; ++i) {
         const std::size_t k = static_cast<std::size_t>(i);
         const CUnitFormation& u = units_[i];
         g[k] = u.groupMask;
         differ |= (kept.groups[k] ^ g[k]) | static_cast<uint32_t>(kept.side[k] ^ u.side);
-        moved = moved || !(kept.position[k] == u.position) || kept.proximity[k] != u.proximityMask;
+        const Vec2 d{kept.position[k].x ^ u.position.x, kept.position[k].y ^ u.position.y};
+        changed |= static_cast<uint32_t>((d.x | d.y | static_cast<int32_t>(kept.proximity[k] ^ u.proximityMask)) != 0) << i;
     }
     int32_t count = 0;
     for (BtlNode* n = allUnits_->Head(); n; n = n->next) {
@@ -395,30 +407,41 @@ void UnitManager::UpdateFormationGroups() {
         ++count;
     }
     if (count != kept.count) differ = 1;
-    if (differ == 0 && !moved) return;
+    if (differ == 0 && changed == 0) return;
+    // The pairs the pass finds (both ways), apart from the masks it starts from.
+    const uint32_t tested = differ == 0 ? changed : ~0u;
+    std::array<uint32_t, kUnitSlots> found{};
+    if (differ == 0)
+        for (std::size_t k = 0; k < found.size(); ++k) found[k] = (changed >> k) & 1u ? 0u : kept.found[k] & ~changed;
     ForEachUnit([&](CUnitFormation& q) {
-        uint32_t& own = g[static_cast<std::size_t>(q.unitIndex & 31)];
-        for (uint32_t m = q.proximityMask & sideMask[q.side & 1]; m; m &= m - 1) {
+        const uint32_t self = 1u << (q.unitIndex & 31);
+        uint32_t& own = found[static_cast<std::size_t>(q.unitIndex & 31)];
+        uint32_t m = q.proximityMask & sideMask[q.side & 1];
+        if (!(tested & self)) m &= tested;
+        for (; m; m &= m - 1) {
             const uint32_t bit = m & (~m + 1);
             if (own & bit) continue;
             const int32_t r = std::countr_zero(bit);
             if (BattleDistanceBelow(q.position, units_[r].position, 819200 + 1)) {
                 own |= bit;
-                g[static_cast<std::size_t>(r)] |= 1u << q.unitIndex;
+                found[static_cast<std::size_t>(r)] |= self;
             }
         }
     });
+    for (std::size_t k = 0; k < g.size(); ++k) g[k] |= found[k];
     if (differ == 0 && kept.pairs == g) {
         for (int32_t i = 0; i < kUnitSlots; ++i) {
             const std::size_t k = static_cast<std::size_t>(i);
             kept.position[k] = units_[i].position;
             kept.proximity[k] = units_[i].proximityMask;
         }
+        kept.found = found;
         return;
     }
     GroupsMemo& now = groupsMemo_;
     keepInputs(now);
     now.pairs = g;
+    now.found = found;
     for (bool changed = true; changed;) {
         changed = false;
         ForEachUnit([&](CUnitFormation& q) {
@@ -493,9 +516,11 @@ void UnitManager::StepFrame(bool paused, bool runCommands) {
             UpdateContacts(tick % 10 == 0);
         }
         Trace("sighting");
-        UpdateSighting();
+        // Sighting walks the side lists for their unit masks (outside the
+        // literal steps) and changes no list: the groups take the masks.
+        const std::array<uint32_t, 2> listed = SightSides();
         Trace("groups");
-        UpdateFormationGroups();
+        UpdateFormationGroups(literalSteps_ ? nullptr : &listed);
     }
     // 2. The battle AI once per command frame.
     if (commandTick && !paused) {

@@ -61,8 +61,8 @@ public:
     int32_t AddUnit(int32_t slot, const BattleUnitEntry* entry, int32_t side, int32_t army, bool withWindow);
 
     void UpdateFrame(bool paused, bool runCommands);
-    void UpdateSighting();
-    void UpdateFormationGroups();
+    void UpdateSighting() { SightSides(); }
+    void UpdateFormationGroups() { UpdateFormationGroups(nullptr); }
     void RefreshUnits();
     BattleCommand* PostBattleCommand(int32_t kind, std::span<const int32_t> args, int32_t side, bool paused);
     // The same stamped with a given command frame (scripts stamp the frame a command is for).
@@ -271,12 +271,18 @@ private:
         std::array<int32_t, kUnitSlots> side{};
         std::array<uint32_t, kUnitSlots> groups{};
         std::array<uint32_t, kUnitSlots> pairs{};  // every slot's mask after the pairs' pass
+        std::array<uint32_t, kUnitSlots> found{};  // the pairs the pass found, both ways
         // Every slot's position and proximity mask the pairs were last found under.
         std::array<Vec2, kUnitSlots> position{};
         std::array<uint32_t, kUnitSlots> proximity{};
         friend bool operator==(const GroupsMemo&, const GroupsMemo&) = default;
     };
     GroupsMemo groupsMemo_;
+    // Sighting; outside the literal steps it gives each side list's unit mask
+    // as it walked them (zero under the literal steps).
+    std::array<uint32_t, 2> SightSides();
+    // The groups, with the side lists' unit masks when the caller has them.
+    void UpdateFormationGroups(const std::array<uint32_t, 2>* sideMasks);
     // The enemy units in each headquarters' vision (bit per slot).
     std::array<uint32_t, 2> headquartersVision_{};
     AskYesNoHook askWithdraw_ = nullptr;
@@ -287,9 +293,12 @@ private:
     ContactsMemo contactsMemo_;
     // The contact step's unit key (false: the step cannot be kept, work it out)
     // or, asked after it, the figures' key.
+    // The unit key also gives every listed unit's leader's cell flags, by slot.
     bool ContactKeys(bool figures, std::vector<int64_t>& unitKey, std::size_t& unitLength,
-                     std::vector<int64_t>& figureKey) const;
-    void KeepContacts(bool figures);
+                     std::vector<int64_t>& figureKey, std::array<uint32_t, kUnitSlots>& leaderFlags,
+                     ContactsMemo::LeaderCells& cells) const;
+    // startsMade: the scratch key's unit starts were found this step.
+    void KeepContacts(bool figures, bool startsMade);
     void PutBackContacts(bool figures);
     // What the state steps of the running pass share (logic cache, not battle state).
     FortSupportTable statePassForts_;

@@ -294,6 +294,13 @@ const ContactEditRow kContactEdits[] = {
                  }
          });
      }},
+    // Catching up, the target's soldiers strike no one but may still be struck.
+    {"the target's soldiers catch up", [](ContactEdit& c) {
+         c.EachSoldier(c.foe, [](CUnitSoldier& s) { s.state |= kSoldierCatchingUp; });
+     }},
+    {"the target's soldiers caught up", [](ContactEdit& c) {
+         c.EachSoldier(c.foe, [](CUnitSoldier& s) { s.state &= ~kSoldierCatchingUp; });
+     }},
     {"soldiers out of action", [](ContactEdit& c) {
          c.EachSoldier(c.foe, [](CUnitSoldier& s) { s.state |= kSoldierOutOfAction; });
      }},
@@ -502,6 +509,67 @@ TEST_F(UnitContactsTest, KeptContactsFollowEveryInput) {
         EXPECT_NE(literal, before) << r.what << " changes the contacts";
         before = literal;
     }
+    SetAdjustParamValue(212, param212);
+    harness->Release();
+    harness->SetPresentation(nullptr);
+}
+
+// A full refresh whose inputs changed works both parts out and keeps them
+// with both keys: the next full refresh with nothing changed (the lists,
+// marks and soldiers' targets spoilt in between, as later steps of a tick may
+// leave them) puts both parts back, and both refreshes give the literal step's answer.
+TEST_F(UnitContactsTest, AFullRefreshAfterChangedInputsKeepsBothParts) {
+    platform::VirtualClockScope clock(779);
+    RecordingScenePresentation shown;
+    harness->SetPresentation(&shown);
+    ASSERT_TRUE(Start(CrowdScript()));
+    UnitManager& m = harness->Units();
+    for (int32_t t = 0; t < kMeleeTick; ++t) ASSERT_EQ(harness->Tick(), 1);
+    Lcg rng{97};
+    Crowd(rng, 1, 120000);
+    CUnitFormation* u = nullptr;
+    for (int32_t slot = 0; slot < kUnitSlots && !u; ++slot) {
+        CUnitFormation* v = m.GetActiveUnit(slot);
+        if (!v || !AsUnit(v->OrderTarget())) continue;
+        for (BtlNode* n = v->soldierList.Head(); n && !u; n = n->next)
+            if (static_cast<CUnitSoldier*>(n->item)->target) u = v;
+    }
+    ASSERT_NE(u, nullptr);
+    CUnitFormation* foe = AsUnit(u->OrderTarget());
+    CUnitFormation* other = nullptr;
+    for (int32_t slot = 0; slot < kUnitSlots && !other; ++slot) {
+        CUnitFormation* v = m.GetActiveUnit(slot);
+        if (v && v != foe && v->side != u->side) other = v;
+    }
+    ASSERT_NE(other, nullptr);
+    ContactEdit c{m, *u, *foe, *other, S(), harness->Objects(), harness->Grid()};
+    const int32_t param212 = g_melee = GetAdjustParamValue(212);
+    auto step = [&](bool literal) {
+        const std::size_t before = shown.calls.size();
+        m.UseLiteralUnitSteps(literal);
+        m.UpdateContacts(true);
+        m.UseLiteralUnitSteps(false);
+        return RecordStep(m, harness->Objects(), shown, before);
+    };
+    step(false);
+    int32_t changes = 0;
+    uint64_t before = step(true);
+    for (const ContactEditRow& r : kContactEdits) {
+        r.edit(c);
+        const uint64_t unitHits = m.KeptContacts().unitHits, figureHits = m.KeptContacts().figureHits;
+        const uint64_t worked = step(false);
+        EXPECT_EQ(m.KeptContacts().figureHits, figureHits) << r.what << ": the inputs changed, worked out";
+        Scramble(c);
+        const uint64_t kept = step(false);
+        EXPECT_EQ(m.KeptContacts().unitHits, unitHits + 1) << r.what << ": the unit part put back";
+        EXPECT_EQ(m.KeptContacts().figureHits, figureHits + 1) << r.what << ": the figures' part put back";
+        EXPECT_EQ(kept, worked) << r.what;
+        const uint64_t literal = step(true);
+        EXPECT_EQ(worked, literal) << r.what;
+        changes += literal != before ? 1 : 0;
+        before = literal;
+    }
+    EXPECT_GE(changes, 20) << "most changes change the contacts";
     SetAdjustParamValue(212, param212);
     harness->Release();
     harness->SetPresentation(nullptr);

@@ -1310,6 +1310,10 @@ TEST_F(UnitStepsTest, KeptFormationGroupsFollowEveryInput) {
          }},
         {"a position", [](UnitManager&, CUnitFormation& a, CUnitFormation& b) { b.position.x = a.position.x + 900 * 1024; }},
         {"back again", [](UnitManager&, CUnitFormation& a, CUnitFormation& b) { b.position = a.position; }},
+        // Another unit steps while the pair stands: the pair's finding stays.
+        {"another unit steps", [](UnitManager& m, CUnitFormation&, CUnitFormation&) {
+             m.GetActiveUnit(2)->position.y += 3 * 1024;
+         }, false},
         {"no proximity", [](UnitManager&, CUnitFormation& a, CUnitFormation& b) {
              a.proximityMask &= ~(1u << b.unitIndex);
              b.proximityMask &= ~(1u << a.unitIndex);
@@ -1317,6 +1321,11 @@ TEST_F(UnitStepsTest, KeptFormationGroupsFollowEveryInput) {
         // Groups written by hand are worked out again: the groups of the row before.
         {"groups by hand", [](UnitManager&, CUnitFormation& a, CUnitFormation&) { a.groupMask = 0x6u; }, false},
         {"proximity again", [](UnitManager&, CUnitFormation& a, CUnitFormation& b) { a.proximityMask |= 1u << b.unitIndex; }},
+        // In a's proximity alone: the pair is a's to find when b steps.
+        {"one way, the other steps away", [](UnitManager&, CUnitFormation& a, CUnitFormation& b) {
+             b.position.x = a.position.x + 900 * 1024;
+         }},
+        {"one way, the other steps back", [](UnitManager&, CUnitFormation& a, CUnitFormation& b) { b.position = a.position; }},
         // A third unit joins through b (with b and a in each other's proximity);
         // then a's side alone changes by hand (the side lists and every pair as
         // they were): a no longer takes b's group.
