@@ -302,7 +302,8 @@ int32_t PickLeader(CGameData& db, std::span<const int32_t> ids, int32_t postsFir
         for (std::size_t i = 0; i < list.size(); ++i) {
             person[i] = FindPerson(db, list[i]);
             // Without postsFirst only the ruler's post is asked for: the
-            // viceroy and governor tests are left out.
+            // viceroy and governor tests are left out (and with noRuler the
+            // ruler's too).
             const CPerson* p = person[i];
             post[i] = !p          ? static_cast<int32_t>(PositionKind::Other)
                       : postsFirst ? static_cast<int32_t>(p->GetPositionKind())
