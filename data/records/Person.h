@@ -250,6 +250,12 @@ public:
     // The same with his force given: the force record of GetForceId() (null
     // when he has none), for a caller that has looked it up already.
     int32_t GetAbilityInForce(int32_t type, const CForce* force) const;
+    // The leadership (ability 0) split in two for a caller that asks it of
+    // many officers of one force: the force's part (a percent, the same for
+    // all its officers) once, then each officer's with it.
+    // GetAbilityInForce(0, force) == GetLeadershipAtPercent(LeadershipPercentOf(force)).
+    static int64_t LeadershipPercentOf(const CForce* force);
+    int32_t GetLeadershipAtPercent(int64_t percent) const;
     // Stored byte plus its growth byte.
     int32_t GetBaseAbility(int32_t type) const;
     int32_t GetBaseLeadership() const { return GetBaseAbility(0); }

@@ -59,6 +59,7 @@ int32_t CPerson::GetAbility(int32_t type) const {
 
 int32_t CPerson::GetAbilityInForce(int32_t type, const CForce* force) const {
     if (!TypeOk(type)) return 0;
+    if (type == 0) return GetLeadershipAtPercent(LeadershipPercentOf(force));
     CGameData& db = Db();
     const int64_t bg = static_cast<int64_t>(GetBaseAbility(type));
     const int64_t h = Get(PersonField::injury) != 0 ? 1 : 2;
@@ -71,10 +72,7 @@ int32_t CPerson::GetAbilityInForce(int32_t type, const CForce* force) const {
     }
     const int32_t t = GetBestTreasureBonus(type);
     int64_t value = 0;
-    if (type == 0) {
-        const int64_t p = force && force->IsUnderHisaku(kPlanWeakenLeadership) ? GetAdjustParamValue(803) : 100;
-        value = std::max<int64_t>(1, p * bg * h / 200);
-    } else if (type == 1) {
+    if (type == 1) {
         value = std::max<int64_t>(1, bg * h / 2);
     } else {
         const int64_t e = force && force->GetActiveHisaku() == kPlanSealed && force->Get(ForceField::hisakuBoosted)
@@ -82,6 +80,24 @@ int32_t CPerson::GetAbilityInForce(int32_t type, const CForce* force) const {
                               : 0;
         value = std::max<int64_t>(1, e + bg * h / 2);
     }
+    return static_cast<int32_t>(std::clamp<int64_t>(value + r + t, INT32_MIN, INT32_MAX));
+}
+
+int64_t CPerson::LeadershipPercentOf(const CForce* force) {
+    return force && force->IsUnderHisaku(kPlanWeakenLeadership) ? GetAdjustParamValue(803) : 100;
+}
+
+// GetAbilityInForce's steps for type 0, the force's percent given.
+int32_t CPerson::GetLeadershipAtPercent(int64_t percent) const {
+    const int64_t bg = static_cast<int64_t>(Get(PersonField::leadership) + Get(PersonField::growthLeadership));
+    const int64_t h = Get(PersonField::injury) != 0 ? 1 : 2;
+    int32_t r = 0;
+    if (const CRank* rank = Db().GetRankElement().GetRank(static_cast<uint32_t>(Get(PersonField::courtRank)))) {
+        const int32_t kind = rank->Get(RankField::abilityBonusKind);
+        if (kind == 1 || kind == 3) r = rank->Get(RankField::abilityBonus);
+    }
+    const int32_t t = GetBestTreasureBonus(0);
+    const int64_t value = std::max<int64_t>(1, percent * bg * h / 200);
     return static_cast<int32_t>(std::clamp<int64_t>(value + r + t, INT32_MIN, INT32_MAX));
 }
 

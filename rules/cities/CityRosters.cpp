@@ -144,7 +144,8 @@ void RefreshCityGovernor(CGameData& db, int32_t cityId) {
     } else if (viceroy >= 0) {
         SetCityGovernor(*city, viceroy);
     } else {
-        const int32_t best = PickBestLeader(db, std::span<const int32_t>(roster.data(), listed), 0);
+        // The walk above found no serving ruler on the roster.
+        const int32_t best = PickBestLeaderWithoutRuler(db, std::span<const int32_t>(roster.data(), listed));
         if (PersonExists(db, best)) SetCityGovernor(*city, best);
     }
 

@@ -183,6 +183,10 @@ public:
                 grandparents_[k * 2] = q->Get(PersonField::father), grandparents_[k * 2 + 1] = q->Get(PersonField::mother);
         group_ = r_->Get(PersonField::swornGroup);
         bloodline_ = r_->Get(PersonField::bloodline);
+        for (const int32_t x : parents_) parentBits_ |= Bit(x);
+        idBits_ = parentBits_;
+        for (const int32_t x : spouses_) idBits_ |= Bit(x);
+        for (const int32_t x : grandparents_) idBits_ |= Bit(x);
     }
     // p: the officer's record as FindPerson gives it (null: read the kinship).
     bool MayBeKin(CGameData& db, int32_t id, const CPerson* p) const {
@@ -197,7 +201,12 @@ public:
             for (const int32_t x : set) hit |= x == v;
             return hit;
         };
-        if (among(parents_, id) || among(parents_, self) || among(spouses_, id) || among(grandparents_, id)) return true;
+        // Each set's entries leave a bit by their low six bits: an id whose
+        // bit is clear in both is in none of them (most candidates).
+        if ((idBits_ & Bit(id)) != 0 &&
+            (among(parents_, id) || among(spouses_, id) || among(grandparents_, id)))
+            return true;
+        if ((parentBits_ & Bit(self)) != 0 && among(parents_, self)) return true;
         for (int k = 0; k < 3; ++k)
             if (p->Get(PersonField::spouses, k) == ruler_) return true;
         const int32_t parents[2] = {p->Get(PersonField::father), p->Get(PersonField::mother)};
@@ -217,8 +226,11 @@ private:
     static const CPerson* Slot(CGameData& db, int32_t id) {
         return IsPersonId(id) ? db.GetPersonElement().GetPerson(static_cast<uint32_t>(id)) : nullptr;
     }
+    static uint64_t Bit(int32_t v) { return uint64_t{1} << (static_cast<uint32_t>(v) & 63u); }
     int32_t ruler_;
     const CPerson* r_;
+    uint64_t parentBits_ = 0;  // Bit of each of parents_
+    uint64_t idBits_ = 0;      // Bit of each of parents_, spouses_ and grandparents_
     std::array<int32_t, 2> parents_{-1, -1};
     std::array<int32_t, 3> spouses_{-1, -1, -1};
     std::array<int32_t, 4> grandparents_{-1, -1, -1, -1};
@@ -262,7 +274,11 @@ void SortLeaderIds(CGameData& db, std::span<int32_t> ids, std::span<const Person
     for (std::size_t r = 0; r < n; ++r) ids[r] = rows[r].id;
 }
 
-int32_t PickBestLeader(CGameData& db, std::span<const int32_t> ids, int32_t postsFirst) {
+namespace {
+
+// noRuler: no candidate is serving and his district's ruler (the caller
+// knows), so every post read without postsFirst is Serving.
+int32_t PickLeader(CGameData& db, std::span<const int32_t> ids, int32_t postsFirst, bool noRuler) {
     if (ids.empty()) return -1;
     if (ids.size() == 1) return ids[0];
     const CPerson* first = FindPerson(db, ids[0]);
@@ -286,11 +302,12 @@ int32_t PickBestLeader(CGameData& db, std::span<const int32_t> ids, int32_t post
         for (std::size_t i = 0; i < list.size(); ++i) {
             person[i] = FindPerson(db, list[i]);
             // Without postsFirst only the ruler's post is asked for: the
-            // viceroy and governor tests are left out.
+            // viceroy and governor tests are left out (and with noRuler the
+            // ruler's too).
             const CPerson* p = person[i];
             post[i] = !p          ? static_cast<int32_t>(PositionKind::Other)
                       : postsFirst ? static_cast<int32_t>(p->GetPositionKind())
-                      : p->GetStatus() == 3 && posts.IsRuler(*p) ? static_cast<int32_t>(PositionKind::Ruler)
+                      : !noRuler && p->GetStatus() == 3 && posts.IsRuler(*p) ? static_cast<int32_t>(PositionKind::Ruler)
                                                               : static_cast<int32_t>(PositionKind::Serving);
             kin[i] = -1;
         }
@@ -420,9 +437,19 @@ int32_t PickBestLeader(CGameData& db, std::span<const int32_t> ids, int32_t post
         std::array<uint8_t, kMaxList> passedOver;
         std::fill_n(passedOver.begin(), list.size(), uint8_t{0});
         SortKeyCache cache;
+        // The force's part of the leadership, read again only when the force
+        // differs from the last candidate's (a city's officers share one).
+        const CForce* percentForce = nullptr;
+        int64_t percent = CPerson::LeadershipPercentOf(nullptr);
         for (std::size_t i = 0; i < list.size(); ++i) {
             // Key 12 is the leadership (ability 0).
-            leadership[i] = person[i] ? person[i]->GetAbilityInForce(0, posts.Force(*person[i]))
+            if (person[i]) {
+                if (const CForce* f = posts.Force(*person[i]); f != percentForce) {
+                    percentForce = f;
+                    percent = CPerson::LeadershipPercentOf(f);
+                }
+            }
+            leadership[i] = person[i] ? person[i]->GetLeadershipAtPercent(percent)
                                       : EvaluateSortKey(db, SortFamily::Person, list[i], 12, {}, &cache);
             // Key 0 is the id.
             key0[i] = person[i] ? person[i]->GetId() : EvaluateSortKey(db, SortFamily::Person, list[i], 0, {}, &cache);
@@ -457,6 +484,16 @@ int32_t PickBestLeader(CGameData& db, std::span<const int32_t> ids, int32_t post
     for (int32_t id : list)
         if (const CPerson* p = FindPerson(db, id); p && PersonYearsOfService(db, *p) >= 5) return id;
     return list.front();
+}
+
+}  // namespace
+
+int32_t PickBestLeader(CGameData& db, std::span<const int32_t> ids, int32_t postsFirst) {
+    return PickLeader(db, ids, postsFirst, false);
+}
+
+int32_t PickBestLeaderWithoutRuler(CGameData& db, std::span<const int32_t> ids) {
+    return PickLeader(db, ids, 0, true);
 }
 
 int32_t PickDistrictSuccessor(CGameData& db, int32_t district, std::span<const uint8_t> excluded) {

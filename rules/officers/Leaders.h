@@ -13,6 +13,10 @@ struct PersonSortKey;
 // The officer chosen from the list (at most 1300 ids); -1 for an empty list.
 // postsFirst: a viceroy, then a governor, comes before the ruler's kin.
 int32_t PickBestLeader(CGameData& db, std::span<const int32_t> ids, int32_t postsFirst);
+// PickBestLeader(db, ids, 0) for a list the caller has found to hold nobody
+// who serves (status 3) and is his district's ruler as CDistrictPosts tells
+// (a city's roster without its ruler): the ruler's post is not asked again.
+int32_t PickBestLeaderWithoutRuler(CGameData& db, std::span<const int32_t> ids);
 // The order SortOfficerIds gives for up to three keys followed by key 0
 // ascending (further keys are ignored), found on key values read once per
 // officer: the orders the leader and succession picks read their lists in.

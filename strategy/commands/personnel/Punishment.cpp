@@ -573,6 +573,10 @@ void HateExecutor(CGameData& db, int32_t executor, std::span<const int32_t> exec
                     hateIfCloseKin(q, *p);
                 }
             }
+            // A packed test that all 13 tie slots name nobody, to skip the
+            // slot loop, does not pay: about two records in three name
+            // somebody (the benchmark's world), and a slot costs ~2.4
+            // instructions as it is.
             officer_batch_detail::ClearListedTies<PersonField::spouses>(record, q, listed);
             officer_batch_detail::ClearListedTies<PersonField::liked>(record, q, listed);
             officer_batch_detail::ClearListedTies<PersonField::disliked>(record, q, listed);

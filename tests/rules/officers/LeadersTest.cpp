@@ -4,9 +4,11 @@
 // foreign ruler.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
+#include "data/AdjustParam.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/officers/Kinship.h"
 #include "rules/officers/Leaders.h"
@@ -145,7 +147,7 @@ TEST_F(Leaders, PickIsTheLiteralLadder) {
     const int32_t year = db->GetCurrentYear();
     constexpr int32_t kOfficers = 90;
     auto relative = [&](uint32_t oneIn) { return draw(oneIn) == 0 ? static_cast<int32_t>(draw(kOfficers)) : -1; };
-    int kinPicks = 0, otherPicks = 0;
+    int kinPicks = 0, otherPicks = 0, withoutRulerPicks = 0;
     for (int world = 0; world < 12; ++world) {
         for (int32_t id = 0; id < kOfficers; ++id) {
             if (id == 10) continue;
@@ -187,6 +189,16 @@ TEST_F(Leaders, PickIsTheLiteralLadder) {
             for (int32_t id = 0; id < kOfficers; ++id)
                 EXPECT_EQ(EvaluateSortKey(*db, SortFamily::Person, id, 55), sortValues[static_cast<std::size_t>(id)])
                     << "world " << world << " trial " << trial << " officer " << id;
+            // A list without the ruler (10, the only officer whose post is
+            // the ruler's) is what a city's governor pick hands over.
+            if (postsFirst == 0 && std::find(ids.begin(), ids.end(), 10) == ids.end()) {
+                staleSortValues();
+                EXPECT_EQ(PickBestLeaderWithoutRuler(*db, ids), expected) << "world " << world << " trial " << trial;
+                for (int32_t id = 0; id < kOfficers; ++id)
+                    EXPECT_EQ(EvaluateSortKey(*db, SortFamily::Person, id, 55), sortValues[static_cast<std::size_t>(id)])
+                        << "world " << world << " trial " << trial << " officer " << id;
+                ++withoutRulerPicks;
+            }
             const CPerson* e = FindPerson(*db, expected);
             const bool kin = e && (e->Get(PersonField::father) == 10 || GetOfficerKinship(*db, expected, 10, 0) > 0);
             (kin ? kinPicks : otherPicks) += 1;
@@ -195,6 +207,44 @@ TEST_F(Leaders, PickIsTheLiteralLadder) {
     // The cases reach both the family steps and the leadership order.
     EXPECT_GT(kinPicks, 50);
     EXPECT_GT(otherPicks, 50);
+    EXPECT_GT(withoutRulerPicks, 100);
+}
+
+// Candidates of two forces, one of whose leadership is weakened by the other's
+// secret plan: each candidate's leadership is read in his own force, also when
+// the list goes back and forth between the forces.
+TEST_F(Leaders, LeadershipIsReadInEachCandidatesForce) {
+    const int32_t year = db->GetCurrentYear();
+    CityInDistrict(2, 2);
+    Officer(20, 3, 2, 2);
+    MakeForce(1, 20, 2);
+    PlanAgainst(1, 22, 0);
+    // The weakened leadership as a percent, put back at the end.
+    struct ParamBack {
+        int32_t old = GetAdjustParamValue(803);
+        ~ParamBack() { SetAdjustParamValue(803, old); }
+    } back;
+    SetAdjustParamValue(803, 50);
+    struct Candidate {
+        int32_t id, district, city, leadership;
+    };
+    for (const Candidate& c : {Candidate{30, 0, 1, 90}, Candidate{31, 2, 2, 70}, Candidate{32, 0, 1, 80},
+                               Candidate{33, 2, 2, 60}})
+        Officer(c.id, 3, c.district, c.city, c.leadership).Set(PersonField::serviceStartYear, year - 10);
+    // The plan bites: the best leader of force 0 falls behind both of force
+    // 1's, but stays ahead of his own force's second.
+    ASSERT_LT(Person(30).GetAbility(0), Person(33).GetAbility(0));
+    ASSERT_GT(Person(30).GetAbility(0), Person(32).GetAbility(0));
+    for (const auto& ids : {std::vector<int32_t>{30, 31, 32, 33}, std::vector<int32_t>{31, 30, 33, 32},
+                            std::vector<int32_t>{30, 32, 33}, std::vector<int32_t>{33, 30, 32, 31},
+                            std::vector<int32_t>{32, 33, 30}}) {
+        const int32_t expected = LiteralLeaderPick(*db, ids, 0);
+        EXPECT_EQ(Pick(ids, 0), expected) << ids[0];
+        EXPECT_EQ(PickBestLeaderWithoutRuler(*db, ids), expected) << ids[0];
+    }
+    EXPECT_EQ(Pick({30, 32, 33, 31}, 0), 31);
+    EXPECT_EQ(Pick({33, 32, 30}, 0), 33);
+    EXPECT_EQ(PickBestLeaderWithoutRuler(*db, std::vector<int32_t>{32, 30}), 30);
 }
 
 // Kin that only the ruler's own record names: his spouse slots (the wife's
