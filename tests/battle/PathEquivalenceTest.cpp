@@ -69,6 +69,24 @@ RouteFacts SearchFacts(Search search, CBtlGroundGrid& grid, Vec2 from, Vec2 to, 
     return f;
 }
 
+// A row of the tables that put a unit on one cell: the query, the layer the
+// unit shows in, and whether it goes again before the search is asked once more.
+struct UnitOnCellRow {
+    const char* what;
+    uint32_t q;
+    bool blockingLayer;  // the unit shows in layer 3 (else in layer 2)
+    bool leaves;
+};
+
+// The fast search, then the literal one: the literal search's facts;
+// `differ` counts the fast search answering otherwise.
+RouteFacts LiteralCheckingFast(CBtlGroundGrid& grid, Vec2 a, Vec2 b, const IPathMover* m, uint32_t q, int& differ) {
+    const RouteFacts fast = SearchFacts(FindRoute, grid, a, b, m, q);
+    const RouteFacts literal = SearchFacts(FindRouteReference, grid, a, b, m, q);
+    differ += !(fast == literal);
+    return literal;
+}
+
 // Walls (terrain 8) `depth` cells thick round the square from lo to hi.
 void WallSquare(BattleTerrain& terrain, int lo, int hi, int depth) {
     for (int i = lo; i <= hi; ++i)
@@ -657,12 +675,7 @@ TEST_F(PathEquivalence, RepeatsSeeUnitsOfTheSoftLayerLeave) {
 // the repeat after it has gone must see the diagonal step open once more (the
 // search with the unit noted the cell as one that answered).
 TEST_F(PathEquivalence, RepeatsSeeUnitsBesideTheGoalsParent) {
-    struct Row {
-        const char* what;
-        uint32_t q;
-        bool blockingLayer;  // the unit shows in layer 3 (else in layer 2)
-        bool leaves;         // the unit goes again, and the search is asked once more
-    };
+    using Row = UnitOnCellRow;
     const Row rows[] = {
         {"an enemy in the blocking layer", kQueryLayer3Enemies, true, false},
         {"an enemy in the soft layer, soft cells held hard", kQuerySoftEnemies | kQuerySoftIsHard, false, false},
@@ -703,17 +716,13 @@ TEST_F(PathEquivalence, RepeatsSeeUnitsBesideTheGoalsParent) {
             const uint32_t enemy = m.enemies & (0x00010001u << rng.Next(16));
             if (row.blockingLayer) grid.SetSpreadLayers(n, 0, enemy);
             else grid.SetSpreadLayers(n, enemy, 0);
-            const RouteFacts fast = SearchFacts(FindRoute, grid, a, b, &m, row.q);
-            const RouteFacts literal = SearchFacts(FindRouteReference, grid, a, b, &m, row.q);
-            differ += !(fast == literal);
+            const RouteFacts literal = LiteralCheckingFast(grid, a, b, &m, row.q, differ);
             grid.SetSpreadLayers(n, 0, 0);
             if (!row.leaves) {
                 changed += !(literal == first);
                 continue;
             }
-            const RouteFacts fastAfter = SearchFacts(FindRoute, grid, a, b, &m, row.q);
-            const RouteFacts literalAfter = SearchFacts(FindRouteReference, grid, a, b, &m, row.q);
-            differ += !(fastAfter == literalAfter);
+            const RouteFacts literalAfter = LiteralCheckingFast(grid, a, b, &m, row.q, differ);
             changed += !(literalAfter == literal);
         }
         EXPECT_EQ(differ, 0) << row.what;
@@ -730,12 +739,7 @@ TEST_F(PathEquivalence, RepeatsSeeUnitsBesideTheGoalsParent) {
 // its answer though it never opened it). A repeat with nothing changed is
 // answered from the memo.
 TEST_F(PathEquivalence, OrthogonalSearchesSeeUnitsOnTheCellsTheyAsked) {
-    struct Row {
-        const char* what;
-        uint32_t q;
-        bool blockingLayer;  // the unit shows in layer 3 (else in layer 2)
-        bool leaves;         // the unit goes again, and the search is asked once more
-    };
+    using Row = UnitOnCellRow;
     constexpr uint32_t kHome = kQuerySoftEnemies | kQuerySoftIsHard | kQueryOrthogonal | kQueryGate;
     const Row rows[] = {
         {"the way home: an enemy in the soft layer", kHome, false, false},
@@ -764,24 +768,22 @@ TEST_F(PathEquivalence, OrthogonalSearchesSeeUnitsOnTheCellsTheyAsked) {
             const uint32_t enemy = m.enemies & (0x00010001u << rng.Next(16));
             if (row.blockingLayer) grid.SetSpreadLayers(c, 0, enemy);
             else grid.SetSpreadLayers(c, enemy, 0);
-            const RouteFacts fast = SearchFacts(FindRoute, grid, a, b, &m, row.q);
-            const RouteFacts literal = SearchFacts(FindRouteReference, grid, a, b, &m, row.q);
-            differ += !(fast == literal);
+            const RouteFacts literal = LiteralCheckingFast(grid, a, b, &m, row.q, differ);
             changed += !(literal == first);
             if (!row.leaves) {
                 grid.SetSpreadLayers(c, 0, 0);
                 continue;
             }
             grid.SetSpreadLayers(c, 0, 0);
-            const RouteFacts fastAfter = SearchFacts(FindRoute, grid, a, b, &m, row.q);
-            const RouteFacts literalAfter = SearchFacts(FindRouteReference, grid, a, b, &m, row.q);
-            differ += !(fastAfter == literalAfter);
+            const RouteFacts literalAfter = LiteralCheckingFast(grid, a, b, &m, row.q, differ);
             restored += literalAfter == first;
         }
         EXPECT_EQ(differ, 0) << row.what;
         EXPECT_GT(tried, 10) << row.what;
         EXPECT_EQ(changed, tried) << row.what << ": a unit on the route turns every route aside";
-        if (row.leaves) EXPECT_EQ(restored, tried) << row.what << ": the route comes back when it leaves";
+        if (row.leaves) {
+            EXPECT_EQ(restored, tried) << row.what << ": the route comes back when it leaves";
+        }
         EXPECT_GT(GetPathSearchStats().unitRepeats - repeatsBefore, static_cast<uint64_t>(tried)) << row.what;
     }
 }

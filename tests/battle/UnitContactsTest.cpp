@@ -453,6 +453,33 @@ uint64_t RecordStep(UnitManager& m, CBtlObjManager& o, RecordingScenePresentatio
     return f.h;
 }
 
+// The units the edit tables work on: the first unit with an enemy unit for
+// its order target (and, when `striking`, a soldier with a target), that
+// target, and the first other enemy of the unit. Null where there is none.
+struct EditUnits {
+    CUnitFormation* u = nullptr;
+    CUnitFormation* foe = nullptr;
+    CUnitFormation* other = nullptr;
+};
+
+EditUnits PickEditUnits(UnitManager& m, bool striking) {
+    EditUnits e;
+    for (int32_t slot = 0; slot < kUnitSlots && !e.u; ++slot) {
+        CUnitFormation* v = m.GetActiveUnit(slot);
+        if (!v || !AsUnit(v->OrderTarget())) continue;
+        if (!striking) e.u = v;
+        for (BtlNode* n = v->soldierList.Head(); n && !e.u; n = n->next)
+            if (static_cast<CUnitSoldier*>(n->item)->target) e.u = v;
+    }
+    if (!e.u) return e;
+    e.foe = AsUnit(e.u->OrderTarget());
+    for (int32_t slot = 0; slot < kUnitSlots && !e.other; ++slot) {
+        CUnitFormation* v = m.GetActiveUnit(slot);
+        if (v && v != e.foe && v->side != e.u->side) e.other = v;
+    }
+    return e;
+}
+
 // The kept contacts against the literal step after each change of what they
 // are made of, on both kinds of step; asked again with nothing changed, the
 // step puts its kept answer back.
@@ -469,22 +496,10 @@ TEST_F(UnitContactsTest, KeptContactsFollowEveryInput) {
     m.UpdateContacts(true);
     m.UseLiteralUnitSteps(false);
     // A unit with an enemy unit for its target and soldiers striking it, and another enemy.
-    CUnitFormation* u = nullptr;
-    for (int32_t slot = 0; slot < kUnitSlots && !u; ++slot) {
-        CUnitFormation* v = m.GetActiveUnit(slot);
-        if (!v || !AsUnit(v->OrderTarget())) continue;
-        for (BtlNode* n = v->soldierList.Head(); n && !u; n = n->next)
-            if (static_cast<CUnitSoldier*>(n->item)->target) u = v;
-    }
-    ASSERT_NE(u, nullptr);
-    CUnitFormation* foe = AsUnit(u->OrderTarget());
-    CUnitFormation* other = nullptr;
-    for (int32_t slot = 0; slot < kUnitSlots && !other; ++slot) {
-        CUnitFormation* v = m.GetActiveUnit(slot);
-        if (v && v != foe && v->side != u->side) other = v;
-    }
-    ASSERT_NE(other, nullptr);
-    ContactEdit c{m, *u, *foe, *other, S(), harness->Objects(), harness->Grid()};
+    const EditUnits e = PickEditUnits(m, true);
+    ASSERT_NE(e.u, nullptr);
+    ASSERT_NE(e.other, nullptr);
+    ContactEdit c{m, *e.u, *e.foe, *e.other, S(), harness->Objects(), harness->Grid()};
     const int32_t param212 = g_melee = GetAdjustParamValue(212);
     auto step = [&](bool full, bool literal) {
         const std::size_t before = shown.calls.size();
@@ -527,22 +542,10 @@ TEST_F(UnitContactsTest, AFullRefreshAfterChangedInputsKeepsBothParts) {
     for (int32_t t = 0; t < kMeleeTick; ++t) ASSERT_EQ(harness->Tick(), 1);
     Lcg rng{97};
     Crowd(rng, 1, 120000);
-    CUnitFormation* u = nullptr;
-    for (int32_t slot = 0; slot < kUnitSlots && !u; ++slot) {
-        CUnitFormation* v = m.GetActiveUnit(slot);
-        if (!v || !AsUnit(v->OrderTarget())) continue;
-        for (BtlNode* n = v->soldierList.Head(); n && !u; n = n->next)
-            if (static_cast<CUnitSoldier*>(n->item)->target) u = v;
-    }
-    ASSERT_NE(u, nullptr);
-    CUnitFormation* foe = AsUnit(u->OrderTarget());
-    CUnitFormation* other = nullptr;
-    for (int32_t slot = 0; slot < kUnitSlots && !other; ++slot) {
-        CUnitFormation* v = m.GetActiveUnit(slot);
-        if (v && v != foe && v->side != u->side) other = v;
-    }
-    ASSERT_NE(other, nullptr);
-    ContactEdit c{m, *u, *foe, *other, S(), harness->Objects(), harness->Grid()};
+    const EditUnits e = PickEditUnits(m, true);
+    ASSERT_NE(e.u, nullptr);
+    ASSERT_NE(e.other, nullptr);
+    ContactEdit c{m, *e.u, *e.foe, *e.other, S(), harness->Objects(), harness->Grid()};
     const int32_t param212 = g_melee = GetAdjustParamValue(212);
     auto step = [&](bool literal) {
         const std::size_t before = shown.calls.size();
@@ -619,18 +622,10 @@ TEST_F(UnitContactsTest, KeptTurnsFollowEveryChangeOfOneUnit) {
     for (int32_t t = 0; t < kMeleeTick; ++t) ASSERT_EQ(harness->Tick(), 1);
     Lcg rng{98};
     Crowd(rng, 3, 400000);
-    CUnitFormation* u = nullptr;
-    for (int32_t slot = 0; slot < kUnitSlots && !u; ++slot)
-        if (CUnitFormation* v = m.GetActiveUnit(slot); v && AsUnit(v->OrderTarget())) u = v;
-    ASSERT_NE(u, nullptr);
-    CUnitFormation* foe = AsUnit(u->OrderTarget());
-    CUnitFormation* other = nullptr;
-    for (int32_t slot = 0; slot < kUnitSlots && !other; ++slot) {
-        CUnitFormation* v = m.GetActiveUnit(slot);
-        if (v && v != foe && v->side != u->side) other = v;
-    }
-    ASSERT_NE(other, nullptr);
-    ContactEdit c{m, *u, *foe, *other, S(), harness->Objects(), harness->Grid()};
+    const EditUnits e = PickEditUnits(m, false);
+    ASSERT_NE(e.u, nullptr);
+    ASSERT_NE(e.other, nullptr);
+    ContactEdit c{m, *e.u, *e.foe, *e.other, S(), harness->Objects(), harness->Grid()};
     auto step = [&](bool literal) {
         const std::size_t before = shown.calls.size();
         m.UseLiteralUnitSteps(literal);
