@@ -67,21 +67,26 @@ const CTactics* TacticOf(const CUnitFormation& u, int32_t id) {
     return const_cast<CGameData*>(u.context->db)->GetTacticsElement().GetTactics(static_cast<uint32_t>(id));
 }
 
-void CollectTacticTargets(CUnitFormation& u) {
-    if (!u.contactLists) return;
-    // An empty list is left as it is (clearing it would change nothing but its serial).
-    if (!u.contactLists[kListTactic].Empty() || (u.context && u.context->literalSteps)) u.contactLists[kListTactic].Clear();
-    if (IsStationaryOrder(u.OrderState()) || (u.flags & (kUnitLeaderOnly | kUnitStopped))) return;
-    const CTactics* t = TacticOf(u, u.GetTacticId());
-    if (!t) return;
-    const int32_t mode = static_cast<int32_t>((Word(t, 20) >> 9) & 7u);
+namespace {
+
+// Whether any of the tactic's five class words (29 to 33) is set: no unit is of
+// a class the tactic applies to when none is.
+bool AnyClassWord(const CTactics* t) {
+    const uint8_t* r = t->Record() + 4 * 29;
+    uint64_t a, b;
+    uint32_t c;
+    std::memcpy(&a, r, 8);
+    std::memcpy(&b, r + 8, 8);
+    std::memcpy(&c, r + 16, 4);
+    return (a | b | c) != 0;
+}
+
+// The candidates of a tactic of mode 0 (own side), 1 (the other side) or 2
+// (both sides) with a class word set. Out of line: the units that stop
+// before it (most, every tick) set up no frame for its loop.
+__attribute__((noinline)) void CollectTacticTargetsOver(CUnitFormation& u, const CTactics* t, int32_t mode) {
     const int64_t range = int64_t{static_cast<int32_t>(Word(t, 22) & 0x1FFFFFu)} << 10;
     const int32_t id = t->Get(TacticsField::id);
-    if (mode == 3) {
-        if (Applies(t, u)) u.contactLists[kListTactic].Add(0, &u, false);
-        return;
-    }
-    if (mode > 2) return;
     // The tactic classes the tactic applies to, a bit each (Applies for every unit at once).
     uint32_t classes = 0;
     for (int32_t c = 0; c <= 4; ++c)
@@ -118,14 +123,9 @@ void CollectTacticTargets(CUnitFormation& u) {
     }
 }
 
-void CollectSplashTargets(CUnitFormation& u) {
-    if (!u.contactLists) return;
-    if (!u.contactLists[kListSplash].Empty() || (u.context && u.context->literalSteps)) u.contactLists[kListSplash].Clear();
-    // The order's target first: most units have none, and the troop kind is asked only for one that does.
-    IBtlFocusableObj* t = u.OrderTarget();
-    if (!t || IsStationaryOrder(u.OrderState()) || (u.flags & (kUnitLeaderOnly | kUnitStopped))) return;
-    const uint32_t w34 = GetTroopKindFacts(u.context ? u.context->troopKinds : nullptr, u.troopKind).word34;
-    if (!(w34 & 0x1800u) || t->GetKind() != kBtlObjUnit) return;
+// The splash candidates around a unit whose order's target is a unit and whose
+// troops splash (out of line for the same reason).
+__attribute__((noinline)) void CollectSplashTargetsAround(CUnitFormation& u, const IBtlFocusableObj* t) {
     UnitManager* m = u.context->units;
     const BtlList* enemies = m ? m->GetUnitList(1 - (u.side & 1)) : nullptr;
     Vec2 ul;
@@ -141,6 +141,37 @@ void CollectSplashTargets(CUnitFormation& u) {
         const int32_t d = BattleDistance(ul, v.GetPosition(vl));
         if (d < radius) u.contactLists[kListSplash].Add(d, &v, false);
     }
+}
+
+}  // namespace
+
+void CollectTacticTargets(CUnitFormation& u) {
+    if (!u.contactLists) return;
+    // An empty list is left as it is (clearing it would change nothing but its serial).
+    if (!u.contactLists[kListTactic].Empty() || (u.context && u.context->literalSteps)) u.contactLists[kListTactic].Clear();
+    if (IsStationaryOrder(u.OrderState()) || (u.flags & (kUnitLeaderOnly | kUnitStopped))) return;
+    // The officer's tactic (GetTacticId, TacticOf).
+    const int32_t tactic = u.entry ? u.entry->tacticId : -1;
+    const CTactics* t = TacticOf(u, tactic);
+    if (!t) return;
+    const int32_t mode = static_cast<int32_t>((Word(t, 20) >> 9) & 7u);
+    if (mode == 3) {
+        if (Applies(t, u)) u.contactLists[kListTactic].Add(0, &u, false);
+        return;
+    }
+    if (mode > 2 || !AnyClassWord(t)) return;
+    CollectTacticTargetsOver(u, t, mode);
+}
+
+void CollectSplashTargets(CUnitFormation& u) {
+    if (!u.contactLists) return;
+    if (!u.contactLists[kListSplash].Empty() || (u.context && u.context->literalSteps)) u.contactLists[kListSplash].Clear();
+    // The order's target first: most units have none, and the troop kind is asked only for one that does.
+    IBtlFocusableObj* t = u.OrderTarget();
+    if (!t || IsStationaryOrder(u.OrderState()) || (u.flags & (kUnitLeaderOnly | kUnitStopped))) return;
+    const uint32_t w34 = GetTroopKindFacts(u.context ? u.context->troopKinds : nullptr, u.troopKind).word34;
+    if (!(w34 & 0x1800u) || t->GetKind() != kBtlObjUnit) return;
+    CollectSplashTargetsAround(u, t);
 }
 
 }  // namespace battle

@@ -2,6 +2,7 @@
 // unit's contacts and flags, pushing or popping entries) and its action (the
 // state's work for one tick, mostly re-planning the route).
 #include <algorithm>
+#include <cstdint>
 
 #include "battle/core/BattleState.h"
 #include "battle/field/GroundGrid.h"
@@ -103,7 +104,9 @@ int32_t EnemyPlan(const CUnitFormation& u) {
 // Whether one of the idle state's cases below holds for the unit: when none
 // does, its decision pushes and pops nothing and writes nothing.
 bool IdleHasWork(const CUnitFormation& u) {
-    return u.IsOut() || u.IsLeaderOnly() || u.chaseObject || u.approachObject ||
+    // Out or leader only, a unit to chase or an object to approach (each word asked once).
+    return (u.flags & (kUnitOut | kUnitLeaderOnly)) ||
+           (reinterpret_cast<std::uintptr_t>(u.chaseObject) | reinterpret_cast<std::uintptr_t>(u.approachObject)) ||
            ((u.flags & kUnitHasMoveTarget) && !(u.moveTarget == u.position)) ||
            (u.contactLists && !u.contactLists[kListInReach].Empty() && !(u.flags & kUnitHidden));
 }
@@ -381,17 +384,38 @@ void CUnitFormation::Forget(IBtlFocusableObj* o) {
     for (int list : {kListInReach, kListMelee, kListRanged, kListAttackers}) contactLists[list].Remove(-2, o);
 }
 
+namespace {
+
+// The decisions of one tick: again while the last one moved the top entry.
+// Out of line: the units that decide nothing set up no frame for it.
+__attribute__((noinline)) void DecideUntilSettled(CUnitFormation& u, OrderQueue& q) {
+    int32_t top = q.top;
+    Decide(u, q);
+    for (int32_t i = 1; i < kOrderDecisionRuns && q.top != top; ++i) {
+        top = q.top;
+        Decide(u, q);
+    }
+}
+
+}  // namespace
+
 void CUnitFormation::RunOrderDecisions() {
     if (!orders) return;
-    // An idle unit with nothing to do decides nothing (outside the literal
-    // steps it is told so without the decision's call).
-    if (orders->Top()->state == kOrderIdle && !(context && context->literalSteps) && !IdleHasWork(*this)) return;
-    int32_t top = orders->top;
-    Decide(*this, *orders);
-    for (int32_t i = 1; i < kOrderDecisionRuns && orders->top != top; ++i) {
-        top = orders->top;
-        Decide(*this, *orders);
+    // Outside the literal steps a unit that would decide nothing is told so
+    // without the decision's call: an idle one with nothing to do, one at home
+    // (the state has no decision) and a retreating one that is still out of
+    // the battle or still waiting (the retreat's decision asks just those).
+    const int32_t state = orders->Top()->state;
+    if (!(context && context->literalSteps)) {
+        if (state == kOrderIdle) {
+            if (!IdleHasWork(*this)) return;
+        } else if (state == kOrderAtHome) {
+            return;
+        } else if (state == kOrderRetreat && ((flags & kUnitFateMask) || withdrawalWait != 0)) {
+            return;
+        }
     }
+    DecideUntilSettled(*this, *orders);
 }
 
 void CUnitFormation::PlanRouteToPoint(Vec2 p) {

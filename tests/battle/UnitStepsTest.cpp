@@ -1849,6 +1849,103 @@ TEST_F(UnitStepsTest, TargetListsEndEmptyWhateverTheyHeld) {
     harness->Release();
 }
 
+// The order decisions of a unit whose top entry and fields are set by hand:
+// the kept form, which tells some states that they decide nothing without
+// asking the decision, ends with the queue, flags and timers of the literal one.
+struct OrderDecisionRow {
+    const char* what;
+    void (*edit)(CUnitFormation& u, CUnitFormation& foe);
+    bool decides;  // the top entry, the flags or the chase or approach object change
+};
+
+const OrderDecisionRow kOrderDecisionRows[] = {
+    {"idle with nothing to do", [](CUnitFormation&, CUnitFormation&) {}, false},
+    {"idle with a unit to approach", [](CUnitFormation& u, CUnitFormation& foe) { u.approachObject = &foe; }, true},
+    {"idle with a unit to chase", [](CUnitFormation& u, CUnitFormation& foe) { u.chaseObject = &foe; }, true},
+    {"idle and out", [](CUnitFormation& u, CUnitFormation&) { u.flags |= kUnitOut; }, true},
+    {"idle, leader only", [](CUnitFormation& u, CUnitFormation&) { u.flags |= kUnitLeaderOnly; }, true},
+    {"idle with a move target elsewhere", [](CUnitFormation& u, CUnitFormation&) {
+         u.moveTarget = {u.position.x + 4 * kCellFixed, u.position.y};
+         u.flags |= kUnitHasMoveTarget;
+     }, true},
+    {"at home", [](CUnitFormation& u, CUnitFormation&) { u.orders->Push(kOrderAtHome, nullptr, nullptr, nullptr); }, false},
+    {"returning home without a move target", [](CUnitFormation& u, CUnitFormation&) {
+         u.flags &= ~kUnitHasMoveTarget;
+         u.orders->Push(kOrderReturnHome, nullptr, nullptr, nullptr);
+     }, true},
+    {"retreating, waiting", [](CUnitFormation& u, CUnitFormation&) {
+         u.orders->Push(kOrderRetreat, nullptr, nullptr, nullptr);
+         u.withdrawalWait = 3;
+     }, false},
+    {"retreating, out of the battle", [](CUnitFormation& u, CUnitFormation&) {
+         u.orders->Push(kOrderRetreat, nullptr, nullptr, nullptr);
+         u.withdrawalWait = 0;
+         u.flags |= 0x100u & kUnitFateMask;
+     }, false},
+    {"retreating, done waiting", [](CUnitFormation& u, CUnitFormation&) {
+         u.orders->Push(kOrderRetreat, nullptr, nullptr, nullptr);
+         u.withdrawalWait = 0;
+         u.flags |= kUnitOut;
+     }, true},
+};
+
+TEST_F(UnitStepsTest, OrderDecisionsOfEveryStateMatchTheLiteralSteps) {
+    ASSERT_EQ(harness->Start(*setup, {0, -1, 0, 0, 0}), 1);
+    UnitManager& m = harness->Units();
+    CUnitFormation* u = m.GetActiveUnit(0);
+    CUnitFormation* foe = m.GetActiveUnit(16);
+    ASSERT_TRUE(u && foe && u->orders);
+    const uint32_t flags = u->flags;
+    const OrderQueue queue = *u->orders;
+    const int32_t wait = u->withdrawalWait;
+    const Vec2 target = u->moveTarget;
+    IBtlFocusableObj* const chase = u->chaseObject;
+    IBtlFocusableObj* const approach = u->approachObject;
+    auto restore = [&] {
+        u->flags = flags;
+        *u->orders = queue;
+        u->withdrawalWait = wait;
+        u->moveTarget = target;
+        u->chaseObject = chase;
+        u->approachObject = approach;
+    };
+    restore();
+    ASSERT_EQ(u->orders->Top()->state, kOrderIdle);
+    for (const OrderDecisionRow& r : kOrderDecisionRows) {
+        struct After {
+            int32_t top, state, withdrawalWait;
+            uint32_t flags;
+            const IBtlFocusableObj* chase;
+            const IBtlFocusableObj* approach;
+            std::array<int32_t, kOrderQueueEntries> states;
+            bool operator==(const After&) const = default;
+        } after[2]{};
+        for (bool literal : {true, false}) {
+            m.UseLiteralUnitSteps(literal);
+            restore();
+            r.edit(*u, *foe);
+            const OrderEntry before = *u->orders->Top();
+            const int32_t top = u->orders->top;
+            const uint32_t edited = u->flags;
+            const IBtlFocusableObj* const chased = u->chaseObject;
+            const IBtlFocusableObj* const approached = u->approachObject;
+            u->RunOrderDecisions();
+            After& a = after[literal ? 0 : 1];
+            a = {u->orders->top, u->orders->Top()->state, u->withdrawalWait, u->flags, u->chaseObject, u->approachObject, {}};
+            for (int32_t i = 0; i < kOrderQueueEntries; ++i) a.states[static_cast<std::size_t>(i)] = u->orders->entries[static_cast<std::size_t>(i)].state;
+            const bool changed = u->orders->top != top || u->orders->Top()->state != before.state || u->flags != edited ||
+                                 u->chaseObject != chased || u->approachObject != approached;
+            EXPECT_EQ(changed, r.decides) << r.what << (literal ? ", literal" : ", kept");
+        }
+        EXPECT_TRUE(after[0] == after[1]) << r.what << ": kept against literal (top " << after[0].top << " against "
+                                          << after[1].top << ", state " << after[0].state << " against " << after[1].state
+                                          << ")";
+    }
+    m.UseLiteralUnitSteps(false);
+    restore();
+    harness->Release();
+}
+
 }  // namespace
 
 namespace {
