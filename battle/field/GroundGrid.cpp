@@ -29,6 +29,8 @@ CBtlGroundGrid* g_grid = nullptr;
 std::atomic<uint64_t> g_lastCellsSerial{0};
 // The last unit layers serial given by any grid.
 std::atomic<uint64_t> g_lastLayersSerial{0};
+// The last cell marks id given by any grid.
+std::atomic<uint64_t> g_lastCellMarksId{0};
 
 struct TypeRule {
     uint32_t flags;
@@ -103,7 +105,11 @@ CBtlGroundGrid::CBtlGroundGrid()
     : cells_(new GroundCell[kGridCells]),
       spread_(new SpreadLayers[kGridCells]),
       drafts_(std::make_unique<CellDrafts>()),
-      zoneRepCodes_(kZones * kZones, 0) {}
+      zoneRepCodes_(kZones * kZones, 0) {
+    RenewCellMarksId();
+}
+
+void CBtlGroundGrid::RenewCellMarksId() { cellMarksId_ = ++g_lastCellMarksId; }
 
 namespace {
 // The zeroed blocks of the last grid that ended, for the next one: a battle
@@ -163,6 +169,7 @@ void CBtlGroundGrid::Release() {
     matched_ = 0;
     pendingMarks_.clear();
     cellMarks_.clear();
+    RenewCellMarksId();
 }
 
 // The path resource: zone representatives (2,048 bytes), each cell's zone
@@ -473,6 +480,7 @@ void CBtlGroundGrid::ClearUnitLayers() {
     layersWritten_ = true;
     spreadDone_ = spreadKept_ = false;
     cellMarks_.clear();
+    RenewCellMarksId();
     for (int i = 0; i < kGridCells; ++i) std::memset(cells_[i].layers, 0, sizeof cells_[i].layers);
     std::fill_n(spread_.get(), kGridCells, SpreadLayers{});
 }
@@ -535,6 +543,7 @@ void CBtlGroundGrid::ClearTouchedUnitLayers() {
     layersWritten_ = true;
     spreadDone_ = spreadKept_ = false;
     cellMarks_.clear();
+    RenewCellMarksId();
     for (int32_t i : marked_) {
         std::memset(cells_[i].layers, 0, sizeof cells_[i].layers);
         spread_[i] = SpreadLayers{};
@@ -615,6 +624,7 @@ void CBtlGroundGrid::CommitUnitMarks() {
     for (uint32_t m : pendingMarks_)
         PutMark(cells_[m >> 6], static_cast<int>((m >> 5) & 1u), static_cast<int>(m & 31u));
     cellMarks_.swap(pendingMarks_);
+    RenewCellMarksId();
     clearedForSpread_ = true;
 }
 
@@ -667,6 +677,7 @@ void CBtlGroundGrid::CommitChangedMarks() {
         if (before != after) changes_.push_back({i, before, after});
     }
     cellMarks_.swap(pendingMarks_);
+    RenewCellMarksId();
     spreadStale_ = true;
     spreadDone_ = spreadKept_ = false;
     std::array<int, 4> box{kGridSize, kGridSize, -1, -1};

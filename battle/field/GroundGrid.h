@@ -171,6 +171,26 @@ public:
         }
         PutMarkCodes(codes);
     }
+    // Where a caller's packed marks were last found repeating the marks in the
+    // cells: under which cell marks (their id) and from which of them.
+    struct RepeatPlace {
+        uint64_t marksId = 0;  // 0: not found repeating
+        std::size_t at = 0;
+    };
+    // MarkUnitCodes for marks the caller keeps unchanged between calls along
+    // with place (and empties place whenever it changes them). Found again at
+    // the same point of the same cell marks, they repeat them as they did and
+    // are only counted, with no compare.
+    [[gnu::always_inline]] void MarkUnitCodesFrom(std::span<const uint32_t> codes, RepeatPlace& place) {
+        if (collecting_ && !diverged_ && place.marksId == cellMarksId_ && place.at == matched_) {
+            matched_ += codes.size();
+            return;
+        }
+        const std::size_t at = matched_;
+        const bool repeating = collecting_ && !diverged_;
+        MarkUnitCodes(codes);
+        place = {repeating && !diverged_ ? cellMarksId_ : 0, at};
+    }
     // The same results for marks made through MarkUnit, over the touched cells only:
     // the marked cells and the cells the spread reached since the last clear.
     void ClearTouchedUnitLayers();
@@ -356,6 +376,10 @@ private:
     void PutMarkCodes(std::span<const uint32_t> codes);
     std::vector<uint32_t> pendingMarks_;
     std::vector<uint32_t> cellMarks_;
+    // The id of cellMarks_ as they stand: never 0, new (never given before by
+    // any grid) with every change of them.
+    uint64_t cellMarksId_ = 0;
+    void RenewCellMarksId();
     // The kept spread by parts: for every cell and unit bit, how many cells of
     // its 5 x 5 box on its level spread that bit (layer 2 holds the bits
     // counted), while countsValid_. Then layers 2 and 3 and the counts are the

@@ -217,6 +217,8 @@ struct FigureMarksMemo {
     uint64_t serial = 0;
     const CBtlGroundGrid* grid = nullptr;
     std::vector<uint32_t> marks;
+    // Where the marks last repeated the grid's (emptied with every change of them).
+    CBtlGroundGrid::RepeatPlace repeat;
 };
 
 // The figures' revision and soldier list under one number (logic cache, not

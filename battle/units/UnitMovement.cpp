@@ -1144,7 +1144,7 @@ void CUnitFormation::UpdateFigureOrder() {
     const bool literal = context && context->literalSteps;
     FigureMarksMemo& m = figureMarks;
     if (!literal && FigureMarksKept(*g)) {
-        g->MarkUnitCodes(m.marks);
+        g->MarkUnitCodesFrom(m.marks, m.repeat);
         return;
     }
     OrderFiguresUnkept(*g, literal);
@@ -1158,6 +1158,7 @@ void CUnitFormation::UpdateFigureOrder() {
     // figures standing in the cell of the figure before them are not marked again.
     m.valid = false;
     m.marks.clear();
+    m.repeat = {};
     const GroundCell* last[2] = {nullptr, nullptr};
     for (BtlNode* n = soldierList.Head(); n; n = n->next) {
         auto* s = static_cast<CUnitSoldier*>(n->item);
@@ -1183,7 +1184,7 @@ void CUnitFormation::UpdateFigureOrder() {
     // Nothing reads the layers in the walk: its marks are put in one go, in
     // order, as one mark after another would put them (and a run of them that
     // repeats the last tick's is told at once).
-    g->MarkUnitCodes(m.marks);
+    g->MarkUnitCodesFrom(m.marks, m.repeat);
     m.valid = true;
     m.stamp = FigureStamp();
     m.grid = g;

@@ -363,6 +363,63 @@ TEST_F(GroundFixture, TheUnitLayersSerialChangesWithEveryWriteOfLayersZeroAndOne
     changes("a hand mark in another cell");
 }
 
+// Marks passed with the place they last repeated the cells' marks from are
+// counted without a compare only while both stand as they did: every round's
+// layers 0 and 1 hold exactly that round's marks, whether the round is a
+// repeat, follows a clear of either form, or brings back a caller whose
+// place was taken by another's marks in between.
+TEST_F(GroundFixture, MarksPassedWithTheirRepeatPlaceEndAsTheRoundsMarks) {
+    ASSERT_EQ(Build(), 1);
+    auto code = [&](int x, int layer, int unit) { return CBtlGroundGrid::MarkCode(grid.CellAt(x, 90), layer, unit); };
+    struct Caller {
+        std::vector<uint32_t> codes;
+        CBtlGroundGrid::RepeatPlace place;
+    };
+    std::vector<Caller> callers{{{code(90, 0, 1), code(91, 1, 1)}, {}},
+                                {{code(95, 1, 2)}, {}},
+                                {{code(92, 0, 3), code(93, 1, 3)}, {}},
+                                {{code(97, 1, 4), code(98, 0, 4), code(99, 1, 4)}, {}}};
+    enum Between { kNothing, kClearAll, kClearTouched };
+    struct Round {
+        std::vector<int> callers;
+        Between before;
+        const char* what;
+    };
+    const std::vector<Round> rounds{
+        {{0, 1}, kNothing, "first marks"},
+        {{0, 1}, kNothing, "a repeat"},
+        {{0, 1}, kClearAll, "a repeat after every layer cleared"},
+        {{0, 1}, kNothing, "a repeat after the commit over the clear"},
+        {{0, 1}, kClearTouched, "a repeat after the touched layers cleared"},
+        {{2, 1}, kNothing, "another caller in the first one's place"},
+        {{0, 1}, kNothing, "the first caller back in its old place"},
+        {{0, 1}, kNothing, "and repeating"},
+        {{1}, kNothing, "a caller gone"},
+        {{0, 1}, kNothing, "the gone caller back"},
+        {{0, 3, 1}, kNothing, "a caller put between two"},
+        {{0, 3, 1}, kNothing, "and repeating"},
+        {{0, 1}, kNothing, "the caller between gone"},
+    };
+    for (const Round& r : rounds) {
+        if (r.before == kClearAll) grid.ClearUnitLayers();
+        if (r.before == kClearTouched) grid.ClearTouchedUnitLayers();
+        grid.BeginUnitMarks();
+        std::vector<uint32_t> expected(2 * kGridCells, 0);
+        for (int c : r.callers) {
+            Caller& k = callers[static_cast<std::size_t>(c)];
+            grid.MarkUnitCodesFrom(k.codes, k.place);
+            for (uint32_t m : k.codes) expected[2 * (m >> 6) + ((m >> 5) & 1u)] |= 1u << (m & 31u);
+        }
+        grid.CommitUnitMarks();
+        grid.SpreadUnitMarks();
+        int wrong = 0;
+        for (int i = 0; i < kGridCells; ++i)
+            for (int layer = 0; layer < 2; ++layer)
+                wrong += grid.Cells()[static_cast<std::size_t>(i)].layers[layer] != expected[2 * static_cast<std::size_t>(i) + layer];
+        EXPECT_EQ(wrong, 0) << r.what;
+    }
+}
+
 // The tests' own draws (a fixed-seed generator).
 // A box of cells keeps its units under a serial given before the last commit
 // by parts only when that commit began under the serial, changed no cell of
