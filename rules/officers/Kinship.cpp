@@ -300,13 +300,16 @@ void HandOverSwornGroup(CGameData& db, int32_t a, int32_t g) {
     // groups and whether they are sworn to the ruler: a decision the batch
     // defers is taken before a change of either. The new head heads now; a
     // lone member left heads no more; a ruler who loses his group is sworn to
-    // nobody (members moved to one new head stay sworn to each other).
+    // nobody (members moved to one new head stay sworn to each other). The
+    // members moved to the new head become sworn to a ruler whose own group
+    // value already names that head, without his being one of them: every
+    // member's city decides first.
     if (index) {
         auto settleCityOf = [&](int32_t id) {
             if (const int32_t c = GetOfficerCityId(db, id); c >= 0) index->SettleGovernor(c);
         };
         if (g == a && count >= 2 && oldest >= 0) {
-            settleCityOf(oldest);
+            for (const int32_t id : memberIds) settleCityOf(id);
         } else if (g == a && count >= 2) {
             for (std::size_t i = 0; i < count; ++i)
                 if (member(i)->IsRuler()) {

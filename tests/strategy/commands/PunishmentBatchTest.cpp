@@ -815,11 +815,81 @@ TEST_F(PunishmentBatchEdges, ASwornGroupWhoseHeadAndHeirAreBothExecuted) {
     }
 }
 
-// An executed officer whose father is executed with him, beside another
-// force's ruler (so the batch finds the close kin through its index instead of
-// walking every officer): both executed hate the ruler, and so do his spouse and his
-// half-brother by his mother (found only as another child of the mother),
-// who liked the ruler and like him no more.
+// A sworn group's head is executed after the governor of a city where one of
+// its members serves, and the ruler's own group value names the group's
+// oldest member (a record sworn to someone who is himself sworn elsewhere).
+// When the oldest takes the group over, the member in the city becomes the
+// ruler's sworn sibling, so kin of the ruler. One by one, the city chose its
+// governor before that, by leadership; a batch that decides the city after
+// the hand-over would choose the member as the ruler's kin.
+TEST_F(PunishmentBatchEdges, AGovernorIsChosenBeforeAMemberBecomesTheRulersSwornSibling) {
+    int32_t cityId = -1, member = -1;
+    auto build = [&](PunishmentResult& r) {
+        BuildWorld(BigWorld(), true);
+        const int32_t ruler = Force(0).Get(ForceField::ruler);
+        CPerson& R = Officer(ruler);
+        // A city of force 0 without ruler or viceroy, with a governor and three officers more.
+        const CCity* c = nullptr;
+        for (int32_t d = 0; d < Force(0).GetDistrictCount() && !c; ++d)
+            for (int32_t i = 0; i < Force(0).GetDistricts()[d]->GetCityCount() && !c; ++i) {
+                const CCity* x = Force(0).GetDistricts()[d]->GetCity(i);
+                bool leader = false;
+                for (int32_t k = 0; k < x->GetOfficerCount(CityOfficerList::Serving); ++k) {
+                    const CPerson* o = x->GetOfficer(CityOfficerList::Serving, k);
+                    leader = leader || o->IsRuler() || o->IsViceroy();
+                }
+                const int32_t governor = x->Get(CityField::governor);
+                if (!leader && x->GetOfficerCount(CityOfficerList::Serving) >= 4 && governor >= 0 && governor < 1000) c = x;
+            }
+        if (!c) return false;
+        const int32_t governor = c->Get(CityField::governor);
+        std::vector<int32_t> rest;
+        for (int32_t k = 0; k < c->GetOfficerCount(CityOfficerList::Serving); ++k)
+            if (const int32_t id = c->GetOfficer(CityOfficerList::Serving, k)->GetId(); id != governor) rest.push_back(id);
+        // Nobody in the city is kin of the ruler, and nobody there is sworn.
+        ClearKin(R);
+        R.Set(PersonField::bloodline, -1);
+        ClearKin(Officer(governor));
+        for (const int32_t id : rest) ClearKin(Officer(id));
+        // The member: the city's officer with the least leadership, so the
+        // city's choice by leadership is somebody else.
+        member = *std::min_element(rest.begin(), rest.end(), [&](int32_t a, int32_t b) {
+            return Officer(a).GetLeadership() < Officer(b).GetLeadership() ||
+                   (Officer(a).GetLeadership() == Officer(b).GetLeadership() && a > b);
+        });
+        // The head and the oldest member serve elsewhere; the head comes
+        // after the governor in the decision's order (one grade, a higher id).
+        std::vector<int32_t> elsewhere;
+        for (const int32_t q : PlainOfficersOfForce0())
+            if (Officer(q).GetCityId() != c->GetId() && q > governor) elsewhere.push_back(q);
+        if (elsewhere.size() < 2) return false;
+        const int32_t head = elsewhere[0], oldest = elsewhere[1];
+        for (int32_t q = 0; q < 1500; ++q) {
+            CPerson& p = Officer(q);
+            const int32_t g = p.Get(PersonField::swornGroup);
+            if (g == head || g == oldest) p.Set(PersonField::swornGroup, -1);
+        }
+        ClearKin(Officer(head));
+        ClearKin(Officer(oldest));
+        for (const int32_t o : {head, oldest, member}) Officer(o).Set(PersonField::swornGroup, head);
+        Officer(oldest).Set(PersonField::birthYear, -250);
+        Officer(member).Set(PersonField::birthYear, -100);
+        Officer(head).Set(PersonField::birthYear, -150);
+        R.Set(PersonField::swornGroup, oldest);
+        Officer(head).Set(PersonField::grade, Officer(governor).Get(PersonField::grade));
+        cityId = c->GetId();
+        r = Execution(cityId, {head, governor});
+        return true;
+    };
+    std::unique_ptr<CGameData> single, batched;
+    RunBothForms(build, single, batched);
+    ASSERT_TRUE(single && batched);
+    // The case shows only while the member is not the choice by leadership.
+    ASSERT_NE(single->GetCityElement().GetCity(static_cast<uint32_t>(cityId))->Get(CityField::governor), member);
+    EXPECT_EQ(batched->GetCityElement().GetCity(static_cast<uint32_t>(cityId))->Get(CityField::governor),
+              single->GetCityElement().GetCity(static_cast<uint32_t>(cityId))->Get(CityField::governor));
+}
+
 // A ruler executed with his wife, who follows him in the decision's order:
 // one by one, his succession still finds her his spouse and makes her his
 // heir (she is then executed as the ruler). The ties to the executed may be
@@ -870,6 +940,11 @@ TEST_F(PunishmentBatchEdges, ARulerExecutedWithHisWifeStillHasHerForHisSuccessio
               batched->GetForceElement().GetForce(0)->Get(ForceField::ruler));
 }
 
+// An executed officer whose father is executed with him, beside another
+// force's ruler (so the batch finds the close kin through its index instead of
+// walking every officer): both executed hate the ruler, and so do his spouse and his
+// half-brother by his mother (found only as another child of the mother),
+// who liked the ruler and like him no more.
 TEST_F(PunishmentBatchEdges, AnOfficerHatedAndExecutedWithHisKin) {
     int32_t ruler = -1, son = -1, father = -1, brother = -1, spouse = -1;
     auto build = [&](PunishmentResult& r) {
