@@ -351,6 +351,10 @@ protected:
     }
 
     std::unique_ptr<CGameData> World(uint32_t seed, int32_t kind, bool leaders, PunishmentResult& r, Reach& reach) {
+        return World(seed, kind, leaders, leaders, r, reach);
+    }
+    // units: unit members among the officers (with or without rulers and viceroys).
+    std::unique_ptr<CGameData> World(uint32_t seed, int32_t kind, bool leaders, bool units, PunishmentResult& r, Reach& reach) {
         WorldOptions o = BigWorld();
         o.seed = seed;
         BuildWorld(o, true);
@@ -412,7 +416,7 @@ protected:
             const bool leader = p->IsRuler() || p->IsViceroy();
             const CActionUnit* unit = p->GetActionUnit();
             const bool inUnit = unit && unit->InUse();
-            if (!leaders && (leader || inUnit)) continue;
+            if ((!leaders && leader) || (!units && inUnit)) continue;
             if (p->GetForceId() != cityForce && pick(5) == 0) {
                 if (leader) continue;
                 SetOfficerStatusInCity(*db, r.city, q, 4);
@@ -495,12 +499,17 @@ struct PunishmentTable {
     int32_t kind;   // 0 release or exile, 1 execution
     int8_t keep;    // 1 prisoners only, 2 subordinates only, 0 both
     bool leaders;   // rulers, viceroys and unit members among them
+    bool units = false;  // unit members among them, without rulers or viceroys
 };
 
 const PunishmentTable kTable[] = {
     {"release", 0, 1, false},         {"release_beside_leaders", 0, 1, true},
     {"execute_plain", 1, 0, false},   {"execute_leaders", 1, 0, true},
     {"exile_plain", 0, 2, false},     {"exile_leaders", 0, 2, true},
+    // Executions that reach units but no succession: the ties to the executed
+    // stay until each removal, as a disbanded unit's members may be chosen
+    // governor by their kinship through them.
+    {"execute_units", 1, 0, false, true},
 };
 
 class PunishmentKinds : public PunishmentRandomBatches, public ::testing::WithParamInterface<PunishmentTable> {};
@@ -526,8 +535,8 @@ TEST_P(PunishmentKinds, TheBatchIsEachOfficerInTurnGeneratorIncluded) {
         };
         PunishmentResult r, r2;
         Reach reach, reach2;
-        std::unique_ptr<CGameData> single = World(seed, c.kind, c.leaders, r, reach);
-        std::unique_ptr<CGameData> batched = World(seed, c.kind, c.leaders, r2, reach2);
+        std::unique_ptr<CGameData> single = World(seed, c.kind, c.leaders, c.leaders || c.units, r, reach);
+        std::unique_ptr<CGameData> batched = World(seed, c.kind, c.leaders, c.leaders || c.units, r2, reach2);
         keepOnly(*single, r);
         keepOnly(*batched, r2);
         ASSERT_EQ(r.count, r2.count) << tag;
@@ -555,6 +564,10 @@ TEST_P(PunishmentKinds, TheBatchIsEachOfficerInTurnGeneratorIncluded) {
         if (c.keep != 2) { ASSERT_GT(prisoners, 10) << tag; }
         if (c.keep != 1 && c.leaders) {
             ASSERT_GT(leaders, 0) << tag;
+            ASSERT_GT(inUnits, 0) << tag;
+        }
+        if (c.units) {
+            ASSERT_EQ(leaders, 0) << tag;
             ASSERT_GT(inUnits, 0) << tag;
         }
         ASSERT_EQ(SaveBodyBytes(*single), SaveBodyBytes(*batched)) << tag;
