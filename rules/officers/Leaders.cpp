@@ -296,8 +296,106 @@ int32_t PickLeader(CGameData& db, std::span<const int32_t> ids, int32_t postsFir
     const std::size_t n = std::min<std::size_t>(ids.size(), kMaxList);
     std::copy(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(n), listRoom.begin());
     const std::span<int32_t> list(listRoom.data(), n);
-    // Each candidate's record, looked up once: the steps below only read.
     CDistrictPosts posts(db);
+    const RulerTies ties(db, ruler);
+
+    // The last step's keys: key 12 (the leadership, ability 0) and key 0 (the
+    // id) of each candidate, and the candidates passed over for want of
+    // service years.
+    constexpr std::size_t kNone = kMaxList;
+    std::array<int32_t, kMaxList> leadership;
+    std::array<int32_t, kMaxList> key0;
+    std::array<uint8_t, kMaxList> passedOver;
+    // PersonYearsOfService with the force and the ruler's post as the posts
+    // read them (GetForceId < 0 exactly when the district or its force is
+    // missing; IsRuler then the force's ruler field), the year read once.
+    const int32_t year = db.GetCurrentYear();
+    auto yearsOfService = [&](const CPerson& p) {
+        return !posts.Force(p) || posts.IsRuler(p) ? -1 : year - p.Get(PersonField::serviceStartYear) + 1;
+    };
+    // The best leadership (then the lowest id, then the age order) with five
+    // years of service, else the best leadership of all. Found by picking the
+    // best officers one at a time until one has served five years (the first
+    // or second, as a rule; after eight the list is sorted as before); the age
+    // order is only read when the winner shares both keys with another
+    // officer, and then (kNone) the list is sorted as before too.
+    auto leadershipWinner = [&]() -> std::size_t {
+        constexpr int kPicksBeforeSorting = 8;
+        // Only the list's entries are cleared, read and written.
+        std::fill_n(passedOver.begin(), list.size(), uint8_t{0});
+        auto bestLeader = [&] {
+            std::size_t b = kNone;
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                if (passedOver[i]) continue;
+                if (b == kNone || leadership[i] > leadership[b] || (leadership[i] == leadership[b] && key0[i] < key0[b]))
+                    b = i;
+            }
+            return b;
+        };
+        const std::size_t overall = bestLeader();
+        std::size_t winner = kNone;
+        for (int pick = 0; pick < kPicksBeforeSorting && winner == kNone; ++pick) {
+            const std::size_t b = pick == 0 ? overall : bestLeader();
+            if (b == kNone) winner = overall;
+            else if (person[b] && yearsOfService(*person[b]) >= 5) winner = b;
+            else passedOver[b] = 1;
+        }
+        if (winner == kNone) return kNone;
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (leadership[i] == leadership[winner] && key0[i] == key0[winner] && list[i] != list[winner]) return kNone;
+        return winner;
+    };
+
+    // A city's governor pick (no ruler's post to ask, no viceroy's or
+    // governor's first): when every candidate names a record and none shares
+    // a tie with the ruler (RulerTies), no step of the ladder matches and the
+    // leadership decides. One walk reads the records, the ties and the
+    // leadership; the steps' one trace (the sort values cleared) is left
+    // once the winner is known. A candidate with a tie, one naming no record,
+    // or a winner that needs the age order, sends the pick the long way
+    // below, which reads everything again (this walk changed nothing).
+    if (noRuler && !postsFirst) {
+        bool quick = true;
+        const CForce* percentForce = nullptr;
+        int64_t percent = CPerson::LeadershipPercentOf(nullptr);
+        // The best leader as bestLeader finds him (the first of the best keys),
+        // and whether a later candidate shares both his keys under another id
+        // (one before him cannot: he would not have been strictly better).
+        std::size_t best = kNone;
+        bool bestTied = false;
+        for (std::size_t i = 0; i < list.size() && quick; ++i) {
+            const CPerson* p = FindPerson(db, list[i]);
+            quick = p && !ties.MayBeKin(db, list[i], p);
+            if (!quick) break;
+            person[i] = p;
+            if (const CForce* f = posts.Force(*p); f != percentForce) {
+                percentForce = f;
+                percent = CPerson::LeadershipPercentOf(f);
+            }
+            const int32_t l = p->GetLeadershipAtPercent(percent);
+            const int32_t k = p->GetId();
+            leadership[i] = l;
+            key0[i] = k;
+            if (best == kNone || l > leadership[best] || (l == leadership[best] && k < key0[best])) {
+                best = i;
+                bestTied = false;
+            } else if (l == leadership[best] && k == key0[best] && list[i] != list[best]) {
+                bestTied = true;
+            }
+        }
+        if (quick) {
+            // The first pick serves five years (as a rule): he wins unless tied.
+            std::size_t w = kNone;
+            if (person[best] && yearsOfService(*person[best]) >= 5) w = bestTied ? kNone : best;
+            else w = leadershipWinner();
+            if (w != kNone) {
+                if (hasRuler) RuleClearPersonSortKeys(db);
+                return list[w];
+            }
+        }
+    }
+
+    // Each candidate's record, looked up once: the steps below only read.
     auto readRows = [&] {
         for (std::size_t i = 0; i < list.size(); ++i) {
             person[i] = FindPerson(db, list[i]);
@@ -330,7 +428,6 @@ int32_t PickLeader(CGameData& db, std::span<const int32_t> ids, int32_t postsFir
     // candidate when a step asks (it only reads the records, so the order of
     // the reads changes nothing), and only for a candidate who shares an id
     // with the ruler's family (RulerTies): the others have none.
-    const RulerTies ties(db, ruler);
     auto kinAt = [&](std::size_t i) {
         if (kin[i] < 0) kin[i] = ties.MayBeKin(db, list[i], person[i]) ? GetOfficerKinship(db, list[i], ruler, 0) : 0;
         return kin[i];
@@ -422,27 +519,13 @@ int32_t PickLeader(CGameData& db, std::span<const int32_t> ids, int32_t postsFir
         if (found >= 0) return found;
     }
 
-    // The best leadership (then the lowest id, then the age order) with five
-    // years of service, else the best leadership of all. Found by picking the
-    // best officers one at a time until one has served five years (the first
-    // or second, as a rule; after eight the list is sorted as before); the age
-    // order is only read when the winner shares both keys with another
-    // officer, and then the list is sorted as before too.
     if (!aged) {
-        constexpr std::size_t kNone = kMaxList;
-        constexpr int kPicksBeforeSorting = 8;
-        std::array<int32_t, kMaxList> leadership;
-        std::array<int32_t, kMaxList> key0;
-        // Only the list's entries are cleared, read and written.
-        std::array<uint8_t, kMaxList> passedOver;
-        std::fill_n(passedOver.begin(), list.size(), uint8_t{0});
         SortKeyCache cache;
         // The force's part of the leadership, read again only when the force
         // differs from the last candidate's (a city's officers share one).
         const CForce* percentForce = nullptr;
         int64_t percent = CPerson::LeadershipPercentOf(nullptr);
         for (std::size_t i = 0; i < list.size(); ++i) {
-            // Key 12 is the leadership (ability 0).
             if (person[i]) {
                 if (const CForce* f = posts.Force(*person[i]); f != percentForce) {
                     percentForce = f;
@@ -451,32 +534,9 @@ int32_t PickLeader(CGameData& db, std::span<const int32_t> ids, int32_t postsFir
             }
             leadership[i] = person[i] ? person[i]->GetLeadershipAtPercent(percent)
                                       : EvaluateSortKey(db, SortFamily::Person, list[i], 12, {}, &cache);
-            // Key 0 is the id.
             key0[i] = person[i] ? person[i]->GetId() : EvaluateSortKey(db, SortFamily::Person, list[i], 0, {}, &cache);
         }
-        auto bestLeader = [&] {
-            std::size_t b = kNone;
-            for (std::size_t i = 0; i < list.size(); ++i) {
-                if (passedOver[i]) continue;
-                if (b == kNone || leadership[i] > leadership[b] || (leadership[i] == leadership[b] && key0[i] < key0[b]))
-                    b = i;
-            }
-            return b;
-        };
-        const std::size_t overall = bestLeader();
-        std::size_t winner = kNone;
-        for (int pick = 0; pick < kPicksBeforeSorting && winner == kNone; ++pick) {
-            const std::size_t b = pick == 0 ? overall : bestLeader();
-            if (b == kNone) winner = overall;
-            else if (person[b] && PersonYearsOfService(db, *person[b]) >= 5) winner = b;
-            else passedOver[b] = 1;
-        }
-        if (winner != kNone) {
-            bool tied = false;
-            for (std::size_t i = 0; i < list.size() && !tied; ++i)
-                tied = leadership[i] == leadership[winner] && key0[i] == key0[winner] && list[i] != list[winner];
-            if (!tied) return list[winner];
-        }
+        if (const std::size_t w = leadershipWinner(); w != kNone) return list[w];
         putInAgeOrder();
     }
     constexpr PersonSortKey kLeadershipOrder[] = {{12, false}};

@@ -183,9 +183,27 @@ void COfficerBatchIndex::SettleGovernors() {
 void COfficerBatchIndex::SettleDistricts() {
     const FixedList<int32_t, kDeferredForceRoom> forces = tables_->deferredDistricts;
     tables_->deferredDistricts.clear();
+    // Every waiting list is rebuilt in one walk over the districts instead of
+    // one walk per force: each list is cleared, and each valid district joins
+    // its force's list in id order. Adding them one at a time gives the
+    // rebuild's list (its own comment); a rebuild reads only the districts
+    // and its force's ruler and writes only its own list, so the lists do
+    // not depend on each other.
+    std::array<CForce*, CForceElement::kCapacity> stale{};
+    bool any = false;
     for (const int32_t f : forces)
-        if (CForce* force = db_.GetForceElement().GetForce(static_cast<uint32_t>(f)); force && force->DistrictsStale())
-            force->RebuildDistricts();
+        if (CForce* force = db_.GetForceElement().GetForce(static_cast<uint32_t>(f)); force && force->DistrictsStale()) {
+            force->ClearDistricts();
+            stale[static_cast<std::size_t>(f)] = force;
+            any = true;
+        }
+    if (!any) return;
+    CDistrictElement& districts = db_.GetDistrictElement();
+    for (uint32_t d = 0; d < CDistrictElement::kCapacity; ++d) {
+        const CDistrict* district = districts.GetDistrict(d);
+        const auto f = static_cast<uint32_t>(district->Get(DistrictField::force));
+        if (f < stale.size() && stale[f] && district->IsValid()) stale[f]->AddDistrict(static_cast<int32_t>(d));
+    }
 }
 
 void RebuildForceDistricts(CGameData& db, int32_t forceId) {

@@ -288,6 +288,44 @@ TEST_F(Leaders, KinNamedOnlyInTheRulersRecord) {
     EXPECT_GT(kinPicks, 6);
 }
 
+// Two records whose id fields agree (one written over, as an editor or a
+// script may) share both keys of the leadership order: the age order decides
+// between them, for the best leader and for the first one with five years of
+// service behind a better leader without them, in either place in the list,
+// with and without an officer who shares the keys under the same slot
+// (a repeated id). Against the literal ladder; both records win somewhere.
+TEST_F(Leaders, RecordsSharingAnIdAreTakenInAgeOrder) {
+    const int32_t year = db->GetCurrentYear();
+    struct Case {
+        std::vector<int32_t> ids;
+        int32_t olderSlot;   // born first of 40 and 41
+        bool betterNewcomer;  // 42 leads better, with two years of service
+    };
+    const Case cases[] = {
+        {{40, 41, 43}, 40, false}, {{40, 41, 43}, 41, false}, {{41, 40, 43}, 40, false},
+        {{41, 40, 43}, 41, false}, {{43, 40, 41, 42}, 41, true}, {{42, 41, 40, 43}, 40, true},
+        {{40, 40, 41, 43}, 41, false}, {{41, 43, 41, 40}, 40, false}, {{42, 40, 43, 41}, 41, true},
+    };
+    std::array<int, 2> wins{};
+    for (const Case& c : cases) {
+        for (const int32_t id : {40, 41, 42, 43}) Officer(id, 3, 0, 1, id == 42 ? 95 : id == 43 ? 60 : 80);
+        for (const int32_t id : {40, 41, 43}) Person(id).Set(PersonField::serviceStartYear, year - 10);
+        Person(42).Set(PersonField::serviceStartYear, c.betterNewcomer ? year - 1 : year - 10);
+        if (!c.betterNewcomer) Person(42).Set(PersonField::leadership, 20);
+        // Slot 41's record carries 40's id.
+        Person(41).Set(PersonField::id, 40);
+        Person(40).Set(PersonField::birthYear, c.olderSlot == 40 ? 150 : 160);
+        Person(41).Set(PersonField::birthYear, c.olderSlot == 41 ? 150 : 160);
+        ASSERT_EQ(Person(40).GetAbility(0), Person(41).GetAbility(0));
+        const int32_t expected = LiteralLeaderPick(*db, c.ids, 0);
+        EXPECT_EQ(PickBestLeaderWithoutRuler(*db, c.ids), expected) << c.ids[0] << " older " << c.olderSlot;
+        EXPECT_EQ(Pick(c.ids, 0), expected) << c.ids[0] << " older " << c.olderSlot;
+        if (expected == 40 || expected == 41) ++wins[static_cast<std::size_t>(expected - 40)];
+    }
+    EXPECT_GT(wins[0], 0);
+    EXPECT_GT(wins[1], 0);
+}
+
 TEST_F(Leaders, EmptyAndSingleLists) {
     EXPECT_EQ(Pick({}, 0), -1);
     // A single officer is chosen even without a force.
