@@ -854,6 +854,7 @@ void CUnitFormation::StepMovement() {
     if (Vec2* points = rows[kRowPoints]) {
         // The five row arrays are apart: the previous points are one copy.
         std::copy_n(points, kFormationRows, rows[kRowPrevious]);
+        RenewRows();
         const Vec2* targets = rows[kRowTargets];
         // Rows on their targets (compared as bytes, as Vec2 compares) step nowhere.
         const bool onTargets =
@@ -1335,6 +1336,7 @@ int32_t CUnitFormation::RecoilFromEnemy() {
         rows[kRowFacings][k] = u;
         rows[kRowTargets][k] = rows[kRowPoints][k];
     }
+    RenewRows();
     flags |= kUnitPushed;
     return 1;
 }
@@ -1391,6 +1393,7 @@ int32_t CUnitFormation::SidestepFriend(bool firstSide) {
         rows[kRowDraw][k] = rows[kRowTargets][k] = rows[kRowPrevious][k] = rows[kRowPoints][k] = r;
         rows[kRowFacings][k] = f;
     }
+    RenewRows();
     flags |= kUnitPushed;
     return 1;
 }
@@ -1406,6 +1409,7 @@ void CUnitFormation::LayOutRows() {
         rows[kRowDraw][k] = rows[kRowTargets][k] = rows[kRowPrevious][k] = rows[kRowPoints][k] = p;
         rows[kRowFacings][k] = facing;
     }
+    RenewRows();
 }
 
 namespace {
