@@ -199,6 +199,7 @@ bool KeptRowsHold(const RowTargetsMemo& m, const CUnitFormation& u, const CBtlGr
 
 // The kept rows put back.
 void PutKeptRows(RowTargetsMemo& m, CUnitFormation& u) {
+    u.RenewRows();
     std::memcpy(u.rows[kRowTargets], m.targets.data(), kRowBytes);
     // The facings are the ones the step found (no row turned) or the ones it left.
     if (!m.facingsKept) std::memcpy(u.rows[kRowFacings], m.facingsOut.data(), kRowBytes);
@@ -250,23 +251,22 @@ void FollowRowTargetsAtGroupSpeed(CUnitFormation& u, CBtlGroundGrid& g) {
     if (m.valid && u.rows[kRowTargets] && !(u.context && u.context->literalSteps) && StillRows(m) &&
         KeptScalarsHold(m, u, g, u.Spacing())) {
         const SettledFiguresMemo& k = u.settledFigures;
-        if (k.valid && k.id != 0 && StillOnSettled(m, k) && RowsStandOn(u.rows, k.points.data(), k.facings.data())) {
+        if (k.valid && k.id != 0 && StillOnSettled(m, k) && u.RowsOnSettled(k)) {
             // The rows on the settled figures' points and facings, which the
             // still rows were made on: their facings and previous points are
             // the kept ones and their targets the kept targets already, so
             // putting the rows back writes nothing, and the movement step
-            // after finds them as this compare did.
+            // after finds them as this check did (with no write in between,
+            // without the compare).
             if (KeptKeyHolds(m, u) && GroupSpeedNotBelowNone(u)) {
                 if (m.marked) u.flags |= kUnitOnMarkedCell;
                 ++m.hits, ++m.stillHits, ++m.settledRowsHits;
-                m.settledWindow = u.context ? u.context->figureWindow : 0;
                 return;
             }
         } else if (SameRowPairs(u.rows[kRowFacings], m.facingsIn.data(), u.rows[kRowPrevious], m.previous.data()) &&
                    KeptKeyHolds(m, u) && GroupSpeedNotBelowNone(u)) {
             PutKeptRows(m, u);
             ++m.stillHits;
-            m.settledWindow = 0;
             return;
         }
     }
@@ -281,7 +281,7 @@ void FollowRowTargets(CUnitFormation& u, CBtlGroundGrid& g, int32_t groupSpeed) 
     RowTargetsMemo& m = u.rowTargetsMemo;
     const int32_t spacing = u.Spacing();
     const uint64_t serial = g.CellsSerial();
-    m.settledWindow = 0;  // the rows may be written
+    u.RenewRows();  // the rows may be written
     if (m.groupSpeed == groupSpeed && KeptRowsHold(m, u, g, spacing)) {
         PutKeptRows(m, u);
         return;

@@ -101,12 +101,9 @@ struct RowTargetsMemo {
     // the facings in its facings. Dropped with every new keeping of the rows.
     uint64_t settledSeen = 0;
     bool onSettled = false;
-    // The figure window of the route step that found the unit's rows (points,
-    // targets, previous points, facings) on the settled figures' points and
-    // facings and wrote none of them: until the unit's movement step in that
-    // window nothing else writes them, and that step need not compare them again.
-    uint64_t settledWindow = 0;
-    uint64_t settledRowsHits = 0;  // route steps that found them so
+    // Route steps that found the unit's rows (points, targets, previous points,
+    // facings) on the settled figures' points and facings and wrote none of them.
+    uint64_t settledRowsHits = 0;
 };
 
 // The rows' step toward their targets (the movement step), row by row: the

@@ -634,6 +634,7 @@ void CUnitFormation::Withdraw(int32_t wait) {
         rows[kRowDraw][k] = rows[kRowTargets][k] = rows[kRowPrevious][k] = rows[kRowPoints][k] = r;
         rows[kRowFacings][k] = facing;
     }
+    RenewRows();
 }
 
 void CUnitFormation::ChangeTroopKind() {

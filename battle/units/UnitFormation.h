@@ -256,6 +256,20 @@ struct FigureContactsMemo {
 // its rows on their targets and their previous points as the settled figures
 // found them and the figures settled again, a movement step with these as they
 // were writes nothing: StandsAsKept tells it, and the step is skipped.
+// The rows as a compare last found them standing on the settled figures
+// (logic cache, not battle state): their points, targets and previous points
+// all the keeping's points and their facings its facings (RowsAsKept), at the
+// rows' revision of that compare. CUnitFormation::rowsRevision is renewed by
+// every write of the four row arrays (RenewRows, called by every writer: the
+// route step, the movement step, recoiling, sidestepping, laying out and
+// withdrawing; code that writes the rows by hand calls it too), so with the
+// revision and the keeping as they were the rows stand there still.
+struct RowsOnSettledMemo {
+    uint64_t revision = 0;
+    uint64_t settledId = 0;  // the keeping's id (SettledFiguresMemo::id, never 0 for a keeping)
+    uint64_t hits = 0;       // checks told without the compare
+};
+
 struct StandingMemo {
     bool valid = false;
     Vec2 facing{};
@@ -371,6 +385,11 @@ public:
     bool FiguresStaySettled();
     // Whether a movement step would write nothing (see StandingMemo).
     bool StandsAsKept();
+    // Every writer of the rows' points, targets, previous points or facings
+    // calls this after writing (see RowsOnSettledMemo).
+    void RenewRows() { ++rowsRevision; }
+    // Whether the rows stand on the settled figures' keeping k (see RowsOnSettledMemo).
+    bool RowsOnSettled(const SettledFiguresMemo& k);
     // The parts of StepMovement, UpdateFigureOrder and MarkFigureContacts past
     // their kept answers (out of line: the steps that keep them stay small).
     void StepUnkept();
@@ -573,6 +592,9 @@ public:
     // Logic cache (not battle state): see StandingMemo.
     StandingMemo standing{};
     UnitMarksMemo unitMarks{};
+    // Logic caches (not battle state): see RowsOnSettledMemo.
+    uint64_t rowsRevision = 0;
+    RowsOnSettledMemo rowsOnSettled{};
 };
 
 inline constexpr int kContactLists = 9;

@@ -765,6 +765,7 @@ void CUnitFormation::UpdateRoute() {
         }
         if (g->CellOfPoint(rows[kRowTargets][k]).flags & 0x20300u) flags |= kUnitOnMarkedCell;
     }
+    RenewRows();
 }
 
 namespace {
@@ -854,6 +855,7 @@ void CUnitFormation::StepMovement() {
     if (Vec2* points = rows[kRowPoints]) {
         // The five row arrays are apart: the previous points are one copy.
         std::copy_n(points, kFormationRows, rows[kRowPrevious]);
+        RenewRows();
         const Vec2* targets = rows[kRowTargets];
         // Rows on their targets (compared as bytes, as Vec2 compares) step nowhere.
         const bool onTargets =
@@ -1001,8 +1003,17 @@ bool RowsAsKept(const Vec2* const rows[5], const Vec2* points, const Vec2* facin
 }
 }  // namespace
 
-bool RowsStandOn(const Vec2* const rows[5], const Vec2* points, const Vec2* facings) {
-    return RowsAsKept(rows, points, facings);
+bool CUnitFormation::RowsOnSettled(const SettledFiguresMemo& k) {
+    RowsOnSettledMemo& r = rowsOnSettled;
+    // The same keeping and no write of the rows since the compare that found them on it.
+    if (r.settledId == k.id && r.revision == rowsRevision) {
+        ++r.hits;
+        return true;
+    }
+    if (!RowsAsKept(rows, k.points.data(), k.facings.data())) return false;
+    r.revision = rowsRevision;
+    r.settledId = k.id;
+    return true;
 }
 
 bool UseWideRowCompare(bool allowed) {
@@ -1025,12 +1036,9 @@ bool CUnitFormation::StandsAsKept() {
     // The row arrays are there: the settled figures were kept with them, and a
     // unit's row arrays come and go only with the unit, whose reset drops the memo.
     // The rows on their targets and previous points, at the settled figures' points and facings:
-    // as this frame's route step found them against this keeping (nothing but the unit's own
-    // route and movement steps writes its rows in between), or compared here.
-    const RowTargetsMemo& rt = rowTargetsMemo;
-    const bool found = rt.settledWindow != 0 && context && rt.settledWindow == context->figureWindow &&
-                       rt.settledSeen == m.id && rt.onSettled;
-    if (!found && !RowsAsKept(rows, m.points.data(), m.facings.data())) return false;
+    // as the last compare found them, with no write of the rows since (the route step of a unit
+    // standing on its waypoint asks the same), or compared here.
+    if (!RowsOnSettled(m)) return false;
     // The facing angle from the same facing, target and positions.
     const IBtlFocusableObj* t = OrderTarget();
     if (t != k.target) return false;
@@ -1335,6 +1343,7 @@ int32_t CUnitFormation::RecoilFromEnemy() {
         rows[kRowFacings][k] = u;
         rows[kRowTargets][k] = rows[kRowPoints][k];
     }
+    RenewRows();
     flags |= kUnitPushed;
     return 1;
 }
@@ -1391,6 +1400,7 @@ int32_t CUnitFormation::SidestepFriend(bool firstSide) {
         rows[kRowDraw][k] = rows[kRowTargets][k] = rows[kRowPrevious][k] = rows[kRowPoints][k] = r;
         rows[kRowFacings][k] = f;
     }
+    RenewRows();
     flags |= kUnitPushed;
     return 1;
 }
@@ -1406,6 +1416,7 @@ void CUnitFormation::LayOutRows() {
         rows[kRowDraw][k] = rows[kRowTargets][k] = rows[kRowPrevious][k] = rows[kRowPoints][k] = p;
         rows[kRowFacings][k] = facing;
     }
+    RenewRows();
 }
 
 namespace {

@@ -46,8 +46,5 @@ void SpringAmbush(CUnitFormation& u);
 // plain form runs, with the same answers). Answers whether the wide compare
 // is now in use; tests run the check both ways.
 bool UseWideRowCompare(bool allowed);
-// Whether the rows' points, targets and previous points all equal `points`
-// and their facings `facings` (kFormationRows each), compared as bytes.
-bool RowsStandOn(const Vec2* const rows[5], const Vec2* points, const Vec2* facings);
 
 }  // namespace battle

@@ -60,6 +60,7 @@ void PutBack(CUnitFormation& u, const RouteStepOut& o) {
         u.rows[kRowTargets][k] = o.targets[static_cast<std::size_t>(k)];
         u.rows[kRowFacings][k] = o.facings[static_cast<std::size_t>(k)];
     }
+    u.RenewRows();  // a writer of the rows renews them
     u.flags = o.flags;
     u.routeContactMask = o.routeContactMask;
     u.routeObject = static_cast<IBtlFocusableObj*>(const_cast<void*>(o.routeObject));
@@ -217,12 +218,15 @@ TEST_F(RouteStepTest, TheKeptRouteStepEqualsTheLiteralOne) {
         // their points are edited: the rows that move then ask the terrain there).
         if (round > 0 && what != 10 && what != 16 && rng.Next(4) != 0)
             for (int r = 0; r < kFormationRows; ++r) u->rows[kRowPrevious][r] = u->rows[kRowTargets][r];
+        // Every write of the rows below renews them (a writer of the rows does).
+        u->RenewRows();
         switch (what) {
-        case 0: u->rows[kRowFacings][k] = RandomFacing(rng); break;
+        case 0: u->rows[kRowFacings][k] = RandomFacing(rng), u->RenewRows(); break;
         case 1: {
             // A row's last point: from a step of its own to one past its speed.
             static constexpr int32_t kShift[] = {256, 2048, 4096, 60000, 150000};
             u->rows[kRowPrevious][k].x += kShift[rng.Next(5)];
+            u->RenewRows();
             break;
         }
         case 2: u->formationState ^= 1; break;
@@ -249,6 +253,7 @@ TEST_F(RouteStepTest, TheKeptRouteStepEqualsTheLiteralOne) {
             else
                 u->rows[kRowPoints][k] = CellCentre(g.CellAtGrid(static_cast<int>(rng.Next(kGridSize)),
                                                                  static_cast<int>(rng.Next(kGridSize))));
+            u->RenewRows();
             break;
         case 16: {
             // Wood or plain under the rows' points (terrain kind 21 is wood).
@@ -276,6 +281,7 @@ TEST_F(RouteStepTest, TheKeptRouteStepEqualsTheLiteralOne) {
         case 13:
             // The rows stand where they aim.
             for (int r = 0; r < kFormationRows; ++r) u->rows[kRowPrevious][r] = u->rows[kRowTargets][r];
+            u->RenewRows();
             break;
         default: break;  // nothing changed: the kept rows are asked again
         }
@@ -438,11 +444,13 @@ TEST_F(RouteStepTest, ARowOffItsLastPointAsksTheTerrainEveryStep) {
     // speed (2,500), above the wood's (at most 7/10 of it).
     for (int r = 0; r < kFormationRows; ++r) u->rows[kRowPrevious][r] = u->rows[kRowTargets][r];
     u->rows[kRowPrevious][kRow].x += 2048;
+    u->RenewRows();  // a writer of the rows renews them
     const Vec2 facing = u->rows[kRowFacings][kRow];
     int32_t turns = 0;
     for (const uint8_t terrain : {uint8_t{0}, uint8_t{0}, uint8_t{21}, uint8_t{0}, uint8_t{21}}) {
         under.terrainType = terrain;
         u->rows[kRowFacings][kRow] = facing;
+        u->RenewRows();
         u->route.current = u->route.nodes.First();
         const TwoSteps t = StepBothWays(m, *u);
         ASSERT_EQ(t.kept, t.literal) << "terrain " << int{terrain};
@@ -469,12 +477,14 @@ TEST_F(RouteStepTest, RowsKeptUnderOneMovementColumnAreNotTakenUnderAnother) {
     for (int r = 0; r < kFormationRows; ++r) g.CellOfPoint(u->rows[kRowPoints][r]).terrainType = 7;  // hill
     for (int r = 0; r < kFormationRows; ++r) u->rows[kRowPrevious][r] = u->rows[kRowTargets][r];
     u->rows[kRowPrevious][kRow].x += 1500;
+    u->RenewRows();  // a writer of the rows renews them
     const Vec2 facing = u->rows[kRowFacings][kRow];
     int32_t turns = 0;
     uint64_t hits = 0;
     for (const int32_t column : {5, 5, 0, 5, 0}) {
         u->movementColumn = column;
         u->rows[kRowFacings][kRow] = facing;
+        u->RenewRows();
         u->route.current = u->route.nodes.First();
         const TwoSteps t = StepBothWays(m, *u);
         ASSERT_EQ(t.kept, t.literal) << "column " << column;
@@ -546,6 +556,7 @@ TEST_F(RouteStepTest, ARowLineThroughAGateFollowsTheGate) {
     m.UseLiteralUnitSteps(true);
     u->UpdateRoute();
     for (int r = 0; r < kFormationRows; ++r) u->rows[kRowPrevious][r] = u->rows[kRowTargets][r];
+    u->RenewRows();  // a writer of the rows renews them
     // A row whose line ends in another cell than the row before it.
     int kRow = 1;
     while (kRow < kFormationRows &&
@@ -565,6 +576,7 @@ TEST_F(RouteStepTest, ARowLineThroughAGateFollowsTheGate) {
     for (const bool held : {false, false, true, true, false}) {
         door.side = held ? 1 - u->side : u->side;
         for (int r = 0; r < kFormationRows; ++r) u->rows[kRowFacings][r] = facings[static_cast<std::size_t>(r)];
+        u->RenewRows();
         u->route.current = u->route.nodes.First();
         const TwoSteps t = StepBothWays(m, *u);
         ASSERT_EQ(t.kept, t.literal) << (held ? "held" : "open");

@@ -185,6 +185,7 @@ const MovingEditRow kMovingEdits[] = {
     {"a row's facing", [](BattleHarness&, CUnitFormation& u, int32_t t) {
          const Vec2 f = u.rows[kRowFacings][3];
          u.rows[kRowFacings][3 + t % 5] = {-f.y, f.x};
+         u.RenewRows();  // a writer of the rows renews them
      }, 4},
 };
 
@@ -453,10 +454,13 @@ void EditStandingUnits(BattleHarness& h, int32_t tick) {
     case 80: u->formationState = 1 - u->formationState; break;  // the spacing alone (figures keep their cells)
     case 90: u->Reform(1 - u->formationState, u->sizeLevel); break;
     case 100:
+        // A writer of the rows renews them (as the unit's own steps do).
         for (int k = 0; k < kFormationRows; ++k) u->rows[kRowFacings][k] = {0, 32768};
+        u->RenewRows();
         break;
     case 120:
         for (int k = 0; k < kFormationRows; ++k) u->rows[kRowPoints][k].x += 3 * 1024;
+        u->RenewRows();
         break;
     case 140: {
         CUnitFormation* v = m.GetActiveUnit(g_editSlot < 16 ? 16 : 0);
@@ -491,7 +495,7 @@ void EditStandingUnits(BattleHarness& h, int32_t tick) {
     // Places taken afresh at another size with state and spacing as they were.
     case 230: u->Reform(u->formationState, u->sizeLevel > 0 ? u->sizeLevel - 1 : 1); break;
     // One rear row off its target, the front row on its own.
-    case 240: u->rows[kRowPoints][5].x += 2 * 1024; break;
+    case 240: u->rows[kRowPoints][5].x += 2 * 1024, u->RenewRows(); break;
     case 250: {
         // The unit stands two cells before a gate, its columns across it ...
         const CBtlObjDoor* d = h.Objects().gates[0];
@@ -569,19 +573,19 @@ const StandingEditRow kStandingEdits[] = {
          if (e.phase == 0) e.u.facing = e.u.facing.y == 32768 ? Vec2{0, -32768} : Vec2{0, 32768};
      }},
     {"the facing angle", [](StandingEdit& e) { if (e.phase == 0) e.u.facingAngle = (e.u.facingAngle + 3) % 12; }},
-    {"the front row's point", [](StandingEdit& e) { if (e.phase == 0) e.u.rows[kRowPoints][0].x += 1024; }},
-    {"the last row's point", [](StandingEdit& e) { if (e.phase == 0) e.u.rows[kRowPoints][16].y -= 1024; }},
-    {"the last row's target", [](StandingEdit& e) { if (e.phase == 0) e.u.rows[kRowTargets][16].x += 1024; }},
-    {"a middle row's target", [](StandingEdit& e) { if (e.phase == 0) e.u.rows[kRowTargets][9].y += 1024; }},
-    {"a row's previous point", [](StandingEdit& e) { if (e.phase == 0) e.u.rows[kRowPrevious][7].y += 1024; }},
-    {"the last row's previous point", [](StandingEdit& e) { if (e.phase == 0) e.u.rows[kRowPrevious][16].x -= 1024; }},
+    {"the front row's point", [](StandingEdit& e) { if (e.phase == 0) { e.u.rows[kRowPoints][0].x += 1024; e.u.RenewRows(); } }},
+    {"the last row's point", [](StandingEdit& e) { if (e.phase == 0) { e.u.rows[kRowPoints][16].y -= 1024; e.u.RenewRows(); } }},
+    {"the last row's target", [](StandingEdit& e) { if (e.phase == 0) { e.u.rows[kRowTargets][16].x += 1024; e.u.RenewRows(); } }},
+    {"a middle row's target", [](StandingEdit& e) { if (e.phase == 0) { e.u.rows[kRowTargets][9].y += 1024; e.u.RenewRows(); } }},
+    {"a row's previous point", [](StandingEdit& e) { if (e.phase == 0) { e.u.rows[kRowPrevious][7].y += 1024; e.u.RenewRows(); } }},
+    {"the last row's previous point", [](StandingEdit& e) { if (e.phase == 0) { e.u.rows[kRowPrevious][16].x -= 1024; e.u.RenewRows(); } }},
     // Rows in every lane of the wide compares' last blocks (rows 12-15).
-    {"row 15's point", [](StandingEdit& e) { if (e.phase == 0) e.u.rows[kRowPoints][15].x += 1024; }},
-    {"row 14's target", [](StandingEdit& e) { if (e.phase == 0) e.u.rows[kRowTargets][14].y -= 1024; }},
-    {"row 13's previous point", [](StandingEdit& e) { if (e.phase == 0) e.u.rows[kRowPrevious][13].x += 1024; }},
-    {"row 12's facing", [](StandingEdit& e) { if (e.phase == 0) e.u.rows[kRowFacings][12] = {32768, 0}; }},
-    {"the front row's facing", [](StandingEdit& e) { if (e.phase == 0) e.u.rows[kRowFacings][0] = {0, 32768}; }},
-    {"the last row's facing", [](StandingEdit& e) { if (e.phase == 0) e.u.rows[kRowFacings][16] = {0, -32768}; }},
+    {"row 15's point", [](StandingEdit& e) { if (e.phase == 0) { e.u.rows[kRowPoints][15].x += 1024; e.u.RenewRows(); } }},
+    {"row 14's target", [](StandingEdit& e) { if (e.phase == 0) { e.u.rows[kRowTargets][14].y -= 1024; e.u.RenewRows(); } }},
+    {"row 13's previous point", [](StandingEdit& e) { if (e.phase == 0) { e.u.rows[kRowPrevious][13].x += 1024; e.u.RenewRows(); } }},
+    {"row 12's facing", [](StandingEdit& e) { if (e.phase == 0) { e.u.rows[kRowFacings][12] = {32768, 0}; e.u.RenewRows(); } }},
+    {"the front row's facing", [](StandingEdit& e) { if (e.phase == 0) { e.u.rows[kRowFacings][0] = {0, 32768}; e.u.RenewRows(); } }},
+    {"the last row's facing", [](StandingEdit& e) { if (e.phase == 0) { e.u.rows[kRowFacings][16] = {0, -32768}; e.u.RenewRows(); } }},
     {"an order target", GiveTarget},
     {"a target where no target was kept", [](StandingEdit& e) {
          // At the origin, where the kept step's missing target was put.
@@ -1012,9 +1016,10 @@ TEST_F(UnitStepsTest, ARememberedFigureTargetEqualsAFreshOne) {
         const int32_t what = static_cast<int32_t>(rng.Next(10));
         const int32_t k = static_cast<int32_t>(rng.Next(kFormationRows));
         switch (what) {
-        case 0: u->rows[kRowPoints][k].x += static_cast<int32_t>(rng.Next(3)) * 1024 - 1024; break;
+        case 0: u->rows[kRowPoints][k].x += static_cast<int32_t>(rng.Next(3)) * 1024 - 1024, u->RenewRows(); break;
         case 1: u->rows[kRowFacings][k] = ScaleVectorToLength({static_cast<int32_t>(rng.Next(65536)) - 32768,
                                                                 static_cast<int32_t>(rng.Next(65536)) - 32768}, 32768);
+            u->RenewRows();
             break;
         case 2: u->formationState ^= 1; break;
         case 3:
@@ -1043,6 +1048,7 @@ TEST_F(UnitStepsTest, ARememberedFigureTargetEqualsAFreshOne) {
                 u->rows[kRowPoints][r] = {at.x, at.y - 2 * kCellFixed};
                 u->rows[kRowFacings][r] = {32768, 0};
             }
+            u->RenewRows();
             break;
         }
         case 7: {
@@ -2099,22 +2105,27 @@ const RouteStandRow kRouteStandEdits[] = {
     // What the kept rows are made of: a row lagging far behind its target turns along its move.
     {"a row's previous point far behind", [](BattleHarness&, CUnitFormation& u) {
          u.rows[kRowPrevious][5].x -= 10 * kCellFixed;
+         u.RenewRows();  // a writer of the rows renews them
      }},
     {"the last row's previous point far behind", [](BattleHarness&, CUnitFormation& u) {
          u.rows[kRowPrevious][16].y += 10 * kCellFixed;
+         u.RenewRows();
      }},
     {"a row's facing", [](BattleHarness&, CUnitFormation& u) {
          u.rows[kRowFacings][9] = u.rows[kRowFacings][9] == Vec2{0, 32768} ? Vec2{0, -32768} : Vec2{0, 32768};
+         u.RenewRows();
      }},
     {"the last row far behind twice, its facing put back in between", [](BattleHarness&, CUnitFormation& u) {
          // The last row's facing asks nothing of the other rows: they stand as they were.
          g_routeStandFacing = u.rows[kRowFacings][16];
          u.rows[kRowPrevious][16].x += 10 * kCellFixed;
          g_routeStandPrevious = u.rows[kRowPrevious][16];
+         u.RenewRows();
      }, false, [](BattleHarness&, CUnitFormation& u) {
          // The rows as the first edit's step found them: the kept rows' facings are the turned ones.
          u.rows[kRowPrevious][16] = g_routeStandPrevious;
          u.rows[kRowFacings][16] = g_routeStandFacing;
+         u.RenewRows();
      }},
     {"the node on a cell near an obstacle", [](BattleHarness& h, CUnitFormation& u) {
          GroundCell& c = NeighbourCell(h, *u.route.current->cell, -1);
@@ -2170,10 +2181,12 @@ const RouteStandRow kGroupSpeedStandEdits[] = {
     {"the route cleared and the front row's point moved", [](BattleHarness&, CUnitFormation& u) {
          u.ClearRoute();
          u.rows[kRowPoints][0].x += 1024;
+         u.RenewRows();
      }},
     {"the route cleared and a middle row's facing turned", [](BattleHarness&, CUnitFormation& u) {
          u.ClearRoute();
          u.rows[kRowFacings][8] = {-u.rows[kRowFacings][8].y, u.rows[kRowFacings][8].x};
+         u.RenewRows();
      }},
 };
 
@@ -2188,6 +2201,7 @@ std::vector<std::pair<GroundCell*, GroundCell>> g_routeStandCells;  // cells a r
 uint64_t g_routeStandBefore = 0;         // route steps told without the walk before the first edit
 uint64_t g_routeStillBefore = 0;         // of them, still rows put back without the group speed
 uint64_t g_routeSettledBefore = 0;       // and of those, rows found on the settled figures' points
+uint64_t g_rowsUnwrittenBefore = 0;      // row checks told by no write since the last compare
 
 // Where the unit's current node lies: its place in the nodes, after them in the waypoints, or none.
 int32_t CurrentNodePlace(const CUnitFormation& u) {
@@ -2213,11 +2227,12 @@ void EditStandingRoutes(BattleHarness& h, int32_t tick) {
     g_routeSeen.push_back(f.h);
     if (tick == kRouteStandFirst) {
         g_routeStandBefore = RouteStandHits();
-        g_routeStillBefore = g_routeSettledBefore = 0;
+        g_routeStillBefore = g_routeSettledBefore = g_rowsUnwrittenBefore = 0;
         for (int32_t slot = 0; slot < kUnitSlots; ++slot)
             if (const CUnitFormation* u = m.GetActiveUnit(slot))
                 g_routeStillBefore += u->rowTargetsMemo.stillHits,
-                    g_routeSettledBefore += u->rowTargetsMemo.settledRowsHits;
+                    g_routeSettledBefore += u->rowTargetsMemo.settledRowsHits,
+                    g_rowsUnwrittenBefore += u->rowsOnSettled.hits;
         // One standing unit a row, side by side (the same in both runs).
         for (int32_t slot = 0; slot < kUnitSlots && g_routeStandSlots.size() < g_routeStandRows.size(); ++slot)
             if (const CUnitFormation* u = m.GetActiveUnit(slot); u && StandsOnItsWaypoint(*u)) g_routeStandSlots.push_back(slot);
@@ -2258,6 +2273,7 @@ void UnitStepsTest::ExpectStandingRoutesLiteral(std::span<const RouteStandRow> r
     const Played literal = Play(true, script, kTicks, EditStandingRoutes, o, true);
     EXPECT_EQ(RouteStandHits(), literalStart) << "the literal steps walk every route";
     EXPECT_EQ(g_routeStillBefore, 0u) << "the literal steps ask every group speed";
+    EXPECT_EQ(g_rowsUnwrittenBefore, 0u) << "the literal steps check no rows";
     const std::vector<uint64_t> literalRoutes = g_routeSeen;
     const std::vector<int32_t> literalSlots = g_routeStandSlots;
     const uint64_t keptStart = RouteStandHits();
@@ -2275,6 +2291,7 @@ void UnitStepsTest::ExpectStandingRoutesLiteral(std::span<const RouteStandRow> r
     EXPECT_GT(g_routeStandBefore - keptStart, 1000u) << "standing units' route steps were told without the walk";
     EXPECT_GT(g_routeStillBefore, 1000u) << "standing units' rows were put back without their group speed";
     EXPECT_GT(g_routeSettledBefore, 1000u) << "standing units' rows were found on their settled figures' points";
+    EXPECT_GT(g_rowsUnwrittenBefore, 1000u) << "standing units' rows were told unwritten since their last compare";
     ASSERT_EQ(g_routeStandSlots.size(), rows.size()) << "a standing unit for every row";
     EXPECT_EQ(g_routeStandSlots, literalSlots);
 }
