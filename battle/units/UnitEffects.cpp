@@ -155,15 +155,25 @@ void SpringAmbush(CUnitFormation& u) {
     }
 }
 
+namespace {
+
+// A dying soldier's own frame, out of line: the walks below test the bit in
+// the soldier's record and keep nothing of it (the test is one instruction).
+[[gnu::noinline]] void UpdateDying(CUnitSoldier& s) { s.Update(); }
+
+}  // namespace
+
 void CUnitFormation::Update() {
     if (!InUse() || !context || !context->scene) return;
     if (context->scene->tickFlag) troopsSnapshot = troops;
     // The soldiers, then the reserves (two plain walks: asked of every unit every frame).
     // Only a dying soldier's update does anything: one bit test a soldier.
+    // (Tried: the array's states scanned under the lists' serials, and the lists'
+    // soldiers kept in a vector under their serials: both cost more than the walks.)
     auto update = [](BtlNode* n) {
         for (; n; n = n->next)
             if (auto* s = static_cast<CUnitSoldier*>(n->item); s->state & kSoldierDying) [[unlikely]]
-                s->Update();
+                UpdateDying(*s);
     };
     update(soldierList.Head());
     update(reserveList.Head());
