@@ -230,7 +230,7 @@ template <class Key, class F>
     return f(k.pass, pass->serial) && f(k.entry, static_cast<const void*>(e)) &&
            f(k.fewTroops, int64_t{u.troops} * 4 < u.startingTroops ? 1 : 0) && f(k.flags, u.flags & kQuietFlags) &&
            f(k.skillState, u.skillState) && f(k.effectLevel, u.effectLevel) &&
-           f(k.frenzyTime, u.frenzyTime) && f(k.stunTime, u.stunTime) && f(k.garrisonTimer, u.garrisonTimer) &&
+           f(k.frenzyStun, Pair(u.frenzyTime, u.stunTime)) && f(k.garrisonTimer, u.garrisonTimer) &&
            f(k.confusionTime, u.confusionTime) && f(k.side, u.side) && f(k.plans, WordAt(s->activePlan.data(), 0)) &&
            f(k.leadershipWar, WordAt(e, offsetof(BattleUnitEntry, leadership))) &&
            f(k.intelligence, WordAt(e, offsetof(BattleUnitEntry, intelligence))) &&
@@ -249,46 +249,59 @@ bool QuietKeyOf(const CUnitFormation& u, const FortSupportTable* pass, StateQuie
     return QuietFields(u, pass, k, [](const auto& field, auto v) { return field == v; });
 }
 
+// The steps before the orders (the skill states, the effects' tick, the life
+// state and the timers), and whether they may be found to rest the next time.
+// Out of line: most units rest, and their state step sets up no frame for these.
+[[gnu::noinline]] void RunQuietSteps(CUnitFormation& u, const FortSupportTable* pass) {
+    const bool literal = u.context->literalSteps;
+    StateQuietMemo& quiet = u.combatMemo.quiet;
+    StateQuietKey before;
+    const bool mayRest = !literal && QuietKeyOf(u, pass, before);
+    UpdateSkillStates(u);
+    TickEffects(u);
+    if (u.newlySupported && u.context->scene && !u.context->scene->quickAtStart && u.context->units &&
+        u.context->units->IsUnitVisibleToPlayer(u.unitIndex))
+        Cue(u, kCueSupportNotice, 0, 0);
+    u.UpdateLifeState();
+    // Frenzy, stun, the garrison timer and confusion run down.
+    if (u.frenzyTime > 0) {
+        u.skillState |= 2u | 8u;
+        u.effectLevel = 2;
+        u.frenzyTime = std::max(0, u.frenzyTime - 100);
+        if (u.frenzyTime == 0) {
+            u.skillState &= ~(2u | 8u);
+            ReleaseLock(u);
+        }
+    }
+    u.stunTime = std::max(0, u.stunTime - 100);
+    u.garrisonTimer = std::max(0, u.garrisonTimer - 100);
+    if (u.flags & kUnitConfused) {
+        u.confusionTime = std::max(0, u.confusionTime - 100);
+        if (u.confusionTime == 0) u.flags &= ~kUnitConfused;
+    }
+    if (!literal) {
+        quiet.valid = mayRest && QuietKeyHolds(u, pass, before);
+        if (quiet.valid) quiet.key = before;
+    }
+}
+
 }  // namespace
 
 void CUnitFormation::UpdateState() {
+    if (!context) return;
+    UpdateState(!context->literalSteps && context->units ? context->units->StatePassForts() : nullptr);
+}
+
+void CUnitFormation::UpdateState(const FortSupportTable* passIn) {
     if (!InUse() || !context) return;
     // The steps before the orders: when they left the unit as they found it
     // and it is found so again, they would leave it so once more.
     const bool literal = context->literalSteps;
     // Inside a state pass its table tells the battle's constants.
-    const FortSupportTable* pass = !literal && context->units ? context->units->StatePassForts() : nullptr;
+    const FortSupportTable* pass = literal ? nullptr : passIn;
     StateQuietMemo& quiet = combatMemo.quiet;
-    if (literal || !quiet.valid || !QuietKeyHolds(*this, pass, quiet.key)) {
-        StateQuietKey before;
-        const bool mayRest = !literal && QuietKeyOf(*this, pass, before);
-        UpdateSkillStates(*this);
-        TickEffects(*this);
-        if (newlySupported && context->scene && !context->scene->quickAtStart && context->units &&
-            context->units->IsUnitVisibleToPlayer(unitIndex))
-            Cue(*this, kCueSupportNotice, 0, 0);
-        UpdateLifeState();
-        // Frenzy, stun, the garrison timer and confusion run down.
-        if (frenzyTime > 0) {
-            skillState |= 2u | 8u;
-            effectLevel = 2;
-            frenzyTime = std::max(0, frenzyTime - 100);
-            if (frenzyTime == 0) {
-                skillState &= ~(2u | 8u);
-                ReleaseLock(*this);
-            }
-        }
-        stunTime = std::max(0, stunTime - 100);
-        garrisonTimer = std::max(0, garrisonTimer - 100);
-        if (flags & kUnitConfused) {
-            confusionTime = std::max(0, confusionTime - 100);
-            if (confusionTime == 0) flags &= ~kUnitConfused;
-        }
-        if (!literal) {
-            quiet.valid = mayRest && QuietKeyHolds(*this, pass, before);
-            if (quiet.valid) quiet.key = before;
-        }
-    }
+    if (literal || !quiet.valid || !QuietKeyHolds(*this, pass, quiet.key)) [[unlikely]]
+        RunQuietSteps(*this, pass);
     if (TickCount(*this) % 5 == 0) SampleDamageRatio();
     RunOrderDecisions();
     RunOrderAction();
@@ -325,7 +338,9 @@ void UnitManager::RunStatePass() {
         statePassForts_.Build(context_.objects, {context_.troopKinds, s ? s->setup : nullptr, context_.db,
                                                  AdjustParamGeneration(), s && s->tickCount <= 50 ? 1 : 0});
     }
-    ForEachUnit([](CUnitFormation& u) { u.UpdateState(); });
+    // Every unit's step is given the table (the manager's context is every unit's).
+    const FortSupportTable* pass = StatePassForts();
+    ForEachUnit([pass](CUnitFormation& u) { u.UpdateState(pass); });
     statePassForts_.valid = false;
 }
 
