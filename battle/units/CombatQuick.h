@@ -110,13 +110,15 @@ int32_t SupportAttritionRuns(CUnitFormation& u);
 
 // The support's attrition, the field healing and the rescue, from the support
 // flags as they stand; 1 the first time a leader-only unit is rescued.
+// `kept`: known to run outside the literal steps (a state pass's table was given).
+template <bool kept = false>
 inline int32_t SupportAttrition(CUnitFormation& u) {
     // Without frenzy or a rescue, and with none of the three asked for as the unit
     // stands (the drain's flag off or the unit leader-only or stationary, the
     // healing's off or the unit out of a fort or unwounded, the rescue's off or the
     // unit with troops), all three are off (the literal steps ask them one by one).
     const uint32_t f = u.supportFlags;
-    if (u.frenzyTime <= 0 && !u.rescue && !u.context->literalSteps) {
+    if (u.frenzyTime <= 0 && !u.rescue && (kept || !u.context->literalSteps)) {
         // None of the three flags: nothing more to ask (the common case).
         if (!(f & (1u << 6 | 1u << 5 | 1u << 3))) {
             u.supportDrain = u.supportHeal = 0;
@@ -148,7 +150,8 @@ inline int32_t RecalcCombatParamsIn(CUnitFormation& u, const FortSupportTable* p
         u.support = q.support;
         CombatValues::Load(u, u.combatMemo.values);
         u.flags = (u.flags & ~0x40u) | u.combatMemo.flag40;
-        return SupportAttrition(u);
+        // A pass's table is given only outside the literal steps.
+        return SupportAttrition<true>(u);
     }
     return u.RecalcCombatParamsFully(forts);
 }

@@ -198,10 +198,12 @@ namespace {
     m.count = t.Count(m.formationKind, m.level);
     return m;
 }
-inline const FigureCountMemo& FiguresForTroops(CUnitFormation& u, const FormationTables& t, bool quick) {
+// `kept`: the memo may answer (false under the literal steps). The memo's
+// tables are set only where it is made valid, and cleared where it is reset.
+inline const FigureCountMemo& FiguresForTroops(CUnitFormation& u, const FormationTables& t, bool quick, bool kept) {
     const FigureCountMemo& m = u.figureMemo;
-    if (!u.context->literalSteps && m.valid && m.troops == u.troops && m.troopKind == u.troopKind && m.quick == quick &&
-        m.tables == &t && m.kinds == u.context->troopKinds)
+    if (kept && m.tables == &t && m.troops == u.troops && m.troopKind == u.troopKind && m.quick == quick &&
+        m.kinds == u.context->troopKinds)
         return m;
     return WorkOutFiguresForTroops(u, t, quick);
 }
@@ -305,11 +307,12 @@ void CUnitFormation::UpdateState(const FortSupportTable* passIn) {
     if (TickCount(*this) % 5 == 0) SampleDamageRatio();
     RunOrderDecisions();
     RunOrderAction();
-    // Figures follow the troops.
+    // Figures follow the troops (a pass's table is given only outside the literal steps).
+    const bool kept = pass != nullptr;
     const FormationTables* t = context->tables;
     const bool quick = context->scene && context->scene->quick;
     if (t && !(OrderState() == kOrderAtHome && figuresReturned == 0)) {
-        const FigureCountMemo& f = FiguresForTroops(*this, *t, quick);
+        const FigureCountMemo& f = FiguresForTroops(*this, *t, quick, kept);
         const int32_t level = f.level;
         const int32_t want = f.count - figuresReturned;
         if (want > 0) {
@@ -320,11 +323,11 @@ void CUnitFormation::UpdateState(const FortSupportTable* passIn) {
             flags |= kUnitReformPending;
         }
     } else if (t) {
-        RejoinFigures(t->Count(FiguresForTroops(*this, *t, quick).formationKind, 9));
+        RejoinFigures(t->Count(FiguresForTroops(*this, *t, quick, kept).formationKind, 9));
         Reform(formationState, 9);
     }
     if ((flags & kUnitMoved) && (flags & kUnitReformPending)) {
-        Reform(formationState, t ? FiguresForTroops(*this, *t, quick).level : GetFormationSizeLevel(troops, troopKind, quick));
+        Reform(formationState, t ? FiguresForTroops(*this, *t, quick, kept).level : GetFormationSizeLevel(troops, troopKind, quick));
         flags &= ~kUnitReformPending;
     }
     // The pass's table as found above (nothing a state step does ends or rebuilds it).
