@@ -222,15 +222,20 @@ template <class Key, class F>
 [[gnu::always_inline]] inline bool QuietFields(const CUnitFormation& u, const FortSupportTable* pass, Key& k, F f) {
     const BattleState* s = u.context->scene;
     // An out unit's life state returns at once: whether it is leader-only or
-    // approaching and its troops and morale then ask nothing of the step.
+    // approaching and its troops and morale then ask nothing of the step. One at
+    // home without troops (and not leader-only) routs nowhere: its life state
+    // asks its troops nothing either, and the skill states only whether there
+    // are none (the key's troops field tells it).
     const bool out = (u.flags & kUnitOut) != 0;
     if (!pass || AnyEffect(u) || u.newlySupported || !u.entry || !s ||
-        (!out && ((u.flags & (kUnitLeaderOnly | kUnitApproaching)) || u.troops <= 0 || u.morale <= 0)))
+        (!out && ((u.flags & (kUnitLeaderOnly | kUnitApproaching)) || u.morale <= 0 ||
+                  (u.troops <= 0 && u.OrderState() != kOrderAtHome))))
         return false;
     const BattleUnitEntry* e = u.entry;
     static_assert(sizeof(s->activePlan) == sizeof(uint64_t));
     return f(k.pass, pass->serial) && f(k.entry, static_cast<const void*>(e)) &&
-           f(k.fewTroops, int64_t{u.troops} * 4 < u.startingTroops ? 1 : 0) && f(k.flags, u.flags & kQuietFlags) &&
+           f(k.fewTroops, u.troops <= 0 ? 2 : int64_t{u.troops} * 4 < u.startingTroops ? 1 : 0) &&
+           f(k.flags, u.flags & kQuietFlags) &&
            f(k.skillState, u.skillState) && f(k.effectLevel, u.effectLevel) &&
            f(k.frenzyStun, Pair(u.frenzyTime, u.stunTime)) && f(k.garrisonTimer, u.garrisonTimer) &&
            f(k.confusionTime, u.confusionTime) && f(k.side, u.side) && f(k.plans, WordAt(s->activePlan.data(), 0)) &&
