@@ -66,14 +66,14 @@ inline bool QuickCombatFields(const CUnitFormation& u, const FortSupportTable* f
     // The leader's point itself only where a small fort's vision asks it (see FortSupportTable::Gather).
     const bool seen = ((forts->smallSides >> (u.side & 1)) & 1u) && !(flags & kUnitLeaderOnly);
     if (!(f(k.leader, seen ? leader : Vec2{}) && f(k.ownCell, cell) && f(k.flags, flags) &&
-          f(k.skillState, u.skillState & (2u | 4u | 8u)) && f(k.troopKind, u.troopKind) &&
+          f(k.skillState, u.skillState & (2u | 4u | 8u)) && f(k.kindAndType, Pair(u.troopKind, u.attackType)) &&
           f(k.siegeTroops, static_cast<int32_t>((u.OrderState() == kOrderAtHome ? u.startingTroops : u.troops) / 5000)) &&
           f(k.pass, forts->serial) && f(k.plans, WordAt(s->activePlan.data(), 0)) &&
           f(k.leadershipWar, WordAt(e, offsetof(BattleUnitEntry, leadership))) &&
           f(k.intelligence, WordAt(e, offsetof(BattleUnitEntry, intelligence))) &&
           f(k.skills[0], WordAt(e, kSkills + 12 * sizeof(int32_t))) &&
           f(k.skills[1], WordAt(e, kSkills + 14 * sizeof(int32_t))) &&
-          f(k.skills[2], WordAt(e, kSkills + 16 * sizeof(int32_t))) && f(k.attackType, u.attackType) &&
+          f(k.skills[2], WordAt(e, kSkills + 16 * sizeof(int32_t))) &&
           f(k.side, u.side) && f(k.entry, static_cast<const void*>(e))))
         return false;
     // The target and the melee: what the values ask of them (as the full key holds it).
@@ -110,13 +110,15 @@ int32_t SupportAttritionRuns(CUnitFormation& u);
 
 // The support's attrition, the field healing and the rescue, from the support
 // flags as they stand; 1 the first time a leader-only unit is rescued.
+// `kept`: known to run outside the literal steps (a state pass's table was given).
+template <bool kept = false>
 inline int32_t SupportAttrition(CUnitFormation& u) {
     // Without frenzy or a rescue, and with none of the three asked for as the unit
     // stands (the drain's flag off or the unit leader-only or stationary, the
     // healing's off or the unit out of a fort or unwounded, the rescue's off or the
     // unit with troops), all three are off (the literal steps ask them one by one).
     const uint32_t f = u.supportFlags;
-    if (u.frenzyTime <= 0 && !u.rescue && !u.context->literalSteps) {
+    if (u.frenzyTime <= 0 && !u.rescue && (kept || !u.context->literalSteps)) {
         // None of the three flags: nothing more to ask (the common case).
         if (!(f & (1u << 6 | 1u << 5 | 1u << 3))) {
             u.supportDrain = u.supportHeal = 0;
@@ -138,15 +140,18 @@ inline int32_t SupportAttrition(CUnitFormation& u) {
 // them, else worked out in full.
 inline int32_t RecalcCombatParamsIn(CUnitFormation& u, const FortSupportTable* pass) {
     const FortSupportTable* forts = u.side == 0 || u.side == 1 ? pass : nullptr;
+    // The quick memo is made valid only beside the values' memo, and both are
+    // reset together (the values' memo is never made invalid alone).
     const CombatQuickMemo& q = u.combatMemo.quick;
-    if (q.valid && u.combatMemo.valid && QuickCombatKeyHolds(u, forts, q.key)) {
+    if (q.valid && QuickCombatKeyHolds(u, forts, q.key)) {
         u.newlySupported = q.support && !u.support ? 1 : 0;
         u.supportFlags = q.supportFlags;
         u.largeFort = q.largeFort;
         u.support = q.support;
         CombatValues::Load(u, u.combatMemo.values);
         u.flags = (u.flags & ~0x40u) | u.combatMemo.flag40;
-        return SupportAttrition(u);
+        // A pass's table is given only outside the literal steps.
+        return SupportAttrition<true>(u);
     }
     return u.RecalcCombatParamsFully(forts);
 }

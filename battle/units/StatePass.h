@@ -76,24 +76,33 @@ inline uint64_t WordAt(const void* base, std::size_t offset) {
     return v;
 }
 
+// Two 32-bit fields as one word, the first in the low half (two neighbouring
+// fields of a record come out of one load).
+inline uint64_t Pair(int32_t low, int32_t high) {
+    return static_cast<uint64_t>(static_cast<uint32_t>(low)) | static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32;
+}
+
 // What a unit's state step before its orders (the skill states, the effects'
 // tick, the life state and the timers) reads and writes, besides SampleDamageRatio
 // (logic cache, not battle state). A step that found the unit so and left it so,
 // with no effect running, no support notice due and the unit either out (its
 // life state then returns at once) or neither leader-only, nor approaching, nor
-// without troops or morale, leaves it so again. So found, the step asks the
-// troops only whether they are under a quarter of the starting troops, the
-// morale nothing more, and of the flags only those kQuietFlags holds (it writes
-// no other).
+// without morale, nor without troops away from home (at home a unit without
+// troops does not rout), leaves it so again. So found, the step asks the
+// troops only whether there are none and whether they are under a quarter of
+// the starting troops, the morale nothing more, and of the flags only those
+// kQuietFlags holds (it writes no other).
 struct StateQuietKey {
     uint64_t pass = 0;  // the state pass table's serial (FortSupportTable)
     const void* entry = nullptr;
     uint64_t leadershipWar = 0, intelligence = 0, skills10 = 0;  // the entry's words (WordAt)
     uint64_t plans = 0;  // both sides' active plans
-    int32_t fewTroops = 0;  // the troops are under a quarter of the starting troops
+    // 2 without troops, else 1 when the troops are under a quarter of the starting troops, else 0.
+    int32_t fewTroops = 0;
     uint32_t flags = 0, skillState = 0;
     int32_t effectLevel = 0;
-    int32_t frenzyTime = 0, stunTime = 0, garrisonTimer = 0, confusionTime = 0;
+    uint64_t frenzyStun = 0;  // the frenzy and stun times (Pair)
+    int32_t garrisonTimer = 0, confusionTime = 0;
     int32_t side = 0;
     friend bool operator==(const StateQuietKey&, const StateQuietKey&) = default;
 };
@@ -117,7 +126,8 @@ struct CombatQuickKey {
     uint64_t plans = 0;  // both sides' active plans
     // The entry's words (WordAt): leadership and war, intelligence, skills 12-17.
     uint64_t leadershipWar = 0, intelligence = 0, skills[3] = {};
-    int32_t troopKind = 0, attackType = 0, side = 0;
+    uint64_t kindAndType = 0;  // the troop kind and attack type (Pair)
+    int32_t side = 0;
     uint32_t flags = 0, skillState = 0, ownCell = 0;
     int32_t siegeTroops = 0;
     Vec2 leader{};  // none unless a small fort of the side may see the leader

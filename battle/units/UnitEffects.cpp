@@ -155,15 +155,25 @@ void SpringAmbush(CUnitFormation& u) {
     }
 }
 
+namespace {
+
+// A dying soldier's own frame, out of line: the walks below test the bit in
+// the soldier's record and keep nothing of it (the test is one instruction).
+[[gnu::noinline]] void UpdateDying(CUnitSoldier& s) { s.Update(); }
+
+}  // namespace
+
 void CUnitFormation::Update() {
     if (!InUse() || !context || !context->scene) return;
     if (context->scene->tickFlag) troopsSnapshot = troops;
     // The soldiers, then the reserves (two plain walks: asked of every unit every frame).
     // Only a dying soldier's update does anything: one bit test a soldier.
+    // (Tried: the array's states scanned under the lists' serials, and the lists'
+    // soldiers kept in a vector under their serials: both cost more than the walks.)
     auto update = [](BtlNode* n) {
         for (; n; n = n->next)
             if (auto* s = static_cast<CUnitSoldier*>(n->item); s->state & kSoldierDying) [[unlikely]]
-                s->Update();
+                UpdateDying(*s);
     };
     update(soldierList.Head());
     update(reserveList.Head());
@@ -188,10 +198,12 @@ namespace {
     m.count = t.Count(m.formationKind, m.level);
     return m;
 }
-inline const FigureCountMemo& FiguresForTroops(CUnitFormation& u, const FormationTables& t, bool quick) {
+// `kept`: the memo may answer (false under the literal steps). The memo's
+// tables are set only where it is made valid, and cleared where it is reset.
+inline const FigureCountMemo& FiguresForTroops(CUnitFormation& u, const FormationTables& t, bool quick, bool kept) {
     const FigureCountMemo& m = u.figureMemo;
-    if (!u.context->literalSteps && m.valid && m.troops == u.troops && m.troopKind == u.troopKind && m.quick == quick &&
-        m.tables == &t && m.kinds == u.context->troopKinds)
+    if (kept && m.tables == &t && m.troops == u.troops && m.troopKind == u.troopKind && m.quick == quick &&
+        m.kinds == u.context->troopKinds)
         return m;
     return WorkOutFiguresForTroops(u, t, quick);
 }
@@ -210,17 +222,22 @@ template <class Key, class F>
 [[gnu::always_inline]] inline bool QuietFields(const CUnitFormation& u, const FortSupportTable* pass, Key& k, F f) {
     const BattleState* s = u.context->scene;
     // An out unit's life state returns at once: whether it is leader-only or
-    // approaching and its troops and morale then ask nothing of the step.
+    // approaching and its troops and morale then ask nothing of the step. One at
+    // home without troops (and not leader-only) routs nowhere: its life state
+    // asks its troops nothing either, and the skill states only whether there
+    // are none (the key's troops field tells it).
     const bool out = (u.flags & kUnitOut) != 0;
     if (!pass || AnyEffect(u) || u.newlySupported || !u.entry || !s ||
-        (!out && ((u.flags & (kUnitLeaderOnly | kUnitApproaching)) || u.troops <= 0 || u.morale <= 0)))
+        (!out && ((u.flags & (kUnitLeaderOnly | kUnitApproaching)) || u.morale <= 0 ||
+                  (u.troops <= 0 && u.OrderState() != kOrderAtHome))))
         return false;
     const BattleUnitEntry* e = u.entry;
     static_assert(sizeof(s->activePlan) == sizeof(uint64_t));
     return f(k.pass, pass->serial) && f(k.entry, static_cast<const void*>(e)) &&
-           f(k.fewTroops, int64_t{u.troops} * 4 < u.startingTroops ? 1 : 0) && f(k.flags, u.flags & kQuietFlags) &&
+           f(k.fewTroops, u.troops <= 0 ? 2 : int64_t{u.troops} * 4 < u.startingTroops ? 1 : 0) &&
+           f(k.flags, u.flags & kQuietFlags) &&
            f(k.skillState, u.skillState) && f(k.effectLevel, u.effectLevel) &&
-           f(k.frenzyTime, u.frenzyTime) && f(k.stunTime, u.stunTime) && f(k.garrisonTimer, u.garrisonTimer) &&
+           f(k.frenzyStun, Pair(u.frenzyTime, u.stunTime)) && f(k.garrisonTimer, u.garrisonTimer) &&
            f(k.confusionTime, u.confusionTime) && f(k.side, u.side) && f(k.plans, WordAt(s->activePlan.data(), 0)) &&
            f(k.leadershipWar, WordAt(e, offsetof(BattleUnitEntry, leadership))) &&
            f(k.intelligence, WordAt(e, offsetof(BattleUnitEntry, intelligence))) &&
@@ -239,54 +256,68 @@ bool QuietKeyOf(const CUnitFormation& u, const FortSupportTable* pass, StateQuie
     return QuietFields(u, pass, k, [](const auto& field, auto v) { return field == v; });
 }
 
+// The steps before the orders (the skill states, the effects' tick, the life
+// state and the timers), and whether they may be found to rest the next time.
+// Out of line: most units rest, and their state step sets up no frame for these.
+[[gnu::noinline]] void RunQuietSteps(CUnitFormation& u, const FortSupportTable* pass) {
+    const bool literal = u.context->literalSteps;
+    StateQuietMemo& quiet = u.combatMemo.quiet;
+    StateQuietKey before;
+    const bool mayRest = !literal && QuietKeyOf(u, pass, before);
+    UpdateSkillStates(u);
+    TickEffects(u);
+    if (u.newlySupported && u.context->scene && !u.context->scene->quickAtStart && u.context->units &&
+        u.context->units->IsUnitVisibleToPlayer(u.unitIndex))
+        Cue(u, kCueSupportNotice, 0, 0);
+    u.UpdateLifeState();
+    // Frenzy, stun, the garrison timer and confusion run down.
+    if (u.frenzyTime > 0) {
+        u.skillState |= 2u | 8u;
+        u.effectLevel = 2;
+        u.frenzyTime = std::max(0, u.frenzyTime - 100);
+        if (u.frenzyTime == 0) {
+            u.skillState &= ~(2u | 8u);
+            ReleaseLock(u);
+        }
+    }
+    u.stunTime = std::max(0, u.stunTime - 100);
+    u.garrisonTimer = std::max(0, u.garrisonTimer - 100);
+    if (u.flags & kUnitConfused) {
+        u.confusionTime = std::max(0, u.confusionTime - 100);
+        if (u.confusionTime == 0) u.flags &= ~kUnitConfused;
+    }
+    if (!literal) {
+        quiet.valid = mayRest && QuietKeyHolds(u, pass, before);
+        if (quiet.valid) quiet.key = before;
+    }
+}
+
 }  // namespace
 
 void CUnitFormation::UpdateState() {
+    if (!context) return;
+    UpdateState(!context->literalSteps && context->units ? context->units->StatePassForts() : nullptr);
+}
+
+void CUnitFormation::UpdateState(const FortSupportTable* passIn) {
     if (!InUse() || !context) return;
     // The steps before the orders: when they left the unit as they found it
     // and it is found so again, they would leave it so once more.
     const bool literal = context->literalSteps;
     // Inside a state pass its table tells the battle's constants.
-    const FortSupportTable* pass = !literal && context->units ? context->units->StatePassForts() : nullptr;
+    const FortSupportTable* pass = literal ? nullptr : passIn;
     StateQuietMemo& quiet = combatMemo.quiet;
-    if (literal || !quiet.valid || !QuietKeyHolds(*this, pass, quiet.key)) {
-        StateQuietKey before;
-        const bool mayRest = !literal && QuietKeyOf(*this, pass, before);
-        UpdateSkillStates(*this);
-        TickEffects(*this);
-        if (newlySupported && context->scene && !context->scene->quickAtStart && context->units &&
-            context->units->IsUnitVisibleToPlayer(unitIndex))
-            Cue(*this, kCueSupportNotice, 0, 0);
-        UpdateLifeState();
-        // Frenzy, stun, the garrison timer and confusion run down.
-        if (frenzyTime > 0) {
-            skillState |= 2u | 8u;
-            effectLevel = 2;
-            frenzyTime = std::max(0, frenzyTime - 100);
-            if (frenzyTime == 0) {
-                skillState &= ~(2u | 8u);
-                ReleaseLock(*this);
-            }
-        }
-        stunTime = std::max(0, stunTime - 100);
-        garrisonTimer = std::max(0, garrisonTimer - 100);
-        if (flags & kUnitConfused) {
-            confusionTime = std::max(0, confusionTime - 100);
-            if (confusionTime == 0) flags &= ~kUnitConfused;
-        }
-        if (!literal) {
-            quiet.valid = mayRest && QuietKeyHolds(*this, pass, before);
-            if (quiet.valid) quiet.key = before;
-        }
-    }
+    if (literal || !quiet.valid || !QuietKeyHolds(*this, pass, quiet.key)) [[unlikely]]
+        RunQuietSteps(*this, pass);
     if (TickCount(*this) % 5 == 0) SampleDamageRatio();
     RunOrderDecisions();
     RunOrderAction();
-    // Figures follow the troops.
+    // Figures follow the troops (a pass's table is given only outside the literal steps).
+    const bool kept = pass != nullptr;
     const FormationTables* t = context->tables;
     const bool quick = context->scene && context->scene->quick;
     if (t && !(OrderState() == kOrderAtHome && figuresReturned == 0)) {
-        const FigureCountMemo& f = FiguresForTroops(*this, *t, quick);
+        const FigureCountMemo& f = FiguresForTroops(*this, *t, quick, kept);
         const int32_t level = f.level;
         const int32_t want = f.count - figuresReturned;
         if (want > 0) {
@@ -297,11 +328,11 @@ void CUnitFormation::UpdateState() {
             flags |= kUnitReformPending;
         }
     } else if (t) {
-        RejoinFigures(t->Count(FiguresForTroops(*this, *t, quick).formationKind, 9));
+        RejoinFigures(t->Count(FiguresForTroops(*this, *t, quick, kept).formationKind, 9));
         Reform(formationState, 9);
     }
     if ((flags & kUnitMoved) && (flags & kUnitReformPending)) {
-        Reform(formationState, t ? FiguresForTroops(*this, *t, quick).level : GetFormationSizeLevel(troops, troopKind, quick));
+        Reform(formationState, t ? FiguresForTroops(*this, *t, quick, kept).level : GetFormationSizeLevel(troops, troopKind, quick));
         flags &= ~kUnitReformPending;
     }
     // The pass's table as found above (nothing a state step does ends or rebuilds it).
@@ -315,7 +346,9 @@ void UnitManager::RunStatePass() {
         statePassForts_.Build(context_.objects, {context_.troopKinds, s ? s->setup : nullptr, context_.db,
                                                  AdjustParamGeneration(), s && s->tickCount <= 50 ? 1 : 0});
     }
-    ForEachUnit([](CUnitFormation& u) { u.UpdateState(); });
+    // Every unit's step is given the table (the manager's context is every unit's).
+    const FortSupportTable* pass = StatePassForts();
+    ForEachUnit([pass](CUnitFormation& u) { u.UpdateState(pass); });
     statePassForts_.valid = false;
 }
 

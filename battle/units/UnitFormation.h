@@ -437,6 +437,8 @@ public:
     void UpdateDuelResult();
     void ResolveAttack(IBtlFocusableObj& target);
     void UpdateState();
+    // UpdateState inside a state pass, given the pass's table (null under the literal steps).
+    void UpdateState(const FortSupportTable* pass);
     void UpdateLifeState();
     // Every figure to the reserve, out of the battle for `wait` ticks, rows at the camp.
     void Withdraw(int32_t wait);

@@ -63,8 +63,9 @@ protected:
         std::array<uint64_t, 2> contactHits{};  // contact steps that put their kept answer back: unit part, figures'
         // Unit ticks that ended with the state step's quiet steps and its quick combat key kept.
         int64_t quietTicks = 0, quickTicks = 0;
-        // Those of the quiet ones whose unit was out of the battle.
-        int64_t outQuietTicks = 0;
+        // Those of the quiet ones whose unit was out of the battle, and those whose
+        // unit was in it without troops.
+        int64_t outQuietTicks = 0, noTroopsQuietTicks = 0;
         uint64_t marksByParts = 0;  // commits of the unit marks written by parts
     };
 
@@ -104,6 +105,7 @@ protected:
                     p.settledTicks += u->settledFigures.valid ? 1 : 0;
                     p.quietTicks += u->combatMemo.quiet.valid ? 1 : 0;
                     p.outQuietTicks += u->combatMemo.quiet.valid && (u->flags & kUnitOut) ? 1 : 0;
+                    p.noTroopsQuietTicks += u->combatMemo.quiet.valid && !(u->flags & kUnitOut) && u->troops <= 0 ? 1 : 0;
                     p.quickTicks += u->combatMemo.quick.valid ? 1 : 0;
                 }
             if (!going) break;
@@ -1689,6 +1691,38 @@ const StateEditRow kOutStateEdits[] = {
     {380, "out once more", [](StateEdit& e) { e.u.flags |= kUnitOut; }},
 };
 
+// The state step of a unit at home without troops (put there by hand), which
+// does not rout: its life state asks its troops nothing, its skill states only
+// whether there are none. A soldier coming back, the unit leaving home or
+// being left alone by its troops make the steps run again.
+const StateEditRow kHomeStateEdits[] = {
+    {10, "at home without troops", [](StateEdit& e) {
+         e.u.troops = 0;
+         e.u.orders->Top()->state = kOrderAtHome;
+     }},
+    {55, "leadership 100 without troops (past the skill tactics' ticks)", [](StateEdit& e) { e.entry.leadership = 100; }},
+    {70, "one soldier back", [](StateEdit& e) { e.u.troops = 1; }},
+    {90, "no troops again", [](StateEdit& e) { e.u.troops = 0; }},
+    {105, "war 100", [](StateEdit& e) { e.entry.war = 100; }},
+    {120, "troops below none", [](StateEdit& e) { e.u.troops = -5; }},
+    {135, "stun", [](StateEdit& e) { e.u.stunTime = 700; }},
+    {150, "confusion", [](StateEdit& e) {
+         e.u.flags |= kUnitConfused;
+         e.u.confusionTime = 500;
+     }},
+    {170, "the enemy plan", [](StateEdit& e) { e.scene.activePlan[static_cast<std::size_t>(1 - (e.u.side & 1))] = 10; }},
+    {185, "plans end", [](StateEdit& e) { e.scene.activePlan = {-1, -1}; }},
+    {200, "an icon flag by hand", [](StateEdit& e) { e.u.flags ^= kUnitStatusIcon4; }},
+    {215, "a quarter of the troops", [](StateEdit& e) { e.u.troops = e.u.startingTroops / 4; }},
+    {230, "no troops once more", [](StateEdit& e) { e.u.troops = 0; }},
+    {250, "the leader alone", [](StateEdit& e) { e.u.flags |= kUnitLeaderOnly; }},
+    {265, "not alone", [](StateEdit& e) {
+         e.u.flags &= ~kUnitLeaderOnly;
+         e.u.orders->Top()->state = kOrderAtHome;
+     }},
+    {285, "away from home without troops", [](StateEdit& e) { e.u.orders->Top()->state = kOrderIdle; }},
+};
+
 // The rows EditState makes.
 std::span<const StateEditRow> g_stateRows = kStateEdits;
 
@@ -1789,6 +1823,20 @@ TEST_F(UnitStepsTest, TheKeptStateStepOfAUnitOutOfTheBattleFollowsEveryInput) {
     });
     // The out unit rested between most of the edits.
     EXPECT_GT(outQuiet, 150);
+}
+
+TEST_F(UnitStepsTest, TheKeptStateStepOfAUnitAtHomeWithoutTroopsFollowsEveryInput) {
+    g_stateTactic = nullptr;
+    for (uint32_t id = 0; id < 64 && !g_stateTactic; ++id) g_stateTactic = db->GetTacticsElement().GetTactics(id);
+    ASSERT_NE(g_stateTactic, nullptr);
+    int64_t noTroopsQuiet = 0;
+    ExpectStateEditsFollowed(kHomeStateEdits, 320, [&](bool literal) {
+        Played p = Play(literal, {}, 320, EditState);
+        if (!literal) noTroopsQuiet = p.noTroopsQuietTicks;
+        return p;
+    });
+    // The unit without troops rested between most of the edits.
+    EXPECT_GT(noTroopsQuiet, 100);
 }
 
 // The tactic and splash target lists are worked out from empty: whatever they
