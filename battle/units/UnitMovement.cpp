@@ -1199,6 +1199,7 @@ void CUnitFormation::UpdateFigureOrder() {
     m.marks.clear();
     m.repeat = {};
     const GroundCell* last[2] = {nullptr, nullptr};
+    uint32_t nowFlags = 0;  // the flags of every figure's cell, together
     for (BtlNode* n = soldierList.Head(); n; n = n->next) {
         auto* s = static_cast<CUnitSoldier*>(n->item);
         GroundCell& before = FigureCell(*g, *s, s->previous, literal);
@@ -1211,6 +1212,7 @@ void CUnitFormation::UpdateFigureOrder() {
         }
         // A figure that did not move stands in the cell it left.
         GroundCell& now = s->position == s->previous ? before : FigureCell(*g, *s, s->position, literal);
+        nowFlags |= now.flags;
         if (literal || &now != last[1]) {
             last[1] = &now;
             if (literal)
@@ -1228,7 +1230,12 @@ void CUnitFormation::UpdateFigureOrder() {
     m.stamp = FigureStamp();
     m.grid = g;
     m.unit = unitIndex;
-    m.serial = 0;  // the fort ground is found by the next fort check
+    // The fort check's walk asks the same cells (each figure's point's): with no
+    // fort cell among them it would meet nothing and keep what is kept here.
+    // Otherwise the fort ground is found by the next fort check.
+    const bool fortGround = (nowFlags & kCellFort) != 0;
+    m.serial = fortGround ? 0 : g->CellsSerial();
+    m.onFortGround = fortGround;
 }
 
 namespace {
@@ -1284,9 +1291,10 @@ void CUnitFormation::CheckFortNearby() {
     const bool literal = context->literalSteps;
     // No figure on a fort's cell, as last found with the same figures, cells and flags: no fort met.
     // The answer is the figures' stamp's and the cells serial's alone: every write of the stamp
-    // empties the serial, a serial is kept only under the stamp then current (and stamps are
-    // never reused), so the marks' own validity and unit index need not be asked here; with no
-    // fort ground the walk would meet nothing, claim nothing and keep nothing.
+    // writes the serial too (empty, or as found with the figures under that stamp), a serial is
+    // kept only under the stamp then current (and stamps are never reused), so the marks' own
+    // validity and unit index need not be asked here; with no fort ground the walk would meet
+    // nothing, claim nothing and keep nothing.
     const FigureMarksMemo& kept = figureMarks;
     if (!literal && !kept.onFortGround && kept.serial == g->CellsSerial() && kept.grid == g &&
         kept.stamp == FigureStamp())
