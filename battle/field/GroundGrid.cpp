@@ -75,6 +75,16 @@ uint32_t CountedBits(const uint8_t* k) {
 #endif
 }
 
+#if defined(__SSE2__)
+// The low 16 bits of m as 16 bytes, bit b's byte all ones when it is set.
+__m128i BitsAsBytes(uint32_t m) {
+    const __m128i select = _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
+    const uint64_t b0 = (m & 0xFFu) * 0x0101010101010101ull, b1 = ((m >> 8) & 0xFFu) * 0x0101010101010101ull;
+    const __m128i spread = _mm_set_epi64x(static_cast<int64_t>(b1), static_cast<int64_t>(b0));
+    return _mm_cmpeq_epi8(_mm_and_si128(spread, select), select);
+}
+#endif
+
 constexpr int32_t kPathResources[27] = {883, 884, 885, 886, 512, 888, 889, 513, 891, 892, 514, 515, 895, 529,
                                         516, 517, 518, 519, 901, 520, 521, 522, 905, 523, 524, 908, 525};
 constexpr int32_t kSpecialPathResources[5] = {526, 527, 528, 624, 625};
@@ -743,12 +753,38 @@ void CBtlGroundGrid::SpreadChangedMarks() {
             }
             continue;
         }
+#if defined(__SSE2__)
+        // The gained and lost bits as bytes of all ones, 16 unit bits to a vector.
+        const __m128i gainedLo = BitsAsBytes(added), gainedHi = BitsAsBytes(added >> 16);
+        const __m128i lostLo = BitsAsBytes(removed), lostHi = BitsAsBytes(removed >> 16);
+#endif
         for (int dx = -2; dx <= 2; ++dx)
             for (int dy = -2; dy <= 2; ++dy) {
                 const int32_t j = Index(gx + dx, gy + dy);
                 if (levels[j] != level) continue;
                 uint8_t* k = counts + std::size_t{kCountBytes} * static_cast<std::size_t>(j);
                 uint32_t set = 0, cleared = 0;
+#if defined(__SSE2__)
+                // Every count of the cell at once: a gained bit whose count was 0 is
+                // set, a lost bit whose count falls to 0 cleared (the loops below).
+                {
+                    const __m128i z = _mm_setzero_si128();
+                    auto* lo = reinterpret_cast<__m128i*>(k);
+                    auto* hi = reinterpret_cast<__m128i*>(k + 16);
+                    const __m128i bl = _mm_loadu_si128(lo), bh = _mm_loadu_si128(hi);
+                    const auto wasNone = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bl, z))) |
+                                         static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bh, z))) << 16;
+                    // A byte of all ones is -1: subtracting it counts one up, adding it one down.
+                    const __m128i al = _mm_add_epi8(_mm_sub_epi8(bl, gainedLo), lostLo);
+                    const __m128i ah = _mm_add_epi8(_mm_sub_epi8(bh, gainedHi), lostHi);
+                    const auto isNone = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(al, z))) |
+                                        static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(ah, z))) << 16;
+                    _mm_storeu_si128(lo, al);
+                    _mm_storeu_si128(hi, ah);
+                    set = wasNone & added;
+                    cleared = isNone & removed;
+                }
+#else
                 for (uint32_t a = added; a; a &= a - 1) {
                     const int b = std::countr_zero(a);
                     if (k[b]++ == 0) set |= 1u << b;
@@ -757,6 +793,7 @@ void CBtlGroundGrid::SpreadChangedMarks() {
                     const int b = std::countr_zero(r);
                     if (--k[b] == 0) cleared |= 1u << b;
                 }
+#endif
                 if (set) {
                     uint8_t& bits = isMarked_[static_cast<std::size_t>(j)];
                     if (!(bits & kCellListedTouched)) {

@@ -181,6 +181,14 @@ public:
     // with place (and empties place whenever it changes them). Found again at
     // the same point of the same cell marks, they repeat them as they did and
     // are only counted, with no compare.
+    // The first case of MarkUnitCodesFrom alone, for a caller that tells it
+    // without a call: n marks met again where they last repeated are counted
+    // (true); otherwise nothing is done (false).
+    bool CountRepeatedMarks(std::size_t n, const RepeatPlace& place) {
+        if (!collecting_ || diverged_ || place.marksId != cellMarksId_ || place.at != matched_) return false;
+        matched_ += n;
+        return true;
+    }
     [[gnu::always_inline]] void MarkUnitCodesFrom(std::span<const uint32_t> codes, RepeatPlace& place) {
         if (collecting_ && !diverged_ && place.marksId == cellMarksId_ && place.at == matched_) {
             matched_ += codes.size();
@@ -276,6 +284,11 @@ public:
         if (layersWritten_ || layersSerial_ == 0 || handMarksSeen_ != handMarks_.load(std::memory_order_relaxed))
             RenewUnitLayersSerial();
         return layersSerial_;
+    }
+    // Whether UnitLayersSerial would give serial without renewing it (reads only).
+    bool UnitLayersSerialStands(uint64_t serial) const {
+        return serial != 0 && !layersWritten_ && layersSerial_ == serial &&
+               handMarksSeen_ == handMarks_.load(std::memory_order_relaxed);
     }
     // Whether every cell in a box of grid cells (columns x0 to x1, rows y0 to
     // y1) holds the units of layers 0 and 1 together as it did under a serial

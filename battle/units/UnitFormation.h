@@ -396,6 +396,11 @@ public:
     void StepRows(Vec2* points, const Vec2* targets, bool own, int32_t v);
     void OrderFiguresUnkept(CBtlGroundGrid& g, bool literal);
     void MarkFigureContactsUnkept(CBtlGroundGrid& g, bool literal, uint64_t stamp, uint64_t layers);
+    void MarkFigureContactsAsked(CBtlGroundGrid& g);
+    void UpdateFigureOrderAsked(CBtlGroundGrid& g);
+    void CheckFortNearbyAsked(CBtlGroundGrid& g, CBtlObjManager& o);
+    void UpdateOwnSpeedAsked(CBtlGroundGrid* g);
+    void CheckStuckAsked(CBtlGroundGrid& g, Vec2 leader);
     // Whether the kept figure marks still hold (see FigureMarksMemo).
     bool FigureMarksKept(const CBtlGroundGrid& g);
     // The figures' stamp as they stand (see FigureListStamp).
@@ -407,6 +412,13 @@ public:
         return RenewFigureStamp();
     }
     uint64_t RenewFigureStamp();
+    // Whether FigureStamp would give id without renewing it (reads only: the
+    // kept steps' checks ask it inline and leave the rest to FigureStamp).
+    bool FigureStampStands(uint64_t id) const {
+        const FigureListStamp& st = figureStamp;
+        return id != 0 && st.id == id && st.revision == figureRevision &&
+               ((st.window != 0 && context && st.window == context->figureWindow) || st.listSerial == soldierList.Serial());
+    }
     int32_t Spacing() const;
     // The terrain speed at a point for this unit (table factor x speed / 20).
     int32_t TableSpeedAt(Vec2 p) const;

@@ -489,6 +489,20 @@ int32_t CUnitFormation::MoveTo(int32_t routeFlags, Vec2 target) {
 void CUnitFormation::UpdateOwnSpeed() {
     CBtlGroundGrid* g = UnitGrid(*this);
     if (g && leaderSoldier && !context->literalSteps) {
+        // The leader's cell as its memo holds it, told by reads alone (a leaf);
+        // a point not held there is asked of the memo out of line.
+        const CellOfPointMemo& cm = leaderSoldier->cellMemo;
+        const Vec2 p = leaderSoldier->position;
+        if (cm.grid == g && (cm.point[0] == p || cm.point[1] == p)) {
+            ownSpeed = TableSpeedOn(*this, (cm.point[0] == p ? cm.cell[0] : cm.cell[1])->terrainType);
+            return;
+        }
+    }
+    UpdateOwnSpeedAsked(g);
+}
+
+[[gnu::noinline]] void CUnitFormation::UpdateOwnSpeedAsked(CBtlGroundGrid* g) {
+    if (g && leaderSoldier && !context->literalSteps) {
         // The leader's cell through its memo (the same cell TableSpeedAt finds).
         ownSpeed = TableSpeedOn(*this, leaderSoldier->cellMemo.Get(*g, leaderSoldier->position).terrainType);
         return;
@@ -1109,6 +1123,19 @@ void CUnitFormation::CheckStuck() {
     if (!g || !context->scene) return;
     // The leader's position as GetPosition tells it (inline: asked of every unit every tick).
     const Vec2 leader = leaderSoldier ? leaderSoldier->position : position;
+    // A leader on passable ground as its cell's memo holds it, told by reads
+    // alone (a leaf); any other case is asked in full below.
+    if (leaderSoldier && !context->literalSteps) {
+        const CellOfPointMemo& cm = leaderSoldier->cellMemo;
+        if (cm.grid == g && (cm.point[0] == leader || cm.point[1] == leader) &&
+            !((cm.point[0] == leader ? cm.cell[0] : cm.cell[1])->flags & kCellImpassable))
+            return;
+    }
+    CheckStuckAsked(*g, leader);
+}
+
+[[gnu::noinline]] void CUnitFormation::CheckStuckAsked(CBtlGroundGrid& grid, Vec2 leader) {
+    CBtlGroundGrid* g = &grid;
     const GroundCell& at = leaderSoldier && !context->literalSteps ? leaderSoldier->cellMemo.Get(*g, leader)
                                                                    : g->CellOfPoint(leader);
     if (!(at.flags & kCellImpassable)) return;
@@ -1149,6 +1176,18 @@ bool CUnitFormation::FigureMarksKept(const CBtlGroundGrid& g) {
 void CUnitFormation::UpdateFigureOrder() {
     CBtlGroundGrid* g = UnitGrid(*this);
     if (!g) return;
+    // The common case told by reads alone (a leaf): the kept marks under a
+    // stamp that needs no renewing, met again where they last repeated the
+    // cells' marks, are only counted. The rest asks in full.
+    const FigureMarksMemo& kept = figureMarks;
+    if (kept.valid && !context->literalSteps && kept.grid == g && kept.unit == unitIndex &&
+        FigureStampStands(kept.stamp) && g->CountRepeatedMarks(kept.marks.size(), kept.repeat))
+        return;
+    UpdateFigureOrderAsked(*g);
+}
+
+[[gnu::noinline]] void CUnitFormation::UpdateFigureOrderAsked(CBtlGroundGrid& grid) {
+    CBtlGroundGrid* g = &grid;
     const bool literal = context && context->literalSteps;
     FigureMarksMemo& m = figureMarks;
     if (!literal && FigureMarksKept(*g)) {
@@ -1168,6 +1207,7 @@ void CUnitFormation::UpdateFigureOrder() {
     m.marks.clear();
     m.repeat = {};
     const GroundCell* last[2] = {nullptr, nullptr};
+    uint32_t nowFlags = 0;  // the flags of every figure's cell, together
     for (BtlNode* n = soldierList.Head(); n; n = n->next) {
         auto* s = static_cast<CUnitSoldier*>(n->item);
         GroundCell& before = FigureCell(*g, *s, s->previous, literal);
@@ -1180,6 +1220,7 @@ void CUnitFormation::UpdateFigureOrder() {
         }
         // A figure that did not move stands in the cell it left.
         GroundCell& now = s->position == s->previous ? before : FigureCell(*g, *s, s->position, literal);
+        nowFlags |= now.flags;
         if (literal || &now != last[1]) {
             last[1] = &now;
             if (literal)
@@ -1197,7 +1238,12 @@ void CUnitFormation::UpdateFigureOrder() {
     m.stamp = FigureStamp();
     m.grid = g;
     m.unit = unitIndex;
-    m.serial = 0;  // the fort ground is found by the next fort check
+    // The fort check's walk asks the same cells (each figure's point's): with no
+    // fort cell among them it would meet nothing and keep what is kept here.
+    // Otherwise the fort ground is found by the next fort check.
+    const bool fortGround = (nowFlags & kCellFort) != 0;
+    m.serial = fortGround ? 0 : g->CellsSerial();
+    m.onFortGround = fortGround;
 }
 
 namespace {
@@ -1239,12 +1285,24 @@ void CUnitFormation::CheckFortNearby() {
     CBtlGroundGrid* g = UnitGrid(*this);
     CBtlObjManager* o = context ? context->objects : nullptr;
     if (!g || !o) return;
+    // The kept answer below with the stamp as it stands, told by reads alone (a leaf).
+    const FigureMarksMemo& m = figureMarks;
+    if (!context->literalSteps && !m.onFortGround && m.serial == g->CellsSerial() && m.grid == g &&
+        FigureStampStands(m.stamp))
+        return;
+    CheckFortNearbyAsked(*g, *o);
+}
+
+[[gnu::noinline]] void CUnitFormation::CheckFortNearbyAsked(CBtlGroundGrid& grid, CBtlObjManager& objects) {
+    CBtlGroundGrid* g = &grid;
+    CBtlObjManager* o = &objects;
     const bool literal = context->literalSteps;
     // No figure on a fort's cell, as last found with the same figures, cells and flags: no fort met.
     // The answer is the figures' stamp's and the cells serial's alone: every write of the stamp
-    // empties the serial, a serial is kept only under the stamp then current (and stamps are
-    // never reused), so the marks' own validity and unit index need not be asked here; with no
-    // fort ground the walk would meet nothing, claim nothing and keep nothing.
+    // writes the serial too (empty, or as found with the figures under that stamp), a serial is
+    // kept only under the stamp then current (and stamps are never reused), so the marks' own
+    // validity and unit index need not be asked here; with no fort ground the walk would meet
+    // nothing, claim nothing and keep nothing.
     const FigureMarksMemo& kept = figureMarks;
     if (!literal && !kept.onFortGround && kept.serial == g->CellsSerial() && kept.grid == g &&
         kept.stamp == FigureStamp())
@@ -1256,9 +1314,24 @@ void CUnitFormation::MarkFigureContacts() {
     if (rescue) return;
     CBtlGroundGrid* g = UnitGrid(*this);
     if (!g) return;
-    const bool literal = context && context->literalSteps;
     // With the same figures in the same cells, and layers 0 and 1 unwritten
-    // since, the figures find what they found last time.
+    // since, the figures find what they found last time. The common case (the
+    // stamp and the layers serial as kept, neither to be renewed) is told by
+    // reads alone, so this step stays a leaf; the rest asks them in full.
+    FigureContactsMemo& k = figureContacts;
+    if (k.valid && !context->literalSteps && k.grid == g && k.serial == g->CellsSerial() && k.unit == unitIndex &&
+        k.firstSide == (side == 0) && FigureStampStands(k.stamp) && g->UnitLayersSerialStands(k.layers)) {
+        contactMask |= k.mask;
+        figuresTouchingEnemies += k.enemies;
+        figuresTouchingFriends += k.friends;
+        return;
+    }
+    MarkFigureContactsAsked(*g);
+}
+
+[[gnu::noinline]] void CUnitFormation::MarkFigureContactsAsked(CBtlGroundGrid& grid) {
+    CBtlGroundGrid* g = &grid;
+    const bool literal = context && context->literalSteps;
     FigureContactsMemo& k = figureContacts;
     uint64_t stamp = 0, layers = 0;
     if (!literal) {

@@ -715,6 +715,71 @@ TEST_F(GroundFixture, MarksCommittedByPartsMatchTheFullForms) {
     full.Release();
 }
 
+// Crowds of units sharing their cells and stepping together, committed by
+// parts: each changed cell gains and loses many unit bits at once, from both
+// halves of the mask, in boxes that overlap other crowds' (counts above 1),
+// while single members step out and back and crowds stand. Every cell's
+// layers must be the full forms' after every round.
+TEST_F(GroundFixture, CrowdsCommittedByPartsMatchTheFullForms) {
+    SeedDraws next{41};
+    TestArena fullArena{1 << 20};
+    CBtlGroundGrid full;
+    full.SetAllocator(&fullArena.Heap());
+    ASSERT_EQ(Build(), 1);
+    ASSERT_EQ(full.Build(terrain, &objects, {}), 1);
+    struct Member {
+        int unit, dx, dy;  // the member's offset from its crowd's cell
+    };
+    struct Crowd {
+        int x, y;
+        std::vector<Member> members;
+    };
+    // Three crowds a few cells apart, each holding units of both halves of the mask.
+    std::vector<Crowd> crowds = {{100, 100, {}}, {103, 101, {}}, {101, 104, {}}};
+    const int units[3][6] = {{1, 5, 12, 17, 22, 30}, {0, 3, 15, 16, 19, 31}, {7, 9, 14, 20, 25, 27}};
+    for (std::size_t c = 0; c < crowds.size(); ++c)
+        for (int u : units[c]) crowds[c].members.push_back({u, 0, 0});
+    auto differing = [&](int layers) { return DifferingLayers(grid, full, layers, true); };
+    int moved = 0;
+    for (int round = 0; round < 240; ++round) {
+        SCOPED_TRACE(round);
+        for (Crowd& c : crowds) {
+            const uint32_t step = next(8);
+            if (step < 4) {
+                // The whole crowd steps a cell (or stays, for a draw of no move).
+                c.x = std::clamp(c.x + static_cast<int>(next(3)) - 1, 80, 180);
+                c.y = std::clamp(c.y + static_cast<int>(next(3)) - 1, 80, 180);
+                ++moved;
+            } else if (step == 4) {
+                // One member steps out of the crowd's cell, or back into it.
+                Member& m = c.members[next(static_cast<uint32_t>(c.members.size()))];
+                m.dx = m.dx != 0 ? 0 : static_cast<int>(next(3)) - 1;
+                m.dy = m.dy != 0 ? 0 : 1;
+            }
+        }
+        // Each member marks its cell in layer 1 and the cell before its crowd's in layer 0.
+        auto marksOf = [&](auto&& mark) {
+            for (const Crowd& c : crowds)
+                for (const Member& m : c.members) {
+                    mark(c.x + m.dx - 1, c.y + m.dy, 0, m.unit);
+                    mark(c.x + m.dx, c.y + m.dy, 1, m.unit);
+                }
+        };
+        full.ClearUnitLayers();
+        marksOf([&](int x, int y, int l, int u) { full.MarkUnit(full.CellAt(x, y), l, u); });
+        grid.BeginUnitMarks();
+        marksOf([&](int x, int y, int l, int u) { grid.MarkUnit(grid.CellAt(x, y), l, u); });
+        grid.CommitUnitMarks();
+        ASSERT_EQ(differing(2), 0) << "the marks are in the cells once committed";
+        grid.SpreadUnitMarks();
+        full.SpreadUnitLayers();
+        ASSERT_EQ(differing(5), 0);
+    }
+    EXPECT_GT(moved, 200);
+    EXPECT_GT(grid.MarkCommits().byParts, 150u) << "the crowds' moves commit by parts";
+    full.Release();
+}
+
 TEST(GroundGridLife, BuildNeedsAnAllocatorWithRoomForTheRouteNodes) {
     BattleTerrain terrain;
     CBtlGroundGrid grid;
