@@ -263,10 +263,15 @@ void RemoveOfficer(CGameData& db, int32_t officer, int32_t successor, int32_t qu
     if (CActionUnit* unit = p->GetActionUnit(); unit && unit->InUse())
         RuleDisbandActionUnit(db, unit->GetIndex(), quiet || failed ? 1 : 0);
     // 6-7. His own ties, then his death.
-    for (int k = 0; k < PersonField::spouses.count; ++k) p->Set(PersonField::spouses, -1, k);
-    p->Set(PersonField::swornGroup, -1);
-    p->Set(PersonField::stipend, 0);
-    p->Set(PersonField::refusedForce, -1);
+    // (Each as its clamping setter would, from the record in hand: the
+    // setters look the record up again after every write.)
+    if (uint8_t* record = p->Record()) {
+        using namespace PersonField;
+        for (int k = 0; k < spouses.count; ++k) WriteFieldRaw(record, spouses, static_cast<uint32_t>(ClampFieldValue(spouses, -1)), k);
+        WriteFieldRaw(record, swornGroup, static_cast<uint32_t>(ClampFieldValue(swornGroup, -1)));
+        WriteFieldRaw(record, stipend, static_cast<uint32_t>(ClampFieldValue(stipend, 0)));
+        WriteFieldRaw(record, refusedForce, static_cast<uint32_t>(ClampFieldValue(refusedForce, -1)));
+    }
     // An officer without a post or a unit dies in the batch's direct steps.
     if (!(index && !isRuler && !wasRuler && !wasViceroy && !p->HasActionUnit() &&
           EndServingOfficerInBatch(db, *index, *p, officer))) {
