@@ -245,12 +245,24 @@ void LeaveEveryDistrictOf(CGameData& db, CPerson& p, int32_t officer, int32_t ol
 // and the district list of his old force is asked for a rebuild only when it
 // is not waiting for one already (under a batch a waiting list takes no other
 // ask: RebuildForceDistricts returns at once for it).
+// The old force is DistrictForce(ValidDistrict(StoredDistrict(p))), its
+// steps taken here with their tests inline; its record is kept for the
+// rebuild ask when no treasure goes back between (nothing else in between
+// changes a force).
 void LeaveEveryDistrict(CGameData& db, const COfficerBatchIndex& batch, CPerson& p, int32_t officer) {
-    const int32_t oldForce = DistrictForce(db, ValidDistrict(db, StoredDistrict(p)));
+    int32_t oldForce = kNoForce;
+    const CForce* oldForceRecord = nullptr;
+    if (const int32_t d = p.Get(PersonField::district); !IsFieldNone(PersonField::district, d) && d >= 0 && d < 40)
+        if (const CDistrict* district = db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(d));
+            district && district->CDistrict::IsValid()) {
+            const int32_t f = district->Get(DistrictField::force);
+            if ((oldForceRecord = FindForce(db, f))) oldForce = f;
+        }
     if (p.IsDead() && batch.FirstOwnedItemPlace(officer) >= 0) {
         std::array<int32_t, kOwnedItemRoom> owned;  // the first n are written and read
         const int32_t n = ListOwnedItems(db, officer, owned);
         for (int32_t i = 0; i < n; ++i) ResetItemOwner(db, -1, oldForce, owned[static_cast<std::size_t>(i)], 0);
+        oldForceRecord = FindForce(db, oldForce);
     }
     const int32_t year = db.GetCurrentYear();
     p.Set(PersonField::courtRank, -1);  // SetPersonRank(-1, quiet)
@@ -260,7 +272,7 @@ void LeaveEveryDistrict(CGameData& db, const COfficerBatchIndex& batch, CPerson&
     p.Set(PersonField::district, -1);
     p.Set(PersonField::foreignDistrict, -1);
     p.Set(PersonField::stipend, 0);
-    if (const CForce* force = FindForce(db, oldForce); force && !force->DistrictsStale()) RebuildForceDistricts(db, oldForce);
+    if (oldForceRecord && !oldForceRecord->DistrictsStale()) RebuildForceDistricts(db, oldForce);
 }
 
 static_assert(kCityCount == 40 && kForceCount == 40 && FreeListArrivals::kNeighbourRoom == CityField::neighbours.count);
