@@ -240,8 +240,39 @@ void LeaveEveryDistrictOf(CGameData& db, CPerson& p, int32_t officer, int32_t ol
     RebuildForceDistricts(db, oldForce);
 }
 
-void LeaveEveryDistrict(CGameData& db, CPerson& p, int32_t officer) {
-    LeaveEveryDistrictOf<false>(db, p, officer, DistrictForce(db, ValidDistrict(db, StoredDistrict(p))), nullptr);
+// LeaveEveryDistrictOf<false> of a dead officer under batch, the index
+// active on db: his treasures are looked up only when the index names one,
+// and the district list of his old force is asked for a rebuild only when it
+// is not waiting for one already (under a batch a waiting list takes no other
+// ask: RebuildForceDistricts returns at once for it).
+// The old force is DistrictForce(ValidDistrict(StoredDistrict(p))), its
+// steps taken here with their tests inline; its record is kept for the
+// rebuild ask when no treasure goes back between (nothing else in between
+// changes a force).
+void LeaveEveryDistrict(CGameData& db, const COfficerBatchIndex& batch, CPerson& p, int32_t officer) {
+    int32_t oldForce = kNoForce;
+    const CForce* oldForceRecord = nullptr;
+    if (const int32_t d = p.Get(PersonField::district); !IsFieldNone(PersonField::district, d) && d >= 0 && d < 40)
+        if (const CDistrict* district = db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(d));
+            district && district->CDistrict::IsValid()) {
+            const int32_t f = district->Get(DistrictField::force);
+            if ((oldForceRecord = FindForce(db, f))) oldForce = f;
+        }
+    if (p.IsDead() && batch.FirstOwnedItemPlace(officer) >= 0) {
+        std::array<int32_t, kOwnedItemRoom> owned;  // the first n are written and read
+        const int32_t n = ListOwnedItems(db, officer, owned);
+        for (int32_t i = 0; i < n; ++i) ResetItemOwner(db, -1, oldForce, owned[static_cast<std::size_t>(i)], 0);
+        oldForceRecord = FindForce(db, oldForce);
+    }
+    const int32_t year = db.GetCurrentYear();
+    p.Set(PersonField::courtRank, -1);  // SetPersonRank(-1, quiet)
+    p.Set(PersonField::loyalty, 0);
+    p.Set(PersonField::serviceStartYear, std::clamp(year, -350, 350));
+    p.Set(PersonField::hasActed, 0);
+    p.Set(PersonField::district, -1);
+    p.Set(PersonField::foreignDistrict, -1);
+    p.Set(PersonField::stipend, 0);
+    if (oldForceRecord && !oldForceRecord->DistrictsStale()) RebuildForceDistricts(db, oldForce);
 }
 
 static_assert(kCityCount == 40 && kForceCount == 40 && FreeListArrivals::kNeighbourRoom == CityField::neighbours.count);
@@ -282,8 +313,10 @@ bool EndServingOfficerInBatch(CGameData& db, COfficerBatchIndex& batch, CPerson&
     LeaveServingRoster<false>(db, batch, p, officer, oldCity, oldForeign, nullptr);
     p.SetRaw(PersonField::location, PlaceCode::kNowhere);
     // The district change (which would settle the deferred governors first
-    // for a ruler, and he rules nothing).
-    LeaveEveryDistrict(db, p, officer);
+    // for a ruler, and he rules nothing); the direct form only under the
+    // index active on db (the one the look-ups would find).
+    if (COfficerBatchIndex::Active(db) == &batch) LeaveEveryDistrict(db, batch, p, officer);
+    else LeaveEveryDistrictOf<false>(db, p, officer, DistrictForce(db, ValidDistrict(db, StoredDistrict(p))), nullptr);
     return true;
 }
 

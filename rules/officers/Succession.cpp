@@ -176,8 +176,9 @@ void RemoveOfficer(CGameData& db, int32_t officer, int32_t successor, int32_t qu
     // 3. The ruler's succession.
     const int32_t forceId = ownForce ? ownDistrict->Get(DistrictField::force) : p->GetForceId();
     CForce* force = FindForce(db, forceId);
-    const int32_t foreignId = p->GetForeignForceId();
-    CForeignerForce* foreign = ForeignForce(db, foreignId);
+    // (His foreign force is read only for a ruler: nothing else reads it.)
+    const int32_t foreignId = isRuler ? p->GetForeignForceId() : -1;
+    CForeignerForce* foreign = isRuler ? ForeignForce(db, foreignId) : nullptr;
     const bool wasRuler = (force || foreign) && isRuler;
     const bool wasViceroy = !wasRuler && isViceroyNow();
     bool failed = false;
@@ -260,23 +261,36 @@ void RemoveOfficer(CGameData& db, int32_t officer, int32_t successor, int32_t qu
     // A succession reaches far beyond this officer: a running batch indexes anew.
     if (index && (wasRuler || wasViceroy)) index->Rebuild();
     // 5. His unit ends.
-    if (CActionUnit* unit = p->GetActionUnit(); unit && unit->InUse())
+    bool disbanded = false;
+    if (CActionUnit* unit = p->GetActionUnit(); unit && unit->InUse()) {
         RuleDisbandActionUnit(db, unit->GetIndex(), quiet || failed ? 1 : 0);
+        disbanded = true;
+    }
     // 6-7. His own ties, then his death.
-    for (int k = 0; k < PersonField::spouses.count; ++k) p->Set(PersonField::spouses, -1, k);
-    p->Set(PersonField::swornGroup, -1);
-    p->Set(PersonField::stipend, 0);
-    p->Set(PersonField::refusedForce, -1);
+    // (Each as its clamping setter would, from the record in hand: the
+    // setters look the record up again after every write.)
+    if (uint8_t* record = p->Record()) {
+        using namespace PersonField;
+        for (int k = 0; k < spouses.count; ++k) WriteFieldRaw(record, spouses, static_cast<uint32_t>(ClampFieldValue(spouses, -1)), k);
+        WriteFieldRaw(record, swornGroup, static_cast<uint32_t>(ClampFieldValue(swornGroup, -1)));
+        WriteFieldRaw(record, stipend, static_cast<uint32_t>(ClampFieldValue(stipend, 0)));
+        WriteFieldRaw(record, refusedForce, static_cast<uint32_t>(ClampFieldValue(refusedForce, -1)));
+    }
     // An officer without a post or a unit dies in the batch's direct steps.
-    if (!(index && !isRuler && !wasRuler && !wasViceroy && !p->HasActionUnit() &&
-          EndServingOfficerInBatch(db, *index, *p, officer))) {
+    const bool direct = index && !isRuler && !wasRuler && !wasViceroy && !p->HasActionUnit() &&
+                        EndServingOfficerInBatch(db, *index, *p, officer);
+    if (!direct) {
         SetOfficerStatus(db, officer, 5, -1, 0);
         ChangeOfficerDistrict(db, officer, -1, 0, 0, -1);
     }
     // A ruler's end may end his force next: the lists are complete before.
     if (wasRuler || wasViceroy) SettleDeferredDistricts(db);
     // A list whose rebuild waits gets the ruler's district first from it.
-    if (CForce* f = FindForce(db, forceId); f && !f->DistrictsStale()) f->PutRulerDistrictFirst();
+    // (After the direct steps alone, with no succession or unit before them,
+    // nothing since the look-up above has changed a ruler, which is what
+    // makes a force valid: the force found there is the one found now.)
+    CForce* const now = direct && !disbanded ? force : FindForce(db, forceId);
+    if (now && !now->DistrictsStale()) now->PutRulerDistrictFirst();
     // A ruler without an heir does not stay in place dead: his force ends
     // (a foreign tribe is left without a ruler).
     if (wasRuler && failed) {

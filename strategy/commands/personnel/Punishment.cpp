@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <bitset>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -115,6 +116,18 @@ bool IsPlayerForce(CGameData& db, int32_t force) {
     return f && f->Get(ForceField::isPlayer) != 0;
 }
 using decision::IsRulerDistrict;
+
+// The stored bits of an unsigned field (or a whole word) of a record, as
+// ReadField gives them, by one 32-bit load of the little-endian word: the
+// walks over every officer read several fields of each record this way.
+template <const FieldSpec& F>
+[[gnu::always_inline]] inline uint32_t RecordBits(const uint8_t* record, int i = 0) {
+    static_assert(!F.isSigned || F.width == 32);
+    static_assert(std::endian::native == std::endian::little);
+    uint32_t word;
+    std::memcpy(&word, record + F.ByteOffset(i), sizeof word);
+    return (word >> F.shift) & F.Mask();
+}
 
 // The officer's own id, parents, spouses and grandparents: two officers of
 // close kin (band 2-4) always share one of these, or a sworn group.
@@ -541,19 +554,18 @@ void HateExecutor(CGameData& db, int32_t executor, std::span<const int32_t> exec
             return parent < static_cast<uint32_t>(kPersons) &&
                    (families[parent] || parentInFamily(static_cast<int32_t>(parent)));
         };
-        // sharesAny(p) read from p's record.
+        // sharesAny(p) read from p's record, each field by one word load (an
+        // unsigned field) and its shift and mask, or the whole word.
         auto sharesAnyAt = [&](const uint8_t* record) {
-            if (inFamilyAt(static_cast<uint32_t>(ReadField(record, PersonField::id))) ||
-                parentSharesAt(static_cast<uint32_t>(ReadField(record, PersonField::father))) ||
-                parentSharesAt(static_cast<uint32_t>(ReadField(record, PersonField::mother))))
+            if (inFamilyAt(RecordBits<PersonField::id>(record)) || parentSharesAt(RecordBits<PersonField::father>(record)) ||
+                parentSharesAt(RecordBits<PersonField::mother>(record)))
                 return true;
             static_assert(PersonField::spouses.count == 3);
-            if (inFamilyAt(static_cast<uint32_t>(ReadField(record, PersonField::spouses, 0))) ||
-                inFamilyAt(static_cast<uint32_t>(ReadField(record, PersonField::spouses, 1))) ||
-                inFamilyAt(static_cast<uint32_t>(ReadField(record, PersonField::spouses, 2))))
+            if (inFamilyAt(RecordBits<PersonField::spouses>(record, 0)) || inFamilyAt(RecordBits<PersonField::spouses>(record, 1)) ||
+                inFamilyAt(RecordBits<PersonField::spouses>(record, 2)))
                 return true;
-            const int32_t g = ReadField(record, PersonField::swornGroup);
-            return !IsFieldNone(PersonField::swornGroup, g) && groups[static_cast<std::size_t>(g)] != 0;
+            const uint32_t g = RecordBits<PersonField::swornGroup>(record);
+            return g != static_cast<uint32_t>(FieldNoneValue(PersonField::swornGroup)) && groups[g] != 0;
         };
         for (int32_t q = 0; q < kPersons; ++q) {
             CPerson* p = persons.GetPerson(static_cast<uint32_t>(q));
@@ -568,8 +580,8 @@ void HateExecutor(CGameData& db, int32_t executor, std::span<const int32_t> exec
             if (record[4] != 0 || record[9] != 0) {  // CPerson::IsValid
                 if (executedFlags[q]) {
                     Hate(*p, executor);
-                } else if (const int32_t status = ReadField(record, PersonField::status);
-                           status >= 1 && status <= 4 && sharesAnyAt(record)) {
+                } else if (const uint32_t status = RecordBits<PersonField::status>(record);
+                           status - 1u < 4u && sharesAnyAt(record)) {
                     hateIfCloseKin(q, *p);
                 }
             }
@@ -580,8 +592,9 @@ void HateExecutor(CGameData& db, int32_t executor, std::span<const int32_t> exec
             officer_batch_detail::ClearListedTies<PersonField::spouses>(record, q, listed);
             officer_batch_detail::ClearListedTies<PersonField::liked>(record, q, listed);
             officer_batch_detail::ClearListedTies<PersonField::disliked>(record, q, listed);
-            if (const int32_t g = ReadField(record, PersonField::swornGroup); !IsFieldNone(PersonField::swornGroup, g))
-                groupMembers->emplace_back(g, q);
+            if (const uint32_t g = RecordBits<PersonField::swornGroup>(record);
+                g != static_cast<uint32_t>(FieldNoneValue(PersonField::swornGroup)))
+                groupMembers->emplace_back(static_cast<int32_t>(g), q);
         }
         return;
     }

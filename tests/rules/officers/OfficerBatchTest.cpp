@@ -227,12 +227,16 @@ TEST_F(OfficerBatch, ExilingARulerAmongHisOfficersIsExilingEachInTurn) {
 }
 
 // A hand edit gives a district of one force to another without rebuilding
-// either district list; each flight of an officer of those forces (none a
-// governor, whose city's decision would rebuild the list too) rebuilds his
-// force's list as he leaves its district. The batch asks each force's
-// rebuild once, and the lists end as each flight in turn leaves them (the
-// list of the force that took the district lists it).
-TEST_F(OfficerBatch, ExilingRebuildsTheDistrictListsAHandEditLeftStale) {
+// either district list; each flight (or removal) of an officer of those
+// forces (none a governor, whose city's decision would rebuild the list too,
+// nor for a removal a viceroy, whose succession would) rebuilds his force's
+// list as he leaves its district. The batch asks each force's rebuild once,
+// and the lists end as each officer in turn leaves them (the list of the
+// force that took the district lists it).
+class OfficerBatchStaleLists : public OfficerBatch, public ::testing::WithParamInterface<Op> {};
+
+TEST_P(OfficerBatchStaleLists, TheBatchRebuildsTheDistrictListsAHandEditLeftStale) {
+    const Op op = GetParam();
     for (uint32_t seed = 1; seed <= 3; ++seed) {
         const std::string tag = "seed " + std::to_string(seed);
         std::unique_ptr<CGameData> a = MakeWorld(seed);
@@ -250,13 +254,13 @@ TEST_F(OfficerBatch, ExilingRebuildsTheDistrictListsAHandEditLeftStale) {
         std::vector<int32_t> ids;
         for (int32_t o = 0; o < 600; ++o)
             if (const CPerson* p = FindPerson(*a, o);
-                p && p->IsServing() && !p->IsRuler() && !p->IsGovernor() && (p->GetForceId() == from || p->GetForceId() == to) &&
-                o % 3 != 0)
+                p && p->IsServing() && !p->IsRuler() && !p->IsGovernor() && (op != Op::Remove || !p->IsViceroy()) &&
+                (p->GetForceId() == from || p->GetForceId() == to) && o % 3 != 0)
                 ids.push_back(o);
         ASSERT_GT(ids.size(), 4u) << tag;
-        Single(*a, Op::Flee, ids);
-        Batched(*b, Op::Flee, ids);
-        // The flights rebuilt the list of the force that took the district.
+        Single(*a, op, ids);
+        Batched(*b, op, ids);
+        // The departures rebuilt the list of the force that took the district.
         auto listed = [&](CGameData& w, int32_t f) {
             const CForce* F = FindForce(w, f);
             std::vector<int32_t> out;
@@ -271,6 +275,9 @@ TEST_F(OfficerBatch, ExilingRebuildsTheDistrictListsAHandEditLeftStale) {
         EXPECT_EQ(CaptureDerivedLists(*a, false), CaptureDerivedLists(*b, false)) << tag;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Departures, OfficerBatchStaleLists, ::testing::Values(Op::Flee, Op::Remove),
+                         [](const ::testing::TestParamInfo<Op>& i) { return std::string(i.param == Op::Flee ? "exile" : "removal"); });
 
 // Recalling prisoners alone, each back to his ruler's city where the ruler
 // governs and stays governor: the batch writes the records first, empties
