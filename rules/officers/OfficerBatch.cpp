@@ -17,6 +17,7 @@
 #include "rules/cities/CityRosters.h"
 #include "rules/core/FixedList.h"
 #include "rules/core/KeyBuckets.h"
+#include "rules/core/Relink.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/officers/OfficerMoves.h"
 #include "rules/officers/OfficerRules.h"
@@ -525,6 +526,7 @@ struct PrisonerReturn {
     int32_t fromCity;    // the city whose prisoner list holds him, -1 none
     CCity* to;           // his ruler's city
     CDistrict* captive;  // the district whose captive list he leaves, null none
+    int32_t captiveId;   // its id
     CDistrict* rebuild;  // the district whose force's list his arrival rebuilds, null none
 };
 
@@ -535,6 +537,9 @@ struct PrisonerReturnWork {
     // cleared once he has left it).
     std::array<int16_t, kPersonCount> leaving{};
     FixedList<int32_t, kCityCount> fromCities;
+    // The same for the captive lists: 1 + the district, and the districts.
+    std::array<int16_t, kPersonCount> freed{};
+    FixedList<int32_t, CDistrictElement::kCapacity> captiveDistricts;
     // The cities the prisoners go to, and each one's arrivals in order.
     FixedList<int32_t, kCityCount> toCities;
     std::array<std::vector<int32_t>, kCityCount> arrivals;
@@ -616,12 +621,17 @@ bool ReturnPrisonersTogether(CGameData& db, std::span<const int32_t> officers) {
         if (known != 1) return false;
         int32_t fromCity = p->GetCityId();
         if (fromCity < 0 || fromCity >= kCityCount || !cities.GetCity(static_cast<uint32_t>(fromCity))) fromCity = -1;
-        work.moves.push_back({p, o, toCity, fromCity, way.to, way.record, rebuild[static_cast<std::size_t>(toCity)]});
+        work.moves.push_back({p, o, toCity, fromCity, way.to, way.record, districtId, rebuild[static_cast<std::size_t>(toCity)]});
     }
     work.busy = true;
     work.fromCities.clear();
+    work.captiveDistricts.clear();
     // Whether a city is in fromCities, toCities (each city once, in the order first named).
     std::array<uint8_t, kCityCount> listedFrom{}, listedTo{};
+    std::array<uint8_t, CDistrictElement::kCapacity> listedCaptive{};
+    // With this library's captive-list hooks a removal touches its list
+    // alone: each list loses its officers in one pass below.
+    const bool captiveTogether = CapturedOfficerHooksInstalled(GetRuleHooks());
     for (const PrisonerReturn& m : work.moves) {
         m.person->Set(PersonField::status, 3);
         if (m.fromCity >= 0) {
@@ -631,7 +641,16 @@ bool ReturnPrisonersTogether(CGameData& db, std::span<const int32_t> officers) {
                 work.fromCities.push_back(m.fromCity);
             }
         }
-        if (m.captive) RuleRemoveCapturedOfficer(*m.captive, m.id);
+        if (m.captive && captiveTogether) {
+            const auto d = static_cast<std::size_t>(m.captiveId);
+            work.freed[static_cast<std::size_t>(m.id)] = static_cast<int16_t>(m.captiveId + 1);
+            if (!listedCaptive[d]) {
+                listedCaptive[d] = 1;
+                work.captiveDistricts.push_back(m.captiveId);
+            }
+        } else if (m.captive) {
+            RuleRemoveCapturedOfficer(*m.captive, m.id);
+        }
         m.person->SetLocation(m.toCity);
         SetOwnedItemsStateThrough(db, batch, m.id, 1);
     }
@@ -652,6 +671,21 @@ bool ReturnPrisonersTogether(CGameData& db, std::span<const int32_t> officers) {
             });
     }
     for (const PrisonerReturn& m : work.moves) work.leaving[static_cast<std::size_t>(m.id)] = 0;
+    // Each captive list once: RemoveCapturedOfficer drops the first entry of
+    // its officer, and the officers are apart, so one pass drops the first
+    // entry of each.
+    for (const int32_t d : work.captiveDistricts) {
+        const int16_t mark = static_cast<int16_t>(d + 1);
+        db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(d))->RemoveCapturedOfficersIf([&](int32_t x) {
+            if (x < 0 || x >= kPersonCount) return false;
+            int16_t& freed = work.freed[static_cast<std::size_t>(x)];
+            if (freed != mark) return false;
+            freed = 0;
+            return true;
+        });
+    }
+    if (!work.captiveDistricts.empty())
+        for (const PrisonerReturn& m : work.moves) work.freed[static_cast<std::size_t>(m.id)] = 0;
     // Each city's serving list takes its arrivals at once, in their order (as
     // each in turn). The rebuilds between them only wait under the batch
     // (none reads a list), in the same order after them.
