@@ -221,11 +221,8 @@ void CCity::AddOfficersToList(CityOfficerList list, std::span<const int32_t> off
     }
     // The officers taken, in their order: each that exists, is in none of the
     // city's lists (nor taken before: his add would find him there) while the
-    // list has room. Each is keyed by his id field above his place among them, so
-    // a plain sort of the keys is the stable sort by id.
-    static_assert(PersonField::id.width + 11 <= 32 && kCityOfficerListCapacity <= (1 << 11));
+    // list has room.
     std::array<CPerson*, kCityOfficerListCapacity> taken;
-    std::array<uint32_t, kCityOfficerListCapacity> keys;
     int32_t m = 0;
     for (const int32_t id : officerIds) {
         CPerson* p = persons.GetPerson(static_cast<uint32_t>(id));
@@ -235,9 +232,7 @@ void CCity::AddOfficersToList(CityOfficerList list, std::span<const int32_t> off
         if ((word & bit(slot)) || n + m >= kCityOfficerListCapacity) continue;
         word |= bit(slot);
         mine[slot / 64] |= bit(slot);
-        const int32_t own = p->GetId();
-        idsAreSlots = idsAreSlots && own == id;
-        keys[static_cast<std::size_t>(m)] = static_cast<uint32_t>(own) << 11 | static_cast<uint32_t>(m);
+        idsAreSlots = idsAreSlots && p->GetId() == id;
         taken[static_cast<std::size_t>(m++)] = p;
     }
     if (m == 0) return;
@@ -245,13 +240,21 @@ void CCity::AddOfficersToList(CityOfficerList list, std::span<const int32_t> off
         // Id order is slot order and no id comes twice: the merge is the
         // slots of the list and of those taken in ascending order, which is
         // address order (no add notes the list out of slot order).
-        int32_t out = 0;
-        for (std::size_t w = 0; w < kSlotWords; ++w)
-            for (uint64_t bits = mine[w]; bits != 0; bits &= bits - 1)
-                entries[static_cast<std::size_t>(out++)] = firstSlot + (w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
-        officerCounts_[l] = out;
+        CPerson** out = entries.data();
+        for (std::size_t w = 0; w < kSlotWords; ++w) {
+            CPerson* const wordSlots = firstSlot + w * 64;
+            for (uint64_t bits = mine[w]; bits != 0; bits &= bits - 1) *out++ = wordSlots + std::countr_zero(bits);
+        }
+        officerCounts_[l] = static_cast<int32_t>(out - entries.data());
         return;
     }
+    // Each taken officer is keyed by his id field above his place among them,
+    // so a plain sort of the keys is the stable sort by id.
+    static_assert(PersonField::id.width + 11 <= 32 && kCityOfficerListCapacity <= (1 << 11));
+    std::array<uint32_t, kCityOfficerListCapacity> keys;
+    for (int32_t j = 0; j < m; ++j)
+        keys[static_cast<std::size_t>(j)] =
+            static_cast<uint32_t>(taken[static_cast<std::size_t>(j)]->GetId()) << 11 | static_cast<uint32_t>(j);
     std::sort(keys.begin(), keys.begin() + m);
     // The merge; an add notes the list out of slot order when its officer's
     // neighbours are not in address order: with the merged list in address

@@ -586,9 +586,11 @@ bool ReturnPrisonersTogether(CGameData& db, std::span<const int32_t> officers) {
     };
     std::array<DistrictWay, CDistrictElement::kCapacity> ways{};
     CCityElement& cities = db.GetCityElement();
+    CPersonElement& persons = db.GetPersonElement();
     for (const int32_t o : officers) {
-        CPerson* p = FindPerson(db, o);
-        if (!p) continue;
+        // FindPerson.
+        CPerson* p = IdOk(o) ? persons.GetPerson(static_cast<uint32_t>(o)) : nullptr;
+        if (!p || !p->CPerson::IsValid()) continue;
         uint8_t& seen = work.seen[static_cast<std::size_t>(o)];
         // (An id field that names another slot: the steps would name him by it.)
         if (seen || p->GetId() != o || !p->IsPrisoner()) return false;
@@ -612,7 +614,11 @@ bool ReturnPrisonersTogether(CGameData& db, std::span<const int32_t> officers) {
         }
         if (way.known != 1) return false;
         // IsRuler: his district and its force are the ones found above.
-        if (p->GetForeignForceId() >= 0 || way.force->Get(ForceField::ruler) == o) return false;
+        if (way.force->Get(ForceField::ruler) == o) return false;
+        // GetForeignForceId: a foreign district slot past the element is none.
+        if (static_cast<uint32_t>(p->Get(PersonField::foreignDistrict)) < CForeignerDistrictElement::kCapacity &&
+            p->GetForeignForceId() >= 0)
+            return false;
         // GetOfficerForeignCityId: a prisoner is in play.
         if (const int32_t f = p->GetForeignCityId(); f >= 0 && f < 6) return false;
         const int32_t toCity = way.toCity;
@@ -657,7 +663,10 @@ bool ReturnPrisonersTogether(CGameData& db, std::span<const int32_t> officers) {
     // Each city's prisoner list once, for all who leave it.
     // An entry is a leaving officer's when its record is his (an officer's id
     // names his slot here); the first one goes.
-    CPersonElement& persons = db.GetPersonElement();
+    // Marks a pass does not meet are cleared after it (none when every
+    // marked officer was met).
+    std::size_t marked = 0, met = 0;
+    for (const PrisonerReturn& m : work.moves) marked += m.fromCity >= 0 ? 1 : 0;
     for (const int32_t c : work.fromCities) {
         const int16_t mark = static_cast<int16_t>(c + 1);
         db.GetCityElement().GetCity(static_cast<uint32_t>(c))->RemoveOfficersFromListIf(
@@ -667,13 +676,18 @@ bool ReturnPrisonersTogether(CGameData& db, std::span<const int32_t> officers) {
                 int16_t& leaves = work.leaving[static_cast<std::size_t>(x)];
                 if (leaves != mark || persons.GetPerson(static_cast<uint32_t>(x)) != e) return false;
                 leaves = 0;
+                ++met;
                 return true;
             });
     }
-    for (const PrisonerReturn& m : work.moves) work.leaving[static_cast<std::size_t>(m.id)] = 0;
+    if (met != marked)
+        for (const PrisonerReturn& m : work.moves) work.leaving[static_cast<std::size_t>(m.id)] = 0;
     // Each captive list once: RemoveCapturedOfficer drops the first entry of
     // its officer, and the officers are apart, so one pass drops the first
     // entry of each.
+    marked = met = 0;
+    if (captiveTogether)
+        for (const PrisonerReturn& m : work.moves) marked += m.captive ? 1 : 0;
     for (const int32_t d : work.captiveDistricts) {
         const int16_t mark = static_cast<int16_t>(d + 1);
         db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(d))->RemoveCapturedOfficersIf([&](int32_t x) {
@@ -681,10 +695,11 @@ bool ReturnPrisonersTogether(CGameData& db, std::span<const int32_t> officers) {
             int16_t& freed = work.freed[static_cast<std::size_t>(x)];
             if (freed != mark) return false;
             freed = 0;
+            ++met;
             return true;
         });
     }
-    if (!work.captiveDistricts.empty())
+    if (met != marked)
         for (const PrisonerReturn& m : work.moves) work.freed[static_cast<std::size_t>(m.id)] = 0;
     // Each city's serving list takes its arrivals at once, in their order (as
     // each in turn). The rebuilds between them only wait under the batch

@@ -264,6 +264,11 @@ TEST_P(PunishmentBatch, TheBatchIsEachOfficerInTurn) {
     PunishmentResult r2;
     std::unique_ptr<CGameData> batched = World(c, r2);
     ASSERT_GE(r.count, c.rulerLater ? 40 : 200);
+    if (c.prisoners) {
+        const int32_t crowded = CrowdCaptiveLists(*single, r);
+        ASSERT_EQ(crowded, CrowdCaptiveLists(*batched, r2));
+        ASSERT_GT(crowded, 20);
+    }
     ASSERT_EQ(SaveBodyBytes(*single), SaveBodyBytes(*batched));
     const std::vector<int32_t> governorsBefore = Governors(*single);
     const std::vector<uint8_t> before = SaveBodyBytes(*single);
