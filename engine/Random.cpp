@@ -48,10 +48,26 @@ uint32_t Step(uint32_t& s) {
 
 void EngineRandDiscard(uint32_t count) { t_randState = Advance(t_randState, count); }
 
+namespace {
+// The jump of each skip count EngineRandAfterSkip can take (0-99 steps).
+constexpr uint32_t kSkipRoom = 100;
+constexpr std::array<Jump, kSkipRoom> MakeSkipJumps() {
+    std::array<Jump, kSkipRoom> jumps{};
+    Jump j{1u, 0u};
+    for (Jump& out : jumps) {
+        out = j;
+        j = {j.a * kMultiplier, j.c * kMultiplier + kIncrement};  // one step more
+    }
+    return jumps;
+}
+constexpr std::array<Jump, kSkipRoom> kSkipJumps = MakeSkipJumps();
+}  // namespace
+
 uint32_t EngineRandAfterSkip(uint32_t seed) {
     uint32_t s = seed;
-    const uint32_t skip = Step(s) % 100u;
-    s = Advance(s, skip);
+    const uint32_t skip = Step(s) % kSkipRoom;
+    // Advance(s, skip) as one jump.
+    s = s * kSkipJumps[skip].a + kSkipJumps[skip].c;
     const uint32_t hi = Step(s);
     const uint32_t lo = Step(s);
     t_randState = s;

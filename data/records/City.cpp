@@ -1,7 +1,7 @@
 #include "data/records/City.h"
 
 #include <algorithm>
-#include <bitset>
+#include <bit>
 #include <cstring>
 #include <functional>
 
@@ -183,45 +183,78 @@ void CCity::AddOfficersToList(CityOfficerList list, std::span<const int32_t> off
     auto inTurn = [&] {
         for (const int32_t id : officerIds) AddOfficerToList(list, id);
     };
+    // The officer slots listed in any of the city's lists (the entries are
+    // the element's wrappers, one array), and those taken; apart from them
+    // the slots of this list and of those taken.
+    CPersonElement& persons = Db().GetPersonElement();
+    CPerson* const firstSlot = persons.GetPerson(0);
+    if (!firstSlot) return inTurn();  // no wrapper: no add takes anyone
+    constexpr std::size_t kSlotWords = (CPersonElement::kCapacity + 63) / 64;
+    std::array<uint64_t, kSlotWords> listed{}, mine{};
+    auto bit = [](std::size_t slot) { return uint64_t{1} << (slot % 64); };
     // Each add places its officer after every entry of a lower or equal id,
     // found by halving: while the list ascends by id, the adds keep it so and
     // end as a merge of the list with the added officers in id order (the
     // listed ones first among equal ids, the added ones in their order).
+    // Whether every entry and every officer taken is named by his own slot
+    // (then the list's ids rise strictly).
+    bool idsAreSlots = true;
     std::array<int32_t, kCityOfficerListCapacity> listedIds;
     for (int32_t i = 0; i < n; ++i) {
-        listedIds[static_cast<std::size_t>(i)] = entries[static_cast<std::size_t>(i)]->GetId();
-        if (i > 0 && listedIds[static_cast<std::size_t>(i - 1)] > listedIds[static_cast<std::size_t>(i)]) return inTurn();
+        const CPerson* e = entries[static_cast<std::size_t>(i)];
+        const int32_t id = e->GetId();
+        listedIds[static_cast<std::size_t>(i)] = id;
+        if (i > 0 && listedIds[static_cast<std::size_t>(i - 1)] > id) return inTurn();
+        const std::ptrdiff_t slot = e - firstSlot;
+        if (slot < 0 || slot >= static_cast<std::ptrdiff_t>(CPersonElement::kCapacity)) return inTurn();
+        idsAreSlots = idsAreSlots && id == slot && (i == 0 || listedIds[static_cast<std::size_t>(i - 1)] < id);
+        listed[static_cast<std::size_t>(slot) / 64] |= bit(static_cast<std::size_t>(slot));
+        mine[static_cast<std::size_t>(slot) / 64] |= bit(static_cast<std::size_t>(slot));
+    }
+    for (std::size_t k = 0; k < officerCounts_.size(); ++k) {
+        if (k == l) continue;
+        for (int32_t i = 0; i < officerCounts_[k]; ++i) {
+            const std::ptrdiff_t slot = officerLists_[k][static_cast<std::size_t>(i)] - firstSlot;
+            if (slot < 0 || slot >= static_cast<std::ptrdiff_t>(CPersonElement::kCapacity)) return inTurn();
+            listed[static_cast<std::size_t>(slot) / 64] |= bit(static_cast<std::size_t>(slot));
+        }
     }
     // The officers taken, in their order: each that exists, is in none of the
     // city's lists (nor taken before: his add would find him there) while the
-    // list has room. Each is keyed by his id field above his place among them, so
-    // a plain sort of the keys is the stable sort by id.
-    static_assert(PersonField::id.width + 11 <= 32 && kCityOfficerListCapacity <= (1 << 11));
+    // list has room.
     std::array<CPerson*, kCityOfficerListCapacity> taken;
-    std::array<uint32_t, kCityOfficerListCapacity> keys;
     int32_t m = 0;
-    // The officer slots listed in any of the city's lists (the entries are
-    // the element's wrappers, one array), and those taken.
-    CPersonElement& persons = Db().GetPersonElement();
-    const CPerson* const firstSlot = persons.GetPerson(0);
-    std::bitset<CPersonElement::kCapacity> listed;
-    for (std::size_t k = 0; k < officerCounts_.size(); ++k)
-        for (int32_t i = 0; i < officerCounts_[k]; ++i) {
-            const CPerson* e = officerLists_[k][static_cast<std::size_t>(i)];
-            const std::ptrdiff_t slot = firstSlot ? e - firstSlot : -1;
-            if (slot < 0 || slot >= static_cast<std::ptrdiff_t>(listed.size())) return inTurn();
-            listed[static_cast<std::size_t>(slot)] = true;
-        }
     for (const int32_t id : officerIds) {
         CPerson* p = persons.GetPerson(static_cast<uint32_t>(id));
         if (!p) continue;
         const auto slot = static_cast<std::size_t>(id);  // p is the wrapper of that slot
-        if (listed[slot] || n + m >= kCityOfficerListCapacity) continue;
-        listed[slot] = true;
-        keys[static_cast<std::size_t>(m)] = static_cast<uint32_t>(p->GetId()) << 11 | static_cast<uint32_t>(m);
+        uint64_t& word = listed[slot / 64];
+        if ((word & bit(slot)) || n + m >= kCityOfficerListCapacity) continue;
+        word |= bit(slot);
+        mine[slot / 64] |= bit(slot);
+        idsAreSlots = idsAreSlots && p->GetId() == id;
         taken[static_cast<std::size_t>(m++)] = p;
     }
     if (m == 0) return;
+    if (idsAreSlots) {
+        // Id order is slot order and no id comes twice: the merge is the
+        // slots of the list and of those taken in ascending order, which is
+        // address order (no add notes the list out of slot order).
+        CPerson** out = entries.data();
+        for (std::size_t w = 0; w < kSlotWords; ++w) {
+            CPerson* const wordSlots = firstSlot + w * 64;
+            for (uint64_t bits = mine[w]; bits != 0; bits &= bits - 1) *out++ = wordSlots + std::countr_zero(bits);
+        }
+        officerCounts_[l] = static_cast<int32_t>(out - entries.data());
+        return;
+    }
+    // Each taken officer is keyed by his id field above his place among them,
+    // so a plain sort of the keys is the stable sort by id.
+    static_assert(PersonField::id.width + 11 <= 32 && kCityOfficerListCapacity <= (1 << 11));
+    std::array<uint32_t, kCityOfficerListCapacity> keys;
+    for (int32_t j = 0; j < m; ++j)
+        keys[static_cast<std::size_t>(j)] =
+            static_cast<uint32_t>(taken[static_cast<std::size_t>(j)]->GetId()) << 11 | static_cast<uint32_t>(j);
     std::sort(keys.begin(), keys.begin() + m);
     // The merge; an add notes the list out of slot order when its officer's
     // neighbours are not in address order: with the merged list in address

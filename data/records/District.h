@@ -86,6 +86,20 @@ public:
     void AddCapturedOfficer(int32_t officerId);
     // Removes the first occurrence, closing the gap.
     void RemoveCapturedOfficer(int32_t officerId);
+    // Drops every entry that drop(officer id) accepts, in one pass: the others
+    // close up in their order. drop is asked once for each entry, in list
+    // order; RemoveCapturedOfficer of several officers is a drop that accepts
+    // the first entry of each of them.
+    template <class Drop>
+    void RemoveCapturedOfficersIf(Drop&& drop) {
+        int32_t kept = 0;
+        for (int32_t i = 0; i < capturedCount_; ++i) {
+            const int32_t e = captured_[static_cast<std::size_t>(i)];
+            if (!drop(e)) captured_[static_cast<std::size_t>(kept++)] = e;
+        }
+        for (int32_t i = kept; i < capturedCount_; ++i) captured_[static_cast<std::size_t>(i)] = -1;
+        capturedCount_ = kept;
+    }
 
     // --- ownership and viceroy ----------------------------------------------------------------
     bool IsPlayerDistrict() const;

@@ -131,7 +131,13 @@ void UpdateAllCutOffCities(CGameData& db) {
 
 namespace {
 void HookForceDependencies(CGameData& db) { db.GetForceElement().RebuildHisakuEffects(); }
+void AddCapturedOfficerHook(CDistrict& d, int32_t officer) { d.AddCapturedOfficer(officer); }
+void RemoveCapturedOfficerHook(CDistrict& d, int32_t officer) { d.RemoveCapturedOfficer(officer); }
 }  // namespace
+
+bool CapturedOfficerHooksInstalled(const RuleHooks& hooks) {
+    return hooks.addCapturedOfficer == &AddCapturedOfficerHook && hooks.removeCapturedOfficer == &RemoveCapturedOfficerHook;
+}
 
 void InstallRelinkRules() {
     SetGameDataHook(GameDataHook::RebuildOfficerLinks, &RebuildOfficerLinks);
@@ -141,6 +147,6 @@ void InstallRelinkRules() {
     SetGameDataHook(GameDataHook::RecomputeForceDependencies, &HookForceDependencies);
     SetGameDataHook(GameDataHook::UpdateCutOffCities, &UpdateAllCutOffCities);
     RuleHooks& hooks = GetRuleHooks();
-    hooks.addCapturedOfficer = [](CDistrict& d, int32_t officer) { d.AddCapturedOfficer(officer); };
-    hooks.removeCapturedOfficer = [](CDistrict& d, int32_t officer) { d.RemoveCapturedOfficer(officer); };
+    hooks.addCapturedOfficer = &AddCapturedOfficerHook;
+    hooks.removeCapturedOfficer = &RemoveCapturedOfficerHook;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class CGameData;
+struct RuleHooks;
 
 // Every force's and foreign force's district list.
 void RebuildForceDistrictLists(CGameData& db);
@@ -25,3 +26,6 @@ void UpdateAllCutOffCities(CGameData& db);
 // Installs the relink steps above (and the secret-plan effect rebuild) as
 // the database hooks, and the districts' captive-list operations as rule hooks.
 void InstallRelinkRules();
+// Whether the captive-list rule hooks are the ones InstallRelinkRules
+// installs: CDistrict's own adds and removals, touching nothing else.
+bool CapturedOfficerHooksInstalled(const RuleHooks& hooks);

@@ -17,6 +17,7 @@
 #include "rules/cities/CityRosters.h"
 #include "rules/core/FixedList.h"
 #include "rules/core/KeyBuckets.h"
+#include "rules/core/Relink.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/officers/OfficerMoves.h"
 #include "rules/officers/OfficerRules.h"
@@ -543,6 +544,7 @@ struct PrisonerReturn {
     int32_t fromCity;    // the city whose prisoner list holds him, -1 none
     CCity* to;           // his ruler's city
     CDistrict* captive;  // the district whose captive list he leaves, null none
+    int32_t captiveId;   // its id
     CDistrict* rebuild;  // the district whose force's list his arrival rebuilds, null none
 };
 
@@ -553,6 +555,9 @@ struct PrisonerReturnWork {
     // cleared once he has left it).
     std::array<int16_t, kPersonCount> leaving{};
     FixedList<int32_t, kCityCount> fromCities;
+    // The same for the captive lists: 1 + the district, and the districts.
+    std::array<int16_t, kPersonCount> freed{};
+    FixedList<int32_t, CDistrictElement::kCapacity> captiveDistricts;
     // The cities the prisoners go to, and each one's arrivals in order.
     FixedList<int32_t, kCityCount> toCities;
     std::array<std::vector<int32_t>, kCityCount> arrivals;
@@ -599,9 +604,11 @@ bool ReturnPrisonersTogether(CGameData& db, std::span<const int32_t> officers) {
     };
     std::array<DistrictWay, CDistrictElement::kCapacity> ways{};
     CCityElement& cities = db.GetCityElement();
+    CPersonElement& persons = db.GetPersonElement();
     for (const int32_t o : officers) {
-        CPerson* p = FindPerson(db, o);
-        if (!p) continue;
+        // FindPerson.
+        CPerson* p = IdOk(o) ? persons.GetPerson(static_cast<uint32_t>(o)) : nullptr;
+        if (!p || !p->CPerson::IsValid()) continue;
         uint8_t& seen = work.seen[static_cast<std::size_t>(o)];
         // (An id field that names another slot: the steps would name him by it.)
         if (seen || p->GetId() != o || !p->IsPrisoner()) return false;
@@ -625,7 +632,11 @@ bool ReturnPrisonersTogether(CGameData& db, std::span<const int32_t> officers) {
         }
         if (way.known != 1) return false;
         // IsRuler: his district and its force are the ones found above.
-        if (p->GetForeignForceId() >= 0 || way.force->Get(ForceField::ruler) == o) return false;
+        if (way.force->Get(ForceField::ruler) == o) return false;
+        // GetForeignForceId: a foreign district slot past the element is none.
+        if (static_cast<uint32_t>(p->Get(PersonField::foreignDistrict)) < CForeignerDistrictElement::kCapacity &&
+            p->GetForeignForceId() >= 0)
+            return false;
         // GetOfficerForeignCityId: a prisoner is in play.
         if (const int32_t f = p->GetForeignCityId(); f >= 0 && f < 6) return false;
         const int32_t toCity = way.toCity;
@@ -634,12 +645,17 @@ bool ReturnPrisonersTogether(CGameData& db, std::span<const int32_t> officers) {
         if (known != 1) return false;
         int32_t fromCity = p->GetCityId();
         if (fromCity < 0 || fromCity >= kCityCount || !cities.GetCity(static_cast<uint32_t>(fromCity))) fromCity = -1;
-        work.moves.push_back({p, o, toCity, fromCity, way.to, way.record, rebuild[static_cast<std::size_t>(toCity)]});
+        work.moves.push_back({p, o, toCity, fromCity, way.to, way.record, districtId, rebuild[static_cast<std::size_t>(toCity)]});
     }
     work.busy = true;
     work.fromCities.clear();
+    work.captiveDistricts.clear();
     // Whether a city is in fromCities, toCities (each city once, in the order first named).
     std::array<uint8_t, kCityCount> listedFrom{}, listedTo{};
+    std::array<uint8_t, CDistrictElement::kCapacity> listedCaptive{};
+    // With this library's captive-list hooks a removal touches its list
+    // alone: each list loses its officers in one pass below.
+    const bool captiveTogether = CapturedOfficerHooksInstalled(GetRuleHooks());
     for (const PrisonerReturn& m : work.moves) {
         m.person->Set(PersonField::status, 3);
         if (m.fromCity >= 0) {
@@ -649,14 +665,26 @@ bool ReturnPrisonersTogether(CGameData& db, std::span<const int32_t> officers) {
                 work.fromCities.push_back(m.fromCity);
             }
         }
-        if (m.captive) RuleRemoveCapturedOfficer(*m.captive, m.id);
+        if (m.captive && captiveTogether) {
+            const auto d = static_cast<std::size_t>(m.captiveId);
+            work.freed[static_cast<std::size_t>(m.id)] = static_cast<int16_t>(m.captiveId + 1);
+            if (!listedCaptive[d]) {
+                listedCaptive[d] = 1;
+                work.captiveDistricts.push_back(m.captiveId);
+            }
+        } else if (m.captive) {
+            RuleRemoveCapturedOfficer(*m.captive, m.id);
+        }
         m.person->SetLocation(m.toCity);
         SetOwnedItemsStateThrough(db, batch, m.id, 1);
     }
     // Each city's prisoner list once, for all who leave it.
     // An entry is a leaving officer's when its record is his (an officer's id
     // names his slot here); the first one goes.
-    CPersonElement& persons = db.GetPersonElement();
+    // Marks a pass does not meet are cleared after it (none when every
+    // marked officer was met).
+    std::size_t marked = 0, met = 0;
+    for (const PrisonerReturn& m : work.moves) marked += m.fromCity >= 0 ? 1 : 0;
     for (const int32_t c : work.fromCities) {
         const int16_t mark = static_cast<int16_t>(c + 1);
         db.GetCityElement().GetCity(static_cast<uint32_t>(c))->RemoveOfficersFromListIf(
@@ -666,10 +694,31 @@ bool ReturnPrisonersTogether(CGameData& db, std::span<const int32_t> officers) {
                 int16_t& leaves = work.leaving[static_cast<std::size_t>(x)];
                 if (leaves != mark || persons.GetPerson(static_cast<uint32_t>(x)) != e) return false;
                 leaves = 0;
+                ++met;
                 return true;
             });
     }
-    for (const PrisonerReturn& m : work.moves) work.leaving[static_cast<std::size_t>(m.id)] = 0;
+    if (met != marked)
+        for (const PrisonerReturn& m : work.moves) work.leaving[static_cast<std::size_t>(m.id)] = 0;
+    // Each captive list once: RemoveCapturedOfficer drops the first entry of
+    // its officer, and the officers are apart, so one pass drops the first
+    // entry of each.
+    marked = met = 0;
+    if (captiveTogether)
+        for (const PrisonerReturn& m : work.moves) marked += m.captive ? 1 : 0;
+    for (const int32_t d : work.captiveDistricts) {
+        const int16_t mark = static_cast<int16_t>(d + 1);
+        db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(d))->RemoveCapturedOfficersIf([&](int32_t x) {
+            if (x < 0 || x >= kPersonCount) return false;
+            int16_t& freed = work.freed[static_cast<std::size_t>(x)];
+            if (freed != mark) return false;
+            freed = 0;
+            ++met;
+            return true;
+        });
+    }
+    if (met != marked)
+        for (const PrisonerReturn& m : work.moves) work.freed[static_cast<std::size_t>(m.id)] = 0;
     // Each city's serving list takes its arrivals at once, in their order (as
     // each in turn). The rebuilds between them only wait under the batch
     // (none reads a list), in the same order after them.

@@ -282,11 +282,11 @@ static_assert(std::tuple_size_v<decltype(FreeListArrivals::holders)> == kOfficer
 // between two joins (nothing a flight in between does changes a district or
 // makes a force invalid).
 int32_t LeftForce(CGameData& db, const CPerson& p, FreeListArrivals& arrivals) {
-    const int32_t d = StoredDistrict(p);
-    if (d < 0 || d >= 40) return kNoForce;
-    const auto i = static_cast<std::size_t>(d);
+    // StoredDistrict: none (all ones) is past the districts, so no force as well.
+    const auto i = static_cast<std::size_t>(static_cast<uint32_t>(p.Get(PersonField::district)));
+    if (i >= 40) return kNoForce;
     if (!arrivals.districtForceKnown[i]) {
-        arrivals.districtForce[i] = DistrictForce(db, ValidDistrict(db, d));
+        arrivals.districtForce[i] = DistrictForce(db, ValidDistrict(db, static_cast<int32_t>(i)));
         arrivals.districtForceKnown[i] = 1;
     }
     return arrivals.districtForce[i];
@@ -325,16 +325,18 @@ bool FreeServingOfficerInBatch(CGameData& db, COfficerBatchIndex& batch, CPerson
     // (A ruler's district change would settle the deferred governors, which
     // read the lists: he takes the general steps.) p names the officer, so
     // the holder table answers for him.
-    if (p.GetId() != officer || !p.IsServing() || place == -1 || !CityRosterHooksInstalled(GetRuleHooks()) ||
-        RulesAForce(db, p, officer, arrivals))
-        return false;
+    if (p.GetId() != officer || !p.IsServing() || place == -1) return false;
+    if (arrivals.rosterHooks < 0) arrivals.rosterHooks = CityRosterHooksInstalled(GetRuleHooks()) ? 1 : 0;
+    if (!arrivals.rosterHooks || RulesAForce(db, p, officer, arrivals)) return false;
     // The status change (serving to free).
     const int32_t oldCity = p.GetCityId();
     const int32_t oldForeign = p.GetForeignCityId();
     p.Set(PersonField::status, 2);
     LeaveServingRoster<true>(db, batch, p, officer, oldCity, oldForeign, &arrivals.leaves);
     p.SetLocation(place);
-    if (!p.IsInCity() && !p.IsInForeignCity()) p.SetLocation(oldCity);
+    // IsInCity, then IsInForeignCity.
+    if (const int32_t at = p.Get(PersonField::location); !(at < PlaceCode::kCityEnd) && ClassifyPlaceCode(at) != PlaceKind::ForeignCity)
+        p.SetLocation(oldCity);
     // The free list of the city he now stands in, later.
     if (const int32_t c = p.GetCityId(); c >= 0 && db.GetCityElement().GetCity(static_cast<uint32_t>(c))) {
         if (arrivals.joins.size() >= static_cast<std::size_t>(kPersonCount)) JoinFreeLists(db, arrivals);  // room for one more

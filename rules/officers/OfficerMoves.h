@@ -65,6 +65,8 @@ struct FreeListArrivals {
         rebuildAsked.fill(0);
         holdersKnown = false;
         yearKnown = false;
+        drawKeysKnown = false;
+        rosterHooks = -1;
     }
 
     // Per city id: the cities among its neighbours, in slot order, and the
@@ -81,6 +83,12 @@ struct FreeListArrivals {
     // The current year (nothing between two joins changes the date).
     bool yearKnown = false;
     int32_t year = 0;
+    // The progress values every seeded draw is keyed by: the game's salt and
+    // the month counter (nothing between two joins changes them).
+    bool drawKeysKnown = false;
+    int32_t drawSalt = 0, drawMonth = 0;
+    // CityRosterHooksInstalled: -1 not asked yet, else 0 or 1.
+    int8_t rosterHooks = -1;
     // ListPostHolders: an officer it leaves at 0 rules no force.
     bool holdersKnown = false;
     std::array<uint8_t, 1500> holders{};

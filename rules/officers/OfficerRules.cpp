@@ -137,7 +137,18 @@ namespace {
 // join first.
 int32_t Flee(CGameData& db, CPerson& p, int32_t force, int32_t quiet, COfficerBatchIndex* batch, FreeListArrivals* arrivals) {
     const int32_t id = p.GetId();
-    const int32_t cityId = GetOfficerCityId(db, id);
+    // GetOfficerCityId(id): when p is the record id names (a batch's officers
+    // are found by their ids), his city unless he is out of play.
+    int32_t cityId;
+    if (arrivals && id >= 0 && id < kPersonCount && db.GetPersonElement().GetPerson(static_cast<uint32_t>(id)) == &p &&
+        p.CPerson::IsValid()) {
+        const int32_t status = p.GetStatus();
+        cityId = status == static_cast<int32_t>(PersonStatus::Dead) || status == static_cast<int32_t>(PersonStatus::None)
+                     ? -1
+                     : p.GetCityId();
+    } else {
+        cityId = GetOfficerCityId(db, id);
+    }
     const CCity* city = db.GetCityElement().GetCity(static_cast<uint32_t>(cityId));
     if (!city) return -1;
     if (force != -1) p.Set(PersonField::refusedForce, force);
@@ -179,7 +190,17 @@ int32_t Flee(CGameData& db, CPerson& p, int32_t force, int32_t quiet, COfficerBa
     // itself: the neighbours keep their order. Only the last draw is made,
     // for the generator state it leaves behind.
     constexpr int32_t kShuffleSteps = 10;
-    SeededRandom(db, n - 1, id, kShuffleSteps - 1, cityId, 0);
+    if (arrivals) {
+        // The draw's progress keys, read once between two joins.
+        if (!arrivals->drawKeysKnown) {
+            arrivals->drawSalt = db.GetProgress(ProgressField::gameSalt);
+            arrivals->drawMonth = db.GetProgress(ProgressField::monthCounter);
+            arrivals->drawKeysKnown = true;
+        }
+        SeededRandomFrom(arrivals->drawSalt, arrivals->drawMonth, n - 1, id, kShuffleSteps - 1, cityId, 0);
+    } else {
+        SeededRandom(db, n - 1, id, kShuffleSteps - 1, cityId, 0);
+    }
     const int32_t refused = p.Get(PersonField::refusedForce);
     int32_t chosen = (*list)[0];
     for (int32_t i = 0; i < n; ++i)

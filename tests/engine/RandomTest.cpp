@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <thread>
 
 #include "engine/Random.h"
@@ -57,6 +58,28 @@ TEST(EngineRandom, DiscardLeavesTheStateOfThatManyDraws) {
     EngineRandDiscard(0xFFFFFFFFu);
     EngineRandDiscard(1);
     EXPECT_EQ(EngineRand(), first);
+}
+
+// The seeded draw: one step whose bits 16..30 modulo 100 count the draws
+// skipped, then two draws joined high and low; the state is left after them.
+// Against the draws taken one at a time, over seeds that skip every count.
+TEST(EngineRandom, AfterSkipIsTheSkippedDrawsTakenInTurn) {
+    std::array<int, 100> skips{};
+    uint32_t seed = 0x9E3779B9u;
+    for (int round = 0; round < 20000; ++round) {
+        seed = seed * 2654435761u + static_cast<uint32_t>(round);
+        EngineSrand(seed);
+        const int skip = EngineRand() % 100;
+        ++skips[static_cast<std::size_t>(skip)];
+        for (int k = 0; k < skip; ++k) EngineRand();
+        const uint32_t hi = static_cast<uint32_t>(EngineRand());
+        const uint32_t lo = static_cast<uint32_t>(EngineRand());
+        const int next = EngineRand();
+        EngineSrand(12345);
+        ASSERT_EQ(EngineRandAfterSkip(seed), hi * 65536u + lo) << "seed " << seed;
+        ASSERT_EQ(EngineRand(), next) << "seed " << seed;
+    }
+    for (int k = 0; k < 100; ++k) EXPECT_GT(skips[static_cast<std::size_t>(k)], 0) << "skip " << k;
 }
 
 TEST(EngineRandom, StateIsPerThread) {

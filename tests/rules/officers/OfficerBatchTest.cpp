@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "data/records/ActionUnit.h"
+#include "engine/Random.h"
 #include "data/records/City.h"
 #include "data/records/District.h"
 #include "data/records/Force.h"
@@ -232,7 +233,9 @@ TEST_F(OfficerBatch, ExilingARulerAmongHisOfficersIsExilingEachInTurn) {
 // nor for a removal a viceroy, whose succession would) rebuilds his force's
 // list as he leaves its district. The batch asks each force's rebuild once,
 // and the lists end as each officer in turn leaves them (the list of the
-// force that took the district lists it).
+// force that took the district lists it). No governor is decided after the
+// departures, so the generator is left by the last one's draw: the same in
+// both.
 class OfficerBatchStaleLists : public OfficerBatch, public ::testing::WithParamInterface<Op> {};
 
 TEST_P(OfficerBatchStaleLists, TheBatchRebuildsTheDistrictListsAHandEditLeftStale) {
@@ -258,8 +261,12 @@ TEST_P(OfficerBatchStaleLists, TheBatchRebuildsTheDistrictListsAHandEditLeftStal
                 (p->GetForceId() == from || p->GetForceId() == to) && o % 3 != 0)
                 ids.push_back(o);
         ASSERT_GT(ids.size(), 4u) << tag;
+        zngl::EngineSrand(seed);
         Single(*a, op, ids);
+        const int singleDraw = zngl::EngineRand();
+        zngl::EngineSrand(seed);
         Batched(*b, op, ids);
+        EXPECT_EQ(zngl::EngineRand(), singleDraw) << tag;
         // The departures rebuilt the list of the force that took the district.
         auto listed = [&](CGameData& w, int32_t f) {
             const CForce* F = FindForce(w, f);
@@ -285,9 +292,10 @@ INSTANTIATE_TEST_SUITE_P(Departures, OfficerBatchStaleLists, ::testing::Values(O
 // cases where that order could show: prisoners held in their ruler's own city
 // (they leave the prisoner list of the city they join), prisoners their
 // ruler's city lists already (in its free list: not listed again), prisoners
-// no captive list names, treasures, and cities losing every prisoner they
-// held. The records and the derived lists match recalling each in turn
-// outside any batch.
+// no captive list names, prisoners their captive list names twice (the first
+// entry goes) beside officers it names who stay, treasures, and cities
+// losing every prisoner they held. The records and the derived lists match
+// recalling each in turn outside any batch, the captive lists entry by entry.
 TEST_F(OfficerBatch, RecallingPrisonersTogetherIsRecallingEachInTurn) {
     int32_t emptied = 0;
     for (uint32_t seed = 1; seed <= 4; ++seed) {
@@ -302,7 +310,7 @@ TEST_F(OfficerBatch, RecallingPrisonersTogetherIsRecallingEachInTurn) {
         };
         struct Made {
             std::vector<int32_t> ids;
-            int32_t atHome = 0, listedThere = 0, notCaptive = 0, withItems = 0;
+            int32_t atHome = 0, listedThere = 0, notCaptive = 0, twice = 0, withItems = 0;
         };
         auto make = [&](std::unique_ptr<CGameData>& world, Made& m) {
             world = MakeWorld(seed);
@@ -331,6 +339,12 @@ TEST_F(OfficerBatch, RecallingPrisonersTogetherIsRecallingEachInTurn) {
                         d->RemoveCapturedOfficer(o);
                         ++m.notCaptive;
                     }
+                if (k % 9 == 7)
+                    if (CDistrict* d = FindDistrict(w, p.Get(PersonField::district)); d && d->HasCapturedOfficer(o)) {
+                        d->AddCapturedOfficer(o);
+                        d->AddCapturedOfficer(1000 + static_cast<int32_t>(k));  // nobody recalled
+                        ++m.twice;
+                    }
                 for (uint32_t t = 0; t < CItemElement::kCapacity; ++t)
                     if (const CItem* item = w.GetItemElement().GetItem(t); item->IsValid() && item->Get(ItemField::ownerPersonId) == o) {
                         ++m.withItems;
@@ -353,6 +367,7 @@ TEST_F(OfficerBatch, RecallingPrisonersTogetherIsRecallingEachInTurn) {
         ASSERT_GT(ma.atHome, 0) << tag;
         ASSERT_GT(ma.listedThere, 0) << tag;
         ASSERT_GT(ma.notCaptive, 0) << tag;
+        ASSERT_GT(ma.twice, 0) << tag;
         ASSERT_GT(ma.withItems, 0) << tag;
         std::array<int32_t, 40> held{};
         for (int32_t c = 0; c < 40; ++c) held[static_cast<std::size_t>(c)] = FindCity(*a, c)->GetOfficerCount(CityOfficerList::Prisoners);
@@ -362,6 +377,13 @@ TEST_F(OfficerBatch, RecallingPrisonersTogetherIsRecallingEachInTurn) {
         EXPECT_NE(before, Snapshot(*a)) << tag;
         EXPECT_EQ(Snapshot(*a), Snapshot(*b)) << tag;
         EXPECT_EQ(CaptureDerivedLists(*a, false), CaptureDerivedLists(*b, false)) << tag;
+        for (int32_t d = 0; d < 40; ++d) {
+            const CDistrict& x = *a->GetDistrictElement().Slot(static_cast<uint32_t>(d));
+            const CDistrict& y = *b->GetDistrictElement().Slot(static_cast<uint32_t>(d));
+            ASSERT_EQ(x.GetCapturedCount(), y.GetCapturedCount()) << tag << " district " << d;
+            for (int32_t i = 0; i < x.GetCapturedCount(); ++i)
+                EXPECT_EQ(x.GetCapturedOfficer(i), y.GetCapturedOfficer(i)) << tag << " district " << d << " at " << i;
+        }
         for (int32_t c = 0; c < 40; ++c)
             emptied += held[static_cast<std::size_t>(c)] > 0 && FindCity(*a, c)->GetOfficerCount(CityOfficerList::Prisoners) == 0;
     }

@@ -48,14 +48,69 @@ void ExecuteOneByOne(CGameData& single, PunishmentResult& r) {
     ExecutePunishment(single, r);
 }
 
+// Every city's four officer lists and every district's captive list, entry
+// by entry in their order (the derived lists compare them as sets).
+std::vector<std::vector<int32_t>> OrderedLists(CGameData& world) {
+    std::vector<std::vector<int32_t>> out;
+    for (uint32_t c = 0; c < CCityElement::kCapacity; ++c) {
+        const CCity* city = world.GetCityElement().Slot(c);
+        for (int l = 0; l < kCityOfficerLists; ++l) {
+            const auto list = static_cast<CityOfficerList>(l);
+            std::vector<int32_t>& ids = out.emplace_back();
+            for (int32_t i = 0; i < city->GetOfficerCount(list); ++i) {
+                const CPerson* e = city->GetOfficer(list, i);
+                // The slot, then the id field (a renamed record shows).
+                ids.push_back(static_cast<int32_t>(e - world.GetPersonElement().GetPerson(0)));
+                ids.push_back(e->GetId());
+            }
+        }
+    }
+    for (uint32_t d = 0; d < CDistrictElement::kCapacity; ++d) {
+        const CDistrict* district = world.GetDistrictElement().Slot(d);
+        std::vector<int32_t>& ids = out.emplace_back();
+        for (int32_t i = 0; i < district->GetCapturedCount(); ++i) ids.push_back(district->GetCapturedOfficer(i));
+    }
+    return out;
+}
+
 // The two worlds' saved bodies are the same byte for byte, and so are their
-// derived lists.
+// derived lists, each list in the same order.
 void ExpectSameWorlds(CGameData& single, CGameData& batched, const std::string& tag = "") {
     const std::vector<uint8_t> a = SaveBodyBytes(single), b = SaveBodyBytes(batched);
     ASSERT_EQ(a.size(), b.size()) << tag;
     const auto diff = std::mismatch(a.begin(), a.end(), b.begin());
     EXPECT_TRUE(diff.first == a.end()) << tag << ": first differing byte " << (diff.first - a.begin());
     EXPECT_EQ(CaptureDerivedLists(single, false), CaptureDerivedLists(batched, false)) << tag;
+    EXPECT_EQ(OrderedLists(single), OrderedLists(batched)) << tag;
+}
+
+// Captive lists with more than the decision's prisoners, the same in both
+// worlds: every third prisoner of the decision listed twice in his
+// district's list (a removal drops his first entry only), and officers the
+// decision does not name listed among them (they stay). Returns how many
+// entries were added.
+int32_t CrowdCaptiveLists(CGameData& world, const PunishmentResult& r) {
+    std::vector<uint8_t> named(1500, 0);
+    for (int32_t i = 0; i < r.count; ++i)
+        if (const int32_t o = r.ids[static_cast<std::size_t>(i)]; o >= 0 && o < 1500) named[static_cast<std::size_t>(o)] = 1;
+    int32_t added = 0, prisoners = 0;
+    for (int32_t i = 0; i < r.count; ++i) {
+        const int32_t o = r.ids[static_cast<std::size_t>(i)];
+        const CPerson* p = o >= 0 && o < 1500 ? world.GetPersonElement().GetPerson(static_cast<uint32_t>(o)) : nullptr;
+        if (!p || !p->IsValid() || !p->IsPrisoner()) continue;
+        CDistrict* d = world.GetDistrictElement().GetDistrict(static_cast<uint32_t>(p->Get(PersonField::district)));
+        if (!d || prisoners++ % 3 != 0) continue;
+        d->AddCapturedOfficer(o);
+        // An officer not named, beside him in id order.
+        for (int32_t q = o + 1; q < 1500; ++q)
+            if (!named[static_cast<std::size_t>(q)]) {
+                d->AddCapturedOfficer(q);
+                ++added;
+                break;
+            }
+        ++added;
+    }
+    return added;
 }
 
 WorldOptions BigWorld() {
@@ -209,6 +264,11 @@ TEST_P(PunishmentBatch, TheBatchIsEachOfficerInTurn) {
     PunishmentResult r2;
     std::unique_ptr<CGameData> batched = World(c, r2);
     ASSERT_GE(r.count, c.rulerLater ? 40 : 200);
+    if (c.prisoners) {
+        const int32_t crowded = CrowdCaptiveLists(*single, r);
+        ASSERT_EQ(crowded, CrowdCaptiveLists(*batched, r2));
+        ASSERT_GT(crowded, 20);
+    }
     ASSERT_EQ(SaveBodyBytes(*single), SaveBodyBytes(*batched));
     const std::vector<int32_t> governorsBefore = Governors(*single);
     const std::vector<uint8_t> before = SaveBodyBytes(*single);
@@ -540,6 +600,9 @@ TEST_P(PunishmentKinds, TheBatchIsEachOfficerInTurnGeneratorIncluded) {
         keepOnly(*single, r);
         keepOnly(*batched, r2);
         ASSERT_EQ(r.count, r2.count) << tag;
+        const int32_t crowded = CrowdCaptiveLists(*single, r);
+        ASSERT_EQ(crowded, CrowdCaptiveLists(*batched, r2)) << tag;
+        if (c.keep != 2) { ASSERT_GT(crowded, 6) << tag; }
         // What each decision reaches: enough officers, and for the
         // subordinates governors, treasures, units and posts.
         int32_t prisoners = 0, governors = 0, withItems = 0, leaders = 0, inUnits = 0;
