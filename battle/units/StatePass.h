@@ -86,9 +86,10 @@ inline uint64_t Pair(int32_t low, int32_t high) {
 // tick, the life state and the timers) reads and writes, besides SampleDamageRatio
 // (logic cache, not battle state). A step that found the unit so and left it so,
 // with no effect running, no support notice due and the unit either out (its
-// life state then returns at once) or neither leader-only, nor approaching, nor
-// without morale, nor without troops away from home (at home a unit without
-// troops does not rout), leaves it so again. So found, the step asks the
+// life state then returns at once) or neither approaching, nor without morale,
+// nor without troops away from home (at home a unit without troops does not
+// rout), nor leader-only in its headquarters (where it withdraws), leaves it so
+// again. So found, the step asks the
 // troops only whether there are none and whether they are under a quarter of
 // the starting troops, the morale nothing more, and of the flags only those
 // kQuietFlags holds (it writes no other).

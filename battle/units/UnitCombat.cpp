@@ -838,22 +838,37 @@ void CUnitFormation::UpdateAttackEffects() {
     }
 }
 
+namespace {
+
+// Without a target: the engagement ends and the disengage timer runs down.
+inline void UpdateCombatWithoutTarget(CUnitFormation& u) {
+    if (u.disengageTimer > 0) {
+        u.disengageTimer = std::max(0, u.disengageTimer - 100);
+        if (u.disengageTimer == 0) u.attackTimer = 0;
+    }
+}
+
+}  // namespace
+
 void CUnitFormation::UpdateCombat() {
     if (!InUse() || !context) return;
-    if (duel && duel[1] == unitIndex) UpdateDuelResult();
-    // Without a target the attack effects only end the engagement.
+    if (duel && duel[1] == unitIndex) [[unlikely]]
+        UpdateDuelResult();
+    // Without a target the attack effects only end the engagement (most units,
+    // every tick: the attack's work is out of line).
+    if (!OrderTarget()) {
+        if (effectLevel != 3) flags &= ~kUnitEngaged;
+        UpdateCombatWithoutTarget(*this);
+        return;
+    }
+    UpdateCombatOnTarget();
+}
+
+[[gnu::noinline]] void CUnitFormation::UpdateCombatOnTarget() {
+    UpdateAttackEffects();
     IBtlFocusableObj* t = OrderTarget();
     if (!t) {
-        if (effectLevel != 3) flags &= ~kUnitEngaged;
-    } else {
-        UpdateAttackEffects();
-        t = OrderTarget();
-    }
-    if (!t) {
-        if (disengageTimer > 0) {
-            disengageTimer = std::max(0, disengageTimer - 100);
-            if (disengageTimer == 0) attackTimer = 0;
-        }
+        UpdateCombatWithoutTarget(*this);
         return;
     }
     if (t != lastAttackTarget) attackTimer = disengageTimer = 0;

@@ -225,12 +225,19 @@ template <class Key, class F>
     // approaching and its troops and morale then ask nothing of the step. One at
     // home without troops (and not leader-only) routs nowhere: its life state
     // asks its troops nothing either, and the skill states only whether there
-    // are none (the key's troops field tells it).
-    const bool out = (u.flags & kUnitOut) != 0;
-    if (!pass || AnyEffect(u) || u.newlySupported || !u.entry || !s ||
-        (!out && ((u.flags & (kUnitLeaderOnly | kUnitApproaching)) || u.morale <= 0 ||
-                  (u.troops <= 0 && u.OrderState() != kOrderAtHome))))
-        return false;
+    // are none (the key's troops field tells it). A leader-only one withdraws
+    // only in its headquarters (asked here as the life state asks it: nothing
+    // before it moves the unit) and rejoins the battle only with troops (the
+    // key's troops field again).
+    if (!pass || AnyEffect(u) || u.newlySupported || !u.entry || !s) return false;
+    if (!(u.flags & kUnitOut)) {
+        if ((u.flags & kUnitApproaching) || u.morale <= 0) return false;
+        if (u.flags & kUnitLeaderOnly) {
+            if (ActivePlan(u, 1 - (u.side & 1)) != 19 && u.IsInOwnHeadquarters(u.position)) return false;
+        } else if (u.troops <= 0 && u.OrderState() != kOrderAtHome) {
+            return false;
+        }
+    }
     const BattleUnitEntry* e = u.entry;
     static_assert(sizeof(s->activePlan) == sizeof(uint64_t));
     return f(k.pass, pass->serial) && f(k.entry, static_cast<const void*>(e)) &&

@@ -445,6 +445,8 @@ public:
 
     // --- combat, effects and state (later steps) ------------------------------------------
     void UpdateCombat();
+    // UpdateCombat's part for a unit whose order has a target.
+    void UpdateCombatOnTarget();
     void UpdateAttackEffects();
     void UpdateDuelResult();
     void ResolveAttack(IBtlFocusableObj& target);

@@ -1716,6 +1716,12 @@ const StateEditRow kHomeStateEdits[] = {
     {215, "a quarter of the troops", [](StateEdit& e) { e.u.troops = e.u.startingTroops / 4; }},
     {230, "no troops once more", [](StateEdit& e) { e.u.troops = 0; }},
     {250, "the leader alone", [](StateEdit& e) { e.u.flags |= kUnitLeaderOnly; }},
+    {256, "stun while alone", [](StateEdit& e) { e.u.stunTime = 300; }},
+    {260, "a soldier for the leader alone", [](StateEdit& e) { e.u.troops = 1; }},
+    {262, "alone again without troops", [](StateEdit& e) {
+         e.u.flags |= kUnitLeaderOnly;
+         e.u.troops = 0;
+     }},
     {265, "not alone", [](StateEdit& e) {
          e.u.flags &= ~kUnitLeaderOnly;
          e.u.orders->Top()->state = kOrderAtHome;
