@@ -328,9 +328,11 @@ bool EndServingOfficerInBatch(CGameData& db, COfficerBatchIndex& batch, CPerson&
     // The status change (serving to dead), from the places he held before it.
     const int32_t oldCity = p.GetCityId();
     const int32_t oldForeign = p.GetForeignCityId();
-    p.Set(PersonField::status, 5);
+    // (The two writes as the setters make them, from the record in hand;
+    // a serving officer has one.)
+    StoreFieldBits<PersonField::status>(p.Record(), ClampFieldValue(PersonField::status, 5));
     LeaveServingRoster<false>(db, batch, p, officer, oldCity, oldForeign, nullptr);
-    p.SetRaw(PersonField::location, PlaceCode::kNowhere);
+    StoreFieldBits<PersonField::location>(p.Record(), PlaceCode::kNowhere);
     // The district change (which would settle the deferred governors first
     // for a ruler, and he rules nothing); the direct form only under the
     // index active on db (the one the look-ups would find).
