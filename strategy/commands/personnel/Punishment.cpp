@@ -131,8 +131,25 @@ template <const FieldSpec& F>
 
 // The officer's own id, parents, spouses and grandparents: two officers of
 // close kin (band 2-4) always share one of these, or a sworn group.
+// Read from the records in hand (a valid officer has one; the fields as the
+// getters give them).
 template <class F>
 void ForEachFamilyId(CGameData& db, const CPerson& p, F&& f) {
+    if (const uint8_t* record = p.Record()) {
+        constexpr auto kIds = static_cast<uint32_t>(kPersons);
+        f(static_cast<int32_t>(RecordBits<PersonField::id>(record)));
+        for (const uint32_t parent : {RecordBits<PersonField::father>(record), RecordBits<PersonField::mother>(record)}) {
+            if (parent >= kIds) continue;
+            f(static_cast<int32_t>(parent));
+            if (const CPerson* pp = FindPerson(db, static_cast<int32_t>(parent)))
+                for (const uint32_t g : {RecordBits<PersonField::father>(pp->Record()), RecordBits<PersonField::mother>(pp->Record())})
+                    if (g < kIds) f(static_cast<int32_t>(g));
+        }
+        static_assert(PersonField::spouses.count == 3);
+        for (int i = 0; i < PersonField::spouses.count; ++i)
+            if (const uint32_t v = RecordBits<PersonField::spouses>(record, i); v < kIds) f(static_cast<int32_t>(v));
+        return;
+    }
     f(p.GetId());
     for (const FieldSpec* parentField : {&PersonField::father, &PersonField::mother}) {
         const int32_t parent = p.Get(*parentField);
