@@ -168,6 +168,21 @@ void ForEachFamilyId(CGameData& db, const CPerson& p, F&& f) {
 // does.
 template <class F>
 bool AnyFamilyId(CGameData& db, const CPerson& p, F&& pred) {
+    // Read from the records in hand, as ForEachFamilyId.
+    if (const uint8_t* record = p.Record()) {
+        constexpr auto kIds = static_cast<uint32_t>(kPersons);
+        if (const uint32_t me = RecordBits<PersonField::id>(record); me < kIds && pred(static_cast<int32_t>(me))) return true;
+        for (const uint32_t parent : {RecordBits<PersonField::father>(record), RecordBits<PersonField::mother>(record)}) {
+            if (parent >= kIds) continue;
+            if (pred(static_cast<int32_t>(parent))) return true;
+            if (const CPerson* pp = FindPerson(db, static_cast<int32_t>(parent)))
+                for (const uint32_t g : {RecordBits<PersonField::father>(pp->Record()), RecordBits<PersonField::mother>(pp->Record())})
+                    if (g < kIds && pred(static_cast<int32_t>(g))) return true;
+        }
+        for (int i = 0; i < PersonField::spouses.count; ++i)
+            if (const uint32_t v = RecordBits<PersonField::spouses>(record, i); v < kIds && pred(static_cast<int32_t>(v))) return true;
+        return false;
+    }
     if (IdOk(p.GetId()) && pred(p.GetId())) return true;
     for (const FieldSpec* parentField : {&PersonField::father, &PersonField::mother}) {
         const int32_t parent = p.Get(*parentField);
