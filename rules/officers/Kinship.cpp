@@ -151,11 +151,52 @@ int32_t IsComboEventFlagSet(CGameData& db) {
     return e ? e->Get(kComboEventWord) : 0;
 }
 
+namespace {
+
+int32_t g_kinshipLiteral = 0;  // CKinshipLiteral objects alive
+bool KinshipLiteral() { return g_kinshipLiteral != 0; }
+
+// GetOfficerKinship's steps past the force test for two officers with
+// records, each field read from the records in hand: the CPerson tests they
+// stand for look the other officer up (by id, so an id of 1500 or more, or a
+// negative one, names nobody) and read his record again for every field.
+int32_t KinshipOfRecords(CGameData& db, const CPerson& pa, const CPerson& pb, int32_t a, int32_t b) {
+    using namespace PersonField;
+    auto idSet = [](int32_t v) { return v >= 0 && v < kPersons; };
+    const uint8_t* ra = pa.Record();
+    const uint8_t* rb = pb.Record();
+    const int32_t fa = ReadField(ra, father), ma = ReadField(ra, mother);
+    const int32_t fb = ReadField(rb, father), mb = ReadField(rb, mother);
+    // IsParentOrChildOf: b is a's parent, or a (by his id field) is b's.
+    const int32_t idA = ReadField(ra, id);
+    if (fa == b || ma == b || (idSet(idA) && (fb == idA || mb == idA))) return 4;
+    // IsSpouseOf both ways.
+    for (int i = 0; i < spouses.count; ++i)
+        if (ReadField(ra, spouses, i) == b || ReadField(rb, spouses, i) == a) return 3;
+    // IsSiblingOf.
+    if ((idSet(fa) && fa == fb) || (idSet(ma) && ma == mb)) return 2;
+    // IsGrandparentOf either way: a parent (an officer id) whose father or
+    // mother slot names the other.
+    auto grandparent = [&](int32_t of, int32_t parentF, int32_t parentM) {
+        for (const int32_t parent : {parentF, parentM})
+            if (const CPerson* pp = Person(db, parent); pp && (pp->Get(father) == of || pp->Get(mother) == of)) return true;
+        return false;
+    };
+    if (grandparent(b, fa, ma) || grandparent(a, fb, mb)) return 2;
+    // IsSwornSiblingOf, then IsSameBloodline.
+    if (const int32_t g = ReadField(ra, swornGroup); idSet(g) && g == ReadField(rb, swornGroup)) return 2;
+    if (const int32_t l = ReadField(ra, bloodline); idSet(l) && l == ReadField(rb, bloodline)) return 1;
+    return 0;
+}
+
+}  // namespace
+
 int32_t GetOfficerKinship(CGameData& db, int32_t a, int32_t b, int32_t anyForce) {
     const CPerson* pa = Person(db, a);
     const CPerson* pb = Person(db, b);
     if (!pa || !pb) return 0;
     if (!anyForce && pa->GetForceId() != pb->GetForceId()) return 0;
+    if (pa->Record() && pb->Record() && !KinshipLiteral()) return KinshipOfRecords(db, *pa, *pb, a, b);
     if (pa->IsParentOrChildOf(b)) return 4;
     if (pa->IsSpouseOf(b) || pb->IsSpouseOf(a)) return 3;
     if (pa->IsSiblingOf(b)) return 2;
@@ -164,6 +205,9 @@ int32_t GetOfficerKinship(CGameData& db, int32_t a, int32_t b, int32_t anyForce)
     if (pa->IsSameBloodline(b)) return 1;
     return 0;
 }
+
+CKinshipLiteral::CKinshipLiteral() { ++g_kinshipLiteral; }
+CKinshipLiteral::~CKinshipLiteral() { --g_kinshipLiteral; }
 
 int32_t GetRulerKinship(CGameData& db, int32_t a) {
     const CPerson* pa = Person(db, a);

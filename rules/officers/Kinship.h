@@ -46,7 +46,17 @@ int32_t IsComboEventFlagSet(CGameData& db);
 // 4 parent or child, 3 spouse, 2 sibling, grandparent or sworn sibling,
 // 1 same bloodline, 0 none (also for a missing officer, and for officers of
 // different forces unless anyForce).
+// Two officers with records are read from their records in hand; the
+// literal form asks the CPerson tests in turn.
 int32_t GetOfficerKinship(CGameData& db, int32_t a, int32_t b, int32_t anyForce);
+// While one lives, GetOfficerKinship takes its literal form (for comparison).
+class CKinshipLiteral {
+public:
+    CKinshipLiteral();
+    ~CKinshipLiteral();
+    CKinshipLiteral(const CKinshipLiteral&) = delete;
+    CKinshipLiteral& operator=(const CKinshipLiteral&) = delete;
+};
 int32_t GetRulerKinship(CGameData& db, int32_t a);
 // Distance of two compatibility values on the circle of 150 (0..75).
 int32_t GetCompatibilityGap(int32_t x, int32_t y);

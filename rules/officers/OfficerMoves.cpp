@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -245,6 +247,18 @@ void LeaveEveryDistrictOf(CGameData& db, CPerson& p, int32_t officer, int32_t ol
 // and the district list of his old force is asked for a rebuild only when it
 // is not waiting for one already (under a batch a waiting list takes no other
 // ask: RebuildForceDistricts returns at once for it).
+// WriteFieldRaw of a field fixed at compile time, the word read, changed
+// and stored whole (the record words are little-endian, as the host's).
+template <const FieldSpec& F>
+[[gnu::always_inline]] inline void StoreFieldBits(uint8_t* record, int32_t value) {
+    static_assert(std::endian::native == std::endian::little);
+    constexpr uint32_t mask = F.Mask() << F.shift;
+    uint32_t word;
+    std::memcpy(&word, record + F.ByteOffset(), sizeof word);
+    word = (word & ~mask) | ((static_cast<uint32_t>(value) << F.shift) & mask);
+    std::memcpy(record + F.ByteOffset(), &word, sizeof word);
+}
+
 // The old force is DistrictForce(ValidDistrict(StoredDistrict(p))), its
 // steps taken here with their tests inline; its record is kept for the
 // rebuild ask when no treasure goes back between (nothing else in between
@@ -265,13 +279,18 @@ void LeaveEveryDistrict(CGameData& db, const COfficerBatchIndex& batch, CPerson&
         oldForceRecord = FindForce(db, oldForce);
     }
     const int32_t year = db.GetCurrentYear();
-    p.Set(PersonField::courtRank, -1);  // SetPersonRank(-1, quiet)
-    p.Set(PersonField::loyalty, 0);
-    p.Set(PersonField::serviceStartYear, std::clamp(year, -350, 350));
-    p.Set(PersonField::hasActed, 0);
-    p.Set(PersonField::district, -1);
-    p.Set(PersonField::foreignDistrict, -1);
-    p.Set(PersonField::stipend, 0);
+    // Each field as its clamping setter would write it (the rank as
+    // SetPersonRank(-1, quiet)), from the record in hand.
+    if (uint8_t* record = p.Record()) {
+        using namespace PersonField;
+        StoreFieldBits<courtRank>(record, ClampFieldValue(courtRank, -1));
+        StoreFieldBits<loyalty>(record, ClampFieldValue(loyalty, 0));
+        StoreFieldBits<serviceStartYear>(record, ClampFieldValue(serviceStartYear, std::clamp(year, -350, 350)));
+        StoreFieldBits<hasActed>(record, ClampFieldValue(hasActed, 0));
+        StoreFieldBits<district>(record, ClampFieldValue(district, -1));
+        StoreFieldBits<foreignDistrict>(record, ClampFieldValue(foreignDistrict, -1));
+        StoreFieldBits<stipend>(record, ClampFieldValue(stipend, 0));
+    }
     if (oldForceRecord && !oldForceRecord->DistrictsStale()) RebuildForceDistricts(db, oldForce);
 }
 
@@ -309,9 +328,11 @@ bool EndServingOfficerInBatch(CGameData& db, COfficerBatchIndex& batch, CPerson&
     // The status change (serving to dead), from the places he held before it.
     const int32_t oldCity = p.GetCityId();
     const int32_t oldForeign = p.GetForeignCityId();
-    p.Set(PersonField::status, 5);
+    // (The two writes as the setters make them, from the record in hand;
+    // a serving officer has one.)
+    StoreFieldBits<PersonField::status>(p.Record(), ClampFieldValue(PersonField::status, 5));
     LeaveServingRoster<false>(db, batch, p, officer, oldCity, oldForeign, nullptr);
-    p.SetRaw(PersonField::location, PlaceCode::kNowhere);
+    StoreFieldBits<PersonField::location>(p.Record(), PlaceCode::kNowhere);
     // The district change (which would settle the deferred governors first
     // for a ruler, and he rules nothing); the direct form only under the
     // index active on db (the one the look-ups would find).

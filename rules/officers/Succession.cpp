@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <memory_resource>
 #include <string>
 #include <vector>
@@ -41,6 +43,18 @@ constexpr int32_t kFirstTribeSpecial = 1350;
 constexpr int32_t kLastTribeSpecial = 1409;
 // Governor of a foreign city (word 36 bits 7-18).
 constexpr FieldSpec kForeignCityGovernor = Bits(36, 7, 18).Max(1499).None().Name("governor");
+
+// WriteFieldRaw of a field fixed at compile time, the word read, changed
+// and stored whole (the record words are little-endian, as the host's).
+template <const FieldSpec& F>
+[[gnu::always_inline]] inline void StoreFieldBits(uint8_t* record, int32_t value, int i = 0) {
+    static_assert(std::endian::native == std::endian::little);
+    constexpr uint32_t mask = F.Mask() << F.shift;
+    uint32_t word;
+    std::memcpy(&word, record + F.ByteOffset(i), sizeof word);
+    word = (word & ~mask) | ((static_cast<uint32_t>(value) << F.shift) & mask);
+    std::memcpy(record + F.ByteOffset(i), &word, sizeof word);
+}
 
 std::array<uint8_t, kExcludedOfficers> ExcludeOnly(int32_t officer) {
     std::array<uint8_t, kExcludedOfficers> excluded{};
@@ -271,10 +285,10 @@ void RemoveOfficer(CGameData& db, int32_t officer, int32_t successor, int32_t qu
     // setters look the record up again after every write.)
     if (uint8_t* record = p->Record()) {
         using namespace PersonField;
-        for (int k = 0; k < spouses.count; ++k) WriteFieldRaw(record, spouses, static_cast<uint32_t>(ClampFieldValue(spouses, -1)), k);
-        WriteFieldRaw(record, swornGroup, static_cast<uint32_t>(ClampFieldValue(swornGroup, -1)));
-        WriteFieldRaw(record, stipend, static_cast<uint32_t>(ClampFieldValue(stipend, 0)));
-        WriteFieldRaw(record, refusedForce, static_cast<uint32_t>(ClampFieldValue(refusedForce, -1)));
+        for (int k = 0; k < spouses.count; ++k) StoreFieldBits<spouses>(record, ClampFieldValue(spouses, -1), k);
+        StoreFieldBits<swornGroup>(record, ClampFieldValue(swornGroup, -1));
+        StoreFieldBits<stipend>(record, ClampFieldValue(stipend, 0));
+        StoreFieldBits<refusedForce>(record, ClampFieldValue(refusedForce, -1));
     }
     // An officer without a post or a unit dies in the batch's direct steps.
     const bool direct = index && !isRuler && !wasRuler && !wasViceroy && !p->HasActionUnit() &&

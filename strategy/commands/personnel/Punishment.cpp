@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <bitset>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -49,7 +48,9 @@ constexpr int32_t kFameKind = 7;  // facility kind that brings fame
 int32_t P(int i) { return GetAdjustParamValue(i); }
 bool IdOk(int32_t id) { return id >= 0 && id < kPersons; }
 
-using PersonFlags = std::bitset<static_cast<std::size_t>(kPersons)>;
+// Per officer id, what the decision lists him as (the bits below).
+using PersonFlags = std::array<uint8_t, kOfficerTableRoom>;
+constexpr uint8_t kListed = 1, kPrisoner = 2, kNotPrisoner = 4;
 
 // The work room of a decision, kept in one static record whose room stays
 // between decisions (a decision allocates nothing once one has run). A
@@ -95,6 +96,8 @@ struct DecisionWork {
     // The tables gathered for the batch index: (sworn group, officer) and
     // (owner, treasure) pairs.
     std::vector<std::pair<int32_t, int32_t>> groupMembers, itemOwners;
+    // Each officer's listing bits (PersonFlags).
+    std::array<uint8_t, kOfficerTableRoom> flags{};
 };
 
 // MarkExecutorHatedByAll's tables.
@@ -131,8 +134,25 @@ template <const FieldSpec& F>
 
 // The officer's own id, parents, spouses and grandparents: two officers of
 // close kin (band 2-4) always share one of these, or a sworn group.
+// Read from the records in hand (a valid officer has one; the fields as the
+// getters give them).
 template <class F>
 void ForEachFamilyId(CGameData& db, const CPerson& p, F&& f) {
+    if (const uint8_t* record = p.Record()) {
+        constexpr auto kIds = static_cast<uint32_t>(kPersons);
+        f(static_cast<int32_t>(RecordBits<PersonField::id>(record)));
+        for (const uint32_t parent : {RecordBits<PersonField::father>(record), RecordBits<PersonField::mother>(record)}) {
+            if (parent >= kIds) continue;
+            f(static_cast<int32_t>(parent));
+            if (const CPerson* pp = FindPerson(db, static_cast<int32_t>(parent)))
+                for (const uint32_t g : {RecordBits<PersonField::father>(pp->Record()), RecordBits<PersonField::mother>(pp->Record())})
+                    if (g < kIds) f(static_cast<int32_t>(g));
+        }
+        static_assert(PersonField::spouses.count == 3);
+        for (int i = 0; i < PersonField::spouses.count; ++i)
+            if (const uint32_t v = RecordBits<PersonField::spouses>(record, i); v < kIds) f(static_cast<int32_t>(v));
+        return;
+    }
     f(p.GetId());
     for (const FieldSpec* parentField : {&PersonField::father, &PersonField::mother}) {
         const int32_t parent = p.Get(*parentField);
@@ -151,6 +171,21 @@ void ForEachFamilyId(CGameData& db, const CPerson& p, F&& f) {
 // does.
 template <class F>
 bool AnyFamilyId(CGameData& db, const CPerson& p, F&& pred) {
+    // Read from the records in hand, as ForEachFamilyId.
+    if (const uint8_t* record = p.Record()) {
+        constexpr auto kIds = static_cast<uint32_t>(kPersons);
+        if (const uint32_t me = RecordBits<PersonField::id>(record); me < kIds && pred(static_cast<int32_t>(me))) return true;
+        for (const uint32_t parent : {RecordBits<PersonField::father>(record), RecordBits<PersonField::mother>(record)}) {
+            if (parent >= kIds) continue;
+            if (pred(static_cast<int32_t>(parent))) return true;
+            if (const CPerson* pp = FindPerson(db, static_cast<int32_t>(parent)))
+                for (const uint32_t g : {RecordBits<PersonField::father>(pp->Record()), RecordBits<PersonField::mother>(pp->Record())})
+                    if (g < kIds && pred(static_cast<int32_t>(g))) return true;
+        }
+        for (int i = 0; i < PersonField::spouses.count; ++i)
+            if (const uint32_t v = RecordBits<PersonField::spouses>(record, i); v < kIds && pred(static_cast<int32_t>(v))) return true;
+        return false;
+    }
     if (IdOk(p.GetId()) && pred(p.GetId())) return true;
     for (const FieldSpec* parentField : {&PersonField::father, &PersonField::mother}) {
         const int32_t parent = p.Get(*parentField);
@@ -197,7 +232,7 @@ void SpeakToRuler(CGameData& db, int32_t messageId, int32_t officer, int32_t rul
 }
 
 // Recruitment units of the force aimed at a listed officer lose their target.
-void DropRecruitTargets(CGameData& db, int32_t force, const PersonFlags& listed) {
+void DropRecruitTargets(CGameData& db, int32_t force, const PersonFlags& flags) {
     for (uint32_t u = 0; u < CActionUnitElement::kCapacity; ++u) {
         CActionUnit* unit = db.GetActionUnitElement().GetActionUnit(u);
         if (!unit) continue;
@@ -207,7 +242,7 @@ void DropRecruitTargets(CGameData& db, int32_t force, const PersonFlags& listed)
         const uint8_t* record = unit->Record();
         if (!record) continue;
         const int32_t target = ReadField(record, ActionUnitField::target);
-        if (IsFieldNone(ActionUnitField::target, target) || !IdOk(target) || !listed[static_cast<std::size_t>(target)])
+        if (IsFieldNone(ActionUnitField::target, target) || !IdOk(target) || !(flags[static_cast<std::size_t>(target)] & kListed))
             continue;
         if (unit->GetCommand() != kRecruitCommand || unit->GetForceId() != force) continue;
         unit->Set(ActionUnitField::target, -1);
@@ -215,18 +250,19 @@ void DropRecruitTargets(CGameData& db, int32_t force, const PersonFlags& listed)
     }
 }
 
-// Items held by a listed officer go to the force's store. The walk lists the
+// Items held by an officer whose flags have a bit of holders go to the force's store. The walk lists the
 // (owner, treasure) pairs of the valid treasures left with an officer, in
 // ascending treasure ids, into owners: the batch index's table of them (a
 // return changes only its own treasure).
-void ReturnItems(CGameData& db, int32_t force, const PersonFlags& holders, std::vector<std::pair<int32_t, int32_t>>& owners) {
+void ReturnItems(CGameData& db, int32_t force, const PersonFlags& flags, uint8_t holders,
+                 std::vector<std::pair<int32_t, int32_t>>& owners) {
     owners.clear();
     for (uint32_t i = 0; i < CItemElement::kCapacity; ++i) {
         const CItem* item = db.GetItemElement().GetItem(i);
         if (!item || !item->IsValid()) continue;
         const int32_t owner = item->Get(ItemField::ownerPersonId);
         if (IsFieldNone(ItemField::ownerPersonId, owner) || !IdOk(owner)) continue;
-        if (!holders[static_cast<std::size_t>(owner)]) {
+        if (!(flags[static_cast<std::size_t>(owner)] & holders)) {
             owners.emplace_back(owner, static_cast<int32_t>(i));
             continue;
         }
@@ -654,9 +690,10 @@ void ExecutePunishment(CGameData& db, const PunishmentResult& result) {
     // The officers, each once, where he first appears, and which of them are
     // prisoners (read here, with each record in hand: nothing before the
     // decision's steps writes an officer).
-    PersonFlags listed, prisoner, notPrisoner;
     int32_t prisoners = 0;
     CKeptWork<DecisionWork> work;
+    PersonFlags& flags = work->flags;
+    flags.fill(0);
     FixedList<int32_t, static_cast<std::size_t>(kPunishmentCapacity)>& ids = work->ids;
     ids.clear();
     // Executions that reach no succession and no unit (plain ones) clear the
@@ -666,13 +703,11 @@ void ExecutePunishment(CGameData& db, const PunishmentResult& result) {
     for (int32_t i = 0; i < count; ++i) {
         const int32_t o = result.ids[static_cast<std::size_t>(i)];
         const CPerson* p = FindPerson(db, o);
-        if (!p || listed[static_cast<std::size_t>(o)]) continue;
-        listed[static_cast<std::size_t>(o)] = true;
+        if (!p || (flags[static_cast<std::size_t>(o)] & kListed)) continue;
         ids.push_back(o);
         plainExecutions.Ask(*p);
         const bool isPrisoner = p->IsPrisoner();
-        prisoner[static_cast<std::size_t>(o)] = isPrisoner;
-        notPrisoner[static_cast<std::size_t>(o)] = !isPrisoner;
+        flags[static_cast<std::size_t>(o)] = kListed | (isPrisoner ? kPrisoner : kNotPrisoner);
         prisoners += isPrisoner ? 1 : 0;
     }
     if (ids.empty()) return;
@@ -723,16 +758,16 @@ void ExecutePunishment(CGameData& db, const PunishmentResult& result) {
             } else {
                 ClearTiesNaming(db, ids.span());
             }
-        } else if (IdOk(ruler) && listed[static_cast<std::size_t>(ruler)]) {
+        } else if (IdOk(ruler) && (flags[static_cast<std::size_t>(ruler)] & kListed)) {
             // The hatred tied officers to the ruler; were he among the executed,
             // his removal would need them: the index reads the ties again.
             index->Rebuild();
         }
-        ReturnItems(db, forceId, listed, work->itemOwners);
+        ReturnItems(db, forceId, flags, kListed, work->itemOwners);
         // The treasures' owners as the removals find them (the recruitment
         // targets are units').
         index->AdoptItemOwners(work->itemOwners);
-        DropRecruitTargets(db, forceId, listed);
+        DropRecruitTargets(db, forceId, flags);
         RemoveOfficers(db, ids.span(), 0, 0);
     } else {
         if (rulerDistrict) {
@@ -746,8 +781,8 @@ void ExecutePunishment(CGameData& db, const PunishmentResult& result) {
         AddForcePoints(db, forceId, static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(prisoners) * P(51), INT32_MAX)),
                        force->Get(ForceField::isPlayer) ? 1 : 0);
         // A released prisoner keeps his items.
-        ReturnItems(db, forceId, notPrisoner, work->itemOwners);
-        DropRecruitTargets(db, forceId, listed);
+        ReturnItems(db, forceId, flags, kNotPrisoner, work->itemOwners);
+        DropRecruitTargets(db, forceId, flags);
         // One batch index for the whole decision.
         COfficerBatchIndex index(db);
         index.AdoptItemOwners(work->itemOwners);
@@ -762,7 +797,7 @@ void ExecutePunishment(CGameData& db, const PunishmentResult& result) {
             for (const int32_t o : ids) {
                 CPerson* p = FindPerson(db, o);
                 if (!p) continue;
-                if (prisoner[static_cast<std::size_t>(o)]) UpdateOfficerAllegiance(db, o, 0);
+                if (flags[static_cast<std::size_t>(o)] & kPrisoner) UpdateOfficerAllegiance(db, o, 0);
                 else FleeToNeighbourCity(db, *p, forceId, 1);
             }
         }

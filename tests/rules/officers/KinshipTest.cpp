@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
+#include <random>
 #include <tuple>
 #include <vector>
 
@@ -126,6 +128,54 @@ TEST_F(Kinship, KinshipPrecedence) {
     }
     EXPECT_EQ(GetOfficerKinship(*db, -1, B, 1), 0);
     EXPECT_EQ(GetOfficerKinship(*db, A, 1500, 1), 0);
+}
+
+// Random kin webs among twenty officers (parents, spouses, sworn groups and
+// bloodlines drawn from the twenty and beyond them, own id fields renamed
+// to another officer or to no officer, and none values): the records' form
+// gives every pair the band of the literal CPerson tests, both ways and with
+// and without the force test.
+TEST_F(Kinship, TheRecordsFormIsTheLiteralTests) {
+    std::mt19937 rnd(7);
+    auto pick = [&](int n) { return static_cast<int32_t>(rnd() % static_cast<uint32_t>(n)); };
+    // Mostly the twenty, sometimes an officer past them, a none or an id past the officers.
+    auto someone = [&]() -> int32_t {
+        switch (pick(8)) {
+            case 0: return -1;
+            case 1: return pick(1500);
+            case 2: return 1500 + pick(2000);
+            default: return A + pick(20);
+        }
+    };
+    std::array<int32_t, 5> bands{};
+    for (int world = 0; world < 40; ++world) {
+        for (int id = A; id < A + 20; ++id) Officer(id, 3, pick(3) == 0 ? 1 : 0, 0);
+        for (int k = 0; k < 30; ++k) {
+            const int32_t o = A + pick(20);
+            switch (pick(7)) {
+                case 0: Person(o).SetRaw(PersonField::father, static_cast<uint32_t>(someone()) & 0xfff); break;
+                case 1: Person(o).SetRaw(PersonField::mother, static_cast<uint32_t>(someone()) & 0xfff); break;
+                case 2: Person(o).SetRaw(PersonField::spouses, static_cast<uint32_t>(someone()), pick(3)); break;
+                case 3: Person(o).SetRaw(PersonField::swornGroup, static_cast<uint32_t>(pick(2) ? A + pick(4) : 4095)); break;
+                case 4: Person(o).SetRaw(PersonField::bloodline, static_cast<uint32_t>(pick(2) ? A + pick(4) : 4095)); break;
+                case 5: if (pick(4) == 0) Person(o).SetRaw(PersonField::id, static_cast<uint32_t>(someone()) & 0xfff); break;
+                default: break;
+            }
+        }
+        for (int a = A - 1; a < A + 21; ++a)
+            for (int b = A - 1; b < A + 21; ++b)
+                for (int32_t anyForce = 0; anyForce <= 1; ++anyForce) {
+                    const int32_t kept = GetOfficerKinship(*db, a, b, anyForce);
+                    int32_t literal = 0;
+                    {
+                        const CKinshipLiteral on;
+                        literal = GetOfficerKinship(*db, a, b, anyForce);
+                    }
+                    ASSERT_EQ(kept, literal) << "world " << world << " pair " << a << " " << b << " any " << anyForce;
+                    ++bands[static_cast<std::size_t>(literal)];
+                }
+    }
+    for (std::size_t band = 0; band < bands.size(); ++band) EXPECT_GT(bands[band], 20) << "band " << band;
 }
 
 TEST_F(Kinship, RulerKinship) {

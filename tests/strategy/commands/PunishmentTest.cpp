@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "data/records/ActionUnit.h"
@@ -200,6 +201,64 @@ TEST_F(Punishment, RecruitmentTargetsOfTheForceAreDropped) {
     ExecutePunishment(*db, Decision({prisoner}, 0));
     EXPECT_TRUE(IsFieldNone(ActionUnitField::target, unit->Get(ActionUnitField::target)));
     EXPECT_EQ(unit->Get(ActionUnitField::extraFlag), 0);
+}
+
+// Each kind of decision, with units aimed at its officers and others: the
+// force's recruitment units aimed at a listed officer (a prisoner released
+// or executed, a subordinate executed or exiled) lose their target; a unit
+// of another force, a unit with another command and a recruitment unit aimed
+// at an officer not listed keep theirs.
+TEST_F(Punishment, RecruitmentTargetsDroppedAreExactlyTheListedOfficersOfTheForce) {
+    struct Case {
+        const char* name;
+        int32_t kind;
+        bool prisoner;  // the listed officer is a prisoner (else a subordinate)
+    };
+    const Case cases[] = {{"release a prisoner", 0, true},
+                          {"execute a prisoner", 1, true},
+                          {"execute a subordinate", 1, false},
+                          {"exile a subordinate", 0, false}};
+    for (const Case& c : cases) {
+        Reset();
+        const std::vector<int32_t> subordinates = Subordinates();
+        ASSERT_GE(subordinates.size(), 2u) << c.name;
+        const int32_t listed = c.prisoner ? Capture() : subordinates[0];
+        const int32_t other = subordinates[1];
+        ASSERT_GE(listed, 0) << c.name;
+        const int32_t ownDistrict = City(city).Get(CityField::district);
+        int32_t foreignDistrict = -1;
+        for (uint32_t d = 0; d < 40 && foreignDistrict < 0; ++d)
+            if (const CDistrict* x = db->GetDistrictElement().GetDistrict(d); x->IsValid() && x->Get(DistrictField::force) == 1)
+                foreignDistrict = static_cast<int32_t>(d);
+        ASSERT_GE(foreignDistrict, 0) << c.name;
+        // (command, district, target, dropped)
+        const std::array<std::tuple<int32_t, int32_t, int32_t, bool>, 4> units = {{
+            {8, ownDistrict, listed, true},
+            {8, foreignDistrict, listed, false},
+            {3, ownDistrict, listed, false},
+            {8, ownDistrict, other, false},
+        }};
+        for (std::size_t u = 0; u < units.size(); ++u) {
+            CActionUnit& unit = *db->GetActionUnitElement().GetActionUnit(static_cast<uint32_t>(u));
+            const auto& [command, district, target, dropped] = units[u];
+            unit.Set(ActionUnitField::command, command);
+            unit.Set(ActionUnitField::district, district);
+            unit.Set(ActionUnitField::target, target);
+            unit.Set(ActionUnitField::extraFlag, 1);
+        }
+        ExecutePunishment(*db, Decision({listed}, c.kind));
+        for (std::size_t u = 0; u < units.size(); ++u) {
+            const CActionUnit& unit = *db->GetActionUnitElement().GetActionUnit(static_cast<uint32_t>(u));
+            const auto& [command, district, target, dropped] = units[u];
+            if (dropped) {
+                EXPECT_TRUE(IsFieldNone(ActionUnitField::target, unit.Get(ActionUnitField::target))) << c.name << " unit " << u;
+                EXPECT_EQ(unit.Get(ActionUnitField::extraFlag), 0) << c.name << " unit " << u;
+            } else {
+                EXPECT_EQ(unit.Get(ActionUnitField::target), target) << c.name << " unit " << u;
+                EXPECT_EQ(unit.Get(ActionUnitField::extraFlag), 1) << c.name << " unit " << u;
+            }
+        }
+    }
 }
 
 TEST_F(Punishment, CandidatesLeaveOutKinAndViceroys) {
