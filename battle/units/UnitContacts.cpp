@@ -176,16 +176,15 @@ constexpr uint32_t kContactSoldierStates = kSoldierOutOfAction | kSoldierCatchin
 // the peak below it), so neither form drops a node and both leave the same lists.
 constexpr int32_t kKeptContactsPoolLimit = kBtlPoolNodes - 256;
 
+// Where a unit's first word of the unit key holds whether it takes part (its slot below).
+constexpr int kMovingBit = 5;
+
 int64_t Packed(Vec2 p) { return static_cast<int64_t>(std::bit_cast<uint64_t>(p)); }
 int64_t Address(const void* p) { return static_cast<int64_t>(reinterpret_cast<uintptr_t>(p)); }
 
 // BattleDistance(a, b) < limit for any limit (every distance is below one past 32 bits).
 bool DistanceBelow(Vec2 a, Vec2 b, int64_t limit) {
     return limit > INT32_MAX || BattleDistanceBelow(a, b, static_cast<int32_t>(limit));
-}
-
-bool Moving(const CUnitFormation& u) {
-    return !IsStationaryOrder(u.OrderState()) && !(u.flags & (kUnitOut | kUnitFateMask));
 }
 
 // A list's nodes against a kept copy.
@@ -224,7 +223,7 @@ constexpr int kFigureLists[4] = {kListInReach, kListRanged, kListMelee, kListAtt
 // reach, attack type and their soldiers' positions and read states.
 bool UnitManager::ContactKeys(bool figures, std::vector<int64_t>& key, std::size_t& keyLength,
                               std::vector<int64_t>& figureKey, std::array<uint32_t, kUnitSlots>& leaderFlags,
-                              ContactsMemo::LeaderCells& cells) const {
+                              ContactsMemo::LeaderCells& cells, ContactsMemo::KeyStarts& starts) const {
     CBtlGroundGrid* grid = context_.grid && context_.grid->IsBuilt() ? context_.grid : nullptr;
     if (figures) {
         // Asked after the unit key, which stands for the list and the units.
@@ -236,9 +235,11 @@ bool UnitManager::ContactKeys(bool figures, std::vector<int64_t>& key, std::size
         if (figureKey.size() < room) figureKey.resize(room);
         int64_t* w = figureKey.data();
         *w++ = static_cast<int64_t>(grid ? grid->CellsSerial() : 0);
-        for (BtlNode* n = allUnits_->Head(); n; n = n->next) {
+        // The unit key just made tells, in the same order, which units take part.
+        const uint32_t* start = starts.at.data();
+        for (BtlNode* n = allUnits_->Head(); n; n = n->next, ++start) {
             const auto& u = *static_cast<const CUnitFormation*>(n->item);
-            const bool moving = Moving(u);
+            const bool moving = ((key[*start] >> kMovingBit) & 1) != 0;
             if (moving) *w++ = u.reach | int64_t{u.attackType} << 32;
             *w++ = u.soldierList.Count();
             if (moving)
@@ -263,7 +264,7 @@ bool UnitManager::ContactKeys(bool figures, std::vector<int64_t>& key, std::size
     constexpr std::size_t kRoom = std::size_t{kUnitSlots} * 10 + 64;
     if (key.size() < kRoom) key.resize(kRoom);
     int64_t* w = key.data();
-    uint32_t listed = 0, chased = 0;
+    uint32_t listed = 0, chased = 0, count = 0;
     const GroundCell* base = grid ? &grid->CellAtGrid(0, 0) : nullptr;
     if (cells.base != base) {
         cells.base = base;
@@ -274,12 +275,15 @@ bool UnitManager::ContactKeys(bool figures, std::vector<int64_t>& key, std::size
         const uint32_t index = static_cast<uint32_t>(u.unitIndex);
         if (index > 31 || !u.contactLists || u.context != &context_ || (listed >> index) & 1u) return false;
         listed |= 1u << index;
+        starts.at[count++] = static_cast<uint32_t>(w - key.data());
         // The current order is read once for its state and its target.
         const OrderEntry* order = u.CurrentOrder();
         const uint32_t flags = u.flags;
         const bool moving = !IsStationaryOrder(order ? order->state : 0) && !(flags & (kUnitOut | kUnitFateMask));
         const Vec2 leader = Leader(u);
-        *w++ = u.unitIndex | int64_t{u.side} << 8 | int64_t{moving} << 16 | int64_t{static_cast<uint32_t>(u.troopKind)} << 32;
+        // The slot in bits 0-4 and whether the unit takes part in bit 5 (read back by kMovingBit).
+        *w++ = u.unitIndex | int64_t{moving} << kMovingBit | int64_t{u.side} << 8 |
+               int64_t{static_cast<uint32_t>(u.troopKind)} << 32;
         uint32_t cellFlags = 0;
         if (grid) {
             const GroundCell*& cell = cells.cell[index];
@@ -309,6 +313,8 @@ bool UnitManager::ContactKeys(bool figures, std::vector<int64_t>& key, std::size
     }
     // A chased unit outside the list would keep flags the step never clears.
     if (chased & ~listed) return false;
+    starts.at[count++] = static_cast<uint32_t>(w - key.data());
+    starts.count = count;
     const BattleState& s = *scene_;
     *w++ = int64_t{InReveal(&s, 0)} | int64_t{InReveal(&s, 1)} << 1;
     *w++ = static_cast<int64_t>(AdjustParamGeneration());
@@ -342,39 +348,14 @@ bool UnitManager::ContactKeys(bool figures, std::vector<int64_t>& key, std::size
     return true;
 }
 
-namespace {
-
-// Where each unit's words begin in the unit key ContactKeys made of the list
-// as it stands, and where the objects' words begin: two words a unit, five
-// more for one that takes part, then its chase target's kind when it has one
-// and, when that is a unit, its leader. No entries for a key of another length.
-void UnitKeyStarts(const BtlList& all, std::size_t keySize, ContactsMemo::KeyStarts& starts) {
-    starts.count = 0;
-    std::size_t w = 0;
-    for (BtlNode* n = all.Head(); n; n = n->next) {
-        if (starts.count == kUnitSlots) return void(starts.count = 0);
-        const auto& u = *static_cast<const CUnitFormation*>(n->item);
-        starts.at[starts.count++] = static_cast<uint32_t>(w);
-        w += 2;
-        if (Moving(u)) w += 5 + (u.chaseObject ? (AsUnit(u.chaseObject) ? 2 : 1) : 0);
-    }
-    if (w > keySize) return void(starts.count = 0);
-    starts.at[starts.count++] = static_cast<uint32_t>(w);
-}
-
-}  // namespace
-
 // The answer just worked out, with the keys it was worked out from (the
 // figures' part when its key was made).
-void UnitManager::KeepContacts(bool figures, bool startsMade) {
+void UnitManager::KeepContacts(bool figures) {
     ContactsMemo& m = contactsMemo_;
     m.unitKey.swap(m.scratchUnit);
     std::swap(m.unitLength, m.scratchLength);
-    // The step changes neither the list nor which units take part and what they chase.
-    if (startsMade)
-        m.unitStarts = m.scratchStarts;
-    else
-        UnitKeyStarts(*allUnits_, m.unitLength, m.unitStarts);
+    // The unit key's starts as its making found them.
+    m.unitStarts = m.scratchStarts;
     m.cues.swap(m.scratchCues);
     m.unitNodes.clear();
     m.unitEnds.clear();
@@ -465,7 +446,7 @@ void UnitManager::UpdateContacts(bool full) {
     // neither reads what the figures' part leaves).
     ContactsMemo& memo = contactsMemo_;
     const bool keep = !literal && ContactKeys(false, memo.scratchUnit, memo.scratchLength, memo.scratchFigure,
-                                              leaderFlags, memo.leaderCells);
+                                              leaderFlags, memo.leaderCells, memo.scratchStarts);
     const auto keptEnd = memo.unitKey.begin() + static_cast<std::ptrdiff_t>(memo.unitLength);
     const bool unitsKept = keep && memo.unitKept && memo.scratchLength == memo.unitLength &&
                            std::equal(memo.unitKey.begin(), keptEnd, memo.scratchUnit.begin());
@@ -473,7 +454,8 @@ void UnitManager::UpdateContacts(bool full) {
     // that the next one finds both parts kept even when this one moved units.
     const bool figureKey =
         full && keep &&
-        ContactKeys(true, memo.scratchUnit, memo.scratchFigureLength, memo.scratchFigure, leaderFlags, memo.leaderCells);
+        ContactKeys(true, memo.scratchUnit, memo.scratchFigureLength, memo.scratchFigure, leaderFlags, memo.leaderCells,
+                    memo.scratchStarts);
     const auto keptFigureEnd = memo.figureKey.begin() + static_cast<std::ptrdiff_t>(memo.figureLength);
     if (unitsKept && (!full || (memo.figureKept && memo.scratchFigureLength == memo.figureLength &&
                                 std::equal(memo.figureKey.begin(), keptFigureEnd, memo.scratchFigure.begin())))) {
@@ -504,8 +486,14 @@ void UnitManager::UpdateContacts(bool full) {
         uint32_t putBack = 0;    // bit per slot
         uint32_t changed = ~0u;  // the units whose words changed (all: no kept key to compare with)
     } turns;
-    const bool startsMade = keep && memo.unitKept;
-    if (startsMade) UnitKeyStarts(*allUnits_, memo.scratchLength, memo.scratchStarts);
+    // The units that take part, by slot, as the unit key tells them (each
+    // unit's first word; the key holds every listed unit once).
+    uint32_t moving = 0;
+    if (keep)
+        for (uint32_t i = 0; i + 1 < memo.scratchStarts.count; ++i) {
+            const int64_t first = memo.scratchUnit[memo.scratchStarts.at[i]];
+            moving |= static_cast<uint32_t>((first >> kMovingBit) & 1) << (first & 31);
+        }
     if (keep && memo.unitKept && memo.unitStarts.count == memo.scratchStarts.count && memo.unitStarts.count > 0) {
         const auto& a = memo.unitStarts.at;
         const auto& b = memo.scratchStarts.at;
@@ -526,8 +514,8 @@ void UnitManager::UpdateContacts(bool full) {
         if (layout) {
             bool seenChanged[2] = {false, false};
             ForEachUnit([&](CUnitFormation& e) {
-                if (!Moving(e)) return;
                 const std::size_t k = static_cast<std::size_t>(e.unitIndex & 31);
+                if (!((moving >> k) & 1u)) return;
                 const bool now = seen(e);
                 if (now != (((memo.seen >> k) & 1u) != 0) || (now && Packed(Leader(e)) != memo.seenLeader[k]))
                     seenChanged[e.side & 1] = true;
@@ -535,7 +523,7 @@ void UnitManager::UpdateContacts(bool full) {
             turns.changed = changed;
             ForEachUnit([&](CUnitFormation& u) {
                 const std::size_t k = static_cast<std::size_t>(u.unitIndex & 31);
-                if (Moving(u) && !((changed >> k) & 1u) && !seenChanged[1 - (u.side & 1)] && memo.turns[k].valid)
+                if (((moving & ~changed) >> k) & 1u && !seenChanged[1 - (u.side & 1)] && memo.turns[k].valid)
                     turns.putBack |= 1u << k;
             });
         }
@@ -737,7 +725,7 @@ void UnitManager::UpdateContacts(bool full) {
         memo.seen = 0;
         ForEachUnit([&](CUnitFormation& e) {
             const std::size_t k = static_cast<std::size_t>(e.unitIndex & 31);
-            if (!Moving(e) || !seen(e)) return;
+            if (!((moving >> k) & 1u) || !seen(e)) return;
             memo.seen |= 1u << k;
             memo.seenLeader[k] = Packed(Leader(e));
         });
@@ -978,7 +966,7 @@ void UnitManager::UpdateContacts(bool full) {
     ForEachUnit([](CUnitFormation& u) { CollectSplashTargets(u); });
     sideUnits[0].Clear();
     sideUnits[1].Clear();
-    if (keep) KeepContacts(figureKey, startsMade);
+    if (keep) KeepContacts(figureKey);
 }
 
 }  // namespace battle
