@@ -194,7 +194,9 @@ bool SameList(const BtlList& list, const ContactsMemo::Node* kept, std::size_t c
         if (i == count || n->key != kept[i].key || n->item != kept[i].item) return false;
     return i == count;
 }
-void KeepList(const BtlList& list, std::vector<ContactsMemo::Node>& nodes, std::vector<uint32_t>& ends) {
+// Inline: most lists kept are empty, and an empty one costs its end alone.
+[[gnu::always_inline]] inline void KeepList(const BtlList& list, std::vector<ContactsMemo::Node>& nodes,
+                                            std::vector<uint32_t>& ends) {
     for (BtlNode* n = list.Head(); n; n = n->next) nodes.push_back({n->key, n->item});
     ends.push_back(static_cast<uint32_t>(nodes.size()));
 }
@@ -263,8 +265,11 @@ bool UnitManager::ContactKeys(bool figures, std::vector<int64_t>& key, std::size
     // that room between steps (its length aside), so no step fills it first.
     constexpr std::size_t kRoom = std::size_t{kUnitSlots} * 10 + 64;
     if (key.size() < kRoom) key.resize(kRoom);
-    int64_t* w = key.data();
+    int64_t* const first = key.data();
+    int64_t* w = first;
     uint32_t listed = 0, chased = 0, count = 0;
+    // The starts gathered in a local array (its stores alias nothing the loop reads), copied at the end.
+    std::array<uint32_t, kUnitSlots + 1> at;
     const GroundCell* base = grid ? &grid->CellAtGrid(0, 0) : nullptr;
     if (cells.base != base) {
         cells.base = base;
@@ -275,7 +280,7 @@ bool UnitManager::ContactKeys(bool figures, std::vector<int64_t>& key, std::size
         const uint32_t index = static_cast<uint32_t>(u.unitIndex);
         if (index > 31 || !u.contactLists || u.context != &context_ || (listed >> index) & 1u) return false;
         listed |= 1u << index;
-        starts.at[count++] = static_cast<uint32_t>(w - key.data());
+        at[count++] = static_cast<uint32_t>(w - first);
         // The current order is read once for its state and its target.
         const OrderEntry* order = u.CurrentOrder();
         const uint32_t flags = u.flags;
@@ -313,7 +318,8 @@ bool UnitManager::ContactKeys(bool figures, std::vector<int64_t>& key, std::size
     }
     // A chased unit outside the list would keep flags the step never clears.
     if (chased & ~listed) return false;
-    starts.at[count++] = static_cast<uint32_t>(w - key.data());
+    at[count++] = static_cast<uint32_t>(w - first);
+    std::copy_n(at.begin(), count, starts.at.begin());
     starts.count = count;
     const BattleState& s = *scene_;
     *w++ = int64_t{InReveal(&s, 0)} | int64_t{InReveal(&s, 1)} << 1;
@@ -344,7 +350,7 @@ bool UnitManager::ContactKeys(bool figures, std::vector<int64_t>& key, std::size
             }
         }
     }
-    keyLength = static_cast<std::size_t>(w - key.data());
+    keyLength = static_cast<std::size_t>(w - first);
     return true;
 }
 
