@@ -201,14 +201,17 @@ bool SameList(const BtlList& list, const ContactsMemo::Node* kept, std::size_t c
     ends.push_back(static_cast<uint32_t>(nodes.size()));
 }
 // The list as kept (new nodes go to the front: the copy is added back to front).
-// An empty list kept empty (most of them) is told at once.
-inline void PutBackList(BtlList& list, const std::vector<ContactsMemo::Node>& nodes, const std::vector<uint32_t>& ends,
-                        std::size_t index) {
-    const std::size_t begin = index ? ends[index - 1] : 0, end = ends[index];
-    if (begin == end && !list.Head()) return;
-    if (SameList(list, nodes.data() + begin, end - begin)) return;
+// An empty list kept empty (most of them) is told at once. The lists are put
+// back in the order they were kept: `begin` is where this one's nodes begin and
+// `end` points at where they end; both are left at the next list's.
+inline void PutBackList(BtlList& list, const std::vector<ContactsMemo::Node>& nodes, const uint32_t*& end,
+                        uint32_t& begin) {
+    const std::size_t from = begin, to = *end++;
+    begin = static_cast<uint32_t>(to);
+    if (from == to && !list.Head()) return;
+    if (SameList(list, nodes.data() + from, to - from)) return;
     list.Clear();
-    for (std::size_t i = end; i > begin; --i) list.Add(nodes[i - 1].key, nodes[i - 1].item, false);
+    for (std::size_t i = to; i > from; --i) list.Add(nodes[i - 1].key, nodes[i - 1].item, false);
 }
 
 constexpr int kFigureLists[4] = {kListInReach, kListRanged, kListMelee, kListAttackers};
@@ -402,11 +405,12 @@ void UnitManager::KeepContacts(bool figures) {
 // The kept answer of one part, as the step would leave it.
 void UnitManager::PutBackContacts(bool figures) {
     const ContactsMemo& m = contactsMemo_;
-    std::size_t i = 0;
+    uint32_t begin = 0;
     if (!figures) {
+        const uint32_t* end = m.unitEnds.data();
         ForEachUnit([&](CUnitFormation& u) {
             const std::size_t slot = static_cast<std::size_t>(u.unitIndex);
-            PutBackList(u.contactLists[kListContacts], m.unitNodes, m.unitEnds, i++);
+            PutBackList(u.contactLists[kListContacts], m.unitNodes, end, begin);
             u.flags = (u.flags & ~kUnitSighted) | m.sighted[slot];
             u.proximityMask = m.proximity[slot];
         });
@@ -423,8 +427,9 @@ void UnitManager::PutBackContacts(bool figures) {
         ++contactsMemo_.unitHits;
         return;
     }
+    const uint32_t* end = m.figureEnds.data();
     ForEachUnit([&](CUnitFormation& u) {
-        for (int list : kFigureLists) PutBackList(u.contactLists[list], m.figureNodes, m.figureEnds, i++);
+        for (int list : kFigureLists) PutBackList(u.contactLists[list], m.figureNodes, end, begin);
         const uint32_t kept = kUnitMissileMode | kUnitFastMarch;
         u.flags = (u.flags & ~kept) | m.figureFlags[static_cast<std::size_t>(u.unitIndex)];
     });
