@@ -176,16 +176,15 @@ constexpr uint32_t kContactSoldierStates = kSoldierOutOfAction | kSoldierCatchin
 // the peak below it), so neither form drops a node and both leave the same lists.
 constexpr int32_t kKeptContactsPoolLimit = kBtlPoolNodes - 256;
 
+// Where a unit's first word of the unit key holds whether it takes part (its slot below).
+constexpr int kMovingBit = 5;
+
 int64_t Packed(Vec2 p) { return static_cast<int64_t>(std::bit_cast<uint64_t>(p)); }
 int64_t Address(const void* p) { return static_cast<int64_t>(reinterpret_cast<uintptr_t>(p)); }
 
 // BattleDistance(a, b) < limit for any limit (every distance is below one past 32 bits).
 bool DistanceBelow(Vec2 a, Vec2 b, int64_t limit) {
     return limit > INT32_MAX || BattleDistanceBelow(a, b, static_cast<int32_t>(limit));
-}
-
-bool Moving(const CUnitFormation& u) {
-    return !IsStationaryOrder(u.OrderState()) && !(u.flags & (kUnitOut | kUnitFateMask));
 }
 
 // A list's nodes against a kept copy.
@@ -195,19 +194,24 @@ bool SameList(const BtlList& list, const ContactsMemo::Node* kept, std::size_t c
         if (i == count || n->key != kept[i].key || n->item != kept[i].item) return false;
     return i == count;
 }
-void KeepList(const BtlList& list, std::vector<ContactsMemo::Node>& nodes, std::vector<uint32_t>& ends) {
+// Inline: most lists kept are empty, and an empty one costs its end alone.
+[[gnu::always_inline]] inline void KeepList(const BtlList& list, std::vector<ContactsMemo::Node>& nodes,
+                                            std::vector<uint32_t>& ends) {
     for (BtlNode* n = list.Head(); n; n = n->next) nodes.push_back({n->key, n->item});
     ends.push_back(static_cast<uint32_t>(nodes.size()));
 }
 // The list as kept (new nodes go to the front: the copy is added back to front).
-// An empty list kept empty (most of them) is told at once.
-inline void PutBackList(BtlList& list, const std::vector<ContactsMemo::Node>& nodes, const std::vector<uint32_t>& ends,
-                        std::size_t index) {
-    const std::size_t begin = index ? ends[index - 1] : 0, end = ends[index];
-    if (begin == end && !list.Head()) return;
-    if (SameList(list, nodes.data() + begin, end - begin)) return;
+// An empty list kept empty (most of them) is told at once. The lists are put
+// back in the order they were kept: `begin` is where this one's nodes begin and
+// `end` points at where they end; both are left at the next list's.
+inline void PutBackList(BtlList& list, const std::vector<ContactsMemo::Node>& nodes, const uint32_t*& end,
+                        uint32_t& begin) {
+    const std::size_t from = begin, to = *end++;
+    begin = static_cast<uint32_t>(to);
+    if (from == to && !list.Head()) return;
+    if (SameList(list, nodes.data() + from, to - from)) return;
     list.Clear();
-    for (std::size_t i = end; i > begin; --i) list.Add(nodes[i - 1].key, nodes[i - 1].item, false);
+    for (std::size_t i = to; i > from; --i) list.Add(nodes[i - 1].key, nodes[i - 1].item, false);
 }
 
 constexpr int kFigureLists[4] = {kListInReach, kListRanged, kListMelee, kListAttackers};
@@ -224,7 +228,7 @@ constexpr int kFigureLists[4] = {kListInReach, kListRanged, kListMelee, kListAtt
 // reach, attack type and their soldiers' positions and read states.
 bool UnitManager::ContactKeys(bool figures, std::vector<int64_t>& key, std::size_t& keyLength,
                               std::vector<int64_t>& figureKey, std::array<uint32_t, kUnitSlots>& leaderFlags,
-                              ContactsMemo::LeaderCells& cells) const {
+                              ContactsMemo::LeaderCells& cells, ContactsMemo::KeyStarts& starts) const {
     CBtlGroundGrid* grid = context_.grid && context_.grid->IsBuilt() ? context_.grid : nullptr;
     if (figures) {
         // Asked after the unit key, which stands for the list and the units.
@@ -236,9 +240,11 @@ bool UnitManager::ContactKeys(bool figures, std::vector<int64_t>& key, std::size
         if (figureKey.size() < room) figureKey.resize(room);
         int64_t* w = figureKey.data();
         *w++ = static_cast<int64_t>(grid ? grid->CellsSerial() : 0);
-        for (BtlNode* n = allUnits_->Head(); n; n = n->next) {
+        // The unit key just made tells, in the same order, which units take part.
+        const uint32_t* start = starts.at.data();
+        for (BtlNode* n = allUnits_->Head(); n; n = n->next, ++start) {
             const auto& u = *static_cast<const CUnitFormation*>(n->item);
-            const bool moving = Moving(u);
+            const bool moving = ((key[*start] >> kMovingBit) & 1) != 0;
             if (moving) *w++ = u.reach | int64_t{u.attackType} << 32;
             *w++ = u.soldierList.Count();
             if (moving)
@@ -262,8 +268,11 @@ bool UnitManager::ContactKeys(bool figures, std::vector<int64_t>& key, std::size
     // that room between steps (its length aside), so no step fills it first.
     constexpr std::size_t kRoom = std::size_t{kUnitSlots} * 10 + 64;
     if (key.size() < kRoom) key.resize(kRoom);
-    int64_t* w = key.data();
-    uint32_t listed = 0, chased = 0;
+    int64_t* const first = key.data();
+    int64_t* w = first;
+    uint32_t listed = 0, chased = 0, count = 0;
+    // The starts gathered in a local array (its stores alias nothing the loop reads), copied at the end.
+    std::array<uint32_t, kUnitSlots + 1> at;
     const GroundCell* base = grid ? &grid->CellAtGrid(0, 0) : nullptr;
     if (cells.base != base) {
         cells.base = base;
@@ -274,12 +283,15 @@ bool UnitManager::ContactKeys(bool figures, std::vector<int64_t>& key, std::size
         const uint32_t index = static_cast<uint32_t>(u.unitIndex);
         if (index > 31 || !u.contactLists || u.context != &context_ || (listed >> index) & 1u) return false;
         listed |= 1u << index;
+        at[count++] = static_cast<uint32_t>(w - first);
         // The current order is read once for its state and its target.
         const OrderEntry* order = u.CurrentOrder();
         const uint32_t flags = u.flags;
         const bool moving = !IsStationaryOrder(order ? order->state : 0) && !(flags & (kUnitOut | kUnitFateMask));
         const Vec2 leader = Leader(u);
-        *w++ = u.unitIndex | int64_t{u.side} << 8 | int64_t{moving} << 16 | int64_t{static_cast<uint32_t>(u.troopKind)} << 32;
+        // The slot in bits 0-4 and whether the unit takes part in bit 5 (read back by kMovingBit).
+        *w++ = u.unitIndex | int64_t{moving} << kMovingBit | int64_t{u.side} << 8 |
+               int64_t{static_cast<uint32_t>(u.troopKind)} << 32;
         uint32_t cellFlags = 0;
         if (grid) {
             const GroundCell*& cell = cells.cell[index];
@@ -309,6 +321,9 @@ bool UnitManager::ContactKeys(bool figures, std::vector<int64_t>& key, std::size
     }
     // A chased unit outside the list would keep flags the step never clears.
     if (chased & ~listed) return false;
+    at[count++] = static_cast<uint32_t>(w - first);
+    std::copy_n(at.begin(), count, starts.at.begin());
+    starts.count = count;
     const BattleState& s = *scene_;
     *w++ = int64_t{InReveal(&s, 0)} | int64_t{InReveal(&s, 1)} << 1;
     *w++ = static_cast<int64_t>(AdjustParamGeneration());
@@ -338,43 +353,18 @@ bool UnitManager::ContactKeys(bool figures, std::vector<int64_t>& key, std::size
             }
         }
     }
-    keyLength = static_cast<std::size_t>(w - key.data());
+    keyLength = static_cast<std::size_t>(w - first);
     return true;
 }
 
-namespace {
-
-// Where each unit's words begin in the unit key ContactKeys made of the list
-// as it stands, and where the objects' words begin: two words a unit, five
-// more for one that takes part, then its chase target's kind when it has one
-// and, when that is a unit, its leader. No entries for a key of another length.
-void UnitKeyStarts(const BtlList& all, std::size_t keySize, ContactsMemo::KeyStarts& starts) {
-    starts.count = 0;
-    std::size_t w = 0;
-    for (BtlNode* n = all.Head(); n; n = n->next) {
-        if (starts.count == kUnitSlots) return void(starts.count = 0);
-        const auto& u = *static_cast<const CUnitFormation*>(n->item);
-        starts.at[starts.count++] = static_cast<uint32_t>(w);
-        w += 2;
-        if (Moving(u)) w += 5 + (u.chaseObject ? (AsUnit(u.chaseObject) ? 2 : 1) : 0);
-    }
-    if (w > keySize) return void(starts.count = 0);
-    starts.at[starts.count++] = static_cast<uint32_t>(w);
-}
-
-}  // namespace
-
 // The answer just worked out, with the keys it was worked out from (the
 // figures' part when its key was made).
-void UnitManager::KeepContacts(bool figures, bool startsMade) {
+void UnitManager::KeepContacts(bool figures) {
     ContactsMemo& m = contactsMemo_;
     m.unitKey.swap(m.scratchUnit);
     std::swap(m.unitLength, m.scratchLength);
-    // The step changes neither the list nor which units take part and what they chase.
-    if (startsMade)
-        m.unitStarts = m.scratchStarts;
-    else
-        UnitKeyStarts(*allUnits_, m.unitLength, m.unitStarts);
+    // The unit key's starts as its making found them.
+    m.unitStarts = m.scratchStarts;
     m.cues.swap(m.scratchCues);
     m.unitNodes.clear();
     m.unitEnds.clear();
@@ -415,11 +405,12 @@ void UnitManager::KeepContacts(bool figures, bool startsMade) {
 // The kept answer of one part, as the step would leave it.
 void UnitManager::PutBackContacts(bool figures) {
     const ContactsMemo& m = contactsMemo_;
-    std::size_t i = 0;
+    uint32_t begin = 0;
     if (!figures) {
+        const uint32_t* end = m.unitEnds.data();
         ForEachUnit([&](CUnitFormation& u) {
             const std::size_t slot = static_cast<std::size_t>(u.unitIndex);
-            PutBackList(u.contactLists[kListContacts], m.unitNodes, m.unitEnds, i++);
+            PutBackList(u.contactLists[kListContacts], m.unitNodes, end, begin);
             u.flags = (u.flags & ~kUnitSighted) | m.sighted[slot];
             u.proximityMask = m.proximity[slot];
         });
@@ -436,8 +427,9 @@ void UnitManager::PutBackContacts(bool figures) {
         ++contactsMemo_.unitHits;
         return;
     }
+    const uint32_t* end = m.figureEnds.data();
     ForEachUnit([&](CUnitFormation& u) {
-        for (int list : kFigureLists) PutBackList(u.contactLists[list], m.figureNodes, m.figureEnds, i++);
+        for (int list : kFigureLists) PutBackList(u.contactLists[list], m.figureNodes, end, begin);
         const uint32_t kept = kUnitMissileMode | kUnitFastMarch;
         u.flags = (u.flags & ~kept) | m.figureFlags[static_cast<std::size_t>(u.unitIndex)];
     });
@@ -465,7 +457,7 @@ void UnitManager::UpdateContacts(bool full) {
     // neither reads what the figures' part leaves).
     ContactsMemo& memo = contactsMemo_;
     const bool keep = !literal && ContactKeys(false, memo.scratchUnit, memo.scratchLength, memo.scratchFigure,
-                                              leaderFlags, memo.leaderCells);
+                                              leaderFlags, memo.leaderCells, memo.scratchStarts);
     const auto keptEnd = memo.unitKey.begin() + static_cast<std::ptrdiff_t>(memo.unitLength);
     const bool unitsKept = keep && memo.unitKept && memo.scratchLength == memo.unitLength &&
                            std::equal(memo.unitKey.begin(), keptEnd, memo.scratchUnit.begin());
@@ -473,7 +465,8 @@ void UnitManager::UpdateContacts(bool full) {
     // that the next one finds both parts kept even when this one moved units.
     const bool figureKey =
         full && keep &&
-        ContactKeys(true, memo.scratchUnit, memo.scratchFigureLength, memo.scratchFigure, leaderFlags, memo.leaderCells);
+        ContactKeys(true, memo.scratchUnit, memo.scratchFigureLength, memo.scratchFigure, leaderFlags, memo.leaderCells,
+                    memo.scratchStarts);
     const auto keptFigureEnd = memo.figureKey.begin() + static_cast<std::ptrdiff_t>(memo.figureLength);
     if (unitsKept && (!full || (memo.figureKept && memo.scratchFigureLength == memo.figureLength &&
                                 std::equal(memo.figureKey.begin(), keptFigureEnd, memo.scratchFigure.begin())))) {
@@ -504,8 +497,14 @@ void UnitManager::UpdateContacts(bool full) {
         uint32_t putBack = 0;    // bit per slot
         uint32_t changed = ~0u;  // the units whose words changed (all: no kept key to compare with)
     } turns;
-    const bool startsMade = keep && memo.unitKept;
-    if (startsMade) UnitKeyStarts(*allUnits_, memo.scratchLength, memo.scratchStarts);
+    // The units that take part, by slot, as the unit key tells them (each
+    // unit's first word; the key holds every listed unit once).
+    uint32_t moving = 0;
+    if (keep)
+        for (uint32_t i = 0; i + 1 < memo.scratchStarts.count; ++i) {
+            const int64_t first = memo.scratchUnit[memo.scratchStarts.at[i]];
+            moving |= static_cast<uint32_t>((first >> kMovingBit) & 1) << (first & 31);
+        }
     if (keep && memo.unitKept && memo.unitStarts.count == memo.scratchStarts.count && memo.unitStarts.count > 0) {
         const auto& a = memo.unitStarts.at;
         const auto& b = memo.scratchStarts.at;
@@ -526,8 +525,8 @@ void UnitManager::UpdateContacts(bool full) {
         if (layout) {
             bool seenChanged[2] = {false, false};
             ForEachUnit([&](CUnitFormation& e) {
-                if (!Moving(e)) return;
                 const std::size_t k = static_cast<std::size_t>(e.unitIndex & 31);
+                if (!((moving >> k) & 1u)) return;
                 const bool now = seen(e);
                 if (now != (((memo.seen >> k) & 1u) != 0) || (now && Packed(Leader(e)) != memo.seenLeader[k]))
                     seenChanged[e.side & 1] = true;
@@ -535,7 +534,7 @@ void UnitManager::UpdateContacts(bool full) {
             turns.changed = changed;
             ForEachUnit([&](CUnitFormation& u) {
                 const std::size_t k = static_cast<std::size_t>(u.unitIndex & 31);
-                if (Moving(u) && !((changed >> k) & 1u) && !seenChanged[1 - (u.side & 1)] && memo.turns[k].valid)
+                if (((moving & ~changed) >> k) & 1u && !seenChanged[1 - (u.side & 1)] && memo.turns[k].valid)
                     turns.putBack |= 1u << k;
             });
         }
@@ -737,7 +736,7 @@ void UnitManager::UpdateContacts(bool full) {
         memo.seen = 0;
         ForEachUnit([&](CUnitFormation& e) {
             const std::size_t k = static_cast<std::size_t>(e.unitIndex & 31);
-            if (!Moving(e) || !seen(e)) return;
+            if (!((moving >> k) & 1u) || !seen(e)) return;
             memo.seen |= 1u << k;
             memo.seenLeader[k] = Packed(Leader(e));
         });
@@ -978,7 +977,7 @@ void UnitManager::UpdateContacts(bool full) {
     ForEachUnit([](CUnitFormation& u) { CollectSplashTargets(u); });
     sideUnits[0].Clear();
     sideUnits[1].Clear();
-    if (keep) KeepContacts(figureKey, startsMade);
+    if (keep) KeepContacts(figureKey);
 }
 
 }  // namespace battle

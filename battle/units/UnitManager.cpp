@@ -379,35 +379,36 @@ void UnitManager::UpdateFormationGroups(const std::array<uint32_t, 2>* sideMasks
     // order, so it depends on nothing but these masks, the side masks and the
     // listed units with their sides. With all of them and the groups left last
     // time as they were, the groups stay, however far the units moved.
-    // One walk over the slots takes every mask and tells whether the sides and
-    // the groups are as kept; one walk over the list clears the listed units'
-    // copies and tells whether the list is as kept.
+    // One walk over the slots tells whether the sides and the groups are as
+    // kept, one walk over the list whether the list is as kept; only a pass
+    // that runs copies the masks (the listed units' copies cleared).
     // With every position and proximity mask as well as the pass last read
     // them, the pass would leave what it left: it is not walked again. With
     // the sides, groups and list as kept, a pair of slots whose positions and
     // proximity masks are both as kept finds what it found then: only the
     // pairs with a changed slot are tested again.
     GroupsMemo& kept = groupsMemo_;
-    std::array<uint32_t, kUnitSlots> g;
     uint32_t differ = kept.valid && kept.sideMask[0] == sideMask[0] && kept.sideMask[1] == sideMask[1] ? 0u : 1u;
     uint32_t changed = 0;
     for (int32_t i = 0; i < kUnitSlots; ++i) {
         const std::size_t k = static_cast<std::size_t>(i);
         const CUnitFormation& u = units_[i];
-        g[k] = u.groupMask;
-        differ |= (kept.groups[k] ^ g[k]) | static_cast<uint32_t>(kept.side[k] ^ u.side);
+        differ |= (kept.groups[k] ^ u.groupMask) | static_cast<uint32_t>(kept.side[k] ^ u.side);
         const Vec2 d{kept.position[k].x ^ u.position.x, kept.position[k].y ^ u.position.y};
         changed |= static_cast<uint32_t>((d.x | d.y | static_cast<int32_t>(kept.proximity[k] ^ u.proximityMask)) != 0) << i;
     }
     int32_t count = 0;
     for (BtlNode* n = allUnits_->Head(); n; n = n->next) {
         const int32_t index = static_cast<const CUnitFormation*>(n->item)->unitIndex;
-        g[static_cast<std::size_t>(index & 31)] = 0;
         if (count < kUnitSlots && kept.order[static_cast<std::size_t>(count)] != static_cast<int8_t>(index)) differ = 1;
         ++count;
     }
     if (count != kept.count) differ = 1;
     if (differ == 0 && changed == 0) return;
+    // The masks copied only for a pass that runs: nothing above writes one.
+    std::array<uint32_t, kUnitSlots> g;
+    for (int32_t i = 0; i < kUnitSlots; ++i) g[static_cast<std::size_t>(i)] = units_[i].groupMask;
+    ForEachUnit([&](CUnitFormation& u) { g[static_cast<std::size_t>(u.unitIndex & 31)] = 0; });
     // The pairs the pass finds (both ways), apart from the masks it starts from.
     const uint32_t tested = differ == 0 ? changed : ~0u;
     std::array<uint32_t, kUnitSlots> found{};

@@ -293,12 +293,14 @@ private:
     ContactsMemo contactsMemo_;
     // The contact step's unit key (false: the step cannot be kept, work it out)
     // or, asked after it, the figures' key.
-    // The unit key also gives every listed unit's leader's cell flags, by slot.
+    // The unit key also gives every listed unit's leader's cell flags, by slot,
+    // and where each unit's words begin (the figures' key reads which units
+    // take part from the unit key it is asked after, by those starts).
     bool ContactKeys(bool figures, std::vector<int64_t>& unitKey, std::size_t& unitLength,
                      std::vector<int64_t>& figureKey, std::array<uint32_t, kUnitSlots>& leaderFlags,
-                     ContactsMemo::LeaderCells& cells) const;
-    // startsMade: the scratch key's unit starts were found this step.
-    void KeepContacts(bool figures, bool startsMade);
+                     ContactsMemo::LeaderCells& cells, ContactsMemo::KeyStarts& starts) const;
+    // The answer just worked out, kept with the keys and the unit key's starts it was worked out from.
+    void KeepContacts(bool figures);
     void PutBackContacts(bool figures);
     // What the state steps of the running pass share (logic cache, not battle state).
     FortSupportTable statePassForts_;
