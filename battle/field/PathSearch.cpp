@@ -1086,6 +1086,7 @@ Chambers& ChambersOf(ReachVariant& v, bool costlyGates, ReachCache& rc) {
         if (&d == &v || d.serial != v.serial || !dc.built) continue;
         if (costlyGates ? d.keyedBits == v.keyedBits : ClosedAlike(d.keyedBits, v.keyedBits)) {
             ch = dc;
+            ++g_stats.chambersShared;
             return ch;
         }
     }
