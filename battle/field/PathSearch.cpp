@@ -1618,6 +1618,22 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
                   std::endian::native == std::endian::little);
     const uint64_t blockingLayers = static_cast<uint64_t>(layer3 ? enemies : 0) << 32 |
                                     ((softIsHard && (q & kQuerySoftEnemies)) ? enemies : 0);
+    // A step the search takes goes to a cell that answered blockedByUnits
+    // false whenever the search asks it (both loops below ask every
+    // neighbour they step to). With soft cells held hard and the soft test
+    // asking enemies alone (layersAlone), softBlocked is the soft layer's
+    // enemies, which blockingLayers holds: no step is weighed soft, and the
+    // step cost does not ask (a leader's way home).
+    const bool softWeighs = soft && !(askCells && layersAlone && softIsHard);
+    // unitAnswer under layersAlone: both answers from the cell's two unit layers.
+    const uint64_t softLayers = (soft && (q & kQuerySoftEnemies)) ? enemies : 0;
+    auto unitAnswerOfLayers = [&](int i) {
+        const uint64_t layers = layersOf(i);
+        const uint16_t a = static_cast<uint16_t>((askCells && (layers & blockingLayers) != 0 ? 1u : 0u) |
+                                                 ((layers & softLayers) != 0 ? 2u : 0u));
+        assert(a == unitAnswer(i));
+        return a;
+    };
     auto blockedByUnits = [&](int i) {
         assert(!layersAlone || blockedNow(i) == ((layersOf(i) & blockingLayers) != 0));
         return layersAlone ? (layersOf(i) & blockingLayers) != 0 : blockedNow(i);
@@ -1923,10 +1939,11 @@ search:
                         countBorder(i);
                         if (exitsLeft == 0 || entriesLeft == 0 || shoresLeft == 0) cut();
                     }
-                } else if (soft && ((nb & softStepBits) || units[i].layer2 != 0) && softBlocked(i)) {
+                } else if (softWeighs && ((nb & softStepBits) || units[i].layer2 != 0) && softBlocked(i)) {
                     cost *= 8;
                 }
-            } else if (soft && units[i].layer2 != 0 && softBlocked(i)) {
+            } else if (softWeighs && units[i].layer2 != 0 && softBlocked(i)) {
+                assert(!askCells || !blockedByUnits(i));
                 cost *= 8;
             }
             return openCell(bo, bestG + cost, i);
@@ -1992,7 +2009,7 @@ search:
             int16_t* const quietOut = sp.quiet.get();
             int16_t* quietEnd = quietOut;
             auto note = [&](int i) {
-                const uint16_t a = unitAnswer(i);
+                const uint16_t a = layersAlone ? unitAnswerOfLayers(i) : unitAnswer(i);
                 if (a == 0 && !(rcells[i].bits & askedBits)) *quietEnd++ = static_cast<int16_t>(i);
                 else r.answers.push_back(static_cast<uint16_t>(i | a << kAnswerShift));
             };
