@@ -715,6 +715,7 @@ struct ReachVariant {
     std::vector<uint16_t> steps;  // StepBits of each cell
     std::vector<uint16_t> label;  // per cell: 0 closed, else its component (a number only compared)
     Chambers chambers[2];         // made when a search first asks: [1] with shut gates costly
+    std::vector<uint8_t> keyedBits;  // ReachBits of each of ReachCache::keyed under the key
     uint16_t LabelOf(int i) const { return label[static_cast<std::size_t>(i)]; }
 };
 
@@ -968,7 +969,50 @@ void LabelRuns(ReachCache& rc, Open open, Links links, std::vector<uint16_t>& la
 // them blocked, and the components of the open cells (LabelRuns). Two open
 // neighbours are joined unless the level rule parts them both ways (the step
 // is refused both ways or neither, so the joins go both ways).
+//
+// Everything a variant holds is made from the grid build's shared part and
+// the ReachBits of its keyed cells alone: keys that differ only in facts no
+// keyed cell answers to (a troop kind's restricted ground where there is
+// none, the side of a mover past gates open to both, the gate question where
+// no gate is shut) make the same variant. A variant of the same build whose
+// keyed cells answer alike gives its cells, steps, components and chambers
+// as they are. One whose keyed cells are closed alike (they differ in the
+// shut-gate bit only) gives its components and its chambers without costly
+// gates: both read only which cells are closed, the neighbours, the costly
+// ground and the moves, none of which the shut-gate bit changes; the cells
+// and steps are made for the key (they hold the bit), and the chambers with
+// costly gates when a search first asks.
+// Whether two variants' keyed cells are closed alike (ReachBits of the same keyed cells).
+bool ClosedAlike(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t j = 0; j < a.size(); ++j)
+        if ((a[j] ^ b[j]) & kReachClosed) return false;
+    return true;
+}
+
 void BuildVariant(ReachVariant& v, ReachCache& rc) {
+    const std::size_t keyedCount = rc.keyed.size();
+    v.keyedBits.resize(keyedCount);
+    for (std::size_t j = 0; j < keyedCount; ++j) v.keyedBits[j] = ReachBits(rc.keyed[j], v.key);
+    const ReachVariant* alike = nullptr;
+    const ReachVariant* closedAlike = nullptr;
+    for (const ReachVariant& d : rc.variants) {
+        if (&d == &v || d.serial != v.serial || d.keyedBits.size() != keyedCount) continue;
+        if (d.keyedBits == v.keyedBits) {
+            alike = &d;
+            break;
+        }
+        if (!closedAlike && ClosedAlike(d.keyedBits, v.keyedBits)) closedAlike = &d;
+    }
+    if (alike) {
+        v.cells = alike->cells;
+        v.steps = alike->steps;
+        v.label = alike->label;
+        v.chambers[0] = alike->chambers[0];
+        v.chambers[1] = alike->chambers[1];
+        ++g_stats.reachShared;
+        return;
+    }
     v.cells = rc.base;
     ReachCell* const cells = v.cells.data();
     // The base's step bits, made again for each cell the key changes, just after each change.
@@ -976,9 +1020,9 @@ void BuildVariant(ReachVariant& v, ReachCache& rc) {
     uint16_t* const steps = v.steps.data();
     rc.closedAround.assign(kGridCells, 0);
     uint8_t* const closedAround = rc.closedAround.data();
-    for (const ReachCache::Keyed& c : rc.keyed) {
-        const uint8_t b = ReachBits(c, v.key);
-        const int j = c.index;
+    for (std::size_t n = 0; n < keyedCount; ++n) {
+        const uint8_t b = v.keyedBits[n];
+        const int j = rc.keyed[n].index;
         cells[j].bits |= b;
         steps[j] = StepBits(cells[j]);
         if (!(b & kReachClosed)) continue;
@@ -994,12 +1038,20 @@ void BuildVariant(ReachVariant& v, ReachCache& rc) {
 #ifndef NDEBUG
     for (int i = 0; i < kGridCells; ++i) assert(steps[i] == StepBits(cells[i]));
 #endif
+    v.chambers[1].built = false;
+    if (closedAlike) {
+        v.label = closedAlike->label;
+        v.chambers[0] = closedAlike->chambers[0];
+        ++g_stats.reachShared;
+        return;
+    }
     const uint8_t* const cut = rc.cut.data();
     // The open neighbours a cell is joined with.
     auto links = [&](int i) { return static_cast<uint32_t>(cells[i].inGrid & ~closedAround[i] & ~cut[i]); };
     auto open = [&](int i) { return !(cells[i].bits & kReachClosed); };
     LabelRuns(rc, open, links, v.label);
-    for (Chambers& c : v.chambers) c.built = false;
+    ++g_stats.reachLabelings;
+    v.chambers[0].built = false;
 }
 
 // Whether a step onto the cell costs 256 times its distance: costly ground,
@@ -1026,6 +1078,18 @@ uint32_t StaticMovesInto(const ReachVariant& v, int i) {
 Chambers& ChambersOf(ReachVariant& v, bool costlyGates, ReachCache& rc) {
     Chambers& ch = v.chambers[costlyGates ? 1 : 0];
     if (ch.built) return ch;
+    // Another variant of the build with the same cells made them already (see
+    // BuildVariant: without costly gates the chambers read only which cells
+    // are closed, with them the shut gates too).
+    for (const ReachVariant& d : rc.variants) {
+        const Chambers& dc = d.chambers[costlyGates ? 1 : 0];
+        if (&d == &v || d.serial != v.serial || !dc.built) continue;
+        if (costlyGates ? d.keyedBits == v.keyedBits : ClosedAlike(d.keyedBits, v.keyedBits)) {
+            ch = dc;
+            ++g_stats.chambersShared;
+            return ch;
+        }
+    }
     ch.built = true;
     ch.runs.clear();
     const uint16_t* const steps = v.steps.data();
@@ -1120,7 +1184,6 @@ ReachVariant& VariantFor(const CBtlGroundGrid& grid, const IPathMover* m, uint32
         v->serial = serial;
         v->key = key;
         BuildVariant(*v, rc);
-        ++g_stats.reachLabelings;
     }
     v->lastUse = ++rc.uses;
     return *v;
@@ -1555,6 +1618,22 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
                   std::endian::native == std::endian::little);
     const uint64_t blockingLayers = static_cast<uint64_t>(layer3 ? enemies : 0) << 32 |
                                     ((softIsHard && (q & kQuerySoftEnemies)) ? enemies : 0);
+    // A step the search takes goes to a cell that answered blockedByUnits
+    // false whenever the search asks it (both loops below ask every
+    // neighbour they step to). With soft cells held hard and the soft test
+    // asking enemies alone (layersAlone), softBlocked is the soft layer's
+    // enemies, which blockingLayers holds: no step is weighed soft, and the
+    // step cost does not ask (a leader's way home).
+    const bool softWeighs = soft && !(askCells && layersAlone && softIsHard);
+    // unitAnswer under layersAlone: both answers from the cell's two unit layers.
+    const uint64_t softLayers = (soft && (q & kQuerySoftEnemies)) ? enemies : 0;
+    auto unitAnswerOfLayers = [&](int i) {
+        const uint64_t layers = layersOf(i);
+        const uint16_t a = static_cast<uint16_t>((askCells && (layers & blockingLayers) != 0 ? 1u : 0u) |
+                                                 ((layers & softLayers) != 0 ? 2u : 0u));
+        assert(a == unitAnswer(i));
+        return a;
+    };
     auto blockedByUnits = [&](int i) {
         assert(!layersAlone || blockedNow(i) == ((layersOf(i) & blockingLayers) != 0));
         return layersAlone ? (layersOf(i) & blockingLayers) != 0 : blockedNow(i);
@@ -1860,10 +1939,11 @@ search:
                         countBorder(i);
                         if (exitsLeft == 0 || entriesLeft == 0 || shoresLeft == 0) cut();
                     }
-                } else if (soft && ((nb & softStepBits) || units[i].layer2 != 0) && softBlocked(i)) {
+                } else if (softWeighs && ((nb & softStepBits) || units[i].layer2 != 0) && softBlocked(i)) {
                     cost *= 8;
                 }
-            } else if (soft && units[i].layer2 != 0 && softBlocked(i)) {
+            } else if (softWeighs && units[i].layer2 != 0 && softBlocked(i)) {
+                assert(!askCells || !blockedByUnits(i));
                 cost *= 8;
             }
             return openCell(bo, bestG + cost, i);
@@ -1929,7 +2009,7 @@ search:
             int16_t* const quietOut = sp.quiet.get();
             int16_t* quietEnd = quietOut;
             auto note = [&](int i) {
-                const uint16_t a = unitAnswer(i);
+                const uint16_t a = layersAlone ? unitAnswerOfLayers(i) : unitAnswer(i);
                 if (a == 0 && !(rcells[i].bits & askedBits)) *quietEnd++ = static_cast<int16_t>(i);
                 else r.answers.push_back(static_cast<uint16_t>(i | a << kAnswerShift));
             };

@@ -155,7 +155,10 @@ bool IsGoalOutOfReach(const CBtlGroundGrid& grid, const GroundCell& start, const
 bool NoObstacleBetween(const CBtlGroundGrid& grid, Vec2 a, Vec2 b, uint32_t q);
 
 // Search statistics: searches run, routes refused for lack of nodes, searches
-// answered by IsGoalOutOfReach, component labelings made for it, searches
+// answered by IsGoalOutOfReach, component labelings made for it and variants
+// that took their components from another variant of the same grid build
+// (reachShared: their cells answer alike, see BuildVariant) and chambers
+// taken from such a variant when a search first asks (chambersShared), searches
 // answered by the route of an earlier search with the same inputs (and of
 // those, the ones that ask about units), searches whose flood was cut at a
 // chamber's costly border and the heap keys the cuts dropped, searches whose
@@ -168,6 +171,8 @@ struct PathSearchStats {
     uint64_t nodeFailures = 0;
     uint64_t outOfReach = 0;
     uint64_t reachLabelings = 0;
+    uint64_t reachShared = 0;
+    uint64_t chambersShared = 0;
     uint64_t repeats = 0;
     uint64_t unitRepeats = 0;
     uint64_t floodCuts = 0;

@@ -130,6 +130,7 @@ void BM_ScriptedBattleAlone(benchmark::State& state) {
     state.counters["unit_repeats"] = static_cast<double>(after.unitRepeats - before.unitRepeats) / n;
     state.counters["out_of_reach"] = static_cast<double>(after.outOfReach - before.outOfReach) / n;
     state.counters["reach_labelings"] = static_cast<double>(after.reachLabelings - before.reachLabelings) / n;
+    state.counters["reach_shared"] = static_cast<double>(after.reachShared - before.reachShared) / n;
 }
 
 // The scripted battle's fight alone (its first 1,500 ticks), for profiles of the fight.

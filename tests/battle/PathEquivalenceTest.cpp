@@ -1178,6 +1178,163 @@ namespace {
 
 using namespace battle;
 
+// Movers and queries whose variants answer alike on some cells and differ on
+// others, one after the other on one grid build: a wall across the field with
+// two gates two cells deep, both shut to side 0 (side 1 passes), no
+// restricted ground, and a band of costly ground before the wall on the near
+// side. A variant whose keyed cells all answer as an earlier one's takes that
+// one's cells, steps, components and chambers; one whose keyed cells are only
+// closed alike (they differ in which gates are shut) takes the components and
+// the chambers without costly gates and makes its own cells and steps. Every
+// route equal to the literal search's, and each row makes or takes its
+// variant as the table says.
+TEST_F(PathEquivalence, VariantsThatAnswerAlikeShareTheirComponentsAndRoutesStayTheLiteralSearchs) {
+    ResetField();
+    for (int y = 64; y < 192; ++y) Fill(128, y, 2, 1, 8);
+    Fill(128, 96, 2, 2, 11);
+    Fill(128, 150, 2, 2, 11);
+    objects.gates.push_back({true, 128, 96, 1, 1});
+    objects.gates.push_back({true, 128, 150, 1, 1});
+    for (int y = 70; y < 180; y += 9) Fill(118, y, 2, 5, 10);
+    ASSERT_EQ(Build(), 1);
+    // How a row's variant comes: made and labelled, taken from an earlier one's, or found already made.
+    enum class Variant { kLabelled, kShared, kFound };
+    struct Row {
+        const char* what;
+        int32_t side;
+        bool mayEnterRestricted;
+        uint32_t q;
+        bool secondGateBroken;
+        Variant variant;
+        bool crosses;  // routes cross the wall
+    };
+    constexpr uint32_t kCharge = kQueryCostlyGate | kQuerySoftStrangers;
+    const Row rows[] = {
+        {"side 0, shut gates costly", 0, false, kCharge, false, Variant::kLabelled, true},
+        {"side 0, a kind that may enter restricted ground (there is none)", 0, true, kCharge, false, Variant::kShared, true},
+        {"side 1, through gates open to it", 1, false, kCharge, false, Variant::kShared, true},
+        {"side 0 with the second gate broken", 0, false, kCharge, true, Variant::kShared, true},
+        {"side 0, gates closed to it by the query", 0, false, kCharge | kQueryGate, false, Variant::kLabelled, false},
+        {"side 1, the gate question where no gate is shut to it", 1, false, kCharge | kQueryGate, false, Variant::kShared, true},
+        {"side 0 under the gate question with the second gate broken", 0, true, kCharge | kQueryGate, true,
+         Variant::kLabelled, true},
+        {"side 0, the plain query: the first row's variant", 0, false, 0, false, Variant::kFound, true},
+    };
+    Lcg rng{7373};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        objects.gates[1].durability = r.secondGateBroken ? 0 : 1;
+        FakeMover m;
+        m.side = r.side;
+        m.index = r.side * 16 + 2;
+        m.friends = 1u << m.index;
+        m.enemies = r.side ? 0x0000FFFFu : 0xFFFF0000u;
+        m.restricted = r.mayEnterRestricted;
+        const PathSearchStats before = GetPathSearchStats();
+        int differ = 0, found = 0;
+        for (int n = 0; n < 10; ++n) {
+            ForgetRecentRoutes();
+            const Vec2 a = At(70 + static_cast<int>(rng.Next(44)), 66 + static_cast<int>(rng.Next(124)), rng);
+            const Vec2 b = At(134 + static_cast<int>(rng.Next(54)), 66 + static_cast<int>(rng.Next(124)), rng);
+            const RouteFacts fast = SearchFacts(FindRoute, grid, a, b, &m, r.q);
+            const RouteFacts literal = SearchFacts(FindRouteReference, grid, a, b, &m, r.q);
+            differ += !(fast == literal);
+            found += literal.found;
+        }
+        const PathSearchStats& after = GetPathSearchStats();
+        EXPECT_EQ(differ, 0);
+        if (r.crosses) {
+            EXPECT_GT(found, 5) << "most searches cross the wall";
+        } else {
+            EXPECT_EQ(found, 0) << "no way through shut gates";
+        }
+        EXPECT_EQ(after.reachShared - before.reachShared, r.variant == Variant::kShared ? 1u : 0u);
+        EXPECT_EQ(after.reachLabelings - before.reachLabelings, r.variant == Variant::kLabelled ? 1u : 0u);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace battle;
+
+// Chambers first asked of a variant are taken from another variant of the
+// build with the same cells that has them: the same wall with two gates shut
+// to side 0 and a costly band before it. A kind that may enter restricted
+// ground (there is none) first only asks whether goals are out of reach, so
+// its variant is made before any chambers; the other kind's variant is taken
+// from it, and its searches make the chambers with costly gates; the first
+// kind's searches then take them. With the second gate broken the variant's
+// cells are only closed alike: the chambers with costly gates are made again
+// (a broken gate is no costly step), those without costly gates taken. Every
+// route equal to the literal search's.
+TEST_F(PathEquivalence, ChambersFirstAskedOfAVariantAreTakenFromOneWithTheSameCells) {
+    ResetField();
+    for (int y = 64; y < 192; ++y) Fill(128, y, 2, 1, 8);
+    Fill(128, 96, 2, 2, 11);
+    Fill(128, 150, 2, 2, 11);
+    objects.gates.push_back({true, 128, 96, 1, 1});
+    objects.gates.push_back({true, 128, 150, 1, 1});
+    for (int y = 70; y < 180; y += 9) Fill(118, y, 2, 5, 10);
+    ASSERT_EQ(Build(), 1);
+    auto mover = [](bool mayEnterRestricted) {
+        FakeMover m;
+        m.index = 2;
+        m.friends = 1u << 2;
+        m.enemies = 0xFFFF0000u;
+        m.restricted = mayEnterRestricted;
+        return m;
+    };
+    constexpr uint32_t kCharge = kQueryCostlyGate | kQuerySoftStrangers;
+    {
+        const FakeMover first = mover(true);
+        const uint64_t labelled = GetPathSearchStats().reachLabelings;
+        EXPECT_FALSE(IsGoalOutOfReach(grid, grid.CellAt(80, 80), grid.CellAt(180, 180), &first, kCharge));
+        EXPECT_EQ(GetPathSearchStats().reachLabelings - labelled, 1u);
+    }
+    struct Row {
+        const char* what;
+        bool mayEnterRestricted;
+        bool secondGateBroken;
+        uint32_t q;
+        uint64_t taken;  // chambers taken from another variant
+    };
+    const Row rows[] = {
+        {"the other kind makes the chambers with costly gates", false, false, kCharge, 0},
+        {"the first kind takes them", true, false, kCharge, 1},
+        {"the second gate broken: costly gates made again", false, true, kCharge, 0},
+        {"the other kind makes the chambers without costly gates", false, false, kQuerySoftStrangers, 0},
+        {"the second gate broken: no costly gates taken", false, true, kQuerySoftStrangers, 1},
+        {"the first kind takes those without costly gates", true, false, kQuerySoftStrangers, 1},
+    };
+    Lcg rng{8181};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        objects.gates[1].durability = r.secondGateBroken ? 0 : 1;
+        const FakeMover m = mover(r.mayEnterRestricted);
+        const uint64_t taken = GetPathSearchStats().chambersShared;
+        int differ = 0, found = 0;
+        for (int n = 0; n < 8; ++n) {
+            ForgetRecentRoutes();
+            const Vec2 a = At(70 + static_cast<int>(rng.Next(44)), 66 + static_cast<int>(rng.Next(124)), rng);
+            const Vec2 b = At(134 + static_cast<int>(rng.Next(54)), 66 + static_cast<int>(rng.Next(124)), rng);
+            const RouteFacts fast = SearchFacts(FindRoute, grid, a, b, &m, r.q);
+            differ += !(fast == SearchFacts(FindRouteReference, grid, a, b, &m, r.q));
+            found += fast.found;
+        }
+        EXPECT_EQ(differ, 0);
+        EXPECT_GT(found, 4) << "most searches cross the wall";
+        EXPECT_EQ(GetPathSearchStats().chambersShared - taken, r.taken);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace battle;
+
 // Floods cut at the costly borders of chambers: a walled square (walls one or
 // two cells deep) whose openings are gates or costly ground, with the charge's
 // queries that make shut gates costly. A search from outside floods the
