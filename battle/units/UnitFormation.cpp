@@ -113,6 +113,7 @@ void CUnitFormation::Reset() {
     settledFigures.valid = false;
     standing.valid = false;
     unitMarks.grid = nullptr;
+    ownSpeedMemo = {};
     figureMarks.valid = false;
     figureContacts.valid = false;
 }

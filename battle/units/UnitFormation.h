@@ -611,6 +611,11 @@ public:
     // Logic caches (not battle state): see RowsOnSettledMemo.
     uint64_t rowsRevision = 0;
     RowsOnSettledMemo rowsOnSettled{};
+    // Logic cache (not battle state): the own speed as last worked out from the
+    // leader's terrain, the movement column and the unit's speed (its only inputs).
+    struct OwnSpeedMemo {
+        int32_t terrain = -1, column = 0, speed = 0, result = 0;
+    } ownSpeedMemo{};
 };
 
 inline constexpr int kContactLists = 9;

@@ -494,7 +494,12 @@ void CUnitFormation::UpdateOwnSpeed() {
         const CellOfPointMemo& cm = leaderSoldier->cellMemo;
         const Vec2 p = leaderSoldier->position;
         if (cm.grid == g && (cm.point[0] == p || cm.point[1] == p)) {
-            ownSpeed = TableSpeedOn(*this, (cm.point[0] == p ? cm.cell[0] : cm.cell[1])->terrainType);
+            // The speed the table gives, kept with the terrain, column and speed it came from.
+            const int32_t terrain = (cm.point[0] == p ? cm.cell[0] : cm.cell[1])->terrainType;
+            OwnSpeedMemo& k = ownSpeedMemo;
+            if (k.terrain != terrain || k.column != movementColumn || k.speed != speed)
+                k = {terrain, movementColumn, speed, TableSpeedOn(*this, terrain)};
+            ownSpeed = k.result;
             return;
         }
     }
