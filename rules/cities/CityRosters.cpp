@@ -134,8 +134,9 @@ void RefreshCityGovernor(CGameData& db, int32_t cityId) {
         if (!p) continue;
         roster[listed++] = p->GetId();
         if (!p->IsServing()) continue;
-        if (posts.IsRuler(*p)) ruler = p->GetId();
-        if (posts.IsViceroy(*p)) viceroy = p->GetId();
+        const CDistrictPosts::Posts held = posts.PostsOf(*p);
+        if (held.ruler) ruler = p->GetId();
+        if (held.viceroy) viceroy = p->GetId();
     }
     if (count <= 0) {
         SetCityGovernor(*city, -1);
@@ -155,7 +156,7 @@ void RefreshCityGovernor(CGameData& db, int32_t cityId) {
                               ? db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(districtId))
                               : nullptr;
     if (!governor || !district) return;
-    if (governor->IsRuler()) {
+    if (posts.IsRuler(*governor)) {
         const CPerson* v = FindPerson(db, district->Get(DistrictField::viceroy));
         if (v && !v->IsRuler()) {
             SettleDeferredDistricts(db);

@@ -25,6 +25,15 @@ public:
         Read(p);
         return hasDistrict_ ? p.GetId() == viceroy_ : p.IsViceroy();
     }
+    // IsRuler and IsViceroy of p at once, the posts read once.
+    struct Posts {
+        bool ruler, viceroy;
+    };
+    Posts PostsOf(const CPerson& p) {
+        Read(p);
+        const int32_t me = p.GetId();
+        return {hasForce_ ? me == ruler_ : p.IsRuler(), hasDistrict_ ? me == viceroy_ : p.IsViceroy()};
+    }
     // The force record of p.GetForceId(), null without one.
     const CForce* Force(const CPerson& p) {
         Read(p);

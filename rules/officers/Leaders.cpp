@@ -189,7 +189,9 @@ public:
         for (const int32_t x : grandparents_) idBits_ |= Bit(x);
     }
     // p: the officer's record as FindPerson gives it (null: read the kinship).
-    bool MayBeKin(CGameData& db, int32_t id, const CPerson* p) const {
+    [[gnu::noinline]] bool MayBeKin(CGameData& db, int32_t id, const CPerson* p) const { return MayBeKinHere(db, id, p); }
+    // The same, inline in the caller's walk.
+    [[gnu::always_inline]] bool MayBeKinHere(CGameData& db, int32_t id, const CPerson* p) const {
         if (!r_ || !p) return true;
         const int32_t self = p->GetId();
         // The sets hold two to four ids: every entry is compared and the
@@ -237,6 +239,49 @@ private:
     int32_t group_ = -1;
     int32_t bloodline_ = -1;
 };
+
+// The walk of a city's governor pick that needs no step of the ladder (see
+// PickLeader): false at the first candidate who names no record or may be
+// kin of the ruler; else every candidate's record, leadership (key 12) and
+// id (key 0) are filled in, with the best leader as the first pass of the
+// picks finds him (the first of the best keys) and whether a later
+// candidate shares both his keys under another id (an earlier one cannot:
+// the best would not have been strictly better). Kept out of line: the walk
+// is the pick's hot loop and has its registers to itself.
+struct BestLeader {
+    std::size_t at = 0;
+    bool tied = false;
+};
+[[gnu::noinline]] bool ReadLeadershipAlone(CGameData& db, std::span<const int32_t> list, const RulerTies& ties,
+                                           CDistrictPosts& posts, const CPerson** person, int32_t* leadership,
+                                           int32_t* key0, BestLeader& best) {
+    const CForce* percentForce = nullptr;
+    int64_t percent = CPerson::LeadershipPercentOf(nullptr);
+    int32_t bestLeadership = 0, bestKey = 0, bestId = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const int32_t id = list[i];
+        const CPerson* p = FindPerson(db, id);
+        if (!p || ties.MayBeKinHere(db, id, p)) return false;
+        person[i] = p;
+        if (const CForce* f = posts.Force(*p); f != percentForce) {
+            percentForce = f;
+            percent = CPerson::LeadershipPercentOf(f);
+        }
+        const int32_t l = p->GetLeadershipAtPercent(percent);
+        const int32_t k = p->GetId();
+        leadership[i] = l;
+        key0[i] = k;
+        if (i == 0 || l > bestLeadership || (l == bestLeadership && k < bestKey)) {
+            best = {i, false};
+            bestLeadership = l;
+            bestKey = k;
+            bestId = id;
+        } else if (l == bestLeadership && k == bestKey && id != bestId) {
+            best.tied = true;
+        }
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -355,38 +400,11 @@ int32_t PickLeader(CGameData& db, std::span<const int32_t> ids, int32_t postsFir
     // or a winner that needs the age order, sends the pick the long way
     // below, which reads everything again (this walk changed nothing).
     if (noRuler && !postsFirst) {
-        bool quick = true;
-        const CForce* percentForce = nullptr;
-        int64_t percent = CPerson::LeadershipPercentOf(nullptr);
-        // The best leader as bestLeader finds him (the first of the best keys),
-        // and whether a later candidate shares both his keys under another id
-        // (one before him cannot: he would not have been strictly better).
-        std::size_t best = kNone;
-        bool bestTied = false;
-        for (std::size_t i = 0; i < list.size() && quick; ++i) {
-            const CPerson* p = FindPerson(db, list[i]);
-            quick = p && !ties.MayBeKin(db, list[i], p);
-            if (!quick) break;
-            person[i] = p;
-            if (const CForce* f = posts.Force(*p); f != percentForce) {
-                percentForce = f;
-                percent = CPerson::LeadershipPercentOf(f);
-            }
-            const int32_t l = p->GetLeadershipAtPercent(percent);
-            const int32_t k = p->GetId();
-            leadership[i] = l;
-            key0[i] = k;
-            if (best == kNone || l > leadership[best] || (l == leadership[best] && k < key0[best])) {
-                best = i;
-                bestTied = false;
-            } else if (l == leadership[best] && k == key0[best] && list[i] != list[best]) {
-                bestTied = true;
-            }
-        }
-        if (quick) {
+        BestLeader best;
+        if (ReadLeadershipAlone(db, list, ties, posts, person.data(), leadership.data(), key0.data(), best)) {
             // The first pick serves five years (as a rule): he wins unless tied.
             std::size_t w = kNone;
-            if (person[best] && yearsOfService(*person[best]) >= 5) w = bestTied ? kNone : best;
+            if (person[best.at] && yearsOfService(*person[best.at]) >= 5) w = best.tied ? kNone : best.at;
             else w = leadershipWinner();
             if (w != kNone) {
                 if (hasRuler) RuleClearPersonSortKeys(db);

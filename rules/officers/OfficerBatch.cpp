@@ -186,24 +186,32 @@ void COfficerBatchIndex::SettleDistricts() {
     tables_->deferredDistricts.clear();
     // Every waiting list is rebuilt in one walk over the districts instead of
     // one walk per force: each list is cleared, and each valid district joins
-    // its force's list in id order. Adding them one at a time gives the
-    // rebuild's list (its own comment); a rebuild reads only the districts
-    // and its force's ruler and writes only its own list, so the lists do
-    // not depend on each other.
-    std::array<CForce*, CForceElement::kCapacity> stale{};
+    // the list of the force its force field names (the rebuild compares it
+    // with the force record's id field) in id order. Adding them one at a
+    // time gives the rebuild's list (its own comment); a rebuild reads only
+    // the districts and its force's ruler and writes only its own list, so
+    // the lists do not depend on each other. A force whose id field is out of
+    // range or another waiting force's rebuilds on its own.
+    std::array<CForce*, CForceElement::kCapacity> byId{};
     bool any = false;
-    for (const int32_t f : forces)
-        if (CForce* force = db_.GetForceElement().GetForce(static_cast<uint32_t>(f)); force && force->DistrictsStale()) {
+    for (const int32_t f : forces) {
+        CForce* force = db_.GetForceElement().GetForce(static_cast<uint32_t>(f));
+        if (!force || !force->DistrictsStale()) continue;
+        const auto me = static_cast<uint32_t>(force->GetId());
+        if (me < byId.size() && !byId[me]) {
             force->ClearDistricts();
-            stale[static_cast<std::size_t>(f)] = force;
+            byId[me] = force;
             any = true;
+        } else {
+            force->RebuildDistricts();
         }
+    }
     if (!any) return;
     CDistrictElement& districts = db_.GetDistrictElement();
     for (uint32_t d = 0; d < CDistrictElement::kCapacity; ++d) {
         const CDistrict* district = districts.GetDistrict(d);
         const auto f = static_cast<uint32_t>(district->Get(DistrictField::force));
-        if (f < stale.size() && stale[f] && district->IsValid()) stale[f]->AddDistrict(static_cast<int32_t>(d));
+        if (f < byId.size() && byId[f] && district->IsValid()) byId[f]->AddDistrict(static_cast<int32_t>(d));
     }
 }
 

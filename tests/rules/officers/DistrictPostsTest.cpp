@@ -26,6 +26,13 @@ protected:
             const CPerson& p = Person(id);
             ASSERT_EQ(posts.IsRuler(p), p.IsRuler()) << what << " officer " << id;
             ASSERT_EQ(posts.IsViceroy(p), p.IsViceroy()) << what << " officer " << id;
+            // Both posts at once, also as the first question after another officer's.
+            const CDistrictPosts::Posts held = posts.PostsOf(p);
+            ASSERT_EQ(held.ruler, p.IsRuler()) << what << " officer " << id;
+            ASSERT_EQ(held.viceroy, p.IsViceroy()) << what << " officer " << id;
+            const CDistrictPosts::Posts fresh = CDistrictPosts(*db).PostsOf(p);
+            ASSERT_EQ(fresh.ruler, p.IsRuler()) << what << " officer " << id;
+            ASSERT_EQ(fresh.viceroy, p.IsViceroy()) << what << " officer " << id;
             ASSERT_EQ(posts.Force(p), db->GetForceElement().GetForce(static_cast<uint32_t>(p.GetForceId())))
                 << what << " officer " << id;
             ASSERT_EQ(p.GetAbilityInForce(0, posts.Force(p)), p.GetAbility(0)) << what << " officer " << id;

@@ -286,6 +286,76 @@ TEST_P(OfficerBatchStaleLists, TheBatchRebuildsTheDistrictListsAHandEditLeftStal
 INSTANTIATE_TEST_SUITE_P(Departures, OfficerBatchStaleLists, ::testing::Values(Op::Flee, Op::Remove),
                          [](const ::testing::TestParamInfo<Op>& i) { return std::string(i.param == Op::Flee ? "exile" : "removal"); });
 
+// The district lists a batch leaves waiting are rebuilt together when it
+// ends, and each is the list the force's own rebuild gives: after districts
+// change hands or stop being valid, with more districts than a list holds
+// and the ruler heading one past the first, and with force records that
+// carry another id in their id field (one that no force has in its slot, one
+// that another waiting force carries too, one out of range), as an editor or
+// a script may leave them.
+TEST_F(OfficerBatch, WaitingDistrictListsAreEachForcesOwnRebuild) {
+    for (uint32_t seed = 1; seed <= 3; ++seed) {
+        const std::string tag = "seed " + std::to_string(seed);
+        std::unique_ptr<CGameData> a = MakeWorld(seed);
+        std::unique_ptr<CGameData> b = MakeWorld(seed);
+        std::vector<int32_t> forces;
+        for (int32_t f = 0; f < 40; ++f)
+            if (FindForce(*a, f)) forces.push_back(f);
+        const auto f0 = static_cast<int32_t>(seed), f1 = f0 + 1, f2 = f0 + 2, f3 = f0 + 3, f4 = f0 + 4;
+        int32_t unusedSlot = -1;
+        for (int32_t f = 39; f >= 0 && unusedSlot < 0; --f)
+            if (!FindForce(*a, f)) unusedSlot = f;
+        ASSERT_GE(unusedSlot, 0) << tag;
+        const auto districtOf = [](CGameData& w, int32_t d) -> CDistrict& {
+            return *w.GetDistrictElement().GetDistrict(static_cast<uint32_t>(d));
+        };
+        for (CGameData* w : {a.get(), b.get()}) {
+            for (const int32_t f : {f0, f1, f2, f3, f4}) {
+                ASSERT_TRUE(FindForce(*w, f)) << tag;
+                ASSERT_EQ(districtOf(*w, f).Get(DistrictField::force), f) << tag;
+            }
+            // f0 takes four more districts (five: one past the list's room),
+            // the third of them headed by its ruler; f2 loses its own and takes two.
+            for (const int32_t d : {12 + static_cast<int32_t>(seed), 20, 25, 33}) districtOf(*w, d).Set(DistrictField::force, f0);
+            districtOf(*w, f0).Set(DistrictField::viceroy, -1);
+            districtOf(*w, 25).Set(DistrictField::viceroy, FindForce(*w, f0)->Get(ForceField::ruler));
+            districtOf(*w, f2).Set(DistrictField::force, -1);  // the none value: not valid
+            for (const int32_t d : {16, 17}) districtOf(*w, d).Set(DistrictField::force, f2);
+            // f1 carries the unused slot's id, which district 22 names; f3
+            // carries f2's id; f4's is out of range.
+            FindForce(*w, f1)->Set(ForceField::id, unusedSlot);
+            districtOf(*w, 22).Set(DistrictField::force, unusedSlot);
+            FindForce(*w, f3)->Set(ForceField::id, f2);
+            FindForce(*w, f4)->SetRaw(ForceField::id, 0xFFFFFFFFu);
+        }
+        for (const int32_t f : forces) FindForce(*a, f)->RebuildDistricts();
+        {
+            COfficerBatchIndex batch(*b);
+            for (const int32_t f : forces) {
+                RebuildForceDistricts(*b, f);
+                EXPECT_TRUE(FindForce(*b, f)->DistrictsStale()) << tag << " force " << f;
+            }
+        }
+        auto listed = [&](CGameData& w, int32_t f) {
+            CForce& F = *w.GetForceElement().GetForce(static_cast<uint32_t>(f));
+            EXPECT_FALSE(F.DistrictsStale());
+            int32_t n = 0;
+            CDistrict* const* list = F.GetDistricts(&n);
+            std::vector<std::ptrdiff_t> out;
+            for (int32_t i = 0; i < n; ++i) out.push_back(list[i] - w.GetDistrictElement().GetDistrict(0));
+            return out;
+        };
+        EXPECT_FALSE(districtOf(*a, f2).IsValid()) << tag;
+        for (const int32_t f : forces) EXPECT_EQ(listed(*b, f), listed(*a, f)) << tag << " force " << f;
+        // The edits reach the lists.
+        EXPECT_EQ(listed(*a, f0), (std::vector<std::ptrdiff_t>{25, 12 + static_cast<int32_t>(seed), 20, f0})) << tag;
+        EXPECT_EQ(listed(*a, f1), (std::vector<std::ptrdiff_t>{22})) << tag;
+        EXPECT_EQ(listed(*a, f2), (std::vector<std::ptrdiff_t>{16, 17})) << tag;
+        EXPECT_EQ(listed(*a, f3), listed(*a, f2)) << tag;
+        EXPECT_TRUE(listed(*a, f4).empty()) << tag;
+    }
+}
+
 // Recalling prisoners alone, each back to his ruler's city where the ruler
 // governs and stays governor: the batch writes the records first, empties
 // each prisoner list of them in one pass and lists the arrivals last. The
