@@ -453,9 +453,11 @@ void ClearTiesNaming(CGameData& db, std::span<const int32_t> officers) {
 namespace {
 
 // Each valid treasure the officer owns, in ascending ids: found through the
-// index when one is given, else by walking the treasures.
+// index when one is given, else by walking the treasures. Inline: most
+// officers a batch asks for own nothing, and the call would cost more than
+// the look-up.
 template <class F>
-void ForEachOwnedItem(CGameData& db, const COfficerBatchIndex* index, int32_t officer, F&& f) {
+[[gnu::always_inline]] inline void ForEachOwnedItem(CGameData& db, const COfficerBatchIndex* index, int32_t officer, F&& f) {
     CItemElement& items = db.GetItemElement();
     auto take = [&](int32_t t) {
         CItem* item = items.GetItem(static_cast<uint32_t>(t));
@@ -481,8 +483,9 @@ int32_t ListOwnedItems(CGameData& db, int32_t officer, std::span<int32_t, kOwned
 namespace {
 
 // SetOwnedItemsState with the active index (or none) given. A state is no
-// part of what makes a treasure his, so each is set as it is found.
-void SetOwnedItemsStateThrough(CGameData& db, const COfficerBatchIndex* index, int32_t officer, int32_t state) {
+// part of what makes a treasure his, so each is set as it is found. Inline
+// as the walk is.
+[[gnu::always_inline]] inline void SetOwnedItemsStateThrough(CGameData& db, const COfficerBatchIndex* index, int32_t officer, int32_t state) {
     ForEachOwnedItem(db, index, officer, [&](int32_t, CItem& item) { item.Set(ItemField::state, state); });
 }
 
@@ -532,7 +535,7 @@ struct PrisonerReturn {
 
 // The room of ReturnPrisonersTogether, kept between batches.
 struct PrisonerReturnWork {
-    std::vector<PrisonerReturn> moves;
+    std::vector<PrisonerReturn> room;
     // Per officer: 1 + the city whose prisoner list he leaves (0 none,
     // cleared once he has left it).
     std::array<int16_t, kPersonCount> leaving{};
@@ -568,7 +571,10 @@ bool ReturnPrisonersTogether(CGameData& db, std::span<const int32_t> officers) {
     if (!batch || batch->AnyGovernorDeferred() || !CityRosterHooksInstalled(GetRuleHooks())) return false;
     static PrisonerReturnWork work;
     if (work.busy) return false;
-    work.moves.clear();
+    // The room for every officer named (it only grows: the entries are
+    // written before they are read).
+    if (work.room.size() < officers.size()) work.room.resize(officers.size());
+    std::size_t moveCount = 0;
     std::fill(work.seen.begin(), work.seen.end(), uint8_t{0});
     // Per city: 0 not asked yet, 1 the governor stays, 2 he may not.
     std::array<uint8_t, kCityCount> stays{};
@@ -627,8 +633,9 @@ bool ReturnPrisonersTogether(CGameData& db, std::span<const int32_t> officers) {
         if (known != 1) return false;
         int32_t fromCity = p->GetCityId();
         if (fromCity < 0 || fromCity >= kCityCount || !cities.GetCity(static_cast<uint32_t>(fromCity))) fromCity = -1;
-        work.moves.push_back({p, o, toCity, fromCity, way.to, way.record, districtId, rebuild[static_cast<std::size_t>(toCity)]});
+        work.room[moveCount++] = {p, o, toCity, fromCity, way.to, way.record, districtId, rebuild[static_cast<std::size_t>(toCity)]};
     }
+    const std::span<const PrisonerReturn> moves(work.room.data(), moveCount);
     work.busy = true;
     work.fromCities.clear();
     work.captiveDistricts.clear();
@@ -638,10 +645,13 @@ bool ReturnPrisonersTogether(CGameData& db, std::span<const int32_t> officers) {
     // With this library's captive-list hooks a removal touches its list
     // alone: each list loses its officers in one pass below.
     const bool captiveTogether = CapturedOfficerHooksInstalled(GetRuleHooks());
-    for (const PrisonerReturn& m : work.moves) {
+    // The marks set for the passes below.
+    std::size_t leavingMarks = 0, freedMarks = 0;
+    for (const PrisonerReturn& m : moves) {
         m.person->Set(PersonField::status, 3);
         if (m.fromCity >= 0) {
             work.leaving[static_cast<std::size_t>(m.id)] = static_cast<int16_t>(m.fromCity + 1);
+            ++leavingMarks;
             if (!listedFrom[static_cast<std::size_t>(m.fromCity)]) {
                 listedFrom[static_cast<std::size_t>(m.fromCity)] = 1;
                 work.fromCities.push_back(m.fromCity);
@@ -650,6 +660,7 @@ bool ReturnPrisonersTogether(CGameData& db, std::span<const int32_t> officers) {
         if (m.captive && captiveTogether) {
             const auto d = static_cast<std::size_t>(m.captiveId);
             work.freed[static_cast<std::size_t>(m.id)] = static_cast<int16_t>(m.captiveId + 1);
+            ++freedMarks;
             if (!listedCaptive[d]) {
                 listedCaptive[d] = 1;
                 work.captiveDistricts.push_back(m.captiveId);
@@ -665,8 +676,7 @@ bool ReturnPrisonersTogether(CGameData& db, std::span<const int32_t> officers) {
     // names his slot here); the first one goes.
     // Marks a pass does not meet are cleared after it (none when every
     // marked officer was met).
-    std::size_t marked = 0, met = 0;
-    for (const PrisonerReturn& m : work.moves) marked += m.fromCity >= 0 ? 1 : 0;
+    std::size_t met = 0;
     for (const int32_t c : work.fromCities) {
         const int16_t mark = static_cast<int16_t>(c + 1);
         db.GetCityElement().GetCity(static_cast<uint32_t>(c))->RemoveOfficersFromListIf(
@@ -680,14 +690,12 @@ bool ReturnPrisonersTogether(CGameData& db, std::span<const int32_t> officers) {
                 return true;
             });
     }
-    if (met != marked)
-        for (const PrisonerReturn& m : work.moves) work.leaving[static_cast<std::size_t>(m.id)] = 0;
+    if (met != leavingMarks)
+        for (const PrisonerReturn& m : moves) work.leaving[static_cast<std::size_t>(m.id)] = 0;
     // Each captive list once: RemoveCapturedOfficer drops the first entry of
     // its officer, and the officers are apart, so one pass drops the first
     // entry of each.
-    marked = met = 0;
-    if (captiveTogether)
-        for (const PrisonerReturn& m : work.moves) marked += m.captive ? 1 : 0;
+    met = 0;
     for (const int32_t d : work.captiveDistricts) {
         const int16_t mark = static_cast<int16_t>(d + 1);
         db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(d))->RemoveCapturedOfficersIf([&](int32_t x) {
@@ -699,13 +707,13 @@ bool ReturnPrisonersTogether(CGameData& db, std::span<const int32_t> officers) {
             return true;
         });
     }
-    if (met != marked)
-        for (const PrisonerReturn& m : work.moves) work.freed[static_cast<std::size_t>(m.id)] = 0;
+    if (met != freedMarks)
+        for (const PrisonerReturn& m : moves) work.freed[static_cast<std::size_t>(m.id)] = 0;
     // Each city's serving list takes its arrivals at once, in their order (as
     // each in turn). The rebuilds between them only wait under the batch
     // (none reads a list), in the same order after them.
     work.toCities.clear();
-    for (const PrisonerReturn& m : work.moves) {
+    for (const PrisonerReturn& m : moves) {
         std::vector<int32_t>& arrivals = work.arrivals[static_cast<std::size_t>(m.toCity)];
         if (!listedTo[static_cast<std::size_t>(m.toCity)]) {
             listedTo[static_cast<std::size_t>(m.toCity)] = 1;
@@ -751,8 +759,12 @@ void FleeToNeighbourCities(CGameData& db, std::span<const int32_t> officers, int
     const bool mine = !busy;
     busy = true;
     arrivals.clear();
-    for (const int32_t o : officers)
-        if (CPerson* p = FindPerson(db, o)) FleeToNeighbourCityInBatch(db, *index, *p, force, quiet, arrivals);
+    CPersonElement& persons = db.GetPersonElement();
+    for (const int32_t o : officers) {
+        // FindPerson.
+        CPerson* p = IdOk(o) ? persons.GetPerson(static_cast<uint32_t>(o)) : nullptr;
+        if (p && p->CPerson::IsValid()) FleeToNeighbourCityInBatch(db, *index, *p, force, quiet, arrivals);
+    }
     JoinFreeLists(db, arrivals);
     if (mine) busy = false;
 }
