@@ -287,7 +287,9 @@ bool EndServingOfficerInBatch(CGameData& db, COfficerBatchIndex& batch, CPerson&
     return true;
 }
 
-bool FreeServingOfficerInBatch(CGameData& db, COfficerBatchIndex& batch, CPerson& p, int32_t officer, int32_t place,
+// Flattened: its steps are a few field writes each, and the calls between
+// them (each saving and restoring registers) cost more than the steps.
+[[gnu::flatten]] bool FreeServingOfficerInBatch(CGameData& db, COfficerBatchIndex& batch, CPerson& p, int32_t officer, int32_t place,
                                int32_t, FreeListArrivals& arrivals) {
     // (A ruler's district change would settle the deferred governors, which
     // read the lists: he takes the general steps.) p names the officer, so
