@@ -543,9 +543,10 @@ struct PrisonerReturnWork {
     // The same for the captive lists: 1 + the district, and the districts.
     std::array<int16_t, kPersonCount> freed{};
     FixedList<int32_t, CDistrictElement::kCapacity> captiveDistricts;
-    // The cities the prisoners go to, and each one's arrivals in order.
+    // The cities the prisoners go to (in the order of their first
+    // arrivals), and the arrivals grouped by city, each city's in order.
     FixedList<int32_t, kCityCount> toCities;
-    std::array<std::vector<int32_t>, kCityCount> arrivals;
+    std::array<int32_t, kPersonCount> arrivals;
     std::array<uint8_t, kPersonCount> seen{};
     bool busy = false;
 };
@@ -566,7 +567,8 @@ struct PrisonerReturnWork {
 // pass and each serving list takes its arrivals last, in one merge, which
 // ends as one officer at a time would, every list in the same order. False (nothing written) when
 // an officer would take another path.
-bool ReturnPrisonersTogether(CGameData& db, std::span<const int32_t> officers) {
+// Flattened: the look-ups it makes for each prisoner are a few reads each.
+[[gnu::flatten]] bool ReturnPrisonersTogether(CGameData& db, std::span<const int32_t> officers) {
     COfficerBatchIndex* batch = COfficerBatchIndex::Active(db);
     if (!batch || batch->AnyGovernorDeferred() || !CityRosterHooksInstalled(GetRuleHooks())) return false;
     static PrisonerReturnWork work;
@@ -712,19 +714,26 @@ bool ReturnPrisonersTogether(CGameData& db, std::span<const int32_t> officers) {
     // Each city's serving list takes its arrivals at once, in their order (as
     // each in turn). The rebuilds between them only wait under the batch
     // (none reads a list), in the same order after them.
+    // (The officers are apart and name records: no more than kPersonCount.)
     work.toCities.clear();
+    std::array<int32_t, kCityCount + 1> start{};
     for (const PrisonerReturn& m : moves) {
-        std::vector<int32_t>& arrivals = work.arrivals[static_cast<std::size_t>(m.toCity)];
         if (!listedTo[static_cast<std::size_t>(m.toCity)]) {
             listedTo[static_cast<std::size_t>(m.toCity)] = 1;
             work.toCities.push_back(m.toCity);
-            arrivals.clear();
         }
-        arrivals.push_back(m.id);
+        ++start[static_cast<std::size_t>(m.toCity) + 1];
     }
-    for (const int32_t c : work.toCities)
-        db.GetCityElement().GetCity(static_cast<uint32_t>(c))->AddOfficersToList(CityOfficerList::Serving,
-                                                                                  work.arrivals[static_cast<std::size_t>(c)]);
+    for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+    std::array<int32_t, kCityCount> next;
+    std::copy(start.begin(), start.end() - 1, next.begin());
+    for (const PrisonerReturn& m : moves) work.arrivals[static_cast<std::size_t>(next[static_cast<std::size_t>(m.toCity)]++)] = m.id;
+    for (const int32_t c : work.toCities) {
+        const auto from = static_cast<std::size_t>(start[static_cast<std::size_t>(c)]);
+        const auto to = static_cast<std::size_t>(start[static_cast<std::size_t>(c) + 1]);
+        db.GetCityElement().GetCity(static_cast<uint32_t>(c))->AddOfficersToList(
+            CityOfficerList::Serving, std::span<const int32_t>(work.arrivals.data() + from, to - from));
+    }
     // A rebuild waiting already takes no other: one for each city, in the
     // order of their first arrivals, asks for every force the arrivals would.
     for (const int32_t c : work.toCities)
