@@ -563,9 +563,10 @@ struct PrisonerReturnWork {
 // list rebuilt), and none of them reads what another's writes: the ruler's
 // place, the governors, the viceroys and the forces stay as they were, and the
 // tests of whether an officer is listed already ask only for himself. So the
-// records are written first, each prisoner list loses its officers in one
-// pass and each serving list takes its arrivals last, in one merge, which
-// ends as one officer at a time would, every list in the same order. False (nothing written) when
+// records are written first, each prisoner list (and, with this library's
+// captive-list hooks, each captive list) loses its officers in one pass and
+// each serving list takes its arrivals last, in one merge, which ends as one
+// officer at a time would, every list in the same order. False (nothing written) when
 // an officer would take another path.
 // Flattened: the look-ups it makes for each prisoner are a few reads each.
 [[gnu::flatten]] bool ReturnPrisonersTogether(CGameData& db, std::span<const int32_t> officers) {
