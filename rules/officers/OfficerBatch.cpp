@@ -479,9 +479,11 @@ void ClearTiesNaming(CGameData& db, std::span<const int32_t> officers) {
 namespace {
 
 // Each valid treasure the officer owns, in ascending ids: found through the
-// index when one is given, else by walking the treasures.
+// index when one is given, else by walking the treasures. Inline: most
+// officers a batch asks for own nothing, and the call would cost more than
+// the look-up.
 template <class F>
-void ForEachOwnedItem(CGameData& db, const COfficerBatchIndex* index, int32_t officer, F&& f) {
+[[gnu::always_inline]] inline void ForEachOwnedItem(CGameData& db, const COfficerBatchIndex* index, int32_t officer, F&& f) {
     CItemElement& items = db.GetItemElement();
     auto take = [&](int32_t t) {
         CItem* item = items.GetItem(static_cast<uint32_t>(t));
@@ -507,8 +509,9 @@ int32_t ListOwnedItems(CGameData& db, int32_t officer, std::span<int32_t, kOwned
 namespace {
 
 // SetOwnedItemsState with the active index (or none) given. A state is no
-// part of what makes a treasure his, so each is set as it is found.
-void SetOwnedItemsStateThrough(CGameData& db, const COfficerBatchIndex* index, int32_t officer, int32_t state) {
+// part of what makes a treasure his, so each is set as it is found. Inline
+// as the walk is.
+[[gnu::always_inline]] inline void SetOwnedItemsStateThrough(CGameData& db, const COfficerBatchIndex* index, int32_t officer, int32_t state) {
     ForEachOwnedItem(db, index, officer, [&](int32_t, CItem& item) { item.Set(ItemField::state, state); });
 }
 
@@ -558,7 +561,7 @@ struct PrisonerReturn {
 
 // The room of ReturnPrisonersTogether, kept between batches.
 struct PrisonerReturnWork {
-    std::vector<PrisonerReturn> moves;
+    std::vector<PrisonerReturn> room;
     // Per officer: 1 + the city whose prisoner list he leaves (0 none,
     // cleared once he has left it).
     std::array<int16_t, kPersonCount> leaving{};
@@ -566,9 +569,10 @@ struct PrisonerReturnWork {
     // The same for the captive lists: 1 + the district, and the districts.
     std::array<int16_t, kPersonCount> freed{};
     FixedList<int32_t, CDistrictElement::kCapacity> captiveDistricts;
-    // The cities the prisoners go to, and each one's arrivals in order.
+    // The cities the prisoners go to (in the order of their first
+    // arrivals), and the arrivals grouped by city, each city's in order.
     FixedList<int32_t, kCityCount> toCities;
-    std::array<std::vector<int32_t>, kCityCount> arrivals;
+    std::array<int32_t, kPersonCount> arrivals;
     std::array<uint8_t, kPersonCount> seen{};
     bool busy = false;
 };
@@ -585,16 +589,21 @@ struct PrisonerReturnWork {
 // list rebuilt), and none of them reads what another's writes: the ruler's
 // place, the governors, the viceroys and the forces stay as they were, and the
 // tests of whether an officer is listed already ask only for himself. So the
-// records are written first, each prisoner list loses its officers in one
-// pass and each serving list takes its arrivals last, in one merge, which
-// ends as one officer at a time would, every list in the same order. False (nothing written) when
+// records are written first, each prisoner list (and, with this library's
+// captive-list hooks, each captive list) loses its officers in one pass and
+// each serving list takes its arrivals last, in one merge, which ends as one
+// officer at a time would, every list in the same order. False (nothing written) when
 // an officer would take another path.
-bool ReturnPrisonersTogether(CGameData& db, std::span<const int32_t> officers) {
+// Flattened: the look-ups it makes for each prisoner are a few reads each.
+[[gnu::flatten]] bool ReturnPrisonersTogether(CGameData& db, std::span<const int32_t> officers) {
     COfficerBatchIndex* batch = COfficerBatchIndex::Active(db);
     if (!batch || batch->AnyGovernorDeferred() || !CityRosterHooksInstalled(GetRuleHooks())) return false;
     static PrisonerReturnWork work;
     if (work.busy) return false;
-    work.moves.clear();
+    // The room for every officer named (it only grows: the entries are
+    // written before they are read).
+    if (work.room.size() < officers.size()) work.room.resize(officers.size());
+    std::size_t moveCount = 0;
     std::fill(work.seen.begin(), work.seen.end(), uint8_t{0});
     // Per city: 0 not asked yet, 1 the governor stays, 2 he may not.
     std::array<uint8_t, kCityCount> stays{};
@@ -653,8 +662,9 @@ bool ReturnPrisonersTogether(CGameData& db, std::span<const int32_t> officers) {
         if (known != 1) return false;
         int32_t fromCity = p->GetCityId();
         if (fromCity < 0 || fromCity >= kCityCount || !cities.GetCity(static_cast<uint32_t>(fromCity))) fromCity = -1;
-        work.moves.push_back({p, o, toCity, fromCity, way.to, way.record, districtId, rebuild[static_cast<std::size_t>(toCity)]});
+        work.room[moveCount++] = {p, o, toCity, fromCity, way.to, way.record, districtId, rebuild[static_cast<std::size_t>(toCity)]};
     }
+    const std::span<const PrisonerReturn> moves(work.room.data(), moveCount);
     work.busy = true;
     work.fromCities.clear();
     work.captiveDistricts.clear();
@@ -664,10 +674,13 @@ bool ReturnPrisonersTogether(CGameData& db, std::span<const int32_t> officers) {
     // With this library's captive-list hooks a removal touches its list
     // alone: each list loses its officers in one pass below.
     const bool captiveTogether = CapturedOfficerHooksInstalled(GetRuleHooks());
-    for (const PrisonerReturn& m : work.moves) {
+    // The marks set for the passes below.
+    std::size_t leavingMarks = 0, freedMarks = 0;
+    for (const PrisonerReturn& m : moves) {
         m.person->Set(PersonField::status, 3);
         if (m.fromCity >= 0) {
             work.leaving[static_cast<std::size_t>(m.id)] = static_cast<int16_t>(m.fromCity + 1);
+            ++leavingMarks;
             if (!listedFrom[static_cast<std::size_t>(m.fromCity)]) {
                 listedFrom[static_cast<std::size_t>(m.fromCity)] = 1;
                 work.fromCities.push_back(m.fromCity);
@@ -676,6 +689,7 @@ bool ReturnPrisonersTogether(CGameData& db, std::span<const int32_t> officers) {
         if (m.captive && captiveTogether) {
             const auto d = static_cast<std::size_t>(m.captiveId);
             work.freed[static_cast<std::size_t>(m.id)] = static_cast<int16_t>(m.captiveId + 1);
+            ++freedMarks;
             if (!listedCaptive[d]) {
                 listedCaptive[d] = 1;
                 work.captiveDistricts.push_back(m.captiveId);
@@ -691,8 +705,7 @@ bool ReturnPrisonersTogether(CGameData& db, std::span<const int32_t> officers) {
     // names his slot here); the first one goes.
     // Marks a pass does not meet are cleared after it (none when every
     // marked officer was met).
-    std::size_t marked = 0, met = 0;
-    for (const PrisonerReturn& m : work.moves) marked += m.fromCity >= 0 ? 1 : 0;
+    std::size_t met = 0;
     for (const int32_t c : work.fromCities) {
         const int16_t mark = static_cast<int16_t>(c + 1);
         db.GetCityElement().GetCity(static_cast<uint32_t>(c))->RemoveOfficersFromListIf(
@@ -706,14 +719,12 @@ bool ReturnPrisonersTogether(CGameData& db, std::span<const int32_t> officers) {
                 return true;
             });
     }
-    if (met != marked)
-        for (const PrisonerReturn& m : work.moves) work.leaving[static_cast<std::size_t>(m.id)] = 0;
+    if (met != leavingMarks)
+        for (const PrisonerReturn& m : moves) work.leaving[static_cast<std::size_t>(m.id)] = 0;
     // Each captive list once: RemoveCapturedOfficer drops the first entry of
     // its officer, and the officers are apart, so one pass drops the first
     // entry of each.
-    marked = met = 0;
-    if (captiveTogether)
-        for (const PrisonerReturn& m : work.moves) marked += m.captive ? 1 : 0;
+    met = 0;
     for (const int32_t d : work.captiveDistricts) {
         const int16_t mark = static_cast<int16_t>(d + 1);
         db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(d))->RemoveCapturedOfficersIf([&](int32_t x) {
@@ -725,24 +736,31 @@ bool ReturnPrisonersTogether(CGameData& db, std::span<const int32_t> officers) {
             return true;
         });
     }
-    if (met != marked)
-        for (const PrisonerReturn& m : work.moves) work.freed[static_cast<std::size_t>(m.id)] = 0;
+    if (met != freedMarks)
+        for (const PrisonerReturn& m : moves) work.freed[static_cast<std::size_t>(m.id)] = 0;
     // Each city's serving list takes its arrivals at once, in their order (as
     // each in turn). The rebuilds between them only wait under the batch
     // (none reads a list), in the same order after them.
+    // (The officers are apart and name records: no more than kPersonCount.)
     work.toCities.clear();
-    for (const PrisonerReturn& m : work.moves) {
-        std::vector<int32_t>& arrivals = work.arrivals[static_cast<std::size_t>(m.toCity)];
+    std::array<int32_t, kCityCount + 1> start{};
+    for (const PrisonerReturn& m : moves) {
         if (!listedTo[static_cast<std::size_t>(m.toCity)]) {
             listedTo[static_cast<std::size_t>(m.toCity)] = 1;
             work.toCities.push_back(m.toCity);
-            arrivals.clear();
         }
-        arrivals.push_back(m.id);
+        ++start[static_cast<std::size_t>(m.toCity) + 1];
     }
-    for (const int32_t c : work.toCities)
-        db.GetCityElement().GetCity(static_cast<uint32_t>(c))->AddOfficersToList(CityOfficerList::Serving,
-                                                                                  work.arrivals[static_cast<std::size_t>(c)]);
+    for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+    std::array<int32_t, kCityCount> next;
+    std::copy(start.begin(), start.end() - 1, next.begin());
+    for (const PrisonerReturn& m : moves) work.arrivals[static_cast<std::size_t>(next[static_cast<std::size_t>(m.toCity)]++)] = m.id;
+    for (const int32_t c : work.toCities) {
+        const auto from = static_cast<std::size_t>(start[static_cast<std::size_t>(c)]);
+        const auto to = static_cast<std::size_t>(start[static_cast<std::size_t>(c) + 1]);
+        db.GetCityElement().GetCity(static_cast<uint32_t>(c))->AddOfficersToList(
+            CityOfficerList::Serving, std::span<const int32_t>(work.arrivals.data() + from, to - from));
+    }
     // A rebuild waiting already takes no other: one for each city, in the
     // order of their first arrivals, asks for every force the arrivals would.
     for (const int32_t c : work.toCities)
@@ -777,8 +795,12 @@ void FleeToNeighbourCities(CGameData& db, std::span<const int32_t> officers, int
     const bool mine = !busy;
     busy = true;
     arrivals.clear();
-    for (const int32_t o : officers)
-        if (CPerson* p = FindPerson(db, o)) FleeToNeighbourCityInBatch(db, *index, *p, force, quiet, arrivals);
+    CPersonElement& persons = db.GetPersonElement();
+    for (const int32_t o : officers) {
+        // FindPerson.
+        CPerson* p = IdOk(o) ? persons.GetPerson(static_cast<uint32_t>(o)) : nullptr;
+        if (p && p->CPerson::IsValid()) FleeToNeighbourCityInBatch(db, *index, *p, force, quiet, arrivals);
+    }
     JoinFreeLists(db, arrivals);
     if (mine) busy = false;
 }

@@ -341,7 +341,9 @@ bool EndServingOfficerInBatch(CGameData& db, COfficerBatchIndex& batch, CPerson&
     return true;
 }
 
-bool FreeServingOfficerInBatch(CGameData& db, COfficerBatchIndex& batch, CPerson& p, int32_t officer, int32_t place,
+// Flattened: its steps are a few field writes each, and the calls between
+// them (each saving and restoring registers) cost more than the steps.
+[[gnu::flatten]] bool FreeServingOfficerInBatch(CGameData& db, COfficerBatchIndex& batch, CPerson& p, int32_t officer, int32_t place,
                                int32_t, FreeListArrivals& arrivals) {
     // (A ruler's district change would settle the deferred governors, which
     // read the lists: he takes the general steps.) p names the officer, so
@@ -381,6 +383,9 @@ void JoinFreeLists(CGameData& db, FreeListArrivals& arrivals) {
         static std::array<int16_t, kPersonCount> leaving{};  // 1 + the city he leaves, 0 none
         std::array<uint8_t, kCityCount> touched{};
         CPersonElement& persons = db.GetPersonElement();
+        // The marks a pass does not meet are cleared after them (none when
+        // every waiting officer was met).
+        std::size_t met = 0;
         for (const auto& [city, officer] : arrivals.leaves) {
             leaving[static_cast<std::size_t>(officer)] = static_cast<int16_t>(city + 1);
             touched[static_cast<std::size_t>(city)] = 1;
@@ -395,10 +400,12 @@ void JoinFreeLists(CGameData& db, FreeListArrivals& arrivals) {
                     int16_t& leaves = leaving[static_cast<std::size_t>(x)];
                     if (leaves != mark || persons.GetPerson(static_cast<uint32_t>(x)) != e) return false;
                     leaves = 0;
+                    ++met;
                     return true;
                 });
         }
-        for (const auto& [city, officer] : arrivals.leaves) leaving[static_cast<std::size_t>(officer)] = 0;
+        if (met != arrivals.leaves.size())
+            for (const auto& [city, officer] : arrivals.leaves) leaving[static_cast<std::size_t>(officer)] = 0;
         arrivals.leaves.clear();
     }
     if (arrivals.joins.empty()) return;

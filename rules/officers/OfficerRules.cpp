@@ -208,10 +208,11 @@ int32_t Flee(CGameData& db, CPerson& p, int32_t force, int32_t quiet, COfficerBa
             chosen = (*list)[static_cast<std::size_t>(i)];
             break;
         }
-    int32_t unit = -1;
-    if (ClassifyPlaceCode(p.Get(PersonField::location), &unit) == PlaceKind::ActionUnit) {
+    // ClassifyPlaceCode's action units (their range is apart from the others).
+    static_assert(PlaceCode::kActionUnit > PlaceCode::kForeignCity + 6 && PlaceCode::kActionUnit > PlaceCode::kCityEnd);
+    if (const int32_t place = p.Get(PersonField::location); place >= PlaceCode::kActionUnit && place <= PlaceCode::kActionUnitLast) {
         if (arrivals) JoinFreeLists(db, *arrivals);
-        RuleDisbandActionUnit(db, unit, quiet);
+        RuleDisbandActionUnit(db, place - PlaceCode::kActionUnit, quiet);
     }
     if (batch && arrivals && FreeServingOfficerInBatch(db, *batch, p, id, chosen, quiet, *arrivals)) return chosen;
     if (arrivals) JoinFreeLists(db, *arrivals);
