@@ -82,11 +82,16 @@ bool RowPass(CUnitFormation& u, CBtlGroundGrid& g, RowTargetsMemo& m, int32_t gr
         m.offsetKept.fill(false);
         m.offsetSpacing = spacing;
     }
-    box.Add(u.moveTarget);
+    // Held aside for the loop (nothing in it writes them): the box, a row's
+    // anchor and facing (the row before's target and facing as this pass left
+    // them), and whether a row with no move keeps its facing.
+    PointBox ends = box;
+    const bool noMoveStays = tableSpeed && u.speed >= 0;
+    Vec2 anchor = u.moveTarget;
+    Vec2 dir = u.facing;
+    ends.Add(anchor);
     for (int32_t k = 0; k < kFormationRows; ++k) {
         const std::size_t i = static_cast<std::size_t>(k);
-        const Vec2 anchor = k == 0 ? u.moveTarget : targets[k - 1];
-        const Vec2 dir = k == 0 ? u.facing : facings[k - 1];
         // The offset depends on the facing and spacing alone.
         if (!m.offsetKept[i] || !(m.offsetFacing[i] == dir)) {
             m.offset[i] = ScaleVectorToLength(dir, spacing);
@@ -94,9 +99,11 @@ bool RowPass(CUnitFormation& u, CBtlGroundGrid& g, RowTargetsMemo& m, int32_t gr
             m.offsetKept[i] = true;
         }
         const Vec2 back = RowSub(anchor, m.offset[i]);
-        box.Add(back);
-        targets[k] = clear ? back : LastPassablePoint(u, anchor, back, kRowLineQuery);
-        const Vec2 rv = RowSub(targets[k], previous[k]);
+        ends.Add(back);
+        const Vec2 target = clear ? back : LastPassablePoint(u, anchor, back, kRowLineQuery);
+        targets[k] = target;
+        anchor = target;
+        const Vec2 rv = RowSub(target, previous[k]);
         // The move's length, kept by the move it was worked out of.
         int32_t rl = 0;
         if (rv.x != 0 || rv.y != 0) {
@@ -107,7 +114,7 @@ bool RowPass(CUnitFormation& u, CBtlGroundGrid& g, RowTargetsMemo& m, int32_t gr
             }
             rl = m.moveLength[i];
         }
-        if (!(tableSpeed && rl == 0 && u.speed >= 0)) {
+        if (!(noMoveStays && rl == 0)) {
             bool turns = false;
             if (!tableSpeed) {
                 turns = rl > groupSpeed;
@@ -129,8 +136,10 @@ bool RowPass(CUnitFormation& u, CBtlGroundGrid& g, RowTargetsMemo& m, int32_t gr
                 facings[k] = m.turnFacing[i];
             }
         }
-        if (CellInSpan(m.targetCells[i], g, targets[k]).flags & kMarkedGround) u.flags |= kUnitOnMarkedCell;
+        dir = facings[k];
+        if (CellInSpan(m.targetCells[i], g, target).flags & kMarkedGround) u.flags |= kUnitOnMarkedCell;
     }
+    box = ends;
     return terrain;
 }
 

@@ -388,8 +388,15 @@ public:
     // Every writer of the rows' points, targets, previous points or facings
     // calls this after writing (see RowsOnSettledMemo).
     void RenewRows() { ++rowsRevision; }
-    // Whether the rows stand on the settled figures' keeping k (see RowsOnSettledMemo).
-    bool RowsOnSettled(const SettledFiguresMemo& k);
+    // Whether the rows stand on the settled figures' keeping k (see RowsOnSettledMemo):
+    // the same keeping and no write of the rows since the compare that found them on it,
+    // or the compare.
+    bool RowsOnSettled(const SettledFiguresMemo& k) {
+        RowsOnSettledMemo& r = rowsOnSettled;
+        if (r.settledId == k.id && r.revision == rowsRevision) return ++r.hits, true;
+        return CompareRowsOnSettled(k);
+    }
+    bool CompareRowsOnSettled(const SettledFiguresMemo& k);
     // The parts of StepMovement, UpdateFigureOrder and MarkFigureContacts past
     // their kept answers (out of line: the steps that keep them stay small).
     void StepUnkept();

@@ -1022,13 +1022,8 @@ bool RowsAsKept(const Vec2* const rows[5], const Vec2* points, const Vec2* facin
 }
 }  // namespace
 
-bool CUnitFormation::RowsOnSettled(const SettledFiguresMemo& k) {
+bool CUnitFormation::CompareRowsOnSettled(const SettledFiguresMemo& k) {
     RowsOnSettledMemo& r = rowsOnSettled;
-    // The same keeping and no write of the rows since the compare that found them on it.
-    if (r.settledId == k.id && r.revision == rowsRevision) {
-        ++r.hits;
-        return true;
-    }
     if (!RowsAsKept(rows, k.points.data(), k.facings.data())) return false;
     r.revision = rowsRevision;
     r.settledId = k.id;
