@@ -146,6 +146,20 @@ int CompareOn(CBtlGroundGrid& grid, Lcg& rng, int pairs, int* found) {
 
 class PathEquivalence : public GroundFixture {
 protected:
+    // A wall across the field with two gates two cells deep, both shut to
+    // side 0 (side 1 passes), no restricted ground, and a band of costly
+    // ground before the wall on the near side.
+    void MakeTwoGateWall() {
+    ResetField();
+    for (int y = 64; y < 192; ++y) Fill(128, y, 2, 1, 8);
+    Fill(128, 96, 2, 2, 11);
+    Fill(128, 150, 2, 2, 11);
+    objects.gates.push_back({true, 128, 96, 1, 1});
+    objects.gates.push_back({true, 128, 150, 1, 1});
+    for (int y = 70; y < 180; y += 9) Fill(118, y, 2, 5, 10);
+    ASSERT_EQ(Build(), 1);
+    }
+
     // Ground cut into parts by walls whose only openings are gates, restricted
     // ground, level steps, ramps or costly ground, a walled square with a gate
     // and a fort in its walls, both headquarters, plateaus and units.
@@ -1189,14 +1203,8 @@ using namespace battle;
 // route equal to the literal search's, and each row makes or takes its
 // variant as the table says.
 TEST_F(PathEquivalence, VariantsThatAnswerAlikeShareTheirComponentsAndRoutesStayTheLiteralSearchs) {
-    ResetField();
-    for (int y = 64; y < 192; ++y) Fill(128, y, 2, 1, 8);
-    Fill(128, 96, 2, 2, 11);
-    Fill(128, 150, 2, 2, 11);
-    objects.gates.push_back({true, 128, 96, 1, 1});
-    objects.gates.push_back({true, 128, 150, 1, 1});
-    for (int y = 70; y < 180; y += 9) Fill(118, y, 2, 5, 10);
-    ASSERT_EQ(Build(), 1);
+    MakeTwoGateWall();
+    if (HasFatalFailure()) return;
     // How a row's variant comes: made and labelled, taken from an earlier one's, or found already made.
     enum class Variant { kLabelled, kShared, kFound };
     struct Row {
@@ -1270,14 +1278,8 @@ using namespace battle;
 // (a broken gate is no costly step), those without costly gates taken. Every
 // route equal to the literal search's.
 TEST_F(PathEquivalence, ChambersFirstAskedOfAVariantAreTakenFromOneWithTheSameCells) {
-    ResetField();
-    for (int y = 64; y < 192; ++y) Fill(128, y, 2, 1, 8);
-    Fill(128, 96, 2, 2, 11);
-    Fill(128, 150, 2, 2, 11);
-    objects.gates.push_back({true, 128, 96, 1, 1});
-    objects.gates.push_back({true, 128, 150, 1, 1});
-    for (int y = 70; y < 180; y += 9) Fill(118, y, 2, 5, 10);
-    ASSERT_EQ(Build(), 1);
+    MakeTwoGateWall();
+    if (HasFatalFailure()) return;
     auto mover = [](bool mayEnterRestricted) {
         FakeMover m;
         m.index = 2;

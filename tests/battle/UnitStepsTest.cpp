@@ -1733,6 +1733,13 @@ const StateEditRow kHomeStateEdits[] = {
 std::span<const StateEditRow> g_stateRows = kStateEdits;
 
 const CTactics* g_stateTactic = nullptr;
+// The first tactic of a test's own game data (one found by an earlier test
+// belongs to that test's data, gone with it).
+const CTactics* FirstTacticOf(CGameData& db) {
+    for (uint32_t id = 0; id < 64; ++id)
+        if (const CTactics* t = db.GetTacticsElement().GetTactics(id)) return t;
+    return nullptr;
+}
 std::array<int32_t, 3> g_stateParams{};
 BattleUnitEntry g_stateEntry{};
 BattleUnitEntry* g_stateEntryAt = nullptr;
@@ -1802,7 +1809,7 @@ void ExpectStateEditsFollowed(std::span<const StateEditRow> rows, int32_t ticks,
 }
 
 TEST_F(UnitStepsTest, TheKeptStateStepFollowsEveryInput) {
-    for (uint32_t id = 0; id < 64 && !g_stateTactic; ++id) g_stateTactic = db->GetTacticsElement().GetTactics(id);
+    g_stateTactic = FirstTacticOf(*db);
     ASSERT_NE(g_stateTactic, nullptr);
     // A technology level of the first side (a battle's constant) makes the attack type count.
     const int32_t level = setup->forceValues[0][3];
@@ -1812,14 +1819,13 @@ TEST_F(UnitStepsTest, TheKeptStateStepFollowsEveryInput) {
 }
 
 TEST_F(UnitStepsTest, TheKeptStateStepFollowsEverySkillSupportAndFallingSoldier) {
-    for (uint32_t id = 0; id < 64 && !g_stateTactic; ++id) g_stateTactic = db->GetTacticsElement().GetTactics(id);
+    g_stateTactic = FirstTacticOf(*db);
+    ASSERT_NE(g_stateTactic, nullptr);
     ExpectStateEditsFollowed(kMoreStateEdits, 300, [&](bool literal) { return Play(literal, {}, 300, EditState); });
 }
 
 TEST_F(UnitStepsTest, TheKeptStateStepOfAUnitOutOfTheBattleFollowsEveryInput) {
-    // A tactic of this test's game data (one found by an earlier test belongs to its own).
-    g_stateTactic = nullptr;
-    for (uint32_t id = 0; id < 64 && !g_stateTactic; ++id) g_stateTactic = db->GetTacticsElement().GetTactics(id);
+    g_stateTactic = FirstTacticOf(*db);
     ASSERT_NE(g_stateTactic, nullptr);
     int64_t outQuiet = 0;
     ExpectStateEditsFollowed(kOutStateEdits, 420, [&](bool literal) {
@@ -1832,8 +1838,7 @@ TEST_F(UnitStepsTest, TheKeptStateStepOfAUnitOutOfTheBattleFollowsEveryInput) {
 }
 
 TEST_F(UnitStepsTest, TheKeptStateStepOfAUnitAtHomeWithoutTroopsFollowsEveryInput) {
-    g_stateTactic = nullptr;
-    for (uint32_t id = 0; id < 64 && !g_stateTactic; ++id) g_stateTactic = db->GetTacticsElement().GetTactics(id);
+    g_stateTactic = FirstTacticOf(*db);
     ASSERT_NE(g_stateTactic, nullptr);
     int64_t noTroopsQuiet = 0;
     ExpectStateEditsFollowed(kHomeStateEdits, 320, [&](bool literal) {

@@ -776,6 +776,29 @@ protected:
         return out;
     }
     CPerson& Officer(int32_t id) { return *db->GetPersonElement().GetPerson(static_cast<uint32_t>(id)); }
+    // A city of force 0 with neither ruler nor viceroy, four officers or more
+    // and a governor among the first 1000 (null: none); rest gets its
+    // officers but the governor.
+    const CCity* GovernedCityWithoutLeaders(std::vector<int32_t>& rest) {
+        const CCity* c = nullptr;
+        for (int32_t d = 0; d < Force(0).GetDistrictCount() && !c; ++d)
+            for (int32_t i = 0; i < Force(0).GetDistricts()[d]->GetCityCount() && !c; ++i) {
+                const CCity* x = Force(0).GetDistricts()[d]->GetCity(i);
+                bool leader = false;
+                for (int32_t k = 0; k < x->GetOfficerCount(CityOfficerList::Serving); ++k) {
+                    const CPerson* o = x->GetOfficer(CityOfficerList::Serving, k);
+                    leader = leader || o->IsRuler() || o->IsViceroy();
+                }
+                const int32_t governor = x->Get(CityField::governor);
+                if (!leader && x->GetOfficerCount(CityOfficerList::Serving) >= 4 && governor >= 0 && governor < 1000) c = x;
+            }
+        rest.clear();
+        if (!c) return nullptr;
+        const int32_t governor = c->Get(CityField::governor);
+        for (int32_t k = 0; k < c->GetOfficerCount(CityOfficerList::Serving); ++k)
+            if (const int32_t id = c->GetOfficer(CityOfficerList::Serving, k)->GetId(); id != governor) rest.push_back(id);
+        return c;
+    }
     static void ClearKin(CPerson& p) {
         p.Set(PersonField::father, -1);
         p.Set(PersonField::mother, -1);
@@ -814,24 +837,10 @@ TEST_F(PunishmentBatchEdges, AGovernorWhoseSuccessorIsAlsoExecuted) {
     int32_t cityId = -1, third = -1;
     auto build = [&](PunishmentResult& r) {
         BuildWorld(BigWorld(), true);
-        // A city of force 0 with neither ruler nor viceroy and four officers or more.
-        const CCity* c = nullptr;
-        for (int32_t d = 0; d < Force(0).GetDistrictCount() && !c; ++d)
-            for (int32_t i = 0; i < Force(0).GetDistricts()[d]->GetCityCount() && !c; ++i) {
-                const CCity* x = Force(0).GetDistricts()[d]->GetCity(i);
-                bool leader = false;
-                for (int32_t k = 0; k < x->GetOfficerCount(CityOfficerList::Serving); ++k) {
-                    const CPerson* o = x->GetOfficer(CityOfficerList::Serving, k);
-                    leader = leader || o->IsRuler() || o->IsViceroy();
-                }
-                const int32_t governor = x->Get(CityField::governor);
-                if (!leader && x->GetOfficerCount(CityOfficerList::Serving) >= 4 && governor >= 0 && governor < 1000) c = x;
-            }
+        std::vector<int32_t> rest;
+        const CCity* c = GovernedCityWithoutLeaders(rest);
         if (!c) return false;
         const int32_t governor = c->Get(CityField::governor);
-        std::vector<int32_t> rest;
-        for (int32_t k = 0; k < c->GetOfficerCount(CityOfficerList::Serving); ++k)
-            if (const int32_t id = c->GetOfficer(CityOfficerList::Serving, k)->GetId(); id != governor) rest.push_back(id);
         // The city's choice after the governor, then after him too.
         const int32_t next = PickBestLeader(*db, rest, 0);
         std::erase(rest, next);
@@ -904,24 +913,10 @@ TEST_F(PunishmentBatchEdges, AGovernorIsChosenBeforeAMemberBecomesTheRulersSworn
         BuildWorld(BigWorld(), true);
         const int32_t ruler = Force(0).Get(ForceField::ruler);
         CPerson& R = Officer(ruler);
-        // A city of force 0 without ruler or viceroy, with a governor and three officers more.
-        const CCity* c = nullptr;
-        for (int32_t d = 0; d < Force(0).GetDistrictCount() && !c; ++d)
-            for (int32_t i = 0; i < Force(0).GetDistricts()[d]->GetCityCount() && !c; ++i) {
-                const CCity* x = Force(0).GetDistricts()[d]->GetCity(i);
-                bool leader = false;
-                for (int32_t k = 0; k < x->GetOfficerCount(CityOfficerList::Serving); ++k) {
-                    const CPerson* o = x->GetOfficer(CityOfficerList::Serving, k);
-                    leader = leader || o->IsRuler() || o->IsViceroy();
-                }
-                const int32_t governor = x->Get(CityField::governor);
-                if (!leader && x->GetOfficerCount(CityOfficerList::Serving) >= 4 && governor >= 0 && governor < 1000) c = x;
-            }
+        std::vector<int32_t> rest;
+        const CCity* c = GovernedCityWithoutLeaders(rest);
         if (!c) return false;
         const int32_t governor = c->Get(CityField::governor);
-        std::vector<int32_t> rest;
-        for (int32_t k = 0; k < c->GetOfficerCount(CityOfficerList::Serving); ++k)
-            if (const int32_t id = c->GetOfficer(CityOfficerList::Serving, k)->GetId(); id != governor) rest.push_back(id);
         // Nobody in the city is kin of the ruler, and nobody there is sworn.
         ClearKin(R);
         R.Set(PersonField::bloodline, -1);
