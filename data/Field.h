@@ -12,6 +12,7 @@
 //   inline constexpr TextSpec  familyName = Text(9, 5, "familyName");
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -188,6 +189,26 @@ constexpr int32_t FieldNoneValue(const FieldSpec& f) {
     uint8_t* p = record + f.ByteOffset(i);
     const uint32_t mask = f.Mask() << f.shift;
     StoreWordLE(p, (LoadWordLE(p) & ~mask) | ((bits << f.shift) & mask));
+}
+// ReadField's stored bits and WriteFieldRaw of a field fixed at compile
+// time, the record word taken by one load and store (the record words are
+// little-endian, as the host's): for walks over every record that read or
+// write several fields of each. The caller keeps the entry index in range.
+template <const FieldSpec& F>
+[[gnu::always_inline]] inline uint32_t LoadFieldBits(const uint8_t* record, int i = 0) {
+    static_assert(std::endian::native == std::endian::little);
+    uint32_t word;
+    std::memcpy(&word, record + F.ByteOffset(i), sizeof word);
+    return (word >> F.shift) & F.Mask();
+}
+template <const FieldSpec& F>
+[[gnu::always_inline]] inline void StoreFieldBits(uint8_t* record, int32_t value, int i = 0) {
+    static_assert(std::endian::native == std::endian::little);
+    constexpr uint32_t mask = F.Mask() << F.shift;
+    uint32_t word;
+    std::memcpy(&word, record + F.ByteOffset(i), sizeof word);
+    word = (word & ~mask) | ((static_cast<uint32_t>(value) << F.shift) & mask);
+    std::memcpy(record + F.ByteOffset(i), &word, sizeof word);
 }
 // The value the clamping setter would store for v (before masking).
 constexpr int32_t ClampFieldValue(const FieldSpec& f, int32_t value) {

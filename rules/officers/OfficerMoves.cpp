@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -247,18 +245,6 @@ void LeaveEveryDistrictOf(CGameData& db, CPerson& p, int32_t officer, int32_t ol
 // and the district list of his old force is asked for a rebuild only when it
 // is not waiting for one already (under a batch a waiting list takes no other
 // ask: RebuildForceDistricts returns at once for it).
-// WriteFieldRaw of a field fixed at compile time, the word read, changed
-// and stored whole (the record words are little-endian, as the host's).
-template <const FieldSpec& F>
-[[gnu::always_inline]] inline void StoreFieldBits(uint8_t* record, int32_t value) {
-    static_assert(std::endian::native == std::endian::little);
-    constexpr uint32_t mask = F.Mask() << F.shift;
-    uint32_t word;
-    std::memcpy(&word, record + F.ByteOffset(), sizeof word);
-    word = (word & ~mask) | ((static_cast<uint32_t>(value) << F.shift) & mask);
-    std::memcpy(record + F.ByteOffset(), &word, sizeof word);
-}
-
 // The old force is DistrictForce(ValidDistrict(StoredDistrict(p))), its
 // steps taken here with their tests inline; its record is kept for the
 // rebuild ask when no treasure goes back between (nothing else in between

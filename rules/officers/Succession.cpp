@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cstring>
 #include <memory_resource>
 #include <string>
 #include <vector>
@@ -43,18 +41,6 @@ constexpr int32_t kFirstTribeSpecial = 1350;
 constexpr int32_t kLastTribeSpecial = 1409;
 // Governor of a foreign city (word 36 bits 7-18).
 constexpr FieldSpec kForeignCityGovernor = Bits(36, 7, 18).Max(1499).None().Name("governor");
-
-// WriteFieldRaw of a field fixed at compile time, the word read, changed
-// and stored whole (the record words are little-endian, as the host's).
-template <const FieldSpec& F>
-[[gnu::always_inline]] inline void StoreFieldBits(uint8_t* record, int32_t value, int i = 0) {
-    static_assert(std::endian::native == std::endian::little);
-    constexpr uint32_t mask = F.Mask() << F.shift;
-    uint32_t word;
-    std::memcpy(&word, record + F.ByteOffset(i), sizeof word);
-    word = (word & ~mask) | ((static_cast<uint32_t>(value) << F.shift) & mask);
-    std::memcpy(record + F.ByteOffset(i), &word, sizeof word);
-}
 
 std::array<uint8_t, kExcludedOfficers> ExcludeOnly(int32_t officer) {
     std::array<uint8_t, kExcludedOfficers> excluded{};

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -121,15 +120,12 @@ bool IsPlayerForce(CGameData& db, int32_t force) {
 using decision::IsRulerDistrict;
 
 // The stored bits of an unsigned field (or a whole word) of a record, as
-// ReadField gives them, by one 32-bit load of the little-endian word: the
-// walks over every officer read several fields of each record this way.
+// ReadField gives them: the walks over every officer read several fields of
+// each record this way.
 template <const FieldSpec& F>
 [[gnu::always_inline]] inline uint32_t RecordBits(const uint8_t* record, int i = 0) {
     static_assert(!F.isSigned || F.width == 32);
-    static_assert(std::endian::native == std::endian::little);
-    uint32_t word;
-    std::memcpy(&word, record + F.ByteOffset(i), sizeof word);
-    return (word >> F.shift) & F.Mask();
+    return LoadFieldBits<F>(record, i);
 }
 
 // The officer's own id, parents, spouses and grandparents: two officers of
