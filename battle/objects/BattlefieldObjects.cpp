@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "battle/core/BattleDirections.h"
 #include "battle/core/BattlePresentation.h"
@@ -67,10 +70,9 @@ Vec2 AddOffset(Vec2 a, Vec2 b) {
     return {static_cast<int32_t>(static_cast<int64_t>(a.x) + b.x), static_cast<int32_t>(static_cast<int64_t>(a.y) + b.y)};
 }
 
-// Starts, forgets and moves the smoke around an object under attack.
-void RunSmoke(CBtlObjManager& m, int32_t (&effects)[6], int32_t& cursor, bool underAttack, Vec2 at) {
-    const BattleState& scene = m.Scene();
-    if (SafeMod(scene.tickCount, 10) != cursor) return;
+// Starts, forgets and moves the smoke around an object under attack, one
+// tick in ten for each cursor (the tick given is the scene's).
+void MoveSmoke(CBtlObjManager& m, int32_t (&effects)[6], int32_t& cursor, bool underAttack, Vec2 at) {
     IBattlePresentation& p = m.Presentation();
     if (underAttack && effects[cursor] == 0) effects[cursor] = p.StartEffect(16, AddOffset(at, kSmokeOffsets[cursor]));
     cursor = (cursor + 5) % 6;
@@ -83,6 +85,10 @@ void RunSmoke(CBtlObjManager& m, int32_t (&effects)[6], int32_t& cursor, bool un
             p.MoveEffect(effects[i], AddOffset(at, kSmokeOffsets[i]));
         }
     }
+}
+// The residue by 10 as SafeMod gives it, told inline: the other nine ticks do nothing.
+inline void RunSmoke(CBtlObjManager& m, int32_t tick, int32_t (&effects)[6], int32_t& cursor, bool underAttack, Vec2 at) {
+    if (tick % 10 == cursor) MoveSmoke(m, effects, cursor, underAttack, at);
 }
 
 void ReleaseSmoke(CBtlObjManager* m, int32_t (&effects)[6]) {
@@ -165,11 +171,23 @@ bool FireAt(CBtlObjManager& m, FireTimers& t, int32_t unit, int32_t distance, Ve
 
 int32_t OpposingList(int32_t side) { return side == 0 ? 1 : side == 1 ? 0 : 2; }
 
-bool AnyTimerRunning(const FireTimers& t) {
+// Whether any of the n words is not 0 (four at a time where SSE2 is there).
+bool AnyWordSet(const int32_t* a, const int32_t* b, int32_t n) {
+#if defined(__SSE2__)
+    __m128i any = _mm_setzero_si128();
+    for (int32_t i = 0; i < n; i += 4)
+        any = _mm_or_si128(any, _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)),
+                                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i))));
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) != 0xFFFF;
+#else
     int32_t any = 0;
-    for (int32_t i = 0; i < kUnitSlots; ++i) any |= t.timer[i] | t.delay[i];
+    for (int32_t i = 0; i < n; ++i) any |= a[i] | b[i];
     return any != 0;
+#endif
 }
+static_assert(kUnitSlots % 4 == 0);
+
+bool AnyTimerRunning(const FireTimers& t) { return AnyWordSet(t.timer, t.delay, kUnitSlots); }
 
 GateAttackZone g_zones[4];
 
@@ -208,18 +226,20 @@ Vec2 CBtlObjDoor::GetEntryPoint() const {
 
 void CBtlObjDoor::Update() {
     BattleState& scene = manager_->Scene();
-    IBattlePresentation& p = manager_->Presentation();
     occupied = 0;
-    if (const CBtlGroundGrid* grid = manager_->Grid(); grid && grid->IsBuilt())
-        for (int32_t i = 0; i < 2 && !occupied; ++i)
-            for (int32_t j = 0; j < 2 && !occupied; ++j)
-                if (grid->AnyUnitOfSideAt(cell.x + i, cell.y + j, side, 1)) occupied = 1;
+    // The four cells' unit bits of layer 1 together: a side's unit in any of them.
+    if (const CBtlGroundGrid* grid = manager_->Grid(); grid && grid->IsBuilt()) {
+        const uint32_t any = grid->CellAt(cell.x, cell.y).layers[1] | grid->CellAt(cell.x, cell.y + 1).layers[1] |
+                             grid->CellAt(cell.x + 1, cell.y).layers[1] | grid->CellAt(cell.x + 1, cell.y + 1).layers[1];
+        occupied = (any & (side == 0 ? 0x0000FFFFu : 0xFFFF0000u)) != 0 ? 1 : 0;
+    }
     if (scene.tickFlag) {
         if (!occupied && durability > 0) {
             state = state == 2 ? 1 : 0;
         } else {
             if (previousDurability != 0 && durability == 0) {
                 if (!scene.quickAtStart) {
+                    IBattlePresentation& p = manager_->Presentation();
                     p.PlayEffect(15, position);
                     p.PlaySoundAt(171, position);
                 }
@@ -232,12 +252,12 @@ void CBtlObjDoor::Update() {
     const bool seen = ((scene.visibleSideMask >> (side & 7)) & 1) != 0 || contacted || durability == 0;
     const int32_t shown = seen ? state : 0;
     for (int32_t k = 0; k < 3; ++k) manager_->ShowMarker(markers[k], k == shown);
-    RunSmoke(*manager_, effects, effectCursor, underAttack != 0, position);
+    RunSmoke(*manager_, scene.tickCount, effects, effectCursor, underAttack != 0, position);
     if (IsPlayerSide(scene, side)) {
         if (!underAttack) {
             quietGauge = std::min(30000, quietGauge + std::max(0, scene.frameDelta));
         } else if (quietGauge == 30000) {
-            p.PlayBattleSe(959);
+            manager_->Presentation().PlayBattleSe(959);
             manager_->RaiseAlertBanner(3);
             quietGauge = 0;
         }
@@ -357,7 +377,6 @@ void CBtlObjFort::BuildRing(int32_t direction) {
 void CBtlObjFort::Update() {
     BattleState& scene = manager_->Scene();
     if (!scene.tickFlag) return;
-    IBattlePresentation& p = manager_->Presentation();
     if (markerRefresh) {
         ShowMarkers(OwnerColour(scene, side));
         markerRefresh = 0;
@@ -370,6 +389,7 @@ void CBtlObjFort::Update() {
     const int32_t colour = OwnerColour(scene, newSide);
     if (refresh) ShowMarkers(colour);
     if (changed) {
+        IBattlePresentation& p = manager_->Presentation();
         const int32_t oldSide = side;
         if (!scene.quickAtStart) {
             p.MarkMiniMap(kBtlObjFort, index);
@@ -518,7 +538,7 @@ void CBtlObjHeadQuarters::Update() {
         ReleaseSounds();
         return;
     }
-    RunSmoke(*manager_, effects, effectCursor, underAttack != 0, position);
+    RunSmoke(*manager_, scene.tickCount, effects, effectCursor, underAttack != 0, position);
     const bool own = IsPlayerSide(scene, side);
     if (own) {
         const int32_t dt = std::max(0, scene.frameDelta);
@@ -545,6 +565,12 @@ void CBtlObjHeadQuarters::Update() {
             alarmGauge = 0;
         }
     }
+    const bool firing = AnyWordSet(fire.timer, fire.timer, kUnitSlots);
+    // With no sound held and none that could start, on the screen or not
+    // the steps below do nothing: the screen is not asked.
+    if (!manager_->literalSteps && !burningSound && !battleNoise &&
+        (scene.paused || (!firing && !(underAttack && !own))))
+        return;
     // Sounds follow the headquarters on the screen.
     bool onScreen = false;
     if (const MapView* view = manager_->View()) {
@@ -580,8 +606,6 @@ void CBtlObjHeadQuarters::Update() {
     } else {
         letBurningGo();
     }
-    bool firing = false;
-    for (int32_t t : fire.timer) firing = firing || t != 0;
     if (firing && !scene.paused) {
         if (!battleNoise) {
             battleNoiseKind = 158;

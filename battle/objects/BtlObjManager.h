@@ -115,6 +115,9 @@ public:
     bool GateState(int32_t i, int32_t& x, int32_t& y, int32_t& durability) const override;
     bool IsGatePassable(int32_t gate, int32_t side) const override;
 
+    // The objects' steps as written, without the skips that leave the same
+    // result (the unit manager's literal switch sets it too; tests compare both).
+    bool literalSteps = false;
     int32_t cityMap = 0;
     int32_t displayVariant = 0;
     int32_t mapCode = -1;

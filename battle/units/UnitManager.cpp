@@ -71,6 +71,7 @@ int32_t UnitManager::Create(const UnitManagerArgs& args) {
     ai_ = args.ai;
     context_ = UnitContext{args.allocator, &tables_, args.troopKinds, args.scene, args.objects, args.grid,
                            args.presentation, this, args.directions, args.db, literalSteps_};
+    if (args.objects) args.objects->literalSteps = literalSteps_;
     zngl::IMemoryAllocator& a = *allocator_;
     units_ = MakeArray<CUnitFormation>(a, kUnitSlots);
     selection_ = MakeArray<BtlList>(a, 1);
@@ -137,6 +138,12 @@ int32_t UnitManager::AddUnit(int32_t slot, const BattleUnitEntry* entry, int32_t
     RefreshListCache();
     Disturb();
     return 1;
+}
+
+void UnitManager::UseLiteralUnitSteps(bool literal) {
+    context_.literalSteps = literalSteps_ = literal;
+    if (context_.objects) context_.objects->literalSteps = literal;
+    Disturb();
 }
 
 void UnitManager::SortLists() {
@@ -806,9 +813,14 @@ bool UnitManager::AddListPositions(int32_t list, PointBox& box) const {
     if (listBoxesOpen_ && (listBoxesKept_ & bit)) {
         own = listBoxes_[l];
     } else {
+        // GetActiveUnit by hand, the slots and their count read once.
         const auto& slots = listCache_[l];
-        for (int32_t i = 0; i < listCacheCount_[l]; ++i)
-            if (const CUnitFormation* u = GetActiveUnit(slots[static_cast<std::size_t>(i)])) own.Add(u->position);
+        const CUnitFormation* const base = units_;
+        const int32_t count = listCacheCount_[l];
+        for (int32_t i = 0; base && i < count; ++i) {
+            const uint32_t slot = static_cast<uint8_t>(slots[static_cast<std::size_t>(i)]);
+            if (slot < kUnitSlots && base[slot].InUse()) own.Add(base[slot].position);
+        }
         if (listBoxesOpen_) listBoxes_[l] = own, listBoxesKept_ |= bit;
     }
     // The points' box added corner by corner: the same box as the points added one by one.
@@ -817,9 +829,16 @@ bool UnitManager::AddListPositions(int32_t list, PointBox& box) const {
 }
 bool UnitManager::AddListFlags(int32_t list, uint32_t& flags) const {
     if (!allUnits_ || list < 0 || list > 2) return false;
+    // As AddListPositions: the flags gathered in a local word and written once.
     const auto& slots = listCache_[static_cast<std::size_t>(list)];
-    for (int32_t i = 0; i < listCacheCount_[static_cast<std::size_t>(list)]; ++i)
-        if (const CUnitFormation* u = GetActiveUnit(slots[static_cast<std::size_t>(i)])) flags |= u->flags;
+    const CUnitFormation* const base = units_;
+    const int32_t count = listCacheCount_[static_cast<std::size_t>(list)];
+    uint32_t any = 0;
+    for (int32_t i = 0; base && i < count; ++i) {
+        const uint32_t slot = static_cast<uint8_t>(slots[static_cast<std::size_t>(i)]);
+        if (slot < kUnitSlots && base[slot].InUse()) any |= base[slot].flags;
+    }
+    flags |= any;
     return true;
 }
 

@@ -151,10 +151,8 @@ public:
     }
     // The reference form of the units' per-tick steps: nothing remembered between
     // ticks, and the soldier contacts walk every figure pair of the soldier lists.
-    void UseLiteralUnitSteps(bool literal) {
-        context_.literalSteps = literalSteps_ = literal;
-        Disturb();
-    }
+    // The battlefield objects' steps take the same switch.
+    void UseLiteralUnitSteps(bool literal);
     // Every unit's state step, with what the steps share worked out once for the pass.
     void RunStatePass();
     // The forts' support table while a state pass runs (null outside one and in the literal steps).

@@ -605,6 +605,71 @@ TEST_F(HeadquartersFixture, FireAtUnitsThreateningTheCamp) {
     EXPECT_EQ(a[0].at, (Vec2{enemy->position.x - 185 * 1024, enemy->position.y - 185 * 1024}));
 }
 
+// The sound steps as written against the objects' kept steps, which do not ask
+// the screen while no sound is held and none could start: every mix of the
+// attack, the side, the pause, the fire, the held sounds and the screen gives
+// the same calls and the same headquarters, tick by tick.
+TEST_F(HeadquartersFixture, TheSoundStepsMatchTheLiteralStepsInEveryCase) {
+    struct Seen {
+        std::vector<Call> calls;
+        std::vector<int32_t> fields;
+    };
+    const battle::RecordingBattlePresentation start = shown;
+    int32_t sounding = 0, silent = 0;
+    for (uint32_t row = 0; row < 128; ++row) {
+        const bool attacked = row & 1, mine = row & 2, paused = row & 4, firing = row & 8, burning = row & 16,
+                   noise = row & 32, onScreen = row & 64;
+        auto play = [&](bool literal) {
+            Seen seen;
+            shown = start;
+            manager.literalSteps = literal;
+            battle::CBtlObjHeadQuarters* hq = mine ? own : enemy;
+            view.SetMapViewSize(onScreen ? 4000 : 0, onScreen ? 4000 : 0);
+            view.ScrollMapView({0, 0});
+            scene.paused = paused ? 1 : 0;
+            for (battle::CBtlObjHeadQuarters* h : {own, enemy}) {
+                h->underAttack = 0;
+                h->burningSound = h->battleNoise = h->battleNoiseKind = 0;
+                h->alarmGauge = h->longAlarmGauge = 0;
+                h->quietGauge = 5000;
+                std::fill(std::begin(h->fire.timer), std::end(h->fire.timer), 0);
+            }
+            hq->underAttack = attacked ? 1 : 0;
+            if (firing) hq->fire.timer[5] = 300;
+            if (burning) hq->burningSound = shown.StartSoundAt(153, hq->position, true);
+            if (noise) {
+                hq->battleNoiseKind = 159;
+                hq->battleNoise = shown.StartSoundAt(159, hq->position, true);
+                shown.sounds[hq->battleNoise] = 3001;
+            }
+            shown.calls.clear();
+            for (int t = 0; t < 3; ++t) {
+                manager.UpdateObjects();
+                ++scene.tickCount;
+                for (const battle::CBtlObjHeadQuarters* h : {own, enemy})
+                    for (int32_t v : {h->burningSound, h->battleNoise, h->battleNoiseKind, h->alarmGauge, h->longAlarmGauge,
+                                      h->quietGauge, h->effectCursor})
+                        seen.fields.push_back(v);
+            }
+            scene.tickCount -= 3;
+            seen.calls = shown.calls;
+            return seen;
+        };
+        const Seen literal = play(true), kept = play(false);
+        EXPECT_EQ(literal.calls, kept.calls) << "row " << row;
+        EXPECT_EQ(literal.fields, kept.fields) << "row " << row;
+        bool anySound = false;
+        for (const Call& c : literal.calls)
+            anySound = anySound || c.op == "startSound" || c.op == "endLoop" || c.op == "releaseSound";
+        (anySound ? sounding : silent) += 1;
+    }
+    manager.literalSteps = false;
+    scene.paused = 0;
+    // Both kinds of rows are there: ones whose sounds start or end and ones with none.
+    EXPECT_GT(sounding, 20);
+    EXPECT_GT(silent, 20);
+}
+
 // A unit that stops threatening the camp has its timer reset by the next tick,
 // though no unit threatens the camp any more; after that nothing fires.
 TEST_F(HeadquartersFixture, TheTimerOfAUnitThatStopsThreateningIsReset) {
