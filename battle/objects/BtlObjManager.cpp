@@ -144,18 +144,16 @@ bool ReadPointTable(zngl::IInputStream& in, bool battleMap, std::vector<BattlePo
 CBtlObjManager::CBtlObjManager() = default;
 CBtlObjManager::~CBtlObjManager() { ReleaseObjects(); }
 
-BattleState& CBtlObjManager::Scene() const { return context_.scene ? *context_.scene : g_idleScene; }
-IBattlePresentation& CBtlObjManager::Presentation() const {
-    return context_.presentation ? *context_.presentation : GetBattlePresentation();
-}
+BattleState& CBtlObjManager::IdleScene() { return g_idleScene; }
+IBattlePresentation& CBtlObjManager::ProgramPresentation() { return GetBattlePresentation(); }
 void CBtlObjManager::RaiseAlertBanner(int32_t kind) {
     if (context_.banners)
         context_.banners->RaiseAlertBanner(kind);
     else
         Presentation().RaiseAlertBanner(kind);
 }
-const MapView* CBtlObjManager::View() const { return context_.view ? context_.view : GetMapView(); }
-CBtlGroundGrid* CBtlObjManager::Grid() const { return context_.grid ? context_.grid : GetGroundGrid(); }
+const MapView* CBtlObjManager::ProgramView() { return GetMapView(); }
+CBtlGroundGrid* CBtlObjManager::ProgramGrid() { return GetGroundGrid(); }
 
 bool CBtlObjManager::LoadPointFile(int32_t code, IBattleResources& resources) {
     const int32_t id = GetPointTableResourceId(code);

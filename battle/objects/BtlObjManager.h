@@ -77,15 +77,19 @@ public:
 
     void SetContext(const BattleObjectContext& context) { context_ = context; }
     const BattleObjectContext& Context() const { return context_; }
-    BattleState& Scene() const;
-    IBattlePresentation& Presentation() const;
+    // The context's scene, presentation, view and grid, told inline (the
+    // objects ask them every frame); without one, the idle or program's one.
+    BattleState& Scene() const { return context_.scene ? *context_.scene : IdleScene(); }
+    IBattlePresentation& Presentation() const {
+        return context_.presentation ? *context_.presentation : ProgramPresentation();
+    }
     IBattleDirections* Directions() const { return context_.directions; }
     // An alert banner (kinds 0-4) through the scene's banners, or the
     // presentation's alert without them.
     void RaiseAlertBanner(int32_t kind);
     IBattleUnitsView* Units() const { return context_.units; }
-    const MapView* View() const;
-    CBtlGroundGrid* Grid() const;
+    const MapView* View() const { return context_.view ? context_.view : ProgramView(); }
+    CBtlGroundGrid* Grid() const { return context_.grid ? context_.grid : ProgramGrid(); }
 
     // Loads the map's points and builds its objects (images are the presentation's).
     void SetupBattle(int32_t mapCode, zngl::IMemoryAllocator* allocator, IBattleResources& resources);
@@ -138,6 +142,10 @@ public:
     zngl::IMemoryAllocator* allocator = nullptr;
 
 private:
+    static BattleState& IdleScene();
+    static IBattlePresentation& ProgramPresentation();
+    static const MapView* ProgramView();
+    static CBtlGroundGrid* ProgramGrid();
     void ReleaseObjects();
     template <class T>
     T* Make();
