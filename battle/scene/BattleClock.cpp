@@ -312,15 +312,25 @@ void CBtlSceneManager::CheckBattleEnd() {
     int32_t w = 0, reason = -1;
     // What the checks read of the units: the units at a headquarters and the
     // main armies all held, killed or escaped.
-    if (!TallyKept(tally_.endTick)) {
+    // The units at a headquarters are asked only while a side's reserve is
+    // empty (outside the literal steps): with both reserves left no count is read.
+    const bool campCounts = (units && units->Context().literalSteps) || s.reservePool[0] == 0 || s.reservePool[1] == 0;
+    auto countAtCamp = [&] {
         tally_.atCamp = {};
-        tally_.mainGone = {};
-        for (int32_t i = 0; units && i < kUnitSlots; ++i) {
+        tally_.campCounted = campCounts;
+        for (int32_t i = 0; campCounts && units && i < kUnitSlots; ++i) {
             const CUnitFormation* u = units->GetActiveUnit(i);
             if (!u || (u->flags & kUnitMissileMode)) continue;
             const IBtlFocusableObj* t = u->OrderTarget();
             if (t && t->GetKind() == kBtlObjHeadQuarters) ++tally_.atCamp[static_cast<std::size_t>(u->side & 1)];
         }
+    };
+    if (TallyKept(tally_.endTick)) {
+        // The units are as the last count found them: a count not made then is made now.
+        if (campCounts && !tally_.campCounted) countAtCamp();
+    } else {
+        countAtCamp();
+        tally_.mainGone = {};
         for (int32_t side = 0; units && side < 2; ++side) {
             const BtlList* main = units->GetArmyUnitList(10 * side);
             if (!main || main->Empty()) continue;

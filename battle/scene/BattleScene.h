@@ -177,6 +177,7 @@ private:
         std::array<int32_t, 2> troops{}, wounded{};
         std::array<int32_t, 2> atCamp{};
         std::array<bool, 2> mainGone{};
+        bool campCounted = false;  // atCamp was counted (else it reads 0 and nothing asks it)
     };
     UnitTally tally_;
     bool TallyKept(int32_t countedAt) const;

@@ -2355,6 +2355,65 @@ void UnitStepsTest::ExpectStandingRoutesLiteral(std::span<const RouteStandRow> r
     EXPECT_EQ(g_routeStandSlots, literalSlots);
 }
 
+// The end check counts the units at a headquarters only while a side's reserve
+// is empty: a unit sent to the enemy's camp (or one shooting at it), a reserve
+// emptied at a later tick (the attacker's or the defender's, or none), the
+// battle standing otherwise so that quiet ticks keep the last count.
+struct CampRow {
+    const char* what;
+    int32_t slot;       // the unit sent to the camp of the other side (-1: none)
+    bool missile;       // that unit shoots (it does not count)
+    int32_t emptySide;  // whose reserve is emptied (-1: none)
+    int32_t emptyAt;    // at this tick
+};
+const CampRow* g_campRow = nullptr;
+
+void EditCamp(BattleHarness& h, int32_t tick) {
+    const CampRow& r = *g_campRow;
+    if (tick == 2 && r.slot >= 0)
+        if (CUnitFormation* u = h.Units().GetActiveUnit(r.slot); u && u->orders) {
+            OrderEntry e;
+            e.state = 7;
+            e.objectB = h.Objects().headquartersBySide[static_cast<std::size_t>(1 - (u->side & 1))];
+            u->orders->Push(e);
+        }
+    if (r.missile && r.slot >= 0 && tick >= 2)
+        if (CUnitFormation* u = h.Units().GetActiveUnit(r.slot)) u->flags |= kUnitMissileMode;
+    // Reserves deep enough to stay until one is emptied.
+    if (tick == 0) h.Scene().state.reservePool = {1 << 28, 1 << 28};
+    if (tick == r.emptyAt && r.emptySide >= 0) h.Scene().state.reservePool[static_cast<std::size_t>(r.emptySide)] = 0;
+}
+
+TEST_F(UnitStepsTest, TheEndCheckCountsTheUnitsAtACampAsTheLiteralSteps) {
+    const CampRow rows[] = {
+        {"attacker at the camp, defender's reserve emptied", 0, false, 1, 80},
+        {"defender at the camp, attacker's reserve emptied", 16, false, 0, 120},
+        {"attacker at the camp, its own reserve emptied", 0, false, 0, 80},
+        {"attacker at the camp, no reserve emptied", 0, false, -1, 0},
+        {"a shooter at the camp, defender's reserve emptied", 0, true, 1, 80},
+        {"nobody at the camp, defender's reserve emptied", -1, false, 1, 80},
+        {"attacker at the camp, defender's reserve empty from the start", 0, false, 1, 0},
+    };
+    constexpr int32_t kTicks = 200;
+    int32_t ended = 0;
+    for (const CampRow& r : rows) {
+        SCOPED_TRACE(r.what);
+        g_campRow = &r;
+        const Played literal = Play(true, {}, kTicks, EditCamp);
+        const Played kept = Play(false, {}, kTicks, EditCamp);
+        ASSERT_GT(literal.hashes.size(), 2u);
+        ASSERT_EQ(literal.hashes.size(), kept.hashes.size());
+        for (std::size_t t = 0; t < literal.hashes.size(); ++t) ASSERT_EQ(literal.hashes[t], kept.hashes[t]) << "first difference at tick " << t;
+        // A battle that ended did so after its reserve was emptied, not before.
+        if (literal.hashes.size() < static_cast<std::size_t>(kTicks)) {
+            ++ended;
+            EXPECT_GE(literal.hashes.size(), static_cast<std::size_t>(r.emptyAt));
+        }
+    }
+    g_campRow = nullptr;
+    EXPECT_GE(ended, 2) << "camps reached with a reserve empty end the battle";
+}
+
 TEST_F(UnitStepsTest, UnitsStandingOnAWaypointFollowEveryEditedInputOfTheRouteStep) {
     ExpectStandingRoutesLiteral(kRouteStandEdits);
 }
