@@ -296,6 +296,8 @@ bool QuietKeyOf(const CUnitFormation& u, const FortSupportTable* pass, StateQuie
     if (!literal) {
         quiet.valid = mayRest && QuietKeyHolds(u, pass, before);
         if (quiet.valid) quiet.key = before;
+        const CombatQuickMemo& q = u.combatMemo.quick;
+        quiet.agrees = quiet.valid && q.valid && keptcombat::KeysAgree(before, q.key);
     }
 }
 
@@ -314,8 +316,12 @@ void CUnitFormation::UpdateState(const FortSupportTable* passIn) {
     // Inside a state pass its table tells the battle's constants.
     const FortSupportTable* pass = literal ? nullptr : passIn;
     StateQuietMemo& quiet = combatMemo.quiet;
-    if (literal || !quiet.valid || !QuietKeyHolds(*this, pass, quiet.key)) [[unlikely]]
+    const bool rested = !literal && quiet.valid && QuietKeyHolds(*this, pass, quiet.key);
+    if (!rested) [[unlikely]]
         RunQuietSteps(*this, pass);
+    // Rested with the two keys agreeing: the quick key's shared fields hold
+    // (nothing below writes them; see keptcombat::KeysAgree).
+    const bool sharedHeld = rested && quiet.agrees;
     if (TickCount(*this) % 5 == 0) SampleDamageRatio();
     RunOrderDecisions();
     RunOrderAction();
@@ -343,7 +349,7 @@ void CUnitFormation::UpdateState(const FortSupportTable* passIn) {
         flags &= ~kUnitReformPending;
     }
     // The pass's table as found above (nothing a state step does ends or rebuilds it).
-    keptcombat::RecalcCombatParamsIn(*this, pass);
+    keptcombat::RecalcCombatParamsIn(*this, pass, sharedHeld);
 }
 
 void UnitManager::RunStatePass() {
