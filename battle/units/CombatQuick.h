@@ -48,7 +48,7 @@ static_assert(CombatValues::kCount == std::tuple_size_v<decltype(CombatValueMemo
 // (f(keyField, value): a copy or a compare, false to stop), when the case is the
 // common one: inside a state pass, no effect, with an entry and a scene.
 // `kShared`: the fields the state step's quiet key holds as well (the pass
-// serial, the entry, its words, the plans and the side) and whether an effect
+// serial, the entry, its words, the plans, the skill states and the side) and whether an effect
 // runs are asked; a compare leaves them out only when they are known to hold
 // (see KeysAgree).
 // The quick key's target point without a missile attack on a target.
@@ -74,7 +74,7 @@ inline bool QuickCombatFields(const CUnitFormation& u, const FortSupportTable* f
     // The current order, read once for its state and its target (nothing here changes it).
     const OrderEntry* order = u.CurrentOrder();
     if (!(f(k.leader, seen ? leader : Vec2{}) && f(k.ownCell, cell) && f(k.flags, flags) &&
-          f(k.skillState, u.skillState & (2u | 4u | 8u)) && f(k.kindAndType, Pair(u.troopKind, u.attackType)) &&
+          f(k.kindAndType, Pair(u.troopKind, u.attackType)) &&
           f(k.siegeTroops, static_cast<int32_t>(((order ? order->state : 0) == kOrderAtHome ? u.startingTroops : u.troops) / 5000)) &&
           f(k.skills[0], WordAt(e, kSkills + 12 * sizeof(int32_t))) &&
           f(k.skills[1], WordAt(e, kSkills + 14 * sizeof(int32_t))) &&
@@ -82,6 +82,7 @@ inline bool QuickCombatFields(const CUnitFormation& u, const FortSupportTable* f
         return false;
     if constexpr (kShared)
         if (!(f(k.pass, forts->serial) && f(k.plans, WordAt(s->activePlan.data(), 0)) &&
+              f(k.skillState, u.skillState & (2u | 4u | 8u)) &&
               f(k.leadershipWar, WordAt(e, offsetof(BattleUnitEntry, leadership))) &&
               f(k.intelligence, WordAt(e, offsetof(BattleUnitEntry, intelligence))) && f(k.side, u.side) &&
               f(k.entry, static_cast<const void*>(e))))
@@ -117,18 +118,21 @@ inline bool QuickCombatKeyHolds(const CUnitFormation& u, const FortSupportTable*
 }
 
 // Whether the quiet key and the quick key hold the same pass serial, entry,
-// entry words, plans and side (StateQuietMemo::agrees, worked out wherever
-// either key is written). Within a state step nothing after the quiet key's
-// check writes these or starts an effect: the pass's table stands, the entry
-// and its stats are the set-up's, the side is the unit's own, and effects and
-// plans start only in the skill states (before the check), the combos and
-// the directions' step (the order steps and the figures' steps post no
-// direction that could be applied at once). So when the quiet key held at
+// entry words, plans, skill states (as the quick key asks them) and side
+// (StateQuietMemo::agrees, worked out wherever either key is written). Within
+// a state step nothing after the quiet key's check writes these or starts an
+// effect: the pass's table stands, the entry and its stats are the set-up's,
+// the side is the unit's own, effects and plans start only in the skill
+// states (before the check), the combos and the directions' step (the order
+// steps and the figures' steps post no direction that could be applied at
+// once), and the skill states change only in the steps before the check and
+// when an effect starts or ends (with none running, ending the effects ends
+// nothing). So when the quiet key held at
 // the step's start (no effect ran then) and the two agree, those fields of
 // the quick key hold too and still no effect runs.
 inline bool KeysAgree(const StateQuietKey& q, const CombatQuickKey& k) {
     return q.pass == k.pass && q.entry == k.entry && q.plans == k.plans && q.leadershipWar == k.leadershipWar &&
-           q.intelligence == k.intelligence && q.side == k.side;
+           q.intelligence == k.intelligence && (q.skillState & (2u | 4u | 8u)) == k.skillState && q.side == k.side;
 }
 
 // The support's attrition, the field healing and the rescue past the common case.

@@ -110,7 +110,7 @@ struct StateQuietKey {
 struct StateQuietMemo {
     bool valid = false;
     // Whether this key and the quick combat key (CombatQuickKey), both valid,
-    // hold the same pass serial, entry, plans, entry words and side: a step
+    // hold the same pass serial, entry, plans, entry words, skill states and side: a step
     // whose quiet key held at its start (none of the steps after it writes
     // these) then finds those fields of the quick key holding too.
     bool agrees = false;
