@@ -48,9 +48,9 @@ static_assert(CombatValues::kCount == std::tuple_size_v<decltype(CombatValueMemo
 // (f(keyField, value): a copy or a compare, false to stop), when the case is the
 // common one: inside a state pass, no effect, with an entry and a scene.
 // `kShared`: the fields the state step's quiet key holds as well (the pass
-// serial, the entry, its words, the plans, the skill states and the side) and whether an effect
-// runs are asked; a compare leaves them out only when they are known to hold
-// (see KeysAgree).
+// serial, the entry, its words, the plans, the skill states and the side) and
+// whether an effect runs are asked; a compare leaves them out only when they
+// are known to hold (see KeysAgree).
 // The quick key's target point without a missile attack on a target.
 constexpr Vec2 kNoAim{INT32_MIN, INT32_MIN};
 
@@ -127,9 +127,9 @@ inline bool QuickCombatKeyHolds(const CUnitFormation& u, const FortSupportTable*
 // steps and the figures' steps post no direction that could be applied at
 // once), and the skill states change only in the steps before the check and
 // when an effect starts or ends (with none running, ending the effects ends
-// nothing). So when the quiet key held at
-// the step's start (no effect ran then) and the two agree, those fields of
-// the quick key hold too and still no effect runs.
+// nothing). So when the quiet key held at the step's start (no effect ran
+// then) and the two agree, those fields of the quick key hold too and still
+// no effect runs.
 inline bool KeysAgree(const StateQuietKey& q, const CombatQuickKey& k) {
     return q.pass == k.pass && q.entry == k.entry && q.plans == k.plans && q.leadershipWar == k.leadershipWar &&
            q.intelligence == k.intelligence && (q.skillState & (2u | 4u | 8u)) == k.skillState && q.side == k.side;
