@@ -161,6 +161,15 @@ namespace {
 // the soldier's record and keep nothing of it (the test is one instruction).
 [[gnu::noinline]] void UpdateDying(CUnitSoldier& s) { s.Update(); }
 
+// The walk of a list from its first dying soldier `n` on, then the walk of
+// `then` (if any) from its head as it is when the first walk ends: out of
+// line, so the walks up to a dying soldier call nothing.
+[[gnu::noinline]] void UpdateFromDying(BtlNode* n, const BtlList* then) {
+    for (; n; n = n->next)
+        if (auto* s = static_cast<CUnitSoldier*>(n->item); s->state & kSoldierDying) UpdateDying(*s);
+    if (then) UpdateFromDying(then->Head(), nullptr);
+}
+
 }  // namespace
 
 void CUnitFormation::Update() {
@@ -169,14 +178,15 @@ void CUnitFormation::Update() {
     // The soldiers, then the reserves (two plain walks: asked of every unit every frame).
     // Only a dying soldier's update does anything: one bit test a soldier.
     // (Tried: the array's states scanned under the lists' serials, and the lists'
-    // soldiers kept in a vector under their serials: both cost more than the walks.)
-    auto update = [](BtlNode* n) {
-        for (; n; n = n->next)
-            if (auto* s = static_cast<CUnitSoldier*>(n->item); s->state & kSoldierDying) [[unlikely]]
-                UpdateDying(*s);
-    };
-    update(soldierList.Head());
-    update(reserveList.Head());
+    // soldiers kept in a vector under their serials: both cost more than the walks;
+    // so did testing two soldiers' states or'ed at a time.)
+    // A walk finding a dying soldier hands the rest of both walks to UpdateFromDying.
+    for (BtlNode* n = soldierList.Head(); n; n = n->next)
+        if (static_cast<CUnitSoldier*>(n->item)->state & kSoldierDying) [[unlikely]]
+            return UpdateFromDying(n, &reserveList);
+    for (BtlNode* n = reserveList.Head(); n; n = n->next)
+        if (static_cast<CUnitSoldier*>(n->item)->state & kSoldierDying) [[unlikely]]
+            return UpdateFromDying(n, nullptr);
 }
 
 namespace {
