@@ -47,15 +47,21 @@ static_assert(CombatValues::kCount == std::tuple_size_v<decltype(CombatValueMemo
 // The unit's quick key (see CombatQuickKey) field by field through `f`
 // (f(keyField, value): a copy or a compare, false to stop), when the case is the
 // common one: inside a state pass, no effect, with an entry and a scene.
+// `kShared`: the fields the state step's quiet key holds as well (the pass
+// serial, the entry, its words, the plans, the skill states and the side) and
+// whether an effect runs are asked; a compare leaves them out only when they
+// are known to hold (see KeysAgree).
 // The quick key's target point without a missile attack on a target.
 constexpr Vec2 kNoAim{INT32_MIN, INT32_MIN};
 
-template <class Key, class F>
+template <bool kShared, class Key, class F>
 inline bool QuickCombatFields(const CUnitFormation& u, const FortSupportTable* forts, Key& k, F f) {
     const UnitContext& c = *u.context;
     const BattleState* s = c.scene;
     const BattleUnitEntry* e = u.entry;
-    if (!forts || !e || !s || AnyEffect(u)) return false;
+    if (!forts || !e || !s) return false;
+    if constexpr (kShared)
+        if (AnyEffect(u)) return false;
     CBtlGroundGrid* g = c.grid && c.grid->IsBuilt() ? c.grid : nullptr;
     // The leader's position as GetPosition tells it (inline: asked of every unit every tick).
     const Vec2 leader = u.leaderSoldier ? u.leaderSoldier->position : u.position;
@@ -65,19 +71,24 @@ inline bool QuickCombatFields(const CUnitFormation& u, const FortSupportTable* f
     const uint32_t flags = u.flags & (kUnitMissileMode | kUnitConfused | kUnitLeaderOnly | kUnitFastMarch);
     // The leader's point itself only where a small fort's vision asks it (see FortSupportTable::Gather).
     const bool seen = ((forts->smallSides >> (u.side & 1)) & 1u) && !(flags & kUnitLeaderOnly);
+    // The current order, read once for its state and its target (nothing here changes it).
+    const OrderEntry* order = u.CurrentOrder();
     if (!(f(k.leader, seen ? leader : Vec2{}) && f(k.ownCell, cell) && f(k.flags, flags) &&
-          f(k.skillState, u.skillState & (2u | 4u | 8u)) && f(k.kindAndType, Pair(u.troopKind, u.attackType)) &&
-          f(k.siegeTroops, static_cast<int32_t>((u.OrderState() == kOrderAtHome ? u.startingTroops : u.troops) / 5000)) &&
-          f(k.pass, forts->serial) && f(k.plans, WordAt(s->activePlan.data(), 0)) &&
-          f(k.leadershipWar, WordAt(e, offsetof(BattleUnitEntry, leadership))) &&
-          f(k.intelligence, WordAt(e, offsetof(BattleUnitEntry, intelligence))) &&
+          f(k.kindAndType, Pair(u.troopKind, u.attackType)) &&
+          f(k.siegeTroops, static_cast<int32_t>(((order ? order->state : 0) == kOrderAtHome ? u.startingTroops : u.troops) / 5000)) &&
           f(k.skills[0], WordAt(e, kSkills + 12 * sizeof(int32_t))) &&
           f(k.skills[1], WordAt(e, kSkills + 14 * sizeof(int32_t))) &&
-          f(k.skills[2], WordAt(e, kSkills + 16 * sizeof(int32_t))) &&
-          f(k.side, u.side) && f(k.entry, static_cast<const void*>(e))))
+          f(k.skills[2], WordAt(e, kSkills + 16 * sizeof(int32_t)))))
         return false;
+    if constexpr (kShared)
+        if (!(f(k.pass, forts->serial) && f(k.plans, WordAt(s->activePlan.data(), 0)) &&
+              f(k.skillState, u.skillState & (2u | 4u | 8u)) &&
+              f(k.leadershipWar, WordAt(e, offsetof(BattleUnitEntry, leadership))) &&
+              f(k.intelligence, WordAt(e, offsetof(BattleUnitEntry, intelligence))) && f(k.side, u.side) &&
+              f(k.entry, static_cast<const void*>(e))))
+            return false;
     // The target and the melee: what the values ask of them (as the full key holds it).
-    IBtlFocusableObj* target = u.OrderTarget();
+    IBtlFocusableObj* target = order ? order->objectB : nullptr;
     const BtlNode* melee = u.contactLists ? u.contactLists[kListMelee].Head() : nullptr;
     if (!target && !melee) return f(k.target, 0);
     int32_t fighting = 0;
@@ -101,8 +112,27 @@ inline bool QuickCombatFields(const CUnitFormation& u, const FortSupportTable* f
            f(k.from, from);
 }
 
+template <bool kShared>
 inline bool QuickCombatKeyHolds(const CUnitFormation& u, const FortSupportTable* forts, const CombatQuickKey& k) {
-    return QuickCombatFields(u, forts, k, [](const auto& field, auto v) { return field == v; });
+    return QuickCombatFields<kShared>(u, forts, k, [](const auto& field, auto v) { return field == v; });
+}
+
+// Whether the quiet key and the quick key hold the same pass serial, entry,
+// entry words, plans, skill states (as the quick key asks them) and side
+// (StateQuietMemo::agrees, worked out wherever either key is written). Within
+// a state step nothing after the quiet key's check writes these or starts an
+// effect: the pass's table stands, the entry and its stats are the set-up's,
+// the side is the unit's own, effects and plans start only in the skill
+// states (before the check), the combos and the directions' step (the order
+// steps and the figures' steps post no direction that could be applied at
+// once), and the skill states change only in the steps before the check and
+// when an effect starts or ends (with none running, ending the effects ends
+// nothing). So when the quiet key held at the step's start (no effect ran
+// then) and the two agree, those fields of the quick key hold too and still
+// no effect runs.
+inline bool KeysAgree(const StateQuietKey& q, const CombatQuickKey& k) {
+    return q.pass == k.pass && q.entry == k.entry && q.plans == k.plans && q.leadershipWar == k.leadershipWar &&
+           q.intelligence == k.intelligence && (q.skillState & (2u | 4u | 8u)) == k.skillState && q.side == k.side;
 }
 
 // The support's attrition, the field healing and the rescue past the common case.
@@ -137,13 +167,14 @@ inline int32_t SupportAttrition(CUnitFormation& u) {
 
 // RecalcCombatParams inside a state pass (its table, null outside one or
 // under the literal steps): the values and the support as the quick key kept
-// them, else worked out in full.
-inline int32_t RecalcCombatParamsIn(CUnitFormation& u, const FortSupportTable* pass) {
+// them, else worked out in full. `sharedHeld`: the quiet key held at the
+// state step's start and agrees with the quick key (see KeysAgree).
+inline int32_t RecalcCombatParamsIn(CUnitFormation& u, const FortSupportTable* pass, bool sharedHeld = false) {
     const FortSupportTable* forts = u.side == 0 || u.side == 1 ? pass : nullptr;
     // The quick memo is made valid only beside the values' memo, and both are
     // reset together (the values' memo is never made invalid alone).
     const CombatQuickMemo& q = u.combatMemo.quick;
-    if (q.valid && QuickCombatKeyHolds(u, forts, q.key)) {
+    if (q.valid && (sharedHeld ? QuickCombatKeyHolds<false>(u, forts, q.key) : QuickCombatKeyHolds<true>(u, forts, q.key))) {
         u.newlySupported = q.support && !u.support ? 1 : 0;
         u.supportFlags = q.supportFlags;
         u.largeFort = q.largeFort;

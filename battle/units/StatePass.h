@@ -44,21 +44,25 @@ struct FortSupportTable {
     std::array<Side, 2> sides{};
     // A bit for each side with a small fort (the sides' small counts, in one word).
     uint32_t smallSides = 0;
-    // The troop table, the set-up and the game data, the balance table's
-    // generation and whether the tick is 50 or below (the skill tactics start then).
+    // The troop table, the formation tables, the set-up and the game data, the
+    // balance table's generation, whether the tick is 50 or below (the skill
+    // tactics start then) and the scene's quick flag (the figure counts ask it).
     struct Constants {
         const void* kinds = nullptr;
+        const void* tables = nullptr;
         const void* setup = nullptr;
         const void* db = nullptr;
         uint64_t params = 0;
         int32_t early = 0;
+        int32_t quick = 0;
         friend bool operator==(const Constants&, const Constants&) = default;
     };
     Constants constants{};
     // New, never given before, each time a build finds the forts' support or
     // the constants otherwise than the last build did (0 before the first):
     // under one serial a unit at one point with one troop kind gets the same
-    // support, from the same tables, set-up and balance table.
+    // support, from the same tables, set-up and balance table, and troops of
+    // one kind the same figure count.
     uint64_t serial = 0;
 
     // Without objects no fort supports anyone.
@@ -109,6 +113,11 @@ struct StateQuietKey {
 };
 struct StateQuietMemo {
     bool valid = false;
+    // Whether this key and the quick combat key (CombatQuickKey), both valid,
+    // hold the same pass serial, entry, plans, entry words, skill states and side: a step
+    // whose quiet key held at its start (none of the steps after it writes
+    // these) then finds those fields of the quick key holding too.
+    bool agrees = false;
     StateQuietKey key{};
 };
 

@@ -477,7 +477,7 @@ int32_t SupportOf(const CUnitFormation& u) {
 }
 
 bool QuickCombatKey(const CUnitFormation& u, const FortSupportTable* forts, CombatQuickKey& k) {
-    return keptcombat::QuickCombatFields(u, forts, k, [](auto& field, auto v) {
+    return keptcombat::QuickCombatFields<true>(u, forts, k, [](auto& field, auto v) {
         field = v;
         return true;
     });
@@ -618,6 +618,8 @@ int32_t CUnitFormation::RecalcCombatParamsIn(const FortSupportTable* pass) { ret
             combatMemo.quick.largeFort = largeFort;
             combatMemo.quick.support = support;
         }
+        StateQuietMemo& q = combatMemo.quiet;
+        q.agrees = quick && q.valid && keptcombat::KeysAgree(q.key, qk);
     }
     return keptcombat::SupportAttrition(*this);
 }

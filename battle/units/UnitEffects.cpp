@@ -161,6 +161,15 @@ namespace {
 // the soldier's record and keep nothing of it (the test is one instruction).
 [[gnu::noinline]] void UpdateDying(CUnitSoldier& s) { s.Update(); }
 
+// The walk of a list from its first dying soldier `n` on, then the walk of
+// `then` (if any) from its head as it is when the first walk ends: out of
+// line, so the walks up to a dying soldier call nothing.
+[[gnu::noinline]] void UpdateFromDying(BtlNode* n, const BtlList* then) {
+    for (; n; n = n->next)
+        if (auto* s = static_cast<CUnitSoldier*>(n->item); s->state & kSoldierDying) UpdateDying(*s);
+    if (then) UpdateFromDying(then->Head(), nullptr);
+}
+
 }  // namespace
 
 void CUnitFormation::Update() {
@@ -169,43 +178,49 @@ void CUnitFormation::Update() {
     // The soldiers, then the reserves (two plain walks: asked of every unit every frame).
     // Only a dying soldier's update does anything: one bit test a soldier.
     // (Tried: the array's states scanned under the lists' serials, and the lists'
-    // soldiers kept in a vector under their serials: both cost more than the walks.)
-    auto update = [](BtlNode* n) {
-        for (; n; n = n->next)
-            if (auto* s = static_cast<CUnitSoldier*>(n->item); s->state & kSoldierDying) [[unlikely]]
-                UpdateDying(*s);
-    };
-    update(soldierList.Head());
-    update(reserveList.Head());
+    // soldiers kept in a vector under their serials: both cost more than the walks;
+    // so did testing two soldiers' states or'ed at a time.)
+    // A walk finding a dying soldier hands the rest of both walks to UpdateFromDying.
+    for (BtlNode* n = soldierList.Head(); n; n = n->next)
+        if (static_cast<CUnitSoldier*>(n->item)->state & kSoldierDying) [[unlikely]]
+            return UpdateFromDying(n, &reserveList);
+    for (BtlNode* n = reserveList.Head(); n; n = n->next)
+        if (static_cast<CUnitSoldier*>(n->item)->state & kSoldierDying) [[unlikely]]
+            return UpdateFromDying(n, nullptr);
 }
 
 namespace {
 
+// The scene's quick flag, as the figure counts ask it.
+inline bool QuickScene(const CUnitFormation& u) { return u.context->scene && u.context->scene->quick; }
+
 // The troop kind's formation kind, the size level of the troops and the
-// table's figure count for them, kept while the troops, the kind, the quick
-// flag and the tables stay (the literal steps work them out every time).
-[[gnu::noinline]] const FigureCountMemo& WorkOutFiguresForTroops(CUnitFormation& u, const FormationTables& t, bool quick) {
+// table's figure count for them, kept while the troops and the kind stay
+// under one state pass serial (it stands for the quick flag and the two
+// tables: see FortSupportTable::Constants; the literal steps, given no pass,
+// work them out every time).
+[[gnu::noinline]] const FigureCountMemo& WorkOutFiguresForTroops(CUnitFormation& u, const FormationTables& t,
+                                                                const FortSupportTable* pass) {
     FigureCountMemo& m = u.figureMemo;
-    const void* kinds = u.context->troopKinds;
+    const bool quick = QuickScene(u);
     m.valid = true;
-    m.tables = &t;
-    m.kinds = kinds;
+    m.pass = pass ? pass->serial : 0;
     m.troops = u.troops;
     m.troopKind = u.troopKind;
-    m.quick = quick;
     m.formationKind = GetTroopKindFacts(u.context->troopKinds, u.troopKind).formationKind;
     m.level = GetFormationSizeLevel(u.troops, u.troopKind, quick);
     m.count = t.Count(m.formationKind, m.level);
     return m;
 }
-// `kept`: the memo may answer (false under the literal steps). The memo's
-// tables are set only where it is made valid, and cleared where it is reset.
-inline const FigureCountMemo& FiguresForTroops(CUnitFormation& u, const FormationTables& t, bool quick, bool kept) {
+// `pass`: the state pass's table, under which the memo may answer (null under
+// the literal steps). The memo's serial is set only where it is made valid
+// (never 0 from a pass), and cleared where it is reset. The pass was built
+// from the unit's own context and scene (the manager's), so its serial stands
+// for `t` and the quick flag as they are now.
+inline const FigureCountMemo& FiguresForTroops(CUnitFormation& u, const FormationTables& t, const FortSupportTable* pass) {
     const FigureCountMemo& m = u.figureMemo;
-    if (kept && m.tables == &t && m.troops == u.troops && m.troopKind == u.troopKind && m.quick == quick &&
-        m.kinds == u.context->troopKinds)
-        return m;
-    return WorkOutFiguresForTroops(u, t, quick);
+    if (pass && m.pass == pass->serial && m.troops == u.troops && m.troopKind == u.troopKind) return m;
+    return WorkOutFiguresForTroops(u, t, pass);
 }
 
 // The flags the state step before the orders reads or writes when the quiet
@@ -296,6 +311,8 @@ bool QuietKeyOf(const CUnitFormation& u, const FortSupportTable* pass, StateQuie
     if (!literal) {
         quiet.valid = mayRest && QuietKeyHolds(u, pass, before);
         if (quiet.valid) quiet.key = before;
+        const CombatQuickMemo& q = u.combatMemo.quick;
+        quiet.agrees = quiet.valid && q.valid && keptcombat::KeysAgree(before, q.key);
     }
 }
 
@@ -314,17 +331,19 @@ void CUnitFormation::UpdateState(const FortSupportTable* passIn) {
     // Inside a state pass its table tells the battle's constants.
     const FortSupportTable* pass = literal ? nullptr : passIn;
     StateQuietMemo& quiet = combatMemo.quiet;
-    if (literal || !quiet.valid || !QuietKeyHolds(*this, pass, quiet.key)) [[unlikely]]
+    const bool rested = !literal && quiet.valid && QuietKeyHolds(*this, pass, quiet.key);
+    if (!rested) [[unlikely]]
         RunQuietSteps(*this, pass);
+    // Rested with the two keys agreeing: the quick key's shared fields hold
+    // (nothing below writes them; see keptcombat::KeysAgree).
+    const bool sharedHeld = rested && quiet.agrees;
     if (TickCount(*this) % 5 == 0) SampleDamageRatio();
     RunOrderDecisions();
     RunOrderAction();
     // Figures follow the troops (a pass's table is given only outside the literal steps).
-    const bool kept = pass != nullptr;
     const FormationTables* t = context->tables;
-    const bool quick = context->scene && context->scene->quick;
     if (t && !(OrderState() == kOrderAtHome && figuresReturned == 0)) {
-        const FigureCountMemo& f = FiguresForTroops(*this, *t, quick, kept);
+        const FigureCountMemo& f = FiguresForTroops(*this, *t, pass);
         const int32_t level = f.level;
         const int32_t want = f.count - figuresReturned;
         if (want > 0) {
@@ -335,23 +354,24 @@ void CUnitFormation::UpdateState(const FortSupportTable* passIn) {
             flags |= kUnitReformPending;
         }
     } else if (t) {
-        RejoinFigures(t->Count(FiguresForTroops(*this, *t, quick, kept).formationKind, 9));
+        RejoinFigures(t->Count(FiguresForTroops(*this, *t, pass).formationKind, 9));
         Reform(formationState, 9);
     }
     if ((flags & kUnitMoved) && (flags & kUnitReformPending)) {
-        Reform(formationState, t ? FiguresForTroops(*this, *t, quick, kept).level : GetFormationSizeLevel(troops, troopKind, quick));
+        Reform(formationState, t ? FiguresForTroops(*this, *t, pass).level : GetFormationSizeLevel(troops, troopKind, QuickScene(*this)));
         flags &= ~kUnitReformPending;
     }
     // The pass's table as found above (nothing a state step does ends or rebuilds it).
-    keptcombat::RecalcCombatParamsIn(*this, pass);
+    keptcombat::RecalcCombatParamsIn(*this, pass, sharedHeld);
 }
 
 void UnitManager::RunStatePass() {
     statePassForts_.valid = false;
     if (!literalSteps_) {
         const BattleState* s = context_.scene;
-        statePassForts_.Build(context_.objects, {context_.troopKinds, s ? s->setup : nullptr, context_.db,
-                                                 AdjustParamGeneration(), s && s->tickCount <= 50 ? 1 : 0});
+        statePassForts_.Build(context_.objects, {context_.troopKinds, context_.tables, s ? s->setup : nullptr, context_.db,
+                                                 AdjustParamGeneration(), s && s->tickCount <= 50 ? 1 : 0,
+                                                 s && s->quick ? 1 : 0});
     }
     // Every unit's step is given the table (the manager's context is every unit's).
     const FortSupportTable* pass = StatePassForts();

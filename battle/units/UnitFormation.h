@@ -176,14 +176,13 @@ struct CombatValueMemo {
 };
 
 // The figure count the troops ask for and what it was worked out from: the
-// troops, the troop kind, the quick flag and the two tables (logic cache, not
-// battle state).
+// troops, the troop kind, and the state pass table's serial, which stands for
+// the quick flag and the two tables (0 when worked out outside a pass; logic
+// cache, not battle state).
 struct FigureCountMemo {
     bool valid = false;
-    const void* tables = nullptr;
-    const void* kinds = nullptr;
+    uint64_t pass = 0;
     int32_t troops = 0, troopKind = 0;
-    bool quick = false;
     int32_t formationKind = 0, level = 0, count = 0;
 };
 
