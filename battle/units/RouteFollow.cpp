@@ -155,11 +155,6 @@ const GroundCell& FindCellInSpan(CellSpanMemo& m, const CBtlGroundGrid& g, Vec2 
     return *m.cell;
 }
 
-uint64_t& RouteStandHits() {
-    thread_local uint64_t hits = 0;
-    return hits;
-}
-
 TableSpeedRange TableSpeedBounds(const CUnitFormation& u) {
     constexpr int kColumns = 11;
     // Each movement column's least and greatest factor over the terrain kinds.
@@ -255,12 +250,23 @@ bool StillOnSettled(RowTargetsMemo& m, const SettledFiguresMemo& k) {
 
 void FollowRowTargetsAtGroupSpeed(CUnitFormation& u, CBtlGroundGrid& g) {
     RowTargetsMemo& m = u.rowTargetsMemo;
+    const SettledFiguresMemo& k = u.settledFigures;
+    // The still rows found standing on this very keeping before (standsOn):
+    // what StillRows and StillOnSettled told then they tell still, for both are
+    // made of the kept rows (a new keeping of them drops standsOn) and of the
+    // keeping (never another under its id). The rest is asked as below.
+    if (m.standsOn == k.id && k.valid && !(u.context && u.context->literalSteps) && u.rows[kRowTargets] &&
+        KeptScalarsHold(m, u, g, u.Spacing()) && u.RowsOnSettled(k) && KeptKeyHolds(m, u) && GroupSpeedNotBelowNone(u)) {
+        if (m.marked) u.flags |= kUnitOnMarkedCell;
+        ++m.hits, ++m.stillHits, ++m.settledRowsHits;
+        return;
+    }
     // Still rows under their other inputs stand for any group speed of at least
     // none: the speed is not worked out when the side's speeds prove it so.
     if (m.valid && u.rows[kRowTargets] && !(u.context && u.context->literalSteps) && StillRows(m) &&
         KeptScalarsHold(m, u, g, u.Spacing())) {
-        const SettledFiguresMemo& k = u.settledFigures;
         if (k.valid && k.id != 0 && StillOnSettled(m, k) && u.RowsOnSettled(k)) {
+            m.standsOn = k.id;
             // The rows on the settled figures' points and facings, which the
             // still rows were made on: their facings and previous points are
             // the kept ones and their targets the kept targets already, so
@@ -296,7 +302,7 @@ void FollowRowTargets(CUnitFormation& u, CBtlGroundGrid& g, int32_t groupSpeed) 
         return;
     }
     m.valid = m.stillKnown = false;
-    m.settledSeen = 0;
+    m.settledSeen = m.standsOn = 0;
     std::copy(facings, facings + kFormationRows, m.facingsIn.begin());
     std::copy(previous, previous + kFormationRows, m.previous.begin());
     // First every line taken as clear: when no obstacle cell lies in the box of
