@@ -3,6 +3,7 @@
 #include "battle/units/RouteFollow.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <type_traits>
@@ -60,6 +61,30 @@ bool SameRowPairs(const Vec2* a, const Vec2* ka, const Vec2* b, const Vec2* kb) 
     return all == 0;
 }
 
+// The box widened by the points p[0..n) (n even): two points at a time where
+// the processor has them, the same box as adding them one by one.
+void AddPointPairs(PointBox& b, const Vec2* p, int32_t n) {
+#if defined(__SSE2__)
+    // The lanes hold x, y, x, y.
+    __m128i lo = _mm_set_epi32(b.y0, b.x0, b.y0, b.x0);
+    __m128i hi = _mm_set_epi32(b.y1, b.x1, b.y1, b.x1);
+    for (int32_t k = 0; k < n; k += 2) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+        const __m128i below = _mm_cmplt_epi32(v, lo);
+        lo = _mm_or_si128(_mm_and_si128(below, v), _mm_andnot_si128(below, lo));
+        const __m128i above = _mm_cmpgt_epi32(v, hi);
+        hi = _mm_or_si128(_mm_and_si128(above, v), _mm_andnot_si128(above, hi));
+    }
+    int32_t l[4], h[4];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(l), lo);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(h), hi);
+    b.x0 = std::min(l[0], l[2]), b.y0 = std::min(l[1], l[3]);
+    b.x1 = std::max(h[0], h[2]), b.y1 = std::max(h[1], h[3]);
+#else
+    for (int32_t k = 0; k < n; ++k) b.Add(p[k]);
+#endif
+}
+
 // One pass of the rows' step. With `clear`, every row's line is taken to end at
 // its far point (the caller proves no obstacle cell lies under any of them);
 // otherwise each line is walked as LastPassablePoint walks it. Answers whether
@@ -82,24 +107,29 @@ bool RowPass(CUnitFormation& u, CBtlGroundGrid& g, RowTargetsMemo& m, int32_t gr
         m.offsetKept.fill(false);
         m.offsetSpacing = spacing;
     }
-    // Held aside for the loop (nothing in it writes them): the box, a row's
-    // anchor and facing (the row before's target and facing as this pass left
-    // them), and whether a row with no move keeps its facing.
-    PointBox ends = box;
+    // Held aside for the loop (nothing in it writes them): a row's anchor and
+    // facing (the row before's target and facing as this pass left them), and
+    // whether a row with no move keeps its facing; and the lines' ends (the
+    // move target, then each row's far point), added to the box after it.
+    std::array<Vec2, kFormationRows + 1> ends;
     const bool noMoveStays = tableSpeed && u.speed >= 0;
     Vec2 anchor = u.moveTarget;
     Vec2 dir = u.facing;
-    ends.Add(anchor);
+    ends[0] = anchor;
     for (int32_t k = 0; k < kFormationRows; ++k) {
         const std::size_t i = static_cast<std::size_t>(k);
-        // The offset depends on the facing and spacing alone.
+        // The offset depends on the facing and spacing alone: a row's kept
+        // offset, or the row before's when it was made of the same facing
+        // (rows one behind another often face alike; every kept offset is of
+        // the spacing kept), or worked out.
         if (!m.offsetKept[i] || !(m.offsetFacing[i] == dir)) {
-            m.offset[i] = ScaleVectorToLength(dir, spacing);
+            m.offset[i] = i > 0 && m.offsetKept[i - 1] && m.offsetFacing[i - 1] == dir ? m.offset[i - 1]
+                                                                                       : ScaleVectorToLength(dir, spacing);
             m.offsetFacing[i] = dir;
             m.offsetKept[i] = true;
         }
         const Vec2 back = RowSub(anchor, m.offset[i]);
-        ends.Add(back);
+        ends[i + 1] = back;
         const Vec2 target = clear ? back : LastPassablePoint(u, anchor, back, kRowLineQuery);
         targets[k] = target;
         anchor = target;
@@ -128,8 +158,12 @@ bool RowPass(CUnitFormation& u, CBtlGroundGrid& g, RowTargetsMemo& m, int32_t gr
                 terrain = true;
             }
             if (turns) {
+                // The same for the facing a move turns to (rows marching together
+                // share their move).
                 if (!m.turnKept[i] || !(m.turnMove[i] == rv)) {
-                    m.turnFacing[i] = ScaleVectorToLength(rv, 32768);
+                    m.turnFacing[i] = i > 0 && m.turnKept[i - 1] && m.turnMove[i - 1] == rv
+                                          ? m.turnFacing[i - 1]
+                                          : ScaleVectorToLength(rv, 32768);
                     m.turnMove[i] = rv;
                     m.turnKept[i] = true;
                 }
@@ -139,7 +173,8 @@ bool RowPass(CUnitFormation& u, CBtlGroundGrid& g, RowTargetsMemo& m, int32_t gr
         dir = facings[k];
         if (CellInSpan(m.targetCells[i], g, target).flags & kMarkedGround) u.flags |= kUnitOnMarkedCell;
     }
-    box = ends;
+    static_assert((kFormationRows + 1) % 2 == 0);
+    AddPointPairs(box, ends.data(), kFormationRows + 1);
     return terrain;
 }
 
@@ -153,11 +188,6 @@ const GroundCell& FindCellInSpan(CellSpanMemo& m, const CBtlGroundGrid& g, Vec2 
     m.cells = g.Cells().data();
     m.cell = &g.CellAt(ax, ay);
     return *m.cell;
-}
-
-uint64_t& RouteStandHits() {
-    thread_local uint64_t hits = 0;
-    return hits;
 }
 
 TableSpeedRange TableSpeedBounds(const CUnitFormation& u) {
@@ -255,12 +285,23 @@ bool StillOnSettled(RowTargetsMemo& m, const SettledFiguresMemo& k) {
 
 void FollowRowTargetsAtGroupSpeed(CUnitFormation& u, CBtlGroundGrid& g) {
     RowTargetsMemo& m = u.rowTargetsMemo;
+    const SettledFiguresMemo& k = u.settledFigures;
+    // The still rows found standing on this very keeping before (standsOn):
+    // what StillRows and StillOnSettled told then they tell still, for both are
+    // made of the kept rows (a new keeping of them drops standsOn) and of the
+    // keeping (never another under its id). The rest is asked as below.
+    if (m.standsOn == k.id && k.valid && !(u.context && u.context->literalSteps) && u.rows[kRowTargets] &&
+        KeptScalarsHold(m, u, g, u.Spacing()) && u.RowsOnSettled(k) && KeptKeyHolds(m, u) && GroupSpeedNotBelowNone(u)) {
+        if (m.marked) u.flags |= kUnitOnMarkedCell;
+        ++m.hits, ++m.stillHits, ++m.settledRowsHits;
+        return;
+    }
     // Still rows under their other inputs stand for any group speed of at least
     // none: the speed is not worked out when the side's speeds prove it so.
     if (m.valid && u.rows[kRowTargets] && !(u.context && u.context->literalSteps) && StillRows(m) &&
         KeptScalarsHold(m, u, g, u.Spacing())) {
-        const SettledFiguresMemo& k = u.settledFigures;
         if (k.valid && k.id != 0 && StillOnSettled(m, k) && u.RowsOnSettled(k)) {
+            m.standsOn = k.id;
             // The rows on the settled figures' points and facings, which the
             // still rows were made on: their facings and previous points are
             // the kept ones and their targets the kept targets already, so
@@ -296,7 +337,7 @@ void FollowRowTargets(CUnitFormation& u, CBtlGroundGrid& g, int32_t groupSpeed) 
         return;
     }
     m.valid = m.stillKnown = false;
-    m.settledSeen = 0;
+    m.settledSeen = m.standsOn = 0;
     std::copy(facings, facings + kFormationRows, m.facingsIn.begin());
     std::copy(previous, previous + kFormationRows, m.previous.begin());
     // First every line taken as clear: when no obstacle cell lies in the box of

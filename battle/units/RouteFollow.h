@@ -101,6 +101,9 @@ struct RowTargetsMemo {
     // the facings in its facings. Dropped with every new keeping of the rows.
     uint64_t settledSeen = 0;
     bool onSettled = false;
+    // The keeping the still rows were last found standing on (0: none since
+    // the rows were kept): the two answers above were both yes for it.
+    uint64_t standsOn = 0;
     // Route steps that found the unit's rows (points, targets, previous points,
     // facings) on the settled figures' points and facings and wrote none of them.
     uint64_t settledRowsHits = 0;
@@ -152,7 +155,10 @@ TableSpeedRange TableSpeedBounds(const CUnitFormation& u);
 
 // Route steps of units standing on the centre of a clear waypoint node with
 // none after it, told without the walk (UpdateRoute), on this thread.
-uint64_t& RouteStandHits();
+inline uint64_t& RouteStandHits() {
+    thread_local uint64_t hits = 0;
+    return hits;
+}
 
 // The rows' targets and facings as the literal step makes them (the unit's
 // grid is g, its kUnitOnMarkedCell flag clear), through the unit's memo.

@@ -1040,6 +1040,31 @@ bool UseWideRowCompare(bool allowed) {
 #endif
 }
 
+namespace {
+
+// StandsAsKept past its reads: the rows compared, a target's and the leader's
+// positions asked, the figures' stamp renewed or the walk key worked out, in
+// the order the whole check asks them (out of line: the reads stay a leaf).
+[[gnu::noinline]] bool StandsAsKeptAsked(CUnitFormation& u) {
+    const StandingMemo& k = u.standing;
+    const SettledFiguresMemo& m = u.settledFigures;
+    if (!u.RowsOnSettled(m)) return false;
+    const IBtlFocusableObj* t = u.OrderTarget();
+    if (t != k.target) return false;
+    if (t) {
+        Vec2 at, leader;
+        t->GetPosition(at);
+        u.GetPosition(leader);
+        if (!(at == k.targetAt) || !(leader == k.leader)) return false;
+    }
+    if (m.spacing != u.Spacing()) return false;
+    const CBtlGroundGrid* g = UnitGrid(u);
+    if (!g || m.serial != g->CellsSerial() || m.stamp != u.FigureStamp()) return false;
+    return !m.keyed || u.FigureWalkKey() == m.walkKey;
+}
+
+}  // namespace
+
 bool CUnitFormation::StandsAsKept() {
     const StandingMemo& k = standing;
     const SettledFiguresMemo& m = settledFigures;
@@ -1052,21 +1077,19 @@ bool CUnitFormation::StandsAsKept() {
     // The rows on their targets and previous points, at the settled figures' points and facings:
     // as the last compare found them, with no write of the rows since (the route step of a unit
     // standing on its waypoint asks the same), or compared here.
-    if (!RowsOnSettled(m)) return false;
-    // The facing angle from the same facing, target and positions.
+    // The facing angle from the same facing, target and positions; the rest of
+    // what FiguresStaySettled asks. The common case, no rows written since the
+    // last compare, no target, the stamp as kept and no walk key, is told by
+    // reads alone; anything else is asked in full.
+    const RowsOnSettledMemo& r = rowsOnSettled;
     const IBtlFocusableObj* t = OrderTarget();
-    if (t != k.target) return false;
-    if (t) {
-        Vec2 at, leader;
-        t->GetPosition(at);
-        GetPosition(leader);
-        if (!(at == k.targetAt) || !(leader == k.leader)) return false;
-    }
-    // The rest of what FiguresStaySettled asks.
+    if (r.settledId != m.id || r.revision != rowsRevision || t || m.keyed || !FigureStampStands(m.stamp))
+        return StandsAsKeptAsked(*this);
+    ++rowsOnSettled.hits;
+    if (k.target) return false;
     if (m.spacing != Spacing()) return false;
     const CBtlGroundGrid* g = UnitGrid(*this);
-    if (!g || m.serial != g->CellsSerial() || m.stamp != FigureStamp()) return false;
-    return !m.keyed || FigureWalkKey() == m.walkKey;
+    return g && m.serial == g->CellsSerial();
 }
 
 static_assert(std::tuple_size_v<decltype(SettledFiguresMemo::points)> == kFormationRows);

@@ -2247,6 +2247,14 @@ const RouteStandRow kGroupSpeedStandEdits[] = {
          u.rows[kRowFacings][8] = {-u.rows[kRowFacings][8].y, u.rows[kRowFacings][8].x};
          u.RenewRows();
      }},
+    // What the still rows were made of besides the rows, each edited while the
+    // rows stand on the settled figures' points: the rows' anchor facing and spacing.
+    {"the unit's facing turned a quarter", [](BattleHarness&, CUnitFormation& u) {
+         u.facing = {-u.facing.y, u.facing.x};
+     }},
+    {"the unit's formation state flipped", [](BattleHarness&, CUnitFormation& u) {
+         u.formationState = u.formationState == 0 ? 1 : 0;
+     }},
 };
 
 // The table the standing routes' edits take their rows from.
