@@ -274,18 +274,29 @@ void DropRecruitTargets(CGameData& db, int32_t force, const PersonFlags& flags) 
 // (owner, treasure) pairs of the valid treasures left with an officer, in
 // ascending treasure ids, into owners: the batch index's table of them (a
 // return changes only its own treasure).
+//
+// The walk reads each record straight from the block (each wrapper is bound
+// to its own slot there): a treasure is valid when its name's first byte is
+// set, and its owner is an officer when the owner bits, read as the signed
+// field reads them, lie below the officer room (none and the negative values
+// have the top bits set). A return reads the treasure again afterwards.
 void ReturnItems(CGameData& db, int32_t force, const PersonFlags& flags, uint8_t holders,
                  std::vector<std::pair<int32_t, int32_t>>& owners) {
+    static_assert(ItemField::ownerPersonId.isSigned && ItemField::ownerPersonId.width < 32 &&
+                  static_cast<uint32_t>(kPersons) < (1u << (ItemField::ownerPersonId.width - 1)));
     owners.clear();
+    CItemElement& items = db.GetItemElement();
+    const uint8_t* const block = items.Block().data();
     for (uint32_t i = 0; i < CItemElement::kCapacity; ++i) {
-        const CItem* item = db.GetItemElement().GetItem(i);
-        if (!item || !item->IsValid()) continue;
-        const int32_t owner = item->Get(ItemField::ownerPersonId);
-        if (IsFieldNone(ItemField::ownerPersonId, owner) || !IdOk(owner)) continue;
-        if (!(flags[static_cast<std::size_t>(owner)] & holders)) {
-            owners.emplace_back(owner, static_cast<int32_t>(i));
+        const uint8_t* record = block + i * CItemElement::kRecordBytes;
+        if (record[4] == 0) continue;  // CItem::IsValid
+        const uint32_t owner = LoadFieldBits<ItemField::ownerPersonId>(record);
+        if (owner >= static_cast<uint32_t>(kPersons)) continue;
+        if (!(flags[owner] & holders)) {
+            owners.emplace_back(static_cast<int32_t>(owner), static_cast<int32_t>(i));
             continue;
         }
+        const CItem* item = items.GetItem(i);
         ResetItemOwner(db, -1, force, static_cast<int32_t>(i), 0);
         if (!item->IsValid()) continue;
         if (const int32_t now = item->Get(ItemField::ownerPersonId); IdOk(now)) owners.emplace_back(now, static_cast<int32_t>(i));

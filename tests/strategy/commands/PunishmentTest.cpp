@@ -148,15 +148,25 @@ TEST_F(Punishment, ReleasedPrisonersKeepTheirItemsOthersLoseThem) {
         Reset();
         const int32_t o = c.prisoner ? Capture() : Subordinates().front();
         ASSERT_GE(o, 0);
-        const int32_t item = GiveItem(o, 1);
+        // His treasures in a first slot and the last (named, so valid); an
+        // officer left out of the decision keeps his.
+        const int32_t bystander = Subordinates().back();
+        ASSERT_NE(bystander, o);
+        const int32_t last = static_cast<int32_t>(CItemElement::kCapacity) - 1;
+        db->GetItemElement().GetItem(static_cast<uint32_t>(last))->SetText(ItemField::name, "Last");
+        for (const int32_t item : {1, last}) GiveItem(o, item);
+        GiveItem(bystander, 2);
         ExecutePunishment(*db, Decision({o}, c.kind));
-        const CItem& t = *db->GetItemElement().GetItem(static_cast<uint32_t>(item));
-        if (c.keeps) {
-            EXPECT_EQ(t.Get(ItemField::ownerPersonId), o);
-        } else {
-            EXPECT_TRUE(IsFieldNone(ItemField::ownerPersonId, t.Get(ItemField::ownerPersonId)));
-            EXPECT_EQ(t.Get(ItemField::ownerForceId), 0);
+        for (const int32_t item : {1, last}) {
+            const CItem& t = *db->GetItemElement().GetItem(static_cast<uint32_t>(item));
+            if (c.keeps) {
+                EXPECT_EQ(t.Get(ItemField::ownerPersonId), o) << item;
+            } else {
+                EXPECT_TRUE(IsFieldNone(ItemField::ownerPersonId, t.Get(ItemField::ownerPersonId))) << item;
+                EXPECT_EQ(t.Get(ItemField::ownerForceId), 0) << item;
+            }
         }
+        EXPECT_EQ(db->GetItemElement().GetItem(2)->Get(ItemField::ownerPersonId), bystander);
     }
 }
 
