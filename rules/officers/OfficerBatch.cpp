@@ -683,8 +683,16 @@ struct PrisonerReturnWork {
     const bool captiveTogether = CapturedOfficerHooksInstalled(GetRuleHooks());
     // The marks set for the passes below.
     std::size_t leavingMarks = 0, freedMarks = 0;
+    // The status and the place are stored as their setters would store them:
+    // status 3 and a city's code lie in their fields' ranges, so the clamp
+    // keeps them (no read-back is wanted).
+    static_assert(PersonField::status.mode == FieldMode::Clamp && PersonField::status.minValue <= 3 &&
+                  3 <= PersonField::status.maxValue);
+    static_assert(PersonField::location.mode == FieldMode::Clamp && PersonField::location.minValue <= 0 &&
+                  kCityCount - 1 <= PersonField::location.maxValue);
     for (const PrisonerReturn& m : moves) {
-        m.person->Set(PersonField::status, 3);
+        uint8_t* const record = m.person->Record();
+        StoreFieldBits<PersonField::status>(record, 3);
         if (m.fromCity >= 0) {
             work.leaving[static_cast<std::size_t>(m.id)] = static_cast<int16_t>(m.fromCity + 1);
             ++leavingMarks;
@@ -704,7 +712,7 @@ struct PrisonerReturnWork {
         } else if (m.captive) {
             RuleRemoveCapturedOfficer(*m.captive, m.id);
         }
-        m.person->SetLocation(m.toCity);
+        StoreFieldBits<PersonField::location>(record, m.toCity);  // SetLocation
         SetOwnedItemsStateThrough(db, batch, m.id, 1);
     }
     // Each city's prisoner list once, for all who leave it.
