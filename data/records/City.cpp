@@ -198,16 +198,21 @@ void CCity::AddOfficersToList(CityOfficerList list, std::span<const int32_t> off
     // listed ones first among equal ids, the added ones in their order).
     // Whether every entry and every officer taken is named by his own slot
     // (then the list's ids rise strictly).
+    // (The ids read are never negative: a rise of the ids from the one
+    // before, -1 before the first, is a strict rise unless they are equal.)
+    static_assert(!PersonField::id.isSigned);
     bool idsAreSlots = true;
     std::array<int32_t, kCityOfficerListCapacity> listedIds;
+    int32_t lastId = -1;
     for (int32_t i = 0; i < n; ++i) {
         const CPerson* e = entries[static_cast<std::size_t>(i)];
         const int32_t id = e->GetId();
         listedIds[static_cast<std::size_t>(i)] = id;
-        if (i > 0 && listedIds[static_cast<std::size_t>(i - 1)] > id) return inTurn();
+        if (lastId > id) return inTurn();
         const std::ptrdiff_t slot = e - firstSlot;
         if (slot < 0 || slot >= static_cast<std::ptrdiff_t>(CPersonElement::kCapacity)) return inTurn();
-        idsAreSlots = idsAreSlots && id == slot && (i == 0 || listedIds[static_cast<std::size_t>(i - 1)] < id);
+        idsAreSlots &= (id == slot) & (id != lastId);
+        lastId = id;
         listed[static_cast<std::size_t>(slot) / 64] |= bit(static_cast<std::size_t>(slot));
         mine[static_cast<std::size_t>(slot) / 64] |= bit(static_cast<std::size_t>(slot));
     }
@@ -232,7 +237,7 @@ void CCity::AddOfficersToList(CityOfficerList list, std::span<const int32_t> off
         if ((word & bit(slot)) || n + m >= kCityOfficerListCapacity) continue;
         word |= bit(slot);
         mine[slot / 64] |= bit(slot);
-        idsAreSlots = idsAreSlots && p->GetId() == id;
+        idsAreSlots &= p->GetId() == id;
         taken[static_cast<std::size_t>(m++)] = p;
     }
     if (m == 0) return;
@@ -243,7 +248,8 @@ void CCity::AddOfficersToList(CityOfficerList list, std::span<const int32_t> off
         CPerson** out = entries.data();
         for (std::size_t w = 0; w < kSlotWords; ++w) {
             CPerson* const wordSlots = firstSlot + w * 64;
-            for (uint64_t bits = mine[w]; bits != 0; bits &= bits - 1) *out++ = wordSlots + std::countr_zero(bits);
+            for (uint64_t bits = mine[w]; bits != 0; bits &= bits - 1)
+                *out++ = wordSlots + static_cast<unsigned>(std::countr_zero(bits));
         }
         officerCounts_[l] = static_cast<int32_t>(out - entries.data());
         return;

@@ -615,6 +615,7 @@ struct PrisonerReturnWork {
     struct DistrictWay {
         uint8_t known = 0;  // 0 not asked yet, 1 the way below, 2 no way
         const CForce* force = nullptr;
+        int32_t ruler = -1;  // the force's ruler
         int32_t toCity = -1;
         CCity* to = nullptr;
         CDistrict* record = nullptr;
@@ -639,7 +640,8 @@ struct PrisonerReturnWork {
             const CDistrict* district = FindDistrict(db, districtId);
             way.force = district ? FindForce(db, district->Get(DistrictField::force)) : nullptr;
             if (way.force) {
-                way.toCity = GetOfficerCityId(db, way.force->Get(ForceField::ruler));
+                way.ruler = way.force->Get(ForceField::ruler);
+                way.toCity = GetOfficerCityId(db, way.ruler);
                 if (way.toCity >= 0 && way.toCity < kCityCount) {
                     way.to = cities.GetCity(static_cast<uint32_t>(way.toCity));
                     if (way.to && way.to->GetId() == way.toCity) way.known = 1;
@@ -649,18 +651,23 @@ struct PrisonerReturnWork {
         }
         if (way.known != 1) return false;
         // IsRuler: his district and its force are the ones found above.
-        if (way.force->Get(ForceField::ruler) == o) return false;
+        if (way.ruler == o) return false;
         // GetForeignForceId: a foreign district slot past the element is none.
         if (static_cast<uint32_t>(p->Get(PersonField::foreignDistrict)) < CForeignerDistrictElement::kCapacity &&
             p->GetForeignForceId() >= 0)
             return false;
-        // GetOfficerForeignCityId: a prisoner is in play.
-        if (const int32_t f = p->GetForeignCityId(); f >= 0 && f < 6) return false;
+        // GetOfficerForeignCityId (a prisoner is in play) and GetCityId, the
+        // place code read once: a city's code names no tribe and the city.
+        const int32_t place = p->Get(PersonField::location);
+        const bool inCity = place >= 0 && place < PlaceCode::kCityEnd;
+        static_assert(PlaceCode::kCityEnd <= PlaceCode::kForeignCity);
+        if (!inCity)
+            if (const int32_t f = p->GetForeignCityId(); f >= 0 && f < 6) return false;
         const int32_t toCity = way.toCity;
         uint8_t& known = stays[static_cast<std::size_t>(toCity)];
         if (known == 0) known = RulerGovernorStays(db, *way.to, &rebuild[static_cast<std::size_t>(toCity)]) ? 1 : 2;
         if (known != 1) return false;
-        int32_t fromCity = p->GetCityId();
+        int32_t fromCity = inCity ? place : p->GetCityId();
         if (fromCity < 0 || fromCity >= kCityCount || !cities.GetCity(static_cast<uint32_t>(fromCity))) fromCity = -1;
         work.room[moveCount++] = {p, o, toCity, fromCity, way.to, way.record, districtId, rebuild[static_cast<std::size_t>(toCity)]};
     }
@@ -676,8 +683,16 @@ struct PrisonerReturnWork {
     const bool captiveTogether = CapturedOfficerHooksInstalled(GetRuleHooks());
     // The marks set for the passes below.
     std::size_t leavingMarks = 0, freedMarks = 0;
+    // The status and the place are stored as their setters would store them:
+    // status 3 and a city's code lie in their fields' ranges, so the clamp
+    // keeps them (no read-back is wanted).
+    static_assert(PersonField::status.mode == FieldMode::Clamp && PersonField::status.minValue <= 3 &&
+                  3 <= PersonField::status.maxValue);
+    static_assert(PersonField::location.mode == FieldMode::Clamp && PersonField::location.minValue <= 0 &&
+                  kCityCount - 1 <= PersonField::location.maxValue);
     for (const PrisonerReturn& m : moves) {
-        m.person->Set(PersonField::status, 3);
+        uint8_t* const record = m.person->Record();
+        StoreFieldBits<PersonField::status>(record, 3);
         if (m.fromCity >= 0) {
             work.leaving[static_cast<std::size_t>(m.id)] = static_cast<int16_t>(m.fromCity + 1);
             ++leavingMarks;
@@ -697,12 +712,15 @@ struct PrisonerReturnWork {
         } else if (m.captive) {
             RuleRemoveCapturedOfficer(*m.captive, m.id);
         }
-        m.person->SetLocation(m.toCity);
+        StoreFieldBits<PersonField::location>(record, m.toCity);  // SetLocation
         SetOwnedItemsStateThrough(db, batch, m.id, 1);
     }
     // Each city's prisoner list once, for all who leave it.
     // An entry is a leaving officer's when its record is his (an officer's id
-    // names his slot here); the first one goes.
+    // names his slot here); the first one goes. The entry's slot is taken
+    // from its place among the wrappers: a marked slot's officer has that id
+    // (asked above), so it is the id the entry would read.
+    CPerson* const firstSlot = persons.GetPerson(0);
     // Marks a pass does not meet are cleared after it (none when every
     // marked officer was met).
     std::size_t met = 0;
@@ -710,10 +728,10 @@ struct PrisonerReturnWork {
         const int16_t mark = static_cast<int16_t>(c + 1);
         db.GetCityElement().GetCity(static_cast<uint32_t>(c))->RemoveOfficersFromListIf(
             CityOfficerList::Prisoners, [&](const CPerson* e) {
-                const int32_t x = e->GetId();
-                if (x < 0 || x >= kPersonCount) return false;
-                int16_t& leaves = work.leaving[static_cast<std::size_t>(x)];
-                if (leaves != mark || persons.GetPerson(static_cast<uint32_t>(x)) != e) return false;
+                const auto x = static_cast<std::size_t>(e - firstSlot);
+                if (x >= static_cast<std::size_t>(kPersonCount)) return false;
+                int16_t& leaves = work.leaving[x];
+                if (leaves != mark) return false;
                 leaves = 0;
                 ++met;
                 return true;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -202,6 +204,28 @@ void LeaveServingRoster(CGameData& db, COfficerBatchIndex& batch, CPerson& p, in
     if (oldForeign >= 0 && oldForeign < 6) RuleRemovePersonFromForeignCity(p, oldForeign);
 }
 
+// The bits the clamping setter of F stores for v, in their place in the
+// field's word, and the field's bits there.
+template <const FieldSpec& F>
+constexpr uint32_t PlacedBits(int32_t v) {
+    static_assert(F.count == 1 && F.width < 32);
+    return (static_cast<uint32_t>(ClampFieldValue(F, v)) << F.shift) & (F.Mask() << F.shift);
+}
+template <const FieldSpec& F>
+constexpr uint32_t FieldBits() {
+    return F.Mask() << F.shift;
+}
+// One load and store of a record word for the setters of several of its
+// fields (apart, so in any order).
+template <const FieldSpec& F>
+[[gnu::always_inline]] inline void StoreWordFields(uint8_t* record, uint32_t mask, uint32_t bits) {
+    static_assert(std::endian::native == std::endian::little);
+    uint32_t word;
+    std::memcpy(&word, record + F.ByteOffset(), sizeof word);
+    word = (word & ~mask) | bits;
+    std::memcpy(record + F.ByteOffset(), &word, sizeof word);
+}
+
 // ChangeOfficerDistrict(officer, -1, ...) past its test for a ruler: the
 // change of force of an officer who leaves every district, oldForce the
 // force of the district he leaves. With arrivals given (a flight between two
@@ -223,13 +247,30 @@ void LeaveEveryDistrictOf(CGameData& db, CPerson& p, int32_t officer, int32_t ol
     } else {
         year = db.GetCurrentYear();
     }
-    p.Set(PersonField::courtRank, -1);  // SetPersonRank(-1, quiet)
-    p.Set(PersonField::loyalty, 0);
-    p.Set(PersonField::serviceStartYear, std::clamp(year, -350, 350));
-    p.Set(PersonField::hasActed, 0);
-    p.Set(PersonField::district, -1);
-    p.Set(PersonField::foreignDistrict, -1);
-    p.Set(PersonField::stipend, 0);
+    if constexpr (kKept) {
+        // The setters below, as one store to each of the four words they
+        // write (the fields of a word are apart; nothing is read back).
+        using namespace PersonField;
+        static_assert(courtRank.word == 39 && loyalty.word == 57 && stipend.word == 57 && serviceStartYear.word == 58 &&
+                      district.word == 58 && hasActed.word == 59 && foreignDistrict.word == 68);
+        if (uint8_t* const record = p.Record()) {
+            StoreWordFields<courtRank>(record, FieldBits<courtRank>(), PlacedBits<courtRank>(-1));
+            StoreWordFields<loyalty>(record, FieldBits<loyalty>() | FieldBits<stipend>(),
+                                     PlacedBits<loyalty>(0) | PlacedBits<stipend>(0));
+            StoreWordFields<district>(record, FieldBits<serviceStartYear>() | FieldBits<district>(),
+                                      PlacedBits<serviceStartYear>(std::clamp(year, -350, 350)) | PlacedBits<district>(-1));
+            StoreWordFields<hasActed>(record, FieldBits<hasActed>(), PlacedBits<hasActed>(0));
+            StoreWordFields<foreignDistrict>(record, FieldBits<foreignDistrict>(), PlacedBits<foreignDistrict>(-1));
+        }
+    } else {
+        p.Set(PersonField::courtRank, -1);  // SetPersonRank(-1, quiet)
+        p.Set(PersonField::loyalty, 0);
+        p.Set(PersonField::serviceStartYear, std::clamp(year, -350, 350));
+        p.Set(PersonField::hasActed, 0);
+        p.Set(PersonField::district, -1);
+        p.Set(PersonField::foreignDistrict, -1);
+        p.Set(PersonField::stipend, 0);
+    }
     if constexpr (kKept) {
         // (A force id outside the table is no force: its rebuild does nothing.)
         if (oldForce < 0 || oldForce >= static_cast<int32_t>(arrivals->rebuildAsked.size())) return;
@@ -340,7 +381,9 @@ bool EndServingOfficerInBatch(CGameData& db, COfficerBatchIndex& batch, CPerson&
     // The status change (serving to free).
     const int32_t oldCity = p.GetCityId();
     const int32_t oldForeign = p.GetForeignCityId();
-    p.Set(PersonField::status, 2);
+    // (p.Set(status, 2) without its read-back.)
+    if (uint8_t* const record = p.Record())
+        StoreWordFields<PersonField::status>(record, FieldBits<PersonField::status>(), PlacedBits<PersonField::status>(2));
     LeaveServingRoster<true>(db, batch, p, officer, oldCity, oldForeign, &arrivals.leaves);
     p.SetLocation(place);
     // IsInCity, then IsInForeignCity.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -228,21 +229,44 @@ void SpeakToRuler(CGameData& db, int32_t messageId, int32_t officer, int32_t rul
 }
 
 // Recruitment units of the force aimed at a listed officer lose their target.
+// The walk reads the target word straight from the record block (each
+// wrapper is bound to its own slot there, and every slot has one): a target
+// below the officer room has its bits, masked in place, below the room's
+// bits, and a none target (all ones) or any id past the officers is ruled
+// out by that one compare, before the flag, command and force look-ups (all
+// reads, so any order). Four units a step, passed over together when the
+// least of their targets is past the room: nearly every unit goes no
+// further. (Passing over a step when every target is none, the words joined,
+// was tried: too many units name something past the officers.)
 void DropRecruitTargets(CGameData& db, int32_t force, const PersonFlags& flags) {
-    for (uint32_t u = 0; u < CActionUnitElement::kCapacity; ++u) {
-        CActionUnit* unit = db.GetActionUnitElement().GetActionUnit(u);
-        if (!unit) continue;
-        // The target first: a plain field read that rules out nearly every unit
-        // before the command and force look-ups (all reads, so any order). A
-        // unit without a record has no recruitment command (it reads 0).
-        const uint8_t* record = unit->Record();
-        if (!record) continue;
-        const int32_t target = ReadField(record, ActionUnitField::target);
-        if (IsFieldNone(ActionUnitField::target, target) || !IdOk(target) || !(flags[static_cast<std::size_t>(target)] & kListed))
-            continue;
-        if (unit->GetCommand() != kRecruitCommand || unit->GetForceId() != force) continue;
+    static_assert(!ActionUnitField::target.isSigned && ActionUnitField::target.width < 32 && ActionUnitField::target.count == 1);
+    constexpr uint32_t kMask = ActionUnitField::target.Mask() << ActionUnitField::target.shift;
+    constexpr uint32_t kRoom = static_cast<uint32_t>(kPersons) << ActionUnitField::target.shift;
+    static_assert(static_cast<uint64_t>(kPersons) <= ActionUnitField::target.Mask());
+    constexpr std::size_t kAt = ActionUnitField::target.ByteOffset();
+    constexpr std::size_t kBytes = CActionUnitElement::kRecordBytes;
+    CActionUnitElement& units = db.GetActionUnitElement();
+    const uint8_t* const block = units.Block().data();
+    auto word = [&](uint32_t u) {
+        uint32_t w;
+        std::memcpy(&w, block + u * kBytes + kAt, sizeof w);
+        return w & kMask;
+    };
+    auto visit = [&](uint32_t u, uint32_t bits) {
+        if (bits >= kRoom || !(flags[bits >> ActionUnitField::target.shift] & kListed)) return;
+        CActionUnit* unit = units.GetActionUnit(u);
+        if (unit->GetCommand() != kRecruitCommand || unit->GetForceId() != force) return;
         unit->Set(ActionUnitField::target, -1);
         unit->Set(ActionUnitField::extraFlag, 0);
+    };
+    static_assert(CActionUnitElement::kCapacity % 4 == 0);
+    for (uint32_t u = 0; u < CActionUnitElement::kCapacity; u += 4) {
+        const uint32_t a = word(u), b = word(u + 1), c = word(u + 2), d = word(u + 3);
+        if (std::min(std::min(a, b), std::min(c, d)) >= kRoom) continue;
+        visit(u, a);
+        visit(u + 1, b);
+        visit(u + 2, c);
+        visit(u + 3, d);
     }
 }
 
@@ -250,18 +274,29 @@ void DropRecruitTargets(CGameData& db, int32_t force, const PersonFlags& flags) 
 // (owner, treasure) pairs of the valid treasures left with an officer, in
 // ascending treasure ids, into owners: the batch index's table of them (a
 // return changes only its own treasure).
+//
+// The walk reads each record straight from the block (each wrapper is bound
+// to its own slot there): a treasure is valid when its name's first byte is
+// set, and its owner is an officer when the owner bits, read as the signed
+// field reads them, lie below the officer room (none and the negative values
+// have the top bits set). A return reads the treasure again afterwards.
 void ReturnItems(CGameData& db, int32_t force, const PersonFlags& flags, uint8_t holders,
                  std::vector<std::pair<int32_t, int32_t>>& owners) {
+    static_assert(ItemField::ownerPersonId.isSigned && ItemField::ownerPersonId.width < 32 &&
+                  static_cast<uint32_t>(kPersons) < (1u << (ItemField::ownerPersonId.width - 1)));
     owners.clear();
+    CItemElement& items = db.GetItemElement();
+    const uint8_t* const block = items.Block().data();
     for (uint32_t i = 0; i < CItemElement::kCapacity; ++i) {
-        const CItem* item = db.GetItemElement().GetItem(i);
-        if (!item || !item->IsValid()) continue;
-        const int32_t owner = item->Get(ItemField::ownerPersonId);
-        if (IsFieldNone(ItemField::ownerPersonId, owner) || !IdOk(owner)) continue;
-        if (!(flags[static_cast<std::size_t>(owner)] & holders)) {
-            owners.emplace_back(owner, static_cast<int32_t>(i));
+        const uint8_t* record = block + i * CItemElement::kRecordBytes;
+        if (record[4] == 0) continue;  // CItem::IsValid
+        const uint32_t owner = LoadFieldBits<ItemField::ownerPersonId>(record);
+        if (owner >= static_cast<uint32_t>(kPersons)) continue;
+        if (!(flags[owner] & holders)) {
+            owners.emplace_back(static_cast<int32_t>(owner), static_cast<int32_t>(i));
             continue;
         }
+        const CItem* item = items.GetItem(i);
         ResetItemOwner(db, -1, force, static_cast<int32_t>(i), 0);
         if (!item->IsValid()) continue;
         if (const int32_t now = item->Get(ItemField::ownerPersonId); IdOk(now)) owners.emplace_back(now, static_cast<int32_t>(i));

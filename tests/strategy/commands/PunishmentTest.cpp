@@ -148,15 +148,25 @@ TEST_F(Punishment, ReleasedPrisonersKeepTheirItemsOthersLoseThem) {
         Reset();
         const int32_t o = c.prisoner ? Capture() : Subordinates().front();
         ASSERT_GE(o, 0);
-        const int32_t item = GiveItem(o, 1);
+        // His treasures in a first slot and the last (named, so valid); an
+        // officer left out of the decision keeps his.
+        const int32_t bystander = Subordinates().back();
+        ASSERT_NE(bystander, o);
+        const int32_t last = static_cast<int32_t>(CItemElement::kCapacity) - 1;
+        db->GetItemElement().GetItem(static_cast<uint32_t>(last))->SetText(ItemField::name, "Last");
+        for (const int32_t item : {1, last}) GiveItem(o, item);
+        GiveItem(bystander, 2);
         ExecutePunishment(*db, Decision({o}, c.kind));
-        const CItem& t = *db->GetItemElement().GetItem(static_cast<uint32_t>(item));
-        if (c.keeps) {
-            EXPECT_EQ(t.Get(ItemField::ownerPersonId), o);
-        } else {
-            EXPECT_TRUE(IsFieldNone(ItemField::ownerPersonId, t.Get(ItemField::ownerPersonId)));
-            EXPECT_EQ(t.Get(ItemField::ownerForceId), 0);
+        for (const int32_t item : {1, last}) {
+            const CItem& t = *db->GetItemElement().GetItem(static_cast<uint32_t>(item));
+            if (c.keeps) {
+                EXPECT_EQ(t.Get(ItemField::ownerPersonId), o) << item;
+            } else {
+                EXPECT_TRUE(IsFieldNone(ItemField::ownerPersonId, t.Get(ItemField::ownerPersonId))) << item;
+                EXPECT_EQ(t.Get(ItemField::ownerForceId), 0) << item;
+            }
         }
+        EXPECT_EQ(db->GetItemElement().GetItem(2)->Get(ItemField::ownerPersonId), bystander);
     }
 }
 
@@ -231,25 +241,31 @@ TEST_F(Punishment, RecruitmentTargetsDroppedAreExactlyTheListedOfficersOfTheForc
             if (const CDistrict* x = db->GetDistrictElement().GetDistrict(d); x->IsValid() && x->Get(DistrictField::force) == 1)
                 foreignDistrict = static_cast<int32_t>(d);
         ASSERT_GE(foreignDistrict, 0) << c.name;
-        // (command, district, target, dropped)
-        const std::array<std::tuple<int32_t, int32_t, int32_t, bool>, 4> units = {{
-            {8, ownDistrict, listed, true},
-            {8, foreignDistrict, listed, false},
-            {3, ownDistrict, listed, false},
-            {8, ownDistrict, other, false},
+        // (unit, command, district, target, dropped): units that lose their
+        // target at every place of a run of four slots and at the last slot,
+        // beside the near misses.
+        const uint32_t last = CActionUnitElement::kCapacity - 1;
+        const std::array<std::tuple<uint32_t, int32_t, int32_t, int32_t, bool>, 9> units = {{
+            {0, 8, ownDistrict, listed, true},
+            {1, 8, foreignDistrict, listed, false},
+            {2, 3, ownDistrict, listed, false},
+            {3, 8, ownDistrict, other, false},
+            {5, 8, ownDistrict, listed, true},
+            {10, 8, ownDistrict, listed, true},
+            {15, 8, ownDistrict, listed, true},
+            {last - 1, 3, ownDistrict, listed, false},
+            {last, 8, ownDistrict, listed, true},
         }};
-        for (std::size_t u = 0; u < units.size(); ++u) {
-            CActionUnit& unit = *db->GetActionUnitElement().GetActionUnit(static_cast<uint32_t>(u));
-            const auto& [command, district, target, dropped] = units[u];
+        for (const auto& [u, command, district, target, dropped] : units) {
+            CActionUnit& unit = *db->GetActionUnitElement().GetActionUnit(u);
             unit.Set(ActionUnitField::command, command);
             unit.Set(ActionUnitField::district, district);
             unit.Set(ActionUnitField::target, target);
             unit.Set(ActionUnitField::extraFlag, 1);
         }
         ExecutePunishment(*db, Decision({listed}, c.kind));
-        for (std::size_t u = 0; u < units.size(); ++u) {
-            const CActionUnit& unit = *db->GetActionUnitElement().GetActionUnit(static_cast<uint32_t>(u));
-            const auto& [command, district, target, dropped] = units[u];
+        for (const auto& [u, command, district, target, dropped] : units) {
+            const CActionUnit& unit = *db->GetActionUnitElement().GetActionUnit(u);
             if (dropped) {
                 EXPECT_TRUE(IsFieldNone(ActionUnitField::target, unit.Get(ActionUnitField::target))) << c.name << " unit " << u;
                 EXPECT_EQ(unit.Get(ActionUnitField::extraFlag), 0) << c.name << " unit " << u;
