@@ -499,8 +499,15 @@ void HateExecutor(CGameData& db, int32_t executor, std::span<const int32_t> exec
     family.assign(static_cast<std::size_t>(kPersons), 0);
     std::vector<int32_t>& familyHead = work->familyHead;
     familyHead.assign(static_cast<std::size_t>(kPersons), 0);
+    // The entries are written by place into room for them all: ForEachFamilyId
+    // gives at most ten ids an officer (his own, two parents, four
+    // grandparents, three spouses), and each officer is taken once. The room
+    // only grows; only the first `entries` are written and read.
     std::vector<std::pair<int32_t, int32_t>>& familyEntries = work->familyEntries;
-    familyEntries.clear();
+    constexpr std::size_t kFamilyIdsEach = 10;
+    if (familyEntries.size() < executed.size() * kFamilyIdsEach) familyEntries.resize(executed.size() * kFamilyIdsEach);
+    std::pair<int32_t, int32_t>* const entryRoom = familyEntries.data();
+    int32_t entries = 0;
     for (const int32_t o : executed) {
         const CPerson* p = FindPerson(db, o);
         if (!p || isExecuted[static_cast<std::size_t>(o)]) continue;
@@ -508,8 +515,8 @@ void HateExecutor(CGameData& db, int32_t executor, std::span<const int32_t> exec
         ForEachFamilyId(db, *p, [&](int32_t id) {
             if (!IdOk(id)) return;  // a record whose id field names no officer
             int32_t& head = familyHead[static_cast<std::size_t>(id)];
-            familyEntries.emplace_back(o, head);
-            head = static_cast<int32_t>(familyEntries.size());
+            entryRoom[entries++] = {o, head};
+            head = entries;
             family[static_cast<std::size_t>(id)] = 1;
         });
         if (!IsFieldNone(PersonField::swornGroup, p->Get(PersonField::swornGroup)))
