@@ -197,6 +197,26 @@ bool AnyFamilyId(CGameData& db, const CPerson& p, F&& pred) {
     return false;
 }
 
+// Whether every spouse, liked and disliked slot of the record names nobody
+// (all ones), read as the 64-bit pairs of words that lie side by side (an
+// all-ones test reads the same in either byte order).
+[[gnu::always_inline]] inline bool NamesNoTie(const uint8_t* record) {
+    using namespace PersonField;
+    static_assert(spouses.count == 3 && liked.count == 5 && disliked.count == 5);
+    static_assert(spouses.ByteOffset(1) == spouses.ByteOffset(0) + 4 && spouses.ByteOffset(2) == spouses.ByteOffset(0) + 8 &&
+                  liked.ByteOffset(4) == liked.ByteOffset(0) + 16 && disliked.ByteOffset(0) == liked.ByteOffset(0) + 20 &&
+                  disliked.ByteOffset(4) == liked.ByteOffset(0) + 36);
+    auto pair = [&](std::size_t at) {
+        uint64_t v;
+        std::memcpy(&v, record + at, sizeof v);
+        return v;
+    };
+    uint64_t all = pair(spouses.ByteOffset(0)) & (uint64_t{LoadWordLE(record + spouses.ByteOffset(2))} | 0xFFFFFFFF00000000ull);
+#pragma GCC unroll 5
+    for (std::size_t k = 0; k < 10; k += 2) all &= pair(liked.ByteOffset(0) + 4 * k);
+    return all == ~uint64_t{0};
+}
+
 // The executor (a valid id, which the setter's clamp keeps) goes into the last
 // disliked slot and leaves every liked slot. The slots are whole words
 // holding an id or none, so they are read and written as plain words.
@@ -513,8 +533,15 @@ void HateExecutor(CGameData& db, int32_t executor, std::span<const int32_t> exec
     family.assign(static_cast<std::size_t>(kPersons), 0);
     std::vector<int32_t>& familyHead = work->familyHead;
     familyHead.assign(static_cast<std::size_t>(kPersons), 0);
+    // The entries are written by place into room for them all: ForEachFamilyId
+    // gives at most ten ids an officer (his own, two parents, four
+    // grandparents, three spouses), and each officer is taken once. The room
+    // only grows; only the first `entries` are written and read.
     std::vector<std::pair<int32_t, int32_t>>& familyEntries = work->familyEntries;
-    familyEntries.clear();
+    constexpr std::size_t kFamilyIdsEach = 10;
+    if (familyEntries.size() < executed.size() * kFamilyIdsEach) familyEntries.resize(executed.size() * kFamilyIdsEach);
+    std::pair<int32_t, int32_t>* const entryRoom = familyEntries.data();
+    int32_t entries = 0;
     for (const int32_t o : executed) {
         const CPerson* p = FindPerson(db, o);
         if (!p || isExecuted[static_cast<std::size_t>(o)]) continue;
@@ -522,8 +549,8 @@ void HateExecutor(CGameData& db, int32_t executor, std::span<const int32_t> exec
         ForEachFamilyId(db, *p, [&](int32_t id) {
             if (!IdOk(id)) return;  // a record whose id field names no officer
             int32_t& head = familyHead[static_cast<std::size_t>(id)];
-            familyEntries.emplace_back(o, head);
-            head = static_cast<int32_t>(familyEntries.size());
+            entryRoom[entries++] = {o, head};
+            head = entries;
             family[static_cast<std::size_t>(id)] = 1;
         });
         if (!IsFieldNone(PersonField::swornGroup, p->Get(PersonField::swornGroup)))
@@ -644,7 +671,8 @@ void HateExecutor(CGameData& db, int32_t executor, std::span<const int32_t> exec
                     groupMembers->emplace_back(g, q);
                 continue;
             }
-            if (record[4] != 0 || record[9] != 0) {  // CPerson::IsValid
+            const bool isValid = record[4] != 0 || record[9] != 0;  // CPerson::IsValid
+            if (isValid) {
                 if (executedFlags[q]) {
                     Hate(*p, executor);
                 } else if (const uint32_t status = RecordBits<PersonField::status>(record);
@@ -653,12 +681,16 @@ void HateExecutor(CGameData& db, int32_t executor, std::span<const int32_t> exec
                 }
             }
             // A packed test that all 13 tie slots name nobody, to skip the
-            // slot loop, does not pay: about two records in three name
-            // somebody (the benchmark's world), and a slot costs ~2.4
-            // instructions as it is.
-            officer_batch_detail::ClearListedTies<PersonField::spouses>(record, q, listed);
-            officer_batch_detail::ClearListedTies<PersonField::liked>(record, q, listed);
-            officer_batch_detail::ClearListedTies<PersonField::disliked>(record, q, listed);
+            // slot loop, does not pay for every record: about two records in
+            // three name somebody (the benchmark's world), and a slot costs
+            // ~2.4 instructions as it is. It pays for the records not in
+            // use, which name nobody as a rule (all of them there): a record
+            // whose slots all name nobody has none to clear.
+            if (isValid || !NamesNoTie(record)) {
+                officer_batch_detail::ClearListedTies<PersonField::spouses>(record, q, listed);
+                officer_batch_detail::ClearListedTies<PersonField::liked>(record, q, listed);
+                officer_batch_detail::ClearListedTies<PersonField::disliked>(record, q, listed);
+            }
             if (const uint32_t g = RecordBits<PersonField::swornGroup>(record);
                 g != static_cast<uint32_t>(FieldNoneValue(PersonField::swornGroup)))
                 groupMembers->emplace_back(static_cast<int32_t>(g), q);

@@ -73,6 +73,30 @@ TEST_F(Succession, TiesToTheDeadAreErasedAndNobodyElseChanges) {
     EXPECT_TRUE(messages.entries.empty());
 }
 
+// A removed officer's unit ends as he goes, quietly or not as his removal;
+// an officer standing in no unit ends none.
+TEST_F(Succession, TheUnitOfARemovedOfficerEndsWithHisQuietness) {
+    const struct {
+        int32_t officer, district, city, quiet;
+    } kCases[] = {{30, 0, 1, 0}, {31, 2, 3, 1}};
+    for (const auto& c : kCases) {
+        Officer(c.officer, 3, c.district, c.city, 40);
+        Relink();
+        CActionUnit& unit = UnitFor(c.officer, c.city, c.district);
+        ASSERT_TRUE(Person(c.officer).HasActionUnit()) << c.officer;
+        calls.clear();
+        RemoveOfficer(*db, c.officer, -1, c.quiet, 1);
+        EXPECT_TRUE(Called("disband " + std::to_string(unit.GetIndex()) + " quiet " + std::to_string(c.quiet))) << c.officer;
+        EXPECT_EQ(Person(c.officer).GetStatus(), 5) << c.officer;
+    }
+    Officer(32, 3, 0, 1, 40);
+    Relink();
+    calls.clear();
+    RemoveOfficer(*db, 32, -1, 0, 1);
+    EXPECT_EQ(Person(32).GetStatus(), 5);
+    for (const std::string& c : calls) EXPECT_NE(c.rfind("disband", 0), 0u) << c;
+}
+
 TEST_F(Succession, AnAiRulersHeirTakesHisPostsRankAndTreasures) {
     Person(10).Set(PersonField::courtRank, 5);
     CItem& item = Item(6);

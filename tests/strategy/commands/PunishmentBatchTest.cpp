@@ -1104,6 +1104,49 @@ TEST_F(PunishmentBatchEdges, AWifeHatesTheRulerBeforeHerTieToTheExecutedIsCleare
     }
 }
 
+// Records not in use keep whatever their tie slots name, and a removal
+// clears every record's ties to the executed, in use or not. Unused records
+// name the executed only in the last spouse slot, only in the last disliked
+// slot, and in a liked slot beside somebody who stays; a fourth names only
+// somebody who stays. Both forms clear the slots naming the executed and
+// keep the others.
+TEST_F(PunishmentBatchEdges, UnusedRecordsLoseTheirTiesToTheExecuted) {
+    std::vector<int32_t> unused;
+    int32_t a = -1, b = -1, stays = -1;
+    auto build = [&](PunishmentResult& r) {
+        BuildWorld(BigWorld(), true);
+        const std::vector<int32_t> plain = PlainOfficersOfForce0();
+        unused.clear();
+        for (int32_t q = 1000; q < 1500 && unused.size() < 4; ++q)
+            if (!Officer(q).IsValid()) unused.push_back(q);
+        if (plain.size() < 3 || unused.size() < 4) return false;
+        a = plain[0];
+        b = plain[1];
+        stays = plain[2];
+        for (const int32_t u : unused) ClearTies(Officer(u));
+        Officer(unused[0]).Set(PersonField::spouses, a, 2);
+        Officer(unused[1]).Set(PersonField::disliked, b, 4);
+        Officer(unused[2]).Set(PersonField::liked, b, 0);
+        Officer(unused[2]).Set(PersonField::liked, stays, 3);
+        Officer(unused[3]).Set(PersonField::disliked, stays, 1);
+        r = Execution(Force(0).GetDistricts()[0]->GetCity(0)->GetId(), {a, b});
+        for (const int32_t u : unused)
+            if (Officer(u).IsValid()) return false;
+        return true;
+    };
+    std::unique_ptr<CGameData> single, batched;
+    RunBothForms(build, single, batched);
+    ASSERT_TRUE(single && batched);
+    for (CGameData* world : {single.get(), batched.get()}) {
+        auto at = [&](int32_t q) -> const CPerson& { return *world->GetPersonElement().GetPerson(static_cast<uint32_t>(q)); };
+        EXPECT_TRUE(at(unused[0]).IsNone(PersonField::spouses, 2));
+        EXPECT_TRUE(at(unused[1]).IsNone(PersonField::disliked, 4));
+        EXPECT_TRUE(at(unused[2]).IsNone(PersonField::liked, 0));
+        EXPECT_EQ(at(unused[2]).Get(PersonField::liked, 3), stays);
+        EXPECT_EQ(at(unused[3]).Get(PersonField::disliked, 1), stays);
+    }
+}
+
 // Every officer serving in a city is executed, its governor among them: one
 // by one the city chooses a governor after each departure until none is left;
 // the batch decides once, with nobody left, and both leave the city without a
