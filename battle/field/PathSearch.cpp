@@ -1311,7 +1311,7 @@ struct SearchSpace {
     std::unique_ptr<uint64_t[]> opened{new uint64_t[kGridCells + 1]};
     std::unique_ptr<int16_t[]> parent{new int16_t[kGridCells + 1]};
     std::vector<int16_t> path;                                        // the route found, goal first
-    std::unique_ptr<int16_t[]> quiet{new int16_t[kGridCells]};        // a memo entry's quiet cells, gathered
+    std::unique_ptr<uint32_t[]> quiet{new uint32_t[kGridCells]};      // a memo entry's quiet runs, gathered
     std::array<uint64_t, kGridCells / 64> asked{};                    // the cells a memo entry notes, one bit each
     KeyHeap open;
 };
@@ -1395,6 +1395,41 @@ struct MoverFacts {
 constexpr int kAnswerShift = 14;
 static_assert(kGridCells <= 1 << kAnswerShift);
 
+// A run of quiet cells in an entry: the first cell number in the low 16 bits,
+// the count of cells (numbered one after the other) above.
+constexpr uint32_t QuietRun(int first, uint32_t count) { return static_cast<uint32_t>(first) | count << 16; }
+
+// Whether a cell from first on (count of them) has a bit of mask in its two
+// spread layers (layer 2 the low word, layer 3 the high one): the layers of
+// cells numbered one after the other lie one after the other, two cells a
+// 16-byte load.
+bool AnyUnitsIn(const CBtlGroundGrid::SpreadLayers* units, int first, uint32_t count, uint64_t mask) {
+    static_assert(sizeof(CBtlGroundGrid::SpreadLayers) == 8);
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(units + first);
+    uint32_t k = 0;
+#if defined(__SSE2__)
+    const __m128i m = _mm_set1_epi64x(static_cast<long long>(mask));
+    __m128i a = _mm_setzero_si128(), b = _mm_setzero_si128();
+    for (; k + 4 <= count; k += 4) {
+        a = _mm_or_si128(a, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8 * k)));
+        b = _mm_or_si128(b, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8 * k + 16)));
+    }
+    if (k + 2 <= count) {
+        a = _mm_or_si128(a, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8 * k)));
+        k += 2;
+    }
+    a = _mm_and_si128(_mm_or_si128(a, b), m);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(a, _mm_setzero_si128())) != 0xFFFF) return true;
+#endif
+    uint64_t any = 0;
+    for (; k < count; ++k) {
+        uint64_t layers;
+        std::memcpy(&layers, p + 8 * k, sizeof layers);
+        any |= layers;
+    }
+    return (any & mask) != 0;
+}
+
 struct RouteMemoEntry {
     uint64_t serial = 0;  // the variant's grid build; 0: empty
     ReachKey key;
@@ -1407,9 +1442,10 @@ struct RouteMemoEntry {
     std::vector<int16_t> cells;      // the route's cells, goal first
     // The unit answers of the cells the search asked: those that answered
     // 0 with none of the cell bits asked (most of them; such a cell answers 0
-    // again while it holds no units) by cell number alone, the others with
-    // their answers.
-    std::vector<int16_t> quiet;
+    // again while it holds no units, or, when the answers are one test of the
+    // unit layers, while they hold none of the units tested) by runs of cell
+    // numbers (QuietRun), the others with their answers.
+    std::vector<uint32_t> quiet;
     std::vector<uint16_t> answers;
 };
 
@@ -1634,6 +1670,9 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
         assert(a == unitAnswer(i));
         return a;
     };
+    // quietAnswers under layersAlone: the enemies of the blocking layer the
+    // query asks about, and those of the soft layer the soft test asks.
+    const uint64_t quietLayers = static_cast<uint64_t>(layer3 ? enemies : 0) << 32 | softLayers;
     auto blockedByUnits = [&](int i) {
         assert(!layersAlone || blockedNow(i) == ((layersOf(i) & blockingLayers) != 0));
         return layersAlone ? (layersOf(i) & blockingLayers) != 0 : blockedNow(i);
@@ -1641,18 +1680,26 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
     auto answersAsBefore = [&](const RouteMemoEntry& r) {
         for (const uint16_t a : r.answers)
             if (unitAnswer(a & ((1 << kAnswerShift) - 1)) != a >> kAnswerShift) return false;
-        // Most quiet cells still hold no units: four at a time, with one test.
-        const int16_t* const quiet = r.quiet.data();
-        const std::size_t count = r.quiet.size();
-        std::size_t j = 0;
-        for (; j + 4 <= count; j += 4) {
-            if ((layersOf(quiet[j]) | layersOf(quiet[j + 1]) | layersOf(quiet[j + 2]) | layersOf(quiet[j + 3])) == 0)
+        // Most quiet cells still hold no units: a run at a time, with one
+        // test. Under layersAlone a quiet cell answers not 0 exactly when its
+        // layers hold a bit of quietLayers, so that test is the whole answer.
+        for (const uint32_t run : r.quiet) {
+            const int first = static_cast<int>(run & 0xFFFFu);
+            const uint32_t count = run >> 16;
+            if (layersAlone) {
+                const bool answers = AnyUnitsIn(units, first, count, quietLayers);
+                assert(answers == [&] {
+                    for (int i = first; i < first + static_cast<int>(count); ++i)
+                        if (layersOf(i) != 0 && quietAnswers(i)) return true;
+                    return false;
+                }());
+                if (answers) return false;
                 continue;
-            for (std::size_t k = j; k < j + 4; ++k)
-                if (layersOf(quiet[k]) != 0 && quietAnswers(quiet[k])) return false;
+            }
+            if (!AnyUnitsIn(units, first, count, ~uint64_t{0})) continue;
+            for (int i = first; i < first + static_cast<int>(count); ++i)
+                if (layersOf(i) != 0 && quietAnswers(i)) return false;
         }
-        for (; j < count; ++j)
-            if (layersOf(quiet[j]) != 0 && quietAnswers(quiet[j])) return false;
         return true;
     };
     if (e && ((!e->found && !askCells) || answersAsBefore(*e))) {
@@ -2005,40 +2052,70 @@ search:
             // The cells the search asked: the opened ones (step costs) or,
             // when it asks which neighbours units block, the cells the pops
             // asked; each once (a cell opens once at most).
-            // Quiet cells go to the scratch run first and into the entry in one copy.
-            int16_t* const quietOut = sp.quiet.get();
-            int16_t* quietEnd = quietOut;
+            // Quiet cells go to the scratch runs first and into the entry in one copy.
+            uint32_t* const quietOut = sp.quiet.get();
+            uint32_t* quietEnd = quietOut;
+            int runEnd = -1;  // the cell past the last run
+            auto quietCell = [&](int i) {
+                if (i == runEnd) quietEnd[-1] += 1u << 16;
+                else *quietEnd++ = QuietRun(i, 1);
+                runEnd = i + 1;
+            };
             auto note = [&](int i) {
                 const uint16_t a = layersAlone ? unitAnswerOfLayers(i) : unitAnswer(i);
-                if (a == 0 && !(rcells[i].bits & askedBits)) *quietEnd++ = static_cast<int16_t>(i);
+                if (a == 0 && !(rcells[i].bits & askedBits)) quietCell(i);
                 else r.answers.push_back(static_cast<uint16_t>(i | a << kAnswerShift));
             };
-            if (askCells) {
-                // The cells the pops asked, set as they were asked (a cell is
-                // asked from several pops), noted once each in cell order. Every
-                // opened cell but the start was asked before it opened (its step
-                // cost asks the same answer), and the start's answer is never asked.
-                const std::array<uint64_t, kGridCells / 64>& asked = sp.asked;
+            // The cells, each once, in cell order (so quiet cells make runs).
+            // When the search asks which neighbours units block, the cells the
+            // pops asked, set as they were asked (a cell is asked from several
+            // pops): every opened cell but the start was asked before it
+            // opened (its step cost asks the same answer), and the start's
+            // answer is never asked. Else the opened cells.
+            std::array<uint64_t, kGridCells / 64>& asked = sp.asked;
+            if (!askCells) {
+                asked.fill(0);
+                for (uint32_t j = 0; j < order; ++j) noteAsked(static_cast<int>(opened[j] & 0xFFFFu));
+            }
+            // unitAnswer's first test, at hand: both unit layers in one load,
+            // and the cell bits it reads (from the step bits for opened cells).
+            const uint16_t quietBits = askCells ? askedBits : 0;
+            const uint16_t quietStepBits = askCells ? 0 : softStepBits;
+            if (layersAlone) {
+                // Every cell that answers 0 is quiet (the check's test of a
+                // run is the whole answer, see answersAsBefore), and a word's
+                // quiet cells go in as runs.
+                for (std::size_t w = 0; w < asked.size(); ++w) {
+                    const uint64_t bits = asked[w];
+                    if (bits == 0) continue;
+                    uint64_t zero = 0;
+                    for (uint64_t rest = bits; rest; rest &= rest - 1) {
+                        const int b = std::countr_zero(rest);
+                        const int i = static_cast<int>(w * 64) + b;
+                        const uint16_t a = unitAnswerOfLayers(i);
+                        if (a == 0) zero |= uint64_t{1} << b;
+                        else r.answers.push_back(static_cast<uint16_t>(i | a << kAnswerShift));
+                    }
+                    while (zero != 0) {
+                        const int b = std::countr_zero(zero);
+                        const int length = std::countr_one(zero >> b);
+                        const int i = static_cast<int>(w * 64) + b;
+                        if (i == runEnd) quietEnd[-1] += static_cast<uint32_t>(length) << 16;
+                        else *quietEnd++ = QuietRun(i, static_cast<uint32_t>(length));
+                        runEnd = i + length;
+                        zero = length + b >= 64 ? 0 : zero & ~((uint64_t{1} << (length + b)) - 1);
+                    }
+                }
+            } else {
                 for (std::size_t w = 0; w < asked.size(); ++w)
                     for (uint64_t bits = asked[w]; bits; bits &= bits - 1) {
                         const int i = static_cast<int>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
-                        // unitAnswer's first test, at hand (as below).
                         uint64_t layers;
+                        static_assert(sizeof(CBtlGroundGrid::SpreadLayers) == sizeof layers);
                         std::memcpy(&layers, &units[i], sizeof layers);
-                        if (layers == 0 && !(rcells[i].bits & askedBits)) *quietEnd++ = static_cast<int16_t>(i);
+                        if (layers == 0 && !(rcells[i].bits & quietBits) && !(steps[i] & quietStepBits)) quietCell(i);
                         else note(i);
                     }
-            } else {
-                for (uint32_t j = 0; j < order; ++j) {
-                    const int i = static_cast<int>(opened[j] & 0xFFFFu);
-                    // unitAnswer's first test, at hand: both unit layers in one
-                    // load, the cell bits it reads from the step bits.
-                    uint64_t layers;
-                    static_assert(sizeof(CBtlGroundGrid::SpreadLayers) == sizeof layers);
-                    std::memcpy(&layers, &units[i], sizeof layers);
-                    if (layers == 0 && !(steps[i] & softStepBits)) *quietEnd++ = static_cast<int16_t>(i);
-                    else note(i);
-                }
             }
             r.quiet.assign(quietOut, quietEnd);
         }
