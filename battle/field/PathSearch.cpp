@@ -1311,7 +1311,8 @@ struct SearchSpace {
     std::unique_ptr<uint64_t[]> opened{new uint64_t[kGridCells + 1]};
     std::unique_ptr<int16_t[]> parent{new int16_t[kGridCells + 1]};
     std::vector<int16_t> path;                                        // the route found, goal first
-    std::unique_ptr<uint32_t[]> quiet{new uint32_t[kGridCells]};      // a memo entry's quiet runs, gathered
+    std::unique_ptr<int16_t[]> quiet{new int16_t[kGridCells]};        // a memo entry's quiet cells, gathered
+    std::unique_ptr<uint32_t[]> quietRuns{new uint32_t[kGridCells]};  // ... or its quiet runs
     std::array<uint64_t, kGridCells / 64> asked{};                    // the cells a memo entry notes, one bit each
     KeyHeap open;
 };
@@ -1442,10 +1443,13 @@ struct RouteMemoEntry {
     std::vector<int16_t> cells;      // the route's cells, goal first
     // The unit answers of the cells the search asked: those that answered
     // 0 with none of the cell bits asked (most of them; such a cell answers 0
-    // again while it holds no units, or, when the answers are one test of the
-    // unit layers, while they hold none of the units tested) by runs of cell
-    // numbers (QuietRun), the others with their answers.
-    std::vector<uint32_t> quiet;
+    // again while it holds no units) by cell number alone, the others with
+    // their answers. When the answers are one test of the unit layers
+    // (layersAlone in FindRoute) every cell that answered 0 (it does so again
+    // while its layers hold none of the units tested) goes in a run of cell
+    // numbers (QuietRun) instead.
+    std::vector<int16_t> quiet;
+    std::vector<uint32_t> quietRuns;
     std::vector<uint16_t> answers;
 };
 
@@ -1680,25 +1684,30 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
     auto answersAsBefore = [&](const RouteMemoEntry& r) {
         for (const uint16_t a : r.answers)
             if (unitAnswer(a & ((1 << kAnswerShift) - 1)) != a >> kAnswerShift) return false;
-        // Most quiet cells still hold no units: a run at a time, with one
-        // test. Under layersAlone a quiet cell answers not 0 exactly when its
-        // layers hold a bit of quietLayers, so that test is the whole answer.
-        for (const uint32_t run : r.quiet) {
-            const int first = static_cast<int>(run & 0xFFFFu);
-            const uint32_t count = run >> 16;
-            if (layersAlone) {
-                const bool answers = AnyUnitsIn(units, first, count, quietLayers);
-                assert(answers == [&] {
-                    for (int i = first; i < first + static_cast<int>(count); ++i)
-                        if (layersOf(i) != 0 && quietAnswers(i)) return true;
-                    return false;
-                }());
-                if (answers) return false;
+        // Most quiet cells still hold no units: four at a time, with one test.
+        const int16_t* const quiet = r.quiet.data();
+        const std::size_t count = r.quiet.size();
+        std::size_t j = 0;
+        for (; j + 4 <= count; j += 4) {
+            if ((layersOf(quiet[j]) | layersOf(quiet[j + 1]) | layersOf(quiet[j + 2]) | layersOf(quiet[j + 3])) == 0)
                 continue;
-            }
-            if (!AnyUnitsIn(units, first, count, ~uint64_t{0})) continue;
-            for (int i = first; i < first + static_cast<int>(count); ++i)
-                if (layersOf(i) != 0 && quietAnswers(i)) return false;
+            for (std::size_t k = j; k < j + 4; ++k)
+                if (layersOf(quiet[k]) != 0 && quietAnswers(quiet[k])) return false;
+        }
+        for (; j < count; ++j)
+            if (layersOf(quiet[j]) != 0 && quietAnswers(quiet[j])) return false;
+        // Under layersAlone a run's cell answers not 0 exactly when its layers
+        // hold a bit of quietLayers: one test of the run's joined layers.
+        for (const uint32_t run : r.quietRuns) {
+            const int first = static_cast<int>(run & 0xFFFFu);
+            const uint32_t n = run >> 16;
+            const bool answers = AnyUnitsIn(units, first, n, quietLayers);
+            assert(layersAlone && answers == [&] {
+                for (int i = first; i < first + static_cast<int>(n); ++i)
+                    if (layersOf(i) != 0 && quietAnswers(i)) return true;
+                return false;
+            }());
+            if (answers) return false;
         }
         return true;
     };
@@ -2041,10 +2050,18 @@ search:
     if (!liveGates) {
         // An entry that failed its check is replaced in place: it is the stale one.
         RouteMemoEntry& r = e ? *e : asksUnits ? t_unitMemo.Replace() : t_memo.Replace();
-        r = RouteMemoEntry{v.serial, v.key, q, startIndex, goalIndex, adjusted, mover, found, std::move(r.cells),
-                           std::move(r.quiet), std::move(r.answers)};
+        // The entry's fields in place (its lists keep their room).
+        r.serial = v.serial;
+        r.key = v.key;
+        r.query = q;
+        r.start = startIndex;
+        r.goal = goalIndex;
+        r.adjusted = adjusted;
+        r.mover = mover;
+        r.found = found;
         r.cells.clear();
         r.quiet.clear();
+        r.quietRuns.clear();
         r.answers.clear();
         if (found) r.cells = path;
         // A failure that asked no cell about units needs no answers (see above).
@@ -2052,39 +2069,22 @@ search:
             // The cells the search asked: the opened ones (step costs) or,
             // when it asks which neighbours units block, the cells the pops
             // asked; each once (a cell opens once at most).
-            // Quiet cells go to the scratch runs first and into the entry in one copy.
-            uint32_t* const quietOut = sp.quiet.get();
-            uint32_t* quietEnd = quietOut;
-            int runEnd = -1;  // the cell past the last run
-            auto quietCell = [&](int i) {
-                if (i == runEnd) quietEnd[-1] += 1u << 16;
-                else *quietEnd++ = QuietRun(i, 1);
-                runEnd = i + 1;
-            };
+            // Quiet cells go to the scratch run first and into the entry in one copy.
+            int16_t* const quietOut = sp.quiet.get();
+            int16_t* quietEnd = quietOut;
             auto note = [&](int i) {
                 const uint16_t a = layersAlone ? unitAnswerOfLayers(i) : unitAnswer(i);
-                if (a == 0 && !(rcells[i].bits & askedBits)) quietCell(i);
+                if (a == 0 && !(rcells[i].bits & askedBits)) *quietEnd++ = static_cast<int16_t>(i);
                 else r.answers.push_back(static_cast<uint16_t>(i | a << kAnswerShift));
             };
-            // The cells, each once, in cell order (so quiet cells make runs).
-            // When the search asks which neighbours units block, the cells the
-            // pops asked, set as they were asked (a cell is asked from several
-            // pops): every opened cell but the start was asked before it
-            // opened (its step cost asks the same answer), and the start's
-            // answer is never asked. Else the opened cells.
-            std::array<uint64_t, kGridCells / 64>& asked = sp.asked;
-            if (!askCells) {
-                asked.fill(0);
-                for (uint32_t j = 0; j < order; ++j) noteAsked(static_cast<int>(opened[j] & 0xFFFFu));
-            }
-            // unitAnswer's first test, at hand: both unit layers in one load,
-            // and the cell bits it reads (from the step bits for opened cells).
-            const uint16_t quietBits = askCells ? askedBits : 0;
-            const uint16_t quietStepBits = askCells ? 0 : softStepBits;
-            if (layersAlone) {
-                // Every cell that answers 0 is quiet (the check's test of a
-                // run is the whole answer, see answersAsBefore), and a word's
-                // quiet cells go in as runs.
+            if (askCells && layersAlone) {
+                // As below, every cell that answers 0 quiet (the check's test
+                // of a run is the whole answer, see answersAsBefore), and a
+                // word's quiet cells go in as runs.
+                uint32_t* const runsOut = sp.quietRuns.get();
+                uint32_t* runsEnd = runsOut;
+                int runEnd = -1;  // the cell past the last run
+                const std::array<uint64_t, kGridCells / 64>& asked = sp.asked;
                 for (std::size_t w = 0; w < asked.size(); ++w) {
                     const uint64_t bits = asked[w];
                     if (bits == 0) continue;
@@ -2100,22 +2100,39 @@ search:
                         const int b = std::countr_zero(zero);
                         const int length = std::countr_one(zero >> b);
                         const int i = static_cast<int>(w * 64) + b;
-                        if (i == runEnd) quietEnd[-1] += static_cast<uint32_t>(length) << 16;
-                        else *quietEnd++ = QuietRun(i, static_cast<uint32_t>(length));
+                        if (i == runEnd) runsEnd[-1] += static_cast<uint32_t>(length) << 16;
+                        else *runsEnd++ = QuietRun(i, static_cast<uint32_t>(length));
                         runEnd = i + length;
                         zero = length + b >= 64 ? 0 : zero & ~((uint64_t{1} << (length + b)) - 1);
                     }
                 }
-            } else {
+                r.quietRuns.assign(runsOut, runsEnd);
+            } else if (askCells) {
+                // The cells the pops asked, set as they were asked (a cell is
+                // asked from several pops), noted once each in cell order. Every
+                // opened cell but the start was asked before it opened (its step
+                // cost asks the same answer), and the start's answer is never asked.
+                const std::array<uint64_t, kGridCells / 64>& asked = sp.asked;
                 for (std::size_t w = 0; w < asked.size(); ++w)
                     for (uint64_t bits = asked[w]; bits; bits &= bits - 1) {
                         const int i = static_cast<int>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+                        // unitAnswer's first test, at hand (as below).
                         uint64_t layers;
-                        static_assert(sizeof(CBtlGroundGrid::SpreadLayers) == sizeof layers);
                         std::memcpy(&layers, &units[i], sizeof layers);
-                        if (layers == 0 && !(rcells[i].bits & quietBits) && !(steps[i] & quietStepBits)) quietCell(i);
+                        if (layers == 0 && !(rcells[i].bits & askedBits)) *quietEnd++ = static_cast<int16_t>(i);
                         else note(i);
                     }
+            } else {
+                for (uint32_t j = 0; j < order; ++j) {
+                    const int i = static_cast<int>(opened[j] & 0xFFFFu);
+                    // unitAnswer's first test, at hand: both unit layers in one
+                    // load, the cell bits it reads from the step bits.
+                    uint64_t layers;
+                    static_assert(sizeof(CBtlGroundGrid::SpreadLayers) == sizeof layers);
+                    std::memcpy(&layers, &units[i], sizeof layers);
+                    if (layers == 0 && !(steps[i] & softStepBits)) *quietEnd++ = static_cast<int16_t>(i);
+                    else note(i);
+                }
             }
             r.quiet.assign(quietOut, quietEnd);
         }
