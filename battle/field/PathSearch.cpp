@@ -1312,6 +1312,7 @@ struct SearchSpace {
     std::unique_ptr<int16_t[]> parent{new int16_t[kGridCells + 1]};
     std::vector<int16_t> path;                                        // the route found, goal first
     std::unique_ptr<int16_t[]> quiet{new int16_t[kGridCells]};        // a memo entry's quiet cells, gathered
+    std::unique_ptr<uint32_t[]> quietRuns{new uint32_t[kGridCells]};  // ... or its quiet runs
     std::array<uint64_t, kGridCells / 64> asked{};                    // the cells a memo entry notes, one bit each
     KeyHeap open;
 };
@@ -1395,6 +1396,41 @@ struct MoverFacts {
 constexpr int kAnswerShift = 14;
 static_assert(kGridCells <= 1 << kAnswerShift);
 
+// A run of quiet cells in an entry: the first cell number in the low 16 bits,
+// the count of cells (numbered one after the other) above.
+constexpr uint32_t QuietRun(int first, uint32_t count) { return static_cast<uint32_t>(first) | count << 16; }
+
+// Whether a cell from first on (count of them) has a bit of mask in its two
+// spread layers (layer 2 the low word, layer 3 the high one): the layers of
+// cells numbered one after the other lie one after the other, two cells a
+// 16-byte load.
+bool AnyUnitsIn(const CBtlGroundGrid::SpreadLayers* units, int first, uint32_t count, uint64_t mask) {
+    static_assert(sizeof(CBtlGroundGrid::SpreadLayers) == 8);
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(units + first);
+    uint32_t k = 0;
+#if defined(__SSE2__)
+    const __m128i m = _mm_set1_epi64x(static_cast<long long>(mask));
+    __m128i a = _mm_setzero_si128(), b = _mm_setzero_si128();
+    for (; k + 4 <= count; k += 4) {
+        a = _mm_or_si128(a, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8 * k)));
+        b = _mm_or_si128(b, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8 * k + 16)));
+    }
+    if (k + 2 <= count) {
+        a = _mm_or_si128(a, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8 * k)));
+        k += 2;
+    }
+    a = _mm_and_si128(_mm_or_si128(a, b), m);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(a, _mm_setzero_si128())) != 0xFFFF) return true;
+#endif
+    uint64_t any = 0;
+    for (; k < count; ++k) {
+        uint64_t layers;
+        std::memcpy(&layers, p + 8 * k, sizeof layers);
+        any |= layers;
+    }
+    return (any & mask) != 0;
+}
+
 struct RouteMemoEntry {
     uint64_t serial = 0;  // the variant's grid build; 0: empty
     ReachKey key;
@@ -1408,8 +1444,12 @@ struct RouteMemoEntry {
     // The unit answers of the cells the search asked: those that answered
     // 0 with none of the cell bits asked (most of them; such a cell answers 0
     // again while it holds no units) by cell number alone, the others with
-    // their answers.
+    // their answers. When the answers are one test of the unit layers
+    // (layersAlone in FindRoute) every cell that answered 0 (it does so again
+    // while its layers hold none of the units tested) goes in a run of cell
+    // numbers (QuietRun) instead.
     std::vector<int16_t> quiet;
+    std::vector<uint32_t> quietRuns;
     std::vector<uint16_t> answers;
 };
 
@@ -1634,6 +1674,9 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
         assert(a == unitAnswer(i));
         return a;
     };
+    // quietAnswers under layersAlone: the enemies of the blocking layer the
+    // query asks about, and those of the soft layer the soft test asks.
+    const uint64_t quietLayers = static_cast<uint64_t>(layer3 ? enemies : 0) << 32 | softLayers;
     auto blockedByUnits = [&](int i) {
         assert(!layersAlone || blockedNow(i) == ((layersOf(i) & blockingLayers) != 0));
         return layersAlone ? (layersOf(i) & blockingLayers) != 0 : blockedNow(i);
@@ -1653,6 +1696,19 @@ bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, co
         }
         for (; j < count; ++j)
             if (layersOf(quiet[j]) != 0 && quietAnswers(quiet[j])) return false;
+        // Under layersAlone a run's cell answers not 0 exactly when its layers
+        // hold a bit of quietLayers: one test of the run's joined layers.
+        for (const uint32_t run : r.quietRuns) {
+            const int first = static_cast<int>(run & 0xFFFFu);
+            const uint32_t n = run >> 16;
+            const bool answers = AnyUnitsIn(units, first, n, quietLayers);
+            assert(layersAlone && answers == [&] {
+                for (int i = first; i < first + static_cast<int>(n); ++i)
+                    if (layersOf(i) != 0 && quietAnswers(i)) return true;
+                return false;
+            }());
+            if (answers) return false;
+        }
         return true;
     };
     if (e && ((!e->found && !askCells) || answersAsBefore(*e))) {
@@ -1994,10 +2050,18 @@ search:
     if (!liveGates) {
         // An entry that failed its check is replaced in place: it is the stale one.
         RouteMemoEntry& r = e ? *e : asksUnits ? t_unitMemo.Replace() : t_memo.Replace();
-        r = RouteMemoEntry{v.serial, v.key, q, startIndex, goalIndex, adjusted, mover, found, std::move(r.cells),
-                           std::move(r.quiet), std::move(r.answers)};
+        // The entry's fields in place (its lists keep their room).
+        r.serial = v.serial;
+        r.key = v.key;
+        r.query = q;
+        r.start = startIndex;
+        r.goal = goalIndex;
+        r.adjusted = adjusted;
+        r.mover = mover;
+        r.found = found;
         r.cells.clear();
         r.quiet.clear();
+        r.quietRuns.clear();
         r.answers.clear();
         if (found) r.cells = path;
         // A failure that asked no cell about units needs no answers (see above).
@@ -2013,7 +2077,37 @@ search:
                 if (a == 0 && !(rcells[i].bits & askedBits)) *quietEnd++ = static_cast<int16_t>(i);
                 else r.answers.push_back(static_cast<uint16_t>(i | a << kAnswerShift));
             };
-            if (askCells) {
+            if (askCells && layersAlone) {
+                // As below, every cell that answers 0 quiet (the check's test
+                // of a run is the whole answer, see answersAsBefore), and a
+                // word's quiet cells go in as runs.
+                uint32_t* const runsOut = sp.quietRuns.get();
+                uint32_t* runsEnd = runsOut;
+                int runEnd = -1;  // the cell past the last run
+                const std::array<uint64_t, kGridCells / 64>& asked = sp.asked;
+                for (std::size_t w = 0; w < asked.size(); ++w) {
+                    const uint64_t bits = asked[w];
+                    if (bits == 0) continue;
+                    uint64_t zero = 0;
+                    for (uint64_t rest = bits; rest; rest &= rest - 1) {
+                        const int b = std::countr_zero(rest);
+                        const int i = static_cast<int>(w * 64) + b;
+                        const uint16_t a = unitAnswerOfLayers(i);
+                        if (a == 0) zero |= uint64_t{1} << b;
+                        else r.answers.push_back(static_cast<uint16_t>(i | a << kAnswerShift));
+                    }
+                    while (zero != 0) {
+                        const int b = std::countr_zero(zero);
+                        const int length = std::countr_one(zero >> b);
+                        const int i = static_cast<int>(w * 64) + b;
+                        if (i == runEnd) runsEnd[-1] += static_cast<uint32_t>(length) << 16;
+                        else *runsEnd++ = QuietRun(i, static_cast<uint32_t>(length));
+                        runEnd = i + length;
+                        zero = length + b >= 64 ? 0 : zero & ~((uint64_t{1} << (length + b)) - 1);
+                    }
+                }
+                r.quietRuns.assign(runsOut, runsEnd);
+            } else if (askCells) {
                 // The cells the pops asked, set as they were asked (a cell is
                 // asked from several pops), noted once each in cell order. Every
                 // opened cell but the start was asked before it opened (its step
