@@ -44,6 +44,9 @@ struct FortSupportTable {
     std::array<Side, 2> sides{};
     // A bit for each side with a small fort (the sides' small counts, in one word).
     uint32_t smallSides = 0;
+    // Whether the pass's tick samples the damage ratios (every fifth tick; set
+    // by the pass beside each build: no state step changes the tick).
+    bool sampleTick = false;
     // The troop table, the formation tables, the set-up and the game data, the
     // balance table's generation, whether the tick is 50 or below (the skill
     // tactics start then) and the scene's quick flag (the figure counts ask it).

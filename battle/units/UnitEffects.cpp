@@ -337,7 +337,7 @@ void CUnitFormation::UpdateState(const FortSupportTable* passIn) {
     // Rested with the two keys agreeing: the quick key's shared fields hold
     // (nothing below writes them; see keptcombat::KeysAgree).
     const bool sharedHeld = rested && quiet.agrees;
-    if (TickCount(*this) % 5 == 0) SampleDamageRatio();
+    if (pass ? pass->sampleTick : TickCount(*this) % 5 == 0) SampleDamageRatio();
     RunOrderDecisions();
     RunOrderAction();
     // Figures follow the troops (a pass's table is given only outside the literal steps).
@@ -372,6 +372,8 @@ void UnitManager::RunStatePass() {
         statePassForts_.Build(context_.objects, {context_.troopKinds, context_.tables, s ? s->setup : nullptr, context_.db,
                                                  AdjustParamGeneration(), s && s->tickCount <= 50 ? 1 : 0,
                                                  s && s->quick ? 1 : 0});
+        // As TickCount asks it of every unit (the manager's scene is every unit's).
+        statePassForts_.sampleTick = (s ? s->tickCount : 0) % 5 == 0;
     }
     // Every unit's step is given the table (the manager's context is every unit's).
     const FortSupportTable* pass = StatePassForts();

@@ -27,8 +27,8 @@ inline std::vector<int32_t> CombatValues(const CUnitFormation& u) {
 
 // Everything the steps write that a later step, the presentation or a save can
 // read: the manager's state hash, each unit's rows, masks and combat values,
-// each soldier's points and figures, the objects' fire timers and every cell's
-// unit layers.
+// each soldier's points and figures, the damage samples, the objects' fire
+// timers and every cell's unit layers.
 inline uint64_t DeepHash(BattleHarness& h) {
     Fnv f;
     UnitManager& m = h.Units();
@@ -46,6 +46,9 @@ inline uint64_t DeepHash(BattleHarness& h) {
                           int64_t{u->formationState}, int64_t{u->facingAngle}, int64_t{u->rowsInUse}})
             f.Add(v);
         for (int32_t v : CombatValues(*u)) f.Add(v);
+        // The damage samples (every fifth tick's state step) and what they tell.
+        for (int32_t v : u->damageRatios) f.Add(v);
+        for (int32_t v : {u->damageTaken, u->damageCursor, u->heavyLosses}) f.Add(v);
         for (const BtlList* list : {&u->soldierList, &u->reserveList})
             for (BtlNode* n = list->Head(); n; n = n->next) {
                 const auto* s = static_cast<const CUnitSoldier*>(n->item);
