@@ -197,7 +197,13 @@ int32_t Flee(CGameData& db, CPerson& p, int32_t force, int32_t quiet, COfficerBa
             arrivals->drawMonth = db.GetProgress(ProgressField::monthCounter);
             arrivals->drawKeysKnown = true;
         }
-        SeededRandomFrom(arrivals->drawSalt, arrivals->drawMonth, n - 1, id, kShuffleSteps - 1, cityId, 0);
+        // The draw waits: a later flight's draw takes its place, a join makes it.
+        arrivals->drawWaiting = true;
+        arrivals->drawRange = n - 1;
+        arrivals->drawKeys[0] = id;
+        arrivals->drawKeys[1] = kShuffleSteps - 1;
+        arrivals->drawKeys[2] = cityId;
+        arrivals->drawKeys[3] = 0;
     } else {
         SeededRandom(db, n - 1, id, kShuffleSteps - 1, cityId, 0);
     }
