@@ -390,12 +390,14 @@ bool EndServingOfficerInBatch(CGameData& db, COfficerBatchIndex& batch, CPerson&
     // (A foreign city's hook is no part of the flights: the waiting draw goes first.)
     if (oldForeign >= 0 && oldForeign < 6) MakeWaitingFlightDraw(arrivals);
     LeaveServingRoster<true>(db, batch, p, officer, oldCity, oldForeign, &arrivals.leaves);
-    p.SetLocation(place);
+    // SetLocation, the code as it reads back kept (the setter returns it).
+    int32_t at = p.Set(PersonField::location, place);
     // IsInCity, then IsInForeignCity.
-    if (const int32_t at = p.Get(PersonField::location); !(at < PlaceCode::kCityEnd) && ClassifyPlaceCode(at) != PlaceKind::ForeignCity)
-        p.SetLocation(oldCity);
-    // The free list of the city he now stands in, later.
-    if (const int32_t c = p.GetCityId(); c >= 0 && db.GetCityElement().GetCity(static_cast<uint32_t>(c))) {
+    if (!(at < PlaceCode::kCityEnd) && ClassifyPlaceCode(at) != PlaceKind::ForeignCity) at = p.Set(PersonField::location, oldCity);
+    // The free list of the city he now stands in (GetCityId, a city's code
+    // in hand), later.
+    if (const int32_t c = at >= 0 && at < PlaceCode::kCityEnd ? at : p.GetCityId();
+        c >= 0 && db.GetCityElement().GetCity(static_cast<uint32_t>(c))) {
         if (arrivals.joins.size() >= static_cast<std::size_t>(kPersonCount)) JoinFreeLists(db, arrivals);  // room for one more
         arrivals.joins.emplace_back(c, officer);
     }
