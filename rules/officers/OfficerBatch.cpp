@@ -629,9 +629,16 @@ struct PrisonerReturnWork {
         if (!p || !p->CPerson::IsValid()) continue;
         uint8_t& seen = work.seen[static_cast<std::size_t>(o)];
         // (An id field that names another slot: the steps would name him by it.)
-        if (seen || p->GetId() != o || !p->IsPrisoner()) return false;
+        // (The fields below are unsigned and read from the record in hand:
+        // a valid officer has one.)
+        const uint8_t* const record = p->Record();
+        static_assert(!PersonField::id.isSigned && !PersonField::status.isSigned && !PersonField::district.isSigned &&
+                      !PersonField::foreignDistrict.isSigned && !PersonField::location.isSigned);
+        if (seen || static_cast<int32_t>(LoadFieldBits<PersonField::id>(record)) != o ||
+            LoadFieldBits<PersonField::status>(record) != 4)  // IsPrisoner
+            return false;
         seen = 1;
-        const int32_t districtId = p->Get(PersonField::district);
+        const auto districtId = static_cast<int32_t>(LoadFieldBits<PersonField::district>(record));
         // (None, or past the districts: no district, so no force.)
         if (IsFieldNone(PersonField::district, districtId) || static_cast<uint32_t>(districtId) >= ways.size()) return false;
         DistrictWay& way = ways[static_cast<std::size_t>(districtId)];
@@ -653,12 +660,12 @@ struct PrisonerReturnWork {
         // IsRuler: his district and its force are the ones found above.
         if (way.ruler == o) return false;
         // GetForeignForceId: a foreign district slot past the element is none.
-        if (static_cast<uint32_t>(p->Get(PersonField::foreignDistrict)) < CForeignerDistrictElement::kCapacity &&
+        if (LoadFieldBits<PersonField::foreignDistrict>(record) < CForeignerDistrictElement::kCapacity &&
             p->GetForeignForceId() >= 0)
             return false;
         // GetOfficerForeignCityId (a prisoner is in play) and GetCityId, the
         // place code read once: a city's code names no tribe and the city.
-        const int32_t place = p->Get(PersonField::location);
+        const auto place = static_cast<int32_t>(LoadFieldBits<PersonField::location>(record));
         const bool inCity = place >= 0 && place < PlaceCode::kCityEnd;
         static_assert(PlaceCode::kCityEnd <= PlaceCode::kForeignCity);
         if (!inCity)

@@ -17,6 +17,7 @@
 #include "rules/officers/OfficerRules.h"
 #include "rules/officers/OfficerStatus.h"
 #include "rules/officers/Recollection.h"
+#include "rules/core/SeededRandom.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/core/SmallRules.h"
 #include "rules/sorting/SortKeys.h"
@@ -233,6 +234,8 @@ template <const FieldSpec& F>
 template <bool kKept>
 void LeaveEveryDistrictOf(CGameData& db, CPerson& p, int32_t officer, int32_t oldForce, FreeListArrivals* arrivals) {
     if (p.IsDead()) {
+        // (The returns may draw: a flight's waiting draw goes first.)
+        if constexpr (kKept) MakeWaitingFlightDraw(*arrivals);
         std::array<int32_t, kOwnedItemRoom> owned;  // the first n are written and read
         const int32_t n = ListOwnedItems(db, officer, owned);
         for (int32_t i = 0; i < n; ++i) ResetItemOwner(db, -1, oldForce, owned[static_cast<std::size_t>(i)], 0);
@@ -384,13 +387,17 @@ bool EndServingOfficerInBatch(CGameData& db, COfficerBatchIndex& batch, CPerson&
     // (p.Set(status, 2) without its read-back.)
     if (uint8_t* const record = p.Record())
         StoreWordFields<PersonField::status>(record, FieldBits<PersonField::status>(), PlacedBits<PersonField::status>(2));
+    // (A foreign city's hook is no part of the flights: the waiting draw goes first.)
+    if (oldForeign >= 0 && oldForeign < 6) MakeWaitingFlightDraw(arrivals);
     LeaveServingRoster<true>(db, batch, p, officer, oldCity, oldForeign, &arrivals.leaves);
-    p.SetLocation(place);
+    // SetLocation, the code as it reads back kept (the setter returns it).
+    int32_t at = p.Set(PersonField::location, place);
     // IsInCity, then IsInForeignCity.
-    if (const int32_t at = p.Get(PersonField::location); !(at < PlaceCode::kCityEnd) && ClassifyPlaceCode(at) != PlaceKind::ForeignCity)
-        p.SetLocation(oldCity);
-    // The free list of the city he now stands in, later.
-    if (const int32_t c = p.GetCityId(); c >= 0 && db.GetCityElement().GetCity(static_cast<uint32_t>(c))) {
+    if (!(at < PlaceCode::kCityEnd) && ClassifyPlaceCode(at) != PlaceKind::ForeignCity) at = p.Set(PersonField::location, oldCity);
+    // The free list of the city he now stands in (GetCityId, a city's code
+    // in hand), later.
+    if (const int32_t c = at >= 0 && at < PlaceCode::kCityEnd ? at : p.GetCityId();
+        c >= 0 && db.GetCityElement().GetCity(static_cast<uint32_t>(c))) {
         if (arrivals.joins.size() >= static_cast<std::size_t>(kPersonCount)) JoinFreeLists(db, arrivals);  // room for one more
         arrivals.joins.emplace_back(c, officer);
     }
@@ -401,7 +408,16 @@ bool EndServingOfficerInBatch(CGameData& db, COfficerBatchIndex& batch, CPerson&
     return true;
 }
 
+void MakeWaitingFlightDraw(FreeListArrivals& arrivals) {
+    if (!arrivals.drawWaiting) return;
+    arrivals.drawWaiting = false;
+    const int32_t* k = arrivals.drawKeys;
+    SeededRandomFrom(arrivals.drawSalt, arrivals.drawMonth, arrivals.drawRange, k[0], k[1], k[2], k[3]);
+}
+
 void JoinFreeLists(CGameData& db, FreeListArrivals& arrivals) {
+    // The flights' draw first, with the keys read for it (Forget drops them).
+    MakeWaitingFlightDraw(arrivals);
     arrivals.Forget();
     if (arrivals.empty()) return;
     // The departures first: each waits for nothing but the lists. Each city's

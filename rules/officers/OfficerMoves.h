@@ -87,12 +87,21 @@ struct FreeListArrivals {
     // the month counter (nothing between two joins changes them).
     bool drawKeysKnown = false;
     int32_t drawSalt = 0, drawMonth = 0;
+    // The seeded draw of the latest flight, not made yet. A seeded draw sets
+    // the generator from its keys alone and a flight does not read what it
+    // draws, so of the flights' draws between two joins only the last leaves
+    // its mark: it is made when a join starts (before anything after the
+    // flights may read or set the generator) or by MakeWaitingFlightDraw.
+    bool drawWaiting = false;
+    int32_t drawRange = 0, drawKeys[4] = {};
     // CityRosterHooksInstalled: -1 not asked yet, else 0 or 1.
     int8_t rosterHooks = -1;
     // ListPostHolders: an officer it leaves at 0 rules no force.
     bool holdersKnown = false;
     std::array<uint8_t, 1500> holders{};
 };
+// Makes the flights' waiting draw (FreeListArrivals::drawWaiting), if any.
+void MakeWaitingFlightDraw(FreeListArrivals& arrivals);
 // SetOfficerStatus(officer, 2, place, 0) and then ChangeOfficerDistrict(
 // officer, -1, 0, noNews, -1) for a serving officer who rules no force, under
 // a running batch with this library's city roster hooks, taken directly as

@@ -155,7 +155,8 @@ int32_t Flee(CGameData& db, CPerson& p, int32_t force, int32_t quiet, COfficerBa
     // The neighbours that are cities, and the force of each. Under a batch
     // they are asked once for each city between two joins of the free lists:
     // the flights in between change no city, district or force.
-    std::array<int32_t, 6> own{}, ownForces{};
+    // (Left unset: the first n entries are written before any is read.)
+    std::array<int32_t, 6> own, ownForces;
     const std::array<int32_t, 6>* list = &own;
     const std::array<int32_t, 6>* forces = &ownForces;
     int32_t n = 0;
@@ -197,7 +198,13 @@ int32_t Flee(CGameData& db, CPerson& p, int32_t force, int32_t quiet, COfficerBa
             arrivals->drawMonth = db.GetProgress(ProgressField::monthCounter);
             arrivals->drawKeysKnown = true;
         }
-        SeededRandomFrom(arrivals->drawSalt, arrivals->drawMonth, n - 1, id, kShuffleSteps - 1, cityId, 0);
+        // The draw waits: a later flight's draw takes its place, a join makes it.
+        arrivals->drawWaiting = true;
+        arrivals->drawRange = n - 1;
+        arrivals->drawKeys[0] = id;
+        arrivals->drawKeys[1] = kShuffleSteps - 1;
+        arrivals->drawKeys[2] = cityId;
+        arrivals->drawKeys[3] = 0;
     } else {
         SeededRandom(db, n - 1, id, kShuffleSteps - 1, cityId, 0);
     }
