@@ -286,6 +286,8 @@ struct UnitMarksMemo {
     Vec2 from{}, to{};
     int32_t unit = 0;
     std::array<uint32_t, 2> codes{};
+    // Where the two marks last repeated the grid's (emptied with every change of them).
+    CBtlGroundGrid::RepeatPlace repeat;
 };
 
 struct ViaPoints {
@@ -413,8 +415,10 @@ public:
     // The figures' stamp as they stand (see FigureListStamp).
     uint64_t FigureStamp() {
         const FigureListStamp& st = figureStamp;
+        // The list's serial first: a list found unchanged with it shows it still
+        // (a standing unit's common case), the window only after it.
         if (st.id != 0 && st.revision == figureRevision &&
-            ((st.window != 0 && context && st.window == context->figureWindow) || st.listSerial == soldierList.Serial()))
+            (st.listSerial == soldierList.Serial() || (st.window != 0 && context && st.window == context->figureWindow)))
             return st.id;
         return RenewFigureStamp();
     }
@@ -424,7 +428,7 @@ public:
     bool FigureStampStands(uint64_t id) const {
         const FigureListStamp& st = figureStamp;
         return id != 0 && st.id == id && st.revision == figureRevision &&
-               ((st.window != 0 && context && st.window == context->figureWindow) || st.listSerial == soldierList.Serial());
+               (st.listSerial == soldierList.Serial() || (st.window != 0 && context && st.window == context->figureWindow));
     }
     int32_t Spacing() const;
     // The terrain speed at a point for this unit (table factor x speed / 20).
