@@ -1114,6 +1114,17 @@ uint64_t CUnitFormation::RenewFigureStamp() {
 }
 
 void CUnitFormation::CheckStuck() {
+    // No stuck clock running and the leader on passable ground as its cell's
+    // memo holds it: every way below writes nothing (the clear of the clock
+    // in the states that end it stores the -1 it holds), so neither the order
+    // nor the scene is asked. Told by reads alone (a leaf).
+    if (stuckTime == -1 && leaderSoldier && context && !context->literalSteps) {
+        const CellOfPointMemo& cm = leaderSoldier->cellMemo;
+        const Vec2 p = leaderSoldier->position;
+        if (cm.grid && cm.grid == UnitGrid(*this) && (cm.point[0] == p || cm.point[1] == p) &&
+            !((cm.point[0] == p ? cm.cell[0] : cm.cell[1])->flags & kCellImpassable))
+            return;
+    }
     const int32_t st = OrderState();
     if (st == 6 || st == 14 || st == 20) {
         stuckTime = -1;
