@@ -115,6 +115,7 @@ void CUnitFormation::Reset() {
     unitMarks.grid = nullptr;
     ownSpeedMemo = {};
     figureMarks.valid = false;
+    fortKeptWindow = 0;
     figureContacts.valid = false;
 }
 

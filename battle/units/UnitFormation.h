@@ -610,6 +610,11 @@ public:
     uint32_t figureRevision = 0;
     SettledFiguresMemo settledFigures{};
     FigureMarksMemo figureMarks{};
+    // The figure window in which the figures' order, told from its kept marks,
+    // found the fort check's kept answer standing too (logic cache, not battle
+    // state; 0: none). The frame asks the fort check of a unit right after its
+    // order step, with nothing in between, and windows are never reused.
+    uint64_t fortKeptWindow = 0;
     FigureListStamp figureStamp{};
     FigureContactsMemo figureContacts{};
     // Logic caches (not battle state) of the route step; see RouteFollow.h.

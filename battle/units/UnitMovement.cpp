@@ -1192,8 +1192,13 @@ void CUnitFormation::UpdateFigureOrder() {
     // cells' marks, are only counted. The rest asks in full.
     const FigureMarksMemo& kept = figureMarks;
     if (kept.valid && !context->literalSteps && kept.grid == g && kept.unit == unitIndex &&
-        FigureStampStands(kept.stamp) && g->CountRepeatedMarks(kept.marks.size(), kept.repeat))
+        FigureStampStands(kept.stamp) && g->CountRepeatedMarks(kept.marks.size(), kept.repeat)) {
+        // The grid, the stamp and the literal switch the fort check's kept
+        // answer asks were just asked: with no fort ground under the cells
+        // serial the check finds nothing, and is told so by the window.
+        if (!kept.onFortGround && kept.serial == g->CellsSerial()) fortKeptWindow = context->figureWindow;
         return;
+    }
     UpdateFigureOrderAsked(*g);
 }
 
@@ -1292,6 +1297,9 @@ namespace {
 
 void CUnitFormation::CheckFortNearby() {
     nearFort = 0;
+    // Found standing by this unit's order step just before, in this window
+    // (whatever the leader-only flag and the objects: every way then ends here).
+    if (fortKeptWindow != 0 && context && fortKeptWindow == context->figureWindow) return;
     if (IsLeaderOnly()) return;
     CBtlGroundGrid* g = UnitGrid(*this);
     CBtlObjManager* o = context ? context->objects : nullptr;
