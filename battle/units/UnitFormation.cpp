@@ -115,6 +115,7 @@ void CUnitFormation::Reset() {
     unitMarks.grid = nullptr;
     ownSpeedMemo = {};
     figureMarks.valid = false;
+    fortKeptWindow = 0;
     figureContacts.valid = false;
 }
 
@@ -169,7 +170,13 @@ namespace {
     grid->MarkUnit(now, 1, u.unitIndex);
     if (!literal)
         u.unitMarks = {grid, u.previousPosition, u.position, u.unitIndex,
-                       {CBtlGroundGrid::MarkCode(old, 0, u.unitIndex), CBtlGroundGrid::MarkCode(now, 1, u.unitIndex)}};
+                       {CBtlGroundGrid::MarkCode(old, 0, u.unitIndex), CBtlGroundGrid::MarkCode(now, 1, u.unitIndex)},
+                       {}};
+}
+
+// The kept two marks put back, and where they repeat the cells' marks kept with them.
+[[gnu::noinline]] void MarkUnitAsKept(CUnitFormation& u, CBtlGroundGrid* grid) {
+    grid->MarkUnitCodesFrom(u.unitMarks.codes, u.unitMarks.repeat);
 }
 }  // namespace
 
@@ -178,7 +185,9 @@ void CUnitFormation::InterpolateRows(CBtlGroundGrid* grid, bool tickFrame) {
     const bool literal = context && context->literalSteps;
     const UnitMarksMemo& m = unitMarks;
     if (!literal && m.grid == grid && m.from == previousPosition && m.to == position && m.unit == unitIndex) {
-        grid->MarkUnitCodes(m.codes);
+        // Met again where they last repeated the cells' marks they are only
+        // counted, told by reads alone (a leaf); otherwise put back out of line.
+        if (!grid->CountRepeatedMarks(m.codes.size(), m.repeat)) MarkUnitAsKept(*this, grid);
         return;
     }
     MarkUnitAfresh(*this, grid, literal);

@@ -285,6 +285,8 @@ struct UnitMarksMemo {
     Vec2 from{}, to{};
     int32_t unit = 0;
     std::array<uint32_t, 2> codes{};
+    // Where the two marks last repeated the grid's (emptied with every change of them).
+    CBtlGroundGrid::RepeatPlace repeat;
 };
 
 struct ViaPoints {
@@ -412,8 +414,10 @@ public:
     // The figures' stamp as they stand (see FigureListStamp).
     uint64_t FigureStamp() {
         const FigureListStamp& st = figureStamp;
+        // The list's serial first: a list found unchanged with it shows it still
+        // (a standing unit's common case), the window only after it.
         if (st.id != 0 && st.revision == figureRevision &&
-            ((st.window != 0 && context && st.window == context->figureWindow) || st.listSerial == soldierList.Serial()))
+            (st.listSerial == soldierList.Serial() || (st.window != 0 && context && st.window == context->figureWindow)))
             return st.id;
         return RenewFigureStamp();
     }
@@ -423,7 +427,7 @@ public:
     bool FigureStampStands(uint64_t id) const {
         const FigureListStamp& st = figureStamp;
         return id != 0 && st.id == id && st.revision == figureRevision &&
-               ((st.window != 0 && context && st.window == context->figureWindow) || st.listSerial == soldierList.Serial());
+               (st.listSerial == soldierList.Serial() || (st.window != 0 && context && st.window == context->figureWindow));
     }
     int32_t Spacing() const;
     // The terrain speed at a point for this unit (table factor x speed / 20).
@@ -605,6 +609,11 @@ public:
     uint32_t figureRevision = 0;
     SettledFiguresMemo settledFigures{};
     FigureMarksMemo figureMarks{};
+    // The figure window in which the figures' order, told from its kept marks,
+    // found the fort check's kept answer standing too (logic cache, not battle
+    // state; 0: none). The frame asks the fort check of a unit right after its
+    // order step, with nothing in between, and windows are never reused.
+    uint64_t fortKeptWindow = 0;
     FigureListStamp figureStamp{};
     FigureContactsMemo figureContacts{};
     // Logic caches (not battle state) of the route step; see RouteFollow.h.

@@ -1137,6 +1137,17 @@ uint64_t CUnitFormation::RenewFigureStamp() {
 }
 
 void CUnitFormation::CheckStuck() {
+    // No stuck clock running and the leader on passable ground as its cell's
+    // memo holds it: every way below writes nothing (the clear of the clock
+    // in the states that end it stores the -1 it holds), so neither the order
+    // nor the scene is asked. Told by reads alone (a leaf).
+    if (stuckTime == -1 && leaderSoldier && context && !context->literalSteps) {
+        const CellOfPointMemo& cm = leaderSoldier->cellMemo;
+        const Vec2 p = leaderSoldier->position;
+        if (cm.grid && cm.grid == UnitGrid(*this) && (cm.point[0] == p || cm.point[1] == p) &&
+            !((cm.point[0] == p ? cm.cell[0] : cm.cell[1])->flags & kCellImpassable))
+            return;
+    }
     const int32_t st = OrderState();
     if (st == 6 || st == 14 || st == 20) {
         stuckTime = -1;
@@ -1204,8 +1215,13 @@ void CUnitFormation::UpdateFigureOrder() {
     // cells' marks, are only counted. The rest asks in full.
     const FigureMarksMemo& kept = figureMarks;
     if (kept.valid && !context->literalSteps && kept.grid == g && kept.unit == unitIndex &&
-        FigureStampStands(kept.stamp) && g->CountRepeatedMarks(kept.marks.size(), kept.repeat))
+        FigureStampStands(kept.stamp) && g->CountRepeatedMarks(kept.marks.size(), kept.repeat)) {
+        // The grid, the stamp and the literal switch the fort check's kept
+        // answer asks were just asked: with no fort ground under the cells
+        // serial the check finds nothing, and is told so by the window.
+        if (!kept.onFortGround && kept.serial == g->CellsSerial()) fortKeptWindow = context->figureWindow;
         return;
+    }
     UpdateFigureOrderAsked(*g);
 }
 
@@ -1304,6 +1320,9 @@ namespace {
 
 void CUnitFormation::CheckFortNearby() {
     nearFort = 0;
+    // Found standing by this unit's order step just before, in this window
+    // (whatever the leader-only flag and the objects: every way then ends here).
+    if (fortKeptWindow != 0 && context && fortKeptWindow == context->figureWindow) return;
     if (IsLeaderOnly()) return;
     CBtlGroundGrid* g = UnitGrid(*this);
     CBtlObjManager* o = context ? context->objects : nullptr;

@@ -43,7 +43,8 @@ inline uint64_t DeepHash(BattleHarness& h) {
                           int64_t{u->figuresTouchingEnemies}, int64_t{u->nearFort}, int64_t{u->closeAttack},
                           int64_t{u->missileAttack}, int64_t{u->siegeAttack}, int64_t{u->defence}, int64_t{u->reach},
                           int64_t{u->speed}, int64_t{u->ownSpeed}, int64_t{u->sightRange}, int64_t{u->supportFlags},
-                          int64_t{u->formationState}, int64_t{u->facingAngle}, int64_t{u->rowsInUse}})
+                          int64_t{u->formationState}, int64_t{u->facingAngle}, int64_t{u->rowsInUse},
+                          int64_t{u->stuckTime}})
             f.Add(v);
         for (int32_t v : CombatValues(*u)) f.Add(v);
         // The damage samples (every fifth tick's state step) and what they tell.

@@ -607,6 +607,11 @@ const StandingEditRow kStandingEdits[] = {
          if (e.phase == 1 && e.u.leaderSoldier) e.u.leaderSoldier->position.x -= 900 * 1024, e.u.leaderSoldier->Touch();
      }, 3},
     {"the spacing", [](StandingEdit& e) { if (e.phase == 0) e.u.formationState ^= 1; }},
+    {"a stuck clock, then an order that ends it", [](StandingEdit& e) {
+         // Running on passable ground (the check leaves it), then cleared by the retreat.
+         if (e.phase == 0) e.u.stuckTime = 5;
+         if (e.phase == 1 && e.u.orders) e.u.orders->Top()->state = kOrderRetreat;
+     }, 3},
     {"the cells", [](StandingEdit& e) {
          if (e.phase != 0) return;
          // A post in the front row's cell, with the obstacle marks around it.
