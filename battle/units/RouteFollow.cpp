@@ -281,9 +281,43 @@ bool StillOnSettled(RowTargetsMemo& m, const SettledFiguresMemo& k) {
     return m.onSettled;
 }
 
+// GroupSpeedNotBelowNone by reads alone: false when it cannot tell so
+// without looking at the side's speeds.
+[[gnu::always_inline]] inline bool GroupSpeedReadNotBelowNone(const CUnitFormation& u) {
+    if (u.ownSpeed < 0) return false;
+    const uint32_t sideSlots = u.side == 0 ? 0x0000FFFFu : u.side == 1 ? 0xFFFF0000u : 0u;
+    UnitManager* m = u.context ? u.context->units : nullptr;
+    if (!(u.escortMask & sideSlots) || !m) return true;
+    const GroupSpeedTable* t = m->MovementPassSpeeds();
+    const uint32_t slots = u.side == 0 ? 0x0000FFFFu : 0xFFFF0000u;
+    return t && (t->speedsSeen & slots) && (t->speedsNotBelowNone & slots);
+}
+
+// FollowRowTargetsAtGroupSpeed past its reads (out of line: the reads stay a leaf).
+[[gnu::noinline]] void FollowRowTargetsAsked(CUnitFormation& u, CBtlGroundGrid& g);
+
 }  // namespace
 
 void FollowRowTargetsAtGroupSpeed(CUnitFormation& u, CBtlGroundGrid& g) {
+    RowTargetsMemo& m = u.rowTargetsMemo;
+    const SettledFiguresMemo& k = u.settledFigures;
+    // The common case of the check below by reads alone: the still rows on this
+    // very keeping, their scalars as kept, no write of the rows since the
+    // compare that found them on it, no walk key kept, and the side's speeds
+    // already looked at this step and all at least none (or no escorts).
+    if (m.standsOn == k.id && k.valid && !(u.context && u.context->literalSteps) && u.rows[kRowTargets] &&
+        KeptScalarsHold(m, u, g, u.Spacing()) && u.RowsUnwrittenOnSettled(k) && !m.keyed && GroupSpeedReadNotBelowNone(u)) {
+        ++u.rowsOnSettled.hits;
+        if (m.marked) u.flags |= kUnitOnMarkedCell;
+        ++m.hits, ++m.stillHits, ++m.settledRowsHits;
+        return;
+    }
+    FollowRowTargetsAsked(u, g);
+}
+
+namespace {
+
+void FollowRowTargetsAsked(CUnitFormation& u, CBtlGroundGrid& g) {
     RowTargetsMemo& m = u.rowTargetsMemo;
     const SettledFiguresMemo& k = u.settledFigures;
     // The still rows found standing on this very keeping before (standsOn):
@@ -322,6 +356,8 @@ void FollowRowTargetsAtGroupSpeed(CUnitFormation& u, CBtlGroundGrid& g) {
     }
     FollowRowTargets(u, g, u.GetGroupSpeed());
 }
+
+}  // namespace
 
 void FollowRowTargets(CUnitFormation& u, CBtlGroundGrid& g, int32_t groupSpeed) {
     Vec2* targets = u.rows[kRowTargets];

@@ -393,9 +393,12 @@ public:
     // the same keeping and no write of the rows since the compare that found them on it,
     // or the compare.
     bool RowsOnSettled(const SettledFiguresMemo& k) {
-        RowsOnSettledMemo& r = rowsOnSettled;
-        if (r.settledId == k.id && r.revision == rowsRevision) return ++r.hits, true;
+        if (RowsUnwrittenOnSettled(k)) return ++rowsOnSettled.hits, true;
         return CompareRowsOnSettled(k);
+    }
+    // The first half of it, by reads alone: the keeping and the revision of the compare that found them on it.
+    bool RowsUnwrittenOnSettled(const SettledFiguresMemo& k) const {
+        return rowsOnSettled.settledId == k.id && rowsOnSettled.revision == rowsRevision;
     }
     bool CompareRowsOnSettled(const SettledFiguresMemo& k);
     // The parts of StepMovement, UpdateFigureOrder and MarkFigureContacts past
@@ -429,7 +432,7 @@ public:
         return id != 0 && st.id == id && st.revision == figureRevision &&
                (st.listSerial == soldierList.Serial() || (st.window != 0 && context && st.window == context->figureWindow));
     }
-    int32_t Spacing() const;
+    int32_t Spacing() const { return formationState == 0 ? 20480 : 14336; }
     // The terrain speed at a point for this unit (table factor x speed / 20).
     int32_t TableSpeedAt(Vec2 p) const;
     // The own headquarters' position (the unit's position without one).

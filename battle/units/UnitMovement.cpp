@@ -170,11 +170,6 @@ bool FindFreeCellNear(const CUnitFormation& u, Vec2 p, Vec2& out) {
 
 // --- small parts ------------------------------------------------------------------------------------
 
-int32_t CUnitFormation::Spacing() const {
-    (void)GetTroopKindFacts;
-    return formationState == 0 ? 20480 : 14336;
-}
-
 Vec2 CUnitFormation::HomePoint() const {
     const CBtlObjManager* o = context ? context->objects : nullptr;
     const CBtlObjHeadQuarters* h = o && side >= 0 && side < 2 ? o->headquartersBySide[static_cast<std::size_t>(side)] : nullptr;
