@@ -87,16 +87,23 @@ int64_t CPerson::LeadershipPercentOf(const CForce* force) {
     return force && force->IsUnderHisaku(kPlanWeakenLeadership) ? GetAdjustParamValue(803) : 100;
 }
 
-// GetAbilityInForce's steps for type 0, the force's percent given.
+// GetAbilityInForce's steps for type 0, the force's percent given. At the
+// full percent (no plan weakens the force) 100 * bg * h / 200 is bg * h / 2:
+// bg itself, or bg / 2 when injured (both truncate toward zero), and with the
+// rank's and the treasures' bonuses (fields of 5 and 11 bits) the sum stays
+// far inside int32, so neither the wide product nor the clamp is needed. A
+// treasure list is only walked when the officer holds one.
 int32_t CPerson::GetLeadershipAtPercent(int64_t percent) const {
-    const int64_t bg = static_cast<int64_t>(Get(PersonField::leadership) + Get(PersonField::growthLeadership));
-    const int64_t h = Get(PersonField::injury) != 0 ? 1 : 2;
+    const int32_t bg = Get(PersonField::leadership) + Get(PersonField::growthLeadership);
+    const bool injured = Get(PersonField::injury) != 0;
     int32_t r = 0;
     if (const CRank* rank = Db().GetRankElement().GetRank(static_cast<uint32_t>(Get(PersonField::courtRank)))) {
         const int32_t kind = rank->Get(RankField::abilityBonusKind);
         if (kind == 1 || kind == 3) r = rank->Get(RankField::abilityBonus);
     }
-    const int32_t t = GetBestTreasureBonus(0);
+    const int32_t t = FirstItem() ? GetBestTreasureBonus(0) : 0;
+    if (percent == 100) return std::max(1, injured ? bg / 2 : bg) + r + t;
+    const int64_t h = injured ? 1 : 2;
     const int64_t value = std::max<int64_t>(1, percent * bg * h / 200);
     return static_cast<int32_t>(std::clamp<int64_t>(value + r + t, INT32_MIN, INT32_MAX));
 }

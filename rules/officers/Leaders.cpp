@@ -260,8 +260,9 @@ struct BestLeader {
     int32_t bestLeadership = 0, bestKey = 0, bestId = 0;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const int32_t id = list[i];
-        const CPerson* p = FindPerson(db, id);
-        if (!p || ties.MayBeKinHere(db, id, p)) return false;
+        // FindPerson's look-up, inline in the walk.
+        const CPerson* p = IsPersonId(id) ? db.GetPersonElement().GetPerson(static_cast<uint32_t>(id)) : nullptr;
+        if (!p || !p->CPerson::IsValid() || ties.MayBeKinHere(db, id, p)) return false;
         person[i] = p;
         if (const CForce* f = posts.Force(*p); f != percentForce) {
             percentForce = f;

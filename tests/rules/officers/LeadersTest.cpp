@@ -326,6 +326,27 @@ TEST_F(Leaders, RecordsSharingAnIdAreTakenInAgeOrder) {
     EXPECT_GT(wins[1], 0);
 }
 
+// A slot whose record is empty, inside the persons' range, names no officer:
+// the pick passes over it as the literal ladder does, wherever it stands.
+TEST_F(Leaders, AnEmptyRecordSlotNamesNoCandidate) {
+    const int32_t year = db->GetCurrentYear();
+    // 54 leads as little as an empty record would read.
+    for (const auto& [id, leadership] : {std::pair{50, 60}, std::pair{51, 90}, std::pair{52, 70}, std::pair{54, 1}}) {
+        Officer(id, 3, 0, 1, leadership).Set(PersonField::serviceStartYear, year - 10);
+        Person(id).Set(PersonField::growthLeadership, 0);
+    }
+    ASSERT_EQ(FindPerson(*db, 53), nullptr);
+    ASSERT_NE(db->GetPersonElement().GetPerson(53), nullptr);
+    const std::vector<int32_t> lists[] = {{50, 53, 51, 52}, {50, 52, 53}, {52, 53}, {51, 53, 53, 50},
+                                          {54, 53}, {54, 53, 54}};
+    for (const std::vector<int32_t>& ids : lists) {
+        const int32_t expected = LiteralLeaderPick(*db, ids, 0);
+        EXPECT_NE(expected, 53);
+        EXPECT_EQ(PickBestLeaderWithoutRuler(*db, ids), expected) << ids[0] << " " << ids.size();
+        EXPECT_EQ(Pick(ids, 0), expected) << ids[0] << " " << ids.size();
+    }
+}
+
 TEST_F(Leaders, EmptyAndSingleLists) {
     EXPECT_EQ(Pick({}, 0), -1);
     // A single officer is chosen even without a force.

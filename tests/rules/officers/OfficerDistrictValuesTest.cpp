@@ -2,6 +2,8 @@
 // lists, viceroy and admission tests on the synthetic world after a relink.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -81,6 +83,57 @@ TEST_F(Values, EffectiveAbilities) {
         EXPECT_EQ(p.GetAbility(4), 0);
         EXPECT_EQ(p.GetAbilitySum(), c.expected[0] + c.expected[1] + c.expected[2] + c.expected[3]);
     }
+}
+
+// The leadership at a given percent of the force against its formula, the
+// product taken wide: max(1, percent * (base + growth) * (injured ? 1 : 2) /
+// 200) + rank bonus + best treasure, clamped to int32. The cases cross odd and
+// negative sums, injuries, ranks of both signs, treasures, the full percent
+// and others up to one whose product leaves int32.
+TEST_F(Values, LeadershipAtPercentIsItsFormula) {
+    CPerson& p = Person(kOfficer);
+    CRank& rank = *db->GetRankElement().GetRank(3);
+    const int64_t percents[] = {100, 50, 37, 0, 150, 99, 101, 3000000000LL};
+    const std::array<int32_t, 2> sums[] = {{1, 0}, {7, 0}, {61, 6}, {100, 127}, {1, -128}, {50, -49}, {9, -10}};
+    int checked = 0;
+    for (const auto& [base, growth] : sums)
+        for (int32_t injury = 0; injury <= 2; ++injury)
+            for (const int32_t bonus : {0, 5, -16, 15})
+                for (const int32_t treasure : {0, 1, 1000}) {
+                    Abilities(kOfficer, base, 50, 50, 50);
+                    p.Set(PersonField::growthLeadership, growth);
+                    p.Set(PersonField::injury, injury);
+                    p.Set(PersonField::courtRank, bonus ? 3 : -1);
+                    rank.Set(RankField::abilityBonusKind, 1);
+                    rank.Set(RankField::abilityBonus, bonus);
+                    CItem& item = *db->GetItemElement().GetItem(30);
+                    item.SetOwner(treasure ? kOfficer : -1);
+                    item.SetEffectKind(0);
+                    item.SetEffectValue(treasure);
+                    for (const int64_t percent : percents) {
+                        const int64_t wide = std::max<int64_t>(1, percent * (base + growth) * (injury ? 1 : 2) / 200);
+                        const int64_t expected = std::clamp<int64_t>(wide + bonus + treasure, INT32_MIN, INT32_MAX);
+                        EXPECT_EQ(p.GetLeadershipAtPercent(percent), expected)
+                            << base << "+" << growth << " injury " << injury << " rank " << bonus << " treasure "
+                            << treasure << " at " << percent;
+                        ++checked;
+                    }
+                }
+    // Fixed points: an injured odd sum at the full percent truncates, the
+    // floor of one comes before the bonuses, a huge percent clamps.
+    Abilities(kOfficer, 7, 50, 50, 50);
+    p.Set(PersonField::injury, 1);
+    p.Set(PersonField::courtRank, 3);
+    rank.Set(RankField::abilityBonus, -16);
+    db->GetItemElement().GetItem(30)->SetOwner(-1);
+    EXPECT_EQ(p.GetLeadershipAtPercent(100), 3 - 16);
+    p.Set(PersonField::growthLeadership, -20);
+    EXPECT_EQ(p.GetLeadershipAtPercent(100), 1 - 16);
+    p.Set(PersonField::growthLeadership, 100);
+    p.Set(PersonField::injury, 0);
+    rank.Set(RankField::abilityBonus, 0);
+    EXPECT_EQ(p.GetLeadershipAtPercent(3000000000LL), INT32_MAX);
+    EXPECT_GT(checked, 500);
 }
 
 TEST_F(Values, BestTreasureBonusTakesTheLargest) {
