@@ -1,6 +1,8 @@
 // Who sees and reaches whom: every second tick the units' contact lists,
 // sighting and proximity; on full refreshes also which soldier strikes which
 // and the melee, ranged and attackers lists (kept between full refreshes).
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -98,15 +100,21 @@ public:
                 const auto& u = *static_cast<const CUnitFormation*>(n->item);
                 Table& t = tables_[static_cast<std::size_t>(u.unitIndex & 31)];
                 t.unit = &u;
+                // Both boxes as lanes (x0, y0, x1, y1) grown a point at a time.
+                __m128i targetBox = Lanes(t.targetBox), strikerBox = Lanes(t.strikerBox);
                 for (BtlNode* sn = u.soldierList.Head(); sn; sn = sn->next) {
                     const auto* so = static_cast<const CUnitSoldier*>(sn->item);
                     if (so->state & kSoldierFar) continue;
-                    t.targetBox.Add(so->position);
+                    const __m128i p = _mm_shuffle_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&so->position)),
+                                                        _MM_SHUFFLE(1, 0, 1, 0));
+                    targetBox = Grown(targetBox, p);
                     ++t.targets;
                     if (so->state & (kSoldierOutOfAction | kSoldierCatchingUp)) continue;
-                    t.strikerBox.Add(so->position);
+                    strikerBox = Grown(strikerBox, p);
                     ++t.strikers;
                 }
+                t.targetBox = Box(targetBox);
+                t.strikerBox = Box(strikerBox);
                 room += t.strikers + t.targets;
             }
         // Room for every unit's figures: a span handed out stays where it is.
@@ -130,6 +138,22 @@ public:
     }
 
 private:
+    static __m128i Lanes(const PointBox& b) { return _mm_setr_epi32(b.x0, b.y0, b.x1, b.y1); }
+    static PointBox Box(__m128i lanes) {
+        alignas(16) int32_t v[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(v), lanes);
+        PointBox b;
+        b.x0 = v[0], b.y0 = v[1], b.x1 = v[2], b.y1 = v[3];
+        return b;
+    }
+    // The box with the point (x, y, x, y) in it: its lower lanes take the point
+    // where they lie above it, its upper lanes where they do not (an equal lane
+    // is the same either way), as PointBox::Add.
+    static __m128i Grown(__m128i box, __m128i p) {
+        const __m128i upper = _mm_setr_epi32(0, 0, -1, -1);
+        const __m128i take = _mm_xor_si128(_mm_cmpgt_epi32(box, p), upper);
+        return _mm_or_si128(_mm_and_si128(take, p), _mm_andnot_si128(take, box));
+    }
     struct Table {
         const CUnitFormation* unit = nullptr;  // built from this unit
         bool listed = false;
