@@ -585,6 +585,13 @@ void UnitManager::UpdateContacts(bool full) {
         for (uint32_t v = t.sighted; v; v &= v - 1) units_[std::countr_zero(v)].flags |= kUnitSighted;
         ++memo.turnHits;
     };
+    // Each unit's arcing and ranged troop facts as a full refresh's preparation
+    // asked them (nothing before the soldier contacts changes a troop kind or
+    // its table); a unit not asked there, or a slot met twice, asks again.
+    struct {
+        std::array<const CUnitFormation*, kUnitSlots> of{};
+        std::array<bool, kUnitSlots> arcs{}, ranged{};
+    } troopFacts;
     // 1. Preparation.
     ForEachUnit([&](CUnitFormation& u) {
         if (!u.contactLists) return;
@@ -593,7 +600,12 @@ void UnitManager::UpdateContacts(bool full) {
         if (full) {
             for (int list : {kListInReach, kListMelee, kListRanged, kListAttackers}) u.contactLists[list].Clear();
             const bool arcs = (GetTroopKindFacts(context_.troopKinds, u.troopKind).word34 & 0x100u) != 0;
-            if (RangeValue(u) > 0 && (arcs || (LeaderCellFlags(u) & kCellRestricted)))
+            const bool ranged = RangeValue(u) > 0;
+            const std::size_t slot = static_cast<std::size_t>(u.unitIndex & 31);
+            troopFacts.of[slot] = &u;
+            troopFacts.arcs[slot] = arcs;
+            troopFacts.ranged[slot] = ranged;
+            if (ranged && (arcs || (LeaderCellFlags(u) & kCellRestricted)))
                 u.flags |= kUnitMissileMode;
             else
                 u.flags &= ~kUnitMissileMode;
@@ -800,8 +812,11 @@ void UnitManager::UpdateContacts(bool full) {
                 if (LeaderCellFlags(u) & (kCellRestricted | kCellKind10000 | kCellSlope)) continue;
                 IBtlFocusableObj* t = u.OrderTarget();
                 const bool kind4 = u.troopKind == 4;
-                const bool arcs = (GetTroopKindFacts(context_.troopKinds, u.troopKind).word34 & 0x100u) != 0;
-                const bool ranged = RangeValue(u) > 0;
+                const std::size_t slot = static_cast<std::size_t>(u.unitIndex & 31);
+                const bool asked = !literal && troopFacts.of[slot] == &u;
+                const bool arcs = asked ? troopFacts.arcs[slot]
+                                        : (GetTroopKindFacts(context_.troopKinds, u.troopKind).word34 & 0x100u) != 0;
+                const bool ranged = asked ? troopFacts.ranged[slot] : RangeValue(u) > 0;
                 auto objectContacts = [&](IBtlFocusableObj* o) {
                     bool any = false, anyMelee = false;
                     Vec2 op;
