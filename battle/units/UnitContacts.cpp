@@ -1,6 +1,8 @@
 // Who sees and reaches whom: every second tick the units' contact lists,
 // sighting and proximity; on full refreshes also which soldier strikes which
 // and the melee, ranged and attackers lists (kept between full refreshes).
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -98,15 +100,21 @@ public:
                 const auto& u = *static_cast<const CUnitFormation*>(n->item);
                 Table& t = tables_[static_cast<std::size_t>(u.unitIndex & 31)];
                 t.unit = &u;
+                // Both boxes as lanes (x0, y0, x1, y1) grown a point at a time.
+                __m128i targetBox = Lanes(t.targetBox), strikerBox = Lanes(t.strikerBox);
                 for (BtlNode* sn = u.soldierList.Head(); sn; sn = sn->next) {
                     const auto* so = static_cast<const CUnitSoldier*>(sn->item);
                     if (so->state & kSoldierFar) continue;
-                    t.targetBox.Add(so->position);
+                    const __m128i p = _mm_shuffle_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&so->position)),
+                                                        _MM_SHUFFLE(1, 0, 1, 0));
+                    targetBox = Grown(targetBox, p);
                     ++t.targets;
                     if (so->state & (kSoldierOutOfAction | kSoldierCatchingUp)) continue;
-                    t.strikerBox.Add(so->position);
+                    strikerBox = Grown(strikerBox, p);
                     ++t.strikers;
                 }
+                t.targetBox = Box(targetBox);
+                t.strikerBox = Box(strikerBox);
                 room += t.strikers + t.targets;
             }
         // Room for every unit's figures: a span handed out stays where it is.
@@ -130,6 +138,22 @@ public:
     }
 
 private:
+    static __m128i Lanes(const PointBox& b) { return _mm_setr_epi32(b.x0, b.y0, b.x1, b.y1); }
+    static PointBox Box(__m128i lanes) {
+        alignas(16) int32_t v[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(v), lanes);
+        PointBox b;
+        b.x0 = v[0], b.y0 = v[1], b.x1 = v[2], b.y1 = v[3];
+        return b;
+    }
+    // The box with the point (x, y, x, y) in it: its lower lanes take the point
+    // where they lie above it, its upper lanes where they do not (an equal lane
+    // is the same either way), as PointBox::Add.
+    static __m128i Grown(__m128i box, __m128i p) {
+        const __m128i upper = _mm_setr_epi32(0, 0, -1, -1);
+        const __m128i take = _mm_xor_si128(_mm_cmpgt_epi32(box, p), upper);
+        return _mm_or_si128(_mm_and_si128(take, p), _mm_andnot_si128(take, box));
+    }
     struct Table {
         const CUnitFormation* unit = nullptr;  // built from this unit
         bool listed = false;
@@ -561,6 +585,13 @@ void UnitManager::UpdateContacts(bool full) {
         for (uint32_t v = t.sighted; v; v &= v - 1) units_[std::countr_zero(v)].flags |= kUnitSighted;
         ++memo.turnHits;
     };
+    // Each unit's arcing and ranged troop facts as a full refresh's preparation
+    // asked them (nothing before the soldier contacts changes a troop kind or
+    // its table); a unit not asked there, or a slot met twice, asks again.
+    struct {
+        std::array<const CUnitFormation*, kUnitSlots> of{};
+        std::array<bool, kUnitSlots> arcs{}, ranged{};
+    } troopFacts;
     // 1. Preparation.
     ForEachUnit([&](CUnitFormation& u) {
         if (!u.contactLists) return;
@@ -569,7 +600,12 @@ void UnitManager::UpdateContacts(bool full) {
         if (full) {
             for (int list : {kListInReach, kListMelee, kListRanged, kListAttackers}) u.contactLists[list].Clear();
             const bool arcs = (GetTroopKindFacts(context_.troopKinds, u.troopKind).word34 & 0x100u) != 0;
-            if (RangeValue(u) > 0 && (arcs || (LeaderCellFlags(u) & kCellRestricted)))
+            const bool ranged = RangeValue(u) > 0;
+            const std::size_t slot = static_cast<std::size_t>(u.unitIndex & 31);
+            troopFacts.of[slot] = &u;
+            troopFacts.arcs[slot] = arcs;
+            troopFacts.ranged[slot] = ranged;
+            if (ranged && (arcs || (LeaderCellFlags(u) & kCellRestricted)))
                 u.flags |= kUnitMissileMode;
             else
                 u.flags &= ~kUnitMissileMode;
@@ -776,8 +812,11 @@ void UnitManager::UpdateContacts(bool full) {
                 if (LeaderCellFlags(u) & (kCellRestricted | kCellKind10000 | kCellSlope)) continue;
                 IBtlFocusableObj* t = u.OrderTarget();
                 const bool kind4 = u.troopKind == 4;
-                const bool arcs = (GetTroopKindFacts(context_.troopKinds, u.troopKind).word34 & 0x100u) != 0;
-                const bool ranged = RangeValue(u) > 0;
+                const std::size_t slot = static_cast<std::size_t>(u.unitIndex & 31);
+                const bool asked = !literal && troopFacts.of[slot] == &u;
+                const bool arcs = asked ? troopFacts.arcs[slot]
+                                        : (GetTroopKindFacts(context_.troopKinds, u.troopKind).word34 & 0x100u) != 0;
+                const bool ranged = asked ? troopFacts.ranged[slot] : RangeValue(u) > 0;
                 auto objectContacts = [&](IBtlFocusableObj* o) {
                     bool any = false, anyMelee = false;
                     Vec2 op;
