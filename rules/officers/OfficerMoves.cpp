@@ -195,10 +195,12 @@ namespace {
 template <bool kLater>
 void LeaveServingRoster(CGameData& db, COfficerBatchIndex& batch, CPerson& p, int32_t officer, int32_t oldCity,
                         int32_t oldForeign, std::vector<std::pair<int32_t, int32_t>>* leaves) {
+    // (FindCity of the id the city's record names: the city in hand when it
+    // names itself.)
     if (oldCity >= 0 && oldCity < kCityCount)
-        if (const CCity* c = db.GetCityElement().GetCity(static_cast<uint32_t>(oldCity)))
-            if (CCity* city = FindCity(db, c->GetId())) {
-                if constexpr (kLater) leaves->emplace_back(c->GetId(), officer);
+        if (CCity* const c = db.GetCityElement().GetCity(static_cast<uint32_t>(oldCity)))
+            if (const int32_t named = c->GetId(); CCity* city = named == oldCity ? c : FindCity(db, named)) {
+                if constexpr (kLater) leaves->emplace_back(named, officer);
                 else city->RemoveOfficerFromList(CityOfficerList::Serving, officer);
                 if (city->Get(CityField::governor) == officer) batch.DeferGovernor(city->GetId());
             }

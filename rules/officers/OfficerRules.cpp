@@ -151,7 +151,8 @@ int32_t Flee(CGameData& db, CPerson& p, int32_t force, int32_t quiet, COfficerBa
     }
     const CCity* city = db.GetCityElement().GetCity(static_cast<uint32_t>(cityId));
     if (!city) return -1;
-    if (force != -1) p.Set(PersonField::refusedForce, force);
+    // The refused force as read back (the setter returns what it stored).
+    const int32_t refused = force != -1 ? p.Set(PersonField::refusedForce, force) : p.Get(PersonField::refusedForce);
     // The neighbours that are cities, and the force of each. Under a batch
     // they are asked once for each city between two joins of the free lists:
     // the flights in between change no city, district or force.
@@ -208,7 +209,6 @@ int32_t Flee(CGameData& db, CPerson& p, int32_t force, int32_t quiet, COfficerBa
     } else {
         SeededRandom(db, n - 1, id, kShuffleSteps - 1, cityId, 0);
     }
-    const int32_t refused = p.Get(PersonField::refusedForce);
     int32_t chosen = (*list)[0];
     for (int32_t i = 0; i < n; ++i)
         if ((*forces)[static_cast<std::size_t>(i)] != refused) {
