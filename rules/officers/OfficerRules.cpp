@@ -134,8 +134,9 @@ namespace {
 // FleeToNeighbourCity; with a batch and its waiting free-list arrivals, a
 // serving officer who rules nothing takes the batch's direct steps and waits
 // to join his new city's free list; any other officer has the waiting ones
-// join first.
-int32_t Flee(CGameData& db, CPerson& p, int32_t force, int32_t quiet, COfficerBatchIndex* batch, FreeListArrivals* arrivals) {
+// join first. Inline in each of its two forms: under a batch its tests of
+// the batch and arrivals fold away.
+[[gnu::always_inline]] inline int32_t Flee(CGameData& db, CPerson& p, int32_t force, int32_t quiet, COfficerBatchIndex* batch, FreeListArrivals* arrivals) {
     const int32_t id = p.GetId();
     // GetOfficerCityId(id): when p is the record id names (a batch's officers
     // are found by their ids), his city unless he is out of play.
