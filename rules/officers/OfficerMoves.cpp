@@ -403,7 +403,8 @@ bool EndServingOfficerInBatch(CGameData& db, COfficerBatchIndex& batch, CPerson&
         if (arrivals.joins.size() >= static_cast<std::size_t>(kPersonCount)) JoinFreeLists(db, arrivals);  // room for one more
         arrivals.joins.emplace_back(c, officer);
     }
-    SetOwnedItemsStateIn(db, batch, officer, 1);
+    // (His treasures walked only when the index names one: few own any.)
+    if (batch.FirstOwnedItemPlace(officer) >= 0) SetOwnedItemsStateIn(db, batch, officer, 1);
     // The district change: no recollection and no viceroy decision for a
     // move to no district, so noNews is not read.
     LeaveEveryDistrictOf<true>(db, p, officer, LeftForce(db, p, arrivals), &arrivals);
