@@ -195,10 +195,12 @@ namespace {
 template <bool kLater>
 void LeaveServingRoster(CGameData& db, COfficerBatchIndex& batch, CPerson& p, int32_t officer, int32_t oldCity,
                         int32_t oldForeign, std::vector<std::pair<int32_t, int32_t>>* leaves) {
+    // (FindCity of the id the city's record names: the city in hand when it
+    // names itself.)
     if (oldCity >= 0 && oldCity < kCityCount)
-        if (const CCity* c = db.GetCityElement().GetCity(static_cast<uint32_t>(oldCity)))
-            if (CCity* city = FindCity(db, c->GetId())) {
-                if constexpr (kLater) leaves->emplace_back(c->GetId(), officer);
+        if (CCity* const c = db.GetCityElement().GetCity(static_cast<uint32_t>(oldCity)))
+            if (const int32_t named = c->GetId(); CCity* city = named == oldCity ? c : FindCity(db, named)) {
+                if constexpr (kLater) leaves->emplace_back(named, officer);
                 else city->RemoveOfficerFromList(CityOfficerList::Serving, officer);
                 if (city->Get(CityField::governor) == officer) batch.DeferGovernor(city->GetId());
             }
@@ -401,7 +403,8 @@ bool EndServingOfficerInBatch(CGameData& db, COfficerBatchIndex& batch, CPerson&
         if (arrivals.joins.size() >= static_cast<std::size_t>(kPersonCount)) JoinFreeLists(db, arrivals);  // room for one more
         arrivals.joins.emplace_back(c, officer);
     }
-    SetOwnedItemsStateIn(db, batch, officer, 1);
+    // (His treasures walked only when the index names one: few own any.)
+    if (batch.FirstOwnedItemPlace(officer) >= 0) SetOwnedItemsStateIn(db, batch, officer, 1);
     // The district change: no recollection and no viceroy decision for a
     // move to no district, so noNews is not read.
     LeaveEveryDistrictOf<true>(db, p, officer, LeftForce(db, p, arrivals), &arrivals);

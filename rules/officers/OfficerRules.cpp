@@ -134,8 +134,9 @@ namespace {
 // FleeToNeighbourCity; with a batch and its waiting free-list arrivals, a
 // serving officer who rules nothing takes the batch's direct steps and waits
 // to join his new city's free list; any other officer has the waiting ones
-// join first.
-int32_t Flee(CGameData& db, CPerson& p, int32_t force, int32_t quiet, COfficerBatchIndex* batch, FreeListArrivals* arrivals) {
+// join first. Inline in each of its two forms: under a batch its tests of
+// the batch and arrivals fold away.
+[[gnu::always_inline]] inline int32_t Flee(CGameData& db, CPerson& p, int32_t force, int32_t quiet, COfficerBatchIndex* batch, FreeListArrivals* arrivals) {
     const int32_t id = p.GetId();
     // GetOfficerCityId(id): when p is the record id names (a batch's officers
     // are found by their ids), his city unless he is out of play.
@@ -151,7 +152,8 @@ int32_t Flee(CGameData& db, CPerson& p, int32_t force, int32_t quiet, COfficerBa
     }
     const CCity* city = db.GetCityElement().GetCity(static_cast<uint32_t>(cityId));
     if (!city) return -1;
-    if (force != -1) p.Set(PersonField::refusedForce, force);
+    // The refused force as read back (the setter returns what it stored).
+    const int32_t refused = force != -1 ? p.Set(PersonField::refusedForce, force) : p.Get(PersonField::refusedForce);
     // The neighbours that are cities, and the force of each. Under a batch
     // they are asked once for each city between two joins of the free lists:
     // the flights in between change no city, district or force.
@@ -208,7 +210,6 @@ int32_t Flee(CGameData& db, CPerson& p, int32_t force, int32_t quiet, COfficerBa
     } else {
         SeededRandom(db, n - 1, id, kShuffleSteps - 1, cityId, 0);
     }
-    const int32_t refused = p.Get(PersonField::refusedForce);
     int32_t chosen = (*list)[0];
     for (int32_t i = 0; i < n; ++i)
         if ((*forces)[static_cast<std::size_t>(i)] != refused) {
