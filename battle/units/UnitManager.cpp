@@ -395,25 +395,16 @@ void UnitManager::UpdateFormationGroups(const std::array<uint32_t, 2>* sideMasks
     // pairs with a changed slot are tested again.
     GroupsMemo& kept = groupsMemo_;
     uint32_t differ = kept.valid && kept.sideMask[0] == sideMask[0] && kept.sideMask[1] == sideMask[1] ? 0u : 1u;
-    // A position is compared as one word; the changed slots' bits are worked
-    // out only when some slot changed.
-    uint64_t moved = 0;
+    // A position is compared as one word.
+    uint32_t changed = 0;
     for (int32_t i = 0; i < kUnitSlots; ++i) {
         const std::size_t k = static_cast<std::size_t>(i);
         const CUnitFormation& u = units_[i];
         differ |= (kept.groups[k] ^ u.groupMask) | static_cast<uint32_t>(kept.side[k] ^ u.side);
-        moved |= (std::bit_cast<uint64_t>(kept.position[k]) ^ std::bit_cast<uint64_t>(u.position)) |
-                 (kept.proximity[k] ^ u.proximityMask);
+        const uint64_t d = (std::bit_cast<uint64_t>(kept.position[k]) ^ std::bit_cast<uint64_t>(u.position)) |
+                           (kept.proximity[k] ^ u.proximityMask);
+        changed |= static_cast<uint32_t>(d != 0) << i;
     }
-    uint32_t changed = 0;
-    if (moved)
-        for (int32_t i = 0; i < kUnitSlots; ++i) {
-            const std::size_t k = static_cast<std::size_t>(i);
-            const CUnitFormation& u = units_[i];
-            const uint64_t d = (std::bit_cast<uint64_t>(kept.position[k]) ^ std::bit_cast<uint64_t>(u.position)) |
-                               (kept.proximity[k] ^ u.proximityMask);
-            changed |= static_cast<uint32_t>(d != 0) << i;
-        }
     // The pairs the pass finds (both ways), apart from the masks it starts
     // from: with the slots as kept, only the pairs with a changed slot are
     // tested, on the one walk that also checks the list against the kept order
@@ -466,13 +457,11 @@ void UnitManager::UpdateFormationGroups(const std::array<uint32_t, 2>* sideMasks
     }
     // Every slot's mask after the pairs' pass: the listed units' start cleared.
     std::array<uint32_t, kUnitSlots> g;
-    uint32_t same = differ == 0;
     for (int32_t i = 0; i < kUnitSlots; ++i) {
         const std::size_t k = static_cast<std::size_t>(i);
         g[k] = ((listed >> i) & 1u ? 0u : units_[i].groupMask) | found[k];
-        same &= static_cast<uint32_t>(g[k] == kept.pairs[k]);
     }
-    if (same) {
+    if (differ == 0 && kept.pairs == g) {
         for (int32_t i = 0; i < kUnitSlots; ++i) {
             const std::size_t k = static_cast<std::size_t>(i);
             kept.position[k] = units_[i].position;
