@@ -387,8 +387,7 @@ void UnitManager::UpdateFormationGroups(const std::array<uint32_t, 2>* sideMasks
     // listed units with their sides. With all of them and the groups left last
     // time as they were, the groups stay, however far the units moved.
     // One walk over the slots tells whether the sides and the groups are as
-    // kept, one walk over the list whether the list is as kept; only a pass
-    // that runs copies the masks (the listed units' copies cleared).
+    // kept, one walk over the list whether the list is as kept.
     // With every position and proximity mask as well as the pass last read
     // them, the pass would leave what it left: it is not walked again. With
     // the sides, groups and list as kept, a pair of slots whose positions and
@@ -396,32 +395,23 @@ void UnitManager::UpdateFormationGroups(const std::array<uint32_t, 2>* sideMasks
     // pairs with a changed slot are tested again.
     GroupsMemo& kept = groupsMemo_;
     uint32_t differ = kept.valid && kept.sideMask[0] == sideMask[0] && kept.sideMask[1] == sideMask[1] ? 0u : 1u;
+    // A position is compared as one word.
     uint32_t changed = 0;
     for (int32_t i = 0; i < kUnitSlots; ++i) {
         const std::size_t k = static_cast<std::size_t>(i);
         const CUnitFormation& u = units_[i];
         differ |= (kept.groups[k] ^ u.groupMask) | static_cast<uint32_t>(kept.side[k] ^ u.side);
-        const Vec2 d{kept.position[k].x ^ u.position.x, kept.position[k].y ^ u.position.y};
-        changed |= static_cast<uint32_t>((d.x | d.y | static_cast<int32_t>(kept.proximity[k] ^ u.proximityMask)) != 0) << i;
+        const uint64_t d = (std::bit_cast<uint64_t>(kept.position[k]) ^ std::bit_cast<uint64_t>(u.position)) |
+                           (kept.proximity[k] ^ u.proximityMask);
+        changed |= static_cast<uint32_t>(d != 0) << i;
     }
-    int32_t count = 0;
-    for (BtlNode* n = allUnits_->Head(); n; n = n->next) {
-        const int32_t index = static_cast<const CUnitFormation*>(n->item)->unitIndex;
-        if (count < kUnitSlots && kept.order[static_cast<std::size_t>(count)] != static_cast<int8_t>(index)) differ = 1;
-        ++count;
-    }
-    if (count != kept.count) differ = 1;
-    if (differ == 0 && changed == 0) return;
-    // The masks copied only for a pass that runs: nothing above writes one.
-    std::array<uint32_t, kUnitSlots> g;
-    for (int32_t i = 0; i < kUnitSlots; ++i) g[static_cast<std::size_t>(i)] = units_[i].groupMask;
-    ForEachUnit([&](CUnitFormation& u) { g[static_cast<std::size_t>(u.unitIndex & 31)] = 0; });
-    // The pairs the pass finds (both ways), apart from the masks it starts from.
-    const uint32_t tested = differ == 0 ? changed : ~0u;
+    // The pairs the pass finds (both ways), apart from the masks it starts
+    // from: with the slots as kept, only the pairs with a changed slot are
+    // tested, on the one walk that also checks the list against the kept order
+    // (a list found changed throws them away and tests every pair).
     std::array<uint32_t, kUnitSlots> found{};
-    if (differ == 0)
-        for (std::size_t k = 0; k < found.size(); ++k) found[k] = (changed >> k) & 1u ? 0u : kept.found[k] & ~changed;
-    ForEachUnit([&](CUnitFormation& q) {
+    uint32_t listed = 0;
+    const auto testPairs = [&](CUnitFormation& q, uint32_t tested) __attribute__((always_inline)) {
         const uint32_t self = 1u << (q.unitIndex & 31);
         uint32_t& own = found[static_cast<std::size_t>(q.unitIndex & 31)];
         uint32_t m = q.proximityMask & sideMask[q.side & 1];
@@ -435,8 +425,42 @@ void UnitManager::UpdateFormationGroups(const std::array<uint32_t, 2>* sideMasks
                 found[static_cast<std::size_t>(r)] |= self;
             }
         }
-    });
-    for (std::size_t k = 0; k < g.size(); ++k) g[k] |= found[k];
+    };
+    if (differ == 0 && changed == 0) {
+        int32_t count = 0;
+        for (BtlNode* n = allUnits_->Head(); n; n = n->next) {
+            const int32_t index = static_cast<const CUnitFormation*>(n->item)->unitIndex;
+            if (count < kUnitSlots && kept.order[static_cast<std::size_t>(count)] != static_cast<int8_t>(index)) differ = 1;
+            ++count;
+        }
+        if (count != kept.count) differ = 1;
+        if (differ == 0) return;
+    } else if (differ == 0) {
+        for (std::size_t k = 0; k < found.size(); ++k) found[k] = (changed >> k) & 1u ? 0u : kept.found[k] & ~changed;
+        int32_t count = 0;
+        for (BtlNode* n = allUnits_->Head(); n; n = n->next) {
+            CUnitFormation& q = *static_cast<CUnitFormation*>(n->item);
+            if (count < kUnitSlots && kept.order[static_cast<std::size_t>(count)] != static_cast<int8_t>(q.unitIndex)) differ = 1;
+            ++count;
+            listed |= 1u << (q.unitIndex & 31);
+            testPairs(q, changed);
+        }
+        if (count != kept.count) differ = 1;
+    }
+    if (differ != 0) {
+        found = {};
+        listed = 0;
+        ForEachUnit([&](CUnitFormation& q) {
+            listed |= 1u << (q.unitIndex & 31);
+            testPairs(q, ~0u);
+        });
+    }
+    // Every slot's mask after the pairs' pass: the listed units' start cleared.
+    std::array<uint32_t, kUnitSlots> g;
+    for (int32_t i = 0; i < kUnitSlots; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        g[k] = ((listed >> i) & 1u ? 0u : units_[i].groupMask) | found[k];
+    }
     if (differ == 0 && kept.pairs == g) {
         for (int32_t i = 0; i < kUnitSlots; ++i) {
             const std::size_t k = static_cast<std::size_t>(i);

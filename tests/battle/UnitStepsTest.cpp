@@ -1295,6 +1295,18 @@ TEST_F(UnitStepsTest, SupportAttritionHealingAndRescueFollowTheLiteralSteps) {
 
 // The kept formation groups against the literal ones after each change of what
 // they are made of: positions, proximity, groups written by hand and the side lists.
+// The unit list's last unit and the first other listed unit of its side list.
+std::pair<CUnitFormation*, CUnitFormation*> LastAndFriend(UnitManager& m) {
+    BtlNode* n = m.GetAllUnits()->Head();
+    while (n->next) n = n->next;
+    auto* last = static_cast<CUnitFormation*>(n->item);
+    CUnitFormation* other = nullptr;
+    for (BtlNode* f = m.GetUnitList(last->side)->Head(); f && !other; f = f->next)
+        for (BtlNode* a = m.GetAllUnits()->Head(); a; a = a->next)
+            if (a->item == f->item && f->item != last) other = static_cast<CUnitFormation*>(f->item);
+    return {last, other};
+}
+
 TEST_F(UnitStepsTest, KeptFormationGroupsFollowEveryInput) {
     ASSERT_EQ(harness->Start(*setup, {0, -1, 0, 0, 0}), 1);
     UnitManager& m = harness->Units();
@@ -1365,6 +1377,19 @@ TEST_F(UnitStepsTest, KeptFormationGroupsFollowEveryInput) {
          }},
         {"an unlisted unit moves",
          [](UnitManager&, CUnitFormation& a, CUnitFormation& b) { b.position.x = a.position.x + 900 * 1024; }},
+        // The pair is the last listed unit's alone to find (in its proximity
+        // only) while the other steps onto it and away again.
+        {"onto the last listed unit, one way", [](UnitManager& m, CUnitFormation&, CUnitFormation&) {
+             CUnitFormation* last = LastAndFriend(m).first;
+             CUnitFormation* other = LastAndFriend(m).second;
+             last->proximityMask |= 1u << other->unitIndex;
+             other->proximityMask &= ~(1u << last->unitIndex);
+             other->position = last->position;
+         }},
+        {"away from the last listed unit, one way", [](UnitManager& m, CUnitFormation&, CUnitFormation&) {
+             CUnitFormation* last = LastAndFriend(m).first;
+             LastAndFriend(m).second->position.x = last->position.x + 900 * 1024;
+         }},
     };
     m.UpdateFormationGroups();
     std::vector<uint32_t> before = groups();
