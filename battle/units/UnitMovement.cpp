@@ -812,7 +812,11 @@ void CUnitFormation::StepRows(Vec2* points, const Vec2* targets, bool own, int32
         const Vec2 d = Sub(targets[k], points[k]);
         if (!rm.lengthKept[i] || !(rm.move[i] == d)) {
             rm.move[i] = d;
-            rm.length[i] = IntVectorLength(d.x, d.y);
+            // Components within 32,766 take no halving: the length is the floor root.
+            const uint32_t ax = d.x < 0 ? 0u - static_cast<uint32_t>(d.x) : static_cast<uint32_t>(d.x);
+            const uint32_t ay = d.y < 0 ? 0u - static_cast<uint32_t>(d.y) : static_cast<uint32_t>(d.y);
+            rm.length[i] = ax <= 32766 && ay <= 32766 ? FloorSqrt(static_cast<int32_t>(ax * ax + ay * ay))
+                                                      : IntVectorLength(d.x, d.y);
             rm.lengthKept[i] = true;
             rm.stepKept[i] = false;
         } else {
