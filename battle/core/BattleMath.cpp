@@ -24,7 +24,22 @@ Vec2 ScaleVector(Vec2 v, int32_t length, int32_t divisor) {
     return {MulDiv(v.x, length, divisor), MulDiv(v.y, length, divisor)};
 }
 
-Vec2 ScaleVectorToLength(Vec2 v, int32_t length) { return ScaleVector(v, length, IntVectorLength(v.x, v.y)); }
+Vec2 ScaleVectorToLength(Vec2 v, int32_t length) {
+    // Components within 32,766 take no halving: the length is the floor root
+    // of the sum of squares (below 2^31), at least each component's absolute
+    // value, so each quotient lies within the given length and needs no
+    // saturation unless that length is INT32_MIN.
+    const uint32_t ax = v.x < 0 ? 0u - static_cast<uint32_t>(v.x) : static_cast<uint32_t>(v.x);
+    const uint32_t ay = v.y < 0 ? 0u - static_cast<uint32_t>(v.y) : static_cast<uint32_t>(v.y);
+    if (ax <= 32766 && ay <= 32766 && length != INT32_MIN) {
+        const int32_t squares = static_cast<int32_t>(ax * ax + ay * ay);
+        if (squares == 0) return v;
+        const int64_t root = FloorSqrt(squares);
+        return {static_cast<int32_t>(static_cast<int64_t>(v.x) * length / root),
+                static_cast<int32_t>(static_cast<int64_t>(v.y) * length / root)};
+    }
+    return ScaleVector(v, length, IntVectorLength(v.x, v.y));
+}
 
 int32_t MulDivWide(int64_t a, int64_t b, int64_t c) {
     if (c == 0) return 0;

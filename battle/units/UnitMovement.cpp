@@ -812,7 +812,11 @@ void CUnitFormation::StepRows(Vec2* points, const Vec2* targets, bool own, int32
         const Vec2 d = Sub(targets[k], points[k]);
         if (!rm.lengthKept[i] || !(rm.move[i] == d)) {
             rm.move[i] = d;
-            rm.length[i] = IntVectorLength(d.x, d.y);
+            // Components within 32,766 take no halving: the length is the floor root.
+            const uint32_t ax = d.x < 0 ? 0u - static_cast<uint32_t>(d.x) : static_cast<uint32_t>(d.x);
+            const uint32_t ay = d.y < 0 ? 0u - static_cast<uint32_t>(d.y) : static_cast<uint32_t>(d.y);
+            rm.length[i] = ax <= 32766 && ay <= 32766 ? FloorSqrt(static_cast<int32_t>(ax * ax + ay * ay))
+                                                      : IntVectorLength(d.x, d.y);
             rm.lengthKept[i] = true;
             rm.stepKept[i] = false;
         } else {
@@ -833,7 +837,8 @@ void CUnitFormation::StepRows(Vec2* points, const Vec2* targets, bool own, int32
             rs = terrainSpeed;
         }
         if (!rm.stepKept[i] || rm.speed[i] != rs) {
-            rm.step[i] = len >= rs && len > 0 ? ScaleVector(d, rs, len) : d;
+            // A length above zero divides: ScaleVector's two quotients, without its call.
+            rm.step[i] = len >= rs && len > 0 ? Vec2{MulDiv(d.x, rs, len), MulDiv(d.y, rs, len)} : d;
             rm.speed[i] = rs;
             rm.stepKept[i] = true;
         } else {
@@ -861,8 +866,9 @@ void CUnitFormation::StepMovement() {
     const Vec2 d = Sub(moveTarget, position);
     const int32_t len = IntVectorLength(d.x, d.y);
     if (len >= v && len > 0) {
-        position = Add(position, ScaleVector(d, v, len));
-        if (route.nodes.Count() > 0) facing = ScaleVector(d, 32768, len);
+        // A length above zero divides: ScaleVector's quotients, without its calls.
+        position = Add(position, Vec2{MulDiv(d.x, v, len), MulDiv(d.y, v, len)});
+        if (route.nodes.Count() > 0) facing = Vec2{MulDiv(d.x, 32768, len), MulDiv(d.y, 32768, len)};
     } else {
         position = moveTarget;
     }

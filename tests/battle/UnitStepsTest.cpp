@@ -262,6 +262,53 @@ TEST_F(UnitStepsTest, AFiguresStepGoesItsLengthOrLandsOnItsTarget) {
     }
 }
 
+// A vector scaled to a length: the quotients of each component by the
+// vector's own length, truncated and saturated. The table holds worked-out
+// answers on both sides of the halving border and at the saturating lengths;
+// the sweep then asks every component across that border (and random pairs)
+// against the general scaling by the vector's length.
+TEST_F(UnitStepsTest, AVectorScaledToALengthIsItsQuotientsByItsOwnLength) {
+    struct Row {
+        Vec2 v;
+        int32_t length;
+        Vec2 expected;
+    };
+    const Row rows[] = {
+        {{-3, 4}, 32768, {-19660, 26214}},
+        {{32766, 32766}, 32768, {23170, 23170}},
+        {{32766, -32767}, 32768, {23170, -23171}},
+        {{-1, 0}, INT32_MIN, {INT32_MAX, 0}},
+        {{1, 0}, INT32_MIN, {INT32_MIN, 0}},
+        {{0, -32766}, INT32_MAX, {0, -INT32_MAX}},
+        {{40001, 0}, INT32_MAX, {INT32_MAX, 0}},
+        {{7, -24}, -1000, {-280, 960}},
+        {{0, 0}, 5, {0, 0}},
+    };
+    for (const Row& r : rows) EXPECT_EQ(ScaleVectorToLength(r.v, r.length), r.expected) << r.v.x << "," << r.v.y;
+    const int32_t lengths[] = {0, 1, -1, 4416, 32768, 10240 * 6, INT32_MAX, INT32_MIN, INT32_MIN + 1};
+    const int32_t others[] = {0, 1, -1, 2, 181, -4000, 32765, 32766, -32766, 32767, -32767, 32768, 65533};
+    int mismatches = 0;
+    auto check = [&](Vec2 v, int32_t length) {
+        const Vec2 general = ScaleVector(v, length, IntVectorLength(v.x, v.y));
+        if (!(ScaleVectorToLength(v, length) == general) && ++mismatches < 5)
+            ADD_FAILURE() << v.x << "," << v.y << " to " << length;
+    };
+    for (int32_t x = -33000; x <= 33000; ++x)
+        for (int32_t y : others)
+            for (int32_t length : lengths) {
+                check({x, y}, length);
+                check({y, x}, length);
+            }
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int i = 0; i < 200000; ++i) {
+        const Vec2 v{static_cast<int32_t>(next() % 65535) - 32767, static_cast<int32_t>(next() % 65535) - 32767};
+        check(v, lengths[next() % std::size(lengths)]);
+        check(v, static_cast<int32_t>(next()));
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
 // The sighting step tells the presentation of every enemy newly sighted by a
 // player's side, in its list's order, as the literal step does; its known
 // masks are in the deep hash. Both sides close in and sight each other, so the
