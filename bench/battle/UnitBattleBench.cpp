@@ -1,7 +1,10 @@
 // Units that fight: a scripted battle on the castle with all 32 unit slots
 // filled (both sides attack at once) run to its end or its time, beside the
 // same set-up with no commands, in the same run: ticks a second and the ratio.
-// Goal: the scripted battle well under 100 ms on one core. And the contact
+// Goal: the scripted battle well under 100 ms on one core. That battle's fight
+// is over near tick 1,000 and its units then stand to the time limit; a second
+// script keeps both sides charging the enemy's main army, one unit after
+// another, until the battle ends (BM_ChargesToTheEnd). And the contact
 // search's full refresh with 32 units at their largest formations all in
 // contact, beside a plain loop over every pair of their figures: goal within 3x
 // (each refresh works its answer out: the kept answer is dropped first).
@@ -64,29 +67,42 @@ bool Fill(battle::BattleHarness& h, int32_t troops) {
     return true;
 }
 
+// The scripts: none (the idle battle); both sides attack once, then charge one
+// unit each; or every 400 ticks each side charges the next unit of the enemy's
+// main army (slots 0-7 and 16-23), which keeps the fight going until the
+// battle ends.
+enum class Script { kNone, kAttack, kChargesToTheEnd };
+
 struct Run {
     double ms = 0;
     int32_t ticks = 0;
+    int32_t endReason = -1;
 };
 
 // The battle runs to its end, or for at most `maxTicks` ticks when that is above 0.
-Run OneBattle(bool scripted, int32_t maxTicks = 0) {
+Run OneBattle(Script script, int32_t maxTicks = 0) {
     FightWorld& w = World();
     battle::BattleHarness h(*w.db, w.resources, 4u << 20);
     Run r;
-    if (scripted) {
-        std::vector<battle::ScriptedCommand> s;
+    std::vector<battle::ScriptedCommand> s;
+    if (script == Script::kAttack) {
         s.push_back({1, 0, kCmdAttack, {0x0000FFFF, 33, 0}});
         s.push_back({1, 1, kCmdAttack, {static_cast<int32_t>(0xFFFF0000u), 0, 0}});
         s.push_back({60, 0, kCmdCharge, {0x0000FFFE, 16, 0}});
         s.push_back({60, 1, kCmdCharge, {static_cast<int32_t>(0xFFFE0000u), 1, 0}});
-        h.SetScript(s);
+    } else if (script == Script::kChargesToTheEnd) {
+        for (int32_t k = 0, tick = 1; tick < 9000; ++k, tick += 400) {
+            s.push_back({tick, 0, kCmdCharge, {0x0000FFFF, 16 + k % 8, 0}});
+            s.push_back({tick, 1, kCmdCharge, {static_cast<int32_t>(0xFFFF0000u), k % 8, 0}});
+        }
     }
+    if (!s.empty()) h.SetScript(s);
     if (!Fill(h, 0)) return r;
     h.Scene().state.reservePool = {3000, 3000};
     const auto t0 = Clock::now();
     while ((maxTicks <= 0 || r.ticks < maxTicks) && h.Tick()) ++r.ticks;
     r.ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    r.endReason = h.Scene().endReason;
     return r;
 }
 
@@ -94,8 +110,8 @@ void BM_ScriptedBattle(benchmark::State& state) {
     double scripted = 0, idle = 0;
     int32_t ticks = 0, idleTicks = 0;
     for (auto _ : state) {
-        const Run a = OneBattle(true);
-        const Run b = OneBattle(false);
+        const Run a = OneBattle(Script::kAttack);
+        const Run b = OneBattle(Script::kNone);
         scripted += a.ms;
         idle += b.ms;
         ticks = a.ticks;
@@ -116,7 +132,7 @@ void BM_ScriptedBattleAlone(benchmark::State& state) {
     int32_t ticks = 0;
     const battle::PathSearchStats before = battle::GetPathSearchStats();
     for (auto _ : state) {
-        const Run a = OneBattle(true);
+        const Run a = OneBattle(Script::kAttack);
         ms += a.ms;
         ticks = a.ticks;
     }
@@ -138,13 +154,30 @@ void BM_ScriptedFightAlone(benchmark::State& state) {
     double ms = 0;
     int32_t ticks = 0;
     for (auto _ : state) {
-        const Run a = OneBattle(true, 1500);
+        const Run a = OneBattle(Script::kAttack, 1500);
         ms += a.ms;
         ticks = a.ticks;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["ms_per_fight"] = ms / n;
     state.counters["us_per_tick"] = ticks ? ms / n * 1000.0 / ticks : 0;
+}
+
+// Both sides charge the enemy's main army unit by unit until the battle ends
+// by the end rules (here at a headquarters, at tick 3,791): its time, ticks and
+// end reason (0 troops or a main army gone, 1 headquarters, 2 time).
+void BM_ChargesToTheEnd(benchmark::State& state) {
+    double ms = 0;
+    Run last;
+    for (auto _ : state) {
+        last = OneBattle(Script::kChargesToTheEnd);
+        ms += last.ms;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ms_per_battle"] = ms / n;
+    state.counters["ticks"] = last.ticks;
+    state.counters["ticks_per_s"] = ms > 0 ? last.ticks * n / ms * 1000.0 : 0;
+    state.counters["end_reason"] = last.endReason;
 }
 
 // All 32 units at their largest formations stacked on one point: everyone in contact.
@@ -200,4 +233,5 @@ void BM_ContactFullRefresh(benchmark::State& state) {
 BENCHMARK(BM_ScriptedBattle)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ScriptedBattleAlone)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ScriptedFightAlone)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ChargesToTheEnd)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ContactFullRefresh)->Unit(benchmark::kMicrosecond)->Iterations(20);
