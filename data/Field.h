@@ -201,14 +201,24 @@ template <const FieldSpec& F>
     std::memcpy(&word, record + F.ByteOffset(i), sizeof word);
     return (word >> F.shift) & F.Mask();
 }
+// The bits of F in its record word.
 template <const FieldSpec& F>
-[[gnu::always_inline]] inline void StoreFieldBits(uint8_t* record, int32_t value, int i = 0) {
+constexpr uint32_t FieldBits() {
+    return F.Mask() << F.shift;
+}
+// One load and store of F's record word, its `mask` bits replaced by `bits`
+// (already in place): the stores of several fields of one word at once.
+template <const FieldSpec& F>
+[[gnu::always_inline]] inline void StoreWordFields(uint8_t* record, uint32_t mask, uint32_t bits, int i = 0) {
     static_assert(std::endian::native == std::endian::little);
-    constexpr uint32_t mask = F.Mask() << F.shift;
     uint32_t word;
     std::memcpy(&word, record + F.ByteOffset(i), sizeof word);
-    word = (word & ~mask) | ((static_cast<uint32_t>(value) << F.shift) & mask);
+    word = (word & ~mask) | bits;
     std::memcpy(record + F.ByteOffset(i), &word, sizeof word);
+}
+template <const FieldSpec& F>
+[[gnu::always_inline]] inline void StoreFieldBits(uint8_t* record, int32_t value, int i = 0) {
+    StoreWordFields<F>(record, FieldBits<F>(), (static_cast<uint32_t>(value) << F.shift) & FieldBits<F>(), i);
 }
 // The value the clamping setter would store for v (before masking).
 constexpr int32_t ClampFieldValue(const FieldSpec& f, int32_t value) {
@@ -222,6 +232,12 @@ constexpr int32_t ClampFieldValue(const FieldSpec& f, int32_t value) {
     }
     if (f.hasNone && value == -1) return FieldNoneValue(f);
     return value < f.minValue ? f.minValue : value > f.maxValue ? f.maxValue : value;
+}
+// The bits the clamping setter of F stores for v, in their place in F's word.
+template <const FieldSpec& F>
+constexpr uint32_t PlacedBits(int32_t v) {
+    static_assert(F.count == 1 && F.width < 32);
+    return (static_cast<uint32_t>(ClampFieldValue(F, v)) << F.shift) & FieldBits<F>();
 }
 // The clamping setter: returns the value as it reads back afterwards.
 [[gnu::always_inline]] inline int32_t WriteField(uint8_t* record, const FieldSpec& f, int32_t value, int i = 0) {

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -205,28 +203,6 @@ void LeaveServingRoster(CGameData& db, COfficerBatchIndex& batch, CPerson& p, in
                 if (city->Get(CityField::governor) == officer) batch.DeferGovernor(city->GetId());
             }
     if (oldForeign >= 0 && oldForeign < 6) RuleRemovePersonFromForeignCity(p, oldForeign);
-}
-
-// The bits the clamping setter of F stores for v, in their place in the
-// field's word, and the field's bits there.
-template <const FieldSpec& F>
-constexpr uint32_t PlacedBits(int32_t v) {
-    static_assert(F.count == 1 && F.width < 32);
-    return (static_cast<uint32_t>(ClampFieldValue(F, v)) << F.shift) & (F.Mask() << F.shift);
-}
-template <const FieldSpec& F>
-constexpr uint32_t FieldBits() {
-    return F.Mask() << F.shift;
-}
-// One load and store of a record word for the setters of several of its
-// fields (apart, so in any order).
-template <const FieldSpec& F>
-[[gnu::always_inline]] inline void StoreWordFields(uint8_t* record, uint32_t mask, uint32_t bits) {
-    static_assert(std::endian::native == std::endian::little);
-    uint32_t word;
-    std::memcpy(&word, record + F.ByteOffset(), sizeof word);
-    word = (word & ~mask) | bits;
-    std::memcpy(record + F.ByteOffset(), &word, sizeof word);
 }
 
 // ChangeOfficerDistrict(officer, -1, ...) past its test for a ruler: the

@@ -675,7 +675,9 @@ TEST_P(PunishmentKinds, TheBatchIsEachOfficerInTurnGeneratorIncluded) {
             EXPECT_EQ(singleMessages[i].officerId, messages.entries[i].officerId) << tag << " message " << i;
         }
     }
-    if (c.kind == 1) EXPECT_GT(turned, 0) << c.name;
+    if (c.kind == 1) {
+        EXPECT_GT(turned, 0) << c.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PunishmentKinds, ::testing::ValuesIn(kTable),
