@@ -326,7 +326,9 @@ void CBtlSceneManager::CheckBattleEnd() {
         }
     };
     if (TallyKept(tally_.endTick)) {
-        // The units are as the last count found them: a count not made then is made now.
+        // The units are as the last count found them: a count not made then is
+        // made now. (A guard: a reserve that empties stops the quiet ticks, so
+        // no kept tally lacks the count today.)
         if (campCounts && !tally_.campCounted) countAtCamp();
     } else {
         countAtCamp();

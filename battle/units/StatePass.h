@@ -119,7 +119,9 @@ struct StateQuietMemo {
     // Whether this key and the quick combat key (CombatQuickKey), both valid,
     // hold the same pass serial, entry, plans, entry words, skill states and side: a step
     // whose quiet key held at its start (none of the steps after it writes
-    // these) then finds those fields of the quick key holding too.
+    // these) then finds those fields of the quick key holding too. As the two
+    // keys are written today it is true whenever it is asked: a guard for a
+    // later writer of either key, which no table can make false.
     bool agrees = false;
     StateQuietKey key{};
 };
