@@ -3,7 +3,8 @@
 // Punishment: releasing 200 prisoners, executing 200 officers and exiling 200
 // officers, against one plain pass over the 1300 action units and the 300 items
 // (ratio: how many such passes the decision costs; the median decision over the
-// median pass, and ratio_min of the fastest of each). Stratagem proposals: every district of the
+// median pass, and ratio_min of the fastest of each); the same for the
+// decision's steps over the treasures and the units alone. Stratagem proposals: every district of the
 // world, against one plain pass over the 1500 officers (ratio per district).
 #include <benchmark/benchmark.h>
 
@@ -94,7 +95,9 @@ double Median(std::vector<double> v) {
 
 double Fastest(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
 
-void BM_Punishment(benchmark::State& state) {
+// Each sample builds the world, lists the decision, measures the plain pass
+// beside it on the same world and machine, then times apply on the decision.
+void DecisionsAgainstPlainPass(benchmark::State& state, void (*apply)(CGameData&, const PunishmentResult&)) {
     // 0 release of prisoners, 1 execution, 2 exile.
     const bool prisoners = state.range(0) == 0;
     const int32_t kind = state.range(0) == 1 ? 1 : 0;
@@ -106,11 +109,10 @@ void BM_Punishment(benchmark::State& state) {
         auto db = StandardWorld();
         const PunishmentResult r = Decision(*db, prisoners, kind);
         count = r.count;
-        // The baseline beside every decision, on the same world and machine.
         plain.push_back(PlainPassSeconds(*db, sink));
         state.ResumeTiming();
         const Clock::time_point t1 = Clock::now();
-        ExecutePunishment(*db, r);
+        apply(*db, r);
         work.push_back(Seconds(t1, Clock::now()));
     }
     benchmark::DoNotOptimize(sink);
@@ -121,7 +123,15 @@ void BM_Punishment(benchmark::State& state) {
     state.counters["ratio"] = base > 0 ? Median(work) / base : 0;
     state.counters["ratio_min"] = fastest > 0 ? Fastest(work) / fastest : 0;
 }
+
+// The whole decision.
+void BM_Punishment(benchmark::State& state) { DecisionsAgainstPlainPass(state, &ExecutePunishment); }
 BENCHMARK(BM_Punishment)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"release_execute_exile"})->Iterations(15)->Unit(benchmark::kMillisecond);
+
+// Only its steps over the treasures and the action units (one walk over each
+// with a table of the officers), the plain pass's own tables.
+void BM_PunishmentHoldings(benchmark::State& state) { DecisionsAgainstPlainPass(state, &ReturnPunishedHoldings); }
+BENCHMARK(BM_PunishmentHoldings)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"release_execute_exile"})->Iterations(15)->Unit(benchmark::kMillisecond);
 
 void BM_StratagemProposals(benchmark::State& state) {
     auto db = StandardWorld();

@@ -323,6 +323,18 @@ void ReturnItems(CGameData& db, int32_t force, const PersonFlags& flags, uint8_t
     }
 }
 
+// The decision's steps that reach the treasures and the action units, one
+// walk over each table against the officers' flags: the treasures of the
+// officers with a bit of holders go to the force's store (owners: the batch
+// index's table of the treasures left with an officer), and the force's
+// recruitment units aimed at a listed officer lose their target. The two
+// write apart (treasures, units), so their order is of no account.
+void ReturnHoldings(CGameData& db, int32_t force, const PersonFlags& flags, uint8_t holders,
+                    std::vector<std::pair<int32_t, int32_t>>& owners) {
+    ReturnItems(db, force, flags, holders, owners);
+    DropRecruitTargets(db, force, flags);
+}
+
 // Whether removing the officers reaches no succession and no unit: none of
 // them is a ruler or a viceroy or stands in a unit in use, and the single
 // forms are not asked for. Their removals then read no tie of anyone before
@@ -742,12 +754,40 @@ void MarkExecutorHatedByAll(CGameData& db, int32_t executor, std::span<const int
 
 // --- the decision -------------------------------------------------------------------------------
 
-void ExecutePunishment(CGameData& db, const PunishmentResult& result) {
-    if (result.kind != 0 && result.kind != 1) return;
+namespace {
+
+// The force that holds the decision's city, when the kind is known and the
+// city, its district and the force exist (else null).
+CForce* DecisionForce(CGameData& db, const PunishmentResult& result, CDistrict** district) {
+    if (result.kind != 0 && result.kind != 1) return nullptr;
     const CCity* city = FindCity(db, result.city);
-    CDistrict* district = city ? FindDistrict(db, city->Get(CityField::district)) : nullptr;
+    *district = city ? FindDistrict(db, city->Get(CityField::district)) : nullptr;
     CForce* force = city ? FindForce(db, city->GetForceId()) : nullptr;
-    if (!district || !force) return;
+    return *district ? force : nullptr;
+}
+
+}  // namespace
+
+void ReturnPunishedHoldings(CGameData& db, const PunishmentResult& result) {
+    CDistrict* district = nullptr;
+    const CForce* force = DecisionForce(db, result, &district);
+    if (!force) return;
+    CKeptWork<DecisionWork> work;
+    PersonFlags& flags = work->flags;
+    flags.fill(0);
+    const int32_t count = std::clamp(result.count, 0, kPunishmentCapacity);
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t o = result.ids[static_cast<std::size_t>(i)];
+        if (const CPerson* p = FindPerson(db, o))
+            flags[static_cast<std::size_t>(o)] = kListed | (p->IsPrisoner() ? kPrisoner : kNotPrisoner);
+    }
+    ReturnHoldings(db, force->GetId(), flags, result.kind == 1 ? kListed : kNotPrisoner, work->itemOwners);
+}
+
+void ExecutePunishment(CGameData& db, const PunishmentResult& result) {
+    CDistrict* district = nullptr;
+    CForce* force = DecisionForce(db, result, &district);
+    if (!force) return;
     const int32_t forceId = force->GetId();
 
     // The officers, each once, where he first appears, and which of them are
@@ -826,11 +866,9 @@ void ExecutePunishment(CGameData& db, const PunishmentResult& result) {
             // his removal would need them: the index reads the ties again.
             index->Rebuild();
         }
-        ReturnItems(db, forceId, flags, kListed, work->itemOwners);
-        // The treasures' owners as the removals find them (the recruitment
-        // targets are units').
+        ReturnHoldings(db, forceId, flags, kListed, work->itemOwners);
+        // The treasures' owners as the removals find them.
         index->AdoptItemOwners(work->itemOwners);
-        DropRecruitTargets(db, forceId, flags);
         RemoveOfficers(db, ids.span(), 0, 0);
     } else {
         if (rulerDistrict) {
@@ -844,8 +882,7 @@ void ExecutePunishment(CGameData& db, const PunishmentResult& result) {
         AddForcePoints(db, forceId, static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(prisoners) * P(51), INT32_MAX)),
                        force->Get(ForceField::isPlayer) ? 1 : 0);
         // A released prisoner keeps his items.
-        ReturnItems(db, forceId, flags, kNotPrisoner, work->itemOwners);
-        DropRecruitTargets(db, forceId, flags);
+        ReturnHoldings(db, forceId, flags, kNotPrisoner, work->itemOwners);
         // One batch index for the whole decision.
         COfficerBatchIndex index(db);
         index.AdoptItemOwners(work->itemOwners);

@@ -60,6 +60,13 @@ int32_t FindEmptiedCities(CGameData& db, std::span<const int32_t> selected, int3
 // 0 or 1, or no officer that exists changes nothing. Ids that name no officer
 // are skipped; an officer listed twice is dealt with once.
 void ExecutePunishment(CGameData& db, const PunishmentResult& result);
+// Only the decision's steps that reach the treasures and the action units,
+// by the code the decision runs: the treasures of its officers (a released
+// prisoner keeps his) go to the force's store, and the force's recruitment
+// units aimed at one of them lose their target. One walk over the treasures
+// and one over the units, against a table of the officers. The same checks
+// as ExecutePunishment: without its city, district or force nothing changes.
+void ReturnPunishedHoldings(CGameData& db, const PunishmentResult& result);
 
 // The executed officer and his close kin (band 2-4, status 1-4) hate the
 // executor and like him no more.

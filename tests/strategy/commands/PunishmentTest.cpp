@@ -37,6 +37,10 @@ std::string FormatIdAndOfficer(const RuleRequest& r) {
     return FormatIdAndFirstNumber(r) + " @" + std::to_string(r.tagCount > 0 ? r.tags[0].id : -1);
 }
 
+// A decision applied whole, or only its steps on the treasures and units.
+using Apply = void (*)(CGameData&, const PunishmentResult&);
+constexpr Apply kAppliers[] = {&ExecutePunishment, &ReturnPunishedHoldings};
+
 class Punishment : public CommandWorld {
 protected:
     explicit Punishment(RuleRequestFormatter formatter = &FormatIdAndFirstNumber) : CommandWorld(formatter) {}
@@ -143,8 +147,11 @@ TEST_F(Punishment, ReleasedPrisonersKeepTheirItemsOthersLoseThem) {
     };
     const Case cases[] = {{"release", true, 0, true}, {"execute prisoner", true, 1, false},
                           {"exile", false, 0, false}, {"execute subordinate", false, 1, false}};
+    // The whole decision, and its treasure and unit steps on their own.
+    for (const Apply apply : kAppliers)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        SCOPED_TRACE(apply == &ExecutePunishment ? "the decision" : "its holdings");
         Reset();
         const int32_t o = c.prisoner ? Capture() : Subordinates().front();
         ASSERT_GE(o, 0);
@@ -156,7 +163,12 @@ TEST_F(Punishment, ReleasedPrisonersKeepTheirItemsOthersLoseThem) {
         db->GetItemElement().GetItem(static_cast<uint32_t>(last))->SetText(ItemField::name, "Last");
         for (const int32_t item : {1, last}) GiveItem(o, item);
         GiveItem(bystander, 2);
-        ExecutePunishment(*db, Decision({o}, c.kind));
+        const int32_t status = Person(o).GetStatus();
+        apply(*db, Decision({o}, c.kind));
+        // The holdings alone leave the officer where he was.
+        if (apply == &ReturnPunishedHoldings) {
+            EXPECT_EQ(Person(o).GetStatus(), status);
+        }
         for (const int32_t item : {1, last}) {
             const CItem& t = *db->GetItemElement().GetItem(static_cast<uint32_t>(item));
             if (c.keeps) {
@@ -228,7 +240,9 @@ TEST_F(Punishment, RecruitmentTargetsDroppedAreExactlyTheListedOfficersOfTheForc
                           {"execute a prisoner", 1, true},
                           {"execute a subordinate", 1, false},
                           {"exile a subordinate", 0, false}};
+    for (const Apply apply : kAppliers)
     for (const Case& c : cases) {
+        SCOPED_TRACE(apply == &ExecutePunishment ? "the decision" : "its holdings");
         Reset();
         const std::vector<int32_t> subordinates = Subordinates();
         ASSERT_GE(subordinates.size(), 2u) << c.name;
@@ -263,7 +277,7 @@ TEST_F(Punishment, RecruitmentTargetsDroppedAreExactlyTheListedOfficersOfTheForc
             unit.Set(ActionUnitField::target, target);
             unit.Set(ActionUnitField::extraFlag, 1);
         }
-        ExecutePunishment(*db, Decision({listed}, c.kind));
+        apply(*db, Decision({listed}, c.kind));
         for (const auto& [u, command, district, target, dropped] : units) {
             const CActionUnit& unit = *db->GetActionUnitElement().GetActionUnit(u);
             if (dropped) {
@@ -507,21 +521,27 @@ TEST_F(Punishment, PlayersRulerDistrictHearsComputersSayNothing) {
 }
 
 TEST_F(Punishment, BadDecisionsChangeNothing) {
-    const std::vector<int32_t> subs = Subordinates();
-    const std::vector<uint8_t> before = Bytes();
-    PunishmentResult kind = Decision({subs[0]}, 2);
-    ExecutePunishment(*db, kind);
-    PunishmentResult noCity = Decision({subs[0]}, 1);
-    noCity.city = 40;
-    ExecutePunishment(*db, noCity);
-    ExecutePunishment(*db, Decision({1500, -1}, 1));
-    PunishmentResult empty = Decision({subs[0]}, 1);
-    empty.count = 0;
-    ExecutePunishment(*db, empty);
-    PunishmentResult negative = Decision({subs[0]}, 1);
-    negative.count = -5;
-    ExecutePunishment(*db, negative);
-    EXPECT_EQ(Bytes(), before);
+    for (const Apply apply : kAppliers) {
+        SCOPED_TRACE(apply == &ExecutePunishment ? "the decision" : "its holdings");
+        Reset();
+        const std::vector<int32_t> subs = Subordinates();
+        // A treasure that any step taken would return.
+        GiveItem(subs[0], 1);
+        const std::vector<uint8_t> before = Bytes();
+        PunishmentResult kind = Decision({subs[0]}, 2);
+        apply(*db, kind);
+        PunishmentResult noCity = Decision({subs[0]}, 1);
+        noCity.city = 40;
+        apply(*db, noCity);
+        apply(*db, Decision({1500, -1}, 1));
+        PunishmentResult empty = Decision({subs[0]}, 1);
+        empty.count = 0;
+        apply(*db, empty);
+        PunishmentResult negative = Decision({subs[0]}, 1);
+        negative.count = -5;
+        apply(*db, negative);
+        EXPECT_EQ(Bytes(), before);
+    }
 }
 
 TEST_F(Punishment, EmptiedCitiesBorderingAHostileForce) {
