@@ -224,6 +224,8 @@ namespace {
 }
 
 // The walk key as the kept rows were made under (rows whose lines met an obstacle cell).
+// A gate or fort that turns, another troop kind or the slope flag changes no
+// cell: the cells serial does not tell them.
 [[gnu::always_inline]] inline bool KeptKeyHolds(const RowTargetsMemo& m, const CUnitFormation& u) {
     uint32_t key = 0;
     return !m.keyed || ((key = u.FigureWalkKey()) == m.walkKey && key != CUnitFormation::kNoWalkKey);

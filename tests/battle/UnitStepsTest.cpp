@@ -2159,7 +2159,8 @@ struct RouteStandRow {
     const char* what;
     void (*edit)(BattleHarness&, CUnitFormation&);
     bool cells = false;  // the row writes cells: they are put back before the next row
-    void (*then)(BattleHarness&, CUnitFormation&) = nullptr;  // a second edit, a tick later
+    void (*then)(BattleHarness&, CUnitFormation&) = nullptr;  // a second edit, thenAfter ticks later
+    int32_t thenAfter = 1;
 };
 
 Vec2 g_routeStandFacing{}, g_routeStandPrevious{};  // a row's facing and previous point as a first edit left them
@@ -2342,6 +2343,15 @@ constexpr int32_t kRouteStandGap = 24;
 std::vector<uint64_t> g_routeSeen;       // every unit's move target and current node, tick by tick
 std::vector<int32_t> g_routeStandSlots;  // the unit each row edits
 std::vector<std::pair<GroundCell*, GroundCell>> g_routeStandCells;  // cells a row wrote, as they were
+// A gate a row turned, as it was (put back with the cells).
+struct RouteStandGate {
+    CBtlObjDoor* door = nullptr;
+    int32_t side = 0, durability = 0;
+    int32_t row = 0;      // the row in whose target's cell it lies
+    Vec2 rowTarget{};     // that row's target when the gate turned
+};
+RouteStandGate g_routeStandGate;
+int32_t g_routeStandGateHeld = 0;  // rows whose target the turned gate moved (both runs)
 uint64_t g_routeStandBefore = 0;         // route steps told without the walk before the first edit
 uint64_t g_routeStillBefore = 0;         // of them, still rows put back without the group speed
 uint64_t g_routeSettledBefore = 0;       // and of those, rows found on the settled figures' points
@@ -2364,7 +2374,7 @@ bool StandsOnItsWaypoint(const CUnitFormation& u) {
 
 void EditStandingRoutes(BattleHarness& h, int32_t tick) {
     UnitManager& m = h.Units();
-    if (tick == 0) g_routeSeen.clear(), g_routeStandSlots.clear();
+    if (tick == 0) g_routeSeen.clear(), g_routeStandSlots.clear(), g_routeStandGate = {};
     Fnv f;
     for (int32_t slot = 0; slot < kUnitSlots; ++slot)
         if (const CUnitFormation* u = m.GetActiveUnit(slot)) f.Add(u->moveTarget), f.Add(CurrentNodePlace(*u));
@@ -2393,9 +2403,13 @@ void EditStandingRoutes(BattleHarness& h, int32_t tick) {
             for (int dx = -1; dx <= 1; ++dx) g_routeStandCells.push_back({&NeighbourCell(h, c, dx), NeighbourCell(h, c, dx)});
         }
         if (tick == at) row.edit(h, *u);
-        if (tick == at + 1 && row.then) row.then(h, *u);
+        if (tick == at + row.thenAfter && row.then) row.then(h, *u);
         if (tick == at + kRouteStandGap / 2 && row.cells) {
-            for (auto& [cell, was] : g_routeStandCells) cell->flags = was.flags;
+            for (auto& [cell, was] : g_routeStandCells) cell->flags = was.flags, cell->objectIndex = was.objectIndex;
+            if (RouteStandGate& k = g_routeStandGate; k.door) {
+                g_routeStandGateHeld += u->rows[kRowTargets][k.row] == k.rowTarget ? 0 : 1;
+                k.door->side = k.side, k.door->durability = k.durability, k.door = nullptr;
+            }
             h.Grid().ForgetDerivedCells();
         }
     }
@@ -2505,6 +2519,63 @@ TEST_F(UnitStepsTest, UnitsStandingOnAWaypointFollowEveryEditedInputOfTheRouteSt
 
 TEST_F(UnitStepsTest, UnitsStandingOnAWaypointFollowTheirEscortsSpeedsAndRows) {
     ExpectStandingRoutesLiteral(kGroupSpeedStandEdits);
+}
+
+// A gate in the cell of a rear row's target, open to the unit's side: the
+// rows stand as they were, but their lines now meet an obstacle cell, so the
+// kept rows hold under the walk key. The gate is then taken over by the
+// enemy, which holds the row back and leaves every cell as it was.
+void PutAGateUnderARearRow(BattleHarness& h, CUnitFormation& u) {
+    int32_t index = 0;
+    while (index < 4 && !h.Objects().gates[static_cast<std::size_t>(index)]) ++index;
+    if (index == 4) return;
+    CBtlObjDoor& d = *h.Objects().gates[static_cast<std::size_t>(index)];
+    // The last row whose target lies in another cell than the row before it.
+    CBtlGroundGrid& g = h.Grid();
+    int32_t k = kFormationRows - 1;
+    while (k > 0 && &g.CellOfPoint(u.rows[kRowTargets][k]) == &g.CellOfPoint(u.rows[kRowTargets][k - 1])) --k;
+    if (k == 0) return;
+    GroundCell& c = g.CellOfPoint(u.rows[kRowTargets][k]);
+    g_routeStandCells.push_back({&c, c});
+    c.flags |= kCellGate | kCellNearObstacle;
+    c.objectIndex = index;
+    g_routeStandGate = {&d, d.side, d.durability, k, {}};
+    d.side = u.side;
+    d.durability = 1000;
+    g.ForgetDerivedCells();
+}
+
+void TakeTheGateOver(BattleHarness&, CUnitFormation& u) {
+    RouteStandGate& k = g_routeStandGate;
+    if (!k.door) return;
+    k.door->side = 1 - u.side;
+    k.rowTarget = u.rows[kRowTargets][k.row];
+}
+
+// The same with the unit's last figure put three cells aside: its step back
+// leaves the figures unsettled for the next tick's route step.
+void PutAGateUnderARearRowAndAFigureAside(BattleHarness& h, CUnitFormation& u) {
+    PutAGateUnderARearRow(h, u);
+    CUnitSoldier* last = nullptr;
+    for (BtlNode* n = u.soldierList.Head(); n; n = n->next) last = static_cast<CUnitSoldier*>(n->item);
+    if (last) last->PlaceAt({last->position.x + 3 * kCellFixed, last->position.y}, u.facing);
+}
+
+// The gate taken over a tick after it was put there (the rows found on the
+// settled figures' points, or with the figures unsettled), and a tick after
+// the rows were found standing there.
+const RouteStandRow kGateStandEdits[] = {
+    {"a gate under a rear row, taken over a tick later", PutAGateUnderARearRow, true, TakeTheGateOver, 1},
+    {"a gate under a rear row, taken over two ticks later", PutAGateUnderARearRow, true, TakeTheGateOver, 2},
+    {"a gate under a rear row and a figure put aside, the gate taken over a tick later",
+     PutAGateUnderARearRowAndAFigureAside, true, TakeTheGateOver, 1},
+};
+
+TEST_F(UnitStepsTest, UnitsStandingOnAWaypointFollowAGateUnderTheirRows) {
+    g_routeStandGateHeld = 0;
+    ExpectStandingRoutesLiteral(kGateStandEdits);
+    EXPECT_EQ(g_routeStandGateHeld, 2 * static_cast<int32_t>(std::size(kGateStandEdits)))
+        << "in both runs every turned gate held its row back";
 }
 
 }  // namespace
