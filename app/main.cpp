@@ -36,21 +36,10 @@
 
 namespace {
 
-bool ParseCount(const std::string& text, uint64_t& out) {
-    if (text.empty() || text.size() > 18) return false;
-    uint64_t v = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        v = v * 10 + static_cast<uint64_t>(c - '0');
-    }
-    out = v;
-    return true;
-}
-
 // A count within [lo, hi].
 bool ParseBounded(const std::string& text, int32_t lo, int32_t hi, int32_t& out) {
     uint64_t v = 0;
-    if (!ParseCount(text, v) || v < static_cast<uint64_t>(lo) || v > static_cast<uint64_t>(hi)) return false;
+    if (!platform::ParseCountArgument(text, v) || v < static_cast<uint64_t>(lo) || v > static_cast<uint64_t>(hi)) return false;
     out = static_cast<int32_t>(v);
     return true;
 }
@@ -82,12 +71,12 @@ int main(int argc, char** argv) {
     for (std::size_t k = 0; k < rest.size(); ++k) {
         const std::string& a = rest[k];
         if (a == "--frames" && k + 1 < rest.size()) {
-            if (!ParseCount(rest[++k], frames)) {
+            if (!platform::ParseCountArgument(rest[++k], frames)) {
                 Usage();
                 return 2;
             }
         } else if (a.rfind("--frames=", 0) == 0) {
-            if (!ParseCount(a.substr(9), frames)) {
+            if (!platform::ParseCountArgument(a.substr(9), frames)) {
                 Usage();
                 return 2;
             }

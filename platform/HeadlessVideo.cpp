@@ -105,16 +105,7 @@ void HeadlessWindow::PumpEvents() {
 
 bool HeadlessWindow::PollEvent(Event& out) { return state_.Poll(out); }
 
-bool HeadlessWindow::GetCursorClientPos(int32_t& x, int32_t& y) const {
-    if (!state_.HasCursor()) {
-        x = -1;
-        y = -1;
-        return false;
-    }
-    x = state_.CursorX();
-    y = state_.CursorY();
-    return true;
-}
+bool HeadlessWindow::GetCursorClientPos(int32_t& x, int32_t& y) const { return state_.GetCursor(x, y); }
 
 bool HeadlessWindow::SetCustomCursor(const PixelView& image, int32_t hotX, int32_t hotY) {
     if (!image.pixels || image.width <= 0 || image.height <= 0 || image.pitch < image.width) return false;

@@ -26,6 +26,12 @@ public:
     bool HasCursor() const { return hasCursor_; }
     int32_t CursorX() const { return cursorX_; }
     int32_t CursorY() const { return cursorY_; }
+    // The cursor position into x and y; false (and -1, -1) while it is unknown.
+    bool GetCursor(int32_t& x, int32_t& y) const {
+        x = hasCursor_ ? cursorX_ : -1;
+        y = hasCursor_ ? cursorY_ : -1;
+        return hasCursor_;
+    }
     bool IsActive() const { return active_; }
     void SetActive(bool active) { active_ = active; }
     bool TouchEnabled() const { return touchEnabled_; }

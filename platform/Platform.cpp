@@ -57,6 +57,17 @@ StartOptions ParseStartOptions(int argc, const char* const* argv, std::vector<st
     return options;
 }
 
+bool ParseCountArgument(std::string_view text, uint64_t& out) {
+    if (text.empty() || text.size() > 18) return false;
+    uint64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + static_cast<uint64_t>(c - '0');
+    }
+    out = v;
+    return true;
+}
+
 void Start(const StartOptions& options) {
     Stop();
     State& s = S();

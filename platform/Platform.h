@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -29,6 +30,9 @@ struct StartOptions {
 // "--data" without a folder (at the end, before another option, or "--data=")
 // sets `error`; the program then gives its usage text and stops.
 StartOptions ParseStartOptions(int argc, const char* const* argv, std::vector<std::string>* rest);
+// A count a program's own option takes: 1 to 18 decimal digits and nothing
+// else (no sign, no spaces). Leaves `out` alone when the text is no count.
+bool ParseCountArgument(std::string_view text, uint64_t& out);
 
 // Sets the data-folder override and starts the backend. Calling Start again
 // stops the previous backend first. Always succeeds (falls back to headless).

@@ -228,16 +228,7 @@ public:
     bool HasQueuedCloseRequest() const override { return state_.HasQueued(EventType::CloseRequest); }
     bool IsKeyDown(uint32_t key) const override { return state_.IsKeyDown(key); }
 
-    bool GetCursorClientPos(int32_t& x, int32_t& y) const override {
-        if (!state_.HasCursor()) {
-            x = -1;
-            y = -1;
-            return false;
-        }
-        x = state_.CursorX();
-        y = state_.CursorY();
-        return true;
-    }
+    bool GetCursorClientPos(int32_t& x, int32_t& y) const override { return state_.GetCursor(x, y); }
 
     bool IsActive() const override { return state_.IsActive(); }
     bool IsMinimized() const override { return (sdl::Get().GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0; }

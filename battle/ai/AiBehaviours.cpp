@@ -29,15 +29,21 @@ void DropTargeted(BtlList& free) {
     }
 }
 // Assult and Converged: the shared set-up, no object targets, and the route
-// of side 1 as the rally route.
+// of side 1 as the rally route. Converged starts as Assult does, so the slot
+// trace names Assult for both.
 int32_t InitRally(CBtlAlgoCommon& algo, const AiRoute*& rally, int32_t argument, AiWorld* w) {
+    if (w) SlotEntered(*w, "Assult", "Init");
     if (!algo.CBtlAlgoCommon::Init(argument, w)) return 0;
     algo.noObjectTargets = 1;
     rally = w->map ? w->map->PickRoute(1) : nullptr;
     return 1;
 }
-// Every own unit not held in reserve heads for the rally route and stays.
-void SendToRally(CBtlAlgoCommon& algo, const AiRoute* rally) {
+// Assult and Converged: the withdrawal into the headquarters and the garrison
+// are settled first; then every own unit not held in reserve heads for the
+// rally route and stays.
+void SendToRally(CBtlAlgoCommon& algo, int32_t side, const AiRoute* rally) {
+    algo.WithdrawIntoHeadquarters(side);
+    algo.SendGarrison(side);
     for (BtlNode* n = algo.ownUnits.Head(); n; n = n->next)
         if (!(U(n).aiFlags & kAiReserved)) {
             algo.MovePoint(U(n)) = rally;
@@ -136,15 +142,12 @@ void CBtlAlgoDefenceAllRound::AssignTargets(int32_t side) {
 
 // --- Assult (type 0) -------------------------------------------------------------------------
 int32_t CBtlAlgoDefenceAssult::Init(int32_t argument, AiWorld* w) {
-    if (w) SlotEntered(*w, "Assult", "Init");
     return InitRally(*this, rallyObject, argument, w);
 }
 
 void CBtlAlgoDefenceAssult::PrepareUnits(int32_t side) {
     SlotEntered(*world, "Assult", "PrepareUnits");
-    WithdrawIntoHeadquarters(side);
-    SendGarrison(side);
-    SendToRally(*this, rallyObject);
+    SendToRally(*this, side, rallyObject);
 }
 
 void CBtlAlgoDefenceAssult::CollectPoints(int32_t) { SlotEntered(*world, "Assult", "CollectPoints"); }
@@ -163,16 +166,13 @@ void CBtlAlgoDefenceAssult::AssignTargets(int32_t side) {
 
 // --- Converged (type 2) ----------------------------------------------------------------------
 int32_t CBtlAlgoDefenceConverged::Init(int32_t argument, AiWorld* w) {
-    if (w) SlotEntered(*w, "Assult", "Init");
     return InitRally(*this, rallyObject, argument, w);
 }
 
 void CBtlAlgoDefenceConverged::PrepareUnits(int32_t side) {
     SlotEntered(*world, "Converged", "PrepareUnits");
     RetreatWeakUnits(side);
-    WithdrawIntoHeadquarters(side);
-    SendGarrison(side);
-    SendToRally(*this, rallyObject);
+    SendToRally(*this, side, rallyObject);
 }
 
 // --- Counter (type 1) ------------------------------------------------------------------------

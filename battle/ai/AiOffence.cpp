@@ -270,15 +270,8 @@ void CBtlAlgoOffenceWait::CollectPoints(int32_t side) {
 
 void CBtlAlgoOffenceWait::AssignAgainstNearbyEnemies(BtlList& free, const BtlList& enemies) {
     SlotEntered(*world, "Wait", "AssignAgainstNearbyEnemies");
-    BtlList copy;
-    copy.InitCopy(free);
     uint32_t taken = 0;
-    while (BtlNode* first = copy.Head()) {
-        CUnitFormation& lead = U(first);
-        const uint32_t group = lead.aiGroupMask | Bit(lead);
-        BtlList members;
-        for (BtlNode* n = copy.Head(); n; n = n->next)
-            if (group & Bit(U(n))) members.Add(0, n->item, false);
+    ForEachAiGroup(free, [&](CUnitFormation& lead, BtlList& members) {
         IBtlFocusableObj* t = PickObjectTarget(lead);
         const int64_t p = SumUnitPower(members);
         if (t) {
@@ -305,10 +298,7 @@ void CBtlAlgoOffenceWait::AssignAgainstNearbyEnemies(BtlList& free, const BtlLis
                         taken |= Bit(U(m));
                     }
         }
-        copy.RemoveAll(members);
-        copy.Remove(-2, &lead);
-        members.Clear();
-    }
+    });
     for (BtlNode* n = free.Head(); n;) {
         BtlNode* next = n->next;
         if (taken & Bit(U(n))) free.Remove(-2, n->item);

@@ -73,14 +73,7 @@ void CBtlAlgoCommon::ProtectType2Units(BtlList& free, const BtlList& enemies) {
 
 void CBtlAlgoCommon::AssignAgainstNearbyEnemies(BtlList& free, const BtlList& enemies) {
     SlotEntered(*world, "Common", "AssignAgainstNearbyEnemies");
-    BtlList work;
-    work.InitCopy(free);
-    while (BtlNode* first = work.Head()) {
-        CUnitFormation& lead = U(first);
-        const uint32_t group = lead.aiGroupMask | Bit(lead);
-        BtlList members;
-        for (BtlNode* n = work.Head(); n; n = n->next)
-            if (group & Bit(U(n))) members.Add(0, n->item, false);
+    ForEachAiGroup(free, [&](CUnitFormation& lead, BtlList& members) {
         if (IBtlFocusableObj* fallback = PickObjectTarget(lead)) {
             BtlList near;
             for (BtlNode* m = members.Head(); m; m = m->next) {
@@ -100,9 +93,7 @@ void CBtlAlgoCommon::AssignAgainstNearbyEnemies(BtlList& free, const BtlList& en
                     }
                 }
         }
-        work.RemoveAll(members);
-        work.Remove(-2, &lead);
-    }
+    });
 }
 
 void CBtlAlgoCommon::AssignAttackersNearHeadquarters(BtlList& free, IBtlFocusableObj* hq, int32_t strength) {
@@ -139,14 +130,7 @@ void CBtlAlgoCommon::AssignAgainstHeadquarters(int32_t side, BtlList& free, IBtl
     if (!hq || (side == 1 && IsPracticeBattle(*world->scene))) return;
     const CBtlAlgoMapInfo& map = *world->map;
     const int32_t phase = std::clamp(map.phase[1], 0, 7);
-    BtlList work;
-    work.InitCopy(free);
-    while (BtlNode* first = work.Head()) {
-        CUnitFormation& lead = U(first);
-        const uint32_t group = lead.aiGroupMask | Bit(lead);
-        BtlList members;
-        for (BtlNode* n = work.Head(); n; n = n->next)
-            if (group & Bit(U(n))) members.Add(0, n->item, false);
+    ForEachAiGroup(free, [&](CUnitFormation&, BtlList& members) {
         bool pass = true;
         for (BtlNode* m = members.Head(); m && pass; m = m->next) {
             CUnitFormation& mu = U(m);
@@ -167,9 +151,7 @@ void CBtlAlgoCommon::AssignAgainstHeadquarters(int32_t side, BtlList& free, IBtl
                 SetTarget(U(m), hq, 20000);
                 free.Remove(-2, m->item);
             }
-        work.RemoveAll(members);
-        work.Remove(-2, &lead);
-    }
+    });
 }
 
 void CBtlAlgoCommon::AssignAgainstGates(int32_t, BtlList&, BtlList&) {}

@@ -60,30 +60,30 @@ bool CFile::OpenPath(const char* path, uint32_t access, const char* verb) {
     return false;
 }
 
-int CFile::Read(void* buffer, uint32_t size, uint32_t* count) {
+template <class Move>
+int CFile::MoveBytes(bool hasBuffer, uint32_t size, uint32_t* count, Move move) {
     if (count) *count = 0;
     zngl::CFileSystem* fs = FileSystem();
-    if (!IsOpen() || !fs || (!buffer && size != 0)) {
+    if (!IsOpen() || !fs || (!hasBuffer && size != 0)) {
         lastError_ = zngl::kFileBadHandle;
         return 0;
     }
     std::size_t moved = 0;
-    lastError_ = fs->Read(handle_, buffer, size, &moved);
+    lastError_ = move(*fs, moved);
     if (count) *count = static_cast<uint32_t>(moved);
     return lastError_ == 0 && moved == size ? 1 : 0;
 }
 
+int CFile::Read(void* buffer, uint32_t size, uint32_t* count) {
+    return MoveBytes(buffer != nullptr, size, count, [&](zngl::CFileSystem& fs, std::size_t& moved) {
+        return fs.Read(handle_, buffer, size, &moved);
+    });
+}
+
 int CFile::Write(const void* buffer, uint32_t size, uint32_t* count) {
-    if (count) *count = 0;
-    zngl::CFileSystem* fs = FileSystem();
-    if (!IsOpen() || !fs || (!buffer && size != 0)) {
-        lastError_ = zngl::kFileBadHandle;
-        return 0;
-    }
-    std::size_t moved = 0;
-    lastError_ = fs->Write(handle_, buffer, size, &moved);
-    if (count) *count = static_cast<uint32_t>(moved);
-    return lastError_ == 0 && moved == size ? 1 : 0;
+    return MoveBytes(buffer != nullptr, size, count, [&](zngl::CFileSystem& fs, std::size_t& moved) {
+        return fs.Write(handle_, buffer, size, &moved);
+    });
 }
 
 uint64_t CFile::Seek(uint64_t offset, int origin) {

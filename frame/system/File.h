@@ -54,6 +54,10 @@ protected:
 
 private:
     bool OpenPath(const char* path, uint32_t access, const char* verb);
+    // Read and Write: the handle and buffer checks, one move of the file system
+    // (move(fs, moved) returns its error code) and the count.
+    template <class Move>
+    int MoveBytes(bool hasBuffer, uint32_t size, uint32_t* count, Move move);
 
     std::string path_;
     std::string nativePath_;

@@ -184,44 +184,39 @@ int32_t SortActionUnitList(CGameData& db, std::span<int32_t> ids, std::span<cons
     FillActionUnitStaffValues(db, ids);
     return SortObjectList(db, SortFamily::ActionUnit, ids, keys, ascending);
 }
-int32_t SortForceList(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
-                      std::span<const int32_t> ascending) {
-    return SortObjectList(db, SortFamily::Force, ids, keys, ascending);
+namespace {
+// How many of the given keys a family's list sorts by (0: every key).
+constexpr std::size_t KeyLimitOf(SortFamily family) {
+    switch (family) {
+        case SortFamily::Item:
+        case SortFamily::CityTechEntity:
+            return 2;
+        case SortFamily::Rank:
+        case SortFamily::CityTech:
+            return 1;
+        default:
+            return 0;
+    }
 }
-int32_t SortForeignForceList(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
-                             std::span<const int32_t> ascending) {
-    return SortObjectList(db, SortFamily::ForeignForce, ids, keys, ascending);
+}  // namespace
+
+template <SortFamily Family>
+int32_t FamilyListSort<Family>::operator()(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
+                                           std::span<const int32_t> ascending) const {
+    constexpr std::size_t limit = KeyLimitOf(Family);
+    if constexpr (limit != 0) keys = keys.first(std::min(keys.size(), limit));
+    return SortObjectList(db, Family, ids, keys, ascending);
 }
-int32_t SortCityList(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
-                     std::span<const int32_t> ascending) {
-    return SortObjectList(db, SortFamily::City, ids, keys, ascending);
-}
-int32_t SortHouseList(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
-                      std::span<const int32_t> ascending) {
-    return SortObjectList(db, SortFamily::House, ids, keys, ascending);
-}
-int32_t SortHisakuList(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
-                       std::span<const int32_t> ascending) {
-    return SortObjectList(db, SortFamily::Hisaku, ids, keys, ascending);
-}
-int32_t SortItemList(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
-                     std::span<const int32_t> ascending) {
-    return SortObjectList(db, SortFamily::Item, ids, keys.first(std::min<std::size_t>(keys.size(), 2)), ascending);
-}
-int32_t SortRankList(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
-                     std::span<const int32_t> ascending) {
-    return SortObjectList(db, SortFamily::Rank, ids, keys.first(std::min<std::size_t>(keys.size(), 1)), ascending);
-}
-int32_t SortCityTechList(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
-                         std::span<const int32_t> ascending) {
-    return SortObjectList(db, SortFamily::CityTech, ids, keys.first(std::min<std::size_t>(keys.size(), 1)),
-                          ascending);
-}
-int32_t SortCityTechEntityList(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
-                               std::span<const int32_t> ascending) {
-    return SortObjectList(db, SortFamily::CityTechEntity, ids, keys.first(std::min<std::size_t>(keys.size(), 2)),
-                          ascending);
-}
+
+template struct FamilyListSort<SortFamily::Force>;
+template struct FamilyListSort<SortFamily::ForeignForce>;
+template struct FamilyListSort<SortFamily::City>;
+template struct FamilyListSort<SortFamily::House>;
+template struct FamilyListSort<SortFamily::Hisaku>;
+template struct FamilyListSort<SortFamily::Item>;
+template struct FamilyListSort<SortFamily::Rank>;
+template struct FamilyListSort<SortFamily::CityTech>;
+template struct FamilyListSort<SortFamily::CityTechEntity>;
 
 void InstallObjectSortHooks(RuleHooks& hooks) {
     hooks.sortPersonList = [](CGameData& db, std::span<int32_t> ids, std::span<const PersonSortKey> keys) {

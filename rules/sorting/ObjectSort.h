@@ -37,26 +37,24 @@ int32_t SortPersonListByKeys(CGameData& db, std::span<int32_t> ids, std::span<co
 // Action units: fills the staff values of the listed units first.
 int32_t SortActionUnitList(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
                            std::span<const int32_t> ascending);
-int32_t SortForceList(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
-                      std::span<const int32_t> ascending);
-int32_t SortForeignForceList(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
-                             std::span<const int32_t> ascending);
-int32_t SortCityList(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
-                     std::span<const int32_t> ascending);
-int32_t SortHouseList(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
-                      std::span<const int32_t> ascending);
-int32_t SortHisakuList(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
-                       std::span<const int32_t> ascending);
-// Treasures and technology entities sort by the first two keys given; court
-// ranks and city technologies by the first key.
-int32_t SortItemList(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
-                     std::span<const int32_t> ascending);
-int32_t SortRankList(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
-                     std::span<const int32_t> ascending);
-int32_t SortCityTechList(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
-                         std::span<const int32_t> ascending);
-int32_t SortCityTechEntityList(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
-                               std::span<const int32_t> ascending);
+// The lists of one family with no preparation of their own: the generic entry
+// with the family's keys and directions. Treasures and technology entities
+// sort by the first two keys given; court ranks and city technologies by the
+// first key; the others by every key.
+template <SortFamily Family>
+struct FamilyListSort {
+    int32_t operator()(CGameData& db, std::span<int32_t> ids, std::span<const int32_t> keys,
+                       std::span<const int32_t> ascending) const;
+};
+inline constexpr FamilyListSort<SortFamily::Force> SortForceList{};
+inline constexpr FamilyListSort<SortFamily::ForeignForce> SortForeignForceList{};
+inline constexpr FamilyListSort<SortFamily::City> SortCityList{};
+inline constexpr FamilyListSort<SortFamily::House> SortHouseList{};
+inline constexpr FamilyListSort<SortFamily::Hisaku> SortHisakuList{};
+inline constexpr FamilyListSort<SortFamily::Item> SortItemList{};
+inline constexpr FamilyListSort<SortFamily::Rank> SortRankList{};
+inline constexpr FamilyListSort<SortFamily::CityTech> SortCityTechList{};
+inline constexpr FamilyListSort<SortFamily::CityTechEntity> SortCityTechEntityList{};
 
 // Fills the action-unit staff values (SortState::actionUnitStaff) of the
 // listed units: the value of the officer working in the facility of the

@@ -47,6 +47,23 @@ int ReadWholeFile(const std::string& path, zngl::IMemoryAllocator& allocator, ui
     return 1;
 }
 
+// The bank fields of an effect play, plain or placed (the bank is loaded on the way).
+template <class Params>
+Params EffectParams(CSoundManager& manager, int id, int volume) {
+    int bank = 0, entry = 0;
+    manager.GetEffectBankEntry(id, &bank, &entry);
+    Params p;
+    p.category = 0;
+    p.slot = static_cast<uint8_t>(bank);
+    p.sound = static_cast<uint8_t>(entry);
+    p.userTag = kEffectTag;
+    p.volume = Level(volume);
+    return p;
+}
+
+// The ducking flags of an effect play: effects 20 and 22 play ducking, effect 127 ducked.
+uint32_t EffectPlayFlags(int id) { return id == 20 || id == 22 ? znsl::kPlayDucking : id == 127 ? znsl::kPlayDucked : 0u; }
+
 }  // namespace
 
 CSoundManager::CSoundManager() : cutoffDistance(INFINITY), distanceScale(0.01f) {
@@ -291,15 +308,8 @@ bool CSoundManager::StartChannel(uint32_t channel) {
     if (IsEffectSoundId(id)) {
         if (effects_ == nullptr) return false;
         kind_[channel] = 1;
-        int bank = 0, entry = 0;
-        GetEffectBankEntry(id, &bank, &entry);
-        znsl::ZnslSoundParams p;
-        p.category = 0;
-        p.slot = static_cast<uint8_t>(bank);
-        p.sound = static_cast<uint8_t>(entry);
-        p.userTag = kEffectTag;
-        p.volume = Level(volume_[channel]);
-        const uint32_t flags = id == 20 || id == 22 ? znsl::kPlayDucking : id == 127 ? znsl::kPlayDucked : 0u;
+        const auto p = EffectParams<znsl::ZnslSoundParams>(*this, id, volume_[channel]);
+        const uint32_t flags = EffectPlayFlags(id);
         if (IsChannelPlaying(channel)) znsl::ZnslStopSound(effects_->Player(), handle_[channel], 0, 0);
         ReleaseChannelHandle(channel);
         znsl::ZnslPlaySound(effects_->Player(), flags, &p, &handle_[channel]);
@@ -320,21 +330,14 @@ bool CSoundManager::StartChannelAt(uint32_t channel, float x, float y, float z) 
     if (id < 0 || !IsEffectSoundId(id) || GetSoundEntry(id).nonPositional) return StartChannel(channel);
     if (effects_ == nullptr) return false;
     kind_[channel] = 1;
-    int bank = 0, entry = 0;
-    GetEffectBankEntry(id, &bank, &entry);
-    znsl::ZnslSound3DParams p;
-    p.category = 0;
-    p.slot = static_cast<uint8_t>(bank);
-    p.sound = static_cast<uint8_t>(entry);
-    p.userTag = kEffectTag;
-    p.volume = Level(volume_[channel]);
+    auto p = EffectParams<znsl::ZnslSound3DParams>(*this, id, volume_[channel]);
     p.position[0] = x * distanceScale;
     p.position[1] = y * distanceScale;
     p.position[2] = z * distanceScale;
     p.position[3] = 1.0f;
     p.minDistance = minDistance_ * distanceScale;
     p.maxDistance = maxDistance_ * distanceScale;
-    const uint32_t flags = id == 20 || id == 22 ? znsl::kPlayDucking : id == 127 ? znsl::kPlayDucked : 0u;
+    const uint32_t flags = EffectPlayFlags(id);
     if (IsChannelPlaying(channel)) znsl::ZnslStopSound(effects_->Player(), handle_[channel], 0, 0);
     ReleaseChannelHandle(channel);
     float lx = 0, ly = 0, lz = 0;

@@ -84,13 +84,7 @@ int32_t CStrategyBaseAlgo::RunForcePolicyPlan(int32_t plan, const PolicyProposal
         }
     }
     if (best < 0) return 0;
-    const CPerson* officer = FindPerson(db, p.proposers[static_cast<std::size_t>(best)]);
-    state.city = officer->GetCityId();
-    if (!FindCity(db, state.city)) return 0;
-    state.key = SeededRandom(db, 65535, force->GetState(ForceStateField::hisakuPoints), 0, 0, 0);
-    state.chosen = best;
-    ExecuteStratagemProposal(db, state);
-    return 1;
+    return RunChosenStratagem(db, *force, state, best);
 }
 
 int32_t CStrategyBaseAlgo::TryHisakuAgainstForce(int32_t plan, int64_t amount, int32_t turns, IForceMap* map) const {

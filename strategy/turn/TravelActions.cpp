@@ -50,6 +50,30 @@ bool NoRoad(const CCity* target, int32_t origin) {
     return !target || origin < 0 || origin >= kCityCount || target->GetDistance(origin) < 0;
 }
 
+// The ends of a move or a transport: the leader, the city he sets out from
+// and the target city (null when the target code names none).
+struct Trip {
+    CPerson* leader = nullptr;
+    int32_t leaderId = -1;
+    int32_t origin = -1;
+    CCity* target = nullptr;
+    int32_t targetId = -1;
+};
+// A unit without a leader is cancelled; its trip has no leader.
+Trip StartTrip(CGameData& db, CActionUnit& unit) {
+    Trip trip;
+    trip.leader = unit.GetLeader();
+    if (!trip.leader) {
+        CancelUnit(db, unit);
+        return trip;
+    }
+    trip.leaderId = trip.leader->GetId();
+    trip.origin = OriginCity(unit, *trip.leader);
+    trip.target = TargetCity(db, unit);
+    trip.targetId = trip.target ? trip.target->GetId() : -1;
+    return trip;
+}
+
 // Troops then the seven amounts, none counting 0.
 std::array<int32_t, 8> Loads(const CActionUnit& unit) {
     std::array<int32_t, 8> loads{};
@@ -151,17 +175,10 @@ void ArrivalReport::Show(CGameData& db) const {
 // --- moves, returns and transports ---------------------------------------------------------------------
 
 int32_t ExecuteMove(CommandActionTable& table, CGameData& db, CActionUnit& unit, IForceMap*) {
-    CPerson* leader = unit.GetLeader();
-    if (!leader) {
-        CancelUnit(db, unit);
-        return kCommandNothing;
-    }
-    const int32_t leaderId = leader->GetId();
-    const int32_t origin = OriginCity(unit, *leader);
-    CCity* target = TargetCity(db, unit);
+    const auto [leader, leaderId, origin, target, targetId] = StartTrip(db, unit);
+    if (!leader) return kCommandNothing;
     const int32_t fromDistrict = CityDistrict(CityOf(db, origin));
     const int32_t toDistrict = CityDistrict(target);
-    const int32_t targetId = target ? target->GetId() : -1;
     if (NoRoad(target, origin) || (leader->IsViceroy() && fromDistrict != toDistrict)) {
         if (IsPlayerRulerDistrict(db, unit.Get(ActionUnitField::district)))
             table.moveReport.Add(db, leaderId, targetId, true);
@@ -197,15 +214,8 @@ int32_t ExecuteReturn(CommandActionTable& table, CGameData& db, CActionUnit& uni
 }
 
 int32_t ExecuteTransport(CommandActionTable& table, CGameData& db, CActionUnit& unit, IForceMap*) {
-    CPerson* leader = unit.GetLeader();
-    if (!leader) {
-        CancelUnit(db, unit);
-        return kCommandNothing;
-    }
-    const int32_t leaderId = leader->GetId();
-    const int32_t origin = OriginCity(unit, *leader);
-    CCity* target = TargetCity(db, unit);
-    const int32_t targetId = target ? target->GetId() : -1;
+    const auto [leader, leaderId, origin, target, targetId] = StartTrip(db, unit);
+    if (!leader) return kCommandNothing;
     const std::array<int32_t, 8> loads = Loads(unit);
     if (NoRoad(target, origin)) {
         if (IsPlayerRulerDistrict(db, unit.Get(ActionUnitField::district)))

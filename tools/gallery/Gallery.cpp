@@ -89,17 +89,6 @@ constexpr int32_t kHeight = 720;
 constexpr int kPageCount = 6;
 constexpr int32_t kHeldSets[] = {14, 40, 44, 60, 61, 62, 63, 79, 80, 83, 84, 89, 222};
 
-bool ParseCount(const std::string& text, uint64_t& out) {
-    if (text.empty() || text.size() > 18) return false;
-    uint64_t v = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        v = v * 10 + static_cast<uint64_t>(c - '0');
-    }
-    out = v;
-    return true;
-}
-
 void Usage() {
     std::fprintf(stderr,
                  "usage: vexor-gallery [--data DIR] [--headless] [--page N] [--frames N] [--screenshot FILE]\n");
@@ -902,12 +891,12 @@ int main(int argc, char** argv) {
     for (std::size_t k = 0; k < rest.size(); ++k) {
         const std::string& a = rest[k];
         if (a == "--page" && k + 1 < rest.size()) {
-            if (!ParseCount(rest[++k], page) || page < 1 || page > kPageCount) {
+            if (!platform::ParseCountArgument(rest[++k], page) || page < 1 || page > kPageCount) {
                 std::fprintf(stderr, "vexor-gallery: pages run from 1 to %d\n", kPageCount);
                 return 2;
             }
         } else if (a == "--frames" && k + 1 < rest.size()) {
-            if (!ParseCount(rest[++k], frames)) {
+            if (!platform::ParseCountArgument(rest[++k], frames)) {
                 Usage();
                 return 2;
             }

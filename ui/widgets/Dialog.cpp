@@ -373,15 +373,7 @@ void CVexorDialog::LayoutStandardButtons() {
 void CVexorDialog::Open() {
     GetListContextHolder().PushCode(record_.screenId);
     HideTooltipBalloon();
-    CVexorDisplayManager* d = GetDisplayManager();
-    if (IsOpen()) {
-        if (d) d->SetModalView(this);
-        return;
-    }
-    flags_ |= kViewPressed;
-    SetVisible(true);
-    SetInputEnabled(true);
-    if (d) d->PushModalView(this);
+    CWindow::Open();
 }
 
 void CVexorDialog::Close() {

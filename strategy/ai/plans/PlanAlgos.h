@@ -11,8 +11,10 @@
 
 #include "strategy/ai/StrategyAlgo.h"
 
+class CForce;
 class CGameData;
 class CPerson;
+struct StratagemProposalState;
 
 // Rewards: one treasure of the force's store goes to one officer per run.
 // Eight reward kinds are tried in a fixed order, each pairing the store's
@@ -101,6 +103,11 @@ bool NeedsLoyaltyPlan(const CStrategyBaseAlgo& algo);
 // score) below parameter 778 and fewer troops than its strongest attackable
 // neighbour.
 bool HasUnderdevelopedCity(const CStrategyBaseAlgo& algo);
+// Carries out the proposal the AI chose (`best`, whose proposer names an
+// officer): the proposer's city becomes the state's city, the round's key is
+// drawn from the force's plan points, and the proposal runs. 0 when the
+// proposer stands in no city, else 1.
+int32_t RunChosenStratagem(CGameData& db, const CForce& force, StratagemProposalState& state, int32_t best);
 // The force's points cover the officer's cost of the plan, the highest cost
 // of the plan among the officers in its cities and the points it keeps in
 // reserve. False for a missing force, plan or officer.

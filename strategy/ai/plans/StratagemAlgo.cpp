@@ -165,6 +165,16 @@ bool PlanTargetThreatens(CGameData& db, const CForce& force) {
 
 }  // namespace
 
+int32_t RunChosenStratagem(CGameData& db, const CForce& force, StratagemProposalState& state, int32_t best) {
+    const CPerson* officer = FindPerson(db, state.proposals.proposers[static_cast<std::size_t>(best)]);
+    state.city = officer->GetCityId();
+    if (!FindCity(db, state.city)) return 0;
+    state.key = SeededRandom(db, 65535, force.GetState(ForceStateField::hisakuPoints), 0, 0, 0);
+    state.chosen = best;
+    ExecuteStratagemProposal(db, state);
+    return 1;
+}
+
 int32_t CStrategyKensakuAlgo::Decide(IForceMap*) {
     CDistrict* district = GetDistrict();
     CForce* force = GetForce();
@@ -221,13 +231,7 @@ int32_t CStrategyKensakuAlgo::Decide(IForceMap*) {
         if (best >= 0) break;
     }
     if (best < 0) return 0;
-    const CPerson* officer = FindPerson(db, p.proposers[static_cast<std::size_t>(best)]);
-    state.city = officer->GetCityId();
-    if (!FindCity(db, state.city)) return 0;
-    state.key = SeededRandom(db, 65535, force->GetState(ForceStateField::hisakuPoints), 0, 0, 0);
-    state.chosen = best;
-    ExecuteStratagemProposal(db, state);
-    return 1;
+    return RunChosenStratagem(db, *force, state, best);
 }
 
 void CreatePlanAlgos(std::array<std::unique_ptr<CStrategyBaseAlgo>, kStrategyAlgoCount>& out) {
