@@ -83,6 +83,38 @@ TEST_F(TravelActions, AViceroysTransportIntoAnotherDistrictDeliversAndReturns) {
     EXPECT_EQ(back->GetCommand(), kCommandReturn);
 }
 
+// The road is looked up from the city the leader stands in, not from the
+// unit's home city: a leader the unit still lists may stand in a city away
+// from it. With a road from one city and none from the other, the road from
+// the leader's city decides, for moves and transports alike.
+TEST_F(TravelActions, TheRoadIsTakenFromTheLeadersCityNotTheHomeCity) {
+    struct Row {
+        int32_t kind;
+        bool roadFromLeader;  // else the road runs from the home city only
+        int32_t result;
+    };
+    const Row rows[] = {{kCommandMove, true, kCommandDone},
+                        {kCommandMove, false, kCommandBrokenOff},
+                        {kCommandTransport, true, kCommandDone},
+                        {kCommandTransport, false, kCommandBrokenOff}};
+    const int32_t target = OwnSecondCity();
+    const int32_t home = ForeignCity();
+    ASSERT_NE(home, city);
+    ASSERT_NE(home, target);
+    int n = 0;
+    for (const Row& r : rows) {
+        const int32_t officer = officers[static_cast<std::size_t>(n++)];
+        City(target).DistanceRow()[static_cast<std::size_t>(city)] = r.roadFromLeader ? 1 : -1;
+        City(target).DistanceRow()[static_cast<std::size_t>(home)] = r.roadFromLeader ? -1 : 1;
+        const int32_t unit = MakeUnit(r.kind, officer, target, 1, home);
+        ASSERT_EQ(Unit(unit)->Get(ActionUnitField::homeCity), home);
+        Person(officer).Set(PersonField::location, city);
+        ASSERT_EQ(Unit(unit)->GetLeader(), &Person(officer));
+        EXPECT_EQ(ExecuteUnitCommand(table, *db, Unit(unit), nullptr), r.result) << r.kind << " " << r.roadFromLeader;
+        if (r.kind == kCommandMove && r.result == kCommandDone) EXPECT_EQ(Person(officer).GetCityId(), target);
+    }
+}
+
 TEST_F(TravelActions, ThePlayersArrivalsAreReportedAfterTheWalk) {
     MakePlayer();
     const int32_t target = OwnSecondCity();
