@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "BattleTestKit.h"
 #include "SceneKit.h"
 #include "battle/ai/AiData.h"
+#include "battle/ai/AiUnits.h"
 #include "battle/ai/BtlAlgoManager.h"
 #include "battle/commands/CommandLog.h"
 #include "battle/core/BattleMath.h"
@@ -157,6 +159,43 @@ TEST(BattleAiHelpers, VectorLengthLayoutIndexAndPower) {
     EXPECT_EQ(GetUnitPower(&u), 255) << "at most 255";
     EXPECT_EQ(ScaleUnitPower(56250, 3), 3);
     EXPECT_EQ(ScaleUnitPower(0, 3), 1);
+}
+
+// The walk over the AI's groups: one visit a group, the leads taken from the
+// list's tail on (the walk runs over a copy, which reverses it), each with the
+// listed members of its mask in list order; a unit in no group is a group of
+// its own, a unit visited already is not visited again, and a visit may take
+// units off the list.
+TEST(BattleAiHelpers, EachGroupIsVisitedOnceWithItsListedMembers) {
+    TestArena arena{64 * 1024};
+    ASSERT_EQ(CreateBtlNodePool(), 1);
+    {
+        CUnitFormation units[6];
+        const uint32_t masks[6] = {0b000101, 0, 0b000101, 0b011000, 0b011000, 0b000010 | 0b100000};
+        for (int i = 0; i < 6; ++i) {
+            units[i].unitIndex = i;
+            units[i].aiGroupMask = masks[i];
+        }
+        BtlList list;
+        for (int i : {1, 2, 3, 0, 5, 4}) list.Add(0, &units[i], false);
+        std::vector<int> order;
+        for (BtlNode* n = list.Head(); n; n = n->next) order.push_back(U(n).unitIndex);
+        ASSERT_EQ(order, (std::vector<int>{4, 5, 0, 3, 2, 1}));
+        std::vector<std::vector<int>> visits;
+        std::vector<int> leads;
+        ForEachAiGroup(list, [&](CUnitFormation& lead, BtlList& members) {
+            leads.push_back(lead.unitIndex);
+            std::vector<int> v;
+            for (BtlNode* n = members.Head(); n; n = n->next) v.push_back(U(n).unitIndex);
+            visits.push_back(v);
+            list.RemoveAll(members);
+        });
+        // Unit 5's mask names unit 1, visited before: 5 is left alone.
+        EXPECT_EQ(leads, (std::vector<int>{1, 2, 3, 5}));
+        EXPECT_EQ(visits, (std::vector<std::vector<int>>{{1}, {0, 2}, {4, 3}, {5}}));
+        EXPECT_TRUE(list.Empty());
+    }
+    ReleaseBtlNodePool();
 }
 
 // --- on a battlefield ------------------------------------------------------------------------
