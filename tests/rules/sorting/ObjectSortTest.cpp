@@ -202,6 +202,42 @@ TEST_F(ObjectSort, ShortListsMissingRecordsAndKeyLimits) {
     EXPECT_EQ(ranks, (Ids{4, 3}));
 }
 
+// Treasures and technology entities do sort by their second key: on a tie of
+// the first key the second one decides.
+TEST_F(ObjectSort, TheSecondKeyBreaksTiesOfTreasuresAndTechnologyEntities) {
+    for (uint32_t i = 0; i < 3; ++i) {
+        CItem& it = *db->GetItemElement().GetItem(i);
+        it.SetRaw(Word(13), 5);
+        it.Set(ItemField::itemKind, 1);
+    }
+    Ids items = {0, 1, 2};
+    SortItemList(*db, items, std::vector<int32_t>{1, 0}, std::vector<int32_t>{1, 0});
+    EXPECT_EQ(items, (Ids{2, 1, 0})) << "word 13 ties, the id decides (descending)";
+    db->GetItemElement().GetItem(1)->Set(ItemField::itemKind, 0);
+    SortItemList(*db, items, std::vector<int32_t>{1, 2}, std::vector<int32_t>{1, 1});
+    EXPECT_EQ(items, (Ids{1, 2, 0})) << "word 13 ties, the kind decides";
+
+    // Two technologies alike in their first byte, apart in byte 72.
+    CCityTechEntityElement& entities = db->GetCityTechEntityElement();
+    entities.SetCount(480);
+    const struct {
+        int32_t tech, first, byte72;
+    } techs[] = {{1, 4, 9}, {2, 4, 3}, {3, 4, 6}};
+    for (uint32_t e = 0; e < 3; ++e) {
+        CCityTech* t = db->GetCityTechElement().GetCityTech(static_cast<uint32_t>(techs[e].tech));
+        ASSERT_NE(t, nullptr) << techs[e].tech;
+        t->SetRaw(Byte(0), techs[e].first);
+        t->SetRaw(Byte(72), techs[e].byte72);
+        ASSERT_NE(entities.GetCityTechEntity(e), nullptr);
+        entities.GetCityTechEntity(e)->Set(CityTechEntityField::techId, techs[e].tech);
+    }
+    Ids ids = {0, 1, 2};
+    SortCityTechEntityList(*db, ids, std::vector<int32_t>{0, 1}, std::vector<int32_t>{1, 1});
+    EXPECT_EQ(ids, (Ids{1, 2, 0}));
+    SortCityTechEntityList(*db, ids, std::vector<int32_t>{0, 1}, std::vector<int32_t>{0, 0});
+    EXPECT_EQ(ids, (Ids{0, 2, 1}));
+}
+
 TEST_F(ObjectSort, CitiesByReferenceDistance) {
     // The refuge choice of a city that changes hands: keys 31, 33, 24, 0 with
     // directions 0, 1, 0, 1 and the old city as reference.
