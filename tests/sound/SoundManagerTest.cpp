@@ -16,6 +16,7 @@
 #include "sound/zngl/MusicPlayer.h"
 #include "sound/zngl/SoundDevice.h"
 #include "SoundTestSupport.h"
+#include "sound/znsl/SystemImpl.h"
 #include "tools/sound/SoundWriters.h"
 
 namespace fs = std::filesystem;
@@ -290,6 +291,60 @@ TEST_F(SoundManagerTest, PositionalEffectBeyondTheCutoffIsRefused) {
     EXPECT_NEAR(x, 250, 1e-3);
     EXPECT_NEAR(y, 10, 1e-3);
     EXPECT_NEAR(z, -5, 1e-3);
+}
+
+// Effects 20 and 22 duck the others while they play, effect 127 is the one
+// that gets ducked, every other effect does neither.
+TEST_F(SoundManagerTest, OnlyTheirOwnEffectsDuckOrAreDucked) {
+    CSoundManager* m = Make();
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(m->AreEffectsReady());
+    znsl::CZnslSystem* sys = m->Device()->System();
+    ASSERT_NE(sys, nullptr);
+    // Ducked sounds fall silent at once and come back at once.
+    ASSERT_EQ(znsl::ZnslSetDucking(sys, 0.0f, 0, 0), 0);
+    struct Row {
+        int id;
+        bool ducking, ducked;
+    };
+    const Row rows[] = {{20, true, false},  {22, true, false},  {127, false, true}, {21, false, false},
+                        {126, false, false}, {128, false, false}, {1, false, false}};
+    constexpr uint32_t kSilentDucker = 8;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.id);
+        int bank = -1, entry = -1;
+        ASSERT_TRUE(m->GetEffectBankEntry(r.id, &bank, &entry));
+        ASSERT_EQ(sys->duckCount, 0);
+        // Does it duck? The ducking count of the library says.
+        ASSERT_GE(m->PlaySound(r.id), 0);
+        Frame();
+        Frame();
+        EXPECT_EQ(sys->duckCount, r.ducking ? 1 : 0);
+        m->StopAll(0);
+        Frame();
+        Frame();
+        ASSERT_EQ(sys->duckCount, 0);
+        // Is it ducked? Under a silent ducking effect a ducked effect is not heard.
+        ASSERT_TRUE(m->SetChannelVolume(kSilentDucker, 0));
+        ASSERT_TRUE(m->LoadChannel(kSilentDucker, 20));
+        ASSERT_TRUE(m->StartChannel(kSilentDucker));
+        Frame();
+        Frame();
+        ASSERT_EQ(sys->duckCount, 1);
+        const size_t from = Frames();
+        ASSERT_GE(m->PlaySound(r.id), 0);
+        Frame();
+        Frame();
+        Frame();
+        const int peak = PeakSince(from);
+        if (r.ducked)
+            EXPECT_LT(peak, 50);
+        else
+            EXPECT_GT(peak, 1000);
+        m->StopAll(0);
+        Frame();
+        Frame();
+    }
 }
 
 TEST_F(SoundManagerTest, FullVoiceCacheRefusesUntilCleared) {
