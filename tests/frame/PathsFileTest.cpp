@@ -1,3 +1,4 @@
+#include "engine/FileSystem.h"
 #include "frame/system/File.h"
 #include "frame/system/LnkFile.h"
 #include "frame/system/Log.h"
@@ -156,6 +157,39 @@ TEST_F(FrameFileTest, OperationsOnAClosedFileFail) {
     EXPECT_EQ(f.GetSize(), 0u);
     int64_t t = 0;
     EXPECT_FALSE(f.GetTime(t));
+}
+
+// A null buffer moves nothing: with a size it fails as a bad handle and
+// leaves the position; with size 0 it is an empty, successful move.
+TEST_F(FrameFileTest, ANullBufferMovesNothing) {
+    {
+        CFile f;
+        ASSERT_TRUE(f.OpenWrite("null.vxr", 1, kPathSave));
+        uint32_t n = 77;
+        EXPECT_EQ(f.Write(nullptr, 4, &n), 0);
+        EXPECT_EQ(n, 0u);
+        EXPECT_EQ(f.GetLastError(), zngl::kFileBadHandle);
+        n = 77;
+        EXPECT_EQ(f.Write(nullptr, 0, &n), 1);
+        EXPECT_EQ(n, 0u);
+        EXPECT_EQ(f.GetLastError(), 0);
+        EXPECT_EQ(f.Write("AB", 2, &n), 1);
+        EXPECT_EQ(f.Close(), 1);
+    }
+    EXPECT_EQ(ReadFile(docs + "/Marbledun/Vexor/SAVEDATAQZ/null.vxr"), "AB");
+    CFile f;
+    ASSERT_TRUE(f.OpenRead("null.vxr", 1, kPathSave));
+    uint32_t n = 77;
+    EXPECT_EQ(f.Read(nullptr, 2, &n), 0);
+    EXPECT_EQ(n, 0u);
+    EXPECT_EQ(f.GetLastError(), zngl::kFileBadHandle);
+    n = 77;
+    EXPECT_EQ(f.Read(nullptr, 0, &n), 1);
+    EXPECT_EQ(n, 0u);
+    EXPECT_EQ(f.GetLastError(), 0);
+    char buf[2] = {};
+    EXPECT_EQ(f.Read(buf, 2, &n), 1) << "the null reads did not move the position";
+    EXPECT_EQ(std::string(buf, 2), "AB");
 }
 
 std::string Le32(uint32_t v) {
