@@ -14,10 +14,11 @@ inline CUnitFormation& U(BtlNode* n) { return *static_cast<CUnitFormation*>(n->i
 // The unit's bit in a side's masks of 32 units.
 inline uint32_t Bit(const CUnitFormation& u) { return 1u << (u.unitIndex & 31); }
 
-// Visits the AI groups among the listed units, a group a call: the first unit
-// not yet visited leads, and visit(lead, members) gets every listed unit of the
-// lead's group mask (the lead among them) in list order. The walk runs over a
-// copy, so the visit may take units out of `units`.
+// Visits the AI groups among the listed units, a group a call: the LAST listed
+// unit not yet visited leads (the walk's copy holds the list reversed), and
+// visit(lead, members) gets every unit not yet visited of the lead's group
+// mask (the lead among them) in list order. The walk runs over the copy, so
+// the visit may take units out of `units`.
 template <class Visit>
 void ForEachAiGroup(const BtlList& units, Visit visit) {
     BtlList work;
