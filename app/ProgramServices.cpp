@@ -27,6 +27,7 @@
 #include "graphics/resources/ResourceStartup.h"
 #include "platform/Window.h"
 #include "rules/core/GameRules.h"
+#include "strategy/StrategyRules.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/forces/HistoricalCourse.h"
 #include "sound/game/SoundManagerService.h"
@@ -255,6 +256,7 @@ void InstallProgramServices(bool headless) {
     GetGameFlowHooks().resetGameData = &ResetDatabaseAndTribeTable;
     InstallUserDataHooks();
     InstallGameRules();
+    InstallStrategyRules();
     InstallEventSystem();
     // The events' command that reruns a force's AI and completes its moves.
     InstallEventForceRerun();

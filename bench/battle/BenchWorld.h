@@ -12,6 +12,7 @@
 #include "battle/setup/WarSetup.h"
 #include "data/GameData.h"
 #include "rules/core/GameRules.h"
+#include "strategy/StrategyRules.h"
 #include "tools/world/BattleFormations.h"
 #include "tools/world/BattleMaps.h"
 #include "tools/world/WarFixture.h"
@@ -21,6 +22,7 @@
 struct CastleWarWorld {
     CastleWarWorld() {
         InstallGameRules();
+        InstallStrategyRules();
         db = std::make_unique<CGameData>();
         builder = std::make_unique<CWorldBuilder>(StandardWorldOptions());
         builder->Build(*db);

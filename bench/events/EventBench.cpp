@@ -20,6 +20,7 @@
 #include "events/script/EventScene.h"
 #include "events/script/ScriptPlayer.h"
 #include "rules/core/GameRules.h"
+#include "strategy/StrategyRules.h"
 #include "tools/events/EventWriter.h"
 #include "tools/world/SampleEvents.h"
 #include "tools/world/World.h"
@@ -75,6 +76,7 @@ std::vector<uint8_t> MonthFile() {
 
 void BM_MonthOfTriggers(benchmark::State& state) {
     InstallGameRules();
+    InstallStrategyRules();
     auto db = std::make_unique<CGameData>();
     CWorldBuilder(SmallWorldOptions(6, 3)).Build(*db);
     EventFileContents c;

@@ -21,6 +21,7 @@
 #include "data/GameProgress.h"
 #include "data/records/Person.h"
 #include "rules/core/GameRules.h"
+#include "strategy/StrategyRules.h"
 #include "rules/officers/Recruitment.h"
 #include "strategy/diplomacy/AdvisedSecretPlan.h"
 #include "strategy/diplomacy/AdvisorProposals.h"
@@ -59,6 +60,7 @@ int64_t RecruitPass(CGameData& db, int32_t recruiter) {
 
 void BM_AdvisorRound(benchmark::State& state) {
     InstallGameRules();
+    InstallStrategyRules();
     auto db = std::make_unique<CGameData>();
     CWorldBuilder builder(StandardWorldOptions());
     builder.Build(*db);

@@ -31,6 +31,7 @@
 #include "data/GameData.h"
 #include "frame/Game.h"
 #include "rules/core/GameRules.h"
+#include "strategy/StrategyRules.h"
 #include "rules/core/SharedQueries.h"
 #include "strategy/AiWorkRecord.h"
 #include "strategy/ai/AiManager.h"
@@ -60,6 +61,7 @@ struct AiBenchWorld {
 
     explicit AiBenchWorld(int officers) {
         InstallGameRules();
+        InstallStrategyRules();
         WorldOptions options = StandardWorldOptions();
         if (officers > 0) options.officerCount = officers;
         const CWorldBuilder builder(options);

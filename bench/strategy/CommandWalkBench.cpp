@@ -22,6 +22,7 @@
 #include "data/records/ActionUnit.h"
 #include "data/GameData.h"
 #include "rules/core/GameRules.h"
+#include "strategy/StrategyRules.h"
 #include "rules/core/Relink.h"
 #include "rules/forces/Distances.h"
 #include "strategy/turn/CommandActions.h"
@@ -36,6 +37,7 @@ int32_t NoAction(CommandActionTable&, CGameData&, CActionUnit&, IForceMap*) { re
 
 std::unique_ptr<CGameData> BuildWorld() {
     InstallGameRules();  // every rule operation the program installs
+    InstallStrategyRules();
     std::unique_ptr<CGameData> db = benchworld::BuildStandardWorld();
     for (uint32_t f = 0; f < 40; ++f) db->GetForceElement().GetForce(f)->Set(ForceField::isPlayer, 0);
     db->ResetGameData();

@@ -17,6 +17,7 @@
 #include "data/GameData.h"
 #include "frame/Game.h"
 #include "rules/core/GameRules.h"
+#include "strategy/StrategyRules.h"
 #include "strategy/month/MonthEnd.h"
 #include "tests/rules/SaveBodyBytes.h"
 #include "tools/world/World.h"
@@ -28,6 +29,7 @@ using benchclock::Seconds;
 
 void BM_MonthEnd(benchmark::State& state) {
     InstallGameRules();
+    InstallStrategyRules();
     auto db = std::make_unique<CGameData>();
     WorldOptions options = StandardWorldOptions();
     options.specialVisitors = true;

@@ -27,6 +27,7 @@
 #include "data/GameData.h"
 #include "data/records/Person.h"
 #include "rules/core/GameRules.h"
+#include "strategy/StrategyRules.h"
 #include "rules/diplomacy/DiplomacyChecks.h"
 #include "rules/diplomacy/GoodsNegotiation.h"
 #include "strategy/diplomacy/ForceNegotiation.h"
@@ -82,6 +83,7 @@ CActionUnit* SendEnvoy(CGameData& db, int32_t envoy) {
 
 void BM_ComputerNegotiation(benchmark::State& state) {
     InstallGameRules();
+    InstallStrategyRules();
     auto db = std::make_unique<CGameData>();
     CWorldBuilder builder(StandardWorldOptions());
     builder.Build(*db);

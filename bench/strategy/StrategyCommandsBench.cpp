@@ -21,6 +21,7 @@
 #include "data/records/Item.h"
 #include "data/records/Person.h"
 #include "rules/core/GameRules.h"
+#include "strategy/StrategyRules.h"
 #include "rules/forces/Stratagems.h"
 #include "rules/officers/OfficerStatus.h"
 #include "strategy/commands/personnel/Punishment.h"
@@ -33,6 +34,7 @@ using benchclock::Seconds;
 
 std::unique_ptr<CGameData> StandardWorld() {
     InstallGameRules();
+    InstallStrategyRules();
     auto db = std::make_unique<CGameData>();
     WorldOptions o = StandardWorldOptions();
     o.officerCount = 1000;

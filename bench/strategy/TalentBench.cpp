@@ -17,6 +17,7 @@
 #include "data/records/Person.h"
 #include "data/RuleTables.h"
 #include "rules/core/GameRules.h"
+#include "strategy/StrategyRules.h"
 #include "strategy/talent/TalentDiscovery.h"
 #include "strategy/talent/TalentTurn.h"
 #include "tools/world/TalentFixture.h"
@@ -57,6 +58,7 @@ int64_t ValidityPass(CGameData& db) {
 
 void BM_TalentMonth(benchmark::State& state) {
     InstallGameRules();
+    InstallStrategyRules();
     auto db = std::make_unique<CGameData>();
     CWorldBuilder builder(StandardWorldOptions());
     builder.Build(*db);

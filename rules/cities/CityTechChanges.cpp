@@ -13,7 +13,7 @@
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SharedQueries.h"
 #include "sound/SoundService.h"
-#include "strategy/ForceMapService.h"
+#include "ui/ForceMapService.h"
 #include "ui/ListSelection.h"
 
 namespace {

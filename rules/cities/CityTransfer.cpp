@@ -25,7 +25,7 @@
 #include "rules/sorting/SortKeys.h"
 #include "rules/diplomacy/Treaties.h"
 #include "sound/SoundService.h"
-#include "strategy/ForceMapService.h"
+#include "ui/ForceMapService.h"
 
 namespace {
 

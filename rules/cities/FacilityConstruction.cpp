@@ -10,7 +10,7 @@
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SharedQueries.h"
 #include "sound/SoundService.h"
-#include "strategy/ForceMapService.h"
+#include "ui/ForceMapService.h"
 
 namespace {
 

@@ -18,9 +18,6 @@
 #include "rules/diplomacy/Treaties.h"
 #include "rules/officers/PersonDictionary.h"
 #include "rules/officers/OfficerLists.h"
-#include "strategy/AiWorkRecord.h"
-#include "strategy/ai/AiManager.h"
-#include "strategy/diplomacy/DiplomacyRules.h"
 #include "ui/SpectatorMode.h"
 
 namespace {
@@ -45,7 +42,6 @@ void InstallGameRules() {
     RuleHooks& hooks = GetRuleHooks();
     InstallObjectSortHooks(hooks);
     InstallForceValueHooks(hooks);
-    InstallAiWorkRecordHooks(hooks);
     InstallActionUnitEndHooks(hooks);
     InstallPersonDictionaryHook(hooks);
 
@@ -53,8 +49,6 @@ void InstallGameRules() {
     // effects, treaties and city-technology changes.
     InstallDistrictRules();
     InstallTreatyRules();
-    // The negotiations a diplomatic mission opens on arrival.
-    InstallDiplomacyRules();
 
     RecordHooks& records = GetRecordHooks();
     records.announce = &AnnounceRecordOperation;
@@ -64,12 +58,4 @@ void InstallGameRules() {
 
     // The player queries answer none while the player only watches.
     SetSpectatorModeQuery(&IsSpectatorMode);
-
-    // The AI manager with its algorithms; its work record also serves the
-    // cargo bookkeeping and the city sort keys.
-    static StrategyAiManager manager;
-    if (!GetStrategyAiManager()) {
-        SetStrategyAiManager(&manager);
-        BuildAiManager(&manager);
-    }
 }

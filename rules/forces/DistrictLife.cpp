@@ -19,7 +19,7 @@
 #include "rules/core/SmallRules.h"
 #include "rules/diplomacy/Treaties.h"
 #include "sound/SoundService.h"
-#include "strategy/ForceMapService.h"
+#include "ui/ForceMapService.h"
 #include "ui/PictureService.h"
 
 namespace {

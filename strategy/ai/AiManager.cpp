@@ -16,7 +16,7 @@
 #include "rules/forces/ForceQueries.h"
 #include "rules/sorting/SortKeys.h"
 #include "strategy/AiWorkRecord.h"
-#include "strategy/ForceMapService.h"
+#include "ui/ForceMapService.h"
 #include "strategy/ai/StrategyAlgo.h"
 #include "ui/SpectatorMode.h"
 

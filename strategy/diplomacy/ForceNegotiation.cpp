@@ -18,7 +18,7 @@
 #include "rules/forces/DistrictLife.h"
 #include "rules/officers/OfficerVoice.h"
 #include "sound/SoundService.h"
-#include "strategy/ForceMapService.h"
+#include "ui/ForceMapService.h"
 #include "strategy/commands/ForceColourTints.h"
 #include "strategy/diplomacy/NegotiationAgreement.h"
 #include "strategy/diplomacy/NegotiationPlayerUi.h"

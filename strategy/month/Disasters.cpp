@@ -13,7 +13,7 @@
 #include "rules/core/SeededRandom.h"
 #include "rules/core/SharedQueries.h"
 #include "sound/SoundService.h"
-#include "strategy/ForceMapService.h"
+#include "ui/ForceMapService.h"
 #include "strategy/month/MonthEnd.h"
 #include "strategy/month/MonthEndShared.h"
 

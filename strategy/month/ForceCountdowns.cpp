@@ -17,7 +17,7 @@
 #include "rules/forces/HistoricalCourse.h"
 #include "rules/officers/OfficerLists.h"
 #include "sound/SoundService.h"
-#include "strategy/ForceMapService.h"
+#include "ui/ForceMapService.h"
 #include "strategy/month/MonthEnd.h"
 #include "strategy/month/MonthEndShared.h"
 

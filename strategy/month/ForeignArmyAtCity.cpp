@@ -20,7 +20,7 @@
 #include "rules/diplomacy/ForeignDeals.h"
 #include "rules/forces/DecisionQueries.h"
 #include "sound/SoundService.h"
-#include "strategy/ForceMapService.h"
+#include "ui/ForceMapService.h"
 #include "strategy/month/ForeignTribes.h"
 #include "strategy/month/TribeCommon.h"
 #include "ui/MessageService.h"

@@ -27,7 +27,7 @@
 #include "rules/officers/OfficerStatus.h"
 #include "rules/officers/Succession.h"
 #include "sound/SoundService.h"
-#include "strategy/ForceMapService.h"
+#include "ui/ForceMapService.h"
 #include "strategy/month/ForeignArmyAtCity.h"
 #include "strategy/month/TribeCommon.h"
 #include "strategy/month/TribeDeals.h"

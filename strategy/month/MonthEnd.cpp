@@ -6,7 +6,7 @@
 #include "frame/Game.h"
 #include "rules/officers/OfficerLists.h"
 #include "sound/SoundService.h"
-#include "strategy/ForceMapService.h"
+#include "ui/ForceMapService.h"
 #include "strategy/month/ForeignTribes.h"
 #include "strategy/month/MonthEndShared.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "data/GameData.h"
-#include "strategy/ForceMapService.h"
+#include "ui/ForceMapService.h"
 #include "strategy/month/MonthEnd.h"
 #include "ui/MessageService.h"
 

@@ -19,7 +19,7 @@
 #include "rules/sorting/ObjectSort.h"
 #include "sound/SoundService.h"
 #include "strategy/CommandDialogService.h"
-#include "strategy/ForceMapService.h"
+#include "ui/ForceMapService.h"
 #include "strategy/month/MonthEnd.h"
 #include "strategy/month/MonthEndShared.h"
 #include "ui/PictureService.h"

@@ -14,7 +14,7 @@
 #include "rules/officers/OfficerVoice.h"
 #include "rules/sorting/ObjectSort.h"
 #include "sound/SoundService.h"
-#include "strategy/ForceMapService.h"
+#include "ui/ForceMapService.h"
 #include "strategy/month/MonthEnd.h"
 #include "strategy/month/MonthEndShared.h"
 #include "ui/MonthEndChoices.h"

@@ -16,7 +16,7 @@
 #include "rules/officers/OfficerStatus.h"
 #include "rules/sorting/MergeSort.h"
 #include "sound/SoundService.h"
-#include "strategy/ForceMapService.h"
+#include "ui/ForceMapService.h"
 #include "strategy/month/MonthEnd.h"
 #include "strategy/month/MonthEndShared.h"
 #include "strategy/turn/CommandActions.h"

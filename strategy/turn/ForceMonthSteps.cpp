@@ -26,7 +26,7 @@
 #include "rules/officers/OfficerStatus.h"
 #include "rules/officers/RulerPromotion.h"
 #include "sound/SoundService.h"
-#include "strategy/ForceMapService.h"
+#include "ui/ForceMapService.h"
 #include "strategy/turn/CommandActionsShared.h"
 
 using command_actions::P;

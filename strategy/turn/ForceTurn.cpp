@@ -14,7 +14,7 @@
 #include "rules/forces/ForceQueries.h"
 #include "rules/officers/OfficerStatus.h"
 #include "strategy/AiWorkRecord.h"
-#include "strategy/ForceMapService.h"
+#include "ui/ForceMapService.h"
 #include "strategy/ai/AiManager.h"
 #include "strategy/turn/CommandActions.h"
 #include "strategy/turn/ForceMonthSteps.h"

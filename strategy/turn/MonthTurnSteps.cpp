@@ -1,6 +1,6 @@
 #include "strategy/turn/MonthTurnSteps.h"
 
-#include "strategy/ForceMapService.h"
+#include "ui/ForceMapService.h"
 
 namespace {
 MonthTurnSteps g_steps;

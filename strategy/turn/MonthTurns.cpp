@@ -28,7 +28,7 @@
 #include "rules/officers/OfficerStatus.h"
 #include "sound/SoundService.h"
 #include "strategy/AiWorkRecord.h"
-#include "strategy/ForceMapService.h"
+#include "ui/ForceMapService.h"
 #include "strategy/turn/CommandActions.h"
 #include "strategy/turn/MonthTurnSteps.h"
 #include "ui/SpectatorMode.h"

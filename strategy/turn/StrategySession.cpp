@@ -8,7 +8,7 @@
 #include "frame/system/Log.h"
 #include "rules/core/SeededRandom.h"
 #include "rules/core/SharedRandom.h"
-#include "strategy/ForceMapService.h"
+#include "ui/ForceMapService.h"
 #include "strategy/month/ForeignTribes.h"
 #include "strategy/month/MonthEnd.h"
 #include "strategy/turn/MonthTurnSteps.h"

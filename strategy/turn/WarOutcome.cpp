@@ -30,7 +30,7 @@
 #include "rules/officers/Succession.h"
 #include "rules/sorting/ObjectSort.h"
 #include "sound/SoundService.h"
-#include "strategy/ForceMapService.h"
+#include "ui/ForceMapService.h"
 #include "strategy/turn/WarShared.h"
 #include "ui/SpectatorMode.h"
 

@@ -16,7 +16,7 @@
 #include "rules/core/RuleRequest.h"
 #include "rules/military/ActionUnitEnd.h"
 #include "rules/military/SortiePlanChoice.h"
-#include "strategy/ForceMapService.h"
+#include "ui/ForceMapService.h"
 #include "strategy/turn/MonthTurnSteps.h"
 #include "strategy/turn/MonthTurns.h"
 #include "strategy/turn/StrategySession.h"

@@ -22,7 +22,7 @@
 #include "rules/officers/OfficerVoice.h"
 #include "rules/officers/Succession.h"
 #include "sound/SoundService.h"
-#include "strategy/ForceMapService.h"
+#include "ui/ForceMapService.h"
 #include "strategy/month/ForeignTribes.h"
 #include "strategy/month/TribeCommon.h"
 #include "strategy/turn/WarShared.h"

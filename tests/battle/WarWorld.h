@@ -15,6 +15,7 @@
 #include "data/GameDataHooks.h"
 #include "data/RuleHooks.h"
 #include "rules/core/GameRules.h"
+#include "strategy/StrategyRules.h"
 #include "tools/world/WarFixture.h"
 #include "tools/world/BattleBalance.h"
 #include "tools/world/World.h"
@@ -25,6 +26,7 @@ protected:
         for (int i = 0; i < static_cast<int>(GameDataHook::Count); ++i)
             saved_[static_cast<std::size_t>(i)] = GetGameDataHook(static_cast<GameDataHook>(i));
         InstallGameRules();
+        InstallStrategyRules();
         BuildWar({});
     }
     void TearDown() override {

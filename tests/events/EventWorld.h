@@ -13,6 +13,7 @@
 #include "events/script/ScriptPlayer.h"
 #include "events/script/ScriptState.h"
 #include "rules/core/GameRules.h"
+#include "strategy/StrategyRules.h"
 #include "rules/officers/OfficerLists.h"
 #include "sound/SoundService.h"
 #include "tools/events/EventWriter.h"
@@ -23,6 +24,7 @@ class EventWorld : public ::testing::Test {
 protected:
     void SetUp() override {
         InstallGameRules();
+        InstallStrategyRules();
         db = std::make_unique<CGameData>();
         CWorldBuilder(SmallWorldOptions(6, 3)).Build(*db);
         oldSound = SetSoundService(&sound);

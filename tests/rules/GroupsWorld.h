@@ -18,7 +18,7 @@
 #include "rules/core/Relink.h"
 #include "rules/core/RuleRequest.h"
 #include "sound/SoundService.h"
-#include "strategy/ForceMapService.h"
+#include "ui/ForceMapService.h"
 #include "tests/rules/RequestText.h"
 #include "tests/rules/RulesWorldFixture.h"
 #include "ui/ListSelection.h"

@@ -16,7 +16,7 @@
 #include "data/RuleHooks.h"
 #include "rules/core/RuleRequest.h"
 #include "sound/SoundService.h"
-#include "strategy/ForceMapService.h"
+#include "ui/ForceMapService.h"
 #include "tests/data/DatabaseFixture.h"
 #include "tests/rules/RequestText.h"
 #include "tools/world/World.h"

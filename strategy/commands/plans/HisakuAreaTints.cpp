@@ -7,6 +7,9 @@
 #include "data/records/District.h"
 #include "data/records/Force.h"
 #include "data/GameData.h"
+#include "data/records/Person.h"
+#include "sound/SoundService.h"
+#include "ui/ForceMapService.h"
 
 namespace {
 
@@ -73,4 +76,29 @@ int32_t BuildHisakuAreaTints(CGameData& db, HisakuAreaTints& table, int32_t acti
         }
     }
     return 0;
+}
+
+int32_t ShowSecretPlanAreaOnMap(CGameData& db, IForceMap* map, int32_t plan, int32_t user, int32_t target,
+                                int32_t flagA, int32_t flagB) {
+    const CPerson* officer = FindPerson(db, user);
+    if (!officer) return 0;
+    const int32_t city = officer->GetCityId();
+    const int32_t force = officer->GetForceId();
+    if (city >= 0 && city < kForceMapCities) {
+        std::array<uint8_t, kForceMapCities> flash{};
+        flash[static_cast<std::size_t>(city)] = 1;
+        PlaySound(43);
+        PlayCityEffects(map, flash, 75, 3, nullptr, false, true);
+    }
+    HisakuAreaTints tints{};
+    const int32_t tinted = BuildHisakuAreaTints(db, tints, force, plan, target, flagA, flagB);
+    if (flagB == 0) {
+        const CForce* own = FindForce(db, force);
+        const CForce* other = FindForce(db, target);
+        const bool userIsPlayer = own && own->Get(ForceField::isPlayer) != 0;
+        const bool targetIsPlayer = other && other->Get(ForceField::isPlayer) != 0;
+        PlaySound(userIsPlayer ? 20 : targetIsPlayer ? 22 : 18);
+    }
+    ShowCityTints(map, tints, true);
+    return tinted;
 }

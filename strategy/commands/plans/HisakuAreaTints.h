@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+class IForceMap;
+
 class CGameData;
 
 inline constexpr int32_t kHisakuAreaCities = 40;
@@ -24,3 +26,13 @@ using HisakuAreaTints = std::array<uint32_t, kHisakuAreaCities>;
 // one that does not exist) and for a plan that has no area.
 int32_t BuildHisakuAreaTints(CGameData& db, HisakuAreaTints& table, int32_t actingForce, int32_t plan,
                              int32_t targetForce, int32_t flagA, int32_t flagB);
+
+// The steps of a secret plan's area on the map, for a map that shows it: the
+// user's city flashes (sound 43, effect 75, three blinks), the plan's area
+// tints are built for the user's force against `target`, sound 20 plays when
+// the user serves the player, 22 when the target is the player's force, else
+// 18 (none while flagB is set), and the tints are shown with their effects.
+// Returns the number of cities tinted; nothing is shown for a user who does
+// not exist.
+int32_t ShowSecretPlanAreaOnMap(CGameData& db, IForceMap* map, int32_t plan, int32_t user, int32_t target,
+                                int32_t flagA, int32_t flagB);

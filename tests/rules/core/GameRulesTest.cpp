@@ -19,6 +19,7 @@
 #include "rules/forces/DistrictLife.h"
 #include "rules/core/EventEffects.h"
 #include "rules/core/GameRules.h"
+#include "strategy/StrategyRules.h"
 #include "rules/forces/HistoricalCourse.h"
 #include "rules/diplomacy/NegotiationQueries.h"
 #include "rules/core/RuleMessages.h"
@@ -96,6 +97,7 @@ private:
 
 TEST_F(GameRulesInstall, EveryOperationOfTheDatabaseAndTheRulesIsInstalled) {
     InstallGameRules();
+    InstallStrategyRules();
     const RuleHooks& h = GetRuleHooks();
     const RecordHooks& r = GetRecordHooks();
     const DistrictServices& d = GetDistrictServices();
@@ -143,17 +145,32 @@ TEST_F(GameRulesInstall, EveryOperationOfTheDatabaseAndTheRulesIsInstalled) {
     EXPECT_NE(GetEndForceCeasefireHook(), nullptr);
 }
 
+// The rules' installer stays within the rules: the AI manager, the work
+// record's cargo bookkeeping and the negotiations of a mission are the strategy
+// layer's, installed by its own installer.
+TEST_F(GameRulesInstall, TheRulesInstallerLeavesTheStrategyLayersHooksToItsOwn) {
+    InstallGameRules();
+    EXPECT_EQ(GetRuleHooks().trackUnitCargo, nullptr);
+    EXPECT_EQ(GetStrategyAiManager(), nullptr);
+    InstallStrategyRules();
+    EXPECT_NE(GetRuleHooks().trackUnitCargo, nullptr);
+    EXPECT_NE(GetStrategyAiManager(), nullptr);
+}
+
 TEST_F(GameRulesInstall, InstallingTwiceKeepsTheSameOperationsAndManager) {
     InstallGameRules();
+    InstallStrategyRules();
     const RuleHooks first = GetRuleHooks();
     StrategyAiManager* manager = GetStrategyAiManager();
     InstallGameRules();
+    InstallStrategyRules();
     EXPECT_EQ(std::memcmp(&first, &GetRuleHooks(), sizeof(RuleHooks)), 0);
     EXPECT_EQ(GetStrategyAiManager(), manager);
 }
 
 TEST_F(GameRulesInstall, RecordAnnouncementsReachTheMessageWindow) {
     InstallGameRules();
+    InstallStrategyRules();
     CRecordingMessageService window;
     IMessageService* previous = SetMessageService(&window);
     const RuleMessageFormatter formatter = SetRuleMessageFormatter([](const RuleMessage& m) {

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "sound/SoundService.h"
-#include "strategy/ForceMapService.h"
+#include "ui/ForceMapService.h"
 #include "ui/ListSelection.h"
 #include "ui/MessageService.h"
 

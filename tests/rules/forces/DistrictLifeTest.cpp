@@ -9,7 +9,7 @@
 #include "rules/cities/CityTransfer.h"
 #include "rules/forces/DistrictLife.h"
 #include "rules/officers/OfficerStatus.h"
-#include "strategy/ForceMapService.h"
+#include "ui/ForceMapService.h"
 #include "tests/rules/DistrictRulesWorld.h"
 
 namespace {

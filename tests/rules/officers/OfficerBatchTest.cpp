@@ -26,6 +26,7 @@
 #include "data/RuleHooks.h"
 #include "rules/cities/CityRosters.h"
 #include "rules/core/GameRules.h"
+#include "strategy/StrategyRules.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/officers/OfficerBatch.h"
@@ -47,6 +48,7 @@ protected:
         InstallWorldRules();
         oldRecordHooks = GetRecordHooks();
         InstallGameRules();
+        InstallStrategyRules();
         oldFormatter = SetRuleRequestFormatter([](const RuleRequest& r) { return std::to_string(r.messageId); });
         oldHandler = SetMissingRuleHookHandler([](const char*) {});
     }

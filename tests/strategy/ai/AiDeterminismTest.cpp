@@ -12,6 +12,7 @@
 #include "data/records/Person.h"
 #include "frame/Game.h"
 #include "rules/core/GameRules.h"
+#include "strategy/StrategyRules.h"
 #include "rules/core/SharedQueries.h"
 #include "strategy/ai/AiEvaluations.h"
 #include "tests/strategy/TestMessages.h"
@@ -29,6 +30,7 @@ protected:
         // The program's rules, whatever earlier tests left installed (the
         // world's rule-hook scope puts the previous ones back afterwards).
         InstallGameRules();
+        InstallStrategyRules();
         BuildAiManager(&manager);
         manager.SetFrameStep(&NoFrame);
         db->SetProgress(ProgressField::monthCounter, 24);

@@ -14,7 +14,7 @@
 #include "frame/Game.h"
 #include "platform/Clock.h"
 #include "rules/officers/OfficerLists.h"
-#include "strategy/ForceMapService.h"
+#include "ui/ForceMapService.h"
 #include "tests/strategy/ai/AiWorld.h"
 #include "ui/SpectatorMode.h"
 

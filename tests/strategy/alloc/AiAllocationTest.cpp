@@ -20,6 +20,7 @@
 #include "data/records/Force.h"
 #include "frame/Game.h"
 #include "rules/core/GameRules.h"
+#include "strategy/StrategyRules.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/sorting/SortKeys.h"
 #include "strategy/AiWorkRecord.h"
@@ -44,6 +45,7 @@ protected:
     void SetUp() override {
         InstallWorldRules();
         InstallGameRules();
+        InstallStrategyRules();
         WorldOptions options = StandardWorldOptions();
         if (GetParam().officers > 0) options.officerCount = GetParam().officers;
         BuildWorld(options, true);

@@ -12,6 +12,7 @@
 #include "data/records/Person.h"
 #include "data/RuleTables.h"
 #include "rules/core/GameRules.h"
+#include "strategy/StrategyRules.h"
 #include "strategy/commands/CommandReason.h"
 #include "strategy/commands/personnel/CourtRanks.h"
 #include "tests/strategy/TestMessages.h"
@@ -25,6 +26,7 @@ protected:
     void SetUp() override {
         CommandWorld::SetUp();
         InstallGameRules();
+        InstallStrategyRules();
         BuildWorld(SmallWorldOptions(6, 3), true);
         district = Force(0).GetDistricts()[0]->Get(DistrictField::id);
         // Ranks 0-9: levels 10 down to 1, types 1, 2, 3 in turn; rank 10 of type 0.

@@ -14,6 +14,7 @@
 #include "data/records/District.h"
 #include "data/records/Force.h"
 #include "rules/core/GameRules.h"
+#include "strategy/StrategyRules.h"
 #include "rules/forces/DistrictLife.h"
 #include "strategy/commands/CommandReason.h"
 #include "strategy/commands/Districts.h"
@@ -27,6 +28,7 @@ protected:
     void SetUp() override {
         EnvoyWorld::SetUp();
         InstallGameRules();
+        InstallStrategyRules();
         MakePlayer();
         ruler = Force(0).Get(ForceField::ruler);
         messages.entries.clear();

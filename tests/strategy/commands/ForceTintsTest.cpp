@@ -7,7 +7,7 @@
 #include "data/records/Force.h"
 #include "data/records/Person.h"
 #include "sound/SoundService.h"
-#include "strategy/ForceMapService.h"
+#include "ui/ForceMapService.h"
 #include "strategy/commands/ForceColourTints.h"
 #include "strategy/commands/plans/HisakuAreaTints.h"
 #include "strategy/commands/personnel/RelationDrop.h"

@@ -20,7 +20,7 @@
 #include "rules/core/SeededRandom.h"
 #include "rules/officers/OfficerLists.h"
 #include "strategy/CommandQueue.h"
-#include "strategy/ForceMapService.h"
+#include "ui/ForceMapService.h"
 #include "strategy/MapPresentation.h"
 #include "strategy/commands/plans/HisakuExecution.h"
 #include "tests/strategy/commands/CommandWorld.h"

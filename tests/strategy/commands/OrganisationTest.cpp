@@ -17,6 +17,7 @@
 #include "rules/cities/CityQueries.h"
 #include "rules/cities/CityTransfer.h"
 #include "rules/core/GameRules.h"
+#include "strategy/StrategyRules.h"
 #include "rules/forces/DistrictLife.h"
 #include "strategy/DistrictOrders.h"
 #include "strategy/commands/CommandReason.h"
@@ -30,6 +31,7 @@ protected:
     void SetUp() override {
         EnvoyWorld::SetUp();
         InstallGameRules();
+        InstallStrategyRules();
         const std::vector<int32_t> nine = Free(9);
         ASSERT_FALSE(nine.empty());
         second = CreateDistrict(*db, nine[0], 0, std::vector<int32_t>{9});

@@ -23,6 +23,7 @@
 #include "data/Element.h"
 #include "engine/Random.h"
 #include "rules/core/GameRules.h"
+#include "strategy/StrategyRules.h"
 #include "rules/officers/Leaders.h"
 #include "rules/officers/OfficerBatch.h"
 #include "rules/officers/OfficerStatus.h"
@@ -186,6 +187,7 @@ protected:
     void SetUp() override {
         CommandWorld::SetUp();
         InstallGameRules();
+        InstallStrategyRules();
     }
 
     // A fresh standard world with the decision of the case (200 officers).
@@ -297,6 +299,7 @@ protected:
     void SetUp() override {
         CommandWorld::SetUp();
         InstallGameRules();
+        InstallStrategyRules();
     }
 
     std::unique_ptr<CGameData> World(uint32_t seed, PunishmentResult& r) {

@@ -19,6 +19,7 @@
 #include "data/records/Item.h"
 #include "data/records/Person.h"
 #include "rules/core/GameRules.h"
+#include "strategy/StrategyRules.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/officers/Kinship.h"
 #include "rules/officers/OfficerBatch.h"
@@ -47,6 +48,7 @@ protected:
     void SetUp() override {
         CommandWorld::SetUp();
         InstallGameRules();
+        InstallStrategyRules();
         Reset();
     }
     void Reset() {
@@ -192,6 +194,7 @@ protected:
 
 TEST_F(WorldPrisoners, TheCaptorCanReleaseTheWorldsPrisoner) {
     InstallGameRules();
+    InstallStrategyRules();
     const int32_t capital = Person(Force(0).Get(ForceField::ruler)).GetCityId();
     ASSERT_EQ(City(capital).GetOfficerCount(CityOfficerList::Prisoners), 1);
     const int32_t held = City(capital).GetOfficer(CityOfficerList::Prisoners, 0)->GetId();

@@ -13,6 +13,7 @@
 #include "data/records/Item.h"
 #include "data/records/Person.h"
 #include "rules/core/GameRules.h"
+#include "strategy/StrategyRules.h"
 #include "rules/officers/OfficerLists.h"
 #include "strategy/commands/CommandReason.h"
 #include "strategy/commands/personnel/Reward.h"
@@ -27,6 +28,7 @@ protected:
     void SetUp() override {
         CommandWorld::SetUp();
         InstallGameRules();
+        InstallStrategyRules();
         Reset();
     }
     void Reset() {

@@ -14,6 +14,7 @@
 #include "data/GameProgress.h"
 #include "data/records/Person.h"
 #include "rules/core/GameRules.h"
+#include "strategy/StrategyRules.h"
 #include "rules/forces/DistrictLife.h"
 #include "rules/officers/OfficerLists.h"
 #include "rules/officers/OfficerRules.h"
@@ -28,6 +29,7 @@ protected:
     void SetUp() override {
         EnvoyWorld::SetUp();
         InstallGameRules();
+        InstallStrategyRules();
         MakePlayer();
         db->SetProgress(ProgressField::stipendOption, 0);
         home = GetPlayerDistrictId(*db);

@@ -18,10 +18,11 @@
 #include "events/script/EventScene.h"
 #include "frame/Game.h"
 #include "rules/core/GameRules.h"
+#include "strategy/StrategyRules.h"
 #include "rules/core/RuleRequest.h"
 #include "sound/SoundService.h"
 #include "strategy/CommandDialogService.h"
-#include "strategy/ForceMapService.h"
+#include "ui/ForceMapService.h"
 #include "strategy/month/MonthEnd.h"
 #include "tests/data/DatabaseFixture.h"
 #include "tests/rules/RequestText.h"
@@ -51,6 +52,7 @@ protected:
 
     void SetUp() override {
         InstallGameRules();
+        InstallStrategyRules();
         const CWorldBuilder builder(Options());
         builder.Build(*db);
         // The world's balance parameters for this test; the previous values come back afterwards.

@@ -13,9 +13,10 @@
 #include "data/records/Foreigner.h"
 #include "data/GameProgress.h"
 #include "rules/core/GameRules.h"
+#include "strategy/StrategyRules.h"
 #include "rules/core/RuleRequest.h"
 #include "sound/SoundService.h"
-#include "strategy/ForceMapService.h"
+#include "ui/ForceMapService.h"
 #include "strategy/month/ForeignTribes.h"
 #include "tests/rules/RelinkedWorld.h"
 #include "ui/MessageService.h"
@@ -39,6 +40,7 @@ protected:
     void SetUp() override {
         InstallWorldRules();
         InstallGameRules();
+        InstallStrategyRules();
         WorldOptions o = SmallWorldOptions(6, 2);
         o.foreignTribes = true;
         BuildWorld(o, true);

@@ -20,6 +20,7 @@
 #include "data/RuleHooks.h"
 #include "data/RuleTables.h"
 #include "rules/core/GameRules.h"
+#include "strategy/StrategyRules.h"
 #include "rules/core/RuleRequest.h"
 #include "sound/SoundService.h"
 #include "strategy/talent/TalentDiscovery.h"
@@ -50,6 +51,7 @@ public:
 
     void SetUp() override {
         InstallGameRules();
+        InstallStrategyRules();
         CWorldBuilder(TalentWorldOptions()).Build(*db);
         MakeTalentPlayerFixture(*db, kPlayer);
         db->ResetGameData();

@@ -9,7 +9,7 @@
 
 #include "data/GameData.h"
 #include "strategy/AiWorkRecord.h"
-#include "strategy/ForceMapService.h"
+#include "ui/ForceMapService.h"
 #include "strategy/turn/MonthTurnSteps.h"
 #include "tests/strategy/month/MonthEndWorld.h"
 #include "tests/rules/SaveBodyBytes.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "data/GameProgress.h"
-#include "strategy/ForceMapService.h"
+#include "ui/ForceMapService.h"
 #include "strategy/turn/MonthTurnSteps.h"
 #include "tests/strategy/month/MonthEndWorld.h"
 #include "ui/SpectatorMode.h"

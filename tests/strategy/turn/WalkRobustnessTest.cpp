@@ -18,6 +18,7 @@
 #include "data/files/SaveDataFile.h"
 #include "rules/forces/Distances.h"
 #include "rules/core/GameRules.h"
+#include "strategy/StrategyRules.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SmallRules.h"
 #include "rules/sorting/ObjectSort.h"
@@ -35,6 +36,7 @@ protected:
         InstallWorldRules();
         oldRecordHooks = GetRecordHooks();
         InstallGameRules();  // every rule operation the program installs
+        InstallStrategyRules();
         DistanceServices s;
         s.readDistResource = [](std::vector<uint8_t>&) { return false; };
         SetDistanceServices(s);

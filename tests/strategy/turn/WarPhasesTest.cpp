@@ -32,7 +32,7 @@
 #include "rules/officers/Kinship.h"
 #include "rules/officers/OfficerRules.h"
 #include "sound/SoundService.h"
-#include "strategy/ForceMapService.h"
+#include "ui/ForceMapService.h"
 #include "strategy/MapPresentation.h"
 #include "strategy/commands/sortie/WarSorties.h"
 #include "strategy/turn/MonthTurnSteps.h"

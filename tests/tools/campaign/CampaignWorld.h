@@ -24,8 +24,9 @@
 #include "frame/GameFlow.h"
 #include "frame/system/SystemRecord.h"
 #include "rules/core/GameRules.h"
+#include "strategy/StrategyRules.h"
 #include "rules/forces/Distances.h"
-#include "strategy/ForceMapService.h"
+#include "ui/ForceMapService.h"
 #include "strategy/turn/ForceTurn.h"
 #include "strategy/turn/MonthTurnSteps.h"
 #include "strategy/turn/StrategySession.h"
@@ -45,6 +46,7 @@ protected:
         savedSteps_ = GetMonthTurnSteps();
         InstallDatabaseFlowHooks();
         InstallGameRules();
+        InstallStrategyRules();
         // Every force takes the program's AI turn; the war phases need the battle
         // data of the program's archives and are left out here (vexor-campaign has them).
         InstallMonthTurnSteps();

@@ -15,6 +15,7 @@
 #include "data/records/Item.h"
 #include "data/records/Person.h"
 #include "rules/core/GameRules.h"
+#include "strategy/StrategyRules.h"
 #include "rules/officers/OfficerRules.h"
 #include "rules/officers/Recruitment.h"
 #include "strategy/AiWorkRecord.h"
@@ -209,6 +210,7 @@ TEST_F(SearchRecruit, TheTreasuryIsAskedAgainAfterACitysOrder) {
 // is paid for and the month is stamped.
 TEST_F(SearchRecruit, RecruitmentPlanNeedsItsPoints) {
     InstallGameRules();  // the program's rules (the world's hook scope puts the earlier ones back)
+    InstallStrategyRules();
     const int32_t month = 30;
     db->SetProgress(ProgressField::monthCounter, month);
     // The one to win: a free person outside the district who likes the ruler.

@@ -1,13 +1,7 @@
-#include "strategy/ForceMapService.h"
+#include "ui/ForceMapService.h"
 
 #include <algorithm>
 
-#include "data/records/Force.h"
-#include "data/GameData.h"
-#include "data/records/Person.h"
-#include "rules/core/SharedQueries.h"
-#include "sound/SoundService.h"
-#include "strategy/commands/plans/HisakuAreaTints.h"
 
 IForceMap& GetNullForceMap() {
     static CNullForceMap map;
@@ -126,29 +120,4 @@ void DrawMarch(IForceMap* map, int fromCity, int toCity) {
 }
 void RedrawArmyMarkers(IForceMap* map) {
     if (map) map->RedrawArmyMarkers();
-}
-
-int32_t ShowSecretPlanAreaOnMap(CGameData& db, IForceMap* map, int32_t plan, int32_t user, int32_t target,
-                                int32_t flagA, int32_t flagB) {
-    const CPerson* officer = FindPerson(db, user);
-    if (!officer) return 0;
-    const int32_t city = officer->GetCityId();
-    const int32_t force = officer->GetForceId();
-    if (IsMapCity(city)) {
-        std::array<uint8_t, kForceMapCities> flash{};
-        flash[static_cast<std::size_t>(city)] = 1;
-        PlaySound(43);
-        PlayCityEffects(map, flash, 75, 3, nullptr, false, true);
-    }
-    HisakuAreaTints tints{};
-    const int32_t tinted = BuildHisakuAreaTints(db, tints, force, plan, target, flagA, flagB);
-    if (flagB == 0) {
-        const CForce* own = FindForce(db, force);
-        const CForce* other = FindForce(db, target);
-        const bool userIsPlayer = own && own->Get(ForceField::isPlayer) != 0;
-        const bool targetIsPlayer = other && other->Get(ForceField::isPlayer) != 0;
-        PlaySound(userIsPlayer ? 20 : targetIsPlayer ? 22 : 18);
-    }
-    ShowCityTints(map, tints, true);
-    return tinted;
 }

@@ -1,4 +1,5 @@
-// The force map as the rules see it. Rules call it only when a map is passed
+// The force map as the rules see it (a presentation service, like the message
+// window: the main screen implements it). Rules call it only when a map is passed
 // in (null when no map is shown, as in a game of AI forces only).
 //
 // Its services show what happens on the map: switching the city buttons off,
@@ -11,8 +12,6 @@
 #include <span>
 #include <string>
 #include <vector>
-
-class CGameData;
 
 inline constexpr int kForceMapCities = 40;
 inline constexpr uint32_t kForceMapPlainColour = 0x01000000u;
@@ -227,13 +226,3 @@ void ReloadOwners(IForceMap* map, int force);
 void RefreshLabels(IForceMap* map);
 void DrawMarch(IForceMap* map, int fromCity, int toCity);
 void RedrawArmyMarkers(IForceMap* map);
-
-// The steps of a secret plan's area on the map, for a map that shows it: the
-// user's city flashes (sound 43, effect 75, three blinks), the plan's area
-// tints are built for the user's force against `target`, sound 20 plays when
-// the user serves the player, 22 when the target is the player's force, else
-// 18 (none while flagB is set), and the tints are shown with their effects.
-// Returns the number of cities tinted; nothing is shown for a user who does
-// not exist.
-int32_t ShowSecretPlanAreaOnMap(CGameData& db, IForceMap* map, int32_t plan, int32_t user, int32_t target,
-                                int32_t flagA, int32_t flagB);
