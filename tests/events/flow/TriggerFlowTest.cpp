@@ -245,6 +245,7 @@ TEST_F(HostileEvents, NestedEmptyLoopsInAConditionAreStoppedAtTheCommandLimit) {
     src.AddEvent(3, EventDesc{0, s, 41, 0}, l3, {}, Bump(2));
     ExpectNothingChanges(src, "command limit reached");
     EXPECT_EQ(GetEventFlag(*db, 41), 0);
+    EXPECT_EQ(scene.Count("OpenHost"), 0);  // a refused event shows no scene
     EXPECT_EQ(GetEventInterface().State().commandsRun, kMaxEventCommands + 1);
     EXPECT_TRUE(GetEventInterface().State().guards & kGuardCommands);
 }
