@@ -41,8 +41,8 @@ struct TextWindow {
         ok = restools::ReadWholeFile(std::string(VEXOR_SAMPLE_DATA_DIR) + "/Font/F_FONTJ.bin", font) &&
              LoadBitmapFontFromBytes(font);
         surface.Create(760, 40 * 24, &zngl::GetDefaultAllocator());
-        const char* samples[] = {"関羽は許昌へ向かった。兵糧と金を運び、城の守りを固める。", "曹操軍が北から攻めてきた。",
-                                 "「ＡＢＣ」の計略が成功し、敵の士気が大きく下がった！", "諸葛亮 知力１００ 政治９５ 統率９２ 武力３８"};
+        const char* samples[] = {"蒼嶺は許昌へ向かった。兵糧と金を運び、城の守りを固める。", "玄翔軍が北から攻めてきた。",
+                                 "「ＡＢＣ」の計略が成功し、敵の士気が大きく下がった！", "霞嶺澄 知力１００ 政治９５ 統率９２ 武力３８"};
         for (int i = 0; i < 40; ++i) {
             std::string sj;
             restools::Utf8ToCp932(samples[i % 4], sj);

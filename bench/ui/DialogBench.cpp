@@ -174,7 +174,7 @@ void BM_LoadingFrame(benchmark::State& state) {
 
 // The 80-byte field: 800 pixels of text, 39 bytes in it at the start.
 constexpr VxRect kFieldRect{100, 100, 830, 40};
-const char* const kFieldStart = "\x90\x44\x93\x63\x90\x4D\x92\xB7 nobunaga oda, owari 1534-1582 ";  // 39 bytes
+const char* const kFieldStart = "\x94\x92\x97\xE4\x8C\xBA\xE3\xC4 gensho hakurei, kai 1512-1571 ";  // 39 bytes
 
 void BM_Baseline_DrawField(benchmark::State& state) {
     if (!Data().ok) return state.SkipWithError("no sample data");

@@ -1,5 +1,7 @@
 #include "events/flow/EventManager.h"
 
+#include <array>
+
 #include "data/records/CityTech.h"
 #include "data/Field.h"
 #include "data/GameData.h"
@@ -82,11 +84,12 @@ int CEventManager::RunTrigger(CGameData& db, const TriggerRecord& record) {
 int CEventManager::RunTriggerKindEvents(CGameData& db, const TriggerRecord& record) {
     IEventScene& scene = Scene();
     scene.BeginScene();
-    int volumes[4];
-    for (int c = 0; c < 4; ++c) volumes[c] = scene.GetChannelVolume(kFirstEventChannel + c);
+    std::array<int32_t, 4> volumes{};
+    for (int c = 0; c < 4; ++c) volumes[static_cast<std::size_t>(c)] = scene.GetChannelVolume(kFirstEventChannel + c);
     const int savedMusic = GetBgm();
     scene.CreateLayers();
     ResetScriptState(state_);
+    state_.baseVolumes = volumes;
     state_.trigger = record;
     LoadTriggerVariables(state_);
     // The shared generator's draws in this walk depend only on the saved game and the trigger.
@@ -112,7 +115,7 @@ int CEventManager::RunTriggerKindEvents(CGameData& db, const TriggerRecord& reco
     if (kind >= 0 && kind <= 2) StopBgm(2000);
     else if (savedMusic != -1) PlayBgm(savedMusic);
     scene.DestroyLayers();
-    for (int c = 0; c < 4; ++c) scene.SetChannelVolume(kFirstEventChannel + c, volumes[c]);
+    for (int c = 0; c < 4; ++c) scene.SetChannelVolume(kFirstEventChannel + c, volumes[static_cast<std::size_t>(c)]);
     if (state_.trigger.Kind() == 0) scene.StopScreenEffect(2, 2000);
     return anyPlayed ? 1 : 0;
 }
@@ -131,12 +134,14 @@ int CEventManager::PlayEvent(CGameData& db, std::span<const uint8_t> record, uin
 
     ScriptEnv env{db, state_, Scene(), results_};
     state_.commandsRun = 0;
+    state_.guards = 0;
     // An earlier event's end-event or abort bits never carry over to this one.
     state_.flags = 0;
     const std::span<const uint8_t> blocks = record.subspan(kEventRecordHeaderBytes);
     CEventScriptPlayer condition(env, 2);
     condition.measure = 1;
-    if (RunScriptCondition(condition, blocks) == 0) return 0;
+    // A condition block stopped by the command limit is not met.
+    if (RunScriptCondition(condition, blocks) == 0 || RanAway()) return 0;
     if (condition.measured > blocks.size()) return 0;
     const std::span<const uint8_t> alternative = blocks.subspan(condition.measured);
     // Where the effect block starts: a structural walk over the alternative
@@ -148,8 +153,11 @@ int CEventManager::PlayEvent(CGameData& db, std::span<const uint8_t> record, uin
     IEventScene& scene = Scene();
     const bool fade = h.index != static_cast<uint32_t>(kTalentPromotionEvent);
     if (fade) scene.StartScreenEffect(3, 500, 255);
-    if (!PlayEventScene(db, fileId, h.script)) {
+    // A scene stopped by the command limit ends its event: no flag, no
+    // alternative or effect block.
+    if (!PlayEventScene(db, fileId, h.script) || RanAway()) {
         if (fade) scene.StopScreenEffect(3, 500);
+        scene.CloseLayers(1);
         return 0;
     }
     if (h.index != kNoEventIndex && !(h.flags & 1u)) SetEventFlag(db, static_cast<int32_t>(h.index), 1);
@@ -164,9 +172,11 @@ int CEventManager::PlayEvent(CGameData& db, std::span<const uint8_t> record, uin
     }
     ClearResultLines();
     state_.flags &= static_cast<uint8_t>(~kScriptAbort);
-    CEventScriptPlayer eff(env, 0);
-    eff.routing = 1;
-    RunScript(eff, effect);
+    if (!RanAway()) {
+        CEventScriptPlayer eff(env, 0);
+        eff.routing = 1;
+        RunScript(eff, effect);
+    }
     if (results_.Count() > 0 && !IsEventSpectatorMode(db)) {
         scene.CloseLayers(0);
         std::vector<std::string> lines;

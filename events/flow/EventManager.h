@@ -9,6 +9,8 @@
 // script, sets its event flag unless repeatable, runs its alternative block
 // when the scene ended early and its effect block with result routing, and
 // shows the result lines. Everything visible goes through the event scene.
+// An event whose condition block or scene is stopped by the script player's
+// command limit goes no further: no flag, no alternative or effect block.
 #pragma once
 
 #include <cstdint>
@@ -58,6 +60,9 @@ public:
     IEventScene* SetScene(IEventScene* scene);
 
 private:
+    // Whether the current event was stopped by the command limit.
+    bool RanAway() const { return (state_.guards & kGuardCommands) != 0; }
+
     CEventDataManager data_;
     ScriptState state_;
     CScriptFile scriptFile_;

@@ -25,6 +25,7 @@
 #include "rules/diplomacy/Treaties.h"
 #include "rules/forces/Distances.h"
 #include "rules/forces/ForceGoals.h"
+#include "rules/forces/ForceQueries.h"
 #include "rules/forces/DistrictLife.h"
 #include "rules/military/ActionUnitEnd.h"
 #include "rules/officers/OfficerLists.h"
@@ -93,23 +94,14 @@ void ChooseTitle(CEventScriptPlayer& p) {
         const auto chosen = std::find_if(items.begin(), items.end(), [](const ListItem& it) { return it.selected != 0; });
         if (chosen == items.end()) return;
         const int32_t title = free[static_cast<std::size_t>(chosen - items.begin())];
-        ScriptMessageTags tags;
-        tags.slots[1] = {RecordKind::Kingdom, title, 0, {}};
+        RuleRequest tags;
+        tags.Tag(RecordKind::Kingdom, title, 1);
         if (AskYesNo(BuildTaggedMessage(db, 25721, tags).c_str())) {
             WriteScriptVariable(env, 11, title);
             if (f) f->SetKingdom(title);
             return;
         }
     }
-}
-
-int32_t SumForceCityTroops(CGameData& db, int32_t force) {
-    int32_t sum = 0;
-    for (int32_t c = 0; c < 40; ++c) {
-        CCity* city = City(db, c);
-        if (city && city->GetForceId() == force) sum += city->Get(CityField::troops);
-    }
-    return sum;
 }
 
 }  // namespace
@@ -335,7 +327,7 @@ void RunGameDataCommand(CEventScriptPlayer& p, std::span<const uint8_t> cmd) {
         }
         case 85: {
             const int32_t f = force(8);
-            WriteScriptVariable(env, 17, Force(db, f) ? SumForceCityTroops(db, f) : 0);
+            WriteScriptVariable(env, 17, Force(db, f) ? GetForceTotals(db, f).serving : 0);  // serving officers
             return;
         }
         case 86: {

@@ -95,7 +95,7 @@ void RunSceneCommand(CEventScriptPlayer& p, std::span<const uint8_t> cmd) {
             if (op == 33) {
                 int32_t v = static_cast<int32_t>(w1 << 12) >> 12;  // signed 20 bits
                 v = std::clamp(v, 0, 100);
-                scene.SetChannelVolume(channel, scene.GetChannelVolume(channel) * v / 100);
+                scene.SetChannelVolume(channel, s.baseVolumes[static_cast<std::size_t>(c)] * v / 100);
             }
             PlaySoundOnChannel(op == 33 ? EventSoundId(sound) : sound + 44, channel);
             s.channelSounds[static_cast<std::size_t>(c)] = sound;

@@ -291,14 +291,25 @@ bool Stopped(const CEventScriptPlayer& p) {
     return GetGameState() != 0 || (p.env.state.flags & kScriptAbort) != 0 || p.stop != 0;
 }
 
-// Runs a sub-block unless the nesting limit is reached; returns its result
-// (1 when skipped, as for an empty block).
-int RunSubBlock(CEventScriptPlayer& sub, std::span<const uint8_t> body) {
-    if (sub.depth > kMaxScriptNesting) {
-        GetErrLog().Write("event script: blocks nested deeper than 64 skipped\n");
-        return 1;
-    }
-    return RunScript(sub, body);
+// Whether a player sits deeper than the nesting limit: its block is skipped
+// (logged once per event).
+bool TooDeep(const CEventScriptPlayer& p) {
+    if (p.depth <= kMaxScriptNesting) return false;
+    ScriptState& s = p.env.state;
+    if (!(s.guards & kGuardNesting)) GetErrLog().Write("event script: blocks nested deeper than 64 skipped\n");
+    s.guards |= kGuardNesting;
+    return true;
+}
+
+// Counts one command or loop pass of the event; past the limit the event is
+// stopped (abort bit, logged once) and false is returned.
+bool CountStep(ScriptState& s) {
+    if (++s.commandsRun <= kMaxEventCommands) return true;
+    s.commandsRun = kMaxEventCommands + 1;
+    if (!(s.guards & kGuardCommands)) GetErrLog().Write("event script: command limit reached, event stopped\n");
+    s.guards |= kGuardCommands;
+    s.flags |= kScriptAbort;
+    return false;
 }
 
 bool SelectorMatches(uint32_t selector, int result) { return selector == 1023 || static_cast<int>(selector) == result; }
@@ -316,10 +327,12 @@ void RunControl(CEventScriptPlayer& p, uint8_t op, std::span<const uint8_t> cmd)
     switch (op) {
         case 2: {  // loop
             const std::span<const uint8_t> body = cmd.subspan(4);
-            for (uint32_t pass = 0; pass < kMaxLoopPasses; ++pass) {
+            if (TooDeep(p.Sub(p.mode))) return;
+            // Every pass counts toward the command limit, so that loops over
+            // empty bodies end too.
+            for (uint32_t pass = 0; pass < kMaxLoopPasses && CountStep(env.state); ++pass) {
                 CEventScriptPlayer sub = p.Sub(p.mode);
-                RunSubBlock(sub, body);
-                if (sub.depth > kMaxScriptNesting) break;
+                RunScript(sub, body);
                 if ((env.state.flags & kScriptAbort) || sub.stop || GetGameState() != 0) break;
             }
             return;
@@ -333,7 +346,7 @@ void RunControl(CEventScriptPlayer& p, uint8_t op, std::span<const uint8_t> cmd)
             if (SelectorMatches((w >> 8) & 0x7FFu, p.result)) {
                 p.elsePending = 0;
                 CEventScriptPlayer sub = p.Sub(p.mode);
-                RunSubBlock(sub, cmd.subspan(4));
+                RunScript(sub, cmd.subspan(4));
             } else {
                 p.elsePending = 1;
             }
@@ -345,7 +358,7 @@ void RunControl(CEventScriptPlayer& p, uint8_t op, std::span<const uint8_t> cmd)
             sub.inSwitch = true;
             sub.switchValue = ReadOperand(env, LoadScriptWord(cmd.data() + 4));
             sub.casePending = 1;
-            RunSubBlock(sub, cmd.subspan(8));
+            RunScript(sub, cmd.subspan(8));
             return;
         }
         case 7:
@@ -367,7 +380,7 @@ void RunControl(CEventScriptPlayer& p, uint8_t op, std::span<const uint8_t> cmd)
             p.casePending = 0;
             CEventScriptPlayer sub = p.Sub(p.mode);
             sub.routing = 0;
-            RunSubBlock(sub, body);
+            RunScript(sub, body);
             return;
         }
         case 10:  // condition
@@ -382,7 +395,8 @@ void RunControl(CEventScriptPlayer& p, uint8_t op, std::span<const uint8_t> cmd)
             if (!ConditionGuard(p)) return;
             SetCondition(p, op == 14 ? 1 : 0);
             CEventScriptPlayer sub = p.Sub(op == 14 ? 2 : 1);
-            const int r = RunScriptCondition(sub, cmd.subspan(4));
+            // A group too deep to evaluate is not met.
+            const int r = TooDeep(sub) ? 0 : RunScriptCondition(sub, cmd.subspan(4));
             SetCondition(p, r != 0 ? 1 : 0);
             return;
         }
@@ -439,6 +453,9 @@ int RunScript(CEventScriptPlayer& p, std::span<const uint8_t> block) {
     p.lastWasCondition = 0;
     p.elsePending = 1;
     p.stop = 0;
+    // Every way into a nested body passes here: one deeper than the limit is
+    // skipped as an empty block would be.
+    if (TooDeep(p)) return p.result;
     ScriptState& s = p.env.state;
     const FamilyTable& families = Families();
     std::size_t pos = 0;
@@ -457,11 +474,7 @@ int RunScript(CEventScriptPlayer& p, std::span<const uint8_t> block) {
             GetErrLog().Writef("event script: command %d does not fit its block\n", static_cast<int>(op));
             break;
         }
-        if (++s.commandsRun > kMaxEventCommands) {
-            if (!(s.flags & kScriptAbort)) GetErrLog().Write("event script: command limit reached, event aborted\n");
-            s.flags |= kScriptAbort;
-            break;
-        }
+        if (!CountStep(s)) break;
         const std::span<const uint8_t> cmd = block.subspan(pos, len);
         if (!p.inSwitch || op == 7 || op == 9) {  // other commands inside a switch body are skipped
             switch (families.family[op]) {

@@ -5,8 +5,9 @@
 //
 // Limits that keep a damaged or hostile script harmless: every command's
 // length is at least 4 and inside its block (else the block ends, logged);
-// blocks nested deeper than 64 are skipped; an event that runs more than 2^24
-// commands is aborted (abort bit, logged).
+// blocks nested deeper than 64 are skipped, whatever command opens them (an
+// AND or OR group too deep to evaluate is not met); an event that runs more
+// than 2^24 commands and loop passes together is stopped (abort bit, logged).
 #pragma once
 
 #include <cstdint>

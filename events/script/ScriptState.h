@@ -35,6 +35,10 @@ struct ObjectList {
 inline constexpr uint8_t kScriptAbort = 1;     // every running block stops after its command
 inline constexpr uint8_t kScriptEndEvent = 2;  // set with the abort bit by the end-event command
 
+// The guards an event has tripped (each logged once per event).
+inline constexpr uint8_t kGuardNesting = 1;   // a block nested too deep was skipped
+inline constexpr uint8_t kGuardCommands = 2;  // the command limit stopped the event
+
 struct ScriptState {
     std::array<int32_t, 256> vars{};
     std::array<std::array<char, 256>, 10> registers{};
@@ -50,8 +54,13 @@ struct ScriptState {
     uint8_t flags = 0;
     // The result of the last condition, question or choice.
     int32_t conditionFlag = 0;
-    // Commands run by the current event (the runaway guard).
+    // Commands and loop passes run by the current event (the runaway guard).
     uint32_t commandsRun = 0;
+    // kGuard* bits of the current event.
+    uint8_t guards = 0;
+    // The volumes of the event channels 6-9 when the trigger walk began: the
+    // base that a sound at a volume (command 33) scales.
+    std::array<int32_t, 4> baseVolumes{100, 100, 100, 100};
     // Sound last started by a script on each event channel 6-9 (-1 none).
     std::array<int32_t, 4> channelSounds{-1, -1, -1, -1};
 

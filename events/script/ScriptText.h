@@ -12,31 +12,22 @@
 #include <string>
 #include <string_view>
 
-#include "data/Object.h"
+#include "rules/core/RuleRequest.h"
 
 struct ScriptEnv;
 class CGameData;
 
 inline constexpr std::size_t kScriptTextLimit = 2047;
 
-// The nine tag slots a script text's messages see.
-struct ScriptMessageTags {
-    struct Slot {
-        RecordKind kind = RecordKind::Person;
-        int32_t id = -1;
-        int32_t number = 0;
-        std::string text;
-    };
-    std::array<Slot, 9> slots;
-};
-
 // The two-byte Shift-JIS hiragana for a half-width katakana code 0xA6-0xDD; 0 otherwise.
 uint16_t ToFullWidthKana(uint32_t code);
-// Tag slot i from variables 64+i (officer), 90+i, 99+i, 108+i, 117+i (each
-// replacing the previous when it names a record), number 38+i, register i+1;
-// the speaker and listener take slots 0 and 1.
-ScriptMessageTags BuildMessageTags(ScriptEnv& env, int32_t speaker, int32_t listener);
-// The text of a message with the first four tag slots and two numbers.
-std::string BuildTaggedMessage(CGameData& db, int32_t messageId, const ScriptMessageTags& tags);
-std::string ExpandScriptText(ScriptEnv& env, std::string_view raw, const ScriptMessageTags& tags);
+// The nine tag slots a script text's messages see, as a request without its
+// message id: slot i names the record of variable 64+i (officer), 90+i (city),
+// 99+i (district), 108+i (force) or 117+i (item), the last that names one;
+// its number is variable 38+i and its text register i+1. The speaker and the
+// listener take the records of slots 0 and 1.
+RuleRequest BuildMessageTags(ScriptEnv& env, int32_t speaker, int32_t listener);
+// The text of a message with every tag, number and text of the slots.
+std::string BuildTaggedMessage(CGameData& db, int32_t messageId, const RuleRequest& tags);
+std::string ExpandScriptText(ScriptEnv& env, std::string_view raw, const RuleRequest& tags);
 std::string PrepareScriptText(ScriptEnv& env, int32_t speaker, int32_t listener, std::string_view raw);

@@ -2,6 +2,7 @@
 // notices (19), named lines (103), choices (20) and the two register commands
 // (38, 76). Texts pass through the expansion (escapes for names, numbers,
 // registers and message texts; half-width kana become full-width hiragana).
+#include <array>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,6 @@
 #include "events/script/ScriptText.h"
 #include "frame/text/FormatText.h"
 #include "frame/system/Log.h"
-#include "rules/core/RuleMessages.h"
 #include "sound/SoundService.h"
 
 namespace {
@@ -71,16 +71,18 @@ uint16_t ToFullWidthKana(uint32_t code) {
     return static_cast<uint16_t>(static_cast<uint8_t>(kHiragana[i]) << 8 | static_cast<uint8_t>(kHiragana[i + 1]));
 }
 
-ScriptMessageTags BuildMessageTags(ScriptEnv& env, int32_t speaker, int32_t listener) {
-    ScriptMessageTags tags;
+RuleRequest BuildMessageTags(ScriptEnv& env, int32_t speaker, int32_t listener) {
     CGameData& db = env.db;
-    for (int i = 0; i < 9; ++i) {
-        ScriptMessageTags::Slot& s = tags.slots[static_cast<std::size_t>(i)];
+    struct Named {
+        RecordKind kind = RecordKind::Person;
+        int32_t id = -1;
+    };
+    std::array<Named, RuleRequest::kSlots> named{};
+    RuleRequest tags;
+    for (int i = 0; i < RuleRequest::kSlots; ++i) {
+        Named& n = named[static_cast<std::size_t>(i)];
         auto take = [&](RecordKind kind, int32_t id, bool exists) {
-            if (exists) {
-                s.kind = kind;
-                s.id = id;
-            }
+            if (exists) n = {kind, id};
         };
         const int32_t o = ReadScriptVariable(env, 64 + i);
         take(RecordKind::Person, o, LiveOfficer(env, o) != nullptr);
@@ -92,25 +94,25 @@ ScriptMessageTags BuildMessageTags(ScriptEnv& env, int32_t speaker, int32_t list
         take(RecordKind::Force, f, f >= 0 && Live(db.GetForceElement().Get(static_cast<uint32_t>(f))));
         const int32_t it = ReadScriptVariable(env, 117 + i);
         take(RecordKind::Item, it, it >= 0 && Live(db.GetItemElement().Get(static_cast<uint32_t>(it))));
-        s.number = ReadScriptVariable(env, 38 + i);
-        if (i < 9) s.text = std::string(GetStringRegister(env.state, i + 1));
+        tags.Number(i, ReadScriptVariable(env, 38 + i));
+        tags.Text(i, std::string(GetStringRegister(env.state, i + 1)).c_str());
     }
-    if (LiveOfficer(env, speaker)) tags.slots[0] = {RecordKind::Person, speaker, tags.slots[0].number, tags.slots[0].text};
-    if (LiveOfficer(env, listener)) tags.slots[1] = {RecordKind::Person, listener, tags.slots[1].number, tags.slots[1].text};
+    if (LiveOfficer(env, speaker)) named[0] = {RecordKind::Person, speaker};
+    if (LiveOfficer(env, listener)) named[1] = {RecordKind::Person, listener};
+    for (int i = 0; i < RuleRequest::kSlots; ++i) {
+        const Named& n = named[static_cast<std::size_t>(i)];
+        if (n.id >= 0) tags.Tag(n.kind, n.id, i);
+    }
     return tags;
 }
 
-std::string BuildTaggedMessage(CGameData& db, int32_t messageId, const ScriptMessageTags& tags) {
-    RuleMessage m(messageId);
-    for (int i = 0; i < 4; ++i) {
-        const ScriptMessageTags::Slot& s = tags.slots[static_cast<std::size_t>(i)];
-        if (s.id >= 0) m.Tag(s.kind, s.id, i);
-    }
-    m.Number(tags.slots[0].number).Number(tags.slots[1].number);
-    return RuleMessageText(db, m);
+std::string BuildTaggedMessage(CGameData& db, int32_t messageId, const RuleRequest& tags) {
+    RuleRequest request = tags;
+    request.messageId = messageId;
+    return RuleRequestText(db, request);
 }
 
-std::string ExpandScriptText(ScriptEnv& env, std::string_view raw, const ScriptMessageTags& tags) {
+std::string ExpandScriptText(ScriptEnv& env, std::string_view raw, const RuleRequest& tags) {
     std::string out;
     bool cut = false;
     auto append = [&](std::string_view s) {
@@ -318,12 +320,12 @@ void RunTextCommand(CEventScriptPlayer& p, std::span<const uint8_t> cmd) {
         case 38: {
             const int reg = static_cast<int>((w >> 8) & 0xFFu);
             if (reg > 9) return;
-            ScriptMessageTags tags;
+            RuleRequest tags;
             const uint32_t w1 = LoadScriptWord(cmd.data() + 4), w2 = LoadScriptWord(cmd.data() + 8);
             const uint32_t codes[4] = {w1 & 0x7FFu, (w1 >> 11) & 0x7FFu, w2 & 0x7FFu, (w2 >> 11) & 0x7FFu};
             for (int i = 0; i < 4; ++i) {
                 const int32_t id = ResolveOfficerCode(env, static_cast<int32_t>(codes[i]));
-                if (LiveOfficer(env, id)) tags.slots[static_cast<std::size_t>(i)] = {RecordKind::Person, id, 0, {}};
+                if (LiveOfficer(env, id)) tags.Tag(RecordKind::Person, id, i);
             }
             SetStringRegister(env.state, reg, BuildTaggedMessage(env.db, static_cast<int32_t>(w >> 16), tags));
             return;

@@ -17,7 +17,7 @@ class IMessageTagObject;
 struct RuleRequest {
     static constexpr int kSlots = 9;
     static constexpr int kTextBytes = 64;
-    static constexpr int kMaxTags = 6;
+    static constexpr int kMaxTags = kSlots;  // one record per slot fits
 
     int32_t messageId = -1;
     int32_t tagCount = 0;

@@ -102,9 +102,9 @@ TEST_F(EditPerson, NameTexts) {
         bool fullWidth, noBlank;
     };
     const Case cases[] = {
-        {"\x8a\xd6\x89\x48", true, true},    // two double-byte characters
-        {"\x8a\xd6\x81\x40", false, false},  // a full-width blank
-        {"\x8a\xd6" "a", false, true},        // a half-width letter
+        {"\x91\x93\x97\xe4", true, true},    // two double-byte characters
+        {"\x91\x93\x81\x40", false, false},  // a full-width blank
+        {"\x91\x93" "a", false, true},        // a half-width letter
         {"", true, true},
     };
     for (const Case& c : cases) {

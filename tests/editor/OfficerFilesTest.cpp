@@ -22,7 +22,7 @@ class OfficerFiles : public UserFileTest {
 protected:
     void SetUp() override {
         UserFileTest::SetUp();
-        NameOfficer(1000, "\x8a\xd6", "\x89\x48");  // 関羽
+        NameOfficer(1000, "\x91\x93", "\x97\xe4");  // 蒼嶺
         NameOfficer(1005, "A", "B");
         Person(1005).Set(PF::leadership, 91);
         db->GetPersonBiographyElement().GetPersonBiography(5)->SetText(PersonBiographyField::text, "bio five");

@@ -373,14 +373,14 @@ public:
         thumb_.AddToCurrentScreen();
         thumb_.SetVisible(true);
         // The text fields: one composing, one masked.
-        std::snprintf(name_, sizeof name_, "%s", "\x90\x44\x93\x63");  // "織田"
+        std::snprintf(name_, sizeof name_, "%s", "\x94\x92\x97\xE4");  // "白嶺"
         std::snprintf(password_, sizeof password_, "%s", "secret");
         entry_.Create(allocator_, 900, kDialogDefaultPriority + 0x200, &root_, {370, 60, 300, 40}, kEntryModeKana,
                       std::span<char>(name_, sizeof name_), 16, false, true);
         masked_.Create(allocator_, 901, kDialogDefaultPriority + 0x200, &root_, {370, 110, 300, 40}, kEntryModeMasked,
                        std::span<char>(password_, sizeof password_), 16, false, false);
         entry_.Activate();
-        entry_.SetComposition("\x82\xCC\x82\xD4\x82\xC8\x82\xAA");  // "のぶなが"
+        entry_.SetComposition("\x82\xCD\x82\xAD\x82\xEA\x82\xA2");  // "はくれい"
         // The menu: 20 entries, 4 shown, the second with a sub-menu opened by the pointer.
         for (int i = 0; i < 20; ++i) {
             std::snprintf(menuTexts_[i], sizeof menuTexts_[i], "entry %02d", i);
@@ -417,7 +417,7 @@ public:
         std::string text;
         for (int line = 1; line <= 6; ++line)
             text += "line " + std::to_string(line) + ": the message window pages a long text.\n";
-        speech_.SayBy(-1, kPortraitVariants, "\x90\x44\x93\x63\x90\x4D\x92\xB7", text.c_str(), true);  // "織田信長"
+        speech_.SayBy(-1, kPortraitVariants, "\x94\x92\x97\xE4\x8C\xBA\xE3\xC4", text.c_str(), true);  // "白嶺玄翔"
     }
 
 private:

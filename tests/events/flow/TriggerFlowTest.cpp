@@ -3,12 +3,17 @@
 // sample world's synthetic events run headless.
 #include "tests/events/EventWorld.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "data/records/City.h"
 #include "data/records/District.h"
 #include "data/GameDataHooks.h"
 #include "data/GameProgress.h"
+#include "data/files/StateHash.h"
 #include "events/flow/EventManager.h"
 #include "frame/Game.h"
+#include "frame/system/Log.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/officers/OfficerLists.h"
 #include "tools/world/SampleEvents.h"
@@ -164,6 +169,87 @@ TEST_F(TriggerFlow, GameStateStopsTheWalkAndMissingScriptsSkipEvents) {
     GetGame().SetGameState(0);
 }
 
+// Groups nested `depth` deep around a body, written word by word: each
+// group's length covers the groups inside it and their end words.
+ScriptBlock NestedGroups(uint32_t op, int depth, const ScriptBlock& body) {
+    ScriptBlock b;
+    const uint32_t inner = static_cast<uint32_t>(body.Body().size());
+    for (int level = 0; level < depth; ++level) b.Word(op | (inner + 2u * static_cast<uint32_t>(depth - level)) << 8);
+    b.Words(body.Body());
+    for (int level = 0; level < depth; ++level) b.Word(0);
+    return b;
+}
+
+// Hostile event files: the game neither crashes nor hangs, the event is
+// refused or stopped with a log line, and the saved state does not change.
+class HostileEvents : public TriggerFlow {
+protected:
+    void SetUp() override {
+        TriggerFlow::SetUp();
+        ASSERT_TRUE(GetErrLog().Open(folders.Root(), folders.Root()));
+    }
+    void TearDown() override {
+        GetErrLog().Close();
+        TriggerFlow::TearDown();
+    }
+    std::string Log() const {
+        std::ifstream in(GetErrLog().GetPath(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // Plays the source's kind-3 events; the state must come out as it went in.
+    void ExpectNothingChanges(const EventSource& src, const char* logLine) {
+        Load(src);
+        const uint64_t before = StateHash(*db);
+        EXPECT_EQ(Trigger(3), 0);
+        EXPECT_EQ(StateHash(*db), before);
+        EXPECT_LE(GetEventInterface().State().commandsRun, kMaxEventCommands + 1);
+        EXPECT_NE(Log().find(logLine), std::string::npos) << Log();
+    }
+};
+
+TEST_F(HostileEvents, DeeplyNestedGroupsInAConditionAreRefused) {
+    // Thirty thousand AND groups around a true condition: would play the event.
+    ScriptBlock yes;
+    yes.Condition(5, Lit(1), Lit(1));
+    EventSource src(0x00F00000u);
+    const uint32_t s = src.AddScene({});
+    src.AddEvent(3, EventDesc{0, s, 40, 0}, NestedGroups(14, 30000, yes), {}, Bump(0));
+    ExpectNothingChanges(src, "nested deeper than 64");
+    EXPECT_EQ(GetEventFlag(*db, 40), 0);
+}
+
+TEST_F(HostileEvents, DeeplyNestedGroupsInASceneAreSkipped) {
+    // The innermost body of thirty thousand OR groups would bump a counter.
+    ScriptBlock bump = Bump(1);
+    EventSource src(0x00F00000u);
+    const uint32_t s = src.AddScene(NestedGroups(15, 30000, bump));
+    src.AddEvent(3, EventDesc{1, s, 0xFFFFFF, 0}, {}, {}, {});
+    Load(src);
+    const uint64_t before = StateHash(*db);
+    EXPECT_EQ(Trigger(3), 1);  // the scene plays; its hostile part is skipped
+    EXPECT_EQ(Counter(1), 0);
+    EXPECT_EQ(StateHash(*db), before);
+    EXPECT_NE(Log().find("nested deeper than 64"), std::string::npos);
+}
+
+TEST_F(HostileEvents, NestedEmptyLoopsInAConditionAreStoppedAtTheCommandLimit) {
+    // Three nested loops over empty bodies: 2^48 passes unless every pass counts.
+    ScriptBlock l1, l2, l3;
+    l1.Loop({});
+    l2.Loop(l1);
+    l3.Loop(l2);
+    EventSource src(0x00F00000u);
+    const uint32_t s = src.AddScene({});
+    src.AddEvent(3, EventDesc{0, s, 41, 0}, l3, {}, Bump(2));
+    ExpectNothingChanges(src, "command limit reached");
+    EXPECT_EQ(GetEventFlag(*db, 41), 0);
+    EXPECT_EQ(scene.Count("OpenHost"), 0);  // a refused event shows no scene
+    EXPECT_EQ(GetEventInterface().State().commandsRun, kMaxEventCommands + 1);
+    EXPECT_TRUE(GetEventInterface().State().guards & kGuardCommands);
+}
+
 // A scene whose line ends the game (as closing the window would).
 class QuittingScene final : public IEventScene {
 public:
@@ -189,6 +275,22 @@ TEST_F(TriggerFlow, AGameStateSetByASceneStopsTheWalkAfterThatEvent) {
     EXPECT_EQ(Counter(0), 0);  // the scene's block stopped; the effect block stops at once too
     EXPECT_EQ(Counter(1), 0);  // the second event never started
     EXPECT_EQ(sound.calls.back().name, "PlayBgm");  // music restored all the same
+}
+
+TEST_F(TriggerFlow, SoundVolumesScaleTheVolumesTheWalkBeganWith) {
+    // Silent, then at half volume, on the first event channel (none is playing).
+    ScriptBlock sounds;
+    sounds.Word(33u | (3u << 8)).Word(0).Word(33u | (3u << 8)).Word(50);
+    EventSource src(0x00F00000u);
+    const uint32_t s = src.AddScene(sounds);
+    src.AddEvent(3, EventDesc{1, s, 0xFFFFFF, 0}, {}, {}, {});
+    Load(src);
+    scene.volumes[6] = 80;
+    EXPECT_EQ(Trigger(3), 1);
+    std::vector<int32_t> channel6;
+    for (const auto& c : scene.calls)
+        if (c.name == "SetChannelVolume" && c.args[0] == 6) channel6.push_back(c.args[1]);
+    EXPECT_EQ(channel6, (std::vector<int32_t>{0, 40, 80}));  // the last: restored after the walk
 }
 
 TEST_F(TriggerFlow, TheSameSaveAndTriggerGiveTheSameResult) {

@@ -11,6 +11,8 @@
 #include "events/script/CommandLength.h"
 #include "events/script/ScriptText.h"
 #include "frame/text/FormatText.h"
+#include "graphics/messages/MessageStore.h"
+#include "tools/resources/ResourceWriters.h"
 
 namespace {
 
@@ -59,6 +61,55 @@ TEST_F(Commands, MessageVoicesPlayOnlyForTheirRange) {
     Run(b);
     EXPECT_EQ(sound.SoundsPlayed(), std::vector<int>{213});
     ASSERT_EQ(scene.Count("ShowLine"), 2);
+}
+
+// A message named by a script text sees all nine tag slots: the record of
+// each slot's variables, its number and its text register.
+TEST_F(Commands, MessageTextsSeeAllNineTagSlots) {
+    std::string templ;
+    const char kinds[9] = {'P', 'C', 'D', 'F', 'I', 'P', 'C', 'I', 'P'};
+    for (int i = 0; i < 9; ++i) {
+        const std::string n = std::to_string(i);
+        templ += std::string("{") + kinds[i] + n + "}," + "{#" + n + "},{$" + n + "};";
+    }
+    ASSERT_TRUE(InitMessageStore());
+    ASSERT_TRUE(GetMessageManager()->AddFile(5, restools::BuildMessageFile(5, {"", "", "", templ})));
+    // Slot by slot: officer, city, district, force, item, officer, city, item, officer.
+    const int32_t district = Person(0).Get(PersonField::district);
+    const int32_t force = Person(1).GetForceId();
+    ASSERT_GE(district, 0);
+    ASSERT_GE(force, 0);
+    for (int v = 64; v <= 125; ++v) state.vars[static_cast<std::size_t>(v)] = -1;  // no records but these:
+    state.vars[64 + 0] = 0;
+    state.vars[90 + 1] = 2;
+    state.vars[99 + 2] = district;
+    state.vars[108 + 3] = force;
+    state.vars[117 + 4] = 0;
+    state.vars[64 + 5] = 3;
+    state.vars[90 + 6] = 4;
+    state.vars[117 + 7] = 1;
+    state.vars[64 + 8] = 5;
+    state.vars[90 + 8] = 999;  // names no record: the officer stays in slot 8
+    for (int i = 0; i < 9; ++i) {
+        state.vars[static_cast<std::size_t>(38 + i)] = 100 + i;
+        SetStringRegister(state, i + 1, "reg" + std::to_string(i + 1));
+    }
+    auto name = [](const IMessageTagObject* o) {
+        char out[128] = {};
+        EXPECT_TRUE(o && o->GetMessageTagText(0, out, sizeof out));
+        return std::string(out);
+    };
+    const IMessageTagObject* records[9] = {
+        &Person(0), &City(2), db->GetDistrictElement().GetDistrict(static_cast<uint32_t>(district)), &Force(force),
+        db->GetItemElement().GetItem(0), &Person(3), &City(4), db->GetItemElement().GetItem(1), &Person(5)};
+    std::string expected;
+    for (int i = 0; i < 9; ++i) {
+        const std::string n = std::to_string(i + 1);
+        expected += name(records[i]) + "," + std::to_string(100 + i) + ",reg" + n + ";";
+    }
+    const std::string text = Expand("\\%003");
+    ShutdownMessageStore();
+    EXPECT_EQ(text, expected);
 }
 
 TEST_F(Commands, QuestionsAndChoices) {
@@ -147,6 +198,14 @@ TEST_F(Commands, SoundChannelsAndVolumes) {
     ASSERT_EQ(sound.calls.size(), 2u);
     EXPECT_EQ(sound.calls[0].name, "StopBgm");
     EXPECT_EQ(sound.calls[1].a, 7);
+}
+
+TEST_F(Commands, AVolumeScalesTheBaseVolumeNotTheLastOne) {
+    // Silent, then at half volume: the channel is heard again.
+    ScriptBlock b;
+    b.Word(33u | (3u << 8)).Word(0).Word(33u | (3u << 8)).Word(50);
+    Run(b);
+    EXPECT_EQ(scene.volumes[6], 50);
 }
 
 TEST_F(Commands, TreatiesTitlesAndQueries) {

@@ -190,6 +190,23 @@ TEST_F(GameDataCommands, RerunningAForceAiCompletesItsMovesNow) {
     SetRerunForceAi(oldRerun);
 }
 
+TEST_F(GameDataCommands, SumOfCityValuesCountsTheServingOfficers) {
+    // Every city of the world holds far more troops than any force has officers.
+    for (int c = 0; c < 6; ++c) City(c).Set(CityField::troops, 50000);
+    for (int f = 0; f < 3; ++f) {
+        ASSERT_TRUE(Force(f).IsValid());
+        int32_t serving = 0;
+        for (int o = 0; o < 1500; ++o)
+            if (Person(o).IsValid() && Person(o).IsServing() && Person(o).GetForceId() == f) ++serving;
+        ASSERT_GT(serving, 0) << "force " << f;
+        state.vars[17] = -1;
+        ScriptBlock b;
+        b.Word(Bytes(85, static_cast<uint32_t>(f)));
+        Run(b, 0, true);  // a query: runs in a dry run too
+        EXPECT_EQ(VarValue(17), serving) << "force " << f;
+    }
+}
+
 TEST_F(GameDataCommands, ADryRunChangesNothing) {
     const int32_t officer = Retainer(1);
     state.vars[60] = 12;

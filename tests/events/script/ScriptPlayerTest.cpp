@@ -167,6 +167,69 @@ TEST_F(ScriptPlayer, NestingDeeperThan64IsSkipped) {
     EXPECT_EQ(VarValue(40), 0);
 }
 
+// Every command that opens a nested body keeps to the nesting limit: one
+// opener of each kind below a stack of ifs, its body holding an assignment.
+struct OpenerCase {
+    const char* name;
+    int levels;  // how many levels deeper than the opener its body runs
+    void (*wrap)(ScriptBlock& outer, const ScriptBlock& body);
+};
+
+TEST_F(ScriptPlayer, EveryOpenerKeepsToTheNestingLimit) {
+    const OpenerCase cases[] = {
+        {"if", 1, [](ScriptBlock& o, const ScriptBlock& b) { o.If(1023, b); }},
+        {"else", 1, [](ScriptBlock& o, const ScriptBlock& b) { o.Condition(5, Lit(0), Lit(1)).If(1, {}).Else(1023, b); }},
+        {"loop", 1, [](ScriptBlock& o, const ScriptBlock& b) { ScriptBlock once = b; once.Break(1023); o.Loop(once); }},
+        {"switch", 2, [](ScriptBlock& o, const ScriptBlock& b) { ScriptBlock c; c.Case(false, 0, b); o.Switch(Lit(1), {c}); }},
+        {"and", 1, [](ScriptBlock& o, const ScriptBlock& b) { o.And(b); }},
+        {"or", 1, [](ScriptBlock& o, const ScriptBlock& b) { o.Or(b); }},
+    };
+    for (const OpenerCase& c : cases) {
+        for (const int bodyDepth : {kMaxScriptNesting, kMaxScriptNesting + 1}) {
+            ScriptBlock b;
+            b.SetVariable(40, 15, Lit(7), 0);
+            ScriptBlock opened;
+            c.wrap(opened, b);
+            for (int i = c.levels; i < bodyDepth; ++i) {
+                ScriptBlock outer;
+                outer.If(1023, opened);
+                opened = outer;
+            }
+            state.vars[40] = 0;
+            Run(opened);
+            EXPECT_EQ(VarValue(40), bodyDepth <= kMaxScriptNesting ? 7 : 0) << c.name << " with its body at depth " << bodyDepth;
+        }
+    }
+    // A group too deep to evaluate is not met: the condition fails.
+    ScriptBlock deep;
+    deep.Condition(5, Lit(1), Lit(1));
+    for (int i = 0; i < kMaxScriptNesting + 1; ++i) {
+        ScriptBlock outer;
+        outer.And(deep);
+        deep = outer;
+    }
+    EXPECT_EQ(Run(deep), 0);
+    ScriptBlock allowed;
+    allowed.Condition(5, Lit(1), Lit(1));
+    for (int i = 0; i < kMaxScriptNesting; ++i) {
+        ScriptBlock outer;
+        outer.And(allowed);
+        allowed = outer;
+    }
+    EXPECT_EQ(Run(allowed), 1);
+}
+
+TEST_F(ScriptPlayer, PassesOverAnEmptyBodyCountTowardTheCommandLimit) {
+    // One loop of 65,536 empty passes: every pass is counted, well under the limit.
+    ScriptBlock one;
+    one.Loop({});
+    state.commandsRun = 0;
+    Run(one);
+    ASSERT_EQ(state.commandsRun, 1u + kMaxLoopPasses);
+    EXPECT_FALSE(state.flags & kScriptAbort);
+    // Nested empty loops end at the limit: HostileEvents in the trigger flow.
+}
+
 TEST_F(ScriptPlayer, CommandsThatDoNotFitEndTheBlock) {
     // A loop claiming more words than the block holds, and a length-0 condition.
     for (uint32_t bad : {2u | (40u << 8), 10u | (0u << 20)}) {

@@ -58,17 +58,17 @@ std::string Expand(const std::string& tmpl, const MessageRequest& r, std::size_t
 }  // namespace
 
 TEST(ResourcesMessageRequest, SlotsArePerKindAndOutOfRangeSlotsAreIgnored) {
-    FakeRecord guanYu('P', "GuanYu"), xuchang('C', "Xuchang"), weird('a', "lower");
+    FakeRecord soRei('P', "SoRei"), xuchang('C', "Xuchang"), weird('a', "lower");
     MessageRequest r;
     InitMessageRequest(&r, 5010);
     EXPECT_EQ(r.messageId, 5010);
-    r.SetTagObject(&guanYu, 0);
+    r.SetTagObject(&soRei, 0);
     r.SetTagObject(&xuchang, 0);  // same slot, another kind: both kept
     r.SetTagObject(&weird, 1);    // no kind: ignored
     r.SetTagObject(nullptr, 2);
-    r.SetTagObject(&guanYu, 9);
-    r.SetTagObject(&guanYu, -1);
-    EXPECT_EQ(r.GetTagObject(0, MessageTagKindOf('P')), &guanYu);
+    r.SetTagObject(&soRei, 9);
+    r.SetTagObject(&soRei, -1);
+    EXPECT_EQ(r.GetTagObject(0, MessageTagKindOf('P')), &soRei);
     EXPECT_EQ(r.GetTagObject(0, MessageTagKindOf('C')), &xuchang);
     for (int k = 0; k < kMessageTagKinds; ++k) EXPECT_EQ(r.GetTagObject(1, k), nullptr);
     EXPECT_EQ(r.GetTagObject(9, 0), nullptr);
@@ -82,10 +82,10 @@ TEST(ResourcesMessageRequest, SlotsArePerKindAndOutOfRangeSlotsAreIgnored) {
     EXPECT_STREQ(r.texts[3], "xy");
     EXPECT_EQ(r.texts[3][3], 0);
     std::string longText = "a" + std::string();
-    for (int i = 0; i < 40; ++i) longText += Sj("関");  // 1 + 80 bytes
+    for (int i = 0; i < 40; ++i) longText += Sj("蒼");  // 1 + 80 bytes
     r.SetTagText(4, longText.c_str());
     EXPECT_EQ(std::strlen(r.texts[4]), 63u);  // "a" + 31 whole characters
-    EXPECT_EQ(std::string(r.texts[4]).substr(1, 2), Sj("関"));
+    EXPECT_EQ(std::string(r.texts[4]).substr(1, 2), Sj("蒼"));
     r.SetTagText(9, "ignored");
     r.SetTagText(5, nullptr);
     EXPECT_STREQ(r.texts[5], "");
@@ -112,13 +112,13 @@ TEST(ResourcesMessageRequest, BuildersFillTheDocumentedSlots) {
 }
 
 TEST(ResourcesMessageTemplate, ExpansionTable) {
-    FakeRecord guanYu('P', "GuanYu"), zhangFei('P', "ZhangFei"), city('C', Sj("許昌"));
+    FakeRecord soRei('P', "SoRei"), hakuSui('P', "HakuSui"), city('C', Sj("許昌"));
     FakeColumns columns;
     RegisterMessageColumnProvider(MessageTagKindOf('C'), &columns);
     MessageRequest r;
     r.Init(1);
-    r.SetTagObject(&guanYu, 0);
-    r.SetTagObject(&zhangFei, 1);
+    r.SetTagObject(&soRei, 0);
+    r.SetTagObject(&hakuSui, 1);
     r.SetTagObject(&city, 0);
     r.SetNumber(0, 1);
     r.SetNumber(2, 1234);
@@ -130,9 +130,9 @@ TEST(ResourcesMessageTemplate, ExpansionTable) {
     };
     const Case cases[] = {
         {"plain", "plain"},
-        {"{P0} and {P1}", "GuanYu and ZhangFei"},
+        {"{P0} and {P1}", "SoRei and HakuSui"},
         {"{C0}" + Sj("へ"), Sj("許昌") + Sj("へ")},
-        {"{P0:1}", "reading:GuanYu"},
+        {"{P0:1}", "reading:SoRei"},
         {"[{P0:2}]", "[]"},               // a field the object does not have
         {"[{P7}]", "[]"},                 // an empty slot
         {"{#2}/{#3}/{#8}", "1234/-1/0"},
@@ -141,19 +141,19 @@ TEST(ResourcesMessageTemplate, ExpansionTable) {
         {"{?3:first|second}", "first"},   // below 0: the first
         {"{?4:x|y}", "y"},                // past the end: the last
         {"{?2:only}", "only"},
-        {"{?0:{P0}|<{P1}>}", "<ZhangFei>"},
+        {"{?0:{P0}|<{P1}>}", "<HakuSui>"},
         {"{?0:a|{?0:x|y}}", "y"},
         {"{{P0}", "{P0}"},
         {"a}b", "a}b"},
         {"{C0:52}={#0}", Sj("許昌") + "#col2=102"},  // column tag: text, and its key as the number
-        {"\x1b[41x{P0}\x1b[0x", "\x1b[41xGuanYu\x1b[0x"},
+        {"\x1b[41x{P0}\x1b[0x", "\x1b[41xSoRei\x1b[0x"},
         {"ok {P9} rest", "ok {P9} rest"},     // broken tags: the rest as plain text
         {"ok {P0:abc} {P0}", "ok {P0:abc} {P0}"},
         {"ok {Q0", "ok {Q0"},
         {"ok {?0:a|b", "ok {?0:a|b"},
         {"ok {x1}", "ok {x1}"},
         {"{P0:200}", "{P0:200}"},
-        {Sj("関") + "{", Sj("関") + "{"},
+        {Sj("蒼") + "{", Sj("蒼") + "{"},
     };
     for (const Case& c : cases) EXPECT_EQ(Expand(c.tmpl, r), c.expected) << c.tmpl;
     // The request itself is not changed by a column tag.
@@ -165,10 +165,10 @@ TEST(ResourcesMessageTemplate, ExpansionTable) {
 TEST(ResourcesMessageTemplate, OutputIsCutAtACharacterBoundary) {
     MessageRequest r;
     r.Init(1);
-    const std::string text = "ab" + Sj("関羽");  // 6 bytes
+    const std::string text = "ab" + Sj("蒼嶺");  // 6 bytes
     EXPECT_EQ(Expand(text, r, 7), text);
-    EXPECT_EQ(Expand(text, r, 6), "ab" + Sj("関"));  // room for 5 bytes: the second character would split
-    EXPECT_EQ(Expand(text, r, 5), "ab" + Sj("関"));
+    EXPECT_EQ(Expand(text, r, 6), "ab" + Sj("蒼"));  // room for 5 bytes: the second character would split
+    EXPECT_EQ(Expand(text, r, 5), "ab" + Sj("蒼"));
     EXPECT_EQ(Expand(text, r, 4), "ab");
     EXPECT_EQ(Expand(text, r, 1), "");
     char none[1] = {'z'};
@@ -288,13 +288,13 @@ private:
 
 TEST(ResourcesMessageStore, TagObjectsMayLookUpMessagesWhileTheStoreExpands) {
     CVexorMessageManager store;
-    ASSERT_TRUE(store.AddFile(1, restools::BuildMessageFile(1, {"{P0} went to {P1}.", "Cao Cao", "Xuchang"})));
+    ASSERT_TRUE(store.AddFile(1, restools::BuildMessageFile(1, {"{P0} went to {P1}.", "Gen Sho", "Xuchang"})));
     NameFromMessage who(store, 5001), where(store, 5002);
     MessageRequest r(5000);
     r.SetTagObject(&who, 0);
     r.SetTagObject(&where, 1);
-    EXPECT_STREQ(store.GetText(r), "Cao Cao went to Xuchang.");
+    EXPECT_STREQ(store.GetText(r), "Gen Sho went to Xuchang.");
     store.SetSharedTagObject(0, &who);
     store.SetSharedTagObject(1, &where);
-    EXPECT_STREQ(store.BuildText(5000), "Cao Cao went to Xuchang.");
+    EXPECT_STREQ(store.BuildText(5000), "Gen Sho went to Xuchang.");
 }

@@ -45,8 +45,8 @@ TEST(ResourcesTextLayout, CellCountSkipsEscapesAndNeverReadsPastTheEnd) {
     EXPECT_EQ(CountTextCells(nullptr), 0);
     EXPECT_EQ(CountTextCells(""), 0);
     EXPECT_EQ(CountTextCells("abc"), 3);
-    EXPECT_EQ(CountTextCells(Sj("関羽").c_str()), 4);
-    EXPECT_EQ(CountTextCells(Sj("ｶﾝｳ").c_str()), 3);  // half-width katakana: one cell each
+    EXPECT_EQ(CountTextCells(Sj("蒼嶺").c_str()), 4);
+    EXPECT_EQ(CountTextCells(Sj("ﾐｿﾗ").c_str()), 3);  // half-width katakana: one cell each
     EXPECT_EQ(CountTextCells(("\x1b[41x" + Sj("兵") + "\x1b[0x12").c_str()), 4);
     EXPECT_EQ(CountTextCells("a\nb"), 2);
     EXPECT_EQ(CountTextCells("\x1b[999x"), 6);  // not an escape: ESC counts as a character

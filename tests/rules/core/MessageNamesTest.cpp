@@ -33,8 +33,8 @@ protected:
         for (auto& [number, bytes] : restools::BuildMessageFiles(messages)) {
             ASSERT_TRUE(GetMessageManager()->AddFile(static_cast<int>(number), bytes));
         }
-        Name(Person(7), "関", "羽", "かんう");
-        Name(Person(8), "張", "飛", "ちょうひ");
+        Name(Person(7), "蒼", "嶺", "そうれい");
+        Name(Person(8), "柏", "翠", "はくすい");
         City(2).SetText(CityField::name, Sj("成都"));
     }
     void TearDown() override {
@@ -56,11 +56,11 @@ protected:
 TEST_F(RuleMessageNames, AMessageTaggingAnOfficerAndACityNamesBoth) {
     RuleRequest request(5010);
     request.Tag(RecordKind::Person, 7, 0).Tag(RecordKind::City, 2, 0);
-    EXPECT_EQ(RuleRequestText(*db, request), Sj("関羽は成都へ向かった。"));
+    EXPECT_EQ(RuleRequestText(*db, request), Sj("蒼嶺は成都へ向かった。"));
     // Two officers in slots 0 and 1 of the officer kind, a city in slot 0 of its own.
     RuleRequest meeting(5011);
     meeting.Tag(RecordKind::Person, 7, 0).Tag(RecordKind::Person, 8, 1).Tag(RecordKind::City, 2, 0);
-    EXPECT_EQ(RuleRequestText(*db, meeting), Sj("関羽と張飛が成都で会見した。"));
+    EXPECT_EQ(RuleRequestText(*db, meeting), Sj("蒼嶺と柏翠が成都で会見した。"));
 }
 
 TEST_F(RuleMessageNames, EmptyOrMissingRecordsGiveTheEmptyText) {
@@ -80,19 +80,19 @@ TEST_F(RuleMessageNames, EmptyOrMissingRecordsGiveTheEmptyText) {
 TEST_F(RuleMessageNames, EveryNamedKindGivesItsNameAndReading) {
     MakeForce(0, 7, 0);
     Force(0).SetKingdom(-1);  // no kingdom title
-    EXPECT_EQ(Text(Force(0), 0), Sj("関羽軍")) << "a force without a kingdom title";
-    EXPECT_EQ(Text(Force(0), 1), Sj("かんう"));
-    EXPECT_EQ(Text(Force(0), 2), Sj("関羽"));
-    EXPECT_EQ(Text(District(0), 0), Sj("関羽軍団"));
-    EXPECT_EQ(Text(District(0), 2), Sj("関羽"));
+    EXPECT_EQ(Text(Force(0), 0), Sj("蒼嶺軍")) << "a force without a kingdom title";
+    EXPECT_EQ(Text(Force(0), 1), Sj("そうれい"));
+    EXPECT_EQ(Text(Force(0), 2), Sj("蒼嶺"));
+    EXPECT_EQ(Text(District(0), 0), Sj("蒼嶺軍団"));
+    EXPECT_EQ(Text(District(0), 2), Sj("蒼嶺"));
     CKingdom& kingdom = *db->GetKingdomElement().GetKingdom(3);
     kingdom.SetText(KingdomField::name, Sj("蜀"));
     Force(0).SetKingdom(3);
     EXPECT_EQ(Text(Force(0), 0), Sj("蜀")) << "a force with a kingdom title is shown as the kingdom";
 
-    EXPECT_EQ(Text(Person(7), 1), Sj("かんう"));
-    EXPECT_EQ(Text(Person(7), 4), Sj("関"));
-    EXPECT_EQ(Text(Person(7), 5), Sj("羽"));
+    EXPECT_EQ(Text(Person(7), 1), Sj("そうれい"));
+    EXPECT_EQ(Text(Person(7), 4), Sj("蒼"));
+    EXPECT_EQ(Text(Person(7), 5), Sj("嶺"));
     char out[16];
     EXPECT_FALSE(Person(7).GetMessageTagText(6, out, sizeof out)) << "no such field";
 
@@ -118,7 +118,7 @@ TEST_F(RuleMessageNames, EveryNamedKindGivesItsNameAndReading) {
     // A name longer than the buffer is cut on a character boundary.
     char small[6];
     ASSERT_TRUE(Force(0).GetMessageTagText(2, small, 4));
-    EXPECT_EQ(std::string(small), Sj("関"));
+    EXPECT_EQ(std::string(small), Sj("蒼"));
 }
 
 }  // namespace
