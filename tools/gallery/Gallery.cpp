@@ -11,7 +11,8 @@
 // sub-menu, a second message window offering two choices and the message window saying
 // a two-page text with a speaker's name (it waits at the first page; clicks page on).
 // Page 3: an event picture over the loading view's animation. Page 4: officers' faces in
-// the five classes, the marker frames and the tooltip balloon. Page 5: number fields
+// the five classes, the 11 marker frames and the tooltip balloon as an officer card and a
+// city card of the sample world's records (built with the world builder) and a text. Page 5: number fields
 // with the keypad and the slider window open, value panels in every flag combination,
 // an open pull-down, a radio group, three sliders and the battle flags of eight forces
 // in both sizes turning through the directions. Page 6: a list box of 40 lines with a
@@ -32,6 +33,10 @@
 #include <vector>
 
 #include "app/Screenshot.h"
+#include "data/GameData.h"
+#include "data/GameProgress.h"
+#include "data/records/City.h"
+#include "data/records/Person.h"
 #include "engine/FileSystem.h"
 #include "engine/MemoryAllocator.h"
 #include "frame/FrameStep.h"
@@ -50,6 +55,11 @@
 #include "platform/Platform.h"
 #include "platform/VideoSystem.h"
 #include "platform/Window.h"
+#include "rules/core/SharedQueries.h"
+#include "rules/officers/OfficerStatus.h"
+#include "strategy/BalloonCardSource.h"
+#include "strategy/ColumnTextSource.h"
+#include "tools/world/World.h"
 #include "graphics/surface/FramedSurface.h"
 #include "frame/Callback.h"
 #include "ui/ListContextHolder.h"
@@ -87,7 +97,7 @@ namespace {
 constexpr int32_t kWidth = 1280;
 constexpr int32_t kHeight = 720;
 constexpr int kPageCount = 6;
-constexpr int32_t kHeldSets[] = {14, 40, 44, 60, 61, 62, 63, 79, 80, 83, 84, 89, 222};
+constexpr int32_t kHeldSets[] = {1, 14, 44, 60, 61, 62, 63, 79, 80, 83, 84, 89, 222};
 
 void Usage() {
     std::fprintf(stderr,
@@ -466,13 +476,17 @@ private:
     EventPicture picture_;
 };
 
-// Page 4: 20 officers' faces in all five classes, the marker frames and the balloon as
-// an officer card, a city card and a text.
+// Page 4: 20 officers' faces in all five classes, the 11 marker frames and the balloon as
+// an officer card, a city card and a text. The cards show records of the sample world
+// (the world builder's scenario, built here): officer 0, taken for the player's officer so
+// that the city card of his city carries the player's mark.
 class FacePage {
 public:
-    explicit FacePage(zngl::IMemoryAllocator* a) : allocator_(a), root_({0, 0, kWidth, kHeight}, 0, nullptr, a) {}
+    explicit FacePage(zngl::IMemoryAllocator* a)
+        : allocator_(a), root_({0, 0, kWidth, kHeight}, 0, nullptr, a), columns_(&world_), cards_(&world_, &columns_) {}
     ~FacePage() {
         for (BalloonHolder& h : balloons_) DestroyBalloonInfo(h);
+        SetBalloonCardSource(previousCards_);
         SetFrameBuffer(nullptr);
         canvas_.ReleaseSurface();
     }
@@ -498,21 +512,44 @@ public:
                 c->Blit(f.surface, {8 + i * 68, r.y, r.w, r.h}, f.rect, 255, 0x40404040u, ScaleMode::Bilinear,
                         BlitOp::Blend);
             }
-        // The marker frames (sets 33-43 but 40) side by side.
+        // The marker frames (sets 33-43, the characters '!' to '+') side by side.
         for (int32_t k = 0; k < 11; ++k) {
-            if (k == 7 || !LoadImageSet(33 + k)) continue;
+            const bool held = LoadImageSet(33 + k) != 0;
             CVexorSurface* holder = c;
-            BuildFramedSurface(497 + 9 * k, 505 + 9 * k, &holder, {8 + k * 112, 330, 100, 40}, FrameLayout::Auto,
-                               allocator_);
-            ReleaseImageSet(33 + k);
+            const bool drawn = held && BuildFramedSurface(497 + 9 * k, 505 + 9 * k, &holder, {8 + k * 112, 330, 100, 40},
+                                                          FrameLayout::Auto, allocator_) != 0;
+            if (held) ReleaseImageSet(33 + k);
+            if (!drawn) {
+                std::fprintf(stderr, "vexor-gallery: marker frame %d (image set %d) is missing\n", k, 33 + k);
+                return false;
+            }
         }
         MarkSurfaceWritten(*c);
+        // The sample world's records for the cards.
+        CWorldBuilder(StandardWorldOptions()).Build(world_);
+        constexpr int32_t kOfficer = 0;
+        world_.SetProgress(ProgressField::emperor, kOfficer);
+        const CPerson* officer = FindPerson(world_, kOfficer);
+        const CCity* city = FindCity(world_, GetProgressOfficerCityId(world_));
+        previousCards_ = SetBalloonCardSource(&cards_);
         // The balloons: an officer card, a city card and a text.
         const struct {
             int32_t kind;
+            const void* subject;
             VxRect target;
-        } cards[] = {{0, {40, 400, 40, 40}}, {8, {560, 400, 40, 40}}, {kBalloonTextKind, {900, 400, 80, 30}}};
+        } cards[] = {{0, officer, {40, 400, 40, 40}}, {8, city, {560, 400, 40, 40}},
+                     {kBalloonTextKind, nullptr, {900, 400, 80, 30}}};
         for (std::size_t i = 0; i < 3; ++i) {
+            if (cards[i].kind != kBalloonTextKind) {
+                // The card the balloon will draw: from the installed source, with a title at least.
+                BalloonCard card;
+                IBalloonCardSource* source = GetBalloonCardSource();
+                if (!cards[i].subject || !source ||
+                    !source->FillCard(cards[i].kind, {cards[i].subject, nullptr, nullptr}, card) || card.title.empty()) {
+                    std::fprintf(stderr, "vexor-gallery: the sample world gives no card of kind %d\n", cards[i].kind);
+                    return false;
+                }
+            }
             if (!CreateBalloonInfo(balloons_[i], allocator_)) return false;
             CBalloonInfo& b = *balloons_[i].balloon;
             b.SetTargetRect(cards[i].target.x, cards[i].target.y, cards[i].target.w, cards[i].target.h);
@@ -520,6 +557,7 @@ public:
             if (cards[i].kind == kBalloonTextKind) b.ShowText("Balloon text");
             else {
                 b.SetKind(cards[i].kind);
+                b.SetSubject(cards[i].subject, 0);
                 b.Refresh();
             }
             b.AddToCurrentScreen();
@@ -534,6 +572,10 @@ private:
     CImageSprite canvas_;
     CVexorFrameBuffer faces_;
     std::array<BalloonHolder, 3> balloons_{};
+    CGameData world_;
+    CGameColumnTexts columns_;
+    CGameBalloonCards cards_;
+    IBalloonCardSource* previousCards_ = nullptr;
 };
 
 // Page 6: the lists and the markers.
