@@ -503,7 +503,6 @@ int32_t RunWarBattle(CGameData& db, BattleSetup& setup, std::span<const int32_t,
     o.playerSide = args.playerSide;
     const int32_t won = driver.RunBattle(setup, o);
     if (driver.SetupFailed()) {
-        GetErrLog().Writef("war battle on map %d not set up; the armies stay as they were\n", setup.mapCode);
         driver.FreeBattleMemory();
         return 0;
     }
