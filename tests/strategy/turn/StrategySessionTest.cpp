@@ -3,6 +3,8 @@
 // observer and saves between months, and the spectator game's preparation.
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "data/files/SaveDataFile.h"
 #include "rules/core/SeededRandom.h"
 #include "rules/core/SharedRandom.h"
@@ -16,8 +18,8 @@ using SessionCalls = std::vector<std::string>;
 
 // Counts month ends by their first step.
 int g_monthEnds = 0;
-void CountMonthEnds(int32_t step, const char*) {
-    if (step == 1) ++g_monthEnds;
+void CountMonthEnds(const char* step) {
+    if (std::string_view(step) == "MonthTick") ++g_monthEnds;
 }
 
 // Notes every month and stops after `stopAfter` months.
@@ -52,7 +54,7 @@ protected:
     void SetUp() override {
         TurnLoopWorld::SetUp();
         g_monthEnds = 0;
-        oldObserver = SetMonthEndStepObserver(&CountMonthEnds);
+        oldRecorder = SetMonthEndStepRecorder(&CountMonthEnds);
         oldPhase = SetStrategyPhase(&phase);
         services.screens = &provider;
         services.observer = &observer;
@@ -60,7 +62,7 @@ protected:
     }
     void TearDown() override {
         SetStrategyPhase(oldPhase);
-        SetMonthEndStepObserver(oldObserver);
+        SetMonthEndStepRecorder(oldRecorder);
         TurnLoopWorld::TearDown();
     }
     StrategySessionResult Run(SessionStart start) { return RunStrategySession(*db, start, services); }
@@ -69,7 +71,7 @@ protected:
     RecordingObserver observer;
     RecordingPhase phase;
     StrategySessionServices services;
-    MonthEndStepObserver oldObserver = nullptr;
+    MonthEndStepRecorder oldRecorder = nullptr;
     IStrategyPhase* oldPhase = nullptr;
 };
 
