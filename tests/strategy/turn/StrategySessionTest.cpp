@@ -91,6 +91,21 @@ TEST_F(StrategySession, ANewGameSkipsTheFirstMonthEndAndRunsOnUntilTheObserverSt
     EXPECT_FALSE(IsSavingBetweenMonths());
 }
 
+TEST_F(StrategySession, TheMonthBoundaryLeavesTheCutOffFlagsAsALoadWorksThemOut) {
+    // Force 2's ruler leaves his cities in his turn; a game saved after the
+    // month finds, once loaded, the flags a load works out: so must the running one.
+    RulerAwayScript away;
+    SendRulerAway(away);
+    observer.stopAfter = 1;
+    EXPECT_EQ(Run(SessionStart::NewGame).months, 1);
+    ASSERT_EQ(RulerCity(2), away.into);
+    const std::vector<int32_t> rebuilt = RebuiltCutOffFlags(away.cities);
+    ASSERT_NE(rebuilt, std::vector<int32_t>(away.cities.size(), 0)) << "the move cut some city off";
+    std::vector<int32_t> kept;
+    for (int32_t c : away.cities) kept.push_back(City(c).IsCutOff());
+    EXPECT_EQ(kept, rebuilt);
+}
+
 TEST_F(StrategySession, ASaveBetweenMonthsStartsWithItsMonthEndAndFullTurns) {
     observer.stopAfter = 1;
     const int32_t start = Counter();
