@@ -33,6 +33,31 @@ protected:
         s.playerTarget = Force(1).Get(ForceField::isPlayer) != 0;
     }
     void ComputerOnly() { Force(0).Set(ForceField::isPlayer, 0); }
+    // A fresh world of computer forces in which force 0, rich in gold and out
+    // of food (no income counted), sends an able envoy with two requests on a
+    // goods mission to force 1, rich in food, whose favour towards it is given.
+    // The balance is the sample world's (every value 50 but the force's food
+    // rate of one food a soldier), with stores and tributes large enough for
+    // any goods and no envoy mishap.
+    CActionUnit& FoodShortProposer(int32_t favour) {
+        Rebuild();
+        Prepare();
+        ComputerOnly();
+        SetParams(0, kAdjustParamCount - 1, 50);
+        for (const auto& [index, value] : {std::pair<int, int32_t>{290, 1}, {431, 100}, {314, 10}, {366, 0},
+                                           {369, 100}, {370, 100}, {371, 0}, {367, 10000000}, {67, 10000000},
+                                           {372, 100}, {368, 500000}, {364, 0}, {477, 0}})
+            SetParam(index, value);
+        Force(0).SetRelationValue(90, 1);
+        Force(1).SetRelationValue(favour, 0);
+        RulerDistrict(0).Set(DistrictField::gold, 3000000);
+        RulerDistrict(0).Set(DistrictField::food, 100);
+        RulerDistrict(1).Set(DistrictField::gold, 0);
+        RulerDistrict(1).Set(DistrictField::food, 2000000);
+        const int32_t e = OfficerOf(0);
+        Person(e).SetSkill(9, 1);
+        return Mission(e, 1, kIntentGoods);
+    }
     int32_t envoy = -1;
 };
 
@@ -140,6 +165,30 @@ TEST_F(ForceNegotiation, AComputerTargetNeverConsidersARequestBelowItsFavour) {
     EXPECT_EQ(s.demandKind, 0);
     EXPECT_FALSE(s.agreed);
     EXPECT_EQ(GetNegotiationIntent(unit), kIntentGoods);
+}
+
+TEST_F(ForceNegotiation, AComputerEnvoyAsksForGoodsWhenTheFavourEqualsTheRequiredOne) {
+    // Food requires the favour of parameter 529 (50 here): at 50 the envoy asks
+    // for food itself; one below, only for what the goods of an offer are worth.
+    struct Row {
+        int32_t favour, request;
+    };
+    for (const Row r : {Row{50, kTermFood}, Row{49, kTermPricedByGoods}}) {
+        SCOPED_TRACE(r.favour);
+        CActionUnit& unit = FoodShortProposer(r.favour);
+        ASSERT_EQ(GetRequiredFavour(kTermFood), 50);
+        NegotiationSession s;
+        Fill(s, unit);
+        s.roundsLeft = s.roundsAtStart = 2;
+        const bool chosen = ChooseAiRequest(*db, s);
+        if (r.request == kTermFood) {
+            ASSERT_TRUE(chosen);
+            EXPECT_EQ(s.requestKind, kTermFood);
+            EXPECT_GT(s.requestValue, 0);
+        } else {
+            EXPECT_TRUE(!chosen || s.requestKind == 0) << s.requestKind;
+        }
+    }
 }
 
 TEST_F(ForceNegotiation, SurrenderAdviceIsRolledAgainstTheSubmissionChance) {
@@ -288,25 +337,7 @@ TEST_F(ForceNegotiation, TheSameStateGivesTheSameCourse) {
         int32_t goldPaid = 0, foodBought = 0, goldTaken = 0, foodGiven = 0;
     };
     auto run = [&] {
-        Rebuild();
-        Prepare();
-        ComputerOnly();
-        // The sample world's balance (every value 50 but the force's food rate of
-        // one food a soldier), stores and tributes large enough for any goods, no
-        // income counted when a force weighs its food, and no envoy mishap.
-        SetParams(0, kAdjustParamCount - 1, 50);
-        for (const auto& [index, value] : {std::pair<int, int32_t>{290, 1}, {431, 100}, {314, 10}, {366, 0},
-                                           {369, 100}, {370, 100}, {371, 0}, {367, 10000000}, {67, 10000000},
-                                           {372, 100}, {368, 500000}, {364, 0}, {477, 0}})
-            SetParam(index, value);
-        for (int f = 0; f < 2; ++f) Force(f).SetRelationValue(90, 1 - f);
-        RulerDistrict(0).Set(DistrictField::gold, 3000000);
-        RulerDistrict(0).Set(DistrictField::food, 100);
-        RulerDistrict(1).Set(DistrictField::gold, 0);
-        RulerDistrict(1).Set(DistrictField::food, 2000000);
-        const int32_t e = OfficerOf(0);
-        Person(e).SetSkill(9, 1);
-        CActionUnit& unit = Mission(e, 1, kIntentGoods);
+        CActionUnit& unit = FoodShortProposer(90);
         Course c;
         const int32_t gold0 = RulerDistrict(0).Get(DistrictField::gold), food0 = RulerDistrict(0).Get(DistrictField::food);
         const int32_t gold1 = RulerDistrict(1).Get(DistrictField::gold), food1 = RulerDistrict(1).Get(DistrictField::food);
