@@ -114,6 +114,7 @@ void CountDownState(CForce& force, const FieldSpec& field) {
 }  // namespace
 
 void UpdateTroopStage(MonthEndContext& ctx) {
+    NoteMonthEndStep("UpdateTroopStage");
     CGameData& db = ctx.db;
     bool playerFlagged = false;
     for (int32_t f = 0; f < 40; ++f) {
@@ -162,6 +163,7 @@ void UpdateTroopStage(MonthEndContext& ctx) {
 }
 
 void UpdateForceCountdowns(MonthEndContext& ctx) {
+    NoteMonthEndStep("UpdateForceCountdowns");
     CGameData& db = ctx.db;
     for (int32_t a = 0; a < 40; ++a) {
         CForce* force = LivingForce(db, a);

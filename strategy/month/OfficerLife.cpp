@@ -87,6 +87,7 @@ std::string CityNameOrDash(CGameData& db, int32_t city) {
 }  // namespace
 
 void PlaceForeignCityOfficers(MonthEndContext& ctx) {
+    NoteMonthEndStep("PlaceForeignCityOfficers");
     CGameData& db = ctx.db;
     if (db.GetCurrentMonth() != 0) return;
     for (int32_t id = 0; id <= kLastOrdinaryOfficer; ++id) {
@@ -101,6 +102,7 @@ void PlaceForeignCityOfficers(MonthEndContext& ctx) {
 }
 
 void BringOfAgeOfficers(MonthEndContext& ctx) {
+    NoteMonthEndStep("BringOfAgeOfficers");
     CGameData& db = ctx.db;
     if (db.GetCurrentMonth() != 0) return;
     int32_t newcomers = 0;
@@ -145,6 +147,7 @@ void BringOfAgeOfficers(MonthEndContext& ctx) {
 }
 
 void ProcessIllness(MonthEndContext& ctx) {
+    NoteMonthEndStep("ProcessIllness");
     CGameData& db = ctx.db;
     const int32_t recovery = GetAdjustParamValue(23);
     const int32_t perYear = GetAdjustParamValue(24);
@@ -190,6 +193,7 @@ void ProcessIllness(MonthEndContext& ctx) {
 }
 
 void ProcessOldAgeDeaths(MonthEndContext& ctx) {
+    NoteMonthEndStep("ProcessOldAgeDeaths");
     CGameData& db = ctx.db;
     if (db.GetProgress(ProgressField::lifespanMode) == kImmortalLifespan) return;
     if (db.GetProgress(ProgressField::monthCounter) < kFirstMonthsWithoutAge) return;

@@ -67,6 +67,7 @@ std::vector<int32_t> CitiesComputerFirst(const MonthEndContext& ctx) {
 }  // namespace
 
 void ProcessStipendRaises(MonthEndContext& ctx) {
+    NoteMonthEndStep("ProcessStipendRaises");
     CGameData& db = ctx.db;
     const int64_t m = GetAdjustParamValue(296);
     const int64_t d = std::max(1, GetAdjustParamValue(295));
@@ -102,6 +103,7 @@ void ProcessStipendRaises(MonthEndContext& ctx) {
 }
 
 void PayStipends(MonthEndContext& ctx) {
+    NoteMonthEndStep("PayStipends");
     CGameData& db = ctx.db;
     for (int32_t d = 0; d < 40; ++d) {
         CDistrict* district = FindDistrict(db, d);
@@ -146,6 +148,7 @@ void PayStipends(MonthEndContext& ctx) {
 }
 
 void ProcessDesertions(MonthEndContext& ctx) {
+    NoteMonthEndStep("ProcessDesertions");
     CGameData& db = ctx.db;
     if (db.GetProgress(ProgressField::monthCounter) < 12) return;
     std::vector<int32_t> deserters;

@@ -1,7 +1,5 @@
 #include "strategy/turn/MonthTurns.h"
 
-#include "rules/core/Relink.h"
-
 #include <algorithm>
 #include <array>
 
@@ -171,10 +169,6 @@ int32_t RunMonthTurns(CGameData& db, IMonthScreenProvider& provider, int32_t new
         if (steps.secondWarPhase) steps.secondWarPhase(db, id, screen);
         ReloadOwners(screen.Map(), id);
         RegisterMetOfficers(db, id);
-        // Rulers may stand elsewhere after the turn's moves and battles: the
-        // cut-off flags follow them, as a load works them out, so a game saved
-        // between months plays on as the running one.
-        UpdateAllCutOffCities(db);
         if (GameWord() != 0) break;
     }
     screen.Close();

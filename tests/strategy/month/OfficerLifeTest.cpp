@@ -179,15 +179,15 @@ TEST_F(OfficerLife, ADeathThatEndsTheGameStopsTheRemainingDeathsAndSteps) {
     }
     EndingPictures ending;
     SetPictureService(&ending);
-    std::vector<int32_t> steps;
-    static std::vector<int32_t>* s_steps = nullptr;
+    std::vector<std::string> steps;
+    static std::vector<std::string>* s_steps = nullptr;
     s_steps = &steps;
-    const MonthEndStepObserver old = SetMonthEndStepObserver([](int32_t step, const char*) { s_steps->push_back(step); });
+    const MonthEndStepRecorder old = SetMonthEndStepRecorder([](const char* step) { s_steps->push_back(step); });
     db->SetProgress(ProgressField::monthCounter, db->GetProgress(ProgressField::monthCounter) - 1);
     ProcessMonthEnd(*db, &map);
-    SetMonthEndStepObserver(old);
+    SetMonthEndStepRecorder(old);
     SetPictureService(&pictures);
-    EXPECT_EQ(steps.back(), 9);
+    EXPECT_EQ(steps.back(), "ProcessOldAgeDeaths");
     EXPECT_NE(Person(first).IsDead(), Person(second).IsDead()) << "one death, then the stop";
 }
 

@@ -38,6 +38,22 @@ TEST_F(MonthTurns, EveryForceTakesItsTurnFromTheLastEntryToTheFirstInSpectatorMo
     EXPECT_EQ(mapLog.back(), "map1 deleted");
 }
 
+TEST_F(MonthTurns, TheWalkLeavesTheCutOffFlagsAsTheTurnsLeaveThem) {
+    // Only the rules that change the map (a city changing hands, a settled
+    // captured ruler, a dissolved district) and the month end mark cut-off
+    // cities; a ruler's move in his turn leaves them for the later turns.
+    RulerAwayScript away;
+    SendRulerAway(away);
+    ASSERT_EQ(RunMonthTurns(*db, provider, 0, 0), 1);
+    ASSERT_EQ(RulerCity(2), away.into);
+    const std::vector<int32_t> none(away.cities.size(), 0);
+    EXPECT_EQ(away.seen, none) << "force 0's turn finds the flags force 2's turn left";
+    std::vector<int32_t> after;
+    for (int32_t c : away.cities) after.push_back(City(c).IsCutOff());
+    EXPECT_EQ(after, none);
+    EXPECT_NE(RebuiltCutOffFlags(away.cities), none) << "a load would mark some of them";
+}
+
 TEST_F(MonthTurns, ThePlayerForceGetsThePlayerTurnWithTheFirstMonthFlagsOnlyOnce) {
     Force(1).Set(ForceField::isPlayer, 1);
     Force(0).Set(ForceField::isPlayer, 1);
