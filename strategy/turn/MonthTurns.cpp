@@ -28,6 +28,7 @@
 #include "rules/officers/OfficerStatus.h"
 #include "sound/SoundService.h"
 #include "strategy/AiWorkRecord.h"
+#include "strategy/CityView.h"
 #include "strategy/ForceMapService.h"
 #include "strategy/turn/CommandActions.h"
 #include "strategy/turn/MonthTurnSteps.h"
@@ -138,6 +139,9 @@ int32_t RunMonthTurns(CGameData& db, IMonthScreenProvider& provider, int32_t new
     EnableCityButtons(screen.Map(), true);
     DecideSpectatorMode(db);
     if (newGame) PlayNewGameEvents(db, screen);
+
+    // The month's facility work as the city view marks it: taken once as the month begins.
+    SnapshotFacilityWork(db);
 
     const MonthTurnSteps& steps = GetMonthTurnSteps();
     BuiltLevelRows before{};
