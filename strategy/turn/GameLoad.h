@@ -43,8 +43,8 @@ GameLoadResult LoadSavedGame(std::string_view name);
 // Forgets the run-time state a game keeps outside the database: the AI's work
 // record, the sort keys' scores and references, the last battle's results and
 // after-battle record, the shared generator, the city view's facility work
-// flags. A new game and a load start from
-// here as the program does after start-up.
+// flags. A new game and a load start from here as the program does after
+// start-up.
 void ForgetPreviousGame();
 
 // --- the program's load hooks ------------------------------------------------------------
