@@ -17,6 +17,7 @@
 #include "rules/officers/OfficerVoice.h"
 #include "rules/officers/Succession.h"
 #include "rules/sorting/ObjectSort.h"
+#include "rules/sorting/SortKeys.h"
 #include "sound/SoundService.h"
 #include "strategy/CommandDialogService.h"
 #include "ui/ForceMapService.h"
@@ -56,7 +57,10 @@ int32_t FindRelativeToJoin(CGameData& db, const CPerson& p) {
         if (r->IsSameBloodline(me) || GetOfficerKinship(db, id, me, 1) > 0) rulers.push_back(id);
     }
     if (rulers.empty()) return -1;
+    // Key 35 compares each ruler's father with the newcomer's: he is the
+    // sort's reference officer, not whoever an earlier sort left there.
     const int32_t keys[] = {35, 48};
+    SetSortReferencePerson(me);
     SortPersonList(db, rulers, keys);
     return rulers.front();
 }

@@ -42,8 +42,9 @@ GameLoadResult LoadSavedGame(std::string_view name);
 
 // Forgets the run-time state a game keeps outside the database: the AI's work
 // record, the sort keys' scores and references, the last battle's results and
-// after-battle record, the shared generator. A new game and a load start from
-// here as the program does after start-up.
+// after-battle record, the shared generator, the city view's facility work
+// flags. A new game and a load start from here as the program does after
+// start-up.
 void ForgetPreviousGame();
 
 // --- the program's load hooks ------------------------------------------------------------

@@ -26,6 +26,7 @@
 #include "rules/officers/OfficerStatus.h"
 #include "sound/SoundService.h"
 #include "strategy/AiWorkRecord.h"
+#include "strategy/CityView.h"
 #include "ui/ForceMapService.h"
 #include "strategy/turn/CommandActions.h"
 #include "strategy/turn/MonthTurnSteps.h"
@@ -136,6 +137,9 @@ int32_t RunMonthTurns(CGameData& db, IMonthScreenProvider& provider, int32_t new
     EnableCityButtons(screen.Map(), true);
     DecideSpectatorMode(db);
     if (newGame) PlayNewGameEvents(db, screen);
+
+    // The month's facility work as the city view marks it: taken once as the month begins.
+    SnapshotFacilityWork(db);
 
     const MonthTurnSteps& steps = GetMonthTurnSteps();
     BuiltLevelRows before{};

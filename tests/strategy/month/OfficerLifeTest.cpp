@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "rules/officers/OfficerStatus.h"
+#include "rules/sorting/SortKeys.h"
 #include "tests/strategy/month/MonthEndWorld.h"
 
 namespace {
@@ -93,6 +94,30 @@ TEST_F(OfficerLife, ANewcomerWhoseRelativeIsAPrisonerJoinsThePrisonersRuler) {
     EXPECT_EQ(Person(id).GetForceId(), 1);
     EXPECT_EQ(Person(id).GetCityId(), Person(Ruler(1)).GetCityId());
     EXPECT_NE(Person(id).GetCityId(), prison);
+}
+
+// A newcomer with neither a serving spouse nor a parent in a force joins a
+// ruler of his bloodline: his brother (the same father) before an older
+// relative, whichever officer an earlier sort left as its reference.
+TEST_F(OfficerLife, ANewcomerJoinsTheRulerWhoIsHisBrotherFirst) {
+    SetCalendar(3, 0);
+    const int32_t id = MakeNewcomer();
+    int32_t father = -1;
+    for (int32_t i = 0; i < 1300 && father < 0; ++i)
+        if (i != id && Person(i).IsValid() && Person(i).GetForceId() < 0 && Person(i).GetForeignForceId() < 0)
+            father = i;
+    ASSERT_GE(father, 0);
+    const int32_t brother = Ruler(1), cousin = Ruler(0);
+    Person(id).Set(PersonField::father, father);
+    Person(brother).Set(PersonField::father, father);
+    for (const int32_t r : {brother, cousin}) Person(r).Set(PersonField::bloodline, id);
+    // The cousin is the younger: by age alone he would come first.
+    Person(cousin).Set(PersonField::birthYear, Person(brother).Get(PersonField::birthYear) + 5);
+    db->RelinkGameData();
+    ResetSortState();  // no reference officer, as a fresh program or a load has
+    RunNewcomerSteps();
+    EXPECT_EQ(Person(id).GetForceId(), Person(brother).GetForceId());
+    EXPECT_EQ(Person(id).GetCityId(), Person(brother).GetCityId());
 }
 
 // An officer past his death year: whether he falls ill, by lifespan option and elapsed months.
