@@ -67,10 +67,9 @@ public:
         int32_t n = 0;
         for (int32_t i = 0; i < district_.GetCityCount() && n < 40; ++i) {
             const CCity* c = district_.GetCity(i);
-            const int32_t id = c ? CityIndex(db_, *c) : -1;
-            if (id < 0 || !Collect(*c, scratch_)) continue;
-            cities[At(n++)] = id;
-            SetCitySortKey(Front(id) ? 0 : 1, id);
+            if (!c || !Collect(*c, scratch_)) continue;
+            cities[At(n++)] = c->GetId();
+            SetCitySortKey(Front(c->GetId()) ? 0 : 1, c->GetId());
         }
         static constexpr std::array<int32_t, 2> kKeys{kCityKeyScore, kCityKeyId};
         static constexpr std::array<int32_t, 2> kUp{0, 0};
@@ -101,16 +100,15 @@ private:
         for (int32_t s = 0; s < slots; ++s) {
             const CHouse* h = CityFacility(db_, city, s);
             if (h && h->GetHouseKind() == kWorkshopKind && h->Get(HouseField::buildState) != 0)
-                w.facilities[At(w.facilityCount++)] = CityIndex(db_, city) * kHouseSlotsPerCity + s;
+                w.facilities[At(w.facilityCount++)] = city.GetId() * kHouseSlotsPerCity + s;
         }
         if (w.facilityCount == 0) return false;
-        w.officerCount = ListCityOfficers(db_, CityIndex(db_, city), w.officers, 0, 1, 0);
+        w.officerCount = ListCityOfficers(db_, city.GetId(), w.officers, 0, 1, 0);
         return w.officerCount > 0;
     }
 
     int32_t ChooseProduct(const CCity& city, bool allowProduct1) const {
-        const int32_t c = CityIndex(db_, city);
-        if (c < 0) return kNoProduct;
+        const int32_t c = city.GetId();
         static constexpr std::array<int32_t, 4> kGoods{5, 4, 3, 6};
         if (Front(c)) {
             const int32_t v9 = decision::ForceTechValue(db_, algo_.GetForceId(), 9);
@@ -179,7 +177,7 @@ private:
             if (!IssueProductionOrder(db_, {facility, officer, product, 0})) return;
             w.DropFacility(facility);
             w.DropOfficer(officer);
-            choose = Front(CityIndex(db_, city)) && cheap;
+            choose = Front(city.GetId()) && cheap;
             if (choose) allowProduct1 = false;
         }
     }

@@ -460,12 +460,15 @@ TEST_F(Stratagems, TheOfficersToWinOverAreMarkedByTheirPlace) {
             Person(id).Set(PersonField::loyalty, 50);
     const int32_t found = GetStratagemTargetOfficer2(*db, 0);
     ASSERT_GE(found, 0);
-    // The found officer's record names a far ruler's place; that ruler's record
-    // then names a place beyond the officers.
-    const int32_t far = Force(3).Get(ForceField::ruler);
+    // The found officer's record names the place of an officer of no force;
+    // that officer's record then names a place beyond the officers.
+    int32_t far = -1;
+    for (int32_t id = 0; id < 1300 && far < 0; ++id)
+        if (Person(id).IsValid() && Person(id).GetForceId() < 0) far = id;
+    ASSERT_GE(far, 0);
     Person(found).SetRaw(PersonField::id, static_cast<uint32_t>(far));
     const int32_t straight = GetStratagemTargetOfficer2(*db, 0);
-    Person(far).SetRaw(PersonField::id, 4000);
+    Person(far).SetRaw(PersonField::id, 1540);
     EXPECT_EQ(GetStratagemTargetOfficer2(*db, 0), straight);
 }
 

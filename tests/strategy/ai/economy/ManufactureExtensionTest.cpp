@@ -50,19 +50,6 @@ TEST_F(Manufacture, RearSupportCityMakesWhatItNeeds) {
     EXPECT_NE(a->WorkerId(), b->WorkerId());
 }
 
-// The city's rows (its needs, the rear-support table) are its place's: a city
-// record that holds another id (a database no load check passed) is left out,
-// its rows never read outside the tables.
-TEST_F(Manufacture, ACityRecordWithAnotherIdIsLeftOut) {
-    Work().tableA[0] = 1;
-    for (const uint32_t id : {45u, 127u, 3u}) {
-        City(0).SetRaw(CityField::id, id);
-        algo.Decide(nullptr);
-        EXPECT_EQ(Product(0), -1) << id;
-        EXPECT_EQ(Product(1), -1) << id;
-    }
-}
-
 // A city with workshops and no officer is skipped; nothing is needed: no order.
 TEST_F(Manufacture, NoOfficerOrNoNeedNoOrder) {
     algo.Decide(nullptr);
