@@ -13,7 +13,7 @@ inline constexpr int kCityTechCount = 37;
 // Fields of the 224-byte city technology record. The reading ends where the
 // requirement words begin (byte 48), so a long reading never overwrites them.
 namespace CityTechField {
-inline constexpr FieldSpec id = Byte(0).Signed().Max(36).Name("id");
+inline constexpr FieldSpec id = Byte(0).Signed().Max(36).Links(FieldLink::Own).Name("id");
 inline constexpr TextSpec name = Text(4, 21, "name");
 inline constexpr TextSpec reading = Text(25, 23, "reading");
 // Facility kinds 0-7 the city needs (-1 none; above 7 can never be met) and,

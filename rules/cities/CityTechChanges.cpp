@@ -108,9 +108,12 @@ void ForEachCityOfDistrict(CGameData& db, int32_t district, auto&& fn) {
     if (district < 0 || district >= 40) return;
     const CDistrict* d = db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(district));
     if (!d) return;
+    // Each listed city by its place in the cities (the row the callers fill);
+    // a city whose record holds another id is left out.
     std::vector<int32_t> ids;
     for (int32_t i = 0; i < d->GetCityCount(); ++i)
-        if (const CCity* c = d->GetCity(i)) ids.push_back(c->GetId());
+        if (const CCity* c = d->GetCity(i))
+            if (const int32_t id = CityIndex(db, *c); id >= 0) ids.push_back(id);
     for (int32_t id : ids) fn(id);
 }
 

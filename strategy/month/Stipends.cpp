@@ -140,7 +140,8 @@ void PayStipends(MonthEndContext& ctx) {
         if (!shortage || ctx.playerId < 0 || district->GetForceId() != ctx.playerId) continue;
         std::array<uint8_t, 40> flags{};
         for (int32_t i = 0; i < district->GetCityCount(); ++i)
-            flags[static_cast<std::size_t>(district->GetCity(i)->GetId())] = 1;
+            if (const int32_t c = db.GetCityElement().IndexOf(district->GetCity(i)); c >= 0 && c < kCityCount)
+                flags[static_cast<std::size_t>(c)] = 1;
         BlinkCities(ctx.map, flags, 3);
         PlaySound(22);
         MonthMessage(10049).District(d).Show(db);
