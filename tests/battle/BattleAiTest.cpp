@@ -122,7 +122,9 @@ protected:
             const bool reviewTick = f > 400 && f % 50 == 0;
             const int32_t ran = ai.reviews - reviewsBefore;
             r.reviews += ran;
-            if (going) EXPECT_EQ(ran, reviewTick ? 2 : 0) << "tick " << f;
+            if (going) {
+                EXPECT_EQ(ran, reviewTick ? 2 : 0) << "tick " << f;
+            }
             for (int32_t side = 0; side < 2; ++side) {
                 const int32_t from = before[static_cast<std::size_t>(side)], to = ai.type[static_cast<std::size_t>(side)];
                 if (from == to) continue;
@@ -135,12 +137,19 @@ protected:
                 // The clock may have fallen by one tick after the reviews read it.
                 const int64_t clockThen = int64_t{S().clock} + 100;
                 if (clockThen < 300000) {
-                    if (before[0] == 10 || before[0] == 11) EXPECT_EQ(ai.type[0], before[0]) << "time short keeps, tick " << f;
-                    if (before[0] == 12) EXPECT_TRUE(ai.type[0] == 10 || ai.type[0] == 11) << "time short draws anew, tick " << f;
+                    if (before[0] == 10 || before[0] == 11) {
+                        EXPECT_EQ(ai.type[0], before[0]) << "time short keeps, tick " << f;
+                    }
+                    if (before[0] == 12) {
+                        EXPECT_TRUE(ai.type[0] == 10 || ai.type[0] == 11) << "time short draws anew, tick " << f;
+                    }
                 }
-                if (before[0] == 12 && ai.type[0] != 12) EXPECT_EQ(ai.waitReleased, 1) << "the wait released, tick " << f;
-                if (S().foreignAttacker && clockThen < int64_t{ai.timeMargin} + 200000 && before[1] >= 1 && before[1] <= 6)
+                if (before[0] == 12 && ai.type[0] != 12) {
+                    EXPECT_EQ(ai.waitReleased, 1) << "the wait released, tick " << f;
+                }
+                if (S().foreignAttacker && clockThen < int64_t{ai.timeMargin} + 200000 && before[1] >= 1 && before[1] <= 6) {
                     EXPECT_EQ(ai.type[1], 0) << "time short against a foreign attacker gives up, tick " << f;
+                }
             }
             if (!going) {
                 r.over = true;
@@ -365,7 +374,9 @@ TEST_F(AiBattleTable, SeededRandomSetUpsEndAndKeepThePoolAndQueues) {
         ExpectEndedSoundly(first, clock);
         ++endedByClock[first.ticks >= clock / 100 ? 1 : 0];
         if (!first.posts.empty()) ++decided;
-        if (first.ticks >= 5) EXPECT_EQ(first.reviews, 2) << "the fifth tick is 450";
+        if (first.ticks >= 5) {
+            EXPECT_EQ(first.reviews, 2) << "the fifth tick is 450";
+        }
         if (first.reviews > 0) ++reviewed;
         if (!first.changes.empty()) ++changed;
         if (seed % 40 == 0) {
@@ -403,7 +414,9 @@ TEST_F(AiBattleTable, SeededRandomSetUpsFoughtOutEndThroughTheEndChecks) {
         const bool byChecks = first.endReason == kEndByTroops || first.endReason == kEndByHeadquarters;
         if (byChecks) { EXPECT_LT(first.ticks, kLongClock / 100) << "decided before the clock ran out"; }
         // Ticks 1 to `ticks` ran on (the last one ended the battle).
-        if (first.ticks >= 450) EXPECT_GE(first.reviews, 2 * (first.ticks / 50 - 8)) << "two reviews every 50 ticks from 450";
+        if (first.ticks >= 450) {
+            EXPECT_GE(first.reviews, 2 * (first.ticks / 50 - 8)) << "two reviews every 50 ticks from 450";
+        }
         ++byReason[static_cast<std::size_t>(first.endReason >= 0 && first.endReason <= 2 ? first.endReason : 3)];
         if (k == 1) {
             const AiRun replay = Play(row.setup, 2, &first.recording, kTickCap, row.level, kLongClock, row.rulerSlot);

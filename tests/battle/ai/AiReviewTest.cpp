@@ -280,7 +280,7 @@ TEST_F(AiReviews, TheDefenceReviewGivesWhatEachClauseSays) {
              w.PhaseZero();
          },
          5},
-        {"3: a fighter outside counts only while the main gate stands", 3,
+        {"3: the main gate broken, not pressed: stays", 3,
          [](W& w) {
              w.HeldFighter(0);
              w.map->mainGateBroken = 1;
@@ -628,13 +628,23 @@ TEST_F(AiReviews, TheDefenceReviewGivesWhatEachClauseSays) {
         if (HasFatalFailure()) return;
         ai->ReviewBattleBehaviour(1);
         EXPECT_EQ(ai->type[1], r.expect);
-        if (r.counterSwitch >= 0) EXPECT_EQ(ai->counterSwitch, r.counterSwitch);
-        if (r.counterByTactic >= 0) EXPECT_EQ(ai->counterByTactic, r.counterByTactic);
-        if (r.besiegedChosen >= 0) EXPECT_EQ(ai->besiegedChosen, r.besiegedChosen);
+        if (r.counterSwitch >= 0) {
+            EXPECT_EQ(ai->counterSwitch, r.counterSwitch);
+        }
+        if (r.counterByTactic >= 0) {
+            EXPECT_EQ(ai->counterByTactic, r.counterByTactic);
+        }
+        if (r.besiegedChosen >= 0) {
+            EXPECT_EQ(ai->besiegedChosen, r.besiegedChosen);
+        }
         if (r.held >= 0)
-            for (const CUnitFormation* u : side1) EXPECT_EQ((u->aiFlags & kAiFixed) != 0, r.held == 1) << u->unitIndex;
+            for (const CUnitFormation* u : side1) {
+                EXPECT_EQ((u->aiFlags & kAiFixed) != 0, r.held == 1) << u->unitIndex;
+            }
         // The behaviour switched to starts its fall-back time; one kept starts nothing.
-        if (CBtlAlgoCommon* b = ai->Behaviour(ai->type[1])) EXPECT_EQ(b->switchCountdown, r.expect != r.type ? 6000 : 0);
+        if (CBtlAlgoCommon* b = ai->Behaviour(ai->type[1])) {
+            EXPECT_EQ(b->switchCountdown, r.expect != r.type ? 6000 : 0);
+        }
     }
     Neutral();
     harness->Release();
@@ -909,8 +919,12 @@ TEST_F(AiReviews, TheOffenceReviewGivesWhatEachClauseSays) {
         } else {
             EXPECT_EQ(ai->type[0], r.expect);
         }
-        if (r.waitReleased >= 0) EXPECT_EQ(ai->waitReleased, r.waitReleased);
-        if (r.waitHold >= 0) EXPECT_EQ(ai->waitHold, r.waitHold);
+        if (r.waitReleased >= 0) {
+            EXPECT_EQ(ai->waitReleased, r.waitReleased);
+        }
+        if (r.waitHold >= 0) {
+            EXPECT_EQ(ai->waitHold, r.waitHold);
+        }
     }
     Neutral();
     harness->Release();

@@ -349,7 +349,9 @@ TEST_F(AiTargets, TheMusterWaitsForTimeAndServesTheAttackerOnly) {
         const bool rushed = std::any_of(posts.begin(), posts.end(), [](const AiPost& p) { return p.kind == kCmdRush; });
         EXPECT_EQ(rushed, r.musters);
         EXPECT_EQ(b.ownUnits.Count(), r.musters ? 0 : 2) << "mustered units leave the decision";
-        if (!r.musters) EXPECT_EQ(ai->waitHold, 1);
+        if (!r.musters) {
+            EXPECT_EQ(ai->waitHold, 1);
+        }
     }
     b.ownUnits.Clear();
     End();
@@ -404,11 +406,15 @@ TEST_F(AiTargets, TheRetreatFactorIsEightAtABesetCampAndElseStaysWithinFourToEig
             b.RetreatWeakUnits(0);
             const bool retreated = (u.aiFlags & kAiRetreating) != 0;
             ++outcomes[retreated ? 1 : 0];
-            if (r.retreats >= 0) EXPECT_EQ(retreated, r.retreats == 1);
+            if (r.retreats >= 0) {
+                EXPECT_EQ(retreated, r.retreats == 1);
+            }
             EXPECT_EQ(b.ownUnits.Empty(), retreated) << "a retreating unit leaves the decision";
             e = saved;
         }
-        if (r.retreats < 0) EXPECT_TRUE(outcomes[0] > 0 && outcomes[1] > 0) << r.name;
+        if (r.retreats < 0) {
+            EXPECT_TRUE(outcomes[0] > 0 && outcomes[1] > 0) << r.name;
+        }
     }
     // No unit retreats while its camp is under attack.
     GetHeadquarters(ai->World(), 0)->underAttack = 1;
