@@ -23,6 +23,7 @@ namespace platform {
 class IWindow;
 }
 class CView;
+class CVexorSprite;
 class CVexorSpriteScreen;
 class CVexorSurface;
 
@@ -158,6 +159,10 @@ private:
     void CollectChangedSurfaces();
     void MarkSurfacesShown();
     bool MakeBuffers();
+    // The visible sprites of every screen in drawing order, with their covered rectangles,
+    // taken once a frame before its rectangles are composed (composing changes no sprite):
+    // each rectangle's passes look only at these.
+    void TakeFrameSprites();
 
     zngl::IMemoryAllocator* allocator_;
     int32_t width_, height_;
@@ -180,6 +185,18 @@ private:
     uint32_t background_ = 0xFF000000u;
     FrameStats lastFrame_;
     std::vector<VxRect> lastRects_;
+    struct FrameSprite {
+        const CVexorSprite* sprite;
+        VxRect covered;
+        bool needsClip;
+    };
+    std::vector<FrameSprite> frameSprites_;
+    bool frameNeedsClip_ = false;  // some visible sprite cannot clip itself exactly
+    // The frame sprites (indices, in drawing order) that meet each band of kBandRows rows of
+    // the display, and the indices a rectangle across several bands collects.
+    static constexpr int32_t kBandRows = 64;
+    std::vector<std::vector<uint32_t>> bands_;
+    std::vector<uint32_t> bandPicks_;
 
 public:
     // Input state kept by the router.
