@@ -1,6 +1,6 @@
 // Ratio benchmarks: a measured operation against its baseline, both timed in the same
-// benchmark run and alternately (A, B, A, B, ...), so that a change of load on the machine
-// falls on both sides alike. Every round times each side once; the ratio reported is the
+// benchmark run and alternately (A, B, B, A, A, B, ...), so that a change of load on the
+// machine falls on both sides alike. Every round times each side once; the ratio reported is the
 // median of the rounds' ratios, and each side's time the median of its rounds.
 //
 //   benchratio::Interleaved pair;
@@ -135,9 +135,11 @@ private:
 };
 
 // Runs `a` and `b` alternately for the whole benchmark: every iteration of `state` is one
-// round of a batch of calls of `a`, then a batch of calls of `b`, each side's batch the number
-// of its calls that lasts `minSeconds` (from one timed call of each after an untimed one). The
-// sides' times are seconds a call.
+// round of a batch of calls of `a` and a batch of calls of `b`, each side's batch the number of
+// its calls that lasts `minSeconds` (from one timed call of each after an untimed one). The
+// rounds take the two in turns, a then b, then b then a, so that neither side always runs
+// right after the other (what the first leaves in the caches or the write buffers is met by
+// each in turn). The sides' times are seconds a call.
 template <class FA, class FB>
 Interleaved RunInterleaved(benchmark::State& state, FA&& a, FB&& b, double minSeconds = 1e-4) {
     a();
@@ -150,14 +152,26 @@ Interleaved RunInterleaved(benchmark::State& state, FA&& a, FB&& b, double minSe
     };
     const int64_t na = batch(a), nb = batch(b);
     Interleaved pair;
-    for (auto _ : state) {
+    const auto timeA = [&] {
         const Clock::time_point t0 = Clock::now();
         for (int64_t i = 0; i < na; ++i) a();
-        const Clock::time_point t1 = Clock::now();
+        pair.AddA(Seconds(t0, Clock::now()) / static_cast<double>(na));
+    };
+    const auto timeB = [&] {
+        const Clock::time_point t0 = Clock::now();
         for (int64_t i = 0; i < nb; ++i) b();
-        const Clock::time_point t2 = Clock::now();
-        pair.AddA(Seconds(t0, t1) / static_cast<double>(na));
-        pair.AddB(Seconds(t1, t2) / static_cast<double>(nb));
+        pair.AddB(Seconds(t0, Clock::now()) / static_cast<double>(nb));
+    };
+    bool aFirst = true;
+    for (auto _ : state) {
+        if (aFirst) {
+            timeA();
+            timeB();
+        } else {
+            timeB();
+            timeA();
+        }
+        aFirst = !aFirst;
         pair.EndRound();
     }
     return pair;

@@ -307,7 +307,6 @@ struct Sse2WeighRule : Sse2DepthTest<WholeConstant>, GroupRowEngine<Sse2WeighRul
     template <int N, class Context>
     static void Group(const Context& c, uint32_t* d, const uint32_t* s) {
 #if defined(__SSE2__)
-        using St = typename Context::S;
         const __m128i dv = LoadPixels<N>(d);
         __m128i zs, zd;
         LoadDepth<N>(c, d, s, zs, zd);
@@ -387,13 +386,21 @@ private:
     static void Sixteen(const Context& c, uint32_t* d, const uint32_t* s) {
         using St = typename Context::S;
         __m128i tv[4], dv[4];
-        for (int k = 0; k < 4; ++k) {
-            dv[k] = LoadPixels<4>(d + 4 * k);
-            tv[k] = Result<4>(c, LoadPixels<4>(s + 4 * k), dv[k]);
+        // A result that is the (tinted) source is decided on before the destination is read:
+        // sixteen clear pixels do not read it at all.
+        if constexpr (Lanes::kReadsDestination) {
+            for (int k = 0; k < 4; ++k) {
+                dv[k] = LoadPixels<4>(d + 4 * k);
+                tv[k] = Result<4>(c, LoadPixels<4>(s + 4 * k), dv[k]);
+            }
+        } else {
+            for (int k = 0; k < 4; ++k) tv[k] = Result<4>(c, LoadPixels<4>(s + 4 * k), _mm_setzero_si128());
         }
         const __m128i all = _mm_and_si128(_mm_and_si128(tv[0], tv[1]), _mm_and_si128(tv[2], tv[3]));
         const __m128i any = _mm_or_si128(_mm_or_si128(tv[0], tv[1]), _mm_or_si128(tv[2], tv[3]));
         if ((_mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) & 0x8888) == 0x8888) return;
+        if constexpr (!Lanes::kReadsDestination)
+            for (int k = 0; k < 4; ++k) dv[k] = LoadPixels<4>(d + 4 * k);
         if ((_mm_movemask_epi8(_mm_cmpeq_epi8(all, _mm_set1_epi8(-1))) & 0x8888) == 0x8888) {
             for (int k = 0; k < 4; ++k) StorePixels<4>(d + 4 * k, BlendOpaque(tv[k], dv[k]));
             if constexpr (St::W) {
