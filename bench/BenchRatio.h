@@ -1,6 +1,6 @@
 // Ratio benchmarks: a measured operation against its baseline, both timed in the same
-// benchmark run and alternately (A, B, B, A, A, B, ...), so that a change of load on the
-// machine falls on both sides alike. Every round times each side once; the ratio reported is the
+// benchmark run and alternately (A, B, A, B, ...), so that a change of load on the machine
+// falls on both sides alike. Every round times each side once; the ratio reported is the
 // median of the rounds' ratios, and each side's time the median of its rounds.
 //
 //   benchratio::Interleaved pair;

@@ -74,7 +74,7 @@ void BM_EveryCommandCheckOf40Cities(benchmark::State& state) {
         pair.EndRound();
     }
     benchmark::DoNotOptimize(sink);
-    pair.Report(state, {.a = "checks_us", .b = "unit_pass_us", .scale = 1e6});
+    pair.Report(state, {.a = "checks_us", .b = "unit_pass_us", .scale = 1e6, .ratio = nullptr});
     state.counters["passes_per_city"] = pair.Ratio() / kCityCount;
 }
 BENCHMARK(BM_EveryCommandCheckOf40Cities)->Unit(benchmark::kMicrosecond);

@@ -155,45 +155,39 @@ void CVexorDisplayManager::UpdateScreenEffects() {
 // A surface shown by a sprite carries kSurfaceShown set once the display has
 // shown its contents; every blit into it clears the bit (DispatchBlit), so a
 // clear bit means the surface changed since it was last shown.
-void CVexorDisplayManager::CollectChangedSurfaces() {
-    for (const auto& screen : screens_) {
-        if (!screen) continue;
-        for (const CVexorSprite* s = screen->First(); s; s = s->NextInScreen()) {
-            if (!s->IsVisible()) continue;
-            const CVexorSurface* surf = s->ContentSurface();
-            if (surf && !(surf->flags & kSurfaceShown)) dirty_.Add(s->CoveredRect());
-        }
-    }
-}
-
-void CVexorDisplayManager::MarkSurfacesShown() {
-    for (const auto& screen : screens_) {
-        if (!screen) continue;
-        for (const CVexorSprite* s = screen->First(); s; s = s->NextInScreen())
-            if (CVexorSurface* surf = s->ContentSurface()) surf->flags |= kSurfaceShown;
-    }
-}
-
 void CVexorDisplayManager::TakeFrameSprites() {
     frameSprites_.clear();
     frameNeedsClip_ = false;
-    bands_.resize(static_cast<std::size_t>((height_ + kBandRows - 1) / kBandRows));
-    for (std::vector<uint32_t>& band : bands_) band.clear();
     for (const auto& screen : screens_) {
         if (!screen) continue;
         for (const CVexorSprite* s = screen->First(); s; s = s->NextInScreen()) {
             if (!s->IsVisible()) continue;
             const bool clip = s->NeedsTargetClip();
             const VxRect covered = s->CoveredRect();
-            const auto index = static_cast<uint32_t>(frameSprites_.size());
-            frameSprites_.push_back({s, covered, clip});
+            CVexorSurface* surface = s->ContentSurface();
+            frameSprites_.push_back({s, covered, clip, surface});
             frameNeedsClip_ = frameNeedsClip_ || clip;
-            const VxRect on = IntersectRect(covered, Bounds());
-            if (RectEmpty(on)) continue;  // meets no rectangle of the display
-            for (int32_t b = on.y / kBandRows; b <= (on.y + on.h - 1) / kBandRows; ++b)
-                bands_[static_cast<std::size_t>(b)].push_back(index);
+            if (surface && !(surface->flags & kSurfaceShown)) dirty_.Add(covered);
         }
     }
+}
+
+void CVexorDisplayManager::BandFrameSprites() {
+    bands_.resize(static_cast<std::size_t>((height_ + kBandRows - 1) / kBandRows));
+    for (std::vector<uint32_t>& band : bands_) band.clear();
+    for (std::size_t i = 0; i < frameSprites_.size(); ++i) {
+        const VxRect on = IntersectRect(frameSprites_[i].covered, Bounds());
+        if (RectEmpty(on)) continue;  // meets no rectangle of the display
+        for (int32_t b = on.y / kBandRows; b <= (on.y + on.h - 1) / kBandRows; ++b)
+            bands_[static_cast<std::size_t>(b)].push_back(static_cast<uint32_t>(i));
+    }
+}
+
+// The surfaces the frame showed: those of the visible sprites (a hidden sprite's surface is
+// looked at again when it is shown, its place then being drawn anyway).
+void CVexorDisplayManager::MarkSurfacesShown() {
+    for (const FrameSprite& f : frameSprites_)
+        if (f.surface) f.surface->flags |= kSurfaceShown;
 }
 
 bool CVexorDisplayManager::RectNeedsScratch(const VxRect& r) const {
@@ -270,8 +264,9 @@ bool CVexorDisplayManager::DrawFrame() {
     lastFrame_ = FrameStats{};
     lastFrame_.screenArea = RectArea(Bounds());
     if (!Ok()) return false;
-    CollectChangedSurfaces();
+    TakeFrameSprites();
     if (dirty_.Empty()) {
+        frameSprites_.clear();
         lastRects_.clear();
         return false;
     }
@@ -281,10 +276,10 @@ bool CVexorDisplayManager::DrawFrame() {
     // far depth is deferred first (ComposeInto): what earlier frames deferred elsewhere is
     // never read before it is deferred again.
     back_->DropDeferredDepth();
-    TakeFrameSprites();
+    BandFrameSprites();
     for (const VxRect& r : lastRects_) ComposeRect(r);
-    frameSprites_.clear();
     MarkSurfacesShown();
+    frameSprites_.clear();
     lastFrame_.drawn = true;
     lastFrame_.rectCount = static_cast<int>(lastRects_.size());
     for (const VxRect& r : lastRects_) lastFrame_.presentedArea += RectArea(r);

@@ -156,13 +156,14 @@ private:
     bool RectNeedsScratch(const VxRect& r) const;
     // A visible sprite writes every pixel of r whatever lay under it.
     bool RectIsOverwritten(const VxRect& r) const;
-    void CollectChangedSurfaces();
     void MarkSurfacesShown();
     bool MakeBuffers();
-    // The visible sprites of every screen in drawing order, with their covered rectangles,
-    // taken once a frame before its rectangles are composed (composing changes no sprite):
-    // each rectangle's passes look only at these.
+    // The visible sprites of every screen in drawing order, with their covered rectangles and
+    // surfaces, taken once a frame (composing changes no sprite): the places of those whose
+    // surfaces changed go to the changed area, and each rectangle's passes look only at these.
     void TakeFrameSprites();
+    // The frame sprites of each band of rows.
+    void BandFrameSprites();
 
     zngl::IMemoryAllocator* allocator_;
     int32_t width_, height_;
@@ -189,6 +190,7 @@ private:
         const CVexorSprite* sprite;
         VxRect covered;
         bool needsClip;
+        CVexorSurface* surface;  // its content surface
     };
     std::vector<FrameSprite> frameSprites_;
     bool frameNeedsClip_ = false;  // some visible sprite cannot clip itself exactly

@@ -290,13 +290,26 @@ struct Sse2WeighRule : Sse2DepthTest<WholeConstant>, GroupRowEngine<Sse2WeighRul
     // Apart, four pixels per step; groups whose pixels all come out with weight 0 change
     // nothing and are left. Without global alpha and depth test (the weights are the results'
     // own alpha bytes) sixteen pixels take one decision: all weights 255, all 0, or mixed; the
-    // last groups of four of a run decide each for itself.
+    // last groups of four of a run decide each for itself, and a run of four pixels or more
+    // that is not a whole number of groups ends with the group of its last four pixels, worked
+    // out before any store and stored last (the pixels it shares with the group before come
+    // out the same from both: each pixel's result depends on its own source and destination).
     template <class Context>
     static void RunApart(const Context& c, uint32_t* d, const uint32_t* s, int n) {
         int i = 0;
 #if defined(__SSE2__)
         using St = typename Context::S;
         if constexpr (!St::A && !St::T) {
+            const int whole = n & ~3;
+            if (n >= 4 && whole != n) {
+                __m128i px, z;
+                LastFour(c, d + n - 4, s + n - 4, px, z);
+                for (; i + 16 <= whole; i += 16) Sixteen(c, d + i, s + i);
+                for (; i + 4 <= whole; i += 4) Four(c, d + i, s + i);
+                StorePixels<4>(d + n - 4, px);
+                if constexpr (St::W) StorePixels<4>(d + n - 4 + c.destDist, z);
+                return;
+            }
             for (; i + 16 <= n; i += 16) Sixteen(c, d + i, s + i);
             for (; i + 4 <= n; i += 4) Four(c, d + i, s + i);
         }
@@ -362,6 +375,19 @@ private:
         }
         StorePixels<N>(d, Blend<N>(tv, dv, a));
         if constexpr (St::W) StorePixels<N>(d + c.destDist, Select(_mm_or_si128(keepDepth, none), zd, zs));
+    }
+
+    // The pixels and depth words Weigh stores for four pixels whose weights are the results'
+    // alpha bytes (every group stored: a weight of 0 gives the destination back).
+    template <class Context>
+    static void LastFour(const Context& c, const uint32_t* d, const uint32_t* s, __m128i& px, __m128i& z) {
+        const __m128i dv = LoadPixels<4>(d);
+        const __m128i tv = Result<4>(c, LoadPixels<4>(s), dv);
+        __m128i zs, zd;
+        LoadDepth<4>(c, d, s, zs, zd);
+        const __m128i a = _mm_srli_epi32(tv, 24);
+        px = Blend<4>(tv, dv, a);
+        z = Select(_mm_cmpeq_epi32(a, _mm_setzero_si128()), zd, zs);
     }
 
     // Four pixels whose weights are the results' alpha bytes, decided as Sixteen decides.
