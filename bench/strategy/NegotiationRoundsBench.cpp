@@ -94,9 +94,11 @@ void BM_ComputerNegotiation(benchmark::State& state) {
     for (int i = 0; i < kAdjustParamCount; ++i) Param(i, builder.BalanceParams()[static_cast<std::size_t>(i)]);
     Param(477, 0);  // no envoy mishap: every run goes the whole way
     // Tributes and stores large enough that every kind of goods can be asked and
-    // offered; the months of income a force counts on when it weighs its food: none.
+    // offered; the months of income a force counts on when it weighs its food:
+    // none; counter-offers of three times the price (not 1.2 times), so that the
+    // fixed draws of both sides pass in both rounds.
     const std::pair<int, int32_t> params[] = {{366, 0},   {369, 100},       {370, 100},  {371, 0},  {367, 10000000},
-                                              {67, 10000000}, {372, 100},   {368, 500000}, {364, 0}};
+                                              {67, 10000000}, {372, 100},   {368, 500000}, {364, 0}, {461, 30}};
     for (const auto& [index, value] : params) Param(index, value);
     for (int32_t f : {kProposer, kTarget}) db->GetForceElement().GetForce(static_cast<uint32_t>(f))->Set(ForceField::isPlayer, 0);
     RulerDistrictOf(*db, kProposer)->Set(DistrictField::gold, 3000000);
