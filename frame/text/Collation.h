@@ -18,9 +18,13 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 // Negative, 0 or positive; a null text counts as empty.
 int CompareCollated(const char* a, const char* b);
+// The same over texts bounded by their sizes (a text also ends at a zero byte): record
+// fields that a damaged file leaves without a terminator compare within the field.
+int CompareCollated(std::string_view a, std::string_view b);
 
 // The table itself (for tests and tools).
 std::span<const uint8_t, 256> CollationTable();
