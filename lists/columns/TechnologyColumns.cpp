@@ -180,7 +180,7 @@ constexpr EntityRow kCityTechTable[] = {
     {.caption = SJ("系統"), .width = 40, .ascendingFirst = true, .form = Cell::Name, .value = &EntityCategory,
      .names = &GetCityTechCategoryName, .order = KeyNoneLast},
     {.caption = SJ("状態"), .width = 60, .cell = C, .head = L, .ascendingFirst = true, .form = Cell::Text,
-     .key = &EntityState, .text = &StateText, .order = KeyNoneLast},
+     .noKey = NoKey::Dash, .key = &EntityState, .text = &StateText, .order = KeyNoneLast},
     Progress<0>(),
     Progress<1>(),
     Progress<2>(),

@@ -11,7 +11,7 @@
 #include "rules/sorting/ColumnOrder.h"
 #include "rules/sorting/ObjectSort.h"
 
-namespace {
+namespace column_order_test {
 
 ColumnSortValue N(int32_t n) {
     ColumnSortValue v;
@@ -223,4 +223,4 @@ TEST_F(ColumnSort, ShortListsAndMissingColumnsAreLeftAsTheyAre) {
     EXPECT_EQ(Sorted(6, true), Tags(Rows())) << "a column outside the set";
 }
 
-}  // namespace
+}  // namespace column_order_test
