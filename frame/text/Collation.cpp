@@ -110,4 +110,15 @@ int CompareCollated(std::string_view a, std::string_view b) {
     return 0;
 }
 
+void AppendCollationKey(std::string_view text, std::vector<uint8_t>& out) {
+    const std::size_t start = out.size();
+    Cursor c(text);
+    uint8_t key = 0, mark = 0;
+    while (c.Next(key, mark)) out.push_back(key);  // every unit's key is above 0
+    const std::size_t units = out.size() - start;
+    out.push_back(0);
+    Cursor m(text);
+    for (std::size_t i = 0; i < units && m.Next(key, mark); ++i) out.push_back(mark);
+}
+
 std::span<const uint8_t, 256> CollationTable() { return std::span<const uint8_t, 256>(kCollation); }

@@ -56,6 +56,9 @@ struct ColumnSortValue {
     const char* text = nullptr;
     uint32_t length = 0;
     bool missing = false;
+    // The text has been replaced by its collation key (the list sort does so once per
+    // row, frame/text/Collation.h); keys compare byte by byte in the same order.
+    bool collated = false;
 };
 using ColumnValueProvider = ColumnSortValue (*)(const void* record);
 // -1, 0 or +1, in the same sense as a comparator.

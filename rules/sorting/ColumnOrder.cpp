@@ -1,5 +1,6 @@
 #include "rules/sorting/ColumnOrder.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "frame/text/Collation.h"
@@ -9,7 +10,12 @@ namespace {
 int Compare(int32_t a, int32_t b) { return (a > b) - (a < b); }
 
 std::string_view TextOf(const ColumnSortValue& v) { return v.text ? std::string_view(v.text, v.length) : std::string_view(); }
-bool IsEmpty(const ColumnSortValue& v) { return v.missing || TextOf(v).empty() || TextOf(v).front() == '\0'; }
+// A missing row or an empty text; an empty text's collation key is its lone zero byte.
+bool IsEmpty(const ColumnSortValue& v) {
+    if (v.missing) return true;
+    const std::string_view t = TextOf(v);
+    return t.empty() || t.front() == '\0';
+}
 
 }  // namespace
 
@@ -78,6 +84,13 @@ int AllEqual(const ColumnSortValue&, const ColumnSortValue&) { return 0; }
 }  // namespace column_order
 
 int CompareSortTexts(const ColumnSortValue& a, const ColumnSortValue& b) {
+    if (a.collated && b.collated) {
+        // Collation keys: byte order, the shorter first when one begins the other.
+        const uint32_t n = a.length < b.length ? a.length : b.length;
+        const int c = n ? std::memcmp(a.text, b.text, n) : 0;
+        if (c != 0) return (c > 0) - (c < 0);
+        return (a.length > b.length) - (a.length < b.length);
+    }
     const int c = CompareCollated(TextOf(a), TextOf(b));
     return (c > 0) - (c < 0);
 }

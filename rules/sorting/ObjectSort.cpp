@@ -248,6 +248,31 @@ std::vector<ListItem>& ItemWork() {
     static std::vector<ListItem> work;
     return work;
 }
+std::vector<uint8_t>& CollationKeys() {
+    static std::vector<uint8_t> keys;
+    return keys;
+}
+
+// Puts each row's collation key in place of its text: a text is compared many times in
+// a sort, its key is made once.
+void CollateTexts(std::vector<ValueRow>& rows) {
+    std::vector<uint8_t>& keys = CollationKeys();
+    keys.clear();
+    std::vector<std::size_t> starts(rows.size(), 0);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        starts[i] = keys.size();
+        const ColumnSortValue& v = rows[i].value;
+        if (v.text) AppendCollationKey(std::string_view(v.text, v.length), keys);
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        ColumnSortValue& v = rows[i].value;
+        if (!v.text) continue;
+        const std::size_t end = i + 1 < rows.size() ? starts[i + 1] : keys.size();
+        v.text = reinterpret_cast<const char*>(keys.data() + starts[i]);
+        v.length = static_cast<uint32_t>(end - starts[i]);
+        v.collated = true;
+    }
+}
 
 }  // namespace
 
@@ -264,7 +289,12 @@ void SortListByCallback(std::span<ListItem> items, int32_t columnKey, ListColumn
         std::vector<ValueRow>& rows = ValueRows();
         std::vector<ValueRow>& work = ValueWork();
         rows.clear();
-        for (const ListItem& item : items) rows.push_back({column->sortValue(item.record), item});
+        bool texts = false;
+        for (const ListItem& item : items) {
+            rows.push_back({column->sortValue(item.record), item});
+            texts = texts || rows.back().value.text;
+        }
+        if (texts) CollateTexts(rows);
         if (work.size() < rows.size()) work.resize(rows.size());
         StableSortWithBuffer(std::span<ValueRow>(rows), [&](const ValueRow& a, const ValueRow& b) {
             const int c = Sign(compare(a.value, b.value));

@@ -227,6 +227,28 @@ TEST_F(CitySet, ReadingOrderOfTheNames) {
     }
 }
 
+TEST_F(CitySet, DamagedFieldsGiveTheNoneValuesAndNoLookUpOutOfRange) {
+    // Ids outside their collections, as a damaged save leaves them.
+    CCity& c = City(12);
+    c.SetRaw(CityField::governor, 2000);          // no officer 2000
+    c.SetRaw(CityField::district, 100);           // a 7-bit signed -28
+    c.SetRaw(CityField::cityType, 9);             // no type 9
+    for (int i = 0; i < 12; ++i) c.SetRaw(CityField::cityTechs, 0x7FFFFFFFu - static_cast<uint32_t>(i), i);
+    for (int i = 0; i < 6; ++i) c.SetRaw(CityField::neighbours, 0x80000000u + static_cast<uint32_t>(i), i);
+    c.SetRaw(CityField::troops, 0x100000);        // the 21-bit field's most negative value
+    EXPECT_EQ(At(12, 3), (Cell{"", -1})) << "governor";
+    EXPECT_EQ(At(12, 4), (Cell{"", -1})) << "corps";
+    EXPECT_EQ(At(12, 2), (Cell{"", -1})) << "no corps: no force";
+    EXPECT_EQ(At(12, 10).text, "") << "type";
+    EXPECT_EQ(At(12, 50), (Cell{"", -1})) << "a technology slot";
+    EXPECT_EQ(At(12, 24), (Cell{"  " "  " "  " "  " "  ", 12})) << "no neighbour";
+    EXPECT_EQ(At(12, 11), (Cell{"-1048576", -1048576}));
+    // Every column of the city gives a text and a key without reading out of range.
+    for (int32_t column = 0; column < kCityColumnCount; ++column) (void)At(12, column);
+    // The negative troops sort first ascending (value order).
+    EXPECT_EQ(SortedBy(CityRows(), &GetCityColumn, 11, true).front().record, &City(12));
+}
+
 TEST_F(CitySet, ARecordOfAnotherKindIsAMissingRow) {
     const CDistrict& corps = District(0);
     EXPECT_EQ(CellOf(GetCityColumn(11), &corps), (Cell{"", -1}));

@@ -132,6 +132,45 @@ TEST_F(TechnologySets, AnEntityWithoutItsTechnologyGoesLastByNameBothWays) {
         EXPECT_EQ(SortedBy(rows, &GetCityTechColumn, 0, ascending).back().record, &broken) << ascending;
 }
 
+TEST_F(TechnologySets, AListOf480TechnologiesSortsByEveryColumnBothWays) {
+    // Every facility slot of every city holds a technology.
+    CCityTechEntityElement& entities = db->GetCityTechEntityElement();
+    entities.SetCount(480);
+    for (uint32_t e = 0; e < 480; ++e) {
+        uint8_t* r = entities.RecordBytes(e);
+        WriteField(r, CityTechEntityField::slotIndex, static_cast<int32_t>(e));
+        WriteField(r, CityTechEntityField::techId, static_cast<int32_t>(e * 11 % 37));
+        SetCityTechListState(static_cast<int32_t>(e), static_cast<int32_t>(e % 4) - 1);
+    }
+    const std::vector<ListItem> rows = EntityRows();
+    ASSERT_EQ(rows.size(), 480u);
+    std::vector<const void*> all = Records(rows);
+    std::sort(all.begin(), all.end());
+    for (int32_t column = 0; column < kCityTechColumnCount; ++column)
+        for (bool ascending : {true, false}) {
+            std::vector<const void*> sorted = Records(SortedBy(rows, &GetCityTechColumn, column, ascending));
+            std::sort(sorted.begin(), sorted.end());
+            EXPECT_EQ(sorted, all) << "column " << column << " keeps every row once";
+        }
+    // By "状態": the known states in order, the rows still -1 last both ways.
+    for (bool ascending : {true, false}) {
+        const std::vector<ListItem> byState = SortedBy(rows, &GetCityTechColumn, 4, ascending);
+        EXPECT_EQ(CityTechListState(static_cast<const CCityTechEntity*>(byState.back().record)->Get(
+                      CityTechEntityField::slotIndex)),
+                  -1)
+            << ascending;
+    }
+}
+
+TEST_F(TechnologySets, EmptyListsSortAndShowNothing) {
+    std::vector<ListItem> none;
+    for (int32_t column = 0; column < kCityTechColumnCount; ++column) {
+        SortListByCallback(none, column, &GetCityTechColumn, true);
+        SortListByCallback(none, column, &GetCityTechColumn, false);
+    }
+    EXPECT_TRUE(none.empty());
+}
+
 TEST_F(TechnologySets, UsableTechnologiesTakeTheRowStyleOfTheUsable) {
     int32_t style = 0;
     GetCityTechRowStyle(&Entity(0), style);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/text/Collation.h"
 #include "rules/sorting/ColumnOrder.h"
 #include "rules/sorting/ObjectSort.h"
 
@@ -121,6 +122,28 @@ TEST(ColumnOrderKinds, TextsCompareWithinTheirBounds) {
     a.length = 2;
     EXPECT_EQ(CompareSortTexts(a, T("\xB1\xB2")), 0);
     EXPECT_EQ(CompareSortTexts(a, T("\xB1\xB2\xB3")), -1);
+}
+
+// The keys the list sort compares in place of texts order them as the texts.
+TEST(ColumnOrderKinds, CollationKeysOrderAsTheirTexts) {
+    const char* texts[] = {"", "\xB1", "\xB1\xB2", "\xB6", "\xB6\xDE", "\xB6\xDF", "\xB7", "\xB6\xDE\xB1",
+                           "\xB6\xB2", "A", "a", "\x83\xDE", "\x83\xDF", "\x93\x73\x8E\x73", "\xDC", "\xA6"};
+    for (const char* a : texts)
+        for (const char* b : texts) {
+            std::vector<uint8_t> ka, kb;
+            AppendCollationKey(a, ka);
+            AppendCollationKey(b, kb);
+            ColumnSortValue va, vb;
+            va.text = reinterpret_cast<const char*>(ka.data());
+            va.length = static_cast<uint32_t>(ka.size());
+            va.collated = true;
+            vb.text = reinterpret_cast<const char*>(kb.data());
+            vb.length = static_cast<uint32_t>(kb.size());
+            vb.collated = true;
+            const int texts = CompareCollated(a, b);
+            EXPECT_EQ(CompareSortTexts(va, vb), (texts > 0) - (texts < 0)) << '"' << a << "\" vs \"" << b << '"';
+            EXPECT_EQ(CompareSortTexts(T(a), T(b)), (texts > 0) - (texts < 0));
+        }
 }
 
 // --- the sort over row values ----------------------------------------------------------------
