@@ -121,3 +121,7 @@ void DrawMarch(IForceMap* map, int fromCity, int toCity) {
 void RedrawArmyMarkers(IForceMap* map) {
     if (map) map->RedrawArmyMarkers();
 }
+
+void AnimateTribeMove(IForceMap* map, int tribe, int fromCity, int toCity) {
+    if (map) map->AnimateTribeMove(tribe, fromCity, toCity);
+}

@@ -82,13 +82,18 @@ public:
     virtual void DrawMarch(int fromCity, int toCity) = 0;
     // Redraws the markers of the foreign armies.
     virtual void RedrawArmyMarkers() = 0;
-    // Non-zero while the AI runs a force's turn in spectator mode: the map
-    // ignores the player's input meanwhile.
+    // A foreign tribe's figure walks from one city to another (the tribe's force
+    // changed city in the tribes' monthly cycle).
+    virtual void AnimateTribeMove(int tribe, int fromCity, int toCity) = 0;
+    // The screen's input-enabled word: 1 while the screen takes the player's input,
+    // 0 while it does not (saved and cleared around advisor tips and animations; 1
+    // during the spectator's pause, so that the system buttons answer).
     virtual void SetBusy(int busy) = 0;
-    // The busy word as last set (a map without one reads 0).
+    // The word as last set (a map without one reads 0).
     virtual int Busy() const { return 0; }
-    // Marks cities with two tints each (0 for an unmarked city); mode 5 marks
-    // the cities of a force that submitted.
+    // Marks cities with two tints each, the territory's and the emblem's (0 for an
+    // unmarked city), shown until the next ReloadOwners; mode 5 marks the cities of a
+    // force that submitted.
     virtual void MarkCities(std::span<const uint32_t, kForceMapCities> first,
                             std::span<const uint32_t, kForceMapCities> second, int mode) = 0;
 
@@ -126,6 +131,7 @@ public:
     void RefreshLabels() override {}
     void DrawMarch(int, int) override {}
     void RedrawArmyMarkers() override {}
+    void AnimateTribeMove(int, int, int) override {}
     void SetBusy(int) override {}
     void MarkCities(std::span<const uint32_t, kForceMapCities>, std::span<const uint32_t, kForceMapCities>,
                     int) override {}
@@ -157,7 +163,7 @@ public:
         secondTints.assign(second.begin(), second.end());
     }
     std::vector<uint32_t> secondTints;  // of the last MarkCities
-    // The busy word as last set.
+    // The input-enabled word as last set.
     int busy = 0;
 
     bool EnableCityButtons(bool on) override;
@@ -181,6 +187,9 @@ public:
     void RefreshLabels() override { Log("RefreshLabels", {}); }
     void DrawMarch(int fromCity, int toCity) override { Log("DrawMarch", {fromCity, toCity}); }
     void RedrawArmyMarkers() override { Log("RedrawArmyMarkers", {}); }
+    void AnimateTribeMove(int tribe, int fromCity, int toCity) override {
+        Log("AnimateTribeMove", {tribe, fromCity, toCity});
+    }
     void SetBusy(int value) override {
         busy = value;
         Log("SetBusy", {value});
@@ -226,3 +235,4 @@ void ReloadOwners(IForceMap* map, int force);
 void RefreshLabels(IForceMap* map);
 void DrawMarch(IForceMap* map, int fromCity, int toCity);
 void RedrawArmyMarkers(IForceMap* map);
+void AnimateTribeMove(IForceMap* map, int tribe, int fromCity, int toCity);

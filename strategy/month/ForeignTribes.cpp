@@ -568,6 +568,7 @@ void MoveForeignArmy(CGameData& db, int32_t armyId, IForceMap* map) {
     tribe::TagArmy(db, r, army, 0);
     Show(db, r);
     DrawMarch(map, from, to);
+    AnimateTribeMove(map, armyId, from, to);
     BlinkCity(map, to, kTribeBlinkTimes);
 }
 

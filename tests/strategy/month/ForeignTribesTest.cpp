@@ -300,8 +300,10 @@ TEST_F(ForeignTribesMonth, AnArmyMarchesToTheWeakestHeldCityOfItsArea) {
     EXPECT_EQ(ChooseNextArmyCity(*db, 0), 3);
     MoveForeignArmy(*db, 0, &map);
     EXPECT_EQ(tribe::ArmyCity(Army(0)), 3);
-    EXPECT_EQ(map.Names(), (std::vector<std::string>{"DrawMarch", "BlinkCity"}));
+    // The march, the tribe's figure walking there, and the blink of the goal.
+    EXPECT_EQ(map.Names(), (std::vector<std::string>{"DrawMarch", "AnimateTribeMove", "BlinkCity"}));
     EXPECT_EQ(map.calls[0].args, (std::vector<int>{0, 3}));
+    EXPECT_EQ(map.calls[1].args, (std::vector<int>{0, 0, 3}));
     // A city the tribes leave alone is never a goal.
     City(0).Set(CityField::publicOrder, 1000);
     City(3).Set(CityField::publicOrder, 1000);
