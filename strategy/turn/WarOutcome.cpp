@@ -31,6 +31,7 @@
 #include "rules/sorting/ObjectSort.h"
 #include "rules/sorting/SortKeys.h"
 #include "sound/SoundService.h"
+#include "strategy/commands/ForceColourTints.h"
 #include "ui/ForceMapService.h"
 #include "strategy/turn/WarShared.h"
 #include "ui/SpectatorMode.h"
@@ -917,10 +918,13 @@ void ApplyWarOutcome(CGameData& db, IForceMap* map, const WarSides& sides, int32
     BlinkCity(map, cityId, 1, true);
     if (ForceOf(db, force0) && map && winner == 0) {
         map->RefreshLabels();
+        // The taken city in the winner's tints: the territory's and the emblem's.
         std::array<uint32_t, kForceMapCities> first{}, second{};
-        if (cityId >= 0 && cityId < kCityCount)
-            first[static_cast<std::size_t>(cityId)] =
-                static_cast<uint32_t>(ForceOf(db, force0)->Get(ForceField::colour));
+        if (cityId >= 0 && cityId < kCityCount) {
+            const int32_t colour = ForceOf(db, force0)->Get(ForceField::colour);
+            first[static_cast<std::size_t>(cityId)] = GetForceColorTint(colour, kShadeMain);
+            second[static_cast<std::size_t>(cityId)] = GetForceColorTint(colour, kShadeLight);
+        }
         map->MarkCities(first, second, kMarkTaken);
     }
     // 9-11.

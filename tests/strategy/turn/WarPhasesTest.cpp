@@ -35,6 +35,7 @@
 #include "sound/SoundService.h"
 #include "ui/ForceMapService.h"
 #include "strategy/MapPresentation.h"
+#include "strategy/commands/ForceColourTints.h"
 #include "strategy/commands/sortie/SortieLaunch.h"
 #include "strategy/commands/sortie/WarSorties.h"
 #include "strategy/turn/MonthTurnSteps.h"
@@ -529,6 +530,27 @@ TEST_F(WarPhasesTest, ARulerTakenWithHisBeatenArmyIsHeldAndSettledByTheWinner) {
             EXPECT_EQ(successor->GetForceId(), war.defenderForce);
         }
     }
+}
+
+// The taken city is marked on the map in the winner's tints: the territory's main shade
+// and the emblem's light one (sprite multipliers, not the colour index).
+TEST_F(WarPhasesTest, TheTakenCityIsMarkedInTheWinnersTints) {
+    Side0WonTaking({});
+    const int32_t attackerDistrict = Army(war.armySlots[0]).Get(GunzeiField::districtId);
+    CRecordingForceMap map;
+    ApplyWarOutcome(*db, &map, war.armySlots, war.targetCity, 2, 0, FullTimeReport());
+    ASSERT_EQ(DistrictOfCity(war.targetCity), attackerDistrict) << "the city changed hands";
+    const auto mark = std::find_if(map.calls.begin(), map.calls.end(),
+                                   [](const CRecordingForceMap::Call& c) { return c.name == "MarkCities"; });
+    ASSERT_NE(mark, map.calls.end());
+    const int32_t colour =
+        db->GetForceElement().GetForce(static_cast<uint32_t>(war.attackerForce))->Get(ForceField::colour);
+    const auto city = static_cast<std::size_t>(war.targetCity);
+    EXPECT_EQ(mark->colours[city], GetForceColorTint(colour, kShadeMain));
+    ASSERT_EQ(map.secondTints.size(), 40u);
+    EXPECT_EQ(map.secondTints[city], GetForceColorTint(colour, kShadeLight));
+    for (std::size_t c = 0; c < 40; ++c)
+        if (c != city) EXPECT_EQ(mark->colours[c], 0u) << "city " << c << " is not marked";
 }
 
 // The taken city's new owner offers service to the officers it holds there:
