@@ -44,7 +44,7 @@ TEST_F(SampleArtTest, EveryWidgetPictureIsInItsSet) {
                         {38, 542, 550}, {39, 551, 559}, {40, 560, 568}, {41, 569, 577}, {42, 578, 586},
                         {43, 587, 595},
                         // the text button skins: left end, middle, right end, six looks each
-                        {1, 374, 379}, {1, 386, 391}, {1, 398, 403}};
+                        {96, 374, 379}, {96, 386, 391}, {96, 398, 403}};
     for (const Run& r : runs) {
         ASSERT_EQ(LoadImageSet(r.set), 1) << "set " << r.set;
         for (int32_t id = r.first; id <= r.last; ++id) {

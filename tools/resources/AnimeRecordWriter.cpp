@@ -38,4 +38,32 @@ std::vector<uint8_t> BuildAnimeRecord(const std::vector<std::vector<std::vector<
     return b;
 }
 
+std::vector<uint8_t> BuildEffectAnimeTable(const std::array<int32_t, 3>& sheetResources,
+                                           const std::vector<EffectTableEntry>& entries) {
+    std::vector<uint8_t> b;
+    Put32(b, 0x41584645u);  // "EFXA"
+    Put32(b, 1);
+    Put32(b, static_cast<uint32_t>(entries.size()));
+    Put32(b, 0);  // total size, patched below
+    for (int32_t r : sheetResources) Put32(b, static_cast<uint32_t>(r));
+    uint32_t offset = 28 + static_cast<uint32_t>(entries.size()) * 16;
+    for (const EffectTableEntry& e : entries) {
+        b.push_back(static_cast<uint8_t>(e.mode));
+        b.push_back(static_cast<uint8_t>(e.kind));
+        b.push_back(static_cast<uint8_t>(e.sheet));
+        b.push_back(e.loop ? 1 : 0);
+        b.push_back(static_cast<uint8_t>(e.op));
+        b.push_back(0);
+        b.push_back(0);
+        b.push_back(0);
+        Put32(b, offset);
+        Put32(b, static_cast<uint32_t>(e.track.size()));
+        offset += static_cast<uint32_t>(e.track.size());
+    }
+    for (const EffectTableEntry& e : entries) b.insert(b.end(), e.track.begin(), e.track.end());
+    const uint32_t total = static_cast<uint32_t>(b.size());
+    for (int i = 0; i < 4; ++i) b[12 + static_cast<std::size_t>(i)] = static_cast<uint8_t>(total >> (8 * i));
+    return b;
+}
+
 }  // namespace restools

@@ -1,6 +1,7 @@
 // Writer of animation image records ("ANIR", docs/formats/anime-records.md).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -16,5 +17,21 @@ struct AnimeRecordFrame {
 // clips[row][column]: every row with the same number of columns. The bytes are written
 // as given (no check), so tests can build broken records too.
 std::vector<uint8_t> BuildAnimeRecord(const std::vector<std::vector<std::vector<AnimeRecordFrame>>>& clips);
+
+// One track of the effect animation table ("EFXA"): the display mode and effect kind it
+// serves, the sheet its frames lie on, whether it loops, its blit operator and its
+// frames as an "ANIR" record (clip 0 of row 0).
+struct EffectTableEntry {
+    int32_t mode = 0;
+    int32_t kind = 0;
+    int32_t sheet = 0;
+    bool loop = false;
+    int32_t op = 2;
+    std::vector<uint8_t> track;
+};
+// The table: the sheets' resource ids of display modes 0-2 (-1 none) and the tracks,
+// written as given (no check).
+std::vector<uint8_t> BuildEffectAnimeTable(const std::array<int32_t, 3>& sheetResources,
+                                           const std::vector<EffectTableEntry>& entries);
 
 }  // namespace restools

@@ -28,6 +28,7 @@
 #include "graphics/text/TextArea.h"
 #include "graphics/text/TextStyle.h"
 #include "tools/resources/ResourceWriters.h"
+#include "tools/resources/SampleMap.h"
 #include "tools/resources/SamplePictures.h"
 
 namespace {
@@ -165,6 +166,7 @@ int main(int argc, char** argv) {
     if (failures) return 1;
     std::map<int32_t, restools::Bytes> resources = restools::MakeSampleResources(painter);
     resources.merge(restools::MakeSampleScenePictures());
+    resources.merge(restools::MakeSampleMapPicture());
     for (auto& [id, bytes] : extras) {
         if (resources.count(id)) {
             std::fprintf(stderr, "vexor-mkdata: resource %d given twice (a sample picture uses it)\n", id);

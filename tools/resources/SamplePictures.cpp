@@ -6,6 +6,7 @@
 
 #include "graphics/resources/ResourceFormats.h"
 #include "tools/resources/AnimeRecordWriter.h"
+#include "tools/resources/SampleMap.h"
 
 namespace restools {
 
@@ -644,8 +645,8 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     AddRun(make(71, 744), 744, ThreeBar(16, 32, black, Argb(255, 70, 50, 30), gold, darkGold));
     AddRun(make(72, 747), 747, ThreeBar(10, 8, Argb(0, 0, 0, 0), Argb(200, 180, 150, 90), Argb(220, 220, 200, 140), Argb(160, 90, 70, 30)));
     // Buttons and check pictures: text button skins 374 (left end), 386 (middle), 398 (right
-    // end), in set 1, one of the sets the strategic screens hold.
-    SampleImageSet& buttons = make(1, 374);
+    // end), in a set of their own (96): set 1 holds the force map's pictures (3313-3383).
+    SampleImageSet& buttons = make(96, 374);
     AddRun(buttons, 374, ButtonStates(60, 36, Argb(255, 110, 60, 30)));
     AddRun(buttons, 386, ButtonStates(60, 36, Argb(255, 110, 60, 30)));
     AddRun(buttons, 398, ButtonStates(60, 36, Argb(255, 110, 60, 30)));
@@ -767,6 +768,8 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
         AddRun(faces, 1272, {EndPiece(true, gold), EndPiece(false, gold)});
         AddRun(faces, 1317, SampleUnknownFaces());
     }
+    // The strategic main screen: sets 0, 1, 179, 180 and 181.
+    AddMainScreenPictures(sets, painter);
     return sets;
 }
 
@@ -777,29 +780,6 @@ std::vector<int32_t> SampleWorldFaces() {
     return faces;
 }
 
-int32_t SampleImageSetResource(uint32_t setId) {
-    constexpr uint32_t kSets[] = {1, 44, 45, 50, 53, 65, 69, 70, 71, 72, 79, 80, 81, 83, 60, 61, 62, 63, 14, 84, 89, 222, 88};
-    constexpr int32_t kIds[] = {1302, 1303, 1304, 1307, 1309, 1310, 1311, 1313, 1314, 1315, 1325, 1326,
-                                1327, 1328, 1316, 1317, 1318, 1319, 1320, 1321, 1329, 1330, 1331};
-    for (std::size_t i = 0; i < std::size(kSets); ++i)
-        if (kSets[i] == setId) return kIds[i];
-    // The marker frames' sets 33-43 on 1380-1390; the balloon's boxes 52, 59, 85, 86, 97
-    // and 99 on 1392-1396 and 1398.
-    if (setId >= 33 && setId <= 43) return static_cast<int32_t>(1380 + setId - 33);
-    constexpr uint32_t kBalloonSets[] = {52, 59, 85, 86, 97, 99};
-    constexpr int32_t kBalloonIds[] = {1392, 1393, 1394, 1395, 1396, 1398};
-    for (std::size_t i = 0; i < std::size(kBalloonSets); ++i)
-        if (kBalloonSets[i] == setId) return kBalloonIds[i];
-    // The lists' sets 27-32, 54-57, 170 and 229 on 1440-1451.
-    constexpr uint32_t kListSets[] = {27, 28, 29, 30, 31, 32, 54, 55, 56, 57, 170, 229};
-    for (std::size_t i = 0; i < std::size(kListSets); ++i)
-        if (kListSets[i] == setId) return static_cast<int32_t>(1440 + i);
-    // The value inputs' sets on 1412-1431.
-    constexpr uint32_t kInputSets[] = {2, 3, 4, 5, 6, 7, 8, 9, 46, 47, 48, 49, 64, 75, 77, 78, 186, 215, 216, 217};
-    for (std::size_t i = 0; i < std::size(kInputSets); ++i)
-        if (kInputSets[i] == setId) return static_cast<int32_t>(1412 + i);
-    return -1;
-}
 
 namespace {
 
@@ -897,6 +877,8 @@ std::map<int32_t, Bytes> MakeSampleResources(const WordPainter& painter) {
         resources[1551] = BuildTextureContainer(fonts);
     }
     AddFlagResources(resources);
+    // The effect animations the force map plays (their table and sheets).
+    resources.merge(MakeSampleEffectAnimes());
     // The program's cursors: the arrow and the hand.
     {
         std::vector<Image> cursors{CursorPicture(0), CursorPicture(1)};

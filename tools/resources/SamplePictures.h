@@ -32,9 +32,9 @@ struct SampleImageSet {
     std::vector<Image> pictures;
 };
 
-// Global resource id of the sample data's image set `setId`.
-// The sets sit on ids the program reads for nothing else (the directory names them);
-// -1 for a set id without a place.
+// Global resource id of the sample data's image set `setId` (the table of
+// tools/resources/SampleImageTable.h): the sets sit on ids the program reads for nothing
+// else (the directory names them); -1 for a set id without a place.
 int32_t SampleImageSetResource(uint32_t setId);
 
 // Draws a Shift-JIS word centred on a picture in a colour (bytes B, G, R, A); the tool

@@ -13,7 +13,8 @@
 
 int main(int argc, char** argv) {
     std::string out;
-    WorldOptions options = StandardWorldOptions();
+    // The sample world stands on the force map's geography.
+    WorldOptions options = MapWorldOptions();
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&](const char* what) -> const char* {

@@ -18,6 +18,8 @@
 #include "tools/world/WorldFacilities.h"
 #include "tools/world/WorldTables.h"
 #include "tools/world/WorldTribes.h"
+#include "strategy/screen/CityGeometry.h"
+#include "tools/resources/CityPartition.h"
 
 namespace {
 
@@ -106,6 +108,12 @@ WorldOptions CommandWorldOptions() {
     return o;
 }
 
+WorldOptions MapWorldOptions() {
+    WorldOptions o = StandardWorldOptions();
+    o.mapGeography = true;
+    return o;
+}
+
 WorldOptions SmallWorldOptions(int cityCount, int forceCount) {
     WorldOptions o;
     o.cityCount = std::clamp(cityCount, 3, 10);
@@ -141,7 +149,17 @@ void CWorldBuilder::MakeMap() {
         *ia = b;
         *ib = a;
     };
-    if (n > 10) {
+    if (options_.mapGeography && n == citygeo::kCities) {
+        // The castle sites of the force map, linked where their cells share a border.
+        map_.width = citygeo::kMapWidth;
+        const restools::NeighbourTable& neighbours = restools::MapNeighbours();
+        for (int i = 0; i < n; ++i) {
+            const citygeo::CityPlace& p = citygeo::kCityPlaces[static_cast<std::size_t>(i)];
+            map_.x[static_cast<std::size_t>(i)] = p.ax;
+            map_.y[static_cast<std::size_t>(i)] = p.ay;
+            map_.neighbours[static_cast<std::size_t>(i)] = neighbours[static_cast<std::size_t>(i)];
+        }
+    } else if (n > 10) {
         // A jittered grid of 8 columns; each city meets its grid neighbours and
         // some diagonal ones (at most six in all).
         const int cols = 8;
@@ -454,7 +472,7 @@ void CWorldBuilder::Build(CGameData& data) const {
         const Kanji& name = kCityNames[c % std::size(kCityNames)];
         SetSjisText(city, CityField::name, name.text);
         SetSjisText(city, CityField::reading, name.reading);
-        city.Set(CityField::region, std::clamp(map_.x[c] * 6 / 1280, 0, 5));
+        city.Set(CityField::region, std::clamp(map_.x[c] * 6 / map_.width, 0, 5));
         city.Set(CityField::province, static_cast<int32_t>(c % 13));
         for (int i = 0; i < 6; ++i) city.Set(CityField::neighbours, map_.neighbours[c][static_cast<std::size_t>(i)], i);
         city.Set(CityField::cityType, static_cast<int32_t>(c % 6));

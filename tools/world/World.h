@@ -47,6 +47,10 @@ struct WorldOptions {
     // With the foreign tribes: tribe 1's army (its three officers, 3000
     // troops) stands at this city marching on it (-1: every army at home).
     int32_t foreignArmyCity = -1;
+    // The force map's geography instead of the grid (40 cities only): the cities stand
+    // at the map's castle sites, and neighbours are the cells of the map's partition
+    // that share a border (at most six a city; tools/resources/CityPartition.h).
+    bool mapGeography = false;
 };
 
 // The standard 40-city world and small worlds of 3..10 cities in a ring.
@@ -54,12 +58,17 @@ WorldOptions StandardWorldOptions();
 WorldOptions SmallWorldOptions(int cityCount, int forceCount);
 // The standard world with every command record above.
 WorldOptions CommandWorldOptions();
+// The standard world on the force map's geography (the sample data's world).
+WorldOptions MapWorldOptions();
 
 struct WorldMap {
     int cityCount = 0;
     std::array<std::array<int32_t, 6>, 40> neighbours{};  // -1 for empty slots
+    // Positions: the grid's (about 0-1280 x 0-720), or the force map's anchor points
+    // (0-1920 x 0-1200) on the map geography.
     std::array<int32_t, 40> x{};
     std::array<int32_t, 40> y{};
+    int32_t width = 1280;  // the width the positions run over
     // Steps over the neighbour graph; 0 itself, -1 unreachable (or no city).
     std::array<std::array<int32_t, 40>, 40> distance{};
 };
