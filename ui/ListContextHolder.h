@@ -124,6 +124,15 @@ public:
     int CodeCount() const { return count_; }
     void SetCurrentContext(IListContext* context) { current_ = context; }
     IListContext* CurrentContext() const { return current_; }
+    // The object a dialog works from while it runs (a city: kind 28), which the regional
+    // map marks; kind -1 and id -1 when there is none.
+    void SetFocusObject(int32_t kind, int32_t id) {
+        focusKind_ = kind;
+        focusId_ = id;
+    }
+    void ClearFocusObject() { SetFocusObject(-1, -1); }
+    int32_t FocusKind() const { return focusKind_; }
+    int32_t FocusId() const { return focusId_; }
 
     // ---- queries: each gives its default when no context is current ----
     int32_t GetCurrentDepth() const { return current_ ? current_->Depth() : 0; }
@@ -168,12 +177,15 @@ public:
     void Reset() {
         count_ = 0;
         current_ = nullptr;
+        ClearFocusObject();
     }
 
 private:
     std::array<int32_t, kCodes> codes_{};
     int count_ = 0;
     IListContext* current_ = nullptr;
+    int32_t focusKind_ = -1;
+    int32_t focusId_ = -1;
 };
 
 // The program's one holder.
