@@ -1,0 +1,354 @@
+// The main screen's frame: the buttons' input gate, the keys, the view modes, the parts
+// shown per flag set, the command frame with the real checks and the runner slots, and
+// the end of the turn with its question. Driven through the headless input queue.
+#include <algorithm>
+
+#include "platform/KeyCodes.h"
+#include "rules/cities/CityQueries.h"
+#include "rules/officers/OfficerLists.h"
+#include "strategy/commands/personnel/CourtRanks.h"
+#include "strategy/commands/personnel/Punishment.h"
+#include "strategy/commands/personnel/Reward.h"
+#include "strategy/commands/personnel/StipendRaise.h"
+#include "strategy/screen/MainScreenHandlers.h"
+#include "tests/strategy/screen/MainScreenWorld.h"
+#include "ui/widgets/ControlId.h"
+
+namespace {
+
+class MainScreenBaseTest : public MainScreenWorld {
+protected:
+    // The centre of a made button on the display.
+    VxPoint ButtonCentre(int32_t index) const {
+        const CMainScreenButton* b = map->Button(index);
+        EXPECT_NE(b, nullptr) << "button " << index;
+        const VxRect r = b ? b->GetAbsoluteRect() : VxRect{};
+        return {r.x + r.w / 2, r.y + r.h / 2};
+    }
+    void ClickButton(int32_t index) {
+        const VxPoint p = ButtonCentre(index);
+        ClickNow(p.x, p.y);
+        Step();
+    }
+    int32_t PlayerCity() { return GetPlayerCityId(*db); }
+    bool Shown(int32_t index) const {
+        const CMainScreenButton* b = map->Button(index);
+        return b && b->IsShown();
+    }
+};
+
+// Records what a runner saw of the screen when it ran.
+struct RunnerLog {
+    int calls = 0;
+    int32_t key = -2;
+    bool bottomShown = true;
+    bool heapGiven = false;
+};
+RunnerLog g_runner;
+CTacMainBase* g_screen = nullptr;
+void RecordingRunner(CGameData&, zngl::IMemoryAllocator* view, zngl::IMemoryAllocator* heap, int32_t key) {
+    ++g_runner.calls;
+    g_runner.key = key;
+    g_runner.bottomShown = g_screen->Button(21) && g_screen->Button(21)->IsShown();
+    g_runner.heapGiven = view != nullptr && heap != nullptr;
+}
+
+TEST_F(MainScreenBaseTest, TheInputGateDropsClicksWithoutInputOrACity) {
+    struct Case {
+        int32_t input;
+        bool city;
+        bool opens;
+    };
+    const Case cases[] = {{1, true, true}, {0, true, false}, {1, false, false}, {0, false, false}};
+    for (const Case& c : cases) {
+        CForceMap& m = OpenMap(c.city ? PlayerCity() : -1);
+        m.SetInputEnabled(c.input);
+        if (!c.city) {
+            // The buttons still stand where they would; only the gate refuses.
+            ASSERT_NE(m.Button(19), nullptr);
+        }
+        m.Button(19)->SetVisible(true);
+        m.Button(19)->SetInputEnabled(true);
+        ClickButton(19);
+        EXPECT_EQ(m.OpenCategory() == 1, c.opens) << "input " << c.input << " city " << c.city;
+        map.reset();
+    }
+}
+
+TEST_F(MainScreenBaseTest, InSpectatorModeTheSystemButtonsPassTheGateWithoutACity) {
+    static int s_system = 0;
+    s_system = 0;
+    MainScreenHooks hooks;
+    hooks.openSystemWindow = [](CTacMainBase&) { ++s_system; };
+    SetMainScreenHooks(hooks);
+    SetSpectatorMode(true);
+    CForceMap& m = OpenMap(-1, 0);
+    ASSERT_NE(m.Button(4), nullptr);
+    m.Button(4)->SetVisible(true);
+    m.Button(4)->SetInputEnabled(true);
+    ClickButton(4);
+    EXPECT_EQ(s_system, 1);
+}
+
+TEST_F(MainScreenBaseTest, PartsShownPerFlagSet) {
+    struct Case {
+        bool spectator;
+        int32_t playerTurn;
+        int32_t top, left, right, bottom;
+        std::vector<int32_t> shown, hidden;
+    };
+    const Case cases[] = {
+        {false, 1, 1, 1, 1, 1, {0, 1, 2, 8, 9, 10, 16, 17, 18, 19, 20, 21}, {4, 5, 6, 7, 22, 29}},
+        {false, 1, 1, 0, 0, 1, {16, 21}, {0, 1, 2, 8, 9, 10}},
+        {false, 1, 1, 1, 0, 0, {8, 9, 10}, {0, 16, 21}},
+        {true, 0, 1, 0, 1, 1, {4, 5, 6, 7}, {0, 1, 2, 16, 21, 8}},
+        {false, 0, 1, 1, 1, 1, {8}, {0, 1, 2, 4, 16, 21}},
+    };
+    for (const Case& c : cases) {
+        SetSpectatorMode(c.spectator);
+        CForceMap& m = OpenMap(PlayerCity(), c.playerTurn);
+        m.ShowPartsOf(c.top, c.left, c.right, 0, c.bottom);
+        for (int32_t i : c.shown) EXPECT_TRUE(Shown(i)) << "button " << i << " case " << (&c - cases);
+        for (int32_t i : c.hidden) EXPECT_FALSE(Shown(i)) << "button " << i << " case " << (&c - cases);
+        EXPECT_EQ(m.PanelSprite(kPanelTopBar).IsVisible(), c.top != 0);
+        EXPECT_EQ(m.PanelSprite(kPanelLeftColumn).IsVisible(), c.left != 0);
+        map.reset();
+    }
+}
+
+TEST_F(MainScreenBaseTest, TheArrowsAndADWalkTheViewModesAndStoreThem) {
+    SetViewModeOption(0);
+    CForceMap& m = OpenMap(PlayerCity());
+    namespace vk = platform::vk;
+    struct Step_ {
+        uint32_t key;
+        int32_t mode;
+    };
+    const Step_ steps[] = {{vk::Right, 1}, {vk::Right, 2}, {vk::Right, 0}, {vk::Left, 2},
+                           {vk::KeyA, 1},  {vk::KeyA + 3, 2}, {vk::Escape, 2}};
+    for (const Step_& s : steps) {
+        KeyIn(0, s.key);
+        Step(2);
+        EXPECT_EQ(m.ViewMode(), s.mode) << "key " << s.key;
+        EXPECT_EQ(GetViewModeOption(), s.mode);
+    }
+    // Keys are dropped while input is off.
+    m.SetInputEnabled(0);
+    KeyIn(0, vk::Right);
+    Step(2);
+    EXPECT_EQ(m.ViewMode(), 2);
+    // A click on a tab selects its mode.
+    m.SetInputEnabled(1);
+    ClickButton(9);
+    EXPECT_EQ(m.ViewMode(), 1);
+}
+
+TEST_F(MainScreenBaseTest, AStoredViewModeOutsideTheRangeBecomesZeroAndIsStored) {
+    SetViewModeOption(5);
+    CForceMap& m = OpenMap(PlayerCity());
+    EXPECT_EQ(m.ViewMode(), 0);
+    EXPECT_EQ(GetViewModeOption(), 0);
+}
+
+TEST_F(MainScreenBaseTest, SpaceEndsTheTurnAfterTheQuestionSaysYes) {
+    CForceMap& m = OpenMap(PlayerCity());
+    EndTurnLockWord = 0;
+    messages.answers = {0};
+    KeyIn(0, platform::vk::Space);
+    Step(2);
+    EXPECT_EQ(Questions().size(), 1u);
+    EXPECT_EQ(m.Request().endTurn, 0);
+    messages.answers = {1};
+    KeyIn(0, platform::vk::Space);
+    Step(2);
+    EXPECT_EQ(Questions().size(), 2u);
+    EXPECT_EQ(m.Request().endTurn, 1);
+    EXPECT_EQ(m.Request().requestFlag, 1);
+}
+
+TEST_F(MainScreenBaseTest, SpaceDoesNothingWhileTheLockIsSetOrTheButtonHidden) {
+    CForceMap& m = OpenMap(PlayerCity());
+    messages.answers = {1, 1};
+    EndTurnLockWord = 1;
+    KeyIn(0, platform::vk::Space);
+    Step(2);
+    EndTurnLockWord = 0;
+    EXPECT_TRUE(Questions().empty());
+    m.ShowPartsOf(1, 1, 1, 0, 0);  // the bottom panel with button 21 hidden
+    KeyIn(0, platform::vk::Space);
+    Step(2);
+    EXPECT_TRUE(Questions().empty());
+    EXPECT_EQ(m.Request().endTurn, 0);
+}
+
+TEST_F(MainScreenBaseTest, TheEndTurnQuestionNamesTheCitiesWithIdleWork) {
+    CForceMap& m = OpenMap(PlayerCity());
+    const int32_t district = City(PlayerCity())->Get(CityField::district);
+    std::vector<int32_t> idle;
+    for (int32_t c = 0; c < 40; ++c)
+        if (City(c)->Get(CityField::district) == district && CityHasUnassignedWork(*db, c)) idle.push_back(c);
+    // Stop the work of every city but the first n by taking their facilities out of use.
+    const auto keepWork = [&](std::size_t n) {
+        for (std::size_t i = 0; i < idle.size(); ++i) {
+            CCity& city = *City(idle[i]);
+            for (int32_t s = 0; s < std::clamp(city.Get(CityField::facilitySlotCount), 0, 12); ++s)
+                if (CHouse* h = CityFacility(*db, city, s); h && !h->IsEmpty())
+                    h->Set(HouseField::buildState, i < n ? std::max(1, h->Get(HouseField::buildState)) : 0);
+        }
+    };
+    ASSERT_GE(idle.size(), 2u) << "the sample world gives the player's district idle work";
+    struct Case {
+        std::size_t working;
+        int answer;
+        const char* message;
+    };
+    const Case cases[] = {{2, 1, "m10272"}, {1, 0, "m10273"}, {0, 1, "m10274"}};
+    for (const Case& c : cases) {
+        keepWork(c.working);
+        messages.entries.clear();
+        messages.answers = {c.answer};
+        EXPECT_EQ(m.ConfirmEndTurn(), c.answer);
+        ASSERT_EQ(Questions().size(), 1u);
+        EXPECT_EQ(Questions()[0].rfind(c.message, 0), 0u) << Questions()[0];
+        if (c.working == 2) EXPECT_NE(Questions()[0].find("n0=2"), std::string::npos) << Questions()[0];
+    }
+}
+
+TEST_F(MainScreenBaseTest, ACategoryOpensItsFrameWithTheRealChecksAndReasons) {
+    CForceMap& m = OpenMap(PlayerCity());
+    ClickButton(19);  // category 1: stipends, rewards, ranks, punishment
+    ASSERT_EQ(m.OpenCategory(), 1);
+    EXPECT_TRUE(m.IsCommandPanelOpen());
+    const int32_t city = PlayerCity();
+    CommandReason r32, r33, r34, r35;
+    const bool ok[] = {CheckKazouCommand(*db, &r32) != 0, CheckHoubiCommand(*db, city, &r33) != 0,
+                       CheckKanshakuCommand(*db, GetPlayerDistrictId(*db), &r34) != 0,
+                       CheckShobatsuCommand(*db, city, &r35) != 0};
+    const CommandReason* reasons[] = {&r32, &r33, &r34, &r35};
+    for (int32_t k = 0; k < 4; ++k) {
+        const int32_t index = 32 + k;
+        ASSERT_TRUE(Shown(index)) << index;
+        EXPECT_EQ(m.Button(index)->IsEnabled(), ok[k]) << index;
+        EXPECT_STREQ(m.ReasonOf(index).text.data(), reasons[k]->text.data()) << index;
+    }
+    for (int32_t other : {22, 24, 27, 29}) EXPECT_FALSE(Shown(other)) << other;
+    // A click on the category again keeps the frame open.
+    ClickButton(19);
+    EXPECT_EQ(m.OpenCategory(), 1);
+    // The right button closes it with sound 3.
+    ClearSounds();
+    const VxPoint p = ButtonCentre(32);
+    ClickNow(p.x, p.y, platform::MouseButton::Right);
+    Step();
+    EXPECT_FALSE(m.IsCommandPanelOpen());
+    EXPECT_NE(std::find(Sounds().begin(), Sounds().end(), 3), Sounds().end());
+    // Categories outside 0-5 do nothing.
+    m.OpenCommandPanel(6, nullptr);
+    m.OpenCommandPanel(-1, nullptr);
+    EXPECT_FALSE(m.IsCommandPanelOpen());
+}
+
+TEST_F(MainScreenBaseTest, TheFrameIsClampedOnANarrowDisplay) {
+    CForceMap& m = OpenMap(PlayerCity());
+    const VxPoint origin{1000, 560};
+    m.OpenCommandPanel(1, &origin);
+    const VxRect r = m.CommandFrame().Rect();
+    EXPECT_EQ(r.x + r.w, 1024);
+    EXPECT_EQ(r.y + r.h, 576);
+    EXPECT_EQ(r.w, 265);
+}
+
+TEST_F(MainScreenBaseTest, ARunnerRunsOnceBetweenTheHideAndTheRefresh) {
+    CForceMap& m = OpenMap(PlayerCity());
+    g_runner = {};
+    g_screen = &m;
+    // The first enabled command of category 1 gets a fake runner.
+    ClickButton(19);
+    int32_t enabled = -1;
+    for (int32_t i = 32; i <= 35 && enabled < 0; ++i)
+        if (m.Button(i)->IsEnabled()) enabled = i;
+    ASSERT_GE(enabled, 0) << "one of the category's commands can be given in the sample world";
+    SetCommandRunner(enabled, &RecordingRunner);
+    ClickButton(enabled);
+    EXPECT_EQ(g_runner.calls, 1);
+    EXPECT_FALSE(g_runner.bottomShown) << "the screen's parts are hidden while the dialog runs";
+    EXPECT_TRUE(g_runner.heapGiven);
+    EXPECT_EQ(g_runner.key, CommandKeyValue(*db, FindCommandRow(enabled)->key, m.CurrentCity()));
+    EXPECT_TRUE(Shown(21)) << "shown again afterwards";
+    EXPECT_FALSE(m.IsCommandPanelOpen());
+    g_screen = nullptr;
+}
+
+TEST_F(MainScreenBaseTest, ACommandWithoutItsDialogPlaysSoundFiveAndChangesNothing) {
+    CForceMap& m = OpenMap(PlayerCity());
+    ClickButton(19);
+    int32_t enabled = -1;
+    for (int32_t i = 32; i <= 35 && enabled < 0; ++i)
+        if (m.Button(i)->IsEnabled()) enabled = i;
+    ASSERT_GE(enabled, 0);
+    const std::vector<uint8_t> before = SaveBody();
+    ClearSounds();
+    ClickButton(enabled);
+    EXPECT_NE(std::find(Sounds().begin(), Sounds().end(), 5), Sounds().end());
+    EXPECT_EQ(SaveBody(), before);
+    EXPECT_EQ(ModalWaitDepth(), 0);
+}
+
+TEST_F(MainScreenBaseTest, ACheckThatNowFailsRunsNothing) {
+    CForceMap& m = OpenMap(PlayerCity());
+    g_runner = {};
+    g_screen = &m;
+    ClickButton(19);
+    int32_t enabled = -1;
+    for (int32_t i = 32; i <= 35 && enabled < 0; ++i)
+        if (m.Button(i)->IsEnabled()) enabled = i;
+    ASSERT_GE(enabled, 0);
+    SetCommandRunner(enabled, &RecordingRunner);
+    // The player's district loses its cities between the frame's opening and the click:
+    // the check is made again and fails.
+    const int32_t district = GetPlayerDistrictId(*db);
+    for (int32_t c = 0; c < 40; ++c)
+        if (City(c)->Get(CityField::district) == district) City(c)->Set(CityField::district, FieldNoneValue(CityField::district));
+    db->ResetGameData();
+    CommandReason reason;
+    ASSERT_EQ(RunCommandCheck(*db, *FindCommandRow(enabled), CommandKeyValue(*db, FindCommandRow(enabled)->key, m.CurrentCity()), &reason), 0);
+    m.Button(enabled)->SetEnabled(true);
+    ClickButton(enabled);
+    EXPECT_EQ(g_runner.calls, 0);
+    g_screen = nullptr;
+}
+
+TEST_F(MainScreenBaseTest, TheDefaultHintIsCutByWholeCharacters) {
+    COneLineHint hint;
+    std::string text(254, 'a');
+    text += "\x82\xa0";  // a two-byte character across the 255-byte limit
+    text += "bbb";
+    hint.SetDefaultText(text.c_str());
+    EXPECT_EQ(std::string(hint.DefaultText()), std::string(254, 'a'));
+    std::string fits(253, 'a');
+    fits += "\x82\xa0";
+    hint.SetDefaultText((fits + "c").c_str());
+    EXPECT_EQ(std::string(hint.DefaultText()), fits);
+}
+
+TEST_F(MainScreenBaseTest, SetupFailsWhenTheArenaCannotBeHad) {
+    // An allocator that gives nothing.
+    struct NoMemory final : zngl::IMemoryAllocator {
+        void* Allocate(std::size_t, zngl::AllocTag) override { return nullptr; }
+        void* AllocateZeroed(std::size_t, zngl::AllocTag) override { return nullptr; }
+        void* AllocateAligned(std::size_t, std::size_t, zngl::AllocTag) override { return nullptr; }
+        void* Reallocate(void*, std::size_t, zngl::AllocTag) override { return nullptr; }
+        void Free(void*) override {}
+        std::size_t GetUsedSize() const override { return 0; }
+        std::size_t GetPeakSize() const override { return 0; }
+        std::size_t GetLargestFreeSize() const override { return 0; }
+        int Check() const override { return 1; }
+    };
+    NoMemory none;
+    CForceMap m(*db);
+    EXPECT_EQ(m.Setup(PlayerCity(), 1, &none), 0);
+    EXPECT_FALSE(m.IsBuilt());
+    EXPECT_EQ(m.Setup(PlayerCity(), 1, nullptr), 0);
+}
+
+}  // namespace
