@@ -11,6 +11,7 @@
 #include "data/records/Person.h"
 #include "data/DataFlowHooks.h"
 #include "editor/UserData.h"
+#include "engine/SafeAllocators.h"
 #include "engine/System.h"
 #include "events/flow/EventManager.h"
 #include "frame/DisplayMode.h"
@@ -23,6 +24,8 @@
 #include "graphics/display/DisplayFrameHooks.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/display/ScreenBackground.h"
+#include "graphics/sprite/EffectAnime.h"
+#include "graphics/resources/EffectAnimeResources.h"
 #include "graphics/resources/ImageSet.h"
 #include "graphics/resources/ResourceStartup.h"
 #include "lists/ListColumnTexts.h"
@@ -37,6 +40,7 @@
 #include "strategy/BalloonCardSource.h"
 #include "strategy/ColumnTextSource.h"
 #include "strategy/commands/sortie/WarSorties.h"
+#include "strategy/screen/MonthScreenProvider.h"
 #include "strategy/month/ForeignTribes.h"
 #include "strategy/turn/EventForceRerun.h"
 #include "strategy/turn/ForceTurn.h"
@@ -48,6 +52,7 @@
 #include "ui/widgets/BalloonCards.h"
 #include "ui/widgets/controls/Buttons.h"
 #include "ui/widgets/controls/Cursors.h"
+#include "ui/widgets/controls/DigitStrip.h"
 #include "ui/widgets/Dialog.h"
 #include "ui/widgets/pictures/FaceCache.h"
 #include "ui/widgets/pictures/EventPicture.h"
@@ -74,6 +79,12 @@ CGameBalloonCards g_balloonCards;  // the balloon's cards over the program's gam
 // without a set yet the interim source over the game's records.
 CGameColumnTexts g_interimColumnTexts;
 CListColumnTexts g_columnTexts{&g_interimColumnTexts};
+// The effect animations of the data folder (the table resource of every screen's kinds).
+CResourceEffectAnimeSource g_effectSource{kEffectAnimeTableResource};
+// The month's screens when the program has a display (not with --headless): the force
+// map of every turn and of the month end.
+CWindowedMonthScreenProvider g_windowedScreens;
+bool g_headlessRun = false;
 // The battle shows the program's loading view while it resolves a handed-over battle.
 const battle::BattleLoadingHooks g_battleLoading{&ShowLoadingView, &StepLoadingView, &HideLoadingView};
 
@@ -152,6 +163,9 @@ bool StartMessageWindow(void*) {
     SetMessageService(g_messageService.get());
     g_pictureService = std::make_unique<CWindowPictureService>();
     SetPictureService(g_pictureService.get());
+    // The effect animations of the strategic screens; without their data none plays.
+    if (!GetEffectAnimeManager() && !InitEffectAnimeManager(g_effectSource, 0))
+        GetErrLog().Write("the effect animations could not be loaded; effects are not shown\n");
     if (CreateLoadingView()) {
         LoadLoadingViewImages();
         battle::SetBattleLoadingHooks(&g_battleLoading);
@@ -175,6 +189,7 @@ void StopMessageWindow() {
         previous != &g_battleLoading)
         battle::SetBattleLoadingHooks(previous);  // someone else's stays
     DestroyLoadingView();
+    ShutdownEffectAnimeManager();
     SetYesNoDefaultOwner(nullptr);
     SetMessageWindow(nullptr);
     g_messageService.reset();
@@ -205,6 +220,13 @@ bool StartDisplay(void*) {
     // The shared work surfaces, from their own locked allocator; one that cannot be made
     // is logged and stays empty (its pool slot is skipped).
     CreateWorkSurfaces();
+    // With a display (the headless video backend too) the months show on the force map;
+    // --headless keeps the session without screens.
+    if (!g_headlessRun) {
+        StrategySessionServices services = GetStrategySessionServices();
+        services.screens = &g_windowedScreens;
+        SetStrategySessionServices(services);
+    }
     return true;
 }
 
@@ -231,12 +253,19 @@ void ResetDatabaseAndTribeTable() {
 class CImageSetStrategyPhase final : public IStrategyPhase {
 public:
     void Begin() override {
+        // The effect animations of display mode 0 and the digit fonts of the number strips.
+        if (GetEffectAnimeManager() && !LoadEffectAnimeData(0))
+            GetErrLog().Write("the effect animations of the strategy phase could not be loaded\n");
+        if (GetDisplayManager()) fontsHeld_ = LoadDigitFonts(&zngl::StrategyAllocator()) == 1;
         for (std::size_t i = 0; i < kSets.size(); ++i) held_[i] = LoadImageSet(kSets[i]) != 0;
         if (GetDisplayManager() && !CreateBalloonInfo(g_balloon, nullptr))
             GetErrLog().Write("the tooltip balloon could not be built\n");
     }
     void End() override {
         DestroyBalloonInfo(g_balloon);
+        if (fontsHeld_) ReleaseDigitFonts();
+        fontsHeld_ = false;
+        if (CEffectAnimeManager* effects = GetEffectAnimeManager()) effects->ReleaseData();
         for (std::size_t i = kSets.size(); i-- > 0;) {
             if (held_[i]) ReleaseImageSet(kSets[i]);
             held_[i] = false;
@@ -244,14 +273,18 @@ public:
     }
 
 private:
-    static constexpr std::array<int32_t, 4> kSets{97, 0, 1, 180};
-    std::array<bool, 4> held_{};
+    // 97 the balloon, 0 and 1 the main screen and its map, 96 the text buttons, 180 the
+    // map's corner and tribe figures.
+    static constexpr std::array<int32_t, 5> kSets{97, 0, 1, 96, 180};
+    std::array<bool, 5> held_{};
+    bool fontsHeld_ = false;
 };
 CImageSetStrategyPhase g_strategyPhase;
 
 }  // namespace
 
 void InstallProgramServices(bool headless) {
+    g_headlessRun = headless;
     SetStartupStep(StartupStep::Display, StartDisplay, nullptr);
     SetStartupStep(StartupStep::Widgets, StartMessageWindow, nullptr);
     SetDisplayModeChangedHook(OnDisplayModeChanged);

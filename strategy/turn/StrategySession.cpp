@@ -9,6 +9,7 @@
 #include "rules/core/Relink.h"
 #include "rules/core/SeededRandom.h"
 #include "rules/core/SharedRandom.h"
+#include "rules/officers/OfficerLists.h"
 #include "ui/ForceMapService.h"
 #include "strategy/month/ForeignTribes.h"
 #include "strategy/month/MonthEnd.h"
@@ -40,6 +41,17 @@ public:
 private:
     bool saved_;
 };
+
+// The month end shows on a map of its own on the player ruler's city (the date's city
+// without one), closed when it is done; the headless provider makes none.
+void RunMonthEndOnMap(CGameData& db, IMonthScreenProvider& provider) {
+    MonthScreen screen(provider);
+    const int32_t rulerCity = GetPlayerCityId(db);
+    if (!screen.Open(db, rulerCity >= 0 ? rulerCity : PickDateCityId(db)))
+        GetErrLog().Write("the month end's map could not be made\n");
+    ProcessMonthEnd(db, screen.Map());
+    screen.Close();
+}
 
 }  // namespace
 
@@ -79,7 +91,7 @@ StrategySessionResult RunStrategySession(CGameData& db, SessionStart start, cons
         ReseedSharedRandom(db);
         BeginStrategyPhase();
         ++result.months;
-        if (monthEnd) ProcessMonthEnd(db, nullptr);
+        if (monthEnd) RunMonthEndOnMap(db, provider);
         monthEnd = true;
         if (game.GetGameState() == 0) RunMonthTurns(db, provider, newGame, loadedGame);
         newGame = 0;
