@@ -12,6 +12,8 @@ struct NamedPage {
 };
 constexpr NamedPage kPages[] = {
     {"lists-1", &MakeListsOnePage},
+    {"main-map", &MakeMainMapPage},
+    {"main-spectator", &MakeMainSpectatorPage},
 };
 
 }  // namespace

@@ -42,3 +42,6 @@ bool CheckGalleryRegions(const CVexorSurface& frame, const std::vector<GalleryRe
 
 // The lists page "lists-1" (tools/gallery/ListsPage.cpp).
 std::unique_ptr<IGalleryPage> MakeListsOnePage(zngl::IMemoryAllocator* allocator);
+// The main screen's pages "main-map" and "main-spectator" (tools/gallery/MainScreenPages.cpp).
+std::unique_ptr<IGalleryPage> MakeMainMapPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeMainSpectatorPage(zngl::IMemoryAllocator* allocator);
