@@ -12,6 +12,10 @@
 #       months and seeds out of range and unknown options: status 2 and a reason
 #   campaign_cli_test.sh <vexor-campaign> <sample-data> program-lines <vexorqz>
 #       vexorqz --headless --spectate logs the runner's month lines for two seeds
+#   campaign_cli_test.sh <vexor-campaign> <sample-data> program-map <vexorqz> <png-pixels>
+#       vexorqz --spectate with a display (the headless video backend) shows the months
+#       on the force map: the same month lines as the --headless run, and a screenshot
+#       whose territories show the land and their realms (chosen pixels)
 #   campaign_cli_test.sh <vexor-campaign> <sample-data> program-load <vexorqz>
 #       vexorqz saves a game of computer forces after one month, a second run
 #       loads it and plays two more: the same months and the same save (apart
@@ -61,6 +65,32 @@ war-saves)
     echo "$summary" | grep -q -P '^summary 80 months [1-9]\d* city changes \d+ captured rulers [1-9]\d* battles' ||
         fail "no city changed hands or no battle was fought: $summary"
     cmp -s "$tmp/a" "$tmp/b" || { diff "$tmp/a" "$tmp/b" | head -20; fail "saves between months changed the months of a war"; }
+    ;;
+program-map)
+    program=${4:-}
+    pixels=${5:-}
+    [ -x "$program" ] || fail "no program at $program"
+    [ -x "$pixels" ] || fail "no png-pixels at $pixels"
+    mkdir -p "$tmp/docs" "$tmp/config" "$tmp/state" "$tmp/run"
+    run() {
+        rm -f "$tmp/data/Vexor.log"
+        VEXOR_DOCUMENTS=$tmp/docs VEXOR_CONFIG=$tmp/config VEXOR_STATE=$tmp/state XDG_RUNTIME_DIR=$tmp/run \
+            "$program" --data "$tmp/data" --spectate --seed 5 --months 2 "$@" >"$tmp/p.out" 2>&1 ||
+            { cat "$tmp/p.out"; fail "the program's spectator game failed ($*)"; }
+    }
+    VEXOR_HEADLESS=1 run --screenshot "$tmp/map.png"
+    grep -o -P 'month \d+ \d{4}-\d\d [0-9a-f]{16}$' "$tmp/data/Vexor.log" >"$tmp/windowed"
+    grep -q "force map could not\|map could not be made" "$tmp/data/Vexor.log" && fail "the months ran without their map"
+    run --headless
+    grep -o -P 'month \d+ \d{4}-\d\d [0-9a-f]{16}$' "$tmp/data/Vexor.log" >"$tmp/headless"
+    [ "$(wc -l <"$tmp/headless")" -eq 2 ] || fail "not two month lines from the headless run"
+    cmp -s "$tmp/windowed" "$tmp/headless" || { diff "$tmp/windowed" "$tmp/headless"; fail "the map changed the months"; }
+    # The window is 1920 x 1200, where the map is the reference map: four points inside
+    # the cells of cities 39, 0, 22 and 17 (of four realms), away from icons and roads.
+    "$pixels" "$tmp/map.png" 300,1000 1700,200 1550,900 350,330 >"$tmp/px" || fail "the screenshot could not be read"
+    echo "pixels: $(tr '\n' ' ' <"$tmp/px")"
+    grep -q -x '141a24' "$tmp/px" && fail "a territory shows the stand-in of a missing land"
+    [ "$(sort -u "$tmp/px" | wc -l)" -ge 3 ] || fail "the territories do not tell realms and regions apart"
     ;;
 program-lines)
     program=${4:-}
