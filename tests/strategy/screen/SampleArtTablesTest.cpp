@@ -1,0 +1,132 @@
+// The sample data's image table and effect animations: the generator's sets are the
+// table's rows, no two cover one id but for the named overlaps, every picture the main
+// screen loads resolves while its set is held, and the effect table's reader refuses
+// damaged tables whole.
+#include <algorithm>
+#include <set>
+
+#include "graphics/resources/EffectAnimeResources.h"
+#include "graphics/resources/ImageSet.h"
+#include "strategy/screen/CityInfoPanel.h"
+#include "strategy/screen/ForceMapGeometry.h"
+#include "strategy/screen/MainScreenLayout.h"
+#include "tests/strategy/screen/MainScreenWorld.h"
+#include "tools/resources/AnimeRecordWriter.h"
+#include "tools/resources/SampleImageTable.h"
+#include "ui/widgets/pictures/WidgetImages.h"
+
+namespace {
+
+TEST(SampleImageTable, TheGeneratorsSetsAreTheTablesRowsAndOverlapOnlyWhereNamed) {
+    const std::vector<restools::SampleImageSet> sets = restools::MakeSampleImageSets();
+    const auto table = restools::SampleImageTable();
+    for (const restools::SampleImageSet& s : sets) {
+        const auto row = std::find_if(table.begin(), table.end(), [&](const restools::SampleImageRun& r) { return r.set == s.setId; });
+        ASSERT_NE(row, table.end()) << "set " << s.setId << " has no row";
+        EXPECT_EQ(row->first, s.firstImageId) << "set " << s.setId;
+        EXPECT_EQ(row->last, s.firstImageId + s.pictures.size() - 1) << "set " << s.setId;
+        EXPECT_EQ(restools::SampleImageSetResource(s.setId), row->resource);
+    }
+    const auto named = [](uint32_t a, uint32_t b) {
+        for (const restools::SampleImageOverlap& o : restools::SampleImageOverlaps())
+            if ((o.setA == a && o.setB == b) || (o.setA == b && o.setB == a)) return true;
+        return false;
+    };
+    std::set<int32_t> resources;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        EXPECT_TRUE(resources.insert(table[i].resource).second) << "resource " << table[i].resource << " twice";
+        for (std::size_t j = i + 1; j < table.size(); ++j) {
+            const bool overlap = table[i].first <= table[j].last && table[j].first <= table[i].last;
+            EXPECT_EQ(overlap, named(table[i].set, table[j].set)) << "sets " << table[i].set << " and " << table[j].set;
+        }
+    }
+}
+
+class MainScreenPictures : public MainScreenWorld {};
+
+TEST_F(MainScreenPictures, EveryPictureTheScreenLoadsResolvesWhileItsSetIsHeld) {
+    struct Held {
+        int32_t set;
+        std::vector<int32_t> ids;
+    };
+    std::vector<int32_t> main, buttons, map, extras, fan;
+    for (const MainScreenButtonSpec& spec : MainScreenButtons())
+        for (int32_t id : ButtonStateImages(spec))
+            if (id >= 0) (id < 3000 ? main : buttons).push_back(id);
+    for (const CommandRow& row : CommandTable())
+        for (int32_t id : StandardStateImages(row.image)) (id < 3000 ? main : buttons).push_back(id);
+    for (int32_t id : {kImageTopBarFrame, kImageRightPanel, kImageLeftColumn, kImageBottomPanel, kImageBottomRightPanel,
+                       kImageSwatchFrame, kImageTechHighlight, kImageBadgeOverlayLarge, kImageCommandFrame, 110, 111, 112, 113})
+        main.push_back(id);
+    for (int32_t id = kImageTechStateFirst; id < kImageTechStateFirst + 4; ++id) main.push_back(id);
+    for (int32_t base : CTacCityInfoCmdView::kButtonImages)
+        for (int32_t k = 0; k < 4; ++k) buttons.push_back(base + k);
+    for (int32_t id = 3313; id <= 3383; ++id) map.push_back(id);
+    for (int32_t id = kImageCorner; id < kImageTribeFigureFirst + kTribeFigureFrames; ++id) extras.push_back(id);
+    for (int32_t id = 3384; id <= 3386; ++id) fan.push_back(id);
+    const Held held[] = {{kImageSetMainScreen, main}, {kImageSetMainScreenButtons, buttons}, {kImageSetForceMap, map},
+                         {kImageSetForceMapExtras, extras}, {kFanImageSet, fan}};
+    for (const Held& h : held) {
+        ASSERT_EQ(LoadImageSet(h.set), 1) << "set " << h.set;
+        for (int32_t id : h.ids) {
+            VxRect r;
+            EXPECT_NE(GetImageSurface(id, &r), nullptr) << "image " << id << " of set " << h.set;
+            EXPECT_GT(r.w, 1) << "image " << id;
+        }
+        ReleaseImageSet(h.set);
+    }
+}
+
+// A one-frame track on sheet 0.
+std::vector<uint8_t> Track() {
+    return restools::BuildAnimeRecord({{{{100, 0, 0, 32, 32, 16, 16}}}});
+}
+
+TEST(EffectAnimeTable, ATableAsWrittenIsReadBack) {
+    const std::vector<uint8_t> t = restools::BuildEffectAnimeTable(
+        {1599, -1, -1}, {{0, 42, 0, false, 2, Track()}, {0, 79, 0, true, 2, Track()}});
+    EffectTable out;
+    ASSERT_EQ(ParseEffectAnimeTable(t, out), FormatError::None);
+    EXPECT_EQ(out.sheetResources[0], 1599);
+    EXPECT_EQ(out.sheetResources[1], -1);
+    ASSERT_EQ(out.tracks.size(), 2u);
+    EXPECT_EQ(out.tracks[1].kind, 79);
+    EXPECT_TRUE(out.tracks[1].loop);
+    ASSERT_EQ(out.tracks[0].frames.size(), 1u);
+}
+
+TEST(EffectAnimeTable, DamagedTablesAreRefusedAndChangeNothing) {
+    const auto good = [] { return restools::BuildEffectAnimeTable({1599, -1, -1}, {{0, 42, 0, false, 2, Track()}}); };
+    struct Case {
+        const char* what;
+        void (*damage)(std::vector<uint8_t>&);
+    };
+    const Case cases[] = {
+        {"magic", [](std::vector<uint8_t>& b) { b[0] = 'X'; }},
+        {"version", [](std::vector<uint8_t>& b) { b[4] = 2; }},
+        {"count", [](std::vector<uint8_t>& b) { b[8] = 0xFF; b[9] = 0xFF; }},
+        {"total size", [](std::vector<uint8_t>& b) { b[12] = static_cast<uint8_t>(b[12] + 1); }},
+        {"cut short", [](std::vector<uint8_t>& b) { b.resize(b.size() - 4); }},
+        {"mode", [](std::vector<uint8_t>& b) { b[28] = 3; }},
+        {"loop flag", [](std::vector<uint8_t>& b) { b[31] = 2; }},
+        {"operator", [](std::vector<uint8_t>& b) { b[32] = 12; }},
+        {"offset before the tracks", [](std::vector<uint8_t>& b) { b[36] = 0; }},
+        {"record size", [](std::vector<uint8_t>& b) { b[40] = static_cast<uint8_t>(b[40] + 64); }},
+        {"record magic", [](std::vector<uint8_t>& b) { b[44] = 'X'; }},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> b = good();
+        c.damage(b);
+        EffectTable out;
+        out.sheetResources[2] = 77;
+        EXPECT_NE(ParseEffectAnimeTable(b, out), FormatError::None) << c.what;
+        EXPECT_EQ(out.sheetResources[2], 77) << c.what;
+        EXPECT_TRUE(out.tracks.empty()) << c.what;
+    }
+    // Two tracks of one kind and mode.
+    std::vector<uint8_t> twice = restools::BuildEffectAnimeTable({1599, -1, -1}, {{0, 42, 0, false, 2, Track()}, {0, 42, 0, false, 2, Track()}});
+    EffectTable out;
+    EXPECT_NE(ParseEffectAnimeTable(twice, out), FormatError::None);
+}
+
+}  // namespace
