@@ -13,6 +13,7 @@
 #include "strategy/screen/MainScreenHandlers.h"
 #include "tests/strategy/screen/MainScreenWorld.h"
 #include "ui/widgets/ControlId.h"
+#include "graphics/view/ViewNotification.h"
 
 namespace {
 
@@ -349,6 +350,112 @@ TEST_F(MainScreenBaseTest, SetupFailsWhenTheArenaCannotBeHad) {
     EXPECT_EQ(m.Setup(PlayerCity(), 1, &none), 0);
     EXPECT_FALSE(m.IsBuilt());
     EXPECT_EQ(m.Setup(PlayerCity(), 1, nullptr), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Each hook notes its name; the fan's also the city.
+std::vector<std::string> g_hooksRun;
+int32_t g_fanCity = -1;
+
+class MainScreenDispatchTest : public MainScreenBaseTest {
+protected:
+    void SetUp() override {
+        MainScreenBaseTest::SetUp();
+        g_hooksRun.clear();
+        MainScreenHooks h;
+        h.openInfoWindow = [](CTacMainBase&) { g_hooksRun.push_back("info"); };
+        h.openSystemWindow = [](CTacMainBase&) { g_hooksRun.push_back("system"); };
+        h.openSecretPlanMap = [](CTacMainBase&) { g_hooksRun.push_back("planMap"); };
+        h.takeOverForce = [](CTacMainBase&) { g_hooksRun.push_back("takeOver"); };
+        h.secretPlanButton = [](CTacMainBase&) { g_hooksRun.push_back("plan"); };
+        h.runStratagemCommand = [](CTacMainBase&) { g_hooksRun.push_back("stratagem"); };
+        h.runCityGuide = [](CTacMainBase&) { g_hooksRun.push_back("guide"); };
+        h.showCityOfficerList = [](CTacMainBase&, int32_t c) { g_hooksRun.push_back("officers"); g_fanCity = c; };
+        h.showCityDetails = [](CTacMainBase&, int32_t c) { g_hooksRun.push_back("details"); g_fanCity = c; };
+        h.showCityForeignTribe = [](CTacMainBase&, int32_t c) { g_hooksRun.push_back("tribe"); g_fanCity = c; };
+        h.showCityBattlefield = [](CTacMainBase&, int32_t c) { g_hooksRun.push_back("battlefield"); g_fanCity = c; };
+        h.showSecretPlanList = [](CTacMainBase&, int32_t c) { g_hooksRun.push_back("plans"); g_fanCity = c; };
+        SetMainScreenHooks(h);
+    }
+    void Notify(int32_t index) {
+        map->OnEvent(ViewNotification::Make(ViewNotify::Click,
+                                            static_cast<int32_t>(MakeControlIdOfIndex(kMainScreenControlGroup, index)), Now()));
+    }
+};
+
+TEST_F(MainScreenDispatchTest, EveryIndexReachesItsAction) {
+    CForceMap& m = OpenMap(PlayerCity());
+    struct Case {
+        int32_t index;
+        const char* hook;  // null: no hook runs
+    };
+    const Case cases[] = {{0, "info"},      {6, "info"},     {1, "system"},   {4, "system"},      {2, "planMap"},
+                          {7, "planMap"},   {5, "takeOver"}, {14, "plan"},    {15, "stratagem"},  {39, "guide"},
+                          {11, nullptr},    {12, nullptr},   {13, nullptr},   {36, nullptr},      {37, nullptr},
+                          {38, nullptr},    {45, nullptr},   {46, nullptr},   {99, nullptr}};
+    for (const Case& c : cases) {
+        g_hooksRun.clear();
+        Notify(c.index);
+        if (c.hook) EXPECT_EQ(g_hooksRun, std::vector<std::string>{c.hook}) << "index " << c.index;
+        else EXPECT_TRUE(g_hooksRun.empty()) << "index " << c.index;
+    }
+    // 40-44 act on the fan's city, with the fan hidden while they run and shown after.
+    m.CityPanel().OpenFor(11, 400, 200, true);
+    const char* fan[] = {"officers", "details", "tribe", "battlefield", "plans"};
+    for (int32_t i = 0; i < 5; ++i) {
+        g_hooksRun.clear();
+        g_fanCity = -1;
+        Notify(40 + i);
+        EXPECT_EQ(g_hooksRun, std::vector<std::string>{fan[i]});
+        EXPECT_EQ(g_fanCity, 11);
+        EXPECT_TRUE(m.CityPanel().IsOpen());
+    }
+    Notify(45);
+    EXPECT_FALSE(m.CityPanel().IsOpen());
+    // 3 asks for the current city; 17-19 open their categories; 16 and 20 theirs.
+    Notify(3);
+    EXPECT_EQ(m.Request().requestedCity, m.CurrentCity());
+    EXPECT_EQ(m.Request().requestFlag, 1);
+    const std::pair<int32_t, int32_t> categories[] = {{16, 4}, {17, 3}, {18, 2}, {19, 1}, {20, 0}};
+    for (const auto& [index, category] : categories) {
+        Notify(index);
+        EXPECT_EQ(m.OpenCategory(), category) << "index " << index;
+    }
+    // The city sub-mode is off: 21 ends the turn after the question.
+    messages.answers = {1};
+    Notify(21);
+    EXPECT_EQ(m.Request().endTurn, 1);
+}
+
+TEST_F(MainScreenDispatchTest, TheCategoriesOfARulerDistrictAndOfAnother) {
+    CForceMap& m = OpenMap(PlayerCity());
+    ASSERT_TRUE(District(City(PlayerCity())->Get(CityField::district))->IsRulerDistrict());
+    for (int32_t i = 16; i <= 20; ++i) EXPECT_TRUE(m.Button(i)->IsEnabled()) << i;
+    // Another force's city: only the personnel and domestic categories are enabled, the
+    // others say why not.
+    int32_t other = -1;
+    for (int32_t c = 0; c < 40 && other < 0; ++c)
+        if (City(c)->GetForceId() != GetPlayerForceId(*db)) other = c;
+    ASSERT_GE(other, 0);
+    m.Setup(other, 1, &zngl::GetDefaultAllocator());
+    EXPECT_EQ(m.CurrentCity(), other);
+    for (int32_t i = 16; i <= 18; ++i) {
+        EXPECT_FALSE(m.Button(i)->IsEnabled()) << i;
+        EXPECT_EQ(std::string(m.Button(i)->Narration(false)), "m10208") << i;
+    }
+    EXPECT_TRUE(m.Button(19)->IsEnabled());
+    EXPECT_TRUE(m.Button(20)->IsEnabled());
+    EXPECT_EQ(std::string(m.Button(16)->Narration(true)), "m10187");
+    EXPECT_EQ(std::string(m.Button(20)->Narration(true)), "m10203");
+    // End turn follows the lock word; its action is there once a hook is installed.
+    EXPECT_TRUE(m.Button(21)->IsEnabled());
+    EndTurnLockWord = 1;
+    m.RefreshButtons();
+    EXPECT_FALSE(m.Button(21)->IsEnabled());
+    EndTurnLockWord = 0;
 }
 
 }  // namespace
