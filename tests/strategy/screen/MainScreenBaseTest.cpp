@@ -5,6 +5,7 @@
 
 #include "platform/KeyCodes.h"
 #include "rules/cities/CityQueries.h"
+#include "data/records/House.h"
 #include "rules/officers/OfficerLists.h"
 #include "strategy/commands/personnel/CourtRanks.h"
 #include "strategy/commands/personnel/Punishment.h"
@@ -456,6 +457,86 @@ TEST_F(MainScreenDispatchTest, TheCategoriesOfARulerDistrictAndOfAnother) {
     m.RefreshButtons();
     EXPECT_FALSE(m.Button(21)->IsEnabled());
     EndTurnLockWord = 0;
+}
+
+}  // namespace
+
+#include "strategy/commands/Research.h"
+#include "strategy/commands/facilities/FacilityPosting.h"
+#include "strategy/commands/facilities/FacilityUpgrade.h"
+
+namespace {
+
+// The base as the city view makes it: with buttons 3, 36-38 and 39.
+class CCityViewBase final : public CTacMainBase {
+public:
+    using CTacMainBase::CTacMainBase;
+
+protected:
+    bool IsCityView() const override { return true; }
+};
+
+class FacilityPanelTest : public MainScreenWorld {};
+
+TEST_F(FacilityPanelTest, TheFacilitysThreeButtonsFollowItsKindStageAndChecks) {
+    CCityViewBase screen(*db);
+    ASSERT_EQ(screen.Setup(GetPlayerCityId(*db), 1, &zngl::GetDefaultAllocator()), 1);
+    screen.Open();
+    screen.ShowPartsOf(1, 1, 1, 0, 1);
+    for (int32_t i : {3, 36, 37, 38, 39}) ASSERT_NE(screen.Button(i), nullptr) << i;
+    screen.OpenCommandPanel(5, nullptr);
+    const VxRect frame = screen.CommandFrame().Rect();
+    int32_t checked = 0;
+    for (const bool led : {true, false}) {
+        int32_t cityId = GetPlayerCityId(*db);
+        if (!led)
+            for (int32_t c = 0; c < 40; ++c)
+                if (City(c)->GetForceId() != GetPlayerForceId(*db)) {
+                    cityId = c;
+                    break;
+                }
+        screen.Setup(cityId, 1, &zngl::GetDefaultAllocator());
+        CCity& city = *City(cityId);
+        for (int32_t s = 0; s < std::clamp(city.Get(CityField::facilitySlotCount), 0, 12); ++s) {
+            CHouse* h = CityFacility(*db, city, s);
+            if (!h || h->IsEmpty()) continue;
+            const int32_t facility = CityFacilitySlotIndex(city, s);
+            screen.SetupFacilityPanel(facility, true);
+            const int32_t kind = h->GetHouseKind();
+            CommandReason reason;
+            bool own = false;
+            if (h->Get(HouseField::buildState) == 1) {
+                if (kind == 3) own = CheckProductionPosting(*db, facility, &reason) != 0;
+                else if (kind == 5) own = CheckKenkyuuCommand(*db, cityId, 0, &reason) != 0;
+                else if (kind == 6) own = CheckTalentPosting(*db, cityId);
+                else own = CheckFacilityPosting(*db, facility, &reason) != 0;
+            }
+            CommandReason upgrade;
+            const bool up = CheckHouseUpgrade(*db, facility, &upgrade) != 0;
+            EXPECT_EQ(screen.Button(36)->IsEnabled(), led && own) << "facility " << facility;
+            EXPECT_EQ(screen.Button(37)->IsEnabled(), led);
+            EXPECT_EQ(screen.Button(38)->IsEnabled(), led && up) << "facility " << facility;
+            if (!led)
+                for (int32_t i : {36, 37, 38}) EXPECT_EQ(std::string(screen.Button(i)->Narration(false)), "m10208") << i;
+            const int32_t xs[] = {5, 71, 132};
+            for (int32_t k = 0; k < 3; ++k) {
+                const VxRect r = screen.Button(36 + k)->Rect();
+                EXPECT_EQ(r.x, frame.x + xs[k]);
+                EXPECT_EQ(r.y, frame.y);
+                EXPECT_EQ(r.w, 56);
+                EXPECT_EQ(r.h, 36);
+                EXPECT_TRUE(screen.Button(36 + k)->HasFlag(kViewInput));
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
+    // No facility: nothing changes.
+    screen.Button(37)->SetEnabled(false);
+    screen.SetupFacilityPanel(480, true);
+    screen.SetupFacilityPanel(-1, true);
+    EXPECT_FALSE(screen.Button(37)->IsEnabled());
+    screen.ReleaseParts();
 }
 
 }  // namespace
