@@ -7,6 +7,7 @@
 #include "frame/Input.h"
 #include "graphics/Surface.h"
 #include "tests/ui/WidgetHarness.h"
+#include "tools/resources/SampleImageTable.h"
 #include "ui/inputs/BattleFlags.h"
 #include "ui/widgets/Dialog.h"
 #include "ui/widgets/controls/Cursors.h"
@@ -121,13 +122,22 @@ TEST(SampleScenePictures, EveryPictureTheWidgetsAskForIsThereAtItsSize) {
     }
 }
 
+// No two sets share an image id, but for the overlaps the image table names (ids that two
+// screens give two pictures; the set loaded last answers).
 TEST_F(SampleArtTest, NoTwoSetsShareAnImage) {
-    std::vector<std::pair<uint32_t, uint32_t>> ranges;
-    for (const restools::SampleImageSet& s : restools::MakeSampleImageSets())
-        ranges.emplace_back(s.firstImageId, s.firstImageId + static_cast<uint32_t>(s.pictures.size()));
-    std::sort(ranges.begin(), ranges.end());
-    for (size_t i = 1; i < ranges.size(); ++i)
-        EXPECT_LE(ranges[i - 1].second, ranges[i].first) << "images from " << ranges[i].first;
+    const auto named = [](uint32_t a, uint32_t b) {
+        for (const restools::SampleImageOverlap& o : restools::SampleImageOverlaps())
+            if ((o.setA == a && o.setB == b) || (o.setA == b && o.setB == a)) return true;
+        return false;
+    };
+    const std::vector<restools::SampleImageSet> sets = restools::MakeSampleImageSets();
+    for (size_t i = 0; i < sets.size(); ++i)
+        for (size_t j = i + 1; j < sets.size(); ++j) {
+            const uint32_t a0 = sets[i].firstImageId, a1 = a0 + static_cast<uint32_t>(sets[i].pictures.size());
+            const uint32_t b0 = sets[j].firstImageId, b1 = b0 + static_cast<uint32_t>(sets[j].pictures.size());
+            if (a0 < b1 && b0 < a1)
+                EXPECT_TRUE(named(sets[i].setId, sets[j].setId)) << "sets " << sets[i].setId << " and " << sets[j].setId;
+        }
 }
 
 // The hint plate lies above the bottom plate's buttons; where a standard button reaches
