@@ -9,6 +9,7 @@
 #include "rules/core/SeededRandom.h"
 #include "rules/core/SharedRandom.h"
 #include "strategy/turn/MonthTurns.h"
+#include "rules/officers/OfficerLists.h"
 #include "strategy/turn/StrategySession.h"
 #include "tests/strategy/turn/TurnLoopWorld.h"
 
@@ -253,6 +254,33 @@ TEST_F(StrategySession, ASpectatorGameRefusesOutOfRangeArgumentsAndChangesNothin
     }
     EXPECT_FALSE(StartSpectatorGame(0, -3, {}));
     EXPECT_FALSE(StartSpectatorGame(255, 3, {}));
+}
+
+}  // namespace
+
+namespace {
+
+// The month end shows on a map of its own: opened on the player ruler's city (the date's
+// city in a game without one) before the month end, and closed before the turns.
+TEST_F(StrategySession, TheMonthEndShowsOnAMapOfItsOwn) {
+    for (const bool player : {true, false}) {
+        mapLog.clear();
+        provider.made = 0;
+        for (int f = 0; f < 40; ++f) Force(f).Set(ForceField::isPlayer, player && f == 1 ? 1 : 0);
+        db->ResetGameData();
+        const int32_t expected = player ? GetPlayerCityId(*db) : PickDateCityId(*db);
+        ASSERT_GE(expected, 0);
+        observer.stopAfter = 1;
+        ASSERT_EQ(Run(SessionStart::LoadedBetweenMonths).months, 1);
+        ASSERT_GE(mapLog.size(), 2u);
+        EXPECT_EQ(mapLog[0], "open " + std::to_string(expected)) << "player " << player;
+        // The month end's map goes away before the turns open theirs.
+        const auto deleted = std::find(mapLog.begin(), mapLog.end(), "map1 deleted");
+        const auto nextOpen = std::find_if(mapLog.begin() + 1, mapLog.end(),
+                                           [](const std::string& s) { return s.rfind("open ", 0) == 0; });
+        ASSERT_NE(deleted, mapLog.end());
+        EXPECT_TRUE(nextOpen == mapLog.end() || deleted < nextOpen);
+    }
 }
 
 }  // namespace
