@@ -240,3 +240,45 @@ TEST_F(ForceMapTest, ATribeMoveEndsOnTheRightButtonAndStopsItsOwnSound) {
 }
 
 }  // namespace
+
+#include "graphics/resources/EffectAnimeResources.h"
+#include "graphics/sprite/EffectAnime.h"
+#include "strategy/diplomacy/AdvisorExplanations.h"
+#include "rules/officers/OfficerLists.h"
+
+namespace {
+
+class AdvisorPointerTest : public MainScreenWorld {
+protected:
+    void SetUp() override {
+        MainScreenWorld::SetUp();
+        ASSERT_TRUE(InitEffectAnimeManager(source, 0));
+        ASSERT_TRUE(LoadEffectAnimeData(0));
+    }
+    void TearDown() override {
+        map.reset();
+        ShutdownEffectAnimeManager();
+        MainScreenWorld::TearDown();
+    }
+    CResourceEffectAnimeSource source{kEffectAnimeTableResource};
+};
+
+TEST_F(AdvisorPointerTest, ThePointerShowsTheRulersTerritoryWhileTheFirstTipIsDue) {
+    CForceMap& m = OpenMap(GetPlayerCityId(*db));
+    EXPECT_EQ(m.AdvisorPointer(), nullptr) << "no guidance pending yet";
+    ASSERT_EQ(Explain(*db, GetPlayerForceId(*db), Explanation::FirstMonth), 1);
+    ASSERT_EQ(IsFirstGuidancePending(*db), 1);
+    m.RefreshButtons();
+    ASSERT_NE(m.AdvisorPointer(), nullptr);
+    const VxRect r = m.Territory(GetPlayerCityId(*db)).GetAbsoluteRect();
+    const VxPoint centre{r.x + r.w / 2, r.y + r.h / 2};
+    EXPECT_EQ(m.AdvisorPointer()->Kind(), centre.x > 1024 / 2 ? 34 : 38);
+    EXPECT_EQ(m.AdvisorPointer()->Position().x, centre.x);
+    EXPECT_EQ(m.AdvisorPointer()->Position().y, centre.y);
+    // Once the command panel is explained the pointer stops.
+    ASSERT_EQ(Explain(*db, GetPlayerForceId(*db), Explanation::CommandPanel), 1);
+    m.RefreshButtons();
+    EXPECT_EQ(m.AdvisorPointer(), nullptr);
+}
+
+}  // namespace
