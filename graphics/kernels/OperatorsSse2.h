@@ -303,16 +303,17 @@ struct Sse2WeighRule : Sse2DepthTest<WholeConstant>, GroupRowEngine<Sse2WeighRul
     // out before any store and stored last (the pixels it shares with the group before come
     // out the same from both: each pixel's result depends on its own source and destination).
     //
-    // Where the result is the (tinted) source, no depth word is written and the blit streams
-    // from memory, a run first goes through chunks of kChunkBlocks sixteens (SortedChunks), the
-    // rest as above. (From the caches, deciding each sixteen as it comes is faster.)
+    // Where the result is the source itself (no tint, which sorting would work out twice), no
+    // depth word is written and the blit streams from memory, a run first goes through chunks of
+    // kChunkBlocks sixteens (SortedChunks), the rest as above. (From the caches, deciding each
+    // sixteen as it comes is faster.)
     template <class Context>
     static void RunApart(const Context& c, uint32_t* d, const uint32_t* s, int n) {
         int i = 0;
 #if defined(__SSE2__)
         using St = typename Context::S;
         if constexpr (!St::A && !St::T) {
-            if constexpr (!St::W && !Lanes::kReadsDestination) {
+            if constexpr (!St::C && !St::W && !Lanes::kReadsDestination) {
                 const int chunks = c.streams ? n / (16 * kChunkBlocks) : 0;
                 if (chunks > 0) {
                     SortedChunks(c, d, s, chunks);
@@ -361,7 +362,7 @@ private:
     }
 
     // `chunks` chunks of kChunkBlocks sixteens each, decided as Sixteen decides, for results that
-    // are the (tinted) source without depth words. Each chunk first sorts its sixteens by their
+    // are the source without depth words. Each chunk first sorts its sixteens by their
     // source alone (all weights 0, all 255, mixed; no branch on the pixels) and fetches ahead,
     // then blends the sixteens of all weights 255, then the mixed ones; the clear ones are left.
     // Every pixel gets what Sixteen gives it: its result depends on its own source and

@@ -388,9 +388,9 @@ TEST(Sse2ValuesTest, BlendRows) {
 }
 
 // A blit large enough to stream from memory (kernels::kStreamPixels pixels or more) takes the
-// per-pixel blend through sorted chunks of sixteens. Sprite-like rows (runs of opaque, clear and
-// partly transparent pixels) at two alignments, plain and tinted, against the model, with the
-// surfaces' guards intact; the sources hold sixteens of each kind.
+// plain per-pixel blend through sorted chunks of sixteens (the tinted one as before). Sprite-like
+// rows (runs of opaque, clear and partly transparent pixels) at two alignments, plain and tinted,
+// against the model, with the surfaces' guards intact; the sources hold sixteens of each kind.
 TEST(Sse2ValuesTest, BlendsThatStreamFromMemoryMatchTheModel) {
     constexpr int32_t kW = 1031, kRows = 256;
     ASSERT_GE(int64_t{kW - 4} * kRows, kernels::kStreamPixels);
