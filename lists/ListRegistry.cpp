@@ -6,6 +6,8 @@
 #include "lists/columns/BattleUnitColumns.h"
 #include "lists/columns/CityColumns.h"
 #include "lists/columns/CorpsColumns.h"
+#include "lists/columns/ForceColumns.h"
+#include "lists/columns/HisakuColumns.h"
 #include "lists/columns/SelectionColumns.h"
 #include "lists/columns/TechnologyColumns.h"
 
@@ -17,6 +19,8 @@ constexpr int32_t kCityList = 28;
 constexpr int32_t kCorpsList = 35;
 constexpr int32_t kFacilityTechList = 120;
 constexpr int32_t kCityTechList = 193;
+constexpr int32_t kForceList = 43;
+constexpr int32_t kHisakuList = 58;
 
 struct Registry {
     std::array<ListPageTable, 4> cityViews{CityViewsA(), CityViewsB(), CityViewsC(), CityViewsD()};
@@ -26,7 +30,10 @@ struct Registry {
     // names its own table.
     std::array<ListPageTable, 2> cityTechViews{CityTechReportViews(), CityTechListViews()};
     std::array<ListPageTable, 2> battleUnitViews{BattleUnitViewsA(), BattleUnitViewsB()};
-    std::array<ListRegistryEntry, 6> entries{{
+    std::array<ListPageTable, 3> forceViews{ForceViewsA(), ForceViewsB(), ForceViewsC()};
+    std::array<ListPageTable, 7> hisakuViews{HisakuViewsA(), HisakuViewsB(), HisakuViewsC(), HisakuViewsD(),
+                                             HisakuViewsE(), HisakuViewsF(), HisakuViewsG()};
+    std::array<ListRegistryEntry, 8> entries{{
         {ColumnSetId::BattleUnits, kBattleUnitList, ListRowKind::BattleUnit, BattleUnitColumns(), &GetBattleUnitColumn,
          battleUnitViews, BattleUnitViewsA(), 0},
         {ColumnSetId::Cities, kCityList, ListRowKind::City, CityColumns(), &GetCityColumn, cityViews, CityViewsA(), 'C'},
@@ -36,6 +43,10 @@ struct Registry {
          &GetFacilityTechColumn, facilityTechViews, FacilityTechViews(), 'K'},
         {ColumnSetId::CityTechs, kCityTechList, ListRowKind::CityTechEntity, CityTechColumns(), &GetCityTechColumn,
          cityTechViews, CityTechListViews(), 0},
+        {ColumnSetId::Forces, kForceList, ListRowKind::Force, ForceColumns(), &GetForceColumn, forceViews,
+         ForceViewsA(), 'F'},
+        {ColumnSetId::Hisaku, kHisakuList, ListRowKind::Hisaku, HisakuListColumns(), &GetHisakuColumn, hisakuViews,
+         HisakuViewsA(), 'H'},
         {ColumnSetId::Selection, -1, ListRowKind::ListItemWords, SelectionColumns(), &GetSelectColumnDescriptor, {}, {},
          0},
     }};
@@ -78,6 +89,8 @@ bool IsRowOfSet(const ListRegistryEntry& entry, const void* record) {
         case ListRowKind::District: return kind() == RecordKind::District;
         case ListRowKind::CityTech: return kind() == RecordKind::CityTech;
         case ListRowKind::CityTechEntity: return kind() == RecordKind::CityTechEntity;
+        case ListRowKind::Force: return kind() == RecordKind::Force;
+        case ListRowKind::Hisaku: return kind() == RecordKind::Hisaku;
         case ListRowKind::BattleUnit:
         case ListRowKind::ListItemWords: return true;
     }

@@ -15,6 +15,8 @@
 #include "lists/columns/BattleUnitColumns.h"
 #include "lists/columns/CityColumns.h"
 #include "lists/columns/CorpsColumns.h"
+#include "lists/columns/ForceColumns.h"
+#include "lists/columns/HisakuColumns.h"
 #include "lists/columns/SelectionColumns.h"
 #include "lists/columns/TechnologyColumns.h"
 #include "tests/lists/ListsWorld.h"
@@ -46,6 +48,8 @@ const SetUnderTest kSets[] = {
     {"facility technologies", &GetFacilityTechColumn, &ComparatorsOnly<&GetFacilityTechColumn>, kFacilityTechColumnCount},
     {"city technologies", &GetCityTechColumn, &ComparatorsOnly<&GetCityTechColumn>, kCityTechColumnCount},
     {"battle units", &GetBattleUnitColumn, &ComparatorsOnly<&GetBattleUnitColumn>, kBattleUnitColumnCount},
+    {"forces", &GetForceColumn, &ComparatorsOnly<&GetForceColumn>, kForceColumnCount},
+    {"secret plans", &GetHisakuColumn, &ComparatorsOnly<&GetHisakuColumn>, kHisakuColumnCount},
 };
 
 // Rows tagged by their enabled word, so that the order of equal rows shows.
@@ -98,6 +102,8 @@ protected:
         if (name == "corps") return CorpsRows();
         if (name == "facility technologies") return TechRows();
         if (name == "city technologies") return EntityRows();
+        if (name == "forces") return ForceRows();
+        if (name == "secret plans") return HisakuRows();
         return units.Rows();
     }
     void ExpectBothSortsAgree(int repeat) {
@@ -185,8 +191,12 @@ TEST(FrozenOrder, EverySetsCountAndEveryTenthCaption) {
         {"city technologies", CityTechColumns(), {SJ("都市技術"), SJ("技法所")}},
         {"battle units", BattleUnitColumns(), {SJ("部隊"), SJ("戦法"), SJ("動揺中カウンタ"), SJ("防御力"), SJ("攻撃中目標")}},
         {"selection", SelectionColumns(), {SJ("選択")}},
+        {"forces", ForceColumns(),
+         {SJ("勢力"), SJ("兵糧"), SJ("同盟期間"), SJ("目標勢力"), SJ("国号"), SJ("総兵力"), SJ("開発中"), SJ("タイプ"),
+          SJ("戦車"), SJ("縮地"), SJ("援兵"), SJ("封都"), SJ("捕縛"), SJ("縮地"), SJ("封都")}},
+        {"secret plans", HisakuListColumns(), {SJ("秘策"), SJ("実行武将")}},
     };
-    const std::size_t counts[] = {112, 50, 16, 15, 48, 2};
+    const std::size_t counts[] = {112, 50, 16, 15, 48, 2, 146, 19};
     for (std::size_t p = 0; p < std::size(pins); ++p) {
         const Pin& pin = pins[p];
         ASSERT_EQ(pin.columns.size(), counts[p] + 1) << pin.set;

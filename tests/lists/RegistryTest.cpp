@@ -17,6 +17,8 @@
 #include "lists/columns/BattleUnitColumns.h"
 #include "lists/columns/CityColumns.h"
 #include "lists/columns/CorpsColumns.h"
+#include "lists/columns/ForceColumns.h"
+#include "lists/columns/HisakuColumns.h"
 #include "lists/columns/SelectionColumns.h"
 #include "lists/columns/TechnologyColumns.h"
 #include "rules/forces/Distances.h"
@@ -48,6 +50,8 @@ TEST(ListRegistry, EveryCodeHereResolvesToItsSet) {
         {35, ColumnSetId::Corps, ListRowKind::District, 50, 'D', &GetCorpsColumn},
         {120, ColumnSetId::FacilityTechs, ListRowKind::CityTech, 16, 'K', &GetFacilityTechColumn},
         {193, ColumnSetId::CityTechs, ListRowKind::CityTechEntity, 15, 0, &GetCityTechColumn},
+        {43, ColumnSetId::Forces, ListRowKind::Force, 146, 'F', &GetForceColumn},
+        {58, ColumnSetId::Hisaku, ListRowKind::Hisaku, 19, 'H', &GetHisakuColumn},
     };
     for (const Case& c : cases) {
         const ListRegistryEntry* e = FindListByCode(c.code);
@@ -159,6 +163,16 @@ TEST_F(ListRegistryWorld, MessageTagsPrintAColumnAndTakeItsKey) {
     const CCityTech& tech = *db->GetCityTechElement().GetCityTech(5);
     r.SetTagObject(&tech, 0);
     EXPECT_EQ(Expand("{K0:65}", r), "5") << "column 15, the technology's number";
+    // Forces (F) and secret plans (H).
+    CForce& force = *db->GetForceElement().GetForce(static_cast<uint32_t>(city.GetForceId()));
+    force.Set(ForceField::credit, 345);
+    r.SetTagObject(&force, 0);
+    EXPECT_EQ(Expand("{F0:68}={#0}", r), "345=345") << "column 18, the credit points";
+    EXPECT_EQ(Expand("[{F0:196}]{#0}", r), "[]-1") << "past the force set's end";
+    const CHisaku& plan = *db->GetHisakuElement().GetHisaku(7);
+    r.SetTagObject(&plan, 0);
+    EXPECT_EQ(Expand("{H0:64}={#0}", r), "7=7") << "column 14, the plan's number";
+    EXPECT_EQ(Expand("{H0:50}", r), std::string(GetRecordName(plan)));
     // A provider given another kind of record reads a missing row.
     const CListMessageColumns cities(*FindListByCode(28));
     char out[64];
