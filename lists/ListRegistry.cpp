@@ -8,6 +8,7 @@
 #include "lists/columns/CorpsColumns.h"
 #include "lists/columns/ForceColumns.h"
 #include "lists/columns/HisakuColumns.h"
+#include "lists/columns/ItemColumns.h"
 #include "lists/columns/SelectionColumns.h"
 #include "lists/columns/TechnologyColumns.h"
 
@@ -21,6 +22,9 @@ constexpr int32_t kFacilityTechList = 120;
 constexpr int32_t kCityTechList = 193;
 constexpr int32_t kForceList = 43;
 constexpr int32_t kHisakuList = 58;
+constexpr int32_t kItemList = 61;
+constexpr int32_t kFacilityList = 54;
+constexpr int32_t kKingdomTitleList = 66;
 
 struct Registry {
     std::array<ListPageTable, 4> cityViews{CityViewsA(), CityViewsB(), CityViewsC(), CityViewsD()};
@@ -33,7 +37,12 @@ struct Registry {
     std::array<ListPageTable, 3> forceViews{ForceViewsA(), ForceViewsB(), ForceViewsC()};
     std::array<ListPageTable, 7> hisakuViews{HisakuViewsA(), HisakuViewsB(), HisakuViewsC(), HisakuViewsD(),
                                              HisakuViewsE(), HisakuViewsF(), HisakuViewsG()};
-    std::array<ListRegistryEntry, 8> entries{{
+    // The information window's item view first.
+    std::array<ListPageTable, 6> itemViews{ItemViewsInformation(), ItemViewsRewards(), ItemViewsUserMade(),
+                                           ItemViewsSelection(),   ItemViewsAsked(),   ItemViewsOffered()};
+    std::array<ListPageTable, 1> facilityViews{FacilityViews()};
+    std::array<ListPageTable, 1> kingdomTitleViews{KingdomTitleViews()};
+    std::array<ListRegistryEntry, 12> entries{{
         {ColumnSetId::BattleUnits, kBattleUnitList, ListRowKind::BattleUnit, BattleUnitColumns(), &GetBattleUnitColumn,
          battleUnitViews, BattleUnitViewsA(), 0},
         {ColumnSetId::Cities, kCityList, ListRowKind::City, CityColumns(), &GetCityColumn, cityViews, CityViewsA(), 'C'},
@@ -47,6 +56,14 @@ struct Registry {
          ForceViewsA(), 'F'},
         {ColumnSetId::Hisaku, kHisakuList, ListRowKind::Hisaku, HisakuListColumns(), &GetHisakuColumn, hisakuViews,
          HisakuViewsA(), 'H'},
+        {ColumnSetId::Items, kItemList, ListRowKind::Item, ItemListColumns(), &GetItemColumn, itemViews,
+         ItemViewsInformation(), 'I'},
+        {ColumnSetId::Facilities, kFacilityList, ListRowKind::House, FacilityListColumns(), &GetFacilityColumn,
+         facilityViews, FacilityViews(), 'S'},
+        {ColumnSetId::FacilityKinds, -1, ListRowKind::HouseDesign, FacilityKindListColumns(), &GetFacilityKindColumn,
+         {}, {}, 'Y'},
+        {ColumnSetId::KingdomTitles, kKingdomTitleList, ListRowKind::Kingdom, KingdomTitleListColumns(),
+         &GetKingdomTitleColumn, kingdomTitleViews, KingdomTitleViews(), 'N'},
         {ColumnSetId::Selection, -1, ListRowKind::ListItemWords, SelectionColumns(), &GetSelectColumnDescriptor, {}, {},
          0},
     }};
@@ -91,6 +108,10 @@ bool IsRowOfSet(const ListRegistryEntry& entry, const void* record) {
         case ListRowKind::CityTechEntity: return kind() == RecordKind::CityTechEntity;
         case ListRowKind::Force: return kind() == RecordKind::Force;
         case ListRowKind::Hisaku: return kind() == RecordKind::Hisaku;
+        case ListRowKind::Item: return kind() == RecordKind::Item;
+        case ListRowKind::House: return kind() == RecordKind::House;
+        case ListRowKind::HouseDesign: return kind() == RecordKind::HouseDesign;
+        case ListRowKind::Kingdom: return kind() == RecordKind::Kingdom;
         case ListRowKind::BattleUnit:
         case ListRowKind::ListItemWords: return true;
     }

@@ -11,10 +11,12 @@
 #include "lists/ListPage.h"
 #include "rules/sorting/ColumnDescriptor.h"
 
-enum class ColumnSetId : int32_t { Cities, Corps, FacilityTechs, CityTechs, BattleUnits, Selection, Forces, Hisaku };
+enum class ColumnSetId : int32_t { Cities, Corps, FacilityTechs, CityTechs, BattleUnits, Selection, Forces, Hisaku, Items, Facilities,
+                                   FacilityKinds, KingdomTitles };
 
 // What a set's rows point at.
-enum class ListRowKind : int32_t { City, District, CityTech, CityTechEntity, BattleUnit, ListItemWords, Force, Hisaku };
+enum class ListRowKind : int32_t { City, District, CityTech, CityTechEntity, BattleUnit, ListItemWords, Force, Hisaku, Item, House,
+                                   HouseDesign, Kingdom };
 
 struct ListRegistryEntry {
     ColumnSetId set;

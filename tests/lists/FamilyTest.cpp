@@ -17,6 +17,7 @@
 #include "lists/columns/CorpsColumns.h"
 #include "lists/columns/ForceColumns.h"
 #include "lists/columns/HisakuColumns.h"
+#include "lists/columns/ItemColumns.h"
 #include "lists/columns/SelectionColumns.h"
 #include "lists/columns/TechnologyColumns.h"
 #include "tests/lists/ListsWorld.h"
@@ -50,6 +51,10 @@ const SetUnderTest kSets[] = {
     {"battle units", &GetBattleUnitColumn, &ComparatorsOnly<&GetBattleUnitColumn>, kBattleUnitColumnCount},
     {"forces", &GetForceColumn, &ComparatorsOnly<&GetForceColumn>, kForceColumnCount},
     {"secret plans", &GetHisakuColumn, &ComparatorsOnly<&GetHisakuColumn>, kHisakuColumnCount},
+    {"items", &GetItemColumn, &ComparatorsOnly<&GetItemColumn>, kItemColumnCount},
+    {"facilities", &GetFacilityColumn, &ComparatorsOnly<&GetFacilityColumn>, kFacilityColumnCount},
+    {"facility kinds", &GetFacilityKindColumn, &ComparatorsOnly<&GetFacilityKindColumn>, kFacilityKindColumnCount},
+    {"kingdom titles", &GetKingdomTitleColumn, &ComparatorsOnly<&GetKingdomTitleColumn>, kKingdomTitleColumnCount},
 };
 
 // Rows tagged by their enabled word, so that the order of equal rows shows.
@@ -104,6 +109,10 @@ protected:
         if (name == "city technologies") return EntityRows();
         if (name == "forces") return ForceRows();
         if (name == "secret plans") return HisakuRows();
+        if (name == "items") return AllRows(db->GetItemElement(), 300);
+        if (name == "facilities") return AllRows(db->GetHouseElement(), 480);
+        if (name == "facility kinds") return AllRows(db->GetHouseDesignElement(), 40);
+        if (name == "kingdom titles") return AllRows(db->GetKingdomElement(), 43);
         return units.Rows();
     }
     void ExpectBothSortsAgree(int repeat) {
@@ -195,8 +204,12 @@ TEST(FrozenOrder, EverySetsCountAndEveryTenthCaption) {
          {SJ("勢力"), SJ("兵糧"), SJ("同盟期間"), SJ("目標勢力"), SJ("国号"), SJ("総兵力"), SJ("開発中"), SJ("タイプ"),
           SJ("戦車"), SJ("縮地"), SJ("援兵"), SJ("封都"), SJ("捕縛"), SJ("縮地"), SJ("封都")}},
         {"secret plans", HisakuListColumns(), {SJ("秘策"), SJ("実行武将")}},
+        {"items", ItemListColumns(), {SJ("名品"), SJ("効果")}},
+        {"facilities", FacilityListColumns(), {SJ("施設")}},
+        {"facility kinds", FacilityKindListColumns(), {SJ("施設種類"), SJ("説明")}},
+        {"kingdom titles", KingdomTitleListColumns(), {SJ("国号")}},
     };
-    const std::size_t counts[] = {112, 50, 16, 15, 48, 2, 146, 19};
+    const std::size_t counts[] = {112, 50, 16, 15, 48, 2, 146, 19, 16, 8, 13, 6};
     for (std::size_t p = 0; p < std::size(pins); ++p) {
         const Pin& pin = pins[p];
         ASSERT_EQ(pin.columns.size(), counts[p] + 1) << pin.set;

@@ -84,6 +84,15 @@ protected:
         return rows;
     }
 
+    // Every record 0..count-1 of a collection, valid or not.
+    template <class Element>
+    static std::vector<ListItem> AllRows(Element& element, uint32_t count) {
+        std::vector<ListItem> rows;
+        for (uint32_t i = 0; i < count; ++i)
+            if (const auto* x = element.Get(i)) rows.push_back({x});
+        return rows;
+    }
+
     std::unique_ptr<ListReferenceScope> words_;
 };
 
