@@ -9,6 +9,8 @@
 #include "lists/columns/ForceColumns.h"
 #include "lists/columns/HisakuColumns.h"
 #include "lists/columns/ItemColumns.h"
+#include "lists/columns/ArmyColumns.h"
+#include "lists/columns/ForeignerColumns.h"
 #include "lists/columns/SelectionColumns.h"
 #include "lists/columns/TechnologyColumns.h"
 
@@ -25,6 +27,8 @@ constexpr int32_t kHisakuList = 58;
 constexpr int32_t kItemList = 61;
 constexpr int32_t kFacilityList = 54;
 constexpr int32_t kKingdomTitleList = 66;
+constexpr int32_t kForeignTribeList = 186;
+constexpr int32_t kTroopTypeList = 52;
 
 struct Registry {
     std::array<ListPageTable, 4> cityViews{CityViewsA(), CityViewsB(), CityViewsC(), CityViewsD()};
@@ -42,7 +46,9 @@ struct Registry {
                                            ItemViewsSelection(),   ItemViewsAsked(),   ItemViewsOffered()};
     std::array<ListPageTable, 1> facilityViews{FacilityViews()};
     std::array<ListPageTable, 1> kingdomTitleViews{KingdomTitleViews()};
-    std::array<ListRegistryEntry, 12> entries{{
+    std::array<ListPageTable, 2> foreignerViews{ForeignerViewsA(), ForeignerViewsB()};
+    std::array<ListPageTable, 1> troopTypeViews{TroopTypeViews()};
+    std::array<ListRegistryEntry, 17> entries{{
         {ColumnSetId::BattleUnits, kBattleUnitList, ListRowKind::BattleUnit, BattleUnitColumns(), &GetBattleUnitColumn,
          battleUnitViews, BattleUnitViewsA(), 0},
         {ColumnSetId::Cities, kCityList, ListRowKind::City, CityColumns(), &GetCityColumn, cityViews, CityViewsA(), 'C'},
@@ -64,6 +70,15 @@ struct Registry {
          {}, {}, 'Y'},
         {ColumnSetId::KingdomTitles, kKingdomTitleList, ListRowKind::Kingdom, KingdomTitleListColumns(),
          &GetKingdomTitleColumn, kingdomTitleViews, KingdomTitleViews(), 'N'},
+        {ColumnSetId::ForeignTribes, kForeignTribeList, ListRowKind::ForeignerForce, ForeignerListColumns(),
+         &GetForeignerColumn, foreignerViews, ForeignerViewsA(), 'E'},
+        {ColumnSetId::ForeignCorps, -1, ListRowKind::ForeignerDistrict, ForeignerCorpsColumns(), &GetForeignerCorpsColumn,
+         {}, {}, 'G'},
+        {ColumnSetId::ForeignArmies, -1, ListRowKind::ForeignerGunzei, ForeignArmyColumns(), &GetForeignArmyColumn, {},
+         {}, 'J'},
+        {ColumnSetId::ForceArmies, -1, ListRowKind::Gunzei, ForceArmyColumns(), &GetForceArmyColumn, {}, {}, 'A'},
+        {ColumnSetId::TroopTypes, kTroopTypeList, ListRowKind::Heika, TroopTypeListColumns(), &GetTroopTypeColumn,
+         troopTypeViews, TroopTypeViews(), 'B'},
         {ColumnSetId::Selection, -1, ListRowKind::ListItemWords, SelectionColumns(), &GetSelectColumnDescriptor, {}, {},
          0},
     }};
@@ -112,6 +127,11 @@ bool IsRowOfSet(const ListRegistryEntry& entry, const void* record) {
         case ListRowKind::House: return kind() == RecordKind::House;
         case ListRowKind::HouseDesign: return kind() == RecordKind::HouseDesign;
         case ListRowKind::Kingdom: return kind() == RecordKind::Kingdom;
+        case ListRowKind::ForeignerForce: return kind() == RecordKind::ForeignerForce;
+        case ListRowKind::ForeignerDistrict: return kind() == RecordKind::ForeignerDistrict;
+        case ListRowKind::ForeignerGunzei: return kind() == RecordKind::ForeignerGunzei;
+        case ListRowKind::Gunzei: return kind() == RecordKind::Gunzei;
+        case ListRowKind::Heika: return kind() == RecordKind::Heika;
         case ListRowKind::BattleUnit:
         case ListRowKind::ListItemWords: return true;
     }

@@ -12,11 +12,13 @@
 #include "rules/sorting/ColumnDescriptor.h"
 
 enum class ColumnSetId : int32_t { Cities, Corps, FacilityTechs, CityTechs, BattleUnits, Selection, Forces, Hisaku, Items, Facilities,
-                                   FacilityKinds, KingdomTitles };
+                                   FacilityKinds, KingdomTitles, ForeignTribes, ForeignCorps,
+                                   ForeignArmies, ForceArmies, TroopTypes };
 
 // What a set's rows point at.
 enum class ListRowKind : int32_t { City, District, CityTech, CityTechEntity, BattleUnit, ListItemWords, Force, Hisaku, Item, House,
-                                   HouseDesign, Kingdom };
+                                   HouseDesign, Kingdom, ForeignerForce, ForeignerDistrict,
+                                   ForeignerGunzei, Gunzei, Heika };
 
 struct ListRegistryEntry {
     ColumnSetId set;

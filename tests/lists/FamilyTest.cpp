@@ -18,6 +18,8 @@
 #include "lists/columns/ForceColumns.h"
 #include "lists/columns/HisakuColumns.h"
 #include "lists/columns/ItemColumns.h"
+#include "lists/columns/ArmyColumns.h"
+#include "lists/columns/ForeignerColumns.h"
 #include "lists/columns/SelectionColumns.h"
 #include "lists/columns/TechnologyColumns.h"
 #include "tests/lists/ListsWorld.h"
@@ -55,6 +57,11 @@ const SetUnderTest kSets[] = {
     {"facilities", &GetFacilityColumn, &ComparatorsOnly<&GetFacilityColumn>, kFacilityColumnCount},
     {"facility kinds", &GetFacilityKindColumn, &ComparatorsOnly<&GetFacilityKindColumn>, kFacilityKindColumnCount},
     {"kingdom titles", &GetKingdomTitleColumn, &ComparatorsOnly<&GetKingdomTitleColumn>, kKingdomTitleColumnCount},
+    {"foreign tribes", &GetForeignerColumn, &ComparatorsOnly<&GetForeignerColumn>, kForeignerColumnCount},
+    {"foreign corps", &GetForeignerCorpsColumn, &ComparatorsOnly<&GetForeignerCorpsColumn>, kForeignerCorpsColumnCount},
+    {"foreign armies", &GetForeignArmyColumn, &ComparatorsOnly<&GetForeignArmyColumn>, kForeignArmyColumnCount},
+    {"force armies", &GetForceArmyColumn, &ComparatorsOnly<&GetForceArmyColumn>, kForceArmyColumnCount},
+    {"troop types", &GetTroopTypeColumn, &ComparatorsOnly<&GetTroopTypeColumn>, kTroopTypeColumnCount},
 };
 
 // Rows tagged by their enabled word, so that the order of equal rows shows.
@@ -113,6 +120,11 @@ protected:
         if (name == "facilities") return AllRows(db->GetHouseElement(), 480);
         if (name == "facility kinds") return AllRows(db->GetHouseDesignElement(), 40);
         if (name == "kingdom titles") return AllRows(db->GetKingdomElement(), 43);
+        if (name == "foreign tribes") return AllRows(db->GetForeignerForceElement(), 6);
+        if (name == "foreign corps") return AllRows(db->GetForeignerDistrictElement(), 6);
+        if (name == "foreign armies") return AllRows(db->GetForeignerGunzeiElement(), 6);
+        if (name == "force armies") return AllRows(db->GetGunzeiElement(), 42);
+        if (name == "troop types") return AllRows(db->GetHeikaElement(), 18);
         return units.Rows();
     }
     void ExpectBothSortsAgree(int repeat) {
@@ -208,8 +220,13 @@ TEST(FrozenOrder, EverySetsCountAndEveryTenthCaption) {
         {"facilities", FacilityListColumns(), {SJ("施設")}},
         {"facility kinds", FacilityKindListColumns(), {SJ("施設種類"), SJ("説明")}},
         {"kingdom titles", KingdomTitleListColumns(), {SJ("国号")}},
+        {"foreign tribes", ForeignerListColumns(), {SJ("異民族"), SJ("登場解禁"), SJ("勢力色")}},
+        {"foreign corps", ForeignerCorpsColumns(), {SJ("軍団")}},
+        {"foreign armies", ForeignArmyColumns(), {SJ("軍勢"), SJ("勢力")}},
+        {"force armies", ForceArmyColumns(), {SJ("軍勢"), SJ("勢力")}},
+        {"troop types", TroopTypeListColumns(), {SJ("兵科"), SJ("説明")}},
     };
-    const std::size_t counts[] = {112, 50, 16, 15, 48, 2, 146, 19, 16, 8, 13, 6};
+    const std::size_t counts[] = {112, 50, 16, 15, 48, 2, 146, 19, 16, 8, 13, 6, 25, 8, 11, 12, 15};
     for (std::size_t p = 0; p < std::size(pins); ++p) {
         const Pin& pin = pins[p];
         ASSERT_EQ(pin.columns.size(), counts[p] + 1) << pin.set;

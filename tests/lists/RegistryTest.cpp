@@ -19,10 +19,15 @@
 #include "lists/columns/CorpsColumns.h"
 #include "lists/columns/ForceColumns.h"
 #include "lists/columns/HisakuColumns.h"
+#include "lists/columns/ItemColumns.h"
+#include "lists/columns/ArmyColumns.h"
+#include "lists/columns/ForeignerColumns.h"
 #include "lists/columns/SelectionColumns.h"
 #include "lists/columns/TechnologyColumns.h"
 #include "rules/forces/Distances.h"
 #include "strategy/ColumnTextSource.h"
+#include "data/records/House.h"
+#include "data/records/Item.h"
 #include "tests/lists/ListsWorld.h"
 
 namespace {
@@ -52,6 +57,11 @@ TEST(ListRegistry, EveryCodeHereResolvesToItsSet) {
         {193, ColumnSetId::CityTechs, ListRowKind::CityTechEntity, 15, 0, &GetCityTechColumn},
         {43, ColumnSetId::Forces, ListRowKind::Force, 146, 'F', &GetForceColumn},
         {58, ColumnSetId::Hisaku, ListRowKind::Hisaku, 19, 'H', &GetHisakuColumn},
+        {61, ColumnSetId::Items, ListRowKind::Item, 16, 'I', &GetItemColumn},
+        {54, ColumnSetId::Facilities, ListRowKind::House, 8, 'S', &GetFacilityColumn},
+        {66, ColumnSetId::KingdomTitles, ListRowKind::Kingdom, 6, 'N', &GetKingdomTitleColumn},
+        {186, ColumnSetId::ForeignTribes, ListRowKind::ForeignerForce, 25, 'E', &GetForeignerColumn},
+        {52, ColumnSetId::TroopTypes, ListRowKind::Heika, 15, 'B', &GetTroopTypeColumn},
     };
     for (const Case& c : cases) {
         const ListRegistryEntry* e = FindListByCode(c.code);
@@ -65,6 +75,24 @@ TEST(ListRegistry, EveryCodeHereResolvesToItsSet) {
         EXPECT_FALSE(e->drilledPages.empty()) << c.code;
         EXPECT_EQ(FindListBySet(c.set), e);
         if (c.letter) EXPECT_EQ(FindListByLetter(c.letter), e);
+    }
+    // The sets without a list of their own still name their rows and letters.
+    struct Unlisted {
+        ColumnSetId set;
+        ListRowKind rows;
+        int32_t columns;
+        char letter;
+    };
+    for (const Unlisted& u : {Unlisted{ColumnSetId::ForeignCorps, ListRowKind::ForeignerDistrict, 8, 'G'},
+                              Unlisted{ColumnSetId::ForeignArmies, ListRowKind::ForeignerGunzei, 11, 'J'},
+                              Unlisted{ColumnSetId::ForceArmies, ListRowKind::Gunzei, 12, 'A'},
+                              Unlisted{ColumnSetId::FacilityKinds, ListRowKind::HouseDesign, 13, 'Y'}}) {
+        const ListRegistryEntry* e = FindListBySet(u.set);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->listCode, -1);
+        EXPECT_EQ(e->rowKind, u.rows);
+        EXPECT_EQ(e->ColumnCount(), u.columns);
+        EXPECT_EQ(FindListByLetter(u.letter), e);
     }
     const ListRegistryEntry* selection = FindListBySet(ColumnSetId::Selection);
     ASSERT_NE(selection, nullptr);
@@ -173,6 +201,21 @@ TEST_F(ListRegistryWorld, MessageTagsPrintAColumnAndTakeItsKey) {
     r.SetTagObject(&plan, 0);
     EXPECT_EQ(Expand("{H0:64}={#0}", r), "7=7") << "column 14, the plan's number";
     EXPECT_EQ(Expand("{H0:50}", r), std::string(GetRecordName(plan)));
+    // Treasures (I), facilities (S), facility types (Y) and kingdom titles (N).
+    CItem& item = *db->GetItemElement().GetItem(12);
+    item.Set(ItemField::value, 66);
+    r.SetTagObject(&item, 0);
+    EXPECT_EQ(Expand("{I0:54}={#0}", r), "66=66");
+    const CHouse& house = *db->GetHouseElement().GetHouse(25);
+    r.SetTagObject(&house, 0);
+    EXPECT_EQ(Expand("{S0:57}={#0}", r), "25=25");
+    const CHouseDesign& design = *db->GetHouseDesignElement().GetHouseDesign(6);
+    r.SetTagObject(&design, 0);
+    EXPECT_EQ(Expand("{Y0:62}={#0}", r), "6=6") << "column 12, the type's number";
+    const CKingdom& title = *db->GetKingdomElement().GetKingdom(9);
+    r.SetTagObject(&title, 0);
+    EXPECT_EQ(Expand("{N0:55}={#0}", r), "9=9");
+    EXPECT_EQ(Expand("[{N0:56}]{#0}", r), "[]-1") << "past the title set's end";
     // A provider given another kind of record reads a missing row.
     const CListMessageColumns cities(*FindListByCode(28));
     char out[64];
