@@ -10,6 +10,7 @@
 #include "lists/columns/HisakuColumns.h"
 #include "lists/columns/ItemColumns.h"
 #include "lists/columns/ArmyColumns.h"
+#include "lists/columns/CardColumns.h"
 #include "lists/columns/ForeignerColumns.h"
 #include "lists/columns/SelectionColumns.h"
 #include "lists/columns/TechnologyColumns.h"
@@ -29,6 +30,9 @@ constexpr int32_t kFacilityList = 54;
 constexpr int32_t kKingdomTitleList = 66;
 constexpr int32_t kForeignTribeList = 186;
 constexpr int32_t kTroopTypeList = 52;
+constexpr int32_t kUserCardList = 76;
+// The online records list is the battle history.
+constexpr int32_t kHistoryList = 74;
 
 struct Registry {
     std::array<ListPageTable, 4> cityViews{CityViewsA(), CityViewsB(), CityViewsC(), CityViewsD()};
@@ -48,7 +52,9 @@ struct Registry {
     std::array<ListPageTable, 1> kingdomTitleViews{KingdomTitleViews()};
     std::array<ListPageTable, 2> foreignerViews{ForeignerViewsA(), ForeignerViewsB()};
     std::array<ListPageTable, 1> troopTypeViews{TroopTypeViews()};
-    std::array<ListRegistryEntry, 17> entries{{
+    std::array<ListPageTable, 2> userCardViews{UserCardViewsA(), UserCardViewsB()};
+    std::array<ListPageTable, 1> historyViews{HistoryViews()};
+    std::array<ListRegistryEntry, 19> entries{{
         {ColumnSetId::BattleUnits, kBattleUnitList, ListRowKind::BattleUnit, BattleUnitColumns(), &GetBattleUnitColumn,
          battleUnitViews, BattleUnitViewsA(), 0},
         {ColumnSetId::Cities, kCityList, ListRowKind::City, CityColumns(), &GetCityColumn, cityViews, CityViewsA(), 'C'},
@@ -79,6 +85,10 @@ struct Registry {
         {ColumnSetId::ForceArmies, -1, ListRowKind::Gunzei, ForceArmyColumns(), &GetForceArmyColumn, {}, {}, 'A'},
         {ColumnSetId::TroopTypes, kTroopTypeList, ListRowKind::Heika, TroopTypeListColumns(), &GetTroopTypeColumn,
          troopTypeViews, TroopTypeViews(), 'B'},
+        {ColumnSetId::UserCards, kUserCardList, ListRowKind::NetUserCard, UserCardListColumns(), &GetUserCardColumn,
+         userCardViews, UserCardViewsA(), 0},
+        {ColumnSetId::History, kHistoryList, ListRowKind::NetHistory, HistoryListColumns(), &GetHistoryColumn,
+         historyViews, HistoryViews(), 0},
         {ColumnSetId::Selection, -1, ListRowKind::ListItemWords, SelectionColumns(), &GetSelectColumnDescriptor, {}, {},
          0},
     }};
@@ -132,6 +142,8 @@ bool IsRowOfSet(const ListRegistryEntry& entry, const void* record) {
         case ListRowKind::ForeignerGunzei: return kind() == RecordKind::ForeignerGunzei;
         case ListRowKind::Gunzei: return kind() == RecordKind::Gunzei;
         case ListRowKind::Heika: return kind() == RecordKind::Heika;
+        case ListRowKind::NetUserCard: return kind() == RecordKind::NetUserCard;
+        case ListRowKind::NetHistory: return kind() == RecordKind::NetHistory;
         case ListRowKind::BattleUnit:
         case ListRowKind::ListItemWords: return true;
     }

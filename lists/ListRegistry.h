@@ -13,12 +13,12 @@
 
 enum class ColumnSetId : int32_t { Cities, Corps, FacilityTechs, CityTechs, BattleUnits, Selection, Forces, Hisaku, Items, Facilities,
                                    FacilityKinds, KingdomTitles, ForeignTribes, ForeignCorps,
-                                   ForeignArmies, ForceArmies, TroopTypes };
+                                   ForeignArmies, ForceArmies, TroopTypes, UserCards, History };
 
 // What a set's rows point at.
 enum class ListRowKind : int32_t { City, District, CityTech, CityTechEntity, BattleUnit, ListItemWords, Force, Hisaku, Item, House,
                                    HouseDesign, Kingdom, ForeignerForce, ForeignerDistrict,
-                                   ForeignerGunzei, Gunzei, Heika };
+                                   ForeignerGunzei, Gunzei, Heika, NetUserCard, NetHistory };
 
 struct ListRegistryEntry {
     ColumnSetId set;

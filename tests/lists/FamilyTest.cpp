@@ -19,6 +19,7 @@
 #include "lists/columns/HisakuColumns.h"
 #include "lists/columns/ItemColumns.h"
 #include "lists/columns/ArmyColumns.h"
+#include "lists/columns/CardColumns.h"
 #include "lists/columns/ForeignerColumns.h"
 #include "lists/columns/SelectionColumns.h"
 #include "lists/columns/TechnologyColumns.h"
@@ -225,8 +226,10 @@ TEST(FrozenOrder, EverySetsCountAndEveryTenthCaption) {
         {"foreign armies", ForeignArmyColumns(), {SJ("軍勢"), SJ("勢力")}},
         {"force armies", ForceArmyColumns(), {SJ("軍勢"), SJ("勢力")}},
         {"troop types", TroopTypeListColumns(), {SJ("兵科"), SJ("説明")}},
+        {"user cards", UserCardListColumns(), {SJ("武将"), SJ("戦法"), SJ("攻城")}},
+        {"history", HistoryListColumns(), {SJ("対戦相手")}},
     };
-    const std::size_t counts[] = {112, 50, 16, 15, 48, 2, 146, 19, 16, 8, 13, 6, 25, 8, 11, 12, 15};
+    const std::size_t counts[] = {112, 50, 16, 15, 48, 2, 146, 19, 16, 8, 13, 6, 25, 8, 11, 12, 15, 26, 3};
     for (std::size_t p = 0; p < std::size(pins); ++p) {
         const Pin& pin = pins[p];
         ASSERT_EQ(pin.columns.size(), counts[p] + 1) << pin.set;

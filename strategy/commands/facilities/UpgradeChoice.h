@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "graphics/text/TextCuts.h"
 #include "rules/sorting/ObjectSort.h"
 
 class CGameData;
@@ -25,11 +26,4 @@ int64_t SumFacilityUpgradeCosts(CGameData& db, std::span<const int32_t> slots);
 // order, while the funds cover it, then sound 31.
 void RunFacilityUpgradeSelection(CGameData& db, int32_t preselected, int32_t city, ListColumnLookup lookup = nullptr);
 
-// A text within limit bytes (2..128): longer texts keep their first limit - 2
-// bytes (never half a double-byte character) and end in the ellipsis
-// (0x81 0x63); others are copied, at most 128 bytes. The empty text for a null
-// text or a limit outside 2..128. The result is a text of the shared ring.
-const char* CutTextWithEllipsis(const char* text, int32_t limit);
-// The date of an online record: at most 11 bytes of the text at byte 5, with
-// its third byte made '/' (a text of the shared ring; empty for a record too short).
-const char* FormatOnlineRecordDate(std::span<const uint8_t> record);
+// The two text helpers of the online screens live with the ring texts.
