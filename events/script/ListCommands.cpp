@@ -6,6 +6,7 @@
 #include "data/records/City.h"
 #include "data/records/District.h"
 #include "data/records/Force.h"
+#include "lists/columns/PlanTables.h"
 #include "data/GameData.h"
 #include "data/records/Person.h"
 #include "events/script/CommandLength.h"
@@ -137,6 +138,8 @@ void Pick(CEventScriptPlayer& p, uint32_t w, std::span<const uint8_t> cmd) {
         return;
     }
     const uint32_t w1 = LoadScriptWord(cmd.data() + 4);
+    // A force list shows the secret plans each force can carry out as they stand now.
+    if (l.kind == 43) RebuildForceHisakuTable(env.db, 0);
     std::vector<ListItem> items(static_cast<std::size_t>(l.count));
     for (int32_t i = 0; i < l.count; ++i) {
         items[static_cast<std::size_t>(i)].record = PickRecord(env.db, l.kind, l.ids[static_cast<std::size_t>(i)]);

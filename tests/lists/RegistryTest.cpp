@@ -259,4 +259,23 @@ TEST_F(ListRegistryWorld, CardsReadTheCitySetAndTheFallbackForListsWithoutASet) 
     EXPECT_EQ(alone.ColumnText(ColumnList::Officer, SJ("忠誠"), &p, nullptr), "");
 }
 
+TEST_F(ListRegistryWorld, ForceAndTroopTypeCardsReadTheirSets) {
+    CGameColumnTexts interim(db.get());
+    CListColumnTexts texts(&interim);
+    CForce& force = *db->GetForceElement().GetForce(static_cast<uint32_t>(City(0).GetForceId()));
+    CForce& viewer = *db->GetForceElement().GetForce(static_cast<uint32_t>(City(30).GetForceId()));
+    ASSERT_NE(&force, &viewer);
+    force.SetRelationValue(61, viewer.GetId());
+    // "心証" is the relation towards the card's viewing force, none without one.
+    EXPECT_EQ(texts.ColumnText(ColumnList::Force, SJ("心証"), &force, &viewer), "61");
+    EXPECT_EQ(GetListReferences().listReferenceForce, -1) << "the card's viewer is gone";
+    EXPECT_EQ(texts.ColumnText(ColumnList::Force, SJ("金"), &force, nullptr), ColumnText(GetForceColumn(5), &force));
+    EXPECT_EQ(texts.ColumnText(ColumnList::Force, SJ("捕虜"), &force, nullptr), ColumnText(GetForceColumn(14), &force));
+    CHeika& troop = *db->GetHeikaElement().GetHeika(4);
+    troop.Set(HeikaField::attack, 77);
+    EXPECT_EQ(texts.ColumnText(ColumnList::TroopType, SJ("攻撃"), &troop, nullptr), "77");
+    troop.Set(HeikaField::specialAttack, 1);
+    EXPECT_EQ(texts.ColumnText(ColumnList::TroopType, SJ("特殊攻撃"), &troop, nullptr), SJ("突撃"));
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graphics/text/TextCuts.h"
+#include "lists/columns/ItemColumns.h"
 #include "rules/sorting/ObjectSort.h"
 
 class CGameData;
@@ -20,10 +21,12 @@ std::vector<int32_t> ListFacilityUpgradeCandidates(CGameData& db, int32_t city, 
 int64_t SumFacilityUpgradeCosts(CGameData& db, std::span<const int32_t> slots);
 
 // Runs the choice for the city: the candidates (the preselected facility
-// starts selected), sorted by the list columns when a look-up is given; each
+// starts selected), sorted by the facility list's columns 0, then 1, then 7 (a
+// stable sort by 7, 1 and 0 in turn; another look-up may stand in for the set); each
 // selection is confirmed with 10482 (the count and the funds left) and a no
 // asks again; a cancel ends it. On yes each chosen upgrade starts, in list
 // order, while the funds cover it, then sound 31.
-void RunFacilityUpgradeSelection(CGameData& db, int32_t preselected, int32_t city, ListColumnLookup lookup = nullptr);
+void RunFacilityUpgradeSelection(CGameData& db, int32_t preselected, int32_t city,
+                                 ListColumnLookup lookup = &GetFacilityColumn);
 
 // The two text helpers of the online screens live with the ring texts.
