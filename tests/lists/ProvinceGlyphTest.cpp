@@ -30,6 +30,22 @@ TEST(ProvinceGlyph, TheSampleFontInksThePrivateCharacterOfProvinceFive) {
     }
 }
 
+// The user cards' troop type 9 is written with two characters of the private area.
+TEST(ProvinceGlyph, TheSampleFontInksTheTwoCharactersOfTroopTypeNine) {
+    std::ifstream in(std::string(VEXOR_SAMPLE_DATA_DIR) + "/Font/F_FONTJ.bin", std::ios::binary);
+    ASSERT_TRUE(in) << "the sample font";
+    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<FontSizeData> sizes;
+    ASSERT_EQ(ParseBitmapFont(file, sizes), FormatError::None);
+    ASSERT_FALSE(sizes.empty());
+    for (const FontSizeData& size : sizes)
+        for (uint32_t code : {0xF0B1u, 0xF0B2u}) {
+            const FontGlyph* g = size.Find(code);
+            ASSERT_NE(g, nullptr) << size.cellWidth << " " << code;
+            EXPECT_LT(g->top, g->bottom) << "an inked glyph " << code;
+        }
+}
+
 TEST(ProvinceGlyph, TheStandInOfAMissingKanjiIsInked) {
     bool listed = false;
     for (const restools::FontPrivateGlyph& g : restools::FontPrivateGlyphs()) listed = listed || g.code == 0xF04B;

@@ -42,3 +42,5 @@ bool CheckGalleryRegions(const CVexorSurface& frame, const std::vector<GalleryRe
 
 // The lists page "lists-1" (tools/gallery/ListsPage.cpp).
 std::unique_ptr<IGalleryPage> MakeListsOnePage(zngl::IMemoryAllocator* allocator);
+// The lists page "lists-2": forces, secret plans and treasures over the command world.
+std::unique_ptr<IGalleryPage> MakeListsTwoPage(zngl::IMemoryAllocator* allocator);
