@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "bench/BenchClock.h"
-#include "bench/ui/RatioReport.h"
+#include "bench/BenchRatio.h"
 #include "bench/lists/Interleaved.h"
 #include "bench/ui/SampleMount.h"
 #include "data/GameData.h"
@@ -80,21 +80,22 @@ struct BenchWorld : SampleMount {
             SetCityTechListState(e, CityGetCityTechState(db, *db.GetCityElement().GetCity(static_cast<uint32_t>(e / 12)), e % 12));
         words = std::make_unique<ListReferenceScope>(ListReferenceScope::WithDatabase(&db));
         zngl::IMemoryAllocator& a = zngl::GetDefaultAllocator();
-        benchinterleaved::CreateCopySurfaces(source, target, &a);
+        benchlists::CreateCopySurfaces(source, target, &a);
         line.Create(kW, kLineHeight, &a);
     }
     // The baseline: one opaque copy of the whole surface.
-    void Copy() { benchinterleaved::CopyWholeSurface(source, target); }
+    void Copy() { benchlists::CopyWholeSurface(source, target); }
 };
 BenchWorld& World() {
     static BenchWorld world;
     return world;
 }
+
 template <class Case>
 void Interleaved(benchmark::State& state, int32_t cases, Case run) {
     BenchWorld& w = World();
     if (!w.ok) return state.SkipWithError("no sample data");
-    benchinterleaved::TimeInterleaved(state, cases, [&] { w.Copy(); }, run);
+    benchlists::TimeCases(state, cases, [&] { w.Copy(); }, run);
 }
 
 void BM_CityHeaderClicks(benchmark::State& state) {
@@ -153,14 +154,11 @@ BENCHMARK(BM_CityMessageTags)->Unit(benchmark::kMicrosecond)->UseManualTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchinterleaved::Report report({
-        {"city list header click and redraw", "BM_CityHeaderClicks", "a 1920 x 1200 copy", 2.0},
-        {"city technology re-sort (480 rows)", "BM_CityTechResorts", "a 1920 x 1200 copy", 0.5},
-        {"message with eight city column tags", "BM_CityMessageTags", "a 1920 x 1200 copy", 0.05},
-    });
-    benchmark::RunSpecifiedBenchmarks(&report);
-    benchmark::Shutdown();
-    return 0;
+    return benchratio::RunWithGoals(
+        argc, argv,
+        {
+            {"city list header click and redraw, worst column, over a 1920 x 1200 copy", "BM_CityHeaderClicks", 2.0, false, "worst"},
+            {"city technology re-sort (480 rows), worst column, over a 1920 x 1200 copy", "BM_CityTechResorts", 0.5, false, "worst"},
+            {"message with eight city column tags, over a 1920 x 1200 copy", "BM_CityMessageTags", 0.05, false, "worst"},
+        });
 }

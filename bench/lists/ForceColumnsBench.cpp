@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchRatio.h"
 #include "bench/lists/Interleaved.h"
 #include "bench/ui/SampleMount.h"
 #include "data/GameData.h"
@@ -65,11 +66,11 @@ struct BenchWorld : SampleMount {
         for (uint32_t h = 0; h < 480; ++h) facilities.push_back({db.GetHouseElement().GetHouse(h)});
         words = std::make_unique<ListReferenceScope>(ListReferenceScope::WithDatabase(&db));
         zngl::IMemoryAllocator& a = zngl::GetDefaultAllocator();
-        benchinterleaved::CreateCopySurfaces(source, target, &a);
+        benchlists::CreateCopySurfaces(source, target, &a);
         line.Create(kW, kLineHeight, &a);
         RebuildForceHisakuTable(db, 0);
     }
-    void Copy() { benchinterleaved::CopyWholeSurface(source, target); }
+    void Copy() { benchlists::CopyWholeSurface(source, target); }
 };
 BenchWorld& World() {
     static BenchWorld world;
@@ -79,7 +80,7 @@ template <class Case>
 void Interleaved(benchmark::State& state, int32_t cases, Case run) {
     BenchWorld& w = World();
     if (!w.ok) return state.SkipWithError("no sample data");
-    benchinterleaved::TimeInterleaved(state, cases, [&] { w.Copy(); }, run);
+    benchlists::TimeCases(state, cases, [&] { w.Copy(); }, run);
 }
 
 void BM_RebuildPlanTable(benchmark::State& state) {
@@ -128,16 +129,13 @@ BENCHMARK(BM_ForceListOpening)->Unit(benchmark::kMillisecond)->UseManualTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchinterleaved::Report report({
-        {"plan table rebuild (40 forces x 60 plans)", "BM_RebuildPlanTable", "a 1920 x 1200 copy", 2.0},
-        {"force list re-sort (146 columns)", "BM_ForceResorts", "a 1920 x 1200 copy", 0.5},
-        {"treasure list re-sort (300 rows)", "BM_ItemResorts", "a 1920 x 1200 copy", 0.5},
-        {"facility list re-sort (480 rows)", "BM_FacilityResorts", "a 1920 x 1200 copy", 0.5},
-        {"force list opening on its first plan page", "BM_ForceListOpening", "a 1920 x 1200 copy", 10.0},
-    });
-    benchmark::RunSpecifiedBenchmarks(&report);
-    benchmark::Shutdown();
-    return 0;
+    return benchratio::RunWithGoals(
+        argc, argv,
+        {
+            {"plan table rebuild (40 forces x 60 plans), over a 1920 x 1200 copy", "BM_RebuildPlanTable", 2.0, false, "worst"},
+            {"force list re-sort, worst of 146 columns, over a 1920 x 1200 copy", "BM_ForceResorts", 0.5, false, "worst"},
+            {"treasure list re-sort (300 rows), worst column, over a 1920 x 1200 copy", "BM_ItemResorts", 0.5, false, "worst"},
+            {"facility list re-sort (480 rows), worst column, over a 1920 x 1200 copy", "BM_FacilityResorts", 0.5, false, "worst"},
+            {"force list opening on its first plan page, over a 1920 x 1200 copy", "BM_ForceListOpening", 10.0, false, "worst"},
+        });
 }

@@ -1,23 +1,19 @@
-// The interleaved timing of the list benchmarks: every iteration takes one opaque copy of
-// a 1920 x 1200 surface (the DrawFrame benchmark's kernel) and one case in turn, so both
-// sides see the same machine; counters give each case's worst and mean ratio over the
-// copy, and the report prints them against their goals.
+// What the list benchmarks share: the baseline, an opaque copy of a 1920 x 1200 surface
+// (the DrawFrame benchmark's kernel), and the rounds that time it interleaved with each
+// case of a benchmark in the same run.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
-#include <string>
 #include <vector>
 
 #include "bench/BenchClock.h"
-#include "bench/ui/RatioReport.h"
+#include "bench/BenchRatio.h"
 #include "engine/MemoryAllocator.h"
 #include "graphics/Surface.h"
 #include "graphics/surface/Blit.h"
 
-namespace benchinterleaved {
+namespace benchlists {
 
 inline constexpr int32_t kCopyWidth = 1920, kCopyHeight = 1200;
 
@@ -38,31 +34,36 @@ inline void CopyWholeSurface(CVexorSurface& source, CVexorSurface& target) {
     benchmark::ClobberMemory();
 }
 
-// Times the copy and each case in turn; counters give the worst and mean ratio.
+// Times the copy and each case in turn, a round per case per iteration (the copy first in one
+// iteration, the case first in the next); each case's ratio is the median of its rounds, and
+// the counters give the worst and mean of those ratios.
 template <class Copy, class Case>
-void TimeInterleaved(benchmark::State& state, int32_t cases, Copy copy, Case run) {
-    std::vector<double> caseSeconds(static_cast<std::size_t>(cases), 0.0);
-    double copySeconds = 0;
+void TimeCases(benchmark::State& state, int32_t cases, Copy copy, Case run) {
+    std::vector<benchratio::Interleaved> pairs(static_cast<std::size_t>(cases));
+    bool copyFirst = true;
     for (auto _ : state) {
         double iteration = 0;
         for (int32_t c = 0; c < cases; ++c) {
-            auto t0 = benchclock::Clock::now();
-            copy();
-            auto t1 = benchclock::Clock::now();
-            run(c);
-            auto t2 = benchclock::Clock::now();
-            copySeconds += benchclock::Seconds(t0, t1);
-            const double s = benchclock::Seconds(t1, t2);
-            caseSeconds[static_cast<std::size_t>(c)] += s;
-            iteration += s;
+            benchratio::Interleaved& pair = pairs[static_cast<std::size_t>(c)];
+            const auto timeCase = [&] {
+                const auto t0 = benchclock::Clock::now();
+                run(c);
+                const double s = benchclock::Seconds(t0, benchclock::Clock::now());
+                pair.AddA(s);
+                iteration += s;
+            };
+            if (copyFirst) pair.B(copy);
+            timeCase();
+            if (!copyFirst) pair.B(copy);
+            pair.EndRound();
         }
+        copyFirst = !copyFirst;
         state.SetIterationTime(iteration);
     }
-    const double perCopy = copySeconds / (static_cast<double>(state.iterations()) * cases);
     double worst = 0, sum = 0;
     int32_t worstColumn = 0;
     for (int32_t c = 0; c < cases; ++c) {
-        const double r = caseSeconds[static_cast<std::size_t>(c)] / static_cast<double>(state.iterations()) / perCopy;
+        const double r = pairs[static_cast<std::size_t>(c)].Ratio();
         sum += r;
         if (r > worst) worst = r, worstColumn = c;
     }
@@ -71,36 +72,4 @@ void TimeInterleaved(benchmark::State& state, int32_t cases, Copy copy, Case run
     state.counters["worstColumn"] = worstColumn;
 }
 
-// The ratio report of the interleaved cases: the median (over repetitions) of each case's
-// worst ratio against its goal, in the form of the widget benchmarks' report.
-class Report : public benchmark::ConsoleReporter {
-public:
-    explicit Report(std::vector<benchratio::Goal> goals) : goals_(std::move(goals)) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.error_occurred || (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median")) continue;
-            const std::string name = r.benchmark_name();
-            for (const char* counter : {"worst", "mean"})
-                if (auto it = r.counters.find(counter); it != r.counters.end())
-                    values_[name.substr(0, name.find('/')) + "." + counter] = it->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (const benchratio::Goal& g : goals_) {
-            auto worst = values_.find(g.run + ".worst");
-            auto mean = values_.find(g.run + ".mean");
-            if (worst == values_.end()) continue;
-            std::printf("%s: worst %.4fx, mean %.4fx of %s (goal <= %gx) %s\n", g.what, worst->second,
-                        mean != values_.end() ? mean->second : 0.0, g.base.c_str(), g.most,
-                        worst->second <= g.most ? "met" : "MISSED");
-        }
-    }
-
-private:
-    std::vector<benchratio::Goal> goals_;
-    std::map<std::string, double> values_;
-};
-
-}  // namespace benchinterleaved
+}  // namespace benchlists

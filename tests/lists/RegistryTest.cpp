@@ -74,7 +74,9 @@ TEST(ListRegistry, EveryCodeHereResolvesToItsSet) {
         EXPECT_FALSE(e->views.empty()) << c.code;
         EXPECT_FALSE(e->drilledPages.empty()) << c.code;
         EXPECT_EQ(FindListBySet(c.set), e);
-        if (c.letter) EXPECT_EQ(FindListByLetter(c.letter), e);
+        if (c.letter) {
+            EXPECT_EQ(FindListByLetter(c.letter), e);
+        }
     }
     // The sets without a list of their own still name their rows and letters.
     struct Unlisted {
