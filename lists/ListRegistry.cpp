@@ -6,6 +6,7 @@
 #include "lists/columns/BattleUnitColumns.h"
 #include "lists/columns/CityColumns.h"
 #include "lists/columns/CorpsColumns.h"
+#include "lists/columns/OfficerColumns.h"
 #include "lists/columns/SelectionColumns.h"
 #include "lists/columns/TechnologyColumns.h"
 
@@ -15,6 +16,7 @@ namespace {
 constexpr int32_t kBattleUnitList = 24;
 constexpr int32_t kCityList = 28;
 constexpr int32_t kCorpsList = 35;
+constexpr int32_t kOfficerList = 78;
 constexpr int32_t kFacilityTechList = 120;
 constexpr int32_t kCityTechList = 193;
 
@@ -26,7 +28,12 @@ struct Registry {
     // names its own table.
     std::array<ListPageTable, 2> cityTechViews{CityTechReportViews(), CityTechListViews()};
     std::array<ListPageTable, 2> battleUnitViews{BattleUnitViewsA(), BattleUnitViewsB()};
-    std::array<ListRegistryEntry, 6> entries{{
+    std::array<ListPageTable, kOfficerTabSetCount> officerViews = [] {
+        std::array<ListPageTable, kOfficerTabSetCount> v{};
+        for (int32_t i = 0; i < kOfficerTabSetCount; ++i) v[static_cast<std::size_t>(i)] = OfficerTabSet(i + 1);
+        return v;
+    }();
+    std::array<ListRegistryEntry, 7> entries{{
         {ColumnSetId::BattleUnits, kBattleUnitList, ListRowKind::BattleUnit, BattleUnitColumns(), &GetBattleUnitColumn,
          battleUnitViews, BattleUnitViewsA(), 0},
         {ColumnSetId::Cities, kCityList, ListRowKind::City, CityColumns(), &GetCityColumn, cityViews, CityViewsA(), 'C'},
@@ -36,6 +43,8 @@ struct Registry {
          &GetFacilityTechColumn, facilityTechViews, FacilityTechViews(), 'K'},
         {ColumnSetId::CityTechs, kCityTechList, ListRowKind::CityTechEntity, CityTechColumns(), &GetCityTechColumn,
          cityTechViews, CityTechListViews(), 0},
+        {ColumnSetId::Officers, kOfficerList, ListRowKind::Person, OfficerListColumns(), &GetOfficerColumn,
+         officerViews, OfficerTabSet(1), 'P'},
         {ColumnSetId::Selection, -1, ListRowKind::ListItemWords, SelectionColumns(), &GetSelectColumnDescriptor, {}, {},
          0},
     }};
@@ -78,6 +87,7 @@ bool IsRowOfSet(const ListRegistryEntry& entry, const void* record) {
         case ListRowKind::District: return kind() == RecordKind::District;
         case ListRowKind::CityTech: return kind() == RecordKind::CityTech;
         case ListRowKind::CityTechEntity: return kind() == RecordKind::CityTechEntity;
+        case ListRowKind::Person: return kind() == RecordKind::Person;
         case ListRowKind::BattleUnit:
         case ListRowKind::ListItemWords: return true;
     }

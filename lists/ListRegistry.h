@@ -11,10 +11,10 @@
 #include "lists/ListPage.h"
 #include "rules/sorting/ColumnDescriptor.h"
 
-enum class ColumnSetId : int32_t { Cities, Corps, FacilityTechs, CityTechs, BattleUnits, Selection };
+enum class ColumnSetId : int32_t { Cities, Corps, FacilityTechs, CityTechs, BattleUnits, Selection, Officers };
 
 // What a set's rows point at.
-enum class ListRowKind : int32_t { City, District, CityTech, CityTechEntity, BattleUnit, ListItemWords };
+enum class ListRowKind : int32_t { City, District, CityTech, CityTechEntity, BattleUnit, ListItemWords, Person };
 
 struct ListRegistryEntry {
     ColumnSetId set;

@@ -17,6 +17,7 @@
 #include "lists/columns/BattleUnitColumns.h"
 #include "lists/columns/CityColumns.h"
 #include "lists/columns/CorpsColumns.h"
+#include "lists/columns/OfficerColumns.h"
 #include "lists/columns/SelectionColumns.h"
 #include "lists/columns/TechnologyColumns.h"
 #include "rules/forces/Distances.h"
@@ -48,6 +49,7 @@ TEST(ListRegistry, EveryCodeHereResolvesToItsSet) {
         {35, ColumnSetId::Corps, ListRowKind::District, 50, 'D', &GetCorpsColumn},
         {120, ColumnSetId::FacilityTechs, ListRowKind::CityTech, 16, 'K', &GetFacilityTechColumn},
         {193, ColumnSetId::CityTechs, ListRowKind::CityTechEntity, 15, 0, &GetCityTechColumn},
+        {78, ColumnSetId::Officers, ListRowKind::Person, 238, 'P', &GetOfficerColumn},
     };
     for (const Case& c : cases) {
         const ListRegistryEntry* e = FindListByCode(c.code);
@@ -66,8 +68,7 @@ TEST(ListRegistry, EveryCodeHereResolvesToItsSet) {
     ASSERT_NE(selection, nullptr);
     EXPECT_EQ(selection->listCode, -1);
     EXPECT_EQ(selection->column, &GetSelectColumnDescriptor);
-    for (int32_t code : {-1, 0, 78, 194}) EXPECT_EQ(FindListByCode(code), nullptr) << code;
-    EXPECT_EQ(FindListByLetter('P'), nullptr);
+    for (int32_t code : {-1, 0, 194}) EXPECT_EQ(FindListByCode(code), nullptr) << code;
     EXPECT_EQ(FindListByLetter(0), nullptr);
 }
 
