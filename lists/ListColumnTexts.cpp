@@ -8,6 +8,7 @@
 namespace {
 
 constexpr int32_t kCityList = 28;
+constexpr int32_t kOfficerList = 78;
 
 // Where a set has two columns of one caption, the one the cards read: the city cards'
 // "実行期間" is the march from the reference city (column 48), not the transport.
@@ -25,6 +26,7 @@ constexpr CaptionColumn kCardColumns[] = {
 const ListRegistryEntry* CListColumnTexts::SetOf(ColumnList list) {
     switch (list) {
         case ColumnList::City: return FindListByCode(kCityList);
+        case ColumnList::Officer: return FindListByCode(kOfficerList);
         default: return nullptr;
     }
 }

@@ -530,16 +530,7 @@ int32_t RecruitChance(const CPerson& p) {
     EvaluateRecruitChance(Db(p), w.listRecruiter, Id(p), &score, design, 0);
     return std::clamp(score, 0, 100);
 }
-const char* RecruitBand(const CPerson& p) {
-    const int32_t c = RecruitChance(p);
-    if (c < 0) return Dash();
-    if (c == 0) return "0%";
-    if (c < 10) return SJ("10%未満");
-    static const char* const kDecades[] = {SJ("10%以上"), SJ("20%以上"), SJ("30%以上"), SJ("40%以上"),
-                                           SJ("50%以上"), SJ("60%以上"), SJ("70%以上"), SJ("80%以上"),
-                                           SJ("90%以上")};
-    return kDecades[std::min(c / 10, 9) - 1];
-}
+const char* RecruitBand(const CPerson& p) { return GetRecruitBandText(RecruitChance(p)); }
 
 // The prisoner negotiation: whether its context names existing forces and envoy.
 bool TalksValid(CGameData& db, const PrisonerTalksContext& t) {
@@ -958,7 +949,8 @@ constexpr OfficerRow kOfficerTable[] = {
     FlagRow("VALID", 50, [](const CPerson& p) { return p.IsValid() ? 1 : 0; }),
     Num(Rt(SJ("素忠誠"), 60), [](const CPerson& p) { return p.Get(PersonField::loyalty); }, KeyNoneLast),
     Num(Rt(SJ("番号"), 40), &Id, Value),
-    Num(Rt(SJ("采配"), 40), &TacticCost, KeyNoneLast, NoKey::Show, Rule::Both),
+    Txt(Rt(SJ("采配"), 40), [](const CPerson& p) { return Tactic(p) ? NumberText(TacticCost(p)) : kEmptyText; },
+        &TacticCost, KeyNoneLast, nullptr, Rule::Both),
     Txt(Rt(SJ("被捕縛"), 60), &CapturedText, &CaptureStamp, Key),
     Txt(Lf(SJ("君主"), 80), [](const CPerson& p) { return Name(Ruler(p)); },
         [](const CPerson& p) { return Ruler(p) ? Ruler(p)->GetId() : -1; }, TextEmptyLastBothWays, &OwnReading),
@@ -1051,7 +1043,7 @@ constexpr Row Applied() {
     } else {
         Row c = o.c;
         c.form = Cell::Text;
-        c.noKey = o.rule == Rule::Hide || o.rule == Rule::BothBlank ? NoKey::Show : NoKey::Dash;
+        c.noKey = NoKey::Show;  // the rules and the column's own none text are the text's business
         c.value = nullptr;
         c.key = &RuledColumn<I>::Key;
         c.text = &RuledColumn<I>::Text;
@@ -1166,6 +1158,16 @@ const ColumnDescriptor* GetOfficerColumn(int32_t column) {
 }
 
 // --- the public texts and keys ---------------------------------------------------------------
+
+const char* GetRecruitBandText(int32_t chance) {
+    if (chance == -1) return SJ("－");
+    if (chance <= 0) return "0%";
+    if (chance < 10) return SJ("10%未満");
+    static const char* const kDecades[] = {SJ("10%以上"), SJ("20%以上"), SJ("30%以上"), SJ("40%以上"),
+                                           SJ("50%以上"), SJ("60%以上"), SJ("70%以上"), SJ("80%以上"),
+                                           SJ("90%以上")};
+    return kDecades[std::min(chance / 10, 9) - 1];
+}
 
 const char* GetPersonNameText(const CPerson* p) { return p ? FullName(p) : kEmptyText; }
 const char* GetPersonReadingText(const CPerson* p) { return p ? ReadingText(*p) : kEmptyText; }

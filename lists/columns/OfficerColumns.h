@@ -71,6 +71,10 @@ const char* GetPersonCommandTroopsText(const CPerson* officer);  // 67
 const char* GetPersonCountryText(const CPerson* officer);     // 96
 const char* GetPersonCityText(const CPerson* officer);        // 97
 
+// The recruitment band of a chance: "－" for -1 (no recruiter), "0%" for 0 and below,
+// "10%未満" below 10, then "10%以上" ... "90%以上" by decades.
+const char* GetRecruitBandText(int32_t chance);
+
 // The biography text of an officer (message store or biography record by his id); the
 // empty text when he has none.
 const char* GetPersonBiography(const CPerson* officer);

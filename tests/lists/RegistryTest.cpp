@@ -21,6 +21,8 @@
 #include "lists/columns/SelectionColumns.h"
 #include "lists/columns/TechnologyColumns.h"
 #include "rules/forces/Distances.h"
+#include "data/records/Military.h"
+#include "strategy/ColumnCaptions.h"
 #include "strategy/ColumnTextSource.h"
 #include "tests/lists/ListsWorld.h"
 
@@ -194,13 +196,19 @@ TEST_F(ListRegistryWorld, CardsReadTheCitySetAndTheFallbackForListsWithoutASet) 
     EXPECT_EQ(texts.ColumnText(ColumnList::City, SJ("実行期間"), &city, &City(0)), march < 0 ? "" : std::to_string(march));
     EXPECT_EQ(texts.ColumnText(ColumnList::City, SJ("実行期間"), &city, &city), "") << "the same city";
     EXPECT_EQ(GetListReferences().cityListReferenceCity, -1) << "the card's reference is gone";
-    // The officer list has no set yet: the interim source answers.
+    // The officer cards read the officer set: a ruler's loyalty is "－".
     const CPerson& p = Person(5);
-    EXPECT_EQ(texts.ColumnText(ColumnList::Officer, SJ("忠誠"), &p, nullptr),
-              interim.ColumnText(ColumnList::Officer, SJ("忠誠"), &p, nullptr));
-    EXPECT_FALSE(texts.ColumnText(ColumnList::Officer, SJ("忠誠"), &p, nullptr).empty());
+    EXPECT_EQ(texts.ColumnText(ColumnList::Officer, SJ("忠誠"), &p, nullptr), ColumnText(GetOfficerColumn(56), &p));
+    const CPerson& ruler = Person(Force(0).Get(ForceField::ruler));
+    EXPECT_EQ(texts.ColumnText(ColumnList::Officer, SJ("忠誠"), &ruler, nullptr), SJ("－"));
+    EXPECT_EQ(texts.ColumnText(ColumnList::Officer, SJ("所属"), &p, nullptr), ColumnText(GetOfficerColumn(97), &p));
+    // The tactic list has no set yet: the interim source answers.
+    const CTactics& tactic = *db->GetTacticsElement().GetTactics(1);
+    EXPECT_EQ(texts.ColumnText(ColumnList::Tactic, column_captions::kCommandCost, &tactic, nullptr),
+              interim.ColumnText(ColumnList::Tactic, column_captions::kCommandCost, &tactic, nullptr));
+    EXPECT_FALSE(texts.ColumnText(ColumnList::Tactic, column_captions::kCommandCost, &tactic, nullptr).empty());
     CListColumnTexts alone;
-    EXPECT_EQ(alone.ColumnText(ColumnList::Officer, SJ("忠誠"), &p, nullptr), "");
+    EXPECT_EQ(alone.ColumnText(ColumnList::Tactic, column_captions::kCommandCost, &tactic, nullptr), "");
 }
 
 }  // namespace
