@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -320,6 +321,32 @@ TEST_F(OfficerSet, EditMarksAndMadeOfficers) {
     EXPECT_EQ(At(Person(1000), 102), (Cell{kMark, 1}));
     EXPECT_EQ(At(Person(999), 102), (Cell{"", 0}));
     EXPECT_EQ(At(Person(1300), 102), (Cell{"", 0}));
+}
+
+TEST_F(OfficerSet, BiographiesByIdAndLongTextsCutOnACharacterBoundary) {
+    EXPECT_EQ(GetPersonBiographySource(0).number, 15000);
+    EXPECT_EQ(GetPersonBiographySource(760).kind, BiographySource::BiographyRecord);
+    EXPECT_EQ(GetPersonBiographySource(760).number, 160);
+    EXPECT_EQ(GetPersonBiographySource(850).number, 15800);
+    EXPECT_EQ(GetPersonBiographySource(950).number, 15839);
+    EXPECT_EQ(GetPersonBiographySource(1010).kind, BiographySource::MadeOfficer);
+    EXPECT_EQ(GetPersonBiographySource(1200).number, 15904);
+    EXPECT_EQ(GetPersonBiographySource(1310).number, 15792);
+    for (int32_t id : {790, 1350, 1499, 1500, -1}) EXPECT_EQ(GetPersonBiographySource(id).kind, BiographySource::None) << id;
+    // A terminated biography is shown as it stands; one that fills its whole field
+    // without a terminator is copied, cut within 255 bytes on a character boundary.
+    CPersonBiography& b = *db->GetPersonBiographyElement().GetPersonBiography(150);
+    std::string text;
+    for (int i = 0; i < 300; ++i) text += "\x82\xA0";
+    b.SetText(PersonBiographyField::text, text);
+    EXPECT_EQ(Text(Person(750), 68), text);
+    std::string full;
+    for (int i = 0; i < 510; ++i) full += "\x82\xA0";
+    std::memcpy(b.Record() + PersonBiographyField::text.offset, full.data(), full.size());
+    const std::string cell = Text(Person(750), 68);
+    EXPECT_EQ(cell.size(), 254u);
+    EXPECT_EQ(cell, full.substr(0, 254));
+    EXPECT_EQ(Key(Person(750), 68), 750);
 }
 
 // --- abilities, skills and battle values -------------------------------------------------
