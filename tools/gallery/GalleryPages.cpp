@@ -12,6 +12,7 @@ struct NamedPage {
 };
 constexpr NamedPage kPages[] = {
     {"lists-1", &MakeListsOnePage},
+    {"lists-3", &MakeOfficerListsPage},
 };
 
 }  // namespace

@@ -42,3 +42,5 @@ bool CheckGalleryRegions(const CVexorSurface& frame, const std::vector<GalleryRe
 
 // The lists page "lists-1" (tools/gallery/ListsPage.cpp).
 std::unique_ptr<IGalleryPage> MakeListsOnePage(zngl::IMemoryAllocator* allocator);
+// The officer lists page "lists-3" (tools/gallery/OfficerListsPage.cpp).
+std::unique_ptr<IGalleryPage> MakeOfficerListsPage(zngl::IMemoryAllocator* allocator);
