@@ -174,10 +174,10 @@ private:
         const CWorldBuilder builder(o);
         builder.Build(world_);
         builder.ApplyBalance();
-        // Some injured and ill officers; half of the officers revealed to the roster.
+        // Injured and ill officers (every odd id); the even ids revealed to the roster.
         for (uint32_t id = 0; id < 1300; ++id) {
             CPerson& p = *world_.GetPersonElement().GetPerson(id);
-            if (id % 3 == 1) p.Set(PersonField::injury, id % 6 == 1 ? 1 : 2);
+            if (id % 2 == 1) p.Set(PersonField::injury, id % 4 == 1 ? 1 : 2);
             if (id % 2 == 0) RevealPerson(static_cast<int32_t>(id));
         }
         world_.ResetGameData();
