@@ -14,6 +14,7 @@
 #include "data/GameProgress.h"
 #include "data/RuleTables.h"
 #include "data/files/StateHash.h"
+#include "data/records/ActionUnit.h"
 #include "data/records/Army.h"
 #include "data/records/Military.h"
 #include "frame/Game.h"
@@ -683,6 +684,38 @@ TEST_F(OfficerSet, AnArmyOfficerAndAnOfficerWithoutACommand) {
     EXPECT_EQ(At(soldier, 105), (Cell{kMark, 1}));
     EXPECT_EQ(At(soldier, 93), (Cell{kMark, 1}));
     EXPECT_EQ(At(idle, 105), (Cell{"", -1}));
+}
+
+TEST_F(OfficerSet, CommandsOfActionUnitsNameTheirTargets) {
+    CPerson& mover = PlainServing(0);
+    CPerson& recruiter = PlainServing(1);
+    // Two unit slots no officer stands in.
+    std::vector<uint32_t> free;
+    for (uint32_t u = 1299; u > 0 && free.size() < 2; --u) {
+        bool used = false;
+        for (const ListItem& r : OfficerRows())
+            used = used || static_cast<const CPerson*>(r.record)->Get(PersonField::location) == static_cast<int32_t>(256 + u);
+        if (!used) free.push_back(u);
+    }
+    ASSERT_EQ(free.size(), 2u);
+    CActionUnit& move = *db->GetActionUnitElement().GetActionUnit(free[0]);
+    move.Set(ActionUnitField::command, kCommandMove);
+    move.Set(ActionUnitField::target, 7);
+    move.Set(ActionUnitField::turnsLeft, 3);
+    mover.SetLocationActionUnit(static_cast<int32_t>(free[0]));
+    EXPECT_EQ(At(mover, 99), (Cell{GetOfficerCommandName(kCommandMove), kCommandMove}));
+    EXPECT_EQ(At(mover, 100), (Cell{GetRecordName(City(7)), 2 * 65535 + 7}));
+    EXPECT_EQ(At(mover, 101), (Cell{"3", 3}));
+    CActionUnit& recruit = *db->GetActionUnitElement().GetActionUnit(free[1]);
+    recruit.Set(ActionUnitField::command, kCommandRecruit);
+    recruit.Set(ActionUnitField::target, mover.GetId());
+    recruit.Set(ActionUnitField::turnsLeft, 2);
+    recruiter.SetLocationActionUnit(static_cast<int32_t>(free[1]));
+    EXPECT_EQ(At(recruiter, 100), (Cell{FullName(&mover), 3 * 65535 + mover.GetId()}));
+    EXPECT_EQ(At(recruiter, 101), (Cell{kDash, -1})) << "a recruitment has no end in turns";
+    OfficerCommandInfo info;
+    EXPECT_FALSE(GetOfficerCommandInfo(*db, 1600, &info));
+    EXPECT_EQ(info.command, -1);
 }
 
 TEST_F(OfficerSet, OutsideTheSummonDialogTheMarchColumnIsEmpty) {
