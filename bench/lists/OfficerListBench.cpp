@@ -9,8 +9,9 @@
 //                          first page drawn; goal <= 4 copies
 //   BM_OfficerHover        a hover change with the list open: the line left and the line
 //                          entered drawn again; goal <= 0.5 copy
-// Counters: worst, mean and median (the case's time over the copy's, per column) and
-// worstColumn; the re-sort prints its five slowest columns.
+// Counters: worst, mean and median over the cases (each case's ratio the median of its
+// iterations' ratios to the copy timed just before) and worstColumn; the re-sort prints
+// its five slowest columns.
 // Runs on the synthetic world and the sample data's font (VEXOR_SAMPLE_DATA_DIR).
 #include <benchmark/benchmark.h>
 
@@ -85,12 +86,13 @@ BenchWorld& World() {
 
 std::map<int32_t, double> g_slowest;  // the re-sort's ratio by column (last run)
 
-// Times the copy and each case in turn; counters give the worst, mean and median ratio.
+// Times the copy and each case in turn. A case's ratio is the median over the iterations
+// of its time over the time of the copy taken just before it, so that one slow moment of
+// the machine does not make a column slow; counters give the worst, mean and median case.
 template <class Case>
 void Interleaved(benchmark::State& state, int32_t cases, Case run, std::map<int32_t, double>* byCase = nullptr) {
     BenchWorld& w = World();
-    std::vector<double> caseSeconds(static_cast<std::size_t>(cases), 0.0);
-    double copySeconds = 0;
+    std::vector<std::vector<double>> caseRatios(static_cast<std::size_t>(cases));
     for (auto _ : state) {
         double iteration = 0;
         for (int32_t c = 0; c < cases; ++c) {
@@ -99,19 +101,17 @@ void Interleaved(benchmark::State& state, int32_t cases, Case run, std::map<int3
             auto t1 = benchclock::Clock::now();
             run(c);
             auto t2 = benchclock::Clock::now();
-            copySeconds += benchclock::Seconds(t0, t1);
             const double s = benchclock::Seconds(t1, t2);
-            caseSeconds[static_cast<std::size_t>(c)] += s;
+            caseRatios[static_cast<std::size_t>(c)].push_back(s / benchclock::Seconds(t0, t1));
             iteration += s;
         }
         state.SetIterationTime(iteration);
     }
-    const double perCopy = copySeconds / (static_cast<double>(state.iterations()) * cases);
     std::vector<double> ratios;
     double worst = 0;
     int32_t worstColumn = 0;
     for (int32_t c = 0; c < cases; ++c) {
-        const double r = caseSeconds[static_cast<std::size_t>(c)] / static_cast<double>(state.iterations()) / perCopy;
+        const double r = benchratio::Median(caseRatios[static_cast<std::size_t>(c)]);
         ratios.push_back(r);
         if (byCase) (*byCase)[c] = r;
         if (r > worst) worst = r, worstColumn = c;
@@ -180,8 +180,8 @@ void BM_OfficerHover(benchmark::State& state) {
     });
 }
 
-BENCHMARK(BM_OfficerResorts)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_OfficerPageAClicks)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_OfficerResorts)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+BENCHMARK(BM_OfficerPageAClicks)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 BENCHMARK(BM_OfficerOpen)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_OfficerHover)->Unit(benchmark::kMillisecond)->UseManualTime();
 
