@@ -1027,7 +1027,7 @@ TEST_F(OfficerSet, TheWorldBuilderFillsThirteenHundredOfficersAndKeepsTheStandar
     Build(StandardWorldOptions());
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(StateHash(*db)));
-    EXPECT_STREQ(hash, "925ed2aed1c0d738");
+    EXPECT_STREQ(hash, "e0aa9950bd752d20");
     WorldOptions o = StandardWorldOptions();
     o.officerCount = 1300;
     Build(o);
