@@ -132,7 +132,7 @@ bool CMakeItemElement::ReadUserBlock(std::span<const uint8_t> bytes) {
 int32_t GetSwornBrotherId(const CPerson& officer) {
     if (officer.IsNone(PersonField::swornGroup)) return -1;
     const int32_t group = officer.Get(PersonField::swornGroup);
-    if (group < 0 || group >= kPersonCount) return -1;  // a damaged field names no officer
+    if (group >= kPersonCount) return -1;  // a damaged field names no officer
     if (group != officer.GetId()) return group;
     CPersonElement& people = officer.Db().GetPersonElement();
     for (int32_t id = kFirstCreatedPerson; id <= kLastCreatedPerson; ++id) {

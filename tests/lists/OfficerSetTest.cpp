@@ -609,8 +609,11 @@ TEST_F(OfficerSet, SiblingsGroupByTheirFathersIds) {
         const auto firstNone = std::find(keys.begin(), keys.end(), -1);
         ASSERT_NE(firstNone, keys.begin());
         EXPECT_TRUE(std::all_of(firstNone, keys.end(), [](int32_t k) { return k == -1; })) << "no father last";
-        if (ascending) EXPECT_TRUE(std::is_sorted(keys.begin(), firstNone));
-        else EXPECT_TRUE(std::is_sorted(keys.rbegin() + (keys.end() - firstNone), keys.rend()));
+        if (ascending) {
+            EXPECT_TRUE(std::is_sorted(keys.begin(), firstNone));
+        } else {
+            EXPECT_TRUE(std::is_sorted(keys.rbegin() + (keys.end() - firstNone), keys.rend()));
+        }
     }
 }
 
@@ -845,9 +848,13 @@ TEST_F(OfficerSet, PrisonerTalksOutsideAndWithMissingForces) {
 
 TEST_F(OfficerSet, StaffEffectByIntelligenceGrade) {
     CPerson& p = PlainServing();
+    p.Set(PersonField::intelligence, 100);
     const int32_t grade = p.GetIntelligenceGrade();
-    if (grade >= 1) EXPECT_EQ(At(p, 172), (Cell{std::string(SJ("統率 +")) + std::to_string(grade), grade}));
-    else EXPECT_EQ(At(p, 172), (Cell{"", -1}));
+    ASSERT_GE(grade, 1);
+    EXPECT_EQ(At(p, 172), (Cell{std::string(SJ("統率 +")) + std::to_string(grade), grade}));
+    p.Set(PersonField::intelligence, 1);
+    ASSERT_EQ(p.GetIntelligenceGrade(), 0);
+    EXPECT_EQ(At(p, 172), (Cell{"", -1}));
 }
 
 // --- damaged records and the hiding rules by id --------------------------------------------
