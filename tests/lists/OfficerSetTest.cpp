@@ -848,13 +848,16 @@ TEST_F(OfficerSet, PrisonerTalksOutsideAndWithMissingForces) {
 
 TEST_F(OfficerSet, StaffEffectByIntelligenceGrade) {
     CPerson& p = PlainServing();
+    const int32_t saved = GetAdjustParamValue(1147);
+    SetAdjustParamValue(1147, 70);  // the intelligence below which an officer has no grade
     p.Set(PersonField::intelligence, 100);
     const int32_t grade = p.GetIntelligenceGrade();
     ASSERT_GE(grade, 1);
     EXPECT_EQ(At(p, 172), (Cell{std::string(SJ("統率 +")) + std::to_string(grade), grade}));
     p.Set(PersonField::intelligence, 1);
-    ASSERT_EQ(p.GetIntelligenceGrade(), 0);
+    EXPECT_EQ(p.GetIntelligenceGrade(), 0);
     EXPECT_EQ(At(p, 172), (Cell{"", -1}));
+    SetAdjustParamValue(1147, saved);
 }
 
 // --- damaged records and the hiding rules by id --------------------------------------------
