@@ -11,6 +11,7 @@ namespace {
 constexpr int32_t kCityList = 28;
 constexpr int32_t kForceList = 43;
 constexpr int32_t kTroopTypeList = 52;
+constexpr int32_t kOfficerList = 78;
 
 // Where a set has two columns of one caption, the one the cards read: the city cards'
 // "実行期間" is the march from the reference city (column 48), not the transport.
@@ -33,6 +34,7 @@ const ListRegistryEntry* CListColumnTexts::SetOf(ColumnList list) {
         case ColumnList::City: return FindListByCode(kCityList);
         case ColumnList::Force: return FindListByCode(kForceList);
         case ColumnList::TroopType: return FindListByCode(kTroopTypeList);
+        case ColumnList::Officer: return FindListByCode(kOfficerList);
         default: return nullptr;
     }
 }

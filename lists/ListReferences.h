@@ -26,6 +26,29 @@ struct ItemNegotiationContext {
     bool yesNo = false;                        // show the prospect as yes / no
 };
 
+// One block of the officers a sortie dialog has placed: six officer slots and the
+// staff officer (ids, -1 empty), and whether the dialog uses the block at all.
+struct ListSortieBlock {
+    bool present = false;
+    std::array<int32_t, 6> officers{-1, -1, -1, -1, -1, -1};
+    int32_t staff = -1;
+};
+
+// The prisoner negotiation's words while its officer list is open: the relation value
+// between the two forces, the forces (A the one addressed), the envoy, the dialog's
+// terms passed on to the negotiation rules unchanged, the direction flag and the
+// yes/no word.
+struct PrisonerTalksContext {
+    bool active = false;
+    int32_t relation = 0;
+    int32_t forceA = -1;
+    int32_t forceB = -1;
+    int32_t envoy = -1;
+    std::array<int32_t, 7> terms{};
+    bool direction = false;
+    bool yesNo = false;
+};
+
 struct ListReferences {
     // The city a command starts from (move, transport); -1 none.
     int32_t cityListReferenceCity = -1;
@@ -41,6 +64,19 @@ struct ListReferences {
     // cards); -1 none.
     int32_t cardListReferenceCard = -1;
     ItemNegotiationContext negotiation;
+    // The officer who recruits in the talent posting dialog, and the facility design
+    // the recruitment uses (-1: the default design); -1 none.
+    int32_t listRecruiter = -1;
+    int32_t listRecruitHouseDesign = -1;
+    // The city the summon dialog calls officers to; -1 none.
+    int32_t listSummonTargetCity = -1;
+    // Set while a command dialog forms a unit: the troops an officer may lead are capped.
+    bool listTroopCapActive = false;
+    // Set while the player picks an envoy: politics sorts by the envoy ability.
+    bool listEnvoyChoiceActive = false;
+    // The sortie dialogs' two member blocks.
+    std::array<ListSortieBlock, 2> listSortieMembers{};
+    PrisonerTalksContext prisonerTalks{};
     // The database of rows without a database link; null: the program's one database.
     CGameData* database = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "lists/columns/ArmyColumns.h"
 #include "lists/columns/CardColumns.h"
 #include "lists/columns/ForeignerColumns.h"
+#include "lists/columns/OfficerColumns.h"
 #include "lists/columns/SelectionColumns.h"
 #include "lists/columns/TechnologyColumns.h"
 
@@ -21,6 +22,7 @@ namespace {
 constexpr int32_t kBattleUnitList = 24;
 constexpr int32_t kCityList = 28;
 constexpr int32_t kCorpsList = 35;
+constexpr int32_t kOfficerList = 78;
 constexpr int32_t kFacilityTechList = 120;
 constexpr int32_t kCityTechList = 193;
 constexpr int32_t kForceList = 43;
@@ -54,7 +56,12 @@ struct Registry {
     std::array<ListPageTable, 1> troopTypeViews{TroopTypeViews()};
     std::array<ListPageTable, 2> userCardViews{UserCardViewsA(), UserCardViewsB()};
     std::array<ListPageTable, 1> historyViews{HistoryViews()};
-    std::array<ListRegistryEntry, 19> entries{{
+    std::array<ListPageTable, kOfficerTabSetCount> officerViews = [] {
+        std::array<ListPageTable, kOfficerTabSetCount> v{};
+        for (int32_t i = 0; i < kOfficerTabSetCount; ++i) v[static_cast<std::size_t>(i)] = OfficerTabSet(i + 1);
+        return v;
+    }();
+    std::array<ListRegistryEntry, 20> entries{{
         {ColumnSetId::BattleUnits, kBattleUnitList, ListRowKind::BattleUnit, BattleUnitColumns(), &GetBattleUnitColumn,
          battleUnitViews, BattleUnitViewsA(), 0},
         {ColumnSetId::Cities, kCityList, ListRowKind::City, CityColumns(), &GetCityColumn, cityViews, CityViewsA(), 'C'},
@@ -89,6 +96,8 @@ struct Registry {
          userCardViews, UserCardViewsA(), 0},
         {ColumnSetId::History, kHistoryList, ListRowKind::NetHistory, HistoryListColumns(), &GetHistoryColumn,
          historyViews, HistoryViews(), 0},
+        {ColumnSetId::Officers, kOfficerList, ListRowKind::Person, OfficerListColumns(), &GetOfficerColumn,
+         officerViews, OfficerTabSet(1), 'P'},
         {ColumnSetId::Selection, -1, ListRowKind::ListItemWords, SelectionColumns(), &GetSelectColumnDescriptor, {}, {},
          0},
     }};
@@ -144,6 +153,7 @@ bool IsRowOfSet(const ListRegistryEntry& entry, const void* record) {
         case ListRowKind::Heika: return kind() == RecordKind::Heika;
         case ListRowKind::NetUserCard: return kind() == RecordKind::NetUserCard;
         case ListRowKind::NetHistory: return kind() == RecordKind::NetHistory;
+        case ListRowKind::Person: return kind() == RecordKind::Person;
         case ListRowKind::BattleUnit:
         case ListRowKind::ListItemWords: return true;
     }

@@ -22,9 +22,12 @@
 #include "lists/columns/ItemColumns.h"
 #include "lists/columns/ArmyColumns.h"
 #include "lists/columns/ForeignerColumns.h"
+#include "lists/columns/OfficerColumns.h"
 #include "lists/columns/SelectionColumns.h"
 #include "lists/columns/TechnologyColumns.h"
 #include "rules/forces/Distances.h"
+#include "data/records/Military.h"
+#include "strategy/ColumnCaptions.h"
 #include "strategy/ColumnTextSource.h"
 #include "data/records/House.h"
 #include "data/records/Item.h"
@@ -62,6 +65,7 @@ TEST(ListRegistry, EveryCodeHereResolvesToItsSet) {
         {66, ColumnSetId::KingdomTitles, ListRowKind::Kingdom, 6, 'N', &GetKingdomTitleColumn},
         {186, ColumnSetId::ForeignTribes, ListRowKind::ForeignerForce, 25, 'E', &GetForeignerColumn},
         {52, ColumnSetId::TroopTypes, ListRowKind::Heika, 15, 'B', &GetTroopTypeColumn},
+        {78, ColumnSetId::Officers, ListRowKind::Person, 238, 'P', &GetOfficerColumn},
     };
     for (const Case& c : cases) {
         const ListRegistryEntry* e = FindListByCode(c.code);
@@ -100,8 +104,7 @@ TEST(ListRegistry, EveryCodeHereResolvesToItsSet) {
     ASSERT_NE(selection, nullptr);
     EXPECT_EQ(selection->listCode, -1);
     EXPECT_EQ(selection->column, &GetSelectColumnDescriptor);
-    for (int32_t code : {-1, 0, 78, 194}) EXPECT_EQ(FindListByCode(code), nullptr) << code;
-    EXPECT_EQ(FindListByLetter('P'), nullptr);
+    for (int32_t code : {-1, 0, 194}) EXPECT_EQ(FindListByCode(code), nullptr) << code;
     EXPECT_EQ(FindListByLetter(0), nullptr);
 }
 
@@ -252,13 +255,19 @@ TEST_F(ListRegistryWorld, CardsReadTheCitySetAndTheFallbackForListsWithoutASet) 
     EXPECT_EQ(texts.ColumnText(ColumnList::City, SJ("実行期間"), &city, &City(0)), march < 0 ? "" : std::to_string(march));
     EXPECT_EQ(texts.ColumnText(ColumnList::City, SJ("実行期間"), &city, &city), "") << "the same city";
     EXPECT_EQ(GetListReferences().cityListReferenceCity, -1) << "the card's reference is gone";
-    // The officer list has no set yet: the interim source answers.
+    // The officer cards read the officer set: a ruler's loyalty is "－".
     const CPerson& p = Person(5);
-    EXPECT_EQ(texts.ColumnText(ColumnList::Officer, SJ("忠誠"), &p, nullptr),
-              interim.ColumnText(ColumnList::Officer, SJ("忠誠"), &p, nullptr));
-    EXPECT_FALSE(texts.ColumnText(ColumnList::Officer, SJ("忠誠"), &p, nullptr).empty());
+    EXPECT_EQ(texts.ColumnText(ColumnList::Officer, SJ("忠誠"), &p, nullptr), ColumnText(GetOfficerColumn(56), &p));
+    const CPerson& ruler = Person(Force(0).Get(ForceField::ruler));
+    EXPECT_EQ(texts.ColumnText(ColumnList::Officer, SJ("忠誠"), &ruler, nullptr), SJ("－"));
+    EXPECT_EQ(texts.ColumnText(ColumnList::Officer, SJ("所属"), &p, nullptr), ColumnText(GetOfficerColumn(97), &p));
+    // The tactic list has no set yet: the interim source answers.
+    const CTactics& tactic = *db->GetTacticsElement().GetTactics(1);
+    EXPECT_EQ(texts.ColumnText(ColumnList::Tactic, column_captions::kCommandCost, &tactic, nullptr),
+              interim.ColumnText(ColumnList::Tactic, column_captions::kCommandCost, &tactic, nullptr));
+    EXPECT_FALSE(texts.ColumnText(ColumnList::Tactic, column_captions::kCommandCost, &tactic, nullptr).empty());
     CListColumnTexts alone;
-    EXPECT_EQ(alone.ColumnText(ColumnList::Officer, SJ("忠誠"), &p, nullptr), "");
+    EXPECT_EQ(alone.ColumnText(ColumnList::Tactic, column_captions::kCommandCost, &tactic, nullptr), "");
 }
 
 TEST_F(ListRegistryWorld, ForceAndTroopTypeCardsReadTheirSets) {

@@ -13,6 +13,7 @@ struct NamedPage {
 constexpr NamedPage kPages[] = {
     {"lists-1", &MakeListsOnePage},
     {"lists-2", &MakeListsTwoPage},
+    {"lists-3", &MakeOfficerListsPage},
 };
 
 }  // namespace

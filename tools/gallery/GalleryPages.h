@@ -44,3 +44,5 @@ bool CheckGalleryRegions(const CVexorSurface& frame, const std::vector<GalleryRe
 std::unique_ptr<IGalleryPage> MakeListsOnePage(zngl::IMemoryAllocator* allocator);
 // The lists page "lists-2": forces, secret plans and treasures over the command world.
 std::unique_ptr<IGalleryPage> MakeListsTwoPage(zngl::IMemoryAllocator* allocator);
+// The officer lists page "lists-3" (tools/gallery/OfficerListsPage.cpp).
+std::unique_ptr<IGalleryPage> MakeOfficerListsPage(zngl::IMemoryAllocator* allocator);
