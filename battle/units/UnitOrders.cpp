@@ -81,7 +81,7 @@ Vec2 ReferencePoint(const IBtlFocusableObj* o) {
     Vec2 p{};
     if (!o) return p;
     switch (o->GetKind()) {
-    case kBtlObjFort: return static_cast<const CBtlObjFort*>(o)->innerCorner;
+    case kBtlObjFort: return static_cast<const CBtlObjFort*>(o)->CornerPoint();
     case kBtlObjGate: return static_cast<const CBtlObjDoor*>(o)->GetEntryPoint();
     default: return o->GetPosition(p);
     }
@@ -296,7 +296,7 @@ void Decide(CUnitFormation& u, OrderQueue& q) {
             popped = true;
             u.lastAttackTarget = nullptr;
             if (b->GetKind() == kBtlObjFort) {
-                const Vec2 p = static_cast<CBtlObjFort*>(b)->innerCorner;
+                const Vec2 p = static_cast<CBtlObjFort*>(b)->CornerPoint();
                 u.moveTarget = p;
                 u.flags |= kUnitHasMoveTarget;
                 q.Push(kOrderMove, nullptr, &p, nullptr);

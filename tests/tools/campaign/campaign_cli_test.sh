@@ -46,7 +46,7 @@ ten-years)
     # Ten years of computer forces with the invariants checked after every month:
     # no failure, no missing rule hook; for this seed the map changes hands, a ruler is
     # captured and battles are fought in both war phases.
-    "$exe" --months 120 --seed 2 --check --data "$tmp/data" >"$tmp/a" 2>&1 || { tail -40 "$tmp/a"; fail "the campaign failed"; }
+    "$exe" --months 120 --seed 3 --check --data "$tmp/data" >"$tmp/a" 2>&1 || { tail -40 "$tmp/a"; fail "the campaign failed"; }
     [ "$(grep -c '^month ' "$tmp/a")" -eq 120 ] || { tail -5 "$tmp/a"; fail "not 120 months"; }
     summary=$(tail -n 1 "$tmp/a")
     echo "$summary"
