@@ -29,6 +29,7 @@
 #include "rules/officers/PrisonerOffers.h"
 #include "rules/officers/Succession.h"
 #include "rules/sorting/ObjectSort.h"
+#include "rules/sorting/SortKeys.h"
 #include "sound/SoundService.h"
 #include "ui/ForceMapService.h"
 #include "strategy/turn/WarShared.h"
@@ -685,6 +686,9 @@ int32_t PickEscapeCity(CGameData& db, int32_t cityId) {
     for (int32_t c = 0; c < kCityCount; ++c)
         if (c != cityId && city->GetDistance(c) > 0 && CityOf(db, c)) ids[n++] = c;
     if (n == 0) return -1;
+    // Keys 31 (the same district) and 34 (the distance) measure against the
+    // fought city: it is the sort's reference city.
+    SetSortReferenceCity(cityId);
     SortCityList(db, std::span<int32_t>(ids.data(), n), kEscapeKeys, kEscapeAscending);
     return ids[0];
 }

@@ -1,6 +1,13 @@
 // vexor-gallery: the widget toolkit on one screen.
 //
-//   vexor-gallery [--data DIR] [--headless] [--page N] [--frames N] [--screenshot FILE]
+//   vexor-gallery [--data DIR] [--headless] [--page N|NAME] [--size WxH] [--frames N]
+//                 [--screenshot FILE] [--check-regions]
+//
+// Named pages (GalleryPages.h) are built at the window's size (--size, 1280x720 when not
+// given; the numbered pages keep their 1280 x 720 layout) and name the regions that
+// --check-regions reads back after the last frame: the run fails (status 1) when one of
+// them shows a single flat colour. "lists-1" shows the city, corps and city technology
+// lists of the sample world.
 //
 // Page 1 shows every button kind in every state and a button group, the yes/no and
 // notice windows (open, without a wait), both scroll bars, the 11 digit fonts, gauges
@@ -59,6 +66,7 @@
 #include "rules/officers/OfficerStatus.h"
 #include "strategy/BalloonCardSource.h"
 #include "strategy/ColumnTextSource.h"
+#include "tools/gallery/GalleryPages.h"
 #include "tools/world/World.h"
 #include "graphics/surface/FramedSurface.h"
 #include "frame/Callback.h"
@@ -100,8 +108,26 @@ constexpr int kPageCount = 6;
 constexpr int32_t kHeldSets[] = {1, 14, 44, 60, 61, 62, 63, 79, 80, 83, 84, 89, 222};
 
 void Usage() {
+    std::string names;
+    for (const std::string& n : NamedGalleryPages()) names += (names.empty() ? "" : ", ") + n;
     std::fprintf(stderr,
-                 "usage: vexor-gallery [--data DIR] [--headless] [--page N] [--frames N] [--screenshot FILE]\n");
+                 "usage: vexor-gallery [--data DIR] [--headless] [--page N|NAME] [--size WxH] [--frames N]\n"
+                 "                     [--screenshot FILE] [--check-regions]\n"
+                 "pages: 1-%d, %s\n",
+                 kPageCount, names.c_str());
+}
+
+// "WxH" with both from 320 to 4096.
+bool ParseSize(const std::string& text, int32_t& w, int32_t& h) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    uint64_t a = 0, b = 0;
+    if (!platform::ParseCountArgument(text.substr(0, x), a) || !platform::ParseCountArgument(text.substr(x + 1), b))
+        return false;
+    if (a < 320 || b < 320 || a > 4096 || b > 4096) return false;
+    w = static_cast<int32_t>(a);
+    h = static_cast<int32_t>(b);
+    return true;
 }
 
 // A text in a style at a point of a surface.
@@ -676,10 +702,10 @@ public:
     }
 };
 
-class ListPage {
+class ListControlsPage {
 public:
-    explicit ListPage(zngl::IMemoryAllocator* a) : allocator_(a), root_({0, 0, kWidth, kHeight}, 0, nullptr, a) {}
-    ~ListPage() {
+    explicit ListControlsPage(zngl::IMemoryAllocator* a) : allocator_(a), root_({0, 0, kWidth, kHeight}, 0, nullptr, a) {}
+    ~ListControlsPage() {
         box_.Release();
         scroll_.Release();
         for (CMarkerView& m : markers_) m.Release();
@@ -929,14 +955,33 @@ int main(int argc, char** argv) {
         return 2;
     }
     uint64_t page = 1, frames = 0;
-    std::string screenshot;
+    std::string screenshot, pageName;
+    int32_t width = kWidth, height = kHeight;
+    bool checkRegions = false;
     for (std::size_t k = 0; k < rest.size(); ++k) {
         const std::string& a = rest[k];
         if (a == "--page" && k + 1 < rest.size()) {
-            if (!platform::ParseCountArgument(rest[++k], page) || page < 1 || page > kPageCount) {
-                std::fprintf(stderr, "vexor-gallery: pages run from 1 to %d\n", kPageCount);
+            const std::string& p = rest[++k];
+            if (!p.empty() && p[0] >= '0' && p[0] <= '9') {
+                if (!platform::ParseCountArgument(p, page) || page < 1 || page > kPageCount) {
+                    std::fprintf(stderr, "vexor-gallery: pages run from 1 to %d\n", kPageCount);
+                    return 2;
+                }
+            } else if (const std::vector<std::string> names = NamedGalleryPages();
+                       std::find(names.begin(), names.end(), p) == names.end()) {
+                std::fprintf(stderr, "vexor-gallery: no page named \"%s\"\n", p.c_str());
+                Usage();
+                return 2;
+            } else {
+                pageName = p;
+            }
+        } else if (a == "--size" && k + 1 < rest.size()) {
+            if (!ParseSize(rest[++k], width, height)) {
+                std::fprintf(stderr, "vexor-gallery: a size is WxH, each from 320 to 4096\n");
                 return 2;
             }
+        } else if (a == "--check-regions") {
+            checkRegions = true;
         } else if (a == "--frames" && k + 1 < rest.size()) {
             if (!platform::ParseCountArgument(rest[++k], frames)) {
                 Usage();
@@ -969,7 +1014,7 @@ int main(int argc, char** argv) {
         }
         if (!LoadBitmapFont(fs)) std::fprintf(stderr, "vexor-gallery: no font in %s; texts are left out\n", data.c_str());
         std::unique_ptr<platform::IWindow> window =
-            platform::Video().CreateWindow({"vexor-gallery", kWidth, kHeight, platform::ScreenMode::Windowed, 0});
+            platform::Video().CreateWindow({"vexor-gallery", width, height, platform::ScreenMode::Windowed, 0});
         if (!window) {
             std::fprintf(stderr, "vexor-gallery: no window: %s\n", platform::Video().LastError().c_str());
             platform::Stop();
@@ -979,7 +1024,7 @@ int main(int argc, char** argv) {
         SetMainWindow(std::move(window));
         platform::SetMainWindow(w);
         zngl::IMemoryAllocator* a = &zngl::GetDefaultAllocator();
-        CVexorDisplayManager display(kWidth, kHeight, a);
+        CVexorDisplayManager display(width, height, a);
         if (!display.Ok()) {
             std::fprintf(stderr, "vexor-gallery: no back buffer\n");
             return 1;
@@ -995,10 +1040,14 @@ int main(int argc, char** argv) {
             std::unique_ptr<PicturePage> pictures;
             std::unique_ptr<FacePage> faces;
             std::unique_ptr<InputPage> inputs;
-            std::unique_ptr<ListPage> lists;
+            std::unique_ptr<ListControlsPage> lists;
+            std::unique_ptr<IGalleryPage> named;
             bool built = false;
             if (frames != 0) SetQuitAfterFrames(frames);
-            if (page == 1) {
+            if (!pageName.empty()) {
+                named = MakeNamedGalleryPage(pageName, a);
+                built = named && named->Build(display, width, height);
+            } else if (page == 1) {
                 widgets = std::make_unique<WidgetPage>(a);
                 built = widgets->Build(display);
             } else if (page == 2) {
@@ -1012,7 +1061,7 @@ int main(int argc, char** argv) {
                 inputs = std::make_unique<InputPage>(a);
                 built = inputs->Build(display);
             } else if (page == 6) {
-                lists = std::make_unique<ListPage>(a);
+                lists = std::make_unique<ListControlsPage>(a);
                 built = lists->Build(display);
             } else {
                 pictures = std::make_unique<PicturePage>(a);
@@ -1020,7 +1069,8 @@ int main(int argc, char** argv) {
                 if (built) pictures->Run();
             }
             if (!built) {
-                std::fprintf(stderr, "vexor-gallery: page %d could not be built\n", static_cast<int>(page));
+                if (pageName.empty()) std::fprintf(stderr, "vexor-gallery: page %d could not be built\n", static_cast<int>(page));
+                else std::fprintf(stderr, "vexor-gallery: page %s could not be built\n", pageName.c_str());
                 status = 1;
             }
             for (;;) {
@@ -1030,6 +1080,14 @@ int main(int argc, char** argv) {
             if (!screenshot.empty() && !WriteSurfacePng(*display.BackBuffer(), screenshot.c_str())) {
                 std::fprintf(stderr, "vexor-gallery: could not write %s\n", screenshot.c_str());
                 status = 1;
+            }
+            if (checkRegions) {
+                if (!named) {
+                    std::fprintf(stderr, "vexor-gallery: only named pages name their regions\n");
+                    status = 1;
+                } else if (built && !CheckGalleryRegions(*display.BackBuffer(), named->Regions())) {
+                    status = 1;
+                }
             }
         }
         for (int32_t set : kHeldSets) ReleaseImageSet(set);

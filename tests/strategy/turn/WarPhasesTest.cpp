@@ -31,6 +31,7 @@
 #include "rules/military/SortieChecks.h"
 #include "rules/officers/Kinship.h"
 #include "rules/officers/OfficerRules.h"
+#include "rules/sorting/SortKeys.h"
 #include "sound/SoundService.h"
 #include "ui/ForceMapService.h"
 #include "strategy/MapPresentation.h"
@@ -399,6 +400,30 @@ TEST_F(WarPhasesTest, ACityWithoutADefendingArmyIsTakenWithoutABattle) {
 // The officers of the battle's own armies stand in the taken city only
 // through their armies: they leave with them, while an officer standing in
 // the city flees to the escape city.
+// The losers of a fought city flee to a city of its own district first, the
+// nearest of them, then the one with the most troops: measured against the
+// fought city, whatever city an earlier sort left as its reference.
+TEST_F(WarPhasesTest, TheEscapeCityIsTheNearestOfTheFoughtCitysDistrictWithTheMostTroops) {
+    const int32_t fought = war.targetCity;
+    const int32_t district = City(fought).Get(CityField::district);
+    std::vector<int32_t> near, far;
+    for (int32_t c = 0; c < 40; ++c) {
+        if (c == fought || City(fought).GetDistance(c) <= 0) continue;
+        if (City(c).Get(CityField::district) == district && City(fought).GetDistance(c) == 1) near.push_back(c);
+        else if (City(c).Get(CityField::district) != district) far.push_back(c);
+    }
+    ASSERT_GE(near.size(), 2u);
+    ASSERT_FALSE(far.empty());
+    City(near[0]).Set(CityField::troops, 5000);
+    City(near[1]).Set(CityField::troops, 6000);
+    City(far[0]).Set(CityField::troops, 900000);  // the strongest city of all lies in another district
+    for (const int32_t leftover : {-1, far[0]}) {
+        SCOPED_TRACE(leftover);
+        SetSortReferenceCity(leftover);
+        EXPECT_EQ(PickEscapeCity(*db, fought), near[1]);
+    }
+}
+
 TEST_F(WarPhasesTest, ATakenCitysOfficersFleeButTheBattlesArmiesKeepTheirOwn) {
     const int32_t defender = war.armySlots[10];
     ASSERT_GE(defender, 0);
@@ -1423,6 +1448,50 @@ TEST_F(WarSortiesTest, AnInterceptionLaunchesAnArmyWithinTheUnitAndTroopBudgets)
         EXPECT_LE(a.CountUnits(), maxUnits) << maxUnits;
         EXPECT_LE(a.Get(GunzeiField::amount14), cityTroops);
         EXPECT_EQ(City(war.targetCity).Get(CityField::troops), cityTroops - a.Get(GunzeiField::amount14));
+    }
+}
+
+// The interception's reinforcement city: of the battle city's neighbours
+// that may send support, those of the battle city's own force come before an
+// ally's, measured against the battle city whatever city an earlier sort
+// left as its reference.
+TEST_F(WarSortiesTest, TheInterceptionsReinforcementIsTheOwnForcesNeighbourBeforeAnAllys) {
+    // What earlier sorts left as the reference city: none, the ally's city, the own city.
+    for (const int leftover : {0, 1, 2}) {
+        SCOPED_TRACE(leftover);
+        Rebuild();
+        DefenderWithoutArmy();
+        Param(53, 1);
+        // Two neighbours of the battle city without the attacker's: the
+        // first stays the defender's, the second goes to an allied force.
+        std::vector<int32_t> near;
+        for (int i = 0; i < 6; ++i) {
+            const int32_t n = City(war.targetCity).Get(CityField::neighbours, i);
+            if (n >= 0 && n < 40 && City(n).GetForceId() == war.defenderForce) near.push_back(n);
+        }
+        ASSERT_GE(near.size(), 2u);
+        const int32_t own = near[0], allied = near[1];
+        int32_t allyDistrict = -1;
+        for (uint32_t d = 0; d < 40 && allyDistrict < 0; ++d) {
+            const CDistrict* district = db->GetDistrictElement().GetDistrict(d);
+            const int32_t f = district ? district->Get(DistrictField::force) : -1;
+            if (district && district->IsValid() && f >= 0 && f != war.defenderForce && f != war.attackerForce)
+                allyDistrict = static_cast<int32_t>(d);
+        }
+        ASSERT_GE(allyDistrict, 0);
+        City(allied).Set(CityField::district, allyDistrict);
+        db->RelinkGameData();
+        const int32_t ally = City(allied).GetForceId();
+        Force(ally).Set(ForceField::allianceMonths, 12, war.defenderForce);
+        // Neither above 10000 troops; the ally's city has more.
+        City(own).Set(CityField::troops, 5000);
+        City(allied).Set(CityField::troops, 8000);
+        for (const int32_t c : {own, allied}) District(c).Set(DistrictField::food, 200000);
+        SetSortReferenceCity(leftover == 0 ? -1 : leftover == 1 ? allied : own);
+        int32_t out = -5;
+        ASSERT_EQ(RunInterceptionSortie(*db, war.armySlots[0], {}, war.targetCity, &out), kWarSortieLaunched);
+        ASSERT_GE(out, 0);
+        EXPECT_EQ(Army(out).Get(GunzeiField::requestCityId), own);
     }
 }
 
