@@ -168,7 +168,10 @@ void Decide(CUnitFormation& u, OrderQueue& q) {
     case kOrderPursue:
     case kOrderChase:
         if (!Retreating(a) && Sighted(a)) {
-            if (InList(u, kListInReach, a) && (RingInStep(u) || (LeaderGroundFlags(u, a) & kCellRestricted))) {
+            // A pursuit closes in once its route is in step (or the target stands
+            // on ground few may enter); a chase closes in on a target in reach at once.
+            const bool closeIn = e.state == kOrderChase || RingInStep(u) || (LeaderGroundFlags(u, a) & kCellRestricted);
+            if (InList(u, kListInReach, a) && closeIn) {
                 q.Push(kOrderMelee, nullptr, nullptr, a);
                 u.FollowWaypoint();
                 u.ClearRoute();

@@ -152,10 +152,31 @@ const TransitionRow kTransitions[] = {
     {"move, no move target", [](Field& f) { f.Push(*f.u, kOrderMove, nullptr, &f.far); }, {1}},
 
     // 3 pursue.
-    {"pursue, the target sighted and in reach",
+    {"pursue, the target sighted and in reach, no route",
      [](Field& f) {
          f.e->flags |= kUnitSighted;
          f.In(kListInReach, f.e);
+         f.Push(*f.u, kOrderPursue, f.e);
+     },
+     {1, 3, 10},
+     [](const Field& f) { EXPECT_EQ(f.u->orders->Top()->objectB, f.e); }},
+    {"pursue, the target sighted and in reach, on the way along a leg",
+     [](Field& f) {
+         f.e->flags |= kUnitSighted;
+         f.In(kListInReach, f.e);
+         ASSERT_TRUE(f.u->PlanRoute(LeaderOf(*f.u), f.far, f.u->routeSearchFlags, false, nullptr));
+         f.Push(*f.u, kOrderPursue, f.e);
+     },
+     {1, 3, 8},
+     [](const Field& f) {
+         EXPECT_EQ(f.u->orders->Top()->objectA, f.e);
+         EXPECT_GT(f.u->route.nodes.Count(), 0) << "the route is kept";
+     }},
+    {"pursue, the target sighted and in reach on ground few may enter, on the way along a leg",
+     [](Field& f) {
+         f.e->flags |= kUnitSighted;
+         f.In(kListInReach, f.e);
+         f.CellUnder(*f.e).flags |= kCellRestricted;
          ASSERT_TRUE(f.u->PlanRoute(LeaderOf(*f.u), f.far, f.u->routeSearchFlags, false, nullptr));
          f.Push(*f.u, kOrderPursue, f.e);
      },
@@ -666,7 +687,8 @@ const TransitionRow kTransitions[] = {
      {1, 14}},
 
     // 16 chase.
-    {"chase, the target in reach",
+    // (A chase closes in on a target in reach whether or not its route is in step.)
+    {"chase, the target in reach, on the way along a leg",
      [](Field& f) {
          f.e->flags |= kUnitSighted;
          f.In(kListInReach, f.e);
