@@ -529,6 +529,37 @@ int32_t CUnitFormation::GetGroupSpeed() const {
     return result;
 }
 
+namespace {
+
+// The row targets behind the move target, each row a spacing behind the one
+// before it along its facing (a row that has far to go turns toward its target).
+void FollowRowTargetsOf(CUnitFormation& u, CBtlGroundGrid& g, int32_t groupSpeed) {
+    if (!(u.context && u.context->literalSteps)) {
+        FollowRowTargets(u, g, groupSpeed);
+        return;
+    }
+    Vec2* const* rows = u.rows;
+    const bool tableSpeed = groupSpeed == u.ownSpeed;
+    for (int32_t k = 0; k < kFormationRows && rows[kRowTargets]; ++k) {
+        const Vec2 anchor = k == 0 ? u.moveTarget : rows[kRowTargets][k - 1];
+        const Vec2 dir = k == 0 ? u.facing : rows[kRowFacings][k - 1];
+        const Vec2 back = Sub(anchor, ScaleVectorToLength(dir, u.Spacing()));
+        rows[kRowTargets][k] = LastPassablePoint(u, anchor, back, 4416);
+        const Vec2 rv = Sub(rows[kRowTargets][k], rows[kRowPrevious][k]);
+        const int32_t rl = IntVectorLength(rv.x, rv.y);
+        // At the terrain's speed a row that does not move never turns: the table
+        // has no negative factor, so that speed is below 0 only for a negative unit speed.
+        if (!(tableSpeed && rl == 0 && u.speed >= 0)) {
+            const int32_t rs = tableSpeed ? u.TableSpeedAt(rows[kRowPoints][k]) : groupSpeed;
+            if (rl > rs) rows[kRowFacings][k] = ScaleVectorToLength(rv, 32768);
+        }
+        if (g.CellOfPoint(rows[kRowTargets][k]).flags & 0x20300u) u.flags |= kUnitOnMarkedCell;
+    }
+    u.RenewRows();
+}
+
+}  // namespace
+
 void CUnitFormation::UpdateRoute() {
     if (!InUse()) return;
     if (const IBtlFocusableObj* t = OrderTarget()) {
@@ -563,6 +594,8 @@ void CUnitFormation::UpdateRoute() {
         if (route.waypointCount > 0 && lineToFinal()) {
             moveTarget = route.finalPoint;
             ClearRoute();
+            // The rows follow the move target the rest of the way.
+            FollowRowTargetsOf(*this, *g, GetGroupSpeed());
         }
         return;
     }
@@ -585,6 +618,7 @@ void CUnitFormation::UpdateRoute() {
         if (lineToFinal()) {
             moveTarget = route.finalPoint;
             ClearRoute();
+            FollowRowTargetsOf(*this, *g, GetGroupSpeed());
         }
         return;
     }
@@ -756,28 +790,7 @@ void CUnitFormation::UpdateRoute() {
     // contacts and objects, and an ambush the unit's confusion and the
     // ambushers (enemies), while the group speed reads the own side's escorts'
     // orders, flags and speeds.
-    const int32_t groupSpeed = literal ? GetGroupSpeed() : firstGroupSpeed;
-    if (!literal) {
-        FollowRowTargets(*this, *g, groupSpeed);
-        return;
-    }
-    const bool tableSpeed = groupSpeed == ownSpeed;
-    for (int32_t k = 0; k < kFormationRows && rows[kRowTargets]; ++k) {
-        const Vec2 anchor = k == 0 ? moveTarget : rows[kRowTargets][k - 1];
-        const Vec2 dir = k == 0 ? facing : rows[kRowFacings][k - 1];
-        const Vec2 back = Sub(anchor, ScaleVectorToLength(dir, Spacing()));
-        rows[kRowTargets][k] = LastPassablePoint(*this, anchor, back, 4416);
-        const Vec2 rv = Sub(rows[kRowTargets][k], rows[kRowPrevious][k]);
-        const int32_t rl = IntVectorLength(rv.x, rv.y);
-        // At the terrain's speed a row that does not move never turns: the table
-        // has no negative factor, so that speed is below 0 only for a negative unit speed.
-        if (!(tableSpeed && rl == 0 && speed >= 0)) {
-            const int32_t rs = tableSpeed ? TableSpeedAt(rows[kRowPoints][k]) : groupSpeed;
-            if (rl > rs) rows[kRowFacings][k] = ScaleVectorToLength(rv, 32768);
-        }
-        if (g->CellOfPoint(rows[kRowTargets][k]).flags & 0x20300u) flags |= kUnitOnMarkedCell;
-    }
-    RenewRows();
+    FollowRowTargetsOf(*this, *g, literal ? GetGroupSpeed() : firstGroupSpeed);
 }
 
 namespace {

@@ -133,13 +133,15 @@ protected:
                 return false;
             m.GetActiveUnit(slot)->PlaceAt(m.GetActiveUnit(side * 16)->position, {32768, 0}, false);
         }
-        S().reservePool = {2000, 2000};
+        // Camps that hold out however long they are struck.
+        S().reservePool = {1000000000, 1000000000};
         return true;
     }
 
     // Every unit onto one of `clusters` points near the first unit, scattered
-    // by up to `scatter`, the sides facing each other.
-    void Crowd(Lcg& rng, int32_t clusters, int32_t scatter) {
+    // by up to `scatter`, the sides facing each other; with `fight`, every unit
+    // without an enemy unit to fight sets upon the nearest one.
+    void Crowd(Lcg& rng, int32_t clusters, int32_t scatter, bool fight = false) {
         UnitManager& m = harness->Units();
         // Around the first unit of side 0 (in the thick of the fight by then).
         const Vec2 centre = m.GetActiveUnit(0)->position;
@@ -152,6 +154,16 @@ protected:
             const Vec2 p = points[rng.Next(static_cast<uint32_t>(clusters))];
             const int32_t dx = scatter ? rng.Between(-scatter, scatter) : 0, dy = scatter ? rng.Between(-scatter, scatter) : 0;
             u->PlaceAt({p.x + dx, p.y + dy}, {slot < 16 ? 32768 : -32768, 0}, false);
+        }
+        for (int32_t slot = 0; slot < kUnitSlots && fight; ++slot) {
+            CUnitFormation* u = m.GetActiveUnit(slot);
+            if (!u || u->troops <= 0 || AsUnit(u->OrderTarget())) continue;
+            CUnitFormation* nearest = nullptr;
+            for (int32_t k = 0; k < kUnitSlots; ++k)
+                if (CUnitFormation* e = m.GetActiveUnit(k); e && e->side != u->side && e->troops > 0 &&
+                    (!nearest || BattleDistance(e->position, u->position) < BattleDistance(nearest->position, u->position)))
+                    nearest = e;
+            if (nearest) u->orders->Push(kOrderMelee, nullptr, nullptr, nearest);
         }
     }
 
@@ -201,7 +213,8 @@ TEST_F(UnitContactsTest, CrowdedRefreshesMatchTheLiteralWalk) {
     // Every way a soldier or unit can find another was taken often.
     EXPECT_GT(sum.targets, 1000);
     EXPECT_GT(sum.shooting, 100);
-    EXPECT_GT(sum.struck, 200);
+    // (Units sent against a camp reach it and strike it: fewer soldiers are struck.)
+    EXPECT_GT(sum.struck, 80);
     EXPECT_GT(sum.attackers, 50);
     EXPECT_GT(sum.melee, 500);
     EXPECT_GT(sum.ranged, 40);
@@ -491,7 +504,7 @@ TEST_F(UnitContactsTest, KeptContactsFollowEveryInput) {
     UnitManager& m = harness->Units();
     for (int32_t t = 0; t < kMeleeTick; ++t) ASSERT_EQ(harness->Tick(), 1);
     Lcg rng{99};
-    Crowd(rng, 1, 120000);
+    Crowd(rng, 1, 120000, true);
     m.UseLiteralUnitSteps(true);
     m.UpdateContacts(true);
     m.UseLiteralUnitSteps(false);
@@ -541,7 +554,7 @@ TEST_F(UnitContactsTest, AFullRefreshAfterChangedInputsKeepsBothParts) {
     UnitManager& m = harness->Units();
     for (int32_t t = 0; t < kMeleeTick; ++t) ASSERT_EQ(harness->Tick(), 1);
     Lcg rng{97};
-    Crowd(rng, 1, 120000);
+    Crowd(rng, 1, 120000, true);
     const EditUnits e = PickEditUnits(m, true);
     ASSERT_NE(e.u, nullptr);
     ASSERT_NE(e.other, nullptr);
@@ -621,7 +634,7 @@ TEST_F(UnitContactsTest, KeptTurnsFollowEveryChangeOfOneUnit) {
     UnitManager& m = harness->Units();
     for (int32_t t = 0; t < kMeleeTick; ++t) ASSERT_EQ(harness->Tick(), 1);
     Lcg rng{98};
-    Crowd(rng, 3, 400000);
+    Crowd(rng, 3, 400000, true);
     const EditUnits e = PickEditUnits(m, false);
     ASSERT_NE(e.u, nullptr);
     ASSERT_NE(e.other, nullptr);
