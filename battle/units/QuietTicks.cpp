@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
@@ -13,6 +15,7 @@
 #include "battle/stats/BattleStatistics.h"
 #include "battle/units/UnitManager.h"
 #include "battle/units/UnitSoldier.h"
+#include "frame/system/Log.h"
 
 namespace battle {
 
@@ -299,6 +302,14 @@ bool Follows(int8_t& flag, int32_t prev, int32_t now, int32_t step) {
 }
 
 }  // namespace
+
+bool QuietTicksCheckedByDefault() {
+#if defined(VEXOR_CHECK_QUIET_TICKS)
+    return true;
+#else
+    return false;
+#endif
+}
 
 bool UnitManager::InQuietTick() const { return quiet_.now && scene_ && quiet_.nowTick == scene_->tickCount; }
 
@@ -651,6 +662,14 @@ void UnitManager::VerifyAgainst(const BattleSnapshot& quiet, const char* step) {
         const std::vector<SnapshotChange> changes = DiffBattleSnapshots(a, b);
         quiet_.stats.firstFailure = std::string(step) + " at tick " + std::to_string(scene_->tickCount) + ": " +
                                     (changes.empty() ? std::string("layout") : DescribeChange(changes.front()));
+    }
+    if (quiet_.fatal) {
+        // A write between ticks that nobody told the quiet ticks of.
+        const std::string what = "battle units: a quiet tick differs from the full tick (" + quiet_.stats.firstFailure +
+                                 "); a write between ticks did not call UnitManager::Disturb\n";
+        GetErrLog().Write(what.c_str());
+        std::fputs(what.c_str(), stderr);
+        std::abort();
     }
     // The battle goes on as the full tick left it.
     Disturb();

@@ -87,9 +87,17 @@ struct QuietTickStats {
     std::string firstFailure;  // where the first one differed
 };
 
+// Whether this build checks every quiet tick of every battle by default and
+// stops at the first that differs (the sanitizer build does).
+bool QuietTicksCheckedByDefault();
+
 // The manager's quiet-tick state (logic, not battle state).
 struct QuietState {
-    bool on = true, verify = false;
+    QuietState() : verify(QuietTicksCheckedByDefault()), fatal(verify) {}
+    bool on = true;
+    // Every quiet tick also runs in full and is compared; with fatal, a
+    // difference is logged and stops the program.
+    bool verify = false, fatal = false;
     bool now = false;    // the running tick is quiet
     int32_t nowTick = -1;  // the tick it is
     bool quiet = false;  // the period was seen: ticks are quiet while nothing disturbs them

@@ -153,6 +153,10 @@ public:
     // ticks, and the soldier contacts walk every figure pair of the soldier lists.
     // The battlefield objects' steps take the same switch.
     void UseLiteralUnitSteps(bool literal);
+    // The plain straight figure step in place of the soldiers' own step (the
+    // step figures took before they had velocity, routes and blocked axes):
+    // kept only as the battle benchmark's baseline.
+    void UseStraightFigureSteps(bool straight);
     // Every unit's state step, with what the steps share worked out once for the pass.
     void RunStatePass();
     // The forts' support table while a state pass runs (null outside one and in the literal steps).
@@ -169,8 +173,13 @@ public:
         Disturb();
     }
     // Each quiet tick also runs the full tick and compares every byte of the
-    // battle (QuietTickStats().failures counts the differences).
-    void VerifyQuietTicks(bool verify) { quiet_.verify = verify; }
+    // battle (QuietTickStats().failures counts the differences). Asked for
+    // here, a difference is counted and the battle goes on; the sanitizer
+    // build checks every battle from the start and stops at a difference.
+    void VerifyQuietTicks(bool verify) {
+        quiet_.verify = verify;
+        quiet_.fatal = false;
+    }
     // A caller that writes units, soldiers, objects, the grid or the scene
     // directly between ticks calls this: the next ticks run in full.
     void Disturb();
@@ -257,6 +266,7 @@ private:
     void* traceUser_ = nullptr;
     bool fullLayers_ = false;
     bool literalSteps_ = false;
+    bool straightFigureSteps_ = false;
     // What the formation groups were last worked out from (the all-units list
     // order, the side masks, every slot's side and its mask after the pairs'
     // pass, and the positions and proximity masks the pass read) and the

@@ -91,7 +91,9 @@ struct BattleRun {
     battle::CommandRecording recording;
 };
 
-BattleRun OneBattle(int32_t mode, const battle::CommandRecording* replay) {
+// One battle; with straight, the figures take the plain straight step (the
+// baseline the soldiers' own step is measured against).
+BattleRun OneBattle(int32_t mode, const battle::CommandRecording* replay, bool straight = false) {
     AiWorldBench& w = World();
     battle::BattleHarness h(*w.db, w.resources, 3u << 20);
     h.SetReplay(replay);
@@ -99,6 +101,7 @@ BattleRun OneBattle(int32_t mode, const battle::CommandRecording* replay) {
     o.ai = mode;
     BattleRun r;
     if (!h.Start(*w.setup, o)) return r;
+    h.Units().UseStraightFigureSteps(straight);
     const auto t0 = Clock::now();
     while (h.Tick()) ++r.ticks;
     r.ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
@@ -107,33 +110,53 @@ BattleRun OneBattle(int32_t mode, const battle::CommandRecording* replay) {
     return r;
 }
 
+// The battle with the soldiers' own step beside the same battle with the
+// plain straight figure step, in turn: step_ratio is the first's time over the
+// second's (the soldiers' step's cost, battle lengths included).
 void BM_AiQuickBattle(benchmark::State& state) {
-    double ai = 0, replay = 0;
-    int32_t ticks = 0;
-    const battle::PathSearchStats before = battle::GetPathSearchStats();
+    double ai = 0, replay = 0, straight = 0;
+    int32_t ticks = 0, straightTicks = 0;
+    // The search counts of the two battles with the soldiers' step alone.
+    battle::PathSearchStats counted{};
+    auto count = [&](const battle::PathSearchStats& a, const battle::PathSearchStats& b) {
+        counted.searches += b.searches - a.searches;
+        counted.repeats += b.repeats - a.repeats;
+        counted.unitRepeats += b.unitRepeats - a.unitRepeats;
+        counted.floodCuts += b.floodCuts - a.floodCuts;
+        counted.keysDropped += b.keysDropped - a.keysDropped;
+        counted.speculations += b.speculations - a.speculations;
+        counted.aborts += b.aborts - a.aborts;
+    };
     for (auto _ : state) {
+        const battle::PathSearchStats s0 = battle::GetPathSearchStats();
         const BattleRun a = OneBattle(1, nullptr);
         const BattleRun b = OneBattle(2, &a.recording);
+        count(s0, battle::GetPathSearchStats());
+        const BattleRun c = OneBattle(1, nullptr, true);
         ai += a.ms;
         replay += b.ms;
+        straight += c.ms;
         ticks = a.ticks;
+        straightTicks = c.ticks;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["ai_ms"] = ai / n;
     state.counters["replay_ms"] = replay / n;
     state.counters["ratio"] = replay > 0 ? ai / replay : 0;
     state.counters["ticks"] = ticks;
+    state.counters["straight_ms"] = straight / n;
+    state.counters["straight_ticks"] = straightTicks;
+    state.counters["step_ratio"] = straight > 0 ? ai / straight : 0;
     // Route searches a battle (both runs), and those answered by an earlier route.
-    const battle::PathSearchStats& after = battle::GetPathSearchStats();
-    state.counters["searches"] = static_cast<double>(after.searches - before.searches) / (2 * n);
-    state.counters["repeats"] = static_cast<double>(after.repeats - before.repeats) / (2 * n);
-    state.counters["unit_repeats"] = static_cast<double>(after.unitRepeats - before.unitRepeats) / (2 * n);
+    state.counters["searches"] = static_cast<double>(counted.searches) / (2 * n);
+    state.counters["repeats"] = static_cast<double>(counted.repeats) / (2 * n);
+    state.counters["unit_repeats"] = static_cast<double>(counted.unitRepeats) / (2 * n);
     // Searches whose flood was cut at a costly border, and the heap keys the cuts dropped.
-    state.counters["flood_cuts"] = static_cast<double>(after.floodCuts - before.floodCuts) / (2 * n);
-    state.counters["keys_dropped"] = static_cast<double>(after.keysDropped - before.keysDropped) / (2 * n);
+    state.counters["flood_cuts"] = static_cast<double>(counted.floodCuts) / (2 * n);
+    state.counters["keys_dropped"] = static_cast<double>(counted.keysDropped) / (2 * n);
     // Searches cut before every way out of the start's chamber had opened, and those searched again in full.
-    state.counters["speculations"] = static_cast<double>(after.speculations - before.speculations) / (2 * n);
-    state.counters["aborts"] = static_cast<double>(after.aborts - before.aborts) / (2 * n);
+    state.counters["speculations"] = static_cast<double>(counted.speculations) / (2 * n);
+    state.counters["aborts"] = static_cast<double>(counted.aborts) / (2 * n);
 }
 BENCHMARK(BM_AiQuickBattle)->Unit(benchmark::kMillisecond)->Iterations(3);
 
