@@ -153,9 +153,11 @@ public:
     // ticks, and the soldier contacts walk every figure pair of the soldier lists.
     // The battlefield objects' steps take the same switch.
     void UseLiteralUnitSteps(bool literal);
-    // The plain straight figure step in place of the soldiers' own step (the
-    // step figures took before they had velocity, routes and blocked axes):
-    // kept only as the battle benchmark's baseline.
+    // The figures' movement as it was before the soldiers had their own step,
+    // kept only as the battle benchmark's baseline: the plain straight step
+    // (no velocity, routes or blocked axes), a placed unit's figures on its
+    // point with its rows as they were, the rows of a unit without route
+    // nodes left where they stand and no charge sending figures in a hurry.
     void UseStraightFigureSteps(bool straight);
     // Every unit's state step, with what the steps share worked out once for the pass.
     void RunStatePass();

@@ -790,7 +790,7 @@ void CUnitFormation::UpdateRoute() {
 void CUnitFormation::FollowRowTargetsWithoutRoute(CBtlGroundGrid& g) {
     Vec2* targets = rows[kRowTargets];
     const Vec2* facings = rows[kRowFacings];
-    if (!targets || !facings) return;
+    if (!targets || !facings || (context && context->straightFigureSteps)) return;
     BareRowTargetsMemo& m = bareRowTargets;
     const bool literal = context && context->literalSteps;
     const int32_t e = Spacing();
