@@ -11,6 +11,12 @@
 void InstallDatabaseFlowHooks() {
     GameFlowHooks& hooks = GetGameFlowHooks();
     hooks.loadScenarioFile = [](int32_t n) { return LoadScenarioFile(GetGameData(), n) == 1; };
+    hooks.describeScenarioFailure = [](int32_t n) {
+        char name[64];
+        FormatScenarioFileName(name, n);
+        return FormatToString("The scenario file %s is missing or damaged in the program folder %s.", name,
+                              GetPathKindFolder(kPathProgram).c_str());
+    };
     hooks.resetGameData = [] { GetGameData().ResetGameData(); };
     hooks.reloadBalanceTable = [](std::string* failure) {
         if (GetAdjustParamElement().Reload()) return true;

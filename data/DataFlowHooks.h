@@ -2,6 +2,7 @@
 // load, data reset and balance-table reload call the database through these.
 #pragma once
 
-// Fills the game flow's loadScenarioFile, resetGameData and reloadBalanceTable
-// hooks (the other hooks keep what they hold). Called once at start-up.
+// Fills the game flow's loadScenarioFile, describeScenarioFailure,
+// resetGameData and reloadBalanceTable hooks (the other hooks keep what they
+// hold). Called once at start-up.
 void InstallDatabaseFlowHooks();

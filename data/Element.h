@@ -146,6 +146,14 @@ public:
     const TObject* Get(uint32_t id) const { return id < Limit() ? &objects_[id] : nullptr; }
     // The wrapper of slot id within the capacity, whatever the count.
     TObject* Slot(uint32_t id) { return id < Capacity ? &objects_[id] : nullptr; }
+    // The slot of one of this collection's wrappers (always 0 .. Capacity - 1,
+    // whatever id its record holds), -1 for null or any other object.
+    int32_t IndexOf(const TObject* object) const {
+        const auto at = reinterpret_cast<std::uintptr_t>(object);
+        const auto first = reinterpret_cast<std::uintptr_t>(objects_.data());
+        if (!object || at < first || at >= first + sizeof(objects_)) return -1;
+        return static_cast<int32_t>((at - first) / sizeof(TObject));
+    }
 
     uint32_t Limit() const { return Variable ? count_ : Capacity; }
     uint32_t GetCount() const { return Variable ? count_ : Capacity; }

@@ -6,7 +6,7 @@
 // serve every getter, setter, test and dump.
 //
 // Declaring fields (one namespace per record kind, see data/RecordFields.h):
-//   inline constexpr FieldSpec location = Bits(58, 17, 29).Max(2304).None().Name("location").Script(68);
+//   inline constexpr FieldSpec location = Bits(58, 17, 29).Max(2304).None().Links(FieldLink::Place).Name("location").Script(68);
 //   inline constexpr FieldSpec birthYear = Bits(16, 0, 9).Signed().Range(-300, 353).Name("birthYear");
 //   inline constexpr FieldSpec spouses = Word(42).Range(0, 1499).None().Array(3).Name("spouses");
 //   inline constexpr TextSpec  familyName = Text(9, 5, "familyName");
@@ -25,6 +25,41 @@ enum class FieldMode : uint8_t {
     Raw,    // the value's low bits are stored as they are
 };
 
+// What a field's value names: nothing, the record's own place in its
+// collection, a record of another collection (its none value or an index
+// below that collection's loaded count), or an officer's place code. The load's
+// record check (data/files/RecordCheck.h) reads this column of every field table.
+enum class FieldLink : uint8_t {
+    None,
+    Own,             // the record's own index (or the field's none value)
+    Place,           // an officer place code (a city, a tribe city, a unit, an army, nowhere)
+    Officer,
+    City,
+    CityType,
+    District,
+    Force,
+    ActionUnit,
+    Army,
+    Facility,
+    FacilityDesign,
+    Item,
+    Kingdom,
+    Rank,
+    Hisaku,
+    TroopType,
+    Tactic,
+    Skill,
+    CityTech,
+    Tribe,
+    TribeCity,
+    TribeDistrict,
+    TribeArmy,
+    TribeForce,
+    Training,
+    Expedition,
+    RecollectionKind,
+};
+
 struct FieldSpec {
     uint16_t word = 0;      // index of the (first) 32-bit word
     uint8_t shift = 0;      // lowest bit inside the word
@@ -37,6 +72,7 @@ struct FieldSpec {
     uint16_t count = 1;     // array entries
     uint16_t stride = 1;    // words from one entry to the next
     int16_t script = -1;    // event-script field number of entry 0, -1 none
+    FieldLink link = FieldLink::None;
     const char* name = "";
 
     constexpr uint32_t Mask() const { return width >= 32 ? 0xFFFFFFFFu : ((1u << width) - 1u); }
@@ -84,6 +120,11 @@ struct FieldSpec {
     constexpr FieldSpec Name(const char* n) const {
         FieldSpec f = *this;
         f.name = n;
+        return f;
+    }
+    constexpr FieldSpec Links(FieldLink to) const {
+        FieldSpec f = *this;
+        f.link = to;
         return f;
     }
     constexpr FieldSpec Script(int16_t n) const {

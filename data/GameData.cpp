@@ -6,6 +6,7 @@
 
 #include "data/DatabaseLink.h"
 #include "data/GameDataHooks.h"
+#include "data/files/RecordCheck.h"
 #include "data/files/SaveDataFile.h"
 #include "engine/SafeAllocators.h"
 #include "frame/text/FormatText.h"
@@ -78,6 +79,7 @@ const char* LoadResultText(LoadResult r) {
         case LoadResult::ScenarioMismatch: return "save belongs to another scenario";
         case LoadResult::FormatMismatch: return "unsupported body format";
         case LoadResult::NoMemory: return "no memory for the staging buffer";
+        case LoadResult::RecordsDamaged: return "a record holds an id, a link or a value the game cannot take";
     }
     return "?";
 }
@@ -343,6 +345,22 @@ LoadResult CGameData::LoadGameData(CSaveDataFile& file) {
     if (savedScenario != GetScenarioNumber()) return fail(LoadResult::ScenarioMismatch);
     if (ReadField(staging + kScenarioHeaderBytes, ProgressField::saveFormat) != kCurrentSaveFormat)
         return fail(LoadResult::FormatMismatch);
+
+    // Every staged record, read where the body put it (the blocks a save does
+    // not carry are the database's own and stay as they are).
+    const StagedBlockFn staged = [&](const uint8_t* live) -> const uint8_t* {
+        uint64_t at = 0;
+        for (int i = 0; i < blocks.Count(); ++i) {
+            if (blocks[i].data == live) return staging + at;
+            at += blocks[i].size;
+        }
+        return nullptr;
+    };
+    RecordFault fault;
+    if (!CheckDatabaseRecords(*this, staged, &fault)) {
+        GetErrLog().Write(FormatToString("load: the record check found %s\n", fault.Text().c_str()).c_str());
+        return fail(LoadResult::RecordsDamaged);
+    }
 
     offset = 0;
     for (int i = 0; i < blocks.Count(); ++i) {

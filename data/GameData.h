@@ -34,6 +34,7 @@ enum class LoadResult : int {
     ScenarioMismatch,  // the save belongs to another scenario than the one loaded
     FormatMismatch,    // the body's format byte is not this version's
     NoMemory,          // the staging buffer could not be allocated
+    RecordsDamaged,    // a record holds an id, a link or a value the game cannot take (data/files/RecordCheck.h)
 };
 const char* LoadResultText(LoadResult r);
 
@@ -143,8 +144,10 @@ public:
     // Writes the body (saveFormat becomes 2); false when any block fails.
     bool SaveGameData(CSaveDataFile& file);
     // Reads the body into a staging buffer, checks it against the save header
-    // (length, byte count and sum), the loaded scenario and the format, and
-    // only then copies it into the records. The caller then runs ResetGameData.
+    // (length, byte count and sum), the loaded scenario and the format, checks
+    // every staged record (CheckDatabaseRecords: ids, links, ranges; the first
+    // bad record and field go to the log), and only then copies it into the
+    // records. The caller then runs ResetGameData.
     LoadResult LoadGameData(CSaveDataFile& file);
 
     // --- user-made officers and treasures ------------------------------------

@@ -30,9 +30,9 @@ inline constexpr FieldSpec playTime = Word(24).Name("playTime");
 inline constexpr FieldSpec saveFormat = Byte(100).Signed().Range(-128, 127).Name("saveFormat");
 // The game salt of SeededRandom: bits 8-23 of the word at byte 100, read signed.
 inline constexpr FieldSpec gameSalt = Bits(25, 8, 23).Signed().Max(32767).Name("gameSalt");
-inline constexpr FieldSpec forceOrder = Word(26).Range(0, 39).None().Array(40).Name("forceOrder");
-inline constexpr FieldSpec emperor = Bits(66, 0, 11).Max(1499).None().Name("emperor");
-inline constexpr FieldSpec coalitionTarget = Bits(66, 12, 18).Max(39).None().Name("coalitionTarget");
+inline constexpr FieldSpec forceOrder = Word(26).Range(0, 39).None().Array(40).Links(FieldLink::Force).Name("forceOrder");
+inline constexpr FieldSpec emperor = Bits(66, 0, 11).Max(1499).None().Links(FieldLink::Officer).Name("emperor");
+inline constexpr FieldSpec coalitionTarget = Bits(66, 12, 18).Max(39).None().Links(FieldLink::Force).Name("coalitionTarget");
 inline constexpr FieldSpec coalitionMonths = Bits(66, 19, 26).Signed().Range(-128, 127).Name("coalitionMonths");
 // Set: the month end raises lagging stipends by itself; clear: it asks the player.
 inline constexpr FieldSpec stipendOption = Bits(66, 27, 27).Bool().Name("stipendOption");

@@ -13,7 +13,7 @@
 
 // --- kingdoms (100 bytes) ------------------------------------------------------------
 namespace KingdomField {
-inline constexpr FieldSpec id = Bits(0, 0, 11).Signed().Max(42).Name("id");
+inline constexpr FieldSpec id = Bits(0, 0, 11).Signed().Max(42).Links(FieldLink::Own).Name("id");
 inline constexpr TextSpec name = Text(4, 5, "name");
 inline constexpr TextSpec reading = Text(9, 10, "reading");
 inline constexpr TextSpec description = Text(19, 61, "description");
@@ -32,7 +32,7 @@ public:
 
 // --- court ranks (104 bytes) ------------------------------------------------------------
 namespace RankField {
-inline constexpr FieldSpec id = Byte(0).Signed().Max(81).Name("id");
+inline constexpr FieldSpec id = Byte(0).Signed().Max(81).Links(FieldLink::Own).Name("id");
 inline constexpr TextSpec name = Text(4, 9, "name");
 inline constexpr TextSpec reading = Text(13, 15, "reading");
 // Troops an officer of this rank commands.
@@ -60,7 +60,7 @@ public:
 
 // --- secret plans (140 bytes) --------------------------------------------------------------
 namespace HisakuField {
-inline constexpr FieldSpec id = Byte(0).Signed().Max(59).Name("id");
+inline constexpr FieldSpec id = Byte(0).Signed().Max(59).Links(FieldLink::Own).Name("id");
 inline constexpr TextSpec name = Text(4, 11, "name");
 inline constexpr TextSpec reading = Text(15, 21, "reading");
 inline constexpr TextSpec description = Text(36, 64, "description");
@@ -113,11 +113,11 @@ public:
 
 // --- monthly results (32 bytes) ----------------------------------------------------------------
 namespace ResultField {
-inline constexpr FieldSpec id = Bits(0, 0, 9).Signed().Max(479).Name("id");
+inline constexpr FieldSpec id = Bits(0, 0, 9).Signed().Max(479).Links(FieldLink::Own).Name("id");
 // The district the result counts for (none 127).
-inline constexpr FieldSpec districtId = Bits(0, 10, 16).Max(39).None().Name("districtId");
-inline constexpr FieldSpec resultDesignId = Bits(0, 17, 23).Signed().Max(39).None().Name("resultDesignId");
-inline constexpr FieldSpec resultPersonId = Bits(1, 0, 11).Signed().Max(1499).None().Name("resultPersonId");
+inline constexpr FieldSpec districtId = Bits(0, 10, 16).Max(39).None().Links(FieldLink::District).Name("districtId");
+inline constexpr FieldSpec resultDesignId = Bits(0, 17, 23).Signed().Max(39).None().Links(FieldLink::FacilityDesign).Name("resultDesignId");
+inline constexpr FieldSpec resultPersonId = Bits(1, 0, 11).Signed().Max(1499).None().Links(FieldLink::Officer).Name("resultPersonId");
 inline constexpr FieldSpec resultState = Bits(1, 12, 16).Max(15).None().Name("resultState");
 
 inline constexpr const FieldSpec* kAll[] = {&id, &districtId, &resultDesignId, &resultPersonId, &resultState};
@@ -153,7 +153,7 @@ public:
 // amount), A (the skill id of kind 4) and B (the success rate, also the order
 // in which the lessons are shown and drawn).
 namespace BattekiTrainingField {
-inline constexpr FieldSpec id = Bits(0, 0, 6).Signed().Range(-64, 63).Name("id");
+inline constexpr FieldSpec id = Bits(0, 0, 6).Signed().Range(-64, 63).Links(FieldLink::Own).Name("id");
 inline constexpr TextSpec name = Text(4, 20, "name");
 inline constexpr FieldSpec category = Bits(6, 0, 3).Signed().Range(-8, 7).Name("category");
 struct Lesson {
@@ -169,6 +169,7 @@ inline constexpr Lesson kLessons[4] = {
     {Bits(8, 22, 25).Signed().Range(-8, 7).Name("lessonKind3"), Byte(36).Signed().Range(-128, 127).Name("lessonValue3"),
      Bits(9, 8, 13).Signed().Range(-32, 31).Name("lessonA3"), Bits(9, 14, 21).Signed().Range(-128, 127).Name("lessonB3")},
 };
+inline constexpr const FieldSpec* kAll[] = {&id, &category};
 }  // namespace BattekiTrainingField
 
 struct TrainingLesson {
@@ -207,7 +208,7 @@ namespace BattekiPersonField {
 inline constexpr FieldSpec slotIndex = Bits(0, 0, 4).Max(9).Name("slotIndex");
 // Set while the slot holds the current candidate.
 inline constexpr FieldSpec selected = Bits(0, 5, 5).Bool().Name("selected");
-inline constexpr FieldSpec personId = Bits(0, 6, 17).Max(1499).None().Name("personId");
+inline constexpr FieldSpec personId = Bits(0, 6, 17).Max(1499).None().Links(FieldLink::Officer).Name("personId");
 // Aptitudes 1-100 found at the discovery.
 inline constexpr FieldSpec aptitudeLeadership = Bits(0, 18, 25).Range(1, 100).Name("aptitudeLeadership");
 inline constexpr FieldSpec aptitudeWar = Byte(4).Range(1, 100).Name("aptitudeWar");
@@ -216,12 +217,12 @@ inline constexpr FieldSpec aptitudePolitics = Byte(6).Range(1, 100).Name("aptitu
 inline constexpr FieldSpec tactic = Bits(2, 0, 8).Max(254).Name("tactic");
 inline constexpr FieldSpec gainedSkills = Word(3).RawBits().Array(20).Name("gainedSkills");
 // The three chosen trainings (0-49).
-inline constexpr FieldSpec trainingSlots = Word(23).Range(0, 49).None().Array(3).Name("trainingSlots");
+inline constexpr FieldSpec trainingSlots = Word(23).Range(0, 49).None().Array(3).Links(FieldLink::Training).Name("trainingSlots");
 // The month counter at the start of the expedition.
 inline constexpr FieldSpec startMonth = Bits(26, 0, 15).Signed().Range(0, 2047).None().Name("startMonth");
 // The expedition events met in stages 1-3 (0-49).
-inline constexpr FieldSpec expeditionSlots = Word(27).Range(0, 49).None().Array(3).Name("expeditionSlots");
-inline constexpr FieldSpec learnedTactics = Word(30).Range(0, 254).None().Array(5).Name("learnedTactics");
+inline constexpr FieldSpec expeditionSlots = Word(27).Range(0, 49).None().Array(3).Links(FieldLink::Expedition).Name("expeditionSlots");
+inline constexpr FieldSpec learnedTactics = Word(30).Range(0, 254).None().Array(5).Links(FieldLink::Tactic).Name("learnedTactics");
 // 0 leadership-and-war talents, 1 intelligence-and-politics talents.
 inline constexpr FieldSpec course = Bits(35, 0, 2).Max(7).Name("course");
 inline constexpr FieldSpec facilityKind = Bits(35, 3, 7).Max(7).Name("facilityKind");
@@ -269,7 +270,7 @@ public:
 
 // --- talent promotion: expedition events (100 bytes) --------------------------------------------
 namespace BattekiExpeditionField {
-inline constexpr FieldSpec id = Bits(0, 0, 6).Signed().Range(-64, 63).Name("id");
+inline constexpr FieldSpec id = Bits(0, 0, 6).Signed().Range(-64, 63).Links(FieldLink::Own).Name("id");
 inline constexpr TextSpec name = Text(4, 20, "name");
 // 0, 1 or 2 (2: a scripted event).
 inline constexpr FieldSpec kind = Bits(6, 0, 3).Signed().Range(-8, 7).Name("kind");
@@ -280,9 +281,9 @@ inline constexpr FieldSpec gainLeadership = Byte(52).Signed().Range(-128, 127).N
 inline constexpr FieldSpec gainWar = Byte(53).Signed().Range(-128, 127).Name("gainWar");
 inline constexpr FieldSpec gainPolitics = Byte(54).Signed().Range(-128, 127).Name("gainPolitics");
 inline constexpr FieldSpec gainIntelligence = Byte(55).Signed().Range(-128, 127).Name("gainIntelligence");
-inline constexpr FieldSpec skills = Word(14).Range(0, 19).None().Array(2).Name("skills");
-inline constexpr FieldSpec tactics = Word(16).Range(0, 254).None().Array(5).Name("tactics");
-inline constexpr FieldSpec plans = Word(21).Range(0, 59).None().Array(3).Name("plans");
+inline constexpr FieldSpec skills = Word(14).Range(0, 19).None().Array(2).Links(FieldLink::Skill).Name("skills");
+inline constexpr FieldSpec tactics = Word(16).Range(0, 254).None().Array(5).Links(FieldLink::Tactic).Name("tactics");
+inline constexpr FieldSpec plans = Word(21).Range(0, 59).None().Array(3).Links(FieldLink::Hisaku).Name("plans");
 
 inline constexpr const FieldSpec* kAll[] = {&id,      &kind,    &regions, &gainLeadership, &gainWar, &gainPolitics,
                                             &gainIntelligence, &skills, &tactics, &plans};
@@ -311,7 +312,7 @@ public:
 
 namespace KaisouDataField {
 // 255 (read -1) marks an empty entry.
-inline constexpr FieldSpec kaisouKind = Bits(0, 9, 16).Signed().Max(99).None().Name("kaisouKind");
+inline constexpr FieldSpec kaisouKind = Bits(0, 9, 16).Signed().Max(99).None().Links(FieldLink::RecollectionKind).Name("kaisouKind");
 inline constexpr FieldSpec kaisouCounters = Word(2).Range(INT32_MIN, INT32_MAX).Array(40).Name("kaisouCounters");
 inline constexpr FieldSpec kaisouSeen = Bits(42, 19, 19).Bool().Name("kaisouSeen");
 
@@ -336,7 +337,7 @@ public:
 
 // --- petitions (72 bytes) -------------------------------------------------------------------------
 namespace PetitionField {
-inline constexpr FieldSpec id = Bits(0, 0, 8).Signed().Max(99).Name("id");
+inline constexpr FieldSpec id = Bits(0, 0, 8).Signed().Max(99).Links(FieldLink::Own).Name("id");
 inline constexpr TextSpec name = Text(4, 28, "name");
 // 0 leadership, 1 war, 2 intelligence, 3 politics; 15 none.
 inline constexpr FieldSpec raisedAbility = Bits(8, 0, 3).Max(3).None().Name("raisedAbility");

@@ -47,7 +47,12 @@ int32_t StartUpGame() {
         ShowStartupError(kStartupErrorGameData, failure);
         return kStartupErrorGameData;
     }
-    LoadScenario(0);
+    if (!LoadScenario(0)) {
+        ShowStartupError(kStartupErrorGameData, g_hooks.describeScenarioFailure
+                                                    ? g_hooks.describeScenarioFailure(0)
+                                                    : std::string("The scenario data could not be loaded."));
+        return kStartupErrorGameData;
+    }
     if (g_hooks.userDataAtStartUp) g_hooks.userDataAtStartUp();
     if (g_hooks.opening && !IsQuitting()) g_hooks.opening();
     return 0;

@@ -26,6 +26,9 @@ struct GameFlowHooks {
     // could not be loaded, with what failed (file and folder) in *failure.
     bool (*reloadBalanceTable)(std::string* failure) = nullptr;
     bool (*loadScenarioFile)(int32_t n) = nullptr;  // loads scenario file n into the database
+    // What failed when scenario file n could not be loaded (file and folder),
+    // for the start-up's error box.
+    std::string (*describeScenarioFailure)(int32_t n) = nullptr;
     void (*resetGameData)() = nullptr;
     void (*refreshCityLinks)() = nullptr;
     // After the first scenario load at start-up: the user's own data (new officers).
@@ -43,9 +46,10 @@ GameFlowHooks& GetGameFlowHooks();
 // "failed to load scenario %d\n" when file n fails. Returns 1 on success, 0 on failure.
 int32_t LoadScenario(int32_t n);
 // The start-up of the game: reloads the balance table, loads scenario 0, takes
-// the user's data in (hook), plays the opening. Returns 0, or kStartupErrorGameData when the balance table could
-// not be loaded: then the error box has named the file and folder, nothing
-// else ran, and the caller ends the program as after a failed start-up.
+// the user's data in (hook), plays the opening. Returns 0, or kStartupErrorGameData when the balance table or
+// scenario 0 could not be loaded (missing, damaged, or records the game cannot
+// take): then the error box has named the file and folder, nothing after it
+// ran, and the caller ends the program as after a failed start-up.
 int32_t StartUpGame();
 // The title loop; returns when the player quits or the window closes.
 void RunGameMain();

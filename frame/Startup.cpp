@@ -145,12 +145,18 @@ bool StepScreenSize() {
 
 bool StepOpenLog() {
     CErrLogFile& log = GetErrLog();
-    if (!log.Open(platform::ProgramFolder(), platform::StateFolder())) {
-        std::fprintf(stderr, "vexorqz: the log \"Vexor.log\" cannot be written\n");
+    const std::string program = platform::ProgramFolder();
+    const std::string stateFolder = platform::StateFolder();
+    if (!log.Open(program, stateFolder)) {
+        std::fprintf(stderr, "vexorqz: no log could be opened, neither in the program folder \"%s\" nor in the state folder \"%s\"\n",
+                     program.c_str(), stateFolder.c_str());
         return true;  // the program runs on without its log
     }
     if (log.UsedFallback()) {
         log.Writef("the program folder is not writable; this log is kept at %s\n", log.GetPath().c_str());
+        // The user looks for the log beside the program: say where it went.
+        std::fprintf(stderr, "vexorqz: the program folder \"%s\" is not writable; the log is kept at %s\n",
+                     program.c_str(), log.GetPath().c_str());
     }
     WriteMachineDescription();
     return true;

@@ -21,6 +21,11 @@ int FileOps::OpenRead(const std::string& path, int& fd) {
     return fd < 0 ? Err() : 0;
 }
 
+int FileOps::OpenWrite(const std::string& path, int& fd) {
+    fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    return fd < 0 ? Err() : 0;
+}
+
 int FileOps::CreateExclusive(const std::string& path, uint32_t mode, int& fd) {
     fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
     return fd < 0 ? Err() : 0;
@@ -111,6 +116,10 @@ int FileOps::SyncDir(const std::string& path) {
     int rc = ::fsync(fd) != 0 ? Err() : 0;
     ::close(fd);
     return rc;
+}
+
+int FileOps::CheckFolderWritable(const std::string& path) {
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK | X_OK, AT_EACCESS) != 0 ? Err() : 0;
 }
 
 int FileOps::Inspect(const std::string& path, FileInfo& info) {

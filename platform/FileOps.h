@@ -29,6 +29,10 @@ public:
     virtual ~FileOps() = default;
 
     virtual int OpenRead(const std::string& path, int& fd);
+    // An existing file opened for writing, neither created nor truncated: the
+    // test that it may be changed (refused for an immutable file or a
+    // read-only file system).
+    virtual int OpenWrite(const std::string& path, int& fd);
     // O_CREAT | O_EXCL | O_NOFOLLOW: fails when the name exists in any form.
     virtual int CreateExclusive(const std::string& path, uint32_t mode, int& fd);
     // Reads up to `size` bytes, looping over short reads; `got` < size only at the end.
@@ -49,6 +53,8 @@ public:
     virtual int RemoveDir(const std::string& path);
     virtual int MakeDir(const std::string& path, uint32_t mode);
     virtual int SyncDir(const std::string& path);
+    // 0 when this user may create, rename and remove names in the folder.
+    virtual int CheckFolderWritable(const std::string& path);
     // lstat: a missing name gives 0 with exists == false.
     virtual int Inspect(const std::string& path, FileInfo& info);
     // Bytes available to this user on the file system holding `path`.

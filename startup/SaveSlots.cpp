@@ -250,6 +250,12 @@ bool VerifySaveBody(CSaveDataFile& file) {
     return file.Seek(kSaveHeaderBytes) == kSaveHeaderBytes;
 }
 
+// A body the database refused: damaged when its records do not hold together,
+// refused for any other reason.
+LoadSaveResult RefusedBody(LoadResult r) {
+    return r == LoadResult::RecordsDamaged ? LoadSaveResult::Damaged : LoadSaveResult::Refused;
+}
+
 }  // namespace
 
 LoadSaveResult LoadGameFromSaveFile(const char* name, SaveHeader* header) {
@@ -276,7 +282,7 @@ LoadSaveResult LoadGameFromSaveFile(const char* name, SaveHeader* header) {
         // before any record changes.
         const LoadResult r = data.LoadGameData(file);
         CloseSaveFile(file);
-        if (r != LoadResult::Ok) return LoadSaveResult::Refused;
+        if (r != LoadResult::Ok) return RefusedBody(r);
     } else {
         // Another scenario: load it and the body into a second database; the
         // running game changes only once both were accepted.
@@ -288,7 +294,7 @@ LoadSaveResult LoadGameFromSaveFile(const char* name, SaveHeader* header) {
         }
         const LoadResult r = staged->LoadGameData(file);
         CloseSaveFile(file);
-        if (r != LoadResult::Ok) return LoadSaveResult::Refused;
+        if (r != LoadResult::Ok) return RefusedBody(r);
         data.AdoptLoadedGame(*staged);
     }
     data.ResetGameData();

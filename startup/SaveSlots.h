@@ -61,7 +61,8 @@ SaveSlotResult SaveGameToSlot(int slot);
 enum class LoadSaveResult : int {
     Ok = 0,
     OpenFailed,        // missing file, wrong magic or version, length differs
-    Damaged,           // the body does not match the header's byte count and sum
+    Damaged,           // the body does not match the header's byte count and sum, or its records
+                       // do not hold together (ids, links, ranges: see the log)
     ScenarioFailed,    // the save's scenario could not be loaded
     Refused,           // the database refused the body (see the log)
 };

@@ -53,6 +53,9 @@ public:
     virtual bool KeepWaiting() = 0;
     // Replacing a file failed: try again?
     virtual bool Retry() = 0;
+    // True when no one answers (a fixed answer): a question that would be
+    // asked again and again is then asked a bounded number of times.
+    virtual bool AnswersUnattended() const { return false; }
 };
 
 // True when the file system holding `folder` has more than `size` bytes free

@@ -121,7 +121,10 @@ int ApplyDeltaFile(UpdaterContext& ctx, Journal& journal, const std::string& ins
     std::string_view dir, bare;
     std::string_view installedName(installedPath);
     bare = installedName.substr(installedName.rfind('/') + 1);
-    if (!IsBareName(h.name) || !zngl::EqualsIgnoringCase(h.name, bare)) return fail(412, 0, "the delta names another file");
+    // The delta's own name is Shift-JIS like every package name; the installed name is its decoded form.
+    std::string deltaName;
+    if (!IsBareName(h.name) || !DecodePackageName(h.name, deltaName) || !zngl::EqualsIgnoringCase(deltaName, bare))
+        return fail(412, 0, "the delta names another file");
     if (source.size() != h.sourceSize) return fail(413, 0, "the installed file's size differs from the source");
     if (installedCrc != h.sourceCrc) return fail(414, 0, "the installed file's CRC-32 differs from the source");
     progress(10);

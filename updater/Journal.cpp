@@ -1,6 +1,7 @@
 #include "updater/Journal.h"
 
 #include <cerrno>
+#include <set>
 
 #include "platform/Settings.h"
 #include "updater/Context.h"
@@ -41,10 +42,14 @@ std::vector<std::string> Fields(const std::string& line) {
 }
 constexpr const char* kJournalFile = "journal";
 
+// Copies a file (keeping its permission bits) to a new name.
 int CopyFile(platform::FileOps& files, const std::string& from, const std::string& to) {
+    platform::FileInfo info;
+    if (int e = files.Inspect(from, info)) return e;
     int in = -1, out = -1;
     if (int e = files.OpenRead(from, in)) return e;
     int rc = files.CreateExclusive(to, 0600, out);
+    if (rc == 0) rc = files.SetMode(out, info.mode);
     std::vector<uint8_t> buf(1 << 16);
     while (rc == 0) {
         std::size_t got = 0;
@@ -127,12 +132,16 @@ Journal::Entry Journal::Setting(const std::string& storeFile, const std::string&
     return {line + "absent"};
 }
 
+void Journal::Mark(const std::string& text) { pendingMark_ = "mark " + Hex(text) + "\n"; }
+
 int Journal::Append(const std::vector<Entry>& entries) {
     if (fd_ < 0) return EBADF;
-    std::string text;
+    std::string text = pendingMark_;
     for (const Entry& e : entries) text += e.line + "\n";
     if (int e = files_.Write(fd_, text.data(), text.size())) return e;
-    return files_.Sync(fd_);
+    if (int e = files_.Sync(fd_)) return e;
+    pendingMark_.clear();
+    return 0;
 }
 
 int Journal::SaveFile(const std::string& native, const std::string& backup) {
@@ -142,8 +151,27 @@ int Journal::SaveFile(const std::string& native, const std::string& backup) {
     return rc;
 }
 
+// Puts a saved copy back at its path, keeping the copy: linked (else copied)
+// to a temporary name beside the path, then renamed over it.
+int Journal::RestoreSaved(const std::string& path, const std::string& backupName) {
+    const std::string backup = Folder() + "/" + backupName;
+    platform::FileInfo saved, now;
+    if (int e = files_.Inspect(backup, saved)) return e;
+    if (!saved.exists) return 0;  // never saved: the file was not changed yet
+    if (int e = files_.Inspect(path, now)) return e;
+    if (now.exists && now.device == saved.device && now.inode == saved.inode) return 0;  // already back
+    const std::string temp = path.substr(0, path.rfind('/')) + "/.rnvx-undo-" + backupName + ".tmp";
+    files_.Unlink(temp);  // left by an interrupted playback, or absent
+    int rc = files_.Link(backup, temp);
+    if (rc != 0) rc = CopyFile(files_, backup, temp);
+    if (rc == 0) rc = files_.Rename(temp, path);
+    if (rc != 0) files_.Unlink(temp);
+    return rc;
+}
+
 int Journal::Undo(const std::vector<std::string>& f) {
     if (f.size() < 2) return 0;  // a line cut by a crash: its change never started
+    if (f[0] == "mark") return 0;
     std::string rel;
     if (!Unhex(f[1], rel)) return EINVAL;
     const std::string path = install_ + "/" + rel;
@@ -157,9 +185,8 @@ int Journal::Undo(const std::vector<std::string>& f) {
         return info.exists ? files_.RemoveDir(path) : 0;
     }
     if (f[0] == "save" && f.size() == 3) {
-        const std::string backup = Folder() + "/" + f[2];
-        if (int e = files_.Inspect(backup, info)) return e;
-        return info.exists ? files_.Rename(backup, path) : 0;
+        if (f[2].empty() || f[2].find('/') != std::string::npos || f[2] == "." || f[2] == "..") return EINVAL;
+        return RestoreSaved(path, f[2]);
     }
     if (f[0] == "rmdir" && f.size() == 3) {
         if (int e = files_.Inspect(path, info)) return e;
@@ -187,15 +214,18 @@ int Journal::Undo(const std::vector<std::string>& f) {
     return EINVAL;
 }
 
-int Journal::Rollback() {
+int Journal::Rollback(std::vector<std::string>* left) {
     if (fd_ >= 0) {
         files_.Close(fd_);
         fd_ = -1;
     }
     int in = -1;
     if (int e = files_.OpenRead(Folder() + "/" + kJournalFile, in)) {
-        if (e != ENOENT) return e;
-        return RemoveFolder();  // the folder was made, its first line never written
+        // Missing: the folder was made and its first line never written, or
+        // every line was undone and only the folder was left.
+        if (e == ENOENT) e = RemoveFolder();
+        if (e != 0 && left) left->push_back(std::string(kJournalFolderName));
+        return e;
     }
     std::string text;
     std::vector<char> buf(1 << 16);
@@ -206,7 +236,10 @@ int Journal::Rollback() {
         text.append(buf.data(), got);
     }
     files_.Close(in);
-    if (rc) return rc;
+    if (rc) {
+        if (left) left->push_back(std::string(kJournalFolderName));
+        return rc;
+    }
     std::vector<std::string> lines;
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -215,13 +248,82 @@ int Journal::Rollback() {
         lines.push_back(text.substr(pos, end - pos));
         pos = end + 1;
     }
-    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-        if (int e = Undo(Fields(*it))) {
-            UpdLog("journal: cannot undo \"%s\" (system error %d)", it->c_str(), e);
-            return e;
+    // What each line sets back: a path, or a settings value. A line's undo
+    // puts its key in the state from before that line's change, whatever the
+    // later lines did, so a key is back as it was once its earliest line has
+    // been undone; a failed later line of the same key then no longer matters.
+    std::vector<std::vector<std::string>> fields;
+    std::vector<std::string> keys;
+    for (const std::string& line : lines) {
+        fields.push_back(Fields(line));
+        const std::vector<std::string>& f = fields.back();
+        std::string key;
+        if (f.size() >= 2 && f[0] != "mark") key = f[0] == "set" && f.size() >= 3 ? "set " + f[1] + " " + f[2] : f[1];
+        keys.push_back(key);
+    }
+    std::vector<bool> failed(lines.size(), false);
+    int first = 0;
+    // Marks name the step whose lines follow them; each step is logged once
+    // the lines after its mark have been played.
+    bool stepFailed = false;
+    auto logStep = [&](const std::string& hexText) {
+        std::string text;
+        if (!Unhex(hexText, text)) text = "?";
+        UpdLog(stepFailed ? "journal: not wholly undone: %s" : "journal: undone: %s", text.c_str());
+        stepFailed = false;
+    };
+    for (std::size_t i = lines.size(); i-- > 0;) {
+        const std::vector<std::string>& f = fields[i];
+        if (f.size() >= 2 && f[0] == "mark") {
+            logStep(f[1]);
+            continue;
+        }
+        if (int e = Undo(f)) {
+            UpdLog("journal: cannot undo \"%s\" (system error %d); going on", lines[i].c_str(), e);
+            failed[i] = true;
+            stepFailed = true;
+            if (first == 0) first = e;
         }
     }
-    return RemoveFolder();
+    // Removing the journal file ends a playback; the saved copies go afterwards.
+    auto removeJournal = [&] {
+        int e = files_.Unlink(Folder() + "/" + kJournalFile);
+        return e == 0 || e == ENOENT ? RemoveFolder() : e;
+    };
+    if (first == 0) {
+        const int e = removeJournal();
+        if (e != 0) {
+            UpdLog("journal: everything is undone but %s cannot be removed (system error %d)", Folder().c_str(), e);
+            if (left) left->push_back(std::string(kJournalFolderName));
+        }
+        return e;
+    }
+    std::vector<std::string> notBack;
+    std::set<std::string> seen;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (keys[i].empty() || !seen.insert(keys[i]).second || !failed[i]) continue;  // only a key's earliest line
+        const std::vector<std::string>& f = fields[i];
+        std::string shown;
+        if (f[0] == "set") {
+            std::string store, name;
+            Unhex(f[1], store);
+            Unhex(f[2], name);
+            shown = store + ": " + name;
+        } else if (!Unhex(f[1], shown)) {
+            shown = f[1];
+        }
+        notBack.push_back(shown);
+    }
+    if (notBack.empty()) {
+        // Only later lines of keys already back failed: every path is as it
+        // was; the journal can go.
+        if (removeJournal() == 0) return 0;
+        notBack.push_back(std::string(kJournalFolderName));
+    }
+    for (const std::string& n : notBack) UpdLog("journal: left as it is: %s", n.c_str());
+    UpdLog("journal: the journal stays in %s for a later run", Folder().c_str());
+    if (left) left->insert(left->end(), notBack.begin(), notBack.end());
+    return first;
 }
 
 int Journal::RemoveFolder() { return RemoveTree(files_, Folder()); }

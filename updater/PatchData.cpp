@@ -121,10 +121,18 @@ int ReadPatchData(platform::FileOps& files, int fd, PatchData& out, PatchReadErr
         if (n == 0 && t.text == &ph.companyName) continue;  // keeps the default
         *t.text = std::move(text);
     }
-    if (!ph.installInfoName.empty() && !IsBareName(ph.installInfoName))
-        return fail(204, "the install-info file name is not a bare name", 48);
-    if (!ph.programName.empty() && !IsBareName(ph.programName))
-        return fail(209, "the program file name is not a bare name", 48);
+    // The two file names become their UTF-8 forms here: they name files.
+    std::string decoded;
+    if (!ph.installInfoName.empty()) {
+        if (!IsBareName(ph.installInfoName) || !DecodePackageName(ph.installInfoName, decoded))
+            return fail(204, "the install-info file name is not a bare name", 48);
+        ph.installInfoName = decoded;
+    }
+    if (!ph.programName.empty()) {
+        if (!IsBareName(ph.programName) || !DecodePackageName(ph.programName, decoded))
+            return fail(209, "the program file name is not a bare name", 48);
+        ph.programName = decoded;
+    }
 
     for (int i = 0; i < ph.fileRecordCount; ++i) {
         const uint64_t at = r.pos;

@@ -35,6 +35,8 @@ inline constexpr uint16_t kOpSkipMissing = 0x1000;
 // The operation a record's flags select (0 when none).
 uint16_t SelectedOperation(uint16_t flags);
 
+// Texts as stored (Shift-JIS), except the install-info and program file
+// names: checked bare names, held in their UTF-8 form.
 struct PatchHeader {
     uint16_t flags = 0;
     uint32_t versionKey = 0;

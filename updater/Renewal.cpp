@@ -7,6 +7,7 @@
 
 #include "engine/GamePath.h"
 #include "platform/Clock.h"
+#include "platform/TextCodec.h"
 #include "updater/Delta.h"
 #include "updater/Journal.h"
 #include "updater/Names.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr uint32_t kWaitStepMs = 500;
 constexpr uint32_t kAskEveryMs = 10000;
 constexpr uint32_t kRetryPauseMs = 3000;
+constexpr int kUnattendedTries = 20;  // replacing a file, when no one answers the retry question
 constexpr std::size_t kExtractPiece = 10u << 20;  // record data is copied in pieces of at most 10 MiB
 
 bool FileExists(platform::FileOps& files, const std::string& path) {
@@ -81,8 +83,10 @@ public:
 private:
     int Fail(int code, const char* what, int err = 0) {
         if (err) ctx_.lastSystemError = err;
-        UpdLog("renewal: %s%s%s (code %d, system error %d)", out_.currentRecord.c_str(),
-               out_.currentRecord.empty() ? "" : ": ", what, code, ctx_.lastSystemError);
+        // The record's name as UTF-8 for the log (bytes that do not decode shown as U+FFFD).
+        const std::string name = platform::SjisToUtf8(out_.currentRecord);
+        UpdLog("renewal: %s%s%s (code %d, system error %d)", name.c_str(), name.empty() ? "" : ": ", what, code,
+               ctx_.lastSystemError);
         return code;
     }
     const PatchHeader& H() const { return data_.header; }
@@ -97,9 +101,16 @@ private:
     int WriteRecordData(const PatchFileRecord& rec, int fd);
     int CopyInto(const std::string& from, int fd);
     int RemoveFile(const std::string& native, int failCode);
+    int CheckChangeable();
+    int CheckRecord(const PatchFileRecord& rec);
+    int CanChange(const std::string& native);
+    int CanWriteIn(std::string folder);
+    int CanRemoveFolder(const std::string& native);
     uint32_t NewFileMode(const PatchFileRecord& rec) const {
-        return (!H().programName.empty() && zngl::EqualsIgnoringCase(rec.first, H().programName)) ? 0755 : 0644;
+        return (!H().programName.empty() && zngl::EqualsIgnoringCase(DisplayName(rec.first), H().programName)) ? 0755
+                                                                                                               : 0644;
     }
+    void Rollback();
 
     UpdaterContext& ctx_;
     platform::FileOps& files_;
@@ -232,6 +243,7 @@ int Renewal::RemoveFile(const std::string& native, int) {
 int Renewal::ApplyFileRecord(const PatchFileRecord& rec, int number) {
     out_.currentRecord = rec.first;
     const uint16_t op = SelectedOperation(rec.flags);
+    journal_->Mark("record " + std::to_string(number) + ": " + DisplayName(rec.first));
     std::string target, second;
     if (int e = ResolveInstallName(files_, out_.installFolder, rec.first, target))
         return Fail(303, "refused name (a link or a name outside the install folder)", e);
@@ -258,8 +270,14 @@ int Renewal::ApplyFileRecord(const PatchFileRecord& rec, int number) {
         if (int rc = WriteRecordData(rec, file.fd())) return rc;
         if (int e = file.SetTime(rec.filetime)) return Fail(312, "the file time cannot be set", e);
         if (int e = file.Prepare()) return Fail(307, "the new file cannot be completed", e);
-        while (int e = file.Rename()) {
+        // A locked target: ask again after each pause; with no one to answer,
+        // give up after a bounded number of tries as if the answer were No.
+        const int most = questions_.AnswersUnattended() ? kUnattendedTries : 0;
+        for (int tries = 1;; ++tries) {
+            const int e = file.Rename();
+            if (e == 0) break;
             ctx_.lastSystemError = e;
+            if (most > 0 && tries >= most) return Fail(310, "replacing the file failed at every try", e);
             platform::SleepMs(kRetryPauseMs);
             if (ctx_.cancel.load() || !questions_.Retry()) return Fail(310, "replacing the file failed", e);
         }
@@ -341,7 +359,10 @@ int Renewal::ApplyFileRecord(const PatchFileRecord& rec, int number) {
 int Renewal::ApplyFileRecords() {
     for (std::size_t i = 0; i < data_.files.size(); ++i) {
         if (ctx_.cancel.load()) return kCancelled;
-        if (int rc = ApplyFileRecord(data_.files[i], static_cast<int>(i + 1))) return rc;
+        const PatchFileRecord& rec = data_.files[i];
+        if (int rc = ApplyFileRecord(rec, static_cast<int>(i + 1))) return rc;
+        UpdLog("renewal: record %zu of %zu applied: %s (operation 0x%02x)", i + 1, data_.files.size(),
+               DisplayName(rec.first).c_str(), SelectedOperation(rec.flags));
     }
     return 0;
 }
@@ -349,8 +370,12 @@ int Renewal::ApplyFileRecords() {
 int Renewal::ApplyRegistryRecords() {
     if (data_.registry.empty()) return 0;
     sink_.Notify(4, 0, out_.currentRecord, true);
-    for (const PatchRegistryRecord& rec : data_.registry) {
+    for (std::size_t i = 0; i < data_.registry.size(); ++i) {
+        const PatchRegistryRecord& rec = data_.registry[i];
         if (ctx_.cancel.load()) return kCancelled;
+        const std::string label = "registry record " + std::to_string(i + 1) + ": " +
+                                  (rec.subkey.empty() ? "" : rec.subkey + "\\") + rec.valueName;
+        journal_->Mark(label);
         platform::SettingsStore key("");
         if (int rc = OpenInstallKey(H(), key)) return rc;
         std::string keyPath(platform::kProgramSettingsKey);
@@ -366,11 +391,13 @@ int Renewal::ApplyRegistryRecords() {
         } else if (!store.Delete(rec.valueName)) {
             return Fail(510, "the value cannot be deleted");
         }
+        UpdLog("renewal: %s applied", label.c_str());
     }
     return 0;
 }
 
 int Renewal::WriteVersion() {
+    if (journal_) journal_->Mark("the new version");
     const bool select2 = (H().flags & kFlagSelectSecond) != 0;
     const bool pair16 = (H().flags & kFlagPair16) != 0;
     auto writeRecord = [&](platform::SettingsStore& store) {
@@ -397,6 +424,126 @@ int Renewal::WriteVersion() {
         return pl.WriteDword(name, H().newVersion) ? 0 : 607;
     }
     return writeRecord(key);
+}
+
+void Renewal::Rollback() {
+    if (!journal_) return;
+    const int e = journal_->Rollback(&out_.leftAsTheyAre);
+    if (e == 0) {
+        UpdLog("renewal: every change undone");
+        return;
+    }
+    UpdLog("renewal: %zu of the changes could not be undone (system error %d); the journal stays in %s",
+           out_.leftAsTheyAre.size(), e, journal_->Folder().c_str());
+}
+
+// The nearest folder on the way to `folder` that exists can take new names.
+int Renewal::CanWriteIn(std::string folder) {
+    for (;;) {
+        platform::FileInfo info;
+        if (int e = files_.Inspect(folder, info)) return e;
+        if (info.exists) return info.isDirectory ? files_.CheckFolderWritable(folder) : ENOTDIR;
+        const std::size_t cut = folder.rfind('/');
+        if (cut == std::string::npos || cut == 0) return ENOENT;
+        folder.resize(cut);
+    }
+}
+
+// A file that is there (or not) can be replaced, created or removed: an
+// existing one opens for writing and its folder takes new names. The file's
+// own permission bits do not stop a rename over it or an unlink, an immutable
+// file or a read-only file system does.
+int Renewal::CanChange(const std::string& native) {
+    platform::FileInfo info;
+    if (int e = files_.Inspect(native, info)) return e;
+    if (info.exists && info.isRegular) {
+        int fd = -1;
+        const int e = files_.OpenWrite(native, fd);
+        if (e == 0)
+            files_.Close(fd);
+        else if (e != EACCES && e != ETXTBSY)
+            return e;
+    }
+    return CanWriteIn(native.substr(0, native.rfind('/')));
+}
+
+int Renewal::CanRemoveFolder(const std::string& native) {
+    platform::FileInfo info;
+    if (int e = files_.Inspect(native, info)) return e;
+    if (!info.exists || !info.isDirectory) return 0;  // the record itself says what is wrong
+    const int e = files_.CheckFolderWritable(native);
+    if (e != 0 && e != EACCES) return e;
+    return CanWriteIn(native.substr(0, native.rfind('/')));
+}
+
+int Renewal::CheckRecord(const PatchFileRecord& rec) {
+    const uint16_t op = SelectedOperation(rec.flags);
+    std::string target, second;
+    if (int e = ResolveInstallName(files_, out_.installFolder, rec.first, target))
+        return Fail(303, "refused name (a link or a name outside the install folder)", e);
+    if (op == kOpRename || op == kOpMove || op == kOpCopy)
+        if (int e = ResolveInstallName(files_, out_.installFolder, rec.second, second))
+            return Fail(303, "refused second name", e);
+    int code = 0, e = 0;
+    switch (op) {
+    case kOpWrite:
+    case kOpReplace:
+        code = 305;
+        e = CanChange(target);
+        break;
+    case kOpDelta:
+        code = 401;
+        e = CanChange(target);
+        break;
+    case kOpDelete:
+        code = 312;
+        e = CanChange(target);
+        break;
+    case kOpRemoveFolder:
+        code = 312;
+        e = CanRemoveFolder(target);
+        break;
+    case kOpRename:
+    case kOpMove:
+        code = op == kOpRename ? 312 : 313;
+        e = CanChange(target);
+        if (e == 0) e = CanChange(second);
+        break;
+    case kOpCopy:
+        code = 314;
+        e = CanChange(second);
+        break;
+    default:
+        break;
+    }
+    return e ? Fail(code, "cannot be changed: nothing was done", e) : 0;
+}
+
+// Before the first change: every file and folder the update touches must be
+// changeable, else the update is refused with nothing done.
+int Renewal::CheckChangeable() {
+    if (int e = files_.CheckFolderWritable(out_.installFolder))
+        return Fail(309, "the install folder cannot be changed: nothing was done", e);
+    for (const PatchFileRecord& rec : data_.files) {
+        out_.currentRecord = rec.first;
+        if (int rc = CheckRecord(rec)) return rc;
+    }
+    out_.currentRecord.clear();
+    auto store = [&](const std::string& file, int code) {
+        const int e = CanChange(file);
+        return e ? Fail(code, ("the settings file " + file + " cannot be changed: nothing was done").c_str(), e) : 0;
+    };
+    for (const PatchRegistryRecord& rec : data_.registry) {
+        std::string keyPath(platform::kProgramSettingsKey);
+        if (!rec.subkey.empty()) keyPath += "\\" + rec.subkey;
+        if (int rc = store(platform::SettingsStore::ForKey(keyPath).FilePath(), (rec.flags & 0x05) ? 507 : 510))
+            return rc;
+    }
+    if (iniMode_) return ctx_.installInfoPath.empty() ? 0 : store(ctx_.installInfoPath, 607);
+    if (H().newVersion == 0) return 0;
+    if (H().flags & kFlagNumberedValue)
+        return store(platform::SettingsStore::ForKey(std::string(platform::kProgramSettingsKey) + "\\PL").FilePath(), 607);
+    return store(platform::ProgramSettings().FilePath(), 607);
 }
 
 int Renewal::Run() {
@@ -443,8 +590,10 @@ int Renewal::Run() {
         journal_ = std::make_unique<Journal>(files_, out_.installFolder);
         if (journal_->Exists()) {
             UpdLog("renewal: undoing an interrupted update");
-            if (int e = journal_->Rollback()) return Fail(kJournalNotUndone, "the interrupted update cannot be undone", e);
+            if (int e = journal_->Rollback(&out_.leftAsTheyAre))
+                return Fail(kJournalNotUndone, "the interrupted update cannot be undone", e);
         }
+        if (int rc = CheckChangeable()) return rc;
         if (int e = journal_->Begin()) return Fail(309, "the journal folder cannot be made", e);
     }
     int rc = 0;
@@ -461,13 +610,7 @@ int Renewal::Run() {
     }
     if (rc != 0) {
         if (rc == kCancelled) UpdLog("renewal: cancelled");
-        if (journal_) {
-            if (int e = journal_->Rollback())
-                UpdLog("renewal: the update could not be undone (system error %d); the journal stays in %s", e,
-                       journal_->Folder().c_str());
-            else
-                UpdLog("renewal: every change undone");
-        }
+        Rollback();
         return rc;
     }
     UpdLog("renewal: done");

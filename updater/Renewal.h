@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/InstanceLock.h"
 #include "platform/Settings.h"
@@ -27,6 +28,9 @@ struct RenewalOutcome {
     int recordCount = 0;         // file records
     std::string currentRecord;   // the current (or failing) record's first name
     std::string installFolder;   // "" when it was not found
+    // What a rollback could not put back (relative to the install folder;
+    // settings as "<store file>: <name>"); the journal then stays for a later run.
+    std::vector<std::string> leftAsTheyAre;
     platform::InstanceLock gameLock;  // held from the wait on; the caller releases it before the restart
 };
 

@@ -403,9 +403,11 @@ int32_t BattleDriver::ApplyBattleResults(std::span<const int32_t, 20> slots, boo
         for (int32_t slot = 0; slot < 20 && shown; ++slot) {
             const CGunzei* army = heldSlots[static_cast<std::size_t>(slot)] ? LiveArmy(db_, SlotArmy(slots, slot)) : nullptr;
             if (!army) continue;
-            const bool ownSide = winnerArmy && army->GetForceId() == winnerArmy->GetForceId() &&
-                                 army->GetForeignForceId() == winnerArmy->GetForeignForceId();
-            if (ownSide && slot % 10 != 0) continue;
+            // A main army is always named; another only when it serves neither the
+            // winner's force nor the winner's tribe.
+            const bool stranger = !winnerArmy || (army->GetForceId() != winnerArmy->GetForceId() &&
+                                                  army->GetForeignForceId() != winnerArmy->GetForeignForceId());
+            if (!stranger && slot % 10 != 0) continue;
             if (army->GetForeignForce())
                 ShowRuleMessage(db_, RuleMessage(kMsgHeldArmyForeignForce).Tag(RecordKind::ForeignerForce, army->GetForeignForceId(), 0));
             else if (army->GetForce())
@@ -503,7 +505,6 @@ int32_t RunWarBattle(CGameData& db, BattleSetup& setup, std::span<const int32_t,
     o.playerSide = args.playerSide;
     const int32_t won = driver.RunBattle(setup, o);
     if (driver.SetupFailed()) {
-        GetErrLog().Writef("war battle on map %d not set up; the armies stay as they were\n", setup.mapCode);
         driver.FreeBattleMemory();
         return 0;
     }

@@ -319,6 +319,7 @@ void UnitManager::Disturb() {
     quiet_.window = 0;
     quiet_.lastTick = -1;
     quiet_.backoff = quiet_.nextProbe = 0;
+    quiet_.stretch = 0;
 }
 
 bool UnitManager::QuietEligible(bool paused, bool runCommands) {
@@ -588,7 +589,7 @@ void UnitManager::UpdateObjectsOf(CBtlObjManager& o) {
     // write the pools, the plans' timers, the clock, the gauges and the
     // strongholds held, none of which the objects read (a plan's end that
     // writes units disturbs the quiet ticks itself).
-    if (!quiet_.verify) {
+    if (!quiet_.checkNow) {
         ReplayQuietObjects(o);
         return;
     }

@@ -87,7 +87,7 @@ struct QuietTickStats {
     std::string firstFailure;  // where the first one differed
 };
 
-// Whether this build checks every quiet tick of every battle by default and
+// Whether this build checks the quiet ticks of every battle by default and
 // stops at the first that differs (the sanitizer build does).
 bool QuietTicksCheckedByDefault();
 
@@ -95,9 +95,15 @@ bool QuietTicksCheckedByDefault();
 struct QuietState {
     QuietState() : verify(QuietTicksCheckedByDefault()), fatal(verify) {}
     bool on = true;
-    // Every quiet tick also runs in full and is compared; with fatal, a
-    // difference is logged and stops the program.
+    // Quiet ticks also run in full and are compared; with fatal, a difference
+    // is logged and stops the program. Asked for, every quiet tick is checked;
+    // unasked (fatal), the first of every quiet stretch and then one in
+    // kUnaskedCheckPeriod: a write nobody told of leaves the quiet ticks
+    // differing from the full ones until something disturbs them.
     bool verify = false, fatal = false;
+    static constexpr int32_t kUnaskedCheckPeriod = 16;
+    int32_t stretch = 0;   // quiet ticks since the last disturbance
+    bool checkNow = false;  // the running quiet tick is checked
     bool now = false;    // the running tick is quiet
     int32_t nowTick = -1;  // the tick it is
     bool quiet = false;  // the period was seen: ticks are quiet while nothing disturbs them

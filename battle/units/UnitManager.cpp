@@ -526,7 +526,9 @@ void UnitManager::UpdateFrame(bool paused, bool runCommands) {
     quiet_.now = true;
     quiet_.nowTick = scene_->tickCount;
     ++quiet_.stats.quietTicks;
-    if (!quiet_.verify) {
+    quiet_.checkNow = quiet_.verify && (!quiet_.fatal || quiet_.stretch % QuietState::kUnaskedCheckPeriod == 0);
+    ++quiet_.stretch;
+    if (!quiet_.checkNow) {
         ReplayQuietUnits();
         return;
     }

@@ -176,11 +176,12 @@ public:
     }
     // Each quiet tick also runs the full tick and compares every byte of the
     // battle (QuietTickStats().failures counts the differences). Asked for
-    // here, a difference is counted and the battle goes on; the sanitizer
-    // build checks every battle from the start and stops at a difference.
+    // (true), a difference is counted and the battle goes on; false goes back
+    // to the build's own choice: the sanitizer build checks every battle from
+    // the start and stops at a difference, the others check none.
     void VerifyQuietTicks(bool verify) {
-        quiet_.verify = verify;
-        quiet_.fatal = false;
+        quiet_.verify = verify || QuietTicksCheckedByDefault();
+        quiet_.fatal = !verify && QuietTicksCheckedByDefault();
     }
     // A caller that writes units, soldiers, objects, the grid or the scene
     // directly between ticks calls this: the next ticks run in full.

@@ -298,9 +298,11 @@ void CUnitSoldier::StepMovement(Vec2 t, int32_t limit) {
                     IsCellBlockedFromCell(*g, *here, g->CellOfPoint(Add(previous, ScaleVectorToLength(Sub(t, previous), kLookAhead))),
                                           m, kSoldierLineQuery)) &&
                    FindFirstBlocked(*g, previous, t, out, m, kSoldierLineQuery)) {
-            // The soldier's route-mode bit (0x800) goes with the search as its route-cache choice.
+            // The soldier's route-mode bit (0x800) names the kept-route ring
+            // the search asks first and keeps its route in.
             route.Clear();
-            if (FindRoute(*g, previous, route, u->position, m, kSoldierRouteQuery, false)) {
+            const int32_t ring = static_cast<int32_t>(state & kSoldierRouteMode);
+            if (FindRoute(*g, previous, route, u->position, m, kSoldierRouteQuery, false, ring)) {
                 state |= kSoldierOnRoute;
                 route.current = route.nodes.First();
             } else {

@@ -1,7 +1,10 @@
 // The battle AI: one decision (Think for a side of 16 units on the castle,
 // the largest synthetic layout) in microseconds, and an AI-vs-AI quick battle
 // beside the replay of its own command logs with the AI's decisions off,
-// measured in the same run: the ratio (AI battle / replay) is the AI's share.
+// measured in the same run, each iteration a battle and its replay (bench/BenchRatio.h):
+// the ratio (AI battle / replay, the median of the rounds) is the AI's share;
+// step_ratio sets the AI battle against the same battle with the figures
+// moving as before the soldiers' own step (at most 1.3 while that baseline is kept).
 // Goal: the AI-vs-AI battle well under 100 ms on one core.
 #include <benchmark/benchmark.h>
 
@@ -10,6 +13,7 @@
 #include <vector>
 
 #include "BenchWorld.h"
+#include "bench/BenchRatio.h"
 #include "battle/ai/BtlAlgoManager.h"
 #include "battle/field/GroundGrid.h"
 #include "battle/field/PathSearch.h"
@@ -91,17 +95,17 @@ struct BattleRun {
     battle::CommandRecording recording;
 };
 
-// One battle; with straight, the figures take the plain straight step (the
-// baseline the soldiers' own step is measured against).
+// One battle; with straight, the figures move as they did before the soldiers
+// had their own step (the baseline that step is measured against).
 BattleRun OneBattle(int32_t mode, const battle::CommandRecording* replay, bool straight = false) {
     AiWorldBench& w = World();
     battle::BattleHarness h(*w.db, w.resources, 3u << 20);
     h.SetReplay(replay);
+    h.Units().UseStraightFigureSteps(straight);
     battle::HarnessOptions o;
     o.ai = mode;
     BattleRun r;
     if (!h.Start(*w.setup, o)) return r;
-    h.Units().UseStraightFigureSteps(straight);
     const auto t0 = Clock::now();
     while (h.Tick()) ++r.ticks;
     r.ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
@@ -110,13 +114,14 @@ BattleRun OneBattle(int32_t mode, const battle::CommandRecording* replay, bool s
     return r;
 }
 
-// The battle with the soldiers' own step beside the same battle with the
-// plain straight figure step, in turn: step_ratio is the first's time over the
-// second's (the soldiers' step's cost, battle lengths included).
+// The AI battle beside its replay (ratio), and beside the same AI battle with
+// the figures moving as before the soldiers' own step, each round taking the
+// two AI battles in turns (step_ratio: the soldiers' step's cost, the battles'
+// lengths included; straight_ms and straight_ticks that battle's time and length).
 void BM_AiQuickBattle(benchmark::State& state) {
-    double ai = 0, replay = 0, straight = 0;
+    benchratio::Interleaved pair, step;
     int32_t ticks = 0, straightTicks = 0;
-    // The search counts of the two battles with the soldiers' step alone.
+    // The search counts of the battle and its replay alone.
     battle::PathSearchStats counted{};
     auto count = [&](const battle::PathSearchStats& a, const battle::PathSearchStats& b) {
         counted.searches += b.searches - a.searches;
@@ -127,26 +132,30 @@ void BM_AiQuickBattle(benchmark::State& state) {
         counted.speculations += b.speculations - a.speculations;
         counted.aborts += b.aborts - a.aborts;
     };
+    bool straightFirst = false;
     for (auto _ : state) {
+        BattleRun c;
+        if (straightFirst) c = OneBattle(1, nullptr, true);
         const battle::PathSearchStats s0 = battle::GetPathSearchStats();
         const BattleRun a = OneBattle(1, nullptr);
         const BattleRun b = OneBattle(2, &a.recording);
         count(s0, battle::GetPathSearchStats());
-        const BattleRun c = OneBattle(1, nullptr, true);
-        ai += a.ms;
-        replay += b.ms;
-        straight += c.ms;
+        if (!straightFirst) c = OneBattle(1, nullptr, true);
+        straightFirst = !straightFirst;
+        pair.AddA(a.ms);
+        pair.AddB(b.ms);
+        pair.EndRound();
+        step.AddA(a.ms);
+        step.AddB(c.ms);
+        step.EndRound();
         ticks = a.ticks;
         straightTicks = c.ticks;
     }
     const double n = static_cast<double>(state.iterations());
-    state.counters["ai_ms"] = ai / n;
-    state.counters["replay_ms"] = replay / n;
-    state.counters["ratio"] = replay > 0 ? ai / replay : 0;
+    pair.Report(state, {.a = "ai_ms", .b = "replay_ms"});
+    step.Report(state, {.b = "straight_ms", .ratio = "step_ratio"});
     state.counters["ticks"] = ticks;
-    state.counters["straight_ms"] = straight / n;
     state.counters["straight_ticks"] = straightTicks;
-    state.counters["step_ratio"] = straight > 0 ? ai / straight : 0;
     // Route searches a battle (both runs), and those answered by an earlier route.
     state.counters["searches"] = static_cast<double>(counted.searches) / (2 * n);
     state.counters["repeats"] = static_cast<double>(counted.repeats) / (2 * n);
@@ -194,9 +203,11 @@ void BM_AiChargeSearch(benchmark::State& state) {
         h.Release();
         return;
     }
-    double fast = 0, literal = 0, worst = 0;
+    benchratio::Interleaved pair;  // A: the literal searches of a round, B: the fast ones
+    double fast = 0, worst = 0;
     int64_t searches = 0, found = 0;
     for (auto _ : state) {
+        double fastRound = 0, literalRound = 0;
         for (const Charge& c : charges) {
             const battle::UnitMover m(*c.unit);
             battle::ForgetRecentRoutes();
@@ -205,6 +216,7 @@ void BM_AiChargeSearch(benchmark::State& state) {
             found += battle::FindRoute(*grid, c.from, r, c.to, &m, kChargeQuery, false);
             const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
             fast += us;
+            fastRound += us;
             worst = std::max(worst, us);
             ++searches;
         }
@@ -213,15 +225,18 @@ void BM_AiChargeSearch(benchmark::State& state) {
             battle::UnitRoute r;
             const auto t0 = Clock::now();
             battle::FindRouteReference(*grid, c.from, r, c.to, &m, kChargeQuery, false);
-            literal += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+            literalRound += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
         }
+        pair.AddA(literalRound);
+        pair.AddB(fastRound);
+        pair.EndRound();
     }
     const double n = static_cast<double>(searches);
     state.counters["charges"] = static_cast<double>(charges.size());
     state.counters["mean_us"] = fast / n;
     state.counters["worst_us"] = worst;
-    state.counters["literal_mean_us"] = literal / n;
-    state.counters["ratio"] = fast > 0 ? literal / fast : 0;
+    state.counters["literal_mean_us"] = pair.MedianA() / static_cast<double>(charges.size());
+    pair.Report(state);
     state.counters["found_share"] = static_cast<double>(found) / n;
     h.Release();
 }

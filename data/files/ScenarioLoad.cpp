@@ -1,9 +1,11 @@
 #include "data/files/ScenarioLoad.h"
 
 #include <array>
+#include <memory>
 
 #include "data/GameData.h"
 #include "data/GameDataHooks.h"
+#include "data/files/RecordCheck.h"
 #include "data/files/ScenarioFile.h"
 #include "frame/text/FormatText.h"
 #include "frame/system/Log.h"
@@ -52,17 +54,32 @@ int LoadScenarioData(CGameData& data, int32_t n, CScenarioFile& file) {
         return 0;
     }
 
-    std::copy(header.begin(), header.end(), data.ScenarioHeader().begin());
+    // The sections go into a copy of the database, which is checked whole
+    // (ids, links, ranges) before the database takes it over: a file that
+    // fails anywhere leaves the database as it was.
+    std::unique_ptr<CGameData> staged = std::make_unique<CGameData>();
+    staged->AdoptLoadedGame(data);
+    std::copy(header.begin(), header.end(), staged->ScenarioHeader().begin());
     for (int k = 0; k < sections; ++k) {
         const int32_t id = GetScenarioSectionId(file, k);
         if (id == Section::Progress) {
-            if (!ReadScenarioSection(file, Section::Progress, data.ProgressBlock())) return 0;
+            if (!ReadScenarioSection(file, Section::Progress, staged->ProgressBlock())) {
+                GetErrLog().Write(FormatToString("scenario %d: the progress section could not be read\n", n).c_str());
+                return 0;
+            }
             continue;
         }
         if (id < 0 || id > 0xFFFF) continue;
-        CElement* e = data.FindCollectionBySection(static_cast<uint16_t>(id));
+        CElement* e = staged->FindCollectionBySection(static_cast<uint16_t>(id));
         if (e && !e->LoadScenario(file)) return 0;
     }
+    RecordFault fault;
+    if (!CheckDatabaseRecords(*staged, &fault)) {
+        GetErrLog().Write(
+            FormatToString("scenario %d refused: the record check found %s\n", n, fault.Text().c_str()).c_str());
+        return 0;
+    }
+    data.AdoptLoadedGame(*staged);
     return 1;
 }
 

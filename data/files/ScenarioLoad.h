@@ -9,7 +9,10 @@ class CScenarioFile;
 // Loads scenario file n into the database; 1 on success, 0 when the file
 // cannot be opened or its data are refused. A refused file leaves the
 // database as it was: the header is checked (its scenario number must be n)
-// and every section's length is checked before anything is copied.
+// and every section's length is checked before anything is read; the
+// sections are read into a copy of the database whose every record is checked
+// (CheckDatabaseRecords: ids, links, ranges; the first bad record and field go
+// to the log) before the database takes the copy over.
 int LoadScenarioFile(int32_t n);
 int LoadScenarioFile(CGameData& data, int32_t n);
 // Reads the header and all sections of an open scenario file.

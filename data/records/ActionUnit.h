@@ -12,11 +12,11 @@
 #include "data/files/ScenarioSections.h"
 
 namespace ActionUnitField {
-inline constexpr FieldSpec id = Bits(0, 0, 11).Max(1299).Name("id");
+inline constexpr FieldSpec id = Bits(0, 0, 11).Max(1299).Links(FieldLink::Own).Name("id");
 inline constexpr FieldSpec command = Bits(0, 12, 18).Max(19).None().Name("command");
-inline constexpr FieldSpec members = Word(1).Range(0, 1499).None().Array(5).Name("members");
-inline constexpr FieldSpec district = Bits(6, 0, 6).Max(39).None().Name("district");
-inline constexpr FieldSpec homeCity = Bits(6, 7, 13).Max(39).None().Name("homeCity");
+inline constexpr FieldSpec members = Word(1).Range(0, 1499).None().Array(5).Links(FieldLink::Officer).Name("members");
+inline constexpr FieldSpec district = Bits(6, 0, 6).Max(39).None().Links(FieldLink::District).Name("district");
+inline constexpr FieldSpec homeCity = Bits(6, 7, 13).Max(39).None().Links(FieldLink::City).Name("homeCity");
 inline constexpr FieldSpec turnsLeft = Bits(6, 25, 31).Max(31).Name("turnsLeft");
 inline constexpr FieldSpec turnsTotal = Bits(7, 0, 6).Max(31).Name("turnsTotal");
 inline constexpr FieldSpec turnBack = Bits(7, 7, 7).Bool().Name("turnBack");

@@ -10,20 +10,20 @@
 
 // Fields of the 100-byte army record. An army slot is free while its leader is none.
 namespace GunzeiField {
-inline constexpr FieldSpec leaderId = Bits(0, 11, 22).Signed().Max(1499).None().Name("leaderId");
-inline constexpr FieldSpec unitIds = Word(1).Range(0, 1499).None().Array(10).Name("unitIds");
-inline constexpr FieldSpec districtId = Bits(11, 0, 6).Signed().Max(39).None().Name("districtId");
-inline constexpr FieldSpec cityId = Bits(11, 7, 13).Signed().Max(39).None().Name("cityId");
-inline constexpr FieldSpec targetCityId = Bits(11, 14, 21).Signed().Max(39).None().Name("targetCityId");
+inline constexpr FieldSpec leaderId = Bits(0, 11, 22).Signed().Max(1499).None().Links(FieldLink::Officer).Name("leaderId");
+inline constexpr FieldSpec unitIds = Word(1).Range(0, 1499).None().Array(10).Links(FieldLink::Officer).Name("unitIds");
+inline constexpr FieldSpec districtId = Bits(11, 0, 6).Signed().Max(39).None().Links(FieldLink::District).Name("districtId");
+inline constexpr FieldSpec cityId = Bits(11, 7, 13).Signed().Max(39).None().Links(FieldLink::City).Name("cityId");
+inline constexpr FieldSpec targetCityId = Bits(11, 14, 21).Signed().Max(39).None().Links(FieldLink::City).Name("targetCityId");
 inline constexpr FieldSpec amount12 = Bits(12, 0, 20).Name("amount12");
 inline constexpr FieldSpec reserveTroops = Bits(13, 0, 20).Max(800000).Name("reserveTroops");
 inline constexpr FieldSpec amount14 = Bits(14, 0, 20).Name("amount14");
-inline constexpr FieldSpec requestCityId = Bits(14, 21, 27).Max(39).None().Name("requestCityId");
+inline constexpr FieldSpec requestCityId = Bits(14, 21, 27).Max(39).None().Links(FieldLink::City).Name("requestCityId");
 inline constexpr FieldSpec routeStepA = Bits(14, 28, 30).Max(6).None().Name("routeStepA");
 inline constexpr FieldSpec routeStepB = Bits(15, 0, 2).Max(6).None().Name("routeStepB");
-inline constexpr FieldSpec adjutantId = Bits(15, 12, 23).Signed().Max(1499).None().Name("adjutantId");
+inline constexpr FieldSpec adjutantId = Bits(15, 12, 23).Signed().Max(1499).None().Links(FieldLink::Officer).Name("adjutantId");
 inline constexpr FieldSpec counters = Bits(16, 0, 19).Array(5).Name("counters");
-inline constexpr FieldSpec foreignDistrictId = Bits(20, 20, 27).Signed().Max(5).None().Name("foreignDistrictId");
+inline constexpr FieldSpec foreignDistrictId = Bits(20, 20, 27).Signed().Max(5).None().Links(FieldLink::TribeDistrict).Name("foreignDistrictId");
 
 inline constexpr const FieldSpec* kAll[] = {&leaderId, &unitIds, &districtId, &cityId, &targetCityId,
                                             &amount12, &reserveTroops, &amount14, &requestCityId,
@@ -134,8 +134,8 @@ RuleMessage* MakeArmyMessage(int32_t messageId, RuleMessage* request, int32_t fi
 
 // Fields of the 32-byte troop unit record (slot = the leading officer's id).
 namespace ButaiField {
-inline constexpr FieldSpec leaderId = Bits(0, 0, 11).Signed().Max(1499).None().Name("leaderId");
-inline constexpr FieldSpec heikaId = Bits(0, 12, 19).Signed().Max(17).Name("heikaId");
+inline constexpr FieldSpec leaderId = Bits(0, 0, 11).Signed().Max(1499).None().Links(FieldLink::Own).Name("leaderId");
+inline constexpr FieldSpec heikaId = Bits(0, 12, 19).Signed().Max(17).Links(FieldLink::TroopType).Name("heikaId");
 inline constexpr FieldSpec troops = Half(4).Signed().Max(32767).Name("troops");
 inline constexpr FieldSpec wounded = Half(6).Signed().Max(32767).Name("wounded");
 inline constexpr FieldSpec unitMorale = Byte(8).Name("unitMorale");

@@ -13,21 +13,21 @@
 // record marks them unsigned. Script numbers are the field codes of the event
 // scripts' city field command.
 namespace CityField {
-inline constexpr FieldSpec id = Bits(0, 0, 6).Signed().Max(39).Name("id");
+inline constexpr FieldSpec id = Bits(0, 0, 6).Signed().Max(39).Links(FieldLink::Own).Name("id");
 inline constexpr TextSpec name = Text(4, 7, "name");
 inline constexpr TextSpec reading = Text(11, 13, "reading");
 inline constexpr FieldSpec region = Bits(6, 0, 3).Signed().Max(5).Name("region").Script(3);
 inline constexpr FieldSpec isProvinceSeat = Bits(6, 4, 4).Bool().Name("isProvinceSeat");
 inline constexpr FieldSpec province = Bits(6, 5, 9).Signed().Max(12).Name("province").Script(5);
-inline constexpr FieldSpec neighbours = Word(7).Range(0, 39).None().Array(6).Name("neighbours").Script(8);
-inline constexpr FieldSpec cityType = Bits(13, 0, 3).Signed().Max(5).Name("cityType").Script(14);
+inline constexpr FieldSpec neighbours = Word(7).Range(0, 39).None().Array(6).Links(FieldLink::City).Name("neighbours").Script(8);
+inline constexpr FieldSpec cityType = Bits(13, 0, 3).Signed().Max(5).Links(FieldLink::CityType).Name("cityType").Script(14);
 inline constexpr FieldSpec facilitySlotCount = Bits(13, 4, 8).Signed().Max(12).Name("facilitySlotCount").Script(15);
 inline constexpr FieldSpec battlefieldA = Bits(13, 9, 16).Max(44).None().Name("battlefieldA").Script(16);
 inline constexpr FieldSpec battlefieldB = Bits(13, 17, 24).Max(44).None().Name("battlefieldB").Script(17);
-inline constexpr FieldSpec cityTechs = Word(15).Range(0, 36).None().Array(12).Name("cityTechs");
-inline constexpr FieldSpec approachCities = Word(27).Range(0, 39).None().Array(3).Name("approachCities").Script(32);
-inline constexpr FieldSpec district = Bits(30, 0, 6).Signed().Max(39).None().Name("district").Script(35);
-inline constexpr FieldSpec governor = Bits(30, 7, 18).Signed().Max(1499).None().Name("governor").Script(36);
+inline constexpr FieldSpec cityTechs = Word(15).Range(0, 36).None().Array(12).Links(FieldLink::CityTech).Name("cityTechs");
+inline constexpr FieldSpec approachCities = Word(27).Range(0, 39).None().Array(3).Links(FieldLink::City).Name("approachCities").Script(32);
+inline constexpr FieldSpec district = Bits(30, 0, 6).Signed().Max(39).None().Links(FieldLink::District).Name("district").Script(35);
+inline constexpr FieldSpec governor = Bits(30, 7, 18).Signed().Max(1499).None().Links(FieldLink::Officer).Name("governor").Script(36);
 inline constexpr FieldSpec troops = Bits(31, 0, 20).Signed().Max(999999).Name("troops").Script(37);
 inline constexpr FieldSpec wounded = Bits(32, 0, 20).Signed().Max(999999).Name("wounded").Script(38);
 inline constexpr FieldSpec rams = Bits(32, 21, 31).Max(500).Name("rams").Script(39);
@@ -196,7 +196,7 @@ public:
 
 // Fields of the 128-byte city type record.
 namespace CityTypeField {
-inline constexpr FieldSpec id = Bits(0, 0, 3).Max(5).Name("id");
+inline constexpr FieldSpec id = Bits(0, 0, 3).Max(5).Links(FieldLink::Own).Name("id");
 inline constexpr TextSpec name = Text(4, 20, "name");
 // Percentages added to 100 for the gold income and for the food income and recruits.
 inline constexpr FieldSpec goldRate = Word(6).Range(INT32_MIN, INT32_MAX).Name("goldRate");

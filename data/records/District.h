@@ -9,15 +9,15 @@
 #include "data/files/ScenarioSections.h"
 
 namespace DistrictField {
-inline constexpr FieldSpec id = Bits(0, 0, 6).Max(39).Name("id");
-inline constexpr FieldSpec force = Bits(0, 7, 13).Max(39).None().Name("force");
-inline constexpr FieldSpec viceroy = Bits(0, 14, 25).Max(1499).None().Name("viceroy");
+inline constexpr FieldSpec id = Bits(0, 0, 6).Max(39).Links(FieldLink::Own).Name("id");
+inline constexpr FieldSpec force = Bits(0, 7, 13).Max(39).None().Links(FieldLink::Force).Name("force");
+inline constexpr FieldSpec viceroy = Bits(0, 14, 25).Max(1499).None().Links(FieldLink::Officer).Name("viceroy");
 inline constexpr FieldSpec gold = Word(1).Max(10000000).Name("gold");
 inline constexpr FieldSpec food = Word(2).Max(10000000).Name("food");
 inline constexpr FieldSpec conquestPolicy = Bits(3, 0, 2).Max(3).Name("conquestPolicy");
-inline constexpr FieldSpec conquestTarget = Bits(3, 3, 9).Max(39).None().Name("conquestTarget");
+inline constexpr FieldSpec conquestTarget = Bits(3, 3, 9).Max(39).None().Links(FieldLink::City).Name("conquestTarget");
 inline constexpr FieldSpec transportPolicy = Bits(3, 10, 12).Max(2).Name("transportPolicy");
-inline constexpr FieldSpec transportTarget = Bits(3, 13, 19).Max(39).None().Name("transportTarget");
+inline constexpr FieldSpec transportTarget = Bits(3, 13, 19).Max(39).None().Links(FieldLink::City).Name("transportTarget");
 inline constexpr FieldSpec orders = Word(4).Bool().Array(13).Name("orders");
 
 inline constexpr const FieldSpec* kAll[] = {&id, &force, &viceroy, &gold, &food, &conquestPolicy,

@@ -13,18 +13,18 @@
 class CScenarioFile;
 
 namespace ForceField {
-inline constexpr FieldSpec id = Bits(0, 0, 6).Max(39).Name("id");
-inline constexpr FieldSpec ruler = Bits(0, 7, 18).Max(1499).None().Name("ruler");
+inline constexpr FieldSpec id = Bits(0, 0, 6).Max(39).Links(FieldLink::Own).Name("id");
+inline constexpr FieldSpec ruler = Bits(0, 7, 18).Max(1499).None().Links(FieldLink::Officer).Name("ruler");
 inline constexpr FieldSpec isPlayer = Bits(0, 19, 19).Bool().Name("isPlayer");
 inline constexpr FieldSpec colour = Bits(0, 20, 27).Signed().Name("colour");
-inline constexpr FieldSpec kingdom = Bits(1, 0, 7).Max(42).None().Name("kingdom");
+inline constexpr FieldSpec kingdom = Bits(1, 0, 7).Max(42).None().Links(FieldLink::Kingdom).Name("kingdom");
 inline constexpr FieldSpec credit = Word(2).Max(9999).Name("credit");
 inline constexpr FieldSpec techLevels = Word(3).RawBits().Array(35).Name("techLevels");
-inline constexpr FieldSpec researchActionUnit = Bits(38, 0, 11).Max(1299).None().Name("researchActionUnit");
+inline constexpr FieldSpec researchActionUnit = Bits(38, 0, 11).Max(1299).None().Links(FieldLink::ActionUnit).Name("researchActionUnit");
 inline constexpr FieldSpec techLimits = Word(39).RawBits().Array(35).Name("techLimits");
-inline constexpr FieldSpec hisakuDevActionUnit = Bits(74, 0, 11).Max(1299).None().Name("hisakuDevActionUnit");
-inline constexpr FieldSpec secretPlans = Word(75).Range(0, 59).None().Array(3).Name("secretPlans");
-inline constexpr FieldSpec activeHisaku = Bits(78, 0, 6).Max(59).None().Name("activeHisaku");
+inline constexpr FieldSpec hisakuDevActionUnit = Bits(74, 0, 11).Max(1299).None().Links(FieldLink::ActionUnit).Name("hisakuDevActionUnit");
+inline constexpr FieldSpec secretPlans = Word(75).Range(0, 59).None().Array(3).Links(FieldLink::Hisaku).Name("secretPlans");
+inline constexpr FieldSpec activeHisaku = Bits(78, 0, 6).Max(59).None().Links(FieldLink::Hisaku).Name("activeHisaku");
 inline constexpr FieldSpec hisakuTurns = Bits(78, 7, 14).Max(12).Name("hisakuTurns");
 inline constexpr FieldSpec hisakuProposed = Bits(78, 15, 15).Bool().Name("hisakuProposed");
 inline constexpr FieldSpec hisakuBoosted = Bits(78, 16, 16).Bool().Name("hisakuBoosted");
@@ -40,19 +40,19 @@ inline constexpr const FieldSpec* kAll[] = {&id, &ruler, &isPlayer, &colour, &ki
 
 // Fields of the 192-byte force state record.
 namespace ForceStateField {
-inline constexpr FieldSpec requestForce = Bits(0, 0, 6).Max(39).None().Name("requestForce");
-inline constexpr FieldSpec requestTargetCity = Bits(0, 7, 13).Max(39).None().Name("requestTargetCity");
+inline constexpr FieldSpec requestForce = Bits(0, 0, 6).Max(39).None().Links(FieldLink::Force).Name("requestForce");
+inline constexpr FieldSpec requestTargetCity = Bits(0, 7, 13).Max(39).None().Links(FieldLink::City).Name("requestTargetCity");
 inline constexpr FieldSpec requestMonths = Bits(0, 14, 20).Name("requestMonths");
 inline constexpr FieldSpec inCoalition = Bits(0, 21, 21).Bool().Name("inCoalition");
 inline constexpr FieldSpec infamyMonths = Bits(0, 22, 28).Name("infamyMonths");
 inline constexpr FieldSpec diplomacyLockMonths = Bits(1, 0, 6).Name("diplomacyLockMonths");
 inline constexpr FieldSpec goal = Bits(1, 7, 9).Max(2).Name("goal");
-inline constexpr FieldSpec goalForce = Bits(1, 10, 16).Max(39).None().Name("goalForce");
-inline constexpr FieldSpec cityPerForce = Word(2).Range(0, 39).None().Array(40).Name("cityPerForce");
+inline constexpr FieldSpec goalForce = Bits(1, 10, 16).Max(39).None().Links(FieldLink::Force).Name("goalForce");
+inline constexpr FieldSpec cityPerForce = Word(2).Range(0, 39).None().Array(40).Links(FieldLink::City).Name("cityPerForce");
 inline constexpr FieldSpec hisakuUses = Half(168).Signed().Max(32767).Name("hisakuUses");
 inline constexpr FieldSpec techResearch = Half(170).Signed().Max(32767).Name("techResearch");
 inline constexpr FieldSpec hisakuPoints = Half(172).Signed().Max(32767).Name("hisakuPoints");
-inline constexpr FieldSpec hisakuTargetForce = Bits(43, 16, 22).Max(39).None().Name("hisakuTargetForce");
+inline constexpr FieldSpec hisakuTargetForce = Bits(43, 16, 22).Max(39).None().Links(FieldLink::Force).Name("hisakuTargetForce");
 inline constexpr FieldSpec forceType = Bits(43, 23, 26).Name("forceType");
 inline constexpr FieldSpec tribeEntry = Bits(43, 27, 30).Name("tribeEntry");
 inline constexpr FieldSpec hisakuUnlock = Half(176).Signed().Max(32767).Name("hisakuUnlock");

@@ -20,24 +20,24 @@ inline constexpr int32_t kForeignArmyPlaceBase = 2100;
 
 // Fields of the foreign tribes' records that the officer queries read.
 namespace ForeignerField {
-inline constexpr FieldSpec id = Bits(0, 0, 6).Signed().Max(5).Name("id");
+inline constexpr FieldSpec id = Bits(0, 0, 6).Signed().Max(5).Links(FieldLink::Own).Name("id");
 inline constexpr FieldSpec cityFlags = Word(1).RawBits().Array(40).Name("cityFlags");
 inline constexpr FieldSpec requiredValue = Byte(164).Signed().Range(-128, 127).Name("requiredValue");
 inline constexpr FieldSpec callBlocked = Byte(331).Name("callBlocked");
-inline constexpr FieldSpec localOfficers = Word(83).Range(0, 1499).None().Array(5).Name("localOfficers");
+inline constexpr FieldSpec localOfficers = Word(83).Range(0, 1499).None().Array(5).Links(FieldLink::Officer).Name("localOfficers");
 // The tribe's standing toward forces 0-39.
 inline constexpr FieldSpec standing = Word(42).Max(100).Array(40).Name("standing");
 // The tribe's army (a foreign army id) and its foreign city (255 none).
-inline constexpr FieldSpec armyId = Byte(329).Max(5).None().Name("armyId");
-inline constexpr FieldSpec foreignCityId = Byte(330).Max(5).None().Name("foreignCityId");
+inline constexpr FieldSpec armyId = Byte(329).Max(5).None().Links(FieldLink::TribeArmy).Name("armyId");
+inline constexpr FieldSpec foreignCityId = Byte(330).Max(5).None().Links(FieldLink::TribeCity).Name("foreignCityId");
 inline constexpr const FieldSpec* kAll[] = {&id, &cityFlags, &requiredValue, &callBlocked, &localOfficers,
                                             &standing, &armyId, &foreignCityId};
 }  // namespace ForeignerField
 
 namespace ForeignerDistrictField {
-inline constexpr FieldSpec id = Bits(0, 0, 6).Max(5).Name("id");
-inline constexpr FieldSpec force = Bits(0, 7, 13).Max(5).None().Name("force");
-inline constexpr FieldSpec viceroy = Bits(0, 14, 25).Max(1499).None().Name("viceroy");
+inline constexpr FieldSpec id = Bits(0, 0, 6).Max(5).Links(FieldLink::Own).Name("id");
+inline constexpr FieldSpec force = Bits(0, 7, 13).Max(5).None().Links(FieldLink::TribeForce).Name("force");
+inline constexpr FieldSpec viceroy = Bits(0, 14, 25).Max(1499).None().Links(FieldLink::Officer).Name("viceroy");
 inline constexpr FieldSpec gold = Word(1).Name("gold");
 inline constexpr FieldSpec food = Word(2).Name("food");
 inline constexpr const FieldSpec* kAll[] = {&id, &force, &viceroy, &gold, &food};
@@ -45,22 +45,22 @@ inline constexpr const FieldSpec* kAll[] = {&id, &force, &viceroy, &gold, &food}
 
 namespace ForeignerCityField {
 // The foreign district the city belongs to (127 none).
-inline constexpr FieldSpec foreignDistrict = Bits(36, 0, 6).Max(5).None().Name("foreignDistrict");
+inline constexpr FieldSpec foreignDistrict = Bits(36, 0, 6).Max(5).None().Links(FieldLink::TribeDistrict).Name("foreignDistrict");
 inline constexpr const FieldSpec* kAll[] = {&foreignDistrict};
 }  // namespace ForeignerCityField
 
 namespace ForeignerGunzeiField {
-inline constexpr FieldSpec leaderId = Bits(0, 16, 27).Signed().Max(1499).None().Name("leaderId");
-inline constexpr FieldSpec unitIds = Word(1).Range(0, 1499).None().Array(10).Name("unitIds");
-inline constexpr FieldSpec foreignDistrictId = Bits(11, 0, 6).Signed().Max(5).None().Name("foreignDistrictId");
-inline constexpr FieldSpec cityId = Bits(11, 7, 13).Signed().Max(39).None().Name("cityId");
-inline constexpr FieldSpec targetCityId = Bits(11, 14, 21).Signed().Max(39).None().Name("targetCityId");
+inline constexpr FieldSpec leaderId = Bits(0, 16, 27).Signed().Max(1499).None().Links(FieldLink::Officer).Name("leaderId");
+inline constexpr FieldSpec unitIds = Word(1).Range(0, 1499).None().Array(10).Links(FieldLink::Officer).Name("unitIds");
+inline constexpr FieldSpec foreignDistrictId = Bits(11, 0, 6).Signed().Max(5).None().Links(FieldLink::TribeDistrict).Name("foreignDistrictId");
+inline constexpr FieldSpec cityId = Bits(11, 7, 13).Signed().Max(39).None().Links(FieldLink::City).Name("cityId");
+inline constexpr FieldSpec targetCityId = Bits(11, 14, 21).Signed().Max(39).None().Links(FieldLink::City).Name("targetCityId");
 inline constexpr FieldSpec amount12 = Bits(12, 0, 20).Max(800000).Name("amount12");
 inline constexpr FieldSpec amount13 = Bits(13, 0, 20).Name("amount13");
 inline constexpr FieldSpec amount14 = Bits(14, 0, 20).Max(800000).Name("amount14");
 inline constexpr FieldSpec foreignRouteA = Bits(14, 21, 23).Max(6).None().Name("foreignRouteA");
 inline constexpr FieldSpec foreignRouteB = Bits(14, 24, 26).Max(6).None().Name("foreignRouteB");
-inline constexpr FieldSpec foreignRouteCity = Bits(15, 0, 6).Max(39).None().Name("foreignRouteCity");
+inline constexpr FieldSpec foreignRouteCity = Bits(15, 0, 6).Max(39).None().Links(FieldLink::City).Name("foreignRouteCity");
 // The army's marker on the force map (255 none) and its food when it set out.
 inline constexpr FieldSpec marker = Byte(64).Max(254).None().Name("marker");
 inline constexpr FieldSpec launchFood = Bits(16, 8, 31).Max(30000).Name("launchFood");

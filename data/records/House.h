@@ -12,8 +12,8 @@
 #include "data/files/ScenarioSections.h"
 
 namespace HouseField {
-inline constexpr FieldSpec slotIndex = Bits(0, 0, 9).Signed().Max(479).Name("slotIndex");
-inline constexpr FieldSpec designId = Bits(0, 10, 17).Max(39).None().Name("designId");
+inline constexpr FieldSpec slotIndex = Bits(0, 0, 9).Signed().Max(479).Links(FieldLink::Own).Name("slotIndex");
+inline constexpr FieldSpec designId = Bits(0, 10, 17).Max(39).None().Links(FieldLink::FacilityDesign).Name("designId");
 // 0: not in operation (no output); 1: in operation.
 inline constexpr FieldSpec buildState = Bits(0, 18, 21).Max(15).Name("buildState");
 inline constexpr FieldSpec upgradeTurns = Bits(0, 22, 26).Max(12).Name("upgradeTurns");
@@ -22,7 +22,7 @@ inline constexpr const FieldSpec* kAll[] = {&slotIndex, &designId, &buildState, 
 }  // namespace HouseField
 
 namespace HouseDesignField {
-inline constexpr FieldSpec id = Bits(0, 0, 6).Signed().Max(39).Name("id");
+inline constexpr FieldSpec id = Bits(0, 0, 6).Signed().Max(39).Links(FieldLink::Own).Name("id");
 inline constexpr TextSpec name = Text(4, 7, "name");
 inline constexpr TextSpec reading = Text(11, 13, "reading");
 inline constexpr FieldSpec houseKind = Bits(6, 0, 4).Signed().Max(7).Name("houseKind");
@@ -33,7 +33,7 @@ inline constexpr FieldSpec productKind = Bits(6, 24, 28).Signed().Name("productK
 inline constexpr FieldSpec baseOutput = Bits(7, 0, 14).Signed().Name("baseOutput");
 // The officer value that drives the output; negative (bit 18 set) = none.
 inline constexpr FieldSpec relatedAbility = Bits(7, 15, 18).Signed().Name("relatedAbility");
-inline constexpr FieldSpec relatedSkills = Word(8).Range(0, 19).None().Array(2).Name("relatedSkills");
+inline constexpr FieldSpec relatedSkills = Word(8).Range(0, 19).None().Array(2).Links(FieldLink::Skill).Name("relatedSkills");
 inline constexpr TextSpec description = Text(40, 52, "description");
 
 inline constexpr const FieldSpec* kAll[] = {&id,         &houseKind,      &level,        &cost, &productKind,

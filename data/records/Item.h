@@ -11,17 +11,17 @@
 #include "data/files/ScenarioSections.h"
 
 namespace ItemField {
-inline constexpr FieldSpec id = Bits(0, 0, 9).Max(299).Name("id");
+inline constexpr FieldSpec id = Bits(0, 0, 9).Max(299).Links(FieldLink::Own).Name("id");
 inline constexpr TextSpec name = Text(4, 13, "name");
 inline constexpr TextSpec reading = Text(17, 29, "reading");
 inline constexpr FieldSpec itemKind = Bits(12, 0, 5).Signed().Max(22).None().Name("itemKind");
 inline constexpr FieldSpec effectKind = Bits(12, 6, 9).Signed().Max(6).None().Name("effectKind");
 inline constexpr FieldSpec effectValue = Bits(12, 10, 20).Signed().Max(1000).None().Name("effectValue");
-inline constexpr FieldSpec grantedSkill = Bits(12, 21, 29).Signed().Max(19).None().Name("grantedSkill");
+inline constexpr FieldSpec grantedSkill = Bits(12, 21, 29).Signed().Max(19).None().Links(FieldLink::Skill).Name("grantedSkill");
 inline constexpr FieldSpec value = Byte(52).Signed().Max(100).None().Name("value");
-inline constexpr FieldSpec ownerForceId = Bits(13, 17, 23).Signed().Max(39).None().Name("ownerForceId");
-inline constexpr FieldSpec ownerPersonId = Bits(14, 0, 11).Signed().Max(1499).None().Name("ownerPersonId");
-inline constexpr FieldSpec cityId = Bits(14, 12, 18).Signed().Max(39).None().Name("cityId");
+inline constexpr FieldSpec ownerForceId = Bits(13, 17, 23).Signed().Max(39).None().Links(FieldLink::Force).Name("ownerForceId");
+inline constexpr FieldSpec ownerPersonId = Bits(14, 0, 11).Signed().Max(1499).None().Links(FieldLink::Officer).Name("ownerPersonId");
+inline constexpr FieldSpec cityId = Bits(14, 12, 18).Signed().Max(39).None().Links(FieldLink::City).Name("cityId");
 inline constexpr FieldSpec state = Bits(14, 19, 21).Signed().Max(3).Name("state");
 // The unnamed bits 22-31 of word 14 (cleared when a user-made slot is emptied).
 inline constexpr FieldSpec word14Tail = Bits(14, 22, 31).RawBits().Name("word14Tail");

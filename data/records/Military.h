@@ -10,7 +10,7 @@
 
 // --- troop types (160 bytes) ---------------------------------------------------------------
 namespace HeikaField {
-inline constexpr FieldSpec id = Byte(0).Signed().Range(-128, 127).Name("id");
+inline constexpr FieldSpec id = Byte(0).Signed().Range(-128, 127).Links(FieldLink::Own).Name("id");
 inline constexpr TextSpec name = Text(4, 9, "name");
 inline constexpr TextSpec reading = Text(13, 39, "reading");
 inline constexpr FieldSpec lineage = Bits(8, 0, 6).Signed().Range(-64, 63).Name("lineage");
@@ -26,8 +26,8 @@ inline constexpr FieldSpec heikaValue12 = Bits(12, 0, 17).Name("heikaValue12");
 inline constexpr TextSpec description = Text(52, 84, "description");
 inline constexpr FieldSpec heikaFlagA = Bits(34, 0, 0).Bool().Name("heikaFlagA");
 inline constexpr FieldSpec specialAttack = Bits(34, 1, 8).Signed().Range(-128, 127).Name("specialAttack");
-inline constexpr FieldSpec heikaFlagB = Bits(34, 9, 10).Max(1).Name("heikaFlagB");
-inline constexpr FieldSpec heikaFlagC = Bits(34, 11, 12).Max(1).Name("heikaFlagC");
+inline constexpr FieldSpec heikaFlagB = Bits(34, 9, 10).Name("heikaFlagB");
+inline constexpr FieldSpec heikaFlagC = Bits(34, 11, 12).Name("heikaFlagC");
 inline constexpr FieldSpec heikaFlagD = Bits(35, 8, 8).Bool().Name("heikaFlagD");
 // The battle's soldier image kind of the troop type.
 inline constexpr FieldSpec figureCode = Bits(34, 13, 20).Signed().Range(-128, 127).Name("figureCode");
@@ -60,7 +60,7 @@ public:
 
 // --- tactics (168 bytes) ------------------------------------------------------------------------
 namespace TacticsField {
-inline constexpr FieldSpec id = Bits(0, 0, 8).Signed().Range(-256, 255).Name("id");
+inline constexpr FieldSpec id = Bits(0, 0, 8).Signed().Range(-256, 255).Links(FieldLink::Own).Name("id");
 inline constexpr TextSpec name = Text(4, 11, "name");
 inline constexpr TextSpec reading = Text(15, 15, "reading");
 inline constexpr TextSpec description = Text(30, 50, "description");
@@ -158,7 +158,7 @@ public:
 
 // --- skills (136 bytes) ------------------------------------------------------------------------
 namespace SkillField {
-inline constexpr FieldSpec id = Bits(0, 0, 5).Signed().Range(-32, 31).Name("id");
+inline constexpr FieldSpec id = Bits(0, 0, 5).Signed().Range(-32, 31).Links(FieldLink::Own).Name("id");
 inline constexpr TextSpec name = Text(4, 5, "name");
 inline constexpr TextSpec reading = Text(9, 7, "reading");
 inline constexpr TextSpec description = Text(16, 61, "description");
@@ -183,7 +183,7 @@ public:
 
 // --- techniques (244 bytes) ------------------------------------------------------------------------
 namespace TechnologyField {
-inline constexpr FieldSpec id = Bits(0, 0, 6).Signed().Range(-64, 63).Name("id");
+inline constexpr FieldSpec id = Bits(0, 0, 6).Signed().Range(-64, 63).Links(FieldLink::Own).Name("id");
 inline constexpr TextSpec name = Text(4, 9, "name");
 inline constexpr TextSpec reading = Text(13, 11, "reading");
 inline constexpr TextSpec description = Text(24, 61, "description");

@@ -15,7 +15,7 @@ class CItem;
 // Fields of the 292-byte officer record. Script numbers are those of the event
 // scripts' officer field command.
 namespace PersonField {
-inline constexpr FieldSpec id = Bits(0, 0, 11).Max(1499).Name("id").Script(0);
+inline constexpr FieldSpec id = Bits(0, 0, 11).Max(1499).Links(FieldLink::Own).Name("id").Script(0);
 inline constexpr TextSpec givenName = Text(4, 5, "givenName");
 inline constexpr TextSpec familyName = Text(9, 5, "familyName");
 inline constexpr TextSpec nameReading = Text(14, 25, "nameReading");
@@ -31,31 +31,31 @@ inline constexpr FieldSpec leadership = Byte(68).Signed().Range(1, 100).Name("le
 inline constexpr FieldSpec war = Byte(69).Signed().Range(1, 100).Name("war").Script(14);
 inline constexpr FieldSpec intelligence = Byte(70).Signed().Range(1, 100).Name("intelligence").Script(15);
 inline constexpr FieldSpec politics = Byte(71).Signed().Range(1, 100).Name("politics").Script(16);
-inline constexpr FieldSpec troopType = Byte(72).Signed().Max(17).Name("troopType").Script(17);
+inline constexpr FieldSpec troopType = Byte(72).Signed().Max(17).Links(FieldLink::TroopType).Name("troopType").Script(17);
 inline constexpr FieldSpec tactic = Bits(18, 8, 16).Max(254).Name("tactic").Script(18);
 inline constexpr FieldSpec skills = Word(19).RawBits().Array(20).Name("skills").Script(19);
 inline constexpr FieldSpec bravery = Bits(39, 0, 2).Max(3).Name("bravery").Script(39);
-inline constexpr FieldSpec courtRank = Bits(39, 3, 10).Max(81).None().Name("courtRank").Script(40);
+inline constexpr FieldSpec courtRank = Bits(39, 3, 10).Max(81).None().Links(FieldLink::Rank).Name("courtRank").Script(40);
 inline constexpr FieldSpec status = Bits(39, 11, 14).Max(6).Name("status").Script(41);
 inline constexpr FieldSpec compatibility = Bits(39, 15, 23).Max(149).Name("compatibility").Script(42);
 inline constexpr FieldSpec bloodline = Bits(40, 0, 11).Max(1499).None().Name("bloodline").Script(43);
-inline constexpr FieldSpec father = Bits(40, 12, 23).Max(1499).None().Name("father").Script(44);
-inline constexpr FieldSpec mother = Bits(41, 0, 11).Max(1499).None().Name("mother").Script(45);
-inline constexpr FieldSpec spouses = Word(42).Range(0, 1499).None().Array(3).Name("spouses").Script(46);
+inline constexpr FieldSpec father = Bits(40, 12, 23).Max(1499).None().Links(FieldLink::Officer).Name("father").Script(44);
+inline constexpr FieldSpec mother = Bits(41, 0, 11).Max(1499).None().Links(FieldLink::Officer).Name("mother").Script(45);
+inline constexpr FieldSpec spouses = Word(42).Range(0, 1499).None().Array(3).Links(FieldLink::Officer).Name("spouses").Script(46);
 inline constexpr FieldSpec swornGroup = Bits(45, 0, 11).Max(1499).None().Name("swornGroup").Script(49);
-inline constexpr FieldSpec liked = Word(46).Range(0, 1499).None().Array(5).Name("liked").Script(50);
-inline constexpr FieldSpec disliked = Word(51).Range(0, 1499).None().Array(5).Name("disliked").Script(55);
+inline constexpr FieldSpec liked = Word(46).Range(0, 1499).None().Array(5).Links(FieldLink::Officer).Name("liked").Script(50);
+inline constexpr FieldSpec disliked = Word(51).Range(0, 1499).None().Array(5).Links(FieldLink::Officer).Name("disliked").Script(55);
 inline constexpr FieldSpec trait56 = Bits(56, 0, 5).Max(16).Name("trait56").Script(60);
 inline constexpr FieldSpec voice = Bits(56, 6, 12).Max(44).Name("voice").Script(61);
 inline constexpr FieldSpec honour = Bits(56, 21, 24).Max(4).Name("honour").Script(63);
 inline constexpr FieldSpec loyalty = Bits(57, 0, 8).Max(255).Name("loyalty").Script(64);
 inline constexpr FieldSpec stipend = Bits(57, 9, 24).Max(5000).Name("stipend").Script(65);
 inline constexpr FieldSpec serviceStartYear = Bits(58, 0, 9).Signed().Range(-350, 350).Name("serviceStartYear").Script(66);
-inline constexpr FieldSpec district = Bits(58, 10, 16).Max(39).None().Name("district").Script(67);
-inline constexpr FieldSpec location = Bits(58, 17, 29).Max(2304).None().Name("location").Script(68);
-inline constexpr FieldSpec house = Bits(59, 0, 9).Max(479).None().Name("house").Script(69);
+inline constexpr FieldSpec district = Bits(58, 10, 16).Max(39).None().Links(FieldLink::District).Name("district").Script(67);
+inline constexpr FieldSpec location = Bits(58, 17, 29).Max(2304).None().Links(FieldLink::Place).Name("location").Script(68);
+inline constexpr FieldSpec house = Bits(59, 0, 9).Max(479).None().Links(FieldLink::Facility).Name("house").Script(69);
 inline constexpr FieldSpec hasActed = Bits(59, 10, 10).Bool().Name("hasActed").Script(70);
-inline constexpr FieldSpec refusedForce = Bits(59, 11, 17).Max(39).None().Name("refusedForce").Script(71);
+inline constexpr FieldSpec refusedForce = Bits(59, 11, 17).Max(39).None().Links(FieldLink::Force).Name("refusedForce").Script(71);
 inline constexpr FieldSpec injury = Bits(59, 18, 20).Max(2).Name("injury").Script(72);
 inline constexpr FieldSpec grade = Bits(59, 21, 23).Max(3).Name("grade").Script(73);
 inline constexpr FieldSpec statusMonth = Half(240).Signed().Max(32767).Name("statusMonth").Script(74);
@@ -65,9 +65,9 @@ inline constexpr FieldSpec growthIntelligence = Byte(246).Signed().Range(-128, 1
 inline constexpr FieldSpec growthPolitics = Byte(247).Signed().Range(-128, 127).Name("growthPolitics");
 inline constexpr FieldSpec savedFlag = Bits(62, 0, 0).Bool().Name("savedFlag");
 inline constexpr FieldSpec initValue = Bits(62, 1, 8).Name("initValue");
-inline constexpr FieldSpec hisaku = Word(63).Range(0, 59).None().Array(5).Name("hisaku");
+inline constexpr FieldSpec hisaku = Word(63).Range(0, 59).None().Array(5).Links(FieldLink::Hisaku).Name("hisaku");
 inline constexpr FieldSpec tribeFlags = Bits(68, 0, 5).RawBits().Name("tribeFlags");
-inline constexpr FieldSpec foreignDistrict = Bits(68, 6, 13).Max(254).None().Name("foreignDistrict");
+inline constexpr FieldSpec foreignDistrict = Bits(68, 6, 13).Max(254).None().Links(FieldLink::TribeDistrict).Name("foreignDistrict");
 
 inline constexpr const FieldSpec* kAll[] = {
     &id, &sex, &face, &birthYear, &appearanceYear, &deathYear, &deathCause, &leadership, &war,

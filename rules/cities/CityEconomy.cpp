@@ -215,14 +215,16 @@ int32_t CityGoldBalance(CGameData& db, const CCity& city) {
 }
 
 int32_t CityHeadroom(CGameData& db, const CCity& city, int32_t kind) {
+    // In 64 bits: a stored amount far outside its range gives a headroom held
+    // to 32 bits, never an overflow.
     const CDistrict* d = DistrictOf(db, city);
     switch (kind) {
-        case 0: return 10000000 - (d ? d->Get(DistrictField::gold) : 0);
-        case 1: return 10000000 - (d ? d->Get(DistrictField::food) : 0);
-        case 2: return 999999 - city.Get(CityField::troops);
+        case 0: return ClampInt(int64_t{10000000} - (d ? d->Get(DistrictField::gold) : 0));
+        case 1: return ClampInt(int64_t{10000000} - (d ? d->Get(DistrictField::food) : 0));
+        case 2: return ClampInt(int64_t{999999} - city.Get(CityField::troops));
         case 3: {
             const CForce* f = HoldingForce(db, city);
-            return 9999 - (f ? f->Get(ForceField::credit) : 0);
+            return ClampInt(int64_t{9999} - (f ? f->Get(ForceField::credit) : 0));
         }
         default: return 0;
     }

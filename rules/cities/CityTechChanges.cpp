@@ -108,9 +108,12 @@ void ForEachCityOfDistrict(CGameData& db, int32_t district, auto&& fn) {
     if (district < 0 || district >= 40) return;
     const CDistrict* d = db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(district));
     if (!d) return;
+    // Each listed city by its place in the cities (the row the callers fill);
+    // a city whose record holds another id is left out.
     std::vector<int32_t> ids;
     for (int32_t i = 0; i < d->GetCityCount(); ++i)
-        if (const CCity* c = d->GetCity(i)) ids.push_back(c->GetId());
+        if (const CCity* c = d->GetCity(i))
+            if (const int32_t id = CityIndex(db, *c); id >= 0) ids.push_back(id);
     for (int32_t id : ids) fn(id);
 }
 
@@ -228,6 +231,12 @@ int32_t CityTechOfEntity(CGameData& db, int32_t entity) {
 int32_t CityTechListState(int32_t entity) {
     return entity >= 0 && entity < kCityTechSlots ? g_listStates[static_cast<std::size_t>(entity)] : -1;
 }
+
+void SetCityTechListState(int32_t entity, int32_t state) {
+    if (entity >= 0 && entity < kCityTechSlots) g_listStates[static_cast<std::size_t>(entity)] = state;
+}
+
+void ClearCityTechListStates() { g_listStates.fill(-1); }
 
 bool AnyAnnouncedCityTech(CGameData& db, std::span<const CityTechChange> entries) {
     return std::any_of(entries.begin(), entries.end(), [&](const CityTechChange& e) { return Announced(db, e); });

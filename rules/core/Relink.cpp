@@ -129,6 +129,11 @@ void UpdateAllCutOffCities(CGameData& db) {
     for (int32_t f = 0; f < kForceCount; ++f) UpdateForceCutOffCities(db, f);
 }
 
+void RebuildCutOffFlags(CGameData& db) {
+    for (uint32_t c = 0; c < CCityElement::kCapacity; ++c) db.GetCityElement().Slot(c)->SetCutOff(0);
+    UpdateAllCutOffCities(db);
+}
+
 namespace {
 void HookForceDependencies(CGameData& db) { db.GetForceElement().RebuildHisakuEffects(); }
 void AddCapturedOfficerHook(CDistrict& d, int32_t officer) { d.AddCapturedOfficer(officer); }

@@ -22,6 +22,9 @@ void RebuildOfficerLinks(CGameData& db);
 void UpdateForceCutOffCities(CGameData& db, int32_t force);
 // Every valid force's cut-off flags (the flags are cleared by the caller).
 void UpdateAllCutOffCities(CGameData& db);
+// Every city's flag cleared, then every valid force's marked again: the flags
+// exactly as a load works them out.
+void RebuildCutOffFlags(CGameData& db);
 
 // Installs the relink steps above (and the secret-plan effect rebuild) as
 // the database hooks, and the districts' captive-list operations as rule hooks.

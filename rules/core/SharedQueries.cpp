@@ -38,6 +38,11 @@ CPerson* FindPerson(CGameData& db, int32_t id) {
     return p && p->CPerson::IsValid() ? p : nullptr;
 }
 
+int32_t CityIndex(CGameData& db, const CCity& city) {
+    const int32_t place = db.GetCityElement().IndexOf(&city);
+    return place >= 0 && place == city.GetId() ? place : -1;
+}
+
 CCity* FindCity(CGameData& db, int32_t id) {
     if (id < 0 || id >= kCityCount) return nullptr;
     return db.GetCityElement().GetCity(static_cast<uint32_t>(id));

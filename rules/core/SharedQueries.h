@@ -22,6 +22,12 @@ inline constexpr int kAbilityKinds = 4;
 bool PersonExists(CGameData& db, int32_t id);
 CPerson* FindPerson(CGameData& db, int32_t id);  // null when missing or not valid
 CCity* FindCity(CGameData& db, int32_t id);      // null outside 0..39
+// The city's place in the cities (0..39: the row of a per-city table, the id
+// FindCity finds it by) when its record holds that place as its id; -1 for a
+// record that holds another (a database no load check passed: the rows of
+// such a city are not its id's, and the callers leave it out) or a city
+// wrapper of another database.
+int32_t CityIndex(CGameData& db, const CCity& city);
 CForce* FindForce(CGameData& db, int32_t id);    // null when missing or without a ruler
 CDistrict* FindDistrict(CGameData& db, int32_t id);  // null outside 0..39 or not in use
 

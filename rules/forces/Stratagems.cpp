@@ -243,26 +243,33 @@ int32_t GetStratagemTargetOfficer2(CGameData& db, int32_t forceId) {
     const int32_t cityCount = ListForceCityIds(db, forceId, cities);
     std::vector<int32_t> gathered(CPersonElement::kCapacity);
     std::vector<bool> taken(CPersonElement::kCapacity, false);
-    std::vector<const CPerson*> list;
+    // Each officer by the place he was found at (the mark, the tie-break and
+    // the answer), never by the id his record holds.
+    struct Candidate {
+        int32_t id;
+        const CPerson* p;
+    };
+    std::vector<Candidate> list;
     for (int32_t i = 0; i < cityCount; ++i) {
         const int32_t n = CollectDistrictCityOfficers(db, cities[static_cast<std::size_t>(i)], gathered, forceId, 1, 0, 0);
         for (int32_t k = 0; k < n; ++k) {
-            const CPerson* p = PersonOrNull(db, gathered[static_cast<std::size_t>(k)]);
-            if (!p || taken[static_cast<std::size_t>(p->GetId())]) continue;
-            taken[static_cast<std::size_t>(p->GetId())] = true;
+            const int32_t id = gathered[static_cast<std::size_t>(k)];
+            const CPerson* p = PersonOrNull(db, id);
+            if (!p || taken[static_cast<std::size_t>(id)]) continue;
+            taken[static_cast<std::size_t>(id)] = true;
             if (!p->IsServing() || p->GetForceId() != target) continue;
             if (p->Get(PersonField::honour) >= P(334) || p->Get(PersonField::loyalty) >= 100) continue;
-            list.push_back(p);
+            list.push_back({id, p});
         }
     }
     if (list.empty()) return -1;
-    std::sort(list.begin(), list.end(), [](const CPerson* a, const CPerson* b) {
-        if (a->GetMaxAbility() != b->GetMaxAbility()) return a->GetMaxAbility() > b->GetMaxAbility();
-        return a->GetId() < b->GetId();
+    std::sort(list.begin(), list.end(), [](const Candidate& a, const Candidate& b) {
+        if (a.p->GetMaxAbility() != b.p->GetMaxAbility()) return a.p->GetMaxAbility() > b.p->GetMaxAbility();
+        return a.id < b.id;
     });
     const int32_t n = static_cast<int32_t>(list.size());
     const int32_t at = SeededRandom(db, std::min(n - 1, 9), 0, 0, 0, 0);
-    return list[static_cast<std::size_t>(std::clamp(at, 0, n - 1))]->GetId();
+    return list[static_cast<std::size_t>(std::clamp(at, 0, n - 1))].id;
 }
 
 StratagemProposals ComputeStratagemProposals(CGameData& db, int32_t districtId, int32_t key) {

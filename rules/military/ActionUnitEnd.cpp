@@ -278,13 +278,24 @@ void ReleaseSuspendedUnitsOf(CGameData& db, std::span<const int32_t> officers, i
 void RestoreSuspendedUnits(CGameData& db, int32_t cityId) {
     CCity* city = CityOrNull(db, cityId);
     if (!city) return;
-    // 1.
+    // 1. A unit one of whose members still marches with an army stays
+    // suspended: that army has not come back yet (another army of the same
+    // battle may return to the city first), and taking the member back now
+    // would leave him listed by the army and, once it returns, standing in
+    // the city while the unit still lists him.
+    const auto withAnArmy = [&](const CActionUnit& unit) {
+        for (int32_t m : MembersOf(unit)) {
+            const CPerson* p = m >= 0 ? FindPerson(db, m) : nullptr;
+            if (p && ClassifyPlaceCode(p->Get(PersonField::location)) == PlaceKind::Army) return true;
+        }
+        return false;
+    };
     std::vector<CActionUnit*> listed;
     CActionUnitElement& units = db.GetActionUnitElement();
     for (uint32_t i = 0; i < CActionUnitElement::kCapacity; ++i) {
         CActionUnit* unit = units.GetActionUnit(i);
         if (!unit || !unit->InUse() || unit->Get(ActionUnitField::homeCity) != cityId) continue;
-        if (!unit->Get(ActionUnitField::suspended)) continue;
+        if (!unit->Get(ActionUnitField::suspended) || withAnArmy(*unit)) continue;
         unit->Set(ActionUnitField::suspended, 0);
         listed.push_back(unit);
     }

@@ -33,6 +33,8 @@ void UnloadArmyGoods(CGameData& db, CGunzei& army, CCity* city);
 // Action units of the city that were suspended: the flag is cleared; a unit
 // whose members all serve in the city again takes back its members of the
 // city's force, any other is released with its members standing in the city.
+// A unit with a member still in an army stays suspended until that army
+// returns.
 void RestoreSuspendedUnits(CGameData& db, int32_t city);
 
 // Suspended action units that list one of the officers (who marched with an

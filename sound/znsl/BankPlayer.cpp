@@ -311,13 +311,19 @@ void RefillLost(CZnslBankPlayer* p, BankVoice* v) {
     uint8_t* base = nullptr;
     uint32_t n = 0;
     if (v->buffer->Lock(0, v->bufferBytes, &base, &n, nullptr, nullptr) != kMixOk) return;
+    const BankSlotRec& slot = p->categories[v->category].slots[v->slot];
+    const uint32_t dataBytes = v->element.length * v->buffer->Format().blockAlign;
     if (v->memoryStream) {
-        std::vector<uint8_t> loop(base + v->loopSource, base + v->loopSource + v->loopSize);
-        for (uint32_t i = 0; i < v->bufferBytes; ++i) base[i] = loop[i % v->loopSize];
+        // The loss cleared the buffer, so the loop part comes from the bank's data again: the
+        // whole data behind the lead, its last bytes (the loop part) ending the buffer, and
+        // every earlier byte the loop byte of its place in the cycle (the size is a multiple
+        // of the loop part).
+        if (slot.valid && FillPcm(v->element, slot.data, slot.dataBytes, base + v->leadBytes, dataBytes)) {
+            for (uint32_t i = 0; i < v->loopSource; ++i) base[i] = base[v->loopSource + i % v->loopSize];
+        }
         v->bytesLeft = 0;
-    } else {
-        const BankSlotRec& slot = p->categories[v->category].slots[v->slot];
-        if (slot.valid) FillPcm(v->element, slot.data, slot.dataBytes, base, v->element.length * v->buffer->Format().blockAlign);
+    } else if (slot.valid) {
+        FillPcm(v->element, slot.data, slot.dataBytes, base, dataBytes);
     }
     v->buffer->Unlock();
 }

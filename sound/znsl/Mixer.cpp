@@ -411,6 +411,13 @@ void CZnslDevice::ReleaseBuffer(CZnslBuffer* buffer) {
     delete buffer;
 }
 
+void CZnslDevice::LoseAllBuffers() {
+    // The slot lock keeps every buffer alive while it is marked (a release clears its slot under it first).
+    std::lock_guard<std::mutex> lock(createMutex_);
+    for (const auto& s : slots_)
+        if (CZnslBuffer* b = s.load()) b->MarkLost();
+}
+
 int CZnslDevice::LiveBuffers() const {
     int n = 0;
     for (const auto& s : slots_) n += s.load() != nullptr;

@@ -182,6 +182,8 @@ public:
     // The render function handed to the output.
     static void Render(void* user, int16_t* out, uint32_t frames);
     int LiveBuffers() const;
+    // Every live buffer is lost at once, as when another program takes the sound memory away.
+    void LoseAllBuffers();
 
 private:
     void RenderChunk(int16_t* out, uint32_t frames);

@@ -334,7 +334,7 @@ PoolChannel* FindChannel(CZnslStreamPool* p, uint32_t handle) {
 }
 
 int PlayPool(CZnslStreamPool* p, uint32_t mask, CZnslStrFile* file, uint32_t user, const ZnslPlayParams& params,
-             const ZnslPlay3DParams* p3d, uint32_t* outHandle) {
+             uint32_t* outHandle) {
     if (!file->IsOpen() || !file->IsReferenced()) return kZnslBadArgument;
     std::lock_guard<std::recursive_mutex> lock(p->lock);
     if (mask == 0) mask = 0xF;
@@ -354,12 +354,6 @@ int PlayPool(CZnslStreamPool* p, uint32_t mask, CZnslStrFile* file, uint32_t use
     chosen->pending.file = file;
     chosen->pending.user = user;
     chosen->pending.play = params;
-    if (p3d != nullptr) {
-        chosen->pending.is3D = true;
-        std::copy(std::begin(p3d->position), std::end(p3d->position), chosen->pending.position);
-        chosen->pending.minDistance = p3d->minDistance;
-        chosen->pending.maxDistance = p3d->maxDistance;
-    }
     chosen->busy = true;
     chosen->order = ++p->order;
     chosen->handle = NextPoolSerial() << 8 | static_cast<uint32_t>(chosen->voice);
@@ -373,14 +367,13 @@ int ZnslPlayPoolStream(CZnslStreamPool* p, uint32_t mask, CZnslStrFile* file, ui
                        const ZnslPlayParams* params, uint32_t* outHandle) {
     if (p == nullptr) return kZnslBadArgument;
     if (const int r = CheckPlay(file, params); r != kZnslOk) return r;
-    return PlayPool(p, mask, file, user, *params, nullptr, outHandle);
+    return PlayPool(p, mask, file, user, *params, outHandle);
 }
 
-int ZnslPlayPoolStream3D(CZnslStreamPool* p, uint32_t mask, CZnslStrFile* file, uint32_t user,
-                         const ZnslPlay3DParams* params, uint32_t* outHandle) {
+int ZnslPlayPoolStream3D(CZnslStreamPool* p, uint32_t, CZnslStrFile*, uint32_t, const ZnslPlay3DParams* params,
+                         uint32_t*) {
     if (p == nullptr || params == nullptr) return kZnslBadArgument;
-    if (const int r = CheckPlay(file, &params->play); r != kZnslOk) return r;
-    return PlayPool(p, mask, file, user, params->play, params, outHandle);
+    return kZnslUnsupported;
 }
 
 int ZnslStopPoolStream(CZnslStreamPool* p, uint32_t handle, uint32_t fadeMs) {

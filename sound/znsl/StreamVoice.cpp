@@ -178,6 +178,7 @@ int CZnslStreamBuffer::Start(CZnslDevice* device, CZnslSpooler* spooler, const W
     loopCount_ = loopable_ ? loopCount : 0;
     ending = false;
     endMarked = false;
+    wrapsAhead = 0;
     writePos = 0;
     prevPlay = 0;
     writtenAhead = bufferSize_;
@@ -192,6 +193,7 @@ int CZnslStreamBuffer::Start(CZnslDevice* device, CZnslSpooler* spooler, const W
         } else {
             if (loopCount_ != -1) --loopCount_;
             readPos = readPos % dataLength_ + loopStart_;
+            wrapsAhead = 1;
         }
     }
     uint8_t* base = nullptr;
@@ -293,7 +295,9 @@ bool CZnslStreamBuffer::WritePass(uint32_t play, uint32_t write) {
         playedFrames_ += played / blockAlign_;
         playedDataPos += played;
         if (playedDataPos >= dataLength_) {
-            if (ending) {
+            // The end of the data ends the stream only after the last wrap the writes took
+            // (a loop shorter than the buffer is written to its end before the play gets there).
+            if (ending && wrapsAhead == 0) {
                 playedDataPos = dataLength_;
                 endMarked = true;
                 buffer_->SetNotifications(nullptr, 0, nullptr, nullptr);
@@ -302,6 +306,7 @@ bool CZnslStreamBuffer::WritePass(uint32_t play, uint32_t write) {
                 return true;
             }
             playedDataPos = playedDataPos % dataLength_ + loopStart_;
+            if (wrapsAhead > 0) --wrapsAhead;
             if (notify != nullptr) notify(notifyUser, 2, 0);
         }
         uint8_t* block = nullptr;
@@ -327,7 +332,12 @@ bool CZnslStreamBuffer::WritePass(uint32_t play, uint32_t write) {
         } else {
             std::memset(block + take, 0, blockSize_ - take);
             readPos += take;
-            if (readPos > dataLength_) readPos = readPos % dataLength_ + loopStart_;
+            // A loop taken by data that ends exactly on the block's end goes on from the loop
+            // start as well; the last take of an ending stream stays at the data's end.
+            if (!ending && readPos >= dataLength_) {
+                readPos = readPos % dataLength_ + loopStart_;
+                ++wrapsAhead;
+            }
             writtenAhead += take;
         }
         buffer_->Unlock();
@@ -345,7 +355,11 @@ void CZnslStreamBuffer::Pass() {
         if (state_.load() != kStopped && state_.load() != kFailed) SetState(kStopped);
         return;
     }
-    if (blockReached.exchange(false) && buffer_ != nullptr && (state_.load() == kPlaying || state_.load() == kPaused)) {
+    // The status is read on every wake while playing: a buffer the device took away stops
+    // without a block notification, so its loss shows only here. The write pass restores it.
+    const bool lost = buffer_ != nullptr && state_.load() == kPlaying && (buffer_->Status() & CZnslBuffer::kLost) != 0;
+    const bool block = blockReached.exchange(false);
+    if ((block || lost) && buffer_ != nullptr && (state_.load() == kPlaying || state_.load() == kPaused)) {
         if ((buffer_->Status() & CZnslBuffer::kLost) != 0) {
             buffer_->Restore();
             uint8_t* base = nullptr;
@@ -376,7 +390,7 @@ uint64_t CZnslStreamBuffer::PositionInData() const {
     }
     uint64_t pos = static_cast<uint64_t>(playedDataPos) + dist;
     if (pos >= dataLength_ && dataLength_ != 0) {
-        pos = ending ? dataLength_ : pos % dataLength_ + loopStart_;
+        pos = ending && wrapsAhead == 0 ? dataLength_ : pos % dataLength_ + loopStart_;
     }
     return pos / blockAlign_;
 }

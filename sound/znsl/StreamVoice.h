@@ -105,6 +105,8 @@ public:
     uint32_t writePos = 0, prevPlay = 0, writtenAhead = 0, readPos = 0, playedDataPos = 0;
     bool ending = false;
     bool endMarked = false;
+    // Wraps of the data the writes have taken and the played position has not reached yet.
+    uint32_t wrapsAhead = 0;
 
 private:
     static void OnMixerNotify(void* user, int index);
@@ -132,9 +134,6 @@ struct StreamCommand {
     CZnslStrFile* file = nullptr;
     uint32_t user = 0;
     ZnslPlayParams play;
-    bool is3D = false;
-    float position[4] = {};
-    float minDistance = 1, maxDistance = 1e9f;
     uint32_t stopFade = 0, stopCurve = 1;
     uint32_t pauseFade = 0, resumeFade = 0;
     float playerVolume = 1;

@@ -32,6 +32,8 @@ inline constexpr int kZnslDeviceFailed = -4;
 inline constexpr int kZnslBadArgument = -5;
 inline constexpr int kZnslStaleHandle = -6;
 inline constexpr int kZnslNoHandle = -7;
+// A call this library offers but does not carry out (nothing is stored or started).
+inline constexpr int kZnslUnsupported = -11;
 
 // ---- system ----
 
@@ -238,6 +240,8 @@ int ZnslCreateStreamPool(CZnslStreamPool** out, CZnslSystem* system, const ZnslS
 void ZnslDestroyStreamPool(CZnslStreamPool* pool);
 int ZnslPlayPoolStream(CZnslStreamPool* pool, uint32_t voiceMask, CZnslStrFile* file, uint32_t user,
                        const ZnslPlayParams* params, uint32_t* outHandle);
+// Pool streams play unplaced: their voices have no 3-D control, so the placed variant
+// refuses with kZnslUnsupported (-5 for a null pool or record) and plays nothing.
 int ZnslPlayPoolStream3D(CZnslStreamPool* pool, uint32_t voiceMask, CZnslStrFile* file, uint32_t user,
                          const ZnslPlay3DParams* params, uint32_t* outHandle);
 int ZnslStopPoolStream(CZnslStreamPool* pool, uint32_t handle, uint32_t fadeMs);

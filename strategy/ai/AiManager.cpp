@@ -58,8 +58,9 @@ int32_t SumResearchLevels(CGameData& db, const CCity& city) {
     return total;
 }
 
-// The amounts the units of the city's listed officers carry (each unit once).
-void AddIncomingAmounts(CGameData& db, AiWorkRecord& w, const CCity& city, int32_t fid,
+// The amounts the units of the city's listed officers carry (each unit once);
+// cityIndex is the city's place in the cities (the row it fills).
+void AddIncomingAmounts(CGameData& db, AiWorkRecord& w, const CCity& city, int32_t cityIndex, int32_t fid,
                         std::array<uint8_t, 1300>& seen) {
     const int32_t n = city.GetOfficerCount(CityOfficerList::Serving);
     for (int32_t i = 0; i < n; ++i) {
@@ -76,7 +77,7 @@ void AddIncomingAmounts(CGameData& db, AiWorkRecord& w, const CCity& city, int32
             for (int32_t k = 0; k < kAiGoodsTypes; ++k)
                 w.incoming[At(target)][At(k)] = AddClamped(w.incoming[At(target)][At(k)], unit->GetAmount(k));
         } else if (unit->GetCommand() == kCommandMakeWeapons && (target == 0 || target == 1)) {
-            w.incoming[At(city.GetId())][At(target)] = AddClamped(w.incoming[At(city.GetId())][At(target)], 1);
+            w.incoming[At(cityIndex)][At(target)] = AddClamped(w.incoming[At(cityIndex)][At(target)], 1);
         }
     }
 }
@@ -136,14 +137,17 @@ int32_t PrepareDistrictAi(StrategyAiManager* manager, CForce* force) {
         const bool isExposed = exposed[At(c)] != 0;
         // A front city is isolated unless a neighbour of its own force is exposed.
         bool isolated = isFront;
+        // A neighbour's row is the place the neighbour field names (FindCity
+        // finds it only there), never the id the neighbour's record holds.
         for (int32_t k = 0; isolated && k < 6; ++k) {
-            const CCity* n = FindCity(db, city->Get(CityField::neighbours, k));
-            if (n && cf >= 0 && HeldBy(db, *n) == cf && exposed[At(n->GetId())]) isolated = false;
+            const int32_t nid = city->Get(CityField::neighbours, k);
+            const CCity* n = FindCity(db, nid);
+            if (n && cf >= 0 && HeldBy(db, *n) == cf && exposed[At(nid)]) isolated = false;
         }
         for (int32_t k = 0; k < 6; ++k) {
-            const CCity* n = FindCity(db, city->Get(CityField::neighbours, k));
+            const int32_t nid = city->Get(CityField::neighbours, k);
+            const CCity* n = FindCity(db, nid);
             if (!n) continue;
-            const int32_t nid = n->GetId();
             const int32_t nf = HeldBy(db, *n);
             const bool sameForce = cf >= 0 && nf == cf;
             if (isolated && sameForce) w.tableA[At(nid)] = 1;
@@ -167,7 +171,7 @@ int32_t PrepareDistrictAi(StrategyAiManager* manager, CForce* force) {
         }
         if (cf == fid) {
             w.kind5LevelTotal += SumResearchLevels(db, *city);
-            AddIncomingAmounts(db, w, *city, fid, seenUnits);
+            AddIncomingAmounts(db, w, *city, c, fid, seenUnits);
         }
     }
     for (int32_t i = 0; i < kAiCities; ++i) {

@@ -35,6 +35,7 @@ CDistrict* DistrictOfCity(CGameData& db, const CCity& city) { return FindDistric
 }  // namespace
 
 void UpdateCityFacilityValues(MonthEndContext& ctx) {
+    NoteMonthEndStep("UpdateCityFacilityValues");
     CGameData& db = ctx.db;
     for (int32_t c = 0; c < kCityCount; ++c) {
         CCity* city = FindCity(db, c);
@@ -45,6 +46,7 @@ void UpdateCityFacilityValues(MonthEndContext& ctx) {
 }
 
 void CollectMonthlyIncome(MonthEndContext& ctx) {
+    NoteMonthEndStep("CollectMonthlyIncome");
     CGameData& db = ctx.db;
     for (int32_t c = 0; c < kCityCount; ++c) {
         CCity* city = FindCity(db, c);
@@ -93,6 +95,7 @@ void CollectMonthlyIncome(MonthEndContext& ctx) {
 }
 
 void UpdateCityTroops(MonthEndContext& ctx) {
+    NoteMonthEndStep("UpdateCityTroops");
     CGameData& db = ctx.db;
     const int64_t bleed = GetAdjustParamValue(19);
     const int64_t baseRepair = GetAdjustParamValue(10);

@@ -375,6 +375,7 @@ int32_t PickDisasterCluster(CGameData& db, std::vector<int32_t>& list, int32_t k
 }
 
 void ProcessSeasonalCityEvents(MonthEndContext& ctx) {
+    NoteMonthEndStep("ProcessSeasonalCityEvents");
     CGameData& db = ctx.db;
     const int32_t month = db.GetCurrentMonth();
     if (!IsQuarterMonth(month)) return;

@@ -114,6 +114,7 @@ void CountDownState(CForce& force, const FieldSpec& field) {
 }  // namespace
 
 void UpdateTroopStage(MonthEndContext& ctx) {
+    NoteMonthEndStep("UpdateTroopStage");
     CGameData& db = ctx.db;
     bool playerFlagged = false;
     for (int32_t f = 0; f < 40; ++f) {
@@ -162,6 +163,7 @@ void UpdateTroopStage(MonthEndContext& ctx) {
 }
 
 void UpdateForceCountdowns(MonthEndContext& ctx) {
+    NoteMonthEndStep("UpdateForceCountdowns");
     CGameData& db = ctx.db;
     for (int32_t a = 0; a < 40; ++a) {
         CForce* force = LivingForce(db, a);
@@ -212,14 +214,15 @@ void ApplyHisaku20Drain(MonthEndContext& ctx, int32_t force) {
     colours.fill(kForceMapPlainColour);
     int32_t messageCity = -1;
     for (int32_t i = 0; i < cityCount; ++i) {
-        CCity* city = FindCity(db, ids[static_cast<std::size_t>(i)]);
+        // The colour row is the place FindCity found the city at.
+        const int32_t id = ids[static_cast<std::size_t>(i)];
+        CCity* city = FindCity(db, id);
         if (!city) continue;
         const int64_t reserve = city->Get(CityField::wounded);
         const int64_t loss = std::max<int64_t>(1, reserve * percent / 100);
         const int32_t now = static_cast<int32_t>(std::clamp<int64_t>(reserve - loss, 0, 999999));
         if (now == reserve) continue;
         city->Set(CityField::wounded, now);
-        const int32_t id = city->GetId();
         colours[static_cast<std::size_t>(id)] = kDrainColour;
         if (messageCity < 0 || CityIsRulerSeat(db, *city)) messageCity = id;
     }

@@ -35,10 +35,13 @@ struct MonthEndContext {
 
 void ProcessMonthEnd(CGameData& db, IForceMap* map);
 
-// An observer told the number (1-28) and name of each step before it runs;
-// null: none. Returns the previous one.
-using MonthEndStepObserver = void (*)(int32_t step, const char* name);
-MonthEndStepObserver SetMonthEndStepObserver(MonthEndStepObserver observer);
+// A recorder told the name of each step as the step itself begins (every
+// step of the sequence reports itself, so a record shows what really ran, in
+// the order it ran); null: none. Returns the previous one.
+using MonthEndStepRecorder = void (*)(const char* step);
+MonthEndStepRecorder SetMonthEndStepRecorder(MonthEndStepRecorder recorder);
+// Called by each step as it begins; nothing while no recorder is installed.
+void NoteMonthEndStep(const char* step);
 
 // At year 350 or later: the closing tune, message 10000, and back to the title.
 void CheckGameEndYear(MonthEndContext& ctx);

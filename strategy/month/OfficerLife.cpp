@@ -17,6 +17,7 @@
 #include "rules/officers/OfficerVoice.h"
 #include "rules/officers/Succession.h"
 #include "rules/sorting/ObjectSort.h"
+#include "rules/sorting/SortKeys.h"
 #include "sound/SoundService.h"
 #include "strategy/CommandDialogService.h"
 #include "ui/ForceMapService.h"
@@ -56,7 +57,10 @@ int32_t FindRelativeToJoin(CGameData& db, const CPerson& p) {
         if (r->IsSameBloodline(me) || GetOfficerKinship(db, id, me, 1) > 0) rulers.push_back(id);
     }
     if (rulers.empty()) return -1;
+    // Key 35 compares each ruler's father with the newcomer's: he is the
+    // sort's reference officer, not whoever an earlier sort left there.
     const int32_t keys[] = {35, 48};
+    SetSortReferencePerson(me);
     SortPersonList(db, rulers, keys);
     return rulers.front();
 }
@@ -87,6 +91,7 @@ std::string CityNameOrDash(CGameData& db, int32_t city) {
 }  // namespace
 
 void PlaceForeignCityOfficers(MonthEndContext& ctx) {
+    NoteMonthEndStep("PlaceForeignCityOfficers");
     CGameData& db = ctx.db;
     if (db.GetCurrentMonth() != 0) return;
     for (int32_t id = 0; id <= kLastOrdinaryOfficer; ++id) {
@@ -101,6 +106,7 @@ void PlaceForeignCityOfficers(MonthEndContext& ctx) {
 }
 
 void BringOfAgeOfficers(MonthEndContext& ctx) {
+    NoteMonthEndStep("BringOfAgeOfficers");
     CGameData& db = ctx.db;
     if (db.GetCurrentMonth() != 0) return;
     int32_t newcomers = 0;
@@ -145,6 +151,7 @@ void BringOfAgeOfficers(MonthEndContext& ctx) {
 }
 
 void ProcessIllness(MonthEndContext& ctx) {
+    NoteMonthEndStep("ProcessIllness");
     CGameData& db = ctx.db;
     const int32_t recovery = GetAdjustParamValue(23);
     const int32_t perYear = GetAdjustParamValue(24);
@@ -190,6 +197,7 @@ void ProcessIllness(MonthEndContext& ctx) {
 }
 
 void ProcessOldAgeDeaths(MonthEndContext& ctx) {
+    NoteMonthEndStep("ProcessOldAgeDeaths");
     CGameData& db = ctx.db;
     if (db.GetProgress(ProgressField::lifespanMode) == kImmortalLifespan) return;
     if (db.GetProgress(ProgressField::monthCounter) < kFirstMonthsWithoutAge) return;

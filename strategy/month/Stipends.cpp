@@ -67,6 +67,7 @@ std::vector<int32_t> CitiesComputerFirst(const MonthEndContext& ctx) {
 }  // namespace
 
 void ProcessStipendRaises(MonthEndContext& ctx) {
+    NoteMonthEndStep("ProcessStipendRaises");
     CGameData& db = ctx.db;
     const int64_t m = GetAdjustParamValue(296);
     const int64_t d = std::max(1, GetAdjustParamValue(295));
@@ -102,6 +103,7 @@ void ProcessStipendRaises(MonthEndContext& ctx) {
 }
 
 void PayStipends(MonthEndContext& ctx) {
+    NoteMonthEndStep("PayStipends");
     CGameData& db = ctx.db;
     for (int32_t d = 0; d < 40; ++d) {
         CDistrict* district = FindDistrict(db, d);
@@ -138,7 +140,8 @@ void PayStipends(MonthEndContext& ctx) {
         if (!shortage || ctx.playerId < 0 || district->GetForceId() != ctx.playerId) continue;
         std::array<uint8_t, 40> flags{};
         for (int32_t i = 0; i < district->GetCityCount(); ++i)
-            flags[static_cast<std::size_t>(district->GetCity(i)->GetId())] = 1;
+            if (const int32_t c = db.GetCityElement().IndexOf(district->GetCity(i)); c >= 0 && c < kCityCount)
+                flags[static_cast<std::size_t>(c)] = 1;
         BlinkCities(ctx.map, flags, 3);
         PlaySound(22);
         MonthMessage(10049).District(d).Show(db);
@@ -146,6 +149,7 @@ void PayStipends(MonthEndContext& ctx) {
 }
 
 void ProcessDesertions(MonthEndContext& ctx) {
+    NoteMonthEndStep("ProcessDesertions");
     CGameData& db = ctx.db;
     if (db.GetProgress(ProgressField::monthCounter) < 12) return;
     std::vector<int32_t> deserters;

@@ -276,6 +276,7 @@ void CarryOutVisitorOffer(MonthEndContext& ctx, int32_t kind, int32_t visitor) {
 }
 
 void RunSpecialVisitorEvent(MonthEndContext& ctx) {
+    NoteMonthEndStep("RunSpecialVisitorEvent");
     CGameData& db = ctx.db;
     for (int32_t v : kVisitors)
         if (!FindPerson(db, v)) return;

@@ -106,6 +106,7 @@ void AnnounceCatches(MonthEndContext& ctx, int32_t city, const std::vector<int32
 }  // namespace
 
 void ProcessPrisonerEscapes(MonthEndContext& ctx) {
+    NoteMonthEndStep("ProcessPrisonerEscapes");
     CGameData& db = ctx.db;
     const int32_t month = db.GetCurrentMonth();
     const int32_t counter = db.GetProgress(ProgressField::monthCounter);
@@ -178,6 +179,7 @@ void ProcessPrisonerEscapes(MonthEndContext& ctx) {
 }
 
 void MoveWanderingOfficers(MonthEndContext& ctx) {
+    NoteMonthEndStep("MoveWanderingOfficers");
     CGameData& db = ctx.db;
     if (db.GetProgress(ProgressField::monthCounter) < 12) return;
     std::vector<Escape> wanderers;

@@ -13,6 +13,7 @@
 #include "rules/core/SmallRules.h"
 #include "rules/officers/OfficerLists.h"
 #include "rules/sorting/ObjectSort.h"
+#include "rules/sorting/SortKeys.h"
 #include "sound/SoundService.h"
 #include "strategy/CommandQueue.h"
 #include "strategy/turn/CommandActionsShared.h"
@@ -406,9 +407,12 @@ void PolicyEffectPool::Fill(CGameData& db) {
         AddPoints(id, static_cast<int32_t>(std::min<int64_t>(points, INT32_MAX / 4)));
         state[1] = 1;
     }
-    // 5.-6. The first half of the order keeps its points.
+    // 5.-6. The first half of the order keeps its points. Key 87 measures
+    // each officer against the sort's context force: this force, never what
+    // an earlier sort left there.
     static constexpr int32_t kKeys[] = {87, 0};
     static constexpr int32_t kAscending[] = {0, 1};
+    SetSortReferenceForce(force_);
     SortPersonList(db, kept, kKeys, kAscending);
     const std::size_t keep = std::max<std::size_t>(1, kept.size() / 2);
     for (std::size_t i = keep; i < kept.size(); ++i) TakePoints(kept[i]);

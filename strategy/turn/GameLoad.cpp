@@ -10,6 +10,7 @@
 #include "rules/sorting/SortKeys.h"
 #include "startup/SaveSlots.h"
 #include "strategy/AiWorkRecord.h"
+#include "strategy/CityView.h"
 #include "strategy/turn/StrategySession.h"
 #include "strategy/turn/WarPhases.h"
 
@@ -95,6 +96,7 @@ void ForgetPreviousGame() {
     battle::GetWarBattleResults() = battle::WarBattleResults{};
     GetLastAfterBattleRecord() = AfterBattleRecord{};
     SetSharedRandomState(kSharedRandomStart);
+    ClearFacilityWorkFlags();
 }
 
 GameLoadResult LoadSavedGame(std::string_view nameView) {

@@ -2,9 +2,10 @@
 //
 // The save is staged and checked whole before the running game changes
 // (LoadGameFromSaveFile: header, byte count and sum, the save's scenario, the
-// database's own checks of every block). Once it is in, what the previous
-// game left outside the database is forgotten (ForgetPreviousGame) and the
-// next strategic session starts as the save's header says
+// database's own checks of every block and of every record's ids, links and
+// ranges). Once it is in, what the previous game left outside the database is
+// forgotten (ForgetPreviousGame) and the next strategic session starts as the
+// save's header says
 // (SessionStartForSaveFlags: a save between months runs its month end first).
 // A refused save changes nothing: the running game, its run-time state and
 // the session's start stay as they were, and the reason goes to the log.
@@ -24,7 +25,8 @@ enum class GameLoadResult : int32_t {
     Missing,         // no such file in the save folder
     NotASave,        // the file does not start as a save does
     WrongVersion,    // a save of another format version
-    Damaged,         // the body does not match its header (length or sum)
+    Damaged,         // the body does not match its header (length or sum), or a record
+                     // holds an id, a link or a value the game cannot take (see the log)
     ScenarioFailed,  // the save's scenario could not be loaded
     Refused,         // the database refused a block (see the log)
 };
@@ -42,8 +44,9 @@ GameLoadResult LoadSavedGame(std::string_view name);
 
 // Forgets the run-time state a game keeps outside the database: the AI's work
 // record, the sort keys' scores and references, the last battle's results and
-// after-battle record, the shared generator. A new game and a load start from
-// here as the program does after start-up.
+// after-battle record, the shared generator, the city view's facility work
+// flags. A new game and a load start from here as the program does after
+// start-up.
 void ForgetPreviousGame();
 
 // --- the program's load hooks ------------------------------------------------------------

@@ -1,7 +1,5 @@
 #include "strategy/turn/MonthTurns.h"
 
-#include "rules/core/Relink.h"
-
 #include <algorithm>
 #include <array>
 
@@ -28,6 +26,7 @@
 #include "rules/officers/OfficerStatus.h"
 #include "sound/SoundService.h"
 #include "strategy/AiWorkRecord.h"
+#include "strategy/CityView.h"
 #include "ui/ForceMapService.h"
 #include "strategy/turn/CommandActions.h"
 #include "strategy/turn/MonthTurnSteps.h"
@@ -139,6 +138,9 @@ int32_t RunMonthTurns(CGameData& db, IMonthScreenProvider& provider, int32_t new
     DecideSpectatorMode(db);
     if (newGame) PlayNewGameEvents(db, screen);
 
+    // The month's facility work as the city view marks it: taken once as the month begins.
+    SnapshotFacilityWork(db);
+
     const MonthTurnSteps& steps = GetMonthTurnSteps();
     BuiltLevelRows before{};
     BuiltLevelRows after{};
@@ -171,10 +173,6 @@ int32_t RunMonthTurns(CGameData& db, IMonthScreenProvider& provider, int32_t new
         if (steps.secondWarPhase) steps.secondWarPhase(db, id, screen);
         ReloadOwners(screen.Map(), id);
         RegisterMetOfficers(db, id);
-        // Rulers may stand elsewhere after the turn's moves and battles: the
-        // cut-off flags follow them, as a load works them out, so a game saved
-        // between months plays on as the running one.
-        UpdateAllCutOffCities(db);
         if (GameWord() != 0) break;
     }
     screen.Close();

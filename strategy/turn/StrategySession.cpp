@@ -6,6 +6,7 @@
 #include "frame/Game.h"
 #include "frame/GameFlow.h"
 #include "frame/system/Log.h"
+#include "rules/core/Relink.h"
 #include "rules/core/SeededRandom.h"
 #include "rules/core/SharedRandom.h"
 #include "ui/ForceMapService.h"
@@ -84,6 +85,12 @@ StrategySessionResult RunStrategySession(CGameData& db, SessionStart start, cons
         newGame = 0;
         loadedGame = 0;
         EndStrategyPhase();
+        // A save between months keeps the records only, and a load works the
+        // cut-off flags out anew from the rulers' places; within the month they
+        // follow only the rules that update them, so a ruler who moved in his
+        // turn may have left them behind. The month boundary brings them to
+        // what a load gives, so that a game saved here plays on as this one.
+        RebuildCutOffFlags(db);
 
         bool goOn = true;
         if (services.observer) {

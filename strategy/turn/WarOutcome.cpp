@@ -29,6 +29,7 @@
 #include "rules/officers/PrisonerOffers.h"
 #include "rules/officers/Succession.h"
 #include "rules/sorting/ObjectSort.h"
+#include "rules/sorting/SortKeys.h"
 #include "sound/SoundService.h"
 #include "ui/ForceMapService.h"
 #include "strategy/turn/WarShared.h"
@@ -685,6 +686,9 @@ int32_t PickEscapeCity(CGameData& db, int32_t cityId) {
     for (int32_t c = 0; c < kCityCount; ++c)
         if (c != cityId && city->GetDistance(c) > 0 && CityOf(db, c)) ids[n++] = c;
     if (n == 0) return -1;
+    // Keys 31 (the same district) and 34 (the distance) measure against the
+    // fought city: it is the sort's reference city.
+    SetSortReferenceCity(cityId);
     SortCityList(db, std::span<int32_t>(ids.data(), n), kEscapeKeys, kEscapeAscending);
     return ids[0];
 }
@@ -950,4 +954,25 @@ void ApplyWarOutcome(CGameData& db, IForceMap* map, const WarSides& sides, int32
     }
     // 13.
     StopBgm(2000);
+}
+
+void war::ReturnUnfoughtWarArmies(CGameData& db, const WarSides& sides, int32_t foreign) {
+    const std::size_t leading = foreign != 0 ? 10 : 0;
+    if (foreign != 0) ClearConvertedArmy(db, sides[0]);
+    for (std::size_t slot = 0; slot < sides.size(); ++slot) {
+        const int32_t id = sides[slot];
+        CGunzei* army = ArmyOf(db, id);
+        if (!army || (foreign != 0 && slot == 0)) continue;
+        if (slot != leading) {
+            // Sent for this battle: the launch is undone. Its units' equipment
+            // goes into the army's stocks (unloaded into the city below) and
+            // the food it was charged goes back to its district, at the rate
+            // the launch used (interceptions and supports at the field rate).
+            for (int unitSlot = 0; unitSlot < kArmyUnitSlots; ++unitSlot)
+                if (CButai* unit = UnitOf(db, army->GetUnitId(unitSlot))) GiveUnitEquipment(db, id, *unit, 0);
+            const int32_t mode = army->Get(GunzeiField::routeStepA);
+            AddArmyFoodToDistrict(db, id, mode == 1 || mode == 3 ? 1 : 0);
+        }
+        ReturnArmyToCity(db, id, -1, 1);
+    }
 }

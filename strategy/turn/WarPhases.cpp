@@ -12,6 +12,7 @@
 #include "data/GameData.h"
 #include "data/records/Person.h"
 #include "frame/Game.h"
+#include "frame/system/Log.h"
 #include "frame/system/SystemRecord.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/military/ActionUnitEnd.h"
@@ -87,10 +88,14 @@ bool FightWar(CGameData& db, MonthScreen& screen, WarSides& sides, int32_t city,
         return false;
     }
     if (mode == 1 || mode == 2) {
-        if (battle::GetWarBattleResults().fought != 0)
+        if (battle::GetWarBattleResults().fought != 0) {
             ApplyWarOutcome(db, screen.Map(), sides, city, mode, foreign, LastWarBattleReport());
-        else
-            ReleaseUnfoughtWar(db, sides, foreign);
+        } else {
+            // The battle was not set up (its cause is logged where it failed).
+            GetErrLog().Writef("war for city %d not fought: its armies go back to the cities they set out from\n",
+                               city);
+            ReturnUnfoughtWarArmies(db, sides, foreign);
+        }
     }
     ReloadOwners(screen.Map(), -1);
     if (GetGameState() != 0) return false;

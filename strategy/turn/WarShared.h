@@ -81,9 +81,17 @@ bool IsPlayerForceCity(CGameData& db, int32_t city);
 void SpeakWithVoice(CGameData& db, const RuleRequest& request, int32_t officer, int32_t situation);
 // The army's troops, scaled by its force's rate, go to its district's food.
 void AddArmyFoodToDistrict(CGameData& db, int32_t army, int32_t rateFlag);
-// A battle that could not be fought: a converted foreign army gives its
-// units back and its record is freed; every other army stays as it was.
+// A tribe's army that does not fight (it stands at a city without a holder):
+// its converted copy gives its units back and its record is freed; every
+// other army stays as it was.
 void ReleaseUnfoughtWar(CGameData& db, const WarSides& sides, int32_t foreign);
+// A war whose battle was not set up does not take place. The converted tribe
+// army is freed (the tribe keeps its units); every army sent for the battle
+// (the defender's sortie, the allies and supports) hands back what its launch
+// took (troops, equipment, food) and dissolves into the city it set out from;
+// the leading army dissolves where it stands, as an attack that does not take
+// place. Officers stand in their cities again, or in the units that lent them.
+void ReturnUnfoughtWarArmies(CGameData& db, const WarSides& sides, int32_t foreign);
 // Frees an army record without moving anyone (the converted foreign army).
 void ClearConvertedArmy(CGameData& db, int32_t army);
 

@@ -11,6 +11,7 @@
 #include "rules/cities/CityEconomy.h"
 #include "rules/cities/CityTransfer.h"
 #include "rules/core/SeededRandom.h"
+#include "rules/core/SharedQueries.h"
 #include "rules/core/SmallRules.h"
 #include "rules/military/ActionUnitEnd.h"
 #include "rules/military/SortieChecks.h"
@@ -422,7 +423,8 @@ int32_t ExecuteManufacture(CommandActionTable&, CGameData& db, CActionUnit& unit
     if (!CityOf(db, cityId) || !force) return kCommandDone;
     const int32_t makerId = maker->GetId();
     // 3.
-    const int32_t tech = force->Get(ForceField::techLevels, kTechForProducts);
+    // The force's technology value: its level, lowered while plan 23 works against it.
+    const int32_t tech = ForceTechValue(db, *force, kTechForProducts);
     if (force->IsUnderHisaku(kPlanBlocksProducts) && ((product == 0 && tech <= 0) || (product == 1 && tech <= 2))) {
         if (IsPlayerForce(force)) {
             PlaySound(22);

@@ -808,6 +808,45 @@ TEST_F(BattleEndMessagesTest, TheWinnersHeldArmiesAreNamedByTheirForces) {
     EXPECT_EQ(held, (std::vector<std::string>{"m5350 " + Tag(RecordKind::Force, war.attackerForce)}));
 }
 
+TEST_F(BattleEndMessagesTest, AHeldSecondArmyIsNamedOnlyWhenBothItsForceAndItsTribeDifferFromTheWinners) {
+    const int32_t second = war.armySlots[1];
+    ASSERT_GE(second, 0);
+    const int32_t ownDistrict = Army(second).Get(GunzeiField::districtId);
+    const int32_t otherDistrict = Army(war.armySlots[10]).Get(GunzeiField::districtId);
+    ASSERT_NE(Army(second).GetForceId(), -1);
+    ASSERT_NE(db->GetDistrictElement().GetDistrict(static_cast<uint32_t>(otherDistrict))->GetForceId(),
+              Army(second).GetForceId());
+    ASSERT_EQ(Army(war.armySlots[0]).GetForeignForceId(), -1) << "the winner's main army serves no tribe";
+    const int32_t noTribe = Army(second).Get(GunzeiField::foreignDistrictId);
+    ASSERT_TRUE(Army(second).IsNone(GunzeiField::foreignDistrictId));
+    int32_t tribeDistrict = -1;
+    for (int32_t d = 0; d < 6 && tribeDistrict < 0; ++d) {
+        Army(second).Set(GunzeiField::foreignDistrictId, d);
+        if (Army(second).GetForeignForceId() >= 0) tribeDistrict = d;
+    }
+    ASSERT_GE(tribeDistrict, 0) << "the world has a tribe's district";
+    struct Row {
+        bool otherForce, tribe;
+        bool named;
+    };
+    const Row rows[] = {{false, false, false}, {true, false, false}, {false, true, false}, {true, true, true}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.otherForce) + " " + std::to_string(r.tribe));
+        auto d = SideZeroWon();
+        for (CUnitFormation* u : SideUnits(d->Harness().Units(), 0)) u->flags |= kUnitCaptured;
+        Army(second).Set(GunzeiField::districtId, r.otherForce ? otherDistrict : ownDistrict);
+        Army(second).Set(GunzeiField::foreignDistrictId, r.tribe ? tribeDistrict : noTribe);
+        messages.entries.clear();
+        d->ApplyBattleResults(war.armySlots, true);
+        std::vector<std::string> held;
+        for (const std::string& t : Texts())
+            if (t.rfind("m5350", 0) == 0 || t.rfind("m6439", 0) == 0) held.push_back(t);
+        std::vector<std::string> want{"m5350 " + Tag(RecordKind::Force, war.attackerForce)};
+        if (r.named) want.push_back("m6439 " + Tag(RecordKind::ForeignerForce, Army(second).GetForeignForceId()));
+        EXPECT_EQ(held, want);
+    }
+}
+
 TEST_F(BattleEndMessagesTest, TheStrategistEscapesWhileHisSideStandsOrByATreasureWithAWayOut) {
     const auto [open, closed] = OpenAndClosedCities();
     ASSERT_GE(open, 0);

@@ -2,15 +2,22 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "data/AdjustParam.h"
+#include "data/DataFlowHooks.h"
 #include "data/GameData.h"
 #include "data/files/ScenarioFile.h"
 #include "data/files/ScenarioLoad.h"
 #include "events/XorScramble.h"
+#include "frame/GameFlow.h"
+#include "frame/Startup.h"
+#include "frame/system/Log.h"
+#include "frame/system/Paths.h"
 #include "tools/world/ContainerWriter.h"
 #include "tools/world/World.h"
 #include "tools/world/WorldFolders.h"
@@ -235,6 +242,75 @@ TEST_F(ScenarioFiles, DamagedFilesAreRefusedAndChangeNothing) {
         EXPECT_EQ(LoadScenarioFile(*loaded, 0), 0) << c.what;
         EXPECT_EQ(Snapshot(*loaded), before) << c.what;
     }
+}
+
+// A scenario whose records hold another record's id or name no record is
+// refused once its sections are read, before the database takes them: the
+// database stays as it was, for the base file and for an overlay.
+TEST_F(ScenarioFiles, ARecordThatFailsTheRecordCheckRefusesTheFile) {
+    struct Case {
+        const char* what;
+        void (*spoil)(CGameData&);
+    };
+    const Case cases[] = {
+        {"city 13's id set to 45", [](CGameData& d) { d.GetCityElement().Slot(13)->SetRaw(CityField::id, 45); }},
+        {"a city's district beyond the districts",
+         [](CGameData& d) { d.GetCityElement().Slot(3)->SetRaw(CityField::district, 60); }},
+        {"an officer's facility beyond the facilities",
+         [](CGameData& d) { d.GetPersonElement().Slot(5)->SetRaw(PersonField::house, 900); }},
+        {"an officer's place code that names no place",
+         [](CGameData& d) { d.GetPersonElement().Slot(5)->SetRaw(PersonField::location, 100); }},
+        {"a force's ruler beyond the officers",
+         [](CGameData& d) { d.GetForceElement().Slot(0)->SetRaw(ForceField::ruler, 3000); }},
+        {"a district's force beyond the forces",
+         [](CGameData& d) { d.GetDistrictElement().Slot(0)->SetRaw(DistrictField::force, 50); }},
+    };
+    ASSERT_TRUE(folders.WriteWorld(options));
+    ASSERT_EQ(LoadScenarioFile(*loaded, 0), 1);
+    const std::vector<uint8_t> before = Snapshot(*loaded);
+    const uint16_t persons[] = {Section::Person};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CWorldBuilder(options).Build(*built);
+        c.spoil(*built);
+        WriteScenario(0, BuildScenarioFile(*built));
+        EXPECT_EQ(LoadScenarioFile(*loaded, 0), 0);
+        EXPECT_EQ(Snapshot(*loaded), before);
+    }
+    // An overlay that carries only officers, one of them in a facility that does not exist.
+    WorldOptions o1 = options;
+    o1.scenario = 1;
+    CWorldBuilder(o1).Build(*built);
+    built->GetPersonElement().Slot(5)->SetRaw(PersonField::house, 900);
+    WriteScenario(1, BuildScenarioFile(*built, persons));
+    EXPECT_EQ(LoadScenarioFile(*loaded, 1), 0);
+    EXPECT_EQ(Snapshot(*loaded), before);
+}
+
+// At start-up a scenario 0 the record check refuses stops the start of the
+// game through the start-up error path, naming the file and the folder.
+TEST_F(ScenarioFiles, AScenarioThatFailsTheRecordCheckStopsTheStartOfTheGame) {
+    ASSERT_TRUE(folders.WriteWorld(options));
+    built->GetCityElement().Slot(13)->SetRaw(CityField::id, 45);
+    WriteScenario(0, BuildScenarioFile(*built));
+    const GameFlowHooks savedHooks = GetGameFlowHooks();
+    SetGameFlowHooks(GameFlowHooks{});
+    InstallDatabaseFlowHooks();
+    ASSERT_TRUE(GetErrLog().Open(folders.ProgramFolder(), ""));
+    const int32_t result = StartUpGame();
+    GetErrLog().Close();
+    SetGameFlowHooks(savedHooks);
+    EXPECT_EQ(result, kStartupErrorGameData);
+    std::ifstream in(folders.ProgramFolder() + "/Vexor.log", std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("scenario 0 refused: the record check found city 13 field id holds 45: outside 0..39\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("\tERROR 4007\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\tThe scenario file QZ\\Scenario\\Scenario0.dat is missing or damaged in the program folder " +
+                       GetPathKindFolder(kPathProgram) + ".\n"),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(ScenarioFiles, AcceptedVariationsTable) {

@@ -9,12 +9,14 @@
 #include "frame/system/Settings.h"
 #include "frame/Startup.h"
 #include "platform/FileOps.h"
+#include "platform/Folders.h"
 #include "platform/HeadlessVideo.h"
 #include "platform/InstanceLock.h"
 #include "platform/Platform.h"
 #include "tests/frame/FrameTestEnv.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -109,6 +111,46 @@ TEST_F(FrameStartupTest, StepOrderFollowsTheTable) {
     EXPECT_EQ(g_ran[g_ran.size() - 3], "ScreenSize") << "the screen check runs with the log open";
     EXPECT_EQ(g_ran[g_ran.size() - 2], "SystemData");
     EXPECT_EQ(g_ran.back(), "Widgets") << "the widgets start after the image sets and the system data";
+}
+
+TEST_F(FrameStartupTest, TheErrorOutputSaysWhereTheLogWentWhenTheProgramFolderTakesNone) {
+    // A folder below a plain file can neither be written nor made, even by root.
+    const std::string plain = root + "/plainfile";
+    WriteFile(plain, "x");
+    struct Case {
+        bool programWritable, stateWritable;
+        std::string logAt;   // "" none
+        std::string errors;  // the whole error output of the step
+    };
+    const std::string lockedProgram = plain + "/data";
+    const std::string lockedState = plain + "/state";
+    const std::vector<Case> cases = {
+        {true, true, data + "/Vexor.log", ""},
+        {false, true, state + "/Vexor.log",
+         "vexorqz: the program folder \"" + lockedProgram + "\" is not writable; the log is kept at " + state +
+             "/Vexor.log\n"},
+        {false, false, "",
+         "vexorqz: no log could be opened, neither in the program folder \"" + lockedProgram +
+             "\" nor in the state folder \"" + lockedState + "\"\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.programWritable) + " " + std::to_string(c.stateWritable));
+        StubAllExcept(StartupStep::Count);
+        SetStartupStep(StartupStep::OpenLog, nullptr, nullptr);  // the frame's own step
+        platform::SetProgramFolderOverride(c.programWritable ? data : lockedProgram);
+        setenv("VEXOR_STATE", (c.stateWritable ? state : lockedState).c_str(), 1);
+        testing::internal::CaptureStderr();
+        const int32_t code = RunStartup();
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 0) << "the program runs on";
+        EXPECT_EQ(errors, c.errors);
+        EXPECT_EQ(GetErrLog().IsOpen(), !c.logAt.empty());
+        EXPECT_EQ(GetErrLog().GetPath(), c.logAt);
+        GetErrLog().Close();
+        if (!c.logAt.empty()) EXPECT_EQ(ReadFile(c.logAt).rfind("Opend\n", 0), 0u);
+    }
+    platform::SetProgramFolderOverride(data);
+    setenv("VEXOR_STATE", state.c_str(), 1);
 }
 
 TEST_F(FrameStartupTest, TheFramesOwnStepsStartTheProgram) {

@@ -339,6 +339,59 @@ TEST(SoundBank, LoopLayoutBufferBytes) {
     for (int i = 0; i < 1200; ++i) ASSERT_EQ(p1[i], e.data[400 + i % 600]) << i;
 }
 
+// A looping element that streams from memory, lost while its loop bytes are still being
+// written and lost again after: each time the buffer comes back holding the loop part over
+// and over (from the bank's data; the loss cleared the buffer) and sounds on.
+TEST(SoundBank, ALostMemoryStreamIsRefilledWithItsLoopPart) {
+    for (int before : {3, 30}) {
+        SCOPED_TRACE(before);
+        CaptureSystem sys;
+        ZnslBankPlayerParams params;
+        CZnslBankPlayer* player = sys.MakeBankPlayer(params);
+        BankDesc desc;
+        soundtools::ElementSpec e;
+        e.rate = 8000;
+        e.channels = 1;
+        e.bits = 8;
+        e.length = 1000;
+        e.loopStart = 400;
+        e.flags = kElementLoop;
+        for (int i = 0; i < 1000; ++i) e.data.push_back(static_cast<uint8_t>(20 + (i * 37) % 200));
+        desc.sounds.push_back(OneElement(e));
+        const auto blocks = soundtools::BuildBank(desc);
+        ASSERT_EQ(ZnslSetBank(player, 0, 0, blocks.header.data(), blocks.header.size(), blocks.data.data(),
+                              blocks.data.size()), 0);
+        ZnslSoundParams p;
+        uint32_t h = 0;
+        ASSERT_EQ(ZnslPlaySound(player, 0, &p, &h), 0);
+        ZnslUpdateSystem(sys.system, 0);
+        auto step = [&](int n) {
+            for (int k = 0; k < n; ++k) {
+                sys.output.Pull(480);
+                platform::AdvanceVirtualClock(10);
+                ZnslUpdateSystem(sys.system, 0);
+            }
+        };
+        step(before);
+        CZnslBuffer* buf = BankPlayerFirstBuffer(player);
+        ASSERT_NE(buf, nullptr);
+        sys.system->device.LoseAllBuffers();
+        ZnslUpdateSystem(sys.system, 0);
+        EXPECT_EQ(buf->Status() & (CZnslBuffer::kLost | CZnslBuffer::kPlaying), CZnslBuffer::kPlaying);
+        uint8_t *p1 = nullptr, *p2 = nullptr;
+        uint32_t n1 = 0, n2 = 0;
+        ASSERT_EQ(buf->Lock(0, 1200, &p1, &n1, &p2, &n2), kMixOk);
+        for (int i = 0; i < 1200; ++i) ASSERT_EQ(p1[i], e.data[400 + i % 600]) << "buffer byte " << i;
+        sys.output.ClearSamples();
+        step(20);
+        EXPECT_GT(soundtest::Peak(sys.output.Samples(), 0, 9600), 10000);
+        for (int i = 0; i < 1200; ++i) ASSERT_EQ(p1[i], e.data[400 + i % 600]) << "nothing more written: " << i;
+        uint32_t status = 0;
+        ASSERT_EQ(ZnslGetSoundStatus(player, h, &status), 0);
+        EXPECT_EQ(status & 1u, 1u);
+    }
+}
+
 TEST(SoundBank, ThreeDimensionalSoundGainAndPan) {
     ZnslBankPlayerParams params;
     params.handles2D = 1;

@@ -149,6 +149,54 @@ TEST(SoundStreamBuffer, LoopWrapAndLoopCount) {
     EXPECT_EQ(f.buffer.playedDataPos, 200000u);
 }
 
+// Ten blocks of data end exactly on a block's end. Loop count 1 is one further pass: the
+// data plays once and then again from the loop start, block by block; with the loop start
+// at block 3 the second pass (seven blocks) is shorter than the buffer (eight), so it is
+// written to its end before the first pass has played out.
+TEST(SoundStreamBuffer, DataEndingOnABlockEndStillTakesItsFurtherPass) {
+    constexpr uint32_t kBlockFrames = kBlock / 2;
+    constexpr uint32_t kFrames = 10 * kBlockFrames;
+    for (uint32_t loopBlock : {0u, 3u}) {
+        SCOPED_TRACE(loopBlock);
+        const uint32_t loopStart = loopBlock * kBlockFrames;
+        BufferFixture f(kFrames, loopStart, true, 1);
+        ASSERT_EQ(f.result, 0);
+        EXPECT_EQ(f.buffer.LoopsLeft(), 1);
+        // The first sample of the block each pass writes (the loader counts frames up).
+        std::vector<int> firsts;
+        uint32_t cursor = 0;
+        int wraps = 0, loops = 0;
+        for (int i = 0; i < 40 && !f.buffer.endMarked; ++i) {
+            cursor = (cursor + kBlock) % kSize;
+            f.codes.clear();
+            const uint32_t at = f.buffer.writePos;
+            f.PassAt(cursor);
+            for (int c : f.codes) {
+                wraps += c == 20;
+                loops += c == 40;
+            }
+            if (f.buffer.endMarked || f.buffer.writePos == at) continue;
+            uint8_t* p = nullptr;
+            uint32_t n = 0;
+            ASSERT_EQ(f.buffer.MixerBuffer()->Lock(at, 2, &p, &n, nullptr, nullptr), 0);
+            int16_t first;
+            std::memcpy(&first, p, 2);
+            firsts.push_back(first);
+        }
+        std::vector<int> want;
+        for (uint32_t b = 8; b < 10; ++b) want.push_back(static_cast<int>((b * kBlockFrames) & 0x7FFF));
+        for (uint32_t b = loopBlock; b < 10; ++b) want.push_back(static_cast<int>((b * kBlockFrames) & 0x7FFF));
+        ASSERT_GE(firsts.size(), want.size());
+        EXPECT_EQ(std::vector<int>(firsts.begin(), firsts.begin() + static_cast<std::ptrdiff_t>(want.size())), want);
+        for (size_t k = want.size(); k < firsts.size(); ++k) EXPECT_EQ(firsts[k], 0) << "after the end: silence";
+        EXPECT_EQ(loops, 1);
+        EXPECT_EQ(wraps, 1);
+        EXPECT_TRUE(f.buffer.endMarked);
+        EXPECT_EQ(f.buffer.PlayedFrames(), kFrames + (kFrames - loopStart));
+        EXPECT_EQ(f.buffer.playedDataPos, 2 * kFrames);
+    }
+}
+
 TEST(SoundStreamBuffer, ShortDataWithoutLoopEndsAfterOnePlay) {
     BufferFixture f(30000, 0, false, -1);
     ASSERT_EQ(f.result, 0);
@@ -344,6 +392,56 @@ TEST(SoundStreamPlayer, StopsPauseAndLimits) {
     s.Step(10);
     EXPECT_EQ(changes, std::vector<uint32_t>({kVoiceEnded}));
     EXPECT_EQ(ZnslGetStreamStatus(player) & kStreamPlaying, 0u);
+    EXPECT_EQ(file.RefCount(), 0);
+}
+
+// A buffer the device takes away stops and sends no block notification; the voice finds
+// the loss on its next look at the buffer, restores it and plays on.
+TEST(SoundStreamPlayer, ALostBufferIsRestoredAndPlaysOn) {
+    CZnslStrFile file;  // outlives the players that reference it
+    CaptureSystem s;
+    CZnslStreamPlayer* player = s.MakeStreamPlayer();
+    file.OpenMemory(LoopingStream().ogg.data(), LoopingStream().ogg.size());
+    ZnslPlayParams play;
+    play.loopCount = -1;
+    ASSERT_EQ(ZnslPlayStream(player, &file, 0, &play), 0);
+    s.Run(500);
+    ASSERT_GT(soundtest::Peak(s.output.Samples(), 12000, 24000), 1000);
+    s.system->device.LoseAllBuffers();
+    s.output.ClearSamples();
+    s.Run(3000);
+    EXPECT_NE(ZnslGetStreamStatus(player) & kStreamPlaying, 0u);
+    // Sound again within a buffer's length (eight 200 ms blocks) of the loss, and still in the last second.
+    EXPECT_GT(soundtest::Peak(s.output.Samples(), 96000, 120000), 1000);
+    EXPECT_GT(soundtest::Peak(s.output.Samples(), 120000, 144000), 1000);
+    ASSERT_EQ(ZnslStopStream(player, 0, 1), 0);
+    s.Step(10);
+}
+
+// Pool streams have no placement: the placed call is refused and plays nothing.
+TEST(SoundStreamPool, PlacedStreamsAreRefusedAsUnsupported) {
+    CZnslStrFile file;  // outlives the players that reference it
+    CaptureSystem s;
+    CZnslStreamPool* pool = s.MakePool(2);
+    file.OpenMemory(LoopingStream().ogg.data(), LoopingStream().ogg.size());
+    file.AddRef();
+    ZnslPlay3DParams play;
+    play.play.loopCount = -1;
+    play.position[0] = 10.0f;
+    uint32_t h = 0;
+    EXPECT_EQ(ZnslPlayPoolStream3D(nullptr, 0, &file, 0, &play, &h), kZnslBadArgument);
+    EXPECT_EQ(ZnslPlayPoolStream3D(pool, 0, &file, 0, nullptr, &h), kZnslBadArgument);
+    EXPECT_EQ(ZnslPlayPoolStream3D(pool, 0, &file, 0, &play, &h), kZnslUnsupported);
+    EXPECT_EQ(h, 0u);
+    s.Run(200);
+    EXPECT_EQ(soundtest::Peak(s.output.Samples(), 0, 9600), 0);
+    EXPECT_EQ(file.RefCount(), 1) << "no reference taken";
+    // No voice was taken: the next unplaced stream gets the first one.
+    ASSERT_EQ(ZnslPlayPoolStream(pool, 0, &file, 0, &play.play, &h), kZnslOk);
+    EXPECT_EQ(h & 0xFF, 0u);
+    ASSERT_EQ(ZnslStopPoolStreams(pool, 0, 0), kZnslOk);
+    s.Run(30);
+    file.Release();
     EXPECT_EQ(file.RefCount(), 0);
 }
 

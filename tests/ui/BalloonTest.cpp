@@ -267,6 +267,57 @@ TEST_F(BalloonTest, PlayerOfficerMarkIsDrawnWhereTheCardPutsItWithItsSetHeldOnly
     SetBalloonCardSource(previous);
 }
 
+namespace {
+
+constexpr uint32_t kTagFrame = 0xFF2020C0u;  // the frame of marker '&'
+
+// An officer card with four short values and twelve skills, and a one-line city card
+// with one value.
+class PackedCards : public IBalloonCardSource {
+public:
+    bool FillCard(int32_t kind, const std::array<const void*, 3>&, BalloonCard& card) override {
+        card.title = kind == 0 ? "Officer" : "City";
+        if (kind == 0) {
+            for (const char* label : {"AB", "CD", "EF", "GH"}) card.values.push_back({label, "104", 0});
+            for (int i = 0; i < 12; ++i) card.tags.push_back({"", '&'});
+        } else {
+            card.values.push_back({"", "District", 0});
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+// A card shows all it carries that its size can hold: the officer card's twelve skills in
+// two rows of six below the four values, the city card's value on its one line.
+TEST_F(BalloonTest, CardsShowEveryValueAndTagTheirSizeHolds) {
+    PackedCards source;
+    IBalloonCardSource* previous = SetBalloonCardSource(&source);
+    CVexorSurface* s = B().ContentSurface();
+    B().SetTargetRect(300, 200, 40, 20);
+    B().SetKind(0);
+    B().Refresh();
+    int tag = 0, text = 0;
+    for (int32_t y = 0; y < s->height; ++y)
+        for (int32_t x = 0; x < s->width; ++x) {
+            const uint32_t p = *s->PixelAt(x, y);
+            if (ColourNear(p, kTagFrame)) ++tag;
+            else if ((p >> 24) != 0 && !ColourNear(p, kFrame)) ++text;
+        }
+    EXPECT_EQ(tag, 12 * 60 * 28) << "every skill's whole frame";
+    // The title (7 characters) and four values (2 + 3 characters), 10 x 20 pixels each at least.
+    EXPECT_GE(text, (7 + 4 * 5) * 200);
+    B().SetKind(8);
+    B().Refresh();
+    const BalloonSize size = BalloonKindSize(8);
+    int value = 0;
+    for (int32_t y = 0; y < size.h; ++y)
+        for (int32_t x = 12 + 40; x < size.w; ++x) value += !ColourNear(*s->PixelAt(x, y), kFrame);
+    EXPECT_EQ(value, 8 * 200) << "the value beside the title";
+    SetBalloonCardSource(previous);
+}
+
 // An online card's balloon: kinds 20 and 21 only, always above the target, refreshed.
 TEST_F(BalloonTest, OnlineCardsStandAboveTheTarget) {
     const int card = 0;

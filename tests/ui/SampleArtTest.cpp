@@ -8,9 +8,11 @@
 #include "graphics/Surface.h"
 #include "tests/ui/WidgetHarness.h"
 #include "ui/inputs/BattleFlags.h"
+#include "ui/widgets/Dialog.h"
 #include "ui/widgets/controls/Cursors.h"
 #include "ui/widgets/controls/DigitStrip.h"
 #include "ui/widgets/pictures/EventPicture.h"
+#include "ui/widgets/pictures/WorkSurfaces.h"
 #include "ui/widgets/MessageWindow.h"
 
 namespace {
@@ -36,7 +38,13 @@ TEST_F(SampleArtTest, EveryWidgetPictureIsInItsSet) {
                         // select-all and clear-all buttons, the title
                         {27, 455, 463}, {28, 464, 472}, {29, 473, 481}, {30, 159, 159}, {31, 491, 496},
                         {32, 1099, 1099}, {54, 660, 662}, {55, 663, 665}, {56, 666, 668}, {57, 669, 671},
-                        {83, 851, 851}, {83, 853, 853}, {83, 861, 861}, {170, 1068, 1075}, {229, 1200, 1200}};
+                        {83, 851, 851}, {83, 853, 853}, {83, 861, 861}, {170, 1068, 1075}, {229, 1200, 1200},
+                        // the marker frames of '!' to '+', nine parts each
+                        {33, 497, 505}, {34, 506, 514}, {35, 515, 523}, {36, 524, 532}, {37, 533, 541},
+                        {38, 542, 550}, {39, 551, 559}, {40, 560, 568}, {41, 569, 577}, {42, 578, 586},
+                        {43, 587, 595},
+                        // the text button skins: left end, middle, right end, six looks each
+                        {1, 374, 379}, {1, 386, 391}, {1, 398, 403}};
     for (const Run& r : runs) {
         ASSERT_EQ(LoadImageSet(r.set), 1) << "set " << r.set;
         for (int32_t id = r.first; id <= r.last; ++id) {
@@ -120,6 +128,51 @@ TEST_F(SampleArtTest, NoTwoSetsShareAnImage) {
     std::sort(ranges.begin(), ranges.end());
     for (size_t i = 1; i < ranges.size(); ++i)
         EXPECT_LE(ranges[i - 1].second, ranges[i].first) << "images from " << ranges[i].first;
+}
+
+// The hint plate lies above the bottom plate's buttons; where a standard button reaches
+// under it the button shows through unchanged (left of the hint text).
+TEST_F(SampleArtTest, StandardButtonsShowThroughTheHintPlate) {
+    CView root({0, 0, kW, kH}, 0, nullptr, nullptr);
+    display_.SetTopView(&root);
+    CreateWorkSurfaces(&zngl::GetDefaultAllocator());
+    const uint32_t styles[] = {kDialogDecide | kDialogCancel, kDialogDecide | kDialogCancel | kDialogThird,
+                               kDialogCancel | kDialogThird, kDialogDecide | kDialogThird};
+    int compared = 0;
+    for (uint32_t style : styles) {
+        SCOPED_TRACE(style);
+        CVexorDialog d;
+        DialogCreateRecord record;
+        record.width = 800;
+        record.height = 400;
+        d.Setup(record);
+        d.SetStyle(style | kDialogNoDimming);
+        ASSERT_TRUE(d.Create());
+        d.CreateStandardButtons();
+        d.Open();
+        Step();
+        const VxRect hint = d.HintRect();
+        std::vector<std::pair<VxPoint, uint32_t>> under;
+        for (CVexorDialog::Button b : {CVexorDialog::kDecide, CVexorDialog::kCancel, CVexorDialog::kThirdButton}) {
+            const VxRect r = d.ButtonRect(b);
+            if (r.w == 0) continue;
+            for (int32_t y = std::max(r.y, hint.y); y < std::min(r.y + r.h, hint.y + hint.h); ++y)
+                for (int32_t x = std::max(r.x, hint.x); x < std::min(r.x + r.w, hint.x + 42); ++x)
+                    under.push_back({{x, y}, Pixel(x, y)});
+        }
+        d.SetHintText("hint");
+        Step();
+        ASSERT_TRUE(d.HintShown());
+        for (const auto& [at, before] : under) {
+            ASSERT_EQ(Pixel(at.x, at.y), before) << "the plate covers the button at " << at.x << ", " << at.y;
+            ++compared;
+        }
+        d.Close();
+        d.Destroy();
+    }
+    // Without a third button the cancel button reaches 11 columns under the plate, with one 46.
+    EXPECT_EQ(compared, 40 * (11 + 42 + 42 + 0));
+    DestroyWorkSurfaces();
 }
 
 TEST_F(SampleArtTest, DigitFontsAndCursorsLoad) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RenewalFixture.h"
+#include "frame/system/Log.h"
 
 using namespace updater;
 using updtest::B;
@@ -27,7 +28,7 @@ struct ManyRecords {
         patched.replace(10, 4, "EDIT");
         return {
             {0x01, "new\\n1.txt", "", B("n1"), 0},
-            {0x01, "a.txt", "", B("alpha 2"), 0},
+            {0x01, "a.txt", "", B("alpha 2"), 132000000000000000ull},  // with a file time
             {0x02, "b.txt", "", {}, 0},
             {0x10, "c.txt", "c2.txt", {}, 0},
             {0x20, "old\\inner.txt", "moved\\inner.txt", {}, 0},
@@ -36,6 +37,14 @@ struct ManyRecords {
             {0x04, "delta.bin", "", updtools::MakeDelta("delta.bin", B(std::string(400, 'd')), B(patched)), 0},
             {0x01, "new\\n2.txt", "", B("n2"), 0},
         };
+    }
+    // The same, then paths changed a second time: a failure that lasts there
+    // also stops the undo of their first change.
+    static std::vector<FileRecord> FilesChangedTwice() {
+        std::vector<FileRecord> files = Files();
+        files.push_back({0x01, "a.txt", "", B("alpha 3"), 0});
+        files.push_back({0x02, "new\\n1.txt", "", {}, 0});
+        return files;
     }
     static std::vector<updtools::RegistryRecord> Registry() {
         return {{0x01, "Configs", "Server", 1, "new.example", 0}, {0x01, "Configs", "Port", 2, "", 80}};
@@ -145,6 +154,160 @@ TEST(Journal, AJournalThatCannotBeUndoneStopsTheRun) {
     EXPECT_EQ(f.Run(f.Header(), ManyRecords::Files()), kJournalNotUndone);
     f.ctx.files = &platform::SystemFileOps();
     EXPECT_TRUE(f.HasJournal());
+}
+
+// Calls that change something: none may happen when an update is refused
+// before its first change.
+int ChangingCalls(updtest::FaultFileOps& ops) {
+    int n = 0;
+    for (auto op : updtest::FaultFileOps::kChangingOps) n += ops.count[op];
+    return n;
+}
+
+TEST(Journal, AFileThatCannotBeChangedStopsTheUpdateBeforeAnyChange) {
+    // An immutable file, or a folder this user may not change (a root-owned
+    // data folder), anywhere the update goes.
+    const struct {
+        const char* what;
+        std::string path;
+        bool folder;
+        int code;
+    } cases[] = {
+        {"a file to replace", "game/a.txt", false, 305},
+        {"a file to delete", "game/b.txt", false, 312},
+        {"a file to rename", "game/c.txt", false, 312},
+        {"the folder of a file to move", "game/old", true, 313},
+        {"an immutable folder (a file moves out, then it goes)", "game/old", false, 313},
+        {"a file to patch", "game/delta.bin", false, 401},
+        {"the install folder", "game", true, 309},
+        {"the settings folder", "config/registry/Software/Marbledun/VexorQZ", true, 507},
+    };
+    for (const auto& c : cases) {
+        RenewalFixture f;
+        ManyRecords::Prepare(f);
+        const std::string before = f.State();
+        updtest::FaultFileOps ops;
+        if (c.folder)
+            ops.LockFolder(f.env.Path(c.path));
+        else
+            ops.LockFile(f.env.Path(c.path));
+        f.ctx.files = &ops;
+        EXPECT_EQ(f.Run(f.Header(), ManyRecords::Files(), ManyRecords::Registry()), c.code) << c.what;
+        f.ctx.files = &platform::SystemFileOps();
+        EXPECT_EQ(ChangingCalls(ops), 0) << c.what;
+        EXPECT_EQ(f.State(), before) << c.what;
+        EXPECT_FALSE(f.Has(".renovix-journal")) << c.what;
+        EXPECT_EQ(f.NumberedVersion(), 2u) << c.what;
+    }
+}
+
+// The lines of a State() text about nothing in `left`: paths named there (and
+// what lies in them), settings files named "<store file>: <value>", and
+// temporary files.
+std::string Without(const std::string& state, const std::vector<std::string>& left) {
+    std::istringstream in(state);
+    std::string out, line;
+    while (std::getline(in, line)) {
+        const std::string path = line.substr(0, line.find(' '));
+        bool skip = path.find(".rnvx-") != std::string::npos;
+        for (const std::string& l : left) {
+            const std::size_t colon = l.find(": ");
+            if (colon == std::string::npos) {
+                skip = skip || path == l || path.rfind(l + "/", 0) == 0;
+            } else if (path == "config") {
+                const std::string rel = line.substr(7, line.find(' ', 7) - 7);
+                const std::string store = l.substr(0, colon);
+                skip = skip || (store.size() > rel.size() && store.compare(store.size() - rel.size(), rel.size(), rel) == 0);
+            }
+        }
+        if (!skip) out += line + "\n";
+    }
+    return out;
+}
+
+TEST(Journal, ALastingFailureAtAnyStepIsUndoneAsFarAsItCanBe) {
+    using Ops = updtest::FaultFileOps;
+    // How often the whole update calls each kind of operation.
+    RenewalFixture probe;
+    ManyRecords::Prepare(probe);
+    Ops counter;
+    probe.ctx.files = &counter;
+    ASSERT_EQ(probe.Run(probe.Header(), ManyRecords::FilesChangedTwice(), ManyRecords::Registry()), 0);
+    const std::string after = probe.State();
+    int runs = 0, partial = 0;
+    for (Ops::Op op : {Ops::OpOpen, Ops::OpOpenWrite, Ops::OpCheckFolder, Ops::OpCreate, Ops::OpRead, Ops::OpWrite,
+                       Ops::OpSync, Ops::OpMode, Ops::OpTimes, Ops::OpLink, Ops::OpRename, Ops::OpUnlink, Ops::OpRmdir,
+                       Ops::OpMkdir, Ops::OpSyncDir}) {
+        for (int k = 1; k <= counter.count[op]; ++k) {
+            ++runs;
+            RenewalFixture f;
+            ManyRecords::Prepare(f);
+            const std::string before = f.State();
+            Ops ops;
+            ops.FailLasting(op, k);  // that call, and every later one like it, fails
+            f.ctx.files = &ops;
+            const int rc = f.Run(f.Header(), ManyRecords::FilesChangedTwice(), ManyRecords::Registry());
+            const std::vector<std::string> left = f.outcome.leftAsTheyAre;
+            const std::string where = "operation " + std::to_string(op) + " call " + std::to_string(k);
+            if (rc == 0) {
+                EXPECT_EQ(f.State(), after) << where;
+                EXPECT_TRUE(left.empty()) << where;
+                continue;
+            }
+            EXPECT_EQ(f.NumberedVersion(), 2u) << where;
+            if (left.empty()) {
+                // Everything undone, the journal gone.
+                EXPECT_EQ(f.State(), before) << where << " code " << rc;
+                EXPECT_FALSE(f.Has(".renovix-journal")) << where;
+                continue;
+            }
+            // Every step that could be undone was; the rest is named and the
+            // journal stays for a later run. Only what the failure holds is
+            // named: a path it named, a folder holding one, or the journal
+            // folder itself.
+            ++partial;
+            const std::vector<std::string> held = ops.lastingPaths();
+            for (const std::string& l : left) {
+                const std::string path = f.install + "/" + l;
+                const bool named = l == ".renovix-journal" || std::any_of(held.begin(), held.end(), [&](const std::string& h) {
+                                       return h == path || h.rfind(path + "/", 0) == 0;
+                                   });
+                EXPECT_TRUE(named) << where << ": " << l;
+            }
+            EXPECT_EQ(Without(f.State(), left), Without(before, left)) << where << " code " << rc;
+            EXPECT_TRUE(f.Has(".renovix-journal")) << where;
+            // With the rights back, the next run finishes the undo, then updates.
+            f.ctx.files = &platform::SystemFileOps();
+            ASSERT_EQ(f.Run(f.Header(), ManyRecords::FilesChangedTwice(), ManyRecords::Registry()), 0) << where;
+            EXPECT_EQ(f.State(), after) << where;
+            EXPECT_FALSE(f.Has(".renovix-journal")) << where;
+        }
+    }
+    EXPECT_GT(runs, 100);
+    EXPECT_GT(partial, 0);  // some failures do outlast the run
+}
+
+TEST(Journal, TheLogNamesEachRecordAppliedAndUndone) {
+    RenewalFixture f;
+    ManyRecords::Prepare(f);
+    ASSERT_TRUE(GetErrLog().Open(f.env.Path("state"), ""));
+    std::vector<FileRecord> files = ManyRecords::Files();
+    files.resize(3);
+    files.push_back({0x08, "missing.txt", "", B("x"), 0});
+    EXPECT_EQ(f.Run(f.Header(), files), 311);
+    const std::string path = GetErrLog().GetPath();
+    GetErrLog().Close();
+    const std::string log = f.env.dir().Read("state/" + path.substr(path.rfind('/') + 1));
+    std::vector<std::string> wanted = {
+        "record 1 of 4 applied: new/n1.txt", "record 2 of 4 applied: a.txt", "record 3 of 4 applied: b.txt",
+        "journal: undone: record 3: b.txt",  "journal: undone: record 2: a.txt", "journal: undone: record 1: new/n1.txt"};
+    std::size_t at = 0;
+    for (const std::string& w : wanted) {
+        const std::size_t found = log.find(w, at);
+        EXPECT_NE(found, std::string::npos) << w << "\n" << log;
+        if (found != std::string::npos) at = found;
+    }
+    EXPECT_EQ(log.find("record 4 of 4 applied"), std::string::npos);
 }
 
 TEST(Journal, CancelAtARecordBoundaryUndoesEverything) {

@@ -6,7 +6,9 @@
 #include <filesystem>
 
 #include "RenewalFixture.h"
+#include "frame/system/Log.h"
 #include "updater/program/CommandLine.h"
+#include "updater/program/ConsolePresenter.h"
 #include "updater/program/Strings.h"
 #include "updater/program/UpdaterDialog.h"
 
@@ -215,6 +217,81 @@ TEST(UpdaterDialogRun, QuestionsGoThroughThePresenter) {
     EXPECT_EQ(dialog.Run(), 1);
     EXPECT_EQ(f.presenter.asked, std::vector<std::string>{"Apply the update?"});
     EXPECT_FALSE(f.Has("a"));
+}
+
+TEST(UpdaterDialogRun, AnsweringYesUnattendedGivesUpOnALockedFile) {
+    DialogFixture f;
+    platform::VirtualClockScope clock(0);  // the 3-second pauses take no real time
+    f.Put("locked.txt", "old");
+    // Locked for the first 100 tries: a retry loop without end would succeed then.
+    struct Locked : updtest::FaultFileOps {
+        int renames = 0;
+        int Rename(const std::string& from, const std::string& to) override {
+            if (to.size() > 11 && to.substr(to.size() - 11) == "/locked.txt" && ++renames <= 100) return EBUSY;
+            return FaultFileOps::Rename(from, to);
+        }
+    } ops;
+    f.ctx.files = &ops;
+    f.Package(f.Header(), {{0x01, "locked.txt", "", B("new"), 0}});
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    ConsolePresenter console(out, err, 1, false);  // --answer=yes
+    UpdaterDialog dialog(f.ctx, console);
+    dialog.SetSelfDeleteAllowed(false);
+    EXPECT_EQ(dialog.Run(), 3);
+    EXPECT_EQ(dialog.FinalCode(), 310);
+    std::rewind(err);
+    std::string text;
+    char line[4096];
+    int questions = 0;
+    while (std::fgets(line, sizeof line, err)) {
+        text += line;
+        if (std::string(line).find("[y/n]") != std::string::npos) ++questions;
+    }
+    EXPECT_EQ(questions, 19) << text;
+    EXPECT_EQ(ops.renames, 20);
+    EXPECT_NE(text.find("(310:"), std::string::npos) << text;
+    std::fclose(out);
+    std::fclose(err);
+    f.ctx.files = &platform::SystemFileOps();
+    EXPECT_EQ(f.Get("locked.txt"), "old");
+}
+
+TEST(UpdaterDialogRun, TheMessageNamesWhatARollbackLeft) {
+    DialogFixture f;
+    f.Put("a.txt", "old");
+    const std::string before = f.State();
+    // Once the first record has replaced a.txt, a.txt can no longer be changed
+    // (as when an immutable flag is set meanwhile): its undo fails.
+    updtest::FaultFileOps ops;
+    f.ctx.files = &ops;
+    f.presenter.onShow = [&](const DialogView& v) {
+        if (v.state == 2 && v.overallText == "3/3") ops.LockFile(f.install + "/a.txt");
+    };
+    f.Package(f.Header(), {{0x01, "new.txt", "", B("new"), 0},
+                           {0x01, "a.txt", "", B("new"), 0},
+                           {0x08, "missing.txt", "", B("x"), 0}});
+    ASSERT_TRUE(GetErrLog().Open(f.env.Path("state"), ""));
+    UpdaterDialog dialog(f.ctx, f.presenter);
+    EXPECT_EQ(dialog.Run(), 3);
+    const std::string logPath = GetErrLog().GetPath();
+    GetErrLog().Close();
+    f.ctx.files = &platform::SystemFileOps();
+    ASSERT_EQ(f.presenter.messages.size(), 1u);
+    const std::string& text = f.presenter.messages[0].first;
+    EXPECT_EQ(text.find(std::string(UpdaterString(1000)) + "(311:"), 0u) << text;
+    EXPECT_NE(text.find("left as they are:\n  a.txt\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(f.install + "/.renovix-journal"), std::string::npos) << text;
+    EXPECT_EQ(dialog.Outcome().leftAsTheyAre, std::vector<std::string>{"a.txt"});
+    EXPECT_NE(f.env.dir().Read("state/" + logPath.substr(logPath.rfind('/') + 1)).find("journal: left as it is: a.txt"),
+              std::string::npos);
+    // Every other change was undone; the journal stays for a run with the rights.
+    EXPECT_FALSE(f.Has("new.txt"));
+    EXPECT_EQ(f.Get("a.txt"), "new");
+    EXPECT_TRUE(f.HasJournal());
+    EXPECT_EQ(f.Run(f.Header(), {}), 0);
+    EXPECT_EQ(f.Get("a.txt"), "old");
+    EXPECT_FALSE(f.Has(".renovix-journal"));
 }
 
 TEST(UpdaterRestart, ArgumentVectorsAndRefusals) {

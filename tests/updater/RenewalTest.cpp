@@ -319,6 +319,48 @@ TEST(Renewal, LockedTargetAsksAfterEachPauseUntilNo) {
     EXPECT_EQ(f.Get("locked.txt"), "old");
 }
 
+// A target that stays locked for the first `tries` renames onto it.
+struct LockedTarget : updtest::FaultFileOps {
+    std::string name;
+    int tries = 0, renames = 0;
+    int Rename(const std::string& from, const std::string& to) override {
+        if (to.size() >= name.size() && to.compare(to.size() - name.size(), name.size(), name) == 0 && ++renames <= tries)
+            return EBUSY;
+        return FaultFileOps::Rename(from, to);
+    }
+};
+
+TEST(Renewal, WithNoOneToAnswerALockedTargetIsTriedTwentyTimes) {
+    RenewalFixture f;
+    platform::VirtualClockScope clock(0);  // the pauses take no real time
+    f.Put("locked.txt", "old");
+    LockedTarget ops;
+    ops.name = "/locked.txt";
+    ops.tries = 100;  // a loop that never gives up would succeed at the 101st
+    f.ctx.files = &ops;
+    f.questions.unattended = true;
+    f.questions.retryAnswer = true;
+    EXPECT_EQ(f.Run(f.Header(), {{0x01, "first.txt", "", B("first"), 0}, {0x01, "locked.txt", "", B("new"), 0}}), 310);
+    EXPECT_EQ(ops.renames, 20);
+    EXPECT_EQ(f.questions.retriesAsked, 19);
+    EXPECT_EQ(platform::NowMs(), 19u * 3000u);
+    f.ctx.files = &platform::SystemFileOps();
+    EXPECT_EQ(f.Get("locked.txt"), "old");
+    EXPECT_FALSE(f.Has("first.txt"));
+    // A person answering is asked until the answer is No.
+    RenewalFixture g;
+    g.Put("locked.txt", "old");
+    LockedTarget busy;
+    busy.name = "/locked.txt";
+    busy.tries = 100;
+    g.ctx.files = &busy;
+    int asked = 0;
+    g.questions.onRetry = [&] { return ++asked < 30; };
+    EXPECT_EQ(g.Run(g.Header(), {{0x01, "locked.txt", "", B("new"), 0}}), 310);
+    EXPECT_EQ(asked, 30);
+    g.ctx.files = &platform::SystemFileOps();
+}
+
 TEST(Renewal, LargeDataIsCopiedInPieces) {
     RenewalFixture f;
     std::string big(10 * 1024 * 1024 + 12345, '\0');

@@ -266,3 +266,72 @@ TEST(UpdaterWindow, ATerminationSignalEndsAShowingPanel) {
     looks = 0;
     EXPECT_FALSE(presenter.Ask("?", ""));
 }
+
+TEST(UpdaterWindow, ASignalBeforeAPanelEndsItAtOnce) {
+    platform::VirtualClockScope clock(0);
+    platform::HeadlessWindow window(Desc());
+    WindowPresenter presenter(window, 600);
+    uint32_t signals = 0;
+    int looks = 0;
+    bool neededAKey = false;
+    presenter.SetSignalCounter([&] {
+        // A panel that keeps waiting gets an Enter after a while, so that the
+        // test ends either way.
+        if (++looks % 300 == 0) {
+            neededAKey = true;
+            Key(window, platform::vk::Return);
+        }
+        return signals;
+    });
+    signals = 1;  // arrived before the panel shows
+    presenter.Message("cancelled", true);
+    EXPECT_FALSE(neededAKey);
+    EXPECT_FALSE(presenter.Ask("?", ""));
+    EXPECT_FALSE(neededAKey);
+}
+
+// A termination signal while renewing: the run is cancelled and rolled back,
+// and the program ends without anyone clicking the final panel.
+TEST(UpdaterWindow, ATerminationSignalEndsTheWindowProgramAfterTheRollback) {
+    platform::VirtualClockScope clock(0);
+    WindowDialogFixture f;
+    f.Put("a", "old");
+    const std::string before = f.State();
+    f.Package(f.Header(), {{0x01, "a", "", B("new"), 0}, {0x01, "b", "", B("b"), 0}});
+    struct NoClicks : WindowPresenter {
+        using WindowPresenter::WindowPresenter;
+        std::vector<std::string> messages;
+        void Message(const std::string& text, bool error) override {
+            messages.push_back(text);
+            WindowPresenter::Message(text, error);
+        }
+        std::function<void(const DialogView&)> onShow;
+        void Show(const DialogView& v) override {
+            if (onShow) onShow(v);
+            WindowPresenter::Show(v);
+        }
+    } presenter(f.window, 600);
+    UpdaterDialog dialog(f.ctx, presenter);
+    presenter.SetDialog(&dialog);
+    uint32_t signals = 0;
+    int looks = 0;
+    bool neededAKey = false;
+    presenter.SetSignalCounter([&] {
+        if (++looks % 300 == 0) {
+            neededAKey = true;
+            Key(f.window, platform::vk::Return);
+        }
+        return signals;
+    });
+    presenter.onShow = [&](const DialogView& v) {
+        if (v.state == 2 && v.overallText == "1/2" && signals == 0) {
+            signals = 1;  // what the signal handler does
+            f.ctx.cancel = true;
+        }
+    };
+    EXPECT_EQ(dialog.Run(), 1);
+    EXPECT_FALSE(neededAKey);
+    EXPECT_EQ(f.State(), before);
+    ASSERT_EQ(presenter.messages.size(), 1u);
+    EXPECT_EQ(presenter.messages[0].find(UpdaterString(1100)), 0u);
+}

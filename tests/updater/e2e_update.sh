@@ -22,11 +22,31 @@ head -c 200000 /dev/zero | tr '\0' 'a' > "$T/old/data/big.bin"
 echo "same" > "$T/old/data/same.txt"; cp "$T/old/data/same.txt" "$T/new/data/same.txt"
 echo "removed" > "$T/old/data/removed.txt"
 echo "new file" > "$T/new/data/added/new.txt"
+# A Japanese folder name travels in Shift-JIS and comes back as the same UTF-8 name.
+mkdir -p "$T/new/セーブ/表"; echo "save" > "$T/new/セーブ/表/x.txt"
 cp -a "$T/old" "$T/game"
 
 "$BIN/vexor-mkupdate" register "$T/game" --version 1 > /dev/null
 "$BIN/vexor-mkupdate" keygen "$T/key" --trust > /dev/null
 [ "$(stat -c %a "$T/key")" = 600 ] || fail "the private key is not 0600"
+# The private key has 0600 from its creation on, whatever the umask: a keygen
+# stopped while writing (a file size limit of 0) leaves nothing others may read.
+mkdir -p "$T/keys"
+( umask 000; "$BIN/vexor-mkupdate" keygen "$T/keys/open" > /dev/null ) || fail "keygen under umask 000"
+[ "$(stat -c %a "$T/keys/open")" = 600 ] || fail "the private key is $(stat -c %a "$T/keys/open") under umask 000"
+( umask 000; ulimit -f 0; "$BIN/vexor-mkupdate" keygen "$T/keys/stopped"; true ) > /dev/null 2>&1 || true
+for k in "$T/keys"/stopped*; do
+  [ -e "$k" ] || continue
+  case "$k" in *.pub) continue ;; esac
+  [ $(( 0$(stat -c %a "$k") & 077 )) = 0 ] || fail "a stopped keygen left $k with mode $(stat -c %a "$k")"
+done
+# A name Shift-JIS cannot hold is refused by the build.
+mkdir -p "$T/odd"; echo x > "$T/odd/smile🙂.txt"
+set +e
+"$BIN/vexor-mkupdate" build --old "$T/old" --new "$T/odd" --from 1 --to 2 --out "$T/odd.bin" > /dev/null 2> "$T/odd.err"
+rc=$?
+set -e
+[ $rc = 1 ] && grep -q "Shift-JIS" "$T/odd.err" && [ ! -e "$T/odd.bin" ] || fail "an unconvertible name was not refused"
 mkdir -p "$T/upd"
 "$BIN/vexor-mkupdate" build --old "$T/old" --new "$T/new" --from 1 --to 2 --out "$T/upd/update.bin" --sign "$T/key" \
   --completion "done" > /dev/null

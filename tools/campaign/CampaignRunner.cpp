@@ -3,6 +3,7 @@
 #include <chrono>
 #include <span>
 
+#include "battle/driver/BattleDriver.h"
 #include "battle/setup/WarSetup.h"
 #include "strategy/turn/WarPhases.h"
 #include "data/GameData.h"
@@ -24,8 +25,13 @@ int32_t CountedBattle(CGameData& db, BattleSetup& setup, std::span<const int32_t
                       const WarBattleArgs& args) {
     const auto t0 = std::chrono::steady_clock::now();
     const int32_t r = g_innerRunner(db, setup, armySlots, args);
-    ++g_battleStats.battles;
-    ++g_battleStats.byPhase[args.foreignAttacker != 0 ? 0 : 1];
+    // A battle that was not set up is no battle: its war did not take place.
+    if (battle::GetWarBattleResults().fought != 0) {
+        ++g_battleStats.battles;
+        ++g_battleStats.byPhase[args.foreignAttacker != 0 ? 0 : 1];
+    } else {
+        ++g_battleStats.unfought;
+    }
     g_battleStats.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     return r;
 }
@@ -151,6 +157,7 @@ CampaignResult RunCampaign(CGameData& db, const CampaignOptions& options, CCampa
     const BattleCountScope counting;
     const int32_t battlesBefore = GetCampaignBattleStats().battles;
     const std::array<int32_t, 2> phasesBefore = GetCampaignBattleStats().byPhase;
+    const int32_t unfoughtBefore = GetCampaignBattleStats().unfought;
     const int32_t rulersBefore = GetCampaignBattleStats().capturedRulers;
     CCampaignObserver observer(options, sink);
     StrategySessionServices s = services;
@@ -217,9 +224,14 @@ CampaignResult RunCampaign(CGameData& db, const CampaignOptions& options, CCampa
     result.battles = GetCampaignBattleStats().battles - battlesBefore;
     result.firstPhaseBattles = GetCampaignBattleStats().byPhase[0] - phasesBefore[0];
     result.secondPhaseBattles = GetCampaignBattleStats().byPhase[1] - phasesBefore[1];
-    if (sink)
-        sink(FormatToString("summary %d months %d city changes %d captured rulers %d battles %d first phase %d second phase",
-                            result.months, result.cityChanges, result.capturedRulers, result.battles,
-                            result.firstPhaseBattles, result.secondPhaseBattles));
+    result.unfoughtWars = GetCampaignBattleStats().unfought - unfoughtBefore;
+    if (sink) {
+        std::string line =
+            FormatToString("summary %d months %d city changes %d captured rulers %d battles %d first phase %d second phase",
+                           result.months, result.cityChanges, result.capturedRulers, result.battles,
+                           result.firstPhaseBattles, result.secondPhaseBattles);
+        if (result.unfoughtWars > 0) line += FormatToString(" %d wars not fought", result.unfoughtWars);
+        sink(line);
+    }
     return result;
 }

@@ -73,6 +73,7 @@ struct CampaignResult {
     int32_t battles = 0;  // war battles the program's battle runner fought
     int32_t firstPhaseBattles = 0;   // of them against a tribe's army (first war phase)
     int32_t secondPhaseBattles = 0;  // of them between forces (second war phase)
+    int32_t unfoughtWars = 0;  // wars whose battle the runner could not set up (not among the battles)
     std::vector<CampaignMonth> hashes;
     std::string error;
 };
@@ -80,7 +81,8 @@ struct CampaignResult {
 // Runs options.months months on db, which holds a prepared new game
 // (PrepareSpectatorGame). Lines go to sink, the last one
 // "summary <months> months <n> city changes <m> captured rulers <b> battles
-// <f> first phase <s> second phase"; saves use the save folder.
+// <f> first phase <s> second phase", followed by "<u> wars not fought" when
+// some war's battle could not be set up; saves use the save folder.
 CampaignResult RunCampaign(CGameData& db, const CampaignOptions& options, CCampaignObserver::LineSink sink,
                            const StrategySessionServices& services = {});
 
@@ -91,6 +93,8 @@ struct CampaignBattleStats {
     // By war phase: the first phase's battles are fought against a tribe's
     // army (the runner's foreign-attacker flag), the second phase's between forces.
     std::array<int32_t, 2> byPhase{};
+    // Wars whose battle was not set up (the runner fought nothing; not among the battles).
+    int32_t unfought = 0;
     double seconds = 0;
     // Rulers the wars took prisoner (told by the war outcome's listener).
     int32_t capturedRulers = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/GameData.h"
+#include "data/files/RecordCheck.h"
 #include "tools/campaign/DerivedLists.h"
 
 void InvariantReport::Add(std::string text) {
@@ -274,11 +275,19 @@ void CheckFieldRanges(CGameData& db, InvariantReport& report) {
     CheckTable(db.GetHouseElement(), Fields(HouseField::kAll), "facility", all, report);
 }
 
+void CheckLoadableRecords(CGameData& db, InvariantReport& report) {
+    ListDatabaseRecordFaults(db, nullptr, [&](RecordFault&& f) {
+        report.Add("the load's record check: " + f.Text());
+        return true;
+    });
+}
+
 InvariantReport CheckInvariants(CGameData& db) {
     InvariantReport report;
     CheckCapacities(db, report);
     CheckDerivedLists(db, report);
     CheckOfficerPlaces(db, report);
     CheckFieldRanges(db, report);
+    CheckLoadableRecords(db, report);
     return report;
 }

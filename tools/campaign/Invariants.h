@@ -6,7 +6,10 @@
 //    place field names; prisoners are on their district's captive list;
 //  - counts stay within their capacities;
 //  - every clamped record field of the live records reads within its range
-//    or as its none value.
+//    or as its none value;
+//  - the whole database passes the record check a save or scenario load
+//    makes before it is taken over (data/files/RecordCheck.h), so a save of
+//    any month loads again.
 #pragma once
 
 #include <string>
@@ -29,3 +32,4 @@ void CheckDerivedLists(CGameData& db, InvariantReport& report);
 void CheckOfficerPlaces(CGameData& db, InvariantReport& report);
 void CheckCapacities(CGameData& db, InvariantReport& report);
 void CheckFieldRanges(CGameData& db, InvariantReport& report);
+void CheckLoadableRecords(CGameData& db, InvariantReport& report);

@@ -262,6 +262,27 @@ void UserFileSeeds(Writer& w) {
     w.Put("fuzz_user_files", "item-exchange", Concat({{8}, userfiles::ItemExchangeImage(*db, 252)}));
 }
 
+void SaveBodySeeds(Writer& w) {
+    // Six-byte patches over a real save's body: block, record (2), byte (2),
+    // bits to flip. The untouched save, then one patch that changes nothing at
+    // the first byte of every block, for the mutations to start from.
+    w.Put("fuzz_save_body", "untouched", {});
+    auto db = std::make_unique<CGameData>();
+    SaveBlockList blocks;
+    db->CollectSaveBlocks(blocks);
+    int cities = -1;
+    for (int b = 0; b < blocks.Count(); ++b) {
+        char name[16];
+        std::snprintf(name, sizeof name, "block%02d", b);
+        w.Put("fuzz_save_body", name, {static_cast<uint8_t>(b), 0, 0, 0, 0, 0});
+        if (blocks[b].data == db->GetCityElement().Block().data()) cities = b;
+    }
+    // City 13's own id (13) turned into 45 and into 127 (-1 as the 7-bit field reads).
+    const auto b = static_cast<uint8_t>(cities);
+    w.Put("fuzz_save_body", "city13-id45", {b, 13, 0, 0, 0, 13 ^ 45});
+    w.Put("fuzz_save_body", "city13-id127", {b, 13, 0, 0, 0, 13 ^ 127});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -281,5 +302,6 @@ int main(int argc, char** argv) {
     EventSeeds(w);
     BattleSeeds(w);
     UserFileSeeds(w);
+    SaveBodySeeds(w);
     return w.ok ? 0 : 1;
 }

@@ -1,6 +1,13 @@
 // vexor-gallery: the widget toolkit on one screen.
 //
-//   vexor-gallery [--data DIR] [--headless] [--page N] [--frames N] [--screenshot FILE]
+//   vexor-gallery [--data DIR] [--headless] [--page N|NAME] [--size WxH] [--frames N]
+//                 [--screenshot FILE] [--check-regions]
+//
+// Named pages (GalleryPages.h) are built at the window's size (--size, 1280x720 when not
+// given; the numbered pages keep their 1280 x 720 layout) and name the regions that
+// --check-regions reads back after the last frame: the run fails (status 1) when one of
+// them shows a single flat colour. "lists-1" shows the city, corps and city technology
+// lists of the sample world.
 //
 // Page 1 shows every button kind in every state and a button group, the yes/no and
 // notice windows (open, without a wait), both scroll bars, the 11 digit fonts, gauges
@@ -11,7 +18,8 @@
 // sub-menu, a second message window offering two choices and the message window saying
 // a two-page text with a speaker's name (it waits at the first page; clicks page on).
 // Page 3: an event picture over the loading view's animation. Page 4: officers' faces in
-// the five classes, the marker frames and the tooltip balloon. Page 5: number fields
+// the five classes, the 11 marker frames and the tooltip balloon as an officer card and a
+// city card of the sample world's records (built with the world builder) and a text. Page 5: number fields
 // with the keypad and the slider window open, value panels in every flag combination,
 // an open pull-down, a radio group, three sliders and the battle flags of eight forces
 // in both sizes turning through the directions. Page 6: a list box of 40 lines with a
@@ -32,6 +40,10 @@
 #include <vector>
 
 #include "app/Screenshot.h"
+#include "data/GameData.h"
+#include "data/GameProgress.h"
+#include "data/records/City.h"
+#include "data/records/Person.h"
 #include "engine/FileSystem.h"
 #include "engine/MemoryAllocator.h"
 #include "frame/FrameStep.h"
@@ -50,6 +62,12 @@
 #include "platform/Platform.h"
 #include "platform/VideoSystem.h"
 #include "platform/Window.h"
+#include "rules/core/SharedQueries.h"
+#include "rules/officers/OfficerStatus.h"
+#include "strategy/BalloonCardSource.h"
+#include "strategy/ColumnTextSource.h"
+#include "tools/gallery/GalleryPages.h"
+#include "tools/world/World.h"
 #include "graphics/surface/FramedSurface.h"
 #include "frame/Callback.h"
 #include "ui/ListContextHolder.h"
@@ -87,11 +105,29 @@ namespace {
 constexpr int32_t kWidth = 1280;
 constexpr int32_t kHeight = 720;
 constexpr int kPageCount = 6;
-constexpr int32_t kHeldSets[] = {14, 40, 44, 60, 61, 62, 63, 79, 80, 83, 84, 89, 222};
+constexpr int32_t kHeldSets[] = {1, 14, 44, 60, 61, 62, 63, 79, 80, 83, 84, 89, 222};
 
 void Usage() {
+    std::string names;
+    for (const std::string& n : NamedGalleryPages()) names += (names.empty() ? "" : ", ") + n;
     std::fprintf(stderr,
-                 "usage: vexor-gallery [--data DIR] [--headless] [--page N] [--frames N] [--screenshot FILE]\n");
+                 "usage: vexor-gallery [--data DIR] [--headless] [--page N|NAME] [--size WxH] [--frames N]\n"
+                 "                     [--screenshot FILE] [--check-regions]\n"
+                 "pages: 1-%d, %s\n",
+                 kPageCount, names.c_str());
+}
+
+// "WxH" with both from 320 to 4096.
+bool ParseSize(const std::string& text, int32_t& w, int32_t& h) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    uint64_t a = 0, b = 0;
+    if (!platform::ParseCountArgument(text.substr(0, x), a) || !platform::ParseCountArgument(text.substr(x + 1), b))
+        return false;
+    if (a < 320 || b < 320 || a > 4096 || b > 4096) return false;
+    w = static_cast<int32_t>(a);
+    h = static_cast<int32_t>(b);
+    return true;
 }
 
 // A text in a style at a point of a surface.
@@ -466,13 +502,17 @@ private:
     EventPicture picture_;
 };
 
-// Page 4: 20 officers' faces in all five classes, the marker frames and the balloon as
-// an officer card, a city card and a text.
+// Page 4: 20 officers' faces in all five classes, the 11 marker frames and the balloon as
+// an officer card, a city card and a text. The cards show records of the sample world
+// (the world builder's scenario, built here): officer 0, taken for the player's officer so
+// that the city card of his city carries the player's mark.
 class FacePage {
 public:
-    explicit FacePage(zngl::IMemoryAllocator* a) : allocator_(a), root_({0, 0, kWidth, kHeight}, 0, nullptr, a) {}
+    explicit FacePage(zngl::IMemoryAllocator* a)
+        : allocator_(a), root_({0, 0, kWidth, kHeight}, 0, nullptr, a), columns_(&world_), cards_(&world_, &columns_) {}
     ~FacePage() {
         for (BalloonHolder& h : balloons_) DestroyBalloonInfo(h);
+        SetBalloonCardSource(previousCards_);
         SetFrameBuffer(nullptr);
         canvas_.ReleaseSurface();
     }
@@ -498,21 +538,44 @@ public:
                 c->Blit(f.surface, {8 + i * 68, r.y, r.w, r.h}, f.rect, 255, 0x40404040u, ScaleMode::Bilinear,
                         BlitOp::Blend);
             }
-        // The marker frames (sets 33-43 but 40) side by side.
+        // The marker frames (sets 33-43, the characters '!' to '+') side by side.
         for (int32_t k = 0; k < 11; ++k) {
-            if (k == 7 || !LoadImageSet(33 + k)) continue;
+            const bool held = LoadImageSet(33 + k) != 0;
             CVexorSurface* holder = c;
-            BuildFramedSurface(497 + 9 * k, 505 + 9 * k, &holder, {8 + k * 112, 330, 100, 40}, FrameLayout::Auto,
-                               allocator_);
-            ReleaseImageSet(33 + k);
+            const bool drawn = held && BuildFramedSurface(497 + 9 * k, 505 + 9 * k, &holder, {8 + k * 112, 330, 100, 40},
+                                                          FrameLayout::Auto, allocator_) != 0;
+            if (held) ReleaseImageSet(33 + k);
+            if (!drawn) {
+                std::fprintf(stderr, "vexor-gallery: marker frame %d (image set %d) is missing\n", k, 33 + k);
+                return false;
+            }
         }
         MarkSurfaceWritten(*c);
+        // The sample world's records for the cards.
+        CWorldBuilder(StandardWorldOptions()).Build(world_);
+        constexpr int32_t kOfficer = 0;
+        world_.SetProgress(ProgressField::emperor, kOfficer);
+        const CPerson* officer = FindPerson(world_, kOfficer);
+        const CCity* city = FindCity(world_, GetProgressOfficerCityId(world_));
+        previousCards_ = SetBalloonCardSource(&cards_);
         // The balloons: an officer card, a city card and a text.
         const struct {
             int32_t kind;
+            const void* subject;
             VxRect target;
-        } cards[] = {{0, {40, 400, 40, 40}}, {8, {560, 400, 40, 40}}, {kBalloonTextKind, {900, 400, 80, 30}}};
+        } cards[] = {{0, officer, {40, 400, 40, 40}}, {8, city, {560, 400, 40, 40}},
+                     {kBalloonTextKind, nullptr, {900, 400, 80, 30}}};
         for (std::size_t i = 0; i < 3; ++i) {
+            if (cards[i].kind != kBalloonTextKind) {
+                // The card the balloon will draw: from the installed source, with a title at least.
+                BalloonCard card;
+                IBalloonCardSource* source = GetBalloonCardSource();
+                if (!cards[i].subject || !source ||
+                    !source->FillCard(cards[i].kind, {cards[i].subject, nullptr, nullptr}, card) || card.title.empty()) {
+                    std::fprintf(stderr, "vexor-gallery: the sample world gives no card of kind %d\n", cards[i].kind);
+                    return false;
+                }
+            }
             if (!CreateBalloonInfo(balloons_[i], allocator_)) return false;
             CBalloonInfo& b = *balloons_[i].balloon;
             b.SetTargetRect(cards[i].target.x, cards[i].target.y, cards[i].target.w, cards[i].target.h);
@@ -520,6 +583,7 @@ public:
             if (cards[i].kind == kBalloonTextKind) b.ShowText("Balloon text");
             else {
                 b.SetKind(cards[i].kind);
+                b.SetSubject(cards[i].subject, 0);
                 b.Refresh();
             }
             b.AddToCurrentScreen();
@@ -534,6 +598,10 @@ private:
     CImageSprite canvas_;
     CVexorFrameBuffer faces_;
     std::array<BalloonHolder, 3> balloons_{};
+    CGameData world_;
+    CGameColumnTexts columns_;
+    CGameBalloonCards cards_;
+    IBalloonCardSource* previousCards_ = nullptr;
 };
 
 // Page 6: the lists and the markers.
@@ -634,10 +702,10 @@ public:
     }
 };
 
-class ListPage {
+class ListControlsPage {
 public:
-    explicit ListPage(zngl::IMemoryAllocator* a) : allocator_(a), root_({0, 0, kWidth, kHeight}, 0, nullptr, a) {}
-    ~ListPage() {
+    explicit ListControlsPage(zngl::IMemoryAllocator* a) : allocator_(a), root_({0, 0, kWidth, kHeight}, 0, nullptr, a) {}
+    ~ListControlsPage() {
         box_.Release();
         scroll_.Release();
         for (CMarkerView& m : markers_) m.Release();
@@ -887,14 +955,33 @@ int main(int argc, char** argv) {
         return 2;
     }
     uint64_t page = 1, frames = 0;
-    std::string screenshot;
+    std::string screenshot, pageName;
+    int32_t width = kWidth, height = kHeight;
+    bool checkRegions = false;
     for (std::size_t k = 0; k < rest.size(); ++k) {
         const std::string& a = rest[k];
         if (a == "--page" && k + 1 < rest.size()) {
-            if (!platform::ParseCountArgument(rest[++k], page) || page < 1 || page > kPageCount) {
-                std::fprintf(stderr, "vexor-gallery: pages run from 1 to %d\n", kPageCount);
+            const std::string& p = rest[++k];
+            if (!p.empty() && p[0] >= '0' && p[0] <= '9') {
+                if (!platform::ParseCountArgument(p, page) || page < 1 || page > kPageCount) {
+                    std::fprintf(stderr, "vexor-gallery: pages run from 1 to %d\n", kPageCount);
+                    return 2;
+                }
+            } else if (const std::vector<std::string> names = NamedGalleryPages();
+                       std::find(names.begin(), names.end(), p) == names.end()) {
+                std::fprintf(stderr, "vexor-gallery: no page named \"%s\"\n", p.c_str());
+                Usage();
+                return 2;
+            } else {
+                pageName = p;
+            }
+        } else if (a == "--size" && k + 1 < rest.size()) {
+            if (!ParseSize(rest[++k], width, height)) {
+                std::fprintf(stderr, "vexor-gallery: a size is WxH, each from 320 to 4096\n");
                 return 2;
             }
+        } else if (a == "--check-regions") {
+            checkRegions = true;
         } else if (a == "--frames" && k + 1 < rest.size()) {
             if (!platform::ParseCountArgument(rest[++k], frames)) {
                 Usage();
@@ -927,7 +1014,7 @@ int main(int argc, char** argv) {
         }
         if (!LoadBitmapFont(fs)) std::fprintf(stderr, "vexor-gallery: no font in %s; texts are left out\n", data.c_str());
         std::unique_ptr<platform::IWindow> window =
-            platform::Video().CreateWindow({"vexor-gallery", kWidth, kHeight, platform::ScreenMode::Windowed, 0});
+            platform::Video().CreateWindow({"vexor-gallery", width, height, platform::ScreenMode::Windowed, 0});
         if (!window) {
             std::fprintf(stderr, "vexor-gallery: no window: %s\n", platform::Video().LastError().c_str());
             platform::Stop();
@@ -937,7 +1024,7 @@ int main(int argc, char** argv) {
         SetMainWindow(std::move(window));
         platform::SetMainWindow(w);
         zngl::IMemoryAllocator* a = &zngl::GetDefaultAllocator();
-        CVexorDisplayManager display(kWidth, kHeight, a);
+        CVexorDisplayManager display(width, height, a);
         if (!display.Ok()) {
             std::fprintf(stderr, "vexor-gallery: no back buffer\n");
             return 1;
@@ -953,10 +1040,14 @@ int main(int argc, char** argv) {
             std::unique_ptr<PicturePage> pictures;
             std::unique_ptr<FacePage> faces;
             std::unique_ptr<InputPage> inputs;
-            std::unique_ptr<ListPage> lists;
+            std::unique_ptr<ListControlsPage> lists;
+            std::unique_ptr<IGalleryPage> named;
             bool built = false;
             if (frames != 0) SetQuitAfterFrames(frames);
-            if (page == 1) {
+            if (!pageName.empty()) {
+                named = MakeNamedGalleryPage(pageName, a);
+                built = named && named->Build(display, width, height);
+            } else if (page == 1) {
                 widgets = std::make_unique<WidgetPage>(a);
                 built = widgets->Build(display);
             } else if (page == 2) {
@@ -970,7 +1061,7 @@ int main(int argc, char** argv) {
                 inputs = std::make_unique<InputPage>(a);
                 built = inputs->Build(display);
             } else if (page == 6) {
-                lists = std::make_unique<ListPage>(a);
+                lists = std::make_unique<ListControlsPage>(a);
                 built = lists->Build(display);
             } else {
                 pictures = std::make_unique<PicturePage>(a);
@@ -978,7 +1069,8 @@ int main(int argc, char** argv) {
                 if (built) pictures->Run();
             }
             if (!built) {
-                std::fprintf(stderr, "vexor-gallery: page %d could not be built\n", static_cast<int>(page));
+                if (pageName.empty()) std::fprintf(stderr, "vexor-gallery: page %d could not be built\n", static_cast<int>(page));
+                else std::fprintf(stderr, "vexor-gallery: page %s could not be built\n", pageName.c_str());
                 status = 1;
             }
             for (;;) {
@@ -988,6 +1080,14 @@ int main(int argc, char** argv) {
             if (!screenshot.empty() && !WriteSurfacePng(*display.BackBuffer(), screenshot.c_str())) {
                 std::fprintf(stderr, "vexor-gallery: could not write %s\n", screenshot.c_str());
                 status = 1;
+            }
+            if (checkRegions) {
+                if (!named) {
+                    std::fprintf(stderr, "vexor-gallery: only named pages name their regions\n");
+                    status = 1;
+                } else if (built && !CheckGalleryRegions(*display.BackBuffer(), named->Regions())) {
+                    status = 1;
+                }
             }
         }
         for (int32_t set : kHeldSets) ReleaseImageSet(set);

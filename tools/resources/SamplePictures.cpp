@@ -258,6 +258,21 @@ Image ShadedPlate(uint32_t w, uint32_t h, uint32_t top, uint32_t bottom, uint32_
     return img;
 }
 
+// The hint plates (861, 969; 484 x 40) lie above the bottom plate's button row, 242 pixels
+// from the plate's left edge, and the buttons sit at plate x + 72, 107, 142, 177 or 212, 76
+// wide: the rightmost one reaches 11 pixels into the hint plate, 46 when a third button moves
+// it to 212 (dialogs with a third button, lists with one). The plate is drawn from x 46, its
+// left part left clear, so that a button there shows through the plate lying over it.
+Image HintPlate(uint32_t top, uint32_t bottom, uint32_t edge) {
+    constexpr uint32_t kWidth = 484, kHeight = 40;
+    constexpr uint32_t kClear = 212 + 76 - 242;
+    Image img(kWidth, kHeight, 0);
+    const Image plate = ShadedPlate(kWidth - kClear, kHeight, top, bottom, edge);
+    for (uint32_t y = 0; y < kHeight; ++y)
+        for (uint32_t x = 0; x < plate.width; ++x) img.At(kClear + x, y) = plate.At(x, y);
+    return img;
+}
+
 // Set 83's pictures of the message window and the dialogs: the message frame (881), the
 // name plate frame (886), the click marker strip (887), the choice and auto-read skins
 // (888-891, 892-895), the standard buttons' skins (runs of four; 921 of three), the help,
@@ -302,8 +317,8 @@ void AddMessageAndDialogPictures(SampleImageSet& set, const WordPainter& painter
                       RoundButton(Argb(255, 100, 40, 60), 1, painter, kBack, false),
                       RoundButton(Argb(255, 100, 40, 60), 2, painter, kBack, false)});
     AddRun(set, 860, {ShadedPlate(80, 60, Argb(235, 40, 36, 70), Argb(235, 20, 18, 36), gold),
-                      ShadedPlate(484, 40, Argb(225, 24, 22, 30), Argb(225, 12, 10, 16), gold)});
-    AddRun(set, 969, {ShadedPlate(484, 40, Argb(225, 30, 24, 20), Argb(225, 16, 12, 10), gold)});
+                      HintPlate(Argb(225, 24, 22, 30), Argb(225, 12, 10, 16), gold)});
+    AddRun(set, 969, {HintPlate(Argb(225, 30, 24, 20), Argb(225, 16, 12, 10), gold)});
     Image icon(16, 24, 0);
     Fill(icon, 7, 2, 2, 20, gold);
     Fill(icon, 4, 2, 8, 2, gold);
@@ -628,8 +643,9 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     AddRun(make(50, 636), 636, ThreeBar(12, 10, darkGold, gold, Argb(255, 250, 230, 170), darkGold));
     AddRun(make(71, 744), 744, ThreeBar(16, 32, black, Argb(255, 70, 50, 30), gold, darkGold));
     AddRun(make(72, 747), 747, ThreeBar(10, 8, Argb(0, 0, 0, 0), Argb(200, 180, 150, 90), Argb(220, 220, 200, 140), Argb(160, 90, 70, 30)));
-    // Buttons and check pictures: text button skins 374 (left end), 386 (middle), 398 (right end).
-    SampleImageSet& buttons = make(40, 374);
+    // Buttons and check pictures: text button skins 374 (left end), 386 (middle), 398 (right
+    // end), in set 1, one of the sets the strategic screens hold.
+    SampleImageSet& buttons = make(1, 374);
     AddRun(buttons, 374, ButtonStates(60, 36, Argb(255, 110, 60, 30)));
     AddRun(buttons, 386, ButtonStates(60, 36, Argb(255, 110, 60, 30)));
     AddRun(buttons, 398, ButtonStates(60, 36, Argb(255, 110, 60, 30)));
@@ -714,10 +730,8 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
         pics.push_back(fort);
         AddRun(gauges, static_cast<uint32_t>(kSampleGaugeCells), pics);
     }
-    // The marker frames 497-595 (sets 33-43, nine parts each, a colour apiece). Set 40
-    // holds the text button skins in the sample data, so frame 7 (560-568) is left out.
+    // The marker frames 497-595 (sets 33-43, nine parts each, a colour apiece).
     for (uint32_t k = 0; k < 11; ++k) {
-        if (k == 7) continue;
         const uint32_t hue = k * 23;
         AddRun(make(33 + k, 497 + 9 * k), 497 + 9 * k,
                NineFrame(6, black, Argb(225, 30 + hue / 2, 40 + (hue * 3) % 90, 90 - hue / 4), gold, darkGold, 2));
@@ -764,14 +778,14 @@ std::vector<int32_t> SampleWorldFaces() {
 }
 
 int32_t SampleImageSetResource(uint32_t setId) {
-    constexpr uint32_t kSets[] = {40, 44, 45, 50, 53, 65, 69, 70, 71, 72, 79, 80, 81, 83, 60, 61, 62, 63, 14, 84, 89, 222, 88};
+    constexpr uint32_t kSets[] = {1, 44, 45, 50, 53, 65, 69, 70, 71, 72, 79, 80, 81, 83, 60, 61, 62, 63, 14, 84, 89, 222, 88};
     constexpr int32_t kIds[] = {1302, 1303, 1304, 1307, 1309, 1310, 1311, 1313, 1314, 1315, 1325, 1326,
                                 1327, 1328, 1316, 1317, 1318, 1319, 1320, 1321, 1329, 1330, 1331};
     for (std::size_t i = 0; i < std::size(kSets); ++i)
         if (kSets[i] == setId) return kIds[i];
     // The marker frames' sets 33-43 on 1380-1390; the balloon's boxes 52, 59, 85, 86, 97
     // and 99 on 1392-1396 and 1398.
-    if (setId >= 33 && setId <= 43 && setId != 40) return static_cast<int32_t>(1380 + setId - 33);
+    if (setId >= 33 && setId <= 43) return static_cast<int32_t>(1380 + setId - 33);
     constexpr uint32_t kBalloonSets[] = {52, 59, 85, 86, 97, 99};
     constexpr int32_t kBalloonIds[] = {1392, 1393, 1394, 1395, 1396, 1398};
     for (std::size_t i = 0; i < std::size(kBalloonSets); ++i)

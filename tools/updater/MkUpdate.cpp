@@ -3,8 +3,6 @@
 //   keygen FILE [--trust]             write a signing key (FILE, 0600) and FILE.pub
 //   build --old DIR --new DIR --from N --to M --out FILE [--sign KEY] [--program NAME]
 //         [--confirm TEXT] [--completion TEXT] [--updater PATH]
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -14,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileOps.h"
 #include "platform/Folders.h"
 #include "platform/Settings.h"
 #include "platform/TextCodec.h"
@@ -66,14 +65,20 @@ bool ParseNumber(const std::string& s, uint32_t& out) {
     return true;
 }
 
-bool WriteWithMode(const std::string& path, const Bytes& data, mode_t mode) {
+// Writes a file that has `mode` from its creation on: a temporary file is
+// created with that mode (and set to it again, whatever the umask), written,
+// synced and renamed into place. A failure leaves no temporary file.
+bool WriteWithMode(const std::string& path, const Bytes& data, uint32_t mode) {
+    platform::FileOps& files = platform::SystemFileOps();
     const std::string temp = path + ".part";
-    fs::remove(temp);
-    if (!updtools::WriteFileBytes(temp, data)) return false;
-    fs::permissions(temp, static_cast<fs::perms>(mode), fs::perm_options::replace);
-    std::error_code ec;
-    fs::rename(temp, path, ec);
-    return !ec;
+    files.Unlink(temp);
+    int fd = -1;
+    if (files.CreateExclusive(temp, mode, fd) != 0) return false;
+    bool ok = files.SetMode(fd, mode) == 0 && files.Write(fd, data.data(), data.size()) == 0 && files.Sync(fd) == 0;
+    ok = files.Close(fd) == 0 && ok;
+    if (ok && files.Rename(temp, path) == 0) return true;
+    files.Unlink(temp);
+    return false;
 }
 
 int Register(const std::vector<std::string>& plain, std::map<std::string, std::string>& o) {
@@ -125,6 +130,9 @@ std::string Sjis(const std::string& utf8) {
     return platform::TryUtf8ToSjis(utf8, out) ? out : utf8;
 }
 
+// Package names are Shift-JIS: a name that cannot be converted is refused.
+bool SjisName(const std::string& utf8, std::string& out) { return platform::TryUtf8ToSjis(utf8, out); }
+
 int Build(const std::vector<std::string>& plain, std::map<std::string, std::string>& o, const char* self) {
     uint32_t from = 0, to = 0;
     if (!plain.empty() || o["--old"].empty() || o["--new"].empty() || o["--out"].empty() ||
@@ -162,12 +170,21 @@ int Build(const std::vector<std::string>& plain, std::map<std::string, std::stri
     h.companyName = "Marbledun";
     h.productName = "VexorQZ";
     h.mutexName = "ZN_QUORVANTIX12_FRAMEWINDOW";
-    h.programName = o.count("--program") ? o["--program"] : "vexorqz";
+    if (!SjisName(o.count("--program") ? o["--program"] : "vexorqz", h.programName)) {
+        std::fprintf(stderr, "vexor-mkupdate: the program name cannot be written in Shift-JIS\n");
+        return 1;
+    }
     h.requiredVersion = from;
     h.newVersion = to;
     h.confirmation = Sjis(o["--confirm"]);
     h.completion = Sjis(o["--completion"]);
-    std::vector<updtools::FileRecord> records = updtools::DiffFolders(o["--old"], o["--new"]);
+    std::vector<std::string> refused;
+    std::vector<updtools::FileRecord> records = updtools::DiffFolders(o["--old"], o["--new"], &refused);
+    if (!refused.empty()) {
+        for (const std::string& name : refused)
+            std::fprintf(stderr, "vexor-mkupdate: %s: the name cannot be written in Shift-JIS\n", name.c_str());
+        return 1;
+    }
     if (records.size() > 0xFFFF) {
         std::fprintf(stderr, "vexor-mkupdate: too many changed files\n");
         return 1;

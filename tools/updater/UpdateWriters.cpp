@@ -11,6 +11,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/TextCodec.h"
 #include "updater/Signature.h"
 
 namespace fs = std::filesystem;
@@ -258,17 +259,22 @@ bool WriteFileBytes(const std::string& path, const Bytes& data) {
 }
 
 namespace {
-std::string GameName(const fs::path& rel) {
-    std::string s;
+// The package form of a relative path: its parts in Shift-JIS joined with
+// '\'; false when a part cannot be held in Shift-JIS.
+bool GameName(const fs::path& rel, std::string& out) {
+    out.clear();
     for (const auto& part : rel) {
-        if (!s.empty()) s += '\\';
-        s += part.string();
+        std::string sjis;
+        if (!platform::TryUtf8ToSjis(part.string(), sjis)) return false;
+        if (!out.empty()) out += '\\';
+        out += sjis;
     }
-    return s;
+    return true;
 }
 }  // namespace
 
-std::vector<FileRecord> DiffFolders(const std::string& oldFolder, const std::string& newFolder) {
+std::vector<FileRecord> DiffFolders(const std::string& oldFolder, const std::string& newFolder,
+                                    std::vector<std::string>* refused) {
     std::set<std::string> oldFiles, newFiles, oldDirs, newDirs;
     auto scan = [](const std::string& root, std::set<std::string>& files, std::set<std::string>& dirs) {
         for (const auto& e : fs::recursive_directory_iterator(root)) {
@@ -282,11 +288,17 @@ std::vector<FileRecord> DiffFolders(const std::string& oldFolder, const std::str
     scan(oldFolder, oldFiles, oldDirs);
     scan(newFolder, newFiles, newDirs);
     std::vector<FileRecord> records;
+    // A name Shift-JIS cannot hold is never written: it is listed instead.
+    auto name = [&](const std::string& rel, std::string& out) {
+        if (GameName(rel, out)) return true;
+        if (refused) refused->push_back(rel);
+        return false;
+    };
     for (const std::string& rel : newFiles) {
+        FileRecord r;
+        if (!name(rel, r.first)) continue;
         Bytes now;
         ReadFileBytes(newFolder + "/" + rel, now);
-        FileRecord r;
-        r.first = GameName(rel);
         if (oldFiles.count(rel) == 0) {
             r.flags = 0x01;
             r.data = std::move(now);
@@ -296,7 +308,9 @@ std::vector<FileRecord> DiffFolders(const std::string& oldFolder, const std::str
         Bytes before;
         ReadFileBytes(oldFolder + "/" + rel, before);
         if (before == now) continue;
-        Bytes delta = MakeDelta(fs::path(rel).filename().string(), before, now);
+        std::string bare;
+        GameName(fs::path(rel).filename(), bare);
+        Bytes delta = MakeDelta(bare, before, now);
         if (delta.size() < now.size()) {
             r.flags = 0x04;
             r.data = std::move(delta);
@@ -306,10 +320,11 @@ std::vector<FileRecord> DiffFolders(const std::string& oldFolder, const std::str
         }
         records.push_back(std::move(r));
     }
+    std::string n;
     for (const std::string& rel : oldFiles)
-        if (newFiles.count(rel) == 0) records.push_back({0x02, GameName(rel), "", {}, 0});
+        if (newFiles.count(rel) == 0 && name(rel, n)) records.push_back({0x02, n, "", {}, 0});
     for (auto it = oldDirs.rbegin(); it != oldDirs.rend(); ++it)  // deepest first
-        if (newDirs.count(*it) == 0) records.push_back({0x80, GameName(*it), "", {}, 0});
+        if (newDirs.count(*it) == 0 && name(*it, n)) records.push_back({0x80, n, "", {}, 0});
     return records;
 }
 

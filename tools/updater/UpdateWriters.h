@@ -91,7 +91,10 @@ uint32_t Crc32(const Bytes& data);
 
 // ---- a patch made from two folders ----
 // New files, changed files (as deltas when smaller), removed files and folders.
-std::vector<FileRecord> DiffFolders(const std::string& oldFolder, const std::string& newFolder);
+// Names are read as UTF-8 and written in Shift-JIS, parts joined with '\'; a
+// name that cannot be converted is left out and listed in `refused`.
+std::vector<FileRecord> DiffFolders(const std::string& oldFolder, const std::string& newFolder,
+                                    std::vector<std::string>* refused = nullptr);
 
 // ---- files ----
 bool ReadFileBytes(const std::string& path, Bytes& out);

@@ -32,6 +32,12 @@ void TextAt(CVexorSurface* s, const VxRect& clip, int32_t x, int32_t y, const st
     area.DrawText(text.c_str());
 }
 
+// A text's width in the cards' font: 10 pixels a byte (20 a double-byte character).
+int32_t TextWidth(const std::string& text) { return static_cast<int32_t>(text.size()) * 10; }
+// A captioned value's caption width (at most ten bytes) and the whole value's.
+int32_t LabelWidth(const BalloonCard::Value& v) { return static_cast<int32_t>(std::min<std::size_t>(v.label.size(), 10)) * 10; }
+int32_t ValueWidth(const BalloonCard::Value& v) { return LabelWidth(v) + 8 + TextWidth(v.text); }
+
 }  // namespace
 
 IBalloonCardSource* SetBalloonCardSource(IBalloonCardSource* source) {
@@ -70,12 +76,13 @@ void DrawBalloonCard(CVexorSurface* s, int32_t width, int32_t height, const Ball
     int32_t y = 8;
     TextAt(s, inner, kPad, y, card.title, 0);
     // Icons right of the title.
-    int32_t ix = width - kPad;
+    int32_t ix = width - kPad, iconsLeft = width - kPad;
     for (auto it = card.icons.rbegin(); it != card.icons.rend(); ++it) {
         const int32_t w = *it == 1086 ? 48 : 24;
         ix -= w + 2;
         if (ix < kPad) break;
         DrawImageById(*it, {ix, 6, w, 24}, s);
+        iconsLeft = ix;
     }
     // The player officer's mark: its set is held for this drawing only.
     const BalloonCard::Mark& mark = card.playerMark;
@@ -92,22 +99,56 @@ void DrawBalloonCard(CVexorSurface* s, int32_t width, int32_t height, const Ball
         TextAt(s, {kPad, y, width - 2 * kPad, kRow}, kPad, y, line, 0);
         y += kLineStep;
     }
-    // Values two to a row: the caption, then the text.
-    const int32_t half = (width - 2 * kPad) / 2;
-    for (std::size_t i = 0; i < card.values.size() && y + kRow <= height - kPad / 2; ++i) {
-        const BalloonCard::Value& v = card.values[i];
-        const int32_t x = kPad + static_cast<int32_t>(i % 2) * half;
-        const VxRect cell{x, y, half - 4, kRow};
-        const int32_t labelW = static_cast<int32_t>(std::min<std::size_t>(v.label.size(), 10)) * 10;
-        TextAt(s, cell, x, y, v.label, 2);
-        TextAt(s, cell, x + labelW + 8, y, v.text, v.style);
-        if (i % 2 == 1 || i + 1 == card.values.size()) y += kRow;
+    const int32_t bottom = height - kPad / 2;
+    if (!card.values.empty() && y + kRow > bottom) {
+        // A one-line card: the values follow the title on its line, up to the icons and
+        // the player's mark when it stands there.
+        const int32_t line = 8;
+        int32_t right = iconsLeft - 4;
+        if (mark.w > 0 && mark.y < line + kRow && mark.x > kPad) right = std::min(right, mark.x - 4);
+        int32_t x = kPad + TextWidth(card.title) + 12;
+        for (const BalloonCard::Value& v : card.values) {
+            if (x >= right) break;
+            const VxRect cell{x, line, right - x, kRow};
+            TextAt(s, cell, x, line, v.label, 2);
+            TextAt(s, cell, x + LabelWidth(v) + 8, line, v.text, v.style);
+            x += ValueWidth(v) + 12;
+        }
+    } else {
+        // Values in equal columns, the caption then the text: as many to a row (two to
+        // four) as let every value fit its column.
+        const int32_t inner = width - 2 * kPad;
+        int32_t columns = 2;
+        for (int32_t n = 4; n > 2; --n) {
+            if (static_cast<std::size_t>(n) > card.values.size()) continue;
+            bool fit = true;
+            for (const BalloonCard::Value& v : card.values) fit = fit && ValueWidth(v) <= inner / n - 4;
+            if (fit) {
+                columns = n;
+                break;
+            }
+        }
+        const int32_t column = inner / columns;
+        for (std::size_t i = 0; i < card.values.size() && y + kRow <= bottom; ++i) {
+            const BalloonCard::Value& v = card.values[i];
+            const int32_t x = kPad + static_cast<int32_t>(i % static_cast<std::size_t>(columns)) * column;
+            const VxRect cell{x, y, column - 4, kRow};
+            TextAt(s, cell, x, y, v.label, 2);
+            TextAt(s, cell, x + LabelWidth(v) + 8, y, v.text, v.style);
+            if ((i + 1) % static_cast<std::size_t>(columns) == 0 || i + 1 == card.values.size()) y += kRow;
+        }
     }
-    // Marked tags, a fixed number to a row.
+    // Marked tags, a fixed number to a row, 2 pixels apart; a row that would not fit so
+    // closes up and is centred on the card.
     const int32_t perRow = std::max(1, card.tagsPerRow);
+    int32_t tagStep = kTagW + 2, tagX = kPad;
+    if (kPad + perRow * kTagW + (perRow - 1) * 2 > width - kPad / 2) {
+        tagStep = kTagW;
+        tagX = std::max(kPad / 2, (width - perRow * kTagW) / 2);
+    }
     for (std::size_t i = 0; i < card.tags.size(); ++i) {
         const int32_t row = static_cast<int32_t>(i) / perRow, col = static_cast<int32_t>(i) % perRow;
-        const int32_t tx = kPad + col * (kTagW + 2), ty = y + 2 + row * kTagRow;
+        const int32_t tx = tagX + col * tagStep, ty = y + 2 + row * kTagRow;
         if (tx + kTagW > width - kPad / 2 || ty + kTagH > height - kPad / 2) continue;
         DrawMarkedText(s, card.tags[i].text.c_str(), card.tags[i].marker, allocator, tx, ty, kTagW, kTagH);
     }

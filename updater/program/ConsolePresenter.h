@@ -16,6 +16,8 @@ public:
     void Show(const DialogView& view) override;
     void Message(const std::string& text, bool error) override;
     bool Ask(const std::string& text, const std::string& caption) override;
+    // A fixed answer (--answer), or no terminal to ask: no one answers.
+    bool AnswersUnattended() const override { return answer_ >= 0 || !terminal_; }
 
 private:
     std::FILE* out_;

@@ -101,8 +101,8 @@ namespace {
 // blocks until the dialog has handled them or the run is cancelled.
 class QueueSink : public updater::IUpdateSink, public updater::IUpdateQuestions {
 public:
-    QueueSink(std::function<void(UpdaterDialog::Event&, bool)> post, bool renewal)
-        : post_(std::move(post)), renewal_(renewal) {}
+    QueueSink(std::function<void(UpdaterDialog::Event&, bool)> post, bool renewal, bool unattended)
+        : post_(std::move(post)), renewal_(renewal), unattended_(unattended) {}
     void Notify(int code, int64_t value, const std::string& name, bool waits) override {
         UpdaterDialog::Event e;
         e.renewal = renewal_;
@@ -125,11 +125,13 @@ public:
     }
     bool KeepWaiting() override { return Ask(UpdaterString(4000), UpdaterString(4001)); }
     bool Retry() override { return Ask(UpdaterString(1107), ""); }
+    bool AnswersUnattended() const override { return unattended_; }
     static std::string SjisToConsole(const std::string& s);
 
 private:
     std::function<void(UpdaterDialog::Event&, bool)> post_;
     bool renewal_;
+    bool unattended_;
 };
 
 }  // namespace
@@ -241,7 +243,12 @@ void UpdaterDialog::Finish(int code, bool renewal) {
         text += "\n" + QueueSink::SjisToConsole(outcome_.currentRecord);
     if (renewal && code >= 200 && code <= 510 && !outcome_.header.hintText.empty())
         text += "\n" + QueueSink::SjisToConsole(outcome_.header.hintText);
-    if (code == updater::kJournalNotUndone && !outcome_.installFolder.empty())
+    if (!outcome_.leftAsTheyAre.empty()) {
+        text += "\nThese could not be put back and are left as they are:";
+        for (const std::string& name : outcome_.leftAsTheyAre) text += "\n  " + name;
+        text += "\nThe undo journal stays; a later run with the rights to change them finishes the undo.";
+    }
+    if ((code == updater::kJournalNotUndone || !outcome_.leftAsTheyAre.empty()) && !outcome_.installFolder.empty())
         text += "\n" + outcome_.installFolder + "/" + std::string(updater::kJournalFolderName);
     UpdLog("renovix: failed with code %d (system error %d)", code, ctx_.lastSystemError);
     presenter_.Message(text, true);
@@ -302,7 +309,7 @@ int UpdaterDialog::Run() {
                 e.answer = shared->answer;
                 e.answered = shared->answered;
             },
-            renewal);
+            renewal, presenter_.AnswersUnattended());
         WorkerArgs args{this, &ctx_, &sink, &outcome_, renewal};
         zngl::CDX9SimpleThread thread;
         if (!thread.Start(WorkerMain, &args, 0, 3, renewal ? "renewal" : "extraction")) {
@@ -384,7 +391,7 @@ RestartResult RestartGame(const std::string& installFolder, const std::string& p
         return r;
     }
     if (programName.empty()) return r;  // nothing to restart
-    if (!updater::IsBareName(programName)) {
+    if (!updater::IsBareUtf8Name(programName)) {
         r.message = "The game was not restarted: its program name is refused.";
         return r;
     }

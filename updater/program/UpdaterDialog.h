@@ -55,6 +55,8 @@ public:
     // waits for its workers (a window handles its input and redraws here).
     virtual void Idle(UpdaterDialog& /*dialog*/) {}
     virtual int IdleIntervalMs() const { return 100; }
+    // True when the answers are given without a person (see IUpdateQuestions).
+    virtual bool AnswersUnattended() const { return false; }
 };
 
 struct RestartResult {

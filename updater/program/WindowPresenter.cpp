@@ -112,7 +112,7 @@ PanelLayout LayOutPanel(const std::string& sjisText, int buttons, int windowWidt
 
 WindowPresenter::WindowPresenter(platform::IWindow& window, int maxHeight)
     : window_(window), maxHeight_(std::max(maxHeight, WindowLayout::kHeight)),
-      signals_(platform::TerminationSignalCount) {
+      signals_(platform::TerminationSignalCount), signalsAtStart_(signals_()) {
     window_.SetTitle(UpdaterString(4005));
     Resize(WindowLayout::kHeight);
 }
@@ -246,12 +246,11 @@ int WindowPresenter::RunPanel(const std::string& utf8Text, const std::string& ut
     const int fallback = question ? kNo : kYes;
     int pressed = -1;
     int choice = kNone;
-    const uint32_t signalsAtStart = signals_();
     while (choice == kNone) {
         // A question ends with No once the run is being cancelled, and any
-        // panel ends when a termination signal arrives while it shows (a
-        // signal brings no window event).
-        if ((question && dialog_ && dialog_->CancelRequested()) || signals_() != signalsAtStart) {
+        // panel ends once a termination signal has arrived, before the panel
+        // or while it shows (a signal brings no window event).
+        if ((question && dialog_ && dialog_->CancelRequested()) || signals_() != signalsAtStart_) {
             choice = fallback;
             break;
         }

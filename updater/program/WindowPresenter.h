@@ -69,9 +69,15 @@ public:
 
     // The dialog whose cancel the window's input presses (set by the program).
     void SetDialog(UpdaterDialog* dialog) { dialog_ = dialog; }
-    // The count of termination signals (default: the platform's); a panel
-    // ends when it grows while the panel shows.
-    void SetSignalCounter(std::function<uint32_t()> counter) { signals_ = std::move(counter); }
+    // The count of termination signals (default: the platform's). Once it has
+    // grown past its value when the presenter was made (or the counter set),
+    // every panel ends at once with its default answer, whether the signal
+    // came before the panel or while it shows: the program then ends after
+    // the rollback instead of waiting for a click.
+    void SetSignalCounter(std::function<uint32_t()> counter) {
+        signals_ = std::move(counter);
+        signalsAtStart_ = signals_();
+    }
     // The last frame shown.
     const CVexorSurface& Frame() const { return surface_; }
     const PanelLayout& LastPanel() const { return lastPanel_; }
@@ -94,6 +100,7 @@ private:
     bool cancelPressed_ = false;
     PanelLayout lastPanel_;
     std::function<uint32_t()> signals_;
+    uint32_t signalsAtStart_ = 0;
 };
 
 }  // namespace renovix

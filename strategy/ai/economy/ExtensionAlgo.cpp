@@ -116,8 +116,8 @@ private:
     void ComputeNeeds() {
         for (int32_t i = 0; i < district_.GetCityCount(); ++i) {
             const CCity* city = district_.GetCity(i);
-            if (!city) continue;
-            const int32_t c = city->GetId();
+            const int32_t c = city ? CityIndex(db_, *city) : -1;
+            if (c < 0) continue;
             need_[At(c)].fill(0);
             CityTechNeeds wanted, priority, planned;
             const bool a = GetWantedCityTech(db_, c, &wanted);
@@ -139,11 +139,12 @@ private:
         count_ = 0;
         for (int32_t i = 0; i < district_.GetCityCount(); ++i) {
             const CCity* city = district_.GetCity(i);
-            if (!city) continue;
+            const int32_t c = city ? CityIndex(db_, *city) : -1;
+            if (c < 0) continue;
             const int32_t slots = std::clamp(city->Get(CityField::facilitySlotCount), 0, kHouseSlotsPerCity);
             for (int32_t s = 0; s < slots && count_ < kMaxCandidates; ++s) {
                 const CHouse* h = CityFacility(db_, *city, s);
-                if (h && IsExtensible(*h) && pick(*city, *h)) candidates_[At(count_++)] = city->GetId() * kHouseSlotsPerCity + s;
+                if (h && IsExtensible(*h) && pick(*city, *h)) candidates_[At(count_++)] = c * kHouseSlotsPerCity + s;
             }
         }
     }
@@ -170,9 +171,9 @@ private:
         };
         std::array<std::array<int32_t, kFacilityKinds>, kAiCities> listed{};
         Collect([&](const CCity& city, const CHouse& h) {
-            const int32_t c = city.GetId();
+            const int32_t c = CityIndex(db_, city);
             const int32_t k = h.GetHouseKind();
-            if (k < 0 || k >= kFacilityKinds) return false;
+            if (c < 0 || k < 0 || k >= kFacilityKinds) return false;
             const int32_t type = city.Get(CityField::cityType);
             const bool type45 = type == 4 || type == 5;
             const bool w = CityHasWantedTech(db_, c) || type45;
@@ -202,7 +203,7 @@ private:
         const bool f5 = researchBelowCap_ && quota5_ != 0;
         const bool m = algo_.IsPlayerDistrict() || algo_.HasDistrictMoney(P(127)) || algo_.HasMoneyWithIncome(netIncome_, P(127));
         Collect([&](const CCity& city, const CHouse& h) {
-            const int32_t c = city.GetId();
+            const int32_t c = CityIndex(db_, city);
             const int32_t type = city.Get(CityField::cityType);
             const bool out = IsHouseWorkerInActionUnit(db_, h);
             switch (h.GetHouseKind()) {

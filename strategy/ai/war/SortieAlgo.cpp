@@ -123,7 +123,9 @@ private:
             CityFindHostileNeighbour(db_, *u, &front, &exposed);
             if (!exposed || CityIsForceUnderHisaku6(db_, *u)) continue;
             if (asked >= 0 && CityIsNeighbour(db_, *u, asked)) continue;
-            const int32_t uid = u->GetId();
+            // A city whose record holds another id than its place is no source.
+            const int32_t uid = CityIndex(db_, *u);
+            if (uid < 0) continue;
             const bool touchesReconnect = cutOff_ && TouchesReconnect(*u);
             for (int k = 0; k < CityField::neighbours.count; ++k) {
                 const int32_t t = u->Get(CityField::neighbours, k);

@@ -53,18 +53,22 @@ JoiningCity FindJoiningCity(CGameData& db, int32_t force, const CCity& source, c
     const int32_t sourceDistrict = source.Get(CityField::district);
     const int64_t rate = ForceRate(db, force, 0);
     for (int k = 0; k < CityField::neighbours.count; ++k) {
-        const CCity* c = FindCity(db, target.Get(CityField::neighbours, k));
-        if (!c || c->GetId() == source.GetId() || excluded[At(c->GetId())] || CityForceId(db, *c) != force) continue;
+        // The neighbour's place (FindCity finds it only there) indexes the
+        // exclusions; a city whose record holds another id joins no one.
+        const int32_t id = target.Get(CityField::neighbours, k);
+        const CCity* c = FindCity(db, id);
+        if (!c || CityIndex(db, *c) != id || c == &source || excluded[At(id)] || CityForceId(db, *c) != force)
+            continue;
         if (!IsAvailable(db, *c) || c->Get(CityField::troops) < 2 * P(31)) continue;
         if (rules.skipForeignTarget && CityForeignerGunzei(db, *c)) continue;
         const int32_t district = c->Get(CityField::district);
         const bool other = district != sourceDistrict;
         if (other && DistrictFood(db, district) < rate * P(31) / 100) continue;
-        if (FreeOfficers(db, c->GetId(), rules.officerKind, {}) < 1) continue;
+        if (FreeOfficers(db, id, rules.officerKind, {}) < 1) continue;
         int64_t troops = CityDeployableTroops(db, *c, 0);
         if (other || rules.boundOwnDistrict) troops = std::min(troops, FoodInTroops(db, district, force, 0));
-        if (best.city < 0 || troops > best.troops || (troops == best.troops && c->GetId() < best.city)) {
-            best.city = c->GetId();
+        if (best.city < 0 || troops > best.troops || (troops == best.troops && id < best.city)) {
+            best.city = id;
             best.troops = troops;
         }
     }

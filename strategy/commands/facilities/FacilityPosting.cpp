@@ -141,9 +141,18 @@ bool AssignOfficerToHouse(CGameData& db, const HousePosting& posting) {
     }
     const CHouseDesign* design = house->GetDesign();
     const int32_t kind = design ? design->Get(HouseDesignField::houseKind) : -1;
-    if (kind < 0 || kind >= static_cast<int32_t>(kPostingKinds.size())) return false;
+    if (kind < 0) return false;
+    // Production, research and talent facilities (and kinds past the table)
+    // are worked through their own orders: the posting only takes both
+    // officers off their units and queues nothing.
+    const bool queues = kind < static_cast<int32_t>(kPostingKinds.size()) &&
+                        kPostingKinds[static_cast<std::size_t>(kind)].unitKind >= 0;
+    if (!queues) {
+        ReleaseForPosting(db, *house, posting.officer, notify);
+        return true;
+    }
     const PostingKind& entry = kPostingKinds[static_cast<std::size_t>(kind)];
-    if (entry.unitKind < 0 || !HasFreeUnit(db)) return false;
+    if (!HasFreeUnit(db)) return false;
 
     ReleaseForPosting(db, *house, posting.officer, notify);
     CActionUnit* unit = nullptr;

@@ -46,10 +46,12 @@ struct TalentPosting {
 
 // Posts the officer (AssignOfficerToHouse keeps its name for the AI). Gold,
 // food, barracks and patrol facilities get a work unit, stratagem facilities a
-// stratagem unit; production, research and talent facilities are posted
-// through their own orders and queue nothing here. Without a new officer the
-// facility is emptied (true). With one, a facility id or design that names no
-// record, or a full unit table refuse the order with nothing changed.
+// stratagem unit; production, research and talent facilities (and kinds past
+// patrol) are posted through their own orders: here the facility's officer
+// and the new one only leave their units, and nothing is queued (true).
+// Without a new officer the facility is emptied (true). With one, a facility
+// id or design that names no record, or a full unit table for a facility that
+// queues a unit, refuse the order with nothing changed.
 bool AssignOfficerToHouse(CGameData& db, const HousePosting& posting);
 // A production unit making the product for its duration (the AI's
 // IssueManufactureOrder). A product outside 0-6 refuses.

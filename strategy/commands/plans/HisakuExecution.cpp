@@ -31,7 +31,7 @@ constexpr int32_t kKindAgainstForce = 1;
 constexpr int32_t kMaxPlanPoints = 2000;
 constexpr int32_t kTechSlotsOfPlan24 = 9;  // city technology slots 0-8
 constexpr int32_t kMusicFadeMs = 2000;
-constexpr int kCue52FirstSound = 1532 + 2 * (52 - 47);
+constexpr int kCounterNoticeCue = 52;  // the counter notice to a third force's player
 
 LastHisakuRecord gLastRecord;
 
@@ -176,9 +176,8 @@ void ShowHisakuCounterNotice(CGameData& db, int32_t user, int32_t target, int32_
     } else {
         const int32_t playerRuler = GetPlayerRulerId(db);
         if (!PersonOrNull(db, playerRuler)) return;
-        // Sound cue 52: its first variant (the cue's variant draw belongs to the
-        // sound module).
-        PlaySound(kCue52FirstSound);
+        // Sound cue 52: the sound module draws which of its variants plays.
+        PlaySoundCue(kCounterNoticeCue);
         BuildMessageWithFiveRecords(countered ? 10526 : 10527, r, PersonTag(kNoAdvisor), PersonTag(playerRuler),
                                     PersonTag(user), PersonTag(defender), PlanTag(plan));
         ShowRuleRequestByPersonId(db, r, kNoAdvisor);

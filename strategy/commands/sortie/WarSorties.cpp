@@ -22,6 +22,7 @@
 #include "rules/military/SortieChecks.h"
 #include "rules/military/SortiePlanning.h"
 #include "rules/sorting/ObjectSort.h"
+#include "rules/sorting/SortKeys.h"
 #include "strategy/turn/WarPhases.h"
 
 using NegotiationQuery::IsPlayerForce;
@@ -410,11 +411,11 @@ int32_t RunInterceptionSortie(CGameData& db, int32_t approachingArmy, std::span<
     if (n > 0) {
         const std::array<int32_t, 5> keys{37, 36, 30, 14, 0};
         const std::array<int32_t, 5> ascending{};
-        // The sort measures against the city: the keys' reference is the first id.
-        std::vector<int32_t> ids{city};
-        ids.insert(ids.end(), supports.begin(), supports.begin() + n);
-        SortCityList(db, std::span<int32_t>(ids.data() + 1, static_cast<std::size_t>(n)), keys, ascending);
-        order.reinforcementCity = ids[1];
+        // Key 30 (the same force) measures against the battle city: it is the
+        // sort's reference city.
+        SetSortReferenceCity(city);
+        SortCityList(db, std::span<int32_t>(supports.data(), static_cast<std::size_t>(n)), keys, ascending);
+        order.reinforcementCity = supports[0];
     }
     return Launch(db, order, out);
 }

@@ -122,6 +122,19 @@ TEST_F(Economy, HeadroomUnderTheCaps) {
     EXPECT_EQ(CityHeadroom(*db, City(0), 4), 0);
 }
 
+// Amounts far outside their ranges (a database no load check passed) give a
+// headroom held to 32 bits, never an overflow.
+TEST_F(Economy, HeadroomOfAmountsFarOutsideTheirRanges) {
+    District(0).SetRaw(DistrictField::gold, 0x80000000u);
+    District(0).SetRaw(DistrictField::food, 0x80000001u);
+    Force(0).SetRaw(ForceField::credit, 0x80000000u);
+    EXPECT_EQ(CityHeadroom(*db, City(0), 0), INT32_MAX);
+    EXPECT_EQ(CityHeadroom(*db, City(0), 1), INT32_MAX);
+    EXPECT_EQ(CityHeadroom(*db, City(0), 3), INT32_MAX);
+    District(0).SetRaw(DistrictField::gold, 0x7FFFFFFFu);
+    EXPECT_EQ(CityHeadroom(*db, City(0), 0), 10000000 - INT32_MAX);
+}
+
 TEST_F(Economy, StructureMaximaWithWallTechnologiesAndHostileNeighbours) {
     for (int p = 850; p <= 865; ++p) Param(p, 0);
     Param(850, 700);

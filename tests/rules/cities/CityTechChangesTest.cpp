@@ -131,6 +131,24 @@ TEST_F(CityTechs, BuiltLevelsCountFinishedFacilitiesOnly) {
     EXPECT_EQ(rows[0], Levels({}));
 }
 
+// The rows are the cities' places: a city record that holds another id (a
+// database no load check passed) is left out, and no row outside the table is
+// written.
+TEST_F(CityTechs, BuiltLevelsLeaveOutACityRecordWithAnotherId) {
+    Facility(3, 0, 6, 1);
+    BuiltLevelRows straight{};
+    SnapshotDistrictBuiltLevels(*db, 1, straight);
+    ASSERT_EQ(straight[3], Levels({{6, 1}}));
+    for (const uint32_t id : {127u, 45u, 5u}) {
+        City(3).SetRaw(CityField::id, id);
+        BuiltLevelRows rows{};
+        SnapshotDistrictBuiltLevels(*db, 1, rows);
+        BuiltLevelRows expected = straight;
+        expected[3] = Levels({});
+        EXPECT_EQ(rows, expected) << id;
+    }
+}
+
 TEST_F(CityTechs, DiffListsGainsAndLossesAndSkipsEmptySlots) {
     SlotTech(1, 0, 3);
     SlotTech(1, 2, 4);

@@ -396,6 +396,34 @@ TEST_F(GroupEnds, ATakenBackUnitDoesNotGoOnToAnotherTargetCity) {
     ExpectListsMatchRebuild();
 }
 
+// Two armies of one city come back one after the other (the two armies of a
+// lost battle): a unit that lent an officer to the second waits for it. The
+// first army's return does not take the officer out of the second, and when
+// the second returns the unit gets him back.
+TEST_F(GroupEnds, AUnitWaitsForTheArmyItsMemberStillMarchesWith) {
+    MakeTroop(101, 1, 100, 0);
+    MakeTroop(104, 1, 100, 0);
+    MakeArmy(6, 0, 1, {104});
+    MakeArmy(7, 0, 1, {101});
+    CActionUnit& unit = MakeUnit(21, kCommandMove, {101, 102, -1, -1, -1}, 0, 1, 2);
+    unit.Set(ActionUnitField::suspended, 1);
+    Person(101).Set(PersonField::location, PlaceCode::kArmy + 7);
+    Person(104).Set(PersonField::location, PlaceCode::kArmy + 6);
+    Relink();
+    ReturnArmyToCity(*db, 6, -1, 1);
+    EXPECT_TRUE(unit.InUse());
+    EXPECT_EQ(unit.Get(ActionUnitField::suspended), 1) << "its member is still away";
+    EXPECT_EQ(Place(101), PlaceCode::kArmy + 7);
+    EXPECT_EQ(Place(104), 1);
+    ExpectListsMatchRebuild();
+    ReturnArmyToCity(*db, 7, -1, 1);
+    EXPECT_TRUE(unit.InUse());
+    EXPECT_EQ(unit.Get(ActionUnitField::suspended), 0);
+    EXPECT_EQ(Place(101), PlaceCode::kActionUnit + 21);
+    EXPECT_EQ(Place(102), PlaceCode::kActionUnit + 21);
+    ExpectListsMatchRebuild();
+}
+
 TEST_F(GroupEnds, RestoreLeavesUnitsOfOtherCitiesAndUnsuspendedUnitsAlone) {
     CActionUnit& other = MakeUnit(23, kCommandMove, {101, -1, -1, -1, -1}, 0, 0, 2);
     other.Set(ActionUnitField::suspended, 1);

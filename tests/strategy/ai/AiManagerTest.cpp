@@ -5,6 +5,7 @@
 // frame pump on the virtual clock and the spectator flag.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -219,6 +220,34 @@ TEST_F(AiAnalysis, IncomingAmountsCountEachUnitOnceAndOnlyTargetsOfTheForce) {
     EXPECT_EQ(Work().incoming[2][1], 1);
     EXPECT_EQ(Work().incoming[2][0], 0);
     EXPECT_EQ(Work().incoming[5][0], 0);
+}
+
+// The analysis fills its rows by a city's place in the cities: a city record
+// that holds another id (a database no load check passed) is analysed at its
+// place, and no row outside the tables is written or read.
+TEST_F(AiAnalysis, ACityRecordWithAnotherIdIsAnalysedAtItsPlace) {
+    ParamScope p489(489, 3);
+    Layout({0, 0, 0, 0, 1, 1, -1, 2});
+    Treaty(0, 2, 2);
+    const int32_t maker = City(2).GetOfficer(CityOfficerList::Serving, 0)->GetId();
+    Person(maker).Set(PersonField::location, 2);
+    db->GetActionUnitElement().GetActionUnit(2)->SetupWithHouse(
+        kCommandMakeWeapons, std::array<int32_t, 5>{maker, -1, -1, -1, -1}, 0, 2, 1, 1, 0, 0, -1, 0, 0, 0);
+    Relink();
+    ASSERT_EQ(PrepareDistrictAi(&manager, &Force(0)), 1);
+    const AiWorkRecord straight = Work();
+    ASSERT_EQ(straight.incoming[2][1], 1);
+    ASSERT_EQ(straight.attackableCount[3], 1);
+    for (const uint32_t id : {45u, 127u, 63u}) {
+        // City 2 (the analysed force's, with the weapon maker) and city 4 (a
+        // neighbour of the front city 3) hold a foreign id.
+        City(2).SetRaw(CityField::id, id);
+        City(4).SetRaw(CityField::id, id);
+        ASSERT_EQ(PrepareDistrictAi(&manager, &Force(0)), 1);
+        EXPECT_EQ(std::memcmp(&Work(), &straight, sizeof straight), 0) << "id " << id;
+        City(2).SetRaw(CityField::id, 2);
+        City(4).SetRaw(CityField::id, 4);
+    }
 }
 
 TEST_F(AiAnalysis, TablesReachTheCitySortKeysAndNullInputsTouchNothing) {

@@ -101,14 +101,45 @@ TEST_F(FacilityPosting, DesignKindGivesUnitKindAndNoticeCode) {
         Person(a).SetSkill(c.skill, 0);
         CancelOfficerCommand(*db, a);
     }
-    // Production, research and talent facilities are posted through their own orders.
-    for (int kind : {3, 5, 6}) {
-        const int32_t facility = Facility(kind, 10);
-        const std::vector<uint8_t> ready = Snapshot();
+}
+
+// Production, research and talent facilities are worked through their own
+// orders: a posting there still takes the facility's officer and the new one
+// off their units first (the player hears of lost work), and queues nothing.
+TEST_F(FacilityPosting, APostingToAFacilityWithItsOwnOrderOnlyReleasesBothOfficers) {
+    MakePlayer();
+    const int32_t a = officers[0], b = officers[1];
+    const int32_t gold = Facility(0, 11);
+    struct Case {
+        int kind;
+        bool oldOfficer;                    // the facility has an officer at work
+        std::vector<std::string> texts;     // what the player is told
+    };
+    const Case cases[] = {
+        {3, true, {std::string("10570:0:") + GetSpecialTroopName(2)}},  // his production is lost
+        {5, false, {}},
+        {6, true, {}},  // a search is no long work
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const int32_t facility = Facility(c.kind, 10);
+        ASSERT_TRUE(AssignOfficerToHouse(*db, {gold, a, 0}));
+        ASSERT_TRUE(Person(a).HasActionUnit());
+        if (c.oldOfficer) {
+            if (c.kind == 3) ASSERT_TRUE(IssueProductionOrder(*db, {facility, b, 2, 0}));
+            else ASSERT_TRUE(IssueTalentOrder(*db, {facility, b, kTalentSearch, -1, 0}));
+            ASSERT_TRUE(Person(b).HasActionUnit());
+        }
+        int32_t unitsInUse = 0;
+        for (uint32_t u = 0; u < 1300; ++u) unitsInUse += db->GetActionUnitElement().GetActionUnit(u)->InUse() ? 1 : 0;
         messages.entries.clear();
-        EXPECT_FALSE(AssignOfficerToHouse(*db, {facility, a, 1})) << kind;
-        EXPECT_EQ(Snapshot(), ready) << kind;
-        EXPECT_TRUE(messages.entries.empty());
+        EXPECT_TRUE(AssignOfficerToHouse(*db, {facility, a, 1}));
+        EXPECT_FALSE(Person(a).HasActionUnit()) << "the new officer left his gold work";
+        EXPECT_FALSE(Person(b).HasActionUnit()) << "the facility's officer left his unit";
+        int32_t after = 0;
+        for (uint32_t u = 0; u < 1300; ++u) after += db->GetActionUnitElement().GetActionUnit(u)->InUse() ? 1 : 0;
+        EXPECT_EQ(after, unitsInUse - (c.oldOfficer ? 2 : 1)) << "nothing was queued";
+        EXPECT_EQ(Texts(), c.texts);
     }
 }
 

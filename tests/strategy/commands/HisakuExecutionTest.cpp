@@ -345,9 +345,20 @@ TEST_F(HisakuExecution, CounterNoticeBySide) {
         if (c.player >= 0) Force(c.player).Set(ForceField::isPlayer, 1);
         ShowHisakuCounterNotice(*db, Ruler(0), 1, Ruler(1), kPlan, 0, c.attempted, c.countered);
         std::vector<int> played = sound.SoundsPlayed();
-        for (int& id : played)
+        for (int& id : played) {
+            if (id == cue + 1) id = cue;  // the cue's second variant
             if (id != 19 && id != cue) id = -1;
+        }
         EXPECT_EQ(played, c.sounds);
+        // The third force's notice asks for cue 52 (whose variant the sound
+        // module draws), never for one of its sounds directly.
+        int cues = 0;
+        for (const auto& call : sound.calls)
+            if (call.name == "PlaySoundCue") {
+                EXPECT_EQ(call.a, 52);
+                ++cues;
+            }
+        EXPECT_EQ(cues, c.byNoAdvisor ? 1 : 0);
         if (c.message < 0) {
             EXPECT_TRUE(messages.entries.empty());
             continue;

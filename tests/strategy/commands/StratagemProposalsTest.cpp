@@ -449,6 +449,29 @@ TEST_F(Stratagems, ProspectMarksAndRates) {
     for (const auto& [in, out] : rates) EXPECT_EQ(ReduceByStratagemRate(in), out) << in;
 }
 
+// The officers force 0 may win over from its target are marked and picked by
+// the place they were found at: an officer record whose id lies beyond the
+// officers (a database no load check passed) marks nothing outside the marks
+// and changes no pick.
+TEST_F(Stratagems, TheOfficersToWinOverAreMarkedByTheirPlace) {
+    ParamScope p334(334, 100);
+    for (int32_t id = 0; id < 1300; ++id)
+        if (Person(id).IsValid() && Person(id).GetForceId() == 1 && !Person(id).IsRuler())
+            Person(id).Set(PersonField::loyalty, 50);
+    const int32_t found = GetStratagemTargetOfficer2(*db, 0);
+    ASSERT_GE(found, 0);
+    // The found officer's record names the place of an officer of no force;
+    // that officer's record then names a place beyond the officers.
+    int32_t far = -1;
+    for (int32_t id = 0; id < 1300 && far < 0; ++id)
+        if (Person(id).IsValid() && Person(id).GetForceId() < 0) far = id;
+    ASSERT_GE(far, 0);
+    Person(found).SetRaw(PersonField::id, static_cast<uint32_t>(far));
+    const int32_t straight = GetStratagemTargetOfficer2(*db, 0);
+    Person(far).SetRaw(PersonField::id, 1540);
+    EXPECT_EQ(GetStratagemTargetOfficer2(*db, 0), straight);
+}
+
 TEST_F(Stratagems, AmountSettersClamp) {
     const int32_t d = DistrictOf(city);
     SetDistrictGold(*db, d, 20000000);

@@ -2,6 +2,9 @@
 // computer's answers, surrender, the player's steps and the helpers.
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include "data/AdjustParam.h"
 #include "rules/diplomacy/DiplomacyChecks.h"
 #include "strategy/diplomacy/ForceNegotiation.h"
 #include "strategy/diplomacy/NegotiationHelpers.h"
@@ -30,6 +33,31 @@ protected:
         s.playerTarget = Force(1).Get(ForceField::isPlayer) != 0;
     }
     void ComputerOnly() { Force(0).Set(ForceField::isPlayer, 0); }
+    // A fresh world of computer forces in which force 0, rich in gold and out
+    // of food (no income counted), sends an able envoy with two requests on a
+    // goods mission to force 1, rich in food, whose favour towards it is given.
+    // Every balance value is 50 but the force's food rate of one food a
+    // soldier, with stores and tributes large enough for any goods and no
+    // envoy mishap.
+    CActionUnit& FoodShortProposer(int32_t favour) {
+        Rebuild();
+        Prepare();
+        ComputerOnly();
+        SetParams(0, kAdjustParamCount - 1, 50);
+        for (const auto& [index, value] : {std::pair<int, int32_t>{290, 1}, {431, 100}, {314, 10}, {366, 0},
+                                           {369, 100}, {370, 100}, {371, 0}, {367, 10000000}, {67, 10000000},
+                                           {372, 100}, {368, 500000}, {364, 0}, {477, 0}})
+            SetParam(index, value);
+        Force(0).SetRelationValue(90, 1);
+        Force(1).SetRelationValue(favour, 0);
+        RulerDistrict(0).Set(DistrictField::gold, 3000000);
+        RulerDistrict(0).Set(DistrictField::food, 100);
+        RulerDistrict(1).Set(DistrictField::gold, 0);
+        RulerDistrict(1).Set(DistrictField::food, 2000000);
+        const int32_t e = OfficerOf(0);
+        Person(e).SetSkill(9, 1);
+        return Mission(e, 1, kIntentGoods);
+    }
     int32_t envoy = -1;
 };
 
@@ -137,6 +165,30 @@ TEST_F(ForceNegotiation, AComputerTargetNeverConsidersARequestBelowItsFavour) {
     EXPECT_EQ(s.demandKind, 0);
     EXPECT_FALSE(s.agreed);
     EXPECT_EQ(GetNegotiationIntent(unit), kIntentGoods);
+}
+
+TEST_F(ForceNegotiation, AComputerEnvoyAsksForGoodsWhenTheFavourEqualsTheRequiredOne) {
+    // Food requires the favour of parameter 529 (50 here): at 50 the envoy asks
+    // for food itself; one below, only for what the goods of an offer are worth.
+    struct Row {
+        int32_t favour, request;
+    };
+    for (const Row r : {Row{50, kTermFood}, Row{49, kTermPricedByGoods}}) {
+        SCOPED_TRACE(r.favour);
+        CActionUnit& unit = FoodShortProposer(r.favour);
+        ASSERT_EQ(GetRequiredFavour(kTermFood), 50);
+        NegotiationSession s;
+        Fill(s, unit);
+        s.roundsLeft = s.roundsAtStart = 2;
+        const bool chosen = ChooseAiRequest(*db, s);
+        if (r.request == kTermFood) {
+            ASSERT_TRUE(chosen);
+            EXPECT_EQ(s.requestKind, kTermFood);
+            EXPECT_GT(s.requestValue, 0);
+        } else {
+            EXPECT_TRUE(!chosen || s.requestKind == 0) << s.requestKind;
+        }
+    }
 }
 
 TEST_F(ForceNegotiation, SurrenderAdviceIsRolledAgainstTheSubmissionChance) {
@@ -278,30 +330,41 @@ TEST_F(ForceNegotiation, TheHeadlessInterfaceNeverBlocks) {
 }
 
 TEST_F(ForceNegotiation, TheSameStateGivesTheSameCourse) {
-    auto transcript = [&] {
-        Rebuild();
-        Prepare();
-        ComputerOnly();
-        for (int f = 0; f < 2; ++f) {
-            RulerDistrict(f).Set(DistrictField::gold, f == 0 ? 100 : 200000);
-            RulerDistrict(f).Set(DistrictField::food, 200000);
-        }
-        const int32_t e = OfficerOf(0);
-        Person(e).SetSkill(9, 1);
-        CActionUnit& unit = Mission(e, 1, kIntentGoods);
-        RunForceNegotiation(*db, 0, unit, 1, &map);
-        std::vector<std::string> out;
-        for (const auto& m : messages.entries) out.push_back(m.text);
-        for (const auto& c : sound.calls) out.push_back(c.name + std::to_string(c.a));
-        for (int f = 0; f < 2; ++f) {
-            out.push_back(std::to_string(RulerDistrict(f).Get(DistrictField::gold)));
-            out.push_back(std::to_string(Force(f).Get(ForceField::relation, 1 - f)));
-        }
-        out.push_back(std::to_string(unit.Get(ActionUnitField::dealValueA)));
-        return out;
+    // Force 0, rich in gold and out of food (no income counts), sends an able
+    // envoy with two requests to force 1, rich in food: each round buys food.
+    struct Course {
+        std::vector<std::string> transcript;
+        int32_t goldPaid = 0, foodBought = 0, goldTaken = 0, foodGiven = 0;
     };
-    const auto first = transcript();
-    EXPECT_EQ(transcript(), first);
+    auto run = [&] {
+        CActionUnit& unit = FoodShortProposer(90);
+        Course c;
+        const int32_t gold0 = RulerDistrict(0).Get(DistrictField::gold), food0 = RulerDistrict(0).Get(DistrictField::food);
+        const int32_t gold1 = RulerDistrict(1).Get(DistrictField::gold), food1 = RulerDistrict(1).Get(DistrictField::food);
+        RunForceNegotiation(*db, 0, unit, 1, &map);
+        c.goldPaid = gold0 - RulerDistrict(0).Get(DistrictField::gold);
+        c.foodBought = RulerDistrict(0).Get(DistrictField::food) - food0;
+        c.goldTaken = RulerDistrict(1).Get(DistrictField::gold) - gold1;
+        c.foodGiven = food1 - RulerDistrict(1).Get(DistrictField::food);
+        for (const auto& m : messages.entries) c.transcript.push_back(m.text);
+        for (const auto& call : sound.calls) c.transcript.push_back(call.name + std::to_string(call.a));
+        for (int f = 0; f < 2; ++f) c.transcript.push_back(std::to_string(Force(f).Get(ForceField::relation, 1 - f)));
+        c.transcript.push_back(std::to_string(unit.Get(ActionUnitField::dealValueA)));
+        return c;
+    };
+    const Course first = run();
+    const Course second = run();
+    for (const Course* c : {&first, &second}) {
+        // The deal was carried out: gold went one way, food the other, nothing lost.
+        EXPECT_GT(c->goldPaid, 0);
+        EXPECT_GT(c->foodBought, 0);
+        EXPECT_EQ(c->goldTaken, c->goldPaid);
+        EXPECT_EQ(c->foodGiven, c->foodBought);
+        EXPECT_EQ(c->transcript.back(), std::to_string(kIntentGoods)) << "an agreement leaves the goods intent";
+    }
+    EXPECT_EQ(second.goldPaid, first.goldPaid);
+    EXPECT_EQ(second.foodBought, first.foodBought);
+    EXPECT_EQ(second.transcript, first.transcript);
 }
 
 }  // namespace

@@ -225,6 +225,36 @@ TEST_F(ReserveDrain, TheTargetsCitiesLoseTheirShareAndThePlayerIsTold) {
     }
 }
 
+// The tints are the cities' places: with city records that hold other ids (a
+// database no load check passed) the drained city is tinted at its place and
+// nothing outside the map is written.
+TEST_F(ReserveDrain, ADrainedCityIsTintedAtItsPlace) {
+    Param(791, 10);
+    const int32_t city = CityOf(0);
+    const int32_t other = CityOf(2);
+    ASSERT_GE(city, 0);
+    ASSERT_GE(other, 0);
+    // The other city joins force 0's district and names the first city's place
+    // as its id; the first city's record names a place beyond the cities.
+    City(other).Set(CityField::district, City(city).Get(CityField::district));
+    db->RelinkGameData();
+    City(other).SetRaw(CityField::id, static_cast<uint32_t>(city));
+    City(city).SetRaw(CityField::id, 45);
+    City(city).Set(CityField::wounded, 1000);
+    City(other).Set(CityField::wounded, 0);
+    Drain(1, 0);
+    MonthEndContext ctx = Context();
+    ApplyHisaku20Drain(ctx, 0);
+    EXPECT_EQ(City(city).Get(CityField::wounded), 900);
+    std::vector<int32_t> tinted;
+    for (const CRecordingForceMap::Call& call : map.calls)
+        if (call.name == "ShowCityTints")
+            for (int32_t c = 0; c < 40; ++c)
+                if (call.colours[static_cast<std::size_t>(c)] != call.colours[static_cast<std::size_t>(other)])
+                    tinted.push_back(c);
+    EXPECT_EQ(tinted, std::vector<int32_t>{city});
+}
+
 TEST_F(ReserveDrain, NothingDrainsUnderATreatyOrWithoutThePlan) {
     Param(791, 10);
     const int32_t city = CityOf(0);

@@ -8,13 +8,13 @@
 namespace {
 
 struct StepLog {
-    std::vector<int32_t> steps;
+    std::vector<std::string> steps;
     std::vector<std::size_t> sceneCallsAtStep;
     CRecordingEventScene* scene = nullptr;
 };
 StepLog* g_log = nullptr;
 
-void LogStep(int32_t step, const char*) {
+void LogStep(const char* step) {
     g_log->steps.push_back(step);
     g_log->sceneCallsAtStep.push_back(g_log->scene ? g_log->scene->calls.size() : 0);
 }
@@ -28,25 +28,43 @@ protected:
         MonthEndWorld::SetUp();
         log.scene = &scene;
         g_log = &log;
-        oldObserver = SetMonthEndStepObserver(&LogStep);
+        oldRecorder = SetMonthEndStepRecorder(&LogStep);
         g_dictionaryForces.clear();
         GetRuleHooks().updatePersonDictionary = &RecordDictionary;
     }
     void TearDown() override {
-        SetMonthEndStepObserver(oldObserver);
+        SetMonthEndStepRecorder(oldRecorder);
         SetSpectatorModeQuery(nullptr);
         g_log = nullptr;
         MonthEndWorld::TearDown();
     }
     StepLog log;
-    MonthEndStepObserver oldObserver = nullptr;
+    MonthEndStepRecorder oldRecorder = nullptr;
 };
+
+// The first four steps, up to the year check.
+const std::vector<std::string> kUpToTheYearCheck{"MonthTick", "GetPlayerForce", "EnsureForceMapShown",
+                                                 "CheckGameEndYear"};
 
 TEST_F(MonthEndSequence, StepsRunInTheirFixedOrder) {
     SetCalendar(2, 4);
     ProcessMonthEnd(*db, &map);
-    const std::vector<int32_t> expected{1, 2, 3, 4, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17,
-                                        18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28};
+    // Every step as it reported itself while it ran: the calendar, the player,
+    // the map and the year limit; the officers' arrivals, the register and the
+    // deaths; the cities' disasters and facilities, the tribes, the income,
+    // raises before pay, illness, escapes, desertions and wanderers; the troop
+    // stage, the countdowns and the cities' troops; the events, the turn order
+    // after them, the treasure, the register again and the visitors.
+    const std::vector<std::string> expected{
+        "MonthTick",                 "GetPlayerForce",           "EnsureForceMapShown",
+        "CheckGameEndYear",          "PlaceForeignCityOfficers", "BringOfAgeOfficers",
+        "RecordMetOfficers",         "ProcessOldAgeDeaths",      "ProcessSeasonalCityEvents",
+        "UpdateCityFacilityValues",  "ProcessForeignTribesMonth", "CollectMonthlyIncome",
+        "ProcessStipendRaises",      "PayStipends",              "ProcessIllness",
+        "ProcessPrisonerEscapes",    "ProcessDesertions",        "MoveWanderingOfficers",
+        "UpdateTroopStage",          "UpdateForceCountdowns",    "UpdateCityTroops",
+        "TriggerEvents",             "RebuildTurnOrder",         "ReleaseTreasure178",
+        "RecordMetOfficers",         "RunSpecialVisitorEvent"};
     EXPECT_EQ(log.steps, expected);
     EXPECT_EQ(db->GetProgress(ProgressField::monthCounter), 2 * 12 + 5);
     EXPECT_EQ(g_dictionaryForces, (std::vector<int32_t>{0, 0}));
@@ -57,12 +75,12 @@ TEST_F(MonthEndSequence, MonthEndEventsAreRaisedOnceWithKindThreeBetweenTroopsAn
     ProcessMonthEnd(*db, &map);
     EXPECT_EQ(scene.Count("BeginScene"), 1);
     EXPECT_EQ(GetEventInterface().State().trigger.Kind(), 3);
-    const auto at = [&](int32_t step) {
+    const auto at = [&](const char* step) {
         const auto it = std::find(log.steps.begin(), log.steps.end(), step);
         return log.sceneCallsAtStep[static_cast<std::size_t>(it - log.steps.begin())];
     };
-    EXPECT_EQ(at(24), 0u) << "no scene before the event step";
-    EXPECT_GT(at(25), 0u) << "the scene ran inside the event step";
+    EXPECT_EQ(at("TriggerEvents"), 0u) << "no scene before the event step";
+    EXPECT_GT(at("RebuildTurnOrder"), 0u) << "the scene ran inside the event step";
 }
 
 TEST_F(MonthEndSequence, TheYearLimitEndsTheGameBeforeAnyOfficerStep) {
@@ -72,7 +90,7 @@ TEST_F(MonthEndSequence, TheYearLimitEndsTheGameBeforeAnyOfficerStep) {
     ProcessMonthEnd(*db, &map);
     EXPECT_EQ(db->GetCurrentYear(), kGameEndYear);
     EXPECT_EQ(GetGameState(), 1);
-    EXPECT_EQ(log.steps, (std::vector<int32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(log.steps, kUpToTheYearCheck);
     EXPECT_EQ(MessageIds(), std::vector<int>{10000});
     EXPECT_EQ(sound.SoundsPlayed(), std::vector<int>{122});
     std::vector<std::string> volumeCalls;
@@ -88,7 +106,7 @@ TEST_F(MonthEndSequence, ANonZeroGameStateBeforeTheSequenceStopsItAfterTheYearCh
     SetCalendar(2, 4);
     GetGame().SetGameState(2);
     ProcessMonthEnd(*db, &map);
-    EXPECT_EQ(log.steps, (std::vector<int32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(log.steps, kUpToTheYearCheck);
 }
 
 TEST_F(MonthEndSequence, SpectatorModeRunsEveryStepWithoutDialogsAndRecordsForNoForce) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "rules/officers/OfficerStatus.h"
+#include "rules/sorting/SortKeys.h"
 #include "tests/strategy/month/MonthEndWorld.h"
 
 namespace {
@@ -95,6 +96,30 @@ TEST_F(OfficerLife, ANewcomerWhoseRelativeIsAPrisonerJoinsThePrisonersRuler) {
     EXPECT_NE(Person(id).GetCityId(), prison);
 }
 
+// A newcomer with neither a serving spouse nor a parent in a force joins a
+// ruler of his bloodline: his brother (the same father) before an older
+// relative, whichever officer an earlier sort left as its reference.
+TEST_F(OfficerLife, ANewcomerJoinsTheRulerWhoIsHisBrotherFirst) {
+    SetCalendar(3, 0);
+    const int32_t id = MakeNewcomer();
+    int32_t father = -1;
+    for (int32_t i = 0; i < 1300 && father < 0; ++i)
+        if (i != id && Person(i).IsValid() && Person(i).GetForceId() < 0 && Person(i).GetForeignForceId() < 0)
+            father = i;
+    ASSERT_GE(father, 0);
+    const int32_t brother = Ruler(1), cousin = Ruler(0);
+    Person(id).Set(PersonField::father, father);
+    Person(brother).Set(PersonField::father, father);
+    for (const int32_t r : {brother, cousin}) Person(r).Set(PersonField::bloodline, id);
+    // The cousin is the younger: by age alone he would come first.
+    Person(cousin).Set(PersonField::birthYear, Person(brother).Get(PersonField::birthYear) + 5);
+    db->RelinkGameData();
+    ResetSortState();  // no reference officer, as a fresh program or a load has
+    RunNewcomerSteps();
+    EXPECT_EQ(Person(id).GetForceId(), Person(brother).GetForceId());
+    EXPECT_EQ(Person(id).GetCityId(), Person(brother).GetCityId());
+}
+
 // An officer past his death year: whether he falls ill, by lifespan option and elapsed months.
 TEST_F(OfficerLife, AgeIllnessNeedsTheFirstYearOverAndAMortalLifespan) {
     Param(24, 100);
@@ -179,15 +204,15 @@ TEST_F(OfficerLife, ADeathThatEndsTheGameStopsTheRemainingDeathsAndSteps) {
     }
     EndingPictures ending;
     SetPictureService(&ending);
-    std::vector<int32_t> steps;
-    static std::vector<int32_t>* s_steps = nullptr;
+    std::vector<std::string> steps;
+    static std::vector<std::string>* s_steps = nullptr;
     s_steps = &steps;
-    const MonthEndStepObserver old = SetMonthEndStepObserver([](int32_t step, const char*) { s_steps->push_back(step); });
+    const MonthEndStepRecorder old = SetMonthEndStepRecorder([](const char* step) { s_steps->push_back(step); });
     db->SetProgress(ProgressField::monthCounter, db->GetProgress(ProgressField::monthCounter) - 1);
     ProcessMonthEnd(*db, &map);
-    SetMonthEndStepObserver(old);
+    SetMonthEndStepRecorder(old);
     SetPictureService(&pictures);
-    EXPECT_EQ(steps.back(), 9);
+    EXPECT_EQ(steps.back(), "ProcessOldAgeDeaths");
     EXPECT_NE(Person(first).IsDead(), Person(second).IsDead()) << "one death, then the stop";
 }
 

@@ -122,6 +122,28 @@ TEST_F(Stipends, ADistrictThatRunsShortCutsLoyaltyAndEndsAtZero) {
     }
 }
 
+// The player's district that runs short blinks its cities at their places: a
+// city record that holds another id (a database no load check passed) blinks
+// its own place and nothing outside the map.
+TEST_F(Stipends, AShortDistrictBlinksItsCitiesAtTheirPlaces) {
+    const int32_t district = Person(Ruler(0)).Get(PersonField::district);
+    for (int32_t id : ServingNonRulers(0)) Person(id).Set(PersonField::stipend, 50);
+    std::vector<int32_t> cities;
+    for (int32_t c = 0; c < 40; ++c)
+        if (City(c).Get(CityField::district) == district) cities.push_back(c);
+    ASSERT_FALSE(cities.empty());
+    District(district).Set(DistrictField::gold, 0);
+    City(cities[0]).SetRaw(CityField::id, 45);
+    MonthEndContext ctx = Context();
+    PayStipends(ctx);
+    std::vector<int32_t> blinked;
+    for (const CRecordingForceMap::Call& call : map.calls)
+        if (call.name == "BlinkCities")
+            for (int32_t c = 0; c < 40; ++c)
+                if (call.flags[static_cast<std::size_t>(c)]) blinked.push_back(c);
+    EXPECT_EQ(blinked, cities);
+}
+
 TEST_F(Stipends, DesertionsWaitForTheFirstYearAndSpareOfficersInArmies) {
     const int32_t id = ServingNonRulers(1).front();
     Person(id).Set(PersonField::loyalty, 0);

@@ -11,6 +11,8 @@
 #include "data/records/ActionUnit.h"
 #include "data/AdjustParam.h"
 #include "frame/Game.h"
+#include "rules/forces/CommandCandidates.h"
+#include "rules/sorting/SortKeys.h"
 #include "strategy/CommandQueue.h"
 #include "strategy/turn/CommandActions.h"
 #include "tests/strategy/turn/TurnWorld.h"
@@ -183,6 +185,81 @@ TEST_F(PolicyPool, PointsAreTakenBackAndCappedToTheOfficerTable) {
     EXPECT_EQ(pool.TakePoints(5), 0);
     EXPECT_EQ(pool.TakePoints(1500), 0);
     EXPECT_EQ(pool.Total(), 12);
+}
+
+// Plan 1 of force 0 aimed at force 1: the officers of force 1 it gathers are
+// ranked by their appointment score measured against force 0, and only the
+// first half of that order keeps its points, whatever context force an
+// earlier sort left behind.
+class PolicyPoolFill : public PolicyPool {
+protected:
+    void SetUp() override {
+        PolicyPool::SetUp();
+        Force(0).Set(ForceField::activeHisaku, 1);
+        Force(0).SetState(ForceStateField::hisakuTargetForce, 1);
+        SetParam(798, 100);  // base points 120
+        SetParam(451, 3);    // honour 3 and above is left out
+        SetParam(1160, 3);   // a draw of 0..3 beside the gaps below
+        SetParam(1159, 0);
+        // Every officer of force 1 is left out but three.
+        for (int id = 0; id < 1500; ++id)
+            if (Person(id).GetForceId() == 1) Person(id).Set(PersonField::honour, 4);
+        a = OfficerOf(1), b = OfficerOf(1, 1), c = OfficerOf(1, 2);
+        ASSERT_GE(a, 0);
+        ASSERT_LT(a, b);
+        ASSERT_LT(b, c);
+        const int32_t ruler1 = Force(1).Get(ForceField::ruler);
+        Person(ruler1).Set(PersonField::compatibility, 70);
+        // Scores: a 5 (gap 5), b 50 (gap 50), c 1010 (gap 10, honour 0); each plus a draw of 0..3.
+        const struct {
+            int32_t officer, honour, compatibility;
+        } rows[] = {{a, 1, 75}, {b, 2, 20}, {c, 0, 80}};
+        for (const auto& r : rows) {
+            Person(r.officer).Set(PersonField::honour, r.honour);
+            Person(r.officer).Set(PersonField::compatibility, r.compatibility);
+        }
+    }
+    int32_t a = -1, b = -1, c = -1;
+};
+
+TEST_F(PolicyPoolFill, OnlyTheFirstOfThreeKeptOfficersKeepsHisPoints) {
+    // What earlier sorts leave as the context force: none (a fresh program or
+    // a load), and another force from an officer duty sort.
+    const struct {
+        const char* what;
+        void (*leave)(CGameData&);
+    } leftovers[] = {
+        {"none", [](CGameData&) { ResetSortState(); }},
+        {"force 2", [](CGameData& d) {
+             std::vector<int32_t> ids{0, 1, 2};
+             SortDutyCandidates(d, ids, 0, 2, 0);
+         }},
+    };
+    for (const auto& leftover : leftovers) {
+        SCOPED_TRACE(leftover.what);
+        leftover.leave(*db);
+        PolicyEffectPool pool;
+        pool.Reset(0);
+        pool.Fill(*db);
+        EXPECT_EQ(pool.state[1], 1);
+        // c ranks first (1010 and more); he keeps 120 - 20 x 0; a and b give theirs back.
+        EXPECT_EQ(pool.Points(c), 120);
+        EXPECT_EQ(pool.Points(a), 0);
+        EXPECT_EQ(pool.Points(b), 0);
+        EXPECT_EQ(pool.Total(), 120);
+        EXPECT_EQ(GetSortState().refs.force, 0) << "the context force stays for the sorts after it";
+    }
+}
+
+TEST_F(PolicyPoolFill, OneKeptOfficerKeepsHisPoints) {
+    Person(b).Set(PersonField::honour, 4);
+    Person(c).Set(PersonField::honour, 4);
+    ResetSortState();
+    PolicyEffectPool pool;
+    pool.Reset(0);
+    pool.Fill(*db);
+    EXPECT_EQ(pool.Points(a), 100);
+    EXPECT_EQ(pool.Total(), 100);
 }
 
 TEST_F(PolicyPool, LoyaltyFallsByPointsOverTheDivisorWithinItsValue) {

@@ -7,6 +7,7 @@
 #include "data/RuleTables.h"
 #include "rules/cities/CityQueries.h"
 #include "strategy/AiWorkRecord.h"
+#include "strategy/CityView.h"
 #include "strategy/turn/MonthTurns.h"
 #include "tests/strategy/turn/TurnLoopWorld.h"
 
@@ -36,6 +37,22 @@ TEST_F(MonthTurns, EveryForceTakesItsTurnFromTheLastEntryToTheFirstInSpectatorMo
     EXPECT_EQ(mapLog.front(), "open " + std::to_string(RulerCity(2)));
     EXPECT_EQ(std::count(mapLog.begin(), mapLog.end(), "map1 reload 0"), 2);
     EXPECT_EQ(mapLog.back(), "map1 deleted");
+}
+
+TEST_F(MonthTurns, TheWalkLeavesTheCutOffFlagsAsTheTurnsLeaveThem) {
+    // Only the rules that change the map (a city changing hands, a settled
+    // captured ruler, a dissolved district) and the month end mark cut-off
+    // cities; a ruler's move in his turn leaves them for the later turns.
+    RulerAwayScript away;
+    SendRulerAway(away);
+    ASSERT_EQ(RunMonthTurns(*db, provider, 0, 0), 1);
+    ASSERT_EQ(RulerCity(2), away.into);
+    const std::vector<int32_t> none(away.cities.size(), 0);
+    EXPECT_EQ(away.seen, none) << "force 0's turn finds the flags force 2's turn left";
+    std::vector<int32_t> after;
+    for (int32_t c : away.cities) after.push_back(City(c).IsCutOff());
+    EXPECT_EQ(after, none);
+    EXPECT_NE(RebuiltCutOffFlags(away.cities), none) << "a load would mark some of them";
 }
 
 TEST_F(MonthTurns, ThePlayerForceGetsThePlayerTurnWithTheFirstMonthFlagsOnlyOnce) {
@@ -223,6 +240,57 @@ TEST_F(MonthTurns, FacilityResultsRecordTheWorkStateOfEverySlot) {
     EXPECT_EQ(state(1), none) << "an unbuilt facility has no work state";
     EXPECT_EQ(state(2), none) << "an empty slot has none";
     EXPECT_EQ(db->GetResultElement().GetResult(static_cast<uint32_t>(city * 12))->Get(ResultField::resultDesignId), 5);
+}
+
+// --- facility work flags --------------------------------------------------------------------
+
+// A turn that finishes every facility under construction in the city.
+int32_t g_buildCity = -1;
+int32_t FinishBuildingTurn(CGameData& db, int32_t force, MonthScreen& screen) {
+    for (int slot = 0; slot < 12; ++slot)
+        db.GetHouseElement().GetHouse(static_cast<uint32_t>(g_buildCity * 12 + slot))->Set(HouseField::buildState, 1);
+    return RecordAiTurn(db, force, screen);
+}
+
+// The city view's facility work flags are taken as the month begins: a
+// facility under construction or with upgrade months left is marked, one at
+// rest or an empty slot is not (whatever the flags held before), and what the
+// turns change later in the month waits for the next month's snapshot.
+TEST_F(MonthTurns, TheMonthTakesTheFacilityWorkFlagsBeforeTheFirstTurn) {
+    const int32_t city = RulerCity(0);
+    g_buildCity = city;
+    City(city).Set(CityField::facilitySlotCount, 4);
+    db->GetHouseDesignElement().GetHouseDesign(5)->Set(HouseDesignField::houseKind, 1);
+    CHouseElement& houses = db->GetHouseElement();
+    const auto slot = [&](int s) -> CHouse& { return *houses.GetHouse(static_cast<uint32_t>(city * 12 + s)); };
+    SetFacilityDesign(5, slot(0));
+    slot(0).Set(HouseField::buildState, 0);  // under construction
+    SetFacilityDesign(5, slot(1));
+    slot(1).Set(HouseField::buildState, 1);
+    slot(1).Set(HouseField::upgradeTurns, 2);  // an upgrade under way
+    SetFacilityDesign(5, slot(2));
+    slot(2).Set(HouseField::buildState, 1);  // at rest
+    slot(2).Set(HouseField::upgradeTurns, 0);
+    SetFacilityDesign(-1, slot(3));          // empty
+    // Flags left from another month or game.
+    ClearFacilityWorkFlags();
+    SetFacilityWorkFlag(city * 12 + 2, true);
+    SetFacilityWorkFlag(city * 12 + 3, true);
+    MonthTurnSteps steps = GetMonthTurnSteps();
+    steps.aiTurn = &FinishBuildingTurn;
+    SetMonthTurnSteps(steps);
+    EXPECT_EQ(RunMonthTurns(*db, provider, 0, 0), 1);
+    ASSERT_FALSE(script.calls.empty());
+    EXPECT_EQ(slot(0).Get(HouseField::buildState), 1) << "the turns finished the building";
+    EXPECT_TRUE(GetFacilityWorkFlag(city * 12 + 0));
+    EXPECT_TRUE(GetFacilityWorkFlag(city * 12 + 1));
+    EXPECT_FALSE(GetFacilityWorkFlag(city * 12 + 2));
+    EXPECT_FALSE(GetFacilityWorkFlag(city * 12 + 3));
+    // The next month sees the building finished.
+    EXPECT_EQ(RunMonthTurns(*db, provider, 0, 0), 1);
+    EXPECT_FALSE(GetFacilityWorkFlag(city * 12 + 0));
+    EXPECT_TRUE(GetFacilityWorkFlag(city * 12 + 1));
+    ClearFacilityWorkFlags();
 }
 
 }  // namespace

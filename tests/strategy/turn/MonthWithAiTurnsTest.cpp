@@ -10,6 +10,7 @@
 #include "strategy/month/MonthEnd.h"
 #include "strategy/turn/ForceTurn.h"
 #include "strategy/turn/MonthTurns.h"
+#include "strategy/turn/StrategySession.h"
 #include "tests/strategy/turn/ForceTurnWorld.h"
 #include "tests/rules/SaveBodyBytes.h"
 #include "tools/campaign/DerivedLists.h"
@@ -76,10 +77,14 @@ TEST_F(MonthWithAiTurns, AWordSetInAForcesTurnEndsTheWalk) {
 }
 
 // A ruler who stands in another force's city after his turn (in the game: an
-// army coming home after a battle) moves his force's reference city. The kept
-// cut-off flags must be those a load works out, or a game saved between months
-// plays on differently.
+// army coming home after a battle) moves his force's reference city. At the
+// month's end, where saves between months are taken, the kept cut-off flags
+// must be those a load works out, or a game saved there plays on differently.
 int32_t g_movedRuler = -1;
+class StopAfterOneMonth final : public IMonthObserver {
+public:
+    bool OnMonthDone(CGameData&, int32_t) override { return false; }
+};
 int32_t g_foreignCity = -1;
 TEST_F(MonthWithAiTurns, CutOffFlagsFollowARulerWhoEndsHisTurnElsewhere) {
     // The first force's ruler, and a city of another force.
@@ -100,7 +105,11 @@ TEST_F(MonthWithAiTurns, CutOffFlagsFollowARulerWhoEndsHisTurnElsewhere) {
         return ran;
     };
     SetMonthTurnSteps(steps);
-    ASSERT_EQ(RunMonthTurns(*db, headless, 0, 0), 1);
+    StopAfterOneMonth stop;
+    StrategySessionServices services;
+    services.screens = &headless;
+    services.observer = &stop;
+    ASSERT_EQ(RunStrategySession(*db, SessionStart::NewGame, services).months, 1);
     ASSERT_EQ(Person(g_movedRuler).Get(PersonField::location), g_foreignCity);
     const std::vector<int32_t> kept = CaptureDerivedLists(*db, false).cutOff;
     const std::vector<int32_t> rebuilt = CaptureRebuiltLists(*db, false).cutOff;

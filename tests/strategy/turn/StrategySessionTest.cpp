@@ -3,6 +3,8 @@
 // observer and saves between months, and the spectator game's preparation.
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "data/files/SaveDataFile.h"
 #include "rules/core/SeededRandom.h"
 #include "rules/core/SharedRandom.h"
@@ -16,8 +18,8 @@ using SessionCalls = std::vector<std::string>;
 
 // Counts month ends by their first step.
 int g_monthEnds = 0;
-void CountMonthEnds(int32_t step, const char*) {
-    if (step == 1) ++g_monthEnds;
+void CountMonthEnds(const char* step) {
+    if (std::string_view(step) == "MonthTick") ++g_monthEnds;
 }
 
 // Notes every month and stops after `stopAfter` months.
@@ -52,7 +54,7 @@ protected:
     void SetUp() override {
         TurnLoopWorld::SetUp();
         g_monthEnds = 0;
-        oldObserver = SetMonthEndStepObserver(&CountMonthEnds);
+        oldRecorder = SetMonthEndStepRecorder(&CountMonthEnds);
         oldPhase = SetStrategyPhase(&phase);
         services.screens = &provider;
         services.observer = &observer;
@@ -60,7 +62,7 @@ protected:
     }
     void TearDown() override {
         SetStrategyPhase(oldPhase);
-        SetMonthEndStepObserver(oldObserver);
+        SetMonthEndStepRecorder(oldRecorder);
         TurnLoopWorld::TearDown();
     }
     StrategySessionResult Run(SessionStart start) { return RunStrategySession(*db, start, services); }
@@ -69,7 +71,7 @@ protected:
     RecordingObserver observer;
     RecordingPhase phase;
     StrategySessionServices services;
-    MonthEndStepObserver oldObserver = nullptr;
+    MonthEndStepRecorder oldRecorder = nullptr;
     IStrategyPhase* oldPhase = nullptr;
 };
 
@@ -87,6 +89,21 @@ TEST_F(StrategySession, ANewGameSkipsTheFirstMonthEndAndRunsOnUntilTheObserverSt
     EXPECT_EQ(std::count(script.calls.begin(), script.calls.end(), "ai 2"), 3);
     EXPECT_EQ(observer.betweenMonths, (std::vector<bool>{true, true, true}));
     EXPECT_FALSE(IsSavingBetweenMonths());
+}
+
+TEST_F(StrategySession, TheMonthBoundaryLeavesTheCutOffFlagsAsALoadWorksThemOut) {
+    // Force 2's ruler leaves his cities in his turn; a game saved after the
+    // month finds, once loaded, the flags a load works out: so must the running one.
+    RulerAwayScript away;
+    SendRulerAway(away);
+    observer.stopAfter = 1;
+    EXPECT_EQ(Run(SessionStart::NewGame).months, 1);
+    ASSERT_EQ(RulerCity(2), away.into);
+    const std::vector<int32_t> rebuilt = RebuiltCutOffFlags(away.cities);
+    ASSERT_NE(rebuilt, std::vector<int32_t>(away.cities.size(), 0)) << "the move cut some city off";
+    std::vector<int32_t> kept;
+    for (int32_t c : away.cities) kept.push_back(City(c).IsCutOff());
+    EXPECT_EQ(kept, rebuilt);
 }
 
 TEST_F(StrategySession, ASaveBetweenMonthsStartsWithItsMonthEndAndFullTurns) {

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "data/GameProgress.h"
+#include "rules/core/Relink.h"
+#include "rules/officers/OfficerStatus.h"
 #include "ui/ForceMapService.h"
 #include "strategy/turn/MonthTurnSteps.h"
 #include "tests/strategy/month/MonthEndWorld.h"
@@ -84,6 +86,29 @@ inline void RecordSecondWar(CGameData& db, int32_t force, MonthScreen& screen) {
     TurnCall("war2 " + std::to_string(force), db, screen);
 }
 
+// A turn that takes its force's ruler into a city of another force, where his
+// own cities no longer reach him, and a later force's turn that notes the
+// cut-off flags of the moved ruler's cities as it finds them.
+struct RulerAwayScript {
+    int32_t mover = -1;     // the force whose ruler leaves
+    int32_t into = -1;      // the city of another force he goes to
+    int32_t observer = -1;  // the force whose turn notes the flags
+    std::vector<int32_t> cities;  // the mover's cities
+    std::vector<int32_t> seen;    // their flags in the observer's turn
+};
+inline RulerAwayScript* g_rulerAway = nullptr;
+
+inline int32_t RulerAwayTurn(CGameData& db, int32_t force, MonthScreen& screen) {
+    RulerAwayScript& r = *g_rulerAway;
+    if (force == r.mover) {
+        const CForce* f = db.GetForceElement().GetForce(static_cast<uint32_t>(force));
+        SetOfficerStatus(db, f->Get(ForceField::ruler), 3, r.into, 1);
+    }
+    if (force == r.observer)
+        for (int32_t c : r.cities) r.seen.push_back(db.GetCityElement().GetCity(static_cast<uint32_t>(c))->IsCutOff());
+    return RecordAiTurn(db, force, screen);
+}
+
 class TurnLoopWorld : public MonthEndWorld {
 protected:
     void SetUp() override {
@@ -98,6 +123,7 @@ protected:
     }
     void TearDown() override {
         g_turnScript = nullptr;
+        g_rulerAway = nullptr;
         SetMonthTurnSteps(oldSteps);
         SetSpectatorMode(oldSpectator);
         MonthEndWorld::TearDown();
@@ -116,6 +142,34 @@ protected:
             db->SetProgress(ProgressField::forceOrder, e < static_cast<int>(forces.size()) ? forces[e] : -1, e);
     }
     int32_t RulerCity(int force) { return Person(Ruler(force)).GetCityId(); }
+    // Force 2's ruler leaves for a city of force 0 in force 2's turn (the first
+    // of the walk); force 0's turn (the last) notes the flags of force 2's cities.
+    // The flags start as a load works them out: none of force 2's cities is cut off.
+    void SendRulerAway(RulerAwayScript& r) {
+        r.mover = 2;
+        r.observer = 0;
+        for (int c = 0; c < 40; ++c) {
+            if (City(c).GetForceId() == 2) r.cities.push_back(c);
+            if (City(c).GetForceId() == 0 && r.into < 0) r.into = c;
+        }
+        ASSERT_FALSE(r.cities.empty());
+        ASSERT_GE(r.into, 0);
+        RebuildCutOffFlags(*db);
+        for (int32_t c : r.cities) ASSERT_EQ(City(c).IsCutOff(), 0) << c;
+        g_rulerAway = &r;
+        MonthTurnSteps steps = GetMonthTurnSteps();
+        steps.aiTurn = &RulerAwayTurn;
+        SetMonthTurnSteps(steps);
+    }
+    // The flags of the cities as a load would work them out, the running game untouched.
+    std::vector<int32_t> RebuiltCutOffFlags(const std::vector<int32_t>& cities) {
+        std::vector<int32_t> kept, rebuilt;
+        for (int c = 0; c < 40; ++c) kept.push_back(City(c).IsCutOff());
+        RebuildCutOffFlags(*db);
+        for (int32_t c : cities) rebuilt.push_back(City(c).IsCutOff());
+        for (int c = 0; c < 40; ++c) City(c).SetCutOff(kept[static_cast<std::size_t>(c)]);
+        return rebuilt;
+    }
 
     TurnScript script;
     std::vector<std::string> mapLog;

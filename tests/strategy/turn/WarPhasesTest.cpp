@@ -31,9 +31,11 @@
 #include "rules/military/SortieChecks.h"
 #include "rules/officers/Kinship.h"
 #include "rules/officers/OfficerRules.h"
+#include "rules/sorting/SortKeys.h"
 #include "sound/SoundService.h"
 #include "ui/ForceMapService.h"
 #include "strategy/MapPresentation.h"
+#include "strategy/commands/sortie/SortieLaunch.h"
 #include "strategy/commands/sortie/WarSorties.h"
 #include "strategy/turn/MonthTurnSteps.h"
 #include "strategy/turn/WarPhases.h"
@@ -45,6 +47,7 @@
 #include <unistd.h>
 #include "platform/Process.h"
 #include "tests/rules/SaveBodyBytes.h"
+#include "tools/campaign/Invariants.h"
 #include "tools/world/WorldFolders.h"
 #include "tools/world/BattleAiData.h"
 #include "ui/MessageService.h"
@@ -397,6 +400,30 @@ TEST_F(WarPhasesTest, ACityWithoutADefendingArmyIsTakenWithoutABattle) {
 // The officers of the battle's own armies stand in the taken city only
 // through their armies: they leave with them, while an officer standing in
 // the city flees to the escape city.
+// The losers of a fought city flee to a city of its own district first, the
+// nearest of them, then the one with the most troops: measured against the
+// fought city, whatever city an earlier sort left as its reference.
+TEST_F(WarPhasesTest, TheEscapeCityIsTheNearestOfTheFoughtCitysDistrictWithTheMostTroops) {
+    const int32_t fought = war.targetCity;
+    const int32_t district = City(fought).Get(CityField::district);
+    std::vector<int32_t> near, far;
+    for (int32_t c = 0; c < 40; ++c) {
+        if (c == fought || City(fought).GetDistance(c) <= 0) continue;
+        if (City(c).Get(CityField::district) == district && City(fought).GetDistance(c) == 1) near.push_back(c);
+        else if (City(c).Get(CityField::district) != district) far.push_back(c);
+    }
+    ASSERT_GE(near.size(), 2u);
+    ASSERT_FALSE(far.empty());
+    City(near[0]).Set(CityField::troops, 5000);
+    City(near[1]).Set(CityField::troops, 6000);
+    City(far[0]).Set(CityField::troops, 900000);  // the strongest city of all lies in another district
+    for (const int32_t leftover : {-1, far[0]}) {
+        SCOPED_TRACE(leftover);
+        SetSortReferenceCity(leftover);
+        EXPECT_EQ(PickEscapeCity(*db, fought), near[1]);
+    }
+}
+
 TEST_F(WarPhasesTest, ATakenCitysOfficersFleeButTheBattlesArmiesKeepTheirOwn) {
     const int32_t defender = war.armySlots[10];
     ASSERT_GE(defender, 0);
@@ -1078,6 +1105,44 @@ TEST_F(WarPhasesTest, ATribesArmyAtACityWithoutAHolderGoesBackInsteadOfTakingIt)
     EXPECT_EQ(Person(war.mainUnits[1]).Get(PersonField::location), place) << "the tribe's officer stays where he was";
 }
 
+// A battle against the tribe's army that cannot be set up: the war does not
+// take place. The tribe keeps its army and units, the converted copy is
+// freed, and the force's army dissolves into its city, its officers there.
+TEST_F(WarPhasesTest, ATribesWarWhoseBattleIsNotSetUpSendsTheForcesArmyHomeAndTheTribeKeepsItsArmy) {
+    TribeArmyAtTheDefendersCity();
+    const int32_t defender = war.armySlots[10];
+    std::vector<int32_t> marching;
+    for (int s = 0; s < kArmyUnitSlots; ++s)
+        if (const int32_t o = Army(defender).GetUnitId(s); o >= 0) marching.push_back(o);
+    ASSERT_FALSE(marching.empty());
+    const int32_t tribePlace = Person(war.mainUnits[1]).Get(PersonField::location);
+    const int32_t cityTroops = City(war.targetCity).Get(CityField::troops);
+    int64_t armyTroops = Army(defender).Get(GunzeiField::amount12);  // the reserve and the units' troops
+    for (int32_t o : marching) armyTroops += Unit(o).Get(ButaiField::troops);
+    ASSERT_GT(armyTroops, 0);
+
+    battle::SetBattleArenaBytes(4096);  // no battlefield fits
+    CHeadlessMonthScreenProvider provider;
+    MonthScreen screen(provider);
+    RunFirstWarPhase(*db, war.defenderForce, screen);
+    battle::SetBattleArenaBytes(kArena);
+
+    EXPECT_EQ(battle::GetWarBattleResults().fought, 0);
+    EXPECT_TRUE(Shown(11371)) << "the armies met";
+    EXPECT_TRUE(Army(defender).IsFree()) << "the force's army went home";
+    for (int a = 0; a < 42; ++a)
+        EXPECT_TRUE(Army(a).IsFree() || Army(a).IsNone(GunzeiField::foreignDistrictId)) << "no converted army is left";
+    const CForeignerGunzei& foreign = *db->GetForeignerGunzeiElement().GetForeignerGunzei(0);
+    EXPECT_TRUE(foreign.IsInField());
+    EXPECT_EQ(foreign.Get(ForeignerGunzeiField::unitIds, 1), war.mainUnits[1]);
+    EXPECT_EQ(Person(war.mainUnits[1]).Get(PersonField::location), tribePlace);
+    for (int32_t o : marching) {
+        EXPECT_EQ(Person(o).GetCityId(), war.targetCity) << "officer " << o << " stands in the army's city";
+        EXPECT_EQ(Unit(o).Get(ButaiField::troops), 0) << "officer " << o << "'s troops went into the city";
+    }
+    EXPECT_EQ(City(war.targetCity).Get(CityField::troops), std::min<int64_t>(cityTroops + armyTroops, 999999));
+}
+
 }  // namespace
 
 namespace {
@@ -1386,6 +1451,50 @@ TEST_F(WarSortiesTest, AnInterceptionLaunchesAnArmyWithinTheUnitAndTroopBudgets)
     }
 }
 
+// The interception's reinforcement city: of the battle city's neighbours
+// that may send support, those of the battle city's own force come before an
+// ally's, measured against the battle city whatever city an earlier sort
+// left as its reference.
+TEST_F(WarSortiesTest, TheInterceptionsReinforcementIsTheOwnForcesNeighbourBeforeAnAllys) {
+    // What earlier sorts left as the reference city: none, the ally's city, the own city.
+    for (const int leftover : {0, 1, 2}) {
+        SCOPED_TRACE(leftover);
+        Rebuild();
+        DefenderWithoutArmy();
+        Param(53, 1);
+        // Two neighbours of the battle city without the attacker's: the
+        // first stays the defender's, the second goes to an allied force.
+        std::vector<int32_t> near;
+        for (int i = 0; i < 6; ++i) {
+            const int32_t n = City(war.targetCity).Get(CityField::neighbours, i);
+            if (n >= 0 && n < 40 && City(n).GetForceId() == war.defenderForce) near.push_back(n);
+        }
+        ASSERT_GE(near.size(), 2u);
+        const int32_t own = near[0], allied = near[1];
+        int32_t allyDistrict = -1;
+        for (uint32_t d = 0; d < 40 && allyDistrict < 0; ++d) {
+            const CDistrict* district = db->GetDistrictElement().GetDistrict(d);
+            const int32_t f = district ? district->Get(DistrictField::force) : -1;
+            if (district && district->IsValid() && f >= 0 && f != war.defenderForce && f != war.attackerForce)
+                allyDistrict = static_cast<int32_t>(d);
+        }
+        ASSERT_GE(allyDistrict, 0);
+        City(allied).Set(CityField::district, allyDistrict);
+        db->RelinkGameData();
+        const int32_t ally = City(allied).GetForceId();
+        Force(ally).Set(ForceField::allianceMonths, 12, war.defenderForce);
+        // Neither above 10000 troops; the ally's city has more.
+        City(own).Set(CityField::troops, 5000);
+        City(allied).Set(CityField::troops, 8000);
+        for (const int32_t c : {own, allied}) District(c).Set(DistrictField::food, 200000);
+        SetSortReferenceCity(leftover == 0 ? -1 : leftover == 1 ? allied : own);
+        int32_t out = -5;
+        ASSERT_EQ(RunInterceptionSortie(*db, war.armySlots[0], {}, war.targetCity, &out), kWarSortieLaunched);
+        ASSERT_GE(out, 0);
+        EXPECT_EQ(Army(out).Get(GunzeiField::requestCityId), own);
+    }
+}
+
 // A reinforcement from the army's own force: the departure city is the
 // given one; the launched army marches on the battle city.
 TEST_F(WarSortiesTest, AReinforcementFromTheArmysOwnForceMarchesOnTheBattleCity) {
@@ -1523,6 +1632,104 @@ TEST_F(WarSortiesTest, AnAttackedCitySendsAnInterceptionArmyAndABattleIsFought) 
         EXPECT_EQ(Shown(10709), sorties) << "the defender's sortie is announced";
         EXPECT_EQ(Shown(5311), !sorties) << "the city is occupied without a battle";
     }
+}
+
+namespace {
+
+// The defender's interception as a sortie command launches it: the officers
+// below, each with 2000 troops of the troop type below and 1000 in reserve.
+// The fought city's amounts right after the launch are noted.
+std::vector<int32_t> g_interceptors;
+int32_t g_interceptorType = -1;
+std::array<int32_t, kCityAmountKinds> g_amountsAfterSortie{};
+int32_t InterceptionChooser(CGameData& db, int32_t kind, int32_t, int32_t fought, int32_t requesting,
+                            std::array<int32_t, 9>& out) {
+    const CGunzei* approaching = db.GetGunzeiElement().GetGunzei(static_cast<uint32_t>(requesting));
+    if (kind != 2 || !approaching) return 0;
+    SortieOrder order;
+    InitSortiePlan(order);
+    order.kind = kSortieIntercept;
+    order.sourceCity = fought;
+    order.armyA = requesting;
+    order.targetForce = approaching->GetForceId();
+    order.reserveTroops = 1000;
+    for (std::size_t i = 0; i < g_interceptors.size() && i < order.units.size(); ++i)
+        order.units[i] = {g_interceptors[i], g_interceptorType, 2000, 0};
+    out[0] = LaunchSortie(db, order);
+    const CCity& c = *db.GetCityElement().GetCity(static_cast<uint32_t>(fought));
+    for (int k = 0; k < kCityAmountKinds; ++k) g_amountsAfterSortie[static_cast<std::size_t>(k)] = c.GetAmount(k);
+    return out[0] >= 0 ? 1 : 0;
+}
+
+}  // namespace
+
+// A war whose battle cannot be set up (no room for the battlefield, or a
+// damaged battlefield) does not take place: the defender's interception army
+// gives back what its launch took (troops, equipment, food) and its officers
+// stand where they stood before; the attacking army dissolves into the city
+// it set out from. The war leaves no officer place or list at odds that was
+// not so before.
+TEST_F(WarSortiesTest, AWarWhoseBattleIsNotSetUpLeavesTheDefenderAsBeforeAndSendsTheAttackerHome) {
+    Rebuild();
+    DefenderWithoutArmy();
+    SetSpectatorMode(true);
+    SetSystemOption(SysOption::OtherBattles, 1);
+    SetWarArmyChooser(&InterceptionChooser);
+    // The defenders lead troops that carry equipment, and the city holds it.
+    g_interceptorType = -1;
+    for (uint32_t t = 0; t < 18 && g_interceptorType < 0; ++t)
+        if (const CHeika* h = db->GetHeikaElement().GetHeika(t); h && h->GetCategory() >= 2)
+            g_interceptorType = static_cast<int32_t>(t);
+    ASSERT_GE(g_interceptorType, 0);
+    g_interceptors = war.defenderUnits;
+    for (int k = 2; k < kCityAmountKinds; ++k) City(war.targetCity).SetAmount(k, 50000);
+    // The fixture's world is not the rebuild's to the letter: what the war
+    // leaves is checked against what it found.
+    InvariantReport before;
+    CheckOfficerPlaces(*db, before);
+    CheckDerivedLists(*db, before);
+    const CCity& city = City(war.targetCity);
+    const int32_t troops = city.Get(CityField::troops), wounded = city.Get(CityField::wounded);
+    std::array<int32_t, kCityAmountKinds> amounts{};
+    for (int k = 0; k < kCityAmountKinds; ++k) amounts[static_cast<std::size_t>(k)] = city.GetAmount(k);
+    const int32_t food = District(war.targetCity).Get(DistrictField::food);
+    std::vector<std::pair<int32_t, int32_t>> defenderPlaces;
+    for (int32_t id = 0; id < kPersonCount; ++id)
+        if (const CPerson* p = db->GetPersonElement().GetPerson(static_cast<uint32_t>(id));
+            p && p->IsValid() && p->GetForceId() == war.defenderForce)
+            defenderPlaces.emplace_back(id, p->Get(PersonField::location));
+    const int32_t attacker = war.armySlots[0];
+    std::vector<int32_t> attackers;
+    for (int s = 0; s < kArmyUnitSlots; ++s)
+        if (const int32_t o = Army(attacker).GetUnitId(s); o >= 0) attackers.push_back(o);
+
+    battle::SetBattleArenaBytes(4096);  // no battlefield fits
+    CHeadlessMonthScreenProvider provider;
+    MonthScreen screen(provider);
+    RunSecondWarPhase(*db, war.attackerForce, screen);
+    battle::SetBattleArenaBytes(kArena);
+
+    EXPECT_EQ(battle::GetWarBattleResults().fought, 0);
+    ASSERT_TRUE(Shown(10709)) << "the defender sent an army out";
+    EXPECT_EQ(DefenderArmyAt(war.targetCity), -1) << "the interception army went home";
+    EXPECT_TRUE(Army(attacker).IsFree()) << "the attacking army went home";
+    EXPECT_EQ(city.Get(CityField::troops), troops);
+    EXPECT_EQ(city.Get(CityField::wounded), wounded);
+    EXPECT_NE(g_amountsAfterSortie, amounts) << "the sortie took equipment along";
+    g_interceptors.clear();
+    for (int k = 0; k < kCityAmountKinds; ++k)
+        EXPECT_EQ(city.GetAmount(k), amounts[static_cast<std::size_t>(k)]) << "amount " << k;
+    EXPECT_EQ(District(war.targetCity).Get(DistrictField::food), food) << "the launch's food came back";
+    for (const auto& [id, place] : defenderPlaces)
+        EXPECT_EQ(Person(id).Get(PersonField::location), place) << "officer " << id;
+    for (int32_t o : attackers)
+        EXPECT_EQ(Person(o).GetCityId(), war.attackerCity) << "officer " << o << " stands in the attacker's city";
+    InvariantReport after;
+    CheckOfficerPlaces(*db, after);
+    CheckDerivedLists(*db, after);
+    for (const std::string& f : after.failures)
+        EXPECT_NE(std::find(before.failures.begin(), before.failures.end(), f), before.failures.end()) << f;
+    EXPECT_LE(after.total, before.total);
 }
 
 TEST_F(WarSortiesTest, AWarWithTheDefendersSortieRunTwiceGivesOneSaveBody) {

@@ -88,12 +88,17 @@ TEST_F(WorkActions, GoldWorkWithSkill2RecordsKind3AndAPoint) {
 // --- manufacture -------------------------------------------------------------------------------------
 
 TEST_F(WorkActions, Plan23BlocksProductsWithoutTechnology9) {
+    // The technology-9 value is the level less parameter 806 (not below 0) under plan 23.
     struct Case {
-        int32_t product, tech;
+        int32_t product, tech, lowering;
         bool blocked;
     };
-    const Case cases[] = {{1, 2, true}, {1, 3, false}, {0, 0, true}, {0, 1, false}, {2, 0, false}};
+    const Case cases[] = {{1, 2, 0, true},  {1, 3, 0, false}, {0, 0, 0, true},  {0, 1, 0, false}, {2, 0, 0, false},
+                          {1, 5, 3, true},  {1, 6, 3, false}, {0, 3, 3, true},  {0, 4, 3, false}, {0, 1, 5, true},
+                          {2, 0, 3, false}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.product) + " " + std::to_string(c.tech) + " " + std::to_string(c.lowering));
+        SetParam(806, c.lowering);
         PutUnderPlan(23);
         Force(0).Set(ForceField::isPlayer, 1);
         Force(0).Set(ForceField::techLevels, c.tech, 9);

@@ -19,6 +19,7 @@
 #include "rules/sorting/SortKeys.h"
 #include "startup/SaveSlots.h"
 #include "strategy/AiWorkRecord.h"
+#include "strategy/CityView.h"
 #include "strategy/turn/GameLoad.h"
 #include "strategy/turn/WarPhases.h"
 #include "tests/tools/campaign/CampaignWorld.h"
@@ -30,6 +31,13 @@ using testfiles::ReadAll;
 using testfiles::WriteAll;
 
 bool SameWorkRecord(const AiWorkRecord& a, const AiWorkRecord& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Some facility slot of the city view is marked as at work.
+bool AnyFacilityWorkFlag() {
+    for (int32_t slot = 0; slot < kFacilityWorkSlots; ++slot)
+        if (GetFacilityWorkFlag(slot)) return true;
+    return false;
+}
 
 // Stops the session after `stopAfter` months; saves into `saveSlot` (when >= 0)
 // after that month as the player's save between months would; can ask for a
@@ -112,7 +120,9 @@ protected:
         battle::GetWarBattleResults().fought = 1;
         battle::GetWarBattleResults().rout = 1;
         SetSharedRandomState(12345);
+        SetFacilityWorkFlag(kLeftoverWorkSlot, true);
     }
+    static constexpr int32_t kLeftoverWorkSlot = 7;
 
     StrategySessionServices savedServices_;
     SessionStart savedStart_ = SessionStart::NewGame;
@@ -149,8 +159,31 @@ TEST_F(GameLoadTest, ALoadIntoARunningGameReplacesItWhole) {
     EXPECT_EQ(battle::GetWarBattleResults().fought, 0);
     EXPECT_EQ(battle::GetWarBattleResults().rout, 0);
     EXPECT_EQ(GetSharedRandomState(), 1u);
+    EXPECT_FALSE(AnyFacilityWorkFlag()) << "the city view's work flags wait for the loaded game's month";
 
     EXPECT_EQ(PlayOn(3), std::vector<uint64_t>(straight.begin() + 2, straight.end()));
+}
+
+// A new game starts without the work flags the game before it took; its
+// month takes its own.
+TEST_F(GameLoadTest, ANewGameForgetsTheFacilityWorkFlagsAndItsMonthTakesItsOwn) {
+    Play(21, 1);
+    PlantLeftovers();
+    ASSERT_TRUE(AnyFacilityWorkFlag());
+    NewGame(21);
+    EXPECT_FALSE(AnyFacilityWorkFlag());
+    // A facility of the new game under construction is marked once its first month begins.
+    CHouse* building = nullptr;
+    for (uint32_t slot = 0; slot < kFacilityWorkSlots && !building; ++slot) {
+        CHouse* h = GetGameData().GetHouseElement().GetHouse(slot);
+        if (h && !h->IsEmpty()) building = h;
+    }
+    ASSERT_NE(building, nullptr);
+    building->Set(HouseField::buildState, 0);
+    const int32_t slot = building->Get(HouseField::slotIndex);
+    ASSERT_TRUE(building->IsUnbuilt());
+    PlayOn(1);
+    EXPECT_TRUE(GetFacilityWorkFlag(slot)) << "a facility under construction as the month began is marked";
 }
 
 // With no name given the hooks take the newest save slot, as the load screen marks it.
@@ -225,6 +258,7 @@ TEST_F(GameLoadTest, ARefusedSaveLeavesTheRunningGameAsItWas) {
         EXPECT_TRUE(SameWorkRecord(GetStrategyAiManager()->WorkRecord(), work)) << "the running AI state was lost";
         EXPECT_EQ(GetSortState().refs.city, 9);
         EXPECT_EQ(GetSharedRandomState(), 12345u);
+        EXPECT_TRUE(GetFacilityWorkFlag(kLeftoverWorkSlot));
         // The hooks answer the same, and the game flow is told no game was loaded
         // (no name at all makes them take the newest slot instead).
         if (c.name.empty()) continue;

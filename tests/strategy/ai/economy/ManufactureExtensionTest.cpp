@@ -134,6 +134,21 @@ TEST_F(Extension, TopLevelAndUnderwayAreNotListed) {
     EXPECT_EQ(District(0).Get(DistrictField::gold), 50000 - 900);
 }
 
+// The needs and the candidates are the city's place's: a city record that
+// holds another id (a database no load check passed) is left out, its rows
+// never read or written outside the tables.
+TEST_F(Extension, ACityRecordWithAnotherIdIsLeftOut) {
+    PutFacility(0, 0, 4);
+    PutFacility(0, 1, 0);
+    District(0).Set(DistrictField::gold, 50000);
+    for (const uint32_t id : {45u, 127u, 3u}) {
+        City(0).SetRaw(CityField::id, id);
+        algo.Decide(nullptr);
+        EXPECT_FALSE(Extending(1)) << id;
+        EXPECT_EQ(District(0).Get(DistrictField::gold), 50000) << id;
+    }
+}
+
 // While the kind-4 quota lasts kind-4 facilities go first; once it is used
 // up the kind-0 facility comes before the second kind-4 one.
 TEST_F(Extension, Kind4QuotaDecidesTheOrder) {

@@ -105,6 +105,24 @@ TEST_F(PunitiveAi, JoiningCityUsedOnce) {
     EXPECT_EQ(City(0).Get(CityField::aiUnlockMonth), 41);
 }
 
+// A joining city is found at its place: a city record that holds another id
+// (a database no load check passed) reads no exclusion outside the table and
+// joins no one.
+TEST_F(PunitiveAi, ACityRecordWithAnotherIdJoinsNoOne) {
+    Hold(1, 0);
+    Hold(7, 0);
+    Relink();
+    City(1).Set(CityField::troops, 30000);
+    City(7).Set(CityField::troops, 25000);
+    City(0).Set(CityField::troops, 20000);
+    Staff(1, 2);
+    Staff(7, 2);
+    ForeignArmy(0, 1, 5000);
+    ForeignArmy(1, 7, 5000);
+    City(0).SetRaw(CityField::id, 45);
+    EXPECT_EQ(Run(), (std::vector<Expedition>{{1, -1, 1}, {7, -1, 1}}));
+}
+
 // A player district answers only under war policy 0 or 3.
 TEST_F(PunitiveAi, PlayerDistrictWarPolicy) {
     for (const int32_t policy : {0, 1, 2, 3}) {

@@ -76,6 +76,18 @@ TEST_F(SortieAi, FoodThreshold) {
     EXPECT_EQ(l[0].first, 0);
 }
 
+// A city whose record holds another id (a database no load check passed) is
+// no source: the candidate table is never read or written outside its rows.
+TEST_F(SortieAi, ACityRecordWithAnotherIdSendsNoArmy) {
+    for (const uint32_t id : {45u, 127u, 3u}) {
+        Reset();
+        City(0).SetRaw(CityField::id, id);
+        EXPECT_TRUE(Run().empty()) << id;
+    }
+    Reset();
+    EXPECT_EQ(Run().size(), 1u);
+}
+
 // A city with exactly two stationed officers may be a source; with one it may not.
 TEST_F(SortieAi, TwoOfficersAgainstOne) {
     struct Case {
