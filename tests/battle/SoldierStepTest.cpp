@@ -16,6 +16,7 @@
 #include "battle/core/BattleMath.h"
 #include "battle/field/GroundGrid.h"
 #include "battle/field/PathSearch.h"
+#include "battle/field/RouteCache.h"
 #include "battle/objects/BtlObjManager.h"
 #include "battle/scene/BattleHarness.h"
 #include "battle/units/OrderQueue.h"
@@ -243,6 +244,16 @@ TEST_F(SoldierStepTest, ASoldierBehindAWallRoutesRoundItAndDropsTheRouteOnceTheW
     ASSERT_GT(s.route.nodes.Count(), 0);
     ASSERT_NE(s.route.current, nullptr);
     EXPECT_EQ(s.next, CellCentre(*s.route.current->cell)) << "the soldier aims at its node";
+    // The soldier's route-mode bit is clear: the route is kept in the first ring.
+    const GroundCell& from = g->CellOfPoint(p);
+    const GroundCell& to = g->CellOfPoint(u->position);
+    const KeptRoute* kept = g->RouteCaches().ring[0].Find(g->BuildSerial(), CBtlGroundGrid::Index(from.x, from.y),
+                                                          CBtlGroundGrid::Index(to.x, to.y));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(static_cast<int32_t>(kept->cells.size()), s.route.nodes.Count());
+    EXPECT_EQ(g->RouteCaches().ring[1].Find(g->BuildSerial(), CBtlGroundGrid::Index(from.x, from.y),
+                                            CBtlGroundGrid::Index(to.x, to.y)),
+              nullptr);
     bool dropped = false, roundTheEnd = false;
     for (int i = 0; i < 200 && !(s.position == t); ++i) {
         const bool following = (s.state & kSoldierOnRoute) != 0;
