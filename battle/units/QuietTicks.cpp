@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <type_traits>
 
 #include "battle/core/BattleMath.h"
 #include "battle/core/BattleState.h"
@@ -214,9 +215,14 @@ void WriteBattleSnapshot(const UnitManager& m, Writer& w, bool masked) {
         }
     }
     if (const CBtlGroundGrid* g = m.context_.grid; g && g->IsBuilt() && !masked) {
-        std::vector<uint32_t> layers;
-        layers.reserve(static_cast<std::size_t>(kGridCells) * 5);
-        for (const GroundCell& c : g->Cells()) layers.insert(layers.end(), std::begin(c.layers), std::end(c.layers));
+        // One copy a cell into a buffer sized once (the checks take it on many ticks).
+        constexpr std::size_t kPerCell = std::extent_v<decltype(GroundCell::layers)>;
+        std::vector<uint32_t> layers(g->Cells().size() * kPerCell);
+        uint32_t* to = layers.data();
+        for (const GroundCell& c : g->Cells()) {
+            std::memcpy(to, c.layers, sizeof c.layers);
+            to += kPerCell;
+        }
         w.Bytes(layers.data(), layers.size() * sizeof(uint32_t), "layers");
     }
     uint8_t stats[sizeof(BattleStatistics)];
