@@ -156,8 +156,8 @@ public:
     // The figures' movement as it was before the soldiers had their own step,
     // kept only as the battle benchmark's baseline: the plain straight step
     // (no velocity, routes or blocked axes), a placed unit's figures on its
-    // point with its rows as they were, and no charge sending figures in a
-    // hurry.
+    // point with its rows as they were, the rows of a unit without route
+    // nodes left where they stand and no charge sending figures in a hurry.
     void UseStraightFigureSteps(bool straight);
     // Every unit's state step, with what the steps share worked out once for the pass.
     void RunStatePass();

@@ -538,8 +538,11 @@ void CUnitFormation::UpdateRoute() {
             return;
         }
     }
-    // No nodes and no waypoints: nothing to walk (either return below writes nothing).
-    if (!route.nodes.First() && route.waypointCount <= 0) return;
+    // No nodes and no waypoints: nothing to walk; the rows follow the move target.
+    if (!route.nodes.First() && route.waypointCount <= 0) {
+        if (CBtlGroundGrid* g = UnitGrid(*this)) FollowRowTargetsWithoutRoute(*g);
+        return;
+    }
     CBtlGroundGrid* g = UnitGrid(*this);
     if (!g) return;
     // Outside the literal steps: the last node is looked for only when the
@@ -564,6 +567,7 @@ void CUnitFormation::UpdateRoute() {
             moveTarget = route.finalPoint;
             ClearRoute();
         }
+        FollowRowTargetsWithoutRoute(*g);
         return;
     }
     flags &= ~kUnitOnMarkedCell;
@@ -778,6 +782,37 @@ void CUnitFormation::UpdateRoute() {
         if (g->CellOfPoint(rows[kRowTargets][k]).flags & 0x20300u) flags |= kUnitOnMarkedCell;
     }
     RenewRows();
+}
+
+void CUnitFormation::FollowRowTargetsWithoutRoute(CBtlGroundGrid& g) {
+    Vec2* targets = rows[kRowTargets];
+    const Vec2* facings = rows[kRowFacings];
+    if (!targets || !facings || (context && context->straightFigureSteps)) return;
+    BareRowTargetsMemo& m = bareRowTargets;
+    const bool literal = context && context->literalSteps;
+    const int32_t e = Spacing();
+    const uint64_t serial = g.CellsSerial();
+    const uint32_t key = FigureWalkKey();
+    // The lines' answers are the cells' and the walk key's: with those and the
+    // ends as they were, and the targets as they were left, nothing changes.
+    if (!literal && m.valid && key != kNoWalkKey && m.walkKey == key && m.serial == serial && m.spacing == e &&
+        m.moveTarget == moveTarget && m.facing == facing &&
+        std::memcmp(m.facings.data(), facings, sizeof m.facings) == 0 &&
+        std::memcmp(m.targets.data(), targets, sizeof m.targets) == 0)
+        return;
+    std::array<Vec2, kFormationRows> t;
+    Vec2 anchor = moveTarget, dir = facing;
+    for (int32_t k = 0; k < kFormationRows; ++k) {
+        t[static_cast<std::size_t>(k)] = LastPassablePoint(*this, anchor, Sub(anchor, ScaleVectorToLength(dir, e)), 4416);
+        anchor = t[static_cast<std::size_t>(k)];
+        dir = facings[k];
+    }
+    if (std::memcmp(t.data(), targets, sizeof t) != 0) {
+        std::copy(t.begin(), t.end(), targets);
+        RenewRows();
+    }
+    m = {true, moveTarget, facing, e, serial, key, {}, t};
+    std::copy_n(facings, kFormationRows, m.facings.begin());
 }
 
 namespace {

@@ -183,9 +183,8 @@ TEST_F(UnitContactsTest, CrowdedRefreshesMatchTheLiteralWalk) {
     platform::VirtualClockScope clock(777);
     ASSERT_TRUE(Start(CrowdScript()));
     UnitManager& m = harness->Units();
-    // The sides meet and fight (with the soldiers' own step the fight is over
-    // soon after the first clashes: the crowds begin before).
-    for (int32_t t = 0; t < kFightTick; ++t) ASSERT_EQ(harness->Tick(), 1);
+    // The sides meet, strike at the headquarters and then at each other.
+    for (int32_t t = 0; t < kMeleeTick; ++t) ASSERT_EQ(harness->Tick(), 1);
     Lcg rng{2024};
     ContactRecord sum;
     int32_t layouts = 0;
