@@ -31,7 +31,7 @@ TEST_F(SampleArtTest, EveryWidgetPictureIsInItsSet) {
                         {83, 913, 916}, {83, 921, 923}, {83, 925, 956}, {83, 965, 973}, {83, 982, 985},
                         {83, 990, 993}, {83, 995, 995}, {83, 1000, 1003}, {83, 846, 849}, {83, 863, 878}, {83, 882, 885}, {83, 905, 910}, {60, 678, 680},
                         {61, 681, 683}, {62, 684, 686}, {63, 687, 689}, {14, 168, 177}, {14, 179, 180},
-                        {14, 191, 191}, {14, 194, 194}, {84, 1140, 1144}, {80, 783, 791},
+                        {14, 191, 191}, {14, 194, 194}, {84, restools::kSampleGaugeCells, restools::kSampleFortIcon}, {80, 783, 791},
                         {89, 1320, 1324}, {222, 3732, 3740},
                         // the lists: highlight frames, arrow mark, header bars, check icon,
                         // header backgrounds, column edges, sort marks, hint plate, the

@@ -1,6 +1,12 @@
 // vexor-gallery: the widget toolkit on one screen.
 //
-//   vexor-gallery [--data DIR] [--headless] [--page N] [--frames N] [--screenshot FILE]
+//   vexor-gallery [--data DIR] [--headless] [--page N|NAME] [--size WxH] [--check-regions]
+//                 [--frames N] [--screenshot FILE]
+//
+// Named pages (tools/gallery/StartupPages.h): startup-a and startup-b show the start-up
+// screens; they run at --size (default 1280x720; numbered pages always use 1280x720) and,
+// with --check-regions, fail when a region a screen must show is one flat colour or still
+// shows its backdrop.
 //
 // Page 1 shows every button kind in every state and a button group, the yes/no and
 // notice windows (open, without a wait), both scroll bars, the 11 digit fonts, gauges
@@ -59,6 +65,8 @@
 #include "rules/officers/OfficerStatus.h"
 #include "strategy/BalloonCardSource.h"
 #include "strategy/ColumnTextSource.h"
+#include "tools/gallery/StartupPages.h"
+#include "tools/resources/SamplePictures.h"
 #include "tools/world/World.h"
 #include "graphics/surface/FramedSurface.h"
 #include "frame/Callback.h"
@@ -101,7 +109,21 @@ constexpr int32_t kHeldSets[] = {1, 14, 44, 60, 61, 62, 63, 79, 80, 83, 84, 89, 
 
 void Usage() {
     std::fprintf(stderr,
-                 "usage: vexor-gallery [--data DIR] [--headless] [--page N] [--frames N] [--screenshot FILE]\n");
+                 "usage: vexor-gallery [--data DIR] [--headless] [--page N|NAME] [--size WxH] [--check-regions]\n"
+                 "                     [--frames N] [--screenshot FILE]\n");
+}
+
+// "WxH" with 1024 <= W <= 1920 and 576 <= H <= 1200.
+bool ParseSize(const std::string& text, int32_t& w, int32_t& h) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    uint64_t a = 0, b = 0;
+    if (!platform::ParseCountArgument(text.substr(0, x), a) || !platform::ParseCountArgument(text.substr(x + 1), b))
+        return false;
+    if (a < 1024 || a > 1920 || b < 576 || b > 1200) return false;
+    w = static_cast<int32_t>(a);
+    h = static_cast<int32_t>(b);
+    return true;
 }
 
 // A text in a style at a point of a surface.
@@ -254,7 +276,7 @@ public:
         const int32_t values[3] = {70, 35, 90};
         for (int g = 0; g < 3; ++g) {
             GaugeLayout l;
-            l.cellImageId = 1140 + g;
+            l.cellImageId = restools::kSampleGaugeCells + g;
             l.cellWidth = 10;
             l.barLength = 150;
             l.maximum = 100;
@@ -274,7 +296,7 @@ public:
                 gauges_[g].SetValue(values[g]);
             } else {
                 l.rect.x += 24;
-                fort_.Create(l, 1144);
+                fort_.Create(l, restools::kSampleFortIcon);
                 fort_.SetValue(values[g]);
             }
         }
@@ -929,14 +951,28 @@ int main(int argc, char** argv) {
         return 2;
     }
     uint64_t page = 1, frames = 0;
-    std::string screenshot;
+    std::string screenshot, named;
+    int32_t width = kWidth, height = kHeight;
+    bool checkRegions = false;
     for (std::size_t k = 0; k < rest.size(); ++k) {
         const std::string& a = rest[k];
         if (a == "--page" && k + 1 < rest.size()) {
-            if (!platform::ParseCountArgument(rest[++k], page) || page < 1 || page > kPageCount) {
-                std::fprintf(stderr, "vexor-gallery: pages run from 1 to %d\n", kPageCount);
+            const std::string& value = rest[++k];
+            if (IsStartupPage(value)) {
+                named = value;
+            } else if (!platform::ParseCountArgument(value, page) || page < 1 || page > kPageCount) {
+                std::fprintf(stderr, "vexor-gallery: pages run from 1 to %d or are named:", kPageCount);
+                for (const std::string& n : StartupPageNames()) std::fprintf(stderr, " %s", n.c_str());
+                std::fprintf(stderr, "\n");
                 return 2;
             }
+        } else if (a == "--size" && k + 1 < rest.size()) {
+            if (!ParseSize(rest[++k], width, height)) {
+                std::fprintf(stderr, "vexor-gallery: --size WxH with W 1024-1920 and H 576-1200\n");
+                return 2;
+            }
+        } else if (a == "--check-regions") {
+            checkRegions = true;
         } else if (a == "--frames" && k + 1 < rest.size()) {
             if (!platform::ParseCountArgument(rest[++k], frames)) {
                 Usage();
@@ -954,6 +990,7 @@ int main(int argc, char** argv) {
         }
     }
     const std::string data = options.dataFolder.empty() ? std::string(VEXOR_GALLERY_DATA) : options.dataFolder;
+    if (named.empty()) width = kWidth, height = kHeight;
     platform::Start(options);
     const bool headless = platform::ActiveBackend() == platform::Backend::Headless;
     if (headless) platform::UseVirtualClock(0);
@@ -969,7 +1006,7 @@ int main(int argc, char** argv) {
         }
         if (!LoadBitmapFont(fs)) std::fprintf(stderr, "vexor-gallery: no font in %s; texts are left out\n", data.c_str());
         std::unique_ptr<platform::IWindow> window =
-            platform::Video().CreateWindow({"vexor-gallery", kWidth, kHeight, platform::ScreenMode::Windowed, 0});
+            platform::Video().CreateWindow({"vexor-gallery", width, height, platform::ScreenMode::Windowed, 0});
         if (!window) {
             std::fprintf(stderr, "vexor-gallery: no window: %s\n", platform::Video().LastError().c_str());
             platform::Stop();
@@ -979,7 +1016,7 @@ int main(int argc, char** argv) {
         SetMainWindow(std::move(window));
         platform::SetMainWindow(w);
         zngl::IMemoryAllocator* a = &zngl::GetDefaultAllocator();
-        CVexorDisplayManager display(kWidth, kHeight, a);
+        CVexorDisplayManager display(width, height, a);
         if (!display.Ok()) {
             std::fprintf(stderr, "vexor-gallery: no back buffer\n");
             return 1;
@@ -997,8 +1034,12 @@ int main(int argc, char** argv) {
             std::unique_ptr<InputPage> inputs;
             std::unique_ptr<ListPage> lists;
             bool built = false;
-            if (frames != 0) SetQuitAfterFrames(frames);
-            if (page == 1) {
+            // A named page runs its screens first: its frame count starts when it is built.
+            if (frames != 0 && named.empty()) SetQuitAfterFrames(frames);
+            if (!named.empty()) {
+                built = BuildStartupPage(named, display, data, checkRegions);
+                if (frames != 0) SetQuitAfterFrames(frames);
+            } else if (page == 1) {
                 widgets = std::make_unique<WidgetPage>(a);
                 built = widgets->Build(display);
             } else if (page == 2) {
@@ -1020,7 +1061,8 @@ int main(int argc, char** argv) {
                 if (built) pictures->Run();
             }
             if (!built) {
-                std::fprintf(stderr, "vexor-gallery: page %d could not be built\n", static_cast<int>(page));
+                if (named.empty()) std::fprintf(stderr, "vexor-gallery: page %d could not be built\n", static_cast<int>(page));
+                else std::fprintf(stderr, "vexor-gallery: page %s failed\n", named.c_str());
                 status = 1;
             }
             for (;;) {
@@ -1031,6 +1073,7 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "vexor-gallery: could not write %s\n", screenshot.c_str());
                 status = 1;
             }
+            ReleaseStartupPage();
         }
         for (int32_t set : kHeldSets) ReleaseImageSet(set);
         RemoveDisplayFrameHooks(&display);
