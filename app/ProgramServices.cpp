@@ -25,6 +25,8 @@
 #include "graphics/display/ScreenBackground.h"
 #include "graphics/resources/ImageSet.h"
 #include "graphics/resources/ResourceStartup.h"
+#include "lists/ListColumnTexts.h"
+#include "lists/MessageColumns.h"
 #include "platform/Window.h"
 #include "rules/core/GameRules.h"
 #include "strategy/StrategyRules.h"
@@ -69,7 +71,10 @@ std::unique_ptr<CVexorFrameBuffer> g_frameBuffer;
 // it, it lives from the widgets' start-up to the end.
 BalloonHolder g_balloon;
 CGameBalloonCards g_balloonCards;  // the balloon's cards over the program's game data
-CGameColumnTexts g_columnTexts;    // the list column texts the cards read, until the lists install theirs
+// The list column texts the cards read: the registered column sets, and for the lists
+// without a set yet the interim source over the game's records.
+CGameColumnTexts g_interimColumnTexts;
+CListColumnTexts g_columnTexts{&g_interimColumnTexts};
 // The battle shows the program's loading view while it resolves a handed-over battle.
 const battle::BattleLoadingHooks g_battleLoading{&ShowLoadingView, &StepLoadingView, &HideLoadingView};
 
@@ -259,6 +264,8 @@ void InstallProgramServices(bool headless) {
     InstallGameRules();
     InstallStrategyRules();
     InstallEventSystem();
+    // Messages print the columns of cities, corps and facility technologies.
+    InstallListMessageColumns();
     // The events' command that reruns a force's AI and completes its moves.
     InstallEventForceRerun();
     // The month's turn walk runs every AI force's turn through the program's steps.
@@ -299,6 +306,7 @@ void ShowFirstScreen() {
 
 void StopProgramServices() {
     SetStrategyPhase(nullptr);
+    RemoveListMessageColumns();
     SetDisplayModeChangedHook(nullptr);
     HideScreenBackground();
     ReleaseStartupResources();

@@ -93,7 +93,7 @@ void CVexorSurface::Destroy() {
     pitch = 0;
     rowsAllocated = 0;
     blitContext = BlitContext{};
-    deferredDepth_ = false;
+    deferredDepthRects_.clear();
 }
 
 uint32_t* CVexorSurface::PixelAt(int32_t x, int32_t y) {
@@ -112,7 +112,7 @@ void CVexorSurface::Clear() {
 }
 
 void CVexorSurface::ClearDepth(uint32_t value) {
-    deferredDepth_ = false;
+    deferredDepthRects_.clear();
     if (depthPlane == nullptr) return;
     const std::size_t n = static_cast<std::size_t>(pitch) * static_cast<std::size_t>(height);
     for (std::size_t i = 0; i < n; ++i) depthPlane[i] = value;
@@ -126,26 +126,35 @@ void CVexorSurface::DeferDepthFill(const BlitRect& rect, uint32_t value) {
     if (x0 >= x1 || y0 >= y1) return;
     const BlitRect r{static_cast<int32_t>(x0), static_cast<int32_t>(y0), static_cast<int32_t>(x1 - x0),
                      static_cast<int32_t>(y1 - y0)};
-    if (deferredDepth_) {
-        const BlitRect& h = deferredDepthRect_;
-        const bool covers = r.x <= h.x && r.y <= h.y && r.x + r.w >= h.x + h.w && r.y + r.h >= h.y + h.h;
-        if (!covers || value != deferredDepthValue_) SettleDepth();
+    if (!deferredDepthRects_.empty()) {
+        if (value != deferredDepthValue_) {
+            SettleDepth();
+        } else {
+            const auto covers = [](const BlitRect& a, const BlitRect& b) {
+                return a.x <= b.x && a.y <= b.y && a.x + a.w >= b.x + b.w && a.y + a.h >= b.y + b.h;
+            };
+            for (const BlitRect& h : deferredDepthRects_)
+                if (covers(h, r)) return;  // already to be written
+            std::erase_if(deferredDepthRects_, [&](const BlitRect& h) { return covers(r, h); });
+            if (deferredDepthRects_.size() >= kDeferredDepthRects) SettleDepth();
+        }
     }
-    deferredDepthRect_ = r;
+    deferredDepthRects_.push_back(r);
     deferredDepthValue_ = value;
-    deferredDepth_ = true;
 }
 
 void CVexorSurface::SettleDepth() {
-    if (!deferredDepth_) return;
-    deferredDepth_ = false;
-    if (depthPlane == nullptr) return;
-    const BlitRect& r = deferredDepthRect_;
-    for (int32_t y = 0; y < r.h; ++y) {
-        uint32_t* row = depthPlane + static_cast<std::size_t>(r.y + y) * static_cast<std::size_t>(pitch) +
-                        static_cast<std::size_t>(r.x);
-        std::fill(row, row + r.w, deferredDepthValue_);
+    if (deferredDepthRects_.empty()) return;
+    if (depthPlane != nullptr) {
+        for (const BlitRect& r : deferredDepthRects_) {
+            for (int32_t y = 0; y < r.h; ++y) {
+                uint32_t* row = depthPlane + static_cast<std::size_t>(r.y + y) * static_cast<std::size_t>(pitch) +
+                                static_cast<std::size_t>(r.x);
+                std::fill(row, row + r.w, deferredDepthValue_);
+            }
+        }
     }
+    deferredDepthRects_.clear();
 }
 
 void CVexorSurface::FillRect(const BlitRect& rect, uint32_t colour, int mode) {

@@ -15,7 +15,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "frame/Geometry.h"
 
@@ -142,13 +144,18 @@ public:
     // Deferred depth fill: the depth words of the rectangle (clipped to the plane, columns up
     // to the pitch) are to hold the value, written only when the depth plane is first used
     // (SettleDepth; DispatchBlit settles before every kernel that tests or writes depth). A
-    // frame whose blits never use depth so never touches the plane. One rectangle is held: a
-    // new one that neither covers the held one nor has its value settles the held one first.
+    // frame whose blits never use depth so never touches the plane. Rectangles of one value
+    // are held (up to kDeferredDepthRects; one inside a held one adds nothing, a new one drops
+    // those it covers): a new value, or one more rectangle than that, settles the held ones first.
     void DeferDepthFill(const BlitRect& rect, uint32_t value);
     // Writes a deferred depth fill, if any. Anything that reads or writes depthPlane itself
     // calls this first.
     void SettleDepth();
-    bool HasDeferredDepth() const { return deferredDepth_; }
+    bool HasDeferredDepth() const { return !deferredDepthRects_.empty(); }
+    // Forgets the deferred fills without writing them (for an owner that fills every part of
+    // the plane again before it next reads it).
+    void DropDeferredDepth() { deferredDepthRects_.clear(); }
+    static constexpr std::size_t kDeferredDepthRects = 64;
     // Mode 0 writes the colour into the rectangle; modes 1 and 2 blend it over by its alpha
     // byte as the per-pixel alpha blend does. The rectangle is clipped to the surface (columns
     // up to the pitch); negative sizes draw nothing.
@@ -172,9 +179,8 @@ public:
     void BlendScaled(const BlitRect& destRect, CVexorSurface* source, const BlitRect& srcRect, uint8_t alpha);
 
 private:
-    BlitRect deferredDepthRect_{};
+    std::vector<BlitRect> deferredDepthRects_;
     uint32_t deferredDepthValue_ = 0;
-    bool deferredDepth_ = false;
 };
 
 // 1:1 when the rectangles have one size, else bilinear: a bilinear walk at scale 1

@@ -40,6 +40,14 @@ public:
     virtual void SetAction(int32_t action) = 0;
     // The line chosen in a drill-down list (kinds 3 and 4).
     virtual void TellChosenLine(int32_t /*line*/) {}
+    // The officer columns leave the values of officers not yet revealed empty (the
+    // all-officer rosters).
+    virtual bool HidesUnrevealedOfficers() const { return false; }
+    // The list is one of the user-made officer screens.
+    virtual bool IsMadeOfficerList() const { return false; }
+    // Secret-plan cells show the counts kept in the system record (the screens that list
+    // the plans outside a game).
+    virtual bool UsesSystemRecordCounts() const { return false; }
 };
 
 // A context whose answers are its fields.
@@ -63,6 +71,9 @@ public:
     }
     void SetAction(int32_t a) override { action = a; }
     void TellChosenLine(int32_t line) override { chosenLine = line; }
+    bool HidesUnrevealedOfficers() const override { return hidesUnrevealed; }
+    bool IsMadeOfficerList() const override { return madeOfficers; }
+    bool UsesSystemRecordCounts() const override { return systemRecordCounts; }
 
     int32_t depth = 0;  // drill-down levels
     bool stretch = false;
@@ -78,6 +89,9 @@ public:
     std::array<std::optional<bool>, 3> tests{};
     int32_t action = -1;      // the last action told, -1 none
     int32_t chosenLine = -1;  // the last drill-down line told, -1 none
+    bool hidesUnrevealed = false;
+    bool madeOfficers = false;
+    bool systemRecordCounts = false;
 };
 
 // The picture list a list window mirrors: told the hovered line, laid out again after the
@@ -146,6 +160,10 @@ public:
     void TellChosenLine(int32_t line) {
         if (current_) current_->TellChosenLine(line);
     }
+    // The current context's column flags; false when no context is current.
+    bool HidesUnrevealedOfficers() const { return current_ && current_->HidesUnrevealedOfficers(); }
+    bool IsMadeOfficerList() const { return current_ && current_->IsMadeOfficerList(); }
+    bool UsesSystemRecordCounts() const { return current_ && current_->UsesSystemRecordCounts(); }
 
     void Reset() {
         count_ = 0;

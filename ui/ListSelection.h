@@ -7,16 +7,8 @@
 #include <span>
 #include <vector>
 
-// One row of a list: the row's record object, enabled and selected flags.
-struct ListItem {
-    const void* record = nullptr;
-    int32_t enabled = 1;
-    int32_t selected = 0;
-};
-inline void InitListItem(ListItem& item) {
-    item.enabled = 1;
-    item.selected = 0;
-}
+// ListItem, the row of every list, is the column record's (it depends on <cstdint> only).
+#include "rules/sorting/ColumnDescriptor.h"
 
 struct ListSelectionRequest {
     std::span<ListItem> items;

@@ -464,12 +464,15 @@ void BtlAlgoManager::DefenceReview() {
     }
     const bool pressed = weakGate || phaseZero || world_.objects->SumFortDurability() < Param(523);
     const bool mainGateUp = map.mainGatePresent && !map.mainGateBroken;
+    // A held defender fighting where it stands, its leader neither on ground
+    // only some troop kinds may enter nor in a gateway: the fight is outside.
     bool leaderOutside = false;
     const BtlList* side1 = units_.GetUnitList(1);
     if (mainGateUp)
         for (BtlNode* p = side1 ? side1->Head() : nullptr; p; p = p->next) {
             const CUnitFormation& u = U(p);
-            if (u.contactLists && !u.contactLists[kListMelee].Empty() && (u.aiFlags & kAiFixed) && !(u.flags & kUnitMoved))
+            if (u.contactLists && !u.contactLists[kListMelee].Empty() && (u.aiFlags & kAiFixed) && !(u.flags & kUnitMoved) &&
+                !(CellFlagsAt(world_, units_.LeaderPosition(u.unitIndex)) & (kCellRestricted | kCellGate)))
                 leaderOutside = true;
         }
     std::array<int32_t, 2> strength{};
@@ -592,6 +595,8 @@ void BtlAlgoManager::DefenceReview() {
 void BtlAlgoManager::OffenceReview() {
     const BattleState& s = *world_.scene;
     const int32_t side = 0, o = 1;
+    // Massed leaders would count on a per-side terrain code that this scene
+    // does not keep: they never count.
     bool massed = false;
     const int32_t army = ReviewArmySlot(side);
     int32_t best = 0;
@@ -613,14 +618,16 @@ void BtlAlgoManager::OffenceReview() {
             const GroundCell* c = CellOf(world_, units_.LeaderPosition(u.unitIndex));
             if (IsSpecialBattlefieldCode(s.mapCode) || (oCell && c && c->area != oCell->area)) away = true;
         }
+    // Of the units in action and not withdrawn from the field, those out of
+    // the fight: a leader alone, a unit falling back on the move, a retreat.
     int32_t i = 0, l = 0;
     if (const BtlList* mine = units_.GetUnitList(side))
         for (BtlNode* p = mine->Head(); p; p = p->next) {
             const CUnitFormation& u = U(p);
             if (u.OrderTarget() || (u.contactLists && !u.contactLists[kListMelee].Empty())) idle = false;
-            if (IsInactive(u) || ((s.withdrawnSides >> side) & 1)) continue;
+            if (IsInactive(u) || (u.flags & kUnitOut)) continue;
             ++i;
-            if (u.IsLeaderOnly() || OrderKind(u) == 14) ++l;
+            if (u.IsLeaderOnly() || ((u.aiFlags & kAiRetreating) && (u.flags & kUnitMoved)) || OrderKind(u) == 14) ++l;
         }
     const bool m = 2 * l > i && i > 1;
     int32_t& t = type[0];

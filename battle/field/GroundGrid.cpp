@@ -166,10 +166,20 @@ CBtlGroundGrid::~CBtlGroundGrid() {
 
 void CBtlGroundGrid::ForgetDerivedCells() { cellsSerial_ = ++g_lastCellsSerial; }
 
+namespace {
+std::atomic<uint64_t> g_lastBuildSerial{0};
+}  // namespace
+
+void CBtlGroundGrid::RenewBuildSerial() {
+    buildSerial_ = ++g_lastBuildSerial;
+    routeCaches_.Clear();
+}
+
 void CBtlGroundGrid::Release() {
     DropSpreadCounts();
     clearedForSpread_ = false;
     ForgetDerivedCells();
+    RenewBuildSerial();
     if (routeNodes_ && allocator_) allocator_->Free(routeNodes_);
     routeNodes_ = nullptr;
     marked_.clear();
@@ -315,6 +325,7 @@ bool CBtlGroundGrid::DraftCells(const BattleTerrain& terrain, const IGroundObjec
     routeNodes_ = static_cast<RouteNode*>(block);
     routeNodesReady_ = 0;
     routeCursor_ = 0;
+    RenewBuildSerial();
 
     // The objects' squares, asked once: headquarters (8 x 8 cells), forts
     // (6 x 6) and gates (2 x 2); a cell of the square's terrain takes the first

@@ -18,6 +18,7 @@
 #endif
 
 #include "battle/core/BattleMath.h"
+#include "battle/field/RouteCache.h"
 
 namespace zngl {
 class IInputStream;
@@ -329,6 +330,12 @@ public:
     int32_t RouteNodesReady() const { return routeNodesReady_; }
     int32_t& RouteNodesReady() { return routeNodesReady_; }
     int32_t& RouteCursor() { return routeCursor_; }
+    // The route caches of the searches that name a cache index (emptied by
+    // every Build and Release), and a number that changes with every Build and
+    // Release and is never reused: what a unit keeps of the grid's routes is
+    // kept under it.
+    RouteRings& RouteCaches() { return routeCaches_; }
+    uint64_t BuildSerial() const { return buildSerial_; }
     // Whether the last Build found usable path tables.
     bool HasPathTables() const { return pathTablesLoaded_; }
     // A number that changes with every Build and Release (and is never reused, not
@@ -369,6 +376,9 @@ private:
     RouteNode* routeNodes_ = nullptr;
     int32_t routeCursor_ = 0;
     int32_t routeNodesReady_ = 0;
+    RouteRings routeCaches_;
+    uint64_t buildSerial_ = 0;
+    void RenewBuildSerial();
     // Cells marked through MarkUnit and cells written by the spread since the
     // last clear, and by cell which of the two lists holds it.
     static constexpr uint8_t kCellListedMarked = 1, kCellListedTouched = 2;

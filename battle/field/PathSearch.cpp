@@ -321,13 +321,14 @@ Vec2 AdjustTarget(const CBtlGroundGrid& grid, Vec2 target, Vec2 start, const IPa
 
 namespace {
 
-// The end of storing a route: the goal in the waypoint table (while it has
-// room), the first node current and the final point.
+// The end of storing a route: the goal and the leg's last node in the
+// waypoint table (while it has room), the first node current and the final point.
 bool FinishRoute(UnitRoute& route, Vec2 goal, Vec2 adjusted) {
     if (route.waypointCount < kRouteWaypoints) {
         const int i = route.waypointCount;
         route.waypointFrom[i] = i > 0 ? route.waypointTo[i - 1] : Vec2{-1, -1};
         route.waypointTo[i] = goal;
+        route.legEnd[i] = route.nodes.Last();
         ++route.waypointCount;
     }
     route.current = route.nodes.First();
@@ -396,6 +397,54 @@ SearchEnds StartSearch(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 
     return e;
 }
 
+// The ring a cache index names: 0 the first, any other value but
+// kNoRouteCache the second (a caller may pass a mode bit as it stands).
+RouteRing* RingOfIndex(RouteRings* rings, int32_t cacheIndex) {
+    if (!rings || cacheIndex == kNoRouteCache) return nullptr;
+    return &rings->ring[cacheIndex == 0 ? 0 : 1];
+}
+
+// A kept route from the start's cell to the adjusted goal's cell, of the
+// grid's cache or else of the mover's own, copied into the route as a search
+// would leave it (the lists replaced, or the route's legs kept and this one
+// added, the waypoint recorded, the first node current) but with the final
+// point at the goal cell's corner. False when none is kept, or when the pool
+// cannot hold the copy (the caller searches).
+bool TakeKeptRoute(CBtlGroundGrid& grid, UnitRoute& route, const SearchEnds& e, const IPathMover* m,
+                   int32_t cacheIndex, bool keepExisting) {
+    const int32_t from = CBtlGroundGrid::Index(e.start->x, e.start->y);
+    const int32_t to = CBtlGroundGrid::Index(e.goal->x, e.goal->y);
+    const KeptRoute* r = RingOfIndex(&grid.RouteCaches(), cacheIndex)->Find(grid.BuildSerial(), from, to);
+    if (!r && m)
+        if (const RouteRing* own = RingOfIndex(m->OwnRouteRings(), cacheIndex))
+            r = own->Find(grid.BuildSerial(), from, to);
+    if (!r || !HasFreeRouteNodes(grid, static_cast<int32_t>(r->cells.size()) + 1)) return false;
+    if (!keepExisting) route.Clear();
+    route.nodes.PushBackCells(grid, r->cells.data(), r->cells.size(), r->aim);
+    route.waypoints.PushBackPoint(grid, r->waypoint, r->aim);
+    ++g_stats.keptRoutesTaken;
+    return FinishRoute(route, r->waypoint, CBtlGroundGrid::Corner(*e.goal));
+}
+
+// Stores the leg a search just added to the route (the nodes after the first
+// `before`) in the grid's cache and the mover's own.
+void KeepFoundRoute(CBtlGroundGrid& grid, const UnitRoute& route, int32_t before, Vec2 goal, Vec2 adjusted,
+                    const IPathMover* m, int32_t cacheIndex) {
+    KeptRoute kept;
+    kept.waypoint = goal;
+    kept.aim = adjusted;
+    kept.cells.reserve(static_cast<std::size_t>(std::max(0, route.nodes.Count() - before)));
+    int32_t k = 0;
+    for (const RouteNode* n = route.nodes.First(); n; n = n->next, ++k)
+        if (k >= before && n->cell) kept.cells.push_back(static_cast<int16_t>(CBtlGroundGrid::Index(n->cell->x, n->cell->y)));
+    if (kept.cells.empty()) return;
+    std::reverse(kept.cells.begin(), kept.cells.end());  // goal first
+    RingOfIndex(&grid.RouteCaches(), cacheIndex)->Push(grid.BuildSerial(), kept);
+    if (m)
+        if (RouteRing* own = RingOfIndex(m->OwnRouteRings(), cacheIndex)) own->Push(grid.BuildSerial(), kept);
+    ++g_stats.keptRoutesStored;
+}
+
 bool AnyNeighbourBlocked(const CBtlGroundGrid& grid, const GroundCell& c, const IPathMover* m, uint32_t q) {
     for (const auto& d : kNeighbours) {
         const int nx = c.x + d[0], ny = c.y + d[1];
@@ -408,9 +457,11 @@ bool AnyNeighbourBlocked(const CBtlGroundGrid& grid, const GroundCell& c, const 
 }  // namespace
 
 bool FindRouteReference(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, const IPathMover* m,
-                        uint32_t q, bool keepExisting) {
+                        uint32_t q, bool keepExisting, int32_t cacheIndex) {
     const SearchEnds ends = StartSearch(grid, start, route, goal, m, q, keepExisting);
     if (ends.done) return ends.found;
+    if (cacheIndex != kNoRouteCache && TakeKeptRoute(grid, route, ends, m, cacheIndex, keepExisting)) return true;
+    const int32_t before = route.nodes.Count();
     const Vec2 adjusted = ends.adjusted;
     GroundCell& s = *ends.start;
     GroundCell& g = *ends.goal;
@@ -458,6 +509,7 @@ bool FindRouteReference(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2
         route.Clear();
         return false;
     }
+    if (cacheIndex != kNoRouteCache) KeepFoundRoute(grid, route, before, goal, adjusted, m, cacheIndex);
     return true;
 }
 
@@ -1533,10 +1585,11 @@ bool IsGoalOutOfReach(const CBtlGroundGrid& grid, const GroundCell& start, const
     return OutOfReach(VariantFor(grid, m, q), start, goal);
 }
 
-bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, const IPathMover* m, uint32_t q,
-               bool keepExisting) {
-    const SearchEnds ends = StartSearch(grid, start, route, goal, m, q, keepExisting);
-    if (ends.done) return ends.found;
+namespace {
+
+// The search of FindRoute once its ends are settled (see the notes above).
+bool SearchRoute(CBtlGroundGrid& grid, const SearchEnds& ends, UnitRoute& route, Vec2 goal, const IPathMover* m,
+                 uint32_t q) {
     ReachVariant& v = VariantFor(grid, m, q);
     if (OutOfReach(v, *ends.start, *ends.goal)) {  // what the whole search would answer
         ++g_stats.outOfReach;
@@ -2140,6 +2193,19 @@ search:
     return found && store(path);
 }
 
+}  // namespace
+
+bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, const IPathMover* m, uint32_t q,
+               bool keepExisting, int32_t cacheIndex) {
+    const SearchEnds ends = StartSearch(grid, start, route, goal, m, q, keepExisting);
+    if (ends.done) return ends.found;
+    if (cacheIndex != kNoRouteCache && TakeKeptRoute(grid, route, ends, m, cacheIndex, keepExisting)) return true;
+    const int32_t before = route.nodes.Count();
+    if (!SearchRoute(grid, ends, route, goal, m, q)) return false;
+    if (cacheIndex != kNoRouteCache) KeepFoundRoute(grid, route, before, goal, ends.adjusted, m, cacheIndex);
+    return true;
+}
+
 bool WalkStraight(CBtlGroundGrid& grid, UnitRoute& route, Vec2 start, Vec2& goal, const IPathMover* m, uint32_t q,
                   bool keepExisting) {
     GroundCell& s = grid.CellAt(Abs(start.x), Abs(start.y));
@@ -2186,6 +2252,23 @@ bool WalkStraight(CBtlGroundGrid& grid, UnitRoute& route, Vec2 start, Vec2& goal
         return false;
     }
     return FinishRoute(route, goal, goal);
+}
+
+bool FindRouteViaPoints(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, const IPathMover* m, uint32_t q,
+                        std::span<const Vec2> via) {
+    route.Clear();
+    route.queryFlags = static_cast<int32_t>(q);
+    const bool straight = (q & kQueryStraight) != 0;
+    Vec2 from = start;
+    auto leg = [&](Vec2& to, uint32_t walkQuery) {
+        return straight ? WalkStraight(grid, route, from, to, m, walkQuery, true)
+                        : FindRoute(grid, from, route, to, m, q, true);
+    };
+    for (Vec2 p : via) {
+        if (!leg(p, q)) return false;
+        from = p;
+    }
+    return leg(goal, q | kQueryPushGoal);
 }
 
 // --- reachability ----------------------------------------------------------------------------

@@ -7,8 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <span>
+
 #include "battle/core/BattleMath.h"
 #include "battle/field/GroundGrid.h"
+#include "battle/field/RouteCache.h"
 
 namespace battle {
 
@@ -47,6 +50,7 @@ public:
     bool RemoveCell(const GroundCell* cell);
     void Clear();
     RouteNode* First() const { return head_.next; }
+    RouteNode* Last() const { return tail_ == &head_ ? nullptr : tail_; }
     int32_t Count() const { return count_; }
 
 private:
@@ -58,12 +62,15 @@ private:
 inline constexpr int kRouteWaypoints = 21;
 
 // A unit's route: the cells to walk, the waypoint nodes and table, the
-// current node, the final point and the query flags used.
+// current node, the final point and the query flags used. Each leg a search
+// or a straight walk added ends in the node of its goal's cell (legEnd, by
+// the leg's entry in the waypoint table).
 struct UnitRoute {
     RouteList nodes;
     RouteList waypoints;
     Vec2 waypointFrom[kRouteWaypoints] = {};
     Vec2 waypointTo[kRouteWaypoints] = {};
+    RouteNode* legEnd[kRouteWaypoints] = {};
     int32_t waypointCount = 0;
     RouteNode* current = nullptr;
     Vec2 finalPoint{};
@@ -73,6 +80,17 @@ struct UnitRoute {
         waypoints.Clear();
         waypointCount = 0;
         current = nullptr;
+    }
+    // Whether the node ends one of the route's legs.
+    bool EndsLeg(const RouteNode* n) const {
+        for (int32_t i = 0; n && i < waypointCount && i < kRouteWaypoints; ++i)
+            if (legEnd[i] == n) return true;
+        return false;
+    }
+    bool IsWaypoint(const RouteNode* n) const {
+        for (const RouteNode* w = waypoints.First(); n && w; w = w->next)
+            if (w == n) return true;
+        return false;
     }
 };
 
@@ -93,6 +111,9 @@ public:
     virtual uint32_t EnemyMask() const = 0;
     // The spacing value of the unit's formation (straight walks push a goal by it).
     virtual int32_t Spacing() const = 0;
+    // The unit's own route caches (searches that name a cache index look in
+    // them and store in them); null: none.
+    virtual RouteRings* OwnRouteRings() const { return nullptr; }
 };
 
 // Query flags.
@@ -119,9 +140,29 @@ bool IsCellSoftBlocked(const CBtlGroundGrid& grid, const IPathMover* m, const Gr
 int64_t GetStepCost(const CBtlGroundGrid& grid, const GroundCell& from, const GroundCell& to, const IPathMover* m,
                     uint32_t q);
 
+// A search that names no route cache.
+inline constexpr int32_t kNoRouteCache = -1;
+
 // The A* search from start to goal; see the design notes in docs/battle.md.
+// With a cache index (0 names the first ring, any other value but
+// kNoRouteCache the second), a route kept in that ring of the grid's caches,
+// or else of the mover's own, that runs from the start's cell to the adjusted
+// goal's cell answers without a search: it is copied into the route (its
+// lists replaced, or added after the route's legs with keepExisting), its
+// first node current and the final point at the goal cell's corner. A route
+// found by a search is then stored in both rings. The ends are settled first
+// as for every search: same cell found, blocked goal or an end off the ground
+// not found.
 bool FindRoute(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, const IPathMover* m, uint32_t q,
-               bool keepExisting);
+               bool keepExisting, int32_t cacheIndex = kNoRouteCache);
+// Empties the route's lists, then reaches the via points one after the other
+// and then the goal, each leg from the end of the one before (the via point,
+// or where a straight walk ended): with kQueryStraight a leg is a straight
+// walk (the last one with kQueryPushGoal added), else a search, each keeping
+// the legs before it. Stores the query in the route. False as soon as a leg
+// fails (the legs before it stay in the route).
+bool FindRouteViaPoints(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, const IPathMover* m, uint32_t q,
+                        std::span<const Vec2> via);
 // Walks the line from start to goal; falls back to FindRoute at the first blocked sample.
 bool WalkStraight(CBtlGroundGrid& grid, UnitRoute& route, Vec2 start, Vec2& goal, const IPathMover* m, uint32_t q,
                   bool keepExisting);
@@ -136,7 +177,7 @@ bool CanPassCells(const CBtlGroundGrid& grid, const GroundCell& a, const GroundC
 // The literal search of the design (full reset, linear open list): the
 // reference the tests and the benchmark compare FindRoute with.
 bool FindRouteReference(CBtlGroundGrid& grid, Vec2 start, UnitRoute& route, Vec2 goal, const IPathMover* m,
-                        uint32_t q, bool keepExisting);
+                        uint32_t q, bool keepExisting, int32_t cacheIndex = kNoRouteCache);
 
 // True when no search from start can reach goal for this mover and query:
 // the goal lies outside the start's component of the cells no search of the
@@ -180,6 +221,9 @@ struct PathSearchStats {
     uint64_t speculations = 0;
     uint64_t aborts = 0;
     uint64_t poolCuts = 0;
+    // Searches answered by a kept route, and routes stored in the caches.
+    uint64_t keptRoutesTaken = 0;
+    uint64_t keptRoutesStored = 0;
 };
 PathSearchStats& GetPathSearchStats();
 

@@ -1,5 +1,6 @@
 #include "battle/setup/BattleSetup.h"
 
+#include <cstddef>
 #include <cstring>
 #include <string_view>
 
@@ -34,8 +35,67 @@ constexpr int32_t kTroopClassLimit = 18;
 constexpr int32_t kTacticLimit = 255;
 constexpr int32_t kPlanLimit = 60;
 constexpr int32_t kTroopMaximum = 32767;  // the troop unit's 16-bit counts
+// The army's reserve word is a signed 21-bit field; a pool is never negative.
+constexpr int32_t kReserveMaximum = (1 << 20) - 1;
+// Far above any technology level, ability (base, growth, rank and treasure
+// bonuses) or structure durability (capped by the city's capacities) a game
+// gives, and far enough below the int32 limit for every sum the battle forms.
+constexpr int32_t kTechLevelMaximum = 255;
+constexpr int32_t kAbilityMaximum = 4095;
+constexpr int32_t kDurabilityMaximum = 1000000;
 
-bool IdOrNone(int32_t v, int32_t limit, int32_t none = -1) { return v == -1 || v == none || (v >= 0 && v < limit); }
+#define VX_RECORD(field, lo, hi) \
+    BattleSetupFieldLimit { #field, false, offsetof(BattleSetup, field), \
+            static_cast<int32_t>(sizeof(BattleSetup::field) / sizeof(int32_t)), lo, hi }
+#define VX_ENTRY(field, lo, hi) \
+    BattleSetupFieldLimit { #field, true, offsetof(BattleUnitEntry, field), \
+            static_cast<int32_t>(sizeof(BattleUnitEntry::field) / sizeof(int32_t)), lo, hi }
+
+const BattleSetupFieldLimit kLimits[] = {
+    VX_RECORD(secretPlan, -1, kPlanLimit - 1),
+    VX_RECORD(leader, -1, kOfficerLimit - 1),
+    VX_RECORD(strategist, -1, kOfficerLimit - 1),
+    VX_RECORD(forceValues, 0, kTechLevelMaximum),
+    VX_RECORD(reserveTroops, 0, kReserveMaximum),
+    VX_RECORD(mapCode, 0, 49),
+    VX_RECORD(practiceType, -1, 2),
+    VX_RECORD(fieldValue, -1, kDurabilityMaximum),
+    VX_RECORD(entryPlacement, 0, 7),  // 0 none, 1 the default area, 2 + a stronghold 0-5
+    VX_ENTRY(officer, 0, kOfficerLimit - 1),
+    VX_ENTRY(linkedId12, 0, 4095),
+    VX_ENTRY(secondTroopClass, -1, kTroopClassLimit - 1),
+    VX_ENTRY(troopClass, -1, kTroopClassLimit - 1),
+    VX_ENTRY(troops, 0, kTroopMaximum),
+    VX_ENTRY(troopsAux, 0, kTroopMaximum),
+    VX_ENTRY(morale, 0, 100),
+    VX_ENTRY(leadership, 0, kAbilityMaximum),
+    VX_ENTRY(war, 0, kAbilityMaximum),
+    VX_ENTRY(intelligence, 0, kAbilityMaximum),
+    VX_ENTRY(personCode, 0, 7),
+    VX_ENTRY(injury, 0, 7),
+    VX_ENTRY(skills, 0, 1),
+};
+
+#undef VX_RECORD
+#undef VX_ENTRY
+
+int32_t ValueAt(const void* base, std::size_t offset, int32_t k) {
+    int32_t v;
+    std::memcpy(&v, static_cast<const uint8_t*>(base) + offset + static_cast<std::size_t>(k) * sizeof v, sizeof v);
+    return v;
+}
+
+// The first value of the row outside its range, described; empty when all hold.
+std::string OutOfRange(const BattleSetupFieldLimit& f, const void* base) {
+    for (int32_t k = 0; k < f.count; ++k) {
+        const int32_t v = ValueAt(base, f.offset, k);
+        if (v >= f.min && v <= f.max) continue;
+        std::string text = f.name;
+        if (f.count > 1) text += "[" + std::to_string(k) + "]";
+        return text + " " + std::to_string(v) + " outside " + std::to_string(f.min) + ".." + std::to_string(f.max);
+    }
+    return {};
+}
 
 bool Fail(std::string* reason, std::string text) {
     if (reason) *reason = std::move(text);
@@ -44,19 +104,14 @@ bool Fail(std::string* reason, std::string text) {
 
 }  // namespace
 
+std::span<const BattleSetupFieldLimit> BattleSetupLimits() { return kLimits; }
+
 bool ValidateBattleSetup(const BattleSetup& s, std::string* reason) {
     if (s.kind != 0 && s.kind != 1 && s.kind != 2 && s.kind != 4 && s.kind != 5)
         return Fail(reason, "kind " + std::to_string(s.kind));
-    if (s.mapCode < 0 || s.mapCode > 49) return Fail(reason, "map code " + std::to_string(s.mapCode));
-    if (s.practiceType < -1 || s.practiceType > 2)
-        return Fail(reason, "practice type " + std::to_string(s.practiceType));
-    for (int side = 0; side < 2; ++side) {
-        if (!IdOrNone(s.leader[side], kOfficerLimit)) return Fail(reason, "leader of side " + std::to_string(side));
-        if (!IdOrNone(s.strategist[side], kOfficerLimit))
-            return Fail(reason, "strategist of side " + std::to_string(side));
-        if (!IdOrNone(s.secretPlan[side], kPlanLimit))
-            return Fail(reason, "secret plan of side " + std::to_string(side));
-    }
+    for (const BattleSetupFieldLimit& f : kLimits)
+        if (!f.inEntry)
+            if (std::string bad = OutOfRange(f, &s); !bad.empty()) return Fail(reason, bad);
     for (int p = 0; p < kBattleArmySlots; ++p)
         if (std::memchr(s.slotName[p], 0, kSlotNameBytes) == nullptr)
             return Fail(reason, "slot name " + std::to_string(p) + " not terminated");
@@ -66,12 +121,12 @@ bool ValidateBattleSetup(const BattleSetup& s, std::string* reason) {
         const std::string where = "entry " + std::to_string(i) + ": ";
         if (e.used == 0) continue;
         if (e.used != 1) return Fail(reason, where + "used flag");
-        if (e.officer < 0 || e.officer >= kOfficerLimit) return Fail(reason, where + "officer");
-        if (!IdOrNone(e.troopClass, kTroopClassLimit)) return Fail(reason, where + "troop class");
-        if (!IdOrNone(e.secondTroopClass, kTroopClassLimit)) return Fail(reason, where + "second troop class");
-        if (!IdOrNone(e.tacticId, kTacticLimit, 511)) return Fail(reason, where + "tactic");
-        if (e.troops < 0 || e.troops > kTroopMaximum) return Fail(reason, where + "troops");
-        if (e.troopsAux < 0 || e.troopsAux > kTroopMaximum) return Fail(reason, where + "wounded");
+        for (const BattleSetupFieldLimit& f : kLimits)
+            if (f.inEntry)
+                if (std::string bad = OutOfRange(f, &e); !bad.empty()) return Fail(reason, where + bad);
+        // A tactic id: none (-1, or the officer field's 511) or a tactic.
+        if (e.tacticId != -1 && e.tacticId != 511 && (e.tacticId < 0 || e.tacticId >= kTacticLimit))
+            return Fail(reason, where + "tactic " + std::to_string(e.tacticId));
         const int slot = i / kEntriesPerArmySlot;
         if (slot % 10 != 0) ++othersOfSide[slot / 10];
     }

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 static_assert(std::endian::native == std::endian::little, "battle records are little-endian");
@@ -111,6 +112,19 @@ void InitBattleSetup(BattleSetup& setup);
 // under test) before anything reads it. False with a short reason in *reason
 // when the record is not one a battle can run.
 bool ValidateBattleSetup(const BattleSetup& setup, std::string* reason);
+
+// The range every numeric field the battle computes with or looks up by must
+// hold: count consecutive int32 values from offset, in the record or (for an
+// entry field) in each used unit entry. ValidateBattleSetup refuses a value
+// outside; within them no sum or product the battle forms can overflow.
+struct BattleSetupFieldLimit {
+    const char* name;
+    bool inEntry;        // offset and count are within BattleUnitEntry, checked in used entries
+    std::size_t offset;  // bytes
+    int32_t count;
+    int32_t min, max;
+};
+std::span<const BattleSetupFieldLimit> BattleSetupLimits();
 
 // --- unit entries ---------------------------------------------------------------------------
 

@@ -98,6 +98,7 @@ void CUnitFormation::Reset() {
     lastReinforced = 0;
     route.Clear();
     routeSearchFlags = 0;
+    routeRings.Clear();
     chaseObject = nullptr;
     commandedTarget = nullptr;
     commandedPoint = Vec2{};

@@ -591,6 +591,9 @@ public:
     // The route and its search flags; the pursued unit of a chase.
     UnitRoute route;
     int32_t routeSearchFlags = 0;
+    // The unit's own route caches: the routes of the searches for it that
+    // named a cache index (see FindRoute).
+    RouteRings routeRings;
     IBtlFocusableObj* chaseObject = nullptr;
     // What the player's commands last gave the unit.
     IBtlFocusableObj* commandedTarget = nullptr;

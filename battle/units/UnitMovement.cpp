@@ -57,6 +57,7 @@ bool IsZero(Vec2 v) { return v.x == 0 && v.y == 0; }
 
 // --- the unit as the path search sees it ---------------------------------------------------------
 
+UnitMover::UnitMover(CUnitFormation& unit) : u(unit), rings_(&unit.routeRings) {}
 bool UnitMover::IsExemptFromUnitBlocking() const { return false; }
 bool UnitMover::MayEnterRestricted() const {
     return (GetTroopKindFacts(u.context ? u.context->troopKinds : nullptr, u.troopKind).word34 & 0x600u) != 0;
@@ -368,22 +369,19 @@ bool CUnitFormation::PlanRoute(Vec2 from, Vec2 to, int32_t routeFlags, bool tryA
     CBtlGroundGrid* g = UnitGrid(*this);
     if (!g) return false;
     const UnitMover m(*this);
-    auto search = [&](uint32_t q) {
-        route.Clear();
-        route.queryFlags = static_cast<int32_t>(q);
-        Vec2 start = from;
-        const int32_t legs = via ? std::clamp(via->count, 0, kViaPoints) : 0;
-        for (int32_t i = 0; i < legs; ++i) {
-            const Vec2 p = via->points[static_cast<std::size_t>(i)];
-            if (!FindRoute(*g, start, route, p, &m, q, i > 0)) return false;
-            start = p;
-        }
-        return FindRoute(*g, start, route, to, &m, q, legs > 0);
-    };
+    const std::span<const Vec2> points =
+        via ? std::span<const Vec2>(via->points.data(), static_cast<std::size_t>(std::clamp(via->count, 0, kViaPoints)))
+            : std::span<const Vec2>();
+    auto search = [&](uint32_t q) { return FindRouteViaPoints(*g, from, route, to, &m, q, points); };
+    // Up to three tries, the first that finds a route final: with soft-blocked
+    // cells held hard (when asked to avoid them and the flags do not already),
+    // with the flags as given, and with no flags at all.
     const uint32_t q = static_cast<uint32_t>(routeFlags);
-    if (tryAvoid && !(q & kQuerySoftIsHard)) return search(q | kQuerySoftIsHard) || (route.Clear(), false);
+    if (tryAvoid && !(q & kQuerySoftIsHard) && search(q | kQuerySoftIsHard)) return true;
     if (search(q)) return true;
-    if (q != 0) return search(0);
+    if (q != 0 && search(0)) return true;
+    // A plan that failed leaves the unit no part of a route to walk.
+    route.Clear();
     return false;
 }
 

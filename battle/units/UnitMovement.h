@@ -14,6 +14,9 @@ extern const int32_t kTerrainSpeedTable[32][11];
 
 class UnitMover final : public IPathMover {
 public:
+    // A mover of a unit that may be written keeps the unit's route caches at
+    // hand; one of a unit only read has none.
+    explicit UnitMover(CUnitFormation& unit);
     explicit UnitMover(const CUnitFormation& unit) : u(unit) {}
     int32_t Side() const override { return u.side; }
     int32_t UnitIndex() const override { return u.unitIndex; }
@@ -23,9 +26,11 @@ public:
     uint32_t FriendsMask() const override;
     uint32_t EnemyMask() const override;
     int32_t Spacing() const override;
+    RouteRings* OwnRouteRings() const override { return rings_; }
 
 private:
     const CUnitFormation& u;
+    RouteRings* rings_ = nullptr;
 };
 
 // The unit's grid when it is built, else null.

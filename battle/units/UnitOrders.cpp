@@ -30,8 +30,15 @@ bool Sighted(IBtlFocusableObj* o) {
     return !a || (a->flags & kUnitSighted);
 }
 
-// The route ring is always in step: routes are searched afresh, never cached.
-bool RingInStep(const CUnitFormation&) { return true; }
+// The route is in step when the node the unit last reached on it is the end
+// of the leg it walks (or the waypoint that stands for it, which the unit
+// follows while it fights), or when it holds no route at all: not while it is
+// on its way along a leg.
+bool RingInStep(const CUnitFormation& u) {
+    const UnitRoute& r = u.route;
+    if (!r.current) return r.waypointCount == 0;
+    return r.EndsLeg(r.current) || r.IsWaypoint(r.current);
+}
 
 uint32_t LeaderGroundFlags(const CUnitFormation& u, const IBtlFocusableObj* o) {
     CBtlGroundGrid* g = UnitGrid(u);

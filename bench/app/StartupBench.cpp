@@ -1,7 +1,7 @@
 // Start-up time as a player meets it: the vexorqz program started headless on a copy of
 // the sample data until it exits after its first frame (start-up, first screen, one
 // frame, shut-down), against reading every file of the same data from disk in the same
-// run. The goal is a start to first frame of at most 0.15 s.
+// run, the two alternately. The goal is a start to first frame of at most 0.15 s.
 //
 // Build without sanitizers for figures (see README), then:
 //   build/rel/bench/app/startup_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
@@ -18,13 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchRatio.h"
 #include "platform/Process.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-double gReadSeconds = 0;
 
 double Minimum(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end()); }
 
@@ -75,23 +74,8 @@ uint64_t ReadAll(const std::string& folder) {
     return sum;
 }
 
-void BM_ReadSampleData(benchmark::State& state) {
-    Sandbox& box = Box();
-    if (!box.ok) {
-        state.SkipWithError("no sample data: build the sample_data target");
-        return;
-    }
-    const auto start = std::chrono::steady_clock::now();
-    int64_t n = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(ReadAll(box.data));
-        ++n;
-    }
-    gReadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / static_cast<double>(n);
-    state.counters["ms"] = gReadSeconds * 1e3;
-}
-BENCHMARK(BM_ReadSampleData)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Minimum);
-
+// Each round starts the program once and then reads the data once (bench/BenchRatio.h):
+// vs_read is the median of the rounds' ratios.
 void BM_StartToFirstFrame(benchmark::State& state) {
     Sandbox& box = Box();
     if (!box.ok) {
@@ -99,24 +83,27 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         return;
     }
     const std::vector<std::string> argv = {"vexorqz", "--headless", "--data", box.data, "--frames", "1"};
-    const auto start = std::chrono::steady_clock::now();
     const double cpuBefore = platform::EndedChildrenCpuSeconds();
+    benchratio::Interleaved pair;
     int64_t n = 0;
     for (auto _ : state) {
-        int status = -1;
-        if (platform::RunProgramAndWait(VEXOR_PROGRAM, argv, &status) != 0 || status != 0) {
+        const bool started = pair.A([&] {
+            int status = -1;
+            return platform::RunProgramAndWait(VEXOR_PROGRAM, argv, &status) == 0 && status == 0;
+        });
+        if (!started) {
             state.SkipWithError("the program did not start and end cleanly");
             return;
         }
+        pair.B([&] { benchmark::DoNotOptimize(ReadAll(box.data)); });
+        pair.EndRound();
         ++n;
     }
-    const double per = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / static_cast<double>(n);
-    state.counters["ms"] = per * 1e3;
+    pair.Report(state, {.a = "ms", .b = "read_ms", .scale = 1e3, .ratio = "vs_read"});
     // The program's own processor time a start (user and system): what a busy machine
     // changes least, as the wall time waits for processors the other work holds.
     state.counters["cpu_ms"] = (platform::EndedChildrenCpuSeconds() - cpuBefore) / static_cast<double>(n) * 1e3;
-    state.counters["goal_share"] = per / 0.15;  // at most 1 meets the goal
-    if (gReadSeconds > 0) state.counters["vs_read"] = per / gReadSeconds;
+    state.counters["goal_share"] = pair.MedianA() / 0.15;  // at most 1 meets the goal
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10)->ComputeStatistics("min", Minimum);
 

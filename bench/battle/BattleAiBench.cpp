@@ -1,7 +1,8 @@
 // The battle AI: one decision (Think for a side of 16 units on the castle,
 // the largest synthetic layout) in microseconds, and an AI-vs-AI quick battle
 // beside the replay of its own command logs with the AI's decisions off,
-// measured in the same run: the ratio (AI battle / replay) is the AI's share.
+// measured in the same run, each iteration a battle and its replay (bench/BenchRatio.h):
+// the ratio (AI battle / replay, the median of the rounds) is the AI's share.
 // Goal: the AI-vs-AI battle well under 100 ms on one core.
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "BenchWorld.h"
+#include "bench/BenchRatio.h"
 #include "battle/ai/BtlAlgoManager.h"
 #include "battle/field/GroundGrid.h"
 #include "battle/field/PathSearch.h"
@@ -108,20 +110,19 @@ BattleRun OneBattle(int32_t mode, const battle::CommandRecording* replay) {
 }
 
 void BM_AiQuickBattle(benchmark::State& state) {
-    double ai = 0, replay = 0;
+    benchratio::Interleaved pair;
     int32_t ticks = 0;
     const battle::PathSearchStats before = battle::GetPathSearchStats();
     for (auto _ : state) {
         const BattleRun a = OneBattle(1, nullptr);
         const BattleRun b = OneBattle(2, &a.recording);
-        ai += a.ms;
-        replay += b.ms;
+        pair.AddA(a.ms);
+        pair.AddB(b.ms);
+        pair.EndRound();
         ticks = a.ticks;
     }
     const double n = static_cast<double>(state.iterations());
-    state.counters["ai_ms"] = ai / n;
-    state.counters["replay_ms"] = replay / n;
-    state.counters["ratio"] = replay > 0 ? ai / replay : 0;
+    pair.Report(state, {.a = "ai_ms", .b = "replay_ms"});
     state.counters["ticks"] = ticks;
     // Route searches a battle (both runs), and those answered by an earlier route.
     const battle::PathSearchStats& after = battle::GetPathSearchStats();
@@ -171,9 +172,11 @@ void BM_AiChargeSearch(benchmark::State& state) {
         h.Release();
         return;
     }
-    double fast = 0, literal = 0, worst = 0;
+    benchratio::Interleaved pair;  // A: the literal searches of a round, B: the fast ones
+    double fast = 0, worst = 0;
     int64_t searches = 0, found = 0;
     for (auto _ : state) {
+        double fastRound = 0, literalRound = 0;
         for (const Charge& c : charges) {
             const battle::UnitMover m(*c.unit);
             battle::ForgetRecentRoutes();
@@ -182,6 +185,7 @@ void BM_AiChargeSearch(benchmark::State& state) {
             found += battle::FindRoute(*grid, c.from, r, c.to, &m, kChargeQuery, false);
             const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
             fast += us;
+            fastRound += us;
             worst = std::max(worst, us);
             ++searches;
         }
@@ -190,15 +194,18 @@ void BM_AiChargeSearch(benchmark::State& state) {
             battle::UnitRoute r;
             const auto t0 = Clock::now();
             battle::FindRouteReference(*grid, c.from, r, c.to, &m, kChargeQuery, false);
-            literal += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+            literalRound += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
         }
+        pair.AddA(literalRound);
+        pair.AddB(fastRound);
+        pair.EndRound();
     }
     const double n = static_cast<double>(searches);
     state.counters["charges"] = static_cast<double>(charges.size());
     state.counters["mean_us"] = fast / n;
     state.counters["worst_us"] = worst;
-    state.counters["literal_mean_us"] = literal / n;
-    state.counters["ratio"] = fast > 0 ? literal / fast : 0;
+    state.counters["literal_mean_us"] = pair.MedianA() / static_cast<double>(charges.size());
+    pair.Report(state);
     state.counters["found_share"] = static_cast<double>(found) / n;
     h.Release();
 }

@@ -1,4 +1,5 @@
-// The battle's containers against plain forms measured in the same run:
+// The battle's containers against plain forms, each round timing both alternately in the
+// same run (bench/BenchRatio.h; ratios are the medians of the rounds):
 //  - list churn as the contact step does it (32 lists of 8 adds, a sort, a
 //    clear) against std::vector pairs doing the same; goal: ratio < 3, also
 //    with the node pool 95 % occupied;
@@ -22,7 +23,7 @@
 #include "battle/core/BtlList.h"
 #include "battle/objects/BtlObject.h"
 #include "battle/setup/BattleSetup.h"
-#include "bench/BenchClock.h"
+#include "bench/BenchRatio.h"
 #include "engine/CMemoryAllocator.h"
 #include "engine/FileSystem.h"
 #include "engine/System.h"
@@ -31,8 +32,8 @@
 
 namespace {
 
-using benchclock::Clock;
-using benchclock::Seconds;
+using benchratio::Clock;
+using benchratio::Seconds;
 
 std::vector<CBtlObjPoint>& Objects() {
     static std::vector<CBtlObjPoint> objects(kBtlPoolNodes);
@@ -65,7 +66,7 @@ void ListChurn(benchmark::State& state, int heldPercent) {
         for (int i = 0; i < hold; ++i) held.Add(i, &objects[static_cast<std::size_t>(i)], true);
         BtlList lists[32];
         std::vector<std::pair<int32_t, IBtlFocusableObj*>> vectors[32];
-        double pool = 0, plain = 0;
+        benchratio::Interleaved pair;
         int64_t sink = 0;
         uint32_t seed = 1;
         for (auto _ : state) {
@@ -93,14 +94,12 @@ void ListChurn(benchmark::State& state, int heldPercent) {
                 v.clear();
             }
             auto t2 = Clock::now();
-            pool += Seconds(t0, t1);
-            plain += Seconds(t1, t2);
+            pair.AddA(Seconds(t0, t1));
+            pair.AddB(Seconds(t1, t2));
+            pair.EndRound();
         }
         benchmark::DoNotOptimize(sink);
-        const double n = static_cast<double>(state.iterations());
-        state.counters["pool_us"] = pool / n * 1e6;
-        state.counters["vector_us"] = plain / n * 1e6;
-        state.counters["ratio"] = pool / plain;
+        pair.Report(state, {.a = "pool_us", .b = "vector_us", .scale = 1e6});
         state.counters["pool_peak"] = GetBtlNodePool().peak;
         state.counters["drops"] = static_cast<double>(GetBtlNodePool().drops);
     }
@@ -139,7 +138,7 @@ void BM_WriteReplay(benchmark::State& state) {
         std::vector<uint8_t> plainBytes(kReplayFileBytes, 7);
         zngl::CFileSystem* fs = zngl::GetDX9System()->GetFileSystem();
         const std::string plainPath = MakePath(kPathSave, "Plain.bin");
-        double replay = 0, plain = 0;
+        benchratio::Interleaved pair;
         for (auto _ : state) {
             auto t0 = Clock::now();
             if (WriteReplayFile(0, setup, 9000, &normal, &pause) != 1) state.SkipWithError("replay not written");
@@ -150,13 +149,11 @@ void BM_WriteReplay(benchmark::State& state) {
             fs->Write(h, plainBytes.data(), plainBytes.size(), &written);
             fs->Close(h);
             auto t2 = Clock::now();
-            replay += Seconds(t0, t1);
-            plain += Seconds(t1, t2);
+            pair.AddA(Seconds(t0, t1));
+            pair.AddB(Seconds(t1, t2));
+            pair.EndRound();
         }
-        const double n = static_cast<double>(state.iterations());
-        state.counters["replay_us"] = replay / n * 1e6;
-        state.counters["plain_us"] = plain / n * 1e6;
-        state.counters["ratio"] = replay / plain;
+        pair.Report(state, {.a = "replay_us", .b = "plain_us", .scale = 1e6});
         normal.Release();
         pause.Release();
         heap.Detach();

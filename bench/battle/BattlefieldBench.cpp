@@ -1,4 +1,5 @@
-// The battlefield against plain forms measured in the same run:
+// The battlefield against plain forms measured in the same run, each round timing both
+// (bench/BenchRatio.h; the ratios are the medians of the rounds):
 //  - FindRoute over fixed start and goal pairs on the castle battlefield
 //    (unreachable goals included), mean and worst microseconds a search,
 //    against the literal search (full reset, linear open list); goal: mean
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "battle/core/BattleResources.h"
+#include "bench/BenchRatio.h"
 #include "battle/core/BattleState.h"
 #include "battle/field/Battlefield.h"
 #include "battle/field/GroundGrid.h"
@@ -102,10 +104,12 @@ void BM_FindRouteCastle(benchmark::State& state) {
     AttackerMover mover;
     double fastSum = 0, fastWorst = 0, literalSum = 0, literalWorst = 0, firstRoundSum = 0, fullSum = 0, fullWorst = 0;
     int64_t searches = 0, found = 0, fullSearches = 0;
+    benchratio::Interleaved memo, full;  // A: the literal searches of a round, B: the fast ones (with the memo, in full)
     const uint64_t repeatsBefore = battle::GetPathSearchStats().repeats;
     const battle::PathSearchStats statsBefore = battle::GetPathSearchStats();
     for (auto _ : state) {
         const bool firstRound = searches == 0;
+        double memoRound = 0, fullRound = 0, literalRound = 0;
         // Each kind of search a round of its own, as a battle asks them (one
         // search after another, not between literal ones, whose 1.7 MB of cells
         // would push the fast search's tables out of the caches).
@@ -116,6 +120,7 @@ void BM_FindRouteCastle(benchmark::State& state) {
             const bool f = battle::FindRoute(c.grid, pairs[i].first, r, pairs[i].second, &mover, 0, false);
             const double us = Micros(t0, Clock::now());
             fastSum += us;
+            memoRound += us;
             if (firstRound) firstRoundSum += us;
             fastWorst = std::max(fastWorst, us);
             ++searches;
@@ -129,6 +134,7 @@ void BM_FindRouteCastle(benchmark::State& state) {
             battle::FindRoute(c.grid, pairs[i].first, r, pairs[i].second, &mover, 0, false);
             const double us = Micros(t0, Clock::now());
             fullSum += us;
+            fullRound += us;
             fullWorst = std::max(fullWorst, us);
             ++fullSearches;
         }
@@ -139,8 +145,15 @@ void BM_FindRouteCastle(benchmark::State& state) {
             battle::FindRouteReference(c.grid, pairs[i].first, b, pairs[i].second, &mover, 0, false);
             const double us = Micros(t0, Clock::now());
             literalSum += us;
+            literalRound += us;
             literalWorst = std::max(literalWorst, us);
         }
+        memo.AddA(literalRound);
+        memo.AddB(memoRound);
+        memo.EndRound();
+        full.AddA(literalRound);
+        full.AddB(fullRound);
+        full.EndRound();
     }
     battle::CloseBattlefield(c.view, c.objects, c.grid);
     const double n = static_cast<double>(searches);
@@ -148,7 +161,7 @@ void BM_FindRouteCastle(benchmark::State& state) {
     state.counters["fast_worst_us"] = fastWorst;
     state.counters["literal_mean_us"] = literalSum / n;
     state.counters["literal_worst_us"] = literalWorst;
-    state.counters["ratio_mean"] = literalSum / fastSum;
+    memo.Report(state, {.ratio = "ratio_mean"});
     state.counters["found_share"] = static_cast<double>(found) / n;
     // The pairs repeat every round: from the second round on FindRoute answers
     // them from its memo of recent routes. The first round is every search done
@@ -158,7 +171,7 @@ void BM_FindRouteCastle(benchmark::State& state) {
     // Searches done in full on a battlefield whose tables are built.
     state.counters["full_mean_us"] = fullSum / static_cast<double>(fullSearches);
     state.counters["full_worst_us"] = fullWorst;
-    state.counters["full_ratio_mean"] = fullSum > 0 ? literalSum / fullSum : 0;
+    full.Report(state, {.ratio = "full_ratio_mean"});
     // Searches cut before every way out of the start's chamber had opened, and those searched again in full.
     const battle::PathSearchStats& statsAfter = battle::GetPathSearchStats();
     state.counters["speculations"] = static_cast<double>(statsAfter.speculations - statsBefore.speculations);
@@ -167,7 +180,7 @@ void BM_FindRouteCastle(benchmark::State& state) {
 
 void BM_OpenCastle(benchmark::State& state) {
     Castle& c = TheCastle();
-    double open = 0, raw = 0;
+    benchratio::Interleaved pair;
     std::vector<uint8_t> sink;
     for (auto _ : state) {
         const auto t0 = Clock::now();
@@ -184,13 +197,11 @@ void BM_OpenCastle(benchmark::State& state) {
             benchmark::DoNotOptimize(sink.data());
         }
         const auto t3 = Clock::now();
-        open += Micros(t0, t1);
-        raw += Micros(t2, t3);
+        pair.AddA(Micros(t0, t1));
+        pair.AddB(Micros(t2, t3));
+        pair.EndRound();
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["open_us"] = open / n;
-    state.counters["raw_read_us"] = raw / n;
-    state.counters["ratio"] = open / raw;
+    pair.Report(state, {.a = "open_us", .b = "raw_read_us"});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // 1. A whole duel without a window from fixed unit pairs (set-up, five
 //    rounds at most, result) against the SeededRandom draws it makes, drawn
-//    alone in the same run; goal: a duel under 20 us.
+//    alone in the same run, each round a duel and then its draws (bench/BenchRatio.h; ratios
+//    are the medians of the rounds); goal: a duel under 20 us.
 // 2. Posting 30 presentation requests and applying them in quick mode
 //    against copying the same 30 records; goal: under 10 us (the queue holds
 //    its requests and steps in fixed arrays: nothing is allocated).
@@ -9,7 +10,7 @@
 #include <array>
 #include <chrono>
 
-#include "bench/BenchClock.h"
+#include "bench/BenchRatio.h"
 #include "battle/directions/BtlDirectionManager.h"
 #include "battle/duel/SingleCombatRules.h"
 #include "rules/core/SeededRandom.h"
@@ -17,9 +18,8 @@
 namespace {
 
 using namespace battle;
-using benchclock::Clock;
-
-using benchclock::Seconds;
+using benchratio::Clock;
+using benchratio::Seconds;
 
 DuelCardTable Cards() {
     DuelCardTable t;
@@ -63,7 +63,7 @@ void BM_DuelWithoutWindow(benchmark::State& state) {
     const std::array<std::array<int32_t, 4>, 8> pairs = {{{92, 4000, 85, 3500}, {99, 8000, 60, 1200}, {70, 2000, 95, 9000},
                                                           {90, 5000, 90, 5000}, {100, 30000, 100, 30000}, {95, 1000, 94, 1000},
                                                           {75, 2500, 91, 2500}, {93, 6000, 88, 3000}}};
-    double duelTime = 0, drawTime = 0;
+    benchratio::Interleaved pair;
     int64_t draws = 0, sink = 0, i = 0;
     for (auto _ : state) {
         const auto& p = pairs[static_cast<std::size_t>(i++ % 8)];
@@ -80,15 +80,14 @@ void BM_DuelWithoutWindow(benchmark::State& state) {
         auto t2 = Clock::now();
         sink += r.lifeDifference;
         draws += n;
-        duelTime += Seconds(t0, t1);
-        drawTime += Seconds(t1, t2);
+        pair.AddA(Seconds(t0, t1));
+        pair.AddB(Seconds(t1, t2));
+        pair.EndRound();
     }
     benchmark::DoNotOptimize(sink);
     const double n = static_cast<double>(state.iterations());
-    state.counters["duel_us"] = duelTime / n * 1e6;
-    state.counters["draws_us"] = drawTime / n * 1e6;
+    pair.Report(state, {.a = "duel_us", .b = "draws_us", .scale = 1e6});
     state.counters["draws"] = static_cast<double>(draws) / n;
-    state.counters["ratio"] = drawTime > 0 ? duelTime / drawTime : 0;
 }
 
 // A battle that answers every question and changes nothing.
@@ -153,7 +152,7 @@ void BM_DirectionQueueQuick(benchmark::State& state) {
         requests[static_cast<std::size_t>(i)].param = {i, i % 2, 500, 0, 0, 0, 0, 0};
     }
     std::array<DirectionRequest, 30> copy{};
-    double queueTime = 0, copyTime = 0;
+    benchratio::Interleaved pair;
     int64_t sink = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
@@ -166,14 +165,13 @@ void BM_DirectionQueueQuick(benchmark::State& state) {
         benchmark::ClobberMemory();
         auto t2 = Clock::now();
         sink += q.Waiting() + copy[29].kind;
-        queueTime += Seconds(t0, t1);
-        copyTime += Seconds(t1, t2);
+        pair.AddA(Seconds(t0, t1));
+        pair.AddB(Seconds(t1, t2));
+        pair.EndRound();
     }
     benchmark::DoNotOptimize(sink);
     const double n = static_cast<double>(state.iterations());
-    state.counters["queue_us"] = queueTime / n * 1e6;
-    state.counters["copy_us"] = copyTime / n * 1e6;
-    state.counters["ratio"] = copyTime > 0 ? queueTime / copyTime : 0;
+    pair.Report(state, {.a = "queue_us", .b = "copy_us", .scale = 1e6});
     state.counters["effects"] = static_cast<double>(target.effects) / n;
 }
 

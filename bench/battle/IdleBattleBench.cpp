@@ -2,8 +2,9 @@
 // fixture's ten units and the other slots added directly), units idle, run to
 // its time end (9,000 ticks): milliseconds a battle and microseconds a tick,
 // against the same battle with the per-tick unit layers cleared and spread
-// over all 16,384 cells, measured in the same run. Goal: under 10 ms a battle
-// and a ratio (full layers / touched layers) of at least 10. The same battle
+// over all 16,384 cells, measured in the same run, each round both battles (bench/BenchRatio.h).
+// Goal: under 10 ms a battle and a ratio (full layers / touched layers, the median of the
+// rounds) of at least 10. The same battle
 // with the formations of a battle that is not quick is reported beside them.
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "BenchWorld.h"
+#include "bench/BenchRatio.h"
 #include "battle/core/BattleResources.h"
 #include "battle/objects/BtlObjManager.h"
 #include "battle/scene/BattleHarness.h"
@@ -70,6 +72,7 @@ Run OneBattle(bool fullLayers, bool quick) {
 }
 
 void BM_IdleQuickBattle(benchmark::State& state) {
+    benchratio::Interleaved pair;  // A: the full layers, B: the touched layers
     double fast = 0, full = 0, slow = 0;
     int32_t ticks = 0, figures = 0, slowFigures = 0;
     for (auto _ : state) {
@@ -79,6 +82,9 @@ void BM_IdleQuickBattle(benchmark::State& state) {
         fast += a.ms;
         full += b.ms;
         slow += c.ms;
+        pair.AddA(b.ms);
+        pair.AddB(a.ms);
+        pair.EndRound();
         ticks = a.ticks;
         figures = a.figures;
         slowFigures = c.figures;
@@ -87,7 +93,7 @@ void BM_IdleQuickBattle(benchmark::State& state) {
     state.counters["ms_per_battle"] = fast / n;
     state.counters["us_per_tick"] = ticks ? fast / n * 1000.0 / ticks : 0;
     state.counters["full_layers_ms"] = full / n;
-    state.counters["ratio"] = fast > 0 ? full / fast : 0;
+    pair.Report(state);
     state.counters["ticks"] = ticks;
     state.counters["figures"] = figures;
     state.counters["not_quick_us_per_tick"] = ticks ? slow / n * 1000.0 / ticks : 0;

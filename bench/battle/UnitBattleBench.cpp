@@ -1,6 +1,7 @@
 // Units that fight: a scripted battle on the castle with all 32 unit slots
 // filled (both sides attack at once) run to its end or its time, beside the
-// same set-up with no commands, in the same run: ticks a second and the ratio.
+// same set-up with no commands, in the same run, each round both battles (bench/BenchRatio.h):
+// ticks a second and the ratio (the median of the rounds).
 // Goal: the scripted battle well under 100 ms on one core. That battle's fight
 // is over near tick 1,000 and its units then stand to the time limit; a second
 // script keeps both sides charging the enemy's main army, one unit after
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "BenchWorld.h"
+#include "bench/BenchRatio.h"
 #include "battle/core/BattleResources.h"
 #include "battle/field/PathSearch.h"
 #include "battle/scene/BattleHarness.h"
@@ -109,6 +111,7 @@ Run OneBattle(Script script, int32_t maxTicks = 0) {
 void BM_ScriptedBattle(benchmark::State& state) {
     double scripted = 0, idle = 0;
     int32_t ticks = 0, idleTicks = 0;
+    benchratio::Interleaved pair;  // a tick of the scripted battle against a tick of the idle one
     for (auto _ : state) {
         const Run a = OneBattle(Script::kAttack);
         const Run b = OneBattle(Script::kNone);
@@ -116,6 +119,11 @@ void BM_ScriptedBattle(benchmark::State& state) {
         idle += b.ms;
         ticks = a.ticks;
         idleTicks = b.ticks;
+        if (a.ticks > 0 && b.ticks > 0) {
+            pair.AddA(a.ms / a.ticks);
+            pair.AddB(b.ms / b.ticks);
+            pair.EndRound();
+        }
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["scripted_ms"] = scripted / n;
@@ -123,7 +131,7 @@ void BM_ScriptedBattle(benchmark::State& state) {
     state.counters["scripted_ticks_per_s"] = scripted > 0 ? ticks * n / scripted * 1000.0 : 0;
     state.counters["idle_ms"] = idle / n;
     state.counters["idle_ticks_per_s"] = idle > 0 ? idleTicks * n / idle * 1000.0 : 0;
-    state.counters["ratio"] = idle > 0 && ticks > 0 && idleTicks > 0 ? (scripted / ticks) / (idle / idleTicks) : 0;
+    pair.Report(state);
 }
 
 // The scripted battle alone, for profiles and instruction counts.
@@ -195,14 +203,14 @@ void BM_ContactFullRefresh(benchmark::State& state) {
             u->PlaceAt(centre, {slot < 16 ? 32768 : -32768, 0}, false);
             u->flags |= battle::kUnitSighted;
         }
-    double contacts = 0, plain = 0;
+    benchratio::Interleaved rounds;  // A: the contact walk, B: the pair loop
     int64_t pairs = 0, sink = 0;
     for (auto _ : state) {
         // The walk itself: the step's kept answer is dropped first.
         units.ForgetContacts();
         auto t0 = Clock::now();
         units.UpdateContacts(true);
-        contacts += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+        rounds.AddA(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
         t0 = Clock::now();
         pairs = 0;
         for (int a = 0; a < 16; ++a)
@@ -217,15 +225,13 @@ void BM_ContactFullRefresh(benchmark::State& state) {
                         ++pairs;
                     }
             }
-        plain += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+        rounds.AddB(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        rounds.EndRound();
     }
     benchmark::DoNotOptimize(sink);
-    const double n = static_cast<double>(state.iterations());
-    state.counters["contacts_us"] = contacts / n;
+    rounds.Report(state, {.a = "contacts_us", .b = "pair_loop_us"});
     state.counters["pool_nodes"] = GetBtlNodePool().inUse;
-    state.counters["pair_loop_us"] = plain / n;
     state.counters["figure_pairs"] = static_cast<double>(pairs);
-    state.counters["ratio"] = plain > 0 ? contacts / plain : 0;
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 // resolution, the replay and the write-back, everything freed. A table of
 // set-ups (the war on a battlefield of each design) gives the median and the
 // slowest battle; beside them the same set-ups resolved by ResolveBattleFast
-// alone (set up outside the timing), measured in the same run, so the ratio
-// (end to end / resolution alone) shows what set-up, replay and write-back
-// add. The resident memory of a battle is reported against the arenas'
+// alone (set up outside the timing), measured in the same run, each battlefield end
+// to end and then alone (bench/BenchRatio.h), so the ratio (end to end / resolution alone,
+// the median of the rounds) shows what set-up, replay and write-back add. The resident memory of a battle is reported against the arenas'
 // reserved size. Goals: median well under 100 ms on one core; resident memory
 // far below the reserved size.
 #include <benchmark/benchmark.h>
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "BenchWorld.h"
+#include "bench/BenchRatio.h"
 #include "battle/commands/ReplayFile.h"
 #include "battle/driver/BattleDriver.h"
 #include "battle/field/PathSearch.h"
@@ -89,6 +90,7 @@ double Milliseconds(Clock::time_point t0) { return std::chrono::duration<double,
 void BM_WarBattleEndToEnd(benchmark::State& state) {
     WarBenchWorld& w = World();
     std::vector<double> full, alone;
+    benchratio::Interleaved pair;  // a round: every battlefield end to end, and each alone
     double resident = 0, reserved = 0;
     int32_t fought = 0, ticks = 0, overruns = 0;
     const battle::PathSearchStats statsBefore = battle::GetPathSearchStats();
@@ -99,6 +101,7 @@ void BM_WarBattleEndToEnd(benchmark::State& state) {
             const auto t0 = Clock::now();
             PrepareWarBattle(*w.db, w.war.armySlots.data(), w.war.plans.data(), 1, 0);
             full.push_back(Milliseconds(t0));
+            pair.AddA(full.back());
             fought += battle::GetWarBattleResults().fought;
             // The same set-up resolved alone.
             w.OnMap(code);
@@ -111,23 +114,24 @@ void BM_WarBattleEndToEnd(benchmark::State& state) {
             const auto t1 = Clock::now();
             h.Scene().ResolveBattleFast(0);
             alone.push_back(Milliseconds(t1));
+            pair.AddB(alone.back());
             ticks += h.Scene().state.tickCount;
             overruns += h.Scene().state.overrun;
             resident = std::max(resident, static_cast<double>(h.ResidentArenaBytes()));
             reserved = static_cast<double>(h.ReservedArenaBytes());
         }
+        pair.EndRound();
     }
     std::vector<double> sorted = full;
     std::sort(sorted.begin(), sorted.end());
-    double sumFull = 0, sumAlone = 0;
-    for (double v : full) sumFull += v;
+    double sumAlone = 0;
     for (double v : alone) sumAlone += v;
     state.counters["battles"] = static_cast<double>(full.size());
     state.counters["fought"] = fought;
     state.counters["median_ms"] = sorted.empty() ? 0 : sorted[sorted.size() / 2];
     state.counters["slowest_ms"] = sorted.empty() ? 0 : sorted.back();
     state.counters["resolve_alone_ms"] = alone.empty() ? 0 : sumAlone / static_cast<double>(alone.size());
-    state.counters["ratio"] = sumAlone > 0 ? sumFull / sumAlone : 0;
+    pair.Report(state);
     state.counters["ticks_per_battle"] = alone.empty() ? 0 : static_cast<double>(ticks) / static_cast<double>(alone.size());
     state.counters["resident_MB"] = resident / (1 << 20);
     state.counters["reserved_MB"] = reserved / (1 << 20);

@@ -1,14 +1,15 @@
 // Save and load of a full database (every collection at capacity) against a
 // plain file write / read of the same number of bytes in the same run, and
-// SeededRandom against the least work a draw needs (one seed and three draws).
-// ratio > 1: the measured operation is that many times the baseline.
+// SeededRandom against the least work a draw needs (one seed and three draws). Each round
+// times the operation, then its baseline (bench/BenchRatio.h).
+// ratio > 1: the measured operation is that many times the baseline (median of the rounds).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
 #include <vector>
 
-#include "bench/BenchClock.h"
+#include "bench/BenchRatio.h"
 #include "data/GameData.h"
 #include "data/files/SaveDataFile.h"
 #include "engine/Random.h"
@@ -20,8 +21,8 @@
 
 namespace {
 
-using benchclock::Clock;
-using benchclock::Seconds;
+using benchratio::Clock;
+using benchratio::Seconds;
 
 // The program's database filled by the world builder, every variable count at capacity.
 CGameData& FullDatabase() {
@@ -46,7 +47,7 @@ void BM_SaveFullDatabase(benchmark::State& state) {
     CWorldFolders folders;
     CGameData& data = FullDatabase();
     const std::vector<uint8_t> plain(static_cast<std::size_t>(data.SaveBodyBytes()) + kSaveHeaderBytes, 0x5A);
-    double save = 0, base = 0;
+    benchratio::Interleaved pair;
     for (auto _ : state) {
         auto t0 = Clock::now();
         CSaveDataFile file;
@@ -58,13 +59,11 @@ void BM_SaveFullDatabase(benchmark::State& state) {
         ok = raw.Close() == 1 && ok;
         auto t2 = Clock::now();
         if (!ok) state.SkipWithError("save failed");
-        save += Seconds(t0, t1);
-        base += Seconds(t1, t2);
+        pair.AddA(Seconds(t0, t1));
+        pair.AddB(Seconds(t1, t2));
+        pair.EndRound();
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["save_ms"] = save / n * 1e3;
-    state.counters["plain_write_ms"] = base / n * 1e3;
-    state.counters["ratio"] = save / base;
+    pair.Report(state, {.a = "save_ms", .b = "plain_write_ms", .scale = 1e3});
     state.counters["body_bytes"] = static_cast<double>(plain.size());
 }
 BENCHMARK(BM_SaveFullDatabase)->Unit(benchmark::kMillisecond);
@@ -78,7 +77,7 @@ void BM_LoadFullDatabase(benchmark::State& state) {
         if (!FinishSaveFile(file) || !ok) state.SkipWithError("could not write the save");
     }
     std::vector<uint8_t> buffer(static_cast<std::size_t>(data.SaveBodyBytes()) + kSaveHeaderBytes);
-    double load = 0, base = 0;
+    benchratio::Interleaved pair;
     for (auto _ : state) {
         auto t0 = Clock::now();
         CSaveDataFile file;
@@ -91,19 +90,17 @@ void BM_LoadFullDatabase(benchmark::State& state) {
         raw.Close();
         auto t2 = Clock::now();
         if (!ok) state.SkipWithError("load failed");
-        load += Seconds(t0, t1);
-        base += Seconds(t1, t2);
+        pair.AddA(Seconds(t0, t1));
+        pair.AddB(Seconds(t1, t2));
+        pair.EndRound();
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["load_ms"] = load / n * 1e3;
-    state.counters["plain_read_ms"] = base / n * 1e3;
-    state.counters["ratio"] = load / base;
+    pair.Report(state, {.a = "load_ms", .b = "plain_read_ms", .scale = 1e3});
 }
 BENCHMARK(BM_LoadFullDatabase)->Unit(benchmark::kMillisecond);
 
 void BM_SeededRandom(benchmark::State& state) {
     constexpr int kBatch = 1000;
-    double seeded = 0, base = 0;
+    benchratio::Interleaved pair;
     uint32_t sink = 0;
     int k = 0;
     for (auto _ : state) {
@@ -116,14 +113,12 @@ void BM_SeededRandom(benchmark::State& state) {
         }
         auto t2 = Clock::now();
         ++k;
-        seeded += Seconds(t0, t1);
-        base += Seconds(t1, t2);
+        pair.AddA(Seconds(t0, t1));
+        pair.AddB(Seconds(t1, t2));
+        pair.EndRound();
     }
     benchmark::DoNotOptimize(sink);
-    const double calls = static_cast<double>(state.iterations()) * kBatch;
-    state.counters["seeded_ns"] = seeded / calls * 1e9;
-    state.counters["three_draws_ns"] = base / calls * 1e9;
-    state.counters["ratio"] = seeded / base;
+    pair.Report(state, {.a = "seeded_ns", .b = "three_draws_ns", .scale = 1e9 / kBatch});
 }
 BENCHMARK(BM_SeededRandom);
 

@@ -6,7 +6,8 @@
 //     listing it and reading 20 bytes of each (goal: at most 1.5);
 //   - building the 5,000-slot officer pool against zero-filling its 6.6 MB
 //     (goal: at most 3).
-// ratio > 1: the measured operation is that many times the baseline.
+// Each round times the operation, then its baseline (bench/BenchRatio.h); ratio > 1: the
+// measured operation is that many times the baseline (median of the rounds).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "bench/BenchClock.h"
+#include "bench/BenchRatio.h"
 #include "data/GameData.h"
 #include "editor/EditPersonData.h"
 #include "editor/ExchangeFiles.h"
@@ -30,8 +31,8 @@
 
 namespace {
 
-using benchclock::Clock;
-using benchclock::Seconds;
+using benchratio::Clock;
+using benchratio::Seconds;
 
 bool RawWrite(const char* name, const std::vector<uint8_t>& bytes) {
     CFile f;
@@ -59,7 +60,7 @@ void BM_UserFilesRoundTrip(benchmark::State& state) {
         userfiles::MakeDataImage(*db), userfiles::MakeItemDataImage(*db), userfiles::EditDataImage(*db),
         userfiles::EditTacticsImage(*db)};
     const char* rawNames[] = {"r0.bin", "r1.bin", "r2.bin", "r3.bin"};
-    double files = 0, base = 0;
+    benchratio::Interleaved pair;
     std::vector<uint8_t> back;
     for (auto _ : state) {
         auto t0 = Clock::now();
@@ -70,13 +71,11 @@ void BM_UserFilesRoundTrip(benchmark::State& state) {
         for (int i = 0; i < 4; ++i) ok = RawRead(rawNames[i], back) && ok;
         auto t2 = Clock::now();
         if (!ok) state.SkipWithError("round trip failed");
-        files += Seconds(t0, t1);
-        base += Seconds(t1, t2);
+        pair.AddA(Seconds(t0, t1));
+        pair.AddB(Seconds(t1, t2));
+        pair.EndRound();
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["files_ms"] = files / n * 1e3;
-    state.counters["raw_ms"] = base / n * 1e3;
-    state.counters["ratio"] = files / base;
+    pair.Report(state, {.a = "files_ms", .b = "raw_ms", .scale = 1e3});
 }
 BENCHMARK(BM_UserFilesRoundTrip)->Unit(benchmark::kMillisecond);
 
@@ -97,7 +96,7 @@ void BM_ExchangeFolderScan(benchmark::State& state) {
     }
     CExchangePersonElement pool;
     pool.Build();
-    double scan = 0, base = 0;
+    benchratio::Interleaved pair;
     const std::string pattern = GetPathKindFolder(kPathExchangePerson) + "\\*.vxrqz";
     for (auto _ : state) {
         auto t0 = Clock::now();
@@ -112,18 +111,16 @@ void BM_ExchangeFolderScan(benchmark::State& state) {
         }
         auto t2 = Clock::now();
         if (count != 5000 || listed != 5000) state.SkipWithError("scan counted wrong");
-        scan += Seconds(t0, t1);
-        base += Seconds(t1, t2);
+        pair.AddA(Seconds(t0, t1));
+        pair.AddB(Seconds(t1, t2));
+        pair.EndRound();
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["scan_ms"] = scan / n * 1e3;
-    state.counters["list_ms"] = base / n * 1e3;
-    state.counters["ratio"] = scan / base;
+    pair.Report(state, {.a = "scan_ms", .b = "list_ms", .scale = 1e3});
 }
 BENCHMARK(BM_ExchangeFolderScan)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_BuildOfficerPool(benchmark::State& state) {
-    double build = 0, base = 0;
+    benchratio::Interleaved pair;
     constexpr std::size_t kBytes =
         static_cast<std::size_t>(kExchangeSlotCount) * (kExchangeRecordBytes + 4 + kExchangeBiographyBytes);
     for (auto _ : state) {
@@ -137,13 +134,11 @@ void BM_BuildOfficerPool(benchmark::State& state) {
         benchmark::DoNotOptimize(zero.data());
         zero = {};
         auto t2 = Clock::now();
-        build += Seconds(t0, t1);
-        base += Seconds(t1, t2);
+        pair.AddA(Seconds(t0, t1));
+        pair.AddB(Seconds(t1, t2));
+        pair.EndRound();
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["build_ms"] = build / n * 1e3;
-    state.counters["zero_ms"] = base / n * 1e3;
-    state.counters["ratio"] = build / base;
+    pair.Report(state, {.a = "build_ms", .b = "zero_ms", .scale = 1e3});
 }
 BENCHMARK(BM_BuildOfficerPool)->Unit(benchmark::kMillisecond);
 

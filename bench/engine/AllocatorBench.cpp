@@ -1,18 +1,19 @@
-// Size-bin heap against the C library's malloc, measured side by side in the
-// same benchmark so the ratio compares like with like (ratio < 1: the heap is faster).
+// Size-bin heap against the C library's malloc, timed alternately in the same benchmark
+// (bench/BenchRatio.h) so the ratio compares like with like (the median of the rounds;
+// ratio < 1: the heap is faster).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <vector>
 
-#include "bench/BenchClock.h"
+#include "bench/BenchRatio.h"
 #include "engine/CMemoryAllocator.h"
 #include "engine/SafeAllocators.h"
 
 namespace {
 
-using benchclock::Clock;
+using benchratio::Clock;
 constexpr int kBatch = 4096;
 
 struct HeapBlock {
@@ -21,14 +22,14 @@ struct HeapBlock {
     HeapBlock() { heap.Initialize(memory.data(), memory.size(), 4, 4, 16); }
 };
 
-using benchclock::Seconds;
+using benchratio::Seconds;
 
 // One allocate/free pair at a time, the pattern of short-lived objects.
 void BM_SmallPairs(benchmark::State& state) {
     const auto size = static_cast<std::size_t>(state.range(0));
     HeapBlock hb;
     zngl::IMemoryAllocator& heap = hb.heap;  // called through the interface, as the game does
-    double heapTime = 0, mallocTime = 0;
+    benchratio::Interleaved pair;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         for (int i = 0; i < kBatch; ++i) {
@@ -43,13 +44,11 @@ void BM_SmallPairs(benchmark::State& state) {
             std::free(p);
         }
         const auto t2 = Clock::now();
-        heapTime += Seconds(t0, t1);
-        mallocTime += Seconds(t1, t2);
+        pair.AddA(Seconds(t0, t1));
+        pair.AddB(Seconds(t1, t2));
+        pair.EndRound();
     }
-    const double pairs = static_cast<double>(state.iterations()) * kBatch;
-    state.counters["heap_ns"] = heapTime / pairs * 1e9;
-    state.counters["malloc_ns"] = mallocTime / pairs * 1e9;
-    state.counters["ratio"] = heapTime / mallocTime;
+    pair.Report(state, {.a = "heap_ns", .b = "malloc_ns", .scale = 1e9 / kBatch});
 }
 BENCHMARK(BM_SmallPairs)->Arg(16)->Arg(48)->Arg(100)->Arg(256)->Arg(460);
 
@@ -64,7 +63,7 @@ void BM_MixedBatch(benchmark::State& state) {
         s = 8 + (x >> 16) % 500;
     }
     std::vector<void*> blocks(kBatch);
-    double heapTime = 0, mallocTime = 0;
+    benchratio::Interleaved pair;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         for (int i = 0; i < kBatch; ++i) blocks[i] = heap.Allocate(sizes[i], zngl::kGameTag);
@@ -76,20 +75,18 @@ void BM_MixedBatch(benchmark::State& state) {
         for (int i = 1; i < kBatch; i += 2) std::free(blocks[i]);
         const auto t2 = Clock::now();
         benchmark::DoNotOptimize(blocks.data());
-        heapTime += Seconds(t0, t1);
-        mallocTime += Seconds(t1, t2);
+        pair.AddA(Seconds(t0, t1));
+        pair.AddB(Seconds(t1, t2));
+        pair.EndRound();
     }
-    const double pairs = static_cast<double>(state.iterations()) * kBatch;
-    state.counters["heap_ns"] = heapTime / pairs * 1e9;
-    state.counters["malloc_ns"] = mallocTime / pairs * 1e9;
-    state.counters["ratio"] = heapTime / mallocTime;
+    pair.Report(state, {.a = "heap_ns", .b = "malloc_ns", .scale = 1e9 / kBatch});
 }
 BENCHMARK(BM_MixedBatch);
 
 // The locked allocator (heap + the system lock), for reference against malloc.
 void BM_LockedSmallPairs(benchmark::State& state) {
     zngl::IMemoryAllocator& heap = zngl::GetSafeAllocator(zngl::SafeAllocatorId::Game);
-    double heapTime = 0, mallocTime = 0;
+    benchratio::Interleaved pair;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         for (int i = 0; i < kBatch; ++i) {
@@ -104,13 +101,11 @@ void BM_LockedSmallPairs(benchmark::State& state) {
             std::free(p);
         }
         const auto t2 = Clock::now();
-        heapTime += Seconds(t0, t1);
-        mallocTime += Seconds(t1, t2);
+        pair.AddA(Seconds(t0, t1));
+        pair.AddB(Seconds(t1, t2));
+        pair.EndRound();
     }
-    const double pairs = static_cast<double>(state.iterations()) * kBatch;
-    state.counters["heap_ns"] = heapTime / pairs * 1e9;
-    state.counters["malloc_ns"] = mallocTime / pairs * 1e9;
-    state.counters["ratio"] = heapTime / mallocTime;
+    pair.Report(state, {.a = "heap_ns", .b = "malloc_ns", .scale = 1e9 / kBatch});
 }
 BENCHMARK(BM_LockedSmallPairs);
 

@@ -1,5 +1,6 @@
 // Reading a 64 MiB file through CFileSystem::Read against plain fread with the
-// same chunk size, in the same benchmark (ratio < 1: the file system is faster).
+// same chunk size, timed alternately in the same benchmark (bench/BenchRatio.h; the median
+// of the rounds; ratio < 1: the file system is faster).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -9,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "bench/BenchClock.h"
+#include "bench/BenchRatio.h"
 #include "engine/FileSystem.h"
 
 namespace {
 
-using benchclock::Clock;
+using benchratio::Clock;
 constexpr std::size_t kFileSize = 64u << 20;
 
 // The 64 MiB file, made once per run in a temporary folder and removed at exit.
@@ -44,7 +45,7 @@ BigFile& File() {
     return file;
 }
 
-using benchclock::Seconds;
+using benchratio::Seconds;
 
 void BM_Read64MiB(benchmark::State& state) {
     const auto chunk = static_cast<std::size_t>(state.range(0));
@@ -52,7 +53,7 @@ void BM_Read64MiB(benchmark::State& state) {
     zngl::CFileSystem fs;
     fs.Mount("data", big.dir);
     std::vector<unsigned char> buffer(chunk);
-    double fsTime = 0, freadTime = 0;
+    benchratio::Interleaved pair;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         zngl::FileHandle h;
@@ -73,14 +74,12 @@ void BM_Read64MiB(benchmark::State& state) {
             state.SkipWithError("short read");
             return;
         }
-        fsTime += Seconds(t0, t1);
-        freadTime += Seconds(t1, t2);
+        pair.AddA(Seconds(t0, t1));
+        pair.AddB(Seconds(t1, t2));
+        pair.EndRound();
     }
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["fs_ms"] = fsTime / runs * 1e3;
-    state.counters["fread_ms"] = freadTime / runs * 1e3;
-    state.counters["fs_MiBps"] = 64.0 * runs / fsTime;
-    state.counters["ratio"] = fsTime / freadTime;
+    pair.Report(state, {.a = "fs_ms", .b = "fread_ms", .scale = 1e3});
+    if (pair.MedianA() > 0) state.counters["fs_MiBps"] = 64.0 / pair.MedianA();
 }
 BENCHMARK(BM_Read64MiB)->Arg(64 << 10)->Arg(1 << 20)->Arg(4 << 10)->Unit(benchmark::kMillisecond);
 

@@ -4,7 +4,8 @@
 //    conditions fail on their third test, against a walk over the record bytes;
 //  - the interpreter over a block of assignments against a loop summing the same
 //    command words, command by command through their length fields.
-// ratio: event system time / baseline time.
+// Each round times the event system, then the baseline (bench/BenchRatio.h); ratio: event
+// system time / baseline time, the median of the rounds.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,7 +13,7 @@
 #include <fstream>
 #include <memory>
 
-#include "bench/BenchClock.h"
+#include "bench/BenchRatio.h"
 #include "data/GameData.h"
 #include "events/files/EventData.h"
 #include "events/flow/EventManager.h"
@@ -28,8 +29,8 @@
 
 namespace {
 
-using benchclock::Clock;
-using benchclock::Seconds;
+using benchratio::Clock;
+using benchratio::Seconds;
 
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& p) {
     std::ifstream f(p, std::ios::binary);
@@ -41,7 +42,7 @@ void BM_LoadEventData(benchmark::State& state) {
     WriteSampleEvents(folders.ProgramFolder());
     const std::filesystem::path dir = folders.ProgramFolder() + "/QZ/event";
     CEventDataManager m;
-    double load = 0, base = 0;
+    benchratio::Interleaved pair;
     std::size_t sink = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
@@ -51,14 +52,12 @@ void BM_LoadEventData(benchmark::State& state) {
             if (e.path().extension() == ".SEH") sink += ReadBytes(e.path()).size();
         auto t2 = Clock::now();
         sink += m.TriggerList(3).Count();
-        load += Seconds(t0, t1);
-        base += Seconds(t1, t2);
+        pair.AddA(Seconds(t0, t1));
+        pair.AddB(Seconds(t1, t2));
+        pair.EndRound();
     }
     benchmark::DoNotOptimize(sink);
-    const double n = static_cast<double>(state.iterations());
-    state.counters["load_us"] = load / n * 1e6;
-    state.counters["read_us"] = base / n * 1e6;
-    state.counters["ratio"] = load / base;
+    pair.Report(state, {.a = "load_us", .b = "read_us", .scale = 1e6});
 }
 BENCHMARK(BM_LoadEventData)->Unit(benchmark::kMicrosecond);
 
@@ -86,7 +85,7 @@ void BM_MonthOfTriggers(benchmark::State& state) {
     std::vector<EventFileContents> files{c};
     CEventManager& manager = GetEventInterface();
     manager.Data().BuildEventTables(files, 0);
-    double run = 0, base = 0;
+    benchratio::Interleaved pair;
     uint64_t sink = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
@@ -104,14 +103,12 @@ void BM_MonthOfTriggers(benchmark::State& state) {
             for (std::size_t i = 0; i + 4 <= l.records.size(); i += 4) sink += LoadScriptWord(l.records.data() + i);
         }
         auto t2 = Clock::now();
-        run += Seconds(t0, t1);
-        base += Seconds(t1, t2);
+        pair.AddA(Seconds(t0, t1));
+        pair.AddB(Seconds(t1, t2));
+        pair.EndRound();
     }
     benchmark::DoNotOptimize(sink);
-    const double n = static_cast<double>(state.iterations());
-    state.counters["month_us"] = run / n * 1e6;
-    state.counters["walk_us"] = base / n * 1e6;
-    state.counters["ratio"] = run / base;
+    pair.Report(state, {.a = "month_us", .b = "walk_us", .scale = 1e6});
 }
 BENCHMARK(BM_MonthOfTriggers)->Unit(benchmark::kMicrosecond);
 
@@ -127,7 +124,7 @@ void BM_InterpreterThroughput(benchmark::State& state) {
     CNullEventScene scene;
     EventResultList results;
     ScriptEnv env{*db, s, scene, results};
-    double run = 0, base = 0;
+    benchratio::Interleaved pair;
     uint64_t sink = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
@@ -144,15 +141,13 @@ void BM_InterpreterThroughput(benchmark::State& state) {
             i += len ? len : 4;
         }
         auto t2 = Clock::now();
-        run += Seconds(t0, t1);
-        base += Seconds(t1, t2);
+        pair.AddA(Seconds(t0, t1));
+        pair.AddB(Seconds(t1, t2));
+        pair.EndRound();
     }
     benchmark::DoNotOptimize(sink);
     benchmark::DoNotOptimize(s.vars[40]);
-    const double n = static_cast<double>(state.iterations());
-    state.counters["run_us"] = run / n * 1e6;
-    state.counters["sum_us"] = base / n * 1e6;
-    state.counters["ratio"] = run / base;
+    pair.Report(state, {.a = "run_us", .b = "sum_us", .scale = 1e6});
 }
 BENCHMARK(BM_InterpreterThroughput)->Unit(benchmark::kMicrosecond);
 

@@ -4,13 +4,14 @@
 //   BM_DrawFrame_Typical     a tenth of the sprites move each frame
 //   BM_DrawFrame_Idle        nothing changes
 // Counters: fps (frames per second), presented (share of the screen presented per
-// frame) and, for the typical frame, speedup = its frame rate / the baseline's
-// from the same run.
+// frame) and, for the typical frame, speedup = its frame rate / the baseline's, the two
+// timed alternately in the same run (bench/BenchRatio.h).
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
+#include "bench/BenchRatio.h"
 #include "engine/MemoryAllocator.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/sprite/Sprite.h"
@@ -72,21 +73,35 @@ void BM_DrawFrame_FullRedraw(benchmark::State& state) {
     Report(state, scene, presented);
 }
 
+// A tenth of the sprites moved each frame, against a full redraw of a scene of its own, the
+// two alternately (bench/BenchRatio.h): speedup = the typical frame's rate over the full
+// redraw's, the median of the rounds.
 void BM_DrawFrame_Typical(benchmark::State& state) {
+    Scene full;
     Scene scene;
-    double presented = 0;
+    double presented = 0, frames = 0;
     int frame = 0;
-    for (auto _ : state) {
-        for (int i = frame % 10; i < kSprites; i += 10) {
-            CVexorSprite& s = *scene.sprites[static_cast<size_t>(i)];
-            const VxRect r = s.Rect();
-            s.SetPosition((r.x + 3) % (kW - 64), (r.y + 2) % (kH - 64));
-        }
-        ++frame;
-        scene.display.DrawFrame();
-        presented += static_cast<double>(scene.display.LastFrame().presentedArea);
-    }
-    Report(state, scene, presented);
+    const benchratio::Interleaved pair = benchratio::RunInterleaved(
+        state,
+        [&] {
+            for (int i = frame % 10; i < kSprites; i += 10) {
+                CVexorSprite& s = *scene.sprites[static_cast<size_t>(i)];
+                const VxRect r = s.Rect();
+                s.SetPosition((r.x + 3) % (kW - 64), (r.y + 2) % (kH - 64));
+            }
+            ++frame;
+            scene.display.DrawFrame();
+            presented += static_cast<double>(scene.display.LastFrame().presentedArea);
+            frames += 1;
+        },
+        [&] {
+            full.display.InvalidateAll();
+            full.display.DrawFrame();
+        });
+    pair.Report(state, {.a = "typical_ms", .b = "full_redraw_ms", .scale = 1e3, .ratio = "speedup", .inverse = true});
+    if (pair.MedianA() > 0) state.counters["fps"] = 1.0 / pair.MedianA();
+    if (pair.MedianB() > 0) state.counters["full_redraw_fps"] = 1.0 / pair.MedianB();
+    state.counters["presented"] = frames > 0 ? presented / frames / static_cast<double>(scene.display.LastFrame().screenArea) : 0;
 }
 
 void BM_DrawFrame_Idle(benchmark::State& state) {
@@ -99,35 +114,9 @@ BENCHMARK(BM_DrawFrame_FullRedraw)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_DrawFrame_Typical)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawFrame_Idle)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// Prints the typical frame's speed against the full redraw measured in this run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            const double fps = r.counters.count("fps") ? r.counters.at("fps").value : 0;
-            if (r.benchmark_name().find("FullRedraw") != std::string::npos) full_ = fps;
-            if (r.benchmark_name().find("Typical") != std::string::npos) typical_ = fps;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        if (full_ > 0 && typical_ > 0)
-            std::printf("typical frame / full redraw (frames per second): %.0f / %.0f = %.2fx; full redraw %s 60 fps\n",
-                        typical_, full_, typical_ / full_, full_ >= 60 ? "keeps" : "misses");
-    }
-
-private:
-    double full_ = 0, typical_ = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return benchratio::RunWithGoals(
+        argc, argv, {{"typical frame / full redraw (frames per second)", "BM_DrawFrame_Typical", 0.0, true, "speedup"}});
 }

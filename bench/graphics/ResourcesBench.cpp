@@ -1,12 +1,13 @@
 // Text drawing and image-set loading.
-//   BM_FillWindow             baseline: clearing the 40-line text window's surface
-//   BM_DrawText40Lines        a 40-line window of Japanese text, plain (style 0)
+//   BM_DrawText40Lines        a 40-line window of Japanese text, plain (style 0), against
+//                             filling the window's surface (its panel)
 //   BM_DrawText40LinesOutline the same with outlined text (style 2)
 //   BM_DrawText40LinesOnClear plain text onto a cleared (transparent) surface
-//     counters: us_per_window, budget_share (share of 1 ms), vs_fill (time / baseline's time)
-//   BM_ReadImageSetBytes      baseline: reading the image set's resource bytes
-//   BM_LoadImageSet100        loading (decoding) and releasing an image set of 100 textures
-//     counters: ms_per_load, vs_read (time / baseline's time)
+//     counters: us_per_window, budget_share (share of 1 ms), vs_fill (time / baseline's time,
+//     the two timed alternately: bench/BenchRatio.h)
+//   BM_LoadImageSet100        loading (decoding) and releasing an image set of 100 textures,
+//                             against reading the image set's resource bytes
+//     counters: ms_per_load, vs_read (time / baseline's time, timed alternately)
 // The text benchmarks use the sample data's font (built by the sample_data target).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <map>
 #include <string>
 
+#include "bench/BenchRatio.h"
 #include "engine/FileSystem.h"
 #include "engine/MemoryAllocator.h"
 #include "graphics/text/BitmapFont.h"
@@ -28,8 +30,6 @@
 #include "tools/resources/SamplePictures.h"
 
 namespace {
-
-double gFillSeconds = 0, gReadSeconds = 0;
 
 struct TextWindow {
     CVexorSurface surface;
@@ -66,18 +66,11 @@ TextWindow& Window() {
     return w;
 }
 
-void BM_FillWindow(benchmark::State& state) {
-    TextWindow& w = Window();
-    const auto start = std::chrono::steady_clock::now();
-    int64_t n = 0;
-    for (auto _ : state) {
-        w.surface.FillRect({0, 0, w.surface.width, w.surface.height}, 0xFF102030u, 0);
-        benchmark::DoNotOptimize(w.surface.pixels[0]);
-        ++n;
-    }
-    gFillSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / static_cast<double>(n);
+// The baseline: the window's panel filled, an opaque background as text windows have.
+void FillWindow(TextWindow& w) {
+    w.surface.FillRect({0, 0, w.surface.width, w.surface.height}, 0xFF102030u, 0);
+    benchmark::DoNotOptimize(w.surface.pixels[0]);
 }
-BENCHMARK(BM_FillWindow);
 
 void DrawTextBench(benchmark::State& state, int style) {
     TextWindow& w = Window();
@@ -86,18 +79,16 @@ void DrawTextBench(benchmark::State& state, int style) {
         return;
     }
     // The window's panel: an opaque background, as text windows have.
-    w.surface.FillRect({0, 0, w.surface.width, w.surface.height}, 0xFF102030u, 0);
-    const auto start = std::chrono::steady_clock::now();
-    int64_t n = 0;
-    for (auto _ : state) {
-        w.Draw(style);
-        benchmark::DoNotOptimize(w.surface.pixels[0]);
-        ++n;
-    }
-    const double per = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / static_cast<double>(n);
-    state.counters["us_per_window"] = per * 1e6;
-    state.counters["budget_share"] = per / 1e-3;
-    if (gFillSeconds > 0) state.counters["vs_fill"] = per / gFillSeconds;
+    FillWindow(w);
+    const benchratio::Interleaved pair = benchratio::RunInterleaved(
+        state,
+        [&] {
+            w.Draw(style);
+            benchmark::DoNotOptimize(w.surface.pixels[0]);
+        },
+        [&] { FillWindow(w); });
+    pair.Report(state, {.a = "us_per_window", .b = "fill_us", .scale = 1e6, .ratio = "vs_fill"});
+    state.counters["budget_share"] = pair.MedianA() / 1e-3;
 }
 void BM_DrawText40Lines(benchmark::State& state) { DrawTextBench(state, 0); }
 void BM_DrawText40LinesOutline(benchmark::State& state) { DrawTextBench(state, 2); }
@@ -167,42 +158,29 @@ SetFolder& Folder() {
     return f;
 }
 
-void BM_ReadImageSetBytes(benchmark::State& state) {
-    SetFolder& f = Folder();
-    if (!f.ok) {
-        state.SkipWithError("could not build the image set");
-        return;
-    }
-    std::vector<uint8_t> bytes;
-    const auto start = std::chrono::steady_clock::now();
-    int64_t n = 0;
-    for (auto _ : state) {
-        GetResourceArchiveManager()->ReadResource(1500, bytes);
-        benchmark::DoNotOptimize(bytes.data());
-        ++n;
-    }
-    gReadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / static_cast<double>(n);
-    state.counters["bytes"] = static_cast<double>(bytes.size());
-}
-BENCHMARK(BM_ReadImageSetBytes);
-
+// Loading the set, against reading its resource bytes (the baseline), alternately.
 void BM_LoadImageSet100(benchmark::State& state) {
     SetFolder& f = Folder();
     if (!f.ok) {
         state.SkipWithError("could not build the image set");
         return;
     }
-    const auto start = std::chrono::steady_clock::now();
-    int64_t n = 0;
-    for (auto _ : state) {
-        if (!LoadImageSet(150)) state.SkipWithError("load failed");
-        benchmark::DoNotOptimize(GetImageSurface(5099));
-        ReleaseImageSet(150);
-        ++n;
-    }
-    const double per = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / static_cast<double>(n);
-    state.counters["ms_per_load"] = per * 1e3;
-    if (gReadSeconds > 0) state.counters["vs_read"] = per / gReadSeconds;
+    std::vector<uint8_t> bytes;
+    bool loaded = true;
+    const benchratio::Interleaved pair = benchratio::RunInterleaved(
+        state,
+        [&] {
+            loaded = LoadImageSet(150) && loaded;
+            benchmark::DoNotOptimize(GetImageSurface(5099));
+            ReleaseImageSet(150);
+        },
+        [&] {
+            GetResourceArchiveManager()->ReadResource(1500, bytes);
+            benchmark::DoNotOptimize(bytes.data());
+        });
+    pair.Report(state, {.a = "ms_per_load", .b = "read_ms", .scale = 1e3, .ratio = "vs_read"});
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+    if (!loaded) state.SkipWithError("load failed");
 }
 BENCHMARK(BM_LoadImageSet100);
 

@@ -2,7 +2,8 @@
 // mode (one echoing what the other sends, the loop calling znolUpdate as a
 // frame loop would), against a baseline measured in the same run: a plain
 // local socket pair with an echo thread exchanging the same length-prefixed
-// messages. ratio = net / baseline (higher is better).
+// messages, the two run alternately in the same benchmark (bench/BenchRatio.h).
+// ratio = net / baseline messages a second (higher is better), the median of the rounds.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/BenchRatio.h"
 #include "online/net/NetFraming.h"
 #include "online/net/ZnolNet.h"
 #include "platform/Socket.h"
@@ -197,16 +199,17 @@ void BM_NetEcho(benchmark::State& state) {
         state.SkipWithError("loopback pair did not open");
         return;
     }
-    double netTime = 0;
-    double baseTime = 0;
+    benchratio::Interleaved rounds;
     for (auto _ : state) {
-        netTime += RunNet(pair, msg, total, inFlight);
-        baseTime += RunBaseline(framed, total, inFlight);
+        rounds.AddA(RunNet(pair, msg, total, inFlight));
+        rounds.AddB(RunBaseline(framed, total, inFlight));
+        rounds.EndRound();
     }
-    const double messages = static_cast<double>(state.iterations()) * total;
-    state.counters["net_msgs_per_s"] = messages / netTime;
-    state.counters["base_msgs_per_s"] = messages / baseTime;
-    state.counters["ratio"] = baseTime / netTime;
+    rounds.Report(state, {.inverse = true});  // the baseline's time over the net's: the speed ratio
+    if (rounds.MedianA() > 0 && rounds.MedianB() > 0) {
+        state.counters["net_msgs_per_s"] = total / rounds.MedianA();
+        state.counters["base_msgs_per_s"] = total / rounds.MedianB();
+    }
 }
 BENCHMARK(BM_NetEcho)->Args({64, 1})->Args({800, 1})->Args({64, 100})->Args({800, 100})->Unit(benchmark::kMillisecond);
 

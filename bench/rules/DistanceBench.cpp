@@ -1,28 +1,29 @@
 // The all-cities refresh of the own-territory distance rows on the 40-city
 // world (RefreshCityLinks, run after every city transfer) against the plain
-// form of the same rows (one search per target city) in the same run.
-// ratio < 1: the refresh takes that fraction of the plain form's time.
+// form of the same rows (one search per target city), the two timed alternately in the same
+// run (bench/BenchRatio.h). ratio < 1: the refresh takes that fraction of the plain form's
+// time (the median of the rounds).
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <chrono>
 #include <memory>
 
-#include "bench/BenchClock.h"
+#include "bench/BenchRatio.h"
 #include "data/GameData.h"
 #include "rules/forces/Distances.h"
 #include "tools/world/World.h"
 
 namespace {
 
-using benchclock::Clock;
-using benchclock::Seconds;
+using benchratio::Clock;
+using benchratio::Seconds;
 
 void BM_RefreshCityLinks40(benchmark::State& state) {
     auto db = std::make_unique<CGameData>();
     CWorldBuilder(StandardWorldOptions()).Build(*db);
     CCityElement& cities = db->GetCityElement();
-    double refresh = 0, base = 0;
+    benchratio::Interleaved pair;
     int64_t sink = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
@@ -35,14 +36,12 @@ void BM_RefreshCityLinks40(benchmark::State& state) {
         }
         auto t2 = Clock::now();
         sink += cities.GetCity(0)->GetRouteDistance(39);
-        refresh += Seconds(t0, t1);
-        base += Seconds(t1, t2);
+        pair.AddA(Seconds(t0, t1));
+        pair.AddB(Seconds(t1, t2));
+        pair.EndRound();
     }
     benchmark::DoNotOptimize(sink);
-    const double n = static_cast<double>(state.iterations());
-    state.counters["refresh_us"] = refresh / n * 1e6;
-    state.counters["per_target_us"] = base / n * 1e6;
-    state.counters["ratio"] = refresh / base;
+    pair.Report(state, {.a = "refresh_us", .b = "per_target_us", .scale = 1e6});
 }
 BENCHMARK(BM_RefreshCityLinks40)->Unit(benchmark::kMicrosecond);
 

@@ -2,15 +2,16 @@
 // 1300 of B's officers held prisoner, 299 treasures, 22 techniques, food and
 // troops (about 1620 counter-offers); B never accepts, so every offer runs
 // the whole bisection of the asked amount. Measured against the same offers
-// each priced once (one proposal chance per offer) in the same run.
-// ratio: the negotiation's time over the single pass; frame_share: the
+// each priced once (one proposal chance per offer), the two timed alternately in the same run
+// (bench/BenchRatio.h).
+// ratio: the negotiation's time over the single pass (the median of the rounds); frame_share: the
 // negotiation's share of a 16 ms frame (must stay well under 1).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
 
-#include "bench/BenchClock.h"
+#include "bench/BenchRatio.h"
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
 #include "rules/diplomacy/DiplomacyChecks.h"
@@ -20,8 +21,8 @@
 
 namespace {
 
-using benchclock::Clock;
-using benchclock::Seconds;
+using benchratio::Clock;
+using benchratio::Seconds;
 
 void Param(int index, int32_t value) {
     SetAdjustParamValue(index, value);
@@ -103,7 +104,8 @@ void BM_WorstGoodsNegotiation(benchmark::State& state) {
     const int32_t count = BuildCounterOffers(*db, offers, -1, nullptr, nullptr, 0, kTermGold, 100000, 0, 1, 50, 0);
     const int32_t sa = 50;
     const int32_t sb = 50;
-    double full = 0, single = 0, build = 0;
+    benchratio::Interleaved pair;
+    double build = 0;
     int64_t sink = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
@@ -118,18 +120,17 @@ void BM_WorstGoodsNegotiation(benchmark::State& state) {
         auto t2 = Clock::now();
         sink += BuildCounterOffers(*db, offers, -1, nullptr, nullptr, 0, kTermGold, 100000, 0, 1, 50, 0);
         auto t3 = Clock::now();
-        full += Seconds(t0, t1);
-        single += Seconds(t1, t2);
+        pair.AddA(Seconds(t0, t1));
+        pair.AddB(Seconds(t1, t2));
+        pair.EndRound();
         build += Seconds(t2, t3);
     }
     benchmark::DoNotOptimize(sink);
     const double n = static_cast<double>(state.iterations());
     state.counters["offers"] = count;
-    state.counters["negotiation_ms"] = full / n * 1e3;
-    state.counters["single_pass_ms"] = single / n * 1e3;
+    pair.Report(state, {.a = "negotiation_ms", .b = "single_pass_ms", .scale = 1e3});
     state.counters["offer_list_ms"] = build / n * 1e3;
-    state.counters["ratio"] = full / single;
-    state.counters["frame_share"] = full / n / 0.016;
+    state.counters["frame_share"] = pair.MedianA() / 0.016;
 }
 BENCHMARK(BM_WorstGoodsNegotiation)->Unit(benchmark::kMillisecond);
 

@@ -4,7 +4,9 @@
 // (a key that costs nothing) in the same run; and the same expensive keys
 // evaluated inside the comparator on every comparison, as a direct port would
 // do, to show what the key columns save.
-// ratio: expensive keys / trivial key; naive_ratio: per-comparison evaluation / key columns.
+// Each round times both sorts, one after the other (bench/BenchRatio.h); the ratios are the
+// medians of the rounds. ratio: expensive keys / trivial key; naive_ratio: per-comparison
+// evaluation / key columns.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,7 +15,7 @@
 #include <numeric>
 #include <vector>
 
-#include "bench/BenchClock.h"
+#include "bench/BenchRatio.h"
 #include "data/GameData.h"
 #include "rules/sorting/MergeSort.h"
 #include "rules/sorting/ObjectSort.h"
@@ -22,8 +24,8 @@
 
 namespace {
 
-using benchclock::Clock;
-using benchclock::Seconds;
+using benchratio::Clock;
+using benchratio::Seconds;
 
 // The standard world with all 1500 officer slots in use: officers 1000-1499
 // are copies of officers 0-499 under their own ids.
@@ -55,7 +57,7 @@ std::vector<int32_t> Shuffled() {
 void BM_SortOfficersExpensiveKeys(benchmark::State& state) {
     auto db = FullOfficerWorld();
     const std::vector<int32_t> start = Shuffled();
-    double expensive = 0, trivial = 0;
+    benchratio::Interleaved pair;
     for (auto _ : state) {
         std::vector<int32_t> a = start, b = start;
         auto t0 = Clock::now();
@@ -65,13 +67,11 @@ void BM_SortOfficersExpensiveKeys(benchmark::State& state) {
         auto t2 = Clock::now();
         benchmark::DoNotOptimize(a.data());
         benchmark::DoNotOptimize(b.data());
-        expensive += Seconds(t0, t1);
-        trivial += Seconds(t1, t2);
+        pair.AddA(Seconds(t0, t1));
+        pair.AddB(Seconds(t1, t2));
+        pair.EndRound();
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["expensive_ms"] = expensive / n * 1e3;
-    state.counters["trivial_ms"] = trivial / n * 1e3;
-    state.counters["ratio"] = expensive / trivial;
+    pair.Report(state, {.a = "expensive_ms", .b = "trivial_ms", .scale = 1e3});
 }
 BENCHMARK(BM_SortOfficersExpensiveKeys)->Unit(benchmark::kMillisecond);
 
@@ -94,7 +94,7 @@ void BM_SortOfficersNaiveEvaluation(benchmark::State& state) {
     auto db = FullOfficerWorld();
     g_db = db.get();
     const std::vector<int32_t> start = Shuffled();
-    double columns = 0, naive = 0;
+    benchratio::Interleaved pair;  // A: per-comparison evaluation, B: key columns
     for (auto _ : state) {
         std::vector<int32_t> a = start, b = start;
         auto t0 = Clock::now();
@@ -103,13 +103,11 @@ void BM_SortOfficersNaiveEvaluation(benchmark::State& state) {
         MergeSortWithComparator(b.data(), b.size(), sizeof(int32_t), &CompareByEvaluating, nullptr);
         auto t2 = Clock::now();
         if (a != b) state.SkipWithError("the two sorts disagree");
-        columns += Seconds(t0, t1);
-        naive += Seconds(t1, t2);
+        pair.AddA(Seconds(t1, t2));
+        pair.AddB(Seconds(t0, t1));
+        pair.EndRound();
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["columns_ms"] = columns / n * 1e3;
-    state.counters["naive_ms"] = naive / n * 1e3;
-    state.counters["naive_ratio"] = naive / columns;
+    pair.Report(state, {.a = "naive_ms", .b = "columns_ms", .scale = 1e3, .ratio = "naive_ratio"});
     g_db = nullptr;
 }
 BENCHMARK(BM_SortOfficersNaiveEvaluation)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -1,8 +1,8 @@
 // The advisor's monthly round for the player's force on the 40-city world,
 // every topic but the district one free to speak (no memory waits) and
 // none finding a reason to, measured against one recruit-chance pass of the force's ruler over the
-// 1500 officer records in the same run.
-// ratio: the round's time over the recruit pass; round_us must stay under
+// 1500 officer records, the two timed alternately in the same run (bench/BenchRatio.h).
+// ratio: the round's time over the recruit pass (the median of the rounds); round_us must stay under
 // 1000 (1 ms); spoke counts rounds in which some topic spoke (expected 0).
 // The secret-plan topic chooses a plan only in one month of three and after a
 // seeded draw; plan_us is that choice on its own (ChooseAdvisedSecretPlan) and
@@ -12,7 +12,7 @@
 #include <chrono>
 #include <memory>
 
-#include "bench/BenchClock.h"
+#include "bench/BenchRatio.h"
 #include "data/AdjustParam.h"
 #include "data/AdvisorProgress.h"
 #include "data/records/District.h"
@@ -29,8 +29,8 @@
 
 namespace {
 
-using benchclock::Clock;
-using benchclock::Seconds;
+using benchratio::Clock;
+using benchratio::Seconds;
 
 void Param(int index, int32_t value) {
     SetAdjustParamValue(index, value);
@@ -89,7 +89,8 @@ void BM_AdvisorRound(benchmark::State& state) {
     db->SetProgress(ProgressField::monthCounter, 40);
     const int32_t ruler = force.Get(ForceField::ruler);
 
-    double round = 0, pass = 0, plan = 0;
+    benchratio::Interleaved pair;
+    double plan = 0, worst = 0;
     int64_t sink = 0;
     int64_t spoke = 0;
     for (auto _ : state) {
@@ -102,17 +103,17 @@ void BM_AdvisorRound(benchmark::State& state) {
         int32_t user = -1;
         sink += ChooseAdvisedSecretPlan(*db, kPlayer, &user) + user;
         auto t3 = Clock::now();
-        round += Seconds(t0, t1);
-        pass += Seconds(t1, t2);
+        pair.AddA(Seconds(t0, t1));
+        pair.AddB(Seconds(t1, t2));
+        pair.EndRound();
         plan += Seconds(t2, t3);
+        worst += Seconds(t0, t1) + Seconds(t2, t3);
     }
     benchmark::DoNotOptimize(sink);
     const double n = static_cast<double>(state.iterations());
-    state.counters["round_us"] = round / n * 1e6;
-    state.counters["pass_us"] = pass / n * 1e6;
-    state.counters["ratio"] = round / pass;
+    pair.Report(state, {.a = "round_us", .b = "pass_us", .scale = 1e6});
     state.counters["plan_us"] = plan / n * 1e6;
-    state.counters["worst_round_us"] = (round + plan) / n * 1e6;
+    state.counters["worst_round_us"] = worst / n * 1e6;
     state.counters["spoke"] = static_cast<double>(spoke);
 }
 BENCHMARK(BM_AdvisorRound)->Unit(benchmark::kMicrosecond);

@@ -2,10 +2,11 @@
 // officers): the run of the largest force (enable, run, disable) and the runs
 // of every force in turn order, each iteration restoring the database from an
 // in-memory copy of its save blocks outside the timing; measured against a
-// full relink of the same database in the same run.
+// full relink of the same database in the same run, each iteration both runs and
+// then the relink (bench/BenchRatio.h).
 //
 // largest_ms: the largest force's run; all_ms: every force; per_force_ms: the
-// mean of one force; ratio_*: over the relink; longest_step_ms: the longest
+// mean of one force; ratio_*: over the relink, the median of the rounds; longest_step_ms: the longest
 // single algorithm run or district analysis (it bounds the gap between two
 // frames); allocs_per_run: heap allocations (operator new) during one run of
 // every force, after a first run that is not timed (records kept between
@@ -21,6 +22,7 @@
 #include <new>
 #include <vector>
 
+#include "bench/BenchRatio.h"
 #include "data/records/ActionUnit.h"
 #include "data/AdjustParam.h"
 #include "data/records/District.h"
@@ -135,7 +137,8 @@ struct AiBenchWorld {
 
 void BM_StrategicAi(benchmark::State& state) {
     AiBenchWorld w(static_cast<int>(state.range(0)));
-    double largest = 0, all = 0, relink = 0, longest = 0;
+    benchratio::Interleaved largest, all;  // each against the relink of its round
+    double longest = 0;
     int64_t allocations = 0;
     int32_t units = 0;
     w.Reset();
@@ -151,7 +154,7 @@ void BM_StrategicAi(benchmark::State& state) {
         state.ResumeTiming();
         auto t0 = Clock::now();
         w.RunForce(w.largest);
-        largest += Seconds(t0, Clock::now());
+        largest.AddA(Seconds(t0, Clock::now()));
 
         state.PauseTiming();
         w.Reset();
@@ -159,7 +162,7 @@ void BM_StrategicAi(benchmark::State& state) {
         const int64_t before = CountedAllocations();
         t0 = Clock::now();
         for (const int32_t f : w.forces) w.RunForce(f);
-        all += Seconds(t0, Clock::now());
+        all.AddA(Seconds(t0, Clock::now()));
         allocations += CountedAllocations() - before;
         state.PauseTiming();
         units = w.UnitsInUse();
@@ -167,7 +170,11 @@ void BM_StrategicAi(benchmark::State& state) {
 
         t0 = Clock::now();
         w.db->RelinkGameData();
-        relink += Seconds(t0, Clock::now());
+        const double relink = Seconds(t0, Clock::now());
+        largest.AddB(relink);
+        all.AddB(relink);
+        largest.EndRound();
+        all.EndRound();
 
         state.PauseTiming();
         w.Reset();
@@ -175,13 +182,9 @@ void BM_StrategicAi(benchmark::State& state) {
         state.ResumeTiming();
     }
     const double it = static_cast<double>(state.iterations());
-    const double base = relink / it;
-    state.counters["largest_ms"] = largest / it * 1e3;
-    state.counters["all_ms"] = all / it * 1e3;
-    state.counters["per_force_ms"] = all / it / static_cast<double>(std::max<std::size_t>(w.forces.size(), 1)) * 1e3;
-    state.counters["relink_ms"] = base * 1e3;
-    state.counters["ratio_largest"] = largest / it / base;
-    state.counters["ratio_all"] = all / it / base;
+    largest.Report(state, {.a = "largest_ms", .b = "relink_ms", .scale = 1e3, .ratio = "ratio_largest"});
+    all.Report(state, {.a = "all_ms", .scale = 1e3, .ratio = "ratio_all"});
+    state.counters["per_force_ms"] = all.MedianA() / static_cast<double>(std::max<std::size_t>(w.forces.size(), 1)) * 1e3;
     state.counters["longest_step_ms"] = longest * 1e3;
     state.counters["allocs_per_run"] = static_cast<double>(allocations) / it;
     state.counters["first_run_allocs"] = static_cast<double>(firstRun);
@@ -244,7 +247,7 @@ void BM_SortieStress(benchmark::State& state) {
     w.start = SaveBodyBytes(db);
 
     StrategyAiManager* m = GetStrategyAiManager();
-    double run = 0, relink = 0;
+    benchratio::Interleaved pair;  // A: the analysis and decision, B: the relink
     int32_t armies = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -256,7 +259,7 @@ void BM_SortieStress(benchmark::State& state) {
         auto t0 = Clock::now();
         PrepareDistrictAi(m, force);
         RunStrategyAlgo(*m->GetEnabledAlgo(kAlgoSortie), district, nullptr);
-        run += Seconds(t0, Clock::now());
+        pair.AddA(Seconds(t0, Clock::now()));
         state.PauseTiming();
         DisableAllStrategyAlgos(m);
         armies = 0;
@@ -265,12 +268,10 @@ void BM_SortieStress(benchmark::State& state) {
 
         t0 = Clock::now();
         db.RelinkGameData();
-        relink += Seconds(t0, Clock::now());
+        pair.AddB(Seconds(t0, Clock::now()));
+        pair.EndRound();
     }
-    const double it = static_cast<double>(state.iterations());
-    state.counters["sortie_ms"] = run / it * 1e3;
-    state.counters["relink_ms"] = relink / it * 1e3;
-    state.counters["ratio_sortie"] = run / relink;
+    pair.Report(state, {.a = "sortie_ms", .b = "relink_ms", .scale = 1e3, .ratio = "ratio_sortie"});
     state.counters["sources"] = static_cast<double>(sources.size());
     state.counters["armies"] = armies;
 }

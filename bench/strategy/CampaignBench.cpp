@@ -1,11 +1,12 @@
 // Months of a game of computer forces on the standard world (40 cities, 12
 // forces: the build's sample data, read and run as vexor-campaign does), a
 // fixed run of 12 months from a snapshot taken at game month 24, against a
-// full database save in the same run.
+// full database save in the same run, each round the months and then the save
+// (bench/BenchRatio.h).
 // mean_ms / slowest_ms: one month (month end, every force's turn, the war
 // phases); battle_share: the part of the months spent in battles; save_ms:
 // the save of the whole database to its file; ratio_mean: mean month over
-// the save. Goal: mean_ms <= 20 on one core (Release).
+// the save, the median of the rounds. Goal: mean_ms <= 20 on one core (Release).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/BenchClock.h"
+#include "bench/BenchRatio.h"
 #include "data/GameData.h"
 #include "data/files/SaveDataFile.h"
 #include "frame/Game.h"
@@ -29,8 +30,8 @@
 
 namespace {
 
-using benchclock::Clock;
-using benchclock::Seconds;
+using benchratio::Clock;
+using benchratio::Seconds;
 
 constexpr int32_t kSnapshotMonth = 24;
 constexpr int32_t kMonths = 12;
@@ -78,8 +79,9 @@ void BM_CampaignMonths(benchmark::State& state) {
     const std::vector<uint8_t> snapshot = SaveBodyBytes(db);
     const SystemRecord record = GetGame().Record();
 
-    double months = 0, slowest = 0, battles = 0, save = 0;
-    int64_t monthCount = 0, saves = 0;
+    benchratio::Interleaved pair;  // A: a round's mean month, B: its save
+    double months = 0, slowest = 0, battles = 0;
+    int64_t monthCount = 0;
     for (auto _ : state) {
         RestoreBody(db, snapshot);
         GetGame().Record() = record;
@@ -90,30 +92,30 @@ void BM_CampaignMonths(benchmark::State& state) {
         GetGame().SetGameState(0);
         battles += GetCampaignBattleStats().seconds - battlesBefore;
         Clock::time_point from = t0;
+        double roundMonths = 0;
         for (const Clock::time_point& end : clock.ends) {
             const double s = Seconds(from, end);
             slowest = std::max(slowest, s);
             months += s;
+            roundMonths += s;
             ++monthCount;
             from = end;
         }
+        if (!clock.ends.empty()) pair.AddA(roundMonths / static_cast<double>(clock.ends.size()));
         // The baseline: the whole database saved to its file.
         const Clock::time_point s0 = Clock::now();
         CSaveDataFile file;
         bool ok = CreateSaveFile("Bench.tmp", file) && db.SaveGameData(file);
         ok = FinishSaveFile(file) && ok;
-        save += Seconds(s0, Clock::now());
-        ++saves;
+        pair.AddB(Seconds(s0, Clock::now()));
+        pair.EndRound();
         if (!ok) state.SkipWithError("the save failed");
     }
-    if (monthCount == 0 || saves == 0) return;
-    const double mean = months / static_cast<double>(monthCount);
-    const double saveMean = save / static_cast<double>(saves);
-    state.counters["mean_ms"] = mean * 1e3;
+    if (monthCount == 0 || pair.Rounds() == 0) return;
+    state.counters["mean_ms"] = months / static_cast<double>(monthCount) * 1e3;
     state.counters["slowest_ms"] = slowest * 1e3;
     state.counters["battle_share"] = months > 0 ? battles / months : 0;
-    state.counters["save_ms"] = saveMean * 1e3;
-    state.counters["ratio_mean"] = saveMean > 0 ? mean / saveMean : 0;
+    pair.Report(state, {.b = "save_ms", .scale = 1e3, .ratio = "ratio_mean"});
     state.counters["goal_mean_ms"] = 20;
 }
 BENCHMARK(BM_CampaignMonths)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -2,9 +2,9 @@
 // diplomacy, foreign-tribe and research checks (with their reasons) on the 40 cities of
 // the standard world, force 0 the player's with envoys on the way to five
 // forces and two tribes, against one plain pass over the 1300 action units'
-// command kinds in the same run.
-// passes_per_city: the checks of one city in units of that pass (goal: at
-// most 20).
+// command kinds, the two timed alternately in the same run (bench/BenchRatio.h).
+// passes_per_city: the checks of one city in units of that pass, from the median of the
+// rounds (goal: at most 20).
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "bench/BenchClock.h"
+#include "bench/BenchRatio.h"
 #include "bench/BenchWorld.h"
 #include "data/records/ActionUnit.h"
 #include "data/records/Force.h"
@@ -29,8 +29,8 @@
 
 namespace {
 
-using benchclock::Clock;
-using benchclock::Seconds;
+using benchratio::Clock;
+using benchratio::Seconds;
 
 std::unique_ptr<CGameData> BuildWorld() {
     std::unique_ptr<CGameData> db = benchworld::BuildStandardWorld();
@@ -55,7 +55,7 @@ void BM_EveryCommandCheckOf40Cities(benchmark::State& state) {
     std::unique_ptr<CGameData> db = BuildWorld();
     CActionUnitElement& units = db->GetActionUnitElement();
     CommandReason reason;
-    double checks = 0, pass = 0;
+    benchratio::Interleaved pair;
     int64_t sink = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
@@ -69,14 +69,13 @@ void BM_EveryCommandCheckOf40Cities(benchmark::State& state) {
         for (uint32_t u = 0; u < CActionUnitElement::kCapacity; ++u)
             sink += units.GetActionUnit(u)->GetCommand() == kCommandDiplomacy ? 1 : 0;
         auto t2 = Clock::now();
-        checks += Seconds(t0, t1);
-        pass += Seconds(t1, t2);
+        pair.AddA(Seconds(t0, t1));
+        pair.AddB(Seconds(t1, t2));
+        pair.EndRound();
     }
     benchmark::DoNotOptimize(sink);
-    const double n = static_cast<double>(state.iterations());
-    state.counters["checks_us"] = checks / n * 1e6;
-    state.counters["unit_pass_us"] = pass / n * 1e6;
-    state.counters["passes_per_city"] = checks / pass / kCityCount;
+    pair.Report(state, {.a = "checks_us", .b = "unit_pass_us", .scale = 1e6, .ratio = nullptr});
+    state.counters["passes_per_city"] = pair.Ratio() / kCityCount;
 }
 BENCHMARK(BM_EveryCommandCheckOf40Cities)->Unit(benchmark::kMicrosecond);
 

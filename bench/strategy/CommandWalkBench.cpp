@@ -6,8 +6,8 @@
 //   baseline (goal: at most 8).
 // actions_ratio: the same walks with the real actions (reported), the units
 //   restored before each run outside the timing.
-// Each walk is timed beside one baseline round; the ratios are of the
-// medians, and (_min) of the fastest walk and the fastest round.
+// Each walk is timed beside one baseline round (bench/BenchRatio.h); the ratios are the
+// medians of those pairs' ratios, and (_min) of the fastest walk and the fastest round.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/BenchClock.h"
+#include "bench/BenchRatio.h"
 #include "bench/BenchWorld.h"
 #include "data/records/ActionUnit.h"
 #include "data/GameData.h"
@@ -30,8 +30,8 @@
 
 namespace {
 
-using benchclock::Clock;
-using benchclock::Seconds;
+using benchratio::Clock;
+using benchratio::Seconds;
 
 int32_t NoAction(CommandActionTable&, CGameData&, CActionUnit&, IForceMap*) { return kCommandDone; }
 
@@ -77,12 +77,6 @@ double BaselineRound(CGameData& db) {
     return Seconds(t0, Clock::now());
 }
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
-
 void Walk(CommandActionTable& table, CGameData& db) {
     for (int32_t f = 0; f < 40; ++f) {
         ExecuteDueUnitCommands(table, db, f, nullptr);
@@ -101,22 +95,21 @@ void BM_CommandWalks(benchmark::State& state) {
         for (CommandAction& a : table.actions)
             if (a) a = &NoAction;
     // A baseline round beside every walk, outside the timing, so both see the
-    // same machine; the ratios of the medians and of the fastest runs.
-    std::vector<double> walks, rounds;
+    // same machine.
+    benchratio::Interleaved pair;  // A: the walk, B: the baseline round
     for (auto _ : state) {
         state.PauseTiming();
         std::memcpy(units.RecordBytes(0), saved.data(), saved.size());
-        rounds.push_back(BaselineRound(*db));
+        pair.AddB(BaselineRound(*db));
         state.ResumeTiming();
         const Clock::time_point t0 = Clock::now();
         Walk(table, *db);
-        walks.push_back(Seconds(t0, Clock::now()));
+        pair.AddA(Seconds(t0, Clock::now()));
+        pair.EndRound();
     }
     const std::string name = realActions ? "actions_ratio" : "overhead_ratio";
-    const double base = Median(rounds);
-    const double fastest = rounds.empty() ? 0 : *std::min_element(rounds.begin(), rounds.end());
-    state.counters[name] = base > 0 ? Median(walks) / base : 0;
-    state.counters[name + "_min"] = fastest > 0 ? *std::min_element(walks.begin(), walks.end()) / fastest : 0;
+    pair.Report(state, {.ratio = name.c_str()});
+    state.counters[name + "_min"] = pair.FastestB() > 0 ? pair.FastestA() / pair.FastestB() : 0;
 }
 BENCHMARK(BM_CommandWalks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -2,8 +2,8 @@
 // command queue's creation routines (moves, gold collection and research in
 // turn; each finds the lowest free unit, checks the request's records and
 // sets the unit up), against CActionUnit::Setup on known slots with the same
-// fields, in the same run, on the standard world.
-// ratio: creation routines / plain set-up (goal: at most 3).
+// fields, the two timed alternately in the same run (bench/BenchRatio.h), on the standard world.
+// ratio: creation routines / plain set-up, the median of the rounds (goal: at most 3).
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "bench/BenchClock.h"
+#include "bench/BenchRatio.h"
 #include "bench/BenchWorld.h"
 #include "data/records/ActionUnit.h"
 #include "data/records/Force.h"
@@ -24,8 +24,8 @@
 
 namespace {
 
-using benchclock::Clock;
-using benchclock::Seconds;
+using benchratio::Clock;
+using benchratio::Seconds;
 
 std::unique_ptr<CGameData> BuildWorld() {
     std::unique_ptr<CGameData> db = benchworld::BuildStandardWorld();
@@ -50,7 +50,7 @@ void BM_FillAllUnits(benchmark::State& state) {
         if (p.GetCityId() >= 0) movers.push_back({id, p.Get(PersonField::district), p.GetCityId()});
     }
     const int32_t n = static_cast<int32_t>(CActionUnitElement::kCapacity);
-    double created = 0, plain = 0;
+    benchratio::Interleaved pair;
     int64_t sink = 0;
     for (auto _ : state) {
         FreeAll(units);
@@ -94,14 +94,12 @@ void BM_FillAllUnits(benchmark::State& state) {
             sink += unit.GetIndex();
         }
         auto t3 = Clock::now();
-        created += Seconds(t0, t1);
-        plain += Seconds(t2, t3);
+        pair.AddA(Seconds(t0, t1));
+        pair.AddB(Seconds(t2, t3));
+        pair.EndRound();
     }
     benchmark::DoNotOptimize(sink);
-    const double k = static_cast<double>(state.iterations());
-    state.counters["create_us"] = created / k * 1e6;
-    state.counters["setup_us"] = plain / k * 1e6;
-    state.counters["ratio"] = created / plain;
+    pair.Report(state, {.a = "create_us", .b = "setup_us", .scale = 1e6});
 }
 BENCHMARK(BM_FillAllUnits)->Unit(benchmark::kMicrosecond);
 

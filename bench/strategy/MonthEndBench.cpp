@@ -2,8 +2,10 @@
 // visitors, from a state at game month 24 (quarter months, disasters and
 // deaths all occur), each iteration restoring the database from an in-memory
 // copy of its save blocks outside the timing; measured against a full relink
-// of the same database in the same run.
-// mean_us / slowest_us: one month end; ratio_mean / ratio_slowest: over the relink.
+// of the same database in the same run, each round its twelve month ends and then the relink
+// (bench/BenchRatio.h).
+// mean_us / slowest_us: one month end; ratio_mean: the mean month end over the relink, the
+// median of the rounds; ratio_slowest: the slowest month end over the median relink.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "bench/BenchClock.h"
+#include "bench/BenchRatio.h"
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
 #include "frame/Game.h"
@@ -24,8 +26,8 @@
 
 namespace {
 
-using benchclock::Clock;
-using benchclock::Seconds;
+using benchratio::Clock;
+using benchratio::Seconds;
 
 void BM_MonthEnd(benchmark::State& state) {
     InstallGameRules();
@@ -41,8 +43,8 @@ void BM_MonthEnd(benchmark::State& state) {
     db->SetProgress(ProgressField::monthCounter, 24);
     const std::vector<uint8_t> start = SaveBodyBytes(*db);
 
-    double total = 0, slowest = 0, relink = 0;
-    int64_t months = 0;
+    benchratio::Interleaved pair;  // A: a round's mean month end, B: its relink
+    double slowest = 0;
     for (auto _ : state) {
         state.PauseTiming();
         RestoreSaveBody(*db, start);
@@ -52,21 +54,17 @@ void BM_MonthEnd(benchmark::State& state) {
             const auto t0 = Clock::now();
             ProcessMonthEnd(*db, nullptr);
             const double s = Seconds(t0, Clock::now());
-            total += s;
+            pair.AddA(s / 12);
             slowest = std::max(slowest, s);
-            ++months;
         }
         const auto r0 = Clock::now();
         db->RelinkGameData();
-        relink += Seconds(r0, Clock::now());
+        pair.AddB(Seconds(r0, Clock::now()));
+        pair.EndRound();
     }
-    const double mean = total / static_cast<double>(months);
-    const double base = relink / static_cast<double>(state.iterations());
-    state.counters["mean_us"] = mean * 1e6;
+    pair.Report(state, {.a = "mean_us", .b = "relink_us", .scale = 1e6, .ratio = "ratio_mean"});
     state.counters["slowest_us"] = slowest * 1e6;
-    state.counters["relink_us"] = base * 1e6;
-    state.counters["ratio_mean"] = mean / base;
-    state.counters["ratio_slowest"] = slowest / base;
+    state.counters["ratio_slowest"] = pair.MedianB() > 0 ? slowest / pair.MedianB() : 0;
 }
 BENCHMARK(BM_MonthEnd)->Unit(benchmark::kMillisecond)->Iterations(5);
 

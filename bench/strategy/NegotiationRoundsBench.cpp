@@ -4,10 +4,11 @@
 // in gold against a target rich in food, so that in each round a request, the
 // target's demand, the counter-offers and the final answer all come up and
 // both rounds end in a deal. Measured against one EvaluateResourceTransfer of
-// the same parties (force 0 asking force 1 for food, its first request) in the
-// same run. The set-up plays the negotiation once and refuses to run when no
-// deal was made: a course that ends early would time next to nothing.
-// ratio: the negotiation's time over the single transfer (goal: at most 10);
+// the same parties (force 0 asking force 1 for food, its first request), the
+// two timed alternately in the same run (bench/BenchRatio.h). The set-up plays
+// the negotiation once and refuses to run when no deal was made: a course that
+// ends early would time next to nothing.
+// ratio: the negotiation's time over the single transfer, the median of the rounds (goal: at most 10);
 // worst_us: the slowest negotiation; frame_share: worst_us over a 16 ms frame
 // (goal: below 1); gold_paid and food_received: what force 0 paid and got for
 // the food it asked in both rounds; messages: lines shown (none between
@@ -21,7 +22,7 @@
 #include <memory>
 #include <vector>
 
-#include "bench/BenchClock.h"
+#include "bench/BenchRatio.h"
 #include "data/records/ActionUnit.h"
 #include "data/AdjustParam.h"
 #include "data/records/District.h"
@@ -40,8 +41,8 @@
 
 namespace {
 
-using benchclock::Clock;
-using benchclock::Seconds;
+using benchratio::Clock;
+using benchratio::Seconds;
 
 void Param(int index, int32_t value) {
     GetAdjustParamElement().GetAdjustParam(static_cast<uint32_t>(index))->SetRaw(AdjustParamField::value,
@@ -93,9 +94,11 @@ void BM_ComputerNegotiation(benchmark::State& state) {
     for (int i = 0; i < kAdjustParamCount; ++i) Param(i, builder.BalanceParams()[static_cast<std::size_t>(i)]);
     Param(477, 0);  // no envoy mishap: every run goes the whole way
     // Tributes and stores large enough that every kind of goods can be asked and
-    // offered; the months of income a force counts on when it weighs its food: none.
+    // offered; the months of income a force counts on when it weighs its food:
+    // none; counter-offers of three times the price (not 1.2 times), so that the
+    // fixed draws of both sides pass in both rounds.
     const std::pair<int, int32_t> params[] = {{366, 0},   {369, 100},       {370, 100},  {371, 0},  {367, 10000000},
-                                              {67, 10000000}, {372, 100},   {368, 500000}, {364, 0}};
+                                              {67, 10000000}, {372, 100},   {368, 500000}, {364, 0}, {461, 30}};
     for (const auto& [index, value] : params) Param(index, value);
     for (int32_t f : {kProposer, kTarget}) db->GetForceElement().GetForce(static_cast<uint32_t>(f))->Set(ForceField::isPlayer, 0);
     RulerDistrictOf(*db, kProposer)->Set(DistrictField::gold, 3000000);
@@ -140,7 +143,8 @@ void BM_ComputerNegotiation(benchmark::State& state) {
 
     CRecordingMessageService messages;
     IMessageService* oldMessages = SetMessageService(&messages);
-    double negotiation = 0, transfer = 0, worst = 0;
+    benchratio::Interleaved pair;
+    double worst = 0;
     int64_t sink = 0;
     std::size_t lines = 0;
     std::pair<int64_t, int64_t> paid{};
@@ -171,16 +175,14 @@ void BM_ComputerNegotiation(benchmark::State& state) {
         sink += kind + value + offerKind + offerValue;
 
         const double once = Seconds(t0, t1);
-        negotiation += once;
         worst = std::max(worst, once);
-        transfer += Seconds(t2, t3);
+        pair.AddA(once);
+        pair.AddB(Seconds(t2, t3));
+        pair.EndRound();
     }
     SetMessageService(oldMessages);
     benchmark::DoNotOptimize(sink);
-    const double n = static_cast<double>(state.iterations());
-    state.counters["negotiation_us"] = negotiation / n * 1e6;
-    state.counters["transfer_us"] = transfer / n * 1e6;
-    state.counters["ratio"] = transfer > 0 ? negotiation / transfer : 0;
+    pair.Report(state, {.a = "negotiation_us", .b = "transfer_us", .scale = 1e6});
     state.counters["worst_us"] = worst * 1e6;
     state.counters["frame_share"] = worst / 0.016;
     state.counters["messages"] = static_cast<double>(lines);

@@ -2,8 +2,8 @@
 // rules installed, each against a plain pass measured in the same run.
 // Punishment: releasing 200 prisoners, executing 200 officers and exiling 200
 // officers, against one plain pass over the 1300 action units and the 300 items
-// (ratio: how many such passes the decision costs; the median decision over the
-// median pass, and ratio_min of the fastest of each); the same for the
+// (ratio: how many such passes the decision costs, the median of the rounds, each round a
+// pass and then the decision (bench/BenchRatio.h); ratio_min of the fastest of each); the same for the
 // decision's steps over the treasures and the units alone. Stratagem proposals: every district of the
 // world, against one plain pass over the 1500 officers (ratio per district).
 #include <benchmark/benchmark.h>
@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "bench/BenchClock.h"
+#include "bench/BenchRatio.h"
 #include "data/records/ActionUnit.h"
 #include "data/records/District.h"
 #include "data/records/Force.h"
@@ -29,8 +29,8 @@
 
 namespace {
 
-using benchclock::Clock;
-using benchclock::Seconds;
+using benchratio::Clock;
+using benchratio::Seconds;
 
 std::unique_ptr<CGameData> StandardWorld() {
     InstallGameRules();
@@ -89,21 +89,13 @@ double PlainPassSeconds(CGameData& db, int64_t& sink) {
     return Seconds(t0, Clock::now()) / kPassesPerSample;
 }
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
-
-double Fastest(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
-
 // Each sample builds the world, lists the decision, measures the plain pass
 // beside it on the same world and machine, then times apply on the decision.
 void DecisionsAgainstPlainPass(benchmark::State& state, void (*apply)(CGameData&, const PunishmentResult&)) {
     // 0 release of prisoners, 1 execution, 2 exile.
     const bool prisoners = state.range(0) == 0;
     const int32_t kind = state.range(0) == 1 ? 1 : 0;
-    std::vector<double> work, plain;
+    benchratio::Interleaved pair;  // A: the decision, B: the plain pass beside it
     int64_t sink = 0;
     int32_t count = 0;
     for (auto _ : state) {
@@ -111,19 +103,17 @@ void DecisionsAgainstPlainPass(benchmark::State& state, void (*apply)(CGameData&
         auto db = StandardWorld();
         const PunishmentResult r = Decision(*db, prisoners, kind);
         count = r.count;
-        plain.push_back(PlainPassSeconds(*db, sink));
+        pair.AddB(PlainPassSeconds(*db, sink));
         state.ResumeTiming();
         const Clock::time_point t1 = Clock::now();
         apply(*db, r);
-        work.push_back(Seconds(t1, Clock::now()));
+        pair.AddA(Seconds(t1, Clock::now()));
+        pair.EndRound();
     }
     benchmark::DoNotOptimize(sink);
-    const double base = Median(plain), fastest = Fastest(plain);
     state.counters["officers"] = count;
-    state.counters["punishment_ms"] = Median(work) * 1e3;
-    state.counters["plain_pass_ms"] = base * 1e3;
-    state.counters["ratio"] = base > 0 ? Median(work) / base : 0;
-    state.counters["ratio_min"] = fastest > 0 ? Fastest(work) / fastest : 0;
+    pair.Report(state, {.a = "punishment_ms", .b = "plain_pass_ms", .scale = 1e3});
+    state.counters["ratio_min"] = pair.FastestB() > 0 ? pair.FastestA() / pair.FastestB() : 0;
 }
 
 // The whole decision.
@@ -147,7 +137,7 @@ void BM_StratagemProposals(benchmark::State& state) {
     std::vector<int32_t> districts;
     for (uint32_t d = 0; d < 40; ++d)
         if (db->GetDistrictElement().GetDistrict(d)->IsValid()) districts.push_back(static_cast<int32_t>(d));
-    double work = 0, plain = 0;
+    benchratio::Interleaved pair;  // A: every district's proposals, B: the plain pass
     int64_t sink = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
@@ -156,12 +146,13 @@ void BM_StratagemProposals(benchmark::State& state) {
         auto t1 = Clock::now();
         for (const int32_t d : districts) sink += ComputeStratagemProposals(*db, d, d * 7919).count;
         auto t2 = Clock::now();
-        plain += Seconds(t0, t1);
-        work += Seconds(t1, t2);
+        pair.AddB(Seconds(t0, t1));
+        pair.AddA(Seconds(t1, t2));
+        pair.EndRound();
     }
     benchmark::DoNotOptimize(sink);
     state.counters["districts"] = static_cast<double>(districts.size());
-    state.counters["ratio_per_district"] = work / plain / static_cast<double>(districts.size());
+    state.counters["ratio_per_district"] = pair.Ratio() / static_cast<double>(districts.size());
 }
 BENCHMARK(BM_StratagemProposals)->Unit(benchmark::kMillisecond);
 

@@ -4,13 +4,15 @@
 // a month whose discovery event is checked and its chance roll fails, and a
 // training month (the chosen training carried out, the next one offered and
 // declined by the headless player).
-// ratio_*: the month's time over the validity pass.
+// Every round times the three months and the pass (bench/BenchRatio.h); ratio_*: the month's
+// time over the validity pass, the median of the rounds.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
+#include <utility>
 
-#include "bench/BenchClock.h"
+#include "bench/BenchRatio.h"
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
 #include "data/GameProgress.h"
@@ -25,8 +27,8 @@
 
 namespace {
 
-using benchclock::Clock;
-using benchclock::Seconds;
+using benchratio::Clock;
+using benchratio::Seconds;
 
 void Param(int index, int32_t value) {
     SetAdjustParamValue(index, value);
@@ -72,7 +74,7 @@ void BM_TalentMonth(benchmark::State& state) {
     db->SetProgress(ProgressField::monthCounter, 40);
     CBattekiPerson& c = MakeCandidate(*db);
 
-    double quiet = 0, discovery = 0, training = 0, pass = 0;
+    benchratio::Interleaved quiet, discovery, training;  // each against the pass of its round
     int64_t sink = 0;
     for (auto _ : state) {
         // Quiet: on expedition, three months after the start.
@@ -96,20 +98,18 @@ void BM_TalentMonth(benchmark::State& state) {
         sink += ValidityPass(*db);
         auto t5 = Clock::now();
         c.Set(BattekiPersonField::trainingSlots, -1, 0);
-        quiet += Seconds(t0, t1);
-        discovery += Seconds(t1, t2);
-        training += Seconds(t3, t4);
-        pass += Seconds(t4, t5);
+        const double pass = Seconds(t4, t5);
+        for (auto& [side, a] : {std::pair{&quiet, Seconds(t0, t1)}, std::pair{&discovery, Seconds(t1, t2)},
+                                std::pair{&training, Seconds(t3, t4)}}) {
+            side->AddA(a);
+            side->AddB(pass);
+            side->EndRound();
+        }
     }
     benchmark::DoNotOptimize(sink);
-    const double n = static_cast<double>(state.iterations());
-    state.counters["pass_us"] = pass / n * 1e6;
-    state.counters["quiet_us"] = quiet / n * 1e6;
-    state.counters["discovery_us"] = discovery / n * 1e6;
-    state.counters["training_us"] = training / n * 1e6;
-    state.counters["ratio_quiet"] = quiet / pass;
-    state.counters["ratio_discovery"] = discovery / pass;
-    state.counters["ratio_training"] = training / pass;
+    quiet.Report(state, {.a = "quiet_us", .b = "pass_us", .scale = 1e6, .ratio = "ratio_quiet"});
+    discovery.Report(state, {.a = "discovery_us", .scale = 1e6, .ratio = "ratio_discovery"});
+    training.Report(state, {.a = "training_us", .scale = 1e6, .ratio = "ratio_training"});
 }
 BENCHMARK(BM_TalentMonth)->Unit(benchmark::kMicrosecond);
 

@@ -1,5 +1,6 @@
 // The tooltip balloon: a Refresh with nothing changed (it only places the balloon) against
-// a full redraw of kind 0 in the same run (goal: at least 50x cheaper). Runs on the sample
+// a full redraw of kind 0, timed alternately in the same run (bench/BenchRatio.h; goal: at
+// least 50x cheaper, the median of the rounds). Runs on the sample
 // data (VEXOR_SAMPLE_DATA_DIR): the frame pictures of image set 79.
 #include <benchmark/benchmark.h>
 
@@ -8,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/ui/RatioReport.h"
+#include "bench/BenchRatio.h"
 #include "bench/ui/SampleMount.h"
 #include "engine/FileSystem.h"
 #include "graphics/resources/ImageSet.h"
@@ -27,35 +28,35 @@ SampleData& Data() {
     return data;
 }
 
-void BM_Baseline_RedrawKind0(benchmark::State& state) {
-    if (!Data().ok) return state.SkipWithError("no sample data");
-    CBalloonInfo& b = *Data().holder.balloon;
-    b.SetTargetRect(300, 300, 40, 20);
-    b.SetKind(0);
-    for (auto _ : state) {
-        b.MarkDirty();
-        b.Refresh();
-    }
-    state.counters["draws"] = b.DrawCount();
-}
-
+// An unchanged Refresh (it only places the balloon) against a full redraw of kind 0, on the
+// one balloon, alternately.
 void BM_RefreshUnchanged(benchmark::State& state) {
     if (!Data().ok) return state.SkipWithError("no sample data");
     CBalloonInfo& b = *Data().holder.balloon;
     b.SetTargetRect(300, 300, 40, 20);
     b.SetKind(0);
     b.Refresh();
-    const int32_t before = b.DrawCount();
-    for (auto _ : state) b.Refresh();
-    if (b.DrawCount() != before) state.SkipWithError("an unchanged refresh drew");
+    int32_t drewUnchanged = 0;
+    const benchratio::Interleaved pair = benchratio::RunInterleaved(
+        state,
+        [&] {
+            const int32_t before = b.DrawCount();
+            b.Refresh();
+            drewUnchanged += b.DrawCount() - before;
+        },
+        [&] {
+            b.MarkDirty();
+            b.Refresh();
+        });
+    pair.Report(state, {.a = "refresh_us", .b = "redraw_us", .scale = 1e6});
+    if (drewUnchanged != 0) state.SkipWithError("an unchanged refresh drew");
 }
 
-BENCHMARK(BM_Baseline_RedrawKind0)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_RefreshUnchanged)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return benchratio::RunWithRatios(argc, argv,
-        {{"unchanged refresh / full redraw of kind 0", "BM_RefreshUnchanged", "BM_Baseline_RedrawKind0", 0.02}});
+    return benchratio::RunWithGoals(argc, argv,
+                                    {{"unchanged refresh / full redraw of kind 0", "BM_RefreshUnchanged", 0.02}});
 }

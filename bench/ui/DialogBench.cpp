@@ -1,5 +1,5 @@
-// Message window, dialog, loading view and text field costs, each against a baseline
-// measured in the same run:
+// Message window, dialog, loading view and text field costs, each timed alternately with
+// its baseline in the same run (bench/BenchRatio.h; the ratio is the median of the rounds):
 //   a full message page (508 x 92 text, 12 x 24 cells)      vs  DrawText of the same text
 //                                                               into a bare surface        (goal <= 1.5x)
 //   open and close a 1024 x 576 dialog, frame kind 0, on a 1920 x 1200 display
@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/ui/RatioReport.h"
+#include "bench/BenchRatio.h"
 #include "bench/ui/SampleMount.h"
 #include "engine/FileSystem.h"
 #include "engine/MemoryAllocator.h"
@@ -77,48 +77,39 @@ void MessageTextArea(CTextArea& area, CVexorSurface* s) {
     area.SetPosition(0, 0);
 }
 
-void BM_Baseline_DrawPage(benchmark::State& state) {
-    if (!Data().ok) return state.SkipWithError("no sample data");
-    CVexorSurface s;
-    s.Create(kMessageTextRect.w, kMessageTextRect.h, &zngl::GetDefaultAllocator());
-    CTextArea area;
-    const char* stop = nullptr;
-    for (auto _ : state) {
-        s.Clear();
-        MessageTextArea(area, &s);
-        stop = area.DrawText(kPage);
-        benchmark::DoNotOptimize(stop);
-    }
-    if (stop && *stop) state.SkipWithError("the page text does not fit one page");
-}
-
 void BM_MessagePage(benchmark::State& state) {
     if (!Data().ok) return state.SkipWithError("no sample data");
+    CVexorSurface page;
+    page.Create(kMessageTextRect.w, kMessageTextRect.h, &zngl::GetDefaultAllocator());
+    CTextArea area;
+    const char* stop = nullptr;
     Screen screen;
     CMesWin window;
     if (!window.Create(&screen.alloc)) return state.SkipWithError("no message window");
     window.SetNoFrameStep(true);
     window.Open(kMessageWindowPriority, true);
-    for (auto _ : state) window.Say(kPage, false, 0, false);
+    const benchratio::Interleaved pair = benchratio::RunInterleaved(
+        state, [&] { window.Say(kPage, false, 0, false); },
+        [&] {
+            page.Clear();
+            MessageTextArea(area, &page);
+            stop = area.DrawText(kPage);
+            benchmark::DoNotOptimize(stop);
+        });
+    pair.Report(state, {.a = "page_us", .b = "draw_text_us", .scale = 1e6});
     if (window.ClickWaits() != 0) state.SkipWithError("the page waited: it is not one page");
+    if (stop && *stop) state.SkipWithError("the page text does not fit one page");
     window.Close();
     window.Destroy();
 }
 
-void BM_Baseline_CopyPicture(benchmark::State& state) {
+void BM_DialogOpenClose(benchmark::State& state) {
+    if (!Data().ok) return state.SkipWithError("no sample data");
     CVexorSurface from, to;
     from.Create(1920, 968, &zngl::GetDefaultAllocator());
     to.Create(1920, 968, &zngl::GetDefaultAllocator());
     for (int y = 0; y < 968; ++y)
         for (int x = 0; x < 1920; ++x) *from.PixelAt(x, y) = 0xFF000000u | uint32_t(x & 255) << 8 | uint32_t(y & 255);
-    for (auto _ : state) {
-        to.Copy(&from, {0, 0, 1920, 968}, 0, 0);
-        benchmark::ClobberMemory();
-    }
-}
-
-void BM_DialogOpenClose(benchmark::State& state) {
-    if (!Data().ok) return state.SkipWithError("no sample data");
     Screen screen;
     CreateWorkSurfaces(&screen.alloc);
     LoadImageSet(83);  // held by the program's screens while dialogs come and go
@@ -126,48 +117,55 @@ void BM_DialogOpenClose(benchmark::State& state) {
     record.width = 1024;
     record.height = 576;
     bool framed = true;
-    for (auto _ : state) {
-        CVexorDialog d;
-        d.Setup(record);
-        d.SetStyle(kDialogDecide | kDialogCancel);
-        d.SetFrameKind(0);
-        framed = d.Create() && framed;
-        d.CreateStandardButtons();
-        d.Open();
-        d.Close();
-        d.Destroy();
-    }
+    const benchratio::Interleaved pair = benchratio::RunInterleaved(
+        state,
+        [&] {
+            CVexorDialog d;
+            d.Setup(record);
+            d.SetStyle(kDialogDecide | kDialogCancel);
+            d.SetFrameKind(0);
+            framed = d.Create() && framed;
+            d.CreateStandardButtons();
+            d.Open();
+            d.Close();
+            d.Destroy();
+        },
+        [&] {
+            to.Copy(&from, {0, 0, 1920, 968}, 0, 0);
+            benchmark::ClobberMemory();
+        });
+    pair.Report(state, {.a = "dialog_us", .b = "copy_us", .scale = 1e6});
     ReleaseImageSet(83);
     DestroyWorkSurfaces();
     if (!framed) state.SkipWithError("a dialog got no frame");
 }
 
-void BM_Baseline_Blend960x188(benchmark::State& state) {
+void BM_LoadingFrame(benchmark::State& state) {
+    if (!Data().ok) return state.SkipWithError("no sample data");
     CVexorSurface from, to;
     from.Create(kLoadingViewSize.x, kLoadingViewSize.y, &zngl::GetDefaultAllocator());
     to.Create(kLoadingViewSize.x, kLoadingViewSize.y, &zngl::GetDefaultAllocator());
     for (int y = 0; y < kLoadingViewSize.y; ++y)
         for (int x = 0; x < kLoadingViewSize.x; ++x) *from.PixelAt(x, y) = uint32_t(x & 255) << 24 | 0x00C08040u;
     const VxRect whole{0, 0, kLoadingViewSize.x, kLoadingViewSize.y};
-    for (auto _ : state) {
-        to.Blit(&from, whole, whole, 255, kNeutralColour, ScaleMode::Nearest, BlitOp::Blend);
-        benchmark::ClobberMemory();
-    }
-}
-
-void BM_LoadingFrame(benchmark::State& state) {
-    if (!Data().ok) return state.SkipWithError("no sample data");
     Screen screen;
     if (!CreateLoadingView()) return state.SkipWithError("no loading view");
     LoadLoadingViewImages();
     ShowLoadingView();
     CViewLoading* v = GetLoadingView();
     int32_t frame = 0;
-    for (auto _ : state) {
-        v->SetRect(v->Layout());
-        v->DrawFrame(frame);
-        frame = (frame + 1) % kLoadingCycleFrames;
-    }
+    const benchratio::Interleaved pair = benchratio::RunInterleaved(
+        state,
+        [&] {
+            v->SetRect(v->Layout());
+            v->DrawFrame(frame);
+            frame = (frame + 1) % kLoadingCycleFrames;
+        },
+        [&] {
+            to.Blit(&from, whole, whole, 255, kNeutralColour, ScaleMode::Nearest, BlitOp::Blend);
+            benchmark::ClobberMemory();
+        });
+    pair.Report(state, {.a = "frame_us", .b = "blend_us", .scale = 1e6});
     HideLoadingView();
     DestroyLoadingView();
 }
@@ -176,23 +174,14 @@ void BM_LoadingFrame(benchmark::State& state) {
 constexpr VxRect kFieldRect{100, 100, 830, 40};
 const char* const kFieldStart = "\x94\x92\x97\xE4\x8C\xBA\xE3\xC4 gensho hakurei, kai 1512-1571 ";  // 39 bytes
 
-void BM_Baseline_DrawField(benchmark::State& state) {
+// Every round types 20 characters into the field (timed), takes them back (untimed), and
+// draws the field's text 20 times (timed).
+void BM_TypeCharacter(benchmark::State& state) {
     if (!Data().ok) return state.SkipWithError("no sample data");
     CVexorSurface s;
     s.Create(kFieldRect.w, kFieldRect.h, &zngl::GetDefaultAllocator());
     std::string text = kFieldStart;
-    text += "abcdefghijklmnopqrst";  // the field's text halfway through the typing below
-    for (auto _ : state) {
-        s.Clear();
-        CTextArea area;
-        area.InitOnSurface(&s);
-        area.SetFontSize(0);
-        benchmark::DoNotOptimize(area.DrawTextAt(20, 8, text.c_str()));
-    }
-}
-
-void BM_TypeCharacter(benchmark::State& state) {
-    if (!Data().ok) return state.SkipWithError("no sample data");
+    text += "abcdefghij";  // the field's text halfway through the typing below
     Screen screen;
     char buffer[81] = {};
     std::snprintf(buffer, sizeof buffer, "%s", kFieldStart);
@@ -202,36 +191,41 @@ void BM_TypeCharacter(benchmark::State& state) {
                       false, false))
         return state.SkipWithError("no field");
     field.Activate();
-    int32_t typed = 0;
+    constexpr int kTyped = 20;
+    benchratio::Interleaved pair;
     for (auto _ : state) {
-        field.OnChar(static_cast<uint32_t>('a' + typed % 26));
-        if (++typed == 40) {
-            // Back to the text it started with, off the clock.
-            state.PauseTiming();
-            for (; typed > 0; --typed) field.OnKeyDown(platform::vk::Back, 0);
-            state.ResumeTiming();
-        }
+        pair.A([&] {
+            for (int i = 0; i < kTyped; ++i) field.OnChar(static_cast<uint32_t>('a' + i));
+        });
+        for (int i = 0; i < kTyped; ++i) field.OnKeyDown(platform::vk::Back, 0);
+        pair.B([&] {
+            for (int i = 0; i < kTyped; ++i) {
+                s.Clear();
+                CTextArea area;
+                area.InitOnSurface(&s);
+                area.SetFontSize(0);
+                benchmark::DoNotOptimize(area.DrawTextAt(20, 8, text.c_str()));
+            }
+        });
+        pair.EndRound();
     }
+    pair.Report(state, {.a = "type_us", .b = "draw_text_us", .scale = 1e6 / kTyped});
     if (field.UsedLength() < start) state.SkipWithError("the field lost its text");
     field.Deactivate();
     field.Release();
 }
 
-BENCHMARK(BM_Baseline_DrawPage)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_MessagePage)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_Baseline_CopyPicture)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_DialogOpenClose)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_Baseline_Blend960x188)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_LoadingFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_Baseline_DrawField)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_TypeCharacter)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return benchratio::RunWithRatios(argc, argv,
-        {{"message page / DrawText", "BM_MessagePage", "BM_Baseline_DrawPage", 1.5},
-         {"dialog open and close / 1920 x 968 copy", "BM_DialogOpenClose", "BM_Baseline_CopyPicture", 12.0},
-         {"loading frame / 960 x 188 blend", "BM_LoadingFrame", "BM_Baseline_Blend960x188", 6.0},
-         {"typed character / DrawText of the field", "BM_TypeCharacter", "BM_Baseline_DrawField", 2.0}});
+    return benchratio::RunWithGoals(argc, argv,
+                                    {{"message page / DrawText", "BM_MessagePage", 1.5},
+                                     {"dialog open and close / 1920 x 968 copy", "BM_DialogOpenClose", 12.0},
+                                     {"loading frame / 960 x 188 blend", "BM_LoadingFrame", 6.0},
+                                     {"typed character / DrawText of the field", "BM_TypeCharacter", 2.0}});
 }

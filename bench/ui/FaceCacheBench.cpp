@@ -1,5 +1,5 @@
-// Face cache costs, each against decoding the same containers (the faces the misses read,
-// in their order) into new surfaces in the same run:
+// Face cache costs, each timed alternately (bench/BenchRatio.h) with decoding the same
+// containers (the faces the misses read, in their order) into new surfaces in the same run:
 //   a hit (the face is cached)                       goal: at least 100x faster
 //   a miss of a 64 x 64 face (decoded into its pool)  goal: within 1.2x
 //   a miss of a 360 x 512 face                         goal: within 1.2x (against its own baseline)
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/ui/RatioReport.h"
+#include "bench/BenchRatio.h"
 #include "bench/ui/SampleMount.h"
 #include "engine/FileSystem.h"
 #include "engine/InputStream.h"
@@ -48,18 +48,19 @@ std::vector<uint8_t> Container(int32_t resource, int32_t index) {
 }
 
 // Decodes the containers of the faces a miss reads, in the same order, each into a new
-// surface: the miss is measured against decoding the same containers.
-void DecodeNew(benchmark::State& state, int32_t resource, int32_t first, int32_t count) {
-    if (!Data().ok) return state.SkipWithError("no sample data");
-    std::vector<std::vector<uint8_t>> containers;
-    for (int32_t i = 0; i < count; ++i) {
-        containers.push_back(Container(resource, first + i));
-        if (containers.back().empty()) return state.SkipWithError("no container");
+// surface: the baseline a look-up is timed against.
+class DecodeNew {
+public:
+    DecodeNew(int32_t resource, int32_t first, int32_t count) {
+        for (int32_t i = 0; i < count; ++i) {
+            containers_.push_back(Container(resource, first + i));
+            if (containers_.back().empty()) ok_ = false;
+        }
     }
-    std::size_t k = 0;
-    for (auto _ : state) {
-        const std::vector<uint8_t>& bytes = containers[k];
-        k = (k + 1) % containers.size();
+    bool Ok() const { return ok_; }
+    void operator()() {
+        const std::vector<uint8_t>& bytes = containers_[k_];
+        k_ = (k_ + 1) % containers_.size();
         zngl::CByteArrayInputStream in(bytes.data(), 0, bytes.size());
         CVexorSurface* s = nullptr;
         int32_t n = 0;
@@ -67,34 +68,46 @@ void DecodeNew(benchmark::State& state, int32_t resource, int32_t first, int32_t
         benchmark::DoNotOptimize(s);
         DestroySurfaceArray(s, n);
     }
+
+private:
+    std::vector<std::vector<uint8_t>> containers_;
+    std::size_t k_ = 0;
+    bool ok_ = true;
+};
+
+// A look-up timed alternately with decoding the same bank's containers (faces 4000-4040 of
+// bank 502, or 0-9 of bank 504, as the misses read them).
+template <class F>
+void AgainstDecoding(benchmark::State& state, int32_t resource, int32_t count, F lookUp) {
+    DecodeNew decode(resource, 0, count);
+    if (!decode.Ok()) return state.SkipWithError("no container");
+    const benchratio::Interleaved pair = benchratio::RunInterleaved(state, lookUp, decode);
+    pair.Report(state, {.a = "look_up_us", .b = "decode_us", .scale = 1e6});
 }
-// Faces 4000-4040 (bank 502) and 0-9 (bank 504), as the misses below read them.
-void BM_Baseline_Decode64(benchmark::State& state) { DecodeNew(state, 502, 0, 41); }
-void BM_Baseline_Decode360(benchmark::State& state) { DecodeNew(state, 504, 0, 10); }
 
 void BM_Hit(benchmark::State& state) {
     if (!Data().ok) return state.SkipWithError("no sample data");
     FacePicture f;
     Data().fb.GetFace(4005, &f);
-    for (auto _ : state) {
+    AgainstDecoding(state, 502, 41, [&] {
         Data().fb.GetFace(4005, &f);
         benchmark::DoNotOptimize(f.surface);
-    }
+    });
 }
 
-void Miss(benchmark::State& state, int32_t first, int32_t count) {
+void Miss(benchmark::State& state, int32_t resource, int32_t first, int32_t count) {
     if (!Data().ok) return state.SkipWithError("no sample data");
     Data().fb.ResetCache();
     FacePicture f;
     int32_t k = 0, failed = 0;
-    for (auto _ : state) {
+    AgainstDecoding(state, resource, count, [&] {
         failed += !Data().fb.GetFace(first + k, &f);
         k = (k + 1) % count;
-    }
+    });
     if (failed) state.SkipWithError("a face was missing");
 }
-void BM_Miss64_Evicting(benchmark::State& state) { Miss(state, 4000, 41); }
-void BM_Miss360_Evicting(benchmark::State& state) { Miss(state, 0, 10); }
+void BM_Miss64_Evicting(benchmark::State& state) { Miss(state, 502, 4000, 41); }
+void BM_Miss360_Evicting(benchmark::State& state) { Miss(state, 504, 0, 10); }
 
 // Start-up: the whole face cache (banks read, pools made, unknown faces) and the pool
 // surfaces alone (about 14.4 MiB), so the start-up without the pools is the difference.
@@ -126,17 +139,15 @@ void BM_StartPoolsOnly(benchmark::State& state) {
 BENCHMARK(BM_StartFaceCache)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartPoolsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-BENCHMARK(BM_Baseline_Decode64)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Hit)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Miss64_Evicting)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_Baseline_Decode360)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Miss360_Evicting)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return benchratio::RunWithRatios(argc, argv,
-        {{"hit / decode into a new surface", "BM_Hit", "BM_Baseline_Decode64", 0.01},
-         {"64 x 64 miss / decode into a new surface", "BM_Miss64_Evicting", "BM_Baseline_Decode64", 1.2},
-         {"360 x 512 miss / decode into a new surface", "BM_Miss360_Evicting", "BM_Baseline_Decode360", 1.2}});
+    return benchratio::RunWithGoals(argc, argv,
+                                    {{"hit / decode into a new surface", "BM_Hit", 0.01},
+                                     {"64 x 64 miss / decode into a new surface", "BM_Miss64_Evicting", 1.2},
+                                     {"360 x 512 miss / decode into a new surface", "BM_Miss360_Evicting", 1.2}});
 }

@@ -1,6 +1,7 @@
 // The list control: a 1000-line list with a 14-line page. A one-line scroll, a pixel
-// scroll and a hover change against a full redraw of all line slots in the same run
-// (goals: the one-line scroll at most 1/5 of the full redraw, the other two at most 1/10).
+// scroll and a hover change, each timed alternately with a full redraw of all line slots of a
+// list of its own (bench/BenchRatio.h; goals: the one-line scroll at most 1/5 of the full
+// redraw, the other two at most 1/10).
 // Runs on the sample data (VEXOR_SAMPLE_DATA_DIR): the font and the lists' pictures.
 #include <benchmark/benchmark.h>
 
@@ -8,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/ui/RatioReport.h"
+#include "bench/BenchRatio.h"
 #include "bench/ui/SampleMount.h"
 #include "engine/FileSystem.h"
 #include "engine/MemoryAllocator.h"
@@ -73,17 +74,35 @@ struct ListScreen {
     }
 };
 
-void BM_Baseline_FullRedraw(benchmark::State& state) {
-    if (!Data().ok) return state.SkipWithError("no sample data");
+// The baseline: a full redraw of every line slot, on a list of its own.
+struct FullRedraw {
     ListScreen s;
-    if (!s.ok) return state.SkipWithError("no list");
-    const uint64_t before = s.list.SlotsDrawn();
-    for (auto _ : state) {
+    void operator()() {
+        const DisplayScope scope(&s.display);
         s.list.ForceRedrawAll();
         s.list.Redraw(false);
     }
-    state.counters["slots"] = benchmark::Counter(static_cast<double>(s.list.SlotsDrawn() - before),
-                                                 benchmark::Counter::kAvgIterations);
+};
+
+// Times `change` (on the list of `s`) against the full redraw, alternately; counts the line
+// slots each change drew.
+template <class F>
+void AgainstFullRedraw(benchmark::State& state, ListScreen& s, F change, const char* name) {
+    FullRedraw full;
+    if (!full.s.ok) return state.SkipWithError("no list");
+    uint64_t slots = 0, changes = 0;
+    const benchratio::Interleaved pair = benchratio::RunInterleaved(
+        state,
+        [&] {
+            const DisplayScope scope(&s.display);
+            const uint64_t before = s.list.SlotsDrawn();
+            change();
+            slots += s.list.SlotsDrawn() - before;
+            ++changes;
+        },
+        full);
+    pair.Report(state, {.a = name, .b = "full_redraw_us", .scale = 1e6});
+    state.counters["slots"] = changes ? static_cast<double>(slots) / static_cast<double>(changes) : 0;
 }
 
 void BM_OneLineScroll(benchmark::State& state) {
@@ -92,13 +111,10 @@ void BM_OneLineScroll(benchmark::State& state) {
     if (!s.ok) return state.SkipWithError("no list");
     s.list.ScrollToLine(500);
     bool down = true;
-    const uint64_t before = s.list.SlotsDrawn();
-    for (auto _ : state) {
+    AgainstFullRedraw(state, s, [&] {
         s.Command(down ? kScrollLineDown : kScrollLineUp);
         down = !down;
-    }
-    state.counters["slots"] = benchmark::Counter(static_cast<double>(s.list.SlotsDrawn() - before),
-                                                 benchmark::Counter::kAvgIterations);
+    }, "scroll_us");
 }
 
 void BM_PixelScroll(benchmark::State& state) {
@@ -108,14 +124,13 @@ void BM_PixelScroll(benchmark::State& state) {
     s.list.ScrollToLine(500);
     s.list.OnMouseMove(s.Row(20));  // the cursor off the lines: no hovered line to follow
     int32_t dy = -5;
-    const uint64_t before = s.list.SlotsDrawn();
-    for (auto _ : state) {
+    AgainstFullRedraw(state, s, [&] {
         ViewNotification g = ViewNotification::Make(ViewNotify::Gesture, 0, 0, s.Row(20));  // the cursor off the lines
         g.dy = dy;
         s.list.OnEvent(g);
         dy = -dy;
-    }
-    if (s.list.SlotsDrawn() != before) state.SkipWithError("a pixel scroll drew slots");
+    }, "pixel_scroll_us");
+    if (state.counters["slots"] != 0) state.SkipWithError("a pixel scroll drew slots");
 }
 
 void BM_HoverChange(benchmark::State& state) {
@@ -124,16 +139,12 @@ void BM_HoverChange(benchmark::State& state) {
     if (!s.ok) return state.SkipWithError("no list");
     s.list.ScrollToLine(500);
     bool first = true;
-    const uint64_t before = s.list.SlotsDrawn();
-    for (auto _ : state) {
+    AgainstFullRedraw(state, s, [&] {
         s.list.OnMouseMove(s.Row(first ? 3 : 4));
         first = !first;
-    }
-    state.counters["slots"] = benchmark::Counter(static_cast<double>(s.list.SlotsDrawn() - before),
-                                                 benchmark::Counter::kAvgIterations);
+    }, "hover_us");
 }
 
-BENCHMARK(BM_Baseline_FullRedraw)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_OneLineScroll)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_PixelScroll)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_HoverChange)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -141,8 +152,8 @@ BENCHMARK(BM_HoverChange)->Unit(benchmark::kMicrosecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-    return benchratio::RunWithRatios(argc, argv,
-        {{"one-line scroll / full redraw", "BM_OneLineScroll", "BM_Baseline_FullRedraw", 0.2},
-         {"pixel scroll / full redraw", "BM_PixelScroll", "BM_Baseline_FullRedraw", 0.1},
-         {"hover change / full redraw", "BM_HoverChange", "BM_Baseline_FullRedraw", 0.1}});
+    return benchratio::RunWithGoals(argc, argv,
+                                    {{"one-line scroll / full redraw", "BM_OneLineScroll", 0.2},
+                                     {"pixel scroll / full redraw", "BM_PixelScroll", 0.1},
+                                     {"hover change / full redraw", "BM_HoverChange", 0.1}});
 }

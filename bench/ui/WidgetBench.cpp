@@ -1,4 +1,5 @@
-// Widget toolkit costs, each against a baseline measured in the same run:
+// Widget toolkit costs, each against its baseline timed alternately with it in the same
+// benchmark (bench/BenchRatio.h; the ratio is the median of the rounds):
 //   caption change of a 200 x 36 text button (six states)  vs  one DrawText of the caption
 //                                                              into a 200 x 36 surface   (goal <= 10x)
 //   the frame after a hover change, 200 image buttons over a 1920 x 1200 backdrop
@@ -13,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/ui/RatioReport.h"
+#include "bench/BenchRatio.h"
 #include "bench/ui/SampleMount.h"
 #include "engine/FileSystem.h"
 #include "engine/MemoryAllocator.h"
@@ -73,23 +74,25 @@ struct Screen {
     }
 };
 
-void BM_Baseline_DrawCaption(benchmark::State& state) {
-    if (!Data().ok) return state.SkipWithError("no sample data");
+// The caption baseline: one DrawText of the caption into a cleared 200 x 36 surface.
+struct CaptionText {
     CVexorSurface s;
-    s.Create(200, 36, &zngl::GetDefaultAllocator());
     CTextArea area;
     int k = 0;
-    for (auto _ : state) {
+    CaptionText() { s.Create(200, 36, &zngl::GetDefaultAllocator()); }
+    void operator()() {
         s.Clear();
         area.InitOnSurface(&s);
         area.ApplyTextStyle(10);
         benchmark::DoNotOptimize(area.DrawTextAt(0, 0, kCaptions[k++ & 1], 2));
     }
-    int inked = 0;
-    for (int y = 0; y < 36; ++y)
-        for (int x = 0; x < 200; ++x) inked += *s.PixelAt(x, y) != 0;
-    state.counters["inked"] = inked;  // pixels the caption covers
-}
+    int Inked() const {
+        int inked = 0;
+        for (int y = 0; y < 36; ++y)
+            for (int x = 0; x < 200; ++x) inked += *s.PixelAt(x, y) != 0;
+        return inked;
+    }
+};
 
 void BM_CaptionChange(benchmark::State& state) {
     if (!Data().ok) return state.SkipWithError("no sample data");
@@ -97,21 +100,33 @@ void BM_CaptionChange(benchmark::State& state) {
     CVexorStrButton b;
     b.Create(&screen.root, 1, 1, {100, 100, 200, 36}, &screen.alloc);
     b.SetSkin({900, 901, 902, 902, 900, 901}, 0);  // the plain skin
+    CaptionText text;
     int k = 0;
-    for (auto _ : state) b.SetText(kCaptions[k++ & 1]);
+    const benchratio::Interleaved pair = benchratio::RunInterleaved(
+        state,
+        [&] {
+            const DisplayScope scope(&screen.display);
+            b.SetText(kCaptions[k++ & 1]);
+        },
+        text);
+    pair.Report(state, {.a = "caption_us", .b = "draw_text_us", .scale = 1e6});
+    state.counters["inked"] = text.Inked();  // pixels the caption covers
     b.Release();
 }
 
-void BM_Baseline_FullRedraw(benchmark::State& state) {
+// The full redraw of a screen that holds only its backdrop: the baseline of the frames below.
+struct FullRedraw {
     Screen screen;
-    screen.display.DrawFrame();
-    for (auto _ : state) {
+    FullRedraw() { screen.display.DrawFrame(); }
+    void operator()() {
+        const DisplayScope scope(&screen.display);
         screen.display.InvalidateAll();
         screen.display.DrawFrame();
     }
-}
+};
 
 void BM_HoverFrame_200Buttons(benchmark::State& state) {
+    FullRedraw full;
     Screen screen;
     CVexorSurface looks;
     looks.Create(76, 56 * 6, &screen.alloc);
@@ -130,19 +145,26 @@ void BM_HoverFrame_200Buttons(benchmark::State& state) {
     }
     screen.display.DrawFrame();
     int k = 0;
-    double presented = 0;
-    for (auto _ : state) {
-        screen.display.SetHoveredView(buttons[static_cast<size_t>(k++ % 200)].get());
-        screen.display.DrawFrame();
-        presented += static_cast<double>(screen.display.LastFrame().presentedArea);
-    }
-    state.counters["presented"] = presented / static_cast<double>(state.iterations()) / (double{kW} * kH);
+    double presented = 0, frames = 0;
+    const benchratio::Interleaved pair = benchratio::RunInterleaved(
+        state,
+        [&] {
+            const DisplayScope scope(&screen.display);
+            screen.display.SetHoveredView(buttons[static_cast<size_t>(k++ % 200)].get());
+            screen.display.DrawFrame();
+            presented += static_cast<double>(screen.display.LastFrame().presentedArea);
+            frames += 1;
+        },
+        full);
+    pair.Report(state, {.a = "hover_frame_ms", .b = "full_redraw_ms", .scale = 1e3});
+    state.counters["presented"] = presented / frames / (double{kW} * kH);
     screen.display.SetHoveredView(nullptr);
     for (auto& b : buttons) b->Release();
 }
 
 void BM_Gauges40(benchmark::State& state) {
     if (!Data().ok) return state.SkipWithError("no sample data");
+    FullRedraw full;
     Screen screen;
     std::vector<std::unique_ptr<CBarWithNumber>> gauges;
     for (int i = 0; i < 40; ++i) {
@@ -164,28 +186,32 @@ void BM_Gauges40(benchmark::State& state) {
     }
     screen.display.DrawFrame();
     int frame = 0;
-    double presented = 0;
-    for (auto _ : state) {
-        for (int i = 0; i < 40; ++i) gauges[static_cast<size_t>(i)]->SetValue((frame * 7 + i * 37) % 1000);
-        ++frame;
-        screen.display.DrawFrame();
-        presented += static_cast<double>(screen.display.LastFrame().presentedArea);
-    }
-    state.counters["presented"] = presented / static_cast<double>(state.iterations()) / (double{kW} * kH);
+    double presented = 0, frames = 0;
+    const benchratio::Interleaved pair = benchratio::RunInterleaved(
+        state,
+        [&] {
+            const DisplayScope scope(&screen.display);
+            for (int i = 0; i < 40; ++i) gauges[static_cast<size_t>(i)]->SetValue((frame * 7 + i * 37) % 1000);
+            ++frame;
+            screen.display.DrawFrame();
+            presented += static_cast<double>(screen.display.LastFrame().presentedArea);
+            frames += 1;
+        },
+        full);
+    pair.Report(state, {.a = "gauges_frame_ms", .b = "full_redraw_ms", .scale = 1e3});
+    state.counters["presented"] = presented / frames / (double{kW} * kH);
     for (auto& g : gauges) g->Release();
 }
 
-BENCHMARK(BM_Baseline_DrawCaption)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_CaptionChange)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_Baseline_FullRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CaptionChange)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HoverFrame_200Buttons)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Gauges40)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return benchratio::RunWithRatios(argc, argv,
-        {{"caption change / DrawText", "BM_CaptionChange", "BM_Baseline_DrawCaption", 10.0},
-         {"hover frame, 200 buttons / full redraw", "BM_HoverFrame_200Buttons", "BM_Baseline_FullRedraw", 0.05},
-         {"40 gauges / full redraw", "BM_Gauges40", "BM_Baseline_FullRedraw", 0.25}});
+    return benchratio::RunWithGoals(argc, argv,
+                                    {{"caption change / DrawText", "BM_CaptionChange", 10.0},
+                                     {"hover frame, 200 buttons / full redraw", "BM_HoverFrame_200Buttons", 0.05},
+                                     {"40 gauges / full redraw", "BM_Gauges40", 0.25}});
 }

@@ -1,7 +1,8 @@
 // The update program's dialog model with both workers, the notice queue and
 // the per-record handshakes (console presenter writing to a null stream)
-// against the engine applying the same package directly, in the same run.
-// ratio = dialog time / engine time (goal: at most 1.25).
+// against the engine applying the same package directly, in the same run, each round the
+// dialog and then the engine (bench/BenchRatio.h).
+// ratio = dialog time / engine time, the median of the rounds (goal: at most 1.25).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -17,6 +18,7 @@
 #include "updater/program/ConsolePresenter.h"
 #include "updater/program/UpdaterDialog.h"
 
+#include "bench/BenchRatio.h"
 #include "bench/updater/BenchSandbox.h"
 
 namespace {
@@ -70,7 +72,7 @@ void BM_DialogAgainstEngine(benchmark::State& state) {
         updater::MakePrivateWorkFolder(ctx.Files(), "", ctx.workFolder);
     };
     std::FILE* null = std::fopen("/dev/null", "w");
-    double dialogTime = 0, engineTime = 0;
+    benchratio::Interleaved pair;
     for (auto _ : state) {
         {
             updater::UpdaterContext ctx;
@@ -80,7 +82,7 @@ void BM_DialogAgainstEngine(benchmark::State& state) {
             dialog.SetSelfDeleteAllowed(false);
             const auto t0 = Clock::now();
             if (dialog.Run() != 0) state.SkipWithError("the dialog's run failed");
-            dialogTime += Seconds(t0, Clock::now());
+            pair.AddA(Seconds(t0, Clock::now()));
             updater::RemoveTree(ctx.Files(), ctx.workFolder);
         }
         {
@@ -91,12 +93,13 @@ void BM_DialogAgainstEngine(benchmark::State& state) {
             const auto t0 = Clock::now();
             if (updater::RunSelfExtraction(ctx, sink) != 0 || updater::RunRenewal(ctx, sink, sink, outcome) != 0)
                 state.SkipWithError("the engine's run failed");
-            engineTime += Seconds(t0, Clock::now());
+            pair.AddB(Seconds(t0, Clock::now()));
             updater::RemoveTree(ctx.Files(), ctx.workFolder);
         }
+        pair.EndRound();
     }
     std::fclose(null);
-    state.counters["ratio"] = dialogTime / engineTime;  // goal: at most 1.25
+    pair.Report(state);  // goal: at most 1.25
 }
 BENCHMARK(BM_DialogAgainstEngine)->Unit(benchmark::kMillisecond)->Iterations(5);
 

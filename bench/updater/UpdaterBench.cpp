@@ -1,5 +1,5 @@
-// The updater's engine against plain baselines measured in the same run; each
-// benchmark reports "ratio" (engine time / baseline time).
+// The updater's engine against plain baselines, each round timing the engine and then its
+// baseline (bench/BenchRatio.h); each benchmark reports the median of the rounds' ratios.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -17,6 +17,7 @@
 #include "updater/Renewal.h"
 #include "updater/SelfExtraction.h"
 
+#include "bench/BenchRatio.h"
 #include "bench/updater/BenchSandbox.h"
 
 namespace {
@@ -57,7 +58,7 @@ void BM_ExtractShippedShape(benchmark::State& state) {
     for (std::size_t at = 0; at < patch.size(); at += 5u << 20)
         containers.push_back(updtools::MakeContainer(
             Bytes(patch.begin() + at, patch.begin() + std::min(patch.size(), at + (5u << 20)))));
-    double engine = 0, baseline = 0;
+    benchratio::Interleaved pair;
     NullSink sink;
     Bytes out(5u << 20);
     for (auto _ : state) {
@@ -75,11 +76,12 @@ void BM_ExtractShippedShape(benchmark::State& state) {
         }
         auto t2 = Clock::now();
         updater::RemoveTree(ctx.Files(), ctx.workFolder);
-        engine += Seconds(t0, t1);
-        baseline += Seconds(t1, t2);
+        pair.AddA(Seconds(t0, t1));
+        pair.AddB(Seconds(t1, t2));
+        pair.EndRound();
     }
-    state.counters["ratio"] = engine / baseline;          // goal: at most 1 / 0.7
-    state.counters["speed_of_uncompress"] = baseline / engine;  // goal: at least 0.7
+    pair.Report(state);                                                     // goal: at most 1 / 0.7
+    pair.Report(state, {.ratio = "speed_of_uncompress", .inverse = true});  // goal: at least 0.7
 }
 BENCHMARK(BM_ExtractShippedShape)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -127,7 +129,7 @@ void RunDeltaBench(benchmark::State& state, bool sequential) {
     const Bytes delta = updtools::MakeDeltaFile(h, updtools::EncodeDeltaCommands(cmds));
     updtools::WriteFileBytes(box.root + "/work/delta.dat", delta);
     updtools::WriteFileBytes(box.root + "/work/src.bin", result);  // the baseline copies a file of the result's size
-    double engine = 0, baseline = 0;
+    benchratio::Interleaved pair;
     for (auto _ : state) {
         updtools::WriteFileBytes(box.root + "/game/data.bin", source);
         updater::UpdaterContext ctx;
@@ -140,10 +142,11 @@ void RunDeltaBench(benchmark::State& state, bool sequential) {
         auto t1 = Clock::now();
         if (rc != 0) state.SkipWithError("delta failed");
         journal.Finish();
-        engine += Seconds(t0, t1);
-        baseline += CopyPlain(box.root + "/work/src.bin", box.root + "/work/copy.bin");
+        pair.AddA(Seconds(t0, t1));
+        pair.AddB(CopyPlain(box.root + "/work/src.bin", box.root + "/work/copy.bin"));
+        pair.EndRound();
     }
-    state.counters["speed_of_copy"] = baseline / engine;  // goals: 0.5 sequential, 0.25 random
+    pair.Report(state, {.ratio = "speed_of_copy", .inverse = true});  // goals: 0.5 sequential, 0.25 random
 }
 
 void BM_DeltaSequentialCopies(benchmark::State& state) { RunDeltaBench(state, true); }
@@ -171,7 +174,7 @@ void BM_TwoHundredFiles(benchmark::State& state) {
     h.requiredVersion = 0;
     h.newVersion = 3;
     const Bytes patch = updtools::MakePatchData(h, records, {});
-    double engine = 0, baseline = 0;
+    benchratio::Interleaved pair;
     NullSink sink;
     YesQuestions yes;
     const Bytes old(1500, 'o');
@@ -198,11 +201,12 @@ void BM_TwoHundredFiles(benchmark::State& state) {
             files.Rename(tmp, dst);
         }
         auto t2 = Clock::now();
-        engine += Seconds(t0, t1);
-        baseline += Seconds(t1, t2);
+        pair.AddA(Seconds(t0, t1));
+        pair.AddB(Seconds(t1, t2));
+        pair.EndRound();
         for (const auto& e : std::filesystem::directory_iterator(game)) std::filesystem::remove_all(e.path());
     }
-    state.counters["ratio"] = engine / baseline;  // goal: at most 2.5
+    pair.Report(state);  // goal: at most 2.5
 }
 BENCHMARK(BM_TwoHundredFiles)->Unit(benchmark::kMillisecond)->Iterations(3);
 

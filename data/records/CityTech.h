@@ -20,10 +20,14 @@ inline constexpr TextSpec reading = Text(25, 23, "reading");
 // per kind, the sum of finished facility levels of that kind it needs.
 inline constexpr FieldSpec requiredKinds = Word(12).Range(0, INT32_MAX).None().Array(3).Name("requiredKinds");
 inline constexpr FieldSpec requiredLevels = Word(15).Range(INT32_MIN, INT32_MAX).Array(3).Name("requiredLevels");
+// The technology's line: 0 special skills, 1 development, 2 troops, 3 defence, 4 hindrance.
+inline constexpr FieldSpec category = Byte(72).Signed().Range(-128, 127).Name("category");
 inline constexpr TextSpec description = Text(76, 128, "description");
+// Where the technology stands in the lists' priority order.
+inline constexpr FieldSpec priority = Byte(204).Signed().Range(-128, 127).Name("priority");
 inline constexpr FieldSpec announce = Bits(51, 8, 8).Bool().Name("announce");
 
-inline constexpr const FieldSpec* kAll[] = {&id, &requiredKinds, &requiredLevels, &announce};
+inline constexpr const FieldSpec* kAll[] = {&id, &requiredKinds, &requiredLevels, &category, &priority, &announce};
 inline constexpr const TextSpec* kTexts[] = {&name, &reading, &description};
 }  // namespace CityTechField
 

@@ -47,13 +47,15 @@ constexpr bool IsPermutation() {
 static_assert(IsPermutation(), "the collation table must map every byte to its own key");
 
 // Walks a text as (key, mark) units; mark 0 none, 1 voiced, 2 semi-voiced.
+// A text ends at its zero byte or at its size, whichever comes first.
 class Cursor {
 public:
-    explicit Cursor(const char* text) : p_(reinterpret_cast<const uint8_t*>(text ? text : "")) {}
+    explicit Cursor(std::string_view text)
+        : p_(reinterpret_cast<const uint8_t*>(text.data())), end_(p_ + text.size()) {}
 
     // False at the end; otherwise yields the next unit.
     bool Next(uint8_t& key, uint8_t& mark) {
-        if (*p_ == 0) return false;
+        if (p_ == end_ || *p_ == 0) return false;
         mark = 0;
         if (pendingTrail_) {
             pendingTrail_ = false;
@@ -62,6 +64,7 @@ public:
         }
         uint8_t b = *p_++;
         key = kCollation[b];
+        if (p_ == end_) return true;
         if (IsSjisLeadByte(b) && IsSjisTrailByte(*p_)) {
             pendingTrail_ = true;  // the trail byte follows as its own unit
         } else if (*p_ == 0xDE || *p_ == 0xDF) {
@@ -73,12 +76,17 @@ public:
 
 private:
     const uint8_t* p_;
+    const uint8_t* end_;
     bool pendingTrail_ = false;
 };
 
 }  // namespace
 
 int CompareCollated(const char* a, const char* b) {
+    return CompareCollated(std::string_view(a ? a : ""), std::string_view(b ? b : ""));
+}
+
+int CompareCollated(std::string_view a, std::string_view b) {
     // First key: the bytes through the table, marks left out.
     {
         Cursor ca(a), cb(b);
@@ -100,6 +108,17 @@ int CompareCollated(const char* a, const char* b) {
         if (ma != mb) return ma < mb ? -1 : 1;
     }
     return 0;
+}
+
+void AppendCollationKey(std::string_view text, std::vector<uint8_t>& out) {
+    const std::size_t start = out.size();
+    Cursor c(text);
+    uint8_t key = 0, mark = 0;
+    while (c.Next(key, mark)) out.push_back(key);  // every unit's key is above 0
+    const std::size_t units = out.size() - start;
+    out.push_back(0);
+    Cursor m(text);
+    for (std::size_t i = 0; i < units && m.Next(key, mark); ++i) out.push_back(mark);
 }
 
 std::span<const uint8_t, 256> CollationTable() { return std::span<const uint8_t, 256>(kCollation); }

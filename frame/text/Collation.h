@@ -18,9 +18,20 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
+#include <vector>
 
 // Negative, 0 or positive; a null text counts as empty.
 int CompareCollated(const char* a, const char* b);
+// The same over texts bounded by their sizes (a text also ends at a zero byte): record
+// fields that a damaged file leaves without a terminator compare within the field.
+int CompareCollated(std::string_view a, std::string_view b);
+
+// Appends the collation key of a bounded text to out: the first-pass keys of its units,
+// a zero byte, then its units' marks (0 none, 1 voiced, 2 semi-voiced). Two keys compared
+// byte by byte (the shorter first when one begins the other) order as CompareCollated
+// orders their texts; a sort that compares a text many times compares its key instead.
+void AppendCollationKey(std::string_view text, std::vector<uint8_t>& out);
 
 // The table itself (for tests and tools).
 std::span<const uint8_t, 256> CollationTable();

@@ -1,5 +1,7 @@
 #include "graphics/display/DisplayManager.h"
 
+#include <algorithm>
+
 #include <cstring>
 
 #include "engine/MemoryAllocator.h"
@@ -153,44 +155,53 @@ void CVexorDisplayManager::UpdateScreenEffects() {
 // A surface shown by a sprite carries kSurfaceShown set once the display has
 // shown its contents; every blit into it clears the bit (DispatchBlit), so a
 // clear bit means the surface changed since it was last shown.
-void CVexorDisplayManager::CollectChangedSurfaces() {
+void CVexorDisplayManager::TakeFrameSprites() {
+    frameSprites_.clear();
+    frameNeedsClip_ = false;
     for (const auto& screen : screens_) {
         if (!screen) continue;
         for (const CVexorSprite* s = screen->First(); s; s = s->NextInScreen()) {
             if (!s->IsVisible()) continue;
-            const CVexorSurface* surf = s->ContentSurface();
-            if (surf && !(surf->flags & kSurfaceShown)) dirty_.Add(s->CoveredRect());
+            const bool clip = s->NeedsTargetClip();
+            const VxRect covered = s->CoveredRect();
+            CVexorSurface* surface = s->ContentSurface();
+            frameSprites_.push_back({s, covered, clip, surface});
+            frameNeedsClip_ = frameNeedsClip_ || clip;
+            if (surface && !(surface->flags & kSurfaceShown)) dirty_.Add(covered);
         }
     }
 }
 
-void CVexorDisplayManager::MarkSurfacesShown() {
-    for (const auto& screen : screens_) {
-        if (!screen) continue;
-        for (const CVexorSprite* s = screen->First(); s; s = s->NextInScreen())
-            if (CVexorSurface* surf = s->ContentSurface()) surf->flags |= kSurfaceShown;
+void CVexorDisplayManager::BandFrameSprites() {
+    bands_.resize(static_cast<std::size_t>((height_ + kBandRows - 1) / kBandRows));
+    for (std::vector<uint32_t>& band : bands_) band.clear();
+    for (std::size_t i = 0; i < frameSprites_.size(); ++i) {
+        const VxRect on = IntersectRect(frameSprites_[i].covered, Bounds());
+        if (RectEmpty(on)) continue;  // meets no rectangle of the display
+        for (int32_t b = on.y / kBandRows; b <= (on.y + on.h - 1) / kBandRows; ++b)
+            bands_[static_cast<std::size_t>(b)].push_back(static_cast<uint32_t>(i));
     }
+}
+
+// The surfaces the frame showed: those of the visible sprites (a hidden sprite's surface is
+// looked at again when it is shown, its place then being drawn anyway).
+void CVexorDisplayManager::MarkSurfacesShown() {
+    for (const FrameSprite& f : frameSprites_)
+        if (f.surface) f.surface->flags |= kSurfaceShown;
 }
 
 bool CVexorDisplayManager::RectNeedsScratch(const VxRect& r) const {
-    if (SameRect(r, Bounds())) return false;
-    for (const auto& screen : screens_) {
-        if (!screen) continue;
-        for (const CVexorSprite* s = screen->First(); s; s = s->NextInScreen()) {
-            if (!s->IsVisible() || !s->NeedsTargetClip()) continue;
-            const VxRect c = s->CoveredRect();
-            if (RectsOverlap(c, r) && !SameRect(IntersectRect(c, r), c)) return true;
-        }
+    if (SameRect(r, Bounds()) || !frameNeedsClip_) return false;
+    for (const FrameSprite& f : frameSprites_) {
+        if (!f.needsClip) continue;
+        if (RectsOverlap(f.covered, r) && !SameRect(IntersectRect(f.covered, r), f.covered)) return true;
     }
     return false;
 }
 
 bool CVexorDisplayManager::RectIsOverwritten(const VxRect& r) const {
-    for (const auto& screen : screens_) {
-        if (!screen) continue;
-        for (const CVexorSprite* s = screen->First(); s; s = s->NextInScreen())
-            if (s->IsVisible() && s->OverwritesRect(r)) return true;
-    }
+    for (const FrameSprite& f : frameSprites_)
+        if (SameRect(IntersectRect(f.covered, r), r) && f.sprite->OverwritesRect(r)) return true;
     return false;
 }
 
@@ -201,8 +212,27 @@ void CVexorDisplayManager::ComposeInto(CVexorSurface& target, const VxRect& r, V
     if (!RectIsOverwritten(r)) target.FillRect({local.x, local.y, local.w, local.h}, background_, 0);
     // Written when a sprite first tests or writes depth: the title and most screens never do.
     target.DeferDepthFill({local.x, local.y, local.w, local.h}, kFarDepth);
-    for (const auto& screen : screens_)
-        if (screen) CVexorSpriteManager::DrawSprites(*screen, target, r, origin);
+    // The screens in order, each's sprites in its order (CVexorSpriteManager::DrawSprites):
+    // those of the rectangle's bands (r lies inside the display), in the frame's order.
+    const VxRect on = IntersectRect(r, Bounds());
+    if (RectEmpty(on)) return;
+    const auto first = static_cast<std::size_t>(on.y / kBandRows), last = static_cast<std::size_t>((on.y + on.h - 1) / kBandRows);
+    const std::vector<uint32_t>* picks = &bands_[first];
+    if (last > first) {
+        bandPicks_.clear();
+        // Each band's list is in order already: merged band by band.
+        for (std::size_t b = first; b <= last; ++b) {
+            const auto middle = static_cast<std::ptrdiff_t>(bandPicks_.size());
+            bandPicks_.insert(bandPicks_.end(), bands_[b].begin(), bands_[b].end());
+            std::inplace_merge(bandPicks_.begin(), bandPicks_.begin() + middle, bandPicks_.end());
+        }
+        bandPicks_.erase(std::unique(bandPicks_.begin(), bandPicks_.end()), bandPicks_.end());
+        picks = &bandPicks_;
+    }
+    for (const uint32_t i : *picks) {
+        const FrameSprite& f = frameSprites_[i];
+        if (RectsOverlap(f.covered, r)) f.sprite->Draw(target, r, origin);
+    }
 }
 
 void CVexorDisplayManager::ComposeRect(const VxRect& r) {
@@ -234,15 +264,22 @@ bool CVexorDisplayManager::DrawFrame() {
     lastFrame_ = FrameStats{};
     lastFrame_.screenArea = RectArea(Bounds());
     if (!Ok()) return false;
-    CollectChangedSurfaces();
+    TakeFrameSprites();
     if (dirty_.Empty()) {
+        frameSprites_.clear();
         lastRects_.clear();
         return false;
     }
     lastRects_ = dirty_.Resolve();
     dirty_.Clear();
+    // The back buffer's depth words are read only inside the rectangle being composed, whose
+    // far depth is deferred first (ComposeInto): what earlier frames deferred elsewhere is
+    // never read before it is deferred again.
+    back_->DropDeferredDepth();
+    BandFrameSprites();
     for (const VxRect& r : lastRects_) ComposeRect(r);
     MarkSurfacesShown();
+    frameSprites_.clear();
     lastFrame_.drawn = true;
     lastFrame_.rectCount = static_cast<int>(lastRects_.size());
     for (const VxRect& r : lastRects_) lastFrame_.presentedArea += RectArea(r);

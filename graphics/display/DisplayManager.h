@@ -23,6 +23,7 @@ namespace platform {
 class IWindow;
 }
 class CView;
+class CVexorSprite;
 class CVexorSpriteScreen;
 class CVexorSurface;
 
@@ -155,9 +156,14 @@ private:
     bool RectNeedsScratch(const VxRect& r) const;
     // A visible sprite writes every pixel of r whatever lay under it.
     bool RectIsOverwritten(const VxRect& r) const;
-    void CollectChangedSurfaces();
     void MarkSurfacesShown();
     bool MakeBuffers();
+    // The visible sprites of every screen in drawing order, with their covered rectangles and
+    // surfaces, taken once a frame (composing changes no sprite): the places of those whose
+    // surfaces changed go to the changed area, and each rectangle's passes look only at these.
+    void TakeFrameSprites();
+    // The frame sprites of each band of rows.
+    void BandFrameSprites();
 
     zngl::IMemoryAllocator* allocator_;
     int32_t width_, height_;
@@ -180,6 +186,19 @@ private:
     uint32_t background_ = 0xFF000000u;
     FrameStats lastFrame_;
     std::vector<VxRect> lastRects_;
+    struct FrameSprite {
+        const CVexorSprite* sprite;
+        VxRect covered;
+        bool needsClip;
+        CVexorSurface* surface;  // its content surface
+    };
+    std::vector<FrameSprite> frameSprites_;
+    bool frameNeedsClip_ = false;  // some visible sprite cannot clip itself exactly
+    // The frame sprites (indices, in drawing order) that meet each band of kBandRows rows of
+    // the display, and the indices a rectangle across several bands collects.
+    static constexpr int32_t kBandRows = 64;
+    std::vector<std::vector<uint32_t>> bands_;
+    std::vector<uint32_t> bandPicks_;
 
 public:
     // Input state kept by the router.

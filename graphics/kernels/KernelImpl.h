@@ -74,6 +74,16 @@ struct PixelStage {
         }
     }
 
+    // `rows` runs of n pixels, as Row does each, the runs dPitch and sPitch words apart, in order.
+    void Rows(uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s, std::ptrdiff_t sPitch, int n, int64_t rows,
+              std::ptrdiff_t sourceDist) const {
+        if constexpr (requires { Rule::RunForwardRows(*this, d, dPitch, s, sPitch, n, rows, sourceDist); }) {
+            Rule::RunForwardRows(*this, d, dPitch, s, sPitch, n, rows, sourceDist);
+        } else {
+            for (int64_t j = 0; j < rows; ++j, d += dPitch, s += sPitch) Row(d, s, n, sourceDist);
+        }
+    }
+
     // A run of n pixels where source and destination both step +1. Pixel by pixel in order,
     // so a copy within one surface whose destination runs ahead of its source reads what it
     // has just written, as the walk order says.

@@ -57,6 +57,21 @@ struct GroupRowEngine {
     template <class Stage>
     static void RunForward(const Stage& st, uint32_t* d, const uint32_t* s, int n, std::ptrdiff_t sourceDist) {
         const GroupContext<Stage> c(st, sourceDist);
+        RunRow(c, d, s, n);
+    }
+
+    // `rows` forward runs of n pixels, each run `dPitch` and `sPitch` words after the one before,
+    // with the per-call values prepared once.
+    template <class Stage>
+    static void RunForwardRows(const Stage& st, uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s,
+                               std::ptrdiff_t sPitch, int n, int64_t rows, std::ptrdiff_t sourceDist) {
+        const GroupContext<Stage> c(st, sourceDist);
+        for (int64_t j = 0; j < rows; ++j, d += dPitch, s += sPitch) RunRow(c, d, s, n);
+    }
+
+private:
+    template <class Context>
+    static void RunRow(const Context& c, uint32_t* d, const uint32_t* s, int n) {
         if (Disjoint(d, n, s, n)) {
             Rule::RunApart(c, d, s, n);
             return;
@@ -64,12 +79,13 @@ struct GroupRowEngine {
         const auto address = static_cast<uint32_t>(reinterpret_cast<std::uintptr_t>(d) & 15u);
         // Pixel planes are 16-byte aligned with a pitch of a multiple of 4 pixels.
         assert((address & 3u) == 0);
-        const RowGroups plan = PlanRowGroups(n, address, Rule::template Widest<Stage>());
+        const RowGroups plan = PlanRowGroups(n, address, Rule::template Widest<typename Context::S>());
         for (int i = 0; i < plan.headCount; ++i) Step(c, d, s, plan.head[i]);
         for (int64_t i = 0; i < plan.body; ++i) Step(c, d, s, plan.widest);
         for (int i = 0; i < plan.tailCount; ++i) Step(c, d, s, plan.tail[i]);
     }
 
+public:
     // Groups of four, then two and one, for runs whose sides do not overlap.
     template <class Context>
     static void RunInFours(const Context& c, uint32_t* d, const uint32_t* s, int n) {
@@ -272,19 +288,55 @@ struct Sse2WeighRule : Sse2DepthTest<WholeConstant>, GroupRowEngine<Sse2WeighRul
     static constexpr uint8_t Widest() { return 2; }
 
     // Apart, four pixels per step; groups whose pixels all come out with weight 0 change
-    // nothing and are left.
+    // nothing and are left. Without global alpha and depth test (the weights are the results'
+    // own alpha bytes) sixteen pixels take one decision: all weights 255, all 0, or mixed; the
+    // last groups of four of a run decide each for itself, and a run of four pixels or more
+    // that is not a whole number of groups ends with the group of its last four pixels, worked
+    // out before any store and stored last (the pixels it shares with the group before come
+    // out the same from both: each pixel's result depends on its own source and destination).
     template <class Context>
     static void RunApart(const Context& c, uint32_t* d, const uint32_t* s, int n) {
-        Engine::RunInFours(c, d, s, n);
+        int i = 0;
+#if defined(__SSE2__)
+        using St = typename Context::S;
+        if constexpr (!St::A && !St::T) {
+            const int whole = n & ~3;
+            if (n >= 4 && whole != n) {
+                __m128i px, z;
+                LastFour(c, d + n - 4, s + n - 4, px, z);
+                for (; i + 16 <= whole; i += 16) Sixteen(c, d + i, s + i);
+                for (; i + 4 <= whole; i += 4) Four(c, d + i, s + i);
+                StorePixels<4>(d + n - 4, px);
+                if constexpr (St::W) StorePixels<4>(d + n - 4 + c.destDist, z);
+                return;
+            }
+            for (; i + 16 <= n; i += 16) Sixteen(c, d + i, s + i);
+            for (; i + 4 <= n; i += 4) Four(c, d + i, s + i);
+        }
+#endif
+        Engine::RunInFours(c, d + i, s + i, n - i);
     }
 
     template <int N, class Context>
     static void Group(const Context& c, uint32_t* d, const uint32_t* s) {
 #if defined(__SSE2__)
-        using St = typename Context::S;
-        __m128i sv = LoadPixels<N>(s);
         const __m128i dv = LoadPixels<N>(d);
-        __m128i zs = _mm_setzero_si128(), zd = _mm_setzero_si128();
+        __m128i zs, zd;
+        LoadDepth<N>(c, d, s, zs, zd);
+        Weigh<N, true>(c, d, Result<N>(c, LoadPixels<N>(s), dv), dv, zs, zd);
+#else
+        ScalarGroup<Sse2WeighRule, N>(c, d, s);
+#endif
+    }
+
+private:
+#if defined(__SSE2__)
+    // The source and destination depth words a group reads (zero where none are read).
+    template <int N, class Context>
+    static void LoadDepth(const Context& c, const uint32_t* d, const uint32_t* s, __m128i& zs, __m128i& zd) {
+        using St = typename Context::S;
+        zs = _mm_setzero_si128();
+        zd = _mm_setzero_si128();
         if constexpr (St::T || St::W) {
             if constexpr (St::K) {
                 zs = c.constDepth;
@@ -293,8 +345,20 @@ struct Sse2WeighRule : Sse2DepthTest<WholeConstant>, GroupRowEngine<Sse2WeighRul
             }
             zd = LoadPixels<N>(d + c.destDist);
         }
-        if constexpr (St::C) sv = Tint<N>(sv, c.colour);
-        const __m128i tv = Lanes::Apply(sv, dv);
+    }
+
+    // The group's result T before weighing: the (tinted) source, or its combination with d.
+    template <int N, class Context>
+    static __m128i Result(const Context& c, __m128i sv, __m128i dv) {
+        if constexpr (Context::S::C) sv = Tint<N>(sv, c.colour);
+        return Lanes::Apply(sv, dv);
+    }
+
+    // T weighed against d and stored, with the depth words; where SkipClear, a group of four
+    // whose weights are all 0 is left as it is.
+    template <int N, bool SkipClear, class Context>
+    static void Weigh(const Context& c, uint32_t* d, __m128i tv, __m128i dv, __m128i zs, __m128i zd) {
+        using St = typename Context::S;
         __m128i a = _mm_srli_epi32(tv, 24);
         if constexpr (St::A) a = ScaleAlpha(a, c.alphaPlus1);
         __m128i keepDepth = _mm_setzero_si128();
@@ -306,15 +370,81 @@ struct Sse2WeighRule : Sse2DepthTest<WholeConstant>, GroupRowEngine<Sse2WeighRul
             keepDepth = behind;
         }
         const __m128i none = _mm_cmpeq_epi32(a, _mm_setzero_si128());
-        if constexpr (N == 4) {
+        if constexpr (N == 4 && SkipClear) {
             if (_mm_movemask_epi8(none) == 0xFFFF) return;  // every weight 0: nothing changes
         }
         StorePixels<N>(d, Blend<N>(tv, dv, a));
         if constexpr (St::W) StorePixels<N>(d + c.destDist, Select(_mm_or_si128(keepDepth, none), zd, zs));
-#else
-        ScalarGroup<Sse2WeighRule, N>(c, d, s);
-#endif
     }
+
+    // The pixels and depth words Weigh stores for four pixels whose weights are the results'
+    // alpha bytes (every group stored: a weight of 0 gives the destination back).
+    template <class Context>
+    static void LastFour(const Context& c, const uint32_t* d, const uint32_t* s, __m128i& px, __m128i& z) {
+        const __m128i dv = LoadPixels<4>(d);
+        const __m128i tv = Result<4>(c, LoadPixels<4>(s), dv);
+        __m128i zs, zd;
+        LoadDepth<4>(c, d, s, zs, zd);
+        const __m128i a = _mm_srli_epi32(tv, 24);
+        px = Blend<4>(tv, dv, a);
+        z = Select(_mm_cmpeq_epi32(a, _mm_setzero_si128()), zd, zs);
+    }
+
+    // Four pixels whose weights are the results' alpha bytes, decided as Sixteen decides.
+    template <class Context>
+    static void Four(const Context& c, uint32_t* d, const uint32_t* s) {
+        using St = typename Context::S;
+        const __m128i dv = LoadPixels<4>(d);
+        const __m128i tv = Result<4>(c, LoadPixels<4>(s), dv);
+        __m128i zs, zd;
+        LoadDepth<4>(c, d, s, zs, zd);
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi8(tv, _mm_set1_epi8(-1))) & 0x8888) == 0x8888) {
+            StorePixels<4>(d, BlendOpaque(tv, dv));
+            if constexpr (St::W) StorePixels<4>(d + c.destDist, zs);
+            return;
+        }
+        Weigh<4, true>(c, d, tv, dv, zs, zd);
+    }
+
+    // Sixteen pixels whose weights are the results' alpha bytes: all 0, nothing changes; all 255,
+    // every byte (T * 255 + d) >> 8 and every depth word written; else four groups weighed.
+    template <class Context>
+    static void Sixteen(const Context& c, uint32_t* d, const uint32_t* s) {
+        using St = typename Context::S;
+        __m128i tv[4], dv[4];
+        // A result that is the (tinted) source is decided on before the destination is read:
+        // sixteen clear pixels do not read it at all.
+        if constexpr (Lanes::kReadsDestination) {
+            for (int k = 0; k < 4; ++k) {
+                dv[k] = LoadPixels<4>(d + 4 * k);
+                tv[k] = Result<4>(c, LoadPixels<4>(s + 4 * k), dv[k]);
+            }
+        } else {
+            for (int k = 0; k < 4; ++k) tv[k] = Result<4>(c, LoadPixels<4>(s + 4 * k), _mm_setzero_si128());
+        }
+        const __m128i all = _mm_and_si128(_mm_and_si128(tv[0], tv[1]), _mm_and_si128(tv[2], tv[3]));
+        const __m128i any = _mm_or_si128(_mm_or_si128(tv[0], tv[1]), _mm_or_si128(tv[2], tv[3]));
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) & 0x8888) == 0x8888) return;
+        if constexpr (!Lanes::kReadsDestination)
+            for (int k = 0; k < 4; ++k) dv[k] = LoadPixels<4>(d + 4 * k);
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi8(all, _mm_set1_epi8(-1))) & 0x8888) == 0x8888) {
+            for (int k = 0; k < 4; ++k) StorePixels<4>(d + 4 * k, BlendOpaque(tv[k], dv[k]));
+            if constexpr (St::W) {
+                for (int k = 0; k < 4; ++k) {
+                    __m128i zs, zd;
+                    LoadDepth<4>(c, d + 4 * k, s + 4 * k, zs, zd);
+                    StorePixels<4>(d + 4 * k + c.destDist, zs);
+                }
+            }
+            return;
+        }
+        for (int k = 0; k < 4; ++k) {
+            __m128i zs, zd;
+            LoadDepth<4>(c, d + 4 * k, s + 4 * k, zs, zd);
+            Weigh<4, false>(c, d + 4 * k, tv[k], dv[k], zs, zd);
+        }
+    }
+#endif
 };
 
 // Operator 2: the source weighed by its own alpha; the depth keys compared on 24 bits.

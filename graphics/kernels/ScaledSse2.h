@@ -25,6 +25,7 @@
 
 #include <cstdint>
 
+#include "graphics/kernels/ScaledSse2Blocks.h"
 #include "graphics/kernels/Sse2Lanes.h"
 #include "graphics/kernels/Walks.h"
 
@@ -185,7 +186,16 @@ template <>
 struct ScaledFrame<true> {
     static constexpr bool kUnscaledSourceLead = true;
     static constexpr bool kDepthRuns = true;
+    static constexpr bool kBlockPaths = true;
     using BilinearSampler = Sse2BilinearRowSampler;
+    template <class Stage>
+    static bool Bilinear(CVexorSurface* dest, const Stage& stage, const ScaledWalk& w) {
+        return BilinearBlock(dest, stage, w);
+    }
+    template <class Stage>
+    static bool Nearest(CVexorSurface* dest, const Stage& stage, const ScaledWalk& w) {
+        return NearestBlock(dest, stage, w);
+    }
 };
 
 }  // namespace kernels

@@ -111,6 +111,13 @@ inline __m128i Blend(__m128i s, __m128i d, __m128i alpha) {
     const __m128i odd = _mm_andnot_si128(low, _mm_add_epi16(_mm_andnot_si128(low, d), _mm_mullo_epi16(oddDiff, a)));
     return _mm_or_si128(even, odd);
 }
+
+// Blend with a weight of 255 in every lane: every byte (s * 255 + d) >> 8, which is s less 1
+// where d < s (s + (d - s) / 256, rounded down).
+inline __m128i BlendOpaque(__m128i s, __m128i d) {
+    const __m128i notBelow = _mm_cmpeq_epi8(_mm_max_epu8(s, d), d);  // d >= s: all ones
+    return _mm_sub_epi8(_mm_add_epi8(s, _mm_set1_epi8(-1)), notBelow);
+}
 #else
 inline constexpr bool kSse2Lanes = false;
 #endif

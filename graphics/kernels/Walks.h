@@ -98,6 +98,13 @@ void WalkOneToOne(CVexorSurface* dest, const Stage& stage) {
         rows = 1;
     }
     const int n = static_cast<int>(runLength);
+    if (forward) {
+        if constexpr (requires { stage.Rows(dBase, pd, sBase, ps, n, rows, sDist); }) {
+            // The rows in order, each as Row takes it.
+            stage.Rows(dBase + dy0 * pd + dx0, ddy * pd, sBase + sy0 * ps + sx0, sdy * ps, n, rows, sDist);
+            return;
+        }
+    }
     for (int64_t j = 0; j < rows; ++j) {
         const uint32_t* s = sBase + (sy0 + sdy * j) * ps + sx0;
         uint32_t* d = dBase + (dy0 + ddy * j) * pd + dx0;
@@ -166,6 +173,10 @@ template <>
 struct ScaledFrame<false> {
     static constexpr bool kUnscaledSourceLead = false;
     static constexpr bool kDepthRuns = false;
+    // Whether the frame draws a blit whose planes do not meet in an order of its own (a whole
+    // blit at a time, ScaledSse2Blocks.h): Bilinear(dest, stage, walk) and Nearest(...), false
+    // where they leave it to the walk.
+    static constexpr bool kBlockPaths = false;
     using BilinearSampler = BilinearRowSampler;
 };
 
@@ -207,6 +218,9 @@ void WalkNearest(CVexorSurface* dest, const Stage& stage) {
     const CVexorSurface* src = c.source;
     const ScaledWalk w = StartScaledWalk<Frame, Stage::kReadsSourceDepth>(dest);
     if (w.Empty()) return;
+    if constexpr (Frame::kBlockPaths) {
+        if (Frame::Nearest(dest, stage, w)) return;
+    }
     const auto& [xs, ys, lastCol, lastRow, sDist, count, xstep] = w;
     uint32_t ay = ys.start;
     for (int64_t i = ys.first; i < ys.end; ++i, ay += static_cast<uint32_t>(ys.step)) {
@@ -363,6 +377,9 @@ void WalkBilinear(CVexorSurface* dest, const Stage& stage) {
     const CVexorSurface* src = c.source;
     const ScaledWalk w = StartScaledWalk<Frame, Stage::kReadsSourceDepth>(dest);
     if (w.Empty()) return;
+    if constexpr (Frame::kBlockPaths) {
+        if (Frame::Bilinear(dest, stage, w)) return;
+    }
     const auto& [xs, ys, lastCol, lastRow, sDist, count, xstep] = w;
     uint32_t ay = ys.start;
     for (int64_t i = ys.first; i < ys.end; ++i, ay += static_cast<uint32_t>(ys.step)) {

@@ -71,14 +71,18 @@ int32_t TiledGauge::ShownLength() const {
     return LengthOf(t >= static_cast<double>(maximum_) ? maximum_ : static_cast<int32_t>(t));
 }
 
-void TiledGauge::Layout() {
-    VxPoint origin = pos_;
-    if (parent_) {
-        const VxPoint p = parent_->GetAbsolutePosition();
-        origin = {pos_.x + p.x, pos_.y + p.y};
-    }
+VxPoint TiledGauge::Origin() const {
+    if (!parent_) return pos_;
+    const VxPoint p = parent_->GetAbsolutePosition();
+    return {pos_.x + p.x, pos_.y + p.y};
+}
+
+void TiledGauge::Layout() { LayoutTiles(Origin(), 0, tiles_.size()); }
+
+void TiledGauge::LayoutTiles(VxPoint origin, size_t first, size_t end) {
+    laidOrigin_ = origin;
     const int32_t filled = ShownLength();
-    for (size_t i = 0; i < tiles_.size(); ++i) {
+    for (size_t i = first; i < end && i < tiles_.size(); ++i) {
         CVexorSprite* s = tiles_[i];
         const int32_t start = static_cast<int32_t>(i) * cellWidth_;
         const int32_t r = std::min(filled - start, cellWidth_);
@@ -95,10 +99,20 @@ void TiledGauge::Layout() {
 }
 
 void TiledGauge::SetValue(int32_t value, float k) {
+    const int32_t before = ShownLength();
     value_ = std::clamp(value, 0, std::max(maximum_, 0));
     const double smoothed = (1.0 - double{k}) * double{smoothed_} + double{k} * static_cast<double>(value_);
     smoothed_ = static_cast<float>(smoothed);
-    Layout();
+    const VxPoint origin = Origin();
+    if (origin.x != laidOrigin_.x || origin.y != laidOrigin_.y || cellWidth_ < 1) {
+        LayoutTiles(origin, 0, tiles_.size());
+        return;
+    }
+    // Only the cells from the old filled end to the new one show anything else.
+    const int32_t after = ShownLength();
+    const auto lo = static_cast<size_t>(std::min(before, after) / cellWidth_);
+    const auto hi = static_cast<size_t>(std::max(before, after) / cellWidth_);
+    LayoutTiles(origin, lo, hi + 1);
 }
 
 void TiledGauge::SetVisible(bool on) {

@@ -61,6 +61,10 @@ public:
     const CVexorSprite* Tile(int i) const { return tiles_[static_cast<size_t>(i)]; }
 
 private:
+    // The start in display coordinates (the parent's position added).
+    VxPoint Origin() const;
+    // Lays out cells first .. end - 1 from the origin.
+    void LayoutTiles(VxPoint origin, size_t first, size_t end);
     bool Build(CVexorSurface* sheet, const VxRect& image, int32_t cellWidth, int32_t length, int32_t maximum,
                int32_t priority, CView* parent, zngl::IMemoryAllocator* allocator, VxPoint pos, int direction);
 
@@ -77,4 +81,5 @@ private:
     float smoothed_ = 0.0f;
     int direction_ = kRightward;
     bool visible_ = true;
+    VxPoint laidOrigin_{};  // the origin the cells were last laid out from
 };

@@ -1,12 +1,20 @@
 #include "graphics/surface/DirtyRegion.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 
 namespace {
-// Extra area a merge may add over the two rectangles' own areas.
+// Whether two rectangles that are not empty share a pixel or an edge (or a corner).
+inline bool Meet(const VxRect& a, const VxRect& b) {
+    return a.x <= RectRight(b) && b.x <= RectRight(a) && a.y <= RectBottom(b) && b.y <= RectBottom(a);
+}
+
+// The area a union of two rectangles of these areas may have and still be worth drawing whole.
+inline int64_t MergeLimit(int64_t a, int64_t b) { return (a + b) * 5 / 4 + 4096; }
+
 bool WorthMerging(const VxRect& a, const VxRect& b) {
-    const int64_t u = RectArea(UnionRect(a, b));
-    return u <= (RectArea(a) + RectArea(b)) * 5 / 4 + 4096;
+    return RectArea(UnionRect(a, b)) <= MergeLimit(RectArea(a), RectArea(b));
 }
 }  // namespace
 
@@ -14,11 +22,13 @@ void CDirtyRegion::Add(const VxRect& rect) {
     if (full_) return;
     VxRect r = RectEmpty(bounds_) ? rect : IntersectRect(rect, bounds_);
     if (RectEmpty(r)) return;
-    // Cheap early merge with an existing rectangle keeps the list short when many
-    // small changes fall together (a moving sprite adds its old and new place).
+    // Cheap early merge with an existing rectangle that r overlaps or touches keeps the list
+    // short when many small changes fall together (a moving sprite adds its old and new place,
+    // a row of digits one place each).
     for (VxRect& e : rects_) {
+        if (!Meet(e, r)) continue;  // a rectangle apart is left to Resolve (the list holds no empty one)
         if (SameRect(IntersectRect(e, r), r)) return;
-        if (RectsOverlap(e, r) && WorthMerging(e, r)) {
+        if (WorthMerging(e, r)) {
             e = UnionRect(e, r);
             return;
         }
@@ -35,16 +45,30 @@ std::vector<VxRect> CDirtyRegion::Resolve(double fullShare) const {
     if (full_) return {bounds_};
     std::vector<VxRect> out = rects_;
     // Merge until no pair is worth merging; a rectangle that grew is tried again against
-    // the rest in the same pass.
+    // the rest in the same pass. (WorthMerging with the areas kept beside the rectangles,
+    // none of which is empty.)
+    std::vector<int64_t> areas(out.size());
+    for (size_t i = 0; i < out.size(); ++i) areas[i] = RectArea(out[i]);
+    const auto worth = [&](size_t i, size_t j) {
+        const VxRect& a = out[i];
+        const VxRect& b = out[j];
+        const int64_t l = std::min<int64_t>(a.x, b.x), t = std::min<int64_t>(a.y, b.y);
+        const int64_t w = std::min<int64_t>(std::max(RectRight(a), RectRight(b)) - l, INT32_MAX);
+        const int64_t h = std::min<int64_t>(std::max(RectBottom(a), RectBottom(b)) - t, INT32_MAX);
+        return w * h <= MergeLimit(areas[i], areas[j]);
+    };
     bool merged = true;
     while (merged) {
         merged = false;
         for (size_t i = 0; i < out.size(); ++i) {
             for (size_t j = i + 1; j < out.size();) {
-                if (WorthMerging(out[i], out[j])) {
+                if (worth(i, j)) {
                     out[i] = UnionRect(out[i], out[j]);
+                    areas[i] = RectArea(out[i]);
                     out[j] = out.back();
+                    areas[j] = areas.back();
                     out.pop_back();
+                    areas.pop_back();
                     merged = true;
                     j = i + 1;
                 } else {

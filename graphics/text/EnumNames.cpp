@@ -83,6 +83,10 @@ const char* GetCityTypeName(int type) { return Pick(kCityTypes, type); }
 const char* GetSpecialTroopName(int kind) { return Pick(kSpecialTroops, kind); }
 const char* GetAttackPolicyName(int index) { return Pick(kAttackPolicies, index); }
 const char* GetTransportPolicyName(int index) { return Pick(kTransportPolicies, index); }
+const char* GetRegionName(int region) {
+    static const char* const kNames[6] = {SJ("北方"), SJ("中原"), SJ("東方"), SJ("南方"), SJ("西方"), SJ("辺境")};
+    return Pick(kNames, region, SJ("－"));
+}
 const char* GetTroopKindName(int kind) { return Pick(kTroopKinds, kind); }
 const char* GetCityTechCategoryName(int category) { return Pick(kCityTechCategories, category); }
 const char* GetForceGoalName(int goal) { return Pick(kForceGoals, goal); }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 const char* GetCityTypeName(int type);             // 0-5; else ""
+const char* GetRegionName(int region);             // 0-5; else "－"
 const char* GetSpecialTroopName(int kind);         // 0-6; else ""
 const char* GetAttackPolicyName(int index);        // 0-3; else ""
 const char* GetTransportPolicyName(int index);     // 0-2; else ""

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "graphics/text/BitmapFont.h"
 #include "graphics/Surface.h"
 #include "graphics/text/TextLayout.h"
@@ -55,6 +59,40 @@ inline void Blend(uint32_t& dst, uint32_t colour, uint32_t a) {
         out |= std::min<uint32_t>(v, 255) << s;
     }
     dst = out;
+}
+
+// A run of ink of one colour (its alpha 255) with coverage m: Blend of every pixel. Four
+// pixels whose destinations are all opaque take Blend's opaque mix in 16-bit lanes, which is
+// exact there (every product sum plus 128 is at most 65153); the others take Blend itself.
+inline void BlendRun(uint32_t* row, int mx0, int mx1, uint32_t colour, const uint8_t* m) {
+    int mx = mx0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi8(-1);
+    const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int32_t>(colour)), zero);  // two pixels' channels
+    const __m128i full = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
+    const __m128i alpha = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
+    const auto mix = [&](__m128i d, __m128i a) {  // d: two pixels in 16-bit lanes; a: their coverages
+        const __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(c, a), _mm_mullo_epi16(d, _mm_sub_epi16(full, a))), half);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    for (; mx + 4 <= mx1; mx += 4) {
+        __m128i d;
+        std::memcpy(&d, row + mx, 16);
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi8(d, ones)) & 0x8888) != 0x8888) {
+            for (int k = 0; k < 4; ++k) Blend(row[mx + k], colour, m[mx + k]);
+            continue;
+        }
+        int32_t cover;
+        std::memcpy(&cover, m + mx, 4);
+        const __m128i a = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(cover), zero),
+                                             _mm_unpacklo_epi8(_mm_cvtsi32_si128(cover), zero));  // m0 m0 m1 m1 ...
+        const __m128i lo = mix(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(a, a));
+        const __m128i hi = mix(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(a, a));
+        const __m128i out = _mm_or_si128(_mm_packus_epi16(lo, hi), alpha);
+        std::memcpy(row + mx, &out, 16);
+    }
+#endif
+    for (; mx < mx1; ++mx) Blend(row[mx], colour, m[mx]);
 }
 
 uint32_t MixColour(uint32_t c0, uint32_t c1, int t, int n) {
@@ -272,7 +310,7 @@ void CTextArea::DrawGlyph(DrawState& st, uint32_t code, int x, int y) {
             const uint32_t colour = rowColours[std::clamp(my - rowShift, 0, kMaxCellHeight - 1)];
             const uint32_t ca = colour >> 24;
             if (ca == 255) {
-                for (int mx = mx0; mx < mx1; ++mx) Blend(row[mx], colour, m[mx]);
+                BlendRun(row, mx0, mx1, colour, m);
             } else {
                 for (int mx = mx0; mx < mx1; ++mx) Blend(row[mx], colour, Div255(m[mx] * ca));
             }

@@ -232,6 +232,12 @@ int32_t CityTechListState(int32_t entity) {
     return entity >= 0 && entity < kCityTechSlots ? g_listStates[static_cast<std::size_t>(entity)] : -1;
 }
 
+void SetCityTechListState(int32_t entity, int32_t state) {
+    if (entity >= 0 && entity < kCityTechSlots) g_listStates[static_cast<std::size_t>(entity)] = state;
+}
+
+void ClearCityTechListStates() { g_listStates.fill(-1); }
+
 bool AnyAnnouncedCityTech(CGameData& db, std::span<const CityTechChange> entries) {
     return std::any_of(entries.begin(), entries.end(), [&](const CityTechChange& e) { return Announced(db, e); });
 }

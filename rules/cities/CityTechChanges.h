@@ -78,9 +78,16 @@ void MarkCityTechChangesOnMap(CGameData& db, IForceMap& map, std::span<const Cit
 bool AnyAnnouncedCityTech(CGameData& db, std::span<const CityTechChange> entries);
 // The technology of a change's slot (-1 none).
 int32_t CityTechOfEntity(CGameData& db, int32_t entity);
-// The state (0 gained, 1 lost, 2 gained but held back) the change list shows
-// for an entity, -1 when it was not listed by the last announcement.
+// The state the city technology lists show for an entity (the one table behind both):
+// the change list writes 0 gained, 1 lost, 2 gained but held back; the city technology
+// list's builder writes 0 requirements met, 1 not met, 2 met but held back by secret
+// plan 24. -1 for an entity not listed since the table was last cleared (and for ids
+// outside 0-479).
 int32_t CityTechListState(int32_t entity);
+// The list builder's writer: one entity's state (ids outside 0-479 are ignored), and
+// every entry back to -1.
+void SetCityTechListState(int32_t entity, int32_t state);
+void ClearCityTechListStates();
 
 // The full-screen picture and the frame wait of the fanfare (not installed:
 // skipped, as in a window-less run).

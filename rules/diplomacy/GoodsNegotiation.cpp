@@ -72,15 +72,14 @@ void AddListOffers(CGameData& db, OfferBuilder& builder, int32_t goodsKind, cons
     }
 }
 
-// A pairwise exchange sort of the index list by key, swapping only on a
-// strict difference (descending order sorts the negated keys).
-void ExchangeSort(std::vector<int32_t>& idx, const std::vector<int64_t>& key, bool ascending) {
-    std::vector<int64_t> k(idx.size());
-    for (std::size_t i = 0; i < idx.size(); ++i) {
+// A pairwise exchange sort of the indexes idx[0..n) by key, swapping only on
+// a strict difference (descending order sorts the negated keys); k is room
+// for n keys.
+void ExchangeSort(int32_t* idx, int64_t* k, std::size_t n, const int64_t* key, bool ascending) {
+    for (std::size_t i = 0; i < n; ++i) {
         const int64_t v = key[static_cast<std::size_t>(idx[i])];
         k[i] = ascending ? v : -v;  // worths stay far from the int64 limits
     }
-    const std::size_t n = idx.size();
     for (std::size_t i = 0; i < n; ++i) {
         int64_t ki = k[i];
         for (std::size_t j = i + 1; j < n; ++j) {
@@ -92,6 +91,18 @@ void ExchangeSort(std::vector<int32_t>& idx, const std::vector<int64_t>& key, bo
         }
     }
 }
+
+// The ordering's work room, kept between calls: the negotiations run inside
+// an AI turn, which allocates nothing once its buffers exist.
+struct OrderRoom {
+    std::array<int64_t, kCounterOfferRoom> worthB{};
+    std::array<int64_t, kCounterOfferRoom> keys{};
+    std::array<int32_t, kCounterOfferRoom> strong{};
+    std::array<int32_t, kCounterOfferRoom> weak{};
+    std::array<int32_t, kCounterOfferRoom> kinds{};
+    std::array<int32_t, kCounterOfferRoom> arguments{};
+    std::array<uint8_t, kCounterOfferRoom> sure{};
+};
 
 }  // namespace
 
@@ -206,31 +217,33 @@ int32_t BuildCounterOffers(CGameData& db, CounterOffers& out, int32_t firstCandi
         return 0;
     }
     // Order: sufficient offers by B's worth ascending, then weak ones descending.
+    static OrderRoom room;
     const int64_t p = P(359) != 0 ? P(359) : 1;
-    std::vector<int64_t> worthB(static_cast<std::size_t>(count));
-    std::vector<int32_t> strong;
-    std::vector<int32_t> weak;
+    std::size_t nStrong = 0, nWeak = 0;
     for (int32_t i = 0; i < count; ++i) {
         const auto k = static_cast<std::size_t>(i);
         const int64_t wa = ComputeTermOfferValue(db, a, askedKind, b, askedArgument, out.kinds[k], out.arguments[k]);
         const int64_t wb = ComputeTermOfferValue(db, b, out.kinds[k], a, out.arguments[k], askedKind, firstCandidate);
-        worthB[k] = wb;
-        (!out.sure[k] && wb < wa * 100 / p ? weak : strong).push_back(i);
+        room.worthB[k] = wb;
+        if (!out.sure[k] && wb < wa * 100 / p) room.weak[nWeak++] = i;
+        else room.strong[nStrong++] = i;
+        room.kinds[k] = out.kinds[k];
+        room.arguments[k] = out.arguments[k];
+        room.sure[k] = out.sure[k];
     }
-    ExchangeSort(strong, worthB, true);
-    ExchangeSort(weak, worthB, false);
-    CounterOffers sorted;
-    sorted.kinds.reserve(static_cast<std::size_t>(count));
-    sorted.arguments.reserve(static_cast<std::size_t>(count));
-    sorted.sure.reserve(static_cast<std::size_t>(count));
-    for (const auto* group : {&strong, &weak})
-        for (int32_t i : *group) {
-            const auto k = static_cast<std::size_t>(i);
-            sorted.kinds.push_back(out.kinds[k]);
-            sorted.arguments.push_back(out.arguments[k]);
-            sorted.sure.push_back(out.sure[k]);
+    ExchangeSort(room.strong.data(), room.keys.data(), nStrong, room.worthB.data(), true);
+    ExchangeSort(room.weak.data(), room.keys.data(), nWeak, room.worthB.data(), false);
+    std::size_t at = 0;
+    auto place = [&](const int32_t* group, std::size_t n) {
+        for (std::size_t g = 0; g < n; ++g, ++at) {
+            const auto k = static_cast<std::size_t>(group[g]);
+            out.kinds[at] = room.kinds[k];
+            out.arguments[at] = room.arguments[k];
+            out.sure[at] = room.sure[k];
         }
-    out = std::move(sorted);
+    };
+    place(room.strong.data(), nStrong);
+    place(room.weak.data(), nWeak);
     return count;
 }
 
@@ -296,7 +309,8 @@ int32_t EvaluateResourceTransfer(CGameData& db, int32_t* forceB, const int32_t* 
         playerB || compareChance ? 0 : SeededRandom(db, 99, GetNegotiationRounds(db, negotiator), negotiator, b, 0);
     const int32_t lowFloor = askedKind == kTermGold ? P(483) : askedKind == kTermFood ? P(484) : P(485);
     const bool narrowed = askedKind == kTermGold || askedKind == kTermFood || askedKind == kTermTroops;
-    CounterOffers offers;
+    // Kept between calls (the lists keep their room): nothing here calls back in.
+    static CounterOffers offers;
 
     for (;;) {
         if (candidates) {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <vector>
 
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
+#include "rules/core/FixedList.h"
 #include "rules/core/SeededRandom.h"
 #include "rules/core/SharedQueries.h"
 
@@ -169,7 +169,7 @@ int32_t ListTradeableSecretPlans(CGameData& db, int32_t giving, int32_t receivin
 }
 
 int32_t ComputeForceStanding(CGameData& db, int32_t force) {
-    std::vector<int64_t> levels;
+    FixedList<int64_t, kForceCount> levels;  // no heap: the AI turn asks this
     for (int32_t f = 0; f < kForceCount; ++f)
         if (const CForce* v = FindForce(db, f)) levels.push_back(ForceLevel(db, *v));
     if (levels.empty()) return 0;

@@ -229,36 +229,88 @@ void InstallObjectSortHooks(RuleHooks& hooks) {
 // --- list-window entries ------------------------------------------------------------------------
 
 namespace {
-struct ActiveColumn {
-    ColumnComparator compare = nullptr;
-    bool negate = false;
-};
-const ActiveColumn* g_column = nullptr;
 
-int CompareEntries(void*, const void* a, const void* b) {
-    SortListEntry ea, eb;
-    std::memcpy(&ea, a, sizeof ea);
-    std::memcpy(&eb, b, sizeof eb);
-    const int c = Sign(g_column->compare(ea, eb));
-    // Negating the sign, not the value: -INT_MIN does not exist.
-    return g_column->negate ? -c : c;
+// The work space of the list sorts, kept between sorts so that a re-sort allocates
+// nothing once the longest list has been sorted (main thread only, like the lists).
+struct ValueRow {
+    ColumnSortValue value;
+    ListItem item;
+};
+std::vector<ValueRow>& ValueRows() {
+    static std::vector<ValueRow> rows;
+    return rows;
 }
+std::vector<ValueRow>& ValueWork() {
+    static std::vector<ValueRow> work;
+    return work;
+}
+std::vector<ListItem>& ItemWork() {
+    static std::vector<ListItem> work;
+    return work;
+}
+std::vector<uint8_t>& CollationKeys() {
+    static std::vector<uint8_t> keys;
+    return keys;
+}
+
+// Puts each row's collation key in place of its text: a text is compared many times in
+// a sort, its key is made once.
+void CollateTexts(std::vector<ValueRow>& rows) {
+    std::vector<uint8_t>& keys = CollationKeys();
+    keys.clear();
+    std::vector<std::size_t> starts(rows.size(), 0);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        starts[i] = keys.size();
+        const ColumnSortValue& v = rows[i].value;
+        if (v.text) AppendCollationKey(std::string_view(v.text, v.length), keys);
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        ColumnSortValue& v = rows[i].value;
+        if (!v.text) continue;
+        const std::size_t end = i + 1 < rows.size() ? starts[i + 1] : keys.size();
+        v.text = reinterpret_cast<const char*>(keys.data() + starts[i]);
+        v.length = static_cast<uint32_t>(end - starts[i]);
+        v.collated = true;
+    }
+}
+
 }  // namespace
 
-void SortListByCallback(std::span<SortListEntry> entries, int32_t columnKey, ListColumnLookup lookup,
-                        bool ascending) {
-    if (entries.size() < 2 || !lookup) return;
+void SortListByCallback(std::span<ListItem> items, int32_t columnKey, ListColumnLookup lookup, bool ascending) {
+    if (items.size() < 2 || !lookup) return;
     const ColumnDescriptor* column = lookup(columnKey);
-    if (!column || !column->ascending) return;
-    ActiveColumn active;
-    if (ascending) active.compare = column->ascending;
-    else if (column->descending) active.compare = column->descending;
-    else {
-        active.compare = column->ascending;
-        active.negate = true;
+    if (!column) return;
+    if (column->sortValue && column->valueOrder && column->valueOrder->ascending) {
+        // Each row's value once, then a merge on the values.
+        ColumnValueComparator compare = ascending ? column->valueOrder->ascending
+                                                  : (column->valueOrder->descending ? column->valueOrder->descending
+                                                                                    : column->valueOrder->ascending);
+        const bool negate = !ascending && !column->valueOrder->descending;
+        std::vector<ValueRow>& rows = ValueRows();
+        std::vector<ValueRow>& work = ValueWork();
+        rows.clear();
+        bool texts = false;
+        for (const ListItem& item : items) {
+            rows.push_back({column->sortValue(item.record), item});
+            texts = texts || rows.back().value.text;
+        }
+        if (texts) CollateTexts(rows);
+        if (work.size() < rows.size()) work.resize(rows.size());
+        StableSortWithBuffer(std::span<ValueRow>(rows), [&](const ValueRow& a, const ValueRow& b) {
+            const int c = Sign(compare(a.value, b.value));
+            return negate ? -c : c;
+        }, std::span<ValueRow>(work));
+        for (std::size_t i = 0; i < items.size(); ++i) items[i] = rows[i].item;
+        return;
     }
-    const ActiveColumn* saved = g_column;
-    g_column = &active;
-    MergeSortWithComparator(entries.data(), entries.size(), sizeof(SortListEntry), &CompareEntries, nullptr);
-    g_column = saved;
+    if (!column->ascending) return;
+    ColumnComparator compare = ascending ? column->ascending : (column->descending ? column->descending : column->ascending);
+    const bool negate = !ascending && !column->descending;
+    std::vector<ListItem>& work = ItemWork();
+    if (work.size() < items.size()) work.resize(items.size());
+    StableSortWithBuffer(items, [&](const ListItem& a, const ListItem& b) {
+        // Negating the sign, not the value: -INT_MIN does not exist.
+        const int c = Sign(compare(a, b));
+        return negate ? -c : c;
+    }, std::span<ListItem>(work));
 }

@@ -65,12 +65,16 @@ void FillActionUnitStaffValues(CGameData& db, std::span<const int32_t> units);
 // score setter of a rule-hook set (the records' rules reach the sort there).
 void InstallObjectSortHooks(RuleHooks& hooks);
 
-// --- list-window entries ------------------------------------------------------------------------
-// The entries (SortListEntry) and comparators (ColumnComparator) are the column record's.
+// --- list rows ------------------------------------------------------------------------------------
+// The rows (ListItem) and comparators (ColumnComparator) are the column record's.
 // The column of a column key; null when there is none.
 using ListColumnLookup = const ColumnDescriptor* (*)(int32_t columnKey);
 
-// Sorts entries by the comparators of a list column (stable). Nothing happens
-// when the column or its ascending comparator is missing.
-void SortListByCallback(std::span<SortListEntry> entries, int32_t columnKey, ListColumnLookup lookup,
-                        bool ascending);
+// Sorts the rows in place by a list column, stably: rows that compare equal keep the
+// order they had. A generated column (one with row values) takes each row's value once
+// and merges on the values; any other column is sorted by its comparators. Descending
+// uses the column's descending order, or the ascending one with its sign reversed, so
+// that only unequal rows change places. Nothing happens when the column (or both its
+// value order and its ascending comparator) is missing. Not reentrant: the work space
+// is shared (main thread only).
+void SortListByCallback(std::span<ListItem> items, int32_t columnKey, ListColumnLookup lookup, bool ascending);

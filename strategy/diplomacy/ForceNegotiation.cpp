@@ -397,7 +397,7 @@ bool CounterOffer(CGameData& db, NegotiationSession& s) {
         CheckNegotiationTerm(db, s.demandKind, &reason, &available, s.target, s.proposer, s.demandValue);
         bool met = false;
         if (available) {
-            CounterOffers table;
+            static CounterOffers table;  // keeps its room between negotiations
             BuildCounterOffers(db, table, s.requestValue, s.offers.kinds.data(), s.offers.values.data(), s.offers.count,
                                s.requestKind, s.requestValue, s.proposer, s.target, TargetFavour(db, s), 0);
             for (int32_t i = 0; i < table.Count() && !met; ++i) {

@@ -63,11 +63,6 @@ int32_t OfficerRegion(CGameData& db, const CPerson& officer) {
     return region >= 0 && region <= 5 ? region : -1;
 }
 
-const char* GetRegionName(int32_t region) {
-    static const char* const kNames[6] = {SJ("北方"), SJ("中原"), SJ("東方"), SJ("南方"), SJ("西方"), SJ("辺境")};
-    return region >= 0 && region < 6 ? kNames[region] : SJ("－");
-}
-
 int32_t DrawRangeParam(int32_t index) { return std::max(GetAdjustParamValue(index), 0); }
 
 void ShuffleIds(CGameData& db, std::span<int32_t> ids, int32_t key) {

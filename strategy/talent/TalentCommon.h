@@ -7,6 +7,7 @@
 #include <span>
 
 #include "data/RuleTables.h"
+#include "graphics/text/EnumNames.h"  // GetRegionName
 
 class CGameData;
 class CPerson;
@@ -34,8 +35,6 @@ int32_t ForceAdvisor(CGameData& db, int32_t force);
 bool ForceIsPlayer(CGameData& db, int32_t force);
 // The region (0-5) of the city the officer is placed in, -1 when none.
 int32_t OfficerRegion(CGameData& db, const CPerson& officer);
-// The name of region 0-5, "－" otherwise (Shift-JIS).
-const char* GetRegionName(int32_t region);
 // A balance parameter taken as the range of a draw: at least 0.
 int32_t DrawRangeParam(int32_t index);
 // For i from count - 1 down to 2 (once with i = 1 for two ids): the ids at

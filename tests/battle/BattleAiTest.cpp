@@ -30,6 +30,12 @@ const std::map<int32_t, std::vector<uint8_t>>& SampleBattleData() {
     return data;
 }
 
+// A behaviour changed by a review: at a tick, for a side, from one type to another.
+struct ReviewChange {
+    int32_t tick, side, from, to;
+    bool operator==(const ReviewChange&) const = default;
+};
+
 struct AiRun {
     std::vector<uint64_t> hashes;
     std::vector<AiPost> posts;
@@ -40,7 +46,41 @@ struct AiRun {
     std::array<int32_t, 2> types{};
     int32_t overtime = 0;  // ticks run after the clock ran out
     int32_t endReason = -1;  // troops, headquarters or time; -1 another end (a plan's)
+    int32_t reviews = 0;     // reviews run, both sides together
+    std::vector<ReviewChange> changes;
 };
+
+// Whether a review may give `to` while `from` is in force: the attacker
+// (side 0) goes from the breakthrough (9) to any other of its types, from all
+// round and converged (10, 11) to the wait (12) and from the wait back to 10
+// or 11, a foreign attacker never to converged; the defender gives up (0) only
+// against a foreign attacker, and the other moves are those of its review's
+// table. On the demo battlefields both sides converge (11).
+bool ReviewMayGive(int32_t side, int32_t from, int32_t to, bool foreignAttacker, bool demoMap) {
+    if (demoMap) return to == 11;
+    if (from == to) return true;
+    if (side == 0) {
+        if (foreignAttacker && to == 11) return false;
+        switch (from) {
+            case 9: return to >= 10 && to <= 12;
+            case 10:
+            case 11: return to == 12;
+            case 12: return to == 10 || to == 11;
+            default: return false;
+        }
+    }
+    if (to == 0) return foreignAttacker && from >= 1 && from <= 6;
+    switch (from) {
+        case 1:
+        case 2: return to == 4 || to == 5 || to == 6;
+        case 3: return to == 2 || to == 4 || to == 5 || to == 6;
+        case 4: return to == 1 || to == 7 || to == 8;
+        case 5: return to == 2 || to == 3 || to == 4;
+        case 6: return to == 2 || to == 4;
+        case 7: return to == 1;
+        default: return false;  // Assult and the last stand's second suicide stay
+    }
+}
 
 class BattleAiWorld : public SceneWorld {
 protected:
@@ -51,23 +91,66 @@ protected:
         GetOrderQueueFaults() = {};
     }
 
-    // A battle with the AI on both sides (mode 1) or its replay (mode 2).
+    // A battle with the AI on both sides (mode 1) or its replay (mode 2). With
+    // firstTick the tick counter starts there (a battle that reaches the
+    // reviews without the ticks before them). Every tick checks the reviews:
+    // two (one a side) on each tick above 400 that is a multiple of 50 and
+    // none on the others; behaviours change only there, as the reviews'
+    // tables allow, and with time short as their first rules say.
     AiRun Play(const BattleSetup& s, int32_t mode, const CommandRecording* replay, int32_t maxTicks, int32_t level = 2,
-               int32_t clock = 0, int32_t firstRulerSlot = -1) {
+               int32_t clock = 0, int32_t firstRulerSlot = -1, int32_t firstTick = 0) {
         AiRun r;
         harness->SetReplay(replay);
-        harness->Ai().SetLevelOverride(level);
-        harness->Ai().SetPostObserver([](void* user, const AiPost& p) { static_cast<AiRun*>(user)->posts.push_back(p); }, &r);
+        BtlAlgoManager& ai = harness->Ai();
+        ai.SetLevelOverride(level);
+        ai.SetPostObserver([](void* user, const AiPost& p) { static_cast<AiRun*>(user)->posts.push_back(p); }, &r);
         HarnessOptions o;
         o.ai = mode;
         o.firstRulerSlot = firstRulerSlot;
         GetBtlNodePool().peak = 0;
         if (!harness->Start(s, o)) return r;
         if (clock > 0) S().clock = clock;
-        r.types = harness->Ai().type;
+        if (firstTick > 0) S().tickCount = firstTick;
+        r.types = ai.type;
+        const bool demo = S().mapCode >= 45 && S().mapCode <= 49;
         for (; r.ticks < maxTicks; ++r.ticks) {
+            const std::array<int32_t, 2> before = ai.type;
+            const int32_t reviewsBefore = ai.reviews;
             const bool going = harness->Tick() == 1;
             r.hashes.push_back(harness->Units().StateHash(true));
+            const int32_t f = S().tickCount;
+            const bool reviewTick = f > 400 && f % 50 == 0;
+            const int32_t ran = ai.reviews - reviewsBefore;
+            r.reviews += ran;
+            if (going) {
+                EXPECT_EQ(ran, reviewTick ? 2 : 0) << "tick " << f;
+            }
+            for (int32_t side = 0; side < 2; ++side) {
+                const int32_t from = before[static_cast<std::size_t>(side)], to = ai.type[static_cast<std::size_t>(side)];
+                if (from == to) continue;
+                r.changes.push_back({f, side, from, to});
+                EXPECT_GT(ran, 0) << "side " << side << " changed from " << from << " to " << to << " outside a review, tick " << f;
+                EXPECT_TRUE(ReviewMayGive(side, from, to, S().foreignAttacker != 0, demo))
+                    << "side " << side << ": " << from << " -> " << to << ", tick " << f;
+            }
+            if (ran > 0 && !demo) {
+                // The clock may have fallen by one tick after the reviews read it.
+                const int64_t clockThen = int64_t{S().clock} + 100;
+                if (clockThen < 300000) {
+                    if (before[0] == 10 || before[0] == 11) {
+                        EXPECT_EQ(ai.type[0], before[0]) << "time short keeps, tick " << f;
+                    }
+                    if (before[0] == 12) {
+                        EXPECT_TRUE(ai.type[0] == 10 || ai.type[0] == 11) << "time short draws anew, tick " << f;
+                    }
+                }
+                if (before[0] == 12 && ai.type[0] != 12) {
+                    EXPECT_EQ(ai.waitReleased, 1) << "the wait released, tick " << f;
+                }
+                if (S().foreignAttacker && clockThen < int64_t{ai.timeMargin} + 200000 && before[1] >= 1 && before[1] <= 6) {
+                    EXPECT_EQ(ai.type[1], 0) << "time short against a foreign attacker gives up, tick " << f;
+                }
+            }
             if (!going) {
                 r.over = true;
                 break;
@@ -77,7 +160,7 @@ protected:
         if (S().clockOutTick >= 0) r.overtime = S().tickCount - S().clockOutTick;
         r.endReason = Scene().endReason;
         r.peakNodes = GetBtlNodePool().peak;
-        harness->Ai().SetPostObserver(nullptr, nullptr);
+        ai.SetPostObserver(nullptr, nullptr);
         harness->Release();
         harness->SetReplay(nullptr);
         return r;
@@ -91,8 +174,10 @@ TEST_F(BattleAiWorld, AnAiBattleEndsAndItsReplayWithTheAiOffGivesTheSameBattle) 
     EXPECT_FALSE(first.posts.empty()) << "the AI decided something";
     EXPECT_LT(first.peakNodes, kBtlPoolNodes);
     EXPECT_EQ(GetOrderQueueFaults().fullPushes, 0u);
+    EXPECT_GT(first.reviews, 0) << "the battle ran past its reviews";
     const AiRun again = Play(*setup, 1, nullptr, 9100);
     EXPECT_EQ(first.hashes, again.hashes);
+    EXPECT_EQ(first.changes, again.changes);
     ASSERT_EQ(first.posts.size(), again.posts.size());
     for (std::size_t i = 0; i < first.posts.size(); ++i) {
         EXPECT_EQ(first.posts[i].frame, again.posts[i].frame);
@@ -102,6 +187,7 @@ TEST_F(BattleAiWorld, AnAiBattleEndsAndItsReplayWithTheAiOffGivesTheSameBattle) 
     const AiRun replay = Play(*setup, 2, &first.recording, 9100);
     EXPECT_TRUE(replay.posts.empty()) << "no decisions in a replay";
     EXPECT_EQ(first.hashes, replay.hashes);
+    EXPECT_EQ(first.changes, replay.changes) << "the replay reviews as the battle did";
 }
 
 
@@ -143,8 +229,11 @@ std::vector<int32_t> MapCodePerLayout() {
     return codes;
 }
 
-// A short clock keeps the table quick: every battle must still end by the ordinary checks.
+// A short clock keeps the table quick: every battle must still end by the
+// ordinary checks. Its ticks are counted from 300, so the battle runs through
+// the reviews of ticks 450 to 700.
 constexpr int32_t kShortClock = 40000;
+constexpr int32_t kTableFirstTick = 300;
 
 struct TableRow {
     std::string name;
@@ -155,12 +244,15 @@ struct TableRow {
 
 class AiBattleTable : public BattleAiWorld {
 protected:
+
     void Check(const TableRow& row) {
         SCOPED_TRACE(row.name);
-        const AiRun first = Play(row.setup, 1, nullptr, 20000, row.level, kShortClock, row.rulerSlot);
+        const AiRun first = Play(row.setup, 1, nullptr, 20000, row.level, kShortClock, row.rulerSlot, kTableFirstTick);
         ExpectEndedSoundly(first, kShortClock);
-        const AiRun replay = Play(row.setup, 2, &first.recording, 20000, row.level, kShortClock, row.rulerSlot);
+        EXPECT_GT(first.reviews, 0) << "the battle ran past a review";
+        const AiRun replay = Play(row.setup, 2, &first.recording, 20000, row.level, kShortClock, row.rulerSlot, kTableFirstTick);
         EXPECT_EQ(first.hashes, replay.hashes) << "the replay with the AI off";
+        EXPECT_EQ(first.changes, replay.changes) << "the replay reviews as the battle did";
         EXPECT_EQ(GetOrderQueueFaults().fullPushes, 0u);
     }
 
@@ -264,30 +356,39 @@ TableRow RandomRow(const BattleSetup& base, int32_t seed) {
 }
 
 // Seeded random set-ups, each fought by the AI on both sides under a short
-// clock: every battle ends through the end checks with the node pool and the
-// order queues intact; every fortieth is replayed with the AI off.
+// clock from tick 445, so through the first review: every battle ends through
+// the end checks with the node pool and the order queues intact, its reviews
+// as their tables allow; every fortieth is replayed with the AI off.
 // VEXOR_AI_RANDOM_SETUPS=n sets the number of set-ups (200 by default).
 TEST_F(AiBattleTable, SeededRandomSetUpsEndAndKeepThePoolAndQueues) {
     const char* env = getenv("VEXOR_AI_RANDOM_SETUPS");
     const int32_t count = env ? std::max(1, atoi(env)) : 200;
     std::array<int32_t, 2> endedByClock{};
-    int32_t decided = 0;
+    int32_t decided = 0, reviewed = 0, changed = 0;
+    constexpr int32_t kFirstTick = 445;
     for (int32_t seed = 1; seed <= count; ++seed) {
         const TableRow row = RandomRow(*setup, seed);
         SCOPED_TRACE(row.name + " map " + std::to_string(row.setup.mapCode));
         const int32_t clock = 1000 + 100 * SeededRandomFrom(seed, 9, 10, 1, 2, 3, 4);
-        const AiRun first = Play(row.setup, 1, nullptr, 2000, row.level, clock, row.rulerSlot);
+        const AiRun first = Play(row.setup, 1, nullptr, 2000, row.level, clock, row.rulerSlot, kFirstTick);
         ExpectEndedSoundly(first, clock);
         ++endedByClock[first.ticks >= clock / 100 ? 1 : 0];
         if (!first.posts.empty()) ++decided;
+        if (first.ticks >= 5) {
+            EXPECT_EQ(first.reviews, 2) << "the fifth tick is 450";
+        }
+        if (first.reviews > 0) ++reviewed;
+        if (!first.changes.empty()) ++changed;
         if (seed % 40 == 0) {
-            const AiRun replay = Play(row.setup, 2, &first.recording, 2000, row.level, clock, row.rulerSlot);
+            const AiRun replay = Play(row.setup, 2, &first.recording, 2000, row.level, clock, row.rulerSlot, kFirstTick);
             EXPECT_EQ(first.hashes, replay.hashes) << "the replay with the AI off";
+            EXPECT_EQ(first.changes, replay.changes) << "the replay reviews as the battle did";
         }
         if (HasFatalFailure()) return;
     }
     std::cout << "[ random set-ups ] " << endedByClock[0] << " decided before the clock ran out, " << endedByClock[1]
-              << " at the time-out; the AI decided in " << decided << "\n";
+              << " at the time-out; the AI decided in " << decided << ", reviewed in " << reviewed << ", changed a behaviour in "
+              << changed << "\n";
     // Every clock reaches the first decision tick: a battle without any AI command
     // is one whose sides have nothing to do, which the drawn set-ups rarely give.
     EXPECT_GT(2 * decided, count);
@@ -312,10 +413,15 @@ TEST_F(AiBattleTable, SeededRandomSetUpsFoughtOutEndThroughTheEndChecks) {
         ExpectEndedSoundly(first, kLongClock);
         const bool byChecks = first.endReason == kEndByTroops || first.endReason == kEndByHeadquarters;
         if (byChecks) { EXPECT_LT(first.ticks, kLongClock / 100) << "decided before the clock ran out"; }
+        // Ticks 1 to `ticks` ran on (the last one ended the battle).
+        if (first.ticks >= 450) {
+            EXPECT_GE(first.reviews, 2 * (first.ticks / 50 - 8)) << "two reviews every 50 ticks from 450";
+        }
         ++byReason[static_cast<std::size_t>(first.endReason >= 0 && first.endReason <= 2 ? first.endReason : 3)];
         if (k == 1) {
             const AiRun replay = Play(row.setup, 2, &first.recording, kTickCap, row.level, kLongClock, row.rulerSlot);
             EXPECT_EQ(first.hashes, replay.hashes) << "the replay with the AI off";
+            EXPECT_EQ(first.changes, replay.changes) << "the replay reviews as the battle did";
         }
         if (HasFatalFailure()) return;
     }

@@ -62,7 +62,7 @@ template <class Search>
 RouteFacts SearchFacts(Search search, CBtlGroundGrid& grid, Vec2 from, Vec2 to, const IPathMover* m, uint32_t q) {
     UnitRoute r;
     RouteFacts f;
-    f.found = search(grid, from, r, to, m, q, false);
+    f.found = search(grid, from, r, to, m, q, false, kNoRouteCache);
     for (RouteNode* n = r.nodes.First(); n; n = n->next) f.cells.emplace_back(n->cell->x, n->cell->y);
     f.finalPoint = r.finalPoint;
     f.waypoints = r.waypointCount;
@@ -267,7 +267,7 @@ TEST_F(PathEquivalence, GoalsOutOfReachAnswerAsTheLiteralSearch) {
                 auto search = [&](auto f) {
                     UnitRoute r;
                     RouteFacts facts;
-                    facts.found = f(grid, a, r, b, noMover ? nullptr : &m, q, false);
+                    facts.found = f(grid, a, r, b, noMover ? nullptr : &m, q, false, kNoRouteCache);
                     for (RouteNode* n = r.nodes.First(); n; n = n->next) facts.cells.emplace_back(n->cell->x, n->cell->y);
                     facts.finalPoint = r.finalPoint;
                     facts.waypoints = r.waypointCount;

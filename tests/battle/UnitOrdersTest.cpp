@@ -95,6 +95,7 @@ TEST_F(ApproachActionTest, TheReplanHeadsForTheTargetFromTheOwnLeader) {
         Vec2 goal;           // the planned goal (kPlans)
         int32_t query;       // the stored search flags (kPlans)
         int32_t counterAfter;
+        bool inStep = true;  // a held route is in step (the unit heads for its waypoint)
     };
     const Case cases[] = {
         {"no route yet", false, 0, 0, false, false, false, kPlans, aLeader, plain, 20},
@@ -111,6 +112,14 @@ TEST_F(ApproachActionTest, TheReplanHeadsForTheTargetFromTheOwnLeader) {
         {"counting down", true, 7, 0, false, false, false, kCountsDown, {}, 0, 6},
         {"target in reach", false, 0, 0, false, true, false, kNothing, {}, 0, 0},
         {"target in reach, route held", true, 0, kUnitPushed, false, true, false, kNothing, {}, 0, 0},
+        // While the unit walks the nodes of a held route nothing is planned.
+        {"route held, not in step", true, 0, 0, false, false, false, kNothing, {}, 0, 0, false},
+        {"route held, returning leader, AI side, not in step", true, 0, 0, true, false, false, kNothing, {}, 0, 0,
+         false},
+        {"route held, approaching an object, not in step", true, 0, kUnitApproaching, false, false, false, kNothing,
+         {}, 0, 0, false},
+        {"pushed back while counting, not in step", true, 7, kUnitPushed, false, false, false, kNothing, {}, 0, 7,
+         false},
     };
     const uint32_t baseFlags = u->flags & ~(kUnitApproaching | kUnitPushed);
     const uint32_t aFlags = a->flags & ~kUnitLeaderOnly;
@@ -125,6 +134,7 @@ TEST_F(ApproachActionTest, TheReplanHeadsForTheTargetFromTheOwnLeader) {
         u->ClearRoute();
         if (c.routeHeld) {
             ASSERT_TRUE(u->PlanRoute(uLeader, elsewhere, plain, false, nullptr));
+            if (c.inStep) u->route.current = u->route.waypoints.First();
         }
         const int32_t queryBefore = u->route.queryFlags;
         ASSERT_NE(u->orders->Push(kOrderApproach, a, nullptr, nullptr), nullptr);

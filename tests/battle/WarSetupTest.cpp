@@ -1,6 +1,7 @@
 // The war set-up: the war fixture's record at its byte offsets, the choices
 // PrepareWarBattle makes, the runner hand-over and the checks of a set-up
 // from outside.
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -361,6 +362,20 @@ TEST_F(WarSetupTest, BadRecordsAreRefusedWithAReason) {
         {"troops -1", [](BattleSetup& s) { s.entries[2].troops = -1; }},
         {"wounded 40000", [](BattleSetup& s) { s.entries[60].troopsAux = 40000; }},
         {"used 2", [](BattleSetup& s) { s.entries[3].used = 2; }},
+        // Values the battle computes with, far out of their range.
+        {"reserve near the int32 limit", [](BattleSetup& s) { s.reserveTroops[1] = 2147483000; }},
+        {"reserve -1", [](BattleSetup& s) { s.reserveTroops[0] = -1; }},
+        {"technology level -2147483648", [](BattleSetup& s) { s.forceValues[1][19] = INT32_MIN; }},
+        {"gate durability 2147483647", [](BattleSetup& s) { s.fieldValue[0] = INT32_MAX; }},
+        {"placement code 8", [](BattleSetup& s) { s.entryPlacement[7] = 8; }},
+        {"morale 101", [](BattleSetup& s) { s.entries[0].morale = 101; }},
+        {"leadership 2147483647", [](BattleSetup& s) { s.entries[1].leadership = INT32_MAX; }},
+        {"war -1", [](BattleSetup& s) { s.entries[1].war = -1; }},
+        {"intelligence 2147483647", [](BattleSetup& s) { s.entries[2].intelligence = INT32_MAX; }},
+        {"person code 2147483647", [](BattleSetup& s) { s.entries[2].personCode = INT32_MAX; }},
+        {"injury -2147483648", [](BattleSetup& s) { s.entries[0].injury = INT32_MIN; }},
+        {"skill 2", [](BattleSetup& s) { s.entries[0].skills[19] = 2; }},
+        {"face 4096", [](BattleSetup& s) { s.entries[60].linkedId12 = 4096; }},
         {"unterminated slot name", [](BattleSetup& s) { std::memset(s.slotName[4], 'A', kSlotNameBytes); }},
         {"nine further units", [](BattleSetup& s) {
              for (int e = 66; e < 75; ++e) {

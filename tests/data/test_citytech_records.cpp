@@ -11,6 +11,8 @@ TEST(CityTechFields, Tables) {
         {&CityTechField::id, 0, 0, 7, true, 0, 36, kNoNone},
         {&CityTechField::requiredKinds, 12, 0, 31, true, 0, INT32_MAX, -1, 3},
         {&CityTechField::requiredLevels, 15, 0, 31, true, INT32_MIN, INT32_MAX, kNoNone, 3},
+        {&CityTechField::category, 18, 0, 7, true, -128, 127, kNoNone},
+        {&CityTechField::priority, 51, 0, 7, true, -128, 127, kNoNone},
         {&CityTechField::announce, 51, 8, 8, false, 0, 1, kNoNone},
     };
     for (const FieldRow& row : tech) CheckFieldRow(row, CCityTech::kRecordBytes);

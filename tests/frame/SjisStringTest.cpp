@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -261,6 +263,18 @@ TEST(FrameCollation, TableOfOrders) {
     }
     EXPECT_EQ(CompareCollated(nullptr, ""), 0);
     EXPECT_NE(CompareCollated("x", nullptr), 0);
+}
+
+// Texts bounded by their size, as record fields without a terminator are: nothing past
+// the size is read, a mark right after the end does not count, a zero byte still ends.
+TEST(FrameCollation, BoundedTextsEndAtTheirSize) {
+    const char field[] = {'\xB6', '\xDE', '\xB1', '\x00', '\xB2'};
+    EXPECT_EQ(CompareCollated(std::string_view(field, 1), std::string_view("\xB6")), 0) << "the mark lies past the end";
+    EXPECT_LT(CompareCollated(std::string_view(field, 1), std::string_view(field, 2)), 0);
+    EXPECT_EQ(CompareCollated(std::string_view(field, 5), std::string_view("\xB6\xDE\xB1")), 0) << "a zero byte ends";
+    EXPECT_EQ(CompareCollated(std::string_view(), std::string_view("")), 0);
+    const char lead[] = {'\x82', '\xA0'};
+    EXPECT_LT(CompareCollated(std::string_view(lead, 1), std::string_view(lead, 2)), 0) << "a lead byte cut by the end";
 }
 
 TEST(FrameCollation, TableIsAPermutation) {

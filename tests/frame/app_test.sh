@@ -20,6 +20,8 @@ mkdir -p "$tmp/data" "$tmp/docs" "$tmp/config" "$tmp/state" "$tmp/run"
 if [ -n "$sample" ]; then
     [ -d "$sample" ] || { echo "FAIL: no sample data at $sample"; exit 1; }
     cp -r "$sample/." "$tmp/data/"
+    # A log a run on the build's own sample folder left there is not this run's.
+    rm -f "$tmp/data/Vexor.log"
 fi
 export VEXOR_DOCUMENTS=$tmp/docs VEXOR_CONFIG=$tmp/config VEXOR_STATE=$tmp/state XDG_RUNTIME_DIR=$tmp/run
 log=$tmp/data/Vexor.log

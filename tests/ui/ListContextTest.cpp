@@ -28,6 +28,28 @@ TEST(ListContextTest, EveryQueryHasItsDefaultWithoutAContext) {
     for (ListButtonTest t : {ListButtonTest::kDecide, ListButtonTest::kCancel, ListButtonTest::kThird})
         EXPECT_FALSE(h.TestButton(t).has_value());
     EXPECT_FALSE(h.RequestAction(0)) << "no context takes an action";
+    EXPECT_FALSE(h.HidesUnrevealedOfficers());
+    EXPECT_FALSE(h.IsMadeOfficerList());
+    EXPECT_FALSE(h.UsesSystemRecordCounts());
+}
+
+// The column flags the officer and secret-plan columns read come from the current context.
+TEST(ListContextTest, TheColumnFlagsAreTheCurrentContexts) {
+    HolderReset reset;
+    ListContextHolder& h = GetListContextHolder();
+    ListContext context;
+    h.SetCurrentContext(&context);
+    EXPECT_FALSE(h.HidesUnrevealedOfficers());
+    context.hidesUnrevealed = true;
+    EXPECT_TRUE(h.HidesUnrevealedOfficers());
+    EXPECT_FALSE(h.IsMadeOfficerList());
+    context.madeOfficers = true;
+    EXPECT_TRUE(h.IsMadeOfficerList());
+    EXPECT_FALSE(h.UsesSystemRecordCounts());
+    context.systemRecordCounts = true;
+    EXPECT_TRUE(h.UsesSystemRecordCounts());
+    h.SetCurrentContext(nullptr);
+    EXPECT_FALSE(h.HidesUnrevealedOfficers() || h.IsMadeOfficerList() || h.UsesSystemRecordCounts());
 }
 
 // The screen code stack holds 32 codes: a full stack ignores the next one, removal takes

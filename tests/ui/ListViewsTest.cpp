@@ -183,6 +183,21 @@ TEST_F(ListViewsTest, SortCyclesThroughTheHeaderAndSelectAllStopsAtTheLimit) {
     EXPECT_EQ(list.CurrentLine(), 0);
 }
 
+TEST_F(ListViewsTest, ACellTextWiderThanItsColumnIsCutAtTheColumnsEdge) {
+    TableDrawer d(1);
+    d.columns = {{0, 0, 40, "A"}, {0, 0, 40, "B"}};
+    d.cells = {{"AAAAAAAAAA", "A"}};  // ten cells of text in a column four cells wide
+    CVexorSurface* s = NewSurface(&heap);
+    ASSERT_TRUE(s && s->Create(300, 32, &heap));
+    d.DrawLine(0, 0, 2, s, {0, 0, 300, 32}, 0);
+    // The text line stands at y 6 to 26; column 0 spans x 0-39, column 1 starts at 60.
+    EXPECT_NE(*s->PixelAt(35, 15), 0u) << "inside the first column";
+    for (int32_t x : {40, 45, 55, 99}) EXPECT_EQ(*s->PixelAt(x, 15), 0u) << "past the first column's edge at " << x;
+    EXPECT_NE(*s->PixelAt(65, 15), 0u) << "the second column's own text";
+    EXPECT_EQ(*s->PixelAt(65, 29), 0u) << "no second text line below";
+    DeleteSurface(s);
+}
+
 TEST_F(ListViewsTest, AutomaticScrollAfter200PixelsThenEvery128) {
     CListCtrlWin list;
     Make(list);

@@ -171,17 +171,18 @@ private:
     std::array<uint8_t, 16> data_{};
 };
 
-const char* RecordName(const CObject* r) { return r ? reinterpret_cast<const char*>(r->Record() + 4) : ""; }
-int32_t RecordChange(const CObject* r) {
+const CObject* AsRecord(const void* r) { return static_cast<const CObject*>(r); }
+const char* RecordName(const void* r) { return r ? reinterpret_cast<const char*>(AsRecord(r)->Record() + 4) : ""; }
+int32_t RecordChange(const void* r) {
     int32_t v = -1;
-    if (r) std::memcpy(&v, r->Record(), 4);
+    if (r) std::memcpy(&v, AsRecord(r)->Record(), 4);
     return v;
 }
-const char* RecordChangeText(const CObject* r) {
+const char* RecordChangeText(const void* r) {
     const int32_t v = RecordChange(r);
     return r ? (v > 0 ? "+5" : v < 0 ? "-5" : "0") : "";
 }
-const char* BrokenProvider(const CObject*) { return nullptr; }
+const char* BrokenProvider(const void*) { return nullptr; }
 
 // Two panels given the same texts, one through the setters and one through the column,
 // must hold the same pixels.
@@ -240,7 +241,7 @@ TEST_F(ValuePanelTest, ColumnCaptionAndTextAreTheSettersTexts) {
 
     struct Case {
         const ColumnDescriptor* column;
-        const CObject* record;
+        const void* record;
         const char* caption;  // what SetCaption is given
         const char* value;    // what SetValueText is given
         int valueStyle;       // the style the value is drawn in, -1 nothing drawn

@@ -1,12 +1,15 @@
 // vexor-gallery: the widget toolkit on one screen.
 //
-//   vexor-gallery [--data DIR] [--headless] [--page N|NAME] [--size WxH] [--check-regions]
-//                 [--frames N] [--screenshot FILE]
+//   vexor-gallery [--data DIR] [--headless] [--page N|NAME] [--size WxH] [--frames N]
+//                 [--screenshot FILE] [--check-regions]
 //
-// Named pages (tools/gallery/StartupPages.h): startup-a and startup-b show the start-up
-// screens; they run at --size (default 1280x720; numbered pages always use 1280x720) and,
-// with --check-regions, fail when a region a screen must show is one flat colour or still
-// shows its backdrop.
+// Named pages (GalleryPages.h) are built at the window's size (--size, 1280x720 when not
+// given; the numbered pages keep their 1280 x 720 layout) and name the regions that
+// --check-regions reads back after the last frame: the run fails (status 1) when one of
+// them shows a single flat colour. "lists-1" shows the city, corps and city technology
+// lists of the sample world. The start-up pages (StartupPages.h: startup-a, startup-b) run
+// their screens on the sample data and check their own regions against each screen's
+// backdrop; they need at least 1024 x 576.
 //
 // Page 1 shows every button kind in every state and a button group, the yes/no and
 // notice windows (open, without a wait), both scroll bars, the 11 digit fonts, gauges
@@ -65,6 +68,7 @@
 #include "rules/officers/OfficerStatus.h"
 #include "strategy/BalloonCardSource.h"
 #include "strategy/ColumnTextSource.h"
+#include "tools/gallery/GalleryPages.h"
 #include "tools/gallery/StartupPages.h"
 #include "tools/resources/SamplePictures.h"
 #include "tools/world/World.h"
@@ -108,19 +112,24 @@ constexpr int kPageCount = 6;
 constexpr int32_t kHeldSets[] = {1, 14, 44, 60, 61, 62, 63, 79, 80, 83, 84, 89, 222};
 
 void Usage() {
+    std::string names;
+    for (const std::string& n : NamedGalleryPages()) names += (names.empty() ? "" : ", ") + n;
+    for (const std::string& n : StartupPageNames()) names += ", " + n;
     std::fprintf(stderr,
-                 "usage: vexor-gallery [--data DIR] [--headless] [--page N|NAME] [--size WxH] [--check-regions]\n"
-                 "                     [--frames N] [--screenshot FILE]\n");
+                 "usage: vexor-gallery [--data DIR] [--headless] [--page N|NAME] [--size WxH] [--frames N]\n"
+                 "                     [--screenshot FILE] [--check-regions]\n"
+                 "pages: 1-%d, %s\n",
+                 kPageCount, names.c_str());
 }
 
-// "WxH" with 1024 <= W <= 1920 and 576 <= H <= 1200.
+// "WxH" with both from 320 to 4096.
 bool ParseSize(const std::string& text, int32_t& w, int32_t& h) {
     const std::size_t x = text.find('x');
     if (x == std::string::npos) return false;
     uint64_t a = 0, b = 0;
     if (!platform::ParseCountArgument(text.substr(0, x), a) || !platform::ParseCountArgument(text.substr(x + 1), b))
         return false;
-    if (a < 1024 || a > 1920 || b < 576 || b > 1200) return false;
+    if (a < 320 || b < 320 || a > 4096 || b > 4096) return false;
     w = static_cast<int32_t>(a);
     h = static_cast<int32_t>(b);
     return true;
@@ -698,10 +707,10 @@ public:
     }
 };
 
-class ListPage {
+class ListControlsPage {
 public:
-    explicit ListPage(zngl::IMemoryAllocator* a) : allocator_(a), root_({0, 0, kWidth, kHeight}, 0, nullptr, a) {}
-    ~ListPage() {
+    explicit ListControlsPage(zngl::IMemoryAllocator* a) : allocator_(a), root_({0, 0, kWidth, kHeight}, 0, nullptr, a) {}
+    ~ListControlsPage() {
         box_.Release();
         scroll_.Release();
         for (CMarkerView& m : markers_) m.Release();
@@ -951,24 +960,31 @@ int main(int argc, char** argv) {
         return 2;
     }
     uint64_t page = 1, frames = 0;
-    std::string screenshot, named;
+    std::string screenshot, pageName;
     int32_t width = kWidth, height = kHeight;
     bool checkRegions = false;
     for (std::size_t k = 0; k < rest.size(); ++k) {
         const std::string& a = rest[k];
         if (a == "--page" && k + 1 < rest.size()) {
-            const std::string& value = rest[++k];
-            if (IsStartupPage(value)) {
-                named = value;
-            } else if (!platform::ParseCountArgument(value, page) || page < 1 || page > kPageCount) {
-                std::fprintf(stderr, "vexor-gallery: pages run from 1 to %d or are named:", kPageCount);
-                for (const std::string& n : StartupPageNames()) std::fprintf(stderr, " %s", n.c_str());
-                std::fprintf(stderr, "\n");
+            const std::string& p = rest[++k];
+            if (!p.empty() && p[0] >= '0' && p[0] <= '9') {
+                if (!platform::ParseCountArgument(p, page) || page < 1 || page > kPageCount) {
+                    std::fprintf(stderr, "vexor-gallery: pages run from 1 to %d\n", kPageCount);
+                    return 2;
+                }
+            } else if (IsStartupPage(p)) {
+                pageName = p;
+            } else if (const std::vector<std::string> names = NamedGalleryPages();
+                       std::find(names.begin(), names.end(), p) == names.end()) {
+                std::fprintf(stderr, "vexor-gallery: no page named \"%s\"\n", p.c_str());
+                Usage();
                 return 2;
+            } else {
+                pageName = p;
             }
         } else if (a == "--size" && k + 1 < rest.size()) {
             if (!ParseSize(rest[++k], width, height)) {
-                std::fprintf(stderr, "vexor-gallery: --size WxH with W 1024-1920 and H 576-1200\n");
+                std::fprintf(stderr, "vexor-gallery: a size is WxH, each from 320 to 4096\n");
                 return 2;
             }
         } else if (a == "--check-regions") {
@@ -990,7 +1006,11 @@ int main(int argc, char** argv) {
         }
     }
     const std::string data = options.dataFolder.empty() ? std::string(VEXOR_GALLERY_DATA) : options.dataFolder;
-    if (named.empty()) width = kWidth, height = kHeight;
+    const bool startupPage = IsStartupPage(pageName);
+    if (startupPage && (width < 1024 || height < 576 || width > 1920 || height > 1200)) {
+        std::fprintf(stderr, "vexor-gallery: the start-up pages run from 1024x576 to 1920x1200\n");
+        return 2;
+    }
     platform::Start(options);
     const bool headless = platform::ActiveBackend() == platform::Backend::Headless;
     if (headless) platform::UseVirtualClock(0);
@@ -1032,13 +1052,17 @@ int main(int argc, char** argv) {
             std::unique_ptr<PicturePage> pictures;
             std::unique_ptr<FacePage> faces;
             std::unique_ptr<InputPage> inputs;
-            std::unique_ptr<ListPage> lists;
+            std::unique_ptr<ListControlsPage> lists;
+            std::unique_ptr<IGalleryPage> named;
             bool built = false;
-            // A named page runs its screens first: its frame count starts when it is built.
-            if (frames != 0 && named.empty()) SetQuitAfterFrames(frames);
-            if (!named.empty()) {
-                built = BuildStartupPage(named, display, data, checkRegions);
+            // A start-up page runs its screens first: its frame count starts when it is built.
+            if (frames != 0 && !startupPage) SetQuitAfterFrames(frames);
+            if (startupPage) {
+                built = BuildStartupPage(pageName, display, data, checkRegions);
                 if (frames != 0) SetQuitAfterFrames(frames);
+            } else if (!pageName.empty()) {
+                named = MakeNamedGalleryPage(pageName, a);
+                built = named && named->Build(display, width, height);
             } else if (page == 1) {
                 widgets = std::make_unique<WidgetPage>(a);
                 built = widgets->Build(display);
@@ -1053,7 +1077,7 @@ int main(int argc, char** argv) {
                 inputs = std::make_unique<InputPage>(a);
                 built = inputs->Build(display);
             } else if (page == 6) {
-                lists = std::make_unique<ListPage>(a);
+                lists = std::make_unique<ListControlsPage>(a);
                 built = lists->Build(display);
             } else {
                 pictures = std::make_unique<PicturePage>(a);
@@ -1061,8 +1085,8 @@ int main(int argc, char** argv) {
                 if (built) pictures->Run();
             }
             if (!built) {
-                if (named.empty()) std::fprintf(stderr, "vexor-gallery: page %d could not be built\n", static_cast<int>(page));
-                else std::fprintf(stderr, "vexor-gallery: page %s failed\n", named.c_str());
+                if (pageName.empty()) std::fprintf(stderr, "vexor-gallery: page %d could not be built\n", static_cast<int>(page));
+                else std::fprintf(stderr, "vexor-gallery: page %s could not be built\n", pageName.c_str());
                 status = 1;
             }
             for (;;) {
@@ -1073,7 +1097,16 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "vexor-gallery: could not write %s\n", screenshot.c_str());
                 status = 1;
             }
-            ReleaseStartupPage();
+            if (startupPage) {
+                ReleaseStartupPage();
+            } else if (checkRegions) {
+                if (!named) {
+                    std::fprintf(stderr, "vexor-gallery: only named pages name their regions\n");
+                    status = 1;
+                } else if (built && !CheckGalleryRegions(*display.BackBuffer(), named->Regions())) {
+                    status = 1;
+                }
+            }
         }
         for (int32_t set : kHeldSets) ReleaseImageSet(set);
         RemoveDisplayFrameHooks(&display);

@@ -106,6 +106,15 @@ int main(int argc, char** argv) {
         }
         for (uint32_t code : restools::PrivateGlyphCodes())
             size.glyphs[static_cast<uint16_t>(code)] = restools::DrawPrivateGlyph(code, s.cellWidth * 2u, s.cellHeight);
+        // The kanji that the game keeps in its private area, from the font when it has them.
+        for (const restools::FontPrivateGlyph& g : restools::FontPrivateGlyphs()) {
+            if (!RenderGlyph(face, g.unicode, s, s.cellWidth * 2u, baseline, cov)) {
+                std::printf("vexor-fontbuild: U+%04X is not in the font; 0x%04X gets a stand-in\n",
+                            static_cast<unsigned>(g.unicode), static_cast<unsigned>(g.code));
+                cov = restools::DrawPrivateGlyph(g.code, s.cellWidth * 2u, s.cellHeight);
+            }
+            size.glyphs[static_cast<uint16_t>(g.code)] = cov;
+        }
         std::printf("vexor-fontbuild: size %ux%u: %zu glyphs\n", s.cellWidth, s.cellHeight, size.glyphs.size());
         sizes.push_back(std::move(size));
     }

@@ -26,6 +26,8 @@ std::vector<uint8_t> Rasterise(uint32_t w, uint32_t h, Inside inside) {
 
 std::vector<uint32_t> PrivateGlyphCodes() { return {0xF0B1, 0xF0B2, 0xF0B3, 0xF0E8, 0xF0E9}; }
 
+std::vector<FontPrivateGlyph> FontPrivateGlyphs() { return {{0xF04B, 0x5157}}; }
+
 std::vector<uint8_t> DrawPrivateGlyph(uint32_t code, uint32_t w, uint32_t h) {
     switch (code) {
         case 0xF0B1:  // up triangle in the middle of the cell
@@ -47,6 +49,13 @@ std::vector<uint8_t> DrawPrivateGlyph(uint32_t code, uint32_t w, uint32_t h) {
             });
         case 0xF0E9:  // right half: the foot of the arrow running to the right edge
             return Rasterise(w, h, [](double x, double y) { return y > 0.66 && y < 0.78 && x < 0.85; });
+        case 0xF04B:  // the stand-in of a kanji the font lacks: a framed cross
+            return Rasterise(w, h, [](double x, double y) {
+                const bool inside = x > 0.15 && x < 0.85 && y > 0.15 && y < 0.85;
+                const bool frame = inside && (x < 0.23 || x > 0.77 || y < 0.23 || y > 0.77);
+                const bool cross = inside && (std::fabs(x - y) < 0.06 || std::fabs(x + y - 1.0) < 0.06);
+                return frame || cross;
+            });
         default:
             return std::vector<uint8_t>(std::size_t{w} * h, 0);
     }

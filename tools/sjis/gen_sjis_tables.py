@@ -12,7 +12,7 @@ import unicodedata
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 TEXTS = os.path.join(HERE, "texts.txt")
-OUT = os.path.join(ROOT, "frame", "SjisTables.inc")
+OUT = os.path.join(ROOT, "frame", "text", "SjisTables.inc")
 
 
 def unescape(line):

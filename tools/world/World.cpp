@@ -13,6 +13,7 @@
 #include "data/files/ScenarioSections.h"
 #include "platform/TextCodec.h"
 #include "tools/world/ContainerWriter.h"
+#include "tools/world/NegotiationBalance.h"
 #include "tools/world/WorldCommandRecords.h"
 #include "tools/world/WorldFacilities.h"
 #include "tools/world/WorldTables.h"
@@ -232,6 +233,10 @@ void CWorldBuilder::MakeBalance() {
     balance_[314] = 10;
     // The battle combos: the thresholds of one to five combos, the sub-kinds' weights.
     for (const auto& [index, value] : ComboBalanceValues()) balance_[static_cast<std::size_t>(index)] = value;
+    // Diplomacy: worths in gold, so a negotiation's prices match the goods
+    // that pay them (read as 50, a technique cost 255,050 against an offered one of 50).
+    for (const auto& [index, value] : world::NegotiationBalanceValues())
+        balance_[static_cast<std::size_t>(index)] = value;
 }
 
 int32_t CWorldBuilder::RulerOf(int force) const {

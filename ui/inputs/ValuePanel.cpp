@@ -240,7 +240,7 @@ void CParamView2::SetCaptionFromObject(const ColumnDescriptor* column) {
     if (column) SetItemText(kCaption, ColumnCaption(column));
 }
 
-void CParamView2::SetValueFromObject(const ColumnDescriptor* column, const CObject* record) {
+void CParamView2::SetValueFromObject(const ColumnDescriptor* column, const void* record) {
     if (column) SetItemText(kValue, ColumnText(column, record));
 }
 

@@ -16,7 +16,6 @@ namespace zngl {
 class IMemoryAllocator;
 }
 class CVexorSurface;
-class CObject;
 struct ColumnDescriptor;
 
 // Flags of the layout record.
@@ -88,7 +87,7 @@ public:
     void SetValueNumber(int32_t number);
     // The column's text for the record, as its text provider gives it (a null column
     // does nothing; a null record is the provider's to answer, the empty text).
-    void SetValueFromObject(const ColumnDescriptor* column, const CObject* record);
+    void SetValueFromObject(const ColumnDescriptor* column, const void* record);
     void SetTwoTexts(const char* first, const char* second);
     void SetTwoNumbers(int32_t first, int32_t second);
     void SetExtraItemText(int index, const char* text);

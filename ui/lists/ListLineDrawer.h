@@ -71,8 +71,9 @@ public:
     // The whole line into one surface (state 2: the decided colour 0xff0818a0).
     virtual void DrawLine(int32_t line, int32_t firstColumn, int32_t columnCount, CVexorSurface* surface,
                           const listlayout_Rect& rect, int32_t state);
-    // One cell at (x, y): its filled text lines centred, aligned by the column, the check
-    // picture first in column 0 of the fixed part when the drawer has check boxes.
+    // One cell at (x, y): its filled text lines centred, aligned by the column and cut at
+    // its right edge, the check picture first in column 0 of the fixed part when the
+    // drawer has check boxes.
     virtual void DrawCell(int32_t line, int32_t column, CVexorSurface* surface, int32_t x, int32_t y,
                           int32_t textLines, bool fixedPart);
 

@@ -24,6 +24,10 @@ void CDrawListLine::DrawCell(int32_t line, int32_t column, CVexorSurface* surfac
     const int32_t alignment = d ? d->cellAlignment : 0;
     const int32_t units = GetWidthUnits(column, 0);
     int32_t ty = y + CellVerticalShift(*this, line, column, textLines);
+    // A text wider than its column is cut at the column's right edge: each text line is
+    // drawn in a clip of the cell's width and one line's height.
+    const bool check = column == 0 && fixedPart && HasCheckColumn();
+    const int32_t cellWidth = std::max(0, units * kCharWidth + (check ? kCheckWidth : 0));
     bool first = true;
     CTextArea area;
     area.InitOnSurface(surface);
@@ -45,8 +49,8 @@ void CDrawListLine::DrawCell(int32_t line, int32_t column, CVexorSurface* surfac
         tx += CellTextOffset(alignment, units, CountCells(text));
         const uint32_t c = colour != -1 ? static_cast<uint32_t>(colour) : EffectiveTextColour();
         area.SetTextColours(c, c);
-        area.SetClipRect({0, 0, surface->width, surface->height});
-        area.SetPosition(tx, ty);
+        area.SetClipRect({x, ty, cellWidth, kTextLineHeight});
+        area.SetPosition(tx - x, 0);  // clip-relative
         area.DrawText(text.c_str());
         ty += kTextLineHeight;
     }

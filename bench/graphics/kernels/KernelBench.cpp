@@ -1,23 +1,26 @@
 // Blit kernel throughput in megapixels per second, per operator and scale, at full screen
-// (1920 x 1200) and for a 64 x 64 sprite, beside the baselines of the same run: memcpy of
-// the same bytes and pixman's SRC, OVER and ADD (1:1, bilinear and nearest, enlarged 1.5x and
-// reduced 2:1). Every kernel runs in both
-// halves of the table: "blit_..." with the SSE2 flag as the processor has it, "plain_blit_..."
-// with it cleared. After the run a table gives each kernel's ratio to its baseline and each
-// SSE2 kernel's ratio to its plain twin; the output ends with one summary of every SSE2 goal
-// (against memcpy, pixman SRC, OVER and ADD, and the plain twins), each with pass or MISS.
+// (1920 x 1200) and for a 64 x 64 sprite, each case timed against its baseline in the same
+// benchmark, the two sides alternating (see bench/BenchRatio.h): memcpy of the same bytes and
+// pixman's SRC, OVER and ADD (1:1, bilinear and nearest, enlarged 1.5x and reduced 2:1), and
+// for every SSE2 kernel its plain twin (the same request with the SSE2 flag cleared).
+// A benchmark "A vs B" reports A's and B's speeds (a_Mpix_s, b_Mpix_s) and the median of its
+// rounds' speed ratios A / B (ratio; above 1 A is faster). After the run a table gives every
+// ratio; the output ends with one summary of every SSE2 goal (against memcpy, pixman SRC, OVER
+// and ADD, and the plain twins), each with pass or MISS.
 //
-//   kernels_bench [--benchmark_filter=...]   (build with CMAKE_BUILD_TYPE=Release, no sanitizers)
+//   kernels_bench [--benchmark_filter=...] [--benchmark_min_time=2]
+//   (build with CMAKE_BUILD_TYPE=Release, no sanitizers)
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
 #include <cstdio>
 #include <cstring>
-#include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/BenchRatio.h"
 #include "engine/MemoryAllocator.h"
 #include "graphics/surface/Blit.h"
 
@@ -96,72 +99,9 @@ const Variant kVariants[] = {
     {"+dialog", 128, 0x00404040u, false, false, 0},
 };
 
-// Sets the SSE2 flag for one benchmark and restores what the processor has.
-class Sse2FlagScope {
-public:
-    explicit Sse2FlagScope(bool on) : saved_(GetSse2Flag() != 0) { SetSse2Flag(on); }
-    ~Sse2FlagScope() { SetSse2Flag(saved_); }
-    Sse2FlagScope(const Sse2FlagScope&) = delete;
-    Sse2FlagScope& operator=(const Sse2FlagScope&) = delete;
-
-private:
-    bool saved_;
-};
-
 // The source of a scaled blit: two thirds of the destination, enlarged to fill it, or (a
 // reduction) twice the destination.
 Size ScaledSource(Size d, bool reduce = false) { return reduce ? Size{d.w * 2, d.h * 2} : Size{d.w * 2 / 3, d.h * 2 / 3}; }
-
-void BM_Blit(benchmark::State& state, BlitOp op, ScaleMode scale, Size size, Variant v, bool sse2, bool reduce) {
-    const Sse2FlagScope flag(sse2 && DetectSse2());
-    const Size srcSize = scale == ScaleMode::OneToOne ? size : ScaledSource(size, reduce);
-    Surfaces s(srcSize, size, v.Depth());
-    BlitParams p;
-    InitBlitParams(p, &s.src, {0, 0, srcSize.w, srcSize.h}, {0, 0, size.w, size.h}, v.alpha, v.colour, scale, op);
-    p.depthTest = v.test ? 1 : 0;
-    p.depthWrite = v.write ? 1 : 0;
-    p.depth = v.constDepth;
-    for (auto _ : state) {
-        DispatchBlit(p, &s.dst);
-        benchmark::DoNotOptimize(s.dst.pixels);
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * size.w * size.h);
-}
-
-void BM_Memcpy(benchmark::State& state, Size size) {
-    Surfaces s(size, size);
-    const size_t bytes = static_cast<size_t>(s.dst.pitch) * static_cast<size_t>(size.h) * 4u;
-    for (auto _ : state) {
-        std::memcpy(s.dst.pixels, s.src.pixels, bytes);
-        benchmark::DoNotOptimize(s.dst.pixels);
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * size.w * size.h);
-}
-
-// pixman's composite of the same sizes; scale 0 1:1, 1 bilinear, 2 nearest.
-void BM_Pixman(benchmark::State& state, pixman_op_t op, int scale, Size size, bool reduce) {
-    const Size srcSize = scale != 0 ? ScaledSource(size, reduce) : size;
-    Surfaces s(srcSize, size);
-    pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, srcSize.w, srcSize.h, s.src.pixels, s.src.pitch * 4);
-    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, size.w, size.h, s.dst.pixels, s.dst.pitch * 4);
-    if (scale != 0) {
-        pixman_transform_t t;
-        pixman_transform_init_scale(&t, pixman_int_to_fixed(srcSize.w) / size.w, pixman_int_to_fixed(srcSize.h) / size.h);
-        pixman_image_set_transform(src, &t);
-        pixman_image_set_filter(src, scale == 1 ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
-        pixman_image_set_repeat(src, PIXMAN_REPEAT_PAD);
-    }
-    for (auto _ : state) {
-        pixman_image_composite32(op, src, nullptr, dst, 0, 0, 0, 0, 0, 0, size.w, size.h);
-        benchmark::DoNotOptimize(s.dst.pixels);
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * size.w * size.h);
-    pixman_image_unref(src);
-    pixman_image_unref(dst);
-}
 
 const char* kOpNames[] = {"copy", "copy_alpha_layer", "blend", "blend_alpha_layer",
                           "add", "add_alpha_layer", "add_blend", "add_blend_alpha_layer",
@@ -175,169 +115,306 @@ std::string ScaleName(int scale, bool reduce) { return std::string(kScaleNames[s
 
 std::string SizeName(Size s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
 
-// Operators and scales whose flag cases are measured in both halves (those with SSE2 kernels).
-bool HasSse2Cases(int op, int scale) {
-    (void)scale;  // every even operator up to 10 has SSE2 kernels at every scale it has
-    return op <= 10 && op % 2 == 0;
-}
+// Operators whose flag cases are measured against their plain twins (those with SSE2 kernels:
+// every even operator up to 10, at every scale it has).
+bool HasSse2Cases(int op) { return op <= 10 && op % 2 == 0; }
 bool ReadsGlobalAlpha(int op) { return op == 2 || op == 3 || op == 6 || op == 7 || op == 10 || op == 11; }
+// pixman's operator nearest to each of ours: the copies against SRC, the saturating add and
+// subtract against ADD, every blend against OVER.
+const char* PixmanBaseline(int op) { return op <= 1 ? "src" : (op == 4 || op == 5 || op == 8 || op == 9) ? "add" : "over"; }
 
 std::string BlitName(int op, int scale, const Variant& v, const std::string& sz, bool sse2, bool reduce = false) {
     return std::string(sse2 ? "" : "plain_") + "blit_" + kOpNames[op] + v.name + "/" + ScaleName(scale, reduce) + "/" + sz;
 }
+std::string PixmanName(const char* op, int scale, bool reduce, const std::string& sz) {
+    return std::string("pixman_") + op + "/" + ScaleName(scale, reduce) + "/" + sz;
+}
+std::string MemcpyName(const std::string& sz) { return "memcpy/" + sz; }
+// The benchmark that times `a` against `b`.
+std::string PairName(const std::string& a, const std::string& b) { return a + " vs " + b; }
+
+// One side of a pair: a blit kernel, memcpy or a pixman composite, on surfaces of its own.
+struct SideSpec {
+    enum class Kind { kBlit, kMemcpy, kPixman } kind = Kind::kBlit;
+    Size size{};
+    int op = 0;                        // blit operator
+    int scale = 0;                     // 0 1:1, 1 bilinear, 2 nearest
+    Variant v = kPlainRequest;         // blit flags
+    bool sse2 = true;                  // blit: the SSE2 flag as the processor has it, or cleared
+    bool reduce = false;               // scaled: the 2:1 reduction
+    pixman_op_t pixmanOp = PIXMAN_OP_SRC;
+    std::string name;
+};
+
+SideSpec Blit(int op, int scale, const Variant& v, Size size, bool sse2, bool reduce = false) {
+    SideSpec s;
+    s.kind = SideSpec::Kind::kBlit;
+    s.size = size;
+    s.op = op;
+    s.scale = scale;
+    s.v = v;
+    s.sse2 = sse2;
+    s.reduce = reduce;
+    s.name = BlitName(op, scale, v, SizeName(size), sse2, reduce);
+    return s;
+}
+SideSpec Memcpy(Size size) {
+    SideSpec s;
+    s.kind = SideSpec::Kind::kMemcpy;
+    s.size = size;
+    s.name = MemcpyName(SizeName(size));
+    return s;
+}
+SideSpec Pixman(const char* op, int scale, Size size, bool reduce = false) {
+    SideSpec s;
+    s.kind = SideSpec::Kind::kPixman;
+    s.size = size;
+    s.scale = scale;
+    s.reduce = reduce;
+    s.pixmanOp = std::strcmp(op, "src") == 0 ? PIXMAN_OP_SRC : std::strcmp(op, "add") == 0 ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
+    s.name = PixmanName(op, scale, reduce, SizeName(size));
+    return s;
+}
+
+// The surfaces of a pair, shared by its two sides: both draw the same pixels, and the pair's
+// memory is one blit's (two sets of full-screen planes would not stay in the caches together,
+// which one blit's do).
+Size SourceSize(const SideSpec& spec) { return spec.scale == 0 ? spec.size : ScaledSource(spec.size, spec.reduce); }
+bool NeedsDepth(const SideSpec& spec) { return spec.kind == SideSpec::Kind::kBlit && spec.v.Depth(); }
+
+// A side made ready to run on the pair's surfaces: its request built; each call draws once.
+class SideRun {
+public:
+    SideRun(const SideSpec& spec, Surfaces& s) : spec_(spec), s_(s) {
+        const Size srcSize = SourceSize(spec);
+        switch (spec.kind) {
+        case SideSpec::Kind::kBlit:
+            sse2Flag_ = spec.sse2 && DetectSse2();
+            InitBlitParams(p_, &s_.src, {0, 0, srcSize.w, srcSize.h}, {0, 0, spec.size.w, spec.size.h}, spec.v.alpha,
+                           spec.v.colour, static_cast<ScaleMode>(spec.scale), static_cast<BlitOp>(spec.op));
+            p_.depthTest = spec.v.test ? 1 : 0;
+            p_.depthWrite = spec.v.write ? 1 : 0;
+            p_.depth = spec.v.constDepth;
+            break;
+        case SideSpec::Kind::kMemcpy:
+            bytes_ = static_cast<size_t>(s_.dst.pitch) * static_cast<size_t>(spec.size.h) * 4u;
+            break;
+        case SideSpec::Kind::kPixman:
+            src_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, srcSize.w, srcSize.h, s_.src.pixels, s_.src.pitch * 4);
+            dst_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, spec.size.w, spec.size.h, s_.dst.pixels, s_.dst.pitch * 4);
+            if (spec.scale != 0) {
+                pixman_transform_t t;
+                pixman_transform_init_scale(&t, pixman_int_to_fixed(srcSize.w) / spec.size.w,
+                                            pixman_int_to_fixed(srcSize.h) / spec.size.h);
+                pixman_image_set_transform(src_, &t);
+                pixman_image_set_filter(src_, spec.scale == 1 ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
+                pixman_image_set_repeat(src_, PIXMAN_REPEAT_PAD);
+            }
+            break;
+        }
+    }
+    ~SideRun() {
+        if (src_) pixman_image_unref(src_);
+        if (dst_) pixman_image_unref(dst_);
+    }
+    SideRun(const SideRun&) = delete;
+    SideRun& operator=(const SideRun&) = delete;
+
+    void operator()() {
+        switch (spec_.kind) {
+        case SideSpec::Kind::kBlit:
+            // The flag is the table's half for this side only: the other side may clear it.
+            SetSse2Flag(sse2Flag_);
+            DispatchBlit(p_, &s_.dst);
+            break;
+        case SideSpec::Kind::kMemcpy: std::memcpy(s_.dst.pixels, s_.src.pixels, bytes_); break;
+        case SideSpec::Kind::kPixman:
+            pixman_image_composite32(spec_.pixmanOp, src_, nullptr, dst_, 0, 0, 0, 0, 0, 0, spec_.size.w, spec_.size.h);
+            break;
+        }
+        benchmark::DoNotOptimize(s_.dst.pixels);
+        benchmark::ClobberMemory();
+    }
+
+private:
+    SideSpec spec_;
+    Surfaces& s_;
+    BlitParams p_;
+    bool sse2Flag_ = true;
+    size_t bytes_ = 0;
+    pixman_image_t* src_ = nullptr;
+    pixman_image_t* dst_ = nullptr;
+};
+
+void BM_Pair(benchmark::State& state, const SideSpec& a, const SideSpec& b) {
+    const bool saved = GetSse2Flag() != 0;
+    {
+        Surfaces surfaces(SourceSize(a), a.size, NeedsDepth(a) || NeedsDepth(b));
+        SideRun ra(a, surfaces), rb(b, surfaces);
+        const benchratio::Interleaved pair = benchratio::RunInterleaved(state, ra, rb);
+        const double pixels = static_cast<double>(a.size.w) * a.size.h;
+        if (pair.MedianA() > 0 && pair.MedianB() > 0) {
+            state.counters["a_Mpix_s"] = pixels / pair.MedianA() / 1e6;
+            state.counters["b_Mpix_s"] = pixels / pair.MedianB() / 1e6;
+        }
+        pair.Report(state, {.inverse = true});  // A's speed over B's
+    }
+    SetSse2Flag(saved);
+}
+
+void RegisterPair(const SideSpec& a, const SideSpec& b) {
+    benchmark::RegisterBenchmark(PairName(a.name, b.name).c_str(), BM_Pair, a, b);
+}
+
+// The flag cases of an operator with SSE2 kernels: the plain request and every variant that
+// the operator reads (global alpha only where it reads it).
+std::vector<Variant> FlagCases(int op) {
+    std::vector<Variant> variants{kPlainRequest};
+    for (const Variant& v : kVariants)
+        if (v.alpha == 255 || ReadsGlobalAlpha(op)) variants.push_back(v);
+    return variants;
+}
 
 void RegisterAll() {
     for (Size size : {kScreen, kSprite}) {
-        const std::string sz = SizeName(size);
-        benchmark::RegisterBenchmark(("memcpy/" + sz).c_str(), BM_Memcpy, size);
-        const std::pair<const char*, pixman_op_t> pixmanOps[] = {{"src", PIXMAN_OP_SRC}, {"over", PIXMAN_OP_OVER}, {"add", PIXMAN_OP_ADD}};
-        for (const auto& [name, pop] : pixmanOps) {
-            for (int scale = 0; scale < 3; ++scale) {
+        // Every operator and scale against pixman's nearest operator of the same scaling, the
+        // reductions where the operator has SSE2 kernels.
+        for (int op = 0; op < kOpCount; ++op)
+            for (int scale = 0; scale < (HasScaledKernels(op) ? 3 : 1); ++scale)
                 for (bool reduce : {false, true}) {
-                    if (reduce && scale == 0) continue;
-                    benchmark::RegisterBenchmark((std::string("pixman_") + name + "/" + ScaleName(scale, reduce) + "/" + sz).c_str(),
-                                                 BM_Pixman, pop, scale, size, reduce);
+                    if (reduce && (scale == 0 || !HasSse2Cases(op))) continue;
+                    RegisterPair(Blit(op, scale, kPlainRequest, size, true, reduce), Pixman(PixmanBaseline(op), scale, size, reduce));
                 }
-            }
-        }
+        // The 1:1 copy and the additive and subtractive operators against memcpy.
+        for (int op : {0, 4, 5, 6, 7, 8, 9, 10, 11}) RegisterPair(Blit(op, 0, kPlainRequest, size, true), Memcpy(size));
+        // Each SSE2 kernel against its plain twin.
         for (int op = 0; op < kOpCount; ++op) {
-            for (int scale = 0; scale < (HasScaledKernels(op) ? 3 : 1); ++scale) {
-                std::vector<Variant> variants{kPlainRequest};
-                if (HasSse2Cases(op, scale)) variants.insert(variants.end(), std::begin(kVariants), std::end(kVariants));
-                for (const Variant& v : variants) {
-                    if (v.alpha != 255 && !ReadsGlobalAlpha(op)) continue;
-                    // The reduction: the plain request, colour with global alpha, and the depth
-                    // test, for the operators with SSE2 scaled kernels.
-                    const bool reduceToo = scale != 0 && HasSse2Cases(op, scale) && v.reduced;
+            if (!HasSse2Cases(op)) continue;
+            for (int scale = 0; scale < (HasScaledKernels(op) ? 3 : 1); ++scale)
+                for (const Variant& v : FlagCases(op))
                     for (bool reduce : {false, true}) {
-                        if (reduce && !reduceToo) continue;
-                        for (bool sse2 : {true, false}) {
-                            benchmark::RegisterBenchmark(BlitName(op, scale, v, sz, sse2, reduce).c_str(), BM_Blit,
-                                                         static_cast<BlitOp>(op), static_cast<ScaleMode>(scale), size, v, sse2,
-                                                         reduce);
-                        }
+                        if (reduce && (scale == 0 || !v.reduced)) continue;
+                        RegisterPair(Blit(op, scale, v, size, true, reduce), Blit(op, scale, v, size, false, reduce));
                     }
-                }
-            }
         }
     }
+    // The additive and subtractive blends with their flag cases (more reads: depth words, tint)
+    // against pixman OVER at full screen.
+    for (int op : {6, 10})
+        for (int scale : {0, 1})
+            for (const Variant& v : kVariants) {
+                const std::string n = v.name;
+                if (n != "+alpha" && n != "+colour" && n != "+alpha+colour" && n != "+test" && n != "+test+write" && n != "+dialog")
+                    continue;
+                for (bool reduce : {false, true}) {
+                    if (reduce && (scale == 0 || !v.reduced)) continue;
+                    RegisterPair(Blit(op, scale, v, kScreen, true, reduce), Pixman("over", scale, kScreen, reduce));
+                }
+            }
 }
 
-// Collects items per second by benchmark name while printing as usual.
-class RatioReporter : public benchmark::ConsoleReporter {
+// The report after the run: every pair's ratio and speeds, the bilinear frame rates, and the
+// summary of the goals.
+class KernelReport {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            auto it = r.counters.find("items_per_second");
-            if (it != r.counters.end()) rate_[r.benchmark_name()] = it->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintRatios() const {
-        std::printf("\nRatios (kernel speed / baseline speed; above 1 is faster than the baseline):\n");
+    explicit KernelReport(const benchratio::GoalReporter& r) : r_(r) {}
+
+    void Print() const {
+        std::printf("\nRatios (A's speed / B's speed, median of the interleaved rounds; above 1 A is faster):\n");
         for (Size size : {kScreen, kSprite}) {
             const std::string sz = SizeName(size);
-            Ratio("blit_copy/1to1/" + sz, "memcpy/" + sz, "goal >= 0.67 (within 1.5x of memcpy)");
-            Ratio("blit_copy/1to1/" + sz, "pixman_src/1to1/" + sz, "");
-            Ratio("blit_blend/1to1/" + sz, "pixman_over/1to1/" + sz, "goal >= 1");
-            Ratio("blit_blend_alpha_layer/1to1/" + sz, "pixman_over/1to1/" + sz, "");
-            for (const char* sc : {"bilinear", "bilinear_half", "nearest", "nearest_half"}) {
-                const bool bilinear = sc[0] == 'b';
-                Ratio(std::string("blit_copy/") + sc + "/" + sz, std::string("pixman_src/") + sc + "/" + sz, bilinear ? "goal >= 1" : "");
-                Ratio(std::string("blit_blend/") + sc + "/" + sz, std::string("pixman_over/") + sc + "/" + sz, bilinear ? "goal >= 1" : "");
-            }
-            // The additive and subtractive operators: pixman's ADD is the saturating add of
-            // operator 4; the others, which pixman lacks, are shown beside it and memcpy.
-            for (int op = 4; op < kOpCount; ++op) {
-                for (int scale = 0; scale < (HasScaledKernels(op) ? 2 : 1); ++scale) {
-                    const std::string k = std::string("blit_") + kOpNames[op] + "/" + kScaleNames[scale] + "/" + sz;
-                    Ratio(k, std::string("pixman_add/") + kScaleNames[scale] + "/" + sz,
-                          op != 4 ? "" : (scale == 1 ? "same operation, goal >= 1" : "same operation"));
-                    if (scale == 0) Ratio(k, "memcpy/" + sz, "");
-                }
-            }
+            Ratio(BlitName(0, 0, kPlainRequest, sz, true), MemcpyName(sz), "goal >= 0.8 (within 1.25x of memcpy)");
+            for (int op = 0; op < kOpCount; ++op)
+                for (int scale = 0; scale < (HasScaledKernels(op) ? 3 : 1); ++scale)
+                    for (bool reduce : {false, true}) {
+                        const std::string k = BlitName(op, scale, kPlainRequest, sz, true, reduce);
+                        Ratio(k, PixmanName(PixmanBaseline(op), scale, reduce, sz), "");
+                        if (scale == 0 && op != 0) Ratio(k, MemcpyName(sz), "");
+                    }
         }
-        // Each SSE2 kernel beside its plain twin (the same request with the SSE2 flag cleared).
-        std::printf("\nSSE2 kernels / their plain twins (goal >= 1 unless stated above):\n");
+        std::printf("\nSSE2 kernels / their plain twins (goal >= 1):\n");
         for (Size size : {kScreen, kSprite}) {
             const std::string sz = SizeName(size);
             for (int op = 0; op < kOpCount; ++op) {
-                for (int scale = 0; scale < (HasScaledKernels(op) ? 3 : 1); ++scale) {
-                    if (!HasSse2Cases(op, scale)) continue;
-                    std::vector<Variant> variants{kPlainRequest};
-                    variants.insert(variants.end(), std::begin(kVariants), std::end(kVariants));
-                    for (const Variant& v : variants) {
-                        if (v.alpha != 255 && !ReadsGlobalAlpha(op)) continue;
-                        Ratio(BlitName(op, scale, v, sz, true), BlitName(op, scale, v, sz, false), "", true);
-                        if (scale != 0 && v.reduced)
-                            Ratio(BlitName(op, scale, v, sz, true, true), BlitName(op, scale, v, sz, false, true), "", true);
-                    }
-                }
+                if (!HasSse2Cases(op)) continue;
+                for (int scale = 0; scale < (HasScaledKernels(op) ? 3 : 1); ++scale)
+                    for (const Variant& v : FlagCases(op))
+                        for (bool reduce : {false, true})
+                            Ratio(BlitName(op, scale, v, sz, true, reduce), BlitName(op, scale, v, sz, false, reduce), "", true);
             }
         }
-        // The additive and subtractive blends beside pixman OVER with their flag cases (more
-        // reads: depth words, tint); their goals are in the summary below.
         const std::string scr = SizeName(kScreen);
         std::printf("\nAdditive and subtractive blends with flags / pixman OVER at %s:\n", scr.c_str());
-        for (const char* op : {"add_blend", "sub_blend"})
-            for (const char* sc : {"1to1", "bilinear", "bilinear_half"})
-                for (const char* flags : {"+alpha", "+colour", "+alpha+colour", "+test", "+test+write", "+dialog"}) {
-                    const std::string over = std::string("pixman_over/") + (sc[0] == '1' ? "1to1" : sc) + "/" + scr;
-                    Ratio(std::string("blit_") + op + flags + "/" + sc + "/" + scr, over, "");
-                }
+        for (int op : {6, 10})
+            for (const Variant& v : kVariants)
+                for (int scale : {0, 1})
+                    for (bool reduce : {false, true})
+                        Ratio(BlitName(op, scale, v, scr, true, reduce), PixmanName("over", scale, reduce, scr), "");
         std::printf("\nFull-screen bilinear frame rate:\n");
-        for (const char* op : kOpNames) {
-            const std::string name = std::string("blit_") + op + "/bilinear/" + scr;
-            auto it = rate_.find(name);
-            if (it != rate_.end())
-                std::printf("  %-40s %7.1f full-screen frames/s on one core (goal >= 60)\n", name.c_str(),
-                            it->second / (1920.0 * 1200.0));
+        for (int op = 0; op < kOpCount; ++op) {
+            const std::string k = BlitName(op, 1, kPlainRequest, scr, true);
+            double mpix = 0;
+            if (r_.Value(PairName(k, PixmanName(PixmanBaseline(op), 1, false, scr)), "a_Mpix_s", mpix))
+                std::printf("  %-40s %7.1f full-screen frames/s on one core (goal >= 60)\n", k.c_str(), mpix * 1e6 / (1920.0 * 1200.0));
         }
         PrintGoalSummary();
+    }
+
+private:
+    void Ratio(const std::string& a, const std::string& b, const char* note, bool twin = false) const {
+        const std::string pair = PairName(a, b);
+        double ratio = 0, sa = 0, sb = 0;
+        if (!r_.Value(pair, "ratio", ratio) || !r_.Value(pair, "a_Mpix_s", sa) || !r_.Value(pair, "b_Mpix_s", sb)) return;
+        if (twin) note = ratio >= 0.97 ? "" : "SLOWER";
+        std::printf("  %-36s / %-30s = %5.2f  (%7.0f / %7.0f Mpix/s) %s\n", a.c_str(), b.c_str(), ratio, sa, sb, note);
+    }
+    // Prints one goal line; 1 for a pass, -1 for a miss, 0 where the pair did not run.
+    int Goal(const std::string& a, const std::string& b, double goal, const std::string& what) const {
+        double ratio = 0;
+        if (!r_.Value(PairName(a, b), "ratio", ratio)) return 0;
+        const bool pass = ratio >= goal;
+        std::printf("  %-62s %5.2f (goal >= %.2f) %s%s\n", what.c_str(), ratio, goal, pass ? "pass" : "MISS",
+                    !pass && ratio >= goal * 0.97 ? " (within 3%)" : "");
+        return pass ? 1 : -1;
     }
 
     // The closing summary: every SSE2 goal at full screen, each with its ratio and pass or miss.
     void PrintGoalSummary() const {
         const std::string scr = SizeName(kScreen);
-        std::printf("\nSummary of the SSE2 goals at %s (ratio, goal, pass or MISS):\n", scr.c_str());
+        std::printf("\nSummary of the SSE2 goals at %s (median ratio, goal, pass or MISS):\n", scr.c_str());
         int passed = 0, missed = 0, absent = 0;
         const auto goal = [&](const std::string& a, const std::string& b, double target, const std::string& what) {
-            const int r = Goal(a, b, target, what.c_str());
+            const int r = Goal(a, b, target, what);
             (r > 0 ? passed : (r < 0 ? missed : absent)) += 1;
         };
+        const auto blit = [&](int op, int scale, bool reduce = false) { return BlitName(op, scale, kPlainRequest, scr, true, reduce); };
         // 1:1 against memcpy and pixman.
-        goal("blit_copy/1to1/" + scr, "memcpy/" + scr, 0.8, "opaque copy vs memcpy");
-        goal("blit_blend/1to1/" + scr, "pixman_over/1to1/" + scr, 1.0, "alpha blend vs pixman OVER");
-        goal("blit_add/1to1/" + scr, "pixman_add/1to1/" + scr, 0.8, "saturating add vs pixman ADD");
-        goal("blit_sub/1to1/" + scr, "pixman_add/1to1/" + scr, 0.8, "saturating subtract vs pixman ADD");
-        goal("blit_add_blend/1to1/" + scr, "pixman_over/1to1/" + scr, 1.0, "additive blend vs pixman OVER");
-        goal("blit_sub_blend/1to1/" + scr, "pixman_over/1to1/" + scr, 1.0, "subtractive blend vs pixman OVER");
+        goal(blit(0, 0), MemcpyName(scr), 0.8, "opaque copy vs memcpy");
+        goal(blit(2, 0), PixmanName("over", 0, false, scr), 1.0, "alpha blend vs pixman OVER");
+        goal(blit(4, 0), PixmanName("add", 0, false, scr), 0.8, "saturating add vs pixman ADD");
+        goal(blit(8, 0), PixmanName("add", 0, false, scr), 0.8, "saturating subtract vs pixman ADD");
+        goal(blit(6, 0), PixmanName("over", 0, false, scr), 1.0, "additive blend vs pixman OVER");
+        goal(blit(10, 0), PixmanName("over", 0, false, scr), 1.0, "subtractive blend vs pixman OVER");
         // Bilinear against pixman's bilinear of the same scaling (x1.5 enlargement, x0.5 reduction).
-        const std::pair<const char*, const char*> bilinear[] = {
-            {"copy", "src"}, {"blend", "over"}, {"add", "add"}, {"sub", "add"}, {"add_blend", "over"}, {"sub_blend", "over"}};
-        for (const auto& [op, pix] : bilinear)
-            for (const char* sc : {"bilinear", "bilinear_half"})
-                goal(std::string("blit_") + op + "/" + sc + "/" + scr, std::string("pixman_") + pix + "/" + sc + "/" + scr, 1.0,
-                     std::string("bilinear ") + op + " vs pixman " + pix + (sc[8] == 0 ? " (x1.5)" : " (x0.5)"));
+        for (int op = 0; op <= 10; op += 2)
+            for (bool reduce : {false, true})
+                goal(blit(op, 1, reduce), PixmanName(PixmanBaseline(op), 1, reduce, scr), 1.0,
+                     std::string("bilinear ") + kOpNames[op] + " vs pixman " + PixmanBaseline(op) + (reduce ? " (x0.5)" : " (x1.5)"));
         // Nearest and depth kernels: no slower than their plain twins. Nearest per request; the
         // depth kernels of each operator and scale by their slowest case.
-        for (int op = 0; op <= 10; op += 2) {
-            for (bool reduce : {false, true}) {
-                const Variant& v = kPlainRequest;
-                goal(BlitName(op, 2, v, scr, true, reduce), BlitName(op, 2, v, scr, false, reduce), 1.0,
+        for (int op = 0; op <= 10; op += 2)
+            for (bool reduce : {false, true})
+                goal(blit(op, 2, reduce), BlitName(op, 2, kPlainRequest, scr, false, reduce), 1.0,
                      std::string("nearest ") + kOpNames[op] + (reduce ? " (x0.5)" : " (x1.5)") + " vs plain");
-            }
-        }
         for (int op = 0; op <= 10; op += 2) {
             for (int scale = 0; scale < 3; ++scale) {
                 std::string worstA, worstB, worstName;
                 double worst = 0;
-                for (const Variant& v : kVariants) {
-                    if (!v.Depth() || (v.alpha != 255 && !ReadsGlobalAlpha(op))) continue;
+                for (const Variant& v : FlagCases(op)) {
+                    if (!v.Depth()) continue;
                     const std::string a = BlitName(op, scale, v, scr, true), b = BlitName(op, scale, v, scr, false);
-                    auto ia = rate_.find(a), ib = rate_.find(b);
-                    if (ia == rate_.end() || ib == rate_.end() || ib->second <= 0) continue;
-                    const double r = ia->second / ib->second;
+                    double r = 0;
+                    if (!r_.Value(PairName(a, b), "ratio", r)) continue;
                     if (worstName.empty() || r < worst) {
                         worst = r;
                         worstA = a;
@@ -353,26 +430,7 @@ public:
         std::printf("  %d pass, %d MISS, %d not measured in this run\n", passed, missed, absent);
     }
 
-private:
-    void Ratio(const std::string& a, const std::string& b, const char* note, bool sse2Goal = false) const {
-        auto ia = rate_.find(a), ib = rate_.find(b);
-        if (ia == rate_.end() || ib == rate_.end() || ib->second <= 0) return;
-        const double ratio = ia->second / ib->second;
-        if (sse2Goal) note = ratio >= 0.97 ? "" : "SLOWER";
-        std::printf("  %-36s / %-30s = %5.2f  (%7.0f / %7.0f Mpix/s) %s\n", a.c_str(), b.c_str(), ratio,
-                    ia->second / 1e6, ib->second / 1e6, note);
-    }
-    // Prints one goal line; 1 for a pass, -1 for a miss, 0 where either case did not run.
-    int Goal(const std::string& a, const std::string& b, double goal, const char* what) const {
-        auto ia = rate_.find(a), ib = rate_.find(b);
-        if (ia == rate_.end() || ib == rate_.end() || ib->second <= 0) return 0;
-        const double ratio = ia->second / ib->second;
-        const bool pass = ratio >= goal;
-        std::printf("  %-62s %5.2f (goal >= %.2f) %s%s\n", what, ratio, goal, pass ? "pass" : "MISS",
-                    !pass && ratio >= goal * 0.97 ? " (within 3%)" : "");
-        return pass ? 1 : -1;
-    }
-    std::map<std::string, double> rate_;
+    const benchratio::GoalReporter& r_;
 };
 
 }  // namespace
@@ -381,9 +439,9 @@ int main(int argc, char** argv) {
     RegisterAll();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    benchratio::GoalReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    KernelReport(reporter).Print();
     benchmark::Shutdown();
     return 0;
 }

@@ -112,7 +112,7 @@ int32_t ChooseGoodsDeal(CGameData& db, int32_t f, TradeWork& w, int32_t negotiat
                 for (const int32_t p : partners) {
                     std::array<int32_t, 22> techniques{};
                     if (ListTechniquesToLearn(db, techniques, f, p) == 0) continue;
-                    CounterOffers offers;
+                    static CounterOffers offers;  // keeps its room: a turn allocates nothing
                     if (BuildCounterOffers(db, offers, techniques[0], nullptr, nullptr, 0, kTermTechnique, techniques[0],
                                            f, p, nq::RelationValue(db, p, f), 0) > 0)
                         return p;

@@ -61,12 +61,15 @@ void RunFacilityUpgradeSelection(CGameData& db, int32_t preselected, int32_t cit
     int32_t funds = 0;
     const std::vector<int32_t> candidates = ListFacilityUpgradeCandidates(db, cityId, &funds);
     if (candidates.empty()) return;
-    std::vector<SortListEntry> entries;
-    for (const int32_t slot : candidates) entries.push_back({slot, 1, slot == preselected ? 1 : 0});
-    // Stable sorts: the last key sorted decides first.
-    for (const int32_t column : {7, 1, 0}) SortListByCallback(entries, column, lookup, true);
+    // The rows and the slot of each row, sorted together through the row's record.
     std::vector<ListItem> items;
-    for (const SortListEntry& e : entries) items.push_back({HouseOrNull(db, e.value), 1, e.selected});
+    for (const int32_t slot : candidates) items.push_back({HouseOrNull(db, slot), 1, slot == preselected ? 1 : 0});
+    // Stable sorts: the last key sorted decides first.
+    for (const int32_t column : {7, 1, 0}) SortListByCallback(items, column, lookup, true);
+    std::vector<int32_t> slots;
+    for (const ListItem& item : items)
+        for (const int32_t slot : candidates)
+            if (HouseOrNull(db, slot) == item.record) slots.push_back(slot);
 
     std::vector<int32_t> chosen;
     for (;;) {
@@ -77,7 +80,7 @@ void RunFacilityUpgradeSelection(CGameData& db, int32_t preselected, int32_t cit
         if (RunListSelection(request) < 0) return;
         chosen.clear();
         for (std::size_t i = 0; i < items.size(); ++i)
-            if (items[i].selected) chosen.push_back(entries[i].value);
+            if (items[i].selected) chosen.push_back(slots[i]);
         RuleRequest question(10482);
         question.Number(0, static_cast<int32_t>(chosen.size()));
         question.Number(1, static_cast<int32_t>(std::clamp<int64_t>(funds - SumFacilityUpgradeCosts(db, chosen),

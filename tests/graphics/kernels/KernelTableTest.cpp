@@ -183,24 +183,43 @@ TEST(BlitIndexTest, DeferredDepthFillIsWrittenBeforeTheFirstDepthKernel) {
     EXPECT_EQ(dst.depthPlane[3 * dst.pitch + 1], 0x00FFFFFFu);  // the fill's last row, not drawn with depth
 }
 
-// Holding one rectangle: a new one that does not cover the held one, or has another value,
-// writes the held one at once; a covering one replaces it; clearing the plane drops it.
-TEST(BlitIndexTest, DeferredDepthFillsHoldOneRectangle) {
+// Holding rectangles of one value: a new one adds to those held (dropping those it covers),
+// another value writes the held ones at once, and so does one rectangle more than the surface
+// holds; clearing the plane drops them.
+TEST(BlitIndexTest, DeferredDepthFillsHoldRectanglesOfOneValue) {
     GuardedAllocator alloc;
     CVexorSurface s;
     ASSERT_TRUE(s.CreateBuffer(&alloc, 8, 4, true));
     const auto depth = [&](int x, int y) { return s.depthPlane[y * s.pitch + x]; };
     s.DeferDepthFill({0, 0, 2, 2}, 7u);
-    s.DeferDepthFill({4, 0, 2, 2}, 7u);  // does not cover: the first is written
+    s.DeferDepthFill({4, 0, 2, 2}, 7u);  // does not cover the first: both held, nothing written
+    EXPECT_EQ(depth(1, 1), 0u);
+    EXPECT_EQ(depth(4, 0), 0u);
+    s.DeferDepthFill({3, 0, 5, 4}, 7u);  // covers the second, not the first
+    EXPECT_EQ(depth(4, 0), 0u);
+    s.DeferDepthFill({3, 0, 5, 4}, 9u);  // another value: the held ones are written first
     EXPECT_EQ(depth(1, 1), 7u);
-    EXPECT_EQ(depth(4, 0), 0u);
-    s.DeferDepthFill({3, 0, 5, 4}, 7u);  // covers: the second is never written on its own
-    EXPECT_EQ(depth(4, 0), 0u);
-    s.DeferDepthFill({3, 0, 5, 4}, 9u);  // another value: the held one is written first
     EXPECT_EQ(depth(7, 3), 7u);
+    EXPECT_EQ(depth(2, 0), 0u);
     s.SettleDepth();
     EXPECT_EQ(depth(7, 3), 9u);
+    EXPECT_EQ(depth(1, 1), 7u);
     EXPECT_EQ(depth(2, 0), 0u);
+    // As many one-pixel rectangles as are held, then one more: the held ones are written.
+    CVexorSurface wide;
+    ASSERT_TRUE(wide.CreateBuffer(&alloc, 16, 8, true));
+    const auto at = [&](std::size_t i) { return BlitRect{static_cast<int32_t>(i % 16), static_cast<int32_t>(i / 16), 1, 1}; };
+    for (std::size_t i = 0; i < CVexorSurface::kDeferredDepthRects; ++i) wide.DeferDepthFill(at(i), 5u);
+    int written = 0;
+    for (int i = 0; i < 16 * 8; ++i) written += wide.depthPlane[i] == 5u;
+    EXPECT_EQ(written, 0);
+    wide.DeferDepthFill(at(CVexorSurface::kDeferredDepthRects), 5u);
+    written = 0;
+    for (int i = 0; i < 16 * 8; ++i) written += wide.depthPlane[i] == 5u;
+    EXPECT_EQ(written, static_cast<int>(CVexorSurface::kDeferredDepthRects));
+    EXPECT_TRUE(wide.HasDeferredDepth());  // the last one is held
+    wide.SettleDepth();
+    EXPECT_EQ(wide.depthPlane[CVexorSurface::kDeferredDepthRects], 5u);
     s.DeferDepthFill({-5, -5, 100, 100}, 3u);  // clipped to the plane
     s.ClearDepth(1u);
     EXPECT_FALSE(s.HasDeferredDepth());

@@ -5,11 +5,13 @@
 // kernels, and extreme requests on page-guarded surfaces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "engine/MemoryAllocator.h"
 #include "graphics/kernels/BlitIndex.h"
 #include "graphics/kernels/ScaledSse2.h"
 #include "tests/graphics/kernels/ExtremeRequests.h"
@@ -584,6 +586,43 @@ TEST(Sse2ScaledRelationTest, UnclippedSourceStartsMatchThePlainKernels) {
                     }
                 }
             }
+        }
+    }
+}
+
+// Blits wider than a strip of columns (2048) and large enough that a constant depth is streamed
+// into the depth plane (4 MiB), on separate surfaces: the opaque copy's kernels, which equal the
+// plain ones where the source's start is not clipped, at an enlargement (rows that read the rows
+// above them again) and a reduction, onto a destination column that is not 16-byte aligned.
+TEST(Sse2ScaledRelationTest, WideAndLargeBlitsMatchThePlainKernels) {
+    std::mt19937 rng(2718);
+    zngl::IMemoryAllocator* alloc = &zngl::GetDefaultAllocator();
+    CVexorSurface src, a, b;
+    ASSERT_TRUE(src.CreateBuffer(alloc, 1401, 349, true));
+    ASSERT_TRUE(a.CreateBuffer(alloc, 2104, 521, true));
+    ASSERT_TRUE(b.CreateBuffer(alloc, 2104, 521, true));
+    FillRandom(src, rng);
+    const size_t count = static_cast<size_t>(a.pitch) * static_cast<size_t>(a.height);
+    // Wide: every kernel, enlarged and reduced. Large: the constant depth write (streamed).
+    const std::pair<RefRequest, std::vector<uint32_t>> cases[] = {
+        {Req(0, 1401, 3, 2100, 0, 27, 1, 40),
+         {kNearestCopy, kNearestCopy | 0x040u, kNearestCopy | 0x080u, kNearestCopy | 0x180u, kBilinearCopy,
+          kBilinearCopy | 0x040u, kBilinearCopy | 0x0C0u, kBilinearCopy | 0x180u}},
+        {Req(0, 1401, 3, 700, 0, 349, 1, 174), {kBilinearCopy, kBilinearCopy | 0x040u, kNearestCopy | 0x080u}},
+        {Req(0, 1401, 3, 2100, 0, 349, 1, 520), {kNearestCopy | 0x180u}},
+    };
+    for (const auto& [base, indices] : cases) {
+        for (uint32_t index : indices) {
+            SCOPED_TRACE(Hex(index) + " to width " + std::to_string(base.dw));
+            FillRandom(a, rng);
+            std::copy(a.pixels, a.pixels + count, b.pixels);
+            std::copy(a.depthPlane, a.depthPlane + count, b.depthPlane);
+            RefRequest r = base;
+            r.constDepth = (index & kBlitConstDepthBit) ? 0x00123457u : 0;
+            RunKernelAt(index, &a, &src, r);
+            RunKernelAt(index & ~kBlitSse2Bit, &b, &src, r);
+            ASSERT_TRUE(std::equal(a.pixels, a.pixels + count, b.pixels)) << "pixels differ";
+            ASSERT_TRUE(std::equal(a.depthPlane, a.depthPlane + count, b.depthPlane)) << "depth words differ";
         }
     }
 }

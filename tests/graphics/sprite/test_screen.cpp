@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <random>
+#include <string>
 
 #include "graphics/sprite/Sprite.h"
 #include "graphics/sprite/SpriteScreen.h"
@@ -106,6 +110,7 @@ TEST_F(SpriteScreenTest, CreateResetAndBind) {
 }  // namespace
 
 #include "graphics/sprite/TiledGauge.h"
+#include "graphics/view/View.h"
 
 namespace {
 
@@ -160,6 +165,47 @@ TEST_F(TiledGaugeTest, CellsShowTheFilledLengthTowardsEitherSide) {
     EXPECT_EQ(g.ShownLength(), 0);
     EXPECT_EQ(g.LengthOf(7), 0);
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(g.Tile(i)->IsVisible());
+}
+
+// After every value each cell shows what the rule gives for the filled length, whatever it
+// showed before: values up, down and past the maximum, smoothed or not, both directions, and the
+// parent view moved between two values.
+TEST_F(TiledGaugeTest, EveryCellFollowsEveryValue) {
+    zngl::IMemoryAllocator& a = zngl::GetDefaultAllocator();
+    CVexorSurface sheet;
+    ASSERT_TRUE(sheet.Create(64, 16, &a));
+    CView parent{{30, 40, 400, 50}, 0, nullptr, &a};
+    for (int direction : {TiledGauge::kRightward, TiledGauge::kLeftward}) {
+        SCOPED_TRACE(direction == TiledGauge::kRightward ? "rightward" : "leftward");
+        TiledGauge g;
+        ASSERT_TRUE(g.Create({200, 5}, &sheet, {16, 2, 10, 6}, 10, 95, 1000, 3, &parent, &a, direction));
+        std::mt19937 rng(7u + static_cast<uint32_t>(direction));
+        float smoothed = 0.0f;
+        for (int step = 0; step < 400; ++step) {
+            if (step % 60 == 30) parent.SetRect({30 + step, 40 + step / 3, 400, 50});
+            const int32_t value = static_cast<int32_t>(rng() % 1100);
+            const float k = rng() % 3 == 0 ? 0.5f : 1.0f;
+            g.SetValue(value, k);
+            smoothed = static_cast<float>((1.0 - double{k}) * double{smoothed} + double{k} * std::min(value, 1000));
+            const int64_t filled = std::min<int64_t>(static_cast<int64_t>(std::trunc(double{smoothed})) * 95 / 1000, 95);
+            const VxPoint at = parent.GetAbsolutePosition();
+            const int32_t x = at.x + 200, y = at.y + 5;
+            for (int i = 0; i < g.TileCount(); ++i) {
+                SCOPED_TRACE("step " + std::to_string(step) + " cell " + std::to_string(i));
+                const int64_t r = filled - i * 10;
+                if (r < 1) {
+                    ASSERT_FALSE(g.Tile(i)->IsVisible());
+                    continue;
+                }
+                const int32_t w = static_cast<int32_t>(std::min<int64_t>(r, 10));
+                ASSERT_TRUE(g.Tile(i)->IsVisible());
+                ASSERT_TRUE(SameRect(g.Tile(i)->SourceRect(), {16, 2, w, 6}));
+                const int32_t cellX = direction == TiledGauge::kRightward ? x + i * 10 : x - (i + 1) * 10 + (10 - w);
+                ASSERT_TRUE(SameRect(g.Tile(i)->Rect(), {cellX, y, w, 6}));
+            }
+        }
+        g.Release();
+    }
 }
 
 TEST_F(TiledGaugeTest, LargeValuesUseWideProducts) {

@@ -39,6 +39,10 @@ std::vector<uint8_t> MakeFont() {
         for (int y = 0; y < h / 2; ++y)
             for (int x = 0; x < w; ++x) question[static_cast<std::size_t>(y * w + x)] = 255;
         size.glyphs['?'] = question;  // top half of the cell
+        std::vector<uint8_t> graded(static_cast<std::size_t>(w * h));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) graded[static_cast<std::size_t>(y * w + x)] = static_cast<uint8_t>(1 + (x * 53 + y * 29) % 255);
+        size.glyphs['C'] = graded;  // every coverage from 1 to 255, no gap in a row
     }
     return restools::BuildBitmapFont(sizes);
 }
@@ -232,6 +236,57 @@ TEST_F(ResourcesTextArea, StylesSetColoursAndModeAndBlendKeepsCoverage) {
     area.SetPosition(0, 0);
     area.DrawText("A");
     EXPECT_EQ(Px(5, 5), 0x80FFFFFFu);
+}
+
+// Opaque text over an opaque background: every channel is colour * c + background * (255 - c)
+// over 255, rounded to the nearest, for every coverage c; the background stays opaque. One
+// background pixel that is not opaque mixes by its own rule without changing its neighbours.
+TEST_F(ResourcesTextArea, CoverageMixesWithAnOpaqueBackgroundRounded) {
+    const uint32_t colour = 0xFF3080C0u;
+    const auto coverage = [](int x, int y) { return 1 + static_cast<uint32_t>(x * 53 + y * 29) % 255; };
+    // Under the first glyph the blue byte is chosen, where one exists, so that the mix sum lies
+    // 128 past a multiple of 255, where rounding down and to the nearest part.
+    const auto background = [&](int x, int y) {
+        uint32_t bg = 0xFF000000u | ((static_cast<uint32_t>(x * 29 + y * 71) * 0x00010203u) & 0x00FFFFFFu);
+        if (x < 10 && y >= 3 && y < 23) {
+            const uint32_t c = coverage(x, y - 3);
+            for (uint32_t b = 0; b < 256; ++b)
+                if (((colour & 0xFF) * c + b * (255 - c)) % 255 == 128) {
+                    bg = (bg & ~0xFFu) | b;
+                    break;
+                }
+        }
+        return bg;
+    };
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x) surface.pixels[y * surface.pitch + x] = background(x, y);
+    surface.pixels[7 * surface.pitch + 26] = 0x80402010u;
+    area.SetTextColours(colour, colour);
+    for (int x0 : {0, 23, 41}) {  // rows of the glyph start at every alignment
+        area.SetPosition(x0, 3);
+        area.DrawText("C");
+    }
+    int checked = 0;
+    for (int x0 : {0, 23, 41}) {
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 10; ++x) {
+                if (x0 + x == 26 && 3 + y == 7) continue;
+                const uint32_t c = coverage(x, y);
+                const uint32_t bg = background(x0 + x, 3 + y);
+                uint32_t want = 0xFF000000u;
+                for (int shift = 0; shift < 24; shift += 8) {
+                    const uint32_t mix = ((colour >> shift) & 0xFF) * c + ((bg >> shift) & 0xFF) * (255 - c);
+                    want |= ((mix + 127) / 255) << shift;
+                }
+                ASSERT_EQ(Px(x0 + x, 3 + y), want) << "at " << x0 + x << "," << 3 + y << " coverage " << c;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_EQ(checked, 3 * 200 - 1);
+    const uint32_t halfClear = Px(26, 7) >> 24;  // gained cover, still not opaque
+    EXPECT_GT(halfClear, 0x80u);
+    EXPECT_LT(halfClear, 0xFFu);
 }
 
 TEST_F(ResourcesTextArea, WithoutFontOrSurfaceNothingBreaks) {

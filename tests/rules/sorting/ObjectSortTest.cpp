@@ -295,13 +295,15 @@ TEST_F(ObjectSort, InstalledAsThePersonSortOfTheRuleHooks) {
     EXPECT_EQ(GetSortState().personScoreA[201], 299);
 }
 
-// --- list-window entries ------------------------------------------------------------------------
+// --- list rows ------------------------------------------------------------------------------------
 
-int ByValue(const SortListEntry& a, const SortListEntry& b) { return a.value < b.value ? -1 : (a.value > b.value); }
-int ByValueHuge(const SortListEntry& a, const SortListEntry& b) {
-    return a.value < b.value ? INT_MIN : (a.value > b.value ? INT_MAX : 0);
+// The rows' records are numbers; the comparators read them.
+int32_t ValueOf(const ListItem& i) { return *static_cast<const int32_t*>(i.record); }
+int ByValue(const ListItem& a, const ListItem& b) { return ValueOf(a) < ValueOf(b) ? -1 : (ValueOf(a) > ValueOf(b)); }
+int ByValueHuge(const ListItem& a, const ListItem& b) {
+    return ValueOf(a) < ValueOf(b) ? INT_MIN : (ValueOf(a) > ValueOf(b) ? INT_MAX : 0);
 }
-int BySelectedDesc(const SortListEntry& a, const SortListEntry& b) { return b.selected - a.selected; }
+int BySelectedDesc(const ListItem& a, const ListItem& b) { return b.selected - a.selected; }
 
 const ColumnDescriptor kColumns[] = {
     {.ascending = &ByValue},
@@ -313,14 +315,15 @@ const ColumnDescriptor* LookUp(int32_t key) {
     return key >= 0 && key < 4 ? &kColumns[key] : nullptr;
 }
 
-std::vector<int32_t> KeyValues(const std::vector<SortListEntry>& e) {
+std::vector<int32_t> KeyValues(const std::vector<ListItem>& e) {
     std::vector<int32_t> v;
-    for (const auto& x : e) v.push_back(x.value);
+    for (const auto& x : e) v.push_back(ValueOf(x));
     return v;
 }
 
 TEST(ListEntrySort, ColumnsAndDirections) {
-    const std::vector<SortListEntry> start = {{3, 1, 0}, {1, 1, 1}, {2, 0, 0}, {1, 1, 0}};
+    static const int32_t kValues[] = {3, 1, 2, 1};
+    const std::vector<ListItem> start = {{&kValues[0], 1, 0}, {&kValues[1], 1, 1}, {&kValues[2], 0, 0}, {&kValues[3], 1, 0}};
     auto e = start;
     SortListByCallback(e, 0, &LookUp, true);
     EXPECT_EQ(KeyValues(e), (std::vector<int32_t>{1, 1, 2, 3}));
@@ -331,7 +334,7 @@ TEST(ListEntrySort, ColumnsAndDirections) {
     EXPECT_EQ(e[2].selected, 1);
     e = start;
     SortListByCallback(e, 1, &LookUp, false);  // the column's own descending comparator
-    EXPECT_EQ(e[0].value, 1);
+    EXPECT_EQ(ValueOf(e[0]), 1);
     EXPECT_EQ(e[0].selected, 1);
     EXPECT_EQ(KeyValues(e), (std::vector<int32_t>{1, 3, 2, 1}));
     e = start;

@@ -36,9 +36,9 @@ protected:
     // A fresh world of computer forces in which force 0, rich in gold and out
     // of food (no income counted), sends an able envoy with two requests on a
     // goods mission to force 1, rich in food, whose favour towards it is given.
-    // The balance is the sample world's (every value 50 but the force's food
-    // rate of one food a soldier), with stores and tributes large enough for
-    // any goods and no envoy mishap.
+    // Every balance value is 50 but the force's food rate of one food a
+    // soldier, with stores and tributes large enough for any goods and no
+    // envoy mishap.
     CActionUnit& FoodShortProposer(int32_t favour) {
         Rebuild();
         Prepare();

@@ -4,7 +4,7 @@
 #       four checked months straight, again, and with a save after every month:
 #       the same month lines each time, in the runner's format
 #   campaign_cli_test.sh <vexor-campaign> <sample-data> ten-years
-#       120 checked months of seed 3: every invariant holds, cities change hands
+#       120 checked months of seed 12: every invariant holds, cities change hands
 #   campaign_cli_test.sh <vexor-campaign> <sample-data> war-saves
 #       80 months of seed 3 (cities change hands in battle) straight and with a
 #       save read back every third month: the same month lines
@@ -46,7 +46,7 @@ ten-years)
     # Ten years of computer forces with the invariants checked after every month:
     # no failure, no missing rule hook; for this seed the map changes hands, a ruler is
     # captured and battles are fought in both war phases.
-    "$exe" --months 120 --seed 2 --check --data "$tmp/data" >"$tmp/a" 2>&1 || { tail -40 "$tmp/a"; fail "the campaign failed"; }
+    "$exe" --months 120 --seed 12 --check --data "$tmp/data" >"$tmp/a" 2>&1 || { tail -40 "$tmp/a"; fail "the campaign failed"; }
     [ "$(grep -c '^month ' "$tmp/a")" -eq 120 ] || { tail -5 "$tmp/a"; fail "not 120 months"; }
     summary=$(tail -n 1 "$tmp/a")
     echo "$summary"

@@ -1,0 +1,234 @@
+// The column sets against an opaque copy of a 1920 x 1200 surface (the copy kernel of the
+// DrawFrame benchmark), each case timed interleaved with the copy in the same run: every
+// iteration takes one copy and one case in turn, so both sides see the same machine.
+//   BM_CityHeaderClicks   the city list on its page "状態" (40 rows): a header click on
+//                         each of the 112 columns (the sort), then a redraw of the 14
+//                         visible lines at 1920 pixels; goal: the worst column <= 2 copies
+//   BM_CityTechResorts    the city technology list of 480 rows: a re-sort by each of its
+//                         15 columns; goal: the worst column <= 0.5 copy
+//   BM_CityMessageTags    a message with eight city column tags; goal <= 0.05 copy
+// Counters: worst and mean (the case's time over the copy's, per column), worstColumn.
+// Runs on the standard synthetic world and the sample data's font (VEXOR_SAMPLE_DATA_DIR).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/BenchClock.h"
+#include "bench/ui/RatioReport.h"
+#include "bench/ui/SampleMount.h"
+#include "data/GameData.h"
+#include "data/GameDataHooks.h"
+#include "data/records/City.h"
+#include "data/records/CityTech.h"
+#include "engine/MemoryAllocator.h"
+#include "graphics/Surface.h"
+#include "graphics/messages/MessageRequest.h"
+#include "graphics/messages/MessageTemplate.h"
+#include "graphics/surface/Blit.h"
+#include "lists/ColumnListDrawer.h"
+#include "lists/ColumnPageModel.h"
+#include "lists/ListReferences.h"
+#include "lists/ListRegistry.h"
+#include "lists/MessageColumns.h"
+#include "lists/columns/CityColumns.h"
+#include "lists/columns/TechnologyColumns.h"
+#include "rules/cities/CityQueries.h"
+#include "rules/cities/CityTechChanges.h"
+#include "rules/core/Relink.h"
+#include "rules/forces/Distances.h"
+#include "rules/sorting/ObjectSort.h"
+#include "tools/world/World.h"
+
+namespace {
+
+constexpr int32_t kW = 1920, kH = 1200;
+constexpr int32_t kVisibleLines = 14, kLineHeight = 32;
+constexpr int32_t kCityList = 28, kCityTechList = 193;
+
+// The standard world, relinked, with all 480 city technology entities filled; the font.
+struct BenchWorld : SampleMount {
+    CGameData db;
+    std::unique_ptr<ListReferenceScope> words;
+    CVexorSurface source, target, line;
+    BenchWorld() : SampleMount(false, true) {
+        InstallRelinkRules();
+        InstallDistanceRules();
+        DistanceServices s;
+        s.readDistResource = [](std::vector<uint8_t>&) { return false; };
+        SetDistanceServices(s);
+        const CWorldBuilder builder(StandardWorldOptions());
+        builder.Build(db);
+        builder.ApplyBalance();
+        // Every facility slot of every city holds a technology.
+        CCityTechEntityElement& entities = db.GetCityTechEntityElement();
+        entities.SetCount(kCityTechSlots);
+        for (int32_t e = 0; e < kCityTechSlots; ++e) {
+            uint8_t* r = entities.RecordBytes(static_cast<uint32_t>(e));
+            const int32_t tech = (e * 11) % kCityTechCount;
+            WriteField(r, CityTechEntityField::slotIndex, e);
+            WriteField(r, CityTechEntityField::techId, tech);
+            db.GetCityElement().GetCity(static_cast<uint32_t>(e / 12))->Set(CityField::cityTechs, tech, e % 12);
+        }
+        db.ResetGameData();
+        for (int32_t e = 0; e < kCityTechSlots; ++e)
+            SetCityTechListState(e, CityGetCityTechState(db, *db.GetCityElement().GetCity(static_cast<uint32_t>(e / 12)), e % 12));
+        words = std::make_unique<ListReferenceScope>(ListReferenceScope::WithDatabase(&db));
+        zngl::IMemoryAllocator& a = zngl::GetDefaultAllocator();
+        source.Create(kW, kH, &a);
+        target.Create(kW, kH, &a);
+        line.Create(kW, kLineHeight, &a);
+        for (int32_t y = 0; y < kH; ++y)
+            for (int32_t x = 0; x < kW; ++x) *source.PixelAt(x, y) = 0xFF000000u | uint32_t(x & 255) << 16 | uint32_t(y & 255);
+    }
+    // The baseline: one opaque copy of the whole surface.
+    void Copy() {
+        BlitParams copy;
+        InitBlitParams(copy, &source, {0, 0, kW, kH}, {0, 0, kW, kH}, 255, kNeutralColour, ScaleMode::OneToOne, BlitOp::Copy);
+        DispatchBlit(copy, &target);
+        benchmark::ClobberMemory();
+    }
+};
+BenchWorld& World() {
+    static BenchWorld world;
+    return world;
+}
+
+// Times the copy and each case in turn; counters give the worst and mean ratio.
+template <class Case>
+void Interleaved(benchmark::State& state, int32_t cases, Case run) {
+    BenchWorld& w = World();
+    if (!w.ok) return state.SkipWithError("no sample data");
+    std::vector<double> caseSeconds(static_cast<std::size_t>(cases), 0.0);
+    double copySeconds = 0;
+    for (auto _ : state) {
+        double iteration = 0;
+        for (int32_t c = 0; c < cases; ++c) {
+            auto t0 = benchclock::Clock::now();
+            w.Copy();
+            auto t1 = benchclock::Clock::now();
+            run(c);
+            auto t2 = benchclock::Clock::now();
+            copySeconds += benchclock::Seconds(t0, t1);
+            const double s = benchclock::Seconds(t1, t2);
+            caseSeconds[static_cast<std::size_t>(c)] += s;
+            iteration += s;
+        }
+        state.SetIterationTime(iteration);
+    }
+    const double perCopy = copySeconds / (static_cast<double>(state.iterations()) * cases);
+    double worst = 0, sum = 0;
+    int32_t worstColumn = 0;
+    for (int32_t c = 0; c < cases; ++c) {
+        const double r = caseSeconds[static_cast<std::size_t>(c)] / static_cast<double>(state.iterations()) / perCopy;
+        sum += r;
+        if (r > worst) worst = r, worstColumn = c;
+    }
+    state.counters["worst"] = worst;
+    state.counters["mean"] = sum / cases;
+    state.counters["worstColumn"] = worstColumn;
+}
+
+void BM_CityHeaderClicks(benchmark::State& state) {
+    BenchWorld& w = World();
+    if (!w.ok) return state.SkipWithError("no sample data");
+    const ListRegistryEntry& cities = *FindListByCode(kCityList);
+    std::vector<ListItem> rows;
+    for (uint32_t c = 0; c < static_cast<uint32_t>(kCityCount); ++c) rows.push_back({w.db.GetCityElement().GetCity(c)});
+    ColumnPageModel model(cities, cities.DefaultPages(), rows);
+    CColumnListDrawer drawer(model);
+    bool ascending = false;
+    Interleaved(state, kCityColumnCount, [&](int32_t column) {
+        // The click: the column's sort, alternating directions; then the visible page.
+        SortListByCallback(model.Rows(), column, cities.column, ascending = !ascending);
+        for (int32_t l = 0; l < kVisibleLines; ++l)
+            drawer.DrawLine(l, 0, model.ColumnCount(), &w.line, {0, 0, kW, kLineHeight}, 0);
+        benchmark::ClobberMemory();
+    });
+}
+
+void BM_CityTechResorts(benchmark::State& state) {
+    BenchWorld& w = World();
+    if (!w.ok) return state.SkipWithError("no sample data");
+    const ListRegistryEntry& techs = *FindListByCode(kCityTechList);
+    std::vector<ListItem> rows;
+    for (uint32_t e = 0; e < static_cast<uint32_t>(kCityTechSlots); ++e)
+        rows.push_back({w.db.GetCityTechEntityElement().GetCityTechEntity(e)});
+    bool ascending = false;
+    Interleaved(state, kCityTechColumnCount, [&](int32_t column) {
+        SortListByCallback(rows, column, techs.column, ascending = !ascending);
+        benchmark::ClobberMemory();
+    });
+}
+
+void BM_CityMessageTags(benchmark::State& state) {
+    BenchWorld& w = World();
+    if (!w.ok) return state.SkipWithError("no sample data");
+    InstallListMessageColumns();
+    MessageRequest request;
+    request.Init(1);
+    for (int32_t slot = 0; slot < 8; ++slot) request.SetTagObject(w.db.GetCityElement().GetCity(static_cast<uint32_t>(slot * 5)), slot);
+    // Names, troops, the neighbours, a province and a governor.
+    const std::string text = "{C0:50}{C1:61}{C2:74}{C3:76}{C4:53}{C5:52}{C6:55}{C7:58}";
+    char out[1024];
+    Interleaved(state, 1, [&](int32_t) {
+        benchmark::DoNotOptimize(ExpandMessageTemplate(text, request, out, sizeof out - 1));
+        benchmark::ClobberMemory();
+    });
+    RemoveListMessageColumns();
+}
+
+BENCHMARK(BM_CityHeaderClicks)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_CityTechResorts)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_CityMessageTags)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+// The ratio report of the interleaved cases: the median (over repetitions) of each case's
+// worst ratio against its goal, in the form of the widget benchmarks' report.
+class InterleavedReport : public benchmark::ConsoleReporter {
+public:
+    explicit InterleavedReport(std::vector<benchratio::Goal> goals) : goals_(std::move(goals)) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            if (r.error_occurred || (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median")) continue;
+            const std::string name = r.benchmark_name();
+            for (const char* counter : {"worst", "mean"})
+                if (auto it = r.counters.find(counter); it != r.counters.end())
+                    values_[name.substr(0, name.find('/')) + "." + counter] = it->second.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        for (const benchratio::Goal& g : goals_) {
+            auto worst = values_.find(g.run + ".worst");
+            auto mean = values_.find(g.run + ".mean");
+            if (worst == values_.end()) continue;
+            std::printf("%s: worst %.4fx, mean %.4fx of %s (goal <= %gx) %s\n", g.what, worst->second,
+                        mean != values_.end() ? mean->second : 0.0, g.base.c_str(), g.most,
+                        worst->second <= g.most ? "met" : "MISSED");
+        }
+    }
+
+private:
+    std::vector<benchratio::Goal> goals_;
+    std::map<std::string, double> values_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    InterleavedReport report({
+        {"city list header click and redraw", "BM_CityHeaderClicks", "a 1920 x 1200 copy", 2.0},
+        {"city technology re-sort (480 rows)", "BM_CityTechResorts", "a 1920 x 1200 copy", 0.5},
+        {"message with eight city column tags", "BM_CityMessageTags", "a 1920 x 1200 copy", 0.05},
+    });
+    benchmark::RunSpecifiedBenchmarks(&report);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,52 @@
+#include "tools/gallery/GalleryPages.h"
+
+#include <cstdio>
+
+#include "graphics/Surface.h"
+
+namespace {
+
+struct NamedPage {
+    const char* name;
+    std::unique_ptr<IGalleryPage> (*make)(zngl::IMemoryAllocator* allocator);
+};
+constexpr NamedPage kPages[] = {
+    {"lists-1", &MakeListsOnePage},
+};
+
+}  // namespace
+
+std::unique_ptr<IGalleryPage> MakeNamedGalleryPage(std::string_view name, zngl::IMemoryAllocator* allocator) {
+    for (const NamedPage& p : kPages)
+        if (name == p.name) return p.make(allocator);
+    return nullptr;
+}
+
+std::vector<std::string> NamedGalleryPages() {
+    std::vector<std::string> out;
+    for (const NamedPage& p : kPages) out.emplace_back(p.name);
+    return out;
+}
+
+bool CheckGalleryRegions(const CVexorSurface& frame, const std::vector<GalleryRegion>& regions) {
+    bool ok = true;
+    for (const GalleryRegion& r : regions) {
+        if (r.rect.w <= 0 || r.rect.h <= 0 || r.rect.x < 0 || r.rect.y < 0 || r.rect.x + r.rect.w > frame.width ||
+            r.rect.y + r.rect.h > frame.height) {
+            std::fprintf(stderr, "vexor-gallery: region \"%s\" lies outside the frame\n", r.name.c_str());
+            ok = false;
+            continue;
+        }
+        const uint32_t first = *frame.PixelAt(r.rect.x, r.rect.y) & 0xFFFFFFu;
+        bool varied = false;
+        for (int32_t y = r.rect.y; y < r.rect.y + r.rect.h && !varied; ++y)
+            for (int32_t x = r.rect.x; x < r.rect.x + r.rect.w && !varied; ++x)
+                varied = (*frame.PixelAt(x, y) & 0xFFFFFFu) != first;
+        if (!varied) {
+            std::fprintf(stderr, "vexor-gallery: region \"%s\" is one flat colour (%06x)\n", r.name.c_str(),
+                         static_cast<unsigned>(first));
+            ok = false;
+        }
+    }
+    return ok;
+}

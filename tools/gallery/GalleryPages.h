@@ -1,0 +1,44 @@
+// The gallery's pages by name (vexor-gallery --page NAME): each page is built at the
+// window's size and names the regions a headless check reads back (--check-regions):
+// a region that shows one flat colour fails the check.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frame/Geometry.h"
+
+class CVexorDisplayManager;
+class CVexorSurface;
+namespace zngl {
+class IMemoryAllocator;
+}
+
+struct GalleryRegion {
+    std::string name;
+    VxRect rect;
+};
+
+class IGalleryPage {
+public:
+    virtual ~IGalleryPage() = default;
+    // Builds the page on the display at its size; false when it cannot be built.
+    virtual bool Build(CVexorDisplayManager& display, int32_t width, int32_t height) = 0;
+    // The regions the page must fill.
+    virtual std::vector<GalleryRegion> Regions() const = 0;
+};
+
+// The page of a name; null for an unknown name.
+std::unique_ptr<IGalleryPage> MakeNamedGalleryPage(std::string_view name, zngl::IMemoryAllocator* allocator);
+// Every page name, for the usage text.
+std::vector<std::string> NamedGalleryPages();
+
+// Checks the regions against a frame: each must lie on the frame and hold more than one
+// colour. Every failed region is printed; answers whether all passed.
+bool CheckGalleryRegions(const CVexorSurface& frame, const std::vector<GalleryRegion>& regions);
+
+// The lists page "lists-1" (tools/gallery/ListsPage.cpp).
+std::unique_ptr<IGalleryPage> MakeListsOnePage(zngl::IMemoryAllocator* allocator);
