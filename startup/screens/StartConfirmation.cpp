@@ -30,9 +30,21 @@ constexpr std::array<const char*, 4> kIncomeValues{"\x95\x57\x8F\x80", "\x8E\xA9
 constexpr const char* kYes = "\x82\xA0\x82\xE8";  // "あり"
 constexpr const char* kNo = "\x82\xC8\x82\xB5";   // "なし"
 
-// The value panels: the common layout, and the wider value of rows 2 and 11-13.
+// The value panels, drawn for a row 400 pixels wide and scaled with the row: the common
+// layout, and the wider value of rows 2 and 11-13.
 constexpr ValuePanelLayout kRowLayout{8, 150, 0, 160, 228, 1, 0};
 constexpr ValuePanelLayout kWideRowLayout{8, 120, 0, 130, 258, 1, 0};
+constexpr int32_t kRowDesignWidth = 400;
+
+ValuePanelLayout RowLayoutFor(bool wide, int32_t rowWidth) {
+    ValuePanelLayout l = wide ? kWideRowLayout : kRowLayout;
+    const auto scale = [rowWidth](int32_t v) { return v * rowWidth / kRowDesignWidth; };
+    l.captionX = scale(l.captionX);
+    l.captionWidth = scale(l.captionWidth);
+    l.valueX = scale(l.valueX);
+    l.valueWidth = scale(l.valueWidth);
+    return l;
+}
 
 }  // namespace
 
@@ -135,7 +147,7 @@ bool CStartupConfirmationView::Build(zngl::IMemoryAllocator* allocator, int32_t 
         const bool wide = i == 2 || i >= 11;
         CParamView2& row = rows_[static_cast<size_t>(i)];
         row.Create(allocator_, {r.x - origin.x, r.y - origin.y, r.w, r.h}, id + 0x100 + i, priority + 4,
-                   wide ? kWideRowLayout : kRowLayout, this);
+                   RowLayoutFor(wide, r.w), this);
         const ConfirmationRow& t = kConfirmationRowTable[static_cast<size_t>(i)];
         row.SetCaption(t.caption);
         rowValues_[static_cast<size_t>(i)] = ConfirmationValueText(i, GetSystemOption(t.option));

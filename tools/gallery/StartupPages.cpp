@@ -100,8 +100,8 @@ bool Differs(uint32_t a, uint32_t b) {
     return false;
 }
 
-// A region passes when its points are not all one colour and at least a tenth of them differ
-// from the backdrop at the same place.
+// A region passes when its pixels are not all one colour and at least a tenth of its chosen
+// points differ from the backdrop at the same place.
 std::string CheckRegion(const Panel& p, const Region& r) {
     const VxRect& a = r.rect;
     if (a.w <= 0 || a.h <= 0) return "empty rectangle";
@@ -119,6 +119,11 @@ std::string CheckRegion(const Panel& p, const Region& r) {
             ++points;
         }
     if (points == 0) return "off the screen";
+    // Fine detail (a star, a line of text) can fall between the chosen points: a region is
+    // flat only when none of its pixels differs from the first.
+    for (int32_t y = a.y; y < a.y + a.h && distinct == 0; ++y)
+        for (int32_t x = a.x; x < a.x + a.w && distinct == 0; ++x)
+            if (const uint32_t* px = p.picture->PixelAt(x, y); px && Differs(*px, first)) ++distinct;
     if (distinct == 0) return "one flat colour";
     if (differ * 10 < points) return "shows the backdrop (nothing drawn there)";
     return {};

@@ -722,13 +722,15 @@ std::map<int32_t, Bytes> MakeSampleStartupTextures() {
             for (uint32_t x = 0; x < 1920; ++x) tall.At(x, y) = c;
         }
         uint32_t seed = 12345;
-        for (int i = 0; i < 900; ++i) {
+        // Stars of 3 x 3 pixels, so that they stay visible when the backdrop is drawn smaller.
+        for (int i = 0; i < 1500; ++i) {
             seed = seed * 1103515245u + 12345u;
-            const uint32_t x = (seed >> 8) % 1920;
+            const uint32_t x = (seed >> 8) % 1918;
             seed = seed * 1103515245u + 12345u;
-            const uint32_t y = (seed >> 8) % 1100;
+            const uint32_t y = (seed >> 8) % 1098;
             const uint32_t b = 150 + (seed >> 4) % 100;
-            tall.At(x, y) = Argb(255, b, b, b * 9 / 10 + 20);
+            for (uint32_t dy = 0; dy < 3; ++dy)
+                for (uint32_t dx = 0; dx < 3; ++dx) tall.At(x + dx, y + dy) = Argb(255, b, b, b * 9 / 10 + 20);
         }
         for (uint32_t x = 0; x < 1920; ++x) {
             const double ridge = 1700 + 90 * std::sin(x * 0.004) + 40 * std::sin(x * 0.013 + 1);
