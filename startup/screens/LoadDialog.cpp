@@ -266,6 +266,14 @@ void CSavedataLoadDlg::OnAccept() {
 }
 
 void CSavedataLoadDlg::OnEvent(const ViewNotification& n) {
+    // The keys reach the modal dialog: the page keys are the slot view's.
+    if (n.Is(ViewNotify::Key) && viewBuilt_) {
+        const uint32_t key = static_cast<uint32_t>(n.id);
+        if (key == platform::vk::Left || key == platform::vk::Right) {
+            view_.OnEvent(n);
+            return;
+        }
+    }
     if (n.Is(ViewNotify::Click) && viewBuilt_ && view_.SelectedSlot() >= 0 && result_ == 0) {
         OnAccept();
         return;
