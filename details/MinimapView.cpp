@@ -1,5 +1,7 @@
 #include "details/MinimapView.h"
 
+#include <algorithm>
+
 #include "engine/System.h"
 #include "graphics/Surface.h"
 #include "graphics/resources/ImageSet.h"
@@ -12,6 +14,17 @@ const std::array<VxPoint, kMinimapCities> kMinimapMarkPositions{{
     {98, 78},  {106, 86}, {92, 88},  {118, 97}, {74, 84},  {97, 99},  {110, 117}, {87, 111},
     {114, 133}, {87, 130}, {69, 96}, {47, 79},  {27, 90},  {40, 108}, {16, 99},  {42, 129},
 }};
+
+VxPoint MinimapMarkPlace(const VxRect& layout, int city) {
+    if (city < 0 || city >= kMinimapCities) return {0, 0};
+    // The mark's centre moves with the picture; the mark keeps its size and stays on the map.
+    const VxPoint p = kMinimapMarkPositions[static_cast<size_t>(city)];
+    const int32_t hx = kMinimapMarkSize.x / 2, hy = kMinimapMarkSize.y / 2;
+    const int32_t x = (p.x + hx) * layout.w / kMinimapPictureSize.x - hx;
+    const int32_t y = (p.y + hy) * layout.h / kMinimapPictureSize.y - hy;
+    return {std::clamp(x, 0, std::max(0, layout.w - kMinimapMarkSize.x)),
+            std::clamp(y, 0, std::max(0, layout.h - kMinimapMarkSize.y))};
+}
 
 uint32_t MinimapMarkColour(int32_t index) {
     const uint32_t c = MapForceColour(index);
@@ -41,7 +54,7 @@ bool CDIMinimapView::Create(const VxRect& layout, zngl::IMemoryAllocator* alloca
         }
     }
     for (int i = 0; i < kMinimapCities; ++i) {
-        const VxPoint p = kMinimapMarkPositions[static_cast<size_t>(i)];
+        const VxPoint p = MinimapMarkPlace(layout, i);
         marks_[static_cast<size_t>(i)].SetImage({at.x + p.x, at.y + p.y}, priority + 1, kMinimapMark, this, allocator_);
         colours_[static_cast<size_t>(i)] = kMinimapNeutral;
         marks_[static_cast<size_t>(i)].SetColour(kMinimapNeutral);
@@ -103,7 +116,7 @@ void CDIMinimapView::DrawOnto(CVexorSurface* target, int32_t dx, int32_t dy) con
     for (int i = 0; i < kMinimapCities; ++i) {
         const CImageSprite& m = marks_[static_cast<size_t>(i)];
         if (!m.Surface()) continue;
-        const VxPoint p = kMinimapMarkPositions[static_cast<size_t>(i)];
+        const VxPoint p = MinimapMarkPlace(layout_, i);
         target->Blit(m.Surface(), {layout_.x + p.x + dx, layout_.y + p.y + dy, kMinimapMarkSize.x, kMinimapMarkSize.y},
                      m.SourceRect(), 255, colours_[static_cast<size_t>(i)], ScaleMode::OneToOne, BlitOp::Blend);
     }

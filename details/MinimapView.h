@@ -32,8 +32,12 @@ inline constexpr uint32_t MapForceColour(int32_t index) {
 // alpha 0x40; the neutral multiplier for -1 and for any index outside 0-15.
 uint32_t MinimapMarkColour(int32_t index);
 
-// The marks' places inside the map picture, by city id.
+// The marks' places inside the map picture (kMinimapPictureSize), by city id.
 extern const std::array<VxPoint, kMinimapCities> kMinimapMarkPositions;
+inline constexpr VxPoint kMinimapPictureSize{200, 145};
+// A mark's place, relative to the view, for the map picture stretched over `layout`: the
+// picture's place scaled with it (a city outside 0-39 answers (0, 0)).
+VxPoint MinimapMarkPlace(const VxRect& layout, int city);
 
 class CDIMinimapView : public CView {
 public:

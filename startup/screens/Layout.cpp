@@ -104,17 +104,18 @@ constexpr std::array<ScenarioLayout, kDesignLevels> kScenarioLayouts{MakeScenari
 // portrait on the left, the fourteen settings in two columns of seven on the right.
 constexpr ConfirmationLayout MakeConfirmationLayout(int level) {
     ConfirmationLayout l{};
-    l.body = ScaleRect({360, 330, 1200, 560}, level);
-    l.ornament = ScaleRect({560, 352, 800, 28}, level);
-    l.dateLine = ScaleRect({420, 392, 1080, 32}, level);
-    l.forceLine = ScaleRect({420, 432, 1080, 32}, level);
-    l.plate = ScaleRect({400, 480, 232, 316}, level);
-    l.portrait = ScaleRect({426, 506, 180, 256}, level);
-    l.heading = ScaleRect({680, 480, 820, 36}, level);
+    // Everything stays between the dialog's two bars (the dialog is 425 rows high).
+    l.body = ScaleRect({360, 380, 1200, 440}, level);
+    l.ornament = ScaleRect({560, 392, 800, 28}, level);
+    l.dateLine = ScaleRect({420, 424, 1080, 32}, level);
+    l.forceLine = ScaleRect({420, 456, 1080, 32}, level);
+    l.plate = ScaleRect({400, 496, 232, 300}, level);
+    l.portrait = ScaleRect({426, 518, 180, 256}, level);
+    l.heading = ScaleRect({680, 496, 820, 30}, level);
     for (int i = 0; i < kConfirmationRows; ++i) {
         const int32_t col = i / 7, row = i % 7;
         // The rows keep the value panels' height of 30 pixels.
-        const VxRect r = ScaleRect({680 + col * 420, 530 + row * 48, 400, 0}, level);
+        const VxRect r = ScaleRect({680 + col * 420, 536 + row * 40, 400, 0}, level);
         l.rows[static_cast<size_t>(i)] = {r.x, r.y, r.w, 30};
     }
     return l;

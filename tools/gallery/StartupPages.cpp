@@ -182,9 +182,12 @@ bool PrepareWorld(PageState& s, const std::string& data) {
         db.SetProgress(ProgressField::monthCounter, k.months);
         SetSaveComment(k.comment);
         if (SaveGameToSlot(k.slot) != SaveSlotResult::Ok) return false;
+        // The game's folder names use backslashes; the file system's calls want slashes.
+        std::string path = GetPathKindFolder(kPathSave) + "/" + SaveSlotFileName(k.slot);
+        std::replace(path.begin(), path.end(), '\\', '/');
         std::error_code ec;
-        std::filesystem::last_write_time(GetPathKindFolder(kPathSave) + "/" + SaveSlotFileName(k.slot),
-                                         now - std::chrono::seconds(k.secondsAgo), ec);
+        std::filesystem::last_write_time(path, now - std::chrono::seconds(k.secondsAgo), ec);
+        if (ec) std::fprintf(stderr, "vexor-gallery: the time of %s: %s\n", path.c_str(), ec.message().c_str());
     }
     ListSaveSlots();
     return true;

@@ -427,7 +427,7 @@ void AddStartupImageSets(std::vector<SampleImageSet>& sets, const WordPainter& p
         StAddRun(StSet(sets, 198, 3578), 3578, caps);
     }
     // Set 85: the minimap's picture and mark after the player's mark; 1087 is the balloon's
-    // separator of set 86 again (the two sets' ranges overlap there).
+    // separator of set 86 and the check icon of set 32 again (the sets' ranges overlap there).
     {
         std::vector<LandCity> cities;
         for (const auto& m : kMinimapMarks) cities.push_back({m[0] + 4.0, m[1] + 4.0, 9.0});
@@ -443,6 +443,7 @@ void AddStartupImageSets(std::vector<SampleImageSet>& sets, const WordPainter& p
         StFill(mark, 7, 0, 1, 8, Argb(255, 60, 60, 60));
         SampleImageSet& s = StSet(sets, 85, 1086);
         if (const Image* separator = StPicture(sets, 86, 1087)) StAddRun(s, 1087, {*separator});
+        if (const Image* check = StPicture(sets, 32, 1099)) StAddRun(s, 1099, {*check});
         StAddRun(s, 1142, {mini, mark});
     }
     // Set 88: the menu's skins, entry frame and hover marker, the cards' skin, ornament and
