@@ -34,6 +34,7 @@
 #include "rules/forces/HistoricalCourse.h"
 #include "sound/game/SoundManagerService.h"
 #include "startup/SystemDataFile.h"
+#include "startup/screens/StartupFlow.h"
 #include "strategy/BalloonCardSource.h"
 #include "strategy/ColumnTextSource.h"
 #include "strategy/commands/sortie/WarSorties.h"
@@ -288,15 +289,19 @@ void InstallProgramServices(bool headless) {
     // Strategic play: month after month on the one database; the windowed program
     // holds the strategic screens' image sets through every month.
     InstallStrategySession();
-    // The title's "load" and a reload (game state 4) load a save through the program's one path.
+    // The title's "load" and a reload (game state 4) load a save through the program's one path;
+    // the start-up screens put the title and the load screen before it (a save named with
+    // --load is still loaded by name).
     InstallGameLoad();
+    InstallStartupScreens();
     SetStrategyPhase(headless ? nullptr : &g_strategyPhase);
 }
 
 void ShowFirstScreen() {
     LoadProgramCursors();
     SetDefaultCursor();
-    if (!ShowPlaceholderTitle()) GetErrLog().Write("title screen could not be shown\n");
+    // The start-up dialogs' image sets and background stay loaded from here on.
+    PreloadStartupResources();
 }
 
 void StopProgramServices() {
@@ -304,7 +309,7 @@ void StopProgramServices() {
     RemoveListMessageColumns();
     SetDisplayModeChangedHook(nullptr);
     HideScreenBackground();
-    HidePlaceholderTitle();
+    ReleaseStartupResources();
     ReleaseProgramCursors();
     GetImeManager().EndEdit();
     RemoveTextInputManager();

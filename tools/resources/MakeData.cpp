@@ -165,6 +165,7 @@ int main(int argc, char** argv) {
     if (failures) return 1;
     std::map<int32_t, restools::Bytes> resources = restools::MakeSampleResources(painter);
     resources.merge(restools::MakeSampleScenePictures());
+    resources.merge(restools::MakeSampleStartupTextures());
     for (auto& [id, bytes] : extras) {
         if (resources.count(id)) {
             std::fprintf(stderr, "vexor-mkdata: resource %d given twice (a sample picture uses it)\n", id);

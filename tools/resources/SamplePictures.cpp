@@ -714,7 +714,8 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     }
     // Gauge cells and the fort icon.
     {
-        SampleImageSet& gauges = make(84, static_cast<uint32_t>(kSampleGaugeCells));
+        // Set 84 begins with the title captions 1005-1058 (drawn with the start-up pictures).
+        SampleImageSet& gauges = make(84, 1005);
         const uint32_t cells[4] = {Argb(255, 70, 200, 90), Argb(255, 210, 60, 50), Argb(255, 70, 110, 220), Argb(255, 230, 190, 60)};
         std::vector<Image> pics;
         for (uint32_t c : cells) {
@@ -767,6 +768,7 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
         AddRun(faces, 1272, {EndPiece(true, gold), EndPiece(false, gold)});
         AddRun(faces, 1317, SampleUnknownFaces());
     }
+    AddStartupImageSets(sets, painter);
     return sets;
 }
 
@@ -798,6 +800,10 @@ int32_t SampleImageSetResource(uint32_t setId) {
     constexpr uint32_t kInputSets[] = {2, 3, 4, 5, 6, 7, 8, 9, 46, 47, 48, 49, 64, 75, 77, 78, 186, 215, 216, 217};
     for (std::size_t i = 0; i < std::size(kInputSets); ++i)
         if (kInputSets[i] == setId) return static_cast<int32_t>(1412 + i);
+    // The start-up screens' sets on 1452-1458.
+    constexpr uint32_t kStartupSets[] = {0, 90, 95, 197, 198, 199, 250};
+    for (std::size_t i = 0; i < std::size(kStartupSets); ++i)
+        if (kStartupSets[i] == setId) return static_cast<int32_t>(1452 + i);
     return -1;
 }
 
@@ -870,12 +876,13 @@ std::map<int32_t, Bytes> MakeSampleResources(const WordPainter& painter) {
                              static_cast<uint32_t>(set.pictures.size())});
     }
     resources[vxfmt::kImageSetDirectoryResource] = BuildImageSetDirectory(directory);
-    // Picture resources: the 1920 x 1200 background (498) and the dialog background (355).
+    // Picture resources: the 1920 x 1200 background (498) and the start-up dialogs' background
+    // (355, 1920 x 1200).
     {
         Image bg = TitleBackground(1920, 1200);
         // Stored with its alpha bytes, the layout of a surface: it decodes straight into one.
         resources[498] = BuildTextureContainer(std::span<const Image>(&bg, 1), {600, true, vxfmt::kTexFormatBgra8888});
-        Image dlg = TitleBackground(640, 400);
+        Image dlg = MakeStartupDialogBackground();
         resources[355] = BuildTextureContainer(std::span<const Image>(&dlg, 1), {600, true, vxfmt::kTexFormatBgr888});
     }
     // The frame backgrounds of the first work surface (1289 upper, 1290 lower shade).
