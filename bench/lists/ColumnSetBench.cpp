@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "bench/BenchClock.h"
-#include "bench/ui/RatioReport.h"
+#include "bench/BenchRatio.h"
 #include "bench/ui/SampleMount.h"
 #include "data/GameData.h"
 #include "data/GameDataHooks.h"
@@ -98,33 +98,38 @@ BenchWorld& World() {
     return world;
 }
 
-// Times the copy and each case in turn; counters give the worst and mean ratio.
+// Times the copy and each case in turn, a round per case per iteration (the copy first in one
+// iteration, the case first in the next); each case's ratio is the median of its rounds, and
+// the counters give the worst and mean of those ratios.
 template <class Case>
 void Interleaved(benchmark::State& state, int32_t cases, Case run) {
     BenchWorld& w = World();
     if (!w.ok) return state.SkipWithError("no sample data");
-    std::vector<double> caseSeconds(static_cast<std::size_t>(cases), 0.0);
-    double copySeconds = 0;
+    std::vector<benchratio::Interleaved> pairs(static_cast<std::size_t>(cases));
+    bool copyFirst = true;
     for (auto _ : state) {
         double iteration = 0;
         for (int32_t c = 0; c < cases; ++c) {
-            auto t0 = benchclock::Clock::now();
-            w.Copy();
-            auto t1 = benchclock::Clock::now();
-            run(c);
-            auto t2 = benchclock::Clock::now();
-            copySeconds += benchclock::Seconds(t0, t1);
-            const double s = benchclock::Seconds(t1, t2);
-            caseSeconds[static_cast<std::size_t>(c)] += s;
-            iteration += s;
+            benchratio::Interleaved& pair = pairs[static_cast<std::size_t>(c)];
+            const auto timeCase = [&] {
+                const auto t0 = benchclock::Clock::now();
+                run(c);
+                const double s = benchclock::Seconds(t0, benchclock::Clock::now());
+                pair.AddA(s);
+                iteration += s;
+            };
+            if (copyFirst) pair.B([&] { w.Copy(); });
+            timeCase();
+            if (!copyFirst) pair.B([&] { w.Copy(); });
+            pair.EndRound();
         }
+        copyFirst = !copyFirst;
         state.SetIterationTime(iteration);
     }
-    const double perCopy = copySeconds / (static_cast<double>(state.iterations()) * cases);
     double worst = 0, sum = 0;
     int32_t worstColumn = 0;
     for (int32_t c = 0; c < cases; ++c) {
-        const double r = caseSeconds[static_cast<std::size_t>(c)] / static_cast<double>(state.iterations()) / perCopy;
+        const double r = pairs[static_cast<std::size_t>(c)].Ratio();
         sum += r;
         if (r > worst) worst = r, worstColumn = c;
     }
@@ -186,49 +191,14 @@ BENCHMARK(BM_CityHeaderClicks)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_CityTechResorts)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_CityMessageTags)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
-// The ratio report of the interleaved cases: the median (over repetitions) of each case's
-// worst ratio against its goal, in the form of the widget benchmarks' report.
-class InterleavedReport : public benchmark::ConsoleReporter {
-public:
-    explicit InterleavedReport(std::vector<benchratio::Goal> goals) : goals_(std::move(goals)) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.error_occurred || (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median")) continue;
-            const std::string name = r.benchmark_name();
-            for (const char* counter : {"worst", "mean"})
-                if (auto it = r.counters.find(counter); it != r.counters.end())
-                    values_[name.substr(0, name.find('/')) + "." + counter] = it->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (const benchratio::Goal& g : goals_) {
-            auto worst = values_.find(g.run + ".worst");
-            auto mean = values_.find(g.run + ".mean");
-            if (worst == values_.end()) continue;
-            std::printf("%s: worst %.4fx, mean %.4fx of %s (goal <= %gx) %s\n", g.what, worst->second,
-                        mean != values_.end() ? mean->second : 0.0, g.base.c_str(), g.most,
-                        worst->second <= g.most ? "met" : "MISSED");
-        }
-    }
-
-private:
-    std::vector<benchratio::Goal> goals_;
-    std::map<std::string, double> values_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    InterleavedReport report({
-        {"city list header click and redraw", "BM_CityHeaderClicks", "a 1920 x 1200 copy", 2.0},
-        {"city technology re-sort (480 rows)", "BM_CityTechResorts", "a 1920 x 1200 copy", 0.5},
-        {"message with eight city column tags", "BM_CityMessageTags", "a 1920 x 1200 copy", 0.05},
-    });
-    benchmark::RunSpecifiedBenchmarks(&report);
-    benchmark::Shutdown();
-    return 0;
+    return benchratio::RunWithGoals(
+        argc, argv,
+        {
+            {"city list header click and redraw, worst column, over a 1920 x 1200 copy", "BM_CityHeaderClicks", 2.0, false, "worst"},
+            {"city technology re-sort (480 rows), worst column, over a 1920 x 1200 copy", "BM_CityTechResorts", 0.5, false, "worst"},
+            {"message with eight city column tags, over a 1920 x 1200 copy", "BM_CityMessageTags", 0.05, false, "worst"},
+        });
 }

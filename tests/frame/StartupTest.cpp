@@ -147,7 +147,9 @@ TEST_F(FrameStartupTest, TheErrorOutputSaysWhereTheLogWentWhenTheProgramFolderTa
         EXPECT_EQ(GetErrLog().IsOpen(), !c.logAt.empty());
         EXPECT_EQ(GetErrLog().GetPath(), c.logAt);
         GetErrLog().Close();
-        if (!c.logAt.empty()) EXPECT_EQ(ReadFile(c.logAt).rfind("Opend\n", 0), 0u);
+        if (!c.logAt.empty()) {
+            EXPECT_EQ(ReadFile(c.logAt).rfind("Opend\n", 0), 0u);
+        }
     }
     platform::SetProgramFolderOverride(data);
     setenv("VEXOR_STATE", state.c_str(), 1);

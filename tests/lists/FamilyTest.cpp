@@ -75,7 +75,7 @@ public:
             u.unitIndex = i;
             u.troops = 1000 * (i % 3);
             u.troopKind = i % 5;
-            u.flags = i % 4 == 0 ? battle::kUnitEscaped : 0;
+            u.flags = i % 4 == 0 ? static_cast<decltype(u.flags)>(battle::kUnitEscaped) : decltype(u.flags){0};
             u.sightRange = i % 2 ? 0 : 300;
         }
     }

@@ -60,7 +60,9 @@ TEST(ListRegistry, EveryCodeHereResolvesToItsSet) {
         EXPECT_FALSE(e->views.empty()) << c.code;
         EXPECT_FALSE(e->drilledPages.empty()) << c.code;
         EXPECT_EQ(FindListBySet(c.set), e);
-        if (c.letter) EXPECT_EQ(FindListByLetter(c.letter), e);
+        if (c.letter) {
+            EXPECT_EQ(FindListByLetter(c.letter), e);
+        }
     }
     const ListRegistryEntry* selection = FindListBySet(ColumnSetId::Selection);
     ASSERT_NE(selection, nullptr);

@@ -114,8 +114,9 @@ TEST_F(TechnologySets, TheDescriptionSortsByCity) {
         const auto* b = static_cast<const CCityTechEntity*>(sorted[i].record);
         ASSERT_LE(a->GetCityId(), b->GetCityId()) << i;
         // Within a city the rows keep the order they had (here: reversed).
-        if (a->GetCityId() == b->GetCityId())
+        if (a->GetCityId() == b->GetCityId()) {
             EXPECT_GT(a->Get(CityTechEntityField::slotIndex), b->Get(CityTechEntityField::slotIndex));
+        }
     }
     EXPECT_EQ(EntityAt(2, 13).key, 2) << "the key stays the entity's id";
 }

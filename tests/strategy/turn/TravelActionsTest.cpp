@@ -111,7 +111,9 @@ TEST_F(TravelActions, TheRoadIsTakenFromTheLeadersCityNotTheHomeCity) {
         Person(officer).Set(PersonField::location, city);
         ASSERT_EQ(Unit(unit)->GetLeader(), &Person(officer));
         EXPECT_EQ(ExecuteUnitCommand(table, *db, Unit(unit), nullptr), r.result) << r.kind << " " << r.roadFromLeader;
-        if (r.kind == kCommandMove && r.result == kCommandDone) EXPECT_EQ(Person(officer).GetCityId(), target);
+        if (r.kind == kCommandMove && r.result == kCommandDone) {
+            EXPECT_EQ(Person(officer).GetCityId(), target);
+        }
     }
 }
 
