@@ -17,6 +17,7 @@
 #include "graphics/display/DisplayManager.h"
 #include "graphics/resources/KindPicture.h"
 #include "graphics/sprite/SpriteScreen.h"
+#include "graphics/text/TextArea.h"
 #include "rules/core/SharedQueries.h"
 #include "sound/SoundService.h"
 #include "ui/widgets/MessageWindow.h"
@@ -558,7 +559,13 @@ void CWindowEventScene::DrawEventMap() {
         if (!mk.Placed()) continue;
         const uint32_t glow = 0xFFFFC000u - static_cast<uint32_t>(frame) * 0x00001000u;
         s->FillRect({mk.x - 8, mk.y - 8, 16, 16}, glow, 0);
-        if (!mk.label.empty()) s->FillRect({mk.x + 22, mk.y - 18, kMarkerBaseWidth, kMarkerBaseHeight}, 0xC0202020u, 1);
+        if (mk.label.empty()) continue;
+        s->FillRect({mk.x + 22, mk.y - 18, kMarkerBaseWidth, kMarkerBaseHeight}, 0xC0202020u, 1);
+        CTextArea area;
+        area.InitOnSurface(s);
+        area.ApplyTextStyle(7);
+        area.SetFontSize(0);
+        area.DrawTextAt(mk.x + 28, mk.y - 8, mk.label.c_str(), 0);
     }
     mapSprite_.Invalidate();
 }

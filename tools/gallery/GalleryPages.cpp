@@ -12,6 +12,8 @@ struct NamedPage {
 };
 constexpr NamedPage kPages[] = {
     {"lists-1", &MakeListsOnePage},
+    {"event-scene", &MakeEventScenePage},
+    {"event-map", &MakeEventMapPage},
 };
 
 }  // namespace

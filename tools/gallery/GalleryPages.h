@@ -42,3 +42,6 @@ bool CheckGalleryRegions(const CVexorSurface& frame, const std::vector<GalleryRe
 
 // The lists page "lists-1" (tools/gallery/ListsPage.cpp).
 std::unique_ptr<IGalleryPage> MakeListsOnePage(zngl::IMemoryAllocator* allocator);
+// The event scene's pages "event-scene" and "event-map" (tools/gallery/EventPages.cpp).
+std::unique_ptr<IGalleryPage> MakeEventScenePage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeEventMapPage(zngl::IMemoryAllocator* allocator);
