@@ -13,6 +13,7 @@
 #include "editor/UserData.h"
 #include "engine/System.h"
 #include "events/flow/EventManager.h"
+#include "events/scene/RecollectionWindow.h"
 #include "events/scene/WindowEventScene.h"
 #include "frame/DisplayMode.h"
 #include "frame/GameFlow.h"
@@ -271,6 +272,8 @@ CImageSetStrategyPhase g_strategyPhase;
 
 void InstallProgramServices(bool headless) {
     g_headlessProgram = headless;
+    // The ending: the kind-2 events, then the recollection.
+    GetGameFlowHooks().ending = [](int32_t, int32_t) { PlayGameEnding(GetGameData()); };
     SetStartupStep(StartupStep::Display, StartDisplay, nullptr);
     SetStartupStep(StartupStep::Widgets, StartMessageWindow, nullptr);
     SetDisplayModeChangedHook(OnDisplayModeChanged);

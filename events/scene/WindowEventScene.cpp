@@ -10,6 +10,7 @@
 #include "engine/System.h"
 #include "events/flow/EventManager.h"
 #include "events/scene/ResultText.h"
+#include "events/scene/ResultWindow.h"
 #include "events/scene/SceneWaits.h"
 #include "frame/Callback.h"
 #include "frame/system/Log.h"
@@ -186,22 +187,11 @@ void CWindowEventScene::StopScreenEffect(int effect, int fadeBackMs) {
 }
 
 void CWindowEventScene::ShowResults(std::string_view title, std::span<const std::string> lines) {
-    // The result lines in the message window, under the event's title, until a click.
-    static bool logged = false;
-    if (!logged) {
-        logged = true;
-        GetErrLog().Write("event scene: the results are shown in the message window\n");
-    }
-    std::string text = ResultTitle(title);
-    text += "\n";
-    text += ResultBody(lines);
-    CMesWin* w = OpenMessageWindow();
-    if (!w) return;
-    const bool playing = w->EventPlaying();
-    w->SetEventPlaying(false);  // fast-forward never passes the results
-    w->Say(text.c_str(), true, 0, false);
-    w->SetEventPlaying(playing);
     CloseMessageWindow();
+    CEvResultWin window;
+    window.SetTitle(title);
+    window.SetLines(lines);
+    window.Run();
 }
 
 void CWindowEventScene::BeginEvent() {
@@ -376,6 +366,12 @@ void CWindowEventScene::SceneCommand(int op, std::span<const int32_t> a) {
     SyncSprites();
 }
 
+void CWindowEventScene::ShowScenePicture(int slot, int32_t picture, int placement, int32_t durationMs) {
+    if (!layers_) return;
+    layers_->pictures.ShowPicture(slot, picture, placement, 0, durationMs, [&] { return LoadPicture(slot, picture); });
+    SyncSprites();
+}
+
 int CWindowEventScene::GetChannelVolume(int channel) { return GetSoundChannelVolume(channel); }
 void CWindowEventScene::SetChannelVolume(int channel, int volume) { SetSoundChannelVolume(channel, volume); }
 
@@ -480,6 +476,7 @@ void CWindowEventScene::SyncSprites() {
         s.x = static_cast<float>(DisplayWidth() / 2);
         s.y = static_cast<float>(DisplayHeight() / 2);
         s.alpha = map.Alpha();
+        if (map.LoadedCode() == kEventMapCode && eventMap_) s.alpha = s.alpha * eventMap_->Alpha() / 255;
         s.priority = kMapSpritePriority;
         Place(mapSprite_, s, map.Visible());
     }

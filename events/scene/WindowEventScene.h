@@ -63,6 +63,8 @@ public:
     EventMapState* EventMap() const { return eventMap_.get(); }
     // One frame of the layers and their sprites (the per-frame callback calls it).
     void StepLayers(uint32_t elapsedMs);
+    // A picture in a slot with its own fade time (the recollection's pictures).
+    void ShowScenePicture(int slot, int32_t picture, int placement, int32_t durationMs);
     const CImageSprite& PortraitSprite(int slot) const { return portraitSprites_[static_cast<std::size_t>(slot)]; }
     const CImageSprite& PictureSprite(int slot) const { return pictureSprites_[static_cast<std::size_t>(slot)]; }
 

@@ -14,6 +14,8 @@ constexpr NamedPage kPages[] = {
     {"lists-1", &MakeListsOnePage},
     {"event-scene", &MakeEventScenePage},
     {"event-map", &MakeEventMapPage},
+    {"recollection", &MakeRecollectionPage},
+    {"event-result", &MakeEventResultPage},
 };
 
 }  // namespace

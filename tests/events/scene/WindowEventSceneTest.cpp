@@ -3,15 +3,22 @@
 // pictures, closing after an event, and a whole event played with the player's answer.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include "data/GameData.h"
 #include "data/records/Force.h"
 #include "data/files/StateHash.h"
 #include "events/flow/EventManager.h"
+#include "events/scene/RecollectionWindow.h"
 #include "events/scene/WindowEventScene.h"
 #include "events/script/ScriptPlayer.h"
 #include "frame/Callback.h"
+#include "frame/FrameStep.h"
+#include "frame/Game.h"
+#include "data/GameProgress.h"
+#include "rules/core/RuleRequest.h"
+#include "rules/officers/Recollection.h"
 #include "graphics/sprite/SpriteScreen.h"
 #include "rules/core/GameRules.h"
 #include "strategy/StrategyRules.h"
@@ -175,6 +182,26 @@ TEST_F(WindowScene, ADimmedBackgroundFollowsNonOfficerPictures) {
     scene->EndScene(true);
 }
 
+TEST_F(WindowScene, TheResultWindowWaitsForItsButtonOnly) {
+    scene->BeginScene();
+    scene->CreateLayers();
+    const std::string lines[] = {"first", "second"};
+    ClickIn(200, 100, 100);      // outside the window: nothing
+    ClickIn(400, 300, 300);      // on the plate, not the button: nothing
+    ClickIn(900, 511, 489);      // the button (centred 524 x 508: at 461-561, 471-507)
+    ClickIn(950, 511, 489);      // a second click after it closed
+    const uint32_t start = Now();
+    scene->ShowResults(std::string(19, 'a') + "\x93\x8c", lines);
+    EXPECT_GE(Now() - start, 900u);
+    EXPECT_LT(Now() - start, 900u + 3 * kFrameMs);
+    EXPECT_EQ(display_.ModalView(), nullptr);
+    EXPECT_EQ(Front().Effect(0).NestCount(), 0);
+    Step(10);  // the second click lands nowhere
+    scene->DestroyLayers();
+    scene->EndScene(true);
+    EXPECT_EQ(display_.ModalView(), nullptr);
+}
+
 TEST_F(LargeWindowScene, ThePortraitPlacesFollowTheDisplay) {
     scene->BeginScene();
     scene->CreateLayers();
@@ -243,7 +270,7 @@ TEST_F(WindowSceneFlow, TheAnswerReachesTheBranchAndTheDatabaseMatchesTheRecordi
     const VxPoint o = window.GetAbsolutePosition();
     ClickIn(300, 100, 100);                          // the line
     ClickIn(900, o.x + 251 + 100, o.y + 130 + 10);   // "right"
-    ClickIn(1500, 100, 100);                         // the results
+    ClickIn(1500, 511, 489);                         // the result window's button
     EXPECT_EQ(Trigger(*real), 1);
     GetEventInterface().SetScene(previous);
     EXPECT_EQ(GetEventCounter(*real, 0), 0);
@@ -261,6 +288,131 @@ TEST_F(WindowSceneFlow, TheAnswerReachesTheBranchAndTheDatabaseMatchesTheRecordi
     EXPECT_EQ(Trigger(*recorded), 1);
     GetEventInterface().SetScene(previous);
     EXPECT_EQ(StateHash(*real), StateHash(*recorded));
+    GetEventInterface().UnloadEvents();
+}
+
+}  // namespace
+
+namespace {
+
+// The recollection on the display: entries recorded for force 1 over the sample world.
+class RecollectionRun : public WindowScene {
+protected:
+    RecollectionRun() {
+        SetFrameBudget(20000);
+        SetFrameSkipping(true);  // a minute of frames: nothing is drawn
+        CKaisouDataElement& list = db->GetKaisouDataElement();
+        std::memset(list.Block().data(), 0, list.Block().size());
+        for (uint32_t i = 0; i < 120; ++i) {
+            list.GetKaisouData(i)->Set(RecollectionField::slot, static_cast<int32_t>(i));
+            list.GetKaisouData(i)->Set(KaisouDataField::kaisouKind, -1);
+        }
+        CKaisouDataKindElement& kinds = db->GetKaisouDataKindElement();
+        std::memset(kinds.Block().data(), 0, kinds.Block().size());
+        for (int k = 1; k < 30; ++k) {
+            CKaisouDataKind& kind = *kinds.GetKaisouDataKind(static_cast<uint32_t>(k));
+            kind.SetText(KaisouDataKindField::name, "K");
+            kind.Set(RecollectionKindField::code, k + 10);  // codes 11-39: no region or service tests
+            kind.Set(RecollectionKindField::importance, 10);
+            kind.Set(RecollectionKindField::portrait, 1);
+            kind.Set(RecollectionKindField::picture, -1);
+        }
+    }
+    ~RecollectionRun() override { SetFrameSkipping(false); }
+    void Put(int slot, int month) {
+        CKaisouData& e = *db->GetKaisouDataElement().GetKaisouData(static_cast<uint32_t>(slot));
+        e.Set(KaisouDataField::kaisouKind, 1 + slot % 20);
+        e.Set(RecollectionField::month, month);
+        e.Set(RecollectionField::force, 1);
+        e.Set(RecollectionField::flag, 1);
+        e.Set(RecollectionField::officer, 4);
+        e.Set(RecollectionField::city, slot % 6);
+        e.Set(RecollectionField::cityWords, 1, slot % 6);
+    }
+};
+
+TEST_F(RecollectionRun, EightEntriesCloseAfterSixtyFourSecondsWithTheMusic) {
+    for (int i = 0; i < 8; ++i) Put(i, 10 * i);
+    const int screens = display_.ScreenCount();
+    const uint32_t start = Now();
+    EXPECT_EQ(RunRecollection(*db), 8);
+    const uint32_t took = Now() - start;
+    EXPECT_GE(took, 65000u);
+    EXPECT_LT(took, 65000u + 100u);
+    EXPECT_EQ(display_.ScreenCount(), screens);
+    EXPECT_EQ(display_.ModalView(), nullptr);
+    EXPECT_FALSE(window.IsOpen());
+    EXPECT_EQ(window.ModeWord(), 0);
+    bool played = false, faded = false;
+    for (const auto& c : sound_.calls) {
+        played = played || (c.name == "PlayBgm" && c.a == kRecollectionMusic);
+        faded = faded || (c.name == "StopBgm" && c.a == kRecollectionMusicFadeMs);
+    }
+    EXPECT_TRUE(played);
+    EXPECT_TRUE(faded);
+}
+
+TEST_F(RecollectionRun, ThreeEntriesSkipTheGapAndOneClosesAtOnce) {
+    for (int i = 0; i < 3; ++i) Put(i, 10 * i);
+    uint32_t start = Now();
+    EXPECT_EQ(RunRecollection(*db), 3);
+    // 15 s, then the last entry's slot from 46 s to the close after 64 s.
+    EXPECT_GE(Now() - start, 15000u + 19000u - 100u);
+    EXPECT_LT(Now() - start, 15000u + 19000u + 1100u);
+    CKaisouData& e = *db->GetKaisouDataElement().GetKaisouData(1);
+    e.Set(KaisouDataField::kaisouKind, -1);
+    db->GetKaisouDataElement().GetKaisouData(2)->Set(KaisouDataField::kaisouKind, -1);
+    start = Now();
+    EXPECT_EQ(RunRecollection(*db), 1);
+    EXPECT_LT(Now() - start, 2 * kFrameMs);
+}
+
+TEST(RecollectionHeadless, WithoutADisplayThePickRunsAndNothingWaits) {
+    InstallGameRules();
+    auto world = std::make_unique<CGameData>();
+    CWorldBuilder(SmallWorldOptions(6, 3)).Build(*world);
+    ASSERT_EQ(GetDisplayManager(), nullptr);
+    const uint64_t frames = GetFrameCount();
+    RunRecollection(*world);
+    EXPECT_EQ(GetFrameCount(), frames);
+}
+
+// The text of an entry names the year; months before the start fall in the year before.
+std::string YearOnly(const RuleRequest& r) { return r.GetText(3) ? r.GetText(3) : ""; }
+
+TEST_F(RecollectionRun, TheTextNamesTheYearAndYearsBeforeZero) {
+    uint8_t* header = db->ScenarioHeader().data();
+    // The scenario starts three months before year 0 begins.
+    WriteField(header, ScenarioHeaderField::startYear, 0);
+    WriteField(header, ScenarioHeaderField::startMonthOffset, -3);
+    Put(0, 2);
+    const RuleRequestFormatter previous = SetRuleRequestFormatter(&YearOnly);
+    EXPECT_EQ(RecollectionText(*db, 0), "\x8b\x49\x8c\xb3\x91\x4f" "1");  // 紀元前1
+    db->GetKaisouDataElement().GetKaisouData(0)->Set(RecollectionField::month, 3);
+    EXPECT_EQ(RecollectionText(*db, 0), "0");
+    db->GetKaisouDataElement().GetKaisouData(0)->Set(RecollectionField::month, 15);
+    EXPECT_EQ(RecollectionText(*db, 0), "1");
+    EXPECT_EQ(RecollectionText(*db, 5), "");  // an empty record
+    SetRuleRequestFormatter(previous);
+}
+
+// The ending plays the kind-2 events although the game-state word marks the ending.
+TEST_F(WindowSceneFlow, TheEndingPlaysItsEventsThenTheRecollection) {
+    auto world = FreshWorld();
+    EventSource src(0x00F00000u);
+    const uint32_t plain = src.AddScene({});
+    src.AddEvent(2, EventDesc{0, plain, 30, 0}, {}, {}, Bump(2));
+    ASSERT_TRUE(folders.Ok());
+    ASSERT_TRUE(src.Write(folders.ProgramFolder() + "/QZ/event"));
+    GetEventInterface().LoadEvents(0, world->GetScenarioNumber());
+    CRecordingEventScene recording;
+    IEventScene* previous = GetEventInterface().SetScene(&recording);
+    GetGame().SetGameState(GameStateCode::Ending);
+    EXPECT_EQ(PlayGameEnding(*world), 1);
+    EXPECT_EQ(GetEventCounter(*world, 2), 1);
+    EXPECT_FALSE(GetEventInterface().HasEventWorkMemory());
+    GetEventInterface().SetScene(previous);
+    GetGame().SetGameState(GameStateCode::Play);
     GetEventInterface().UnloadEvents();
 }
 
