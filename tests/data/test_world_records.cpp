@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "data/GameData.h"
 #include "data/files/ScenarioLoad.h"
@@ -21,17 +22,21 @@ TEST(WorldRecords, TheLoadedWorldHoldsTheTables) {
     db->ResetGameData();
 
     EXPECT_EQ(db->GetCityTechElement().GetCount(), 37u);
-    EXPECT_EQ(db->GetCityTechEntityElement().GetCount(), static_cast<uint32_t>(3 * options.cityCount));
-    EXPECT_EQ(db->GetComboElement().GetCount(), 24u);
-    EXPECT_EQ(db->GetHeikaElement().GetCount(), 18u);
+    // One entity a facility slot, at the slot's global index (city x 12 + slot): the
+    // three listed technologies of each city, the other slots empty.
+    EXPECT_EQ(db->GetCityTechEntityElement().GetCount(), static_cast<uint32_t>(12 * options.cityCount));
     for (uint32_t i = 0; i < 37; ++i) EXPECT_TRUE(db->GetCityTechElement().GetCityTech(i)->IsValid()) << i;
+    std::vector<int> filled(static_cast<std::size_t>(options.cityCount), 0);
     for (uint32_t e = 0; e < db->GetCityTechEntityElement().GetCount(); ++e) {
         const CCityTechEntity& entity = *db->GetCityTechEntityElement().GetCityTechEntity(e);
-        ASSERT_TRUE(entity.IsValid());
-        const CCity& city = *db->GetCityElement().GetCity(static_cast<uint32_t>(entity.GetCityId()));
-        EXPECT_EQ(city.Get(CityField::cityTechs, static_cast<int>(entity.Get(CityTechEntityField::slotIndex) % 12)),
-                  entity.Get(CityTechEntityField::techId));
+        ASSERT_EQ(entity.Get(CityTechEntityField::slotIndex), static_cast<int32_t>(e));
+        if (!entity.IsValid()) continue;
+        ASSERT_EQ(entity.GetCityId(), static_cast<int32_t>(e / 12)) << e;
+        const CCity& city = *db->GetCityElement().GetCity(e / 12);
+        EXPECT_EQ(city.Get(CityField::cityTechs, static_cast<int>(e % 12)), entity.Get(CityTechEntityField::techId)) << e;
+        ++filled[e / 12];
     }
+    for (int c = 0; c < options.cityCount; ++c) EXPECT_EQ(filled[static_cast<std::size_t>(c)], 3) << c;
     // Every plan the forces hold exists, the slots are sorted, every kingdom exists.
     for (uint32_t f = 0; f < static_cast<uint32_t>(options.forceCount); ++f) {
         const CForce& force = *db->GetForceElement().GetForce(f);

@@ -88,19 +88,24 @@ void MakeCityTechs(CGameData& data, const WorldOptions& o) {
         t.Set(CityTechField::announce, i % 4 != 0);
     }
     // Three technologies listed for each city, each tied to one facility slot.
+    // An entity stands at its global slot index (city x 12 + slot), where the
+    // cities' look-ups find it; the other slots of the listed cities hold none.
     CCityTechEntityElement& entities = data.GetCityTechEntityElement();
-    uint32_t n = 0;
+    const uint32_t slots = static_cast<uint32_t>(o.cityCount) * 12;
+    for (uint32_t i = 0; i < slots; ++i) {
+        uint8_t* r = entities.RecordBytes(i);
+        WriteField(r, CityTechEntityField::slotIndex, static_cast<int32_t>(i));
+        WriteField(r, CityTechEntityField::techId, 255);
+    }
     for (int c = 0; c < o.cityCount; ++c) {
         CCity& city = *data.GetCityElement().GetCity(static_cast<uint32_t>(c));
         for (int k = 0; k < 3; ++k) {
             const int32_t tech = (c * 3 + k) % kCityTechCount;
             city.Set(CityField::cityTechs, tech, k);
-            uint8_t* r = entities.RecordBytes(n++);
-            WriteField(r, CityTechEntityField::slotIndex, c * 12 + k);
-            WriteField(r, CityTechEntityField::techId, tech);
+            WriteField(entities.RecordBytes(static_cast<uint32_t>(c * 12 + k)), CityTechEntityField::techId, tech);
         }
     }
-    entities.SetCount(n);
+    entities.SetCount(slots);
 }
 
 void MakeCityTypes(CGameData& data) {
