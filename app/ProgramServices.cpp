@@ -272,8 +272,9 @@ CImageSetStrategyPhase g_strategyPhase;
 
 void InstallProgramServices(bool headless) {
     g_headlessProgram = headless;
-    // The ending: the kind-2 events, then the recollection.
-    GetGameFlowHooks().ending = [](int32_t, int32_t) { PlayGameEnding(GetGameData()); };
+    // The ending: the kind-2 events, then the recollection (on screen only where events
+    // play on screen; headless runs log the pick and go on).
+    GetGameFlowHooks().ending = [](int32_t, int32_t) { PlayGameEnding(GetGameData(), g_eventScene != nullptr); };
     SetStartupStep(StartupStep::Display, StartDisplay, nullptr);
     SetStartupStep(StartupStep::Widgets, StartMessageWindow, nullptr);
     SetDisplayModeChangedHook(OnDisplayModeChanged);

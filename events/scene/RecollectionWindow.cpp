@@ -238,9 +238,9 @@ bool RecollectionShow::Advance(uint32_t ms) {
     return !state_->clock.Ended();
 }
 
-int RunRecollection(CGameData& db) {
+int RunRecollection(CGameData& db, bool onScreen) {
     CVexorDisplayManager* display = GetDisplayManager();
-    if (!display) {
+    if (!display || !onScreen) {
         GetErrLog().Writef("recollection: %d entries picked; no display to show them\n", static_cast<int>(PickEntries(db).size()));
         return static_cast<int>(PickEntries(db).size());
     }
@@ -264,14 +264,14 @@ int RunRecollection(CGameData& db) {
     return picked;
 }
 
-int PlayGameEnding(CGameData& db) {
+int PlayGameEnding(CGameData& db, bool onScreen) {
     CEventManager& events = GetEventInterface();
     const bool reserved = events.ReserveEventWorkMemory();
     GetGame().SetGameState(GameStateCode::Play);
     TriggerRecord r;
     InitTriggerRecordKind(r, 2);
     const int played = events.TriggerEvents(db, r);
-    RunRecollection(db);
+    RunRecollection(db, onScreen);
     if (reserved) events.ReleaseEventWorkMemory();
     return played;
 }

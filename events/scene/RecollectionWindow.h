@@ -43,12 +43,14 @@ private:
 // year text. Empty for a missing entry or kind.
 std::string RecollectionText(CGameData& db, int32_t entry);
 // Picks the entries and plays them on the display, modally, until the recollection
-// closes (about 64 s) or the program quits. Without a display the pick still runs and
-// one line is logged; nothing waits. Returns the number of entries picked.
-int RunRecollection(CGameData& db);
+// closes (about 64 s) or the program quits. Without a display, or when onScreen is false
+// (headless runs), the pick still runs and one line is logged; nothing waits. Returns
+// the number of entries picked.
+int RunRecollection(CGameData& db, bool onScreen = true);
 
 // The ending of a game: with the event work memory reserved, the events of trigger kind 2
 // play (the game-state word, which marks the ending, is cleared first: a trigger walk
 // refuses to start while it is set), then the recollection runs, and the memory is
-// released. Returns whether a kind-2 event played.
-int PlayGameEnding(CGameData& db);
+// released. onScreen: the recollection is shown (windowed runs). Returns whether a
+// kind-2 event played.
+int PlayGameEnding(CGameData& db, bool onScreen = true);

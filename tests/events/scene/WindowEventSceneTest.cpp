@@ -408,7 +408,9 @@ TEST_F(WindowSceneFlow, TheEndingPlaysItsEventsThenTheRecollection) {
     CRecordingEventScene recording;
     IEventScene* previous = GetEventInterface().SetScene(&recording);
     GetGame().SetGameState(GameStateCode::Ending);
-    EXPECT_EQ(PlayGameEnding(*world), 1);
+    const uint32_t start = Now();
+    EXPECT_EQ(PlayGameEnding(*world, false), 1);
+    EXPECT_LT(Now() - start, 100u);  // headless: the recollection is only picked
     EXPECT_EQ(GetEventCounter(*world, 2), 1);
     EXPECT_FALSE(GetEventInterface().HasEventWorkMemory());
     GetEventInterface().SetScene(previous);
