@@ -35,9 +35,10 @@ SampleData& Data() {
     return data;
 }
 
-// Six columns of texts per line.
+// Six columns of texts per line; the hovered line in a colour of its own, as the game's lists.
 class BenchDrawer : public CDrawListLine {
 public:
+    void PrepareLine(int32_t, bool highlighted, int32_t) override { SetTextColour(highlighted ? 0xFFF0D070u : kDefaultTextColour); }
     int32_t GetColumnCount(int32_t) const override { return 6; }
     const ColumnDescriptor* GetColumnDescriptor(int32_t c, int32_t) const override {
         static const ColumnDescriptor kColumns[6] = {{0, 0, 120, "Name"}, {2, 0, 60, "A"}, {2, 0, 60, "B"},

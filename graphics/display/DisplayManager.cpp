@@ -190,54 +190,65 @@ void CVexorDisplayManager::MarkSurfacesShown() {
         if (f.surface) f.surface->flags |= kSurfaceShown;
 }
 
-bool CVexorDisplayManager::RectNeedsScratch(const VxRect& r) const {
+const std::vector<uint32_t>& CVexorDisplayManager::RectPicks(const VxRect& r) {
+    static const std::vector<uint32_t> kNone;
+    const VxRect on = IntersectRect(r, Bounds());
+    if (RectEmpty(on)) return kNone;
+    const auto first = static_cast<std::size_t>(on.y / kBandRows), last = static_cast<std::size_t>((on.y + on.h - 1) / kBandRows);
+    if (last == first) return bands_[first];
+    bandPicks_.clear();
+    // Each band's list is in order already: merged band by band.
+    for (std::size_t b = first; b <= last; ++b) {
+        const auto middle = static_cast<std::ptrdiff_t>(bandPicks_.size());
+        bandPicks_.insert(bandPicks_.end(), bands_[b].begin(), bands_[b].end());
+        std::inplace_merge(bandPicks_.begin(), bandPicks_.begin() + middle, bandPicks_.end());
+    }
+    bandPicks_.erase(std::unique(bandPicks_.begin(), bandPicks_.end()), bandPicks_.end());
+    return bandPicks_;
+}
+
+bool CVexorDisplayManager::RectNeedsScratch(const VxRect& r, const std::vector<uint32_t>& picks) const {
     if (SameRect(r, Bounds()) || !frameNeedsClip_) return false;
-    for (const FrameSprite& f : frameSprites_) {
+    // A sprite that meets r lies in r's bands.
+    for (const uint32_t i : picks) {
+        const FrameSprite& f = frameSprites_[i];
         if (!f.needsClip) continue;
         if (RectsOverlap(f.covered, r) && !SameRect(IntersectRect(f.covered, r), f.covered)) return true;
     }
     return false;
 }
 
-bool CVexorDisplayManager::RectIsOverwritten(const VxRect& r) const {
-    for (const FrameSprite& f : frameSprites_)
+bool CVexorDisplayManager::RectIsOverwritten(const VxRect& r, const std::vector<uint32_t>& picks) const {
+    // A sprite that covers r lies in every band of r.
+    for (const uint32_t i : picks) {
+        const FrameSprite& f = frameSprites_[i];
         if (SameRect(IntersectRect(f.covered, r), r) && f.sprite->OverwritesRect(r)) return true;
+    }
     return false;
 }
 
-void CVexorDisplayManager::ComposeInto(CVexorSurface& target, const VxRect& r, VxPoint origin) {
+void CVexorDisplayManager::ComposeInto(CVexorSurface& target, const VxRect& r, VxPoint origin,
+                                       const std::vector<uint32_t>& picks) {
     const VxRect local{r.x - origin.x, r.y - origin.y, r.w, r.h};
     // Under a sprite that overwrites the whole rectangle (a full-screen picture) the
     // background would be written only to be written over: one pass less over the screen.
-    if (!RectIsOverwritten(r)) target.FillRect({local.x, local.y, local.w, local.h}, background_, 0);
+    if (!RectIsOverwritten(r, picks)) target.FillRect({local.x, local.y, local.w, local.h}, background_, 0);
     // Written when a sprite first tests or writes depth: the title and most screens never do.
     target.DeferDepthFill({local.x, local.y, local.w, local.h}, kFarDepth);
     // The screens in order, each's sprites in its order (CVexorSpriteManager::DrawSprites):
     // those of the rectangle's bands (r lies inside the display), in the frame's order.
-    const VxRect on = IntersectRect(r, Bounds());
-    if (RectEmpty(on)) return;
-    const auto first = static_cast<std::size_t>(on.y / kBandRows), last = static_cast<std::size_t>((on.y + on.h - 1) / kBandRows);
-    const std::vector<uint32_t>* picks = &bands_[first];
-    if (last > first) {
-        bandPicks_.clear();
-        // Each band's list is in order already: merged band by band.
-        for (std::size_t b = first; b <= last; ++b) {
-            const auto middle = static_cast<std::ptrdiff_t>(bandPicks_.size());
-            bandPicks_.insert(bandPicks_.end(), bands_[b].begin(), bands_[b].end());
-            std::inplace_merge(bandPicks_.begin(), bandPicks_.begin() + middle, bandPicks_.end());
-        }
-        bandPicks_.erase(std::unique(bandPicks_.begin(), bandPicks_.end()), bandPicks_.end());
-        picks = &bandPicks_;
-    }
-    for (const uint32_t i : *picks) {
+    for (const uint32_t i : picks) {
         const FrameSprite& f = frameSprites_[i];
         if (RectsOverlap(f.covered, r)) f.sprite->Draw(target, r, origin);
     }
 }
 
 void CVexorDisplayManager::ComposeRect(const VxRect& r) {
-    if (!RectNeedsScratch(r)) {
-        ComposeInto(*back_, r, {0, 0});
+    // The frame sprites a pass over r looks at: those of r's bands (none for a rectangle
+    // off the display, which draws nothing).
+    const std::vector<uint32_t>& picks = RectPicks(r);
+    if (!RectNeedsScratch(r, picks)) {
+        ComposeInto(*back_, r, {0, 0}, picks);
         return;
     }
     // Scaled or mirrored sprites cross the rectangle's edge: compose the rectangle
@@ -246,11 +257,11 @@ void CVexorDisplayManager::ComposeRect(const VxRect& r) {
     if (!scratch_) return;
     if (scratch_->width != r.w || scratch_->height != r.h || !scratch_->depthPlane) {
         if (!scratch_->CreateBuffer(allocator_, r.w, r.h, true)) {
-            ComposeInto(*back_, r, {0, 0});  // best effort without the scratch
+            ComposeInto(*back_, r, {0, 0}, picks);  // best effort without the scratch
             return;
         }
     }
-    ComposeInto(*scratch_, {r.x, r.y, r.w, r.h}, {r.x, r.y});
+    ComposeInto(*scratch_, {r.x, r.y, r.w, r.h}, {r.x, r.y}, picks);
     for (int32_t y = 0; y < r.h; ++y) {
         std::memcpy(back_->pixels + static_cast<size_t>(r.y + y) * static_cast<size_t>(back_->pitch) +
                         static_cast<size_t>(r.x),

@@ -152,10 +152,13 @@ public:
 
 private:
     void ComposeRect(const VxRect& r);
-    void ComposeInto(CVexorSurface& target, const VxRect& r, VxPoint origin);
-    bool RectNeedsScratch(const VxRect& r) const;
+    // The frame sprites (indices, in drawing order) of the bands r meets: every frame sprite
+    // that meets r is among them. Valid until the next call.
+    const std::vector<uint32_t>& RectPicks(const VxRect& r);
+    void ComposeInto(CVexorSurface& target, const VxRect& r, VxPoint origin, const std::vector<uint32_t>& picks);
+    bool RectNeedsScratch(const VxRect& r, const std::vector<uint32_t>& picks) const;
     // A visible sprite writes every pixel of r whatever lay under it.
-    bool RectIsOverwritten(const VxRect& r) const;
+    bool RectIsOverwritten(const VxRect& r, const std::vector<uint32_t>& picks) const;
     void MarkSurfacesShown();
     bool MakeBuffers();
     // The visible sprites of every screen in drawing order, with their covered rectangles and

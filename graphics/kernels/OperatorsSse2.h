@@ -24,6 +24,10 @@
 
 namespace kernels {
 
+// Pixels from which a blit counts as streaming from memory: a megabyte of each side, four
+// times the second-level cache of a common processor.
+inline constexpr int64_t kStreamPixels = int64_t{1} << 18;
+
 // The per-call values a group reads, prepared once per run.
 template <class Stage>
 struct GroupContext {
@@ -31,6 +35,9 @@ struct GroupContext {
     std::ptrdiff_t sourceDist;  // words from a source pixel to its depth word
     std::ptrdiff_t destDist;    // words from a destination pixel to its depth word
     uint32_t g, m, k;
+    // The blit is larger than the caches hold (kStreamPixels or more): its pixels stream
+    // from memory.
+    bool streams = false;
 #if defined(__SSE2__)
     __m128i colour;      // colour factors, 16-bit lanes, two pixels
     __m128i alphaPlus1;  // g + 1 in every 32-bit lane
@@ -65,7 +72,8 @@ struct GroupRowEngine {
     template <class Stage>
     static void RunForwardRows(const Stage& st, uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s,
                                std::ptrdiff_t sPitch, int n, int64_t rows, std::ptrdiff_t sourceDist) {
-        const GroupContext<Stage> c(st, sourceDist);
+        GroupContext<Stage> c(st, sourceDist);
+        c.streams = int64_t{n} * rows >= kStreamPixels;
         for (int64_t j = 0; j < rows; ++j, d += dPitch, s += sPitch) RunRow(c, d, s, n);
     }
 
@@ -294,12 +302,27 @@ struct Sse2WeighRule : Sse2DepthTest<WholeConstant>, GroupRowEngine<Sse2WeighRul
     // that is not a whole number of groups ends with the group of its last four pixels, worked
     // out before any store and stored last (the pixels it shares with the group before come
     // out the same from both: each pixel's result depends on its own source and destination).
+    //
+    // Where the result is the source itself (no tint, which sorting would work out twice), no
+    // depth word is written and the blit streams from memory, a run first goes through chunks of
+    // kChunkBlocks sixteens (SortedChunks), the rest as above. (From the caches, deciding each
+    // sixteen as it comes is faster.)
     template <class Context>
     static void RunApart(const Context& c, uint32_t* d, const uint32_t* s, int n) {
         int i = 0;
 #if defined(__SSE2__)
         using St = typename Context::S;
         if constexpr (!St::A && !St::T) {
+            if constexpr (!St::C && !St::W && !Lanes::kReadsDestination) {
+                const int chunks = c.streams ? n / (16 * kChunkBlocks) : 0;
+                if (chunks > 0) {
+                    SortedChunks(c, d, s, chunks);
+                    const int done = chunks * 16 * kChunkBlocks;
+                    d += done;
+                    s += done;
+                    n -= done;
+                }
+            }
             const int whole = n & ~3;
             if (n >= 4 && whole != n) {
                 __m128i px, z;
@@ -331,6 +354,55 @@ struct Sse2WeighRule : Sse2DepthTest<WholeConstant>, GroupRowEngine<Sse2WeighRul
 
 private:
 #if defined(__SSE2__)
+    static constexpr int kChunkBlocks = 16;
+    // How far ahead of the sixteen being sorted its source and destination are fetched.
+    static constexpr std::uintptr_t kFetchAhead = 1024;
+    static void FetchAhead(const uint32_t* p) {
+        _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(p) + kFetchAhead), _MM_HINT_T0);
+    }
+
+    // `chunks` chunks of kChunkBlocks sixteens each, decided as Sixteen decides, for results that
+    // are the source without depth words. Each chunk first sorts its sixteens by their
+    // source alone (all weights 0, all 255, mixed; no branch on the pixels) and fetches ahead,
+    // then blends the sixteens of all weights 255, then the mixed ones; the clear ones are left.
+    // Every pixel gets what Sixteen gives it: its result depends on its own source and
+    // destination only, and the sixteens of a run do not overlap.
+    template <class Context>
+    static void SortedChunks(const Context& c, uint32_t* d, const uint32_t* s, int chunks) {
+        const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi8(-1);
+        for (int k = 0; k < chunks; ++k, d += 16 * kChunkBlocks, s += 16 * kChunkBlocks) {
+            uint8_t opaque[kChunkBlocks], mixed[kChunkBlocks];
+            int opaqueCount = 0, mixedCount = 0;
+            for (int g = 0; g < kChunkBlocks; ++g) {
+                const uint32_t* sp = s + 16 * g;
+                FetchAhead(sp);
+                FetchAhead(d + 16 * g);
+                __m128i tv[4];
+                for (int q = 0; q < 4; ++q) tv[q] = Result<4>(c, LoadPixels<4>(sp + 4 * q), zero);
+                const __m128i all = _mm_and_si128(_mm_and_si128(tv[0], tv[1]), _mm_and_si128(tv[2], tv[3]));
+                const __m128i any = _mm_or_si128(_mm_or_si128(tv[0], tv[1]), _mm_or_si128(tv[2], tv[3]));
+                const int clear = (_mm_movemask_epi8(_mm_cmpeq_epi8(any, zero)) & 0x8888) == 0x8888;
+                const int full = (_mm_movemask_epi8(_mm_cmpeq_epi8(all, ones)) & 0x8888) == 0x8888;
+                opaque[opaqueCount] = static_cast<uint8_t>(g);
+                opaqueCount += full;
+                mixed[mixedCount] = static_cast<uint8_t>(g);
+                mixedCount += 1 - full - clear;
+            }
+            for (int j = 0; j < opaqueCount; ++j) {
+                const int o = 16 * opaque[j];
+                for (int q = 0; q < 16; q += 4)
+                    StorePixels<4>(d + o + q, BlendOpaque(Result<4>(c, LoadPixels<4>(s + o + q), zero), LoadPixels<4>(d + o + q)));
+            }
+            for (int j = 0; j < mixedCount; ++j) {
+                const int o = 16 * mixed[j];
+                for (int q = 0; q < 16; q += 4) {
+                    const __m128i dv = LoadPixels<4>(d + o + q);
+                    Weigh<4, false>(c, d + o + q, Result<4>(c, LoadPixels<4>(s + o + q), zero), dv, zero, zero);
+                }
+            }
+        }
+    }
+
     // The source and destination depth words a group reads (zero where none are read).
     template <int N, class Context>
     static void LoadDepth(const Context& c, const uint32_t* d, const uint32_t* s, __m128i& zs, __m128i& zd) {

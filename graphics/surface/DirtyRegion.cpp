@@ -10,8 +10,11 @@ inline bool Meet(const VxRect& a, const VxRect& b) {
     return a.x <= RectRight(b) && b.x <= RectRight(a) && a.y <= RectBottom(b) && b.y <= RectBottom(a);
 }
 
-// The area a union of two rectangles of these areas may have and still be worth drawing whole.
-inline int64_t MergeLimit(int64_t a, int64_t b) { return (a + b) * 5 / 4 + 4096; }
+// The area a union of two rectangles of these areas may have and still be worth drawing whole:
+// a quarter more than the two, and 1024 pixels for the cost of a rectangle of its own (a pass
+// over the sprites of its bands and one more present). Changes a few hundred pixels apart, such
+// as gauges side by side in a row, stay apart, so what lies between them is not drawn again.
+inline int64_t MergeLimit(int64_t a, int64_t b) { return (a + b) * 5 / 4 + 1024; }
 
 bool WorthMerging(const VxRect& a, const VxRect& b) {
     return RectArea(UnionRect(a, b)) <= MergeLimit(RectArea(a), RectArea(b));

@@ -23,7 +23,7 @@ public:
     // the whole bounds. Rectangles of the result may overlap.
     std::vector<VxRect> Resolve(double fullShare = 0.6) const;
 
-    static constexpr size_t kMaxRects = 24;
+    static constexpr size_t kMaxRects = 128;
 
 private:
     VxRect bounds_{};

@@ -79,6 +79,94 @@ TEST_F(ListViewsTest, SlotsDrawnPerScrollHoverAndJump) {
     EXPECT_LE(list.SlotsDrawn() - before, 2u);
 }
 
+// A drawer that shows the hovered line in a colour of its own, as the game's lists do.
+class HoverColourDrawer : public SortingDrawer {
+public:
+    static constexpr uint32_t kPlain = 0xFFF0F0F0u, kHovered = 0xFFF0C040u;
+    HoverColourDrawer() : SortingDrawer(40) {
+        for (int32_t l = 0; l < 40; ++l) cells[static_cast<size_t>(l)] = {"AAA", std::to_string(l), "AB", "x"};
+    }
+    void PrepareLine(int32_t, bool highlighted, int32_t) override { SetTextColour(highlighted ? kHovered : kPlain); }
+};
+
+// The pixels of every slot's two surfaces, slot by slot.
+std::vector<std::vector<uint32_t>> SlotPixels(const CListCtrlWin& list) {
+    std::vector<std::vector<uint32_t>> out;
+    for (int32_t slot = 0; slot < list.Ring().SlotCount(); ++slot)
+        for (int32_t part = 0; part < 2; ++part) {
+            const CVexorSurface* s = list.SlotSprite(slot, part)->OwnSurface();
+            out.emplace_back(s->pixels, s->pixels + static_cast<size_t>(s->pitch) * static_cast<size_t>(s->height));
+        }
+    return out;
+}
+
+// A hover change shows a look the slot held before from its spare surfaces instead of drawing
+// it again; what every slot shows is what drawing every line afresh shows, also after a cell's
+// text changed and after the columns moved.
+TEST_F(ListViewsTest, HoverChangesShowKeptLooksThatMatchAFreshDraw) {
+    HoverColourDrawer colours;
+    colours.SetHighlightColour(CDrawListLine::kNoHighlight);
+    CListCtrlWin list;
+    ASSERT_TRUE(list.Create(&heap, 100, kFrame, kList, 40, 32, true, &colours));
+    list.Open();
+    const auto expectFresh = [&](const char* what) {
+        const std::vector<std::vector<uint32_t>> shown = SlotPixels(list);
+        list.ForceRedrawAll();
+        list.Redraw(false);
+        EXPECT_TRUE(shown == SlotPixels(list)) << what;
+    };
+    const auto hover = [&](int32_t row) {
+        MoveIn(0, LinePoint(row).x, LinePoint(row).y);
+        Step();
+        EXPECT_EQ(list.HoveredLine(), row);
+    };
+    const auto textPixel = [&](int32_t line) {
+        for (int32_t slot = 0; slot < list.Ring().SlotCount(); ++slot)
+            if (list.Ring().LineOfSlot(slot) == line) return *list.SlotSprite(slot, 0)->OwnSurface()->PixelAt(7, 15);
+        return 0u;
+    };
+    hover(3);
+    EXPECT_TRUE(ColourNear(textPixel(3), HoverColourDrawer::kHovered)) << std::hex << textPixel(3);
+    struct HoverStep {
+        int32_t row;
+        uint64_t rendered;  // slots the drawer draws for the change
+    };
+    // 3 -> 5: line 3 shows its kept plain look, line 5 is drawn hovered. Each step ends with a
+    // redraw of everything, which drops the kept looks, and two changes that keep them again:
+    // after that every change between the two lines shows kept looks only.
+    const HoverStep steps[] = {{5, 1}, {3, 0}, {5, 0}, {3, 0}};
+    for (const HoverStep& s : steps) {
+        const uint64_t drawn = list.SlotsDrawn(), rendered = list.SlotsRendered();
+        hover(s.row);
+        EXPECT_EQ(list.SlotsDrawn() - drawn, 2u) << "row " << s.row;
+        EXPECT_EQ(list.SlotsRendered() - rendered, s.rendered) << "row " << s.row;
+        EXPECT_TRUE(ColourNear(textPixel(s.row), HoverColourDrawer::kHovered)) << "row " << s.row;
+        EXPECT_TRUE(ColourNear(textPixel(s.row == 3 ? 5 : 3), HoverColourDrawer::kPlain)) << "row " << s.row;
+        const std::vector<std::vector<uint32_t>> shown = SlotPixels(list);
+        const uint64_t before = list.SlotsRendered();
+        list.ForceRedrawAll();
+        list.Redraw(false);
+        EXPECT_EQ(list.SlotsRendered() - before, 16u) << "a redraw of everything draws every slot";
+        EXPECT_TRUE(shown == SlotPixels(list)) << "row " << s.row;
+        // The redraw dropped the kept looks: the next two changes draw again.
+        hover(s.row == 3 ? 5 : 3);
+        hover(s.row);
+    }
+    // A text that changed since the look was kept: the line is drawn with the new text.
+    colours.cells[5][1] = "A";  // as long as the "5" it replaces (the test font draws only A)
+    hover(5);
+    EXPECT_EQ(list.HoveredLine(), 5);
+    expectFresh("a changed text");
+    hover(3);
+    expectFresh("back to line 3");
+    // The columns moved: nothing kept for the old columns is shown.
+    list.SetFirstVisibleColumn(1);
+    hover(5);
+    hover(3);
+    expectFresh("after the columns moved");
+    list.Release();
+}
+
 TEST_F(ListViewsTest, FifteenRequestedLinesGiveFourteenAndFewLinesHideTheBar) {
     CListCtrlWin list;
     Make(list, 40, true, {80, 50, 700, 480});

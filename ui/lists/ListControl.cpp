@@ -1,6 +1,7 @@
 #include "ui/lists/ListControl.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/MemoryAllocator.h"
 #include "frame/FrameStep.h"
@@ -372,6 +373,7 @@ void CListCtrlWin::Release() {
         callbackListed_ = false;
     }
     for (Slot& s : slots_) {
+        ReleaseSpare(s);
         if (!s.made) continue;
         s.fixed.ReleaseSurface();
         s.scrolling.ReleaseSurface();
@@ -415,26 +417,103 @@ bool CListCtrlWin::LineInDrag(int32_t line) const {
     return line >= a && line <= b;
 }
 
-void CListCtrlWin::DrawSlot(int32_t slot, int32_t state) {
+bool CListCtrlWin::SlotLook(int32_t slot, int32_t line, bool drawsLine, int32_t state, int32_t count,
+                            std::string* look) const {
+    // The control's part: the line, the state, the columns, and the surfaces' sizes (fixed for
+    // the slot, but a look is never carried to another slot's surfaces).
+    const CImageSprite* fixed = SlotSprite(slot, 0);
+    const CImageSprite* scrolling = SlotSprite(slot, 1);
+    *look = std::to_string(slot) + ',' + std::to_string(fixed->OwnSurface()->width) + ',' +
+            std::to_string(scrolling->OwnSurface()->width) + ',' + std::to_string(lineHeight_) + ';';
+    if (!drawsLine) {
+        look->append("empty");
+        return true;
+    }
+    *look += std::to_string(line) + ',' + std::to_string(state) + ',' + std::to_string(firstColumn_) + ',' +
+             std::to_string(count) + ';';
+    return drawer_->DescribeLine(line, firstColumn_, count, listlayout::TextLinesPerLine(lineHeight_), look);
+}
+
+bool CListCtrlWin::MakeSpare(Slot& s) {
+    if (s.spareFixed && s.spareScrolling) return true;
+    const auto make = [this](const CVexorSurface& like) -> CVexorSurface* {
+        CVexorSurface* n = NewSurface(allocator_);
+        if (!n) return nullptr;
+        if (!n->Create(like.width, like.height, allocator_)) {
+            DeleteSurface(n);
+            return nullptr;
+        }
+        n->flags = static_cast<uint16_t>(n->flags | kSurfaceToolkitOwn);  // as the slot's own surfaces
+        return n;
+    };
+    if (!s.spareFixed) s.spareFixed = make(*s.fixed.OwnSurface());
+    if (!s.spareScrolling) s.spareScrolling = make(*s.scrolling.OwnSurface());
+    s.spareLook.clear();
+    return s.spareFixed && s.spareScrolling;
+}
+
+void CListCtrlWin::SwapSpare(Slot& s) {
+    s.spareFixed = s.fixed.ExchangeOwnSurface(s.spareFixed);
+    s.spareScrolling = s.scrolling.ExchangeOwnSurface(s.spareScrolling);
+    std::swap(s.look, s.spareLook);
+}
+
+void CListCtrlWin::ReleaseSpare(Slot& s) {
+    for (CVexorSurface** p : {&s.spareFixed, &s.spareScrolling}) {
+        if (*p) DeleteSurface(*p);
+        *p = nullptr;
+    }
+    s.look.clear();
+    s.spareLook.clear();
+}
+
+void CListCtrlWin::DrawSlot(int32_t slot, int32_t state, bool reuse) {
     CImageSprite* fixed = SlotSprite(slot, 0);
     CImageSprite* scrolling = SlotSprite(slot, 1);
     if (!fixed || !scrolling || !fixed->OwnSurface() || !scrolling->OwnSurface()) return;
     ++slotsDrawn_;
-    fixed->OwnSurface()->Clear();
-    scrolling->OwnSurface()->Clear();
+    Slot& s = slots_[static_cast<size_t>(slot)];
     const int32_t line = ring_.LineOfSlot(slot);
     const int32_t visible = std::min(ClampCount(lineCount_), linesPerPage_ + 1);
-    if (drawer_ && line >= 0 && line < ring_.Base() + 2 + visible) {
+    const bool drawsLine = drawer_ && line >= 0 && line < ring_.Base() + 2 + visible;
+    const int32_t count = drawer_ ? drawer_->GetColumnCount(0) - firstColumn_ : 0;
+    if (drawsLine) {
         const bool highlighted = (line == ring_.Base() + pendingRow_ && pendingRow_ >= 0) || LineInDrag(line);
         drawer_->PrepareLine(line, highlighted, highlightStyle_);
         if (state == 2) drawer_->SetTextColour(listlayout::kDecidedColour);
-        const int32_t count = drawer_->GetColumnCount(0) - firstColumn_;
+    }
+    std::string look;
+    const bool known = SlotLook(slot, line, drawsLine, state, count, &look);
+    if (reuse && known) {
+        if (look == s.look) return;  // the slot shows that look already
+        if (!s.spareLook.empty() && look == s.spareLook) {
+            SwapSpare(s);
+        } else if (!s.look.empty() && MakeSpare(s)) {
+            SwapSpare(s);  // the look shown so far stays in the spare surfaces
+            s.look.clear();
+        }
+        if (look == s.look) {
+            for (CImageSprite* p : {&s.fixed, &s.scrolling}) {
+                MarkSurfaceWritten(*p->OwnSurface());
+                p->Invalidate();
+            }
+            return;
+        }
+    }
+    ++slotsRendered_;
+    s.look.clear();
+    fixed = SlotSprite(slot, 0);
+    scrolling = SlotSprite(slot, 1);
+    fixed->OwnSurface()->Clear();
+    scrolling->OwnSurface()->Clear();
+    if (drawsLine) {
         drawer_->DrawLineParts(line, firstColumn_, count, fixed->OwnSurface(), scrolling->OwnSurface(),
                                {0, 0, std::max(fixed->OwnSurface()->width, 1), lineHeight_}, 0);
         // The separator under the line.
-        for (CVexorSurface* s : {fixed->OwnSurface(), scrolling->OwnSurface()})
-            DrawImageById(kSeparatorPicture, {0, lineHeight_ - 4, s->width, 4}, s);
+        for (CVexorSurface* surface : {fixed->OwnSurface(), scrolling->OwnSurface()})
+            DrawImageById(kSeparatorPicture, {0, lineHeight_ - 4, surface->width, 4}, surface);
     }
+    if (known) s.look = std::move(look);
     MarkSurfaceWritten(*fixed->OwnSurface());
     MarkSurfaceWritten(*scrolling->OwnSurface());
     fixed->Invalidate();
@@ -446,6 +525,9 @@ void CListCtrlWin::Redraw(bool /*flag*/) {
     const int32_t count = ClampCount(lineCount_);
     if (bar_ && static_cast<int32_t>(top_) + linesPerPage_ >= count && bar_->FineOffset() > 0) bar_->ClearFineOffset();
     const bool all = redrawAll_ || dragFirst_ >= 0;
+    // A redraw of everything may follow a change no look shows: the kept looks are dropped.
+    if (redrawAll_)
+        for (Slot& s : slots_) s.spareLook.clear();
     const std::vector<int32_t> drawn = ring_.Update(static_cast<int32_t>(top_), all);
     std::array<bool, listctl::kLineSlots> done{};
     for (int32_t slot : drawn) {
@@ -460,7 +542,7 @@ void CListCtrlWin::Redraw(bool /*flag*/) {
             if (done[static_cast<size_t>(slot)]) continue;
             const int32_t line = ring_.LineOfSlot(slot);
             if (line < 0) continue;
-            if (line == oldLine || line == newLine || LineInDrag(line)) DrawSlot(slot);
+            if (line == oldLine || line == newLine || LineInDrag(line)) DrawSlot(slot, 0, true);
         }
         cursorRow_ = pendingRow_;
     }

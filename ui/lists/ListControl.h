@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "frame/Callback.h"
 #include "ui/lists/ListControlLogic.h"
@@ -201,6 +202,8 @@ public:
     CImageSprite* SelectionFrameSprite() { return selFrameMade_ ? &selFrame_ : nullptr; }
     // How many slots have been drawn so far.
     uint64_t SlotsDrawn() const { return slotsDrawn_; }
+    // How many of them were drawn by the line drawer (the others showed a look kept before).
+    uint64_t SlotsRendered() const { return slotsRendered_; }
     bool AutoScrollTarget() const { return autoTarget_; }
     int32_t HoveredLine() const;
     void SetDragRange(int32_t first, int32_t last) {
@@ -211,7 +214,12 @@ public:
     void MarkChanged() { changed_ = true; }
 
 protected:
-    void DrawSlot(int32_t slot, int32_t state = 0);
+    // Draws the slot's line. With `reuse` (a hover change) a slot that shows the line's look
+    // already is left, and one whose spare surfaces hold it shows them; otherwise the look
+    // drawn last is kept in the spare surfaces.
+    void DrawSlot(int32_t slot, int32_t state = 0, bool reuse = false);
+    // The look of the slot's line as the drawer is prepared now; false when not describable.
+    bool SlotLook(int32_t slot, int32_t line, bool drawsLine, int32_t state, int32_t count, std::string* look) const;
     void PlaceSlots();
     void PlaceHighlight();
     void DrawSelectionFrame(int32_t line);
@@ -230,8 +238,20 @@ protected:
         CImageSprite fixed;
         CImageSprite scrolling;
         bool made = false;
+        // The look the surfaces show (CDrawListLine::DescribeLine after the control's own
+        // part; empty: not known), and a second pair of surfaces with the look they hold,
+        // made at the first hover change of the slot: a hover change back shows it again.
+        std::string look;
+        std::string spareLook;
+        CVexorSurface* spareFixed = nullptr;
+        CVexorSurface* spareScrolling = nullptr;
     };
     std::array<Slot, listctl::kLineSlots> slots_;
+    // The spare surfaces of a slot: made (false without memory), exchanged with the shown
+    // ones, freed.
+    bool MakeSpare(Slot& s);
+    void SwapSpare(Slot& s);
+    void ReleaseSpare(Slot& s);
     CImageSprite highlight_;
     bool highlightMade_ = false;
     std::array<CVexorSurface*, 3> highlightFrames_{};
@@ -251,6 +271,7 @@ protected:
     listctl::SortToggle sort_;
     bool autoTarget_ = false;
     uint64_t slotsDrawn_ = 0;
+    uint64_t slotsRendered_ = 0;
     bool created_ = false;
     bool callbackListed_ = false;
 };

@@ -76,6 +76,14 @@ public:
     // drawer has check boxes.
     virtual void DrawCell(int32_t line, int32_t column, CVexorSurface* surface, int32_t x, int32_t y,
                           int32_t textLines, bool fixedPart);
+    // Appends to `look` everything DrawLineParts reads to draw the line as prepared now
+    // (after PrepareLine): the text colour, and for column 0 and the columns after the first
+    // visible one their alignment, width, vertical shift, texts with their colours and check
+    // pictures. Two equal looks draw equal pixels, so a list control may show a line it drew
+    // before instead of drawing it again. A drawer whose drawing reads anything else answers
+    // false (its lines are always drawn).
+    virtual bool DescribeLine(int32_t line, int32_t firstColumn, int32_t columnCount, int32_t textLines,
+                              std::string* look) const;
 
     uint32_t TextColour() const { return textColour_; }
     void SetTextColour(uint32_t c) { textColour_ = c; }

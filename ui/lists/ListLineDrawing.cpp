@@ -72,6 +72,40 @@ void CDrawListLine::DrawLineParts(int32_t line, int32_t firstColumn, int32_t col
     if (scrollingPart) MarkSurfaceWritten(*scrollingPart);
 }
 
+bool CDrawListLine::DescribeLine(int32_t line, int32_t firstColumn, int32_t columnCount, int32_t textLines,
+                                 std::string* look) const {
+    if (!look) return false;
+    const auto number = [look](int64_t v) {
+        look->append(std::to_string(v));
+        look->push_back(',');
+    };
+    number(EffectiveTextColour());
+    const bool check = HasCheckColumn();
+    number(check ? 1 : 0);
+    // What DrawCell reads of one cell; texts are written with their lengths, so no text can
+    // run into the next field.
+    const auto cell = [&](int32_t column, bool fixedPart) {
+        const ColumnDescriptor* d = GetColumnDescriptor(column, 0);
+        number(column);
+        number(d ? d->cellAlignment : 0);
+        number(GetWidthUnits(column, 0));
+        number(CellVerticalShift(*this, line, column, textLines));
+        for (int32_t t = 0; t < textLines; ++t) {
+            int32_t colour = -1;
+            const std::string text = GetCellText(line, column, &colour, t);
+            number(static_cast<int64_t>(text.size()));
+            look->append(text);
+            number(colour);
+        }
+        if (column == 0 && fixedPart && check) number(IsLineSelected(line) ? 2 : CanSelectLine(line) ? 1 : 0);
+    };
+    if (columnCount > 0) cell(0, true);
+    // Every cell DrawLineParts may draw (it stops earlier at the scrolling part's edge, the
+    // same for every line of a list).
+    for (int32_t k = 1, c = firstColumn + 1; k < columnCount && c < GetColumnCount(0); ++k, ++c) cell(c, false);
+    return true;
+}
+
 void CDrawListLine::DrawLine(int32_t line, int32_t firstColumn, int32_t columnCount, CVexorSurface* surface,
                              const Rect& rect, int32_t state) {
     if (!surface) return;

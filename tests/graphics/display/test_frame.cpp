@@ -2,6 +2,7 @@
 // show exactly what a full composition of all sprites gives, while only the
 // changed rectangles were presented.
 #include <memory>
+#include <vector>
 
 #include "graphics/surface/Blit.h"
 #include "graphics/sprite/Sprite.h"
@@ -262,11 +263,14 @@ TEST(DirtyRegionTest, MergesNearbyAndKeepsDistantRectanglesApart) {
     ASSERT_EQ(r.size(), 2u);
     EXPECT_TRUE(SameRect(r[0], {0, 0, 35, 35}));
     EXPECT_TRUE(SameRect(r[1], {500, 500, 10, 10}));
-    // Too many rectangles fold together.
+    // Too many rectangles fold together: twice the limit, none worth merging with another.
     CDirtyRegion many;
     many.SetBounds({0, 0, 10000, 10000});
-    for (int i = 0; i < 100; ++i) many.Add({i * 97, (i * 31) % 9000, 3, 3});
-    EXPECT_LE(many.Resolve().size(), CDirtyRegion::kMaxRects);
+    const int count = 2 * static_cast<int>(CDirtyRegion::kMaxRects);
+    for (int i = 0; i < count; ++i) many.Add({(i % 16) * 600 + (i * 7) % 50, (i / 16) * 600 % 9600 + (i * 13) % 50, 3, 3});
+    const std::vector<VxRect> folded = many.Resolve();
+    EXPECT_LE(folded.size(), CDirtyRegion::kMaxRects);
+    EXPECT_GT(folded.size(), CDirtyRegion::kMaxRects / 2);
     // Most of the bounds: one full rectangle.
     CDirtyRegion big;
     big.SetBounds({0, 0, 100, 100});
@@ -274,6 +278,26 @@ TEST(DirtyRegionTest, MergesNearbyAndKeepsDistantRectanglesApart) {
     big.Add({0, 50, 100, 30});
     ASSERT_EQ(big.Resolve().size(), 1u);
     EXPECT_TRUE(SameRect(big.Resolve()[0], {0, 0, 100, 100}));
+}
+
+// Changes a few hundred pixels apart in one row (gauges side by side) stay apart: the row
+// between them is not drawn again. Each rectangle still takes a neighbour close by.
+TEST(DirtyRegionTest, ChangesAFewHundredPixelsApartInARowStayApart) {
+    CDirtyRegion d;
+    d.SetBounds({0, 0, 1920, 1200});
+    for (int g = 0; g < 4; ++g) {
+        const int x = 40 + g * 460;
+        d.Add({x + 60, 60, 10, 12});   // the bar's end
+        d.Add({x + 160, 60, 40, 12});  // the number, 90 pixels on
+    }
+    const std::vector<VxRect> r = d.Resolve();
+    ASSERT_EQ(r.size(), 4u);
+    int64_t area = 0;
+    for (const VxRect& e : r) {
+        area += RectArea(e);
+        EXPECT_EQ(e.w, 140) << e.x;
+    }
+    EXPECT_EQ(area, 4 * 140 * 12);
 }
 
 // A full-screen plain copy hides the background, so the display writes no background

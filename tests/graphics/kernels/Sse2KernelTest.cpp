@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "graphics/kernels/BlitIndex.h"
+#include "graphics/kernels/OperatorsSse2.h"
 #include "graphics/kernels/RowGroups.h"
 #include "graphics/kernels/Sse2Lanes.h"
 #include "tests/graphics/kernels/ExtremeRequests.h"
@@ -384,6 +385,71 @@ TEST(Sse2ValuesTest, BlendRows) {
         {0x3D2, 254, kNeutralColour, Bgra(255, 255, 255, 255), Bgra(0, 0, 0, 0), 0, DepthWord(0, 0x2000), DepthWord(0, 0x1000), Bgra(253, 253, 253, 253), DepthWord(0, 0x1000)},
     };
     for (const PixelCase& c : cases) RunPixelCase(c);
+}
+
+// A blit large enough to stream from memory (kernels::kStreamPixels pixels or more) takes the
+// plain per-pixel blend through sorted chunks of sixteens (the tinted one as before). Sprite-like
+// rows (runs of opaque, clear and partly transparent pixels) at two alignments, plain and tinted,
+// against the model, with the surfaces' guards intact; the sources hold sixteens of each kind.
+TEST(Sse2ValuesTest, BlendsThatStreamFromMemoryMatchTheModel) {
+    constexpr int32_t kW = 1031, kRows = 256;
+    ASSERT_GE(int64_t{kW - 4} * kRows, kernels::kStreamPixels);
+    const auto fillRuns = [](CVexorSurface& s, uint32_t seed) {
+        std::mt19937 rng(seed);
+        const size_t n = static_cast<size_t>(s.pitch) * static_cast<size_t>(s.height);
+        for (size_t i = 0; i < n;) {
+            const size_t run = 1 + rng() % 64;
+            const uint32_t kind = rng() % 4;
+            for (size_t k = 0; k < run && i < n; ++k, ++i) {
+                const uint32_t a = kind <= 1 ? 255u : kind == 2 ? 0u : rng() & 0xFFu;
+                s.pixels[i] = (static_cast<uint32_t>(rng()) & 0x00FFFFFFu) | a << 24;
+            }
+        }
+    };
+    for (const uint32_t index : {0x202u, 0x222u}) {
+        for (const int32_t dx : {0, 3}) {
+            SCOPED_TRACE(Hex(index) + " at " + std::to_string(dx));
+            GuardedAllocator alloc;
+            CVexorSurface dst, src;
+            ASSERT_TRUE(dst.CreateBuffer(&alloc, kW, kRows, false));
+            ASSERT_TRUE(src.CreateBuffer(&alloc, kW, kRows, false));
+            fillRuns(src, 7u + static_cast<uint32_t>(dx));
+            fillRuns(dst, 11u + index);
+            int kinds[3] = {};  // sixteens of the source: clear, opaque, mixed
+            for (int32_t y = 0; y < kRows; ++y)
+                for (int32_t x = 1; x + 16 <= kW; x += 16) {
+                    bool clear = true, opaque = true;
+                    for (int32_t k = 0; k < 16; ++k) {
+                        const uint32_t a = *src.PixelAt(x + k, y) >> 24;
+                        clear = clear && a == 0;
+                        opaque = opaque && a == 255;
+                    }
+                    ++kinds[clear ? 0 : opaque ? 1 : 2];
+                }
+            EXPECT_GT(kinds[0], 1000);
+            EXPECT_GT(kinds[1], 1000);
+            EXPECT_GT(kinds[2], 1000);
+            RefRequest r;
+            r.sx = 1;
+            r.dx = dx;
+            r.sw = r.dw = kW - 4;
+            r.sh = r.dh = kRows;
+            r.colour = (index & kBlitColourBit) ? 0x50407060u : kNeutralColour;
+            RefImage expect = RefImage::From(dst);
+            const RefImage srcModel = RefImage::From(src);
+            std::string why;
+            ASSERT_TRUE(RefBlit(index, r, expect, srcModel, &why)) << why;
+            RunKernelAt(index, &dst, &src, r);
+            const RefImage got = RefImage::From(dst);
+            size_t bad = 0;
+            for (size_t i = 0; i < got.pixels.size(); ++i)
+                if (got.pixels[i] != expect.pixels[i] && bad++ < 4)
+                    ADD_FAILURE() << "pixel " << i % static_cast<size_t>(dst.pitch) << "," << i / static_cast<size_t>(dst.pitch)
+                                  << ": " << Hex(got.pixels[i]) << " expected " << Hex(expect.pixels[i]);
+            EXPECT_EQ(bad, 0u);
+            EXPECT_TRUE(alloc.GuardsIntact());
+        }
+    }
 }
 
 TEST(Sse2ValuesTest, CopyRows) {

@@ -63,6 +63,14 @@ void CImageSprite::ReleaseSurface() {
     SetSurface(nullptr);
 }
 
+CVexorSurface* CImageSprite::ExchangeOwnSurface(CVexorSurface* other) {
+    if (!own_ || !other) return nullptr;
+    CVexorSurface* old = own_;
+    own_ = other;
+    if (surface_ == old) SetSurface(other);
+    return old;
+}
+
 int CImageSprite::ChangeImage(int32_t imageId) {
     DeleteOwnSurface();
     VxRect r;

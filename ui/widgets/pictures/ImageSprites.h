@@ -37,6 +37,11 @@ public:
     int ChangeImage(int32_t imageId);
 
     CVexorSurface* OwnSurface() const { return own_; }
+    // Shows `other` in place of the own surface and returns the surface it replaced, which is
+    // then the caller's to keep or delete; the sprite owns `other` from now on (made like an
+    // own surface: NewSurface with the sprite's allocator). Null, and nothing changes, without
+    // an own surface or for a null one.
+    CVexorSurface* ExchangeOwnSurface(CVexorSurface* other);
     zngl::IMemoryAllocator* OwnAllocator() const { return allocator_; }
 
 protected:
