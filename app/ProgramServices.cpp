@@ -13,6 +13,8 @@
 #include "editor/UserData.h"
 #include "engine/System.h"
 #include "events/flow/EventManager.h"
+#include "events/scene/RecollectionWindow.h"
+#include "events/scene/WindowEventScene.h"
 #include "frame/DisplayMode.h"
 #include "frame/GameFlow.h"
 #include "frame/Input.h"
@@ -28,6 +30,7 @@
 #include "lists/ListColumnTexts.h"
 #include "lists/MessageColumns.h"
 #include "platform/Window.h"
+#include "platform/Platform.h"
 #include "rules/core/GameRules.h"
 #include "strategy/StrategyRules.h"
 #include "rules/core/SharedQueries.h"
@@ -64,6 +67,10 @@ namespace {
 
 std::unique_ptr<CVexorDisplayManager> g_display;
 std::unique_ptr<CMesWin> g_messageWindow;
+// The event scene on screen (windowed runs), and the scene it replaced.
+std::unique_ptr<CWindowEventScene> g_eventScene;
+IEventScene* g_previousEventScene = nullptr;
+bool g_headlessProgram = false;
 std::unique_ptr<CWindowMessageService> g_messageService;
 std::unique_ptr<CWindowPictureService> g_pictureService;
 std::unique_ptr<CVexorFrameBuffer> g_frameBuffer;
@@ -153,6 +160,12 @@ bool StartMessageWindow(void*) {
     SetMessageService(g_messageService.get());
     g_pictureService = std::make_unique<CWindowPictureService>();
     SetPictureService(g_pictureService.get());
+    // Events play on screen in a window; headless runs (spectator games, tests) keep the
+    // null scene, which shows nothing and waits for nothing of its own.
+    if (!g_headlessProgram && platform::ActiveBackend() != platform::Backend::Headless) {
+        g_eventScene = std::make_unique<CWindowEventScene>();
+        g_previousEventScene = GetEventInterface().SetScene(g_eventScene.get());
+    }
     if (CreateLoadingView()) {
         LoadLoadingViewImages();
         battle::SetBattleLoadingHooks(&g_battleLoading);
@@ -163,6 +176,12 @@ bool StartMessageWindow(void*) {
 }
 
 void StopMessageWindow() {
+    if (g_eventScene) {
+        IEventScene* current = GetEventInterface().SetScene(g_previousEventScene);
+        if (current != g_eventScene.get()) GetEventInterface().SetScene(current);  // someone else's stays
+        g_eventScene.reset();
+        g_previousEventScene = nullptr;
+    }
     if (g_messageService) {
         IMessageService* previous = SetMessageService(nullptr);
         if (previous != g_messageService.get()) SetMessageService(previous);  // someone else's stays
@@ -253,6 +272,10 @@ CImageSetStrategyPhase g_strategyPhase;
 }  // namespace
 
 void InstallProgramServices(bool headless) {
+    g_headlessProgram = headless;
+    // The ending: the kind-2 events, then the recollection (on screen only where events
+    // play on screen; headless runs log the pick and go on).
+    GetGameFlowHooks().ending = [](int32_t, int32_t) { PlayGameEnding(GetGameData(), g_eventScene != nullptr); };
     SetStartupStep(StartupStep::Display, StartDisplay, nullptr);
     SetStartupStep(StartupStep::Widgets, StartMessageWindow, nullptr);
     SetDisplayModeChangedHook(OnDisplayModeChanged);

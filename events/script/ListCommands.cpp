@@ -10,6 +10,7 @@
 #include "data/GameData.h"
 #include "data/records/Person.h"
 #include "events/script/CommandLength.h"
+#include "events/script/EventScene.h"
 #include "events/script/ScriptPlayer.h"
 #include "rules/core/SharedRandom.h"
 #include "ui/ListSelection.h"
@@ -150,7 +151,10 @@ void Pick(CEventScriptPlayer& p, uint32_t w, std::span<const uint8_t> cmd) {
     req.columnSet = static_cast<int>((w >> 8) & 0xFFFFu);
     req.mode = static_cast<int>(w1 & 0xFFFFu);
     req.flags = static_cast<int>(w1 >> 16);
-    if (RunListSelection(req) < 0) return;  // cancelled: unchanged
+    env.scene.BeginModalQuestion();  // the skip view is away while the list is open
+    const int picked = RunListSelection(req);
+    env.scene.EndModalQuestion();
+    if (picked < 0) return;  // cancelled: unchanged
     int32_t out = 0;
     for (int32_t i = 0; i < l.count; ++i)
         if (items[static_cast<std::size_t>(i)].selected) l.ids[static_cast<std::size_t>(out++)] = l.ids[static_cast<std::size_t>(i)];

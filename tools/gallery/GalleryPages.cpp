@@ -14,6 +14,10 @@ constexpr NamedPage kPages[] = {
     {"lists-1", &MakeListsOnePage},
     {"lists-2", &MakeListsTwoPage},
     {"lists-3", &MakeOfficerListsPage},
+    {"event-scene", &MakeEventScenePage},
+    {"event-map", &MakeEventMapPage},
+    {"recollection", &MakeRecollectionPage},
+    {"event-result", &MakeEventResultPage},
 };
 
 }  // namespace
